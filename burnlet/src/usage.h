@@ -1,0 +1,7 @@
+#pragma once
+
+#include <string>
+
+namespace burnlet {
+std::string usage();
+}

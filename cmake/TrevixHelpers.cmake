@@ -1,0 +1,62 @@
+# Shared helpers: warnings, source collection per area, test and benchmark registration.
+
+function(trevix_set_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+endfunction()
+
+# Collects every .cpp/.h below the given folders (each area is one folder, so adding a
+# class never needs a build-file edit). EXCLUDE drops files by name.
+function(trevix_collect_sources out_var)
+  cmake_parse_arguments(ARG "" "" "DIRS;EXCLUDE" ${ARGN})
+  set(result)
+  foreach(dir ${ARG_DIRS})
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS
+      ${dir}/*.cpp ${dir}/*.c ${dir}/*.h ${dir}/*.hpp)
+    list(APPEND result ${found})
+  endforeach()
+  foreach(name ${ARG_EXCLUDE})
+    list(FILTER result EXCLUDE REGEX "/${name}$")
+  endforeach()
+  list(SORT result)
+  set(${out_var} ${result} PARENT_SCOPE)
+endfunction()
+
+# One GoogleTest program per test folder. A folder that holds a file named NEEDS_DISPLAY
+# runs on the X server the test script starts (Xvfb) instead of the offscreen platform.
+function(trevix_add_test_folder dir prefix)
+  cmake_parse_arguments(ARG "PLAIN_MAIN" "" "LIBS" ${ARGN})
+  get_filename_component(area ${dir} NAME)
+  set(name test_${prefix}_${area})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  set_target_properties(${name} PROPERTIES AUTOMOC ON AUTORCC ON)
+  target_include_directories(${name} PRIVATE ${dir})
+  if(ARG_PLAIN_MAIN)
+    # Programs without Qt 6 (the OBS module links Qt 5) use GoogleTest's own main.
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main GTest::gmock)
+  else()
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} trevix_testsupport GTest::gtest GTest::gmock)
+  endif()
+  trevix_set_warnings(${name})
+  set(env "TREVIX_TEST_SOURCE_DIR=${CMAKE_SOURCE_DIR}" "TREVIX_TEST_BINARY_DIR=${CMAKE_BINARY_DIR}")
+  if(EXISTS ${dir}/NEEDS_DISPLAY)
+    list(APPEND env "QT_QPA_PLATFORM=xcb")
+    set(labels display)
+  else()
+    list(APPEND env "QT_QPA_PLATFORM=offscreen")
+    set(labels offscreen)
+  endif()
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" LABELS "${labels}" TIMEOUT 600)
+endfunction()
+
+function(trevix_add_benchmark source)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  get_filename_component(base ${source} NAME_WE)
+  add_executable(bench_${base} ${source})
+  set_target_properties(bench_${base} PROPERTIES AUTOMOC ON)
+  target_link_libraries(bench_${base} PRIVATE ${ARG_LIBS} benchmark::benchmark)
+endfunction()

@@ -1,0 +1,7 @@
+#pragma once
+
+// Identity of the OBS module.
+namespace obsbridge {
+const char *moduleName();
+const char *moduleDescription();
+}

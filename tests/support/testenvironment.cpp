@@ -1,0 +1,81 @@
+#include "testenvironment.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <cstdlib>
+
+namespace {
+
+QTemporaryDir &programRoot()
+{
+    static QTemporaryDir root(QDir::tempPath() + QStringLiteral("/trevix-test-XXXXXX"));
+    return root;
+}
+
+QString &homeFolder()
+{
+    static QString home;
+    return home;
+}
+
+int &testCounter()
+{
+    static int counter = 0;
+    return counter;
+}
+
+void setVariable(const char *name, const QString &value)
+{
+    qputenv(name, QFile::encodeName(value));
+}
+
+QString sanitised(QString name)
+{
+    for (QChar &c : name) {
+        if (!c.isLetterOrNumber())
+            c = QLatin1Char('_');
+    }
+    return name.left(80);
+}
+
+} // namespace
+
+void TestEnvironment::beginIsolatedTest(const QString &testName)
+{
+    const QString home = programRoot().path() + QLatin1Char('/')
+        + QString::number(++testCounter()) + QLatin1Char('_') + sanitised(testName);
+    QDir().mkpath(home + QStringLiteral("/.local/share"));
+    QDir().mkpath(home + QStringLiteral("/.config"));
+    QDir().mkpath(home + QStringLiteral("/.cache"));
+    QDir().mkpath(home + QStringLiteral("/Desktop"));
+    setVariable("HOME", home);
+    setVariable("XDG_DATA_HOME", home + QStringLiteral("/.local/share"));
+    setVariable("XDG_CONFIG_HOME", home + QStringLiteral("/.config"));
+    setVariable("XDG_CACHE_HOME", home + QStringLiteral("/.cache"));
+    homeFolder() = home;
+}
+
+QString TestEnvironment::currentHome()
+{
+    return homeFolder();
+}
+
+QString TestEnvironment::sourceDir()
+{
+    const QByteArray dir = qgetenv("TREVIX_TEST_SOURCE_DIR");
+    return dir.isEmpty() ? QDir::currentPath() : QFile::decodeName(dir);
+}
+
+QString TestEnvironment::binaryDir()
+{
+    const QByteArray dir = qgetenv("TREVIX_TEST_BINARY_DIR");
+    return dir.isEmpty() ? QCoreApplication::applicationDirPath() : QFile::decodeName(dir);
+}
+
+QString TestEnvironment::fixturePath(const QString &relative)
+{
+    return sourceDir() + QStringLiteral("/tests/") + relative;
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+// Every test runs with its own HOME and XDG folders, so the application data location,
+// the settings store and all caches are fresh and never the user's own.
+namespace TestEnvironment {
+
+// Points HOME and the XDG folders at a new empty folder below the program's temporary root.
+void beginIsolatedTest(const QString &testName);
+
+// The folder the current test's HOME points at.
+QString currentHome();
+
+// The source tree (for fixtures) and the build tree (for helper programs).
+QString sourceDir();
+QString binaryDir();
+
+// Folder of fixtures for a test area: <source>/tests/<relative>.
+QString fixturePath(const QString &relative);
+
+} // namespace TestEnvironment

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+class QSettings;
+
+// Static helpers used across the program. The implementation is split by concern into
+// utilities_<concern>.cpp files; every settings accessor goes through settingsValue() and
+// setSettingsValue() so the store's location and format live in one place.
+class Utilities
+{
+public:
+    Utilities() = delete;
+
+    // Paths below the application data location (native separators, no trailing
+    // separator). None of them creates a folder.
+    static QString getAppDataLocation();
+    static QString getTrevixConfigPath();
+    static QString getTrevixConfigFilePath();
+    static QString getTrevixProfilePath();
+    static QString getTrevixPluginsPath();
+    static QString getTrevixIconsPath();
+    static QString getTrevixImagesPath();
+    static QString getTrevixAudioPath();
+    static QString getTrevixStoreCachePath();
+
+    // The settings store (TrevixConfig.plist, INI format). Keys have the form "Group/name".
+    static QVariant settingsValue(const QString &key, const QVariant &defaultValue = QVariant());
+    static void setSettingsValue(const QString &key, const QVariant &value);
+    static void removeSettingsValue(const QString &key);
+    static bool containsSettingsValue(const QString &key);
+};
