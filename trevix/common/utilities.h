@@ -30,4 +30,14 @@ public:
     static void setSettingsValue(const QString &key, const QVariant &value);
     static void removeSettingsValue(const QString &key);
     static bool containsSettingsValue(const QString &key);
+
+    // ---- Common helpers: paths, settings accessors, files, packages, images, processes,
+    // ---- random values, versions, action records, languages, display order.
+
+    // ---- end of common helpers
+
+    // ---- Device model catalogue: geometry, image sizes, HID parameters, feature lists,
+    // ---- per-device records.
+
+    // ---- end of device model catalogue
 };
