@@ -32,9 +32,13 @@ public:
     static bool containsSettingsValue(const QString &key);
 
     // ---- Common helpers: paths, settings accessors, files, packages, images, processes,
-    // ---- random values, versions, action records, languages, display order.
+    // ---- random values, versions, action records, display order.
 
-    // ---- end of common helpers
+    // ---- end of common helpers (the language getters follow)
+
+    // ---- Languages: the user's language, language codes per edition, translated files.
+
+    // ---- end of languages
 
     // ---- Device model catalogue: geometry, image sizes, HID parameters, feature lists,
     // ---- per-device records.
