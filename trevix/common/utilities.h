@@ -1,9 +1,16 @@
 #pragma once
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
+class QImage;
+class QLabel;
+class QPixmap;
 class QSettings;
+struct ActionData; // keys/actiondata.h
 
 // Static helpers used across the program. The implementation is split by concern into
 // utilities_<concern>.cpp files; every settings accessor goes through settingsValue() and
@@ -33,6 +40,21 @@ public:
 
     // ---- Common helpers: paths, settings accessors, files, packages, images, processes,
     // ---- random values, versions, action records, display order.
+
+    // Action records (ActionData in keys/actiondata.h). The stored form is what scene
+    // manifests, copy data and exports hold: no coordinates, no manifest-only fields.
+    static QJsonObject getActionDataObject(const ActionData &action);
+    static ActionData QJsonObjectToActionData(const QJsonObject &object);
+    // Multi-action, knob-group and touch-bar list kinds: their items are stored with them.
+    static bool isMultiActionKind(const QString &uuid);
+
+    // Applications and file icons. On Linux an application is a .desktop entry (or an
+    // .app folder); its name is the entry's Name.
+    static bool isApplicationBundle(const QString &path);
+    static QString getApplicationFileName(const QString &path);
+    static QPixmap getApplicationIcon(const QString &path);
+
+    static QString getSoftwareDefaultFontFamily();
 
     // ---- end of common helpers (the language getters follow)
 

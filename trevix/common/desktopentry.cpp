@@ -1,0 +1,123 @@
+#include "desktopentry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTextStream>
+
+namespace {
+
+// Undoes the escapes of a desktop-entry string value.
+QString unescapeValue(const QString &value)
+{
+    QString out;
+    out.reserve(value.size());
+    for (int i = 0; i < value.size(); ++i) {
+        const QChar c = value.at(i);
+        if (c != QLatin1Char('\\') || i + 1 >= value.size()) {
+            out += c;
+            continue;
+        }
+        const QChar next = value.at(++i);
+        switch (next.unicode()) {
+        case 's': out += QLatin1Char(' '); break;
+        case 'n': out += QLatin1Char('\n'); break;
+        case 't': out += QLatin1Char('\t'); break;
+        case 'r': out += QLatin1Char('\r'); break;
+        default: out += next; break;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+DesktopEntry::DesktopEntry(const QString &filePath)
+    : m_filePath(filePath)
+{
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return;
+    QTextStream stream(&file);
+    bool inMainGroup = false;
+    QString name;
+    while (!stream.atEnd()) {
+        const QString line = stream.readLine().trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        if (line.startsWith(QLatin1Char('['))) {
+            inMainGroup = (line == QLatin1String("[Desktop Entry]"));
+            continue;
+        }
+        if (!inMainGroup)
+            continue;
+        const int equals = line.indexOf(QLatin1Char('='));
+        if (equals <= 0)
+            continue;
+        const QString key = line.left(equals).trimmed();
+        const QString value = unescapeValue(line.mid(equals + 1).trimmed());
+        if (key == QLatin1String("Type"))
+            m_type = value;
+        else if (key == QLatin1String("Name"))
+            name = value;
+        else if (key == QLatin1String("Icon"))
+            m_icon = value;
+        else if (key == QLatin1String("Exec"))
+            m_exec = value;
+        else if (key == QLatin1String("Categories"))
+            m_categories = value.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        else if (key == QLatin1String("Hidden") || key == QLatin1String("NoDisplay"))
+            m_hidden = m_hidden || value == QLatin1String("true");
+    }
+    m_name = name;
+}
+
+QStringList DesktopEntry::commandLine() const
+{
+    QStringList parts;
+    QString current;
+    bool quoted = false;
+    bool started = false;
+    for (int i = 0; i < m_exec.size(); ++i) {
+        const QChar c = m_exec.at(i);
+        if (quoted) {
+            if (c == QLatin1Char('\\') && i + 1 < m_exec.size()) {
+                current += m_exec.at(++i);
+            } else if (c == QLatin1Char('"')) {
+                quoted = false;
+            } else {
+                current += c;
+            }
+        } else if (c == QLatin1Char('"')) {
+            quoted = true;
+            started = true;
+        } else if (c.isSpace()) {
+            if (started)
+                parts << current;
+            current.clear();
+            started = false;
+        } else {
+            current += c;
+            started = true;
+        }
+    }
+    if (started)
+        parts << current;
+
+    QStringList result;
+    for (QString part : std::as_const(parts)) {
+        // Field codes stand for files or addresses handed over at launch; we pass none.
+        if (part.size() == 2 && part.startsWith(QLatin1Char('%')) && part != QLatin1String("%%"))
+            continue;
+        part.replace(QLatin1String("%%"), QLatin1String("%"));
+        result << part;
+    }
+    return result;
+}
+
+QStringList DesktopEntry::applicationFolders()
+{
+    QStringList folders = QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation);
+    folders.removeDuplicates();
+    return folders;
+}
