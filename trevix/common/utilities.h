@@ -60,6 +60,42 @@ public:
 
     // ---- Languages: the user's language, language codes per edition, translated files.
 
+    // The user's language as an index into the edition's own language list
+    // (EditionLanguageOrder). The stored "TrevixLanguage/language" is read once per process;
+    // when none is stored (-1) the index comes from the edition and the system locale.
+    static int getLanguage(const QString &edition);
+    // Stores the index and the process copy; the UI texts follow at the next start.
+    static void saveLanguage(int index);
+    // Makes the next getLanguage read the store again (after the store was replaced).
+    static void forgetCachedLanguage();
+    // The UI language code of the stored index in the edition's order; "en" when the index
+    // names no language of the edition.
+    static QString getLanguageString(const QString &edition);
+    // Indexes of one language in the edition's list, -1 when the edition does not offer it.
+    static int getEnglishCode(const QString &edition);
+    static int getRussianCode(const QString &edition);
+    static int getSimplifiedChineseCode(const QString &edition);
+    static int getTraditionalChinesesCode(const QString &edition);
+
+    // The code under which translated files (plug-in language files, device web pages,
+    // plug-in registration info) name the current language: getLanguageString limited to
+    // the codes those files use, "en" otherwise.
+    static QString getTranslatedFileName(const QString &edition);
+    // <folder>/<code>.json for the current language when it exists, else <folder>/en.json
+    // (native separators). The three-argument form looks in <root>/<name>.
+    static QString getTranslatedFilePath(const QString &edition, const QString &folder);
+    static QString getTranslatedFilePath(const QString &edition, const QString &root, const QString &name);
+    // The string under key inside the object stored under the action type id; empty when
+    // the file, the object or the key is missing.
+    static QString getActionTranslatedText(const QString &languageFile, const QString &actionUuid,
+                                           const QString &key);
+    // The string under a top-level key of the file's JSON object; empty when missing.
+    static QString getPluginOrLocalizationTranslatedText(const QString &file, const QString &key);
+
+    // Built-in scene names follow the UI language (see LanguageUtilities).
+    static bool isSceneNameExist(const QString &key, const QString &text);
+    static QString getCurrentLanguageSceneName(const QString &key, const QString &defaultText);
+
     // ---- end of languages
 
     // ---- Device model catalogue: geometry, image sizes, HID parameters, feature lists,

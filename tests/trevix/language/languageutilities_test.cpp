@@ -1,0 +1,153 @@
+#include "common/languageutilities.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+#include "testenvironment.h"
+
+namespace {
+
+void writeJson(const QString &path, const QByteArray &content)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(content);
+}
+
+// Tables on disk: English complete, German missing one key and holding one empty text,
+// Japanese broken; an edition folder overrides one English text.
+QString writeTables()
+{
+    const QString root = TestEnvironment::currentHome() + QStringLiteral("/tables");
+    writeJson(root + QStringLiteral("/en.json"),
+              R"({"Cancel": "Cancel", "Tips": "Tips", "DefaultScene": "Default Scene", "Only": "English only"})");
+    writeJson(root + QStringLiteral("/de.json"),
+              R"({"Cancel": "Abbrechen", "Tips": "", "DefaultScene": "Standardszene"})");
+    writeJson(root + QStringLiteral("/ja.json"), "{ not json");
+    writeJson(root + QStringLiteral("/Brand/en.json"), R"({"Tips": "Brand tips"})");
+    return root;
+}
+
+class LanguageTables : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        texts = LanguageUtilities::instance();
+        texts->initLanguage(QStringLiteral("Quenby"), writeTables());
+        texts->setLanguageString(QStringLiteral("en"));
+    }
+    void TearDown() override
+    {
+        // Leave the process-wide object as the program starts it.
+        texts->initLanguage(QStringLiteral("Quenby"));
+        texts->setLanguageString(QStringLiteral("en"));
+    }
+    LanguageUtilities *texts = nullptr;
+};
+
+} // namespace
+
+TEST_F(LanguageTables, LookupFallsBackToEnglishThenToTheDefault)
+{
+    ASSERT_TRUE(texts->setLanguageString(QStringLiteral("de")));
+    struct Case
+    {
+        const char *key;
+        const char *language;
+        const char *expected;
+    } cases[] = {
+        {"Cancel", "", "Abbrechen"},       // current language
+        {"Cancel", "en", "Cancel"},        // language given explicitly
+        {"Only", "", "English only"},      // key missing in German: English
+        {"Tips", "", "Tips"},              // empty German text: English
+        {"Missing", "", "默认"},           // missing everywhere: the default
+        {"Cancel", "ja", "默认"},          // broken table counts as not loaded
+        {"Cancel", "fr", "默认"},          // no table at all
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(texts->getTranslation(QString::fromUtf8(c.key), QStringLiteral("默认"), QString::fromUtf8(c.language)),
+                  QString::fromUtf8(c.expected))
+            << c.key << " in '" << c.language << "'";
+    }
+}
+
+TEST_F(LanguageTables, OnlyLoadedLanguagesBecomeCurrent)
+{
+    EXPECT_EQ(texts->loadedLanguages(), (QStringList{QStringLiteral("de"), QStringLiteral("en")}));
+    ASSERT_TRUE(texts->setLanguageString(QStringLiteral("de")));
+    EXPECT_FALSE(texts->setLanguageString(QStringLiteral("ja")));
+    EXPECT_FALSE(texts->setLanguageString(QStringLiteral("xx")));
+    EXPECT_EQ(texts->getLanguageString(), QStringLiteral("de"));
+}
+
+TEST_F(LanguageTables, EditionTablesOverrideSingleKeys)
+{
+    texts->initLanguage(QStringLiteral("Brand"), TestEnvironment::currentHome() + QStringLiteral("/tables"));
+    EXPECT_EQ(texts->getTranslation(QStringLiteral("Tips"), QString(), QStringLiteral("en")), QStringLiteral("Brand tips"));
+    EXPECT_EQ(texts->getTranslation(QStringLiteral("Cancel"), QString(), QStringLiteral("en")), QStringLiteral("Cancel"));
+}
+
+TEST_F(LanguageTables, TranslationExistsInAnyLoadedLanguageExactly)
+{
+    EXPECT_TRUE(texts->isTranslationExist(QStringLiteral("DefaultScene"), QStringLiteral("Standardszene")));
+    EXPECT_TRUE(texts->isTranslationExist(QStringLiteral("DefaultScene"), QStringLiteral("Default Scene")));
+    EXPECT_FALSE(texts->isTranslationExist(QStringLiteral("DefaultScene"), QStringLiteral("default scene")));
+    EXPECT_FALSE(texts->isTranslationExist(QStringLiteral("Cancel"), QStringLiteral("Standardszene")));
+
+    texts->initLanguage(QString(), TestEnvironment::currentHome() + QStringLiteral("/nothing-here"));
+    EXPECT_TRUE(texts->loadedLanguages().isEmpty());
+    EXPECT_FALSE(texts->isTranslationExist(QStringLiteral("DefaultScene"), QStringLiteral("Default Scene")));
+    EXPECT_EQ(texts->getTranslation(QStringLiteral("DefaultScene"), QStringLiteral("默认场景")), QStringLiteral("默认场景"));
+}
+
+TEST(LanguageSingleton, StartsInEnglishAndIsMadeAgainAfterDeletion)
+{
+    LanguageUtilities *first = LanguageUtilities::instance();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(LanguageUtilities::instance(), first);
+    delete first;
+    LanguageUtilities *second = LanguageUtilities::instance();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->getLanguageString(), QStringLiteral("en"));
+    EXPECT_TRUE(second->loadedLanguages().isEmpty());
+    second->initLanguage(QStringLiteral("Quenby"));
+}
+
+// The tables the program ships: all fourteen load, and every one holds the same keys, so a
+// text added to one language is never forgotten in another.
+TEST(ShippedLanguageTables, AllLoadWithTheSameKeys)
+{
+    const QStringList codes = LanguageUtilities::supportedLanguageCodes();
+    ASSERT_EQ(codes.size(), 14);
+    QSet<QString> englishKeys;
+    {
+        QFile file(QStringLiteral(":/languages/en.json"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QJsonObject en = QJsonDocument::fromJson(file.readAll()).object();
+        for (auto it = en.begin(); it != en.end(); ++it) {
+            englishKeys.insert(it.key());
+            EXPECT_FALSE(it.value().toString().isEmpty()) << qPrintable(it.key());
+        }
+    }
+    ASSERT_FALSE(englishKeys.isEmpty());
+    for (const QString &code : codes) {
+        QFile file(QStringLiteral(":/languages/%1.json").arg(code));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << qPrintable(code);
+        QJsonParseError error;
+        const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+        ASSERT_EQ(error.error, QJsonParseError::NoError) << qPrintable(code) << qPrintable(error.errorString());
+        const QStringList keys = document.object().keys();
+        EXPECT_EQ(QSet<QString>(keys.begin(), keys.end()), englishKeys) << qPrintable(code);
+    }
+
+    LanguageUtilities *texts = LanguageUtilities::instance();
+    texts->initLanguage(QStringLiteral(TREVIX_EDITION));
+    EXPECT_EQ(texts->loadedLanguages(), codes);
+}

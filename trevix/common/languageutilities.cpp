@@ -1,0 +1,135 @@
+#include "languageutilities.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLoggingCategory>
+#include <QMutex>
+#include <QMutexLocker>
+
+Q_LOGGING_CATEGORY(lcLanguage, "trevix.language")
+
+namespace {
+
+QMutex s_instanceMutex;
+LanguageUtilities *s_instance = nullptr;
+
+} // namespace
+
+LanguageUtilities *LanguageUtilities::instance(QObject *parent)
+{
+    QMutexLocker locker(&s_instanceMutex);
+    if (!s_instance)
+        s_instance = new LanguageUtilities(parent);
+    return s_instance;
+}
+
+LanguageUtilities::LanguageUtilities(QObject *parent)
+    : QObject(parent)
+{
+}
+
+LanguageUtilities::~LanguageUtilities()
+{
+    QMutexLocker locker(&s_instanceMutex);
+    if (s_instance == this)
+        s_instance = nullptr;
+}
+
+QStringList LanguageUtilities::supportedLanguageCodes()
+{
+    return {QStringLiteral("ar"), QStringLiteral("de"), QStringLiteral("en"), QStringLiteral("es"),
+            QStringLiteral("fr"), QStringLiteral("it"), QStringLiteral("ja"), QStringLiteral("ko"),
+            QStringLiteral("pl"), QStringLiteral("pt"), QStringLiteral("ru"), QStringLiteral("tr"),
+            QStringLiteral("zh_CN"), QStringLiteral("zh_HK")};
+}
+
+bool LanguageUtilities::readTable(const QString &resourcePath, Table &into)
+{
+    QFile file(resourcePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject()) {
+        qCWarning(lcLanguage) << "UI text table is not a JSON object:" << resourcePath << error.errorString();
+        return false;
+    }
+    const QJsonObject object = document.object();
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        if (it.value().isString())
+            into.insert(it.key(), it.value().toString());
+    }
+    return true;
+}
+
+void LanguageUtilities::initLanguage(const QString &edition, const QString &tablesRoot)
+{
+    QHash<QString, Table> tables;
+    for (const QString &code : supportedLanguageCodes()) {
+        Table table;
+        bool loaded = readTable(QStringLiteral("%1/%2.json").arg(tablesRoot, code), table);
+        // The edition's own texts (brand names, wording) win over the common ones.
+        if (!edition.isEmpty())
+            loaded = readTable(QStringLiteral("%1/%2/%3.json").arg(tablesRoot, edition, code), table) || loaded;
+        if (loaded)
+            tables.insert(code, table);
+        else
+            qCWarning(lcLanguage) << "No UI text table for language" << code;
+    }
+
+    QWriteLocker locker(&m_lock);
+    m_tables = std::move(tables);
+}
+
+bool LanguageUtilities::setLanguageString(const QString &code)
+{
+    QWriteLocker locker(&m_lock);
+    if (!m_tables.contains(code))
+        return false;
+    m_currentLanguage = code;
+    return true;
+}
+
+QString LanguageUtilities::getLanguageString() const
+{
+    QReadLocker locker(&m_lock);
+    return m_currentLanguage;
+}
+
+QStringList LanguageUtilities::loadedLanguages() const
+{
+    QReadLocker locker(&m_lock);
+    QStringList codes;
+    for (const QString &code : supportedLanguageCodes()) {
+        if (m_tables.contains(code))
+            codes.append(code);
+    }
+    return codes;
+}
+
+QString LanguageUtilities::getTranslation(const QString &key, const QString &defaultText,
+                                          const QString &language) const
+{
+    QReadLocker locker(&m_lock);
+    const auto table = m_tables.constFind(language.isEmpty() ? m_currentLanguage : language);
+    if (table == m_tables.constEnd())
+        return defaultText;
+    QString text = table->value(key);
+    // A key added to the English table before the others still shows in a language the
+    // user can read more likely than the built-in default.
+    if (text.isEmpty() && table.key() != QLatin1String("en"))
+        text = m_tables.value(QStringLiteral("en")).value(key);
+    return text.isEmpty() ? defaultText : text;
+}
+
+bool LanguageUtilities::isTranslationExist(const QString &key, const QString &text) const
+{
+    QReadLocker locker(&m_lock);
+    for (const Table &table : m_tables) {
+        const auto it = table.constFind(key);
+        if (it != table.constEnd() && *it == text)
+            return true;
+    }
+    return false;
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QReadWriteLock>
+#include <QString>
+#include <QStringList>
+
+// The program's UI texts: one table per language, each a flat JSON object from text key to
+// text, compiled in as resources (":/languages/<code>.json"). An edition may override keys
+// in ":/languages/<edition>/<code>.json".
+//
+// A lookup names a key and a default text; the default shows whenever the table lacks the
+// key or holds an empty text, so a missing translation never leaves a blank label.
+// Lookups may come from worker threads; the tables only change in initLanguage.
+class LanguageUtilities : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The process-wide object, created on first use (current language "en", no tables).
+    // Never null. Whoever deletes it (main, at exit) makes the next call create a new one.
+    static LanguageUtilities *instance(QObject *parent = nullptr);
+
+    ~LanguageUtilities() override;
+
+    // The language codes initLanguage loads, in file-name form.
+    static QStringList supportedLanguageCodes();
+
+    // Loads the table of every supported language for the edition. A table that is missing
+    // or not a JSON object counts as not loaded. Calling it again replaces the tables.
+    // The tables come from tablesRoot ("<root>/<code>.json", "<root>/<edition>/<code>.json").
+    void initLanguage(const QString &edition, const QString &tablesRoot = QStringLiteral(":/languages"));
+
+    // Makes the code the current language when its table is loaded; returns whether it did.
+    bool setLanguageString(const QString &code);
+    QString getLanguageString() const;
+    QStringList loadedLanguages() const;
+
+    // The key's text in the language (the current one when empty); a key that table lacks
+    // falls back to the English table, then to the default text. A language without a
+    // table gives the default text.
+    QString getTranslation(const QString &key, const QString &defaultText,
+                           const QString &language = QString()) const;
+
+    // Whether some loaded language has exactly this text (case-sensitive) for the key;
+    // used to tell a built-in name from one the user typed.
+    bool isTranslationExist(const QString &key, const QString &text) const;
+
+private:
+    explicit LanguageUtilities(QObject *parent);
+
+    using Table = QHash<QString, QString>;
+    static bool readTable(const QString &resourcePath, Table &into);
+
+    mutable QReadWriteLock m_lock;
+    QHash<QString, Table> m_tables;
+    QString m_currentLanguage = QStringLiteral("en");
+};
