@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFuture>
+#include <QObject>
+#include <QString>
+
+#include <atomic>
+#include <memory>
+
+// Packs a folder into a zip archive and unpacks archives (zip, 7z, tar and the other formats
+// libarchive reads) into a folder, on a worker thread. Every call of package or unPackage ends
+// in exactly one result signal: packageFinish or packageError, unPackageFinish or
+// unPackageError, delivered on the manager's own thread (also for calls refused at once).
+//
+// Unpacking is checked before anything is written: an archive with an absolute entry name, a
+// ".." component, a link leaving the destination, a special file, or more entries or bytes
+// than the limits allow is refused as a whole and leaves the destination untouched.
+class ZipManager : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Both types use the same engine; the value is kept only for callers that ask for it.
+    enum ZipLibraryType {
+        ZipLibrary = 0,
+        SevenZipLibrary = 1,
+    };
+    Q_ENUM(ZipLibraryType)
+
+    struct Limits
+    {
+        qint64 maxEntries = 50000;
+        qint64 maxEntryBytes = qint64(2) * 1024 * 1024 * 1024;
+        qint64 maxTotalBytes = qint64(8) * 1024 * 1024 * 1024;
+    };
+
+    explicit ZipManager(ZipLibraryType type, QObject *parent = nullptr);
+    // Cancels a running job and waits for its worker; no result signal follows.
+    ~ZipManager() override;
+
+    ZipLibraryType libraryType() const { return m_type; }
+
+    // Kept for callers that point the manager at an archive engine; libarchive is linked in,
+    // so the path is only remembered.
+    void set7zipLibraryFilePath(const QString &path);
+    QString sevenZipLibraryFilePath() const { return m_libraryPath; }
+
+    void setLimits(const Limits &limits) { m_limits = limits; }
+    Limits limits() const { return m_limits; }
+
+    // Packs folderPath into a zip archive at archivePath (replacing it only once the new one is
+    // complete). contentsAtRoot: the folder's contents are the archive's top level; otherwise
+    // the folder itself is the single top entry. A non-empty password encrypts with AES-256.
+    // compressionLevel 0..9; any other value means the default level.
+    void package(const QString &archivePath, const QString &folderPath, bool contentsAtRoot,
+                 const QString &password, int compressionLevel);
+
+    // Unpacks archivePath into destinationFolder (created when missing; existing files of the
+    // same names are replaced). nameEncoding names the character set of entry names that carry
+    // no Unicode flag ("utf-8" when empty). removeArchiveWhenDone: delete the archive file after
+    // a successful unpacking (callers pass a working copy).
+    // unPackageFinish carries the destination and the name of the archive's single top-level
+    // folder, or the destination's own folder name when the archive has several top entries.
+    void unPackage(const QString &archivePath, const QString &destinationFolder,
+                   const QByteArray &nameEncoding, const QString &password,
+                   bool removeArchiveWhenDone);
+
+    // Stops the running job; it then reports packageError or unPackageError.
+    void cancel();
+    bool isBusy() const { return m_busy; }
+
+signals:
+    // Progress as (archive path, whole percent 0..100 as text).
+    void packageProgress(const QString &archivePath, const QString &percent);
+    void packageInfo(const QString &text);
+    void packageFinish(const QString &archivePath);
+    void packageError(const QString &text);
+
+    void unPackageProgress(const QString &archivePath, const QString &percent);
+    void unPackageFinish(const QString &destinationFolder, const QString &topName);
+    // (archive path, what went wrong, the entry or engine detail).
+    void unPackageError(const QString &archivePath, const QString &reason, const QString &detail);
+
+private:
+    struct Job;
+    void startJob(std::shared_ptr<Job> job);
+    void deliver(const std::shared_ptr<Job> &job);
+
+    ZipLibraryType m_type;
+    QString m_libraryPath;
+    Limits m_limits;
+    bool m_busy = false;
+    std::shared_ptr<std::atomic_bool> m_cancel;
+    QFuture<void> m_worker;
+};
