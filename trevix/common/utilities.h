@@ -6,10 +6,14 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <QMap>
+
 class QImage;
 class QLabel;
 class QPixmap;
+class QPoint;
 class QSettings;
+struct VirtualTrevixConfig; // common/virtualtrevixconfig.h
 struct ActionData; // keys/actiondata.h
 
 // Static helpers used across the program. The implementation is split by concern into
@@ -40,6 +44,93 @@ public:
 
     // ---- Common helpers: paths, settings accessors, files, packages, images, processes,
     // ---- random values, versions, action records, display order.
+
+    static QString defaultProfilesRoot(); // keeps its trailing separator
+
+    // Application-wide choices (defaults in brackets in docs/common.md).
+    static QString getCurrentDevice();
+    static void saveRotationAngle(int angle);
+    static void saveRotationAngleDevice(const QString &model, const QString &serial, qint64 angle);
+    static void saveUseLargeIconFlags(bool flag);
+    // File dialog folders: the stored folder, else the fallback, with a trailing slash.
+    static QString getOpenFilePath();
+    static void saveOpenFilePath(const QString &folder);
+    static QString getSaveFilePath();
+    static void saveSaveFilePath(const QString &folder);
+    static QString getSelectAudioFilePath();
+    static void saveSelectAudioFilePath(const QString &folder);
+    static bool getShowQueryMotionGraphTipsDialogFlag();
+    static void setShowQueryMotionGraphTipsDialogFlag(bool flag);
+    static bool getShowQueryDeleteActionDialogFlag();
+    static void setShowQueryDeleteActionDialogFlag(bool flag);
+    static bool getShowQueryReplaceActionDialogFlag();
+    static void setShowQueryReplaceActionDialogFlag(bool flag);
+    static bool getShowQueryExitApplicationDialogFlag();
+    static void setShowQueryExitApplicationDialogFlag(bool flag);
+    static bool getOverwriteFilePromptDialogFlag();
+    static void setOverwriteFilePromptDialogFlag(bool flag);
+    static bool isTouchSlide();
+    static void setTouchSlide(bool enabled);
+    static bool isTouchClick();
+    static void setTouchClick(bool enabled);
+    static bool getEnableVibration();
+    static void setEnableVibration(bool enabled);
+    static int getLightControlMode();
+    static void setLightControlMode(int mode);
+    static bool getTazmerToggleSwitch();
+    static void setTazmerToggleSwitch(bool swapped);
+    static QString getLoadingErrorInfo();
+    static void updateLoadingErrorInfo(const QString &text);
+    static int getLoadingState();
+    static void updateLoadingState(int state);
+    static bool getParnoxAskNoMoreStatement();
+    static void setParnoxAskNoMoreStatement(bool askNoMore);
+    static QStringList getResetCurrentDataPluginName();
+    static void updateResetCurrentDataPluginName(const QStringList &paths);
+    static bool isResetCurrentData();
+    static void updateResetCurrentDataState(bool reset);
+    static bool isResetData();
+    static void updateResetDataState(bool reset);
+    static bool isCopyDefaultProfile();
+    static void alreadyCopyDefaultProfile();
+    static bool isFirstRun();
+    static void setFirstRunFinished();
+    static bool isAutomaticallyDetect();
+    static void setAutomaticallyDetect(bool detect);
+
+    // Per-device records: the device part of a key is the model key directly followed by
+    // the serial number.
+    static int defaultDeviceBrightness(const QString &edition, const QString &model);
+    static int getDeviceBrightness(const QString &edition, const QString &model, const QString &serial);
+    static void saveDeviceBrightness(const QString &model, int brightness, const QString &serial);
+    static int getDeviceLightBrightness(const QString &edition, const QString &model, const QString &serial);
+    static void saveDeviceLightBrightness(const QString &model, int brightness, const QString &serial);
+    static QString getLightColor(const QString &model, const QString &serial, int position);
+    static void setLightColor(const QString &model, const QString &serial, const QString &colour, int position);
+    static bool isTouchBarMode(const QString &model, const QString &serial);
+    static void setTouchBarMode(const QString &model, const QString &serial, bool enabled);
+    static int getSlideSwitchMode(const QString &serial); // 0 scenes, 1 pages
+    static void setSlideSwitchMode(int mode, const QString &serial);
+    static bool isFirstConnection(const QString &model, const QString &serial);
+    static void setFirstConnection(const QString &model, const QString &serial, bool first);
+    static bool getTimeGradient(const QString &model, const QString &serial);
+    static void setTimeGradient(const QString &model, const QString &serial, bool enabled);
+    static int getSensitivityValue(const QString &model, const QString &serial);
+    static void setSensitivityValue(const QString &model, const QString &serial, int value);
+    // knob: 2 the dial, 1 the wheel
+    static int getDeviceRotaSensitivity(const QString &model, const QString &serial, int knob);
+    static void saveDeviceRotaSensitivity(const QString &model, int value, const QString &serial, int knob);
+    // Milliseconds; 0 never, -10087 follow the system. The device's own value, else the global one.
+    static qint64 getScreenOffTime(const QString &model, const QString &serial);
+    static QPoint getDevicePoint(const QString &model, const QString &serial);
+    static void saveDevicePoint(const QString &model, const QString &serial, const QPoint &point);
+    static QString getDeviceDisplayName(const QString &model, const QString &serial, const QString &fallback);
+    static void setDeviceDisplayName(const QString &model, const QString &serial, const QString &name);
+    static VirtualTrevixConfig getVirtualTrevixConfig();
+
+    // Set by the device connection handlers: "Trevix[Mundrik]" is true for V25/V3 firmware.
+    // Readers index it, so a missing entry reads (and is added) as false.
+    static QMap<QString, bool> Dev_firmware_Ver;
 
     // Action records (ActionData in keys/actiondata.h). The stored form is what scene
     // manifests, copy data and exports hold: no coordinates, no manifest-only fields.

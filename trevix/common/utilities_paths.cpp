@@ -26,3 +26,8 @@ QString Utilities::getTrevixIconsPath() { return underAppData(QStringLiteral("ic
 QString Utilities::getTrevixImagesPath() { return underAppData(QStringLiteral("images")); }
 QString Utilities::getTrevixAudioPath() { return underAppData(QStringLiteral("audio")); }
 QString Utilities::getTrevixStoreCachePath() { return underAppData(QStringLiteral("storecache")); }
+
+QString Utilities::defaultProfilesRoot()
+{
+    return underAppData(QStringLiteral("defaultData/defaultProfiles")) + QDir::separator();
+}
