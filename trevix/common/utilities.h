@@ -132,6 +132,22 @@ public:
     // Readers index it, so a missing entry reads (and is added) as false.
     static QMap<QString, bool> Dev_firmware_Ver;
 
+    // Files and folders. Nothing here follows a symbolic link when deleting.
+    // True when path (relative paths count from root) resolves, links and ".." included,
+    // to root or below it. Paths that do not exist yet are judged by their nearest existing
+    // folder. Use it before deleting or writing any path taken from a file, a scene or a peer.
+    static bool isPathInside(const QString &root, const QString &path);
+    // Through a save file: the target is complete or untouched.
+    static bool copyFileToPath(QString source, QString target, bool overwrite);
+    static bool copyDirectoryFiles(const QString &sourceFolder, const QString &targetFolder, bool overwrite);
+    static bool deleteFile(const QString &path);          // regular files (or links to them) only
+    static bool deleteFileOrFolder(const QString &path);
+    static bool deleteFolder(const QString &path);
+    static void deleteDir(const QString &folder);         // the folder and its contents, nothing above
+    static bool deleteFolderContentsExcept(const QString &folder, const QStringList &names);
+    // The "<base>.mbg" or "<base>.gif" beside the path, else the path itself.
+    static QString getMatchingFileName(const QString &pathWithoutExtension);
+
     // Action records (ActionData in keys/actiondata.h). The stored form is what scene
     // manifests, copy data and exports hold: no coordinates, no manifest-only fields.
     static QJsonObject getActionDataObject(const ActionData &action);

@@ -1,0 +1,241 @@
+// Files and folders. Removal never follows a symbolic link: a link is removed as a link,
+// so a link inside a scene or plug-in folder can never lead a delete outside it.
+#include "utilities.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+constexpr QDir::Filters kAllEntries =
+    QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+
+bool makeWritable(const QString &path)
+{
+    const QFile::Permissions permissions = QFile::permissions(path);
+    if (permissions & QFile::WriteUser)
+        return true;
+    return QFile::setPermissions(path, permissions | QFile::WriteUser | QFile::ReadUser | QFile::ExeUser);
+}
+
+// Removes a file or a link (never its target). A write-protected file is made writable
+// first when the plain removal is refused.
+bool removeEntry(const QFileInfo &entry)
+{
+    const QString path = entry.absoluteFilePath();
+    if (QFile::remove(path))
+        return true;
+    if (entry.isSymLink() || !makeWritable(path))
+        return false;
+    return QFile::remove(path);
+}
+
+// Removes a folder and everything below it; write-protected folders are made writable
+// first, since on Linux it is the folder's permission that guards its entries.
+bool removeTree(const QString &folder)
+{
+    makeWritable(folder);
+    bool ok = true;
+    const QFileInfoList entries = QDir(folder).entryInfoList(kAllEntries);
+    for (const QFileInfo &entry : entries) {
+        if (entry.isDir() && !entry.isSymLink())
+            ok = removeTree(entry.absoluteFilePath()) && ok;
+        else
+            ok = removeEntry(entry) && ok;
+    }
+    return QDir().rmdir(folder) && ok;
+}
+
+bool removeAny(const QFileInfo &entry)
+{
+    if (entry.isSymLink() || !entry.isDir())
+        return removeEntry(entry);
+    return removeTree(entry.absoluteFilePath());
+}
+
+// The canonical form of a path that may not exist yet: its nearest existing ancestor
+// resolved, the rest appended. Empty when the rest climbs with "..".
+QString canonicalOrPending(const QString &path)
+{
+    QString existing = QDir::cleanPath(path);
+    QStringList pending;
+    while (!QFileInfo::exists(existing) && !QFileInfo(existing).isSymLink()) {
+        const QFileInfo info(existing);
+        const QString parent = info.path();
+        if (parent == existing)
+            return QString();
+        pending.prepend(info.fileName());
+        existing = parent;
+    }
+    QString canonical = QFileInfo(existing).canonicalFilePath();
+    if (canonical.isEmpty())
+        return QString(); // a dangling link: where it leads is unknown
+    for (const QString &part : std::as_const(pending)) {
+        if (part == QLatin1String(".."))
+            return QString();
+        canonical += QLatin1Char('/') + part;
+    }
+    return canonical;
+}
+
+} // namespace
+
+bool Utilities::isPathInside(const QString &root, const QString &path)
+{
+    if (root.isEmpty() || path.isEmpty())
+        return false;
+    const QString rootPath = QFileInfo(QDir::fromNativeSeparators(root)).absoluteFilePath();
+    QString candidate = QDir::fromNativeSeparators(path);
+    if (QFileInfo(candidate).isRelative())
+        candidate = rootPath + QLatin1Char('/') + candidate;
+
+    const QString canonicalRoot = canonicalOrPending(rootPath);
+    const QString canonicalPath = canonicalOrPending(candidate);
+    if (canonicalRoot.isEmpty() || canonicalPath.isEmpty())
+        return false;
+    if (canonicalPath == canonicalRoot)
+        return true;
+    const QString prefix = canonicalRoot.endsWith(QLatin1Char('/')) ? canonicalRoot : canonicalRoot + QLatin1Char('/');
+    return canonicalPath.startsWith(prefix);
+}
+
+bool Utilities::copyFileToPath(QString source, QString target, bool overwrite)
+{
+    source = QDir::cleanPath(QDir::fromNativeSeparators(source));
+    target = QDir::cleanPath(QDir::fromNativeSeparators(target));
+    if (source == target)
+        return true;
+    if (!QFileInfo(source).isFile())
+        return false;
+    if (QFileInfo::exists(target) && !overwrite)
+        return false;
+
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    char buffer[64 * 1024];
+    while (true) {
+        const qint64 read = in.read(buffer, sizeof buffer);
+        if (read < 0) {
+            out.cancelWriting();
+            return false;
+        }
+        if (read == 0)
+            break;
+        if (out.write(buffer, read) != read) {
+            out.cancelWriting();
+            return false;
+        }
+    }
+    return out.commit();
+}
+
+bool Utilities::copyDirectoryFiles(const QString &sourceFolder, const QString &targetFolder, bool overwrite)
+{
+    const QDir source(sourceFolder);
+    if (!source.exists())
+        return false;
+    // A target inside the source would be copied into itself without end.
+    const QString canonicalSource = source.canonicalPath();
+    if (isPathInside(canonicalSource, QFileInfo(targetFolder).absoluteFilePath()))
+        return false;
+    QDir target(targetFolder);
+    if (!target.exists() && !target.mkpath(QStringLiteral(".")))
+        return false;
+
+    const QFileInfoList entries = source.entryInfoList(kAllEntries);
+    for (const QFileInfo &entry : entries) {
+        const QString destination = target.filePath(entry.fileName());
+        if (entry.isDir()) {
+            // A linked folder may lead anywhere, even back up the tree: it is not copied.
+            if (entry.isSymLink())
+                continue;
+            if (!copyDirectoryFiles(entry.absoluteFilePath(), destination, overwrite))
+                return false;
+            continue;
+        }
+        if (QFileInfo::exists(destination) || QFileInfo(destination).isSymLink()) {
+            if (!overwrite)
+                continue;
+            QFile::remove(destination);
+        }
+        QFile::copy(entry.absoluteFilePath(), destination); // a file that cannot be copied is skipped
+    }
+    return true;
+}
+
+bool Utilities::deleteFile(const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    const QFileInfo entry(path);
+    if (!entry.isFile())
+        return false;
+    return removeEntry(entry);
+}
+
+bool Utilities::deleteFileOrFolder(const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    const QFileInfo entry(path);
+    if (entry.isSymLink() || entry.isFile())
+        return removeEntry(entry);
+    if (entry.isDir())
+        return removeTree(entry.absoluteFilePath());
+    return false;
+}
+
+bool Utilities::deleteFolder(const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    const QFileInfo entry(path);
+    if (!entry.isDir() || entry.isSymLink())
+        return false;
+    return removeTree(entry.absoluteFilePath());
+}
+
+void Utilities::deleteDir(const QString &folder)
+{
+    // Stops at the folder it was given: the folders above it belong to someone else (the
+    // scene root, the plug-in root) even when they become empty.
+    if (folder.isEmpty())
+        return;
+    deleteFolder(folder);
+}
+
+bool Utilities::deleteFolderContentsExcept(const QString &folder, const QStringList &names)
+{
+    const QFileInfo info(folder);
+    if (!info.isDir())
+        return false;
+    bool ok = true;
+    const QFileInfoList entries = QDir(folder).entryInfoList(kAllEntries);
+    for (const QFileInfo &entry : entries) {
+        if (names.contains(entry.fileName()))
+            continue;
+        ok = removeAny(entry) && ok;
+    }
+    return ok;
+}
+
+QString Utilities::getMatchingFileName(const QString &pathWithoutExtension)
+{
+    if (pathWithoutExtension == QLatin1String("/"))
+        return pathWithoutExtension;
+    const QFileInfo info(pathWithoutExtension);
+    const QDir folder = info.dir();
+    for (const char *suffix : {".mbg", ".gif"}) {
+        const QString candidate = folder.filePath(info.baseName() + QLatin1String(suffix));
+        if (QFileInfo(candidate).isFile())
+            return QDir::toNativeSeparators(candidate);
+    }
+    return pathWithoutExtension;
+}
