@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
+#include <QStringList>
 
 // The build's edition: its configuration among the resources, its provider record and the
 // devices it supports. Static getters; missing data gives an empty value.
@@ -10,6 +13,57 @@ public:
     KXCoreConfiguration() = delete;
 
     // ---- Edition configuration, provider records, supported devices.
+
+    // The edition id fixed at build time (-DTREVIX_EDITION). It selects the configuration,
+    // language files and style sheets among the resources; it is not always the configuration's
+    // "SoftwareUUID" (the build "pelbrix_Tollmere" has the SoftwareUUID "pelbrix").
+    static QString buildEditionId();
+
+    // Path of the edition's configuration JSON (a resource unless overridden). Every getter
+    // below opens and parses it anew, so an override takes effect at the next call.
+    static QString getCoreConfigurationFilePath();
+    // Points the getters at another configuration file; an empty path restores the built-in
+    // one. Lets tests and tools run as another edition without rebuilding.
+    static void setCoreConfigurationFilePath(const QString &path);
+    // A file of the built edition's resources (":/edition/<relative>"): language tables under
+    // "languages/", style sheets under "styles/".
+    static QString getEditionResourcePath(const QString &relative);
+
+    // Values of the edition configuration; "" (or the stated default) when the file, the
+    // key or the value is missing or of another type.
+    static QString getSoftwareUUID();
+    static QString getSoftwareName();
+    static QString getCategory();
+    static QString getSoftwareIcon();
+    static QString getSplashImage_Mac();
+    static bool getSplashDrawTextEnableFlags(); // true when the key is missing
+    static QString getSplashCentreText();
+    static QString getUpdateInformationUrl_Mac();
+    static QStringList getSupportDevice();
+    static QString getSupportedDefaultDevice();
+
+    // A device name without its trailing "_" and four letters or digits, else unchanged.
+    static QString extractName(const QString &name);
+
+    // Whether the edition supports the model of a display name (or of its part before the
+    // first "_"): its "SupportDevices", its hidden devices or its custom support object.
+    static bool isSupportThisDevice(const QString &displayName);
+    // The support diagnostics file rewritten by each negative answer.
+    static QString getSupportDiagnosticsFilePath();
+
+    // The edition's display-device list in DataCache.db (table named by the SoftwareUUID):
+    // [0] device names, [1] serial numbers. Fewer than two lists: the table is unreadable.
+    static QList<QStringList> getDisplayDeviceList();
+    static void updateDisplayDeviceList(const QString &name, const QString &serialNumber);
+    static bool removeDisplayDevice(const QString &name, const QString &serialNumber);
+    static bool changeDisplayDevice(const QString &oldName, const QString &oldSerialNumber,
+                                    const QString &newName, const QString &newSerialNumber);
+    // True when the edition's display-device table exists (the program has run before).
+    static bool isSoftwareRunning();
+    static QString getDataCacheFilePath();
+
+    // (model key, serial number) of the display devices, for plug-ins; computed on first use.
+    static QList<QPair<QString, QString>> getDeviceUUIDandSerialNumber();
 
     // ---- end of edition configuration
 

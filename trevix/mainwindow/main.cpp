@@ -1,14 +1,26 @@
 // Entry point of Trevix. The main window arrives with its own component; until then the
 // program opens a plain window so the build can be started and checked.
-#include <QApplication>
+#include "edition/kxapplication.h"
+
 #include <QLabel>
 #include <QMainWindow>
 
+namespace {
+
+const QString kLocalServerName = QStringLiteral("@Belmora_Trevix_LocalServer_Name_");
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
-    QApplication::setOrganizationName(QStringLiteral("Quenby"));
-    QApplication::setApplicationName(QStringLiteral("Trevix"));
-    QApplication app(argc, argv);
+    KXApplication::setOrganizationName(QStringLiteral("Quenby"));
+    KXApplication::setApplicationName(QStringLiteral("Trevix"));
+    KXApplication app(argc, argv);
+
+    // A second start hands its arguments to the running instance and ends here.
+    const int singleInstance = app.initLocalServer(kLocalServerName);
+    if (singleInstance != 0)
+        return singleInstance;
 
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Trevix"));
@@ -16,6 +28,13 @@ int main(int argc, char *argv[])
     label->setAlignment(Qt::AlignCenter);
     window.setCentralWidget(label);
     window.resize(1000, 680);
+
+    QObject::connect(&app, &KXApplication::receivedMessage, &window, [&window](const QByteArray &) {
+        window.showNormal();
+        window.raise();
+        window.activateWindow();
+    });
+
     window.show();
     return app.exec();
 }

@@ -1,0 +1,210 @@
+#include "edition/kxactivitythrottle.h"
+#include "edition/kxsingleinstance.h"
+#include "testenvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace {
+
+QString helperPath()
+{
+    return TestEnvironment::binaryDir() + QStringLiteral("/tests/helpers/trevix_instance_helper");
+}
+
+// Every test gets its own private runtime folder, so its sockets never meet a real Trevix.
+class SingleInstance : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        // Short, like /run/user/<uid>: socket paths are limited to 107 bytes.
+        ASSERT_TRUE(m_runtimeFolder.isValid());
+        m_runtime = m_runtimeFolder.path();
+        QFile::setPermissions(m_runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        m_savedRuntime = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR") ? qgetenv("XDG_RUNTIME_DIR") : QByteArray();
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime));
+        ASSERT_TRUE(QFileInfo::exists(helperPath())) << helperPath().toStdString();
+    }
+
+    void TearDown() override
+    {
+        if (m_savedRuntime.isNull())
+            qunsetenv("XDG_RUNTIME_DIR");
+        else
+            m_savedRuntime = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR") ? qgetenv("XDG_RUNTIME_DIR") : QByteArray();
+        qputenv("XDG_RUNTIME_DIR", m_savedRuntime);
+        for (QProcess *process : m_processes) {
+            if (process->state() != QProcess::NotRunning) {
+                process->kill();
+                process->waitForFinished(5000);
+            }
+            delete process;
+        }
+    }
+
+    // Starts the helper; its environment (with XDG_RUNTIME_DIR) is this process's.
+    QProcess *startHelper(const QStringList &arguments)
+    {
+        auto *process = new QProcess;
+        m_processes.append(process);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("TREVIX_INSTANCE_RETRY_MS"), QStringLiteral("50"));
+        process->setProcessEnvironment(environment);
+        process->start(helperPath(), arguments);
+        EXPECT_TRUE(process->waitForStarted(10000));
+        return process;
+    }
+
+    static QString readLineFrom(QProcess *process)
+    {
+        while (!process->canReadLine()) {
+            if (!process->waitForReadyRead(20000))
+                return QString();
+        }
+        return QString::fromUtf8(process->readLine()).trimmed();
+    }
+
+    static int exitCodeOf(QProcess *process)
+    {
+        if (process->state() != QProcess::NotRunning) {
+            QSignalSpy finished(process, &QProcess::finished);
+            if (!finished.wait(20000))
+                return -1;
+        }
+        return process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -1;
+    }
+
+    QTemporaryDir m_runtimeFolder{QStringLiteral("/tmp/trx-XXXXXX")};
+    QString m_runtime;
+    QByteArray m_savedRuntime;
+    QList<QProcess *> m_processes;
+};
+
+TEST_F(SingleInstance, SecondProcessHandsItsArgumentsToTheServerAndEnds)
+{
+    const QString name = QStringLiteral("@Test_Trevix_Server");
+    KXSingleInstanceServer server;
+    ASSERT_TRUE(server.listen(name)) << server.errorString().toStdString();
+    EXPECT_EQ(server.fullServerName(), m_runtime + QLatin1Char('/') + name);
+    QSignalSpy received(&server, &KXSingleInstanceServer::sigMessageReceived);
+
+    QProcess *second = startHelper({name, QStringLiteral("/home/user/My Scene.KXProfile"), QStringLiteral("--flag")});
+    EXPECT_EQ(exitCodeOf(second), 1);
+    EXPECT_EQ(readLineFrom(second), QStringLiteral("result=1"));
+
+    ASSERT_TRUE(received.count() > 0 || received.wait(20000));
+    // The two probe connections wrote nothing and produce no message.
+    ASSERT_EQ(received.count(), 1);
+    const QString expected = QStringList{helperPath(), name, QStringLiteral("/home/user/My Scene.KXProfile"),
+                                         QStringLiteral("--flag")}
+                                 .join(QLatin1Char(';'));
+    EXPECT_EQ(QString::fromUtf8(received.first().first().toByteArray()), expected);
+}
+
+TEST_F(SingleInstance, FirstProcessBecomesServerAndReceivesTheSecondStart)
+{
+    const QString name = QStringLiteral("@Test_Two_Processes");
+    QProcess *first = startHelper({name});
+    ASSERT_EQ(readLineFrom(first), QStringLiteral("result=0"));
+
+    QProcess *second = startHelper({name, QStringLiteral("exe;/tmp/a.kxbundle")});
+    EXPECT_EQ(exitCodeOf(second), 1);
+    const QStringList handedOver{helperPath(), name, QStringLiteral("exe;/tmp/a.kxbundle")};
+    EXPECT_EQ(readLineFrom(first), QStringLiteral("received:") + handedOver.join(QLatin1Char(';')));
+    EXPECT_EQ(exitCodeOf(first), 0);
+}
+
+// A crashed instance leaves its socket file behind; the next start must not refuse to run.
+TEST_F(SingleInstance, ASocketLeftByAnEndedInstanceIsTakenOver)
+{
+    const QString name = QStringLiteral("@Test_Stale");
+    const QByteArray path = QFile::encodeName(KXSingleInstance::socketPath(name));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(static_cast<size_t>(path.size()), sizeof(address.sun_path));
+    memcpy(address.sun_path, path.constData(), static_cast<size_t>(path.size()));
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)), 0);
+    ::close(fd); // bound, never listened, file left in place
+    ASSERT_TRUE(QFileInfo::exists(QFile::decodeName(path)));
+
+    QProcess *first = startHelper({name});
+    EXPECT_EQ(readLineFrom(first), QStringLiteral("result=0"));
+}
+
+// Something that is not a socket of ours is never removed: the start fails instead.
+TEST_F(SingleInstance, AForeignFileInThePlaceOfTheSocketIsKept)
+{
+    const QString name = QStringLiteral("@Test_Foreign");
+    QFile file(KXSingleInstance::socketPath(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("keep me");
+    file.close();
+
+    KXSingleInstanceServer server;
+    EXPECT_FALSE(server.listen(name));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("keep me"));
+}
+
+TEST_F(SingleInstance, SocketIsPrivateToItsOwner)
+{
+    const QString name = QStringLiteral("@Test_Private");
+    KXSingleInstanceServer server;
+    ASSERT_TRUE(server.listen(name));
+    const QFileInfo socketFile(server.fullServerName());
+    ASSERT_TRUE(socketFile.exists());
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+        | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    EXPECT_EQ(socketFile.permissions() & others, QFileDevice::Permissions());
+    EXPECT_EQ(socketFile.ownerId(), ::geteuid());
+}
+
+TEST_F(SingleInstance, RuntimeFolderOpenToOthersIsNotUsed)
+{
+    QFile::setPermissions(m_runtime, QFile::permissions(m_runtime) | QFileDevice::ReadOther | QFileDevice::WriteOther
+                                         | QFileDevice::ExeOther);
+    EXPECT_EQ(KXSingleInstance::socketPath(QStringLiteral("x")), QDir::cleanPath(QDir::tempPath()) + QStringLiteral("/x"));
+    EXPECT_EQ(KXSingleInstance::socketPath(QStringLiteral("/run/some/path")), QStringLiteral("/run/some/path"));
+}
+
+TEST_F(SingleInstance, NobodyAnsweringMeansNoHandOver)
+{
+    KXSingleInstanceTimings timings;
+    timings.connectTimeoutMs = 200;
+    EXPECT_FALSE(KXSingleInstance::isAnswering(QStringLiteral("@Nobody"), 200));
+    EXPECT_EQ(KXSingleInstance::handOver(QStringLiteral("@Nobody"), "x", timings),
+              KXSingleInstance::HandOverResult::NotAnswering);
+}
+
+TEST(ActivityThrottle, PassesOncePerIntervalAfterItRanOut)
+{
+    qint64 now = 5000;
+    KXActivityThrottle throttle(1000, [&now]() { return now; });
+    EXPECT_FALSE(throttle.tryPass()); // the interval starts with the object
+    now += 999;
+    EXPECT_FALSE(throttle.tryPass());
+    now += 1;
+    EXPECT_TRUE(throttle.tryPass());
+    EXPECT_FALSE(throttle.tryPass());
+    now += 500;
+    EXPECT_FALSE(throttle.tryPass());
+    now += 500;
+    EXPECT_TRUE(throttle.tryPass());
+    now += 60000;
+    EXPECT_TRUE(throttle.tryPass());
+}
+
+} // namespace
