@@ -147,7 +147,17 @@ TEST(ShippedLanguageTables, AllLoadWithTheSameKeys)
         EXPECT_EQ(QSet<QString>(keys.begin(), keys.end()), englishKeys) << qPrintable(code);
     }
 
+    // Keys whose default must show in every language have no entry anywhere.
+    for (const char *key : {"Theme", "DefaultTheme", "GoSettingsPage"})
+        EXPECT_FALSE(englishKeys.contains(QString::fromUtf8(key))) << key;
+
     LanguageUtilities *texts = LanguageUtilities::instance();
     texts->initLanguage(QStringLiteral(TREVIX_EDITION));
     EXPECT_EQ(texts->loadedLanguages(), codes);
+    EXPECT_EQ(texts->getTranslation(QStringLiteral("Cancel"), QString(), QStringLiteral("zh_CN")), QStringLiteral("取消"));
+    EXPECT_EQ(texts->getTranslation(QStringLiteral("Cancel"), QString(), QStringLiteral("zh_HK")), QStringLiteral("取消"));
+    EXPECT_EQ(texts->getTranslation(QStringLiteral("DefaultScene"), QString(), QStringLiteral("en")), QStringLiteral("Default Scene"));
+    EXPECT_EQ(texts->getTranslation(QStringLiteral("Theme"), QStringLiteral("主题"), QStringLiteral("en")), QStringLiteral("主题"));
+    // Line breaks are real line breaks, not escaped text.
+    EXPECT_TRUE(texts->getTranslation(QStringLiteral("ProfileBackupRestoredDetails"), QString(), QStringLiteral("en")).contains(QLatin1Char('\n')));
 }
