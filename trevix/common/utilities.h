@@ -9,6 +9,7 @@
 #include <QMap>
 
 class QImage;
+class QJsonDocument;
 class QLabel;
 class QPixmap;
 class QPoint;
@@ -147,6 +148,50 @@ public:
     static bool deleteFolderContentsExcept(const QString &folder, const QStringList &names);
     // The "<base>.mbg" or "<base>.gif" beside the path, else the path itself.
     static QString getMatchingFileName(const QString &pathWithoutExtension);
+
+    // Packages (plug-ins, scenes, themes, icon packs). Enciphered files use the container
+    // of common/packagecipher.h.
+    static bool isEncryptedPackage(const QString &folder); // holds manifest.loadingPackage
+    // The enciphered manifest, else manifest.json (tried through the cipher when it does not
+    // parse); an empty object when nothing can be read.
+    static QJsonObject getManifestJsonData(const QString &folder);
+    static bool createLoadingPackageFile(const QJsonDocument &document, const QString &path);
+    // icons.loadingPackage (cached per file version), else icons.json; [{path, name, tags}].
+    static QJsonArray getIconsJsonData(const QString &packFolder);
+    static bool createIconsPackageFile(const QJsonArray &icons, const QString &path);
+    // The GIF bytes held in an .mbg file; empty when it cannot be read or deciphered.
+    static QByteArray decryptImageGif(const QString &mbgPath);
+    static bool createMbgFile(const QByteArray &gif, const QString &mbgPath);
+
+    // Images. A null image gives empty bytes. With rotate, the angle is rounded modulo 360;
+    // 180 mirrors both ways, other angles turn smoothly (the second form turns 90 and 270
+    // fast and leaves 0 alone). Then the mirrors, then QImage::save with format and quality.
+    static QByteArray QImageToQByteArray(const QImage &image, const char *format, qint32 quality, bool rotate,
+                                         qreal angle, bool mirrorHorizontal, bool mirrorVertical);
+    static QByteArray QImageToQByteArray2(const QImage &image, const char *format, int quality, bool rotate,
+                                          double angle, bool mirrorHorizontal, bool mirrorVertical);
+    // The payload of "data:image/<png|jpg|jpeg|bmp|svg+xml|webp|gif|x-icon>;[charset=..;]"
+    // followed by "base64,<data>" or percent-encoded data; empty for anything else.
+    static QByteArray getImageFromDataURIScheme(const QString &uri);
+
+    // Random values and versions.
+    static QString getRandomString(uint length, bool upperCase, bool lowerCase);
+    static quint16 getsARandomServerPort(); // 1024..65535
+    static bool isVersionInRange(const QString &version, const QString &lower, const QString &upper,
+                                 bool lowerInclusive, bool upperInclusive);
+    // True when candidate is newer than current (dotted fields compared from the left).
+    static bool haveNewVersion(const QString &current, const QString &candidate);
+    static QString getSoftwareVersion();
+    static void setSoftwareVersionRecord(); // once per process
+    static bool softwareVersionDifferent(int fieldCount);
+
+    // System descriptions for support reports.
+    static QString getSysInfo();
+    static QString getChipInfo();
+    static QString getMotherboardInfo();
+
+    // Expanding size policy and word wrap; false for a null label.
+    static bool QLabelDisplaysTextAdaptively(QLabel *label);
 
     // Action records (ActionData in keys/actiondata.h). The stored form is what scene
     // manifests, copy data and exports hold: no coordinates, no manifest-only fields.

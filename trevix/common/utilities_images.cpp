@@ -1,0 +1,85 @@
+// Image encoding for devices and data URIs from plug-ins.
+#include "utilities.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QRegularExpression>
+#include <QTransform>
+#include <QUrl>
+#include <QtDebug>
+
+namespace {
+
+enum class TurnMode { SmoothOnly, FastQuarterTurns };
+
+QByteArray encode(const QImage &source, const char *format, int quality, bool rotate, qreal angle,
+                  bool mirrorHorizontal, bool mirrorVertical, TurnMode mode, const char *logName)
+{
+    if (source.isNull())
+        return QByteArray();
+    QImage image = source;
+    if (rotate) {
+        const int degrees = qRound(angle) % 360;
+        if (degrees == 180 || degrees == -180) {
+            image = image.mirrored(true, true);
+        } else if (mode == TurnMode::FastQuarterTurns && degrees == 0) {
+            // left alone
+        } else {
+            const bool quarter = qAbs(degrees) == 90 || qAbs(degrees) == 270;
+            const Qt::TransformationMode transformation =
+                (mode == TurnMode::FastQuarterTurns && quarter) ? Qt::FastTransformation : Qt::SmoothTransformation;
+            image = image.transformed(QTransform().rotate(degrees), transformation);
+        }
+        if (image.isNull())
+            return QByteArray();
+    }
+    if (mirrorHorizontal)
+        image = image.mirrored(true, false);
+    if (mirrorVertical)
+        image = image.mirrored(false, true);
+
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, format, quality))
+        qCritical() << logName << "Can't convert QImage to" << format;
+    return bytes;
+}
+
+} // namespace
+
+QByteArray Utilities::QImageToQByteArray(const QImage &image, const char *format, qint32 quality, bool rotate,
+                                         qreal angle, bool mirrorHorizontal, bool mirrorVertical)
+{
+    return encode(image, format, quality, rotate, angle, mirrorHorizontal, mirrorVertical, TurnMode::SmoothOnly,
+                  "QImageToQByteArray");
+}
+
+QByteArray Utilities::QImageToQByteArray2(const QImage &image, const char *format, int quality, bool rotate,
+                                          double angle, bool mirrorHorizontal, bool mirrorVertical)
+{
+    return encode(image, format, quality, rotate, angle, mirrorHorizontal, mirrorVertical,
+                  TurnMode::FastQuarterTurns, "QImageToQByteArray2");
+}
+
+QByteArray Utilities::getImageFromDataURIScheme(const QString &uri)
+{
+    static const QRegularExpression prefix(
+        QStringLiteral("^data:image/(png|jpg|jpeg|bmp|svg\\+xml|webp|gif|x-icon);"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = prefix.match(uri);
+    if (!match.hasMatch())
+        return QByteArray();
+    QStringView rest = QStringView(uri).mid(match.capturedLength());
+    if (rest.startsWith(QLatin1String("charset="), Qt::CaseInsensitive)) {
+        qsizetype end = 0;
+        while (end < rest.size() && rest.at(end) != QLatin1Char(';') && rest.at(end) != QLatin1Char(','))
+            ++end;
+        rest = rest.mid(qMin(end + 1, rest.size()));
+    }
+    if (rest.startsWith(QLatin1String("base64,"), Qt::CaseInsensitive))
+        return QByteArray::fromBase64(rest.mid(7).toLatin1());
+    if (rest.startsWith(QLatin1Char(',')))
+        rest = rest.mid(1);
+    return QUrl::fromPercentEncoding(rest.toUtf8()).toUtf8();
+}
