@@ -1,0 +1,256 @@
+// KXDevice: the write operations and the device commands built on them.
+#include "kxlibrary/kxdevice.h"
+
+#include "kxlibrary/kxdeviceengine.h"
+#include "kxlibrary/kxdevicestate.h"
+#include "kxlibrary/kxreportcodec.h"
+
+#include <QTimer>
+
+#include <limits>
+
+namespace {
+
+ImageStruct commandRecord(const QByteArray &packet)
+{
+    ImageStruct record;
+    record.command = ImageStructCommand::CommandPacket;
+    record.payload = packet;
+    return record;
+}
+
+QByteArray oneByte(int value)
+{
+    return QByteArray(1, char(value & 0xFF));
+}
+
+} // namespace
+
+// ---- Writes ----
+
+void KXDevice::submitRecord(const ImageStruct &record, bool flag)
+{
+    if (!isHidDeviceOpen() || record.isEmpty())
+        return;
+    m_engine->enqueue({record}, flag, false, false);
+}
+
+void KXDevice::submitRequest(const ImageStruct &record, bool flag) { submitRecord(record, flag); }
+void KXDevice::writeCommand(const ImageStruct &record, bool flag) { submitRecord(record, flag); }
+void KXDevice::writeImageStruct(const ImageStruct &record, bool flag) { submitRecord(record, flag); }
+void KXDevice::submitImageStruct(const ImageStruct &record, bool flag) { submitRecord(record, flag); }
+void KXDevice::sendCommandRecord(const ImageStruct &record, bool flag) { submitRecord(record, flag); }
+void KXDevice::sendControlPacket(const ImageStruct &record, bool flag) { submitRecord(record, flag); }
+
+void KXDevice::submitRecordList(const QList<ImageStruct> &records, bool flag)
+{
+    if (!isHidDeviceOpen()) {
+        if (flag && !records.isEmpty())
+            QMetaObject::invokeMethod(this, [this] {
+                emit sigLogoUploadError(QStringLiteral("The device is not connected."));
+            }, Qt::QueuedConnection);
+        return;
+    }
+    if (flag)
+        m_settings->uploadingLogo = true;
+    m_engine->enqueue(records, flag, flag, false);
+}
+
+void KXDevice::submitRequests(const QList<ImageStruct> &records, bool flag) { submitRecordList(records, flag); }
+void KXDevice::submitImageStructList(const QList<ImageStruct> &records, bool flag) { submitRecordList(records, flag); }
+void KXDevice::sendImageStructs(const QList<ImageStruct> &records, bool flag) { submitRecordList(records, flag); }
+
+void KXDevice::submitRecordDirect(const ImageStruct &record, bool flag)
+{
+    if (!isHidDeviceOpen() || record.isEmpty())
+        return;
+    m_engine->enqueue({record}, flag, false, true);
+}
+
+void KXDevice::insertSettings(const QList<ImageStruct> &records)
+{
+    if (!isHidDeviceOpen())
+        return;
+    m_engine->enqueue(records, false, false, false);
+}
+
+ImageStruct KXDevice::getUploadFinishedCommand() const
+{
+    ImageStruct record;
+    record.command = ImageStructCommand::UploadEnd;
+    record.payload = KXReportCodec::commandPacket("UPEND");
+    return record;
+}
+
+ImageStruct KXDevice::getTrailingRecord() const
+{
+    return commandRecord(KXReportCodec::commandPacket("STP"));
+}
+
+ImageStruct KXDevice::imageFollowUpRecord() const { return getTrailingRecord(); }
+
+void KXDevice::enqueueCommandPacket(const QByteArray &packet, bool direct)
+{
+    if (!isHidDeviceOpen())
+        return;
+    m_engine->enqueue({commandRecord(packet)}, false, false, direct);
+}
+
+// ---- Commands ----
+
+void KXDevice::sendTextCommand(const QString &text, bool flag)
+{
+    sendByteCommand(text.toUtf8(), flag);
+}
+
+void KXDevice::sendByteCommand(const QByteArray &bytes, bool flag)
+{
+    if (!isHidDeviceOpen() || bytes.isEmpty())
+        return;
+    m_engine->enqueue({commandRecord(bytes)}, flag, false, false);
+}
+
+void KXDevice::sendLampControlFile(const QString &text, bool flag) { sendTextCommand(text, flag); }
+
+void KXDevice::sendLampControlData(const QList<quint8> &bytes, bool flag)
+{
+    QByteArray data;
+    data.reserve(bytes.size());
+    for (quint8 b : bytes)
+        data.append(char(b));
+    sendLampControlData(data, flag);
+}
+
+void KXDevice::sendLampControlData(const QByteArray &bytes, bool flag) { sendByteCommand(bytes, flag); }
+
+void KXDevice::addModeChangedCommand(quint8 mode)
+{
+    enqueueCommandPacket(KXReportCodec::commandPacket("MOD", oneByte(mode)));
+}
+
+void KXDevice::sendChangeDirectionCommand(quint8 first, quint8 second)
+{
+    enqueueCommandPacket(KXReportCodec::commandPacket("DIR", oneByte(first) + oneByte(second)));
+}
+
+void KXDevice::sendBLEFCommand() { enqueueCommandPacket(KXReportCodec::commandPacket("BLEF")); }
+void KXDevice::notifyNearLinkConnected() { enqueueCommandPacket(KXReportCodec::commandPacket("LINK")); }
+void KXDevice::sendClearAllCommand() { clearKeyImage(0xFF); }
+void KXDevice::clearAllImages() { sendClearAllCommand(); }
+
+void KXDevice::clearKeyImage(quint8 keyIndex)
+{
+    enqueueCommandPacket(KXReportCodec::commandPacket("CLE", oneByte(keyIndex)));
+}
+
+void KXDevice::sendRefreshCommand() { enqueueCommandPacket(KXReportCodec::commandPacket("STP")); }
+void KXDevice::clearPendingWrites() { m_engine->clear(); }
+void KXDevice::clearSendQueue() { clearPendingWrites(); }
+void KXDevice::resetSendState() { m_engine->resetOverflow(); }
+void KXDevice::cancelTransfer() { m_engine->cancelUploads(); }
+
+void KXDevice::wakeScreen()
+{
+    m_settings->screenOff = false;
+    enqueueCommandPacket(KXReportCodec::commandPacket("DIS"));
+}
+
+void KXDevice::resetDisplay() { sendClearAllCommand(); }
+
+void KXDevice::prepareForWrite()
+{
+    if (isScreenOff())
+        wakeScreen();
+}
+
+void KXDevice::setKeyEventsEnabled(bool enabled)
+{
+    m_settings->keyEvents = enabled;
+    m_engine->setKeyEventsEnabled(enabled);
+}
+
+void KXDevice::setReadReportEnabled(bool enabled)
+{
+    m_settings->readReports = enabled;
+    m_engine->setReadReportsEnabled(enabled);
+}
+
+void KXDevice::setBrightness(int percent, bool store)
+{
+    const int level = qBound(0, percent, 100);
+    m_settings->brightness = level;
+    if (store)
+        m_settings->initialBrightness = level;
+    if (m_settings->supportBrightness)
+        enqueueCommandPacket(KXReportCodec::commandPacket("LIG", oneByte(level)));
+}
+
+void KXDevice::setScreenBrightness(int percent, bool store) { setBrightness(percent, store); }
+void KXDevice::applyBrightness(int percent, bool store) { setBrightness(percent, store); }
+void KXDevice::increaseBrightness(int step) { setBrightness(getBrightness() + qAbs(step), false); }
+void KXDevice::decreaseBrightness(int step) { setBrightness(getBrightness() - qAbs(step), false); }
+
+void KXDevice::applyScreenOffTime(qint64 ms)
+{
+    setScreenOffTime(ms);
+    restartScreenOffTimer();
+}
+
+void KXDevice::stopScreenOffTimer() { m_screenOffTimer->stop(); }
+
+void KXDevice::sendScreenOffCommand()
+{
+    enqueueCommandPacket(KXReportCodec::commandPacket("HAN"));
+}
+
+void KXDevice::enterSleep()
+{
+    if (!isHidDeviceOpen())
+        return;
+    stopScreenOffTimer();
+    sendScreenOffCommand();
+    m_settings->screenOff = true;
+    emit sigTurnOffTheScreen();
+}
+
+void KXDevice::onScreenOffTimeout()
+{
+    enterSleep();
+}
+
+void KXDevice::noteUserActivity(qint64 value)
+{
+    Q_UNUSED(value);
+    if (!isHidDeviceOpen())
+        return;
+    if (isScreenOff()) {
+        wakeScreen();
+        emit sigRefreshDisplay();
+    }
+    restartScreenOffTimer();
+}
+
+void KXDevice::resetSleepTimer(qint64 value) { noteUserActivity(value); }
+void KXDevice::noteUserActivity() { noteUserActivity(-1); }
+
+void KXDevice::updateUploadLogoState(bool uploading, bool showAfterUpload)
+{
+    m_settings->uploadingLogo = uploading;
+    m_settings->showLogoAfterUpload = showAfterUpload;
+}
+
+bool KXDevice::isKeyEventsEnabled() const { return m_settings->keyEvents; }
+qint64 KXDevice::getScreenOffTime() const { return m_settings->screenOffMs; }
+bool KXDevice::isScreenOffTimerActive() const { return m_screenOffTimer->isActive(); }
+bool KXDevice::isScreenOff() const { return m_settings->screenOff; }
+
+void KXDevice::restartScreenOffTimer()
+{
+    const qint64 ms = m_settings->screenOffMs;
+    // "Follow the system" leaves the screen to the desktop's own idle handling.
+    if (!isHidDeviceOpen() || !m_settings->autoSleep || ms <= 0 || ms > std::numeric_limits<int>::max()) {
+        m_screenOffTimer->stop();
+        return;
+    }
+    m_screenOffTimer->start(int(ms));
+}

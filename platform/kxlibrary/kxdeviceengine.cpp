@@ -1,0 +1,309 @@
+#include "kxlibrary/kxdeviceengine.h"
+
+#include "kxlibrary/kxdevice.h"
+#include "kxlibrary/kxdevicebackend.h"
+#include "kxlibrary/kxreportcodec.h"
+
+#include <QMetaObject>
+
+#include <chrono>
+
+namespace {
+
+constexpr int kReadPollMs = 50;
+const QString kUploadCancelled = QStringLiteral("The upload was cancelled.");
+const QString kUploadInterrupted = QStringLiteral("The device was closed during the upload.");
+
+qint64 payloadBytes(const QList<ImageStruct> &records)
+{
+    qint64 total = 0;
+    for (const ImageStruct &record : records)
+        total += record.payload.size() + record.extraData1.size();
+    return total;
+}
+
+} // namespace
+
+
+KXDeviceEngine::KXDeviceEngine(KXDevice *owner) : m_owner(owner) {}
+
+KXDeviceEngine::~KXDeviceEngine()
+{
+    stop(0);
+}
+
+void KXDeviceEngine::start(std::unique_ptr<KXDeviceBackend> backend)
+{
+    stop(0);
+    m_backend = std::move(backend);
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_queue.clear();
+        m_queuedBytes = 0;
+        m_overflowLatched = false;
+        m_accepting = true;
+        m_stopWriter = false;
+    }
+    m_stopReader = false;
+    m_failed = false;
+    m_running = true;
+    m_writer = std::thread([this] { writerLoop(); });
+    m_reader = std::thread([this] { readerLoop(); });
+}
+
+void KXDeviceEngine::stop(int drainMs)
+{
+    if (!m_running)
+        return;
+    std::deque<Batch> dropped;
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_accepting = false;
+        if (drainMs > 0 && !m_failed) {
+            m_idle.wait_for(lock, std::chrono::milliseconds(drainMs),
+                            [this] { return m_queue.empty() && !m_transferRunning; });
+        }
+        m_stopWriter = true;
+        dropped.swap(m_queue);
+        m_queuedBytes = 0;
+        ++m_generation;
+    }
+    m_wake.notify_all();
+    m_stopReader = true;
+    if (m_writer.joinable())
+        m_writer.join();
+    if (m_reader.joinable())
+        m_reader.join();
+    for (const Batch &batch : dropped) {
+        if (batch.upload)
+            failUpload(kUploadInterrupted);
+    }
+    if (m_backend)
+        m_backend->close();
+    m_running = false;
+}
+
+bool KXDeviceEngine::push(Batch batch, bool direct)
+{
+    bool overflow = false;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_accepting || m_failed)
+            return false;
+        batch.generation = m_generation;
+        batch.uploadGeneration = m_uploadGeneration;
+        m_queuedBytes += batch.bytes;
+        if (direct)
+            m_queue.push_front(std::move(batch));
+        else
+            m_queue.push_back(std::move(batch));
+        if (m_queuedBytes > m_queueLimitBytes && !m_overflowLatched) {
+            m_overflowLatched = true;
+            overflow = true;
+        }
+    }
+    m_wake.notify_one();
+    if (overflow)
+        post([owner = m_owner] { emit owner->sigTooMuchDataWaitingToBeSent(); });
+    return true;
+}
+
+bool KXDeviceEngine::enqueue(const QList<ImageStruct> &records, bool flag, bool upload, bool direct)
+{
+    if (records.isEmpty())
+        return m_running;
+    Batch batch;
+    batch.records = records;
+    batch.flag = flag;
+    batch.upload = upload;
+    batch.bytes = payloadBytes(records);
+    return push(std::move(batch), direct);
+}
+
+bool KXDeviceEngine::enqueueTask(std::function<void(KXDeviceBackend &)> task)
+{
+    Batch batch;
+    batch.task = std::move(task);
+    return push(std::move(batch), false);
+}
+
+void KXDeviceEngine::clear()
+{
+    int droppedUploads = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (const Batch &batch : m_queue)
+            droppedUploads += batch.upload ? 1 : 0;
+        m_queue.clear();
+        m_queuedBytes = 0;
+        m_overflowLatched = false;
+        ++m_generation; // the running transfer sees this and stops
+    }
+    m_idle.notify_all();
+    for (int i = 0; i < droppedUploads; ++i)
+        failUpload(kUploadCancelled);
+}
+
+void KXDeviceEngine::cancelUploads()
+{
+    int droppedUploads = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (auto it = m_queue.begin(); it != m_queue.end();) {
+            if (it->upload) {
+                m_queuedBytes -= it->bytes;
+                it = m_queue.erase(it);
+                ++droppedUploads;
+            } else {
+                ++it;
+            }
+        }
+        ++m_uploadGeneration;
+    }
+    for (int i = 0; i < droppedUploads; ++i)
+        failUpload(kUploadCancelled);
+}
+
+void KXDeviceEngine::resetOverflow()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_overflowLatched = false;
+}
+
+int KXDeviceEngine::pendingRecords() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    int count = 0;
+    for (const Batch &batch : m_queue)
+        count += batch.task ? 1 : int(batch.records.size());
+    return count;
+}
+
+bool KXDeviceEngine::busy() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return !m_queue.empty() || m_transferRunning;
+}
+
+void KXDeviceEngine::failUpload(const QString &message)
+{
+    post([owner = m_owner, message] { emit owner->sigLogoUploadError(message); });
+}
+
+void KXDeviceEngine::writerLoop()
+{
+    post([owner = m_owner] { emit owner->sigWriteThreadHasStarted(); });
+    for (;;) {
+        Batch batch;
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_wake.wait(lock, [this] { return m_stopWriter || !m_queue.empty(); });
+            if (m_stopWriter)
+                break;
+            batch = std::move(m_queue.front());
+            m_queue.pop_front();
+            m_queuedBytes -= batch.bytes;
+            if (m_queue.empty())
+                m_overflowLatched = false;
+            m_transferRunning = true;
+        }
+        runBatch(batch);
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_transferRunning = false;
+        }
+        m_idle.notify_all();
+    }
+}
+
+void KXDeviceEngine::runBatch(const Batch &batch)
+{
+    if (m_failed) {
+        if (batch.upload)
+            failUpload(kUploadInterrupted);
+        return;
+    }
+    if (batch.task) {
+        batch.task(*m_backend);
+        return;
+    }
+    auto cancelled = [this, &batch] {
+        return m_generation != batch.generation
+            || (batch.upload && m_uploadGeneration != batch.uploadGeneration);
+    };
+    const int steps = int(batch.records.size());
+    if (batch.upload) {
+        const qint64 limit = batch.records.first().sendParameters[ImageStruct::UploadSizeLimit];
+        if (limit > 0 && batch.bytes > limit) {
+            post([owner = m_owner] {
+                emit owner->sigExceededLogoSizeLimit();
+                emit owner->sigLogoUploadError(QStringLiteral("The upload exceeds the device's size limit."));
+            });
+            return;
+        }
+        post([owner = m_owner, steps] { emit owner->sigSetUploadProgressMaxSize(steps); });
+    }
+    for (int i = 0; i < steps; ++i) {
+        if (cancelled()) {
+            if (batch.upload)
+                failUpload(m_stopWriter ? kUploadInterrupted : kUploadCancelled);
+            return;
+        }
+        const ImageStruct &record = batch.records.at(i);
+        if (!record.isEmpty()) {
+            const auto status = m_backend->writeRecord(record, batch.flag, cancelled);
+            if (status == KXDeviceBackend::WriteStatus::Cancelled) {
+                if (batch.upload)
+                    failUpload(m_stopWriter ? kUploadInterrupted : kUploadCancelled);
+                return;
+            }
+            if (status == KXDeviceBackend::WriteStatus::Failed) {
+                m_failed = true;
+                const QString error = m_backend->errorText();
+                if (batch.upload)
+                    failUpload(error);
+                post([owner = m_owner, error] { owner->handleTransportFailure(error); });
+                return;
+            }
+        }
+        if (batch.upload) {
+            const int done = i + 1;
+            post([owner = m_owner, done] { emit owner->sigUpdateLogoUploadProgress(done); });
+        }
+    }
+    if (batch.upload)
+        post([owner = m_owner] { emit owner->sigLogoUploaded(); });
+}
+
+void KXDeviceEngine::readerLoop()
+{
+    QByteArray report;
+    while (!m_stopReader) {
+        const auto status = m_backend->readReport(report, kReadPollMs);
+        if (m_stopReader)
+            break;
+        if (status == KXDeviceBackend::ReadStatus::Timeout)
+            continue;
+        if (status == KXDeviceBackend::ReadStatus::Failed) {
+            if (!m_failed.exchange(true)) {
+                const QString error = m_backend->errorText();
+                post([owner = m_owner, error] { owner->handleTransportFailure(error); });
+            }
+            m_wake.notify_all();
+            return;
+        }
+        const QByteArray data = report;
+        const bool forward = m_readReports;
+        int code = 0, value = 0, link = 0;
+        const bool isKey = m_keyEvents && KXReportCodec::decodeKeyEvent(data, &code, &value);
+        const bool isLink = KXReportCodec::decodeLinkStatus(data, &link);
+        post([owner = m_owner, data, forward, isKey, code, value, isLink, link] {
+            if (forward)
+                emit owner->sigReadData(data);
+            if (isKey)
+                emit owner->sigHandleKeyEvents(code, value);
+            if (isLink)
+                emit owner->sigNearLinkConnectStatus(link);
+        });
+    }
+}

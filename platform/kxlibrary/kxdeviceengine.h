@@ -1,0 +1,99 @@
+#pragma once
+
+#include "kxlibrary/imagestruct.h"
+
+#include <QList>
+#include <QMetaObject>
+#include <QObject>
+#include <QString>
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+class KXDevice;
+class KXDeviceBackend;
+
+// The send queue and the two threads of one open KXDevice. Records are queued in batches
+// (one submit call, one batch) and sent by the writer thread in queue order; the reader
+// thread polls for input reports. Results reach the KXDevice as calls posted to its thread.
+class KXDeviceEngine
+{
+public:
+    explicit KXDeviceEngine(KXDevice *owner);
+    ~KXDeviceEngine();
+
+    // Starts both threads on an open backend.
+    void start(std::unique_ptr<KXDeviceBackend> backend);
+    // Stops the threads: waits up to drainMs for queued records to go out (0: none), then
+    // cancels the running transfer, drops the rest and closes the backend. Owner's thread only.
+    void stop(int drainMs);
+    bool isRunning() const { return m_running; }
+    KXDeviceBackend *backend() const { return m_backend.get(); }
+
+    // Returns false when the engine does not run (the records are dropped).
+    bool enqueue(const QList<ImageStruct> &records, bool flag, bool upload, bool direct);
+    // Runs a job on the writer thread in queue order (device queries).
+    bool enqueueTask(std::function<void(KXDeviceBackend &)> task);
+
+    void clear();
+    void cancelUploads();
+    void resetOverflow();
+    int pendingRecords() const;
+    bool busy() const;
+
+    void setQueueLimitBytes(qint64 bytes) { m_queueLimitBytes = bytes; }
+    void setKeyEventsEnabled(bool on) { m_keyEvents = on; }
+    bool keyEventsEnabled() const { return m_keyEvents; }
+    void setReadReportsEnabled(bool on) { m_readReports = on; }
+
+private:
+    struct Batch
+    {
+        QList<ImageStruct> records;
+        bool flag = false;
+        bool upload = false;
+        quint64 generation = 0;
+        quint64 uploadGeneration = 0;
+        qint64 bytes = 0;
+        std::function<void(KXDeviceBackend &)> task;
+    };
+
+    void writerLoop();
+    void readerLoop();
+    void runBatch(const Batch &batch);
+    void failUpload(const QString &message);
+    bool push(Batch batch, bool direct);
+    // Signals are emitted on the owner's thread: every result is posted there, in order.
+    template <typename Function>
+    void post(Function &&function)
+    {
+        QMetaObject::invokeMethod(m_owner, std::forward<Function>(function), Qt::QueuedConnection);
+    }
+
+    KXDevice *m_owner;
+    std::unique_ptr<KXDeviceBackend> m_backend;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_idle;
+    std::deque<Batch> m_queue;
+    qint64 m_queuedBytes = 0;
+    qint64 m_queueLimitBytes = 64ll * 1024 * 1024;
+    bool m_overflowLatched = false;
+    bool m_transferRunning = false;
+    bool m_accepting = false;
+    bool m_stopWriter = false;
+    std::atomic<bool> m_stopReader{false};
+    std::atomic<bool> m_failed{false};
+    std::atomic<quint64> m_generation{0};
+    std::atomic<quint64> m_uploadGeneration{0};
+    std::atomic<bool> m_keyEvents{false};
+    std::atomic<bool> m_readReports{true};
+    bool m_running = false;
+    std::thread m_writer;
+    std::thread m_reader;
+};

@@ -1,0 +1,283 @@
+#include "kxlibrary/kxhidbackend.h"
+
+#include "kxlibrary/kxreportcodec.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <hidapi/hidapi.h>
+
+#include <atomic>
+
+namespace {
+
+constexpr int kDefaultReportSize = 512;
+constexpr quint8 kFirmwareFeatureReport = 1;
+constexpr quint8 kHardwareFeatureReport = 2;
+
+std::atomic<bool> g_hidInitialized{false};
+std::mutex g_hidInitMutex;
+
+QString fromWide(const wchar_t *text)
+{
+    return text ? QString::fromWCharArray(text).trimmed() : QString();
+}
+
+QString hidErrorText(hid_device *device, const QString &fallback)
+{
+    const QString text = fromWide(hid_error(device));
+    return text.isEmpty() || text == QLatin1String("Success") ? fallback : text;
+}
+
+} // namespace
+
+// ---- Report descriptor ----
+
+KXHidReportDescriptor KXHidReportDescriptor::parse(const QByteArray &descriptor)
+{
+    KXHidReportDescriptor result;
+    struct Globals { quint32 reportSize = 0; quint32 reportCount = 0; quint32 reportId = 0; };
+    Globals globals;
+    QList<Globals> stack;
+    const auto *bytes = reinterpret_cast<const quint8 *>(descriptor.constData());
+    const int n = int(descriptor.size());
+    int i = 0;
+    while (i < n) {
+        const quint8 prefix = bytes[i];
+        if (prefix == 0xFE) { // long item: size byte, tag byte, data
+            if (i + 1 >= n)
+                return {};
+            i += 3 + bytes[i + 1];
+            continue;
+        }
+        static const int sizes[4] = {0, 1, 2, 4};
+        const int size = sizes[prefix & 0x03];
+        if (i + 1 + size > n)
+            return {};
+        quint32 value = 0;
+        for (int k = 0; k < size; ++k)
+            value |= quint32(bytes[i + 1 + k]) << (8 * k);
+        const int type = (prefix >> 2) & 0x03;
+        const int tag = prefix >> 4;
+        if (type == 1) { // global
+            switch (tag) {
+            case 7: globals.reportSize = value; break;
+            case 8: globals.reportId = value; result.m_usesReportIds = true; break;
+            case 9: globals.reportCount = value; break;
+            case 10: stack.append(globals); break;
+            case 11: if (!stack.isEmpty()) globals = stack.takeLast(); break;
+            default: break;
+            }
+        } else if (type == 0) { // main
+            int kind = -1;
+            if (tag == 8) kind = int(Kind::Input);
+            else if (tag == 9) kind = int(Kind::Output);
+            else if (tag == 11) kind = int(Kind::Feature);
+            if (kind >= 0)
+                result.m_bits[qMakePair(kind, int(globals.reportId))] +=
+                    int(globals.reportSize * globals.reportCount);
+        }
+        i += 1 + size;
+    }
+    result.m_valid = true;
+    return result;
+}
+
+KXHidReportDescriptor KXHidReportDescriptor::forHidrawNode(const QString &devicePath)
+{
+    const QString node = QFileInfo(devicePath).fileName();
+    if (!node.startsWith(QLatin1String("hidraw")))
+        return {};
+    QFile file(QStringLiteral("/sys/class/hidraw/%1/device/report_descriptor").arg(node));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return parse(file.readAll());
+}
+
+int KXHidReportDescriptor::reportBytes(Kind kind, quint8 reportId) const
+{
+    return (m_bits.value(qMakePair(int(kind), int(reportId))) + 7) / 8;
+}
+
+int KXHidReportDescriptor::largestReportBytes(Kind kind) const
+{
+    int largest = 0;
+    for (auto it = m_bits.cbegin(); it != m_bits.cend(); ++it) {
+        if (it.key().first == int(kind))
+            largest = qMax(largest, (it.value() + 7) / 8);
+    }
+    return largest;
+}
+
+// ---- Backend ----
+
+bool KXHidBackend::initializeLibrary()
+{
+    std::lock_guard<std::mutex> lock(g_hidInitMutex);
+    if (!g_hidInitialized)
+        g_hidInitialized = hid_init() == 0;
+    return g_hidInitialized;
+}
+
+void KXHidBackend::shutdownLibrary()
+{
+    std::lock_guard<std::mutex> lock(g_hidInitMutex);
+    if (g_hidInitialized) {
+        hid_exit();
+        g_hidInitialized = false;
+    }
+}
+
+KXHidBackend::~KXHidBackend()
+{
+    close();
+}
+
+const hid_device_info *KXHidBackend::selectInterface(const hid_device_info *list,
+                                                     const KXDeviceOpenRequest &request)
+{
+    const hid_device_info *fallback = nullptr;
+    for (const hid_device_info *info = list; info; info = info->next) {
+        if (info->vendor_id != request.vendorId || info->product_id != request.productId)
+            continue;
+        if (!request.serialNumber.isEmpty() && fromWide(info->serial_number) != request.serialNumber)
+            continue;
+        if (request.usagePage >= 0 && info->usage_page != request.usagePage)
+            continue;
+        if (request.usage >= 0 && info->usage != request.usage)
+            continue;
+        if (request.usagePage >= 0 || info->usage_page >= 0xFF00)
+            return info;
+        if (!fallback)
+            fallback = info;
+    }
+    return fallback;
+}
+
+bool KXHidBackend::open(const KXDeviceOpenRequest &request)
+{
+    close();
+    if (!initializeLibrary()) {
+        setError(QStringLiteral("The HID library could not be started."));
+        return false;
+    }
+    hid_device_info *list = hid_enumerate(quint16(request.vendorId), quint16(request.productId));
+    const hid_device_info *chosen = selectInterface(list, request);
+    if (!chosen) {
+        hid_free_enumeration(list);
+        setError(QStringLiteral("No HID interface %1:%2 with serial number \"%3\", usage page %4 and usage %5 is connected.")
+                     .arg(request.vendorId, 4, 16, QLatin1Char('0'))
+                     .arg(request.productId, 4, 16, QLatin1Char('0'))
+                     .arg(request.serialNumber).arg(request.usagePage).arg(request.usage));
+        return false;
+    }
+    m_path = QString::fromUtf8(chosen->path);
+    m_serialNumber = fromWide(chosen->serial_number);
+    m_releaseNumber = chosen->release_number;
+    const QByteArray path(chosen->path);
+    hid_free_enumeration(list);
+
+    m_device = hid_open_path(path.constData());
+    if (!m_device) {
+        setError(QStringLiteral("%1 could not be opened (%2). Is the udev rule for Trevix installed?")
+                     .arg(m_path, hidErrorText(nullptr, QStringLiteral("permission denied or busy"))));
+        return false;
+    }
+    m_reportId = request.reportId;
+    m_reservedBytes = request.reservedReportBytes;
+    const KXHidReportDescriptor descriptor = KXHidReportDescriptor::forHidrawNode(m_path);
+    const int fallback = request.maxPacketFallback > 0 ? request.maxPacketFallback : kDefaultReportSize;
+    if (descriptor.isValid()) {
+        m_outputSize = descriptor.reportBytes(KXHidReportDescriptor::Kind::Output, m_reportId);
+        m_inputSize = descriptor.largestReportBytes(KXHidReportDescriptor::Kind::Input);
+        m_numberedInput = descriptor.usesReportIds();
+    } else {
+        m_outputSize = fallback;
+        m_inputSize = fallback;
+    }
+    if (m_inputSize <= 0)
+        m_inputSize = fallback;
+    return true;
+}
+
+void KXHidBackend::close()
+{
+    if (m_device) {
+        hid_close(m_device);
+        m_device = nullptr;
+    }
+}
+
+void KXHidBackend::setError(const QString &text) const
+{
+    std::lock_guard<std::mutex> lock(m_errorMutex);
+    m_error = text;
+}
+
+QString KXHidBackend::errorText() const
+{
+    std::lock_guard<std::mutex> lock(m_errorMutex);
+    return m_error;
+}
+
+KXDeviceBackend::WriteStatus KXHidBackend::writeRecord(const ImageStruct &record, bool flag,
+                                                       const CancelCheck &cancelled)
+{
+    Q_UNUSED(flag);
+    if (!m_device || m_outputSize <= 0) {
+        setError(QStringLiteral("The interface takes no output reports."));
+        return WriteStatus::Failed;
+    }
+    const QList<QByteArray> reports =
+        KXReportCodec::frameRecord(record, m_outputSize, m_reportId, m_reservedBytes);
+    for (const QByteArray &report : reports) {
+        if (cancelled && cancelled())
+            return WriteStatus::Cancelled;
+        const int written = hid_write(m_device, reinterpret_cast<const unsigned char *>(report.constData()),
+                                      size_t(report.size()));
+        if (written < 0) {
+            setError(hidErrorText(m_device, QStringLiteral("Writing to the device failed.")));
+            return WriteStatus::Failed;
+        }
+    }
+    return WriteStatus::Sent;
+}
+
+KXDeviceBackend::ReadStatus KXHidBackend::readReport(QByteArray &report, int timeoutMs)
+{
+    if (!m_device)
+        return ReadStatus::Failed;
+    QByteArray buffer(m_inputSize + 1, '\0');
+    const int n = hid_read_timeout(m_device, reinterpret_cast<unsigned char *>(buffer.data()),
+                                   size_t(buffer.size()), timeoutMs);
+    if (n < 0) {
+        setError(hidErrorText(m_device, QStringLiteral("Reading from the device failed.")));
+        return ReadStatus::Failed;
+    }
+    if (n == 0)
+        return ReadStatus::Timeout;
+    buffer.truncate(n);
+    // Numbered reports arrive with their id first; the program reads reports without it.
+    report = m_numberedInput ? buffer.mid(1) : buffer;
+    return ReadStatus::Report;
+}
+
+QString KXHidBackend::queryFeatureText(quint8 reportId)
+{
+    if (!m_device)
+        return {};
+    QByteArray buffer(qMax(m_outputSize, 64) + 1, '\0');
+    buffer[0] = char(reportId);
+    const int n = hid_get_feature_report(m_device, reinterpret_cast<unsigned char *>(buffer.data()),
+                                         size_t(buffer.size()));
+    if (n <= 1)
+        return {};
+    QByteArray text = buffer.mid(1, n - 1);
+    const int end = text.indexOf('\0');
+    if (end >= 0)
+        text.truncate(end);
+    return QString::fromLatin1(text).trimmed();
+}
+
+QString KXHidBackend::queryFirmwareVersion() { return queryFeatureText(kFirmwareFeatureReport); }
+QString KXHidBackend::queryHardwareVersion() { return queryFeatureText(kHardwareFeatureReport); }

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "kxlibrary/imagestruct.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QRect>
+
+// The device layer's own byte formats: how a record becomes output reports and how input
+// reports carry key events and link state. docs/kxlibrary.md describes them.
+namespace KXReportCodec {
+
+// "CRT", two zero bytes, the tag, zeros up to byte 9, then the parameters from byte 10.
+QByteArray commandPacket(const QByteArray &tag, const QByteArray &parameters = {});
+
+// The header report that goes before the payload of a placed image record (commands 5, 7,
+// 10, 19); empty for records whose payload goes out as it stands.
+QByteArray recordHeader(const ImageStruct &record);
+// The bytes that follow the header: the payload, or extraData1 for an address document.
+QByteArray recordBody(const ImageStruct &record);
+
+// Splits a record into output reports of reportSize bytes (report id first, then the data
+// area of reportSize bytes whose last reservedBytes stay zero). The header starts a report
+// of its own; the body fills the following ones, the last padded with zeros.
+QList<QByteArray> frameRecord(const ImageStruct &record, int reportSize, quint8 reportId,
+                              uint reservedBytes);
+
+// Input reports.
+QByteArray keyEventReport(int code, int value, int reportSize);
+bool decodeKeyEvent(const QByteArray &report, int *code, int *value);
+QByteArray linkStatusReport(int status, int reportSize);
+bool decodeLinkStatus(const QByteArray &report, int *status);
+// A touch report of the screen strips: "TP", kind, x, y, device time, touch identifier.
+QByteArray touchReport(int kind, int x, int y, quint32 deviceTime, quint16 touchId,
+                       int reportSize);
+
+// Digits and dots of a version text: "V3.0.1.22" gives "3.0.1.22".
+QString dottedVersion(const QString &version);
+
+} // namespace KXReportCodec

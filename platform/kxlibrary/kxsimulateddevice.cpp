@@ -1,0 +1,477 @@
+#include "kxlibrary/kxsimulateddevice.h"
+
+#include "kxlibrary/kxdevicebackend.h"
+#include "kxlibrary/kxreportcodec.h"
+
+#include <QJsonDocument>
+
+#include <chrono>
+
+namespace {
+
+constexpr auto kHoldPoll = std::chrono::milliseconds(2);
+
+QByteArray padded(QByteArray report, int size)
+{
+    if (report.size() < size)
+        report.append(QByteArray(size - report.size(), '\0'));
+    return report;
+}
+
+QByteArray commandTag(const QByteArray &payload)
+{
+    if (!payload.startsWith(QByteArray("CRT", 3)) || payload.size() < 6)
+        return {};
+    QByteArray tag = payload.mid(5, 6);
+    const int end = tag.indexOf('\0');
+    return end >= 0 ? tag.left(end) : tag;
+}
+
+int reportsFor(int bytes, int capacity)
+{
+    return bytes <= 0 ? 0 : (bytes + capacity - 1) / capacity;
+}
+
+// The backend KXDevice uses on a simulated device.
+class KXSimulatedBackend : public KXDeviceBackend
+{
+public:
+    explicit KXSimulatedBackend(std::shared_ptr<KXSimulatedDevice> device) : m_device(std::move(device)) {}
+    ~KXSimulatedBackend() override { close(); }
+
+    bool open(const KXDeviceOpenRequest &request) override
+    {
+        const KXSimulatedDeviceSpec &spec = m_device->spec();
+        if ((request.usagePage >= 0 && request.usagePage != spec.usagePage)
+            || (request.usage >= 0 && request.usage != spec.usage)) {
+            m_error = QStringLiteral("The simulated device has no interface with usage page %1 and usage %2.")
+                          .arg(request.usagePage).arg(request.usage);
+            return false;
+        }
+        m_attached = m_device->attachBackend(&m_error);
+        return m_attached;
+    }
+    void close() override
+    {
+        if (m_attached)
+            m_device->detachBackend();
+        m_attached = false;
+    }
+    QString errorText() const override { return m_error.isEmpty() ? m_device->error() : m_error; }
+    QString serialNumber() const override { return m_device->spec().serialNumber; }
+    int outputReportSize() const override { return m_device->spec().writable ? m_device->spec().reportSize : 0; }
+    bool canWrite() const override { return m_device->spec().writable; }
+    int releaseNumber() const override { return m_device->spec().releaseNumber; }
+    WriteStatus writeRecord(const ImageStruct &record, bool flag, const CancelCheck &cancelled) override
+    {
+        switch (m_device->receive(record, flag, cancelled)) {
+        case KXSimulatedDevice::Outcome::Sent: return WriteStatus::Sent;
+        case KXSimulatedDevice::Outcome::Cancelled: return WriteStatus::Cancelled;
+        case KXSimulatedDevice::Outcome::Failed: break;
+        }
+        return WriteStatus::Failed;
+    }
+    ReadStatus readReport(QByteArray &report, int timeoutMs) override
+    {
+        const int result = m_device->nextReport(report, timeoutMs);
+        return result > 0 ? ReadStatus::Report : result == 0 ? ReadStatus::Timeout : ReadStatus::Failed;
+    }
+    QString queryFirmwareVersion() override { return m_device->firmwareVersion(); }
+    QString queryHardwareVersion() override { return m_device->hardwareVersion(); }
+
+private:
+    std::shared_ptr<KXSimulatedDevice> m_device;
+    bool m_attached = false;
+    QString m_error;
+};
+
+} // namespace
+
+// ---- KXSimulatedDevice ----
+
+KXSimulatedDevice::KXSimulatedDevice(const KXSimulatedDeviceSpec &spec)
+    : m_spec(spec), m_firmware(spec.firmwareVersion), m_hardware(spec.hardwareVersion)
+{
+    const int size = m_spec.reportSize;
+    const QByteArray checkAck("ACK\0ARXCHECK", 12);
+    QList<QByteArray> calibration;
+    for (int step = 1; step <= 15; ++step)
+        calibration << padded(checkAck + char(step) + char(3), size);
+    calibration << padded(checkAck + "OK", size);
+    m_replies.insert("CHECK", calibration);
+    const QByteArray config = QJsonDocument(QJsonObject{
+        {QStringLiteral("led_info"), QJsonObject{{QStringLiteral("brightness"), 3},
+                                                 {QStringLiteral("mode"), 1},
+                                                 {QStringLiteral("speed"), 2}}},
+        {QStringLiteral("style"), 0},
+        {QStringLiteral("os"), QStringLiteral("Windows")}}).toJson(QJsonDocument::Compact);
+    m_replies.insert("INFO", {padded(QByteArray("DEVCFG\0", 7) + config, size)});
+    m_replies.insert("LINK", {KXReportCodec::linkStatusReport(1, size)});
+    if (m_spec.modelKey == QLatin1String("Tolvane"))
+        m_replies.insert("DIS", {padded(QByteArray("ACK\0\0CONSUC", 11), size)});
+}
+
+bool KXSimulatedDevice::isOpen() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_open;
+}
+
+bool KXSimulatedDevice::isUnplugged() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_unplugged;
+}
+
+QList<KXSimulatedRequest> KXSimulatedDevice::requests() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_requests;
+}
+
+qint64 KXSimulatedDevice::requestCount() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_requestCount;
+}
+
+void KXSimulatedDevice::clearRequests()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_requests.clear();
+    m_requestCount = 0;
+}
+
+void KXSimulatedDevice::setKeepRecords(bool keep)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_keepRecords = keep;
+}
+
+QByteArray KXSimulatedDevice::transcriptLine(const KXSimulatedRequest &request)
+{
+    const ImageStruct &r = request.record;
+    QByteArray line = QByteArray::number(request.sequence);
+    line += " cmd=" + QByteArray::number(r.command);
+    line += " key=" + QByteArray::number(r.keyIndex);
+    line += " flag=" + QByteArray::number(int(r.flag)) + "/" + QByteArray::number(int(request.flag));
+    if (!r.targetRect.isNull())
+        line += " rect=" + QByteArray::number(r.targetRect.x()) + "," + QByteArray::number(r.targetRect.y())
+              + "," + QByteArray::number(r.targetRect.width()) + "," + QByteArray::number(r.targetRect.height());
+    if (r.extraValue1 || r.extraValue2)
+        line += " extra=" + QByteArray::number(r.extraValue1) + "," + QByteArray::number(r.extraValue2);
+    bool defaults = r.sendParameters == ImageStruct::kDefaultSendParameters;
+    if (!defaults) {
+        line += " params=";
+        for (int i = 0; i < 9; ++i)
+            line += (i ? "," : "") + QByteArray::number(r.sendParameters[size_t(i)]);
+    }
+    if (!r.extraData1.isEmpty())
+        line += " data1=" + r.extraData1.toHex();
+    if (!r.extraData2.isEmpty())
+        line += " data2=" + r.extraData2.toHex();
+    line += " payload=" + r.payload.toHex();
+    if (!request.completed)
+        line += " stopped";
+    return line + "\n";
+}
+
+QByteArray KXSimulatedDevice::transcript() const
+{
+    QByteArray text;
+    for (const KXSimulatedRequest &request : requests())
+        text += transcriptLine(request);
+    return text;
+}
+
+bool KXSimulatedDevice::waitForRequests(qint64 count, int timeoutMs) const
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                              [&] { return m_requestCount >= count; });
+}
+
+void KXSimulatedDevice::holdWrites(bool hold)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_held = hold;
+    }
+    m_changed.notify_all();
+}
+
+bool KXSimulatedDevice::waitUntilWriteHeld(int timeoutMs) const
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                              [&] { return m_waitingAtHold > 0; });
+}
+
+void KXSimulatedDevice::injectReport(const QByteArray &report)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_input.push_back(report);
+    }
+    m_changed.notify_all();
+}
+
+void KXSimulatedDevice::injectKeyEvent(int code, int value)
+{
+    injectReport(KXReportCodec::keyEventReport(code, value, m_spec.reportSize));
+}
+
+void KXSimulatedDevice::injectKnobEvent(int code, int value)
+{
+    // Knobs report through the same key-event reports, with the family's knob codes.
+    injectKeyEvent(code, value);
+}
+
+void KXSimulatedDevice::injectTouch(int kind, int x, int y, quint32 deviceTime, quint16 touchId)
+{
+    injectReport(KXReportCodec::touchReport(kind, x, y, deviceTime, touchId, m_spec.reportSize));
+}
+
+void KXSimulatedDevice::injectLinkStatus(int status)
+{
+    injectReport(KXReportCodec::linkStatusReport(status, m_spec.reportSize));
+}
+
+void KXSimulatedDevice::unplug(const QString &error)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_unplugged = true;
+        m_error = error;
+    }
+    m_changed.notify_all();
+}
+
+void KXSimulatedDevice::setReply(const QByteArray &tag, const QList<QByteArray> &reports)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (reports.isEmpty())
+        m_replies.remove(tag);
+    else
+        m_replies.insert(tag, reports);
+}
+
+void KXSimulatedDevice::setVersions(const QString &firmware, const QString &hardware)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_firmware = firmware;
+    m_hardware = hardware;
+}
+
+bool KXSimulatedDevice::attachBackend(QString *error)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_unplugged) {
+        *error = m_error;
+        return false;
+    }
+    if (m_open) {
+        *error = QStringLiteral("The simulated device is already open.");
+        return false;
+    }
+    m_open = true;
+    m_input.clear();
+    return true;
+}
+
+void KXSimulatedDevice::detachBackend()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_open = false;
+    }
+    m_changed.notify_all();
+}
+
+KXSimulatedDevice::Outcome KXSimulatedDevice::receive(const ImageStruct &record, bool flag,
+                                                      const std::function<bool()> &cancelled)
+{
+    const int capacity = qMax(1, m_spec.reportSize);
+    const int reports = reportsFor(int(KXReportCodec::recordHeader(record).size()), capacity)
+                      + reportsFor(int(KXReportCodec::recordBody(record).size()), capacity);
+    bool completed = true;
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (int i = 0; i < reports && completed; ++i) {
+            while (m_held && !m_unplugged && !(cancelled && cancelled())) {
+                ++m_waitingAtHold;
+                m_changed.notify_all();
+                m_changed.wait_for(lock, kHoldPoll);
+                --m_waitingAtHold;
+            }
+            if (m_unplugged)
+                return Outcome::Failed;
+            if (cancelled && cancelled())
+                completed = false;
+        }
+        KXSimulatedRequest request;
+        request.sequence = m_requestCount++;
+        request.flag = flag;
+        request.completed = completed;
+        if (m_keepRecords) {
+            request.record = record;
+            m_requests.append(request);
+        }
+    }
+    m_changed.notify_all();
+    if (!completed)
+        return Outcome::Cancelled;
+    answer(record);
+    return Outcome::Sent;
+}
+
+void KXSimulatedDevice::answer(const ImageStruct &record)
+{
+    if (record.command != ImageStructCommand::CommandPacket)
+        return;
+    const QByteArray tag = commandTag(record.payload);
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const auto it = m_replies.constFind(tag);
+        if (tag.isEmpty() || it == m_replies.cend())
+            return;
+        for (const QByteArray &report : it.value())
+            m_input.push_back(report);
+    }
+    m_changed.notify_all();
+}
+
+int KXSimulatedDevice::nextReport(QByteArray &report, int timeoutMs)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                       [&] { return m_unplugged || !m_input.empty(); });
+    if (m_unplugged)
+        return -1;
+    if (m_input.empty())
+        return 0;
+    report = m_input.front();
+    m_input.pop_front();
+    return 1;
+}
+
+QString KXSimulatedDevice::error() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_error;
+}
+
+QString KXSimulatedDevice::firmwareVersion() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_firmware;
+}
+
+QString KXSimulatedDevice::hardwareVersion() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_hardware;
+}
+
+// ---- KXSimulatedDeviceHub ----
+
+KXSimulatedDeviceHub &KXSimulatedDeviceHub::instance()
+{
+    static KXSimulatedDeviceHub hub;
+    return hub;
+}
+
+QString KXSimulatedDeviceHub::requestedModel(const QStringList &arguments, const QString &settingValue)
+{
+    const QString option = commandLineOption();
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        if (argument == option)
+            return i + 1 < arguments.size() ? arguments.at(i + 1).trimmed() : QString();
+        if (argument.startsWith(option + QLatin1Char('=')))
+            return argument.mid(option.size() + 1).trimmed();
+    }
+    return settingValue.trimmed();
+}
+
+std::shared_ptr<KXSimulatedDevice> KXSimulatedDeviceHub::attach(const KXSimulatedDeviceSpec &spec)
+{
+    auto device = std::make_shared<KXSimulatedDevice>(spec);
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_devices.append(device);
+    }
+    emit sigDeviceArrived(spec.vendorId, spec.productId, spec.serialNumber);
+    return device;
+}
+
+void KXSimulatedDeviceHub::detach(const std::shared_ptr<KXSimulatedDevice> &device)
+{
+    if (!device)
+        return;
+    bool removed = false;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        removed = m_devices.removeAll(device) > 0;
+    }
+    if (!device->isUnplugged())
+        device->unplug();
+    if (removed)
+        emit sigDeviceRemoved(device->spec().vendorId, device->spec().productId, device->spec().serialNumber);
+}
+
+void KXSimulatedDeviceHub::detachAll()
+{
+    for (const auto &device : devices())
+        detach(device);
+}
+
+std::shared_ptr<KXSimulatedDevice> KXSimulatedDeviceHub::find(int vendorId, int productId,
+                                                              const QString &serialNumber) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (const auto &device : m_devices) {
+        const KXSimulatedDeviceSpec &spec = device->spec();
+        if (spec.vendorId == vendorId && spec.productId == productId
+            && (serialNumber.isEmpty() || spec.serialNumber == serialNumber))
+            return device;
+    }
+    return nullptr;
+}
+
+QList<std::shared_ptr<KXSimulatedDevice>> KXSimulatedDeviceHub::devices() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_devices;
+}
+
+std::unique_ptr<KXDeviceBackend> KXSimulatedDeviceHub::createBackend(int vendorId, int productId,
+                                                                     const QString &serialNumber) const
+{
+    auto device = find(vendorId, productId, serialNumber);
+    if (!device)
+        return nullptr;
+    return std::make_unique<KXSimulatedBackend>(device);
+}
+
+QList<QJsonObject> KXSimulatedDeviceHub::enumerationEntries() const
+{
+    QList<QJsonObject> entries;
+    for (const auto &device : devices()) {
+        const KXSimulatedDeviceSpec &spec = device->spec();
+        entries << QJsonObject{
+            {QStringLiteral("VID"), spec.vendorId},
+            {QStringLiteral("PID"), spec.productId},
+            {QStringLiteral("UsagePage"), spec.usagePage},
+            {QStringLiteral("Usage"), spec.usage},
+            {QStringLiteral("InterfaceNumber"), spec.interfaceNumber},
+            {QStringLiteral("ReleaseNumber"), spec.releaseNumber},
+            {QStringLiteral("SerialNumber"), spec.serialNumber},
+            {QStringLiteral("ProductString"), spec.productString},
+            {QStringLiteral("ManufacturerString"), spec.manufacturerString},
+            {QStringLiteral("Path"), QStringLiteral("simulated:%1").arg(spec.serialNumber)},
+            {QStringLiteral("Simulated"), true},
+        };
+    }
+    return entries;
+}

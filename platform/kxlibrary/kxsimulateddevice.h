@@ -1,0 +1,156 @@
+#pragma once
+
+#include "kxlibrary/imagestruct.h"
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+
+class KXDeviceBackend;
+
+// What a simulated device reports of itself.
+struct KXSimulatedDeviceSpec
+{
+    QString modelKey;
+    int vendorId = 0x5548;
+    int productId = 0x1028;
+    QString serialNumber = QStringLiteral("SIM000001");
+    int usagePage = 0xFFA0;
+    int usage = 1;
+    int interfaceNumber = 0;
+    int releaseNumber = 0x0100;
+    QString productString = QStringLiteral("Simulated stream controller");
+    QString manufacturerString = QStringLiteral("Trevix");
+    QString firmwareVersion = QStringLiteral("V3.0.1.1");
+    QString hardwareVersion = QStringLiteral("V3");
+    int reportSize = 512;
+    bool writable = true;
+};
+
+// One request as the simulated device received it.
+struct KXSimulatedRequest
+{
+    qint64 sequence = 0;
+    ImageStruct record;
+    bool flag = false;
+    bool completed = false; // false: the transfer was stopped part-way
+};
+
+// A device that lives in memory: records every request in order, answers queries and the
+// command packets that devices acknowledge, and lets tests inject reports and unplug it.
+// Thread-safe: the device's writer and reader threads and the test's thread use it at once.
+class KXSimulatedDevice
+{
+public:
+    explicit KXSimulatedDevice(const KXSimulatedDeviceSpec &spec);
+
+    const KXSimulatedDeviceSpec &spec() const { return m_spec; }
+    bool isOpen() const;
+    bool isUnplugged() const;
+
+    // ---- The record ----
+    QList<KXSimulatedRequest> requests() const;
+    qint64 requestCount() const;
+    void clearRequests();
+    // Off: only count requests (long benchmark runs).
+    void setKeepRecords(bool keep);
+    // One line per request, in order: the byte-exact account of a session.
+    QByteArray transcript() const;
+    static QByteArray transcriptLine(const KXSimulatedRequest &request);
+    // Waits until at least count requests have arrived; false on time-out.
+    bool waitForRequests(qint64 count, int timeoutMs) const;
+
+    // ---- Pacing: a held device takes no further report until released ----
+    void holdWrites(bool hold);
+    // Waits until a transfer is stopped at the hold; false on time-out.
+    bool waitUntilWriteHeld(int timeoutMs) const;
+
+    // ---- Input ----
+    void injectReport(const QByteArray &report);
+    void injectKeyEvent(int code, int value);
+    void injectKnobEvent(int code, int value);
+    void injectTouch(int kind, int x, int y, quint32 deviceTime, quint16 touchId);
+    void injectLinkStatus(int status);
+    // The device goes away: reads and writes fail with this text.
+    void unplug(const QString &error = QStringLiteral("The device was unplugged."));
+
+    // Reports the device sends after a command packet with this tag ("CHECK", "INFO", ...).
+    void setReply(const QByteArray &tag, const QList<QByteArray> &reports);
+    void setVersions(const QString &firmware, const QString &hardware);
+
+    // ---- Backend side ----
+    bool attachBackend(QString *error);
+    void detachBackend();
+    enum class Outcome { Sent, Cancelled, Failed };
+    Outcome receive(const ImageStruct &record, bool flag, const std::function<bool()> &cancelled);
+    // 1: report, 0: time-out, -1: failed.
+    int nextReport(QByteArray &report, int timeoutMs);
+    QString error() const;
+    QString firmwareVersion() const;
+    QString hardwareVersion() const;
+
+private:
+    void answer(const ImageStruct &record);
+
+    KXSimulatedDeviceSpec m_spec;
+    mutable std::mutex m_mutex;
+    mutable std::condition_variable m_changed;
+    QList<KXSimulatedRequest> m_requests;
+    qint64 m_requestCount = 0;
+    bool m_keepRecords = true;
+    bool m_held = false;
+    int m_waitingAtHold = 0;
+    bool m_open = false;
+    bool m_unplugged = false;
+    QString m_error;
+    std::deque<QByteArray> m_input;
+    QMap<QByteArray, QList<QByteArray>> m_replies;
+    QString m_firmware;
+    QString m_hardware;
+};
+
+// The simulated devices of this process. KXDevice opens one of them when its ids match, and
+// KXDevice::getAllConnectedDevices lists them next to the real ones.
+class KXSimulatedDeviceHub : public QObject
+{
+    Q_OBJECT
+
+public:
+    static KXSimulatedDeviceHub &instance();
+
+    // Settings key that names the model to simulate at start ("" or missing: none).
+    static QString settingKey() { return QStringLiteral("Device/SimulateDevice"); }
+    // Command-line option that names the model to simulate.
+    static QString commandLineOption() { return QStringLiteral("--simulate-device"); }
+    // The model asked for: "--simulate-device <model>" or "--simulate-device=<model>" wins
+    // over the setting's value. Empty when neither names one.
+    static QString requestedModel(const QStringList &arguments, const QString &settingValue);
+
+    std::shared_ptr<KXSimulatedDevice> attach(const KXSimulatedDeviceSpec &spec);
+    void detach(const std::shared_ptr<KXSimulatedDevice> &device);
+    void detachAll();
+    std::shared_ptr<KXSimulatedDevice> find(int vendorId, int productId, const QString &serialNumber) const;
+    QList<std::shared_ptr<KXSimulatedDevice>> devices() const;
+
+    // A backend on the matching simulated device, or nullptr when none matches.
+    std::unique_ptr<KXDeviceBackend> createBackend(int vendorId, int productId, const QString &serialNumber) const;
+    QList<QJsonObject> enumerationEntries() const;
+
+signals:
+    void sigDeviceArrived(int vendorId, int productId, const QString &serialNumber);
+    void sigDeviceRemoved(int vendorId, int productId, const QString &serialNumber);
+
+private:
+    KXSimulatedDeviceHub() = default;
+    mutable std::mutex m_mutex;
+    QList<std::shared_ptr<KXSimulatedDevice>> m_devices;
+};

@@ -1,0 +1,285 @@
+// The send queue: order, clearing, closing while writing, and where signals arrive.
+#include "simulateddevicefixture.h"
+
+#include <QThread>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using QueueTest = SimulatedDeviceTest;
+
+QByteArray tagged(int thread, int sequence)
+{
+    return QByteArray("T") + QByteArray::number(thread) + ":" + QByteArray::number(sequence);
+}
+
+QPair<int, int> parseTag(const QByteArray &payload)
+{
+    const QList<QByteArray> parts = payload.mid(1).split(':');
+    return {parts.value(0).toInt(), parts.value(1).toInt()};
+}
+
+ImageStruct keyImage(int key, int bytes)
+{
+    ImageStruct record;
+    record.command = ImageStructCommand::KeyImage;
+    record.keyIndex = key;
+    record.payload = QByteArray(bytes, char(key));
+    return record;
+}
+
+} // namespace
+
+TEST_F(QueueTest, ConcurrentSubmitsKeepEachCallersOrderAndListsStayWhole)
+{
+    openDevice();
+    constexpr int kThreads = 8;
+    constexpr int kCallsPerThread = 300;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([this, t] {
+            int sequence = 0;
+            for (int call = 0; call < kCallsPerThread; ++call) {
+                if (call % 3 == 0) {
+                    // A list of three goes out unbroken.
+                    QList<ImageStruct> list;
+                    for (int k = 0; k < 3; ++k)
+                        list << packet(tagged(t, sequence++));
+                    device->submitRequests(list, false);
+                } else if (call % 3 == 1) {
+                    device->submitRecord(packet(tagged(t, sequence++)), false);
+                } else {
+                    device->writeImageStruct(packet(tagged(t, sequence++)), false);
+                }
+            }
+        });
+    }
+    for (auto &thread : threads)
+        thread.join();
+    const qint64 expected = kThreads * (kCallsPerThread / 3) * 5;
+    ASSERT_TRUE(simulated->waitForRequests(expected, kWaitMs));
+
+    const QList<KXSimulatedRequest> requests = simulated->requests();
+    ASSERT_EQ(requests.size(), expected);
+    QVector<int> next(kThreads, 0);
+    for (int i = 0; i < requests.size(); ++i) {
+        const auto [thread, sequence] = parseTag(requests.at(i).record.payload);
+        EXPECT_EQ(sequence, next[thread]) << "thread " << thread << " at request " << i;
+        next[thread] = sequence + 1;
+        // The first record of a list is followed directly by the other two.
+        if (sequence % 5 == 0) {
+            ASSERT_LT(i + 2, requests.size());
+            EXPECT_EQ(parseTag(requests.at(i + 1).record.payload), qMakePair(thread, sequence + 1));
+            EXPECT_EQ(parseTag(requests.at(i + 2).record.payload), qMakePair(thread, sequence + 2));
+        }
+    }
+}
+
+TEST_F(QueueTest, DirectRecordGoesAheadOfQueuedOnes)
+{
+    openDevice();
+    simulated->holdWrites(true);
+    device->submitRecord(packet("first"));
+    ASSERT_TRUE(simulated->waitUntilWriteHeld(kWaitMs));
+    device->submitRecord(packet("queued"));
+    device->submitRecordDirect(packet(QByteArray("CRT\0\0wake", 9)));
+    simulated->holdWrites(false);
+    ASSERT_TRUE(simulated->waitForRequests(3, kWaitMs));
+    const auto requests = simulated->requests();
+    EXPECT_EQ(requests.at(0).record.payload, "first");
+    EXPECT_EQ(requests.at(1).record.payload, QByteArray("CRT\0\0wake", 9));
+    EXPECT_EQ(requests.at(2).record.payload, "queued");
+}
+
+TEST_F(QueueTest, ClearingDropsTheQueueAndStopsTheRunningTransfer)
+{
+    openDevice();
+    QSignalSpy uploadErrors(device.get(), &KXDevice::sigLogoUploadError);
+    simulated->holdWrites(true);
+    device->submitRecord(keyImage(1, 20 * 512)); // many reports: stopped part-way
+    ASSERT_TRUE(simulated->waitUntilWriteHeld(kWaitMs));
+    for (int key = 2; key < 40; ++key)
+        device->submitRecord(keyImage(key, 100));
+    device->sendImageStructs({keyImage(99, 100), keyImage(98, 100)}, true);
+    EXPECT_TRUE(device->isBusy());
+    EXPECT_EQ(device->pendingRecordCount(), 40);
+
+    device->clearSendQueue();
+    simulated->holdWrites(false);
+    device->submitRecord(packet("after"));
+    ASSERT_TRUE(simulated->waitForRequests(2, kWaitMs));
+
+    const auto requests = simulated->requests();
+    ASSERT_EQ(requests.size(), 2);
+    EXPECT_EQ(requests.at(0).record.keyIndex, 1);
+    EXPECT_FALSE(requests.at(0).completed);
+    EXPECT_EQ(requests.at(1).record.payload, "after");
+    EXPECT_TRUE(requests.at(1).completed);
+    // The dropped upload still ends with its one outcome.
+    ASSERT_TRUE(processUntil([&] { return uploadErrors.size() == 1; }));
+    EXPECT_TRUE(processUntil([&] { return !device->isBusy(); }));
+}
+
+TEST_F(QueueTest, CancelTransferAbandonsOnlyTheUpload)
+{
+    openDevice();
+    QSignalSpy uploaded(device.get(), &KXDevice::sigLogoUploaded);
+    QSignalSpy uploadErrors(device.get(), &KXDevice::sigLogoUploadError);
+    simulated->holdWrites(true);
+    device->sendImageStructs({keyImage(1, 4096), keyImage(2, 4096)}, true);
+    ASSERT_TRUE(simulated->waitUntilWriteHeld(kWaitMs));
+    device->submitRecord(packet("keep"));
+    device->cancelTransfer();
+    simulated->holdWrites(false);
+    ASSERT_TRUE(simulated->waitForRequests(2, kWaitMs));
+    const auto requests = simulated->requests();
+    EXPECT_FALSE(requests.at(0).completed);
+    EXPECT_EQ(requests.at(1).record.payload, "keep");
+    ASSERT_TRUE(processUntil([&] { return uploadErrors.size() == 1; }));
+    EXPECT_EQ(uploaded.size(), 0);
+}
+
+TEST_F(QueueTest, UploadReportsProgressThenSuccess)
+{
+    openDevice();
+    QStringList events;
+    QObject::connect(device.get(), &KXDevice::sigSetUploadProgressMaxSize, [&](int n) { events << QStringLiteral("max %1").arg(n); });
+    QObject::connect(device.get(), &KXDevice::sigUpdateLogoUploadProgress, [&](int n) { events << QStringLiteral("done %1").arg(n); });
+    QObject::connect(device.get(), &KXDevice::sigLogoUploaded, [&] { events << QStringLiteral("uploaded"); });
+    device->sendImageStructs({keyImage(1, 10), keyImage(2, 10), device->getTrailingRecord()}, true);
+    ASSERT_TRUE(processUntil([&] { return events.contains(QStringLiteral("uploaded")); }));
+    EXPECT_EQ(events, (QStringList{"max 3", "done 1", "done 2", "done 3", "uploaded"}));
+}
+
+TEST_F(QueueTest, OversizedUploadIsRefusedWithItsSignal)
+{
+    openDevice();
+    QSignalSpy exceeded(device.get(), &KXDevice::sigExceededLogoSizeLimit);
+    QSignalSpy errors(device.get(), &KXDevice::sigLogoUploadError);
+    ImageStruct big = keyImage(1, 4000);
+    big.sendParameters[ImageStruct::UploadSizeLimit] = 3000;
+    device->sendImageStructs({big}, true);
+    ASSERT_TRUE(processUntil([&] { return errors.size() == 1; }));
+    EXPECT_EQ(exceeded.size(), 1);
+    EXPECT_EQ(simulated->requestCount(), 0);
+}
+
+TEST_F(QueueTest, ClosingDuringWritesLosesNoSignalAndNeverCrashes)
+{
+    openDevice();
+    device->setCloseDrainTimeout(0);
+    int closed = 0, closedOnError = 0, uploadsEnded = 0, uploadsStarted = 0;
+    QObject::connect(device.get(), &KXDevice::sigClosedHidDeviceConnection, [&] { ++closed; });
+    QObject::connect(device.get(), &KXDevice::sigClosedHidDeviceConnectionOnError, [&] { ++closedOnError; });
+    QObject::connect(device.get(), &KXDevice::sigLogoUploaded, [&] { ++uploadsEnded; });
+    QObject::connect(device.get(), &KXDevice::sigLogoUploadError, [&] { ++uploadsEnded; });
+    const KXSimulatedDeviceSpec spec = simulated->spec();
+
+    for (int round = 0; round < 20; ++round) {
+        if (round > 0) {
+            ASSERT_TRUE(device->openHidDevice(spec.vendorId, spec.productId, spec.serialNumber, -1, -1, 0));
+        }
+        const bool hold = round % 2 == 0;
+        simulated->holdWrites(hold);
+        std::atomic<bool> stop{false};
+        std::thread writer([&] {
+            int i = 0;
+            while (!stop) {
+                device->submitRecord(keyImage(i % 15, 700));
+                if (++i % 50 == 0)
+                    QThread::yieldCurrentThread();
+            }
+        });
+        device->sendImageStructs({keyImage(1, 2048), keyImage(2, 2048)}, true);
+        ++uploadsStarted;
+        if (hold) {
+            ASSERT_TRUE(simulated->waitUntilWriteHeld(kWaitMs));
+        }
+        device->closeHidDevice();
+        device->closeHidDevice(); // a second close does nothing
+        stop = true;
+        writer.join();
+        simulated->holdWrites(false);
+        EXPECT_FALSE(device->isHidDeviceOpen());
+        EXPECT_FALSE(simulated->isOpen());
+    }
+    ASSERT_TRUE(processUntil([&] { return closed == 20 && uploadsEnded == uploadsStarted; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(closed, 20);
+    EXPECT_EQ(closedOnError, 0);
+    EXPECT_EQ(uploadsEnded, uploadsStarted);
+}
+
+TEST_F(QueueTest, NormalCloseSendsWhatIsQueuedFirst)
+{
+    openDevice();
+    device->stopScreenOffTimer();
+    device->sendScreenOffCommand();
+    device->closeHidDevice();
+    const auto requests = simulated->requests();
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(requests.at(0).record.payload, QByteArray("CRT\0\0HAN", 8));
+}
+
+TEST_F(QueueTest, DestroyingAnOpenDeviceWhileWritingIsSafe)
+{
+    openDevice();
+    simulated->holdWrites(true);
+    device->submitRecord(keyImage(1, 8192));
+    ASSERT_TRUE(simulated->waitUntilWriteHeld(kWaitMs));
+    device.reset();
+    simulated->holdWrites(false);
+    EXPECT_FALSE(simulated->isOpen());
+    QCoreApplication::processEvents();
+}
+
+TEST_F(QueueTest, SignalsArriveOnTheGuiThreadWhoeverCausedThem)
+{
+    device = std::make_unique<KXDevice>();
+    device->setKeyEventsEnabled(true);
+    device->setQueueLimitBytes(1000);
+    QStringList offThread;
+    QStringList seen;
+    auto watch = [&](const char *name) {
+        return [&, name] {
+            seen << QLatin1String(name);
+            if (QThread::currentThread() != QCoreApplication::instance()->thread())
+                offThread << QLatin1String(name);
+        };
+    };
+    QObject::connect(device.get(), &KXDevice::sigWriteThreadHasStarted, device.get(), watch("started"), Qt::DirectConnection);
+    QObject::connect(device.get(), &KXDevice::sigSuccessfullyConnectedToHidDevice, device.get(), watch("connected"), Qt::DirectConnection);
+    QObject::connect(device.get(), &KXDevice::sigReadData, device.get(), watch("read"), Qt::DirectConnection);
+    QObject::connect(device.get(), &KXDevice::sigHandleKeyEvents, device.get(), watch("key"), Qt::DirectConnection);
+    QObject::connect(device.get(), &KXDevice::sigNearLinkConnectStatus, device.get(), watch("link"), Qt::DirectConnection);
+    QObject::connect(device.get(), &KXDevice::sigTooMuchDataWaitingToBeSent, device.get(), watch("overflow"), Qt::DirectConnection);
+    QObject::connect(device.get(), &KXDevice::sigSetUploadProgressMaxSize, device.get(), watch("max"), Qt::DirectConnection);
+    QObject::connect(device.get(), &KXDevice::sigUpdateLogoUploadProgress, device.get(), watch("progress"), Qt::DirectConnection);
+    QObject::connect(device.get(), &KXDevice::sigLogoUploaded, device.get(), watch("uploaded"), Qt::DirectConnection);
+    QObject::connect(device.get(), &KXDevice::sigUpdateFirmwareVersionDisplay, device.get(), watch("version"), Qt::DirectConnection);
+    QObject::connect(device.get(), &KXDevice::sigClosedHidDeviceConnectionOnError, device.get(), watch("lost"), Qt::DirectConnection);
+    const KXSimulatedDeviceSpec &spec = simulated->spec();
+    ASSERT_TRUE(device->openHidDevice(spec.vendorId, spec.productId, spec.serialNumber, 0xFFA0, 1, 0));
+
+    simulated->holdWrites(true);
+    std::thread worker([&] {
+        // A worker thread (a multi-action) floods the queue and starts an upload.
+        for (int i = 0; i < 10; ++i)
+            device->submitRecord(keyImage(i, 500));
+        device->sendImageStructs({keyImage(1, 10)}, true);
+        device->sendGetHardwareFirmwareVersion();
+    });
+    worker.join();
+    simulated->injectKeyEvent(3, 1);
+    simulated->injectLinkStatus(1);
+    simulated->holdWrites(false);
+    ASSERT_TRUE(processUntil([&] { return seen.contains("uploaded") && seen.contains("version") && seen.contains("link"); }));
+    simulated->unplug();
+    ASSERT_TRUE(processUntil([&] { return seen.contains("lost"); }));
+    for (const char *name : {"started", "connected", "read", "key", "overflow", "max", "progress"})
+        EXPECT_TRUE(seen.contains(QLatin1String(name))) << name;
+    EXPECT_TRUE(offThread.isEmpty()) << offThread.join(',').toStdString();
+}
