@@ -248,6 +248,17 @@ public:
     static bool isSceneNameExist(const QString &key, const QString &text);
     static QString getCurrentLanguageSceneName(const QString &key, const QString &defaultText);
 
+    // The category a plug-in is listed under. Built-in plug-in folders
+    // ("com.quenby.trevix.<name>.doVideva") have fixed, translated categories; any other
+    // plug-in gives the "Category" of its language file, else of its manifest, else the
+    // translated "Custom" (empty when the plug-ins root is empty).
+    static QString getPluginCategory(const QString &folderName, const QString &pluginsRoot,
+                                     const QString &editionCategory, const QString &edition);
+    // The category shown before an action's name: that of its plug-in folder (a full path,
+    // may be empty); a built-in action without a folder gets its built-in category.
+    static QString getActionCategory(const QString &actionUuid, const QString &pluginFolder,
+                                     const QString &editionCategory, const QString &edition);
+
     // ---- end of languages
 
     // ---- Device model catalogue: geometry, image sizes, HID parameters, feature lists,
