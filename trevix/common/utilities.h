@@ -2,20 +2,25 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QList>
+#include <QMap>
+#include <QPair>
+#include <QPoint>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-
-#include <QMap>
 
 class QImage;
 class QJsonDocument;
 class QLabel;
 class QPixmap;
-class QPoint;
 class QSettings;
 struct VirtualTrevixConfig; // common/virtualtrevixconfig.h
 struct ActionData; // keys/actiondata.h
+class DeviceFirmwareFlags; // devicemodels/devicefirmwareflags.h
+struct VedioFloatPair; // devicemodels/backgroundmediarecords.h
+struct VedioFloatPair_IMAGE;
 
 // Static helpers used across the program. The implementation is split by concern into
 // utilities_<concern>.cpp files; every settings accessor goes through settingsValue() and
@@ -263,6 +268,95 @@ public:
 
     // ---- Device model catalogue: geometry, image sizes, HID parameters, feature lists,
     // ---- per-device records.
+
+    // Key numberings per model: view index, key location, reported key code, coordinates
+    // ("column,row" in scenes). Unknown models: index + 1, the code itself, -1, (-1, -1).
+    static int mapToDeviceLocation(const QString &modelKey, int viewIndex);
+    static int mapToSoftwareLocation(const QString &modelKey, int reportedCode);
+    static int getLocationByCoordinates(const QString &modelKey, int column, int row);
+    static int getLocationByCoordinates(const QString &modelKey, const QPoint &coordinates);
+    static int getLocationByCoordinates(const QString &modelKey, const QString &coordinates);
+    static QPoint getCoordinatesByLocation(const QString &modelKey, int location);
+
+    // Pixel size of a key's picture. serialNumber picks the device whose firmware decides
+    // for the Dunvel line (empty: the device connected last).
+    static QSize getDeviceSize(const QString &modelKey, const QString &controller, const QSize &widgetSize,
+                               int stripFlag, const QString &serialNumber = QString());
+
+    // The payload of a key image, turned, mirrored and encoded within the byte budget.
+    // Never larger than the budget: empty when even reduced detail does not fit.
+    static QByteArray getImageByteArrayData(const QString &modelKey, const QString &serialNumber, QImage &image,
+                                            qint32 budget);
+    static QByteArray getImageByteArrayDataFormat(const QString &modelKey, QImage &image, int direction, int budget);
+    static int getRotationAngle();
+    static int getRotationAngleDevice(const QString &modelKey, const QString &serialNumber);
+    static bool useLargeIcon();
+
+    // Per device, under a lock: whether it runs the newer firmware (version text with "V25"
+    // or "V3"). The catalogue's size, orientation and animation answers read this store.
+    static DeviceFirmwareFlags &deviceFirmwareFlags();
+
+    // HID interface, report id and packet size; false (outputs untouched) for unknown models.
+    static bool getDevicePacketSize(const QString &modelKey, int &packetSize, int &packetSizePlusOne);
+    static bool get_usagePage_usage_reportId(int &usagePage, int &usage, int &reportId, QString modelKey);
+
+    // Device descriptions for plug-ins, one stable id per device for the whole run.
+    static QJsonObject getDeviceInfo(const QString &modelKey, const QString &serialNumber);
+    static QJsonObject getDeviceInfo(int vendorId, int productId, const QString &serialNumber);
+
+    // Registration info handed to a plug-in or its property inspector at start.
+    static QJsonObject prepareInfo(const QString &editionId, const QString &pluginFolderName,
+                                   const QJsonObject &manifest, const QList<QPair<QString, QString>> &devices);
+    static QJsonObject prepareInfo(const QString &editionId, const QString &pluginFolderPath,
+                                   const QList<QPair<QString, QString>> &devices);
+
+    // Feature lists (fresh lists; callers test membership).
+    static bool isSupportDisplayLogoAfterUpload(const QString &modelKey);
+    static QStringList getSupportAdjustLED();
+    static QStringList getSupportAdjustBrightnessDevices();
+    static QStringList getSupportGetDeviceVersionDevices();
+    static QStringList getSupportPagesDevices();
+    static QStringList getUnsupportedPagesDevices();
+    static bool isSupportMotionGraphDevices(const QString &modelKey, const QString &firmwareVersion,
+                                            const QString &serialNumber = QString());
+
+    // Whether the program drives a model or handles a USB device.
+    static bool isSoftwareSupportDevice(const QString &modelKey);
+    static bool isSoftwareSupportDevice(int vendorId, int productId);
+    static bool isLampControlDevice(int vendorId, int productId);
+    static bool isDeviceSupportCard(const QString &modelKey, const QJsonObject &action);
+
+    // Per-device settings records.
+    static int getSkinCap();
+    static void saveSkinCap(int index);
+    static void saveCurrentDevice(const QString &modelKey);
+    static QString getDeviceSerialNumber(QString modelKey);
+    static QString getCurrentSerialNumber();
+    static void saveCurrentSerialNumber(const QString &serialNumber);
+    static void saveCurrentActionState(QString modelKey, QMap<QString, QMap<QString, int>> states);
+    static QMap<QString, QMap<QString, int>> loadCurrentActionState(QString modelKey);
+    static void saveScreenDeviceState(QString modelKey, bool state);
+    static bool loadScreenDeviceState(QString modelKey);
+
+    // The scene each device shows (false, nothing touched, for models without records).
+    static bool getDeviceConfig(const QString &modelKey, QString &profileName, QString &profilePath,
+                                QString serialNumber);
+    static bool saveDeviceConfig(const QString &modelKey, const QString &profileName, const QString &profilePath,
+                                 QString serialNumber, QString sceneKind);
+
+    // Background pictures and videos of screen devices.
+    static QString SaveVedioJson_FullScreen(const QString &modelKey, const QString &serialNumber,
+                                            VedioFloatPair placement, QString videoPath, QString name);
+    static QString SaveVedioJson(const QString &modelKey, const QString &serialNumber, VedioFloatPair placement,
+                                 QString videoPath, QString name, bool top);
+    static void SaveVedioJson_Image(const QString &modelKey, const QString &serialNumber,
+                                    VedioFloatPair_IMAGE position, QPixmap topEditor, QPixmap bottomEditor,
+                                    QImage topDevice, QImage bottomDevice, QString name, bool, bool);
+    static void clearAllBackGround(const QString &modelKey, const QString &serialNumber);
+
+    // Firmware-tool names without the display-name fallback, and who the tool can upgrade.
+    static QString GetDevNameFromUpdateTool(QString modelKey);
+    static bool GetDevUpdateToolCanUpdate_dev(QString modelKey);
 
     // ---- end of device model catalogue
 };

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QJsonObject>
 #include <QList>
 #include <QPair>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -68,6 +70,24 @@ public:
     // ---- end of edition configuration
 
     // ---- Device model catalogue: identification by USB ids, model names, hidden devices.
+
+    // The model key of a USB device that the edition supports; "UnknownDevice" otherwise.
+    static QString getDeviceByVidPid(int vid, int pid);
+
+    // Model key -> display name (empty when the key has none) and back (empty when unknown).
+    static QString getDeviceInfoName(QString modelKey);
+    static QString getDeviceByDeviceInfoName(const QString &displayName);
+
+    // The catalogue entry {"name", "size": {"columns", "rows"}, "type"} (empty when unknown),
+    // and a model's key grid as columns x rows (invalid when it has no grid rule).
+    static QJsonObject getDeviceInfo(QString modelKey);
+    static QSize getDeviceInfoSize(QString modelKey);
+
+    // The name the firmware-upgrade tool knows the model by; "UnKnow" when it has none.
+    static QString GetDevNameFromUpdateTool(QString modelKey);
+
+    // Display names the running edition supports beyond its configuration's list.
+    static QStringList getHiddenDevices();
 
     // ---- end of device model catalogue
 };

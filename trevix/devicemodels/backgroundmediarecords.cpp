@@ -1,0 +1,188 @@
+#include "backgroundmediarecords.h"
+
+#include "common/utilities.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSettings>
+
+namespace {
+
+QString areaName(BackgroundMediaRecords::Area area)
+{
+    switch (area) {
+    case BackgroundMediaRecords::Area::Top:
+        return QStringLiteral("Top");
+    case BackgroundMediaRecords::Area::Bottom:
+        return QStringLiteral("Bottom");
+    case BackgroundMediaRecords::Area::Full:
+        return QStringLiteral("Full");
+    }
+    return {};
+}
+
+QString videoSuffixTag(BackgroundMediaRecords::Area area)
+{
+    switch (area) {
+    case BackgroundMediaRecords::Area::Top:
+        return QStringLiteral("_VEDIO_TOP_DEV.");
+    case BackgroundMediaRecords::Area::Bottom:
+        return QStringLiteral("_VEDIO_BOTTOM_DEV.");
+    case BackgroundMediaRecords::Area::Full:
+        return QStringLiteral("_VEDIO_FULL_DEV.");
+    }
+    return {};
+}
+
+QString imagesFolder() { return QDir::fromNativeSeparators(Utilities::getTrevixImagesPath()); }
+
+bool sameFile(const QString &a, const QString &b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    const QFileInfo first(a), second(b);
+    if (first.exists() && second.exists())
+        return first.canonicalFilePath() == second.canonicalFilePath();
+    return QDir::cleanPath(first.absoluteFilePath()) == QDir::cleanPath(second.absoluteFilePath());
+}
+
+// Removes a recorded background file. Only regular files are removed: the records only ever
+// name files this class wrote.
+void removeRecordedFile(const QString &path, const QString &keep = QString())
+{
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.isFile() || sameFile(path, keep))
+        return;
+    QFile::remove(path);
+}
+
+// Copies source to target through a temporary file that replaces the target only when the
+// whole copy succeeded. A source that already is the target counts as copied.
+bool copyChecked(const QString &source, const QString &target)
+{
+    if (sameFile(source, target))
+        return true;
+    QFile input(source);
+    if (!input.open(QIODevice::ReadOnly))
+        return false;
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    QSaveFile output(target);
+    if (!output.open(QIODevice::WriteOnly))
+        return false;
+    while (!input.atEnd()) {
+        const QByteArray chunk = input.read(1 << 20);
+        if (chunk.isEmpty() && input.error() != QFileDevice::NoError) {
+            output.cancelWriting();
+            return false;
+        }
+        if (output.write(chunk) != chunk.size()) {
+            output.cancelWriting();
+            return false;
+        }
+    }
+    return output.commit();
+}
+
+template<typename Picture>
+bool saveChecked(const Picture &picture, const QString &target)
+{
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    QSaveFile output(target);
+    if (!output.open(QIODevice::WriteOnly) || !picture.save(&output, "JPG")) {
+        output.cancelWriting();
+        return false;
+    }
+    return output.commit();
+}
+
+void writePlacement(QSettings &store, const QString &area, const VedioFloatPair &p)
+{
+    store.setValue(QStringLiteral("VEDIO_devpos_x_") + area, p.devPosX);
+    store.setValue(QStringLiteral("VEDIO_devpos_y_") + area, p.devPosY);
+    store.setValue(QStringLiteral("VEDIO_scale_w_") + area, p.scaleW);
+    store.setValue(QStringLiteral("VEDIO_scale_h_") + area, p.scaleH);
+    store.setValue(QStringLiteral("VEDIO_clipping_x_") + area, p.clippingX);
+    store.setValue(QStringLiteral("VEDIO_clipping_y_") + area, p.clippingY);
+    store.setValue(QStringLiteral("VEDIO_clipping_w_") + area, p.clippingW);
+    store.setValue(QStringLiteral("VEDIO_clipping_h_") + area, p.clippingH);
+    store.setValue(area + QStringLiteral("_leftValue_VEDIO_DEV"), p.leftValue);
+    store.setValue(area + QStringLiteral("_rightValue_VEDIO_DEV"), p.rightValue);
+}
+
+} // namespace
+
+QString BackgroundMediaRecords::groupOf(const QString &modelKey, const QString &serialNumber)
+{
+    return modelKey + serialNumber;
+}
+
+QString BackgroundMediaRecords::saveVideo(const QString &modelKey, const QString &serialNumber,
+                                          const VedioFloatPair &placement, const QString &videoPath,
+                                          const QString &name, Area area)
+{
+    QSettings store(Utilities::getTrevixConfigFilePath(), QSettings::IniFormat);
+    store.beginGroup(groupOf(modelKey, serialNumber));
+    const QString areaText = areaName(area);
+    const QString pathKey = areaText + QStringLiteral("PixMap_VEDIO_DEV");
+    QString result;
+    if (!videoPath.isEmpty() && !name.isEmpty()) {
+        const QString target = imagesFolder() + QLatin1Char('/') + name + videoSuffixTag(area) + QFileInfo(videoPath).suffix();
+        const QString previous = store.value(pathKey).toString();
+        if (copyChecked(videoPath, target)) {
+            // The bottom area keeps its previous copy, as it always has.
+            if (area != Area::Bottom && !sameFile(previous, target) && !sameFile(previous, videoPath))
+                removeRecordedFile(previous);
+            store.setValue(pathKey, target);
+            result = target;
+        }
+    }
+    writePlacement(store, areaText, placement);
+    store.endGroup();
+    store.sync();
+    return result;
+}
+
+void BackgroundMediaRecords::saveImages(const QString &modelKey, const QString &serialNumber,
+                                        const VedioFloatPair_IMAGE &position, const QPixmap &topEditor,
+                                        const QPixmap &bottomEditor, const QImage &topDevice,
+                                        const QImage &bottomDevice, const QString &name)
+{
+    QSettings store(Utilities::getTrevixConfigFilePath(), QSettings::IniFormat);
+    store.beginGroup(groupOf(modelKey, serialNumber));
+    const auto saveArea = [&](const QString &area, const QString &upper, const QPixmap &editor, const QImage &device) {
+        if (editor.isNull())
+            return;
+        const QString uiKey = area + QStringLiteral("PixMap_UI");
+        const QString devKey = area + QStringLiteral("PixMap_DEV");
+        const QString uiTarget = imagesFolder() + QLatin1Char('/') + name + QStringLiteral("_UI_") + upper + QStringLiteral(".jpg");
+        const QString devTarget = imagesFolder() + QLatin1Char('/') + name + QStringLiteral("_DEV_") + upper + QStringLiteral(".jpg");
+        if (!saveChecked(editor, uiTarget) || !saveChecked(device, devTarget))
+            return; // the previous record and its files stay
+        removeRecordedFile(store.value(uiKey).toString(), uiTarget);
+        removeRecordedFile(store.value(devKey).toString(), devTarget);
+        store.setValue(uiKey, uiTarget);
+        store.setValue(devKey, devTarget);
+        store.setValue(QStringLiteral("constructImageData_x_") + area, position.x);
+        store.setValue(QStringLiteral("constructImageData_y_") + area, position.y);
+    };
+    saveArea(QStringLiteral("Top"), QStringLiteral("TOP"), topEditor, topDevice);
+    saveArea(QStringLiteral("Bottom"), QStringLiteral("BOTTOM"), bottomEditor, bottomDevice);
+    store.endGroup();
+    store.sync();
+}
+
+void BackgroundMediaRecords::clearAll(const QString &modelKey, const QString &serialNumber)
+{
+    QSettings store(Utilities::getTrevixConfigFilePath(), QSettings::IniFormat);
+    store.beginGroup(groupOf(modelKey, serialNumber));
+    for (const char *key : {"TopPixMap_UI", "TopPixMap_DEV", "TopPixMap_VEDIO_DEV", "BottomPixMap_UI",
+                            "BottomPixMap_DEV", "BottomPixMap_VEDIO_DEV", "FullPixMap_VEDIO_DEV"}) {
+        const QString name = QString::fromLatin1(key);
+        removeRecordedFile(store.value(name).toString());
+        store.remove(name);
+    }
+    store.endGroup();
+    store.sync();
+}

@@ -1,0 +1,46 @@
+#include "firmwaretoolnames.h"
+
+#include "devicemodels/devicedatasheet.h"
+#include "devicemodels/modeldisplaynames.h"
+#include "devicemodels/modeltables.h"
+
+#include <QHash>
+#include <QSet>
+
+namespace {
+
+QHash<QString, QString> toHash(const ModelTables::KeyTextSpan &rows)
+{
+    QHash<QString, QString> table;
+    for (int i = 0; i < rows.count; ++i)
+        table.insert(QString::fromUtf8(rows.items[i].key), QString::fromUtf8(rows.items[i].text));
+    return table;
+}
+
+} // namespace
+
+QString FirmwareToolNames::toolName(const QString &modelKey)
+{
+    static const QHash<QString, QString> table = toHash(ModelTables::firmwareToolNames());
+    const auto it = table.constFind(modelKey);
+    if (it != table.cend())
+        return it.value();
+    const QString displayName = ModelDisplayNames::displayName(modelKey);
+    return displayName.isEmpty() ? unknownName() : displayName;
+}
+
+QString FirmwareToolNames::plainToolName(const QString &modelKey)
+{
+    static const QHash<QString, QString> table = toHash(ModelTables::firmwareToolNamesPlain());
+    return table.value(modelKey, unknownName());
+}
+
+bool FirmwareToolNames::canUpdateWithTool(const QString &modelKey)
+{
+    static const QSet<QString> keys = [] {
+        const QStringList list = ModelTables::firmwareToolUpgradable().toList();
+        return QSet<QString>(list.cbegin(), list.cend());
+    }();
+    const DeviceOriginType family = DeviceDatasheet::getOriginType(modelKey);
+    return keys.contains(modelKey) || family == OriginVarnok || family == OriginTazmer;
+}

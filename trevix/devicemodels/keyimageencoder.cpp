@@ -1,0 +1,246 @@
+#include "keyimageencoder.h"
+
+#include "common/utilities.h"
+#include "devicemodels/devicedatasheet.h"
+#include "devicemodels/devicefirmwareflags.h"
+#include "devicemodels/modelselector.h"
+
+#include <QBuffer>
+#include <QDebug>
+#include <QFile>
+#include <QTransform>
+
+namespace {
+
+const QList<ModelSelector> &orientationRows()
+{
+    static const QList<ModelSelector> rows = [] {
+        QList<ModelSelector> selectors;
+        for (int row = 1; row <= 7; ++row)
+            selectors.append(ModelSelector(ModelTables::orientationRow(row)));
+        return selectors;
+    }();
+    return rows;
+}
+
+const ModelSelector &pngWhenTransparent()
+{
+    static const ModelSelector selector(ModelTables::pngWhenTransparent());
+    return selector;
+}
+
+bool isTazmerLine(const QString &modelKey)
+{
+    static const ModelSelector selector({QStringLiteral("TazmerE"), QStringLiteral("Gaddon"), QStringLiteral("Ulvaro"),
+                                         QStringLiteral("KilvaroUlvaro"), QStringLiteral("Tazmer")},
+                                        {OriginTazmer});
+    return selector.matches(modelKey);
+}
+
+QImage turned(const QImage &image, int angle)
+{
+    QTransform transform;
+    transform.rotate(angle);
+    return image.transformed(transform, Qt::SmoothTransformation);
+}
+
+// Detail reduction for pictures that do not fit at the lowest quality: downscale by the
+// factor and scale back, so the payload keeps the pixel size the device expects.
+QImage withLessDetail(const QImage &picture, int factor)
+{
+    const QSize size = picture.size();
+    const QSize small(qMax(1, size.width() / factor), qMax(1, size.height() / factor));
+    return picture.scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+        .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+} // namespace
+
+KeyImageEncoder::KeyImageEncoder(EncodeFunction encode)
+    : m_encode(encode ? std::move(encode) : EncodeFunction([](const QImage &image, const char *format, int quality) {
+          return standardEncode(image, format, quality);
+      }))
+{
+}
+
+KeyImageEncoder::Settings KeyImageEncoder::readSettings(const QString &modelKey, const QString &serialNumber)
+{
+    Settings settings;
+    settings.globalAngle = Utilities::getRotationAngle();
+    settings.deviceAngle = Utilities::getRotationAngleDevice(modelKey, serialNumber);
+    if (modelKey == QLatin1String("Gravlo"))
+        settings.direction = Utilities::settingsValue(QStringLiteral("Direction"), 0).toInt();
+    settings.newFirmware = DeviceFirmwareFlags::instance().isNewFirmware(modelKey, serialNumber);
+    return settings;
+}
+
+KeyImageOrientation KeyImageEncoder::orientation(const QString &modelKey, const Settings &settings)
+{
+    const QList<ModelSelector> &rows = orientationRows();
+    int row = 8;
+    for (int i = 0; i < rows.size(); ++i) {
+        if (rows.at(i).matches(modelKey)) {
+            row = i + 1;
+            break;
+        }
+    }
+    switch (row) {
+    case 1:
+        return {settings.globalAngle > 0, settings.globalAngle, true};
+    case 2:
+        if (modelKey == QLatin1String("Treggo-1") || modelKey == QLatin1String("Treggo_1V3"))
+            return {true, 90, false};
+        if (modelKey == QLatin1String("Marvek"))
+            return {true, 0, false};
+        return {true, 270, false};
+    case 3:
+        return {true, 90, false};
+    case 4:
+        return {true, 180, false};
+    case 5:
+        return {true, 90, false};
+    case 6:
+        return {true, settings.direction != 0 ? 180 : 0, false};
+    case 7:
+        return {settings.newFirmware, 270, false};
+    default:
+        return {};
+    }
+}
+
+KeyImagePlan KeyImageEncoder::plan(const QString &modelKey, const QImage &image, qint32 budget, const Settings &settings)
+{
+    KeyImagePlan plan;
+    plan.orientation = orientation(modelKey, settings);
+    plan.budget = budget;
+    if (pngWhenTransparent().matches(modelKey) && image.hasAlphaChannel()) {
+        plan.format = "PNG";
+        if (budget == 3000) {
+            plan.budget = 20000;
+            plan.quality = 50;
+        } else {
+            plan.budget = 29000;
+            plan.quality = -1;
+        }
+    } else if (modelKey == QLatin1String("Tolvane")) {
+        plan.format = "PNG";
+        plan.quality = -1;
+        plan.budget = 1000000;
+    } else if (isTazmerLine(modelKey)) {
+        plan.format = "JPG";
+        plan.quality = 100;
+        if (budget == 3000)
+            plan.budget = 2040;
+    } else {
+        plan.format = "JPG";
+        plan.quality = 100;
+    }
+    plan.reduceColours = plan.budget == 20000 && plan.format == "PNG";
+    return plan;
+}
+
+QImage KeyImageEncoder::prepare(const QImage &image, const KeyImagePlan &plan, const Settings &settings)
+{
+    QImage picture = image;
+    if (plan.orientation.rotate)
+        picture = turned(picture, plan.orientation.angle);
+    if (settings.deviceAngle != 0) {
+        const QSize size = picture.size();
+        picture = turned(picture, settings.deviceAngle).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    if (plan.orientation.mirror)
+        picture = picture.mirrored(true, false).mirrored(false, true);
+    if (plan.reduceColours)
+        picture = picture.convertToFormat(QImage::Format_ARGB4444_Premultiplied);
+    return picture;
+}
+
+KeyImageEncoder::Result KeyImageEncoder::encode(const QString &modelKey, const QString &serialNumber,
+                                                const QImage &image, qint32 budget) const
+{
+    return encode(modelKey, image, budget, readSettings(modelKey, serialNumber));
+}
+
+KeyImageEncoder::Result KeyImageEncoder::encode(const QString &modelKey, const QImage &image, qint32 budget,
+                                                const Settings &settings) const
+{
+    const KeyImagePlan chosen = plan(modelKey, image, budget, settings);
+    const QImage picture = prepare(image, chosen, settings);
+    Result result;
+    result.format = chosen.format;
+    result.budget = chosen.budget;
+    const char *format = chosen.format.constData();
+    const auto attempt = [&](const QImage &candidate, int quality) {
+        ++result.encodes;
+        result.bytes = m_encode(candidate, format, quality);
+        result.fitted = result.bytes.size() <= chosen.budget;
+        return result.fitted;
+    };
+
+    for (int quality = chosen.quality;; quality -= 2) {
+        if (attempt(picture, quality))
+            return result;
+        if (quality <= 2)
+            break;
+    }
+    const QImage fewerColours = picture.convertToFormat(QImage::Format_ARGB4444_Premultiplied);
+    if (attempt(fewerColours, -1))
+        return result;
+    qInfo() << "图片发送给设备的大小size size :::" << result.bytes.size() << "::" << -1 << "::" << format;
+
+    // Still too large: trade detail for size, never send more than the device accepts.
+    const bool png = chosen.format == "PNG";
+    for (int factor : {2, 4, 8}) {
+        const QImage reduced = withLessDetail(png ? fewerColours : picture, factor);
+        const QList<int> qualities = png ? QList<int>{0} : QList<int>{50, 20, 2};
+        for (int quality : qualities) {
+            if (attempt(png ? reduced.convertToFormat(QImage::Format_ARGB4444_Premultiplied) : reduced, quality)) {
+                result.reducedDetail = true;
+                return result;
+            }
+        }
+    }
+    qWarning() << "Key image for" << modelKey << "does not fit" << chosen.budget << "bytes; nothing is sent";
+    result.bytes.clear();
+    return result;
+}
+
+QByteArray KeyImageEncoder::standardEncode(const QImage &image, const char *format, int quality, bool rotate,
+                                           double angle, bool mirrorHorizontally, bool mirrorVertically)
+{
+    return Utilities::QImageToQByteArray(image, format, quality, rotate, angle, mirrorHorizontally, mirrorVertically);
+}
+
+QByteArray KeyImageEncoder::encodeTurned(const QString &modelKey, const QImage &image, int direction, int budget)
+{
+    const double angle = direction == 1 ? 270.0 : 0.0;
+    if (modelKey != QLatin1String("TULKARO"))
+        return {};
+    for (int quality = 100; quality >= 0; quality -= 4) {
+        const QByteArray bytes = standardEncode(image, "JPG", quality, true, angle);
+        if (bytes.size() <= budget)
+            return bytes;
+    }
+    return standardEncode(image, "JPG", -1, true, angle);
+}
+
+QByteArray tryCompressWithFormat(const QImage &image, const char *format, int quality, int limit)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, format, quality) || bytes.size() > limit)
+        return {};
+    return bytes;
+}
+
+void writeByteArrayToFile(QString path, QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        qWarning() << "无法打开文件写入:" << path;
+        return;
+    }
+    if (file.write(bytes) == -1)
+        qWarning() << "写入失败:" << file.errorString();
+    file.close();
+}
