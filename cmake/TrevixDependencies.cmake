@@ -1,7 +1,7 @@
 # Every third-party library the programs use, found once here and exposed as targets.
 find_package(Qt6 6.4 REQUIRED COMPONENTS
   Core Gui Widgets Network WebSockets Multimedia MultimediaWidgets Concurrent
-  Core5Compat Svg Sql WebEngineWidgets WebChannel NetworkAuth Test)
+  Core5Compat Svg Sql WebEngineWidgets WebChannel NetworkAuth Test DBus)
 find_package(OpenSSL 3 REQUIRED)
 find_package(CURL REQUIRED)
 find_package(nlohmann_json 3 REQUIRED)
