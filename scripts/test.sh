@@ -5,7 +5,8 @@ install_missing_packages
 configure_and_build
 
 cleanup() {
-  for pid in ${XVFB_PID:-} ${DBUS_PID:-}; do kill "$pid" 2>/dev/null || true; done
+  for pid in ${XVFB_PID:-} ${DBUS_PID:-} ${PULSE_PID:-}; do kill "$pid" 2>/dev/null || true; done
+  if [ -n "${PULSE_DIR:-}" ]; then rm -rf "$PULSE_DIR"; fi
 }
 trap cleanup EXIT
 
@@ -14,14 +15,28 @@ if [ -z "${DISPLAY:-}" ] || [ -n "${TREVIX_FORCE_XVFB:-}" ]; then
   display_number=$(( 90 + RANDOM % 400 ))
   Xvfb ":$display_number" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
   XVFB_PID=$!
-  export DISPLAY=":$display_number"
+  export DISPLAY=":$display_number" TREVIX_TEST_PRIVATE_DISPLAY=1
   for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display_number" ] && break; sleep 0.1; done
 fi
 
 # A private session bus for tests of the D-Bus services.
 if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] && command -v dbus-daemon >/dev/null 2>&1; then
   eval "$(dbus-daemon --session --fork --print-address=1 --print-pid=1 | {
-    read -r addr; read -r pid; echo "export DBUS_SESSION_BUS_ADDRESS='$addr'; DBUS_PID=$pid"; })"
+    read -r addr; read -r pid; echo "export DBUS_SESSION_BUS_ADDRESS='$addr' TREVIX_TEST_PRIVATE_DBUS=1; DBUS_PID=$pid"; })"
+fi
+
+# A private sound server with a silent loudspeaker and microphone, so the volume and capture
+# tests never touch the user's own sound settings.
+if command -v pulseaudio >/dev/null 2>&1; then
+  PULSE_DIR=$(mktemp -d)
+  HOME="$PULSE_DIR" XDG_RUNTIME_DIR="$PULSE_DIR" pulseaudio --daemonize=no --exit-idle-time=-1 -n \
+    --use-pid-file=no --disable-shm=yes --log-target=stderr \
+    -L "module-null-sink sink_name=trevix_speakers" \
+    -L "module-null-source source_name=trevix_microphone" \
+    -L "module-native-protocol-unix socket=$PULSE_DIR/native auth-anonymous=1" >"$PULSE_DIR/log" 2>&1 &
+  PULSE_PID=$!
+  for _ in $(seq 50); do [ -S "$PULSE_DIR/native" ] && break; sleep 0.1; done
+  export PULSE_SERVER="unix:$PULSE_DIR/native" TREVIX_TEST_PRIVATE_PULSE=1
 fi
 
 ctest --test-dir "$BUILD_DIR" --output-on-failure --parallel "$JOBS" "$@"
