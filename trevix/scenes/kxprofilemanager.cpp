@@ -1,0 +1,335 @@
+#include "kxprofilemanager.h"
+
+#include "common/utilities.h"
+#include "scenes/scenefolders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QMutexLocker>
+#include <QTimer>
+
+KXProfileManager *KXProfileManager::s_instance = nullptr;
+
+KXProfileManager *KXProfileManager::instance()
+{
+    if (!s_instance)
+        s_instance = new KXProfileManager();
+    return s_instance;
+}
+
+void KXProfileManager::release()
+{
+    KXProfileManager *store = s_instance;
+    s_instance = nullptr;
+    delete store;
+}
+
+KXProfileManager::KXProfileManager()
+    : QObject(nullptr)
+{
+    qRegisterMetaType<ProfileSaveFailureReport>();
+}
+
+KXProfileManager::~KXProfileManager()
+{
+    // Edits still waiting for a retry reach the disk before anything else goes away.
+    flushPendingProfileSaves();
+    if (!m_clipboardArchivePath.isEmpty())
+        QFile::remove(m_clipboardArchivePath);
+    if (s_instance == this)
+        s_instance = nullptr;
+}
+
+QString KXProfileManager::sceneKey(const QString &folderName, const QString &folderPath)
+{
+    return folderName + QLatin1Char('\n') + QDir::toNativeSeparators(folderPath);
+}
+
+int KXProfileManager::indexOfLoaded(const QString &folderName, const QString &nativePath) const
+{
+    for (int i = 0; i < m_loadedProfiles.size(); ++i) {
+        const ProfileData &loaded = m_loadedProfiles.at(i);
+        if (loaded.folderName == folderName && QDir::toNativeSeparators(loaded.folderPath) == nativePath)
+            return i;
+    }
+    return -1;
+}
+
+ProfileData KXProfileManager::getProfileData(const QString &folderName, const QString &folderPath)
+{
+    QMutexLocker locker(&m_mutex);
+    const int index = indexOfLoaded(folderName, QDir::toNativeSeparators(folderPath));
+    if (index >= 0)
+        return withTemporaryActions(m_loadedProfiles.at(index));
+
+    static QSet<QString> reportedKeys;
+    const QString key = folderName + QLatin1Char('|') + folderPath;
+    if (!reportedKeys.contains(key)) {
+        reportedKeys.insert(key);
+        qCritical() << "Can not find profile" << folderName << folderPath
+                              << "pathExists:" << (QFileInfo(folderPath).isDir() ? "true" : "false");
+    }
+    return ProfileData();
+}
+
+void KXProfileManager::storeLoaded(const ProfileData &profile)
+{
+    const int index = indexOfLoaded(profile.folderName, QDir::toNativeSeparators(profile.folderPath));
+    if (index >= 0)
+        m_loadedProfiles[index] = profile;
+    else
+        m_loadedProfiles.append(profile);
+}
+
+void KXProfileManager::addTemporaryProfileData(const ProfileData &profile)
+{
+    QMutexLocker locker(&m_mutex);
+    storeLoaded(withoutTemporaryActions(profile));
+}
+
+bool KXProfileManager::removeTemporaryProfileData(const ProfileData &profile)
+{
+    return removeTemporaryProfileData(profile.folderName, profile.folderPath);
+}
+
+bool KXProfileManager::removeTemporaryProfileData(const QString &folderName, const QString &folderPath)
+{
+    QMutexLocker locker(&m_mutex);
+    const int index = indexOfLoaded(folderName, QDir::toNativeSeparators(folderPath));
+    if (index < 0)
+        return false;
+    m_loadedProfiles.removeAt(index);
+    m_temporaryActions.remove(sceneKey(folderName, folderPath));
+    return true;
+}
+
+bool KXProfileManager::saveProfileData(const ProfileData &profile)
+{
+    QMutexLocker locker(&m_mutex);
+    const ProfileData stored = withoutTemporaryActions(profile);
+    storeLoaded(stored);
+    return saveProfile(stored.manifestPath, stored.manifest);
+}
+
+bool KXProfileManager::modifyLoadedProfile(const QString &folderName, const QString &folderPath,
+                                           const char *operationName,
+                                           const std::function<bool(QJsonObject &root)> &change)
+{
+    QMutexLocker locker(&m_mutex);
+    const int index = indexOfLoaded(folderName, QDir::toNativeSeparators(folderPath));
+    if (index < 0)
+        getProfileData(folderName, folderPath); // logs the missing scene once
+    ProfileData profile = index >= 0 ? m_loadedProfiles.at(index) : ProfileData();
+    if (profile.manifest.isEmpty()) {
+        if (!operationName || !*operationName)
+            qCritical() << "配置文件数据为空的";
+        else
+            qCritical() << operationName << "配置文件数据为空的";
+        return false;
+    }
+    const QJsonObject before = profile.manifest.object();
+    QJsonObject root = before;
+    if (!change(root))
+        return true;
+    dropTemporaryActionsChangedBy(sceneKey(folderName, folderPath), before.value(QLatin1String("Actions")).toObject(),
+                                  root.value(QLatin1String("Actions")).toObject());
+    profile.manifest = QJsonDocument(root);
+    saveProfile(profile.manifestPath, profile.manifest);
+    storeLoaded(profile);
+    return true;
+}
+
+// ---- Temporary action forms
+
+ProfileData KXProfileManager::withTemporaryActions(const ProfileData &stored) const
+{
+    if (m_temporaryActions.isEmpty())
+        return stored;
+    const auto found = m_temporaryActions.constFind(sceneKey(stored.folderName, stored.folderPath));
+    if (found == m_temporaryActions.constEnd() || found->isEmpty() || !stored.manifest.isObject())
+        return stored;
+    QJsonObject root = stored.manifest.object();
+    if (!root.value(QLatin1String("Actions")).isObject())
+        return stored;
+    QJsonObject actions = root.value(QLatin1String("Actions")).toObject();
+    for (auto it = found->constBegin(); it != found->constEnd(); ++it)
+        actions.insert(it.key(), it->displayForm);
+    root.insert(QLatin1String("Actions"), actions);
+    ProfileData shown = stored;
+    shown.manifest = QJsonDocument(root);
+    return shown;
+}
+
+ProfileData KXProfileManager::withoutTemporaryActions(const ProfileData &profile)
+{
+    if (m_temporaryActions.isEmpty())
+        return profile;
+    const QString key = sceneKey(profile.folderName, profile.folderPath);
+    auto found = m_temporaryActions.find(key);
+    if (found == m_temporaryActions.end() || !profile.manifest.isObject())
+        return profile;
+    const int index = indexOfLoaded(profile.folderName, QDir::toNativeSeparators(profile.folderPath));
+    const QJsonObject storedActions = index >= 0
+        ? m_loadedProfiles.at(index).manifest.object().value(QLatin1String("Actions")).toObject()
+        : QJsonObject();
+    QJsonObject root = profile.manifest.object();
+    QJsonObject actions = root.value(QLatin1String("Actions")).toObject();
+    for (auto it = found->begin(); it != found->end();) {
+        if (actions.value(it.key()) == QJsonValue(it->displayForm)) {
+            // The caller handed back what it was shown: keep the stored record on disk.
+            if (storedActions.contains(it.key()))
+                actions.insert(it.key(), storedActions.value(it.key()));
+            else
+                actions.remove(it.key());
+            ++it;
+        } else {
+            // The caller put something else there: that replaces the display form.
+            it = found->erase(it);
+        }
+    }
+    if (found->isEmpty())
+        m_temporaryActions.erase(found);
+    if (root.value(QLatin1String("Actions")).isObject())
+        root.insert(QLatin1String("Actions"), actions);
+    ProfileData stored = profile;
+    stored.manifest = QJsonDocument(root);
+    return stored;
+}
+
+QJsonDocument KXProfileManager::stripTemporaryActions(const QString &absoluteManifestPath,
+                                                      const QJsonDocument &document)
+{
+    QMutexLocker locker(&m_mutex);
+    if (m_temporaryActions.isEmpty())
+        return document;
+    for (const ProfileData &loaded : std::as_const(m_loadedProfiles)) {
+        if (QFileInfo(loaded.manifestPath).absoluteFilePath() != absoluteManifestPath)
+            continue;
+        ProfileData candidate = loaded;
+        candidate.manifest = document;
+        return withoutTemporaryActions(candidate).manifest;
+    }
+    return document;
+}
+
+void KXProfileManager::dropTemporaryActionsChangedBy(const QString &key, const QJsonObject &before,
+                                                     const QJsonObject &after)
+{
+    auto found = m_temporaryActions.find(key);
+    if (found == m_temporaryActions.end())
+        return;
+    for (auto it = found->begin(); it != found->end();) {
+        if (before.value(it.key()) != after.value(it.key()))
+            it = found->erase(it);
+        else
+            ++it;
+    }
+    if (found->isEmpty())
+        m_temporaryActions.erase(found);
+}
+
+// ---- One key of the current scene
+
+namespace {
+
+bool currentSceneFolder(QString &folderName, QString &folderPath)
+{
+    const QString device = Utilities::getCurrentDevice();
+    const QString serial = Utilities::getCurrentSerialNumber();
+    if (Utilities::isSoftwareSupportDevice(device))
+        Utilities::getDeviceConfig(device, folderName, folderPath, serial);
+    return !folderPath.isEmpty();
+}
+
+QJsonDocument readJsonFile(const QString &path, bool *opened = nullptr)
+{
+    QFile file(path);
+    const bool ok = file.open(QIODevice::ReadOnly | QIODevice::Text);
+    if (opened)
+        *opened = ok;
+    if (!ok)
+        return QJsonDocument();
+    return QJsonDocument::fromJson(file.readAll());
+}
+
+} // namespace
+
+QJsonObject KXProfileManager::getJsonValue(const QString &key)
+{
+    QString folderName;
+    QString folderPath;
+    if (!currentSceneFolder(folderName, folderPath))
+        return QJsonObject();
+    const QString manifestPath = folderPath + QStringLiteral("/manifest.json");
+    // A save that waits for its retry is newer than the file.
+    QJsonDocument document = pendingProfileDocument(manifestPath);
+    if (document.isNull()) {
+        bool opened = false;
+        document = readJsonFile(manifestPath, &opened);
+        if (!opened)
+            return QJsonObject();
+    }
+    const QJsonObject root = document.object();
+    if (root.contains(key))
+        return root.value(key).toObject();
+    qWarning() << "Key" << key << "not found!";
+    return QJsonObject();
+}
+
+bool KXProfileManager::setJsonValue(const QString &key, const QJsonObject &value)
+{
+    if (value.isEmpty())
+        return false;
+    QString folderName;
+    QString folderPath;
+    if (!currentSceneFolder(folderName, folderPath))
+        return false;
+    const QString manifestPath = folderPath + QStringLiteral("/manifest.json");
+
+    QMutexLocker locker(&m_mutex);
+    QJsonDocument document = pendingProfileDocument(manifestPath);
+    if (document.isNull()) {
+        bool opened = false;
+        document = readJsonFile(manifestPath, &opened);
+        if (!opened)
+            return false;
+    }
+    QJsonObject root = document.object();
+    if (root.isEmpty()) {
+        qWarning() << "JSON 数据未加载！";
+        return false;
+    }
+    root.insert(key, value);
+    if (!saveProfile(manifestPath, QJsonDocument(root)))
+        return false;
+
+    const int index = indexOfLoaded(folderName, QDir::toNativeSeparators(folderPath));
+    if (index < 0) {
+        getProfileData(folderName, folderPath); // logs the missing scene once
+        return true;
+    }
+    ProfileData loaded = m_loadedProfiles.at(index);
+    if (loaded.manifest.isObject() && QFileInfo(loaded.manifestPath) == QFileInfo(manifestPath)) {
+        QJsonObject loadedRoot = loaded.manifest.object();
+        loadedRoot.insert(key, value);
+        loaded.manifest = QJsonDocument(loadedRoot);
+        storeLoaded(loaded);
+    }
+    return true;
+}
+
+void KXProfileManager::debugProfileData(const ProfileData &profile)
+{
+    const QList<ActionData> actions = profile.getActionDataList();
+    Q_UNUSED(actions);
+}
+
+// ---- Pages
+
+QJsonObject KXProfileManager::getProfilePages(const QString &folderName, const QString &folderPath)
+{
+    const ProfileData profile = getProfileData(folderName, folderPath);
+    return profile.manifest.object().value(QLatin1String("Pages")).toObject();
+}

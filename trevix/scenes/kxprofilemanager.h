@@ -1,0 +1,227 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QList>
+#include <QMutex>
+#include <QObject>
+#include <QRecursiveMutex>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+
+#include "keys/actiondata.h"
+#include "scenes/profiledata.h"
+
+class QFileInfo;
+class QMessageBox;
+class QTimer;
+
+// The folder of the full scene backups and their state file.
+QString sceneBackupsDirectory();
+
+// One manifest save whose final rename failed and waits for its retry.
+struct PendingProfileSave
+{
+    QString filePath;
+    QJsonDocument document;
+    QByteArray data;
+    quint64 generation = 0;
+    bool fileExisted = false;
+};
+
+enum class ProfileWriteResult { Written = 0, Retry = 1, Failed = 2 };
+
+// What the user is told about a save that finally failed.
+struct ProfileSaveFailureReport
+{
+    QString sceneName;
+    QString filePath;
+    QString errorText;
+};
+Q_DECLARE_METATYPE(ProfileSaveFailureReport)
+
+// The scene store: every scene of every device as a folder under the profiles root, the
+// loaded scenes in memory, and the one safe way their manifests reach the disk.
+class KXProfileManager : public QObject
+{
+    Q_OBJECT
+
+public:
+    static KXProfileManager *instance();
+    static void release();
+
+    // ---- Loaded-scene list. Callers always receive copies.
+    ProfileData getProfileData(const QString &folderName, const QString &folderPath);
+    void addTemporaryProfileData(const ProfileData &profile);
+    bool removeTemporaryProfileData(const ProfileData &profile);
+    bool removeTemporaryProfileData(const QString &folderName, const QString &folderPath);
+    bool saveProfileData(const ProfileData &profile);
+
+    // Reads, changes and saves one loaded scene's manifest as one locked step, so that two
+    // writers of the same scene never lose each other's change. The change returns false
+    // to leave the scene unchanged and unsaved. False when the scene is not loaded or its
+    // manifest is empty (then operationName is logged).
+    bool modifyLoadedProfile(const QString &folderName, const QString &folderPath, const char *operationName,
+                             const std::function<bool(QJsonObject &root)> &change);
+
+    // One top-level key of the current device's current scene.
+    QJsonObject getJsonValue(const QString &key);
+    bool setJsonValue(const QString &key, const QJsonObject &value);
+
+    // ---- Manifest format.
+    QJsonDocument readProfile(const QString &manifestPath);
+    static QJsonObject prepareActionJsonObject(const QString &name, const QList<SettingsData> &settings, int state,
+                                               const StatesData &stateData, const QString &uuid);
+
+    // ---- Safe saving.
+    bool saveProfile(QString path, QJsonDocument document);
+    bool saveProfile(QString path, QJsonObject object);
+    static bool saveJsonSafely(QString path, QJsonObject object);
+    QJsonDocument pendingProfileDocument(QString path);
+    void flushPendingProfileSaves();
+    // Writes the waiting saves of the manifests in and below a folder (before its files are
+    // read by someone else, as an export does).
+    void flushPendingProfileSavesUnder(const QString &folderPath);
+    void cancelProfileSavesUnder(QString folderPath);
+    void scheduleProfileSaveRetry(QString saveKey, quint64 generation, int attempt);
+    static QString sceneBackupDialogStyle();
+    static void styleSceneBackupDialog(QMessageBox &box);
+
+    // Retry delays of a save whose rename failed (20, 50, 2000 ms by default).
+    void setProfileSaveRetryDelays(const std::array<int, 3> &delaysMs);
+    // Who tells the user about a failed save; the default shows the failure dialog. Always
+    // called on the GUI thread.
+    using ProfileSaveFailureReporter = std::function<void(const ProfileSaveFailureReport &)>;
+    static void setProfileSaveFailureReporter(ProfileSaveFailureReporter reporter);
+    static void showProfileSaveFailedDialog(const ProfileSaveFailureReport &report);
+    // Marks a clean exit in the scene-backup state file (connected to aboutToQuit).
+    static void markCleanExit();
+
+    // ---- Loading.
+    QStringList getAllMainKXProfileNames();
+    ProfileData loadProfile(const QString &folderName);
+    ProfileData loadFolderActionProfile(const QString &parentFolderName, const QString &folderName);
+    ProfileData loadPluginFolderActionProfile(const QString &folderName, const QString &folderPath);
+    static QString getCurrentMainKXProfileName();
+    static QString getCurrentMainKXProfilePath();
+
+    // ---- Display names.
+    bool needToTranslateProfileName(ProfileData &profile);
+
+    // ---- Action ids and image names.
+    QString getTheUniqueActionID();
+    QString getCustomImagesName(const QString &folderPath, const QString &suffix);
+
+    // ---- Pages (what the backups need of them).
+    QJsonObject getProfilePages(const QString &folderName, const QString &folderPath);
+
+    // ---- Manifest restore and backup runs.
+    void restoreBackup2(QString manifestPath);
+    void restoreBackup3(QString manifestPath);
+    void backupProfile2(QString unused);
+    void restoreBackup(QString folderName);
+    // Backs up the manifests of one scene now, as the scheduled run does; called before
+    // changes that replace a manifest as a whole.
+    void backupSceneManifests(const QString &folderName, const QString &folderPath);
+    // The scheduled backup run: the first run follows the first loaded scene at once, then
+    // one run per interval. An interval of 0 or less stops the schedule.
+    void setManifestBackupInterval(int intervalMs);
+    int manifestBackupInterval() const { return m_manifestBackupIntervalMs; }
+    // What the scheduled run backs up: the per-device scene lists and every loaded main scene.
+    QHash<QString, QList<ProfileInformation>> manifestBackupSnapshot();
+
+    void debugProfileData(const ProfileData &profile);
+
+signals:
+    void sigSceneBackupRestartRequested();
+    void sigProfileRestored(const QString &manifestPath, const QString &backupPath);
+    void sigImportProfile(const QString &deviceUUID, const ProfileInformation &profileInformation);
+    bool sigImportProfile_CurrentDev(QString profile);
+    void sigPluginProfileImported(const QString &deviceUUID, const ProfileInformation &profileInformation,
+                                  bool autoSwitch);
+
+public slots:
+    bool onUpdateActionTmpData(const QString &tmpCurrentProfileName, const QString &tmpCurrentProfilePath,
+                               const ActionData &actionData);
+    bool onInsertProfile(const QString &tmpCurrentProfileName, const QString &tmpCurrentProfilePath,
+                         const QJsonObject &profileJsonObject);
+    bool onInsertActions(const QString &tmpCurrentProfileName, const QString &tmpCurrentProfilePath,
+                         const QJsonObject &actionsObject);
+    bool onInsertAction(const QString &tmpCurrentProfileName, const QString &tmpCurrentProfilePath,
+                        const ActionData &actionData);
+    bool onRemoveAction(const QString &tmpCurrentProfileName, const QString &tmpCurrentProfilePath, qint32 column,
+                        qint32 row);
+    bool onRemoveActionByCoordinates(const QString &tmpCurrentProfileName, const QString &tmpCurrentProfilePath,
+                                     const QString &coordinates);
+    ActionData onGetAction(const QString &tmpProfileName, const QString &tmpProfilePath, qint32 column, qint32 row);
+    void backupProfile(const QHash<QString, QList<ProfileInformation>> &manifestProfileNamesSnapshot);
+    bool hasIsKeyBoardField(QString filePath, bool *valueOut = nullptr);
+
+private:
+    KXProfileManager();
+    ~KXProfileManager() override;
+
+    // The display form of an action that onUpdateActionTmpData keeps for one key: shown
+    // to readers of the loaded scene, never written to disk.
+    struct TemporaryAction
+    {
+        QJsonObject displayForm;
+    };
+    using TemporaryActions = QHash<QString, TemporaryAction>;
+
+    static QString sceneKey(const QString &folderName, const QString &folderPath);
+    int indexOfLoaded(const QString &folderName, const QString &nativePath) const;
+    ProfileData withTemporaryActions(const ProfileData &stored) const;
+    ProfileData withoutTemporaryActions(const ProfileData &profile);
+    QJsonDocument stripTemporaryActions(const QString &absoluteManifestPath, const QJsonDocument &document);
+    void dropTemporaryActionsChangedBy(const QString &key, const QJsonObject &before, const QJsonObject &after);
+    void storeLoaded(const ProfileData &profile);
+
+    static QString profileSaveKey(const QFileInfo &file);
+    static ProfileWriteResult writeProfileBytes(const QString &filePath, const QByteArray &data, QString &errorText);
+    void onProfileSaveRetryTimeout(const QString &saveKey, quint64 generation, int attempt);
+    static void reportProfileSaveFailure(const QString &filePath, const QString &errorText);
+    void backupBeforeRewrite(const QString &manifestPath);
+
+    static bool isValidManifestFile(const QString &filePath);
+    static QString latestValidBackup(const QString &backupA, const QString &backupB);
+    bool restoreFromBackup(const QString &manifestPath, const QString &backupPath);
+    bool backupScene(const QString &folderName, const QString &folderPath, const QString &suffix);
+    void ensureManifestBackupsScheduled();
+    void runScheduledManifestBackup();
+
+    void placeStoredAction(QJsonObject &actions, const ActionData &actionData);
+
+    // Members in the order the store's other operations expect.
+    bool m_dailySceneBackupPending = false;
+    bool m_sceneBackupRestoreRunning = false;
+    int m_expectedCurrentDeviceImports = 0;
+    int m_finishedCurrentDeviceImports = 0;
+    QMutex pendingProfileSaveMutex;
+    QHash<QString, PendingProfileSave> pendingProfileSaves;
+    quint64 profileSaveGeneration = 0;
+    QList<ProfileData> m_loadedProfiles;
+    mutable QRecursiveMutex m_mutex;
+    QHash<QString, QList<ProfileInformation>> m_manifestProfileNames;
+    QString m_clipboardArchivePath;
+    QString m_clipboardDevice;
+    QString m_clipboardSerial;
+    bool m_clipboardFilled = false;
+    QSet<QString> m_importedPluginProfiles;
+
+    // Additions of this store: temporary action forms (store mutex), retry delays, the
+    // alternating backup suffix and the backup schedule.
+    QHash<QString, TemporaryActions> m_temporaryActions;
+    std::array<int, 3> m_retryDelaysMs{{20, 50, 2000}};
+    int m_backupSuffixToggle = 0;
+    int m_manifestBackupIntervalMs = 30 * 60 * 1000;
+    QTimer *m_manifestBackupTimer = nullptr;
+
+    static KXProfileManager *s_instance;
+};

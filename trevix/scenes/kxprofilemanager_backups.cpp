@@ -1,0 +1,292 @@
+// The A/B backup copies beside each manifest: the scheduled backup runs that write them and
+// the restore of a missing, empty or unreadable manifest from them.
+#include "kxprofilemanager.h"
+
+#include "common/utilities.h"
+#include "scenes/scenefolders.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonParseError>
+#include <QMutexLocker>
+#include <QTimer>
+
+namespace {
+
+QDateTime modificationTime(const QString &path)
+{
+    return QFileInfo(path).fileTime(QFileDevice::FileModificationTime);
+}
+
+QJsonObject parsedObject(QFile &file)
+{
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+} // namespace
+
+// ---- Restore
+
+bool KXProfileManager::isValidManifestFile(const QString &filePath)
+{
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    return error.error == QJsonParseError::NoError && document.isObject() && !document.object().isEmpty();
+}
+
+QString KXProfileManager::latestValidBackup(const QString &backupA, const QString &backupB)
+{
+    const bool aCounts = QFileInfo::exists(backupA) && isValidManifestFile(backupA);
+    const bool bCounts = QFileInfo::exists(backupB) && isValidManifestFile(backupB);
+    if (!aCounts && !bCounts)
+        return QString();
+    if (aCounts != bCounts)
+        return aCounts ? backupA : backupB;
+    return modificationTime(backupB) > modificationTime(backupA) ? backupB : backupA;
+}
+
+bool KXProfileManager::restoreFromBackup(const QString &manifestPath, const QString &backupPath)
+{
+    QFile backup(backupPath);
+    if (!backup.open(QIODevice::ReadOnly))
+        return false;
+    const QJsonDocument document = QJsonDocument::fromJson(backup.readAll());
+    backup.close();
+    if (!document.isObject() || document.object().isEmpty())
+        return false;
+    if (!Utilities::copyFileToPath(backupPath, manifestPath, true))
+        return false;
+    emit sigProfileRestored(manifestPath, backupPath);
+    return true;
+}
+
+void KXProfileManager::restoreBackup2(QString manifestPath)
+{
+    if (manifestPath.isEmpty())
+        return;
+    QFile manifest(manifestPath);
+    if (!manifest.open(QIODevice::ReadOnly)) {
+        qCritical() << "restoreBackup2" << "failed to open file:" << manifestPath << manifest.errorString();
+        return;
+    }
+    const QByteArray content = manifest.readAll();
+    manifest.close();
+    if (content.trimmed().isEmpty())
+        qWarning() << "Detected empty profile file:" << manifestPath;
+    if (!QJsonDocument::fromJson(content).object().isEmpty())
+        return;
+
+    const QString backupA = manifestPath + QStringLiteral(".A.bak");
+    const QString backupB = manifestPath + QStringLiteral(".B.bak");
+    const bool hasA = QFileInfo::exists(backupA);
+    const bool hasB = QFileInfo::exists(backupB);
+    QString candidate = manifestPath;
+    if (hasA)
+        candidate = hasB && !(modificationTime(backupB) < modificationTime(backupA)) ? backupB : backupA;
+    else if (hasB)
+        candidate = backupB; // a lone B copy is as good a backup as a lone A copy
+
+    QFile chosen(candidate);
+    if (!chosen.open(QIODevice::ReadOnly)) {
+        qCritical() << "restoreBackup2" << "failed to open backup file:" << candidate << chosen.errorString();
+        return;
+    }
+    const bool usable = !parsedObject(chosen).isEmpty();
+    chosen.close();
+    if (usable) {
+        if (candidate != manifestPath)
+            restoreFromBackup(manifestPath, candidate);
+        return;
+    }
+    if (candidate == backupA) {
+        if (restoreFromBackup(manifestPath, backupB))
+            Utilities::copyFileToPath(backupB, backupA, true);
+    } else if (candidate == backupB && hasA) {
+        if (restoreFromBackup(manifestPath, backupA))
+            Utilities::copyFileToPath(backupA, backupB, true);
+    }
+}
+
+void KXProfileManager::restoreBackup3(QString manifestPath)
+{
+    if (manifestPath.isEmpty())
+        return;
+    const QString backupA = manifestPath + QStringLiteral(".A.bak");
+    const QString backupB = manifestPath + QStringLiteral(".B.bak");
+    if (QFileInfo::exists(manifestPath)) {
+        if (isValidManifestFile(manifestPath))
+            return;
+        qWarning() << "restoreBackup3" << "当前 profile 文件无效，尝试从备份恢复:" << manifestPath;
+        const QString backup = latestValidBackup(backupA, backupB);
+        if (backup.isEmpty()) {
+            qCritical() << "restoreBackup3" << "没有找到有效的 profile 备份:" << backupA << backupB;
+            return;
+        }
+        if (Utilities::copyFileToPath(backup, manifestPath, true)) {
+            emit sigProfileRestored(manifestPath, backup);
+            qWarning() << "profile 恢复成功:" << backup << "->" << manifestPath;
+        } else {
+            qCritical() << "restoreBackup3" << "从备份恢复 profile 失败:" << backup << "->" << manifestPath;
+        }
+        return;
+    }
+    const QString backup = latestValidBackup(backupA, backupB);
+    if (backup.isEmpty()) {
+        qCritical() << "restoreBackup3" << "profile 不存在，并且没有有效备份文件:" << manifestPath;
+        return;
+    }
+    qWarning() << "restoreBackup3" << "profile 文件不存在，从备份恢复:" << backup << "->" << manifestPath;
+    if (Utilities::copyFileToPath(backup, manifestPath, true))
+        emit sigProfileRestored(manifestPath, backup);
+    else
+        qCritical() << "restoreBackup3" << "恢复 profile 失败:" << backup << "->" << manifestPath;
+}
+
+// ---- Backup runs
+
+namespace {
+
+// The folder of one entry of a scene's page list: the scene itself, or a page folder in
+// its "profiles" folder. Page names come from the manifest, so only generated names count.
+QString pageFolderOf(const QString &entry, const QString &folderName, const QString &folderPath)
+{
+    if (entry == folderName)
+        return folderPath;
+    return SceneFolders::childSceneFolder(folderPath + QStringLiteral("/profiles"), entry);
+}
+
+} // namespace
+
+bool KXProfileManager::backupScene(const QString &folderName, const QString &folderPath, const QString &suffix)
+{
+    if (folderPath.isEmpty())
+        return false;
+    QJsonArray pages = getProfilePages(folderName, folderPath).value(QLatin1String("Pages")).toArray();
+    if (pages.isEmpty()) {
+        // A scene whose page bar never wrote a page list still has its own manifest to keep.
+        if (getProfileData(folderName, folderPath).manifest.isEmpty())
+            return true;
+        pages.append(folderName);
+    }
+    if (Utilities::isEncryptedPackage(folderPath))
+        return true; // packages are written only by their installer and have no backups
+    for (const QJsonValue &value : std::as_const(pages)) {
+        const QString entry = value.toString();
+        const QString pageFolder = pageFolderOf(entry, folderName, folderPath);
+        if (pageFolder.isEmpty()) {
+            qWarning() << "backupProfile" << "skipping page with an invalid folder name:" << entry;
+            continue;
+        }
+        const QString manifestPath = QDir::toNativeSeparators(pageFolder + QStringLiteral("/manifest.json"));
+        // A save waiting for its retry is the newest state of the manifest.
+        QJsonObject root = pendingProfileDocument(manifestPath).object();
+        if (root.isEmpty()) {
+            QFile file(manifestPath);
+            if (!file.open(QIODevice::ReadOnly)) {
+                qCritical() << "backupProfile" << "failed to open file:" << manifestPath << file.errorString();
+                return true;
+            }
+            root = parsedObject(file);
+        }
+        if (root.isEmpty())
+            return true;
+        if (!saveJsonSafely(manifestPath + suffix, root))
+            return true;
+    }
+    return true;
+}
+
+void KXProfileManager::backupProfile(const QHash<QString, QList<ProfileInformation>> &manifestProfileNamesSnapshot)
+{
+    const QString suffix = m_backupSuffixToggle == 0 ? QStringLiteral(".A.bak") : QStringLiteral(".B.bak");
+    m_backupSuffixToggle = 1 - m_backupSuffixToggle;
+    for (auto device = manifestProfileNamesSnapshot.constBegin(); device != manifestProfileNamesSnapshot.constEnd();
+         ++device) {
+        for (const ProfileInformation &scene : device.value()) {
+            if (!backupScene(scene.folderName, scene.folderPath, suffix))
+                return;
+        }
+    }
+}
+
+void KXProfileManager::backupProfile2(QString unused)
+{
+    Q_UNUSED(unused);
+}
+
+void KXProfileManager::backupSceneManifests(const QString &folderName, const QString &folderPath)
+{
+    const QString suffix = m_backupSuffixToggle == 0 ? QStringLiteral(".A.bak") : QStringLiteral(".B.bak");
+    m_backupSuffixToggle = 1 - m_backupSuffixToggle;
+    backupScene(folderName, folderPath, suffix);
+}
+
+void KXProfileManager::restoreBackup(QString folderName)
+{
+    if (folderName.isEmpty())
+        return;
+    const QString folderPath =
+        QDir::toNativeSeparators(Utilities::getTrevixProfilePath() + QLatin1Char('/') + folderName);
+    const QJsonArray pages = getProfilePages(folderName, folderPath).value(QLatin1String("Pages")).toArray();
+    for (const QJsonValue &value : pages) {
+        const QString pageFolder = pageFolderOf(value.toString(), folderName, folderPath);
+        if (!pageFolder.isEmpty())
+            restoreBackup2(QDir::toNativeSeparators(pageFolder + QStringLiteral("/manifest.json")));
+    }
+}
+
+QHash<QString, QList<ProfileInformation>> KXProfileManager::manifestBackupSnapshot()
+{
+    QHash<QString, QList<ProfileInformation>> snapshot = m_manifestProfileNames;
+    QSet<QString> listed;
+    for (const QList<ProfileInformation> &scenes : std::as_const(snapshot)) {
+        for (const ProfileInformation &scene : scenes)
+            listed.insert(sceneKey(scene.folderName, scene.folderPath));
+    }
+    const QString root = QDir::cleanPath(QDir::fromNativeSeparators(Utilities::getTrevixProfilePath()));
+    QMutexLocker locker(&m_mutex);
+    for (const ProfileData &profile : std::as_const(m_loadedProfiles)) {
+        const QFileInfo folder(QDir::fromNativeSeparators(profile.folderPath));
+        if (!SceneFolders::hasSceneSuffix(profile.folderName) || QDir::cleanPath(folder.path()) != root
+            || listed.contains(sceneKey(profile.folderName, profile.folderPath)))
+            continue;
+        snapshot[profile.DeviceUUID].append(ProfileInformation(profile.folderName, profile.folderPath,
+                                                               profile.DeviceUUID, profile.Name, QString(),
+                                                               profile.DeviceSerialNumber));
+    }
+    return snapshot;
+}
+
+void KXProfileManager::setManifestBackupInterval(int intervalMs)
+{
+    m_manifestBackupIntervalMs = intervalMs;
+    if (!m_manifestBackupTimer)
+        return;
+    if (intervalMs > 0)
+        m_manifestBackupTimer->start(intervalMs);
+    else
+        m_manifestBackupTimer->stop();
+}
+
+void KXProfileManager::ensureManifestBackupsScheduled()
+{
+    if (m_manifestBackupTimer || m_manifestBackupIntervalMs <= 0)
+        return;
+    m_manifestBackupTimer = new QTimer(this);
+    connect(m_manifestBackupTimer, &QTimer::timeout, this, &KXProfileManager::runScheduledManifestBackup);
+    m_manifestBackupTimer->start(m_manifestBackupIntervalMs);
+    // The first run follows the start-up load, so every start keeps the state it found.
+    QTimer::singleShot(0, this, &KXProfileManager::runScheduledManifestBackup);
+}
+
+void KXProfileManager::runScheduledManifestBackup()
+{
+    if (m_manifestBackupIntervalMs > 0)
+        backupProfile(manifestBackupSnapshot());
+}

@@ -1,0 +1,132 @@
+// Reading a manifest file into a document, with the migration of legacy state keys, and
+// the back-key form of an action record.
+#include "kxprofilemanager.h"
+
+#include "common/utilities.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonParseError>
+
+namespace {
+
+// Older manifests name five state keys differently.
+bool migrateLegacyStateKeys(QJsonObject &state)
+{
+    bool migrated = false;
+    const auto rename = [&](const char *legacy, const char *current, const QJsonValue &value) {
+        state.insert(QLatin1String(current), value);
+        state.remove(QLatin1String(legacy));
+        migrated = true;
+    };
+    if (state.contains(QLatin1String("TitleShow")))
+        rename("TitleShow", "ShowTitle", state.value(QLatin1String("TitleShow")).toString());
+    if (state.contains(QLatin1String("FFamily")))
+        rename("FFamily", "FontFamily", state.value(QLatin1String("FFamily")).toString());
+    if (state.contains(QLatin1String("FStyle")))
+        rename("FStyle", "FontStyle", state.value(QLatin1String("FStyle")).toString());
+    if (state.contains(QLatin1String("FSize"))) {
+        const QJsonValue legacy = state.value(QLatin1String("FSize"));
+        int size = 0;
+        if (legacy.isString() && !legacy.toString().isEmpty()) {
+            bool ok = false;
+            size = legacy.toString().toInt(&ok, 10);
+            if (!ok)
+                size = 0;
+        } else {
+            size = legacy.toInt(0);
+        }
+        rename("FSize", "FontSize", size);
+    }
+    if (state.contains(QLatin1String("FUnderline")))
+        rename("FUnderline", "FontUnderline", state.value(QLatin1String("FUnderline")).toBool(false));
+    return migrated;
+}
+
+// Whether the file itself says its "Actions" are empty (or it is missing), so that writing
+// an empty "Actions" loses nothing.
+bool fileAllowsEmptyActions(const QString &path)
+{
+    QFile file(path);
+    if (!file.exists() || file.size() == 0)
+        return true;
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    if (error.error != QJsonParseError::NoError)
+        return false;
+    return document.object().value(QLatin1String("Actions")).toObject().isEmpty();
+}
+
+} // namespace
+
+QJsonDocument KXProfileManager::readProfile(const QString &manifestPath)
+{
+    const QJsonDocument pending = pendingProfileDocument(manifestPath);
+    if (!pending.isNull())
+        return pending;
+
+    restoreBackup2(manifestPath);
+    QJsonObject root = Utilities::getManifestJsonData(QFileInfo(manifestPath).path());
+    QJsonObject actions = root.value(QLatin1String("Actions")).toObject();
+
+    if (actions.isEmpty()) {
+        if (fileAllowsEmptyActions(manifestPath)) {
+            root.insert(QLatin1String("Actions"), QJsonObject());
+            saveProfile(manifestPath, QJsonDocument(root));
+        } else {
+            qCritical() << "readProfile" << "in-memory Actions empty but disk manifest may hold data, skip rewrite:"
+                        << manifestPath;
+        }
+    }
+
+    bool migrated = false;
+    for (auto it = actions.begin(); it != actions.end(); ++it) {
+        QJsonObject action = it.value().toObject();
+        const QJsonArray states = action.value(QLatin1String("States")).toArray();
+        if (states.isEmpty())
+            continue;
+        QJsonArray migratedStates;
+        for (const QJsonValue &value : states) {
+            QJsonObject state = value.toObject();
+            migrated |= migrateLegacyStateKeys(state);
+            migratedStates.append(state);
+        }
+        action.insert(QLatin1String("States"), migratedStates);
+        it.value() = action;
+    }
+    root.insert(QLatin1String("Actions"), actions);
+    if (migrated)
+        saveProfile(manifestPath, QJsonDocument(root));
+    return QJsonDocument::fromJson(QJsonDocument(root).toJson(QJsonDocument::Compact));
+}
+
+QJsonObject KXProfileManager::prepareActionJsonObject(const QString &name, const QList<SettingsData> &settings,
+                                                      int state, const StatesData &stateData, const QString &uuid)
+{
+    QJsonObject settingsObject;
+    for (const SettingsData &entry : settings)
+        settingsObject.insert(entry.key, entry.value);
+    QJsonObject stateObject;
+    stateObject.insert(QLatin1String("Image"), stateData.Image);
+    stateObject.insert(QLatin1String("MultiActionImage"), stateData.MultiActionImage);
+    stateObject.insert(QLatin1String("Name"), stateData.Name);
+    stateObject.insert(QLatin1String("Title"), stateData.Title);
+    stateObject.insert(QLatin1String("ShowTitle"), stateData.ShowTitle);
+    stateObject.insert(QLatin1String("TitleColor"), stateData.TitleColor);
+    stateObject.insert(QLatin1String("TitleAlignment"), stateData.TitleAlignment);
+    stateObject.insert(QLatin1String("FontFamily"), stateData.FontFamily);
+    stateObject.insert(QLatin1String("FontStyle"), stateData.FontStyle);
+    stateObject.insert(QLatin1String("FontSize"), stateData.FontSize);
+    stateObject.insert(QLatin1String("FontUnderline"), stateData.FontUnderline);
+
+    QJsonObject action;
+    action.insert(QLatin1String("Name"), name);
+    action.insert(QLatin1String("Settings"), settingsObject);
+    action.insert(QLatin1String("State"), state);
+    action.insert(QLatin1String("States"), QJsonArray{stateObject});
+    action.insert(QLatin1String("UUID"), uuid);
+    return action;
+}

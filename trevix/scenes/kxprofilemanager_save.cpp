@@ -1,0 +1,421 @@
+// Safe saving of scene manifests: atomic replacement, rename retries with a pending-save
+// table that readers consult, the shutdown flush and the failure dialog.
+#include "kxprofilemanager.h"
+
+#include "common/languageutilities.h"
+#include "common/utilities.h"
+#include "edition/kxcoreconfiguration.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QMutexLocker>
+#include <QPointer>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QStyle>
+#include <QThread>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+KXProfileManager::ProfileSaveFailureReporter &failureReporter()
+{
+    static KXProfileManager::ProfileSaveFailureReporter reporter;
+    return reporter;
+}
+
+QPointer<QDialog> &failureDialog()
+{
+    static QPointer<QDialog> dialog;
+    return dialog;
+}
+
+QString dialogBackground()
+{
+    return KXCoreConfiguration::getSoftwareUUID() == QLatin1String("GRAVOS_DECK") ? QStringLiteral("#323338")
+                                                                                  : QStringLiteral("rgb(48, 48, 48)");
+}
+
+const char *const kLabelAndButtonRules =
+    "QLabel { color: white; background: transparent; }"
+    "QPushButton { color: white; background-color: rgb(50, 50, 50); border: 1px solid rgb(122, 122, 122); "
+    "border-radius: 5px; padding: 2px; }"
+    "QPushButton:hover { background-color: rgb(70, 70, 70); }"
+    "QPushButton:pressed { background-color: rgb(40, 40, 40); }";
+
+QString failureDialogStyle()
+{
+    return QStringLiteral("QWidget { background-color: %1; }").arg(dialogBackground())
+        + QLatin1String(kLabelAndButtonRules)
+        + QLatin1String(
+               "QTextEdit { color: white; background-color: rgb(35, 35, 35); border: 1px solid rgb(80, 80, 80); }"
+               "QScrollBar:vertical { background: rgb(35, 35, 35); width: 8px; margin: 0; }"
+               "QScrollBar::handle:vertical { background: rgb(90, 90, 90); border-radius: 4px; min-height: 24px; }"
+               "QScrollBar::handle:vertical:hover { background: rgb(130, 130, 130); }"
+               "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+               "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }"
+               "QScrollBar:horizontal { background: rgb(35, 35, 35); height: 8px; margin: 0; }"
+               "QScrollBar::handle:horizontal { background: rgb(90, 90, 90); border-radius: 4px; min-width: 24px; }"
+               "QScrollBar::handle:horizontal:hover { background: rgb(130, 130, 130); }"
+               "QScrollBar::add-line:horizontal, QScrollBar::sub-line:horizontal { width: 0; }"
+               "QScrollBar::add-page:horizontal, QScrollBar::sub-page:horizontal { background: transparent; }");
+}
+
+bool onGuiThread()
+{
+    return QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
+}
+
+} // namespace
+
+QString sceneBackupsDirectory()
+{
+    return QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+        + QStringLiteral("/SceneBackups");
+}
+
+// ---- Writing
+
+QString KXProfileManager::profileSaveKey(const QFileInfo &file)
+{
+    const QString canonicalDir = QDir(file.absolutePath()).canonicalPath();
+    if (!canonicalDir.isEmpty())
+        return QDir(canonicalDir).filePath(file.fileName());
+    return file.absoluteFilePath();
+}
+
+ProfileWriteResult KXProfileManager::writeProfileBytes(const QString &filePath, const QByteArray &data,
+                                                       QString &errorText)
+{
+    QSaveFile file(filePath);
+    if (!file.open(QIODevice::WriteOnly)) {
+        errorText = QStringLiteral("QSaveFile::open: %1").arg(file.errorString());
+        return ProfileWriteResult::Failed;
+    }
+    if (file.write(data) != data.size()) {
+        errorText = QStringLiteral("QSaveFile::write: %1").arg(file.errorString());
+        file.cancelWriting();
+        return ProfileWriteResult::Failed;
+    }
+    if (!file.commit()) {
+        errorText = QStringLiteral("QSaveFile::commit: %1").arg(file.errorString());
+        return file.error() == QFileDevice::RenameError ? ProfileWriteResult::Retry : ProfileWriteResult::Failed;
+    }
+    return ProfileWriteResult::Written;
+}
+
+bool KXProfileManager::saveProfile(QString path, QJsonObject object)
+{
+    return saveProfile(path, QJsonDocument(object));
+}
+
+bool KXProfileManager::saveProfile(QString path, QJsonDocument document)
+{
+    if (path.isEmpty()) {
+        qCritical() << "saveProfile" << "empty profile path, refuse to save";
+        return false;
+    }
+    if (path.endsWith(QLatin1String(".loadingPackage"))) {
+        if (Utilities::createLoadingPackageFile(document, path))
+            return true;
+        qCritical() << "saveProfile" << "failed to create loadingPackage file:" << path;
+        reportProfileSaveFailure(path, QString());
+        return false;
+    }
+    if (document.object().isEmpty()) {
+        qCritical() << "saveProfile" << "empty profile data, refuse to save:" << path;
+        return false;
+    }
+
+    const QFileInfo file(path);
+    const QString absolutePath = file.absoluteFilePath();
+    const QString saveKey = profileSaveKey(file);
+    // The display form of an action never reaches the disk, whoever hands the document in.
+    document = stripTemporaryActions(absolutePath, document);
+    const QByteArray data = document.toJson(QJsonDocument::Indented);
+
+    QString errorText;
+    ProfileWriteResult result;
+    quint64 generation = 0;
+    {
+        QMutexLocker locker(&pendingProfileSaveMutex);
+        pendingProfileSaves.remove(saveKey);
+        const bool fileExisted = QFileInfo::exists(absolutePath);
+        result = writeProfileBytes(absolutePath, data, errorText);
+        if (result == ProfileWriteResult::Retry) {
+            generation = ++profileSaveGeneration;
+            pendingProfileSaves.insert(saveKey, PendingProfileSave{absolutePath, document, data, generation, fileExisted});
+        }
+    }
+
+    switch (result) {
+    case ProfileWriteResult::Written:
+        return true;
+    case ProfileWriteResult::Retry:
+        qWarning() << "Scene save will retry:" << absolutePath << errorText;
+        if (QThread::currentThread() == thread()) {
+            scheduleProfileSaveRetry(saveKey, generation, 0);
+        } else {
+            QMetaObject::invokeMethod(
+                this, [this, saveKey, generation] { scheduleProfileSaveRetry(saveKey, generation, 0); },
+                Qt::QueuedConnection);
+        }
+        return true;
+    case ProfileWriteResult::Failed:
+        break;
+    }
+    qCritical() << "saveProfile" << "failed to save profile file:" << absolutePath << errorText;
+    reportProfileSaveFailure(absolutePath, errorText);
+    return false;
+}
+
+void KXProfileManager::setProfileSaveRetryDelays(const std::array<int, 3> &delaysMs)
+{
+    m_retryDelaysMs = delaysMs;
+}
+
+void KXProfileManager::scheduleProfileSaveRetry(QString saveKey, quint64 generation, int attempt)
+{
+    if (attempt < 0 || attempt > 2)
+        return;
+    QTimer::singleShot(m_retryDelaysMs[size_t(attempt)], Qt::PreciseTimer, this,
+                       [this, saveKey, generation, attempt] { onProfileSaveRetryTimeout(saveKey, generation, attempt); });
+}
+
+void KXProfileManager::onProfileSaveRetryTimeout(const QString &saveKey, quint64 generation, int attempt)
+{
+    QString filePath;
+    QString errorText;
+    {
+        QMutexLocker locker(&pendingProfileSaveMutex);
+        const auto found = pendingProfileSaves.constFind(saveKey);
+        if (found == pendingProfileSaves.constEnd() || found->generation != generation)
+            return;
+        const PendingProfileSave entry = *found;
+        filePath = entry.filePath;
+        if (entry.fileExisted && !QFileInfo::exists(entry.filePath)) {
+            // Its scene was deleted meanwhile: do not bring the file back.
+            pendingProfileSaves.remove(saveKey);
+            return;
+        }
+        const ProfileWriteResult result = writeProfileBytes(entry.filePath, entry.data, errorText);
+        if (result == ProfileWriteResult::Retry && attempt < 2) {
+            scheduleProfileSaveRetry(saveKey, generation, attempt + 1);
+            return;
+        }
+        pendingProfileSaves.remove(saveKey);
+        if (result == ProfileWriteResult::Written)
+            return;
+    }
+    qCritical() << "Scene save failed after retry:" << filePath << errorText;
+    reportProfileSaveFailure(filePath, errorText);
+}
+
+void KXProfileManager::flushPendingProfileSaves()
+{
+    QMutexLocker locker(&pendingProfileSaveMutex);
+    for (auto it = pendingProfileSaves.constBegin(); it != pendingProfileSaves.constEnd(); ++it) {
+        if (it->fileExisted && !QFileInfo::exists(it->filePath))
+            continue;
+        QString errorText;
+        if (writeProfileBytes(it->filePath, it->data, errorText) != ProfileWriteResult::Written)
+            qCritical() << "Could not save pending scene edit during shutdown:" << it->filePath << errorText;
+    }
+    pendingProfileSaves.clear();
+}
+
+namespace {
+
+// The save-key prefix of every manifest in and below a folder.
+QString saveKeyPrefixOf(const QString &folderPath, const std::function<QString(const QFileInfo &)> &keyOf)
+{
+    const QString key = keyOf(QFileInfo(QDir(folderPath).filePath(QStringLiteral("manifest.json"))));
+    return key.left(key.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+} // namespace
+
+void KXProfileManager::flushPendingProfileSavesUnder(const QString &folderPath)
+{
+    if (folderPath.isEmpty())
+        return;
+    const QString prefix = saveKeyPrefixOf(folderPath, &KXProfileManager::profileSaveKey);
+    QMutexLocker locker(&pendingProfileSaveMutex);
+    for (auto it = pendingProfileSaves.begin(); it != pendingProfileSaves.end();) {
+        if (!it.key().startsWith(prefix)) {
+            ++it;
+            continue;
+        }
+        QString errorText;
+        if (!(it->fileExisted && !QFileInfo::exists(it->filePath))
+            && writeProfileBytes(it->filePath, it->data, errorText) != ProfileWriteResult::Written) {
+            // Still blocked: the retry chain keeps the entry and reports a final failure.
+            ++it;
+            continue;
+        }
+        it = pendingProfileSaves.erase(it);
+    }
+}
+
+QJsonDocument KXProfileManager::pendingProfileDocument(QString path)
+{
+    QMutexLocker locker(&pendingProfileSaveMutex);
+    if (pendingProfileSaves.isEmpty())
+        return QJsonDocument();
+    const auto found = pendingProfileSaves.constFind(profileSaveKey(QFileInfo(path)));
+    return found == pendingProfileSaves.constEnd() ? QJsonDocument() : found->document;
+}
+
+void KXProfileManager::cancelProfileSavesUnder(QString folderPath)
+{
+    const QString prefix = saveKeyPrefixOf(folderPath, &KXProfileManager::profileSaveKey);
+    QMutexLocker locker(&pendingProfileSaveMutex);
+    for (auto it = pendingProfileSaves.begin(); it != pendingProfileSaves.end();) {
+        if (it.key().startsWith(prefix))
+            it = pendingProfileSaves.erase(it);
+        else
+            ++it;
+    }
+}
+
+bool KXProfileManager::saveJsonSafely(QString path, QJsonObject object)
+{
+    if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
+        qWarning() << "saveJsonSafely" << "failed to create directory:" << path;
+        return false;
+    }
+    const QByteArray data = QJsonDocument(object).toJson(QJsonDocument::Indented);
+    QSaveFile file(path);
+    file.setDirectWriteFallback(false);
+    if (!file.open(QIODevice::WriteOnly)) {
+        qCritical() << "saveJsonSafely" << "failed to open profile file:" << path << "error:" << file.errorString();
+        return false;
+    }
+    const qint64 written = file.write(data);
+    if (written != data.size()) {
+        qCritical() << "saveJsonSafely" << "failed to write profile file:" << path << "expected:" << data.size()
+                    << "written:" << written << "error:" << file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        qCritical() << "saveJsonSafely" << "failed to commit profile file:" << path << "error:" << file.errorString();
+        return false;
+    }
+    return true;
+}
+
+// ---- Telling the user
+
+void KXProfileManager::setProfileSaveFailureReporter(ProfileSaveFailureReporter reporter)
+{
+    failureReporter() = std::move(reporter);
+}
+
+void KXProfileManager::reportProfileSaveFailure(const QString &filePath, const QString &errorText)
+{
+    const QFileInfo file(filePath);
+    QString sceneName;
+    const QString storedManifest = QDir(file.absolutePath()).filePath(QStringLiteral("manifest.json"));
+    if (QFileInfo(storedManifest).isFile()) {
+        QFile stored(storedManifest);
+        if (stored.open(QIODevice::ReadOnly))
+            sceneName = QJsonDocument::fromJson(stored.readAll()).object().value(QLatin1String("Name")).toString();
+    }
+    if (sceneName.isEmpty()) {
+        sceneName = file.fileName().compare(QLatin1String("manifest.json"), Qt::CaseInsensitive) == 0
+            ? QFileInfo(file.absolutePath()).fileName()
+            : file.fileName();
+    }
+    const ProfileSaveFailureReport report{sceneName, filePath, errorText};
+    const auto deliver = [report] {
+        if (failureReporter())
+            failureReporter()(report);
+        else
+            showProfileSaveFailedDialog(report);
+    };
+    if (onGuiThread())
+        deliver();
+    else if (QCoreApplication::instance())
+        QMetaObject::invokeMethod(QCoreApplication::instance(), deliver, Qt::QueuedConnection);
+}
+
+void KXProfileManager::showProfileSaveFailedDialog(const ProfileSaveFailureReport &report)
+{
+    if (QDialog *open = failureDialog().data()) {
+        open->raise();
+        open->activateWindow();
+        return;
+    }
+    const QString message =
+        LanguageUtilities::instance()
+            ->getTranslation(QStringLiteral("ProfileSaveFailed"),
+                             QStringLiteral("Failed to save profile\nScene: %1\nFile: %2\nError: %3"), QString())
+            .arg(report.sceneName, report.filePath,
+                 report.errorText.isEmpty() ? QStringLiteral("(no error message)") : report.errorText);
+
+    auto *dialog = new QDialog(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                                            | Qt::WindowCloseButtonHint);
+    dialog->setWindowTitle(QStringLiteral("ProfileManager"));
+    auto *layout = new QVBoxLayout(dialog);
+    auto *messageRow = new QHBoxLayout;
+    auto *icon = new QLabel(dialog);
+    icon->setPixmap(dialog->style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(32, 32));
+    icon->setAlignment(Qt::AlignTop);
+    auto *text = new QLabel(message, dialog);
+    text->setWordWrap(true);
+    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    messageRow->addWidget(icon, 0, Qt::AlignTop);
+    messageRow->addWidget(text, 1);
+    layout->addLayout(messageRow);
+    auto *buttonRow = new QHBoxLayout;
+    buttonRow->addStretch();
+    auto *copy = new QPushButton(
+        LanguageUtilities::instance()->getTranslation(QStringLiteral("CopyDetails"), QStringLiteral("Copy Details"),
+                                                      QString()),
+        dialog);
+    QObject::connect(copy, &QPushButton::clicked, dialog, [message] { QApplication::clipboard()->setText(message); });
+    buttonRow->addWidget(copy);
+    layout->addLayout(buttonRow);
+    dialog->setStyleSheet(failureDialogStyle());
+    dialog->resize(560, 170);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    failureDialog() = dialog;
+    dialog->show();
+}
+
+QString KXProfileManager::sceneBackupDialogStyle()
+{
+    return QStringLiteral("QMessageBox { background-color: %1; }").arg(dialogBackground())
+        + QLatin1String(kLabelAndButtonRules);
+}
+
+void KXProfileManager::styleSceneBackupDialog(QMessageBox &box)
+{
+    box.setWindowTitle(KXCoreConfiguration::getSoftwareName());
+    const QString style = sceneBackupDialogStyle();
+    box.setStyleSheet(style);
+    const QList<QAbstractButton *> buttons = box.buttons();
+    for (QAbstractButton *button : buttons) {
+        button->setStyleSheet(style);
+        button->setMinimumSize(72, 24);
+        button->setCursor(Qt::PointingHandCursor);
+    }
+}
+
+void KXProfileManager::markCleanExit()
+{
+    QSettings state(sceneBackupsDirectory() + QStringLiteral("/state.ini"), QSettings::IniFormat);
+    state.setValue(QStringLiteral("cleanExit"), true);
+    state.sync();
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+// Names and places of scene folders, and the checks that keep every path built from a
+// manifest inside the folder it belongs to.
+namespace SceneFolders {
+
+inline constexpr char sceneSuffix[] = ".riDuzoziv";
+inline constexpr char manifestFileName[] = "manifest.json";
+inline constexpr char packageManifestFileName[] = "manifest.loadingPackage";
+
+// A folder counts as a scene only when its name ends with the scene suffix (case-sensitive).
+bool hasSceneSuffix(const QString &name);
+
+// A folder name as the store generates it: five groups of 8, 4, 4, 4 and 12 letters or
+// digits joined by hyphens, then the scene suffix. Such a name is a single path component,
+// so a name read from a manifest can never lead out of the folder it is joined to.
+bool isGeneratedSceneFolderName(const QString &name);
+
+// "manifest.loadingPackage" for an encrypted scene package, else "manifest.json".
+QString manifestFileNameOf(const QString &folderPath);
+QString manifestPathOf(const QString &folderPath);
+
+// parent + "/" + name in native separators, or an empty text when the name is not a
+// generated scene folder name.
+QString childSceneFolder(const QString &parentFolder, const QString &name);
+
+// Whether path lies strictly inside root once both are resolved (symbolic links and "..").
+// A path that does not exist is judged by its nearest existing ancestor.
+bool isStrictlyInside(const QString &path, const QString &root);
+
+} // namespace SceneFolders
