@@ -117,6 +117,8 @@ public:
     // ---- Action ids and image names.
     QString getTheUniqueActionID();
     QString getCustomImagesName(const QString &folderPath, const QString &suffix);
+    // Where candidate action ids come from (random by default); tests replace the draw.
+    void setActionIdDraw(std::function<QString()> draw);
 
     // ---- Pages (what the backups need of them).
     QJsonObject getProfilePages(const QString &folderName, const QString &folderPath);
@@ -222,6 +224,7 @@ private:
     int m_backupSuffixToggle = 0;
     int m_manifestBackupIntervalMs = 30 * 60 * 1000;
     QTimer *m_manifestBackupTimer = nullptr;
+    std::function<QString()> m_actionIdDraw;
 
     static KXProfileManager *s_instance;
 };

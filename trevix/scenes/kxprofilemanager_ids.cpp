@@ -59,10 +59,16 @@ QString KXProfileManager::getTheUniqueActionID()
     QSet<QString> ids;
     for (const ProfileData &profile : std::as_const(m_loadedProfiles))
         collectIds(withTemporaryActions(profile).manifest, ids);
-    QString candidate = drawActionId();
+    const auto draw = [this] { return m_actionIdDraw ? m_actionIdDraw() : drawActionId(); };
+    QString candidate = draw();
     while (ids.contains(candidate))
-        candidate = drawActionId();
+        candidate = draw();
     return candidate;
+}
+
+void KXProfileManager::setActionIdDraw(std::function<QString()> draw)
+{
+    m_actionIdDraw = std::move(draw);
 }
 
 QString KXProfileManager::getCustomImagesName(const QString &folderPath, const QString &suffix)
