@@ -89,8 +89,14 @@ ProfileData KXProfileManager::loadProfile(const QString &folderName)
         if (!pages.isEmpty()) {
             const QString current = pages.value(QLatin1String("Current")).toString();
             QJsonArray list = pages.value(QLatin1String("Pages")).toArray();
-            if (current.isEmpty() || !list.contains(QJsonValue(current))) {
-                pages.insert(QLatin1String("Current"), folderName);
+            // A first page that names no page folder is the scene's own former name.
+            const QString first = list.isEmpty() ? QString() : list.at(0).toString();
+            const bool firstIsStale = !list.isEmpty() && first != folderName
+                && !QFileInfo(folderPath + QStringLiteral("/profiles/") + first).isDir();
+            const bool currentIsValid = !current.isEmpty() && list.contains(QJsonValue(current));
+            if (!currentIsValid || firstIsStale) {
+                if (!currentIsValid || current == first)
+                    pages.insert(QLatin1String("Current"), folderName);
                 if (list.isEmpty())
                     list.append(folderName);
                 else
