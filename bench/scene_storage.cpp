@@ -1,0 +1,133 @@
+// Scene storage hot paths: saving a manifest on every key edit, loading all scenes at
+// start-up, and drawing a fresh action id while many scenes are loaded.
+#include "common/utilities.h"
+#include "scenes/kxprofilemanager.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QJsonArray>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+QJsonObject keyRecord(int column, int row, int round)
+{
+    return QJsonObject{
+        {"ActionID", QStringLiteral("%1-%2-%3").arg(column).arg(row).arg(round)},
+        {"Name", "Hotkey"},
+        {"Settings", QJsonObject{{"hotkey", "ctrl+shift+c"}}},
+        {"State", 0},
+        {"States", QJsonArray{QJsonObject{{"Image", "state.png"}, {"Title", "Copy"}, {"ShowTitle", true},
+                                          {"TitleColor", "#ffffff"}, {"TitleAlignment", "bottom"},
+                                          {"FontFamily", "Arial"}, {"FontStyle", ""}, {"FontSize", 10},
+                                          {"FontUnderline", false}}}},
+        {"Controller", "Keypad"},
+        {"UUID", "com.quenby.trevix.hotkey"},
+        {"SoftwareSettings", QJsonObject()},
+    };
+}
+
+QJsonObject manifestWithKeys(int keys, int round = 0)
+{
+    QJsonObject actions;
+    for (int key = 0; key < keys; ++key)
+        actions.insert(QStringLiteral("%1,%2").arg(key % 8).arg(key / 8), keyRecord(key % 8, key / 8, round));
+    return QJsonObject{{"Actions", actions}, {"DeviceModel", "Pelvane"}, {"DeviceUUID", "Trevix-Pexley"},
+                       {"DeviceSerialNumber", "SN"}, {"Name", "Bench"}, {"Version", "1.0"}};
+}
+
+QString sceneFolderName(int index)
+{
+    return QStringLiteral("BNCH%1-0000-0000-0000-000000000000.riDuzoziv").arg(index, 4, 10, QLatin1Char('0'));
+}
+
+// 200 main scenes of five pages each under a fresh data location.
+void makeSceneTree(int scenes, int pagesPerScene, int keys)
+{
+    const QString root = Utilities::getTrevixProfilePath();
+    for (int s = 0; s < scenes; ++s) {
+        const QString folder = root + QLatin1Char('/') + sceneFolderName(s);
+        QJsonArray pages{sceneFolderName(s)};
+        for (int p = 1; p < pagesPerScene; ++p) {
+            const QString page = sceneFolderName(10000 + s * 10 + p);
+            pages.append(page);
+            KXProfileManager::saveJsonSafely(folder + QStringLiteral("/profiles/") + page + QStringLiteral("/manifest.json"),
+                                             manifestWithKeys(keys));
+        }
+        QJsonObject manifest = manifestWithKeys(keys);
+        manifest.insert(QStringLiteral("Pages"), QJsonObject{{"Current", sceneFolderName(s)}, {"Pages", pages}});
+        KXProfileManager::saveJsonSafely(folder + QStringLiteral("/manifest.json"), manifest);
+    }
+}
+
+class IsolatedData
+{
+public:
+    IsolatedData()
+    {
+        qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir.path()));
+        KXProfileManager::release();
+        KXProfileManager::instance()->setManifestBackupInterval(0);
+    }
+    ~IsolatedData() { KXProfileManager::release(); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void BM_SaveManifestWith32Keys(benchmark::State &state)
+{
+    IsolatedData data;
+    const QString path = Utilities::getTrevixProfilePath() + QStringLiteral("/bench.riDuzoziv/manifest.json");
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const QJsonDocument document(manifestWithKeys(32));
+    KXProfileManager *store = KXProfileManager::instance();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(store->saveProfile(path, document));
+    state.counters["saves/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_SaveManifestWith32Keys)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_StartUpLoad200ScenesOf5Pages(benchmark::State &state)
+{
+    IsolatedData data;
+    makeSceneTree(200, 5, 32);
+    for (auto _ : state) {
+        KXProfileManager::release();
+        KXProfileManager *store = KXProfileManager::instance();
+        store->setManifestBackupInterval(0);
+        for (const QString &name : store->getAllMainKXProfileNames())
+            benchmark::DoNotOptimize(store->loadProfile(name));
+    }
+}
+BENCHMARK(BM_StartUpLoad200ScenesOf5Pages)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_UniqueActionIdWith200ScenesOf32Keys(benchmark::State &state)
+{
+    IsolatedData data;
+    KXProfileManager *store = KXProfileManager::instance();
+    for (int s = 0; s < 200; ++s) {
+        store->addTemporaryProfileData(ProfileData(sceneFolderName(s), QStringLiteral("/bench/") + sceneFolderName(s),
+                                                   QString(), QJsonDocument(manifestWithKeys(32, s)), {}, {}, {}, {},
+                                                   {}, {}, {}, 0));
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(store->getTheUniqueActionID());
+}
+BENCHMARK(BM_UniqueActionIdWith200ScenesOf32Keys)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("Quenby"));
+    QCoreApplication::setApplicationName(QStringLiteral("Trevix"));
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
