@@ -151,3 +151,45 @@ TEST_F(SceneLoading, LookupsNeedNameAndPathAndAreReportedOnce)
     EXPECT_FALSE(store->removeTemporaryProfileData(other));
     EXPECT_TRUE(store->getProfileData(other.folderName, other.folderPath).manifest.isEmpty());
 }
+
+TEST_F(SceneLoading, KeyboardSceneIsMarkedWhileAKeyboardIsSelected)
+{
+    const QString main = sceneName(1);
+    const QString folder = makeMainScene(main, basicManifest(QStringLiteral("Keyboard")));
+    store->loadProfile(main);
+    EXPECT_FALSE(readJson(folder + QStringLiteral("/manifest.json")).contains(QStringLiteral("IsKeyBoard")));
+    Utilities::saveCurrentDevice(QStringLiteral("VarnokPro"));
+    store->loadProfile(main);
+    EXPECT_TRUE(readJson(folder + QStringLiteral("/manifest.json")).value(QStringLiteral("IsKeyBoard")).toBool());
+}
+
+TEST_F(SceneLoading, CurrentSceneKeysReadTheNewestEditAndReplaceWholeValues)
+{
+    const QString device = QStringLiteral("Trevix[Velkor]");
+    ASSERT_TRUE(Utilities::isSoftwareSupportDevice(device));
+    Utilities::saveCurrentDevice(device);
+    const QString main = sceneName(1);
+    QJsonObject manifest = basicManifest();
+    manifest.insert(QStringLiteral("Theme"), QJsonObject{{"a", 1}, {"b", 2}});
+    const QString folder = QDir::toNativeSeparators(makeMainScene(main, manifest));
+    ASSERT_TRUE(Utilities::saveDeviceConfig(device, main, folder, Utilities::getCurrentSerialNumber(), QString()));
+    store->loadProfile(main);
+
+    EXPECT_EQ(store->getJsonValue(QStringLiteral("Theme")).value(QStringLiteral("b")).toInt(), 2);
+    EXPECT_TRUE(store->getJsonValue(QStringLiteral("Missing")).isEmpty());
+    EXPECT_FALSE(store->setJsonValue(QStringLiteral("Theme"), QJsonObject()));
+    ASSERT_TRUE(store->setJsonValue(QStringLiteral("Theme"), QJsonObject{{"c", 3}}));
+    EXPECT_EQ(readJson(folder + QStringLiteral("/manifest.json")).value(QStringLiteral("Theme")).toObject(), QJsonObject({{"c", 3}}));
+    EXPECT_EQ(store->getProfileData(main, folder).manifest.object().value(QStringLiteral("Theme")).toObject(),
+              QJsonObject({{"c", 3}}));
+
+    // While a save waits for its retry, the key reads from the waiting edit.
+    const QString manifestPath = folder + QStringLiteral("/manifest.json");
+    QFile::remove(manifestPath);
+    const BlockedTarget blocked(folder);
+    store->setProfileSaveRetryDelays({{60000, 60000, 60000}});
+    QJsonObject waiting = manifest;
+    waiting.insert(QStringLiteral("Theme"), QJsonObject{{"waiting", true}});
+    ASSERT_TRUE(store->saveProfile(manifestPath, waiting));
+    EXPECT_TRUE(store->getJsonValue(QStringLiteral("Theme")).value(QStringLiteral("waiting")).toBool());
+}
