@@ -123,10 +123,10 @@ QString Utilities::getTranslatedFilePath(const QString &edition, const QString &
 {
     // A folder may carry a file for a language that plug-in registration does not name
     // (Turkish); use it when it is there.
-    const QString candidate = folder + QLatin1Char('/') + getLanguageString(edition) + QStringLiteral(".json");
+    const QString candidate = QDir::cleanPath(folder + QLatin1Char('/') + getLanguageString(edition) + QStringLiteral(".json"));
     if (QFileInfo(candidate).isFile())
         return QDir::toNativeSeparators(candidate);
-    return QDir::toNativeSeparators(folder + QStringLiteral("/en.json"));
+    return QDir::toNativeSeparators(QDir::cleanPath(folder + QStringLiteral("/en.json")));
 }
 
 QString Utilities::getTranslatedFilePath(const QString &edition, const QString &root, const QString &name)

@@ -168,6 +168,8 @@ TEST_F(UtilitiesLanguage, TranslatedFilePathFallsBackToEnglish)
     EXPECT_EQ(Utilities::getTranslatedFilePath(QStringLiteral("Quenby"), plugin), plugin + QStringLiteral("/de.json"));
     EXPECT_EQ(Utilities::getTranslatedFilePath(QStringLiteral("Quenby"), root, QStringLiteral("com.example.tool.doVideva")),
               plugin + QStringLiteral("/de.json"));
+    EXPECT_EQ(Utilities::getTranslatedFilePath(QStringLiteral("Quenby"), root + QStringLiteral("/"), QStringLiteral("com.example.tool.doVideva/")),
+              plugin + QStringLiteral("/de.json"));
     Utilities::saveLanguage(7); // Quenby: Japanese, whose "file" is a folder
     EXPECT_EQ(Utilities::getTranslatedFilePath(QStringLiteral("Quenby"), plugin), plugin + QStringLiteral("/en.json"));
     Utilities::saveLanguage(2); // Quenby: Portuguese, no file
