@@ -1,0 +1,149 @@
+#include "kxlibrary/custommessagebox.h"
+
+#include <QAbstractButton>
+#include <QPointer>
+
+namespace {
+
+struct BoxSettings
+{
+    QString styleSheet;
+    CustomMessageBox::ButtonTextProvider buttonTexts;
+    CustomMessageBox::Answerer answerer;
+};
+
+BoxSettings &settings()
+{
+    static BoxSettings s;
+    return s;
+}
+
+QMessageBox::Icon iconOf(CustomMessageBox::Kind kind)
+{
+    switch (kind) {
+    case CustomMessageBox::Kind::Error:
+    case CustomMessageBox::Kind::Critical:
+        return QMessageBox::Critical;
+    case CustomMessageBox::Kind::Warning:
+        return QMessageBox::Warning;
+    case CustomMessageBox::Kind::Question:
+        return QMessageBox::Question;
+    case CustomMessageBox::Kind::Information:
+        break;
+    }
+    return QMessageBox::Information;
+}
+
+QMessageBox::StandardButton showKind(CustomMessageBox::Kind kind, LanguageUtilities *texts, QWidget *parent,
+                                     const QString &title, const QString &text, QMessageBox::StandardButtons buttons,
+                                     QMessageBox::StandardButton defaultButton)
+{
+    return CustomMessageBox::show({kind, texts, parent, title, text, buttons, defaultButton});
+}
+
+} // namespace
+
+QString CustomMessageBox::kindName(Kind kind)
+{
+    switch (kind) {
+    case Kind::Error: return QStringLiteral("error");
+    case Kind::Information: return QStringLiteral("information");
+    case Kind::Warning: return QStringLiteral("warning");
+    case Kind::Question: return QStringLiteral("question");
+    case Kind::Critical: return QStringLiteral("critical");
+    }
+    return QString();
+}
+
+QMessageBox *CustomMessageBox::createBox(const Request &request)
+{
+    auto *box = new QMessageBox(iconOf(request.kind), request.title, request.text,
+                                request.buttons == QMessageBox::NoButton ? QMessageBox::Ok : request.buttons,
+                                request.parent);
+    box->setObjectName(QStringLiteral("CustomMessageBox"));
+    box->setProperty("kind", kindName(request.kind));
+    box->setWindowModality(request.parent ? Qt::WindowModal : Qt::ApplicationModal);
+    if (!settings().styleSheet.isEmpty())
+        box->setStyleSheet(settings().styleSheet);
+    if (request.defaultButton != QMessageBox::NoButton && box->button(request.defaultButton))
+        box->setDefaultButton(request.defaultButton);
+    if (settings().buttonTexts) {
+        for (QAbstractButton *button : box->buttons()) {
+            const QMessageBox::StandardButton which = box->standardButton(button);
+            const QString label = settings().buttonTexts(request.texts, which);
+            if (!label.isEmpty())
+                button->setText(label);
+        }
+    }
+    return box;
+}
+
+QMessageBox::StandardButton CustomMessageBox::show(const Request &request)
+{
+    if (settings().answerer)
+        return settings().answerer(request);
+    QPointer<QMessageBox> box = createBox(request);
+    const int answer = box->exec();
+    // The parent may have been deleted while the box ran (and the box with it).
+    delete box.data();
+    return QMessageBox::StandardButton(answer);
+}
+
+QMessageBox::StandardButton CustomMessageBox::showError(LanguageUtilities *texts, QWidget *parent, const QString &title,
+                                                        const QString &text, QMessageBox::StandardButtons buttons,
+                                                        QMessageBox::StandardButton defaultButton)
+{
+    return showKind(Kind::Error, texts, parent, title, text, buttons, defaultButton);
+}
+
+QMessageBox::StandardButton CustomMessageBox::showInformation(LanguageUtilities *texts, QWidget *parent,
+                                                              const QString &title, const QString &text,
+                                                              QMessageBox::StandardButtons buttons,
+                                                              QMessageBox::StandardButton defaultButton)
+{
+    return showKind(Kind::Information, texts, parent, title, text, buttons, defaultButton);
+}
+
+QMessageBox::StandardButton CustomMessageBox::showWarning(LanguageUtilities *texts, QWidget *parent,
+                                                          const QString &title, const QString &text,
+                                                          QMessageBox::StandardButtons buttons,
+                                                          QMessageBox::StandardButton defaultButton)
+{
+    return showKind(Kind::Warning, texts, parent, title, text, buttons, defaultButton);
+}
+
+QMessageBox::StandardButton CustomMessageBox::showQuestion(LanguageUtilities *texts, QWidget *parent,
+                                                           const QString &title, const QString &text,
+                                                           QMessageBox::StandardButtons buttons,
+                                                           QMessageBox::StandardButton defaultButton)
+{
+    return showKind(Kind::Question, texts, parent, title, text, buttons, defaultButton);
+}
+
+QMessageBox::StandardButton CustomMessageBox::showCritical(LanguageUtilities *texts, QWidget *parent,
+                                                           const QString &title, const QString &text,
+                                                           QMessageBox::StandardButtons buttons,
+                                                           QMessageBox::StandardButton defaultButton)
+{
+    return showKind(Kind::Critical, texts, parent, title, text, buttons, defaultButton);
+}
+
+void CustomMessageBox::setStyleSheet(const QString &styleSheet)
+{
+    settings().styleSheet = styleSheet;
+}
+
+QString CustomMessageBox::styleSheet()
+{
+    return settings().styleSheet;
+}
+
+void CustomMessageBox::setButtonTextProvider(ButtonTextProvider provider)
+{
+    settings().buttonTexts = std::move(provider);
+}
+
+void CustomMessageBox::setAnswerer(Answerer answerer)
+{
+    settings().answerer = std::move(answerer);
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+
+#include <functional>
+
+class LanguageUtilities;
+class QWidget;
+
+// The program's modal message boxes. Each show function blocks until the user answers and
+// returns the button pressed (QMessageBox::Ok is 1024), or the escape button's value when
+// the box is closed otherwise.
+//
+// The edition styles the boxes through setStyleSheet (every box is a QMessageBox named
+// "CustomMessageBox" with a "kind" property: "error", "information", "warning", "question",
+// "critical") and names the buttons through setButtonTextProvider. Tests install an answerer:
+// the box is then not shown at all and the answerer's button is returned.
+class CustomMessageBox
+{
+public:
+    enum class Kind { Error, Information, Warning, Question, Critical };
+
+    struct Request
+    {
+        Kind kind = Kind::Information;
+        LanguageUtilities *texts = nullptr;
+        QWidget *parent = nullptr;
+        QString title;
+        QString text;
+        QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+    };
+
+    using Answerer = std::function<QMessageBox::StandardButton(const Request &request)>;
+    using ButtonTextProvider = std::function<QString(LanguageUtilities *texts, QMessageBox::StandardButton button)>;
+
+    static QMessageBox::StandardButton showError(LanguageUtilities *texts, QWidget *parent, const QString &title,
+                                                 const QString &text,
+                                                 QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                                                 QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+    static QMessageBox::StandardButton showInformation(LanguageUtilities *texts, QWidget *parent, const QString &title,
+                                                       const QString &text,
+                                                       QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                                                       QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+    static QMessageBox::StandardButton showWarning(LanguageUtilities *texts, QWidget *parent, const QString &title,
+                                                   const QString &text,
+                                                   QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                                                   QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+    static QMessageBox::StandardButton showQuestion(LanguageUtilities *texts, QWidget *parent, const QString &title,
+                                                    const QString &text,
+                                                    QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No,
+                                                    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+    static QMessageBox::StandardButton showCritical(LanguageUtilities *texts, QWidget *parent, const QString &title,
+                                                    const QString &text,
+                                                    QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                                                    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+
+    static QMessageBox::StandardButton show(const Request &request);
+
+    // The box show() would run, not yet shown; the caller owns it.
+    static QMessageBox *createBox(const Request &request);
+
+    static void setStyleSheet(const QString &styleSheet);
+    static QString styleSheet();
+    static void setButtonTextProvider(ButtonTextProvider provider);
+    // An empty answerer shows real boxes again.
+    static void setAnswerer(Answerer answerer);
+
+    static QString kindName(Kind kind);
+};

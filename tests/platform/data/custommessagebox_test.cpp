@@ -1,0 +1,82 @@
+#include "kxlibrary/custommessagebox.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class CustomMessageBoxTest : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        CustomMessageBox::setAnswerer({});
+        CustomMessageBox::setStyleSheet(QString());
+        CustomMessageBox::setButtonTextProvider({});
+    }
+};
+
+TEST_F(CustomMessageBoxTest, AnswererSeesEveryRequestAndAnswersIt)
+{
+    QList<CustomMessageBox::Request> seen;
+    CustomMessageBox::setAnswerer([&](const CustomMessageBox::Request &request) {
+        seen << request;
+        return request.kind == CustomMessageBox::Kind::Question ? QMessageBox::Yes : QMessageBox::Ok;
+    });
+    EXPECT_EQ(CustomMessageBox::showError(nullptr, nullptr, QStringLiteral("Tips"), QStringLiteral("e")), QMessageBox::Ok);
+    EXPECT_EQ(CustomMessageBox::showInformation(nullptr, nullptr, QStringLiteral("Tips"), QStringLiteral("i")), 1024);
+    EXPECT_EQ(CustomMessageBox::showWarning(nullptr, nullptr, QStringLiteral("Warning"), QStringLiteral("w"), QMessageBox::Ok,
+                                            QMessageBox::NoButton), QMessageBox::Ok);
+    EXPECT_EQ(CustomMessageBox::showQuestion(nullptr, nullptr, QStringLiteral("Tips"), QStringLiteral("FindTheSamePlugin"),
+                                             QMessageBox::Yes | QMessageBox::No), QMessageBox::Yes);
+    EXPECT_EQ(CustomMessageBox::showCritical(nullptr, nullptr, QStringLiteral("c"), QStringLiteral("c")), QMessageBox::Ok);
+    ASSERT_EQ(seen.size(), 5);
+    EXPECT_EQ(seen.at(3).kind, CustomMessageBox::Kind::Question);
+    EXPECT_EQ(seen.at(3).text, QStringLiteral("FindTheSamePlugin"));
+    EXPECT_EQ(seen.at(3).buttons, QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(seen.at(2).title, QStringLiteral("Warning"));
+    EXPECT_EQ(QApplication::topLevelWidgets().size(), 0) << "no box was created";
+}
+
+TEST_F(CustomMessageBoxTest, BoxCarriesKindStyleButtonsAndTexts)
+{
+    CustomMessageBox::setStyleSheet(QStringLiteral("QMessageBox#CustomMessageBox { background: #202020; }"));
+    CustomMessageBox::setButtonTextProvider([](LanguageUtilities *, QMessageBox::StandardButton button) {
+        return button == QMessageBox::Yes ? QStringLiteral("是") : QString();
+    });
+    const CustomMessageBox::Request request{CustomMessageBox::Kind::Question, nullptr, nullptr, QStringLiteral("Tips"),
+                                            QStringLiteral("Replace?"), QMessageBox::Yes | QMessageBox::No, QMessageBox::No};
+    std::unique_ptr<QMessageBox> box(CustomMessageBox::createBox(request));
+    EXPECT_EQ(box->objectName(), QStringLiteral("CustomMessageBox"));
+    EXPECT_EQ(box->property("kind").toString(), QStringLiteral("question"));
+    EXPECT_EQ(box->icon(), QMessageBox::Question);
+    EXPECT_EQ(box->windowTitle(), QStringLiteral("Tips"));
+    EXPECT_EQ(box->text(), QStringLiteral("Replace?"));
+    EXPECT_TRUE(box->styleSheet().contains(QStringLiteral("#202020")));
+    EXPECT_EQ(box->standardButtons(), QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::No));
+    EXPECT_EQ(box->button(QMessageBox::Yes)->text(), QStringLiteral("是"));
+
+    for (const auto kind : {CustomMessageBox::Kind::Error, CustomMessageBox::Kind::Critical}) {
+        std::unique_ptr<QMessageBox> red(CustomMessageBox::createBox({kind, nullptr, nullptr, {}, {}, QMessageBox::Ok, QMessageBox::NoButton}));
+        EXPECT_EQ(red->icon(), QMessageBox::Critical);
+    }
+}
+
+TEST_F(CustomMessageBoxTest, RealBoxReturnsTheClickedButton)
+{
+    QTimer::singleShot(0, [] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        box->button(QMessageBox::No)->click();
+    });
+    EXPECT_EQ(CustomMessageBox::showQuestion(nullptr, nullptr, QStringLiteral("Tips"), QStringLiteral("Really?")), QMessageBox::No);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+} // namespace
