@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QHash>
+#include <QHostAddress>
+#include <QObject>
+#include <QString>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+class QJsonObject;
+class QTimer;
+
+// The server network devices connect to. A client speaks newline-ended JSON lines (format
+// in docs/kxlibrary-data.md): first a "connect" line with its VID, PID and DeviceID, then key
+// and dial events. The server reports the client with sigClientConnected; whoever receives it
+// decides about admission (and closes a refused socket). Clients stay owned by the server.
+//
+// Listens on the loopback interface unless told otherwise: devices on the local network need
+// an explicit listen address, chosen by the user.
+class KXTcpServer : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr quint16 defaultPort = 27315;
+
+    // The process-wide server, listening on 127.0.0.1:defaultPort from its first use.
+    static KXTcpServer *instance();
+    static void release();
+
+    explicit KXTcpServer(QObject *parent = nullptr);
+    ~KXTcpServer() override;
+
+    bool listen(const QHostAddress &address = QHostAddress::LocalHost, quint16 port = defaultPort);
+    void close();
+    bool isListening() const { return m_server.isListening(); }
+    QHostAddress serverAddress() const { return m_server.serverAddress(); }
+    quint16 serverPort() const { return m_server.serverPort(); }
+    QString errorString() const { return m_server.errorString(); }
+
+    // Limits: clients at a time, bytes per line, and how long a client may take to say who it
+    // is before it is dropped.
+    void setMaxClients(int count) { m_maxClients = count; }
+    void setMaxLineBytes(int bytes) { m_maxLineBytes = bytes; }
+    void setHelloTimeout(int milliseconds) { m_helloTimeoutMs = milliseconds; }
+
+    // Clients that have said who they are.
+    QList<QTcpSocket *> connectedClients() const;
+
+signals:
+    void sigClientConnected(QTcpSocket *socket, const QString &vid, const QString &pid, const QString &deviceId);
+    void sigClientDisconnected(QTcpSocket *socket);
+    // (socket, key location, state: 1 pressed, 0 released, 2 a whole press and release)
+    void sigClientKeyDown(QTcpSocket *socket, int location, int state);
+    void sigClientKeyUp(QTcpSocket *socket, int location, int state);
+    // (socket, dial location, 1 pressed or 0 released)
+    void sigClientDialPressed(QTcpSocket *socket, int location, int state);
+    // (socket, dial location, direction 1 or -1, whether the dial is held down while turning)
+    void sigClientDialRotate(QTcpSocket *socket, int location, int direction, bool pressed);
+    void sigPrintLog(const QString &text);
+
+private:
+    struct Client
+    {
+        QByteArray pending;
+        bool introduced = false;
+        QTimer *helloTimer = nullptr;
+    };
+
+    void onNewConnection();
+    void onReadyRead(QTcpSocket *socket);
+    void onDisconnected(QTcpSocket *socket);
+    void handleLine(QTcpSocket *socket, Client &client, const QByteArray &line);
+    void handleEvent(QTcpSocket *socket, const QString &event, const QJsonObject &message);
+    void drop(QTcpSocket *socket, const QString &why);
+    QString describe(QTcpSocket *socket) const;
+
+    QTcpServer m_server;
+    QHash<QTcpSocket *, Client> m_clients;
+    int m_maxClients = 16;
+    int m_maxLineBytes = 64 * 1024;
+    int m_helloTimeoutMs = 10000;
+};

@@ -1,0 +1,227 @@
+#include "kxlibrary/kxtcpserver.h"
+#include "kxlibrary/kxwebsocketserver.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QTcpSocket>
+#include <QWebSocket>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Waits (spinning the event loop) until the condition holds or a generous bound passes.
+template<typename Condition>
+bool waitFor(Condition condition)
+{
+    for (int i = 0; i < 400 && !condition(); ++i) {
+        QSignalSpy idle(QCoreApplication::instance(), &QObject::destroyed);
+        idle.wait(25);
+    }
+    return condition();
+}
+
+QByteArray line(const QJsonObject &object)
+{
+    return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
+}
+
+class TcpServerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0)); }
+
+    std::unique_ptr<QTcpSocket> connectClient()
+    {
+        auto client = std::make_unique<QTcpSocket>();
+        client->connectToHost(QHostAddress::LocalHost, server.serverPort());
+        EXPECT_TRUE(client->waitForConnected(10000));
+        return client;
+    }
+
+    QTcpSocket *hello(QTcpSocket &client, const QString &vid = QStringLiteral("5548"))
+    {
+        QSignalSpy connected(&server, &KXTcpServer::sigClientConnected);
+        client.write(line({{"event", "connect"}, {"VID", vid}, {"PID", "6670"}, {"DeviceID", "Net-01"}}));
+        EXPECT_TRUE(waitFor([&] { return connected.count() == 1; }));
+        return connected.isEmpty() ? nullptr : connected.at(0).at(0).value<QTcpSocket *>();
+    }
+
+    KXTcpServer server;
+};
+
+TEST_F(TcpServerTest, ListensOnLoopbackWithAFixedDefaultPort)
+{
+    KXTcpServer fresh;
+    ASSERT_TRUE(fresh.listen(QHostAddress::LocalHost, 0));
+    EXPECT_EQ(fresh.serverAddress(), QHostAddress(QHostAddress::LocalHost));
+    EXPECT_EQ(KXTcpServer::defaultPort, 27315);
+}
+
+TEST_F(TcpServerTest, ClientIntroducesItselfThenSendsKeyAndDialEvents)
+{
+    auto client = connectClient();
+    QSignalSpy connected(&server, &KXTcpServer::sigClientConnected);
+    QSignalSpy down(&server, &KXTcpServer::sigClientKeyDown);
+    QSignalSpy up(&server, &KXTcpServer::sigClientKeyUp);
+    QSignalSpy pressed(&server, &KXTcpServer::sigClientDialPressed);
+    QSignalSpy rotate(&server, &KXTcpServer::sigClientDialRotate);
+
+    // Events before the introduction are ignored; then all of it arrives in one write, with
+    // a CR before one line feed and a blank line in between.
+    client->write(line({{"event", "keyDown"}, {"location", 9}}));
+    client->write(line({{"event", "connect"}, {"VID", "5548"}, {"PID", "6670"}, {"DeviceID", "Net-01"}}));
+    client->write("{\"event\":\"keyDown\",\"location\":3}\r\n\n");
+    client->write(line({{"event", "keyUp"}, {"location", 3}}));
+    client->write(line({{"event", "keyTap"}, {"location", 4}}));
+    client->write(line({{"event", "dialDown"}, {"location", 1}}));
+    client->write(line({{"event", "dialUp"}, {"location", 1}}));
+    client->write(line({{"event", "dialRotate"}, {"location", 2}, {"ticks", -3}, {"pressed", true}}));
+    client->write(line({{"event", "dialRotate"}, {"location", 2}, {"ticks", 1}}));
+    client->write("not json\n");
+    client->write(line({{"event", "keyDown"}, {"location", "7"}}));
+    client->write(line({{"event", "keyDown"}, {"location", 5}}));
+    ASSERT_TRUE(waitFor([&] { return down.count() == 3; }));
+
+    ASSERT_EQ(connected.count(), 1);
+    QTcpSocket *socket = connected.at(0).at(0).value<QTcpSocket *>();
+    ASSERT_NE(socket, nullptr);
+    EXPECT_EQ(connected.at(0).at(1).toString(), QStringLiteral("5548"));
+    EXPECT_EQ(connected.at(0).at(2).toString(), QStringLiteral("6670"));
+    EXPECT_EQ(connected.at(0).at(3).toString(), QStringLiteral("Net-01"));
+    EXPECT_EQ(server.connectedClients(), QList<QTcpSocket *>{socket});
+
+    EXPECT_EQ(down.at(0), (QList<QVariant>{QVariant::fromValue(socket), 3, 1}));
+    EXPECT_EQ(down.at(1), (QList<QVariant>{QVariant::fromValue(socket), 4, 2}));
+    EXPECT_EQ(down.at(2), (QList<QVariant>{QVariant::fromValue(socket), 5, 1}));
+    ASSERT_EQ(up.count(), 1);
+    EXPECT_EQ(up.at(0), (QList<QVariant>{QVariant::fromValue(socket), 3, 0}));
+    ASSERT_EQ(pressed.count(), 2);
+    EXPECT_EQ(pressed.at(0).at(2).toInt(), 1);
+    EXPECT_EQ(pressed.at(1).at(2).toInt(), 0);
+    ASSERT_EQ(rotate.count(), 4) << "three steps left, then one right";
+    EXPECT_EQ(rotate.at(0), (QList<QVariant>{QVariant::fromValue(socket), 2, -1, true}));
+    EXPECT_EQ(rotate.at(3), (QList<QVariant>{QVariant::fromValue(socket), 2, 1, false}));
+}
+
+TEST_F(TcpServerTest, ReceiverCanRefuseAndDisconnectsAreReported)
+{
+    QSignalSpy disconnected(&server, &KXTcpServer::sigClientDisconnected);
+    // Whoever admits clients closes the ones it does not know, from inside the report.
+    QObject::connect(&server, &KXTcpServer::sigClientConnected, &server,
+            [](QTcpSocket *socket, const QString &vid) { if (vid != QLatin1String("5548")) socket->close(); });
+
+    auto refused = connectClient();
+    QTcpSocket *refusedSocket = hello(*refused, QStringLiteral("0x5548"));
+    EXPECT_TRUE(waitFor([&] { return refused->state() == QAbstractSocket::UnconnectedState; }));
+    ASSERT_EQ(disconnected.count(), 1);
+    EXPECT_EQ(disconnected.at(0).at(0).value<QTcpSocket *>(), refusedSocket);
+
+    auto admitted = connectClient();
+    QTcpSocket *admittedSocket = hello(*admitted);
+    EXPECT_EQ(server.connectedClients().size(), 1);
+    admitted->disconnectFromHost();
+    ASSERT_TRUE(waitFor([&] { return disconnected.count() == 2; }));
+    EXPECT_EQ(disconnected.at(1).at(0).value<QTcpSocket *>(), admittedSocket);
+    EXPECT_TRUE(server.connectedClients().isEmpty());
+}
+
+TEST_F(TcpServerTest, MisbehavingClientsAreDropped)
+{
+    server.setMaxLineBytes(1024);
+    server.setMaxClients(2);
+    server.setHelloTimeout(50);
+    QSignalSpy connected(&server, &KXTcpServer::sigClientConnected);
+
+    auto flooding = connectClient();
+    flooding->write(QByteArray(4096, 'x'));
+    EXPECT_TRUE(waitFor([&] { return flooding->state() == QAbstractSocket::UnconnectedState; }));
+
+    auto silent = connectClient();
+    EXPECT_TRUE(waitFor([&] { return silent->state() == QAbstractSocket::UnconnectedState; }))
+        << "a client that never says who it is goes";
+
+    server.setHelloTimeout(60000);
+    auto first = connectClient();
+    auto second = connectClient();
+    auto third = connectClient();
+    EXPECT_TRUE(waitFor([&] { return third->state() == QAbstractSocket::UnconnectedState; }));
+    hello(*first);
+    hello(*second);
+    EXPECT_EQ(connected.count(), 2);
+}
+
+class WebsocketServerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        server.setAllowedOrigins({QStringLiteral("https://Portal.Example.com:443/"), QStringLiteral("http://localhost:8080")});
+        ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+    }
+
+    // Connects with the given Origin; true when the server let the page in.
+    bool open(QWebSocket &socket)
+    {
+        QSignalSpy connected(&socket, &QWebSocket::connected);
+        QSignalSpy closed(&socket, &QWebSocket::disconnected);
+        socket.open(QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(server.serverPort())));
+        waitFor([&] { return connected.count() + closed.count() > 0; });
+        return connected.count() == 1;
+    }
+
+    KXWebsocketServer server;
+};
+
+TEST_F(WebsocketServerTest, PortalPageHandsOverItsToken)
+{
+    QSignalSpy tokens(&server, &KXWebsocketServer::sigGetUserToken);
+    QSignalSpy log(&server, &KXWebsocketServer::sigPrintLog);
+    QWebSocket page(QStringLiteral("https://portal.example.com"));
+    ASSERT_TRUE(open(page));
+    page.sendTextMessage(QStringLiteral("{\"event\":\"login\",\"token\":\"tok-'\\\"-1\"}"));
+    page.sendTextMessage(QStringLiteral("not json"));
+    page.sendTextMessage(QStringLiteral("{\"token\":42}"));
+    page.sendTextMessage(QStringLiteral("{\"token\":\"second\"}"));
+    ASSERT_TRUE(waitFor([&] { return tokens.count() == 2; }));
+    const QPointer<QWebSocket> socket = tokens.at(0).at(0).value<QPointer<QWebSocket>>();
+    ASSERT_FALSE(socket.isNull());
+    EXPECT_EQ(socket->origin(), QStringLiteral("https://portal.example.com"));
+    EXPECT_EQ(tokens.at(0).at(1).toString(), QStringLiteral("tok-'\"-1"));
+    EXPECT_EQ(tokens.at(1).at(1).toString(), QStringLiteral("second"));
+    for (const QList<QVariant> &entry : log)
+        EXPECT_FALSE(entry.at(0).toString().contains(QStringLiteral("tok-"))) << "tokens never reach the log";
+
+    page.close();
+    EXPECT_TRUE(waitFor([&] { return socket.isNull(); })) << "the server lets go of closed pages";
+}
+
+TEST_F(WebsocketServerTest, OtherOriginsAndNonBrowsersAreRefused)
+{
+    QSignalSpy tokens(&server, &KXWebsocketServer::sigGetUserToken);
+    for (const QString &origin : {QStringLiteral("https://evil.example.net"), QStringLiteral("http://portal.example.com"),
+                                  QStringLiteral("https://portal.example.com:8443"), QStringLiteral("null"), QString()}) {
+        SCOPED_TRACE(origin.toStdString());
+        QWebSocket page(origin);
+        EXPECT_FALSE(open(page));
+        page.sendTextMessage(QStringLiteral("{\"token\":\"stolen\"}"));
+    }
+    QWebSocket local(QStringLiteral("http://LOCALHOST:8080"));
+    EXPECT_TRUE(open(local));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tokens.count(), 0);
+    EXPECT_EQ(server.serverAddress(), QHostAddress(QHostAddress::LocalHost));
+    EXPECT_EQ(KXWebsocketServer::defaultPort, 27316);
+}
+
+TEST(WebsocketOriginTest, OriginsAreNormalised)
+{
+    EXPECT_EQ(KXWebsocketServer::normalisedOrigin(QStringLiteral("HTTPS://Portal.Example.COM:443")), QStringLiteral("https://portal.example.com"));
+    EXPECT_EQ(KXWebsocketServer::normalisedOrigin(QStringLiteral("http://a.b:80/path")), QStringLiteral("http://a.b"));
+    EXPECT_EQ(KXWebsocketServer::normalisedOrigin(QStringLiteral("http://a.b:81")), QStringLiteral("http://a.b:81"));
+    EXPECT_EQ(KXWebsocketServer::normalisedOrigin(QStringLiteral("null")), QString());
+    EXPECT_EQ(KXWebsocketServer::normalisedOrigin(QString()), QString());
+}
+
+} // namespace
