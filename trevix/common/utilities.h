@@ -198,6 +198,18 @@ public:
     // Expanding size policy and word wrap; false for a null label.
     static bool QLabelDisplaysTextAdaptively(QLabel *label);
 
+    // Display order of a device's scenes in config/DataCache.db: one table per model key
+    // (model + "Device" when the model key equals the edition id), column Profile.
+    static QString displayProfileTableName(const QString &edition, const QString &model);
+    // The stored order without duplicates; when nothing is stored, the given names are
+    // stored and returned.
+    static QList<QString> getDisplayProfileList(const QString &edition, const QString &model, const QList<QString> &names);
+    static bool updateDisplayProfileList(const QString &edition, const QString &model, const QList<QString> &names);
+    static bool insertDisplayProfileItem(const QString &edition, const QString &model, const QString &name);
+    static bool deleteDisplayProfileItem(const QString &edition, const QString &model, const QString &name);
+    static bool updateDisplayProfileItem(const QString &edition, const QString &model, const QString &oldName,
+                                         const QString &newName);
+
     // Action records (ActionData in keys/actiondata.h). The stored form is what scene
     // manifests, copy data and exports hold: no coordinates, no manifest-only fields.
     static QJsonObject getActionDataObject(const ActionData &action);
