@@ -11,7 +11,8 @@
 #include <QStringList>
 #include <QVariant>
 
-class QImage;
+#include <QImage>
+
 class QJsonDocument;
 class QLabel;
 class QPixmap;
@@ -134,9 +135,8 @@ public:
     static void setDeviceDisplayName(const QString &model, const QString &serial, const QString &name);
     static VirtualTrevixConfig getVirtualTrevixConfig();
 
-    // Set by the device connection handlers: "Trevix[Mundrik]" is true for V25/V3 firmware.
-    // Readers index it, so a missing entry reads (and is added) as false.
-    static QMap<QString, bool> Dev_firmware_Ver;
+    // The firmware-generation flags of connected devices live in deviceFirmwareFlags() (device
+    // model catalogue section), one locked store for every reader and writer.
 
     // Files and folders. Nothing here follows a symbolic link when deleting.
     // True when path (relative paths count from root) resolves, links and ".." included,
@@ -209,6 +209,32 @@ public:
     static bool deleteDisplayProfileItem(const QString &edition, const QString &model, const QString &name);
     static bool updateDisplayProfileItem(const QString &edition, const QString &model, const QString &oldName,
                                          const QString &newName);
+
+    // Desktop and processes (common/desktoplauncher.h starts everything, without a shell).
+    // Addresses and applications open on a thread of their own; the caller gets no result.
+    // Without a browser the address goes to the desktop's handler (https, then http, when it
+    // has no scheme); a browser is a .desktop entry or an executable.
+    static void openWebUrl(const QString &url, const QString &browserPath = QString());
+    static void openFileUrl(const QString &path);
+    // No arguments: the default handler; else the application at path with the arguments.
+    static void openFile(const QString &path, bool unused1, const QStringList &arguments, bool unused2);
+    static void OpenApp(const QString &path);
+    // Splits at blanks; double-quoted text stays one argument (quotes removed).
+    static QStringList splitCommandLineArguments(const QString &commandLine);
+    // Ends every process of the application (a .desktop entry, a program path or a process
+    // name); SIGKILL when forced, else SIGTERM. Returns how many were signalled.
+    static int closeApplication(const QString &nameOrPath, bool force);
+    static int killProcessByPID(qint64 pid); // exit code of "kill"; -1 for ids below 1
+    // method: 1 POST, 3 PUT, 4 DELETE, anything else GET. The url is trimmed in place.
+    static void sendHttpReqult(QString &url, int method);
+    // Installed applications (.desktop entries), sorted by name; index-aligned lists.
+    static void getApps();
+    static QStringList nameList;
+    static QStringList pathList;
+    static QList<QImage> imageList;
+    // Web browsers: desktop entry path -> name. Kept once found.
+    static QMap<QString, QString> getBrowsersFromStartMenuInternet();
+    static QString getDefaultBrowserPath();
 
     // Action records (ActionData in keys/actiondata.h). The stored form is what scene
     // manifests, copy data and exports hold: no coordinates, no manifest-only fields.

@@ -34,8 +34,6 @@ QString desktopFolder()
 
 } // namespace
 
-QMap<QString, bool> Utilities::Dev_firmware_Ver;
-
 QString Utilities::getCurrentDevice()
 {
     return settingsValue(QStringLiteral("TrevixCurrentDevice/Device"), QStringLiteral("UnknownDevice")).toString();

@@ -244,13 +244,6 @@ TEST(UtilitiesSettings, VirtualDeviceConfigClampsAndChecksColours)
     }
 }
 
-TEST(UtilitiesSettings, FirmwareFlagsReadFalseWhenMissing)
-{
-    EXPECT_FALSE(Utilities::Dev_firmware_Ver[QStringLiteral("Trevix[Mundrik]")]);
-    EXPECT_TRUE(Utilities::Dev_firmware_Ver.contains(QStringLiteral("Trevix[Mundrik]")));
-    Utilities::Dev_firmware_Ver.clear();
-}
-
 TEST(UtilitiesPaths, DefaultProfilesRootKeepsItsSeparator)
 {
     EXPECT_EQ(Utilities::defaultProfilesRoot(), Utilities::getAppDataLocation() + QStringLiteral("/defaultData/defaultProfiles/"));

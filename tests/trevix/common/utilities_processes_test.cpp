@@ -1,0 +1,251 @@
+#include "common/desktopentry.h"
+#include "common/desktoplauncher.h"
+#include "common/utilities.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QMutex>
+#include <QProcess>
+#include <QSemaphore>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "testenvironment.h"
+
+namespace {
+
+// Records what would have been opened or started, from whichever thread.
+class LaunchRecorder
+{
+public:
+    LaunchRecorder(std::function<bool(const QUrl &)> answer = [](const QUrl &) { return true; })
+    {
+        DesktopLauncher::setUrlHandler([this, answer](const QUrl &url) {
+            const bool ok = answer(url);
+            QMutexLocker lock(&mutex);
+            urls << url.toString();
+            events.release();
+            return ok;
+        });
+        DesktopLauncher::setProgramStarter([this](const QString &program, const QStringList &arguments) {
+            QMutexLocker lock(&mutex);
+            programs << (QStringList{program} + arguments);
+            events.release();
+            return true;
+        });
+    }
+    ~LaunchRecorder()
+    {
+        DesktopLauncher::setUrlHandler({});
+        DesktopLauncher::setProgramStarter({});
+    }
+    // Waits for n events; the limit only ends a failing test.
+    bool waitFor(int n) { return events.tryAcquire(n, 10000); }
+
+    QMutex mutex;
+    QStringList urls;
+    QList<QStringList> programs;
+    QSemaphore events;
+};
+
+QString writeDesktopFile(const QString &name, const QByteArray &content)
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::ApplicationsLocation);
+    QDir().mkpath(folder);
+    QFile file(folder + QLatin1Char('/') + name);
+    file.open(QIODevice::WriteOnly);
+    file.write(content);
+    return file.fileName();
+}
+
+} // namespace
+
+TEST(UtilitiesProcesses, SplitsCommandLines)
+{
+    const struct {
+        const char *text;
+        QStringList parts;
+    } cases[] = {
+        {"a b  c", {"a", "b", "c"}},
+        {R"(--title "two words" x)", {"--title", "two words", "x"}},
+        {R"("" a)", {"", "a"}},
+        {"  ", {}},
+        {R"(--path="/tmp/a b")", {"--path=/tmp/a b"}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Utilities::splitCommandLineArguments(QString::fromUtf8(c.text)), c.parts) << c.text;
+}
+
+TEST(UtilitiesProcesses, DesktopEntryCommandLineDropsFieldCodes)
+{
+    const QString path = writeDesktopFile(QStringLiteral("x.desktop"),
+                                          "[Desktop Action New]\nName=Other\n[Desktop Entry]\nType=Application\n"
+                                          "Name=Editor\nExec=\"/opt/my editor/bin\" --new %U --pct=100%%\nCategories=Utility;TextEditor;\n");
+    const DesktopEntry entry(path);
+    EXPECT_EQ(entry.name(), QStringLiteral("Editor"));
+    EXPECT_EQ(entry.commandLine(), (QStringList{QStringLiteral("/opt/my editor/bin"), QStringLiteral("--new"), QStringLiteral("--pct=100%")}));
+    EXPECT_EQ(entry.categories(), (QStringList{QStringLiteral("Utility"), QStringLiteral("TextEditor")}));
+}
+
+TEST(UtilitiesProcesses, WebAddressesWithoutSchemeTryHttpsThenHttp)
+{
+    LaunchRecorder recorder([](const QUrl &url) { return url.scheme() == QLatin1String("http"); });
+    Utilities::openWebUrl(QStringLiteral("  example.org/page "));
+    ASSERT_TRUE(recorder.waitFor(2));
+    EXPECT_EQ(recorder.urls, (QStringList{QStringLiteral("https://example.org/page"), QStringLiteral("http://example.org/page")}));
+
+    recorder.urls.clear();
+    Utilities::openWebUrl(QStringLiteral("mailto:someone@example.org"));
+    ASSERT_TRUE(recorder.waitFor(1));
+    EXPECT_EQ(recorder.urls, QStringList{QStringLiteral("mailto:someone@example.org")});
+}
+
+TEST(UtilitiesProcesses, WebAddressesInAChosenBrowser)
+{
+    LaunchRecorder recorder;
+    const QString browser = writeDesktopFile(QStringLiteral("browser.desktop"),
+                                             "[Desktop Entry]\nType=Application\nName=Browser\nExec=/usr/bin/browser %u\n");
+    Utilities::openWebUrl(QStringLiteral("example.org"), browser);
+    ASSERT_TRUE(recorder.waitFor(1));
+    EXPECT_EQ(recorder.programs, (QList<QStringList>{{QStringLiteral("/usr/bin/browser"), QStringLiteral("https://example.org")}}));
+
+    Utilities::openWebUrl(QStringLiteral("example.org"), TestEnvironment::currentHome() + QStringLiteral("/not-a-browser"));
+    EXPECT_EQ(recorder.programs.size(), 1) << "an unusable browser path starts nothing";
+}
+
+TEST(UtilitiesProcesses, FilesOpenInTheirHandlerOrTheGivenApplication)
+{
+    LaunchRecorder recorder;
+    const QString document = TestEnvironment::currentHome() + QStringLiteral("/doc with blank.txt");
+    QFile(document).open(QIODevice::WriteOnly);
+    Utilities::openFile(document, false, {}, false);
+    ASSERT_TRUE(recorder.waitFor(1));
+    EXPECT_EQ(QUrl(recorder.urls.value(0)).toLocalFile(), document);
+
+    const QString app = writeDesktopFile(QStringLiteral("viewer.desktop"),
+                                         "[Desktop Entry]\nType=Application\nName=Viewer\nExec=viewer --open %F\n");
+    Utilities::openFile(app, false, {QStringLiteral("a b"), QStringLiteral("; rm -rf /")}, false);
+    ASSERT_TRUE(recorder.waitFor(1));
+    EXPECT_EQ(recorder.programs.value(0),
+              (QStringList{QStringLiteral("viewer"), QStringLiteral("--open"), QStringLiteral("a b"), QStringLiteral("; rm -rf /")}));
+
+    Utilities::openFile(TestEnvironment::currentHome() + QStringLiteral("/missing"), false, {}, false);
+    Utilities::openFileUrl(document);
+    ASSERT_TRUE(recorder.waitFor(1));
+    EXPECT_EQ(recorder.urls.size(), 2);
+    EXPECT_EQ(QUrl(recorder.urls.value(1)).toLocalFile(), document);
+}
+
+TEST(UtilitiesProcesses, ClosesTheProcessesOfOneProgram)
+{
+    // A copy of sleep under a name no other process has.
+    const QString program = TestEnvironment::currentHome() + QStringLiteral("/trvx-sleeper");
+    ASSERT_TRUE(QFile::copy(QStandardPaths::findExecutable(QStringLiteral("sleep")), program));
+    QProcess first, second;
+    first.start(program, {QStringLiteral("600")});
+    second.start(program, {QStringLiteral("600")});
+    ASSERT_TRUE(first.waitForStarted());
+    ASSERT_TRUE(second.waitForStarted());
+
+    EXPECT_EQ(Utilities::closeApplication(QStringLiteral("trvx-sleeper"), false), 2);
+    EXPECT_TRUE(first.waitForFinished(10000));
+    EXPECT_TRUE(second.waitForFinished(10000));
+
+    QProcess third;
+    third.start(program, {QStringLiteral("600")});
+    ASSERT_TRUE(third.waitForStarted());
+    EXPECT_EQ(Utilities::closeApplication(program, true), 1);
+    EXPECT_TRUE(third.waitForFinished(10000));
+    EXPECT_EQ(third.exitStatus(), QProcess::CrashExit);
+
+    EXPECT_EQ(Utilities::closeApplication(QStringLiteral("/no/such/program"), true), 0);
+    EXPECT_EQ(Utilities::closeApplication(QString(), true), 0);
+}
+
+TEST(UtilitiesProcesses, KillRefusesProcessGroups)
+{
+    EXPECT_EQ(Utilities::killProcessByPID(0), -1);
+    EXPECT_EQ(Utilities::killProcessByPID(-1), -1);
+    QProcess sleeper;
+    sleeper.start(QStringLiteral("sleep"), {QStringLiteral("600")});
+    ASSERT_TRUE(sleeper.waitForStarted());
+    EXPECT_EQ(Utilities::killProcessByPID(sleeper.processId()), 0);
+    EXPECT_TRUE(sleeper.waitForFinished(10000));
+}
+
+TEST(UtilitiesProcesses, ApplicationsComeFromDesktopEntriesSortedByName)
+{
+    writeDesktopFile(QStringLiteral("zeta.desktop"), "[Desktop Entry]\nType=Application\nName=Zeta trvx Tool\nExec=zeta\n");
+    writeDesktopFile(QStringLiteral("alpha.desktop"), "[Desktop Entry]\nType=Application\nName=alpha trvx tool\nExec=alpha\n");
+    writeDesktopFile(QStringLiteral("hidden.desktop"), "[Desktop Entry]\nType=Application\nName=hidden trvx\nNoDisplay=true\n");
+    writeDesktopFile(QStringLiteral("link.desktop"), "[Desktop Entry]\nType=Link\nName=link trvx\nURL=x\n");
+    Utilities::getApps();
+    ASSERT_EQ(Utilities::nameList.size(), Utilities::pathList.size());
+    ASSERT_EQ(Utilities::nameList.size(), Utilities::imageList.size());
+    QStringList ours;
+    for (const QString &name : std::as_const(Utilities::nameList))
+        if (name.contains(QLatin1String("trvx")))
+            ours << name;
+    EXPECT_EQ(ours, (QStringList{QStringLiteral("alpha trvx tool"), QStringLiteral("Zeta trvx Tool")}));
+    const int index = Utilities::nameList.indexOf(QStringLiteral("alpha trvx tool"));
+    EXPECT_TRUE(Utilities::pathList.at(index).endsWith(QLatin1String("/alpha.desktop")));
+}
+
+TEST(UtilitiesProcesses, BrowsersAndTheDefaultOneFromTheDesktopConfiguration)
+{
+    const QString firefox = writeDesktopFile(QStringLiteral("trvx-fox.desktop"),
+                                             "[Desktop Entry]\nType=Application\nName=Trvx Fox\nExec=fox %u\nCategories=Network;WebBrowser;\n");
+    const QString other = writeDesktopFile(QStringLiteral("trvx-other.desktop"),
+                                           "[Desktop Entry]\nType=Application\nName=Trvx Other\nExec=other %u\nCategories=Network;\n");
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    QDir().mkpath(config);
+    QFile list(config + QStringLiteral("/mimeapps.list"));
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write("[Default Applications]\nx-scheme-handler/https=trvx-other.desktop;trvx-fox.desktop;\n");
+    list.close();
+
+    EXPECT_EQ(Utilities::getDefaultBrowserPath(), other);
+    const QMap<QString, QString> browsers = Utilities::getBrowsersFromStartMenuInternet();
+    EXPECT_EQ(browsers.value(firefox), QStringLiteral("Trvx Fox"));
+    EXPECT_EQ(browsers.value(other), QStringLiteral("Trvx Other"));
+}
+
+TEST(UtilitiesProcesses, SendsOneHttpRequestWithTheChosenMethod)
+{
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    const struct {
+        int method;
+        const char *verb;
+    } cases[] = {{1, "POST"}, {3, "PUT"}, {4, "DELETE"}, {2, "GET"}};
+    for (const auto &c : cases) {
+        QString url = QStringLiteral("  http://127.0.0.1:%1/hook  ").arg(server.serverPort());
+        Utilities::sendHttpReqult(url, c.method);
+        EXPECT_EQ(url, QStringLiteral("http://127.0.0.1:%1/hook").arg(server.serverPort()));
+
+        QByteArray request;
+        QEventLoop loop;
+        QTimer::singleShot(10000, &loop, &QEventLoop::quit); // ends a failing test only
+        QObject::connect(&server, &QTcpServer::newConnection, &loop, [&] {
+            QTcpSocket *socket = server.nextPendingConnection();
+            QObject::connect(socket, &QTcpSocket::readyRead, &loop, [&, socket] {
+                request += socket->readAll();
+                if (request.contains("\r\n\r\n")) {
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+                    socket->disconnectFromHost();
+                    loop.quit();
+                }
+            });
+        });
+        loop.exec();
+        QObject::disconnect(&server, nullptr, &loop, nullptr);
+        EXPECT_TRUE(request.startsWith(QByteArray(c.verb) + " /hook HTTP/1.1")) << request.left(60).constData();
+        EXPECT_TRUE(request.toLower().contains("content-type: application/json")) << c.verb;
+    }
+}

@@ -1,0 +1,163 @@
+// Installed applications and web browsers, from the freedesktop .desktop entries.
+#include "utilities.h"
+
+#include <QCollator>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QIcon>
+#include <QImage>
+#include <QMutex>
+#include <QPixmap>
+#include <QProcess>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QtDebug>
+
+#include <numeric>
+
+#include "desktopentry.h"
+
+namespace {
+
+// Every application entry once, by desktop file id (a user's own entry hides the system's).
+QList<DesktopEntry> installedApplications()
+{
+    QList<DesktopEntry> entries;
+    QSet<QString> seen;
+    for (const QString &folder : DesktopEntry::applicationFolders()) {
+        QDirIterator it(folder, {QStringLiteral("*.desktop")}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            const QString id = QDir(folder).relativeFilePath(path).replace(QLatin1Char('/'), QLatin1Char('-'));
+            if (seen.contains(id))
+                continue;
+            seen.insert(id);
+            DesktopEntry entry(path);
+            if (entry.isValid() && entry.isApplication() && !entry.isHidden())
+                entries << entry;
+        }
+    }
+    return entries;
+}
+
+QString findDesktopFile(const QString &id)
+{
+    for (const QString &folder : DesktopEntry::applicationFolders()) {
+        const QString direct = QDir(folder).filePath(id);
+        if (QFileInfo(direct).isFile())
+            return direct;
+        QString nested = id; // "kde4-foo.desktop" may live in "kde4/foo.desktop"
+        const QString path = QDir(folder).filePath(nested.replace(QLatin1Char('-'), QLatin1Char('/')));
+        if (QFileInfo(path).isFile())
+            return path;
+    }
+    return QString();
+}
+
+QStringList mimeAppsLists()
+{
+    QStringList files;
+    for (const QString &folder : QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation))
+        files << QDir(folder).filePath(QStringLiteral("mimeapps.list"));
+    for (const QString &folder : QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation))
+        files << QDir(folder).filePath(QStringLiteral("mimeapps.list"));
+    return files;
+}
+
+// The handler of https the desktop is configured with, as a desktop file path.
+QString defaultBrowserEntry()
+{
+    for (const QString &file : mimeAppsLists()) {
+        if (!QFileInfo(file).isFile())
+            continue;
+        const QSettings list(file, QSettings::IniFormat);
+        // QSettings reads "a;b" as a list; one handler reads as a string.
+        const QStringList ids = list.value(QStringLiteral("Default Applications/x-scheme-handler/https")).toStringList();
+        for (const QString &id : ids) {
+            const QString path = findDesktopFile(id.trimmed());
+            if (!path.isEmpty())
+                return path;
+        }
+    }
+    QProcess query;
+    query.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("x-scheme-handler/https")});
+    if (query.waitForFinished(30000) && query.exitCode() == 0) {
+        const QString id = QString::fromLocal8Bit(query.readAllStandardOutput()).trimmed();
+        if (!id.isEmpty())
+            return findDesktopFile(id);
+    } else {
+        query.kill();
+        query.waitForFinished(1000);
+    }
+    return QString();
+}
+
+QImage iconImage(const DesktopEntry &entry)
+{
+    QIcon icon;
+    if (QFileInfo(entry.iconName()).isAbsolute())
+        icon = QIcon(entry.iconName());
+    else if (!entry.iconName().isEmpty())
+        icon = QIcon::fromTheme(entry.iconName());
+    if (icon.isNull())
+        return QImage();
+    return icon.pixmap(icon.actualSize(QSize(256, 256))).toImage();
+}
+
+} // namespace
+
+void Utilities::getApps()
+{
+    nameList.clear();
+    pathList.clear();
+    imageList.clear();
+    const QList<DesktopEntry> entries = installedApplications();
+    QStringList names, paths;
+    QList<QImage> images;
+    for (const DesktopEntry &entry : entries) {
+        names << entry.name();
+        paths << entry.filePath();
+        images << iconImage(entry);
+    }
+    QList<int> order(names.size());
+    std::iota(order.begin(), order.end(), 0);
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return collator.compare(names.at(a), names.at(b)) < 0; });
+    for (int index : std::as_const(order)) {
+        nameList << names.at(index);
+        pathList << paths.at(index);
+        imageList << images.at(index);
+    }
+}
+
+QMap<QString, QString> Utilities::getBrowsersFromStartMenuInternet()
+{
+    static QMutex mutex;
+    static QMap<QString, QString> browsers;
+    QMutexLocker lock(&mutex);
+    if (!browsers.isEmpty())
+        return browsers;
+    for (const DesktopEntry &entry : installedApplications()) {
+        if (entry.categories().contains(QLatin1String("WebBrowser")))
+            browsers.insert(entry.filePath(), entry.name());
+    }
+    const QString preferred = defaultBrowserEntry();
+    if (!preferred.isEmpty())
+        browsers.insert(preferred, getApplicationFileName(preferred));
+    return browsers;
+}
+
+QString Utilities::getDefaultBrowserPath()
+{
+    static QMutex mutex;
+    static QString path;
+    QMutexLocker lock(&mutex);
+    if (!path.isEmpty())
+        return path;
+    path = defaultBrowserEntry();
+    if (path.isEmpty())
+        qWarning() << "未找到默认浏览器的BundleID";
+    return path;
+}
