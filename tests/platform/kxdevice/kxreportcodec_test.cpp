@@ -1,0 +1,202 @@
+// The device layer's byte formats and the HID interface choice, without hardware.
+#include "kxlibrary/kxhidbackend.h"
+#include "kxlibrary/kxreportcodec.h"
+
+#include <gtest/gtest.h>
+
+#include <hidapi/hidapi.h>
+
+namespace {
+
+quint32 be32(const QByteArray &bytes, int offset)
+{
+    quint32 v = 0;
+    for (int i = 0; i < 4; ++i)
+        v = (v << 8) | quint8(bytes.at(offset + i));
+    return v;
+}
+
+QByteArray vendorDescriptor(bool withReportId)
+{
+    QByteArray d = QByteArray::fromHex("06a0ff0901a101");
+    if (withReportId)
+        d += QByteArray::fromHex("8504");
+    d += QByteArray::fromHex("0902150026ff00750896000281020903960004910209049540b102c0");
+    return d;
+}
+
+} // namespace
+
+TEST(ReportFraming, KeyImageHeaderThenBodyInZeroPaddedReports)
+{
+    ImageStruct record;
+    record.command = ImageStructCommand::KeyImage;
+    record.keyIndex = 7;
+    record.payload = QByteArray(1000, 'J');
+    const QList<QByteArray> reports = KXReportCodec::frameRecord(record, 512, 0, 0);
+    ASSERT_EQ(reports.size(), 3); // header + 512 + 488
+    for (const QByteArray &report : reports) {
+        EXPECT_EQ(report.size(), 513); // report id byte + data
+        EXPECT_EQ(report.at(0), char(0));
+    }
+    const QByteArray header = reports.at(0).mid(1);
+    EXPECT_TRUE(header.startsWith(QByteArray("CRT\0\0BAT", 8)));
+    EXPECT_EQ(be32(header, 10), 1000u);
+    EXPECT_EQ(header.at(14), char(7));
+    EXPECT_EQ(reports.at(1).mid(1), QByteArray(512, 'J'));
+    EXPECT_EQ(reports.at(2).mid(1, 488), QByteArray(488, 'J'));
+    EXPECT_EQ(reports.at(2).mid(489), QByteArray(24, '\0'));
+}
+
+TEST(ReportFraming, ReservedBytesReportIdAndRawRecords)
+{
+    ImageStruct packet;
+    packet.command = ImageStructCommand::CommandPacket;
+    packet.payload = QByteArray(20, 'p');
+    // A command packet goes out as it stands, with the report id first.
+    QList<QByteArray> reports = KXReportCodec::frameRecord(packet, 64, 4, 0);
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_EQ(reports.at(0).at(0), char(4));
+    EXPECT_EQ(reports.at(0).mid(1, 20), QByteArray(20, 'p'));
+    // Reserved bytes at the end of each report carry no payload.
+    packet.payload = QByteArray(100, 'q');
+    reports = KXReportCodec::frameRecord(packet, 64, 0, 14);
+    ASSERT_EQ(reports.size(), 2);
+    EXPECT_EQ(reports.at(0).mid(1, 50), QByteArray(50, 'q'));
+    EXPECT_EQ(reports.at(0).mid(51), QByteArray(14, '\0'));
+    EXPECT_EQ(reports.at(1).mid(1, 50), QByteArray(50, 'q'));
+    // Nothing to send, nothing framed.
+    EXPECT_TRUE(KXReportCodec::frameRecord(ImageStruct(), 64, 0, 0).isEmpty());
+}
+
+TEST(ReportFraming, PlacedRecordsCarryTheirPlacement)
+{
+    ImageStruct strip;
+    strip.command = ImageStructCommand::SecondaryScreenImage;
+    strip.keyIndex = 3;
+    strip.targetRect = QRect(176, 10, 176, 124);
+    strip.payload = "abc";
+    QByteArray header = KXReportCodec::recordHeader(strip);
+    EXPECT_TRUE(header.startsWith(QByteArray("CRT\0\0RECT", 9)));
+    EXPECT_EQ(be32(header, 10), 3u);
+    EXPECT_EQ(header.mid(14, 8), QByteArray::fromHex("00b0000a00b0007c"));
+    EXPECT_EQ(header.at(22), char(3));
+
+    ImageStruct address;
+    address.command = ImageStructCommand::AddressDocument;
+    address.extraData1 = "{\"k\":1}";
+    header = KXReportCodec::recordHeader(address);
+    EXPECT_TRUE(header.startsWith(QByteArray("CRT\0\0ADDR", 9)));
+    EXPECT_EQ(be32(header, 10), 7u);
+    EXPECT_EQ(KXReportCodec::recordBody(address), QByteArray("{\"k\":1}"));
+
+    ImageStruct frame;
+    frame.command = ImageStructCommand::CompositeFrame;
+    frame.payload = "jpeg";
+    EXPECT_TRUE(KXReportCodec::recordHeader(frame).isEmpty());
+}
+
+TEST(ReportCodec, InputReportsAndVersions)
+{
+    int code = -1, value = -1, status = -1;
+    const QByteArray key = KXReportCodec::keyEventReport(12, 1, 512);
+    EXPECT_EQ(key.size(), 512);
+    ASSERT_TRUE(KXReportCodec::decodeKeyEvent(key, &code, &value));
+    EXPECT_EQ(code, 12);
+    EXPECT_EQ(value, 1);
+    EXPECT_FALSE(KXReportCodec::decodeKeyEvent(QByteArray("ACK\0\0OK\0\0", 9), &code, &value)); // too short
+    EXPECT_FALSE(KXReportCodec::decodeKeyEvent(QByteArray("ACK\0ARX\0\0\0\0\0", 12), &code, &value));
+    ASSERT_TRUE(KXReportCodec::decodeLinkStatus(KXReportCodec::linkStatusReport(1, 64), &status));
+    EXPECT_EQ(status, 1);
+    EXPECT_FALSE(KXReportCodec::decodeLinkStatus(key, &status));
+
+    EXPECT_EQ(KXReportCodec::dottedVersion("V3.0.1.22"), QStringLiteral("3.0.1.22"));
+    EXPECT_EQ(KXReportCodec::dottedVersion("V25"), QStringLiteral("25"));
+    EXPECT_EQ(KXReportCodec::dottedVersion(""), QString());
+    EXPECT_EQ(KXReportCodec::commandPacket("LIG", QByteArray(1, char(80))), QByteArray("CRT\0\0LIG\0\0P", 11));
+    EXPECT_EQ(KXReportCodec::commandPacket("STP"), QByteArray("CRT\0\0STP", 8));
+}
+
+TEST(HidReportDescriptor, ReportSizesWithAndWithoutReportIds)
+{
+    const KXHidReportDescriptor plain = KXHidReportDescriptor::parse(vendorDescriptor(false));
+    ASSERT_TRUE(plain.isValid());
+    EXPECT_FALSE(plain.usesReportIds());
+    EXPECT_EQ(plain.reportBytes(KXHidReportDescriptor::Kind::Input, 0), 512);
+    EXPECT_EQ(plain.reportBytes(KXHidReportDescriptor::Kind::Output, 0), 1024);
+    EXPECT_EQ(plain.reportBytes(KXHidReportDescriptor::Kind::Feature, 0), 64);
+
+    const KXHidReportDescriptor numbered = KXHidReportDescriptor::parse(vendorDescriptor(true));
+    ASSERT_TRUE(numbered.isValid());
+    EXPECT_TRUE(numbered.usesReportIds());
+    EXPECT_EQ(numbered.reportBytes(KXHidReportDescriptor::Kind::Output, 4), 1024);
+    EXPECT_EQ(numbered.reportBytes(KXHidReportDescriptor::Kind::Output, 0), 0);
+    EXPECT_EQ(numbered.largestReportBytes(KXHidReportDescriptor::Kind::Input), 512);
+
+    // A descriptor cut inside an item is refused rather than half read.
+    EXPECT_FALSE(KXHidReportDescriptor::parse(QByteArray::fromHex("06a0")).isValid());
+    EXPECT_FALSE(KXHidReportDescriptor::forHidrawNode(QStringLiteral("/dev/null")).isValid());
+}
+
+TEST(HidInterfaceChoice, SerialUsagePageAndUsageSelectTheInterface)
+{
+    wchar_t serialA[] = L"AAA";
+    wchar_t serialB[] = L"BBB";
+    char pathKeyboard[] = "/dev/hidraw1";
+    char pathVendorA[] = "/dev/hidraw2";
+    char pathVendorB[] = "/dev/hidraw3";
+    hid_device_info vendorB{};
+    vendorB.path = pathVendorB;
+    vendorB.vendor_id = 0x6603;
+    vendorB.product_id = 0x1016;
+    vendorB.serial_number = serialB;
+    vendorB.usage_page = 0xFFA0;
+    vendorB.usage = 1;
+    hid_device_info vendorA = vendorB;
+    vendorA.path = pathVendorA;
+    vendorA.serial_number = serialA;
+    vendorA.next = &vendorB;
+    hid_device_info keyboard = vendorA;
+    keyboard.path = pathKeyboard;
+    keyboard.usage_page = 0x0001;
+    keyboard.usage = 6;
+    keyboard.next = &vendorA;
+
+    KXDeviceOpenRequest request;
+    request.vendorId = 0x6603;
+    request.productId = 0x1016;
+    struct Case { QString serial; int usagePage; int usage; const char *expected; };
+    const QList<Case> cases{
+        {QStringLiteral("AAA"), 0xFFA0, 1, pathVendorA},
+        {QStringLiteral("BBB"), 0xFFA0, 1, pathVendorB},
+        {QStringLiteral("AAA"), 0x0001, 6, pathKeyboard},
+        {QStringLiteral("AAA"), -1, -1, pathVendorA}, // vendor-defined page preferred
+        {QString(), -1, -1, pathVendorA},
+        {QStringLiteral("CCC"), -1, -1, nullptr},
+        {QStringLiteral("BBB"), 0x0001, -1, nullptr},
+    };
+    for (const Case &c : cases) {
+        request.serialNumber = c.serial;
+        request.usagePage = c.usagePage;
+        request.usage = c.usage;
+        const hid_device_info *chosen = KXHidBackend::selectInterface(&keyboard, request);
+        EXPECT_EQ(chosen ? chosen->path : nullptr, c.expected) << c.serial.toStdString() << " " << c.usagePage;
+    }
+    request.productId = 0x9999;
+    request.serialNumber.clear();
+    EXPECT_EQ(KXHidBackend::selectInterface(&keyboard, request), nullptr);
+}
+
+TEST(HidBackend, AbsentDeviceFailsWithAReason)
+{
+    KXHidBackend backend;
+    KXDeviceOpenRequest request;
+    request.vendorId = 0x0001;
+    request.productId = 0x0002;
+    request.serialNumber = QStringLiteral("none");
+    EXPECT_FALSE(backend.open(request));
+    EXPECT_FALSE(backend.errorText().isEmpty());
+    QByteArray report;
+    EXPECT_EQ(backend.readReport(report, 0), KXDeviceBackend::ReadStatus::Failed);
+    EXPECT_EQ(backend.writeRecord(ImageStruct(), false, {}), KXDeviceBackend::WriteStatus::Failed);
+}
