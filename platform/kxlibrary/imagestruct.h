@@ -37,7 +37,6 @@ struct ImageStruct
 
     // Index of each send parameter that the device layer reads.
     enum SendParameter : int {
-        ReportWriteTimeoutMs = 0, // longest wait for one report to be taken by the device
         UploadSizeLimit = 4,      // largest total payload of one upload batch
     };
 

@@ -1,9 +1,12 @@
 // Entry point of Trevix. The main window arrives with its own component; until then the
 // program opens a plain window so the build can be started and checked.
+#include "deviceview/simulateddevicestartup.h"
 #include "edition/kxapplication.h"
+#include "kxlibrary/kxhidbackend.h"
 
 #include <QLabel>
 #include <QMainWindow>
+#include <QtDebug>
 
 namespace {
 
@@ -22,9 +25,16 @@ int main(int argc, char *argv[])
     if (singleInstance != 0)
         return singleInstance;
 
+    // Without hardware, "--simulate-device <model>" (or the setting) attaches a simulated one.
+    QString simulatedError;
+    const auto simulated = SimulatedDeviceStartup::attachRequested(app.arguments(), &simulatedError);
+    if (!simulatedError.isEmpty())
+        qWarning().noquote() << simulatedError;
+
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Trevix"));
-    auto *label = new QLabel(QStringLiteral("Trevix"), &window);
+    auto *label = new QLabel(simulated ? QStringLiteral("Trevix\nSimulated device: %1").arg(simulated->spec().modelKey)
+                                       : QStringLiteral("Trevix"), &window);
     label->setAlignment(Qt::AlignCenter);
     window.setCentralWidget(label);
     window.resize(1000, 680);
@@ -36,5 +46,7 @@ int main(int argc, char *argv[])
     });
 
     window.show();
-    return app.exec();
+    const int result = app.exec();
+    KXHidBackend::shutdownLibrary();
+    return result;
 }

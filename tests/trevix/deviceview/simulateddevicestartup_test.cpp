@@ -1,0 +1,68 @@
+#include "deviceview/simulateddevicestartup.h"
+
+#include "common/utilities.h"
+#include "kxlibrary/kxdevice.h"
+
+#include <gtest/gtest.h>
+
+#include <QJsonObject>
+
+namespace {
+
+struct HubCleanup
+{
+    ~HubCleanup() { KXSimulatedDeviceHub::instance().detachAll(); }
+};
+
+} // namespace
+
+TEST(SimulatedDeviceStartup, ModelsTakeTheirIdsInterfaceAndReportSizeFromTheCatalogue)
+{
+    struct Case { QString model; int vid; int pid; int reportSize; };
+    const QList<Case> cases{
+        {QStringLiteral("Tazmer"), 0x5548, 0x1028, 512},
+        {QStringLiteral("Orvo-Tebbin"), 0x6602, 0x1000, 1024},
+        {QStringLiteral("Trevix[Velkor]"), 0x0483, 0x5750, 64},
+    };
+    for (const Case &c : cases) {
+        const auto spec = SimulatedDeviceStartup::specForModel(c.model);
+        ASSERT_TRUE(spec.has_value()) << c.model.toStdString();
+        EXPECT_EQ(spec->vendorId, c.vid) << c.model.toStdString();
+        EXPECT_EQ(spec->productId, c.pid) << c.model.toStdString();
+        EXPECT_EQ(spec->reportSize, c.reportSize) << c.model.toStdString();
+        EXPECT_EQ(spec->usagePage, 0xFFA0);
+        EXPECT_EQ(spec->modelKey, c.model);
+        EXPECT_FALSE(spec->serialNumber.isEmpty());
+    }
+    for (const char *unknown : {"", "NoSuchModel", "Obrech"}) // Obrech: network ids only
+        EXPECT_FALSE(SimulatedDeviceStartup::specForModel(QString::fromLatin1(unknown)).has_value()) << unknown;
+}
+
+TEST(SimulatedDeviceStartup, TheNamedModelCanBeOpenedLikeAConnectedDevice)
+{
+    HubCleanup cleanup;
+    QString error;
+    EXPECT_EQ(SimulatedDeviceStartup::attachRequested({QStringLiteral("Trevix")}, &error), nullptr);
+    EXPECT_TRUE(error.isEmpty());
+
+    EXPECT_EQ(SimulatedDeviceStartup::attachRequested({QStringLiteral("Trevix"), QStringLiteral("--simulate-device"), QStringLiteral("Nope")}, &error), nullptr);
+    EXPECT_TRUE(error.contains(QStringLiteral("Nope")));
+
+    // The setting names the model when the command line does not.
+    Utilities::setSettingsValue(KXSimulatedDeviceHub::settingKey(), QStringLiteral("Tazmer"));
+    const auto simulated = SimulatedDeviceStartup::attachRequested({QStringLiteral("Trevix")}, &error);
+    ASSERT_NE(simulated, nullptr);
+    EXPECT_EQ(SimulatedDeviceStartup::attachRequested({QStringLiteral("Trevix")}), simulated); // once only
+
+    const QList<QJsonObject> devices = KXDevice::getAllConnectedDevices();
+    EXPECT_TRUE(std::any_of(devices.cbegin(), devices.cend(), [&](const QJsonObject &o) {
+        return o.value("VID").toInt() == 0x5548 && o.value("PID").toInt() == 0x1028
+            && o.value("SerialNumber").toString() == simulated->spec().serialNumber;
+    }));
+    int usagePage = -1, usage = -1, reportId = -1;
+    ASSERT_TRUE(Utilities::get_usagePage_usage_reportId(usagePage, usage, reportId, QStringLiteral("Tazmer")));
+    KXDevice device;
+    device.setCurrentDeviceUUID(QStringLiteral("Tazmer"));
+    EXPECT_TRUE(device.openHidDevice(0x5548, 0x1028, simulated->spec().serialNumber, usagePage, usage, quint8(reportId), 1));
+    EXPECT_EQ(device.getMaxPacket(), 512);
+}

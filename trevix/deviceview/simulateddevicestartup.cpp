@@ -1,0 +1,48 @@
+#include "deviceview/simulateddevicestartup.h"
+
+#include "common/utilities.h"
+#include "devicemodels/devicedatasheet.h"
+
+#include <QRegularExpression>
+
+std::optional<KXSimulatedDeviceSpec> SimulatedDeviceStartup::specForModel(const QString &modelKey)
+{
+    const QPair<quint32, quint32> ids = DeviceDatasheet::getDeviceVpidByUUID(modelKey);
+    // Ids wider than 16 bits belong to network devices, which no USB device can be.
+    if (modelKey.isEmpty() || (ids.first == 0 && ids.second == 0) || ids.first > 0xFFFF || ids.second > 0xFFFF)
+        return std::nullopt;
+    KXSimulatedDeviceSpec spec;
+    spec.modelKey = modelKey;
+    spec.vendorId = int(ids.first);
+    spec.productId = int(ids.second);
+    int usagePage = 0, usage = 0, reportId = 0;
+    if (Utilities::get_usagePage_usage_reportId(usagePage, usage, reportId, modelKey)) {
+        spec.usagePage = usagePage;
+        spec.usage = usage;
+    }
+    int packetSize = 0, packetSizePlusOne = 0;
+    if (Utilities::getDevicePacketSize(modelKey, packetSize, packetSizePlusOne))
+        spec.reportSize = packetSize;
+    static const QRegularExpression unsafe(QStringLiteral("[^A-Za-z0-9]"));
+    spec.serialNumber = QStringLiteral("SIM-") + QString(modelKey).remove(unsafe).toUpper();
+    spec.productString = modelKey + QStringLiteral(" (simulated)");
+    return spec;
+}
+
+std::shared_ptr<KXSimulatedDevice> SimulatedDeviceStartup::attachRequested(const QStringList &arguments,
+                                                                            QString *error)
+{
+    const QString model = KXSimulatedDeviceHub::requestedModel(
+        arguments, Utilities::settingsValue(KXSimulatedDeviceHub::settingKey()).toString());
+    if (model.isEmpty())
+        return nullptr;
+    const std::optional<KXSimulatedDeviceSpec> spec = specForModel(model);
+    if (!spec) {
+        if (error)
+            *error = QStringLiteral("No device model \"%1\" is known; no simulated device was started.").arg(model);
+        return nullptr;
+    }
+    if (auto existing = KXSimulatedDeviceHub::instance().find(spec->vendorId, spec->productId, spec->serialNumber))
+        return existing;
+    return KXSimulatedDeviceHub::instance().attach(*spec);
+}
