@@ -125,6 +125,29 @@ TEST_F(SingleInstance, FirstProcessBecomesServerAndReceivesTheSecondStart)
     EXPECT_EQ(exitCodeOf(first), 0);
 }
 
+// The program itself: a second start of Trevix hands over to the server under its name.
+TEST_F(SingleInstance, SecondStartOfTrevixHandsOverAndEndsWithOne)
+{
+    const QString name = QStringLiteral("@Belmora_Trevix_LocalServer_Name_");
+    KXSingleInstanceServer server;
+    ASSERT_TRUE(server.listen(name)) << server.errorString().toStdString();
+    QSignalSpy received(&server, &KXSingleInstanceServer::sigMessageReceived);
+
+    const QString trevix = TestEnvironment::binaryDir() + QStringLiteral("/trevix/Trevix");
+    ASSERT_TRUE(QFileInfo::exists(trevix));
+    QProcess second;
+    second.start(trevix, {QStringLiteral("/home/user/pack.kxbundle")});
+    ASSERT_TRUE(second.waitForStarted(10000));
+    QSignalSpy finished(&second, &QProcess::finished);
+    ASSERT_TRUE(finished.wait(30000)); // the second start waits 3 s before it hands over
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 1);
+
+    ASSERT_TRUE(received.count() > 0 || received.wait(20000));
+    EXPECT_EQ(QString::fromUtf8(received.last().first().toByteArray()),
+              trevix + QStringLiteral(";/home/user/pack.kxbundle"));
+}
+
 // A crashed instance leaves its socket file behind; the next start must not refuse to run.
 TEST_F(SingleInstance, ASocketLeftByAnEndedInstanceIsTakenOver)
 {
