@@ -1,7 +1,8 @@
 #include "kxcoreconfiguration.h"
 
 #include "common/utilities.h"
-#include "edition/datacachedatabase.h"
+#include "common/datacachedatabase.h"
+#include "edition/datacachequeries.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,25 +30,25 @@ enum class Missing { Create, Fail };
 
 // Makes the edition's table ready: created when missing (readers and writers), with the
 // serial-number column added to tables of earlier versions.
-bool prepareTable(DataCacheDatabase &database, const QString &table, Missing missing = Missing::Create)
+bool prepareTable(QSqlDatabase &database, const QString &table, Missing missing = Missing::Create)
 {
     if (!database.isOpen() || table.isEmpty())
         return false;
-    if (missing == Missing::Fail && !database.tableExists(table))
+    if (missing == Missing::Fail && !DataCacheQueries::tableExists(database, table))
         return false;
     const QString quoted = DataCacheDatabase::quoteIdentifier(table);
-    if (!database.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (\"Device\" TEXT, \"serialNumber\" TEXT)").arg(quoted)))
+    if (!DataCacheQueries::exec(database, QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (\"Device\" TEXT, \"serialNumber\" TEXT)").arg(quoted)))
         return false;
-    if (!database.hasColumn(table, QStringLiteral("serialNumber"))
-        && !database.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN \"serialNumber\" TEXT").arg(quoted)))
+    if (!DataCacheQueries::hasColumn(database, table, QStringLiteral("serialNumber"))
+        && !DataCacheQueries::exec(database, QStringLiteral("ALTER TABLE %1 ADD COLUMN \"serialNumber\" TEXT").arg(quoted)))
         return false;
     return true;
 }
 
-bool readRows(DataCacheDatabase &database, const QString &table, QList<DisplayDevice> &devices)
+bool readRows(QSqlDatabase &database, const QString &table, QList<DisplayDevice> &devices)
 {
     QList<QVariantList> rows;
-    if (!database.select(QStringLiteral("SELECT \"Device\", COALESCE(\"serialNumber\", '') FROM %1 ORDER BY rowid")
+    if (!DataCacheQueries::select(database, QStringLiteral("SELECT \"Device\", COALESCE(\"serialNumber\", '') FROM %1 ORDER BY rowid")
                              .arg(DataCacheDatabase::quoteIdentifier(table)),
                          {}, rows))
         return false;
@@ -63,16 +64,16 @@ QString serialValue(const QString &serialNumber)
     return serialNumber.isNull() ? QStringLiteral("") : serialNumber;
 }
 
-bool insertRow(DataCacheDatabase &database, const QString &table, const QString &name, const QString &serialNumber)
+bool insertRow(QSqlDatabase &database, const QString &table, const QString &name, const QString &serialNumber)
 {
-    return database.exec(QStringLiteral("INSERT INTO %1 (\"Device\", \"serialNumber\") VALUES (?, ?)")
+    return DataCacheQueries::exec(database, QStringLiteral("INSERT INTO %1 (\"Device\", \"serialNumber\") VALUES (?, ?)")
                              .arg(DataCacheDatabase::quoteIdentifier(table)),
                          {name, serialValue(serialNumber)});
 }
 
-bool deleteRow(DataCacheDatabase &database, const QString &table, const QString &name, const QString &serialNumber)
+bool deleteRow(QSqlDatabase &database, const QString &table, const QString &name, const QString &serialNumber)
 {
-    return database.exec(QStringLiteral("DELETE FROM %1 WHERE \"Device\" = ? AND %2")
+    return DataCacheQueries::exec(database, QStringLiteral("DELETE FROM %1 WHERE \"Device\" = ? AND %2")
                              .arg(DataCacheDatabase::quoteIdentifier(table), kSameSerial),
                          {name, serialValue(serialNumber)});
 }
@@ -96,8 +97,7 @@ bool isSupportedRow(const QString &name)
 DisplayDevice currentDevice()
 {
     const QString model = Utilities::getCurrentDevice();
-    const QString serialNumber =
-        Utilities::settingsValue(QStringLiteral("TrevixCurrentDevice/%1/SerialNumber").arg(model)).toString();
+    const QString serialNumber = Utilities::getCurrentSerialNumber();
     const QString displayName = KXCoreConfiguration::getDeviceInfoName(model);
     if (displayName.isEmpty())
         return {};
@@ -116,15 +116,15 @@ QMutex &tableMutex()
 
 QString KXCoreConfiguration::getDataCacheFilePath()
 {
-    return Utilities::getTrevixConfigPath() + QStringLiteral("/DataCache.db");
+    return DataCacheDatabase::filePath();
 }
 
 QList<QStringList> KXCoreConfiguration::getDisplayDeviceList()
 {
     QMutexLocker lock(&tableMutex());
     const QString table = editionTable();
-    QDir().mkpath(Utilities::getTrevixConfigPath());
-    DataCacheDatabase database(getDataCacheFilePath());
+    DataCacheDatabase connection;
+    QSqlDatabase &database = connection.database();
     QList<DisplayDevice> devices;
     if (!prepareTable(database, table) || !readRows(database, table, devices))
         return {};
@@ -159,8 +159,8 @@ void KXCoreConfiguration::updateDisplayDeviceList(const QString &name, const QSt
 {
     QMutexLocker lock(&tableMutex());
     const QString table = editionTable();
-    QDir().mkpath(Utilities::getTrevixConfigPath());
-    DataCacheDatabase database(getDataCacheFilePath());
+    DataCacheDatabase connection;
+    QSqlDatabase &database = connection.database();
     QList<DisplayDevice> devices;
     if (prepareTable(database, table) && readRows(database, table, devices) && !containsRow(devices, name, serialNumber))
         insertRow(database, table, name, serialNumber);
@@ -172,7 +172,8 @@ bool KXCoreConfiguration::removeDisplayDevice(const QString &name, const QString
     const QString table = editionTable();
     if (!QFile::exists(getDataCacheFilePath()))
         return false;
-    DataCacheDatabase database(getDataCacheFilePath());
+    DataCacheDatabase connection;
+    QSqlDatabase &database = connection.database();
     return prepareTable(database, table, Missing::Fail) && deleteRow(database, table, name, serialNumber);
 }
 
@@ -183,9 +184,10 @@ bool KXCoreConfiguration::changeDisplayDevice(const QString &oldName, const QStr
     const QString table = editionTable();
     if (!QFile::exists(getDataCacheFilePath()))
         return false;
-    DataCacheDatabase database(getDataCacheFilePath());
+    DataCacheDatabase connection;
+    QSqlDatabase &database = connection.database();
     return prepareTable(database, table, Missing::Fail)
-        && database.exec(QStringLiteral("UPDATE %1 SET \"Device\" = ?, \"serialNumber\" = ? WHERE \"Device\" = ? AND %2")
+        && DataCacheQueries::exec(database, QStringLiteral("UPDATE %1 SET \"Device\" = ?, \"serialNumber\" = ? WHERE \"Device\" = ? AND %2")
                              .arg(DataCacheDatabase::quoteIdentifier(table), kSameSerial),
                          {newName, serialValue(newSerialNumber), oldName, serialValue(oldSerialNumber)});
 }
@@ -195,8 +197,9 @@ bool KXCoreConfiguration::isSoftwareRunning()
     const QString table = editionTable();
     if (table.isEmpty() || !QFile::exists(getDataCacheFilePath()))
         return false;
-    DataCacheDatabase database(getDataCacheFilePath());
-    return database.isOpen() && database.tableExists(table);
+    DataCacheDatabase connection;
+    QSqlDatabase &database = connection.database();
+    return database.isOpen() && DataCacheQueries::tableExists(database, table);
 }
 
 QList<QPair<QString, QString>> KXCoreConfiguration::getDeviceUUIDandSerialNumber()

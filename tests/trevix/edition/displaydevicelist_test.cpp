@@ -1,7 +1,8 @@
 #include "editionfixture.h"
 
 #include "common/utilities.h"
-#include "edition/datacachedatabase.h"
+#include "common/datacachedatabase.h"
+#include "edition/datacachequeries.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,10 +22,10 @@ protected:
 
     static QStringList storedNames(const QString &table)
     {
-        DataCacheDatabase database(KXCoreConfiguration::getDataCacheFilePath());
+        DataCacheDatabase connection;
         QList<QVariantList> rows;
         QStringList names;
-        if (database.select(QStringLiteral("SELECT \"Device\" FROM %1 ORDER BY rowid").arg(DataCacheDatabase::quoteIdentifier(table)),
+        if (DataCacheQueries::select(connection.database(), QStringLiteral("SELECT \"Device\" FROM %1 ORDER BY rowid").arg(DataCacheDatabase::quoteIdentifier(table)),
                             {}, rows)) {
             for (const QVariantList &row : rows)
                 names.append(row.value(0).toString());
@@ -105,16 +106,17 @@ TEST_F(DisplayDeviceList, UpdateAddsOnceAndRemoveMatchesNameAndSerialNumber)
 TEST_F(DisplayDeviceList, ATableOfAnEarlierVersionGetsItsSerialNumberColumn)
 {
     {
-        DataCacheDatabase database(KXCoreConfiguration::getDataCacheFilePath());
-        ASSERT_TRUE(database.exec(QStringLiteral("CREATE TABLE \"Quenby\" (\"Device\" TEXT)")));
-        ASSERT_TRUE(database.exec(QStringLiteral("INSERT INTO \"Quenby\" (\"Device\") VALUES (?)"), {QStringLiteral("Pirrel PRO")}));
+        DataCacheDatabase connection;
+        ASSERT_TRUE(DataCacheQueries::exec(connection.database(), QStringLiteral("CREATE TABLE \"Quenby\" (\"Device\" TEXT)")));
+        ASSERT_TRUE(DataCacheQueries::exec(connection.database(), QStringLiteral("INSERT INTO \"Quenby\" (\"Device\") VALUES (?)"),
+                                           {QStringLiteral("Pirrel PRO")}));
     }
     const QList<QStringList> devices = list();
     ASSERT_EQ(devices.size(), 2);
     EXPECT_EQ(devices.at(0), QStringList{QStringLiteral("Pirrel PRO")});
     EXPECT_EQ(devices.at(1), QStringList{QString()});
-    DataCacheDatabase database(KXCoreConfiguration::getDataCacheFilePath());
-    EXPECT_TRUE(database.hasColumn(QStringLiteral("Quenby"), QStringLiteral("serialNumber")));
+    DataCacheDatabase connection;
+    EXPECT_TRUE(DataCacheQueries::hasColumn(connection.database(), QStringLiteral("Quenby"), QStringLiteral("serialNumber")));
 }
 
 // Edition ids and device names reach SQL as a quoted identifier and bound values.
@@ -126,8 +128,8 @@ TEST_F(DisplayDeviceList, NamesNeverChangeTheStatements)
     file.write(R"({"SoftwareUUID": "Odd\"; DROP TABLE \"Keep\"; --", "SupportDevices": ["Tebbin"]})");
     file.close();
     {
-        DataCacheDatabase database(KXCoreConfiguration::getDataCacheFilePath());
-        ASSERT_TRUE(database.exec(QStringLiteral("CREATE TABLE \"Keep\" (\"Profile\" TEXT)")));
+        DataCacheDatabase connection;
+        ASSERT_TRUE(DataCacheQueries::exec(connection.database(), QStringLiteral("CREATE TABLE \"Keep\" (\"Profile\" TEXT)")));
     }
     KXCoreConfiguration::setCoreConfigurationFilePath(path);
     const QString oddName = QStringLiteral("Tebbin_\"'); DELETE FROM \"Keep\"; --");
@@ -136,9 +138,9 @@ TEST_F(DisplayDeviceList, NamesNeverChangeTheStatements)
     ASSERT_EQ(devices.size(), 2);
     EXPECT_EQ(devices.at(0), QStringList{oddName});
     EXPECT_EQ(devices.at(1), QStringList{QStringLiteral("'1")});
-    DataCacheDatabase database(KXCoreConfiguration::getDataCacheFilePath());
-    EXPECT_TRUE(database.tableExists(QStringLiteral("Keep")));
-    EXPECT_TRUE(database.tableExists(QStringLiteral("Odd\"; DROP TABLE \"Keep\"; --")));
+    DataCacheDatabase connection;
+    EXPECT_TRUE(DataCacheQueries::tableExists(connection.database(), QStringLiteral("Keep")));
+    EXPECT_TRUE(DataCacheQueries::tableExists(connection.database(), QStringLiteral("Odd\"; DROP TABLE \"Keep\"; --")));
 }
 
 TEST_F(DisplayDeviceList, AnUnreadableDatabaseGivesFewerThanTwoLists)
