@@ -1,0 +1,367 @@
+#include "common/utilities.h"
+#include "devicemodels/devicefirmwareflags.h"
+#include "devicemodels/keyimageencoder.h"
+#include "devicemodels/keyimagesize.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include "testenvironment.h"
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// Four solid quadrants: top-left red, top-right green, bottom-left blue, bottom-right yellow.
+QImage quadrants(int width, int height, QImage::Format format = QImage::Format_RGB32)
+{
+    QImage image(width, height, format);
+    QPainter painter(&image);
+    painter.fillRect(0, 0, width / 2, height / 2, Qt::red);
+    painter.fillRect(width / 2, 0, width - width / 2, height / 2, Qt::green);
+    painter.fillRect(0, height / 2, width / 2, height - height / 2, Qt::blue);
+    painter.fillRect(width / 2, height / 2, width - width / 2, height - height / 2, Qt::yellow);
+    return image;
+}
+
+QImage noise(int width, int height, quint32 seed = 7)
+{
+    QRandomGenerator random(seed);
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, random.generate() | 0xFF000000u);
+    }
+    return image;
+}
+
+// The colour nearest the pixel at the centre of the top-left quadrant.
+QString topLeftColour(const QImage &decoded)
+{
+    const QColor c = decoded.pixelColor(decoded.width() / 4, decoded.height() / 4);
+    const QList<QPair<QString, QColor>> named = {{"red", Qt::red}, {"green", Qt::green}, {"blue", Qt::blue},
+                                                 {"yellow", Qt::yellow}};
+    QString best;
+    int bestDistance = INT_MAX;
+    for (const auto &n : named) {
+        const int d = qAbs(c.red() - n.second.red()) + qAbs(c.green() - n.second.green()) + qAbs(c.blue() - n.second.blue());
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = n.first;
+        }
+    }
+    return best;
+}
+
+struct EncodeCall
+{
+    QByteArray format;
+    int quality;
+    QImage::Format pixelFormat;
+};
+
+class KeyImageTest : public ::testing::Test
+{
+protected:
+    void TearDown() override { DeviceFirmwareFlags::instance().clear(); }
+
+    KeyImageEncoder countingEncoder()
+    {
+        return KeyImageEncoder([this](const QImage &image, const char *format, int quality) {
+            m_calls.append({QByteArray(format), quality, image.format()});
+            return KeyImageEncoder::standardEncode(image, format, quality);
+        });
+    }
+
+    QList<EncodeCall> m_calls;
+};
+
+} // namespace
+
+using KeyImageSizes = KeyImageTest;
+
+TEST_F(KeyImageSizes, PerModelControllerAndStrip)
+{
+    struct Case
+    {
+        QString model;
+        QString controller;
+        QSize widget;
+        int strip;
+        QSize expected;
+    };
+    const QList<Case> cases = {
+        {"Orvo-Pirrel", "Knob", {72, 72}, 0, {176, 112}},
+        {"Orvo-Pirrel", "Knob", {72, 72}, 1, {200, 112}},
+        {"Orvo-Pirrel", "Keypad", {72, 72}, 1, {144, 144}},
+        {"Orvo-Pirrel", "Keypad", {72, 72}, 0, {112, 112}},
+        {"Tolvane", "Keypad", {186, 50}, 0, {560, 150}},
+        {"Tolvane", "Keypad", {72, 72}, 0, {216, 216}},
+        {"Jorsk", "Card", {186, 50}, 0, {558, 150}},
+        {"Jorsk", "Keypad", {186, 50}, 1, {558, 150}},
+        {"Jorsk", "Keypad", {186, 50}, 0, {96, 96}},
+        {"Orvo-Lorva", "Keypad", {36, 36}, 0, {80, 80}},
+        {"Orvo-Lorva", "Keypad", {36, 100}, 0, {96, 96}},
+        {"Trevix[VelkorS]", "Information", {72, 72}, 0, {80, 80}},
+        {"Trevix[VelkorS]", "Keypad", {72, 72}, 0, {85, 85}},
+        {"Treggo_1V3", "Keypad", {72, 72}, 0, {96, 96}},
+        {"Orvo-Tebbin", "Keypad", {72, 72}, 0, {60, 60}},
+        {"Orvo-Tebbin ", "Keypad", {72, 72}, 0, {64, 64}},
+        {"TazmerMini", "Keypad", {72, 72}, 0, {64, 64}},
+        {"Tazmer", "Keypad", {72, 72}, 0, {80, 80}},
+        {"QARNTazmer", "Keypad", {72, 72}, 0, {80, 80}},
+        {"KeldrunDevice", "Keypad", {72, 72}, 0, {80, 80}},
+        {"Brodvak", "Keypad", {72, 72}, 0, {74, 74}},
+        {"Kolsvar", "Keypad", {72, 72}, 0, {70, 70}},
+        {"Dumbre", "Keypad", {72, 72}, 0, {60, 60}},
+        {"Pascol", "SecondaryScreen", {300, 100}, 0, {100, 100}},
+        {"Hennox PRO", "Keypad", {72, 72}, 0, {64, 64}},
+        {"NoSuchModel", "Knob", {300, 300}, 1, {96, 96}},
+        {"", "", {}, 0, {96, 96}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Utilities::getDeviceSize(c.model, c.controller, c.widget, c.strip), c.expected)
+            << c.model.toStdString() << " " << c.controller.toStdString();
+}
+
+TEST_F(KeyImageSizes, LargeIconsAndFirmwarePerDevice)
+{
+    EXPECT_EQ(Utilities::getDeviceSize("Trevix[Velkor]", "Keypad", {72, 72}, 0), QSize(100, 100));
+    Utilities::saveUseLargeIconFlags(true);
+    EXPECT_EQ(Utilities::getDeviceSize("Trevix[Velkor]", "Keypad", {72, 72}, 0), QSize(126, 126));
+
+    EXPECT_EQ(Utilities::getDeviceSize("Trevix[Mundrik]", "Keypad", {72, 72}, 0, "A1"), QSize(70, 70));
+    DeviceFirmwareFlags::instance().recordFirmwareVersion("Trevix[Mundrik]", "A1", "v3.0.2");
+    DeviceFirmwareFlags::instance().recordFirmwareVersion("Trevix[Mundrik]", "B2", "V2.1");
+    EXPECT_EQ(Utilities::getDeviceSize("Trevix[Mundrik]", "Keypad", {72, 72}, 0, "A1"), QSize(64, 64));
+    EXPECT_EQ(Utilities::getDeviceSize("Trevix[Mundrik]", "Keypad", {72, 72}, 0, "B2"), QSize(70, 70))
+        << "two devices with different firmware keep their own answer";
+    EXPECT_EQ(Utilities::getDeviceSize("Trevix[Mundrik]", "Keypad", {72, 72}, 0), QSize(70, 70))
+        << "without a serial number the device recorded last decides";
+}
+
+TEST_F(KeyImageSizes, FirmwareFlagsAcrossThreads)
+{
+    DeviceFirmwareFlags &flags = DeviceFirmwareFlags::instance();
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> readers;
+    for (int t = 0; t < 4; ++t) {
+        readers.emplace_back([&] {
+            while (!stop.load()) {
+                (void)KeyImageSize::forKey("DunvelV3", "Keypad", {72, 72}, 0, "S1");
+                (void)flags.isNewFirmware("DunvelV3", QString::number(QRandomGenerator::global()->bounded(50)));
+            }
+        });
+    }
+    for (int i = 0; i < 2000; ++i)
+        flags.setNewFirmware("DunvelV3", QString::number(i % 50), i % 2 == 0);
+    stop = true;
+    for (auto &reader : readers)
+        reader.join();
+    flags.setNewFirmware("DunvelV3", "S1", true);
+    EXPECT_TRUE(flags.isNewFirmware("DunvelV3", "S1"));
+    EXPECT_FALSE(flags.isNewFirmware("DunvelV3", "never-seen"));
+}
+
+using KeyImageEncoding = KeyImageTest;
+
+TEST_F(KeyImageEncoding, FormatAndBudgetPerModel)
+{
+    const QImage opaque = quadrants(96, 96);
+    const QImage transparent = quadrants(96, 96, QImage::Format_ARGB32);
+    const KeyImageEncoder::Settings settings;
+    struct Case
+    {
+        QString model;
+        bool alpha;
+        qint32 budget;
+        QByteArray format;
+        int quality;
+        qint32 finalBudget;
+    };
+    const QList<Case> cases = {
+        {"Tazmer", false, 3000, "JPG", 100, 2040},  {"QARNTazmer", false, 9000, "JPG", 100, 9000},
+        {"Tazmer", true, 3000, "PNG", 50, 20000},   {"PirrelPro", true, 9000, "PNG", -1, 29000},
+        {"PirrelPro", false, 9000, "JPG", 100, 9000}, {"Grelp", true, 3000, "PNG", 50, 20000},
+        {"Tolvane", false, 3000, "PNG", -1, 1000000}, {"NoSuchModel", true, 2560, "JPG", 100, 2560},
+    };
+    for (const Case &c : cases) {
+        const KeyImagePlan plan = KeyImageEncoder::plan(c.model, c.alpha ? transparent : opaque, c.budget, settings);
+        EXPECT_EQ(plan.format, c.format) << c.model.toStdString();
+        EXPECT_EQ(plan.quality, c.quality) << c.model.toStdString();
+        EXPECT_EQ(plan.budget, c.finalBudget) << c.model.toStdString();
+        EXPECT_EQ(plan.reduceColours, c.finalBudget == 20000) << c.model.toStdString();
+    }
+}
+
+TEST_F(KeyImageEncoding, DecodedPayloadsKeepSizeOrientationAndBudget)
+{
+    const QImage picture = quadrants(100, 60);
+    struct Case
+    {
+        QString model;
+        int globalAngle;
+        int direction;
+        bool newFirmware;
+        QString topLeft;
+        QSize size;
+    };
+    const QList<Case> cases = {
+        {"VelkorV3", 0, 0, false, "yellow", {100, 60}},       // mirrored both ways
+        {"VelkorV3", 90, 0, false, "green", {60, 100}},       // turned 90, then mirrored
+        {"VelkorV3", -90, 0, false, "yellow", {100, 60}},     // a negative angle turns nothing
+        {"Trevix[Velkor]", 90, 0, false, "red", {100, 60}},   // not in any row
+        {"Marvek", 0, 0, false, "red", {100, 60}},            // turned by 0
+        {"Trevix[VelkorS]", 0, 0, false, "green", {60, 100}}, // 270
+        {"Treggo-1", 0, 0, false, "blue", {60, 100}},         // 90
+        {"Orvo-Tebbin ", 0, 0, false, "blue", {60, 100}},
+        {"Orvo-Tebbin", 0, 0, false, "red", {100, 60}},
+        {"Kolsvar", 0, 0, false, "yellow", {100, 60}},        // 180
+        {"Sorvand", 0, 0, false, "yellow", {100, 60}},
+        {"Sor-vand", 0, 0, false, "green", {60, 100}},
+        {"VarnokProEU", 0, 0, false, "blue", {60, 100}},
+        {"Gravlo", 0, 0, false, "red", {100, 60}},
+        {"Gravlo", 0, 1, false, "yellow", {100, 60}},
+        {"DunvelV3", 0, 0, false, "red", {100, 60}},
+        {"DunvelV3", 0, 0, true, "green", {60, 100}},
+    };
+    const KeyImageEncoder encoder;
+    for (const Case &c : cases) {
+        KeyImageEncoder::Settings settings;
+        settings.globalAngle = c.globalAngle;
+        settings.direction = c.direction;
+        settings.newFirmware = c.newFirmware;
+        const KeyImageEncoder::Result result = encoder.encode(c.model, picture, 9000, settings);
+        ASSERT_TRUE(result.fitted) << c.model.toStdString();
+        EXPECT_LE(result.bytes.size(), 9000);
+        EXPECT_TRUE(result.bytes.startsWith("\xFF\xD8")) << "JPEG signature for " << c.model.toStdString();
+        const QImage decoded = QImage::fromData(result.bytes);
+        ASSERT_FALSE(decoded.isNull()) << c.model.toStdString();
+        EXPECT_EQ(decoded.size(), c.size) << c.model.toStdString() << " angle " << c.globalAngle;
+        EXPECT_EQ(topLeftColour(decoded), c.topLeft) << c.model.toStdString() << " angle " << c.globalAngle;
+    }
+}
+
+TEST_F(KeyImageEncoding, SettingsStoreDrivesTheTurns)
+{
+    QImage picture = quadrants(100, 60);
+    Utilities::setSettingsValue("RotationAngle/angle", 90);
+    QImage decoded = QImage::fromData(Utilities::getImageByteArrayData("VelkorV3", "SN1", picture, 9000));
+    EXPECT_EQ(decoded.size(), QSize(60, 100));
+    EXPECT_EQ(topLeftColour(decoded), QStringLiteral("green"));
+
+    // The per-device turn stretches the picture back to its size.
+    Utilities::setSettingsValue("RotationAngle/NoSuchModelSN1", 90);
+    decoded = QImage::fromData(Utilities::getImageByteArrayData("NoSuchModel", "SN1", picture, 9000));
+    EXPECT_EQ(decoded.size(), QSize(100, 60));
+    EXPECT_EQ(topLeftColour(decoded), QStringLiteral("blue"));
+    decoded = QImage::fromData(Utilities::getImageByteArrayData("NoSuchModel", "SN2", picture, 9000));
+    EXPECT_EQ(topLeftColour(decoded), QStringLiteral("red"));
+
+    Utilities::setSettingsValue("Direction", 1);
+    decoded = QImage::fromData(Utilities::getImageByteArrayData("Gravlo", "SN1", picture, 9000));
+    EXPECT_EQ(topLeftColour(decoded), QStringLiteral("yellow"));
+
+    DeviceFirmwareFlags::instance().recordFirmwareVersion("PennoxE", "P1", "FW_V25_01");
+    decoded = QImage::fromData(Utilities::getImageByteArrayData("PennoxE", "P1", picture, 9000));
+    EXPECT_EQ(topLeftColour(decoded), QStringLiteral("green"));
+    decoded = QImage::fromData(Utilities::getImageByteArrayData("PennoxE", "P2", picture, 9000));
+    EXPECT_EQ(topLeftColour(decoded), QStringLiteral("red")) << "another device of the model keeps its own firmware";
+    EXPECT_EQ(picture.size(), QSize(100, 60)) << "the caller's image is never changed";
+}
+
+TEST_F(KeyImageEncoding, QualityFallsUntilThePayloadFits)
+{
+    const QImage photoLike = noise(96, 96);
+    const KeyImageEncoder encoder = countingEncoder();
+    const KeyImageEncoder::Result result = encoder.encode("NoSuchModel", photoLike, 3000, {});
+    ASSERT_GE(m_calls.size(), 2);
+    for (int i = 0; i + 1 < m_calls.size() && m_calls.at(i + 1).quality != -1; ++i)
+        EXPECT_EQ(m_calls.at(i).quality - 2, m_calls.at(i + 1).quality);
+    EXPECT_EQ(m_calls.first().quality, 100);
+    EXPECT_EQ(result.encodes, m_calls.size());
+    if (result.fitted)
+        EXPECT_LE(result.bytes.size(), 3000);
+    else
+        EXPECT_TRUE(result.bytes.isEmpty());
+}
+
+TEST_F(KeyImageEncoding, ReducedColoursForTheTransparentPngRoute)
+{
+    const QImage transparent = noise(96, 96).convertToFormat(QImage::Format_ARGB32);
+    const KeyImageEncoder::Result result = countingEncoder().encode("Tazmer", transparent, 3000, {});
+    ASSERT_FALSE(m_calls.isEmpty());
+    EXPECT_EQ(m_calls.first().format, QByteArray("PNG"));
+    EXPECT_EQ(m_calls.first().quality, 50);
+    EXPECT_EQ(m_calls.first().pixelFormat, QImage::Format_ARGB4444_Premultiplied);
+    EXPECT_EQ(result.budget, 20000);
+    if (!result.bytes.isEmpty()) {
+        EXPECT_LE(result.bytes.size(), 20000);
+        EXPECT_TRUE(result.bytes.startsWith("\x89PNG"));
+        EXPECT_EQ(QImage::fromData(result.bytes).size(), QSize(96, 96));
+    }
+
+    m_calls.clear();
+    countingEncoder().encode("PirrelPro", transparent, 9000, {});
+    EXPECT_EQ(m_calls.first().quality, -1);
+    EXPECT_EQ(m_calls.first().pixelFormat, transparent.format()) << "only the 20000-byte route reduces colours first";
+}
+
+TEST_F(KeyImageEncoding, OversizedPicturesAreNeverReturnedAsFitting)
+{
+    const QImage picture = noise(96, 96);
+    // Small enough that full detail never fits, large enough for a smoothed picture.
+    const KeyImageEncoder::Result reduced = countingEncoder().encode("NoSuchModel", picture, 900, {});
+    EXPECT_GE(reduced.encodes, 51) << "50 JPEG qualities and the reduced-colour try come first";
+    EXPECT_EQ(m_calls.at(49).quality, 2);
+    EXPECT_EQ(m_calls.at(50).quality, -1);
+    EXPECT_EQ(m_calls.at(50).pixelFormat, QImage::Format_ARGB4444_Premultiplied);
+    ASSERT_TRUE(reduced.fitted);
+    EXPECT_TRUE(reduced.reducedDetail);
+    EXPECT_LE(reduced.bytes.size(), 900);
+    EXPECT_EQ(QImage::fromData(reduced.bytes).size(), QSize(96, 96)) << "the device still gets its pixel size";
+
+    m_calls.clear();
+    const KeyImageEncoder::Result impossible = countingEncoder().encode("NoSuchModel", picture, 10, {});
+    EXPECT_FALSE(impossible.fitted);
+    EXPECT_TRUE(impossible.bytes.isEmpty()) << "an empty payload makes the caller skip the key";
+    EXPECT_EQ(impossible.encodes, m_calls.size());
+    EXPECT_LE(impossible.encodes, 60);
+}
+
+TEST_F(KeyImageEncoding, TurnedEncoderOfOneModel)
+{
+    QImage picture = quadrants(100, 60);
+    EXPECT_TRUE(Utilities::getImageByteArrayDataFormat("Tolvane", picture, 1, 9000).isEmpty());
+    const QImage turned = QImage::fromData(Utilities::getImageByteArrayDataFormat("TULKARO", picture, 1, 9000));
+    EXPECT_EQ(turned.size(), QSize(60, 100));
+    EXPECT_EQ(topLeftColour(turned), QStringLiteral("green"));
+    const QImage straight = QImage::fromData(Utilities::getImageByteArrayDataFormat("TULKARO", picture, 0, 9000));
+    EXPECT_EQ(straight.size(), QSize(100, 60));
+    EXPECT_EQ(topLeftColour(straight), QStringLiteral("red"));
+}
+
+TEST_F(KeyImageEncoding, SmallHelpers)
+{
+    const QImage picture = noise(64, 64);
+    EXPECT_TRUE(tryCompressWithFormat(picture, "PNG", -1, 100).isEmpty());
+    EXPECT_TRUE(tryCompressWithFormat(picture, "PNG", -1, 1 << 20).startsWith("\x89PNG"));
+
+    QByteArray bytes("payload");
+    const QString missing = TestEnvironment::currentHome() + QStringLiteral("/no/such/folder/file.bin");
+    writeByteArrayToFile(missing, bytes);
+    EXPECT_FALSE(QFile::exists(missing));
+    const QString path = TestEnvironment::currentHome() + QStringLiteral("/file.bin");
+    writeByteArrayToFile(path, bytes);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), bytes);
+}
