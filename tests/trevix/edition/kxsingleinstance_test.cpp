@@ -212,6 +212,14 @@ TEST_F(SingleInstance, NobodyAnsweringMeansNoHandOver)
               KXSingleInstance::HandOverResult::NotAnswering);
 }
 
+// The application object reports mouse presses only, and once per interval.
+TEST_F(SingleInstance, ApplicationReportsAMousePressOncePerSecond)
+{
+    QProcess *helper = startHelper({QStringLiteral("--count-presses")});
+    EXPECT_EQ(readLineFrom(helper), QStringLiteral("presses=2"));
+    EXPECT_EQ(exitCodeOf(helper), 0);
+}
+
 TEST(ActivityThrottle, PassesOncePerIntervalAfterItRanOut)
 {
     qint64 now = 5000;
