@@ -33,7 +33,12 @@ QByteArray defaultKey()
 
 QByteArray PackageCipher::magic(Kind kind)
 {
-    return kind == Kind::Animation ? QByteArrayLiteral("TRVXMBG1") : QByteArrayLiteral("TRVXPKG1");
+    switch (kind) {
+    case Kind::Animation: return QByteArrayLiteral("TRVXMBG1");
+    case Kind::Token: return QByteArrayLiteral("TRVXTOK1");
+    case Kind::Package: break;
+    }
+    return QByteArrayLiteral("TRVXPKG1");
 }
 
 bool PackageCipher::hasMagic(const QByteArray &data, Kind kind)
@@ -50,8 +55,19 @@ QByteArray PackageCipher::key()
 
 QByteArray PackageCipher::encrypt(const QByteArray &plain, Kind kind)
 {
+    return encrypt(plain, kind, key());
+}
+
+QByteArray PackageCipher::decrypt(const QByteArray &data, Kind kind)
+{
+    return decrypt(data, kind, key());
+}
+
+QByteArray PackageCipher::encrypt(const QByteArray &plain, Kind kind, const QByteArray &keyBytes)
+{
     const QByteArray header = magic(kind);
-    const QByteArray keyBytes = key();
+    if (keyBytes.size() != kKeySize)
+        return QByteArray();
     QByteArray nonce(kNonceSize, '\0');
     if (RAND_bytes(reinterpret_cast<unsigned char *>(nonce.data()), kNonceSize) != 1)
         return QByteArray();
@@ -81,12 +97,11 @@ QByteArray PackageCipher::encrypt(const QByteArray &plain, Kind kind)
     return out;
 }
 
-QByteArray PackageCipher::decrypt(const QByteArray &data, Kind kind)
+QByteArray PackageCipher::decrypt(const QByteArray &data, Kind kind, const QByteArray &keyBytes)
 {
     const QByteArray header = magic(kind);
-    if (!data.startsWith(header) || data.size() < kMagicSize + kNonceSize + kTagSize)
+    if (!data.startsWith(header) || data.size() < kMagicSize + kNonceSize + kTagSize || keyBytes.size() != kKeySize)
         return QByteArray();
-    const QByteArray keyBytes = key();
     const auto *bytes = reinterpret_cast<const unsigned char *>(data.constData());
     const unsigned char *nonce = bytes + kMagicSize;
     const unsigned char *cipherText = nonce + kNonceSize;

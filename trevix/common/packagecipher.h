@@ -18,11 +18,15 @@
 class PackageCipher
 {
 public:
-    enum class Kind { Package, Animation };
+    // Token: the same container ("TRVXTOK1") for a secret of this installation, sealed with
+    // a key of its own that the caller passes in.
+    enum class Kind { Package, Animation, Token };
 
     static QByteArray encrypt(const QByteArray &plain, Kind kind);
     // Empty on any fault: wrong magic, short data, wrong key or altered content.
     static QByteArray decrypt(const QByteArray &data, Kind kind);
+    static QByteArray encrypt(const QByteArray &plain, Kind kind, const QByteArray &key);
+    static QByteArray decrypt(const QByteArray &data, Kind kind, const QByteArray &key);
     static bool hasMagic(const QByteArray &data, Kind kind);
 
     static QByteArray magic(Kind kind);

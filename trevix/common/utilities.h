@@ -236,6 +236,14 @@ public:
     static QMap<QString, QString> getBrowsersFromStartMenuInternet();
     static QString getDefaultBrowserPath();
 
+    // The signed-in user's account token, sealed in the settings store with a key of this
+    // installation (config/UserToken.key, owner-only). Both getters give the token as the
+    // requests send it, empty when none is stored or it cannot be unsealed.
+    static bool saveUserToken(const QString &token); // an empty token removes it
+    static void removeUserToken();
+    static QString getUserToken();
+    static QString getUserTokenDecryptECB();
+
     // Action records (ActionData in keys/actiondata.h). The stored form is what scene
     // manifests, copy data and exports hold: no coordinates, no manifest-only fields.
     static QJsonObject getActionDataObject(const ActionData &action);
