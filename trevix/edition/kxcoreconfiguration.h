@@ -27,8 +27,8 @@ public:
     // Points the getters at another configuration file; an empty path restores the built-in
     // one. Lets tests and tools run as another edition without rebuilding.
     static void setCoreConfigurationFilePath(const QString &path);
-    // A file of the built edition's resources (":/edition/<relative>"): language tables under
-    // "languages/", style sheets under "styles/".
+    // A file of the built edition's resources (":/edition/<relative>"), such as its style
+    // sheet "styles/edition.qss" or its splash image "images/splash.png".
     static QString getEditionResourcePath(const QString &relative);
 
     // Values of the edition configuration; "" (or the stated default) when the file, the
