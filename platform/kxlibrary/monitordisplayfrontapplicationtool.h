@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QList>
+#include <QMutex>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+
+class PollingThread;
+
+// Follows the application in front (X11: the window manager's active window and the process
+// that owns it) and tells which scene to show for it: the scene bound to that application on
+// each device, or the device's default scene when none is. Nothing is reported while the
+// program's own main window is visible.
+//
+// A registration carries the scene summary as a QVariant (the scene store's own record type,
+// which this layer does not know); it comes back unchanged in sigTargetApplicationDisplayFront.
+class MonitorDisplayFrontApplicationTool : public QObject
+{
+    Q_OBJECT
+public:
+    static MonitorDisplayFrontApplicationTool *instance();
+    static void release();
+
+    // application: an executable path or program name (see ProcessTable::matches); sceneKey
+    // tells the scenes of one device apart (the scene's folder path, for example).
+    void addMonitorProfile(const QString &application, const QString &deviceUUID, const QString &sceneKey,
+                           const QVariant &scene);
+    void removeMonitorProfile(const QString &application, const QString &deviceUUID, const QString &sceneKey);
+    // Removes every binding of one scene.
+    void removeMonitorProfiles(const QString &deviceUUID, const QString &sceneKey);
+
+    void updateAppVisibleState(bool visible);
+    bool isAppVisible() const;
+
+    void startThread();
+    void stopThread();
+    // Time between two looks at the active window (500 ms unless set).
+    void setPollInterval(int ms);
+    void checkNow();
+
+    // The executable of the process in front at the last look ("" for none).
+    QString frontApplication() const;
+
+signals:
+    void sigTargetApplicationDisplayFront(const QVariant &scene);
+    void sigSwitchToDefaultScene(const QString &deviceUUID);
+
+private:
+    explicit MonitorDisplayFrontApplicationTool(QObject *parent = nullptr);
+    ~MonitorDisplayFrontApplicationTool() override;
+    void check();
+
+    struct Binding
+    {
+        QString application;
+        QString deviceUUID;
+        QString sceneKey;
+        QVariant scene;
+    };
+    mutable QMutex m_mutex;
+    QList<Binding> m_bindings;
+    bool m_visible = false;
+    bool m_haveFront = false;
+    qint64 m_frontPid = -1;
+    QString m_frontPath;
+    PollingThread *m_poller = nullptr;
+};
