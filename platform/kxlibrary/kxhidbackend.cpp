@@ -7,7 +7,15 @@
 
 #include <hidapi/hidapi.h>
 
+#include <fcntl.h>
+#include <linux/hidraw.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -23,10 +31,9 @@ QString fromWide(const wchar_t *text)
     return text ? QString::fromWCharArray(text).trimmed() : QString();
 }
 
-QString hidErrorText(hid_device *device, const QString &fallback)
+QString systemError(int error)
 {
-    const QString text = fromWide(hid_error(device));
-    return text.isEmpty() || text == QLatin1String("Success") ? fallback : text;
+    return QString::fromLocal8Bit(strerror(error));
 }
 
 } // namespace
@@ -177,10 +184,13 @@ bool KXHidBackend::open(const KXDeviceOpenRequest &request)
     const QByteArray path(chosen->path);
     hid_free_enumeration(list);
 
-    m_device = hid_open_path(path.constData());
-    if (!m_device) {
-        setError(QStringLiteral("%1 could not be opened (%2). Is the udev rule for Trevix installed?")
-                     .arg(m_path, hidErrorText(nullptr, QStringLiteral("permission denied or busy"))));
+    m_fd = ::open(path.constData(), O_RDWR | O_CLOEXEC);
+    if (m_fd < 0) {
+        const int error = errno;
+        setError(QStringLiteral("%1 could not be opened: %2.%3")
+                     .arg(m_path, systemError(error),
+                          error == EACCES ? QStringLiteral(" Install the udev rule 70-trevix-devices.rules to use the device.")
+                                          : QString()));
         return false;
     }
     m_reportId = request.reportId;
@@ -202,9 +212,9 @@ bool KXHidBackend::open(const KXDeviceOpenRequest &request)
 
 void KXHidBackend::close()
 {
-    if (m_device) {
-        hid_close(m_device);
-        m_device = nullptr;
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
     }
 }
 
@@ -224,7 +234,7 @@ KXDeviceBackend::WriteStatus KXHidBackend::writeRecord(const ImageStruct &record
                                                        const CancelCheck &cancelled)
 {
     Q_UNUSED(flag);
-    if (!m_device || m_outputSize <= 0) {
+    if (m_fd < 0 || m_outputSize <= 0) {
         setError(QStringLiteral("The interface takes no output reports."));
         return WriteStatus::Failed;
     }
@@ -233,10 +243,12 @@ KXDeviceBackend::WriteStatus KXHidBackend::writeRecord(const ImageStruct &record
     for (const QByteArray &report : reports) {
         if (cancelled && cancelled())
             return WriteStatus::Cancelled;
-        const int written = hid_write(m_device, reinterpret_cast<const unsigned char *>(report.constData()),
-                                      size_t(report.size()));
+        ssize_t written = -1;
+        do {
+            written = ::write(m_fd, report.constData(), size_t(report.size()));
+        } while (written < 0 && errno == EINTR);
         if (written < 0) {
-            setError(hidErrorText(m_device, QStringLiteral("Writing to the device failed.")));
+            setError(QStringLiteral("Writing to the device failed: %1.").arg(systemError(errno)));
             return WriteStatus::Failed;
         }
     }
@@ -245,18 +257,31 @@ KXDeviceBackend::WriteStatus KXHidBackend::writeRecord(const ImageStruct &record
 
 KXDeviceBackend::ReadStatus KXHidBackend::readReport(QByteArray &report, int timeoutMs)
 {
-    if (!m_device)
+    if (m_fd < 0) {
+        setError(QStringLiteral("The device is not open."));
         return ReadStatus::Failed;
+    }
+    pollfd descriptor{m_fd, POLLIN, 0};
+    const int ready = ::poll(&descriptor, 1, timeoutMs);
+    if (ready < 0)
+        return errno == EINTR ? ReadStatus::Timeout : ReadStatus::Failed;
+    if (ready == 0)
+        return ReadStatus::Timeout;
+    if (descriptor.revents & (POLLERR | POLLHUP | POLLNVAL)) {
+        setError(QStringLiteral("The device was disconnected."));
+        return ReadStatus::Failed;
+    }
     QByteArray buffer(m_inputSize + 1, '\0');
-    const int n = hid_read_timeout(m_device, reinterpret_cast<unsigned char *>(buffer.data()),
-                                   size_t(buffer.size()), timeoutMs);
+    const ssize_t n = ::read(m_fd, buffer.data(), size_t(buffer.size()));
     if (n < 0) {
-        setError(hidErrorText(m_device, QStringLiteral("Reading from the device failed.")));
+        if (errno == EINTR || errno == EAGAIN)
+            return ReadStatus::Timeout;
+        setError(QStringLiteral("Reading from the device failed: %1.").arg(systemError(errno)));
         return ReadStatus::Failed;
     }
     if (n == 0)
         return ReadStatus::Timeout;
-    buffer.truncate(n);
+    buffer.truncate(int(n));
     // Numbered reports arrive with their id first; the program reads reports without it.
     report = m_numberedInput ? buffer.mid(1) : buffer;
     return ReadStatus::Report;
@@ -264,12 +289,11 @@ KXDeviceBackend::ReadStatus KXHidBackend::readReport(QByteArray &report, int tim
 
 QString KXHidBackend::queryFeatureText(quint8 reportId)
 {
-    if (!m_device)
+    if (m_fd < 0)
         return {};
     QByteArray buffer(qMax(m_outputSize, 64) + 1, '\0');
     buffer[0] = char(reportId);
-    const int n = hid_get_feature_report(m_device, reinterpret_cast<unsigned char *>(buffer.data()),
-                                         size_t(buffer.size()));
+    const int n = ::ioctl(m_fd, HIDIOCGFEATURE(buffer.size()), buffer.data());
     if (n <= 1)
         return {};
     QByteArray text = buffer.mid(1, n - 1);

@@ -8,7 +8,6 @@
 
 #include <mutex>
 
-struct hid_device_;
 struct hid_device_info;
 
 // Report sizes read from a HID report descriptor.
@@ -34,7 +33,9 @@ private:
     QMap<QPair<int, int>, int> m_bits; // (kind, report id) -> bits
 };
 
-// A real device interface through hidapi on hidraw.
+// A real device interface: chosen among hidapi's enumeration, then driven on its hidraw node
+// with plain read, write, poll and ioctl calls. (hidapi keeps one error text per device that
+// its read and write calls both replace, which is not safe from two threads at once.)
 class KXHidBackend : public KXDeviceBackend
 {
 public:
@@ -67,7 +68,7 @@ private:
     QString queryFeatureText(quint8 reportId);
     void setError(const QString &text) const;
 
-    hid_device_ *m_device = nullptr;
+    int m_fd = -1;
     quint8 m_reportId = 0;
     bool m_numberedInput = false;
     int m_outputSize = 0;
