@@ -37,6 +37,7 @@ struct ImageStruct
 
     // Index of each send parameter that the device layer reads.
     enum SendParameter : int {
+        SlowWriteMs = 0,          // a record that takes longer to write is reported (sigErrorIOPending)
         UploadSizeLimit = 4,      // largest total payload of one upload batch
     };
 

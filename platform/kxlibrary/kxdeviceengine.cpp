@@ -251,7 +251,16 @@ void KXDeviceEngine::runBatch(const Batch &batch)
         }
         const ImageStruct &record = batch.records.at(i);
         if (!record.isEmpty()) {
+            const auto started = std::chrono::steady_clock::now();
             const auto status = m_backend->writeRecord(record, batch.flag, cancelled);
+            const qint64 tookMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                      std::chrono::steady_clock::now() - started).count();
+            const qint64 slowMs = record.sendParameters[ImageStruct::SlowWriteMs];
+            if (status == KXDeviceBackend::WriteStatus::Sent && slowMs > 0 && tookMs > slowMs) {
+                const QString text = QStringLiteral("Writing one record took %1 ms (command %2, %3 bytes).")
+                                         .arg(tookMs).arg(record.command).arg(record.payload.size());
+                post([owner = m_owner, text] { emit owner->sigErrorIOPending(text); });
+            }
             if (status == KXDeviceBackend::WriteStatus::Cancelled) {
                 if (batch.upload)
                     failUpload(m_stopWriter ? kUploadInterrupted : kUploadCancelled);

@@ -283,3 +283,20 @@ TEST_F(QueueTest, SignalsArriveOnTheGuiThreadWhoeverCausedThem)
         EXPECT_TRUE(seen.contains(QLatin1String(name))) << name;
     EXPECT_TRUE(offThread.isEmpty()) << offThread.join(',').toStdString();
 }
+
+TEST_F(QueueTest, ARecordSlowerThanItsLimitIsReportedAndStillSent)
+{
+    openDevice();
+    QSignalSpy pending(device.get(), &KXDevice::sigErrorIOPending);
+    ImageStruct slow = keyImage(1, 100);
+    slow.sendParameters[ImageStruct::SlowWriteMs] = 1;
+    simulated->holdWrites(true);
+    device->submitRecord(slow);
+    ASSERT_TRUE(simulated->waitUntilWriteHeld(kWaitMs));
+    QThread::msleep(20); // held well past its 1 ms limit
+    simulated->holdWrites(false);
+    ASSERT_TRUE(pending.wait(kWaitMs));
+    EXPECT_TRUE(pending.at(0).at(0).toString().contains(QStringLiteral("command 5")));
+    EXPECT_TRUE(simulated->requests().at(0).completed);
+    EXPECT_TRUE(device->isHidDeviceOpen());
+}
