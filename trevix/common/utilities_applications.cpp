@@ -10,7 +10,7 @@
 #include <QMutex>
 #include <QPixmap>
 #include <QProcess>
-#include <QSettings>
+#include <QFile>
 #include <QStandardPaths>
 #include <QtDebug>
 
@@ -65,17 +65,38 @@ QStringList mimeAppsLists()
     return files;
 }
 
+// The desktop file ids a mimeapps.list names as default handlers of one type, in order.
+QStringList handlersIn(const QString &file, const QString &type)
+{
+    QFile list(file);
+    if (!list.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    bool inDefaults = false;
+    while (!list.atEnd()) {
+        const QString line = QString::fromUtf8(list.readLine()).trimmed();
+        if (line.startsWith(QLatin1Char('['))) {
+            inDefaults = line == QLatin1String("[Default Applications]");
+            continue;
+        }
+        const int equals = line.indexOf(QLatin1Char('='));
+        if (!inDefaults || equals <= 0 || line.left(equals).trimmed() != type)
+            continue;
+        QStringList ids;
+        for (const QString &id : line.mid(equals + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            ids << id.trimmed();
+        return ids;
+    }
+    return {};
+}
+
 // The handler of https the desktop is configured with, as a desktop file path.
 QString defaultBrowserEntry()
 {
     for (const QString &file : mimeAppsLists()) {
         if (!QFileInfo(file).isFile())
             continue;
-        const QSettings list(file, QSettings::IniFormat);
-        // QSettings reads "a;b" as a list; one handler reads as a string.
-        const QStringList ids = list.value(QStringLiteral("Default Applications/x-scheme-handler/https")).toStringList();
-        for (const QString &id : ids) {
-            const QString path = findDesktopFile(id.trimmed());
+        for (const QString &id : handlersIn(file, QStringLiteral("x-scheme-handler/https"))) {
+            const QString path = findDesktopFile(id);
             if (!path.isEmpty())
                 return path;
         }

@@ -207,7 +207,7 @@ TEST(UtilitiesProcesses, BrowsersAndTheDefaultOneFromTheDesktopConfiguration)
     QDir().mkpath(config);
     QFile list(config + QStringLiteral("/mimeapps.list"));
     ASSERT_TRUE(list.open(QIODevice::WriteOnly));
-    list.write("[Default Applications]\nx-scheme-handler/https=trvx-other.desktop;trvx-fox.desktop;\n");
+    list.write("[Default Applications]\nx-scheme-handler/https=trvx-gone.desktop;trvx-other.desktop;trvx-fox.desktop;\n");
     list.close();
 
     EXPECT_EQ(Utilities::getDefaultBrowserPath(), other);
