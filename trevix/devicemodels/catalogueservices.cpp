@@ -39,25 +39,13 @@ void keepOrReplace(Function &target, const Function &replacement)
         target = replacement;
 }
 
-// The edition's "SupportDevices" and its hidden devices; a name also counts by its part
-// before the first "_".
-bool editionListsDisplayName(const QString &name)
-{
-    const QString firstPart = name.split(QLatin1Char('_')).constFirst();
-    for (const QStringList &list : {KXCoreConfiguration::getSupportDevice(), KXCoreConfiguration::getHiddenDevices()}) {
-        if (list.contains(name) || list.contains(firstPart))
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 CatalogueServices::Hooks CatalogueServices::defaults()
 {
     Hooks hooks;
     hooks.editionId = [] { return KXCoreConfiguration::getSoftwareUUID(); };
-    hooks.isSupportedDisplayName = editionListsDisplayName;
+    hooks.isSupportedDisplayName = [](const QString &name) { return KXCoreConfiguration::isSupportThisDevice(name); };
     hooks.editionListsUsbIds = editionObjectListsUsbIds;
     hooks.interfaceLanguage = [] { return LanguageUtilities::instance()->getLanguageString(); };
     hooks.translatedFileName = [](const QString &edition) { return Utilities::getTranslatedFileName(edition); };

@@ -8,6 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
+// Readable strings in failure messages.
+inline void PrintTo(const QString &text, std::ostream *out) { *out << '"' << text.toStdString() << '"'; }
+
 // Runs a test as a given edition: its id and the display names it supports. Restores the
 // real services afterwards.
 class EditionTest : public ::testing::Test

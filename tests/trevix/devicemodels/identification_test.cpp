@@ -4,8 +4,14 @@
 #include "devicemodels/devicedatasheet.h"
 #include "edition/kxcoreconfiguration.h"
 
+#include <QFile>
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSet>
+
+#include "testenvironment.h"
 
 namespace {
 
@@ -185,4 +191,45 @@ TEST_F(Identification, DefaultEditionAcceptsItsHiddenDevices)
         GTEST_SKIP() << "built for another edition";
     EXPECT_EQ(id(0x6602, 0x1000), QStringLiteral("Orvo-Tebbin")) << "\"Tebbin\" is a hidden device of Quenby";
     EXPECT_EQ(id(0x5548, 0x6667), QStringLiteral("Trevix[Mundrik]"));
+}
+
+namespace {
+
+// Runs the real edition configuration from a file written by the test.
+class EditionFile : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        KXCoreConfiguration::setCoreConfigurationFilePath(QString());
+        CatalogueServices::restoreDefaults();
+    }
+
+    void useEditionFile(const QString &softwareUuid, const QStringList &supportDevices)
+    {
+        const QString path = TestEnvironment::currentHome() + QStringLiteral("/edition.json");
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QJsonDocument(QJsonObject{{"SoftwareUUID", softwareUuid},
+                                             {"SupportDevices", QJsonArray::fromStringList(supportDevices)}})
+                       .toJson());
+        file.close();
+        KXCoreConfiguration::setCoreConfigurationFilePath(path);
+        CatalogueServices::restoreDefaults();
+    }
+};
+
+} // namespace
+
+TEST_F(EditionFile, IdentificationFollowsTheEditionConfiguration)
+{
+    useEditionFile(QStringLiteral("QARNDovrin"), {QStringLiteral(" Varnok Pro "), QStringLiteral("HSQ-Denvrak")});
+    EXPECT_EQ(id(0x5548, 0x1025), QStringLiteral("QARNVarnokPro"));
+    EXPECT_EQ(id(0x0483, 0x5750), QStringLiteral("HSQ-Denvrak")) << "Trevix Velkor is not supported here";
+    EXPECT_EQ(id(0x6602, 0x1000), QStringLiteral("UnknownDevice")) << "\"Tebbin\" without blanks is not listed";
+    EXPECT_EQ(id(0x5548, 0x1001), QStringLiteral("QARNTebbin")) << "\" Tebbin \" is a hidden device of QARNDovrin";
+
+    useEditionFile(QStringLiteral("Plindor"), {QStringLiteral("Plindor Dock")});
+    EXPECT_EQ(id(0x0483, 0x5750), QStringLiteral("Trevix[Velkor]"));
+    EXPECT_EQ(KXCoreConfiguration::getDeviceInfoName(QStringLiteral("Trevix[Velkor]")), QStringLiteral("Plindor Dock"));
 }
