@@ -1,0 +1,127 @@
+// Time to compose and encode one key image of 96 x 96 pixels within 3000 bytes, the request
+// the key image composition makes for most models, for three kinds of picture. Reports the
+// encodes each image needed, the payload size and how many needed reduced detail.
+#include "devicemodels/keyimageencoder.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QRadialGradient>
+#include <QRandomGenerator>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kSide = 96;
+constexpr qint32 kBudget = 3000;
+
+QImage photo()
+{
+    // Smooth shapes with fine grain, like a downscaled photograph.
+    QImage image(kSide, kSide, QImage::Format_RGB32);
+    QPainter painter(&image);
+    QLinearGradient sky(0, 0, 0, kSide);
+    sky.setColorAt(0, QColor(40, 90, 170));
+    sky.setColorAt(1, QColor(230, 180, 120));
+    painter.fillRect(image.rect(), sky);
+    QRadialGradient sun(30, 35, 22);
+    sun.setColorAt(0, QColor(255, 240, 200));
+    sun.setColorAt(1, Qt::transparent);
+    painter.fillRect(image.rect(), sun);
+    painter.setBrush(QColor(30, 70, 40));
+    painter.setPen(Qt::NoPen);
+    painter.drawEllipse(QPoint(70, 110), 60, 45);
+    painter.end();
+    QRandomGenerator random(11);
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            const QColor c = image.pixelColor(x, y);
+            const int grain = int(random.bounded(17)) - 8;
+            image.setPixelColor(x, y, QColor(qBound(0, c.red() + grain, 255), qBound(0, c.green() + grain, 255),
+                                             qBound(0, c.blue() + grain, 255)));
+        }
+    }
+    return image;
+}
+
+QImage flatIcon()
+{
+    QImage image(kSide, kSide, QImage::Format_RGB32);
+    image.fill(QColor(32, 32, 36));
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(QColor(0, 120, 255));
+    painter.setPen(Qt::NoPen);
+    painter.drawRoundedRect(QRect(18, 14, 60, 52), 10, 10);
+    painter.setBrush(Qt::white);
+    painter.drawEllipse(QPoint(48, 40), 12, 12);
+    return image;
+}
+
+QImage noise()
+{
+    QRandomGenerator random(5);
+    QImage image(kSide, kSide, QImage::Format_RGB32);
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x)
+            image.setPixel(x, y, random.generate() | 0xFF000000u);
+    }
+    return image;
+}
+
+// The key image as the composition makes it: background picture, then the title.
+QImage compose(const QImage &background)
+{
+    QImage key = background.copy();
+    QPainter painter(&key);
+    painter.setPen(Qt::white);
+    QFont font = painter.font();
+    font.setPixelSize(14);
+    painter.setFont(font);
+    painter.drawText(QRect(0, kSide - 22, kSide, 20), Qt::AlignCenter, QStringLiteral("Record"));
+    return key;
+}
+
+void run(benchmark::State &state, const QImage &background)
+{
+    const KeyImageEncoder encoder;
+    const KeyImageEncoder::Settings settings;
+    qint64 encodes = 0, bytes = 0, reduced = 0, images = 0;
+    for (auto _ : state) {
+        const QImage key = compose(background);
+        const KeyImageEncoder::Result result = encoder.encode(QStringLiteral("Trevix[VelkorSV3]"), key, kBudget, settings);
+        benchmark::DoNotOptimize(result.bytes.constData());
+        encodes += result.encodes;
+        bytes += result.bytes.size();
+        reduced += result.reducedDetail ? 1 : 0;
+        ++images;
+    }
+    state.counters["encodes_per_image"] = benchmark::Counter(double(encodes) / double(qMax<qint64>(1, images)));
+    state.counters["payload_bytes"] = benchmark::Counter(double(bytes) / double(qMax<qint64>(1, images)));
+    state.counters["reduced_detail"] = benchmark::Counter(double(reduced) / double(qMax<qint64>(1, images)));
+}
+
+void BM_KeyImagePhoto(benchmark::State &state) { run(state, photo()); }
+void BM_KeyImageFlatIcon(benchmark::State &state) { run(state, flatIcon()); }
+void BM_KeyImageNoise(benchmark::State &state) { run(state, noise()); }
+
+} // namespace
+
+BENCHMARK(BM_KeyImagePhoto)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KeyImageFlatIcon)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KeyImageNoise)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
