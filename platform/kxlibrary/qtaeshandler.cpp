@@ -1,0 +1,253 @@
+#include "kxlibrary/qtaeshandler.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QStandardPaths>
+
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+#include <memory>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// libsecret's headers use "signals" as a member name, which Qt defines as a macro.
+#undef signals
+#include <libsecret/secret.h>
+#define signals Q_SIGNALS
+
+namespace {
+
+const QString kSecretForm = QStringLiteral("secret-service:user-token");
+const QString kSealedPrefix = QStringLiteral("gcm1:");
+const QByteArray kAssociatedData = "trevix-user-token-v1";
+constexpr int kKeyBytes = 32;
+constexpr int kNonceBytes = 12;
+constexpr int kTagBytes = 16;
+
+struct TokenSettings
+{
+    QMutex mutex;
+    bool secretServiceEnabled = true;
+    QString keyFilePath;
+};
+
+TokenSettings &settings()
+{
+    static TokenSettings s;
+    return s;
+}
+
+const SecretSchema *tokenSchema()
+{
+    static const SecretSchema schema = {
+        "org.quenby.Trevix.UserToken",
+        SECRET_SCHEMA_NONE,
+        {{"kind", SECRET_SCHEMA_ATTRIBUTE_STRING}, {nullptr, SecretSchemaAttributeType(0)}},
+        0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+    return &schema;
+}
+
+// Only a bus that is already there: asking GLib for one would start a new one on demand.
+bool sessionBusRunning()
+{
+    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        return true;
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    return !runtime.isEmpty() && QFileInfo::exists(QFile::decodeName(runtime) + QStringLiteral("/bus"));
+}
+
+bool secretServiceWanted()
+{
+    QMutexLocker lock(&settings().mutex);
+    return settings().secretServiceEnabled && sessionBusRunning();
+}
+
+bool storeInSecretService(const QString &token)
+{
+    GError *error = nullptr;
+    const gboolean stored = secret_password_store_sync(tokenSchema(), SECRET_COLLECTION_DEFAULT, "Trevix user token",
+                                                       token.toUtf8().constData(), nullptr, &error, "kind", "user-token",
+                                                       nullptr);
+    if (error) {
+        qInfo("Secret Service not used for the user token: %s", error->message);
+        g_error_free(error);
+        return false;
+    }
+    return stored;
+}
+
+QString lookUpInSecretService()
+{
+    GError *error = nullptr;
+    gchar *password = secret_password_lookup_sync(tokenSchema(), nullptr, &error, "kind", "user-token", nullptr);
+    if (error) {
+        qWarning("The user token cannot be read from the Secret Service: %s", error->message);
+        g_error_free(error);
+    }
+    if (!password)
+        return QString();
+    const QString token = QString::fromUtf8(password);
+    secret_password_free(password);
+    return token;
+}
+
+void clearSecretService()
+{
+    GError *error = nullptr;
+    secret_password_clear_sync(tokenSchema(), nullptr, &error, "kind", "user-token", nullptr);
+    if (error)
+        g_error_free(error);
+}
+
+QString defaultKeyFilePath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/config/token.key");
+}
+
+// Reads the installation key, creating it (mode 0600, never readable by others even for a
+// moment) when create is set and there is none.
+QByteArray installationKey(bool create)
+{
+    const QString path = QtAESHandler::keyFilePath();
+    const QByteArray nativePath = QFile::encodeName(path);
+    int fd = ::open(nativePath.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0 && create) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QByteArray key(kKeyBytes, '\0');
+        if (RAND_bytes(reinterpret_cast<unsigned char *>(key.data()), kKeyBytes) != 1)
+            return QByteArray();
+        const int out = ::open(nativePath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (out >= 0) {
+            const bool written = ::write(out, key.constData(), kKeyBytes) == kKeyBytes && ::fsync(out) == 0;
+            ::close(out);
+            if (!written) {
+                ::unlink(nativePath.constData());
+                return QByteArray();
+            }
+            return key;
+        }
+        // Another process made it meanwhile: use theirs.
+        fd = ::open(nativePath.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    }
+    if (fd < 0)
+        return QByteArray();
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && (info.st_mode & 077))
+        ::fchmod(fd, 0600); // a key others could read is tightened at once
+    QByteArray key(kKeyBytes + 1, '\0');
+    const ssize_t got = ::read(fd, key.data(), key.size());
+    ::close(fd);
+    if (got != kKeyBytes) {
+        qWarning("The token key file %s is damaged", qPrintable(path));
+        return QByteArray();
+    }
+    key.truncate(kKeyBytes);
+    return key;
+}
+
+} // namespace
+
+void QtAESHandler::setSecretServiceEnabled(bool enabled)
+{
+    QMutexLocker lock(&settings().mutex);
+    settings().secretServiceEnabled = enabled;
+}
+
+void QtAESHandler::setKeyFilePath(const QString &path)
+{
+    QMutexLocker lock(&settings().mutex);
+    settings().keyFilePath = path;
+}
+
+QString QtAESHandler::keyFilePath()
+{
+    QMutexLocker lock(&settings().mutex);
+    return settings().keyFilePath.isEmpty() ? defaultKeyFilePath() : settings().keyFilePath;
+}
+
+QString QtAESHandler::sealWithKey(const QString &token, const QByteArray &key)
+{
+    if (key.size() != kKeyBytes)
+        return QString();
+    const QByteArray plain = token.toUtf8();
+    QByteArray nonce(kNonceBytes, '\0');
+    if (RAND_bytes(reinterpret_cast<unsigned char *>(nonce.data()), kNonceBytes) != 1)
+        return QString();
+    QByteArray cipher(plain.size() + kTagBytes, '\0');
+    std::unique_ptr<EVP_CIPHER_CTX, void (*)(EVP_CIPHER_CTX *)> ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
+    int length = 0, total = 0;
+    auto *out = reinterpret_cast<unsigned char *>(cipher.data());
+    const bool ok = ctx
+        && EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1
+        && EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, kNonceBytes, nullptr) == 1
+        && EVP_EncryptInit_ex(ctx.get(), nullptr, nullptr, reinterpret_cast<const unsigned char *>(key.constData()),
+                              reinterpret_cast<const unsigned char *>(nonce.constData())) == 1
+        && EVP_EncryptUpdate(ctx.get(), nullptr, &length, reinterpret_cast<const unsigned char *>(kAssociatedData.constData()),
+                             int(kAssociatedData.size())) == 1
+        && EVP_EncryptUpdate(ctx.get(), out, &length, reinterpret_cast<const unsigned char *>(plain.constData()),
+                             int(plain.size())) == 1
+        && ((total = length), EVP_EncryptFinal_ex(ctx.get(), out + total, &length) == 1)
+        && EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, kTagBytes, out + total + length) == 1;
+    if (!ok)
+        return QString();
+    return kSealedPrefix + QString::fromLatin1((nonce + cipher).toBase64());
+}
+
+QString QtAESHandler::openWithKey(const QString &sealed, const QByteArray &key)
+{
+    if (key.size() != kKeyBytes || !sealed.startsWith(kSealedPrefix))
+        return QString();
+    const auto decoded = QByteArray::fromBase64Encoding(sealed.mid(kSealedPrefix.size()).toLatin1(),
+                                                        QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded || decoded.decoded.size() < kNonceBytes + kTagBytes)
+        return QString();
+    const QByteArray &bytes = decoded.decoded;
+    const QByteArray nonce = bytes.left(kNonceBytes);
+    const QByteArray cipher = bytes.mid(kNonceBytes, bytes.size() - kNonceBytes - kTagBytes);
+    QByteArray tag = bytes.right(kTagBytes);
+    QByteArray plain(cipher.size(), '\0');
+    std::unique_ptr<EVP_CIPHER_CTX, void (*)(EVP_CIPHER_CTX *)> ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
+    int length = 0;
+    auto *out = reinterpret_cast<unsigned char *>(plain.data());
+    const bool ok = ctx
+        && EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1
+        && EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, kNonceBytes, nullptr) == 1
+        && EVP_DecryptInit_ex(ctx.get(), nullptr, nullptr, reinterpret_cast<const unsigned char *>(key.constData()),
+                              reinterpret_cast<const unsigned char *>(nonce.constData())) == 1
+        && EVP_DecryptUpdate(ctx.get(), nullptr, &length, reinterpret_cast<const unsigned char *>(kAssociatedData.constData()),
+                             int(kAssociatedData.size())) == 1
+        && EVP_DecryptUpdate(ctx.get(), out, &length, reinterpret_cast<const unsigned char *>(cipher.constData()),
+                             int(cipher.size())) == 1
+        && EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, kTagBytes, tag.data()) == 1
+        && EVP_DecryptFinal_ex(ctx.get(), out + length, &length) == 1;
+    return ok ? QString::fromUtf8(plain) : QString();
+}
+
+QString QtAESHandler::encryptECB(const QString &token)
+{
+    if (token.isEmpty())
+        return QString();
+    if (secretServiceWanted() && storeInSecretService(token))
+        return kSecretForm;
+    return sealWithKey(token, installationKey(true));
+}
+
+QString QtAESHandler::decryptECB(const QString &stored)
+{
+    if (stored == kSecretForm)
+        return secretServiceWanted() ? lookUpInSecretService() : QString();
+    if (stored.startsWith(kSealedPrefix))
+        return openWithKey(stored, installationKey(false));
+    return QString();
+}
+
+void QtAESHandler::forgetToken(const QString &stored)
+{
+    if (stored == kSecretForm && secretServiceWanted())
+        clearSecretService();
+}

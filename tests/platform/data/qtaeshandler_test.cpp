@@ -1,0 +1,185 @@
+#include "testenvironment.h"
+
+#include "kxlibrary/qtaeshandler.h"
+
+#include <QFile>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+class TokenStoreTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QtAESHandler::setSecretServiceEnabled(false);
+        QtAESHandler::setKeyFilePath(QString());
+    }
+    void TearDown() override
+    {
+        QtAESHandler::setSecretServiceEnabled(true);
+        QtAESHandler::setKeyFilePath(QString());
+    }
+    static mode_t modeOf(const QString &path)
+    {
+        struct stat info {};
+        ::stat(QFile::encodeName(path).constData(), &info);
+        return info.st_mode & 0777;
+    }
+};
+
+TEST_F(TokenStoreTest, KeyFileFormRoundTripsAndHidesTheToken)
+{
+    const QString token = QStringLiteral("satoken-0123456789abcdef-ä");
+    const QString stored = QtAESHandler::encryptECB(token);
+    ASSERT_TRUE(stored.startsWith(QStringLiteral("gcm1:")));
+    EXPECT_FALSE(stored.contains(QStringLiteral("satoken")));
+    EXPECT_NE(QtAESHandler::encryptECB(token), stored) << "a fresh nonce every time";
+    EXPECT_EQ(QtAESHandler::decryptECB(stored), token);
+
+    const QString keyFile = QtAESHandler::keyFilePath();
+    EXPECT_TRUE(keyFile.startsWith(TestEnvironment::currentHome()));
+    EXPECT_TRUE(keyFile.endsWith(QStringLiteral("/config/token.key")));
+    EXPECT_EQ(QFileInfo(keyFile).size(), 32);
+    EXPECT_EQ(modeOf(keyFile), mode_t(0600));
+    EXPECT_EQ(QtAESHandler::encryptECB(QString()), QString());
+}
+
+TEST_F(TokenStoreTest, AlteredForeignOrUnknownFormsGiveNothing)
+{
+    const QString stored = QtAESHandler::encryptECB(QStringLiteral("token"));
+    QByteArray raw = QByteArray::fromBase64(stored.mid(5).toLatin1());
+    raw[raw.size() / 2] = char(raw.at(raw.size() / 2) ^ 0x01);
+    const QString altered = QStringLiteral("gcm1:") + QString::fromLatin1(raw.toBase64());
+
+    const QStringList bad = {altered, QStringLiteral("gcm1:"), QStringLiteral("gcm1:!!!not base64"),
+                             QStringLiteral("token"), QString(), stored.left(stored.size() - 4),
+                             QStringLiteral("secret-service:user-token")};
+    for (const QString &form : bad)
+        EXPECT_EQ(QtAESHandler::decryptECB(form), QString()) << form.toStdString();
+
+    // Another installation's key cannot open it.
+    ASSERT_TRUE(QFile::remove(QtAESHandler::keyFilePath()));
+    QtAESHandler::encryptECB(QStringLiteral("makes a new key"));
+    EXPECT_EQ(QtAESHandler::decryptECB(stored), QString());
+}
+
+TEST_F(TokenStoreTest, KeyFileReadableByOthersIsTightenedAndDamagedKeyRefused)
+{
+    const QString path = TestEnvironment::currentHome() + QStringLiteral("/keys/token.key");
+    QtAESHandler::setKeyFilePath(path);
+    const QString stored = QtAESHandler::encryptECB(QStringLiteral("t"));
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+    EXPECT_EQ(QtAESHandler::decryptECB(stored), QStringLiteral("t"));
+    EXPECT_EQ(modeOf(path), mode_t(0600));
+
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    file.write("x");
+    file.close();
+    EXPECT_EQ(QtAESHandler::decryptECB(stored), QString());
+    EXPECT_EQ(QtAESHandler::encryptECB(QStringLiteral("t")), QString()) << "never overwrites a damaged key";
+}
+
+TEST_F(TokenStoreTest, SealingWithAGivenKey)
+{
+    const QByteArray key(32, 'k');
+    const QString sealed = QtAESHandler::sealWithKey(QStringLiteral("abc"), key);
+    EXPECT_EQ(QtAESHandler::openWithKey(sealed, key), QStringLiteral("abc"));
+    EXPECT_EQ(QtAESHandler::openWithKey(sealed, QByteArray(32, 'j')), QString());
+    EXPECT_EQ(QtAESHandler::sealWithKey(QStringLiteral("abc"), QByteArray(16, 'k')), QString());
+}
+
+// A private session bus with its own unlocked GNOME Keyring, so the keyring path runs for
+// real and never touches the user's own keyring.
+class PrivateKeyring
+{
+public:
+    bool start(QString *why)
+    {
+        for (const char *tool : {"dbus-daemon", "gnome-keyring-daemon", "gdbus"}) {
+            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) {
+                *why = QStringLiteral("%1 is not installed").arg(QString::fromLatin1(tool));
+                return false;
+            }
+        }
+        const QString runtime = TestEnvironment::currentHome() + QStringLiteral("/run");
+        QDir().mkpath(runtime);
+        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        m_bus.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+        if (!m_bus.waitForStarted() || !m_bus.waitForReadyRead(20000)) {
+            *why = QStringLiteral("no private session bus");
+            return false;
+        }
+        const QByteArray address = m_bus.readLine().trimmed();
+        m_oldAddress = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+        qputenv("DBUS_SESSION_BUS_ADDRESS", address);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QString::fromLatin1(address));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        m_keyring.setProcessEnvironment(env);
+        m_keyring.start(QStringLiteral("gnome-keyring-daemon"),
+                        {QStringLiteral("--foreground"), QStringLiteral("--unlock"), QStringLiteral("--components=secrets")});
+        if (!m_keyring.waitForStarted()) {
+            *why = QStringLiteral("the keyring daemon did not start");
+            return false;
+        }
+        m_keyring.write("test-password");
+        m_keyring.waitForBytesWritten(10000);
+        m_keyring.closeWriteChannel();
+        QProcess wait;
+        wait.setProcessEnvironment(env);
+        wait.start(QStringLiteral("gdbus"), {QStringLiteral("wait"), QStringLiteral("--session"), QStringLiteral("--timeout"),
+                                             QStringLiteral("30"), QStringLiteral("org.freedesktop.secrets")});
+        if (!wait.waitForFinished(40000) || wait.exitCode() != 0) {
+            *why = QStringLiteral("the keyring daemon did not appear on the bus: ") + QString::fromLocal8Bit(m_keyring.readAllStandardError() + wait.readAllStandardError());
+            return false;
+        }
+        return true;
+    }
+    ~PrivateKeyring()
+    {
+        for (QProcess *process : {&m_keyring, &m_bus}) {
+            if (process->state() != QProcess::NotRunning) {
+                process->kill();
+                process->waitForFinished();
+            }
+        }
+        if (!m_bus.program().isEmpty()) {
+            if (m_oldAddress.isNull())
+                qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+            else
+                qputenv("DBUS_SESSION_BUS_ADDRESS", m_oldAddress);
+        }
+    }
+
+private:
+    QProcess m_bus;
+    QProcess m_keyring;
+    QByteArray m_oldAddress;
+};
+
+TEST_F(TokenStoreTest, DesktopKeyringHoldsTheTokenWhenThereIsOne)
+{
+    PrivateKeyring keyring;
+    QString why;
+    if (!keyring.start(&why))
+        GTEST_SKIP() << why.toStdString();
+    QtAESHandler::setSecretServiceEnabled(true);
+    const QString stored = QtAESHandler::encryptECB(QStringLiteral("keyring-token"));
+    EXPECT_EQ(stored, QStringLiteral("secret-service:user-token"));
+    EXPECT_FALSE(QFile::exists(QtAESHandler::keyFilePath())) << "no key file is needed then";
+    EXPECT_EQ(QtAESHandler::decryptECB(stored), QStringLiteral("keyring-token"));
+    EXPECT_EQ(QtAESHandler::decryptECB(QtAESHandler::encryptECB(QStringLiteral("replaced"))), QStringLiteral("replaced"));
+    QtAESHandler::forgetToken(stored);
+    EXPECT_EQ(QtAESHandler::decryptECB(stored), QString());
+}
+
+} // namespace
