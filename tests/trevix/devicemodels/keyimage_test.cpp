@@ -337,6 +337,31 @@ TEST_F(KeyImageEncoding, OversizedPicturesAreNeverReturnedAsFitting)
     EXPECT_LE(impossible.encodes, 60);
 }
 
+namespace {
+
+QStringList &capturedMessages()
+{
+    static QStringList messages;
+    return messages;
+}
+
+void captureMessage(QtMsgType, const QMessageLogContext &, const QString &message) { capturedMessages().append(message); }
+
+} // namespace
+
+TEST_F(KeyImageEncoding, OversizedPicturesAreLogged)
+{
+    capturedMessages().clear();
+    const QtMessageHandler previous = qInstallMessageHandler(captureMessage);
+    const KeyImageEncoder::Result result = KeyImageEncoder().encode("NoSuchModel", noise(96, 96), 10, {});
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(result.bytes.isEmpty());
+    ASSERT_EQ(capturedMessages().size(), 2);
+    EXPECT_TRUE(capturedMessages().at(0).startsWith(QString::fromUtf8("图片发送给设备的大小size size :::")));
+    EXPECT_TRUE(capturedMessages().at(0).endsWith(QStringLiteral(":: -1 :: JPG")));
+    EXPECT_TRUE(capturedMessages().at(1).contains(QStringLiteral("nothing is sent")));
+}
+
 TEST_F(KeyImageEncoding, TurnedEncoderOfOneModel)
 {
     QImage picture = quadrants(100, 60);
