@@ -1,6 +1,7 @@
 #include "kxlibrary/hook.h"
 
 #include "kxlibrary/keycodetable.h"
+#include "os/screenscale.h"
 #include "os/x11display.h"
 
 #include <QMutex>
@@ -167,7 +168,8 @@ void HookListener::reportPointer()
         return;
     m_lastX = x;
     m_lastY = y;
-    emit m_hook->sendCurrentMouseCoordinate(x, y);
+    const QPoint logical = ScreenScale::toLogical(QPoint(x, y));
+    emit m_hook->sendCurrentMouseCoordinate(logical.x(), logical.y());
 }
 
 void HookListener::handle(XIRawEvent *event)
@@ -314,6 +316,7 @@ void Hook::disableKeyboardHook()
 
 void Hook::enableMouseHook()
 {
+    ScreenScale::factor();   // remember the scale while on the caller's (GUI) thread
     m_mouse = true;
     selectionChanged();
 }

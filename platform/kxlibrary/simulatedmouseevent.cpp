@@ -1,5 +1,6 @@
 #include "kxlibrary/simulatedmouseevent.h"
 
+#include "os/screenscale.h"
 #include "os/xtestinjector.h"
 
 #include <QtGlobal>
@@ -30,7 +31,8 @@ bool SimulatedMouseEvent::simulateMouseClick(int button, int x, int y, bool pres
     XTestInjector &injector = XTestInjector::shared();
     int oldX = 0, oldY = 0;
     const bool haveOld = restoreCursor && injector.pointerPosition(&oldX, &oldY);
-    bool ok = injector.movePointer(x, y);
+    const QPoint target = ScreenScale::toNative(QPoint(x, y));
+    bool ok = injector.movePointer(target.x(), target.y());
     if (press)
         ok = injector.button(xButton, true) && ok;
     if (release)
@@ -50,7 +52,8 @@ bool SimulatedMouseEvent::simulateMouseDoubleClick(int button, int x, int y, boo
 bool SimulatedMouseEvent::simulateMouseMove(int x, int y, bool absolute)
 {
     XTestInjector &injector = XTestInjector::shared();
-    return absolute ? injector.movePointer(x, y) : injector.movePointerBy(x, y);
+    const QPoint native = ScreenScale::toNative(QPoint(x, y));
+    return absolute ? injector.movePointer(native.x(), native.y()) : injector.movePointerBy(native.x(), native.y());
 }
 
 bool SimulatedMouseEvent::simulateMouseWheelMovement(int wheel, int amount)
@@ -64,7 +67,9 @@ bool SimulatedMouseEvent::simulateMouseWheelMovement(int wheel, int amount)
         return false;
     XTestInjector &injector = XTestInjector::shared();
     bool ok = true;
-    for (int i = 0; i < qAbs(amount); ++i)
+    // A bound on what one call sends, so a wild setting cannot flood the desktop.
+    const int notches = qMin(qAbs(amount), 1000);
+    for (int i = 0; i < notches; ++i)
         ok = injector.button(xButton, true) && injector.button(xButton, false) && ok;
     return ok;
 }

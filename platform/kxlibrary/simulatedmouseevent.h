@@ -3,7 +3,8 @@
 #include <QObject>
 
 // Mouse simulation for mouse actions and knobs, through XTest. Coordinates are global screen
-// pixels. Cheap to create: callers make a fresh object per use.
+// positions as Qt gives them (QCursor::pos, the hook's reports), converted to the X server's
+// physical pixels here. Cheap to create: callers make a fresh object per use.
 class SimulatedMouseEvent : public QObject
 {
     Q_OBJECT
@@ -27,7 +28,7 @@ public:
     // absolute false moves by (x, y) from where the pointer is.
     bool simulateMouseMove(int x, int y, bool absolute);
     // wheel is VerticalWheel or HorizontalWheel; positive amounts scroll up or left, one
-    // notch per unit.
+    // notch per unit, at most 1000 per call.
     bool simulateMouseWheelMovement(int wheel, int amount);
 
     // The X button number behind a MouseButton value; 0 for values outside 0 to 5.

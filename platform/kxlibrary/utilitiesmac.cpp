@@ -35,5 +35,7 @@ bool UtilitiesMac::tryToCreateHidEventSource()
 
 void UtilitiesMac::tryToReleaseHidEventSource()
 {
-    // The shared connection closes with the program; nothing to hand back earlier.
+    // Key codes borrowed for typing characters the layout lacks go back to the keyboard map;
+    // the connection itself closes with the program.
+    XTestInjector::shared().releaseSpareKeycodes();
 }

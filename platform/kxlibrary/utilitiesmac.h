@@ -14,7 +14,7 @@ public:
     // macOS asks the user for accessibility rights here; X11 needs none: logs and returns.
     static void openAccessibilityWidow();
     // The keyboard simulation's event source: the shared X connection, opened early here so a
-    // missing display is reported at start; released with the program.
+    // missing display is reported at start. The release gives borrowed key codes back.
     static bool tryToCreateHidEventSource();
     static void tryToReleaseHidEventSource();
 };

@@ -36,8 +36,10 @@ void fillState(InfoRequest *request, const Info *info, int eol)
     request->state.muted = info->mute != 0;
     request->state.channels = info->volume.channels;
     request->volume = info->volume;
+    for (unsigned i = 0; i < info->volume.channels; ++i)
+        request->state.channelVolumes.append(info->volume.values[i]);
     request->state.volumePercent = static_cast<int>(
-        std::lround(double(pa_cvolume_avg(&info->volume)) * 100.0 / double(PA_VOLUME_NORM)));
+        std::lround(double(pa_cvolume_max(&info->volume)) * 100.0 / double(PA_VOLUME_NORM)));
 }
 
 void onSinkInfo(pa_context *, const pa_sink_info *info, int eol, void *userdata)
@@ -227,10 +229,18 @@ bool PulseAudioSession::setVolumePercent(Device device, int percent)
         return false;
     if (!lockConnected())
         return false;
-    pa_cvolume volume;
     const int clamped = qBound(0, percent, 100);
-    pa_cvolume_set(&volume, static_cast<unsigned>(current.channels),
-                   static_cast<pa_volume_t>(std::lround(double(clamped) * PA_VOLUME_NORM / 100.0)));
+    const auto target = static_cast<pa_volume_t>(std::lround(double(clamped) * PA_VOLUME_NORM / 100.0));
+    pa_cvolume volume;
+    pa_cvolume_init(&volume);
+    volume.channels = static_cast<uint8_t>(qMin(current.channelVolumes.size(), int(PA_CHANNELS_MAX)));
+    for (int i = 0; i < volume.channels; ++i)
+        volume.values[i] = current.channelVolumes.at(i);
+    // Scaling keeps the left/right balance; a fully silent device gets every channel set.
+    if (pa_cvolume_max(&volume) == PA_VOLUME_MUTED || !pa_cvolume_valid(&volume))
+        pa_cvolume_set(&volume, static_cast<unsigned>(current.channels), target);
+    else
+        pa_cvolume_scale(&volume, target);
     SuccessRequest request;
     request.mainloop = m_mainloop;
     pa_operation *op = device == Device::Speakers

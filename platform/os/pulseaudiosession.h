@@ -21,10 +21,11 @@ public:
     struct DeviceState
     {
         bool valid = false;
-        int volumePercent = -1;   // average over the channels, 100 = nominal full volume
+        int volumePercent = -1;   // the loudest channel, 100 = nominal full volume (as mixers show it)
         bool muted = false;
         int channels = 0;
         QString name;
+        QList<quint32> channelVolumes;   // raw per-channel volumes, to keep the balance on changes
     };
 
     static PulseAudioSession &shared();

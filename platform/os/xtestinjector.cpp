@@ -139,6 +139,23 @@ unsigned XTestInjector::bindSpare(quint32 keysym)
     return spare.keycode;
 }
 
+void XTestInjector::releaseSpareKeycodes()
+{
+    QMutexLocker locker(&X11Display::shared().lock());
+    Display *dpy = X11Display::shared().display();
+    if (!dpy || !m_ready)
+        return;
+    for (Spare &spare : m_spares) {
+        if (spare.keysym == 0)
+            continue;
+        KeySym none[2] = {NoSymbol, NoSymbol};
+        XChangeKeyboardMapping(dpy, static_cast<int>(spare.keycode), 2, none, 1);
+        spare.keysym = 0;
+    }
+    XSync(dpy, False);
+    loadMapping();
+}
+
 bool XTestInjector::fakeKey(unsigned keycode, bool press)
 {
     Display *dpy = X11Display::shared().display();

@@ -38,6 +38,9 @@ public:
     void setTypingInterval(int ms) { m_typingIntervalMs = ms; }
     void setRebindSettleInterval(int ms) { m_settleMs = ms; }
 
+    // Gives the spare key codes bound for typing back to the keyboard map (at program end).
+    void releaseSpareKeycodes();
+
     // X key code that sends the keysym after binding it if needed; 0 when impossible.
     unsigned keycodeFor(quint32 keysym, int *level = nullptr);
 

@@ -3,12 +3,17 @@
 
 #include "kxlibrary/simulatedkeyboardevent.h"
 #include "kxlibrary/simulatedmouseevent.h"
+#include "kxlibrary/utilitiesmac.h"
 
 #include <QApplication>
 #include <QCursor>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTest>
 
 #include <algorithm>
+
+#include <X11/Xlib.h>
 
 #include <gtest/gtest.h>
 
@@ -89,6 +94,19 @@ TEST_F(KeyboardSimulation, StringsOfAnyScriptArriveAsText)
         ASSERT_TRUE(waitUntil([&] { return probe.typedText() == text; }))
             << "typed " << probe.typedText().toStdString() << " instead of " << text.toStdString();
     }
+    // At the end of the program the borrowed key codes go back to the keyboard map.
+    probe.clear();
+    ASSERT_TRUE(keyboard.sendString(QStringLiteral("\ua000")));
+    ASSERT_TRUE(waitUntil([&] { return probe.typedText() == QStringLiteral("\ua000"); }));
+    UtilitiesMac::tryToReleaseHidEventSource();
+    Display *dpy = XOpenDisplay(nullptr);
+    ASSERT_NE(dpy, nullptr);
+    EXPECT_EQ(XKeysymToKeycode(dpy, 0x01000000 | 0xa000), 0);   // the keysym of U+A000
+    EXPECT_NE(XKeysymToKeycode(dpy, 'a'), 0);
+    XCloseDisplay(dpy);
+    probe.clear();
+    ASSERT_TRUE(keyboard.sendString(QStringLiteral("\u65e5!")));
+    EXPECT_TRUE(waitUntil([&] { return probe.typedText() == QStringLiteral("\u65e5!"); }));
 }
 
 TEST_F(KeyboardSimulation, UnknownKeyValuesAreRefused)
@@ -179,4 +197,33 @@ TEST_F(MouseSimulation, WheelTurnsByNotches)
     EXPECT_NE(probe.wheelSteps[0].x(), 0);
     EXPECT_FALSE(mouse.simulateMouseWheelMovement(SimulatedMouseEvent::LeftButton, 1));
     EXPECT_FALSE(mouse.simulateMouseWheelMovement(SimulatedMouseEvent::VerticalWheel, 0));
+}
+
+// With a scale factor, Qt positions and X pixels differ; simulation and hook speak Qt's. Checked
+// in a child process started with QT_SCALE_FACTOR=2.
+TEST(ScaledScreen, PositionsAreQtPositions)
+{
+    REQUIRE_X_DISPLAY();
+    if (qEnvironmentVariableIsSet("TREVIX_SCALE_CHILD")) {
+        ASSERT_DOUBLE_EQ(QGuiApplication::primaryScreen()->devicePixelRatio(), 2.0);
+        ASSERT_TRUE(SimulatedMouseEvent().simulateMouseMove(100, 50, true));
+        EXPECT_TRUE(waitUntil([] { return QCursor::pos() == QPoint(100, 50); }));
+        Display *dpy = XOpenDisplay(nullptr);
+        ASSERT_NE(dpy, nullptr);
+        Window root = 0, child = 0;
+        int x = 0, y = 0, wx = 0, wy = 0;
+        unsigned mask = 0;
+        XQueryPointer(dpy, DefaultRootWindow(dpy), &root, &child, &x, &y, &wx, &wy, &mask);
+        XCloseDisplay(dpy);
+        EXPECT_EQ(QPoint(x, y), QPoint(200, 100));
+        return;
+    }
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
+    env.insert(QStringLiteral("TREVIX_SCALE_CHILD"), QStringLiteral("1"));
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=ScaledScreen.*")});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().toStdString();
 }

@@ -3,7 +3,9 @@
 
 #include "kxlibrary/volumecontroller.h"
 
+#include <QProcess>
 #include <QSignalSpy>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -81,4 +83,20 @@ TEST_F(Volume, MonitorReportsChangesMadeElsewhere)
     ASSERT_TRUE(volume.setLoudspeakerMute(true));
     ASSERT_TRUE(waitUntil([&] { return spy.last().at(1).toBool(); }));
     EXPECT_EQ(spy.last().at(0).toInt(), 45);
+}
+
+TEST_F(Volume, ChangesKeepTheLeftRightBalance)
+{
+    const QString pactl = QStandardPaths::findExecutable(QStringLiteral("pactl"));
+    if (pactl.isEmpty())
+        GTEST_SKIP() << "pactl (pulseaudio-utils) is needed to set an uneven balance";
+    ASSERT_EQ(QProcess::execute(pactl, {"set-sink-volume", "@DEFAULT_SINK@", "40%", "20%"}), 0);
+    VolumeController volume;
+    EXPECT_EQ(volume.getLoudspeakerVolume(), 40) << "the louder channel is the volume";
+    ASSERT_TRUE(volume.setLoudspeakerVolume(80));
+    QProcess query;
+    query.start(pactl, {"get-sink-volume", "@DEFAULT_SINK@"});
+    ASSERT_TRUE(query.waitForFinished(10000));
+    const QString levels = QString::fromUtf8(query.readAllStandardOutput());
+    EXPECT_TRUE(levels.contains(QLatin1String("80%")) && levels.contains(QLatin1String("40%"))) << levels.toStdString();
 }
