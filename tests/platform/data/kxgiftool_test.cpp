@@ -81,6 +81,38 @@ TEST(KXGIFToolTest, WorkerThreadAnswersEveryRequest)
     EXPECT_FALSE(missing.error.isEmpty());
 }
 
+// A 1 x 1 GIF written byte by byte, so each frame can have its own delay (in hundredths of
+// a second): the delay must stay with its own frame, and a zero delay reads as 100 ms.
+QByteArray gifWithDelays(const QList<quint16> &centiseconds)
+{
+    QByteArray gif("GIF89a\x01\x00\x01\x00\x80\x00\x00", 13);
+    gif.append("\x00\x00\x00\xff\xff\xff", 6); // black and white
+    for (int i = 0; i < centiseconds.size(); ++i) {
+        gif.append("\x21\xf9\x04\x00", 4);
+        gif.append(char(centiseconds.at(i) & 0xff));
+        gif.append(char(centiseconds.at(i) >> 8));
+        gif.append("\x00\x00", 2);
+        gif.append("\x2c\x00\x00\x00\x00\x01\x00\x01\x00\x00", 10);
+        gif.append(i % 2 ? "\x02\x02\x4c\x01\x00" : "\x02\x02\x44\x01\x00", 5); // white, then black
+    }
+    gif.append('\x3b');
+    return gif;
+}
+
+TEST(KXGIFToolTest, EachFrameKeepsItsOwnDelay)
+{
+    const QString path = TestEnvironment::currentHome() + QStringLiteral("/delays.gif");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(gifWithDelays({20, 50, 0, 1, 7}));
+    file.close();
+    const GifInfo info = KXGIFTool::decodeGifInRealTime(path, false);
+    ASSERT_EQ(info.frames.size(), 5) << info.error.toStdString();
+    EXPECT_EQ(info.delays_ms, (QList<int>{200, 500, 100, 100, 70}));
+    EXPECT_EQ(info.interval_ms, 200);
+    EXPECT_NE(info.frames.at(0).pixel(0, 0), info.frames.at(1).pixel(0, 0));
+}
+
 TEST(KXGIFToolTest, NotAGifGivesNoFrames)
 {
     const QString path = TestEnvironment::currentHome() + QStringLiteral("/fake.gif");
