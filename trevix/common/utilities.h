@@ -222,7 +222,8 @@ public:
     // Splits at blanks; double-quoted text stays one argument (quotes removed).
     static QStringList splitCommandLineArguments(const QString &commandLine);
     // Ends every process of the application (a .desktop entry, a program path or a process
-    // name); SIGKILL when forced, else SIGTERM. Returns how many were signalled.
+    // name) that belongs to this user; SIGKILL when forced, else SIGTERM. Returns how many
+    // were signalled.
     static int closeApplication(const QString &nameOrPath, bool force);
     static int killProcessByPID(qint64 pid); // exit code of "kill"; -1 for ids below 1
     // method: 1 POST, 3 PUT, 4 DELETE, anything else GET. The url is trimmed in place.

@@ -168,12 +168,16 @@ int Utilities::closeApplication(const QString &nameOrPath, bool force)
         return 0;
     const QString shortName = target.name.left(15);
     const pid_t self = getpid();
+    const uint user = uint(getuid());
     int ended = 0;
     const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString &entry : entries) {
         bool numeric = false;
         const pid_t pid = pid_t(entry.toInt(&numeric));
         if (!numeric || pid <= 1 || pid == self)
+            continue;
+        // Only the user's own processes: another user's program of the same name is not ours to end.
+        if (QFileInfo(QStringLiteral("/proc/%1").arg(pid)).ownerId() != user)
             continue;
         const QString exe = QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).canonicalFilePath();
         bool matches = false;
