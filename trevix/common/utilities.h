@@ -13,6 +13,8 @@
 
 #include <QImage>
 
+#include "common/firmwareflagtable.h"
+
 class QJsonDocument;
 class QLabel;
 class QPixmap;
@@ -135,8 +137,9 @@ public:
     static void setDeviceDisplayName(const QString &model, const QString &serial, const QString &name);
     static VirtualTrevixConfig getVirtualTrevixConfig();
 
-    // The firmware-generation flags of connected devices live in deviceFirmwareFlags() (device
-    // model catalogue section), one locked store for every reader and writer.
+    // The firmware-generation flags by model key ("Trevix[Mundrik]": V25/V3 firmware), a front
+    // over the locked per-device store deviceFirmwareFlags() of the catalogue section.
+    static FirmwareFlagTable Dev_firmware_Ver;
 
     // Files and folders. Nothing here follows a symbolic link when deleting.
     // True when path (relative paths count from root) resolves, links and ".." included,

@@ -1,5 +1,6 @@
 #include "common/utilities.h"
 #include "common/virtualtrevixconfig.h"
+#include "devicemodels/devicefirmwareflags.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -247,4 +248,16 @@ TEST(UtilitiesSettings, VirtualDeviceConfigClampsAndChecksColours)
 TEST(UtilitiesPaths, DefaultProfilesRootKeepsItsSeparator)
 {
     EXPECT_EQ(Utilities::defaultProfilesRoot(), Utilities::getAppDataLocation() + QStringLiteral("/defaultData/defaultProfiles/"));
+}
+
+TEST(UtilitiesFirmwareFlags, TableFrontsTheLockedStore)
+{
+    Utilities::deviceFirmwareFlags().clear();
+    EXPECT_FALSE(Utilities::Dev_firmware_Ver[QStringLiteral("Trevix[Mundrik]")]);
+    Utilities::Dev_firmware_Ver[QStringLiteral("Trevix[Mundrik]")] = true;
+    EXPECT_TRUE(Utilities::Dev_firmware_Ver[QStringLiteral("Trevix[Mundrik]")]);
+    EXPECT_TRUE(Utilities::deviceFirmwareFlags().isNewFirmware(QStringLiteral("Trevix[Mundrik]")));
+    Utilities::Dev_firmware_Ver[QStringLiteral("Trevix[Mundrik]")] = false;
+    EXPECT_FALSE(Utilities::deviceFirmwareFlags().isNewFirmware());
+    Utilities::deviceFirmwareFlags().clear();
 }
