@@ -111,8 +111,73 @@ public:
     static QString getCurrentMainKXProfileName();
     static QString getCurrentMainKXProfilePath();
 
+    ProfileData switchProfile(const QString &deviceUUID, QString &folderName, QString &folderPath,
+                              const QString &serialNumber);
+    QJsonDocument loadCurrentProfileData();
+
     // ---- Display names.
     bool needToTranslateProfileName(ProfileData &profile);
+    QString getNewManifestProfileName(const QString &deviceUUID);
+
+    // ---- Creating and deleting scenes.
+    QString getNewKXProfileName(const QString &parentFolderName);
+    ProfileData createProfile(const QString &deviceUUID, const QString &serialNumber);
+    ProfileData createBtnProfile(const QString &deviceUUID, const QString &serialNumber);
+    bool deleteProfile(const QString &folderName);
+
+    // ---- Per-device scene lists.
+    void insertManifestProfileName(const ProfileInformation &profile);
+    void renameManifestProfileName(const ProfileInformation &profile);
+    void saveProfileAppIdentifier(const ProfileInformation &profile);
+    void removeManifestProfileName(const ProfileInformation &profile);
+    QHash<QString, QList<ProfileInformation>> getManifestProfileNameList() const;
+    void updateDeviceProfileData(const QString &deviceUUID, const QList<ProfileInformation> &profiles);
+    void updateOrderdeviceUUIDManifestProfileNameList(const QString &deviceUUID, const QList<QString> &folderNames);
+    bool existedProfileName(const ProfileInformation &profile) const;
+    QList<ProfileInformation> getProfileInformationList(const QString &deviceUUID);
+    QList<ProfileInformation> getDeviceSerialNumberProfileNameList(const QString &deviceUUID,
+                                                                   const QString &serialNumber);
+    void saveThemeBackground(const QString &value, const QString &folderName, const QString &folderPath);
+    void saveThemeBackgroundCover(const QString &value, const QString &folderName, const QString &folderPath);
+    void saveThemeRotateAngle(int angle, const QString &folderName, const QString &folderPath);
+    // The application bindings registered for the front-application monitor: one summary
+    // per bound application, its AppIdentifier replaced by that application.
+    QList<ProfileInformation> registeredApplicationBindings() const { return m_registeredBindings; }
+
+    // ---- Pages.
+    ProfileData getProfilePages_ProfileData(const QString &folderName, const QString &folderPath);
+    void saveProfilePages(const QJsonObject &pages, const QString &folderName, const QString &folderPath);
+    QStringList getAllPageKXProfileNames();
+    QStringList getAllPageKXProfilePaths();
+    ProfileData loadCurrentPagesProfileData();
+    ProfileData createPageProfile(const QString &deviceUUID, const QString &mainFolderName, QJsonObject actions);
+    ProfileData copyPageProfile(const QString &deviceUUID, const QString &mainFolderName, QJsonObject actions);
+    bool deletePageProfile(const QString &pageFolderName, const QString &mainFolderName);
+    ProfileData switchProfile(const QString &deviceUUID, QString &folderName, QString &folderPath,
+                              const QString &serialNumber, int page);
+
+    // ---- Folder sub-scenes.
+    ProfileData createFolderActionProfile(const QString &deviceUUID, const QString &mainFolderName,
+                                          const QString &ownerActionUUID);
+    ProfileData getFolderProfileData(const QString &folderName, const QString &mainFolderPath);
+    bool pasteFolderActionKXProfile(const QString &sourceMainPath, const QString &sourceName,
+                                    const QString &targetMainPath, const QString &targetName);
+    bool pasteFolderActionKXProfile(const QString &sourceName, const QString &targetName);
+    bool deleteFolderActionProfile(const QString &folderName, const QString &mainFolderName);
+    // Where the back key of a new folder sub-scene goes for a model ("column,row").
+    static QString backKeyPosition(const QString &deviceUUID);
+
+    // ---- Imported scenes.
+    ProfileData loadImportedProfile(const QString &folderName);
+    ProfileData loadImportedFolderActionProfile(const QString &mainFolderName, const QString &folderName,
+                                                const QString &newFolderName);
+
+    // ---- Default keys of the Varnok Pro keyboards.
+    void addVarnokProDefaultActionsToProfile(const QString &folderName, const QString &folderPath);
+    ActionData prepareDefaultActionData(const QString &uuid, const QString &position, const QString &image);
+    // The name a plug-in declares for an action type (the plug-in manager answers it).
+    using ActionNameLookup = std::function<QString(const QString &uuid)>;
+    static void setActionNameLookup(ActionNameLookup lookup);
 
     // ---- Action ids and image names.
     QString getTheUniqueActionID();
@@ -199,6 +264,20 @@ private:
     void runScheduledManifestBackup();
 
     void placeStoredAction(QJsonObject &actions, const ActionData &actionData);
+    void registerBindings(const ProfileInformation &profile);
+    void unregisterBindings(const ProfileInformation &profile);
+    void changeListedManifest(const ProfileInformation &profile,
+                              const std::function<void(QJsonObject &root)> &change);
+    void setManifestKey(const QString &folderName, const QString &folderPath, const QString &key,
+                        const QJsonValue &value, const std::function<void(ProfileData &)> &field);
+    ProfileData writePageProfile(const char *operation, const QString &deviceUUID, const QString &mainFolderName,
+                                 const QJsonObject &actions);
+    void takeOverPageChangeKey(const QString &folderName, const QString &folderPath, const QString &deviceUUID);
+    bool pasteFolder(const QString &sourceFolder, const QString &sourceName, const QString &targetFolder,
+                     const QString &targetName, const QString &mainPathForNested, const QString &targetMainName,
+                     QSet<QString> &onCopyPath);
+    bool deleteFolder(const QString &folderName, const QString &mainFolderName, QSet<QString> &visited);
+    void renewActionIds(QJsonObject &actions);
 
     // Members in the order the store's other operations expect.
     bool m_dailySceneBackupPending = false;
@@ -216,6 +295,7 @@ private:
     QString m_clipboardSerial;
     bool m_clipboardFilled = false;
     QSet<QString> m_importedPluginProfiles;
+    QList<ProfileInformation> m_registeredBindings;
 
     // Additions of this store: temporary action forms (store mutex), retry delays, the
     // alternating backup suffix and the backup schedule.

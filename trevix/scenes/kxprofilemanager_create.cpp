@@ -1,0 +1,228 @@
+// Creating and deleting scenes, and settling which scene a device shows.
+#include "kxprofilemanager.h"
+
+#include "common/utilities.h"
+#include "edition/kxcoreconfiguration.h"
+#include "scenes/scenefolders.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+
+namespace {
+
+QString drawSceneFolderName()
+{
+    return QStringLiteral("%1-%2-%3-%4-%5.riDuzoziv")
+        .arg(Utilities::getRandomString(8, true, false), Utilities::getRandomString(4, true, false),
+             Utilities::getRandomString(4, true, false), Utilities::getRandomString(4, true, false),
+             Utilities::getRandomString(12, true, false));
+}
+
+QString native(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+bool ensureFolder(const QString &path, const char *operation)
+{
+    if (QFileInfo(path).isDir() || QDir().mkdir(path))
+        return true;
+    qCritical() << operation << "failed to create folder:" << path;
+    return false;
+}
+
+// A folder name handed to a delete: one path component that is no dot entry.
+bool isSinglePathComponent(const QString &name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
+        && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
+}
+
+} // namespace
+
+QString KXProfileManager::getNewKXProfileName(const QString &parentFolderName)
+{
+    const QString root = Utilities::getTrevixProfilePath();
+    const QString subScenes = parentFolderName.isEmpty()
+        ? QString()
+        : native(root + QLatin1Char('/') + parentFolderName + QStringLiteral("/profiles"));
+    for (;;) {
+        const QString name = drawSceneFolderName();
+        QString candidate = native(root + QLatin1Char('/') + name + QLatin1Char('/'));
+        if (QFileInfo::exists(candidate))
+            continue;
+        if (!subScenes.isEmpty()) {
+            candidate = native(subScenes + QLatin1Char('/') + name + QLatin1Char('/'));
+            if (QFileInfo::exists(candidate))
+                continue;
+        }
+        if (QDir().mkdir(candidate))
+            return name;
+        qCritical() << "getNewKXProfileName" << "failed to create profile folder:" << candidate;
+        return QString();
+    }
+}
+
+ProfileData KXProfileManager::createProfile(const QString &deviceUUID, const QString &serialNumber)
+{
+    if (!Utilities::isSoftwareSupportDevice(deviceUUID))
+        return ProfileData();
+    const QString root = Utilities::getTrevixProfilePath();
+    if (!ensureFolder(root, "createProfile"))
+        return ProfileData();
+    const QString name = getNewKXProfileName(QString());
+    if (name.isEmpty())
+        return ProfileData();
+    const QString folderPath = native(root + QLatin1Char('/') + name);
+    if (!ensureFolder(folderPath, "createProfile") || !ensureFolder(native(folderPath + QStringLiteral("/profiles")), "createProfile")
+        || !ensureFolder(native(folderPath + QStringLiteral("/Images")), "createProfile"))
+        return ProfileData();
+    const QString manifestPath = folderPath + QStringLiteral("/manifest.json");
+
+    ProfileData profile(name, folderPath, manifestPath, QJsonDocument(), QStringLiteral("Pelvane"), deviceUUID,
+                        serialNumber, getNewManifestProfileName(deviceUUID), QStringLiteral("1.0"), QString(),
+                        QString(), 0);
+    QJsonObject manifest{
+        {"Actions", QJsonObject()},       {"DeviceModel", profile.DeviceModel}, {"DeviceUUID", deviceUUID},
+        {"DeviceSerialNumber", serialNumber}, {"Name", profile.Name},       {"Version", profile.Version},
+    };
+    if (deviceUUID == QLatin1String("Trevix[Wimbo]") || deviceUUID == QLatin1String("Bexmoor_HOME")) {
+        manifest.insert(QStringLiteral("ThemeBackground"), QString());
+        manifest.insert(QStringLiteral("ThemeBackgroundCover"), QString());
+        manifest.insert(QStringLiteral("ThemeBackgroundRotateAngle"), 0);
+    }
+    if (deviceUUID == QLatin1String("Trevix-Pexley"))
+        manifest.insert(QStringLiteral("Pages"), QJsonObject{{"Current", name}, {"Pages", QJsonArray{name}}});
+
+    // The scene is listed only once its manifest is on disk: a listed scene can always load.
+    if (!saveJsonSafely(manifestPath, manifest)) {
+        qCritical() << "createProfile" << "failed to save manifest:" << manifestPath;
+        QDir folder(folderPath);
+        folder.rmdir(QStringLiteral("profiles"));
+        folder.rmdir(QStringLiteral("Images"));
+        QDir(root).rmdir(name); // only when nothing else landed in it
+        return ProfileData();
+    }
+    insertManifestProfileName(ProfileInformation(name, folderPath, deviceUUID, profile.Name, QString(), serialNumber));
+    profile.manifest = QJsonDocument(manifest);
+    addTemporaryProfileData(profile);
+    return profile;
+}
+
+ProfileData KXProfileManager::createBtnProfile(const QString &deviceUUID, const QString &serialNumber)
+{
+    if (!Utilities::isSoftwareSupportDevice(deviceUUID))
+        return ProfileData();
+    const QString root = Utilities::getTrevixProfilePath();
+    if (!ensureFolder(root, "createBtnProfile"))
+        return ProfileData();
+    const QString name = QStringLiteral("btn_%1").arg(deviceUUID);
+    const QString folderPath = native(root + QLatin1Char('/') + name);
+    if (!isSinglePathComponent(name) || !ensureFolder(folderPath, "createBtnProfile"))
+        return ProfileData();
+    const QString manifestPath = folderPath + QStringLiteral("/manifest.json");
+    if (QFileInfo::exists(manifestPath)) {
+        qCritical() << "文件已经存在：" << manifestPath;
+        ProfileData profile(name, folderPath, manifestPath, readProfile(manifestPath), QString(), QString(), QString(),
+                            QString(), QString(), QString(), QString(), 0);
+        if (!profile.manifest.isEmpty())
+            profile.DeviceModel = profile.manifest.object().value(QLatin1String("DeviceModel")).toString();
+        addTemporaryProfileData(profile);
+        return profile;
+    }
+    // The button scene is reached by its folder name only; it has no place in the device's
+    // scene list, where it would show up as a scene of no device.
+    ProfileData profile(name, folderPath, manifestPath, QJsonDocument(), QStringLiteral("btn"), QString(), serialNumber,
+                        QString(), QStringLiteral("1.0"), QString(), QString(), 0);
+    const QJsonObject manifest{{"Actions", QJsonObject()}, {"DeviceModel", "btn"}, {"DeviceUUID", ""}};
+    if (!saveJsonSafely(manifestPath, manifest)) {
+        qCritical() << "createBtnProfile" << "failed to save manifest:" << manifestPath;
+        return ProfileData();
+    }
+    profile.manifest = QJsonDocument(manifest);
+    addTemporaryProfileData(profile);
+    return profile;
+}
+
+bool KXProfileManager::deleteProfile(const QString &folderName)
+{
+    if (folderName.isEmpty())
+        return false;
+    const QString root = Utilities::getTrevixProfilePath();
+    const QString scenePath = root + QLatin1Char('/') + folderName;
+    cancelProfileSavesUnder(scenePath);
+    if (!isSinglePathComponent(folderName) || !SceneFolders::isStrictlyInside(scenePath, root)) {
+        qCritical() << "deleteProfile" << "refusing a folder outside the profiles root:" << folderName;
+        return false;
+    }
+    if (!QFileInfo::exists(scenePath))
+        return false;
+
+    const QString subScenes = native(scenePath + QStringLiteral("/profiles"));
+    const QFileInfoList entries = QDir(subScenes).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    for (const QFileInfo &entry : entries) {
+        const QString path = native(subScenes + QLatin1Char('/') + entry.fileName());
+        removeTemporaryProfileData(entry.fileName(), path);
+    }
+    removeTemporaryProfileData(folderName, native(scenePath));
+    Utilities::deleteFileOrFolder(native(scenePath));
+    return !QFileInfo::exists(scenePath) && !QFileInfo(scenePath).isSymLink();
+}
+
+// ---- Which scene a device shows
+
+QJsonDocument KXProfileManager::loadCurrentProfileData()
+{
+    QString device = Utilities::getCurrentDevice();
+    const QString serial = Utilities::getCurrentSerialNumber();
+    QString name;
+    QString path;
+    if (Utilities::isSoftwareSupportDevice(device)) {
+        Utilities::getDeviceConfig(device, name, path, serial);
+    } else {
+        device = KXCoreConfiguration::getDeviceByDeviceInfoName(KXCoreConfiguration::getSupportedDefaultDevice());
+        Utilities::saveCurrentDevice(device);
+    }
+    if (device.isEmpty())
+        return QJsonDocument();
+
+    const bool storedIsUsable = !name.isEmpty() && !path.isEmpty() && QFileInfo::exists(path)
+        && QFileInfo::exists(SceneFolders::manifestPathOf(path));
+    if (!storedIsUsable) {
+        Utilities::saveDeviceConfig(device, QString(), QString(), serial, QString());
+        const QList<ProfileInformation> scenes = getDeviceSerialNumberProfileNameList(device, serial);
+        if (scenes.isEmpty()) {
+            const ProfileData created = createProfile(device, serial);
+            name = created.folderName;
+            path = created.folderPath;
+        } else {
+            name = scenes.first().folderName;
+            path = scenes.first().folderPath;
+        }
+        Utilities::saveDeviceConfig(device, name, path, serial, QString());
+    }
+    return readProfile(SceneFolders::manifestPathOf(path));
+}
+
+ProfileData KXProfileManager::switchProfile(const QString &deviceUUID, QString &folderName, QString &folderPath,
+                                            const QString &serialNumber)
+{
+    ProfileData candidate;
+    if (!folderName.isEmpty() && !folderPath.isEmpty() && QFileInfo::exists(folderPath))
+        candidate = getProfileData(folderName, folderPath);
+    if (folderPath == QLatin1String("PIN_Spec_Path"))
+        return candidate;
+    const QJsonObject root = candidate.manifest.object();
+    if (!candidate.folderName.isEmpty() && !candidate.folderPath.isEmpty()
+        && root.value(QLatin1String("DeviceUUID")).toString() == deviceUUID
+        && root.value(QLatin1String("DeviceSerialNumber")).toString() == serialNumber)
+        return candidate;
+
+    Utilities::saveDeviceConfig(deviceUUID, QString(), QString(), serialNumber, QString());
+    candidate = createProfile(deviceUUID, serialNumber);
+    folderName = candidate.folderName;
+    folderPath = candidate.folderPath;
+    Utilities::saveDeviceConfig(deviceUUID, folderName, folderPath, serialNumber, QString());
+    return candidate;
+}

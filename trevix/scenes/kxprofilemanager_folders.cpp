@@ -1,0 +1,327 @@
+// Folder sub-scenes: the scene a folder key opens, with its back key; finding its parent,
+// copying it with fresh ids and deleting it with what is nested in it. Every folder name
+// followed here comes from a manifest, so only generated names inside the main scene's
+// "profiles" folder are accepted, and a chain of folder links that leads back ends.
+#include "kxprofilemanager.h"
+
+#include "common/utilities.h"
+#include "devicemodels/devicedatasheet.h"
+#include "scenes/scenefolders.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QMutexLocker>
+
+namespace {
+
+const QString kOpenChild = QStringLiteral("com.quenby.trevix.profile.openchild");
+
+QString native(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+bool itemsCarryIds(const QString &uuid)
+{
+    static const QSet<QString> kinds{
+        QStringLiteral("com.quenby.trevix.system.KnobOperatingGroup"),
+        QStringLiteral("com.quenby.trevix.multiactions.toggle"),
+        QStringLiteral("com.quenby.trevix.multiactions.ActionTrigger"),
+        QStringLiteral("com.quenby.trevix.multiactions.ActionWheel"),
+        QStringLiteral("com.quenby.trevix.multiactions.random"),
+        QStringLiteral("com.quenby.trevix.multiactions.routine"),
+    };
+    return kinds.contains(uuid);
+}
+
+// {main}/profiles/{name} when the name is a generated one and the folder stays inside.
+QString subSceneFolder(const QString &mainPath, const QString &name)
+{
+    const QString profiles = native(mainPath + QStringLiteral("/profiles"));
+    const QString folder = SceneFolders::childSceneFolder(profiles, name);
+    if (folder.isEmpty() || !SceneFolders::isStrictlyInside(folder, profiles))
+        return QString();
+    return folder;
+}
+
+QString backImageSource()
+{
+    const QString relative =
+        QStringLiteral("plugins/com.quenby.trevix.profile.backtoparent.doVideva/Images/btn_back@2x.png");
+    const QString beside = QCoreApplication::applicationDirPath() + QLatin1Char('/') + relative;
+    return QFileInfo::exists(beside) ? beside : QStringLiteral(":/") + relative;
+}
+
+} // namespace
+
+QString KXProfileManager::backKeyPosition(const QString &deviceUUID)
+{
+    static const QSet<QString> column0Row2 = {
+        "Trevix[VelkorV2]", "VelkorV25", "VelkorV3", "Drevik", "sovaneVelkorV3", "ParnoxVelkorV3", "VelkorV3E",
+        "FendolV25", "FendolV25E", "FendolV3", "Lembrik", "Sepper", "QARNFendol", "Grelp", "ElbrinE", "QARNElbrin",
+        "OstrelVision02_VelkorV3", "GorrowV3", "QARNVelkorV3", "FelvaroVelkorV3", "TamblePro", "Gorrow",
+        "OstrelVision02", "Pravolin", "Halvu", "Halvu-Pro", "HalvuD", "Dumbre", "KovrelVelkor-ARA", "KovrelVelkor_O"};
+    static const QSet<QString> column2Row2 = {
+        "FenwarKN", "Rumsle", "Fivrel", "KilvaroFrenka", "MarrowenClovan", "KAVESTOVelkorSV3", "LintorV3",
+        "Mrovane_VelkorSV3", "MrovaneE_VelkorSV3", "MrovaneE_Plus", "MrovaneR_VelkorSV3", "HSQYalderV3Device",
+        "HeddroV3Device", "Yalder", "VENTIK-ONE", "VENTIK-ONEVelkorSV3", "FenwarV3", "Fenwar", "HSQ-Yalder", "Morvane",
+        "MorvaneE", "MorvaneR", "VelkorS-R", "QUEMO-STREAM", "TambleProV2", "Tarvol", "QARNVelkorSV3", "Treggo_1V3",
+        "OstrelVelkorsV3", "OstrelVision01", "KovrelVelkorS-ARA", "Lintor", "Brammel", "EDRUV_Pemmit",
+        "Galdric_Pemmit"};
+    static const QSet<QString> column0Row0 = {
+        "Orvo-Tebbin", "KilvaroJubble", "Tebbin-R", "Orvo-Tebbin ", "OstrelS2", "QARNTebbin", "NalvoTebbinV25",
+        "Ismel", "ibrecTebbin", "Quisk", "KAVESTOTebbin", "QUEMODIALV25", "Corvask", "Orvo-TebbinE ",
+        "PELTRIN_TM_Ondry", "Pilvane", "RudvekTebbin", "RudvekTebbinV25", "VENTIK-TWO", "VENTIK-TWOV25",
+        "Orvo-TebbinE", "Selkin", "SelkinE", "SelkinR", "SelkinV25", "SelkinEV25", "SelkinRV25", "TambleProKB",
+        "TazmerMini", "TazmerMiniW", "Marvek", "Sorvand"};
+    static const QSet<QString> pirrelColumn0Row2 = {
+        "Orvo-Pirrel", "Velkor Yelvo", "PELTRIN_TM_Plaskuv", "KilvaroTolsev", "MarrowenClovanG", "sovanePirrel",
+        "OstrelS3", "QARNPirrel", "VENTIKPRO", "PirrelV25", "TirsekEV25", "TirsekV25", "TirsekRV25", "HabrelPirrelV25",
+        "QerranPirrelV25", "PlovanDevice", "Tenvor", "Orvo-PirrelE", "PirrelPro", "MarrowenClovanGMax", "Vandrop",
+        "PirrelProE", "Strund-001", "PELTRIN_TM_PlaskuvP", "Ostrun", "QARNPirrelPro", "TirsekPro", "TirsekEPro",
+        "Nevrok"};
+    const DeviceOriginType family = DeviceDatasheet::getOriginType(deviceUUID);
+    const auto at = [](int column, int row) { return QStringLiteral("%1,%2").arg(column).arg(row); };
+    if (column0Row2.contains(deviceUUID))
+        return at(0, 2);
+    if (family == DeviceOriginType::OriginVelkorS || column2Row2.contains(deviceUUID))
+        return at(2, 2);
+    if (deviceUUID == QLatin1String("Treggo-1"))
+        return at(2, 0);
+    if (column0Row0.contains(deviceUUID))
+        return at(0, 0);
+    if (family == DeviceOriginType::OriginVarnok)
+        return at(1, 1);
+    if (deviceUUID == QLatin1String("Sor-vand") || deviceUUID == QLatin1String("Tazmer")
+        || family == DeviceOriginType::OriginTazmer || deviceUUID == QLatin1String("KilvaroUlvaro")
+        || deviceUUID == QLatin1String("Gaddon") || deviceUUID == QLatin1String("Ulvaro")
+        || deviceUUID == QLatin1String("TazmerE"))
+        return at(0, 0);
+    if (deviceUUID == QLatin1String("Kolsvar"))
+        return at(2, 1);
+    if (pirrelColumn0Row2.contains(deviceUUID))
+        return at(0, 2);
+    if (deviceUUID == QLatin1String("Orvo-Dresk"))
+        return at(2, 0);
+    if (deviceUUID == QLatin1String("Wolvin") || deviceUUID == QLatin1String("Pimora")
+        || deviceUUID == QLatin1String("Vollek") || deviceUUID == QLatin1String("Mollun"))
+        return at(2, 4);
+    return at(0, 0);
+}
+
+ProfileData KXProfileManager::createFolderActionProfile(const QString &deviceUUID, const QString &mainFolderName,
+                                                        const QString &ownerActionUUID)
+{
+    if (mainFolderName.isEmpty() || !SceneFolders::hasSceneSuffix(mainFolderName)
+        || mainFolderName.contains(QLatin1Char('/')) || mainFolderName.contains(QLatin1Char('\\'))) {
+        qCritical() << "配置文件夹路径为空的！";
+        return ProfileData();
+    }
+    const QString profilesDir = native(Utilities::getTrevixProfilePath() + QLatin1Char('/') + mainFolderName
+                                       + QStringLiteral("/profiles"));
+    if (!QFileInfo(profilesDir).isDir() && !QDir().mkdir(profilesDir)) {
+        qCritical() << "createFolderActionProfile" << "failed to create folder:" << profilesDir;
+        return ProfileData();
+    }
+    const QString name = getNewKXProfileName(mainFolderName);
+    if (name.isEmpty())
+        return ProfileData();
+    const QString folderPath = native(profilesDir + QLatin1Char('/') + name);
+    const QString manifestPath = folderPath + QStringLiteral("/manifest.json");
+
+    const QString image = getCustomImagesName(folderPath, QStringLiteral("png"));
+    QDir().mkpath(folderPath + QStringLiteral("/Images"));
+    QFile::copy(backImageSource(), native(folderPath + QStringLiteral("/Images/") + image));
+    QFile::setPermissions(native(folderPath + QStringLiteral("/Images/") + image),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+
+    const StatesData state(image, QString(), QString(), QString(), true, QString(), QString(), QString(), QString(), 8,
+                           false);
+    QJsonObject actions;
+    if (ownerActionUUID != QLatin1String("com.quenby.trevix.actionRing")) {
+        actions.insert(backKeyPosition(deviceUUID),
+                       prepareActionJsonObject(QStringLiteral("Open Folder"), {{QStringLiteral("ProfileUUID"), QString()}},
+                                               0, state, QStringLiteral("com.quenby.trevix.profile.backtoparent")));
+    }
+    const QJsonObject manifest{{"Actions", actions}, {"DeviceModel", "Pelvane"}, {"DeviceUUID", deviceUUID},
+                               {"Name", ""},         {"Version", "1.0"}};
+    if (!saveJsonSafely(manifestPath, manifest)) {
+        qCritical() << "createFolderActionProfile" << "failed to save manifest:" << manifestPath;
+        return ProfileData();
+    }
+    ProfileData profile(name, folderPath, manifestPath, QJsonDocument(manifest), QString(), QString(), QString(),
+                        QString(), QString(), QString(), QString(), 0);
+    addTemporaryProfileData(profile);
+    return profile;
+}
+
+ProfileData KXProfileManager::getFolderProfileData(const QString &folderName, const QString &mainFolderPath)
+{
+    QMutexLocker locker(&m_mutex);
+    if (!folderName.isEmpty()) {
+        const QString needle = native(mainFolderPath);
+        for (const ProfileData &stored : std::as_const(m_loadedProfiles)) {
+            if (!native(stored.folderPath).contains(needle))
+                continue;
+            const ProfileData profile = withTemporaryActions(stored);
+            const QList<ActionData> actions = profile.getActionDataList();
+            for (const ActionData &action : actions) {
+                if (action.Settings.value(QLatin1String("ProfileUUID")).toString() == folderName)
+                    return profile;
+            }
+        }
+    }
+    qCritical() << "Can not find profile";
+    return ProfileData();
+}
+
+void KXProfileManager::renewActionIds(QJsonObject &actions)
+{
+    for (auto it = actions.begin(); it != actions.end(); ++it) {
+        if (!it.value().isObject())
+            continue;
+        QJsonObject action = it.value().toObject();
+        action.insert(QLatin1String("ActionID"), getTheUniqueActionID());
+        if (itemsCarryIds(action.value(QLatin1String("UUID")).toString())) {
+            QJsonArray items = action.value(QLatin1String("Actions")).toArray();
+            for (int i = 0; i < items.size(); ++i) {
+                QJsonObject item = items.at(i).toObject();
+                item.insert(QLatin1String("ActionID"), getTheUniqueActionID());
+                items.replace(i, item);
+            }
+            action.insert(QLatin1String("Actions"), items);
+        }
+        it.value() = action;
+    }
+}
+
+bool KXProfileManager::pasteFolder(const QString &sourceMainPath, const QString &sourceName,
+                                   const QString &targetMainPath, const QString &targetName,
+                                   const QString &unused, const QString &targetMainName, QSet<QString> &onCopyPath)
+{
+    Q_UNUSED(unused);
+    if (sourceMainPath.isEmpty() || sourceName.isEmpty() || targetMainPath.isEmpty() || targetName.isEmpty())
+        return false;
+    const QString source = subSceneFolder(sourceMainPath, sourceName);
+    const QString target = subSceneFolder(targetMainPath, targetName);
+    if (source.isEmpty() || target.isEmpty()) {
+        qCritical() << "pasteFolderActionKXProfile" << "refusing a folder name that is not a scene folder:" << sourceName
+                    << targetName;
+        return false;
+    }
+    if (!QFileInfo(source).isDir() || !QFileInfo::exists(source + QStringLiteral("/manifest.json")))
+        return false;
+    // A folder link that leads back to a sub-scene being copied would never end.
+    const QString sourceKey = QFileInfo(source).canonicalFilePath();
+    if (onCopyPath.contains(sourceKey)) {
+        qCritical() << "pasteFolderActionKXProfile" << "folder links form a cycle at:" << sourceName;
+        return false;
+    }
+    ProfileData profile = getProfileData(sourceName, source);
+    if (profile.manifest.object().isEmpty())
+        return false;
+    onCopyPath.insert(sourceKey);
+
+    QJsonObject root = profile.manifest.object();
+    QJsonObject actions = root.value(QLatin1String("Actions")).toObject();
+    for (auto it = actions.begin(); it != actions.end(); ++it) {
+        if (!it.value().isObject())
+            continue;
+        QJsonObject action = it.value().toObject();
+        action.insert(QLatin1String("ActionID"), getTheUniqueActionID());
+        const QString uuid = action.value(QLatin1String("UUID")).toString();
+        if (uuid == kOpenChild) {
+            QJsonObject settings = action.value(QLatin1String("Settings")).toObject();
+            const QString oldChild = settings.value(QLatin1String("ProfileUUID")).toString();
+            // The nested copy's folder is made in the scene it is copied into.
+            const QString newChild = getNewKXProfileName(targetMainName);
+            if (newChild.isEmpty()
+                || !pasteFolder(sourceMainPath, oldChild, targetMainPath, newChild, QString(), targetMainName,
+                                onCopyPath)) {
+                if (!newChild.isEmpty())
+                    QDir(native(targetMainPath + QStringLiteral("/profiles"))).rmdir(newChild);
+                onCopyPath.remove(sourceKey);
+                return false;
+            }
+            settings.insert(QLatin1String("ProfileUUID"), newChild);
+            action.insert(QLatin1String("Settings"), settings);
+        } else if (itemsCarryIds(uuid)) {
+            QJsonArray items = action.value(QLatin1String("Actions")).toArray();
+            for (int i = 0; i < items.size(); ++i) {
+                QJsonObject item = items.at(i).toObject();
+                item.insert(QLatin1String("ActionID"), getTheUniqueActionID());
+                items.replace(i, item);
+            }
+            action.insert(QLatin1String("Actions"), items);
+        }
+        it.value() = action;
+    }
+    onCopyPath.remove(sourceKey);
+    root.insert(QLatin1String("Actions"), actions);
+    profile.manifest = QJsonDocument(root);
+    profile.folderName = targetName;
+    profile.folderPath = target;
+    profile.manifestPath = target + QStringLiteral("/manifest.json");
+    addTemporaryProfileData(profile);
+    Utilities::copyDirectoryFiles(source, target, false);
+    saveProfile(profile.manifestPath, root);
+    return true;
+}
+
+bool KXProfileManager::pasteFolderActionKXProfile(const QString &sourceMainPath, const QString &sourceName,
+                                                  const QString &targetMainPath, const QString &targetName)
+{
+    QSet<QString> onCopyPath;
+    return pasteFolder(sourceMainPath, sourceName, targetMainPath, targetName, QString(),
+                       QFileInfo(QDir::fromNativeSeparators(targetMainPath)).fileName(), onCopyPath);
+}
+
+bool KXProfileManager::pasteFolderActionKXProfile(const QString &sourceName, const QString &targetName)
+{
+    const QString current = getCurrentMainKXProfilePath();
+    if (current.isEmpty() || sourceName.isEmpty() || targetName.isEmpty())
+        return false;
+    QSet<QString> onCopyPath;
+    return pasteFolder(current, sourceName, current, targetName, QString(), getCurrentMainKXProfileName(), onCopyPath);
+}
+
+bool KXProfileManager::deleteFolder(const QString &folderName, const QString &mainFolderName, QSet<QString> &visited)
+{
+    if (folderName.isEmpty() || mainFolderName.isEmpty())
+        return false;
+    const QString mainPath = native(Utilities::getTrevixProfilePath() + QLatin1Char('/') + mainFolderName);
+    const QString rawPath = native(mainPath + QStringLiteral("/profiles/") + folderName);
+    cancelProfileSavesUnder(rawPath);
+    const QString path = subSceneFolder(mainPath, folderName);
+    if (path.isEmpty()) {
+        qCritical() << "deleteFolderActionProfile" << "refusing a folder name that is not a scene folder:" << folderName;
+        return false;
+    }
+    if (!QFileInfo::exists(path) || visited.contains(folderName))
+        return false;
+    visited.insert(folderName);
+
+    ProfileData profile = getProfileData(folderName, path);
+    if (profile.manifest.isEmpty()) {
+        // Not loaded: its manifest still names the sub-scenes nested in it.
+        profile.manifest = QJsonDocument(Utilities::getManifestJsonData(path));
+    }
+    Utilities::deleteFolder(path);
+    removeTemporaryProfileData(folderName, path);
+    const QList<ActionData> actions = profile.getActionDataList();
+    for (const ActionData &action : actions) {
+        const QString child = action.Settings.value(QLatin1String("ProfileUUID")).toString();
+        if (action.UUID == kOpenChild && !child.isEmpty())
+            deleteFolder(child, mainFolderName, visited);
+    }
+    return true;
+}
+
+bool KXProfileManager::deleteFolderActionProfile(const QString &folderName, const QString &mainFolderName)
+{
+    QSet<QString> visited;
+    return deleteFolder(folderName, mainFolderName, visited);
+}

@@ -1,0 +1,272 @@
+// The per-device scene lists: summaries, application bindings, serial numbers, display
+// order and the theme keys of a scene; and the default names of new scenes.
+#include "kxprofilemanager.h"
+
+#include "common/utilities.h"
+#include "edition/kxcoreconfiguration.h"
+#include "scenes/scenefolders.h"
+
+#include <QDir>
+#include <QMutexLocker>
+
+namespace {
+
+bool isBound(const QString &application)
+{
+    return !application.isEmpty() && application != QLatin1String("*");
+}
+
+int indexIn(const QList<ProfileInformation> &list, const ProfileInformation &profile)
+{
+    for (int i = 0; i < list.size(); ++i) {
+        if (list.at(i).folderName == profile.folderName && list.at(i).folderPath == profile.folderPath)
+            return i;
+    }
+    return -1;
+}
+
+} // namespace
+
+void KXProfileManager::registerBindings(const ProfileInformation &profile)
+{
+    for (const QString &application : profile.AppIdentifiers) {
+        if (!isBound(application))
+            continue;
+        ProfileInformation binding = profile;
+        binding.AppIdentifier = application;
+        m_registeredBindings.append(binding);
+    }
+}
+
+void KXProfileManager::unregisterBindings(const ProfileInformation &profile)
+{
+    for (const QString &application : profile.AppIdentifiers) {
+        if (!isBound(application))
+            continue;
+        for (int i = 0; i < m_registeredBindings.size(); ++i) {
+            const ProfileInformation &binding = m_registeredBindings.at(i);
+            if (binding.folderName == profile.folderName && binding.folderPath == profile.folderPath
+                && binding.AppIdentifier == application) {
+                m_registeredBindings.removeAt(i);
+                break;
+            }
+        }
+    }
+}
+
+void KXProfileManager::insertManifestProfileName(const ProfileInformation &profile)
+{
+    QList<ProfileInformation> &list = m_manifestProfileNames[profile.DeviceUUID];
+    if (indexIn(list, profile) >= 0) {
+        qCritical() << "insertManifestProfileName" << "已存在相同配置文件";
+        return;
+    }
+    list.append(profile);
+    registerBindings(profile);
+}
+
+void KXProfileManager::changeListedManifest(const ProfileInformation &profile,
+                                            const std::function<void(QJsonObject &root)> &change)
+{
+    QList<ProfileInformation> list = m_manifestProfileNames.value(Utilities::getCurrentDevice());
+    const int index = indexIn(list, profile);
+    if (index < 0)
+        return;
+    const ProfileInformation old = list.at(index);
+    list[index] = profile;
+    m_manifestProfileNames.insert(profile.DeviceUUID, list);
+
+    QMutexLocker locker(&m_mutex);
+    const bool loaded = indexOfLoaded(profile.folderName, QDir::toNativeSeparators(profile.folderPath)) >= 0;
+    if (loaded) {
+        modifyLoadedProfile(profile.folderName, profile.folderPath, "changeListedManifest", [&](QJsonObject &root) {
+            change(root);
+            return true;
+        });
+    } else {
+        // The manifest of an encrypted package is written back as a package, not beside it.
+        const QString manifestPath = QDir::toNativeSeparators(SceneFolders::manifestPathOf(profile.folderPath));
+        QJsonObject root = readProfile(manifestPath).object();
+        change(root);
+        saveProfile(manifestPath, QJsonDocument(root));
+    }
+    locker.unlock();
+    unregisterBindings(old);
+    registerBindings(profile);
+}
+
+void KXProfileManager::renameManifestProfileName(const ProfileInformation &profile)
+{
+    changeListedManifest(profile, [&](QJsonObject &root) { root.insert(QLatin1String("Name"), profile.Name); });
+    QMutexLocker locker(&m_mutex);
+    const int index = indexOfLoaded(profile.folderName, QDir::toNativeSeparators(profile.folderPath));
+    if (index >= 0)
+        m_loadedProfiles[index].Name = profile.Name;
+}
+
+void KXProfileManager::saveProfileAppIdentifier(const ProfileInformation &profile)
+{
+    changeListedManifest(profile, [&](QJsonObject &root) {
+        for (int slot = 0; slot < profile.AppIdentifiers.size(); ++slot)
+            root.insert(QStringLiteral("AppIdentifier%1").arg(slot), profile.AppIdentifiers.at(slot));
+        root.insert(QLatin1String("AppIdentifier"), profile.AppIdentifier);
+    });
+}
+
+void KXProfileManager::removeManifestProfileName(const ProfileInformation &profile)
+{
+    auto found = m_manifestProfileNames.find(profile.DeviceUUID);
+    if (found == m_manifestProfileNames.end())
+        return;
+    const int index = indexIn(*found, profile);
+    if (index < 0)
+        return;
+    found->removeAt(index);
+    unregisterBindings(profile);
+}
+
+QHash<QString, QList<ProfileInformation>> KXProfileManager::getManifestProfileNameList() const
+{
+    return m_manifestProfileNames;
+}
+
+void KXProfileManager::updateDeviceProfileData(const QString &deviceUUID, const QList<ProfileInformation> &profiles)
+{
+    m_manifestProfileNames.insert(deviceUUID, profiles);
+}
+
+void KXProfileManager::updateOrderdeviceUUIDManifestProfileNameList(const QString &deviceUUID,
+                                                                    const QList<QString> &folderNames)
+{
+    QList<ProfileInformation> remaining = m_manifestProfileNames.value(deviceUUID);
+    QList<ProfileInformation> ordered;
+    for (const QString &name : folderNames) {
+        for (int i = 0; i < remaining.size(); ++i) {
+            if (remaining.at(i).folderName == name) {
+                ordered.append(remaining.takeAt(i));
+                break;
+            }
+        }
+    }
+    ordered.append(remaining);
+    m_manifestProfileNames.insert(deviceUUID, ordered);
+}
+
+bool KXProfileManager::existedProfileName(const ProfileInformation &profile) const
+{
+    if (profile.Name.isEmpty())
+        return false;
+    for (const ProfileInformation &listed : m_manifestProfileNames.value(profile.DeviceUUID)) {
+        if (listed.Name == profile.Name)
+            return true;
+    }
+    return false;
+}
+
+QList<ProfileInformation> KXProfileManager::getProfileInformationList(const QString &deviceUUID)
+{
+    const QList<ProfileInformation> list = m_manifestProfileNames.value(deviceUUID);
+    QList<QString> names;
+    for (const ProfileInformation &profile : list)
+        names.append(profile.folderName);
+    QList<QString> order = Utilities::getDisplayProfileList(KXCoreConfiguration::getSoftwareUUID(), deviceUUID, names);
+    for (const QString &name : std::as_const(names)) {
+        if (!order.contains(name))
+            order.append(name);
+    }
+    QList<ProfileInformation> result;
+    for (const QString &name : std::as_const(order)) {
+        for (const ProfileInformation &profile : list) {
+            if (profile.folderName == name) {
+                result.append(profile);
+                break;
+            }
+        }
+    }
+    return result;
+}
+
+QList<ProfileInformation> KXProfileManager::getDeviceSerialNumberProfileNameList(const QString &deviceUUID,
+                                                                                 const QString &serialNumber)
+{
+    QList<ProfileInformation> list = m_manifestProfileNames.value(deviceUUID);
+    QList<ProfileInformation> result;
+    for (ProfileInformation &profile : list) {
+        if (!serialNumber.isEmpty() && profile.DeviceSerialNumber.isEmpty()) {
+            profile.DeviceSerialNumber = serialNumber;
+            setManifestKey(profile.folderName, profile.folderPath, QStringLiteral("DeviceSerialNumber"), serialNumber,
+                           [&](ProfileData &record) { record.DeviceSerialNumber = serialNumber; });
+        }
+        if (profile.DeviceSerialNumber == serialNumber || profile.sceneCategory == QLatin1String("TrevixProfileTest"))
+            result.append(profile);
+    }
+    m_manifestProfileNames.insert(deviceUUID, list);
+    return result;
+}
+
+void KXProfileManager::setManifestKey(const QString &folderName, const QString &folderPath, const QString &key,
+                                      const QJsonValue &value, const std::function<void(ProfileData &)> &field)
+{
+    QMutexLocker locker(&m_mutex);
+    const int index = indexOfLoaded(folderName, QDir::toNativeSeparators(folderPath));
+    if (index >= 0) {
+        modifyLoadedProfile(folderName, folderPath, "setManifestKey", [&](QJsonObject &root) {
+            root.insert(key, value);
+            return true;
+        });
+        const int updated = indexOfLoaded(folderName, QDir::toNativeSeparators(folderPath));
+        if (updated >= 0 && field)
+            field(m_loadedProfiles[updated]);
+        return;
+    }
+    // A listed scene that is not loaded: change the manifest on disk, keeping its other keys.
+    const QString manifestPath = QDir::toNativeSeparators(SceneFolders::manifestPathOf(folderPath));
+    if (!QFileInfo::exists(manifestPath))
+        return;
+    QJsonObject root = readProfile(manifestPath).object();
+    root.insert(key, value);
+    saveProfile(manifestPath, QJsonDocument(root));
+}
+
+void KXProfileManager::saveThemeBackground(const QString &value, const QString &folderName, const QString &folderPath)
+{
+    setManifestKey(folderName, folderPath, QStringLiteral("ThemeBackground"), value,
+                   [&](ProfileData &record) { record.ThemeBackground = value; });
+}
+
+void KXProfileManager::saveThemeBackgroundCover(const QString &value, const QString &folderName,
+                                                const QString &folderPath)
+{
+    setManifestKey(folderName, folderPath, QStringLiteral("ThemeBackgroundCover"), value,
+                   [&](ProfileData &record) { record.ThemeBackgroundCover = value; });
+}
+
+void KXProfileManager::saveThemeRotateAngle(int angle, const QString &folderName, const QString &folderPath)
+{
+    setManifestKey(folderName, folderPath, QStringLiteral("ThemeBackgroundRotateAngle"), angle,
+                   [&](ProfileData &record) { record.ThemeBackgroundRotateAngle = angle; });
+}
+
+// ---- Default names of new scenes
+
+QString KXProfileManager::getNewManifestProfileName(const QString &deviceUUID)
+{
+    QSet<QString> taken;
+    for (const ProfileInformation &profile : m_manifestProfileNames.value(deviceUUID))
+        taken.insert(profile.Name);
+    const bool themed = deviceUUID == QLatin1String("Trevix[Wimbo]") || deviceUUID == QLatin1String("Bexmoor_HOME");
+    if (themed) {
+        const QString first = Utilities::getCurrentLanguageSceneName(QStringLiteral("DefaultTheme"),
+                                                                     QStringLiteral("默认主题"));
+        if (!taken.contains(first))
+            return first;
+    }
+    const QString word = themed
+        ? Utilities::getCurrentLanguageSceneName(QStringLiteral("Theme"), QStringLiteral("主题"))
+        : Utilities::getCurrentLanguageSceneName(QStringLiteral("Scene"), QStringLiteral("场景"));
+    for (quint64 number = 1;; ++number) {
+        const QString candidate = QStringLiteral("%1 %2").arg(word).arg(number);
+        if (!taken.contains(candidate))
+            return candidate;
+    }
+}
