@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QMutexLocker>
+#include <QTemporaryDir>
 #include <QTimer>
 
 KXProfileManager *KXProfileManager::s_instance = nullptr;
@@ -30,6 +31,7 @@ KXProfileManager::KXProfileManager()
     : QObject(nullptr)
 {
     qRegisterMetaType<ProfileSaveFailureReport>();
+    connect(this, &KXProfileManager::sigImportProfile_CurrentDev, this, &KXProfileManager::onImportProfile_CurrentDev);
 }
 
 KXProfileManager::~KXProfileManager()

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 #include "keys/actiondata.h"
 #include "scenes/profiledata.h"
@@ -21,6 +22,7 @@
 class QFileInfo;
 class QMessageBox;
 class QTimer;
+class QTemporaryDir;
 
 // The folder of the full scene backups and their state file.
 QString sceneBackupsDirectory();
@@ -172,6 +174,18 @@ public:
     ProfileData loadImportedFolderActionProfile(const QString &mainFolderName, const QString &folderName,
                                                 const QString &newFolderName);
 
+    // ---- Scene exchange and the scene clipboard.
+    bool exportProfile(const QString &folderPath, const QString &targetPath);
+    bool importProfile(const QString &archivePath);
+    bool onImportProfile_CurrentDev(QString archivePath);
+    bool copyProfileToClipboard(const ProfileInformation &profile);
+    bool canPasteProfileFromClipboard(const QString &deviceUUID, const QString &serialNumber) const;
+    bool pasteProfileFromClipboard(const QString &deviceUUID, const QString &serialNumber);
+    void importOriginalProfile(ProfileData &profile);
+    QString getNewManifestProfileCopyName(const QString &deviceUUID, const QString &name, const QString &serialNumber);
+    void importVarnokMultiKeyboradProfile(ProfileData &profile, ProfileInformation &summary);
+    QString clipboardArchivePath() const { return m_clipboardArchivePath; }
+
     // ---- Default keys of the Varnok Pro keyboards.
     void addVarnokProDefaultActionsToProfile(const QString &folderName, const QString &folderPath);
     ActionData prepareDefaultActionData(const QString &uuid, const QString &position, const QString &image);
@@ -278,6 +292,9 @@ private:
                      QSet<QString> &onCopyPath);
     bool deleteFolder(const QString &folderName, const QString &mainFolderName, QSet<QString> &visited);
     void renewActionIds(QJsonObject &actions);
+    QString privateExchangeFolder();
+    bool startImport(const QString &archivePath, bool currentDeviceImport);
+    void completeImport(const QString &folderName, bool currentDeviceImport);
 
     // Members in the order the store's other operations expect.
     bool m_dailySceneBackupPending = false;
@@ -305,6 +322,7 @@ private:
     int m_manifestBackupIntervalMs = 30 * 60 * 1000;
     QTimer *m_manifestBackupTimer = nullptr;
     std::function<QString()> m_actionIdDraw;
+    std::unique_ptr<QTemporaryDir> m_exchangeFolder;
 
     static KXProfileManager *s_instance;
 };

@@ -1,0 +1,316 @@
+// Whole-scene exchange: export to an archive, import from one, and the scene clipboard.
+// Archives from outside are unpacked into a private temporary folder by the checked
+// unpacker and only then copied into a scene folder this store made for them.
+#include "kxprofilemanager.h"
+
+#include "common/languageutilities.h"
+#include "common/utilities.h"
+#include "devicemodels/devicedatasheet.h"
+#include "edition/kxcoreconfiguration.h"
+#include "kxlibrary/zipmanager.h"
+#include "scenes/scenefolders.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QUuid>
+
+#include <memory>
+
+namespace {
+
+QString native(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+QString sevenZipLibraryPath()
+{
+    return native(QCoreApplication::applicationDirPath() + QStringLiteral("/../Frameworks/7z.so"));
+}
+
+bool acceptedSuffix(const QString &path, bool currentDeviceImport)
+{
+    const QString suffix = QFileInfo(path).suffix();
+    const QString lower = suffix.toLower();
+    if (suffix == QLatin1String("trevixProfile") || lower == QLatin1String("polvekprofile")
+        || suffix == QLatin1String("gravosdeckProfile"))
+        return true;
+    if (currentDeviceImport)
+        return false;
+    return suffix == QLatin1String("KXProfile") || lower == QLatin1String("kxprofile");
+}
+
+void releasePacker(const QPointer<ZipManager> &packer)
+{
+    if (packer)
+        packer->deleteLater();
+}
+
+// The folder that holds the unpacked scene: the unpacked folder itself, or its single
+// top-level folder when the archive carried the scene folder as its top entry.
+QString unpackedSceneRoot(const QString &folder)
+{
+    if (QFileInfo::exists(folder + QStringLiteral("/manifest.json"))
+        || QFileInfo::exists(folder + QStringLiteral("/manifest.loadingPackage")))
+        return folder;
+    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    if (entries.size() == 1 && entries.first().isDir() && !entries.first().isSymLink())
+        return entries.first().absoluteFilePath();
+    return folder;
+}
+
+} // namespace
+
+QString KXProfileManager::privateExchangeFolder()
+{
+    if (!m_exchangeFolder) {
+        m_exchangeFolder = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/trevix-scenes-XXXXXX"));
+        QFile::setPermissions(m_exchangeFolder->path(),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    return m_exchangeFolder->isValid() ? m_exchangeFolder->path() : QString();
+}
+
+bool KXProfileManager::exportProfile(const QString &folderPath, const QString &targetPath)
+{
+    if (!QFileInfo::exists(folderPath) || targetPath.isEmpty())
+        return false;
+    const QString privateFolder = privateExchangeFolder();
+    if (privateFolder.isEmpty())
+        return false;
+    // The archive holds the newest edits, also those still waiting for a retried save.
+    flushPendingProfileSavesUnder(folderPath);
+
+    auto *zip = new ZipManager(ZipManager::ZipLibrary, this);
+    zip->set7zipLibraryFilePath(sevenZipLibraryPath());
+    const QPointer<ZipManager> packer(zip);
+    connect(zip, &ZipManager::packageProgress, this, [](const QString &, const QString &) {});
+    connect(zip, &ZipManager::packageInfo, this, [](const QString &text) { qInfo() << text; });
+    connect(zip, &ZipManager::packageFinish, this, [packer, targetPath, privateFolder](const QString &archivePath) {
+        if (!targetPath.isEmpty()) {
+            Utilities::copyFileToPath(archivePath, targetPath, true);
+            QFile::remove(archivePath);
+            if (QDir::fromNativeSeparators(targetPath).startsWith(privateFolder + QLatin1Char('/')))
+                QFile::setPermissions(targetPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        }
+        releasePacker(packer);
+    });
+    connect(zip, &ZipManager::packageError, this, [packer](const QString &text) {
+        qInfo() << text;
+        releasePacker(packer);
+    });
+    // The working archive lies in the store's private folder, never beside the scene.
+    const QString workingArchive = privateFolder + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::WithoutBraces)
+        + QStringLiteral(".zip");
+    zip->package(workingArchive, folderPath, true, QString(), 137);
+    return true;
+}
+
+bool KXProfileManager::startImport(const QString &archivePath, bool currentDeviceImport)
+{
+    if (archivePath.isEmpty()) {
+        qCritical() << "需要导入的配置文件路径为空";
+        return false;
+    }
+    if (!QFileInfo::exists(archivePath) || !acceptedSuffix(archivePath, currentDeviceImport))
+        return false;
+    const QString privateFolder = privateExchangeFolder();
+    if (privateFolder.isEmpty())
+        return false;
+    const QString folderName = getNewKXProfileName(QString());
+    if (folderName.isEmpty())
+        return false;
+    const QString folderPath = native(Utilities::getTrevixProfilePath() + QLatin1Char('/') + folderName);
+    const QString job = privateFolder + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QString workingArchive = job + QStringLiteral(".zip");
+    const QString unpacked = job + QStringLiteral("-unpacked");
+    if (!Utilities::copyFileToPath(QFileInfo(archivePath).absoluteFilePath(), workingArchive, true)) {
+        QDir(Utilities::getTrevixProfilePath()).rmdir(folderName);
+        return false;
+    }
+
+    auto *zip = new ZipManager(ZipManager::SevenZipLibrary, this);
+    zip->set7zipLibraryFilePath(sevenZipLibraryPath());
+    const QPointer<ZipManager> packer(zip);
+    const auto cleanUp = [folderName, unpacked, workingArchive](bool removeSceneFolder) {
+        QDir(unpacked).removeRecursively();
+        QFile::remove(workingArchive);
+        // Only the folder made for this import, and only while it is still empty.
+        if (removeSceneFolder)
+            QDir(Utilities::getTrevixProfilePath()).rmdir(folderName);
+    };
+    connect(zip, &ZipManager::unPackageProgress, this, [](const QString &, const QString &) {});
+    connect(zip, &ZipManager::unPackageError, this,
+            [this, packer, cleanUp, currentDeviceImport](const QString &, const QString &reason, const QString &detail) {
+                qWarning() << "importProfile" << "archive refused:" << reason << detail;
+                if (currentDeviceImport)
+                    ++m_finishedCurrentDeviceImports;
+                cleanUp(true);
+                releasePacker(packer);
+            });
+    connect(zip, &ZipManager::unPackageFinish, this,
+            [this, packer, cleanUp, folderName, folderPath, unpacked, currentDeviceImport](const QString &,
+                                                                                           const QString &) {
+                if (currentDeviceImport)
+                    ++m_finishedCurrentDeviceImports;
+                const bool copied = Utilities::copyDirectoryFiles(unpackedSceneRoot(unpacked), folderPath, true);
+                cleanUp(false);
+                if (copied)
+                    completeImport(folderName, currentDeviceImport);
+                else
+                    Utilities::deleteFolder(folderPath);
+                releasePacker(packer);
+            });
+    zip->unPackage(workingArchive, unpacked, QByteArrayLiteral("utf-8"), QString(), true);
+    return true;
+}
+
+bool KXProfileManager::importProfile(const QString &archivePath)
+{
+    return startImport(archivePath, false);
+}
+
+bool KXProfileManager::onImportProfile_CurrentDev(QString archivePath)
+{
+    return startImport(archivePath, true);
+}
+
+void KXProfileManager::completeImport(const QString &folderName, bool currentDeviceImport)
+{
+    const QString folderPath = native(Utilities::getTrevixProfilePath() + QLatin1Char('/') + folderName);
+    ProfileData profile = loadImportedProfile(folderName);
+    importOriginalProfile(profile);
+    if (profile.folderName.isEmpty() || profile.folderPath.isEmpty()) {
+        Utilities::deleteFolder(folderPath);
+        return;
+    }
+    const QString device = Utilities::getCurrentDevice();
+    const QString serial = Utilities::getCurrentSerialNumber();
+    QJsonObject root = profile.manifest.object();
+    ProfileInformation summary(profile.folderName, profile.folderPath, profile.DeviceUUID, profile.Name, QString(),
+                               profile.DeviceSerialNumber);
+    if (currentDeviceImport) {
+        root.insert(QLatin1String("AppIdentifier"), QString());
+        root.insert(QLatin1String("Name"), profile.Name);
+        profile.manifest = QJsonDocument(root);
+        saveProfileData(profile);
+        insertManifestProfileName(summary);
+        return;
+    }
+    summary.Name = getNewManifestProfileCopyName(profile.DeviceUUID, profile.Name, QString());
+    importVarnokMultiKeyboradProfile(profile, summary);
+    root = profile.manifest.object();
+    summary.NameTag = root.value(QLatin1String("NameTag")).toString();
+    if (!summary.NameTag.isEmpty())
+        summary.Name = LanguageUtilities::instance()->getTranslation(summary.NameTag, summary.Name, QString());
+    root.insert(QLatin1String("AppIdentifier"), QString());
+    for (int slot = 0; slot < summary.AppIdentifiers.size(); ++slot)
+        root.insert(QStringLiteral("AppIdentifier%1").arg(slot), summary.AppIdentifiers.at(slot));
+    root.insert(QLatin1String("AppIdentifier3"), QString());
+    root.insert(QLatin1String("DeviceSerialNumber"), summary.DeviceSerialNumber);
+    root.insert(QLatin1String("Name"), summary.Name);
+    profile.Name = summary.Name;
+    if (device == profile.DeviceUUID) {
+        profile.DeviceSerialNumber = serial;
+        summary.DeviceSerialNumber = serial;
+        root.insert(QLatin1String("DeviceSerialNumber"), serial);
+    }
+    profile.manifest = QJsonDocument(root);
+    saveProfileData(profile);
+    insertManifestProfileName(summary);
+    if (device == profile.DeviceUUID)
+        emit sigImportProfile(profile.DeviceUUID, summary);
+}
+
+void KXProfileManager::importOriginalProfile(ProfileData &profile)
+{
+    const QString device = Utilities::getCurrentDevice();
+    if (profile.folderName.isEmpty() || !DeviceDatasheet::isSameOriginType(device, profile.DeviceUUID))
+        return;
+    profile.DeviceUUID = device;
+    profile.DeviceSerialNumber = Utilities::getCurrentSerialNumber();
+    if (profile.manifest.isObject()) {
+        QJsonObject root = profile.manifest.object();
+        root.insert(QLatin1String("DeviceUUID"), profile.DeviceUUID);
+        root.insert(QLatin1String("DeviceSerialNumber"), profile.DeviceSerialNumber);
+        profile.manifest = QJsonDocument(root);
+    }
+    saveProfileData(profile);
+}
+
+QString KXProfileManager::getNewManifestProfileCopyName(const QString &deviceUUID, const QString &name,
+                                                        const QString &serialNumber)
+{
+    QSet<QString> taken;
+    for (const ProfileInformation &profile : getDeviceSerialNumberProfileNameList(deviceUUID, serialNumber))
+        taken.insert(profile.Name);
+    if (!taken.contains(name))
+        return name;
+    const QString copyText =
+        LanguageUtilities::instance()->getTranslation(QStringLiteral("ACopyOf"), QStringLiteral(" 的副本"), QString());
+    QString candidate = name + copyText;
+    for (int counter = 1; taken.contains(candidate); ++counter)
+        candidate = QStringLiteral("%1%2 %3").arg(name, copyText).arg(counter);
+    return candidate;
+}
+
+void KXProfileManager::importVarnokMultiKeyboradProfile(ProfileData &profile, ProfileInformation &summary)
+{
+    const DeviceOriginType family = DeviceDatasheet::getOriginType(profile.DeviceUUID);
+    if (profile.Name == summary.Name
+        || (family != DeviceOriginType::OriginVarnok && family != DeviceOriginType::OriginTolvane)
+        || profile.Name != QLatin1String("Keyboard"))
+        return;
+    summary.Name = QStringLiteral("Keyboard_");
+    profile.Name = summary.Name;
+    QJsonObject root = profile.manifest.object();
+    root.remove(QLatin1String("IsKeyBoard"));
+    root.insert(QLatin1String("Name"), summary.Name);
+    profile.manifest = QJsonDocument(root);
+    saveProfileData(profile);
+}
+
+// ---- The scene clipboard
+
+bool KXProfileManager::copyProfileToClipboard(const ProfileInformation &profile)
+{
+    const QString privateFolder = privateExchangeFolder();
+    if (privateFolder.isEmpty())
+        return false;
+    const QString extension = KXCoreConfiguration::getSoftwareUUID() == QLatin1String("GRAVOS_DECK")
+        ? QStringLiteral(".gravosdeckProfile")
+        : QStringLiteral(".KXProfile");
+    // The clipboard lives in the store's private folder (owner only) rather than the
+    // shared temporary folder: it holds everything the scene's keys type and open.
+    const QString path = native(privateFolder + QStringLiteral("/TrevixSceneClipboard_")
+                                + QUuid::createUuid().toString(QUuid::WithoutBraces) + extension);
+    if (!exportProfile(profile.folderPath, path)) {
+        QFile::remove(path);
+        return false;
+    }
+    if (!m_clipboardArchivePath.isEmpty())
+        QFile::remove(m_clipboardArchivePath);
+    m_clipboardArchivePath = path;
+    m_clipboardDevice = Utilities::getCurrentDevice();
+    m_clipboardSerial = Utilities::getCurrentSerialNumber();
+    m_clipboardFilled = true;
+    return true;
+}
+
+bool KXProfileManager::canPasteProfileFromClipboard(const QString &deviceUUID, const QString &serialNumber) const
+{
+    if (!m_clipboardFilled || m_clipboardArchivePath.isEmpty() || !QFileInfo::exists(m_clipboardArchivePath))
+        return false;
+    return deviceUUID == m_clipboardDevice && serialNumber == m_clipboardSerial;
+}
+
+bool KXProfileManager::pasteProfileFromClipboard(const QString &deviceUUID, const QString &serialNumber)
+{
+    if (!canPasteProfileFromClipboard(deviceUUID, serialNumber))
+        return false;
+    return importProfile(m_clipboardArchivePath);
+}

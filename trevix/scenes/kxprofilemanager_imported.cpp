@@ -1,0 +1,220 @@
+// Loading scenes that arrived from outside, and the default keys of the Varnok Pro keyboards.
+#include "kxprofilemanager.h"
+
+#include "common/utilities.h"
+#include "devicemodels/devicedatasheet.h"
+#include "scenes/scenefolders.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+
+namespace {
+
+QString native(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+KXProfileManager::ActionNameLookup &actionNameLookup()
+{
+    static KXProfileManager::ActionNameLookup lookup;
+    return lookup;
+}
+
+} // namespace
+
+ProfileData KXProfileManager::loadImportedProfile(const QString &folderName)
+{
+    if (folderName.isEmpty() || !SceneFolders::hasSceneSuffix(folderName) || folderName.contains(QLatin1Char('/'))
+        || folderName.contains(QLatin1Char('\\'))) {
+        qCritical() << "无法识别当前配置文件";
+        return ProfileData();
+    }
+    const QString folderPath = native(Utilities::getTrevixProfilePath() + QLatin1Char('/') + folderName);
+    ProfileData profile(folderName, folderPath, SceneFolders::manifestPathOf(folderPath), QJsonDocument(), QString(),
+                        QString(), QString(), QString(), QString(), QString(), QString(), 0);
+    if (!QFileInfo::exists(profile.manifestPath)) {
+        profile.folderName.clear();
+        profile.folderPath.clear();
+        profile.manifestPath.clear();
+        return profile;
+    }
+    profile.manifest = readProfile(profile.manifestPath);
+    const QString subScenes = native(folderPath + QStringLiteral("/profiles"));
+    const QStringList subSceneNames = QDir(subScenes).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+
+    if (!profile.manifest.isEmpty()) {
+        QJsonObject root = profile.manifest.object();
+        const auto text = [&root](const char *key) { return root.value(QLatin1String(key)).toString(); };
+        profile.DeviceModel = text("DeviceModel");
+        profile.DeviceUUID = text("DeviceUUID");
+        profile.Name = text("Name");
+        profile.Version = text("Version");
+        profile.ThemeBackground = text("ThemeBackground");
+        profile.ThemeBackgroundCover = text("ThemeBackgroundCover");
+        profile.ThemeBackgroundRotateAngle = root.value(QLatin1String("ThemeBackgroundRotateAngle")).toInt(0);
+        profile.DeviceSerialNumber.clear();
+
+        QJsonObject pages = root.value(QLatin1String("Pages")).toObject();
+        QJsonArray list = pages.value(QLatin1String("Pages")).toArray();
+        if (!pages.isEmpty() && !list.isEmpty()) {
+            for (int i = 0; i < list.size(); ++i) {
+                const QString element = list.at(i).toString();
+                if (subSceneNames.contains(element))
+                    continue;
+                const QString current = pages.value(QLatin1String("Current")).toString();
+                if (current.isEmpty() || !list.contains(QJsonValue(current)) || element == current)
+                    pages.insert(QLatin1String("Current"), folderName);
+                list.replace(i, folderName);
+                pages.insert(QLatin1String("Pages"), list);
+                break;
+            }
+            root.insert(QLatin1String("Pages"), pages);
+        }
+        if (needToTranslateProfileName(profile))
+            root.insert(QLatin1String("Name"), profile.Name);
+        // An imported scene is a scene of its own: plug-ins address keys by their ids.
+        QJsonObject actions = root.value(QLatin1String("Actions")).toObject();
+        renewActionIds(actions);
+        if (root.contains(QLatin1String("Actions")))
+            root.insert(QLatin1String("Actions"), actions);
+        profile.manifest = QJsonDocument(root);
+        saveProfile(profile.manifestPath, profile.manifest);
+        root.insert(QLatin1String("DeviceSerialNumber"), QString());
+        profile.manifest = QJsonDocument(root);
+        saveProfile(profile.manifestPath, profile.manifest);
+    }
+    addTemporaryProfileData(profile);
+
+    for (const QString &name : subSceneNames) {
+        if (!SceneFolders::hasSceneSuffix(name))
+            continue;
+        const ProfileData subScene = loadFolderActionProfile(folderName, name);
+        if (subScene.manifest.isEmpty())
+            continue;
+        modifyLoadedProfile(subScene.folderName, subScene.folderPath, "loadImportedProfile", [this](QJsonObject &root) {
+            QJsonObject actions = root.value(QLatin1String("Actions")).toObject();
+            if (actions.isEmpty())
+                return false;
+            renewActionIds(actions);
+            root.insert(QLatin1String("Actions"), actions);
+            return true;
+        });
+    }
+    return profile;
+}
+
+ProfileData KXProfileManager::loadImportedFolderActionProfile(const QString &mainFolderName, const QString &folderName,
+                                                              const QString &newFolderName)
+{
+    const QString root = Utilities::getTrevixProfilePath();
+    const QString mainPath = native(root + QLatin1Char('/') + mainFolderName);
+    const QString profiles = native(mainPath + QStringLiteral("/profiles"));
+    const QString source = SceneFolders::childSceneFolder(profiles, folderName);
+    const QString target = SceneFolders::childSceneFolder(profiles, newFolderName);
+    if (!SceneFolders::hasSceneSuffix(mainFolderName) || mainFolderName.contains(QLatin1Char('/'))
+        || mainFolderName.contains(QLatin1Char('\\')) || source.isEmpty() || target.isEmpty()
+        || !SceneFolders::isStrictlyInside(source, profiles) || !SceneFolders::isStrictlyInside(target, profiles)) {
+        qCritical() << "无法识别当前配置文件";
+        return ProfileData();
+    }
+    if (!Utilities::copyDirectoryFiles(source, target, true))
+        return ProfileData();
+    Utilities::deleteDir(source);
+
+    ProfileData profile(newFolderName, target, SceneFolders::manifestPathOf(target), QJsonDocument(), QString(),
+                        QString(), QString(), QString(), QString(), QString(), QString(), 0);
+    if (!QFileInfo::exists(profile.manifestPath)) {
+        profile.folderName.clear();
+        profile.folderPath.clear();
+        profile.manifestPath.clear();
+        return profile;
+    }
+    profile.manifest = readProfile(profile.manifestPath);
+    if (profile.manifest.isEmpty()) {
+        addTemporaryProfileData(profile);
+        return profile;
+    }
+    QHash<QString, QString> renamed;
+    QJsonObject manifest = profile.manifest.object();
+    QJsonObject actions = manifest.value(QLatin1String("Actions")).toObject();
+    for (auto it = actions.begin(); it != actions.end(); ++it) {
+        QJsonObject action = it.value().toObject();
+        action.insert(QLatin1String("ActionID"), getTheUniqueActionID());
+        if (action.value(QLatin1String("UUID")).toString() == QLatin1String("com.quenby.trevix.profile.openchild")) {
+            QJsonObject settings = action.value(QLatin1String("Settings")).toObject();
+            const QString oldChild = settings.value(QLatin1String("ProfileUUID")).toString();
+            if (SceneFolders::isGeneratedSceneFolderName(oldChild) && !renamed.contains(oldChild)) {
+                const QString newChild = getNewKXProfileName(mainFolderName);
+                if (!newChild.isEmpty()) {
+                    settings.insert(QLatin1String("ProfileUUID"), newChild);
+                    renamed.insert(oldChild, newChild);
+                }
+            } else if (renamed.contains(oldChild)) {
+                settings.insert(QLatin1String("ProfileUUID"), renamed.value(oldChild));
+            }
+            action.insert(QLatin1String("Settings"), settings);
+        }
+        it.value() = action;
+    }
+    manifest.insert(QLatin1String("Actions"), actions);
+    profile.manifest = QJsonDocument(manifest);
+    saveProfile(profile.manifestPath, profile.manifest);
+    addTemporaryProfileData(profile);
+
+    const QStringList entries = QDir(profiles).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &entry : entries) {
+        if (SceneFolders::hasSceneSuffix(entry) && renamed.contains(entry)) {
+            const QString newChild = renamed.take(entry);
+            // The nested folder was made empty by getNewKXProfileName; the move fills it.
+            loadImportedFolderActionProfile(mainFolderName, entry, newChild);
+        }
+    }
+    return profile;
+}
+
+// ---- Default keys of the Varnok Pro keyboards
+
+void KXProfileManager::setActionNameLookup(ActionNameLookup lookup)
+{
+    actionNameLookup() = std::move(lookup);
+}
+
+ActionData KXProfileManager::prepareDefaultActionData(const QString &uuid, const QString &position,
+                                                      const QString &image)
+{
+    ActionData action(-1, -1, QString(), QJsonArray(), QString(), QString(), QString(), 0, QJsonArray(), QJsonArray(),
+                      true, false, QString(), QString(), false, true, true);
+    action.ActionID = getTheUniqueActionID();
+    action.Controller.clear();
+    action.Name = actionNameLookup() ? actionNameLookup()(uuid) : QString();
+    action.Settings = QJsonObject();
+    action.State = 0;
+    action.States = QJsonArray{QJsonObject{{"Image", image}}};
+    action.UUID = uuid;
+    action.coordinates = position;
+    return action;
+}
+
+void KXProfileManager::addVarnokProDefaultActionsToProfile(const QString &folderName, const QString &folderPath)
+{
+    if (DeviceDatasheet::getOriginType(Utilities::getCurrentDevice()) != DeviceOriginType::OriginVarnok)
+        return;
+    struct DefaultKey
+    {
+        const char *position;
+        const char *uuid;
+        const char *image;
+    };
+    static const DefaultKey keys[] = {
+        {"3,0", "com.quenby.trevix.profile.rotate", ""},
+        {"3,1", "com.quenby.trevix.touchbar.volume", "Images/volume/btn_media_volume_varnok_default"},
+        {"4,1", "com.quenby.trevix.page.change", ""},
+    };
+    for (const DefaultKey &key : keys) {
+        onInsertAction(folderName, folderPath,
+                       prepareDefaultActionData(QLatin1String(key.uuid), QLatin1String(key.position),
+                                                QLatin1String(key.image)));
+    }
+}
