@@ -121,6 +121,7 @@ bool KXProfileManager::startImport(const QString &archivePath, bool currentDevic
     const QString privateFolder = privateExchangeFolder();
     if (privateFolder.isEmpty())
         return false;
+    QDir().mkpath(Utilities::getTrevixProfilePath());
     const QString folderName = getNewKXProfileName(QString());
     if (folderName.isEmpty())
         return false;

@@ -1,0 +1,224 @@
+#include "scenetestsupport.h"
+
+#include "testenvironment.h"
+
+#include <QJsonArray>
+#include <QSignalSpy>
+#include <QtEndian>
+
+using namespace SceneTest;
+
+namespace {
+
+quint32 crc32Of(const QByteArray &data)
+{
+    quint32 crc = 0xFFFFFFFFu;
+    for (char byte : data) {
+        crc ^= quint8(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+void put16(QByteArray &out, quint16 value) { out.append(char(value & 0xFF)).append(char(value >> 8)); }
+void put32(QByteArray &out, quint32 value)
+{
+    put16(out, quint16(value & 0xFFFF));
+    put16(out, quint16(value >> 16));
+}
+
+// A stored (uncompressed) zip archive with entry names exactly as given, so tests can hand
+// the importer what a hostile archive would hold.
+QByteArray zipWith(const QList<QPair<QByteArray, QByteArray>> &entries)
+{
+    QByteArray archive;
+    QByteArray directory;
+    for (const auto &[name, content] : entries) {
+        const quint32 offset = quint32(archive.size());
+        const quint32 crc = crc32Of(content);
+        put32(archive, 0x04034b50); put16(archive, 20); put16(archive, 0); put16(archive, 0); put16(archive, 0);
+        put16(archive, 0); put32(archive, crc); put32(archive, quint32(content.size())); put32(archive, quint32(content.size()));
+        put16(archive, quint16(name.size())); put16(archive, 0);
+        archive.append(name).append(content);
+        put32(directory, 0x02014b50); put16(directory, 20); put16(directory, 20); put16(directory, 0); put16(directory, 0);
+        put16(directory, 0); put16(directory, 0); put32(directory, crc); put32(directory, quint32(content.size()));
+        put32(directory, quint32(content.size())); put16(directory, quint16(name.size())); put16(directory, 0);
+        put16(directory, 0); put16(directory, 0); put16(directory, 0); put32(directory, 0); put32(directory, offset);
+        directory.append(name);
+    }
+    const quint32 directoryOffset = quint32(archive.size());
+    archive.append(directory);
+    put32(archive, 0x06054b50); put16(archive, 0); put16(archive, 0); put16(archive, quint16(entries.size()));
+    put16(archive, quint16(entries.size())); put32(archive, quint32(directory.size())); put32(archive, directoryOffset);
+    put16(archive, 0);
+    return archive;
+}
+
+class SceneExchange : public StoreTest
+{
+protected:
+    void SetUp() override
+    {
+        StoreTest::SetUp();
+        Utilities::saveCurrentDevice(QStringLiteral("Trevix-Pexley"));
+    }
+    QStringList sceneFolders() { return QDir(profilesRoot()).entryList(QDir::Dirs | QDir::NoDotAndDotDot); }
+    bool waitForScenes(int count)
+    {
+        return processEventsUntil([&] { return store->getManifestProfileNameList().value(QStringLiteral("Trevix-Pexley")).size() >= count; });
+    }
+};
+
+} // namespace
+
+TEST_F(SceneExchange, ExportedSceneImportsAsANewSceneWithNewIds)
+{
+    const ProfileData original = store->createProfile(QStringLiteral("Trevix-Pexley"), QString());
+    ActionData key;
+    key.coordinates = QStringLiteral("0,0");
+    key.ActionID = QStringLiteral("original-id");
+    key.UUID = QStringLiteral("com.quenby.trevix.hotkey");
+    ASSERT_TRUE(store->onInsertAction(original.folderName, original.folderPath, key));
+    writeFile(original.folderPath + QStringLiteral("/Images/state.png"), "image");
+    QJsonObject withExtra = readJson(original.manifestPath);
+    withExtra.insert(QStringLiteral("motionGraphModeRandom"), true);
+    ASSERT_TRUE(store->onInsertProfile(original.folderName, original.folderPath, withExtra));
+
+    const QString archive = TestEnvironment::currentHome() + QStringLiteral("/exported.trevixProfile");
+    ASSERT_TRUE(store->exportProfile(original.folderPath, archive));
+    ASSERT_TRUE(processEventsUntil([&] { return QFileInfo::exists(archive); }));
+    EXPECT_TRUE(QDir(profilesRoot()).entryList({QStringLiteral("*.zip")}, QDir::Files).isEmpty()) << "no working archive in the profiles root";
+
+    QSignalSpy imported(store, &KXProfileManager::sigImportProfile);
+    ASSERT_TRUE(store->importProfile(archive));
+    ASSERT_TRUE(waitForScenes(2));
+    ASSERT_EQ(imported.count(), 1);
+    const ProfileInformation summary = imported.at(0).at(1).value<ProfileInformation>();
+    EXPECT_NE(summary.folderName, original.folderName);
+    EXPECT_TRUE(summary.Name.startsWith(original.Name) && summary.Name != original.Name)
+        << "a name that a scene without serial number bears gets the copy suffix";
+    const QJsonObject copy = readJson(summary.folderPath + QStringLiteral("/manifest.json"));
+    EXPECT_TRUE(copy.value(QStringLiteral("motionGraphModeRandom")).toBool()) << "unknown keys travel along";
+    const QString newId = copy.value(QStringLiteral("Actions")).toObject().value(QStringLiteral("0,0")).toObject()
+                              .value(QStringLiteral("ActionID")).toString();
+    EXPECT_FALSE(newId.isEmpty());
+    EXPECT_NE(newId, QStringLiteral("original-id"));
+    EXPECT_EQ(readFile(summary.folderPath + QStringLiteral("/Images/state.png")), QByteArray("image"));
+    EXPECT_EQ(readJson(original.manifestPath).value(QStringLiteral("Actions")).toObject().value(QStringLiteral("0,0")).toObject()
+                  .value(QStringLiteral("ActionID")).toString(), QStringLiteral("original-id"));
+
+    EXPECT_FALSE(store->importProfile(TestEnvironment::currentHome() + QStringLiteral("/exported.zip")));
+    EXPECT_FALSE(store->importProfile(QString()));
+}
+
+TEST_F(SceneExchange, CraftedArchivesAreRefusedAndLeaveNothingBehind)
+{
+    const QByteArray manifest = QJsonDocument(basicManifest()).toJson();
+    const QString outside = TestEnvironment::currentHome() + QStringLiteral("/.local/share/Quenby/Trevix/evil");
+    const QList<QList<QPair<QByteArray, QByteArray>>> archives = {
+        {{"manifest.json", manifest}, {"../../evil/manifest.json", manifest}},
+        {{"/tmp/absolute-evil/manifest.json", manifest}},
+        {{"Images/../../../evil/x", "x"}},
+    };
+    const QStringList before = sceneFolders();
+    int index = 0;
+    for (const auto &entries : archives) {
+        const QString path = TestEnvironment::currentHome() + QStringLiteral("/crafted%1.KXProfile").arg(++index);
+        writeFile(path, zipWith(entries));
+        ASSERT_TRUE(store->importProfile(path));
+    }
+    // Every import ends: wait until the empty scene folders made for them are gone again.
+    ASSERT_TRUE(processEventsUntil([&] { return sceneFolders() == before; }));
+    EXPECT_FALSE(QFileInfo::exists(outside));
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/tmp/absolute-evil")));
+    EXPECT_TRUE(store->getManifestProfileNameList().value(QStringLiteral("Trevix-Pexley")).isEmpty());
+}
+
+TEST_F(SceneExchange, ArchiveWithoutAManifestLeavesNoSceneFolder)
+{
+    const QString path = TestEnvironment::currentHome() + QStringLiteral("/empty.trevixProfile");
+    writeFile(path, zipWith({{"readme.txt", "nothing here"}}));
+    const QStringList before = sceneFolders();
+    ASSERT_TRUE(store->importProfile(path));
+    ASSERT_TRUE(processEventsUntil([&] { return sceneFolders() == before; }));
+}
+
+TEST_F(SceneExchange, ClipboardPastesOnlyForTheDeviceAndSerialItWasCopiedFrom)
+{
+    Utilities::setSettingsValue(QStringLiteral("TrevixCurrentDevice/Trevix-Pexley/SerialNumber"), QStringLiteral("S1"));
+    const ProfileData scene = store->createProfile(QStringLiteral("Trevix-Pexley"), QStringLiteral("S1"));
+    const ProfileInformation summary(scene.folderName, scene.folderPath, scene.DeviceUUID, scene.Name, QString(), QStringLiteral("S1"));
+    ASSERT_TRUE(store->copyProfileToClipboard(summary));
+    EXPECT_FALSE(store->canPasteProfileFromClipboard(QStringLiteral("Trevix-Pexley"), QStringLiteral("S1")))
+        << "not before the archive is written";
+    ASSERT_TRUE(processEventsUntil([&] { return QFileInfo::exists(store->clipboardArchivePath()); }));
+    EXPECT_TRUE(store->canPasteProfileFromClipboard(QStringLiteral("Trevix-Pexley"), QStringLiteral("S1")));
+    EXPECT_FALSE(store->canPasteProfileFromClipboard(QStringLiteral("Trevix-Pexley"), QStringLiteral("S2")));
+    EXPECT_FALSE(store->canPasteProfileFromClipboard(QStringLiteral("Trevix[Velkor]"), QStringLiteral("S1")));
+    EXPECT_FALSE(store->pasteProfileFromClipboard(QStringLiteral("Trevix-Pexley"), QStringLiteral("S2")));
+
+    const QFileInfo archive(store->clipboardArchivePath());
+    EXPECT_FALSE(archive.absolutePath() == QDir::tempPath()) << "the clipboard lives in a private folder";
+    EXPECT_EQ(archive.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther), 0);
+    EXPECT_EQ(QFileInfo(archive.absolutePath()).permissions() & (QFileDevice::ReadOther | QFileDevice::ExeOther), 0);
+
+    ASSERT_TRUE(store->pasteProfileFromClipboard(QStringLiteral("Trevix-Pexley"), QStringLiteral("S1")));
+    ASSERT_TRUE(waitForScenes(2));
+    ASSERT_TRUE(store->pasteProfileFromClipboard(QStringLiteral("Trevix-Pexley"), QStringLiteral("S1")));
+    ASSERT_TRUE(waitForScenes(3)) << "pasting does not use the clipboard up";
+
+    const QString path = store->clipboardArchivePath();
+    KXProfileManager::release();
+    EXPECT_FALSE(QFileInfo::exists(path)) << "the clipboard archive ends with the store";
+    store = KXProfileManager::instance();
+}
+
+TEST_F(SceneExchange, ScenesOfADeviceFollowTheStoredDisplayOrder)
+{
+    const QString device = QStringLiteral("Trevix[Velkor]");
+    const QList<QString> names{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
+    for (const QString &name : names)
+        store->insertManifestProfileName(ProfileInformation(name, QStringLiteral("/p/") + name, device, name, QString(), QString()));
+    const auto order = [&](const QString &id) {
+        QStringList result;
+        for (const ProfileInformation &profile : store->getProfileInformationList(id))
+            result.append(profile.folderName);
+        return result;
+    };
+    EXPECT_EQ(order(device), QStringList(names));
+    store->updateOrderdeviceUUIDManifestProfileNameList(device, {QStringLiteral("c"), QStringLiteral("a"), QStringLiteral("zz")});
+    EXPECT_EQ(store->getManifestProfileNameList().value(device).at(0).folderName, QStringLiteral("c"));
+
+    // A device id that holds quotes and brackets is a table name, never SQL.
+    const QString hostile = QStringLiteral("x\"]; DROP TABLE \"Trevix[Velkor]\";--");
+    for (const QString &name : names)
+        store->insertManifestProfileName(ProfileInformation(name, QStringLiteral("/q/") + name, hostile, name, QString(), QString()));
+    EXPECT_EQ(order(hostile), QStringList(names));
+    EXPECT_EQ(order(device), QStringList(names)) << "the other device's stored order is still there";
+}
+
+TEST_F(SceneExchange, SerialNumbersAreGivenToScenesWithoutOne)
+{
+    const ProfileData withSerial = store->createProfile(QStringLiteral("Trevix-Pexley"), QStringLiteral("S1"));
+    const ProfileData withoutSerial = store->createProfile(QStringLiteral("Trevix-Pexley"), QString());
+    const QList<ProfileInformation> forS2 = store->getDeviceSerialNumberProfileNameList(QStringLiteral("Trevix-Pexley"), QStringLiteral("S2"));
+    ASSERT_EQ(forS2.size(), 1);
+    EXPECT_EQ(forS2.first().folderName, withoutSerial.folderName);
+    EXPECT_EQ(readJson(withoutSerial.manifestPath).value(QStringLiteral("DeviceSerialNumber")).toString(), QStringLiteral("S2"));
+    EXPECT_EQ(store->getDeviceSerialNumberProfileNameList(QStringLiteral("Trevix-Pexley"), QStringLiteral("S1")).first().folderName,
+              withSerial.folderName);
+
+    ProfileInformation renamed = store->getManifestProfileNameList().value(QStringLiteral("Trevix-Pexley")).first();
+    renamed.Name = QStringLiteral("Renamed");
+    renamed.AppIdentifiers = QStringList{QStringLiteral("org.example.editor"), QStringLiteral("*"), QString()};
+    store->saveProfileAppIdentifier(renamed);
+    EXPECT_EQ(store->registeredApplicationBindings().size(), 1);
+    store->renameManifestProfileName(renamed);
+    const QJsonObject manifest = readJson(withSerial.manifestPath);
+    EXPECT_EQ(manifest.value(QStringLiteral("Name")).toString(), QStringLiteral("Renamed"));
+    EXPECT_EQ(manifest.value(QStringLiteral("AppIdentifier0")).toString(), QStringLiteral("org.example.editor"));
+    EXPECT_EQ(manifest.value(QStringLiteral("DeviceModel")).toString(), QStringLiteral("Pelvane")) << "other keys are kept";
+    store->removeManifestProfileName(renamed);
+    EXPECT_TRUE(store->registeredApplicationBindings().isEmpty());
+}
