@@ -454,7 +454,7 @@ Result unpack(const UnpackRequest &request, const Hooks &hooks)
     if (surveyed.topComponents.size() == 1 && surveyed.topIsFolder)
         result.topName = *surveyed.topComponents.constBegin();
     else
-        result.topName = QFileInfo(request.destinationFolder).fileName();
+        result.topName = QFileInfo(QDir::cleanPath(request.destinationFolder)).fileName();
     return result;
 }
 

@@ -2,7 +2,6 @@
 
 #include "kxlibrary/archiveengine.h"
 
-#include <QFile>
 #include <QMetaObject>
 #include <QPointer>
 #include <QThreadPool>
@@ -13,7 +12,6 @@ struct ZipManager::Job
     enum Kind { Pack, Unpack } kind = Pack;
     ArchiveEngine::PackRequest pack;
     ArchiveEngine::UnpackRequest unpack;
-    bool removeArchiveWhenDone = false;
     ArchiveEngine::Result result;
 };
 
@@ -61,8 +59,7 @@ void ZipManager::package(const QString &archivePath, const QString &folderPath, 
 }
 
 void ZipManager::unPackage(const QString &archivePath, const QString &destinationFolder,
-                           const QByteArray &nameEncoding, const QString &password,
-                           bool removeArchiveWhenDone)
+                           const QByteArray &nameEncoding, const QString &password, bool flag)
 {
     auto job = std::make_shared<Job>();
     job->kind = Job::Unpack;
@@ -71,7 +68,7 @@ void ZipManager::unPackage(const QString &archivePath, const QString &destinatio
     job->unpack.nameEncoding = nameEncoding;
     job->unpack.password = password;
     job->unpack.limits = {m_limits.maxEntries, m_limits.maxEntryBytes, m_limits.maxTotalBytes};
-    job->removeArchiveWhenDone = removeArchiveWhenDone;
+    Q_UNUSED(flag)
     startJob(job);
 }
 
@@ -105,8 +102,6 @@ void ZipManager::startJob(std::shared_ptr<Job> job)
             QMetaObject::invokeMethod(this, [this, text] { emit packageInfo(text); }, Qt::QueuedConnection);
         };
         job->result = packing ? ArchiveEngine::pack(job->pack, hooks) : ArchiveEngine::unpack(job->unpack, hooks);
-        if (job->result.ok && !packing && job->removeArchiveWhenDone)
-            QFile::remove(job->unpack.archivePath);
         QMetaObject::invokeMethod(this, [this, job] {
             m_busy = false;
             deliver(job);

@@ -58,13 +58,12 @@ public:
 
     // Unpacks archivePath into destinationFolder (created when missing; existing files of the
     // same names are replaced). nameEncoding names the character set of entry names that carry
-    // no Unicode flag ("utf-8" when empty). removeArchiveWhenDone: delete the archive file after
-    // a successful unpacking (callers pass a working copy).
+    // no Unicode flag ("utf-8" when empty). The archive itself is never removed; the last
+    // argument is accepted for the callers that pass one and changes nothing.
     // unPackageFinish carries the destination and the name of the archive's single top-level
     // folder, or the destination's own folder name when the archive has several top entries.
     void unPackage(const QString &archivePath, const QString &destinationFolder,
-                   const QByteArray &nameEncoding, const QString &password,
-                   bool removeArchiveWhenDone);
+                   const QByteArray &nameEncoding, const QString &password, bool flag = false);
 
     // Stops the running job; it then reports packageError or unPackageError.
     void cancel();

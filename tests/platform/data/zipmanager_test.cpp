@@ -71,10 +71,10 @@ protected:
     }
 
     // Unpacks and returns (error count, finish count) after insisting on one result.
-    ResultWatcher *unpack(ZipManager &zip, const QString &archive, const QString &dest, bool remove = false)
+    ResultWatcher *unpack(ZipManager &zip, const QString &archive, const QString &dest, bool flag = false)
     {
         watcher = std::make_unique<ResultWatcher>(zip);
-        zip.unPackage(archive, dest, "utf-8", QString(), remove);
+        zip.unPackage(archive, dest, "utf-8", QString(), flag);
         EXPECT_EQ(watcher->waitForResults(), 1);
         return watcher.get();
     }
@@ -327,17 +327,38 @@ TEST_F(ZipManagerTest, FailedPackKeepsTheOldArchive)
     EXPECT_EQ(readFile(home() + QStringLiteral("/keep.zip")), QByteArray("previous archive"));
 }
 
-TEST_F(ZipManagerTest, RemovesTheWorkingCopyOnlyAfterSuccess)
+TEST_F(ZipManagerTest, TopNameAndTheArchiveStaysWhateverTheFlag)
 {
-    const QString archive = home() + QStringLiteral("/copy.zip");
-    ASSERT_TRUE(writeCraftedArchive(archive, {{QStringLiteral("top/a.txt"), CraftedEntry::File, "a", {}},
-                                              {QStringLiteral("top/b/c.txt"), CraftedEntry::File, "c", {}}}));
-    ZipManager zip(ZipManager::SevenZipLibrary);
-    ResultWatcher *result = unpack(zip, archive, home() + QStringLiteral("/plugins"), true);
-    ASSERT_EQ(result->unpackFinish.count(), 1);
-    EXPECT_EQ(result->unpackFinish.at(0).at(1).toString(), QStringLiteral("top")) << "single top folder names the result";
-    EXPECT_FALSE(QFile::exists(archive));
-    EXPECT_EQ(readFile(home() + QStringLiteral("/plugins/top/b/c.txt")), QByteArray("c"));
+    const QString single = home() + QStringLiteral("/single.zip");
+    ASSERT_TRUE(writeCraftedArchive(single, {{QStringLiteral("com.x.doVideva/a.txt"), CraftedEntry::File, "a", {}},
+                                             {QStringLiteral("com.x.doVideva/b/c.txt"), CraftedEntry::File, "c", {}}}));
+    const QString flat = home() + QStringLiteral("/flat.zip");
+    ASSERT_TRUE(writeCraftedArchive(flat, {{QStringLiteral("manifest.json"), CraftedEntry::File, "{}", {}},
+                                           {QStringLiteral("Images/x.png"), CraftedEntry::File, "x", {}}}));
+    struct Case
+    {
+        QString archive;
+        QString dest;
+        bool flag;
+        QString topName;
+    };
+    const QList<Case> cases = {
+        {single, home() + QStringLiteral("/plugins/tmp/"), true, QStringLiteral("com.x.doVideva")},
+        {single, home() + QStringLiteral("/plugins2"), false, QStringLiteral("com.x.doVideva")},
+        {flat, home() + QStringLiteral("/profiles/N7"), true, QStringLiteral("N7")},
+        {flat, home() + QStringLiteral("/Theme/tmp/Dark.kxtheme/"), false, QStringLiteral("Dark.kxtheme")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.dest.toStdString());
+        ZipManager zip(ZipManager::SevenZipLibrary);
+        ResultWatcher *result = unpack(zip, c.archive, c.dest, c.flag);
+        ASSERT_EQ(result->unpackFinish.count(), 1);
+        EXPECT_EQ(result->unpackFinish.at(0).at(0).toString(), c.dest);
+        EXPECT_EQ(result->unpackFinish.at(0).at(1).toString(), c.topName);
+        EXPECT_TRUE(QFile::exists(c.archive));
+    }
+    EXPECT_EQ(readFile(home() + QStringLiteral("/plugins/tmp/com.x.doVideva/b/c.txt")), QByteArray("c"));
+    EXPECT_EQ(readFile(home() + QStringLiteral("/profiles/N7/Images/x.png")), QByteArray("x"));
 }
 
 TEST_F(ZipManagerTest, SecondJobWhileBusyIsRefusedAfterTheCallReturns)
