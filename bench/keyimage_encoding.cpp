@@ -1,6 +1,7 @@
 // Time to compose and encode one key image of 96 x 96 pixels within 3000 bytes, the request
 // the key image composition makes for most models, for three kinds of picture. Reports the
 // encodes each image needed, the payload size and how many needed reduced detail.
+#include "common/utilities.h"
 #include "devicemodels/keyimageencoder.h"
 
 #include <QGuiApplication>
@@ -9,6 +10,7 @@
 #include <QPainter>
 #include <QRadialGradient>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -103,6 +105,22 @@ void run(benchmark::State &state, const QImage &background)
     state.counters["reduced_detail"] = benchmark::Counter(double(reduced) / double(qMax<qint64>(1, images)));
 }
 
+// The whole call the composition makes, with its settings-store reads (rotation records).
+void BM_KeyImagePhotoThroughUtilities(benchmark::State &state)
+{
+    const QImage background = photo();
+    qint64 bytes = 0, images = 0;
+    for (auto _ : state) {
+        QImage key = compose(background);
+        const QByteArray payload =
+            Utilities::getImageByteArrayData(QStringLiteral("Trevix[VelkorSV3]"), QStringLiteral("SN"), key, kBudget);
+        benchmark::DoNotOptimize(payload.constData());
+        bytes += payload.size();
+        ++images;
+    }
+    state.counters["payload_bytes"] = benchmark::Counter(double(bytes) / double(qMax<qint64>(1, images)));
+}
+
 void BM_KeyImagePhoto(benchmark::State &state) { run(state, photo()); }
 void BM_KeyImageFlatIcon(benchmark::State &state) { run(state, flatIcon()); }
 void BM_KeyImageNoise(benchmark::State &state) { run(state, noise()); }
@@ -112,11 +130,17 @@ void BM_KeyImageNoise(benchmark::State &state) { run(state, noise()); }
 BENCHMARK(BM_KeyImagePhoto)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_KeyImageFlatIcon)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_KeyImageNoise)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KeyImagePhotoThroughUtilities)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A settings store of its own, never the user's.
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/.local/share")).toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toUtf8());
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
