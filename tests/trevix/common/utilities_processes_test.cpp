@@ -7,6 +7,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QMutex>
+#include <QPixmap>
 #include <QProcess>
 #include <QSemaphore>
 #include <QStandardPaths>
@@ -248,4 +249,37 @@ TEST(UtilitiesProcesses, SendsOneHttpRequestWithTheChosenMethod)
         EXPECT_TRUE(request.startsWith(QByteArray(c.verb) + " /hook HTTP/1.1")) << request.left(60).constData();
         EXPECT_TRUE(request.toLower().contains("content-type: application/json")) << c.verb;
     }
+}
+
+TEST(UtilitiesProcesses, ApplicationNamesAndIcons)
+{
+    const QString home = TestEnvironment::currentHome();
+    const QString entry = writeDesktopFile(QStringLiteral("named.desktop"), "[Desktop Entry]\nType=Application\nName=Named App\nExec=x\n");
+    QDir().mkpath(home + QStringLiteral("/Tools.app"));
+    const QString document = home + QStringLiteral("/archive.tar.gz");
+    QFile(document).open(QIODevice::WriteOnly);
+    const QString link = home + QStringLiteral("/dangling");
+    ASSERT_TRUE(QFile::link(home + QStringLiteral("/nowhere"), link));
+
+    const struct {
+        QString path;
+        QString name;
+        bool bundle;
+        bool mayHaveIcon;
+    } cases[] = {
+        {entry, QStringLiteral("Named App"), true, true},
+        {home + QStringLiteral("/Tools.app"), QStringLiteral("Tools"), true, true},
+        {document, QStringLiteral("archive.tar"), false, true},
+        {home + QStringLiteral("/missing.bin"), QStringLiteral("missing"), false, false},
+        {QStringLiteral("None"), QStringLiteral("None"), false, false},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(Utilities::getApplicationFileName(c.path), c.name) << c.path.toStdString();
+        EXPECT_EQ(Utilities::isApplicationBundle(c.path), c.bundle) << c.path.toStdString();
+        if (!c.mayHaveIcon)
+            EXPECT_TRUE(Utilities::getApplicationIcon(c.path).isNull()) << c.path.toStdString();
+    }
+    // A link counts even when its target is gone; it must not fail.
+    const QPixmap icon = Utilities::getApplicationIcon(link);
+    EXPECT_LE(icon.width(), 256);
 }
