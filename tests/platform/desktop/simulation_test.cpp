@@ -4,6 +4,7 @@
 #include "kxlibrary/simulatedkeyboardevent.h"
 #include "kxlibrary/simulatedmouseevent.h"
 #include "kxlibrary/utilitiesmac.h"
+#include "os/quartzmouse.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -226,4 +227,35 @@ TEST(ScaledScreen, PositionsAreQtPositions)
     child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=ScaledScreen.*")});
     ASSERT_TRUE(child.waitForFinished(60000));
     EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().toStdString();
+}
+
+TEST_F(MouseSimulation, QuartzDragPressesMovesAndReleases)
+{
+    struct DragProbe : ProbeWindow
+    {
+        QList<QPoint> moves;
+        void mouseMoveEvent(QMouseEvent *event) override
+        {
+            if (event->buttons() & Qt::LeftButton)
+                moves << event->position().toPoint();
+        }
+    };
+    DragProbe drag;
+    ASSERT_TRUE(drag.showAndFocus());
+    const QPoint from = drag.mapToGlobal(QPoint(30, 30));
+    const QPoint to = drag.mapToGlobal(QPoint(200, 150));
+    QuartzMouse::press(from);
+    QuartzMouse::move(to);
+    QuartzMouse::release(to);
+    ASSERT_TRUE(waitUntil([&] { return drag.clicks.size() >= 2; }));
+    EXPECT_EQ(drag.clicks[0].pos, QPoint(30, 30));
+    EXPECT_TRUE(drag.clicks[0].press);
+    EXPECT_EQ(drag.clicks[1].pos, QPoint(200, 150));
+    EXPECT_FALSE(drag.clicks[1].press);
+    ASSERT_FALSE(drag.moves.isEmpty());
+    EXPECT_EQ(drag.moves.last(), QPoint(200, 150));
+
+    // A point beyond every screen lands on the primary screen's edge.
+    QuartzMouse::move(QPoint(5000, 5000));
+    EXPECT_TRUE(waitUntil([] { return QCursor::pos() == QPoint(1919, 1079); }));
 }
