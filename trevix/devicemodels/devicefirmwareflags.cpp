@@ -36,8 +36,10 @@ bool DeviceFirmwareFlags::isNewFirmware(const QString &modelKey, const QString &
     QReadLocker locker(&m_lock);
     if (serialNumber.isEmpty() || modelKey.isEmpty())
         return m_lastRecorded;
+    // A device recorded under its serial number has its own answer; any other falls back to
+    // the device recorded last (writers that name only the model key record that way).
     const auto it = m_flags.constFind(deviceKey(modelKey, serialNumber));
-    return it != m_flags.cend() ? it.value() : false;
+    return it != m_flags.cend() ? it.value() : m_lastRecorded;
 }
 
 void DeviceFirmwareFlags::forgetDevice(const QString &modelKey, const QString &serialNumber)

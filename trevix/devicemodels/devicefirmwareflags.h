@@ -19,8 +19,9 @@ public:
     // The firmware text as the device reports it: "V25" or "V3", in any letter case.
     void recordFirmwareVersion(const QString &modelKey, const QString &serialNumber, const QString &versionText);
 
-    // The flag of one device. With an empty serial number (callers that do not know the
-    // device): the flag of the device recorded last. False when nothing was recorded.
+    // The flag of one device. For a device not recorded under its serial number, and with
+    // an empty serial number: the flag of the device recorded last. False when nothing was
+    // recorded.
     bool isNewFirmware(const QString &modelKey = QString(), const QString &serialNumber = QString()) const;
 
     void forgetDevice(const QString &modelKey, const QString &serialNumber);

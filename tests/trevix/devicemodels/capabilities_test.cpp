@@ -160,6 +160,7 @@ TEST(FeatureLists, MotionGraphRules)
 
     EXPECT_FALSE(Utilities::isSupportMotionGraphDevices("Trevix[Mundrik]", "V3"));
     EXPECT_FALSE(Utilities::isSupportMotionGraphDevices("GryndelUrmask", "V3"));
+    DeviceFirmwareFlags::instance().recordFirmwareVersion("GryndelUrmask", "G2", "V2.9");
     DeviceFirmwareFlags::instance().recordFirmwareVersion("GryndelUrmask", "G1", "v25");
     EXPECT_TRUE(Utilities::isSupportMotionGraphDevices("GryndelUrmask", "", "G1"));
     EXPECT_FALSE(Utilities::isSupportMotionGraphDevices("GryndelUrmask", "", "G2"));

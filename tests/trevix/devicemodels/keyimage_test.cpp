@@ -167,8 +167,12 @@ TEST_F(KeyImageSizes, FirmwareFlagsAcrossThreads)
     for (auto &reader : readers)
         reader.join();
     flags.setNewFirmware("DunvelV3", "S1", true);
+    flags.setNewFirmware("DunvelV3", "S2", false);
     EXPECT_TRUE(flags.isNewFirmware("DunvelV3", "S1"));
-    EXPECT_FALSE(flags.isNewFirmware("DunvelV3", "never-seen"));
+    EXPECT_FALSE(flags.isNewFirmware("DunvelV3", "never-seen")) << "falls back to the device recorded last";
+    flags.setNewFirmware("Trevix[Mundrik]", QString(), true); // a writer that names the model only
+    EXPECT_TRUE(flags.isNewFirmware("DunvelV3", "never-seen"));
+    EXPECT_FALSE(flags.isNewFirmware("DunvelV3", "S2"));
 }
 
 using KeyImageEncoding = KeyImageTest;
@@ -270,6 +274,7 @@ TEST_F(KeyImageEncoding, SettingsStoreDrivesTheTurns)
     decoded = QImage::fromData(Utilities::getImageByteArrayData("Gravlo", "SN1", picture, 9000));
     EXPECT_EQ(topLeftColour(decoded), QStringLiteral("yellow"));
 
+    DeviceFirmwareFlags::instance().recordFirmwareVersion("PennoxE", "P2", "FW_V2_01");
     DeviceFirmwareFlags::instance().recordFirmwareVersion("PennoxE", "P1", "FW_V25_01");
     decoded = QImage::fromData(Utilities::getImageByteArrayData("PennoxE", "P1", picture, 9000));
     EXPECT_EQ(topLeftColour(decoded), QStringLiteral("green"));
