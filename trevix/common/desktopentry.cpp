@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QStandardPaths>
 #include <QTextStream>
 
@@ -41,6 +42,11 @@ DesktopEntry::DesktopEntry(const QString &filePath)
     QTextStream stream(&file);
     bool inMainGroup = false;
     QString name;
+    // The name in the desktop's language when the entry has one: Name[de_DE], then Name[de].
+    const QString locale = QLocale::system().name();
+    const QString fullKey = QStringLiteral("Name[%1]").arg(locale);
+    const QString languageKey = QStringLiteral("Name[%1]").arg(locale.section(QLatin1Char('_'), 0, 0));
+    QString fullName, languageName;
     while (!stream.atEnd()) {
         const QString line = stream.readLine().trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
@@ -60,6 +66,10 @@ DesktopEntry::DesktopEntry(const QString &filePath)
             m_type = value;
         else if (key == QLatin1String("Name"))
             name = value;
+        else if (key == fullKey)
+            fullName = value;
+        else if (key == languageKey)
+            languageName = value;
         else if (key == QLatin1String("Icon"))
             m_icon = value;
         else if (key == QLatin1String("Exec"))
@@ -69,7 +79,8 @@ DesktopEntry::DesktopEntry(const QString &filePath)
         else if (key == QLatin1String("Hidden") || key == QLatin1String("NoDisplay"))
             m_hidden = m_hidden || value == QLatin1String("true");
     }
-    m_name = name;
+    if (!name.isEmpty())
+        m_name = !fullName.isEmpty() ? fullName : (!languageName.isEmpty() ? languageName : name);
 }
 
 QStringList DesktopEntry::commandLine() const

@@ -56,7 +56,7 @@ public:
 
     static QString defaultProfilesRoot(); // keeps its trailing separator
 
-    // Application-wide choices (defaults in brackets in docs/common.md).
+    // Application-wide choices (keys and defaults: docs/common.md).
     static QString getCurrentDevice();
     static void saveRotationAngle(int angle);
     static void saveRotationAngleDevice(const QString &model, const QString &serial, qint64 angle);

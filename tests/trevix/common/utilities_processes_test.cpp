@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QLocale>
 #include <QMutex>
 #include <QPixmap>
 #include <QProcess>
@@ -282,4 +283,16 @@ TEST(UtilitiesProcesses, ApplicationNamesAndIcons)
     // A link counts even when its target is gone; it must not fail.
     const QPixmap icon = Utilities::getApplicationIcon(link);
     EXPECT_LE(icon.width(), 256);
+}
+
+TEST(UtilitiesProcesses, DesktopEntryNameFollowsTheDesktopLanguage)
+{
+    const QString language = QLocale::system().name().section(QLatin1Char('_'), 0, 0);
+    const QString path = writeDesktopFile(QStringLiteral("localized.desktop"),
+                                          QStringLiteral("[Desktop Entry]\nType=Application\nName=Plain\nName[%1]=Local\nName[xx]=Other\n")
+                                              .arg(language).toUtf8());
+    EXPECT_EQ(DesktopEntry(path).name(), QStringLiteral("Local"));
+    const QString onlyOther = writeDesktopFile(QStringLiteral("other.desktop"),
+                                               "[Desktop Entry]\nType=Application\nName[xx]=Other\n");
+    EXPECT_FALSE(DesktopEntry(onlyOther).isValid()) << "an entry needs its plain Name";
 }
