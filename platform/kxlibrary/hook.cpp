@@ -49,6 +49,7 @@ private:
     int m_wakeFd;
     Hook *m_hook = nullptr;
     std::atomic<bool> m_stopping{false};
+    bool m_motionPending = false;   // motions are coalesced: one position per batch of events
     std::mutex m_selectionMutex;
     std::condition_variable m_selectionApplied;
     quint64 m_requested = 0;
@@ -213,7 +214,7 @@ void HookListener::handle(XIRawEvent *event)
     }
     case XI_RawMotion:
         if (m_hook->isMouseHookEnabled())
-            reportPointer();
+            m_motionPending = true;
         return;
     default:
         return;
@@ -234,6 +235,15 @@ void HookListener::run()
                 XFreeEventData(m_display, cookie);
             }
         }
+        if (m_motionPending) {
+            m_motionPending = false;
+            if (m_hook->isMouseHookEnabled())
+                reportPointer();
+        }
+        // A round trip above may have read further events into Xlib's queue, where poll()
+        // cannot see them.
+        if (XEventsQueued(m_display, QueuedAfterFlush) > 0)
+            continue;
         if (::poll(fds, 2, -1) < 0)
             continue;
         if (fds[1].revents & POLLIN) {
