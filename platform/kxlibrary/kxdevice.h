@@ -180,7 +180,7 @@ public:
     bool isScreenOff() const;
     virtual void enterSleep();
     // User activity restarts the screen-off timer and wakes a sleeping screen.
-    virtual void noteUserActivity(qint64 value = -1);
+    virtual void noteUserActivity(qint64 value);
     virtual void resetSleepTimer(qint64 value = -1);
     virtual void noteUserActivity();
     virtual void updateUploadLogoState(bool uploading, bool showAfterUpload);

@@ -307,6 +307,12 @@ TEST_F(SessionTest, ScreenOffTimerFollowsSettingsAndActivity)
     EXPECT_FALSE(device->isScreenOff());
     EXPECT_EQ(refresh.size(), 1);
     EXPECT_TRUE(device->isScreenOffTimerActive());
+    // Both activity calls the program makes wake a sleeping screen.
+    device->enterSleep();
+    device->noteUserActivity();
+    EXPECT_FALSE(device->isScreenOff());
+    EXPECT_EQ(refresh.size(), 2);
+    EXPECT_EQ(off.size(), 2);
 
     for (qint64 never : {KXDevice::kScreenOffNever, KXDevice::kScreenOffFollowSystem}) {
         device->applyScreenOffTime(never);
@@ -386,4 +392,47 @@ TEST(SimulatedDeviceSelection, CommandLineWinsOverTheSetting)
         EXPECT_EQ(KXSimulatedDeviceHub::requestedModel(c.arguments, c.setting), c.expected)
             << c.arguments.join(' ').toStdString();
     EXPECT_EQ(KXSimulatedDeviceHub::settingKey(), QStringLiteral("Device/SimulateDevice"));
+}
+
+TEST_F(SessionTest, EveryNameOfAWriteQueuesTheSameWay)
+{
+    openDevice();
+    using Single = void (KXDevice::*)(const ImageStruct &, bool);
+    using List = void (KXDevice::*)(const QList<ImageStruct> &, bool);
+    const QList<QPair<const char *, Single>> singles{
+        {"submitRecord", &KXDevice::submitRecord},
+        {"submitRequest", &KXDevice::submitRequest},
+        {"writeCommand", &KXDevice::writeCommand},
+        {"writeImageStruct", &KXDevice::writeImageStruct},
+        {"submitImageStruct", &KXDevice::submitImageStruct},
+        {"sendCommandRecord", &KXDevice::sendCommandRecord},
+        {"sendControlPacket", &KXDevice::sendControlPacket},
+        {"submitRecordDirect", &KXDevice::submitRecordDirect},
+    };
+    const QList<QPair<const char *, List>> lists{
+        {"submitRecordList", &KXDevice::submitRecordList},
+        {"submitRequests", &KXDevice::submitRequests},
+        {"submitImageStructList", &KXDevice::submitImageStructList},
+        {"sendImageStructs", &KXDevice::sendImageStructs},
+    };
+    QList<QByteArray> expected;
+    for (const auto &[name, write] : singles) {
+        (device.get()->*write)(packet(name), false);
+        ASSERT_TRUE(simulated->waitForRequests(expected.size() + 1, kWaitMs)) << name;
+        expected << name;
+    }
+    for (const auto &[name, write] : lists) {
+        (device.get()->*write)({packet(QByteArray(name) + "/1"), packet(QByteArray(name) + "/2")}, false);
+        expected << QByteArray(name) + "/1" << QByteArray(name) + "/2";
+    }
+    ASSERT_TRUE(simulated->waitForRequests(expected.size(), kWaitMs));
+    QList<QByteArray> received;
+    for (const KXSimulatedRequest &request : simulated->requests())
+        received << request.record.payload;
+    EXPECT_EQ(received, expected);
+    EXPECT_EQ(device->getTrailingRecord(), device->imageFollowUpRecord());
+    device->setScreenBrightness(30, false);
+    EXPECT_EQ(device->currentBrightness(), 30);
+    device->applyBrightness(60, false);
+    EXPECT_EQ(device->getBrightness(), 60);
 }
