@@ -4,4 +4,4 @@
 source "$(dirname "$0")/common.sh"
 install_missing_packages
 configure_and_build
-exec "$BUILD_DIR/trevix/Trevix" "$@"
+exec "$BUILD_DIR/trevix/Trevix" --simulate-device-if-absent Tazmer "$@"

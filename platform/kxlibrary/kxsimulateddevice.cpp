@@ -381,17 +381,31 @@ KXSimulatedDeviceHub &KXSimulatedDeviceHub::instance()
     return hub;
 }
 
-QString KXSimulatedDeviceHub::requestedModel(const QStringList &arguments, const QString &settingValue)
+QString KXSimulatedDeviceHub::optionValue(const QStringList &arguments, const QString &option, bool *found)
 {
-    const QString option = commandLineOption();
+    if (found)
+        *found = false;
     for (int i = 0; i < arguments.size(); ++i) {
         const QString &argument = arguments.at(i);
-        if (argument == option)
+        if (argument == option) {
+            if (found)
+                *found = true;
             return i + 1 < arguments.size() ? arguments.at(i + 1).trimmed() : QString();
-        if (argument.startsWith(option + QLatin1Char('=')))
+        }
+        if (argument.startsWith(option + QLatin1Char('='))) {
+            if (found)
+                *found = true;
             return argument.mid(option.size() + 1).trimmed();
+        }
     }
-    return settingValue.trimmed();
+    return {};
+}
+
+QString KXSimulatedDeviceHub::requestedModel(const QStringList &arguments, const QString &settingValue)
+{
+    bool found = false;
+    const QString model = optionValue(arguments, commandLineOption(), &found);
+    return found ? model : settingValue.trimmed();
 }
 
 std::shared_ptr<KXSimulatedDevice> KXSimulatedDeviceHub::attach(const KXSimulatedDeviceSpec &spec)

@@ -134,6 +134,9 @@ public:
     // The model asked for: "--simulate-device <model>" or "--simulate-device=<model>" wins
     // over the setting's value. Empty when neither names one.
     static QString requestedModel(const QStringList &arguments, const QString &settingValue);
+    // The value of "<option> <value>" or "<option>=<value>" among the arguments; found tells
+    // whether the option is there at all.
+    static QString optionValue(const QStringList &arguments, const QString &option, bool *found = nullptr);
 
     std::shared_ptr<KXSimulatedDevice> attach(const KXSimulatedDeviceSpec &spec);
     void detach(const std::shared_ptr<KXSimulatedDevice> &device);

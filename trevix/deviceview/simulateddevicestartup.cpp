@@ -2,8 +2,11 @@
 
 #include "common/utilities.h"
 #include "devicemodels/devicedatasheet.h"
+#include "kxlibrary/kxdevice.h"
 
 #include <QRegularExpression>
+
+#include <algorithm>
 
 std::optional<KXSimulatedDeviceSpec> SimulatedDeviceStartup::specForModel(const QString &modelKey)
 {
@@ -29,13 +32,25 @@ std::optional<KXSimulatedDeviceSpec> SimulatedDeviceStartup::specForModel(const 
     return spec;
 }
 
+bool SimulatedDeviceStartup::anySupportedDevice(const QList<QJsonObject> &devices)
+{
+    return std::any_of(devices.cbegin(), devices.cend(), [](const QJsonObject &device) {
+        return !device.value(QStringLiteral("Simulated")).toBool()
+            && !DeviceDatasheet::getDeviceUUIDByVpid(quint32(device.value(QStringLiteral("VID")).toInt()),
+                                                     quint32(device.value(QStringLiteral("PID")).toInt())).isEmpty();
+    });
+}
+
 std::shared_ptr<KXSimulatedDevice> SimulatedDeviceStartup::attachRequested(const QStringList &arguments,
                                                                             QString *error)
 {
-    const QString model = KXSimulatedDeviceHub::requestedModel(
+    QString model = KXSimulatedDeviceHub::requestedModel(
         arguments, Utilities::settingsValue(KXSimulatedDeviceHub::settingKey()).toString());
-    if (model.isEmpty())
-        return nullptr;
+    if (model.isEmpty()) {
+        model = KXSimulatedDeviceHub::optionValue(arguments, fallbackOption());
+        if (model.isEmpty() || anySupportedDevice(KXDevice::getAllConnectedDevices()))
+            return nullptr;
+    }
     const std::optional<KXSimulatedDeviceSpec> spec = specForModel(model);
     if (!spec) {
         if (error)

@@ -2,6 +2,8 @@
 
 #include "kxlibrary/kxsimulateddevice.h"
 
+#include <QJsonObject>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -10,7 +12,8 @@
 
 // Lets Trevix run without hardware: the model named by "--simulate-device <model>" or by
 // the settings key "Device/SimulateDevice" is attached as a simulated device, which the
-// device list and KXDevice then treat like a connected one.
+// device list and KXDevice then treat like a connected one. "--simulate-device-if-absent
+// <model>" (what scripts/run.sh passes) attaches it only when no supported device is there.
 class SimulatedDeviceStartup
 {
 public:
@@ -19,6 +22,12 @@ public:
     // The simulated device of a model, from the model catalogue (USB ids, HID interface,
     // report size); nothing for a model key the catalogue does not know.
     static std::optional<KXSimulatedDeviceSpec> specForModel(const QString &modelKey);
+
+    static QString fallbackOption() { return QStringLiteral("--simulate-device-if-absent"); }
+
+    // True when one of the listed HID interfaces (KXDevice::getAllConnectedDevices) is a
+    // real device of a model this edition supports.
+    static bool anySupportedDevice(const QList<QJsonObject> &devices);
 
     // Attaches the model asked for; null when none is asked for or the model is unknown
     // (then error, when given, says why).

@@ -66,3 +66,26 @@ TEST(SimulatedDeviceStartup, TheNamedModelCanBeOpenedLikeAConnectedDevice)
     EXPECT_TRUE(device.openHidDevice(0x5548, 0x1028, simulated->spec().serialNumber, usagePage, usage, quint8(reportId), 1));
     EXPECT_EQ(device.getMaxPacket(), 512);
 }
+
+TEST(SimulatedDeviceStartup, TheFallbackModelComesOnlyWithoutASupportedDevice)
+{
+    HubCleanup cleanup;
+    const QJsonObject keyboard{{"VID", 0x046d}, {"PID", 0xc31c}, {"SerialNumber", ""}};
+    const QJsonObject tazmer{{"VID", 0x5548}, {"PID", 0x1028}, {"SerialNumber", "X1"}};
+    QJsonObject simulatedTazmer = tazmer;
+    simulatedTazmer.insert("Simulated", true);
+    EXPECT_FALSE(SimulatedDeviceStartup::anySupportedDevice({}));
+    EXPECT_FALSE(SimulatedDeviceStartup::anySupportedDevice({keyboard, simulatedTazmer}));
+    EXPECT_TRUE(SimulatedDeviceStartup::anySupportedDevice({keyboard, tazmer}));
+
+    // No real device here: the fallback model is attached; an explicit choice still wins.
+    const QStringList arguments{QStringLiteral("Trevix"), QStringLiteral("--simulate-device-if-absent"), QStringLiteral("Tazmer")};
+    if (SimulatedDeviceStartup::anySupportedDevice(KXDevice::getAllConnectedDevices()))
+        GTEST_SKIP() << "a supported device is attached to this machine";
+    const auto fallback = SimulatedDeviceStartup::attachRequested(arguments);
+    ASSERT_NE(fallback, nullptr);
+    EXPECT_EQ(fallback->spec().modelKey, QStringLiteral("Tazmer"));
+    const auto chosen = SimulatedDeviceStartup::attachRequested(arguments + QStringList{QStringLiteral("--simulate-device=Orvo-Tebbin")});
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_EQ(chosen->spec().modelKey, QStringLiteral("Orvo-Tebbin"));
+}
