@@ -317,7 +317,7 @@ bool KXProfileManager::deleteFolder(const QString &folderName, const QString &ma
         if (action.UUID == kOpenChild && !child.isEmpty())
             deleteFolder(child, mainFolderName, visited);
     }
-    return true;
+    return !QFileInfo::exists(path);
 }
 
 bool KXProfileManager::deleteFolderActionProfile(const QString &folderName, const QString &mainFolderName)
