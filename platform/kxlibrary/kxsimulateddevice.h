@@ -63,7 +63,7 @@ public:
     void clearRequests();
     // Off: only count requests (long benchmark runs).
     void setKeepRecords(bool keep);
-    // One line per request, in order: the byte-exact account of a session.
+    // One line per request, in order: the byte-exact account of what it received.
     QByteArray transcript() const;
     static QByteArray transcriptLine(const KXSimulatedRequest &request);
     // Waits until at least count requests have arrived; false on time-out.

@@ -1,4 +1,4 @@
-// A KXDevice on a simulated device as the program uses it: set-up, a scripted session,
+// A KXDevice on a simulated device as the program uses it: set-up, a scripted run,
 // the device's replies, unplugging, enumeration and start-up selection.
 #include "simulateddevicefixture.h"
 
@@ -11,7 +11,7 @@
 
 namespace {
 
-using SessionTest = SimulatedDeviceTest;
+using DeviceUseTest = SimulatedDeviceTest;
 
 ImageStruct record(int command, int key, const QByteArray &payload)
 {
@@ -30,7 +30,7 @@ QByteArray readFixture(const QString &name)
 
 } // namespace
 
-TEST_F(SessionTest, ScriptedSessionIsRecordedByteForByte)
+TEST_F(DeviceUseTest, ScriptedRunIsRecordedByteForByte)
 {
     device = std::make_unique<KXDevice>();
     device->setSoftwareUUID(QStringLiteral("Quenby"));
@@ -80,17 +80,17 @@ TEST_F(SessionTest, ScriptedSessionIsRecordedByteForByte)
     EXPECT_EQ(refresh.size(), 1);
     EXPECT_EQ(screenOff.size(), 1);
     EXPECT_EQ(device->getBrightness(), 0);
-    const QByteArray expected = readFixture(QStringLiteral("scripted_session.txt"));
+    const QByteArray expected = readFixture(QStringLiteral("scripted_run.txt"));
     const QByteArray actual = simulated->transcript();
     if (actual != expected) {
-        QFile dump(QDir::temp().filePath(QStringLiteral("scripted_session.actual.txt")));
+        QFile dump(QDir::temp().filePath(QStringLiteral("scripted_run.actual.txt")));
         if (dump.open(QIODevice::WriteOnly))
             dump.write(actual);
     }
     EXPECT_EQ(actual.toStdString(), expected.toStdString());
 }
 
-TEST_F(SessionTest, OpenReportsIdsSerialVersionsAndPacketSize)
+TEST_F(DeviceUseTest, OpenReportsIdsSerialVersionsAndPacketSize)
 {
     KXSimulatedDeviceSpec spec;
     spec.vendorId = 0x6603;
@@ -122,7 +122,7 @@ TEST_F(SessionTest, OpenReportsIdsSerialVersionsAndPacketSize)
     EXPECT_EQ(device->getCurrentConnectStatus(), KXDevice::StatusConnected);
 }
 
-TEST_F(SessionTest, VersionQueryIsAnsweredBySignalAndUpdatesTheStoredVersion)
+TEST_F(DeviceUseTest, VersionQueryIsAnsweredBySignalAndUpdatesTheStoredVersion)
 {
     device = std::make_unique<KXDevice>();
     device->setSoftwareUUID(QStringLiteral("Flashwright"));
@@ -139,7 +139,7 @@ TEST_F(SessionTest, VersionQueryIsAnsweredBySignalAndUpdatesTheStoredVersion)
     EXPECT_EQ(device->getStoredFirmwareVersion(), QStringLiteral("V3.0.2.5"));
 }
 
-TEST_F(SessionTest, DeviceRepliesReachTheProgramAsReports)
+TEST_F(DeviceUseTest, DeviceRepliesReachTheProgramAsReports)
 {
     openDevice();
     QList<QByteArray> reports;
@@ -181,7 +181,7 @@ TEST_F(SessionTest, DeviceRepliesReachTheProgramAsReports)
     EXPECT_EQ(reports, QList<QByteArray>{QByteArray("PONG")});
 }
 
-TEST_F(SessionTest, TolvaneConnectIsAcknowledged)
+TEST_F(DeviceUseTest, TolvaneConnectIsAcknowledged)
 {
     KXSimulatedDeviceSpec spec;
     spec.modelKey = QStringLiteral("Tolvane");
@@ -196,7 +196,7 @@ TEST_F(SessionTest, TolvaneConnectIsAcknowledged)
     EXPECT_TRUE(read.at(0).at(0).toByteArray().startsWith(QByteArray("ACK\0\0CONSUC", 11)));
 }
 
-TEST_F(SessionTest, KeyKnobAndTouchReportsBecomeSignals)
+TEST_F(DeviceUseTest, KeyKnobAndTouchReportsBecomeSignals)
 {
     openDevice();
     QList<QPair<int, int>> keys;
@@ -231,7 +231,7 @@ TEST_F(SessionTest, KeyKnobAndTouchReportsBecomeSignals)
     EXPECT_EQ(reports.size(), 5);
 }
 
-TEST_F(SessionTest, UnpluggingClosesOnceWithTheErrorAndDropsLaterWrites)
+TEST_F(DeviceUseTest, UnpluggingClosesOnceWithTheErrorAndDropsLaterWrites)
 {
     openDevice();
     int normal = 0;
@@ -257,7 +257,7 @@ TEST_F(SessionTest, UnpluggingClosesOnceWithTheErrorAndDropsLaterWrites)
                                                      simulated->spec().serialNumber));
 }
 
-TEST_F(SessionTest, OpenFailuresLeaveTheDeviceClosedWithAReason)
+TEST_F(DeviceUseTest, OpenFailuresLeaveTheDeviceClosedWithAReason)
 {
     device = std::make_unique<KXDevice>();
     struct Case { const char *name; int vid; int pid; QString serial; int usagePage; };
@@ -280,7 +280,7 @@ TEST_F(SessionTest, OpenFailuresLeaveTheDeviceClosedWithAReason)
                                                     simulated->spec().serialNumber));
 }
 
-TEST_F(SessionTest, AnInterfaceWithoutOutputReportsIsUnsupported)
+TEST_F(DeviceUseTest, AnInterfaceWithoutOutputReportsIsUnsupported)
 {
     KXSimulatedDeviceSpec spec;
     spec.writable = false;
@@ -290,7 +290,7 @@ TEST_F(SessionTest, AnInterfaceWithoutOutputReportsIsUnsupported)
     EXPECT_EQ(simulated->requestCount(), 0); // no wake-up sent to it
 }
 
-TEST_F(SessionTest, ScreenOffTimerFollowsSettingsAndActivity)
+TEST_F(DeviceUseTest, ScreenOffTimerFollowsSettingsAndActivity)
 {
     device = std::make_unique<KXDevice>();
     device->setScreenOffTime(60000);
@@ -327,7 +327,7 @@ TEST_F(SessionTest, ScreenOffTimerFollowsSettingsAndActivity)
     EXPECT_FALSE(device->isScreenOffTimerActive());
 }
 
-TEST_F(SessionTest, TooMuchQueuedDataIsReportedOncePerCrossing)
+TEST_F(DeviceUseTest, TooMuchQueuedDataIsReportedOncePerCrossing)
 {
     openDevice();
     device->setQueueLimitBytes(1000);
@@ -346,7 +346,7 @@ TEST_F(SessionTest, TooMuchQueuedDataIsReportedOncePerCrossing)
     EXPECT_LE(overflow.size(), 2);
 }
 
-TEST_F(SessionTest, EnumerationListsSimulatedDevicesWithTheirFields)
+TEST_F(DeviceUseTest, EnumerationListsSimulatedDevicesWithTheirFields)
 {
     const QList<QJsonObject> devices = KXDevice::getAllConnectedDevices();
     const auto it = std::find_if(devices.cbegin(), devices.cend(), [](const QJsonObject &o) {
@@ -394,7 +394,7 @@ TEST(SimulatedDeviceSelection, CommandLineWinsOverTheSetting)
     EXPECT_EQ(KXSimulatedDeviceHub::settingKey(), QStringLiteral("Device/SimulateDevice"));
 }
 
-TEST_F(SessionTest, EveryNameOfAWriteQueuesTheSameWay)
+TEST_F(DeviceUseTest, EveryNameOfAWriteQueuesTheSameWay)
 {
     openDevice();
     using Single = void (KXDevice::*)(const ImageStruct &, bool);
