@@ -178,12 +178,24 @@ bool KXHidBackend::open(const KXDeviceOpenRequest &request)
                      .arg(request.serialNumber).arg(request.usagePage).arg(request.usage));
         return false;
     }
-    m_path = QString::fromUtf8(chosen->path);
-    m_serialNumber = fromWide(chosen->serial_number);
-    m_releaseNumber = chosen->release_number;
-    const QByteArray path(chosen->path);
+    const QString path = QString::fromUtf8(chosen->path);
+    const QString serial = fromWide(chosen->serial_number);
+    const int release = chosen->release_number;
     hid_free_enumeration(list);
+    if (!openNode(path, request))
+        return false;
+    m_serialNumber = serial;
+    m_releaseNumber = release;
+    return true;
+}
 
+bool KXHidBackend::openNode(const QString &nodePath, const KXDeviceOpenRequest &request)
+{
+    close();
+    m_path = nodePath;
+    m_serialNumber.clear();
+    m_releaseNumber = 0;
+    const QByteArray path = QFile::encodeName(nodePath);
     m_fd = ::open(path.constData(), O_RDWR | O_CLOEXEC);
     if (m_fd < 0) {
         const int error = errno;
@@ -204,6 +216,7 @@ bool KXHidBackend::open(const KXDeviceOpenRequest &request)
     } else {
         m_outputSize = fallback;
         m_inputSize = fallback;
+        m_numberedInput = false;
     }
     if (m_inputSize <= 0)
         m_inputSize = fallback;

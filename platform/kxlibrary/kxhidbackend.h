@@ -54,6 +54,9 @@ public:
     QString queryFirmwareVersion() override;
     QString queryHardwareVersion() override;
 
+    // Opens the node of an interface already chosen (what open does after the choice).
+    bool openNode(const QString &nodePath, const KXDeviceOpenRequest &request);
+
     // Which enumerated interface an open request selects: the serial number must match when
     // given, usage page and usage when not -1; with neither given a vendor-defined usage page
     // is preferred. Returns nullptr when none fits.

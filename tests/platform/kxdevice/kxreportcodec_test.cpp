@@ -6,6 +6,13 @@
 
 #include <hidapi/hidapi.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 quint32 be32(const QByteArray &bytes, int offset)
@@ -199,4 +206,58 @@ TEST(HidBackend, AbsentDeviceFailsWithAReason)
     QByteArray report;
     EXPECT_EQ(backend.readReport(report, 0), KXDeviceBackend::ReadStatus::Failed);
     EXPECT_EQ(backend.writeRecord(ImageStruct(), false, {}), KXDeviceBackend::WriteStatus::Failed);
+}
+
+TEST(HidBackend, WritesFramedReportsToTheNodeAndReadsReportsFromIt)
+{
+    // A FIFO stands in for the hidraw node: the same open, write, poll and read calls.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray node = QFile::encodeName(dir.filePath(QStringLiteral("hidraw-fifo")));
+    ASSERT_EQ(mkfifo(node.constData(), 0600), 0);
+    const int peer = ::open(node.constData(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(peer, 0);
+
+    KXHidBackend backend;
+    KXDeviceOpenRequest request;
+    request.reportId = 0;
+    request.maxPacketFallback = 64; // no report descriptor for a FIFO
+    ASSERT_TRUE(backend.openNode(QString::fromLocal8Bit(node), request)) << backend.errorText().toStdString();
+    EXPECT_EQ(backend.outputReportSize(), 64);
+    ImageStruct image;
+    image.command = ImageStructCommand::KeyImage;
+    image.keyIndex = 2;
+    image.payload = QByteArray(100, 'k');
+    ASSERT_EQ(backend.writeRecord(image, false, {}), KXDeviceBackend::WriteStatus::Sent);
+    QByteArray written(4 * 65, '\0');
+    const ssize_t n = ::read(peer, written.data(), size_t(written.size()));
+    ASSERT_EQ(n, 3 * 65); // header, 64 and 36 payload bytes, each behind the report id
+    written.truncate(int(n));
+    QByteArray expected;
+    for (const QByteArray &report : KXReportCodec::frameRecord(image, 64, 0, 0))
+        expected += report;
+    EXPECT_EQ(written, expected);
+
+    // A cancelled record stops before its first report.
+    EXPECT_EQ(backend.writeRecord(image, false, [] { return true; }), KXDeviceBackend::WriteStatus::Cancelled);
+
+    const QByteArray keyReport = KXReportCodec::keyEventReport(5, 1, 64);
+    const int writer = ::open(node.constData(), O_WRONLY | O_NONBLOCK);
+    ASSERT_GE(writer, 0);
+    ::close(peer); // the backend's own end now takes what the writer sends
+    ASSERT_EQ(::write(writer, keyReport.constData(), size_t(keyReport.size())), keyReport.size());
+    QByteArray report;
+    ASSERT_EQ(backend.readReport(report, 5000), KXDeviceBackend::ReadStatus::Report);
+    EXPECT_EQ(report, keyReport);
+    EXPECT_EQ(backend.readReport(report, 0), KXDeviceBackend::ReadStatus::Timeout);
+    ::close(writer);
+    backend.close();
+    EXPECT_EQ(backend.readReport(report, 0), KXDeviceBackend::ReadStatus::Failed);
+}
+
+TEST(HidBackend, AnUnopenableNodeSaysWhy)
+{
+    KXHidBackend backend;
+    EXPECT_FALSE(backend.openNode(QStringLiteral("/nonexistent/hidraw9"), KXDeviceOpenRequest()));
+    EXPECT_TRUE(backend.errorText().contains(QStringLiteral("/nonexistent/hidraw9")));
 }
