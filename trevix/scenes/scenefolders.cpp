@@ -3,7 +3,6 @@
 #include "common/utilities.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace SceneFolders {
@@ -38,37 +37,10 @@ QString childSceneFolder(const QString &parentFolder, const QString &name)
     return QDir::toNativeSeparators(parentFolder + QLatin1Char('/') + name);
 }
 
-namespace {
-
-// The canonical form of a path, resolving what exists and appending the rest.
-QString resolved(const QString &path)
-{
-    QString existing = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    QString rest;
-    while (!existing.isEmpty()) {
-        const QFileInfo info(existing);
-        const QString canonical = info.canonicalFilePath();
-        if (!canonical.isEmpty())
-            return rest.isEmpty() ? canonical : QDir::cleanPath(canonical + QLatin1Char('/') + rest);
-        const int slash = existing.lastIndexOf(QLatin1Char('/'));
-        if (slash <= 0)
-            break;
-        rest = rest.isEmpty() ? existing.mid(slash + 1) : existing.mid(slash + 1) + QLatin1Char('/') + rest;
-        existing = existing.left(slash);
-    }
-    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-}
-
-} // namespace
-
 bool isStrictlyInside(const QString &path, const QString &root)
 {
-    if (path.isEmpty() || root.isEmpty())
-        return false;
-    const QString resolvedRoot = resolved(QDir::fromNativeSeparators(root));
-    const QString resolvedPath = resolved(QDir::fromNativeSeparators(path));
-    const QString prefix = resolvedRoot.endsWith(QLatin1Char('/')) ? resolvedRoot : resolvedRoot + QLatin1Char('/');
-    return resolvedPath.startsWith(prefix) && resolvedPath.size() > prefix.size();
+    // Inside, and not the root itself (the root is only inside the path when they are one).
+    return Utilities::isPathInside(root, path) && !Utilities::isPathInside(path, root);
 }
 
 } // namespace SceneFolders

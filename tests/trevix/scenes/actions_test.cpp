@@ -76,8 +76,9 @@ TEST_F(ActionRecords, ListAndTouchStripItemsArePlacedInTheirEntry)
         ASSERT_TRUE(store->onInsertAction(name, folder, actionAt(QLatin1String(c.coordinates), actionId)));
         const QJsonArray list = items(diskActions(), c.entry);
         EXPECT_EQ(list.size(), c.expectedItems) << c.coordinates;
-        if (c.recordAt >= 0)
+        if (c.recordAt >= 0) {
             EXPECT_EQ(list.at(c.recordAt).toObject().value(QStringLiteral("ActionID")).toString(), actionId) << c.coordinates;
+        }
     }
     EXPECT_EQ(items(diskActions(), "jorskV2QuickList").at(0).toObject(), QJsonObject()) << "place holders are empty objects";
 

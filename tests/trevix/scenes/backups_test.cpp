@@ -52,7 +52,6 @@ TEST_F(ManifestBackups, MissingManifestIsRestoredFromTheNewestValidBackup)
         QByteArray bContent;
         const char *expected; // name in the restored manifest, or nullptr: nothing restored
     };
-    const QByteArray valid = QJsonDocument(marked(QStringLiteral("from-%1"))).toJson();
     const auto content = [](const char *n) { return QJsonDocument(marked(QLatin1String(n))).toJson(); };
     const Case cases[] = {
         {content("A"), false, content("B"), "B"},
@@ -79,7 +78,6 @@ TEST_F(ManifestBackups, MissingManifestIsRestoredFromTheNewestValidBackup)
         EXPECT_EQ(restored.at(0).at(0).toString(), manifest);
         EXPECT_EQ(restored.at(0).at(1).toString(), QLatin1String(c.expected) == QLatin1String("A") ? a : b);
     }
-    Q_UNUSED(valid);
 }
 
 TEST_F(ManifestBackups, EqualTimesPreferAWhenMissingAndBWhenEmpty)

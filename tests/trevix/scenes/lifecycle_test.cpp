@@ -133,11 +133,9 @@ TEST_F(SceneLifecycle, ImportsForTheCurrentDeviceAcceptTheirOwnSuffixes)
     const QString capitals = TestEnvironment::currentHome() + QStringLiteral("/scene.POLVEKPROFILE");
     writeFile(capitals, "not an archive");
     EXPECT_TRUE(store->importProfile(capitals));
-    const QStringList before = QDir(profilesRoot()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    Q_UNUSED(scene);
     // The broken archive ends without a scene; the folder made for it goes again.
     ASSERT_TRUE(processEventsUntil([&] {
-        return QDir(profilesRoot()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size() == 1;
+        return QDir(profilesRoot()).entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+            == QStringList{scene.folderName};
     }));
-    Q_UNUSED(before);
 }

@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QProcess>
 #include <QSaveFile>
+#include <QSettings>
 
 #include <atomic>
 #include <thread>
@@ -304,4 +305,12 @@ TEST_F(SafeSave, ManifestStaysValidWhenTheWriterIsKilled)
     // No temporary file of a killed save is mistaken for a scene file.
     const QStringList leftovers = QDir(folder).entryList(QDir::Files | QDir::Hidden);
     EXPECT_TRUE(leftovers.contains(QStringLiteral("manifest.json")));
+}
+
+TEST_F(SafeSave, CleanExitIsMarkedInTheSceneBackupState)
+{
+    KXProfileManager::markCleanExit();
+    QSettings state(sceneBackupsDirectory() + QStringLiteral("/state.ini"), QSettings::IniFormat);
+    EXPECT_TRUE(state.value(QStringLiteral("cleanExit")).toBool());
+    EXPECT_TRUE(sceneBackupsDirectory().startsWith(TestEnvironment::currentHome()));
 }
