@@ -10,7 +10,7 @@
 #include <X11/keysym.h>
 
 namespace {
-constexpr int kMaxSpares = 12;
+constexpr int kMaxSpares = 32;   // enough for most texts without waiting for a rebind
 }
 
 XTestInjector &XTestInjector::shared()
