@@ -140,6 +140,12 @@ bool KXDevice::openWithBackend(std::unique_ptr<KXDeviceBackend> backend, int ven
                                int productId, const QString &serialNumber, int mode)
 {
     Settings &s = *m_settings;
+    // Asked before the lock: a device may take its time to answer.
+    QString firmware, hardware;
+    if (s.supportVersion) {
+        firmware = backend->queryFirmwareVersion().trimmed();
+        hardware = backend->queryHardwareVersion().trimmed();
+    }
     {
         std::lock_guard<std::mutex> lock(s.textMutex);
         s.vendorId = vendorId;
@@ -148,12 +154,8 @@ bool KXDevice::openWithBackend(std::unique_ptr<KXDeviceBackend> backend, int ven
         const QString reported = backend->serialNumber();
         s.serialNumber = reported.isEmpty() ? serialNumber : reported;
         s.lastError.clear();
-        s.firmwareVersion.clear();
-        s.hardwareVersion.clear();
-        if (s.supportVersion) {
-            s.firmwareVersion = backend->queryFirmwareVersion().trimmed();
-            s.hardwareVersion = backend->queryHardwareVersion().trimmed();
-        }
+        s.firmwareVersion = firmware;
+        s.hardwareVersion = hardware;
     }
     s.maxPacket = backend->outputReportSize();
     s.unsupported = !backend->canWrite();

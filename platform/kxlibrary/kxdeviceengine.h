@@ -46,7 +46,11 @@ public:
     int pendingRecords() const;
     bool busy() const;
 
-    void setQueueLimitBytes(qint64 bytes) { m_queueLimitBytes = bytes; }
+    void setQueueLimitBytes(qint64 bytes)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_queueLimitBytes = bytes;
+    }
     void setKeyEventsEnabled(bool on) { m_keyEvents = on; }
     bool keyEventsEnabled() const { return m_keyEvents; }
     void setReadReportsEnabled(bool on) { m_readReports = on; }
@@ -86,7 +90,7 @@ private:
     bool m_overflowLatched = false;
     bool m_transferRunning = false;
     bool m_accepting = false;
-    bool m_stopWriter = false;
+    std::atomic<bool> m_stopWriter{false};
     std::atomic<bool> m_stopReader{false};
     std::atomic<bool> m_failed{false};
     std::atomic<quint64> m_generation{0};
