@@ -292,7 +292,7 @@ QString KXDevice::getStoredFirmwareVersion() const { return getFirmwareVersion()
 void KXDevice::sendGetHardwareFirmwareVersion()
 {
     // Asked on the writer thread so the question keeps its place among the writes.
-    m_engine->enqueueTask([this](KXDeviceBackend &backend) {
+    const bool queued = m_engine->enqueueTask([this](KXDeviceBackend &backend) {
         const QString firmware = backend.queryFirmwareVersion().trimmed();
         const QString hardware = backend.queryHardwareVersion().trimmed();
         QMetaObject::invokeMethod(this, [this, firmware, hardware] {
@@ -306,6 +306,10 @@ void KXDevice::sendGetHardwareFirmwareVersion()
             emit sigUpdateFirmwareVersionDisplay(firmware);
         }, Qt::QueuedConnection);
     });
+    // A closed device cannot answer; say so at once rather than leave the caller waiting.
+    if (!queued)
+        QMetaObject::invokeMethod(this, [this] { emit sigUpdateFirmwareVersionDisplay(QString()); },
+                                  Qt::QueuedConnection);
 }
 
 int KXDevice::getBrightness() const { return m_settings->brightness; }

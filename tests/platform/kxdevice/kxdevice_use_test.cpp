@@ -137,6 +137,12 @@ TEST_F(DeviceUseTest, VersionQueryIsAnsweredBySignalAndUpdatesTheStoredVersion)
     ASSERT_TRUE(version.wait(kWaitMs));
     EXPECT_EQ(version.at(0).at(0).toString(), QStringLiteral("V3.0.2.5"));
     EXPECT_EQ(device->getStoredFirmwareVersion(), QStringLiteral("V3.0.2.5"));
+
+    // A closed device answers at once, with nothing.
+    device->closeHidDevice();
+    device->sendGetHardwareFirmwareVersion();
+    ASSERT_TRUE(version.wait(kWaitMs));
+    EXPECT_TRUE(version.at(1).at(0).toString().isEmpty());
 }
 
 TEST_F(DeviceUseTest, DeviceRepliesReachTheProgramAsReports)
