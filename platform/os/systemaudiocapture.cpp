@@ -48,11 +48,11 @@ bool SystemAudioCapture::start()
     PulseAudioSession &session = PulseAudioSession::shared();
     if (!session.lockConnected())
         return false;
-    pa_sample_spec spec;
-    spec.format = PA_SAMPLE_FLOAT32LE;
-    spec.rate = kSampleRate;
-    spec.channels = kChannels;
-    m_stream = pa_stream_new(session.context(), "Trevix system audio", &spec, nullptr);
+    pa_sample_spec sampleFormat;
+    sampleFormat.format = PA_SAMPLE_FLOAT32LE;
+    sampleFormat.rate = kSampleRate;
+    sampleFormat.channels = kChannels;
+    m_stream = pa_stream_new(session.context(), "Trevix system audio", &sampleFormat, nullptr);
     bool ok = m_stream != nullptr;
     if (ok) {
         pa_stream_set_state_callback(
@@ -64,7 +64,7 @@ bool SystemAudioCapture::start()
         attr.tlength = uint32_t(-1);
         attr.prebuf = uint32_t(-1);
         attr.minreq = uint32_t(-1);
-        attr.fragsize = uint32_t(pa_usec_to_bytes(20000, &spec));   // 20 ms blocks
+        attr.fragsize = uint32_t(pa_usec_to_bytes(20000, &sampleFormat));   // 20 ms blocks
         ok = pa_stream_connect_record(m_stream, "@DEFAULT_MONITOR@", &attr, PA_STREAM_ADJUST_LATENCY) == 0;
         while (ok) {
             const pa_stream_state_t state = pa_stream_get_state(m_stream);
