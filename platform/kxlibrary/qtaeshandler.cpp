@@ -246,6 +246,11 @@ QString QtAESHandler::decryptECB(const QString &stored)
     return QString();
 }
 
+bool QtAESHandler::isStoredForm(const QString &text)
+{
+    return text == kSecretForm || text.startsWith(kSealedPrefix);
+}
+
 void QtAESHandler::forgetToken(const QString &stored)
 {
     if (stored == kSecretForm && secretServiceWanted())

@@ -19,6 +19,8 @@ public:
     static QString decryptECB(const QString &stored);
     // Removes the keyring entry a stored form refers to (sign-out).
     static void forgetToken(const QString &stored);
+    // Whether a text is in one of the forms encryptECB gives (whether or not it still opens).
+    static bool isStoredForm(const QString &text);
 
     // Whether the Secret Service is tried at all (on by default; off makes every token use the
     // key file). Only a session bus that is already running is used.

@@ -1,52 +1,61 @@
-// The signed-in user's account token. It is kept in the settings store sealed with
-// AES-256-GCM under a random key of this installation, which lives in a file only the user
-// may read; neither the token nor a key of it ever sits in the settings file in the clear.
+// The signed-in user's account token. The settings store keeps only the form the device
+// library's token store gives (QtAESHandler): a reference to the desktop's keyring, or the
+// token sealed under this installation's key; never the token in the clear.
+//
+// Earlier versions sealed it under a key file of their own (config/UserToken.key). Such a
+// record still reads back once; it is then sealed again the current way and that key file
+// goes.
 #include "utilities.h"
+
+#include "kxlibrary/qtaeshandler.h"
+#include "packagecipher.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
-
-#include <fcntl.h>
-#include <openssl/rand.h>
-#include <unistd.h>
-
-#include "packagecipher.h"
 
 namespace {
 
-constexpr int kKeySize = 32;
+constexpr int kLegacyKeySize = 32;
 const QString kTokenKey = QStringLiteral("UserToken/token");
 
-QString keyFilePath()
+QString legacyKeyFilePath()
 {
     return QDir(Utilities::getTrevixConfigPath()).filePath(QStringLiteral("UserToken.key"));
 }
 
-QByteArray readKey()
+QString storedRecord()
 {
-    QFile file(keyFilePath());
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    const QByteArray key = file.read(kKeySize + 1);
-    return key.size() == kKeySize ? key : QByteArray();
+    return Utilities::settingsValue(kTokenKey).toString();
 }
 
-// A new key, created readable and writable by the owner only from its first byte on.
-QByteArray createKey()
+// The token of a record of the earlier form; "" when it is not one or its key is gone.
+QString openLegacyRecord(const QString &record)
 {
-    QByteArray key(kKeySize, '\0');
-    if (RAND_bytes(reinterpret_cast<unsigned char *>(key.data()), kKeySize) != 1)
-        return QByteArray();
-    QDir().mkpath(Utilities::getTrevixConfigPath());
-    const QByteArray path = QFile::encodeName(keyFilePath());
-    ::unlink(path.constData());
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return QByteArray();
-    const bool written = ::write(fd, key.constData(), kKeySize) == kKeySize;
-    ::close(fd);
-    return written ? key : QByteArray();
+    QFile file(legacyKeyFilePath());
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    const QByteArray key = file.read(kLegacyKeySize + 1);
+    if (key.size() != kLegacyKeySize)
+        return QString();
+    const QByteArray sealed = QByteArray::fromBase64(record.toLatin1());
+    if (!PackageCipher::hasMagic(sealed, PackageCipher::Kind::Token))
+        return QString();
+    return QString::fromUtf8(PackageCipher::decrypt(sealed, PackageCipher::Kind::Token, key));
+}
+
+// Reads a record of the earlier form and stores its token the current way. When that cannot
+// be done now, the old record stays and is tried again at the next read.
+QString migrateLegacyRecord(const QString &record)
+{
+    const QString token = openLegacyRecord(record);
+    if (token.isEmpty())
+        return QString();
+    const QString sealed = QtAESHandler::encryptECB(token);
+    if (!sealed.isEmpty()) {
+        Utilities::setSettingsValue(kTokenKey, sealed);
+        QFile::remove(legacyKeyFilePath());
+    }
+    return token;
 }
 
 } // namespace
@@ -57,32 +66,42 @@ bool Utilities::saveUserToken(const QString &token)
         removeUserToken();
         return true;
     }
-    QByteArray key = readKey();
-    if (key.isEmpty())
-        key = createKey();
-    if (key.isEmpty())
-        return false;
-    const QByteArray sealed = PackageCipher::encrypt(token.toUtf8(), PackageCipher::Kind::Token, key);
+    const QString sealed = QtAESHandler::encryptECB(token);
     if (sealed.isEmpty())
         return false;
-    setSettingsValue(kTokenKey, QString::fromLatin1(sealed.toBase64()));
+    // A keyring entry left behind when the new form went to the key file instead.
+    const QString previous = storedRecord();
+    if (previous != sealed)
+        QtAESHandler::forgetToken(previous);
+    setSettingsValue(kTokenKey, sealed);
+    QFile::remove(legacyKeyFilePath());
     return true;
 }
 
 void Utilities::removeUserToken()
 {
+    QtAESHandler::forgetToken(storedRecord());
     removeSettingsValue(kTokenKey);
+    QFile::remove(legacyKeyFilePath());
 }
 
 QString Utilities::getUserTokenDecryptECB()
 {
-    const QByteArray sealed = QByteArray::fromBase64(settingsValue(kTokenKey).toString().toLatin1());
-    if (sealed.isEmpty())
+    const QString record = storedRecord();
+    if (record.isEmpty())
         return QString();
-    return QString::fromUtf8(PackageCipher::decrypt(sealed, PackageCipher::Kind::Token, readKey()));
+    if (QtAESHandler::isStoredForm(record))
+        return QtAESHandler::decryptECB(record);
+    return migrateLegacyRecord(record);
 }
 
 QString Utilities::getUserToken()
 {
-    return getUserTokenDecryptECB();
+    // The stored (enciphered) form; QtAESHandler::decryptECB gives the token from it.
+    QString record = storedRecord();
+    if (!record.isEmpty() && !QtAESHandler::isStoredForm(record)) {
+        migrateLegacyRecord(record);
+        record = storedRecord();
+    }
+    return QtAESHandler::isStoredForm(record) ? record : QString();
 }

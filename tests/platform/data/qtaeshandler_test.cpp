@@ -64,6 +64,11 @@ TEST_F(TokenStoreTest, AlteredForeignOrUnknownFormsGiveNothing)
                              QStringLiteral("secret-service:user-token")};
     for (const QString &form : bad)
         EXPECT_EQ(QtAESHandler::decryptECB(form), QString()) << form.toStdString();
+    // The forms are told apart from other texts (an earlier record, a plain token) by shape.
+    EXPECT_TRUE(QtAESHandler::isStoredForm(stored));
+    EXPECT_TRUE(QtAESHandler::isStoredForm(QStringLiteral("secret-service:user-token")));
+    EXPECT_FALSE(QtAESHandler::isStoredForm(QStringLiteral("token")));
+    EXPECT_FALSE(QtAESHandler::isStoredForm(QString()));
 
     // Another installation's key cannot open it.
     ASSERT_TRUE(QFile::remove(QtAESHandler::keyFilePath()));
