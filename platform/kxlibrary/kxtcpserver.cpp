@@ -4,7 +4,10 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTimer>
+
+#include <utility>
 
 namespace {
 
@@ -86,8 +89,23 @@ void KXTcpServer::close()
         if (introduced)
             emit sigClientDisconnected(socket);
         socket->abort();
-        socket->deleteLater();
+        retire(socket);
     }
+}
+
+void KXTcpServer::retire(QTcpSocket *socket)
+{
+    if (m_reportDepth > 0)
+        m_retired << socket;
+    else
+        socket->deleteLater();
+}
+
+void KXTcpServer::releaseRetired()
+{
+    const QList<QTcpSocket *> sockets = std::exchange(m_retired, {});
+    for (QTcpSocket *socket : sockets)
+        socket->deleteLater();
 }
 
 QList<QTcpSocket *> KXTcpServer::connectedClients() const
@@ -133,6 +151,11 @@ void KXTcpServer::onReadyRead(QTcpSocket *socket)
     auto it = m_clients.find(socket);
     if (it == m_clients.end())
         return;
+    ++m_reportDepth;
+    const auto reported = qScopeGuard([this] {
+        if (--m_reportDepth == 0)
+            releaseRetired();
+    });
     it->pending.append(socket->readAll());
     qsizetype newline;
     while ((newline = it->pending.indexOf('\n')) >= 0) {
@@ -236,5 +259,5 @@ void KXTcpServer::onDisconnected(QTcpSocket *socket)
     if (introduced)
         emit sigClientDisconnected(socket);
     emit sigPrintLog(QStringLiteral("Network device %1 disconnected").arg(describe(socket)));
-    socket->deleteLater();
+    retire(socket);
 }

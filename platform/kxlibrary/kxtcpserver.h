@@ -73,6 +73,8 @@ private:
     void handleLine(QTcpSocket *socket, Client &client, const QByteArray &line);
     void handleEvent(QTcpSocket *socket, const QString &event, const QJsonObject &message);
     void drop(QTcpSocket *socket, const QString &why);
+    void retire(QTcpSocket *socket);
+    void releaseRetired();
     QString describe(QTcpSocket *socket) const;
 
     QTcpServer m_server;
@@ -80,4 +82,9 @@ private:
     int m_maxClients = 16;
     int m_maxLineBytes = 64 * 1024;
     int m_helloTimeoutMs = 10000;
+    // Receivers of the reports may run a local event loop (the admission downloads its list),
+    // in which the client can go away. Its socket is kept until the outermost report has
+    // returned, so the receiver's pointer stays valid until then.
+    int m_reportDepth = 0;
+    QList<QTcpSocket *> m_retired;
 };

@@ -2,7 +2,10 @@
 #include "kxlibrary/kxwebsocketserver.h"
 
 #include <QJsonDocument>
+#include <QEventLoop>
 #include <QJsonObject>
+#include <QPointer>
+#include <QTimer>
 #include <QSignalSpy>
 #include <QTcpSocket>
 #include <QWebSocket>
@@ -124,6 +127,33 @@ TEST_F(TcpServerTest, ReceiverCanRefuseAndDisconnectsAreReported)
     admitted->disconnectFromHost();
     ASSERT_TRUE(waitFor([&] { return disconnected.count() == 2; }));
     EXPECT_EQ(disconnected.at(1).at(0).value<QTcpSocket *>(), admittedSocket);
+    EXPECT_TRUE(server.connectedClients().isEmpty());
+}
+
+TEST_F(TcpServerTest, SocketOutlivesAReportWhoseLocalLoopSeesTheClientLeave)
+{
+    // The admission waits for its list in a local event loop; the client may leave meanwhile,
+    // and the receiver still closes the socket it was given once the wait is over.
+    auto client = connectClient();
+    QPointer<QTcpSocket> during;
+    bool aliveAfterWait = false;
+    QObject::connect(&server, &KXTcpServer::sigClientConnected, &server, [&](QTcpSocket *socket) {
+        during = socket;
+        QEventLoop wait;
+        QObject::connect(&server, &KXTcpServer::sigClientDisconnected, &wait, &QEventLoop::quit);
+        QTimer::singleShot(10000, &wait, &QEventLoop::quit);
+        client->disconnectFromHost();
+        wait.exec();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        aliveAfterWait = !during.isNull();
+        if (during)
+            socket->close();
+    });
+    QSignalSpy disconnected(&server, &KXTcpServer::sigClientDisconnected);
+    client->write(line({{"event", "connect"}, {"VID", "5548"}, {"PID", "6670"}, {"DeviceID", "Net-01"}}));
+    ASSERT_TRUE(waitFor([&] { return disconnected.count() == 1; }));
+    EXPECT_TRUE(aliveAfterWait);
+    EXPECT_TRUE(waitFor([&] { return during.isNull(); })) << "released once the report returned";
     EXPECT_TRUE(server.connectedClients().isEmpty());
 }
 
