@@ -44,12 +44,12 @@ void writeSupportDiagnostics(const QStringList &supported, const QStringList &hi
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        qWarning() << "TrevixSupportDevice.txt Failed to open file:" << file.errorString();
+        qWarning().noquote() << "TrevixSupportDevice.txt Failed to open file:" << file.errorString();
         return;
     }
     file.write(content);
     if (!file.commit())
-        qWarning() << "TrevixSupportDevice.txt Failed to open file:" << file.errorString();
+        qWarning().noquote() << "TrevixSupportDevice.txt Failed to open file:" << file.errorString();
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringList>
+#include <QtGlobal>
 
 #include <sys/stat.h>
 
@@ -96,9 +98,21 @@ TEST_F(SupportThisDevice, RejectionWritesTheDiagnosticsFileOnlyWhenItChanges)
 
 TEST_F(SupportThisDevice, MissingConfigurationFolderOnlyLogs)
 {
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &text) {
+        if (type == QtWarningMsg)
+            warnings << text;
+    });
     ASSERT_TRUE(QDir(Utilities::getTrevixConfigPath()).removeRecursively());
     EXPECT_FALSE(KXCoreConfiguration::isSupportThisDevice(QStringLiteral("Unknown Pad")));
+    qInstallMessageHandler(previous);
     EXPECT_FALSE(QFile::exists(KXCoreConfiguration::getSupportDiagnosticsFilePath()));
+    ASSERT_EQ(warnings.size(), 1);
+    // The message, then the file's own error text as it stands.
+    EXPECT_TRUE(warnings.first().startsWith(QStringLiteral("TrevixSupportDevice.txt Failed to open file: ")))
+        << warnings.first().toStdString();
+    EXPECT_FALSE(warnings.first().contains(QLatin1Char('"'))) << warnings.first().toStdString();
 }
 
 } // namespace
