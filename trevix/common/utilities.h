@@ -240,9 +240,10 @@ public:
     static QMap<QString, QString> getBrowsersFromStartMenuInternet();
     static QString getDefaultBrowserPath();
 
-    // The signed-in user's account token, sealed in the settings store with a key of this
-    // installation (config/UserToken.key, owner-only). Both getters give the token as the
-    // requests send it, empty when none is stored or it cannot be unsealed.
+    // The signed-in user's account token, kept through QtAESHandler (the keyring, or sealed
+    // under a key of this installation). getUserToken gives the stored form, which callers
+    // open with QtAESHandler::decryptECB; getUserTokenDecryptECB gives the token itself.
+    // Both are empty when none is stored or it cannot be unsealed.
     static bool saveUserToken(const QString &token); // an empty token removes it
     static void removeUserToken();
     static QString getUserToken();
