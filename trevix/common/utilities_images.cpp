@@ -5,7 +5,6 @@
 #include <QImage>
 #include <QRegularExpression>
 #include <QTransform>
-#include <QUrl>
 #include <QtDebug>
 
 namespace {
@@ -81,5 +80,6 @@ QByteArray Utilities::getImageFromDataURIScheme(const QString &uri)
         return QByteArray::fromBase64(rest.mid(7).toLatin1());
     if (rest.startsWith(QLatin1Char(',')))
         rest = rest.mid(1);
-    return QUrl::fromPercentEncoding(rest.toUtf8()).toUtf8();
+    // Percent escapes stand for bytes, not for UTF-8 text: a binary payload keeps them all.
+    return QByteArray::fromPercentEncoding(rest.toUtf8());
 }
