@@ -18,7 +18,10 @@ QString dialogFolder(const QString &key, const QString &fallback)
     QString folder = Utilities::settingsValue(key).toString();
     if (folder.isEmpty())
         folder = fallback;
-    return QDir::toNativeSeparators(QDir::cleanPath(QDir::fromNativeSeparators(folder)) + QLatin1Char('/'));
+    QString clean = QDir::cleanPath(QDir::fromNativeSeparators(folder));
+    if (!clean.endsWith(QLatin1Char('/'))) // the root folder already ends with one
+        clean += QLatin1Char('/');
+    return QDir::toNativeSeparators(clean);
 }
 
 void saveDialogFolder(const QString &key, const QString &folder)

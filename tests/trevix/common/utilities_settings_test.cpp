@@ -115,6 +115,8 @@ TEST(UtilitiesSettings, DialogFoldersFallBackAndEndWithOneSlash)
         EXPECT_EQ(f.get(), QStringLiteral("/srv/media/"));
         f.save(QString()); // an empty folder is not stored
         EXPECT_EQ(f.get(), QStringLiteral("/srv/media/"));
+        f.save(QStringLiteral("/"));
+        EXPECT_EQ(f.get(), QStringLiteral("/"));
     }
 }
 
