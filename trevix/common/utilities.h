@@ -307,7 +307,9 @@ public:
     // The category a plug-in is listed under. Built-in plug-in folders
     // ("com.quenby.trevix.<name>.doVideva") have fixed, translated categories; any other
     // plug-in gives the "Category" of its language file, else of its manifest, else the
-    // translated "Custom" (empty when the plug-ins root is empty).
+    // translated "Custom" (empty when the plug-ins root is empty). In place of the root the
+    // plug-in manager passes the category from the manifest (any text that is not an absolute
+    // path): a plug-in that is not built in then gets that text.
     static QString getPluginCategory(const QString &folderName, const QString &pluginsRoot,
                                      const QString &editionCategory, const QString &edition);
     // The category shown before an action's name: that of its plug-in folder (a full path,

@@ -116,6 +116,10 @@ QString Utilities::getPluginCategory(const QString &folderName, const QString &p
         return builtInText(*entry, editionCategory, edition);
     if (pluginsRoot.isEmpty())
         return QString();
+    // The plug-in manager passes the category its manifest declares instead of a root; that
+    // text is the answer as it stands (a root is always an absolute folder path).
+    if (!QDir::isAbsolutePath(QDir::fromNativeSeparators(pluginsRoot)))
+        return pluginsRoot;
     return installedPluginCategory(QDir::toNativeSeparators(pluginsRoot + QLatin1Char('/') + folderName), edition);
 }
 

@@ -87,6 +87,21 @@ TEST_F(PluginCategories, InstalledPluginsUseTheirLanguageFileThenManifest)
                                            QStringLiteral("Quenby")),
               QStringLiteral("Custom"));
 
+    // The plug-in manager's form: the manifest's category in place of the root.
+    EXPECT_EQ(Utilities::getPluginCategory(manifestOnly, QStringLiteral("Clock"), QStringLiteral("Core"),
+                                           QStringLiteral("Quenby")),
+              QStringLiteral("Clock"));
+    EXPECT_EQ(Utilities::getPluginCategory(QStringLiteral("com.example.elsewhere.doVideva"), QStringLiteral("Weather"),
+                                           QStringLiteral("Core"), QStringLiteral("Quenby")),
+              QStringLiteral("Weather"));
+    EXPECT_EQ(Utilities::getPluginCategory(QStringLiteral("com.quenby.trevix.soundboard.doVideva"), QStringLiteral("Sound"),
+                                           QStringLiteral("Core"), QStringLiteral("Quenby")),
+              QStringLiteral("Audio Player"));
+    // A root that does not exist yet is still a root.
+    EXPECT_EQ(Utilities::getPluginCategory(bare, root + QStringLiteral("/missing"), QStringLiteral("Core"),
+                                           QStringLiteral("Quenby")),
+              QStringLiteral("Custom"));
+
     EXPECT_EQ(Utilities::getActionCategory(QStringLiteral("com.example.clock.show"), root + QLatin1Char('/') + manifestOnly,
                                            QStringLiteral("Core"), QStringLiteral("Quenby")),
               QStringLiteral("Clock"));
