@@ -127,7 +127,9 @@ QString BackgroundMediaRecords::saveVideo(const QString &modelKey, const QString
     const QString areaText = areaName(area);
     const QString pathKey = areaText + QStringLiteral("PixMap_VEDIO_DEV");
     QString result;
-    if (!videoPath.isEmpty() && !name.isEmpty()) {
+    // Only the full-screen form needs both a video and a name; the area forms copy whatever
+    // they are given (a copy that fails is not recorded).
+    if (area != Area::Full || (!videoPath.isEmpty() && !name.isEmpty())) {
         const QString target = imagesFolder() + QLatin1Char('/') + name + videoSuffixTag(area) + QFileInfo(videoPath).suffix();
         const QString previous = store.value(pathKey).toString();
         if (copyChecked(videoPath, target)) {

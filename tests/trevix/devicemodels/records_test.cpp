@@ -232,6 +232,15 @@ TEST_F(BackgroundRecords, TopAndBottomVideos)
     const QString topB = Utilities::SaveVedioJson("Tolvane", "S", placement, source, "b", true);
     EXPECT_FALSE(QFile::exists(topA));
     EXPECT_EQ(topB, imagesFolder() + QStringLiteral("/b_VEDIO_TOP_DEV.mov"));
+
+    // Unlike the full-screen form, the area forms need no name: the copy is named by its tag.
+    const QString unnamed = Utilities::SaveVedioJson("Tolvane", "S", placement, source, QString(), true);
+    EXPECT_EQ(unnamed, imagesFolder() + QStringLiteral("/_VEDIO_TOP_DEV.mov"));
+    EXPECT_TRUE(QFile::exists(unnamed));
+    EXPECT_EQ(store().value(QStringLiteral("TolvaneS/TopPixMap_VEDIO_DEV")).toString(), unnamed);
+    EXPECT_TRUE(Utilities::SaveVedioJson("Tolvane", "S", placement, QString(), "c", true).isEmpty())
+        << "no video: nothing copied, nothing recorded";
+    EXPECT_EQ(store().value(QStringLiteral("TolvaneS/TopPixMap_VEDIO_DEV")).toString(), unnamed);
 }
 
 TEST_F(BackgroundRecords, PicturesAndClearing)
