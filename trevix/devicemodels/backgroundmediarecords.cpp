@@ -48,12 +48,21 @@ bool sameFile(const QString &a, const QString &b)
     return QDir::cleanPath(first.absoluteFilePath()) == QDir::cleanPath(second.absoluteFilePath());
 }
 
-// Removes a recorded background file. Only regular files are removed: the records only ever
-// name files this class wrote.
+// Whether a path names a file inside the images folder, links resolved.
+bool liesInImagesFolder(const QFileInfo &info)
+{
+    const QString folder = QFileInfo(imagesFolder()).canonicalFilePath();
+    const QString file = info.canonicalFilePath();
+    return !folder.isEmpty() && file.startsWith(folder + QLatin1Char('/'));
+}
+
+// Removes a recorded background file. The records only ever name files this class wrote in
+// the images folder, so a recorded path that is a folder, or lies anywhere else (an edited or
+// foreign settings file), is left alone.
 void removeRecordedFile(const QString &path, const QString &keep = QString())
 {
     const QFileInfo info(path);
-    if (path.isEmpty() || !info.isFile() || sameFile(path, keep))
+    if (path.isEmpty() || !info.isFile() || !liesInImagesFolder(info) || sameFile(path, keep))
         return;
     QFile::remove(path);
 }

@@ -293,3 +293,23 @@ TEST_F(BackgroundRecords, ClearingNeverRemovesFolders)
     EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/keep.txt")));
     EXPECT_FALSE(store().contains(QStringLiteral("TolvaneS/TopPixMap_UI")));
 }
+
+TEST_F(BackgroundRecords, ClearingOnlyRemovesFilesOfTheImagesFolder)
+{
+    const QString outside = writeFile(TestEnvironment::currentHome() + QStringLiteral("/notes.txt"), "mine");
+    const QString inside = writeFile(imagesFolder() + QStringLiteral("/old_UI_TOP.jpg"), "old");
+    const QString linkedOut = imagesFolder() + QStringLiteral("/link_DEV_TOP.jpg");
+    ASSERT_TRUE(QFile::link(outside, linkedOut));
+    QSettings raw = store();
+    raw.setValue(QStringLiteral("TolvaneS/TopPixMap_UI"), inside);
+    raw.setValue(QStringLiteral("TolvaneS/TopPixMap_DEV"), linkedOut);
+    raw.setValue(QStringLiteral("TolvaneS/BottomPixMap_UI"), outside);
+    raw.setValue(QStringLiteral("TolvaneS/BottomPixMap_DEV"), imagesFolder() + QStringLiteral("/../notes.txt"));
+    raw.sync();
+    Utilities::clearAllBackGround("Tolvane", "S");
+    EXPECT_FALSE(QFile::exists(inside));
+    EXPECT_EQ(readFile(outside), QByteArray("mine")) << "a file outside the images folder stays, by any path";
+    EXPECT_TRUE(QFileInfo(linkedOut).isSymLink()) << "a link leading out of the folder stays";
+    for (const char *key : {"TopPixMap_UI", "TopPixMap_DEV", "BottomPixMap_UI", "BottomPixMap_DEV"})
+        EXPECT_FALSE(store().contains(QStringLiteral("TolvaneS/") + QLatin1String(key))) << key;
+}
