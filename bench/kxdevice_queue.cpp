@@ -19,15 +19,15 @@ struct OpenDevice
 
     explicit OpenDevice(int reportSize)
     {
-        KXSimulatedDeviceSpec spec;
-        spec.serialNumber = QStringLiteral("BENCH%1").arg(reportSize);
-        spec.reportSize = reportSize;
-        simulated = KXSimulatedDeviceHub::instance().attach(spec);
+        KXSimulatedDeviceModel model;
+        model.serialNumber = QStringLiteral("BENCH%1").arg(reportSize);
+        model.reportSize = reportSize;
+        simulated = KXSimulatedDeviceHub::instance().attach(model);
         simulated->setKeepRecords(false);
         device = std::make_unique<KXDevice>();
         device->setOpenFlag(false);
         device->setQueueLimitBytes(std::numeric_limits<qint64>::max());
-        device->openHidDeviceBySerialNumber(spec.vendorId, spec.productId, spec.serialNumber);
+        device->openHidDeviceBySerialNumber(model.vendorId, model.productId, model.serialNumber);
     }
     ~OpenDevice()
     {

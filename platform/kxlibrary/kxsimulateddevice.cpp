@@ -41,9 +41,9 @@ public:
 
     bool open(const KXDeviceOpenRequest &request) override
     {
-        const KXSimulatedDeviceSpec &spec = m_device->spec();
-        if ((request.usagePage >= 0 && request.usagePage != spec.usagePage)
-            || (request.usage >= 0 && request.usage != spec.usage)) {
+        const KXSimulatedDeviceModel &model = m_device->model();
+        if ((request.usagePage >= 0 && request.usagePage != model.usagePage)
+            || (request.usage >= 0 && request.usage != model.usage)) {
             m_error = QStringLiteral("The simulated device has no interface with usage page %1 and usage %2.")
                           .arg(request.usagePage).arg(request.usage);
             return false;
@@ -58,10 +58,10 @@ public:
         m_attached = false;
     }
     QString errorText() const override { return m_error.isEmpty() ? m_device->error() : m_error; }
-    QString serialNumber() const override { return m_device->spec().serialNumber; }
-    int outputReportSize() const override { return m_device->spec().writable ? m_device->spec().reportSize : 0; }
-    bool canWrite() const override { return m_device->spec().writable; }
-    int releaseNumber() const override { return m_device->spec().releaseNumber; }
+    QString serialNumber() const override { return m_device->model().serialNumber; }
+    int outputReportSize() const override { return m_device->model().writable ? m_device->model().reportSize : 0; }
+    bool canWrite() const override { return m_device->model().writable; }
+    int releaseNumber() const override { return m_device->model().releaseNumber; }
     WriteStatus writeRecord(const ImageStruct &record, bool flag, const CancelCheck &cancelled) override
     {
         switch (m_device->receive(record, flag, cancelled)) {
@@ -89,10 +89,10 @@ private:
 
 // ---- KXSimulatedDevice ----
 
-KXSimulatedDevice::KXSimulatedDevice(const KXSimulatedDeviceSpec &spec)
-    : m_spec(spec), m_firmware(spec.firmwareVersion), m_hardware(spec.hardwareVersion)
+KXSimulatedDevice::KXSimulatedDevice(const KXSimulatedDeviceModel &model)
+    : m_model(model), m_firmware(model.firmwareVersion), m_hardware(model.hardwareVersion)
 {
-    const int size = m_spec.reportSize;
+    const int size = m_model.reportSize;
     const QByteArray checkAck("ACK\0ARXCHECK", 12);
     QList<QByteArray> calibration;
     for (int step = 1; step <= 15; ++step)
@@ -107,7 +107,7 @@ KXSimulatedDevice::KXSimulatedDevice(const KXSimulatedDeviceSpec &spec)
         {QStringLiteral("os"), QStringLiteral("Windows")}}).toJson(QJsonDocument::Compact);
     m_replies.insert("INFO", {padded(QByteArray("DEVCFG\0", 7) + config, size)});
     m_replies.insert("LINK", {KXReportCodec::linkStatusReport(1, size)});
-    if (m_spec.modelKey == QLatin1String("Tolvane"))
+    if (m_model.modelKey == QLatin1String("Tolvane"))
         m_replies.insert("DIS", {padded(QByteArray("ACK\0\0CONSUC", 11), size)});
 }
 
@@ -218,7 +218,7 @@ void KXSimulatedDevice::injectReport(const QByteArray &report)
 
 void KXSimulatedDevice::injectKeyEvent(int code, int value)
 {
-    injectReport(KXReportCodec::keyEventReport(code, value, m_spec.reportSize));
+    injectReport(KXReportCodec::keyEventReport(code, value, m_model.reportSize));
 }
 
 void KXSimulatedDevice::injectKnobEvent(int code, int value)
@@ -229,12 +229,12 @@ void KXSimulatedDevice::injectKnobEvent(int code, int value)
 
 void KXSimulatedDevice::injectTouch(int kind, int x, int y, quint32 deviceTime, quint16 touchId)
 {
-    injectReport(KXReportCodec::touchReport(kind, x, y, deviceTime, touchId, m_spec.reportSize));
+    injectReport(KXReportCodec::touchReport(kind, x, y, deviceTime, touchId, m_model.reportSize));
 }
 
 void KXSimulatedDevice::injectLinkStatus(int status)
 {
-    injectReport(KXReportCodec::linkStatusReport(status, m_spec.reportSize));
+    injectReport(KXReportCodec::linkStatusReport(status, m_model.reportSize));
 }
 
 void KXSimulatedDevice::unplug(const QString &error)
@@ -291,7 +291,7 @@ void KXSimulatedDevice::detachBackend()
 KXSimulatedDevice::Outcome KXSimulatedDevice::receive(const ImageStruct &record, bool flag,
                                                       const std::function<bool()> &cancelled)
 {
-    const int capacity = qMax(1, m_spec.reportSize);
+    const int capacity = qMax(1, m_model.reportSize);
     const int reports = reportsFor(int(KXReportCodec::recordHeader(record).size()), capacity)
                       + reportsFor(int(KXReportCodec::recordBody(record).size()), capacity);
     bool completed = true;
@@ -408,14 +408,14 @@ QString KXSimulatedDeviceHub::requestedModel(const QStringList &arguments, const
     return found ? model : settingValue.trimmed();
 }
 
-std::shared_ptr<KXSimulatedDevice> KXSimulatedDeviceHub::attach(const KXSimulatedDeviceSpec &spec)
+std::shared_ptr<KXSimulatedDevice> KXSimulatedDeviceHub::attach(const KXSimulatedDeviceModel &model)
 {
-    auto device = std::make_shared<KXSimulatedDevice>(spec);
+    auto device = std::make_shared<KXSimulatedDevice>(model);
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_devices.append(device);
     }
-    emit sigDeviceArrived(spec.vendorId, spec.productId, spec.serialNumber);
+    emit sigDeviceArrived(model.vendorId, model.productId, model.serialNumber);
     return device;
 }
 
@@ -431,7 +431,7 @@ void KXSimulatedDeviceHub::detach(const std::shared_ptr<KXSimulatedDevice> &devi
     if (!device->isUnplugged())
         device->unplug();
     if (removed)
-        emit sigDeviceRemoved(device->spec().vendorId, device->spec().productId, device->spec().serialNumber);
+        emit sigDeviceRemoved(device->model().vendorId, device->model().productId, device->model().serialNumber);
 }
 
 void KXSimulatedDeviceHub::detachAll()
@@ -445,9 +445,9 @@ std::shared_ptr<KXSimulatedDevice> KXSimulatedDeviceHub::find(int vendorId, int 
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     for (const auto &device : m_devices) {
-        const KXSimulatedDeviceSpec &spec = device->spec();
-        if (spec.vendorId == vendorId && spec.productId == productId
-            && (serialNumber.isEmpty() || spec.serialNumber == serialNumber))
+        const KXSimulatedDeviceModel &model = device->model();
+        if (model.vendorId == vendorId && model.productId == productId
+            && (serialNumber.isEmpty() || model.serialNumber == serialNumber))
             return device;
     }
     return nullptr;
@@ -472,18 +472,18 @@ QList<QJsonObject> KXSimulatedDeviceHub::enumerationEntries() const
 {
     QList<QJsonObject> entries;
     for (const auto &device : devices()) {
-        const KXSimulatedDeviceSpec &spec = device->spec();
+        const KXSimulatedDeviceModel &model = device->model();
         entries << QJsonObject{
-            {QStringLiteral("VID"), spec.vendorId},
-            {QStringLiteral("PID"), spec.productId},
-            {QStringLiteral("UsagePage"), spec.usagePage},
-            {QStringLiteral("Usage"), spec.usage},
-            {QStringLiteral("InterfaceNumber"), spec.interfaceNumber},
-            {QStringLiteral("ReleaseNumber"), spec.releaseNumber},
-            {QStringLiteral("SerialNumber"), spec.serialNumber},
-            {QStringLiteral("ProductString"), spec.productString},
-            {QStringLiteral("ManufacturerString"), spec.manufacturerString},
-            {QStringLiteral("Path"), QStringLiteral("simulated:%1").arg(spec.serialNumber)},
+            {QStringLiteral("VID"), model.vendorId},
+            {QStringLiteral("PID"), model.productId},
+            {QStringLiteral("UsagePage"), model.usagePage},
+            {QStringLiteral("Usage"), model.usage},
+            {QStringLiteral("InterfaceNumber"), model.interfaceNumber},
+            {QStringLiteral("ReleaseNumber"), model.releaseNumber},
+            {QStringLiteral("SerialNumber"), model.serialNumber},
+            {QStringLiteral("ProductString"), model.productString},
+            {QStringLiteral("ManufacturerString"), model.manufacturerString},
+            {QStringLiteral("Path"), QStringLiteral("simulated:%1").arg(model.serialNumber)},
             {QStringLiteral("Simulated"), true},
         };
     }

@@ -18,7 +18,7 @@
 class KXDeviceBackend;
 
 // What a simulated device reports of itself.
-struct KXSimulatedDeviceSpec
+struct KXSimulatedDeviceModel
 {
     QString modelKey;
     int vendorId = 0x5548;
@@ -51,9 +51,9 @@ struct KXSimulatedRequest
 class KXSimulatedDevice
 {
 public:
-    explicit KXSimulatedDevice(const KXSimulatedDeviceSpec &spec);
+    explicit KXSimulatedDevice(const KXSimulatedDeviceModel &model);
 
-    const KXSimulatedDeviceSpec &spec() const { return m_spec; }
+    const KXSimulatedDeviceModel &model() const { return m_model; }
     bool isOpen() const;
     bool isUnplugged() const;
 
@@ -101,7 +101,7 @@ public:
 private:
     void answer(const ImageStruct &record);
 
-    KXSimulatedDeviceSpec m_spec;
+    KXSimulatedDeviceModel m_model;
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_changed;
     QList<KXSimulatedRequest> m_requests;
@@ -138,7 +138,7 @@ public:
     // whether the option is there at all.
     static QString optionValue(const QStringList &arguments, const QString &option, bool *found = nullptr);
 
-    std::shared_ptr<KXSimulatedDevice> attach(const KXSimulatedDeviceSpec &spec);
+    std::shared_ptr<KXSimulatedDevice> attach(const KXSimulatedDeviceModel &model);
     void detach(const std::shared_ptr<KXSimulatedDevice> &device);
     void detachAll();
     std::shared_ptr<KXSimulatedDevice> find(int vendorId, int productId, const QString &serialNumber) const;

@@ -8,28 +8,28 @@
 
 #include <algorithm>
 
-std::optional<KXSimulatedDeviceSpec> SimulatedDeviceStartup::specForModel(const QString &modelKey)
+std::optional<KXSimulatedDeviceModel> SimulatedDeviceStartup::descriptionForModel(const QString &modelKey)
 {
     const QPair<quint32, quint32> ids = DeviceDatasheet::getDeviceVpidByUUID(modelKey);
     // Ids wider than 16 bits belong to network devices, which no USB device can be.
     if (modelKey.isEmpty() || (ids.first == 0 && ids.second == 0) || ids.first > 0xFFFF || ids.second > 0xFFFF)
         return std::nullopt;
-    KXSimulatedDeviceSpec spec;
-    spec.modelKey = modelKey;
-    spec.vendorId = int(ids.first);
-    spec.productId = int(ids.second);
+    KXSimulatedDeviceModel description;
+    description.modelKey = modelKey;
+    description.vendorId = int(ids.first);
+    description.productId = int(ids.second);
     int usagePage = 0, usage = 0, reportId = 0;
     if (Utilities::get_usagePage_usage_reportId(usagePage, usage, reportId, modelKey)) {
-        spec.usagePage = usagePage;
-        spec.usage = usage;
+        description.usagePage = usagePage;
+        description.usage = usage;
     }
     int packetSize = 0, packetSizePlusOne = 0;
     if (Utilities::getDevicePacketSize(modelKey, packetSize, packetSizePlusOne))
-        spec.reportSize = packetSize;
+        description.reportSize = packetSize;
     static const QRegularExpression unsafe(QStringLiteral("[^A-Za-z0-9]"));
-    spec.serialNumber = QStringLiteral("SIM-") + QString(modelKey).remove(unsafe).toUpper();
-    spec.productString = modelKey + QStringLiteral(" (simulated)");
-    return spec;
+    description.serialNumber = QStringLiteral("SIM-") + QString(modelKey).remove(unsafe).toUpper();
+    description.productString = modelKey + QStringLiteral(" (simulated)");
+    return description;
 }
 
 bool SimulatedDeviceStartup::anySupportedDevice(const QList<QJsonObject> &devices)
@@ -51,13 +51,13 @@ std::shared_ptr<KXSimulatedDevice> SimulatedDeviceStartup::attachRequested(const
         if (model.isEmpty() || anySupportedDevice(KXDevice::getAllConnectedDevices()))
             return nullptr;
     }
-    const std::optional<KXSimulatedDeviceSpec> spec = specForModel(model);
-    if (!spec) {
+    const std::optional<KXSimulatedDeviceModel> description = descriptionForModel(model);
+    if (!description) {
         if (error)
             *error = QStringLiteral("No device model \"%1\" is known; no simulated device was started.").arg(model);
         return nullptr;
     }
-    if (auto existing = KXSimulatedDeviceHub::instance().find(spec->vendorId, spec->productId, spec->serialNumber))
+    if (auto existing = KXSimulatedDeviceHub::instance().find(description->vendorId, description->productId, description->serialNumber))
         return existing;
-    return KXSimulatedDeviceHub::instance().attach(*spec);
+    return KXSimulatedDeviceHub::instance().attach(*description);
 }

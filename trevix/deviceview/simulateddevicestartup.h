@@ -21,7 +21,7 @@ public:
 
     // The simulated device of a model, from the model catalogue (USB ids, HID interface,
     // report size); nothing for a model key the catalogue does not know.
-    static std::optional<KXSimulatedDeviceSpec> specForModel(const QString &modelKey);
+    static std::optional<KXSimulatedDeviceModel> descriptionForModel(const QString &modelKey);
 
     static QString fallbackOption() { return QStringLiteral("--simulate-device-if-absent"); }
 

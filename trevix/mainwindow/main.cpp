@@ -33,7 +33,7 @@ int main(int argc, char *argv[])
 
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Trevix"));
-    auto *label = new QLabel(simulated ? QStringLiteral("Trevix\nSimulated device: %1").arg(simulated->spec().modelKey)
+    auto *label = new QLabel(simulated ? QStringLiteral("Trevix\nSimulated device: %1").arg(simulated->model().modelKey)
                                        : QStringLiteral("Trevix"), &window);
     label->setAlignment(Qt::AlignCenter);
     window.setCentralWidget(label);

@@ -176,11 +176,11 @@ TEST_F(QueueTest, ClosingDuringWritesLosesNoSignalAndNeverCrashes)
     QObject::connect(device.get(), &KXDevice::sigClosedHidDeviceConnectionOnError, [&] { ++closedOnError; });
     QObject::connect(device.get(), &KXDevice::sigLogoUploaded, [&] { ++uploadsEnded; });
     QObject::connect(device.get(), &KXDevice::sigLogoUploadError, [&] { ++uploadsEnded; });
-    const KXSimulatedDeviceSpec spec = simulated->spec();
+    const KXSimulatedDeviceModel model = simulated->model();
 
     for (int round = 0; round < 20; ++round) {
         if (round > 0) {
-            ASSERT_TRUE(device->openHidDevice(spec.vendorId, spec.productId, spec.serialNumber, -1, -1, 0));
+            ASSERT_TRUE(device->openHidDevice(model.vendorId, model.productId, model.serialNumber, -1, -1, 0));
         }
         const bool hold = round % 2 == 0;
         simulated->holdWrites(hold);
@@ -261,8 +261,8 @@ TEST_F(QueueTest, SignalsArriveOnTheGuiThreadWhoeverCausedThem)
     QObject::connect(device.get(), &KXDevice::sigLogoUploaded, device.get(), watch("uploaded"), Qt::DirectConnection);
     QObject::connect(device.get(), &KXDevice::sigUpdateFirmwareVersionDisplay, device.get(), watch("version"), Qt::DirectConnection);
     QObject::connect(device.get(), &KXDevice::sigClosedHidDeviceConnectionOnError, device.get(), watch("lost"), Qt::DirectConnection);
-    const KXSimulatedDeviceSpec &spec = simulated->spec();
-    ASSERT_TRUE(device->openHidDevice(spec.vendorId, spec.productId, spec.serialNumber, 0xFFA0, 1, 0));
+    const KXSimulatedDeviceModel &model = simulated->model();
+    ASSERT_TRUE(device->openHidDevice(model.vendorId, model.productId, model.serialNumber, 0xFFA0, 1, 0));
 
     simulated->holdWrites(true);
     std::thread worker([&] {

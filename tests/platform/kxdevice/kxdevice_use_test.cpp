@@ -40,8 +40,8 @@ TEST_F(DeviceUseTest, ScriptedRunIsRecordedByteForByte)
     device->setInitialBrightness(70);
     QSignalSpy refresh(device.get(), &KXDevice::sigRefreshDisplay);
     QSignalSpy screenOff(device.get(), &KXDevice::sigTurnOffTheScreen);
-    const KXSimulatedDeviceSpec &spec = simulated->spec();
-    ASSERT_TRUE(device->openHidDevice(spec.vendorId, spec.productId, spec.serialNumber, 0xFFA0, 1, 0, 1));
+    const KXSimulatedDeviceModel &model = simulated->model();
+    ASSERT_TRUE(device->openHidDevice(model.vendorId, model.productId, model.serialNumber, 0xFFA0, 1, 0, 1));
 
     device->submitRequest(record(ImageStructCommand::KeyImage, 3, QByteArray("\xff\xd8key3", 6)), false);
     device->submitRecord(device->imageFollowUpRecord());
@@ -92,14 +92,14 @@ TEST_F(DeviceUseTest, ScriptedRunIsRecordedByteForByte)
 
 TEST_F(DeviceUseTest, OpenReportsIdsSerialVersionsAndPacketSize)
 {
-    KXSimulatedDeviceSpec spec;
-    spec.vendorId = 0x6603;
-    spec.productId = 0x1016;
-    spec.serialNumber = QStringLiteral("VP-0042");
-    spec.firmwareVersion = QStringLiteral("V25.1.2.17");
-    spec.hardwareVersion = QStringLiteral("V25.3");
-    spec.reportSize = 1024;
-    attach(spec);
+    KXSimulatedDeviceModel model;
+    model.vendorId = 0x6603;
+    model.productId = 0x1016;
+    model.serialNumber = QStringLiteral("VP-0042");
+    model.firmwareVersion = QStringLiteral("V25.1.2.17");
+    model.hardwareVersion = QStringLiteral("V25.3");
+    model.reportSize = 1024;
+    attach(model);
     device = std::make_unique<KXDevice>();
     EXPECT_FALSE(device->isHidDeviceOpen());
     EXPECT_EQ(device->getMaxPacket(), 0);
@@ -126,10 +126,10 @@ TEST_F(DeviceUseTest, VersionQueryIsAnsweredBySignalAndUpdatesTheStoredVersion)
 {
     device = std::make_unique<KXDevice>();
     device->setSoftwareUUID(QStringLiteral("Flashwright"));
-    device->setCurrentDeviceUUID(simulated->spec().serialNumber);
+    device->setCurrentDeviceUUID(simulated->model().serialNumber);
     // Without version support nothing is asked at opening.
-    const KXSimulatedDeviceSpec &spec = simulated->spec();
-    ASSERT_TRUE(device->open(spec.vendorId, spec.productId, spec.serialNumber, spec.usagePage, spec.usage, 0, 1));
+    const KXSimulatedDeviceModel &model = simulated->model();
+    ASSERT_TRUE(device->open(model.vendorId, model.productId, model.serialNumber, model.usagePage, model.usage, 0, 1));
     EXPECT_TRUE(device->getStoredFirmwareVersion().isEmpty());
     simulated->setVersions(QStringLiteral(" V3.0.2.5 "), QStringLiteral("V3"));
     QSignalSpy version(device.get(), &KXDevice::sigUpdateFirmwareVersionDisplay);
@@ -189,12 +189,12 @@ TEST_F(DeviceUseTest, DeviceRepliesReachTheProgramAsReports)
 
 TEST_F(DeviceUseTest, TolvaneConnectIsAcknowledged)
 {
-    KXSimulatedDeviceSpec spec;
-    spec.modelKey = QStringLiteral("Tolvane");
-    spec.vendorId = 0x6603;
-    spec.productId = 0x1022;
-    spec.reportSize = 1024;
-    attach(spec);
+    KXSimulatedDeviceModel model;
+    model.modelKey = QStringLiteral("Tolvane");
+    model.vendorId = 0x6603;
+    model.productId = 0x1022;
+    model.reportSize = 1024;
+    attach(model);
     openDevice();
     QSignalSpy read(device.get(), &KXDevice::sigReadData);
     device->submitImageStruct(packet(QByteArray("CRT\0\0DIS", 8).leftJustified(129, '\0')), false);
@@ -259,8 +259,8 @@ TEST_F(DeviceUseTest, UnpluggingClosesOnceWithTheErrorAndDropsLaterWrites)
     device->submitRecord(packet("after"));
     EXPECT_FALSE(device->isBusy());
     // An unplugged device cannot be opened again.
-    EXPECT_FALSE(device->openHidDeviceBySerialNumber(simulated->spec().vendorId, simulated->spec().productId,
-                                                     simulated->spec().serialNumber));
+    EXPECT_FALSE(device->openHidDeviceBySerialNumber(simulated->model().vendorId, simulated->model().productId,
+                                                     simulated->model().serialNumber));
 }
 
 TEST_F(DeviceUseTest, OpenFailuresLeaveTheDeviceClosedWithAReason)
@@ -269,7 +269,7 @@ TEST_F(DeviceUseTest, OpenFailuresLeaveTheDeviceClosedWithAReason)
     struct Case { const char *name; int vid; int pid; QString serial; int usagePage; };
     const QList<Case> cases{
         {"no such device", 0x1234, 0x5678, QStringLiteral("nothing"), -1},
-        {"wrong usage page", simulated->spec().vendorId, simulated->spec().productId, QString(), 0x0001},
+        {"wrong usage page", simulated->model().vendorId, simulated->model().productId, QString(), 0x0001},
     };
     for (const Case &c : cases) {
         EXPECT_FALSE(device->openHidDevice(c.vid, c.pid, c.serial, c.usagePage, -1, 0)) << c.name;
@@ -282,15 +282,15 @@ TEST_F(DeviceUseTest, OpenFailuresLeaveTheDeviceClosedWithAReason)
     // A simulated device is opened by one KXDevice at a time.
     openDevice();
     KXDevice second;
-    EXPECT_FALSE(second.openHidDeviceBySerialNumber(simulated->spec().vendorId, simulated->spec().productId,
-                                                    simulated->spec().serialNumber));
+    EXPECT_FALSE(second.openHidDeviceBySerialNumber(simulated->model().vendorId, simulated->model().productId,
+                                                    simulated->model().serialNumber));
 }
 
 TEST_F(DeviceUseTest, AnInterfaceWithoutOutputReportsIsUnsupported)
 {
-    KXSimulatedDeviceSpec spec;
-    spec.writable = false;
-    attach(spec);
+    KXSimulatedDeviceModel model;
+    model.writable = false;
+    attach(model);
     openDevice(true);
     EXPECT_TRUE(device->isUnsupportedDevice());
     EXPECT_EQ(simulated->requestCount(), 0); // no wake-up sent to it
@@ -300,8 +300,8 @@ TEST_F(DeviceUseTest, ScreenOffTimerFollowsSettingsAndActivity)
 {
     device = std::make_unique<KXDevice>();
     device->setScreenOffTime(60000);
-    const KXSimulatedDeviceSpec &spec = simulated->spec();
-    ASSERT_TRUE(device->openHidDeviceBySerialNumber(spec.vendorId, spec.productId, spec.serialNumber));
+    const KXSimulatedDeviceModel &model = simulated->model();
+    ASSERT_TRUE(device->openHidDeviceBySerialNumber(model.vendorId, model.productId, model.serialNumber));
     EXPECT_TRUE(device->isScreenOffTimerActive());
     QSignalSpy off(device.get(), &KXDevice::sigTurnOffTheScreen);
     QSignalSpy refresh(device.get(), &KXDevice::sigRefreshDisplay);

@@ -19,7 +19,7 @@ protected:
     // Generous bound for waits on other threads; tests never depend on it being reached.
     static constexpr int kWaitMs = 10000;
 
-    void SetUp() override { attach(KXSimulatedDeviceSpec()); }
+    void SetUp() override { attach(KXSimulatedDeviceModel()); }
 
     void TearDown() override
     {
@@ -27,10 +27,10 @@ protected:
         KXSimulatedDeviceHub::instance().detachAll();
     }
 
-    void attach(const KXSimulatedDeviceSpec &spec)
+    void attach(const KXSimulatedDeviceModel &model)
     {
         KXSimulatedDeviceHub::instance().detachAll();
-        simulated = KXSimulatedDeviceHub::instance().attach(spec);
+        simulated = KXSimulatedDeviceHub::instance().attach(model);
     }
 
     // A configured, open device; the open-time requests are cleared from the record.
@@ -41,9 +41,9 @@ protected:
         device->setCurrentDeviceUUID(QStringLiteral("Tazmer"));
         device->setSupportGetDeviceVersion(true);
         device->setOpenFlag(wakeOnOpen);
-        const KXSimulatedDeviceSpec &spec = simulated->spec();
-        ASSERT_TRUE(device->openHidDevice(spec.vendorId, spec.productId, spec.serialNumber,
-                                          spec.usagePage, spec.usage, 0, 1))
+        const KXSimulatedDeviceModel &model = simulated->model();
+        ASSERT_TRUE(device->openHidDevice(model.vendorId, model.productId, model.serialNumber,
+                                          model.usagePage, model.usage, 0, 1))
             << device->getLastError().toStdString();
     }
 

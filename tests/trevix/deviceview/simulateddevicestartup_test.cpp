@@ -25,17 +25,17 @@ TEST(SimulatedDeviceStartup, ModelsTakeTheirIdsInterfaceAndReportSizeFromTheCata
         {QStringLiteral("Trevix[Velkor]"), 0x0483, 0x5750, 64},
     };
     for (const Case &c : cases) {
-        const auto spec = SimulatedDeviceStartup::specForModel(c.model);
-        ASSERT_TRUE(spec.has_value()) << c.model.toStdString();
-        EXPECT_EQ(spec->vendorId, c.vid) << c.model.toStdString();
-        EXPECT_EQ(spec->productId, c.pid) << c.model.toStdString();
-        EXPECT_EQ(spec->reportSize, c.reportSize) << c.model.toStdString();
-        EXPECT_EQ(spec->usagePage, 0xFFA0);
-        EXPECT_EQ(spec->modelKey, c.model);
-        EXPECT_FALSE(spec->serialNumber.isEmpty());
+        const auto description = SimulatedDeviceStartup::descriptionForModel(c.model);
+        ASSERT_TRUE(description.has_value()) << c.model.toStdString();
+        EXPECT_EQ(description->vendorId, c.vid) << c.model.toStdString();
+        EXPECT_EQ(description->productId, c.pid) << c.model.toStdString();
+        EXPECT_EQ(description->reportSize, c.reportSize) << c.model.toStdString();
+        EXPECT_EQ(description->usagePage, 0xFFA0);
+        EXPECT_EQ(description->modelKey, c.model);
+        EXPECT_FALSE(description->serialNumber.isEmpty());
     }
     for (const char *unknown : {"", "NoSuchModel", "Obrech"}) // Obrech: network ids only
-        EXPECT_FALSE(SimulatedDeviceStartup::specForModel(QString::fromLatin1(unknown)).has_value()) << unknown;
+        EXPECT_FALSE(SimulatedDeviceStartup::descriptionForModel(QString::fromLatin1(unknown)).has_value()) << unknown;
 }
 
 TEST(SimulatedDeviceStartup, TheNamedModelCanBeOpenedLikeAConnectedDevice)
@@ -57,13 +57,13 @@ TEST(SimulatedDeviceStartup, TheNamedModelCanBeOpenedLikeAConnectedDevice)
     const QList<QJsonObject> devices = KXDevice::getAllConnectedDevices();
     EXPECT_TRUE(std::any_of(devices.cbegin(), devices.cend(), [&](const QJsonObject &o) {
         return o.value("VID").toInt() == 0x5548 && o.value("PID").toInt() == 0x1028
-            && o.value("SerialNumber").toString() == simulated->spec().serialNumber;
+            && o.value("SerialNumber").toString() == simulated->model().serialNumber;
     }));
     int usagePage = -1, usage = -1, reportId = -1;
     ASSERT_TRUE(Utilities::get_usagePage_usage_reportId(usagePage, usage, reportId, QStringLiteral("Tazmer")));
     KXDevice device;
     device.setCurrentDeviceUUID(QStringLiteral("Tazmer"));
-    EXPECT_TRUE(device.openHidDevice(0x5548, 0x1028, simulated->spec().serialNumber, usagePage, usage, quint8(reportId), 1));
+    EXPECT_TRUE(device.openHidDevice(0x5548, 0x1028, simulated->model().serialNumber, usagePage, usage, quint8(reportId), 1));
     EXPECT_EQ(device.getMaxPacket(), 512);
 }
 
@@ -84,8 +84,8 @@ TEST(SimulatedDeviceStartup, TheFallbackModelComesOnlyWithoutASupportedDevice)
         GTEST_SKIP() << "a supported device is attached to this machine";
     const auto fallback = SimulatedDeviceStartup::attachRequested(arguments);
     ASSERT_NE(fallback, nullptr);
-    EXPECT_EQ(fallback->spec().modelKey, QStringLiteral("Tazmer"));
+    EXPECT_EQ(fallback->model().modelKey, QStringLiteral("Tazmer"));
     const auto chosen = SimulatedDeviceStartup::attachRequested(arguments + QStringList{QStringLiteral("--simulate-device=Orvo-Tebbin")});
     ASSERT_NE(chosen, nullptr);
-    EXPECT_EQ(chosen->spec().modelKey, QStringLiteral("Orvo-Tebbin"));
+    EXPECT_EQ(chosen->model().modelKey, QStringLiteral("Orvo-Tebbin"));
 }
