@@ -169,7 +169,7 @@ public:
     bool isKeyEventsEnabled() const;
     // Gates sigReadData (on by default).
     virtual void setReadReportEnabled(bool enabled);
-    virtual void setBrightness(int percent, bool send = true);
+    virtual void setBrightness(int percent, bool store = true);
     virtual void setScreenBrightness(int percent, bool store = false);
     virtual void applyBrightness(int percent, bool store = false);
     virtual void increaseBrightness(int step);
@@ -183,6 +183,15 @@ public:
     virtual void noteUserActivity(qint64 value);
     virtual void resetSleepTimer(qint64 value = -1);
     virtual void noteUserActivity();
+    // Starts the screen-off countdown again from the configured time; unlike the activity
+    // calls it leaves a screen that is off as it is (callers wake it themselves). The value
+    // is the activity value (-1 from every caller).
+    virtual void restartScreenOffTimer(qint64 value = -1);
+    // After the device restarted on its own (a finished calibration): what was queued for
+    // it before is dropped, the send state is fresh, its screen counts as on, and its
+    // versions are asked again when the device reports them. The caller then sends
+    // everything anew.
+    virtual void resyncDevice();
     virtual void updateUploadLogoState(bool uploading, bool showAfterUpload);
 
     // Test seam: what the screen-off timer does when it fires.
@@ -214,7 +223,6 @@ private:
     bool openWithBackend(std::unique_ptr<KXDeviceBackend> backend, int vendorId, int productId,
                          const QString &serialNumber, int mode);
     void enqueueCommandPacket(const QByteArray &packet, bool direct = false);
-    void restartScreenOffTimer();
     void handleTransportFailure(const QString &error);
     void finishClose(bool onError, const QString &error);
 

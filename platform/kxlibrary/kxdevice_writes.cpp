@@ -233,6 +233,17 @@ void KXDevice::noteUserActivity(qint64 value)
 void KXDevice::resetSleepTimer(qint64 value) { noteUserActivity(value); }
 void KXDevice::noteUserActivity() { noteUserActivity(-1); }
 
+void KXDevice::resyncDevice()
+{
+    if (!isHidDeviceOpen())
+        return;
+    clearPendingWrites();
+    resetSendState();
+    m_settings->screenOff = false;
+    if (m_settings->supportVersion)
+        sendGetHardwareFirmwareVersion();
+}
+
 void KXDevice::updateUploadLogoState(bool uploading, bool showAfterUpload)
 {
     m_settings->uploadingLogo = uploading;
@@ -244,8 +255,9 @@ qint64 KXDevice::getScreenOffTime() const { return m_settings->screenOffMs; }
 bool KXDevice::isScreenOffTimerActive() const { return m_screenOffTimer->isActive(); }
 bool KXDevice::isScreenOff() const { return m_settings->screenOff; }
 
-void KXDevice::restartScreenOffTimer()
+void KXDevice::restartScreenOffTimer(qint64 value)
 {
+    Q_UNUSED(value);
     const qint64 ms = m_settings->screenOffMs;
     // "Follow the system" leaves the screen to the desktop's own idle handling.
     if (!isHidDeviceOpen() || !m_settings->autoSleep || ms <= 0 || ms > std::numeric_limits<int>::max()) {

@@ -333,6 +333,73 @@ TEST_F(DeviceUseTest, ScreenOffTimerFollowsSettingsAndActivity)
     EXPECT_FALSE(device->isScreenOffTimerActive());
 }
 
+TEST_F(DeviceUseTest, RestartingTheScreenOffTimerLeavesAnOffScreenToTheCaller)
+{
+    openDevice();
+    device->applyScreenOffTime(60000);
+    device->enterSleep();
+    ASSERT_TRUE(device->isScreenOff());
+    ASSERT_FALSE(device->isScreenOffTimerActive());
+    ASSERT_TRUE(simulated->waitForRequests(1, kWaitMs));
+    simulated->clearRequests();
+    QSignalSpy refresh(device.get(), &KXDevice::sigRefreshDisplay);
+
+    // A press on the main window restarts the countdown, then wakes the screen itself.
+    device->restartScreenOffTimer(-1);
+    EXPECT_TRUE(device->isScreenOffTimerActive());
+    EXPECT_TRUE(device->isScreenOff());
+    EXPECT_EQ(refresh.size(), 0);
+    device->wakeScreen();
+    EXPECT_FALSE(device->isScreenOff());
+    ASSERT_TRUE(simulated->waitForRequests(1, kWaitMs));
+    EXPECT_EQ(simulated->requests().size(), 1); // only the wake, nothing from the restart
+
+    for (qint64 never : {KXDevice::kScreenOffNever, KXDevice::kScreenOffFollowSystem}) {
+        device->setScreenOffTime(never);
+        device->restartScreenOffTimer(-1);
+        EXPECT_FALSE(device->isScreenOffTimerActive()) << never;
+    }
+    device->setScreenOffTime(60000);
+    device->setAutoSleepEnabled(false);
+    device->restartScreenOffTimer(-1);
+    EXPECT_FALSE(device->isScreenOffTimerActive());
+}
+
+TEST_F(DeviceUseTest, ResyncAfterADeviceRestartDropsStaleWritesAndAsksVersionsAgain)
+{
+    openDevice();
+    simulated->holdWrites(true);
+    device->submitRecord(packet(QByteArray(4 * 512, 'a'))); // several reports: stopped part-way
+    ASSERT_TRUE(simulated->waitUntilWriteHeld(kWaitMs));
+    device->enterSleep();
+    device->submitRecord(packet("stale"));
+    ASSERT_TRUE(device->isScreenOff());
+    simulated->setVersions(QStringLiteral("V3.0.2.5"), QStringLiteral("V25.1"));
+    QSignalSpy version(device.get(), &KXDevice::sigUpdateFirmwareVersionDisplay);
+
+    device->resyncDevice();
+    EXPECT_FALSE(device->isScreenOff());
+    simulated->holdWrites(false);
+    device->submitRecord(packet("fresh"));
+    ASSERT_TRUE(version.wait(kWaitMs));
+    EXPECT_EQ(version.at(0).at(0).toString(), QStringLiteral("V3.0.2.5"));
+    EXPECT_EQ(device->getFirmwareVersion(), QStringLiteral("V3.0.2.5"));
+    EXPECT_EQ(device->getHardwareFirmwareVersion(), QStringLiteral("V25.1"));
+
+    ASSERT_TRUE(simulated->waitForRequests(2, kWaitMs));
+    ASSERT_TRUE(processUntil([&] { return !device->isBusy(); }));
+    const auto requests = simulated->requests();
+    ASSERT_EQ(requests.size(), 2);
+    EXPECT_FALSE(requests.at(0).completed);
+    EXPECT_EQ(requests.at(1).record.payload, "fresh");
+
+    // A closed device has nothing to resync.
+    device->closeHidDevice();
+    device->resyncDevice();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(version.size(), 1);
+}
+
 TEST_F(DeviceUseTest, TooMuchQueuedDataIsReportedOncePerCrossing)
 {
     openDevice();
