@@ -44,13 +44,16 @@ void KXDevice::sendControlPacket(const ImageStruct &record, bool flag) { submitR
 
 void KXDevice::submitRecordList(const QList<ImageStruct> &records, bool flag)
 {
-    if (!isHidDeviceOpen()) {
-        if (flag && !records.isEmpty())
-            QMetaObject::invokeMethod(this, [this] {
-                emit sigLogoUploadError(QStringLiteral("The device is not connected."));
-            }, Qt::QueuedConnection);
+    // Every upload call ends with one outcome, also one that cannot start.
+    if (flag && (!isHidDeviceOpen() || records.isEmpty())) {
+        const QString message = isHidDeviceOpen() ? QStringLiteral("The upload holds nothing to send.")
+                                                  : QStringLiteral("The device is not connected.");
+        QMetaObject::invokeMethod(this, [this, message] { emit sigLogoUploadError(message); },
+                                  Qt::QueuedConnection);
         return;
     }
+    if (!isHidDeviceOpen())
+        return;
     if (flag)
         m_settings->uploadingLogo = true;
     m_engine->enqueue(records, flag, flag, false);

@@ -167,6 +167,25 @@ TEST_F(QueueTest, OversizedUploadIsRefusedWithItsSignal)
     EXPECT_EQ(simulated->requestCount(), 0);
 }
 
+TEST_F(QueueTest, AnUploadThatCannotStartStillEndsWithOneError)
+{
+    openDevice();
+    QSignalSpy errors(device.get(), &KXDevice::sigLogoUploadError);
+    QSignalSpy uploaded(device.get(), &KXDevice::sigLogoUploaded);
+    device->sendImageStructs({}, true);
+    ASSERT_TRUE(processUntil([&] { return errors.size() == 1; }));
+    device->closeHidDevice();
+    device->sendImageStructs({keyImage(1, 10)}, true);
+    device->sendImageStructs({}, true);
+    ASSERT_TRUE(processUntil([&] { return errors.size() == 3; }));
+    // Plain writes to a closed device stay silent.
+    device->sendImageStructs({keyImage(1, 10)}, false);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(errors.size(), 3);
+    EXPECT_EQ(uploaded.size(), 0);
+    EXPECT_EQ(simulated->requestCount(), 0);
+}
+
 TEST_F(QueueTest, ClosingDuringWritesLosesNoSignalAndNeverCrashes)
 {
     openDevice();
