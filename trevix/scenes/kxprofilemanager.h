@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QList>
+#include <QMap>
 #include <QMutex>
 #include <QObject>
 #include <QRecursiveMutex>
@@ -218,6 +219,22 @@ public:
     QHash<QString, QList<ProfileInformation>> manifestBackupSnapshot();
 
     void debugProfileData(const ProfileData &profile);
+
+    // ---- What the views keep in the store between their own calls (GUI thread only).
+    // The application list with greyscale icons that application-launcher keys start
+    // from ({"appId", "applications"}); empty until the first application list of the run.
+    QJsonObject appListTemplate;
+    // The number of scenes the device shown has; the scene bar and the scene list editor
+    // keep it, the drop checks of the scene-rotate action read it.
+    int currentDeviceProfileCount = 0;
+    int &displayedSceneCount = currentDeviceProfileCount;
+    // The settings last written by the property inspector and the page index last chosen
+    // for a page-goto key, by key position ("column,row"); the device view gives them back
+    // to a key it rebuilds.
+    QMap<QString, QJsonObject> lastEditedSettings;
+    QMap<QString, int> lastEditedPageIndexes;
+    // The number of pages in the page list stored last with saveProfilePages (at least 1).
+    int lastSavedPageCount = 1;
 
 signals:
     void sigSceneBackupRestartRequested();

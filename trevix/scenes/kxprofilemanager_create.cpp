@@ -32,6 +32,16 @@ bool ensureFolder(const QString &path, const char *operation)
     return false;
 }
 
+// The profiles root may be missing with its parents on a first start (nothing else has
+// written to the application's data folder yet): make the whole chain.
+bool ensureProfilesRoot(const QString &root, const char *operation)
+{
+    if (QFileInfo(root).isDir() || QDir().mkpath(root))
+        return true;
+    qCritical() << operation << "failed to create folder:" << root;
+    return false;
+}
+
 // A folder name handed to a delete: one path component that is no dot entry.
 bool isSinglePathComponent(const QString &name)
 {
@@ -69,7 +79,7 @@ ProfileData KXProfileManager::createProfile(const QString &deviceUUID, const QSt
     if (!Utilities::isSoftwareSupportDevice(deviceUUID))
         return ProfileData();
     const QString root = Utilities::getTrevixProfilePath();
-    if (!ensureFolder(root, "createProfile"))
+    if (!ensureProfilesRoot(root, "createProfile"))
         return ProfileData();
     const QString name = getNewKXProfileName(QString());
     if (name.isEmpty())
@@ -115,7 +125,7 @@ ProfileData KXProfileManager::createBtnProfile(const QString &deviceUUID, const 
     if (!Utilities::isSoftwareSupportDevice(deviceUUID))
         return ProfileData();
     const QString root = Utilities::getTrevixProfilePath();
-    if (!ensureFolder(root, "createBtnProfile"))
+    if (!ensureProfilesRoot(root, "createBtnProfile"))
         return ProfileData();
     const QString name = QStringLiteral("btn_%1").arg(deviceUUID);
     const QString folderPath = native(root + QLatin1Char('/') + name);
@@ -202,6 +212,9 @@ QJsonDocument KXProfileManager::loadCurrentProfileData()
         }
         Utilities::saveDeviceConfig(device, name, path, serial, QString());
     }
+    // No scene could be made: there is no manifest to read (nor one to write at "/").
+    if (path.isEmpty())
+        return QJsonDocument();
     return readProfile(SceneFolders::manifestPathOf(path));
 }
 

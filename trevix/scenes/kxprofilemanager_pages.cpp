@@ -34,6 +34,7 @@ void KXProfileManager::saveProfilePages(const QJsonObject &pages, const QString 
             return true;
         }))
         return;
+    lastSavedPageCount = qMax(1, int(pages.value(QLatin1String("Pages")).toArray().size()));
 }
 
 QStringList KXProfileManager::getAllPageKXProfileNames()
