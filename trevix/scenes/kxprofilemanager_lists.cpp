@@ -4,6 +4,7 @@
 
 #include "common/utilities.h"
 #include "edition/kxcoreconfiguration.h"
+#include "kxlibrary/monitordisplayfrontapplicationtool.h"
 #include "scenes/scenefolders.h"
 
 #include <QDir>
@@ -35,6 +36,9 @@ void KXProfileManager::registerBindings(const ProfileInformation &profile)
         ProfileInformation binding = profile;
         binding.AppIdentifier = application;
         m_registeredBindings.append(binding);
+        // The monitor reports this summary back when the application comes to the front.
+        MonitorDisplayFrontApplicationTool::instance()->addMonitorProfile(application, profile.DeviceUUID,
+                                                                          profile.folderPath, QVariant::fromValue(binding));
     }
 }
 
@@ -51,6 +55,8 @@ void KXProfileManager::unregisterBindings(const ProfileInformation &profile)
                 break;
             }
         }
+        MonitorDisplayFrontApplicationTool::instance()->removeMonitorProfile(application, profile.DeviceUUID,
+                                                                             profile.folderPath);
     }
 }
 

@@ -1,9 +1,11 @@
 #include "scenetestsupport.h"
 
 #include "common/languageutilities.h"
+#include "kxlibrary/monitordisplayfrontapplicationtool.h"
 #include "testenvironment.h"
 
 #include <QJsonArray>
+#include <QSignalSpy>
 
 using namespace SceneTest;
 
@@ -225,4 +227,31 @@ TEST_F(NamesAndPages, FirstStartMakesTheProfilesRootWithItsParents)
     EXPECT_TRUE(store->createProfile(kDevice, QStringLiteral("SN1")).folderName.isEmpty());
     EXPECT_TRUE(store->loadCurrentProfileData().isEmpty());
     EXPECT_TRUE(reports.isEmpty()) << "no save of a manifest outside any scene was tried";
+}
+
+TEST_F(NamesAndPages, ApplicationBindingsReachTheFrontApplicationMonitor)
+{
+    // A device with bound scenes gets a report at every change of the front application:
+    // its bound scene, or its default scene when no bound application is in front.
+    MonitorDisplayFrontApplicationTool *monitor = MonitorDisplayFrontApplicationTool::instance();
+    QSignalSpy defaults(monitor, &MonitorDisplayFrontApplicationTool::sigSwitchToDefaultScene);
+    const QString device = QStringLiteral("Trevix[Velkor]");
+    const auto reportedFor = [&] {
+        defaults.clear();
+        monitor->updateAppVisibleState(false);
+        monitor->checkNow();
+        for (const QList<QVariant> &report : std::as_const(defaults)) {
+            if (report.value(0).toString() == device)
+                return true;
+        }
+        return false;
+    };
+    ASSERT_FALSE(reportedFor());
+
+    ProfileInformation scene(sceneName(10), QStringLiteral("/p/bound"), device, QStringLiteral("Bound"), QString(), QString());
+    scene.AppIdentifiers = QStringList{QStringLiteral("/opt/no-such-editor/bin/editor"), QStringLiteral("*"), QString()};
+    store->insertManifestProfileName(scene);
+    EXPECT_TRUE(reportedFor());
+    store->removeManifestProfileName(scene);
+    EXPECT_FALSE(reportedFor());
 }
