@@ -56,6 +56,9 @@ class KXProfileManager : public QObject
     Q_OBJECT
 
 public:
+    // The multi-action kinds whose items carry action ids of their own.
+    static bool itemsCarryIds(const QString &uuid);
+
     static KXProfileManager *instance();
     static void release();
 
@@ -285,7 +288,6 @@ private:
     static ProfileWriteResult writeProfileBytes(const QString &filePath, const QByteArray &data, QString &errorText);
     void onProfileSaveRetryTimeout(const QString &saveKey, quint64 generation, int attempt);
     static void reportProfileSaveFailure(const QString &filePath, const QString &errorText);
-    void backupBeforeRewrite(const QString &manifestPath);
 
     static bool isValidManifestFile(const QString &filePath);
     static QString latestValidBackup(const QString &backupA, const QString &backupB);

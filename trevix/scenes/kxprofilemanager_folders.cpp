@@ -24,19 +24,6 @@ QString native(const QString &path)
     return QDir::toNativeSeparators(path);
 }
 
-bool itemsCarryIds(const QString &uuid)
-{
-    static const QSet<QString> kinds{
-        QStringLiteral("com.quenby.trevix.system.KnobOperatingGroup"),
-        QStringLiteral("com.quenby.trevix.multiactions.toggle"),
-        QStringLiteral("com.quenby.trevix.multiactions.ActionTrigger"),
-        QStringLiteral("com.quenby.trevix.multiactions.ActionWheel"),
-        QStringLiteral("com.quenby.trevix.multiactions.random"),
-        QStringLiteral("com.quenby.trevix.multiactions.routine"),
-    };
-    return kinds.contains(uuid);
-}
-
 // {main}/profiles/{name} when the name is a generated one and the folder stays inside.
 QString subSceneFolder(const QString &mainPath, const QString &name)
 {

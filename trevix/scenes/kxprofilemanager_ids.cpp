@@ -9,26 +9,12 @@
 
 namespace {
 
-// The multi-action kinds whose items carry ids of their own.
-bool itemsCarryIds(const QString &uuid)
-{
-    static const QSet<QString> kinds{
-        QStringLiteral("com.quenby.trevix.system.KnobOperatingGroup"),
-        QStringLiteral("com.quenby.trevix.multiactions.toggle"),
-        QStringLiteral("com.quenby.trevix.multiactions.ActionTrigger"),
-        QStringLiteral("com.quenby.trevix.multiactions.ActionWheel"),
-        QStringLiteral("com.quenby.trevix.multiactions.routine"),
-        QStringLiteral("com.quenby.trevix.multiactions.random"),
-    };
-    return kinds.contains(uuid);
-}
-
 void collectIds(const QJsonDocument &manifest, QSet<QString> &ids)
 {
     const QJsonObject actions = manifest.object().value(QLatin1String("Actions")).toObject();
     for (auto it = actions.constBegin(); it != actions.constEnd(); ++it) {
         const QJsonObject action = it.value().toObject();
-        if (itemsCarryIds(action.value(QLatin1String("UUID")).toString())) {
+        if (KXProfileManager::itemsCarryIds(action.value(QLatin1String("UUID")).toString())) {
             const QJsonArray items = action.value(QLatin1String("Actions")).toArray();
             for (const QJsonValue &item : items) {
                 const QString id = item.toObject().value(QLatin1String("ActionID")).toString();
@@ -79,4 +65,17 @@ QString KXProfileManager::getCustomImagesName(const QString &folderPath, const Q
     while (taken.contains(name))
         name = Utilities::getRandomString(27, true, false) + QLatin1Char('.') + suffix;
     return name;
+}
+
+bool KXProfileManager::itemsCarryIds(const QString &uuid)
+{
+    static const QSet<QString> kinds{
+        QStringLiteral("com.quenby.trevix.system.KnobOperatingGroup"),
+        QStringLiteral("com.quenby.trevix.multiactions.toggle"),
+        QStringLiteral("com.quenby.trevix.multiactions.ActionTrigger"),
+        QStringLiteral("com.quenby.trevix.multiactions.ActionWheel"),
+        QStringLiteral("com.quenby.trevix.multiactions.routine"),
+        QStringLiteral("com.quenby.trevix.multiactions.random"),
+    };
+    return kinds.contains(uuid);
 }

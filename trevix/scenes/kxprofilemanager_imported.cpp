@@ -46,14 +46,7 @@ ProfileData KXProfileManager::loadImportedProfile(const QString &folderName)
 
     if (!profile.manifest.isEmpty()) {
         QJsonObject root = profile.manifest.object();
-        const auto text = [&root](const char *key) { return root.value(QLatin1String(key)).toString(); };
-        profile.DeviceModel = text("DeviceModel");
-        profile.DeviceUUID = text("DeviceUUID");
-        profile.Name = text("Name");
-        profile.Version = text("Version");
-        profile.ThemeBackground = text("ThemeBackground");
-        profile.ThemeBackgroundCover = text("ThemeBackgroundCover");
-        profile.ThemeBackgroundRotateAngle = root.value(QLatin1String("ThemeBackgroundRotateAngle")).toInt(0);
+        profile.readManifestHeader(root);
         profile.DeviceSerialNumber.clear();
 
         QJsonObject pages = root.value(QLatin1String("Pages")).toObject();

@@ -73,16 +73,9 @@ ProfileData KXProfileManager::loadProfile(const QString &folderName)
     profile.manifest = readProfile(profile.manifestPath);
     if (!profile.manifest.isEmpty()) {
         QJsonObject root = profile.manifest.object();
-        const auto text = [&root](const char *key) { return root.value(QLatin1String(key)).toString(); };
-        profile.DeviceModel = text("DeviceModel");
-        profile.DeviceUUID = text("DeviceUUID");
-        profile.Name = text("Name");
-        profile.Version = text("Version");
-        profile.ThemeBackground = text("ThemeBackground");
-        profile.ThemeBackgroundCover = text("ThemeBackgroundCover");
-        profile.ThemeBackgroundRotateAngle = root.value(QLatin1String("ThemeBackgroundRotateAngle")).toInt(0);
-        profile.DeviceSerialNumber = text("DeviceSerialNumber");
-        profile.sceneCategory = text("sceneCategory");
+        profile.readManifestHeader(root);
+        profile.DeviceSerialNumber = root.value(QLatin1String("DeviceSerialNumber")).toString();
+        profile.sceneCategory = root.value(QLatin1String("sceneCategory")).toString();
 
         // Page list repair: a scene whose folder got a new name points at itself again.
         QJsonObject pages = root.value(QLatin1String("Pages")).toObject();

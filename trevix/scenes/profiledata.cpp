@@ -109,3 +109,15 @@ ProfileInformation::ProfileInformation(const QString &folderName, const QString 
     , DeviceSerialNumber(deviceSerialNumber)
 {
 }
+
+void ProfileData::readManifestHeader(const QJsonObject &root)
+{
+    const auto text = [&root](const char *key) { return root.value(QLatin1String(key)).toString(); };
+    DeviceModel = text("DeviceModel");
+    DeviceUUID = text("DeviceUUID");
+    Name = text("Name");
+    Version = text("Version");
+    ThemeBackground = text("ThemeBackground");
+    ThemeBackgroundCover = text("ThemeBackgroundCover");
+    ThemeBackgroundRotateAngle = root.value(QLatin1String("ThemeBackgroundRotateAngle")).toInt(0);
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
 #include <QMetaType>
@@ -37,6 +38,8 @@ struct ProfileData
 
     // The manifest's "Actions" as records, one per key in key order.
     QList<ActionData> getActionDataList() const;
+    // Takes the device, name, version and theme fields from a manifest's root object.
+    void readManifestHeader(const QJsonObject &root);
 };
 
 // One scene in a device's scene list.
