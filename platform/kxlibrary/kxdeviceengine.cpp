@@ -235,10 +235,9 @@ void KXDeviceEngine::runBatch(const Batch &batch)
     if (batch.upload) {
         const qint64 limit = batch.records.first().sendParameters[ImageStruct::UploadSizeLimit];
         if (limit > 0 && batch.bytes > limit) {
-            post([owner = m_owner] {
-                emit owner->sigExceededLogoSizeLimit();
-                emit owner->sigLogoUploadError(QStringLiteral("The upload exceeds the device's size limit."));
-            });
+            // This signal is the batch's outcome on its own: the upload windows show their
+            // size message for it, which a following error would overwrite.
+            post([owner = m_owner] { emit owner->sigExceededLogoSizeLimit(); });
             return;
         }
         post([owner = m_owner, steps] { emit owner->sigSetUploadProgressMaxSize(steps); });

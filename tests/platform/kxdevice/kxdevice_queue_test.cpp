@@ -162,9 +162,14 @@ TEST_F(QueueTest, OversizedUploadIsRefusedWithItsSignal)
     ImageStruct big = keyImage(1, 4000);
     big.sendParameters[ImageStruct::UploadSizeLimit] = 3000;
     device->sendImageStructs({big}, true);
-    ASSERT_TRUE(processUntil([&] { return errors.size() == 1; }));
+    ASSERT_TRUE(processUntil([&] { return exceeded.size() == 1; }));
+    // The size signal is the one outcome: no error follows to replace its message.
+    device->submitRecord(packet("after"));
+    ASSERT_TRUE(simulated->waitForRequests(1, kWaitMs));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(errors.size(), 0);
     EXPECT_EQ(exceeded.size(), 1);
-    EXPECT_EQ(simulated->requestCount(), 0);
+    EXPECT_EQ(simulated->requests().at(0).record.payload, "after");
 }
 
 TEST_F(QueueTest, AnUploadThatCannotStartStillEndsWithOneError)
