@@ -124,8 +124,10 @@ public:
     virtual void submitImageStruct(const ImageStruct &record, bool flag = false);
     virtual void sendCommandRecord(const ImageStruct &record, bool flag = false);
     virtual void sendControlPacket(const ImageStruct &record, bool flag = false);
-    // A list goes out as one unbroken batch. flag true marks an upload (boot logo, screensaver):
-    // it reports progress and ends with sigLogoUploaded or sigLogoUploadError.
+    // A list goes out as one unbroken batch. flag true marks an upload (boot logo), and so does
+    // any picture, animation, screensaver, video or logo record in it, also in a single-record
+    // write: an upload reports progress and ends with one of sigLogoUploaded,
+    // sigLogoUploadError and sigExceededLogoSizeLimit (only flag true is held to the size limit).
     virtual void submitRecordList(const QList<ImageStruct> &records, bool flag = false);
     virtual void submitRequests(const QList<ImageStruct> &records, bool flag = false);
     virtual void submitImageStructList(const QList<ImageStruct> &records, bool flag = false);

@@ -7,6 +7,7 @@
 
 #include <QTimer>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -24,12 +25,38 @@ QByteArray oneByte(int value)
     return QByteArray(1, char(value & 0xFF));
 }
 
+// Pictures, animations, screensavers, videos and logos report their transfer through the
+// upload signals however they are handed over: the screensaver and animation windows write
+// them with the flag false and follow the signals all the same.
+bool isUploadRecord(const ImageStruct &record)
+{
+    switch (record.command) {
+    case ImageStructCommand::UploadStart:
+    case ImageStructCommand::Screensaver:
+    case ImageStructCommand::Animation:
+    case ImageStructCommand::UploadEnd:
+    case ImageStructCommand::Logo:
+        return !record.isEmpty();
+    default:
+        return false;
+    }
+}
+
+bool carriesUpload(const QList<ImageStruct> &records)
+{
+    return std::any_of(records.cbegin(), records.cend(), isUploadRecord);
+}
+
 } // namespace
 
 // ---- Writes ----
 
 void KXDevice::submitRecord(const ImageStruct &record, bool flag)
 {
+    if (isUploadRecord(record)) {
+        submitRecordList({record}, flag);
+        return;
+    }
     if (!isHidDeviceOpen() || record.isEmpty())
         return;
     m_engine->enqueue({record}, flag, false, false);
@@ -44,8 +71,9 @@ void KXDevice::sendControlPacket(const ImageStruct &record, bool flag) { submitR
 
 void KXDevice::submitRecordList(const QList<ImageStruct> &records, bool flag)
 {
+    const bool upload = flag || carriesUpload(records);
     // Every upload call ends with one outcome, also one that cannot start.
-    if (flag && (!isHidDeviceOpen() || records.isEmpty())) {
+    if (upload && (!isHidDeviceOpen() || records.isEmpty())) {
         const QString message = isHidDeviceOpen() ? QStringLiteral("The upload holds nothing to send.")
                                                   : QStringLiteral("The device is not connected.");
         QMetaObject::invokeMethod(this, [this, message] { emit sigLogoUploadError(message); },
@@ -56,7 +84,7 @@ void KXDevice::submitRecordList(const QList<ImageStruct> &records, bool flag)
         return;
     if (flag)
         m_settings->uploadingLogo = true;
-    m_engine->enqueue(records, flag, flag, false);
+    m_engine->enqueue(records, flag, upload, false);
 }
 
 void KXDevice::submitRequests(const QList<ImageStruct> &records, bool flag) { submitRecordList(records, flag); }

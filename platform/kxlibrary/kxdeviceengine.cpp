@@ -232,7 +232,10 @@ void KXDeviceEngine::runBatch(const Batch &batch)
             || (batch.upload && m_uploadGeneration != batch.uploadGeneration);
     };
     const int steps = int(batch.records.size());
-    if (batch.upload) {
+    // The size limit guards the uploads handed over as such (boot logos, flag true); the
+    // video records of the other uploads carry different send parameters, and their windows
+    // check the size themselves.
+    if (batch.upload && batch.flag) {
         const qint64 limit = batch.records.first().sendParameters[ImageStruct::UploadSizeLimit];
         if (limit > 0 && batch.bytes > limit) {
             // This signal is the batch's outcome on its own: the upload windows show their
@@ -240,8 +243,9 @@ void KXDeviceEngine::runBatch(const Batch &batch)
             post([owner = m_owner] { emit owner->sigExceededLogoSizeLimit(); });
             return;
         }
-        post([owner = m_owner, steps] { emit owner->sigSetUploadProgressMaxSize(steps); });
     }
+    if (batch.upload)
+        post([owner = m_owner, steps] { emit owner->sigSetUploadProgressMaxSize(steps); });
     for (int i = 0; i < steps; ++i) {
         if (cancelled()) {
             if (batch.upload)

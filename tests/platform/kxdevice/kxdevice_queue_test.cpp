@@ -154,6 +154,58 @@ TEST_F(QueueTest, UploadReportsProgressThenSuccess)
     EXPECT_EQ(events, (QStringList{"max 3", "done 1", "done 2", "done 3", "uploaded"}));
 }
 
+TEST_F(QueueTest, PictureAndVideoUploadsReportThemselvesWhateverTheFlag)
+{
+    openDevice();
+    QStringList events;
+    QObject::connect(device.get(), &KXDevice::sigSetUploadProgressMaxSize, [&](int n) { events << QStringLiteral("max %1").arg(n); });
+    QObject::connect(device.get(), &KXDevice::sigUpdateLogoUploadProgress, [&](int n) { events << QStringLiteral("done %1").arg(n); });
+    QObject::connect(device.get(), &KXDevice::sigLogoUploaded, [&] { events << QStringLiteral("uploaded"); });
+    QObject::connect(device.get(), &KXDevice::sigLogoUploadError, [&](const QString &e) { events << QStringLiteral("error ") + e; });
+    QObject::connect(device.get(), &KXDevice::sigExceededLogoSizeLimit, [&] { events << QStringLiteral("exceeded"); });
+
+    // Key images and command packets are no uploads.
+    device->submitImageStructList({keyImage(1, 10), packet("plain"), device->getTrailingRecord()}, false);
+    ASSERT_TRUE(simulated->waitForRequests(3, kWaitMs));
+    ASSERT_TRUE(processUntil([&] { return !device->isBusy(); }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(events.isEmpty()) << events.join(", ").toStdString();
+
+    // A screensaver picture and its trailing record, handed with the flag false.
+    ImageStruct screensaver;
+    screensaver.command = ImageStructCommand::Screensaver;
+    screensaver.keyIndex = 2;
+    screensaver.payload = QByteArray(3000, 's');
+    device->sendImageStructs({screensaver, device->getTrailingRecord()}, false);
+    ASSERT_TRUE(processUntil([&] { return events.contains(QStringLiteral("uploaded")); }));
+    EXPECT_EQ(events, (QStringList{"max 2", "done 1", "done 2", "uploaded"}));
+
+    // A video written alone carries send parameters of its own; it is no size refusal.
+    events.clear();
+    ImageStruct video;
+    video.command = ImageStructCommand::UploadEnd;
+    video.flag = true;
+    video.sendParameters = {3000, 20000, 300000, 20000, 163840, 20000, 5000, 3000, 5000};
+    video.payload = QByteArray(400000, 'v');
+    device->sendCommandRecord(video, false);
+    ASSERT_TRUE(processUntil([&] { return events.contains(QStringLiteral("uploaded")); }));
+    EXPECT_EQ(events, (QStringList{"max 1", "done 1", "uploaded"}));
+
+    // Closing the window mid-transfer cancels it: the one outcome is the error.
+    events.clear();
+    simulated->holdWrites(true);
+    device->sendCommandRecord(video, false);
+    ASSERT_TRUE(simulated->waitUntilWriteHeld(kWaitMs));
+    device->cancelTransfer();
+    simulated->holdWrites(false);
+    ASSERT_TRUE(processUntil([&] { return events.size() >= 2 && events.last().startsWith("error"); }));
+    ASSERT_TRUE(processUntil([&] { return !device->isBusy(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(events.first(), QStringLiteral("max 1"));
+    EXPECT_EQ(events.count(QStringLiteral("uploaded")), 0);
+    EXPECT_EQ(events.filter(QStringLiteral("error")).size(), 1);
+}
+
 TEST_F(QueueTest, OversizedUploadIsRefusedWithItsSignal)
 {
     openDevice();
