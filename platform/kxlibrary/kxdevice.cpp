@@ -76,10 +76,6 @@ void KXDevice::setOpenFlag(bool wakeOnOpen) { m_settings->wakeOnOpen = wakeOnOpe
 void KXDevice::setAutoSleepEnabled(bool enabled)
 {
     m_settings->autoSleep = enabled;
-    if (!enabled)
-        stopScreenOffTimer();
-    else if (isHidDeviceOpen())
-        restartScreenOffTimer();
 }
 
 void KXDevice::setSupportDisplayLogoAfterUpload(bool supported, int delayMs)

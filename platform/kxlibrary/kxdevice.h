@@ -51,6 +51,9 @@ public:
     void setSupportGetDeviceVersion(bool supported);
     void setIsLampControlDevice(bool lamp);
     bool isLampControlDevice() const;
+    // On (the default): when the screen-off time runs out, or on enterSleep, the layer sends the
+    // screen-off command itself. Off: it only emits sigTurnOffTheScreen, and the receiver sends
+    // what the model needs. The screen-off timer runs either way.
     void setAutoSleepEnabled(bool enabled);
     // Whether opening wakes the screen and applies the initial brightness.
     void setOpenFlag(bool wakeOnOpen);
@@ -180,6 +183,8 @@ public:
     qint64 getScreenOffTime() const;
     bool isScreenOffTimerActive() const;
     bool isScreenOff() const;
+    // The screen counts as off and sigTurnOffTheScreen is emitted; with automatic sleep on the
+    // screen-off command is sent here as well, with it off the receiver darkens the screen.
     virtual void enterSleep();
     // User activity restarts the screen-off timer and wakes a sleeping screen.
     virtual void noteUserActivity(qint64 value);

@@ -239,8 +239,11 @@ void KXDevice::enterSleep()
     if (!isHidDeviceOpen())
         return;
     stopScreenOffTimer();
-    sendScreenOffCommand();
     m_settings->screenOff = true;
+    // With automatic sleep off, sigTurnOffTheScreen only asks: the device view answers with
+    // what its model needs (the screen-off command, or a keyboard's own sleep packet).
+    if (m_settings->autoSleep)
+        sendScreenOffCommand();
     emit sigTurnOffTheScreen();
 }
 
@@ -291,7 +294,7 @@ void KXDevice::restartScreenOffTimer(qint64 value)
     Q_UNUSED(value);
     const qint64 ms = m_settings->screenOffMs;
     // "Follow the system" leaves the screen to the desktop's own idle handling.
-    if (!isHidDeviceOpen() || !m_settings->autoSleep || ms <= 0 || ms > std::numeric_limits<int>::max()) {
+    if (!isHidDeviceOpen() || ms <= 0 || ms > std::numeric_limits<int>::max()) {
         m_screenOffTimer->stop();
         return;
     }

@@ -326,11 +326,40 @@ TEST_F(DeviceUseTest, ScreenOffTimerFollowsSettingsAndActivity)
     }
     device->applyScreenOffTime(30000);
     EXPECT_TRUE(device->isScreenOffTimerActive());
+    // Automatic sleep only decides who sends the screen-off command; the time still counts.
     device->setAutoSleepEnabled(false);
-    EXPECT_FALSE(device->isScreenOffTimerActive());
+    EXPECT_TRUE(device->isScreenOffTimerActive());
     device->stopScreenOffTimer();
     device->closeHidDevice();
     EXPECT_FALSE(device->isScreenOffTimerActive());
+}
+
+TEST_F(DeviceUseTest, WithAutomaticSleepOffTheReceiverDarkensTheScreen)
+{
+    openDevice();
+    // Automatic sleep on (the default): the layer darkens the screen itself.
+    device->enterSleep();
+    ASSERT_TRUE(simulated->waitForRequests(1, kWaitMs));
+    EXPECT_EQ(simulated->requests().at(0).record.payload, QByteArray("CRT\0\0HAN", 8));
+    device->noteUserActivity(-1);
+    ASSERT_TRUE(simulated->waitForRequests(2, kWaitMs));
+    simulated->clearRequests();
+
+    // Off, as every device view sets it: the timer still runs, and a view that sends a
+    // keyboard's own sleep packet gets only the request.
+    device->setAutoSleepEnabled(false);
+    device->applyScreenOffTime(60000);
+    EXPECT_TRUE(device->isScreenOffTimerActive());
+    const QByteArray sleepPacket("CRT\0\0sleep\0", 11);
+    QObject::connect(device.get(), &KXDevice::sigTurnOffTheScreen, device.get(),
+                     [&] { device->submitRecordDirect(packet(sleepPacket), false); });
+    device->onScreenOffTimeout();
+    EXPECT_TRUE(device->isScreenOff());
+    ASSERT_TRUE(simulated->waitForRequests(1, kWaitMs));
+    ASSERT_TRUE(processUntil([&] { return !device->isBusy(); }));
+    const auto requests = simulated->requests();
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(requests.at(0).record.payload, sleepPacket);
 }
 
 TEST_F(DeviceUseTest, RestartingTheScreenOffTimerLeavesAnOffScreenToTheCaller)
@@ -360,9 +389,8 @@ TEST_F(DeviceUseTest, RestartingTheScreenOffTimerLeavesAnOffScreenToTheCaller)
         EXPECT_FALSE(device->isScreenOffTimerActive()) << never;
     }
     device->setScreenOffTime(60000);
-    device->setAutoSleepEnabled(false);
     device->restartScreenOffTimer(-1);
-    EXPECT_FALSE(device->isScreenOffTimerActive());
+    EXPECT_TRUE(device->isScreenOffTimerActive());
 }
 
 TEST_F(DeviceUseTest, ResyncAfterADeviceRestartDropsStaleWritesAndAsksVersionsAgain)
