@@ -206,8 +206,11 @@ void KXDevice::close()
     closeHidDevice();
 }
 
-void KXDevice::handleTransportFailure(const QString &error)
+void KXDevice::handleTransportFailure(quint64 session, const QString &error)
 {
+    // The device was opened again before the failure of its earlier connection got here.
+    if (session != m_engine->session())
+        return;
     {
         std::lock_guard<std::mutex> lock(m_settings->textMutex);
         m_settings->lastError = error;

@@ -230,7 +230,7 @@ private:
     bool openWithBackend(std::unique_ptr<KXDeviceBackend> backend, int vendorId, int productId,
                          const QString &serialNumber, int mode);
     void enqueueCommandPacket(const QByteArray &packet, bool direct = false);
-    void handleTransportFailure(const QString &error);
+    void handleTransportFailure(quint64 session, const QString &error);
     void finishClose(bool onError, const QString &error);
 
     struct Settings;

@@ -46,6 +46,7 @@ void KXDeviceEngine::start(std::unique_ptr<KXDeviceBackend> backend)
     }
     m_stopReader = false;
     m_failed = false;
+    ++m_session;
     m_running = true;
     m_writer = std::thread([this] { writerLoop(); });
     m_reader = std::thread([this] { readerLoop(); });
@@ -274,7 +275,9 @@ void KXDeviceEngine::runBatch(const Batch &batch)
                 const QString error = m_backend->errorText();
                 if (batch.upload)
                     failUpload(error);
-                post([owner = m_owner, error] { owner->handleTransportFailure(error); });
+                post([owner = m_owner, error, session = quint64(m_session)] {
+                    owner->handleTransportFailure(session, error);
+                });
                 return;
             }
         }
@@ -299,7 +302,9 @@ void KXDeviceEngine::readerLoop()
         if (status == KXDeviceBackend::ReadStatus::Failed) {
             if (!m_failed.exchange(true)) {
                 const QString error = m_backend->errorText();
-                post([owner = m_owner, error] { owner->handleTransportFailure(error); });
+                post([owner = m_owner, error, session = quint64(m_session)] {
+                    owner->handleTransportFailure(session, error);
+                });
             }
             m_wake.notify_all();
             return;

@@ -33,6 +33,8 @@ public:
     // cancels the running transfer, drops the rest and closes the backend. Owner's thread only.
     void stop(int drainMs);
     bool isRunning() const { return m_running; }
+    // Counts the starts: a failure reported for an earlier connection carries an older number.
+    quint64 session() const { return m_session; }
     KXDeviceBackend *backend() const { return m_backend.get(); }
 
     // Returns false when the engine does not run (the records are dropped).
@@ -95,6 +97,7 @@ private:
     std::atomic<bool> m_failed{false};
     std::atomic<quint64> m_generation{0};
     std::atomic<quint64> m_uploadGeneration{0};
+    std::atomic<quint64> m_session{0};
     std::atomic<bool> m_keyEvents{false};
     std::atomic<bool> m_readReports{true};
     bool m_running = false;

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QSaveFile>
+#include <QThread>
 
 namespace {
 
@@ -261,6 +262,34 @@ TEST_F(DeviceUseTest, UnpluggingClosesOnceWithTheErrorAndDropsLaterWrites)
     // An unplugged device cannot be opened again.
     EXPECT_FALSE(device->openHidDeviceBySerialNumber(simulated->model().vendorId, simulated->model().productId,
                                                      simulated->model().serialNumber));
+}
+
+TEST_F(DeviceUseTest, AFailureOfTheOldConnectionNeverClosesTheReopenedOne)
+{
+    openDevice();
+    QStringList closes;
+    QObject::connect(device.get(), &KXDevice::sigClosedHidDeviceConnection, [&] { closes << "normal"; });
+    QObject::connect(device.get(), &KXDevice::sigClosedHidDeviceConnectionOnError, [&] { closes << "error"; });
+    simulated->unplug(QStringLiteral("No such device"));
+    // The failure is found (the write hits the unplugged device) but not handled yet, since
+    // no event has run, when the device is opened again on the replugged one.
+    device->submitRecord(packet("lost"));
+    QDeadlineTimer deadline(kWaitMs);
+    while (device->isBusy() && !deadline.hasExpired())
+        QThread::yieldCurrentThread();
+    ASSERT_FALSE(device->isBusy());
+    KXSimulatedDeviceHub::instance().detachAll();
+    simulated = KXSimulatedDeviceHub::instance().attach(KXSimulatedDeviceModel());
+    const KXSimulatedDeviceModel &model = simulated->model();
+    ASSERT_TRUE(device->openHidDevice(model.vendorId, model.productId, model.serialNumber, -1, -1, 0));
+
+    ASSERT_TRUE(processUntil([&] { return !closes.isEmpty(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(closes, QStringList{"normal"});
+    EXPECT_TRUE(device->isHidDeviceOpen());
+    device->submitRecord(packet("after"));
+    ASSERT_TRUE(simulated->waitForRequests(1, kWaitMs));
+    EXPECT_EQ(simulated->requests().at(0).record.payload, "after");
 }
 
 TEST_F(DeviceUseTest, OpenFailuresLeaveTheDeviceClosedWithAReason)
