@@ -127,6 +127,7 @@ public:
     virtual void submitImageStruct(const ImageStruct &record, bool flag = false);
     virtual void sendCommandRecord(const ImageStruct &record, bool flag = false);
     virtual void sendControlPacket(const ImageStruct &record, bool flag = false);
+    virtual void submitLampRecord(const ImageStruct &record, bool flag = false);
     // A list goes out as one unbroken batch. flag true marks an upload (boot logo), and so does
     // any picture, animation, screensaver, video or logo record in it, also in a single-record
     // write: an upload reports progress and ends with one of sigLogoUploaded,

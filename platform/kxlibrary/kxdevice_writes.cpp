@@ -68,6 +68,7 @@ void KXDevice::writeImageStruct(const ImageStruct &record, bool flag) { submitRe
 void KXDevice::submitImageStruct(const ImageStruct &record, bool flag) { submitRecord(record, flag); }
 void KXDevice::sendCommandRecord(const ImageStruct &record, bool flag) { submitRecord(record, flag); }
 void KXDevice::sendControlPacket(const ImageStruct &record, bool flag) { submitRecord(record, flag); }
+void KXDevice::submitLampRecord(const ImageStruct &record, bool flag) { submitRecord(record, flag); }
 
 void KXDevice::submitRecordList(const QList<ImageStruct> &records, bool flag)
 {

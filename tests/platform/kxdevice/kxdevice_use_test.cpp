@@ -537,6 +537,7 @@ TEST_F(DeviceUseTest, EveryNameOfAWriteQueuesTheSameWay)
         {"submitImageStruct", &KXDevice::submitImageStruct},
         {"sendCommandRecord", &KXDevice::sendCommandRecord},
         {"sendControlPacket", &KXDevice::sendControlPacket},
+        {"submitLampRecord", &KXDevice::submitLampRecord},
         {"submitRecordDirect", &KXDevice::submitRecordDirect},
     };
     const QList<QPair<const char *, List>> lists{
