@@ -83,8 +83,12 @@ QJsonObject PluginDeviceDescriptions::describe(const QString &modelKey, const QS
 QJsonObject PluginDeviceDescriptions::describeHidDevice(int vendorId, int productId, const QString &serialNumber)
 {
     const QString name = hidDeviceName(vendorId, productId);
+    // Each unit is its own entry: two light strips with the same ids must not share one
+    // description, or plug-ins would address both under the first one's id and serial.
+    // The first unit keeps the digest of the name as its id; later ones get unique ids.
+    const QString cacheKey = name + QChar(0x1F) + serialNumber;
     QMutexLocker locker(&m_mutex);
-    const auto cached = m_cache.constFind(name);
+    const auto cached = m_cache.constFind(cacheKey);
     if (cached != m_cache.cend())
         return cached.value();
     QJsonObject description;
@@ -96,6 +100,6 @@ QJsonObject PluginDeviceDescriptions::describeHidDevice(int vendorId, int produc
                        QJsonObject{{QStringLiteral("vid"), vendorId},
                                    {QStringLiteral("pid"), productId},
                                    {QStringLiteral("serialNumber"), serialNumber}});
-    m_cache.insert(name, description);
+    m_cache.insert(cacheKey, description);
     return description;
 }

@@ -119,8 +119,13 @@ TEST_F(DeviceDescriptions, PlainHidDevices)
     EXPECT_EQ(lamp.value("type").toInt(), 0);
     EXPECT_EQ(lamp.value("hardwareInfo").toObject(),
               (QJsonObject{{"vid", 0x6603}, {"pid", 1}, {"serialNumber", "LAMP-1"}}));
-    // The same ids with another serial number get the first description.
-    EXPECT_EQ(Utilities::getDeviceInfo(0x6603, 0x0001, QStringLiteral("LAMP-2")), lamp);
+    // A second unit with the same ids is a device of its own: its own serial and id.
+    const QJsonObject second = Utilities::getDeviceInfo(0x6603, 0x0001, QStringLiteral("LAMP-2"));
+    EXPECT_EQ(second.value("hardwareInfo").toObject().value("serialNumber").toString(), QStringLiteral("LAMP-2"));
+    EXPECT_NE(second.value("id").toString(), lamp.value("id").toString());
+    EXPECT_EQ(second.value("id").toString().size(), 32);
+    EXPECT_EQ(Utilities::getDeviceInfo(0x6603, 0x0001, QStringLiteral("LAMP-1")), lamp);
+    EXPECT_EQ(Utilities::getDeviceInfo(0x6603, 0x0001, QStringLiteral("LAMP-2")), second);
 }
 
 using RegistrationInfo = EditionTest;
