@@ -197,7 +197,7 @@ public:
     virtual void restartScreenOffTimer(qint64 value = -1);
     // After the device restarted on its own (a finished calibration): what was queued for
     // it before is dropped, the send state is fresh, its screen counts as on, and its
-    // versions are asked again when the device reports them. The caller then sends
+    // versions are asked again (with setSupportGetDeviceVersion). The caller then sends
     // everything anew.
     virtual void resyncDevice();
     virtual void updateUploadLogoState(bool uploading, bool showAfterUpload);
