@@ -19,11 +19,6 @@ QString drawSceneFolderName()
              Utilities::getRandomString(12, true, false));
 }
 
-QString native(const QString &path)
-{
-    return QDir::toNativeSeparators(path);
-}
-
 bool ensureFolder(const QString &path, const char *operation)
 {
     if (QFileInfo(path).isDir() || QDir().mkdir(path))
@@ -56,14 +51,14 @@ QString KXProfileManager::getNewKXProfileName(const QString &parentFolderName)
     const QString root = Utilities::getTrevixProfilePath();
     const QString subScenes = parentFolderName.isEmpty()
         ? QString()
-        : native(root + QLatin1Char('/') + parentFolderName + QStringLiteral("/profiles"));
+        : SceneFolders::native(root + QLatin1Char('/') + parentFolderName + QStringLiteral("/profiles"));
     for (;;) {
         const QString name = drawSceneFolderName();
-        QString candidate = native(root + QLatin1Char('/') + name + QLatin1Char('/'));
+        QString candidate = SceneFolders::native(root + QLatin1Char('/') + name + QLatin1Char('/'));
         if (QFileInfo::exists(candidate))
             continue;
         if (!subScenes.isEmpty()) {
-            candidate = native(subScenes + QLatin1Char('/') + name + QLatin1Char('/'));
+            candidate = SceneFolders::native(subScenes + QLatin1Char('/') + name + QLatin1Char('/'));
             if (QFileInfo::exists(candidate))
                 continue;
         }
@@ -84,9 +79,9 @@ ProfileData KXProfileManager::createProfile(const QString &deviceUUID, const QSt
     const QString name = getNewKXProfileName(QString());
     if (name.isEmpty())
         return ProfileData();
-    const QString folderPath = native(root + QLatin1Char('/') + name);
-    if (!ensureFolder(folderPath, "createProfile") || !ensureFolder(native(folderPath + QStringLiteral("/profiles")), "createProfile")
-        || !ensureFolder(native(folderPath + QStringLiteral("/Images")), "createProfile"))
+    const QString folderPath = SceneFolders::native(root + QLatin1Char('/') + name);
+    if (!ensureFolder(folderPath, "createProfile") || !ensureFolder(SceneFolders::native(folderPath + QStringLiteral("/profiles")), "createProfile")
+        || !ensureFolder(SceneFolders::native(folderPath + QStringLiteral("/Images")), "createProfile"))
         return ProfileData();
     const QString manifestPath = folderPath + QStringLiteral("/manifest.json");
 
@@ -128,7 +123,7 @@ ProfileData KXProfileManager::createBtnProfile(const QString &deviceUUID, const 
     if (!ensureProfilesRoot(root, "createBtnProfile"))
         return ProfileData();
     const QString name = QStringLiteral("btn_%1").arg(deviceUUID);
-    const QString folderPath = native(root + QLatin1Char('/') + name);
+    const QString folderPath = SceneFolders::native(root + QLatin1Char('/') + name);
     if (!isSinglePathComponent(name) || !ensureFolder(folderPath, "createBtnProfile"))
         return ProfileData();
     const QString manifestPath = folderPath + QStringLiteral("/manifest.json");
@@ -169,14 +164,14 @@ bool KXProfileManager::deleteProfile(const QString &folderName)
     if (!QFileInfo::exists(scenePath))
         return false;
 
-    const QString subScenes = native(scenePath + QStringLiteral("/profiles"));
+    const QString subScenes = SceneFolders::native(scenePath + QStringLiteral("/profiles"));
     const QFileInfoList entries = QDir(subScenes).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
     for (const QFileInfo &entry : entries) {
-        const QString path = native(subScenes + QLatin1Char('/') + entry.fileName());
+        const QString path = SceneFolders::native(subScenes + QLatin1Char('/') + entry.fileName());
         removeTemporaryProfileData(entry.fileName(), path);
     }
-    removeTemporaryProfileData(folderName, native(scenePath));
-    Utilities::deleteFileOrFolder(native(scenePath));
+    removeTemporaryProfileData(folderName, SceneFolders::native(scenePath));
+    Utilities::deleteFileOrFolder(SceneFolders::native(scenePath));
     return !QFileInfo::exists(scenePath) && !QFileInfo(scenePath).isSymLink();
 }
 

@@ -22,14 +22,9 @@
 
 namespace {
 
-QString native(const QString &path)
-{
-    return QDir::toNativeSeparators(path);
-}
-
 QString sevenZipLibraryPath()
 {
-    return native(QCoreApplication::applicationDirPath() + QStringLiteral("/../Frameworks/7z.so"));
+    return SceneFolders::native(QCoreApplication::applicationDirPath() + QStringLiteral("/../Frameworks/7z.so"));
 }
 
 bool acceptedSuffix(const QString &path, bool currentDeviceImport)
@@ -125,7 +120,7 @@ bool KXProfileManager::startImport(const QString &archivePath, bool currentDevic
     const QString folderName = getNewKXProfileName(QString());
     if (folderName.isEmpty())
         return false;
-    const QString folderPath = native(Utilities::getTrevixProfilePath() + QLatin1Char('/') + folderName);
+    const QString folderPath = SceneFolders::native(Utilities::getTrevixProfilePath() + QLatin1Char('/') + folderName);
     const QString job = privateFolder + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::WithoutBraces);
     const QString workingArchive = job + QStringLiteral(".zip");
     const QString unpacked = job + QStringLiteral("-unpacked");
@@ -182,7 +177,7 @@ bool KXProfileManager::onImportProfile_CurrentDev(QString archivePath)
 
 void KXProfileManager::completeImport(const QString &folderName, bool currentDeviceImport)
 {
-    const QString folderPath = native(Utilities::getTrevixProfilePath() + QLatin1Char('/') + folderName);
+    const QString folderPath = SceneFolders::native(Utilities::getTrevixProfilePath() + QLatin1Char('/') + folderName);
     ProfileData profile = loadImportedProfile(folderName);
     importOriginalProfile(profile);
     if (profile.folderName.isEmpty() || profile.folderPath.isEmpty()) {
@@ -287,7 +282,7 @@ bool KXProfileManager::copyProfileToClipboard(const ProfileInformation &profile)
         : QStringLiteral(".KXProfile");
     // The clipboard lives in the store's private folder (owner only) rather than the
     // shared temporary folder: it holds everything the scene's keys type and open.
-    const QString path = native(privateFolder + QStringLiteral("/TrevixSceneClipboard_")
+    const QString path = SceneFolders::native(privateFolder + QStringLiteral("/TrevixSceneClipboard_")
                                 + QUuid::createUuid().toString(QUuid::WithoutBraces) + extension);
     if (!exportProfile(profile.folderPath, path)) {
         QFile::remove(path);

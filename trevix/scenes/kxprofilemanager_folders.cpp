@@ -19,15 +19,10 @@ namespace {
 
 const QString kOpenChild = QStringLiteral("com.quenby.trevix.profile.openchild");
 
-QString native(const QString &path)
-{
-    return QDir::toNativeSeparators(path);
-}
-
 // {main}/profiles/{name} when the name is a generated one and the folder stays inside.
 QString subSceneFolder(const QString &mainPath, const QString &name)
 {
-    const QString profiles = native(mainPath + QStringLiteral("/profiles"));
+    const QString profiles = SceneFolders::native(mainPath + QStringLiteral("/profiles"));
     const QString folder = SceneFolders::childSceneFolder(profiles, name);
     if (folder.isEmpty() || !SceneFolders::isStrictlyInside(folder, profiles))
         return QString();
@@ -107,7 +102,7 @@ ProfileData KXProfileManager::createFolderActionProfile(const QString &deviceUUI
         qCritical() << "配置文件夹路径为空的！";
         return ProfileData();
     }
-    const QString profilesDir = native(Utilities::getTrevixProfilePath() + QLatin1Char('/') + mainFolderName
+    const QString profilesDir = SceneFolders::native(Utilities::getTrevixProfilePath() + QLatin1Char('/') + mainFolderName
                                        + QStringLiteral("/profiles"));
     if (!QFileInfo(profilesDir).isDir() && !QDir().mkdir(profilesDir)) {
         qCritical() << "createFolderActionProfile" << "failed to create folder:" << profilesDir;
@@ -116,13 +111,13 @@ ProfileData KXProfileManager::createFolderActionProfile(const QString &deviceUUI
     const QString name = getNewKXProfileName(mainFolderName);
     if (name.isEmpty())
         return ProfileData();
-    const QString folderPath = native(profilesDir + QLatin1Char('/') + name);
+    const QString folderPath = SceneFolders::native(profilesDir + QLatin1Char('/') + name);
     const QString manifestPath = folderPath + QStringLiteral("/manifest.json");
 
     const QString image = getCustomImagesName(folderPath, QStringLiteral("png"));
     QDir().mkpath(folderPath + QStringLiteral("/Images"));
-    QFile::copy(backImageSource(), native(folderPath + QStringLiteral("/Images/") + image));
-    QFile::setPermissions(native(folderPath + QStringLiteral("/Images/") + image),
+    QFile::copy(backImageSource(), SceneFolders::native(folderPath + QStringLiteral("/Images/") + image));
+    QFile::setPermissions(SceneFolders::native(folderPath + QStringLiteral("/Images/") + image),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
 
     const StatesData state(image, QString(), QString(), QString(), true, QString(), QString(), QString(), QString(), 8,
@@ -149,9 +144,9 @@ ProfileData KXProfileManager::getFolderProfileData(const QString &folderName, co
 {
     QMutexLocker locker(&m_mutex);
     if (!folderName.isEmpty()) {
-        const QString needle = native(mainFolderPath);
+        const QString needle = SceneFolders::native(mainFolderPath);
         for (const ProfileData &stored : std::as_const(m_loadedProfiles)) {
-            if (!native(stored.folderPath).contains(needle))
+            if (!SceneFolders::native(stored.folderPath).contains(needle))
                 continue;
             const ProfileData profile = withTemporaryActions(stored);
             const QList<ActionData> actions = profile.getActionDataList();
@@ -229,7 +224,7 @@ bool KXProfileManager::pasteFolder(const QString &sourceMainPath, const QString 
                 || !pasteFolder(sourceMainPath, oldChild, targetMainPath, newChild, QString(), targetMainName,
                                 onCopyPath)) {
                 if (!newChild.isEmpty())
-                    QDir(native(targetMainPath + QStringLiteral("/profiles"))).rmdir(newChild);
+                    QDir(SceneFolders::native(targetMainPath + QStringLiteral("/profiles"))).rmdir(newChild);
                 onCopyPath.remove(sourceKey);
                 return false;
             }
@@ -279,8 +274,8 @@ bool KXProfileManager::deleteFolder(const QString &folderName, const QString &ma
 {
     if (folderName.isEmpty() || mainFolderName.isEmpty())
         return false;
-    const QString mainPath = native(Utilities::getTrevixProfilePath() + QLatin1Char('/') + mainFolderName);
-    const QString rawPath = native(mainPath + QStringLiteral("/profiles/") + folderName);
+    const QString mainPath = SceneFolders::native(Utilities::getTrevixProfilePath() + QLatin1Char('/') + mainFolderName);
+    const QString rawPath = SceneFolders::native(mainPath + QStringLiteral("/profiles/") + folderName);
     cancelProfileSavesUnder(rawPath);
     const QString path = subSceneFolder(mainPath, folderName);
     if (path.isEmpty()) {

@@ -11,11 +11,6 @@
 
 namespace {
 
-QString native(const QString &path)
-{
-    return QDir::toNativeSeparators(path);
-}
-
 KXProfileManager::ActionNameLookup &actionNameLookup()
 {
     static KXProfileManager::ActionNameLookup lookup;
@@ -31,7 +26,7 @@ ProfileData KXProfileManager::loadImportedProfile(const QString &folderName)
         qCritical() << "无法识别当前配置文件";
         return ProfileData();
     }
-    const QString folderPath = native(Utilities::getTrevixProfilePath() + QLatin1Char('/') + folderName);
+    const QString folderPath = SceneFolders::native(Utilities::getTrevixProfilePath() + QLatin1Char('/') + folderName);
     ProfileData profile(folderName, folderPath, SceneFolders::manifestPathOf(folderPath), QJsonDocument(), QString(),
                         QString(), QString(), QString(), QString(), QString(), QString(), 0);
     if (!QFileInfo::exists(profile.manifestPath)) {
@@ -41,7 +36,7 @@ ProfileData KXProfileManager::loadImportedProfile(const QString &folderName)
         return profile;
     }
     profile.manifest = readProfile(profile.manifestPath);
-    const QString subScenes = native(folderPath + QStringLiteral("/profiles"));
+    const QString subScenes = SceneFolders::native(folderPath + QStringLiteral("/profiles"));
     const QStringList subSceneNames = QDir(subScenes).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
 
     if (!profile.manifest.isEmpty()) {
@@ -102,8 +97,8 @@ ProfileData KXProfileManager::loadImportedFolderActionProfile(const QString &mai
                                                               const QString &newFolderName)
 {
     const QString root = Utilities::getTrevixProfilePath();
-    const QString mainPath = native(root + QLatin1Char('/') + mainFolderName);
-    const QString profiles = native(mainPath + QStringLiteral("/profiles"));
+    const QString mainPath = SceneFolders::native(root + QLatin1Char('/') + mainFolderName);
+    const QString profiles = SceneFolders::native(mainPath + QStringLiteral("/profiles"));
     const QString source = SceneFolders::childSceneFolder(profiles, folderName);
     const QString target = SceneFolders::childSceneFolder(profiles, newFolderName);
     if (!SceneFolders::hasSceneSuffix(mainFolderName) || mainFolderName.contains(QLatin1Char('/'))

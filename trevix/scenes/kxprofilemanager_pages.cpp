@@ -12,11 +12,6 @@
 
 namespace {
 
-QString native(const QString &path)
-{
-    return QDir::toNativeSeparators(path);
-}
-
 const QString kPageChange = QStringLiteral("com.quenby.trevix.page.change");
 const QString kOpenChild = QStringLiteral("com.quenby.trevix.profile.openchild");
 
@@ -92,18 +87,18 @@ ProfileData KXProfileManager::loadCurrentPagesProfileData()
         main.manifest.object().value(QLatin1String("Pages")).toObject().value(QLatin1String("Current")).toString();
     if (current == mainName)
         return main;
-    return getProfileData(current, native(mainPath + QStringLiteral("/profiles/") + current));
+    return getProfileData(current, SceneFolders::native(mainPath + QStringLiteral("/profiles/") + current));
 }
 
 ProfileData KXProfileManager::writePageProfile(const char *operation, const QString &deviceUUID,
                                                const QString &mainFolderName, const QJsonObject &actions)
 {
     const QString profilesDir =
-        native(Utilities::getTrevixProfilePath() + QLatin1Char('/') + mainFolderName + QStringLiteral("/profiles"));
+        SceneFolders::native(Utilities::getTrevixProfilePath() + QLatin1Char('/') + mainFolderName + QStringLiteral("/profiles"));
     const QString name = getNewKXProfileName(mainFolderName);
     if (name.isEmpty())
         return ProfileData();
-    const QString folderPath = native(profilesDir + QLatin1Char('/') + name);
+    const QString folderPath = SceneFolders::native(profilesDir + QLatin1Char('/') + name);
     const QString manifestPath = folderPath + QStringLiteral("/manifest.json");
     const QJsonObject manifest{{"Actions", actions}, {"DeviceModel", "Pelvane"}, {"DeviceUUID", deviceUUID},
                                {"Name", ""},         {"Version", "1.0"}};
@@ -131,7 +126,7 @@ bool pageCreationAllowed(const char *operation, const QString &deviceUUID, const
         return false;
     }
     const QString profilesDir =
-        native(Utilities::getTrevixProfilePath() + QLatin1Char('/') + mainFolderName + QStringLiteral("/profiles"));
+        SceneFolders::native(Utilities::getTrevixProfilePath() + QLatin1Char('/') + mainFolderName + QStringLiteral("/profiles"));
     if (!QFileInfo(profilesDir).isDir() && !QDir().mkdir(profilesDir)) {
         qCritical() << operation << "failed to create folder:" << profilesDir;
         return false;
@@ -154,7 +149,7 @@ ProfileData KXProfileManager::copyPageProfile(const QString &deviceUUID, const Q
 {
     if (!pageCreationAllowed("copyPageProfile", deviceUUID, mainFolderName))
         return ProfileData();
-    const QString mainPath = native(Utilities::getTrevixProfilePath() + QLatin1Char('/') + mainFolderName);
+    const QString mainPath = SceneFolders::native(Utilities::getTrevixProfilePath() + QLatin1Char('/') + mainFolderName);
     // A copied page is a page of its own: its keys get new ids, as plug-ins address keys by them.
     renewActionIds(actions);
     for (auto it = actions.begin(); it != actions.end(); ++it) {
@@ -171,7 +166,7 @@ ProfileData KXProfileManager::copyPageProfile(const QString &deviceUUID, const Q
                     if (pasteFolderActionKXProfile(mainPath, oldChild, mainPath, newChild))
                         settings.insert(QLatin1String("ProfileUUID"), newChild);
                     else
-                        QDir(native(mainPath + QStringLiteral("/profiles"))).rmdir(newChild);
+                        QDir(SceneFolders::native(mainPath + QStringLiteral("/profiles"))).rmdir(newChild);
                 }
             }
         }
@@ -208,10 +203,10 @@ bool KXProfileManager::deletePageProfile(const QString &pageFolderName, const QS
 {
     if (pageFolderName.isEmpty() || mainFolderName.isEmpty())
         return false;
-    const QString mainPath = native(Utilities::getTrevixProfilePath() + QLatin1Char('/') + mainFolderName);
-    const QString rawPath = native(mainPath + QStringLiteral("/profiles/") + pageFolderName);
+    const QString mainPath = SceneFolders::native(Utilities::getTrevixProfilePath() + QLatin1Char('/') + mainFolderName);
+    const QString rawPath = SceneFolders::native(mainPath + QStringLiteral("/profiles/") + pageFolderName);
     cancelProfileSavesUnder(rawPath);
-    const QString path = SceneFolders::childSceneFolder(native(mainPath + QStringLiteral("/profiles")), pageFolderName);
+    const QString path = SceneFolders::childSceneFolder(SceneFolders::native(mainPath + QStringLiteral("/profiles")), pageFolderName);
     if (path.isEmpty() || !SceneFolders::isStrictlyInside(path, mainPath + QStringLiteral("/profiles"))) {
         qCritical() << "deletePageProfile" << "refusing a folder name that is not a scene folder:" << pageFolderName;
         return false;

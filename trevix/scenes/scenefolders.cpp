@@ -7,6 +7,11 @@
 
 namespace SceneFolders {
 
+QString native(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
 bool hasSceneSuffix(const QString &name)
 {
     return name.endsWith(QLatin1String(sceneSuffix), Qt::CaseSensitive);

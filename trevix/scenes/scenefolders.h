@@ -18,6 +18,9 @@ bool hasSceneSuffix(const QString &name);
 // so a name read from a manifest can never lead out of the folder it is joined to.
 bool isGeneratedSceneFolderName(const QString &name);
 
+// The path in the platform's own separators, as every scene path is stored and compared.
+QString native(const QString &path);
+
 // "manifest.loadingPackage" for an encrypted scene package, else "manifest.json".
 QString manifestFileNameOf(const QString &folderPath);
 QString manifestPathOf(const QString &folderPath);
