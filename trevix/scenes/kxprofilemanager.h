@@ -311,6 +311,8 @@ private:
                      QSet<QString> &onCopyPath);
     bool deleteFolder(const QString &folderName, const QString &mainFolderName, QSet<QString> &visited);
     void renewActionIds(QJsonObject &actions);
+    // A fresh ActionID for the action and for each of its items when its kind numbers them.
+    void renewActionId(QJsonObject &action);
     QString privateExchangeFolder();
     bool startImport(const QString &archivePath, bool currentDeviceImport);
     void completeImport(const QString &folderName, bool currentDeviceImport);

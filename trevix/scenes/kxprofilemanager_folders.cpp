@@ -166,18 +166,23 @@ void KXProfileManager::renewActionIds(QJsonObject &actions)
         if (!it.value().isObject())
             continue;
         QJsonObject action = it.value().toObject();
-        action.insert(QLatin1String("ActionID"), getTheUniqueActionID());
-        if (itemsCarryIds(action.value(QLatin1String("UUID")).toString())) {
-            QJsonArray items = action.value(QLatin1String("Actions")).toArray();
-            for (int i = 0; i < items.size(); ++i) {
-                QJsonObject item = items.at(i).toObject();
-                item.insert(QLatin1String("ActionID"), getTheUniqueActionID());
-                items.replace(i, item);
-            }
-            action.insert(QLatin1String("Actions"), items);
-        }
+        renewActionId(action);
         it.value() = action;
     }
+}
+
+void KXProfileManager::renewActionId(QJsonObject &action)
+{
+    action.insert(QLatin1String("ActionID"), getTheUniqueActionID());
+    if (!itemsCarryIds(action.value(QLatin1String("UUID")).toString()))
+        return;
+    QJsonArray items = action.value(QLatin1String("Actions")).toArray();
+    for (int i = 0; i < items.size(); ++i) {
+        QJsonObject item = items.at(i).toObject();
+        item.insert(QLatin1String("ActionID"), getTheUniqueActionID());
+        items.replace(i, item);
+    }
+    action.insert(QLatin1String("Actions"), items);
 }
 
 bool KXProfileManager::pasteFolder(const QString &sourceMainPath, const QString &sourceName,
@@ -213,9 +218,8 @@ bool KXProfileManager::pasteFolder(const QString &sourceMainPath, const QString 
         if (!it.value().isObject())
             continue;
         QJsonObject action = it.value().toObject();
-        action.insert(QLatin1String("ActionID"), getTheUniqueActionID());
-        const QString uuid = action.value(QLatin1String("UUID")).toString();
-        if (uuid == kOpenChild) {
+        renewActionId(action);
+        if (action.value(QLatin1String("UUID")).toString() == kOpenChild) {
             QJsonObject settings = action.value(QLatin1String("Settings")).toObject();
             const QString oldChild = settings.value(QLatin1String("ProfileUUID")).toString();
             // The nested copy's folder is made in the scene it is copied into.
@@ -230,14 +234,6 @@ bool KXProfileManager::pasteFolder(const QString &sourceMainPath, const QString 
             }
             settings.insert(QLatin1String("ProfileUUID"), newChild);
             action.insert(QLatin1String("Settings"), settings);
-        } else if (itemsCarryIds(uuid)) {
-            QJsonArray items = action.value(QLatin1String("Actions")).toArray();
-            for (int i = 0; i < items.size(); ++i) {
-                QJsonObject item = items.at(i).toObject();
-                item.insert(QLatin1String("ActionID"), getTheUniqueActionID());
-                items.replace(i, item);
-            }
-            action.insert(QLatin1String("Actions"), items);
         }
         it.value() = action;
     }
