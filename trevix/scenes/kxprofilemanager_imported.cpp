@@ -17,6 +17,20 @@ KXProfileManager::ActionNameLookup &actionNameLookup()
     return lookup;
 }
 
+// The record of an imported scene folder, with its names and paths left empty when the
+// folder holds no manifest.
+ProfileData sceneRecordAt(const QString &folderName, const QString &folderPath)
+{
+    ProfileData profile(folderName, folderPath, SceneFolders::manifestPathOf(folderPath), QJsonDocument(), QString(),
+                        QString(), QString(), QString(), QString(), QString(), QString(), 0);
+    if (!QFileInfo::exists(profile.manifestPath)) {
+        profile.folderName.clear();
+        profile.folderPath.clear();
+        profile.manifestPath.clear();
+    }
+    return profile;
+}
+
 } // namespace
 
 ProfileData KXProfileManager::loadImportedProfile(const QString &folderName)
@@ -27,14 +41,9 @@ ProfileData KXProfileManager::loadImportedProfile(const QString &folderName)
         return ProfileData();
     }
     const QString folderPath = SceneFolders::native(Utilities::getTrevixProfilePath() + QLatin1Char('/') + folderName);
-    ProfileData profile(folderName, folderPath, SceneFolders::manifestPathOf(folderPath), QJsonDocument(), QString(),
-                        QString(), QString(), QString(), QString(), QString(), QString(), 0);
-    if (!QFileInfo::exists(profile.manifestPath)) {
-        profile.folderName.clear();
-        profile.folderPath.clear();
-        profile.manifestPath.clear();
+    ProfileData profile = sceneRecordAt(folderName, folderPath);
+    if (profile.manifestPath.isEmpty())
         return profile;
-    }
     profile.manifest = readProfile(profile.manifestPath);
     const QString subScenes = SceneFolders::native(folderPath + QStringLiteral("/profiles"));
     const QStringList subSceneNames = QDir(subScenes).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
@@ -111,14 +120,9 @@ ProfileData KXProfileManager::loadImportedFolderActionProfile(const QString &mai
         return ProfileData();
     Utilities::deleteDir(source);
 
-    ProfileData profile(newFolderName, target, SceneFolders::manifestPathOf(target), QJsonDocument(), QString(),
-                        QString(), QString(), QString(), QString(), QString(), QString(), 0);
-    if (!QFileInfo::exists(profile.manifestPath)) {
-        profile.folderName.clear();
-        profile.folderPath.clear();
-        profile.manifestPath.clear();
+    ProfileData profile = sceneRecordAt(newFolderName, target);
+    if (profile.manifestPath.isEmpty())
         return profile;
-    }
     profile.manifest = readProfile(profile.manifestPath);
     if (profile.manifest.isEmpty()) {
         addTemporaryProfileData(profile);
