@@ -1,14 +1,12 @@
 // The settings store is opened anew for every access, so every accessor pays for reading the
 // file; and packaged manifests are deciphered on every read. How long each takes.
 #include "common/utilities.h"
-
-#include <benchmark/benchmark.h>
+#include "support/benchmain.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QTemporaryDir>
 
 namespace {
 
@@ -55,17 +53,10 @@ BENCHMARK(BM_EncipheredManifestRead)->Arg(20)->Arg(1000)->Unit(benchmark::kMicro
 
 int main(int argc, char **argv)
 {
-    // Never the user's data: HOME and the XDG data folder point into a temporary folder.
-    QTemporaryDir home;
-    qputenv("HOME", QFile::encodeName(home.path()));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path() + QStringLiteral("/.local/share")));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + QStringLiteral("/.config")));
+    const BenchSupport::PrivateHome home;
     QCoreApplication::setOrganizationName(QStringLiteral("Quenby"));
     QCoreApplication::setApplicationName(QStringLiteral("Trevix"));
     QCoreApplication app(argc, argv);
     QDir().mkpath(Utilities::getTrevixConfigPath());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchSupport::runRegisteredBenchmarks(argc, argv);
 }

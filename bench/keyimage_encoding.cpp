@@ -3,6 +3,7 @@
 // encodes each image needed, the payload size and how many needed reduced detail.
 #include "common/utilities.h"
 #include "devicemodels/keyimageencoder.h"
+#include "support/benchmain.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -10,9 +11,7 @@
 #include <QPainter>
 #include <QRadialGradient>
 #include <QRandomGenerator>
-#include <QTemporaryDir>
 
-#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -134,18 +133,8 @@ BENCHMARK(BM_KeyImagePhotoThroughUtilities)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // A settings store of its own, never the user's.
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/.local/share")).toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toUtf8());
+    BenchSupport::useOffscreenPlatformUnlessChosen();
+    const BenchSupport::PrivateHome home;
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchSupport::runRegisteredBenchmarks(argc, argv);
 }

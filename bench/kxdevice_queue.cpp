@@ -2,8 +2,7 @@
 // device, and the time one submit call takes.
 #include "kxlibrary/kxdevice.h"
 #include "kxlibrary/kxsimulateddevice.h"
-
-#include <benchmark/benchmark.h>
+#include "support/benchmain.h"
 
 #include <QCoreApplication>
 
@@ -90,10 +89,5 @@ BENCHMARK(BM_EnqueueLatency)->Arg(64)->Arg(8 * 1024)->Unit(benchmark::kNanosecon
 int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchSupport::runRegisteredBenchmarks(argc, argv);
 }

@@ -2,14 +2,13 @@
 // start-up, and drawing a fresh action id while many scenes are loaded.
 #include "common/utilities.h"
 #include "scenes/kxprofilemanager.h"
+#include "support/benchmain.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QJsonArray>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-
-#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -126,8 +125,5 @@ int main(int argc, char **argv)
     QCoreApplication::setOrganizationName(QStringLiteral("Quenby"));
     QCoreApplication::setApplicationName(QStringLiteral("Trevix"));
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchSupport::runRegisteredBenchmarks(argc, argv);
 }

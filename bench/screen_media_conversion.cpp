@@ -3,6 +3,7 @@
 // fifty GIF frames to one device binary, and decoding a GIF of those frames.
 #include "kxlibrary/dataformatconversion.h"
 #include "kxlibrary/kxgiftool.h"
+#include "support/benchmain.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -78,13 +79,7 @@ BENCHMARK(BM_DecodeGif)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchSupport::useOffscreenPlatformUnlessChosen();
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchSupport::runRegisteredBenchmarks(argc, argv);
 }
