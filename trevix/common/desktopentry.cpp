@@ -1,5 +1,7 @@
 #include "desktopentry.h"
 
+#include "commandlinewords.h"
+
 #include <QDir>
 #include <QFile>
 #include <QLocale>
@@ -85,36 +87,7 @@ DesktopEntry::DesktopEntry(const QString &filePath)
 
 QStringList DesktopEntry::commandLine() const
 {
-    QStringList parts;
-    QString current;
-    bool quoted = false;
-    bool started = false;
-    for (int i = 0; i < m_exec.size(); ++i) {
-        const QChar c = m_exec.at(i);
-        if (quoted) {
-            if (c == QLatin1Char('\\') && i + 1 < m_exec.size()) {
-                current += m_exec.at(++i);
-            } else if (c == QLatin1Char('"')) {
-                quoted = false;
-            } else {
-                current += c;
-            }
-        } else if (c == QLatin1Char('"')) {
-            quoted = true;
-            started = true;
-        } else if (c.isSpace()) {
-            if (started)
-                parts << current;
-            current.clear();
-            started = false;
-        } else {
-            current += c;
-            started = true;
-        }
-    }
-    if (started)
-        parts << current;
-
+    const QStringList parts = CommandLineWords::split(m_exec, CommandLineWords::Rule::DesktopEntry);
     QStringList result;
     for (QString part : std::as_const(parts)) {
         // Field codes stand for files or addresses handed over at launch; we pass none.

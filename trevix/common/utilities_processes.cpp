@@ -18,6 +18,7 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include "commandlinewords.h"
 #include "desktopentry.h"
 #include "desktoplauncher.h"
 
@@ -138,27 +139,7 @@ void Utilities::OpenApp(const QString &path)
 
 QStringList Utilities::splitCommandLineArguments(const QString &commandLine)
 {
-    QStringList result;
-    QString current;
-    bool quoted = false;
-    bool started = false;
-    for (const QChar c : commandLine) {
-        if (c == QLatin1Char('"')) {
-            quoted = !quoted;
-            started = true;
-        } else if (!quoted && (c == QLatin1Char(' ') || c == QLatin1Char('\t'))) {
-            if (started)
-                result << current;
-            current.clear();
-            started = false;
-        } else {
-            current += c;
-            started = true;
-        }
-    }
-    if (started)
-        result << current;
-    return result;
+    return CommandLineWords::split(commandLine, CommandLineWords::Rule::Typed);
 }
 
 int Utilities::closeApplication(const QString &nameOrPath, bool force)

@@ -1,3 +1,4 @@
+#include "common/commandlinewords.h"
 #include "common/desktopentry.h"
 #include "common/desktoplauncher.h"
 #include "common/utilities.h"
@@ -82,6 +83,27 @@ TEST(UtilitiesProcesses, SplitsCommandLines)
     };
     for (const auto &c : cases)
         EXPECT_EQ(Utilities::splitCommandLineArguments(QString::fromUtf8(c.text)), c.parts) << c.text;
+}
+
+// Typed arguments and desktop-entry Exec values share the splitting but not the escapes.
+TEST(UtilitiesProcesses, TypedAndDesktopEntryRulesDifferInEscapesAndBlanks)
+{
+    using CommandLineWords::Rule;
+    const struct {
+        const char *text;
+        QStringList typed;
+        QStringList desktopEntry;
+    } cases[] = {
+        {R"("a\"b" c)", {R"(a\b c)"}, {R"(a"b)", "c"}},
+        {R"("C:\dir\x")", {R"(C:\dir\x)"}, {"C:dirx"}},
+        {"a\nb", {"a\nb"}, {"a", "b"}},
+        {R"(x "y z" w)", {"x", "y z", "w"}, {"x", "y z", "w"}},
+        {R"("ends\)", {R"(ends\)"}, {R"(ends\)"}},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(CommandLineWords::split(QString::fromUtf8(c.text), Rule::Typed), c.typed) << c.text;
+        EXPECT_EQ(CommandLineWords::split(QString::fromUtf8(c.text), Rule::DesktopEntry), c.desktopEntry) << c.text;
+    }
 }
 
 TEST(UtilitiesProcesses, DesktopEntryCommandLineDropsFieldCodes)
