@@ -299,8 +299,9 @@ TEST(UtilitiesProcesses, ApplicationNamesAndIcons)
     for (const auto &c : cases) {
         EXPECT_EQ(Utilities::getApplicationFileName(c.path), c.name) << c.path.toStdString();
         EXPECT_EQ(Utilities::isApplicationBundle(c.path), c.bundle) << c.path.toStdString();
-        if (!c.mayHaveIcon)
+        if (!c.mayHaveIcon) {
             EXPECT_TRUE(Utilities::getApplicationIcon(c.path).isNull()) << c.path.toStdString();
+        }
     }
     // A link counts even when its target is gone; it must not fail.
     const QPixmap icon = Utilities::getApplicationIcon(link);
