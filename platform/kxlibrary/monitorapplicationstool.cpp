@@ -1,42 +1,29 @@
 #include "kxlibrary/monitorapplicationstool.h"
 
-#include "os/pollingthread.h"
+#include "kxlibrary/processwideinstance.h"
 #include "os/processtable.h"
-
-#include <QPointer>
 
 #include <tuple>
 
-namespace {
-MonitorApplicationsTool *g_tool = nullptr;
-QMutex g_toolMutex;
-}
-
 MonitorApplicationsTool *MonitorApplicationsTool::instance()
 {
-    QMutexLocker locker(&g_toolMutex);
-    if (!g_tool)
-        g_tool = new MonitorApplicationsTool;
-    return g_tool;
+    return ProcessWideInstance<MonitorApplicationsTool>::get();
 }
 
 void MonitorApplicationsTool::release()
 {
-    QMutexLocker locker(&g_toolMutex);
-    delete g_tool;
-    g_tool = nullptr;
+    ProcessWideInstance<MonitorApplicationsTool>::release();
 }
 
 MonitorApplicationsTool::MonitorApplicationsTool(QObject *parent)
-    : QObject(parent)
+    : PollingMonitor(2000, parent)
 {
     qRegisterMetaType<ApplicationToMonitor>();
-    m_poller = new PollingThread([this] { check(); }, 2000, this);
 }
 
 MonitorApplicationsTool::~MonitorApplicationsTool()
 {
-    m_poller->stop();
+    stopThread();
 }
 
 void MonitorApplicationsTool::addMonitorApplication(const QString &registrationId,
@@ -58,26 +45,6 @@ void MonitorApplicationsTool::removeMonitorApplication(const QString &registrati
 {
     QMutexLocker locker(&m_mutex);
     m_registrations.remove(registrationId);
-}
-
-void MonitorApplicationsTool::startThread()
-{
-    m_poller->start();
-}
-
-void MonitorApplicationsTool::stopThread()
-{
-    m_poller->stop();
-}
-
-void MonitorApplicationsTool::setPollInterval(int ms)
-{
-    m_poller->setInterval(ms);
-}
-
-void MonitorApplicationsTool::checkNow()
-{
-    m_poller->pollNow();
 }
 
 void MonitorApplicationsTool::check()

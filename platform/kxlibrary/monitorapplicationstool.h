@@ -4,10 +4,12 @@
 #include <QList>
 #include <QMetaType>
 #include <QMutex>
-#include <QObject>
 #include <QString>
 
-class PollingThread;
+#include "kxlibrary/pollingmonitor.h"
+
+template <typename T>
+class ProcessWideInstance;
 
 // One application a plug-in watches: its name and whether it ran when the plug-in registered.
 struct ApplicationToMonitor
@@ -19,7 +21,7 @@ Q_DECLARE_METATYPE(ApplicationToMonitor)
 
 // Watches which applications run (from /proc) for the plug-ins that asked, and reports each
 // start and end of one of them for each registration that lists it.
-class MonitorApplicationsTool : public QObject
+class MonitorApplicationsTool : public PollingMonitor
 {
     Q_OBJECT
 public:
@@ -29,22 +31,17 @@ public:
     void addMonitorApplication(const QString &registrationId, const QList<ApplicationToMonitor> &applications);
     void removeMonitorApplication(const QString &registrationId);
 
-    void startThread();
-    void stopThread();
-    // Time between two looks at the process list (2000 ms unless set).
-    void setPollInterval(int ms);
-    // One look at once, on the caller's thread.
-    void checkNow();
+    // Looks at the process list every 2000 ms unless setPollInterval says otherwise.
 
 signals:
     void applicationLaunchedStateChanged(const QString &registrationId, const QString &application, bool launched);
 
 private:
+    friend class ProcessWideInstance<MonitorApplicationsTool>;
     explicit MonitorApplicationsTool(QObject *parent = nullptr);
     ~MonitorApplicationsTool() override;
-    void check();
+    void check() override;
 
     QMutex m_mutex;
     QHash<QString, QList<ApplicationToMonitor>> m_registrations;
-    PollingThread *m_poller = nullptr;
 };

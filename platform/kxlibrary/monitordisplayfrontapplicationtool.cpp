@@ -1,6 +1,6 @@
 #include "kxlibrary/monitordisplayfrontapplicationtool.h"
 
-#include "os/pollingthread.h"
+#include "kxlibrary/processwideinstance.h"
 #include "os/processtable.h"
 #include "os/x11windows.h"
 
@@ -8,37 +8,24 @@
 
 #include <algorithm>
 
-#include <tuple>
-
-namespace {
-MonitorDisplayFrontApplicationTool *g_frontTool = nullptr;
-QMutex g_frontToolMutex;
-}
-
 MonitorDisplayFrontApplicationTool *MonitorDisplayFrontApplicationTool::instance()
 {
-    QMutexLocker locker(&g_frontToolMutex);
-    if (!g_frontTool)
-        g_frontTool = new MonitorDisplayFrontApplicationTool;
-    return g_frontTool;
+    return ProcessWideInstance<MonitorDisplayFrontApplicationTool>::get();
 }
 
 void MonitorDisplayFrontApplicationTool::release()
 {
-    QMutexLocker locker(&g_frontToolMutex);
-    delete g_frontTool;
-    g_frontTool = nullptr;
+    ProcessWideInstance<MonitorDisplayFrontApplicationTool>::release();
 }
 
 MonitorDisplayFrontApplicationTool::MonitorDisplayFrontApplicationTool(QObject *parent)
-    : QObject(parent)
+    : PollingMonitor(500, parent)
 {
-    m_poller = new PollingThread([this] { check(); }, 500, this);
 }
 
 MonitorDisplayFrontApplicationTool::~MonitorDisplayFrontApplicationTool()
 {
-    m_poller->stop();
+    stopThread();
 }
 
 void MonitorDisplayFrontApplicationTool::addMonitorProfile(const QString &application, const QString &deviceUUID,
@@ -90,11 +77,6 @@ bool MonitorDisplayFrontApplicationTool::isAppVisible() const
     QMutexLocker locker(&m_mutex);
     return m_visible;
 }
-
-void MonitorDisplayFrontApplicationTool::startThread() { m_poller->start(); }
-void MonitorDisplayFrontApplicationTool::stopThread() { m_poller->stop(); }
-void MonitorDisplayFrontApplicationTool::setPollInterval(int ms) { m_poller->setInterval(ms); }
-void MonitorDisplayFrontApplicationTool::checkNow() { m_poller->pollNow(); }
 
 QString MonitorDisplayFrontApplicationTool::frontApplication() const
 {

@@ -2,11 +2,13 @@
 
 #include <QList>
 #include <QMutex>
-#include <QObject>
 #include <QString>
 #include <QVariant>
 
-class PollingThread;
+#include "kxlibrary/pollingmonitor.h"
+
+template <typename T>
+class ProcessWideInstance;
 
 // Follows the application in front (X11: the window manager's active window and the process
 // that owns it) and tells which scene to show for it: the scene bound to that application on
@@ -15,7 +17,7 @@ class PollingThread;
 //
 // A registration carries the scene summary as a QVariant (the scene store's own record type,
 // which this layer does not know); it comes back unchanged in sigTargetApplicationDisplayFront.
-class MonitorDisplayFrontApplicationTool : public QObject
+class MonitorDisplayFrontApplicationTool : public PollingMonitor
 {
     Q_OBJECT
 public:
@@ -33,11 +35,7 @@ public:
     void updateAppVisibleState(bool visible);
     bool isAppVisible() const;
 
-    void startThread();
-    void stopThread();
-    // Time between two looks at the active window (500 ms unless set).
-    void setPollInterval(int ms);
-    void checkNow();
+    // Looks at the active window every 500 ms unless setPollInterval says otherwise.
 
     // The executable of the process in front at the last look ("" for none).
     QString frontApplication() const;
@@ -47,9 +45,10 @@ signals:
     void sigSwitchToDefaultScene(const QString &deviceUUID);
 
 private:
+    friend class ProcessWideInstance<MonitorDisplayFrontApplicationTool>;
     explicit MonitorDisplayFrontApplicationTool(QObject *parent = nullptr);
     ~MonitorDisplayFrontApplicationTool() override;
-    void check();
+    void check() override;
 
     struct Binding
     {
@@ -64,5 +63,4 @@ private:
     bool m_haveFront = false;
     qint64 m_frontPid = -1;
     QString m_frontPath;
-    PollingThread *m_poller = nullptr;
 };
