@@ -2,21 +2,9 @@
 
 #include "kxlibrary/keycodetable.h"
 
-#include <QMutex>
+#include "kxlibrary/processwideinstance.h"
 
 namespace {
-
-QMutex &instanceMutex()
-{
-    static QMutex mutex;
-    return mutex;
-}
-
-HotkeyKeyValueHandler *&instancePointer()
-{
-    static HotkeyKeyValueHandler *pointer = nullptr;
-    return pointer;
-}
 
 const KeyCodeEntry *entryOf(int value)
 {
@@ -29,17 +17,12 @@ const KeyCodeEntry *entryOf(int value)
 
 HotkeyKeyValueHandler *HotkeyKeyValueHandler::instance()
 {
-    QMutexLocker lock(&instanceMutex());
-    if (!instancePointer())
-        instancePointer() = new HotkeyKeyValueHandler;
-    return instancePointer();
+    return ProcessWideInstance<HotkeyKeyValueHandler>::get();
 }
 
 void HotkeyKeyValueHandler::release()
 {
-    QMutexLocker lock(&instanceMutex());
-    delete instancePointer();
-    instancePointer() = nullptr;
+    ProcessWideInstance<HotkeyKeyValueHandler>::release();
 }
 
 bool HotkeyKeyValueHandler::isFunctionsKey(int value) const

@@ -2,6 +2,9 @@
 
 #include <QString>
 
+template <typename T>
+class ProcessWideInstance;
+
 // The hotkey key table: names, display texts, HID usages and modifier bits of the key values
 // (macOS virtual key codes) that hotkey actions store.
 class HotkeyKeyValueHandler
@@ -28,5 +31,6 @@ public:
     int getValue_Show(const QString &display) const;
 
 private:
+    friend class ProcessWideInstance<HotkeyKeyValueHandler>;
     HotkeyKeyValueHandler() = default;
 };
