@@ -1,5 +1,7 @@
 #include "kxlibrary/kxtcpserver.h"
 
+#include "kxlibrary/localserver.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -10,12 +12,6 @@
 #include <utility>
 
 namespace {
-
-QPointer<KXTcpServer> &sharedServer()
-{
-    static QPointer<KXTcpServer> server;
-    return server;
-}
 
 // Values that are not JSON strings count as empty, as the admission list treats them.
 QString stringMember(const QJsonObject &object, const char *key)
@@ -42,19 +38,12 @@ constexpr int kMaxTicksPerLine = 32;
 
 KXTcpServer *KXTcpServer::instance()
 {
-    QPointer<KXTcpServer> &server = sharedServer();
-    if (!server) {
-        server = new KXTcpServer;
-        if (!server->listen())
-            qWarning("Network device server cannot listen on port %u: %s", unsigned(defaultPort),
-                     qPrintable(server->errorString()));
-    }
-    return server;
+    return LocalServer::shared<KXTcpServer>("Network device server");
 }
 
 void KXTcpServer::release()
 {
-    delete sharedServer().data();
+    LocalServer::releaseShared<KXTcpServer>();
 }
 
 KXTcpServer::KXTcpServer(QObject *parent) : QObject(parent)
@@ -70,11 +59,9 @@ KXTcpServer::~KXTcpServer()
 
 bool KXTcpServer::listen(const QHostAddress &address, quint16 port)
 {
-    if (m_server.isListening())
-        m_server.close();
-    const bool ok = m_server.listen(address, port);
-    emit sigPrintLog(ok ? QStringLiteral("Network device server listening on %1:%2").arg(address.toString()).arg(m_server.serverPort())
-                        : QStringLiteral("Network device server cannot listen on %1:%2: %3").arg(address.toString()).arg(port).arg(m_server.errorString()));
+    QString logLine;
+    const bool ok = LocalServer::listenAnew(m_server, address, port, QStringLiteral("Network device server"), logLine);
+    emit sigPrintLog(logLine);
     return ok;
 }
 

@@ -1,17 +1,13 @@
 #include "kxlibrary/kxwebsocketserver.h"
 
+#include "kxlibrary/localserver.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QUrl>
 #include <QWebSocketCorsAuthenticator>
 
 namespace {
-
-QPointer<KXWebsocketServer> &sharedServer()
-{
-    static QPointer<KXWebsocketServer> server;
-    return server;
-}
 
 constexpr qint64 kMaxMessageBytes = 16 * 1024;
 constexpr int kMaxTokenLength = 8 * 1024;
@@ -20,18 +16,12 @@ constexpr int kMaxTokenLength = 8 * 1024;
 
 KXWebsocketServer *KXWebsocketServer::instance()
 {
-    QPointer<KXWebsocketServer> &server = sharedServer();
-    if (!server) {
-        server = new KXWebsocketServer;
-        if (!server->listen())
-            qWarning("Token server cannot listen on port %u", unsigned(defaultPort));
-    }
-    return server;
+    return LocalServer::shared<KXWebsocketServer>("Token server");
 }
 
 void KXWebsocketServer::release()
 {
-    delete sharedServer().data();
+    LocalServer::releaseShared<KXWebsocketServer>();
 }
 
 KXWebsocketServer::KXWebsocketServer(QObject *parent)
@@ -57,11 +47,9 @@ KXWebsocketServer::~KXWebsocketServer()
 
 bool KXWebsocketServer::listen(const QHostAddress &address, quint16 port)
 {
-    if (m_server.isListening())
-        m_server.close();
-    const bool ok = m_server.listen(address, port);
-    emit sigPrintLog(ok ? QStringLiteral("Token server listening on %1:%2").arg(address.toString()).arg(m_server.serverPort())
-                        : QStringLiteral("Token server cannot listen on %1:%2: %3").arg(address.toString()).arg(port).arg(m_server.errorString()));
+    QString logLine;
+    const bool ok = LocalServer::listenAnew(m_server, address, port, QStringLiteral("Token server"), logLine);
+    emit sigPrintLog(logLine);
     return ok;
 }
 

@@ -32,6 +32,7 @@ public:
     bool isListening() const { return m_server.isListening(); }
     quint16 serverPort() const { return m_server.serverPort(); }
     QHostAddress serverAddress() const { return m_server.serverAddress(); }
+    QString errorString() const { return m_server.errorString(); }
 
     // Origins as scheme://host[:port], e.g. "https://portal.example.com". Compared without
     // regard to case and with the scheme's default port left out.
