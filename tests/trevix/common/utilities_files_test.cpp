@@ -145,8 +145,9 @@ TEST_F(FilesTest, DeleteHelpersTable)
     };
     for (const auto &c : cases) {
         EXPECT_EQ(c.remove(c.target), c.result) << c.name;
-        if (!c.target.isEmpty())
+        if (!c.target.isEmpty()) {
             EXPECT_EQ(!QFileInfo::exists(c.target), c.gone) << c.name;
+        }
     }
 }
 
