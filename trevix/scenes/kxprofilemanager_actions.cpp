@@ -40,17 +40,10 @@ bool isTouchStripHead(const QString &head)
 // The temporary form keeps what a plug-in set at run time; it is shown, never stored.
 QJsonObject temporaryFormOf(const ActionData &action)
 {
-    static const QStringList kindsWithItems{
-        QStringLiteral("com.quenby.trevix.multiactions.routine"),
-        QStringLiteral("com.quenby.trevix.multiactions.random"),
-        QStringLiteral("com.quenby.trevix.multiactions.toggle"),
-        QStringLiteral("com.quenby.trevix.multiactions.ActionTrigger"),
-        QStringLiteral("com.quenby.trevix.multiactions.ActionWheel"),
-        QStringLiteral("com.quenby.trevix.system.KnobOperatingGroup"),
-    };
     QJsonObject object;
     object.insert(QLatin1String("ActionID"), action.ActionID);
-    if (kindsWithItems.contains(action.UUID))
+    // Only the six multi-action kinds keep their items here.
+    if (KXProfileManager::itemsCarryIds(action.UUID))
         object.insert(QLatin1String("Actions"), action.Actions);
     object.insert(QLatin1String("Name"), action.Name);
     object.insert(QLatin1String("Settings"), action.Settings);
