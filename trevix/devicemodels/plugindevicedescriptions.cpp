@@ -64,20 +64,14 @@ QString PluginDeviceDescriptions::uniqueId(const QString &candidate) const
 
 QJsonObject PluginDeviceDescriptions::describe(const QString &modelKey, const QString &serialNumber)
 {
-    // The cache key keeps model key and serial number apart (the id digest does not), so
-    // "AB" + "C" and "A" + "BC" are two devices.
-    const QString cacheKey = modelKey + QChar(0x1F) + serialNumber;
-    QMutexLocker locker(&m_mutex);
-    const auto cached = m_cache.constFind(cacheKey);
-    if (cached != m_cache.cend())
-        return cached.value();
-    QJsonObject description;
-    description.insert(kId, uniqueId(digestId(modelKey + serialNumber)));
-    description.insert(QStringLiteral("name"), modelKey);
-    description.insert(QStringLiteral("size"), sizeObject(gridFor(modelKey)));
-    description.insert(QStringLiteral("type"), int(DeviceDatasheet::getOriginType(modelKey)));
-    m_cache.insert(cacheKey, description);
-    return description;
+    return cachedOrMade(modelKey, serialNumber, [&] {
+        QJsonObject description;
+        description.insert(kId, uniqueId(digestId(modelKey + serialNumber)));
+        description.insert(QStringLiteral("name"), modelKey);
+        description.insert(QStringLiteral("size"), sizeObject(gridFor(modelKey)));
+        description.insert(QStringLiteral("type"), int(DeviceDatasheet::getOriginType(modelKey)));
+        return description;
+    });
 }
 
 QJsonObject PluginDeviceDescriptions::describeHidDevice(int vendorId, int productId, const QString &serialNumber)
@@ -86,20 +80,31 @@ QJsonObject PluginDeviceDescriptions::describeHidDevice(int vendorId, int produc
     // Each unit is its own entry: two light strips with the same ids must not share one
     // description, or plug-ins would address both under the first one's id and serial.
     // The first unit keeps the digest of the name as its id; later ones get unique ids.
+    return cachedOrMade(name, serialNumber, [&] {
+        QJsonObject description;
+        description.insert(kId, uniqueId(digestId(name)));
+        description.insert(QStringLiteral("name"), name);
+        description.insert(QStringLiteral("size"), sizeObject(QSize(1, 1)));
+        description.insert(QStringLiteral("type"), 0);
+        description.insert(QStringLiteral("hardwareInfo"),
+                           QJsonObject{{QStringLiteral("vid"), vendorId},
+                                       {QStringLiteral("pid"), productId},
+                                       {QStringLiteral("serialNumber"), serialNumber}});
+        return description;
+    });
+}
+
+QJsonObject PluginDeviceDescriptions::cachedOrMade(const QString &name, const QString &serialNumber,
+                                                   const std::function<QJsonObject()> &make)
+{
+    // The cache key keeps name and serial number apart (the id digest does not), so
+    // "AB" + "C" and "A" + "BC" are two devices.
     const QString cacheKey = name + QChar(0x1F) + serialNumber;
     QMutexLocker locker(&m_mutex);
     const auto cached = m_cache.constFind(cacheKey);
     if (cached != m_cache.cend())
         return cached.value();
-    QJsonObject description;
-    description.insert(kId, uniqueId(digestId(name)));
-    description.insert(QStringLiteral("name"), name);
-    description.insert(QStringLiteral("size"), sizeObject(QSize(1, 1)));
-    description.insert(QStringLiteral("type"), 0);
-    description.insert(QStringLiteral("hardwareInfo"),
-                       QJsonObject{{QStringLiteral("vid"), vendorId},
-                                   {QStringLiteral("pid"), productId},
-                                   {QStringLiteral("serialNumber"), serialNumber}});
+    const QJsonObject description = make();
     m_cache.insert(cacheKey, description);
     return description;
 }

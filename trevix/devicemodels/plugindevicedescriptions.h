@@ -6,6 +6,8 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
+
 // The device descriptions plug-ins receive ({"id", "name", "size", "type"}, plus
 // "hardwareInfo" for plain HID devices). One device keeps one id for the whole run: every
 // description is cached, and ids are made unique against the cache. Asked from the GUI
@@ -30,6 +32,10 @@ public:
 private:
     PluginDeviceDescriptions() = default;
     QString uniqueId(const QString &candidate) const;
+    // The cached description of the device, else the one make builds (under the lock, so
+    // that its id is unique), cached from then on.
+    QJsonObject cachedOrMade(const QString &name, const QString &serialNumber,
+                             const std::function<QJsonObject()> &make);
 
     QMutex m_mutex;
     QHash<QString, QJsonObject> m_cache;
