@@ -19,16 +19,6 @@ namespace {
 
 const QString kOpenChild = QStringLiteral("com.quenby.trevix.profile.openchild");
 
-// {main}/profiles/{name} when the name is a generated one and the folder stays inside.
-QString subSceneFolder(const QString &mainPath, const QString &name)
-{
-    const QString profiles = SceneFolders::native(mainPath + QStringLiteral("/profiles"));
-    const QString folder = SceneFolders::childSceneFolder(profiles, name);
-    if (folder.isEmpty() || !SceneFolders::isStrictlyInside(folder, profiles))
-        return QString();
-    return folder;
-}
-
 QString backImageSource()
 {
     const QString relative =
@@ -192,8 +182,8 @@ bool KXProfileManager::pasteFolder(const QString &sourceMainPath, const QString 
     Q_UNUSED(unused);
     if (sourceMainPath.isEmpty() || sourceName.isEmpty() || targetMainPath.isEmpty() || targetName.isEmpty())
         return false;
-    const QString source = subSceneFolder(sourceMainPath, sourceName);
-    const QString target = subSceneFolder(targetMainPath, targetName);
+    const QString source = SceneFolders::subSceneFolder(sourceMainPath, sourceName);
+    const QString target = SceneFolders::subSceneFolder(targetMainPath, targetName);
     if (source.isEmpty() || target.isEmpty()) {
         qCritical() << "pasteFolderActionKXProfile" << "refusing a folder name that is not a scene folder:" << sourceName
                     << targetName;
@@ -273,7 +263,7 @@ bool KXProfileManager::deleteFolder(const QString &folderName, const QString &ma
     const QString mainPath = SceneFolders::native(Utilities::getTrevixProfilePath() + QLatin1Char('/') + mainFolderName);
     const QString rawPath = SceneFolders::native(mainPath + QStringLiteral("/profiles/") + folderName);
     cancelProfileSavesUnder(rawPath);
-    const QString path = subSceneFolder(mainPath, folderName);
+    const QString path = SceneFolders::subSceneFolder(mainPath, folderName);
     if (path.isEmpty()) {
         qCritical() << "deleteFolderActionProfile" << "refusing a folder name that is not a scene folder:" << folderName;
         return false;

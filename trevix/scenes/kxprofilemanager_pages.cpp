@@ -206,8 +206,8 @@ bool KXProfileManager::deletePageProfile(const QString &pageFolderName, const QS
     const QString mainPath = SceneFolders::native(Utilities::getTrevixProfilePath() + QLatin1Char('/') + mainFolderName);
     const QString rawPath = SceneFolders::native(mainPath + QStringLiteral("/profiles/") + pageFolderName);
     cancelProfileSavesUnder(rawPath);
-    const QString path = SceneFolders::childSceneFolder(SceneFolders::native(mainPath + QStringLiteral("/profiles")), pageFolderName);
-    if (path.isEmpty() || !SceneFolders::isStrictlyInside(path, mainPath + QStringLiteral("/profiles"))) {
+    const QString path = SceneFolders::subSceneFolder(mainPath, pageFolderName);
+    if (path.isEmpty()) {
         qCritical() << "deletePageProfile" << "refusing a folder name that is not a scene folder:" << pageFolderName;
         return false;
     }

@@ -42,6 +42,15 @@ QString childSceneFolder(const QString &parentFolder, const QString &name)
     return QDir::toNativeSeparators(parentFolder + QLatin1Char('/') + name);
 }
 
+QString subSceneFolder(const QString &mainPath, const QString &name)
+{
+    const QString profiles = native(mainPath + QStringLiteral("/profiles"));
+    const QString folder = childSceneFolder(profiles, name);
+    if (folder.isEmpty() || !isStrictlyInside(folder, profiles))
+        return QString();
+    return folder;
+}
+
 bool isStrictlyInside(const QString &path, const QString &root)
 {
     // Inside, and not the root itself (the root is only inside the path when they are one).

@@ -29,6 +29,10 @@ QString manifestPathOf(const QString &folderPath);
 // generated scene folder name.
 QString childSceneFolder(const QString &parentFolder, const QString &name);
 
+// {mainPath}/profiles/{name} when the name is a generated one and the folder stays strictly
+// inside that "profiles" folder once resolved, else an empty text.
+QString subSceneFolder(const QString &mainPath, const QString &name);
+
 // Whether path lies strictly inside root once both are resolved (symbolic links and "..").
 // A path that does not exist is judged by its nearest existing ancestor.
 bool isStrictlyInside(const QString &path, const QString &root);
