@@ -310,6 +310,8 @@ private:
                      const QString &targetName, const QString &mainPathForNested, const QString &targetMainName,
                      QSet<QString> &onCopyPath);
     bool deleteFolder(const QString &folderName, const QString &mainFolderName, QSet<QString> &visited);
+    // Deletes a sub-scene's folder and its record; returns the sub-scenes its folder keys open.
+    QStringList removeSubSceneFolder(const QString &folderName, const QString &path);
     void renewActionIds(QJsonObject &actions);
     // A fresh ActionID for the action and for each of its items when its kind numbers them.
     void renewActionId(QJsonObject &action);

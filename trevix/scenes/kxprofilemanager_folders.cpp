@@ -272,6 +272,14 @@ bool KXProfileManager::deleteFolder(const QString &folderName, const QString &ma
         return false;
     visited.insert(folderName);
 
+    const QStringList nested = removeSubSceneFolder(folderName, path);
+    for (const QString &child : nested)
+        deleteFolder(child, mainFolderName, visited);
+    return !QFileInfo::exists(path);
+}
+
+QStringList KXProfileManager::removeSubSceneFolder(const QString &folderName, const QString &path)
+{
     ProfileData profile = getProfileData(folderName, path);
     if (profile.manifest.isEmpty()) {
         // Not loaded: its manifest still names the sub-scenes nested in it.
@@ -279,13 +287,14 @@ bool KXProfileManager::deleteFolder(const QString &folderName, const QString &ma
     }
     Utilities::deleteFolder(path);
     removeTemporaryProfileData(folderName, path);
+    QStringList nested;
     const QList<ActionData> actions = profile.getActionDataList();
     for (const ActionData &action : actions) {
         const QString child = action.Settings.value(QLatin1String("ProfileUUID")).toString();
         if (action.UUID == kOpenChild && !child.isEmpty())
-            deleteFolder(child, mainFolderName, visited);
+            nested << child;
     }
-    return !QFileInfo::exists(path);
+    return nested;
 }
 
 bool KXProfileManager::deleteFolderActionProfile(const QString &folderName, const QString &mainFolderName)

@@ -213,17 +213,9 @@ bool KXProfileManager::deletePageProfile(const QString &pageFolderName, const QS
     }
     if (!QFileInfo::exists(path))
         return false;
-    ProfileData profile = getProfileData(pageFolderName, path);
-    if (profile.manifest.isEmpty())
-        profile.manifest = QJsonDocument(Utilities::getManifestJsonData(path));
-    Utilities::deleteFolder(path);
-    removeTemporaryProfileData(pageFolderName, path);
-    const QList<ActionData> actions = profile.getActionDataList();
-    for (const ActionData &action : actions) {
-        const QString child = action.Settings.value(QLatin1String("ProfileUUID")).toString();
-        if (action.UUID == kOpenChild && !child.isEmpty())
-            deleteFolderActionProfile(child, mainFolderName);
-    }
+    const QStringList nested = removeSubSceneFolder(pageFolderName, path);
+    for (const QString &child : nested)
+        deleteFolderActionProfile(child, mainFolderName);
     return !QFileInfo::exists(path);
 }
 
