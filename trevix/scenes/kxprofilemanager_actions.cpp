@@ -58,6 +58,17 @@ QJsonObject temporaryFormOf(const ActionData &action)
     return object;
 }
 
+// Removes the record at the coordinates from the manifest; false when there is none.
+bool removeStoredAction(QJsonObject &root, const QString &coordinates)
+{
+    QJsonObject actions = root.value(QLatin1String("Actions")).toObject();
+    if (!actions.contains(coordinates))
+        return false;
+    actions.remove(coordinates);
+    root.insert(QLatin1String("Actions"), actions);
+    return true;
+}
+
 } // namespace
 
 void KXProfileManager::placeStoredAction(QJsonObject &actions, const ActionData &actionData)
@@ -182,16 +193,8 @@ bool KXProfileManager::onRemoveAction(const QString &tmpCurrentProfileName, cons
                                       qint32 column, qint32 row)
 {
     const QString key = ActionData::coordinatesText(column, row);
-    return modifyLoadedProfile(tmpCurrentProfileName, tmpCurrentProfilePath, "", [&](QJsonObject &root) {
-        if (!root.contains(QLatin1String("Actions")))
-            return false;
-        QJsonObject actions = root.value(QLatin1String("Actions")).toObject();
-        if (!actions.contains(key))
-            return false;
-        actions.remove(key);
-        root.insert(QLatin1String("Actions"), actions);
-        return true;
-    });
+    return modifyLoadedProfile(tmpCurrentProfileName, tmpCurrentProfilePath, "",
+                               [&](QJsonObject &root) { return removeStoredAction(root, key); });
 }
 
 bool KXProfileManager::onRemoveActionByCoordinates(const QString &tmpCurrentProfileName,
@@ -208,14 +211,7 @@ bool KXProfileManager::onRemoveActionByCoordinates(const QString &tmpCurrentProf
         return false;
     }
     return modifyLoadedProfile(tmpCurrentProfileName, tmpCurrentProfilePath, "onRemoveActionByCoordinates",
-                               [&](QJsonObject &root) {
-                                   QJsonObject actions = root.value(QLatin1String("Actions")).toObject();
-                                   if (!actions.contains(coordinates))
-                                       return false;
-                                   actions.remove(coordinates);
-                                   root.insert(QLatin1String("Actions"), actions);
-                                   return true;
-                               });
+                               [&](QJsonObject &root) { return removeStoredAction(root, coordinates); });
 }
 
 ActionData KXProfileManager::onGetAction(const QString &tmpProfileName, const QString &tmpProfilePath, qint32 column,
