@@ -2,10 +2,14 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <cstdlib>
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -78,4 +82,13 @@ QString TestEnvironment::binaryDir()
 QString TestEnvironment::fixturePath(const QString &relative)
 {
     return sourceDir() + QStringLiteral("/tests/") + relative;
+}
+
+QString TestEnvironment::writeFile(const QString &path, const QByteArray &content)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(content) != content.size())
+        ADD_FAILURE() << "cannot write " << path.toStdString();
+    return path;
 }

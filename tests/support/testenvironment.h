@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 // Every test runs with its own HOME and XDG folders, so the application data location,
@@ -18,5 +19,9 @@ QString binaryDir();
 
 // Folder of fixtures for a test area: <source>/tests/<relative>.
 QString fixturePath(const QString &relative);
+
+// Writes content to path, making the folders above it first; a file that cannot be written
+// fails the current test. Returns the path.
+QString writeFile(const QString &path, const QByteArray &content);
 
 } // namespace TestEnvironment

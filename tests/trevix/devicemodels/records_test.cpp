@@ -19,14 +19,7 @@ QSettings store() { return QSettings(Utilities::getTrevixConfigFilePath(), QSett
 
 QString imagesFolder() { return QDir::fromNativeSeparators(Utilities::getTrevixImagesPath()); }
 
-QString writeFile(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.write(content);
-    return path;
-}
+using TestEnvironment::writeFile;
 
 QByteArray readFile(const QString &path)
 {

@@ -12,25 +12,19 @@
 
 namespace {
 
-void writeJson(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(content);
-}
+using TestEnvironment::writeFile;
 
 // Tables on disk: English complete, German missing one key and holding one empty text,
 // Japanese broken; an edition folder overrides one English text.
 QString writeTables()
 {
     const QString root = TestEnvironment::currentHome() + QStringLiteral("/tables");
-    writeJson(root + QStringLiteral("/en.json"),
+    writeFile(root + QStringLiteral("/en.json"),
               R"({"Cancel": "Cancel", "Tips": "Tips", "DefaultScene": "Default Scene", "Only": "English only"})");
-    writeJson(root + QStringLiteral("/de.json"),
+    writeFile(root + QStringLiteral("/de.json"),
               R"({"Cancel": "Abbrechen", "Tips": "", "DefaultScene": "Standardszene"})");
-    writeJson(root + QStringLiteral("/ja.json"), "{ not json");
-    writeJson(root + QStringLiteral("/Brand/en.json"), R"({"Tips": "Brand tips"})");
+    writeFile(root + QStringLiteral("/ja.json"), "{ not json");
+    writeFile(root + QStringLiteral("/Brand/en.json"), R"({"Tips": "Brand tips"})");
     return root;
 }
 

@@ -11,13 +11,7 @@
 
 namespace {
 
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(content);
-}
+using TestEnvironment::writeFile;
 
 // The shipped tables in English, and the user's stored choice English too (Quenby index 1).
 class PluginCategories : public ::testing::Test

@@ -21,13 +21,7 @@ protected:
     void TearDown() override { Utilities::forgetCachedLanguage(); }
 };
 
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(content);
-}
+using TestEnvironment::writeFile;
 
 struct EditionCase
 {
