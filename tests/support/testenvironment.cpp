@@ -92,3 +92,9 @@ QString TestEnvironment::writeFile(const QString &path, const QByteArray &conten
         ADD_FAILURE() << "cannot write " << path.toStdString();
     return path;
 }
+
+QByteArray TestEnvironment::readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}

@@ -24,4 +24,7 @@ QString fixturePath(const QString &relative);
 // fails the current test. Returns the path.
 QString writeFile(const QString &path, const QByteArray &content);
 
+// The whole content of the file at path; empty when it cannot be read.
+QByteArray readFile(const QString &path);
+
 } // namespace TestEnvironment

@@ -15,13 +15,8 @@
 
 namespace {
 
+using TestEnvironment::readFile;
 using TestEnvironment::writeFile;
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // Collects every result signal of one manager, so a test can insist on exactly one.
 struct ResultWatcher

@@ -19,13 +19,8 @@ QSettings store() { return QSettings(Utilities::getTrevixConfigFilePath(), QSett
 
 QString imagesFolder() { return QDir::fromNativeSeparators(Utilities::getTrevixImagesPath()); }
 
+using TestEnvironment::readFile;
 using TestEnvironment::writeFile;
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 } // namespace
 
