@@ -169,33 +169,27 @@ void XTestInjector::flush()
 
 bool XTestInjector::keyDown(quint32 keysym)
 {
-    QMutexLocker locker(&X11Display::shared().lock());
-    const unsigned kc = keycodeFor(keysym);
-    if (!kc)
-        return false;
-    const bool ok = fakeKey(kc, true);
-    flush();
-    return ok;
+    return sendKey(keysym, true, false);
 }
 
 bool XTestInjector::keyUp(quint32 keysym)
 {
-    QMutexLocker locker(&X11Display::shared().lock());
-    const unsigned kc = keycodeFor(keysym);
-    if (!kc)
-        return false;
-    const bool ok = fakeKey(kc, false);
-    flush();
-    return ok;
+    return sendKey(keysym, false, true);
 }
 
 bool XTestInjector::tapKey(quint32 keysym)
+{
+    return sendKey(keysym, true, true);
+}
+
+bool XTestInjector::sendKey(quint32 keysym, bool press, bool release)
 {
     QMutexLocker locker(&X11Display::shared().lock());
     const unsigned kc = keycodeFor(keysym);
     if (!kc)
         return false;
-    const bool ok = fakeKey(kc, true) && fakeKey(kc, false);
+    bool ok = !press || fakeKey(kc, true);
+    ok = ok && (!release || fakeKey(kc, false));
     flush();
     return ok;
 }

@@ -51,6 +51,8 @@ private:
     int levelOf(unsigned keycode, quint32 keysym) const;
     unsigned bindSpare(quint32 keysym);
     bool fakeKey(unsigned keycode, bool press);
+    // The key's press and/or release as one locked, flushed step; false for a key no keycode makes.
+    bool sendKey(quint32 keysym, bool press, bool release);
     void flush();
 
     bool m_checked = false;
