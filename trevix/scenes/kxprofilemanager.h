@@ -312,6 +312,10 @@ private:
     bool deleteFolder(const QString &folderName, const QString &mainFolderName, QSet<QString> &visited);
     // Deletes a sub-scene's folder and its record; returns the sub-scenes its folder keys open.
     QStringList removeSubSceneFolder(const QString &folderName, const QString &path);
+    // The candidate when it is a scene of this device and serial number; else a new scene,
+    // recorded as the device's scene, with folderName and folderPath set to it.
+    ProfileData keepOrReplaceScene(const ProfileData &candidate, const QString &deviceUUID,
+                                   const QString &serialNumber, QString &folderName, QString &folderPath);
     void renewActionIds(QJsonObject &actions);
     // A fresh ActionID for the action and for each of its items when its kind numbers them.
     void renewActionId(QJsonObject &action);

@@ -221,6 +221,12 @@ ProfileData KXProfileManager::switchProfile(const QString &deviceUUID, QString &
         candidate = getProfileData(folderName, folderPath);
     if (folderPath == QLatin1String("PIN_Spec_Path"))
         return candidate;
+    return keepOrReplaceScene(candidate, deviceUUID, serialNumber, folderName, folderPath);
+}
+
+ProfileData KXProfileManager::keepOrReplaceScene(const ProfileData &candidate, const QString &deviceUUID,
+                                                 const QString &serialNumber, QString &folderName, QString &folderPath)
+{
     const QJsonObject root = candidate.manifest.object();
     if (!candidate.folderName.isEmpty() && !candidate.folderPath.isEmpty()
         && root.value(QLatin1String("DeviceUUID")).toString() == deviceUUID
@@ -228,9 +234,9 @@ ProfileData KXProfileManager::switchProfile(const QString &deviceUUID, QString &
         return candidate;
 
     Utilities::saveDeviceConfig(deviceUUID, QString(), QString(), serialNumber, QString());
-    candidate = createProfile(deviceUUID, serialNumber);
-    folderName = candidate.folderName;
-    folderPath = candidate.folderPath;
+    const ProfileData created = createProfile(deviceUUID, serialNumber);
+    folderName = created.folderName;
+    folderPath = created.folderPath;
     Utilities::saveDeviceConfig(deviceUUID, folderName, folderPath, serialNumber, QString());
-    return candidate;
+    return created;
 }

@@ -234,15 +234,5 @@ ProfileData KXProfileManager::switchProfile(const QString &deviceUUID, QString &
         });
         result = getProfileData(folderName, folderPath);
     }
-    const QJsonObject root = result.manifest.object();
-    if (result.folderName.isEmpty() || result.folderPath.isEmpty()
-        || root.value(QLatin1String("DeviceUUID")).toString() != deviceUUID
-        || root.value(QLatin1String("DeviceSerialNumber")).toString() != serialNumber) {
-        Utilities::saveDeviceConfig(deviceUUID, QString(), QString(), serialNumber, QString());
-        result = createProfile(deviceUUID, serialNumber);
-        folderName = result.folderName;
-        folderPath = result.folderPath;
-        Utilities::saveDeviceConfig(deviceUUID, folderName, folderPath, serialNumber, QString());
-    }
-    return result;
+    return keepOrReplaceScene(result, deviceUUID, serialNumber, folderName, folderPath);
 }
