@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QStandardPaths>
 #include <QTextStream>
@@ -97,6 +98,15 @@ QStringList DesktopEntry::commandLine() const
         result << part;
     }
     return result;
+}
+
+QIcon DesktopEntry::icon() const
+{
+    if (QFileInfo(m_icon).isAbsolute())
+        return QIcon(m_icon);
+    if (!m_icon.isEmpty())
+        return QIcon::fromTheme(m_icon);
+    return QIcon();
 }
 
 QStringList DesktopEntry::applicationFolders()

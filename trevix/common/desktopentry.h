@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QString>
 #include <QStringList>
 
@@ -19,6 +20,9 @@ public:
     QString iconName() const { return m_icon; }
     QString exec() const { return m_exec; }
     QStringList categories() const { return m_categories; }
+    // The Icon value as an icon: a file when it is an absolute path, else from the icon theme;
+    // null when it names none or nothing is found.
+    QIcon icon() const;
 
     // The Exec line as a program and arguments: quoting undone, field codes (%f, %u, ...)
     // dropped, so the result can be started without a shell.

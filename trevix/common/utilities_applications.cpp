@@ -116,11 +116,7 @@ QString defaultBrowserEntry()
 
 QImage iconImage(const DesktopEntry &entry)
 {
-    QIcon icon;
-    if (QFileInfo(entry.iconName()).isAbsolute())
-        icon = QIcon(entry.iconName());
-    else if (!entry.iconName().isEmpty())
-        icon = QIcon::fromTheme(entry.iconName());
+    const QIcon icon = entry.icon();
     if (icon.isNull())
         return QImage();
     return icon.pixmap(icon.actualSize(QSize(256, 256))).toImage();

@@ -43,12 +43,7 @@ QPixmap Utilities::getApplicationIcon(const QString &path)
 
     // An installed application shows its theme icon, as the desktop's launchers do.
     if (isDesktopFile(file)) {
-        const DesktopEntry entry(path);
-        QIcon icon;
-        if (QFileInfo(entry.iconName()).isAbsolute())
-            icon = QIcon(entry.iconName());
-        else if (!entry.iconName().isEmpty())
-            icon = QIcon::fromTheme(entry.iconName());
+        const QIcon icon = DesktopEntry(path).icon();
         if (!icon.isNull())
             return icon.pixmap(icon.actualSize(limit));
     }
