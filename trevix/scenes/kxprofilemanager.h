@@ -310,6 +310,9 @@ private:
                      const QString &targetName, const QString &mainPathForNested, const QString &targetMainName,
                      QSet<QString> &onCopyPath);
     bool deleteFolder(const QString &folderName, const QString &mainFolderName, QSet<QString> &visited);
+    // The checked folder of a sub-scene about to be deleted, with its pending saves cancelled;
+    // empty (and logged under operation) for a name that is not a generated sub-scene name.
+    QString subSceneToDelete(const QString &folderName, const QString &mainFolderName, const char *operation);
     // Deletes a sub-scene's folder and its record; returns the sub-scenes its folder keys open.
     QStringList removeSubSceneFolder(const QString &folderName, const QString &path);
     // The candidate when it is a scene of this device and serial number; else a new scene,

@@ -258,17 +258,8 @@ bool KXProfileManager::pasteFolderActionKXProfile(const QString &sourceName, con
 
 bool KXProfileManager::deleteFolder(const QString &folderName, const QString &mainFolderName, QSet<QString> &visited)
 {
-    if (folderName.isEmpty() || mainFolderName.isEmpty())
-        return false;
-    const QString mainPath = SceneFolders::native(Utilities::getTrevixProfilePath() + QLatin1Char('/') + mainFolderName);
-    const QString rawPath = SceneFolders::native(mainPath + QStringLiteral("/profiles/") + folderName);
-    cancelProfileSavesUnder(rawPath);
-    const QString path = SceneFolders::subSceneFolder(mainPath, folderName);
-    if (path.isEmpty()) {
-        qCritical() << "deleteFolderActionProfile" << "refusing a folder name that is not a scene folder:" << folderName;
-        return false;
-    }
-    if (!QFileInfo::exists(path) || visited.contains(folderName))
+    const QString path = subSceneToDelete(folderName, mainFolderName, "deleteFolderActionProfile");
+    if (path.isEmpty() || !QFileInfo::exists(path) || visited.contains(folderName))
         return false;
     visited.insert(folderName);
 
@@ -276,6 +267,20 @@ bool KXProfileManager::deleteFolder(const QString &folderName, const QString &ma
     for (const QString &child : nested)
         deleteFolder(child, mainFolderName, visited);
     return !QFileInfo::exists(path);
+}
+
+QString KXProfileManager::subSceneToDelete(const QString &folderName, const QString &mainFolderName,
+                                           const char *operation)
+{
+    if (folderName.isEmpty() || mainFolderName.isEmpty())
+        return QString();
+    const QString mainPath = SceneFolders::native(Utilities::getTrevixProfilePath() + QLatin1Char('/') + mainFolderName);
+    // A save waiting for its retry would write the manifest back after the delete.
+    cancelProfileSavesUnder(SceneFolders::native(mainPath + QStringLiteral("/profiles/") + folderName));
+    const QString path = SceneFolders::subSceneFolder(mainPath, folderName);
+    if (path.isEmpty())
+        qCritical() << operation << "refusing a folder name that is not a scene folder:" << folderName;
+    return path;
 }
 
 QStringList KXProfileManager::removeSubSceneFolder(const QString &folderName, const QString &path)

@@ -201,17 +201,8 @@ void KXProfileManager::takeOverPageChangeKey(const QString &folderName, const QS
 
 bool KXProfileManager::deletePageProfile(const QString &pageFolderName, const QString &mainFolderName)
 {
-    if (pageFolderName.isEmpty() || mainFolderName.isEmpty())
-        return false;
-    const QString mainPath = SceneFolders::native(Utilities::getTrevixProfilePath() + QLatin1Char('/') + mainFolderName);
-    const QString rawPath = SceneFolders::native(mainPath + QStringLiteral("/profiles/") + pageFolderName);
-    cancelProfileSavesUnder(rawPath);
-    const QString path = SceneFolders::subSceneFolder(mainPath, pageFolderName);
-    if (path.isEmpty()) {
-        qCritical() << "deletePageProfile" << "refusing a folder name that is not a scene folder:" << pageFolderName;
-        return false;
-    }
-    if (!QFileInfo::exists(path))
+    const QString path = subSceneToDelete(pageFolderName, mainFolderName, "deletePageProfile");
+    if (path.isEmpty() || !QFileInfo::exists(path))
         return false;
     const QStringList nested = removeSubSceneFolder(pageFolderName, path);
     for (const QString &child : nested)
