@@ -245,15 +245,18 @@ bool currentSceneFolder(QString &folderName, QString &folderPath)
     return !folderPath.isEmpty();
 }
 
-QJsonDocument readJsonFile(const QString &path, bool *opened = nullptr)
+// The manifest as it will be once saved: a save that waits for its retry is newer than the
+// file. False when there is no such save and the file cannot be opened.
+bool readLatestManifest(KXProfileManager &store, const QString &manifestPath, QJsonDocument &document)
 {
-    QFile file(path);
-    const bool ok = file.open(QIODevice::ReadOnly | QIODevice::Text);
-    if (opened)
-        *opened = ok;
-    if (!ok)
-        return QJsonDocument();
-    return QJsonDocument::fromJson(file.readAll());
+    document = store.pendingProfileDocument(manifestPath);
+    if (!document.isNull())
+        return true;
+    QFile file(manifestPath);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    document = QJsonDocument::fromJson(file.readAll());
+    return true;
 }
 
 } // namespace
@@ -265,14 +268,9 @@ QJsonObject KXProfileManager::getJsonValue(const QString &key)
     if (!currentSceneFolder(folderName, folderPath))
         return QJsonObject();
     const QString manifestPath = folderPath + QStringLiteral("/manifest.json");
-    // A save that waits for its retry is newer than the file.
-    QJsonDocument document = pendingProfileDocument(manifestPath);
-    if (document.isNull()) {
-        bool opened = false;
-        document = readJsonFile(manifestPath, &opened);
-        if (!opened)
-            return QJsonObject();
-    }
+    QJsonDocument document;
+    if (!readLatestManifest(*this, manifestPath, document))
+        return QJsonObject();
     const QJsonObject root = document.object();
     if (root.contains(key))
         return root.value(key).toObject();
@@ -291,13 +289,9 @@ bool KXProfileManager::setJsonValue(const QString &key, const QJsonObject &value
     const QString manifestPath = folderPath + QStringLiteral("/manifest.json");
 
     QMutexLocker locker(&m_mutex);
-    QJsonDocument document = pendingProfileDocument(manifestPath);
-    if (document.isNull()) {
-        bool opened = false;
-        document = readJsonFile(manifestPath, &opened);
-        if (!opened)
-            return false;
-    }
+    QJsonDocument document;
+    if (!readLatestManifest(*this, manifestPath, document))
+        return false;
     QJsonObject root = document.object();
     if (root.isEmpty()) {
         qWarning() << "JSON 数据未加载！";
