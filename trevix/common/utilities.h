@@ -253,8 +253,6 @@ public:
     // manifests, copy data and exports hold: no coordinates, no manifest-only fields.
     static QJsonObject getActionDataObject(const ActionData &action);
     static ActionData QJsonObjectToActionData(const QJsonObject &object);
-    // Multi-action, knob-group and touch-bar list kinds: their items are stored with them.
-    static bool isMultiActionKind(const QString &uuid);
 
     // Applications and file icons. On Linux an application is a .desktop entry (or an
     // .app folder); its name is the entry's Name.

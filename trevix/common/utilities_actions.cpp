@@ -27,11 +27,6 @@ bool storesChildActions(const QString &uuid)
 
 } // namespace
 
-bool Utilities::isMultiActionKind(const QString &uuid)
-{
-    return storesChildActions(uuid);
-}
-
 QJsonObject Utilities::getActionDataObject(const ActionData &action)
 {
     QJsonObject settings = action.Settings;
