@@ -17,8 +17,6 @@
 
 namespace {
 
-const QString kOpenChild = QStringLiteral("com.quenby.trevix.profile.openchild");
-
 QString backImageSource()
 {
     const QString relative =
@@ -209,7 +207,7 @@ bool KXProfileManager::pasteFolder(const QString &sourceMainPath, const QString 
             continue;
         QJsonObject action = it.value().toObject();
         renewActionId(action);
-        if (action.value(QLatin1String("UUID")).toString() == kOpenChild) {
+        if (action.value(QLatin1String("UUID")).toString() == QLatin1String(SceneFolders::openChildActionUuid)) {
             QJsonObject settings = action.value(QLatin1String("Settings")).toObject();
             const QString oldChild = settings.value(QLatin1String("ProfileUUID")).toString();
             // The nested copy's folder is made in the scene it is copied into.
@@ -296,7 +294,7 @@ QStringList KXProfileManager::removeSubSceneFolder(const QString &folderName, co
     const QList<ActionData> actions = profile.getActionDataList();
     for (const ActionData &action : actions) {
         const QString child = action.Settings.value(QLatin1String("ProfileUUID")).toString();
-        if (action.UUID == kOpenChild && !child.isEmpty())
+        if (action.UUID == QLatin1String(SceneFolders::openChildActionUuid) && !child.isEmpty())
             nested << child;
     }
     return nested;

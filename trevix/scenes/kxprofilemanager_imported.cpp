@@ -134,7 +134,7 @@ ProfileData KXProfileManager::loadImportedFolderActionProfile(const QString &mai
     for (auto it = actions.begin(); it != actions.end(); ++it) {
         QJsonObject action = it.value().toObject();
         action.insert(QLatin1String("ActionID"), getTheUniqueActionID());
-        if (action.value(QLatin1String("UUID")).toString() == QLatin1String("com.quenby.trevix.profile.openchild")) {
+        if (action.value(QLatin1String("UUID")).toString() == QLatin1String(SceneFolders::openChildActionUuid)) {
             QJsonObject settings = action.value(QLatin1String("Settings")).toObject();
             const QString oldChild = settings.value(QLatin1String("ProfileUUID")).toString();
             if (SceneFolders::isGeneratedSceneFolderName(oldChild) && !renamed.contains(oldChild)) {

@@ -13,7 +13,6 @@
 namespace {
 
 const QString kPageChange = QStringLiteral("com.quenby.trevix.page.change");
-const QString kOpenChild = QStringLiteral("com.quenby.trevix.profile.openchild");
 
 } // namespace
 
@@ -157,7 +156,7 @@ ProfileData KXProfileManager::copyPageProfile(const QString &deviceUUID, const Q
         if (!it.value().isObject())
             continue;
         QJsonObject settings = entry.value(QLatin1String("Settings")).toObject();
-        if (entry.value(QLatin1String("UUID")).toString() == kOpenChild) {
+        if (entry.value(QLatin1String("UUID")).toString() == QLatin1String(SceneFolders::openChildActionUuid)) {
             const QString oldChild = settings.value(QLatin1String("ProfileUUID")).toString();
             const ProfileData parent = getFolderProfileData(oldChild, mainPath);
             if (!parent.manifest.object().isEmpty()) {

@@ -9,6 +9,8 @@ namespace SceneFolders {
 inline constexpr char sceneSuffix[] = ".riDuzoziv";
 inline constexpr char manifestFileName[] = "manifest.json";
 inline constexpr char packageManifestFileName[] = "manifest.loadingPackage";
+// The action kind of a folder key; its setting "ProfileUUID" names the sub-scene folder it opens.
+inline constexpr char openChildActionUuid[] = "com.quenby.trevix.profile.openchild";
 
 // A folder counts as a scene only when its name ends with the scene suffix (case-sensitive).
 bool hasSceneSuffix(const QString &name);
