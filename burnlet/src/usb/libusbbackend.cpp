@@ -5,11 +5,13 @@
 
 namespace burnlet {
 
-struct usb_handle {
-    libusb_device_handle *handle;
-};
-
 namespace {
+
+// The opaque handle of this backend is libusb's own handle.
+libusb_device_handle *native(usb_handle *handle)
+{
+    return reinterpret_cast<libusb_device_handle *>(handle);
+}
 
 class LibusbBackend : public UsbBackend
 {
@@ -70,7 +72,7 @@ public:
         const int rc = libusb_open(static_cast<libusb_device *>(device.ref), &h);
         if (rc != 0)
             return rc;
-        *handle = new usb_handle{h};
+        *handle = reinterpret_cast<usb_handle *>(h);
         return 0;
     }
 
@@ -78,35 +80,34 @@ public:
     {
         if (!handle)
             return;
-        libusb_close(handle->handle);
-        delete handle;
+        libusb_close(native(handle));
     }
 
     int claim_interface(usb_handle *handle, int interface) override
     {
-        return libusb_claim_interface(handle->handle, interface);
+        return libusb_claim_interface(native(handle), interface);
     }
 
     int release_interface(usb_handle *handle, int interface) override
     {
-        return libusb_release_interface(handle->handle, interface);
+        return libusb_release_interface(native(handle), interface);
     }
 
     int detach_kernel_driver(usb_handle *handle, int interface) override
     {
-        return libusb_detach_kernel_driver(handle->handle, interface);
+        return libusb_detach_kernel_driver(native(handle), interface);
     }
 
     int attach_kernel_driver(usb_handle *handle, int interface) override
     {
-        return libusb_attach_kernel_driver(handle->handle, interface);
+        return libusb_attach_kernel_driver(native(handle), interface);
     }
 
     int active_config(usb_handle *handle, std::vector<usb_interface_desc> &interfaces) override
     {
         interfaces.clear();
         libusb_config_descriptor *config = nullptr;
-        const int rc = libusb_get_active_config_descriptor(libusb_get_device(handle->handle), &config);
+        const int rc = libusb_get_active_config_descriptor(libusb_get_device(native(handle)), &config);
         if (rc != 0)
             return rc;
         for (int i = 0; i < config->bNumInterfaces; ++i) {
@@ -131,13 +132,13 @@ public:
     int bulk_transfer(usb_handle *handle, uint8_t endpoint, uint8_t *data, int length, int *transferred,
                       unsigned timeout_ms) override
     {
-        return libusb_bulk_transfer(handle->handle, endpoint, data, length, transferred, timeout_ms);
+        return libusb_bulk_transfer(native(handle), endpoint, data, length, transferred, timeout_ms);
     }
 
     int interrupt_transfer(usb_handle *handle, uint8_t endpoint, uint8_t *data, int length, int *transferred,
                            unsigned timeout_ms) override
     {
-        return libusb_interrupt_transfer(handle->handle, endpoint, data, length, transferred, timeout_ms);
+        return libusb_interrupt_transfer(native(handle), endpoint, data, length, transferred, timeout_ms);
     }
 
 private:

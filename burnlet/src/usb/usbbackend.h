@@ -32,6 +32,7 @@ struct usb_alt_setting {
 // One interface of the active configuration: its alternate settings.
 using usb_interface_desc = std::vector<usb_alt_setting>;
 
+// Opaque: each backend casts it to its own handle type.
 struct usb_handle;
 
 class UsbBackend

@@ -1,0 +1,28 @@
+#pragma once
+
+// Builds AIC.FW image files for tests: the header, one meta record per component right
+// after it, then the component data.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct AicComponentSpec
+{
+    std::string name;
+    std::vector<std::uint8_t> data;
+    std::string attributes;
+    std::string partition;
+    std::uint32_t ram = 0;
+};
+
+class AicImageBuilder
+{
+public:
+    static std::vector<std::uint8_t> build(const std::vector<AicComponentSpec> &components);
+    // Bytes of a repeatable pattern, different for each seed.
+    static std::vector<std::uint8_t> pattern(std::size_t size, std::uint32_t seed);
+    static bool write(const std::string &path, const std::vector<std::uint8_t> &bytes);
+    // Offset of component k's meta record in an image.
+    static std::size_t metaOffset(std::size_t k) { return 2048 + 512 * k; }
+};
