@@ -9,6 +9,13 @@
 
 struct AicComponentSpec
 {
+    AicComponentSpec(std::string name, std::vector<std::uint8_t> data, std::string attributes = {},
+                     std::string partition = {}, std::uint32_t ram = 0)
+        : name(std::move(name)), data(std::move(data)), attributes(std::move(attributes)),
+          partition(std::move(partition)), ram(ram)
+    {
+    }
+
     std::string name;
     std::vector<std::uint8_t> data;
     std::string attributes;
