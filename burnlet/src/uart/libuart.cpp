@@ -163,7 +163,7 @@ int uart_port_setup(uart_conn *conn)
     tio.c_cflag |= CS8 | CREAD | CLOCAL;
     tio.c_cc[VMIN] = 1;
     tio.c_cc[VTIME] = 0;
-    ::tcflush(conn->fd, TCIOFLUSH);
+    clear_recv_buffer(conn->fd);
     if (::tcsetattr(conn->fd, TCSANOW, &tio) != 0) {
         pr_err("uart set error\n");
         return -1;

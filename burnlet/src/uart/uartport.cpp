@@ -128,7 +128,7 @@ int set_baudrate(int fd, int rate)
         return -1;
     ::cfsetispeed(&tio, speed);
     ::cfsetospeed(&tio, speed);
-    ::tcflush(fd, TCIOFLUSH);
+    clear_recv_buffer(fd);
     if (::tcsetattr(fd, TCSANOW, &tio) != 0) {
         pr_err("%s tcsetattr failed", __func__);
         return -1;
@@ -289,7 +289,11 @@ int read_one_byte(int fd, uint8_t *buffer, bool wait)
 
 void clear_recv_buffer(int fd)
 {
-    ::tcflush(fd, TCIOFLUSH);
+    // Pending output is let out rather than thrown away: the last byte written is often an
+    // answer (ACK) the device still has to read, and on a pseudo-terminal an output flush
+    // would drop it from the other end's buffer.
+    ::tcdrain(fd);
+    ::tcflush(fd, TCIFLUSH);
 }
 
 } // namespace burnlet

@@ -178,6 +178,11 @@ void SimUartLink::receiveFrame(std::uint8_t head)
             --nakFrames;
         if (accept)
             received.insert(received.end(), frame.data.begin(), frame.data.end());
+        if (silentAfterBytes && received.size() >= silentAfterBytes) {
+            silent = true;
+            silentAfterBytes = 0;
+            return;
+        }
     }
     const std::uint8_t answer = accept ? burnlet::UART_ACK : burnlet::UART_NAK;
     if (accept && m_device)

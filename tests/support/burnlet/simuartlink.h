@@ -36,7 +36,9 @@ public:
     // Behaviour, set before start().
     std::uint8_t probeAnswer = 0x06; // ACK, or 'A'
     int answerOnlyAtRate = 0;        // 0: at every rate
-    bool silent = false;             // a port without a device
+    std::atomic<bool> silent{false}; // a port without a device
+    // Once this many frame payload bytes have come in, the device stops answering (0: never).
+    std::atomic<std::size_t> silentAfterBytes{0};
     int nakFrames = 0;               // frames answered with NAK before any ACK
     bool nakForever = false;
     // Pieces the device sends after DC2 when no simulated device is attached, each after the
