@@ -55,10 +55,8 @@ void __get_usbupg_device_list()
             continue;
         upg_hwinfo info;
         if (__get_device_info(dev, &info)) {
-            std::printf("Bus:Port %u:", e.busnum);
-            for (int p = 0; p < UPG_PORT_PATH_LEN && e.portnum[p]; ++p)
-                std::printf(p ? "-%u" : "%u", e.portnum[p]);
-            std::printf("\n\t- Device %d, Class %d\n", e.devaddr, e.devclass);
+            std::printf("%s\n\t- Device %d, Class %d\n", upg_usb_position_text(e.busnum, e.portnum).c_str(),
+                        e.devaddr, e.devclass);
             print_hwinfo(info);
         }
         upg_usb_dev_close(dev);

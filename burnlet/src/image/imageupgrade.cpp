@@ -57,14 +57,6 @@ bool is_lost_usb_error(int error)
     return error == UPG_USB_ERROR_IO || error == UPG_USB_ERROR_NO_DEVICE || error == UPG_USB_ERROR_PIPE;
 }
 
-std::string position_text(uint8_t bus, const uint8_t *path)
-{
-    std::string text = "Bus:Port " + std::to_string(bus) + ":";
-    for (int i = 0; i < UPG_PORT_PATH_LEN && path[i]; ++i)
-        text += (i ? "-" : "") + std::to_string(path[i]);
-    return text;
-}
-
 void print_progress()
 {
     if (g_progress && g_total_file_size > 0)
@@ -353,7 +345,7 @@ upg_device *__wait_usb_device_connect(uint8_t busnum, const uint8_t *portnum)
     const image_timing t = timing();
     for (int attempt = 0; attempt < t.reconnect_tries; ++attempt) {
         if (g_verbose)
-            pr_plain("%d. Try to scan %s...", attempt, position_text(busnum, portnum).c_str());
+            pr_plain("%d. Try to scan %s...", attempt, upg_usb_position_text(busnum, portnum).c_str());
         upg_device *dev = upg_usb_dev_open(busnum, portnum);
         upg_hwinfo hwinfo{};
         if (dev && aicupg_cmd_get_hwinfo(dev, &hwinfo) == 0)
@@ -439,14 +431,14 @@ int image_do_upgrade(upg_device *dev, const char *path, const char *fwc_list, ui
                     goto end;
                 }
                 if (g_verbose)
-                    pr_plain("%s maybe was disconnected!", position_text(bus, portnum).c_str());
+                    pr_plain("%s maybe was disconnected!", upg_usb_position_text(bus, portnum).c_str());
                 upg_device *next = __wait_usb_device_connect(bus, portnum);
                 if (!next) {
                     pr_err_at(kUpgradePlace, "No device is connected");
                     result = -1;
                     goto end;
                 }
-                pr_plain("%s connected", position_text(bus, portnum).c_str());
+                pr_plain("%s connected", upg_usb_position_text(bus, portnum).c_str());
                 upg_usb_dev_close(reopened);
                 cur = reopened = next;
                 reconnected = true;

@@ -104,7 +104,7 @@ int query_value(upg_device *dev, uint8_t code, const char *place, const char *re
 }
 
 // A component query (0x13, 0x14, 0x15): header announcing 4 bytes, then the value.
-int query_fwc_value(upg_device *dev, uint8_t code, uint32_t *value, const char *place, const char *read_failed)
+int query_fwc_value(upg_device *dev, uint8_t code, uint32_t *value, const char *place)
 {
     pr_debug_at(place, "%s", place);
     if (value)
@@ -136,7 +136,10 @@ int query_fwc_value(upg_device *dev, uint8_t code, uint32_t *value, const char *
     uint8_t bytes[4];
     rc = aicupg_trans_recv_pkt(dev, bytes, 4);
     if (rc != 4) {
-        pr_err_at(place, read_failed, rc);
+        if (code == UPG_CMD_GET_FWC_CRC)
+            pr_err_at(place, "Recv CRC failed, expect 4, got %d", rc);
+        else
+            pr_err_at(place, "Recv Result failed, expect 4, got %d", rc);
         return -1;
     }
     *value = AicLittleEndian::read32(bytes);
@@ -433,17 +436,17 @@ int aicupg_cmd_send_fwc_data_final(upg_device *dev)
 
 int aicupg_cmd_get_fwc_crc(upg_device *dev, uint32_t *crc)
 {
-    return query_fwc_value(dev, UPG_CMD_GET_FWC_CRC, crc, __func__, "Recv CRC failed, expect 4, got %d");
+    return query_fwc_value(dev, UPG_CMD_GET_FWC_CRC, crc, __func__);
 }
 
 int aicupg_cmd_get_fwc_burn_result(upg_device *dev, uint32_t *result)
 {
-    return query_fwc_value(dev, UPG_CMD_GET_FWC_BURN_RESULT, result, __func__, "Recv Result failed, expect 4, got %d");
+    return query_fwc_value(dev, UPG_CMD_GET_FWC_BURN_RESULT, result, __func__);
 }
 
 int aicupg_cmd_get_fwc_run_result(upg_device *dev, uint32_t *result)
 {
-    return query_fwc_value(dev, UPG_CMD_GET_FWC_RUN_RESULT, result, __func__, "Recv Result failed, expect 4, got %d");
+    return query_fwc_value(dev, UPG_CMD_GET_FWC_RUN_RESULT, result, __func__);
 }
 
 int aicupg_cmd_set_uart_args(upg_device *dev, uint32_t baudrate)

@@ -7,6 +7,7 @@
 #include "uart/libuart.h"
 
 #include <cstdint>
+#include <string>
 
 namespace burnlet {
 
@@ -70,6 +71,8 @@ upg_device *upg_usb_dev_open(uint8_t busnum, const uint8_t *portnum);
 void upg_usb_dev_close(upg_device *dev);
 int upg_usb_dev_get_last_error(upg_device *dev);
 int upg_usb_dev_get_number(upg_device *dev, uint8_t *busnum, uint8_t *portnum);
+// "Bus:Port 1:1-2-3": the bus, then the port path up to its first 0.
+std::string upg_usb_position_text(uint8_t busnum, const uint8_t *portnum);
 // Whether the last failed opening was refused by the system (no access to the device node).
 bool upg_usb_dev_access_denied();
 

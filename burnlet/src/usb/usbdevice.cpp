@@ -20,14 +20,6 @@ bool is_aic_dev(const usb_system_device &d)
         && (d.product_id == AIC_USB_PRODUCT_BULK || d.product_id == AIC_USB_PRODUCT_HID);
 }
 
-std::string position_text(uint8_t bus, const uint8_t *path)
-{
-    std::string text = "Bus:Port " + std::to_string(bus) + ":";
-    for (int i = 0; i < UPG_PORT_PATH_LEN && path[i]; ++i)
-        text += (i ? "-" : "") + std::to_string(path[i]);
-    return text;
-}
-
 // Takes interface 0, from its kernel driver when one holds it.
 bool claim_interface(upg_device *dev)
 {
@@ -79,6 +71,14 @@ bool open_system_device(upg_device *dev, const usb_system_device &d)
 }
 
 } // namespace
+
+std::string upg_usb_position_text(uint8_t busnum, const uint8_t *portnum)
+{
+    std::string text = "Bus:Port " + std::to_string(busnum) + ":";
+    for (int i = 0; i < UPG_PORT_PATH_LEN && portnum[i]; ++i)
+        text += (i ? "-" : "") + std::to_string(portnum[i]);
+    return text;
+}
 
 int upg_usb_get_port_numbers(const usb_system_device &d, uint8_t *buffer, int length)
 {
@@ -188,7 +188,7 @@ upg_device *upg_usb_dev_open(uint8_t busnum, const uint8_t *portnum)
         }
         if (!match) {
             if (libaicupg_get_verbose())
-                pr_err("%s not found in device list", position_text(busnum, portnum).c_str());
+                pr_err("%s not found in device list", upg_usb_position_text(busnum, portnum).c_str());
         } else {
             opened = open_system_device(dev, *match);
         }
