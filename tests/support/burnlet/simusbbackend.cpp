@@ -161,7 +161,7 @@ int SimUsbBackend::transfer(burnlet::usb_handle *handle, std::uint8_t endpoint, 
         --failNextTransfers;
         return failCode;
     }
-    if (!(endpoint & 0x80))
+    if (!(endpoint & 0x80) && recordOutTransfers)
         outTransfers.emplace_back(data, data + length);
     if (d->scripted) {
         if (!(endpoint & 0x80)) {

@@ -41,6 +41,7 @@ public:
     std::vector<Device> devices;
     std::vector<std::string> calls;   // claim, detach, release, attach, close, open
     std::vector<std::vector<std::uint8_t>> outTransfers; // every OUT transfer, as sent
+    bool recordOutTransfers = true;
     int listingsOffline = 1;          // listings a device misses after it drops off
     int openHandles = 0;
     int failNextTransfers = 0;        // transfers that fail with failCode
