@@ -3,6 +3,7 @@
 // CRC, burn and run results checked.
 #include "image/imageupgrade.h"
 
+#include "common/lockedvalue.h"
 #include "image/imagefile.h"
 #include "log/aicupglog.h"
 #include "protocol/upgcommands.h"
@@ -32,13 +33,11 @@ bool g_in_uboot = false;
 double g_total_file_size = 0;
 double g_total_burn_size = 0;
 
-std::mutex g_timing_mutex;
-image_timing g_timing;
+LockedValue<image_timing> g_timing;
 
 image_timing timing()
 {
-    std::lock_guard<std::mutex> lock(g_timing_mutex);
-    return g_timing;
+    return g_timing.get();
 }
 
 void pause_ms(int ms)
@@ -228,8 +227,7 @@ fwc_outcome do_fwc_upgrade(upg_device *dev, FILE *file, const fwc_meta &meta, in
 
 void libaicimg_set_timing(const image_timing &t)
 {
-    std::lock_guard<std::mutex> lock(g_timing_mutex);
-    g_timing = t;
+    g_timing.set(t);
 }
 
 image_timing libaicimg_get_timing()

@@ -31,6 +31,51 @@ bool csw_matches(const uint8_t *csw, uint32_t tag)
     return AicLittleEndian::read32(csw) == kCswSignature && AicLittleEndian::read32(csw + 4) == tag;
 }
 
+bool on_uart(const upg_device *dev)
+{
+    return dev->link_mode > UPG_LINK_USB_INTERRUPT;
+}
+
+// One piece of a packet over the device's link; the count moved.
+int link_send(upg_device *dev, const uint8_t *data, int length)
+{
+    return on_uart(dev) ? libuart_send(dev->uart, data, length) : libusb_bulk_send(dev, data, length);
+}
+
+int link_recv(upg_device *dev, uint8_t *buffer, int length)
+{
+    return on_uart(dev) ? libuart_recv(dev->uart, buffer, length, aicupg_get_transfer_timeout())
+                        : libusb_bulk_recv(dev, buffer, length);
+}
+
+// A failed step of a packet: the serial link keeps which step failed.
+int fail_step(upg_device *dev, int uart_error)
+{
+    if (on_uart(dev))
+        dev->uart_error = uart_error;
+    return 0;
+}
+
+// Sends the wrapper announcing a packet; false after its message.
+bool send_cbw(upg_device *dev, uint32_t tag, int length, AicCommandBlockWrapper::Direction direction)
+{
+    const auto cbw = AicCommandBlockWrapper::build(tag, static_cast<uint32_t>(length), direction);
+    if (on_uart(dev))
+        dev->uart_error = 0;
+    pr_debug("Send CBW, tag 0x%x", tag);
+    const int rc = link_send(dev, cbw.data(), kCbwSize);
+    if (rc != kCbwSize) {
+        if (on_uart(dev))
+            pr_err(direction == AicCommandBlockWrapper::Direction::Out ? "CBW send error. %d" : "CBW send error. (%d)", rc);
+        else
+            pr_err("CBW send error, %d", rc);
+        fail_step(dev, -1);
+        return false;
+    }
+    pr_debug("  -> ok");
+    return true;
+}
+
 int aicupg_trans_send_pkt_inner(upg_device *dev, const uint8_t *data, int length, bool with_csw)
 {
     if (!dev)
@@ -40,78 +85,44 @@ int aicupg_trans_send_pkt_inner(upg_device *dev, const uint8_t *data, int length
         return 0;
     }
     const uint32_t tag = g_pkt_number++;
-    const auto cbw = AicCommandBlockWrapper::build(tag, static_cast<uint32_t>(length),
-                                                   AicCommandBlockWrapper::Direction::Out);
-    uint8_t csw[kCswSize] = {};
-
-    if (dev->link_mode > UPG_LINK_USB_INTERRUPT) {
-        dev->uart_error = 0;
-        pr_debug("Send CBW, tag 0x%x", tag);
-        int rc = libuart_send(dev->uart, cbw.data(), kCbwSize);
-        if (rc != kCbwSize) {
-            pr_err("CBW send error. %d", rc);
-            dev->uart_error = -1;
-            return 0;
-        }
-        pr_debug("  -> ok");
-        pr_debug("Send data, len %d", length);
-        rc = libuart_send(dev->uart, data, length);
-        if (rc != length) {
+    if (!send_cbw(dev, tag, length, AicCommandBlockWrapper::Direction::Out))
+        return 0;
+    pr_debug("Send data, len %d", length);
+    int rc = link_send(dev, data, length);
+    if (rc != length) {
+        if (on_uart(dev))
             pr_err("Send data error %d", rc);
-            dev->uart_error = -2;
-            return 0;
-        }
-        pr_debug("  -> ok");
-        if (!with_csw)
-            return length;
-        pr_debug("Read CSW, tag 0x%x", tag);
-        rc = libuart_recv(dev->uart, csw, kCswSize, aicupg_get_transfer_timeout());
-        if (rc != kCswSize) {
-            pr_info("no CSW. (rc=%d)", rc);
-            dev->uart_error = -3;
-            return 0;
-        }
-        pr_debug("  -> ok");
-    } else {
-        pr_debug("Send CBW, tag 0x%x", tag);
-        int rc = libusb_bulk_send(dev, cbw.data(), kCbwSize);
-        if (rc != kCbwSize) {
-            pr_err("CBW send error, %d", rc);
-            return 0;
-        }
-        pr_debug("  -> ok");
-        pr_debug("Send data, len %d", length);
-        rc = libusb_bulk_send(dev, data, length);
-        if (rc != length) {
+        else
             pr_err("Send data error, %d", rc);
-            return 0;
-        }
-        pr_debug("  -> ok");
-        if (!with_csw)
-            return length;
-        pr_debug("Read CSW, tag 0x%x", tag);
-        rc = libusb_bulk_recv(dev, csw, kCswSize);
-        if (rc != kCswSize) {
-            pr_warn("CSW tag 0x%x, size %d", tag, rc);
-            return 0;
-        }
-        // The wrapper can arrive three bytes late: realign and read the missing bytes.
-        if (csw[0] == 0x00 && csw[1] == 0x00 && csw[2] == 0x00 && csw[3] == 0x55) {
-            std::memmove(csw, csw + 3, kCswSize - 3);
-            if (libusb_bulk_recv(dev, csw + kCswSize - 3, 3) != 3) {
-                pr_warn("CSW tag 0x%x, size %d", tag, kCswSize - 3);
-                return 0;
-            }
-        }
-        pr_debug("  -> ok");
+        return fail_step(dev, -2);
     }
+    pr_debug("  -> ok");
+    if (!with_csw)
+        return length;
 
+    pr_debug("Read CSW, tag 0x%x", tag);
+    uint8_t csw[kCswSize] = {};
+    rc = link_recv(dev, csw, kCswSize);
+    if (rc != kCswSize) {
+        if (on_uart(dev))
+            pr_info("no CSW. (rc=%d)", rc);
+        else
+            pr_warn("CSW tag 0x%x, size %d", tag, rc);
+        return fail_step(dev, -3);
+    }
+    // On USB the wrapper can arrive three bytes late: realign and read the missing bytes.
+    if (!on_uart(dev) && csw[0] == 0x00 && csw[1] == 0x00 && csw[2] == 0x00 && csw[3] == 0x55) {
+        std::memmove(csw, csw + 3, kCswSize - 3);
+        if (libusb_bulk_recv(dev, csw + kCswSize - 3, 3) != 3) {
+            pr_warn("CSW tag 0x%x, size %d", tag, kCswSize - 3);
+            return 0;
+        }
+    }
+    pr_debug("  -> ok");
     if (!csw_matches(csw, tag)) {
         pr_warn("CSW is not matched, Sig %#x, Tag got %#x, expect %#x", AicLittleEndian::read32(csw),
                 AicLittleEndian::read32(csw + 4), tag);
-        if (dev->link_mode > UPG_LINK_USB_INTERRUPT)
-            dev->uart_error = -3;
-        return 0;
+        return fail_step(dev, -3);
     }
     return length;
 }
@@ -191,64 +202,33 @@ int aicupg_trans_recv_pkt(upg_device *dev, uint8_t *buffer, int length)
     if (!dev || length > aicupg_get_trans_pkt_rsize())
         return 0;
     const uint32_t tag = g_pkt_number++;
-    const auto cbw = AicCommandBlockWrapper::build(tag, static_cast<uint32_t>(length),
-                                                   AicCommandBlockWrapper::Direction::In);
-    uint8_t csw[kCswSize] = {};
-
-    if (dev->link_mode > UPG_LINK_USB_INTERRUPT) {
-        dev->uart_error = 0;
-        pr_debug("Send CBW, tag 0x%x", tag);
-        int rc = libuart_send(dev->uart, cbw.data(), kCbwSize);
-        if (rc != kCbwSize) {
-            pr_err("CBW send error. (%d)", rc);
-            dev->uart_error = -1;
-            return 0;
-        }
-        pr_debug("  -> ok");
-        pr_debug("Read data, len %d", length);
-        rc = libuart_recv(dev->uart, buffer, length, aicupg_get_transfer_timeout());
-        if (rc != length) {
-            pr_err("Recv data error. (%d)", rc);
-            dev->uart_error = -2;
-            return 0;
-        }
-        pr_debug("Read CSW, tag 0x%x", tag);
-        rc = libuart_recv(dev->uart, csw, kCswSize, aicupg_get_transfer_timeout());
-        if (rc != kCswSize) {
-            pr_info("no CSW. (rc=%d)", rc);
-            dev->uart_error = -3;
-            return 0;
-        }
-        if (!csw_matches(csw, tag)) {
-            pr_warn("CSW is not matched, Sig %#x, Tag %#x/%#x", AicLittleEndian::read32(csw),
-                    AicLittleEndian::read32(csw + 4), tag);
-            dev->uart_error = -3;
-            return 0;
-        }
-        pr_debug("  -> ok");
-        return length;
-    }
-
-    pr_debug("Send CBW, tag 0x%x", tag);
-    int rc = libusb_bulk_send(dev, cbw.data(), kCbwSize);
-    if (rc != kCbwSize) {
-        pr_err("CBW send error, %d", rc);
+    if (!send_cbw(dev, tag, length, AicCommandBlockWrapper::Direction::In))
         return 0;
-    }
-    pr_debug("  -> ok");
-    pr_debug("Recv data, len %d", length);
-    rc = libusb_bulk_recv(dev, buffer, length);
+    pr_debug(on_uart(dev) ? "Read data, len %d" : "Recv data, len %d", length);
+    int rc = link_recv(dev, buffer, length);
     if (rc != length) {
-        pr_err("Recv data error, %d", rc);
-        return 0;
+        if (on_uart(dev))
+            pr_err("Recv data error. (%d)", rc);
+        else
+            pr_err("Recv data error, %d", rc);
+        return fail_step(dev, -2);
     }
     pr_debug("Read CSW, tag 0x%x", tag);
-    rc = libusb_bulk_recv(dev, csw, kCswSize);
+    uint8_t csw[kCswSize] = {};
+    rc = link_recv(dev, csw, kCswSize);
     if (rc != kCswSize) {
-        pr_info("no CSW. (rc = %d)", rc);
-        return 0;
+        if (on_uart(dev))
+            pr_info("no CSW. (rc=%d)", rc);
+        else
+            pr_info("no CSW. (rc = %d)", rc);
+        return fail_step(dev, -3);
     }
     if (!csw_matches(csw, tag)) {
+        if (on_uart(dev)) {
+            pr_warn("CSW is not matched, Sig %#x, Tag %#x/%#x", AicLittleEndian::read32(csw),
+                    AicLittleEndian::read32(csw + 4), tag);
+            return fail_step(dev, -3);
+        }
         // The device sent its data again in place of the wrapper: treat it as an I/O error,
         // which makes the image upgrade reconnect.
         if (length >= kCswSize && std::memcmp(csw, buffer, kCswSize) == 0) {

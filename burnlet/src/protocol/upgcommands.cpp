@@ -34,6 +34,16 @@ int send_header(upg_device *dev, uint8_t code, uint32_t length)
     return aicupg_trans_send_pkt(dev, header.data(), kHeaderSize);
 }
 
+// The header of a command; false after its message under the caller's place.
+bool send_command(upg_device *dev, uint8_t code, uint32_t length, const char *place, int level = LOG_ERR)
+{
+    const int rc = send_header(dev, code, length);
+    if (rc == kHeaderSize)
+        return true;
+    aicupg_log_msg(level, place, __LINE__, "Send command failed. ret = %d, siz = %d", rc, kHeaderSize);
+    return false;
+}
+
 int send_u32(upg_device *dev, uint32_t value)
 {
     uint8_t bytes[4];
@@ -44,6 +54,28 @@ int send_u32(upg_device *dev, uint32_t value)
 int recv_resp(upg_device *dev, resp_header *resp)
 {
     return aicupg_trans_recv_pkt(dev, resp->bytes, UPG_RESP_HEADER_SIZE);
+}
+
+// The response header; false after "Read RESP failed." under the caller's place.
+bool read_resp(upg_device *dev, resp_header *resp, const char *place)
+{
+    const int rc = recv_resp(dev, resp);
+    if (rc == UPG_RESP_HEADER_SIZE)
+        return true;
+    pr_err_at(place, "Read RESP failed. ret = %d, siz = %d", rc, UPG_RESP_HEADER_SIZE);
+    return false;
+}
+
+// A response header with status 0; false after the caller's status message.
+bool read_ok_resp(upg_device *dev, const char *place, const char *status_message = "RESP status is not ok.")
+{
+    resp_header resp;
+    if (!read_resp(dev, &resp, place))
+        return false;
+    if (resp.status() == 0)
+        return true;
+    pr_err_at(place, "%s", status_message);
+    return false;
 }
 
 // Data cut into full packets of the write packet size and one remainder packet.
@@ -80,17 +112,9 @@ bool recv_data(upg_device *dev, uint8_t *data, uint32_t length, const char *plac
 // A command whose answer is a header announcing 4 bytes and then the value (0x0C, 0x11).
 int query_value(upg_device *dev, uint8_t code, const char *place, const char *read_failed)
 {
-    int rc = send_header(dev, code, 0);
-    if (rc != kHeaderSize) {
-        pr_err_at(place, "Send command failed. ret = %d, siz = %d", rc, kHeaderSize);
-        return -1;
-    }
     resp_header resp;
-    rc = recv_resp(dev, &resp);
-    if (rc != UPG_RESP_HEADER_SIZE) {
-        pr_err_at(place, "Read RESP failed. ret = %d, siz = %d", rc, UPG_RESP_HEADER_SIZE);
+    if (!send_command(dev, code, 0, place) || !read_resp(dev, &resp, place))
         return -1;
-    }
     if (resp.length() != 4) {
         pr_err_at(place, "RESP datga length is not expected. ret = %d", UPG_RESP_HEADER_SIZE);
         return -1;
@@ -149,11 +173,8 @@ int query_fwc_value(upg_device *dev, uint8_t code, uint32_t *value, const char *
 // A command that sends the number 32 and a 32-byte record (0x0A, 0x0B).
 int send_cfg_record(upg_device *dev, uint8_t code, const upg_cfg *cfg, const char *place)
 {
-    int rc = send_header(dev, code, 4 + UPG_CFG_SIZE);
-    if (rc != kHeaderSize) {
-        pr_err_at(place, "Send command failed. ret = %d, siz = %d", rc, kHeaderSize);
+    if (!send_command(dev, code, 4 + UPG_CFG_SIZE, place))
         return -1;
-    }
     if (send_u32(dev, UPG_CFG_SIZE) != 4) {
         pr_err_at(place, "Send args failed.");
         return -1;
@@ -162,28 +183,15 @@ int send_cfg_record(upg_device *dev, uint8_t code, const upg_cfg *cfg, const cha
         pr_err_at(place, "Send data failed.");
         return -1;
     }
-    resp_header resp;
-    rc = recv_resp(dev, &resp);
-    if (rc != UPG_RESP_HEADER_SIZE) {
-        pr_err_at(place, "Read RESP failed. ret = %d, siz = %d", rc, UPG_RESP_HEADER_SIZE);
-        return -1;
-    }
-    if (resp.status() != 0) {
-        pr_err_at(place, "RESP status is not ok.");
-        return -1;
-    }
-    return 0;
+    return read_ok_resp(dev, place) ? 0 : -1;
 }
 
 // Reads a status-checked answer of exactly the requested length (0x03, 0x0D).
 int read_answer(upg_device *dev, uint8_t *data, uint32_t length, const char *place)
 {
     resp_header resp;
-    const int rc = recv_resp(dev, &resp);
-    if (rc != UPG_RESP_HEADER_SIZE) {
-        pr_err_at(place, "Read RESP failed. ret = %d, siz = %d", rc, UPG_RESP_HEADER_SIZE);
+    if (!read_resp(dev, &resp, place))
         return -1;
-    }
     if (resp.status() != 0) {
         pr_err_at(place, "RESP status is not ok.");
         return -1;
@@ -219,22 +227,15 @@ void aicupg_set_uart_args_pause_ms(int ms)
 
 int aicupg_cmd_get_hwinfo(upg_device *dev, upg_hwinfo *hwinfo)
 {
-    int rc = send_header(dev, UPG_CMD_GET_HWINFO, 0);
-    if (rc != kHeaderSize) {
-        pr_debug("Send command failed. ret = %d, siz = %d", rc, kHeaderSize);
-        return -1;
-    }
+    // The image upgrade polls with this command: a failed header is only a debug line.
     resp_header resp;
-    rc = recv_resp(dev, &resp);
-    if (rc != UPG_RESP_HEADER_SIZE) {
-        pr_err("Read RESP failed. ret = %d, siz = %d", rc, UPG_RESP_HEADER_SIZE);
+    if (!send_command(dev, UPG_CMD_GET_HWINFO, 0, __func__, LOG_DEBUG) || !read_resp(dev, &resp, __func__))
         return -1;
-    }
     if (resp.length() != UPG_HWINFO_SIZE) {
         pr_err("RESP data is size is not correct.");
         return -1;
     }
-    rc = aicupg_trans_recv_pkt(dev, hwinfo->bytes, UPG_HWINFO_SIZE);
+    const int rc = aicupg_trans_recv_pkt(dev, hwinfo->bytes, UPG_HWINFO_SIZE);
     if (rc != UPG_HWINFO_SIZE) {
         pr_err("Read data failed. ret = %d, siz = %d", rc, UPG_HWINFO_SIZE);
         return -1;
@@ -244,41 +245,25 @@ int aicupg_cmd_get_hwinfo(upg_device *dev, upg_hwinfo *hwinfo)
 
 int aicupg_cmd_write(upg_device *dev, uint32_t address, const uint8_t *data, uint32_t length)
 {
-    int rc = send_header(dev, UPG_CMD_WRITE, length + 8);
-    if (rc != kHeaderSize) {
-        pr_err("Send command failed. ret = %d, siz = %d", rc, kHeaderSize);
+    if (!send_command(dev, UPG_CMD_WRITE, length + 8, __func__))
         return -1;
-    }
     uint8_t args[8];
     AicLittleEndian::write32(args, address);
     AicLittleEndian::write32(args + 4, length);
-    rc = aicupg_trans_send_pkt(dev, args, 8);
+    const int rc = aicupg_trans_send_pkt(dev, args, 8);
     if (rc != 8) {
         pr_err("Send ARGS failed. ret = %d, siz = %d", rc, 8);
         return -1;
     }
-    if (!send_data(dev, data, length, __func__))
+    if (!send_data(dev, data, length, __func__) || !read_ok_resp(dev, __func__, "RESP status is not ok"))
         return -1;
-    resp_header resp;
-    rc = recv_resp(dev, &resp);
-    if (rc != UPG_RESP_HEADER_SIZE) {
-        pr_err("Read RESP failed. ret = %d, siz = %d", rc, UPG_RESP_HEADER_SIZE);
-        return -1;
-    }
-    if (resp.status() != 0) {
-        pr_err("RESP status is not ok");
-        return -1;
-    }
     return static_cast<int>(length);
 }
 
 int aicupg_cmd_read(upg_device *dev, uint32_t address, uint8_t *data, uint32_t length)
 {
-    const int rc = send_header(dev, UPG_CMD_READ, 8);
-    if (rc != kHeaderSize) {
-        pr_err("Send command failed. ret = %d, siz = %d", rc, kHeaderSize);
+    if (!send_command(dev, UPG_CMD_READ, 8, __func__))
         return -1;
-    }
     uint8_t args[8];
     AicLittleEndian::write32(args, address);
     AicLittleEndian::write32(args + 4, length);
@@ -291,11 +276,8 @@ int aicupg_cmd_read(upg_device *dev, uint32_t address, uint8_t *data, uint32_t l
 
 int aicupg_cmd_exec(upg_device *dev, uint32_t address)
 {
-    const int rc = send_header(dev, UPG_CMD_EXEC, 4);
-    if (rc != kHeaderSize) {
-        pr_err("Send command failed. ret = %d, siz = %d", rc, kHeaderSize);
+    if (!send_command(dev, UPG_CMD_EXEC, 4, __func__))
         return -1;
-    }
     if (send_u32(dev, address) != 4)
         return -1;
     resp_header resp;
@@ -308,11 +290,8 @@ int aicupg_cmd_run_shell_str_ext(upg_device *dev, const char *text, uint32_t len
 {
     if (length > static_cast<uint32_t>(aicupg_get_trans_pkt_wsize()))
         return -1;
-    const int rc = send_header(dev, UPG_CMD_RUN_SHELL_STR, length + 4);
-    if (rc != kHeaderSize) {
-        pr_err("Send command failed. ret = %d, siz = %d", rc, kHeaderSize);
+    if (!send_command(dev, UPG_CMD_RUN_SHELL_STR, length + 4, __func__))
         return -1;
-    }
     if (send_u32(dev, length) != 4)
         return -1;
     const auto *bytes = reinterpret_cast<const uint8_t *>(text);
@@ -348,11 +327,8 @@ int aicupg_cmd_get_log_size(upg_device *dev)
 
 int aicupg_cmd_get_log_data(upg_device *dev, uint8_t *buffer, uint32_t size)
 {
-    const int rc = send_header(dev, UPG_CMD_GET_LOG_DATA, 4);
-    if (rc != kHeaderSize) {
-        pr_err("Send command failed. ret = %d, siz = %d", rc, kHeaderSize);
+    if (!send_command(dev, UPG_CMD_GET_LOG_DATA, 4, __func__))
         return -1;
-    }
     if (send_u32(dev, size) != 4) {
         pr_err("Send args failed.");
         return -1;
@@ -362,25 +338,14 @@ int aicupg_cmd_get_log_data(upg_device *dev, uint8_t *buffer, uint32_t size)
 
 int aicupg_cmd_set_fwc_meta(upg_device *dev, const uint8_t *meta)
 {
-    int rc = send_header(dev, UPG_CMD_SET_FWC_META, FWC_META_SIZE);
-    if (rc != kHeaderSize) {
-        pr_err("Send command failed. ret = %d, siz = %d", rc, kHeaderSize);
+    if (!send_command(dev, UPG_CMD_SET_FWC_META, FWC_META_SIZE, __func__))
         return -1;
-    }
     if (aicupg_trans_send_pkt(dev, meta, FWC_META_SIZE) != FWC_META_SIZE) {
         pr_err("Send data failed.");
         return -1;
     }
-    resp_header resp;
-    rc = recv_resp(dev, &resp);
-    if (rc != UPG_RESP_HEADER_SIZE) {
-        pr_err("Read RESP failed. ret = %d, siz = %d", rc, UPG_RESP_HEADER_SIZE);
+    if (!read_ok_resp(dev, __func__))
         return -1;
-    }
-    if (resp.status() != 0) {
-        pr_err("RESP status is not ok.");
-        return -1;
-    }
     g_fwc_meta_sent = true;
     return 0;
 }
@@ -395,11 +360,8 @@ int aicupg_cmd_send_fwc_data_start(upg_device *dev, uint32_t total_length)
     pr_debug("%s, total length 0x%x", __func__, total_length);
     if (!g_fwc_meta_sent)
         return -4;
-    const int rc = send_header(dev, UPG_CMD_SEND_FWC_DATA, total_length);
-    if (rc != kHeaderSize) {
-        pr_err("Send command failed. ret = %d, siz = %d", rc, kHeaderSize);
+    if (!send_command(dev, UPG_CMD_SEND_FWC_DATA, total_length, __func__))
         return -1;
-    }
     return 0;
 }
 
@@ -451,25 +413,14 @@ int aicupg_cmd_get_fwc_run_result(upg_device *dev, uint32_t *result)
 
 int aicupg_cmd_set_uart_args(upg_device *dev, uint32_t baudrate)
 {
-    int rc = send_header(dev, UPG_CMD_SET_UART_ARGS, 4);
-    if (rc != kHeaderSize) {
-        pr_err("Send command failed. ret = %d, siz = %d", rc, kHeaderSize);
+    if (!send_command(dev, UPG_CMD_SET_UART_ARGS, 4, __func__))
         return -1;
-    }
     if (send_u32(dev, baudrate) != 4) {
         pr_err("Send data failed.");
         return -1;
     }
-    resp_header resp;
-    rc = recv_resp(dev, &resp);
-    if (rc != UPG_RESP_HEADER_SIZE) {
-        pr_err("Read RESP failed. ret = %d, siz = %d", rc, UPG_RESP_HEADER_SIZE);
+    if (!read_ok_resp(dev, __func__))
         return -1;
-    }
-    if (resp.status() != 0) {
-        pr_err("RESP status is not ok.");
-        return -1;
-    }
     // The device switches its port after answering; give it time before the host does.
     std::this_thread::sleep_for(std::chrono::milliseconds(g_uart_args_pause_ms));
     return 0;

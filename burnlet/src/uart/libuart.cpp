@@ -1,5 +1,6 @@
 // The serial link: opening and rate search, the connection manager thread, mode switching
 // and the framed send and receive.
+#include "common/lockedvalue.h"
 #include "log/aicupglog.h"
 #include "uart/libuart.h"
 
@@ -43,13 +44,11 @@ struct uart_conn {
 
 namespace {
 
-std::mutex g_timing_mutex;
-uart_timing g_timing;
+LockedValue<uart_timing> g_timing;
 
 uart_timing timing()
 {
-    std::lock_guard<std::mutex> lock(g_timing_mutex);
-    return g_timing;
+    return g_timing.get();
 }
 
 void pause_ms(int ms)
@@ -403,8 +402,7 @@ int recv_frame(uart_conn *conn, bool long_frame, uint8_t *dest, int room, int64_
 
 void libuart_set_timing(const uart_timing &t)
 {
-    std::lock_guard<std::mutex> lock(g_timing_mutex);
-    g_timing = t;
+    g_timing.set(t);
 }
 
 uart_timing libuart_get_timing()

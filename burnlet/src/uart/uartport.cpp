@@ -232,14 +232,19 @@ int port_send(int fd, const uint8_t *data, int length)
     return sent;
 }
 
-int port_recv(int fd, uint8_t *buffer, int length, bool blocking)
+namespace {
+
+enum class on_empty_wait { keep_waiting, return_what_came, return_nothing };
+
+// Reads until length bytes are in, each wait for input lasting wait_ms.
+int recv_bytes(int fd, uint8_t *buffer, int length, int wait_ms, on_empty_wait empty)
 {
     int got = 0;
     while (got < length) {
-        if (!wait_readable(fd, 100)) {
-            if (!blocking)
-                return got;
-            continue;
+        if (!wait_readable(fd, wait_ms)) {
+            if (empty == on_empty_wait::keep_waiting)
+                continue;
+            return empty == on_empty_wait::return_what_came ? got : 0;
         }
         const ssize_t n = ::read(fd, buffer + got, static_cast<size_t>(length - got));
         if (n < 0 && errno == EINTR)
@@ -249,6 +254,14 @@ int port_recv(int fd, uint8_t *buffer, int length, bool blocking)
         got += static_cast<int>(n);
     }
     return got;
+}
+
+} // namespace
+
+int port_recv(int fd, uint8_t *buffer, int length, bool blocking)
+{
+    return recv_bytes(fd, buffer, length, 100,
+                      blocking ? on_empty_wait::keep_waiting : on_empty_wait::return_what_came);
 }
 
 int port_recv_block(int fd, uint8_t *buffer, int length)
@@ -263,20 +276,7 @@ int port_recv_non_block(int fd, uint8_t *buffer, int length)
 
 int port_recv_wait(int fd, uint8_t *buffer, int length, int wait_ms)
 {
-    if (wait_ms <= 0)
-        wait_ms = 100;
-    int got = 0;
-    while (got < length) {
-        if (!wait_readable(fd, wait_ms))
-            return 0;
-        const ssize_t n = ::read(fd, buffer + got, static_cast<size_t>(length - got));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return 0;
-        got += static_cast<int>(n);
-    }
-    return got;
+    return recv_bytes(fd, buffer, length, wait_ms > 0 ? wait_ms : 100, on_empty_wait::return_nothing);
 }
 
 int read_one_byte(int fd, uint8_t *buffer, bool wait)

@@ -9,13 +9,9 @@ namespace burnlet {
 
 upg_device *upg_uart_dev_open(const char *port_name, uart_state_callback callback)
 {
-    if (libaicupg_init() < 0)
+    upg_device *dev = upg_device_create(__func__);
+    if (!dev)
         return nullptr;
-    auto *dev = new (std::nothrow) upg_device;
-    if (!dev) {
-        pr_err("Failed to malloc for upg_device");
-        return nullptr;
-    }
     dev->link_mode = UPG_LINK_UART;
     std::strncpy(dev->uart_port, port_name, sizeof dev->uart_port - 1);
     dev->uart = libuart_open(dev->uart_port, callback);

@@ -52,6 +52,9 @@ struct usbupg_dev_entry {
 int libaicupg_init();
 void libaicupg_exit();
 int libaicupg_get_link_mode(upg_device *dev);
+// A zero-filled device record, starting the library first when needed; none after the
+// reason was logged under the caller's place.
+upg_device *upg_device_create(const char *place);
 void libaicupg_set_verbose(bool verbose);
 bool libaicupg_get_verbose();
 

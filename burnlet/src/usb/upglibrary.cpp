@@ -6,6 +6,7 @@
 #include "usb/usbbackend.h"
 
 #include <atomic>
+#include <new>
 
 namespace burnlet {
 
@@ -41,6 +42,16 @@ void libaicupg_exit()
     aicupg_trans_exit();
     aicupg_app_proto_exit();
     g_initialized = false;
+}
+
+upg_device *upg_device_create(const char *place)
+{
+    if (libaicupg_init() < 0)
+        return nullptr;
+    auto *dev = new (std::nothrow) upg_device;
+    if (!dev)
+        pr_err_at(place, "Failed to malloc for upg_device");
+    return dev;
 }
 
 int libaicupg_get_link_mode(upg_device *dev)

@@ -135,13 +135,9 @@ int upg_usb_dev_get_list(usbupg_dev_entry *list)
 
 upg_device *upg_usb_dev_open(uint8_t busnum, const uint8_t *portnum)
 {
-    if (libaicupg_init() < 0)
+    upg_device *dev = upg_device_create(__func__);
+    if (!dev)
         return nullptr;
-    auto *dev = new (std::nothrow) upg_device;
-    if (!dev) {
-        pr_err("Failed to malloc for upg_device");
-        return nullptr;
-    }
     dev->busnum = busnum;
     std::memcpy(dev->portnum, portnum, UPG_PORT_PATH_LEN);
     g_access_denied = false;
