@@ -26,7 +26,7 @@ protected:
     void SetUp() override
     {
         uart_timing t;
-        t.probe_wait_ms = 30;
+        t.probe_wait_ms = 100;
         t.mgr_probe_reads = 3;
         t.first_probe_wait_ms = 2000;
         t.answer_margin_ms = 500;
