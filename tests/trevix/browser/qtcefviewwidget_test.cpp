@@ -267,3 +267,31 @@ TEST_F(BrowserTest, AFrozenPageIsRecoveredAndNamed)
 }
 
 } // namespace
+
+#include "pluginmanager/qtceftestwidget.h"
+
+namespace {
+
+TEST_F(BrowserTest, APageReachesTheNativeSideThroughCallBridge)
+{
+    const QString page = TestEnvironment::writeFile(
+        TestEnvironment::currentHome() + QStringLiteral("/bridge.html"),
+        "<html><head><script src=\"qrc:///qtwebchannel/qwebchannel.js\"></script></head><body><script>"
+        "new QWebChannel(qt.webChannelTransport, function(c){"
+        "c.objects.CallBridge.invokeMethod('Other', [7, 'seven', true]);});</script></body></html>");
+    QtCefTestWidget widget;
+    QSignalSpy calls(widget.bridge(), &CallBridge::sigInvokeMethod);
+    widget.createCefViewWidget(QUrl::fromLocalFile(page).toString());
+    widget.show();
+    ASSERT_TRUE(calls.wait(20000));
+    EXPECT_EQ(calls.first().at(0).toString(), QStringLiteral("Other"));
+    EXPECT_EQ(calls.first().at(1).toList().size(), 3);
+
+    const QString text = QtCefTestWidget::invokeMethodText(5, QStringLiteral("TestMethod"), {7, QStringLiteral("x")});
+    EXPECT_TRUE(text.startsWith(QStringLiteral("================== Current Thread: QT_UI ==================\r\nFrame: 5\r\n"
+                                               "Method: TestMethod\r\nArguments:\r\n0 Type:int, Value:7\r\n"
+                                               "1 Type:QString, Value:x\r\n\r\nArguments List in JSON format:\r\n[")))
+        << text.toStdString();
+}
+
+} // namespace
