@@ -47,6 +47,8 @@ void fillEnvironmentDefaults(ControllerEnvironment &env)
         env.hidInit = [] { return hid_init(); };
     if (env.systemLocaleName.isEmpty())
         env.systemLocaleName = QLocale::system().name();
+    if (env.controlDeviceList.isEmpty())
+        env.controlDeviceList = FlashwrightPaths::controlDeviceListPath();
     if (env.applicationFolder.isEmpty())
         env.applicationFolder = QCoreApplication::applicationDirPath();
 }

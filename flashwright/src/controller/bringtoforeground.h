@@ -48,6 +48,8 @@ struct ControllerEnvironment
     std::function<int()> hidInit;
     // The user's locale name as it was before start-up switched the process to C.UTF-8.
     QString systemLocaleName;
+    // The control-device list file; the one beside the executable by default.
+    QString controlDeviceList;
     // The folder whose "qmake/" holds the default firmware image; the executable's by default.
     QString applicationFolder;
 };

@@ -21,7 +21,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "flashwrightpaths.h"
 #include "language/languageutilities.h"
 #include "widgets/customcombobox.h"
 #include "widgets/customtabwidget.h"
@@ -88,7 +87,7 @@ void bringToForeground::InitTabWidgetLayoutAndconnectTypeLabelUI()
 
 void bringToForeground::InitUseWirteType()
 {
-    const QString path = FlashwrightPaths::controlDeviceListPath();
+    const QString path = env.controlDeviceList;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         qWarning() << "Failed to open file";
