@@ -46,3 +46,27 @@ TEST(SupportedDevices, DecimalIdsResolveToOneNameOrAConfigurationError)
 }
 
 } // namespace
+
+#include <QFile>
+
+#include "testenvironment.h"
+
+namespace {
+
+TEST(SupportedDevices, EveryModelAndBootloaderIsOpenedToTheSeatByTheUdevRule)
+{
+    QFile file(TestEnvironment::sourceDir() + QStringLiteral("/platform/udev/70-trevix-devices.rules"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QString rules = QString::fromUtf8(file.readAll());
+    for (const SupportedDeviceRow &row : SupportedDeviceTable::rows()) {
+        const QString vid = QStringLiteral("%1").arg(row.vid, 4, 16, QLatin1Char('0'));
+        const QString pid = QStringLiteral("%1").arg(row.pid, 4, 16, QLatin1Char('0'));
+        for (const char *attribute : {"ATTRS", "ATTR"}) {
+            const QString line = QStringLiteral(R"(%1{idVendor}=="%2", %1{idProduct}=="%3", TAG+="uaccess")")
+                                     .arg(QLatin1String(attribute), vid, pid);
+            EXPECT_TRUE(rules.contains(line)) << row.name.toStdString() << " " << line.toStdString();
+        }
+    }
+}
+
+} // namespace
