@@ -268,6 +268,28 @@ void bringToForeground::StopCheckConnectTimer()
         deviceSelector->setEnabled(false);
 }
 
+void bringToForeground::onHidOtaStageChanged(const QString &key, const QString &text)
+{
+    if (key == QLatin1String("Status.EraseStart"))
+        reportTerminalBurnStart();
+    onSetStateTitle(LanguageUtilities::instance()->getTranslation(key, text));
+}
+
+void bringToForeground::onIapFinished(bool ok)
+{
+    finishTerminalUpgrade(ok, ok ? QStringLiteral("SUCCESS") : QStringLiteral("IAP_FAILED"),
+                          ok ? QStringLiteral("IAP firmware upgrade completed.") : QStringLiteral("IAP firmware upgrade failed."));
+    scheduleHiddenTerminalExit(ok ? 0 : 2);
+}
+
+bool isHidDeviceExist(quint16 vendorId, quint16 productId)
+{
+    hid_device_info *devices = hid_enumerate(vendorId, productId);
+    const bool found = devices != nullptr;
+    hid_free_enumeration(devices);
+    return found;
+}
+
 void bringToForeground::onStartClicked()
 {
     if (upgradeStarter)

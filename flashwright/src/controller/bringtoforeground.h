@@ -35,6 +35,9 @@ class QVBoxLayout;
 class TextWindow;
 class WidgetTab1;
 
+// Whether the HID enumeration lists a device with these ids.
+bool isHidDeviceExist(quint16 vendorId, quint16 productId);
+
 // What the controller takes from its surroundings; tests replace single entries.
 struct ControllerEnvironment
 {
@@ -213,6 +216,10 @@ public slots:
     void AppendLog(TextWindow *window, const QString &text);
     void refreshConnectedDevices();
     void onIAPStateChanged(int state);
+    // Handlers for the HID OTA engine's stage reports and the end of an IAP upgrade; the
+    // engines connect their signals here (queued for the HID OTA engine).
+    void onHidOtaStageChanged(const QString &key, const QString &text);
+    void onIapFinished(bool ok);
 
 protected:
     void changeEvent(QEvent *event) override;

@@ -146,6 +146,24 @@ TEST(StatusLines, AnExitWithoutAStepIsRequestedAtOnce)
     EXPECT_EQ(controller.exitCodes, QList<int>{0});
 }
 
+TEST(StatusLines, EngineReportsEndInBurnStartAndTheIapResult)
+{
+    RecordingController controller(true);
+    controller.takeLines();
+    controller->beginTerminalUpgrade();
+    controller->onHidOtaStageChanged(QStringLiteral("Status.Handshake"), QStringLiteral("设备握手"));
+    controller->onHidOtaStageChanged(QStringLiteral("Status.EraseStart"), QStringLiteral("开始擦除"));
+    controller->onIapFinished(false);
+    QStringList types;
+    QList<QJsonObject> objects = controller.takeObjects();
+    for (const QJsonObject &object : objects)
+        types.append(object.value("type").toString());
+    EXPECT_EQ(types, (QStringList{"start", "BurnFimwareStart", "result"}));
+    EXPECT_EQ(objects.last().value("code"), "IAP_FAILED");
+    EXPECT_EQ(objects.last().value("message"), "IAP firmware upgrade failed.");
+    EXPECT_EQ(controller.exitCodes, QList<int>{2});
+}
+
 TEST(StatusLines, ReadyLineNamesOnlyWhatTheLaunchGave)
 {
     RecordingController controller(true, QStringLiteral("Lubrec"), QStringLiteral(" SN9 "));

@@ -59,6 +59,13 @@ TEST(Window, FullFaceShowsEveryChoiceAndReadsTheWriteTypes)
     EXPECT_EQ(window->statusTitle->text(), "CurrentStatus: Ready");
     EXPECT_EQ(window->statusTitle->property("statusTranslationKey").toString(), "Status.Ready");
 
+    // A title that is no status text is shown as given and keeps no key.
+    window->onSetStateTitle(QStringLiteral("Plain words"));
+    EXPECT_EQ(window->statusTitle->text(), "CurrentStatus: Plain words");
+    EXPECT_TRUE(window->statusTitle->property("statusTranslationKey").toString().isEmpty());
+    window->onHidOtaStageChanged(QStringLiteral("Status.Erasing"), QStringLiteral("擦除中"));
+    EXPECT_EQ(window->statusTitle->text(), "CurrentStatus: Erasing");
+
     window->partitionCheckBox->setChecked(true);
     EXPECT_TRUE(window->splBox->isVisible());
     EXPECT_FALSE(window->splBox->isEnabled());
