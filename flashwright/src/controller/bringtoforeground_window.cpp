@@ -38,6 +38,14 @@ QHBoxLayout *row(Qt::Alignment alignment, const QMargins &margins = QMargins())
     return box;
 }
 
+QHBoxLayout *rowWith(Qt::Alignment alignment, std::initializer_list<QWidget *> widgets, const QMargins &margins = QMargins())
+{
+    QHBoxLayout *box = row(alignment, margins);
+    for (QWidget *widget : widgets)
+        box->addWidget(widget);
+    return box;
+}
+
 QVBoxLayout *column(Qt::Alignment alignment, const QMargins &margins = QMargins(), int spacing = 0)
 {
     auto *box = new QVBoxLayout;
@@ -127,18 +135,12 @@ void bringToForeground::InitDefault1Layout()
 {
     // Left column: connection, language and device rows.
     auto *leftColumn = column(Qt::AlignTop, QMargins(15, 15, 0, 0), 7);
-    auto *connectionRow = row(Qt::AlignTop);
-    connectionRow->addWidget(connectTypeLabel);
-    connectionRow->addWidget(writeTypeBox);
-    leftColumn->addLayout(connectionRow);
+    leftColumn->addLayout(rowWith(Qt::AlignTop, {connectTypeLabel, writeTypeBox}));
 
     languageLabel = fixedLabel(flashwrightText("Language", QStringLiteral("语言:")), 60, 27);
     languageBox = fixedComboBox(100, 27);
     InitLanguageComboBoxUI();
-    auto *languageRow = row(Qt::AlignTop);
-    languageRow->addWidget(languageLabel);
-    languageRow->addWidget(languageBox);
-    leftColumn->addLayout(languageRow);
+    leftColumn->addLayout(rowWith(Qt::AlignTop, {languageLabel, languageBox}));
 
     deviceLabel = fixedLabel(flashwrightText("Device", QStringLiteral("设备:")), 60, 27);
     deviceSelector = fixedComboBox(160, 27);
@@ -147,10 +149,7 @@ void bringToForeground::InitDefault1Layout()
     deviceSelector->setEnabled(false);
     connect(deviceSelector, &QComboBox::currentIndexChanged, this, &bringToForeground::onDeviceSelectionChanged);
     devicePicturePage->setDeviceSelector(deviceSelector);
-    auto *deviceRow = row(Qt::AlignTop);
-    deviceRow->addWidget(deviceLabel);
-    deviceRow->addWidget(deviceSelector);
-    leftColumn->addLayout(deviceRow);
+    leftColumn->addLayout(rowWith(Qt::AlignTop, {deviceLabel, deviceSelector}));
 
     // Rule column.
     ruleColumn = new QVBoxLayout;
