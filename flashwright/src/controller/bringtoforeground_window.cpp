@@ -175,9 +175,12 @@ void bringToForeground::InitDefault1Layout()
     noticeColumn->addWidget(upgradeMethodLabel);
 
     // Partition column.
+    // The fixed columns to the left leave the partition column less room than a left margin
+    // of 170 needs for the check box caption, which would be cut off: 60 keeps it whole.
+    const int partitionIndent = 60;
     auto *partitionColumn = column(Qt::AlignTop);
     partitionCheckBox = new QCheckBox(flashwrightText("Select partition and flash", QStringLiteral("选择分区烧写")));
-    auto *partitionRow = row(Qt::AlignTop, QMargins(170, 20, 0, 0));
+    auto *partitionRow = row(Qt::AlignTop, QMargins(partitionIndent, 20, 0, 0));
     partitionRow->addWidget(partitionCheckBox);
     partitionColumn->addLayout(partitionRow);
     partitionColumn->addSpacing(7);
@@ -197,7 +200,7 @@ void bringToForeground::InitDefault1Layout()
         box->setEnabled(false);
         box->setVisible(false);
         *partitions[i] = box;
-        auto *boxRow = row(Qt::AlignTop, QMargins(170, 5, 0, 0));
+        auto *boxRow = row(Qt::AlignTop, QMargins(partitionIndent, 5, 0, 0));
         boxRow->addWidget(box);
         partitionColumn->addLayout(boxRow);
     }

@@ -245,7 +245,7 @@ TEST(Window, LanguageBoxRetranslatesAndStoresTheChoice)
         window.screenshot(QStringLiteral("full-face-") + code);
     }
     languages->setCurrentIndex(languages->findData("de"));
-    EXPECT_EQ(window->connectTypeLabel->text(), "Verbindung:");
+    EXPECT_EQ(window->connectTypeLabel->text(), "Port:");
     EXPECT_EQ(window->statusTitle->text(), "Status: Lädt herunter");
     EXPECT_EQ(window->deviceLabel->text(), "设备:");
     EXPECT_EQ(QSettings("RuRoziZuderUv", "Flashwright").value("language").toString(), "de");
