@@ -294,3 +294,35 @@ TEST(Window, ClosingTheFrameDuringAnUpgradeStepIsRefused)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Window, DefaultImageIsTheFirstImgFileByName)
+{
+    TestEnvironment::writeFile(TestEnvironment::currentHome() + "/qmake/b.img", "b");
+    TestEnvironment::writeFile(TestEnvironment::currentHome() + "/qmake/A.IMG", "a");
+    TestEnvironment::writeFile(TestEnvironment::currentHome() + "/qmake/0.bin", "0");
+    WindowFixture window({});
+    EXPECT_EQ(window->firmwareImagePath, TestEnvironment::currentHome() + "/qmake/A.IMG");
+    EXPECT_EQ(window->imagePathField->text(), window->firmwareImagePath);
+}
+
+TEST(Window, APaletteChangeRecoloursTheDeviceStatusForADarkBase)
+{
+    WindowFixture window({});
+    EXPECT_EQ(window->deviceStatusLabel->styleSheet(), "color: #175eb5;");
+    const QPalette light = QApplication::palette();
+    QPalette dark = light;
+    dark.setColor(QPalette::Base, QColor(30, 30, 30));
+    QApplication::setPalette(dark);
+    QApplication::processEvents();
+    const QString recoloured = window->deviceStatusLabel->styleSheet();
+    const QString text = window->deviceStatusLabel->text();
+    QApplication::setPalette(light);
+    QApplication::processEvents();
+    EXPECT_EQ(recoloured, "color: #80baff;");
+    EXPECT_EQ(text, "No device found");
+    EXPECT_EQ(window->deviceStatusLabel->styleSheet(), "color: #175eb5;");
+}
+
+} // namespace
