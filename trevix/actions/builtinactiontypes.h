@@ -11,7 +11,7 @@ public:
     static constexpr const char *kPrefix = "com.quenby.trevix.";
     static constexpr const char *kKnobPrefix = "com.belmora.trevix.knob.";
 
-    // The 86 built-in type ids (the three hotkey families by their prefix id).
+    // The built-in type ids (the hotkey families by their prefix id).
     static const QStringList &allIds();
     // True for a listed id and for ids of the hotkey prefixes ("com.quenby.trevix.hotkey",
     // "com.belmora.trevix.knob.hotkey", "com.quenby.trevix.super.hotkey").

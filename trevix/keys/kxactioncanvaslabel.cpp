@@ -144,7 +144,7 @@ void KXActionCanvasLabel::setController(const QString &controller)
 
 ActionData KXActionCanvasLabel::actionSnapshot() const
 {
-    QMutexLocker lock(&m_actionMutex);
+    std::lock_guard<std::mutex> lock(m_actionMutex);
     return m_action;
 }
 
@@ -155,7 +155,7 @@ bool KXActionCanvasLabel::onOwnThread() const
 
 void KXActionCanvasLabel::changeAction(const std::function<void(ActionData &)> &change)
 {
-    QMutexLocker lock(&m_actionMutex);
+    std::lock_guard<std::mutex> lock(m_actionMutex);
     change(m_action);
 }
 
@@ -250,7 +250,7 @@ void KXActionCanvasLabel::changeToClickStyles()
 void KXActionCanvasLabel::resetActionData(bool)
 {
     {
-        QWriteLocker lock(&m_tmpDataLock);
+        std::unique_lock<std::shared_mutex> lock(m_tmpDataLock);
         m_itemTmpImages.clear();
     }
     if (m_controller == QLatin1String("btn"))

@@ -11,7 +11,6 @@
 #include <QList>
 #include <QMutex>
 #include <QPointer>
-#include <QReadWriteLock>
 #include <QRecursiveMutex>
 #include <QRect>
 #include <QString>
@@ -21,6 +20,8 @@
 #include "keys/actiondata.h"
 
 #include <functional>
+#include <mutex>
+#include <shared_mutex>
 
 class KXDevice;
 class KeyHost;
@@ -515,7 +516,7 @@ private:
 
     // The action, written on the GUI thread under m_actionMutex.
     ActionData m_action;
-    mutable QMutex m_actionMutex;
+    mutable std::mutex m_actionMutex;
     int m_selectedItem = -1;
     FileInformation m_fileInformation;
     bool m_clickStyles = false;
@@ -531,7 +532,8 @@ private:
     QImage m_tmpMotionGraphImage;
     QString m_tmpImageFormat = QStringLiteral("JPG");
     QHash<QString, QByteArray> m_itemTmpImages;
-    mutable QReadWriteLock m_tmpDataLock;
+    // std primitives (pthread underneath), so the ThreadSanitizer build sees them.
+    mutable std::shared_mutex m_tmpDataLock;
 
     // Animated background and its frame cache (image mutex).
     mutable QRecursiveMutex m_imageMutex;

@@ -84,7 +84,7 @@ void KXActionCanvasLabel::pruneMultiActionTmpDisplayImages(const QJsonArray &ite
         if (!context.isEmpty())
             contexts.insert(context);
     }
-    QWriteLocker lock(&m_tmpDataLock);
+    std::unique_lock<std::shared_mutex> lock(m_tmpDataLock);
     for (auto it = m_itemTmpImages.begin(); it != m_itemTmpImages.end();) {
         if (contexts.contains(it.key()))
             ++it;
@@ -95,7 +95,7 @@ void KXActionCanvasLabel::pruneMultiActionTmpDisplayImages(const QJsonArray &ite
 
 void KXActionCanvasLabel::setMultiActionTmpDisplayImageData(const QString &context, const QByteArray &bytes)
 {
-    QWriteLocker lock(&m_tmpDataLock);
+    std::unique_lock<std::shared_mutex> lock(m_tmpDataLock);
     const QString key = itemContext(context);
     if (key.isEmpty())
         return;
@@ -107,6 +107,6 @@ void KXActionCanvasLabel::setMultiActionTmpDisplayImageData(const QString &conte
 
 QByteArray KXActionCanvasLabel::getMultiActionTmpDisplayImageData(const QString &context) const
 {
-    QReadLocker lock(&m_tmpDataLock);
+    std::shared_lock<std::shared_mutex> lock(m_tmpDataLock);
     return m_itemTmpImages.value(itemContext(context));
 }

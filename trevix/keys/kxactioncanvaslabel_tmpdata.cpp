@@ -52,13 +52,13 @@ void KXActionCanvasLabel::setTmpDisplayImageData(const QByteArray &bytes)
 {
     const bool tolvane = DeviceDatasheet::getOriginType(getCurrentDeviceUUID()) == DeviceOriginType::OriginTolvane;
     const QByteArray stored = tolvane && looksLikeSvg(bytes) ? svgAsPng(bytes) : bytes;
-    QWriteLocker lock(&m_tmpDataLock);
+    std::unique_lock<std::shared_mutex> lock(m_tmpDataLock);
     m_tmpDisplayImageData = stored;
 }
 
 QByteArray KXActionCanvasLabel::getTmpDisplayImageData() const
 {
-    QReadLocker lock(&m_tmpDataLock);
+    std::shared_lock<std::shared_mutex> lock(m_tmpDataLock);
     return m_tmpDisplayImageData;
 }
 
