@@ -33,7 +33,8 @@ void KXPluginServer::release()
 
 void KXPluginServer::setInstancePort(quint16 port) { g_instancePort = port; }
 
-KXPluginServer::KXPluginServer(QObject *parent, quint16 port) : QObject(parent), m_port(port)
+KXPluginServer::KXPluginServer(QObject *parent, quint16 port, int retryInterval)
+    : QObject(parent), m_port(port), m_retryInterval(retryInterval)
 {
     m_urlOpener = [](const QString &url) { Utilities::openWebUrl(url); };
     m_server = new QWebSocketServer(QStringLiteral("KXPluginServer"), QWebSocketServer::NonSecureMode);

@@ -37,7 +37,8 @@ public:
     // The port the next instance() asks for (18618 unless changed).
     static void setInstancePort(quint16 port);
 
-    explicit KXPluginServer(QObject *parent = nullptr, quint16 port = kDefaultPort);
+    // retryInterval: the wait before listening is tried again on another port.
+    explicit KXPluginServer(QObject *parent = nullptr, quint16 port = kDefaultPort, int retryInterval = 500);
     ~KXPluginServer() override;
 
     bool startListen(quint16 port);
@@ -278,7 +279,7 @@ private:
     QMap<QString, QPointer<QWebSocket>> m_backgroundOwners;
     QList<QPointer<QWebSocket>> m_lockScreenListeners;
 
-    int m_retryInterval = 500;
+    int m_retryInterval;
     PluginContextLookup *m_contextLookup = nullptr;
     QStringList m_hostedPageOrigins;
     std::function<void(const QString &)> m_urlOpener;

@@ -97,8 +97,9 @@ TEST_F(DispatcherTest, SenderCheckTable)
         emitted.clear();
         sendAndSettle(*c.client, {{{"event", c.event}, {"context", c.context}, {"payload", QJsonObject{{"title", "T"}}}}});
         EXPECT_EQ(emitted.size(), c.acts ? 1 : 0) << c.who;
-        if (c.acts && !emitted.isEmpty())
+        if (c.acts && !emitted.isEmpty()) {
             EXPECT_TRUE(emitted.first().startsWith(c.event + " " + c.context)) << c.who;
+        }
     }
 
     // User information only for plug-ins and the shown inspector.

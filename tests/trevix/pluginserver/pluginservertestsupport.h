@@ -41,6 +41,8 @@ public:
         QObject::connect(&socket, &QWebSocket::textMessageReceived, [this](const QString &text) { frames << text; });
         QObject::connect(&socket, &QWebSocket::binaryMessageReceived,
                          [this](const QByteArray &bytes) { frames << QString::fromUtf8(bytes); });
+        QObject::connect(&socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), [this] { failed = true; });
+        QObject::connect(&socket, &QWebSocket::disconnected, [this] { failed = true; });
     }
 
     bool connectTo(quint16 port, const QString &origin = QString())
@@ -48,8 +50,10 @@ public:
         QNetworkRequest request(QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(port)));
         if (!origin.isEmpty())
             request.setRawHeader("Origin", origin.toUtf8());
+        failed = false;
         socket.open(request);
-        return waitUntil([this] { return socket.state() == QAbstractSocket::ConnectedState; });
+        waitUntil([this] { return failed || socket.state() == QAbstractSocket::ConnectedState; });
+        return socket.state() == QAbstractSocket::ConnectedState;
     }
 
     void send(const QJsonObject &frame)
@@ -59,12 +63,11 @@ public:
 
     bool waitForFrames(int count) { return waitUntil([this, count] { return frames.size() >= count; }); }
 
-    // A frame received after everything sent before it has been handled: the server answers
-    // "logMessage" with nothing, so a round trip is an empty settings read of our own id.
     QJsonObject frameAt(int index) const { return QJsonDocument::fromJson(frames.at(index).toUtf8()).object(); }
 
     QWebSocket socket;
     QStringList frames;
+    bool failed = false;
 };
 
 // Answers the sender check from a table of placed actions and the inspector pane's state.
