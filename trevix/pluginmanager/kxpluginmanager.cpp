@@ -199,12 +199,7 @@ PluginCode KXPluginManager::getPluginCode(const QPointer<QWebSocket> &socket) co
 {
     if (!socket)
         return {};
-    QMutexLocker locker(&releaseMutex);
-    for (const PluginCode &record : m_pluginCodes) {
-        if (record.webSocket == socket)
-            return record;
-    }
-    return {};
+    return firstRecord([&socket](const PluginCode &record) { return record.webSocket == socket; });
 }
 
 PluginCode KXPluginManager::getPluginCode(const QString &name, const QString &folder) const
@@ -216,24 +211,45 @@ PluginCode KXPluginManager::getPluginCode(const QString &name, const QString &fo
         prefix = nativePrefix(folder);
     else
         return {};
-    QMutexLocker locker(&releaseMutex);
-    for (const PluginCode &record : m_pluginCodes) {
-        if (nativePrefix(record.codePath).startsWith(prefix))
-            return record;
-    }
-    return {};
+    // The code file lies in that folder (or is it): "com.a.doVideva" must not also find the
+    // plug-in of a folder whose name merely begins the same, such as "com.a.doVidevaOld".
+    const QString inside = prefix.endsWith(QDir::separator()) ? prefix : prefix + QDir::separator();
+    return firstRecord([&](const PluginCode &record) {
+        const QString code = nativePrefix(record.codePath);
+        return code == prefix || code.startsWith(inside);
+    });
 }
 
 PluginCode KXPluginManager::getPluginCode(const QPointer<QProcess> &process) const
 {
     if (!process)
         return {};
+    return firstRecord([&process](const PluginCode &record) { return record.process == process; });
+}
+
+PluginCode KXPluginManager::firstRecord(const std::function<bool(const PluginCode &)> &matches) const
+{
     QMutexLocker locker(&releaseMutex);
     for (const PluginCode &record : m_pluginCodes) {
-        if (record.process == process)
+        if (matches(record))
             return record;
     }
     return {};
+}
+
+bool KXPluginManager::removeFirstRecord(const std::function<bool(const PluginCode &)> &matches)
+{
+    QMutexLocker locker(&releaseMutex);
+    for (auto it = m_pluginCodes.begin(); it != m_pluginCodes.end(); ++it) {
+        if (matches(*it)) {
+            const PluginCode record = *it;
+            m_pluginCodes.erase(it);
+            MonitorApplicationsTool::instance()->removeMonitorApplication(record.pluginUUID);
+            stopPlugin(record, false);
+            return true;
+        }
+    }
+    return false;
 }
 
 QHash<QString, PluginCode> KXPluginManager::getAllPluginCode() const
@@ -260,18 +276,10 @@ bool KXPluginManager::updatePluginCodeSocket(const QPointer<QWebSocket> &oldSock
 bool KXPluginManager::removePluginCode(const QPointer<QWebSocket> &socket)
 {
     qInfo() << "removePluginCode" << socket.data();
-    QMutexLocker locker(&releaseMutex);
     if (!socket)
         return false;
-    for (auto it = m_pluginCodes.begin(); it != m_pluginCodes.end(); ++it) {
-        if (it->webSocket == socket) {
-            const PluginCode record = *it;
-            m_pluginCodes.erase(it);
-            MonitorApplicationsTool::instance()->removeMonitorApplication(record.pluginUUID);
-            stopPlugin(record, false);
-            return true;
-        }
-    }
+    if (removeFirstRecord([&socket](const PluginCode &record) { return record.webSocket == socket; }))
+        return true;
     socket->deleteLater();
     return false;
 }
@@ -280,17 +288,7 @@ bool KXPluginManager::removePluginCode(const QString &folderName)
 {
     if (folderName.isEmpty())
         return false;
-    QMutexLocker locker(&releaseMutex);
-    for (auto it = m_pluginCodes.begin(); it != m_pluginCodes.end(); ++it) {
-        if (it->pluginName == folderName) {
-            const PluginCode record = *it;
-            m_pluginCodes.erase(it);
-            MonitorApplicationsTool::instance()->removeMonitorApplication(record.pluginUUID);
-            stopPlugin(record, false);
-            return true;
-        }
-    }
-    return false;
+    return removeFirstRecord([&folderName](const PluginCode &record) { return record.pluginName == folderName; });
 }
 
 void KXPluginManager::stopPlugin(const PluginCode &record, bool deleteSocketNow)

@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "pluginmanager/plugincode.h"
 
@@ -85,6 +86,9 @@ private:
         QJsonObject manifest;
     };
     const ManifestEntry *findEntryByActionUUID(const QString &actionUUID) const;
+    PluginCode firstRecord(const std::function<bool(const PluginCode &)> &matches) const;
+    // Removes the first matching record, its application monitoring and its running code.
+    bool removeFirstRecord(const std::function<bool(const PluginCode &)> &matches);
     void stopPlugin(const PluginCode &record, bool deleteSocketNow);
     void startProcess(PluginCode &record, const QString &program, const QStringList &arguments,
                       const QString &workingFolder);

@@ -242,6 +242,9 @@ private:
     static QJsonObject actionFrame(const QString &event, const QString &actionUUID, const QString &context,
                                    const QString &modelKey, const QString &serialNumber, const QJsonObject &payload);
     static int userDesiredState(const QString &actionUUID);
+    // The settings block and the "coordinates" of the placed action, the start of most payloads.
+    static QJsonObject settingsPayload(const QString &actionUUID, const QJsonObject &settings, int width, int height,
+                                       int column, int row);
     void sendKeyEvent(const QString &event, const QString &actionUUID, const QString &context,
                       const QString &modelKey, const QString &controller, const QJsonObject &settings, int column,
                       int row, int state, bool isInMultiAction, const QString &serialNumber, int width, int height,

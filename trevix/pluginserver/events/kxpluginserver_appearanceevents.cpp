@@ -2,11 +2,6 @@
 #include "pluginserver/kxpluginserver.h"
 
 namespace {
-QJsonObject coordinates(int column, int row)
-{
-    return {{QStringLiteral("column"), column}, {QStringLiteral("row"), row}};
-}
-
 QString fontStyle(bool italic, bool bold)
 {
     if (bold && italic)
@@ -24,9 +19,7 @@ void KXPluginServer::willAppear(const QString &actionUUID, const QString &contex
     sendToActionPlugin(actionUUID, [&] {
         const QString device = deviceMember(modelKey, serialNumber);
         qInfo() << "willAppear" << modelKey << serialNumber << device;
-        QJsonObject payload;
-        insertActionPayloadSettings(payload, actionUUID, settings, width, height);
-        payload.insert(QStringLiteral("coordinates"), coordinates(column, row));
+        QJsonObject payload = settingsPayload(actionUUID, settings, width, height, column, row);
         payload.insert(QStringLiteral("controller"), controller);
         payload.insert(QStringLiteral("state"), state);
         payload.insert(QStringLiteral("isInMultiAction"), isInMultiAction);
@@ -40,9 +33,7 @@ void KXPluginServer::sendDisappearEvent(const QString &event, const QString &act
                                         const QString &serialNumber, int width, int height)
 {
     sendToActionPlugin(actionUUID, [&] {
-        QJsonObject payload;
-        insertActionPayloadSettings(payload, actionUUID, settings, width, height);
-        payload.insert(QStringLiteral("coordinates"), coordinates(column, row));
+        QJsonObject payload = settingsPayload(actionUUID, settings, width, height, column, row);
         payload.insert(QStringLiteral("state"), state);
         payload.insert(QStringLiteral("isInMultiAction"), isInMultiAction);
         payload.insert(QStringLiteral("controller"), controller);
@@ -76,9 +67,7 @@ void KXPluginServer::titleParametersDidChange(const QString &actionUUID, const Q
                                               int height)
 {
     sendToActionPlugin(actionUUID, [&] {
-        QJsonObject payload;
-        insertActionPayloadSettings(payload, actionUUID, settings, width, height);
-        payload.insert(QStringLiteral("coordinates"), coordinates(column, row));
+        QJsonObject payload = settingsPayload(actionUUID, settings, width, height, column, row);
         payload.insert(QStringLiteral("state"), state);
         payload.insert(QStringLiteral("title"), title);
         payload.insert(QStringLiteral("controller"), controller);

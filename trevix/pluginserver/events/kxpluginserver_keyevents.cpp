@@ -4,11 +4,6 @@
 #include "pluginmanager/kxpluginmanager.h"
 
 namespace {
-QJsonObject coordinates(int column, int row)
-{
-    return {{QStringLiteral("column"), column}, {QStringLiteral("row"), row}};
-}
-
 QJsonArray pointArray(const QPoint &point) { return {point.x(), point.y()}; }
 
 // The point variants of keyDown and keyUp carry the point in a root "mouse" object.
@@ -28,9 +23,8 @@ void KXPluginServer::sendKeyEvent(const QString &event, const QString &actionUUI
                                   const std::function<void(QJsonObject &, QJsonObject &)> &extra)
 {
     sendToActionPlugin(actionUUID, [&] {
-        QJsonObject payload{{QStringLiteral("controller"), controller}};
-        insertActionPayloadSettings(payload, actionUUID, settings, width, height);
-        payload.insert(QStringLiteral("coordinates"), coordinates(column, row));
+        QJsonObject payload = settingsPayload(actionUUID, settings, width, height, column, row);
+        payload.insert(QStringLiteral("controller"), controller);
         payload.insert(QStringLiteral("state"), state);
         payload.insert(QStringLiteral("userDesiredState"), userDesiredState(actionUUID));
         payload.insert(QStringLiteral("isInMultiAction"), isInMultiAction);
@@ -131,9 +125,8 @@ void KXPluginServer::sendDialPress(const QString &event, const QString &actionUU
                                    int column, int row, const QString &serialNumber, int width, int height)
 {
     sendToActionPlugin(actionUUID, [&] {
-        QJsonObject payload{{QStringLiteral("controller"), controller}};
-        insertActionPayloadSettings(payload, actionUUID, settings, width, height);
-        payload.insert(QStringLiteral("coordinates"), coordinates(column, row));
+        QJsonObject payload = settingsPayload(actionUUID, settings, width, height, column, row);
+        payload.insert(QStringLiteral("controller"), controller);
         return actionFrame(event, actionUUID, context, modelKey, serialNumber, payload);
     });
 }
@@ -159,9 +152,7 @@ void KXPluginServer::dialRotate(const QString &actionUUID, const QString &contex
                                 const QString &serialNumber, int width, int height)
 {
     sendToActionPlugin(actionUUID, [&] {
-        QJsonObject payload;
-        insertActionPayloadSettings(payload, actionUUID, settings, width, height);
-        payload.insert(QStringLiteral("coordinates"), coordinates(column, row));
+        QJsonObject payload = settingsPayload(actionUUID, settings, width, height, column, row);
         payload.insert(QStringLiteral("ticks"), ticks);
         payload.insert(QStringLiteral("pressed"), pressed);
         return actionFrame(QStringLiteral("dialRotate"), actionUUID, context, modelKey, serialNumber, payload);
@@ -174,11 +165,10 @@ void KXPluginServer::TouchTap(const QString &actionUUID, const QString &context,
                               int width, int height)
 {
     sendToActionPlugin(actionUUID, [&] {
-        QJsonObject payload{{QStringLiteral("controller"), controller}};
-        insertActionPayloadSettings(payload, actionUUID, settings, width, height);
+        QJsonObject payload = settingsPayload(actionUUID, settings, width, height, column, row);
+        payload.insert(QStringLiteral("controller"), controller);
         payload.insert(QStringLiteral("resources"), resources);
         payload.insert(QStringLiteral("hold"), hold);
-        payload.insert(QStringLiteral("coordinates"), coordinates(column, row));
         payload.insert(QStringLiteral("tapPos"), QJsonArray{tapX, tapY});
         return actionFrame(QStringLiteral("touchTap"), actionUUID, context, modelKey, serialNumber, payload);
     });
@@ -213,9 +203,9 @@ void KXPluginServer::KeyboardAreaEvent(const QString &actionUUID, const QString 
                                        int width, int height)
 {
     sendToActionPlugin(actionUUID, [&] {
-        QJsonObject payload{{QStringLiteral("area"), area}, {QStringLiteral("controller"), controller}};
-        insertActionPayloadSettings(payload, actionUUID, settings, width, height);
-        payload.insert(QStringLiteral("coordinates"), coordinates(column, row));
+        QJsonObject payload = settingsPayload(actionUUID, settings, width, height, column, row);
+        payload.insert(QStringLiteral("area"), area);
+        payload.insert(QStringLiteral("controller"), controller);
         payload.insert(QStringLiteral("state"), state);
         payload.insert(QStringLiteral("userDesiredState"), userDesiredState(actionUUID));
         payload.insert(QStringLiteral("isInMultiAction"), isInMultiAction);

@@ -81,3 +81,13 @@ int KXPluginServer::userDesiredState(const QString &actionUUID)
         return 0;
     return supported.toBool(true) ? 0 : 1;
 }
+
+QJsonObject KXPluginServer::settingsPayload(const QString &actionUUID, const QJsonObject &settings, int width,
+                                            int height, int column, int row)
+{
+    QJsonObject payload;
+    insertActionPayloadSettings(payload, actionUUID, settings, width, height);
+    payload.insert(QStringLiteral("coordinates"),
+                   QJsonObject{{QStringLiteral("column"), column}, {QStringLiteral("row"), row}});
+    return payload;
+}

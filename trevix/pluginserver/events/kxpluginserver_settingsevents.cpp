@@ -10,10 +10,7 @@ void KXPluginServer::didReceiveSettings(const QString &registrationId, const QSt
                                         const QString &serialNumber, int width, int height)
 {
     const auto build = [&] {
-        QJsonObject payload;
-        insertActionPayloadSettings(payload, actionUUID, settings, width, height);
-        payload.insert(QStringLiteral("coordinates"),
-                       QJsonObject{{QStringLiteral("column"), column}, {QStringLiteral("row"), row}});
+        QJsonObject payload = settingsPayload(actionUUID, settings, width, height, column, row);
         payload.insert(QStringLiteral("state"), state);
         payload.insert(QStringLiteral("isInMultiAction"), isInMultiAction);
         payload.insert(QStringLiteral("controller"), controller);
