@@ -1,31 +1,10 @@
 // The running-plug-in table, the manifest lookups and the choice of code file at launch.
-#include <QDir>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <gtest/gtest.h>
+#include "../pluginserver/pluginservertestsupport.h"
 
-#include "common/utilities.h"
-#include "pluginmanager/kxpluginmanager.h"
-#include "pluginserver/kxpluginserver.h"
-#include "testenvironment.h"
-
-class PluginManagerTest : public ::testing::Test
+// The manager of the plug-in server fixture, with plug-in folders written as the launch finds them.
+class PluginManagerTest : public PluginServerTest
 {
 protected:
-    void SetUp() override
-    {
-        TestEnvironment::beginIsolatedTest(QString::fromUtf8(
-            ::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        KXPluginManager::allowNewInstance();
-        manager = KXPluginManager::instance();
-        KXPluginServer::setInstancePort(0);
-    }
-    void TearDown() override
-    {
-        KXPluginServer::release();
-        KXPluginManager::release();
-    }
-
     QString writePlugin(const QString &name, const QJsonObject &manifest, const QStringList &files)
     {
         const QString folder = Utilities::getTrevixPluginsPath() + "/" + name;
@@ -34,8 +13,6 @@ protected:
             TestEnvironment::writeFile(folder + "/" + file, "process.exit(0)\n");
         return QDir(folder).absolutePath();
     }
-
-    KXPluginManager *manager = nullptr;
 };
 
 TEST_F(PluginManagerTest, RecordsAreFoundByIdSocketAndTheFolderOfTheirCode)
