@@ -4,6 +4,7 @@
 #include <QHostAddress>
 #include <QJsonDocument>
 #include <QStandardPaths>
+#include <QThread>
 #include <QTimer>
 #include <QWebSocketCorsAuthenticator>
 #include <QWebSocketServer>
@@ -180,7 +181,14 @@ bool KXPluginServer::isUsable(const QPointer<QWebSocket> &socket) const
 void KXPluginServer::sendFrame(QWebSocket *socket, const QJsonObject &frame)
 {
     // QJsonObject keeps its keys sorted, so the compact form lists them in ascending order.
-    socket->sendTextMessage(QString::fromUtf8(QJsonDocument(frame).toJson(QJsonDocument::Compact)));
+    const QString text = QString::fromUtf8(QJsonDocument(frame).toJson(QJsonDocument::Compact));
+    if (QThread::currentThread() == socket->thread()) {
+        socket->sendTextMessage(text);
+        return;
+    }
+    // A socket is used only on its own thread; a sender on a worker thread hands the frame
+    // over in order.
+    QMetaObject::invokeMethod(socket, [socket, text] { socket->sendTextMessage(text); }, Qt::QueuedConnection);
 }
 
 PluginCode KXPluginServer::pluginCodeOfAction(const QString &actionUUID) const

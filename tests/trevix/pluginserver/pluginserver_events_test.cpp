@@ -1,4 +1,6 @@
 // Events to plug-ins, read by a real WebSocket client registered as the plug-in.
+#include <QThread>
+
 #include "pluginservertestsupport.h"
 
 namespace {
@@ -328,4 +330,20 @@ TEST_F(PluginServerTest, GivenSizesWinAndNegativeOnesAreTakenFromTheSettings)
     EXPECT_EQ(payload, (QJsonObject{{"settings", QJsonObject{{"touchbarHeight", 30}}}}));
     KXPluginServer::insertActionPayloadSettings(payload, "com.nobody.a", {{"x", 1}}, 0, 0);
     EXPECT_EQ(payload, (QJsonObject{{"settings", QJsonObject{{"x", 1}}}}));
+}
+
+TEST_F(PluginEventsTest, SendersOnWorkerThreadsHandTheFrameToTheSocketsThread)
+{
+    QThread worker;
+    QObject *onWorker = new QObject;
+    onWorker->moveToThread(&worker);
+    worker.start();
+    QMetaObject::invokeMethod(onWorker, [this] {
+        server->keyDown(kAction, "from-worker", kModel, "Keypad", {}, 0, 0, 0, false, kSerial, 0, 0);
+    });
+    ASSERT_TRUE(client->waitForFrames(1));
+    EXPECT_EQ(parse(client->frames.at(0)).value("context"), "from-worker");
+    onWorker->deleteLater();
+    worker.quit();
+    worker.wait();
 }

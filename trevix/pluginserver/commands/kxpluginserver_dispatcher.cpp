@@ -162,7 +162,8 @@ void KXPluginServer::dispatch(const PluginCommand &command)
     } else if (event == QLatin1String("registrationScreenSaverEvent")) {
         emit sigRegistrationScreenSaverCommand(command.sender, command.device, command.action, context);
     } else if (event == QLatin1String("getUserInfo")) {
-        if (!sender.pluginUUID.isEmpty() && (!sender.isPropertyInspector || isShownInspector(sender)))
+        const bool startedPlugin = !sender.isPropertyInspector && !sender.pluginName.isEmpty();
+        if (!sender.pluginUUID.isEmpty() && (startedPlugin || isShownInspector(sender)))
             emit sigGetUserInfo(command.sender);
     } else if (event == QLatin1String("getScreenshot")) {
         if (!m_sleeping)
