@@ -62,7 +62,7 @@ void BM_ImageUpgrade64MiB(benchmark::State &state)
 {
     QTemporaryDir dir;
     const std::string path = dir.filePath("fw.img").toStdString();
-    std::vector<AicComponentSpec> components;
+    std::vector<AicImageComponent> components;
     for (int i = 0; i < 4; ++i)
         components.emplace_back("image.target.part" + std::to_string(i), AicImageBuilder::pattern(16 << 20, i));
     AicImageBuilder::write(path, AicImageBuilder::build(components));

@@ -47,7 +47,7 @@ protected:
         libaicimg_set_progress(false);
     }
 
-    int upgrade(const std::vector<AicComponentSpec> &components, const char *filter = nullptr)
+    int upgrade(const std::vector<AicImageComponent> &components, const char *filter = nullptr)
     {
         return upgradeBytes(AicImageBuilder::build(components), filter);
     }

@@ -15,7 +15,7 @@ void putText(std::vector<std::uint8_t> &bytes, std::size_t offset, const std::st
 
 } // namespace
 
-std::vector<std::uint8_t> AicImageBuilder::build(const std::vector<AicComponentSpec> &components)
+std::vector<std::uint8_t> AicImageBuilder::build(const std::vector<AicImageComponent> &components)
 {
     const std::size_t metaSize = 512 * components.size();
     std::size_t dataSize = 0;
@@ -35,7 +35,7 @@ std::vector<std::uint8_t> AicImageBuilder::build(const std::vector<AicComponentS
 
     std::size_t offset = 2048 + metaSize;
     for (std::size_t k = 0; k < components.size(); ++k) {
-        const AicComponentSpec &c = components[k];
+        const AicImageComponent &c = components[k];
         const std::size_t meta = metaOffset(k);
         putText(image, meta, "META", 8);
         putText(image, meta + 8, c.name, 64);

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-struct AicComponentSpec
+struct AicImageComponent
 {
-    AicComponentSpec(std::string name, std::vector<std::uint8_t> data, std::string attributes = {},
+    AicImageComponent(std::string name, std::vector<std::uint8_t> data, std::string attributes = {},
                      std::string partition = {}, std::uint32_t ram = 0)
         : name(std::move(name)), data(std::move(data)), attributes(std::move(attributes)),
           partition(std::move(partition)), ram(ram)
@@ -26,7 +26,7 @@ struct AicComponentSpec
 class AicImageBuilder
 {
 public:
-    static std::vector<std::uint8_t> build(const std::vector<AicComponentSpec> &components);
+    static std::vector<std::uint8_t> build(const std::vector<AicImageComponent> &components);
     // Bytes of a repeatable pattern, different for each seed.
     static std::vector<std::uint8_t> pattern(std::size_t size, std::uint32_t seed);
     static bool write(const std::string &path, const std::vector<std::uint8_t> &bytes);
