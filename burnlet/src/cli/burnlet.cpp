@@ -19,11 +19,9 @@ namespace burnlet {
 
 uint8_t __busnum = 255;
 uint8_t __portnum[7] = {};
-int g_uart_conn_state = 0;
+std::atomic<int> g_uart_conn_state{0};
 
 namespace {
-
-std::atomic<int> g_conn_state{0};
 
 const option kLongOptions[] = {
     {"help", no_argument, nullptr, 'h'},      {"imageinfo", required_argument, nullptr, 'i'},
@@ -64,11 +62,11 @@ bool parse_position(const char *text, uint8_t *bus, uint8_t *path, bool *format_
 int wait_for_uart_device()
 {
     for (int i = 0; i < 50; ++i) {
-        if (g_conn_state.load() == UART_CONNECTED)
+        if (g_uart_conn_state.load() == UART_CONNECTED)
             return 0;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    return g_conn_state.load() == UART_CONNECTED ? 0 : -1;
+    return g_uart_conn_state.load() == UART_CONNECTED ? 0 : -1;
 }
 
 struct run_options {
@@ -121,7 +119,7 @@ int run_command(const run_options &opts, int argc, char **argv)
         return 1;
     }
     if (wait_for_uart_device() < 0) {
-        pr_err_at("Burnlet", "No uart device connected: g_uart_conn_state = %d.\n", g_conn_state.load());
+        pr_err_at("Burnlet", "No uart device connected: g_uart_conn_state = %d.\n", g_uart_conn_state.load());
         upg_uart_dev_close(dev);
         return 1;
     }
@@ -134,8 +132,7 @@ int run_command(const run_options &opts, int argc, char **argv)
 
 void uart_connection_event_cb(int state)
 {
-    g_conn_state.store(state);
-    g_uart_conn_state = state;
+    g_uart_conn_state.store(state);
 }
 
 bool wait_uart_connected()

@@ -73,7 +73,7 @@ void __get_uartupg_device_info(const char *port_name)
     }
     // Bounded like the command path: a port without a device must not hang the listing.
     if (!wait_uart_connected()) {
-        pr_err("No uart device connected: g_uart_conn_state = %d.\n", g_uart_conn_state);
+        pr_err("No uart device connected: g_uart_conn_state = %d.\n", g_uart_conn_state.load());
         upg_uart_dev_close(dev);
         return;
     }

@@ -3,6 +3,7 @@
 // Burnlet's front end: options, the eight commands, the device listings, exit statuses and
 // the console and log-file output of every report.
 
+#include <atomic>
 #include <cstdint>
 
 namespace burnlet {
@@ -42,8 +43,8 @@ void __get_uartupg_device_info(const char *port_name);
 extern uint8_t __busnum;
 extern uint8_t __portnum[7];
 
-// The serial link's state as the serial layer last reported it.
-extern int g_uart_conn_state;
+// The serial link's state as the serial layer last reported it (from its manager thread).
+extern std::atomic<int> g_uart_conn_state;
 void uart_connection_event_cb(int state);
 bool wait_uart_connected();
 
