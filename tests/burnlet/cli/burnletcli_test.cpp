@@ -61,14 +61,18 @@ protected:
     void SetUp() override
     {
         BurnletCliTest::SetUp();
-        link.start();
         port = QString::fromStdString(link.slavePath());
     }
 
     void TearDown() override { link.stop(); }
 
+    // The device end starts with the first run, after the test has set the device up.
     ProcessRun onDevice(QStringList args)
     {
+        if (!linkStarted) {
+            link.start();
+            linkStarted = true;
+        }
         args.prepend(port);
         args.prepend("-u");
         return burnlet(args);
@@ -76,6 +80,7 @@ protected:
 
     SimAicDevice aic;
     SimUartLink link{&aic};
+    bool linkStarted = false;
     QString port;
 };
 
@@ -185,8 +190,10 @@ TEST_F(BurnletUartTest, AFaultMidTransferFailsTheRunAndLeavesAGoodRerun)
     EXPECT_NE(run.status, 0) << run.out;
     EXPECT_TRUE(has(run, "Burn fw.img failed!")) << run.out;
 
+    link.stop();
     link.silent = false;
     aic.restart(1);
+    link.start();
     run = onDevice({"-p", "image", "fw.img"});
     ASSERT_EQ(run.status, 0) << run.out;
     EXPECT_TRUE(has(run, "Progress: %100.00"));

@@ -35,12 +35,12 @@ public:
 
     // Behaviour, set before start().
     std::uint8_t probeAnswer = 0x06; // ACK, or 'A'
-    int answerOnlyAtRate = 0;        // 0: at every rate
+    std::atomic<int> answerOnlyAtRate{0}; // 0: at every rate
     std::atomic<bool> silent{false}; // a port without a device
     // Once this many frame payload bytes have come in, the device stops answering (0: never).
     std::atomic<std::size_t> silentAfterBytes{0};
-    int nakFrames = 0;               // frames answered with NAK before any ACK
-    bool nakForever = false;
+    std::atomic<int> nakFrames{0};   // frames answered with NAK before any ACK
+    std::atomic<bool> nakForever{false};
     // Pieces the device sends after DC2 when no simulated device is attached, each after the
     // host's answer to the one before (as a device waits for the acknowledgement).
     std::vector<std::vector<std::uint8_t>> scriptedSend;
