@@ -126,3 +126,20 @@ TEST_F(ImageFileTest, ExecutableComponentsAreMarkedByRunInAnyOfThreeSpellings)
         EXPECT_EQ(check_is_executable_fwc(meta), c.executable) << c.attributes;
     }
 }
+
+TEST_F(ImageFileTest, ShortFilesAndMetaAreasBeyondTheFileAreRefused)
+{
+    auto image = AicImageBuilder::build({{"image.target.kernel", AicImageBuilder::pattern(64, 6)}});
+    const std::vector<std::uint8_t> headerOnly(image.begin(), image.begin() + 2047);
+    ASSERT_TRUE(AicImageBuilder::write(path("short.img"), headerOnly));
+    EXPECT_EQ(image_display_info(path("short.img").c_str()), -1);
+    EXPECT_EQ(image_extract(path("short.img").c_str()), -1);
+
+    image[336] = 0x00; // meta size 0xFFFFFE00: far more records than the file holds
+    image[337] = 0xFE;
+    image[338] = 0xFF;
+    image[339] = 0xFF;
+    ASSERT_TRUE(AicImageBuilder::write(path("huge.img"), image));
+    EXPECT_EQ(image_extract(path("huge.img").c_str()), -1);
+    EXPECT_TRUE(log.contains("Error, read meta data failed."));
+}
