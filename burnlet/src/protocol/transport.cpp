@@ -76,6 +76,24 @@ bool send_cbw(upg_device *dev, uint32_t tag, int length, AicCommandBlockWrapper:
     return true;
 }
 
+// Reads the status wrapper that closes a packet; false, with the failed step kept, when 13
+// bytes do not come.
+bool read_csw(upg_device *dev, uint32_t tag, uint8_t *csw, AicCommandBlockWrapper::Direction direction)
+{
+    pr_debug("Read CSW, tag 0x%x", tag);
+    const int rc = link_recv(dev, csw, kCswSize);
+    if (rc == kCswSize)
+        return true;
+    if (on_uart(dev))
+        pr_info("no CSW. (rc=%d)", rc);
+    else if (direction == AicCommandBlockWrapper::Direction::Out)
+        pr_warn("CSW tag 0x%x, size %d", tag, rc);
+    else
+        pr_info("no CSW. (rc = %d)", rc);
+    fail_step(dev, -3);
+    return false;
+}
+
 int aicupg_trans_send_pkt_inner(upg_device *dev, const uint8_t *data, int length, bool with_csw)
 {
     if (!dev)
@@ -88,7 +106,7 @@ int aicupg_trans_send_pkt_inner(upg_device *dev, const uint8_t *data, int length
     if (!send_cbw(dev, tag, length, AicCommandBlockWrapper::Direction::Out))
         return 0;
     pr_debug("Send data, len %d", length);
-    int rc = link_send(dev, data, length);
+    const int rc = link_send(dev, data, length);
     if (rc != length) {
         if (on_uart(dev))
             pr_err("Send data error %d", rc);
@@ -100,16 +118,9 @@ int aicupg_trans_send_pkt_inner(upg_device *dev, const uint8_t *data, int length
     if (!with_csw)
         return length;
 
-    pr_debug("Read CSW, tag 0x%x", tag);
     uint8_t csw[kCswSize] = {};
-    rc = link_recv(dev, csw, kCswSize);
-    if (rc != kCswSize) {
-        if (on_uart(dev))
-            pr_info("no CSW. (rc=%d)", rc);
-        else
-            pr_warn("CSW tag 0x%x, size %d", tag, rc);
-        return fail_step(dev, -3);
-    }
+    if (!read_csw(dev, tag, csw, AicCommandBlockWrapper::Direction::Out))
+        return 0;
     // On USB the wrapper can arrive three bytes late: realign and read the missing bytes.
     if (!on_uart(dev) && csw[0] == 0x00 && csw[1] == 0x00 && csw[2] == 0x00 && csw[3] == 0x55) {
         std::memmove(csw, csw + 3, kCswSize - 3);
@@ -205,7 +216,7 @@ int aicupg_trans_recv_pkt(upg_device *dev, uint8_t *buffer, int length)
     if (!send_cbw(dev, tag, length, AicCommandBlockWrapper::Direction::In))
         return 0;
     pr_debug(on_uart(dev) ? "Read data, len %d" : "Recv data, len %d", length);
-    int rc = link_recv(dev, buffer, length);
+    const int rc = link_recv(dev, buffer, length);
     if (rc != length) {
         if (on_uart(dev))
             pr_err("Recv data error. (%d)", rc);
@@ -213,16 +224,9 @@ int aicupg_trans_recv_pkt(upg_device *dev, uint8_t *buffer, int length)
             pr_err("Recv data error, %d", rc);
         return fail_step(dev, -2);
     }
-    pr_debug("Read CSW, tag 0x%x", tag);
     uint8_t csw[kCswSize] = {};
-    rc = link_recv(dev, csw, kCswSize);
-    if (rc != kCswSize) {
-        if (on_uart(dev))
-            pr_info("no CSW. (rc=%d)", rc);
-        else
-            pr_info("no CSW. (rc = %d)", rc);
-        return fail_step(dev, -3);
-    }
+    if (!read_csw(dev, tag, csw, AicCommandBlockWrapper::Direction::In))
+        return 0;
     if (!csw_matches(csw, tag)) {
         if (on_uart(dev)) {
             pr_warn("CSW is not matched, Sig %#x, Tag %#x/%#x", AicLittleEndian::read32(csw),
