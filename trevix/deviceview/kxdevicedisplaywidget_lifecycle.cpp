@@ -27,6 +27,9 @@ KXDeviceDisplayWidget::KXDeviceDisplayWidget(const QString &modelKey, const QStr
                                              QWidget *parent)
     : QWidget(parent), m_modelKey(modelKey), m_serialNumber(serialNumber)
 {
+    // Relays carry guarded devices, also across threads.
+    qRegisterMetaType<QPointer<KXDevice>>();
+    qRegisterMetaType<QPointer<KXDeviceDisplayWidget>>();
     setAutoFillBackground(true);
     QPalette colours = palette();
     colours.setColor(QPalette::Window, QColor(45, 45, 45));
