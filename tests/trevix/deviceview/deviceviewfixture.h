@@ -133,6 +133,7 @@ protected:
         return packet;
     }
 
+public:
     static bool processUntil(const std::function<bool()> &condition, int timeoutMs = kWaitMs)
     {
         QDeadlineTimer deadline(timeoutMs);
@@ -144,6 +145,7 @@ protected:
         return true;
     }
 
+protected:
     std::shared_ptr<KXSimulatedDevice> simulated;
     std::unique_ptr<KXDeviceDisplayWidget> view;
     QList<std::shared_ptr<FakeKey>> keys;
