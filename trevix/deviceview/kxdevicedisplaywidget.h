@@ -89,6 +89,11 @@ public:
     QWidget *getTolvaneShowWidget() const { return m_tolvaneShowWidget; }
     // The light swatches of a Pirrel Pro view; each has a slot sendDeviceLightChange(QColor).
     void setLightKnobLabels(const QList<QObject *> &labels);
+    // The floating window of the on-screen virtual device ("VirtualTrevix" views only).
+    void setVirtualDeviceWindow(QWidget *window) { m_virtualDeviceWindow = window; }
+    // Hides the virtual device's window when it is visible, else refreshes, shows, raises
+    // and activates it; false for other models or without the window.
+    bool toggleVirtualTrevix();
     // The admitted network client of a network device view (not owned).
     void setTcpClient(QTcpSocket *client);
 
@@ -198,6 +203,7 @@ private:
     QPointer<QWidget> m_tolvaneShowWidget;
     QList<QPointer<QObject>> m_lightKnobLabels;
     QPointer<QTcpSocket> m_tcpClient;
+    QPointer<QWidget> m_virtualDeviceWindow;
 
     int m_deviceMode = 0;
     bool m_modeCommandFlag = true;

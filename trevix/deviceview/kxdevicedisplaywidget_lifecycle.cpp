@@ -108,3 +108,18 @@ void KXDeviceDisplayWidget::setLightKnobLabels(const QList<QObject *> &labels)
     for (QObject *label : labels)
         m_lightKnobLabels.append(label);
 }
+
+bool KXDeviceDisplayWidget::toggleVirtualTrevix()
+{
+    if (m_modelKey != QLatin1String("VirtualTrevix") || !m_virtualDeviceWindow)
+        return false;
+    if (m_virtualDeviceWindow->isVisible()) {
+        m_virtualDeviceWindow->hide();
+        return true;
+    }
+    refreshDisplay();
+    m_virtualDeviceWindow->show();
+    m_virtualDeviceWindow->raise();
+    m_virtualDeviceWindow->activateWindow();
+    return true;
+}

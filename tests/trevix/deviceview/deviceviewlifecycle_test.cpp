@@ -7,6 +7,7 @@
 #include "deviceview/linklosslogger.h"
 #include "testenvironment.h"
 
+#include <QDir>
 #include <QSignalSpy>
 
 #include <atomic>
@@ -246,4 +247,39 @@ TEST_F(DeviceViewTest, LosingTheDeviceWritesTheLinkLossLog)
     lines = TestEnvironment::readFile(logPath).split('\n');
     EXPECT_TRUE(lines.at(before + 1).endsWith("[NORMAL] uuid: Tazmer serialNumber: SER0001"))
         << lines.at(before + 1).toStdString();
+}
+
+// Only the first use of a Pirrel Pro device gets the default background video.
+TEST_F(DeviceViewTest, APirrelProGetsTheDefaultVideoOnlyOnFirstUse)
+{
+    QStringList applied;
+    DeviceViewServices::instance().applyDefaultBackground = [&](const QString &model, const QString &serial,
+                                                                const QString &video) {
+        applied.append(model + QLatin1Char('|') + serial + QLatin1Char('|') + QDir::fromNativeSeparators(video));
+    };
+    KXDeviceDisplayWidget fresh(QStringLiteral("QARNPirrelPro"), QStringLiteral("NEW1"));
+    KXDeviceDisplayWidget plain(QStringLiteral("Tazmer"), QStringLiteral("NEW1"));
+    Utilities::setSettingsValue(QStringLiteral("QARNPirrelProUSED1/Background"), QStringLiteral("mine.png"));
+    KXDeviceDisplayWidget used(QStringLiteral("QARNPirrelPro"), QStringLiteral("USED1"));
+    DeviceViewServices::instance().applyDefaultBackground = nullptr;
+    ASSERT_EQ(applied.size(), 1);
+    EXPECT_TRUE(applied.first().startsWith(QStringLiteral("QARNPirrelPro|NEW1|")));
+    EXPECT_TRUE(applied.first().endsWith(QStringLiteral("/defaultData/defaultProfiles/QARNPirrelPro/default.mp4")))
+        << applied.first().toStdString();
+    EXPECT_TRUE(applied.first().contains(QDir::fromNativeSeparators(Utilities::getAppDataLocation())));
+}
+
+TEST_F(DeviceViewTest, OnlyTheVirtualDeviceTogglesItsWindow)
+{
+    KXDeviceDisplayWidget virtualView(QStringLiteral("VirtualTrevix"), QString());
+    KXDeviceDisplayWidget other(QStringLiteral("Tazmer"), QString());
+    QWidget window;
+    EXPECT_FALSE(virtualView.toggleVirtualTrevix()); // no window yet
+    virtualView.setVirtualDeviceWindow(&window);
+    other.setVirtualDeviceWindow(&window);
+    EXPECT_FALSE(other.toggleVirtualTrevix());
+    EXPECT_TRUE(virtualView.toggleVirtualTrevix());
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(virtualView.toggleVirtualTrevix());
+    EXPECT_FALSE(window.isVisible());
 }
