@@ -5,11 +5,10 @@
 #include "deviceview/simulateddevicestartup.h"
 #include "kxlibrary/kxdevice.h"
 #include "kxlibrary/kxsimulateddevice.h"
+#include "testenvironment.h"
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 
 #include <functional>
 #include <memory>
@@ -136,13 +135,7 @@ protected:
 public:
     static bool processUntil(const std::function<bool()> &condition, int timeoutMs = kWaitMs)
     {
-        QDeadlineTimer deadline(timeoutMs);
-        while (!condition()) {
-            if (deadline.hasExpired())
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        }
-        return true;
+        return TestEnvironment::processEventsUntil(condition, timeoutMs);
     }
 
 protected:
