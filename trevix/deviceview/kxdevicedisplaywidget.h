@@ -170,6 +170,7 @@ signals:
 
 private:
     // _device
+    void printLog(QtMsgType type, const QString &text);
     QSharedPointer<KXDevice> makeDevice();
     void connectDeviceSignals(KXDevice *device, bool secondInterface);
     void onTooMuchDataWaitingToBeSent();

@@ -22,6 +22,23 @@ QString hex(int value, int digits)
 
 } // namespace
 
+void KXDeviceDisplayWidget::printLog(QtMsgType type, const QString &text)
+{
+    // The program log and, through sigPrintLog, the debug log window.
+    switch (type) {
+    case QtWarningMsg:
+        qWarning().noquote() << text;
+        break;
+    case QtCriticalMsg:
+        qCritical().noquote() << text;
+        break;
+    default:
+        qInfo().noquote() << text;
+        break;
+    }
+    emit sigPrintLog(text);
+}
+
 QSharedPointer<KXDevice> KXDeviceDisplayWidget::makeDevice()
 {
     // No Qt parent: the shared pointers are the device's one owner.
@@ -75,12 +92,12 @@ bool KXDeviceDisplayWidget::setCurrentDevice(const QPointer<KXDevice> &device)
 QPointer<KXDevice> KXDeviceDisplayWidget::openDevice(int vendorId, int productId, const QString &serialNumber,
                                                      int usagePage, int usage, int reportId)
 {
-    qInfo().noquote() << QStringLiteral("%1\tvid: %2\tpid: %3\tserialNumber: %4\tusagePage: %5\tusage: %6\treportId: %7")
-                             .arg(QStringLiteral("openDevice"), hex(vendorId, 4), hex(productId, 4), serialNumber,
-                                  QString::number(usagePage), QString::number(usage), hex(reportId, 2));
+    printLog(QtInfoMsg, QStringLiteral("%1\tvid: %2\tpid: %3\tserialNumber: %4\tusagePage: %5\tusage: %6\treportId: %7")
+                            .arg(QStringLiteral("openDevice"), hex(vendorId, 4), hex(productId, 4), serialNumber,
+                                 QString::number(usagePage), QString::number(usage), hex(reportId, 2)));
     KXDevice *device = m_device.data();
     if (!device) {
-        qInfo().noquote() << "openDevice" << ": Exception situation, kxCurrentDevice data null";
+        printLog(QtInfoMsg, QStringLiteral("openDevice : Exception situation, kxCurrentDevice data null"));
         return {};
     }
     device->setOpenFlag(!(vendorId == 0x5548 && productId == 0x6667));
@@ -92,11 +109,11 @@ QPointer<KXDevice> KXDeviceDisplayWidget::openDevice(int vendorId, int productId
     device->openHidDevice(vendorId, productId, serialNumber, usagePage, usage, quint8(reportId),
                           receiverMode ? KXDevice::ModeWireless : KXDevice::ModeWired);
     if (device->isHidDeviceOpen()) {
-        qInfo().noquote() << "openDevice" << "Open USB device successfully.";
+        printLog(QtInfoMsg, QStringLiteral("openDevice Open USB device successfully."));
         if (DeviceViewServices::instance().afterDeviceOpened)
             DeviceViewServices::instance().afterDeviceOpened(device);
     } else {
-        qWarning().noquote() << "openDevice" << "Open USB device failed.";
+        printLog(QtWarningMsg, QStringLiteral("openDevice Open USB device failed."));
     }
     return m_device;
 }
@@ -105,7 +122,7 @@ bool KXDeviceDisplayWidget::closeDevice()
 {
     KXDevice *device = m_device.data();
     if (!device) {
-        qInfo().noquote() << "closeDevice" << ": kxCurrentDevice 已经被释放";
+        printLog(QtInfoMsg, QStringLiteral("closeDevice : kxCurrentDevice 已经被释放"));
         return true;
     }
     if (device->isHidDeviceOpen()) {
@@ -149,12 +166,12 @@ void KXDeviceDisplayWidget::connectDeviceSignals(KXDevice *device, bool secondIn
     connect(device, &KXDevice::sigTooMuchDataWaitingToBeSent, this,
             &KXDeviceDisplayWidget::onTooMuchDataWaitingToBeSent);
     connect(device, &KXDevice::sigErrorIOPending, this,
-            [](const QString &text) { qCritical().noquote() << "ErrorIOPending " << text; });
+            [this](const QString &text) { printLog(QtCriticalMsg, QStringLiteral("ErrorIOPending ") + text); });
 }
 
 void KXDeviceDisplayWidget::onTooMuchDataWaitingToBeSent()
 {
-    qCritical().noquote() << "TooMuchDataWaitingToBeSent" << "出现了这个问题  sigTooMuchDataWaitingToBeSent";
+    printLog(QtCriticalMsg, QStringLiteral("TooMuchDataWaitingToBeSent 出现了这个问题  sigTooMuchDataWaitingToBeSent"));
     QTimer::singleShot(kTooMuchDataClearDelayMs, this, [this] {
         if (m_device)
             m_device->clearPendingWrites();

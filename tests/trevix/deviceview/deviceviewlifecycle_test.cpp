@@ -283,3 +283,38 @@ TEST_F(DeviceViewTest, OnlyTheVirtualDeviceTogglesItsWindow)
     EXPECT_TRUE(virtualView.toggleVirtualTrevix());
     EXPECT_FALSE(window.isVisible());
 }
+
+// The whole round on the simulated hub: every key at start and on the device's request, one
+// link-loss line when it is detached, every key again once it is back and opened.
+TEST_F(DeviceViewTest, AViewFollowsItsDeviceThroughDetachAndAttach)
+{
+    openView(QStringLiteral("Tazmer"));
+    setKeys(imageKeys(15));
+    auto keyWrites = [this] {
+        int n = 0;
+        for (const QByteArray &payload : received())
+            n += payload.startsWith("key:") ? 1 : 0;
+        return n;
+    };
+    view->refreshDisplay();
+    settle();
+    EXPECT_EQ(keyWrites(), 15);
+    emit device()->sigRefreshDisplay();
+    settle();
+    EXPECT_EQ(keyWrites(), 30);
+
+    const QString logPath = LinkLossLogger::instance().path();
+    const qint64 before = TestEnvironment::readFile(logPath).count('\n');
+    QSignalSpy closed(view.get(), &KXDeviceDisplayWidget::sigClosedHidDeviceConnection);
+    const KXSimulatedDeviceModel model = simulated->model();
+    KXSimulatedDeviceHub::instance().detach(simulated);
+    ASSERT_TRUE(processUntil([&] { return closed.count() == 1; }));
+    EXPECT_EQ(TestEnvironment::readFile(logPath).count('\n'), before + 1);
+
+    simulated = KXSimulatedDeviceHub::instance().attach(model);
+    view->openDevice(model.vendorId, model.productId, model.serialNumber, model.usagePage, model.usage, 0);
+    view->refreshDisplay();
+    settle();
+    EXPECT_EQ(keyWrites(), 15);
+    EXPECT_EQ(closed.count(), 1);
+}
