@@ -74,6 +74,7 @@ public:
     bool closeDevice();
 
     // ---- Keys ----
+    // Grid keys, then strip and show-widget keys; an entry may be null (a slot without key).
     void setActionCanvasLabelList(const QList<DeviceViewKey *> &keys) { m_keys = keys; }
     QList<DeviceViewKey *> getActionCanvasLabelList() const { return m_keys; }
     // The hidden key of the transfer mode and, for the Grelp family, the extra screen's

@@ -82,8 +82,10 @@ bool KXDeviceDisplayWidget::setCurrentDevice(const QPointer<KXDevice> &device)
         QMutexLocker locker(&deviceWriteMutex());
         m_frameDevice = device.data();
     }
-    for (DeviceViewKey *key : std::as_const(m_keys))
-        key->setCurrentDevice(device.data());
+    for (DeviceViewKey *key : std::as_const(m_keys)) {
+        if (key)
+            key->setCurrentDevice(device.data());
+    }
     if (m_transferLabel)
         m_transferLabel->setCurrentDevice(device.data());
     return true;

@@ -75,6 +75,8 @@ void KXDeviceDisplayWidget::refreshDisplay()
         bool sent = false;
         for (qsizetype i = 0; i < count; ++i) {
             DeviceViewKey *key = m_keys.at(i);
+            if (!key)
+                continue;
             if (key->haveAction() && key->getActionSendImageState() == 1) {
                 key->tryToStartMotionGraphMovie();
                 const ImageStruct record = key->getThisImageDataStruct();

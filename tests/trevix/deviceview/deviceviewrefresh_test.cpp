@@ -109,11 +109,15 @@ TEST_F(DeviceViewTest, SixKeyModelsWriteOnlyTheFirstSixKeys)
 {
     openView(QStringLiteral("Orvo-Tebbin"));
     setKeys(imageKeys(10));
+    QList<DeviceViewKey *> withGap = view->getActionCanvasLabelList();
+    withGap.insert(2, nullptr); // an empty slot counts as one of the six
+    view->setActionCanvasLabelList(withGap);
     view->refreshDisplay();
     settle();
     const QByteArray clear = crt("CLE", QByteArray(1, char(0xFF)));
-    EXPECT_EQ(received(), (QList<QByteArray>{clear, clear, "key:1", "key:2", "key:3", "key:4", "key:5", "key:6",
-                                             crt("STP")}));
+    EXPECT_EQ(received(), (QList<QByteArray>{clear, clear, "key:1", "key:2", "key:3", "key:4", "key:5", crt("STP")}));
+    QSharedPointer<KXDevice> other = view->createDevicePtr();
+    EXPECT_TRUE(view->setCurrentDevice(other.data()));
 }
 
 TEST_F(DeviceViewTest, ModeDrivenDevicesAreSwitchedToKeyImagesFirst)
