@@ -88,6 +88,10 @@ public:
     QWidget *getTouchBarWidget() const { return m_touchBarWidget; }
     void setTolvaneShowWidget(QWidget *widget) { m_tolvaneShowWidget = widget; }
     QWidget *getTolvaneShowWidget() const { return m_tolvaneShowWidget; }
+    // Background frames of these two families go to their show widgets (slots
+    // setBackgroundImage(QImage) and setDeviceBackgroundFrame(QImage)), not to the device.
+    void setJorskShowWidget(QWidget *widget) { m_jorskShowWidget = widget; }
+    QWidget *getJorskShowWidget() const { return m_jorskShowWidget; }
     // The light swatches of a Pirrel Pro view; each has a slot sendDeviceLightChange(QColor).
     void setLightKnobLabels(const QList<QObject *> &labels);
     // The floating window of the on-screen virtual device ("VirtualTrevix" views only).
@@ -182,6 +186,7 @@ private:
     // _frames
     void onGrelpBackgroundFrame(const QImage &image, float x, float y, KXDevice *device, quint64 generation);
     void writeQueuedFrame(const sendVedio_IMAGEInfo &frame);
+    void onShowWidgetBackgroundFrame(const QImage &image, float x, float y, KXDevice *device, quint64 generation);
     // _refresh
     bool passModeGate(KXDevice *device);
     void clearDeviceKeys(KXDevice *device);
@@ -203,6 +208,7 @@ private:
     QPointer<QAbstractButton> m_keyImageModeButton;
     QPointer<QWidget> m_touchBarWidget;
     QPointer<QWidget> m_tolvaneShowWidget;
+    QPointer<QWidget> m_jorskShowWidget;
     QList<QPointer<QObject>> m_lightKnobLabels;
     QPointer<QTcpSocket> m_tcpClient;
     QPointer<QWidget> m_virtualDeviceWindow;

@@ -3,6 +3,7 @@
 
 #include "deviceview/deviceviewpackets.h"
 #include "deviceview/framedecoderthread.h"
+#include "devicemodels/devicedatasheet.h"
 #include "kxlibrary/kxdevice.h"
 
 namespace {
@@ -49,6 +50,26 @@ void KXDeviceDisplayWidget::onGrelpBackgroundFrame(const QImage &image, float x,
     frame.x = x;
     frame.y = y;
     m_frameSender->addFrame(frame);
+}
+
+void KXDeviceDisplayWidget::onShowWidgetBackgroundFrame(const QImage &image, float x, float y, KXDevice *device,
+                                                        quint64 generation)
+{
+    Q_UNUSED(x);
+    Q_UNUSED(y);
+    Q_UNUSED(device);
+    if (image.isNull() || (generation != 0 && generation != m_backgroundGeneration.load()))
+        return;
+    // The show widgets live on the GUI thread: the frame is handed over there, where the
+    // guarded pointers may be read.
+    QMetaObject::invokeMethod(this, [this, image] {
+        if (DeviceDatasheet::getOriginType(m_modelKey) == OriginTolvane) {
+            if (m_tolvaneShowWidget)
+                QMetaObject::invokeMethod(m_tolvaneShowWidget, "setBackgroundImage", Q_ARG(QImage, image));
+        } else if (m_jorskShowWidget) {
+            QMetaObject::invokeMethod(m_jorskShowWidget, "setDeviceBackgroundFrame", Q_ARG(QImage, image));
+        }
+    }, Qt::QueuedConnection);
 }
 
 void KXDeviceDisplayWidget::writeQueuedFrame(const sendVedio_IMAGEInfo &frame)

@@ -51,6 +51,10 @@ KXDeviceDisplayWidget::KXDeviceDisplayWidget(const QString &modelKey, const QStr
             [this](const sendVedio_IMAGEInfo &frame) { writeQueuedFrame(frame); });
         connect(this, &KXDeviceDisplayWidget::sigSendData2Dev_Vedio, this,
                 &KXDeviceDisplayWidget::onGrelpBackgroundFrame, Qt::DirectConnection);
+    } else if (const int origin = DeviceDatasheet::getOriginType(modelKey);
+               origin == OriginTolvane || origin == OriginJorsk) {
+        connect(this, &KXDeviceDisplayWidget::sigSendData2Dev_Vedio, this,
+                &KXDeviceDisplayWidget::onShowWidgetBackgroundFrame, Qt::DirectConnection);
     } else {
         connect(this, &KXDeviceDisplayWidget::sigSendData2Dev_Vedio, this,
                 &KXDeviceDisplayWidget::onSendData2Dev_Vedio, Qt::DirectConnection);

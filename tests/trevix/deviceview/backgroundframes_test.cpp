@@ -4,6 +4,8 @@
 
 #include <QBuffer>
 #include <QImageReader>
+#include <QThread>
+#include <QWidget>
 #include <QtEndian>
 
 #include <atomic>
@@ -52,6 +54,18 @@ QImage decodeJpeg(const QByteArray &bytes)
     image.loadFromData(bytes, "JPG");
     return image;
 }
+
+// The show widget of the Tolvane and Jorsk families, as far as frames go.
+class ShowWidgetStandIn : public QWidget
+{
+    Q_OBJECT
+public:
+    QList<QImage> frames;
+    Qt::HANDLE thread = nullptr;
+public slots:
+    void setBackgroundImage(const QImage &image) { frames.append(image); thread = QThread::currentThreadId(); }
+    void setDeviceBackgroundFrame(const QImage &image) { setBackgroundImage(image); }
+};
 
 } // namespace
 
@@ -225,3 +239,33 @@ TEST_F(DeviceViewTest, GrelpFramesTravelThroughTheQueueTurnedForTheirScreen)
     view->stopBackgroundThread();
     view->stopBackgroundThread();
 }
+
+// The Tolvane and Jorsk families show their background frames in their show widgets, on the
+// GUI thread; the device gets none of them directly.
+TEST_F(DeviceViewTest, ShowWidgetFamiliesTakeTheirFramesOnTheGuiThread)
+{
+    for (const char *model : {"Tolvane", "Jorsk"}) {
+        SCOPED_TRACE(model);
+        openView(QString::fromLatin1(model));
+        ASSERT_FALSE(HasFatalFailure());
+        ShowWidgetStandIn widget;
+        view->setTolvaneShowWidget(&widget);
+        view->setJorskShowWidget(&widget);
+        QImage picture(30, 20, QImage::Format_RGB32);
+        picture.fill(Qt::magenta);
+        std::thread decoder([&] {
+            emit view->sigSendData2Dev_Vedio(picture, 0, 0, device(), view->backgroundGeneration() + 1); // stale
+            emit view->sigSendData2Dev_Vedio(picture, 0, 0, device(), 0);
+        });
+        decoder.join();
+        ASSERT_TRUE(processUntil([&] { return widget.frames.size() == 1; }));
+        processUntil([] { return false; }, 20);
+        EXPECT_EQ(widget.frames.size(), 1);
+        EXPECT_EQ(widget.thread, QThread::currentThreadId());
+        settle();
+        EXPECT_TRUE(simulated->requests().isEmpty());
+        TearDown();
+    }
+}
+
+#include "backgroundframes_test.moc"
