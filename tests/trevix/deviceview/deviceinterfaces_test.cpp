@@ -160,3 +160,48 @@ TEST_F(DeviceInterfacesTest, TheRegistryKnowsTheThreeModelsByKeyAndIds)
     EXPECT_EQ(DeviceInterfacesManage::getInstance(), DeviceInterfacesManage::getInstance());
     EXPECT_TRUE(registry.ResetDevsDirectConnectState(true));
 }
+
+// The connection mode each interface is opened in, per model: the second interface through
+// the receiver (mode 2), except the dial pod's when it arrives first; every switch-over uses 2.
+TEST(DeviceInterfacesModes, EachModelOpensItsInterfacesInItsOwnMode)
+{
+    struct Case { QString model; int vendor; int direct; int second; int secondFirstMode; };
+    const QList<Case> cases{
+        {QStringLiteral("VarnokProWUS"), 0x6603, 0x1020, 0x1021, 2},
+        {QStringLiteral("TazmerMiniW"), 0x5548, 0x1040, 0x1037, 2},
+        {QStringLiteral("Orvo-Hadrix-Dialpod"), 0x5548, 0x1015, 0x1016, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.model.toStdString());
+        DeviceInterfacesManage registry;
+        const QString serial = QStringLiteral("MODE-") + c.model;
+        auto attach = [&](int productId) {
+            KXSimulatedDeviceModel model;
+            model.modelKey = c.model;
+            model.serialNumber = serial;
+            model.vendorId = c.vendor;
+            model.productId = productId;
+            return KXSimulatedDeviceHub::instance().attach(model);
+        };
+        KXDeviceDisplayWidget view(c.model, serial);
+        auto secondInterface = attach(c.second);
+        ASSERT_TRUE(registry.InsertDeviceInterfaces(c.second, c.vendor, serial, c.model, &view));
+        EXPECT_EQ(view.getCurrentDevice()->getCurrentConnectMethod(), c.secondFirstMode);
+
+        auto directInterface = attach(c.direct);
+        ASSERT_TRUE(registry.InsertDeviceInterfaces(c.direct, c.vendor, serial, c.model, &view));
+        KXDevice *directDevice = view.getCurrentDevice().data();
+        EXPECT_EQ(directDevice->getCurrentConnectMethod(), 1);
+        EXPECT_EQ(registry.RKXDeviceFromSerialNumber(c.model, serial), directDevice);
+
+        // The second device is closed and the direct one leaves: the switch-over reopens it in mode 2.
+        KXDevice *secondDevice = registry.RDeviceBasicsInfos(serial).second.device.data();
+        secondDevice->closeHidDevice();
+        KXSimulatedDeviceHub::instance().detach(directInterface);
+        ASSERT_TRUE(registry.DeleteDeviceInterfaces(c.direct, c.vendor, serial, c.model, &view));
+        EXPECT_EQ(view.getCurrentDevice().data(), secondDevice);
+        EXPECT_TRUE(secondDevice->isHidDeviceOpen());
+        EXPECT_EQ(secondDevice->getCurrentConnectMethod(), 2);
+        KXSimulatedDeviceHub::instance().detachAll();
+    }
+}
