@@ -20,11 +20,11 @@ class ComposedKey : public DeviceViewKey
 {
 public:
     ComposedKey(int location, const QByteArray &jpeg) : m_location(location), m_jpeg(jpeg) {}
-    int getLocation() override { return m_location; }
-    bool haveAction() override { return true; }
-    int getActionSendImageState() override { return 1; }
+    int getLocation() const override { return m_location; }
+    bool haveAction() const override { return true; }
+    bool isSentByRefresh() const override { return true; }
     void tryToStartMotionGraphMovie() override {}
-    ImageStruct getThisImageDataStruct() override
+    ImageStruct getThisImageDataStruct(QImage *) override
     {
         ImageStruct record;
         record.command = ImageStructCommand::KeyImage;
@@ -32,7 +32,7 @@ public:
         record.payload = m_jpeg;
         return record;
     }
-    QString getActionUUID() override { return QStringLiteral("com.quenby.trevix.system.hotkey"); }
+    QString getActionUUID() const override { return QStringLiteral("com.quenby.trevix.system.hotkey"); }
     void setCurrentDevice(KXDevice *) override {}
 
 private:

@@ -28,9 +28,10 @@ class QTcpSocket;
 // streams background frames to it and follows it through unplugging and, for devices with
 // two USB interfaces, through the switch from one interface to the other.
 //
-// Ownership of device objects: every KXDevice of a view is held by shared pointers only
-// (the view's own, and the two-interface registry's), never by a Qt parent as well, so each
-// is deleted exactly once, by whichever holder lets go last.
+// Ownership of device objects: every KXDevice of a view is owned by shared pointers only
+// (the view's own, and the two-interface registry's), so each is deleted exactly once, by
+// whichever holder lets go last. The view is also each device's Qt parent, for lookups, and
+// releases them from that role before Qt would delete its children.
 //
 // The implementation is split by concern: _lifecycle (construction, teardown), _device
 // (device objects, opening, the signal relays), _frames (background frames), _refresh (the

@@ -41,8 +41,9 @@ void KXDeviceDisplayWidget::printLog(QtMsgType type, const QString &text)
 
 QSharedPointer<KXDevice> KXDeviceDisplayWidget::makeDevice()
 {
-    // No Qt parent: the shared pointers are the device's one owner.
-    QSharedPointer<KXDevice> device(new KXDevice(LanguageUtilities::instance(), nullptr));
+    // The view is the device's parent (keys find their view through it), but the shared
+    // pointers are its one owner: the view lets go of its children before Qt would delete them.
+    QSharedPointer<KXDevice> device(new KXDevice(LanguageUtilities::instance(), this));
     device->setAutoSleepEnabled(false);
     device->setSoftwareUUID(KXCoreConfiguration::getSoftwareUUID());
     device->setCurrentDeviceUUID(m_modelKey);

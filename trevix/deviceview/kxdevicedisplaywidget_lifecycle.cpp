@@ -78,8 +78,11 @@ KXDeviceDisplayWidget::~KXDeviceDisplayWidget()
     StopVideoDecoderThreadAndDeleteFull();
     stopBackgroundThread();
     m_frameDevice = nullptr;
-    for (const QSharedPointer<KXDevice> &device : std::as_const(m_devices))
+    for (const QSharedPointer<KXDevice> &device : std::as_const(m_devices)) {
         device->disconnect(this);
+        device->setParent(nullptr);
+    }
+    m_devices.clear();
 }
 
 void KXDeviceDisplayWidget::applyFirstUseBackground()

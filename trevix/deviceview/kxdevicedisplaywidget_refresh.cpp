@@ -77,9 +77,9 @@ void KXDeviceDisplayWidget::refreshDisplay()
             DeviceViewKey *key = m_keys.at(i);
             if (!key)
                 continue;
-            if (key->haveAction() && key->getActionSendImageState() == 1) {
+            if (key->haveAction() && key->isSentByRefresh()) {
                 key->tryToStartMotionGraphMovie();
-                const ImageStruct record = key->getThisImageDataStruct();
+                const ImageStruct record = key->getThisImageDataStruct(nullptr);
                 if (target && !record.payload.isEmpty()) {
                     target->submitRecord(record, false);
                     sent = true;

@@ -22,11 +22,11 @@ public:
     {
     }
 
-    int getLocation() override { return location; }
-    bool haveAction() override { return action; }
-    int getActionSendImageState() override { return sendState; }
+    int getLocation() const override { return location; }
+    bool haveAction() const override { return action; }
+    bool isSentByRefresh() const override { return sendState == 1; }
     void tryToStartMotionGraphMovie() override { ++motionStarts; }
-    ImageStruct getThisImageDataStruct() override
+    ImageStruct getThisImageDataStruct(QImage *) override
     {
         ImageStruct record;
         record.command = ImageStructCommand::KeyImage;
@@ -34,7 +34,7 @@ public:
         record.payload = image;
         return record;
     }
-    QString getActionUUID() override { return action ? QStringLiteral("com.example.action") : QString(); }
+    QString getActionUUID() const override { return action ? QStringLiteral("com.example.action") : QString(); }
     void setCurrentDevice(KXDevice *newDevice) override { device = newDevice; }
 
     int location;

@@ -142,7 +142,7 @@ TEST_F(DeviceViewTest, ACreatedDeviceIsDeletedOnceByItsLastHolder)
 {
     openView(QStringLiteral("VarnokProWUS"));
     QSharedPointer<KXDevice> second = view->createDevicePtr();
-    EXPECT_EQ(second->parent(), nullptr);
+    EXPECT_EQ(second->parent(), view.get());
     EXPECT_EQ(view->getCurrentDevice().data(), device()); // unchanged
     int destroyed = 0;
     QObject::connect(second.data(), &QObject::destroyed, [&] { ++destroyed; });
@@ -150,6 +150,7 @@ TEST_F(DeviceViewTest, ACreatedDeviceIsDeletedOnceByItsLastHolder)
     view.reset();
     EXPECT_TRUE(watch);
     EXPECT_EQ(destroyed, 0);
+    EXPECT_EQ(second->parent(), nullptr);
     second.reset();
     EXPECT_FALSE(watch);
     EXPECT_EQ(destroyed, 1);
