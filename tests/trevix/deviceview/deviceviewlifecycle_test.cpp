@@ -319,3 +319,29 @@ TEST_F(DeviceViewTest, AViewFollowsItsDeviceThroughDetachAndAttach)
     EXPECT_EQ(keyWrites(), 15);
     EXPECT_EQ(closed.count(), 1);
 }
+
+// Unplugged while a decoder streams: the frames are dropped, the view hears of the loss once.
+TEST_F(DeviceViewTest, UnpluggingMidStreamDropsTheFramesQuietly)
+{
+    for (const char *model : {"Tazmer", "Grelp"}) {
+        SCOPED_TRACE(model);
+        openView(QString::fromLatin1(model));
+        ASSERT_FALSE(HasFatalFailure());
+        QSignalSpy closed(view.get(), &KXDeviceDisplayWidget::sigClosedHidDeviceConnection);
+        auto *decoder = new StreamingDecoder(view.get(), device());
+        view->setAreaDecoder(true, decoder);
+        decoder->start();
+        ASSERT_TRUE(simulated->waitForRequests(4, kWaitMs));
+        simulated->unplug(QStringLiteral("cable pulled"));
+        ASSERT_TRUE(processUntil([&] { return closed.count() == 1; }));
+        const int framesAtLoss = decoder->frames.load();
+        ASSERT_TRUE(processUntil([&] { return decoder->frames.load() > framesAtLoss + 20; }));
+        EXPECT_FALSE(device()->isHidDeviceOpen());
+        EXPECT_EQ(closed.count(), 1);
+        QPointer<StreamingDecoder> watch(decoder);
+        view->StopVideoDecoderThreadAndDelete(true);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(watch);
+        TearDown();
+    }
+}
