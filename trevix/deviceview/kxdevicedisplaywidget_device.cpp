@@ -10,7 +10,7 @@
 #include "edition/kxcoreconfiguration.h"
 #include "kxlibrary/kxdevice.h"
 
-#include <QLoggingCategory>
+#include <QDebug>
 #include <QTimer>
 
 namespace {
@@ -44,6 +44,8 @@ QSharedPointer<KXDevice> KXDeviceDisplayWidget::makeDevice()
     // The view is the device's parent (keys find their view through it), but the shared
     // pointers are its one owner: the view lets go of its children before Qt would delete them.
     QSharedPointer<KXDevice> device(new KXDevice(LanguageUtilities::instance(), this));
+    // The view answers sigTurnOffTheScreen with what the model needs (screen-off command or
+    // sleep packet), so the layer must not send its own as well.
     device->setAutoSleepEnabled(false);
     device->setSoftwareUUID(KXCoreConfiguration::getSoftwareUUID());
     device->setCurrentDeviceUUID(m_modelKey);

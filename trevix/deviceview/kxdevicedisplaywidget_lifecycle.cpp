@@ -40,7 +40,6 @@ KXDeviceDisplayWidget::KXDeviceDisplayWidget(const QString &modelKey, const QStr
     m_device = device.data();
     m_frameDevice = device.data();
 
-    device->setAutoSleepEnabled(false);
     if (DeviceDatasheet::getOriginType(modelKey) == OriginVarnok || modelKey == QLatin1String("Tolvane"))
         device->setMaxPacketSubtractLenght(2);
 
@@ -61,7 +60,6 @@ KXDeviceDisplayWidget::KXDeviceDisplayWidget(const QString &modelKey, const QStr
     }
 
     connectDeviceSignals(device.data(), false);
-    installEventFilter(this);
     applyFirstUseBackground();
     if (m_frameSender)
         m_frameSender->backgroundThreadRun();
