@@ -69,7 +69,7 @@ void BM_FullRefresh32Keys(benchmark::State &state)
             keys.push_back(std::make_unique<ComposedKey>(i + 1, keyPicture(i + 1)));
             list.append(keys.back().get());
         }
-        view.setActionCanvasLabelList(list);
+        view.setDeviceViewKeys(list);
         KXDevice *device = view.getCurrentDevice().data();
         if (!device || !device->isHidDeviceOpen()) {
             state.SkipWithError("the simulated device did not open");

@@ -75,9 +75,11 @@ public:
     bool closeDevice();
 
     // ---- Keys ----
-    // Grid keys, then strip and show-widget keys; an entry may be null (a slot without key).
-    void setActionCanvasLabelList(const QList<DeviceViewKey *> &keys) { m_keys = keys; }
-    QList<DeviceViewKey *> getActionCanvasLabelList() const { return m_keys; }
+    // Grid keys, then strip and show-widget keys, as the refresh and the device switch walk
+    // them; an entry may be null (a slot without key). The key list the canvas and the
+    // plug-in server read (getActionCanvasLabelList) comes with the key objects.
+    void setDeviceViewKeys(const QList<DeviceViewKey *> &keys) { m_keys = keys; }
+    QList<DeviceViewKey *> deviceViewKeys() const { return m_keys; }
     // The hidden key of the transfer mode and, for the Grelp family, the extra screen's
     // key: bound to the device like the grid keys, never written by a full refresh.
     void setTransferActionLabel(DeviceViewKey *key) { m_transferLabel = key; }

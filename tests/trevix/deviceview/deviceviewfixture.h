@@ -95,7 +95,7 @@ protected:
         QList<DeviceViewKey *> plain;
         for (const auto &key : list)
             plain.append(key.get());
-        view->setActionCanvasLabelList(plain);
+        view->setDeviceViewKeys(plain);
     }
 
     // n keys with actions, each with an image of its own.

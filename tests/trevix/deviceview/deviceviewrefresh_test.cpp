@@ -109,9 +109,9 @@ TEST_F(DeviceViewTest, SixKeyModelsWriteOnlyTheFirstSixKeys)
 {
     openView(QStringLiteral("Orvo-Tebbin"));
     setKeys(imageKeys(10));
-    QList<DeviceViewKey *> withGap = view->getActionCanvasLabelList();
+    QList<DeviceViewKey *> withGap = view->deviceViewKeys();
     withGap.insert(2, nullptr); // an empty slot counts as one of the six
-    view->setActionCanvasLabelList(withGap);
+    view->setDeviceViewKeys(withGap);
     view->refreshDisplay();
     settle();
     const QByteArray clear = crt("CLE", QByteArray(1, char(0xFF)));
