@@ -66,6 +66,8 @@ public:
     // False for a null pointer; otherwise the view and all its keys switch to the device.
     bool setCurrentDevice(const QPointer<KXDevice> &device);
     QPointer<KXDevice> getCurrentDevice() const { return m_device; }
+    // The current device still exists and its HID connection is open.
+    bool isDeviceOpen() const;
     // The shared reference behind the current device (null when it is gone).
     QSharedPointer<KXDevice> currentDeviceShared() const;
     // Opens the current device; its guarded pointer (null when there is none).

@@ -74,6 +74,11 @@ QSharedPointer<KXDevice> KXDeviceDisplayWidget::currentDeviceShared() const
     return {};
 }
 
+bool KXDeviceDisplayWidget::isDeviceOpen() const
+{
+    return m_device && m_device->isHidDeviceOpen();
+}
+
 bool KXDeviceDisplayWidget::setCurrentDevice(const QPointer<KXDevice> &device)
 {
     if (!device)

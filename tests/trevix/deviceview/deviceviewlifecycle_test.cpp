@@ -104,7 +104,9 @@ TEST_F(DeviceViewTest, ClosingSendsScreenOffOnlyToAnOpenDevice)
 {
     openView(QStringLiteral("Tazmer"));
     QSignalSpy closed(view.get(), &KXDeviceDisplayWidget::sigClosedHidDeviceConnection);
+    EXPECT_TRUE(view->isDeviceOpen());
     EXPECT_TRUE(view->closeDevice());
+    EXPECT_FALSE(view->isDeviceOpen());
     EXPECT_EQ(received(), QList<QByteArray>{crt("HAN")});
     ASSERT_TRUE(processUntil([&] { return closed.count() == 1; }));
     EXPECT_EQ(closed.at(0).at(0).value<QPointer<KXDevice>>().data(), device());
