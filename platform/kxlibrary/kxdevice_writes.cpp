@@ -7,6 +7,9 @@
 
 #include <QTimer>
 
+#include <chrono>
+#include <thread>
+
 #include <algorithm>
 #include <limits>
 
@@ -97,6 +100,14 @@ void KXDevice::submitRecordDirect(const ImageStruct &record, bool flag)
     if (!isHidDeviceOpen() || record.isEmpty())
         return;
     m_engine->enqueue({record}, flag, false, true);
+}
+
+void KXDevice::queuePause(int ms)
+{
+    if (!isHidDeviceOpen() || ms <= 0)
+        return;
+    const auto gap = std::chrono::milliseconds(qMin(ms, 1000));
+    m_engine->enqueueTask([gap](KXDeviceBackend &) { std::this_thread::sleep_for(gap); });
 }
 
 void KXDevice::insertSettings(const QList<ImageStruct> &records)
