@@ -132,6 +132,11 @@ void KXActionCanvasLabel::setImage(const QString &fileName)
     updateThisPixmap();
 }
 
+void KXActionCanvasLabel::startPerformMultiAction(int)
+{
+    // No multi-action runs yet.
+}
+
 bool KXActionCanvasLabel::stopMultiThreadControlList()
 {
     return false; // no multi-action runs yet
