@@ -20,6 +20,7 @@
 #include "actions/actionclock.h"
 #include "actions/commandpackets.h"
 #include "keys/actiondata.h"
+#include "keys/keyhost.h"
 
 #include <functional>
 #include <mutex>
@@ -388,7 +389,8 @@ public:
     void startHoldRepeat(HoldRepeatAction kind);
     void stopHoldRepeat();
     void performHoldRepeatAction();
-    // Stops the held-hotkey repeat; true when it was running.
+    // Stops the held-hotkey repeat (and a hold-to-repeat); true when the hotkey repeat was
+    // running. The device view calls it when its page changes.
     bool stopHotkeyTimer();
     // Ends every repeat of the key (release, device gone, page change, window closed).
     void stopAllRepeats();
@@ -563,6 +565,15 @@ private:
     bool runStreamingIntegration(const QString &uuid);
     bool switchRateLimited();
     void sendCommandPacket(const QByteArray &packet);
+    // One step of a lighting value of the device view, sent and stored when it stays within
+    // lowest and highest.
+    void stepLedValue(int KeyHost::LedState::*field, int delta, int lowest, int highest,
+                      void (KXActionCanvasLabel::*send)(int));
+    // The common start of press and release: false when nothing at all may happen; runAction
+    // tells whether the action runs (an action, and key functions enabled).
+    bool startHardwareDispatch(const char *name, bool &runAction);
+    // The built-ins that press and one-shot run alike; false when the id is none of them.
+    bool runSharedBuiltin(const QString &uuid, Dispatch dispatch);
     // The current state's image, read only from the scene's Images folder, the plug-in's
     // folder or the resources.
     QImage stateImage() const;

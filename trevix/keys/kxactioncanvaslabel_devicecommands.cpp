@@ -64,30 +64,29 @@ void KXActionCanvasLabel::SendLEDLight(int level)
     sendCommandPacket(CommandPackets::ledBrightness(level));
 }
 
-void KXActionCanvasLabel::LEDLightADD()
+void KXActionCanvasLabel::stepLedValue(int KeyHost::LedState::*field, int delta, int lowest, int highest,
+                                       void (KXActionCanvasLabel::*send)(int))
 {
     KeyHost *host = keyHost();
     if (!m_device || !host)
         return;
     KeyHost::LedState state = host->ledState();
-    if (state.brightness > 4)
+    const int next = state.*field + delta;
+    if (next < lowest || next > highest)
         return;
-    SendLEDLight(state.brightness + 1);
-    state.brightness += 1;
+    (this->*send)(next);
+    state.*field = next;
     host->setLedState(state);
+}
+
+void KXActionCanvasLabel::LEDLightADD()
+{
+    stepLedValue(&KeyHost::LedState::brightness, 1, 0, 5, &KXActionCanvasLabel::SendLEDLight);
 }
 
 void KXActionCanvasLabel::LEDLightSUB()
 {
-    KeyHost *host = keyHost();
-    if (!m_device || !host)
-        return;
-    KeyHost::LedState state = host->ledState();
-    if (state.brightness <= 0)
-        return;
-    SendLEDLight(state.brightness - 1);
-    state.brightness -= 1;
-    host->setLedState(state);
+    stepLedValue(&KeyHost::LedState::brightness, -1, 0, 5, &KXActionCanvasLabel::SendLEDLight);
 }
 
 void KXActionCanvasLabel::SendLEDSpeed(int speed)
@@ -97,28 +96,12 @@ void KXActionCanvasLabel::SendLEDSpeed(int speed)
 
 void KXActionCanvasLabel::SendLEDSpeedADD()
 {
-    KeyHost *host = keyHost();
-    if (!m_device || !host)
-        return;
-    KeyHost::LedState state = host->ledState();
-    if (state.speed > 6)
-        return;
-    SendLEDSpeed(state.speed + 1);
-    state.speed += 1;
-    host->setLedState(state);
+    stepLedValue(&KeyHost::LedState::speed, 1, 1, GetLEDModeSpeedMax(), &KXActionCanvasLabel::SendLEDSpeed);
 }
 
 void KXActionCanvasLabel::SendLEDSpeedSUB()
 {
-    KeyHost *host = keyHost();
-    if (!m_device || !host)
-        return;
-    KeyHost::LedState state = host->ledState();
-    if (state.speed <= 1)
-        return;
-    SendLEDSpeed(state.speed - 1);
-    state.speed -= 1;
-    host->setLedState(state);
+    stepLedValue(&KeyHost::LedState::speed, -1, 1, GetLEDModeSpeedMax(), &KXActionCanvasLabel::SendLEDSpeed);
 }
 
 void KXActionCanvasLabel::sendKeyboardDownCommand(CommandPackets::KeyPairs keys)

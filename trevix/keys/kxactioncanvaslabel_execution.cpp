@@ -93,6 +93,8 @@ void KXActionCanvasLabel::stopHoldRepeat()
 
 bool KXActionCanvasLabel::stopHotkeyTimer()
 {
+    // The device view calls this when the page changes: no repeat survives that either.
+    stopHoldRepeat();
     if (!m_hotkeyRepeatTimer || !m_hotkeyRepeatTimer->isActive())
         return false;
     m_hotkeyRepeatTimer->stop();
@@ -149,18 +151,55 @@ void KXActionCanvasLabel::performHoldRepeatAction()
         m_holdRepeatTimer->start(next);
 }
 
+// The built-ins with the same behaviour on a press and in one step (each id exact or of its
+// own prefix, so their relative order does not matter).
+bool KXActionCanvasLabel::runSharedBuiltin(const QString &uuid, Dispatch dispatch)
+{
+    if (is(uuid, "system.hotkeySwitch"))
+        runHotkeySwitch();
+    else if (isSuperHotkey(uuid))
+        runSuperHotkey(dispatch);
+    else if (is(uuid, "system.open"))
+        runOpen(dispatch == Dispatch::Press);
+    else if (is(uuid, "system.openApps"))
+        runOpenApps();
+    else if (is(uuid, "system.close"))
+        runClose(dispatch == Dispatch::Press);
+    else if (isTextAction(uuid))
+        runText();
+    else if (is(uuid, "mouse.event"))
+        runMouse();
+    else if (is(uuid, "soundboard.stopaudioplay"))
+        emit sigStopAudioPlay(QString());
+    else if (runTouchBarFunction(uuid, dispatch)) {
+    } else if (is(uuid, "multiactions.routine") || is(uuid, "multiactions.toggle"))
+        runMultiActionPress();
+    else
+        return runStreamingIntegration(uuid);
+    return true;
+}
+
 // ---- Press
+
+bool KXActionCanvasLabel::startHardwareDispatch(const char *name, bool &runAction)
+{
+    const QString &uuid = m_action.UUID;
+    // A removed plug-in and a key without a device end the event silently.
+    if (PluginActionLookup::instance()->isPluginRemoved(getCurrentDeviceUUID(), uuid) || !m_device)
+        return false;
+    emit sigPrintLog(QStringLiteral("KXActionCanvasLabel::%1() ").arg(QLatin1String(name)) + uuid);
+    KeyHost *host = keyHost();
+    runAction = !uuid.isEmpty() && !(host && host->isKeyFunctionDisabled());
+    return true;
+}
 
 void KXActionCanvasLabel::performActionKeyDown()
 {
     const QString uuid = m_action.UUID;
-    if (PluginActionLookup::instance()->isPluginRemoved(getCurrentDeviceUUID(), uuid))
+    bool runAction = false;
+    if (!startHardwareDispatch("performActionKeyDown", runAction))
         return;
-    if (!m_device)
-        return;
-    KeyHost *host = keyHost();
-    emit sigPrintLog(QStringLiteral("KXActionCanvasLabel::performActionKeyDown() ") + uuid);
-    if (uuid.isEmpty() || (host && host->isKeyFunctionDisabled())) {
+    if (!runAction) {
         keyDownCord();
         return;
     }
@@ -189,32 +228,13 @@ void KXActionCanvasLabel::performActionKeyDown()
             return;
         }
         runHotkeyPress();
-    } else if (is(uuid, "system.hotkeySwitch")) {
-        runHotkeySwitch();
-    } else if (isSuperHotkey(uuid)) {
-        runSuperHotkey(Dispatch::Press);
-    } else if (is(uuid, "system.open")) {
-        runOpen(true);
-    } else if (is(uuid, "system.openApps")) {
-        runOpenApps();
-    } else if (is(uuid, "system.close")) {
-        runClose(true);
-    } else if (isTextAction(uuid)) {
-        runText();
     } else if (is(uuid, "system.multimedia")) {
         if (!runMultimedia(Dispatch::Press))
             return;
-    } else if (is(uuid, "mouse.event")) {
-        runMouse();
     } else if (is(uuid, "soundboard.playaudio")) {
         emit sigStartAudioPlay(this, -1);
-    } else if (is(uuid, "soundboard.stopaudioplay")) {
-        emit sigStopAudioPlay(QString());
-    } else if (runTouchBarFunction(uuid, Dispatch::Press)) {
-    } else if (is(uuid, "multiactions.routine") || is(uuid, "multiactions.toggle")) {
-        runMultiActionPress();
+    } else if (runSharedBuiltin(uuid, Dispatch::Press)) {
     } else if (is(uuid, "multiactions.LunBo") || is(uuid, "multiactions.random")) {
-    } else if (runStreamingIntegration(uuid)) {
     } else if (runKeyboardLighting(uuid)) {
     } else {
         keyDown();
@@ -227,13 +247,10 @@ void KXActionCanvasLabel::performActionKeyDown()
 void KXActionCanvasLabel::performActionKeyUp()
 {
     const QString uuid = m_action.UUID;
-    if (PluginActionLookup::instance()->isPluginRemoved(getCurrentDeviceUUID(), uuid))
+    bool runAction = false;
+    if (!startHardwareDispatch("performActionKeyUp", runAction))
         return;
-    if (!m_device)
-        return;
-    KeyHost *host = keyHost();
-    emit sigPrintLog(QStringLiteral("KXActionCanvasLabel::performActionKeyUp() ") + uuid);
-    if (!uuid.isEmpty() && !(host && host->isKeyFunctionDisabled())) {
+    if (runAction) {
         if (isSuperHotkey(uuid)) {
             runSuperHotkey(Dispatch::Release);
         } else if (is(uuid, "device.brightness")) {
@@ -316,31 +333,12 @@ void KXActionCanvasLabel::performAction(bool performKeyDown, bool performKeyUp, 
         runWebsite();
     } else if (isHotkeyGroup(uuid)) {
         runHotkeyOneShot();
-    } else if (is(uuid, "system.hotkeySwitch")) {
-        runHotkeySwitch();
-    } else if (isSuperHotkey(uuid)) {
-        runSuperHotkey(Dispatch::OneShot);
-    } else if (is(uuid, "system.open")) {
-        runOpen(false);
-    } else if (is(uuid, "system.openApps")) {
-        runOpenApps();
-    } else if (is(uuid, "system.close")) {
-        runClose(false);
-    } else if (isTextAction(uuid)) {
-        runText();
     } else if (is(uuid, "system.multimedia")) {
         runMultimedia(Dispatch::OneShot);
-    } else if (is(uuid, "mouse.event")) {
-        runMouse();
     } else if (is(uuid, "soundboard.playaudio")) {
         emit sigStartAudioPlay(this, performActionCount);
-    } else if (is(uuid, "soundboard.stopaudioplay")) {
-        emit sigStopAudioPlay(QString());
-    } else if (runTouchBarFunction(uuid, Dispatch::OneShot)) {
-    } else if (is(uuid, "multiactions.routine") || is(uuid, "multiactions.toggle")) {
-        runMultiActionPress();
+    } else if (runSharedBuiltin(uuid, Dispatch::OneShot)) {
     } else if (is(uuid, "multiactions.random")) {
-    } else if (runStreamingIntegration(uuid)) {
     } else if (is(uuid, "actionRing")) {
         emit doubleClickedActionRingAction(m_action);
     } else {

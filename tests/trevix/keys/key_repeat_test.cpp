@@ -44,6 +44,12 @@ TEST_F(KeyRepeat, HeldBrightnessRepeatsAfter250ThenEvery50Ms)
     EXPECT_FALSE(key->isHoldRepeatActive());
     ActionClock::advance(500);
     EXPECT_EQ(device->currentBrightness(), 40);
+
+    // A page change ends a held repeat as well.
+    key->performActionKeyDown();
+    ASSERT_TRUE(key->isHoldRepeatActive());
+    key->stopHotkeyTimer();
+    EXPECT_FALSE(key->isHoldRepeatActive());
 }
 
 TEST_F(KeyRepeat, BrightnessLimitsPerModel)
