@@ -3,6 +3,9 @@
 #include "kxlibrary/hotkeykeyvaluehandler.h"
 
 #include <QSignalSpy>
+#include <QThread>
+
+#include <thread>
 
 using namespace KeyTest;
 
@@ -244,4 +247,22 @@ TEST_F(KeyDispatch, HotkeySwitchAlternatesItsHotkeysAndState)
     EXPECT_EQ(signals_->lines, (QStringList{"hotkeySwitch 1", "hotkeySwitch 0"}));
     EXPECT_EQ(key->getState(), 0);
     EXPECT_EQ(key->getThisSettings().value(QStringLiteral("Index")).toInt(), 0);
+}
+
+TEST_F(KeyDispatch, OtherThreadsAskForOneShotsThroughTheQueuedSignal)
+{
+    use(QStringLiteral("com.quenby.trevix.page.goto"), QJsonObject{{"PageIndex", 4}});
+    QThread *guiThread = QThread::currentThread();
+    QThread *ranOn = nullptr;
+    QObject::connect(key.get(), &KXActionCanvasLabel::sigGotoPage, [&](int) { ranOn = QThread::currentThread(); });
+    std::thread worker([this] {
+        emit key->sigExecPerformAction(true, true, 50, QString(), -1);
+        emit key->sigWillAppear();
+    });
+    worker.join();
+    EXPECT_TRUE(signals_->lines.isEmpty());
+    ASSERT_TRUE(SceneTest::processEventsUntil([&] { return !signals_->lines.isEmpty() && !plugins.events().isEmpty(); }));
+    EXPECT_EQ(ranOn, guiThread);
+    EXPECT_EQ(signals_->lines, QStringList{QStringLiteral("gotoPage 4")});
+    EXPECT_EQ(plugins.eventNames(), QStringList{QStringLiteral("willAppear")});
 }
