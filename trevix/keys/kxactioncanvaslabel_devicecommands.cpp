@@ -11,6 +11,12 @@
 #include "keys/keyhost.h"
 #include "kxlibrary/kxdevice.h"
 
+QRecursiveMutex &KXActionCanvasLabel::deviceWriteMutex()
+{
+    static QRecursiveMutex mutex;
+    return mutex;
+}
+
 void KXActionCanvasLabel::sendCommandPacket(const QByteArray &packet)
 {
     if (!m_device)
