@@ -4,7 +4,8 @@
 
 #include "aiccrc32.h"
 
-#include <QCryptographicHash>
+#include <openssl/evp.h>
+
 #include <QFile>
 #include <QSet>
 
@@ -22,6 +23,15 @@ QStringList splitWords(const QString &text)
     for (const QString &part : text.split(QLatin1Char(';'), Qt::SkipEmptyParts))
         words << part.trimmed();
     return words;
+}
+
+// OpenSSL's SHA-256 uses the processor's hash instructions: a whole image hashes at memory speed.
+QString sha256Hex(const QByteArray &bytes)
+{
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EVP_Digest(bytes.constData(), size_t(bytes.size()), digest, &length, EVP_sha256(), nullptr);
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(digest), int(length)).toHex());
 }
 
 QString normalised(const QString &name)
@@ -97,7 +107,7 @@ FirmwareImage FirmwareImage::parse(const QByteArray &bytes)
 
     FirmwareImage image;
     image.data = bytes;
-    image.sha256 = QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+    image.sha256 = sha256Hex(bytes);
     for (quint64 p = 0; p < metaSize; p += kEntrySize) {
         const qint64 entry = qint64(metaOffset + p);
         if (bytes.mid(entry, 4) != "META")
