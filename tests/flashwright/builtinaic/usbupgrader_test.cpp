@@ -299,3 +299,52 @@ TEST_F(UsbUpgraderTest, ASecondBurnResetOrProbeIsRefusedAtOnce)
     EXPECT_EQ(first.code, QStringLiteral("USB_FLASH_SUCCESS")) << first.message.toStdString();
     EXPECT_EQ(hid->transactionCount(), 0);
 }
+
+namespace {
+
+// An application-mode device: a HID interface and nothing to say.
+class ApplicationDevice : public KXSimulatedUsbDevice
+{
+public:
+    explicit ApplicationDevice(KXSimulatedUsbDescription description) : m_description(std::move(description)) {}
+    KXSimulatedUsbDescription description() const override { return m_description; }
+    bool isPresent() const override { return true; }
+
+private:
+    KXSimulatedUsbDescription m_description;
+};
+
+std::shared_ptr<ApplicationDevice> application(QList<int> ports, const QString &serial, quint16 product = 0x1028)
+{
+    KXSimulatedUsbDescription d;
+    d.portNumbers = ports;
+    d.vendorId = 0x5548;
+    d.productId = product;
+    d.serialNumber = serial;
+    d.hasHidInterface = true;
+    auto device = std::make_shared<ApplicationDevice>(d);
+    KXSimulatedUsbBus::instance().attach(device);
+    return device;
+}
+
+}
+
+TEST_F(UsbUpgraderTest, ApplicationHidIsMappedToItsPortByIdsAndSerial)
+{
+    auto alone = application({4}, QString(), 0x1030);
+    EXPECT_EQ(UsbUpgrader::portForApplicationHid(QString::fromUtf8(alone->description().hidPath()).toUpper()), QStringLiteral("1:4"))
+        << "the hidapi path matches ignoring case; one device of its ids needs no serial";
+
+    auto first = application({2}, QStringLiteral("SN-A"));
+    auto second = application({3, 1}, QStringLiteral("SN-B"));
+    EXPECT_EQ(UsbUpgrader::portForApplicationHid(QString::fromUtf8(second->description().hidPath())), QStringLiteral("1:3.1"));
+    EXPECT_EQ(UsbUpgrader::portForApplicationHid(QString::fromUtf8(first->description().hidPath())), QStringLiteral("1:2"));
+
+    KXSimulatedUsbBus::instance().detachAll();
+    auto a = application({2}, QString());
+    application({3}, QString());
+    EXPECT_EQ(UsbUpgrader::portForApplicationHid(QString::fromUtf8(a->description().hidPath())), QString())
+        << "two devices of the same ids without serial numbers cannot be told apart";
+    EXPECT_EQ(UsbUpgrader::portForApplicationHid(QStringLiteral("sim-hid:9:9:0")), QString());
+    EXPECT_EQ(UsbUpgrader::portForApplicationHid(QString()), QString());
+}
