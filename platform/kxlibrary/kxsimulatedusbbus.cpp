@@ -14,7 +14,10 @@ QString KXSimulatedUsbDescription::portPath() const
 
 QByteArray KXSimulatedUsbDescription::hidPath() const
 {
-    return QStringLiteral("sim-hid:%1:%2").arg(portPath()).arg(hidInterfaceNumber).toUtf8();
+    QString path = QStringLiteral("sim-hid:%1:%2").arg(portPath()).arg(hidInterfaceNumber);
+    if (hidNode != 0)
+        path += QStringLiteral("/n%1").arg(hidNode);
+    return path.toUtf8();
 }
 
 KXSimulatedUsbBus &KXSimulatedUsbBus::instance()

@@ -23,6 +23,8 @@ struct KXSimulatedUsbDescription
     int hidInterfaceNumber = 0;
     quint16 usagePage = 0xFF00;
     quint16 usage = 1;
+    // Which hidraw node the interface got: a device that re-enumerates may get another.
+    int hidNode = 0;
     // Interface 0 of class 0xFF with bulk endpoints 0x02 (OUT) and 0x81 (IN).
     bool hasVendorBulkInterface = false;
 

@@ -2,7 +2,6 @@
 // connection, and the selection of exactly one boot loader.
 #include "builtinaic/usbupgrader.h"
 
-#include "builtinaic/hidrawportlocator.h"
 #include "builtinaic/upgradeerror.h"
 
 #include "deviceaccess/deviceaccess.h"
@@ -211,11 +210,11 @@ QString UsbUpgrader::portForApplicationHid(const QString &hidPath)
         return QString();
     try {
         // On Linux the hidraw node sits below its USB device in sysfs: that is exact.
-        const QString fromSysfs = HidrawPortLocator().portPath(hidPath);
-        if (!fromSysfs.isEmpty())
-            return fromSysfs;
-
         DeviceAccess &access = DeviceAccess::instance();
+        const QString known = access.hidPortPath(hidPath.toUtf8());
+        if (!known.isEmpty())
+            return known;
+
         HidDeviceEntry hid;
         bool found = false;
         for (const HidDeviceEntry &entry : access.hidEnumerate(0, 0)) {

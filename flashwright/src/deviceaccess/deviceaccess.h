@@ -103,6 +103,9 @@ public:
     // vendorId and productId 0 list every device.
     virtual QList<HidDeviceEntry> hidEnumerate(quint16 vendorId, quint16 productId) = 0;
     virtual std::unique_ptr<HidDeviceHandle> hidOpen(const QByteArray &path) = 0;
+    // The USB port ("bus:ports") of the device a HID path belongs to, as the system knows it
+    // without asking the device; empty when it cannot tell.
+    virtual QString hidPortPath(const QByteArray &path) const = 0;
 
     // A new libusb context; null with the code in error when it cannot be made.
     virtual std::unique_ptr<UsbSession> usbSession(int *error) = 0;

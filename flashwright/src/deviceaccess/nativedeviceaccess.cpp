@@ -1,5 +1,7 @@
 #include "deviceaccess/nativedeviceaccess.h"
 
+#include "deviceaccess/hidrawportlocator.h"
+
 #include <hidapi/hidapi.h>
 #include <libusb-1.0/libusb.h>
 
@@ -199,6 +201,11 @@ std::unique_ptr<HidDeviceHandle> NativeDeviceAccess::hidOpen(const QByteArray &p
     if (!device)
         return nullptr;
     return std::make_unique<NativeHidHandle>(device);
+}
+
+QString NativeDeviceAccess::hidPortPath(const QByteArray &path) const
+{
+    return HidrawPortLocator().portPath(QString::fromUtf8(path));
 }
 
 std::unique_ptr<UsbSession> NativeDeviceAccess::usbSession(int *error)

@@ -190,6 +190,12 @@ std::unique_ptr<HidDeviceHandle> SimulatedDeviceAccess::hidOpen(const QByteArray
     return std::make_unique<SimulatedHidHandle>(device);
 }
 
+QString SimulatedDeviceAccess::hidPortPath(const QByteArray &path) const
+{
+    const auto device = m_knowsHidPorts ? KXSimulatedUsbBus::instance().findByHidPath(path) : nullptr;
+    return device ? device->description().portPath() : QString();
+}
+
 std::unique_ptr<UsbSession> SimulatedDeviceAccess::usbSession(int *error)
 {
     *error = 0;

@@ -1,5 +1,5 @@
 // The port of a hidraw node, read from a sysfs tree laid out as the kernel does it.
-#include "builtinaic/hidrawportlocator.h"
+#include "deviceaccess/hidrawportlocator.h"
 #include "builtinaic/usbupgrader.h"
 #include "qstringprinter.h"
 #include "testenvironment.h"
@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 
-using BuiltinAic::HidrawPortLocator;
 
 namespace {
 

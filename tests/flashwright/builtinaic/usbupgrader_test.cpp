@@ -331,6 +331,7 @@ std::shared_ptr<ApplicationDevice> application(QList<int> ports, const QString &
 
 TEST_F(UsbUpgraderTest, ApplicationHidIsMappedToItsPortByIdsAndSerial)
 {
+    m_access.setKnowsHidPorts(false); // as without sysfs: only ids and serial numbers tell
     auto alone = application({4}, QString(), 0x1030);
     EXPECT_EQ(UsbUpgrader::portForApplicationHid(QString::fromUtf8(alone->description().hidPath()).toUpper()), QStringLiteral("1:4"))
         << "the hidapi path matches ignoring case; one device of its ids needs no serial";
@@ -347,4 +348,7 @@ TEST_F(UsbUpgraderTest, ApplicationHidIsMappedToItsPortByIdsAndSerial)
         << "two devices of the same ids without serial numbers cannot be told apart";
     EXPECT_EQ(UsbUpgrader::portForApplicationHid(QStringLiteral("sim-hid:9:9:0")), QString());
     EXPECT_EQ(UsbUpgrader::portForApplicationHid(QString()), QString());
+
+    m_access.setKnowsHidPorts(true); // the system knows the node's port: that is exact
+    EXPECT_EQ(UsbUpgrader::portForApplicationHid(QString::fromUtf8(a->description().hidPath())), QStringLiteral("1:2"));
 }

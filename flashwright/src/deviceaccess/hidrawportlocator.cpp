@@ -1,11 +1,9 @@
-#include "builtinaic/hidrawportlocator.h"
+#include "deviceaccess/hidrawportlocator.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-
-namespace BuiltinAic {
 
 namespace {
 
@@ -48,6 +46,4 @@ QString HidrawPortLocator::portPath(const QString &hidPath) const
         dir = QFileInfo(dir).path();
     }
     return QString();
-}
-
 }

@@ -2,8 +2,6 @@
 
 #include <QString>
 
-namespace BuiltinAic {
-
 // Finds the USB port of a hidraw node the way the kernel knows it: the USB device above
 // /sys/class/hidraw/<node>/device, with its "busnum" and "devpath" (ports joined by '.').
 class HidrawPortLocator
@@ -17,5 +15,3 @@ public:
 private:
     QString m_sysfsRoot;
 };
-
-}
