@@ -1,11 +1,14 @@
 #include "deviceaccess/simulateddeviceaccess.h"
 
 #include "kxlibrary/kxsimulatedaicbootloader.h"
+#include "kxlibrary/kxsimulateddevice.h"
+#include "kxlibrary/kxsimulatedhidinterface.h"
 #include "kxlibrary/kxsimulatedusbbus.h"
 
 #include <libusb-1.0/libusb.h>
 
 #include <QStringList>
+#include <QUrlQuery>
 
 #include <cstdlib>
 
@@ -125,25 +128,66 @@ public:
     }
 };
 
+bool parsePort(const QString &text, int &bus, QList<int> &ports)
+{
+    bool ok = false;
+    bus = text.section(QLatin1Char(':'), 0, 0).toInt(&ok);
+    ports.clear();
+    for (const QString &number : text.section(QLatin1Char(':'), 1).split(QLatin1Char('.'), Qt::SkipEmptyParts))
+        ports << number.toInt();
+    return ok && !ports.isEmpty();
+}
+
+// "kx@<bus>:<ports>?vid=..&pid=..&serial=..&interface=..&usagePage=..&usage=..&version=..": a
+// stream controller in its application firmware, listed on the bus and answering KXDevice.
+void attachStreamController(const QString &port, const QUrlQuery &query)
+{
+    KXSimulatedUsbDescription description;
+    if (!parsePort(port, description.busNumber, description.portNumbers))
+        return;
+    auto number = [&query](const char *key, int fallback) {
+        bool ok = false;
+        const int value = query.queryItemValue(QString::fromLatin1(key)).toInt(&ok);
+        return ok ? value : fallback;
+    };
+    description.vendorId = quint16(number("vid", 0x5548));
+    description.productId = quint16(number("pid", 0x1028));
+    description.serialNumber = query.queryItemValue(QStringLiteral("serial"), QUrl::FullyDecoded);
+    description.hidInterfaceNumber = number("interface", 0);
+    description.usagePage = quint16(number("usagePage", 0xFFA0));
+    description.usage = quint16(number("usage", 1));
+    description.product = QStringLiteral("Simulated stream controller");
+    KXSimulatedHidInterface::attachToBus(description);
+
+    KXSimulatedDeviceModel model;
+    model.vendorId = description.vendorId;
+    model.productId = description.productId;
+    model.serialNumber = description.serialNumber;
+    model.usagePage = description.usagePage;
+    model.usage = description.usage;
+    model.interfaceNumber = description.hidInterfaceNumber;
+    model.firmwareVersion = query.queryItemValue(QStringLiteral("version"), QUrl::FullyDecoded);
+    KXSimulatedDeviceHub::instance().attach(model);
+}
+
 void attachFromEnvironment()
 {
     const QString value = QString::fromLocal8Bit(std::getenv(KXSimulatedUsbBus::environmentVariable()));
     for (const QString &item : value.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         const QString kind = item.section(QLatin1Char('@'), 0, 0).trimmed();
-        const QString port = item.section(QLatin1Char('@'), 1);
+        const QString rest = item.section(QLatin1Char('@'), 1);
+        const QString port = rest.section(QLatin1Char('?'), 0, 0);
+        if (kind == QLatin1String("kx")) {
+            attachStreamController(port, QUrlQuery(rest.section(QLatin1Char('?'), 1)));
+            continue;
+        }
         KXSimulatedAicBootloader::Options options;
         if (kind == QLatin1String("aic-hid"))
             options.link = KXSimulatedAicBootloader::Link::Hid;
         else if (kind != QLatin1String("aic-usb"))
             continue;
-        bool busOk = false;
-        options.busNumber = port.section(QLatin1Char(':'), 0, 0).toInt(&busOk);
-        options.portNumbers.clear();
-        for (const QString &number : port.section(QLatin1Char(':'), 1).split(QLatin1Char('.'), Qt::SkipEmptyParts))
-            options.portNumbers << number.toInt();
-        if (!busOk || options.portNumbers.isEmpty())
-            continue;
-        KXSimulatedAicBootloader::attachToBus(options);
+        if (parsePort(port, options.busNumber, options.portNumbers))
+            KXSimulatedAicBootloader::attachToBus(options);
     }
 }
 

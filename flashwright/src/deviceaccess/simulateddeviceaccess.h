@@ -8,8 +8,9 @@ class SimulatedDeviceAccess : public DeviceAccess
 {
 public:
     // Attaches the devices the environment variable lists, so a child copy of the program
-    // finds the same bus: "aic-usb@<bus>:<ports>" and "aic-hid@<bus>:<ports>", separated
-    // by ';' (any other value selects an empty bus).
+    // finds the same bus, separated by ';': "aic-usb@<bus>:<ports>", "aic-hid@<bus>:<ports>"
+    // and "kx@<bus>:<ports>?vid=&pid=&serial=&interface=&usagePage=&usage=&version=" (a
+    // stream controller that KXDevice opens too). Any other value selects an empty bus.
     SimulatedDeviceAccess();
 
     int hidInit() override;

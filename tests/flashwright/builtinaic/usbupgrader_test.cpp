@@ -4,6 +4,7 @@
 
 #include "builtinaic/upgradeguard.h"
 #include "builtinaic/usbupgrader.h"
+#include "kxlibrary/kxsimulatedhidinterface.h"
 
 #include <QSemaphore>
 
@@ -302,29 +303,14 @@ TEST_F(UsbUpgraderTest, ASecondBurnResetOrProbeIsRefusedAtOnce)
 
 namespace {
 
-// An application-mode device: a HID interface and nothing to say.
-class ApplicationDevice : public KXSimulatedUsbDevice
-{
-public:
-    explicit ApplicationDevice(KXSimulatedUsbDescription description) : m_description(std::move(description)) {}
-    KXSimulatedUsbDescription description() const override { return m_description; }
-    bool isPresent() const override { return true; }
-
-private:
-    KXSimulatedUsbDescription m_description;
-};
-
-std::shared_ptr<ApplicationDevice> application(QList<int> ports, const QString &serial, quint16 product = 0x1028)
+std::shared_ptr<KXSimulatedHidInterface> application(QList<int> ports, const QString &serial, quint16 product = 0x1028)
 {
     KXSimulatedUsbDescription d;
     d.portNumbers = ports;
     d.vendorId = 0x5548;
     d.productId = product;
     d.serialNumber = serial;
-    d.hasHidInterface = true;
-    auto device = std::make_shared<ApplicationDevice>(d);
-    KXSimulatedUsbBus::instance().attach(device);
-    return device;
+    return KXSimulatedHidInterface::attachToBus(d);
 }
 
 }
