@@ -93,8 +93,7 @@ void KXSimulatedAicBootloader::setSettings(const KXSimulatedAicCommandSet::Setti
 void KXSimulatedAicBootloader::removeFromBus()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_present = false;
-    m_gone = true;
+    m_presence.leaveForGood();
     m_failureCode = kNoDevice;
 }
 
@@ -127,17 +126,14 @@ KXSimulatedUsbDescription KXSimulatedAicBootloader::description() const
 bool KXSimulatedAicBootloader::isPresent() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_present;
+    return m_presence.isPresent();
 }
 
 void KXSimulatedAicBootloader::onEnumerated()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_present || m_gone || m_return == Return::None)
+    if (!m_presence.onEnumerated())
         return;
-    if (--m_absentCountdown > 0)
-        return;
-    m_present = true;
     m_failureCode = 0;
     m_application = m_return == Return::Application;
     if (m_return == Return::Updater)
@@ -151,7 +147,7 @@ void KXSimulatedAicBootloader::onEnumerated()
 bool KXSimulatedAicBootloader::open()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (!m_present)
+    if (!m_presence.isPresent())
         return false;
     if (!m_application)
         restartSession();
@@ -171,9 +167,8 @@ void KXSimulatedAicBootloader::restartSession()
 
 void KXSimulatedAicBootloader::leave(Return comeBackAs, int failureCode)
 {
-    m_present = false;
+    m_presence.leave(m_options.absentEnumerations);
     m_return = comeBackAs;
-    m_absentCountdown = qMax(1, m_options.absentEnumerations);
     m_failureCode = failureCode;
     m_inQueue.clear();
 }
@@ -224,7 +219,7 @@ void KXSimulatedAicBootloader::beginTransaction(const QByteArray &block)
                                                       std::size_t(block.size()));
     ++m_transactions;
     checkFault(true);
-    if (!m_present || m_hung)
+    if (!m_presence.isPresent() || m_hung)
         return;
     if (!fields || block.size() != int(AicCommandBlockWrapper::kSize)) {
         m_tag = 0;
@@ -306,7 +301,7 @@ void KXSimulatedAicBootloader::takeOut(const QByteArray &bytes)
 int KXSimulatedAicBootloader::hidWrite(const QByteArray &report)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (!m_present || m_options.link != Link::Hid)
+    if (!m_presence.isPresent() || m_options.link != Link::Hid)
         return -1;
     if (report.size() != kReportSize + 1 || report.at(0) != 0)
         return -1;
@@ -322,7 +317,7 @@ int KXSimulatedAicBootloader::hidWrite(const QByteArray &report)
     }
     const qint64 before = m_commands.dataBytesReceived();
     takeOut(payload);
-    if (m_commands.dataBytesReceived() != before && checkFault(false) && !m_present)
+    if (m_commands.dataBytesReceived() != before && checkFault(false) && !m_presence.isPresent())
         return -1; // unplugged while this report went out
     return report.size();
 }
@@ -330,7 +325,7 @@ int KXSimulatedAicBootloader::hidWrite(const QByteArray &report)
 int KXSimulatedAicBootloader::hidRead(QByteArray &out, int maxLength)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (!m_present)
+    if (!m_presence.isPresent())
         return -1;
     if (m_hung || m_inQueue.empty())
         return 0;
@@ -352,7 +347,7 @@ int KXSimulatedAicBootloader::bulkWrite(quint8 endpoint, const QByteArray &data,
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     *transferred = 0;
-    if (!m_present)
+    if (!m_presence.isPresent())
         return m_failureCode ? m_failureCode : kNoDevice;
     if (m_options.link != Link::Usb || endpoint != 0x02)
         return kPipe;
@@ -365,13 +360,13 @@ int KXSimulatedAicBootloader::bulkWrite(quint8 endpoint, const QByteArray &data,
     }
     const qint64 before = m_commands.dataBytesReceived();
     takeOut(data);
-    if (m_commands.dataBytesReceived() != before && checkFault(false) && !m_present) {
+    if (m_commands.dataBytesReceived() != before && checkFault(false) && !m_presence.isPresent()) {
         *transferred = data.size() / 2;
         return m_failureCode;
     }
     m_bytesWritten += data.size();
     *transferred = data.size();
-    if (!m_present)
+    if (!m_presence.isPresent())
         return 0; // the device took the data and left before answering
     return 0;
 }
@@ -380,7 +375,7 @@ int KXSimulatedAicBootloader::bulkRead(quint8 endpoint, int length, QByteArray &
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     out.clear();
-    if (!m_present)
+    if (!m_presence.isPresent())
         return m_failureCode ? m_failureCode : kNoDevice;
     if (m_options.link != Link::Usb || endpoint != 0x81)
         return kPipe;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kxlibrary/kxsimulatedaiccommandset.h"
+#include "kxlibrary/kxsimulatedpresence.h"
 #include "kxlibrary/kxsimulatedusbbus.h"
 
 #include <deque>
@@ -92,10 +93,8 @@ private:
     KXSimulatedAicCommandSet m_commands;
     KXSimulatedAicFault m_fault;
 
-    bool m_present = true;
+    KXSimulatedPresence m_presence;
     bool m_application = false;
-    bool m_gone = false;
-    int m_absentCountdown = 0;
     Return m_return = Return::None;
     int m_failureCode = 0;
     bool m_hung = false;

@@ -98,22 +98,19 @@ KXSimulatedUsbDescription KXSimulatedHidOtaDevice::description() const
 bool KXSimulatedHidOtaDevice::isPresent() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_present;
+    return m_presence.isPresent();
 }
 
 void KXSimulatedHidOtaDevice::onEnumerated()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_present || m_absent <= 0)
-        return;
-    if (--m_absent == 0)
-        m_present = true;
+    m_presence.onEnumerated();
 }
 
 bool KXSimulatedHidOtaDevice::open()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (!m_present)
+    if (!m_presence.isPresent())
         return false;
     m_output.clear();
     m_hung = false;
@@ -150,8 +147,7 @@ void KXSimulatedHidOtaDevice::handle(const QByteArray &frame)
             m_hung = true;
             return;
         case Fault::Kind::Unplug:
-            m_present = false;
-            m_absent = m_options.absentEnumerations;
+            m_presence.leave(m_options.absentEnumerations);
             return;
         case Fault::Kind::Refuse:
             answer(7, opcode, {});
@@ -219,7 +215,7 @@ void KXSimulatedHidOtaDevice::handle(const QByteArray &frame)
             m_erased.fill(false);
             ++m_restarts;
             m_hung = false;
-            m_absent = -1; // leave after the answer went out
+            m_leaveAfterAnswer = true;
         }
         return;
     }
@@ -232,7 +228,7 @@ void KXSimulatedHidOtaDevice::handle(const QByteArray &frame)
 int KXSimulatedHidOtaDevice::hidWrite(const QByteArray &report)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (!m_present)
+    if (!m_presence.isPresent())
         return -1;
     if (report.size() != 65 || quint8(report[0]) != m_options.reportId)
         return -1;
@@ -252,7 +248,7 @@ int KXSimulatedHidOtaDevice::hidWrite(const QByteArray &report)
         return report.size();
     }
     handle(frame);
-    if (!m_present)
+    if (!m_presence.isPresent())
         return -1;
     return report.size();
 }
@@ -260,15 +256,15 @@ int KXSimulatedHidOtaDevice::hidWrite(const QByteArray &report)
 int KXSimulatedHidOtaDevice::hidRead(QByteArray &out, int maxLength)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (!m_present)
+    if (!m_presence.isPresent())
         return -1;
     if (m_hung || m_output.empty())
         return 0;
     out = m_output.front().left(maxLength);
     m_output.pop_front();
-    if (m_absent == -1 && m_output.empty()) {
-        m_present = false;
-        m_absent = m_options.absentEnumerations;
+    if (m_leaveAfterAnswer && m_output.empty()) {
+        m_leaveAfterAnswer = false;
+        m_presence.leave(m_options.absentEnumerations);
         ++m_node; // back on another hidraw node
     }
     return 1;

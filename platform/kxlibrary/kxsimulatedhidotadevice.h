@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kxlibrary/kxsimulatedpresence.h"
 #include "kxlibrary/kxsimulatedusbbus.h"
 
 #include <deque>
@@ -60,9 +61,9 @@ private:
     Options m_options;
     mutable std::mutex m_mutex;
     Fault m_fault;
-    bool m_present = true;
+    KXSimulatedPresence m_presence;
     bool m_hung = false;
-    int m_absent = 0;
+    bool m_leaveAfterAnswer = false;
     int m_node = 0;
     int m_frames = 0;
     int m_restarts = 0;

@@ -87,17 +87,14 @@ KXSimulatedUsbDescription KXSimulatedIapDevice::description() const
 bool KXSimulatedIapDevice::isPresent() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_present;
+    return m_presence.isPresent();
 }
 
 void KXSimulatedIapDevice::onEnumerated()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_present || m_absent <= 0)
+    if (!m_presence.onEnumerated())
         return;
-    if (--m_absent > 0)
-        return;
-    m_present = true;
     m_bootloader = m_returnToBootloader;
     if (!m_bootloader)
         ++m_applicationStarts;
@@ -106,7 +103,7 @@ void KXSimulatedIapDevice::onEnumerated()
 bool KXSimulatedIapDevice::open()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (!m_present)
+    if (!m_presence.isPresent())
         return false;
     m_output.clear();
     m_hung = false;
@@ -116,9 +113,8 @@ bool KXSimulatedIapDevice::open()
 
 void KXSimulatedIapDevice::leaveFor(bool bootloader)
 {
-    m_present = false;
+    m_presence.leave(m_options.absentEnumerations);
     m_returnToBootloader = bootloader;
-    m_absent = qMax(1, m_options.absentEnumerations);
     m_output.clear();
 }
 
@@ -222,7 +218,7 @@ void KXSimulatedIapDevice::handle(const QByteArray &command)
 int KXSimulatedIapDevice::hidWrite(const QByteArray &report)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (!m_present)
+    if (!m_presence.isPresent())
         return -1;
     if (report.size() != 65 || report[0] != 0)
         return -1;
@@ -231,13 +227,13 @@ int KXSimulatedIapDevice::hidWrite(const QByteArray &report)
     const QByteArray command = report.mid(1);
     if (quint8(command[0]) == 0x5A)
         handle(command);
-    return m_present ? int(report.size()) : -1;
+    return m_presence.isPresent() ? int(report.size()) : -1;
 }
 
 int KXSimulatedIapDevice::hidRead(QByteArray &out, int maxLength)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (!m_present)
+    if (!m_presence.isPresent())
         return -1;
     if (m_hung || m_output.empty())
         return 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kxlibrary/kxsimulatedpresence.h"
 #include "kxlibrary/kxsimulatedusbbus.h"
 
 #include <deque>
@@ -61,10 +62,9 @@ private:
     Options m_options;
     mutable std::mutex m_mutex;
     Fault m_fault;
-    bool m_present = true;
+    KXSimulatedPresence m_presence;
     bool m_bootloader = false;
     bool m_returnToBootloader = false;
-    int m_absent = 0;
     bool m_leaveAfterAnswer = false;
     bool m_hung = false;
     bool m_corruptCrc = false;

@@ -134,6 +134,20 @@ FirmwareImage FirmwareImage::parse(const QByteArray &bytes)
     return image;
 }
 
+FirmwareImage FirmwareImage::forBurn(const QString &path, bool preserveData, bool skipSpl, const QStringList &skippedPartitions)
+{
+    if (!skippedPartitions.isEmpty() && (preserveData || skipSpl))
+        throw UpgradeError(QStringLiteral("服务器分区计划不能与本地型号排除策略混用。"));
+    FirmwareImage image = fromFile(path);
+    if (preserveData)
+        image = image.withoutDataPartition();
+    if (skipSpl)
+        image = image.withoutSplPartition();
+    if (!skippedPartitions.isEmpty())
+        image = image.withoutTargetPartitions(skippedPartitions);
+    return image;
+}
+
 QByteArray FirmwareImage::componentData(const FirmwarePartition &partition, quint32 from, quint32 length) const
 {
     return QByteArray::fromRawData(data.constData() + partition.offset + from, int(length));

@@ -35,6 +35,10 @@ public:
     static FirmwareImage parse(const QByteArray &bytes);
     static quint32 crc32(const QByteArray &bytes);
 
+    // The image a burn writes: read and checked, then without data, without SPL, without
+    // the server's partitions, in that order. The server's list excludes the other two.
+    static FirmwareImage forBurn(const QString &path, bool preserveData, bool skipSpl, const QStringList &skippedPartitions);
+
     FirmwareImage withoutDataPartition() const;
     FirmwareImage withoutSplPartition() const;
     FirmwareImage withoutTargetPartitions(const QStringList &names) const;

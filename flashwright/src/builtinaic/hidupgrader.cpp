@@ -137,15 +137,8 @@ HidUpgrader::Result HidUpgrader::upgrade(const Request &request, const Callbacks
     std::unique_ptr<Backend> ownBackend;
     std::unique_ptr<Connection> connection;
     try {
-        if (!request.skippedPartitions.isEmpty() && (request.preserveData || request.skipSpl))
-            throw UpgradeError(QStringLiteral("服务器分区计划不能与本地型号排除策略混用。"));
-        detail::FirmwareImage image = detail::FirmwareImage::fromFile(request.firmwarePath);
-        if (request.preserveData)
-            image = image.withoutDataPartition();
-        if (request.skipSpl)
-            image = image.withoutSplPartition();
-        if (!request.skippedPartitions.isEmpty())
-            image = image.withoutTargetPartitions(request.skippedPartitions);
+        const detail::FirmwareImage image = detail::FirmwareImage::forBurn(request.firmwarePath, request.preserveData,
+                                                                           request.skipSpl, request.skippedPartitions);
 
         if (!backend) {
             ownBackend = std::make_unique<NativeBackend>();
@@ -190,12 +183,7 @@ HidUpgrader::Result HidUpgrader::upgrade(const Request &request, const Callbacks
         result.retryable = false;
         if (callbacks.progress)
             callbacks.progress(100);
-    } catch (const UpgradeError &error) {
-        result.success = false;
-        result.retryable = false;
-        result.code = QStringLiteral("BUILTIN_FLASH_FAILED");
-        result.message = error.text();
-    } catch (const std::exception &error) {
+    } catch (const std::exception &error) { // UpgradeError among them: its what() is the UTF-8 text
         result.success = false;
         result.retryable = false;
         result.code = QStringLiteral("BUILTIN_FLASH_FAILED");

@@ -328,15 +328,8 @@ UsbUpgrader::Result UsbUpgrader::upgrade(const Request &request, const HidUpgrad
     Result result;
     std::unique_ptr<Backend> ownBackend;
     try {
-        if (!request.skippedPartitions.isEmpty() && (request.preserveData || request.skipSpl))
-            throw UpgradeError(QStringLiteral("服务器分区计划不能与本地型号排除策略混用。"));
-        FirmwareImage image = FirmwareImage::fromFile(request.firmwarePath);
-        if (request.preserveData)
-            image = image.withoutDataPartition();
-        if (request.skipSpl)
-            image = image.withoutSplPartition();
-        if (!request.skippedPartitions.isEmpty())
-            image = image.withoutTargetPartitions(request.skippedPartitions);
+        const FirmwareImage image = FirmwareImage::forBurn(request.firmwarePath, request.preserveData, request.skipSpl,
+                                                           request.skippedPartitions);
         checkRunComponents(image);
 
         if (!backend) {

@@ -4,6 +4,7 @@
 #include "builtinaic/upgradeerror.h"
 #include "kxlibrary/kxaicimagebuilder.h"
 #include "qstringprinter.h"
+#include "upgradeerrortext.h"
 #include "testenvironment.h"
 
 #include <gtest/gtest.h>
@@ -24,15 +25,6 @@ void put32(QByteArray &bytes, int offset, quint32 value)
         bytes[offset + i] = char(value >> (8 * i));
 }
 
-QString errorOf(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const UpgradeError &error) {
-        return error.text();
-    }
-    return QStringLiteral("<no error>");
-}
 
 KXAicImageBuilder threeComponents()
 {

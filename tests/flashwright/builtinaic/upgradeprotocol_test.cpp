@@ -4,8 +4,10 @@
 #include "builtinaic/upgradeerror.h"
 #include "builtinaic/upgradeprotocol.h"
 #include "kxlibrary/kxaicimagebuilder.h"
+#include "aiccommandstatuswrapper.h"
 #include "kxlibrary/kxsimulatedaiccommandset.h"
 #include "qstringprinter.h"
+#include "upgradeerrortext.h"
 
 #include <gtest/gtest.h>
 
@@ -55,15 +57,6 @@ private:
     KXSimulatedAicCommandSet &m_device;
 };
 
-QString errorOf(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const UpgradeError &error) {
-        return error.text();
-    }
-    return QStringLiteral("<no error>");
-}
 
 FirmwareImage imageOf(const QList<KXAicImageBuilder::Component> &components)
 {
@@ -106,12 +99,8 @@ TEST(UpgradeProtocol, HeadersAndWrappersAreByteExact)
 TEST(UpgradeProtocol, StatusBlocksAreJudgedByTagStatusAndResidue)
 {
     auto csw = [](quint32 tag, quint32 residue, quint8 status) {
-        QByteArray block("USBS", 4);
-        for (quint32 value : {tag, residue})
-            for (int i = 0; i < 4; ++i)
-                block.append(char(value >> (8 * i)));
-        block.append(char(status));
-        return block;
+        const auto block = AicCommandStatusWrapper::build(tag, residue, status);
+        return QByteArray(reinterpret_cast<const char *>(block.data()), int(block.size()));
     };
     EXPECT_EQ(errorOf([&] { HidFraming::validateCsw(csw(3, 16, 0), 3, Direction::In, 16); }), QStringLiteral("<no error>"));
     EXPECT_EQ(errorOf([&] { HidFraming::validateCsw(csw(3, 0, 0), 3, Direction::Out, 16); }), QStringLiteral("<no error>"));

@@ -6,6 +6,8 @@
 #include "builtinaic/usbpackettransport.h"
 #include "qstringprinter.h"
 
+#include "aiccommandstatuswrapper.h"
+
 #include <gtest/gtest.h>
 
 #include <QStringList>
@@ -53,12 +55,8 @@ public:
     void answerOut(int tag) { script.push_back({csw(tag)}); }
     static QByteArray csw(quint32 tag, quint32 residue = 0, quint8 status = 0)
     {
-        QByteArray block("USBS", 4);
-        for (quint32 value : {tag, residue})
-            for (int i = 0; i < 4; ++i)
-                block.append(char(value >> (8 * i)));
-        block.append(char(status));
-        return block;
+        const auto block = AicCommandStatusWrapper::build(tag, residue, status);
+        return QByteArray(reinterpret_cast<const char *>(block.data()), int(block.size()));
     }
 
     QList<QByteArray> writes;
