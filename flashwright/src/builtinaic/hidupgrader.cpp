@@ -2,6 +2,7 @@
 
 #include "builtinaic/firmwareimage.h"
 #include "builtinaic/hidpackettransport.h"
+#include "builtinaic/backendchoice.h"
 #include "builtinaic/upgradeerror.h"
 #include "builtinaic/upgradeguard.h"
 #include "builtinaic/upgradeprotocol.h"
@@ -140,10 +141,7 @@ HidUpgrader::Result HidUpgrader::upgrade(const Request &request, const Callbacks
         const detail::FirmwareImage image = detail::FirmwareImage::forBurn(request.firmwarePath, request.preserveData,
                                                                            request.skipSpl, request.skippedPartitions);
 
-        if (!backend) {
-            ownBackend = std::make_unique<NativeBackend>();
-            backend = ownBackend.get();
-        }
+        backend = detail::chooseBackend<NativeBackend>(backend, ownBackend);
         result = selectEndpoint(backend->enumerateBootloaders(), request.target);
         if (!result.success)
             return result;
@@ -203,10 +201,7 @@ HidUpgrader::Result HidUpgrader::reset(const QString &bootloaderPath, const Call
     Result result;
     std::unique_ptr<Backend> ownBackend;
     try {
-        if (!backend) {
-            ownBackend = std::make_unique<NativeBackend>();
-            backend = ownBackend.get();
-        }
+        backend = detail::chooseBackend<NativeBackend>(backend, ownBackend);
         result = selectEndpoint(backend->enumerateBootloaders(), Target{bootloaderPath, QString(), false});
         if (!result.success) {
             result.retryable = false;

@@ -3,6 +3,7 @@
 #include "builtinaic/usbupgrader.h"
 
 #include "builtinaic/firmwareimage.h"
+#include "builtinaic/backendchoice.h"
 #include "builtinaic/upgradeerror.h"
 #include "builtinaic/upgradeguard.h"
 #include "builtinaic/upgradeprotocol.h"

@@ -1,6 +1,7 @@
 // The USB reset, confirmed by an ordinary HID device on the same port, and the access probe.
 #include "builtinaic/usbupgrader.h"
 
+#include "builtinaic/backendchoice.h"
 #include "builtinaic/upgradeerror.h"
 #include "builtinaic/upgradeguard.h"
 #include "builtinaic/upgradeprotocol.h"
@@ -42,10 +43,7 @@ UsbUpgrader::Result UsbUpgrader::reset(const QString &portPath, const HidUpgrade
     Result result;
     std::unique_ptr<Backend> ownBackend;
     try {
-        if (!backend) {
-            ownBackend = std::make_unique<NativeBackend>();
-            backend = ownBackend.get();
-        }
+        backend = detail::chooseBackend<NativeBackend>(backend, ownBackend);
         // Only the boot loader of this burn's port is ever addressed.
         const Result selected = selectEndpoint(backend->enumerate(), {portPath, true});
         if (!selected.success)
@@ -110,10 +108,7 @@ UsbUpgrader::Result UsbUpgrader::probeAccess(const Target &target, Backend *back
     Result result;
     try {
         std::unique_ptr<Backend> ownBackend;
-        if (!backend) {
-            ownBackend = std::make_unique<NativeBackend>();
-            backend = ownBackend.get();
-        }
+        backend = detail::chooseBackend<NativeBackend>(backend, ownBackend);
         result = selectEndpoint(backend->enumerate(), target);
         if (!result.success)
             return result;
