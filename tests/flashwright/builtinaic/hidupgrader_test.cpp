@@ -2,6 +2,7 @@
 #include "simulatedbusfixture.h"
 
 #include "builtinaic/hidupgrader.h"
+#include "kxlibrary/kxsimulatedhidinterface.h"
 
 using BuiltinAic::HidUpgrader;
 
@@ -148,4 +149,19 @@ TEST_F(HidUpgraderTest, AFaultMidTransferLeavesTheBootloaderForARetry)
         EXPECT_EQ(retry.code, QStringLiteral("FLASH_SUCCESS")) << c.what << ": " << retry.message.toStdString();
         expectFlashHolds(*device, image, {"image.target.os", "image.target.data"});
     }
+}
+
+TEST_F(HidUpgraderTest, OnlyInterfaceZeroOfTheBootloaderIdsIsListed)
+{
+    auto device = hidBootloader({3});
+    KXSimulatedUsbDescription other;
+    other.portNumbers = {4};
+    other.vendorId = 0x33C3;
+    other.productId = 0x8899;
+    other.hidInterfaceNumber = 1;
+    KXSimulatedHidInterface::attachToBus(other);
+    const QList<HidUpgrader::Endpoint> endpoints = HidUpgrader::enumerateEndpoints();
+    ASSERT_EQ(endpoints.size(), 1);
+    EXPECT_EQ(endpoints.first().path, QString::fromUtf8(device->description().hidPath()));
+    EXPECT_TRUE(endpoints.first().location.isEmpty());
 }

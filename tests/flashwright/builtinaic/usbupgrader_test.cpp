@@ -338,3 +338,36 @@ TEST_F(UsbUpgraderTest, ApplicationHidIsMappedToItsPortByIdsAndSerial)
     m_access.setKnowsHidPorts(true); // the system knows the node's port: that is exact
     EXPECT_EQ(UsbUpgrader::portForApplicationHid(QString::fromUtf8(a->description().hidPath())), QStringLiteral("1:2"));
 }
+
+TEST_F(UsbUpgraderTest, AnUpdaterAlreadyRunningSkipsTheRunComponentsAndTheBlockFillIsLogged)
+{
+    KXSimulatedAicBootloader::Options options;
+    options.portNumbers = {2};
+    options.initialStage = KXSimulatedAicCommandSet::Stage::Updater;
+    options.commands.blockSize = 4096;
+    auto device = KXSimulatedAicBootloader::attachToBus(options);
+    KXAicImageBuilder image;
+    image.add("image.updater.spl", "ram", KXAicImageBuilder::pattern(3000, 1), "run")
+        .add("image.target.env", "env", KXAicImageBuilder::pattern(5000, 2));
+    Recorder recorder;
+    const UsbUpgrader::Result result = UsbUpgrader::upgrade(request(writeImage(image)), recorder.callbacks(), &backend);
+    ASSERT_TRUE(result.success) << result.message.toStdString();
+    EXPECT_FALSE(device->flash().contains(QStringLiteral("image.updater.spl")));
+    expectFlashHolds(*device, image, {"image.target.env"});
+    const QList<int> commands = device->commandLog();
+    EXPECT_EQ(commands.mid(0, 3), (QList<int>{0x00, 0x0A, 0x10})) << "the configuration before the first target";
+    EXPECT_TRUE(recorder.logged(QStringLiteral("USB image.target.env：组件偏移=0，有效=5000，补齐=3192。")));
+    EXPECT_EQ(recorder.progress.last(), 100);
+}
+
+TEST_F(UsbUpgraderTest, ABootloaderWithoutTheBulkInterfaceIsRefusedUnopened)
+{
+    KXSimulatedUsbDescription d;
+    d.portNumbers = {2};
+    d.vendorId = 0x33C3;
+    d.productId = 0x6677;
+    KXSimulatedHidInterface::attachToBus(d); // a HID interface where interface 0 of class 0xFF belongs
+    const UsbUpgrader::Result probe = UsbUpgrader::probeAccess({QStringLiteral("1:2"), true}, &backend);
+    EXPECT_EQ(probe.code, QStringLiteral("USB_ACCESS_FAILED"));
+    EXPECT_EQ(probe.message, QStringLiteral("USB Bootloader 接口/端点不符合 02 OUT、81 IN 协议。"));
+}

@@ -1,5 +1,6 @@
 // A whole HID OTA upgrade against the simulated OTA device: selection, handshake, the
 // reconnect window and a fault that leaves a good retry.
+#include "hidota/hidotadevicetransport.h"
 #include "hidota/hidotaupgrader.h"
 
 #include "../builtinaic/simulatedbusfixture.h"
@@ -193,4 +194,51 @@ TEST_F(HidOtaUpgraderTest, AFaultMidWriteLeavesTheOldImageRunningAndARetrySuccee
         EXPECT_EQ(retry.code, QStringLiteral("SUCCESS")) << c.what << ": " << retry.message.toStdString();
         EXPECT_EQ(target->runningImage(), image) << c.what;
     }
+}
+
+namespace {
+
+// Answers every report with the bytes a test gives it.
+class ScriptedHandle : public HidDeviceHandle
+{
+public:
+    int write(const QByteArray &report) override
+    {
+        written = report;
+        return int(report.size());
+    }
+    int read(QByteArray &report, int, int) override
+    {
+        report = answer;
+        return int(answer.size());
+    }
+    QString errorText() const override { return {}; }
+
+    QByteArray written;
+    QByteArray answer;
+};
+
+}
+
+TEST(HidOtaDeviceTransport, ReportIdsAndLengthsAreChecked)
+{
+    ScriptedHandle handle;
+    HidOtaDeviceTransport transport(handle, 5, 5000, {});
+    QByteArray input;
+    QString error;
+    handle.answer = QByteArray(1, 6) + QByteArray(64, 0);
+    EXPECT_FALSE(transport.exchange("\x02\x04\x00", input, error));
+    EXPECT_EQ(error, QStringLiteral("HID OTA Report ID mismatch"));
+    EXPECT_EQ(handle.written.size(), 65);
+    EXPECT_EQ(handle.written.at(0), 5);
+    handle.answer = QByteArray(1, 5) + QByteArray(63, 0);
+    EXPECT_FALSE(transport.exchange("\x02", input, error));
+    EXPECT_EQ(error, QStringLiteral("HID OTA expected 64 input bytes, received 63"));
+    EXPECT_FALSE(transport.exchange(QByteArray(65, 'x'), input, error));
+    EXPECT_EQ(error, QStringLiteral("Invalid HID OTA report length"));
+    QByteArray tooLong(65, 0);
+    tooLong[0] = 5;
+    tooLong[3] = 61;
+    handle.answer = tooLong;
+    EXPECT_EQ(transport.transact("\x02").error, QStringLiteral("HID OTA response length exceeds report capacity"));
 }
