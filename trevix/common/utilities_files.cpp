@@ -2,6 +2,7 @@
 // so a link inside a scene or plug-in folder can never lead a delete outside it.
 #include "utilities.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -149,6 +150,9 @@ bool Utilities::copyDirectoryFiles(const QString &sourceFolder, const QString &t
     if (!target.exists() && !target.mkpath(QStringLiteral(".")))
         return false;
 
+    // Every entry is tried; one that fails makes the whole copy fail, so that a caller never
+    // takes a partial copy for a complete one.
+    bool ok = true;
     const QFileInfoList entries = source.entryInfoList(kAllEntries);
     for (const QFileInfo &entry : entries) {
         const QString destination = target.filePath(entry.fileName());
@@ -156,8 +160,7 @@ bool Utilities::copyDirectoryFiles(const QString &sourceFolder, const QString &t
             // A linked folder may lead anywhere, even back up the tree: it is not copied.
             if (entry.isSymLink())
                 continue;
-            if (!copyDirectoryFiles(entry.absoluteFilePath(), destination, overwrite))
-                return false;
+            ok = copyDirectoryFiles(entry.absoluteFilePath(), destination, overwrite) && ok;
             continue;
         }
         if (QFileInfo::exists(destination) || QFileInfo(destination).isSymLink()) {
@@ -165,9 +168,12 @@ bool Utilities::copyDirectoryFiles(const QString &sourceFolder, const QString &t
                 continue;
             QFile::remove(destination);
         }
-        QFile::copy(entry.absoluteFilePath(), destination); // a file that cannot be copied is skipped
+        if (!QFile::copy(entry.absoluteFilePath(), destination)) {
+            qWarning() << "copyDirectoryFiles" << "cannot copy" << entry.absoluteFilePath() << "to" << destination;
+            ok = false;
+        }
     }
-    return true;
+    return ok;
 }
 
 bool Utilities::deleteFile(const QString &path)
