@@ -71,9 +71,12 @@ QString canonicalOrPending(const QString &path)
         pending.prepend(info.fileName());
         existing = parent;
     }
+    // A link that does not resolve (dangling, or part of a loop): where it leads is unknown.
+    if (!QFileInfo::exists(existing))
+        return QString();
     QString canonical = QFileInfo(existing).canonicalFilePath();
     if (canonical.isEmpty())
-        return QString(); // a dangling link: where it leads is unknown
+        return QString();
     for (const QString &part : std::as_const(pending)) {
         if (part == QLatin1String(".."))
             return QString();
@@ -84,10 +87,14 @@ QString canonicalOrPending(const QString &path)
 
 } // namespace
 
-bool Utilities::isPathInside(const QString &root, const QString &path)
+namespace {
+
+enum class Containment { Outside, Same, Inside };
+
+Containment containment(const QString &root, const QString &path)
 {
     if (root.isEmpty() || path.isEmpty())
-        return false;
+        return Containment::Outside;
     const QString rootPath = QFileInfo(QDir::fromNativeSeparators(root)).absoluteFilePath();
     QString candidate = QDir::fromNativeSeparators(path);
     if (QFileInfo(candidate).isRelative())
@@ -96,11 +103,23 @@ bool Utilities::isPathInside(const QString &root, const QString &path)
     const QString canonicalRoot = canonicalOrPending(rootPath);
     const QString canonicalPath = canonicalOrPending(candidate);
     if (canonicalRoot.isEmpty() || canonicalPath.isEmpty())
-        return false;
+        return Containment::Outside;
     if (canonicalPath == canonicalRoot)
-        return true;
+        return Containment::Same;
     const QString prefix = canonicalRoot.endsWith(QLatin1Char('/')) ? canonicalRoot : canonicalRoot + QLatin1Char('/');
-    return canonicalPath.startsWith(prefix);
+    return canonicalPath.startsWith(prefix) ? Containment::Inside : Containment::Outside;
+}
+
+} // namespace
+
+bool Utilities::isPathInside(const QString &root, const QString &path)
+{
+    return containment(root, path) != Containment::Outside;
+}
+
+bool Utilities::isPathStrictlyInside(const QString &root, const QString &path)
+{
+    return containment(root, path) == Containment::Inside;
 }
 
 bool Utilities::copyFileToPath(QString source, QString target, bool overwrite)

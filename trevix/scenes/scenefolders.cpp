@@ -63,8 +63,7 @@ QString mainSceneFolder(const QString &name)
 
 bool isStrictlyInside(const QString &path, const QString &root)
 {
-    // Inside, and not the root itself (the root is only inside the path when they are one).
-    return Utilities::isPathInside(root, path) && !Utilities::isPathInside(path, root);
+    return Utilities::isPathStrictlyInside(root, path);
 }
 
 } // namespace SceneFolders
