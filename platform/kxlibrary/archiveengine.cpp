@@ -159,16 +159,20 @@ bool hasUtf8Name(archive_entry *entry)
 {
     const char *utf8 = archive_entry_pathname_utf8(entry);
     const char *raw = archive_entry_pathname(entry);
-    if (!utf8 && raw)
+    // The engine gives no UTF-8 form when the bytes do not convert.
+    if (!utf8)
         return false;
-    return (!utf8 || isValidUtf8(utf8)) && (!raw || isValidUtf8(raw));
+    return isValidUtf8(utf8) && (!raw || isValidUtf8(raw));
 }
 
-// The name's bytes, with those that are not printable ASCII written as %XX.
-QString rawNameForMessage(archive_entry *entry)
+// Which entry it is: the name's bytes with those that are not printable ASCII written as %XX
+// when the engine still has them, else its place in the archive.
+QString rawNameForMessage(archive_entry *entry, qint64 index)
 {
     const char *raw = archive_entry_pathname(entry);
-    return raw ? QString::fromLatin1(QByteArray(raw).toPercentEncoding("/ ._-()[]")) : QString();
+    if (raw)
+        return QString::fromLatin1(QByteArray(raw).toPercentEncoding("/ ._-()[]"));
+    return QStringLiteral("entry %1 of the archive").arg(index);
 }
 
 struct Survey
@@ -193,7 +197,7 @@ Result survey(const UnpackRequest &request, const Hooks &hooks, Survey *out)
         if (cancelled(hooks))
             return failure(QStringLiteral("Cancelled"));
         if (namesAreUtf8(request) && !hasUtf8Name(entry))
-            return failure(QStringLiteral("An entry name is not valid UTF-8"), rawNameForMessage(entry));
+            return failure(QStringLiteral("An entry name is not valid UTF-8"), rawNameForMessage(entry, entries + 1));
         const QString name = entryName(entry);
         QString normalised;
         const QString problem = entryNameProblem(name, &normalised);

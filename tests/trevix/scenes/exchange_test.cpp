@@ -1,5 +1,5 @@
 #include "scenetestsupport.h"
-#include "ziptestsupport.h"
+#include "rawzip.h"
 
 #include "testenvironment.h"
 
@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 
 using namespace SceneTest;
+using RawZip::zipWith;
 
 namespace {
 

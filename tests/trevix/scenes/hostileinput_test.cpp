@@ -1,7 +1,7 @@
 // Scenes as downloads, crashes and damaged disks leave them: nothing the store cannot read is
 // lost, nothing outside the profiles root is touched, and refused imports leave no trace.
 #include "scenetestsupport.h"
-#include "ziptestsupport.h"
+#include "rawzip.h"
 
 #include "kxlibrary/archiveengine.h"
 #include "scenes/manifestfiles.h"
@@ -17,6 +17,7 @@
 #include <atomic>
 
 using namespace SceneTest;
+using RawZip::zipWith;
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <QList>
 #include <QPair>
 
-namespace SceneTest {
+namespace RawZip {
 
 inline quint32 crc32Of(const QByteArray &data)
 {
@@ -57,4 +57,4 @@ inline QByteArray zipWith(const QList<QPair<QByteArray, QByteArray>> &entries, b
     return archive;
 }
 
-} // namespace SceneTest
+} // namespace RawZip
