@@ -1,13 +1,20 @@
 #include "kxapplication.h"
 
+#include "edition/kxcoreconfiguration.h"
+#include "kxlibrary/qtaeshandler.h"
+
 #include <QDebug>
 #include <QEvent>
+#include <QStandardPaths>
 #include <QStringList>
 #include <QThread>
 
 KXApplication::KXApplication(int &argc, char **argv)
     : QApplication(argc, argv)
 {
+    // The account token's keyring entry belongs to this edition and this data location.
+    QtAESHandler::setKeyringScope(KXCoreConfiguration::getSoftwareUUID(),
+                                  QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
 }
 
 KXApplication::~KXApplication() = default;
