@@ -1,6 +1,7 @@
 #include "kxapplication.h"
 
 #include "edition/kxcoreconfiguration.h"
+#include "kxlibrary/kxwebsocketserver.h"
 #include "kxlibrary/qtaeshandler.h"
 
 #include <QDebug>
@@ -15,6 +16,8 @@ KXApplication::KXApplication(int &argc, char **argv)
     // The account token's keyring entry belongs to this edition and this data location.
     QtAESHandler::setKeyringScope(KXCoreConfiguration::getSoftwareUUID(),
                                   QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    // Only the edition's portal may hand a token to the token server, whenever it is made.
+    KXWebsocketServer::setDefaultAllowedOrigins(KXCoreConfiguration::getPortalOrigins());
 }
 
 KXApplication::~KXApplication() = default;

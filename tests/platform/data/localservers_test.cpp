@@ -12,6 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <vector>
+
 namespace {
 
 // Waits (spinning the event loop) until the condition holds or a generous bound passes.
@@ -243,6 +247,46 @@ TEST_F(WebsocketServerTest, OtherOriginsAndNonBrowsersAreRefused)
     EXPECT_EQ(tokens.count(), 0);
     EXPECT_EQ(server.serverAddress(), QHostAddress(QHostAddress::LocalHost));
     EXPECT_EQ(KXWebsocketServer::defaultPort, 27316);
+}
+
+TEST_F(WebsocketServerTest, AFloodOfSilentSocketsCannotKeepThePortalOut)
+{
+    server.setLimits({4, 300, 400});
+    QSignalSpy tokens(&server, &KXWebsocketServer::sigGetUserToken);
+    QSignalSpy log(&server, &KXWebsocketServer::sigPrintLog);
+    // Ten raw connections that never say anything, as another local program may open them.
+    std::vector<std::unique_ptr<QTcpSocket>> flood;
+    for (int i = 0; i < 10; ++i) {
+        flood.push_back(std::make_unique<QTcpSocket>());
+        flood.back()->connectToHost(QHostAddress::LocalHost, server.serverPort());
+        ASSERT_TRUE(flood.back()->waitForConnected(10000));
+    }
+    ASSERT_TRUE(waitFor([&] { return server.connectionCount() == 4; })) << "the cap holds";
+    const auto open = [&] {
+        return std::count_if(flood.begin(), flood.end(),
+                             [](const auto &s) { return s->state() == QAbstractSocket::ConnectedState; });
+    };
+    EXPECT_TRUE(waitFor([&] { return open() == 0; })) << "silent sockets are dropped after the handshake time";
+
+    QWebSocket page(QStringLiteral("https://portal.example.com"));
+    ASSERT_TRUE(this->open(page)) << "the portal gets in once the flood is gone";
+    page.sendTextMessage(QStringLiteral("{\"token\":\"served\"}"));
+    ASSERT_TRUE(waitFor([&] { return tokens.count() == 1; }));
+    EXPECT_EQ(tokens.at(0).at(1).toString(), QStringLiteral("served"));
+
+    // A page that stays silent after its handshake is closed, and its slot freed.
+    QSignalSpy closed(&page, &QWebSocket::disconnected);
+    EXPECT_TRUE(waitFor([&] { return closed.count() == 1; }));
+    EXPECT_TRUE(waitFor([&] { return server.connectionCount() == 0; }));
+    EXPECT_LT(log.count(), 10) << "refusals are logged once per flood";
+}
+
+TEST(WebsocketOriginTest, TheSharedServerStartsWithTheDefaultOrigins)
+{
+    KXWebsocketServer::setDefaultAllowedOrigins({QStringLiteral("https://portal.gravosdeck.example/")});
+    KXWebsocketServer fresh;
+    EXPECT_EQ(fresh.allowedOrigins(), QStringList{QStringLiteral("https://portal.gravosdeck.example")});
+    KXWebsocketServer::setDefaultAllowedOrigins({});
 }
 
 TEST(WebsocketOriginTest, OriginsAreNormalised)
