@@ -186,6 +186,38 @@ TEST_F(TcpServerTest, MisbehavingClientsAreDropped)
     EXPECT_EQ(connected.count(), 2);
 }
 
+TEST_F(TcpServerTest, ABadClientFloodsNeitherTheLogNorTheOtherClients)
+{
+    EXPECT_EQ(KXTcpServer().helloTimeout(), 2000) << "a silent socket holds its slot for two seconds at most";
+    server.setLogRateLimit(5, 3600 * 1000);
+    QSignalSpy log(&server, &KXTcpServer::sigPrintLog);
+    QSignalSpy down(&server, &KXTcpServer::sigClientKeyDown);
+    auto flooder = connectClient();
+    hello(*flooder, QStringLiteral("1111"));
+    auto device = connectClient();
+    QTcpSocket *deviceSocket = hello(*device);
+    log.clear();
+
+    // 100000 junk lines, and hostile numbers, then the well-behaved device presses a key.
+    QByteArray junk;
+    for (int i = 0; i < 100000; ++i)
+        junk += "junk\n";
+    junk += line({{"event", "keyDown"}, {"location", 1e300}});
+    junk += line({{"event", "keyDown"}, {"location", -1e300}});
+    junk += "{\"event\":\"keyDown\",\"location\":1e400}\n";
+    junk += line({{"event", "keyDown"}, {"location", 2.5}});
+    flooder->write(junk);
+    flooder->flush();
+    device->write(line({{"event", "keyDown"}, {"location", 6}}));
+    ASSERT_TRUE(waitFor([&] { return down.count() == 1; })) << "the device is served beside the flood";
+    EXPECT_EQ(down.at(0).at(0).value<QTcpSocket *>(), deviceSocket);
+    EXPECT_EQ(down.at(0).at(1).toInt(), 6);
+    // Let the flood be read to its end: still only a handful of lines about it.
+    flooder->write(line({{"event", "keyDown"}, {"location", 7}}));
+    ASSERT_TRUE(waitFor([&] { return down.count() == 2; }));
+    EXPECT_LE(log.count(), 6) << "five lines about the bad input, and one that says the rest is not logged";
+}
+
 class WebsocketServerTest : public ::testing::Test
 {
 protected:
