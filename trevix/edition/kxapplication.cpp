@@ -47,6 +47,10 @@ int KXApplication::initLocalServer(const QString &serverName)
             // It is there but stuck; a second server cannot take its place.
             qWarning() << "Single instance: the running instance did not take the arguments in time";
             return 1;
+        case KXSingleInstance::HandOverResult::TooLarge:
+            qCritical() << "Single instance: the arguments are too long to hand over to the running instance ("
+                        << message.size() << "bytes, at most" << KXSingleInstanceServer::kMaximumMessageSize << ")";
+            return 3;
         case KXSingleInstance::HandOverResult::NotAnswering:
             break; // it has gone in the meantime: this process takes over
         }
