@@ -38,11 +38,7 @@ void forEachId(const QJsonDocument &manifest, Visit visit)
 
 void ActionIdIndex::add(const QJsonDocument &manifest)
 {
-    forEachId(manifest, [this](const QString &id) {
-        ++m_counts[id];
-        if (!m_reserved.isEmpty())
-            m_reserved.remove(id);
-    });
+    forEachId(manifest, [this](const QString &id) { ++m_counts[id]; });
 }
 
 void ActionIdIndex::remove(const QJsonDocument &manifest)
@@ -64,5 +60,4 @@ void ActionIdIndex::replace(const QJsonDocument &before, const QJsonDocument &af
 void ActionIdIndex::clear()
 {
     m_counts.clear();
-    m_reserved.clear();
 }

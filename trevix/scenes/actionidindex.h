@@ -3,13 +3,11 @@
 #include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 
 // The action ids in use in the loaded scenes, counted per id so that one scene's change or
-// removal updates it in the time of that scene's keys, and a lookup is one hash probe. Ids
-// handed out but not yet stored in a scene stay reserved until a scene holding them is added.
+// removal updates it in the time of that scene's keys, and a lookup is one hash probe.
 // Not thread-safe by itself: the store calls it under its lock.
 class ActionIdIndex
 {
@@ -17,8 +15,7 @@ public:
     void add(const QJsonDocument &manifest);
     void remove(const QJsonDocument &manifest);
     void replace(const QJsonDocument &before, const QJsonDocument &after);
-    void reserve(const QString &id) { m_reserved.insert(id); }
-    bool contains(const QString &id) const { return m_counts.contains(id) || m_reserved.contains(id); }
+    bool contains(const QString &id) const { return m_counts.contains(id); }
     void clear();
     qsizetype size() const { return m_counts.size(); }
 
@@ -28,5 +25,4 @@ public:
 
 private:
     QHash<QString, int> m_counts;
-    QSet<QString> m_reserved;
 };

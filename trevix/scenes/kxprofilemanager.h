@@ -374,7 +374,7 @@ private:
     static constexpr int kUnpackShare = 60;
     bool startImport(const QString &archivePath, bool currentDeviceImport);
     void prepareImportedScene(const ImportJob &job);
-    void registerImportedScene(ProfileData profile, bool currentDeviceImport);
+    void registerImportedScene(ProfileData profile, const ImportJob &job);
     void finishImport(const ImportJob &job, const QString &problem);
     // Drops every loaded scene in or below a folder from the loaded-scene list.
     void removeLoadedUnder(const QString &folderPath);
@@ -412,6 +412,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_exchangeFolder;
     SceneImportLimits m_importLimits;
     QList<QFuture<void>> m_importWorkers;
+    QMultiHash<QString, QString> m_importNamesInFlight; // device id -> scene name (GUI thread)
 
     static KXProfileManager *s_instance;
 };

@@ -180,8 +180,9 @@ void KXProfileManager::prepareImportedScene(const ImportJob &job)
         emit sigImportProgress(job.archivePath, 100 - (100 - kUnpackShare) / 3);
         QMetaObject::invokeMethod(this, [this, job, profile, problem] {
             if (problem.isEmpty())
-                registerImportedScene(profile, job.currentDeviceImport);
-            finishImport(job, problem);
+                registerImportedScene(profile, job);
+            else
+                finishImport(job, problem);
         }, Qt::QueuedConnection);
     }));
 }
@@ -220,44 +221,53 @@ bool KXProfileManager::onImportProfile_CurrentDev(QString archivePath)
     return startImport(archivePath, true);
 }
 
-void KXProfileManager::registerImportedScene(ProfileData profile, bool currentDeviceImport)
+void KXProfileManager::registerImportedScene(ProfileData profile, const ImportJob &job)
 {
     const QString device = Utilities::getCurrentDevice();
     const QString serial = Utilities::getCurrentSerialNumber();
     QJsonObject root = profile.manifest.object();
     ProfileInformation summary(profile.folderName, profile.folderPath, profile.DeviceUUID, profile.Name, QString(),
                                profile.DeviceSerialNumber);
-    if (currentDeviceImport) {
+    if (job.currentDeviceImport) {
         root.insert(QLatin1String("AppIdentifier"), QString());
         root.insert(QLatin1String("Name"), profile.Name);
-        profile.manifest = QJsonDocument(root);
-        saveProfileData(profile);
-        insertManifestProfileName(summary);
-        return;
-    }
-    summary.Name = getNewManifestProfileCopyName(profile.DeviceUUID, profile.Name, QString());
-    importVarnokMultiKeyboradProfile(profile, summary);
-    root = profile.manifest.object();
-    summary.NameTag = root.value(QLatin1String("NameTag")).toString();
-    if (!summary.NameTag.isEmpty())
-        summary.Name = LanguageUtilities::instance()->getTranslation(summary.NameTag, summary.Name, QString());
-    root.insert(QLatin1String("AppIdentifier"), QString());
-    for (int slot = 0; slot < summary.AppIdentifiers.size(); ++slot)
-        root.insert(QStringLiteral("AppIdentifier%1").arg(slot), summary.AppIdentifiers.at(slot));
-    root.insert(QLatin1String("AppIdentifier3"), QString());
-    root.insert(QLatin1String("DeviceSerialNumber"), summary.DeviceSerialNumber);
-    root.insert(QLatin1String("Name"), summary.Name);
-    profile.Name = summary.Name;
-    if (device == profile.DeviceUUID) {
-        profile.DeviceSerialNumber = serial;
-        summary.DeviceSerialNumber = serial;
-        root.insert(QLatin1String("DeviceSerialNumber"), serial);
+    } else {
+        summary.Name = getNewManifestProfileCopyName(profile.DeviceUUID, profile.Name, QString());
+        importVarnokMultiKeyboradProfile(profile, summary);
+        root = profile.manifest.object();
+        summary.NameTag = root.value(QLatin1String("NameTag")).toString();
+        if (!summary.NameTag.isEmpty())
+            summary.Name = LanguageUtilities::instance()->getTranslation(summary.NameTag, summary.Name, QString());
+        root.insert(QLatin1String("AppIdentifier"), QString());
+        for (int slot = 0; slot < summary.AppIdentifiers.size(); ++slot)
+            root.insert(QStringLiteral("AppIdentifier%1").arg(slot), summary.AppIdentifiers.at(slot));
+        root.insert(QLatin1String("AppIdentifier3"), QString());
+        root.insert(QLatin1String("DeviceSerialNumber"), summary.DeviceSerialNumber);
+        root.insert(QLatin1String("Name"), summary.Name);
+        profile.Name = summary.Name;
+        if (device == profile.DeviceUUID) {
+            profile.DeviceSerialNumber = serial;
+            summary.DeviceSerialNumber = serial;
+            root.insert(QLatin1String("DeviceSerialNumber"), serial);
+        }
     }
     profile.manifest = QJsonDocument(root);
-    saveProfileData(profile);
-    insertManifestProfileName(summary);
-    if (device == profile.DeviceUUID)
-        emit sigImportProfile(profile.DeviceUUID, summary);
+    // The store holds the final form at once; writing a large manifest takes long, so a worker
+    // does it, and the scene is listed and announced only once it is on disk. Its name is
+    // held meanwhile, so a second import does not choose it too.
+    addTemporaryProfileData(profile);
+    m_importNamesInFlight.insert(summary.DeviceUUID, summary.Name);
+    const bool announce = !job.currentDeviceImport && device == profile.DeviceUUID;
+    m_importWorkers.append(QtConcurrent::run([this, profile, summary, announce, job] {
+        saveProfile(profile.manifestPath, profile.manifest);
+        QMetaObject::invokeMethod(this, [this, summary, announce, job] {
+            m_importNamesInFlight.remove(summary.DeviceUUID, summary.Name);
+            insertManifestProfileName(summary);
+            if (announce)
+                emit sigImportProfile(summary.DeviceUUID, summary);
+            finishImport(job, QString());
+        }, Qt::QueuedConnection);
+    }));
 }
 
 void KXProfileManager::importOriginalProfile(ProfileData &profile)
@@ -282,6 +292,8 @@ QString KXProfileManager::getNewManifestProfileCopyName(const QString &deviceUUI
     QSet<QString> taken;
     for (const ProfileInformation &profile : getDeviceSerialNumberProfileNameList(deviceUUID, serialNumber))
         taken.insert(profile.Name);
+    for (const QString &inFlight : m_importNamesInFlight.values(deviceUUID))
+        taken.insert(inFlight);
     if (!taken.contains(name))
         return name;
     const QString copyText =

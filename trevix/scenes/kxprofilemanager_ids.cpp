@@ -40,8 +40,6 @@ QString KXProfileManager::getTheUniqueActionID()
     QString candidate = draw();
     while (taken(candidate))
         candidate = draw();
-    // Handed out: the next draw must not give it again before its scene is stored.
-    m_actionIds.reserve(candidate);
     return candidate;
 }
 

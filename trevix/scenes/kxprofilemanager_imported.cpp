@@ -95,8 +95,7 @@ ProfileData KXProfileManager::loadImportedProfile(const QString &folderName)
         renewActionIds(actions);
         if (root.contains(QLatin1String("Actions")))
             root.insert(QLatin1String("Actions"), actions);
-        profile.manifest = QJsonDocument(root);
-        saveProfile(profile.manifestPath, profile.manifest);
+        // One write: the serial number of the machine it came from is dropped with the rest.
         root.insert(QLatin1String("DeviceSerialNumber"), QString());
         profile.manifest = QJsonDocument(root);
         saveProfile(profile.manifestPath, profile.manifest);
