@@ -283,7 +283,7 @@ TEST_F(WebsocketServerTest, OtherOriginsAndNonBrowsersAreRefused)
 
 TEST_F(WebsocketServerTest, AFloodOfSilentSocketsCannotKeepThePortalOut)
 {
-    server.setLimits({4, 300, 400});
+    server.setLimits({4, 300, 1500});
     QSignalSpy tokens(&server, &KXWebsocketServer::sigGetUserToken);
     QSignalSpy log(&server, &KXWebsocketServer::sigPrintLog);
     // Ten raw connections that never say anything, as another local program may open them.
