@@ -20,10 +20,12 @@ pkg_check_modules(LIBSECRET REQUIRED IMPORTED_TARGET libsecret-1)
 pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET
   libavformat libavcodec libavutil libswscale libswresample)
 
+# Debian's cpp-httplib is split: the header declares, libcpp-httplib holds the code.
 find_path(HTTPLIB_INCLUDE_DIR httplib.h REQUIRED)
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 add_library(trevix_httplib INTERFACE)
 target_include_directories(trevix_httplib SYSTEM INTERFACE ${HTTPLIB_INCLUDE_DIR})
-target_link_libraries(trevix_httplib INTERFACE OpenSSL::SSL OpenSSL::Crypto)
+target_link_libraries(trevix_httplib INTERFACE PkgConfig::HTTPLIB OpenSSL::SSL OpenSSL::Crypto)
 
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)

@@ -1,9 +1,6 @@
-#include "commandline.h"
+#include "startup/flashwrightstartup.h"
 
-#include <cstdio>
-
-int main()
+int main(int argc, char **argv)
 {
-    std::fputs(FlashwrightCommandLine::usage().toLocal8Bit().constData(), stdout);
-    return 0;
+    return FlashwrightStartup::run(argc, argv);
 }

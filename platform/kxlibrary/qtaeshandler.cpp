@@ -311,6 +311,16 @@ QString QtAESHandler::decryptECB(const QString &stored)
     return QString();
 }
 
+QString QtAESHandler::sealWithInstallationKey(const QString &text)
+{
+    return sealWithKey(text, installationKey(true));
+}
+
+QString QtAESHandler::openWithInstallationKey(const QString &sealed)
+{
+    return openWithKey(sealed, installationKey(false));
+}
+
 bool QtAESHandler::isStoredForm(const QString &text)
 {
     return text == kSecretForm || text.startsWith(kSealedPrefix);

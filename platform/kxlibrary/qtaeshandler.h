@@ -35,4 +35,10 @@ public:
     // The AES-256-GCM form under the given 32-byte key, and back ("" on any failure).
     static QString sealWithKey(const QString &token, const QByteArray &key);
     static QString openWithKey(const QString &sealed, const QByteArray &key);
+
+    // Other secrets of this installation (the text of password actions in scenes): the
+    // AES-256-GCM form under the installation key (created on first use), never the keyring,
+    // so the sealed text is all a scene holds. On another installation it does not open.
+    static QString sealWithInstallationKey(const QString &text);
+    static QString openWithInstallationKey(const QString &sealed);
 };

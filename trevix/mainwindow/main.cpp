@@ -1,16 +1,55 @@
-// Entry point of Trevix. The main window arrives with its own component; until then the
-// program opens a plain window so the build can be started and checked.
+// Entry point of Trevix: brings the process up in a fixed order (identity, crash dumps,
+// log file, the single-instance guard, the embedded browser and its watchdog, fonts,
+// language, splash, window) and takes it down again. The main window arrives with its own
+// component; until then the program opens a plain window.
+#include "account/kxuserinfoanddeviceinfoupload.h"
+#include "appearance/fontfamilyselectbutton.h"
+#include "common/languageutilities.h"
+#include "common/utilities.h"
 #include "deviceview/simulateddevicestartup.h"
 #include "edition/kxapplication.h"
+#include "edition/kxcoreconfiguration.h"
 #include "kxlibrary/kxhidbackend.h"
+#include "mainwindow/crashhandler.h"
+#include "mainwindow/crashreporttask.h"
+#include "mainwindow/logfilewriter.h"
+#include "mainwindow/splashscreenlauncher.h"
+#include "pluginmanager/cefhealthwatcher.h"
+#include "pluginmanager/webenginestartup.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QLabel>
+#include <QLocale>
 #include <QMainWindow>
+#include <QStandardPaths>
+#include <QSysInfo>
+#include <QThread>
 #include <QtDebug>
 
 namespace {
 
 const QString kLocalServerName = QStringLiteral("@Belmora_Trevix_LocalServer_Name_");
+
+void logStartupLines()
+{
+    qInfo().noquote() << "Qt Version:" << qVersion();
+    qInfo().noquote() << "System Info:" << Utilities::getSysInfo();
+    qInfo().noquote() << "Kernel:" << QSysInfo::kernelType() << QSysInfo::kernelVersion();
+    qInfo().noquote() << "CPU Architecture:" << QSysInfo::currentCpuArchitecture();
+    qInfo().noquote() << "Language:" << QLocale::languageToString(QLocale::system().language());
+    qInfo().noquote() << "App Version:" << QStringLiteral(TREVIX_SOFTWARE_VERSION);
+}
+
+// Some editions' devices need time after power-up before the window looks for them.
+void editionStartDelay()
+{
+    const QString edition = QStringLiteral(TREVIX_EDITION);
+    if (edition == QLatin1String("Tandrell_Gryndel"))
+        QThread::msleep(8000);
+    else if (edition == QLatin1String("Keldrun_Play_Deck"))
+        QThread::msleep(4000);
+}
 
 } // namespace
 
@@ -18,12 +57,53 @@ int main(int argc, char *argv[])
 {
     KXApplication::setOrganizationName(QStringLiteral("Quenby"));
     KXApplication::setApplicationName(QStringLiteral("Trevix"));
+
+    const QString dumps = QDir::toNativeSeparators(
+        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/dumps"));
+    if (!QDir(dumps).exists())
+        QDir().mkdir(dumps);
+    CrashHandler::instance()->setDumpPath(dumps);
+
+    LogFileWriter::setLogFileName(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-hh-mm-ss")));
+    qInstallMessageHandler(outputMessage);
+
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts, true);
+    QCoreApplication::setAttribute(Qt::AA_UseDesktopOpenGL, true);
+    WebEngineStartup::prepareEnvironment();
     KXApplication app(argc, argv);
+
+    const bool runInBackground = app.arguments().contains(QStringLiteral("--RunInBackground"));
 
     // A second start hands its arguments to the running instance and ends here.
     const int singleInstance = app.initLocalServer(kLocalServerName);
     if (singleInstance != 0)
         return singleInstance;
+
+    WebEngineStartup::configureDefaultProfile();
+    CefHealthWatcher watcher(&app);
+
+    // Dumps of earlier crashes leave from here, with the user's consent only.
+    CrashReportTask crashReports(&app);
+    QObject::connect(CrashHandler::instance(), &CrashHandler::sigDumpCallback, &crashReports,
+                     &CrashReportTask::onDumpFound);
+    CrashHandler::instance()->reportPendingDumps();
+
+    logStartupLines();
+
+    FontFamilySelectButton::initExternalFont();
+    QFont font(FontFamilySelectButton::getDefaultFontFamilyName());
+    font.setPixelSize(12);
+    QApplication::setFont(font);
+
+    const QString edition = KXCoreConfiguration::getSoftwareUUID();
+    LanguageUtilities::instance()->initLanguage(edition);
+    LanguageUtilities::instance()->setLanguageString(Utilities::getLanguageString(edition));
+
+    SplashScreenLauncher splash;
+    if (!runInBackground)
+        splash.start(SplashScreenLauncher::arguments());
+
+    editionStartDelay();
 
     // Without hardware, "--simulate-device <model>" (or the setting) attaches a simulated one.
     QString simulatedError;
@@ -39,14 +119,25 @@ int main(int argc, char *argv[])
     window.setCentralWidget(label);
     window.resize(1000, 680);
 
-    QObject::connect(&app, &KXApplication::receivedMessage, &window, [&window](const QByteArray &) {
+    KXUserInfoAndDeviceInfoUpload::instance()->uploadSoftwareAdd();
+
+    QObject::connect(&app, &KXApplication::receivedMessage, &window, [&window](const QByteArray &message) {
+        qInfo().noquote() << "Started again with:" << QString::fromUtf8(message);
         window.showNormal();
         window.raise();
         window.activateWindow();
     });
 
+    splash.stop();
+    if (runInBackground)
+        window.setWindowOpacity(0);
     window.show();
+    if (runInBackground)
+        window.hide();
+
+    qInfo() << "Run a.exec().";
     const int result = app.exec();
+    KXUserInfoAndDeviceInfoUpload::instance()->uploadSoftwareQuit();
     KXHidBackend::shutdownLibrary();
     return result;
 }

@@ -1,0 +1,65 @@
+// The periodic device check and the selection of a device, around the discovery seam.
+#include "bringtoforeground.h"
+
+#include <QLabel>
+
+#include "language/languageutilities.h"
+#include "widgets/textwindow.h"
+
+void bringToForeground::refreshConnectedDevices()
+{
+    if (!deviceCheckRunning || selectorRefilling)
+        return;
+    if (dovrinMode && !pendingErrorCode.isEmpty()) {
+        if (!configurationErrorReported)
+            reportConfigurationError();
+        return;
+    }
+    if (!deviceDiscovery)
+        return;
+    selectorRefilling = true;
+    const QList<DetectedDevice> devices = deviceDiscovery->scanConnectedDevices(*this);
+    selectorRefilling = false;
+    detectedDevices = devices;
+    deviceDiscovery->updateAfterScan(*this, devices);
+}
+
+void bringToForeground::reportConfigurationError()
+{
+    configurationErrorReported = true;
+    onSetStateTitle(flashwrightText("Status.ConfigurationError", QStringLiteral("配置错误")));
+    AppendLog(logWindow, pendingErrorMessage);
+    writeTerminalEvent(QStringLiteral("result"), QJsonObject{{QStringLiteral("success"), false},
+                                                            {QStringLiteral("code"), pendingErrorCode},
+                                                            {QStringLiteral("message"), pendingErrorMessage},
+                                                            {QStringLiteral("usb_pid"), QString::number(launchPid)},
+                                                            {QStringLiteral("usb_vid"), QString::number(launchVid)}},
+                       false);
+    if (hidden)
+        scheduleHiddenTerminalExit(2);
+    else
+        showWarningDialog(pendingErrorMessage, this);
+}
+
+bool bringToForeground::applySelectedDevice()
+{
+    if (deviceDiscovery)
+        return deviceDiscovery->applySelectedDevice(*this);
+    selectedProfile = VPID();
+    selectedBootloaderState = -1;
+    bootloaderFound = false;
+    selectedIsIapBootloader = false;
+    refreshUpgradeMethodUi();
+    return false;
+}
+
+void bringToForeground::refreshSelectedDeviceStatus()
+{
+    if (deviceDiscovery) {
+        deviceDiscovery->refreshSelectedDeviceStatus(*this);
+        return;
+    }
+    if (deviceStatusLabel)
+        deviceStatusLabel->setText(flashwrightText("Device not detected", QStringLiteral("未发现设备")));
+    setDeviceStatusColor(Qt::blue);
+}

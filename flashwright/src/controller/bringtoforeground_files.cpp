@@ -1,0 +1,42 @@
+// Files of the controller: log lines, folders and the last chooser folder.
+#include "bringtoforeground.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+
+#include "widgets/textwindow.h"
+
+bool bringToForeground::appendToFile(const QString &filePath, const QString &content)
+{
+    return TextWindow::appendToFile(filePath, content);
+}
+
+bool bringToForeground::ensurePath(const QString &folder)
+{
+    if (QDir(folder).exists())
+        return true;
+    if (QDir().mkpath(folder)) {
+        qDebug() << "Created:" << folder;
+        return true;
+    }
+    qWarning() << "Create failed:" << folder;
+    return false;
+}
+
+QString bringToForeground::loadLastDir() const
+{
+    QFile file(lastFolderFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(file.readAll()).trimmed();
+}
+
+void bringToForeground::saveLastDir(const QString &folder)
+{
+    QDir().mkpath(QFileInfo(lastFolderFile).absolutePath());
+    QFile file(lastFolderFile);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return;
+    file.write(folder.toUtf8());
+}

@@ -1,0 +1,543 @@
+// The upgrade window: controls, layouts, both faces and the reactions of the controls.
+#include "bringtoforeground.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDebug>
+#include <QDir>
+#include <QEvent>
+#include <QFileDialog>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "language/languageutilities.h"
+#include "widgets/customcombobox.h"
+#include "widgets/customtabwidget.h"
+#include "widgets/textwindow.h"
+#include "widgets/widgettab1.h"
+
+namespace {
+
+QHBoxLayout *row(Qt::Alignment alignment, const QMargins &margins = QMargins())
+{
+    auto *box = new QHBoxLayout;
+    box->setAlignment(alignment);
+    box->setContentsMargins(margins);
+    box->setSpacing(0);
+    return box;
+}
+
+QHBoxLayout *rowWith(Qt::Alignment alignment, std::initializer_list<QWidget *> widgets, const QMargins &margins = QMargins())
+{
+    QHBoxLayout *box = row(alignment, margins);
+    for (QWidget *widget : widgets)
+        box->addWidget(widget);
+    return box;
+}
+
+QVBoxLayout *column(Qt::Alignment alignment, const QMargins &margins = QMargins(), int spacing = 0)
+{
+    auto *box = new QVBoxLayout;
+    box->setAlignment(alignment);
+    box->setContentsMargins(margins);
+    box->setSpacing(spacing);
+    return box;
+}
+
+QLabel *fixedLabel(const QString &text, int width, int height)
+{
+    auto *label = new QLabel(text);
+    label->setFixedSize(width, height);
+    return label;
+}
+
+CustomComboBox *fixedComboBox(int width, int height)
+{
+    auto *box = new CustomComboBox;
+    box->setFixedSize(width, height);
+    return box;
+}
+
+const QString kTips1Default = QStringLiteral(
+    "Linux\nIf the device is not found, install the udev rule 70-trevix-devices.rules; otherwise, the upgrade will not "
+    "be possible.");
+
+} // namespace
+
+void bringToForeground::InitTabWidgetLayoutAndconnectTypeLabelUI()
+{
+    tabRow = row(Qt::AlignTop | Qt::AlignHCenter);
+    tabWidget = new CustomTabWidget;
+    tabWidget->setTabBar(new CustomTabBar(tabWidget));
+    tabWidget->setFixedSize(780, 385);
+    tabRow->setContentsMargins(0, height() - tabWidget->height() - 100, 0, 0);
+    tabRow->addWidget(tabWidget);
+
+    devicePicturePage = new WidgetTab1(nullptr, this);
+    devicePicturePage->setBackgroundRole(QPalette::Base);
+    devicePicturePage->setForegroundRole(QPalette::Text);
+    devicePicturePage->setAutoFillBackground(true);
+    tabWidget->addTab(devicePicturePage, flashwrightText("Flash the image", QStringLiteral("烧写镜像")));
+
+    connectTypeLabel = fixedLabel(flashwrightText("ConnectType", QStringLiteral("连接方式:")), 60, 27);
+}
+
+void bringToForeground::InitUseWirteType()
+{
+    const QString path = env.controlDeviceList;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qWarning() << "Failed to open file";
+        qWarning() << "Failed to open device list:" << path << file.errorString();
+        return;
+    }
+    const QJsonArray types = QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("WriteType")).toArray();
+    for (const QJsonValue &value : types) {
+        const QJsonObject entry = value.toObject();
+        const QString id = entry.value(QStringLiteral("id")).toString();
+        const bool on = entry.value(QStringLiteral("is_on")).toBool(false);
+        if (id == QLatin1String("USB"))
+            usbWriteTypeEnabled = on;
+        else if (id == QLatin1String("HID"))
+            hidWriteTypeEnabled = on;
+    }
+}
+
+void bringToForeground::fillWriteTypeBox()
+{
+    writeTypeBox->clear();
+    if (usbWriteTypeEnabled || !hidWriteTypeEnabled)
+        writeTypeBox->addItem(QStringLiteral("USB"));
+    if (hidWriteTypeEnabled)
+        writeTypeBox->addItem(QStringLiteral("HID"));
+    writeTypeBox->setPopupListHeight(writeTypeBox->count() * CustomComboBox::RowHeight);
+    writeTypeBox->setCurrentIndex(0);
+}
+
+void bringToForeground::InitcomboBoxUSBHIDCheckUI()
+{
+    writeTypeBox = fixedComboBox(61, 27);
+    fillWriteTypeBox();
+}
+
+void bringToForeground::InitDefault1Layout()
+{
+    // Left column: connection, language and device rows.
+    auto *leftColumn = column(Qt::AlignTop, QMargins(15, 15, 0, 0), 7);
+    leftColumn->addLayout(rowWith(Qt::AlignTop, {connectTypeLabel, writeTypeBox}));
+
+    languageLabel = fixedLabel(flashwrightText("Language", QStringLiteral("语言:")), 60, 27);
+    languageBox = fixedComboBox(100, 27);
+    InitLanguageComboBoxUI();
+    leftColumn->addLayout(rowWith(Qt::AlignTop, {languageLabel, languageBox}));
+
+    deviceLabel = fixedLabel(flashwrightText("Device", QStringLiteral("设备:")), 60, 27);
+    deviceSelector = fixedComboBox(160, 27);
+    deviceSelector->view()->setMinimumWidth(220);
+    deviceSelector->addItem(flashwrightText("No device", QStringLiteral("未检测到")));
+    deviceSelector->setEnabled(false);
+    connect(deviceSelector, &QComboBox::currentIndexChanged, this, &bringToForeground::onDeviceSelectionChanged);
+    devicePicturePage->setDeviceSelector(deviceSelector);
+    leftColumn->addLayout(rowWith(Qt::AlignTop, {deviceLabel, deviceSelector}));
+
+    // Rule column.
+    ruleColumn = new QVBoxLayout;
+    auto *ruleRow = row(Qt::AlignTop, QMargins(30, 50, 0, 0));
+    auto *verticalRule = new QFrame;
+    verticalRule->setFrameShape(QFrame::VLine);
+    verticalRule->setFrameShadow(QFrame::Plain);
+    verticalRule->setLineWidth(1);
+    verticalRule->setFixedHeight(256);
+    verticalRule->setStyleSheet(QStringLiteral("color: rgb(179,179,179);"));
+    ruleRow->addWidget(verticalRule);
+    ruleColumn->setContentsMargins(0, 0, 0, 0);
+    ruleColumn->addLayout(ruleRow);
+
+    // Notice column.
+    auto *noticeColumn = column(Qt::AlignCenter);
+    noticeLabel = fixedLabel(noticeText(), 280, 100);
+    noticeLabel->setWordWrap(true);
+    auto *noticeRow = row(Qt::AlignCenter);
+    noticeRow->addWidget(noticeLabel);
+    noticeColumn->addLayout(noticeRow);
+    upgradeMethodLabel = fixedLabel(flashwrightText("UpgradeMethod", QStringLiteral("    升级方式:")), 280, 50);
+    noticeColumn->addWidget(upgradeMethodLabel);
+
+    // Partition column.
+    // The fixed columns to the left leave the partition column less room than a left margin
+    // of 170 needs for the check box caption, which would be cut off: 60 keeps it whole.
+    const int partitionIndent = 60;
+    auto *partitionColumn = column(Qt::AlignTop);
+    partitionCheckBox = new QCheckBox(flashwrightText("Select partition and flash", QStringLiteral("选择分区烧写")));
+    auto *partitionRow = row(Qt::AlignTop, QMargins(partitionIndent, 20, 0, 0));
+    partitionRow->addWidget(partitionCheckBox);
+    partitionColumn->addLayout(partitionRow);
+    partitionColumn->addSpacing(7);
+    partitionRule = new QFrame;
+    partitionRule->setFrameShape(QFrame::HLine);
+    partitionRule->setFrameShadow(QFrame::Sunken);
+    partitionRule->setFixedWidth(160);
+    auto *horizontalRuleRow = row(Qt::AlignRight, QMargins(0, 0, 20, 0));
+    horizontalRuleRow->addStretch();
+    horizontalRuleRow->addWidget(partitionRule);
+    partitionColumn->addLayout(horizontalRuleRow);
+    QCheckBox **partitions[] = {&splBox, &envBox, &osBox, &rodataBox, &dataBox};
+    const char *names[] = {"spl", "env", "os", "rodata", "data"};
+    for (int i = 0; i < 5; ++i) {
+        auto *box = new QCheckBox(QString::fromLatin1(names[i]));
+        box->setChecked(true);
+        box->setEnabled(false);
+        box->setVisible(false);
+        *partitions[i] = box;
+        auto *boxRow = row(Qt::AlignTop, QMargins(partitionIndent, 5, 0, 0));
+        boxRow->addWidget(box);
+        partitionColumn->addLayout(boxRow);
+    }
+    connect(partitionCheckBox, &QCheckBox::stateChanged, this, [this](int state) {
+        const bool show = state == Qt::Checked;
+        for (QCheckBox *box : {splBox, envBox, osBox, rodataBox, dataBox})
+            box->setVisible(show);
+        qDebug() << (show ? "Checkbox is checked." : "Checkbox is unchecked.");
+    });
+
+    auto *topRow = row(Qt::AlignTop);
+    topRow->addLayout(leftColumn);
+    topRow->addLayout(ruleColumn);
+    topRow->addLayout(noticeColumn);
+    topRow->addLayout(partitionColumn);
+
+    deviceStatusLabel = new QLabel(flashwrightText("Device not detected", QStringLiteral("未发现设备")));
+    setDeviceStatusColor(Qt::blue);
+    auto *statusRow = row(Qt::AlignRight, QMargins(0, 0, 15, 0));
+    statusRow->addWidget(deviceStatusLabel);
+
+    restartCheckBox = new QCheckBox(
+        flashwrightText("Restart the device after a successful flash", QStringLiteral("烧写成功后重启设备")));
+    restartCheckBox->setChecked(true);
+    restartCheckBox->setVisible(false);
+    auto *restartRow = row(Qt::AlignLeft | Qt::AlignBottom, QMargins(15, 0, 0, 15));
+    restartRow->addWidget(restartCheckBox);
+
+    iapCheckBox = new QCheckBox(flashwrightText("IAPSet", QStringLiteral("IAPSet")));
+    connect(iapCheckBox, &QCheckBox::stateChanged, this, &bringToForeground::onIAPStateChanged);
+    auto *iapRow = row(Qt::AlignLeft | Qt::AlignBottom, QMargins(15, 0, 0, 15));
+    iapRow->addWidget(iapCheckBox);
+
+    auto *page = column(Qt::Alignment());
+    page->addLayout(topRow);
+    page->addLayout(statusRow);
+    page->addLayout(restartRow);
+    page->addLayout(iapRow);
+    devicePicturePage->setLayout(page);
+
+    // Bottom of the window.
+    modelLabel = new QLabel(flashwrightText("Device Model", QStringLiteral("设备型号: ")));
+    modelLabel->setFixedWidth(150);
+    serverVersionLabel = new QLabel(flashwrightText("Server Firmware Version", QStringLiteral("服务器固件版本号: ")));
+    serverVersionLabel->setFixedWidth(200);
+    statusTitle = new QLabel;
+    onSetStateTitle(flashwrightText("Status.Ready", QStringLiteral("就绪")));
+    logCheckBox = new QCheckBox(flashwrightText("Log", QStringLiteral("日志")));
+
+    startButton = new QPushButton;
+    startButton->setContentsMargins(0, 0, 0, 0);
+    startButton->setFixedSize(115, 55);
+    ApplyStartButtonStyle();
+
+    imagePathField = new QLineEdit;
+    imagePathField->setFixedSize(585, 27);
+    imagePathField->setVisible(false);
+    imageChooserButton = new QPushButton;
+    imageChooserButton->setFixedSize(30, 27);
+    imageChooserButton->setStyleSheet(QStringLiteral(
+        "QPushButton {    border-image: url(:/images/ChoseFile.png); /* 默认状态 */}QPushButton:hover {    border-image: "
+        "url(:/images/IsChoseFile.png); /* 悬浮状态 */}QPushButton:pressed {    border-image: "
+        "url(:/images/ChoseFileClick.png); /* 按下状态 */}"));
+    imageChooserButton->setVisible(false);
+
+    progressBar = new QProgressBar;
+    progressBar->setFixedWidth(780);
+    progressBar->setRange(0, 100);
+    progressBar->setValue(0);
+
+    InitMainLayout();
+}
+
+void bringToForeground::InitMainLayout()
+{
+    auto *progressRow = row(Qt::AlignCenter, QMargins(0, 0, 0, 8));
+    progressRow->addWidget(progressBar);
+
+    auto *imageRow = row(Qt::AlignLeft, QMargins(10, 0, 0, 0));
+    imageRow->addWidget(imagePathField);
+    imageRow->addSpacing(5);
+    imageRow->addWidget(imageChooserButton);
+
+    auto *labels = row(Qt::AlignBottom, QMargins(10, 0, 0, 15));
+    labels->addWidget(modelLabel);
+    labels->addWidget(serverVersionLabel);
+    labels->addWidget(statusTitle);
+    auto *logRow = row(Qt::AlignRight | Qt::AlignBottom, QMargins(0, 0, 10, 15));
+    logRow->addWidget(logCheckBox);
+    auto *information = row(Qt::Alignment());
+    information->addLayout(labels);
+    information->addStretch();
+    information->addLayout(logRow);
+
+    auto *leftPart = column(Qt::Alignment());
+    leftPart->addLayout(imageRow);
+    leftPart->addLayout(information);
+    auto *startRow = row(Qt::AlignRight, QMargins(0, 0, 10, 10));
+    startRow->addWidget(startButton);
+    auto *bottomRow = row(Qt::Alignment());
+    bottomRow->addLayout(leftPart);
+    bottomRow->addLayout(startRow);
+
+    auto *content = new QVBoxLayout(this);
+    content->setContentsMargins(0, 0, 0, 0);
+    content->setSpacing(0);
+    content->addLayout(tabRow);
+    content->addLayout(progressRow);
+    content->addLayout(bottomRow);
+}
+
+void bringToForeground::ApplyStartButtonStyle()
+{
+    if (!startButton)
+        return;
+    const QString current = LanguageUtilities::instance()->languageString();
+    if (current == QLatin1String("zh_CN") || current == QLatin1String("zh_HK")) {
+        startButton->setStyleSheet(QStringLiteral(
+            "QPushButton {    border: none;    background-image: url(:/images/Button.png);}QPushButton:hover {    "
+            "background-image: url(:/images/IsButton.png);}QPushButton:pressed {    background-image: "
+            "url(:/images/ClickButton.png);}"));
+    } else {
+        startButton->setStyleSheet(QStringLiteral(
+            "QPushButton {    border: none;    background-image: url(:/images/ENButton.png);}QPushButton:hover {    "
+            "background-image: url(:/images/ENIsButton.png);}QPushButton:pressed {    background-image: "
+            "url(:/images/ENClickButton.png);}"));
+    }
+}
+
+void bringToForeground::refreshUpgradeMethodUi()
+{
+    if (!writeTypeBox)
+        return;
+    const int method = selectedProfile.method;
+    const bool hidOta = method == VPID::HidOta;
+    const bool managed = writeTypeBox->property("profileManagedMethod").toBool();
+    const QString methodCaption = flashwrightText("UpgradeMethod", QStringLiteral("    升级方式:"));
+
+    if (method == VPID::Iap || hidOta) {
+        if (!managed)
+            savedWriteTypeText = writeTypeBox->currentText();
+        writeTypeBox->clear();
+        writeTypeBox->addItem(hidOta ? QStringLiteral("HID OTA") : QStringLiteral("IAP"));
+        writeTypeBox->setPopupListHeight(CustomComboBox::RowHeight);
+        writeTypeBox->setFixedSize(hidOta ? 100 : 61, 27);
+        writeTypeBox->setEnabled(false);
+        writeTypeBox->setProperty("profileManagedMethod", true);
+        writeTypeBox->setToolTip(flashwrightText("Upgrade method is defined by the device profile.",
+                                                 QStringLiteral("升级方式由设备注册信息自动选择")));
+        if (upgradeMethodLabel)
+            upgradeMethodLabel->setText(methodCaption + (hidOta ? QStringLiteral(" HID OTA") : QStringLiteral(" IAP")));
+    } else if (managed) {
+        fillWriteTypeBox();
+        const int saved = writeTypeBox->findText(savedWriteTypeText, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (saved >= 0)
+            writeTypeBox->setCurrentIndex(saved);
+        writeTypeBox->setFixedSize(61, 27);
+        writeTypeBox->setEnabled(true);
+        writeTypeBox->setToolTip(QString());
+        writeTypeBox->setProperty("profileManagedMethod", false);
+        if (upgradeMethodLabel)
+            upgradeMethodLabel->setText(methodCaption);
+    }
+
+    if (iapCheckBox) {
+        iapCheckBox->setEnabled(!hidOta);
+        if (hidOta)
+            iapCheckBox->setChecked(false);
+    }
+    if (hidOta && iapDialog)
+        iapDialog->hide();
+    if (partitionCheckBox) {
+        partitionCheckBox->setEnabled(!hidOta);
+        partitionCheckBox->setToolTip(hidOta ? flashwrightText("HID OTA writes the complete BIN image.",
+                                                               QStringLiteral("HID OTA 始终写入完整 BIN 固件"))
+                                             : QString());
+    }
+    if (restartCheckBox) {
+        const bool requiresReset = restartCheckBox->property("otaRequiresReset").toBool();
+        if (hidOta && !requiresReset) {
+            restartCheckBox->setProperty("previousResetChecked", restartCheckBox->isChecked());
+            restartCheckBox->setChecked(true);
+        } else if (!hidOta && requiresReset) {
+            restartCheckBox->setChecked(restartCheckBox->property("previousResetChecked").toBool());
+        }
+        restartCheckBox->setProperty("otaRequiresReset", hidOta);
+        restartCheckBox->setEnabled(!hidOta);
+        restartCheckBox->setToolTip(hidOta ? flashwrightText("HID OTA resets after successful CRC verification.",
+                                                             QStringLiteral("HID OTA 在 CRC 校验通过后自动复位"))
+                                           : QString());
+    }
+}
+
+QString bringToForeground::noticeText() const
+{
+    if (isLaunchMode())
+        return flashwrightText("MustKnow_arouse", QStringLiteral("正在为设备升级固件，升级完成前请勿断开设备。"));
+    return flashwrightText("MustKnow",
+                           QStringLiteral("升级须知:\n1. 升级过程中请勿断开设备或关闭本程序。\n2. 升级完成后设备会自动重启。"));
+}
+
+void bringToForeground::applyReducedFace()
+{
+    for (QWidget *control : std::initializer_list<QWidget *>{iapCheckBox, restartCheckBox, connectTypeLabel, writeTypeBox,
+                                                             languageLabel, languageBox, deviceLabel, deviceSelector,
+                                                             partitionCheckBox, partitionRule, logCheckBox, startButton})
+        control->setVisible(false);
+    if (QWidget *tabButton = tabWidget->tabBar())
+        tabButton->setVisible(false);
+    if (!ruleColumn->isEmpty())
+        ruleColumn->itemAt(0)->layout()->setContentsMargins(200, 50, 0, 0);
+    noticeLabel->setFixedSize(480, 250);
+    noticeLabel->setText(noticeText() + QLatin1Char('\n') + flashwrightText("Tips1", kTips1Default));
+}
+
+void bringToForeground::InitCheckConnectTimer_textWindow_globalPos()
+{
+    deviceCheckTimer = new QTimer(this);
+    deviceCheckTimer->setInterval(3000);
+    connect(deviceCheckTimer, &QTimer::timeout, this, &bringToForeground::refreshConnectedDevices);
+    deviceCheckTimer->start();
+    QMetaObject::invokeMethod(this, &bringToForeground::refreshConnectedDevices, Qt::QueuedConnection);
+
+    windowPosition = mapToGlobal(QPoint(0, 0));
+    qDebug() << "Window position on screen:" << windowPosition;
+    logWindow = new TextWindow(nullptr);
+    logWindow->setLogCheckBox(logCheckBox);
+    logWindow->move(windowPosition.x(), windowPosition.y() + height());
+    logWindow->hide();
+}
+
+void bringToForeground::InitDefaultImagePath(const QString &appDir)
+{
+    const QString folder = appDir + QStringLiteral("/qmake/");
+    QStringList images;
+    const QDir dir(folder);
+    if (dir.exists()) {
+        images = dir.entryList({QStringLiteral("*.img")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+        for (const QString &name : std::as_const(images))
+            qDebug() << "文件路径：" << dir.absoluteFilePath(name);
+    } else {
+        qDebug() << "指定的路径无效!";
+    }
+    emit sigAppendLog(logWindow, images.isEmpty() ? QStringLiteral("not find default img file!")
+                                                  : QStringLiteral("find default img file"));
+    emit sigAppendLog(logWindow, lubrecMode ? QStringLiteral("IsLubrecUseMe?: true") : QStringLiteral("IsLubrecUseMe?: false"));
+    firmwareImagePath = images.isEmpty() ? folder : folder + images.first();
+    imagePathField->setText(firmwareImagePath);
+}
+
+void bringToForeground::ImgChoseFileBtnClick()
+{
+    connect(imageChooserButton, &QPushButton::clicked, this, &bringToForeground::chooseLocalImage, Qt::DirectConnection);
+}
+
+void bringToForeground::chooseLocalImage()
+{
+    QString start = loadLastDir();
+    if (start.isEmpty())
+        start = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const bool binFirst = selectedProfile.method == VPID::Iap || selectedProfile.method == VPID::HidOta;
+    QFileDialog dialog(this, QStringLiteral("Chose UpDate File."), start,
+                       binFirst ? QStringLiteral("BIN 文件 (*.bin);;IMG 文件 (*.img);;所有文件 (*.*)")
+                                : QStringLiteral("IMG 文件 (*.img);;BIN 文件 (*.bin);;所有文件 (*.*)"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    const bool accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    saveLastDir(dialog.directory().absolutePath());
+    if (!accepted) {
+        qDebug() << "未选择文件";
+        return;
+    }
+    firmwareImagePath = dialog.selectedFiles().first();
+    qDebug() << "选择的文件:" << firmwareImagePath;
+    imagePathField->setText(firmwareImagePath);
+}
+
+void bringToForeground::enableLocalImageMode()
+{
+    localImageMode = true;
+    if (imagePathField)
+        imagePathField->setVisible(true);
+    if (imageChooserButton)
+        imageChooserButton->setVisible(true);
+}
+
+void bringToForeground::onIAPStateChanged(int state)
+{
+    if (!iapDialog)
+        return;
+    iapDialog->setVisible(state == Qt::Checked);
+}
+
+void bringToForeground::onDeviceSelectionChanged(int index)
+{
+    if (index < 0 || selectorRefilling)
+        return;
+    selectedDeviceKey = deviceSelector->itemData(index).toString();
+    applySelectedDevice();
+    refreshSelectedDeviceStatus();
+}
+
+void bringToForeground::setDeviceStatusColor(Qt::GlobalColor color)
+{
+    statusColor = color;
+    if (!deviceStatusLabel)
+        return;
+    const bool dark = QApplication::palette().color(QPalette::Base).lightness() < 128;
+    QString name;
+    switch (color) {
+    case Qt::red:
+        name = dark ? QStringLiteral("#ff8a80") : QStringLiteral("#b42318");
+        break;
+    case Qt::blue:
+        name = dark ? QStringLiteral("#80baff") : QStringLiteral("#175eb5");
+        break;
+    case Qt::darkGreen:
+        name = dark ? QStringLiteral("#78df91") : QStringLiteral("#167339");
+        break;
+    default:
+        name = QColor(color).name();
+        break;
+    }
+    deviceStatusLabel->setStyleSheet(QStringLiteral("color: %1;").arg(name));
+}
+
+void bringToForeground::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && deviceStatusLabel)
+        setDeviceStatusColor(statusColor);
+}
+
+void bringToForeground::showWarningDialog(const QString &text, QWidget *parent)
+{
+    if (hidden)
+        return;
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("警告"), text, QMessageBox::Ok, parent);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.exec();
+}

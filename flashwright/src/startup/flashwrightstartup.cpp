@@ -1,0 +1,99 @@
+#include "flashwrightstartup.h"
+
+#include <QApplication>
+#include <QJsonObject>
+#include <QLocale>
+#include <QMessageBox>
+
+#include <csignal>
+#include <cstdio>
+#include <memory>
+
+#include "backgroundwidget.h"
+#include "checkandapplyrunparams.h"
+#include "controller/bringtoforeground.h"
+#include "controller/statusline.h"
+#include "mainwindow.h"
+
+namespace FlashwrightStartup {
+
+namespace {
+
+void discardMessage(QtMsgType, const QMessageLogContext &, const QString &)
+{
+}
+
+void writeFailureLine(const QString &code, const QString &message)
+{
+    StatusLine::writeToStandardOutput(StatusLine::format(
+        QStringLiteral("result"), QJsonObject{{QStringLiteral("success"), false},
+                                              {QStringLiteral("code"), code},
+                                              {QStringLiteral("message"), message}}));
+}
+
+} // namespace
+
+void suppressDiagnosticOutput()
+{
+    qInstallMessageHandler(discardMessage);
+    if (!std::freopen("/dev/null", "w", stderr))
+        std::fclose(stderr);
+}
+
+QString userLocaleName()
+{
+    for (const char *variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        QString value = qEnvironmentVariable(variable);
+        if (value.isEmpty())
+            continue;
+        value = value.section(QLatin1Char('.'), 0, 0).section(QLatin1Char('@'), 0, 0);
+        return QLocale(value).name();
+    }
+    return QLocale::c().name();
+}
+
+int run(int argc, char **argv)
+{
+    // A caller that stops reading must cost the status lines only, never a burn halfway.
+    std::signal(SIGPIPE, SIG_IGN);
+    if (checkAndApplyRunParams::isHiddenRequest(commandLineArguments(argc, argv)))
+        suppressDiagnosticOutput();
+
+    ControllerEnvironment environment;
+    environment.systemLocaleName = userLocaleName();
+    qputenv("LANG", "C.UTF-8");
+    qputenv("LC_ALL", "C.UTF-8");
+
+    QApplication app(argc, argv);
+    qRegisterMetaType<MainWindow *>();
+
+    auto params = std::make_unique<checkAndApplyRunParams>(commandLineArguments(argc, argv));
+    if (!params->errorCode.isEmpty()) {
+        if (params->hidden)
+            writeFailureLine(params->errorCode, params->errorMessage);
+        else
+            QMessageBox::information(nullptr, QStringLiteral("Error"), params->errorMessage, QMessageBox::Ok);
+        return 2;
+    }
+
+    BackgroundWidget frame;
+    auto *controller = new bringToForeground(&frame, params->lubrecMode, params->trevixMode, params->dovrinMode,
+                                             params->pid, params->vid, params->device, params->serial,
+                                             params->language, params->hidden, environment);
+    const bool hidden = params->hidden;
+    params.reset();
+    if (!controller->startupFailureCode.isEmpty()) {
+        if (hidden)
+            writeFailureLine(controller->startupFailureCode, controller->startupFailureMessage);
+        return 2;
+    }
+    frame.setController(controller);
+    if (!hidden) {
+        frame.show();
+        controller->show();
+    }
+    controller->Printargv();
+    return app.exec();
+}
+
+} // namespace FlashwrightStartup

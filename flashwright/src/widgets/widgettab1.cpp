@@ -1,0 +1,104 @@
+#include "widgettab1.h"
+
+#include <QComboBox>
+#include <QDebug>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStyleOption>
+
+#include <algorithm>
+
+#include "controller/bringtoforeground.h"
+
+namespace {
+constexpr int kBodyX = 15;
+constexpr int kBodyWidth = 178;
+constexpr int kLowestBase = 107;
+} // namespace
+
+WidgetTab1::WidgetTab1(QWidget *parent, bringToForeground *ownerController)
+    : QWidget(parent)
+    , owner(ownerController)
+{
+    connect(this, &WidgetTab1::sigSetPicJD, this, &WidgetTab1::onSetPicJD, Qt::QueuedConnection);
+}
+
+void WidgetTab1::onSetPicJD(double percent)
+{
+    const double clamped = std::clamp(percent, 0.0, 100.0);
+    if (clamped == progressValue)
+        return;
+    progressValue = clamped;
+    update();
+}
+
+WidgetTab1::Picture WidgetTab1::picture() const
+{
+    int base = kLowestBase;
+    if (deviceSelector && deviceSelector->isVisibleTo(this)) {
+        const int y = deviceSelector->mapTo(this, QPoint(0, deviceSelector->height())).y();
+        base = std::max(y, kLowestBase);
+    }
+    const int top = base + 8;
+    const int bottom = base + 132;
+    const int h = bottom - top + 1;
+    const int level = bottom + 1 - static_cast<int>(progressValue * h / 100);
+    Picture result;
+    result.body = QRect(kBodyX, top, kBodyWidth, h);
+    result.fill = QRect(kBodyX, level, kBodyWidth, h);
+    result.screen = QRect(QPoint(27, top + 12), QPoint(171, top + 111));
+    result.button = QRect(QPoint(177, top + 57), QPoint(186, top + 66));
+    return result;
+}
+
+void WidgetTab1::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    QPainter painter(this);
+    QStyleOption option;
+    option.initFrom(this);
+    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    QPen pen(Qt::NoPen);
+    pen.setWidth(3);
+    painter.setPen(pen);
+
+    const Picture geometry = picture();
+    QPainterPath body;
+    body.addRoundedRect(QRectF(geometry.body), 10, 10, Qt::AbsoluteSize);
+    painter.fillPath(body, QColor(154, 154, 154));
+
+    QPainterPath fillArea;
+    fillArea.addRect(QRectF(geometry.fill));
+    painter.fillPath(body.intersected(fillArea), QColor(45, 99, 167));
+
+    painter.setBrush(Qt::white);
+    painter.drawRect(geometry.screen);
+    painter.drawEllipse(geometry.button);
+
+    qDebug() << "double(JD*k): " << progressValue * geometry.body.height() / 100;
+    qDebug() << "checkrect:  " << geometry.fill;
+}
+
+bool WidgetTab1::isInHiddenSpot(const QPoint &position)
+{
+    return position.x() >= 709 && position.x() <= 759 && position.y() >= 305 && position.y() <= 320;
+}
+
+void WidgetTab1::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::MiddleButton) {
+        const QPoint local = event->position().toPoint();
+        qDebug() << "Middle mouse button pressed!";
+        qDebug() << "Local Position:" << local;
+        if (isInHiddenSpot(local)) {
+            qDebug() << "open local File Model!";
+            if (owner)
+                owner->enableLocalImageMode();
+        }
+        qDebug() << "Global Position:" << event->globalPosition().toPoint();
+    }
+    QWidget::mousePressEvent(event);
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QtGlobal>
+
+// Whether a TCP port on 127.0.0.1 is listening on a socket this process holds: the socket's
+// inode in /proc/net/tcp is looked up among the process's own file descriptors. Another
+// program (another user's session, a browser) listening on the same port answers false.
+namespace LoopbackPortOwner {
+
+bool isListeningInThisProcess(quint16 port);
+
+}

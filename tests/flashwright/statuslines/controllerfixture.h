@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QList>
+#include <QMutex>
+#include <QMutexLocker>
+
+#include <memory>
+
+#include "controller/bringtoforeground.h"
+
+// A controller whose status lines and exit requests are recorded instead of reaching the
+// process, built in hidden or window mode for the second launch mode.
+class RecordingController
+{
+public:
+    explicit RecordingController(bool hidden, const QString &device = QStringLiteral("Lubrec"),
+                                 const QString &serial = QString())
+    {
+        ControllerEnvironment environment;
+        environment.statusOutput = [this](const QByteArray &line) {
+            QMutexLocker locker(&mutex);
+            lines.append(line);
+        };
+        environment.exitRequest = [this](int code) { exitCodes.append(code); };
+        environment.systemLocaleName = QStringLiteral("en_US");
+        controller = std::make_unique<bringToForeground>(nullptr, false, true, false, -1, -1, device, serial, QString(),
+                                                         hidden, environment);
+    }
+
+    bringToForeground &operator*() { return *controller; }
+    bringToForeground *operator->() { return controller.get(); }
+
+    QList<QByteArray> takeLines()
+    {
+        QMutexLocker locker(&mutex);
+        QList<QByteArray> taken = lines;
+        lines.clear();
+        return taken;
+    }
+
+    QList<QJsonObject> takeObjects()
+    {
+        QList<QJsonObject> objects;
+        for (const QByteArray &line : takeLines())
+            objects.append(QJsonDocument::fromJson(line).object());
+        return objects;
+    }
+
+    QList<int> exitCodes;
+
+private:
+    QMutex mutex;
+    QList<QByteArray> lines;
+    std::unique_ptr<bringToForeground> controller;
+};

@@ -1,0 +1,328 @@
+// The upgrade window on a real X server: both faces, the device picture, the hidden spot,
+// the write-type box under profile changes and the language box.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTimer>
+#include <QtConcurrent>
+
+#include "language/languageutilities.h"
+#include "widgets/customcombobox.h"
+#include "widgets/customtabwidget.h"
+#include "widgets/textwindow.h"
+#include "widgets/widgettab1.h"
+#include "windowfixture.h"
+
+namespace {
+
+const QColor kBodyGrey(154, 154, 154);
+const QColor kFillBlue(45, 99, 167);
+
+QColor pagePixel(WidgetTab1 *page, int x, int y)
+{
+    return page->grab().toImage().pixelColor(x, y);
+}
+
+SupportedDeviceRow profile(const char *name, int method)
+{
+    SupportedDeviceRow row;
+    row.name = QString::fromLatin1(name);
+    row.method = method;
+    return row;
+}
+
+TEST(Window, FullFaceShowsEveryChoiceAndReadsTheWriteTypes)
+{
+    WindowFixture window({});
+    EXPECT_EQ(window.frame->size(), QSize(800, 490));
+    EXPECT_EQ(window->size(), QSize(800, 490));
+    for (QWidget *visible : std::initializer_list<QWidget *>{window->connectTypeLabel, window->writeTypeBox, window->languageBox,
+                                                             window->deviceSelector, window->partitionCheckBox,
+                                                             window->logCheckBox, window->startButton, window->iapCheckBox,
+                                                             window->noticeLabel, window->statusTitle, window->progressBar})
+        EXPECT_TRUE(visible->isVisible()) << visible->metaObject()->className();
+    for (QWidget *hidden : std::initializer_list<QWidget *>{window->restartCheckBox, window->splBox, window->imagePathField,
+                                                            window->imageChooserButton})
+        EXPECT_FALSE(hidden->isVisible());
+    EXPECT_EQ(window->writeTypeBox->count(), 2);
+    EXPECT_EQ(window->writeTypeBox->popupListHeight(), 52);
+    EXPECT_FALSE(window->deviceSelector->isEnabled());
+    EXPECT_EQ(window->deviceSelector->currentText(), "未检测到");
+    EXPECT_EQ(window->tabWidget->tabBar()->tabRect(0).size(), QSize(112, 32));
+    EXPECT_EQ(window->statusTitle->text(), "CurrentStatus: Ready");
+    EXPECT_EQ(window->statusTitle->property("statusTranslationKey").toString(), "Status.Ready");
+
+    // A title that is no status text is shown as given and keeps no key.
+    window->onSetStateTitle(QStringLiteral("Plain words"));
+    EXPECT_EQ(window->statusTitle->text(), "CurrentStatus: Plain words");
+    EXPECT_TRUE(window->statusTitle->property("statusTranslationKey").toString().isEmpty());
+    window->onHidOtaStageChanged(QStringLiteral("Status.Erasing"), QStringLiteral("擦除中"));
+    EXPECT_EQ(window->statusTitle->text(), "CurrentStatus: Erasing");
+
+    window->partitionCheckBox->setChecked(true);
+    EXPECT_TRUE(window->splBox->isVisible());
+    EXPECT_FALSE(window->splBox->isEnabled());
+    window.screenshot(QStringLiteral("full-face-en"));
+}
+
+TEST(Window, OnlyHidSwitchedOnGivesASingleHidItem)
+{
+    WindowFixture::Options options;
+    options.controlDeviceList = R"({"WriteType":[{"id":"HID","is_on":true},{"id":"usb","is_on":true}]})";
+    WindowFixture window(options);
+    ASSERT_EQ(window->writeTypeBox->count(), 1);
+    EXPECT_EQ(window->writeTypeBox->itemText(0), "HID");
+    EXPECT_EQ(window->writeTypeBox->popupListHeight(), 26);
+
+    WindowFixture::Options broken;
+    broken.controlDeviceList = "not json";
+    WindowFixture fallback(broken);
+    ASSERT_EQ(fallback->writeTypeBox->count(), 1);
+    EXPECT_EQ(fallback->writeTypeBox->itemText(0), "USB");
+}
+
+TEST(Window, ReducedFaceInALaunchMode)
+{
+    WindowFixture::Options options;
+    options.trevixMode = true;
+    WindowFixture window(options);
+    for (QWidget *hidden : std::initializer_list<QWidget *>{window->iapCheckBox, window->restartCheckBox, window->connectTypeLabel,
+                                                            window->writeTypeBox, window->languageLabel, window->languageBox,
+                                                            window->deviceLabel, window->deviceSelector,
+                                                            window->partitionCheckBox, window->partitionRule,
+                                                            window->logCheckBox, window->startButton})
+        EXPECT_FALSE(hidden->isVisible()) << hidden->metaObject()->className();
+    EXPECT_FALSE(window->tabWidget->tabBar()->isVisible());
+    EXPECT_EQ(window->noticeLabel->size(), QSize(480, 250));
+    EXPECT_TRUE(window->noticeLabel->text().startsWith("The device firmware is being upgraded."));
+    EXPECT_TRUE(window->noticeLabel->text().contains("70-trevix-devices.rules"));
+
+    // With the selector hidden the device body spans y 115 to 239.
+    const WidgetTab1::Picture picture = window->devicePicturePage->picture();
+    EXPECT_EQ(picture.body.top(), 115);
+    EXPECT_EQ(picture.body.bottom(), 239);
+    window.screenshot(QStringLiteral("reduced-face-en"));
+}
+
+TEST(Window, DevicePictureFillsFromTheBottomWithProgress)
+{
+    WindowFixture::Options options;
+    options.trevixMode = true;
+    WindowFixture window(options);
+    WidgetTab1 *page = window->devicePicturePage;
+    const int bottom = 239;
+
+    window->onSetprogressBarValue(0);
+    QApplication::processEvents();
+    EXPECT_EQ(pagePixel(page, 20, bottom - 3), kBodyGrey);
+    window.screenshot(QStringLiteral("picture-0"));
+
+    window->onSetprogressBarValue(50);
+    QApplication::processEvents();
+    EXPECT_EQ(window->progressBar->value(), 50);
+    EXPECT_EQ(page->picture().fill.top(), bottom + 1 - 62);
+    EXPECT_EQ(pagePixel(page, 100, bottom - 5), kFillBlue);
+    EXPECT_EQ(pagePixel(page, 20, bottom - 61), kFillBlue);
+    EXPECT_EQ(pagePixel(page, 20, bottom - 63), kBodyGrey);
+    window.screenshot(QStringLiteral("picture-50"));
+
+    emit page->sigSetPicJD(150);
+    QApplication::processEvents();
+    EXPECT_EQ(page->progress(), 100);
+    EXPECT_EQ(pagePixel(page, 20, 120), kFillBlue);
+    window.screenshot(QStringLiteral("picture-100"));
+
+    emit page->sigSetPicJD(-5);
+    QApplication::processEvents();
+    EXPECT_EQ(page->progress(), 0);
+}
+
+TEST(Window, MiddleClickOnTheHiddenSpotOpensLocalImageMode)
+{
+    WindowFixture window({});
+    WidgetTab1 *page = window->devicePicturePage;
+    QTest::mouseClick(page, Qt::LeftButton, {}, QPoint(720, 310));
+    QTest::mouseClick(page, Qt::MiddleButton, {}, QPoint(760, 320));
+    EXPECT_FALSE(window->localImageMode);
+    EXPECT_FALSE(window->imagePathField->isVisible());
+
+    QTest::mouseClick(page, Qt::MiddleButton, {}, QPoint(759, 320));
+    EXPECT_TRUE(window->localImageMode);
+    EXPECT_TRUE(window->imagePathField->isVisible());
+    EXPECT_TRUE(window->imageChooserButton->isVisible());
+    EXPECT_TRUE(WidgetTab1::isInHiddenSpot(QPoint(709, 305)));
+    EXPECT_FALSE(WidgetTab1::isInHiddenSpot(QPoint(708, 305)));
+    EXPECT_FALSE(WidgetTab1::isInHiddenSpot(QPoint(709, 321)));
+    EXPECT_EQ(window->imagePathField->text(), TestEnvironment::currentHome() + "/qmake/");
+    window.screenshot(QStringLiteral("local-image-mode"));
+}
+
+TEST(Window, ProfileManagedMethodsTakeOverAndGiveBackTheWriteTypeBox)
+{
+    WindowFixture window({});
+    CustomComboBox *box = window->writeTypeBox;
+    box->setCurrentIndex(1);
+    ASSERT_EQ(box->currentText(), "HID");
+    window->restartCheckBox->setChecked(false);
+
+    window->selectedProfile = profile("Hadrix", SupportedDeviceRow::HidOta);
+    window->refreshUpgradeMethodUi();
+    EXPECT_EQ(box->count(), 1);
+    EXPECT_EQ(box->currentText(), "HID OTA");
+    EXPECT_EQ(box->size(), QSize(100, 27));
+    EXPECT_FALSE(box->isEnabled());
+    EXPECT_EQ(window->upgradeMethodLabel->text(), "    Upgrade method: HID OTA");
+    EXPECT_FALSE(window->iapCheckBox->isEnabled());
+    EXPECT_FALSE(window->iapCheckBox->isChecked());
+    EXPECT_FALSE(window->partitionCheckBox->isEnabled());
+    EXPECT_TRUE(window->restartCheckBox->isChecked());
+    EXPECT_FALSE(window->restartCheckBox->isEnabled());
+
+    // From HID OTA to IAP the text saved before HID OTA stays.
+    window->selectedProfile = profile("Yandrel", SupportedDeviceRow::Iap);
+    window->refreshUpgradeMethodUi();
+    EXPECT_EQ(box->currentText(), "IAP");
+    EXPECT_EQ(box->size(), QSize(61, 27));
+    EXPECT_EQ(window->savedWriteTypeText, "HID");
+    EXPECT_TRUE(window->iapCheckBox->isEnabled());
+
+    window->selectedProfile = profile("Lubrec", SupportedDeviceRow::Burn);
+    window->refreshUpgradeMethodUi();
+    EXPECT_EQ(box->count(), 2);
+    EXPECT_EQ(box->currentText(), "HID");
+    EXPECT_TRUE(box->isEnabled());
+    EXPECT_EQ(box->size(), QSize(61, 27));
+    EXPECT_EQ(box->popupListHeight(), 52);
+    EXPECT_TRUE(box->toolTip().isEmpty());
+    EXPECT_EQ(window->upgradeMethodLabel->text(), "    Upgrade method:");
+    EXPECT_FALSE(window->restartCheckBox->isChecked());
+    EXPECT_TRUE(window->restartCheckBox->isEnabled());
+
+    // A burn profile after a burn profile changes nothing.
+    box->setCurrentIndex(0);
+    window->refreshUpgradeMethodUi();
+    EXPECT_EQ(box->currentText(), "USB");
+}
+
+TEST(Window, SelectorChangesDuringARefillOrWithoutAnIndexChangeNothing)
+{
+    WindowFixture window({});
+    window->deviceSelector->addItem(QStringLiteral("Lubrec"), QStringLiteral("key-1"));
+    window->selectorRefilling = true;
+    window->deviceSelector->setCurrentIndex(1);
+    EXPECT_TRUE(window->selectedDeviceKey.isEmpty());
+    window->selectorRefilling = false;
+    window->deviceSelector->setCurrentIndex(-1);
+    EXPECT_TRUE(window->selectedDeviceKey.isEmpty());
+    window->deviceSelector->setCurrentIndex(1);
+    EXPECT_EQ(window->selectedDeviceKey, "key-1");
+}
+
+TEST(Window, LanguageBoxRetranslatesAndStoresTheChoice)
+{
+    WindowFixture window({});
+    CustomComboBox *languages = window->languageBox;
+    ASSERT_EQ(languages->count(), 14);
+    EXPECT_EQ(languages->popupListHeight(), 364);
+    EXPECT_EQ(languages->currentData().toString(), "en");
+
+    // Choosing the current language again stores nothing.
+    languages->setCurrentIndex(languages->findData("en"));
+    EXPECT_FALSE(QSettings("RuRoziZuderUv", "Flashwright").contains("language"));
+
+    window->onSetStateTitle(QStringLiteral("Downloading"));
+    const QStringList codes = LanguageUtilities::instance()->languageCodes();
+    for (const QString &code : codes) {
+        languages->setCurrentIndex(languages->findData(code));
+        EXPECT_EQ(LanguageUtilities::instance()->languageString(), code);
+        window.screenshot(QStringLiteral("full-face-") + code);
+    }
+    languages->setCurrentIndex(languages->findData("de"));
+    EXPECT_EQ(window->connectTypeLabel->text(), "Port:");
+    EXPECT_EQ(window->statusTitle->text(), "Status: Lädt herunter");
+    EXPECT_EQ(window->deviceLabel->text(), "设备:");
+    EXPECT_EQ(QSettings("RuRoziZuderUv", "Flashwright").value("language").toString(), "de");
+    EXPECT_TRUE(window->startButton->styleSheet().contains("ENButton.png"));
+    languages->setCurrentIndex(languages->findData("zh_HK"));
+    EXPECT_TRUE(window->startButton->styleSheet().contains("url(:/images/Button.png)"));
+}
+
+TEST(Window, SavedLanguageStartsTheNextWindowStart)
+{
+    WindowFixture::Options options;
+    options.savedLanguage = QStringLiteral("ja");
+    WindowFixture window(options);
+    EXPECT_EQ(window->languageBox->currentData().toString(), "ja");
+    EXPECT_EQ(window->tabWidget->tabText(0), "イメージ書込");
+}
+
+TEST(Window, LogCheckBoxShowsTheLogWindowAndClosingItUnchecksTheBox)
+{
+    WindowFixture window({});
+    window->logCheckBox->setChecked(true);
+    EXPECT_TRUE(window->logWindow->isVisible());
+    window->logWindow->close();
+    EXPECT_FALSE(window->logWindow->isVisible());
+    EXPECT_FALSE(window->logCheckBox->isChecked());
+    window->logCheckBox->setChecked(true);
+    EXPECT_TRUE(window->logWindow->isVisible());
+}
+
+TEST(Window, ClosingTheFrameDuringAnUpgradeStepIsRefused)
+{
+    WindowFixture window({});
+    QSemaphore release;
+    window->watchStep(QtConcurrent::run([&release] { release.acquire(); }));
+    bool warned = false;
+    QTimer::singleShot(0, [&warned] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            warned = box->windowTitle() == QStringLiteral("警告");
+            box->accept();
+        }
+    });
+    EXPECT_FALSE(window.frame->close());
+    EXPECT_TRUE(warned);
+    EXPECT_TRUE(window.frame->isVisible());
+    release.release();
+}
+
+} // namespace
+
+namespace {
+
+TEST(Window, DefaultImageIsTheFirstImgFileByName)
+{
+    TestEnvironment::writeFile(TestEnvironment::currentHome() + "/qmake/b.img", "b");
+    TestEnvironment::writeFile(TestEnvironment::currentHome() + "/qmake/A.IMG", "a");
+    TestEnvironment::writeFile(TestEnvironment::currentHome() + "/qmake/0.bin", "0");
+    WindowFixture window({});
+    EXPECT_EQ(window->firmwareImagePath, TestEnvironment::currentHome() + "/qmake/A.IMG");
+    EXPECT_EQ(window->imagePathField->text(), window->firmwareImagePath);
+}
+
+TEST(Window, APaletteChangeRecoloursTheDeviceStatusForADarkBase)
+{
+    WindowFixture window({});
+    EXPECT_EQ(window->deviceStatusLabel->styleSheet(), "color: #175eb5;");
+    const QPalette light = QApplication::palette();
+    QPalette dark = light;
+    dark.setColor(QPalette::Base, QColor(30, 30, 30));
+    QApplication::setPalette(dark);
+    QApplication::processEvents();
+    const QString recoloured = window->deviceStatusLabel->styleSheet();
+    const QString text = window->deviceStatusLabel->text();
+    QApplication::setPalette(light);
+    QApplication::processEvents();
+    EXPECT_EQ(recoloured, "color: #80baff;");
+    EXPECT_EQ(text, "No device found");
+    EXPECT_EQ(window->deviceStatusLabel->styleSheet(), "color: #175eb5;");
+}
+
+} // namespace

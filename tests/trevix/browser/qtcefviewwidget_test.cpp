@@ -1,0 +1,297 @@
+#include "browserenvironment.h"
+#include "common/utilities.h"
+#include "pluginmanager/cefhealthwatcher.h"
+#include "pluginmanager/qtcefdownloadmanager.h"
+#include "pluginmanager/qtcefviewwidget.h"
+#include "testenvironment.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFile>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWebEnginePage>
+#include <QWebSocket>
+
+#include <httplib.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+// Serves files for download; "/slow.zip" holds its second half until released.
+class DownloadServer
+{
+public:
+    DownloadServer()
+    {
+        m_server.Get(R"(/file/(.+))", [](const httplib::Request &req, httplib::Response &res) {
+            res.set_header("Content-Disposition", "attachment; filename=\"" + std::string(req.matches[1]) + "\"");
+            res.set_content("new content of " + std::string(req.matches[1]), "application/octet-stream");
+        });
+        m_server.Get("/slow/app.doVideva.zip", [this](const httplib::Request &, httplib::Response &res) {
+            res.set_header("Content-Disposition", "attachment; filename=\"app.doVideva.zip\"");
+            res.set_chunked_content_provider("application/octet-stream", [this](size_t offset, httplib::DataSink &sink) {
+                if (offset == 0) {
+                    sink.write("first half ", 11);
+                    return true;
+                }
+                while (!m_release)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                sink.write("second half", 11);
+                sink.done();
+                return true;
+            });
+        });
+        m_server.Get("/page", [](const httplib::Request &, httplib::Response &res) {
+            res.set_content("<html><body>downloads</body></html>", "text/html");
+        });
+        m_port = m_server.bind_to_any_port("127.0.0.1");
+        m_thread = std::thread([this] { m_server.listen_after_bind(); });
+        while (!m_server.is_running())
+            std::this_thread::yield();
+    }
+    ~DownloadServer()
+    {
+        m_release = true;
+        m_server.stop();
+        m_thread.join();
+    }
+    QString url(const QString &path) const { return QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(path); }
+    void release() { m_release = true; }
+
+private:
+    httplib::Server m_server;
+    std::thread m_thread;
+    int m_port = 0;
+    std::atomic<bool> m_release{false};
+};
+
+class BrowserTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { BrowserEnvironment::debuggingPort(); }
+
+    std::unique_ptr<QtCefViewWidget> openView(const QString &url)
+    {
+        auto view = std::make_unique<QtCefViewWidget>(url, nullptr);
+        QSignalSpy loaded(view.get(), &QWebEngineView::loadFinished);
+        view->resize(400, 300);
+        view->show();
+        EXPECT_TRUE(loaded.wait(20000));
+        return view;
+    }
+    static void run(QtCefViewWidget *view, const QString &script) { view->page()->runJavaScript(script); }
+    static QString clickDownload(const QString &href)
+    {
+        return QStringLiteral("var a=document.createElement('a');a.href='%1';document.body.appendChild(a);a.click();").arg(href);
+    }
+};
+
+TEST_F(BrowserTest, DownloadsGoToTheFolderTheirNameCallsFor)
+{
+    DownloadServer server;
+    auto view = openView(server.url(QStringLiteral("/page")));
+    QSignalSpy completed(view->getCefDownloadManager().data(), &QtCefDownloadManager::sigItemDownloadComplete);
+    const QString data = Utilities::getAppDataLocation();
+    struct Case { QString name; QString folder; };
+    const QList<Case> cases = {{QStringLiteral("theme.riDuzoziv.zip"), QStringLiteral("profiles")},
+                               {QStringLiteral("song.mp3"), QStringLiteral("audio")},
+                               {QStringLiteral("other.zip"), QStringLiteral("downloads")}};
+    for (int i = 0; i < cases.size(); ++i) {
+        const Case &c = cases.at(i);
+        run(view.get(), clickDownload(server.url(QStringLiteral("/file/") + c.name)));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return completed.size() > i; }, 20000)) << c.name.toStdString();
+        const QString target = data + QLatin1Char('/') + c.folder + QLatin1Char('/') + c.name;
+        EXPECT_EQ(completed.last().first().toString(), target);
+        EXPECT_EQ(TestEnvironment::readFile(target), ("new content of " + c.name).toUtf8());
+    }
+}
+
+TEST_F(BrowserTest, AnExistingFileIsReplacedOnlyByACompletedDownload)
+{
+    DownloadServer server;
+    const QString target = Utilities::getAppDataLocation() + QStringLiteral("/plugins/app.doVideva.zip");
+    TestEnvironment::writeFile(target, "old");
+    auto view = openView(server.url(QStringLiteral("/page")));
+    QtCefDownloadManager *downloads = view->getCefDownloadManager().data();
+    QSignalSpy completed(downloads, &QtCefDownloadManager::sigItemDownloadComplete);
+    run(view.get(), clickDownload(server.url(QStringLiteral("/slow/app.doVideva.zip"))));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return downloads->pendingCount() == 1; }, 20000));
+    QTest::qWait(300);
+    EXPECT_EQ(TestEnvironment::readFile(target), QByteArray("old"));
+    server.release();
+    ASSERT_TRUE(completed.wait(20000));
+    EXPECT_EQ(TestEnvironment::readFile(target), QByteArray("first half second half"));
+}
+
+TEST_F(BrowserTest, EarlyLoadRecoveryReloadsOnceUnlessALoadEnds)
+{
+    auto view = std::make_unique<QtCefViewWidget>(QString(), nullptr);
+    QSignalSpy reloads(view.get(), &QtCefViewWidget::sigRecoveryReload);
+
+    // The browser exists from the start; an early report starts the timer and clears the flag.
+    view->onLoadStateBeforeBrowserCreated();
+    EXPECT_TRUE(view->isReloadTimerActive());
+    EXPECT_TRUE(view->isLoadStateChangedBeforeCefBrowserCreated());
+    view->onReloadTimeout();
+    EXPECT_EQ(reloads.size(), 1);
+    EXPECT_FALSE(view->isReloadTimerActive());
+
+    // Early report, then the browser: the timer starts at the browser; a load end stops it.
+    view->onLoadEnd();
+    view->onLoadStateBeforeBrowserCreated();
+    EXPECT_FALSE(view->isReloadTimerActive());
+    view->onBrowserCreated();
+    EXPECT_TRUE(view->isReloadTimerActive());
+    view->onLoadEnd();
+    EXPECT_FALSE(view->isReloadTimerActive());
+
+    // A creator that clears the flag before the browser exists prevents the reload.
+    view->onLoadStateBeforeBrowserCreated();
+    view->setLoadStateChangedBeforeCefBrowserCreated(false);
+    view->onBrowserCreated();
+    EXPECT_FALSE(view->isReloadTimerActive());
+    EXPECT_EQ(reloads.size(), 1);
+}
+
+TEST_F(BrowserTest, WindowsAPageOpensTakeTheOpenersTitleOrThePopupTitle)
+{
+    auto view = openView(QStringLiteral("about:blank"));
+    view->setWindowTitle(QStringLiteral("Opener"));
+    auto opened = [&](const QString &script) -> QWidget * {
+        const QWidgetList existing = QApplication::topLevelWidgets();
+        const QSet<QWidget *> before(existing.begin(), existing.end());
+        run(view.get(), script);
+        QWidget *found = nullptr;
+        (void)QTest::qWaitFor([&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (!before.contains(w) && w->isVisible())
+                    found = w;
+            return found != nullptr;
+        }, 10000);
+        return found;
+    };
+    QWidget *tab = opened(QStringLiteral("window.open('about:blank')"));
+    ASSERT_NE(tab, nullptr);
+    EXPECT_EQ(tab->windowTitle(), QStringLiteral("Opener"));
+    EXPECT_TRUE(tab->testAttribute(Qt::WA_DeleteOnClose));
+    tab->close();
+
+    view->setProperty("newPopupTitle", QStringLiteral("Sign in"));
+    QWidget *popup = opened(QStringLiteral("window.open('about:blank','x','width=200,height=120')"));
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->windowTitle(), QStringLiteral("Sign in"));
+    popup->close();
+}
+
+TEST_F(BrowserTest, TheMaskCutsOnlyTheCornerPixels)
+{
+    QtCefViewWidget view(QString(), nullptr);
+    view.resize(100, 60);
+    view.updateMask();
+    const QRegion mask = view.mask();
+    EXPECT_EQ(mask.boundingRect(), QRect(0, 0, 100, 60));
+    // Every pixel is kept but for at most the four corner pixels.
+    QList<QPoint> cut;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 100; ++x)
+            if (!mask.contains(QPoint(x, y)))
+                cut.append(QPoint(x, y));
+    const QList<QPoint> corners = {QPoint(0, 0), QPoint(99, 0), QPoint(0, 59), QPoint(99, 59)};
+    for (const QPoint &p : cut)
+        EXPECT_TRUE(corners.contains(p)) << p.x() << "," << p.y();
+    // The mask follows a resize.
+    view.show();
+    view.resize(50, 40);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.mask().boundingRect() == QRect(0, 0, 50, 40); }, 5000));
+}
+
+// The watchdog against the real browser: a page whose timer callback never returns is
+// terminated once and named in the dialog.
+TEST_F(BrowserTest, AFrozenPageIsRecoveredAndNamed)
+{
+    const QString folder = TestEnvironment::currentHome() + QStringLiteral("/plugins/com.test.spinner.doVideva");
+    TestEnvironment::writeFile(folder + QStringLiteral("/manifest.json"), R"({"Name":"Spinner"})");
+    const QString page = TestEnvironment::writeFile(folder + QStringLiteral("/index.html"),
+        "<html><body><script>window.spin=function(){setTimeout(function(){var x=0;while(true){x++;}},50);};"
+        "</script>spinner</body></html>");
+    auto view = openView(QUrl::fromLocalFile(page).toString());
+
+    qint64 now = 1'000'000;
+    CefHealthWatcher::Options options;
+    options.port = BrowserEnvironment::debuggingPort();
+    options.clock = [&now] { return now; };
+    options.startTimers = false;
+    CefHealthWatcher watcher(options, nullptr);
+    watcher.pollTargets();
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const auto sessions = watcher.sessions();
+        return sessions.size() == 1 && sessions.first()->socket->state() == QAbstractSocket::ConnectedState;
+    }, 20000)) << "endpoint trusted: " << watcher.isEndpointTrusted();
+    CefHealthWatcher::Session *session = watcher.sessions().first();
+
+    now += 5000;
+    watcher.tick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session->answered; }, 10000));
+    ASSERT_TRUE(session->documentReady);
+
+    // The watch script is in the page; start the endless callback, then probe into it.
+    run(view.get(), QStringLiteral("window.spin()"));
+    QTest::qWait(500);
+    now += 5000;
+    watcher.tick();
+    QTest::qWait(200);
+    EXPECT_TRUE(session->probeInFlight);
+    now += 8001;
+    watcher.tick();
+    EXPECT_EQ(watcher.recoveryCount(), 1);
+    now += 1000;
+    watcher.tick();
+    ASSERT_TRUE(QTest::qWaitFor([] { return CefHealthWatcher::frozenPageDialog() != nullptr; }, 20000));
+    QDialog *dialog = CefHealthWatcher::frozenPageDialog();
+    const QLabel *text = dialog->findChild<QLabel *>(QStringLiteral("frozenPageText"));
+    EXPECT_TRUE(text->text().contains(QStringLiteral("Spinner"))) << text->text().toStdString();
+    QTest::qWait(200);
+    dialog->grab().save(TestEnvironment::binaryDir() + QStringLiteral("/tests/frozen-page-dialog.png"));
+
+    // The page runs again: its next probe is answered.
+    now += 5000;
+    watcher.tick();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !session->probeInFlight; }, 10000));
+    delete dialog;
+}
+
+} // namespace
+
+#include "pluginmanager/qtceftestwidget.h"
+
+namespace {
+
+TEST_F(BrowserTest, APageReachesTheNativeSideThroughCallBridge)
+{
+    const QString page = TestEnvironment::writeFile(
+        TestEnvironment::currentHome() + QStringLiteral("/bridge.html"),
+        "<html><head><script src=\"qrc:///qtwebchannel/qwebchannel.js\"></script></head><body><script>"
+        "new QWebChannel(qt.webChannelTransport, function(c){"
+        "c.objects.CallBridge.invokeMethod('Other', [7, 'seven', true]);});</script></body></html>");
+    QtCefTestWidget widget;
+    QSignalSpy calls(widget.bridge(), &CallBridge::sigInvokeMethod);
+    widget.createCefViewWidget(QUrl::fromLocalFile(page).toString());
+    widget.show();
+    ASSERT_TRUE(calls.wait(20000));
+    EXPECT_EQ(calls.first().at(0).toString(), QStringLiteral("Other"));
+    EXPECT_EQ(calls.first().at(1).toList().size(), 3);
+
+    const QString text = QtCefTestWidget::invokeMethodText(5, QStringLiteral("TestMethod"), {7, QStringLiteral("x")});
+    EXPECT_TRUE(text.startsWith(QStringLiteral("================== Current Thread: QT_UI ==================\r\nFrame: 5\r\n"
+                                               "Method: TestMethod\r\nArguments:\r\n0 Type:int, Value:7\r\n"
+                                               "1 Type:QString, Value:x\r\n\r\nArguments List in JSON format:\r\n[")))
+        << text.toStdString();
+}
+
+} // namespace

@@ -1,0 +1,125 @@
+#include "account/kxhttprequest.h"
+#include "common/utilities.h"
+#include "testenvironment.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <httplib.h>
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <thread>
+
+namespace {
+
+QString trevixPath()
+{
+    return TestEnvironment::binaryDir() + QStringLiteral("/trevix/Trevix");
+}
+
+QString logText()
+{
+    QString all;
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/logs");
+    for (const QString &name : QDir(folder).entryList({QStringLiteral("log-*.txt")}, QDir::Files))
+        all += QString::fromUtf8(TestEnvironment::readFile(folder + QLatin1Char('/') + name));
+    return all;
+}
+
+// The real program, started as a user would, on the offscreen platform.
+class RunningTrevix
+{
+public:
+    explicit RunningTrevix(const QStringList &arguments = {})
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        m_process.setProcessEnvironment(env);
+        m_process.start(trevixPath(), arguments);
+    }
+    ~RunningTrevix()
+    {
+        m_process.terminate();
+        if (!m_process.waitForFinished(10000)) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+    bool waitUntilRunning() const
+    {
+        return QTest::qWaitFor([] { return logText().contains(QStringLiteral("Run a.exec().")); }, 60000);
+    }
+
+private:
+    QProcess m_process;
+};
+
+TEST(ProgramStartTest, ASecondStartHandsItsArgumentsOverAndEndsWithOne)
+{
+    RunningTrevix first;
+    ASSERT_TRUE(first.waitUntilRunning()) << logText().toStdString();
+    const QString log = logText();
+    EXPECT_TRUE(log.contains(QStringLiteral("Info: Qt Version: ") + QString::fromLatin1(qVersion())));
+    EXPECT_TRUE(log.contains(QStringLiteral("Info: App Version: ") + QStringLiteral(TREVIX_SOFTWARE_VERSION)));
+
+    QProcess second;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    second.setProcessEnvironment(env);
+    second.start(trevixPath(), {QStringLiteral("open"), QStringLiteral("file.riDuzoziv")});
+    ASSERT_TRUE(second.waitForFinished(30000));
+    EXPECT_EQ(second.exitCode(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([] {
+        return logText().contains(QStringLiteral("Started again with: ") + trevixPath()
+                                  + QStringLiteral(";open;file.riDuzoziv"));
+    }, 20000)) << logText().toStdString();
+}
+
+// A crash of an earlier run is sent when the program starts again, with consent.
+TEST(ProgramStartTest, TheNextStartSendsTheDumpOfTheCrashedRun)
+{
+    std::mutex mutex;
+    QStringList keys;
+    httplib::Server server;
+    int port = server.bind_to_any_port("127.0.0.1");
+    server.Get("/api/v1/oss/credentials", [&port](const httplib::Request &, httplib::Response &res) {
+        res.set_content("{\"data\":{\"endpoint\":\"http://127.0.0.1:" + std::to_string(port)
+                            + "\",\"bucket\":\"b\",\"accessKeyId\":\"i\",\"accessKeySecret\":\"s\"}}",
+                        "application/json");
+    });
+    server.Put(R"(/b/(.+))", [&](const httplib::Request &req, httplib::Response &) {
+        std::lock_guard<std::mutex> lock(mutex);
+        keys << QString::fromStdString(req.matches[1]);
+    });
+    server.Post("/api/v1/errorLog/add", [](const httplib::Request &, httplib::Response &) {});
+    std::thread serving([&] { server.listen_after_bind(); });
+
+    const QString dumps = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/dumps");
+    QProcess crashing;
+    crashing.start(TestEnvironment::binaryDir() + QStringLiteral("/tests/helpers/trevix_crash_helper"),
+                   {dumps, QStringLiteral("2026-01-01-00-00-00"), QStringLiteral("segv")});
+    ASSERT_TRUE(crashing.waitForFinished(20000));
+    ASSERT_EQ(QDir(dumps).entryList({QStringLiteral("*.dmp")}).size(), 1);
+
+    KXHttpRequest::setServiceUrl(QStringLiteral("http://127.0.0.1:%1").arg(port));
+    Utilities::setSettingsValue(QStringLiteral("PrivacySecurityAgreeState/PrivacySecurityAgreeState"),
+                                QStringLiteral("Agree"));
+    {
+        RunningTrevix again;
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            std::lock_guard<std::mutex> lock(mutex);
+            return !keys.isEmpty();
+        }, 60000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QDir(dumps).entryList({QStringLiteral("*.dmp")}).isEmpty(); }, 20000));
+    }
+    server.stop();
+    serving.join();
+    ASSERT_FALSE(keys.isEmpty());
+    EXPECT_TRUE(keys.first().startsWith(QStringLiteral("error_log_v2/dmp/"))) << keys.first().toStdString();
+}
+
+} // namespace

@@ -1,0 +1,30 @@
+#pragma once
+
+class KXActionCanvasLabel;
+
+// What a key needs of the view that holds it. The device view implements it and is the
+// parent object of the key's KXDevice; a key finds its host as that parent, so a key
+// without a device (previews, the virtual device) or on a device without a view has none
+// and skips these steps.
+class KeyHost
+{
+public:
+    virtual ~KeyHost() = default;
+
+    // The keyboard lighting state of the device view ("led_info": brightness, mode, speed).
+    struct LedState
+    {
+        int brightness = 0;
+        int mode = 0;
+        int speed = 0;
+    };
+
+    // True while key functions are disabled (screen saver or background mode).
+    virtual bool isKeyFunctionDisabled() const = 0;
+    // Every key of every view of the canvas loses its selected look.
+    virtual void clearClickStateOfAllKeys() = 0;
+    // Ends the canvas's full-screen image mode when one key owns it.
+    virtual void exitFullScreenImageMode() = 0;
+    virtual LedState ledState() const = 0;
+    virtual void setLedState(const LedState &state) = 0;
+};

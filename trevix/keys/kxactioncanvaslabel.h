@@ -1,0 +1,550 @@
+#pragma once
+
+#include <QAtomicInteger>
+#include <QColor>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLabel>
+#include <QList>
+#include <QMutex>
+#include <QPointer>
+#include <QRecursiveMutex>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+#include "keys/actiondata.h"
+
+#include <functional>
+#include <mutex>
+#include <shared_mutex>
+
+class KXDevice;
+class KeyHost;
+class QFileInfo;
+class QMovie;
+
+// The kind of knob event a knob key runs.
+enum KnobActionType : int { KnobPress = 0, KnobRotateRight = 1, KnobRotateLeft = 2 };
+
+// Per frame of a key's animated background, an integer and the encoded device image.
+struct DeviceImageFrameCache
+{
+    qint32 frameCount = 0;
+    QList<qint32> frameValues;
+    QList<QByteArray> frameImages;
+
+    DeviceImageFrameCache() = default;
+    explicit DeviceImageFrameCache(qint32 count);
+};
+
+// One slot of a device as the editor and the execution layer see it: a key, a knob, a
+// touch-bar item, a secondary-screen area or a card button. It holds the slot's action
+// record, its place on the device and in the scene store, its states, title style and
+// settings, and what plug-ins push onto it for display. Every change to the action is
+// stored in the key's scene at once (KXProfileManager::onInsertAction).
+//
+// Making a key without a canvas or device view:
+//     KXActionCanvasLabel key(device, parent);  // device may be null (previews, virtual keys)
+//     key.setLocation(location);                // 1-based key index of the model's grid
+//     key.setCurrentProfileName(sceneFolderName);
+//     key.setCurrentProfilePath(sceneFolderPath);
+//     key.setCurrentMainProfileName(...); key.setCurrentMainProfilePath(...);
+//     key.setThisSerialNumber(serial);
+//     key.setActionData(record);                // installs; the caller stores it if wanted
+// The model key comes from the device (KXDevice::getCurrentDeviceUUID); a key without a
+// live device may be given one with setFallbackDeviceIdentity.
+//
+// Threads: the key lives on the GUI thread and its ActionData is changed there only. Other
+// threads read copies (actionSnapshot); a settings or item write from another thread is
+// posted to the GUI thread. The temporary display image data and the item images are
+// guarded by a read-write lock, the animated background by the image mutex.
+//
+// The implementation is split by concern: kxactioncanvaslabel.cpp (construction, identity,
+// position, styles, reset), _customimages (image files in the scene), _install (installing
+// and adding actions), _defaults (settings of a new action), _states (states and title
+// style), _settings (settings accessors), _multiaction (items), _hotkeys (hotkey layout),
+// _tmpdata (temporary display data), _pluginevents (what the plug-in is told) and
+// _imageseam (the minimal image composition that the key image subsystem replaces).
+class KXActionCanvasLabel : public QLabel
+{
+    Q_OBJECT
+
+public:
+    enum SendImageState : int { DoNotSendImage = 0, SendImage = 1 };
+    // The hold-to-repeat running on the key.
+    enum HoldRepeatAction : int { HoldRepeatNone = 0, HoldRepeatBrightness = 1, HoldRepeatVolume = 2 };
+
+    // Location of a slot that is no key of the device grid (touch-bar menu items, keys
+    // made only to send settings) and of a key without a position yet.
+    static constexpr int kNotAGridKey = -10086;
+    static constexpr int kNoLocation = -1;
+
+    static QImage warnImg;
+    static QImage OKImg;
+
+    explicit KXActionCanvasLabel(KXDevice *device = nullptr, QWidget *parent = nullptr);
+    ~KXActionCanvasLabel() override;
+
+    // ---- Binding and identity
+    void setCurrentDevice(KXDevice *device);
+    KXDevice *getCurrentDevice() const;
+    // The device's model key; the fallback identity when the key has no live device.
+    QString getCurrentDeviceUUID() const;
+    // The live device's serial number; the fallback identity's without a device.
+    QString getSerialNumber() const;
+    void setFallbackDeviceIdentity(const QString &modelKey, const QString &serialNumber);
+    QString getThisSerialNumber() const { return m_thisSerialNumber; }
+    void setThisSerialNumber(const QString &serialNumber) { m_thisSerialNumber = serialNumber; }
+    // The view that holds the key: the device's parent object when it is a KeyHost.
+    KeyHost *keyHost() const;
+
+    void setCurrentProfileName(const QString &name) { m_profileName = name; }
+    QString getCurrentProfileName() const { return m_profileName; }
+    void setCurrentProfilePath(const QString &path) { m_profilePath = path; }
+    QString getCurrentProfilePath() const { return m_profilePath; }
+    void setCurrentMainProfileName(const QString &name) { m_mainProfileName = name; }
+    QString getCurrentMainProfileName() const { return m_mainProfileName; }
+    void setCurrentMainProfilePath(const QString &path) { m_mainProfilePath = path; }
+    QString getCurrentMainProfilePath() const { return m_mainProfilePath; }
+    // 1-based position of the key's scene in its main scene's page list; -1 when absent.
+    int getCurrentPags() const;
+
+    void setController(const QString &controller);
+    QString getController() const { return m_controller; }
+    void setSrcController(const QString &controller) { m_srcController = controller; }
+    QString getSrcController() const { return m_srcController; }
+
+    ActionData getActionData() const { return m_action; }
+    // A copy of the action that any thread may take.
+    ActionData actionSnapshot() const;
+    QString getThisActionUUID() const { return m_action.UUID; }
+    bool haveAction() const { return !m_action.UUID.isEmpty(); }
+
+    void setPluginFilePath(const QString &path) { m_pluginFilePath = path; }
+    QString getPluginFilePath() const { return m_pluginFilePath; }
+
+    void setFileInformation(const FileInformation &information) { m_fileInformation = information; }
+    void setFileInformation(const QFileInfo &info);
+    FileInformation getFileInformation() const { return m_fileInformation; }
+    FileInformation getFileInformation(const QString &path) const;
+
+    void setSendImageState(SendImageState state) { m_sendImageState = state; }
+    SendImageState getActionSendImageState() const { return m_sendImageState; }
+    void markDeviceImageDirty() { m_deviceImageDirty.storeRelease(1); }
+    bool takeDeviceImageDirty() { return m_deviceImageDirty.fetchAndStoreOrdered(0) != 0; }
+    void setKnobLabelisMask(bool mask) { m_knobLabelIsMask = mask; }
+    bool isLargeButton() const { return m_largeButton; }
+    void setLargeButton(bool large) { m_largeButton = large; }
+
+    // ---- Position
+    void setLocation(int location) { m_location = location; }
+    int getLocation() const { return m_location; }
+    void setColumn(int column) { m_column = column; }
+    int getColumn() const { return m_column; }
+    void setRow(int row) { m_row = row; }
+    int getRow() const { return m_row; }
+    void setProfileStorageCoordinates(const QString &coordinates);
+    QString profileStorageCoordinates() const { return m_storageCoordinates; }
+    void setTouchbarItemOrder(int order);
+    int touchbarItemOrder() const { return m_touchbarItemOrder; }
+    // The slot of the action-trigger editor that holds this key (0, 1, 2), -1 elsewhere.
+    void setTriggerSlotNumber(int slot) { m_triggerSlot = slot; }
+    int triggerSlotNumber() const { return m_triggerSlot; }
+
+    // ---- Styles
+    void changeToClickStyles();
+    void changeToReleaseStyles();
+    bool isOnClickStyles() const { return m_clickStyles; }
+
+    // ---- Lifecycle
+    void resetActionData(bool unused = false);
+    void tryToStopMotionGraphMovie();
+    // Asks before a delete (when the setting says so); true means delete.
+    virtual bool showQueryDeleteActionDialog();
+
+    // ---- Custom image files in the scene's "Images" folder
+    QString getCustomImagesAbsolutePath(const QString &fileName);
+    QString getOldCustomImagesAbsolutePath(const QString &fileName) const;
+    void removeCustomImages();
+    void generateGreyPicture(const QString &imageName);
+    // The folder of the key's custom images; empty without a scene folder path.
+    QString customImagesFolder() const;
+
+    // ---- Adding and installing actions
+    void AddAction(ActionData action);
+    bool AddActionFromJson(const QString &first, const QString &second, const QString &customImage,
+                           const QString &imagePath, int keyCode, bool showInspector);
+    void setActionData(const ActionData &action, bool unused = false);
+    void setActionData2(const ActionData &action);
+    void setThisActionData(const ActionData &action);
+    void thePluginHaveBeenRemoved(bool removed, bool notify);
+    bool isSupportGetWebIcon() const;
+    // Installs a record read from a scene manifest; a bad record leaves the key empty and
+    // is reported with a warning (StoredActionReader). Nothing is stored.
+    bool installStoredAction(const QString &storageKey, const QJsonValue &stored);
+
+    // ---- Default settings of a new action (prepare a record before it is installed)
+    void applyNewActionSettingsDefaults(ActionData &action);
+    void prepareNewActionStates(ActionData &action) const;
+
+    // ---- States and title style
+    int getState(int item = -2) const;
+    QJsonArray getStates(int item = -2) const;
+    void setState(int state);
+    void setState(int state, bool noRefresh);
+    void setStates(const QJsonArray &states, int item = -2);
+    void setThisStates(const QJsonArray &states);
+    static QList<StatesData> StatesJsonArrayToStatesData(const QJsonArray &states);
+    QString getName(int state = -1) const;
+    QString getTitle(int state = -1, int item = -2) const;
+    void setTitle(const QString &title);
+    bool userTitleEnabled() const { return m_action.UserTitleEnabled; }
+    bool getShowTitleState(int state = -1, int item = -2) const;
+    QColor getTitleColor(int state = -1, int item = -2) const;
+    QString getTitleAlignment(int state = -1, int item = -2) const;
+    QString getTitleFontFramily(int state = -1, int item = -2) const;
+    bool getTitleBoldState(int state = -1, int item = -2) const;
+    bool getTitleItalicState(int state = -1, int item = -2) const;
+    int getTitleFontSize(int state = -1, int item = -2) const;
+    bool getTitleUnderlineState(int state = -1, int item = -2) const;
+    void setShowTitleState(bool show);
+    void setShowTitleState(Qt::CheckState hide);
+    void setTitleColor(const QColor &colour);
+    void setTitleAlignment(int alignment);
+    void setTitleAlignment(const QString &alignment);
+    void setTitleFontFramily(const QString &family);
+    void setTitleBoldState(bool bold);
+    void setTitleItalicState(bool italic);
+    void setTitleFontSize(int size);
+    void setTitleUnderlineState(bool underline);
+    void deleteTitleStyle();
+    void setTitleStyle(Qt::CheckState hide, int alignment, const QString &family, int size, bool bold, bool italic,
+                       bool underline, const QColor &colour);
+    void setbackgroundColor(const QColor &colour);
+    void setbackgroundTransparency(int transparency);
+    QColor getbackgroundColor(int state = -1) const;
+    int getbackgroundTransparency(int state = -1) const;
+    // The title size a state without one draws with on the key's model.
+    int modelDefaultFontSize() const;
+
+    // ---- Settings accessors
+    QJsonObject getSettings(int item = -2) const;
+    QJsonObject getThisSettings() const { return m_action.Settings; }
+    void setThisSettings(const QJsonObject &settings);
+    void setSettings(const QJsonObject &settings);
+    QJsonObject getThisSoftwareSettings() const { return m_action.SoftwareSettings; }
+    void setThisSoftwareSettings(const QJsonObject &settings);
+    int getTouchbarWidth() const;
+    int getTouchbarHeight() const;
+    void setTouchbarWidth(int width);
+    void setTouchbarHeight(int height);
+    QString getActionProfileUUID() const;
+    void setActionProfileUUID(const QString &id);
+    bool disableCaching() const { return m_action.DisableCaching; }
+    void setPageGotoChecked(bool checked) { m_pageGotoChecked = checked; }
+    bool isPageGotoChecked() const { return m_pageGotoChecked; }
+    void updatePageGotoCheckedState();
+    void clearPageGotoAtionImages();
+    int getPageIndex() const;
+    void setPageIndex(int page);
+    DeviceImageFrameCache frameCache() const;
+    void setFrameCache(const DeviceImageFrameCache &cache);
+
+    bool getWebActionIsOpenInBrowser() const;
+    QString getWebActionUrl() const;
+    QString getOpenActionUrl() const;
+    QString getOpenActionArguments() const;
+    QString getCloseActionUrl() const;
+    // The plain text: a sealed password opened, an older plain one as stored.
+    QString getTextActionText() const;
+    bool getTextActionIsSendingEnter() const;
+    bool getTextActionUseCopyAndPaste() const;
+    int getMouseEventActionOpenModifier() const;
+    int getSoundboardActionType() const;
+    int getSoundboardFadeType() const;
+    int getSoundboardFadeDuration() const;
+    QString getSoundboardActionOutputType() const;
+    QString getSoundboardActionFileUrl() const;
+    int getSoundboardActionVolume() const;
+    int getvMixShortcutActionIndex() const;
+    QString getYouTubeChatMessage() const;
+    QString getNetworkIPAddress() const;
+    QString getNetworkPort() const;
+    QString getNetworkPacket() const;
+    // One value of the addressed settings (selected item or own), with a default.
+    int settingsInt(const QString &key, int fallback) const;
+    bool settingsBool(const QString &key, bool fallback) const;
+    QString settingsString(const QString &key) const;
+
+    // ---- Multi-action items
+    QJsonArray getMultiActionData() const { return m_action.Actions; }
+    void setMultiActionData(const QJsonArray &items);
+    QJsonObject getMultiActionItemData(int index) const;
+    void setMultiActionItemData(const QJsonObject &item, int index);
+    QJsonObject getMultiActionItemSettingsData(int index) const;
+    void setMultiActionItemSettingsData(const QJsonObject &settings, int index);
+    QJsonObject getMultiActionItemDelaysData(int index) const;
+    void setMultiActionItemDelaysData(const QJsonObject &delays, int index);
+    bool isInMultiAction() const { return !m_action.Actions.isEmpty(); }
+    void pruneMultiActionTmpDisplayImages(const QJsonArray &items);
+    void setMultiActionTmpDisplayImageData(const QString &context, const QByteArray &bytes);
+    QByteArray getMultiActionTmpDisplayImageData(const QString &context) const;
+    int getSelectedItemIndex() const { return m_selectedItem; }
+    void setSelectedItemIndex(int index) { m_selectedItem = index; }
+
+    // ---- Hotkey settings
+    bool getHotkeyActionModifierKey(const QString &field, int index) const;
+    int getHotkeyActionCode(const QString &field, int index) const;
+    static bool getMultiactionItemHotkeyActionModifierKey(QJsonObject settings, const QString &field, int index);
+    static int getMultiactionItemHotkeyActionCode(QJsonObject settings, const QString &field, int index);
+    QList<quint16> getHotkeyActionValues(int index) const;
+    static QList<quint16> getHotkeyActionValues(QString uuid, QJsonObject settings, int index);
+    void resetHotkeyActionSettings(int index);
+    QStringList getHotkeyActionDisplayString(int index) const;
+    int getHotkeyActionKeyModifiers() const;
+    static QString getKey(quint8 code);
+    // A hotkey entry with every field at its reset value ("VKeyCode" the code).
+    static QJsonObject defaultHotkeyEntry(int keyCode = -1);
+
+    // ---- Temporary display data
+    void setTmpDisplayString(const QString &text);
+    QString getTmpDisplayString() const { return m_tmpDisplayString; }
+    void setTmpDisplayImageData(const QByteArray &bytes);
+    QByteArray getTmpDisplayImageData() const;
+    void setTarget(int target) { m_target = target; }
+    int getTarget() const { return m_target; }
+    void setTmpBackgroundImageRect(const QRect &rect) { m_tmpBackgroundImageRect = rect; }
+    QRect getTmpBackgroundImageRect() const { return m_tmpBackgroundImageRect; }
+    void setTmpBackgroundImage(const QImage &image);
+    QByteArray getTmpBackgroundImage() const { return m_tmpBackgroundImage; }
+    void setTmpTopPictureImage(const QImage &image);
+    QByteArray getTmpTopPictureImage() const { return m_tmpTopPictureImage; }
+    void setTmpTransparentBackgroundImage(const QImage &image);
+    QByteArray getTmpTransparentBackgroundImage() const { return m_tmpTransparentBackgroundImage; }
+    void setTmpMotionGraphImage(const QImage &image) { m_tmpMotionGraphImage = image; }
+    QImage getTmpMotionGraphImage() const { return m_tmpMotionGraphImage; }
+    QString temporaryImageFormat() const { return m_tmpImageFormat; }
+    void setTemporaryImageFormat(const QString &format) { m_tmpImageFormat = format; }
+
+    // ---- Plug-in events (the key's action, and its items)
+    // The plug-in context: the action id without hyphens, made on first use; the selected
+    // item's while one is selected.
+    QString getContext();
+    QString getThisContext();
+    // The type id speaking for the key: the selected item's, else the key's own.
+    QString getActionUUID() const;
+    QString getActionID() const;
+    void setActionID(const QString &id);
+    void setPropertyInspectorContext(const QString &context);
+    QString getPropertyInspectorContext() const { return m_propertyInspectorContext; }
+    void willAppear();
+    void willDisappear();
+    void pluginDeleteAction();
+    void titleParametersDidChange();
+    void keyDown();
+    void keyUp();
+    void keyDown(const QPoint &point, bool left);
+    void keyUp(const QPoint &point, bool left);
+    void sendDeviceCoordinates(const QPoint &point, bool left);
+    void dialDown();
+    void dialUp();
+    void dialRotate(int ticks, bool pressed);
+    void TouchTap(int x, int y, int row, bool hold);
+    void keyDownCord();
+    void keyUpCord();
+    void propertyInspectorDidAppear();
+    void propertyInspectorDidDisappear();
+    void sendToPlugin(const QString &message);
+    void sendToPropertyInspector(const QString &message);
+    void willAppearMultiActionItems(const QStringList &uuids);
+    void willDisappearMultiActionItems(const QStringList &uuids);
+    void titleParametersDidChangeMultiActionItems(const QStringList &uuids);
+    // Asks the multi-action runs of the key to stop; true when one was running.
+    bool stopMultiThreadControlList();
+    // Creates the carousel's timer with the interval of the key's settings.
+    void PlayPerformMultiActionLunBo();
+    QTimer *carouselTimer() const { return m_carouselTimer; }
+    int carouselPosition() const { return m_carouselPosition; }
+    void setCarouselPosition(int position) { m_carouselPosition = position; }
+
+    // ---- Image composition (virtual: the virtual-device, action-ring and card keys
+    // override them)
+    virtual void changeStyles(bool clicked);
+    virtual void tryToStartMotionGraphMovie();
+    virtual QImage getThisImage(bool forDevice = false);
+    virtual void updateThisPixmap();
+    virtual void sendThisPixmap();
+    void setImage(const QString &fileName);
+    // The one process-wide lock around every hand-over of a key image or a command record
+    // to a device.
+    static QRecursiveMutex &deviceWriteMutex();
+
+signals:
+    void sigIconChanged(const QImage &image, int location);
+    void sigupdateVirtualLayout();
+    void sigGotoFirstPage(const QString &page);
+    void sigTryToStopMotionGraphMovie();
+    void sigTryToStartMotionGraphMovie();
+    void sigDeleteThisAction();
+    void sigInsertAction(const ActionData &action);
+    void sigRemoveAction(int column, int row);
+    void sigStartAudioPlay(KXActionCanvasLabel *key, int index = -1);
+    void sigAdjustAudioPlayVolume(KXActionCanvasLabel *key, const QString &actionId, double volume);
+    void sigStopAudioPlay(const QString &actionId = QString());
+    void sigSendYouTubeChatMessage(const QString &message);
+    void sigGetYouTubeViewersCounts();
+    void sigShowSelectActionTipsWidget();
+    void sigShowAddActionTipsWidget();
+    void sigDelateAction();
+    void sigShowActionPropertyInspectorWidget(KXActionCanvasLabel *sender = nullptr);
+    void sigControllerChanged(const QString &controller);
+    void updateSourceIconImage(const QPixmap &pixmap);
+    void doubleClickedFolderAction(const ActionData &action, bool isPlugin = false);
+    void doubleClickedReturnAction(const ActionData &action, bool isPlugin = false);
+    void doubleClickedReturnTouchbarAction(const ActionData &action, bool isPlugin = false);
+    void doubleClickedFolderTouchbarAction(const QJsonArray &actions, bool isPlugin = false);
+    void sigTouchbarEnterGatheringEvent(KXActionCanvasLabel *key);
+    void sigSwitchProfile(const QString &deviceUUID, const QString &profileUUID, const QString &serialNumber);
+    void sigSwitchProfile(const QString &deviceUUID, const QString &profileUUID, int page,
+                          const QString &serialNumber);
+    void doubleClickedActionRingAction(const ActionData &action);
+    void sigSwitchToDefaultProfile(const QString &deviceUUID, const QString &serialNumber);
+    void sigSwitchToPreviousProfile(const QString &deviceUUID, const QString &serialNumber);
+    void sigSwitchToNextProfile(const QString &deviceUUID, const QString &serialNumber);
+    void sigPreviousPage();
+    void sigNextPage();
+    void sigGotoPage(int page);
+    void doubleClickedMultiAction(KXActionCanvasLabel *key);
+    void doubleClickedKnobOperatingGroupAction(KXActionCanvasLabel *key);
+    void sigDoubleClickedMultiActionLunBo(KXActionCanvasLabel *key);
+    void sigDoubleClickedMultiActionToggle(KXActionCanvasLabel *key);
+    void sigDoubleClickedMultiActionWheel(KXActionCanvasLabel *key);
+    void sigDoubleClickedMultiActionTrigger(KXActionCanvasLabel *key);
+    void openTrevixIconLibrary();
+    void tryToUpdateChoosingLabelPixmap(KXActionCanvasLabel *key);
+    void updateSinglePixmap();
+    void sigUpdateDeviceBrightnessDisplay(KXDevice *device);
+    void sigUpdateActionProgressDisplay(KXDevice *device);
+    void sigUpdateActionMicrophoneDisplay(KXDevice *device);
+    void sigUpdateKnobPressedDisplay(KXDevice *device);
+    void sigPrintLog(const QString &text);
+    void sigWillAppearForPrivatePluginAction(const QString &uuid, const QString &context,
+                                             const QJsonObject &settings);
+    void sigWillDisappearForPrivatePluginAction(const QString &uuid, const QString &context);
+    void sigKeyDownForPrivatePluginAction(const QString &uuid, const QJsonObject &settings, bool isInMultiAction);
+    void sigKeyUpForPrivatePluginAction(const QString &uuid, const QJsonObject &settings, bool isInMultiAction);
+    void sigUpdatePropertyInspectorPixmap(KXActionCanvasLabel *key, const QPixmap &pixmap);
+    void sigUpdatePropertyInspectorStep(int step);
+    void sigHotkeySwitchRadio(KXActionCanvasLabel *key, int index);
+    void sigSendImageData(const QString &actionId, int location, int column, int row, const QString &base64);
+    void sigUpdateMultiActionThisSendImage();
+    void sigActionTrigger(const ActionData &action);
+    void sigActionTriggerImage();
+    void sigUpdateTouchbarWidget();
+    void sigExecPerformAction(bool keyDown = true, bool keyUp = true, int delay = 50,
+                              const QString &customUuid = QString(), int repeat = -1);
+    void sigWillAppear();
+
+public slots:
+    void requestDeleteAction();
+    // Removes the action, its custom images, resets the key and stores the empty slot.
+    void deleteAction();
+    void setYouTubeViewersCounts(const QString &text);
+    // One-shot execution: the receiver of sigExecPerformAction.
+    void performAction(bool keyDown = true, bool keyUp = true, int delay = 50,
+                               const QString &customUuid = QString(), int repeat = -1);
+
+protected:
+    // Stores a copy of the action in the key's scene (password text sealed).
+    void storeAction();
+    // Runs a change of the action on the GUI thread, under the lock snapshot readers take.
+    void changeAction(const std::function<void(ActionData &)> &change);
+    // True on the thread the key lives on.
+    bool onOwnThread() const;
+    void refreshFromManifest(ActionData &action);
+
+private:
+    void applyManifestFlags();
+    // The settings a plug-in may see of the addressed action (no password text).
+    QJsonObject pluginSettings() const;
+    // The point a Grelp-family key reports on its 854 x 480 screen; false on other models.
+    bool screenTouchPoint(int &x, int &y) const;
+    void announceAction();
+    // The settings object the accessors read: the selected item's, else the key's own.
+    QJsonObject addressedSettings() const;
+    QJsonObject addressedItem(int item) const;
+    void writeOwnStates(const std::function<void(QJsonObject &state)> &change);
+    void notifyStoreRefresh();
+    void buildApplicationList(ActionData &action);
+    void createFolderSubScene(ActionData &action);
+    QString deviceModelOrEmpty() const;
+    // The current state's image, read only from the scene's Images folder, the plug-in's
+    // folder or the resources.
+    QImage stateImage() const;
+
+    // Identity and scene.
+    QPointer<KXDevice> m_device;
+    QString m_fallbackModelKey;
+    QString m_fallbackSerialNumber;
+    QString m_thisSerialNumber;
+    QString m_profileName;
+    QString m_profilePath;
+    QString m_mainProfileName;
+    QString m_mainProfilePath;
+    QString m_controller = QStringLiteral("Keypad");
+    QString m_srcController;
+    SendImageState m_sendImageState = SendImage;
+    QAtomicInteger<int> m_deviceImageDirty{1};
+    QString m_pluginFilePath;
+    QString m_propertyInspectorContext;
+    bool m_largeButton = false;
+    bool m_knobLabelIsMask = false;
+    int m_triggerSlot = -1;
+
+    // Position.
+    int m_location = kNoLocation;
+    int m_touchbarItemOrder = -1;
+    QString m_storageCoordinates;
+    int m_column = -1;
+    int m_row = -1;
+    bool m_pageGotoChecked = true;
+
+    // The action, written on the GUI thread under m_actionMutex.
+    ActionData m_action;
+    mutable std::mutex m_actionMutex;
+    int m_selectedItem = -1;
+    FileInformation m_fileInformation;
+    bool m_clickStyles = false;
+
+    // Temporary display data.
+    QString m_tmpDisplayString;
+    QRect m_tmpBackgroundImageRect;
+    QByteArray m_tmpBackgroundImage;
+    QByteArray m_tmpTopPictureImage;
+    QByteArray m_tmpTransparentBackgroundImage;
+    QByteArray m_tmpDisplayImageData;
+    int m_target = 0;
+    QImage m_tmpMotionGraphImage;
+    QString m_tmpImageFormat = QStringLiteral("JPG");
+    QHash<QString, QByteArray> m_itemTmpImages;
+    // std primitives (pthread underneath), so the ThreadSanitizer build sees them.
+    mutable std::shared_mutex m_tmpDataLock;
+
+    // Animated background and its frame cache (image mutex).
+    mutable QRecursiveMutex m_imageMutex;
+    QPointer<QTimer> m_motionFrameTimer;
+    QPointer<QMovie> m_motionMovie;
+    int m_motionFrameIndex = -2;
+    DeviceImageFrameCache m_frameCache;
+    QMovie *m_motionEffectMovie = nullptr;
+    QString m_motionEffectFile;
+
+    // Multi-action carousel.
+    QTimer *m_carouselTimer = nullptr;
+    int m_carouselPosition = 0;
+};

@@ -1,0 +1,141 @@
+// Custom image files of a key: every custom image of a scene lies directly in the scene's
+// "Images" folder; the older layout kept one "<column>,<row>/CustomImages" folder per key.
+#include "keys/kxactioncanvaslabel.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+#include <QMovie>
+
+#include "common/utilities.h"
+#include "scenes/kxprofilemanager.h"
+
+namespace {
+
+const QString kLegacyStateImage = QStringLiteral("state0.png");
+
+// A name from a scene, a plug-in or a setting names a custom image only when it is a bare
+// file name: no folder part, no "." or "..". Anything else is never read or deleted as one.
+bool isBareFileName(const QString &name)
+{
+    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
+        && name != QLatin1String(".") && name != QLatin1String("..");
+}
+
+// Deletes a file of the scene's Images folder; a path that resolves outside it is left alone.
+void deleteImageInside(const QString &folder, const QString &path)
+{
+    if (path.isEmpty() || !Utilities::isPathInside(folder, path))
+        return;
+    if (QFileInfo(path).isFile())
+        Utilities::deleteFile(path);
+}
+
+} // namespace
+
+QString KXActionCanvasLabel::customImagesFolder() const
+{
+    if (m_profilePath.isEmpty())
+        return QString();
+    return QDir::toNativeSeparators(m_profilePath + QStringLiteral("/Images/"));
+}
+
+QString KXActionCanvasLabel::getCustomImagesAbsolutePath(const QString &fileName)
+{
+    if (m_profilePath.isEmpty())
+        return QString();
+    const QString folder = customImagesFolder();
+    if (!QDir(folder).exists())
+        QDir().mkpath(folder);
+    if (fileName != kLegacyStateImage)
+        return folder + fileName;
+
+    // The older layout: move the key's state0.png over under a new unique name.
+    const QString newName = KXProfileManager::instance()->getCustomImagesName(m_profilePath, QStringLiteral("png"));
+    const QString oldPath = getOldCustomImagesAbsolutePath(kLegacyStateImage);
+    if (QFileInfo::exists(oldPath))
+        Utilities::copyFileToPath(oldPath, folder + newName, false);
+    Utilities::deleteFile(oldPath);
+    setImage(newName);
+    return folder + newName;
+}
+
+QString KXActionCanvasLabel::getOldCustomImagesAbsolutePath(const QString &fileName) const
+{
+    return QDir::toNativeSeparators(QStringLiteral("%1/%2/CustomImages/%3")
+                                        .arg(m_profilePath, ActionData::coordinatesText(m_column, m_row), fileName));
+}
+
+void KXActionCanvasLabel::removeCustomImages()
+{
+    if (m_profilePath.isEmpty())
+        return;
+    // The older per-key folder: its regular files.
+    const QString oldFolder = getOldCustomImagesAbsolutePath(QString());
+    const QFileInfoList oldFiles = QDir(oldFolder).entryInfoList(QDir::Files | QDir::NoDotAndDotDot);
+    for (const QFileInfo &file : oldFiles)
+        if (Utilities::isPathInside(m_profilePath, file.absoluteFilePath()))
+            Utilities::deleteFile(file.absoluteFilePath());
+
+    const QString folder = customImagesFolder();
+    auto removeNamed = [&](const QString &name) {
+        if (!isBareFileName(name))
+            return;
+        deleteImageInside(folder, getCustomImagesAbsolutePath(name));
+    };
+
+    const QJsonArray states = m_action.States;
+    for (const QJsonValue &state : states)
+        removeNamed(state.toObject().value(QStringLiteral("Image")).toString());
+
+    const int stateIndex = m_action.State;
+    for (const QJsonValue &value : m_action.Actions) {
+        const QJsonObject item = value.toObject();
+        if (item.isEmpty())
+            continue;
+        const QJsonArray itemStates = item.value(QStringLiteral("States")).toArray();
+        if (stateIndex >= 0 && stateIndex < itemStates.size())
+            removeNamed(itemStates.at(stateIndex).toObject().value(QStringLiteral("Image")).toString());
+    }
+
+    const QString model = getCurrentDeviceUUID();
+    if (model == QLatin1String("Grelp") || model == QLatin1String("ElbrinE") || model == QLatin1String("QARNElbrin")) {
+        if (m_motionEffectMovie) {
+            m_motionEffectMovie->stop();
+            m_motionEffectMovie->setFileName(QString());
+        }
+        m_motionEffectFile.clear();
+        const QString effect = m_action.Settings.value(QStringLiteral("motionEffects")).toString();
+        if (isBareFileName(effect))
+            deleteImageInside(folder, folder + effect);
+    }
+}
+
+void KXActionCanvasLabel::generateGreyPicture(const QString &imageName)
+{
+    if (m_pluginFilePath.isEmpty() || imageName.isEmpty())
+        return;
+    const QString source = QDir::cleanPath(m_pluginFilePath + QLatin1Char('/') + imageName);
+    // A plug-in's image lies inside its folder; the grey copy goes next to it, never elsewhere.
+    if (!Utilities::isPathInside(m_pluginFilePath, source))
+        return;
+    QString greyName;
+    if (imageName.count(QLatin1Char('.')) == 1) {
+        const int dot = imageName.indexOf(QLatin1Char('.'));
+        greyName = imageName.left(dot) + QStringLiteral("_grey") + imageName.mid(dot);
+    } else {
+        greyName = imageName + QStringLiteral("_grey.png");
+    }
+    if (greyName.endsWith(QLatin1String(".gif"))) {
+        // The still grey copy of an animation is a PNG, so its name says PNG too.
+        greyName.chop(4);
+        greyName += QStringLiteral(".png");
+    }
+    const QString target = QDir::cleanPath(m_pluginFilePath + QLatin1Char('/') + greyName);
+    QImageReader reader(source);
+    const QImage image = reader.read(); // the first frame of an animation
+    if (image.isNull())
+        return;
+    image.convertToFormat(QImage::Format_Grayscale8).save(target);
+}

@@ -1,0 +1,238 @@
+// Putting an action on a key: installing a record, refreshing it when its plug-in comes
+// and goes, and adding a new action from the action list or for a key-cap skin.
+#include "keys/kxactioncanvaslabel.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "actions/pluginactionlookup.h"
+#include "common/utilities.h"
+#include "devicemodels/devicedatasheet.h"
+#include "keys/actionsecrets.h"
+#include "keys/keyhost.h"
+#include "keys/storedactionreader.h"
+#include "kxlibrary/kxdevice.h"
+#include "scenes/kxprofilemanager.h"
+
+namespace {
+
+// Models whose full-screen image mode a newly installed action ends.
+bool endsFullScreenImageMode(const QString &model)
+{
+    static const QStringList models{QStringLiteral("DunvelV3-E"),     QStringLiteral("DunvelPro"),
+                                    QStringLiteral("DunvelPro-E"),    QStringLiteral("PELTRIN_TM_RendikP"),
+                                    QStringLiteral("DunvelV3"),       QStringLiteral("PennoxE"),
+                                    QString::fromUtf8("KROV–Glendro"), QStringLiteral("FelvaroDunvelV3"),
+                                    QStringLiteral("QARNDunvelV3")};
+    return models.contains(model);
+}
+
+bool pageChangeOnEveryPage(const QString &model)
+{
+    switch (DeviceDatasheet::getOriginType(model)) {
+    case DeviceOriginType::OriginTebbin:
+    case DeviceOriginType::OriginPirrel:
+    case DeviceOriginType::OriginPirrelPro:
+    case DeviceOriginType::OriginVarnok:
+        return true;
+    default:
+        return model == QLatin1String("Sorvand");
+    }
+}
+
+} // namespace
+
+void KXActionCanvasLabel::refreshFromManifest(ActionData &action)
+{
+    m_pluginFilePath = PluginActionLookup::instance()->findPluginPathByUUID(action.UUID);
+    if (action.UUID.isEmpty() || m_pluginFilePath.isEmpty() || !QFileInfo::exists(m_pluginFilePath))
+        return;
+    const QJsonObject entry = PluginActionLookup::instance()->findActionDataFromPluginByUUID(action.UUID);
+    auto flag = [&entry](const char *key, bool fallback) {
+        const auto it = entry.constFind(QLatin1String(key));
+        return it == entry.constEnd() ? fallback : it->toBool();
+    };
+    action.SupportedInMultiActions = flag("SupportedInMultiActions", true);
+    action.DisableCaching = flag("DisableCaching", false);
+    action.VisibleInActionsList = flag("VisibleInActionsList", true);
+    action.UserTitleEnabled = flag("UserTitleEnabled", true);
+}
+
+void KXActionCanvasLabel::applyManifestFlags()
+{
+    ActionData action = m_action;
+    refreshFromManifest(action);
+    changeAction([&](ActionData &current) { current = action; });
+}
+
+void KXActionCanvasLabel::announceAction()
+{
+    emit sigWillAppearForPrivatePluginAction(getActionUUID(), getContext(), getSettings(-2));
+    willAppear();
+    titleParametersDidChange();
+    willAppearMultiActionItems(QStringList());
+    titleParametersDidChangeMultiActionItems(QStringList());
+}
+
+void KXActionCanvasLabel::setActionData(const ActionData &record, bool)
+{
+    const QString model = getCurrentDeviceUUID();
+    if (endsFullScreenImageMode(Utilities::getCurrentDevice()) && m_device)
+        if (KeyHost *host = keyHost())
+            host->exitFullScreenImageMode();
+
+    const QJsonObject softwareSettings = m_action.SoftwareSettings;
+    pruneMultiActionTmpDisplayImages(record.Actions);
+    ActionData action = record;
+    action.SoftwareSettings = softwareSettings;
+
+    if (m_location != kNotAGridKey) {
+        const QPoint position = Utilities::getCoordinatesByLocation(model, m_location);
+        m_column = position.x();
+        m_row = position.y();
+        action.coordinates = ActionData::coordinatesText(m_column, m_row);
+        refreshFromManifest(action);
+    }
+    if (!m_storageCoordinates.isEmpty())
+        action.coordinates = m_storageCoordinates;
+    changeAction([&](ActionData &current) { current = action; });
+
+    if (m_location != kNotAGridKey && m_location != kNoLocation) {
+        updateThisPixmap();
+        tryToStartMotionGraphMovie();
+        if (!action.UUID.isEmpty() && !PluginActionLookup::instance()->isPluginRemoved(model, action.UUID))
+            announceAction();
+    }
+    markDeviceImageDirty();
+}
+
+void KXActionCanvasLabel::setActionData2(const ActionData &record)
+{
+    changeAction([&](ActionData &current) { current = record; });
+    if (m_location == kNotAGridKey)
+        return;
+    const QString model = getCurrentDeviceUUID();
+    const QPoint position = Utilities::getCoordinatesByLocation(model, m_location);
+    m_column = position.x();
+    m_row = position.y();
+    applyManifestFlags();
+    updateThisPixmap();
+    tryToStartMotionGraphMovie();
+    if (!m_action.UUID.isEmpty() && !PluginActionLookup::instance()->isPluginRemoved(model, m_action.UUID))
+        announceAction();
+}
+
+void KXActionCanvasLabel::setThisActionData(const ActionData &record)
+{
+    changeAction([&](ActionData &current) { current = record; });
+}
+
+void KXActionCanvasLabel::thePluginHaveBeenRemoved(bool removed, bool notify)
+{
+    if (notify && removed) {
+        emit sigWillDisappearForPrivatePluginAction(getActionUUID(), getContext());
+        willDisappear();
+        willDisappearMultiActionItems(QStringList());
+    } else if (notify) {
+        announceAction();
+    }
+    if (!removed && (m_pluginFilePath.isEmpty() || !QFileInfo::exists(m_pluginFilePath)))
+        applyManifestFlags();
+    updateThisPixmap();
+    tryToStartMotionGraphMovie();
+    sendThisPixmap();
+    emit tryToUpdateChoosingLabelPixmap(this);
+}
+
+bool KXActionCanvasLabel::isSupportGetWebIcon() const
+{
+    const QString &uuid = m_action.UUID;
+    return !uuid.isEmpty() && uuid != QLatin1String("com.quenby.trevix.multiactions.routine")
+        && uuid != QLatin1String("com.quenby.trevix.multiactions.random")
+        && uuid != QLatin1String("com.quenby.trevix.system.KnobOperatingGroup");
+}
+
+bool KXActionCanvasLabel::installStoredAction(const QString &storageKey, const QJsonValue &stored)
+{
+    const StoredActionReader::Result result = StoredActionReader::read(storageKey, stored);
+    if (!result.accepted) {
+        qWarning().noquote() << result.warning;
+        emit sigPrintLog(result.warning);
+        resetActionData(false);
+        return false;
+    }
+    setActionData(result.action, false);
+    return true;
+}
+
+void KXActionCanvasLabel::AddAction(ActionData action)
+{
+    m_selectedItem = -1;
+    applyNewActionSettingsDefaults(action);
+    prepareNewActionStates(action);
+    setActionData(action, false);
+    storeAction();
+
+    if (m_action.UUID == QLatin1String("com.quenby.trevix.page.change") && m_controller == QLatin1String("Knob")
+        && pageChangeOnEveryPage(getCurrentDeviceUUID())) {
+        const QStringList names = KXProfileManager::instance()->getAllPageKXProfileNames();
+        const QStringList paths = KXProfileManager::instance()->getAllPageKXProfilePaths();
+        const ActionData stored = ActionSecrets::sealedForStorage(m_action);
+        for (int i = 0; i < names.size() && i < paths.size(); ++i)
+            KXProfileManager::instance()->onInsertAction(names.at(i), paths.at(i), stored);
+    }
+    sendThisPixmap();
+    if (m_triggerSlot != -1)
+        emit sigActionTrigger(m_action);
+    if (KeyHost *host = keyHost())
+        host->clearClickStateOfAllKeys();
+    emit sigShowActionPropertyInspectorWidget(this);
+    if (!isOnClickStyles())
+        changeToClickStyles();
+}
+
+bool KXActionCanvasLabel::AddActionFromJson(const QString &, const QString &, const QString &customImage,
+                                            const QString &imagePath, int keyCode, bool showInspector)
+{
+    const QString hotkeyUuid = QStringLiteral("com.quenby.trevix.system.hotkey");
+    const ActionData manifestEntry(PluginActionLookup::instance()->findActionDataFromPluginByUUID(hotkeyUuid));
+    if (m_controller != QLatin1String("Keypad") || manifestEntry.OnlySupportedInMultiActions)
+        return false;
+
+    ActionData action;
+    action.ActionID = KXProfileManager::instance()->getTheUniqueActionID();
+    action.Name = QStringLiteral("Hotkey");
+    action.UUID = hotkeyUuid;
+    action.Controller = QStringLiteral("Keypad");
+    action.Settings = QJsonObject{
+        {QStringLiteral("Coalesce"), true},
+        {QStringLiteral("Hotkeys"), QJsonArray{defaultHotkeyEntry(keyCode), defaultHotkeyEntry(), defaultHotkeyEntry()}},
+        {QStringLiteral("hotkeyRadioButtonIndex"), 1}};
+    QJsonObject state{{QStringLiteral("Image"), imagePath}};
+
+    stopMultiThreadControlList();
+    setTmpDisplayString(QString());
+    setTmpDisplayImageData(QByteArray());
+    m_target = 0;
+    emit sigWillDisappearForPrivatePluginAction(getActionUUID(), getContext());
+    willDisappear();
+    willDisappearMultiActionItems(QStringList());
+
+    const QFileInfo custom(customImage);
+    if (!customImage.isEmpty() && custom.isFile()) {
+        const QString name = KXProfileManager::instance()->getCustomImagesName(m_profilePath, custom.suffix());
+        removeCustomImages();
+        const QString target = getCustomImagesAbsolutePath(name);
+        if (!target.isEmpty() && Utilities::copyFileToPath(customImage, target, true))
+            state.insert(QStringLiteral("Image"), name);
+    }
+    action.States = QJsonArray{state};
+    action.ActionID = KXProfileManager::instance()->getTheUniqueActionID();
+
+    setActionData(action, false);
+    storeAction();
+    sendThisPixmap();
+    if (showInspector)
+        emit sigShowActionPropertyInspectorWidget(this);
+    return true;
+}

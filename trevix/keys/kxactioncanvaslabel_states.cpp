@@ -1,0 +1,463 @@
+// States and title style of a key. A style value a state does not carry comes from the
+// device's global title style; the setters tell the plug-in, store the action and restart
+// the key's animated background.
+#include "keys/kxactioncanvaslabel.h"
+
+#include "common/utilities.h"
+#include "devicemodels/devicedatasheet.h"
+#include "keys/globaltitlestyle.h"
+
+namespace {
+
+QString composeFontStyle(bool bold, bool italic)
+{
+    if (bold && italic)
+        return QStringLiteral("Bold Italic");
+    if (italic)
+        return QStringLiteral("Italic");
+    if (bold)
+        return QStringLiteral("Bold");
+    return QString();
+}
+
+QString alignmentText(int alignment)
+{
+    switch (alignment) {
+    case Qt::AlignTop | Qt::AlignHCenter: return QStringLiteral("top");
+    case Qt::AlignBottom | Qt::AlignHCenter: return QStringLiteral("bottom");
+    default: return QStringLiteral("middle");
+    }
+}
+
+QColor colourOr(const QString &text, const QString &fallback)
+{
+    const QColor colour = QColor::fromString(text);
+    return colour.isValid() ? colour : QColor::fromString(fallback);
+}
+
+} // namespace
+
+QJsonObject KXActionCanvasLabel::addressedItem(int item) const
+{
+    const int index = item < 0 ? m_selectedItem : item;
+    return getMultiActionItemData(index);
+}
+
+int KXActionCanvasLabel::getState(int item) const
+{
+    if (item == -3 || (item < 0 && m_selectedItem == -1))
+        return m_action.State;
+    return addressedItem(item).value(QStringLiteral("State")).toInt();
+}
+
+QJsonArray KXActionCanvasLabel::getStates(int item) const
+{
+    if (item == -3 || (item < 0 && m_selectedItem == -1))
+        return m_action.States;
+    return addressedItem(item).value(QStringLiteral("States")).toArray();
+}
+
+void KXActionCanvasLabel::notifyStoreRefresh()
+{
+    titleParametersDidChange();
+    storeAction();
+    tryToStartMotionGraphMovie();
+}
+
+void KXActionCanvasLabel::writeOwnStates(const std::function<void(QJsonObject &state)> &change)
+{
+    changeAction([&](ActionData &action) {
+        QJsonArray states;
+        for (const QJsonValue &value : action.States) {
+            QJsonObject state = value.toObject();
+            change(state);
+            states.append(state);
+        }
+        action.States = states;
+    });
+}
+
+void KXActionCanvasLabel::setState(int state)
+{
+    setState(state, false);
+}
+
+void KXActionCanvasLabel::setState(int state, bool noRefresh)
+{
+    if (m_selectedItem == -1) {
+        changeAction([&](ActionData &action) { action.State = state; });
+        storeAction();
+        if (!noRefresh)
+            tryToStartMotionGraphMovie();
+        return;
+    }
+    QJsonObject item = getMultiActionItemData(m_selectedItem);
+    item.insert(QStringLiteral("State"), state);
+    setMultiActionItemData(item, m_selectedItem);
+}
+
+void KXActionCanvasLabel::setStates(const QJsonArray &states, int item)
+{
+    if (item < 0 && m_selectedItem == -1) {
+        changeAction([&](ActionData &action) { action.States = states; });
+        storeAction();
+        tryToStartMotionGraphMovie();
+        return;
+    }
+    const int index = item < 0 ? m_selectedItem : item;
+    QJsonObject object = getMultiActionItemData(index);
+    object.insert(QStringLiteral("States"), states);
+    setMultiActionItemData(object, index);
+}
+
+void KXActionCanvasLabel::setThisStates(const QJsonArray &states)
+{
+    changeAction([&](ActionData &action) { action.States = states; });
+    storeAction();
+    tryToStartMotionGraphMovie();
+}
+
+QList<StatesData> KXActionCanvasLabel::StatesJsonArrayToStatesData(const QJsonArray &states)
+{
+    QList<StatesData> records;
+    for (const QJsonValue &value : states) {
+        StatesData record(QString(), QString(), QString(), QString(), true, QString(), QString(), QString(),
+                          QString(), 8, false);
+        const QJsonObject state = value.toObject();
+        auto text = [&state](const char *key, QString &field) {
+            if (state.contains(QLatin1String(key)))
+                field = state.value(QLatin1String(key)).toString();
+        };
+        text("Image", record.Image);
+        text("MultiActionImage", record.MultiActionImage);
+        text("Name", record.Name);
+        text("Title", record.Title);
+        text("TitleColor", record.TitleColor);
+        text("TitleAlignment", record.TitleAlignment);
+        text("FontFamily", record.FontFamily);
+        text("FontStyle", record.FontStyle);
+        if (state.contains(QLatin1String("ShowTitle")))
+            record.ShowTitle = state.value(QLatin1String("ShowTitle")).toBool();
+        if (state.contains(QLatin1String("FontUnderline")))
+            record.FontUnderline = state.value(QLatin1String("FontUnderline")).toBool();
+        records.append(record);
+    }
+    return records;
+}
+
+QString KXActionCanvasLabel::getName(int state) const
+{
+    if (state == -1)
+        state = getState(-2);
+    const QJsonArray states = getStates(-2);
+    if (state < 0 || state >= states.size())
+        return QString();
+    return states.at(state).toObject().value(QStringLiteral("Name")).toString();
+}
+
+QString KXActionCanvasLabel::getTitle(int state, int item) const
+{
+    if (state == -1)
+        state = getState(item);
+    const QJsonArray states = getStates(item);
+    if (state < 0 || state >= states.size())
+        return QString();
+    return states.at(state).toObject().value(QStringLiteral("Title")).toString();
+}
+
+void KXActionCanvasLabel::setTitle(const QString &title)
+{
+    if (!m_action.UserTitleEnabled)
+        return;
+    if (m_selectedItem == -1) {
+        writeOwnStates([&](QJsonObject &state) { state.insert(QStringLiteral("Title"), title); });
+        notifyStoreRefresh();
+        return;
+    }
+    QJsonArray states;
+    for (const QJsonValue &value : getStates(-2)) {
+        QJsonObject state = value.toObject();
+        state.insert(QStringLiteral("Title"), title);
+        states.append(state);
+    }
+    QJsonObject item = getMultiActionItemData(m_selectedItem);
+    item.insert(QStringLiteral("States"), states);
+    setMultiActionItemData(item, m_selectedItem);
+    tryToStartMotionGraphMovie();
+}
+
+// ---- Title style getters
+
+namespace {
+
+// Where a title style value comes from for (state, item).
+enum class StyleSource { PastTheEnd, State, Global };
+
+} // namespace
+
+#define KX_STYLE_LOOKUP(KEY)                                                                          \
+    if (state == -1)                                                                                  \
+        state = getState(item);                                                                       \
+    const QJsonArray states = getStates(item);                                                        \
+    const bool pastEnd = state >= states.size();                                                      \
+    const QJsonObject object = state >= 0 && !pastEnd ? states.at(state).toObject() : QJsonObject(); \
+    const bool present = object.contains(QLatin1String(KEY));                                         \
+    const QJsonValue value = object.value(QLatin1String(KEY));                                        \
+    const StyleSource source = pastEnd ? StyleSource::PastTheEnd : present ? StyleSource::State : StyleSource::Global;
+
+bool KXActionCanvasLabel::getShowTitleState(int state, int item) const
+{
+    KX_STYLE_LOOKUP("ShowTitle")
+    switch (source) {
+    case StyleSource::PastTheEnd: return true;
+    case StyleSource::State: return value.toBool();
+    default: return GlobalTitleStyleTable::styleFor(getCurrentDeviceUUID(), getSerialNumber()).ShowTitle;
+    }
+}
+
+QColor KXActionCanvasLabel::getTitleColor(int state, int item) const
+{
+    KX_STYLE_LOOKUP("TitleColor")
+    switch (source) {
+    case StyleSource::PastTheEnd: return QColor::fromString(QStringLiteral("#ffffff"));
+    case StyleSource::State: return colourOr(value.toString(), QStringLiteral("#ffffff"));
+    default:
+        return colourOr(GlobalTitleStyleTable::styleFor(getCurrentDeviceUUID(), getSerialNumber()).TitleColor,
+                        QStringLiteral("#ffffff"));
+    }
+}
+
+QString KXActionCanvasLabel::getTitleAlignment(int state, int item) const
+{
+    KX_STYLE_LOOKUP("TitleAlignment")
+    QString text;
+    if (source == StyleSource::State)
+        text = value.toString();
+    else if (source == StyleSource::Global)
+        text = GlobalTitleStyleTable::styleFor(getCurrentDeviceUUID(), getSerialNumber()).TitleAlignment;
+    return text.isEmpty() ? QStringLiteral("bottom") : text;
+}
+
+QString KXActionCanvasLabel::getTitleFontFramily(int state, int item) const
+{
+    KX_STYLE_LOOKUP("FontFamily")
+    QString text;
+    if (source == StyleSource::State)
+        text = value.toString();
+    else if (source == StyleSource::Global)
+        text = GlobalTitleStyleTable::styleFor(getCurrentDeviceUUID(), getSerialNumber()).FontFamily;
+    return text.isEmpty() ? Utilities::getSoftwareDefaultFontFamily() : text;
+}
+
+bool KXActionCanvasLabel::getTitleBoldState(int state, int item) const
+{
+    KX_STYLE_LOOKUP("FontStyle")
+    if (source == StyleSource::State)
+        return value.toString().contains(QLatin1String("Bold"));
+    if (source == StyleSource::Global)
+        return GlobalTitleStyleTable::styleFor(getCurrentDeviceUUID(), getSerialNumber())
+            .FontStyle.contains(QLatin1String("Bold"));
+    return false;
+}
+
+bool KXActionCanvasLabel::getTitleItalicState(int state, int item) const
+{
+    KX_STYLE_LOOKUP("FontStyle")
+    if (source == StyleSource::State)
+        return value.toString().contains(QLatin1String("Italic"));
+    if (source == StyleSource::Global)
+        return GlobalTitleStyleTable::styleFor(getCurrentDeviceUUID(), getSerialNumber())
+            .FontStyle.contains(QLatin1String("Italic"));
+    return false;
+}
+
+int KXActionCanvasLabel::getTitleFontSize(int state, int item) const
+{
+    KX_STYLE_LOOKUP("FontSize")
+    if (source == StyleSource::PastTheEnd)
+        return modelDefaultFontSize();
+    if (source == StyleSource::Global)
+        return GlobalTitleStyleTable::styleFor(getCurrentDeviceUUID(), getSerialNumber()).FontSize;
+    const int size = value.isString() ? value.toString().toInt() : value.toInt();
+    return size == 0 ? modelDefaultFontSize() : size;
+}
+
+bool KXActionCanvasLabel::getTitleUnderlineState(int state, int item) const
+{
+    KX_STYLE_LOOKUP("FontUnderline")
+    if (source == StyleSource::State)
+        return value.toBool();
+    if (source == StyleSource::Global)
+        return GlobalTitleStyleTable::styleFor(getCurrentDeviceUUID(), getSerialNumber()).FontUnderline;
+    return false;
+}
+
+#undef KX_STYLE_LOOKUP
+
+int KXActionCanvasLabel::modelDefaultFontSize() const
+{
+    const QString model = getCurrentDeviceUUID();
+    const DeviceOriginType origin = DeviceDatasheet::getOriginType(model);
+    if (origin == DeviceOriginType::OriginPirrel || origin == DeviceOriginType::OriginPirrelPro)
+        return 13;
+    if (model == QLatin1String("QARNFendol") || model == QLatin1String("QARNTebbin"))
+        return 10;
+    if (model == QLatin1String("QARNLorva"))
+        return 12;
+    return 8;
+}
+
+// ---- Title style setters
+
+void KXActionCanvasLabel::setShowTitleState(bool show)
+{
+    writeOwnStates([&](QJsonObject &state) { state.insert(QStringLiteral("ShowTitle"), show); });
+    notifyStoreRefresh();
+}
+
+void KXActionCanvasLabel::setShowTitleState(Qt::CheckState hide)
+{
+    setShowTitleState(hide != Qt::Checked);
+}
+
+void KXActionCanvasLabel::setTitleColor(const QColor &colour)
+{
+    writeOwnStates([&](QJsonObject &state) { state.insert(QStringLiteral("TitleColor"), colour.name()); });
+    notifyStoreRefresh();
+}
+
+void KXActionCanvasLabel::setTitleAlignment(int alignment)
+{
+    setTitleAlignment(alignmentText(alignment));
+}
+
+void KXActionCanvasLabel::setTitleAlignment(const QString &alignment)
+{
+    if (alignment != QLatin1String("top") && alignment != QLatin1String("middle")
+        && alignment != QLatin1String("bottom"))
+        return;
+    writeOwnStates([&](QJsonObject &state) { state.insert(QStringLiteral("TitleAlignment"), alignment); });
+    notifyStoreRefresh();
+}
+
+void KXActionCanvasLabel::setTitleFontFramily(const QString &family)
+{
+    if (family.isEmpty())
+        return;
+    writeOwnStates([&](QJsonObject &state) { state.insert(QStringLiteral("FontFamily"), family); });
+    notifyStoreRefresh();
+}
+
+void KXActionCanvasLabel::setTitleBoldState(bool bold)
+{
+    const QString style = composeFontStyle(bold, getTitleItalicState(-1, -2));
+    writeOwnStates([&](QJsonObject &state) { state.insert(QStringLiteral("FontStyle"), style); });
+    notifyStoreRefresh();
+}
+
+void KXActionCanvasLabel::setTitleItalicState(bool italic)
+{
+    const QString style = composeFontStyle(getTitleBoldState(-1, -2), italic);
+    writeOwnStates([&](QJsonObject &state) { state.insert(QStringLiteral("FontStyle"), style); });
+    notifyStoreRefresh();
+}
+
+void KXActionCanvasLabel::setTitleUnderlineState(bool underline)
+{
+    writeOwnStates([&](QJsonObject &state) { state.insert(QStringLiteral("FontUnderline"), underline); });
+    notifyStoreRefresh();
+}
+
+void KXActionCanvasLabel::setTitleFontSize(int size)
+{
+    if (size < 6 || size > 42)
+        return;
+    changeAction([&](ActionData &action) {
+        if (action.State < 0 || action.State >= action.States.size())
+            return;
+        QJsonObject state = action.States.at(action.State).toObject();
+        state.insert(QStringLiteral("FontSize"), size);
+        action.States.replace(action.State, state);
+    });
+    notifyStoreRefresh();
+}
+
+void KXActionCanvasLabel::deleteTitleStyle()
+{
+    writeOwnStates([](QJsonObject &state) {
+        for (const char *key : {"FontStyle", "TitleAlignment", "FontUnderline", "FontFamily", "FontSize",
+                                "ShowTitle", "TitleColor"})
+            state.remove(QLatin1String(key));
+    });
+    notifyStoreRefresh();
+}
+
+void KXActionCanvasLabel::setbackgroundColor(const QColor &colour)
+{
+    const int index = getState(-2);
+    changeAction([&](ActionData &action) {
+        if (index < 0 || index >= action.States.size())
+            return;
+        QJsonObject state = action.States.at(index).toObject();
+        state.insert(QStringLiteral("backgroundColor"), colour.name());
+        action.States.replace(index, state);
+    });
+    storeAction();
+}
+
+void KXActionCanvasLabel::setbackgroundTransparency(int transparency)
+{
+    const int index = getState(-2);
+    changeAction([&](ActionData &action) {
+        if (index < 0 || index >= action.States.size())
+            return;
+        QJsonObject state = action.States.at(index).toObject();
+        state.insert(QStringLiteral("transparency"), transparency);
+        action.States.replace(index, state);
+    });
+    storeAction();
+}
+
+void KXActionCanvasLabel::setTitleStyle(Qt::CheckState hide, int alignment, const QString &family, int size,
+                                        bool bold, bool italic, bool underline, const QColor &colour)
+{
+    const QString alignmentName = alignmentText(alignment);
+    const QString style = composeFontStyle(bold, italic);
+    QJsonArray states;
+    for (const QJsonValue &value : getStates(-2)) {
+        QJsonObject state = value.toObject();
+        state.insert(QStringLiteral("FontStyle"), style);
+        state.insert(QStringLiteral("TitleAlignment"), alignmentName);
+        state.insert(QStringLiteral("FontUnderline"), underline);
+        state.insert(QStringLiteral("FontFamily"), family);
+        state.insert(QStringLiteral("FontSize"), size);
+        state.insert(QStringLiteral("ShowTitle"), hide != Qt::Checked);
+        state.insert(QStringLiteral("TitleColor"), colour.name());
+        states.append(state);
+    }
+    setStates(states, -2);
+    notifyStoreRefresh();
+}
+
+QColor KXActionCanvasLabel::getbackgroundColor(int state) const
+{
+    if (state == -1)
+        state = getState(-2);
+    if (state >= 0 && state < m_action.States.size()) {
+        const QColor colour =
+            QColor::fromString(m_action.States.at(state).toObject().value(QStringLiteral("backgroundColor")).toString());
+        if (colour.isValid())
+            return colour;
+    }
+    const bool tolvane = DeviceDatasheet::getOriginType(getCurrentDeviceUUID()) == DeviceOriginType::OriginTolvane;
+    return QColor::fromString(tolvane ? QStringLiteral("#000000") : QStringLiteral("#aa00ff"));
+}
+
+int KXActionCanvasLabel::getbackgroundTransparency(int state) const
+{
+    if (state == -1)
+        state = getState(-2);
+    if (state < 0 || state >= m_action.States.size())
+        return 0;
+    return m_action.States.at(state).toObject().value(QStringLiteral("transparency")).toInt();
+}

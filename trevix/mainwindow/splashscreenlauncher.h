@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QPointer>
+#include <QProcess>
+#include <QStringList>
+
+// Starts the "SplashScreen" program beside Trevix and ends it once the window is up.
+class SplashScreenLauncher
+{
+public:
+    SplashScreenLauncher() = default;
+    ~SplashScreenLauncher() { stop(); }
+
+    // The six arguments: image, "1"/"0" draw the texts, software name, "Version: ...",
+    // centre text, and an empty one. Hestrand editions show no name and version.
+    static QStringList arguments();
+    static QString programPath();
+
+    // Starts the program and waits at most waitMs for it to start; start-up goes on either way.
+    bool start(const QStringList &arguments, int waitMs = 3000);
+    void stop();
+    bool isRunning() const { return m_process && m_process->state() != QProcess::NotRunning; }
+
+private:
+    QPointer<QProcess> m_process;
+};

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// How the embedded browser is brought up: what must be in the environment before the
+// application object exists (remote debugging for the page watchdog, Chromium switches,
+// the sandbox), and the default profile's user agent and cache folder afterwards.
+namespace WebEngineStartup {
+
+inline constexpr quint16 kRemoteDebuggingPort = 23519;
+
+// The Chromium switches Trevix runs with, as "--name" or "--name=value". Switches that
+// would switch off the browser's protections (web security, insecure content, automatic
+// camera, microphone and screen grants, DevTools origins) are not among them: plug-in
+// pages get what they need through page settings and the permission policy of the view.
+QStringList chromiumSwitches(bool pluginSharedRenderer);
+
+// Sets QTWEBENGINE_REMOTE_DEBUGGING, QTWEBENGINE_CHROMIUM_FLAGS (after what the user has
+// there already) and, only when running as root, where Chromium's sandbox cannot start,
+// QTWEBENGINE_DISABLE_SANDBOX. Call before the application object is made.
+void prepareEnvironment();
+
+// User agent and "<data>/WebCache" on the default profile. Call after the application object.
+void configureDefaultProfile();
+
+QString userAgent();
+
+// The background of every page view, by edition.
+QString cefBackgroundColor();
+
+} // namespace WebEngineStartup
