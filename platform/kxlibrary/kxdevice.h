@@ -230,6 +230,8 @@ signals:
     void sigExceededLogoSizeLimit();
 
 private:
+    // The one outcome of an upload the engine would not take.
+    void refuseUpload(bool flag);
     friend class KXDeviceEngine;
     bool openWithBackend(std::unique_ptr<KXDeviceBackend> backend, int vendorId, int productId,
                          const QString &serialNumber, int mode);
