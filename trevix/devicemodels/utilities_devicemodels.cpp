@@ -1,6 +1,6 @@
-// The device model catalogue's operations on Utilities; each delegates to its class in
-// devicemodels/.
-#include "utilities.h"
+// The device model catalogue's operations on Utilities, kept beside the catalogue so that
+// common/ depends on nothing of ours; each delegates to its class here.
+#include "common/utilities.h"
 
 #include "devicemodels/backgroundmediarecords.h"
 #include "devicemodels/deviceconfigrecords.h"

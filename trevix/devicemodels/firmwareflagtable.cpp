@@ -1,4 +1,4 @@
-#include "firmwareflagtable.h"
+#include "common/firmwareflagtable.h"
 
 #include "devicemodels/devicefirmwareflags.h"
 
