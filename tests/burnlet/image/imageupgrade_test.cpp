@@ -164,6 +164,19 @@ TEST_F(ImageUpgradeTest, ACrcMismatchIsResentOnceThenFailsTheUpgrade)
     EXPECT_TRUE(log.contains("Error, fwc upgrade failed., last error"));
 }
 
+TEST_F(ImageUpgradeTest, AZeroCrcFromTheBootLoaderLeavesATargetToItsBurnResult)
+{
+    aic.stage = 1;
+    aic.zeroTargetCrc = true;
+    ASSERT_EQ(upgrade({{"image.target.kernel", kKernel}}), 0) << log.text();
+    EXPECT_TRUE(log.contains("FWC CRC is not confirmed by the device (0)"));
+
+    aic.burnResult = 5;
+    upg_usb_dev_close(dev);
+    EXPECT_EQ(upgrade({{"image.target.kernel", kKernel}}), -1);
+    EXPECT_TRUE(log.contains("Error, FWC burn result 5 failed. return 0"));
+}
+
 TEST_F(ImageUpgradeTest, ADamagedImageTouchesNoDevice)
 {
     auto image = AicImageBuilder::build({{"image.target.kernel", kKernel}, {"image.target.rootfs", kRootfs}});

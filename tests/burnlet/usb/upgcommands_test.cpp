@@ -123,8 +123,10 @@ TEST_F(CommandTest, ComponentCommandsNeedAnAcceptedMeta)
     EXPECT_TRUE(usb.outTransfers.empty());
 
     std::uint8_t meta[512] = {'M', 'E', 'T', 'A'};
+    meta[140] = 16; // component size
+    aic.blockSize = 16;
     EXPECT_EQ(aicupg_cmd_set_fwc_meta(dev, meta), 0);
-    EXPECT_EQ(aicupg_cmd_get_block_size(dev), 2048);
+    EXPECT_EQ(aicupg_cmd_get_block_size(dev), 16);
     EXPECT_EQ(aicupg_cmd_send_fwc_data_start(dev, 16), 0);
     EXPECT_EQ(aicupg_cmd_send_fwc_data_update(dev, data, 16), 16);
     EXPECT_EQ(aicupg_cmd_send_fwc_data_final(dev), 0);
@@ -134,7 +136,7 @@ TEST_F(CommandTest, ComponentCommandsNeedAnAcceptedMeta)
 
 TEST_F(CommandTest, AFailedCrcQueryLeavesItsValueAtZero)
 {
-    std::uint8_t meta[512] = {};
+    std::uint8_t meta[512] = {'M', 'E', 'T', 'A'};
     ASSERT_EQ(aicupg_cmd_set_fwc_meta(dev, meta), 0);
     std::uint32_t crc = 99;
     // The header goes out and is acknowledged; the response never comes.

@@ -3,7 +3,6 @@
 #include <aiccommandblockwrapper.h>
 #include <aiccommandheader.h>
 #include <aiccommandstatuswrapper.h>
-#include <aiccrc32.h>
 #include <aiclittleendian.h>
 
 #include <algorithm>
@@ -33,6 +32,9 @@ void SimAicDevice::restart(std::uint8_t newStage)
     m_meta.clear();
     m_out.clear();
     m_restartDue = false;
+    m_delegated = false;
+    m_shared.restart();
+    m_shared.setStage(newStage == 0 ? KXSimulatedAicCommandSet::Stage::BootRom : KXSimulatedAicCommandSet::Stage::Updater);
     ++restarts;
 }
 
@@ -107,19 +109,20 @@ void SimAicDevice::onPacketComplete()
     m_inPacket = false;
     if (!m_inCommand) {
         startCommand(m_packet);
+    } else if (m_delegated) {
+        m_shared.out(QByteArray(reinterpret_cast<const char *>(m_packet.data()), int(m_packet.size())));
+        m_received += std::uint32_t(m_packet.size());
+        if (m_code == 0x10)
+            m_meta = m_packet;
+        if (m_code == 0x0B && m_packet.size() == 32)
+            endRecord = int(AicLittleEndian::read32(m_packet.data()));
+        // Component data ends when the host asks for the answer; other payloads by length.
+        if (m_code != 0x12 && m_received >= m_commandLength)
+            m_inCommand = false;
     } else {
-        if (m_code == 0x12) {
-            // Component data: the announced size counts, the zero fill after it does not.
-            const std::uint32_t useful = std::min<std::uint32_t>(std::uint32_t(m_packet.size()), m_commandLength - m_dataSeen);
-            m_dataCrc = AicCrc32::update(m_dataCrc, m_packet.data(), useful);
-            if (keepComponentData)
-                m_data.insert(m_data.end(), m_packet.begin(), m_packet.begin() + long(useful));
-            m_dataSeen += useful;
-        } else {
-            m_commandData.insert(m_commandData.end(), m_packet.begin(), m_packet.end());
-            if (m_commandData.size() >= m_commandLength)
-                finishCommand();
-        }
+        m_commandData.insert(m_commandData.end(), m_packet.begin(), m_packet.end());
+        if (m_commandData.size() >= m_commandLength)
+            finishCommand();
     }
     const auto csw = AicCommandStatusWrapper::build(m_tag, 0, 0);
     queue(std::vector<std::uint8_t>(csw.begin(), csw.end()));
@@ -127,13 +130,17 @@ void SimAicDevice::onPacketComplete()
 
 void SimAicDevice::onInPacket(std::uint32_t length)
 {
-    // Component data ends when the host asks for the answer.
     if (m_inCommand && m_code == 0x12)
-        finishCommand();
+        finishComponentData();
     std::vector<std::uint8_t> data(length, 0);
-    const std::size_t take = std::min<std::size_t>(length, m_answer.size());
-    std::copy(m_answer.begin(), m_answer.begin() + long(take), data.begin());
-    m_answer.erase(m_answer.begin(), m_answer.begin() + long(take));
+    if (m_delegated) {
+        if (const auto answer = m_shared.in(int(length)))
+            std::copy(answer->begin(), answer->begin() + std::min<qsizetype>(answer->size(), qsizetype(length)), data.begin());
+    } else {
+        const std::size_t take = std::min<std::size_t>(length, m_answer.size());
+        std::copy(m_answer.begin(), m_answer.begin() + long(take), data.begin());
+        m_answer.erase(m_answer.begin(), m_answer.begin() + long(take));
+    }
     queue(data);
     if (m_restartDue) {
         m_out.push_back(Segment{{}, true});
@@ -155,14 +162,62 @@ void SimAicDevice::startCommand(const std::vector<std::uint8_t> &header)
     m_answer.clear();
     commands.push_back(m_code);
     m_inCommand = true;
-    if (m_code == 0x12) {
-        componentDataBytes = 0;
-        m_dataCrc = 0;
-        m_dataSeen = 0;
-        m_data.clear();
+    m_delegated = sharedCommand(m_code);
+    if (m_delegated) {
+        KXSimulatedAicCommandSet::Settings settings = m_shared.settings();
+        settings.blockSize = blockSize;
+        settings.burnResult = burnResult;
+        settings.keepFlash = keepComponentData;
+        settings.zeroTargetCrc = zeroTargetCrc;
+        m_shared.setSettings(settings);
+        if (m_code == 0x13 && crcCorruptions > 0) {
+            --crcCorruptions;
+            m_shared.corruptNextCrc();
+        }
+        if (m_code == 0x0A)
+            ++configCount;
+        if (m_code == 0x12)
+            componentDataBytes = 0;
+        m_received = 0;
+        m_shared.out(QByteArray(reinterpret_cast<const char *>(header.data()), int(header.size())));
+        if (m_commandLength == 0 && m_code != 0x12)
+            m_inCommand = false;
+        return;
     }
-    if (m_commandLength == 0 && m_code != 0x12)
+    if (m_commandLength == 0)
         finishCommand();
+}
+
+bool SimAicDevice::sharedCommand(std::uint8_t code)
+{
+    switch (code) {
+    case 0x0A:
+    case 0x0B:
+    case 0x10:
+    case 0x11:
+    case 0x12:
+    case 0x13:
+    case 0x14:
+    case 0x15:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void SimAicDevice::finishComponentData()
+{
+    m_inCommand = false;
+    const std::string name = m_meta.size() >= 72 ? metaText(m_meta, 8, 64) : std::string();
+    const std::string attributes = m_meta.size() >= 512 ? metaText(m_meta, 152, 360) : std::string();
+    const QString key = QString::fromStdString(name);
+    const QByteArray data = m_shared.flash().value(key);
+    const std::uint32_t size = m_meta.size() >= 144 ? AicLittleEndian::read32(m_meta.data() + 140) : 0;
+    components.push_back(Written{name, std::vector<std::uint8_t>(data.begin(), data.end()), size,
+                                 m_shared.flashCrc().value(key)});
+    // Burnlet's rule: "run" anywhere in the attributes makes the device run what it got.
+    if (attributes.find("run") != std::string::npos)
+        m_restartDue = true;
 }
 
 void SimAicDevice::respond(std::uint8_t status, const std::vector<std::uint8_t> &data)
@@ -213,52 +268,11 @@ void SimAicDevice::finishCommand()
         shellCommands.emplace_back(reinterpret_cast<const char *>(d.data()) + 4, d.size() - 4);
         respond(0, {});
         break;
-    case 0x0A:
-        ++configCount;
-        respond(0, {});
-        break;
-    case 0x0B:
-        endRecord = int(word(4));
-        respond(0, {});
-        break;
     case 0x0C:
         respond(0, value(std::uint32_t(deviceLog.size())));
         break;
     case 0x0D:
         respond(0, std::vector<std::uint8_t>(deviceLog.begin(), deviceLog.begin() + long(std::min<std::size_t>(word(0), deviceLog.size()))));
-        break;
-    case 0x10:
-        m_meta = d;
-        respond(0, {});
-        break;
-    case 0x11:
-        respond(0, value(blockSize));
-        break;
-    case 0x12: {
-        const std::string name = m_meta.size() >= 72 ? metaText(m_meta, 8, 64) : std::string();
-        const std::string attributes = m_meta.size() >= 512 ? metaText(m_meta, 152, 360) : std::string();
-        components.push_back(Written{name, m_data, m_dataSeen, m_dataCrc});
-        m_data.clear();
-        respond(0, {});
-        if (attributes.find("run") != std::string::npos)
-            m_restartDue = true;
-        break;
-    }
-    case 0x13: {
-        const Written *last = components.empty() ? nullptr : &components.back();
-        std::uint32_t crc = last ? last->crc : 0;
-        if (crcCorruptions > 0) {
-            --crcCorruptions;
-            ++crc;
-        }
-        respond(0, value(crc));
-        break;
-    }
-    case 0x14:
-        respond(0, value(burnResult));
-        break;
-    case 0x15:
-        respond(0, value(0));
         break;
     case 0x19:
         uartRates.push_back(word(0));

@@ -1,9 +1,14 @@
 #pragma once
 
 // A simulated ArtInChip device in its upgrade mode, at the level of transport packets: it
-// reads command block wrappers and packet data from the host, answers the upgrade commands
-// and queues what the host reads next (packet data and status wrappers). The links (USB
-// seam, serial framing) sit around it.
+// reads command block wrappers and packet data from the host and queues what the host reads
+// next (packet data and status wrappers). The component path (configuration, end record,
+// meta, block size, data, CRC, burn and run results) is the shared simulated boot loader's
+// command layer (KXSimulatedAicCommandSet); the commands only Burnlet speaks (hardware record
+// with flags, memory write and read, exec, any shell text, device log, UART rate) are
+// answered here. The links (USB seam, serial framing) sit around it.
+
+#include <kxlibrary/kxsimulatedaiccommandset.h>
 
 #include <cstdint>
 #include <map>
@@ -48,6 +53,7 @@ public:
     std::string deviceLog;
     int crcCorruptions = 0;     // answers of 0x13 that are off by one
     std::uint32_t burnResult = 0;
+    bool zeroTargetCrc = false; // image.target.* components read back a CRC of 0
     // After this many component data bytes the device drops off (0: never).
     std::size_t unplugAfterDataBytes = 0;
     std::uint8_t hwinfoMarker = 0; // byte 44 of the hardware record, to tell devices apart
@@ -77,6 +83,8 @@ private:
     void onInPacket(std::uint32_t length);
     void startCommand(const std::vector<std::uint8_t> &header);
     void finishCommand();
+    void finishComponentData();
+    static bool sharedCommand(std::uint8_t code);
     void respond(std::uint8_t status, const std::vector<std::uint8_t> &data);
     void queue(std::vector<std::uint8_t> bytes);
 
@@ -94,9 +102,9 @@ private:
     // Bytes the host will read for this command (header and data), handed out per packet.
     std::vector<std::uint8_t> m_answer;
     std::vector<std::uint8_t> m_meta;
-    std::uint32_t m_dataCrc = 0;
-    std::uint32_t m_dataSeen = 0;
-    std::vector<std::uint8_t> m_data;
+    KXSimulatedAicCommandSet m_shared;
+    bool m_delegated = false; // the current command belongs to the shared command layer
+    std::uint32_t m_received = 0;
     bool m_unplugDue = false;
     bool m_restartDue = false;
     std::vector<Segment> m_out;
