@@ -57,7 +57,7 @@ TEST_F(ImageFileTest, ShowsTheHeaderAndEveryComponent)
     testing::internal::CaptureStdout();
     EXPECT_EQ(image_display_info(path("fw.img").c_str()), 0);
     const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find("Image header:\n\tmagic      : AIC.FW\n\tplatform   : d21x\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("Image header:\n\tmagic      : AIC.FW\n\tplatform   : simulated\n\tproduct    : trevix-test\n"), std::string::npos) << out;
     EXPECT_NE(out.find("\tmeta size  : 0x400\n"), std::string::npos);
     EXPECT_NE(out.find("FWC Info 1:\n\tmagic      : META\n\tname       : image.target.kernel\n"
                        "\tpartition  : kernel\n\toffset     : 0xC64\n\tsize       : 0x12C\n"),

@@ -1,7 +1,7 @@
 #pragma once
 
-// Builds AIC.FW image files for tests: the header, one meta record per component right
-// after it, then the component data.
+// AIC.FW image files for Burnlet's tests, in the shapes the tests use (byte vectors), built by
+// the shared image builder of the simulated devices (KXAicImageBuilder) plus the RAM address.
 
 #include <cstdint>
 #include <string>
