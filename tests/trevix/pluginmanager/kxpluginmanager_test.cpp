@@ -1,5 +1,6 @@
 // The running-plug-in table, the manifest lookups and the choice of code file at launch.
 #include "../pluginserver/pluginservertestsupport.h"
+#include "pluginmanager/pluginlaunchcontract.h"
 
 // The manager of the plug-in server fixture, with plug-in folders written as the launch finds them.
 class PluginManagerTest : public PluginServerTest
@@ -56,10 +57,10 @@ TEST_F(PluginManagerTest, ActionsAreFoundBuiltInPluginsFirst)
 TEST_F(PluginManagerTest, LaunchPicksTheCodeFileByItsSuffix)
 {
     manager->setNodeProgram("/bin/true");
-    // With both index.html and index.js present the page wins; pages are not started yet.
+    // With both index.html and index.js present the page wins.
     const QString both = writePlugin("com.both.doVideva", {{"CodePath", "index"}}, {"index.html", "index.js"});
-    EXPECT_EQ(manager->loadPlugin(both).first, "com.both.doVideva");
-    EXPECT_TRUE(manager->getAllPluginCode().isEmpty());
+    EXPECT_EQ(PluginLaunchContract::resolveCodePath(both, {{"CodePath", "index"}}),
+              QDir::toNativeSeparators(both + "/index.html"));
 
     const QString script = writePlugin("com.script.doVideva", {{"CodePath", "index"}}, {"index.js"});
     manager->loadPlugin(script);
