@@ -61,6 +61,8 @@ public:
 
     // Folders: built-in plug-ins beside the program, installed ones and themes in the user's data.
     QString privatePluginsPath() const { return m_privatePluginsPath; }
+    // Another built-in folder before the first scan (tests).
+    void setPrivatePluginsPath(const QString &folder) { m_privatePluginsPath = folder; }
     QString thirdPartyPluginsPath() const { return m_thirdPartyPluginsPath; }
     static QString themePluginsPath();
     // The time the installed and theme scans order folders by; by default the folder's birth
