@@ -8,6 +8,7 @@
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QSysInfo>
+#include <QTimer>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineSettings>
 
@@ -245,4 +246,10 @@ void KXPluginManager::onProcessError(const QPointer<QProcess> &process, QProcess
     }
     qCritical().noquote() << QStringLiteral("The plugin '%1' crashed: %2")
                                  .arg(process->property("pluginName").toString(), process->errorString());
+    // A plug-in with a live socket is restarted when the socket drops; one that crashed
+    // before it registered (or after its socket dropped) has no socket left to tell.
+    if (!record.webSocket) {
+        const QString id = record.pluginUUID;
+        QTimer::singleShot(0, this, [this, id] { restartPlugin(id); });
+    }
 }
