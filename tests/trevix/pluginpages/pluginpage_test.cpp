@@ -2,11 +2,14 @@
 // information, sleep and wake with a new id, a killed page's return.
 #include <QEventLoop>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QWebEnginePage>
 #include <unistd.h>
 
 #include "../pluginserver/pluginservertestsupport.h"
+#include "../pluginserver/fakecanvas.h"
 #include "pluginmanager/qtcefviewwidget.h"
+#include "pluginserver/kxpluginregistrationhandler.h"
 
 namespace {
 
@@ -129,4 +132,34 @@ TEST_F(PluginPageTest, PageWhoseSocketIsLostReturnsWithANewId)
     EXPECT_NE(registered.at(1), id);
     EXPECT_EQ(manager->getPluginCode(registered.at(1)).restartCount, 1);
     EXPECT_EQ(manager->getAllPluginCode().size(), 1);
+}
+
+TEST_F(PluginPageTest, PageAndNodePluginsOfThePluginsFolderStartRegisterAndReturnWhenKilled)
+{
+    if (QStandardPaths::findExecutable("node").isEmpty())
+        GTEST_SKIP() << "Node.js is not installed";
+    qputenv("NODE_PATH", "/usr/share/nodejs");
+    ASSERT_TRUE(copyFolder(TestEnvironment::fixturePath("trevix/pluginmanager/fixtures/com.example.reporter.doVideva"),
+                           Utilities::getTrevixPluginsPath() + "/com.example.reporter.doVideva"));
+    // One device view with a key of each plug-in: both are told their key appears.
+    FakeCanvas canvas;
+    FakeView view("Tazmer", "SIM-0001");
+    FakeKey pageKey("com.example.page.key", "ctx-page", "Tazmer", "SIM-0001", 0, 0);
+    FakeKey nodeKey("com.example.reporter.key", "ctx-node", "Tazmer", "SIM-0001", 1, 0);
+    view.keys = {&pageKey, &nodeKey};
+    canvas.views = {&view};
+    KXPluginRegistrationHandler handler(server, &canvas);
+    handler.connectToServer();
+
+    EXPECT_EQ(manager->getThirdPartyPluginsData().size(), 2); // the scan starts both
+    ASSERT_TRUE(waitUntil([&] { return registered.size() == 2 && reportsOf("event").count("willAppear") == 2; }, 30000));
+
+    const PluginCode node = manager->getPluginCode(QString(), Utilities::getTrevixPluginsPath() + "/com.example.reporter.doVideva");
+    ASSERT_TRUE(node.process);
+    node.process->kill();
+    ASSERT_TRUE(waitUntil([&] { return registered.size() == 3; }, 30000));
+    EXPECT_NE(registered.at(2), node.pluginUUID);
+    EXPECT_EQ(manager->getPluginCode(registered.at(2)).pluginName, "com.example.reporter.doVideva");
+    ASSERT_TRUE(waitUntil([&] { return reportsOf("event").count("willAppear") == 3; }, 10000));
+    EXPECT_EQ(manager->getAllPluginCode().size(), 2);
 }
