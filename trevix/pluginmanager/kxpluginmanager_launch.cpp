@@ -14,7 +14,7 @@
 
 #include "common/utilities.h"
 #include "edition/kxcoreconfiguration.h"
-#include "pluginmanager/cefbackgroundcolor.h"
+#include "pluginmanager/webenginestartup.h"
 #include "pluginmanager/pluginlaunchcontract.h"
 #include "pluginmanager/qtcefviewwidget.h"
 #include "pluginserver/kxpluginserver.h"
@@ -155,7 +155,7 @@ void KXPluginManager::startPage(PluginCode &record, const QJsonObject &manifest,
                                 LaunchKind kind)
 {
     QCefSetting setting;
-    setting.backgroundColor = QColor::fromString(cefBackgroundColor());
+    setting.backgroundColor = QColor::fromString(WebEngineStartup::cefBackgroundColor());
     // Created empty so that the handlers are in place before the first load starts.
     auto *view = new QtCefViewWidget(QString(), &setting, nullptr);
     view->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, true);

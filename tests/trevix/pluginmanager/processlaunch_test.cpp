@@ -23,16 +23,6 @@ void keepMessage(QtMsgType type, const QMessageLogContext &context, const QStrin
         g_previousHandler(type, context, message);
 }
 
-bool copyFolder(const QString &from, const QString &to)
-{
-    QDir().mkpath(to);
-    for (const QFileInfo &entry : QDir(from).entryInfoList(QDir::Files)) {
-        if (!QFile::copy(entry.absoluteFilePath(), to + QLatin1Char('/') + entry.fileName()))
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 class ProcessLaunchTest : public PluginServerTest
@@ -66,7 +56,7 @@ protected:
     QString copyFixture(const QString &name)
     {
         const QString folder = Utilities::getTrevixPluginsPath() + "/" + name;
-        EXPECT_TRUE(copyFolder(TestEnvironment::fixturePath("trevix/pluginmanager/fixtures/" + name), folder));
+        EXPECT_TRUE(copyFolderFiles(TestEnvironment::fixturePath("trevix/pluginmanager/fixtures/" + name), folder));
         return QDir(folder).absolutePath();
     }
 
@@ -137,6 +127,9 @@ TEST_F(ProcessLaunchTest, ProgramDyingOfSigsegvIsMarkedAndStartsAgainWithANewId)
     if (!needsNode())
         GTEST_SKIP() << "Node.js is not installed";
     const QString folder = copyFixture("com.example.crash.doVideva");
+    // Once it has crashed it runs the reporter's script.
+    ASSERT_TRUE(QFile::copy(TestEnvironment::fixturePath("trevix/pluginmanager/fixtures/com.example.reporter.doVideva/plugin.js"),
+                            folder + "/plugin.js"));
     TestEnvironment::writeFile(folder + "/crash-once", "");
     QStringList registered;
     QObject::connect(server, &KXPluginServer::sigRegisterPlugin, [&](const QString &id) { registered << id; });

@@ -35,16 +35,6 @@ QVariant evaluate(QWidget *view, const QString &script)
     return result;
 }
 
-bool copyFolder(const QString &from, const QString &to)
-{
-    QDir().mkpath(to);
-    for (const QFileInfo &entry : QDir(from).entryInfoList(QDir::Files)) {
-        if (!QFile::copy(entry.absoluteFilePath(), to + QLatin1Char('/') + entry.fileName()))
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 class PluginPageTest : public PluginServerTest
@@ -57,7 +47,7 @@ protected:
         QObject::connect(server, &KXPluginServer::sigRegisterPlugin, [this](const QString &id) { registered << id; });
         // "#" and "%" in a folder name are part of the path, not of the address.
         folder = Utilities::getTrevixPluginsPath() + "/com.example.pa#ge%41.doVideva";
-        ASSERT_TRUE(copyFolder(TestEnvironment::fixturePath("trevix/pluginpages/fixtures/com.example.page.doVideva"), folder));
+        ASSERT_TRUE(copyFolderFiles(TestEnvironment::fixturePath("trevix/pluginpages/fixtures/com.example.page.doVideva"), folder));
     }
 
     QStringList reportsOf(const QString &tag) const
@@ -139,7 +129,7 @@ TEST_F(PluginPageTest, PageAndNodePluginsOfThePluginsFolderStartRegisterAndRetur
     if (QStandardPaths::findExecutable("node").isEmpty())
         GTEST_SKIP() << "Node.js is not installed";
     qputenv("NODE_PATH", "/usr/share/nodejs");
-    ASSERT_TRUE(copyFolder(TestEnvironment::fixturePath("trevix/pluginmanager/fixtures/com.example.reporter.doVideva"),
+    ASSERT_TRUE(copyFolderFiles(TestEnvironment::fixturePath("trevix/pluginmanager/fixtures/com.example.reporter.doVideva"),
                            Utilities::getTrevixPluginsPath() + "/com.example.reporter.doVideva"));
     // One device view with a key of each plug-in: both are told their key appears.
     FakeCanvas canvas;
