@@ -14,6 +14,11 @@ ImagebtnBox::ImagebtnBox(QWidget *parent) : QPushButton(parent)
     connect(this, &QPushButton::toggled, this, &ImagebtnBox::onToggled);
 }
 
+void ImagebtnBox::setActionTreeWidget(KXActionTreeWidget *list)
+{
+    m_list = list;
+}
+
 void ImagebtnBox::onToggled(bool editMode)
 {
     m_editMode = editMode;

@@ -14,7 +14,7 @@ class ImagebtnBox : public QPushButton
 public:
     explicit ImagebtnBox(QWidget *parent = nullptr);
 
-    void setActionTreeWidget(KXActionTreeWidget *list) { m_list = list; }
+    void setActionTreeWidget(KXActionTreeWidget *list);
     bool isEditMode() const { return m_editMode; }
 
     // Left shift of the rows while editing (25, else 0); the row painter sets it.

@@ -302,8 +302,12 @@ bool KXActionStateDatabaseManager::flush()
         return true;
     }
     QtSQLite sql;
-    if (!sql.executeBoundStatementsInTransaction(databasePath().toUtf8().constData(), batch))
+    if (!sql.executeBoundStatementsInTransaction(databasePath().toUtf8().constData(), batch)) {
+        // The file may have gone since the schema was made (data reset, removed folder): the
+        // next attempt makes the schema again before it writes.
+        m_schemaReady = false;
         return false;
+    }
     for (auto &devices : m_actionStateCache) {
         for (auto &entry : devices)
             entry.dirty = false;

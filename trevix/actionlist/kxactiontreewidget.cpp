@@ -122,9 +122,10 @@ void KXActionTreeWidget::onUpdateMyself()
 
 QString KXActionTreeWidget::builtinPluginsRoot()
 {
-    QDir folder(QCoreApplication::applicationDirPath());
-    folder.cdUp();
-    return QDir::toNativeSeparators(folder.absolutePath() + QStringLiteral("/Resources/plugins"));
+    // The folder the plug-in manager scans for built-in plug-ins: Resources/plugins one level
+    // above the program's folder, unless it was pointed elsewhere before its first scan.
+    QString root = QDir::cleanPath(KXPluginManager::instance()->privatePluginsPath());
+    return QDir::toNativeSeparators(root);
 }
 
 QString KXActionTreeWidget::customCategoryName() const
