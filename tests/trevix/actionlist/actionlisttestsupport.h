@@ -14,6 +14,7 @@
 #include "actionlist/kxactionstatedatabasemanager.h"
 #include "actionlist/kxactiontreewidget.h"
 #include "actionlist/kxsearchwidget.h"
+#include "common/languageutilities.h"
 #include "common/utilities.h"
 #include "edition/kxcoreconfiguration.h"
 #include "pluginmanager/kxpluginmanager.h"
@@ -36,6 +37,8 @@ protected:
         KXPluginServer::setInstancePort(0);
         KXPluginServer::instance();
         Utilities::saveCurrentDevice(QStringLiteral("Tazmer"));
+        LanguageUtilities::instance()->initLanguage(KXCoreConfiguration::buildEditionId());
+        LanguageUtilities::instance()->setLanguageString(QStringLiteral("en"));
     }
 
     void TearDown() override
