@@ -67,6 +67,8 @@ QJsonArray KXActionTreeWidget::updatePluginsDisplay(const QString &modelKey)
         const QStringList groupDevices = group->data(0, DeviceListRole).toStringList();
         const bool deviceOff = pluginGroup && !groupDevices.isEmpty() && !groupDevices.contains(modelKey);
         QString lastTypeId;
+        // Profile rotation on these knobs hides its whole group, whatever else it holds.
+        bool rotationExcluded = false;
 
         for (int a = 0; a < group->childCount(); ++a) {
             QTreeWidgetItem *row = group->child(a);
@@ -96,7 +98,7 @@ QJsonArray KXActionTreeWidget::updatePluginsDisplay(const QString &modelKey)
                     && profileRotateKnobModels().contains(modelKey)
                     && folder == QLatin1String("com.quenby.trevix.profile.rotate.doVideva")) {
                     row->setHidden(true);
-                    empty = true;
+                    rotationExcluded = true;
                     continue;
                 }
             }
@@ -111,6 +113,9 @@ QJsonArray KXActionTreeWidget::updatePluginsDisplay(const QString &modelKey)
                 row->setData(0, FilteredOutRole, true);
             }
         }
+
+        if (rotationExcluded)
+            empty = true;
 
         if (!m_searchText.isEmpty() && !empty) {
             bool titleMatches = title.contains(m_searchText);
