@@ -12,6 +12,7 @@
 #include "actionlist/kxsearchwidget.h"
 #include "actionlist/storecacheenablement.h"
 #include "common/languageutilities.h"
+#include "common/utilities.h"
 #include "edition/kxcoreconfiguration.h"
 #include "pluginmanager/kxpluginmanager.h"
 
@@ -144,6 +145,33 @@ QTreeWidgetItem *KXActionTreeWidget::makeGroupRow(const QString &iconPath, const
     row->setData(0, DisplayTextRole, displayText);
     row->setData(0, ActionEntryRole, false);
     row->setData(0, DeviceListRole, devices);
+    return row;
+}
+
+QTreeWidgetItem *KXActionTreeWidget::makeActionRow(const QJsonObject &action, const QJsonObject &manifest,
+                                                    const QString &pluginsRoot, const QString &folderName,
+                                                    const QString &languageFile)
+{
+    const QString typeId = action.value(QStringLiteral("UUID")).toString();
+    QString name = Utilities::getActionTranslatedText(languageFile, typeId, QStringLiteral("Name"));
+    if (name.isEmpty())
+        name = action.value(QStringLiteral("Name")).toString();
+    QString tooltip = Utilities::getActionTranslatedText(languageFile, typeId, QStringLiteral("Tooltip"));
+    if (tooltip.isEmpty())
+        tooltip = action.value(QStringLiteral("Tooltip")).toString();
+    auto *row = new QTreeWidgetItem(0);
+    if (width() >= 0)
+        row->setData(0, Qt::SizeHintRole, QSize(width(), 40));
+    row->setData(0, IsGroupRole, false);
+    row->setData(0, IconPathRole,
+                 QDir::toNativeSeparators(pluginsRoot + QLatin1Char('/') + folderName + QLatin1Char('/')
+                                          + action.value(QStringLiteral("Icon")).toString()));
+    row->setData(0, DisplayTextRole, name);
+    row->setData(0, ActionEntryRole, action);
+    row->setData(0, PluginManifestRole, manifest);
+    row->setData(0, PluginRootRole, pluginsRoot);
+    row->setData(0, PluginFolderRole, folderName);
+    row->setData(0, Qt::ToolTipRole, tooltip);
     return row;
 }
 

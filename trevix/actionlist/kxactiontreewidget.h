@@ -129,6 +129,9 @@ protected:
 private:
     QTreeWidgetItem *makeGroupRow(const QString &iconPath, const QString &displayText, const QStringList &devices);
     QTreeWidgetItem *findCustomRow() const;
+    // An action row with the roles every action row carries (name and tooltip translated).
+    QTreeWidgetItem *makeActionRow(const QJsonObject &action, const QJsonObject &manifest, const QString &pluginsRoot,
+                                   const QString &folderName, const QString &languageFile);
     static bool isObsEnabledForCurrentDevice();
     static void registerInteractiveBackground(const QJsonObject &manifest, const QString &root, const QString &folder);
     void reloadActionState();

@@ -174,25 +174,7 @@ bool KXActionTreeWidget::loadPrivatePluginActions(QTreeWidgetItem *groupRow,
         const QString typeId = action.value(QStringLiteral("UUID")).toString();
         if (BuiltinActionCatalogue::isSkipped(typeId))
             continue;
-        QString name = Utilities::getActionTranslatedText(languageFile, typeId, QStringLiteral("Name"));
-        if (name.isEmpty())
-            name = action.value(QStringLiteral("Name")).toString();
-        QString tooltip = Utilities::getActionTranslatedText(languageFile, typeId, QStringLiteral("Tooltip"));
-        if (tooltip.isEmpty())
-            tooltip = action.value(QStringLiteral("Tooltip")).toString();
-
-        auto *row = new QTreeWidgetItem(0);
-        if (width() >= 0)
-            row->setData(0, Qt::SizeHintRole, QSize(width(), 40));
-        row->setData(0, IsGroupRole, false);
-        row->setData(0, IconPathRole,
-                     QDir::toNativeSeparators(pluginsRoot + QLatin1Char('/') + folderName + QLatin1Char('/')
-                                              + action.value(QStringLiteral("Icon")).toString()));
-        row->setData(0, DisplayTextRole, name);
-        row->setData(0, ActionEntryRole, action);
-        row->setData(0, PluginManifestRole, manifest);
-        row->setData(0, PluginRootRole, pluginsRoot);
-        row->setData(0, PluginFolderRole, folderName);
+        QTreeWidgetItem *row = makeActionRow(action, manifest, pluginsRoot, folderName, languageFile);
         bool known = false;
         QStringList devices = BuiltinActionCatalogue::deviceList(typeId, m_modelLists, edition, &known);
         if (typeId == QLatin1String("com.quenby.trevix.quickcontrol.microphone")
@@ -200,7 +182,6 @@ bool KXActionTreeWidget::loadPrivatePluginActions(QTreeWidgetItem *groupRow,
             devices = BuiltinActionCatalogue::microphoneToolboxModels();
         if (known)
             row->setData(0, DeviceListRole, devices);
-        row->setData(0, Qt::ToolTipRole, tooltip);
         groupRow->addChild(row);
         row->setHidden(false);
     }

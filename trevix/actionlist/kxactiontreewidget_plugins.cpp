@@ -135,28 +135,9 @@ bool KXActionTreeWidget::loadThirdPartyPluginActions(const QJsonObject &manifest
         const QJsonObject action = value.toObject();
         if (!isListable(action) || !runsOnThisSystem(action))
             continue;
-        const QString typeId = action.value(QStringLiteral("UUID")).toString();
-        QString name = Utilities::getActionTranslatedText(languageFile, typeId, QStringLiteral("Name"));
-        if (name.isEmpty())
-            name = action.value(QStringLiteral("Name")).toString();
-        QString tooltip = Utilities::getActionTranslatedText(languageFile, typeId, QStringLiteral("Tooltip"));
-        if (tooltip.isEmpty())
-            tooltip = action.value(QStringLiteral("Tooltip")).toString();
-        auto *row = new QTreeWidgetItem(0);
-        if (width() >= 0)
-            row->setData(0, Qt::SizeHintRole, QSize(width(), 40));
-        row->setData(0, IsGroupRole, false);
-        row->setData(0, IconPathRole,
-                     QDir::toNativeSeparators(pluginsRoot + QLatin1Char('/') + folderName + QLatin1Char('/')
-                                              + action.value(QStringLiteral("Icon")).toString()));
-        row->setData(0, DisplayTextRole, name);
-        row->setData(0, ActionEntryRole, action);
-        row->setData(0, PluginManifestRole, manifest);
-        row->setData(0, PluginRootRole, pluginsRoot);
-        row->setData(0, PluginFolderRole, folderName);
+        QTreeWidgetItem *row = makeActionRow(action, manifest, pluginsRoot, folderName, languageFile);
         row->setData(0, DeviceListRole, devices);
         row->setData(0, FilteredOutRole, true);
-        row->setData(0, Qt::ToolTipRole, tooltip);
         group->addChild(row);
         row->setHidden(false);
     }
