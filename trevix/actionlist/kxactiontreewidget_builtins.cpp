@@ -28,9 +28,8 @@ QString folder(const QString &name)
 QString tutorialPage(const QString &name)
 {
     QSettings settings(Utilities::getTrevixConfigFilePath(), QSettings::IniFormat);
-    return settings
-        .value(QStringLiteral("ActionListTutorials/") + name, QStringLiteral("https://www.quenby.com/trevix/guide/") + name)
-        .toString();
+    const QString fallback = QStringLiteral("https://www.quenby.example/trevix/guide/") + name;
+    return settings.value(QStringLiteral("ActionListTutorials/") + name, fallback).toString();
 }
 
 struct Category

@@ -4,6 +4,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QWebSocket>
+#include <QWebSocketServer>
 
 #include <gtest/gtest.h>
 
@@ -38,6 +40,40 @@ TEST(SystemMonitorPlugin, EveryReadingIsAValueOrNotAvailable)
         EXPECT_FALSE(value.isEmpty()) << it.key().toStdString();
         EXPECT_TRUE(value == "n/a" || value.contains(QRegularExpression("\\d"))) << it.key().toStdString() << " " << value.toStdString();
     }
+}
+
+TEST(SystemMonitorPlugin, RegistersAndTitlesAKeyAsSoonAsItAppears)
+{
+    if (QStandardPaths::findExecutable("node").isEmpty())
+        GTEST_SKIP() << "Node.js is not installed";
+    QWebSocketServer server("test", QWebSocketServer::NonSecureMode);
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+    QWebSocket *plugin = nullptr;
+    QStringList frames;
+    QObject::connect(&server, &QWebSocketServer::newConnection, [&] {
+        plugin = server.nextPendingConnection();
+        QObject::connect(plugin, &QWebSocket::textMessageReceived, [&](const QString &text) { frames << text; });
+    });
+    QProcess node;
+    node.setWorkingDirectory(TestEnvironment::sourceDir()
+                             + "/trevix/resources/plugins/com.quenby.trevix.system.monitor.doVideva");
+    node.start("node", {"plugin.js", "-port", QString::number(server.serverPort()), "-pluginUUID", "ABC123",
+                        "-registerEvent", "registerPlugin", "-info", "{}"});
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return !frames.isEmpty(); }, 10000))
+        << node.readAllStandardError().toStdString();
+    EXPECT_EQ(QJsonDocument::fromJson(frames.first().toUtf8()).object(),
+              (QJsonObject{{"event", "registerPlugin"}, {"uuid", "ABC123"}}));
+
+    plugin->sendTextMessage(R"({"event":"willAppear","action":"com.quenby.stream.memory","context":"key-1"})");
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return frames.size() >= 2; }, 10000));
+    const QJsonObject title = QJsonDocument::fromJson(frames.at(1).toUtf8()).object();
+    EXPECT_EQ(title.value("event").toString(), "setTitle");
+    EXPECT_EQ(title.value("context").toString(), "key-1");
+    EXPECT_TRUE(title.value("payload").toObject().value("title").toString().endsWith('%'));
+
+    plugin->close();
+    EXPECT_TRUE(node.waitForFinished(10000));
+    EXPECT_EQ(node.exitCode(), 0);
 }
 
 } // namespace

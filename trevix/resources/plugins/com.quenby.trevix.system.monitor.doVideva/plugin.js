@@ -101,19 +101,31 @@ const readings = {
 module.exports = { readings };
 if (require.main !== module) return;
 
-const WebSocket = require('ws');
+// Node.js 22 has WebSocket built in; before it, the "ws" module (Debian keeps it in
+// /usr/share/nodejs, which Node.js builds of other origins do not search).
+function webSocketClass() {
+    if (typeof WebSocket === 'function') return WebSocket;
+    for (const name of ['ws', '/usr/share/nodejs/ws', '/usr/lib/nodejs/ws']) {
+        try { return require(name); } catch (e) { /* next */ }
+    }
+    throw new Error('no WebSocket implementation found');
+}
 const shown = new Map(); // context -> action
-const socket = new WebSocket('ws://127.0.0.1:' + args['-port']);
+const socket = new (webSocketClass())('ws://127.0.0.1:' + args['-port']);
 const send = (frame) => socket.send(JSON.stringify(frame));
+const showReading = (context, action) =>
+    send({ event: 'setTitle', context, payload: { title: readings[action](), target: 0 } });
 socket.onopen = () => send({ event: args['-registerEvent'], uuid: args['-pluginUUID'] });
 socket.onmessage = (message) => {
     const frame = JSON.parse(message.data);
-    if (frame.event === 'willAppear' && readings[frame.action]) shown.set(frame.context, frame.action);
-    else if (frame.event === 'willDisappear') shown.delete(frame.context);
+    if (frame.event === 'willAppear' && readings[frame.action]) {
+        shown.set(frame.context, frame.action);
+        showReading(frame.context, frame.action);
+    } else if (frame.event === 'willDisappear') shown.delete(frame.context);
 };
 socket.onclose = () => process.exit(0);
 socket.onerror = () => process.exit(1);
 setInterval(() => {
     for (const [context, action] of shown)
-        send({ event: 'setTitle', context, payload: { title: readings[action](), target: 0 } });
+        showReading(context, action);
 }, 2000);
