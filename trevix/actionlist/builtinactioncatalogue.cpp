@@ -125,6 +125,11 @@ const QStringList &BuiltinActionCatalogue::obsCategoryDisabledModels()
     return ::obsCategoryDisabledModels();
 }
 
+QStringList BuiltinActionCatalogue::knownTypeIds()
+{
+    return QStringList(rules().keyBegin(), rules().keyEnd()) << QStringLiteral("com.quenby.trevix.system.volume");
+}
+
 bool BuiltinActionCatalogue::isSkipped(const QString &typeId)
 {
     return typeId == QLatin1String("com.quenby.trevix.quicktool.mail")

@@ -20,6 +20,8 @@ public:
     static const QStringList &toolboxExtraModels();
     // Models the OBS Studio category drops unless the plug-in is enabled for the device.
     static const QStringList &obsCategoryDisabledModels();
+    // Every type id a rule names.
+    static QStringList knownTypeIds();
     // Type ids that never get a row.
     static bool isSkipped(const QString &typeId);
 
