@@ -2,6 +2,8 @@
 #include <QLabel>
 
 #include "actionlist/imagebtnbox.h"
+#include "keys/actiondata.h"
+#include "keys/kxactioncanvaslabel.h"
 #include "actionlisttestsupport.h"
 #include "store/kxstorecachehandler.h"
 
@@ -158,6 +160,33 @@ TEST_F(FilterTest, FamilyRingAndProfileRotateExceptionsHideWholeGroups)
     Utilities::saveCurrentDevice("Orvo-Tebbin");
     list->setCurrentController("Knob");
     EXPECT_FALSE(list->topLevelItem(0)->isHidden());
+}
+
+TEST_F(FilterTest, TheEditorOfAKnobGroupOffersKnobActionsOnlyAndOtherKeysKeepTheLastChoice)
+{
+    auto keyWith = [](const QString &typeId) {
+        auto key = std::make_unique<KXActionCanvasLabel>();
+        ActionData action;
+        action.UUID = typeId;
+        key->setActionData2(action);
+        return key;
+    };
+    list->setCurrentController("Keypad");
+    const auto knobGroup = keyWith("com.quenby.trevix.system.KnobOperatingGroup");
+    list->onMulticationsSetup(knobGroup.get());
+    EXPECT_TRUE(panel->manageButton()->isHidden());
+    EXPECT_TRUE(shown("t.both"));
+    EXPECT_FALSE(shown("t.keys"));
+    const auto random = keyWith("com.quenby.trevix.multiactions.random");
+    list->onMulticationsSetup(random.get());
+    EXPECT_FALSE(shown("t.keys")) << "a key of no listed kind keeps the knob editor's choice";
+    const auto carousel = keyWith("com.quenby.trevix.multiactions.LunBo");
+    list->onMulticationsSetup(carousel.get());
+    EXPECT_TRUE(shown("t.keys"));
+    EXPECT_TRUE(shown("t.multionly"));
+    EXPECT_FALSE(shown("t.nomulti"));
+    list->onNormalSetup();
+    EXPECT_FALSE(shown("t.multionly"));
 }
 
 } // namespace
