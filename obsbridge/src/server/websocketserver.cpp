@@ -28,6 +28,12 @@ bool WebSocketServer::start(uint16_t port)
         endpoint_.clear_access_channels(websocketpp::log::alevel::all);
     try {
         endpoint_.init_asio();
+        // Replies are small single frames: without no-delay each one waits for the peer's
+        // delayed acknowledgement.
+        endpoint_.set_socket_init_handler([](connection_hdl, asio::ip::tcp::socket &socket) {
+            asio::error_code ignored;
+            socket.set_option(asio::ip::tcp::no_delay(true), ignored);
+        });
         endpoint_.set_validate_handler([this](connection_hdl hdl) { return on_validate(hdl); });
         endpoint_.set_message_handler(
             [this](connection_hdl hdl, endpoint_type::message_ptr message) { on_message(hdl, message); });

@@ -22,6 +22,10 @@ public:
         client_.clear_error_channels(websocketpp::log::elevel::all);
         client_.init_asio();
         client_.start_perpetual();
+        client_.set_socket_init_handler([](websocketpp::connection_hdl, asio::ip::tcp::socket &socket) {
+            asio::error_code ignored;
+            socket.set_option(asio::ip::tcp::no_delay(true), ignored);
+        });
         client_.set_open_handler([this](websocketpp::connection_hdl) { change([this] { open_ = true; }); });
         client_.set_fail_handler([this](websocketpp::connection_hdl hdl) {
             auto connection = client_.get_con_from_hdl(hdl);
