@@ -20,6 +20,27 @@ using obsutil::text_or_empty;
 
 namespace {
 
+// Runs act with the manager and the calldata's "source" (or the pointer under key) when both
+// are there.
+template <class F>
+void with_source(void *data, calldata_t *cd, const char *key, F act)
+{
+    auto *manager = static_cast<EventManager *>(data);
+    auto *source = static_cast<obs_source_t *>(calldata_ptr(cd, key));
+    if (manager && source)
+        act(*manager, source);
+}
+
+template <class F>
+void with_item(void *data, calldata_t *cd, F act)
+{
+    auto *manager = static_cast<EventManager *>(data);
+    auto *scene = static_cast<obs_scene_t *>(calldata_ptr(cd, "scene"));
+    auto *item = static_cast<obs_sceneitem_t *>(calldata_ptr(cd, "item"));
+    if (manager && scene && item)
+        act(*manager, scene, item);
+}
+
 struct media_signal {
     const char *name;
     const char *state;
@@ -40,13 +61,11 @@ const std::array<media_signal, 8> media_signals = {{
 template <size_t Index>
 void on_media(void *data, calldata_t *cd)
 {
-    auto *manager = static_cast<EventManager *>(data);
-    auto *source = static_cast<obs_source_t *>(calldata_ptr(cd, "source"));
-    if (!manager || !source)
-        return;
-    manager->emit_event(event_type::source_media_statechanged,
-                        {{"sourceName", text_or_empty(obs_source_get_name(source))},
-                         {"state", media_signals[Index].state}});
+    with_source(data, cd, "source", [](EventManager &manager, obs_source_t *source) {
+        manager.emit_event(event_type::source_media_statechanged,
+                           {{"sourceName", text_or_empty(obs_source_get_name(source))},
+                            {"state", media_signals[Index].state}});
+    });
 }
 
 template <size_t... I>
@@ -387,99 +406,81 @@ void EventManager::handle_frontend_event(int event)
 
 void EventManager::on_source_create(void *data, calldata_t *cd)
 {
-    auto *manager = static_cast<EventManager *>(data);
-    auto *source = static_cast<obs_source_t *>(calldata_ptr(cd, "source"));
-    if (!manager || !source)
-        return;
-    manager->connect_source(source);
-    manager->emit_event(event_type::source_created, source_summary(source));
+    with_source(data, cd, "source", [](EventManager &manager, obs_source_t *source) {
+        manager.connect_source(source);
+        manager.emit_event(event_type::source_created, source_summary(source));
+    });
 }
 
 void EventManager::on_source_destroy(void *data, calldata_t *cd)
 {
-    auto *manager = static_cast<EventManager *>(data);
-    auto *source = static_cast<obs_source_t *>(calldata_ptr(cd, "source"));
-    if (!manager || !source)
-        return;
-    manager->emit_event(event_type::source_destroyed, source_summary(source));
-    manager->disconnect_source(source);
-    forget_opaque_id(source);
+    with_source(data, cd, "source", [](EventManager &manager, obs_source_t *source) {
+        manager.emit_event(event_type::source_destroyed, source_summary(source));
+        manager.disconnect_source(source);
+        forget_opaque_id(source);
+    });
 }
 
 void EventManager::on_volume(void *data, calldata_t *cd)
 {
-    auto *manager = static_cast<EventManager *>(data);
-    auto *source = static_cast<obs_source_t *>(calldata_ptr(cd, "source"));
-    if (!manager || !source)
-        return;
-    auto volume = static_cast<float>(calldata_float(cd, "volume"));
-    manager->emit_event(event_type::source_volumechanged, source_summary(source, volume));
+    with_source(data, cd, "source", [cd](EventManager &manager, obs_source_t *source) {
+        auto volume = static_cast<float>(calldata_float(cd, "volume"));
+        manager.emit_event(event_type::source_volumechanged, source_summary(source, volume));
+    });
 }
 
 void EventManager::on_mute(void *data, calldata_t *cd)
 {
-    auto *manager = static_cast<EventManager *>(data);
-    auto *source = static_cast<obs_source_t *>(calldata_ptr(cd, "source"));
-    if (!manager || !source)
-        return;
-    manager->emit_event(event_type::source_mutestatechanged, source_summary(source));
+    with_source(data, cd, "source", [](EventManager &manager, obs_source_t *source) {
+        manager.emit_event(event_type::source_mutestatechanged, source_summary(source));
+    });
 }
 
 void EventManager::on_rename(void *data, calldata_t *cd)
 {
-    auto *manager = static_cast<EventManager *>(data);
-    auto *source = static_cast<obs_source_t *>(calldata_ptr(cd, "source"));
-    if (!manager || !source)
-        return;
-    manager->emit_event(event_type::source_renamed,
-                        {{"name", text_or_empty(calldata_string(cd, "new_name"))},
-                         {"prevName", text_or_empty(calldata_string(cd, "prev_name"))},
-                         {"type", text_or(obs_source_get_id(source), "unknown")}});
+    with_source(data, cd, "source", [cd](EventManager &manager, obs_source_t *source) {
+        manager.emit_event(event_type::source_renamed,
+                           {{"name", text_or_empty(calldata_string(cd, "new_name"))},
+                            {"prevName", text_or_empty(calldata_string(cd, "prev_name"))},
+                            {"type", text_or(obs_source_get_id(source), "unknown")}});
+    });
 }
 
 void EventManager::on_filter_add(void *data, calldata_t *cd)
 {
-    auto *manager = static_cast<EventManager *>(data);
-    auto *parent = static_cast<obs_source_t *>(calldata_ptr(cd, "source"));
-    auto *filter = static_cast<obs_source_t *>(calldata_ptr(cd, "filter"));
-    if (!manager || !parent || !filter)
-        return;
-    manager->connect_filter(filter, parent);
+    with_source(data, cd, "filter", [cd](EventManager &manager, obs_source_t *filter) {
+        if (auto *parent = static_cast<obs_source_t *>(calldata_ptr(cd, "source")))
+            manager.connect_filter(filter, parent);
+    });
 }
 
 void EventManager::on_filter_remove(void *data, calldata_t *cd)
 {
-    auto *manager = static_cast<EventManager *>(data);
-    auto *parent = static_cast<obs_source_t *>(calldata_ptr(cd, "source"));
-    auto *filter = static_cast<obs_source_t *>(calldata_ptr(cd, "filter"));
-    if (!manager || !parent || !filter)
-        return;
-    manager->disconnect_filter(filter);
-    std::lock_guard<std::mutex> lock(manager->mutex_);
-    manager->filter_parents_.erase(filter);
+    with_source(data, cd, "filter", [cd](EventManager &manager, obs_source_t *filter) {
+        if (!calldata_ptr(cd, "source"))
+            return;
+        manager.disconnect_filter(filter);
+        std::lock_guard<std::mutex> lock(manager.mutex_);
+        manager.filter_parents_.erase(filter);
+    });
 }
 
 void EventManager::on_filter_enable(void *data, calldata_t *cd)
 {
-    auto *manager = static_cast<EventManager *>(data);
-    auto *filter = static_cast<obs_source_t *>(calldata_ptr(cd, "source"));
-    if (!manager || !filter)
-        return;
-    json payload{{"filterName", text_or_empty(obs_source_get_name(filter))},
-                 {"enabled", calldata_bool(cd, "enabled")}};
-    if (obs_source_t *parent = manager->filter_parent(filter))
-        payload["sourceName"] = text_or_empty(obs_source_get_name(parent));
-    manager->emit_event(event_type::source_filter_enabledchanged, payload);
+    with_source(data, cd, "source", [cd](EventManager &manager, obs_source_t *filter) {
+        json payload{{"filterName", text_or_empty(obs_source_get_name(filter))},
+                     {"enabled", calldata_bool(cd, "enabled")}};
+        if (obs_source_t *parent = manager.filter_parent(filter))
+            payload["sourceName"] = text_or_empty(obs_source_get_name(parent));
+        manager.emit_event(event_type::source_filter_enabledchanged, payload);
+    });
 }
 
 void EventManager::on_item_add(void *data, calldata_t *cd)
 {
-    auto *manager = static_cast<EventManager *>(data);
-    auto *scene = static_cast<obs_scene_t *>(calldata_ptr(cd, "scene"));
-    auto *item = static_cast<obs_sceneitem_t *>(calldata_ptr(cd, "item"));
-    if (!manager || !scene || !item)
-        return;
-    manager->on_item_added(scene, item);
+    with_item(data, cd, [](EventManager &manager, obs_scene_t *scene, obs_sceneitem_t *item) {
+        manager.on_item_added(scene, item);
+    });
 }
 
 void EventManager::on_item_added(obs_scene *scene, obs_scene_item *item)
@@ -498,12 +499,9 @@ void EventManager::on_item_added(obs_scene *scene, obs_scene_item *item)
 
 void EventManager::on_item_remove(void *data, calldata_t *cd)
 {
-    auto *manager = static_cast<EventManager *>(data);
-    auto *scene = static_cast<obs_scene_t *>(calldata_ptr(cd, "scene"));
-    auto *item = static_cast<obs_sceneitem_t *>(calldata_ptr(cd, "item"));
-    if (!manager || !scene || !item)
-        return;
-    manager->on_item_removed(scene, item);
+    with_item(data, cd, [](EventManager &manager, obs_scene_t *scene, obs_sceneitem_t *item) {
+        manager.on_item_removed(scene, item);
+    });
 }
 
 void EventManager::on_item_removed(obs_scene *scene, obs_scene_item *item)
@@ -525,26 +523,20 @@ void EventManager::on_item_removed(obs_scene *scene, obs_scene_item *item)
 
 void EventManager::on_item_visible(void *data, calldata_t *cd)
 {
-    auto *manager = static_cast<EventManager *>(data);
-    auto *scene = static_cast<obs_scene_t *>(calldata_ptr(cd, "scene"));
-    auto *item = static_cast<obs_sceneitem_t *>(calldata_ptr(cd, "item"));
-    if (!manager || !scene || !item)
-        return;
-    json payload = item_reference(scene, item);
-    payload["visible"] = calldata_bool(cd, "visible");
-    manager->emit_event(event_type::scene_item_visibilitychanged, payload);
+    with_item(data, cd, [cd](EventManager &manager, obs_scene_t *scene, obs_sceneitem_t *item) {
+        json payload = item_reference(scene, item);
+        payload["visible"] = calldata_bool(cd, "visible");
+        manager.emit_event(event_type::scene_item_visibilitychanged, payload);
+    });
 }
 
 void EventManager::on_item_locked(void *data, calldata_t *cd)
 {
-    auto *manager = static_cast<EventManager *>(data);
-    auto *scene = static_cast<obs_scene_t *>(calldata_ptr(cd, "scene"));
-    auto *item = static_cast<obs_sceneitem_t *>(calldata_ptr(cd, "item"));
-    if (!manager || !scene || !item)
-        return;
-    json payload = item_reference(scene, item);
-    payload["locked"] = calldata_bool(cd, "locked");
-    manager->emit_event(event_type::scene_item_lockedchanged, payload);
+    with_item(data, cd, [cd](EventManager &manager, obs_scene_t *scene, obs_sceneitem_t *item) {
+        json payload = item_reference(scene, item);
+        payload["locked"] = calldata_bool(cd, "locked");
+        manager.emit_event(event_type::scene_item_lockedchanged, payload);
+    });
 }
 
 }

@@ -79,13 +79,20 @@ bool ready(WebSocketServer *server, const std::shared_ptr<EventManager> &manager
 }
 }
 
+uint64_t events::connection_and_events(WebSocketServer::connection_hdl hdl, const jsonrpc::request &request,
+                                       const WebSocketServer::response_ptr &response, std::set<event_type> &types)
+{
+    if (!ready(server_, manager_, response))
+        return 0;
+    types = read_event_list(request);
+    return connection_id(hdl, response);
+}
+
 void events::_subscribe(WebSocketServer::connection_hdl hdl, const WebSocketServer::request_ptr &request,
                         const WebSocketServer::response_ptr &response)
 {
-    if (!ready(server_, manager_, response))
-        return;
-    std::set<event_type> types = read_event_list(*request);
-    uint64_t id = connection_id(hdl, response);
+    std::set<event_type> types;
+    uint64_t id = connection_and_events(hdl, *request, response, types);
     if (id == 0)
         return;
     bool success = manager_->subscribe(id, types);
@@ -102,10 +109,8 @@ void events::_subscribe(WebSocketServer::connection_hdl hdl, const WebSocketServ
 void events::_unsubscribe(WebSocketServer::connection_hdl hdl, const WebSocketServer::request_ptr &request,
                           const WebSocketServer::response_ptr &response)
 {
-    if (!ready(server_, manager_, response))
-        return;
-    std::set<event_type> types = read_event_list(*request);
-    uint64_t id = connection_id(hdl, response);
+    std::set<event_type> types;
+    uint64_t id = connection_and_events(hdl, *request, response, types);
     if (id == 0)
         return;
     for (event_type type : types)

@@ -27,6 +27,10 @@ private:
     // The connection's id, or 0 after setting the reply's error.
     uint64_t connection_id(WebSocketServer::connection_hdl hdl, const WebSocketServer::response_ptr &response);
 
+    // The requesting connection's id with the request's event list, or 0 after answering.
+    uint64_t connection_and_events(WebSocketServer::connection_hdl hdl, const jsonrpc::request &request,
+                                   const WebSocketServer::response_ptr &response, std::set<event_type> &types);
+
     WebSocketServer *server_ = nullptr;
     std::shared_ptr<EventManager> manager_;
 };

@@ -1,9 +1,7 @@
 #include "obsfrontend.h"
 
+#include "handlers/registration.h"
 #include "module/sharedinstance.h"
-
-#include <utility>
-#include <vector>
 
 namespace trevix::handlers {
 
@@ -17,8 +15,7 @@ void obs_frontend::register_methods(WebSocketServer *server)
     if (!server)
         return;
     server_ = server;
-    using member = void (obs_frontend::*)(const request_ptr &, const response_ptr &);
-    const std::vector<std::pair<const char *, member>> methods = {
+    register_request_methods<obs_frontend>(server, shared_from_this(), {
         {"streaming.start", &obs_frontend::_streaming_start},
         {"streaming.stop", &obs_frontend::_streaming_stop},
         {"streaming.active", &obs_frontend::_streaming_active},
@@ -55,14 +52,7 @@ void obs_frontend::register_methods(WebSocketServer *server)
         {"transition.studio", &obs_frontend::_transition_studio},
         {"recording.addchapter", &obs_frontend::_recording_add_chapter},
         {"recording.splitfile", &obs_frontend::_recording_split_file},
-    };
-    auto self = shared_from_this();
-    for (const auto &[name, handler] : methods) {
-        server->register_request_handler(
-            name, [self, handler = handler](const request_ptr &request, const response_ptr &response) {
-                ((*self).*handler)(request, response);
-            });
-    }
+    });
 }
 
 }

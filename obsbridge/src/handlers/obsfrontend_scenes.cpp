@@ -37,6 +37,21 @@ json current_transition()
     return result;
 }
 
+// Makes a scene collection or profile current. OBS ignores a name it does not know, so an
+// unlisted name is refused and the client learns that nothing changed.
+void switch_to_listed_name(WebSocketServer *server, const std::string &name, const WebSocketServer::response_ptr &response,
+                           char **(*list)(), void (*make_current)(const char *), const char *not_found)
+{
+    run_ui_task(server, response, [name, list, make_current, not_found](jsonrpc::response &out) {
+        if (!list_contains(obsutil::take_string_list(list()), name)) {
+            out.set_error(jsonrpc::codes::invalid_params, not_found);
+            return;
+        }
+        make_current(name.c_str());
+        out.set_result({{"success", true}, {"name", name}});
+    });
+}
+
 std::string take_text(char *text)
 {
     std::string copy = text_or_empty(text);
@@ -118,16 +133,8 @@ void obs_frontend::_scenecollection_get(const request_ptr &, const response_ptr 
 
 void obs_frontend::_scenecollection_set(const request_ptr &request, const response_ptr &response)
 {
-    std::string name = required_name(*request);
-    run_ui_task(server_, response, [name](jsonrpc::response &out) {
-        // OBS ignores a name it does not know; the client must learn that nothing changed.
-        if (!list_contains(obsutil::take_string_list(obs_frontend_get_scene_collections()), name)) {
-            out.set_error(jsonrpc::codes::invalid_params, "Scene collection not found");
-            return;
-        }
-        obs_frontend_set_current_scene_collection(name.c_str());
-        out.set_result({{"success", true}, {"name", name}});
-    });
+    switch_to_listed_name(server_, required_name(*request), response, obs_frontend_get_scene_collections,
+                          obs_frontend_set_current_scene_collection, "Scene collection not found");
 }
 
 void obs_frontend::_profile_list(const request_ptr &, const response_ptr &response)
@@ -144,15 +151,8 @@ void obs_frontend::_profile_get(const request_ptr &, const response_ptr &respons
 
 void obs_frontend::_profile_set(const request_ptr &request, const response_ptr &response)
 {
-    std::string name = required_name(*request);
-    run_ui_task(server_, response, [name](jsonrpc::response &out) {
-        if (!list_contains(obsutil::take_string_list(obs_frontend_get_profiles()), name)) {
-            out.set_error(jsonrpc::codes::invalid_params, "Profile not found");
-            return;
-        }
-        obs_frontend_set_current_profile(name.c_str());
-        out.set_result({{"success", true}, {"name", name}});
-    });
+    switch_to_listed_name(server_, required_name(*request), response, obs_frontend_get_profiles,
+                          obs_frontend_set_current_profile, "Profile not found");
 }
 
 void obs_frontend::_transition_get(const request_ptr &, const response_ptr &response)

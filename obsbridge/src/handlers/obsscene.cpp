@@ -2,6 +2,7 @@
 
 #include "handlers/params.h"
 #include "handlers/uitask.h"
+#include "handlers/registration.h"
 #include "module/sharedinstance.h"
 #include "obsutil/obsutil.h"
 
@@ -166,8 +167,7 @@ void obs_scene::register_methods(WebSocketServer *server)
     if (!server)
         return;
     server_ = server;
-    using member = void (obs_scene::*)(const request_ptr &, const response_ptr &);
-    const std::vector<std::pair<const char *, member>> methods = {
+    register_request_methods<obs_scene>(server, shared_from_this(), {
         {"scene.item.list", &obs_scene::_item_list},
         {"scene.item.visible.get", &obs_scene::_item_visible_get},
         {"scene.item.visible.set", &obs_scene::_item_visible_set},
@@ -175,14 +175,7 @@ void obs_scene::register_methods(WebSocketServer *server)
         {"scene.item.locked.set", &obs_scene::_item_locked_set},
         {"scene.item.transform.get", &obs_scene::_item_transform_get},
         {"scene.item.transform.set", &obs_scene::_item_transform_set},
-    };
-    auto self = shared_from_this();
-    for (const auto &[name, handler] : methods) {
-        server->register_request_handler(
-            name, [self, handler = handler](const request_ptr &request, const response_ptr &response) {
-                ((*self).*handler)(request, response);
-            });
-    }
+    });
 }
 
 void obs_scene::_item_list(const request_ptr &request, const response_ptr &response)

@@ -2,6 +2,7 @@
 
 #include "handlers/params.h"
 #include "handlers/uitask.h"
+#include "handlers/registration.h"
 #include "module/sharedinstance.h"
 #include "obsutil/obsutil.h"
 
@@ -147,8 +148,7 @@ void obs_source::register_methods(WebSocketServer *server)
     if (!server)
         return;
     server_ = server;
-    using member = void (obs_source::*)(const request_ptr &, const response_ptr &);
-    const std::vector<std::pair<const char *, member>> methods = {
+    register_request_methods<obs_source>(server, shared_from_this(), {
         {"source.volume.get", &obs_source::_volume_get},
         {"source.volume.set", &obs_source::_volume_set},
         {"source.mute.get", &obs_source::_mute_get},
@@ -166,14 +166,7 @@ void obs_source::register_methods(WebSocketServer *server)
         {"source.list", &obs_source::_source_list},
         {"source.volume.list", &obs_source::_volume_list},
         {"source.media.list", &obs_source::_media_list},
-    };
-    auto self = shared_from_this();
-    for (const auto &[name, handler] : methods) {
-        server->register_request_handler(
-            name, [self, handler = handler](const request_ptr &request, const response_ptr &response) {
-                ((*self).*handler)(request, response);
-            });
-    }
+    });
 }
 
 void obs_source::_volume_get(const request_ptr &request, const response_ptr &response)
