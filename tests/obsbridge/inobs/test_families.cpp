@@ -272,7 +272,16 @@ TEST_F(in_obs, transitions_profiles_and_collections)
 {
     auto c = client();
     json transitions = result(*c, "transition.list")["transitions"];
-    EXPECT_FALSE(transitions.empty());
+    ASSERT_NE(std::find(transitions.begin(), transitions.end(), "Cut"), transitions.end()) << transitions.dump();
+    result(*c, "events.subscribe", {{"events", {"scene.transitionstarted", "transition.changed", "studiomode.enabled"}}});
+    EXPECT_EQ(result(*c, "transition.set", {{"name", "Cut"}})["name"], "Cut");
+    auto changed = events_of(*c, "transition.changed", 1);
+    ASSERT_EQ(changed.size(), 1u);
+    EXPECT_EQ(changed[0]["params"]["data"]["transitionName"], "Cut");
+    ASSERT_EQ(events_.size(), 2u);
+    EXPECT_EQ(events_[0]["params"]["event_type"], "scene.transitionstarted") << "sent just before transition.changed";
+    EXPECT_TRUE(events_[0]["params"]["data"].is_null());
+    events_.clear();
     json set = result(*c, "transition.set", {{"name", "No such transition"}, {"duration", 450}});
     EXPECT_EQ(set["duration"], 450);
     EXPECT_EQ(result(*c, "transition.set", {{"duration", 1.5}})["duration"], 450);
@@ -290,6 +299,8 @@ TEST_F(in_obs, transitions_profiles_and_collections)
 
     EXPECT_EQ(result(*c, "studiomode.active")["active"], false);
     EXPECT_EQ(result(*c, "transition.studio")["success"], true);
+    EXPECT_EQ(result(*c, "studiomode.enable")["active"], true);
+    EXPECT_EQ(events_of(*c, "studiomode.enabled", 1).size(), 1u);
     EXPECT_EQ(result(*c, "studiomode.enable")["active"], true);
     EXPECT_EQ(result(*c, "studiomode.disable")["active"], false);
 }
