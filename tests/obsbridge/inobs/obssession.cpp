@@ -320,6 +320,55 @@ bool obs_session::dismiss_first_start_wizard(std::chrono::seconds deadline) cons
     return false;
 }
 
+bool obs_session::window_shown(const std::string &name) const
+{
+    return run_xdotool("search --onlyvisible --name '" + name + "'");
+}
+
+bool obs_session::wait_for_window(const std::string &name, bool shown, std::chrono::seconds deadline) const
+{
+    auto until = std::chrono::steady_clock::now() + deadline;
+    while (std::chrono::steady_clock::now() < until) {
+        if (window_shown(name) == shown)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+}
+
+bool obs_session::open_about_dialog(std::chrono::seconds deadline)
+{
+    if (display_.empty() || !on_path("xdotool"))
+        return false;
+    std::string main_window = dismiss_dialogs();
+    if (main_window.empty())
+        return false;
+    run_xdotool("windowfocus --sync " + main_window + " key alt+t");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    run_xdotool("key Up Return");
+    return wait_for_window("About Trevix", true, deadline);
+}
+
+bool obs_session::close_about_dialog(std::chrono::seconds deadline)
+{
+    std::string dialog = run_and_capture("DISPLAY='" + display_ + "' XAUTHORITY='" + xauthority_ +
+                                         "' xdotool search --onlyvisible --name 'About Trevix' 2>/dev/null");
+    if (dialog.empty())
+        return false;
+    run_xdotool("windowfocus --sync " + dialog.substr(0, dialog.find('\n')) + " key Escape");
+    return wait_for_window("About Trevix", false, deadline);
+}
+
+bool obs_session::screenshot(const std::string &path) const
+{
+    if (display_.empty() || !on_path("ffmpeg"))
+        return false;
+    std::string command = "DISPLAY='" + display_ + "' XAUTHORITY='" + xauthority_ +
+                          "' ffmpeg -loglevel error -y -f x11grab -i '" + display_ + "' -frames:v 1 '" + path +
+                          "' >/dev/null 2>&1";
+    return std::system(command.c_str()) == 0;
+}
+
 bool obs_session::quit_cleanly(std::chrono::seconds deadline)
 {
     if (display_.empty() || !on_path("xdotool"))

@@ -24,6 +24,13 @@ public:
     bool quit_cleanly(std::chrono::seconds deadline = std::chrono::seconds(30));
     void kill_all();
 
+    // Opens Tools > Trevix (the last item of the Tools menu) with the keyboard; true once the
+    // dialog's window is shown within the deadline.
+    bool open_about_dialog(std::chrono::seconds deadline = std::chrono::seconds(10));
+    bool close_about_dialog(std::chrono::seconds deadline = std::chrono::seconds(10));
+    // The whole X screen as a PNG (needs ffmpeg).
+    bool screenshot(const std::string &path) const;
+
     std::string log() const;
     const std::string &home() const { return home_; }
 
@@ -33,6 +40,8 @@ private:
     // Dismisses every visible window but the main one; returns the main window's id.
     std::string dismiss_dialogs() const;
     bool dismiss_first_start_wizard(std::chrono::seconds deadline) const;
+    bool window_shown(const std::string &name) const;
+    bool wait_for_window(const std::string &name, bool shown, std::chrono::seconds deadline) const;
 
     std::string home_;
     std::string module_dir_;

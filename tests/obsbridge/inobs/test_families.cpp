@@ -340,6 +340,18 @@ TEST_F(in_obs, system_methods)
     EXPECT_EQ(version["obsver"].get<uint64_t>() >> 24, 29u);
 }
 
+TEST_F(in_obs, y_the_tools_menu_opens_the_about_dialog)
+{
+    auto c = client();
+    if (!session_->open_about_dialog())
+        GTEST_SKIP() << "the Tools menu could not be driven (xdotool missing or no main window)";
+    // The dialog is modal, yet OBS's UI thread keeps serving the module's UI tasks.
+    EXPECT_EQ(result(*c, "scene.get")["name"], "Scene A");
+    const char *binary = std::getenv("TREVIX_TEST_BINARY_DIR");
+    session_->screenshot(std::string(binary ? binary : ".") + "/obsbridge-about-in-obs.png");
+    EXPECT_TRUE(session_->close_about_dialog());
+}
+
 // Last in the suite: OBS exits with a client connected.
 TEST_F(in_obs, z_quitting_obs_closes_clients_with_going_away_and_exits_cleanly)
 {
