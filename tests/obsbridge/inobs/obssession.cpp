@@ -249,7 +249,8 @@ bool obs_session::start(uint16_t module_port, std::chrono::seconds deadline)
     fs::path settings = fs::path(home_) / ".config" / "obs-studio" / "plugin_config" / "obsbridge" / "obsbridge.json";
     write_file(settings, json{{"address", "127.0.0.1"}, {"port", module_port}, {"access_log", false}}.dump());
     obs_port_ = free_loopback_port();
-    std::string command = "bash '" + headless_script() + "' '" + home_ + "' " + std::to_string(obs_port_) +
+    // OBS must draw on the X server xvfb-run starts, not on the platform the tests use.
+    std::string command = "env -u QT_QPA_PLATFORM bash '" + headless_script() + "' '" + home_ + "' " + std::to_string(obs_port_) +
                           " inobs-test-password '" + module_dir_ + "'";
     std::string printed = run_and_capture(command);
     try {
@@ -399,6 +400,11 @@ void obs_session::kill_all()
     if (alive(launcher_))
         kill(launcher_, SIGKILL);
     launcher_ = 0;
+}
+
+bool obs_session::can_drive_windows() const
+{
+    return !display_.empty() && on_path("xdotool");
 }
 
 std::string obs_session::log() const

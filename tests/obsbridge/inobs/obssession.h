@@ -31,6 +31,9 @@ public:
     // The whole X screen as a PNG (needs ffmpeg).
     bool screenshot(const std::string &path) const;
 
+    // Whether windows can be driven (xdotool and the X server are known): OBS's first-start
+    // wizard holds the outputs back until it is dismissed.
+    bool can_drive_windows() const;
     std::string log() const;
     const std::string &home() const { return home_; }
 

@@ -307,6 +307,8 @@ TEST_F(in_obs, transitions_profiles_and_collections)
 
 TEST_F(in_obs, recording_starts_with_its_notification)
 {
+    if (!session_->can_drive_windows())
+        GTEST_SKIP() << "OBS's first-start wizard cannot be dismissed without xdotool";
     auto c = client();
     result(*c, "events.subscribe", {{"events", {"recording.started", "recording.stopped"}}});
     EXPECT_EQ(result(*c, "recording.start")["success"], true);
