@@ -1,5 +1,5 @@
 // Every method family inside a real OBS Studio, on a scene collection written beforehand.
-#include "obssession.h"
+#include "obsinstance.h"
 
 #include "../server/wstestclient.h"
 
@@ -20,14 +20,14 @@ class in_obs : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        if (auto reason = obs_session::unavailable_reason()) {
+        if (auto reason = obs_instance::unavailable_reason()) {
             skip_reason_ = new std::string(*reason);
             return;
         }
-        session_ = new obs_session();
+        instance_ = new obs_instance();
         port_ = free_loopback_port();
-        if (!session_->start(port_)) {
-            skip_reason_ = new std::string("OBS Studio did not start: " + session_->log());
+        if (!instance_->start(port_)) {
+            skip_reason_ = new std::string("OBS Studio did not start: " + instance_->log());
             return;
         }
         // The module serves once OBS has loaded its modules; its port answers shortly after.
@@ -38,8 +38,8 @@ protected:
 
     static void TearDownTestSuite()
     {
-        delete session_;
-        session_ = nullptr;
+        delete instance_;
+        instance_ = nullptr;
         delete skip_reason_;
         skip_reason_ = nullptr;
     }
@@ -48,7 +48,7 @@ protected:
     {
         if (skip_reason_)
             GTEST_SKIP() << *skip_reason_;
-        ASSERT_TRUE(port_answers(port_)) << session_->log();
+        ASSERT_TRUE(port_answers(port_)) << instance_->log();
     }
 
     std::unique_ptr<ws_test_client> client()
@@ -116,14 +116,14 @@ protected:
 
     static json invalid(const std::string &message) { return {{"code", -32602}, {"message", message}}; }
 
-    static obs_session *session_;
+    static obs_instance *instance_;
     static uint16_t port_;
     static std::string *skip_reason_;
     int next_id_ = 0;
     std::vector<json> events_;
 };
 
-obs_session *in_obs::session_ = nullptr;
+obs_instance *in_obs::instance_ = nullptr;
 uint16_t in_obs::port_ = 0;
 std::string *in_obs::skip_reason_ = nullptr;
 
@@ -307,13 +307,13 @@ TEST_F(in_obs, transitions_profiles_and_collections)
 
 TEST_F(in_obs, recording_starts_with_its_notification)
 {
-    if (!session_->can_drive_windows())
+    if (!instance_->can_drive_windows())
         GTEST_SKIP() << "OBS's first-start wizard cannot be dismissed without xdotool";
     auto c = client();
     result(*c, "events.subscribe", {{"events", {"recording.started", "recording.stopped"}}});
     EXPECT_EQ(result(*c, "recording.start")["success"], true);
     auto started = events_of(*c, "recording.started", 1, std::chrono::seconds(20));
-    ASSERT_EQ(started.size(), 1u) << session_->log();
+    ASSERT_EQ(started.size(), 1u) << instance_->log();
     EXPECT_TRUE(started[0]["params"]["data"].is_null());
     EXPECT_EQ(result(*c, "recording.active"), (json{{"active", true}, {"paused", false}}));
     EXPECT_EQ(result(*c, "recording.addchapter", {{"name", "Intro"}})["success"], false);
@@ -342,34 +342,34 @@ TEST_F(in_obs, system_methods)
     EXPECT_EQ(version["obsver"].get<uint64_t>() >> 24, 29u);
 }
 
-TEST_F(in_obs, y_the_tools_menu_opens_the_about_dialog)
+TEST_F(in_obs, the_tools_menu_opens_the_about_dialog)
 {
     auto c = client();
-    if (!session_->open_about_dialog())
+    if (!instance_->open_about_dialog())
         GTEST_SKIP() << "the Tools menu could not be driven (xdotool missing or no main window)";
     // The dialog is modal, yet OBS's UI thread keeps serving the module's UI tasks.
     EXPECT_EQ(result(*c, "scene.get")["name"], "Scene A");
     const char *binary = std::getenv("TREVIX_TEST_BINARY_DIR");
-    session_->screenshot(std::string(binary ? binary : ".") + "/obsbridge-about-in-obs.png");
-    EXPECT_TRUE(session_->close_about_dialog());
+    instance_->screenshot(std::string(binary ? binary : ".") + "/obsbridge-about-in-obs.png");
+    EXPECT_TRUE(instance_->close_about_dialog());
 }
 
 // Last in the suite: OBS exits with a client connected.
-TEST_F(in_obs, z_quitting_obs_closes_clients_with_going_away_and_exits_cleanly)
+TEST_F(in_obs, quitting_obs_closes_clients_with_going_away_and_exits_cleanly)
 {
     auto c = client();
     EXPECT_EQ(result(*c, "ping"), "pong");
-    if (!session_->quit_cleanly())
+    if (!instance_->quit_cleanly())
         GTEST_SKIP() << "OBS could not be asked to quit (xdotool missing or no main window)";
     ASSERT_TRUE(c->wait_closed());
     EXPECT_EQ(c->close_code(), 1001);
-    std::string log = session_->log();
+    std::string log = instance_->log();
     EXPECT_NE(log.find("Number of memory leaks"), std::string::npos) << log;
 }
 
 TEST(in_obs_port_taken, the_module_logs_the_failure_and_obs_keeps_running)
 {
-    if (auto reason = obs_session::unavailable_reason())
+    if (auto reason = obs_instance::unavailable_reason())
         GTEST_SKIP() << *reason;
     // Hold the module's port with another server before OBS starts.
     uint16_t port = free_loopback_port();
@@ -380,13 +380,13 @@ TEST(in_obs_port_taken, the_module_logs_the_failure_and_obs_keeps_running)
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     ASSERT_EQ(bind(holder, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
     ASSERT_EQ(listen(holder, 4), 0);
-    obs_session session;
-    ASSERT_TRUE(session.start(port)) << session.log();
+    obs_instance instance;
+    ASSERT_TRUE(instance.start(port)) << instance.log();
     auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (session.log().find("Failed to start WebSocket server") == std::string::npos &&
+    while (instance.log().find("Failed to start WebSocket server") == std::string::npos &&
            std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    std::string log = session.log();
+    std::string log = instance.log();
     EXPECT_NE(log.find("[Obsbridge] WebSocket server exception:"), std::string::npos) << log;
     EXPECT_NE(log.find("[Obsbridge] Failed to start WebSocket server"), std::string::npos) << log;
     close(holder);

@@ -1,4 +1,4 @@
-#include "obssession.h"
+#include "obsinstance.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -201,7 +201,7 @@ bool port_answers(uint16_t port)
     return answered;
 }
 
-std::optional<std::string> obs_session::unavailable_reason()
+std::optional<std::string> obs_instance::unavailable_reason()
 {
     if (!fs::exists(headless_script()))
         return "the OBS start script " + headless_script() + " is not there";
@@ -213,7 +213,7 @@ std::optional<std::string> obs_session::unavailable_reason()
     return std::nullopt;
 }
 
-obs_session::obs_session()
+obs_instance::obs_instance()
 {
     char pattern[] = "/tmp/obsbridge-inobs-XXXXXX";
     home_ = mkdtemp(pattern);
@@ -226,14 +226,14 @@ obs_session::obs_session()
     write_profile_and_collections();
 }
 
-obs_session::~obs_session()
+obs_instance::~obs_instance()
 {
     kill_all();
     std::error_code ec;
     fs::remove_all(home_, ec);
 }
 
-void obs_session::write_profile_and_collections()
+void obs_instance::write_profile_and_collections()
 {
     fs::path config = fs::path(home_) / ".config" / "obs-studio";
     std::string clip = home_ + "/clip.wav";
@@ -244,7 +244,7 @@ void obs_session::write_profile_and_collections()
     write_file(config / "basic" / "profiles" / "Second" / "basic.ini", profile_ini("Second", home_));
 }
 
-bool obs_session::start(uint16_t module_port, std::chrono::seconds deadline)
+bool obs_instance::start(uint16_t module_port, std::chrono::seconds deadline)
 {
     fs::path settings = fs::path(home_) / ".config" / "obs-studio" / "plugin_config" / "obsbridge" / "obsbridge.json";
     write_file(settings, json{{"address", "127.0.0.1"}, {"port", module_port}, {"access_log", false}}.dump());
@@ -280,14 +280,14 @@ bool obs_session::start(uint16_t module_port, std::chrono::seconds deadline)
     return false;
 }
 
-bool obs_session::run_xdotool(const std::string &arguments) const
+bool obs_instance::run_xdotool(const std::string &arguments) const
 {
     std::string command = "DISPLAY='" + display_ + "' XAUTHORITY='" + xauthority_ + "' xdotool " + arguments +
                           " >/dev/null 2>&1";
     return std::system(command.c_str()) == 0;
 }
 
-std::string obs_session::dismiss_dialogs() const
+std::string obs_instance::dismiss_dialogs() const
 {
     // Dialogs OBS opens on its own (the first-start wizard, error boxes) hold back the outputs
     // and swallow shortcuts, so each is dismissed.
@@ -306,7 +306,7 @@ std::string obs_session::dismiss_dialogs() const
     return main_window;
 }
 
-bool obs_session::dismiss_first_start_wizard(std::chrono::seconds deadline) const
+bool obs_instance::dismiss_first_start_wizard(std::chrono::seconds deadline) const
 {
     if (display_.empty() || !on_path("xdotool"))
         return false;
@@ -321,12 +321,12 @@ bool obs_session::dismiss_first_start_wizard(std::chrono::seconds deadline) cons
     return false;
 }
 
-bool obs_session::window_shown(const std::string &name) const
+bool obs_instance::window_shown(const std::string &name) const
 {
     return run_xdotool("search --onlyvisible --name '" + name + "'");
 }
 
-bool obs_session::wait_for_window(const std::string &name, bool shown, std::chrono::seconds deadline) const
+bool obs_instance::wait_for_window(const std::string &name, bool shown, std::chrono::seconds deadline) const
 {
     auto until = std::chrono::steady_clock::now() + deadline;
     while (std::chrono::steady_clock::now() < until) {
@@ -337,7 +337,7 @@ bool obs_session::wait_for_window(const std::string &name, bool shown, std::chro
     return false;
 }
 
-bool obs_session::open_about_dialog(std::chrono::seconds deadline)
+bool obs_instance::open_about_dialog(std::chrono::seconds deadline)
 {
     if (display_.empty() || !on_path("xdotool"))
         return false;
@@ -350,7 +350,7 @@ bool obs_session::open_about_dialog(std::chrono::seconds deadline)
     return wait_for_window("About Trevix", true, deadline);
 }
 
-bool obs_session::close_about_dialog(std::chrono::seconds deadline)
+bool obs_instance::close_about_dialog(std::chrono::seconds deadline)
 {
     std::string dialog = run_and_capture("DISPLAY='" + display_ + "' XAUTHORITY='" + xauthority_ +
                                          "' xdotool search --onlyvisible --name 'About Trevix' 2>/dev/null");
@@ -360,7 +360,7 @@ bool obs_session::close_about_dialog(std::chrono::seconds deadline)
     return wait_for_window("About Trevix", false, deadline);
 }
 
-bool obs_session::screenshot(const std::string &path) const
+bool obs_instance::screenshot(const std::string &path) const
 {
     if (display_.empty() || !on_path("ffmpeg"))
         return false;
@@ -370,7 +370,7 @@ bool obs_session::screenshot(const std::string &path) const
     return std::system(command.c_str()) == 0;
 }
 
-bool obs_session::quit_cleanly(std::chrono::seconds deadline)
+bool obs_instance::quit_cleanly(std::chrono::seconds deadline)
 {
     if (display_.empty() || !on_path("xdotool"))
         return false;
@@ -390,7 +390,7 @@ bool obs_session::quit_cleanly(std::chrono::seconds deadline)
     return false;
 }
 
-void obs_session::kill_all()
+void obs_instance::kill_all()
 {
     if (launcher_ <= 0)
         return;
@@ -402,12 +402,12 @@ void obs_session::kill_all()
     launcher_ = 0;
 }
 
-bool obs_session::can_drive_windows() const
+bool obs_instance::can_drive_windows() const
 {
     return !display_.empty() && on_path("xdotool");
 }
 
-std::string obs_session::log() const
+std::string obs_instance::log() const
 {
     std::ifstream in(home_ + "/obs.log");
     std::stringstream text;

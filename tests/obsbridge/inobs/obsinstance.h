@@ -9,13 +9,13 @@
 #include <string>
 #include <sys/types.h>
 
-class obs_session {
+class obs_instance {
 public:
     // Why OBS cannot be started here, or nothing when it can.
     static std::optional<std::string> unavailable_reason();
 
-    obs_session();
-    ~obs_session();
+    obs_instance();
+    ~obs_instance();
 
     // Starts OBS with the module serving on module_port; true once OBS itself is up (its own
     // WebSocket port answers) within the deadline.
