@@ -5,6 +5,8 @@
 
 #include <util/base.h>
 
+#include <future>
+
 using trevix::jsonrpc::json;
 namespace jsonrpc = trevix::jsonrpc;
 
@@ -90,15 +92,24 @@ void WebSocketServer::guarded_stop_step(const std::function<void()> &step)
 
 void WebSocketServer::stop()
 {
+    std::future<void> listening_closed;
     if (running_.exchange(false)) {
         // A handler waiting for OBS's UI thread must not hold the server thread: stop itself
         // often runs on that UI thread.
         ui_tasks_.abandon_all();
         guarded_stop_step([this] { close_all_connections(); });
         std::this_thread::sleep_for(close_grace_);
-        guarded_stop_step([this] {
-            websocketpp::lib::error_code ec;
-            endpoint_.stop_listening(ec);
+        // The acceptor belongs to the server thread: closing it from here would race with
+        // the accept the thread has pending.
+        guarded_stop_step([this, &listening_closed] {
+            auto closed = std::make_shared<std::promise<void>>();
+            listening_closed = closed->get_future();
+            asio::post(endpoint_.get_io_service(), [this, closed] {
+                websocketpp::lib::error_code ec;
+                endpoint_.stop_listening(ec);
+                closed->set_value();
+            });
+            listening_closed.wait_for(std::chrono::milliseconds(100));
         });
         guarded_stop_step([this] { work_.reset(); });
         guarded_stop_step([this] { endpoint_.stop(); });
@@ -107,6 +118,12 @@ void WebSocketServer::stop()
         if (!join_with_timeout(std::chrono::milliseconds(100), std::chrono::milliseconds(50)))
             plugin_log(LOG_WARNING, "WebSocket server thread did not stop in time, continuing anyway");
         thread_.join();
+    }
+    // A loop that stopped before it got to close the acceptor leaves that to this thread.
+    if (listening_closed.valid() &&
+        listening_closed.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        websocketpp::lib::error_code ec;
+        endpoint_.stop_listening(ec);
     }
     std::lock_guard<std::mutex> lock(mutex_);
     open_.clear();
