@@ -36,6 +36,8 @@ public:
     bool can_drive_windows() const;
     std::string log() const;
     const std::string &home() const { return home_; }
+    // The port of OBS's own WebSocket server, which answers while OBS runs.
+    uint16_t obs_port() const { return obs_port_; }
 
 private:
     void write_profile_and_collections();

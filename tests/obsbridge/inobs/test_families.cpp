@@ -389,6 +389,7 @@ TEST(in_obs_port_taken, the_module_logs_the_failure_and_obs_keeps_running)
     std::string log = instance.log();
     EXPECT_NE(log.find("[Obsbridge] WebSocket server exception:"), std::string::npos) << log;
     EXPECT_NE(log.find("[Obsbridge] Failed to start WebSocket server"), std::string::npos) << log;
+    EXPECT_TRUE(port_answers(instance.obs_port())) << "OBS keeps running";
     close(holder);
 }
 
