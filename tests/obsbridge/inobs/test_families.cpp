@@ -342,6 +342,32 @@ TEST_F(in_obs, system_methods)
     EXPECT_EQ(version["obsver"].get<uint64_t>() >> 24, 29u);
 }
 
+TEST_F(in_obs, switching_profile_and_collection_keeps_the_events_flowing)
+{
+    auto c = client();
+    result(*c, "events.subscribe",
+           {{"events", {"profile.changed", "scenecollection.changed", "source.created", "source.volumechanged"}}});
+    EXPECT_EQ(result(*c, "profile.set", {{"name", "Second"}}), (json{{"name", "Second"}, {"success", true}}));
+    auto profile = events_of(*c, "profile.changed", 1);
+    ASSERT_EQ(profile.size(), 1u);
+    EXPECT_EQ(profile[0]["params"]["data"], (json{{"profileName", "Second"}}));
+    EXPECT_EQ(result(*c, "profile.get")["name"], "Second");
+
+    // A new collection destroys every source and creates new ones: their signals must be
+    // connected again for the new sources to report changes.
+    EXPECT_EQ(result(*c, "scenecollection.set", {{"name", "Other"}})["success"], true);
+    auto collection = events_of(*c, "scenecollection.changed", 1);
+    ASSERT_EQ(collection.size(), 1u);
+    EXPECT_EQ(collection[0]["params"]["data"], (json{{"sceneCollectionName", "Other"}}));
+    EXPECT_FALSE(events_of(*c, "source.created", 1).empty());
+    EXPECT_EQ(result(*c, "scenecollection.get")["name"], "Other");
+    events_.clear();
+    result(*c, "source.volume.set", {{"source", "Clip"}, {"volume", 0.25}});
+    auto volume = events_of(*c, "source.volumechanged", 1);
+    ASSERT_EQ(volume.size(), 1u);
+    EXPECT_EQ(volume[0]["params"]["data"]["name"], "Clip");
+}
+
 TEST_F(in_obs, the_tools_menu_opens_the_about_dialog)
 {
     auto c = client();
