@@ -24,8 +24,14 @@ protected:
 
     std::unique_ptr<ws_test_client> connected_client()
     {
+        size_t before = server_->get_connection_count();
         auto client = std::make_unique<ws_test_client>();
         EXPECT_TRUE(client->connect(port_));
+        // The client may see the handshake's answer before the server has recorded the
+        // connection; tests that act on it from the server side need the record.
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (server_->get_connection_count() <= before && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         return client;
     }
 
