@@ -3,6 +3,7 @@
 #include "keys/kxactioncanvaslabel.h"
 
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -464,6 +465,12 @@ void KXActionCanvasLabel::runMouse()
         desktop()->keyUp(key);
 }
 
+bool KXActionCanvasLabel::isTouchBarFunction(const QString &uuid)
+{
+    static const QString prefix = kPrefix + QStringLiteral("touchbar.");
+    return uuid.startsWith(prefix) && touchBarFunctions().contains(uuid.mid(prefix.size()));
+}
+
 bool KXActionCanvasLabel::runTouchBarFunction(const QString &uuid, Dispatch dispatch)
 {
     static const QString prefix = kPrefix + QStringLiteral("touchbar.");
@@ -492,7 +499,34 @@ void KXActionCanvasLabel::runCarousel()
     const int count = m_action.Actions.size();
     if (count == 0)
         return;
-    startPerformMultiAction((m_carouselPosition - 1) % count);
+    // Before the first step (and after the position wraps) the key shows item 0: that one
+    // runs, never the whole list.
+    startPerformMultiAction(m_carouselPosition <= 0 ? 0 : (m_carouselPosition - 1) % count);
+}
+
+namespace {
+
+std::function<int(int)> &randomItemChooser()
+{
+    static std::function<int(int)> chooser;
+    return chooser;
+}
+
+} // namespace
+
+void KXActionCanvasLabel::setRandomItemChooser(std::function<int(int)> chooser)
+{
+    randomItemChooser() = std::move(chooser);
+}
+
+void KXActionCanvasLabel::runRandomMultiAction()
+{
+    // One item, drawn evenly from the list, runs as a one-item run of the key.
+    const int count = m_action.Actions.size();
+    if (count == 0)
+        return;
+    const int drawn = randomItemChooser() ? randomItemChooser()(count) : int(QRandomGenerator::global()->bounded(count));
+    startPerformMultiAction(qBound(0, drawn, count - 1));
 }
 
 bool KXActionCanvasLabel::runKeyboardLighting(const QString &uuid)
