@@ -25,6 +25,7 @@
 #include "keys/actiondata.h"
 #include "keys/keyhost.h"
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -722,10 +723,11 @@ private:
     MultiActionTasks m_multiActionTasks;
     std::shared_ptr<MultiActionPluginMessages> m_pluginMessages = std::make_shared<MultiActionPluginMessages>();
     std::mutex m_runMutex;
-    // The toggle "Index" a run wrote last (posted to the GUI thread): from -> to, so the next
-    // run does not read the old value before the write lands. Under the run lock.
-    int m_toggleWrittenFrom = -1;
-    int m_toggleWrittenTo = -1;
+    // The toggle "Index" runs wrote (posted to the GUI thread): while a write has not landed
+    // the next run goes on from the value written last, not the old one.
+    int m_toggleWrittenTo = 0;      // under the run lock
+    int m_toggleWritesPosted = 0;   // under the run lock
+    std::atomic<int> m_toggleWritesLanded{0};
     // The waiting step of a run: the run lock is let go while it waits.
     void waitInRun(std::unique_lock<std::mutex> &runLock, const MultiActionToken &token, qint64 ms);
     enum class ItemOutcome { Gap, NoGap, Continue };

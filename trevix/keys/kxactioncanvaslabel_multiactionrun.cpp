@@ -127,19 +127,19 @@ void KXActionCanvasLabel::runMultiAction(int index, const MultiActionToken &toke
                 const int count = int(now.Actions.size());
                 if (count == 0)
                     break;
-                int stored = now.Settings.value(QStringLiteral("Index")).toInt(0);
-                if (stored == m_toggleWrittenFrom)
-                    stored = m_toggleWrittenTo; // the last write has not landed yet
-                else
-                    m_toggleWrittenFrom = m_toggleWrittenTo = -1;
+                const bool writePending = m_toggleWritesLanded.load() != m_toggleWritesPosted;
+                const int stored = writePending ? m_toggleWrittenTo : now.Settings.value(QStringLiteral("Index")).toInt(0);
                 const int chosen = stored > 0 && stored < count ? stored : 0;
                 const int next = chosen + 1 < count ? chosen + 1 : 0;
-                m_toggleWrittenFrom = now.Settings.value(QStringLiteral("Index")).toInt(0);
-                m_toggleWrittenTo = next;
                 item = now.Actions.at(chosen).toObject();
                 position = chosen;
                 passSettings.insert(QStringLiteral("Index"), next);
-                setThisSettings(passSettings);
+                m_toggleWrittenTo = next;
+                ++m_toggleWritesPosted;
+                postToKey([this, passSettings] {
+                    setThisSettings(passSettings);
+                    ++m_toggleWritesLanded;
+                });
                 postToKey([this, next] { emit sigUpdatePropertyInspectorStep(next); });
                 if (item.value(QStringLiteral("UUID")).toString() == kDelay)
                     break;
