@@ -11,6 +11,9 @@
 #include <QHash>
 #include <QJsonArray>
 #include <memory>
+#include <mutex>
+
+#include <QWebSocket>
 
 namespace KeyTest {
 
@@ -27,10 +30,19 @@ public:
     }
     QString findPluginPathByUUID(const QString &uuid) const override { return paths.value(uuid); }
     QJsonObject findActionDataFromPluginByUUID(const QString &uuid) const override { return entries.value(uuid); }
+    QPointer<QWebSocket> pluginSocketByPath(const QString &path) const override
+    {
+        std::lock_guard<std::mutex> lock(socketsMutex);
+        return sockets.value(path);
+    }
+    int actionSDKVersion(const QString &uuid) const override { return sdkVersions.value(uuid, 2); }
 
     QSet<QString> removed;
     QHash<QString, QString> paths;
     QHash<QString, QJsonObject> entries;
+    QHash<QString, QPointer<QWebSocket>> sockets;
+    QHash<QString, int> sdkVersions;
+    mutable std::mutex socketsMutex;
 };
 
 // A loaded scene, a key bound to it, a recording plug-in sender and the plug-in lookups.
