@@ -164,8 +164,8 @@ void KXActionCanvasLabel::runKnobEvent(KnobActionType type, bool pressed, const 
     const int steps = std::abs(signedSteps);
     if (is(uuid, "device.brightness")) {
         runKnobBrightness(type, steps);
-    } else if (is(uuid, "system.hotkey") || uuid.startsWith(QLatin1String("com.belmora.trevix.knob.hotkey"))) {
-        // The quick hotkey's prefix begins with the knob hotkey's: both land here.
+    } else if (is(uuid, "system.hotkey") || uuid.startsWith(QLatin1String("com.belmora.trevix.knob.hotkey"))
+               || uuid.startsWith(QLatin1String("com.belmora.trevix.knob.quick.hotkey"))) {
         runKnobHotkey(type, uuid);
     } else if (is(uuid, "system.super.hotkey") || uuid.startsWith(QLatin1String("com.quenby.trevix.super.hotkey"))) {
         runKnobSuperHotkey(type);
