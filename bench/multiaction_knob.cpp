@@ -111,11 +111,5 @@ BENCHMARK(BM_KnobCoalescerDetent)->Unit(benchmark::kNanosecond);
 
 int main(int argc, char **argv)
 {
-    const BenchSupport::PrivateHome home;
-    BenchSupport::useOffscreenPlatformUnlessChosen();
-    QCoreApplication::setOrganizationName(QStringLiteral("Quenby"));
-    QCoreApplication::setApplicationName(QStringLiteral("Trevix"));
-    QApplication app(argc, argv);
-    QDir().mkpath(Utilities::getTrevixConfigPath());
-    return BenchSupport::runRegisteredBenchmarks(argc, argv);
+    return BenchSupport::runKeyBenchmarks(argc, argv);
 }

@@ -612,6 +612,8 @@ private:
     void runFolder(bool open);
     void runSceneRotation(Dispatch dispatch);
     void runDeviceSleep(Dispatch dispatch);
+    // True when the page at the 1-based index is the one the scene shows.
+    bool sceneShowsPage(const QString &name, const QString &path, int page) const;
     void runWebsite();
     void runHotkeyPress();
     void runHotkeyRelease();

@@ -255,10 +255,7 @@ void KXActionCanvasLabel::runKnobSuperHotkey(KnobActionType type)
             m_keyboardCommandBusy = false;
             return;
         }
-        CommandPackets::KeyPairs releaseOrder;
-        for (int i = int(pairs.size()) - 2; i >= 0; --i)
-            releaseOrder.append(pairs.at(i));
-        releaseOrder.append(pairs.last());
+        const CommandPackets::KeyPairs releaseOrder = CommandPackets::releaseOrder(pairs);
         ActionClock::after(this, 20, [this, releaseOrder] {
             sendKeyboardUpCommand(releaseOrder);
             ActionClock::after(this, 10, [this] { m_keyboardCommandBusy = false; });

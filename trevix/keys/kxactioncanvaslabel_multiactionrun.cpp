@@ -222,15 +222,7 @@ KXActionCanvasLabel::ItemOutcome KXActionCanvasLabel::runMultiActionItem(const Q
                 emit sigSwitchProfile(device, scene, page, serial);
                 return;
             }
-            // The page list names the page folders; the wanted page is the one at PageIndex.
-            const QJsonObject pages = KXProfileManager::instance()
-                                          ->getProfileData(m_mainProfileName, m_mainProfilePath)
-                                          .manifest.object()
-                                          .value(QStringLiteral("Pages"))
-                                          .toObject();
-            const QJsonArray list = pages.value(QStringLiteral("Pages")).toArray();
-            const QString target = page >= 1 && page <= list.size() ? list.at(page - 1).toString() : QString();
-            if (!target.isEmpty() && target == pages.value(QStringLiteral("Current")).toString())
+            if (sceneShowsPage(m_mainProfileName, m_mainProfilePath, page))
                 sendThisPixmap();
             else
                 emit sigGotoPage(page);
@@ -278,10 +270,7 @@ KXActionCanvasLabel::ItemOutcome KXActionCanvasLabel::runMultiActionItem(const Q
         postToKey([this, pairs] { sendKeyboardDownCommand(pairs); });
         if (pairs.isEmpty())
             return ItemOutcome::Gap;
-        CommandPackets::KeyPairs releaseOrder;
-        for (int i = int(pairs.size()) - 2; i >= 0; --i)
-            releaseOrder.append(pairs.at(i));
-        releaseOrder.append(pairs.last());
+        const CommandPackets::KeyPairs releaseOrder = CommandPackets::releaseOrder(pairs);
         waitInRun(runLock, token, 50);
         // Sent after a stop too: no key stays held on the device.
         postToKey([this, releaseOrder] { sendKeyboardUpCommand(releaseOrder); });

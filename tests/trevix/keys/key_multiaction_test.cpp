@@ -319,8 +319,8 @@ TEST_F(MultiActionRun, DestroyingTheKeyCancelsAndJoinsItsRuns)
     waiter->heldMs = 777;
     key->startPerformMultiAction(-1);
     key->startPerformMultiAction(-1);
-    waitUntilHeld(1);
-    key.reset(); // joins both workers: the one waiting and the one behind the run lock
+    waitUntilHeld(2); // a waiting run lets the other one in
+    key.reset(); // cancels both waits and joins both workers
     QCoreApplication::processEvents();
     EXPECT_FALSE(desktop.calls.contains("type B"));
 }
