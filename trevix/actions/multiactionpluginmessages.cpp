@@ -1,7 +1,18 @@
 #include "actions/multiactionpluginmessages.h"
 
-#include <QCoreApplication>
+#include "actions/guithreadmailbox.h"
+
 #include <QWebSocket>
+
+MultiActionPluginMessages::MultiActionPluginMessages()
+    : m_mailbox(new GuiThreadMailbox)
+{
+}
+
+MultiActionPluginMessages::~MultiActionPluginMessages()
+{
+    m_mailbox->deleteLater();
+}
 
 void MultiActionPluginMessages::post(const QPointer<QWebSocket> &socket, const QString &text)
 {
@@ -9,11 +20,9 @@ void MultiActionPluginMessages::post(const QPointer<QWebSocket> &socket, const Q
         std::lock_guard<std::mutex> lock(m_mutex);
         m_pending.append(Message{socket, text});
     }
-    QCoreApplication *application = QCoreApplication::instance();
-    if (!application)
-        return; // sent by the next flush
+    // Each post schedules its own flush; the flush call holds the queue alive until it ran.
     std::shared_ptr<MultiActionPluginMessages> self = shared_from_this();
-    QMetaObject::invokeMethod(application, [self] { self->flush(); }, Qt::QueuedConnection);
+    m_mailbox->post([self] { self->flush(); });
 }
 
 void MultiActionPluginMessages::flush()

@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 
+class GuiThreadMailbox;
 class QWebSocket;
 
 // The plug-in messages of a key's multi-action runs. Runs post them from their workers; they
@@ -15,6 +16,10 @@ class QWebSocket;
 class MultiActionPluginMessages : public std::enable_shared_from_this<MultiActionPluginMessages>
 {
 public:
+    // Made on the GUI thread: the flushes run there.
+    MultiActionPluginMessages();
+    ~MultiActionPluginMessages();
+
     // Any thread: appends the message and schedules a flush on the GUI thread.
     void post(const QPointer<QWebSocket> &socket, const QString &text);
     // GUI thread: sends every pending message.
@@ -29,4 +34,5 @@ private:
     };
     mutable std::mutex m_mutex;
     QList<Message> m_pending;
+    GuiThreadMailbox *m_mailbox = nullptr; // deleted later: the last flush may run inside it
 };

@@ -19,6 +19,7 @@
 
 #include "actions/actionclock.h"
 #include "actions/commandpackets.h"
+#include "actions/guithreadmailbox.h"
 #include "actions/knobcoalescer.h"
 #include "actions/multiactionpluginmessages.h"
 #include "actions/multiactiontasks.h"
@@ -725,6 +726,7 @@ private:
     MultiActionTasks m_multiActionTasks;
     std::shared_ptr<MultiActionPluginMessages> m_pluginMessages = std::make_shared<MultiActionPluginMessages>();
     std::mutex m_runMutex;
+    GuiThreadMailbox *m_runEffects = nullptr; // a child of the key: what runs post to it
     // The toggle "Index" runs wrote (posted to the GUI thread): while a write has not landed
     // the next run goes on from the value written last, not the old one.
     int m_toggleWrittenTo = 0;      // under the run lock

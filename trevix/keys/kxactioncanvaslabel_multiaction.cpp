@@ -127,6 +127,8 @@ void KXActionCanvasLabel::startPerformMultiAction(int index)
         }, Qt::QueuedConnection);
         return;
     }
+    if (!m_runEffects)
+        m_runEffects = new GuiThreadMailbox(this);
     MultiActionRunIdentity identity;
     identity.modelKey = getCurrentDeviceUUID();
     identity.serialNumber = getSerialNumber();

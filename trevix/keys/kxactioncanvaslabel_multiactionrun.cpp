@@ -78,7 +78,7 @@ int intOf(const QJsonObject &object, const char *key, int fallback)
 
 void KXActionCanvasLabel::postToKey(std::function<void()> effect)
 {
-    QMetaObject::invokeMethod(this, std::move(effect), Qt::QueuedConnection);
+    m_runEffects->post(std::move(effect));
 }
 
 void KXActionCanvasLabel::waitInRun(std::unique_lock<std::mutex> &runLock, const MultiActionToken &token, qint64 ms)
@@ -332,7 +332,7 @@ KXActionCanvasLabel::ItemOutcome KXActionCanvasLabel::runMultiActionPluginItem(Q
         QJsonArray items = actionSnapshot().Actions;
         if (position >= 0 && position < items.size()) {
             items.replace(position, item);
-            setMultiActionData(items);
+            postToKey([this, items] { setMultiActionData(items); });
         }
     }
 

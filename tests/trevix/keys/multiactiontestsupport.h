@@ -2,6 +2,7 @@
 
 #include "executiontestsupport.h"
 
+#include "actions/guithreadmailbox.h"
 #include "actions/multiactioncancellation.h"
 
 #include <QCoreApplication>
@@ -23,8 +24,7 @@ public:
     void wait(MultiActionCancellation &token, qint64 ms) override
     {
         QStringList *log = m_log;
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [log, ms] { log->append(QStringLiteral("wait %1").arg(ms)); },
-                                  Qt::QueuedConnection);
+        m_mailbox.post([log, ms] { log->append(QStringLiteral("wait %1").arg(ms)); });
         if (ms == heldMs.load()) {
             ++held;
             token.waitFor(-1);
@@ -36,6 +36,7 @@ public:
 
 private:
     QStringList *m_log;
+    GuiThreadMailbox m_mailbox;
 };
 
 // A multi-action key on an open simulated device; items are text items whose effect in the
