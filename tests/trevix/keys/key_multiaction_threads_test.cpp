@@ -48,13 +48,7 @@ protected:
 
     void useRoutine(const char *kind, const QJsonArray &items, const QJsonObject &settings = {})
     {
-        ActionData action;
-        action.UUID = QStringLiteral("com.quenby.trevix.multiactions.") + QLatin1String(kind);
-        action.ActionID = QStringLiteral("ab-cd");
-        action.Settings = settings;
-        action.Actions = items;
-        action.States = QJsonArray{QJsonObject{}};
-        key->setActionData(action);
+        key->setActionData(multiActionRecord(kind, items, settings));
     }
 
     static QJsonObject text(const char *value, int gap)

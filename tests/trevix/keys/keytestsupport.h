@@ -17,6 +17,18 @@
 
 namespace KeyTest {
 
+// A multi-action record of the kind ("routine", "toggle", "LunBo", "random") with its items.
+inline ActionData multiActionRecord(const char *kind, const QJsonArray &items, const QJsonObject &settings = {})
+{
+    ActionData action;
+    action.UUID = QStringLiteral("com.quenby.trevix.multiactions.") + QLatin1String(kind);
+    action.ActionID = QStringLiteral("ab-cd");
+    action.Settings = settings;
+    action.Actions = items;
+    action.States = QJsonArray{QJsonObject{}};
+    return action;
+}
+
 // Plug-in lookups answered from tables the test fills.
 class FakePluginLookup : public PluginActionLookup
 {

@@ -80,13 +80,7 @@ protected:
 
     void useMultiAction(const char *kind, const QJsonArray &items, const QJsonObject &settings = QJsonObject())
     {
-        ActionData action;
-        action.UUID = QStringLiteral("com.quenby.trevix.multiactions.") + QLatin1String(kind);
-        action.ActionID = QStringLiteral("ab-cd");
-        action.Settings = settings;
-        action.Actions = items;
-        action.States = QJsonArray{QJsonObject{}};
-        key->setActionData(action);
+        key->setActionData(multiActionRecord(kind, items, settings));
         desktop.calls.clear();
     }
 
