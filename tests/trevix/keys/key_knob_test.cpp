@@ -365,3 +365,21 @@ TEST_F(KnobEvents, WheelSlidesToTheNextItem)
     play({{0, L}});
     ASSERT_TRUE(SceneTest::processEventsUntil([&] { return key->isWheelAnimationIdle() && key->getKnobOperatingGroupActionIndex() == 2; }));
 }
+
+TEST_F(KnobEvents, PascolSecondaryScreenOverlayGoesToItsArea)
+{
+    useModel(QStringLiteral("Pascol"));
+    useKnob(QStringLiteral("com.quenby.trevix.system.hotkey"));
+    key->setController(QStringLiteral("SecondaryScreen"));
+    key->setSendImageState(KXActionCanvasLabel::SendImage);
+    key->setTmpBackgroundImageRect(QRect(200, 0, 100, 100));
+    key->sendRotationImage(KnobRotateLeft);
+    settle();
+    QList<ImageStruct> records;
+    for (const KXSimulatedRequest &request : simulated->requests())
+        records << request.record;
+    ASSERT_EQ(records.size(), 1); // no follow-up record on a secondary screen
+    EXPECT_EQ(records.first().command, ImageStructCommand::SecondaryScreenImage);
+    EXPECT_EQ(records.first().targetRect, QRect(200, 0, 100, 100));
+    EXPECT_FALSE(records.first().payload.isEmpty());
+}
