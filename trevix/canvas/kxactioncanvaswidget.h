@@ -142,6 +142,8 @@ signals:
     void sigPrintLog(const QString &text);
     void sigDeviceConnected(KXDevice *device);
     void sigDeviceDisconnected(KXDevice *device);
+    // The connect of a device is complete: its keys are refreshed and plug-ins told.
+    void sigDeviceReady(KXDevice *device);
     void sigDeviceDisconnectNotification(const QPointer<KXDevice> &device, const QString &text);
     void sigConnectActionCanvasLabelSignal(const QList<KXActionCanvasLabel *> &keys);
     void sigConnectTouchbarWidgetSignal(QWidget *touchBar);
