@@ -187,9 +187,13 @@ private:
     // _keyevents
     HardwareEventKey *keyAtLocation(const Event &event, int location) const;
     HardwareEventKey *keyAtPosition(const Event &event, int position) const;
+    void noteDropped(const Event &event, int index) const;
     void logKey(const Event &event, HardwareEventKey *key, int shownLocation);
     void logText(const QString &text);
     void runOneShot(HardwareEventKey *key);
+    // The one-step handler for a key report of a pad that reports the press and the release:
+    // runs on the press (any value but 0) only, so one physical press runs the action once.
+    bool runOncePerPress(const Event &event, HardwareEventKey *key);
     void runPressAndRelease(const Event &event, HardwareEventKey *key, bool imageBeforeAction);
     void runKnobTurn(HardwareEventKey *key, int kind);
     enum class KnobPressVariant { Single, WithEffect, PressAndLift, NavigationOnLift, NavigationOnPress };
@@ -242,6 +246,8 @@ private:
     mutable QRecursiveMutex m_viewsLock;
     QRecursiveMutex m_keyEventLock;
     QSet<QString> m_rememberedKeyPresses;
+    // Reports that found no key, each logged once.
+    mutable QSet<QString> m_droppedReports;
     QList<KXDevice *> m_lampDevices;
     bool m_touchSlideEnabled = false;
     bool m_touchClickEnabled = false;

@@ -86,7 +86,7 @@ bool KXActionCanvasWidget::handleHadrixDialPad(const Event &event)
     }
     if (HardwareEventKey *key = keyAtLocation(event, code)) {
         logKey(event, key, code);
-        runOneShot(key);
+        runOncePerPress(event, key);
     }
     return true;
 }

@@ -73,6 +73,53 @@ bool KXActionCanvasWidget::handleTebbinPad(const Event &event, bool v25)
     } else if (code == 144 || code == 145) {
         location = 8;
     }
+    if (code == 37 || code == 48 || code == 49) {
+        const int button = code == 37 ? 1 : code - 46;
+        // Looked up only by the models whose buttons are keys.
+        const auto buttonKey = [&] { return keyAtPosition(event, 5 + button); };
+        const QString pressedText = QStringLiteral("Button %1 pressed").arg(button);
+        if (!v25) {
+            const bool oneShotModel =
+                event.modelKey == QLatin1String("Orvo-Tebbin") || event.modelKey == QLatin1String("Orvo-TebbinE");
+            if (button > 1)
+                logText(pressedText);
+            if (oneShotModel) {
+                if (button == 1)
+                    logText(pressedText);
+                if (HardwareEventKey *key = buttonKey())
+                    runOncePerPress(event, key);
+            } else if (event.value != 0) {
+                emitSceneSignal(event, button - 2);
+            }
+            return true;
+        }
+        const bool oldFirmware = Utilities::isVersionInRange(event.device->getFirmwareVersion(),
+                                                             QStringLiteral("00.000"), QStringLiteral("02.010"), true,
+                                                             true);
+        if (oldFirmware
+            && (event.modelKey == QLatin1String("Orvo-Tebbin ") || event.modelKey == QLatin1String("Orvo-TebbinE "))) {
+            logText(pressedText);
+            if (HardwareEventKey *key = buttonKey())
+                runOncePerPress(event, key);
+            return true;
+        }
+        const bool buttonKeys = buttonKeyModels().contains(event.modelKey);
+        if (event.value == 1 && buttonKeys) {
+            logText(pressedText);
+            if (HardwareEventKey *key = buttonKey())
+                key->performActionKeyDown();
+        } else if (event.value == 0) {
+            if (buttonKeys) {
+                logText(QStringLiteral("Button %1 released").arg(button));
+                if (HardwareEventKey *key = buttonKey())
+                    key->performActionKeyUp();
+            } else {
+                emitSceneSignal(event, button - 2);
+            }
+        }
+        return true;
+    }
+
     HardwareEventKey *key = keyAtLocation(event, location);
 
     static const QHash<int, QPair<const char *, int>> knobs = {
@@ -89,59 +136,13 @@ bool KXActionCanvasWidget::handleTebbinPad(const Event &event, bool v25)
         return true;
     }
 
-    if (code == 37 || code == 48 || code == 49) {
-        const int button = code == 37 ? 1 : code - 46;
-        HardwareEventKey *buttonKey = keyAtPosition(event, 5 + button);
-        const QString pressedText = QStringLiteral("Button %1 pressed").arg(button);
-        if (!v25) {
-            const bool oneShotModel =
-                event.modelKey == QLatin1String("Orvo-Tebbin") || event.modelKey == QLatin1String("Orvo-TebbinE");
-            if (button > 1)
-                logText(pressedText);
-            if (oneShotModel) {
-                if (button == 1)
-                    logText(pressedText);
-                if (buttonKey)
-                    runOneShot(buttonKey);
-            } else {
-                emitSceneSignal(event, button - 2);
-            }
-            return true;
-        }
-        const bool oldFirmware = Utilities::isVersionInRange(event.device->getFirmwareVersion(),
-                                                             QStringLiteral("00.000"), QStringLiteral("02.010"), true,
-                                                             true);
-        if (oldFirmware
-            && (event.modelKey == QLatin1String("Orvo-Tebbin ") || event.modelKey == QLatin1String("Orvo-TebbinE "))) {
-            logText(pressedText);
-            if (buttonKey)
-                runOneShot(buttonKey);
-            return true;
-        }
-        const bool buttonKeys = buttonKeyModels().contains(event.modelKey);
-        if (event.value == 1 && buttonKeys) {
-            logText(pressedText);
-            if (buttonKey)
-                buttonKey->performActionKeyDown();
-        } else if (event.value == 0) {
-            if (buttonKeys) {
-                logText(QStringLiteral("Button %1 released").arg(button));
-                if (buttonKey)
-                    buttonKey->performActionKeyUp();
-            } else {
-                emitSceneSignal(event, button - 2);
-            }
-        }
-        return true;
-    }
-
     if (!key)
         return true;
     logKey(event, key, location);
     if (v25)
         runPressAndRelease(event, key, true);
     else
-        runOneShot(key);
+        runOncePerPress(event, key);
     return true;
 }
 
@@ -175,7 +176,7 @@ bool KXActionCanvasWidget::handleGrelpPad(const Event &event)
     if (grelpKeyModels().contains(event.modelKey))
         runPressAndRelease(event, key, false);
     else
-        runOneShot(key);
+        runOncePerPress(event, key);
     return true;
 }
 
@@ -280,7 +281,7 @@ bool KXActionCanvasWidget::handleDreskPad(const Event &event)
         return true;
     logKey(event, key, key->getLocation());
     if (key->getLocation() >= 20 && key->getLocation() <= 26)
-        runOneShot(key);
+        runOncePerPress(event, key);
     else
         runPressAndRelease(event, key, true);
     return true;
@@ -319,5 +320,5 @@ void KXActionCanvasWidget::runKeypadOrOneShot(const Event &event)
     if (key->getController() == QLatin1String("Keypad"))
         runPressAndRelease(event, key, true);
     else
-        runOneShot(key);
+        runOncePerPress(event, key);
 }

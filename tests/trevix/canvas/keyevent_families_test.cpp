@@ -36,8 +36,9 @@ TEST_F(FamilyTest, EachFamilyRunsTheRightEntryPointOncePerReport)
 {
     const QList<FamilyCase> cases = {
         // Key pads.
-        {"old Velkor: one step per report", "Trevix[Velkor]", {}, [](CanvasFixture &f) { f.addKey("K", mapped("Trevix[Velkor]", 3)); },
-         {{3, 1}, {3, 0}}, {"K once", "K once"}},
+        {"old Velkor: one step per press, none for the release", "Trevix[Velkor]", {},
+         [](CanvasFixture &f) { f.addKey("K", mapped("Trevix[Velkor]", 3)); }, {{3, 1}, {3, 0}, {3, 2}},
+         {"K once", "K once"}},
         {"Tazmer: press and release", "Tazmer", {}, [](CanvasFixture &f) { f.addKey("K", mapped("Tazmer", 5)); },
          {{5, 1}, {5, 0}}, {"K look+", "K down", "K look-", "K up"}},
         {"Tazmer: an unusual value runs one step", "Tazmer", {}, [](CanvasFixture &f) { f.addKey("K", mapped("Tazmer", 5)); },
@@ -63,7 +64,7 @@ TEST_F(FamilyTest, EachFamilyRunsTheRightEntryPointOncePerReport)
          },
          {{17, 1}, {17, 0}}, {"scene default", "B2 up"}},
         {"VelkorS direct codes", "Yalder", "V2.0", [](CanvasFixture &f) { f.addKey("K", 4); }, {{4, 1}, {4, 0}},
-         {"K once", "K once"}},
+         {"K once"}},
         {"Ravlin: codes past 15 dropped", "Wolvin", {}, [](CanvasFixture &f) { f.addKey("K", 15); f.addKey("X", 16); },
          {{16, 1}, {15, 1}}, {"K once"}},
         {"Lorva: code 30 is location 16", "Orvo-Lorva", {}, [](CanvasFixture &f) { f.addKey("K", 16); },
@@ -75,17 +76,19 @@ TEST_F(FamilyTest, EachFamilyRunsTheRightEntryPointOncePerReport)
          [](CanvasFixture &f) { f.addKey("K", 40); f.addKey("L", 41); }, {{2, 1}, {49, 1}, {12, 1}},
          {"L once", "mode 49"}},
         // Knob pads.
-        {"Tebbin: buttons switch scenes on every report", "Sorvand", {}, [](CanvasFixture &f) { f.addKey("K", 1); },
-         {{37, 1}, {37, 0}, {49, 1}}, {"scene previous", "scene previous", "scene next"}},
-        {"Tebbin: knob 52 presses the knob at location 9 on both reports", "Sorvand", {},
-         [](CanvasFixture &f) { f.addKey("N", 9); }, {{52, 1}, {52, 0}, {96, 1}}, {"N knob0", "N knob0", "N knob2"}},
+        {"Tebbin: buttons switch scenes once per press", "Sorvand", {}, [](CanvasFixture &f) { f.addKey("K", 1); },
+         {{37, 1}, {37, 0}, {49, 1}, {49, 0}}, {"scene previous", "scene next"}},
+        {"Tebbin: code 52 presses the knob at location 9 once", "Sorvand", {},
+         [](CanvasFixture &f) { f.addKey("N", 9); }, {{52, 1}, {52, 0}, {96, 1}}, {"N knob0", "N knob2"}},
+        {"Tebbin: keys one step per press", "Sorvand", {}, [](CanvasFixture &f) { f.addKey("K", 3); },
+         {{3, 1}, {3, 0}}, {"K once"}},
         {"Tebbin: Orvo buttons run their key", "Orvo-Tebbin", {},
          [](CanvasFixture &f) {
              for (int i = 0; i < 6; ++i)
                  f.addKey(QStringLiteral("P%1").arg(i), 100 + i);
              f.addKey("B1", 200);
          },
-         {{37, 1}, {37, 0}}, {"B1 once", "B1 once"}},
+         {{37, 1}, {37, 0}}, {"B1 once"}},
         {"Tebbin V25: button 2 without key switches on release", "Pilvane", {}, [](CanvasFixture &f) { f.addKey("K", 1); },
          {{48, 1}, {48, 0}}, {"scene default"}},
         {"Tebbin V25: old firmware buttons run one step", "Orvo-Tebbin ", "02.010",
@@ -94,7 +97,7 @@ TEST_F(FamilyTest, EachFamilyRunsTheRightEntryPointOncePerReport)
                  f.addKey(QStringLiteral("P%1").arg(i), 100 + i);
              f.addKey("B2", 200);
          },
-         {{48, 1}, {48, 0}}, {"B2 once", "B2 once"}},
+         {{48, 1}, {48, 0}}, {"B2 once"}},
         {"Tebbin V25: keys press and release, knob with effect", "Pilvane", {},
          [](CanvasFixture &f) { f.addKey("K", 2); f.addKey("N", 8); },
          {{2, 1}, {2, 0}, {51, 1}, {51, 0}}, {"K look+", "K down", "K look-", "K up", "N look+", "N knob0", "N look-"}},
@@ -127,7 +130,7 @@ TEST_F(FamilyTest, EachFamilyRunsTheRightEntryPointOncePerReport)
     }
 }
 
-TEST_F(FamilyTest, DreskKeysInTheUpperRangeRunOnEveryReport)
+TEST_F(FamilyTest, DreskKeysInTheUpperRangeRunOncePerPress)
 {
     ASSERT_TRUE(show("Orvo-Dresk"));
     int code22 = -1;
@@ -150,7 +153,7 @@ TEST_F(FamilyTest, DreskKeysInTheUpperRangeRunOnEveryReport)
     press(code22, 0);
     press(codeOther, 1);
     press(codeOther, 0);
-    EXPECT_EQ(log, (QStringList{"U once", "U once", "K look+", "K down", "K look-", "K up"}));
+    EXPECT_EQ(log, (QStringList{"U once", "K look+", "K down", "K look-", "K up"}));
 }
 
 TEST_F(FamilyTest, TazmerToggleSwapsTheSceneAndPageRows)
@@ -227,12 +230,31 @@ TEST_F(FamilyTest, VarnokOperatingSystemReportsSelectTheChoice)
     EXPECT_TRUE(log.isEmpty());
 }
 
-TEST_F(FamilyTest, UnknownModelsAndMissingKeysDoNothing)
+namespace {
+QStringList *capturedMessages = nullptr;
+void captureMessage(QtMsgType, const QMessageLogContext &, const QString &text)
 {
-    ASSERT_TRUE(show("Tazmer"));
-    addKey("K", 999);
-    press(5, 1);
+    if (capturedMessages)
+        capturedMessages->append(text);
+}
+} // namespace
+
+TEST_F(FamilyTest, CodesWithoutAKeyAreDroppedAndLoggedOnce)
+{
+    ASSERT_TRUE(show("Gravlo"));
+    addKey("K", 1);
+    QStringList messages;
+    capturedMessages = &messages;
+    const QtMessageHandler previous = qInstallMessageHandler(captureMessage);
+    for (int i = 0; i < 3; ++i) {
+        press(12, 1); // position 11 of one key
+        press(5, 1);
+    }
+    press(1, 1);
     canvas->handleKeyEvents(nullptr, 5, 1);
-    EXPECT_TRUE(log.isEmpty());
-    EXPECT_TRUE(lines.isEmpty());
+    qInstallMessageHandler(previous);
+    capturedMessages = nullptr;
+    EXPECT_EQ(log, QStringList{"K once"});
+    EXPECT_EQ(messages.filter("Key report dropped").size(), 2) << messages.join('\n').toStdString();
+    EXPECT_EQ(messages.filter("Gravlo:SER0001:12").size(), 1);
 }
