@@ -13,6 +13,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 
 class HardwareEventKey;
@@ -176,6 +177,7 @@ protected:
 private:
     struct Event;
 
+    void setSoundboardKeyState(const QString &actionId, int state);
     // _views
     void wireView(KXDeviceDisplayWidget *view);
     void wireKey(KXActionCanvasLabel *key);
@@ -211,6 +213,10 @@ private:
     };
     HardwareEventKey *knobAtCoordinate(const Event &event, int column, int row) const;
     bool runKnobCode(const Event &event, const QList<KnobCode> &table, KnobPressVariant press);
+    // The knob codes of the three-knob pads and keyboards: presses (the codes logged as
+    // "0x33", "0x34", "0x35"), and the turns 80, 81, 96, 97, 144 and 145.
+    bool runThreeKnobCode(const Event &event, HardwareEventKey *key, const std::array<int, 3> &pressCodes,
+                          KnobPressVariant press);
     // A key code of a knob pad: press and release on keys, one step on anything else.
     void runKeypadOrOneShot(const Event &event);
     // _keypads

@@ -122,19 +122,9 @@ bool KXActionCanvasWidget::handleTebbinPad(const Event &event, bool v25)
 
     HardwareEventKey *key = keyAtLocation(event, location);
 
-    static const QHash<int, QPair<const char *, int>> knobs = {
-        {51, {"0x33 knob pressed", -1}}, {52, {"0x34 knob pressed", -1}}, {53, {"0x35 knob pressed", -1}},
-        {80, {"0x50 knob CCW", ::KnobRotateLeft}}, {81, {"0x51 knob CW", ::KnobRotateRight}},
-        {96, {"0x60 knob CCW", ::KnobRotateLeft}}, {97, {"J10 knob CW", ::KnobRotateRight}},
-        {144, {"0x90 knob CCW", ::KnobRotateLeft}}, {145, {"0x91 knob CW", ::KnobRotateRight}}};
-    if (const auto knob = knobs.constFind(code); knob != knobs.cend()) {
-        logText(QString::fromLatin1(knob->first));
-        if (knob->second < 0)
-            runKnobPress(event, key, v25 ? KnobPressVariant::WithEffect : KnobPressVariant::Single);
-        else
-            runKnobTurn(key, knob->second);
+    if (runThreeKnobCode(event, key, {51, 52, 53},
+                         v25 ? KnobPressVariant::WithEffect : KnobPressVariant::Single))
         return true;
-    }
 
     if (!key)
         return true;
@@ -288,6 +278,29 @@ bool KXActionCanvasWidget::handleDreskPad(const Event &event)
 }
 
 // ---- Shared steps of the knob families
+
+bool KXActionCanvasWidget::runThreeKnobCode(const Event &event, HardwareEventKey *key,
+                                            const std::array<int, 3> &pressCodes, KnobPressVariant press)
+{
+    static const char *const pressTexts[] = {"0x33 knob pressed", "0x34 knob pressed", "0x35 knob pressed"};
+    for (int i = 0; i < 3; ++i) {
+        if (event.code == pressCodes[size_t(i)]) {
+            logText(QString::fromLatin1(pressTexts[i]));
+            runKnobPress(event, key, press);
+            return true;
+        }
+    }
+    static const QHash<int, QPair<const char *, int>> turns = {
+        {80, {"0x50 knob CCW", ::KnobRotateLeft}}, {81, {"0x51 knob CW", ::KnobRotateRight}},
+        {96, {"0x60 knob CCW", ::KnobRotateLeft}}, {97, {"J10 knob CW", ::KnobRotateRight}},
+        {144, {"0x90 knob CCW", ::KnobRotateLeft}}, {145, {"0x91 knob CW", ::KnobRotateRight}}};
+    const auto turn = turns.constFind(event.code);
+    if (turn == turns.cend())
+        return false;
+    logText(QString::fromLatin1(turn->first));
+    runKnobTurn(key, turn->second);
+    return true;
+}
 
 HardwareEventKey *KXActionCanvasWidget::knobAtCoordinate(const Event &event, int column, int row) const
 {

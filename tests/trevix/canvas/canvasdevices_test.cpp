@@ -180,3 +180,25 @@ TEST_F(CanvasDevicesTest, AKeyboardConnectReselectsItsSceneAfterTheWaitWithoutBl
         canvas->setDeviceProfileBar(&bar);
     }
 }
+
+TEST_F(CanvasDevicesTest, ASoundShowsOnTheFirstSoundboardKeyWithItsId)
+{
+    ASSERT_TRUE(show("Tazmer"));
+    const QList<KXActionCanvasLabel *> labels = canvas->getAllActionCanvasLabel();
+    ASSERT_GE(labels.size(), 2);
+    ActionData sound;
+    sound.UUID = "com.quenby.trevix.soundboard.playaudio";
+    sound.ActionID = "A-1";
+    sound.States = QJsonArray{QJsonObject{}, QJsonObject{}};
+    labels[0]->setActionData(sound);
+    labels[1]->setActionData(sound);
+    canvas->startPlaying("A-1");
+    EXPECT_EQ(labels[0]->getState(-2), 1);
+    EXPECT_EQ(labels[1]->getState(-2), 0);
+    canvas->startPlaying("other");
+    canvas->startPlaying("");
+    EXPECT_EQ(labels[0]->getState(-2), 1);
+    canvas->stopPlaying("A-1");
+    EXPECT_EQ(labels[0]->getState(-2), 0);
+    EXPECT_EQ(labels[1]->getState(-2), 0);
+}
