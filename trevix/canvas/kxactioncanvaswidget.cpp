@@ -93,6 +93,8 @@ KXActionCanvasWidget::KXActionCanvasWidget(QWidget *parent)
 
     m_touchSlideEnabled = Utilities::isTouchSlide();
     m_touchClickEnabled = Utilities::isTouchClick();
+    // Asked now, so the lock state is known by the first report that needs it.
+    ScreenLockState::instance();
     m_screenLockQuery = [] { return ScreenLockState::isScreenLocked(); };
 }
 
