@@ -202,3 +202,16 @@ TEST_F(CanvasDevicesTest, ASoundShowsOnTheFirstSoundboardKeyWithItsId)
     EXPECT_EQ(labels[0]->getState(-2), 0);
     EXPECT_EQ(labels[1]->getState(-2), 0);
 }
+
+TEST_F(CanvasDevicesTest, TheScenePreviewIsAGrabOfTheCurrentView)
+{
+    EXPECT_TRUE(KXActionCanvasWidget::getCurrShowImage().isNull()); // no view yet
+    ASSERT_TRUE(show("Tazmer"));
+    view->resize(400, 300);
+    const QPixmap preview = KXActionCanvasWidget::getCurrShowImage();
+    EXPECT_EQ(preview.deviceIndependentSize().toSize(), QSize(400, 300));
+    // Without a canvas there is nothing to grab.
+    canvas.reset();
+    EXPECT_EQ(KXActionCanvasWidget::thisWidgetIntaface, nullptr);
+    EXPECT_TRUE(KXActionCanvasWidget::getCurrShowImage().isNull());
+}
