@@ -8,7 +8,7 @@
 #include "common/utilities.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/kxdevice.h"
-#include "support/benchmain.h"
+#include "support/keybenchmain.h"
 
 #include <QApplication>
 #include <QDir>

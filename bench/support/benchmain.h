@@ -49,27 +49,3 @@ inline int runRegisteredBenchmarks(int &argc, char **argv)
 }
 
 } // namespace BenchSupport
-
-#ifdef QT_WIDGETS_LIB
-#include <QApplication>
-#include <QDir>
-
-#include "common/utilities.h"
-
-namespace BenchSupport {
-
-// Runs the benchmarks of key code: a private home, offscreen painting, Trevix's application
-// names and its configuration folder.
-inline int runKeyBenchmarks(int argc, char **argv)
-{
-    const PrivateHome home;
-    useOffscreenPlatformUnlessChosen();
-    QCoreApplication::setOrganizationName(QStringLiteral("Quenby"));
-    QCoreApplication::setApplicationName(QStringLiteral("Trevix"));
-    QApplication app(argc, argv);
-    QDir().mkpath(Utilities::getTrevixConfigPath());
-    return runRegisteredBenchmarks(argc, argv);
-}
-
-} // namespace BenchSupport
-#endif
