@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class KXActionCanvasLabel;
 class KXDevice;
 class KXDeviceDisplayWidget;
 
@@ -26,6 +27,17 @@ struct DeviceViewServices
         settingsWindowDeviceChanged;
     // Before a view is torn down: stop every running multi-action of its keys.
     std::function<void(KXDeviceDisplayWidget *view)> shutdownMultiActions;
+
+    // The help button of a view whose device cannot be used: open the device again, and
+    // show the connection help when it stays closed.
+    std::function<void(KXDeviceDisplayWidget *view)> reopenDevice;
+    std::function<void(KXDeviceDisplayWidget *view)> showConnectionHelp;
+    // A strip tap on a knob whose action belongs to a built-in plug-in with the private
+    // interface: the knob is pressed instead of told about the tap.
+    std::function<bool(const QString &pluginName)> isPrivateApiPlugin;
+    std::function<void(KXActionCanvasLabel *key)> pressKnob;
+    // The folder of the plug-in that declares an action type id (empty when none).
+    std::function<QString(const QString &actionUUID)> findPluginPathByUUID;
 
     static DeviceViewServices &instance();
 };
