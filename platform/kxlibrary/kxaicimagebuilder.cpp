@@ -69,6 +69,10 @@ QByteArray KXAicImageBuilder::build() const
     putText(image, 136, QStringLiteral("1.0.0"));
     putWord(image, 332, kHeaderSize);
     putWord(image, 336, quint32(metaSize));
+    // Where the component data starts and how long it is: a reader that checks the file's
+    // whole length (Burnlet) finds it as in real images.
+    putWord(image, 340, quint32(kHeaderSize + metaSize));
+    putWord(image, 344, quint32(total - kHeaderSize - metaSize));
     int offset = kHeaderSize + metaSize;
     for (int i = 0; i < m_components.size(); ++i) {
         const Component &component = m_components.at(i);
