@@ -6,6 +6,7 @@
 #include "devicemodels/devicedatasheet.h"
 #include "deviceview/deviceviewfamilies.h"
 #include "deviceview/deviceviewservices.h"
+#include "deviceview/deviceviewstyles.h"
 #include "deviceview/kxknobbackground.h"
 #include "edition/kxcoreconfiguration.h"
 #include "keys/kxactioncanvaslabel.h"
@@ -24,9 +25,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const char kFramedStyle[] = "QWidget {    border-width: 2px; border-style: solid; border-color: rgb(71, 71, 71); "
-                            "border-radius: 12px;   padding: 0px;   background-color: rgb(20, 20, 20);}";
 
 const char kHelpButtonStyle[] = "\n            QPushButton {\n                background-color: #f5f7fa; /* 浅灰背景 */\n"
                                 "                color: #333333; /* 黑色文字 */\n"
@@ -67,7 +65,7 @@ QWidget *KXDeviceDisplayWidget::framedWidget(const QSize &size)
 {
     auto *widget = new QWidget(this);
     widget->setFixedSize(size);
-    widget->setStyleSheet(QString::fromLatin1(kFramedStyle));
+    widget->setStyleSheet(QString::fromLatin1(DeviceViewStyles::kFramed));
     return widget;
 }
 

@@ -2,6 +2,7 @@
 // Orvo-Dresk, Lorva).
 #include "deviceview/kxdevicedisplaywidget.h"
 
+#include "deviceview/deviceviewstyles.h"
 #include "deviceview/keyslicegaps.h"
 #include "deviceview/kxdevicebackgrounddisplaywidget.h"
 #include "deviceview/kxfunctionbutton.h"
@@ -16,18 +17,11 @@
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
-namespace {
-
-const char kFramedStyle[] = "QWidget {    border-width: 2px; border-style: solid; border-color: rgb(71, 71, 71); "
-                            "border-radius: 12px;   padding: 0px;   background-color: rgb(20, 20, 20);}";
-
-} // namespace
-
 void KXDeviceDisplayWidget::buildGrelpArea()
 {
     m_backgroundWidget = new KXDeviceBackGroundDisplayWidget(this, this);
     m_backgroundWidget->setFixedSize(450, 260);
-    m_backgroundWidget->setStyleSheet(QString::fromLatin1(kFramedStyle));
+    m_backgroundWidget->setStyleSheet(QString::fromLatin1(DeviceViewStyles::kFramed));
     QGridLayout *grid = createKeyGrid(3, 5, 16, QSize(64, 64), m_backgroundWidget,
                                       [](int row, int column) { return row * 5 + column; });
     for (int i = m_labels.size() - 15; i < m_labels.size(); ++i) {

@@ -152,30 +152,29 @@ TEST(DeviceViewDispatch, ModelKeysCompareExactlyAndFamiliesByOrigin)
         EXPECT_EQ(rows[i].order, i + 1);
 }
 
+// Row and column of a key in whichever grid of the view holds it; (-1, -1) when none does.
+static QPoint gridCellOf(const KXDeviceDisplayWidget &view, KXActionCanvasLabel *key)
+{
+    int row = -1, column = -1, rowSpan = 0, columnSpan = 0;
+    for (QGridLayout *grid : view.findChildren<QGridLayout *>()) {
+        const int at = grid->indexOf(key);
+        if (at >= 0)
+            grid->getItemPosition(at, &row, &column, &rowSpan, &columnSpan);
+    }
+    return QPoint(column, row);
+}
+
 TEST(DeviceViewDispatch, GridCellsFollowTheirIndex)
 {
     // A Marvek pad has five rows of three: index 3 is row 1, column 0.
     auto marvek = assembledView(QStringLiteral("Marvek"));
     KXActionCanvasLabel *index3 = keyAt(*marvek, 3);
-    int row = -1, column = -1, rowSpan = 0, columnSpan = 0;
-    for (QGridLayout *g : marvek->findChildren<QGridLayout *>()) {
-        const int at = g->indexOf(index3);
-        if (at >= 0)
-            g->getItemPosition(at, &row, &column, &rowSpan, &columnSpan);
-    }
-    EXPECT_EQ(row, 1);
-    EXPECT_EQ(column, 0);
+    EXPECT_EQ(gridCellOf(*marvek, index3), QPoint(0, 1));
 
     // A Tazmer key at row 2, column 5 has index 21.
     auto tazmer = assembledView(QStringLiteral("Tazmer"));
     KXActionCanvasLabel *key21 = keyAt(*tazmer, 21);
-    for (QGridLayout *g : tazmer->findChildren<QGridLayout *>()) {
-        const int at = g->indexOf(key21);
-        if (at >= 0)
-            g->getItemPosition(at, &row, &column, &rowSpan, &columnSpan);
-    }
-    EXPECT_EQ(row, 2);
-    EXPECT_EQ(column, 5);
+    EXPECT_EQ(gridCellOf(*tazmer, key21), QPoint(5, 2));
     EXPECT_EQ(KeySliceGaps::backgroundGap(key21), 16);
 }
 
