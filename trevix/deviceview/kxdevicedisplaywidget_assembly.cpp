@@ -11,7 +11,7 @@
 #include "edition/kxcoreconfiguration.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/kxdevice.h"
-#include "pages/kxpages.h"
+#include "sceneeditor/kxpages.h"
 #include "scenes/kxprofilemanager.h"
 
 #include <QFontMetrics>

@@ -5,7 +5,7 @@
 #include "kxlibrary/kxdevice.h"
 #include "kxlibrary/kxsimulateddevice.h"
 #include "deviceview/simulateddevicestartup.h"
-#include "pages/kxpages.h"
+#include "sceneeditor/kxpages.h"
 #include "testenvironment.h"
 
 #include <QApplication>

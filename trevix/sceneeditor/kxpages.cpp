@@ -1,4 +1,4 @@
-#include "pages/kxpages.h"
+#include "sceneeditor/kxpages.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
