@@ -33,11 +33,8 @@ struct DeviceViewServices
     std::function<void(KXDeviceDisplayWidget *view)> reopenDevice;
     std::function<void(KXDeviceDisplayWidget *view)> showConnectionHelp;
     // A strip tap on a knob whose action belongs to a built-in plug-in with the private
-    // interface: the knob is pressed instead of told about the tap.
-    std::function<bool(const QString &pluginName)> isPrivateApiPlugin;
+    // interface: the knob is pressed (knob event 0) instead of told about the tap.
     std::function<void(KXActionCanvasLabel *key)> pressKnob;
-    // The folder of the plug-in that declares an action type id (empty when none).
-    std::function<QString(const QString &actionUUID)> findPluginPathByUUID;
 
     static DeviceViewServices &instance();
 };

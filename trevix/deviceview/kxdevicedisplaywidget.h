@@ -239,6 +239,11 @@ public:
     static QString findTooltip(const QString &filePath, const QString &actionUUID);
     void UpDateLabelShowTipToolTitle();
     void clearFrameQueue();
+    // The previous/next page arrows (Tazmer pads), when the view has them.
+    void setSwitchLeftRightWidgetHidden(bool hidden);
+    // The F-key replacement popup: the view closes it on Escape or a press outside it, and
+    // then lets it send its pending replacement.
+    void setKeyReplacementPopup(QWidget *popup, std::function<void()> sendReplacement);
 
     // The recursive lock that serialises every device write of the view code.
     static QRecursiveMutex &deviceWriteMutex();
@@ -396,6 +401,9 @@ private:
     QLabel *m_keyboardPicture = nullptr;
     QWidget *m_keyboardOverlay = nullptr;
     QLabel *m_keyboardAnimationLabel = nullptr;
+    QList<QPointer<QWidget>> m_pageArrows;
+    QPointer<QWidget> m_replacePopup;
+    std::function<void()> m_sendReplacement;
 
     // Events and press effects.
     std::unique_ptr<PressEffectComposer> m_pressEffects;

@@ -4,6 +4,7 @@
 #include "keys/kxactioncanvaslabel.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -19,7 +20,33 @@ bool KXDeviceDisplayWidget::eventFilter(QObject *watched, QEvent *event)
         if ((watched == this && press) || (watched != this && (event->type() == QEvent::Drop || leftPress)))
             ClearActionCanvasLabelClickState();
     }
+    if (m_replacePopup && m_replacePopup->isVisible()) {
+        bool close = false;
+        if (event->type() == QEvent::KeyPress)
+            close = static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape;
+        else if (press) {
+            const QPoint global = static_cast<QMouseEvent *>(event)->globalPosition().toPoint();
+            close = !m_replacePopup->rect().contains(m_replacePopup->mapFromGlobal(global));
+        }
+        if (close) {
+            m_replacePopup->hide();
+            if (m_sendReplacement)
+                m_sendReplacement();
+        }
+    }
     return QWidget::eventFilter(watched, event);
+}
+
+void KXDeviceDisplayWidget::setKeyReplacementPopup(QWidget *popup, std::function<void()> sendReplacement)
+{
+    if (m_replacePopup)
+        m_replacePopup->removeEventFilter(this);
+    m_replacePopup = popup;
+    m_sendReplacement = std::move(sendReplacement);
+    if (popup) {
+        popup->hide();
+        popup->installEventFilter(this);
+    }
 }
 
 void KXDeviceDisplayWidget::resizeEvent(QResizeEvent *event)

@@ -141,6 +141,7 @@ void KXDeviceDisplayWidget::buildTazmerArea()
 
     for (bool left : {true, false}) {
         auto *arrow = new ImmediateToolTipButton(left, m_backgroundWidget);
+        m_pageArrows.append(arrow);
         arrow->setFixedSize(16, 32);
         arrow->move(left ? 27 : 696, 133);
         const QString side = left ? QStringLiteral("Left") : QStringLiteral("Right");

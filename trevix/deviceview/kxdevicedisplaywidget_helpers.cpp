@@ -7,6 +7,7 @@
 #include "deviceview/pirreltaprouting.h"
 #include "edition/kxcoreconfiguration.h"
 #include "keys/kxactioncanvaslabel.h"
+#include "pluginmanager/kxpluginmanager.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +17,22 @@
 #include <QLayout>
 #include <QPainter>
 #include <QPainterPath>
+
+namespace {
+
+// The plug-in manager while the program has one.
+KXPluginManager *pluginManager()
+{
+    return KXPluginManager::isInstancePointerRelease() ? nullptr : KXPluginManager::instance();
+}
+
+QString pluginFolderOf(const QString &actionUUID)
+{
+    KXPluginManager *manager = pluginManager();
+    return manager ? manager->findPluginPathByUUID(actionUUID) : QString();
+}
+
+} // namespace
 
 void KXDeviceDisplayWidget::sendPirrelProTouchTapEvent(const QPoint &point, bool hold)
 {
@@ -33,14 +50,15 @@ void KXDeviceDisplayWidget::sendPirrelProTouchTapEvent(const QPoint &point, bool
     if (!target)
         return;
     const QPoint local = PirrelTapRouting::pointInSegment(point);
-    DeviceViewServices &services = DeviceViewServices::instance();
     QString folder = target->getPluginFilePath();
-    if (folder.isEmpty() && services.findPluginPathByUUID)
-        folder = services.findPluginPathByUUID(target->getActionUUID());
+    if (folder.isEmpty())
+        folder = pluginFolderOf(target->getActionUUID());
     const QString pluginName = QFileInfo(QDir::cleanPath(folder)).fileName();
-    if (services.isPrivateApiPlugin && services.isPrivateApiPlugin(pluginName)) {
-        if (services.pressKnob)
-            services.pressKnob(target);
+    KXPluginManager *manager = pluginManager();
+    const QJsonObject manifest = manager ? manager->getPrivatePluginData(pluginName) : QJsonObject();
+    if (manifest.value(QLatin1String("PrivateAPI")).toBool()) {
+        if (DeviceViewServices::instance().pressKnob)
+            DeviceViewServices::instance().pressKnob(target);
         return;
     }
     target->TouchTap(local.x(), local.y(), 0, hold);
@@ -94,14 +112,21 @@ QString KXDeviceDisplayWidget::findTooltip(const QString &filePath, const QStrin
 
 void KXDeviceDisplayWidget::UpDateLabelShowTipToolTitle()
 {
-    DeviceViewServices &services = DeviceViewServices::instance();
     for (KXActionCanvasLabel *key : allKeyLabels()) {
         if (!key)
             continue;
         const QString uuid = key->getActionUUID();
-        const QString folder = services.findPluginPathByUUID ? services.findPluginPathByUUID(uuid) : QString();
+        const QString folder = pluginFolderOf(uuid);
         const QString file = Utilities::getTranslatedFilePath(KXCoreConfiguration::getSoftwareUUID(), folder);
         key->setToolTip(findTooltip(file, uuid));
+    }
+}
+
+void KXDeviceDisplayWidget::setSwitchLeftRightWidgetHidden(bool hidden)
+{
+    for (QWidget *arrow : std::as_const(m_pageArrows)) {
+        if (arrow)
+            arrow->setHidden(hidden);
     }
 }
 

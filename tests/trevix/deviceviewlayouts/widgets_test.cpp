@@ -12,7 +12,14 @@
 #include "deviceview/simulateddevicestartup.h"
 #include "kxlibrary/kxdevice.h"
 #include "kxlibrary/kxsimulateddevice.h"
+#include "pluginmanager/kxpluginmanager.h"
 #include "testenvironment.h"
+
+#include <QApplication>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QKeyEvent>
+#include <QMouseEvent>
 
 #include <QCheckBox>
 #include <QDir>
@@ -241,17 +248,26 @@ TEST(PirrelTaps, SegmentsAndPointsInsideThem)
 
 TEST(PirrelTaps, ATapGoesToTheFirstKnobOfItsArea)
 {
+    // The knobs hold actions of a built-in plug-in with the private interface, so a tap
+    // presses them, each tap the first knob of its area.
+    KXPluginManager::allowNewInstance();
+    const QString folder = QDir(TestEnvironment::currentHome()).filePath(QStringLiteral("com.quenby.knobs.sdPlugin"));
+    KXPluginManager::instance()->registerManifest(
+        folder, QJsonObject{{QStringLiteral("PrivateAPI"), true},
+                            {QStringLiteral("Actions"), QJsonArray{QJsonObject{{QStringLiteral("UUID"), QStringLiteral("com.quenby.knobs.turn")}}}}});
     auto view = assembledView(QStringLiteral("PirrelPro"));
+    ActionData action;
+    action.UUID = QStringLiteral("com.quenby.knobs.turn");
+    for (KXActionCanvasLabel *key : view->getActionCanvasLabelListRef())
+        if (key->getController() == QLatin1String("Knob"))
+            key->setThisActionData(action);
     QList<KXActionCanvasLabel *> pressed;
-    DeviceViewServices &services = DeviceViewServices::instance();
-    services.isPrivateApiPlugin = [](const QString &) { return true; };
-    services.pressKnob = [&pressed](KXActionCanvasLabel *key) { pressed.append(key); };
+    DeviceViewServices::instance().pressKnob = [&pressed](KXActionCanvasLabel *key) { pressed.append(key); };
     for (int x : {199, 200, 850, -5})
         view->sendPirrelProTouchTapEvent(QPoint(x, 140), false);
     Utilities::setTouchClick(false);
     view->sendPirrelProTouchTapEvent(QPoint(10, 10), true);
-    services.isPrivateApiPlugin = nullptr;
-    services.pressKnob = nullptr;
+    DeviceViewServices::instance().pressKnob = nullptr;
 
     ASSERT_EQ(pressed.size(), 4);
     const QList<int> segments{0, 1, 3, 0};
@@ -260,6 +276,65 @@ TEST(PirrelTaps, ATapGoesToTheFirstKnobOfItsArea)
         EXPECT_EQ(pressed[i]->getLocation(),
                   Utilities::getLocationByCoordinates(QStringLiteral("PirrelPro"), segments[i], 2));
     }
+    EXPECT_EQ(pressed[0], pressed[3]);
+}
+
+TEST(PirrelTaps, KnobsOfOtherPluginsAreNotPressed)
+{
+    auto view = assembledView(QStringLiteral("PirrelPro"));
+    ActionData action;
+    action.UUID = QStringLiteral("com.example.thirdparty.dial");
+    for (KXActionCanvasLabel *key : view->getActionCanvasLabelListRef())
+        if (key->getController() == QLatin1String("Knob"))
+            key->setThisActionData(action);
+    int pressed = 0;
+    DeviceViewServices::instance().pressKnob = [&pressed](KXActionCanvasLabel *) { ++pressed; };
+    view->sendPirrelProTouchTapEvent(QPoint(300, 20), false);
+    DeviceViewServices::instance().pressKnob = nullptr;
+    EXPECT_EQ(pressed, 0);
+}
+
+TEST(KeyReplacementPopup, EscapeOrAPressOutsideClosesItAndSendsTheReplacement)
+{
+    auto view = assembledView(QStringLiteral("VelkorV3"));
+    view->setGeometry(0, 0, 900, 600);
+    view->show();
+    QWidget popup;
+    int sent = 0;
+    view->setKeyReplacementPopup(&popup, [&sent] { ++sent; });
+    popup.setGeometry(100, 100, 200, 100);
+    popup.show();
+    auto pressAt = [&](const QPoint &global) {
+        QMouseEvent press(QEvent::MouseButtonPress, view->mapFromGlobal(QPointF(global)), QPointF(global),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view.get(), &press);
+    };
+    pressAt(popup.mapToGlobal(QPoint(50, 50)));
+    EXPECT_TRUE(popup.isVisible());
+    EXPECT_EQ(sent, 0);
+    pressAt(popup.mapToGlobal(QPoint(250, 50)));
+    EXPECT_FALSE(popup.isVisible());
+    EXPECT_EQ(sent, 1);
+
+    popup.show();
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(keyAt(*view, 0), &escape);
+    EXPECT_FALSE(popup.isVisible());
+    EXPECT_EQ(sent, 2);
+}
+
+TEST(ViewHelpers, TazmerPageArrowsHideAndShow)
+{
+    auto view = assembledView(QStringLiteral("Tazmer"));
+    const QList<ImmediateToolTipButton *> arrows = view->findChildren<ImmediateToolTipButton *>();
+    ASSERT_EQ(arrows.size(), 2);
+    view->setSwitchLeftRightWidgetHidden(true);
+    for (ImmediateToolTipButton *arrow : arrows)
+        EXPECT_TRUE(arrow->isHidden());
+    view->setSwitchLeftRightWidgetHidden(false);
+    for (ImmediateToolTipButton *arrow : arrows)
+        EXPECT_FALSE(arrow->isHidden());
+    assembledView(QStringLiteral("VelkorV3"))->setSwitchLeftRightWidgetHidden(true); // none: nothing
 }
 
 TEST(LayoutWalks, NestedLayoutsAreWalkedButChildWidgetsKeepTheirOwnState)
