@@ -4,7 +4,6 @@
 
 #include <functional>
 
-class KXActionCanvasLabel;
 class KXDevice;
 class KXDeviceDisplayWidget;
 
@@ -32,9 +31,6 @@ struct DeviceViewServices
     // show the connection help when it stays closed.
     std::function<void(KXDeviceDisplayWidget *view)> reopenDevice;
     std::function<void(KXDeviceDisplayWidget *view)> showConnectionHelp;
-    // A strip tap on a knob whose action belongs to a built-in plug-in with the private
-    // interface: the knob is pressed (knob event 0) instead of told about the tap.
-    std::function<void(KXActionCanvasLabel *key)> pressKnob;
 
     static DeviceViewServices &instance();
 };

@@ -39,6 +39,14 @@ KXActionCanvasLabel *KXDeviceDisplayWidget::createKey(int index, QWidget *parent
     // A key made while the device is gone starts unbound; setCurrentDevice binds it later.
     auto *key = new KXActionCanvasLabel(m_device.data(), parent ? parent : this);
     key->setLocation(rawLocation ? index : Utilities::mapToDeviceLocation(m_modelKey, index));
+    key->setFallbackDeviceIdentity(m_modelKey, m_serialNumber);
+    // Where the scene stores the key's action.
+    const QPoint cell = Utilities::getCoordinatesByLocation(m_modelKey, key->getLocation());
+    if (cell.x() >= 0 && cell.y() >= 0) {
+        key->setColumn(cell.x());
+        key->setRow(cell.y());
+        key->setProfileStorageCoordinates(QStringLiteral("%1,%2").arg(cell.x()).arg(cell.y()));
+    }
     if (size.isValid())
         key->setFixedSize(size);
     key->setController(controller);
@@ -142,6 +150,11 @@ void KXDeviceDisplayWidget::initWidget(const QString &modelKey, int displayDirec
     }
     m_mainRow->addStretch();
 
+    // The refresh, the device switch and the plug-in server walk the same keys.
+    QList<DeviceViewKey *> viewKeys;
+    for (KXActionCanvasLabel *key : std::as_const(m_labels))
+        viewKeys.append(key);
+    setDeviceViewKeys(viewKeys);
     wireKeys();
     createPageBar();
     createHelpButton();

@@ -3,7 +3,6 @@
 #include "deviceview/kxdevicedisplaywidget.h"
 
 #include "common/utilities.h"
-#include "deviceview/deviceviewservices.h"
 #include "deviceview/pirreltaprouting.h"
 #include "edition/kxcoreconfiguration.h"
 #include "keys/kxactioncanvaslabel.h"
@@ -57,8 +56,7 @@ void KXDeviceDisplayWidget::sendPirrelProTouchTapEvent(const QPoint &point, bool
     KXPluginManager *manager = pluginManager();
     const QJsonObject manifest = manager ? manager->getPrivatePluginData(pluginName) : QJsonObject();
     if (manifest.value(QLatin1String("PrivateAPI")).toBool()) {
-        if (DeviceViewServices::instance().pressKnob)
-            DeviceViewServices::instance().pressKnob(target);
+        target->performActionKnob(KnobPress, false, QString());
         return;
     }
     target->TouchTap(local.x(), local.y(), 0, hold);

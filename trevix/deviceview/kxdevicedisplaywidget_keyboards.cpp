@@ -2,7 +2,6 @@
 // Hadrix key pad, and the composite views that hold one hidden key (Jorsk, Tolvane).
 #include "deviceview/kxdevicedisplaywidget.h"
 
-#include "common/utilities.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/kxdevice.h"
 
@@ -195,10 +194,7 @@ void KXDeviceDisplayWidget::buildHadrixKeypad()
     for (int index = 0; index < 12; ++index) {
         KXActionCanvasLabel *key = createKey(index, container, index < 9 ? QSize(64, 64) : QSize(40, 40),
                                              index == 10 ? QStringLiteral("Knob") : QStringLiteral("Keypad"));
-        const QPoint cell = Utilities::getCoordinatesByLocation(m_modelKey, key->getLocation());
-        key->setRow(cell.y());
-        key->setColumn(cell.x());
-        keys.append(key);
+        keys.append(key); // its row and column come from the model tables (createKey)
     }
     // Each position follows from keys already placed, as on the device's own picture.
     auto x = [&keys](int n) { return keys[n]->x(); };

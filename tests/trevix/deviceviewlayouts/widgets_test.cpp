@@ -2,7 +2,6 @@
 // function button, page arrow tips, the Lorva dialogs, strip taps, layout walks, tooltips.
 #include "layoutfixture.h"
 
-#include "deviceview/deviceviewservices.h"
 #include "deviceview/immediatetooltipbutton.h"
 #include "deviceview/kxfunctionbutton.h"
 #include "deviceview/kxknobbackground.h"
@@ -12,6 +11,7 @@
 #include "deviceview/simulateddevicestartup.h"
 #include "kxlibrary/kxdevice.h"
 #include "kxlibrary/kxsimulateddevice.h"
+#include "actions/recordingplugineventsender.h"
 #include "pluginmanager/kxpluginmanager.h"
 #include "testenvironment.h"
 
@@ -246,52 +246,66 @@ TEST(PirrelTaps, SegmentsAndPointsInsideThem)
     }
 }
 
-TEST(PirrelTaps, ATapGoesToTheFirstKnobOfItsArea)
+namespace {
+
+// A Pirrel Pro view whose knobs all hold one action.
+std::unique_ptr<KXDeviceDisplayWidget> pirrelProWithKnobAction(const QString &actionUUID)
 {
-    // The knobs hold actions of a built-in plug-in with the private interface, so a tap
-    // presses them, each tap the first knob of its area.
+    auto view = assembledView(QStringLiteral("PirrelPro"));
+    ActionData action;
+    action.UUID = actionUUID;
+    for (KXActionCanvasLabel *key : view->getActionCanvasLabelListRef())
+        if (key->getController() == QLatin1String("Knob"))
+            key->setThisActionData(action);
+    return view;
+}
+
+} // namespace
+
+TEST(PirrelTaps, KnobsOfPrivatePluginsArePressedByTheFirstKnobOfTheArea)
+{
     KXPluginManager::allowNewInstance();
     const QString folder = QDir(TestEnvironment::currentHome()).filePath(QStringLiteral("com.quenby.knobs.sdPlugin"));
     KXPluginManager::instance()->registerManifest(
         folder, QJsonObject{{QStringLiteral("PrivateAPI"), true},
                             {QStringLiteral("Actions"), QJsonArray{QJsonObject{{QStringLiteral("UUID"), QStringLiteral("com.quenby.knobs.turn")}}}}});
-    auto view = assembledView(QStringLiteral("PirrelPro"));
-    ActionData action;
-    action.UUID = QStringLiteral("com.quenby.knobs.turn");
-    for (KXActionCanvasLabel *key : view->getActionCanvasLabelListRef())
-        if (key->getController() == QLatin1String("Knob"))
-            key->setThisActionData(action);
-    QList<KXActionCanvasLabel *> pressed;
-    DeviceViewServices::instance().pressKnob = [&pressed](KXActionCanvasLabel *key) { pressed.append(key); };
+    auto view = pirrelProWithKnobAction(QStringLiteral("com.quenby.knobs.turn"));
+    RecordingPluginEventSender events;
     for (int x : {199, 200, 850, -5})
         view->sendPirrelProTouchTapEvent(QPoint(x, 140), false);
-    Utilities::setTouchClick(false);
-    view->sendPirrelProTouchTapEvent(QPoint(10, 10), true);
-    DeviceViewServices::instance().pressKnob = nullptr;
-
-    ASSERT_EQ(pressed.size(), 4);
-    const QList<int> segments{0, 1, 3, 0};
+    EXPECT_TRUE(events.eventsNamed(QStringLiteral("touchTap")).isEmpty());
+    const auto presses = events.eventsNamed(QStringLiteral("dialDown"));
+    ASSERT_EQ(presses.size(), 4);
+    EXPECT_EQ(events.eventsNamed(QStringLiteral("dialUp")).size(), 4);
+    // Each press comes from the knob of the tapped area.
+    const QList<int> areas{0, 1, 3, 0};
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(pressed[i]->getController(), QStringLiteral("Knob"));
-        EXPECT_EQ(pressed[i]->getLocation(),
-                  Utilities::getLocationByCoordinates(QStringLiteral("PirrelPro"), segments[i], 2));
+        const int location = Utilities::getLocationByCoordinates(QStringLiteral("PirrelPro"), areas[i], 2);
+        KXActionCanvasLabel *knob = nullptr;
+        for (KXActionCanvasLabel *key : view->getActionCanvasLabelListRef())
+            if (!knob && key->getController() == QLatin1String("Knob") && key->getLocation() == location)
+                knob = key;
+        ASSERT_NE(knob, nullptr);
+        EXPECT_EQ(presses[i].fields.value(QStringLiteral("column")).toInt(), knob->getColumn());
     }
-    EXPECT_EQ(pressed[0], pressed[3]);
 }
 
-TEST(PirrelTaps, KnobsOfOtherPluginsAreNotPressed)
+TEST(PirrelTaps, OtherKnobsGetTheTapInsideTheirArea)
 {
-    auto view = assembledView(QStringLiteral("PirrelPro"));
-    ActionData action;
-    action.UUID = QStringLiteral("com.example.thirdparty.dial");
-    for (KXActionCanvasLabel *key : view->getActionCanvasLabelListRef())
-        if (key->getController() == QLatin1String("Knob"))
-            key->setThisActionData(action);
-    int pressed = 0;
-    DeviceViewServices::instance().pressKnob = [&pressed](KXActionCanvasLabel *) { ++pressed; };
-    view->sendPirrelProTouchTapEvent(QPoint(300, 20), false);
-    DeviceViewServices::instance().pressKnob = nullptr;
-    EXPECT_EQ(pressed, 0);
+    auto view = pirrelProWithKnobAction(QStringLiteral("com.example.thirdparty.dial"));
+    RecordingPluginEventSender events;
+    view->sendPirrelProTouchTapEvent(QPoint(850, 140), true);
+    view->sendPirrelProTouchTapEvent(QPoint(200, -4), false);
+    const auto taps = events.eventsNamed(QStringLiteral("touchTap"));
+    ASSERT_EQ(taps.size(), 2);
+    EXPECT_EQ(taps[0].fields.value(QStringLiteral("tapPos")).toArray(), (QJsonArray{199, 129}));
+    EXPECT_TRUE(taps[0].fields.value(QStringLiteral("hold")).toBool());
+    EXPECT_EQ(taps[1].fields.value(QStringLiteral("tapPos")).toArray(), (QJsonArray{0, 0}));
+    EXPECT_TRUE(events.eventsNamed(QStringLiteral("dialDown")).isEmpty());
+
+    Utilities::setTouchClick(false);
+    view->sendPirrelProTouchTapEvent(QPoint(10, 10), false);
+    EXPECT_EQ(events.eventsNamed(QStringLiteral("touchTap")).size(), 2);
 }
 
 TEST(KeyReplacementPopup, EscapeOrAPressOutsideClosesItAndSendsTheReplacement)
