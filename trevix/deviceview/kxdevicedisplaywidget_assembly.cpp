@@ -186,9 +186,15 @@ void KXDeviceDisplayWidget::createPageBar()
     int count = 1;
     QString sceneName;
     QString scenePath;
-    if (Utilities::getDeviceConfig(m_modelKey, sceneName, scenePath, m_serialNumber) && KXProfileManager::instance()) {
-        const ProfileData scene = KXProfileManager::instance()->getProfileData(sceneName, scenePath);
-        count = qMax(1, int(scene.manifest.object().value(QLatin1String("Pages")).toArray().size()));
+    if (Utilities::getDeviceConfig(m_modelKey, sceneName, scenePath, m_serialNumber) && !sceneName.isEmpty()) {
+        KXProfileManager *scenes = KXProfileManager::instance();
+        ProfileData scene = scenes->getProfileData(sceneName, scenePath);
+        if (scene.manifest.isEmpty())
+            scene = scenes->loadProfile(sceneName);
+        // A main scene keeps its page list as "Pages": {"Current": ..., "Pages": [...]}.
+        const QJsonValue pages = scene.manifest.object().value(QLatin1String("Pages"));
+        const QJsonArray list = pages.isArray() ? pages.toArray() : pages.toObject().value(QLatin1String("Pages")).toArray();
+        count = qMax(1, int(list.size()));
     }
     if (KXCoreConfiguration::getSoftwareUUID() == QLatin1String("QUEMO"))
         count = 6;

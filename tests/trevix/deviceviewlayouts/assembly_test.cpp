@@ -7,6 +7,10 @@
 #include "deviceview/simulateddevicestartup.h"
 #include "sceneeditor/kxpages.h"
 #include "testenvironment.h"
+#include "../scenes/scenetestsupport.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
 
 #include <QApplication>
 #include <QHideEvent>
@@ -25,6 +29,40 @@ TEST(DeviceViewAssembly, PageBarStartsWithOnePageAndIsHiddenForModelsWithoutPage
         auto view = assembledView(model);
         EXPECT_TRUE(view->pageBar()->isHidden());
     }
+}
+
+// The current scene of the test device, with the pages given.
+class PageCountTest : public SceneTest::StoreTest
+{
+protected:
+    void useScene(const QJsonValue &pages)
+    {
+        const QString name = SceneTest::sceneName(1);
+        QJsonObject manifest{{QStringLiteral("Name"), QStringLiteral("Main")}, {QStringLiteral("Actions"), QJsonObject()}};
+        if (!pages.isUndefined())
+            manifest.insert(QStringLiteral("Pages"), pages);
+        SceneTest::makeMainScene(name, manifest);
+        const ProfileData loaded = store->loadProfile(name);
+        ASSERT_TRUE(Utilities::saveDeviceConfig(QStringLiteral("VelkorV3"), name, loaded.folderPath,
+                                                QStringLiteral("SER0001"), QString()));
+    }
+};
+
+TEST_F(PageCountTest, OnePageButtonPerPageOfTheCurrentScene)
+{
+    useScene(QJsonObject{{QStringLiteral("Current"), QStringLiteral("b")},
+                         {QStringLiteral("Pages"), QJsonArray{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}}});
+    EXPECT_EQ(assembledView(QStringLiteral("VelkorV3"))->pageBar()->pageCount(), 3);
+}
+
+TEST_F(PageCountTest, AnEmptyOrMissingPageListGivesOnePage)
+{
+    useScene(QJsonObject{{QStringLiteral("Pages"), QJsonArray()}});
+    EXPECT_EQ(assembledView(QStringLiteral("VelkorV3"))->pageBar()->pageCount(), 1);
+    KXProfileManager::release();
+    store = KXProfileManager::instance();
+    useScene(QJsonValue(QJsonValue::Undefined));
+    EXPECT_EQ(assembledView(QStringLiteral("VelkorV3"))->pageBar()->pageCount(), 1);
 }
 
 TEST(DeviceViewAssembly, AKeyAskingForTheFirstPageMovesThePageBar)
