@@ -33,8 +33,8 @@ KXLightKnoLabel::KXLightKnoLabel(KXDevice *device, QWidget *parent) : QWidget(pa
     if (m_device) {
         // A device that goes takes its packet with it, so a new device at the same address
         // starts from a clean packet.
-        const KXDevice *key = m_device;
-        connect(m_device, &QObject::destroyed, [key] {
+        const KXDevice *key = device;
+        connect(device, &QObject::destroyed, [key] {
             QMutexLocker lock(&lightWriteMutex());
             lightPackets().remove(key);
         });
@@ -76,7 +76,7 @@ QByteArray KXLightKnoLabel::lightPacketOf(const KXDevice *device)
 void KXLightKnoLabel::sendDeviceLightChange(const QColor &colour)
 {
     QMutexLocker lock(&lightWriteMutex());
-    QByteArray &packet = lightPackets()[m_device];
+    QByteArray &packet = lightPackets()[m_device.data()];
     if (packet.size() != kPacketSize)
         packet = QByteArray(kPacketSize, '\0');
     static const char header[10] = {'C', 'R', 'T', 0, 0, 'S', 'E', 'T', 'L', 'B'};

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -51,7 +52,8 @@ private:
     void showColour(const QColor &colour);
 
     int m_position = 0;
-    KXDevice *m_device = nullptr;
+    // Guarded: a swatch outliving its device neither writes to it nor stores colours.
+    QPointer<KXDevice> m_device;
     QString m_modelKey;
     QString m_serialNumber;
 };

@@ -142,6 +142,41 @@ TEST_F(LightSwatchTest, InvalidColoursAndPositionsBeyondThePacketChangeNothing)
     EXPECT_EQ(lightPackets(0).last(), packet({{17, QColor(1, 2, 3)}}));
 }
 
+TEST(LightSwatch, OneSwatchCanColourAllLightsOfItsView)
+{
+    auto view = assembledView(QStringLiteral("PirrelPro"));
+    const QList<KXLightKnoLabel *> swatches = view->getLightKnobLabels();
+    ASSERT_EQ(swatches.size(), 4);
+    emit swatches[2]->sigSetAllColor(QColor(0, 128, 255));
+    for (int position = 0; position < 4; ++position) {
+        EXPECT_EQ(swatches[position]->location(), position);
+        EXPECT_EQ(Utilities::getLightColor(QStringLiteral("PirrelPro"), QStringLiteral("SER0001"), position),
+                  QStringLiteral("#0080ff"));
+    }
+    int asked = 0;
+    QObject::connect(swatches[1], &KXLightKnoLabel::sigShowLightSettingWidget,
+                     [&asked, &swatches](KXLightKnoLabel *swatch) { asked += swatch == swatches[1] ? 1 : 100; });
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(swatches[1], &press);
+    EXPECT_EQ(asked, 1);
+}
+
+TEST(LightSwatch, ASwatchOutlivingItsDeviceKeepsQuiet)
+{
+    auto device = std::make_unique<KXDevice>();
+    KXLightKnoLabel swatch(device.get());
+    swatch.setDeviceUUID(QStringLiteral("PirrelPro"));
+    swatch.setSerialNumber(QStringLiteral("SERGONE"));
+    swatch.setLoaction(0);
+    EXPECT_FALSE(KXLightKnoLabel::lightPacketOf(device.get()).isEmpty());
+    const KXDevice *gone = device.get();
+    device.reset();
+    EXPECT_TRUE(KXLightKnoLabel::lightPacketOf(gone).isEmpty());
+    swatch.setLightColor(QColor(1, 1, 1));
+    EXPECT_EQ(Utilities::getLightColor(QStringLiteral("PirrelPro"), QStringLiteral("SERGONE"), 0), QStringLiteral("#000000"));
+}
+
 TEST(LightSwatch, WithoutADeviceNothingIsSentOrStored)
 {
     KXLightKnoLabel swatch(nullptr);
