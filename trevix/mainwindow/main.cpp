@@ -11,6 +11,8 @@
 #include "edition/kxapplication.h"
 #include "edition/kxcoreconfiguration.h"
 #include "kxlibrary/kxhidbackend.h"
+#include "kxlibrary/kxsimulateddevice.h"
+#include "os/usbhotplugmonitor.h"
 #include "mainwindow/crashhandler.h"
 #include "mainwindow/crashreporttask.h"
 #include "mainwindow/logfilewriter.h"
@@ -125,9 +127,14 @@ int main(int argc, char *argv[])
     canvas->setMinimumSize(520, 340);
     KXPluginServer::instance()->setContextLookup(canvas);
     window.setCentralWidget(canvas);
-    // Devices attached later (simulated ones; USB arrival comes with the device chooser).
+    // Devices plugged in (or simulated ones attached) later are shown as they arrive.
     QObject::connect(&KXSimulatedDeviceHub::instance(), &KXSimulatedDeviceHub::sigDeviceArrived, canvas,
                      [canvas] { canvas->openAllConnectedDevices(); });
+    UsbHotplugMonitor hotplug;
+    QObject::connect(&hotplug, &UsbHotplugMonitor::sigUsbDeviceArrived, canvas,
+                     [canvas] { canvas->openAllConnectedDevices(); });
+    if (!hotplug.start())
+        qWarning().noquote() << "USB arrival is not watched:" << hotplug.errorText();
     const int shown = canvas->openAllConnectedDevices();
     qInfo().noquote() << "Devices shown:" << shown;
     window.resize(1000, 680);
