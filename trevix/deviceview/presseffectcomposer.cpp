@@ -92,6 +92,7 @@ QImage PressEffectComposer::compose(QImage frame)
             m_holdCount[position] = 0;
         }
     }
+    ++m_composedFrames;
     return frame;
 }
 

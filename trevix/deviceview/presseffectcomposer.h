@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <array>
+#include <atomic>
 #include <functional>
 
 class PressEffectKey;
@@ -39,6 +40,8 @@ public:
     bool isActive(int position) const;
     int holdCount(int position) const;
     int wholeScreenKey() const;
+    // Frames composed so far (diagnostics, tests).
+    quint64 composedFrames() const { return m_composedFrames.load(); }
     static QPoint centreOf(int position);
 
 private:
@@ -53,4 +56,5 @@ private:
     std::array<int, kPositions> m_holdCount{};
     int m_wholeScreenKey = -1;
     int m_holdLimit = kDefaultHoldLimit;
+    std::atomic<quint64> m_composedFrames{0};
 };

@@ -3,6 +3,7 @@
 #include "layoutfixture.h"
 
 #include "deviceview/presseffectcomposer.h"
+#include "deviceview/backgroundframesender.h"
 #include "deviceview/presseffectkey.h"
 #include "testenvironment.h"
 
@@ -10,6 +11,9 @@
 #include <QMovie>
 #include <QProcess>
 #include <QRecursiveMutex>
+
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -202,6 +206,51 @@ TEST(PressEffects, AForgottenKeyIsNoLongerRead)
     view.forgetPressEffectKey(key.get());
     key.reset();
     EXPECT_EQ(view.specialEffectFunction(blackFrame()), blackFrame());
+}
+
+TEST(PressEffects, KeysPressedAndForgottenWhileTheSenderComposes)
+{
+    // The sender thread composes frames without pacing while the GUI thread presses,
+    // releases and finally deletes the keys.
+    KXDeviceDisplayWidget view(QStringLiteral("Grelp"), QStringLiteral("SERT"));
+    view.setBackgroundFrameClock({[] { return qint64(0); }, [](qint64) {}});
+    const QString gif = effectGif();
+    std::vector<std::unique_ptr<FakeEffectKey>> keys;
+    QList<PressEffectKey *> plain;
+    for (int position = 1; position <= 4; ++position) {
+        keys.push_back(std::make_unique<FakeEffectKey>(grelpLocationOf(position), position % 2, gif));
+        plain.append(keys.back().get());
+    }
+    view.setPressEffectKeys(plain);
+    BackgroundFrameSender *sender = view.backgroundFrameSender();
+    ASSERT_NE(sender, nullptr);
+    std::atomic<bool> stop{false};
+    std::thread producer([&] {
+        for (int i = 0; !stop.load(); ++i) {
+            sender->addFrame({blackFrame(), float(i % 3), 0, 0});
+            std::this_thread::yield();
+        }
+    });
+    const quint64 start = view.pressEffects()->composedFrames();
+    int round = 0;
+    EXPECT_TRUE(TestEnvironment::processEventsUntil(
+        [&] {
+            FakeEffectKey *key = keys[round++ % keys.size()].get();
+            QMutexLocker lock(&key->mutex);
+            key->down = !key->down;
+            return view.pressEffects()->composedFrames() > start + 50;
+        },
+        10000));
+    for (auto &key : keys) {
+        view.forgetPressEffectKey(key.get());
+        key.reset();
+    }
+    const quint64 afterDelete = view.pressEffects()->composedFrames();
+    EXPECT_TRUE(TestEnvironment::processEventsUntil(
+        [&] { return view.pressEffects()->composedFrames() > afterDelete + 20; }, 10000));
+    stop = true;
+    producer.join();
+    view.stopBackgroundThread();
 }
 
 TEST(AnimatedKeyLimit, TheEleventhAnimatedKeyDoesNotStart)
