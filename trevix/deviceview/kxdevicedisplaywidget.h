@@ -344,6 +344,9 @@ private:
     void onShowWidgetBackgroundFrame(const QImage &image, float x, float y, KXDevice *device, quint64 generation);
     // _refresh
     bool passModeGate(KXDevice *device);
+    // The touch strip (in touch-bar mode) shows itself again shortly after a refresh or a
+    // page change redrew the keys under it.
+    void scheduleTouchStripReshow();
     void clearDeviceKeys(KXDevice *device);
     // _sleep
     void submitDirectPacket(const QByteArray &packet);

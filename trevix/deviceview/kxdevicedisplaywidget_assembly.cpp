@@ -204,6 +204,7 @@ void KXDeviceDisplayWidget::createPageBar()
     m_pages->clearPageLayout();
     m_pages->createButtonAndMenus(count, true);
     m_pages->initPageWidget(QJsonObject(), true);
+    connect(m_pages, &KXPages::sigPageChanged, this, [this](const QString &) { scheduleTouchStripReshow(); });
     if (Utilities::getUnsupportedPagesDevices().contains(m_modelKey))
         m_pages->hide();
 }

@@ -74,6 +74,33 @@ TEST(DeviceViewAssembly, AKeyAskingForTheFirstPageMovesThePageBar)
     EXPECT_EQ(view->pageBar()->currentPage(), 1);
 }
 
+namespace {
+
+class StripStandIn : public QWidget
+{
+    Q_OBJECT
+public:
+    int shown = 0;
+public slots:
+    void showTouchBarWidget() { ++shown; }
+};
+
+} // namespace
+
+TEST(DeviceViewAssembly, APageChangeShowsTheStripAgainInTouchBarMode)
+{
+    auto view = assembledView(QStringLiteral("PirrelPro"));
+    StripStandIn strip;
+    view->setTouchBarWidget(&strip);
+    view->pageBar()->createButtonAndMenus(2, true);
+    QList<QPushButton *> pageButtons = view->pageBar()->findChildren<QPushButton *>();
+    ASSERT_EQ(pageButtons.size(), 2);
+    Utilities::setTouchBarMode(QStringLiteral("PirrelPro"), QStringLiteral("SER0001"), true);
+    pageButtons[1]->click();
+    EXPECT_TRUE(TestEnvironment::processEventsUntil([&strip] { return strip.shown == 1; }, 5000));
+    EXPECT_EQ(view->pageBar()->currentPage(), 2);
+}
+
 TEST(DeviceViewAssembly, ABuiltViewIsNeverBuiltAgain)
 {
     auto view = assembledView(QStringLiteral("VelkorV3"));
@@ -287,3 +314,5 @@ TEST(DeviceViewAssembly, KeyboardPictureFollowsTheOsChoice)
     EXPECT_EQ(KXDeviceDisplayWidget::keyboardPicturePath(2, 1), QStringLiteral(":/images/varnok_eur_mac.png"));
     EXPECT_EQ(KXDeviceDisplayWidget::keyboardPicturePath(0, 0), QStringLiteral(":/images/Varnokpro/Varnok22win.png"));
 }
+
+#include "assembly_test.moc"
