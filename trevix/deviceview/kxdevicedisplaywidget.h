@@ -233,6 +233,8 @@ public:
 
     // ---- Events and key states ----
     void ClearActionCanvasLabelClickState();
+    // Every key forgets that its hardware key is held (when the device connects again).
+    void restoreActionCanvasLabelKeydownState();
     void updateLabelShow();
     void updateTrevixConstraints() {}
     int osIndex() const { return m_osIndex; }

@@ -104,6 +104,14 @@ void KXDeviceDisplayWidget::ClearActionCanvasLabelClickState()
     }
 }
 
+void KXDeviceDisplayWidget::restoreActionCanvasLabelKeydownState()
+{
+    for (KXActionCanvasLabel *key : std::as_const(m_labels)) {
+        if (key)
+            key->onKeyDown(false);
+    }
+}
+
 void KXDeviceDisplayWidget::updateLabelShow()
 {
     for (KXActionCanvasLabel *key : std::as_const(m_labels)) {

@@ -179,6 +179,16 @@ TEST(DeviceViewAssembly, AClickOnTheViewReleasesClickedKeys)
     EXPECT_EQ(tips, 1);
 }
 
+TEST(DeviceViewAssembly, AReconnectForgetsHeldKeys)
+{
+    auto view = assembledView(QStringLiteral("VelkorV3"));
+    keyAt(*view, 0)->onKeyDown(true);
+    keyAt(*view, 7)->onKeyDown(true);
+    view->restoreActionCanvasLabelKeydownState();
+    for (KXActionCanvasLabel *key : view->getActionCanvasLabelListRef())
+        EXPECT_FALSE(key->isHardwarePressed());
+}
+
 TEST(DeviceViewAssembly, PirrelSlideSwitchIsStoredPerDevice)
 {
     {
