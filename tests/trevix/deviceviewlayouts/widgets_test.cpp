@@ -241,6 +241,17 @@ TEST(ImmediateToolTip, ATipNearTheRightEdgeIsPulledInside)
     EXPECT_EQ(right->tipPosition(), QPoint(740 - width - 2, 133 - 30 - 2));
     const int leftWidth = left->tipLabel()->width();
     EXPECT_EQ(left->tipPosition().x(), 27 - leftWidth < 0 ? 2 : 27 - leftWidth);
+
+    // Hovering shows the tip there at once; leaving hides it.
+    window.show();
+    QEnterEvent enter(QPointF(4, 4), QPointF(4, 4), QPointF(right->mapToGlobal(QPoint(4, 4))));
+    QApplication::sendEvent(right, &enter);
+    EXPECT_TRUE(right->tipLabel()->isVisible());
+    EXPECT_EQ(right->tipLabel()->pos(), right->tipPosition());
+    EXPECT_EQ(right->tipLabel()->parentWidget(), &window);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(right, &leave);
+    EXPECT_FALSE(right->tipLabel()->isVisible());
 }
 
 TEST(LorvaDialogs, DoNotAskAgainIsStoredPerModelAndCanBeTakenBack)
