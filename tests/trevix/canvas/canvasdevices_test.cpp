@@ -215,3 +215,17 @@ TEST_F(CanvasDevicesTest, TheScenePreviewIsAGrabOfTheCurrentView)
     EXPECT_EQ(KXActionCanvasWidget::thisWidgetIntaface, nullptr);
     EXPECT_TRUE(KXActionCanvasWidget::getCurrShowImage().isNull());
 }
+
+TEST_F(CanvasDevicesTest, OnlyTheCurrentViewsDeviceNotificationsReachTheMainWindow)
+{
+    KXDeviceDisplayWidget *first = canvas->createDeviceWidget("Tazmer", "S1");
+    KXDeviceDisplayWidget *second = canvas->createDeviceWidget("Tazmer", "S2");
+    ASSERT_TRUE(first && second);
+    ASSERT_EQ(canvas->currentDeviceWidget(), first);
+    QSignalSpy notices(canvas.get(), &KXActionCanvasWidget::sigDeviceDisconnectNotification);
+    emit second->sigSoftwareNotification(second->getCurrentDevice(), "second");
+    EXPECT_EQ(notices.count(), 0);
+    emit first->sigSoftwareNotification(first->getCurrentDevice(), "first");
+    ASSERT_EQ(notices.count(), 1);
+    EXPECT_EQ(notices.at(0).at(1).toString(), "first");
+}
