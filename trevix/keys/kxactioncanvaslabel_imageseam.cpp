@@ -1,7 +1,6 @@
 // The least image composition a key needs until the key image subsystem composes titles,
 // borders, animations and effects: the pushed image or the current state's image file,
-// shown on the canvas and sent to the device as one key-image record. The multi-action
-// task runner's entry points are stand-ins of the same kind: no run is started here.
+// shown on the canvas and sent to the device as one key-image record.
 #include "keys/kxactioncanvaslabel.h"
 
 #include <QDir>
@@ -22,12 +21,6 @@ bool isBareFileName(const QString &name)
 }
 
 } // namespace
-
-QRecursiveMutex &KXActionCanvasLabel::deviceWriteMutex()
-{
-    static QRecursiveMutex mutex;
-    return mutex;
-}
 
 QImage KXActionCanvasLabel::stateImage() const
 {
@@ -130,27 +123,4 @@ void KXActionCanvasLabel::setImage(const QString &fileName)
     });
     storeAction();
     updateThisPixmap();
-}
-
-bool KXActionCanvasLabel::stopMultiThreadControlList()
-{
-    return false; // no multi-action runs yet
-}
-
-void KXActionCanvasLabel::PlayPerformMultiActionLunBo()
-{
-    auto *timer = new QTimer(this);
-    const QJsonValue step = m_action.Settings.value(QStringLiteral("StepTime"));
-    timer->setInterval(step.isDouble() ? step.toInt() : 1500);
-    connect(timer, &QTimer::timeout, this, [this] {
-        const int count = m_action.Actions.size();
-        if (count == 0)
-            return;
-        m_carouselPosition = ((m_carouselPosition % count) + 1) % 1000;
-    });
-    if (m_carouselTimer) {
-        m_carouselTimer->stop();
-        delete m_carouselTimer;
-    }
-    m_carouselTimer = timer;
 }
