@@ -11,6 +11,7 @@
 #include "deviceview/simulateddevicestartup.h"
 #include "kxlibrary/kxdevice.h"
 #include "kxlibrary/kxsimulateddevice.h"
+#include "actions/actionclock.h"
 #include "actions/recordingplugineventsender.h"
 #include "pluginmanager/kxpluginmanager.h"
 #include "testenvironment.h"
@@ -317,11 +318,15 @@ TEST(PirrelTaps, KnobsOfPrivatePluginsArePressedByTheFirstKnobOfTheArea)
                             {QStringLiteral("Actions"), QJsonArray{QJsonObject{{QStringLiteral("UUID"), QStringLiteral("com.quenby.knobs.turn")}}}}});
     auto view = pirrelProWithKnobAction(QStringLiteral("com.quenby.knobs.turn"));
     RecordingPluginEventSender events;
+    // A tap is a whole press: its dialUp follows on the action clock.
+    ActionClock::setManual(true);
     for (int x : {199, 200, 850, -5})
         view->sendPirrelProTouchTapEvent(QPoint(x, 140), false);
     EXPECT_TRUE(events.eventsNamed(QStringLiteral("touchTap")).isEmpty());
     const auto presses = events.eventsNamed(QStringLiteral("dialDown"));
     ASSERT_EQ(presses.size(), 4);
+    ActionClock::advance(50);
+    ActionClock::setManual(false);
     EXPECT_EQ(events.eventsNamed(QStringLiteral("dialUp")).size(), 4);
     // Each press comes from the knob of the tapped area.
     const QList<int> areas{0, 1, 3, 0};
