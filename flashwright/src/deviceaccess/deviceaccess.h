@@ -53,6 +53,7 @@ struct UsbInterfaceSetting
 struct UsbDeviceEntry
 {
     int busNumber = 0;
+    int deviceAddress = 0;
     QList<int> portNumbers;
     quint16 vendorId = 0;
     quint16 productId = 0;
@@ -106,6 +107,9 @@ public:
     // The USB port ("bus:ports") of the device a HID path belongs to, as the system knows it
     // without asking the device; empty when it cannot tell.
     virtual QString hidPortPath(const QByteArray &path) const = 0;
+    // The report descriptor of the interface at this path, read from the system without
+    // opening the device (at most 4096 bytes); empty when it cannot be read.
+    virtual QByteArray hidReportDescriptor(const QByteArray &path) const { return QByteArray(); }
 
     // A new libusb context; null with the code in error when it cannot be made.
     virtual std::unique_ptr<UsbSession> usbSession(int *error) = 0;

@@ -92,6 +92,7 @@ bool describe(libusb_device *device, UsbDeviceEntry &entry)
     if (libusb_get_device_descriptor(device, &descriptor) != 0)
         return false;
     entry.busNumber = libusb_get_bus_number(device);
+    entry.deviceAddress = libusb_get_device_address(device);
     uint8_t ports[16];
     const int depth = libusb_get_port_numbers(device, ports, 16);
     for (int i = 0; i < depth; ++i)
@@ -206,6 +207,11 @@ std::unique_ptr<HidDeviceHandle> NativeDeviceAccess::hidOpen(const QByteArray &p
 QString NativeDeviceAccess::hidPortPath(const QByteArray &path) const
 {
     return HidrawPortLocator().portPath(QString::fromUtf8(path));
+}
+
+QByteArray NativeDeviceAccess::hidReportDescriptor(const QByteArray &path) const
+{
+    return HidrawPortLocator().reportDescriptor(QString::fromUtf8(path));
 }
 
 std::unique_ptr<UsbSession> NativeDeviceAccess::usbSession(int *error)

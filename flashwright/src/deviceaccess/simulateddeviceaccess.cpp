@@ -87,6 +87,8 @@ UsbDeviceEntry entryFor(const KXSimulatedUsbDescription &description)
 {
     UsbDeviceEntry entry;
     entry.busNumber = description.busNumber;
+    // The simulated bus numbers its devices by their last port.
+    entry.deviceAddress = description.portNumbers.isEmpty() ? 0 : description.portNumbers.last();
     entry.portNumbers = description.portNumbers;
     entry.vendorId = description.vendorId;
     entry.productId = description.productId;
@@ -238,6 +240,12 @@ QString SimulatedDeviceAccess::hidPortPath(const QByteArray &path) const
 {
     const auto device = m_knowsHidPorts ? KXSimulatedUsbBus::instance().findByHidPath(path) : nullptr;
     return device ? device->description().portPath() : QString();
+}
+
+QByteArray SimulatedDeviceAccess::hidReportDescriptor(const QByteArray &path) const
+{
+    const auto device = KXSimulatedUsbBus::instance().findByHidPath(path);
+    return device ? device->description().reportDescriptor : QByteArray();
 }
 
 std::unique_ptr<UsbSession> SimulatedDeviceAccess::usbSession(int *error)

@@ -17,6 +17,7 @@ public:
     QList<HidDeviceEntry> hidEnumerate(quint16 vendorId, quint16 productId) override;
     std::unique_ptr<HidDeviceHandle> hidOpen(const QByteArray &path) override;
     QString hidPortPath(const QByteArray &path) const override;
+    QByteArray hidReportDescriptor(const QByteArray &path) const override;
     // Off: the bus answers hidPortPath as a system without sysfs would, with nothing.
     void setKnowsHidPorts(bool knows) { m_knowsHidPorts = knows; }
     std::unique_ptr<UsbSession> usbSession(int *error) override;

@@ -18,9 +18,9 @@ IAPUpDate::IAPUpDate(int productId, int vendorId, const QString &text, QWidget *
     , m_logWindow(logWindow)
     , m_reporter(new IapDialogReporter, [](IapDialogReporter *reporter) { reporter->deleteLater(); })
 {
-    Q_UNUSED(productId)
-    Q_UNUSED(vendorId)
     Q_UNUSED(text)
+    this->productId = productId;
+    this->vendorId = vendorId;
     IAPbtnStart_ = new QPushButton(QStringLiteral("Start"), this);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(IAPbtnStart_);
@@ -136,4 +136,8 @@ void IAPUpDate::closeEvent(QCloseEvent *event)
         return;
     }
     QWidget::closeEvent(event);
+}
+
+void IAPUpDate::DefaultUsbProfileChose()
+{
 }

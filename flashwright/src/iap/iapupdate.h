@@ -52,8 +52,15 @@ public:
     void setNativeProgress(int value);
     void setNativeStateTitle(const QString &english, const QString &chinese);
 
+    // Prepares the form for the main window's selected IAP device.
+    void DefaultUsbProfileChose();
+
     bool isNativeIapRunning() const { return m_nativeIapRunning; }
     QPushButton *startButton() const { return IAPbtnStart_; }
+
+    // The IAP device's ids: given at construction, replaced from the main window's selection.
+    int productId = -1;
+    int vendorId = -1;
 
 signals:
     void sigAppendLog(TextWindow *window, const QString &text);

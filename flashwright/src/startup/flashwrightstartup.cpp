@@ -13,6 +13,7 @@
 #include "checkandapplyrunparams.h"
 #include "controller/bringtoforeground.h"
 #include "controller/statusline.h"
+#include "discovery/flashwrightdiscovery.h"
 #include "mainwindow.h"
 
 namespace FlashwrightStartup {
@@ -76,6 +77,7 @@ int run(int argc, char **argv)
         return 2;
     }
 
+    FlashwrightDiscovery discovery;
     BackgroundWidget frame;
     auto *controller = new bringToForeground(&frame, params->lubrecMode, params->trevixMode, params->dovrinMode,
                                              params->pid, params->vid, params->device, params->serial,
@@ -87,6 +89,7 @@ int run(int argc, char **argv)
             writeFailureLine(controller->startupFailureCode, controller->startupFailureMessage);
         return 2;
     }
+    controller->setDeviceDiscovery(&discovery);
     frame.setController(controller);
     if (!hidden) {
         frame.show();
