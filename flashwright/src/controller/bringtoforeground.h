@@ -121,6 +121,8 @@ public:
     void enableLocalImageMode();
     void setDeviceStatusColor(Qt::GlobalColor color);
     void StopCheckConnectTimer();
+    // Hands the window back to its periodic device check and enables the start button.
+    void StartCheckConnectTimer();
     bool isLaunchMode() const { return lubrecMode || trevixMode || dovrinMode; }
     QString controlDeviceListPath() const { return env.controlDeviceList; }
     // Starts the device check timer when the check is on and the timer is idle.
@@ -239,6 +241,7 @@ protected:
 
 private:
     void reportConfigurationError();
+    void createIapDialog();
     void onStepFinished();
     void onDeviceSelectionChanged(int index);
     void onStartClicked();

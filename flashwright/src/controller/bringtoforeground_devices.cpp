@@ -9,6 +9,13 @@
 
 bool gIsFindIapBootloader = false;
 
+void bringToForeground::StartCheckConnectTimer()
+{
+    AppendLog(logWindow, QStringLiteral("StartCheckConnectTimer."));
+    emit sigStartCheckDeviceQTimer(true);
+    emit sigSetBtnEnable(startButton, true);
+}
+
 void bringToForeground::scheduleDeviceRefresh()
 {
     if (deviceCheckRunning && deviceCheckTimer && !deviceCheckTimer->isActive())
