@@ -107,7 +107,7 @@ protected:
 
 private:
     void buildForm();
-    bool isHidden() const;
+    bool inHiddenMode() const;
     void restartDeviceCheck();
     void refuse(const QString &logText, const QString &englishMessage);
     QString translated(const QString &english, const QString &chinese) const;

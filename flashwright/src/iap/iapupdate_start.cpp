@@ -19,7 +19,7 @@
 #include <sys/types.h>
 #include <unistd.h>
 
-bool IAPUpDate::isHidden() const
+bool IAPUpDate::inHiddenMode() const
 {
     return m_mainWindow ? m_mainWindow->hidden : m_hooks.hiddenMode;
 }
@@ -35,7 +35,7 @@ void IAPUpDate::restartDeviceCheck()
 void IAPUpDate::refuse(const QString &logText, const QString &englishMessage)
 {
     emit sigAppendLog(m_logWindow, logText);
-    if (!isHidden())
+    if (!inHiddenMode())
         m_informationBox(translated(QStringLiteral("Warning!"), QStringLiteral("Warning!")),
                          translated(englishMessage, englishMessage));
     restartDeviceCheck();
