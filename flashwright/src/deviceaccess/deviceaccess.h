@@ -58,6 +58,18 @@ struct UsbDeviceEntry
     quint16 vendorId = 0;
     quint16 productId = 0;
     quint8 serialNumberIndex = 0;
+    // The rest of the device descriptor, for the device log.
+    quint8 length = 18;
+    quint8 descriptorType = 1;
+    quint8 deviceClass = 0;
+    quint8 deviceSubClass = 0;
+    quint8 deviceProtocol = 0;
+    quint8 maxPacketSize0 = 64;
+    quint16 bcdUsb = 0x0200;
+    quint16 bcdDevice = 0;
+    quint8 manufacturerIndex = 0;
+    quint8 productIndex = 0;
+    quint8 numConfigurations = 1;
     bool configurationReadable = false;
     int configurationValue = 1;
     QList<UsbInterfaceSetting> settings;

@@ -99,6 +99,17 @@ bool describe(libusb_device *device, UsbDeviceEntry &entry)
         entry.portNumbers << ports[i];
     entry.vendorId = descriptor.idVendor;
     entry.productId = descriptor.idProduct;
+    entry.length = descriptor.bLength;
+    entry.descriptorType = descriptor.bDescriptorType;
+    entry.deviceClass = descriptor.bDeviceClass;
+    entry.deviceSubClass = descriptor.bDeviceSubClass;
+    entry.deviceProtocol = descriptor.bDeviceProtocol;
+    entry.maxPacketSize0 = descriptor.bMaxPacketSize0;
+    entry.bcdUsb = descriptor.bcdUSB;
+    entry.bcdDevice = descriptor.bcdDevice;
+    entry.manufacturerIndex = descriptor.iManufacturer;
+    entry.productIndex = descriptor.iProduct;
+    entry.numConfigurations = descriptor.bNumConfigurations;
     entry.serialNumberIndex = descriptor.iSerialNumber;
     libusb_config_descriptor *config = nullptr;
     if (libusb_get_config_descriptor(device, 0, &config) == 0 && config) {

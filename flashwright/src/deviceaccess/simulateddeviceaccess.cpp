@@ -93,6 +93,7 @@ UsbDeviceEntry entryFor(const KXSimulatedUsbDescription &description)
     entry.vendorId = description.vendorId;
     entry.productId = description.productId;
     entry.serialNumberIndex = description.serialNumber.isEmpty() ? 0 : kSerialIndex;
+    entry.bcdDevice = description.releaseNumber;
     entry.configurationReadable = true;
     if (description.hasVendorBulkInterface)
         entry.settings.append({0, 0, 0xFF, {{0x02, 0x02}, {0x81, 0x02}}});

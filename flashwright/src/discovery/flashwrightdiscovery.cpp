@@ -2,6 +2,7 @@
 
 #include "controller/bringtoforeground.h"
 #include "deviceaccess/deviceaccess.h"
+#include "discovery/connectioncheck.h"
 #include "discovery/controldevicelist.h"
 #include "discovery/devicescanner.h"
 #include "discovery/modelfamilies.h"
@@ -66,6 +67,9 @@ bool FlashwrightDiscovery::isProfileAllowed(const bringToForeground &controller,
 
 QList<DetectedDevice> FlashwrightDiscovery::scanConnectedDevices(bringToForeground &controller)
 {
+    // The Lubrec launch settles on its device through the connection check instead.
+    if (controller.lubrecMode && !controller.dovrinMode && !controller.trevixMode)
+        return {};
     DeviceScanner scanner(access(), controller.supportedDevices,
                           [this, &controller](const SupportedDeviceRow &row) { return isProfileAllowed(controller, row); });
     return scanner.scan();
@@ -76,6 +80,10 @@ void FlashwrightDiscovery::updateAfterScan(bringToForeground &controller, const 
     if (!controller.isLaunchMode()) {
         updateDeviceSelector(controller, devices);
         refreshSelectedDeviceStatus(controller);
+        return;
+    }
+    if (controller.lubrecMode && !controller.dovrinMode && !controller.trevixMode) {
+        ConnectionCheck(controller, access()).UpDateConnectAndTitle();
         return;
     }
     selectCommandLineDevice(controller, devices);
@@ -124,11 +132,13 @@ void FlashwrightDiscovery::selectCommandLineDevice(bringToForeground &controller
                 lone = &device;
             }
         }
-        if (bootloaders == 1)
+        if (bootloaders == 1) {
             match = lone;
-        else if (bootloaders > 1) {
-            controller.AppendLog(controller.logWindow, QStringLiteral("warnning: bootloaderCount>1"));
-            controller.onSetStateTitle(flashwrightText("Bootloader>1", QStringLiteral("bootloader设备过多")));
+        } else if (bootloaders > 1) {
+            controller.selectedDeviceKey.clear();
+            updateDeviceSelector(controller, {});
+            ConnectionCheck(controller, access()).UpDateConnectAndTitle();
+            return;
         }
     }
     controller.selectedDeviceKey = match ? match->key : QString();
