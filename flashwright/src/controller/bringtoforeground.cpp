@@ -89,6 +89,8 @@ bringToForeground::bringToForeground(QWidget *parent, bool lubrec, bool trevix, 
     InitLanguage();
     InitOpenSSL();
 
+    // Log lines cross threads with their window pointer.
+    qRegisterMetaType<TextWindow *>("TextWindow*");
     connect(this, &bringToForeground::sigSetBtnEnable, this, &bringToForeground::onSetBtnEnable);
     connect(this, &bringToForeground::sigStartCheckDeviceQTimer, this, &bringToForeground::onStartCheckDeviceQTimer);
     connect(this, &bringToForeground::sigSetprogressBarValue, this, &bringToForeground::onSetprogressBarValue,
