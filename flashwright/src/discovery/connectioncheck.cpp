@@ -5,6 +5,7 @@
 #include "deviceaccess/deviceaccess.h"
 #include "discovery/bootloaderwait.h"
 #include "discovery/controldevicelist.h"
+#include "discovery/flashwrightdiscovery.h"
 #include "discovery/modelfamilies.h"
 #include "iap/iapupdate.h"
 #include "language/languageutilities.h"
@@ -107,25 +108,13 @@ bool ConnectionCheck::CheckUSBConnect_HasBootloader(int &count)
     return found;
 }
 
-bool ConnectionCheck::rowMatches(const QString &name, const UsbDeviceEntry &device) const
+bool ConnectionCheck::rowMatches(const QString &name) const
 {
     if (m_controller.lubrecMode)
         return name == QLatin1String("Lubrec");
-    if (m_controller.trevixMode) {
-        if (name == m_controller.deviceName)
-            return true;
-        static const QStringList varnok{QStringLiteral("Varnok"), QStringLiteral("VarnokPro"), QStringLiteral("QARNVarnokPro")};
-        return varnok.contains(m_controller.deviceName, Qt::CaseInsensitive)
-               && (name == QLatin1String("VarnokPro") || name == QLatin1String("QARNVarnokPro"));
-    }
-    if (name == QLatin1String("Perrex_L_old")) {
-        for (const HidDeviceEntry &entry : m_access.hidEnumerate(0x5548, 0x1031))
-            if (entry.releaseNumber != 0x0200 && entry.releaseNumber != 0x0002)
-                return true;
-        return false;
-    }
-    Q_UNUSED(device)
-    return true;
+    if (m_controller.trevixMode)
+        return FlashwrightDiscovery::trevixAdmits(m_controller.deviceName, name);
+    return name != QLatin1String("Perrex_L_old") || FlashwrightDiscovery::perrexOldPresent(m_access);
 }
 
 bool ConnectionCheck::CheckUSBConnect(bool logDescriptors)
@@ -140,7 +129,7 @@ bool ConnectionCheck::CheckUSBConnect(bool logDescriptors)
         if (logDescriptors)
             writeDeviceDescriptorToLog(device);
         for (const SupportedDeviceRow &row : m_controller.supportedDevices) {
-            if (row.vid != device.vendorId || row.pid != device.productId || !rowMatches(row.name, device))
+            if (row.vid != device.vendorId || row.pid != device.productId || !rowMatches(row.name))
                 continue;
             m_controller.selectedProfile = row;
             if (m_controller.lubrecMode)

@@ -25,7 +25,7 @@ public:
 private:
     void showStatus(const char *key, const QString &fallback, Qt::GlobalColor color);
     void showModel(const QString &model);
-    bool rowMatches(const QString &name, const UsbDeviceEntry &device) const;
+    bool rowMatches(const QString &name) const;
     void log(const QString &text);
 
     bringToForeground &m_controller;

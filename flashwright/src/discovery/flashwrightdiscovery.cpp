@@ -22,14 +22,23 @@ bool isAnyBootloader(const DetectedDevice &device)
     return device.isIapBootloader || device.bootloaderType >= 0;
 }
 
-bool anyReleaseOtherThanIap(DeviceAccess &access)
+}
+
+bool FlashwrightDiscovery::trevixAdmits(const QString &requestedModel, const QString &rowName)
+{
+    if (rowName == requestedModel)
+        return true;
+    static const QStringList varnok{QStringLiteral("Varnok"), QStringLiteral("VarnokPro"), QStringLiteral("QARNVarnokPro")};
+    return varnok.contains(requestedModel, Qt::CaseInsensitive)
+           && (rowName == QLatin1String("VarnokPro") || rowName == QLatin1String("QARNVarnokPro"));
+}
+
+bool FlashwrightDiscovery::perrexOldPresent(DeviceAccess &access)
 {
     for (const HidDeviceEntry &entry : access.hidEnumerate(0x5548, 0x1031))
         if (entry.releaseNumber != 0x0200 && entry.releaseNumber != 0x0002)
             return true;
     return false;
-}
-
 }
 
 FlashwrightDiscovery::FlashwrightDiscovery(DeviceAccess *access)
@@ -48,14 +57,9 @@ bool FlashwrightDiscovery::isProfileAllowed(const bringToForeground &controller,
         return row.name == QLatin1String("Lubrec");
     if (controller.dovrinMode)
         return row.pid == controller.launchPid && row.vid == controller.launchVid && row.name == controller.deviceName;
-    if (controller.trevixMode) {
-        if (row.name == controller.deviceName)
-            return true;
-        static const QStringList varnok{QStringLiteral("Varnok"), QStringLiteral("VarnokPro"), QStringLiteral("QARNVarnokPro")};
-        return varnok.contains(controller.deviceName, Qt::CaseInsensitive)
-               && (row.name == QLatin1String("VarnokPro") || row.name == QLatin1String("QARNVarnokPro"));
-    }
-    if (row.name == QLatin1String("Perrex_L_old") && !anyReleaseOtherThanIap(access()))
+    if (controller.trevixMode)
+        return trevixAdmits(controller.deviceName, row.name);
+    if (row.name == QLatin1String("Perrex_L_old") && !perrexOldPresent(access()))
         return false;
     TextWindow *window = controller.logWindow;
     const bringToForeground *sender = &controller;

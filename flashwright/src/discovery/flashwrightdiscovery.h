@@ -24,6 +24,10 @@ public:
     bool isProfileAllowed(const bringToForeground &controller, const SupportedDeviceRow &row);
     void updateDeviceSelector(bringToForeground &controller, const QList<DetectedDevice> &devices);
     static bool hasUnselectedBootloader(const bringToForeground &controller);
+    // The Trevix launch's rule: the requested name, or any "Varnok" spelling for both keyboards.
+    static bool trevixAdmits(const QString &requestedModel, const QString &rowName);
+    // "Perrex_L_old" shares the IAP boot loader's ids: only an interface of another release is it.
+    static bool perrexOldPresent(DeviceAccess &access);
 
 private:
     void selectCommandLineDevice(bringToForeground &controller, const QList<DetectedDevice> &devices);
