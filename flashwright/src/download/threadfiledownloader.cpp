@@ -10,18 +10,21 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QThread>
+#include <QEventLoop>
+#include <QTimer>
 #include <QUrl>
 
 #include <memory>
 
 namespace {
 
-// One turn of the worker's wait (every 100 ms): let the replies of this thread make progress.
+// One turn of the worker's wait: 100 ms in which the replies of this thread are served as
+// their data arrives (not only after a sleep), then the caller reports progress.
 void pollOnce()
 {
-    QThread::msleep(100);
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    QEventLoop loop;
+    QTimer::singleShot(100, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 }

@@ -3,6 +3,7 @@
 // the wrong bytes.
 #include <gtest/gtest.h>
 
+#include "download/md5check.h"
 #include "download/threadfiledownloader.h"
 #include "testenvironment.h"
 
@@ -230,4 +231,17 @@ TEST_F(Download, LocalFilesAreCopied)
     downloader.url.clear();
     EXPECT_FALSE(downloader.TestDownload(10));
     EXPECT_TRUE(logs.contains(QStringLiteral("ERR: Json url is null")));
+}
+
+TEST(Md5Check, FileDigestAndCaseInsensitiveMatch)
+{
+    TestEnvironment::beginIsolatedTest(QStringLiteral("Md5Check"));
+    const QString path = TestEnvironment::writeFile(TestEnvironment::currentHome() + QStringLiteral("/f.bin"), "abc");
+    const QString md5 = md5Check::instance().fileMd5(path);
+    EXPECT_EQ(md5, QStringLiteral("900150983cd24fb0d6963f7d28e17f72"));
+    EXPECT_TRUE(md5Check::sameMd5(md5, QStringLiteral("900150983CD24FB0D6963F7D28E17F72")));
+    EXPECT_TRUE(md5Check::sameMd5(md5, QStringLiteral(" 900150983cd24fb0d6963f7d28e17f72 ")));
+    EXPECT_FALSE(md5Check::sameMd5(md5, QStringLiteral("900150983cd24fb0d6963f7d28e17f73")));
+    EXPECT_FALSE(md5Check::sameMd5(md5, QString()));
+    EXPECT_TRUE(md5Check::instance().fileMd5(TestEnvironment::currentHome() + QStringLiteral("/missing")).isEmpty());
 }
