@@ -1,5 +1,6 @@
 #include "download/threadfiledownloader.h"
 
+#include "controller/flashwrightpaths.h"
 #include "download/filedownloader.h"
 #include "download/filesizefetcher.h"
 #include "language/languageutilities.h"
@@ -119,7 +120,8 @@ bool ThreadFileDownloader::TestDownload(int segments)
 {
     emit setProgressBarValue(0);
     const QString folder = QFileInfo(targetPath).absolutePath();
-    if (targetPath.isEmpty() || !QDir().mkpath(folder)) {
+    // The image is checked and then burned from this folder: it must be the user's alone.
+    if (targetPath.isEmpty() || !FlashwrightPaths::ensurePrivateFolder(folder)) {
         qWarning() << "Could not create firmware download directory:" << folder;
         log(QStringLiteral("Could not create firmware download directory"));
         return false;

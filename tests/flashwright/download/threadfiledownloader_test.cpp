@@ -3,6 +3,7 @@
 // the wrong bytes.
 #include <gtest/gtest.h>
 
+#include "controller/flashwrightpaths.h"
 #include "download/md5check.h"
 #include "download/threadfiledownloader.h"
 #include "testenvironment.h"
@@ -13,12 +14,15 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QUrl>
 
 #include <mutex>
 #include <set>
 #include <thread>
+
+#include <unistd.h>
 
 namespace {
 
@@ -244,4 +248,32 @@ TEST(Md5Check, FileDigestAndCaseInsensitiveMatch)
     EXPECT_FALSE(md5Check::sameMd5(md5, QStringLiteral("900150983cd24fb0d6963f7d28e17f73")));
     EXPECT_FALSE(md5Check::sameMd5(md5, QString()));
     EXPECT_TRUE(md5Check::instance().fileMd5(TestEnvironment::currentHome() + QStringLiteral("/missing")).isEmpty());
+}
+
+TEST(PrivateFolder, IsMadeForTheUserAloneAndAPlantedLinkIsRefused)
+{
+    TestEnvironment::beginIsolatedTest(QStringLiteral("PrivateFolder"));
+    EXPECT_TRUE(FlashwrightPaths::downloadTempDirectoryPath().endsWith(QStringLiteral("FlashwrightTmpPath-%1").arg(::getuid())));
+    const QString folder = TestEnvironment::currentHome() + QStringLiteral("/tmpdl");
+    ASSERT_TRUE(FlashwrightPaths::ensurePrivateFolder(folder));
+    EXPECT_EQ(QFileInfo(folder).permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+              QFile::Permissions());
+    // An existing folder open to others is narrowed.
+    QFile::setPermissions(folder, QFile::Permissions(0x7777));
+    ASSERT_TRUE(FlashwrightPaths::ensurePrivateFolder(folder));
+    EXPECT_FALSE(QFileInfo(folder).permissions() & QFile::WriteOther);
+
+    const QString planted = TestEnvironment::currentHome() + QStringLiteral("/planted");
+    ASSERT_TRUE(QFile::link(folder, planted));
+    EXPECT_FALSE(FlashwrightPaths::ensurePrivateFolder(planted));
+    TestEnvironment::writeFile(TestEnvironment::currentHome() + QStringLiteral("/afile"), "x");
+    EXPECT_FALSE(FlashwrightPaths::ensurePrivateFolder(TestEnvironment::currentHome() + QStringLiteral("/afile")));
+}
+
+TEST_F(Download, AFolderOfAnotherKindIsRefused)
+{
+    TestEnvironment::writeFile(TestEnvironment::currentHome() + QStringLiteral("/dl"), "not a folder");
+    downloader.url = QStringLiteral("http://127.0.0.1:9/fw.img");
+    EXPECT_FALSE(downloader.TestDownload(10));
+    EXPECT_TRUE(logs.contains(QStringLiteral("Could not create firmware download directory")));
 }
