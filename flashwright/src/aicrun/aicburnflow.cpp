@@ -20,6 +20,12 @@ AicBurnFlow::AicBurnFlow(DeviceAccess &access, BootloaderWait::Log log, Bootload
         m_runnerHooks.log = m_log;
 }
 
+void AicBurnFlow::setReporters(std::function<void(int)> progress, std::function<void()> burnStarted)
+{
+    m_runnerHooks.progress = std::move(progress);
+    m_runnerHooks.burnStarted = std::move(burnStarted);
+}
+
 FrozenUpgradeTarget AicBurnFlow::freezeTarget(const bringToForeground &controller, bool usbChoice)
 {
     FrozenUpgradeTarget target;

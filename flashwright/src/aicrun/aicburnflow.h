@@ -39,6 +39,9 @@ public:
     // 45 s for "Lovask" and the keyboard models, else 10 s.
     static int waitTimeoutFor(const QString &model);
 
+    // Where the burn's progress and its start go (the window's progress, the status lines).
+    void setReporters(std::function<void(int)> progress, std::function<void()> burnStarted);
+
     Outcome run(const Run &run, FrozenUpgradeTarget &target, BootloaderSwitch::DuoHandle &duo);
 
 private:

@@ -14,6 +14,7 @@
 #include "controller/bringtoforeground.h"
 #include "controller/statusline.h"
 #include "discovery/flashwrightdiscovery.h"
+#include "upgrade/flashwrightupgradestarter.h"
 #include "mainwindow.h"
 
 namespace FlashwrightStartup {
@@ -78,6 +79,7 @@ int run(int argc, char **argv)
     }
 
     FlashwrightDiscovery discovery;
+    FlashwrightUpgradeStarter starter;
     BackgroundWidget frame;
     auto *controller = new bringToForeground(&frame, params->lubrecMode, params->trevixMode, params->dovrinMode,
                                              params->pid, params->vid, params->device, params->serial,
@@ -90,6 +92,8 @@ int run(int argc, char **argv)
         return 2;
     }
     controller->setDeviceDiscovery(&discovery);
+    controller->setUpgradeStarter(&starter);
+    starter.connectTo(*controller);
     frame.setController(controller);
     if (!hidden) {
         frame.show();
