@@ -186,6 +186,23 @@ QString FlashwrightUpgradeStarter::obtainFirmware(bringToForeground &c, const Sn
         status(c, "Current Status: ensurePath Failed!", QStringLiteral("准备失败"));
         return pullFailure(QStringLiteral("PREPARE_DIRECTORY_FAILED"), QStringLiteral("Unable to prepare the firmware download directory."));
     }
+    FirmwareDocument::Device device;
+    device.modelName = c.selectedProfile.name;
+    // A boot loader cannot say what it is: the launch names the device.
+    const bool inBootloader = c.bootloaderFound || gIsFindIapBootloader;
+    if (inBootloader) {
+        if (c.dovrinMode || c.hidden) {
+            if (!c.deviceName.isEmpty())
+                device.modelName = c.deviceName;
+            log(c, (c.dovrinMode ? QStringLiteral("Dovrin mode selects firmware by the mapped device name: ")
+                                 : QStringLiteral("Hide mode selects firmware by the requested device name: "))
+                       + c.deviceName);
+        } else {
+            log(c, QStringLiteral("Find BootloaderMode.!, Show ChosefirmwareWidget."));
+            log(c, QStringLiteral("Firmware chooser is not available."));
+            return pullFailure(QStringLiteral("FIRMWARE_UNAVAILABLE"), QStringLiteral("Unable to resolve or obtain matching firmware."));
+        }
+    }
     status(c, "Current Status: Trying to Parse Firmware Address from Server...", QStringLiteral("获取固件"));
     log(c, QStringLiteral("Try To Get File Address..."));
     QString failure;
@@ -194,8 +211,6 @@ QString FlashwrightUpgradeStarter::obtainFirmware(bringToForeground &c, const Sn
         log(c, failure);
     FirmwareDocument::Launch launch{c.dovrinMode, c.launchVid, c.launchPid, c.deviceName};
     FirmwareDocument document(json, launch, [&c](const QString &text) { log(c, text); });
-    FirmwareDocument::Device device;
-    device.modelName = c.selectedProfile.name;
     device.aicBurn = snapshot.row.method == SupportedDeviceRow::Burn;
     device.inBootloader = c.bootloaderFound || gIsFindIapBootloader || snapshot.bootloaderState >= 0;
     device.readVersion = [&snapshot](quint8 reportId, QString *error) {

@@ -77,6 +77,39 @@ protected:
     QList<int> exitCodes;
 };
 
+// The document and the image on a loopback server.
+class FirmwareServer
+{
+public:
+    explicit FirmwareServer(const QByteArray &image)
+        : m_image(image.constData(), std::size_t(image.size()))
+    {
+        m_server.set_keep_alive_max_count(1);
+        m_port = m_server.bind_to_any_port("127.0.0.1");
+        const QString md5 = QString::fromLatin1(QCryptographicHash::hash(image, QCryptographicHash::Md5).toHex()).toUpper();
+        m_document = QStringLiteral(R"({"CurrentVersion":{"Lubrec":{"fileURL":"http://127.0.0.1:%1/dev.img","md5":"%2"}}})")
+                         .arg(m_port)
+                         .arg(md5)
+                         .toStdString();
+        m_server.Get("/doc.json", [this](const httplib::Request &, httplib::Response &r) { r.set_content(m_document, "application/json"); });
+        m_server.Get("/dev.img", [this](const httplib::Request &, httplib::Response &r) { r.set_content(m_image, "application/octet-stream"); });
+        m_thread = std::thread([this] { m_server.listen_after_bind(); });
+    }
+    ~FirmwareServer()
+    {
+        m_server.stop();
+        m_thread.join();
+    }
+    QString documentUrl() const { return QStringLiteral("http://127.0.0.1:%1/doc.json").arg(m_port); }
+
+private:
+    std::string m_image;
+    std::string m_document;
+    httplib::Server m_server;
+    int m_port = 0;
+    std::thread m_thread;
+};
+
 const QStringList kAllComponents{"image.updater.psram", "image.updater.spl", "image.target.spl", "image.target.os",
                                  "image.target.data"};
 
@@ -101,26 +134,11 @@ TEST_F(UpgradeRun, TheStartButtonTakesADeviceToALocalImage)
 TEST_F(UpgradeRun, HiddenLaunchDownloadsChecksAndBurns)
 {
     const KXAicImageBuilder image = KXAicImageBuilder::typical(100000);
-    const QByteArray bytes = image.build();
-    const QString md5 = QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex()).toUpper();
-    httplib::Server server;
-    server.set_keep_alive_max_count(1);
-    const int port = server.bind_to_any_port("127.0.0.1");
-    const std::string document = QStringLiteral(R"({"CurrentVersion":{"Lubrec":{"fileURL":"http://127.0.0.1:%1/dev.img","md5":"%2"}}})")
-                                     .arg(port)
-                                     .arg(md5)
-                                     .toStdString();
-    const std::string body(bytes.constData(), std::size_t(bytes.size()));
-    server.Get("/doc.json", [&](const httplib::Request &, httplib::Response &r) { r.set_content(document, "application/json"); });
-    server.Get("/dev.img", [&](const httplib::Request &, httplib::Response &r) { r.set_content(body, "application/octet-stream"); });
-    std::thread thread([&server] { server.listen_after_bind(); });
-
+    FirmwareServer server(image.build());
     auto device = switchableDevice(KXSimulatedAicBootloader::Link::Usb, {2});
-    start(true, true, QStringLiteral("http://127.0.0.1:%1/doc.json").arg(port));
+    start(true, true, server.documentUrl());
     controller->refreshConnectedDevices(); // picks the launch device and presses start
     waitForTheRun();
-    server.stop();
-    thread.join();
 
     const QJsonObject line = result();
     EXPECT_EQ(line.value(QStringLiteral("code")).toString(), QStringLiteral("SUCCESS")) << QJsonDocument(line).toJson().toStdString();
@@ -162,4 +180,32 @@ TEST_F(UpgradeRun, AMissingDocumentIsFirmwareUnavailable)
     EXPECT_EQ(result().value(QStringLiteral("code")).toString(), QStringLiteral("FIRMWARE_UNAVAILABLE"));
     EXPECT_TRUE(device->applicationReports().isEmpty());
     EXPECT_EQ(exitCodes, QList<int>{2});
+}
+
+TEST_F(UpgradeRun, AMidBurnFaultFailsAndTheNextLaunchBurnsFromTheBootLoader)
+{
+    const KXAicImageBuilder image = KXAicImageBuilder::typical(200000);
+    FirmwareServer server(image.build());
+    auto device = switchableDevice(KXSimulatedAicBootloader::Link::Usb, {2});
+    KXSimulatedAicFault fault;
+    fault.kind = KXSimulatedAicFault::Kind::Unplug;
+    fault.atByte = 100000;
+    device->setFault(fault);
+    start(true, true, server.documentUrl());
+    controller->refreshConnectedDevices();
+    waitForTheRun();
+    EXPECT_EQ(result().value(QStringLiteral("code")).toString(), QStringLiteral("FLASH_FAILED"));
+    EXPECT_EQ(exitCodes, QList<int>{2});
+
+    // A second launch finds only the boot loader the fault left, names it by the launch and burns.
+    KXSimulatedUsbBus::instance().enumerate();
+    lines.clear();
+    exitCodes.clear();
+    start(true, true, server.documentUrl());
+    controller->refreshConnectedDevices();
+    waitForTheRun();
+    EXPECT_EQ(result().value(QStringLiteral("code")).toString(), QStringLiteral("SUCCESS"));
+    EXPECT_EQ(exitCodes, QList<int>{0});
+    expectFlashHolds(*device, image, kAllComponents);
+    EXPECT_TRUE(device->isApplication());
 }
