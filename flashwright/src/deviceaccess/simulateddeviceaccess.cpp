@@ -185,10 +185,27 @@ void attachFromEnvironment()
             continue;
         }
         KXSimulatedAicBootloader::Options options;
-        if (kind == QLatin1String("aic-hid"))
+        if (kind == QLatin1String("aic-app-usb") || kind == QLatin1String("aic-app-hid")) {
+            // A running device that the switch report sends to its boot loader on this port.
+            const QUrlQuery query(rest.section(QLatin1Char('?'), 1));
+            options.startInApplication = true;
+            options.link = kind.endsWith(QLatin1String("hid")) ? KXSimulatedAicBootloader::Link::Hid
+                                                               : KXSimulatedAicBootloader::Link::Usb;
+            options.inResidueIsLength = options.link == KXSimulatedAicBootloader::Link::Hid;
+            bool ok = false;
+            const int vid = query.queryItemValue(QStringLiteral("vid")).toInt(&ok, 0);
+            if (ok)
+                options.applicationVendorId = quint16(vid);
+            const int pid = query.queryItemValue(QStringLiteral("pid")).toInt(&ok, 0);
+            if (ok)
+                options.applicationProductId = quint16(pid);
+            if (query.hasQueryItem(QStringLiteral("serial")))
+                options.applicationSerial = query.queryItemValue(QStringLiteral("serial"), QUrl::FullyDecoded);
+        } else if (kind == QLatin1String("aic-hid")) {
             options.link = KXSimulatedAicBootloader::Link::Hid;
-        else if (kind != QLatin1String("aic-usb"))
+        } else if (kind != QLatin1String("aic-usb")) {
             continue;
+        }
         if (parsePort(port, options.busNumber, options.portNumbers))
             KXSimulatedAicBootloader::attachToBus(options);
     }
