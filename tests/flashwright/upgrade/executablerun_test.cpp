@@ -8,6 +8,7 @@
 #include <httplib.h>
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -38,6 +39,10 @@ TEST(ExecutableRun, HiddenTrevixLaunchUpgradesASimulatedLubrec)
     }
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // Its own temporary folder: other Flashwright starts empty the shared one.
+    const QString temporary = TestEnvironment::currentHome() + QStringLiteral("/tmp");
+    QDir().mkpath(temporary);
+    environment.insert(QStringLiteral("TMPDIR"), temporary);
     environment.insert(QStringLiteral("TREVIX_SIMULATED_USB_BUS"), QStringLiteral("aic-app-usb@1:2?vid=0x6603&pid=0x1008&serial=LUB0001"));
     QProcess process;
     process.setProcessEnvironment(environment);

@@ -10,6 +10,8 @@
 #include <httplib.h>
 
 #include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPushButton>
@@ -27,6 +29,10 @@ class UpgradeRun : public DiscoveryTest
 protected:
     void start(bool trevix, bool hidden, const QString &documentUrl = QStringLiteral("http://127.0.0.1:9/none.json"))
     {
+        // A temporary folder of the test's own: every Flashwright start empties the shared one.
+        const QString temporary = TestEnvironment::currentHome() + QStringLiteral("/tmp");
+        QDir().mkpath(temporary);
+        qputenv("TMPDIR", QFile::encodeName(temporary));
         ControllerEnvironment environment;
         environment.statusOutput = [this](const QByteArray &line) { lines << QJsonDocument::fromJson(line).object(); };
         environment.exitRequest = [this](int code) { exitCodes << code; };
