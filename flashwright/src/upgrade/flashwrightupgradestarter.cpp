@@ -264,13 +264,7 @@ void FlashwrightUpgradeStarter::runWorker(bringToForeground &c, const Snapshot &
         request.firmwarePath = firmware;
         const HidOtaUpgrader::Result result = m_hidOta->upgrade(request);
         log(c, result.message);
-        if (result.success)
-            status(c, "Current Status: Upgrade Successful", QStringLiteral("升级成功"));
-        else
-            status(c, "Current Status: Upgrade Failed!", QStringLiteral("升级失败"));
-        if (!c.hidden)
-            rearm(c);
-        finish(c, result.success, result.code, result.message);
+        endRun(c, result.success, result.code, result.message);
         return;
     }
     if (c.selectedProfile.method == SupportedDeviceRow::Iap && (!c.selectedProfile.name.isEmpty() || gIsFindIapBootloader)) {
@@ -301,13 +295,18 @@ void FlashwrightUpgradeStarter::runWorker(bringToForeground &c, const Snapshot &
                       [controller] { controller->reportTerminalBurnStart(); });
     FrozenUpgradeTarget target = snapshot.target;
     const AicBurnFlow::Outcome outcome = flow.run(run, target, c.duo);
-    if (outcome.success)
+    endRun(c, outcome.success, outcome.code, outcome.message);
+}
+
+void FlashwrightUpgradeStarter::endRun(bringToForeground &c, bool success, const QString &code, const QString &message)
+{
+    if (success)
         status(c, "Current Status: Upgrade Successful", QStringLiteral("升级成功"));
     else
         status(c, "Current Status: Upgrade Failed!", QStringLiteral("升级失败"));
     if (!c.hidden)
         rearm(c);
-    finish(c, outcome.success, outcome.code, outcome.message);
+    finish(c, success, code, message);
 }
 
 void FlashwrightUpgradeStarter::connectTo(bringToForeground &c)

@@ -48,6 +48,8 @@ private:
     void runWorker(bringToForeground &controller, const Snapshot &snapshot);
     QString obtainFirmware(bringToForeground &controller, const Snapshot &snapshot, bool &failed);
     void finish(bringToForeground &controller, bool success, const QString &code, const QString &message);
+    // The end of an upgrade road: status title, re-arm in the window, result line and exit.
+    void endRun(bringToForeground &controller, bool success, const QString &code, const QString &message);
     static void rearm(bringToForeground &controller);
 
     QString m_documentUrl;
