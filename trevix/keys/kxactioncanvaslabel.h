@@ -9,6 +9,9 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QList>
+#include <QMap>
+#include <QPainterPath>
+#include <QPixmap>
 #include <QMutex>
 #include <QPointer>
 #include <QRecursiveMutex>
@@ -18,6 +21,7 @@
 #include <QTimer>
 
 #include "keys/actiondata.h"
+#include "kxlibrary/imagestruct.h"
 
 #include <functional>
 #include <mutex>
@@ -373,7 +377,9 @@ public:
     void setCarouselPosition(int position) { m_carouselPosition = position; }
 
     // ---- Image composition (virtual: the virtual-device, action-ring and card keys
-    // override them)
+    // override them). Composition (getThisImage and the image members below) changes
+    // nothing on the key while it runs: a state reset or an image name it must repair is
+    // posted to the key's thread. Implementation: kxactioncanvaslabel_image*.cpp.
     virtual void changeStyles(bool clicked);
     virtual void tryToStartMotionGraphMovie();
     virtual QImage getThisImage(bool forDevice = false);
@@ -381,8 +387,95 @@ public:
     virtual void sendThisPixmap();
     void setImage(const QString &fileName);
     // The one process-wide lock around every hand-over of a key image or a command record
-    // to a device.
+    // to a device (taken before the key's image mutex, never after).
     static QRecursiveMutex &deviceWriteMutex();
+
+    enum BorderStyle : int {
+        BorderNone = 0, BorderSolid = 1, BorderDashed = 2, BorderDots = 3, BorderDouble = 4,
+        BorderRaised = 5, BorderDotted = 6, BorderSunken = 7, BorderRaised2 = 8, BorderSunken2 = 9
+    };
+
+    // Image names of states (own action, items, the current item of toggles and groups).
+    QString getImage(int index, bool current, int item) const;
+    QString getThisImageString(int state) const;
+    QString changeDeviceImage(QString &name, const QString &uuid) const;
+    QString getProcessImage(QString &name, const QString &uuid, int item) const;
+
+    // Plug-in supplied images, fitted to the key's image size for its device.
+    QImage getTmpDisplayImage(const QByteArray &bytes, int item);
+    QImage getTmpDisplayImage(const QImage &image);
+    QPixmap getTmpDisplayPixmap(const QByteArray &bytes);
+    static void getFixedProportionImage(QImage &image, const QSize &size, const QImage &background);
+    // The key image size of plug-in and item images (model catalogue, controller, widget).
+    QSize pluginImageSize() const;
+
+    // Multi-action item images and the removed-plug-in picture.
+    QImage getMultiActionSendItemImage(int index);
+    QImage getMultiActionItemImage_DontSet(int index);
+    QImage getMultiActionItemImage(int index);
+    QPixmap getMultiActionItemPixmap(int index);
+    QPixmap getPluginRemovedPixmap() const;
+    QImage getPluginRemovedImage() const;
+    QImage getActionWheelImage(bool unused = false);
+    QImage getActionTriggerImage(bool unused = false);
+    QImage getSpecialActionImage(bool forDevice);
+    // Keys of the trigger editor that show this trigger key's items.
+    void addTriggerItemKey(KXActionCanvasLabel *itemKey);
+    void clearTriggerItemKeys() { m_triggerItemKeys.clear(); }
+
+    // Title, border, corners and level bar.
+    void drawTextToImage(QImage &image, bool outline, int item);
+    void drawTextToPixmap(QPixmap &pixmap, bool outline);
+    void drawSpecifyTextToImage(QImage &image, const QString &text, bool outline, int item);
+    QPainterPath addPathText(const QRect &rect, QFont font, const QString &text, const QString &alignment) const;
+    static void addRoundedCorners(QPixmap &pixmap, double xRadius, double yRadius);
+    static void addRoundedCorners(QImage &image, double xRadius, double yRadius);
+    static QImage addBorderToImage(QImage image, int width, const QColor &color, BorderStyle style);
+    void progressBar(QImage &image, const QString &uuid, int item);
+
+    // Cached variant (not used by the program's own paths) and its size rule.
+    QImage getOptimizedImage(bool forDevice);
+    QString generateCacheKey(bool forDevice) const;
+    QImage getCachedImage(const QString &cacheKey) const;
+    void cacheImage(const QString &cacheKey, const QImage &image);
+    QImage getBaseImage(bool forDevice);
+    QImage adjustImageSize(const QImage &image) const;
+    QSize getDeviceSize() const;
+    bool isLargeButtonDevice() const;
+
+    // The plain pixmap (state image and title) and the editor picture.
+    QPixmap getThisPixmap();
+    void updateThisPixmap(QPixmap &pixmap);
+    QImage loadImageFromPath(const QString &reference) const;
+    static QImage loadEncryptedImage(const QString &path);
+
+    // Output to the device.
+    ImageStruct getThisImageDataStruct(QImage *unused = nullptr);
+    ImageStruct getThisImageDataStruct(QImage &image);
+    ImageStruct getThisScaledImageDataStruct(QImage *unused = nullptr);
+    int getImageMaxDataSize(int fallback) const;
+    QImage changeDeviceScaledImage();
+    void sendThisPixmap(QImage &image);
+    void setActionFullScreen(QString dataUri);
+    void setIsOnKeyDown(bool pressed) { m_pressed = pressed; }
+    bool GetIsOnKeyDown() const { return m_pressed; }
+
+    // Warning and OK marks, clearing the device's key images.
+    ImageStruct SendWarnOrOk(bool warning, bool scaled);
+    static double GetScaleDistance(double scale, double length);
+    void setWarningMark(bool on) { m_warningMark = on; }
+    bool isWarningMark() const { return m_warningMark; }
+    void setOkMark(bool on) { m_okMark = on; }
+    bool isOkMark() const { return m_okMark; }
+    void setMarkBusy(bool busy) { m_markBusy = busy; }
+    bool isMarkBusy() const { return m_markBusy; }
+    void clearThisImgStatus() { m_warningMark = false; m_okMark = false; }
+    void clearAllPixmap();
+    void clearThisPixmap();
+    void exchangeTmpDisplayData(KXActionCanvasLabel *first, KXActionCanvasLabel *second);
+    // The widget that manages the key (touch strip, card strip); null for grid keys.
+    void setManagementWidget(QWidget *widget) { m_managementWidget = widget; }
+    QWidget *managementWidget() const { return m_managementWidget; }
 
 signals:
     void sigIconChanged(const QImage &image, int location);
@@ -483,9 +576,6 @@ private:
     void buildApplicationList(ActionData &action);
     void createFolderSubScene(ActionData &action);
     QString deviceModelOrEmpty() const;
-    // The current state's image, read only from the scene's Images folder, the plug-in's
-    // folder or the resources.
-    QImage stateImage() const;
 
     // Identity and scene.
     QPointer<KXDevice> m_device;
@@ -547,4 +637,35 @@ private:
     // Multi-action carousel.
     QTimer *m_carouselTimer = nullptr;
     int m_carouselPosition = 0;
+
+    // Image composition and output (kxactioncanvaslabel_image*.cpp).
+    QImage composeStateImage(bool forDevice, int state);
+    QImage loadStateImageFile(const QString &name, bool motionGraphDevice) const;
+    void finishStateImage(QImage &image);
+    QImage stateBackground(const QSize &size) const;
+    void applyTouchbarBorder(QImage &image, int item) const;
+    void postStateReset(int state);
+    void postDefaultImageRepair(int state, const QString &missingName, const QString &defaultName);
+    bool acceptPushedBytes(const QByteArray &bytes);
+    bool isStillImage() const;
+    ImageStruct newKeyRecord() const;
+    void encodeInto(ImageStruct &record, QImage &image, int fallbackLimit);
+    void writeRecord(const ImageStruct &record, bool countPackets);
+    QImage pressedLook(const QImage &image) const;
+    QImage carouselItemImage();
+    QImage itemImage(int index, int variant);
+    bool isLargeTitleKey() const;
+    QString deviceFirmwareText() const;
+
+    QPointer<QWidget> m_managementWidget;
+    bool m_pressed = false;
+    bool m_warningMark = false;
+    bool m_okMark = false;
+    bool m_markBusy = false;
+    QList<QPointer<KXActionCanvasLabel>> m_triggerItemKeys;
+    QMap<QString, QImage> m_imageCache;
+    QByteArray m_refusedPushedBytes;
+    // Where the last quality search of each byte budget ended, so the next encode of this
+    // key starts there.
+    QHash<int, int> m_lastEncodeQuality;
 };
