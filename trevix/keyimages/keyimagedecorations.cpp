@@ -1,5 +1,7 @@
 #include "keyimages/keyimagedecorations.h"
 
+#include "keyimages/keyimagefilecache.h"
+
 #include <QFont>
 #include <QPainter>
 #include <QPainterPath>
@@ -10,6 +12,10 @@ void KeyImageDecorations::fitProportionally(QImage &image, const QSize &size, co
 {
     if (image.isNull())
         return;
+    if (background.isNull()) {
+        image = KeyImageFileCache::instance().fitted(image, size);
+        return;
+    }
     const QImage scaled = image.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     if (scaled.isNull())
         return;

@@ -1,6 +1,7 @@
 #include "keyimages/keyimagefiles.h"
 
 #include "common/utilities.h"
+#include "keyimages/keyimagefilecache.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -35,9 +36,16 @@ QImage KeyImageFiles::load(const QString &path)
 {
     if (path.isEmpty())
         return QImage();
-    QImageReader reader(QDir::fromNativeSeparators(path));
-    reader.setAutoTransform(true);
-    return reader.read();
+    const QString plain = QDir::fromNativeSeparators(path);
+    if (QFileInfo(plain).isFile())
+        return KeyImageFileCache::instance().load(plain);
+    // A name without suffix finds the file with one of the readable image suffixes.
+    for (const QByteArray &suffix : QImageReader::supportedImageFormats()) {
+        const QString candidate = plain + QLatin1Char('.') + QString::fromLatin1(suffix);
+        if (QFileInfo(candidate).isFile())
+            return KeyImageFileCache::instance().load(candidate);
+    }
+    return QImage();
 }
 
 QImage KeyImageFiles::loadEncrypted(const QString &path)

@@ -4,6 +4,11 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QStringList>
+#include <QHash>
+#include <QImage>
+
+#include <functional>
+#include <mutex>
 
 QFont KeyTitlePainter::titleFont(const QFont &base, const KeyTitleStyle &style)
 {
@@ -52,6 +57,61 @@ QColor KeyTitlePainter::outlineColour(const QColor &title, OutlineKind kind)
     return dark ? QColor(100, 100, 100) : QColor(Qt::black);
 }
 
+namespace {
+
+// Outlined titles drawn once into a transparent layer, then only laid over the key: the
+// path outline is by far the dearest step of a key image, and keys are drawn again and
+// again with the same title. Bounded; the layer is the same picture the direct drawing
+// makes, since painting over is associative.
+class TitleLayerCache
+{
+public:
+    static constexpr int kCapacity = 256;
+
+    QImage layer(const QString &key, const std::function<QImage()> &make)
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            const auto found = m_layers.constFind(key);
+            if (found != m_layers.constEnd())
+                return *found;
+        }
+        const QImage made = make();
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_layers.size() >= kCapacity)
+            m_layers.clear();
+        m_layers.insert(key, made);
+        return made;
+    }
+
+private:
+    std::mutex m_mutex;
+    QHash<QString, QImage> m_layers;
+};
+
+TitleLayerCache &titleLayers()
+{
+    static TitleLayerCache cache;
+    return cache;
+}
+
+void paintOutlined(QPainter &painter, const QPainterPath &path, const QColor &colour, const QColor &outline)
+{
+    QPen pen;
+    pen.setColor(colour);
+    pen.setWidth(0);
+    painter.setPen(pen);
+    QPen stroke;
+    stroke.setWidth(2);
+    stroke.setColor(outline);
+    painter.strokePath(path, stroke);
+    painter.fillPath(path, QBrush(colour, Qt::SolidPattern));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(path);
+}
+
+} // namespace
+
 void KeyTitlePainter::draw(QPaintDevice *device, const QString &text, const KeyTitleStyle &style, bool outline,
                            OutlineKind kind)
 {
@@ -64,16 +124,35 @@ void KeyTitlePainter::draw(QPaintDevice *device, const QString &text, const KeyT
     pen.setColor(style.colour);
     const QRect rect(0, 0, device->width(), device->height());
     if (outline) {
-        pen.setWidth(0);
-        painter.setPen(pen);
-        const QPainterPath path = textPath(rect, font, text, style.alignment, style.doubleSize);
-        QPen stroke;
-        stroke.setWidth(2);
-        stroke.setColor(outlineColour(style.colour, kind));
-        painter.strokePath(path, stroke);
-        painter.fillPath(path, QBrush(style.colour, Qt::SolidPattern));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(path);
+        const QColor around = outlineColour(style.colour, kind);
+        const int dpmX = qRound(device->logicalDpiX() / 0.0254);
+        const int dpmY = qRound(device->logicalDpiY() / 0.0254);
+        const QString key = QStringList{text, font.key(), style.alignment, style.colour.name(QColor::HexArgb),
+                                        around.name(QColor::HexArgb), QString::number(style.doubleSize),
+                                        QString::number(rect.width()), QString::number(rect.height()),
+                                        QString::number(dpmX), QString::number(dpmY)}
+                                .join(QChar(0x1F));
+        // The layer covers only the title's own rows (its offset places it), which also
+        // keeps Qt from handing the blend of a small key to its thread pool.
+        const QImage layer = titleLayers().layer(key, [&] {
+            const QPainterPath path = textPath(rect, font, text, style.alignment, style.doubleSize);
+            const QRect area = path.boundingRect().toAlignedRect().adjusted(-2, -2, 2, 2).intersected(rect);
+            if (area.isEmpty())
+                return QImage();
+            QImage made(area.size(), QImage::Format_ARGB32_Premultiplied);
+            made.setDotsPerMeterX(dpmX);
+            made.setDotsPerMeterY(dpmY);
+            made.fill(Qt::transparent);
+            made.setOffset(area.topLeft());
+            QPainter layerPainter(&made);
+            layerPainter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing
+                                        | QPainter::SmoothPixmapTransform);
+            layerPainter.translate(-area.topLeft());
+            paintOutlined(layerPainter, path, style.colour, around);
+            return made;
+        });
+        if (!layer.isNull())
+            painter.drawImage(layer.offset(), layer);
         return;
     }
     pen.setWidth(3);

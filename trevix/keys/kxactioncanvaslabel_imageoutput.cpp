@@ -14,9 +14,11 @@
 #include "devicemodels/devicedatasheet.h"
 #include "devicemodels/keyimageencoder.h"
 #include "keyimages/fullscreenimage.h"
+#include "keyimages/keyencodersettingscache.h"
 #include "keyimages/keyimagedecorations.h"
 #include "keyimages/keyimagefiles.h"
 #include "keyimages/keyimagemodellists.h"
+#include "keyimages/keyjpegwriter.h"
 #include "keyimages/keypacketcounter.h"
 #include "kxlibrary/kxdevice.h"
 
@@ -65,9 +67,9 @@ void KXActionCanvasLabel::encodeInto(ImageStruct &record, QImage &image, int fal
         return;
     const int limit = getImageMaxDataSize(fallbackLimit);
     const QString model = getCurrentDeviceUUID();
-    const KeyImageEncoder::Settings settings = KeyImageEncoder::readSettings(model, getSerialNumber());
+    const KeyImageEncoder::Settings settings = KeyEncoderSettingsCache::settings(model, getSerialNumber());
     const KeyImageEncoder::Result result =
-        KeyImageEncoder().encode(model, image, limit, settings, m_lastEncodeQuality.value(limit, -1));
+        KeyImageEncoder(KeyJpegWriter::encodeForKey).encode(model, image, limit, settings, m_lastEncodeQuality.value(limit, -1));
     if (result.fitted && !result.reducedDetail)
         m_lastEncodeQuality.insert(limit, result.quality);
     record.payload = result.bytes;
