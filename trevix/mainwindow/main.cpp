@@ -9,6 +9,8 @@
 #include "deviceview/simulateddevicestartup.h"
 #include "edition/kxapplication.h"
 #include "edition/kxcoreconfiguration.h"
+#include "keyimages/keyimagestartuppage.h"
+#include "kxlibrary/kxdevice.h"
 #include "kxlibrary/kxhidbackend.h"
 #include "mainwindow/crashhandler.h"
 #include "mainwindow/crashreporttask.h"
@@ -111,6 +113,17 @@ int main(int argc, char *argv[])
     if (!simulatedError.isEmpty())
         qWarning().noquote() << simulatedError;
 
+    // Until the device view shows devices, the simulated device gets its scene's key images.
+    std::unique_ptr<KXDevice> simulatedDevice;
+    std::unique_ptr<KeyImageStartupPage> startupPage;
+    if (simulated) {
+        simulatedDevice = KeyImageStartupPage::openSimulated(simulated->model(), edition);
+        if (simulatedDevice) {
+            startupPage = std::make_unique<KeyImageStartupPage>(simulatedDevice.get());
+            qInfo() << "Key images written to the simulated device:" << startupPage->showCurrentScene();
+        }
+    }
+
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Trevix"));
     auto *label = new QLabel(simulated ? QStringLiteral("Trevix\nSimulated device: %1").arg(simulated->model().modelKey)
@@ -138,6 +151,8 @@ int main(int argc, char *argv[])
     qInfo() << "Run a.exec().";
     const int result = app.exec();
     KXUserInfoAndDeviceInfoUpload::instance()->uploadSoftwareQuit();
+    startupPage.reset();
+    simulatedDevice.reset();
     KXHidBackend::shutdownLibrary();
     return result;
 }
