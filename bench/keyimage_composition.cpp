@@ -152,38 +152,25 @@ void BM_PreparePage32(benchmark::State &state)
 }
 
 // The cached variant: a pushed picture composed once, then returned from the key's cache.
-void BM_CachedKeyImage_Hit(benchmark::State &state)
+// A key with a pushed photo, asked for its cached picture; a miss composes what getBaseImage
+// gives, a hit returns the stored picture.
+void cachedKeyImage(benchmark::State &state, bool hit)
 {
-    Page page(benchFolder("cache"));
+    Page page(benchFolder(hit ? "hit" : "miss"));
     KXActionCanvasLabel &key = page.addKey(flat(1), 1);
     QByteArray png;
-    {
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        photo(1).save(&buffer, "PNG");
-    }
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    photo(1).save(&buffer, "PNG");
     key.setTmpDisplayImageData(png);
     key.getOptimizedImage(true);
     for (auto _ : state)
-        benchmark::DoNotOptimize(key.getOptimizedImage(true).constBits());
-    QDir(benchFolder("cache")).removeRecursively();
+        benchmark::DoNotOptimize((hit ? key.getOptimizedImage(true) : key.getBaseImage(true)).constBits());
+    QDir(benchFolder(hit ? "hit" : "miss")).removeRecursively();
 }
 
-void BM_CachedKeyImage_Miss(benchmark::State &state)
-{
-    Page page(benchFolder("miss"));
-    KXActionCanvasLabel &key = page.addKey(flat(1), 1);
-    QByteArray png;
-    {
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        photo(1).save(&buffer, "PNG");
-    }
-    key.setTmpDisplayImageData(png);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(key.getBaseImage(true).constBits()); // what a miss composes
-    QDir(benchFolder("miss")).removeRecursively();
-}
+void BM_CachedKeyImage_Hit(benchmark::State &state) { cachedKeyImage(state, true); }
+void BM_CachedKeyImage_Miss(benchmark::State &state) { cachedKeyImage(state, false); }
 
 } // namespace
 

@@ -654,6 +654,8 @@ private:
     QImage pressedLook(const QImage &image) const;
     QImage carouselItemImage();
     QImage itemImage(int index, int variant);
+    // Rounds the pixmap for the key's shape and shows it; false for buttons ("btn").
+    bool showEditorPixmap(QPixmap pixmap, bool given);
     bool isLargeTitleKey() const;
     QString deviceFirmwareText() const;
 

@@ -119,6 +119,14 @@ void KXActionCanvasLabel::postStateReset(int state)
 
 void KXActionCanvasLabel::postDefaultImageRepair(int state, const QString &missingName, const QString &defaultName)
 {
+    // Only a name whose file is really gone: not in the scene's Images folder, not in the
+    // plug-in's folder, with no image suffix and no "@2x" twin.
+    const bool gone = !missingName.isEmpty() && !isDataUri(missingName)
+        && !KeyImageFiles::existsAsImage(KeyImageFiles::inImagesFolder(customImagesFolder(), missingName))
+        && !KeyImageFiles::existsAsImage(KeyImageFiles::insideFolder(m_pluginFilePath, missingName))
+        && !KeyImageFiles::existsAsImage(KeyImageFiles::insideFolder(m_pluginFilePath, missingName + QStringLiteral("@2x")));
+    if (!gone || defaultName.isEmpty() || defaultName == missingName || state < 0 || state >= m_action.States.size())
+        return;
     QPointer<KXActionCanvasLabel> self(this);
     QMetaObject::invokeMethod(
         this,
@@ -232,12 +240,7 @@ QImage KXActionCanvasLabel::composeStateImage(bool forDevice, int state)
 
     if (!defaults.isEmpty()) {
         const QString defaultName = imageOf(defaults, state);
-        const bool gone = !ownName.isEmpty() && !isDataUri(ownName)
-            && !KeyImageFiles::existsAsImage(KeyImageFiles::inImagesFolder(customImagesFolder(), ownName))
-            && !KeyImageFiles::existsAsImage(KeyImageFiles::insideFolder(m_pluginFilePath, ownName))
-            && !KeyImageFiles::existsAsImage(KeyImageFiles::insideFolder(m_pluginFilePath, ownName + QStringLiteral("@2x")));
-        if (gone && !defaultName.isEmpty() && defaultName != ownName && state < m_action.States.size())
-            postDefaultImageRepair(state, ownName, defaultName);
+        postDefaultImageRepair(state, ownName, defaultName);
         if (!defaultName.isEmpty())
             image = KeyImageFiles::load(KeyImageFiles::insideFolder(m_pluginFilePath, defaultName));
     }
@@ -294,23 +297,10 @@ void KXActionCanvasLabel::applyTouchbarBorder(QImage &image, int item) const
 
 QImage KXActionCanvasLabel::getThisImage(bool forDevice)
 {
-    const QByteArray pushed = getTmpDisplayImageData();
     const QString uuid = m_action.UUID;
-    if (PluginActionLookup::instance()->isPluginRemoved(getCurrentDeviceUUID(), uuid))
-        return getTmpDisplayImage(QByteArray::fromBase64(PluginRemovedImage::base64Text()), -2);
-    if (!m_tmpBackgroundImage.isEmpty())
-        return getTmpDisplayImage(m_tmpBackgroundImage, -2);
-    if (forDevice) {
-        QImage frame;
-        {
-            QMutexLocker lock(&m_imageMutex);
-            frame = m_tmpMotionGraphImage;
-        }
-        if (!frame.isNull())
-            return getTmpDisplayImage(frame);
-    }
-    if (!pushed.isEmpty() && acceptPushedBytes(pushed))
-        return getTmpDisplayImage(pushed, -2);
+    const QImage pushed = getBaseImage(forDevice);
+    if (!pushed.isNull())
+        return pushed;
 
     int state = m_action.State;
     if (state != 0 && state >= m_action.States.size()) {

@@ -245,12 +245,7 @@ void KXActionCanvasLabel::setActionFullScreen(QString dataUri)
     record.payload = rotateAndConvertQByteArray(Utilities::getImageFromDataURIScheme(dataUri));
     // The same lock as every key write, so the picture never interleaves with key images.
     QMutexLocker lock(&deviceWriteMutex());
-    if (record.payload.isEmpty() || !m_device || !m_device->isHidDeviceOpen())
-        return;
-    QList<ImageStruct> list{record};
-    if (m_controller != kSecondaryScreen)
-        list.append(m_device->imageFollowUpRecord());
-    m_device->submitRecordList(list, false);
+    writeRecord(record, false);
 }
 
 // ---- Warning and OK marks

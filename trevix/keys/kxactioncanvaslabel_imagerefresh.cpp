@@ -52,34 +52,32 @@ int cornerRadius(const QString &model, const QString &controller, int location, 
 
 } // namespace
 
+bool KXActionCanvasLabel::showEditorPixmap(QPixmap pixmap, bool given)
+{
+    const int radius =
+        cornerRadius(getCurrentDeviceUUID(), m_controller, m_location, pixmap.width(), pixmap.height(), given);
+    addRoundedCorners(pixmap, radius, radius);
+    if (m_controller == QLatin1String("btn"))
+        return false;
+    setPixmap(pixmap);
+    emit sigUpdatePropertyInspectorPixmap(this, pixmap);
+    return true;
+}
+
 void KXActionCanvasLabel::updateThisPixmap()
 {
     if (m_selectedItem != -1) {
         emit sigUpdatePropertyInspectorPixmap(this, QPixmap::fromImage(getMultiActionSendItemImage(m_selectedItem)));
         return;
     }
-    QPixmap pixmap = QPixmap::fromImage(getThisImage(property("jorskV2QuickKey").toBool()));
-    const int radius =
-        cornerRadius(getCurrentDeviceUUID(), m_controller, m_location, pixmap.width(), pixmap.height(), false);
-    addRoundedCorners(pixmap, radius, radius);
-    if (m_controller == QLatin1String("btn"))
-        return;
-    setPixmap(pixmap);
-    emit sigUpdatePropertyInspectorPixmap(this, pixmap);
-    if (m_largeButton && !isTolvaneStrip(m_managementWidget))
+    if (showEditorPixmap(QPixmap::fromImage(getThisImage(property("jorskV2QuickKey").toBool())), false) && m_largeButton
+        && !isTolvaneStrip(m_managementWidget))
         emit sigUpdateTouchbarWidget();
 }
 
 void KXActionCanvasLabel::updateThisPixmap(QPixmap &given)
 {
-    QPixmap pixmap = given;
-    const int radius =
-        cornerRadius(getCurrentDeviceUUID(), m_controller, m_location, pixmap.width(), pixmap.height(), true);
-    addRoundedCorners(pixmap, radius, radius);
-    if (m_controller == QLatin1String("btn"))
-        return;
-    setPixmap(pixmap);
-    emit sigUpdatePropertyInspectorPixmap(this, pixmap);
+    showEditorPixmap(given, true);
 }
 
 QImage KXActionCanvasLabel::loadEncryptedImage(const QString &path)
@@ -148,12 +146,7 @@ QPixmap KXActionCanvasLabel::getThisPixmap()
         if (image.isNull() && state >= 0 && state < defaults.size()) {
             // Only the state that failed, and only when its file is really gone.
             const QString defaultName = defaults.at(state).toObject().value(QStringLiteral("Image")).toString();
-            const bool gone = !ownName.isEmpty()
-                && !KeyImageFiles::existsAsImage(KeyImageFiles::inImagesFolder(customImagesFolder(), ownName))
-                && !KeyImageFiles::existsAsImage(KeyImageFiles::insideFolder(m_pluginFilePath, ownName))
-                && !KeyImageFiles::existsAsImage(KeyImageFiles::insideFolder(m_pluginFilePath, ownName + QStringLiteral("@2x")));
-            if (gone && !defaultName.isEmpty() && defaultName != ownName && state < m_action.States.size())
-                postDefaultImageRepair(state, ownName, defaultName);
+            postDefaultImageRepair(state, ownName, defaultName);
             if (!defaultName.isEmpty())
                 image = KeyImageFiles::load(KeyImageFiles::insideFolder(m_pluginFilePath, defaultName));
         }
@@ -240,7 +233,7 @@ QImage KXActionCanvasLabel::getBaseImage(bool forDevice)
             return getTmpDisplayImage(frame);
     }
     const QByteArray pushed = getTmpDisplayImageData();
-    if (pushed.isEmpty())
+    if (pushed.isEmpty() || !acceptPushedBytes(pushed))
         return QImage();
     return getTmpDisplayImage(pushed, -2);
 }
