@@ -18,12 +18,14 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryFile>
 #include <QTimer>
 
 #include "keys/actiondata.h"
 #include "kxlibrary/imagestruct.h"
 
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <shared_mutex>
 
@@ -473,6 +475,26 @@ public:
     void clearAllPixmap();
     void clearThisPixmap();
     void exchangeTmpDisplayData(KXActionCanvasLabel *first, KXActionCanvasLabel *second);
+
+    // Animated key images (kxactioncanvaslabel_imageanimation.cpp). Starts and stops run on
+    // the key's thread; a call from elsewhere is posted there.
+    // The start from an explicit source (a plug-in's GIF or WebP data URI, or a file name);
+    // named apart from the virtual start so signal connections to that stay unambiguous.
+    void tryToStartMotionGraphMovieFrom(const QString &source);
+    bool isMotionGraph() const;
+    static void showQueryMotionGraphTipsDialog();
+    void tryToStartDisplayLunbo();
+    // The process-wide pacing level of device keys (3 to 5 ticks at least between frames).
+    static int pacingLevel();
+    static void setPacingLevel(int level);
+    int frameCountdown() const;
+    int currentFrameIndex() const;
+    // The pacing level after a second with that many device packets, from the level before.
+    static int nextPacingLevel(int level, int packetsPerSecond);
+    // Frame steps: of a device key on its view's shared timer, and of an explicit source on
+    // the key's own timer.
+    void onViewFrameTick();
+    void onOwnFrameTimer();
     // The widget that manages the key (touch strip, card strip); null for grid keys.
     void setManagementWidget(QWidget *widget) { m_managementWidget = widget; }
     QWidget *managementWidget() const { return m_managementWidget; }
@@ -656,6 +678,17 @@ private:
     QImage itemImage(int index, int variant);
     // Rounds the pixmap for the key's shape and shows it; false for buttons ("btn").
     bool showEditorPixmap(QPixmap pixmap, bool given);
+    // Animation: the source of the key's current state, the frame steps and their helpers.
+    struct AnimationSource
+    {
+        QString movieFile;
+        bool ok = false;
+    };
+    AnimationSource resolveAnimationSource(const QString &uuid);
+    QString writeAnimationFile(const QByteArray &bytes);
+    bool openMovie(const QString &file);
+    bool decodeFrame(int index);
+
     bool isLargeTitleKey() const;
     QString deviceFirmwareText() const;
 
@@ -670,4 +703,10 @@ private:
     // Where the last quality search of each byte budget ended, so the next encode of this
     // key starts there.
     QHash<int, int> m_lastEncodeQuality;
+    std::unique_ptr<QTemporaryFile> m_animationFile;
+    QRecursiveMutex m_movieStartMutex;
+    int m_frameCountdown = 0;
+    bool m_sharedTimerLinkPending = true;
+    int m_sharedTimerInterval = 10;
+    bool m_singleFrameSent = false;
 };

@@ -350,13 +350,7 @@ void KXActionCanvasLabel::addTriggerItemKey(KXActionCanvasLabel *itemKey)
         m_triggerItemKeys.append(itemKey);
 }
 
-// ---- Animation start and image setting: the least until animated images are composed
-
-void KXActionCanvasLabel::tryToStartMotionGraphMovie()
-{
-    if (m_device && m_device->isHidDeviceOpen() && m_action.State != 0 && m_action.State >= m_action.States.size())
-        setState(0, true);
-}
+// ---- Image setting: the least until images are set from files, data URIs and plug-ins
 
 void KXActionCanvasLabel::setImage(const QString &fileName)
 {
