@@ -387,7 +387,14 @@ public:
     virtual QImage getThisImage(bool forDevice = false);
     virtual void updateThisPixmap();
     virtual void sendThisPixmap();
+    // Setting and resetting a key's image (kxactioncanvaslabel_imagesetting.cpp). Old image
+    // files are deleted only when they are bare names inside the scene's Images folder.
     void setImage(const QString &fileName);
+    void setbackGroundImage(const QString &image);
+    void tryToRemoveOldImage();
+    void tryToRemoveOldBackGroundImage();
+    bool canResetImage();
+    void resetImage();
     // The one process-wide lock around every hand-over of a key image or a command record
     // to a device (taken before the key's image mutex, never after).
     static QRecursiveMutex &deviceWriteMutex();
@@ -678,6 +685,8 @@ private:
     QImage itemImage(int index, int variant);
     // Rounds the pixmap for the key's shape and shows it; false for buttons ("btn").
     bool showEditorPixmap(QPixmap pixmap, bool given);
+    void removeOwnImageFile(const QString &member);
+    QString knobGroupDefaultImage() const;
     // Animation: the source of the key's current state, the frame steps and their helpers.
     struct AnimationSource
     {

@@ -350,23 +350,6 @@ void KXActionCanvasLabel::addTriggerItemKey(KXActionCanvasLabel *itemKey)
         m_triggerItemKeys.append(itemKey);
 }
 
-// ---- Image setting: the least until images are set from files, data URIs and plug-ins
-
-void KXActionCanvasLabel::setImage(const QString &fileName)
-{
-    setTmpDisplayImageData(QByteArray());
-    const int state = m_action.State;
-    changeAction([&](ActionData &action) {
-        if (state < 0 || state >= action.States.size())
-            return;
-        QJsonObject object = action.States.at(state).toObject();
-        object.insert(QStringLiteral("Image"), fileName);
-        action.States.replace(state, object);
-    });
-    storeAction();
-    updateThisPixmap();
-}
-
 QRecursiveMutex &KXActionCanvasLabel::deviceWriteMutex()
 {
     static QRecursiveMutex mutex;
