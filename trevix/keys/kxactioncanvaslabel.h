@@ -409,6 +409,16 @@ public:
     QString getThisImageString(int state) const;
     QString changeDeviceImage(QString &name, const QString &uuid) const;
     QString getProcessImage(QString &name, const QString &uuid, int item) const;
+    // The built-in images that follow a built-in action's settings and the device model
+    // (kxactioncanvaslabel_imagechoosers.cpp).
+    QString getMultimediaActionImage(int index) const;
+    QString getDeviceBrightnessActionImage(int index) const;
+    QString getDevicePageChangeActionImage() const;
+    QString getSystemvolumeActionImage() const;
+    QString getSwitchProfileActionImage(int item) const;
+    bool isReturnGrey() const;
+    // The keys the device view shows greyed, as coordinates texts ("column,row").
+    void setGreyKeyList(const QStringList &keys) { m_greyKeyList = keys; }
 
     // Plug-in supplied images, fitted to the key's image size for its device.
     QImage getTmpDisplayImage(const QByteArray &bytes, int item);
@@ -687,6 +697,8 @@ private:
     bool showEditorPixmap(QPixmap pixmap, bool given);
     void removeOwnImageFile(const QString &member);
     QString knobGroupDefaultImage() const;
+    // "actionIdx" of the item's settings (negative: the selected item's or the key's own).
+    int choiceIndex(int item) const;
     // Animation: the source of the key's current state, the frame steps and their helpers.
     struct AnimationSource
     {
@@ -712,6 +724,7 @@ private:
     // Where the last quality search of each byte budget ended, so the next encode of this
     // key starts there.
     QHash<int, int> m_lastEncodeQuality;
+    QStringList m_greyKeyList;
     std::unique_ptr<QTemporaryFile> m_animationFile;
     QRecursiveMutex m_movieStartMutex;
     int m_frameCountdown = 0;

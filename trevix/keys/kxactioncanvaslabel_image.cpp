@@ -96,13 +96,6 @@ QString KXActionCanvasLabel::changeDeviceImage(QString &name, const QString &uui
     return name;
 }
 
-QString KXActionCanvasLabel::getProcessImage(QString &name, const QString &, int) const
-{
-    // The built-in actions whose image follows their settings choose it here once their
-    // image tables exist; until then the state's own name stands.
-    return name;
-}
-
 // ---- Composition
 
 void KXActionCanvasLabel::postStateReset(int state)
