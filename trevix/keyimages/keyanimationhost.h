@@ -19,4 +19,9 @@ public:
     virtual int animatedKeyCount() const = 0;
     // Whether the key is one of the first ten animated keys in the view's order (getcurrLabel).
     virtual bool isAmongFirstAnimatedKeys(const KXActionCanvasLabel *key) const = 0;
+
+    // Key-press effects of the Grelp family: after a release the view's full-screen frame
+    // loop runs out (idle flag set, idle counter 0); at a press it is woken (flag cleared).
+    virtual void letKeyEffectsRunOut() {}
+    virtual void wakeKeyEffects() {}
 };

@@ -25,6 +25,7 @@
 #include "kxlibrary/imagestruct.h"
 
 #include <functional>
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <shared_mutex>
@@ -478,6 +479,18 @@ public:
     void setActionFullScreen(QString dataUri);
     void setIsOnKeyDown(bool pressed) { m_pressed = pressed; }
     bool GetIsOnKeyDown() const { return m_pressed; }
+    // A press (true) or release of the key from any event source; on the Grelp family it
+    // loads the key's press effect and wakes the view's frame loop
+    // (kxactioncanvaslabel_imageeffects.cpp).
+    void onKeyDown(bool down);
+    // The press effect, read by the view's frame loop on its own thread under effectMutex().
+    QMovie *getBackgroundMotionGraphMovie() const { return m_motionEffectMovie; }
+    QRecursiveMutex &effectMutex() const { return m_effectMutex; }
+    int effectMode() const { return m_effectMode.load(); }
+    // The effect file a press chose last (empty when none).
+    QString effectFile() const;
+    // The effect libraries searched, in order: the data location's and the resources'.
+    static QStringList effectLibraries();
 
     // Warning and OK marks, clearing the device's key images.
     ImageStruct SendWarnOrOk(bool warning, bool scaled);
@@ -725,6 +738,8 @@ private:
     // key starts there.
     QHash<int, int> m_lastEncodeQuality;
     QStringList m_greyKeyList;
+    mutable QRecursiveMutex m_effectMutex;
+    std::atomic<int> m_effectMode{0};
     std::unique_ptr<QTemporaryFile> m_animationFile;
     QRecursiveMutex m_movieStartMutex;
     int m_frameCountdown = 0;

@@ -4,7 +4,6 @@
 // key's own thread only.
 #include "keyimagetestsupport.h"
 
-#include "keyimages/keyanimationhost.h"
 #include "keyimages/keypacketcounter.h"
 
 #include <QApplication>
@@ -18,21 +17,6 @@
 using namespace KeyImageTest;
 
 namespace {
-
-// The device view as an animated key sees it.
-class FakeView : public QObject, public KeyAnimationHost
-{
-public:
-    QTimer *sharedFrameTimer() override { return &timer; }
-    bool playsFullScreenVideo() const override { return video; }
-    int animatedKeyCount() const override { return animated; }
-    bool isAmongFirstAnimatedKeys(const KXActionCanvasLabel *) const override { return amongFirst; }
-
-    QTimer timer;
-    bool video = false;
-    int animated = 0;
-    bool amongFirst = true;
-};
 
 // Runs ffmpeg; false when it is missing or fails.
 bool ffmpeg(const QStringList &arguments)

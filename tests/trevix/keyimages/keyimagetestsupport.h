@@ -3,6 +3,7 @@
 #include "../keys/keytestsupport.h"
 
 #include "deviceview/simulateddevicestartup.h"
+#include "keyimages/keyanimationhost.h"
 #include "kxlibrary/kxsimulateddevice.h"
 
 #include <QBuffer>
@@ -10,6 +11,7 @@
 #include <QDeadlineTimer>
 #include <QImage>
 #include <QPainter>
+#include <QTimer>
 
 namespace KeyImageTest {
 
@@ -58,6 +60,25 @@ inline bool processUntil(const std::function<bool()> &condition, int timeoutMs =
     }
     return true;
 }
+
+// The device view as an animated key sees it.
+class FakeView : public QObject, public KeyAnimationHost
+{
+public:
+    QTimer *sharedFrameTimer() override { return &timer; }
+    bool playsFullScreenVideo() const override { return video; }
+    int animatedKeyCount() const override { return animated; }
+    bool isAmongFirstAnimatedKeys(const KXActionCanvasLabel *) const override { return amongFirst; }
+    void letKeyEffectsRunOut() override { ++runOuts; }
+    void wakeKeyEffects() override { ++wakes; }
+
+    QTimer timer;
+    bool video = false;
+    int animated = 0;
+    bool amongFirst = true;
+    int runOuts = 0;
+    int wakes = 0;
+};
 
 // A scene, a plug-in folder the lookups know, and keys of it.
 class ImageFixture : public KeyTest::KeyFixture

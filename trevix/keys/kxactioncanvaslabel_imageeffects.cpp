@@ -1,0 +1,102 @@
+// Key-press effects of the Grelp family: at each press the key loads its motion effect (the
+// scene's, its own, or one drawn at random from the effect library) into its effect movie
+// and wakes the device view's full-screen frame loop, which draws the effect at the key.
+#include "keys/kxactioncanvaslabel.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QMovie>
+#include <QMutexLocker>
+#include <QRandomGenerator64>
+#include <QStandardPaths>
+
+#include "keyimages/keyanimationhost.h"
+#include "keyimages/keyimagefiles.h"
+#include "keyimages/keyimagemodellists.h"
+#include "kxlibrary/kxdevice.h"
+#include "scenes/kxprofilemanager.h"
+
+namespace {
+
+// A GIF drawn from a subfolder of the effect libraries; empty when they hold none.
+QString randomEffect(const QString &subfolder)
+{
+    const quint32 value = QRandomGenerator64::global()->generate();
+    QFileInfoList entries;
+    for (const QString &library : KXActionCanvasLabel::effectLibraries()) {
+        const QDir folder(library + QLatin1Char('/') + subfolder);
+        if (folder.exists())
+            entries += folder.entryInfoList({QStringLiteral("*.gif")}, QDir::Files | QDir::NoDotAndDotDot,
+                                            QDir::Time | QDir::Reversed | QDir::IgnoreCase);
+    }
+    if (entries.isEmpty())
+        return QString();
+    const quint64 pick = (quint64(value) * 1000u) >> 32;
+    return entries.at(int(pick % quint64(entries.size()))).absoluteFilePath();
+}
+
+} // namespace
+
+QStringList KXActionCanvasLabel::effectLibraries()
+{
+    return {QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/motionGraphLib"),
+            QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../Resources/motionGraphLib"))};
+}
+
+QString KXActionCanvasLabel::effectFile() const
+{
+    QMutexLocker lock(&m_effectMutex);
+    return m_motionEffectFile;
+}
+
+void KXActionCanvasLabel::onKeyDown(bool down)
+{
+    m_pressed = down;
+    if (!m_device) {
+        qWarning() << "KXActionCanvasLabel-  kxCurrentDevice is null!";
+        return;
+    }
+    KeyAnimationHost *host = dynamic_cast<KeyAnimationHost *>(m_device->parent());
+    if (!host || m_sendImageState != SendImage || !KeyImageModelLists::isGrelpScreen(getCurrentDeviceUUID()))
+        return;
+    if (!down) {
+        host->letKeyEffectsRunOut();
+        return;
+    }
+    const QJsonObject scene =
+        KXProfileManager::instance()->getProfileData(m_profileName, m_profilePath).manifest.object();
+    const QJsonObject settings = m_action.Settings;
+    const int mode = scene.value(QStringLiteral("motionGraphModeAllorKey")).toInt(0);
+    m_effectMode.store(mode);
+    const auto ownImage = [this](const QString &name) {
+        // Effect names are bare file names in the scene's Images folder.
+        return KeyImageFiles::inImagesFolder(customImagesFolder(), name);
+    };
+    QString file;
+    if (mode == 1) {
+        file = scene.value(QStringLiteral("motionGraphModeRandom")).toInt(0) != 0
+                   ? randomEffect(QStringLiteral("fullMotionLib"))
+                   : ownImage(scene.value(QStringLiteral("allMotionEffects")).toString());
+    } else if (mode == 0) {
+        const bool allKeys = scene.value(QStringLiteral("useAllKey")).toBool(false);
+        const int random = allKeys ? scene.value(QStringLiteral("motionGraphModeRandom")).toInt(0)
+                                   : settings.value(QStringLiteral("motionGraphModeRandom")).toInt(0);
+        const QString named = allKeys ? scene.value(QStringLiteral("allMotionEffects")).toString()
+                                      : settings.value(QStringLiteral("motionEffects")).toString();
+        file = random != 0 ? randomEffect(QStringLiteral("motionGraphLib")) : ownImage(named);
+    }
+    {
+        QMutexLocker lock(&m_effectMutex);
+        if (!m_motionEffectMovie)
+            m_motionEffectMovie = new QMovie(this);
+        m_motionEffectFile = file;
+        m_motionEffectMovie->stop();
+        m_motionEffectMovie->setFileName(file);
+        m_motionEffectMovie->start();
+        m_motionEffectMovie->setCacheMode(QMovie::CacheAll);
+        m_motionEffectMovie->stop();
+    }
+    host->wakeKeyEffects();
+}
