@@ -525,6 +525,14 @@ public:
     // the key's own timer.
     void onViewFrameTick();
     void onOwnFrameTimer();
+    // Removing the device's background (kxactioncanvaslabel_imagebackground.cpp): entries,
+    // files and copies, then the device's clear command after a delay.
+    void ClearLoactionImage();
+    void ClearCapImage();
+    static void setBackgroundClearDelays(int locationMs, int capMs);
+    void setBackgroundPreviews(const QPixmap &top, const QPixmap &bottom);
+    QPixmap topBackgroundPreview() const { return m_topBackgroundPreview; }
+    QPixmap bottomBackgroundPreview() const { return m_bottomBackgroundPreview; }
     // The widget that manages the key (touch strip, card strip); null for grid keys.
     void setManagementWidget(QWidget *widget) { m_managementWidget = widget; }
     QWidget *managementWidget() const { return m_managementWidget; }
@@ -710,6 +718,7 @@ private:
     bool showEditorPixmap(QPixmap pixmap, bool given);
     void removeOwnImageFile(const QString &member);
     QString knobGroupDefaultImage() const;
+    void clearBackground(bool cap);
     // "actionIdx" of the item's settings (negative: the selected item's or the key's own).
     int choiceIndex(int item) const;
     // Animation: the source of the key's current state, the frame steps and their helpers.
@@ -738,6 +747,8 @@ private:
     // key starts there.
     QHash<int, int> m_lastEncodeQuality;
     QStringList m_greyKeyList;
+    QPixmap m_topBackgroundPreview;
+    QPixmap m_bottomBackgroundPreview;
     mutable QRecursiveMutex m_effectMutex;
     std::atomic<int> m_effectMode{0};
     std::unique_ptr<QTemporaryFile> m_animationFile;
