@@ -487,6 +487,16 @@ public:
     QMovie *getBackgroundMotionGraphMovie() const { return m_motionEffectMovie; }
     QRecursiveMutex &effectMutex() const { return m_effectMutex; }
     int effectMode() const { return m_effectMode.load(); }
+    // Choosing and resetting the key's motion effect (kxactioncanvaslabel_imageeffects.cpp):
+    // the chosen animation is copied into the scene's Images folder and the copy it replaces
+    // is deleted, so exactly one copy is kept.
+    void onSelectMotionEffects();
+    void onSelectMotionEffectsLib();
+    void onResetMotionEffectsAction();
+    // The step after the file dialog; false when the file is no accepted animation.
+    bool applyMotionEffectFile(const QString &path);
+    // The library window's choice (sigSelectMotionGraphSet).
+    bool applyMotionEffectChoice(const QString &path, int randomMode, int allOrKeyMode, bool useForAllKeys);
     // The effect file a press chose last (empty when none).
     QString effectFile() const;
     // The effect libraries searched, in order: the data location's and the resources'.
@@ -719,6 +729,8 @@ private:
     void removeOwnImageFile(const QString &member);
     QString knobGroupDefaultImage() const;
     void clearBackground(bool cap);
+    QString copyEffectIntoScene(const QString &path);
+    void deleteOwnImage(const QString &name);
     // "actionIdx" of the item's settings (negative: the selected item's or the key's own).
     int choiceIndex(int item) const;
     // Animation: the source of the key's current state, the frame steps and their helpers.

@@ -6,12 +6,15 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QMovie>
 #include <QMutexLocker>
 #include <QRandomGenerator64>
 #include <QStandardPaths>
 
+#include "common/languageutilities.h"
+#include "common/utilities.h"
 #include "keyimages/keyanimationhost.h"
 #include "keyimages/keyimagefiles.h"
 #include "keyimages/keyimagemodellists.h"
@@ -99,4 +102,132 @@ void KXActionCanvasLabel::onKeyDown(bool down)
         m_motionEffectMovie->stop();
     }
     host->wakeKeyEffects();
+}
+
+// ---- Choosing the motion effect
+
+namespace {
+
+bool isAcceptedEffect(const QString &path)
+{
+    return path.endsWith(QLatin1String(".gif")) || path.endsWith(QLatin1String(".mbg")) || path.endsWith(QLatin1String(".webp"));
+}
+
+} // namespace
+
+QString KXActionCanvasLabel::copyEffectIntoScene(const QString &path)
+{
+    const QString name = KXProfileManager::instance()->getCustomImagesName(m_profilePath, QFileInfo(path).suffix());
+    const QString target = KeyImageFiles::inImagesFolder(customImagesFolder(), name);
+    if (target.isEmpty())
+        return QString();
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    Utilities::copyFileToPath(path, target, true);
+    return name;
+}
+
+void KXActionCanvasLabel::deleteOwnImage(const QString &name)
+{
+    const QString folder = customImagesFolder();
+    const QString path = KeyImageFiles::inImagesFolder(folder, name);
+    if (!path.isEmpty() && Utilities::isPathInside(folder, path))
+        Utilities::deleteFile(path);
+}
+
+bool KXActionCanvasLabel::applyMotionEffectFile(const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    Utilities::saveOpenFilePath(QFileInfo(path).absolutePath());
+    if (!isAcceptedEffect(path))
+        return false;
+    const QString name = copyEffectIntoScene(path);
+    QJsonObject settings = m_action.Settings;
+    deleteOwnImage(settings.value(QStringLiteral("motionEffects")).toString());
+    settings.insert(QStringLiteral("motionEffects"), name);
+    setThisSettings(settings);
+    QMutexLocker lock(&m_effectMutex);
+    if (!m_motionEffectMovie)
+        m_motionEffectMovie = new QMovie(this);
+    m_motionEffectMovie->setFileName(KeyImageFiles::inImagesFolder(customImagesFolder(), name));
+    return true;
+}
+
+bool KXActionCanvasLabel::applyMotionEffectChoice(const QString &path, int randomMode, int allOrKeyMode,
+                                                  bool useForAllKeys)
+{
+    if (path.isEmpty())
+        return false;
+    Utilities::saveOpenFilePath(QFileInfo(path).absolutePath());
+    if (!isAcceptedEffect(path))
+        return false;
+    const QString name = copyEffectIntoScene(path);
+    QJsonObject settings = m_action.Settings;
+    ProfileData page = KXProfileManager::instance()->loadCurrentPagesProfileData();
+    QJsonObject manifest = page.manifest.object();
+    manifest.insert(QStringLiteral("useAllKey"), useForAllKeys);
+    manifest.insert(QStringLiteral("motionGraphModeRandom"), randomMode);
+    manifest.insert(QStringLiteral("motionGraphModeAllorKey"), allOrKeyMode);
+    QString old;
+    if (allOrKeyMode == 1 || useForAllKeys) {
+        old = manifest.value(QStringLiteral("allMotionEffects")).toString();
+        manifest.insert(QStringLiteral("allMotionEffects"), name);
+    } else {
+        old = settings.value(QStringLiteral("motionEffects")).toString();
+    }
+    page.manifest.setObject(manifest);
+    KXProfileManager::instance()->saveProfileData(page);
+    deleteOwnImage(old);
+    settings.insert(QStringLiteral("motionEffects"), name);
+    settings.insert(QStringLiteral("motionGraphModeRandom"), randomMode);
+    setThisSettings(settings);
+    QMutexLocker lock(&m_effectMutex);
+    if (!m_motionEffectMovie)
+        m_motionEffectMovie = new QMovie(this);
+    m_motionEffectMovie->setFileName(KeyImageFiles::inImagesFolder(customImagesFolder(), name));
+    return true;
+}
+
+void KXActionCanvasLabel::onSelectMotionEffects()
+{
+    LanguageUtilities *texts = LanguageUtilities::instance();
+    const QString path = QFileDialog::getOpenFileName(
+        this, texts->getTranslation(QStringLiteral("SelectFile"), QStringLiteral("选择文件"), QString()),
+        Utilities::getOpenFilePath(),
+        QStringLiteral("%1 (*.gif *.webp *.mbg)").arg(texts->getTranslation(QStringLiteral("Image"), QStringLiteral("图像"), QString())));
+    applyMotionEffectFile(path);
+}
+
+void KXActionCanvasLabel::onSelectMotionEffectsLib()
+{
+    // The motion-effect library window belongs to the key appearance editors; once it exists
+    // it is opened here (mode 1) with its sigSelectMotionGraphSet connected to
+    // applyMotionEffectChoice.
+    qInfo() << "The motion-effect library is not available yet.";
+}
+
+void KXActionCanvasLabel::onResetMotionEffectsAction()
+{
+    {
+        QMutexLocker lock(&m_effectMutex);
+        if (m_motionEffectMovie) {
+            m_motionEffectMovie->stop();
+            m_motionEffectMovie->setFileName(QString());
+        }
+    }
+    QJsonObject settings = m_action.Settings;
+    deleteOwnImage(settings.value(QStringLiteral("motionEffects")).toString());
+    settings.insert(QStringLiteral("motionEffects"), QString());
+    settings.insert(QStringLiteral("motionGraphModeRandom"), 0);
+    setThisSettings(settings);
+    ProfileData page = KXProfileManager::instance()->loadCurrentPagesProfileData();
+    QJsonObject manifest = page.manifest.object();
+    manifest.insert(QStringLiteral("useAllKey"), false);
+    manifest.insert(QStringLiteral("motionGraphModeRandom"), 0);
+    manifest.insert(QStringLiteral("motionGraphModeAllorKey"), 0);
+    const QString old = manifest.value(QStringLiteral("allMotionEffects")).toString();
+    manifest.insert(QStringLiteral("allMotionEffects"), QString());
+    page.manifest.setObject(manifest);
+    KXProfileManager::instance()->saveProfileData(page);
+    deleteOwnImage(old);
 }

@@ -95,3 +95,43 @@ TEST_F(Effects, RandomPickFromTheLibraryAndAnEmptyLibrary)
         EXPECT_TRUE(chosen == "a.gif" || chosen == "b.GIF" || chosen == "c.gif") << chosen.toStdString();
     }
 }
+
+TEST_F(Effects, ChoosingALocalEffectKeepsExactlyOneCopy)
+{
+    install(*key, {"icon"});
+    const QString source = QFileInfo(sceneFolder).absolutePath() + "/picked.gif";
+    ASSERT_TRUE(SceneTest::writeFile(source, "GIF89a first"));
+    const auto gifsInImages = [&] {
+        return QDir(imagesFolder).entryList({"*.gif"}, QDir::Files);
+    };
+    ASSERT_TRUE(key->applyMotionEffectFile(source));
+    const QString first = key->getThisSettings().value("motionEffects").toString();
+    EXPECT_EQ(gifsInImages(), QStringList{first});
+    ASSERT_TRUE(key->applyMotionEffectFile(source));
+    const QString second = key->getThisSettings().value("motionEffects").toString();
+    EXPECT_NE(first, second);
+    EXPECT_EQ(gifsInImages(), QStringList{second}) << "exactly one copy remains";
+    EXPECT_TRUE(QFileInfo::exists(source)) << "the chosen file itself stays";
+
+    const QString upper = QFileInfo(sceneFolder).absolutePath() + "/shout.GIF";
+    ASSERT_TRUE(SceneTest::writeFile(upper, "GIF89a"));
+    EXPECT_FALSE(key->applyMotionEffectFile(upper)) << "suffixes are compared case-sensitively";
+    EXPECT_EQ(key->getThisSettings().value("motionEffects").toString(), second);
+
+    key->onResetMotionEffectsAction();
+    EXPECT_TRUE(key->getThisSettings().contains("motionEffects"));
+    EXPECT_EQ(key->getThisSettings().value("motionEffects").toString(), QString());
+    EXPECT_EQ(key->getThisSettings().value("motionGraphModeRandom").toInt(-1), 0);
+    EXPECT_TRUE(gifsInImages().isEmpty());
+}
+
+TEST_F(Effects, AnEffectNameLeadingOutOfTheSceneIsNeverDeleted)
+{
+    const QString outside = QFileInfo(sceneFolder).absolutePath() + "/keep.gif";
+    ASSERT_TRUE(SceneTest::writeFile(outside, "GIF89a"));
+    ActionData action = KeyTest::KeyFixture::pluginAction(kUuid);
+    action.Settings = QJsonObject{{"motionEffects", "../../keep.gif"}};
+    key->setActionData(action);
+    key->onResetMotionEffectsAction();
+    EXPECT_TRUE(QFileInfo::exists(outside));
+}
