@@ -539,6 +539,9 @@ public:
     // files and copies, then the device's clear command after a delay.
     void ClearLoactionImage();
     void ClearCapImage();
+    // The device's model key followed by the key's stored serial number (the settings group
+    // of per-device background entries); empty without a live device.
+    QString getDeviceUUIDAndSerialNumber() const;
     static void setBackgroundClearDelays(int locationMs, int capMs);
     void setBackgroundPreviews(const QPixmap &top, const QPixmap &bottom);
     QPixmap topBackgroundPreview() const { return m_topBackgroundPreview; }

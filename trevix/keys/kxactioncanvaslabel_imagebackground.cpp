@@ -40,6 +40,13 @@ void KXActionCanvasLabel::setBackgroundPreviews(const QPixmap &top, const QPixma
     m_bottomBackgroundPreview = bottom;
 }
 
+QString KXActionCanvasLabel::getDeviceUUIDAndSerialNumber() const
+{
+    if (!m_device)
+        return QString();
+    return m_device->getCurrentDeviceUUID() + m_thisSerialNumber;
+}
+
 void KXActionCanvasLabel::ClearLoactionImage() { clearBackground(false); }
 
 void KXActionCanvasLabel::ClearCapImage() { clearBackground(true); }

@@ -140,3 +140,13 @@ TEST_F(Background, WithoutAViewTheCapResetIsSilent)
     lonely.ClearCapImage();
     SUCCEED();
 }
+
+TEST_F(Background, DeviceGroupName)
+{
+    keyOn(QStringLiteral("PirrelPro"), QStringLiteral("SN9"));
+    EXPECT_EQ(bgKey->getDeviceUUIDAndSerialNumber(), QStringLiteral("PirrelProSN9"));
+    bgKey->setThisSerialNumber(QString());
+    EXPECT_EQ(bgKey->getDeviceUUIDAndSerialNumber(), QStringLiteral("PirrelPro"));
+    bgDevice.reset();
+    EXPECT_TRUE(bgKey->getDeviceUUIDAndSerialNumber().isEmpty()) << "an unplugged device";
+}
