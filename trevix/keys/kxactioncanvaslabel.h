@@ -733,6 +733,7 @@ private:
     QString knobGroupDefaultImage() const;
     void clearBackground(bool cap);
     QString copyEffectIntoScene(const QString &path);
+    void pointEffectMovieAt(const QString &name);
     void deleteOwnImage(const QString &name);
     // "actionIdx" of the item's settings (negative: the selected item's or the key's own).
     int choiceIndex(int item) const;
@@ -746,6 +747,9 @@ private:
     QString writeAnimationFile(const QByteArray &bytes);
     bool openMovie(const QString &file);
     bool decodeFrame(int index);
+    // Advances to the next frame, decodes it when needed and sends it; the frame's index, or
+    // -1 when there is none (the lock is the held image mutex, released during the send).
+    int stepFrame(QMutexLocker<QRecursiveMutex> &lock);
 
     bool isLargeTitleKey() const;
     QString deviceFirmwareText() const;

@@ -292,6 +292,31 @@ int KXActionCanvasLabel::nextPacingLevel(int level, int packets)
     return level;
 }
 
+int KXActionCanvasLabel::stepFrame(QMutexLocker<QRecursiveMutex> &lock)
+{
+    const int count = int(m_frameCache.frameImages.size());
+    if (count == 0)
+        return -1;
+    const int index = m_motionFrameIndex < 0 || m_motionFrameIndex + 1 >= count ? 0 : m_motionFrameIndex + 1;
+    m_motionFrameIndex = index;
+    if (!decodeFrame(index)) {
+        // Not one good frame: the key shows its static image and the animation ends.
+        lock.unlock();
+        tryToStopMotionGraphMovie();
+        sendThisPixmap();
+        return -1;
+    }
+    // A one-frame animation is sent once, not at every step.
+    const bool send = count > 1 || !m_singleFrameSent;
+    if (send && m_device && m_device->isHidDeviceOpen()) {
+        m_singleFrameSent = true;
+        lock.unlock();
+        sendThisPixmap();
+        lock.relock();
+    }
+    return index;
+}
+
 void KXActionCanvasLabel::onViewFrameTick()
 {
     QMutexLocker lock(&m_imageMutex);
@@ -306,26 +331,9 @@ void KXActionCanvasLabel::onViewFrameTick()
     KeyAnimationHost *host = animationHostOf(m_device.data());
     if (tazmer && host && host->playsFullScreenVideo() && !host->isAmongFirstAnimatedKeys(this))
         return;
-    const int count = int(m_frameCache.frameImages.size());
-    if (count == 0)
+    const int index = stepFrame(lock);
+    if (index < 0)
         return;
-    const int index = m_motionFrameIndex < 0 || m_motionFrameIndex + 1 >= count ? 0 : m_motionFrameIndex + 1;
-    m_motionFrameIndex = index;
-    if (!decodeFrame(index)) {
-        // Not one good frame: the key shows its static image and the animation ends.
-        lock.unlock();
-        tryToStopMotionGraphMovie();
-        sendThisPixmap();
-        return;
-    }
-    // A one-frame animation is sent once, not at every step.
-    const bool send = count > 1 || !m_singleFrameSent;
-    if (send && m_device && m_device->isHidDeviceOpen()) {
-        m_singleFrameSent = true;
-        lock.unlock();
-        sendThisPixmap();
-        lock.relock();
-    }
     if (index < m_frameCache.frameValues.size()) {
         const int interval = m_sharedTimerInterval;
         m_frameCountdown = (interval + 2 * m_frameCache.frameValues.at(index)) / (2 * interval);
@@ -341,25 +349,10 @@ void KXActionCanvasLabel::onOwnFrameTimer()
     if (!m_motionFrameTimer)
         return;
     m_motionFrameTimer->stop();
-    const int count = int(m_frameCache.frameImages.size());
-    if (!m_motionMovie || count == 0)
+    if (!m_motionMovie)
         return;
-    const int index = m_motionFrameIndex < 0 || m_motionFrameIndex + 1 >= count ? 0 : m_motionFrameIndex + 1;
-    m_motionFrameIndex = index;
-    if (!decodeFrame(index)) {
-        lock.unlock();
-        tryToStopMotionGraphMovie();
-        sendThisPixmap();
-        return;
-    }
-    const bool send = count > 1 || !m_singleFrameSent;
-    if (send && m_device && m_device->isHidDeviceOpen()) {
-        m_singleFrameSent = true;
-        lock.unlock();
-        sendThisPixmap();
-        lock.relock();
-    }
-    if (count > 1 && m_motionFrameTimer && index < m_frameCache.frameValues.size())
+    const int index = stepFrame(lock);
+    if (index >= 0 && m_frameCache.frameImages.size() > 1 && m_motionFrameTimer && index < m_frameCache.frameValues.size())
         m_motionFrameTimer->start(qMax(0, m_frameCache.frameValues.at(index)));
 }
 

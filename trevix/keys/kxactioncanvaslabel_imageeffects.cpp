@@ -115,6 +115,14 @@ bool isAcceptedEffect(const QString &path)
 
 } // namespace
 
+void KXActionCanvasLabel::pointEffectMovieAt(const QString &name)
+{
+    QMutexLocker lock(&m_effectMutex);
+    if (!m_motionEffectMovie)
+        m_motionEffectMovie = new QMovie(this);
+    m_motionEffectMovie->setFileName(KeyImageFiles::inImagesFolder(customImagesFolder(), name));
+}
+
 QString KXActionCanvasLabel::copyEffectIntoScene(const QString &path)
 {
     const QString name = KXProfileManager::instance()->getCustomImagesName(m_profilePath, QFileInfo(path).suffix());
@@ -146,10 +154,7 @@ bool KXActionCanvasLabel::applyMotionEffectFile(const QString &path)
     deleteOwnImage(settings.value(QStringLiteral("motionEffects")).toString());
     settings.insert(QStringLiteral("motionEffects"), name);
     setThisSettings(settings);
-    QMutexLocker lock(&m_effectMutex);
-    if (!m_motionEffectMovie)
-        m_motionEffectMovie = new QMovie(this);
-    m_motionEffectMovie->setFileName(KeyImageFiles::inImagesFolder(customImagesFolder(), name));
+    pointEffectMovieAt(name);
     return true;
 }
 
@@ -181,10 +186,7 @@ bool KXActionCanvasLabel::applyMotionEffectChoice(const QString &path, int rando
     settings.insert(QStringLiteral("motionEffects"), name);
     settings.insert(QStringLiteral("motionGraphModeRandom"), randomMode);
     setThisSettings(settings);
-    QMutexLocker lock(&m_effectMutex);
-    if (!m_motionEffectMovie)
-        m_motionEffectMovie = new QMovie(this);
-    m_motionEffectMovie->setFileName(KeyImageFiles::inImagesFolder(customImagesFolder(), name));
+    pointEffectMovieAt(name);
     return true;
 }
 
