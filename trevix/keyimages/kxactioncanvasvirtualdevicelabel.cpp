@@ -31,3 +31,8 @@ void KXActionCanvasVirtualDeviceLabel::sendThisPixmap()
     const QImage picture = windowPicture(getThisImage(true));
     emit sigIconChanged(picture, getLocation());
 }
+
+void KXActionCanvasVirtualDeviceLabel::tryToStartMotionGraphMovie()
+{
+    startOwnTimerAnimation();
+}

@@ -529,6 +529,8 @@ public:
     static void setPacingLevel(int level);
     int frameCountdown() const;
     int currentFrameIndex() const;
+    // The interval the key's own frame timer runs with; -1 while it does not run.
+    int ownFrameTimerInterval() const;
     // The pacing level after a second with that many device packets, from the level before.
     static int nextPacingLevel(int level, int packetsPerSecond);
     // Frame steps: of a device key on its view's shared timer, and of an explicit source on
@@ -626,6 +628,10 @@ public slots:
                                const QString &customUuid = QString(), int repeat = -1);
 
 protected:
+    // The animation of a key of the on-screen virtual device: paced by the key's own timer
+    // (at least 16 ms a frame), no device or view needed (kxactioncanvaslabel_imageanimation.cpp).
+    void startOwnTimerAnimation();
+    void onVirtualFrameTimer();
     // Stores a copy of the action in the key's scene (password text sealed).
     void storeAction();
     // Runs a change of the action on the GUI thread, under the lock snapshot readers take.

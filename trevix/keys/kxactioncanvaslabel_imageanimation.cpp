@@ -79,6 +79,12 @@ int KXActionCanvasLabel::currentFrameIndex() const
     return m_motionFrameIndex;
 }
 
+int KXActionCanvasLabel::ownFrameTimerInterval() const
+{
+    QMutexLocker lock(&m_imageMutex);
+    return m_motionFrameTimer && m_motionFrameTimer->isActive() ? m_motionFrameTimer->interval() : -1;
+}
+
 bool KXActionCanvasLabel::isMotionGraph() const
 {
     QMutexLocker lock(&m_imageMutex);
@@ -397,4 +403,100 @@ void KXActionCanvasLabel::tryToStartDisplayLunbo()
 {
     if (m_carouselTimer)
         m_carouselTimer->start(m_carouselTimer->interval());
+}
+
+// ---- The virtual device key's animation
+
+void KXActionCanvasLabel::startOwnTimerAnimation()
+{
+    if (!onOwnThread()) {
+        QMetaObject::invokeMethod(this, [this] { startOwnTimerAnimation(); }, Qt::QueuedConnection);
+        return;
+    }
+    QMutexLocker start(&m_movieStartMutex);
+    tryToStopMotionGraphMovie();
+    QMutexLocker lock(&m_imageMutex);
+    int state = m_action.State;
+    if (state != 0 && state >= m_action.States.size()) {
+        setState(0, true);
+        state = 0;
+    }
+    const QString uuid = m_action.UUID;
+    QString name = getImage(state, true, -2);
+    changeDeviceImage(name, uuid);
+    if (name.isEmpty()) {
+        if (uuid == QLatin1String("com.quenby.trevix.system.multimedia"))
+            name = getMultimediaActionImage(choiceIndex(-2));
+        else if (uuid == QLatin1String("com.quenby.trevix.device.brightness"))
+            name = getDeviceBrightnessActionImage(choiceIndex(-2));
+        else if (uuid == QLatin1String("com.quenby.trevix.profile.rotate"))
+            name = getSwitchProfileActionImage(-2);
+    }
+    if (name.isEmpty()) {
+        const QJsonArray defaults =
+            PluginActionLookup::instance()->findActionDataFromPluginByUUID(uuid).value(QStringLiteral("States")).toArray();
+        if (state >= 0 && state < defaults.size())
+            name = defaults.at(state).toObject().value(QStringLiteral("Image")).toString();
+    }
+    QString pluginPath = KeyImageFiles::insideFolder(m_pluginFilePath, name);
+    if (!pluginPath.isEmpty() && QFileInfo(pluginPath).suffix().isEmpty() && pluginPath != QLatin1String("/"))
+        pluginPath = Utilities::getMatchingFileName(pluginPath);
+    if (!name.isEmpty() && !name.contains(QLatin1Char('.')))
+        name += QStringLiteral(".gif");
+    if (!isAnimatedName(name) && !pluginPath.endsWith(QLatin1String(".mbg")))
+        return;
+    if (name.count(QLatin1String(".gif")) >= 2)
+        name.remove(name.lastIndexOf(QLatin1String(".gif")), 4);
+    QString file;
+    if (name.startsWith(QLatin1String("data:image/gif;base64,"), Qt::CaseInsensitive) || name.endsWith(QLatin1String(".mbg"))
+        || pluginPath.endsWith(QLatin1String(".mbg"))) {
+        QByteArray bytes;
+        if (name.endsWith(QLatin1String(".mbg")) || pluginPath.endsWith(QLatin1String(".mbg"))) {
+            const QString own = KeyImageFiles::inImagesFolder(customImagesFolder(), name);
+            bytes = own.isEmpty() ? QByteArray() : Utilities::decryptImageGif(own);
+            if (bytes.isEmpty() && !pluginPath.isEmpty())
+                bytes = Utilities::decryptImageGif(pluginPath);
+        } else {
+            bytes = QByteArray::fromBase64(name.mid(22).toUtf8());
+        }
+        file = writeAnimationFile(bytes);
+    } else {
+        for (const QString &path : {KeyImageFiles::inImagesFolder(customImagesFolder(), name), pluginPath})
+            if (file.isEmpty() && !path.isEmpty() && !KeyImageFiles::load(path).isNull())
+                file = path;
+    }
+    if (file.isEmpty())
+        return;
+    if (!m_motionFrameTimer) {
+        m_motionFrameTimer = new QTimer(this);
+        m_motionFrameTimer->setTimerType(Qt::PreciseTimer);
+        m_motionFrameTimer->setSingleShot(true);
+        connect(m_motionFrameTimer, &QTimer::timeout, this, &KXActionCanvasLabel::onVirtualFrameTimer);
+    }
+    if (!openMovie(file)) {
+        m_frameCache = DeviceImageFrameCache();
+        return;
+    }
+    if (m_frameCache.frameImages.size() >= 2)
+        m_motionFrameTimer->start(1);
+}
+
+void KXActionCanvasLabel::onVirtualFrameTimer()
+{
+    QMutexLocker lock(&m_imageMutex);
+    if (!m_motionFrameTimer || !m_motionMovie)
+        return;
+    m_motionFrameTimer->stop();
+    const int count = int(m_frameCache.frameImages.size());
+    if (count == 0)
+        return;
+    const int index = m_motionFrameIndex < 0 || m_motionFrameIndex + 1 >= count ? 0 : m_motionFrameIndex + 1;
+    m_motionFrameIndex = index;
+    if (!decodeFrame(index))
+        return;
+    lock.unlock();
+    sendThisPixmap();
+    lock.relock();
+    if (m_motionFrameTimer && index < m_frameCache.frameValues.size())
+        m_motionFrameTimer->start(qMax(16, m_frameCache.frameValues.at(index)));
 }

@@ -5,6 +5,9 @@
 #include "keyimagetestsupport.h"
 
 #include "keyimages/keypacketcounter.h"
+#include "keyimages/kxactioncanvasvirtualdevicelabel.h"
+
+#include <QSignalSpy>
 
 #include <QApplication>
 #include <QDialog>
@@ -232,4 +235,28 @@ TEST_F(Animation, WheelsAndClosedDevicesNeverAnimate)
     outputKey->setActionData(wheel);
     outputKey->tryToStartMotionGraphMovie();
     EXPECT_FALSE(outputKey->isMotionGraph());
+}
+
+TEST_F(Animation, VirtualKeyAnimatesOnItsOwnTimer)
+{
+    // WebP keeps a 10 ms frame duration (GIF readers take such short delays as 100 ms).
+    if (!ffmpeg({"-f", "lavfi", "-i", "cellauto=size=72x72:rate=100", "-frames:v", "3", "-loop", "0", imagesFolder + "/fast.webp"}))
+        GTEST_SKIP() << "ffmpeg without WebP";
+    KXActionCanvasVirtualDeviceLabel virtualKey(nullptr);
+    virtualKey.setLocation(4);
+    virtualKey.setCurrentProfilePath(sceneFolder);
+    install(virtualKey, {"fast.webp"});
+    virtualKey.tryToStartMotionGraphMovie();
+    ASSERT_TRUE(virtualKey.isMotionGraph()) << "any model, no device needed";
+    ASSERT_GE(virtualKey.frameCache().frameCount, 2);
+    EXPECT_EQ(virtualKey.ownFrameTimerInterval(), 1);
+    QSignalSpy icons(&virtualKey, &KXActionCanvasLabel::sigIconChanged);
+    virtualKey.stepAnimation();
+    EXPECT_GE(icons.size(), 1) << "each frame goes to the window";
+    EXPECT_EQ(virtualKey.ownFrameTimerInterval(), 16) << "a 10 ms frame is stretched to 16 ms";
+
+    install(virtualKey, {"one.gif"});
+    virtualKey.tryToStartMotionGraphMovie();
+    EXPECT_TRUE(virtualKey.isMotionGraph());
+    EXPECT_EQ(virtualKey.ownFrameTimerInterval(), -1) << "a one-frame GIF never starts the timer";
 }
