@@ -1,11 +1,18 @@
 // Scene storage hot paths: saving a manifest on every key edit, loading all scenes at
-// start-up, and drawing a fresh action id while many scenes are loaded.
+// start-up, drawing a fresh action id while many scenes are loaded, and importing a large
+// scene without blocking the window.
 #include "common/utilities.h"
+#include "kxlibrary/archiveengine.h"
 #include "scenes/kxprofilemanager.h"
 #include "support/benchmain.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <algorithm>
 #include <QJsonArray>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -117,6 +124,64 @@ void BM_UniqueActionIdWith200ScenesOf32Keys(benchmark::State &state)
         benchmark::DoNotOptimize(store->getTheUniqueActionID());
 }
 BENCHMARK(BM_UniqueActionIdWith200ScenesOf32Keys)->Unit(benchmark::kMicrosecond);
+
+// A scene of 8000 keys exported as an archive, imported while 200 scenes of 32 keys are
+// loaded. Reports the time until the scene is listed and the longest time the event loop
+// did not turn meanwhile (the window's responsiveness).
+void BM_Import8000KeysWith200ScenesLoaded(benchmark::State &state)
+{
+    IsolatedData data;
+    Utilities::saveCurrentDevice(QStringLiteral("Trevix-Pexley"));
+    KXProfileManager *store = KXProfileManager::instance();
+    for (int s = 0; s < 200; ++s) {
+        store->addTemporaryProfileData(ProfileData(sceneFolderName(s), QStringLiteral("/bench/") + sceneFolderName(s),
+                                                   QString(), QJsonDocument(manifestWithKeys(32, s)), {}, {}, {}, {},
+                                                   {}, {}, {}, 0));
+    }
+    QTemporaryDir work;
+    const QString sceneFolder = work.path() + QStringLiteral("/scene");
+    KXProfileManager::saveJsonSafely(sceneFolder + QStringLiteral("/manifest.json"), manifestWithKeys(8000, 7));
+    const QString archive = work.path() + QStringLiteral("/big.trevixProfile");
+    ArchiveEngine::PackRequest pack;
+    pack.archivePath = archive;
+    pack.folderPath = sceneFolder;
+    if (!ArchiveEngine::pack(pack, {}).ok) {
+        state.SkipWithError("the archive could not be made");
+        return;
+    }
+
+    double longestBlockMs = 0;
+    for (auto _ : state) {
+        QEventLoop loop;
+        bool ended = false;
+        const auto end = [&] {
+            ended = true;
+            loop.quit();
+        };
+        const QMetaObject::Connection done = QObject::connect(
+            store, &KXProfileManager::sigImportProgress, &loop, [&](const QString &, int percent) {
+                if (percent == 100)
+                    end();
+            });
+        const QMetaObject::Connection refused =
+            QObject::connect(store, &KXProfileManager::sigImportRefused, &loop, [&] { end(); });
+        QElapsedTimer sinceTick;
+        sinceTick.start();
+        QTimer tick;
+        QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
+            longestBlockMs = std::max(longestBlockMs, double(sinceTick.nsecsElapsed()) / 1e6);
+            sinceTick.restart();
+        });
+        tick.start(1);
+        store->importProfile(archive);
+        if (!ended)
+            loop.exec();
+        QObject::disconnect(done);
+        QObject::disconnect(refused);
+    }
+    state.counters["longest_event_loop_block_ms"] = longestBlockMs;
+}
+BENCHMARK(BM_Import8000KeysWith200ScenesLoaded)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 } // namespace
 

@@ -52,6 +52,11 @@ function(trevix_add_test_folder dir prefix)
   endif()
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" LABELS "${labels}" TIMEOUT 600)
+  # Programs on the one X server take turns: windows of one would catch the simulated
+  # clicks and keys another sends.
+  if(labels STREQUAL "display")
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK x_display)
+  endif()
 endfunction()
 
 function(trevix_add_benchmark source)

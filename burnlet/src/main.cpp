@@ -1,9 +1,10 @@
-#include "usage.h"
+#include "cli/frontend.h"
 
-#include <cstdio>
+#include <QCoreApplication>
 
-int main()
+int main(int argc, char **argv)
 {
-    std::fputs(burnlet::usage().c_str(), stdout);
-    return 0;
+    // A console program that also runs over SSH: no display is needed, so no GUI application.
+    QCoreApplication app(argc, argv);
+    return burnlet::Burnlet(argc, argv) & 0xff;
 }

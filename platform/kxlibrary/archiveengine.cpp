@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStringDecoder>
 #include <QStringList>
 
 #include <archive.h>
@@ -139,6 +140,41 @@ ReadArchive openForReading(const UnpackRequest &request, Result *error)
     return a;
 }
 
+bool namesAreUtf8(const UnpackRequest &request)
+{
+    const QByteArray encoding = request.nameEncoding.toLower();
+    return encoding.isEmpty() || encoding == "utf-8" || encoding == "utf8";
+}
+
+bool isValidUtf8(const char *text)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString decoded = decoder(QByteArrayView(text));
+    return !decoder.hasError();
+}
+
+// Whether an entry's name is the UTF-8 the archive is read as; a name in another character
+// set would otherwise unpack under a garbled name, or fail with a message about something else.
+bool hasUtf8Name(archive_entry *entry)
+{
+    const char *utf8 = archive_entry_pathname_utf8(entry);
+    const char *raw = archive_entry_pathname(entry);
+    // The engine gives no UTF-8 form when the bytes do not convert.
+    if (!utf8)
+        return false;
+    return isValidUtf8(utf8) && (!raw || isValidUtf8(raw));
+}
+
+// Which entry it is: the name's bytes with those that are not printable ASCII written as %XX
+// when the engine still has them, else its place in the archive.
+QString rawNameForMessage(archive_entry *entry, qint64 index)
+{
+    const char *raw = archive_entry_pathname(entry);
+    if (raw)
+        return QString::fromLatin1(QByteArray(raw).toPercentEncoding("/ ._-()[]"));
+    return QStringLiteral("entry %1 of the archive").arg(index);
+}
+
 struct Survey
 {
     QSet<QString> topComponents;
@@ -160,6 +196,8 @@ Result survey(const UnpackRequest &request, const Hooks &hooks, Survey *out)
     while ((status = archive_read_next_header(a.get(), &entry)) == ARCHIVE_OK || status == ARCHIVE_WARN) {
         if (cancelled(hooks))
             return failure(QStringLiteral("Cancelled"));
+        if (namesAreUtf8(request) && !hasUtf8Name(entry))
+            return failure(QStringLiteral("An entry name is not valid UTF-8"), rawNameForMessage(entry, entries + 1));
         const QString name = entryName(entry);
         QString normalised;
         const QString problem = entryNameProblem(name, &normalised);
@@ -341,6 +379,8 @@ Result pack(const PackRequest &request, const Hooks &hooks)
             continue;
         }
         if (!info.isDir() && !info.isFile())
+            continue;
+        if (request.skip && info.isFile() && request.skip(relative))
             continue;
         items.append({relative, info});
         if (info.isFile())

@@ -30,6 +30,8 @@ struct PackRequest
     bool contentsAtRoot = true;
     QString password;
     int compressionLevel = -1;
+    // Files (by path relative to the folder) that are left out of the archive.
+    std::function<bool(const QString &relativePath)> skip;
 };
 
 struct UnpackRequest

@@ -138,6 +138,9 @@ public:
     virtual void sendImageStructs(const QList<ImageStruct> &records, bool flag = false);
     // Goes ahead of everything still queued (sleep and wake must not wait behind images).
     virtual void submitRecordDirect(const ImageStruct &record, bool flag = false);
+    // A gap of ms (at most 1000) in the send queue: what is queued after it leaves that much
+    // later. The caller does not wait; clearPendingWrites drops the gap with the rest.
+    virtual void queuePause(int ms);
     // A settings transfer; the caller ends the list with getUploadFinishedCommand().
     virtual void insertSettings(const QList<ImageStruct> &records);
     virtual ImageStruct getUploadFinishedCommand() const;
@@ -227,6 +230,8 @@ signals:
     void sigExceededLogoSizeLimit();
 
 private:
+    // The one outcome of an upload the engine would not take.
+    void refuseUpload(bool flag);
     friend class KXDeviceEngine;
     bool openWithBackend(std::unique_ptr<KXDeviceBackend> backend, int vendorId, int productId,
                          const QString &serialNumber, int mode);

@@ -7,6 +7,9 @@
 
 #include <QTimer>
 
+#include <chrono>
+#include <thread>
+
 #include <algorithm>
 #include <limits>
 
@@ -85,7 +88,18 @@ void KXDevice::submitRecordList(const QList<ImageStruct> &records, bool flag)
         return;
     if (flag)
         m_settings->uploadingLogo = true;
-    m_engine->enqueue(records, flag, upload, false);
+    if (!m_engine->enqueue(records, flag, upload, false) && upload)
+        refuseUpload(flag);
+}
+
+void KXDevice::refuseUpload(bool flag)
+{
+    // The engine stopped taking records (a transport failure not handled yet): the upload
+    // never starts, and says so like one that cannot start.
+    if (flag)
+        m_settings->uploadingLogo = false;
+    QMetaObject::invokeMethod(this, [this] { emit sigLogoUploadError(QStringLiteral("The device is not connected.")); },
+                              Qt::QueuedConnection);
 }
 
 void KXDevice::submitRequests(const QList<ImageStruct> &records, bool flag) { submitRecordList(records, flag); }
@@ -99,11 +113,21 @@ void KXDevice::submitRecordDirect(const ImageStruct &record, bool flag)
     m_engine->enqueue({record}, flag, false, true);
 }
 
+void KXDevice::queuePause(int ms)
+{
+    if (!isHidDeviceOpen() || ms <= 0)
+        return;
+    const auto gap = std::chrono::milliseconds(qMin(ms, 1000));
+    m_engine->enqueueTask([gap](KXDeviceBackend &) { std::this_thread::sleep_for(gap); });
+}
+
 void KXDevice::insertSettings(const QList<ImageStruct> &records)
 {
     if (!isHidDeviceOpen())
         return;
-    m_engine->enqueue(records, false, false, false);
+    // A settings transfer that carries an upload and is refused says so, as uploads do.
+    if (!m_engine->enqueue(records, false, false, false) && carriesUpload(records))
+        refuseUpload(false);
 }
 
 ImageStruct KXDevice::getUploadFinishedCommand() const

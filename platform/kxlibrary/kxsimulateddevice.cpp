@@ -3,6 +3,7 @@
 #include "kxlibrary/kxdevicebackend.h"
 #include "kxlibrary/kxreportcodec.h"
 
+#include <QDeadlineTimer>
 #include <QJsonDocument>
 
 #include <chrono>
@@ -313,6 +314,7 @@ KXSimulatedDevice::Outcome KXSimulatedDevice::receive(const ImageStruct &record,
         request.sequence = m_requestCount++;
         request.flag = flag;
         request.completed = completed;
+        request.receivedAtMs = QDeadlineTimer::current().deadline();
         if (m_keepRecords) {
             request.record = record;
             m_requests.append(request);

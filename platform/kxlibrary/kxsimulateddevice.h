@@ -43,6 +43,7 @@ struct KXSimulatedRequest
     ImageStruct record;
     bool flag = false;
     bool completed = false; // false: the transfer was stopped part-way
+    qint64 receivedAtMs = 0; // monotonic clock (QDeadlineTimer::current) when it arrived
 };
 
 // A device that lives in memory: records every request in order, answers queries and the

@@ -9,6 +9,7 @@
 #include <QScopeGuard>
 #include <QTimer>
 
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -26,13 +27,17 @@ bool intMember(const QJsonObject &object, const char *key, int *out)
     if (!value.isDouble())
         return false;
     const double number = value.toDouble();
-    if (number != double(qint64(number)) || number < -1e6 || number > 1e6)
+    // The range first: converting a value outside it to an integer is undefined.
+    if (!std::isfinite(number) || number < -1e6 || number > 1e6 || number != std::trunc(number))
         return false;
     *out = int(number);
     return true;
 }
 
 constexpr int kMaxTicksPerLine = 32;
+// What one client may have waiting in the socket's buffer; beyond it the kernel holds the
+// rest back, so a flood cannot fill memory.
+constexpr qint64 kReadBufferBytes = 256 * 1024;
 
 } // namespace
 
@@ -48,6 +53,7 @@ void KXTcpServer::release()
 
 KXTcpServer::KXTcpServer(QObject *parent) : QObject(parent)
 {
+    m_clock.start();
     m_server.setMaxPendingConnections(8);
     connect(&m_server, &QTcpServer::newConnection, this, &KXTcpServer::onNewConnection);
 }
@@ -120,6 +126,7 @@ void KXTcpServer::onNewConnection()
             socket->deleteLater();
             continue;
         }
+        socket->setReadBufferSize(qMax<qint64>(kReadBufferBytes, m_maxLineBytes + 1));
         Client &client = m_clients[socket];
         client.helloTimer = new QTimer(socket);
         client.helloTimer->setSingleShot(true);
@@ -133,6 +140,49 @@ void KXTcpServer::onNewConnection()
     }
 }
 
+void KXTcpServer::setLogRateLimit(int lines, int intervalMs)
+{
+    m_logLinesPerInterval = lines;
+    m_logIntervalMs = intervalMs;
+}
+
+void KXTcpServer::logAbout(QTcpSocket *socket, const QString &text)
+{
+    auto it = m_clients.find(socket);
+    if (it == m_clients.end()) {
+        emit sigPrintLog(text);
+        return;
+    }
+    const qint64 now = m_clock.elapsed();
+    if (it->windowStartMs < 0 || now - it->windowStartMs >= m_logIntervalMs) {
+        it->windowStartMs = now;
+        it->loggedInWindow = 0;
+    }
+    ++it->loggedInWindow;
+    if (it->loggedInWindow <= m_logLinesPerInterval)
+        emit sigPrintLog(text);
+    else if (it->loggedInWindow == m_logLinesPerInterval + 1)
+        emit sigPrintLog(QStringLiteral("Network device %1 sends more bad input; not logged for now").arg(describe(socket)));
+}
+
+void KXTcpServer::continueLater(QTcpSocket *socket)
+{
+    auto it = m_clients.find(socket);
+    if (it == m_clients.end() || it->continuationQueued)
+        return;
+    it->continuationQueued = true;
+    // Queued behind what other clients have sent meanwhile, so one cannot starve the rest.
+    QMetaObject::invokeMethod(this, [this, guard = QPointer<QTcpSocket>(socket)] {
+        if (!guard)
+            return;
+        auto found = m_clients.find(guard.data());
+        if (found == m_clients.end())
+            return;
+        found->continuationQueued = false;
+        onReadyRead(guard.data());
+    }, Qt::QueuedConnection);
+}
+
 void KXTcpServer::onReadyRead(QTcpSocket *socket)
 {
     auto it = m_clients.find(socket);
@@ -143,9 +193,16 @@ void KXTcpServer::onReadyRead(QTcpSocket *socket)
         if (--m_reportDepth == 0)
             releaseRetired();
     });
-    it->pending.append(socket->readAll());
+    // One slice: what fits beside the lines waiting already, at most m_linesPerSlice lines.
+    if (it->pending.size() <= m_maxLineBytes)
+        it->pending.append(socket->read(m_maxLineBytes + 1 - it->pending.size()));
+    int handled = 0;
     qsizetype newline;
     while ((newline = it->pending.indexOf('\n')) >= 0) {
+        if (handled == m_linesPerSlice) {
+            continueLater(socket);
+            return;
+        }
         QByteArray line = it->pending.left(newline);
         it->pending.remove(0, newline + 1);
         if (line.size() > m_maxLineBytes) {
@@ -153,12 +210,17 @@ void KXTcpServer::onReadyRead(QTcpSocket *socket)
             return;
         }
         handleLine(socket, *it, line);
+        ++handled;
         it = m_clients.find(socket);
         if (it == m_clients.end())
             return; // the receiver closed the client
     }
-    if (it->pending.size() > m_maxLineBytes)
+    if (it->pending.size() > m_maxLineBytes) {
         drop(socket, QStringLiteral("a line is longer than %1 bytes").arg(m_maxLineBytes));
+        return;
+    }
+    if (socket->bytesAvailable() > 0)
+        continueLater(socket);
 }
 
 void KXTcpServer::handleLine(QTcpSocket *socket, Client &client, const QByteArray &rawLine)
@@ -169,14 +231,14 @@ void KXTcpServer::handleLine(QTcpSocket *socket, Client &client, const QByteArra
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(line, &error);
     if (!document.isObject()) {
-        emit sigPrintLog(QStringLiteral("Network device %1 sent a line that is not a JSON object").arg(describe(socket)));
+        logAbout(socket, QStringLiteral("Network device %1 sent a line that is not a JSON object").arg(describe(socket)));
         return;
     }
     const QJsonObject message = document.object();
     const QString event = stringMember(message, "event");
     if (event == QLatin1String("connect")) {
         if (client.introduced) {
-            emit sigPrintLog(QStringLiteral("Network device %1 introduced itself twice; the first introduction holds").arg(describe(socket)));
+            logAbout(socket, QStringLiteral("Network device %1 introduced itself twice; the first introduction holds").arg(describe(socket)));
             return;
         }
         client.introduced = true;
@@ -186,7 +248,7 @@ void KXTcpServer::handleLine(QTcpSocket *socket, Client &client, const QByteArra
         return;
     }
     if (!client.introduced) {
-        emit sigPrintLog(QStringLiteral("Network device %1 sent \"%2\" before saying who it is").arg(describe(socket), event));
+        logAbout(socket, QStringLiteral("Network device %1 sent \"%2\" before saying who it is").arg(describe(socket), event));
         return;
     }
     handleEvent(socket, event, message);
@@ -196,7 +258,7 @@ void KXTcpServer::handleEvent(QTcpSocket *socket, const QString &event, const QJ
 {
     int location = 0;
     if (!intMember(message, "location", &location) || location < 0) {
-        emit sigPrintLog(QStringLiteral("Network device %1 sent \"%2\" without a valid location").arg(describe(socket), event));
+        logAbout(socket, QStringLiteral("Network device %1 sent \"%2\" without a valid location").arg(describe(socket), event));
         return;
     }
     if (event == QLatin1String("keyDown")) {
@@ -212,7 +274,7 @@ void KXTcpServer::handleEvent(QTcpSocket *socket, const QString &event, const QJ
     } else if (event == QLatin1String("dialRotate")) {
         int ticks = 0;
         if (!intMember(message, "ticks", &ticks) || ticks == 0) {
-            emit sigPrintLog(QStringLiteral("Network device %1 sent a dial turn without ticks").arg(describe(socket)));
+            logAbout(socket, QStringLiteral("Network device %1 sent a dial turn without ticks").arg(describe(socket)));
             return;
         }
         const bool pressed = message.value(QLatin1String("pressed")).toBool(false);
@@ -222,7 +284,7 @@ void KXTcpServer::handleEvent(QTcpSocket *socket, const QString &event, const QJ
         for (int i = 0; i < steps && guard && m_clients.contains(socket); ++i)
             emit sigClientDialRotate(socket, location, direction, pressed);
     } else {
-        emit sigPrintLog(QStringLiteral("Network device %1 sent the unknown event \"%2\"").arg(describe(socket), event));
+        logAbout(socket, QStringLiteral("Network device %1 sent the unknown event \"%2\"").arg(describe(socket), event));
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QHostAddress>
 #include <QObject>
@@ -39,10 +40,16 @@ public:
     QString errorString() const { return m_server.errorString(); }
 
     // Limits: clients at a time, bytes per line, and how long a client may take to say who it
-    // is before it is dropped.
+    // is before it is dropped (2 s: a silent socket must not hold a slot for long).
     void setMaxClients(int count) { m_maxClients = count; }
     void setMaxLineBytes(int bytes) { m_maxLineBytes = bytes; }
     void setHelloTimeout(int milliseconds) { m_helloTimeoutMs = milliseconds; }
+    int helloTimeout() const { return m_helloTimeoutMs; }
+    // Log lines about one client's bad input: at most lines per interval, then one line that
+    // says the rest is not logged until the interval has passed.
+    void setLogRateLimit(int lines, int intervalMs);
+    // Lines handled from one client before the others get their turn.
+    void setLinesPerSlice(int lines) { m_linesPerSlice = qMax(1, lines); }
 
     // Clients that have said who they are.
     QList<QTcpSocket *> connectedClients() const;
@@ -65,6 +72,9 @@ private:
         QByteArray pending;
         bool introduced = false;
         QTimer *helloTimer = nullptr;
+        bool continuationQueued = false;
+        int loggedInWindow = 0;
+        qint64 windowStartMs = -1;
     };
 
     void onNewConnection();
@@ -73,6 +83,9 @@ private:
     void handleLine(QTcpSocket *socket, Client &client, const QByteArray &line);
     void handleEvent(QTcpSocket *socket, const QString &event, const QJsonObject &message);
     void drop(QTcpSocket *socket, const QString &why);
+    // A log line about a client's input, within that client's log budget.
+    void logAbout(QTcpSocket *socket, const QString &text);
+    void continueLater(QTcpSocket *socket);
     void retire(QTcpSocket *socket);
     void releaseRetired();
     QString describe(QTcpSocket *socket) const;
@@ -81,7 +94,11 @@ private:
     QHash<QTcpSocket *, Client> m_clients;
     int m_maxClients = 16;
     int m_maxLineBytes = 64 * 1024;
-    int m_helloTimeoutMs = 10000;
+    int m_helloTimeoutMs = 2000;
+    int m_logLinesPerInterval = 20;
+    int m_logIntervalMs = 10000;
+    int m_linesPerSlice = 64;
+    QElapsedTimer m_clock;
     // Receivers of the reports may run a local event loop (the admission downloads its list),
     // in which the client can go away. Its socket is kept until the outermost report has
     // returned, so the receiver's pointer stays valid until then.

@@ -1,5 +1,6 @@
 #include "kxlibrary/qtaeshandler.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,6 +12,8 @@
 
 #include <memory>
 
+#include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,6 +37,8 @@ struct TokenSettings
     QMutex mutex;
     bool secretServiceEnabled = true;
     QString keyFilePath;
+    QString keyringEdition;
+    QString keyringLocation;
 };
 
 TokenSettings &settings()
@@ -47,7 +52,10 @@ const SecretSchema *tokenSchema()
     static const SecretSchema schema = {
         "org.quenby.Trevix.UserToken",
         SECRET_SCHEMA_NONE,
-        {{"kind", SECRET_SCHEMA_ATTRIBUTE_STRING}, {nullptr, SecretSchemaAttributeType(0)}},
+        {{"kind", SECRET_SCHEMA_ATTRIBUTE_STRING},
+         {"edition", SECRET_SCHEMA_ATTRIBUTE_STRING},
+         {"location", SECRET_SCHEMA_ATTRIBUTE_STRING},
+         {nullptr, SecretSchemaAttributeType(0)}},
         0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
     return &schema;
 }
@@ -67,12 +75,34 @@ bool secretServiceWanted()
     return settings().secretServiceEnabled && sessionBusRunning();
 }
 
+// The keyring entry of this edition and data location: installations and editions that share
+// a desktop session never read or clear each other's token.
+struct KeyringScope
+{
+    QByteArray edition;
+    QByteArray location;
+};
+
+KeyringScope keyringScope()
+{
+    QMutexLocker lock(&settings().mutex);
+    const QString edition = settings().keyringEdition.isEmpty() ? QCoreApplication::applicationName()
+                                                                : settings().keyringEdition;
+    const QString location = settings().keyringLocation.isEmpty()
+        ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+        : settings().keyringLocation;
+    return {edition.toUtf8(), QDir::cleanPath(location).toUtf8()};
+}
+
 bool storeInSecretService(const QString &token)
 {
+    const KeyringScope scope = keyringScope();
+    const QByteArray label = "Trevix user token (" + scope.edition + ")";
+    const QByteArray secret = token.toUtf8();
     GError *error = nullptr;
-    const gboolean stored = secret_password_store_sync(tokenSchema(), SECRET_COLLECTION_DEFAULT, "Trevix user token",
-                                                       token.toUtf8().constData(), nullptr, &error, "kind", "user-token",
-                                                       nullptr);
+    const gboolean stored = secret_password_store_sync(
+        tokenSchema(), SECRET_COLLECTION_DEFAULT, label.constData(), secret.constData(), nullptr, &error, "kind",
+        "user-token", "edition", scope.edition.constData(), "location", scope.location.constData(), nullptr);
     if (error) {
         qInfo("Secret Service not used for the user token: %s", error->message);
         g_error_free(error);
@@ -83,8 +113,11 @@ bool storeInSecretService(const QString &token)
 
 QString lookUpInSecretService()
 {
+    const KeyringScope scope = keyringScope();
     GError *error = nullptr;
-    gchar *password = secret_password_lookup_sync(tokenSchema(), nullptr, &error, "kind", "user-token", nullptr);
+    gchar *password = secret_password_lookup_sync(tokenSchema(), nullptr, &error, "kind", "user-token", "edition",
+                                                  scope.edition.constData(), "location", scope.location.constData(),
+                                                  nullptr);
     if (error) {
         qWarning("The user token cannot be read from the Secret Service: %s", error->message);
         g_error_free(error);
@@ -98,10 +131,14 @@ QString lookUpInSecretService()
 
 void clearSecretService()
 {
+    const KeyringScope scope = keyringScope();
     GError *error = nullptr;
-    secret_password_clear_sync(tokenSchema(), nullptr, &error, "kind", "user-token", nullptr);
-    if (error)
+    secret_password_clear_sync(tokenSchema(), nullptr, &error, "kind", "user-token", "edition",
+                               scope.edition.constData(), "location", scope.location.constData(), nullptr);
+    if (error) {
+        qWarning("The user token cannot be removed from the Secret Service: %s", error->message);
         g_error_free(error);
+    }
 }
 
 QString defaultKeyFilePath()
@@ -109,45 +146,66 @@ QString defaultKeyFilePath()
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/config/token.key");
 }
 
+// Writes a new random key beside path through a temporary file, so that the key file is
+// never seen empty or short: linked into place when there is none (another process that
+// made one meanwhile wins), renamed over a damaged one when replace is set.
+QByteArray writeNewKey(const QString &path, bool replace)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QByteArray key(kKeyBytes, '\0');
+    if (RAND_bytes(reinterpret_cast<unsigned char *>(key.data()), kKeyBytes) != 1)
+        return QByteArray();
+    QByteArray temporary = QFile::encodeName(path) + ".XXXXXX";
+    const int out = ::mkostemp(temporary.data(), O_CLOEXEC); // mode 0600
+    if (out < 0)
+        return QByteArray();
+    const bool written = ::write(out, key.constData(), kKeyBytes) == kKeyBytes && ::fsync(out) == 0;
+    ::close(out);
+    const QByteArray nativePath = QFile::encodeName(path);
+    bool placed = false;
+    if (written)
+        placed = replace ? ::rename(temporary.constData(), nativePath.constData()) == 0
+                         : ::link(temporary.constData(), nativePath.constData()) == 0;
+    ::unlink(temporary.constData());
+    return placed ? key : QByteArray();
+}
+
 // Reads the installation key, creating it (mode 0600, never readable by others even for a
-// moment) when create is set and there is none.
+// moment) when create is set and there is none. An empty or short key file, which a crash
+// while it was first written can leave and under which nothing can have been sealed, is
+// replaced; a longer one is refused, since a token may be sealed under its first bytes.
 QByteArray installationKey(bool create)
 {
     const QString path = QtAESHandler::keyFilePath();
     const QByteArray nativePath = QFile::encodeName(path);
-    int fd = ::open(nativePath.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0 && create) {
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QByteArray key(kKeyBytes, '\0');
-        if (RAND_bytes(reinterpret_cast<unsigned char *>(key.data()), kKeyBytes) != 1)
-            return QByteArray();
-        const int out = ::open(nativePath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (out >= 0) {
-            const bool written = ::write(out, key.constData(), kKeyBytes) == kKeyBytes && ::fsync(out) == 0;
-            ::close(out);
-            if (!written) {
-                ::unlink(nativePath.constData());
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const int fd = ::open(nativePath.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0) {
+            if (!create || errno != ENOENT)
                 return QByteArray();
-            }
+            const QByteArray key = writeNewKey(path, false);
+            if (!key.isEmpty())
+                return key;
+            continue; // another process made it meanwhile: use theirs
+        }
+        struct stat info {};
+        if (::fstat(fd, &info) == 0 && (info.st_mode & 077))
+            ::fchmod(fd, 0600); // a key others could read is tightened at once
+        QByteArray key(kKeyBytes + 1, '\0');
+        const ssize_t got = ::read(fd, key.data(), key.size());
+        ::close(fd);
+        if (got == kKeyBytes) {
+            key.truncate(kKeyBytes);
             return key;
         }
-        // Another process made it meanwhile: use theirs.
-        fd = ::open(nativePath.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    }
-    if (fd < 0)
-        return QByteArray();
-    struct stat info {};
-    if (::fstat(fd, &info) == 0 && (info.st_mode & 077))
-        ::fchmod(fd, 0600); // a key others could read is tightened at once
-    QByteArray key(kKeyBytes + 1, '\0');
-    const ssize_t got = ::read(fd, key.data(), key.size());
-    ::close(fd);
-    if (got != kKeyBytes) {
+        if (got >= 0 && got < kKeyBytes && create) {
+            qWarning("The token key file %s is incomplete and is replaced", qPrintable(path));
+            return writeNewKey(path, true);
+        }
         qWarning("The token key file %s is damaged", qPrintable(path));
         return QByteArray();
     }
-    key.truncate(kKeyBytes);
-    return key;
+    return QByteArray();
 }
 
 } // namespace
@@ -156,6 +214,13 @@ void QtAESHandler::setSecretServiceEnabled(bool enabled)
 {
     QMutexLocker lock(&settings().mutex);
     settings().secretServiceEnabled = enabled;
+}
+
+void QtAESHandler::setKeyringScope(const QString &edition, const QString &dataLocation)
+{
+    QMutexLocker lock(&settings().mutex);
+    settings().keyringEdition = edition;
+    settings().keyringLocation = dataLocation;
 }
 
 void QtAESHandler::setKeyFilePath(const QString &path)

@@ -25,6 +25,9 @@ public:
     // Whether the Secret Service is tried at all (on by default; off makes every token use the
     // key file). Only a session bus that is already running is used.
     static void setSecretServiceEnabled(bool enabled);
+    // Which keyring entry is this program's: one per edition and data location. Defaults:
+    // the application name and the application data location.
+    static void setKeyringScope(const QString &edition, const QString &dataLocation);
     // Default: the application data location's "config" folder, file "token.key".
     static void setKeyFilePath(const QString &path);
     static QString keyFilePath();

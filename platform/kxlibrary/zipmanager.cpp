@@ -54,7 +54,7 @@ void ZipManager::package(const QString &archivePath, const QString &folderPath, 
 {
     auto job = std::make_shared<Job>();
     job->kind = Job::Pack;
-    job->pack = {archivePath, folderPath, contentsAtRoot, password, compressionLevel};
+    job->pack = {archivePath, folderPath, contentsAtRoot, password, compressionLevel, m_packSkip};
     startJob(job);
 }
 

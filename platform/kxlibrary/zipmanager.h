@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 // Packs a folder into a zip archive and unpacks archives (zip, 7z, tar and the other formats
@@ -47,6 +48,8 @@ public:
     QString sevenZipLibraryFilePath() const { return m_libraryPath; }
 
     void setLimits(const Limits &limits) { m_limits = limits; }
+    // Files (by path relative to the packed folder) that package leaves out.
+    void setPackSkip(std::function<bool(const QString &relativePath)> skip) { m_packSkip = std::move(skip); }
     Limits limits() const { return m_limits; }
 
     // Packs folderPath into a zip archive at archivePath (replacing it only once the new one is
@@ -89,6 +92,7 @@ private:
     ZipLibraryType m_type;
     QString m_libraryPath;
     Limits m_limits;
+    std::function<bool(const QString &)> m_packSkip;
     bool m_busy = false;
     std::shared_ptr<std::atomic_bool> m_cancel;
     QFuture<void> m_worker;

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 // Every test runs with its own HOME and XDG folders, so the application data location,
 // the settings store and all caches are fresh and never the user's own.
 namespace TestEnvironment {
@@ -26,5 +28,8 @@ QString writeFile(const QString &path, const QByteArray &content);
 
 // The whole content of the file at path; empty when it cannot be read.
 QByteArray readFile(const QString &path);
+
+// Runs the event loop until the condition holds; false when timeoutMs passes first.
+bool processEventsUntil(const std::function<bool()> &condition, int timeoutMs);
 
 } // namespace TestEnvironment

@@ -146,6 +146,8 @@ public:
     // to root or below it. Paths that do not exist yet are judged by their nearest existing
     // folder. Use it before deleting or writing any path taken from a file, a scene or a peer.
     static bool isPathInside(const QString &root, const QString &path);
+    // Inside root and not root itself.
+    static bool isPathStrictlyInside(const QString &root, const QString &path);
     // Through a save file: the target is complete or untouched.
     static bool copyFileToPath(QString source, QString target, bool overwrite);
     static bool copyDirectoryFiles(const QString &sourceFolder, const QString &targetFolder, bool overwrite);

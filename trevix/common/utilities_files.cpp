@@ -2,6 +2,7 @@
 // so a link inside a scene or plug-in folder can never lead a delete outside it.
 #include "utilities.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -70,9 +71,12 @@ QString canonicalOrPending(const QString &path)
         pending.prepend(info.fileName());
         existing = parent;
     }
+    // A link that does not resolve (dangling, or part of a loop): where it leads is unknown.
+    if (!QFileInfo::exists(existing))
+        return QString();
     QString canonical = QFileInfo(existing).canonicalFilePath();
     if (canonical.isEmpty())
-        return QString(); // a dangling link: where it leads is unknown
+        return QString();
     for (const QString &part : std::as_const(pending)) {
         if (part == QLatin1String(".."))
             return QString();
@@ -83,10 +87,14 @@ QString canonicalOrPending(const QString &path)
 
 } // namespace
 
-bool Utilities::isPathInside(const QString &root, const QString &path)
+namespace {
+
+enum class Containment { Outside, Same, Inside };
+
+Containment containment(const QString &root, const QString &path)
 {
     if (root.isEmpty() || path.isEmpty())
-        return false;
+        return Containment::Outside;
     const QString rootPath = QFileInfo(QDir::fromNativeSeparators(root)).absoluteFilePath();
     QString candidate = QDir::fromNativeSeparators(path);
     if (QFileInfo(candidate).isRelative())
@@ -95,11 +103,23 @@ bool Utilities::isPathInside(const QString &root, const QString &path)
     const QString canonicalRoot = canonicalOrPending(rootPath);
     const QString canonicalPath = canonicalOrPending(candidate);
     if (canonicalRoot.isEmpty() || canonicalPath.isEmpty())
-        return false;
+        return Containment::Outside;
     if (canonicalPath == canonicalRoot)
-        return true;
+        return Containment::Same;
     const QString prefix = canonicalRoot.endsWith(QLatin1Char('/')) ? canonicalRoot : canonicalRoot + QLatin1Char('/');
-    return canonicalPath.startsWith(prefix);
+    return canonicalPath.startsWith(prefix) ? Containment::Inside : Containment::Outside;
+}
+
+} // namespace
+
+bool Utilities::isPathInside(const QString &root, const QString &path)
+{
+    return containment(root, path) != Containment::Outside;
+}
+
+bool Utilities::isPathStrictlyInside(const QString &root, const QString &path)
+{
+    return containment(root, path) == Containment::Inside;
 }
 
 bool Utilities::copyFileToPath(QString source, QString target, bool overwrite)
@@ -149,6 +169,9 @@ bool Utilities::copyDirectoryFiles(const QString &sourceFolder, const QString &t
     if (!target.exists() && !target.mkpath(QStringLiteral(".")))
         return false;
 
+    // Every entry is tried; one that fails makes the whole copy fail, so that a caller never
+    // takes a partial copy for a complete one.
+    bool ok = true;
     const QFileInfoList entries = source.entryInfoList(kAllEntries);
     for (const QFileInfo &entry : entries) {
         const QString destination = target.filePath(entry.fileName());
@@ -156,8 +179,7 @@ bool Utilities::copyDirectoryFiles(const QString &sourceFolder, const QString &t
             // A linked folder may lead anywhere, even back up the tree: it is not copied.
             if (entry.isSymLink())
                 continue;
-            if (!copyDirectoryFiles(entry.absoluteFilePath(), destination, overwrite))
-                return false;
+            ok = copyDirectoryFiles(entry.absoluteFilePath(), destination, overwrite) && ok;
             continue;
         }
         if (QFileInfo::exists(destination) || QFileInfo(destination).isSymLink()) {
@@ -165,9 +187,12 @@ bool Utilities::copyDirectoryFiles(const QString &sourceFolder, const QString &t
                 continue;
             QFile::remove(destination);
         }
-        QFile::copy(entry.absoluteFilePath(), destination); // a file that cannot be copied is skipped
+        if (!QFile::copy(entry.absoluteFilePath(), destination)) {
+            qWarning() << "copyDirectoryFiles" << "cannot copy" << entry.absoluteFilePath() << "to" << destination;
+            ok = false;
+        }
     }
-    return true;
+    return ok;
 }
 
 bool Utilities::deleteFile(const QString &path)

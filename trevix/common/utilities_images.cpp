@@ -69,17 +69,18 @@ QByteArray Utilities::getImageFromDataURIScheme(const QString &uri)
     const QRegularExpressionMatch match = prefix.match(uri);
     if (!match.hasMatch())
         return QByteArray();
-    QStringView rest = QStringView(uri).mid(match.capturedLength());
-    if (rest.startsWith(QLatin1String("charset="), Qt::CaseInsensitive)) {
-        qsizetype end = 0;
-        while (end < rest.size() && rest.at(end) != QLatin1Char(';') && rest.at(end) != QLatin1Char(','))
-            ++end;
-        rest = rest.mid(qMin(end + 1, rest.size()));
-    }
-    if (rest.startsWith(QLatin1String("base64,"), Qt::CaseInsensitive))
-        return QByteArray::fromBase64(rest.mid(7).toLatin1());
-    if (rest.startsWith(QLatin1Char(',')))
-        rest = rest.mid(1);
+    // Parameters (charset=, name=, utf8, ...) run up to the first comma; without one there
+    // is no payload. Only a final "base64" changes how the payload reads.
+    const QStringView rest = QStringView(uri).mid(match.capturedLength());
+    const qsizetype comma = rest.indexOf(QLatin1Char(','));
+    if (comma < 0)
+        return QByteArray();
+    const QStringView parameters = rest.left(comma);
+    const QStringView payload = rest.mid(comma + 1);
+    const qsizetype lastSeparator = parameters.lastIndexOf(QLatin1Char(';'));
+    const QStringView lastParameter = parameters.mid(lastSeparator + 1).trimmed();
+    if (lastParameter.compare(QLatin1String("base64"), Qt::CaseInsensitive) == 0)
+        return QByteArray::fromBase64(payload.toLatin1());
     // Percent escapes stand for bytes, not for UTF-8 text: a binary payload keeps them all.
-    return QByteArray::fromPercentEncoding(rest.toUtf8());
+    return QByteArray::fromPercentEncoding(payload.toUtf8());
 }

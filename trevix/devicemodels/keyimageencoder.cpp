@@ -3,6 +3,7 @@
 #include "common/utilities.h"
 #include "devicemodels/devicedatasheet.h"
 #include "devicemodels/devicefirmwareflags.h"
+#include "devicemodels/keyimagesize.h"
 #include "devicemodels/modelselector.h"
 
 #include <QBuffer>
@@ -225,6 +226,16 @@ KeyImageEncoder::Result KeyImageEncoder::encode(const QString &modelKey, const Q
     return encode(modelKey, image, budget, readSettings(modelKey, serialNumber));
 }
 
+QImage KeyImageEncoder::fittedToKey(const QString &modelKey, const QImage &image, const Settings &settings)
+{
+    const QSize key = settings.keySize.isValid() && !settings.keySize.isEmpty()
+        ? settings.keySize
+        : KeyImageSize::forKey(modelKey, QStringLiteral("Keypad"), QSize(), 0);
+    if (key.isEmpty() || (image.width() <= 2 * key.width() && image.height() <= 2 * key.height()))
+        return image;
+    return image.scaled(key, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
 KeyImageEncoder::Result KeyImageEncoder::encode(const QString &modelKey, const QImage &image, qint32 budget,
                                                 const Settings &settings) const
 {
@@ -234,8 +245,11 @@ KeyImageEncoder::Result KeyImageEncoder::encode(const QString &modelKey, const Q
 KeyImageEncoder::Result KeyImageEncoder::encode(const QString &modelKey, const QImage &image, qint32 budget,
                                                 const Settings &settings, int hintQuality) const
 {
-    const KeyImagePlan chosen = plan(modelKey, image, budget, settings);
-    const QImage picture = prepare(image, chosen, settings);
+    if (image.isNull() || image.width() <= 0 || image.height() <= 0)
+        return Result(); // not fitted: nothing to send
+    const QImage scaled = fittedToKey(modelKey, image, settings);
+    const KeyImagePlan chosen = plan(modelKey, scaled, budget, settings);
+    const QImage picture = prepare(scaled, chosen, settings);
     Result result;
     result.format = chosen.format;
     result.budget = chosen.budget;

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QSize>
 #include <QString>
 
 #include <functional>
@@ -31,6 +32,7 @@ struct KeyImagePlan
 // not fit is encoded with reduced detail (downscaled and scaled back to its pixel size, so
 // the device still gets the size it expects); if even that does not fit, the result is
 // empty, and the caller sends nothing for that key: an oversized payload is never returned.
+// A null or empty picture is not fitted either: there is nothing to send.
 class KeyImageEncoder
 {
 public:
@@ -45,6 +47,8 @@ public:
         int deviceAngle = 0; // "RotationAngle/<model key><serial number>"
         int direction = 0;   // "Direction"
         bool newFirmware = false;
+        // The pixel size of the key the picture is for; invalid: the model's key size.
+        QSize keySize;
     };
 
     struct Result
@@ -72,6 +76,9 @@ public:
     static KeyImageOrientation orientation(const QString &modelKey, const Settings &settings);
     static KeyImagePlan plan(const QString &modelKey, const QImage &image, qint32 budget, const Settings &settings);
     static QImage prepare(const QImage &image, const KeyImagePlan &plan, const Settings &settings);
+    // A picture more than twice as wide or high as its key is scaled to the key's size before
+    // anything is encoded: encoding it at full size would only be thrown away.
+    static QImage fittedToKey(const QString &modelKey, const QImage &image, const Settings &settings);
 
     // The standard encoder: Qt's image writer, the picture turned first when rotate is set.
     static QByteArray standardEncode(const QImage &image, const char *format, int quality, bool rotate = false,

@@ -1,13 +1,23 @@
 #include "kxapplication.h"
 
+#include "edition/kxcoreconfiguration.h"
+#include "kxlibrary/kxwebsocketserver.h"
+#include "kxlibrary/qtaeshandler.h"
+
 #include <QDebug>
 #include <QEvent>
+#include <QStandardPaths>
 #include <QStringList>
 #include <QThread>
 
 KXApplication::KXApplication(int &argc, char **argv)
     : QApplication(argc, argv)
 {
+    // The account token's keyring entry belongs to this edition and this data location.
+    QtAESHandler::setKeyringScope(KXCoreConfiguration::getSoftwareUUID(),
+                                  QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    // Only the edition's portal may hand a token to the token server, whenever it is made.
+    KXWebsocketServer::setDefaultAllowedOrigins(KXCoreConfiguration::getPortalOrigins());
 }
 
 KXApplication::~KXApplication() = default;
@@ -37,6 +47,10 @@ int KXApplication::initLocalServer(const QString &serverName)
             // It is there but stuck; a second server cannot take its place.
             qWarning() << "Single instance: the running instance did not take the arguments in time";
             return 1;
+        case KXSingleInstance::HandOverResult::TooLarge:
+            qCritical() << "Single instance: the arguments are too long to hand over to the running instance ("
+                        << message.size() << "bytes, at most" << KXSingleInstanceServer::kMaximumMessageSize << ")";
+            return 3;
         case KXSingleInstance::HandOverResult::NotAnswering:
             break; // it has gone in the meantime: this process takes over
         }

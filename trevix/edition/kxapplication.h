@@ -23,7 +23,9 @@ public:
     // 0: this process is now the single-instance server (or no server object could be made);
     // 1: another instance still answered after a second try 3 s later and was handed this
     //    process's arguments, joined with ";";
-    // 2: listening as the server failed.
+    // 2: listening as the server failed;
+    // 3: another instance answers, but the arguments are more than it takes: nothing was
+    //    handed over.
     int initLocalServer(const QString &serverName);
 
     void setSingleInstanceTimings(const KXSingleInstanceTimings &timings) { m_timings = timings; }

@@ -41,6 +41,9 @@ public:
     static bool getSplashDrawTextEnableFlags(); // true when the key is missing
     static QString getSplashCentreText();
     static QString getUpdateInformationUrl_Mac();
+    // The origins (scheme://host[:port]) of the edition's account portal, the only web pages
+    // allowed to hand a token to the local token server; empty for an edition without one.
+    static QStringList getPortalOrigins();
     static QStringList getSupportDevice();
     static QString getSupportedDefaultDevice();
 

@@ -1,5 +1,8 @@
 #include "kxcoreconfiguration.h"
 
+#include "edition/customsoftwareinfofetcher.h"
+#include "kxlibrary/kxwebsocketserver.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -158,4 +161,17 @@ QString KXCoreConfiguration::extractName(const QString &name)
                                            QRegularExpression::DotMatchesEverythingOption);
     const QRegularExpressionMatch match = suffix.match(name);
     return match.hasMatch() ? match.captured(1) : name;
+}
+
+QStringList KXCoreConfiguration::getPortalOrigins()
+{
+    const QString edition = buildEditionId();
+    QStringList origins;
+    for (const QString &address : {CustomSoftwareInfoFetcher::buildOndrelHomeUrl(edition),
+                                   CustomSoftwareInfoFetcher::buildOndrelContentUploadUrl(edition)}) {
+        const QString origin = KXWebsocketServer::normalisedOrigin(address);
+        if (!origin.isEmpty() && !origins.contains(origin))
+            origins << origin;
+    }
+    return origins;
 }

@@ -62,7 +62,9 @@ QString KXSingleInstance::socketPath(const QString &serverName)
     // A socket path must fit into sockaddr_un.
     if (isPrivateFolderOfThisUser(runtime) && QFile::encodeName(inRuntime).size() < kMaximumSocketPathLength)
         return inRuntime;
-    return QDir::cleanPath(QDir::tempPath()) + QLatin1Char('/') + serverName;
+    // The temporary folder is shared by every user: the name carries this user's id, so
+    // another user's socket there never stands in the way.
+    return QStringLiteral("%1/%2-%3").arg(QDir::cleanPath(QDir::tempPath()), serverName).arg(::geteuid());
 }
 
 bool KXSingleInstance::isPeerSameUser(const QLocalSocket &socket)
@@ -89,6 +91,8 @@ bool KXSingleInstance::isAnswering(const QString &serverName, int connectTimeout
 KXSingleInstance::HandOverResult KXSingleInstance::handOver(const QString &serverName, const QByteArray &message,
                                                             const KXSingleInstanceTimings &timings)
 {
+    if (message.size() > KXSingleInstanceServer::kMaximumMessageSize)
+        return HandOverResult::TooLarge;
     QLocalSocket socket;
     if (!connectToOwnServer(socket, serverName, timings.connectTimeoutMs))
         return HandOverResult::NotAnswering;
@@ -158,11 +162,14 @@ void KXSingleInstanceServer::onNewConnection()
         auto read = [socket, pending]() {
             if (pending->dropped)
                 return;
-            pending->data.append(socket->readAll());
+            pending->data.append(socket->read(kMaximumMessageSize + 1 - pending->data.size()));
             if (pending->data.size() > kMaximumMessageSize) {
-                qWarning() << "Single instance: a hand-over message is too large; dropped";
+                // Not a list of arguments: the connection goes, so nothing more of it is kept.
+                qWarning() << "Single instance: a hand-over message is too large; connection closed";
                 pending->dropped = true;
                 pending->data.clear();
+                pending->data.squeeze();
+                socket->abort();
             }
         };
         // The message is complete when the other side closes its end.

@@ -22,8 +22,8 @@ struct KXSingleInstanceTimings
 namespace KXSingleInstance {
 
 // Where a server name lives: the user's private runtime folder ($XDG_RUNTIME_DIR, when it is
-// a folder of this user closed to others), else the temporary folder. Names holding a "/"
-// are taken as paths.
+// a folder of this user closed to others), else the temporary folder under the name followed
+// by "-" and the user id. Names holding a "/" are taken as paths.
 QString socketPath(const QString &serverName);
 
 // True when the process at the other end of a connected local socket runs as this user.
@@ -32,9 +32,10 @@ bool isPeerSameUser(const QLocalSocket &socket);
 // Connects within the time-out to a server of this user.
 bool isAnswering(const QString &serverName, int connectTimeoutMs);
 
-enum class HandOverResult { NotAnswering, Written, WriteTimedOut };
+enum class HandOverResult { NotAnswering, Written, WriteTimedOut, TooLarge };
 
-// Connects and writes the message, waiting up to the write time-out.
+// Connects and writes the message, waiting up to the write time-out. A message larger than
+// the server takes is not sent at all (TooLarge).
 HandOverResult handOver(const QString &serverName, const QByteArray &message,
                         const KXSingleInstanceTimings &timings);
 

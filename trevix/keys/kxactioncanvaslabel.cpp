@@ -64,6 +64,7 @@ KXActionCanvasLabel::KXActionCanvasLabel(KXDevice *device, QWidget *parent)
     connect(this, &KXActionCanvasLabel::sigTryToStartMotionGraphMovie, this,
             &KXActionCanvasLabel::tryToStartMotionGraphMovie);
     m_motionEffectMovie = new QMovie(this);
+    watchDevice();
     // Queued so that worker threads may ask for them; they run on the GUI thread.
     connect(this, &KXActionCanvasLabel::sigExecPerformAction, this, &KXActionCanvasLabel::performAction,
             Qt::QueuedConnection);
@@ -73,6 +74,7 @@ KXActionCanvasLabel::KXActionCanvasLabel(KXDevice *device, QWidget *parent)
 
 KXActionCanvasLabel::~KXActionCanvasLabel()
 {
+    stopAllRepeats();
     stopMultiThreadControlList();
     tryToStopMotionGraphMovie();
     if (m_motionEffectMovie)
@@ -83,7 +85,9 @@ KXActionCanvasLabel::~KXActionCanvasLabel()
 
 void KXActionCanvasLabel::setCurrentDevice(KXDevice *device)
 {
+    stopAllRepeats();
     m_device = device;
+    watchDevice();
 }
 
 KXDevice *KXActionCanvasLabel::getCurrentDevice() const

@@ -21,8 +21,11 @@
 #include <QTemporaryFile>
 #include <QTimer>
 
+#include "actions/actionclock.h"
+#include "actions/commandpackets.h"
 #include "keys/actiondata.h"
 #include "kxlibrary/imagestruct.h"
+#include "keys/keyhost.h"
 
 #include <functional>
 #include <atomic>
@@ -33,6 +36,7 @@
 class KXDevice;
 class KeyHost;
 class QFileInfo;
+class QHideEvent;
 class QMovie;
 
 // The kind of knob event a knob key runs.
@@ -84,7 +88,13 @@ class KXActionCanvasLabel : public QLabel
 public:
     enum SendImageState : int { DoNotSendImage = 0, SendImage = 1 };
     // The hold-to-repeat running on the key.
-    enum HoldRepeatAction : int { HoldRepeatNone = 0, HoldRepeatBrightness = 1, HoldRepeatVolume = 2 };
+    enum HoldRepeatAction : quint8 {
+        NoHoldRepeat = 0,
+        HoldBrightnessUp = 1,
+        HoldBrightnessDown = 2,
+        HoldVolumeUp = 3,
+        HoldVolumeDown = 4,
+    };
 
     // Location of a slot that is no key of the device grid (touch-bar menu items, keys
     // made only to send settings) and of a key without a position yet.
@@ -379,6 +389,45 @@ public:
     int carouselPosition() const { return m_carouselPosition; }
     void setCarouselPosition(int position) { m_carouselPosition = position; }
 
+    // ---- Execution: press, release, one-shot (kxactioncanvaslabel_execution.cpp) and the
+    // built-in actions they run (_builtins.cpp)
+    void performActionKeyDown();
+    void performActionKeyUp();
+    void startHoldRepeat(HoldRepeatAction kind);
+    void stopHoldRepeat();
+    void performHoldRepeatAction();
+    // Stops the held-hotkey repeat (and a hold-to-repeat); true when the hotkey repeat was
+    // running. The device view calls it when its page changes.
+    bool stopHotkeyTimer();
+    // Ends every repeat of the key (release, device gone, page change, window closed).
+    void stopAllRepeats();
+    bool isHoldRepeatActive() const { return m_holdRepeatActive; }
+    HoldRepeatAction holdRepeatKind() const { return m_holdRepeatKind; }
+    bool isHotkeyRepeatActive() const;
+    int hotkeyRepeatInterval() const;
+    int holdRepeatInterval() const;
+    // Starts a run of the multi-action (-1 the whole list); the task runner is not built yet.
+    void startPerformMultiAction(int index);
+
+    // ---- Keyboard and device commands (kxactioncanvaslabel_devicecommands.cpp)
+    void UpDateVarnokProDevData();
+    void SendChangeWincMacMode(bool windows);
+    void ChangeWincMac();
+    int GetLEDModeSpeedMax(int unused = 0) const;
+    void LEDModeChange();
+    void LEDLightADD();
+    void LEDLightSUB();
+    void SendLEDLight(int level);
+    void SendLEDSpeedADD();
+    void SendLEDSpeedSUB();
+    void SendLEDSpeed(int speed);
+    void sendKeyboardDownCommand(CommandPackets::KeyPairs keys);
+    void sendKeyboardUpCommand(CommandPackets::KeyPairs keys);
+    void sendVolumeControlActionCommand(quint8 code);
+    void addLampControlCommand_SETLB(QList<quint8> bytes);
+    void sendToDevice(const QString &command);
+    void sendToDevice(const QList<quint8> &bytes);
+
     // ---- Image composition (virtual: the virtual-device, action-ring and card keys
     // override them). Composition (getThisImage and the image members below) changes
     // nothing on the key while it runs: a state reset or an image name it must repair is
@@ -619,6 +668,10 @@ signals:
     void sigWillAppear();
 
 public slots:
+    // Types the text on this computer (then Return when asked).
+    void onSendString(const QString &text, bool sendEnterKey);
+    // Pastes the text through the clipboard; password text is marked sensitive there.
+    void onCopyPasteTextData(const QString &text, bool sendEnterKey);
     void requestDeleteAction();
     // Removes the action, its custom images, resets the key and stores the empty slot.
     void deleteAction();
@@ -632,6 +685,7 @@ protected:
     // (at least 16 ms a frame), no device or view needed (kxactioncanvaslabel_imageanimation.cpp).
     void startOwnTimerAnimation();
     void onVirtualFrameTimer();
+    void hideEvent(QHideEvent *event) override;
     // Stores a copy of the action in the key's scene (password text sealed).
     void storeAction();
     // Runs a change of the action on the GUI thread, under the lock snapshot readers take.
@@ -655,6 +709,43 @@ private:
     void buildApplicationList(ActionData &action);
     void createFolderSubScene(ActionData &action);
     QString deviceModelOrEmpty() const;
+    void watchDevice();
+    // Built-in executions shared by the dispatchers.
+    enum class Dispatch { Press, Release, OneShot };
+    bool runBrightnessStep(bool up, Dispatch dispatch);
+    void runFolder(bool open);
+    void runSceneRotation(Dispatch dispatch);
+    void runDeviceSleep(Dispatch dispatch);
+    void runWebsite();
+    void runHotkeyPress();
+    void runHotkeyRelease();
+    void runHotkeyOneShot();
+    void startHotkeyRepeat(int firstDelayMs);
+    void runHotkeySwitch();
+    void runSuperHotkey(Dispatch dispatch);
+    CommandPackets::KeyPairs superHotkeyPairs(const QList<quint16> &keys) const;
+    void runOpen(bool ownSettings);
+    void runOpenApps();
+    void runClose(bool ownSettings);
+    void runText();
+    bool runMultimedia(Dispatch dispatch);
+    void runMouse();
+    bool runTouchBarFunction(const QString &uuid, Dispatch dispatch);
+    void runMultiActionPress();
+    void runCarousel();
+    bool runKeyboardLighting(const QString &uuid);
+    bool runStreamingIntegration(const QString &uuid);
+    bool switchRateLimited();
+    void sendCommandPacket(const QByteArray &packet);
+    // One step of a lighting value of the device view, sent and stored when it stays within
+    // lowest and highest.
+    void stepLedValue(int KeyHost::LedState::*field, int delta, int lowest, int highest,
+                      void (KXActionCanvasLabel::*send)(int));
+    // The common start of press and release: false when nothing at all may happen; runAction
+    // tells whether the action runs (an action, and key functions enabled).
+    bool startHardwareDispatch(const char *name, bool &runAction);
+    // The built-ins that press and one-shot run alike; false when the id is none of them.
+    bool runSharedBuiltin(const QString &uuid, Dispatch dispatch);
 
     // Identity and scene.
     QPointer<KXDevice> m_device;
@@ -712,6 +803,15 @@ private:
     DeviceImageFrameCache m_frameCache;
     QMovie *m_motionEffectMovie = nullptr;
     QString m_motionEffectFile;
+
+    // Execution state.
+    bool m_holdRepeatActive = false;
+    HoldRepeatAction m_holdRepeatKind = NoHoldRepeat;
+    ActionClock::Repeater *m_holdRepeatTimer = nullptr;
+    ActionClock::Repeater *m_hotkeyRepeatTimer = nullptr;
+    bool m_hotkeyLatch = false;
+    qint64 m_lastSwitchMs = -1; // rate limit of scene and page changes; -1 not started
+    int m_switchIntervalMs = 100;
 
     // Multi-action carousel.
     QTimer *m_carouselTimer = nullptr;

@@ -1,14 +1,353 @@
-// Running a key's action on a press, a release or as one step.
+// Running a key's action: on a press, on a release (with hold-to-repeat) and in one step.
+// Each dispatcher compares the type id with the built-in ids in its own fixed order; any
+// other type id goes to the plug-in that owns it.
 #include "keys/kxactioncanvaslabel.h"
 
+#include "actions/builtinactiontypes.h"
+#include "actions/desktopactions.h"
 #include "actions/pluginactionlookup.h"
+#include "keys/keyhost.h"
+#include "devicemodels/devicedatasheet.h"
+#include "kxlibrary/kxdevice.h"
 
-void KXActionCanvasLabel::performAction(bool keyDownWanted, bool keyUpWanted, int, const QString &, int)
+namespace {
+
+const QString kPrefix = QStringLiteral("com.quenby.trevix.");
+
+bool is(const QString &uuid, const char *suffix)
 {
-    if (!haveAction() || PluginActionLookup::instance()->isPluginRemoved(getCurrentDeviceUUID(), m_action.UUID))
+    return uuid.size() == kPrefix.size() + int(qstrlen(suffix)) && uuid.startsWith(kPrefix)
+        && uuid.mid(kPrefix.size()) == QLatin1String(suffix);
+}
+
+bool isHotkeyGroup(const QString &uuid)
+{
+    return is(uuid, "system.hotkey") || is(uuid, "hardware.system.hotkey") || BuiltinActionTypes::isHotkeyPrefix(uuid)
+        || is(uuid, "obsstudio.shortcutup") || is(uuid, "obsstudio.shortcutdn");
+}
+
+bool isSuperHotkey(const QString &uuid)
+{
+    return is(uuid, "system.super.hotkey") || BuiltinActionTypes::isSuperHotkeyPrefix(uuid);
+}
+
+bool isTextAction(const QString &uuid)
+{
+    return is(uuid, "system.text") || is(uuid, "hardware.system.text") || is(uuid, "system.password")
+        || is(uuid, "hardware.system.password");
+}
+
+bool isModifierCode(int value)
+{
+    return value == 54 || value == 55 || value == 56 || (value >= 58 && value <= 62);
+}
+
+} // namespace
+
+void KXActionCanvasLabel::watchDevice()
+{
+    if (!m_holdRepeatTimer) {
+        m_holdRepeatTimer = new ActionClock::Repeater(this, [this] { performHoldRepeatAction(); });
+        m_hotkeyRepeatTimer = new ActionClock::Repeater(this, [this] {
+            m_hotkeyRepeatTimer->start(40);
+            const QList<quint16> keys = getHotkeyActionValues(0);
+            if (!keys.isEmpty() && !isModifierCode(keys.last()))
+                DesktopActions::instance()->keyDown(keys.last());
+        });
+    }
+    if (m_device) {
+        // A repeat never outlives the device: the release would never come.
+        connect(m_device.data(), &KXDevice::sigClosedHidDeviceConnection, this, &KXActionCanvasLabel::stopAllRepeats,
+                Qt::UniqueConnection);
+        connect(m_device.data(), &KXDevice::sigClosedHidDeviceConnectionOnError, this,
+                &KXActionCanvasLabel::stopAllRepeats, Qt::UniqueConnection);
+        connect(m_device.data(), &QObject::destroyed, this, &KXActionCanvasLabel::stopAllRepeats, Qt::UniqueConnection);
+    }
+}
+
+void KXActionCanvasLabel::hideEvent(QHideEvent *event)
+{
+    // The window that shows the key closed or went away: nothing stays held.
+    stopAllRepeats();
+    QLabel::hideEvent(event);
+}
+
+// ---- Hold-to-repeat
+
+void KXActionCanvasLabel::startHoldRepeat(HoldRepeatAction kind)
+{
+    if (kind == NoHoldRepeat || !m_holdRepeatTimer || m_holdRepeatActive)
         return;
-    if (keyDownWanted)
+    m_holdRepeatActive = true;
+    m_holdRepeatKind = kind;
+    m_holdRepeatTimer->start(250);
+}
+
+void KXActionCanvasLabel::stopHoldRepeat()
+{
+    m_holdRepeatActive = false;
+    m_holdRepeatKind = NoHoldRepeat;
+    if (m_holdRepeatTimer)
+        m_holdRepeatTimer->stop();
+}
+
+bool KXActionCanvasLabel::stopHotkeyTimer()
+{
+    // The device view calls this when the page changes: no repeat survives that either.
+    stopHoldRepeat();
+    if (!m_hotkeyRepeatTimer || !m_hotkeyRepeatTimer->isActive())
+        return false;
+    m_hotkeyRepeatTimer->stop();
+    return true;
+}
+
+void KXActionCanvasLabel::stopAllRepeats()
+{
+    stopHoldRepeat();
+    stopHotkeyTimer();
+    m_hotkeyLatch = false;
+}
+
+bool KXActionCanvasLabel::isHotkeyRepeatActive() const
+{
+    return m_hotkeyRepeatTimer && m_hotkeyRepeatTimer->isActive();
+}
+
+int KXActionCanvasLabel::hotkeyRepeatInterval() const
+{
+    return m_hotkeyRepeatTimer ? m_hotkeyRepeatTimer->interval() : 0;
+}
+
+int KXActionCanvasLabel::holdRepeatInterval() const
+{
+    return m_holdRepeatTimer ? m_holdRepeatTimer->interval() : 0;
+}
+
+void KXActionCanvasLabel::performHoldRepeatAction()
+{
+    if (!m_holdRepeatActive || m_holdRepeatKind == NoHoldRepeat)
+        return;
+    if (!m_device) {
+        stopHoldRepeat();
+        return;
+    }
+    int next = 50;
+    switch (m_holdRepeatKind) {
+    case HoldBrightnessUp:
+    case HoldBrightnessDown:
+        runBrightnessStep(m_holdRepeatKind == HoldBrightnessUp, Dispatch::Press);
+        break;
+    case HoldVolumeUp:
+    case HoldVolumeDown:
+        DesktopActions::instance()->sendKey(m_holdRepeatKind == HoldVolumeUp ? 175 : 174, false);
+        emit sigUpdateActionProgressDisplay(m_device.data());
+        emit sigUpdateKnobPressedDisplay(m_device.data());
+        next = 10;
+        break;
+    default:
+        break;
+    }
+    if (m_holdRepeatActive)
+        m_holdRepeatTimer->start(next);
+}
+
+// The built-ins with the same behaviour on a press and in one step (each id exact or of its
+// own prefix, so their relative order does not matter).
+bool KXActionCanvasLabel::runSharedBuiltin(const QString &uuid, Dispatch dispatch)
+{
+    if (is(uuid, "system.hotkeySwitch"))
+        runHotkeySwitch();
+    else if (isSuperHotkey(uuid))
+        runSuperHotkey(dispatch);
+    else if (is(uuid, "system.open"))
+        runOpen(dispatch == Dispatch::Press);
+    else if (is(uuid, "system.openApps"))
+        runOpenApps();
+    else if (is(uuid, "system.close"))
+        runClose(dispatch == Dispatch::Press);
+    else if (isTextAction(uuid))
+        runText();
+    else if (is(uuid, "mouse.event"))
+        runMouse();
+    else if (is(uuid, "soundboard.stopaudioplay"))
+        emit sigStopAudioPlay(QString());
+    else if (runTouchBarFunction(uuid, dispatch)) {
+    } else if (is(uuid, "multiactions.routine") || is(uuid, "multiactions.toggle"))
+        runMultiActionPress();
+    else
+        return runStreamingIntegration(uuid);
+    return true;
+}
+
+// ---- Press
+
+bool KXActionCanvasLabel::startHardwareDispatch(const char *name, bool &runAction)
+{
+    const QString &uuid = m_action.UUID;
+    // A removed plug-in and a key without a device end the event silently.
+    if (PluginActionLookup::instance()->isPluginRemoved(getCurrentDeviceUUID(), uuid) || !m_device)
+        return false;
+    emit sigPrintLog(QStringLiteral("KXActionCanvasLabel::%1() ").arg(QLatin1String(name)) + uuid);
+    KeyHost *host = keyHost();
+    runAction = !uuid.isEmpty() && !(host && host->isKeyFunctionDisabled());
+    return true;
+}
+
+void KXActionCanvasLabel::performActionKeyDown()
+{
+    const QString uuid = m_action.UUID;
+    bool runAction = false;
+    if (!startHardwareDispatch("performActionKeyDown", runAction))
+        return;
+    if (!runAction) {
+        keyDownCord();
+        return;
+    }
+
+    if (is(uuid, "profile.backtoparent") || is(uuid, "profile.openchild")) {
+        runFolder(is(uuid, "profile.openchild"));
+    } else if (is(uuid, "page.previous")) {
+        emit sigPreviousPage();
+    } else if (is(uuid, "page.next")) {
+        emit sigNextPage();
+    } else if (is(uuid, "page.goto")) {
+        emit sigGotoPage(getPageIndex());
+    } else if (is(uuid, "device.brightness")) {
+        const int index = m_action.Settings.value(QStringLiteral("actionIdx")).toInt(0);
+        if (m_holdRepeatActive || (index != 0 && index != 1))
+            return;
+        runBrightnessStep(index == 0, Dispatch::Press);
+        startHoldRepeat(index == 0 ? HoldBrightnessUp : HoldBrightnessDown);
+    } else if (is(uuid, "system.website")) {
+        runWebsite();
+    } else if (isHotkeyGroup(uuid)) {
+        const int mode = settingsInt(QStringLiteral("hotkeyRadioButtonIndex"), -1);
+        if (mode == 1 && !getHotkeyActionValues(0).isEmpty()) {
+            if (!stopHotkeyTimer())
+                runHotkeyPress();
+            return;
+        }
+        runHotkeyPress();
+    } else if (is(uuid, "system.multimedia")) {
+        if (!runMultimedia(Dispatch::Press))
+            return;
+    } else if (is(uuid, "soundboard.playaudio")) {
+        emit sigStartAudioPlay(this, -1);
+    } else if (runSharedBuiltin(uuid, Dispatch::Press)) {
+    } else if (is(uuid, "multiactions.LunBo") || is(uuid, "multiactions.random")) {
+    } else if (runKeyboardLighting(uuid)) {
+    } else {
         keyDown();
-    if (keyUpWanted)
+    }
+    keyDownCord();
+}
+
+// ---- Release
+
+void KXActionCanvasLabel::performActionKeyUp()
+{
+    const QString uuid = m_action.UUID;
+    bool runAction = false;
+    if (!startHardwareDispatch("performActionKeyUp", runAction))
+        return;
+    if (runAction) {
+        if (isSuperHotkey(uuid)) {
+            runSuperHotkey(Dispatch::Release);
+        } else if (is(uuid, "device.brightness")) {
+            stopHoldRepeat();
+        } else if (is(uuid, "profile.rotate")) {
+            runSceneRotation(Dispatch::Release);
+        } else if (is(uuid, "device.devsleep")) {
+            runDeviceSleep(Dispatch::Release);
+        } else if (is(uuid, "system.multimedia")) {
+            stopHoldRepeat();
+            const DeviceOriginType origin = DeviceDatasheet::getOriginType(getCurrentDeviceUUID());
+            if (origin == DeviceOriginType::OriginGrelp || origin == DeviceOriginType::OriginTolvane
+                || origin == DeviceOriginType::OriginPirrelPro)
+                sendVolumeControlActionCommand(0);
+        } else if (is(uuid, "multiactions.routine")) {
+            if (settingsInt(QStringLiteral("enablingCycle"), 0) == 1 && settingsInt(QStringLiteral("cycleMode"), 0) == 1)
+                stopMultiThreadControlList();
+        } else if (is(uuid, "multiactions.LunBo")) {
+            runCarousel();
+        } else if (isHotkeyGroup(uuid)) {
+            runHotkeyRelease();
+        } else if (runTouchBarFunction(uuid, Dispatch::Release)) {
+        } else {
+            keyUp();
+        }
+    }
+    keyUpCord();
+}
+
+// ---- One step
+
+bool KXActionCanvasLabel::switchRateLimited()
+{
+    const qint64 now = ActionClock::now();
+    if (m_lastSwitchMs >= 0 && now - m_lastSwitchMs < m_switchIntervalMs)
+        return true;
+    m_lastSwitchMs = now;
+    return false;
+}
+
+void KXActionCanvasLabel::performAction(bool performKeyDown, bool performKeyUp, int delays,
+                                        const QString &customActionUuid, int performActionCount)
+{
+    if (PluginActionLookup::instance()->isPluginRemoved(getCurrentDeviceUUID(), m_action.UUID))
+        return;
+    const QString uuid = customActionUuid.isEmpty() ? m_action.UUID : customActionUuid;
+    if (uuid.isEmpty())
+        return;
+    if (performKeyUp && !performKeyDown) {
         keyUp();
+        return;
+    }
+
+    if (is(uuid, "profile.backtoparent") || is(uuid, "profile.openchild")) {
+        runFolder(is(uuid, "profile.openchild"));
+    } else if (is(uuid, "profile.rotate")) {
+        if (!switchRateLimited())
+            runSceneRotation(Dispatch::OneShot);
+    } else if (is(uuid, "page.previous") || is(uuid, "page.next")) {
+        if (!switchRateLimited()) {
+            if (is(uuid, "page.previous"))
+                emit sigPreviousPage();
+            else
+                emit sigNextPage();
+        }
+    } else if (is(uuid, "page.goto")) {
+        emit sigGotoPage(getPageIndex());
+    } else if (is(uuid, "device.devsleep")) {
+        runDeviceSleep(Dispatch::OneShot);
+    } else if (uuid.startsWith(kPrefix + QLatin1String("device.varnokpro"))) {
+        if (m_device)
+            runKeyboardLighting(uuid);
+    } else if (is(uuid, "multiactions.LunBo")) {
+        runCarousel();
+    } else if (is(uuid, "device.brightness")) {
+        const int index = settingsInt(QStringLiteral("actionIdx"), 0);
+        if (index == 0 || index == 1)
+            runBrightnessStep(index == 0, Dispatch::OneShot);
+    } else if (is(uuid, "system.website")) {
+        runWebsite();
+    } else if (isHotkeyGroup(uuid)) {
+        runHotkeyOneShot();
+    } else if (is(uuid, "system.multimedia")) {
+        runMultimedia(Dispatch::OneShot);
+    } else if (is(uuid, "soundboard.playaudio")) {
+        emit sigStartAudioPlay(this, performActionCount);
+    } else if (runSharedBuiltin(uuid, Dispatch::OneShot)) {
+    } else if (is(uuid, "multiactions.random")) {
+    } else if (is(uuid, "actionRing")) {
+        emit doubleClickedActionRingAction(m_action);
+    } else {
+        keyDown();
+        int delay = delays;
+        const QJsonValue longPress = m_action.Settings.value(QStringLiteral("longpress"));
+        if (!longPress.isUndefined() && longPress.toBool())
+            delay = 3015;
+        if (performKeyUp)
+            ActionClock::after(this, delay, [this] { keyUp(); });
+    }
 }

@@ -342,9 +342,3 @@ void KXActionCanvasLabel::addTriggerItemKey(KXActionCanvasLabel *itemKey)
     if (itemKey)
         m_triggerItemKeys.append(itemKey);
 }
-
-QRecursiveMutex &KXActionCanvasLabel::deviceWriteMutex()
-{
-    static QRecursiveMutex mutex;
-    return mutex;
-}

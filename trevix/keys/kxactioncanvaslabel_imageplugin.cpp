@@ -3,6 +3,7 @@
 // touch-strip items, with border, title and the rounded corners of Pirrel Pro screens.
 #include "keys/kxactioncanvaslabel.h"
 
+#include "actions/commandpackets.h"
 #include "common/utilities.h"
 #include "devicemodels/devicedatasheet.h"
 #include "keyimages/keyimagedecorations.h"
@@ -13,27 +14,6 @@ namespace {
 
 const QString kKnobGroup = QStringLiteral("com.quenby.trevix.system.KnobOperatingGroup");
 const QString kToggle = QStringLiteral("com.quenby.trevix.multiactions.toggle");
-
-// The value of the last run of decimal digits in the text; -1 without one or when it does
-// not fit an int.
-int lastNumberInString(const QString &text)
-{
-    int end = int(text.size());
-    while (end > 0 && !text.at(end - 1).isDigit())
-        --end;
-    if (end == 0)
-        return -1;
-    int begin = end;
-    while (begin > 0 && text.at(begin - 1).isDigit())
-        --begin;
-    qint64 value = 0;
-    for (int i = begin; i < end; ++i) {
-        value = value * 10 + text.at(i).digitValue();
-        if (value > std::numeric_limits<int>::max())
-            return -1;
-    }
-    return int(value);
-}
 
 // The knobs of newer Pirrel Pro firmware (version number 16 and up) take larger images.
 bool isExtendedKnobImageDevice(const KXDevice *device)

@@ -110,3 +110,34 @@ QByteArray KXActionCanvasLabel::getMultiActionTmpDisplayImageData(const QString 
     std::shared_lock<std::shared_mutex> lock(m_tmpDataLock);
     return m_itemTmpImages.value(itemContext(context));
 }
+
+// ---- Stand-ins for the multi-action task runner, which is not built yet: no run starts,
+// none is stopped, and the carousel timer only advances the position it shows.
+
+void KXActionCanvasLabel::startPerformMultiAction(int)
+{
+    // No multi-action runs yet.
+}
+
+bool KXActionCanvasLabel::stopMultiThreadControlList()
+{
+    return false; // no multi-action runs yet
+}
+
+void KXActionCanvasLabel::PlayPerformMultiActionLunBo()
+{
+    auto *timer = new QTimer(this);
+    const QJsonValue step = m_action.Settings.value(QStringLiteral("StepTime"));
+    timer->setInterval(step.isDouble() ? step.toInt() : 1500);
+    connect(timer, &QTimer::timeout, this, [this] {
+        const int count = m_action.Actions.size();
+        if (count == 0)
+            return;
+        m_carouselPosition = ((m_carouselPosition % count) + 1) % 1000;
+    });
+    if (m_carouselTimer) {
+        m_carouselTimer->stop();
+        delete m_carouselTimer;
+    }
+    m_carouselTimer = timer;
+}

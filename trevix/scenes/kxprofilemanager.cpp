@@ -36,6 +36,9 @@ KXProfileManager::KXProfileManager()
 
 KXProfileManager::~KXProfileManager()
 {
+    // Import workers use the store until they end.
+    for (QFuture<void> &worker : m_importWorkers)
+        worker.waitForFinished();
     // Edits still waiting for a retry reach the disk before anything else goes away.
     flushPendingProfileSaves();
     if (!m_clipboardArchivePath.isEmpty())
@@ -79,10 +82,13 @@ ProfileData KXProfileManager::getProfileData(const QString &folderName, const QS
 void KXProfileManager::storeLoaded(const ProfileData &profile)
 {
     const int index = indexOfLoaded(profile.folderName, QDir::toNativeSeparators(profile.folderPath));
-    if (index >= 0)
+    if (index >= 0) {
+        m_actionIds.replace(m_loadedProfiles.at(index).manifest, profile.manifest);
         m_loadedProfiles[index] = profile;
-    else
+    } else {
+        m_actionIds.add(profile.manifest);
         m_loadedProfiles.append(profile);
+    }
 }
 
 void KXProfileManager::addTemporaryProfileData(const ProfileData &profile)
@@ -102,9 +108,22 @@ bool KXProfileManager::removeTemporaryProfileData(const QString &folderName, con
     const int index = indexOfLoaded(folderName, QDir::toNativeSeparators(folderPath));
     if (index < 0)
         return false;
+    m_actionIds.remove(m_loadedProfiles.at(index).manifest);
     m_loadedProfiles.removeAt(index);
     m_temporaryActions.remove(sceneKey(folderName, folderPath));
     return true;
+}
+
+void KXProfileManager::removeLoadedUnder(const QString &folderPath)
+{
+    const QString prefix = QDir::cleanPath(QDir::fromNativeSeparators(folderPath));
+    QMutexLocker locker(&m_mutex);
+    for (int i = m_loadedProfiles.size() - 1; i >= 0; --i) {
+        const ProfileData &loaded = m_loadedProfiles.at(i);
+        const QString path = QDir::cleanPath(QDir::fromNativeSeparators(loaded.folderPath));
+        if (path == prefix || path.startsWith(prefix + QLatin1Char('/')))
+            removeTemporaryProfileData(loaded.folderName, loaded.folderPath);
+    }
 }
 
 bool KXProfileManager::saveProfileData(const ProfileData &profile)

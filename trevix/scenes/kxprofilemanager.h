@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFuture>
 #include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -14,10 +15,12 @@
 #include <QStringList>
 
 #include <array>
+#include <atomic>
 #include <functional>
 #include <memory>
 
 #include "keys/actiondata.h"
+#include "scenes/actionidindex.h"
 #include "scenes/profiledata.h"
 
 class QFileInfo;
@@ -36,6 +39,15 @@ struct PendingProfileSave
     QByteArray data;
     quint64 generation = 0;
     bool fileExisted = false;
+};
+
+// What a scene archive may unpack to: far less than archives in general, since a scene is a
+// manifest and its key images.
+struct SceneImportLimits
+{
+    qint64 maxEntries = 50000;
+    qint64 maxEntryBytes = qint64(64) * 1024 * 1024;
+    qint64 maxTotalBytes = qint64(256) * 1024 * 1024;
 };
 
 enum class ProfileWriteResult { Written = 0, Retry = 1, Failed = 2 };
@@ -109,6 +121,13 @@ public:
     // Marks a clean exit in the scene-backup state file (connected to aboutToQuit).
     static void markCleanExit();
 
+    // ---- Files the store will not use.
+    // Whether the store refused to read this manifest (nested too deeply, cannot be opened):
+    // it is then neither loaded nor written.
+    bool isRefusedManifest(const QString &manifestPath);
+    // Removes the temporaries that killed saves of a folder's manifest and backups left.
+    int removeStaleSaveTemporaries(const QString &folderPath);
+
     // ---- Loading.
     QStringList getAllMainKXProfileNames();
     ProfileData loadProfile(const QString &folderName);
@@ -180,6 +199,10 @@ public:
 
     // ---- Scene exchange and the scene clipboard.
     bool exportProfile(const QString &folderPath, const QString &targetPath);
+    // Imports run as: unpack (worker), check and copy the scene and renew its ids (worker),
+    // then list it (GUI thread). Each ends in sigImportProfile or sigImportRefused.
+    void setImportLimits(const SceneImportLimits &limits);
+    SceneImportLimits importLimits() const { return m_importLimits; }
     bool importProfile(const QString &archivePath);
     bool onImportProfile_CurrentDev(QString archivePath);
     bool copyProfileToClipboard(const ProfileInformation &profile);
@@ -242,8 +265,18 @@ public:
 signals:
     void sigSceneBackupRestartRequested();
     void sigProfileRestored(const QString &manifestPath, const QString &backupPath);
+    // A manifest that could not be read was moved aside to keptPath before anything wrote
+    // over it; emitted once per damaged file.
+    void sigManifestSetAside(const QString &manifestPath, const QString &keptPath);
+    // A manifest the store will neither load nor replace (nested too deeply, cannot be
+    // opened); emitted once per file and run.
+    void sigManifestRefused(const QString &manifestPath, const QString &reason);
     void sigImportProfile(const QString &deviceUUID, const ProfileInformation &profileInformation);
     bool sigImportProfile_CurrentDev(QString profile);
+    // Progress of an import in whole percent (0..100), and the reason an import was refused;
+    // a refused import leaves no scene behind.
+    void sigImportProgress(const QString &archivePath, int percent);
+    void sigImportRefused(const QString &archivePath, const QString &reason);
     void sigPluginProfileImported(const QString &deviceUUID, const ProfileInformation &profileInformation,
                                   bool autoSwitch);
 
@@ -292,7 +325,13 @@ private:
     static bool isValidManifestFile(const QString &filePath);
     static QString latestValidBackup(const QString &backupA, const QString &backupB);
     bool restoreFromBackup(const QString &manifestPath, const QString &backupPath);
+    // Before a manifest is read or replaced: a damaged one is moved aside (and the user told),
+    // one the store cannot read at all is refused. False when the path must not be written.
+    bool keepUnreadableManifest(const QString &manifestPath);
     bool backupScene(const QString &folderName, const QString &folderPath, const QString &suffix);
+    QStringList backupManifestsOf(const QString &folderName, const QString &folderPath);
+    void logBackupSkipOnce(const QString &path, const char *why);
+    QString nextBackupSuffix();
     void ensureManifestBackupsScheduled();
     void runScheduledManifestBackup();
 
@@ -323,8 +362,22 @@ private:
     // A fresh ActionID for the action and for each of its items when its kind numbers them.
     void renewActionId(QJsonObject &action);
     QString privateExchangeFolder();
+    struct ImportJob
+    {
+        QString archivePath;
+        QString folderName;
+        QString unpacked;
+        QString workingArchive;
+        bool currentDeviceImport = false;
+    };
+    // The share of an import's progress that unpacking takes.
+    static constexpr int kUnpackShare = 60;
     bool startImport(const QString &archivePath, bool currentDeviceImport);
-    void completeImport(const QString &folderName, bool currentDeviceImport);
+    void prepareImportedScene(const ImportJob &job);
+    void registerImportedScene(ProfileData profile, const ImportJob &job);
+    void finishImport(const ImportJob &job, const QString &problem);
+    // Drops every loaded scene in or below a folder from the loaded-scene list.
+    void removeLoadedUnder(const QString &folderPath);
 
     // Members in the order the store's other operations expect.
     bool m_dailySceneBackupPending = false;
@@ -335,6 +388,7 @@ private:
     QHash<QString, PendingProfileSave> pendingProfileSaves;
     quint64 profileSaveGeneration = 0;
     QList<ProfileData> m_loadedProfiles;
+    ActionIdIndex m_actionIds; // the ids of m_loadedProfiles (store mutex)
     mutable QRecursiveMutex m_mutex;
     QHash<QString, QList<ProfileInformation>> m_manifestProfileNames;
     QString m_clipboardArchivePath;
@@ -343,16 +397,22 @@ private:
     bool m_clipboardFilled = false;
     QSet<QString> m_importedPluginProfiles;
     QList<ProfileInformation> m_registeredBindings;
+    // Manifests the store refused to read, by save key (pendingProfileSaveMutex): never written.
+    QSet<QString> m_refusedManifests;
 
     // Additions of this store: temporary action forms (store mutex), retry delays, the
     // alternating backup suffix and the backup schedule.
     QHash<QString, TemporaryActions> m_temporaryActions;
     std::array<int, 3> m_retryDelaysMs{{20, 50, 2000}};
-    int m_backupSuffixToggle = 0;
+    std::atomic<int> m_backupSuffixToggle{0};
+    QSet<QString> m_loggedBackupSkips;
     int m_manifestBackupIntervalMs = 30 * 60 * 1000;
     QTimer *m_manifestBackupTimer = nullptr;
     std::function<QString()> m_actionIdDraw;
     std::unique_ptr<QTemporaryDir> m_exchangeFolder;
+    SceneImportLimits m_importLimits;
+    QList<QFuture<void>> m_importWorkers;
+    QMultiHash<QString, QString> m_importNamesInFlight; // device id -> scene name (GUI thread)
 
     static KXProfileManager *s_instance;
 };

@@ -3,6 +3,7 @@
 #include "kxprofilemanager.h"
 
 #include "common/utilities.h"
+#include "scenes/manifestfiles.h"
 #include "scenes/scenefolders.h"
 
 #include <QDateTime>
@@ -51,6 +52,46 @@ QString KXProfileManager::latestValidBackup(const QString &backupA, const QStrin
     return modificationTime(backupB) > modificationTime(backupA) ? backupB : backupA;
 }
 
+bool KXProfileManager::keepUnreadableManifest(const QString &manifestPath)
+{
+    const ManifestFiles::State state = ManifestFiles::stateOf(manifestPath);
+    if (state == ManifestFiles::State::Damaged) {
+        QString kept;
+        {
+            // No save of this file may land between the check and the move.
+            QMutexLocker locker(&pendingProfileSaveMutex);
+            kept = ManifestFiles::setAside(manifestPath);
+        }
+        if (!kept.isEmpty()) {
+            qCritical() << "Damaged scene manifest kept as" << kept;
+            emit sigManifestSetAside(manifestPath, kept);
+            return true;
+        }
+        qCritical() << "Damaged scene manifest cannot be moved aside, left as it is:" << manifestPath;
+    } else if (state != ManifestFiles::State::TooDeep && state != ManifestFiles::State::Unopenable) {
+        return true;
+    }
+    const QString key = profileSaveKey(QFileInfo(manifestPath));
+    bool firstTime = false;
+    {
+        QMutexLocker locker(&pendingProfileSaveMutex);
+        firstTime = !m_refusedManifests.contains(key);
+        m_refusedManifests.insert(key);
+    }
+    if (firstTime) {
+        const QString reason = ManifestFiles::refusalReason(state);
+        qCritical() << "Scene manifest refused:" << manifestPath << reason;
+        emit sigManifestRefused(manifestPath, reason);
+    }
+    return false;
+}
+
+bool KXProfileManager::isRefusedManifest(const QString &manifestPath)
+{
+    QMutexLocker locker(&pendingProfileSaveMutex);
+    return !m_refusedManifests.isEmpty() && m_refusedManifests.contains(profileSaveKey(QFileInfo(manifestPath)));
+}
+
 bool KXProfileManager::restoreFromBackup(const QString &manifestPath, const QString &backupPath)
 {
     QFile backup(backupPath);
@@ -59,6 +100,8 @@ bool KXProfileManager::restoreFromBackup(const QString &manifestPath, const QStr
     const QJsonDocument document = QJsonDocument::fromJson(backup.readAll());
     backup.close();
     if (!document.isObject() || document.object().isEmpty())
+        return false;
+    if (!keepUnreadableManifest(manifestPath))
         return false;
     if (!Utilities::copyFileToPath(backupPath, manifestPath, true))
         return false;
@@ -128,6 +171,8 @@ void KXProfileManager::restoreBackup3(QString manifestPath)
             qCritical() << "restoreBackup3" << "没有找到有效的 profile 备份:" << backupA << backupB;
             return;
         }
+        if (!keepUnreadableManifest(manifestPath))
+            return;
         if (Utilities::copyFileToPath(backup, manifestPath, true)) {
             emit sigProfileRestored(manifestPath, backup);
             qWarning() << "profile 恢复成功:" << backup << "->" << manifestPath;
@@ -163,55 +208,91 @@ QString pageFolderOf(const QString &entry, const QString &folderName, const QStr
 
 } // namespace
 
-bool KXProfileManager::backupScene(const QString &folderName, const QString &folderPath, const QString &suffix)
+// The manifests one backup run keeps for a scene: its page list first, then every other
+// sub-scene in its "profiles" folder (folder sub-scenes lie there beside the pages).
+QStringList KXProfileManager::backupManifestsOf(const QString &folderName, const QString &folderPath)
 {
-    if (folderPath.isEmpty())
-        return false;
+    QStringList manifests;
     QJsonArray pages = getProfilePages(folderName, folderPath).value(QLatin1String("Pages")).toArray();
-    if (pages.isEmpty()) {
-        // A scene whose page bar never wrote a page list still has its own manifest to keep.
-        if (getProfileData(folderName, folderPath).manifest.isEmpty())
-            return true;
-        pages.append(folderName);
-    }
-    if (Utilities::isEncryptedPackage(folderPath))
-        return true; // packages are written only by their installer and have no backups
+    if (pages.isEmpty())
+        pages.append(folderName); // a scene whose page bar never wrote a page list
+    QSet<QString> listed;
     for (const QJsonValue &value : std::as_const(pages)) {
         const QString entry = value.toString();
         const QString pageFolder = pageFolderOf(entry, folderName, folderPath);
         if (pageFolder.isEmpty()) {
-            qWarning() << "backupProfile" << "skipping page with an invalid folder name:" << entry;
+            logBackupSkipOnce(folderPath + QLatin1Char('/') + entry, "a page with an invalid folder name");
             continue;
         }
-        const QString manifestPath = QDir::toNativeSeparators(pageFolder + QStringLiteral("/manifest.json"));
+        if (!listed.contains(pageFolder))
+            manifests.append(QDir::toNativeSeparators(pageFolder + QStringLiteral("/manifest.json")));
+        listed.insert(pageFolder);
+    }
+    const QString profiles = folderPath + QStringLiteral("/profiles");
+    const QStringList children = QDir(profiles).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString &child : children) {
+        const QString childFolder = SceneFolders::childSceneFolder(profiles, child);
+        if (childFolder.isEmpty() || listed.contains(childFolder))
+            continue;
+        listed.insert(childFolder);
+        manifests.append(QDir::toNativeSeparators(childFolder + QStringLiteral("/manifest.json")));
+    }
+    return manifests;
+}
+
+void KXProfileManager::logBackupSkipOnce(const QString &path, const char *why)
+{
+    QMutexLocker locker(&m_mutex);
+    if (m_loggedBackupSkips.contains(path))
+        return;
+    m_loggedBackupSkips.insert(path);
+    qWarning() << "backupProfile" << "skipping" << why << ":" << path;
+}
+
+bool KXProfileManager::backupScene(const QString &folderName, const QString &folderPath, const QString &suffix)
+{
+    if (folderPath.isEmpty())
+        return false;
+    if (Utilities::isEncryptedPackage(folderPath))
+        return true; // packages are written only by their installer and have no backups
+    const bool hasPageList = !getProfilePages(folderName, folderPath).value(QLatin1String("Pages")).toArray().isEmpty();
+    if (!hasPageList && getProfileData(folderName, folderPath).manifest.isEmpty())
+        return true;
+    // One page that cannot be read is skipped; the pages after it are still kept.
+    for (const QString &manifestPath : backupManifestsOf(folderName, folderPath)) {
         // A save waiting for its retry is the newest state of the manifest.
         QJsonObject root = pendingProfileDocument(manifestPath).object();
         if (root.isEmpty()) {
             QFile file(manifestPath);
             if (!file.open(QIODevice::ReadOnly)) {
-                qCritical() << "backupProfile" << "failed to open file:" << manifestPath << file.errorString();
-                return true;
+                logBackupSkipOnce(manifestPath, "a manifest that cannot be opened");
+                continue;
             }
             root = parsedObject(file);
         }
-        if (root.isEmpty())
-            return true;
+        if (root.isEmpty()) {
+            logBackupSkipOnce(manifestPath, "a manifest that holds no scene");
+            continue;
+        }
         if (!saveJsonSafely(manifestPath + suffix, root))
-            return true;
+            logBackupSkipOnce(manifestPath + suffix, "a backup copy that cannot be written");
     }
     return true;
 }
 
+QString KXProfileManager::nextBackupSuffix()
+{
+    // Runs start on the GUI thread and before whole-manifest replacements on any thread.
+    return m_backupSuffixToggle.fetch_xor(1) == 0 ? QStringLiteral(".A.bak") : QStringLiteral(".B.bak");
+}
+
 void KXProfileManager::backupProfile(const QHash<QString, QList<ProfileInformation>> &manifestProfileNamesSnapshot)
 {
-    const QString suffix = m_backupSuffixToggle == 0 ? QStringLiteral(".A.bak") : QStringLiteral(".B.bak");
-    m_backupSuffixToggle = 1 - m_backupSuffixToggle;
+    const QString suffix = nextBackupSuffix();
     for (auto device = manifestProfileNamesSnapshot.constBegin(); device != manifestProfileNamesSnapshot.constEnd();
          ++device) {
-        for (const ProfileInformation &scene : device.value()) {
-            if (!backupScene(scene.folderName, scene.folderPath, suffix))
-                return;
-        }
+        for (const ProfileInformation &scene : device.value())
+            backupScene(scene.folderName, scene.folderPath, suffix);
     }
 }
 
@@ -222,9 +303,7 @@ void KXProfileManager::backupProfile2(QString unused)
 
 void KXProfileManager::backupSceneManifests(const QString &folderName, const QString &folderPath)
 {
-    const QString suffix = m_backupSuffixToggle == 0 ? QStringLiteral(".A.bak") : QStringLiteral(".B.bak");
-    m_backupSuffixToggle = 1 - m_backupSuffixToggle;
-    backupScene(folderName, folderPath, suffix);
+    backupScene(folderName, folderPath, nextBackupSuffix());
 }
 
 void KXProfileManager::restoreBackup(QString folderName)

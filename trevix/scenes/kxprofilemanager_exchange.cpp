@@ -8,6 +8,7 @@
 #include "devicemodels/devicedatasheet.h"
 #include "edition/kxcoreconfiguration.h"
 #include "kxlibrary/zipmanager.h"
+#include "scenes/manifestfiles.h"
 #include "scenes/scenefolders.h"
 
 #include <QCoreApplication>
@@ -16,6 +17,8 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QUuid>
 
 #include <memory>
@@ -82,6 +85,8 @@ bool KXProfileManager::exportProfile(const QString &folderPath, const QString &t
 
     auto *zip = new ZipManager(ZipManager::ZipLibrary, this);
     zip->set7zipLibraryFilePath(sevenZipLibraryPath());
+    // Temporaries of interrupted saves are no part of a scene.
+    zip->setPackSkip([](const QString &relative) { return ManifestFiles::isSaveTemporary(QFileInfo(relative).fileName()); });
     const QPointer<ZipManager> packer(zip);
     connect(zip, &ZipManager::packageProgress, this, [](const QString &, const QString &) {});
     connect(zip, &ZipManager::packageInfo, this, [](const QString &text) { qInfo() << text; });
@@ -120,7 +125,6 @@ bool KXProfileManager::startImport(const QString &archivePath, bool currentDevic
     const QString folderName = getNewKXProfileName(QString());
     if (folderName.isEmpty())
         return false;
-    const QString folderPath = SceneFolders::native(Utilities::getTrevixProfilePath() + QLatin1Char('/') + folderName);
     const QString job = privateFolder + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::WithoutBraces);
     const QString workingArchive = job + QStringLiteral(".zip");
     const QString unpacked = job + QStringLiteral("-unpacked");
@@ -131,38 +135,80 @@ bool KXProfileManager::startImport(const QString &archivePath, bool currentDevic
 
     auto *zip = new ZipManager(ZipManager::SevenZipLibrary, this);
     zip->set7zipLibraryFilePath(sevenZipLibraryPath());
+    // Limits that fit scenes, checked on the bytes actually unpacked.
+    zip->setLimits({m_importLimits.maxEntries, m_importLimits.maxEntryBytes, m_importLimits.maxTotalBytes});
     const QPointer<ZipManager> packer(zip);
-    const auto cleanUp = [folderName, unpacked, workingArchive](bool removeSceneFolder) {
-        QDir(unpacked).removeRecursively();
-        QFile::remove(workingArchive);
-        // Only the folder made for this import, and only while it is still empty.
-        if (removeSceneFolder)
-            QDir(Utilities::getTrevixProfilePath()).rmdir(folderName);
-    };
-    connect(zip, &ZipManager::unPackageProgress, this, [](const QString &, const QString &) {});
+    const ImportJob importJob{archivePath, folderName, unpacked, workingArchive, currentDeviceImport};
+    connect(zip, &ZipManager::unPackageProgress, this, [this, archivePath](const QString &, const QString &percent) {
+        emit sigImportProgress(archivePath, percent.toInt() * kUnpackShare / 100);
+    });
     connect(zip, &ZipManager::unPackageError, this,
-            [this, packer, cleanUp, currentDeviceImport](const QString &, const QString &reason, const QString &detail) {
-                qWarning() << "importProfile" << "archive refused:" << reason << detail;
-                if (currentDeviceImport)
-                    ++m_finishedCurrentDeviceImports;
-                cleanUp(true);
+            [this, packer, importJob](const QString &, const QString &reason, const QString &detail) {
+                finishImport(importJob, detail.isEmpty() ? reason : reason + QStringLiteral(": ") + detail);
                 releasePacker(packer);
             });
-    connect(zip, &ZipManager::unPackageFinish, this,
-            [this, packer, cleanUp, folderName, folderPath, unpacked, currentDeviceImport](const QString &,
-                                                                                           const QString &) {
-                if (currentDeviceImport)
-                    ++m_finishedCurrentDeviceImports;
-                const bool copied = Utilities::copyDirectoryFiles(unpackedSceneRoot(unpacked), folderPath, true);
-                cleanUp(false);
-                if (copied)
-                    completeImport(folderName, currentDeviceImport);
-                else
-                    Utilities::deleteFolder(folderPath);
-                releasePacker(packer);
-            });
+    connect(zip, &ZipManager::unPackageFinish, this, [this, packer, importJob](const QString &, const QString &) {
+        releasePacker(packer);
+        prepareImportedScene(importJob);
+    });
     zip->unPackage(workingArchive, unpacked, QByteArrayLiteral("utf-8"), QString(), true);
     return true;
+}
+
+void KXProfileManager::prepareImportedScene(const ImportJob &job)
+{
+    // Copying the files and renewing every key's id take long for large scenes: they run on a
+    // worker; the scene lists and the views hear of the scene on the GUI thread afterwards.
+    m_importWorkers.removeIf([](const QFuture<void> &worker) { return worker.isFinished(); });
+    m_importWorkers.append(QtConcurrent::run([this, job] {
+        const QString sceneRoot = unpackedSceneRoot(job.unpacked);
+        QString problem = ManifestFiles::sceneProblem(sceneRoot);
+        const QString folderPath = SceneFolders::native(Utilities::getTrevixProfilePath() + QLatin1Char('/') + job.folderName);
+        if (problem.isEmpty()) {
+            ManifestFiles::removeSaveTemporariesBelow(sceneRoot);
+            if (!Utilities::copyDirectoryFiles(sceneRoot, folderPath, true))
+                problem = QStringLiteral("The scene's files could not all be copied");
+        }
+        emit sigImportProgress(job.archivePath, kUnpackShare + (100 - kUnpackShare) / 3);
+        ProfileData profile;
+        if (problem.isEmpty()) {
+            profile = loadImportedProfile(job.folderName);
+            importOriginalProfile(profile);
+            if (profile.folderName.isEmpty() || profile.folderPath.isEmpty())
+                problem = QStringLiteral("The scene could not be read");
+        }
+        emit sigImportProgress(job.archivePath, 100 - (100 - kUnpackShare) / 3);
+        QMetaObject::invokeMethod(this, [this, job, profile, problem] {
+            if (problem.isEmpty())
+                registerImportedScene(profile, job);
+            else
+                finishImport(job, problem);
+        }, Qt::QueuedConnection);
+    }));
+}
+
+void KXProfileManager::finishImport(const ImportJob &job, const QString &problem)
+{
+    if (job.currentDeviceImport)
+        ++m_finishedCurrentDeviceImports;
+    QDir(job.unpacked).removeRecursively();
+    QFile::remove(job.workingArchive);
+    if (!problem.isEmpty()) {
+        // Only the folder made for this import, with whatever reached it.
+        const QString folderPath = SceneFolders::native(Utilities::getTrevixProfilePath() + QLatin1Char('/') + job.folderName);
+        removeLoadedUnder(folderPath);
+        cancelProfileSavesUnder(folderPath);
+        Utilities::deleteFolder(folderPath);
+        qWarning() << "importProfile" << "archive refused:" << job.archivePath << problem;
+        emit sigImportRefused(job.archivePath, problem);
+        return;
+    }
+    emit sigImportProgress(job.archivePath, 100);
+}
+
+void KXProfileManager::setImportLimits(const SceneImportLimits &limits)
+{
+    m_importLimits = limits;
 }
 
 bool KXProfileManager::importProfile(const QString &archivePath)
@@ -175,51 +221,53 @@ bool KXProfileManager::onImportProfile_CurrentDev(QString archivePath)
     return startImport(archivePath, true);
 }
 
-void KXProfileManager::completeImport(const QString &folderName, bool currentDeviceImport)
+void KXProfileManager::registerImportedScene(ProfileData profile, const ImportJob &job)
 {
-    const QString folderPath = SceneFolders::native(Utilities::getTrevixProfilePath() + QLatin1Char('/') + folderName);
-    ProfileData profile = loadImportedProfile(folderName);
-    importOriginalProfile(profile);
-    if (profile.folderName.isEmpty() || profile.folderPath.isEmpty()) {
-        Utilities::deleteFolder(folderPath);
-        return;
-    }
     const QString device = Utilities::getCurrentDevice();
     const QString serial = Utilities::getCurrentSerialNumber();
     QJsonObject root = profile.manifest.object();
     ProfileInformation summary(profile.folderName, profile.folderPath, profile.DeviceUUID, profile.Name, QString(),
                                profile.DeviceSerialNumber);
-    if (currentDeviceImport) {
+    if (job.currentDeviceImport) {
         root.insert(QLatin1String("AppIdentifier"), QString());
         root.insert(QLatin1String("Name"), profile.Name);
-        profile.manifest = QJsonDocument(root);
-        saveProfileData(profile);
-        insertManifestProfileName(summary);
-        return;
-    }
-    summary.Name = getNewManifestProfileCopyName(profile.DeviceUUID, profile.Name, QString());
-    importVarnokMultiKeyboradProfile(profile, summary);
-    root = profile.manifest.object();
-    summary.NameTag = root.value(QLatin1String("NameTag")).toString();
-    if (!summary.NameTag.isEmpty())
-        summary.Name = LanguageUtilities::instance()->getTranslation(summary.NameTag, summary.Name, QString());
-    root.insert(QLatin1String("AppIdentifier"), QString());
-    for (int slot = 0; slot < summary.AppIdentifiers.size(); ++slot)
-        root.insert(QStringLiteral("AppIdentifier%1").arg(slot), summary.AppIdentifiers.at(slot));
-    root.insert(QLatin1String("AppIdentifier3"), QString());
-    root.insert(QLatin1String("DeviceSerialNumber"), summary.DeviceSerialNumber);
-    root.insert(QLatin1String("Name"), summary.Name);
-    profile.Name = summary.Name;
-    if (device == profile.DeviceUUID) {
-        profile.DeviceSerialNumber = serial;
-        summary.DeviceSerialNumber = serial;
-        root.insert(QLatin1String("DeviceSerialNumber"), serial);
+    } else {
+        summary.Name = getNewManifestProfileCopyName(profile.DeviceUUID, profile.Name, QString());
+        importVarnokMultiKeyboradProfile(profile, summary);
+        root = profile.manifest.object();
+        summary.NameTag = root.value(QLatin1String("NameTag")).toString();
+        if (!summary.NameTag.isEmpty())
+            summary.Name = LanguageUtilities::instance()->getTranslation(summary.NameTag, summary.Name, QString());
+        root.insert(QLatin1String("AppIdentifier"), QString());
+        for (int slot = 0; slot < summary.AppIdentifiers.size(); ++slot)
+            root.insert(QStringLiteral("AppIdentifier%1").arg(slot), summary.AppIdentifiers.at(slot));
+        root.insert(QLatin1String("AppIdentifier3"), QString());
+        root.insert(QLatin1String("DeviceSerialNumber"), summary.DeviceSerialNumber);
+        root.insert(QLatin1String("Name"), summary.Name);
+        profile.Name = summary.Name;
+        if (device == profile.DeviceUUID) {
+            profile.DeviceSerialNumber = serial;
+            summary.DeviceSerialNumber = serial;
+            root.insert(QLatin1String("DeviceSerialNumber"), serial);
+        }
     }
     profile.manifest = QJsonDocument(root);
-    saveProfileData(profile);
-    insertManifestProfileName(summary);
-    if (device == profile.DeviceUUID)
-        emit sigImportProfile(profile.DeviceUUID, summary);
+    // The store holds the final form at once; writing a large manifest takes long, so a worker
+    // does it, and the scene is listed and announced only once it is on disk. Its name is
+    // held meanwhile, so a second import does not choose it too.
+    addTemporaryProfileData(profile);
+    m_importNamesInFlight.insert(summary.DeviceUUID, summary.Name);
+    const bool announce = !job.currentDeviceImport && device == profile.DeviceUUID;
+    m_importWorkers.append(QtConcurrent::run([this, profile, summary, announce, job] {
+        saveProfile(profile.manifestPath, profile.manifest);
+        QMetaObject::invokeMethod(this, [this, summary, announce, job] {
+            m_importNamesInFlight.remove(summary.DeviceUUID, summary.Name);
+            insertManifestProfileName(summary);
+            if (announce)
+                emit sigImportProfile(summary.DeviceUUID, summary);
+            finishImport(job, QString());
+        }, Qt::QueuedConnection);
+    }));
 }
 
 void KXProfileManager::importOriginalProfile(ProfileData &profile)
@@ -244,6 +292,8 @@ QString KXProfileManager::getNewManifestProfileCopyName(const QString &deviceUUI
     QSet<QString> taken;
     for (const ProfileInformation &profile : getDeviceSerialNumberProfileNameList(deviceUUID, serialNumber))
         taken.insert(profile.Name);
+    for (const QString &inFlight : m_importNamesInFlight.values(deviceUUID))
+        taken.insert(inFlight);
     if (!taken.contains(name))
         return name;
     const QString copyText =

@@ -272,7 +272,12 @@ QString KXProfileManager::subSceneToDelete(const QString &folderName, const QStr
 {
     if (folderName.isEmpty() || mainFolderName.isEmpty())
         return QString();
-    const QString mainPath = SceneFolders::native(Utilities::getTrevixProfilePath() + QLatin1Char('/') + mainFolderName);
+    // The main scene's name reaches the path as much as the sub-scene's: both are checked.
+    const QString mainPath = SceneFolders::mainSceneFolder(mainFolderName);
+    if (mainPath.isEmpty()) {
+        qCritical() << operation << "refusing a main scene name that is not a scene folder:" << mainFolderName;
+        return QString();
+    }
     // A save waiting for its retry would write the manifest back after the delete.
     cancelProfileSavesUnder(SceneFolders::native(mainPath + QStringLiteral("/profiles/") + folderName));
     const QString path = SceneFolders::subSceneFolder(mainPath, folderName);

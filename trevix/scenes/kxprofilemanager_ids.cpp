@@ -2,31 +2,13 @@
 #include "kxprofilemanager.h"
 
 #include "common/utilities.h"
+#include "scenes/actionidindex.h"
 
 #include <QDir>
 #include <QJsonArray>
 #include <QMutexLocker>
 
 namespace {
-
-void collectIds(const QJsonDocument &manifest, QSet<QString> &ids)
-{
-    const QJsonObject actions = manifest.object().value(QLatin1String("Actions")).toObject();
-    for (auto it = actions.constBegin(); it != actions.constEnd(); ++it) {
-        const QJsonObject action = it.value().toObject();
-        if (KXProfileManager::itemsCarryIds(action.value(QLatin1String("UUID")).toString())) {
-            const QJsonArray items = action.value(QLatin1String("Actions")).toArray();
-            for (const QJsonValue &item : items) {
-                const QString id = item.toObject().value(QLatin1String("ActionID")).toString();
-                if (!id.isEmpty())
-                    ids.insert(id);
-            }
-        }
-        const QString id = action.value(QLatin1String("ActionID")).toString();
-        if (!id.isEmpty())
-            ids.insert(id);
-    }
-}
 
 QString drawActionId()
 {
@@ -41,13 +23,22 @@ QString drawActionId()
 QString KXProfileManager::getTheUniqueActionID()
 {
     QMutexLocker locker(&m_mutex);
-    // The ids of the loaded scenes, the display forms of their keys included.
-    QSet<QString> ids;
-    for (const ProfileData &profile : std::as_const(m_loadedProfiles))
-        collectIds(withTemporaryActions(profile).manifest, ids);
+    // The ids of the loaded scenes are kept in an index; the display forms of their keys,
+    // few at any time, are looked at as they stand.
+    const auto taken = [this](const QString &id) {
+        if (m_actionIds.contains(id))
+            return true;
+        for (const TemporaryActions &forms : std::as_const(m_temporaryActions)) {
+            for (const TemporaryAction &form : forms) {
+                if (ActionIdIndex::idsOf(form.displayForm).contains(id))
+                    return true;
+            }
+        }
+        return false;
+    };
     const auto draw = [this] { return m_actionIdDraw ? m_actionIdDraw() : drawActionId(); };
     QString candidate = draw();
-    while (ids.contains(candidate))
+    while (taken(candidate))
         candidate = draw();
     return candidate;
 }

@@ -31,6 +31,36 @@ ProfileData sceneRecordAt(const QString &folderName, const QString &folderPath)
     return profile;
 }
 
+// The page list of an imported scene names folders of the machine it came from. The first
+// entry that names no page folder here is the scene's own former name and becomes its new
+// one; every further such entry names a page that did not come along and is dropped.
+void repairImportedPageList(QJsonObject &pages, const QString &folderName, const QStringList &subSceneNames)
+{
+    const QJsonArray list = pages.value(QLatin1String("Pages")).toArray();
+    QString current = pages.value(QLatin1String("Current")).toString();
+    bool ownNameSeen = list.contains(QJsonValue(folderName));
+    QJsonArray repaired;
+    for (const QJsonValue &value : list) {
+        const QString element = value.toString();
+        if (element == folderName || subSceneNames.contains(element)) {
+            if (!repaired.contains(value))
+                repaired.append(value);
+            continue;
+        }
+        if (!ownNameSeen)
+            repaired.append(folderName);
+        ownNameSeen = true;
+        if (element == current)
+            current = folderName;
+    }
+    if (repaired.isEmpty())
+        repaired.append(folderName);
+    if (!repaired.contains(QJsonValue(current)))
+        current = folderName;
+    pages.insert(QLatin1String("Current"), current);
+    pages.insert(QLatin1String("Pages"), repaired);
+}
+
 } // namespace
 
 ProfileData KXProfileManager::loadImportedProfile(const QString &folderName)
@@ -54,19 +84,8 @@ ProfileData KXProfileManager::loadImportedProfile(const QString &folderName)
         profile.DeviceSerialNumber.clear();
 
         QJsonObject pages = root.value(QLatin1String("Pages")).toObject();
-        QJsonArray list = pages.value(QLatin1String("Pages")).toArray();
-        if (!pages.isEmpty() && !list.isEmpty()) {
-            for (int i = 0; i < list.size(); ++i) {
-                const QString element = list.at(i).toString();
-                if (subSceneNames.contains(element))
-                    continue;
-                const QString current = pages.value(QLatin1String("Current")).toString();
-                if (current.isEmpty() || !list.contains(QJsonValue(current)) || element == current)
-                    pages.insert(QLatin1String("Current"), folderName);
-                list.replace(i, folderName);
-                pages.insert(QLatin1String("Pages"), list);
-                break;
-            }
+        if (!pages.isEmpty() && !pages.value(QLatin1String("Pages")).toArray().isEmpty()) {
+            repairImportedPageList(pages, folderName, subSceneNames);
             root.insert(QLatin1String("Pages"), pages);
         }
         if (needToTranslateProfileName(profile))
@@ -76,8 +95,7 @@ ProfileData KXProfileManager::loadImportedProfile(const QString &folderName)
         renewActionIds(actions);
         if (root.contains(QLatin1String("Actions")))
             root.insert(QLatin1String("Actions"), actions);
-        profile.manifest = QJsonDocument(root);
-        saveProfile(profile.manifestPath, profile.manifest);
+        // One write: the serial number of the machine it came from is dropped with the rest.
         root.insert(QLatin1String("DeviceSerialNumber"), QString());
         profile.manifest = QJsonDocument(root);
         saveProfile(profile.manifestPath, profile.manifest);

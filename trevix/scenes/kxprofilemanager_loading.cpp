@@ -70,7 +70,10 @@ ProfileData KXProfileManager::loadProfile(const QString &folderName)
     if (!QFileInfo::exists(profile.manifestPath))
         return ProfileData();
 
+    removeStaleSaveTemporaries(folderPath);
     profile.manifest = readProfile(profile.manifestPath);
+    if (isRefusedManifest(profile.manifestPath))
+        return ProfileData();
     if (!profile.manifest.isEmpty()) {
         QJsonObject root = profile.manifest.object();
         profile.readManifestHeader(root);
@@ -136,9 +139,15 @@ ProfileData loadSubScene(KXProfileManager *store, const QString &folderName, con
 {
     ProfileData profile(folderName, folderPath, SceneFolders::manifestPathOf(folderPath), QJsonDocument(), QString(),
                         QString(), QString(), QString(), QString(), QString(), QString(), 0);
+    store->removeStaleSaveTemporaries(folderPath);
+    // A sub-scene is restored from its own backup copies like a main scene.
+    if (!QFileInfo::exists(profile.manifestPath))
+        store->restoreBackup3(profile.manifestPath);
     if (!QFileInfo::exists(profile.manifestPath))
         return ProfileData();
     profile.manifest = store->readProfile(profile.manifestPath);
+    if (store->isRefusedManifest(profile.manifestPath))
+        return ProfileData();
     store->addTemporaryProfileData(profile);
     return profile;
 }

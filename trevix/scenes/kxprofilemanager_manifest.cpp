@@ -68,8 +68,15 @@ QJsonDocument KXProfileManager::readProfile(const QString &manifestPath)
     if (!pending.isNull())
         return pending;
 
+    if (isRefusedManifest(manifestPath))
+        return QJsonDocument();
     restoreBackup2(manifestPath);
     QJsonObject root = Utilities::getManifestJsonData(QFileInfo(manifestPath).path());
+    // Bytes that are no manifest are moved aside before anything can write over them; a
+    // file the store cannot read at all is left alone and never written.
+    if (root.isEmpty() && !manifestPath.endsWith(QLatin1String(".loadingPackage"))
+        && !keepUnreadableManifest(manifestPath))
+        return QJsonDocument();
     QJsonObject actions = root.value(QLatin1String("Actions")).toObject();
 
     if (actions.isEmpty()) {

@@ -5,6 +5,7 @@
 #include "common/languageutilities.h"
 #include "common/utilities.h"
 #include "edition/kxcoreconfiguration.h"
+#include "scenes/manifestfiles.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -149,6 +150,10 @@ bool KXProfileManager::saveProfile(QString path, QJsonDocument document)
     quint64 generation = 0;
     {
         QMutexLocker locker(&pendingProfileSaveMutex);
+        if (m_refusedManifests.contains(saveKey)) {
+            qCritical() << "saveProfile" << "refusing to replace a manifest that could not be read:" << absolutePath;
+            return false;
+        }
         pendingProfileSaves.remove(saveKey);
         const bool fileExisted = QFileInfo::exists(absolutePath);
         result = writeProfileBytes(absolutePath, data, errorText);
@@ -286,6 +291,18 @@ void KXProfileManager::cancelProfileSavesUnder(QString folderPath)
         else
             ++it;
     }
+}
+
+int KXProfileManager::removeStaleSaveTemporaries(const QString &folderPath)
+{
+    if (folderPath.isEmpty())
+        return 0;
+    // Saves of this store write their temporaries under this lock; what is left is stale.
+    QMutexLocker locker(&pendingProfileSaveMutex);
+    const int removed = ManifestFiles::removeSaveTemporaries(folderPath);
+    if (removed > 0)
+        qWarning() << "Removed" << removed << "temporary files of interrupted saves in" << folderPath;
+    return removed;
 }
 
 bool KXProfileManager::saveJsonSafely(QString path, QJsonObject object)

@@ -51,10 +51,19 @@ QString subSceneFolder(const QString &mainPath, const QString &name)
     return folder;
 }
 
+QString mainSceneFolder(const QString &name)
+{
+    if (!hasSceneSuffix(name) || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))
+        || name == QLatin1String(sceneSuffix))
+        return QString();
+    const QString root = native(Utilities::getTrevixProfilePath());
+    const QString folder = native(root + QLatin1Char('/') + name);
+    return isStrictlyInside(folder, root) ? folder : QString();
+}
+
 bool isStrictlyInside(const QString &path, const QString &root)
 {
-    // Inside, and not the root itself (the root is only inside the path when they are one).
-    return Utilities::isPathInside(root, path) && !Utilities::isPathInside(path, root);
+    return Utilities::isPathStrictlyInside(root, path);
 }
 
 } // namespace SceneFolders

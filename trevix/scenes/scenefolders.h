@@ -35,6 +35,10 @@ QString childSceneFolder(const QString &parentFolder, const QString &name);
 // inside that "profiles" folder once resolved, else an empty text.
 QString subSceneFolder(const QString &mainPath, const QString &name);
 
+// {profiles root}/{name} for the name of a main scene: one path component with the scene
+// suffix whose folder stays strictly inside the profiles root once resolved; else empty.
+QString mainSceneFolder(const QString &name);
+
 // Whether path lies strictly inside root once both are resolved (symbolic links and "..").
 // A path that does not exist is judged by its nearest existing ancestor.
 bool isStrictlyInside(const QString &path, const QString &root);

@@ -12,6 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <vector>
+
 namespace {
 
 // Waits (spinning the event loop) until the condition holds or a generous bound passes.
@@ -182,6 +186,38 @@ TEST_F(TcpServerTest, MisbehavingClientsAreDropped)
     EXPECT_EQ(connected.count(), 2);
 }
 
+TEST_F(TcpServerTest, ABadClientFloodsNeitherTheLogNorTheOtherClients)
+{
+    EXPECT_EQ(KXTcpServer().helloTimeout(), 2000) << "a silent socket holds its slot for two seconds at most";
+    server.setLogRateLimit(5, 3600 * 1000);
+    QSignalSpy log(&server, &KXTcpServer::sigPrintLog);
+    QSignalSpy down(&server, &KXTcpServer::sigClientKeyDown);
+    auto flooder = connectClient();
+    hello(*flooder, QStringLiteral("1111"));
+    auto device = connectClient();
+    QTcpSocket *deviceSocket = hello(*device);
+    log.clear();
+
+    // 100000 junk lines, and hostile numbers, then the well-behaved device presses a key.
+    QByteArray junk;
+    for (int i = 0; i < 100000; ++i)
+        junk += "junk\n";
+    junk += line({{"event", "keyDown"}, {"location", 1e300}});
+    junk += line({{"event", "keyDown"}, {"location", -1e300}});
+    junk += "{\"event\":\"keyDown\",\"location\":1e400}\n";
+    junk += line({{"event", "keyDown"}, {"location", 2.5}});
+    flooder->write(junk);
+    flooder->flush();
+    device->write(line({{"event", "keyDown"}, {"location", 6}}));
+    ASSERT_TRUE(waitFor([&] { return down.count() == 1; })) << "the device is served beside the flood";
+    EXPECT_EQ(down.at(0).at(0).value<QTcpSocket *>(), deviceSocket);
+    EXPECT_EQ(down.at(0).at(1).toInt(), 6);
+    // Let the flood be read to its end: still only a handful of lines about it.
+    flooder->write(line({{"event", "keyDown"}, {"location", 7}}));
+    ASSERT_TRUE(waitFor([&] { return down.count() == 2; }));
+    EXPECT_LE(log.count(), 6) << "five lines about the bad input, and one that says the rest is not logged";
+}
+
 class WebsocketServerTest : public ::testing::Test
 {
 protected:
@@ -243,6 +279,46 @@ TEST_F(WebsocketServerTest, OtherOriginsAndNonBrowsersAreRefused)
     EXPECT_EQ(tokens.count(), 0);
     EXPECT_EQ(server.serverAddress(), QHostAddress(QHostAddress::LocalHost));
     EXPECT_EQ(KXWebsocketServer::defaultPort, 27316);
+}
+
+TEST_F(WebsocketServerTest, AFloodOfSilentSocketsCannotKeepThePortalOut)
+{
+    server.setLimits({4, 300, 1500});
+    QSignalSpy tokens(&server, &KXWebsocketServer::sigGetUserToken);
+    QSignalSpy log(&server, &KXWebsocketServer::sigPrintLog);
+    // Ten raw connections that never say anything, as another local program may open them.
+    std::vector<std::unique_ptr<QTcpSocket>> flood;
+    for (int i = 0; i < 10; ++i) {
+        flood.push_back(std::make_unique<QTcpSocket>());
+        flood.back()->connectToHost(QHostAddress::LocalHost, server.serverPort());
+        ASSERT_TRUE(flood.back()->waitForConnected(10000));
+    }
+    ASSERT_TRUE(waitFor([&] { return server.connectionCount() == 4; })) << "the cap holds";
+    const auto open = [&] {
+        return std::count_if(flood.begin(), flood.end(),
+                             [](const auto &s) { return s->state() == QAbstractSocket::ConnectedState; });
+    };
+    EXPECT_TRUE(waitFor([&] { return open() == 0; })) << "silent sockets are dropped after the handshake time";
+
+    QWebSocket page(QStringLiteral("https://portal.example.com"));
+    ASSERT_TRUE(this->open(page)) << "the portal gets in once the flood is gone";
+    page.sendTextMessage(QStringLiteral("{\"token\":\"served\"}"));
+    ASSERT_TRUE(waitFor([&] { return tokens.count() == 1; }));
+    EXPECT_EQ(tokens.at(0).at(1).toString(), QStringLiteral("served"));
+
+    // A page that stays silent after its handshake is closed, and its slot freed.
+    QSignalSpy closed(&page, &QWebSocket::disconnected);
+    EXPECT_TRUE(waitFor([&] { return closed.count() == 1; }));
+    EXPECT_TRUE(waitFor([&] { return server.connectionCount() == 0; }));
+    EXPECT_LT(log.count(), 10) << "refusals are logged once per flood";
+}
+
+TEST(WebsocketOriginTest, TheSharedServerStartsWithTheDefaultOrigins)
+{
+    KXWebsocketServer::setDefaultAllowedOrigins({QStringLiteral("https://portal.gravosdeck.example/")});
+    KXWebsocketServer fresh;
+    EXPECT_EQ(fresh.allowedOrigins(), QStringList{QStringLiteral("https://portal.gravosdeck.example")});
+    KXWebsocketServer::setDefaultAllowedOrigins({});
 }
 
 TEST(WebsocketOriginTest, OriginsAreNormalised)

@@ -93,6 +93,24 @@ TEST_F(TokenStoreTest, KeyFileReadableByOthersIsTightenedAndDamagedKeyRefused)
     EXPECT_EQ(QtAESHandler::encryptECB(QStringLiteral("t")), QString()) << "never overwrites a damaged key";
 }
 
+TEST_F(TokenStoreTest, EmptyOrShortKeyFileLeftByACrashIsReplaced)
+{
+    const QString path = TestEnvironment::currentHome() + QStringLiteral("/keys/token.key");
+    QtAESHandler::setKeyFilePath(path);
+    for (const QByteArray &left : {QByteArray(), QByteArray(5, 'k'), QByteArray(31, 'k')}) {
+        TestEnvironment::writeFile(path, left);
+        const QString stored = QtAESHandler::encryptECB(QStringLiteral("after-crash"));
+        ASSERT_FALSE(stored.isEmpty()) << left.size();
+        EXPECT_EQ(QtAESHandler::decryptECB(stored), QStringLiteral("after-crash"));
+        EXPECT_EQ(QFileInfo(path).size(), 32);
+        EXPECT_EQ(modeOf(path), mode_t(0600));
+        QFile::remove(path);
+    }
+    // No temporary of the key's writing is left beside it.
+    QtAESHandler::encryptECB(QStringLiteral("t"));
+    EXPECT_EQ(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files), QStringList{QStringLiteral("token.key")});
+}
+
 TEST_F(TokenStoreTest, SealingWithAGivenKey)
 {
     const QByteArray key(32, 'k');
@@ -185,6 +203,34 @@ TEST_F(TokenStoreTest, DesktopKeyringHoldsTheTokenWhenThereIsOne)
     EXPECT_EQ(QtAESHandler::decryptECB(QtAESHandler::encryptECB(QStringLiteral("replaced"))), QStringLiteral("replaced"));
     QtAESHandler::forgetToken(stored);
     EXPECT_EQ(QtAESHandler::decryptECB(stored), QString());
+
+    // One keyring per process (libsecret keeps its connection): the editions share it here.
+    const QString home = TestEnvironment::currentHome();
+    const struct Scope {
+        QString edition, location;
+    } scopes[] = {{QStringLiteral("TREVIX"), home + QStringLiteral("/a")},
+                  {QStringLiteral("GRAVOS_DECK"), home + QStringLiteral("/a")},
+                  {QStringLiteral("TREVIX"), home + QStringLiteral("/b")}};
+    QStringList forms;
+    for (const Scope &scope : scopes) {
+        QtAESHandler::setKeyringScope(scope.edition, scope.location);
+        forms << QtAESHandler::encryptECB(QStringLiteral("token of %1 in %2").arg(scope.edition, scope.location));
+    }
+    EXPECT_EQ(forms, QStringList(3, QStringLiteral("secret-service:user-token"))) << "all three live in the keyring";
+    for (int i = 0; i < 3; ++i) {
+        QtAESHandler::setKeyringScope(scopes[i].edition, scopes[i].location);
+        EXPECT_EQ(QtAESHandler::decryptECB(forms.at(i)),
+                  QStringLiteral("token of %1 in %2").arg(scopes[i].edition, scopes[i].location));
+    }
+    // Signing out of one leaves the others signed in.
+    QtAESHandler::setKeyringScope(scopes[1].edition, scopes[1].location);
+    QtAESHandler::forgetToken(forms.at(1));
+    EXPECT_EQ(QtAESHandler::decryptECB(forms.at(1)), QString());
+    QtAESHandler::setKeyringScope(scopes[0].edition, scopes[0].location);
+    EXPECT_FALSE(QtAESHandler::decryptECB(forms.at(0)).isEmpty());
+    QtAESHandler::setKeyringScope(scopes[2].edition, scopes[2].location);
+    EXPECT_FALSE(QtAESHandler::decryptECB(forms.at(2)).isEmpty());
+    QtAESHandler::setKeyringScope(QString(), QString());
 }
 
 } // namespace

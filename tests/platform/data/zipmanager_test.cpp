@@ -1,5 +1,6 @@
 #include "archivetestsupport.h"
 #include "testenvironment.h"
+#include "rawzip.h"
 
 #include "kxlibrary/archiveengine.h"
 #include "kxlibrary/zipmanager.h"
@@ -405,3 +406,19 @@ TEST(ArchiveEngineTest, EntryNamesAreCheckedAndNormalised)
 }
 
 } // namespace
+
+TEST_F(ZipManagerTest, EntryNameThatIsNotUtf8IsRefusedSayingSo)
+{
+    // Latin-1 "café.png": the 0xE9 byte starts no valid UTF-8 sequence.
+    const QString archive = home() + QStringLiteral("/latin1.zip");
+    writeFile(archive, RawZip::zipWith({{"ok.txt", "fine"}, {QByteArray("caf\xe9.png"), "png"}}));
+    const QString dest = home() + QStringLiteral("/work/latin1");
+    ZipManager zip(ZipManager::SevenZipLibrary);
+    ResultWatcher *result = unpack(zip, archive, dest);
+    ASSERT_EQ(result->unpackError.count(), 1);
+    EXPECT_TRUE(result->unpackError.first().at(1).toString().contains(QStringLiteral("not valid UTF-8")))
+        << qPrintable(result->unpackError.first().at(1).toString());
+    const QString which = result->unpackError.first().at(2).toString();
+    EXPECT_TRUE(which.contains(QStringLiteral("caf%E9.png")) || which.contains(QStringLiteral("entry 2"))) << qPrintable(which);
+    EXPECT_TRUE(snapshotTree(dest).isEmpty());
+}

@@ -376,3 +376,23 @@ TEST_F(QueueTest, ARecordSlowerThanItsLimitIsReportedAndStillSent)
     EXPECT_TRUE(simulated->requests().at(0).completed);
     EXPECT_TRUE(device->isHidDeviceOpen());
 }
+
+TEST_F(QueueTest, AnUploadHandedOverBetweenATransportFailureAndItsHandlingGetsOneOutcome)
+{
+    openDevice();
+    QSignalSpy errors(device.get(), &KXDevice::sigLogoUploadError);
+    QSignalSpy uploaded(device.get(), &KXDevice::sigLogoUploaded);
+    simulated->unplug();
+    device->submitRecord(packet("fails"));
+    // The writer meets the failure; its handling waits in the event queue, not run yet.
+    for (int i = 0; i < 2000 && (device->isBusy() || device->pendingRecordCount() > 0); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(device->isHidDeviceOpen()) << "the failure is not handled yet";
+    device->sendImageStructs({keyImage(1, 10)}, true);
+    device->insertSettings({keyImage(2, 10)});
+    ASSERT_TRUE(processUntil([&] { return errors.size() >= 1; }));
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(errors.size(), 1) << "exactly one outcome for the one upload";
+    EXPECT_EQ(uploaded.size(), 0);
+}

@@ -2,6 +2,7 @@
 
 #include "kxlibrary/kxdevice.h"
 #include "kxlibrary/kxsimulateddevice.h"
+#include "testenvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -58,13 +59,7 @@ protected:
     // Runs the event loop until the condition holds.
     static bool processUntil(const std::function<bool()> &condition, int timeoutMs = kWaitMs)
     {
-        QDeadlineTimer deadline(timeoutMs);
-        while (!condition()) {
-            if (deadline.hasExpired())
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        }
-        return true;
+        return TestEnvironment::processEventsUntil(condition, timeoutMs);
     }
 
     std::shared_ptr<KXSimulatedDevice> simulated;

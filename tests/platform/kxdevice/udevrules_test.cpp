@@ -34,7 +34,7 @@ TEST(UdevRules, EverySupportedDeviceGetsSeatAccessOnBothNodes)
     }
     EXPECT_EQ(hidrawIds, usbIds);
     EXPECT_GT(hidrawIds.size(), 150);
-    for (const char *id : {"5548:1028", "0483:5750", "6603:1022", "5548:1025"})
+    for (const char *id : {"5548:1028", "0483:5750", "6603:1022", "5548:1025", "33c3:6677", "33c3:8899"})
         EXPECT_TRUE(hidrawIds.contains(QLatin1String(id))) << id;
     EXPECT_EQ(gotos, labels); // every jump has its label
 }

@@ -109,6 +109,18 @@ TEST_F(FilesTest, CopyDirectoryCopiesHiddenEntriesAndHonoursOverwrite)
     EXPECT_FALSE(Utilities::copyDirectoryFiles(path(QStringLiteral("nosuch")), path(QStringLiteral("x")), true));
 }
 
+TEST_F(FilesTest, CopyDirectoryReportsAFileItCouldNotCopy)
+{
+    write(QStringLiteral("src/a.txt"), "a");
+    write(QStringLiteral("src/b.txt"), "b");
+    write(QStringLiteral("src/sub/c.txt"), "c");
+    // Where b.txt and sub/c.txt must go, a folder with content stands: they cannot be copied.
+    write(QStringLiteral("dst/b.txt/blocker"), "x");
+    write(QStringLiteral("dst/sub/c.txt/blocker"), "x");
+    EXPECT_FALSE(Utilities::copyDirectoryFiles(path(QStringLiteral("src")), path(QStringLiteral("dst")), true));
+    EXPECT_EQ(read(path(QStringLiteral("dst/a.txt"))), "a") << "the others are still copied";
+}
+
 TEST_F(FilesTest, CopyDirectoryRefusesItselfAndSkipsLinkedFolders)
 {
     write(QStringLiteral("src/a.txt"), "a");
@@ -238,7 +250,16 @@ TEST_F(FilesTest, PathInsideRootTable)
         {scene + QStringLiteral("/escape/new.txt"), false},
         {QStringLiteral("/etc/passwd"), false},
         {QString(), false},
+        {scene + QStringLiteral("/loopA"), false},
+        {scene + QStringLiteral("/loopA/x.png"), false},
+        {scene + QStringLiteral("/loopA/deeper/x.png"), false},
+        {scene + QStringLiteral("/self/x.png"), false},
+        {QStringLiteral("loopB/x.png"), false},
     };
+    // Links that never resolve: where they lead is unknown, so nothing through them is inside.
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("scene/loopB")), path(QStringLiteral("scene/loopA"))));
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("scene/loopA")), path(QStringLiteral("scene/loopB"))));
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("scene/self")), path(QStringLiteral("scene/self"))));
     for (const auto &c : cases)
         EXPECT_EQ(Utilities::isPathInside(scene, c.candidate), c.inside) << c.candidate.toStdString();
     EXPECT_FALSE(Utilities::isPathInside(QString(), scene));

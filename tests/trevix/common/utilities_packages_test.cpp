@@ -44,7 +44,8 @@ const QJsonObject kManifest{{QStringLiteral("UUID"), QStringLiteral("com.example
 
 TEST(PackageCipherFormat, RoundTripAndRejectsAlteredData)
 {
-    const QByteArray plain("some bytes \x00\x01\x02 and more", 26);
+    static const char raw[] = "some bytes \x00\x01\x02 and more";
+    const QByteArray plain(raw, sizeof raw - 1);
     const QByteArray sealed = PackageCipher::encrypt(plain, PackageCipher::Kind::Package);
     ASSERT_EQ(sealed.size(), 8 + 12 + plain.size() + 16);
     EXPECT_TRUE(sealed.startsWith("TRVXPKG1"));

@@ -66,6 +66,7 @@ struct EncodeCall
     QByteArray format;
     int quality;
     QImage::Format pixelFormat;
+    QSize size;
 };
 
 class KeyImageTest : public ::testing::Test
@@ -76,7 +77,7 @@ protected:
     KeyImageEncoder countingEncoder()
     {
         return KeyImageEncoder([this](const QImage &image, const char *format, int quality) {
-            m_calls.append({QByteArray(format), quality, image.format()});
+            m_calls.append({QByteArray(format), quality, image.format(), image.size()});
             return KeyImageEncoder::standardEncode(image, format, quality);
         });
     }
@@ -353,6 +354,36 @@ QStringList &capturedMessages()
 void captureMessage(QtMsgType, const QMessageLogContext &, const QString &message) { capturedMessages().append(message); }
 
 } // namespace
+
+TEST_F(KeyImageEncoding, APictureFarLargerThanItsKeyIsScaledToTheKeyFirst)
+{
+    const QImage huge = noise(4000, 4000);
+    const QSize key = KeyImageSize::forKey(QStringLiteral("VelkorV3"), QStringLiteral("Keypad"), QSize(), 0);
+    ASSERT_FALSE(key.isEmpty());
+    const KeyImageEncoder::Result result = countingEncoder().encode(QStringLiteral("VelkorV3"), huge, 9000, {});
+    ASSERT_TRUE(result.fitted);
+    EXPECT_EQ(QImage::fromData(result.bytes).size(), key);
+    ASSERT_FALSE(m_calls.isEmpty());
+    EXPECT_EQ(m_calls.first().size, key) << "not one encoding at full size";
+
+    KeyImageEncoder::Settings settings;
+    settings.keySize = QSize(50, 40);
+    const KeyImageEncoder::Result sized = KeyImageEncoder().encode(QStringLiteral("NoSuchModel"), huge, 9000, settings);
+    ASSERT_TRUE(sized.fitted);
+    EXPECT_EQ(QImage::fromData(sized.bytes).size(), QSize(50, 40));
+}
+
+TEST_F(KeyImageEncoding, ANullOrEmptyPictureIsNotFitted)
+{
+    for (const QImage &picture : {QImage(), QImage(0, 10, QImage::Format_RGB32)}) {
+        m_calls.clear();
+        const KeyImageEncoder::Result result = countingEncoder().encode(QStringLiteral("VelkorV3"), picture, 9000, {});
+        EXPECT_FALSE(result.fitted);
+        EXPECT_TRUE(result.bytes.isEmpty());
+        EXPECT_EQ(result.encodes, 0);
+        EXPECT_TRUE(m_calls.isEmpty());
+    }
+}
 
 TEST_F(KeyImageEncoding, OversizedPicturesAreLogged)
 {

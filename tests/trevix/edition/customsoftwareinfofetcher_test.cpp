@@ -1,4 +1,6 @@
 #include "edition/customsoftwareinfofetcher.h"
+#include "edition/kxcoreconfiguration.h"
+#include "kxlibrary/kxwebsocketserver.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +28,16 @@ TEST(CustomSoftwareInfoFetcher, ProviderRecordsAndTheirDefaults)
         const QString upload = CustomSoftwareInfoFetcher::buildOndrelContentUploadUrl(edition);
         EXPECT_EQ(upload, *c.home ? QString::fromUtf8(c.home) + QStringLiteral("contentUpload") : QString());
     }
+}
+
+TEST(CustomSoftwareInfoFetcher, PortalOriginsAreTheOriginsOfTheEditionsPortalPages)
+{
+    const QString edition = KXCoreConfiguration::buildEditionId();
+    const QString home = CustomSoftwareInfoFetcher::buildOndrelHomeUrl(edition);
+    const QStringList expected = home.isEmpty() ? QStringList() : QStringList{KXWebsocketServer::normalisedOrigin(home)};
+    EXPECT_EQ(KXCoreConfiguration::getPortalOrigins(), expected);
+    if (edition == QLatin1String("Quenby"))
+        EXPECT_EQ(KXCoreConfiguration::getPortalOrigins(), QStringList{QStringLiteral("https://ondrel.quenby.example")});
 }
 
 } // namespace

@@ -8,6 +8,11 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QDeadlineTimer>
+#include <QLocalSocket>
+
+#include <atomic>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -199,8 +204,61 @@ TEST_F(SingleInstance, RuntimeFolderOpenToOthersIsNotUsed)
 {
     QFile::setPermissions(m_runtime, QFile::permissions(m_runtime) | QFileDevice::ReadOther | QFileDevice::WriteOther
                                          | QFileDevice::ExeOther);
-    EXPECT_EQ(KXSingleInstance::socketPath(QStringLiteral("x")), QDir::cleanPath(QDir::tempPath()) + QStringLiteral("/x"));
+    // The shared temporary folder: the name carries the user id, so another user's "x" there is no obstacle.
+    EXPECT_EQ(KXSingleInstance::socketPath(QStringLiteral("x")),
+              QDir::cleanPath(QDir::tempPath()) + QStringLiteral("/x-%1").arg(::geteuid()));
     EXPECT_EQ(KXSingleInstance::socketPath(QStringLiteral("/run/some/path")), QStringLiteral("/run/some/path"));
+}
+
+TEST_F(SingleInstance, ASenderPastTheLimitIsCutOffAndNothingIsKept)
+{
+    const QString name = QStringLiteral("@Test_Flood");
+    KXSingleInstanceServer server;
+    ASSERT_TRUE(server.listen(name));
+    QSignalSpy received(&server, &KXSingleInstanceServer::sigMessageReceived);
+    std::atomic<qint64> sent{0};
+    std::atomic<bool> done{false};
+    const QString path = server.fullServerName();
+    std::thread sender([&] {
+        QLocalSocket socket;
+        socket.connectToServer(path);
+        if (socket.waitForConnected(10000)) {
+            const QByteArray chunk(64 * 1024, 'a');
+            // Up to 64 MiB; a server that keeps reading takes it all.
+            for (int i = 0; i < 1024 && socket.state() == QLocalSocket::ConnectedState; ++i) {
+                if (socket.write(chunk) != chunk.size() || !socket.waitForBytesWritten(5000))
+                    break;
+                sent += chunk.size();
+            }
+        }
+        done = true;
+    });
+    QDeadlineTimer deadline(60000);
+    while (!done && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    sender.join();
+    QCoreApplication::processEvents();
+    EXPECT_LT(sent.load(), qint64(16) * 1024 * 1024) << "the server closed the connection instead of reading on";
+    EXPECT_EQ(received.count(), 0);
+}
+
+TEST_F(SingleInstance, ArgumentsPastTheLimitAreNotReportedAsHandedOver)
+{
+    const QString name = QStringLiteral("@Test_Long_Arguments");
+    QProcess *first = startHelper({name});
+    ASSERT_EQ(readLineFrom(first), QStringLiteral("result=0"));
+    // Twelve arguments of 100 000 bytes: more than the running instance takes.
+    QStringList arguments{name};
+    for (int i = 0; i < 12; ++i)
+        arguments << QString(100000, QLatin1Char('a' + i));
+    QProcess *second = startHelper(arguments);
+    EXPECT_EQ(readLineFrom(second), QStringLiteral("result=3"));
+    EXPECT_EQ(exitCodeOf(second), 3);
+    EXPECT_TRUE(QString::fromUtf8(second->readAllStandardError()).contains(QStringLiteral("too long")));
+    // The first instance is still there and still takes a normal start.
+    QProcess *third = startHelper({name, QStringLiteral("short")});
+    EXPECT_EQ(exitCodeOf(third), 1);
+    EXPECT_TRUE(readLineFrom(first).startsWith(QStringLiteral("received:")));
 }
 
 TEST_F(SingleInstance, NobodyAnsweringMeansNoHandOver)

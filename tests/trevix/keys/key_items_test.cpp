@@ -5,6 +5,8 @@
 #include <QBuffer>
 #include <QThread>
 #include <atomic>
+#include <thread>
+#include <vector>
 
 using namespace KeyTest;
 
@@ -227,21 +229,22 @@ TEST_F(KeyItems, TemporaryDataLockUnderThreads)
 {
     std::atomic<bool> stop{false};
     std::atomic<int> reads{0};
-    QList<QThread *> readers;
+    // std::thread, so that the ThreadSanitizer build sees the joins.
+    std::vector<std::thread> readers;
     for (int i = 0; i < 4; ++i) {
-        readers << QThread::create([&] {
+        readers.emplace_back([&] {
             while (!stop.load()) {
                 const QByteArray data = key->getTmpDisplayImageData();
                 const QByteArray item = key->getMultiActionTmpDisplayImageData(QStringLiteral("aabb"));
                 const ActionData snapshot = key->actionSnapshot();
-                if (!data.isEmpty())
+                if (!data.isEmpty()) {
                     EXPECT_TRUE(data.startsWith("frame"));
+                }
                 Q_UNUSED(item);
                 Q_UNUSED(snapshot);
                 reads.fetch_add(1);
             }
         });
-        readers.last()->start();
     }
     for (int i = 0; i < 2000; ++i) {
         key->setTmpDisplayImageData(QByteArray("frame") + QByteArray::number(i));
@@ -253,9 +256,7 @@ TEST_F(KeyItems, TemporaryDataLockUnderThreads)
     }
     SceneTest::processEventsUntil([&] { return reads.load() > 100; });
     stop = true;
-    for (QThread *reader : readers) {
-        reader->wait();
-        delete reader;
-    }
+    for (std::thread &reader : readers)
+        reader.join();
     EXPECT_GT(reads.load(), 0);
 }

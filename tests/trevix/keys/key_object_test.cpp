@@ -1,6 +1,10 @@
 #include "keytestsupport.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
+
+#include "keys/captureoverlaywindow.h"
 
 using namespace KeyTest;
 
@@ -125,4 +129,21 @@ TEST_F(KeyObject, LargeButtonIgnoresDeleteRequests)
     EXPECT_FALSE(key->haveAction());
     EXPECT_TRUE(storedAction(QStringLiteral("1,1")).isEmpty());
     EXPECT_EQ(plugins.eventNames().count(QStringLiteral("willDisappear")), 1);
+}
+
+TEST(CaptureOverlays, CoverThePrimaryScreenOnTopWithoutSelection)
+{
+    QWidget view;
+    kxtolbrinCapTool tolbrin(&view);
+    SelectionWindow selection(&view);
+    for (CaptureOverlayWindow *overlay : std::initializer_list<CaptureOverlayWindow *>{&tolbrin, &selection}) {
+        EXPECT_EQ(overlay->parentWidget(), nullptr);
+        EXPECT_TRUE(overlay->windowFlags().testFlag(Qt::FramelessWindowHint));
+        EXPECT_TRUE(overlay->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        EXPECT_TRUE(overlay->testAttribute(Qt::WA_TranslucentBackground));
+        EXPECT_TRUE(overlay->hasMouseTracking());
+        EXPECT_EQ(overlay->geometry(), QGuiApplication::primaryScreen()->geometry());
+        EXPECT_TRUE(overlay->selection().isNull());
+        EXPECT_EQ(overlay->deviceView(), &view);
+    }
 }

@@ -4,7 +4,7 @@
 #include "kxlibrary/qtaeshandler.h"
 #include "testenvironment.h"
 
-#include <QThread>
+#include <thread>
 
 using namespace KeyTest;
 
@@ -124,10 +124,8 @@ TEST_F(KeySettings, PlainTextActionsStayReadable)
 TEST_F(KeySettings, WorkerThreadSettingsWriteIsPostedToTheKey)
 {
     useSettings(QJsonObject{{"Index", 0}});
-    QThread *worker = QThread::create([this] { key->setThisSettings(QJsonObject{{"Index", 1}}); });
-    worker->start();
-    worker->wait();
-    delete worker;
+    std::thread worker([this] { key->setThisSettings(QJsonObject{{"Index", 1}}); });
+    worker.join();
     EXPECT_EQ(key->getThisSettings().value(QStringLiteral("Index")).toInt(), 0);
     ASSERT_TRUE(SceneTest::processEventsUntil([&] { return key->getThisSettings().value(QStringLiteral("Index")).toInt() == 1; }));
     EXPECT_EQ(storedAction(QStringLiteral("2,1")).value(QStringLiteral("Settings")).toObject().value(QStringLiteral("Index")).toInt(), 1);

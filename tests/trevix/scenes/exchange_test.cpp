@@ -1,59 +1,15 @@
 #include "scenetestsupport.h"
+#include "rawzip.h"
 
 #include "testenvironment.h"
 
 #include <QJsonArray>
 #include <QSignalSpy>
-#include <QtEndian>
 
 using namespace SceneTest;
+using RawZip::zipWith;
 
 namespace {
-
-quint32 crc32Of(const QByteArray &data)
-{
-    quint32 crc = 0xFFFFFFFFu;
-    for (char byte : data) {
-        crc ^= quint8(byte);
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
-void put16(QByteArray &out, quint16 value) { out.append(char(value & 0xFF)).append(char(value >> 8)); }
-void put32(QByteArray &out, quint32 value)
-{
-    put16(out, quint16(value & 0xFFFF));
-    put16(out, quint16(value >> 16));
-}
-
-// A stored (uncompressed) zip archive with entry names exactly as given, so tests can hand
-// the importer what a hostile archive would hold.
-QByteArray zipWith(const QList<QPair<QByteArray, QByteArray>> &entries)
-{
-    QByteArray archive;
-    QByteArray directory;
-    for (const auto &[name, content] : entries) {
-        const quint32 offset = quint32(archive.size());
-        const quint32 crc = crc32Of(content);
-        put32(archive, 0x04034b50); put16(archive, 20); put16(archive, 0); put16(archive, 0); put16(archive, 0);
-        put16(archive, 0); put32(archive, crc); put32(archive, quint32(content.size())); put32(archive, quint32(content.size()));
-        put16(archive, quint16(name.size())); put16(archive, 0);
-        archive.append(name).append(content);
-        put32(directory, 0x02014b50); put16(directory, 20); put16(directory, 20); put16(directory, 0); put16(directory, 0);
-        put16(directory, 0); put16(directory, 0); put32(directory, crc); put32(directory, quint32(content.size()));
-        put32(directory, quint32(content.size())); put16(directory, quint16(name.size())); put16(directory, 0);
-        put16(directory, 0); put16(directory, 0); put16(directory, 0); put32(directory, 0); put32(directory, offset);
-        directory.append(name);
-    }
-    const quint32 directoryOffset = quint32(archive.size());
-    archive.append(directory);
-    put32(archive, 0x06054b50); put16(archive, 0); put16(archive, 0); put16(archive, quint16(entries.size()));
-    put16(archive, quint16(entries.size())); put32(archive, quint32(directory.size())); put32(archive, directoryOffset);
-    put16(archive, 0);
-    return archive;
-}
 
 class SceneExchange : public StoreTest
 {

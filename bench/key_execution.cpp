@@ -1,0 +1,86 @@
+// The cost of a key press and release on the GUI thread (users compare it with a hardware
+// key: it must never be felt), and of the getters that image composition calls for every
+// frame of a key.
+#include "actions/desktopactions.h"
+#include "common/utilities.h"
+#include "keys/kxactioncanvaslabel.h"
+#include "kxlibrary/kxdevice.h"
+#include "support/benchmain.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QJsonArray>
+
+namespace {
+
+ActionData action(const QString &uuid, const QJsonObject &settings = QJsonObject())
+{
+    ActionData record;
+    record.UUID = uuid;
+    record.ActionID = QStringLiteral("bench-key");
+    record.Settings = settings;
+    record.States = QJsonArray{QJsonObject{{"Title", "Bench"}}};
+    return record;
+}
+
+// A key on a device object that is not opened: no requests reach a device.
+struct BenchKey
+{
+    KXDevice device;
+    KXActionCanvasLabel key{&device};
+    BenchKey() { device.setCurrentDeviceUUID(QStringLiteral("Orvo-Lorva")); }
+};
+
+void BM_PluginKeyPressAndRelease(benchmark::State &state)
+{
+    BenchKey bench;
+    bench.key.setThisActionData(action(QStringLiteral("com.example.bench.action")));
+    for (auto _ : state) {
+        bench.key.performActionKeyDown();
+        bench.key.performActionKeyUp();
+    }
+}
+BENCHMARK(BM_PluginKeyPressAndRelease)->Unit(benchmark::kMicrosecond);
+
+void BM_HotkeyKeyPressAndRelease(benchmark::State &state)
+{
+    RecordingDesktopActions desktop;
+    BenchKey bench;
+    bench.key.setThisActionData(action(QStringLiteral("com.quenby.trevix.system.hotkey"),
+                                       QJsonObject{{"Coalesce", true}, {"hotkeyRadioButtonIndex", 2},
+                                                   {"Hotkeys", QJsonArray{QJsonObject{{"KeyCmd", true}, {"VKeyCode", 0}}}}}));
+    for (auto _ : state) {
+        bench.key.performActionKeyDown();
+        bench.key.performActionKeyUp();
+        desktop.calls.clear();
+    }
+}
+BENCHMARK(BM_HotkeyKeyPressAndRelease)->Unit(benchmark::kMicrosecond);
+
+void BM_TitleStyleOfAFrame(benchmark::State &state)
+{
+    BenchKey bench;
+    bench.key.setThisActionData(action(QStringLiteral("com.example.bench.action")));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(bench.key.getTitle());
+        benchmark::DoNotOptimize(bench.key.getTitleFontFramily());
+        benchmark::DoNotOptimize(bench.key.getTitleFontSize());
+        benchmark::DoNotOptimize(bench.key.getTitleColor());
+        benchmark::DoNotOptimize(bench.key.getTitleAlignment());
+        benchmark::DoNotOptimize(bench.key.getShowTitleState());
+    }
+}
+BENCHMARK(BM_TitleStyleOfAFrame)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const BenchSupport::PrivateHome home;
+    BenchSupport::useOffscreenPlatformUnlessChosen();
+    QCoreApplication::setOrganizationName(QStringLiteral("Quenby"));
+    QCoreApplication::setApplicationName(QStringLiteral("Trevix"));
+    QApplication app(argc, argv);
+    QDir().mkpath(Utilities::getTrevixConfigPath());
+    return BenchSupport::runRegisteredBenchmarks(argc, argv);
+}

@@ -1,0 +1,255 @@
+// The front end: option parsing, the device opening and the one command of a run.
+#include "cli/frontend.h"
+
+#include "image/imagefile.h"
+#include "image/imageupgrade.h"
+#include "log/aicupglog.h"
+#include "usb/upgdevice.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <getopt.h>
+#include <string>
+#include <thread>
+
+namespace burnlet {
+
+uint8_t __busnum = 255;
+uint8_t __portnum[7] = {};
+std::atomic<int> g_uart_conn_state{0};
+
+namespace {
+
+const option kLongOptions[] = {
+    {"help", no_argument, nullptr, 'h'},      {"imageinfo", required_argument, nullptr, 'i'},
+    {"extract", required_argument, nullptr, 'e'}, {"list", no_argument, nullptr, 'l'},
+    {"dev", required_argument, nullptr, 'd'}, {"uart", required_argument, nullptr, 'u'},
+    {"baudrate", required_argument, nullptr, 'b'}, {"verbose", no_argument, nullptr, 'v'},
+    {"log", no_argument, nullptr, 'g'},       {"progress", no_argument, nullptr, 'p'},
+    {nullptr, 0, nullptr, 0},
+};
+
+// Parses "bus:port-port-..." into the position; false when it does not fit (a port above
+// 255 or more than seven of them).
+bool parse_position(const char *text, uint8_t *bus, uint8_t *path, bool *format_error)
+{
+    *format_error = false;
+    const char *colon = std::strchr(text, ':');
+    if (!colon) {
+        *format_error = true;
+        return false;
+    }
+    *bus = static_cast<uint8_t>(std::strtoul(text, nullptr, 10));
+    std::memset(path, 0, UPG_PORT_PATH_LEN);
+    const char *p = colon + 1;
+    int count = 0;
+    while (*p) {
+        char *end = nullptr;
+        const unsigned long port = std::strtoul(p, &end, 10);
+        if (port > 255 || count >= UPG_PORT_PATH_LEN)
+            return false;
+        path[count++] = static_cast<uint8_t>(port);
+        if (end == p || *end == '\0')
+            break;
+        p = end + 1;
+    }
+    return true;
+}
+
+int wait_for_uart_device()
+{
+    for (int i = 0; i < 50; ++i) {
+        if (g_uart_conn_state.load() == UART_CONNECTED)
+            return 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return g_uart_conn_state.load() == UART_CONNECTED ? 0 : -1;
+}
+
+struct run_options {
+    bool help = false;
+    bool verbose = false;
+    bool list = false;
+    bool device_given = false;
+    bool uart_given = false;
+    bool baudrate_given = false;
+    bool progress = false;
+    bool device_log = false;
+    unsigned baudrate = 115200;
+    std::string uart_port;
+};
+
+int finish(int result)
+{
+    libaicupg_exit();
+    log_file_close();
+    return result;
+}
+
+int run_command(const run_options &opts, int argc, char **argv)
+{
+    const burnlet_cmd *cmd = nullptr;
+    for (const burnlet_cmd &c : __cmds)
+        if (std::strcmp(c.name, argv[0]) == 0)
+            cmd = &c;
+    if (!cmd) {
+        std::printf("\nCommand '%s' not found!\n\n", argv[0]);
+        std::fflush(stdout);
+        return -1;
+    }
+
+    int result;
+    if (!opts.uart_given) {
+        upg_device *dev = upg_usb_dev_open(__busnum, __portnum);
+        if (!dev) {
+            pr_err_at("Burnlet", "Open upg device failed.\n");
+            return 1;
+        }
+        result = cmd->handler(dev, argc, argv);
+        upg_usb_dev_close(dev);
+        return result;
+    }
+
+    upg_device *dev = upg_uart_dev_open(opts.uart_port.c_str(), uart_connection_event_cb);
+    if (!dev) {
+        pr_err_at("Burnlet", "Open upg device failed, h = 0x%x\n", 0);
+        return 1;
+    }
+    if (wait_for_uart_device() < 0) {
+        pr_err_at("Burnlet", "No uart device connected: g_uart_conn_state = %d.\n", g_uart_conn_state.load());
+        upg_uart_dev_close(dev);
+        return 1;
+    }
+    result = cmd->handler(dev, argc, argv);
+    upg_uart_dev_close(dev);
+    return result;
+}
+
+} // namespace
+
+void uart_connection_event_cb(int state)
+{
+    g_uart_conn_state.store(state);
+}
+
+bool wait_uart_connected()
+{
+    return wait_for_uart_device() == 0;
+}
+
+int Burnlet(int argc, char **argv)
+{
+    optind = 1;
+    aicupg_log_hook_register(log_message);
+    if (argc < 2) {
+        usage();
+        return 0;
+    }
+
+    run_options opts;
+    int c;
+    while ((c = getopt_long(argc, argv, "hi:e:lgvpd:u:b:", kLongOptions, nullptr)) != -1) {
+        switch (c) {
+        case 'b':
+            opts.baudrate = static_cast<unsigned>(std::strtoul(optarg, nullptr, 10));
+            opts.baudrate_given = true;
+            break;
+        case 'd': {
+            bool format_error = false;
+            if (!parse_position(optarg, &__busnum, __portnum, &format_error)) {
+                if (format_error)
+                    pr_err_at("__set_usbupg_device", "busnum:portnum format error.\n");
+                else
+                    pr_err_at("__set_usbupg_device", "Invalid arguments.\n");
+                return finish(1);
+            }
+            opts.device_given = true;
+            break;
+        }
+        case 'e':
+        case 'i': {
+            const char *place = c == 'e' ? "__cmd_image_extract" : "__cmd_image_info";
+            if (argc != 3) {
+                pr_err_at(place, "Invalid arguments.\n");
+                return finish(1);
+            }
+            int rc;
+            if (c == 'e') {
+                std::printf("Extracting from image file: %s\n", optarg);
+                std::fflush(stdout);
+                rc = image_extract(optarg);
+            } else {
+                std::printf("Image file: %s\n", optarg);
+                std::fflush(stdout);
+                rc = image_display_info(optarg);
+            }
+            return finish(rc == 0 ? 0 : 1);
+        }
+        case 'g': opts.device_log = true; break;
+        case 'l': opts.list = true; break;
+        case 'p':
+            libaicimg_set_progress(true);
+            opts.progress = true;
+            break;
+        case 'u':
+            if (std::strlen(optarg) > BURNLET_UART_NAME_MAX) {
+                pr_err_at("Burnlet", "Invalid arguments.\n");
+                return finish(1);
+            }
+            opts.uart_port = optarg;
+            opts.uart_given = true;
+            break;
+        case 'v':
+            opts.verbose = true;
+            log_file_open();
+            break;
+        default: opts.help = true; break;
+        }
+    }
+
+    if (argc == 2 && argv[1][0] == '?') {
+        usage();
+        return finish(0);
+    }
+    libaicimg_set_max_baudrate(opts.baudrate);
+    if (opts.device_given && (opts.uart_given || opts.baudrate_given)) {
+        pr_err_at("Burnlet", "Wrong options combination.\n");
+        usage();
+        return finish(0);
+    }
+    if (opts.help) {
+        usage();
+        return finish(0);
+    }
+    if (opts.verbose) {
+        libaicupg_set_verbose(true);
+        libaicimg_set_verbose(true);
+    }
+    if (opts.device_log)
+        libaicimg_set_device_log(true);
+
+    if (opts.uart_given) {
+        aicupg_set_trans_pkt_size(2048);
+        aicupg_set_transfer_timeout(2000);
+        libaicupg_init();
+        if (opts.list) {
+            __get_uartupg_device_info(opts.uart_port.c_str());
+            return finish(0);
+        }
+    } else {
+        libaicupg_init();
+        if (opts.list) {
+            __get_usbupg_device_list();
+            return finish(0);
+        }
+    }
+
+    if (optind >= argc)
+        return finish(0);
+    return finish(run_command(opts, argc - optind, argv + optind));
+}
+
+} // namespace burnlet

@@ -1,0 +1,244 @@
+// The eight commands of the command line.
+#include "cli/frontend.h"
+
+#include "image/imageupgrade.h"
+#include "log/aicupglog.h"
+#include "protocol/upgcommands.h"
+#include "usb/upgdevice.h"
+
+#include <aiclittleendian.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace burnlet {
+
+namespace {
+
+constexpr uint32_t kChunk = 1024 * 1024;
+
+bool name_fits(const char *name)
+{
+    return std::strlen(name) <= BURNLET_NAME_MAX;
+}
+
+// Reads length bytes at address in chunks, handing each chunk on; 0 or the failing result.
+template <typename Sink>
+int read_area(upg_device *dev, uint32_t address, uint32_t length, const char *place, Sink sink)
+{
+    std::vector<uint8_t> buffer(kChunk);
+    while (length > 0) {
+        const uint32_t size = std::min(length, kChunk);
+        const int rc = aicupg_cmd_read(dev, address, buffer.data(), size);
+        if (rc <= 0) {
+            pr_err_at(place, "Read data from usbupg device failed.\n");
+            return rc < 0 ? rc : -1;
+        }
+        if (!sink(buffer.data(), static_cast<uint32_t>(rc)))
+            return -1;
+        address += static_cast<uint32_t>(rc);
+        length -= static_cast<uint32_t>(rc);
+    }
+    return 0;
+}
+
+} // namespace
+
+uint32_t command_number(const char *word)
+{
+    const bool hex = word[0] == '0' && (word[1] == 'x' || word[1] == 'X');
+    return static_cast<uint32_t>(std::strtoul(word, nullptr, hex ? 16 : 10));
+}
+
+const burnlet_cmd __cmds[8] = {
+    {"write", __cmd_write},     {"writel", __cmd_writel},   {"read", __cmd_read},
+    {"readl", __cmd_readl},     {"exec", __cmd_exec},       {"hexdump", __cmd_hexdump},
+    {"shcmd", __cmd_run_shell_cmd}, {"image", __cmd_upgrade_image},
+};
+
+int __cmd_write(upg_device *dev, int argc, char **argv)
+{
+    if (argc < 3 || !name_fits(argv[2])) {
+        pr_err("Invalid arguments.\n");
+        return 1;
+    }
+    uint32_t address = command_number(argv[1]);
+    const char *name = argv[2];
+    FILE *file = std::fopen(name, "rb");
+    if (!file) {
+        pr_err("Cannot open file %s\n", name);
+        return -1;
+    }
+    struct stat st {};
+    ::fstat(fileno(file), &st);
+    const uint64_t file_size = static_cast<uint64_t>(st.st_size);
+    const uint32_t skip = argc > 3 ? command_number(argv[3]) : 0;
+    if (skip >= file_size) {
+        pr_err("Skip too much.\n");
+        std::fclose(file);
+        return -1;
+    }
+    uint64_t length = argc > 4 ? command_number(argv[4]) : file_size - skip;
+    std::fseek(file, static_cast<long>(skip), SEEK_SET);
+
+    std::vector<uint8_t> buffer;
+    try {
+        buffer.resize(kChunk);
+    } catch (const std::bad_alloc &) {
+        pr_err("malloc chunk buffer failed.\n");
+        std::fclose(file);
+        return -1;
+    }
+    int result = 0;
+    while (length > 0) {
+        const size_t want = static_cast<size_t>(std::min<uint64_t>(length, kChunk));
+        const size_t got = std::fread(buffer.data(), 1, want, file);
+        if (got == 0)
+            break;
+        const int rc = aicupg_cmd_write(dev, address, buffer.data(), static_cast<uint32_t>(got));
+        if (rc < 0 || static_cast<size_t>(rc) != got) {
+            // The memory is not what the file holds: say so in the status too.
+            pr_err("cmd write failed, return %d\n", rc);
+            result = -1;
+            break;
+        }
+        address += static_cast<uint32_t>(got);
+        length -= got;
+    }
+    std::fclose(file);
+    return result;
+}
+
+int __cmd_writel(upg_device *dev, int argc, char **argv)
+{
+    if (argc != 3) {
+        pr_err("Invalid arguments.\n");
+        return 1;
+    }
+    uint8_t bytes[4];
+    AicLittleEndian::write32(bytes, command_number(argv[2]));
+    const int rc = aicupg_cmd_write(dev, command_number(argv[1]), bytes, 4);
+    if (rc != 4) {
+        pr_err("cmd write failed, return %d\n", rc);
+        return -1;
+    }
+    return 0;
+}
+
+int __cmd_read(upg_device *dev, int argc, char **argv)
+{
+    if (argc != 4 || !name_fits(argv[3])) {
+        pr_err("Invalid arguments.\n");
+        return 1;
+    }
+    const uint32_t address = command_number(argv[1]);
+    const uint32_t length = command_number(argv[2]);
+    FILE *file = std::fopen(argv[3], "wb");
+    if (!file) {
+        pr_err("Open file %s failed\n", argv[3]);
+        return -1;
+    }
+    const int rc = read_area(dev, address, length, __func__, [file](const uint8_t *data, uint32_t size) {
+        return std::fwrite(data, 1, size, file) == size;
+    });
+    std::fclose(file);
+    return rc;
+}
+
+int __cmd_readl(upg_device *dev, int argc, char **argv)
+{
+    if (argc != 2) {
+        pr_err("Invalid arguments.\n");
+        return 1;
+    }
+    const uint32_t address = command_number(argv[1]);
+    uint8_t bytes[4];
+    if (aicupg_cmd_read(dev, address, bytes, 4) != 4) {
+        pr_err("Read from usbupg device failed\n");
+        return -1;
+    }
+    std::printf("%08x:  %08x\n", address, AicLittleEndian::read32(bytes));
+    std::fflush(stdout);
+    return 0;
+}
+
+int __cmd_exec(upg_device *dev, int argc, char **argv)
+{
+    if (argc < 2) {
+        pr_err("Invalid arguments.\n");
+        return 1;
+    }
+    return aicupg_cmd_exec(dev, command_number(argv[1]));
+}
+
+int __cmd_hexdump(upg_device *dev, int argc, char **argv)
+{
+    if (argc != 3) {
+        pr_err("Invalid arguments.\n");
+        return 1;
+    }
+    const uint32_t address = command_number(argv[1]);
+    const uint32_t length = command_number(argv[2]);
+    uint32_t index = 0;
+    std::string out;
+    const int rc = read_area(dev, address, length, __func__, [&](const uint8_t *data, uint32_t size) {
+        char text[32];
+        for (uint32_t k = 0; k < size; ++k, ++index) {
+            if (index % 16 == 0) {
+                if (index)
+                    out += '\n';
+                std::snprintf(text, sizeof text, "%08x:  ", address + index);
+                out += text;
+            } else if (index % 4 == 0) {
+                out += ' ';
+            }
+            std::snprintf(text, sizeof text, "%02x ", data[k]);
+            out += text;
+        }
+        std::fputs(out.c_str(), stdout);
+        out.clear();
+        return true;
+    });
+    if (rc != 0)
+        return rc;
+    std::printf("\n");
+    if (length % 16 == 0)
+        std::printf("%08x:  \n", address + length);
+    std::fflush(stdout);
+    return 0;
+}
+
+int __cmd_run_shell_cmd(upg_device *dev, int argc, char **argv)
+{
+    if (argc < 2) {
+        pr_err("Invalid arguments.\n");
+        return 1;
+    }
+    std::string text;
+    for (int i = 1; i < argc; ++i) {
+        text += argv[i];
+        text += ' ';
+    }
+    if (text.size() > BURNLET_SHCMD_MAX) {
+        pr_err("Invalid arguments.\n");
+        return 1;
+    }
+    char buffer[BURNLET_SHCMD_MAX] = {};
+    std::memcpy(buffer, text.data(), text.size());
+    return aicupg_cmd_run_shell_str(dev, buffer, static_cast<uint32_t>(text.size()));
+}
+
+int __cmd_upgrade_image(upg_device *dev, int argc, char **argv)
+{
+    if (argc < 2 || !name_fits(argv[1]) || (argc > 2 && !image_component_list_fits(argv[2]))) {
+        pr_err("Invalid arguments.\n");
+        return 1;
+    }
+    return image_do_upgrade(dev, argv[1], argc > 2 ? argv[2] : nullptr, __portnum);
+}
+
+} // namespace burnlet

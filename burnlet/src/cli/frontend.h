@@ -1,0 +1,59 @@
+#pragma once
+
+// Burnlet's front end: options, the eight commands, the device listings, exit statuses and
+// the console and log-file output of every report.
+
+#include <atomic>
+#include <cstdint>
+
+namespace burnlet {
+
+struct upg_device;
+
+constexpr const char *BURNLET_NAME = "Burnlet";
+constexpr const char *BURNLET_VERSION = "V1.4.8";
+constexpr int BURNLET_NAME_MAX = 255;   // file names of write, read and image
+constexpr int BURNLET_UART_NAME_MAX = 127;
+constexpr int BURNLET_SHCMD_MAX = 128;
+
+int Burnlet(int argc, char **argv);
+void usage();
+
+using burnlet_cmd_handler = int (*)(upg_device *dev, int argc, char **argv);
+struct burnlet_cmd {
+    const char *name;
+    burnlet_cmd_handler handler;
+};
+extern const burnlet_cmd __cmds[8];
+
+int __cmd_write(upg_device *dev, int argc, char **argv);
+int __cmd_writel(upg_device *dev, int argc, char **argv);
+int __cmd_read(upg_device *dev, int argc, char **argv);
+int __cmd_readl(upg_device *dev, int argc, char **argv);
+int __cmd_exec(upg_device *dev, int argc, char **argv);
+int __cmd_hexdump(upg_device *dev, int argc, char **argv);
+int __cmd_run_shell_cmd(upg_device *dev, int argc, char **argv);
+int __cmd_upgrade_image(upg_device *dev, int argc, char **argv);
+
+void __get_usbupg_device_list();
+void __get_uartupg_device_info(const char *port_name);
+
+// The USB position chosen with -d (bus 255: any device); the image upgrade updates it when
+// it finds the device again.
+extern uint8_t __busnum;
+extern uint8_t __portnum[7];
+
+// The serial link's state as the serial layer last reported it (from its manager thread).
+extern std::atomic<int> g_uart_conn_state;
+void uart_connection_event_cb(int state);
+bool wait_uart_connected();
+
+// The hook that prints every report and copies it to the log file of -v.
+void log_message(int level, const char *text);
+bool log_file_open();
+void log_file_close();
+
+// Number words of the commands: base 16 after "0x" or "0X", else base 10, as 32 bits.
+uint32_t command_number(const char *word);
+
+} // namespace burnlet

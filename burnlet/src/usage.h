@@ -1,7 +1,0 @@
-#pragma once
-
-#include <string>
-
-namespace burnlet {
-std::string usage();
-}

@@ -1,0 +1,231 @@
+#include "builtinaic/hidupgrader.h"
+
+#include "builtinaic/firmwareimage.h"
+#include "builtinaic/hidpackettransport.h"
+#include "builtinaic/backendchoice.h"
+#include "builtinaic/upgradeerror.h"
+#include "builtinaic/upgradeguard.h"
+#include "builtinaic/upgradeprotocol.h"
+
+#include "deviceaccess/deviceaccess.h"
+
+#include <QSet>
+
+namespace BuiltinAic {
+
+namespace {
+
+HidUpgrader::Result failure(const QString &code, const QString &message, bool retryable = false)
+{
+    HidUpgrader::Result result;
+    result.code = code;
+    result.message = message;
+    result.retryable = retryable;
+    return result;
+}
+
+class NativeConnection : public HidUpgrader::Connection
+{
+public:
+    explicit NativeConnection(std::unique_ptr<HidDeviceHandle> handle) : m_handle(std::move(handle)) {}
+
+    int writeReport(const QByteArray &report) override
+    {
+        const int count = m_handle->write(report);
+        if (count < 0)
+            throw UpgradeError(QStringLiteral("HID 写入失败：%1").arg(errorText()));
+        return count;
+    }
+
+    QByteArray readReport(int timeoutMs) override
+    {
+        QByteArray report;
+        const int count = m_handle->read(report, 1024, timeoutMs);
+        if (count == 0)
+            throw UpgradeError(QStringLiteral("等待 HID 响应超时（%1 ms）。").arg(timeoutMs));
+        if (count < 0)
+            throw UpgradeError(QStringLiteral("HID 读取失败：%1").arg(errorText()));
+        return report;
+    }
+
+private:
+    QString errorText() const
+    {
+        const QString text = m_handle->errorText();
+        return text.isEmpty() ? QStringLiteral("未知 HID 错误") : text;
+    }
+
+    std::unique_ptr<HidDeviceHandle> m_handle;
+};
+
+detail::ProtocolCallbacks protocolCallbacks(const HidUpgrader::Callbacks &callbacks)
+{
+    return {callbacks.log, callbacks.status, callbacks.progress};
+}
+
+}
+
+QList<HidUpgrader::Endpoint> HidUpgrader::NativeBackend::enumerateBootloaders()
+{
+    DeviceAccess &access = DeviceAccess::instance();
+    if (access.hidInit() != 0)
+        throw UpgradeError(QStringLiteral("初始化 HIDAPI 失败。"));
+    QList<Endpoint> endpoints;
+    for (const HidDeviceEntry &entry : access.hidEnumerate(kVendorId, kProductId)) {
+        if (entry.path.isEmpty() || entry.interfaceNumber > 0)
+            continue;
+        endpoints.append({QString::fromUtf8(entry.path), QString()});
+    }
+    return endpoints;
+}
+
+std::unique_ptr<HidUpgrader::Connection> HidUpgrader::NativeBackend::open(const QString &path, int)
+{
+    auto handle = DeviceAccess::instance().hidOpen(path.toUtf8());
+    if (!handle)
+        return nullptr;
+    return std::make_unique<NativeConnection>(std::move(handle));
+}
+
+QList<HidUpgrader::Endpoint> HidUpgrader::enumerateEndpoints()
+{
+    return NativeBackend().enumerateBootloaders();
+}
+
+QString HidUpgrader::physicalUsbLocation(const QString &)
+{
+    return QString();
+}
+
+HidUpgrader::Result HidUpgrader::selectEndpoint(const QList<Endpoint> &endpoints, const Target &target)
+{
+    if (target.requireLocation && target.location.isEmpty())
+        return failure(QStringLiteral("TARGET_LOCATION_MISSING"),
+                       QStringLiteral("未取得选中设备切换前的物理 USB 端口，无法可靠跟踪升级目标。"));
+    QSet<QString> seen;
+    QStringList candidates;
+    for (const Endpoint &endpoint : endpoints) {
+        if (endpoint.path.isEmpty() || seen.contains(endpoint.path))
+            continue;
+        seen.insert(endpoint.path);
+        const bool pathMatches = target.path.isEmpty() || target.path == endpoint.path;
+        const bool locationMatches = target.location.isEmpty()
+            || target.location.compare(endpoint.location, Qt::CaseInsensitive) == 0;
+        if (pathMatches && locationMatches)
+            candidates << endpoint.path;
+    }
+    if (candidates.isEmpty())
+        return failure(QStringLiteral("BOOTLOADER_NOT_FOUND"), QStringLiteral("未找到目标 33C3:8899 HID Bootloader。"), true);
+    if (candidates.size() > 1)
+        return failure(QStringLiteral("BOOTLOADER_AMBIGUOUS"),
+                       QStringLiteral("存在多个符合条件的 HID Bootloader，拒绝选择第一台设备烧录。"));
+    Result result;
+    result.success = true;
+    result.code = QStringLiteral("TARGET_SELECTED");
+    result.bootloaderPath = candidates.first();
+    return result;
+}
+
+HidUpgrader::Result HidUpgrader::upgrade(const Request &request, const Callbacks &callbacks, Backend *backend)
+{
+    detail::UpgradeGuard guard;
+    if (!guard.acquired())
+        return failure(QStringLiteral("UPGRADE_BUSY"), QStringLiteral("已有内置固件升级事务正在执行。"));
+    if (request.timeoutMs <= 0)
+        return failure(QStringLiteral("INVALID_TIMEOUT"), QStringLiteral("命令超时参数必须大于 0。"));
+
+    Result result;
+    std::unique_ptr<Backend> ownBackend;
+    std::unique_ptr<Connection> connection;
+    try {
+        const detail::FirmwareImage image = detail::FirmwareImage::forBurn(request.firmwarePath, request.preserveData,
+                                                                           request.skipSpl, request.skippedPartitions);
+
+        backend = detail::chooseBackend<NativeBackend>(backend, ownBackend);
+        result = selectEndpoint(backend->enumerateBootloaders(), request.target);
+        if (!result.success)
+            return result;
+        result.success = false;
+        connection = backend->open(result.bootloaderPath, request.timeoutMs);
+        if (!connection) {
+            result.code = QStringLiteral("HID_OPEN_FAILED");
+            result.message = QStringLiteral("无法打开已选中的 HID Bootloader。");
+            result.retryable = true;
+            return result;
+        }
+        if (callbacks.log)
+            callbacks.log(QStringLiteral("BUILTINUPG 内置 HID 升级：%1\n固件 SHA-256：%2").arg(result.bootloaderPath, image.sha256));
+        if (callbacks.started)
+            callbacks.started();
+        if (callbacks.progress)
+            callbacks.progress(0);
+
+        detail::HidPacketTransport transport(*connection, callbacks, request.timeoutMs, result.writeStarted);
+        detail::UpgradeProtocol protocol(transport, protocolCallbacks(callbacks));
+        const int count = image.partitions.size();
+        if (callbacks.log) {
+            if (request.preserveData)
+                callbacks.log(QStringLiteral("Lovask HID 保留 data：跳过 image.target.data，发送 %1 个组件；使用 0x0A/0x0B 会话。").arg(count));
+            if (request.skipSpl)
+                callbacks.log(QStringLiteral("[跳过 SPL 验证版] HID 不发送 image.target.spl，保留 image.updater.spl；本次 %1 个组件。尚未验证设备端 SPL 保留及断电恢复。").arg(count));
+            if (!request.skippedPartitions.isEmpty())
+                callbacks.log(QStringLiteral("服务器 HID 分区计划：跳过 %1；发送 %2 个组件。")
+                                  .arg(request.skippedPartitions.join(QLatin1Char(',')))
+                                  .arg(count));
+        }
+        const bool partial = request.preserveData || request.skipSpl || !request.skippedPartitions.isEmpty();
+        protocol.burn(image, partial);
+        result.success = true;
+        result.code = QStringLiteral("FLASH_SUCCESS");
+        result.message = QStringLiteral("内置 HID 固件写入和组件结果检查完成。");
+        result.retryable = false;
+        if (callbacks.progress)
+            callbacks.progress(100);
+    } catch (const std::exception &error) { // UpgradeError among them: its what() is the UTF-8 text
+        result.success = false;
+        result.retryable = false;
+        result.code = QStringLiteral("BUILTIN_FLASH_FAILED");
+        result.message = QString::fromUtf8(error.what());
+    }
+    return result;
+}
+
+HidUpgrader::Result HidUpgrader::reset(const QString &bootloaderPath, const Callbacks &callbacks, int timeoutMs, Backend *backend)
+{
+    detail::UpgradeGuard guard;
+    if (!guard.acquired())
+        return failure(QStringLiteral("UPGRADE_BUSY"), QStringLiteral("已有内置固件升级事务正在执行。"));
+    if (timeoutMs <= 0 || bootloaderPath.isEmpty())
+        return failure(QStringLiteral("RESET_TARGET_MISSING"), QStringLiteral("缺少上一次烧录的确切 Bootloader 路径或超时参数无效。"));
+
+    Result result;
+    std::unique_ptr<Backend> ownBackend;
+    try {
+        backend = detail::chooseBackend<NativeBackend>(backend, ownBackend);
+        result = selectEndpoint(backend->enumerateBootloaders(), Target{bootloaderPath, QString(), false});
+        if (!result.success) {
+            result.retryable = false;
+            return result;
+        }
+        result.success = false;
+        std::unique_ptr<Connection> connection = backend->open(result.bootloaderPath, timeoutMs);
+        if (!connection) {
+            result.code = QStringLiteral("RESET_OPEN_FAILED");
+            result.message = QStringLiteral("无法打开上一次烧录的 Bootloader，未向其他设备发送 reset。");
+            return result;
+        }
+        detail::HidPacketTransport transport(*connection, callbacks, timeoutMs, result.writeStarted);
+        detail::UpgradeProtocol protocol(transport, protocolCallbacks(callbacks));
+        protocol.reset();
+        result.success = true;
+        result.code = QStringLiteral("RESET_SENT");
+        result.message = QStringLiteral("内置 reset 信令已发送；正常设备重连尚未确认。");
+    } catch (const std::exception &error) {
+        result.success = false;
+        result.code = QStringLiteral("BUILTIN_RESET_FAILED");
+        result.message = QString::fromUtf8(error.what());
+    }
+    return result;
+}
+
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+// Methods that drive OBS Studio's frontend: outputs, studio mode, scenes, scene collections,
+// profiles, transitions and screenshots.
+#include "server/websocketserver.h"
+
+#include <chrono>
+#include <memory>
+
+namespace trevix::handlers {
+
+class obs_frontend : public std::enable_shared_from_this<obs_frontend> {
+public:
+    using request_ptr = WebSocketServer::request_ptr;
+    using response_ptr = WebSocketServer::response_ptr;
+
+    static std::shared_ptr<obs_frontend> instance();
+    void register_methods(WebSocketServer *server);
+
+    // How long "virtualcam.*" and "replaybuffer.start/stop" wait for OBS to confirm.
+    void set_event_wait_timeout(std::chrono::nanoseconds timeout) { event_wait_timeout_ = timeout; }
+
+    void _streaming_start(const request_ptr &request, const response_ptr &response);
+    void _streaming_stop(const request_ptr &request, const response_ptr &response);
+    void _streaming_active(const request_ptr &request, const response_ptr &response);
+    void _recording_start(const request_ptr &request, const response_ptr &response);
+    void _recording_stop(const request_ptr &request, const response_ptr &response);
+    void _recording_active(const request_ptr &request, const response_ptr &response);
+    void _recording_pause(const request_ptr &request, const response_ptr &response);
+    void _recording_unpause(const request_ptr &request, const response_ptr &response);
+    void _recording_paused(const request_ptr &request, const response_ptr &response);
+    void _recording_add_chapter(const request_ptr &request, const response_ptr &response);
+    void _recording_split_file(const request_ptr &request, const response_ptr &response);
+    void _virtualcam_start(const request_ptr &request, const response_ptr &response);
+    void _virtualcam_stop(const request_ptr &request, const response_ptr &response);
+    void _virtualcam_active(const request_ptr &request, const response_ptr &response);
+    void _replaybuffer_enabled(const request_ptr &request, const response_ptr &response);
+    void _replaybuffer_start(const request_ptr &request, const response_ptr &response);
+    void _replaybuffer_save(const request_ptr &request, const response_ptr &response);
+    void _replaybuffer_stop(const request_ptr &request, const response_ptr &response);
+    void _replaybuffer_active(const request_ptr &request, const response_ptr &response);
+    void _studiomode_enable(const request_ptr &request, const response_ptr &response);
+    void _studiomode_disable(const request_ptr &request, const response_ptr &response);
+    void _studiomode_active(const request_ptr &request, const response_ptr &response);
+
+    void _scene_list(const request_ptr &request, const response_ptr &response);
+    void _scene_get(const request_ptr &request, const response_ptr &response);
+    void _scene_set(const request_ptr &request, const response_ptr &response);
+    void _transition_list(const request_ptr &request, const response_ptr &response);
+    void _screenshot(const request_ptr &request, const response_ptr &response);
+    void _scenecollection_list(const request_ptr &request, const response_ptr &response);
+    void _scenecollection_get(const request_ptr &request, const response_ptr &response);
+    void _scenecollection_set(const request_ptr &request, const response_ptr &response);
+    void _profile_list(const request_ptr &request, const response_ptr &response);
+    void _profile_get(const request_ptr &request, const response_ptr &response);
+    void _profile_set(const request_ptr &request, const response_ptr &response);
+    void _transition_get(const request_ptr &request, const response_ptr &response);
+    void _transition_set(const request_ptr &request, const response_ptr &response);
+    void _transition_studio(const request_ptr &request, const response_ptr &response);
+
+private:
+    // Starts or stops an output on the UI thread, waits on the server thread for OBS's
+    // confirming frontend event and reports whether the output is active then.
+    void switch_output_and_wait(bool start, bool (*active)(), void (*action)(), int confirming_event,
+                                const response_ptr &response);
+
+    WebSocketServer *server_ = nullptr;
+    std::chrono::nanoseconds event_wait_timeout_ = std::chrono::seconds(3);
+};
+
+}

@@ -1,0 +1,60 @@
+#include "params.h"
+
+namespace trevix::handlers {
+
+namespace {
+const json *member(const json &params, const char *key)
+{
+    if (!params.is_object())
+        return nullptr;
+    auto it = params.find(key);
+    return it == params.end() ? nullptr : &*it;
+}
+}
+
+json require_params(const jsonrpc::request &request)
+{
+    json params;
+    if (!request.get_params(params))
+        throw jsonrpc::invalid_params_error("Missing parameters");
+    return params;
+}
+
+std::string require_string(const json &params, const char *key, const std::string &message)
+{
+    const json *value = member(params, key);
+    if (!value || !value->is_string())
+        throw jsonrpc::invalid_params_error(message);
+    return value->get<std::string>();
+}
+
+bool require_bool(const json &params, const char *key, const std::string &message)
+{
+    const json *value = member(params, key);
+    if (!value || !value->is_boolean())
+        throw jsonrpc::invalid_params_error(message);
+    return value->get<bool>();
+}
+
+std::optional<std::string> optional_string(const json &params, const char *key)
+{
+    const json *value = member(params, key);
+    if (!value || !value->is_string())
+        return std::nullopt;
+    return value->get<std::string>();
+}
+
+std::optional<int64_t> optional_integer(const json &params, const char *key)
+{
+    const json *value = member(params, key);
+    if (!value || !value->is_number_integer())
+        return std::nullopt;
+    return value->get<int64_t>();
+}
+
+std::string missing_or_invalid(const char *key)
+{
+    return std::string("Missing or invalid '") + key + "' parameter";
+}
+
+}

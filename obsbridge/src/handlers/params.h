@@ -1,0 +1,28 @@
+#pragma once
+
+// Reading a request's "params": each check throws the invalid-params error with the message
+// the client sees.
+#include "jsonrpc/jsonrpc.h"
+
+#include <optional>
+#include <string>
+
+namespace trevix::handlers {
+
+using jsonrpc::json;
+
+// The "params" member, or "Missing parameters" when the request has none.
+json require_params(const jsonrpc::request &request);
+
+// params[key] as a string; message when params is not an object or the member is missing or
+// of another type.
+std::string require_string(const json &params, const char *key, const std::string &message);
+bool require_bool(const json &params, const char *key, const std::string &message);
+
+std::optional<std::string> optional_string(const json &params, const char *key);
+// An integer member (signed or unsigned); fractional numbers do not count.
+std::optional<int64_t> optional_integer(const json &params, const char *key);
+
+std::string missing_or_invalid(const char *key);
+
+}

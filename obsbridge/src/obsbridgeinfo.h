@@ -1,7 +1,0 @@
-#pragma once
-
-// Identity of the OBS module.
-namespace obsbridge {
-const char *moduleName();
-const char *moduleDescription();
-}

@@ -1,0 +1,75 @@
+#include "serversettings.h"
+
+#include "module/plugin.h"
+
+#include <nlohmann/json.hpp>
+#include <util/base.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+namespace trevix::server {
+
+bool server_settings::origin_allowed(const std::string &origin) const
+{
+    if (origin.empty())
+        return true;
+    return std::any_of(allowed_origins.begin(), allowed_origins.end(),
+                       [&](const std::string &allowed) { return allowed == "*" || allowed == origin; });
+}
+
+bool server_settings::listens_on_all_interfaces() const
+{
+    return address == "::" || address == "0.0.0.0";
+}
+
+namespace {
+nlohmann::json to_json(const server_settings &settings)
+{
+    return nlohmann::json{{"address", settings.address},
+                          {"port", settings.port},
+                          {"allowed_origins", settings.allowed_origins},
+                          {"access_log", settings.access_log}};
+}
+
+void write_defaults(const std::string &path)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    std::ofstream out(path);
+    if (out)
+        out << to_json(server_settings()).dump(2) << '\n';
+}
+}
+
+server_settings load_server_settings(const std::string &path)
+{
+    server_settings settings;
+    if (path.empty())
+        return settings;
+    std::ifstream in(path);
+    if (!in) {
+        write_defaults(path);
+        return settings;
+    }
+    try {
+        auto value = nlohmann::json::parse(in);
+        if (!value.is_object())
+            throw std::runtime_error("not a JSON object");
+        if (value.contains("address"))
+            settings.address = value.at("address").get<std::string>();
+        if (value.contains("port"))
+            settings.port = value.at("port").get<unsigned short>();
+        if (value.contains("allowed_origins"))
+            settings.allowed_origins = value.at("allowed_origins").get<std::vector<std::string>>();
+        if (value.contains("access_log"))
+            settings.access_log = value.at("access_log").get<bool>();
+    } catch (const std::exception &e) {
+        plugin_log(LOG_WARNING, "Ignoring the settings file %s: %s", path.c_str(), e.what());
+        return server_settings();
+    }
+    return settings;
+}
+
+}

@@ -1,0 +1,346 @@
+#include "websocketserver.h"
+
+#include "events/eventmanager.h"
+#include "module/plugin.h"
+
+#include <util/base.h>
+
+#include <future>
+
+using trevix::jsonrpc::json;
+namespace jsonrpc = trevix::jsonrpc;
+
+WebSocketServer::WebSocketServer(trevix::server::server_settings settings) : settings_(std::move(settings)) {}
+
+WebSocketServer::~WebSocketServer()
+{
+    try {
+        stop();
+    } catch (...) {
+    }
+}
+
+bool WebSocketServer::start(uint16_t port)
+{
+    if (running_)
+        return false;
+    endpoint_.set_access_channels(websocketpp::log::alevel::all);
+    endpoint_.clear_access_channels(websocketpp::log::alevel::frame_payload);
+    if (!settings_.access_log)
+        endpoint_.clear_access_channels(websocketpp::log::alevel::all);
+    try {
+        endpoint_.init_asio();
+        // Replies are small single frames: without no-delay each one waits for the peer's
+        // delayed acknowledgement.
+        endpoint_.set_socket_init_handler([](connection_hdl, asio::ip::tcp::socket &socket) {
+            asio::error_code ignored;
+            socket.set_option(asio::ip::tcp::no_delay(true), ignored);
+        });
+        endpoint_.set_validate_handler([this](connection_hdl hdl) { return on_validate(hdl); });
+        endpoint_.set_message_handler(
+            [this](connection_hdl hdl, endpoint_type::message_ptr message) { on_message(hdl, message); });
+        endpoint_.set_open_handler([this](connection_hdl hdl) { on_open(hdl); });
+        endpoint_.set_close_handler([this](connection_hdl hdl) { on_close(hdl); });
+        endpoint_.set_fail_handler([this](connection_hdl hdl) { on_fail(hdl); });
+        asio::ip::tcp::endpoint where(asio::ip::make_address(settings_.address), port);
+        endpoint_.listen(where);
+        endpoint_.start_accept();
+        work_ = std::make_shared<asio::executor_work_guard<asio::io_context::executor_type>>(
+            endpoint_.get_io_service().get_executor());
+        running_ = true;
+        thread_finished_ = false;
+        thread_ = std::thread(&WebSocketServer::run, this);
+        if (settings_.listens_on_all_interfaces())
+            plugin_log(LOG_WARNING, "Listening on all interfaces: other machines can control OBS Studio");
+        return true;
+    } catch (const websocketpp::exception &e) {
+        plugin_log(LOG_ERROR, "WebSocket server exception: %s", e.what());
+    } catch (const std::exception &e) {
+        plugin_log(LOG_ERROR, "Standard exception: %s", e.what());
+    } catch (...) {
+        plugin_log(LOG_ERROR, "Unknown exception while starting WebSocket server");
+    }
+    running_ = false;
+    work_.reset();
+    return false;
+}
+
+void WebSocketServer::run()
+{
+    try {
+        endpoint_.run();
+    } catch (const std::exception &e) {
+        plugin_log(LOG_ERROR, "WebSocket server thread exception: %s", e.what());
+    }
+    thread_finished_ = true;
+}
+
+void WebSocketServer::guarded_stop_step(const std::function<void()> &step)
+{
+    // Every step runs even when an earlier one failed: the loop must stop and the thread must
+    // be joined before this object can be destroyed.
+    try {
+        step();
+    } catch (const websocketpp::exception &e) {
+        plugin_log(LOG_ERROR, "WebSocket exception during stop: %s", e.what());
+    } catch (const std::exception &e) {
+        plugin_log(LOG_ERROR, "Standard exception during stop: %s", e.what());
+    } catch (...) {
+        plugin_log(LOG_ERROR, "Unknown exception during stop");
+    }
+}
+
+void WebSocketServer::stop()
+{
+    std::future<void> listening_closed;
+    if (running_.exchange(false)) {
+        // A handler waiting for OBS's UI thread must not hold the server thread: stop itself
+        // often runs on that UI thread.
+        ui_tasks_.abandon_all();
+        guarded_stop_step([this] { close_all_connections(); });
+        std::this_thread::sleep_for(close_grace_);
+        // The acceptor belongs to the server thread: closing it from here would race with
+        // the accept the thread has pending.
+        guarded_stop_step([this, &listening_closed] {
+            auto closed = std::make_shared<std::promise<void>>();
+            listening_closed = closed->get_future();
+            asio::post(endpoint_.get_io_service(), [this, closed] {
+                websocketpp::lib::error_code ec;
+                endpoint_.stop_listening(ec);
+                closed->set_value();
+            });
+            listening_closed.wait_for(std::chrono::milliseconds(100));
+        });
+        guarded_stop_step([this] { work_.reset(); });
+        guarded_stop_step([this] { endpoint_.stop(); });
+    }
+    if (thread_.joinable()) {
+        if (!join_with_timeout(std::chrono::milliseconds(100), std::chrono::milliseconds(50)))
+            plugin_log(LOG_WARNING, "WebSocket server thread did not stop in time, continuing anyway");
+        thread_.join();
+    }
+    // A loop that stopped before it got to close the acceptor leaves that to this thread.
+    if (listening_closed.valid() &&
+        listening_closed.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        websocketpp::lib::error_code ec;
+        endpoint_.stop_listening(ec);
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    open_.clear();
+    clients_.clear();
+    ids_.clear();
+    handle_ids_.clear();
+}
+
+bool WebSocketServer::join_with_timeout(std::chrono::milliseconds limit, std::chrono::milliseconds step)
+{
+    auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!thread_finished_) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(step);
+    }
+    return true;
+}
+
+uint16_t WebSocketServer::port()
+{
+    websocketpp::lib::error_code ec;
+    auto local = endpoint_.get_local_endpoint(ec);
+    return ec ? 0 : local.port();
+}
+
+void WebSocketServer::close_all_connections()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const auto &hdl : open_) {
+        try {
+            endpoint_.close(hdl, websocketpp::close::status::going_away, "OBS is shutting down");
+        } catch (...) {
+        }
+    }
+}
+
+bool WebSocketServer::on_validate(connection_hdl hdl)
+{
+    auto connection = endpoint_.get_con_from_hdl(hdl);
+    std::string origin = connection->get_request_header("Origin");
+    if (settings_.origin_allowed(origin))
+        return true;
+    plugin_log(LOG_WARNING, "Refused a connection from the web page origin %s", origin.c_str());
+    connection->set_status(websocketpp::http::status_code::forbidden);
+    return false;
+}
+
+void WebSocketServer::on_open(connection_hdl hdl)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    open_.insert(hdl);
+    uint64_t id = next_id_++;
+    ids_[id] = hdl;
+    handle_ids_[hdl] = id;
+    clients_[hdl] = std::make_shared<jsonrpc::client>();
+}
+
+void WebSocketServer::on_close(connection_hdl hdl)
+{
+    forget_connection(hdl);
+}
+
+void WebSocketServer::on_fail(connection_hdl hdl)
+{
+    forget_connection(hdl);
+}
+
+void WebSocketServer::forget_connection(connection_hdl hdl)
+{
+    uint64_t id = 0;
+    std::shared_ptr<trevix::events::EventManager> manager;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto it = handle_ids_.find(hdl);
+        if (it != handle_ids_.end()) {
+            id = it->second;
+            ids_.erase(id);
+            handle_ids_.erase(it);
+        }
+        open_.erase(hdl);
+        clients_.erase(hdl);
+        manager = event_manager_;
+    }
+    // The manager's lock comes before ours, so it is called only after ours is released.
+    if (id != 0 && manager)
+        manager->unsubscribe_all(id);
+}
+
+void WebSocketServer::on_message(connection_hdl hdl, endpoint_type::message_ptr message)
+{
+    try {
+        json value;
+        try {
+            value = json::parse(message->get_payload());
+        } catch (const json::parse_error &) {
+            endpoint_.send(hdl, jsonrpc::serialize(jsonrpc::parse_error_reply()), websocketpp::frame::opcode::text);
+            return;
+        }
+        auto reply = handle_request(hdl, value);
+        if (reply)
+            endpoint_.send(hdl, jsonrpc::serialize(*reply), websocketpp::frame::opcode::text);
+    } catch (const websocketpp::exception &e) {
+        plugin_log(LOG_ERROR, "Failed to send response: %s", e.what());
+    } catch (const std::exception &e) {
+        plugin_log(LOG_ERROR, "Error processing message: %s", e.what());
+    }
+}
+
+std::optional<json> WebSocketServer::handle_request(connection_hdl hdl, const json &value)
+{
+    std::shared_ptr<jsonrpc::client> client;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto &record = clients_[hdl];
+        if (!record)
+            record = std::make_shared<jsonrpc::client>();
+        client = record;
+    }
+    auto request = std::make_shared<jsonrpc::request>(value, client.get());
+    auto response = std::make_shared<jsonrpc::response>(jsonrpc::prepare_reply(value), client.get());
+    bool valid = false;
+    std::optional<json> reply;
+    try {
+        request->validate();
+        valid = true;
+        std::string method = request->get_method();
+        connection_handler by_connection;
+        request_handler by_request;
+        method_handler by_method;
+        bool found_method = false;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (auto it = connections_.find(method); it != connections_.end())
+                by_connection = it->second;
+            else if (auto it2 = requests_.find(method); it2 != requests_.end())
+                by_request = it2->second;
+            else if (auto it3 = methods_.find(method); it3 != methods_.end()) {
+                by_method = it3->second;
+                found_method = true;
+            }
+        }
+        if (by_connection) {
+            by_connection(hdl, request, response);
+            reply = response->to_json();
+        } else if (by_request) {
+            by_request(request, response);
+            reply = response->to_json();
+        } else if (found_method) {
+            auto answer = by_method(request);
+            if (answer)
+                reply = answer->to_json();
+        } else {
+            response->set_error(jsonrpc::codes::method_not_found, "Method not found");
+            reply = response->to_json();
+        }
+    } catch (const jsonrpc::error &e) {
+        response->set_error(e.code(), e.what());
+        reply = response->to_json();
+    } catch (const std::exception &e) {
+        response->set_error(jsonrpc::codes::internal_error, e.what());
+        reply = response->to_json();
+    }
+    if (valid && !request->has_id())
+        return std::nullopt;
+    return reply;
+}
+
+void WebSocketServer::register_method(const std::string &name, method_handler handler)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    methods_[name] = std::move(handler);
+}
+
+void WebSocketServer::register_request_handler(const std::string &name, request_handler handler)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    requests_[name] = std::move(handler);
+}
+
+void WebSocketServer::register_connection_handler(const std::string &name, connection_handler handler)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    connections_[name] = std::move(handler);
+}
+
+void WebSocketServer::set_event_manager(std::shared_ptr<trevix::events::EventManager> manager)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    event_manager_ = std::move(manager);
+}
+
+uint64_t WebSocketServer::get_connection_id(connection_hdl hdl)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = handle_ids_.find(hdl);
+    return it == handle_ids_.end() ? 0 : it->second;
+}
+
+bool WebSocketServer::send_to_connection(uint64_t id, const std::string &text)
+{
+    if (!running_)
+        return false;
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = ids_.find(id);
+    if (it == ids_.end())
+        return false;
+    try {
+        endpoint_.send(it->second, text, websocketpp::frame::opcode::text);
+    } catch (const websocketpp::exception &) {
+        return false;
+    }
+    return true;
+}
+
+size_t WebSocketServer::get_connection_count()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return open_.size();
+}

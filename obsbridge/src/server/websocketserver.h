@@ -1,0 +1,99 @@
+#pragma once
+
+// The module's JSON-RPC endpoint: a plain WebSocket server on its own thread that keeps a
+// numbered record per connection, dispatches every message to the handler registered under its
+// method and sends the reply back on the same connection.
+#include "jsonrpc/jsonrpc.h"
+#include "server/serversettings.h"
+#include "server/uitaskbridge.h"
+
+#include <websocketpp/config/asio_no_tls.hpp>
+#include <websocketpp/server.hpp>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <thread>
+#include <unordered_map>
+
+namespace trevix::events {
+class EventManager;
+}
+
+class WebSocketServer {
+public:
+    using endpoint_type = websocketpp::server<websocketpp::config::asio>;
+    using connection_hdl = websocketpp::connection_hdl;
+    using request_ptr = std::shared_ptr<trevix::jsonrpc::request>;
+    using response_ptr = std::shared_ptr<trevix::jsonrpc::response>;
+
+    using method_handler = std::function<response_ptr(const request_ptr &)>;
+    using request_handler = std::function<void(const request_ptr &, const response_ptr &)>;
+    using connection_handler =
+        std::function<void(connection_hdl, const request_ptr &, const response_ptr &)>;
+
+    explicit WebSocketServer(trevix::server::server_settings settings = {});
+    ~WebSocketServer();
+    WebSocketServer(const WebSocketServer &) = delete;
+    WebSocketServer &operator=(const WebSocketServer &) = delete;
+
+    bool start(uint16_t port);
+    void stop();
+    bool is_running() const { return running_; }
+    // The port actually listened on (useful when started on port 0).
+    uint16_t port();
+
+    void register_method(const std::string &name, method_handler handler);
+    void register_request_handler(const std::string &name, request_handler handler);
+    void register_connection_handler(const std::string &name, connection_handler handler);
+    void set_event_manager(std::shared_ptr<trevix::events::EventManager> manager);
+
+    uint64_t get_connection_id(connection_hdl hdl);
+    bool send_to_connection(uint64_t id, const std::string &text);
+    size_t get_connection_count();
+
+    trevix::server::ui_task_bridge &ui_tasks() { return ui_tasks_; }
+    // How long stop lets the close handshakes run before it stops listening.
+    void set_close_grace(std::chrono::milliseconds grace) { close_grace_ = grace; }
+
+private:
+    using hdl_less = std::owner_less<connection_hdl>;
+
+    void run();
+    bool on_validate(connection_hdl hdl);
+    void on_open(connection_hdl hdl);
+    void on_close(connection_hdl hdl);
+    void on_fail(connection_hdl hdl);
+    void on_message(connection_hdl hdl, endpoint_type::message_ptr message);
+    void forget_connection(connection_hdl hdl);
+    std::optional<nlohmann::json> handle_request(connection_hdl hdl, const nlohmann::json &value);
+    void close_all_connections();
+    bool join_with_timeout(std::chrono::milliseconds limit, std::chrono::milliseconds step);
+    void guarded_stop_step(const std::function<void()> &step);
+
+    trevix::server::server_settings settings_;
+    endpoint_type endpoint_;
+    std::thread thread_;
+    std::atomic<bool> thread_finished_{false};
+    std::mutex mutex_;
+    std::map<connection_hdl, std::shared_ptr<trevix::jsonrpc::client>, hdl_less> clients_;
+    std::set<connection_hdl, hdl_less> open_;
+    std::atomic<bool> running_{false};
+    std::shared_ptr<asio::executor_work_guard<asio::io_context::executor_type>> work_;
+    std::unordered_map<uint64_t, connection_hdl> ids_;
+    std::map<connection_hdl, uint64_t, hdl_less> handle_ids_;
+    uint64_t next_id_ = 1;
+    std::map<std::string, method_handler> methods_;
+    std::map<std::string, request_handler> requests_;
+    std::map<std::string, connection_handler> connections_;
+    std::shared_ptr<trevix::events::EventManager> event_manager_;
+    trevix::server::ui_task_bridge ui_tasks_;
+    std::chrono::milliseconds close_grace_{100};
+};

@@ -1,0 +1,294 @@
+// The real burnlet program as a user runs it: options, commands, listings, statuses and the
+// image upgrade over a pseudo-terminal whose other end is the simulated device.
+#include "aicimagebuilder.h"
+#include "simuartlink.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ProcessRun
+{
+    int status = -1;
+    std::string out;
+};
+
+class BurnletCliTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+
+    ProcessRun burnlet(const QStringList &args, int timeoutMs = 60000)
+    {
+        QProcess process;
+        process.setWorkingDirectory(dir.path());
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(qEnvironmentVariable("TREVIX_TEST_BINARY_DIR") + "/burnlet/burnlet", args);
+        EXPECT_TRUE(process.waitForStarted());
+        EXPECT_TRUE(process.waitForFinished(timeoutMs));
+        ProcessRun run;
+        run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        run.out = process.readAll().toStdString();
+        return run;
+    }
+
+    QString file(const char *name) const { return dir.filePath(QString::fromUtf8(name)); }
+
+    void write(const char *name, const std::vector<std::uint8_t> &bytes)
+    {
+        ASSERT_TRUE(AicImageBuilder::write(file(name).toStdString(), bytes));
+    }
+
+    QByteArray read(const char *name) const
+    {
+        QFile f(file(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    QTemporaryDir dir;
+};
+
+class BurnletUartTest : public BurnletCliTest
+{
+protected:
+    void SetUp() override
+    {
+        BurnletCliTest::SetUp();
+        port = QString::fromStdString(link.slavePath());
+    }
+
+    void TearDown() override { link.stop(); }
+
+    // The device end starts with the first run, after the test has set the device up.
+    ProcessRun onDevice(QStringList args)
+    {
+        if (!linkStarted) {
+            link.start();
+            linkStarted = true;
+        }
+        args.prepend(port);
+        args.prepend("-u");
+        return burnlet(args);
+    }
+
+    SimAicDevice aic;
+    SimUartLink link{&aic};
+    bool linkStarted = false;
+    QString port;
+};
+
+bool has(const ProcessRun &run, const std::string &text)
+{
+    return run.out.find(text) != std::string::npos;
+}
+
+const auto kSpl = AicImageBuilder::pattern(3000, 31);
+const auto kKernel = AicImageBuilder::pattern(70000, 32);
+const auto kApp = AicImageBuilder::pattern(2000, 33);
+
+} // namespace
+
+TEST_F(BurnletCliTest, StatusesWithoutADevice)
+{
+    struct Case {
+        QStringList args;
+        int status;
+        const char *text;
+    };
+    const Case cases[] = {
+        {{}, 0, "ArtInChip Upgrade Command Line Tool"},
+        {{"-h"}, 0, "Usage: Burnlet options command arguments..."},
+        {{"--bogus"}, 0, "  -u, --uart COM<ID>                     Use specific uart upgrade com port"},
+        {{"?"}, 0, "e.g.: Burnlet image xx.img kernel,rootfs"},
+        {{"-d", "1"}, 1, "busnum:portnum format error."},
+        {{"-d", "1:1-2-3-4-5-6-7-8", "readl", "0"}, 1, "Invalid arguments."},
+        {{"-d", "1:300", "readl", "0"}, 1, "Invalid arguments."},
+        {{"-d", "1:1", "-u", "COM3"}, 0, "Wrong options combination."},
+        {{"-d", "1:1", "-b", "921600"}, 0, "Wrong options combination."},
+        {{"-d", "1:1-2-3", "readl", "0"}, 1, "Open upg device failed."},
+        {{"-l"}, 0, "No usbupg device is found."},
+        {{"log"}, 255, "Command 'log' not found!"},
+        {{"-u", "/nonexistent/tty", "readl", "0"}, 1, "Open upg device failed, h = 0x0"},
+        {{"-u", QString(200, 'x'), "readl", "0"}, 1, "Invalid arguments."},
+        {{"-i", "fw.img", "extra"}, 1, "Invalid arguments."},
+        {{"-i", "missing.img"}, 1, "Cannot open file missing.img"},
+    };
+    for (const Case &c : cases) {
+        const ProcessRun run = burnlet(c.args);
+        EXPECT_EQ(run.status, c.status) << c.args.join(' ').toStdString() << "\n" << run.out;
+        EXPECT_TRUE(has(run, c.text)) << c.args.join(' ').toStdString() << "\n" << run.out;
+    }
+}
+
+TEST_F(BurnletCliTest, ErrorLinesCarryTheirPaddedPlace)
+{
+    const ProcessRun run = burnlet({"-d", "1"});
+    EXPECT_NE(run.out.find("[ERROR ]: __set_usbupg_device()"), std::string::npos) << run.out;
+    const std::size_t prefix = run.out.find("__set_usbupg_device()");
+    EXPECT_EQ(run.out.substr(prefix + 40, 29), "busnum:portnum format error.\n");
+    EXPECT_EQ(run.out.substr(prefix + 40 + 29, 1), "\n"); // the message's own line break adds one
+}
+
+TEST_F(BurnletCliTest, ShowsAndExtractsAnImage)
+{
+    write("fw.img", AicImageBuilder::build({{"image.target.kernel", kKernel}, {"image.target.app", kApp}}));
+    ProcessRun run = burnlet({"-i", "fw.img"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(has(run, "Image file: fw.img\nImage header:\n"));
+    EXPECT_TRUE(has(run, "\tname       : image.target.app\n"));
+
+    run = burnlet({"--extract", "fw.img"});
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_TRUE(has(run, "Extracting from image file: fw.img\n"));
+    EXPECT_EQ(read("image.target.kernel"), QByteArray(reinterpret_cast<const char *>(kKernel.data()), int(kKernel.size())));
+
+    write("evil.img", AicImageBuilder::build({{"../evil.bin", kApp}}));
+    run = burnlet({"-e", "evil.img"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_FALSE(QFile::exists(QDir(dir.path()).absoluteFilePath("../evil.bin")));
+}
+
+TEST_F(BurnletUartTest, UpgradesAnImageAcrossAStageChangeWithAFilter)
+{
+    aic.stage = 0;
+    write("fw.img", AicImageBuilder::build({{"image.updater.spl", kSpl, "run"},
+                                            {"image.target.kernel", kKernel},
+                                            {"image.target.app", kApp}}));
+    const ProcessRun run = onDevice({"-b", "921600", "image", "fw.img", "kernel"});
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_TRUE(has(run, "\nThe Image file: fw.img, size "));
+    EXPECT_TRUE(has(run, "\nUpgrade fwc: image.updater.spl, size 3000 ..."));
+    EXPECT_TRUE(has(run, "[INFO  ]: __do_fwc_upgrade()"));
+    EXPECT_TRUE(has(run, "Switching to new stage, please ignore the log message."));
+    EXPECT_TRUE(has(run, "\n connected\n"));
+    EXPECT_TRUE(has(run, "\nUpgrade fwc: image.target.kernel, size 70000 ..."));
+    EXPECT_FALSE(has(run, "Upgrade fwc: image.target.app"));
+    EXPECT_TRUE(has(run, "\n\nBurn fw.img successfully!\nUsed time: "));
+
+    link.stop();
+    EXPECT_EQ(aic.componentData("image.updater.spl"), kSpl);
+    EXPECT_EQ(aic.componentData("image.target.kernel"), kKernel);
+    EXPECT_TRUE(aic.componentData("image.target.app").empty());
+    EXPECT_EQ(aic.stage, 1);
+    EXPECT_EQ(aic.uartRates, std::vector<std::uint32_t>{921600});
+    EXPECT_EQ(aic.endRecord, 1);
+}
+
+TEST_F(BurnletUartTest, AFaultMidTransferFailsTheRunAndLeavesAGoodRerun)
+{
+    aic.stage = 1;
+    write("fw.img", AicImageBuilder::build({{"image.target.kernel", kKernel}}));
+    link.silentAfterBytes = 20000;
+    ProcessRun run = onDevice({"-p", "image", "fw.img"});
+    EXPECT_NE(run.status, 0) << run.out;
+    EXPECT_TRUE(has(run, "Burn fw.img failed!")) << run.out;
+
+    link.stop();
+    link.silent = false;
+    aic.restart(1);
+    link.start();
+    run = onDevice({"-p", "image", "fw.img"});
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_TRUE(has(run, "Progress: %100.00"));
+    link.stop();
+    EXPECT_EQ(aic.componentData("image.target.kernel"), kKernel);
+}
+
+TEST_F(BurnletUartTest, MemoryCommandsAndTheirOutput)
+{
+    ProcessRun run = onDevice({"writel", "0x100", "0x11223344"});
+    EXPECT_EQ(run.status, 0) << run.out;
+    run = onDevice({"readl", "0x100"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "00000100:  11223344\n");
+
+    std::vector<std::uint8_t> bytes(32);
+    for (int i = 0; i < 32; ++i)
+        bytes[std::size_t(i)] = std::uint8_t(i);
+    write("data.bin", bytes);
+    run = onDevice({"write", "0", "data.bin"});
+    EXPECT_EQ(run.status, 0) << run.out;
+    run = onDevice({"hexdump", "0x0", "20"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "00000000:  00 01 02 03  04 05 06 07  08 09 0a 0b  0c 0d 0e 0f \n"
+                       "00000010:  10 11 12 13 \n");
+    run = onDevice({"hexdump", "0x0", "32"});
+    EXPECT_EQ(run.out, "00000000:  00 01 02 03  04 05 06 07  08 09 0a 0b  0c 0d 0e 0f \n"
+                       "00000010:  10 11 12 13  14 15 16 17  18 19 1a 1b  1c 1d 1e 1f \n"
+                       "00000020:  \n");
+
+    run = onDevice({"write", "0x1000", "data.bin", "30"});
+    EXPECT_EQ(run.status, 0);
+    run = onDevice({"read", "0x1000", "4", "back.bin"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(read("back.bin"), QByteArray("\x1e\x1f\0\0", 4));
+    run = onDevice({"read", "0x1000", "0", "empty.bin"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(QFile::exists(file("empty.bin")));
+
+    run = onDevice({"write", "0x1000", "data.bin", "32"});
+    EXPECT_EQ(run.status, 255);
+    EXPECT_TRUE(has(run, "Skip too much."));
+    run = onDevice({"write", "0x1000", "nothing.bin"});
+    EXPECT_EQ(run.status, 255);
+    EXPECT_TRUE(has(run, "Cannot open file nothing.bin"));
+    run = onDevice({"writel", "0x100"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(has(run, "Invalid arguments."));
+}
+
+TEST_F(BurnletUartTest, ShellAndExecCommandsReachTheDevice)
+{
+    ProcessRun run = onDevice({"shcmd", "mmc", "part"});
+    EXPECT_EQ(run.status, 0) << run.out;
+    run = onDevice({"exec", "0x30100000"});
+    EXPECT_EQ(run.status, 0);
+    run = onDevice({"shcmd", QString(140, 'x')});
+    EXPECT_EQ(run.status, 1);
+    link.stop();
+    EXPECT_EQ(aic.shellCommands, std::vector<std::string>{"mmc part "});
+    EXPECT_EQ(aic.execAddresses, std::vector<std::uint32_t>{0x30100000});
+}
+
+TEST_F(BurnletUartTest, ListsTheDeviceBehindThePort)
+{
+    aic.stage = 2;
+    aic.flags = 0x07;
+    const ProcessRun run = onDevice({"-l"});
+    EXPECT_EQ(run.status, 0);
+    const std::string expected = "\nDevice with port " + port.toStdString()
+        + ":\n\t- Boot stage: Storage R/W Mode\n\t- Stage: 2\n\t- Secure boot: 1\n\t- Encrypt boot: 2\n"
+          "\t- Anti-rollback: 4\n\t- Boot device1: 1\n\t- Boot device2: 2\n\n";
+    EXPECT_EQ(run.out, expected);
+}
+
+TEST_F(BurnletUartTest, VerboseRunsWriteTheTimeStampedLogFile)
+{
+    const ProcessRun run = onDevice({"-v", "readl", "0x0"});
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_TRUE(has(run, "[DEBUG ]: "));
+    const QStringList logs = QDir(dir.path()).entryList({"log_*.txt"});
+    ASSERT_EQ(logs.size(), 1);
+    EXPECT_TRUE(QRegularExpression("^log_\\d{4}-\\d\\d-\\d\\d_\\d\\d-\\d\\d-\\d\\d\\.txt$").match(logs[0]).hasMatch());
+    QFile log(dir.filePath(logs[0]));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(log.readAll());
+    EXPECT_TRUE(QRegularExpression("\\[DEBUG \\]: \\[\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\]: ").match(text).hasMatch());
+    EXPECT_TRUE(text.contains("]: uart_conn_mgr_thread()"));
+    EXPECT_TRUE(text.contains("Serial state: Connected"));
+}
+
+TEST_F(BurnletUartTest, APortWithoutADeviceEndsWithAFailureStatus)
+{
+    link.silent = true;
+    const ProcessRun run = onDevice({"readl", "0x0"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(has(run, "No uart device connected: g_uart_conn_state = 0."));
+}

@@ -1,0 +1,116 @@
+// The About dialog on a real X server: its texts, its form and the live connection status.
+#include "module/plugin.h"
+#include "server/websocketserver.h"
+#include "ui/aboutdialog.h"
+
+#include "../server/wstestclient.h"
+
+#include <gtest/gtest.h>
+#include <util/text-lookup.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTimer>
+
+
+namespace {
+
+QApplication &application()
+{
+    static int argc = 1;
+    static char name[] = "test_obsbridge_about";
+    static char *argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+    return app;
+}
+
+std::string label(const AboutDialog &dialog, const char *name)
+{
+    auto *widget = dialog.findChild<QLabel *>(name);
+    return widget ? widget->text().toStdString() : "<missing>";
+}
+
+class about_dialog : public ::testing::Test {
+protected:
+    void SetUp() override { application(); }
+    void TearDown() override
+    {
+        trevix::plugin::set_server(nullptr);
+        if (text_lookup *lookup = trevix::plugin::locale_lookup())
+            text_lookup_destroy(lookup);
+        trevix::plugin::set_locale_lookup(nullptr);
+    }
+
+    static void load_module_locale()
+    {
+        std::string table = std::string(std::getenv("TREVIX_TEST_SOURCE_DIR")) + "/obsbridge/data/locale/en-US.ini";
+        text_lookup *lookup = text_lookup_create(table.c_str());
+        ASSERT_NE(lookup, nullptr);
+        trevix::plugin::set_locale_lookup(lookup);
+    }
+};
+
+TEST_F(about_dialog, without_a_locale_table_the_keys_are_shown)
+{
+    AboutDialog dialog;
+    EXPECT_EQ(dialog.windowTitle().toStdString(), "Trevix.Title");
+    EXPECT_EQ(label(dialog, "titleLabel"), "Trevix.PluginTitle");
+    EXPECT_EQ(label(dialog, "serverStatus"), "Trevix.ConnectionStatus.Disconnected");
+    EXPECT_EQ(module_text("Belmora.Trevix"), "Belmora.Trevix");
+}
+
+TEST_F(about_dialog, the_form_has_its_fixed_layout)
+{
+    AboutDialog dialog;
+    EXPECT_EQ(dialog.objectName(), "AboutDialog");
+    EXPECT_EQ(dialog.size(), QSize(500, 160));
+    EXPECT_TRUE(dialog.isModal());
+    EXPECT_EQ(dialog.findChild<QLabel *>("logo")->geometry(), QRect(15, 17, 64, 64));
+    EXPECT_EQ(dialog.findChild<QLabel *>("description")->geometry(), QRect(95, 48, 390, 25));
+    EXPECT_EQ(dialog.findChild<QPushButton *>("closeButton")->geometry(), QRect(390, 118, 90, 28));
+    auto *timer = dialog.findChild<QTimer *>();
+    ASSERT_NE(timer, nullptr);
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(timer->interval(), 1000);
+}
+
+TEST_F(about_dialog, status_follows_the_servers_connections)
+{
+    load_module_locale();
+    trevix::server::server_settings settings;
+    settings.access_log = false;
+    WebSocketServer server(settings);
+    server.set_close_grace(std::chrono::milliseconds(10));
+    ASSERT_TRUE(server.start(0));
+    trevix::plugin::set_server(&server);
+
+    AboutDialog dialog;
+    EXPECT_EQ(label(dialog, "description"), "Obsbridge version 1.0.0");
+    EXPECT_EQ(label(dialog, "serverStatus"), "Trevix is not connected");
+    {
+        ws_test_client client;
+        ASSERT_TRUE(client.connect(server.port()));
+        dialog.update_connection_status();
+        EXPECT_EQ(label(dialog, "serverStatus"), "Trevix is connected (version 1.0.0)");
+
+        dialog.show();
+        QApplication::processEvents();
+        const char *binary = std::getenv("TREVIX_TEST_BINARY_DIR");
+        QString shot = QString::fromUtf8(binary ? binary : ".") + "/obsbridge-about-dialog.png";
+        EXPECT_TRUE(dialog.grab().save(shot));
+        client.close();
+    }
+    for (int i = 0; i < 100 && server.get_connection_count() > 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    dialog.update_connection_status();
+    EXPECT_EQ(label(dialog, "serverStatus"), "Trevix is not connected");
+
+    QTimer::singleShot(0, dialog.findChild<QPushButton *>("closeButton"), &QPushButton::click);
+    EXPECT_EQ(dialog.exec(), QDialog::Accepted);
+    server.stop();
+}
+
+}

@@ -1,0 +1,422 @@
+// Every method family inside a real OBS Studio, on a scene collection written beforehand.
+#include "obsinstance.h"
+
+#include "../server/wstestclient.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <memory>
+
+using nlohmann::json;
+
+namespace {
+
+class in_obs : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (auto reason = obs_instance::unavailable_reason()) {
+            skip_reason_ = new std::string(*reason);
+            return;
+        }
+        instance_ = new obs_instance();
+        port_ = free_loopback_port();
+        if (!instance_->start(port_)) {
+            skip_reason_ = new std::string("OBS Studio did not start: " + instance_->log());
+            return;
+        }
+        // The module serves once OBS has loaded its modules; its port answers shortly after.
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!port_answers(port_) && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+
+    static void TearDownTestSuite()
+    {
+        delete instance_;
+        instance_ = nullptr;
+        delete skip_reason_;
+        skip_reason_ = nullptr;
+    }
+
+    void SetUp() override
+    {
+        if (skip_reason_)
+            GTEST_SKIP() << *skip_reason_;
+        ASSERT_TRUE(port_answers(port_)) << instance_->log();
+    }
+
+    std::unique_ptr<ws_test_client> client()
+    {
+        auto connected = std::make_unique<ws_test_client>();
+        EXPECT_TRUE(connected->connect(port_));
+        return connected;
+    }
+
+    // Sends one request and returns its reply; notifications that arrive first are kept.
+    json call(ws_test_client &to, const std::string &method, const json &params = json::value_t::discarded,
+              std::chrono::milliseconds deadline = std::chrono::seconds(10))
+    {
+        json request{{"jsonrpc", "2.0"}, {"method", method}, {"id", ++next_id_}};
+        if (!params.is_discarded())
+            request["params"] = params;
+        to.send(request.dump());
+        auto until = std::chrono::steady_clock::now() + deadline;
+        while (std::chrono::steady_clock::now() < until) {
+            auto text = to.receive(std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now()));
+            if (!text)
+                break;
+            json message = json::parse(*text);
+            if (message.contains("id") && message["id"] == next_id_)
+                return message;
+            events_.push_back(message);
+        }
+        ADD_FAILURE() << "no reply to " << method;
+        return json();
+    }
+
+    json result(ws_test_client &to, const std::string &method, const json &params = json::value_t::discarded)
+    {
+        json reply = call(to, method, params);
+        EXPECT_TRUE(reply.contains("result")) << method << " " << reply.dump();
+        return reply["result"];
+    }
+
+    json error(ws_test_client &to, const std::string &method, const json &params = json::value_t::discarded)
+    {
+        json reply = call(to, method, params);
+        EXPECT_TRUE(reply.contains("error")) << method << " " << reply.dump();
+        return reply["error"];
+    }
+
+    // Notifications of one type, from those kept and those arriving within the deadline.
+    std::vector<json> events_of(ws_test_client &from, const std::string &type, size_t wanted,
+                                std::chrono::milliseconds deadline = std::chrono::seconds(10))
+    {
+        auto until = std::chrono::steady_clock::now() + deadline;
+        auto matching = [&] {
+            std::vector<json> found;
+            for (const auto &event : events_)
+                if (event["params"]["event_type"] == type)
+                    found.push_back(event);
+            return found;
+        };
+        while (matching().size() < wanted && std::chrono::steady_clock::now() < until) {
+            auto text = from.receive(std::chrono::milliseconds(100));
+            if (text)
+                events_.push_back(json::parse(*text));
+        }
+        return matching();
+    }
+
+    static json invalid(const std::string &message) { return {{"code", -32602}, {"message", message}}; }
+
+    static obs_instance *instance_;
+    static uint16_t port_;
+    static std::string *skip_reason_;
+    int next_id_ = 0;
+    std::vector<json> events_;
+};
+
+obs_instance *in_obs::instance_ = nullptr;
+uint16_t in_obs::port_ = 0;
+std::string *in_obs::skip_reason_ = nullptr;
+
+TEST_F(in_obs, scene_set_notifies_the_subscriber_only)
+{
+    auto subscriber = client();
+    auto other = client();
+    EXPECT_EQ(result(*subscriber, "events.subscribe", {{"events", {"scene.changed"}}})["subscribed_count"], 1);
+    EXPECT_EQ(result(*subscriber, "scene.set", {{"name", "Scene B"}}), (json{{"scene", "Scene B"}, {"success", true}}));
+    auto changed = events_of(*subscriber, "scene.changed", 1);
+    ASSERT_EQ(changed.size(), 1u);
+    json data = changed[0]["params"]["data"];
+    EXPECT_EQ(data["name"], "Scene B");
+    EXPECT_EQ(data["type"], "scene");
+    ASSERT_EQ(data["sources"].size(), 1u);
+    EXPECT_EQ(data["sources"][0]["name"], "Colour");
+    EXPECT_LT(data["sources"][0]["id"].get<uint64_t>(), 1000000u) << "an opaque number, not an address";
+    EXPECT_TRUE(other->quiet_for(std::chrono::milliseconds(300)));
+
+    EXPECT_EQ(result(*subscriber, "scene.get")["name"], "Scene B");
+    json scenes = result(*subscriber, "scene.list")["scenes"];
+    EXPECT_EQ(scenes, (json::array({{{"id", 0}, {"name", "Scene A"}}, {{"id", 1}, {"name", "Scene B"}}})));
+    EXPECT_EQ(error(*subscriber, "scene.set", {{"name", "Colour"}}), invalid("Scene not found"));
+    EXPECT_EQ(error(*subscriber, "scene.set", {{"name", "Nowhere"}}), invalid("Scene not found"));
+    EXPECT_EQ(error(*subscriber, "scene.set", {{"name", 3}}), invalid("Missing or invalid 'name' parameter"));
+    EXPECT_EQ(error(*subscriber, "scene.set"), invalid("Missing parameters"));
+    EXPECT_EQ(result(*subscriber, "scene.set", {{"name", "Scene A"}})["success"], true);
+}
+
+TEST_F(in_obs, one_volume_notification_per_change_and_bad_levels_change_nothing)
+{
+    auto c = client();
+    result(*c, "events.subscribe", {{"events", {"source.volumechanged"}}});
+    json half = result(*c, "source.volume.set", {{"source", "Clip"}, {"volume", 0.5}});
+    EXPECT_DOUBLE_EQ(half["volume"].get<double>(), 0.5);
+    json decibels = result(*c, "source.volume.set", {{"source", "Clip"}, {"volume", 0.9}, {"db", -6}});
+    EXPECT_NEAR(decibels["db"].get<double>(), -6.0, 1e-4);
+    auto changes = events_of(*c, "source.volumechanged", 2);
+    ASSERT_EQ(changes.size(), 2u);
+    EXPECT_EQ(changes[0]["params"]["data"]["name"], "Clip");
+    EXPECT_DOUBLE_EQ(changes[0]["params"]["data"]["volume"].get<double>(), 0.5);
+    EXPECT_TRUE(c->quiet_for(std::chrono::milliseconds(300)));
+
+    for (const json &bad : {json{{"volume", "loud"}}, json{{"volume", -1}}, json{{"db", "x"}}, json{{"db", nullptr}}}) {
+        json params = bad;
+        params["source"] = "Clip";
+        EXPECT_EQ(error(*c, "source.volume.set", params)["code"], -32602) << bad.dump();
+    }
+    EXPECT_NEAR(result(*c, "source.volume.get", {{"source", "Clip"}})["db"].get<double>(), -6.0, 1e-4);
+    EXPECT_TRUE(c->quiet_for(std::chrono::milliseconds(200)));
+    EXPECT_EQ(error(*c, "source.volume.set", {{"source", "Clip"}}), invalid("Missing 'volume' or 'db' parameter"));
+    EXPECT_EQ(error(*c, "source.volume.get", {{"source", "Nobody"}}), invalid("Source not found"));
+    EXPECT_EQ(error(*c, "source.volume.get", json::array()), invalid("Missing or invalid 'source' parameter"));
+    result(*c, "source.volume.set", {{"source", "Clip"}, {"volume", 1}});
+}
+
+TEST_F(in_obs, mute_filters_and_media)
+{
+    auto c = client();
+    result(*c, "events.subscribe", {{"events", {"source.mutestatechanged", "source.filter.enabledchanged"}}});
+    EXPECT_EQ(result(*c, "source.mute.set", {{"source", "Clip"}, {"muted", true}})["muted"], true);
+    EXPECT_EQ(result(*c, "source.mute.get", {{"source", "Clip"}})["muted"], true);
+    EXPECT_EQ(events_of(*c, "source.mutestatechanged", 1).at(0)["params"]["data"]["muted"], true);
+    EXPECT_EQ(error(*c, "source.mute.set", {{"source", "Clip"}, {"muted", 1}}), invalid("Missing or invalid 'muted' parameter"));
+    result(*c, "source.mute.set", {{"source", "Clip"}, {"muted", false}});
+
+    json filters = result(*c, "source.filter.list", {{"source", "Colour"}})["filters"];
+    ASSERT_EQ(filters.size(), 1u);
+    EXPECT_EQ(filters[0], (json{{"enabled", true}, {"filterType", "video"}, {"id", "color_filter_v2"},
+                                {"name", "Tint"}, {"type", "filter"}}));
+    EXPECT_EQ(result(*c, "source.filter.setenabled", {{"source", "Colour"}, {"filter", "Tint"}, {"enabled", false}}),
+              (json{{"enabled", false}, {"success", true}}));
+    EXPECT_EQ(result(*c, "source.filter.getenabled", {{"source", "Colour"}, {"filter", "Tint"}})["enabled"], false);
+    auto toggled = events_of(*c, "source.filter.enabledchanged", 1);
+    ASSERT_EQ(toggled.size(), 1u);
+    EXPECT_EQ(toggled[0]["params"]["data"], (json{{"enabled", false}, {"filterName", "Tint"}, {"sourceName", "Colour"}}));
+    EXPECT_EQ(error(*c, "source.filter.getenabled", {{"source", "Colour"}, {"filter", "None"}}), invalid("Filter not found"));
+    result(*c, "source.filter.setenabled", {{"source", "Colour"}, {"filter", "Tint"}, {"enabled", true}});
+
+    json sources = result(*c, "source.list")["sources"];
+    std::set<std::string> names;
+    for (const auto &s : sources)
+        names.insert(s["name"].get<std::string>());
+    EXPECT_EQ(names, (std::set<std::string>{"Colour", "Inner", "Clip"}));
+    json audio = result(*c, "source.volume.list")["sources"];
+    ASSERT_EQ(audio.size(), 1u);
+    EXPECT_EQ(audio[0]["name"], "Clip");
+    json media = result(*c, "source.media.list")["sources"];
+    ASSERT_EQ(media.size(), 1u);
+    EXPECT_EQ(media[0]["typeId"], "ffmpeg_source");
+
+    result(*c, "events.subscribe", {{"events", {"source.media.statechanged"}}});
+    EXPECT_EQ(result(*c, "source.media.pause", {{"source", "Clip"}})["success"], true);
+    auto paused = events_of(*c, "source.media.statechanged", 1);
+    ASSERT_FALSE(paused.empty());
+    EXPECT_EQ(paused[0]["params"]["data"], (json{{"sourceName", "Clip"}, {"state", "paused"}}));
+    json state = result(*c, "source.media.getstate", {{"source", "Clip"}});
+    EXPECT_EQ(state["state"], "paused");
+    EXPECT_EQ(state["duration_ms"], 1000);
+    result(*c, "source.media.play", {{"source", "Clip"}});
+}
+
+TEST_F(in_obs, scene_items_visibility_lock_and_transform)
+{
+    auto c = client();
+    json items = result(*c, "scene.item.list", {{"scene", "Scene A"}})["items"];
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[0]["name"], "Colour");
+    EXPECT_FALSE(items[0].contains("nestedItems"));
+    EXPECT_EQ(items[2]["isGroup"], true);
+    ASSERT_EQ(items[2]["nestedItems"].size(), 1u);
+    EXPECT_EQ(items[2]["nestedItems"][0]["name"], "Inner");
+    EXPECT_EQ(result(*c, "scene.item.list")["items"], items) << "the current scene is Scene A";
+    EXPECT_EQ(error(*c, "scene.item.list", {{"scene", "Colour"}}), invalid("Scene not found"));
+
+    result(*c, "events.subscribe", {{"events", {"scene.item.visibilitychanged", "scene.item.lockedchanged"}}});
+    int64_t inner = items[2]["nestedItems"][0]["id"];
+    EXPECT_EQ(result(*c, "scene.item.visible.set", {{"scene", "Scene A"}, {"id", inner}, {"visible", false}})["visible"], false);
+    EXPECT_EQ(result(*c, "scene.item.visible.get", {{"scene", "Scene A"}, {"name", "Inner"}})["visible"], false);
+    auto hidden = events_of(*c, "scene.item.visibilitychanged", 1);
+    ASSERT_EQ(hidden.size(), 1u);
+    EXPECT_EQ(hidden[0]["params"]["data"]["sourceName"], "Inner");
+    EXPECT_EQ(hidden[0]["params"]["data"]["visible"], false);
+    EXPECT_EQ(result(*c, "scene.item.locked.set", {{"scene", "Scene A"}, {"name", "Colour"}, {"locked", true}})["locked"], true);
+    EXPECT_EQ(events_of(*c, "scene.item.lockedchanged", 1).size(), 1u);
+    EXPECT_EQ(error(*c, "scene.item.visible.set", {{"scene", "Nope"}, {"name", "Colour"}, {"visible", 1}}),
+              invalid("Missing or invalid 'visible' parameter"));
+    EXPECT_EQ(error(*c, "scene.item.visible.get", {{"scene", "Scene A"}, {"id", 99}, {"name", "Colour"}}),
+              invalid("Scene item not found"));
+    EXPECT_EQ(result(*c, "scene.item.visible.get", {{"scene", "Scene A"}, {"id", "1"}, {"name", "Clip"}})["visible"], true);
+
+    json moved = result(*c, "scene.item.transform.set",
+                        {{"scene", "Scene A"}, {"name", "Colour"},
+                         {"transform", {{"pos", {0.1, 20, 99}}, {"rotation", "x"}, {"alignment", 5.9}}}})["transform"];
+    EXPECT_EQ(moved["pos"][0].get<double>(), 0.10000000149011612);
+    EXPECT_EQ(moved["pos"][1].get<double>(), 20.0);
+    EXPECT_EQ(moved["alignment"], 5);
+    EXPECT_EQ(moved["rotation"], 0.0);
+    json refused = error(*c, "scene.item.transform.set",
+                         {{"scene", "Scene A"}, {"name", "Colour"}, {"transform", {{"pos", {"a", 1}}}}});
+    EXPECT_EQ(refused["code"], -32603);
+    EXPECT_EQ(result(*c, "scene.item.transform.get", {{"scene", "Scene A"}, {"name", "Colour"}})["transform"], moved);
+}
+
+TEST_F(in_obs, transitions_profiles_and_collections)
+{
+    auto c = client();
+    json transitions = result(*c, "transition.list")["transitions"];
+    ASSERT_NE(std::find(transitions.begin(), transitions.end(), "Cut"), transitions.end()) << transitions.dump();
+    result(*c, "events.subscribe", {{"events", {"scene.transitionstarted", "transition.changed", "studiomode.enabled"}}});
+    EXPECT_EQ(result(*c, "transition.set", {{"name", "Cut"}})["name"], "Cut");
+    auto changed = events_of(*c, "transition.changed", 1);
+    ASSERT_EQ(changed.size(), 1u);
+    EXPECT_EQ(changed[0]["params"]["data"]["transitionName"], "Cut");
+    ASSERT_EQ(events_.size(), 2u);
+    EXPECT_EQ(events_[0]["params"]["event_type"], "scene.transitionstarted") << "sent just before transition.changed";
+    EXPECT_TRUE(events_[0]["params"]["data"].is_null());
+    events_.clear();
+    json set = result(*c, "transition.set", {{"name", "No such transition"}, {"duration", 450}});
+    EXPECT_EQ(set["duration"], 450);
+    EXPECT_EQ(result(*c, "transition.set", {{"duration", 1.5}})["duration"], 450);
+    EXPECT_EQ(result(*c, "transition.get"), set);
+    EXPECT_EQ(error(*c, "transition.set"), invalid("Missing parameters"));
+
+    json profiles = result(*c, "profile.list")["profiles"];
+    EXPECT_NE(std::find(profiles.begin(), profiles.end(), "Second"), profiles.end()) << profiles.dump();
+    EXPECT_EQ(result(*c, "profile.get")["name"], "Untitled");
+    EXPECT_EQ(error(*c, "profile.set", {{"name", "Missing"}}), invalid("Profile not found"));
+    json collections = result(*c, "scenecollection.list")["collections"];
+    EXPECT_NE(std::find(collections.begin(), collections.end(), "Other"), collections.end()) << collections.dump();
+    EXPECT_EQ(result(*c, "scenecollection.get")["name"], "Untitled");
+    EXPECT_EQ(error(*c, "scenecollection.set", {{"name", "Missing"}}), invalid("Scene collection not found"));
+
+    EXPECT_EQ(result(*c, "studiomode.active")["active"], false);
+    EXPECT_EQ(result(*c, "transition.studio")["success"], true);
+    EXPECT_EQ(result(*c, "studiomode.enable")["active"], true);
+    EXPECT_EQ(events_of(*c, "studiomode.enabled", 1).size(), 1u);
+    EXPECT_EQ(result(*c, "studiomode.enable")["active"], true);
+    EXPECT_EQ(result(*c, "studiomode.disable")["active"], false);
+}
+
+TEST_F(in_obs, recording_starts_with_its_notification)
+{
+    if (!instance_->can_drive_windows())
+        GTEST_SKIP() << "OBS's first-start wizard cannot be dismissed without xdotool";
+    auto c = client();
+    result(*c, "events.subscribe", {{"events", {"recording.started", "recording.stopped"}}});
+    EXPECT_EQ(result(*c, "recording.start")["success"], true);
+    auto started = events_of(*c, "recording.started", 1, std::chrono::seconds(20));
+    ASSERT_EQ(started.size(), 1u) << instance_->log();
+    EXPECT_TRUE(started[0]["params"]["data"].is_null());
+    EXPECT_EQ(result(*c, "recording.active"), (json{{"active", true}, {"paused", false}}));
+    EXPECT_EQ(result(*c, "recording.addchapter", {{"name", "Intro"}})["success"], false);
+    EXPECT_EQ(result(*c, "recording.stop")["success"], true);
+    EXPECT_EQ(events_of(*c, "recording.stopped", 1, std::chrono::seconds(20)).size(), 1u);
+}
+
+TEST_F(in_obs, virtual_camera_without_a_device_answers_inactive_after_the_wait)
+{
+    auto c = client();
+    auto before = std::chrono::steady_clock::now();
+    json reply = call(*c, "virtualcam.start", json::value_t::discarded, std::chrono::seconds(20));
+    auto waited = std::chrono::steady_clock::now() - before;
+    EXPECT_EQ(reply["result"], (json{{"active", false}}));
+    EXPECT_GE(waited, std::chrono::seconds(2));
+    EXPECT_EQ(result(*c, "virtualcam.active")["active"], false);
+    EXPECT_EQ(result(*c, "replaybuffer.save")["success"], false);
+}
+
+TEST_F(in_obs, system_methods)
+{
+    auto c = client();
+    EXPECT_EQ(result(*c, "ping"), "pong");
+    json version = result(*c, "version", {{"version", "test"}});
+    EXPECT_EQ(version["version"], "1.0.0");
+    EXPECT_EQ(version["obsver"].get<uint64_t>() >> 24, 29u);
+}
+
+TEST_F(in_obs, switching_profile_and_collection_keeps_the_events_flowing)
+{
+    auto c = client();
+    result(*c, "events.subscribe",
+           {{"events", {"profile.changed", "scenecollection.changed", "source.created", "source.volumechanged"}}});
+    EXPECT_EQ(result(*c, "profile.set", {{"name", "Second"}}), (json{{"name", "Second"}, {"success", true}}));
+    auto profile = events_of(*c, "profile.changed", 1);
+    ASSERT_EQ(profile.size(), 1u);
+    EXPECT_EQ(profile[0]["params"]["data"], (json{{"profileName", "Second"}}));
+    EXPECT_EQ(result(*c, "profile.get")["name"], "Second");
+
+    // A new collection destroys every source and creates new ones: their signals must be
+    // connected again for the new sources to report changes.
+    EXPECT_EQ(result(*c, "scenecollection.set", {{"name", "Other"}})["success"], true);
+    auto collection = events_of(*c, "scenecollection.changed", 1);
+    ASSERT_EQ(collection.size(), 1u);
+    EXPECT_EQ(collection[0]["params"]["data"], (json{{"sceneCollectionName", "Other"}}));
+    EXPECT_FALSE(events_of(*c, "source.created", 1).empty());
+    EXPECT_EQ(result(*c, "scenecollection.get")["name"], "Other");
+    events_.clear();
+    result(*c, "source.volume.set", {{"source", "Clip"}, {"volume", 0.25}});
+    auto volume = events_of(*c, "source.volumechanged", 1);
+    ASSERT_EQ(volume.size(), 1u);
+    EXPECT_EQ(volume[0]["params"]["data"]["name"], "Clip");
+}
+
+TEST_F(in_obs, the_tools_menu_opens_the_about_dialog)
+{
+    auto c = client();
+    if (!instance_->open_about_dialog())
+        GTEST_SKIP() << "the Tools menu could not be driven (xdotool missing or no main window)";
+    // The dialog is modal, yet OBS's UI thread keeps serving the module's UI tasks.
+    EXPECT_EQ(result(*c, "scene.get")["name"], "Scene A");
+    const char *binary = std::getenv("TREVIX_TEST_BINARY_DIR");
+    instance_->screenshot(std::string(binary ? binary : ".") + "/obsbridge-about-in-obs.png");
+    EXPECT_TRUE(instance_->close_about_dialog());
+}
+
+// Last in the suite: OBS exits with a client connected.
+TEST_F(in_obs, quitting_obs_closes_clients_with_going_away_and_exits_cleanly)
+{
+    auto c = client();
+    EXPECT_EQ(result(*c, "ping"), "pong");
+    if (!instance_->quit_cleanly())
+        GTEST_SKIP() << "OBS could not be asked to quit (xdotool missing or no main window)";
+    ASSERT_TRUE(c->wait_closed());
+    EXPECT_EQ(c->close_code(), 1001);
+    std::string log = instance_->log();
+    EXPECT_NE(log.find("Number of memory leaks"), std::string::npos) << log;
+}
+
+TEST(in_obs_port_taken, the_module_logs_the_failure_and_obs_keeps_running)
+{
+    if (auto reason = obs_instance::unavailable_reason())
+        GTEST_SKIP() << *reason;
+    // Hold the module's port with another server before OBS starts.
+    uint16_t port = free_loopback_port();
+    int holder = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(holder, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(holder, 4), 0);
+    obs_instance instance;
+    ASSERT_TRUE(instance.start(port)) << instance.log();
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (instance.log().find("Failed to start WebSocket server") == std::string::npos &&
+           std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::string log = instance.log();
+    EXPECT_NE(log.find("[Obsbridge] WebSocket server exception:"), std::string::npos) << log;
+    EXPECT_NE(log.find("[Obsbridge] Failed to start WebSocket server"), std::string::npos) << log;
+    EXPECT_TRUE(port_answers(instance.obs_port())) << "OBS keeps running";
+    close(holder);
+}
+
+}

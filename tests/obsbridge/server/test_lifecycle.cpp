@@ -1,0 +1,107 @@
+// Starting, stopping, admitting and refusing connections.
+#include "serverfixture.h"
+
+#include "handlers/uitask.h"
+
+#include <future>
+
+using nlohmann::json;
+namespace jsonrpc = trevix::jsonrpc;
+
+namespace {
+
+using lifecycle = server_fixture;
+
+TEST_F(lifecycle, a_web_page_origin_is_refused_and_programs_are_admitted)
+{
+    ws_test_client page;
+    EXPECT_FALSE(page.connect(port_, "http://evil.example"));
+    EXPECT_EQ(page.http_status(), 403);
+    ws_test_client program;
+    EXPECT_TRUE(program.connect(port_));
+    EXPECT_EQ(server_->get_connection_count(), 1u);
+}
+
+TEST_F(lifecycle, a_listed_origin_is_admitted)
+{
+    server_->stop();
+    trevix::server::server_settings settings;
+    settings.allowed_origins = {"http://localhost:3000"};
+    start_server(settings);
+    ws_test_client listed;
+    EXPECT_TRUE(listed.connect(port_, "http://localhost:3000"));
+    ws_test_client other;
+    EXPECT_FALSE(other.connect(port_, "http://localhost:3001"));
+}
+
+TEST_F(lifecycle, start_refuses_a_running_server_a_stopped_one_and_a_taken_port)
+{
+    EXPECT_FALSE(server_->start(0));
+    WebSocketServer rival;
+    EXPECT_FALSE(rival.start(port_));
+    EXPECT_FALSE(rival.is_running());
+    server_->stop();
+    EXPECT_FALSE(server_->start(0));
+}
+
+TEST_F(lifecycle, stop_closes_clients_with_going_away)
+{
+    auto client = connected_client();
+    server_->stop();
+    ASSERT_TRUE(client->wait_closed());
+    EXPECT_EQ(client->close_code(), 1001);
+    EXPECT_EQ(client->close_reason(), "OBS is shutting down");
+    EXPECT_EQ(server_->get_connection_count(), 0u);
+}
+
+TEST_F(lifecycle, send_to_connection_reaches_open_connections_only)
+{
+    auto client = connected_client();
+    EXPECT_TRUE(server_->send_to_connection(1, "hello"));
+    EXPECT_EQ(client->receive(), "hello");
+    EXPECT_FALSE(server_->send_to_connection(0, "x"));
+    EXPECT_FALSE(server_->send_to_connection(2, "x"));
+    server_->stop();
+    EXPECT_FALSE(server_->send_to_connection(1, "x"));
+}
+
+TEST_F(lifecycle, ui_work_runs_and_its_outcome_becomes_the_reply)
+{
+    std::thread ui_thread;
+    std::vector<std::function<void()>> queued;
+    server_->ui_tasks().set_queue([](std::function<void()> work) { std::thread(std::move(work)).detach(); });
+    WebSocketServer *server = server_.get();
+    server_->register_request_handler("ui.ok", [server](const auto &, const auto &response) {
+        trevix::handlers::run_ui_task(server, response, [](jsonrpc::response &out) { out.set_result("ran"); });
+    });
+    server_->register_request_handler("ui.throws", [server](const auto &, const auto &response) {
+        trevix::handlers::run_ui_task(server, response,
+                                      [](jsonrpc::response &) { throw jsonrpc::invalid_params_error("Scene not found"); });
+    });
+    auto client = connected_client();
+    EXPECT_EQ(reply_of(client->call(R"({"jsonrpc":"2.0","method":"ui.ok","id":1})"))["result"], "ran");
+    json failed = reply_of(client->call(R"({"jsonrpc":"2.0","method":"ui.throws","id":2})"));
+    EXPECT_EQ(failed["error"]["code"], -32602);
+    EXPECT_EQ(failed["error"]["message"], "Scene not found");
+}
+
+TEST_F(lifecycle, stop_abandons_a_handler_waiting_for_a_ui_thread_that_never_runs_it)
+{
+    // The UI thread is the one calling stop, so the queued work cannot run before stop returns.
+    std::promise<void> queued;
+    server_->ui_tasks().set_queue([&queued](std::function<void()>) { queued.set_value(); });
+    WebSocketServer *server = server_.get();
+    server_->register_request_handler("ui.blocked", [server](const auto &, const auto &response) {
+        trevix::handlers::run_ui_task(server, response, [](jsonrpc::response &out) { out.set_result("late"); });
+    });
+    auto client = connected_client();
+    client->send(R"({"jsonrpc":"2.0","method":"ui.blocked","id":1})");
+    queued.get_future().wait();
+    server_->stop();
+    EXPECT_FALSE(server_->is_running());
+    ASSERT_TRUE(client->wait_closed());
+    EXPECT_EQ(client->close_code(), 1001);
+    server_.reset();
+}
+
+}

@@ -1,0 +1,271 @@
+// Background frames: the queue of the Grelp family, its sender thread, the generation check
+// and the background packet on the device.
+#include "deviceviewfixture.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QThread>
+#include <QWidget>
+#include <QtEndian>
+
+#include <atomic>
+#include <cmath>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+sendVedio_IMAGEInfo frameAt(float x, float y, int tag)
+{
+    sendVedio_IMAGEInfo frame;
+    frame.image = QImage(4, 4, QImage::Format_RGB32);
+    frame.image.fill(QColor(tag % 256, 0, 0));
+    frame.x = x;
+    frame.y = y;
+    frame.word = quint64(tag);
+    return frame;
+}
+
+// A clock that never sleeps: sleeping moves its time on and is recorded.
+struct FakeClock
+{
+    std::mutex mutex;
+    qint64 now = 0;
+    qint64 costPerWrite = 0;
+    QList<qint64> sleeps;
+
+    BackgroundFrameSender::Clock clock()
+    {
+        return {[this] {
+                    std::lock_guard<std::mutex> lock(mutex);
+                    return now;
+                },
+                [this](qint64 ms) {
+                    std::lock_guard<std::mutex> lock(mutex);
+                    sleeps.append(ms);
+                    now += ms;
+                }};
+    }
+};
+
+QImage decodeJpeg(const QByteArray &bytes)
+{
+    QImage image;
+    image.loadFromData(bytes, "JPG");
+    return image;
+}
+
+// The show widget of the Tolvane and Jorsk families, as far as frames go.
+class ShowWidgetStandIn : public QWidget
+{
+    Q_OBJECT
+public:
+    QList<QImage> frames;
+    Qt::HANDLE thread = nullptr;
+public slots:
+    void setBackgroundImage(const QImage &image) { frames.append(image); thread = QThread::currentThreadId(); }
+    void setDeviceBackgroundFrame(const QImage &image) { setBackgroundImage(image); }
+};
+
+} // namespace
+
+TEST(BackgroundFrameQueue, KeepsThreeFramesAndReplacesOneAtTheSamePosition)
+{
+    BackgroundFrameSender sender([](const sendVedio_IMAGEInfo &) {});
+    auto positions = [&] {
+        QList<QPair<float, float>> out;
+        for (const sendVedio_IMAGEInfo &f : sender.queuedFrames())
+            out.append({f.x, f.y});
+        return out;
+    };
+    sender.addFrame(frameAt(0, 0, 1));
+    sender.addFrame(frameAt(10, 0, 2));
+    sender.addFrame(frameAt(20, 0, 3));
+    sender.addFrame(frameAt(10, 0, 4)); // same place: replaced where it stands
+    EXPECT_EQ(positions(), (QList<QPair<float, float>>{{0, 0}, {10, 0}, {20, 0}}));
+    EXPECT_EQ(sender.queuedFrames().at(1).image.pixelColor(0, 0).red(), 4);
+    EXPECT_EQ(sender.queuedFrames().at(1).word, 0u); // producers queue with the word 0
+
+    sender.addFrame(frameAt(30, 0, 5)); // a new place drops the oldest
+    EXPECT_EQ(positions(), (QList<QPair<float, float>>{{10, 0}, {20, 0}, {30, 0}}));
+
+    const float nan = std::nanf("");
+    sender.addFrame(frameAt(nan, 0, 6));
+    sender.addFrame(frameAt(nan, 0, 7)); // NaN never equals: both are appended
+    EXPECT_EQ(sender.queuedFrames().size(), 3);
+    EXPECT_TRUE(std::isnan(sender.queuedFrames().at(1).x));
+    EXPECT_TRUE(std::isnan(sender.queuedFrames().at(2).x));
+
+    sender.clearQueue();
+    EXPECT_TRUE(sender.queuedFrames().isEmpty());
+}
+
+TEST(BackgroundFrameQueue, StoppingASenderThatNeverRanOrTwiceIsHarmless)
+{
+    BackgroundFrameSender sender([](const sendVedio_IMAGEInfo &) {});
+    sender.stopBackgroundThread();
+    sender.backgroundThreadRun();
+    EXPECT_TRUE(sender.isRunning());
+    sender.stopBackgroundThread();
+    sender.stopBackgroundThread();
+    EXPECT_FALSE(sender.isRunning());
+}
+
+// Producers on several threads against a running sender: the queue never grows past three,
+// every frame written was produced, and the sender paces itself to 31 ms per frame.
+TEST(BackgroundFrameQueue, RealProducerThreadsNeverBuildABacklog)
+{
+    FakeClock fake;
+    std::atomic<int> written{0};
+    std::atomic<int> longestQueue{0};
+    std::atomic<int> unknownFrames{0};
+    BackgroundFrameSender *senderPointer = nullptr;
+    BackgroundFrameSender sender(
+        [&](const sendVedio_IMAGEInfo &frame) {
+            ++written;
+            if (frame.image.isNull() || frame.x < 0 || frame.x > 50)
+                ++unknownFrames;
+            const int queued = int(senderPointer->queuedFrames().size());
+            longestQueue = std::max(longestQueue.load(), queued);
+        },
+        fake.clock());
+    senderPointer = &sender;
+    sender.setEffectEnabled(false);
+    sender.backgroundThreadRun();
+
+    std::vector<std::thread> producers;
+    for (int p = 0; p < 4; ++p) {
+        producers.emplace_back([&sender, p] {
+            for (int i = 0; i < 2000; ++i) {
+                sender.addFrame(frameAt(float((p * 7 + i) % 6) * 10, 0, i));
+                const int size = int(sender.queuedFrames().size());
+                EXPECT_LE(size, BackgroundFrameSender::kMaxQueuedFrames);
+            }
+        });
+    }
+    for (std::thread &producer : producers)
+        producer.join();
+    ASSERT_TRUE(DeviceViewTest::processUntil([&] { return sender.queuedFrames().isEmpty(); }));
+    const int total = written.load();
+    sender.stopBackgroundThread();
+    EXPECT_GT(total, 0);
+    EXPECT_LE(longestQueue.load(), BackgroundFrameSender::kMaxQueuedFrames);
+    EXPECT_EQ(unknownFrames.load(), 0);
+    std::lock_guard<std::mutex> lock(fake.mutex);
+    ASSERT_FALSE(fake.sleeps.isEmpty());
+    for (qint64 ms : fake.sleeps)
+        EXPECT_EQ(ms, BackgroundFrameSender::kMinFrameMs);
+}
+
+TEST(BackgroundFrameQueue, AnIdleSenderRepeatsTheLastFrameForTheEffectThenWaits)
+{
+    FakeClock fake;
+    std::atomic<int> written{0};
+    BackgroundFrameSender sender([&](const sendVedio_IMAGEInfo &) { ++written; }, fake.clock());
+    sender.backgroundThreadRun();
+    sender.addFrame(frameAt(0, 0, 1));
+    const int expected = 1 + BackgroundFrameSender::kEffectStepLimit;
+    ASSERT_TRUE(DeviceViewTest::processUntil([&] { return written.load() == expected; }));
+    EXPECT_EQ(sender.effectSteps(), BackgroundFrameSender::kEffectStepLimit);
+    // A new frame starts the count again.
+    sender.addFrame(frameAt(5, 0, 2));
+    ASSERT_TRUE(DeviceViewTest::processUntil([&] { return written.load() == 2 * expected; }));
+    sender.stopBackgroundThread();
+    EXPECT_EQ(written.load(), 2 * expected);
+}
+
+TEST_F(DeviceViewTest, AFrameIsWrittenAsItsBackgroundPacketUnlessItIsStale)
+{
+    openView(QStringLiteral("Tazmer"));
+    QImage picture(120, 80, QImage::Format_RGB32);
+    picture.fill(Qt::yellow);
+    const quint64 generation = view->backgroundGeneration();
+    EXPECT_EQ(generation, 1u);
+
+    view->onSendData2Dev_Vedio(picture, 16.7f, 32.2f, device(), generation + 1); // stale
+    view->onSendData2Dev_Vedio(QImage(), 0, 0, device(), 0);
+    view->onSendData2Dev_Vedio(picture, 0, 0, nullptr, 0);
+    settle();
+    EXPECT_TRUE(simulated->requests().isEmpty());
+
+    view->onSendData2Dev_Vedio(picture, 16.7f, 32.2f, device(), generation);
+    view->onSendData2Dev_Vedio(picture, 1, 2, device(), 0);
+    settle();
+    const QList<KXSimulatedRequest> requests = simulated->requests();
+    ASSERT_EQ(requests.size(), 4);
+    const QByteArray header = requests.at(0).record.payload;
+    const QByteArray jpeg = requests.at(1).record.payload;
+    ASSERT_EQ(header.size(), 23);
+    EXPECT_EQ(header.left(10), QByteArray::fromHex("43525400004247504943"));
+    EXPECT_EQ(qFromBigEndian<quint32>(header.constData() + 10), quint32(jpeg.size()));
+    EXPECT_EQ(qFromBigEndian<quint16>(header.constData() + 14), 16);
+    EXPECT_EQ(qFromBigEndian<quint16>(header.constData() + 16), 32);
+    EXPECT_EQ(qFromBigEndian<quint16>(header.constData() + 18), 120);
+    EXPECT_EQ(qFromBigEndian<quint16>(header.constData() + 20), 80);
+    EXPECT_EQ(header.at(22), 0);
+    for (const KXSimulatedRequest &request : requests)
+        EXPECT_EQ(request.record.command, ImageStructCommand::CommandPacket);
+    const QImage decoded = decodeJpeg(jpeg);
+    EXPECT_EQ(decoded.size(), QSize(120, 80)); // turned half way round: same shape
+
+    // The pipeline restarts the backgrounds: frames of the old run are dropped.
+    simulated->clearRequests();
+    view->raiseBackgroundGeneration();
+    view->onSendData2Dev_Vedio(picture, 0, 0, device(), generation);
+    settle();
+    EXPECT_TRUE(simulated->requests().isEmpty());
+}
+
+// The Grelp family queues decoder frames for its sender thread.
+TEST_F(DeviceViewTest, GrelpFramesTravelThroughTheQueueTurnedForTheirScreen)
+{
+    openView(QStringLiteral("Grelp"));
+    ASSERT_NE(view->backgroundFrameSender(), nullptr);
+    FakeClock fake;
+    view->setBackgroundFrameClock(fake.clock());
+    view->backgroundFrameSender()->setEffectEnabled(false);
+    QImage picture(200, 100, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    std::thread decoder([&] {
+        emit view->sigSendData2Dev_Vedio(picture, 0, 0, device(), view->backgroundGeneration() + 5); // stale
+        emit view->sigSendData2Dev_Vedio(picture, 0, 0, device(), view->backgroundGeneration());
+    });
+    decoder.join();
+    ASSERT_TRUE(simulated->waitForRequests(2, kWaitMs));
+    settle();
+    const QList<KXSimulatedRequest> requests = simulated->requests();
+    ASSERT_EQ(requests.size(), 2);
+    EXPECT_EQ(decodeJpeg(requests.at(1).record.payload).size(), QSize(100, 200));
+    view->stopBackgroundThread();
+    view->stopBackgroundThread();
+}
+
+// The Tolvane and Jorsk families show their background frames in their show widgets, on the
+// GUI thread; the device gets none of them directly.
+TEST_F(DeviceViewTest, ShowWidgetFamiliesTakeTheirFramesOnTheGuiThread)
+{
+    for (const char *model : {"Tolvane", "Jorsk"}) {
+        SCOPED_TRACE(model);
+        openView(QString::fromLatin1(model));
+        ASSERT_FALSE(HasFatalFailure());
+        ShowWidgetStandIn widget;
+        view->setTolvaneShowWidget(&widget);
+        view->setJorskShowWidget(&widget);
+        QImage picture(30, 20, QImage::Format_RGB32);
+        picture.fill(Qt::magenta);
+        std::thread decoder([&] {
+            emit view->sigSendData2Dev_Vedio(picture, 0, 0, device(), view->backgroundGeneration() + 1); // stale
+            emit view->sigSendData2Dev_Vedio(picture, 0, 0, device(), 0);
+        });
+        decoder.join();
+        ASSERT_TRUE(processUntil([&] { return widget.frames.size() == 1; }));
+        processUntil([] { return false; }, 20);
+        EXPECT_EQ(widget.frames.size(), 1);
+        EXPECT_EQ(widget.thread, QThread::currentThreadId());
+        settle();
+        EXPECT_TRUE(simulated->requests().isEmpty());
+        TearDown();
+    }
+}
+
+#include "backgroundframes_test.moc"

@@ -1,0 +1,82 @@
+// The running-plug-in table, the manifest lookups and the choice of code file at launch.
+#include "../pluginserver/pluginservertestsupport.h"
+
+// The manager of the plug-in server fixture, with plug-in folders written as the launch finds them.
+class PluginManagerTest : public PluginServerTest
+{
+protected:
+    QString writePlugin(const QString &name, const QJsonObject &manifest, const QStringList &files)
+    {
+        const QString folder = Utilities::getTrevixPluginsPath() + "/" + name;
+        TestEnvironment::writeFile(folder + "/manifest.json", QJsonDocument(manifest).toJson());
+        for (const QString &file : files)
+            TestEnvironment::writeFile(folder + "/" + file, "process.exit(0)\n");
+        return QDir(folder).absolutePath();
+    }
+};
+
+TEST_F(PluginManagerTest, RecordsAreFoundByIdSocketAndTheFolderOfTheirCode)
+{
+    PluginCode near;
+    near.pluginUUID = manager->getPluginUUID();
+    near.codePath = "/plugins/com.a.doVidevaOld/plugin.js";
+    PluginCode exact;
+    exact.pluginUUID = manager->getPluginUUID();
+    exact.codePath = "/plugins/com.a.doVideva/plugin.js";
+    manager->setPluginCode(near.pluginUUID, near);
+    manager->setPluginCode(exact.pluginUUID, exact);
+
+    EXPECT_EQ(manager->getPluginCode(QString(), "/plugins/com.a.doVideva").pluginUUID, exact.pluginUUID);
+    EXPECT_EQ(manager->getPluginCode(QString(), QString()).pluginUUID, QString());
+    EXPECT_EQ(manager->getPluginCode("NOT-AN-ID").pid, -1);
+    EXPECT_EQ(manager->getPluginCode(QPointer<QWebSocket>()).pluginUUID, QString());
+    EXPECT_FALSE(manager->setPluginWebSocket(QString(), nullptr));
+    EXPECT_FALSE(manager->setPluginCode(QString(), exact));
+    EXPECT_EQ(exact.pluginUUID.size(), 32);
+    EXPECT_TRUE(manager->isIssuedRegistrationId(manager->getPluginUUID()));
+    EXPECT_FALSE(manager->isIssuedRegistrationId("MADE-UP"));
+}
+
+TEST_F(PluginManagerTest, ActionsAreFoundBuiltInPluginsFirst)
+{
+    const QJsonObject action{{"UUID", "com.shared.action"}, {"SupportedInMultiActions", false}};
+    const QString installed = writePlugin("com.installed.doVideva", {{"Actions", QJsonArray{action}}}, {});
+    const QString builtIn = writePlugin("com.builtin.doVideva", {{"Actions", QJsonArray{action}}, {"PrivateAPI", true}}, {});
+    manager->registerManifest(installed, Utilities::getManifestJsonData(installed));
+    EXPECT_EQ(manager->findPluginPathByUUID("com.shared.action"), installed);
+    manager->registerManifest(builtIn, Utilities::getManifestJsonData(builtIn));
+    EXPECT_EQ(manager->findPluginPathByUUID("com.shared.action"), builtIn);
+    EXPECT_EQ(manager->findActionDataFromPluginByUUID("com.shared.action"), action);
+    EXPECT_TRUE(manager->findPluginPathByUUID(QString()).isEmpty());
+    EXPECT_TRUE(manager->isPluginRemoved("Grelp", "com.unknown.action"));
+    EXPECT_FALSE(manager->getPrivatePluginData("com.builtin.doVideva").isEmpty());
+    EXPECT_TRUE(manager->getThirdPartyPluginData("com.builtin.doVideva").isEmpty());
+}
+
+TEST_F(PluginManagerTest, LaunchPicksTheCodeFileByItsSuffix)
+{
+    manager->setNodeProgram("/bin/true");
+    // With both index.html and index.js present the page wins; pages are not started yet.
+    const QString both = writePlugin("com.both.doVideva", {{"CodePath", "index"}}, {"index.html", "index.js"});
+    EXPECT_EQ(manager->loadPlugin(both).first, "com.both.doVideva");
+    EXPECT_TRUE(manager->getAllPluginCode().isEmpty());
+
+    const QString script = writePlugin("com.script.doVideva", {{"CodePath", "index"}}, {"index.js"});
+    manager->loadPlugin(script);
+    const PluginCode record = manager->getPluginCode(QString(), script);
+    EXPECT_EQ(record.codePath, QDir::toNativeSeparators(script + "/index.js"));
+    EXPECT_EQ(record.manifestUUID, "com.script.doVideva"); // no "UUID": the folder name
+    EXPECT_TRUE(record.process);
+
+    const QString missing = writePlugin("com.missing.doVideva", {{"CodePathMac", "gone"}, {"CodePath", "index"}}, {"index.js"});
+    EXPECT_EQ(manager->loadPlugin(missing).first, "com.missing.doVideva");
+    EXPECT_TRUE(manager->getPluginCode(QString(), missing).pluginUUID.isEmpty());
+    EXPECT_TRUE(manager->loadPlugin(Utilities::getTrevixPluginsPath() + "/com.none.doVideva").first.isEmpty());
+}
+
+TEST_F(PluginManagerTest, RegistrationInformationEscapesApostrophes)
+{
+    const QString text = manager->registrationInfoText("it's.doVideva", {{"Name", "Bob's plug-in"}});
+    EXPECT_FALSE(text.contains('\''));
+    EXPECT_FALSE(QJsonDocument::fromJson(text.toUtf8()).isNull());
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+
+class QTimer;
+
+// The time base of key execution: deferred steps (a key-up 65 ms after a key-down, scene
+// signals 10 ms after a release), repeats (hold-to-repeat, held hotkeys) and rate limits.
+// It runs on Qt timers; tests switch it to a manual clock and advance time themselves, so
+// every interval is checked without waiting. GUI thread only.
+class ActionClock
+{
+public:
+    // Milliseconds on a monotonic clock (the manual time in manual mode).
+    static qint64 now();
+    // Runs the step after the delay unless the context object is gone by then.
+    static void after(QObject *context, int delayMs, std::function<void()> step);
+
+    // ---- Manual mode (tests)
+    static void setManual(bool manual);
+    static bool isManual();
+    // Moves the manual time forward, running every step and repeat that falls due, in order.
+    static void advance(int ms);
+    // Delays (from now) of the deferred steps waiting, in the order they fall due.
+    static QList<int> pendingDelays();
+
+    // A re-armable one-shot timer owned by a key: start arms it once; its step may arm it
+    // again (the repeats re-arm with their next interval).
+    class Repeater : public QObject
+    {
+    public:
+        explicit Repeater(QObject *parent, std::function<void()> step);
+        ~Repeater() override;
+        void start(int ms);
+        void stop();
+        bool isActive() const;
+        // The interval of the last start.
+        int interval() const { return m_interval; }
+
+    private:
+        friend class ActionClock;
+        void fire();
+        std::function<void()> m_step;
+        QTimer *m_timer = nullptr;
+        int m_interval = 0;
+        bool m_manualActive = false;
+        qint64 m_manualDue = 0;
+    };
+};

@@ -1,0 +1,132 @@
+#include "deviceview/backgroundframesender.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+
+BackgroundFrameSender::Clock BackgroundFrameSender::Clock::system()
+{
+    auto timer = std::make_shared<QElapsedTimer>();
+    timer->start();
+    return {[timer] { return timer->elapsed(); }, [](qint64 ms) { QThread::msleep(ulong(ms)); }};
+}
+
+BackgroundFrameSender::BackgroundFrameSender(WriteFrame write, Clock clock)
+    : m_write(std::move(write)), m_clock(std::move(clock))
+{
+}
+
+BackgroundFrameSender::~BackgroundFrameSender()
+{
+    stopBackgroundThread();
+}
+
+void BackgroundFrameSender::enqueueBackgroundFrame(const sendVedio_IMAGEInfo &frame)
+{
+    for (sendVedio_IMAGEInfo &queued : m_frameQueue) {
+        if (queued.x == frame.x && queued.y == frame.y) {
+            queued = frame;
+            return;
+        }
+    }
+    while (m_frameQueue.size() >= kMaxQueuedFrames)
+        m_frameQueue.removeFirst();
+    m_frameQueue.append(frame);
+}
+
+void BackgroundFrameSender::addFrame(const sendVedio_IMAGEInfo &frame)
+{
+    {
+        QMutexLocker locker(&m_mutex);
+        sendVedio_IMAGEInfo queued = frame;
+        queued.word = 0;
+        enqueueBackgroundFrame(queued);
+    }
+    m_wait.wakeOne();
+}
+
+void BackgroundFrameSender::clearQueue()
+{
+    QMutexLocker locker(&m_mutex);
+    m_frameQueue.clear();
+}
+
+QList<sendVedio_IMAGEInfo> BackgroundFrameSender::queuedFrames() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_frameQueue;
+}
+
+void BackgroundFrameSender::setEffectEnabled(bool enabled)
+{
+    QMutexLocker locker(&m_mutex);
+    m_effect = enabled;
+}
+
+int BackgroundFrameSender::effectSteps() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_effectSteps;
+}
+
+void BackgroundFrameSender::backgroundThreadRun()
+{
+    if (m_thread)
+        return;
+    {
+        QMutexLocker locker(&m_mutex);
+        m_stop = false;
+    }
+    m_thread = QThread::create([this] { backgroundThreadLoop(); });
+    m_thread->start(QThread::InheritPriority);
+}
+
+void BackgroundFrameSender::stopBackgroundThread()
+{
+    if (!m_thread)
+        return;
+    {
+        QMutexLocker locker(&m_mutex);
+        m_stop = true;
+        m_wait.wakeAll();
+    }
+    m_thread->wait();
+    delete m_thread;
+    m_thread = nullptr;
+}
+
+bool BackgroundFrameSender::isRunning() const
+{
+    return m_thread && m_thread->isRunning();
+}
+
+void BackgroundFrameSender::backgroundThreadLoop()
+{
+    for (;;) {
+        sendVedio_IMAGEInfo frame;
+        {
+            QMutexLocker locker(&m_mutex);
+            for (;;) {
+                if (m_stop)
+                    return;
+                if (!m_frameQueue.isEmpty()) {
+                    frame = m_frameQueue.takeFirst();
+                    m_lastFrame = frame;
+                    m_hasLastFrame = true;
+                    m_effectSteps = 0;
+                    break;
+                }
+                if (m_effect && m_hasLastFrame && m_effectSteps < kEffectStepLimit) {
+                    ++m_effectSteps;
+                    frame = m_lastFrame;
+                    break;
+                }
+                m_wait.wait(&m_mutex);
+            }
+        }
+        const qint64 started = m_clock.nowMs();
+        m_write(frame);
+        const qint64 spent = m_clock.nowMs() - started;
+        if (spent < kMinFrameMs)
+            m_clock.sleepMs(kMinFrameMs - spent);
+    }
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QImage>
+#include <QList>
+#include <QMutex>
+#include <QWaitCondition>
+
+#include <functional>
+
+class QThread;
+
+// One background frame waiting for the device: the picture, its position on the device
+// screen and one 64-bit word, 0 when queued.
+struct sendVedio_IMAGEInfo
+{
+    QImage image;
+    float x = 0;
+    float y = 0;
+    quint64 word = 0;
+};
+
+// The frame queue and sender thread of a device view whose device takes its background as
+// a stream of frames. Decoder threads add frames; the sender takes the oldest one, writes it
+// and spends at least 31 ms on each, so a slow device never builds a backlog: at most three
+// frames wait, and a frame for a position that is already queued replaces that one.
+class BackgroundFrameSender
+{
+public:
+    static constexpr int kMaxQueuedFrames = 3;
+    static constexpr qint64 kMinFrameMs = 31;
+    static constexpr int kEffectStepLimit = 24;
+
+    // The time source of the pacing; tests replace it so they never wait.
+    struct Clock
+    {
+        std::function<qint64()> nowMs;
+        std::function<void(qint64 ms)> sleepMs;
+        static Clock system();
+    };
+    // Composes and writes one frame (on the sender thread).
+    using WriteFrame = std::function<void(const sendVedio_IMAGEInfo &frame)>;
+
+    explicit BackgroundFrameSender(WriteFrame write, Clock clock = Clock::system());
+    ~BackgroundFrameSender();
+    BackgroundFrameSender(const BackgroundFrameSender &) = delete;
+    BackgroundFrameSender &operator=(const BackgroundFrameSender &) = delete;
+
+    // The lock and condition guarding the queue and the flags.
+    QMutex &mutex() { return m_mutex; }
+    QWaitCondition &waitCondition() { return m_wait; }
+
+    // With mutex() held by the caller: replaces the queued frame at the same position
+    // (exact equality of x and y), else drops the oldest frames down to two and appends.
+    void enqueueBackgroundFrame(const sendVedio_IMAGEInfo &frame);
+    // What a producer does: enqueue under the lock, then wake one waiter.
+    void addFrame(const sendVedio_IMAGEInfo &frame);
+    void clearQueue();
+    QList<sendVedio_IMAGEInfo> queuedFrames() const;
+
+    // While set, an empty queue repeats the last frame, up to kEffectStepLimit times.
+    void setEffectEnabled(bool enabled);
+    int effectSteps() const;
+
+    void backgroundThreadRun();
+    // Idempotent; joins the thread.
+    void stopBackgroundThread();
+    bool isRunning() const;
+
+private:
+    void backgroundThreadLoop();
+
+    WriteFrame m_write;
+    Clock m_clock;
+    mutable QMutex m_mutex;
+    QWaitCondition m_wait;
+    QList<sendVedio_IMAGEInfo> m_frameQueue;
+    sendVedio_IMAGEInfo m_lastFrame;
+    bool m_hasLastFrame = false;
+    bool m_effect = true;
+    bool m_stop = false;
+    int m_effectSteps = 0;
+    QThread *m_thread = nullptr;
+};

@@ -1,0 +1,182 @@
+#include "deviceview/deviceinterfacesmanage.h"
+
+#include "deviceview/deviceviewservices.h"
+#include "deviceview/kxdevicedisplaywidget.h"
+#include "edition/kxcoreconfiguration.h"
+#include "kxlibrary/kxdevice.h"
+
+#include <QMutex>
+#include <QPointer>
+
+namespace {
+
+constexpr int kUsagePage = 0xFFA0;
+constexpr int kUsage = 1;
+
+QMutex _DeviceInterfacesManageMutex;
+
+DeviceBasicsInfo pair(int directPid, int directVid, int secondPid, int secondVid)
+{
+    DeviceBasicsInfo info;
+    info.direct.productId = directPid;
+    info.direct.vendorId = directVid;
+    info.second.productId = secondPid;
+    info.second.vendorId = secondVid;
+    return info;
+}
+
+bool matches(const DeviceBasicsInfo::Interface &face, int productId, int vendorId)
+{
+    return face.productId == productId && face.vendorId == vendorId;
+}
+
+} // namespace
+
+DeviceInterfacesManage *DeviceInterfacesManage::getInstance()
+{
+    // Lives to the end of the program: device objects it shares may be in use until then.
+    static std::atomic<DeviceInterfacesManage *> instance{nullptr};
+    if (!instance.load()) {
+        QMutexLocker locker(&_DeviceInterfacesManageMutex);
+        if (!instance.load())
+            instance = new DeviceInterfacesManage;
+    }
+    return instance.load();
+}
+
+DeviceInterfacesManage::DeviceInterfacesManage()
+{
+    m_templates.insert(QStringLiteral("VarnokProWUS"), pair(0x1020, 0x6603, 0x1021, 0x6603));
+    m_templates.insert(QStringLiteral("TazmerMiniW"), pair(0x1040, 0x5548, 0x1037, 0x5548));
+    m_templates.insert(QStringLiteral("Orvo-Hadrix-Dialpod"), pair(0x1015, 0x5548, 0x1016, 0x5548));
+}
+
+bool DeviceInterfacesManage::openDirect(KXDevice *device, int vendorId, int productId, const QString &serialNumber)
+{
+    const QString model = device->getCurrentDeviceUUID();
+    const bool reportZero = model == QLatin1String("Orvo-Hadrix-Dialpod") || model == QLatin1String("TazmerMiniW");
+    return device->open(vendorId, productId, serialNumber, kUsagePage, kUsage, reportZero ? 0 : 4,
+                        KXDevice::ModeWired);
+}
+
+bool DeviceInterfacesManage::openSecond(KXDevice *device, int vendorId, int productId, const QString &serialNumber,
+                                        bool switchOver)
+{
+    const bool dialpod = device->getCurrentDeviceUUID() == QLatin1String("Orvo-Hadrix-Dialpod");
+    if (!switchOver && dialpod)
+        return device->open(vendorId, productId, serialNumber, kUsagePage, kUsage, 0, KXDevice::ModeWired);
+    return device->open(vendorId, productId, serialNumber, kUsagePage, kUsage, 4, KXDevice::ModeWireless);
+}
+
+bool DeviceInterfacesManage::InsertDeviceInterfaces(int productId, int vendorId, const QString &serialNumber,
+                                                    const QString &modelKey, KXDeviceDisplayWidget *view)
+{
+    if (!view || !m_templates.contains(modelKey))
+        return false;
+    if (!m_devices.contains(serialNumber))
+        m_devices.insert(serialNumber, m_templates.value(modelKey));
+    DeviceBasicsInfo &info = m_devices[serialNumber];
+    if (!info.direct.device)
+        info.setCurrentKXDevice(view->currentDeviceShared());
+
+    if (matches(info.direct, productId, vendorId)) {
+        if (info.direct.connected)
+            return true;
+        info.direct.connected = true;
+        if (!info.direct.device)
+            info.setCurrentKXDevice(view->createDevicePtr());
+        KXDevice *device = info.direct.device.data();
+        if (device && !device->isHidDeviceOpen()) {
+            openDirect(device, vendorId, productId, serialNumber);
+            view->setCurrentDevice(device);
+        }
+        return true;
+    }
+    if (matches(info.second, productId, vendorId)) {
+        info.second.connected = true;
+        if (!info.second.device)
+            info.second.device = view->createDevicePtr();
+        if (info.direct.connected)
+            return true;
+        KXDevice *device = info.second.device.data();
+        openSecond(device, vendorId, productId, serialNumber, false);
+        device->sendBLEFCommand();
+        view->setCurrentDevice(device);
+        return true;
+    }
+    return false;
+}
+
+bool DeviceInterfacesManage::DeleteDeviceInterfaces(int productId, int vendorId, const QString &serialNumber,
+                                                    const QString &modelKey, KXDeviceDisplayWidget *view)
+{
+    if (!view || !m_templates.contains(modelKey) || !m_devices.contains(serialNumber))
+        return false;
+    DeviceBasicsInfo &info = m_devices[serialNumber];
+    if (!matches(info.direct, productId, vendorId)) {
+        info.second.connected = false;
+        // The second interface was driving the view: its device has gone with it.
+        if (info.second.device && view->getCurrentDevice() == info.second.device.data())
+            view->closeDevice();
+        return true;
+    }
+    if (!info.direct.connected)
+        return true;
+    info.direct.connected = false;
+    if (!info.second.device || !info.second.connected) {
+        view->closeDevice();
+        return true;
+    }
+
+    const QPointer<KXDeviceDisplayWidget> guardedView(view);
+    const QSharedPointer<KXDevice> second = info.second.device;
+    const DeviceBasicsInfo current = m_devices.value(serialNumber);
+    if (!guardedView || current.direct.connected || !current.second.connected || current.second.device != second)
+        return false;
+    if (!second->isHidDeviceOpen()
+        && !openSecond(second.data(), info.second.vendorId, info.second.productId, serialNumber, true)) {
+        return false;
+    }
+    view->setCurrentDevice(second.data());
+    second->sendBLEFCommand();
+    if (DeviceViewServices::instance().settingsWindowDeviceChanged) {
+        DeviceViewServices::instance().settingsWindowDeviceChanged(second.data(), second->getCurrentDeviceUUID(),
+                                                                   second->getSerialNumber());
+    }
+    return true;
+}
+
+bool DeviceInterfacesManage::isSupportDevices(int productId, int vendorId) const
+{
+    return m_templates.contains(KXCoreConfiguration::getDeviceByVidPid(vendorId, productId));
+}
+
+bool DeviceInterfacesManage::isSupportDevices(const QString &modelKey) const
+{
+    return m_templates.contains(modelKey);
+}
+
+DeviceBasicsInfo DeviceInterfacesManage::RDeviceBasicsInfos(const QString &serialNumber) const
+{
+    return m_devices.value(serialNumber);
+}
+
+bool DeviceInterfacesManage::ResetDevsDirectConnectState(bool connected)
+{
+    for (DeviceBasicsInfo &info : m_devices)
+        info.direct.connected = connected;
+    return true;
+}
+
+KXDevice *DeviceInterfacesManage::RKXDeviceFromSerialNumber(const QString &modelKey, const QString &serialNumber) const
+{
+    Q_UNUSED(modelKey);
+    const auto it = m_devices.constFind(serialNumber);
+    if (it == m_devices.constEnd())
+        return nullptr;
+    if (it->direct.connected)
+        return it->direct.device.data();
+    if (it->second.connected)
+        return it->second.device.data();
+    return nullptr;
+}

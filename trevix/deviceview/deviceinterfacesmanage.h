@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QMap>
+#include <QObject>
+#include <QSharedPointer>
+#include <QString>
+
+class KXDevice;
+class KXDeviceDisplayWidget;
+
+// The two USB interfaces of one device and the device object of each.
+struct DeviceBasicsInfo
+{
+    struct Interface
+    {
+        int productId = -1;
+        int vendorId = -1;
+        bool connected = false;
+        QSharedPointer<KXDevice> device;
+    };
+    Interface direct;
+    Interface second;
+
+    void setCurrentKXDevice(const QSharedPointer<KXDevice> &device) { direct.device = device; }
+};
+
+// The devices that reach the computer through two USB interfaces of their own, paired by
+// serial number so that the user sees one device: which interface drives the device's view,
+// and the switch to the other one when an interface comes or goes. The direct interface
+// drives the view whenever it is there; the second one takes over when the direct one goes.
+class DeviceInterfacesManage : public QObject
+{
+    Q_OBJECT
+
+public:
+    static DeviceInterfacesManage *getInstance();
+
+    bool InsertDeviceInterfaces(int productId, int vendorId, const QString &serialNumber,
+                                const QString &modelKey, KXDeviceDisplayWidget *view);
+    bool DeleteDeviceInterfaces(int productId, int vendorId, const QString &serialNumber,
+                                const QString &modelKey, KXDeviceDisplayWidget *view);
+    bool isSupportDevices(int productId, int vendorId) const;
+    bool isSupportDevices(const QString &modelKey) const;
+    DeviceBasicsInfo RDeviceBasicsInfos(const QString &serialNumber) const;
+    bool ResetDevsDirectConnectState(bool connected);
+    // The device that serves the serial number now (not an owning reference), or null.
+    KXDevice *RKXDeviceFromSerialNumber(const QString &modelKey, const QString &serialNumber) const;
+
+    // A registry of its own (tests); the program uses getInstance().
+    DeviceInterfacesManage();
+
+private:
+    static bool openDirect(KXDevice *device, int vendorId, int productId, const QString &serialNumber);
+    static bool openSecond(KXDevice *device, int vendorId, int productId, const QString &serialNumber,
+                           bool switchOver);
+
+    QMap<QString, DeviceBasicsInfo> m_devices;
+    QMap<QString, DeviceBasicsInfo> m_templates;
+};

@@ -1,0 +1,44 @@
+#include "deviceview/deviceviewpackets.h"
+
+#include <QtEndian>
+
+namespace {
+
+// "CRT", two zero bytes, the word, then zeros up to size.
+QByteArray crtPacket(const char *word, int size)
+{
+    QByteArray packet(size, '\0');
+    const QByteArray head = QByteArray("CRT", 3) + QByteArray(2, '\0') + QByteArray(word);
+    packet.replace(0, head.size(), head);
+    return packet;
+}
+
+} // namespace
+
+namespace DeviceViewPackets {
+
+ImageStruct commandRecord(const QByteArray &packet)
+{
+    ImageStruct record;
+    record.command = ImageStructCommand::CommandPacket;
+    record.flag = false;
+    record.payload = packet;
+    return record;
+}
+
+QByteArray keyboardSleep() { return crtPacket("sleep", 11); }
+QByteArray keyboardWake() { return crtPacket("wake", 10); }
+QByteArray keyboardInfoRequest() { return crtPacket("INFO", 9); }
+
+QByteArray tolvaneStripHeader(qint8 part, qint8 counter, quint32 length)
+{
+    QByteArray header = crtPacket("BAT", 18);
+    header[8] = char(part);
+    header[9] = char(counter);
+    qToBigEndian<quint32>(length, header.data() + 10);
+    qToBigEndian<quint16>(176, header.data() + 14);
+    qToBigEndian<quint16>(560, header.data() + 16);
+    return header;
+}
+
+} // namespace DeviceViewPackets

@@ -1,0 +1,126 @@
+// KXDeviceDisplayWidget: background frames from the video decoders to the device.
+#include "deviceview/kxdevicedisplaywidget.h"
+
+#include "deviceview/deviceviewpackets.h"
+#include "deviceview/framedecoderthread.h"
+#include "devicemodels/devicedatasheet.h"
+#include "kxlibrary/kxdevice.h"
+
+namespace {
+
+void stopDecoder(QPointer<FrameDecoderThread> &decoder, bool onlyWhenRunning)
+{
+    if (!decoder)
+        return;
+    if (!onlyWhenRunning || decoder->isRunning()) {
+        decoder->SetDone(true);
+        if (decoder->isRunning())
+            decoder->wait();
+    }
+    decoder->deleteLater();
+    decoder = nullptr;
+}
+
+} // namespace
+
+void KXDeviceDisplayWidget::onSendData2Dev_Vedio(const QImage &image, float x, float y, KXDevice *device,
+                                                 quint64 generation)
+{
+    // Runs on the decoder's or the sender's thread: the device pointer comes with the frame
+    // and outlives every such thread (they are joined before the view lets its devices go).
+    if (!device || image.isNull())
+        return;
+    QMutexLocker locker(&deviceWriteMutex());
+    if (generation != 0 && (generation != m_backgroundGeneration.load() || !device->isHidDeviceOpen()))
+        return;
+    QByteArray encoded;
+    const QByteArray header = constructImageData_BackGround(image, int(x), int(y), encoded, 0, false);
+    device->submitRecord(DeviceViewPackets::commandRecord(header), false);
+    device->submitRecord(DeviceViewPackets::commandRecord(encoded), false);
+}
+
+void KXDeviceDisplayWidget::onGrelpBackgroundFrame(const QImage &image, float x, float y, KXDevice *device,
+                                                   quint64 generation)
+{
+    Q_UNUSED(device);
+    if (image.isNull() || (generation != 0 && generation != m_backgroundGeneration.load()))
+        return;
+    sendVedio_IMAGEInfo frame;
+    frame.image = image;
+    frame.x = x;
+    frame.y = y;
+    m_frameSender->addFrame(frame);
+}
+
+void KXDeviceDisplayWidget::onShowWidgetBackgroundFrame(const QImage &image, float x, float y, KXDevice *device,
+                                                        quint64 generation)
+{
+    Q_UNUSED(x);
+    Q_UNUSED(y);
+    Q_UNUSED(device);
+    if (image.isNull() || (generation != 0 && generation != m_backgroundGeneration.load()))
+        return;
+    // The show widgets live on the GUI thread: the frame is handed over there, where the
+    // guarded pointers may be read.
+    QMetaObject::invokeMethod(this, [this, image] {
+        if (DeviceDatasheet::getOriginType(m_modelKey) == OriginTolvane) {
+            if (m_tolvaneShowWidget)
+                QMetaObject::invokeMethod(m_tolvaneShowWidget, "setBackgroundImage", Q_ARG(QImage, image));
+        } else if (m_jorskShowWidget) {
+            QMetaObject::invokeMethod(m_jorskShowWidget, "setDeviceBackgroundFrame", Q_ARG(QImage, image));
+        }
+    }, Qt::QueuedConnection);
+}
+
+void KXDeviceDisplayWidget::writeQueuedFrame(const sendVedio_IMAGEInfo &frame)
+{
+    onSendData2Dev_Vedio(frame.image, frame.x, frame.y, m_frameDevice.load(), 0);
+}
+
+void KXDeviceDisplayWidget::setBackgroundFrameClock(const BackgroundFrameSender::Clock &clock)
+{
+    if (!m_frameSender)
+        return;
+    const bool running = m_frameSender->isRunning();
+    m_frameSender->stopBackgroundThread();
+    m_frameSender = std::make_unique<BackgroundFrameSender>(
+        [this](const sendVedio_IMAGEInfo &frame) { writeQueuedFrame(frame); }, clock);
+    if (running)
+        m_frameSender->backgroundThreadRun();
+}
+
+void KXDeviceDisplayWidget::backgroundThreadRun()
+{
+    if (m_frameSender)
+        m_frameSender->backgroundThreadRun();
+}
+
+void KXDeviceDisplayWidget::stopBackgroundThread()
+{
+    if (m_frameSender)
+        m_frameSender->stopBackgroundThread();
+}
+
+void KXDeviceDisplayWidget::setAreaDecoder(bool first, FrameDecoderThread *decoder)
+{
+    StopVideoDecoderThreadAndDelete(first);
+    m_areaDecoders[first ? 0 : 1] = decoder;
+}
+
+void KXDeviceDisplayWidget::setFullScreenDecoder(FrameDecoderThread *decoder)
+{
+    StopVideoDecoderThreadAndDeleteFull();
+    m_fullScreenDecoder = decoder;
+}
+
+void KXDeviceDisplayWidget::StopVideoDecoderThreadAndDelete(bool first)
+{
+    stopDecoder(m_areaDecoders[first ? 0 : 1], false);
+}
+
+void KXDeviceDisplayWidget::StopVideoDecoderThreadAndDeleteFull()
+{
+    stopDecoder(m_fullScreenDecoder, true);
+    if (m_frameSender)
+        m_frameSender->clearQueue();
+}

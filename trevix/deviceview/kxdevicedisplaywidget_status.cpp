@@ -1,0 +1,104 @@
+// KXDeviceDisplayWidget: wireless link and keyboard status reports, Tolvane strip frames.
+#include "deviceview/kxdevicedisplaywidget.h"
+
+#include "common/utilities.h"
+#include "deviceview/deviceviewpackets.h"
+#include "edition/kxcoreconfiguration.h"
+#include "kxlibrary/kxdevice.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+constexpr int kConnected = 1;
+constexpr int kStripPartWidth = 560;
+constexpr int kStripPartHeight = 176;
+const QString kWirelessDisconnected = QStringLiteral("无线设备断开连接");
+
+// One counter for every Tolvane strip picture of the program, as the device expects.
+qint8 nextStripFrameCounter()
+{
+    static quint8 counter = 0;
+    return qint8(++counter);
+}
+
+} // namespace
+
+void KXDeviceDisplayWidget::onNearLinkConnectStatus(KXDevice *device, int status)
+{
+    if (!device)
+        return;
+    const QPointer<KXDevice> guarded(device);
+    emit sigVarnokProChangeControl(guarded);
+    // Asking the receiver for its link (notifyNearLinkConnected) is answered with the
+    // status again: only a change to "connected" sets the keyboard up, once.
+    const int previous = m_nearLinkStatus.value(device, -1);
+    m_nearLinkStatus.insert(device, status);
+    if (status != kConnected) {
+        emit sigDeviceDisconnectNotification(guarded, kWirelessDisconnected);
+        return;
+    }
+    if (previous == kConnected)
+        return;
+    device->notifyNearLinkConnected();
+    device->setBrightness(Utilities::getDeviceBrightness(KXCoreConfiguration::getSoftwareUUID(),
+                                                         device->getCurrentDeviceUUID(), device->getSerialNumber()),
+                          true);
+    if (m_modelKey == QLatin1String("VarnokProWUS"))
+        device->writeCommand(DeviceViewPackets::commandRecord(DeviceViewPackets::keyboardInfoRequest()), false);
+    if (!m_keyboardWebMode)
+        refreshDisplay();
+}
+
+void KXDeviceDisplayWidget::onKeyboardStatusReport(KXDevice *device, const QByteArray &report)
+{
+    if (!device || device->getCurrentDeviceUUID() != QLatin1String("VarnokProWUS"))
+        return;
+    if (report.startsWith("DEVCFG"))
+        applyKeyboardConfiguration(report);
+    if (m_webReportFilter && m_webReportFilter(report))
+        emit sigDeviceToWebsocket(report, QPointer<KXDeviceDisplayWidget>(this));
+}
+
+void KXDeviceDisplayWidget::applyKeyboardConfiguration(const QByteArray &report)
+{
+    QByteArray text = report.mid(7);
+    text.replace('\0', QByteArray());
+    // Anything that is not a JSON object reads as an empty one.
+    const QJsonObject status = QJsonDocument::fromJson(text.trimmed()).object();
+    const QJsonObject led = status.value(QLatin1String("led_info")).toObject();
+    m_ledBrightness = led.value(QLatin1String("brightness")).toInt();
+    m_ledMode = led.value(QLatin1String("mode")).toInt();
+    m_ledSpeed = led.value(QLatin1String("speed")).toInt();
+    m_keycapStyle = status.value(QLatin1String("style")).toInt();
+    Utilities::saveSkinCap(m_keycapStyle);
+    emit sigUpdateKeycapSkinWidget();
+    const QString os = status.value(QLatin1String("os")).toString();
+    if (os == QLatin1String("Mac"))
+        m_windowsLayout = false;
+    else if (os == QLatin1String("Windows"))
+        m_windowsLayout = true;
+}
+
+void KXDeviceDisplayWidget::onSendTolvaneStripImage(const QImage &picture)
+{
+    if (picture.isNull())
+        return;
+    QList<QByteArray> parts;
+    for (int part = 0; part < 3; ++part) {
+        const QImage cut = picture.copy(part * kStripPartWidth, 0, kStripPartWidth, kStripPartHeight);
+        parts.append(Utilities::QImageToQByteArray(cut, "JPG", -1, true, 270, false, false));
+    }
+    const qint8 counter = nextStripFrameCounter();
+    KXDevice *device = m_device.data();
+    if (!device || !device->isHidDeviceOpen())
+        return;
+    QMutexLocker locker(&deviceWriteMutex());
+    for (int part = 0; part < 3; ++part) {
+        device->writeCommand(DeviceViewPackets::commandRecord(
+                                 DeviceViewPackets::tolvaneStripHeader(qint8(part), counter, quint32(parts.at(part).size()))),
+                             false);
+        device->writeCommand(DeviceViewPackets::commandRecord(parts.at(part)), false);
+    }
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QPointer>
+#include <QRect>
+#include <QWidget>
+
+// A full-screen, frameless, always-on-top window with a translucent background in which the
+// user chooses a screen region for a key's capture tools. It keeps the device view that opened
+// it; choosing, painting and what happens with the region belong to the capture tools, which
+// derive from it.
+class CaptureOverlayWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit CaptureOverlayWindow(QWidget *deviceView);
+
+    QWidget *deviceView() const { return m_deviceView.data(); }
+    QRect selection() const { return m_selection; }
+
+signals:
+    void selectionCompleted(const QRect &region);
+
+protected:
+    // Ends a choice: stores the region and tells the tool.
+    void completeSelection(const QRect &region);
+
+private:
+    QPointer<QWidget> m_deviceView;
+    QRect m_selection;
+};
+
+// The region chooser of the Tolbrin capture tool.
+class kxtolbrinCapTool : public CaptureOverlayWindow
+{
+    Q_OBJECT
+
+public:
+    explicit kxtolbrinCapTool(QWidget *deviceView);
+};
+
+// The region chooser of the screenshot and recording tools.
+class SelectionWindow : public CaptureOverlayWindow
+{
+    Q_OBJECT
+
+public:
+    explicit SelectionWindow(QWidget *deviceView);
+};

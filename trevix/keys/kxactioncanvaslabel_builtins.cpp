@@ -1,0 +1,537 @@
+// What each built-in action type does on this computer or on the device. The three
+// dispatchers (press, release, one-shot) choose among these in their own orders.
+#include "keys/kxactioncanvaslabel.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QUrl>
+
+#include "actions/desktopactions.h"
+#include "actions/keyboardlayoutsetting.h"
+#include "common/utilities.h"
+#include "devicemodels/devicedatasheet.h"
+#include "kxlibrary/hotkeykeyvaluehandler.h"
+#include "kxlibrary/kxdevice.h"
+#include "scenes/kxprofilemanager.h"
+
+namespace {
+
+const QString kPrefix = QStringLiteral("com.quenby.trevix.");
+
+DesktopActions *desktop()
+{
+    return DesktopActions::instance();
+}
+
+// The web site action opens http and https addresses only; an address without a scheme
+// becomes https. Empty for anything else.
+QString webAddress(const QString &url)
+{
+    const QString text = url.trimmed();
+    if (text.isEmpty())
+        return QString();
+    static const QRegularExpression scheme(QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]*):(?!\\d)"));
+    const QRegularExpressionMatch match = scheme.match(text);
+    if (!match.hasMatch())
+        return QStringLiteral("https://") + text;
+    const QString name = match.captured(1).toLower();
+    if (name != QLatin1String("http") && name != QLatin1String("https"))
+        return QString();
+    return text;
+}
+
+// A program file is never run by the "open" action: it opens documents, folders and
+// installed applications (.desktop entries).
+bool isProgramFile(const QString &path)
+{
+    const QFileInfo info(path);
+    const QFileInfo target(info.isSymLink() ? info.canonicalFilePath() : info.absoluteFilePath());
+    return target.isFile() && target.isExecutable() && !Utilities::isApplicationBundle(path);
+}
+
+struct MediaKey
+{
+    int host;
+    int device;
+};
+
+// By "actionIdx": previous, play/pause, next, stop, mute, volume up, volume down.
+constexpr MediaKey kMediaKeys[] = {{177, 0xB6}, {179, 0xCD}, {176, 0xB5}, {178, 178}, {173, 0xE2}, {175, 0xE9}, {174, 0xEA}};
+
+const QHash<QString, QString> &touchBarFunctions()
+{
+    static const QHash<QString, QString> functions{
+        {"dispatchcenter", "dispatchCenter"}, {"focusonsearch", "focusOnSearch"}, {"siri", "siri"},
+        {"notificationcenter", "notificationCenter"}, {"dndmode", "doNotDisturbMode"}, {"screenshot", "screenshot"},
+        {"dictation", "dictation"}, {"inputmethod", "inputMethod"}, {"launchpad", "launchpad"},
+        {"showdesktop", "showDesktop"}, {"screenlock", "screenLock"},
+        {"increasescreenbrightness", "increaseScreenBrightness"}, {"decreasescreenbrightness", "decreaseScreenBrightness"},
+        {"previoustrack", "previousTrack"}, {"fastrewind", "fastRewind"}, {"playpause", "playpause"},
+        {"fastforward", "fastForward"}, {"nexttrack", "nextTrack"}, {"volumeup", "volumeUp"},
+        {"volumedown", "volumeDown"}, {"mute", "mute"}, {"desktopsaver", "desktopSaver"}, {"sleep", "sleep"}};
+    return functions;
+}
+
+} // namespace
+
+bool KXActionCanvasLabel::runBrightnessStep(bool up, Dispatch dispatch)
+{
+    if (!m_device)
+        return false;
+    const QString model = getCurrentDeviceUUID();
+    const int current = m_device->currentBrightness();
+    const bool halvu = KeyBrightnessLimits::isHalvuFamily(model);
+    bool step = true;
+    if (up && halvu)
+        step = current <= 69;
+    else if (up && dispatch != Dispatch::OneShot) {
+        const int maximum = KeyBrightnessLimits::maximumKeyBrightness(model);
+        step = maximum == 100 || current < maximum;
+    } else if (!up && halvu)
+        step = current >= 16;
+    if (!step)
+        return false;
+    if (up)
+        m_device->increaseBrightness(5);
+    else
+        m_device->decreaseBrightness(5);
+    emit sigUpdateActionProgressDisplay(m_device.data());
+    return true;
+}
+
+void KXActionCanvasLabel::runFolder(bool open)
+{
+    if (open)
+        emit doubleClickedFolderAction(m_action, false);
+    else
+        emit doubleClickedReturnAction(m_action, false);
+    emit sigShowSelectActionTipsWidget();
+}
+
+void KXActionCanvasLabel::runSceneRotation(Dispatch dispatch)
+{
+    const QJsonObject settings = getSettings(-2);
+    QString device = settings.value(QStringLiteral("deviceUUID")).toString();
+    QString serial = settings.value(QStringLiteral("serialNumber")).toString();
+    if (device.isEmpty()) {
+        if (!m_device)
+            return;
+        device = getCurrentDeviceUUID();
+        serial = m_device->currentSerialNumber();
+    }
+    const QString profile = settings.value(QStringLiteral("ProfileUUID")).toString();
+    const bool deferred = dispatch == Dispatch::Release;
+    auto emitLater = [this, deferred](std::function<void()> signal) {
+        if (deferred)
+            ActionClock::after(this, 10, std::move(signal));
+        else
+            signal();
+    };
+    if (profile.isEmpty() || profile == QLatin1String("PreviousScene")) {
+        emitLater([this, device, profile, serial] { emit sigSwitchProfile(device, profile, serial); });
+        return;
+    }
+    QString ownScene = m_profileName;
+    ownScene.remove(QStringLiteral(".riDuzoziv"));
+    if (profile == ownScene) {
+        if (deferred) {
+            const QJsonObject pages = KXProfileManager::instance()
+                                          ->getProfileData(m_profileName, m_profilePath)
+                                          .manifest.object()
+                                          .value(QStringLiteral("Pages"))
+                                          .toObject();
+            const QString current = pages.value(QStringLiteral("Current")).toString();
+            const QJsonArray list = pages.value(QStringLiteral("Pages")).toArray();
+            const int index = getPageIndex() - 1;
+            const QString target = index >= 0 && index < list.size() ? list.at(index).toString() : QString();
+            if (target == current) {
+                sendThisPixmap();
+                return;
+            }
+        }
+        emitLater([this] { emit sigGotoPage(getPageIndex()); });
+        return;
+    }
+    if (deferred) {
+        // The scene and page are read again when the step runs.
+        ActionClock::after(this, 10, [this, device, serial] {
+            emit sigSwitchProfile(device, getActionProfileUUID(), getPageIndex(), serial);
+        });
+        return;
+    }
+    emit sigSwitchProfile(device, profile, settings.value(QStringLiteral("PageIndex")).toInt(1), serial);
+}
+
+void KXActionCanvasLabel::runDeviceSleep(Dispatch dispatch)
+{
+    if (!m_device)
+        return;
+    const DeviceOriginType origin = DeviceDatasheet::getOriginType(getCurrentDeviceUUID());
+    if (dispatch == Dispatch::Release
+        && (origin == DeviceOriginType::OriginVarnok || origin == DeviceOriginType::OriginTolvane)) {
+        ActionClock::after(this, 0, [this] {
+            if (!m_device)
+                return;
+            QMutexLocker lock(&deviceWriteMutex());
+            m_device->submitRequests({CommandPackets::record(CommandPackets::sleep())}, false);
+        });
+        return;
+    }
+    KXDevice *device = m_device.data();
+    ActionClock::after(device, 1, [device] { device->enterSleep(); });
+}
+
+void KXActionCanvasLabel::runWebsite()
+{
+    const QString url = getWebActionUrl();
+    const QString address = webAddress(url);
+    if (address.isEmpty()) {
+        if (!url.trimmed().isEmpty())
+            qWarning().noquote() << "The web site action opens http and https addresses only, not" << url.trimmed();
+        return;
+    }
+    if (getWebActionIsOpenInBrowser())
+        desktop()->openWebUrl(address, settingsString(QStringLiteral("browser")));
+    else
+        desktop()->sendHttpRequest(address, 2);
+}
+
+void KXActionCanvasLabel::startHotkeyRepeat(int firstDelayMs)
+{
+    m_hotkeyRepeatTimer->start(firstDelayMs);
+}
+
+void KXActionCanvasLabel::runHotkeyPress()
+{
+    const QList<quint16> keys = getHotkeyActionValues(0);
+    const int mode = settingsInt(QStringLiteral("hotkeyRadioButtonIndex"), -1);
+    if (keys.isEmpty())
+        return;
+    if (mode == 0) {
+        desktop()->keyCombination(keys);
+        return;
+    }
+    for (quint16 key : keys)
+        desktop()->keyDown(key);
+    if (mode == 1)
+        startHotkeyRepeat(400);
+}
+
+void KXActionCanvasLabel::runHotkeyRelease()
+{
+    const int mode = settingsInt(QStringLiteral("hotkeyRadioButtonIndex"), -1);
+    stopHotkeyTimer();
+    if (mode == 0)
+        return;
+    const QList<quint16> keys = getHotkeyActionValues(0);
+    for (auto it = keys.crbegin(); it != keys.crend(); ++it)
+        desktop()->keyUp(*it);
+}
+
+void KXActionCanvasLabel::runHotkeyOneShot()
+{
+    const QList<quint16> keys = getHotkeyActionValues(0);
+    if (keys.isEmpty())
+        return;
+    const int mode = settingsInt(QStringLiteral("hotkeyRadioButtonIndex"), -1);
+    switch (mode) {
+    case 0: {
+        const int times = settingsInt(QStringLiteral("executionTimes"), 1);
+        for (int i = 0; i < times; ++i)
+            desktop()->keyCombination(keys);
+        break;
+    }
+    case 1:
+        if (m_hotkeyLatch) {
+            stopHotkeyTimer();
+            for (auto it = keys.crbegin(); it != keys.crend(); ++it)
+                desktop()->keyUp(*it);
+            m_hotkeyLatch = false;
+        } else {
+            for (quint16 key : keys)
+                desktop()->keyDown(key);
+            m_hotkeyLatch = true;
+            startHotkeyRepeat(40);
+        }
+        break;
+    case 2:
+        for (quint16 key : keys)
+            desktop()->keyDown(key);
+        break;
+    case 3:
+        for (quint16 key : keys)
+            desktop()->keyUp(key);
+        break;
+    default:
+        desktop()->keyCombination(keys);
+        break;
+    }
+}
+
+void KXActionCanvasLabel::runHotkeySwitch()
+{
+    const int index = settingsInt(QStringLiteral("Index"), 0);
+    const QList<quint16> keys = getHotkeyActionValues(index);
+    if (!keys.isEmpty())
+        desktop()->keyCombination(keys);
+    const int count = getStates(-2).size();
+    if (count > 0)
+        setState((getState(-2) + 1) % count);
+    const int next = index == 0 ? 1 : 0;
+    QJsonObject settings = getSettings(-2);
+    settings.insert(QStringLiteral("Index"), next);
+    setSettings(settings);
+    emit sigHotkeySwitchRadio(this, next);
+    tryToStartMotionGraphMovie();
+    updateThisPixmap();
+    sendThisPixmap();
+}
+
+CommandPackets::KeyPairs KXActionCanvasLabel::superHotkeyPairs(const QList<quint16> &keys) const
+{
+    HotkeyKeyValueHandler *table = HotkeyKeyValueHandler::instance();
+    CommandPackets::KeyPairs pairs;
+    quint8 modifiers = 0;
+    for (quint16 key : keys) {
+        if (table->isModifiers(key)) {
+            modifiers |= table->mapToHardwareModifiersKey(key);
+            pairs.append({modifiers, true});
+        } else {
+            pairs.append({table->mapToHardwareKey(key), false});
+        }
+    }
+    return pairs;
+}
+
+void KXActionCanvasLabel::runSuperHotkey(Dispatch dispatch)
+{
+    const QList<quint16> keys = getHotkeyActionValues(0);
+    HotkeyKeyValueHandler *table = HotkeyKeyValueHandler::instance();
+    const bool functionKey = std::any_of(keys.cbegin(), keys.cend(), [table](quint16 key) { return table->isFunctionsKey(key); });
+    if (functionKey) {
+        // Keys the device cannot report: the combination is simulated here, whole, once.
+        if (dispatch != Dispatch::Release)
+            desktop()->keyCombination(keys);
+        return;
+    }
+    if (!m_device || !m_device->isHidDeviceOpen())
+        return;
+    const CommandPackets::KeyPairs pairs = superHotkeyPairs(keys);
+    CommandPackets::KeyPairs releaseOrder;
+    for (int i = int(pairs.size()) - 2; i >= 0; --i)
+        releaseOrder.append(pairs.at(i));
+    if (!pairs.isEmpty())
+        releaseOrder.append(pairs.last());
+    switch (dispatch) {
+    case Dispatch::Press:
+        sendKeyboardDownCommand(pairs);
+        break;
+    case Dispatch::Release:
+        sendKeyboardUpCommand(releaseOrder);
+        break;
+    case Dispatch::OneShot:
+        sendKeyboardDownCommand(pairs);
+        ActionClock::after(this, 65, [this, releaseOrder] { sendKeyboardUpCommand(releaseOrder); });
+        break;
+    }
+}
+
+void KXActionCanvasLabel::runOpen(bool ownSettings)
+{
+    const QString path = getOpenActionUrl();
+    const QJsonObject settings = ownSettings ? m_action.Settings : getSettings(-2);
+    const QStringList arguments =
+        Utilities::splitCommandLineArguments(settings.value(QStringLiteral("appArguments")).toString());
+    if (path.isEmpty())
+        return;
+    if (isProgramFile(path)) {
+        qWarning().noquote() << "The open action does not run program files:" << path;
+        return;
+    }
+    desktop()->openFile(path, arguments);
+}
+
+void KXActionCanvasLabel::runOpenApps()
+{
+    const int appId = settingsInt(QStringLiteral("appId"), 0);
+    if (appId < 0)
+        return;
+    const QJsonArray applications = getSettings(-2).value(QStringLiteral("applications")).toArray();
+    const QString path = applications.at(appId).toObject().value(QStringLiteral("path")).toString();
+    if (!path.isEmpty())
+        desktop()->openApplication(path);
+}
+
+void KXActionCanvasLabel::runClose(bool ownSettings)
+{
+    const QJsonObject settings = ownSettings ? m_action.Settings : getSettings(-2);
+    const QString path = settings.value(QStringLiteral("path")).toString();
+    if (!path.isEmpty())
+        desktop()->closeApplication(path, settings.value(QStringLiteral("forceOut")).toBool(false));
+}
+
+void KXActionCanvasLabel::runText()
+{
+    const QString text = getTextActionText();
+    if (text.isEmpty())
+        return;
+    if (getTextActionUseCopyAndPaste())
+        onCopyPasteTextData(text, getTextActionIsSendingEnter());
+    else
+        onSendString(text, getTextActionIsSendingEnter());
+}
+
+bool KXActionCanvasLabel::runMultimedia(Dispatch dispatch)
+{
+    const int index = settingsInt(QStringLiteral("actionIdx"), 0);
+    if (index < 0 || index > 6)
+        return true;
+    const DeviceOriginType origin = DeviceDatasheet::getOriginType(getCurrentDeviceUUID());
+    bool deviceRoute = origin == DeviceOriginType::OriginTolvane || origin == DeviceOriginType::OriginPirrelPro;
+    if (dispatch != Dispatch::OneShot)
+        deviceRoute = deviceRoute || origin == DeviceOriginType::OriginGrelp;
+    const bool volume = index == 5 || index == 6;
+    if (dispatch == Dispatch::Press && !deviceRoute && volume && m_holdRepeatActive)
+        return false;
+    const MediaKey key = kMediaKeys[index];
+    if (deviceRoute) {
+        sendVolumeControlActionCommand(quint8(key.device));
+        if (dispatch == Dispatch::OneShot)
+            ActionClock::after(this, 50, [this] { sendVolumeControlActionCommand(0); });
+    } else {
+        desktop()->sendKey(key.host, false);
+    }
+    if (volume)
+        emit sigUpdateActionProgressDisplay(m_device.data());
+    if (volume || index == 4)
+        emit sigUpdateKnobPressedDisplay(m_device.data());
+    if (dispatch == Dispatch::Press && !deviceRoute && volume)
+        startHoldRepeat(index == 5 ? HoldVolumeUp : HoldVolumeDown);
+    return true;
+}
+
+void KXActionCanvasLabel::runMouse()
+{
+    const QJsonObject settings = getSettings(-2);
+    auto number = [&settings](const char *key, int fallback) {
+        return settings.value(QLatin1String(key)).toInt(fallback);
+    };
+    const int event = number("mouseEventIndex", -1);
+    const int button = number("mouseButtonIndex", -1);
+    const int radio = number("mouseRadioButtonIndex", -1);
+    const QPoint cursor = desktop()->cursorPosition();
+    QPoint at(number("xCoordinate", -1), number("yCoordinate", -1));
+    if (at == QPoint(-1, -1))
+        at = cursor;
+    QPoint destination(number("xCoordinateDest", -1), number("yCoordinateDest", -1));
+    if (destination == QPoint(-1, -1))
+        destination = cursor;
+
+    QList<int> modifiers;
+    if (number("openModifier", 0) != 0) {
+        const std::pair<const char *, int> flags[] = {{"Shift", 56}, {"Control", 59}, {"Option", 58}, {"Command", 55}};
+        for (const auto &flag : flags)
+            if (settings.value(QLatin1String(flag.first)).toBool())
+                modifiers << flag.second;
+    }
+    for (int key : modifiers)
+        desktop()->keyDown(key);
+    const bool validButton = button >= 0 && button <= 5;
+    switch (event) {
+    case 0:
+        if (validButton)
+            desktop()->mouseClick(button, at, radio != 2, radio != 1);
+        break;
+    case 1:
+        if (validButton)
+            desktop()->mouseDoubleClick(button, at);
+        break;
+    case 2:
+        if (at.x() >= 0 && at.y() >= 0)
+            desktop()->mouseMove(at);
+        break;
+    case 3:
+        if (button == 0 || button == 1)
+            desktop()->mouseWheel(button == 0 ? 2 : 3, number("amountOfWheelMovement", 0));
+        break;
+    case 4:
+        desktop()->mouseDrag(at, destination);
+        break;
+    default:
+        break;
+    }
+    for (int key : modifiers)
+        desktop()->keyUp(key);
+}
+
+bool KXActionCanvasLabel::runTouchBarFunction(const QString &uuid, Dispatch dispatch)
+{
+    static const QString prefix = kPrefix + QStringLiteral("touchbar.");
+    if (!uuid.startsWith(prefix))
+        return false;
+    const QString word = uuid.mid(prefix.size());
+    const auto it = touchBarFunctions().constFind(word);
+    if (it == touchBarFunctions().constEnd())
+        return false;
+    const bool onRelease = word == QLatin1String("desktopsaver") || word == QLatin1String("sleep");
+    if ((dispatch == Dispatch::Press && onRelease) || (dispatch == Dispatch::Release && !onRelease))
+        return false;
+    desktop()->systemFunction(*it);
+    return true;
+}
+
+void KXActionCanvasLabel::runMultiActionPress()
+{
+    if (settingsInt(QStringLiteral("enablingCycle"), 0) == 1 && stopMultiThreadControlList())
+        return;
+    startPerformMultiAction(-1);
+}
+
+void KXActionCanvasLabel::runCarousel()
+{
+    const int count = m_action.Actions.size();
+    if (count == 0)
+        return;
+    startPerformMultiAction((m_carouselPosition - 1) % count);
+}
+
+bool KXActionCanvasLabel::runKeyboardLighting(const QString &uuid)
+{
+    const QString device = kPrefix + QStringLiteral("device.");
+    if (uuid == device + QLatin1String("varnokproLED+"))
+        LEDLightADD();
+    else if (uuid == device + QLatin1String("varnokproLED-"))
+        LEDLightSUB();
+    else if (uuid == device + QLatin1String("varnokproLEDSPEED+"))
+        SendLEDSpeedADD();
+    else if (uuid == device + QLatin1String("varnokproLEDSPEED-"))
+        SendLEDSpeedSUB();
+    else if (uuid == device + QLatin1String("varnokproLEDMODECHANGE"))
+        LEDModeChange();
+    else if (uuid == device + QLatin1String("varnokproWinqMac"))
+        ChangeWincMac();
+    else
+        return false;
+    return true;
+}
+
+bool KXActionCanvasLabel::runStreamingIntegration(const QString &uuid)
+{
+    static const QStringList obs{QStringLiteral("record"), QStringLiteral("stream"), QStringLiteral("virtualcamera"),
+                                 QStringLiteral("scene"), QStringLiteral("source"), QStringLiteral("mixeraudio"),
+                                 QStringLiteral("studiomode"), QStringLiteral("screenshot"), QStringLiteral("transition")};
+    const QString obsPrefix = kPrefix + QStringLiteral("obsstudio.");
+    if (uuid.startsWith(obsPrefix) && obs.contains(uuid.mid(obsPrefix.size()))) {
+        emit sigKeyDownForPrivatePluginAction(uuid, getSettings(-2), false);
+        return true;
+    }
+    if (uuid == kPrefix + QLatin1String("youtube.chatmessage")) {
+        emit sigSendYouTubeChatMessage(getYouTubeChatMessage());
+        return true;
+    }
+    if (uuid == kPrefix + QLatin1String("youtube.viewers")) {
+        emit sigGetYouTubeViewersCounts();
+        return true;
+    }
+    return false;
+}

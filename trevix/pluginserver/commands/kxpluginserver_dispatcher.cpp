@@ -1,0 +1,200 @@
+// The command dispatcher: every frame from every socket, parsed and turned into a signal.
+#include "pluginserver/kxpluginserver.h"
+
+#include <QJsonDocument>
+#include <QSet>
+
+#include "pluginmanager/kxpluginmanager.h"
+#include "pluginserver/commands/plugincommand.h"
+#include "pluginserver/commands/pluginsendercheck.h"
+#include "pluginserver/plugincontextlookup.h"
+
+PluginCommand PluginCommand::parse(const QPointer<QWebSocket> &sender, const QString &text)
+{
+    PluginCommand command;
+    command.sender = sender;
+    command.text = text;
+    command.frame = QJsonDocument::fromJson(text.toUtf8()).object();
+    command.action = command.frame.value(QStringLiteral("action")).toString();
+    command.event = command.frame.value(QStringLiteral("event")).toString();
+    command.context = command.frame.value(QStringLiteral("context")).toString();
+    command.device = command.frame.value(QStringLiteral("device")).toString();
+    command.payload = command.frame.value(QStringLiteral("payload")).toObject();
+    return command;
+}
+
+namespace {
+// Names of events the host sends; a socket that sends one back gets no reaction.
+const QSet<QString> &hostEventNames()
+{
+    static const QSet<QString> names{
+        QStringLiteral("keyDown"), QStringLiteral("keyUp"), QStringLiteral("willAppear"),
+        QStringLiteral("willDisappear"), QStringLiteral("deviceDidConnect"), QStringLiteral("deviceDidDisconnect"),
+        QStringLiteral("applicationDidLaunch"), QStringLiteral("applicationDidTerminate"),
+        QStringLiteral("systemDidWakeUp"), QStringLiteral("titleParametersDidChange"),
+        QStringLiteral("didReceiveSettings"), QStringLiteral("didReceiveGlobalSettings"),
+        QStringLiteral("propertyInspectorDidAppear"), QStringLiteral("propertyInspectorDidDisappear"),
+        QStringLiteral("dialDown"), QStringLiteral("dialUp"), QStringLiteral("dialRotate"),
+        QStringLiteral("touchTap")};
+    return names;
+}
+
+QString payloadString(const PluginCommand &command, const char *key)
+{
+    return command.payload.value(QLatin1String(key)).toString();
+}
+
+int payloadInt(const PluginCommand &command, const char *key, int fallback)
+{
+    return command.payload.value(QLatin1String(key)).toInt(fallback);
+}
+} // namespace
+
+void KXPluginServer::onTextMessageReceived(const QPointer<QWebSocket> &socket, const QString &message)
+{
+    dispatch(PluginCommand::parse(socket, message));
+}
+
+void KXPluginServer::dispatch(const PluginCommand &command)
+{
+    const QString &event = command.event;
+    if (event.isEmpty() || hostEventNames().contains(event))
+        return;
+
+    KXPluginManager *manager = KXPluginManager::instance();
+    const PluginCode sender = manager ? manager->getPluginCode(command.sender) : PluginCode();
+    const auto owned = [&](bool ownIdAllowed) {
+        return PluginSenderCheck::mayNameContext(sender, command.context, ownIdAllowed, m_contextLookup);
+    };
+    const QString &context = command.context;
+
+    if (event == QLatin1String("setTitle")) {
+        if (owned(false))
+            emit sigSetTitle(context, payloadString(command, "title"), payloadInt(command, "target", 0),
+                             payloadInt(command, "state", -1));
+    } else if (event == QLatin1String("setAcImgTop")) {
+        if (owned(false))
+            emit sigShowAcTop(context, payloadString(command, "image"));
+    } else if (event == QLatin1String("setImage")) {
+        if (owned(false))
+            emit sigSetImage(context, payloadString(command, "image"), payloadInt(command, "target", 0),
+                             payloadInt(command, "state", -1));
+    } else if (event == QLatin1String("showAlert")) {
+        if (owned(false))
+            emit sigShowAlert(context);
+    } else if (event == QLatin1String("showOk")) {
+        if (owned(false))
+            emit sigShowOk(context);
+    } else if (event == QLatin1String("getSettings")) {
+        if (owned(false))
+            emit sigGetSettings(context);
+    } else if (event == QLatin1String("exitFullScreen")) {
+        if (owned(false))
+            emit sigExitAcTop(context);
+    } else if (event == QLatin1String("setSettings")) {
+        if (owned(false))
+            emit sigSetSettings(context, command.payload);
+    } else if (event == QLatin1String("getGlobalSettings")) {
+        if (owned(true))
+            emit sigGetGlobalSettings(context);
+    } else if (event == QLatin1String("setGlobalSettings")) {
+        if (owned(true))
+            emit sigSetGlobalSettings(context, command.payload);
+    } else if (event == QLatin1String("setState")) {
+        if (owned(false))
+            emit sigSetState(context, payloadInt(command, "state", 0));
+    } else if (event == QLatin1String("switchToProfile")) {
+        // A plug-in may switch scenes in its own name as well as for one of its keys.
+        if (owned(true))
+            emit sigSwitchToProfile(context, command.action, command.device, payloadString(command, "profile"),
+                                    qMax(0, payloadInt(command, "page", 0)));
+    } else if (event == QLatin1String("onSwitchToFolderProfile")) {
+        if (owned(false))
+            emit sigSwitchFolderProfile(context, command.action, command.device,
+                                        command.payload.value(QStringLiteral("settings")).toObject());
+    } else if (event == QLatin1String("onSwitchFromFolderProfile")) {
+        if (owned(false))
+            emit sigSwitchFromFolderProfile(context, command.action, command.device);
+    } else if (event == QLatin1String("openTouchbarSecondaryMenu")) {
+        if (owned(false))
+            emit sigTouchbarTofolder(context, command.action, command.device,
+                                     command.payload.value(QStringLiteral("actions")).toArray());
+    } else if (event == QLatin1String("exitTouchbarSecondaryMenu")) {
+        if (owned(false))
+            emit sigTouchbarFormfolder(context, command.action, command.device);
+    } else if (event == QLatin1String("enterGatheringEvent")) {
+        if (owned(false))
+            emit sigTouchbarEnterGatheringEvent(context, command.action, command.device);
+    } else if (event == QLatin1String("sendToPropertyInspector")) {
+        if (owned(false))
+            emit sigSendToPropertyInspector(context, command.text, command.action);
+    } else if (event == QLatin1String("sendToPlugin")) {
+        if (owned(false))
+            emit sigSendToPlugin(context, command.text, command.action, command.payload);
+    } else if (event == QLatin1String("sendToDevice")) {
+        if (owned(false))
+            emit sigSendToDevice(context, command.action, command.payload);
+    } else if (event == QLatin1String("webSendToDevice")) {
+        emit sigWebSendToDevice(context, command.action, command.payload, command.sender);
+    } else if (event == QLatin1String("webConnectDevice")) {
+        m_webPageSocket = command.sender;
+        emit sigWebPageConnected(command.sender);
+        const QString deviceUUID = payloadString(command, "deviceUUID");
+        const QString serialNumber = payloadString(command, "serialNumber");
+        if (!deviceUUID.isEmpty() && !serialNumber.isEmpty())
+            emit sigWebConnectDevice(command.sender, deviceUUID, serialNumber);
+    } else if (event == QLatin1String("downUrlFile")) {
+        downloadUrlFile(command);
+    } else if (event == QLatin1String("webSaveJson")) {
+        saveJson(command);
+    } else if (event == QLatin1String("registerWebRequiredCommand")) {
+        emit sigRegisterWebRequiredCommand(command.frame.value(QStringLiteral("command")).toString(), command.sender);
+    } else if (event == QLatin1String("openUrl")) {
+        openUrl(command);
+    } else if (event == QLatin1String("logMessage") || event == QLatin1String("setText")) {
+        emit sigPrintLog(payloadString(command, "message"));
+    } else if (event == QLatin1String("setBackground")) {
+        emit sigSetBackgroundCommand(command.sender, command.device, payloadString(command, "image"),
+                                     command.payload.value(QStringLiteral("clearIcon")).toBool(false));
+    } else if (event == QLatin1String("stopBackground")) {
+        emit sigStopBackgroundCommand(command.sender, command.device,
+                                      command.payload.value(QStringLiteral("clearIcon")).toBool(false));
+    } else if (event == QLatin1String("registrationScreenSaverEvent")) {
+        emit sigRegistrationScreenSaverCommand(command.sender, command.device, command.action, context);
+    } else if (event == QLatin1String("getUserInfo")) {
+        const bool startedPlugin = !sender.isPropertyInspector && !sender.pluginName.isEmpty();
+        if (!sender.pluginUUID.isEmpty() && (startedPlugin || isShownInspector(sender)))
+            emit sigGetUserInfo(command.sender);
+    } else if (event == QLatin1String("getScreenshot")) {
+        if (!m_sleeping)
+            emit sigGetScreenshot(command.sender);
+    } else if (event == QLatin1String("startAudioCapture")) {
+        if (!m_sleeping)
+            emit sigStartAudioCapture();
+    } else if (event == QLatin1String("stopAudioCapture")) {
+        if (!m_sleeping)
+            emit sigStopAudioCapture();
+    } else if (event == QLatin1String("getSystemAudioVolume")) {
+        if (!m_sleeping)
+            emit sigGetSystemAudioVolume(command.sender);
+    } else if (event == QLatin1String("registerPlugin")) {
+        registerSender(command, false);
+    } else if (event == QLatin1String("registerPropertyInspector")) {
+        registerSender(command, true);
+    } else if (event == QLatin1String("getDetectedSensorsData")) {
+        emit sigGetDetectedSensorsData(command.text);
+    } else if (event == QLatin1String("setRGB")) {
+        if (owned(false))
+            emit sigSetRGB(context, command.action, command.payload);
+    } else if (event == QLatin1String("triggerKey")) {
+        if (owned(false))
+            emit sigPluginTriggerKey(context, command.action, command.payload);
+    }
+    // "setFeedback" and every other name: ignored, nothing sent back.
+}
+
+bool KXPluginServer::isShownInspector(const PluginCode &sender) const
+{
+    return sender.isPropertyInspector && m_contextLookup
+           && sender.pluginUUID == m_contextLookup->shownInspectorRegistrationId();
+}

@@ -1,0 +1,70 @@
+// "registerPlugin" and "registerPropertyInspector": binding a socket to a registration id.
+#include "pluginserver/kxpluginserver.h"
+
+#include "kxlibrary/monitorapplicationstool.h"
+#include "kxlibrary/utilitiesmac.h"
+#include "pluginmanager/kxpluginmanager.h"
+#include "pluginserver/commands/plugincommand.h"
+
+bool KXPluginServer::mayRegister(const QString &registrationId, const QPointer<QWebSocket> &socket) const
+{
+    KXPluginManager *manager = KXPluginManager::instance();
+    // Only ids the manager handed to a plug-in it started or to an inspector page it opened;
+    // a made-up id would create a record with the rights of a plug-in.
+    if (!socket || !manager->isIssuedRegistrationId(registrationId))
+        return false;
+    // An id stays bound to its live socket; a page that lost its socket while the computer
+    // slept registers again on a record without one.
+    const PluginCode record = manager->getPluginCode(registrationId);
+    if (record.webSocket && record.webSocket != socket && !isClosed(record.webSocket.data()))
+        return false;
+    const PluginCode owner = manager->getPluginCode(socket);
+    return owner.pluginUUID.isEmpty() || owner.pluginUUID == registrationId;
+}
+
+void KXPluginServer::registerSender(const PluginCommand &command, bool propertyInspector)
+{
+    if (KXPluginManager::isInstancePointerRelease())
+        return;
+    KXPluginManager *manager = KXPluginManager::instance();
+    const QString id = command.frame.value(QStringLiteral("uuid")).toString();
+    if (!mayRegister(id, command.sender)) {
+        qWarning() << "onTextMessageReceived: refused registration" << command.event << id << command.sender.data();
+        return;
+    }
+    manager->setPluginWebSocket(id, command.sender);
+    PluginCode record = manager->getPluginCode(id);
+    if (record.isWakeUp) {
+        systemDidWakeUp(id);
+        record.isWakeUp = false;
+    }
+    if (propertyInspector) {
+        record.pluginUUID = id;
+        record.isPropertyInspector = true;
+        qInfo() << "onTextMessageReceived"
+                << QStringLiteral("Property inspector %1 %2 is now connected").arg(id, record.pluginName);
+        manager->setPluginCode(id, record);
+        emit sigRegisterPropertyInspector(id);
+        return;
+    }
+    record.isPropertyInspector = false;
+    qInfo() << "onTextMessageReceived" << QStringLiteral("Plugin %1 %2 is now connected").arg(id, record.pluginName)
+            << "websocket" << command.sender.data();
+    QList<ApplicationToMonitor> applications;
+    if (!record.pluginName.isEmpty()) {
+        const QJsonObject manifest = manager->getThirdPartyPluginData(record.pluginName);
+        for (const QString &name : KXPluginManager::applicationsToMonitor(manifest)) {
+            if (name.isEmpty())
+                continue;
+            const bool launched = UtilitiesMac::applicationIsLaunched(name);
+            if (launched)
+                applicationDidLaunch(id, name);
+            applications.append({name, launched});
+        }
+    }
+    MonitorApplicationsTool::instance()->addMonitorApplication(id, applications);
+    // The record goes back before the canvas hears of the plug-in, so that every lookup it
+    // makes already sees the plug-in as registered.
+    manager->setPluginCode(id, record);
+    emit sigRegisterPlugin(id);
+}

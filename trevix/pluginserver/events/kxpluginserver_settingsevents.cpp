@@ -1,0 +1,48 @@
+// Settings of one action, global settings of a plug-in, and events to every connection.
+#include "pluginserver/kxpluginserver.h"
+
+#include "pluginmanager/kxpluginmanager.h"
+
+void KXPluginServer::didReceiveSettings(const QString &registrationId, const QString &actionUUID,
+                                        const QString &context, const QString &modelKey,
+                                        const QJsonObject &settings, int column, int row, int state,
+                                        bool isInMultiAction, const QString &controller,
+                                        const QString &serialNumber, int width, int height)
+{
+    const auto build = [&] {
+        QJsonObject payload = settingsPayload(actionUUID, settings, width, height, column, row);
+        payload.insert(QStringLiteral("state"), state);
+        payload.insert(QStringLiteral("isInMultiAction"), isInMultiAction);
+        payload.insert(QStringLiteral("controller"), controller);
+        return actionFrame(QStringLiteral("didReceiveSettings"), actionUUID, context, modelKey, serialNumber,
+                           payload);
+    };
+    // A registration id names the inspector page (or plug-in) meant; without one the
+    // settings go to the plug-in of the action.
+    if (registrationId.isEmpty())
+        sendToActionPlugin(actionUUID, build);
+    else
+        sendToRegistration(registrationId, build);
+}
+
+void KXPluginServer::didReceiveGlobalSettings(const QString &registrationId, const QJsonObject &settings)
+{
+    sendToRegistration(registrationId, [&] {
+        return QJsonObject{{QStringLiteral("event"), QStringLiteral("didReceiveGlobalSettings")},
+                           {QStringLiteral("payload"), QJsonObject{{QStringLiteral("settings"), settings}}}};
+    });
+}
+
+void KXPluginServer::sendGlobalEvent(const QString &event, const QString &device, const QString &deviceInfo)
+{
+    QJsonObject frame{{QStringLiteral("event"), event}};
+    if (event == QLatin1String("deviceDidConnect")) {
+        frame.insert(QStringLiteral("device"), device);
+        frame.insert(QStringLiteral("deviceInfo"), deviceInfo);
+    } else if (event == QLatin1String("deviceDidDisconnect")) {
+        frame.insert(QStringLiteral("device"), device);
+    } else if (event != QLatin1String("systemDidWakeUp")) {
+        return;
+    }
+    sendToEveryRecord(true, [&] { return frame; });
+}

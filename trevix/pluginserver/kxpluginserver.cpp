@@ -1,0 +1,266 @@
+// Listening, connections, disconnects and the one send path of the plug-in server.
+#include "pluginserver/kxpluginserver.h"
+
+#include <QHostAddress>
+#include <QJsonDocument>
+#include <QStandardPaths>
+#include <QThread>
+#include <QTimer>
+#include <QWebSocketCorsAuthenticator>
+#include <QWebSocketServer>
+
+#include "common/utilities.h"
+#include "pluginmanager/kxpluginmanager.h"
+
+namespace {
+KXPluginServer *g_server = nullptr;
+quint16 g_instancePort = KXPluginServer::kDefaultPort;
+} // namespace
+
+KXPluginServer *KXPluginServer::instance()
+{
+    if (!g_server)
+        g_server = new KXPluginServer(nullptr, g_instancePort);
+    return g_server;
+}
+
+bool KXPluginServer::hasInstance() { return g_server != nullptr; }
+
+void KXPluginServer::release()
+{
+    delete g_server;
+    g_server = nullptr;
+}
+
+void KXPluginServer::setInstancePort(quint16 port) { g_instancePort = port; }
+
+KXPluginServer::KXPluginServer(QObject *parent, quint16 port, int retryInterval)
+    : QObject(parent), m_port(port), m_retryInterval(retryInterval)
+{
+    m_urlOpener = [](const QString &url) { Utilities::openWebUrl(url); };
+    m_server = new QWebSocketServer(QStringLiteral("KXPluginServer"), QWebSocketServer::NonSecureMode);
+    connect(this, &QObject::destroyed, m_server, &QObject::deleteLater);
+    // Any local program or web page may open a connection; pages from other web origins
+    // are refused during the handshake. Plug-ins send no Origin.
+    connect(m_server, &QWebSocketServer::originAuthenticationRequired, this,
+            &KXPluginServer::onOriginAuthenticationRequired, Qt::DirectConnection);
+    startListen(port);
+}
+
+KXPluginServer::~KXPluginServer()
+{
+    m_shuttingDown = true;
+    if (m_server) {
+        m_server->disconnect();
+        m_server->close();
+        m_server->deleteLater();
+        m_server = nullptr;
+    }
+    if (g_server == this)
+        g_server = nullptr;
+}
+
+bool KXPluginServer::startListen(quint16 port)
+{
+    if (m_shuttingDown || !m_server)
+        return false;
+    if (m_server->isListening())
+        return true;
+    if (m_server->listen(QHostAddress(QHostAddress::LocalHost), port)) {
+        m_port = m_server->serverPort();
+        connect(m_server, &QWebSocketServer::newConnection, this, &KXPluginServer::handleNewConnection);
+        return true;
+    }
+    qCritical() << "Faild to listen plugin websocket server with port" << port << "because of"
+                << m_server->errorString();
+    quint16 next = port;
+    while (next == port)
+        next = Utilities::getsARandomServerPort();
+    m_port = next;
+    QTimer::singleShot(m_retryInterval, this, [this] { startListen(m_port); });
+    return false;
+}
+
+quint16 KXPluginServer::getServerPort() const { return m_port; }
+
+bool KXPluginServer::isListening() const { return m_server && m_server->isListening(); }
+
+void KXPluginServer::setIsSleeping(bool sleeping) { m_sleeping = sleeping; }
+
+void KXPluginServer::removeWebsocketDisconnection(QWebSocket *socket) { m_closedSockets.removeOne(socket); }
+
+bool KXPluginServer::isAllowedOrigin(const QString &origin) const
+{
+    // Plug-in processes send no Origin; local pages (HTML plug-ins and inspectors in the
+    // embedded browser) send "file://" or the opaque "null".
+    if (origin.isEmpty() || origin == QLatin1String("null") || origin.startsWith(QLatin1String("file://")))
+        return true;
+    return m_hostedPageOrigins.contains(origin);
+}
+
+void KXPluginServer::onOriginAuthenticationRequired(QWebSocketCorsAuthenticator *authenticator)
+{
+    const bool allowed = isAllowedOrigin(authenticator->origin());
+    if (!allowed)
+        qWarning() << "Plug-in server refused a connection from the web origin" << authenticator->origin();
+    authenticator->setAllowed(allowed);
+}
+
+void KXPluginServer::handleNewConnection()
+{
+    QWebSocket *socket = m_server->nextPendingConnection();
+    if (!socket)
+        return;
+    // A new socket can be given the address of one that was deleted.
+    m_closedSockets.removeOne(socket);
+    socket->setMaxAllowedIncomingFrameSize(kMaxFrameSize);
+    socket->setMaxAllowedIncomingMessageSize(kMaxFrameSize);
+    connect(this, &QObject::destroyed, socket, &QObject::deleteLater);
+    const QPointer<QWebSocket> guarded(socket);
+    connect(socket, &QWebSocket::disconnected, this, [this, guarded] { onSocketDisconnected(guarded); },
+            Qt::DirectConnection);
+    connect(socket, &QWebSocket::binaryMessageReceived, this,
+            [this, guarded](const QByteArray &message) { onBinaryMessageReceived(guarded, message); },
+            Qt::DirectConnection);
+    connect(socket, &QWebSocket::textMessageReceived, this,
+            [this, guarded](const QString &message) { onTextMessageReceived(guarded, message); },
+            Qt::DirectConnection);
+}
+
+void KXPluginServer::onBinaryMessageReceived(const QPointer<QWebSocket> &socket, const QByteArray &message)
+{
+    onTextMessageReceived(socket, QString::fromUtf8(message));
+}
+
+void KXPluginServer::onSocketDisconnected(const QPointer<QWebSocket> &socket)
+{
+    Locker locker(&m_sendLock);
+    if (!socket)
+        return;
+    if (socket->closeCode() != QWebSocketProtocol::CloseCodeNormal)
+        qCritical() << "onSocketDisconnected" << socket.data() << socket->closeCode() << socket->closeReason();
+    m_closedSockets.append(socket.data());
+    if (KXPluginManager::isInstancePointerRelease() || !KXPluginManager::instance()) {
+        socket->deleteLater();
+        return;
+    }
+    KXPluginManager *manager = KXPluginManager::instance();
+    const PluginCode record = manager->getPluginCode(socket);
+    if (record.pluginUUID.isEmpty()) {
+        socket->deleteLater();
+        return;
+    }
+    qInfo() << "onSocketDisconnected"
+            << (record.isPropertyInspector ? QStringLiteral("Property inspector %1 %2 is now disconnected")
+                                           : QStringLiteral("Plugin %1 %2 is now disconnected"))
+                   .arg(record.pluginUUID, record.pluginName);
+    if (m_sleeping) {
+        // A page plug-in registers again after wake; backgrounds are left alone meanwhile.
+        if (record.webView) {
+            manager->updatePluginCodeSocket(socket, nullptr);
+            socket->deleteLater();
+        } else {
+            manager->removePluginCode(socket);
+        }
+        return;
+    }
+    // Every device whose background the closing socket painted gets its own background back.
+    for (auto it = m_backgroundOwners.constBegin(); it != m_backgroundOwners.constEnd(); ++it) {
+        if (it.value() == socket)
+            emit sigStopBackGround(it.key(), true, true);
+    }
+    qInfo() << "尝试重新加载插件或者移除相关数据";
+    manager->removePluginCode(socket);
+}
+
+bool KXPluginServer::isUsable(const QPointer<QWebSocket> &socket) const
+{
+    return socket && !isClosed(socket.data());
+}
+
+void KXPluginServer::sendFrame(QWebSocket *socket, const QJsonObject &frame)
+{
+    // QJsonObject keeps its keys sorted, so the compact form lists them in ascending order.
+    const QString text = QString::fromUtf8(QJsonDocument(frame).toJson(QJsonDocument::Compact));
+    if (QThread::currentThread() == socket->thread()) {
+        socket->sendTextMessage(text);
+        return;
+    }
+    // A socket is used only on its own thread; a sender on a worker thread hands the frame
+    // over in order.
+    QMetaObject::invokeMethod(socket, [socket, text] { socket->sendTextMessage(text); }, Qt::QueuedConnection);
+}
+
+PluginCode KXPluginServer::pluginCodeOfAction(const QString &actionUUID) const
+{
+    KXPluginManager *manager = KXPluginManager::instance();
+    const QString folder = manager->findPluginPathByUUID(actionUUID);
+    return manager->getPluginCode(QString(), folder);
+}
+
+void KXPluginServer::sendToActionPlugin(const QString &actionUUID, const std::function<QJsonObject()> &build)
+{
+    Locker locker(&m_sendLock);
+    if (KXPluginManager::isInstancePointerRelease())
+        return;
+    const PluginCode record = pluginCodeOfAction(actionUUID);
+    if (!isUsable(record.webSocket))
+        return;
+    sendFrame(record.webSocket.data(), build());
+}
+
+void KXPluginServer::sendToRegistration(const QString &registrationId, const std::function<QJsonObject()> &build)
+{
+    Locker locker(&m_sendLock);
+    if (KXPluginManager::isInstancePointerRelease() || registrationId.isEmpty())
+        return;
+    const PluginCode record = KXPluginManager::instance()->getPluginCode(registrationId);
+    if (!isUsable(record.webSocket))
+        return;
+    sendFrame(record.webSocket.data(), build());
+}
+
+void KXPluginServer::sendToEveryRecord(bool includeInspectors, const std::function<QJsonObject()> &build)
+{
+    Locker locker(&m_sendLock);
+    if (KXPluginManager::isInstancePointerRelease())
+        return;
+    const QHash<QString, PluginCode> records = KXPluginManager::instance()->getAllPluginCode();
+    for (const PluginCode &record : records) {
+        if (!isUsable(record.webSocket) || (record.isPropertyInspector && !includeInspectors))
+            continue;
+        sendFrame(record.webSocket.data(), build());
+    }
+}
+
+bool KXPluginServer::getPluginActionUUIDIsConnected(const QString &actionUUID)
+{
+    if (KXPluginManager::isInstancePointerRelease())
+        return false;
+    return isUsable(pluginCodeOfAction(actionUUID).webSocket);
+}
+
+QString KXPluginServer::backgroundDeviceKey(const QString &modelKey, const QString &serialNumber)
+{
+    const QString id = Utilities::getDeviceInfo(modelKey, serialNumber).value(QStringLiteral("id")).toString();
+    return id.isEmpty() ? modelKey + serialNumber : id;
+}
+
+bool KXPluginServer::appendBackgroundDeviceSocket(const QString &actionUUID, const QString &modelKey,
+                                                  const QString &serialNumber)
+{
+    if (KXPluginManager::isInstancePointerRelease())
+        return false;
+    const PluginCode record = pluginCodeOfAction(actionUUID);
+    if (!isUsable(record.webSocket))
+        return false;
+    m_backgroundOwners.insert(backgroundDeviceKey(modelKey, serialNumber), record.webSocket);
+    return true;
+}
+
+void KXPluginServer::appendLockScreenListener(const QPointer<QWebSocket> &socket)
+{
+    Locker locker(&m_sendLock);
+    if (socket && !m_lockScreenListeners.contains(socket))
+        m_lockScreenListeners.append(socket);
+}

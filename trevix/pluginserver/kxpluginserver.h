@@ -1,0 +1,291 @@
+#pragma once
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+#include <QRecursiveMutex>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <QWebSocket>
+#include <functional>
+
+class QWebSocketServer;
+class QWebSocketCorsAuthenticator;
+class PluginContextLookup;
+struct PluginCode;
+struct PluginCommand;
+
+// The local WebSocket endpoint of the plug-in protocol. Plug-ins, their property inspectors
+// and device web pages connect to it; it sends them events (one compact JSON text frame with
+// sorted keys each, always under one recursive send lock) and turns their commands into
+// signals, after checking that a command naming a placed action comes from its owner.
+class KXPluginServer : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr quint16 kDefaultPort = 18618;
+    static constexpr qint64 kMaxFrameSize = 32 * 1024 * 1024;
+
+    static KXPluginServer *instance();
+    static bool hasInstance();
+    static void release();
+    // The port the next instance() asks for (18618 unless changed).
+    static void setInstancePort(quint16 port);
+
+    // retryInterval: the wait before listening is tried again on another port.
+    explicit KXPluginServer(QObject *parent = nullptr, quint16 port = kDefaultPort, int retryInterval = 500);
+    ~KXPluginServer() override;
+
+    bool startListen(quint16 port);
+    quint16 getServerPort() const;
+    bool isListening() const;
+    void setIsSleeping(bool sleeping);
+    bool isSleeping() const { return m_sleeping; }
+    void removeWebsocketDisconnection(QWebSocket *socket);
+
+    // Seams and behaviour that tests and the main window set.
+    void setRetryInterval(int milliseconds) { m_retryInterval = milliseconds; }
+    void setContextLookup(PluginContextLookup *lookup) { m_contextLookup = lookup; }
+    // Origins of pages that Trevix hosts itself, allowed besides plug-ins (which send none)
+    // and local file pages.
+    void setHostedPageOrigins(const QStringList &origins) { m_hostedPageOrigins = origins; }
+    bool isAllowedOrigin(const QString &origin) const;
+    void setUrlOpener(std::function<void(const QString &)> opener) { m_urlOpener = std::move(opener); }
+    // Asks the user where to save a file: (caption, proposed path, filter) -> chosen path.
+    void setSavePathChooser(std::function<QString(const QString &, const QString &, const QString &)> chooser)
+    {
+        m_savePathChooser = std::move(chooser);
+    }
+    void setDownloadFolder(const QString &folder) { m_downloadFolder = folder; }
+
+    // Settings block and device member of action events.
+    static int actionSDKVersion(const QString &actionUUID);
+    static void insertActionPayloadSettings(QJsonObject &payload, const QString &actionUUID,
+                                            const QJsonObject &settings, int width, int height);
+    static QString deviceMember(const QString &modelKey, const QString &serialNumber);
+
+    // Key events.
+    void keyDown(const QString &actionUUID, const QString &context, const QString &modelKey,
+                 const QString &controller, const QJsonObject &settings, int column, int row, int state,
+                 bool isInMultiAction, const QString &serialNumber, int width, int height);
+    void keyUp(const QString &actionUUID, const QString &context, const QString &modelKey,
+               const QString &controller, const QJsonObject &settings, int column, int row, int state,
+               bool isInMultiAction, const QString &serialNumber, int width, int height);
+    void keyDown(const QString &actionUUID, const QString &context, const QString &modelKey,
+                 const QString &controller, const QJsonObject &settings, int column, int row, int state,
+                 bool isInMultiAction, const QString &serialNumber, const QPoint &point, bool left, int width,
+                 int height);
+    void keyUp(const QString &actionUUID, const QString &context, const QString &modelKey,
+               const QString &controller, const QJsonObject &settings, int column, int row, int state,
+               bool isInMultiAction, const QString &serialNumber, const QPoint &point, bool left, int width,
+               int height);
+    void sendDeviceCoordinates(const QString &actionUUID, const QString &context, const QString &modelKey,
+                               const QString &controller, const QJsonObject &settings, int column, int row,
+                               int state, bool isInMultiAction, const QString &serialNumber, const QPoint &point,
+                               bool left, int width, int height);
+    void keyDownCord(const QString &modelKey, int x, int y, const QSize &size, const QString &serialNumber);
+    void keyUpCord(const QString &modelKey, int x, int y, const QSize &size, const QString &serialNumber);
+
+    // Knob, touch and keyboard-area events.
+    void dialDown(const QString &actionUUID, const QString &context, const QString &modelKey,
+                  const QString &controller, const QJsonObject &settings, int column, int row,
+                  const QString &serialNumber, int width, int height);
+    void dialUp(const QString &actionUUID, const QString &context, const QString &modelKey,
+                const QString &controller, const QJsonObject &settings, int column, int row,
+                const QString &serialNumber, int width, int height);
+    void dialRotate(const QString &actionUUID, const QString &context, const QString &modelKey,
+                    const QJsonObject &settings, int column, int row, int ticks, bool pressed,
+                    const QString &serialNumber, int width, int height);
+    void TouchTap(const QString &actionUUID, const QString &context, const QString &modelKey,
+                  const QString &controller, const QJsonObject &settings, int column, int row, int tapX, int tapY,
+                  const QString &serialNumber, bool hold, const QJsonObject &resources, int width, int height);
+    void TouchEvent(const QString &actionUUID, const QString &context, const QString &modelKey,
+                    const QString &controller, const QJsonObject &settings, const QString &phase, int touchId,
+                    const QPoint &position, const QPoint &startPosition, const QPoint &delta,
+                    const QString &serialNumber, int width, int height);
+    void KeyboardAreaEvent(const QString &actionUUID, const QString &context, const QString &modelKey,
+                           const QString &controller, const QJsonObject &settings, int column, int row, int state,
+                           bool isInMultiAction, const QString &serialNumber, int area, int width, int height);
+
+    // Settings events and global events.
+    void didReceiveSettings(const QString &registrationId, const QString &actionUUID, const QString &context,
+                            const QString &modelKey, const QJsonObject &settings, int column, int row, int state,
+                            bool isInMultiAction, const QString &controller, const QString &serialNumber,
+                            int width, int height);
+    void didReceiveGlobalSettings(const QString &registrationId, const QJsonObject &settings);
+    void sendGlobalEvent(const QString &event, const QString &device, const QString &deviceInfo);
+
+    // Key appearance events.
+    void willAppear(const QString &actionUUID, const QString &context, const QString &modelKey,
+                    const QJsonObject &settings, int column, int row, const QString &controller, int state,
+                    bool isInMultiAction, const QString &serialNumber, int width, int height);
+    void willDisappear(const QString &actionUUID, const QString &context, const QString &modelKey,
+                       const QJsonObject &settings, int column, int row, int state, bool isInMultiAction,
+                       const QString &controller, const QString &serialNumber, int width, int height);
+    void deleteAction(const QString &actionUUID, const QString &context, const QString &modelKey,
+                      const QJsonObject &settings, int column, int row, int state, bool isInMultiAction,
+                      const QString &controller, const QString &serialNumber, int width, int height);
+    void titleParametersDidChange(const QString &actionUUID, const QString &context, const QString &modelKey,
+                                  const QJsonObject &settings, int column, int row, int state, const QString &title,
+                                  const QString &fontFamily, int fontSize, bool italic, bool bold, bool underline,
+                                  bool showTitle, const QString &titleAlignment, const QString &titleColor,
+                                  const QString &controller, const QString &serialNumber, int width, int height);
+
+    // Device connection events.
+    void deviceDidConnect(const QString &modelKey, const QString &displayName, const QString &serialNumber);
+    void deviceDidConnect(int vendorId, int productId, const QString &serialNumber);
+    void deviceDidConnect(const QString &registrationId, const QString &modelKey, const QString &displayName,
+                          const QString &serialNumber);
+    void deviceDidConnect(const QString &registrationId, int vendorId, int productId, const QString &serialNumber);
+    void deviceDidDisconnect(const QString &modelKey, const QString &serialNumber);
+    void deviceDidDisconnect(int vendorId, int productId, const QString &serialNumber);
+
+    // Application, wake-up and property-inspector events and the two relays.
+    void applicationDidLaunch(const QString &registrationId, const QString &application);
+    void applicationDidTerminate(const QString &registrationId, const QString &application);
+    void applicationDidLaunch(const QString &application);
+    void applicationDidTerminate(const QString &application);
+    void systemDidWakeUp(const QString &registrationId);
+    void systemDidWakeUp();
+    void propertyInspectorDidAppear(const QString &actionUUID, const QString &context, const QString &modelKey,
+                                    const QString &serialNumber);
+    void propertyInspectorDidDisappear(const QString &actionUUID, const QString &context, const QString &modelKey,
+                                       const QString &serialNumber);
+    void sendToPlugin(const QString &actionUUID, const QString &context, const QString &message);
+    void sendToPropertyInspector(const QString &registrationId, const QString &context, const QString &message);
+
+    // Background owners, as far as a closing socket needs them.
+    bool getPluginActionUUIDIsConnected(const QString &actionUUID);
+    bool appendBackgroundDeviceSocket(const QString &actionUUID, const QString &modelKey, const QString &serialNumber);
+    static QString backgroundDeviceKey(const QString &modelKey, const QString &serialNumber);
+    // Sockets that set a background hear where keys of background devices are pressed.
+    void appendLockScreenListener(const QPointer<QWebSocket> &socket);
+
+signals:
+    void sigRegisterPlugin(const QString &context);
+    void sigRegisterPropertyInspector(const QString &context);
+    void sigPropertyInspectorDidDisappear(const QString &context);
+    void sigSetTitle(const QString &context, const QString &title, int target, int state);
+    void sigSetImage(const QString &context, const QString &image, int target, int state);
+    void sigShowAcTop(const QString &context, const QString &image);
+    void sigExitAcTop(const QString &context);
+    void sigShowAlert(const QString &context);
+    void sigShowOk(const QString &context);
+    void sigGetSettings(const QString &context);
+    void sigSetSettings(const QString &context, const QJsonObject &payload);
+    void sigGetGlobalSettings(const QString &context);
+    void sigSetGlobalSettings(const QString &context, const QJsonObject &payload);
+    void sigSetState(const QString &context, int state);
+    void sigSwitchToProfile(const QString &context, const QString &action, const QString &device,
+                            const QString &profile, int page);
+    void sigSwitchFolderProfile(const QString &context, const QString &action, const QString &device,
+                                const QJsonObject &setting);
+    void sigSwitchFromFolderProfile(const QString &context, const QString &action, const QString &device);
+    void sigTouchbarTofolder(const QString &context, const QString &action, const QString &device,
+                             const QJsonArray &actions);
+    void sigTouchbarFormfolder(const QString &context, const QString &action, const QString &device);
+    void sigTouchbarEnterGatheringEvent(const QString &context, const QString &action, const QString &device);
+    void sigSendToPropertyInspector(const QString &context, const QString &message, const QString &action);
+    void sigSendToPlugin(const QString &context, const QString &message, const QString &action,
+                         const QJsonObject &payload);
+    void sigSendToDevice(const QString &context, const QString &action, const QJsonObject &payload);
+    void sigWebSendToDevice(const QString &context, const QString &action, const QJsonObject &payload,
+                            const QPointer<QWebSocket> &websocket);
+    void sigWebConnectDevice(const QPointer<QWebSocket> &websocket, const QString &deviceUUID,
+                             const QString &serialNumber);
+    void sigRegisterWebRequiredCommand(const QString &cmd, const QPointer<QWebSocket> &tmpWebSocket);
+    void sigSetRGB(const QString &context, const QString &action, const QJsonObject &payload);
+    void sigPluginTriggerKey(const QString &context, const QString &action, const QJsonObject &payload);
+    void sigPrintLog(const QString &message);
+    void sigGetDetectedSensorsData(const QString &message);
+    void sigSetBackGround(const QString &device, const QString &image, bool clearIcon);
+    void sigStopBackGround(const QString &device, bool clearIcon, bool needActivatedInteractiveBackground);
+
+    // Commands whose handling lives beside the server (backgrounds, user information, screen
+    // and audio requests, the web-page channel and downloads); each carries its sender.
+    void sigSetBackgroundCommand(const QPointer<QWebSocket> &sender, const QString &device, const QString &image,
+                                 bool clearIcon);
+    void sigStopBackgroundCommand(const QPointer<QWebSocket> &sender, const QString &device, bool clearIcon);
+    void sigRegistrationScreenSaverCommand(const QPointer<QWebSocket> &sender, const QString &device,
+                                           const QString &action, const QString &context);
+    void sigGetUserInfo(const QPointer<QWebSocket> &sender);
+    void sigGetScreenshot(const QPointer<QWebSocket> &sender);
+    void sigStartAudioCapture();
+    void sigStopAudioCapture();
+    void sigGetSystemAudioVolume(const QPointer<QWebSocket> &sender);
+    void sigWebPageConnected(const QPointer<QWebSocket> &sender);
+    void sigDownloadUrlFile(const QString &url, const QString &targetPath);
+
+private slots:
+    void handleNewConnection();
+    void onSocketDisconnected(const QPointer<QWebSocket> &socket);
+    void onBinaryMessageReceived(const QPointer<QWebSocket> &socket, const QByteArray &message);
+    void onTextMessageReceived(const QPointer<QWebSocket> &socket, const QString &message);
+
+private:
+    using Locker = QMutexLocker<QRecursiveMutex>;
+
+    void onOriginAuthenticationRequired(QWebSocketCorsAuthenticator *authenticator);
+    bool isUsable(const QPointer<QWebSocket> &socket) const;
+    bool isClosed(const QWebSocket *socket) const { return m_closedSockets.contains(socket); }
+    void sendFrame(QWebSocket *socket, const QJsonObject &frame);
+    PluginCode pluginCodeOfAction(const QString &actionUUID) const;
+    // The one shape of every sender to the plug-in of an action: lock, lookup, build, send.
+    void sendToActionPlugin(const QString &actionUUID, const std::function<QJsonObject()> &build);
+    void sendToRegistration(const QString &registrationId, const std::function<QJsonObject()> &build);
+    void sendToEveryRecord(bool includeInspectors, const std::function<QJsonObject()> &build);
+    static QJsonObject actionFrame(const QString &event, const QString &actionUUID, const QString &context,
+                                   const QString &modelKey, const QString &serialNumber, const QJsonObject &payload);
+    static int userDesiredState(const QString &actionUUID);
+    // The settings block and the "coordinates" of the placed action, the start of most payloads.
+    static QJsonObject settingsPayload(const QString &actionUUID, const QJsonObject &settings, int width, int height,
+                                       int column, int row);
+    void sendKeyEvent(const QString &event, const QString &actionUUID, const QString &context,
+                      const QString &modelKey, const QString &controller, const QJsonObject &settings, int column,
+                      int row, int state, bool isInMultiAction, const QString &serialNumber, int width, int height,
+                      const std::function<void(QJsonObject &root, QJsonObject &payload)> &extra);
+    void sendDialPress(const QString &event, const QString &actionUUID, const QString &context,
+                       const QString &modelKey, const QString &controller, const QJsonObject &settings, int column,
+                       int row, const QString &serialNumber, int width, int height);
+    void sendCordEvent(const QString &event, const QString &modelKey, int x, int y, const QSize &size,
+                       const QString &serialNumber);
+    void sendDisappearEvent(const QString &event, const QString &actionUUID, const QString &context,
+                            const QString &modelKey, const QJsonObject &settings, int column, int row, int state,
+                            bool isInMultiAction, const QString &controller, const QString &serialNumber,
+                            int width, int height);
+    void sendInspectorEvent(const QString &event, const QString &actionUUID, const QString &context,
+                            const QString &modelKey, const QString &serialNumber);
+
+    // Dispatcher.
+    void dispatch(const PluginCommand &command);
+    void registerSender(const PluginCommand &command, bool propertyInspector);
+    bool mayRegister(const QString &registrationId, const QPointer<QWebSocket> &socket) const;
+    bool isRegisteredSender(const QPointer<QWebSocket> &socket) const;
+    bool isShownInspector(const PluginCode &sender) const;
+    void openUrl(const PluginCommand &command);
+    void downloadUrlFile(const PluginCommand &command);
+    void saveJson(const PluginCommand &command);
+
+    bool m_captureRunning = false;
+    quint16 m_port = kDefaultPort;
+    QWebSocketServer *m_server = nullptr;
+    bool m_shuttingDown = false;
+    bool m_sleeping = false;
+    QList<const QWebSocket *> m_closedSockets;
+    mutable QRecursiveMutex m_sendLock;
+    QPointer<QWebSocket> m_webPageSocket;
+    QMap<QString, QPointer<QWebSocket>> m_backgroundOwners;
+    QList<QPointer<QWebSocket>> m_lockScreenListeners;
+
+    int m_retryInterval;
+    PluginContextLookup *m_contextLookup = nullptr;
+    QStringList m_hostedPageOrigins;
+    std::function<void(const QString &)> m_urlOpener;
+    std::function<QString(const QString &, const QString &, const QString &)> m_savePathChooser;
+    QString m_downloadFolder;
+};

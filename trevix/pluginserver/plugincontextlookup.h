@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+// What the command dispatcher asks of the canvas and the property inspector pane to check
+// that a command names a placed action of its sender. The canvas and the pane provide it.
+class PluginContextLookup
+{
+public:
+    virtual ~PluginContextLookup() = default;
+    // The action type id of the placed action with that context (a key, knob or touch slot,
+    // or a multi-action item); empty when no placed action has it.
+    virtual QString actionUUIDOfContext(const QString &context) const = 0;
+    // The registration id the pane gave to the inspector page it shows, empty when none.
+    virtual QString shownInspectorRegistrationId() const = 0;
+    // The context of the action the pane shows, empty when none.
+    virtual QString shownInspectorContext() const = 0;
+};

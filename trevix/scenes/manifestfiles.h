@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+// What a manifest file on disk holds before the store reads or replaces it, and the two
+// things the store does about files it cannot use: keeping damaged bytes aside instead of
+// writing over them, and removing the temporary files of saves that never completed.
+namespace ManifestFiles {
+
+enum class State {
+    Missing,    // no file
+    Blank,      // empty, white space or an empty object: nothing to lose
+    Readable,   // a JSON object with content (plain or enciphered)
+    Damaged,    // bytes that are not a scene manifest
+    TooDeep,    // valid JSON nested deeper than the parser accepts
+    Unopenable, // present but cannot be opened
+};
+
+State stateOf(const QString &manifestPath);
+
+// The user-facing reason for a manifest the store will not load or replace.
+QString refusalReason(State state);
+
+// Moves a manifest aside to "<name>.damaged-<yyyyMMdd-HHmmss>" (with "-N" when that name is
+// taken) and returns the new path, or an empty text when the rename failed.
+QString setAside(const QString &manifestPath, const QDateTime &now = QDateTime::currentDateTime());
+
+// Whether a file name is the temporary of an atomic save of a manifest or of one of its
+// backup copies ("manifest.json.XXXXXX", "manifest.json.A.bak.XXXXXX").
+bool isSaveTemporary(const QString &fileName);
+
+// Removes such temporaries directly in a folder; returns how many were removed.
+int removeSaveTemporaries(const QString &folderPath);
+
+// The same in the folder and in each folder below it.
+int removeSaveTemporariesBelow(const QString &folderPath);
+
+// Why an unpacked folder is not a scene (no manifest, not a JSON object, no "Actions"
+// object, no device), or an empty text when it is one.
+QString sceneProblem(const QString &sceneFolder);
+
+} // namespace ManifestFiles
