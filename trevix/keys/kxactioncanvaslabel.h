@@ -849,7 +849,9 @@ private:
         QString movieFile;
         bool ok = false;
     };
-    AnimationSource resolveAnimationSource(const QString &uuid);
+    // The animation source of the key's current state; virtualKey: the rules of the
+    // on-screen virtual device's key.
+    AnimationSource resolveAnimationSource(const QString &uuid, bool virtualKey);
     QString writeAnimationFile(const QByteArray &bytes);
     bool openMovie(const QString &file);
     bool decodeFrame(int index);

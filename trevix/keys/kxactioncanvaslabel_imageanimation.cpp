@@ -104,7 +104,7 @@ QString KXActionCanvasLabel::writeAnimationFile(const QByteArray &bytes)
     return name;
 }
 
-KXActionCanvasLabel::AnimationSource KXActionCanvasLabel::resolveAnimationSource(const QString &uuid)
+KXActionCanvasLabel::AnimationSource KXActionCanvasLabel::resolveAnimationSource(const QString &uuid, bool virtualKey)
 {
     AnimationSource source;
     int state = m_action.State;
@@ -114,7 +114,17 @@ KXActionCanvasLabel::AnimationSource KXActionCanvasLabel::resolveAnimationSource
     }
     QString name = getImage(state, true, -2);
     changeDeviceImage(name, uuid);
-    getProcessImage(name, uuid, -2);
+    if (!virtualKey) {
+        getProcessImage(name, uuid, -2);
+    } else if (name.isEmpty()) {
+        // The virtual key asks only three of the built-in choosers.
+        if (uuid == QLatin1String("com.quenby.trevix.system.multimedia"))
+            name = getMultimediaActionImage(choiceIndex(-2));
+        else if (uuid == QLatin1String("com.quenby.trevix.device.brightness"))
+            name = getDeviceBrightnessActionImage(choiceIndex(-2));
+        else if (uuid == QLatin1String("com.quenby.trevix.profile.rotate"))
+            name = getSwitchProfileActionImage(-2);
+    }
     if (name.isEmpty()) {
         const QJsonArray defaults =
             PluginActionLookup::instance()->findActionDataFromPluginByUUID(uuid).value(QStringLiteral("States")).toArray();
@@ -122,8 +132,10 @@ KXActionCanvasLabel::AnimationSource KXActionCanvasLabel::resolveAnimationSource
             name = defaults.at(state).toObject().value(QStringLiteral("Image")).toString();
     }
     QString pluginPath = KeyImageFiles::insideFolder(m_pluginFilePath, name);
-    if (!pluginPath.isEmpty() && QFileInfo(pluginPath).suffix().isEmpty() && pluginPath != QLatin1String("/")
-        && QFileInfo::exists(pluginPath + QStringLiteral(".mbg")))
+    const bool suffixless = !pluginPath.isEmpty() && QFileInfo(pluginPath).suffix().isEmpty() && pluginPath != QLatin1String("/");
+    if (suffixless && virtualKey)
+        pluginPath = Utilities::getMatchingFileName(pluginPath);
+    else if (suffixless && QFileInfo::exists(pluginPath + QStringLiteral(".mbg")))
         pluginPath += QStringLiteral(".mbg");
     if (!name.isEmpty() && !name.contains(QLatin1String(".mbg")) && !name.contains(QLatin1Char('.')))
         name += QStringLiteral(".gif");
@@ -149,7 +161,7 @@ KXActionCanvasLabel::AnimationSource KXActionCanvasLabel::resolveAnimationSource
         return source;
     }
     for (const QString &path : {KeyImageFiles::inImagesFolder(customImagesFolder(), name),
-                                KeyImageFiles::insideFolder(m_pluginFilePath, name)}) {
+                                virtualKey ? pluginPath : KeyImageFiles::insideFolder(m_pluginFilePath, name)}) {
         if (!path.isEmpty() && !KeyImageFiles::load(path).isNull()) {
             source.movieFile = path;
             source.ok = true;
@@ -197,7 +209,7 @@ void KXActionCanvasLabel::tryToStartMotionGraphMovie()
     if (!m_device || !m_device->isHidDeviceOpen() || uuid == kWheel || uuid == kTrigger
         || !Utilities::isSupportMotionGraphDevices(model, deviceFirmwareText(), getSerialNumber()))
         return;
-    const AnimationSource source = resolveAnimationSource(uuid);
+    const AnimationSource source = resolveAnimationSource(uuid, false);
     if (!source.ok)
         return;
     KeyAnimationHost *host = animationHostOf(m_device.data());
@@ -416,56 +428,8 @@ void KXActionCanvasLabel::startOwnTimerAnimation()
     QMutexLocker start(&m_movieStartMutex);
     tryToStopMotionGraphMovie();
     QMutexLocker lock(&m_imageMutex);
-    int state = m_action.State;
-    if (state != 0 && state >= m_action.States.size()) {
-        setState(0, true);
-        state = 0;
-    }
-    const QString uuid = m_action.UUID;
-    QString name = getImage(state, true, -2);
-    changeDeviceImage(name, uuid);
-    if (name.isEmpty()) {
-        if (uuid == QLatin1String("com.quenby.trevix.system.multimedia"))
-            name = getMultimediaActionImage(choiceIndex(-2));
-        else if (uuid == QLatin1String("com.quenby.trevix.device.brightness"))
-            name = getDeviceBrightnessActionImage(choiceIndex(-2));
-        else if (uuid == QLatin1String("com.quenby.trevix.profile.rotate"))
-            name = getSwitchProfileActionImage(-2);
-    }
-    if (name.isEmpty()) {
-        const QJsonArray defaults =
-            PluginActionLookup::instance()->findActionDataFromPluginByUUID(uuid).value(QStringLiteral("States")).toArray();
-        if (state >= 0 && state < defaults.size())
-            name = defaults.at(state).toObject().value(QStringLiteral("Image")).toString();
-    }
-    QString pluginPath = KeyImageFiles::insideFolder(m_pluginFilePath, name);
-    if (!pluginPath.isEmpty() && QFileInfo(pluginPath).suffix().isEmpty() && pluginPath != QLatin1String("/"))
-        pluginPath = Utilities::getMatchingFileName(pluginPath);
-    if (!name.isEmpty() && !name.contains(QLatin1Char('.')))
-        name += QStringLiteral(".gif");
-    if (!isAnimatedName(name) && !pluginPath.endsWith(QLatin1String(".mbg")))
-        return;
-    if (name.count(QLatin1String(".gif")) >= 2)
-        name.remove(name.lastIndexOf(QLatin1String(".gif")), 4);
-    QString file;
-    if (name.startsWith(QLatin1String("data:image/gif;base64,"), Qt::CaseInsensitive) || name.endsWith(QLatin1String(".mbg"))
-        || pluginPath.endsWith(QLatin1String(".mbg"))) {
-        QByteArray bytes;
-        if (name.endsWith(QLatin1String(".mbg")) || pluginPath.endsWith(QLatin1String(".mbg"))) {
-            const QString own = KeyImageFiles::inImagesFolder(customImagesFolder(), name);
-            bytes = own.isEmpty() ? QByteArray() : Utilities::decryptImageGif(own);
-            if (bytes.isEmpty() && !pluginPath.isEmpty())
-                bytes = Utilities::decryptImageGif(pluginPath);
-        } else {
-            bytes = QByteArray::fromBase64(name.mid(22).toUtf8());
-        }
-        file = writeAnimationFile(bytes);
-    } else {
-        for (const QString &path : {KeyImageFiles::inImagesFolder(customImagesFolder(), name), pluginPath})
-            if (file.isEmpty() && !path.isEmpty() && !KeyImageFiles::load(path).isNull())
-                file = path;
-    }
-    if (file.isEmpty())
+    const AnimationSource source = resolveAnimationSource(m_action.UUID, true);
+    if (!source.ok)
         return;
     if (!m_motionFrameTimer) {
         m_motionFrameTimer = new QTimer(this);
@@ -473,7 +437,7 @@ void KXActionCanvasLabel::startOwnTimerAnimation()
         m_motionFrameTimer->setSingleShot(true);
         connect(m_motionFrameTimer, &QTimer::timeout, this, &KXActionCanvasLabel::onVirtualFrameTimer);
     }
-    if (!openMovie(file)) {
+    if (!openMovie(source.movieFile)) {
         m_frameCache = DeviceImageFrameCache();
         return;
     }

@@ -5,6 +5,7 @@
 #include "deviceview/simulateddevicestartup.h"
 #include "keyimages/keyanimationhost.h"
 #include "kxlibrary/kxsimulateddevice.h"
+#include "testenvironment.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -52,13 +53,7 @@ inline void processEvents()
 
 inline bool processUntil(const std::function<bool()> &condition, int timeoutMs = 10000)
 {
-    QDeadlineTimer deadline(timeoutMs);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
+    return TestEnvironment::processEventsUntil(condition, timeoutMs);
 }
 
 // The device view as an animated key sees it.
