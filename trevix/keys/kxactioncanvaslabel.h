@@ -838,6 +838,8 @@ private:
     void removeOwnImageFile(const QString &member);
     QString knobGroupDefaultImage() const;
     void clearBackground(bool cap);
+    // The chosen animation copied into the scene's Images folder: the new name, empty when the
+    // path names no accepted animation.
     QString copyEffectIntoScene(const QString &path);
     void pointEffectMovieAt(const QString &name);
     void deleteOwnImage(const QString &name);

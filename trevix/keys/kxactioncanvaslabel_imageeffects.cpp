@@ -125,6 +125,12 @@ void KXActionCanvasLabel::pointEffectMovieAt(const QString &name)
 
 QString KXActionCanvasLabel::copyEffectIntoScene(const QString &path)
 {
+    // Any chosen path becomes the last open-dialog folder; only animations are copied.
+    if (path.isEmpty())
+        return QString();
+    Utilities::saveOpenFilePath(QFileInfo(path).absolutePath());
+    if (!isAcceptedEffect(path))
+        return QString();
     const QString name = KXProfileManager::instance()->getCustomImagesName(m_profilePath, QFileInfo(path).suffix());
     const QString target = KeyImageFiles::inImagesFolder(customImagesFolder(), name);
     if (target.isEmpty())
@@ -144,12 +150,9 @@ void KXActionCanvasLabel::deleteOwnImage(const QString &name)
 
 bool KXActionCanvasLabel::applyMotionEffectFile(const QString &path)
 {
-    if (path.isEmpty())
-        return false;
-    Utilities::saveOpenFilePath(QFileInfo(path).absolutePath());
-    if (!isAcceptedEffect(path))
-        return false;
     const QString name = copyEffectIntoScene(path);
+    if (name.isEmpty())
+        return false;
     QJsonObject settings = m_action.Settings;
     deleteOwnImage(settings.value(QStringLiteral("motionEffects")).toString());
     settings.insert(QStringLiteral("motionEffects"), name);
@@ -161,12 +164,9 @@ bool KXActionCanvasLabel::applyMotionEffectFile(const QString &path)
 bool KXActionCanvasLabel::applyMotionEffectChoice(const QString &path, int randomMode, int allOrKeyMode,
                                                   bool useForAllKeys)
 {
-    if (path.isEmpty())
-        return false;
-    Utilities::saveOpenFilePath(QFileInfo(path).absolutePath());
-    if (!isAcceptedEffect(path))
-        return false;
     const QString name = copyEffectIntoScene(path);
+    if (name.isEmpty())
+        return false;
     QJsonObject settings = m_action.Settings;
     ProfileData page = KXProfileManager::instance()->loadCurrentPagesProfileData();
     QJsonObject manifest = page.manifest.object();
