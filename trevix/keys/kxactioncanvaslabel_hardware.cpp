@@ -15,11 +15,6 @@ void KXActionCanvasLabel::performActionKnob(int kind, bool liftFollows, const QS
     performActionKnob(static_cast<KnobActionType>(kind), liftFollows, text);
 }
 
-void KXActionCanvasLabel::onKeyDown(bool pressed)
-{
-    m_hardwarePressed = pressed;
-}
-
 QString KXActionCanvasLabel::getContext() const
 {
     if (m_action.UUID.isEmpty())
