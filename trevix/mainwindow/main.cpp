@@ -3,6 +3,7 @@
 // language, splash, window) and takes it down again. The main window arrives with its own
 // component; until then the program opens a plain window.
 #include "account/kxuserinfoanddeviceinfoupload.h"
+#include "canvas/kxactioncanvaswidget.h"
 #include "appearance/fontfamilyselectbutton.h"
 #include "common/languageutilities.h"
 #include "common/utilities.h"
@@ -16,6 +17,8 @@
 #include "mainwindow/splashscreenlauncher.h"
 #include "pluginmanager/cefhealthwatcher.h"
 #include "pluginmanager/webenginestartup.h"
+#include "pluginserver/kxpluginserver.h"
+#include "pluginserver/pluginservereventsender.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -111,12 +114,22 @@ int main(int argc, char *argv[])
     if (!simulatedError.isEmpty())
         qWarning().noquote() << simulatedError;
 
+    // The plug-in server, and the keys' plug-in events through it.
+    KXPluginServer::instance();
+    PluginServerEventSender pluginEvents;
+    PluginEventSender::setInstance(&pluginEvents);
+
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Trevix"));
-    auto *label = new QLabel(simulated ? QStringLiteral("Trevix\nSimulated device: %1").arg(simulated->model().modelKey)
-                                       : QStringLiteral("Trevix"), &window);
-    label->setAlignment(Qt::AlignCenter);
-    window.setCentralWidget(label);
+    auto *canvas = new KXActionCanvasWidget(&window);
+    canvas->setMinimumSize(520, 340);
+    KXPluginServer::instance()->setContextLookup(canvas);
+    window.setCentralWidget(canvas);
+    // Devices attached later (simulated ones; USB arrival comes with the device chooser).
+    QObject::connect(&KXSimulatedDeviceHub::instance(), &KXSimulatedDeviceHub::sigDeviceArrived, canvas,
+                     [canvas] { canvas->openAllConnectedDevices(); });
+    const int shown = canvas->openAllConnectedDevices();
+    qInfo().noquote() << "Devices shown:" << shown;
     window.resize(1000, 680);
 
     KXUserInfoAndDeviceInfoUpload::instance()->uploadSoftwareAdd();
@@ -137,6 +150,7 @@ int main(int argc, char *argv[])
 
     qInfo() << "Run a.exec().";
     const int result = app.exec();
+    PluginEventSender::setInstance(nullptr);
     KXUserInfoAndDeviceInfoUpload::instance()->uploadSoftwareQuit();
     KXHidBackend::shutdownLibrary();
     return result;
