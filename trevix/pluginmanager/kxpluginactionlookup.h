@@ -1,0 +1,13 @@
+#pragma once
+
+#include "actions/pluginactionlookup.h"
+
+// What keys ask about the plug-in behind an action, answered by the plug-in manager. The
+// manager installs one while it lives.
+class KXPluginActionLookup final : public PluginActionLookup
+{
+public:
+    bool isPluginRemoved(const QString &modelKey, const QString &uuid) const override;
+    QString findPluginPathByUUID(const QString &uuid) const override;
+    QJsonObject findActionDataFromPluginByUUID(const QString &uuid) const override;
+};
