@@ -10,7 +10,7 @@
 #include "edition/kxcoreconfiguration.h"
 #include "pluginmanager/kxpluginactionlookup.h"
 
-QRecursiveMutex KXPluginManager::releaseMutex;
+std::recursive_mutex KXPluginManager::releaseMutex;
 
 namespace {
 // The singleton pointer is read by other threads (the progress monitor, the MCP server).
@@ -74,7 +74,7 @@ KXPluginManager::~KXPluginManager()
     if (PluginActionLookup::instance() == m_actionLookup)
         PluginActionLookup::setInstance(nullptr);
     delete m_actionLookup;
-    QMutexLocker locker(&releaseMutex);
+    std::lock_guard locker(releaseMutex);
     m_isClosing = true;
     for (const PluginCode &record : std::as_const(m_pluginCodes))
         stopPlugin(record, true);
@@ -82,19 +82,19 @@ KXPluginManager::~KXPluginManager()
 
 void KXPluginManager::setSoftwareUUID(const QString &editionId)
 {
-    QWriteLocker locker(&m_manifestLock);
+    std::unique_lock locker(m_manifestLock);
     m_softwareUUID = editionId;
 }
 
 void KXPluginManager::setSoftwareCategory(const QString &category)
 {
-    QWriteLocker locker(&m_manifestLock);
+    std::unique_lock locker(m_manifestLock);
     m_softwareCategory = category;
 }
 
 QString KXPluginManager::softwareUUID() const
 {
-    QReadLocker locker(&m_manifestLock);
+    std::shared_lock locker(m_manifestLock);
     return m_softwareUUID;
 }
 
@@ -115,7 +115,7 @@ void KXPluginManager::setPluginDeviceList(const std::optional<QList<QPair<QStrin
 
 QString KXPluginManager::getPluginUUID()
 {
-    QMutexLocker locker(&releaseMutex);
+    std::lock_guard locker(releaseMutex);
     QString id;
     do {
         id = Utilities::getRandomString(32, true, false);
@@ -126,13 +126,13 @@ QString KXPluginManager::getPluginUUID()
 
 bool KXPluginManager::isIssuedRegistrationId(const QString &registrationId) const
 {
-    QMutexLocker locker(&releaseMutex);
+    std::lock_guard locker(releaseMutex);
     return !registrationId.isEmpty()
            && (m_issuedIds.contains(registrationId) || m_pluginCodes.contains(registrationId));
 }
 
 QStringList KXPluginManager::getAllRegisterUUID() const
 {
-    QMutexLocker locker(&releaseMutex);
+    std::lock_guard locker(releaseMutex);
     return m_pluginCodes.keys();
 }

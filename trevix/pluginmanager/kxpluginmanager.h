@@ -5,13 +5,13 @@
 #include <QList>
 #include <QObject>
 #include <QPair>
-#include <QReadWriteLock>
-#include <QRecursiveMutex>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <mutex>
 #include <optional>
+#include <shared_mutex>
 
 #include "pluginmanager/plugincode.h"
 
@@ -53,7 +53,7 @@ public:
 
     // Every change of the running-plug-in table is made under this mutex; it is taken after
     // the plug-in server's send lock, never before.
-    static QRecursiveMutex releaseMutex;
+    static std::recursive_mutex releaseMutex;
 
     void setSoftwareUUID(const QString &editionId);
     void setSoftwareCategory(const QString &category);
@@ -160,7 +160,7 @@ private:
     };
     enum class LaunchKind { Private, Installed, Restart };
 
-    // Registry helpers; the caller holds m_manifestLock.
+    // Registry helpers; each takes m_manifestLock itself.
     std::optional<ManifestEntry> findEntryByActionUUID(const QString &actionUUID) const;
     QStringList subfoldersOldestFirst(const QString &folder) const;
 
@@ -187,7 +187,8 @@ private:
     std::function<QDateTime(const QString &)> m_folderTime;
 
     // The manifest tables, their flags and the folders they came from.
-    mutable QReadWriteLock m_manifestLock{QReadWriteLock::Recursive};
+    // Never taken twice by one thread.
+    mutable std::shared_mutex m_manifestLock;
     bool m_privatePluginsLoaded = false;
     QHash<QString, ManifestEntry> m_privatePlugins;
     bool m_thirdPartyPluginsLoaded = false;

@@ -232,7 +232,7 @@ void KXPluginManager::onProcessError(const QPointer<QProcess> &process, QProcess
 {
     if ((error != QProcess::Crashed && error != QProcess::FailedToStart) || m_isClosing || !process)
         return;
-    QMutexLocker locker(&releaseMutex);
+    std::lock_guard locker(releaseMutex);
     PluginCode record = getPluginCode(process);
     if (record.pluginUUID.isEmpty())
         return;

@@ -75,7 +75,7 @@ const QStringList &KXPluginManager::acceptedPrivatePluginNames()
 QHash<QString, QJsonObject> KXPluginManager::getPrivatePluginsData()
 {
     loadPrivatePlugins();
-    QReadLocker locker(&m_manifestLock);
+    std::shared_lock locker(m_manifestLock);
     QHash<QString, QJsonObject> copy;
     for (auto it = m_privatePlugins.cbegin(); it != m_privatePlugins.cend(); ++it)
         copy.insert(it.key(), it->manifest);
@@ -85,7 +85,7 @@ QHash<QString, QJsonObject> KXPluginManager::getPrivatePluginsData()
 QList<QPair<QString, QJsonObject>> KXPluginManager::getThirdPartyPluginsData()
 {
     loadThirdPartyPlugins();
-    QReadLocker locker(&m_manifestLock);
+    std::shared_lock locker(m_manifestLock);
     QList<QPair<QString, QJsonObject>> copy;
     for (const ManifestEntry &entry : std::as_const(m_thirdPartyPlugins))
         copy.append({entry.folderName, entry.manifest});
@@ -96,7 +96,7 @@ QList<QPair<QString, QJsonObject>> KXPluginManager::getThemePluginsData()
 {
     bool scan = false;
     {
-        QWriteLocker locker(&m_manifestLock);
+        std::unique_lock locker(m_manifestLock);
         scan = !m_themePluginsLoaded;
         m_themePluginsLoaded = true;
     }
@@ -109,20 +109,20 @@ QList<QPair<QString, QJsonObject>> KXPluginManager::getThemePluginsData()
             Utilities::updateLoadingErrorInfo(QString());
         }
     }
-    QReadLocker locker(&m_manifestLock);
+    std::shared_lock locker(m_manifestLock);
     return m_themePlugins;
 }
 
 QJsonObject KXPluginManager::getPrivatePluginData(const QString &folderName) const
 {
-    QReadLocker locker(&m_manifestLock);
+    std::shared_lock locker(m_manifestLock);
     const auto found = m_privatePlugins.constFind(folderName);
     return found == m_privatePlugins.constEnd() ? QJsonObject() : found->manifest;
 }
 
 QJsonObject KXPluginManager::getThirdPartyPluginData(const QString &folderName) const
 {
-    QReadLocker locker(&m_manifestLock);
+    std::shared_lock locker(m_manifestLock);
     for (const ManifestEntry &entry : m_thirdPartyPlugins) {
         if (entry.folderName == folderName)
             return entry.manifest;
@@ -133,7 +133,7 @@ QJsonObject KXPluginManager::getThirdPartyPluginData(const QString &folderName) 
 void KXPluginManager::loadPrivatePlugins()
 {
     {
-        QWriteLocker locker(&m_manifestLock);
+        std::unique_lock locker(m_manifestLock);
         if (m_privatePluginsLoaded)
             return;
         m_privatePluginsLoaded = true;
@@ -152,7 +152,7 @@ void KXPluginManager::loadPrivatePlugins()
         const QJsonObject manifest = plainManifest(entry.absoluteFilePath());
         if (manifest.isEmpty())
             continue;
-        QWriteLocker locker(&m_manifestLock);
+        std::unique_lock locker(m_manifestLock);
         m_privatePlugins.insert(name, {name, QDir(entry.absoluteFilePath()).absolutePath(), manifest});
     }
 }
@@ -186,7 +186,7 @@ QStringList KXPluginManager::subfoldersOldestFirst(const QString &folderPath) co
 void KXPluginManager::loadThirdPartyPlugins()
 {
     {
-        QWriteLocker locker(&m_manifestLock);
+        std::unique_lock locker(m_manifestLock);
         if (m_thirdPartyPluginsLoaded)
             return;
         m_thirdPartyPluginsLoaded = true;
@@ -206,7 +206,7 @@ QPair<QString, QJsonObject> KXPluginManager::loadThemePlugin(const QString &fold
     if (manifest.isEmpty())
         return {};
     const QPair<QString, QJsonObject> entry{QFileInfo(folderPath).fileName(), manifest};
-    QWriteLocker locker(&m_manifestLock);
+    std::unique_lock locker(m_manifestLock);
     m_themePlugins.append(entry);
     return entry;
 }
@@ -214,7 +214,7 @@ QPair<QString, QJsonObject> KXPluginManager::loadThemePlugin(const QString &fold
 void KXPluginManager::registerManifest(const QString &folderPath, const QJsonObject &manifest)
 {
     ManifestEntry entry{QFileInfo(folderPath).fileName(), QDir(folderPath).absolutePath(), manifest};
-    QWriteLocker locker(&m_manifestLock);
+    std::unique_lock locker(m_manifestLock);
     if (manifest.value(QStringLiteral("PrivateAPI")).toBool())
         m_privatePlugins.insert(entry.folderName, entry);
     else
@@ -225,7 +225,7 @@ std::optional<KXPluginManager::ManifestEntry> KXPluginManager::findEntryByAction
 {
     if (actionUUID.isEmpty())
         return std::nullopt;
-    QReadLocker locker(&m_manifestLock);
+    std::shared_lock locker(m_manifestLock);
     // Built-in plug-ins win over installed ones; among installed ones the first loaded wins.
     for (const ManifestEntry &entry : m_privatePlugins) {
         if (declaresAction(entry.manifest, actionUUID))
@@ -258,14 +258,14 @@ QJsonObject KXPluginManager::findActionDataFromPluginByUUID(const QString &actio
 
 QString KXPluginManager::getPluginCategory(const QString &folderName, const QString &category) const
 {
-    QReadLocker locker(&m_manifestLock);
+    std::shared_lock locker(m_manifestLock);
     return Utilities::getPluginCategory(folderName, category, m_softwareCategory, m_softwareUUID);
 }
 
 QString KXPluginManager::getActionCategory(const QString &actionUUID) const
 {
     const QString folder = findPluginPathByUUID(actionUUID);
-    QReadLocker locker(&m_manifestLock);
+    std::shared_lock locker(m_manifestLock);
     return Utilities::getActionCategory(actionUUID, folder, m_softwareCategory, m_softwareUUID);
 }
 

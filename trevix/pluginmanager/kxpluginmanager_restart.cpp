@@ -35,7 +35,7 @@ void KXPluginManager::restartPlugin(const QString &registrationId)
     if (manifest.isEmpty())
         return;
     {
-        QWriteLocker locker(&m_manifestLock);
+        std::unique_lock locker(m_manifestLock);
         for (ManifestEntry &entry : m_thirdPartyPlugins) {
             if (entry.folderName == record.pluginName) {
                 entry.manifest = manifest;
@@ -59,7 +59,7 @@ void KXPluginManager::closeJsPlugins()
 
 void KXPluginManager::reloadJSPlugins(bool isWakeUp)
 {
-    QMutexLocker locker(&releaseMutex);
+    std::lock_guard locker(releaseMutex);
     const QHash<QString, PluginCode> records = m_pluginCodes;
     for (PluginCode record : records) {
         if (!record.webView || record.webSocket)
@@ -77,7 +77,7 @@ void KXPluginManager::changeReststartPluginProgressLoadedState()
 {
     // Writes back every record that runs code, unchanged; kept for the start-up sequence,
     // which calls it before the progress monitor starts.
-    QMutexLocker locker(&releaseMutex);
+    std::lock_guard locker(releaseMutex);
     const QHash<QString, PluginCode> records = m_pluginCodes;
     for (auto it = records.cbegin(); it != records.cend(); ++it) {
         if (it->webView || it->process || it->pid != -1)

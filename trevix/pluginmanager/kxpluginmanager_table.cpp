@@ -17,7 +17,7 @@ bool KXPluginManager::setPluginWebSocket(const QString &registrationId, const QP
 {
     if (registrationId.isEmpty())
         return false;
-    QMutexLocker locker(&releaseMutex);
+    std::lock_guard locker(releaseMutex);
     PluginCode record = m_pluginCodes.value(registrationId);
     record.webSocket = socket;
     record.isConnected = true;
@@ -29,14 +29,14 @@ bool KXPluginManager::setPluginCode(const QString &registrationId, const PluginC
 {
     if (registrationId.isEmpty())
         return false;
-    QMutexLocker locker(&releaseMutex);
+    std::lock_guard locker(releaseMutex);
     m_pluginCodes.insert(registrationId, record);
     return true;
 }
 
 PluginCode KXPluginManager::getPluginCode(const QString &registrationId) const
 {
-    QMutexLocker locker(&releaseMutex);
+    std::lock_guard locker(releaseMutex);
     return m_pluginCodes.value(registrationId);
 }
 
@@ -93,7 +93,7 @@ PluginCode KXPluginManager::getPluginCode(const QPointer<QWebSocket> &socket) co
 
 PluginCode KXPluginManager::firstRecord(const std::function<bool(const PluginCode &)> &matches) const
 {
-    QMutexLocker locker(&releaseMutex);
+    std::lock_guard locker(releaseMutex);
     for (const PluginCode &record : m_pluginCodes) {
         if (matches(record))
             return record;
@@ -103,7 +103,7 @@ PluginCode KXPluginManager::firstRecord(const std::function<bool(const PluginCod
 
 QHash<QString, PluginCode> KXPluginManager::getAllPluginCode() const
 {
-    QMutexLocker locker(&releaseMutex);
+    std::lock_guard locker(releaseMutex);
     return m_pluginCodes;
 }
 
@@ -112,7 +112,7 @@ bool KXPluginManager::updatePluginCodeSocket(const QPointer<QWebSocket> &oldSock
 {
     if (!oldSocket)
         return false;
-    QMutexLocker locker(&releaseMutex);
+    std::lock_guard locker(releaseMutex);
     for (PluginCode &record : m_pluginCodes) {
         if (record.webSocket == oldSocket) {
             record.webSocket = newSocket;
@@ -124,7 +124,7 @@ bool KXPluginManager::updatePluginCodeSocket(const QPointer<QWebSocket> &oldSock
 
 bool KXPluginManager::removeFirstRecord(const std::function<bool(const PluginCode &)> &matches)
 {
-    QMutexLocker locker(&releaseMutex);
+    std::lock_guard locker(releaseMutex);
     for (auto it = m_pluginCodes.begin(); it != m_pluginCodes.end(); ++it) {
         if (matches(*it)) {
             const PluginCode record = *it;
@@ -140,7 +140,7 @@ bool KXPluginManager::removeFirstRecord(const std::function<bool(const PluginCod
 bool KXPluginManager::removePluginCode(const QPointer<QWebSocket> &socket)
 {
     qInfo() << "removePluginCode" << socket.data();
-    QMutexLocker locker(&releaseMutex);
+    std::lock_guard locker(releaseMutex);
     if (!socket)
         return false;
     const PluginCode record = getPluginCode(socket);
@@ -168,7 +168,7 @@ void KXPluginManager::onUninstallPlugin(const QString &folderName, const QString
 {
     PluginCode record;
     {
-        QMutexLocker locker(&releaseMutex);
+        std::lock_guard locker(releaseMutex);
         record = firstRecordWithCodeIn(native(containingFolder + QLatin1Char('/') + folderName));
         if (record.pluginUUID.isEmpty())
             return;

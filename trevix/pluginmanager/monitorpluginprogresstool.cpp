@@ -34,14 +34,14 @@ MonitorPluginProgressTool::~MonitorPluginProgressTool()
 
 bool MonitorPluginProgressTool::isStopped() const
 {
-    QMutexLocker locker(&m_waitMutex);
+    std::lock_guard locker(m_waitMutex);
     return m_stop;
 }
 
 void MonitorPluginProgressTool::startThread()
 {
     {
-        QMutexLocker locker(&m_waitMutex);
+        std::lock_guard locker(m_waitMutex);
         if (!m_stop)
             return;
         m_stop = false;
@@ -52,7 +52,7 @@ void MonitorPluginProgressTool::startThread()
 
 void MonitorPluginProgressTool::quitThread()
 {
-    QMutexLocker locker(&m_waitMutex);
+    std::lock_guard locker(m_waitMutex);
     if (m_stop)
         return;
     m_stop = true;
@@ -60,14 +60,14 @@ void MonitorPluginProgressTool::quitThread()
         killTimer(m_timerId);
         m_timerId = -1;
     }
-    m_wake.wakeAll();
+    m_wake.notify_all();
 }
 
 void MonitorPluginProgressTool::onWakeupThread()
 {
-    QMutexLocker locker(&m_waitMutex);
+    std::lock_guard locker(m_waitMutex);
     m_wakeRequested = true;
-    m_wake.wakeAll();
+    m_wake.notify_all();
 }
 
 void MonitorPluginProgressTool::timerEvent(QTimerEvent *event)
@@ -78,7 +78,7 @@ void MonitorPluginProgressTool::timerEvent(QTimerEvent *event)
 
 void MonitorPluginProgressTool::examineTable()
 {
-    QMutexLocker locker(&m_tableMutex);
+    std::lock_guard locker(m_tableMutex);
     if (KXPluginManager::isInstancePointerRelease())
         return;
     KXPluginManager *manager = KXPluginManager::existingInstance();
@@ -99,12 +99,11 @@ void MonitorPluginProgressTool::run()
     forever {
         examineTable();
         ++m_passes;
-        QMutexLocker locker(&m_waitMutex);
+        std::unique_lock locker(m_waitMutex);
         if (m_stop)
             return;
         // A wake-up that came during the pass is not lost.
-        while (!m_wakeRequested && !m_stop)
-            m_wake.wait(&m_waitMutex);
+        m_wake.wait(locker, [this] { return m_wakeRequested || m_stop; });
         m_wakeRequested = false;
         if (m_stop)
             return;

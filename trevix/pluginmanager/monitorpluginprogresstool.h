@@ -1,10 +1,9 @@
 #pragma once
 
-#include <QMutex>
-#include <QRecursiveMutex>
 #include <QThread>
-#include <QWaitCondition>
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 
 // A worker thread that looks at a copy of the running-plug-in table once a minute or when
 // woken. It declares the request to restart a plug-in; no check leads to one yet.
@@ -42,9 +41,10 @@ private:
     bool m_stop = true;
     int m_timerId = -1;
     int m_interval = 60000;
-    QRecursiveMutex m_tableMutex;
-    mutable QMutex m_waitMutex;
-    QWaitCondition m_wake;
+    // Standard locks, so that ThreadSanitizer sees them.
+    std::recursive_mutex m_tableMutex;
+    mutable std::mutex m_waitMutex;
+    std::condition_variable m_wake;
     bool m_wakeRequested = false;
     std::atomic<int> m_passes{0};
     static MonitorPluginProgressTool *instancePointer;

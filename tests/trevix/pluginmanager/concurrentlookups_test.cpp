@@ -1,7 +1,8 @@
 // Lookups from other threads (the MCP server's workers, the progress monitor) while the GUI
 // thread installs and removes plug-ins; run under ThreadSanitizer by scripts/test-tsan.sh.
-#include <QThread>
 #include <atomic>
+#include <thread>
+#include <vector>
 
 #include "../pluginserver/pluginservertestsupport.h"
 
@@ -9,9 +10,9 @@ TEST_F(PluginServerTest, LookupsOnOtherThreadsBesideInstallsSeeWholeEntries)
 {
     std::atomic<bool> done{false};
     std::atomic<int> torn{0};
-    QList<QThread *> readers;
+    std::vector<std::thread> readers;
     for (int reader = 0; reader < 3; ++reader) {
-        readers << QThread::create([&] {
+        readers.emplace_back([&] {
             while (!done) {
                 // A plug-in found by its action is found with its own folder and entry.
                 const QString path = manager->findPluginPathByUUID("com.race.a");
@@ -20,7 +21,8 @@ TEST_F(PluginServerTest, LookupsOnOtherThreadsBesideInstallsSeeWholeEntries)
                     ++torn;
                 if (!entry.isEmpty() && entry.value("UUID") != "com.race.a")
                     ++torn;
-                for (const PluginCode &record : manager->getAllPluginCode()) {
+                const QHash<QString, PluginCode> records = manager->getAllPluginCode();
+                for (const PluginCode &record : records) {
                     if (record.pluginUUID.size() != 32)
                         ++torn;
                 }
@@ -29,7 +31,6 @@ TEST_F(PluginServerTest, LookupsOnOtherThreadsBesideInstallsSeeWholeEntries)
                 KXPluginManager::isPluginRemoved("Grelp", "com.race.a");
             }
         });
-        readers.last()->start();
     }
     for (int round = 0; round < 200; ++round) {
         const QString name = QStringLiteral("com.race%1.doVideva").arg(round % 4);
@@ -40,10 +41,8 @@ TEST_F(PluginServerTest, LookupsOnOtherThreadsBesideInstallsSeeWholeEntries)
             manager->removePluginCode(name);
     }
     done = true;
-    for (QThread *reader : readers) {
-        reader->wait();
-        delete reader;
-    }
+    for (std::thread &reader : readers)
+        reader.join();
     EXPECT_EQ(torn.load(), 0);
     EXPECT_EQ(manager->findPluginPathByUUID("com.race.a"), QDir(Utilities::getTrevixPluginsPath() + "/com.race0.doVideva").absolutePath());
 }
