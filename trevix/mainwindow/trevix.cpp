@@ -242,6 +242,8 @@ void Trevix::loadPlugins()
     qInfo() << "init plugins mamnger ~~~~~~~~~~~~~";
     KXPluginManager *plugins = KXPluginManager::instance(LanguageUtilities::instance(), nullptr);
     qInfo() << "init plugins mamnger  end ~~~~~~~~~~~~~";
+    if (!plugins)
+        return; // released: the application is quitting
     plugins->setSoftwareUUID(KXCoreConfiguration::getSoftwareUUID());
     plugins->setSoftwareCategory(KXCoreConfiguration::getCategory());
     plugins->getPrivatePluginsData();

@@ -319,10 +319,15 @@ void Trevix::onFirstShow()
     m_shownOnce = true;
     m_savedGeometry = geometry();
     connect(MonitorPluginProgressTool::instance(), &MonitorPluginProgressTool::sigPluginProgressNeedToRestart, this,
-            [](const QString &id) { KXPluginManager::instance()->restartPlugin(id); }); // F1
+            [](const QString &id) {
+                if (KXPluginManager *plugins = KXPluginManager::instance())
+                    plugins->restartPlugin(id);
+            }); // F1
     QTimer::singleShot(10000, this, [] {
-        KXPluginManager::instance()->changeReststartPluginProgressLoadedState();
-        MonitorPluginProgressTool::instance()->startThread();
+        if (KXPluginManager *plugins = KXPluginManager::instance())
+            plugins->changeReststartPluginProgressLoadedState();
+        if (MonitorPluginProgressTool *monitor = MonitorPluginProgressTool::instance())
+            monitor->startThread();
     });
     connect(MonitorApplicationsTool::instance(), &MonitorApplicationsTool::applicationLaunchedStateChanged, this,
             [](const QString &id, const QString &application, bool launched) {

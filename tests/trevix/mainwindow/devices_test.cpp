@@ -1,0 +1,208 @@
+// Scanning, admission and release of devices, their start-up packets, the current-device
+// switch, and a key press from the key-press socket running a placed action.
+#include "mainwindowfixture.h"
+
+#include "actions/commandpackets.h"
+#include "canvas/kxactioncanvaswidget.h"
+#include "devicebar/kxdebugger.h"
+#include "devicebar/kxdeviceprofilemanagewidget.h"
+#include "devicemodels/devicedatasheet.h"
+#include "deviceview/kxdevicedisplaywidget.h"
+#include "keys/kxactioncanvaslabel.h"
+#include "kxlibrary/kxdevice.h"
+#include "mainwindow/keypresssocket.h"
+#include "settings/kxsetting.h"
+
+#include <QClipboard>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+QJsonObject record(int vid, int pid, int usagePage, int usage)
+{
+    return {{"VID", vid}, {"PID", pid}, {"SerialNumber", "S"}, {"UsagePage", usagePage}, {"Usage", usage}};
+}
+
+QList<QByteArray> commandPayloads(const std::shared_ptr<KXSimulatedDevice> &device)
+{
+    QList<QByteArray> payloads;
+    for (const KXSimulatedRequest &request : device->requests()) {
+        if (request.record.command == ImageStructCommand::CommandPacket)
+            payloads.append(request.record.payload);
+    }
+    return payloads;
+}
+
+} // namespace
+
+TEST(MainWindowDevices, CandidateInterfaces)
+{
+    struct Case
+    {
+        QJsonObject record;
+        bool candidate;
+    };
+    const std::vector<Case> cases = {
+        {record(0x5548, 0x1028, 0xFFA0, 1), true},  {record(0x5548, 0x1028, 0x8C, 1), true},
+        {record(0x5548, 0x1028, 0xFF00, 1), false}, {record(0x5548, 0x1028, 0xFFA0, 2), false},
+        {record(0x0483, 0x5750, 0x01, 6), true},    {record(0x0483, 0x5751, 0xFFA0, 0), false},
+        {QJsonObject{}, false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Trevix::isCandidateInterface(c.record), c.candidate) << QJsonDocument(c.record).toJson().toStdString();
+}
+
+TEST(MainWindowDevices, MarketRule)
+{
+    // (0x5548, 0x1008) is in the built-in China list.
+    Trevix::MarketCheck check = Trevix::checkMarket("Quenby", 0x5548, 0x1008, "zh_HK", false);
+    EXPECT_FALSE(check.mismatch);
+    check = Trevix::checkMarket("Quenby", 0x5548, 0x1008, "en", false);
+    EXPECT_TRUE(check.mismatch);
+    EXPECT_EQ(check.buttonLanguage, QStringLiteral("Chinese"));
+    EXPECT_EQ(Trevix::marketMessage(check),
+              QStringLiteral("This device is Chinese version（Sales in mainland China only)\nPlease switch the language to "
+                             "Simplified/Traditional Chinese.\nFor further questions, please contact your dealer."));
+    EXPECT_EQ(check.languageIndex, Utilities::getSimplifiedChineseCode("Quenby"));
+    EXPECT_EQ(Trevix::checkMarket("VONTREL", 0x5548, 0x1008, "en", true).languageIndex,
+              Utilities::getTraditionalChinesesCode("VONTREL"));
+    // Other editions connect whatever the language; 5548:6672 is in no list.
+    EXPECT_FALSE(Trevix::checkMarket("GRAVOS_DECK", 0x5548, 0x1008, "en", false).mismatch);
+    EXPECT_FALSE(Trevix::checkMarket("Quenby", 0x5548, 0x6672, "fr", false).mismatch);
+    EXPECT_EQ(Trevix::pendingConnectionKey(0x5548, 0x1008, "SN"), QStringLiteral("21832:4104:SN"));
+}
+
+TEST_F(MainWindowTest, AReentrantRequestForTheSameDeviceIsRefused)
+{
+    makeWindow();
+    auto simulated = attach(QStringLiteral("Tazmer"), QStringLiteral("SER-R"));
+    const KXSimulatedDeviceModel &m = simulated->model();
+    int nested = 0;
+    bool pendingInside = false;
+    window->setConnectionProbe([&] {
+        if (nested++ > 0)
+            return;
+        pendingInside = window->isConnectionPending(Trevix::pendingConnectionKey(m.vendorId, m.productId, m.serialNumber));
+        window->connectToDevice(m.vendorId, m.productId, m.serialNumber); // refused: under way
+    });
+    window->connectToDevice(m.vendorId, m.productId, m.serialNumber);
+    EXPECT_TRUE(pendingInside);
+    EXPECT_EQ(nested, 1); // the nested request never reached the worker's body
+    EXPECT_FALSE(window->isConnectionPending(Trevix::pendingConnectionKey(m.vendorId, m.productId, m.serialNumber)));
+    // One after the other both run.
+    window->connectToDevice(m.vendorId, m.productId, m.serialNumber);
+    EXPECT_EQ(nested, 2);
+    EXPECT_EQ(window->canvas()->deviceWidgets().size(), 1);
+}
+
+TEST_F(MainWindowTest, KeyboardGetsTheInfoPacketAndTheDialPadItsStartPacketByteExact)
+{
+    makeWindow();
+    auto keyboard = attach(QStringLiteral("VarnokPro"), QStringLiteral("KB-1"));
+    auto dialPad = attach(QStringLiteral("Orvo-Hadrix-Dialpod"), QStringLiteral("DP-1"));
+    ASSERT_EQ(DeviceDatasheet::getOriginType(QStringLiteral("VarnokPro")), OriginVarnok);
+
+    for (const auto &simulated : {keyboard, dialPad}) {
+        const KXSimulatedDeviceModel &m = simulated->model();
+        KXDevice device;
+        ASSERT_TRUE(device.open(m.vendorId, m.productId, m.serialNumber, m.usagePage, m.usage, 0)) << m.modelKey.toStdString();
+        device.setCurrentDeviceUUID(m.modelKey);
+        simulated->clearRequests();
+        window->onDeviceConnected(&device);
+        QByteArray expected = QByteArray::fromHex("4352540000494e464f"); // "CRT", two zeros, "INFO"
+        if (simulated == dialPad) {
+            expected = QByteArray("CRT\0\0KEY\0\0ST", 12);
+            expected.append(QByteArray(52, '\0'));
+        }
+        EXPECT_TRUE(TestEnvironment::processEventsUntil([&] { return commandPayloads(simulated).contains(expected); }, kWaitMs))
+            << m.modelKey.toStdString();
+        if (simulated == keyboard)
+            EXPECT_EQ(window->settingWindow()->osChoice(), 1);
+        device.close();
+    }
+}
+
+TEST_F(MainWindowTest, SwitchingBetweenTwoDevicesKeepsAnotherProgramsClipboard)
+{
+    makeWindow();
+    attach(QStringLiteral("Tazmer"), QStringLiteral("SER-A"));
+    attach(QStringLiteral("Tazmer"), QStringLiteral("SER-B"));
+    Utilities::saveCurrentDevice(QStringLiteral("Tazmer"));
+    Utilities::saveCurrentSerialNumber(QStringLiteral("SER-A"));
+    window->connectToDevices();
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([this] { return window->sceneBar()->deviceLabels().size() == 2; }, kWaitMs));
+
+    bool owned = false;
+    window->setClipboardOwnedQuery([&owned] { return owned; });
+    QGuiApplication::clipboard()->setText(QStringLiteral("another program's text"));
+    const QString labelB = Trevix::deviceLabel(QStringLiteral("Tazmer"), QStringLiteral("SER-B"));
+    window->onUsbDeviceChanged(labelB, QStringLiteral("SER-B"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("another program's text"));
+    EXPECT_EQ(Utilities::getCurrentSerialNumber(), QStringLiteral("SER-B"));
+    EXPECT_EQ(window->canvas()->currentDeviceWidget(), window->canvas()->getDeviceWidget(QStringLiteral("Tazmer"), QStringLiteral("SER-B")));
+    EXPECT_EQ(window->settingWindow()->displayedSerialNumber(), QStringLiteral("SER-B"));
+
+    owned = true;
+    window->onUsbDeviceChanged(Trevix::deviceLabel(QStringLiteral("Tazmer"), QStringLiteral("SER-A")), QStringLiteral("SER-A"));
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().isEmpty());
+    EXPECT_EQ(window->eventCount(QStringLiteral("onUsbDeviceChanged")), 2 + 1); // the first device's selection too
+}
+
+TEST_F(MainWindowTest, KeyPressSocketRunsThePlacedBrightnessAction)
+{
+    auto simulated = attach(QStringLiteral("Tazmer"), QStringLiteral("SER-K"));
+    Utilities::saveCurrentDevice(QStringLiteral("Tazmer"));
+    Utilities::saveCurrentSerialNumber(QStringLiteral("SER-K"));
+    makeWindow();
+    window->connectToDevices();
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([this] { return window->canvas()->currentDeviceWidget() != nullptr; }, kWaitMs));
+    QList<KXActionCanvasLabel *> keys = window->canvas()->getAllActionCanvasLabel();
+    ASSERT_FALSE(keys.isEmpty());
+    KXActionCanvasLabel *first = nullptr;
+    for (KXActionCanvasLabel *key : keys) {
+        if (key->getLocation() == 1)
+            first = key;
+    }
+    ASSERT_NE(first, nullptr);
+    first->AddAction(ActionData(QJsonObject{{"UUID", "com.quenby.trevix.device.brightness"},
+                                            {"Name", "Brightness"},
+                                            {"Settings", QJsonObject{{"actionIdx", 0}}}}));
+    simulated->clearRequests();
+
+    QString answer;
+    QThread *client = QThread::create([&answer] { answer = KeyPressSocket::press(KeyPressSocket::defaultPath(), "0"); });
+    client->start();
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([client] { return client->isFinished(); }, kWaitMs));
+    delete client;
+    EXPECT_EQ(answer, QStringLiteral("ok"));
+    ASSERT_TRUE(TestEnvironment::processEventsUntil(
+        [&] {
+            for (const QByteArray &payload : commandPayloads(simulated))
+                if (payload.startsWith(QByteArray("CRT\0\0LIG", 8)))
+                    return true;
+            return false;
+        },
+        kWaitMs));
+    EXPECT_TRUE(QFileInfo(KeyPressSocket::defaultPath()).exists());
+    EXPECT_EQ(QFileInfo(QFileInfo(KeyPressSocket::defaultPath()).absolutePath()).permissions()
+                  & (QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::WriteGroup),
+              QFileDevice::Permissions());
+}
+
+TEST_F(MainWindowTest, KeyPressSocketRefusesNonsense)
+{
+    makeWindow();
+    QString answers[2];
+    QThread *client = QThread::create([&answers] {
+        answers[0] = KeyPressSocket::press(KeyPressSocket::defaultPath(), "zero");
+        answers[1] = KeyPressSocket::press(KeyPressSocket::defaultPath(), "3");
+    });
+    client->start();
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([client] { return client->isFinished(); }, kWaitMs));
+    delete client;
+    EXPECT_TRUE(answers[0].startsWith(QLatin1String("error: not a key index"))) << answers[0].toStdString();
+    EXPECT_EQ(answers[1], QStringLiteral("error: no device is shown"));
+}
