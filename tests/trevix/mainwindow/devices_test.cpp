@@ -3,6 +3,7 @@
 #include "mainwindowfixture.h"
 
 #include "actions/commandpackets.h"
+#include "actions/pluginactionlookup.h"
 #include "canvas/kxactioncanvaswidget.h"
 #include "devicebar/kxdebugger.h"
 #include "devicebar/kxdeviceprofilemanagewidget.h"
@@ -18,6 +19,8 @@
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
+#include <QThread>
 
 namespace {
 
@@ -35,6 +38,16 @@ QList<QByteArray> commandPayloads(const std::shared_ptr<KXSimulatedDevice> &devi
     }
     return payloads;
 }
+
+// The built-in actions' plug-in folder (the "Trevix" group) does not ship yet, so the
+// manager would count every built-in action as removed; this lookup knows them all.
+class BuiltinActionsPresent : public PluginActionLookup
+{
+public:
+    bool isPluginRemoved(const QString &, const QString &) const override { return false; }
+    QString findPluginPathByUUID(const QString &) const override { return QString(); }
+    QJsonObject findActionDataFromPluginByUUID(const QString &) const override { return QJsonObject(); }
+};
 
 } // namespace
 
@@ -167,9 +180,13 @@ TEST_F(MainWindowTest, KeyPressSocketRunsThePlacedBrightnessAction)
             first = key;
     }
     ASSERT_NE(first, nullptr);
+    BuiltinActionsPresent builtins;
+    PluginActionLookup *managerLookup = PluginActionLookup::instance();
+    PluginActionLookup::setInstance(&builtins);
+    const auto restore = qScopeGuard([managerLookup] { PluginActionLookup::setInstance(managerLookup); });
     first->AddAction(ActionData(QJsonObject{{"UUID", "com.quenby.trevix.device.brightness"},
                                             {"Name", "Brightness"},
-                                            {"Settings", QJsonObject{{"actionIdx", 0}}}}));
+                                            {"Settings", QJsonObject{{"actionIdx", 1}}}}));
     simulated->clearRequests();
 
     QString answer;

@@ -7,6 +7,7 @@
 #include "devicebar/kxdebugger.h"
 #include "devicebar/kxdeviceconnectlistwidget.h"
 #include "devicebar/kxdeviceprofilemanagewidget.h"
+#include "common/languageutilities.h"
 #include "edition/kxcoreconfiguration.h"
 #include "inspector/kxpropertyinspectorwidget.h"
 #include "mainwindow/editionstylesheet.h"
@@ -104,6 +105,8 @@ TEST_F(MainWindowTest, StyleSheetsByEdition)
 
 TEST_F(MainWindowTest, TitleNamesTheProductAndTheDeviceState)
 {
+    LanguageUtilities::instance()->initLanguage(KXCoreConfiguration::getSoftwareUUID());
+    LanguageUtilities::instance()->setLanguageString(QStringLiteral("en"));
     makeWindow();
     EXPECT_EQ(window->windowTitle(), KXCoreConfiguration::getSoftwareName());
     auto simulated = attach(QStringLiteral("Tazmer"), QStringLiteral("SER-A"));

@@ -80,7 +80,10 @@ TEST(StartPhaseRecovery, IntegrityCheckOfScenesAndPlugins)
         const QString path = c.make();
         QString reason;
         EXPECT_EQ(StartPhaseRecovery::isPackageDamaged(path, c.scene, &reason), c.damaged) << c.name;
-        EXPECT_TRUE(reason.startsWith(QString::fromUtf8(c.reason))) << c.name << ": " << reason.toStdString();
+        if (c.damaged)
+            EXPECT_TRUE(reason.startsWith(QString::fromUtf8(c.reason))) << c.name << ": " << reason.toStdString();
+        else
+            EXPECT_TRUE(reason.isEmpty()) << c.name;
     }
 }
 

@@ -51,23 +51,23 @@ TEST_F(MainWindowTest, AStartThatDiedInPhaseTwoSkipsThePreloadPageOnce)
 
 TEST_F(MainWindowTest, AChildDyingWhileASceneLoadsLeavesItsNameAndTheNextStartMovesTheDamagedScene)
 {
-    const QString scene = Utilities::getTrevixProfilePath() + QStringLiteral("/Broken");
+    const QString scene = Utilities::getTrevixProfilePath() + QStringLiteral("/Broken.riDuzoziv");
     TestEnvironment::writeFile(scene + QStringLiteral("/manifest.json"), R"({"Name":"Broken","DeviceUUID":"Tazmer"})");
     TestEnvironment::writeFile(scene + QStringLiteral("/Profiles/p/manifest.json"), "{cut off");
 
     ASSERT_EQ(runHelper(QStringLiteral("scene")), 3);
     EXPECT_EQ(Utilities::getLoadingState(), 3);
-    EXPECT_EQ(Utilities::getLoadingErrorInfo(), QStringLiteral("Broken"));
+    EXPECT_EQ(Utilities::getLoadingErrorInfo(), QStringLiteral("Broken.riDuzoziv"));
 
     makeWindow();
     EXPECT_FALSE(QFileInfo::exists(scene));
-    EXPECT_TRUE(QFileInfo::exists(Utilities::getAppDataLocation() + QStringLiteral("/ExceptionFiles/Profiles/Broken")));
+    EXPECT_TRUE(QFileInfo::exists(Utilities::getAppDataLocation() + QStringLiteral("/ExceptionFiles/Profiles/Broken.riDuzoziv")));
     EXPECT_EQ(Utilities::getLoadingState(), 0);
 }
 
 TEST_F(MainWindowTest, AChildDyingWhileAPluginLoadsLeavesItsPathAndTheNextStartMovesTheDamagedPlugin)
 {
-    const QString plugin = Utilities::getTrevixPluginsPath() + QStringLiteral("/com.example.gone.sdPlugin");
+    const QString plugin = Utilities::getTrevixPluginsPath() + QStringLiteral("/com.example.gone.polvekPlugin");
     TestEnvironment::writeFile(plugin + QStringLiteral("/manifest.json"),
                                R"({"Name":"Gone","CodePath":"bin/plugin.js","Actions":[{"UUID":"com.example.gone.a"}]})");
 
@@ -78,6 +78,6 @@ TEST_F(MainWindowTest, AChildDyingWhileAPluginLoadsLeavesItsPathAndTheNextStartM
     makeWindow();
     EXPECT_FALSE(QFileInfo::exists(plugin));
     EXPECT_TRUE(QFileInfo::exists(Utilities::getAppDataLocation()
-                                  + QStringLiteral("/ExceptionFiles/Plugins/com.example.gone.sdPlugin/manifest.json")));
+                                  + QStringLiteral("/ExceptionFiles/Plugins/com.example.gone.polvekPlugin/manifest.json")));
     EXPECT_EQ(Utilities::getLoadingState(), 0);
 }
