@@ -5,7 +5,7 @@
 #include "common/utilities.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/kxdevice.h"
-#include "support/benchmain.h"
+#include "support/keybenchmain.h"
 
 #include <QApplication>
 #include <QDir>
@@ -76,11 +76,5 @@ BENCHMARK(BM_TitleStyleOfAFrame)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    const BenchSupport::PrivateHome home;
-    BenchSupport::useOffscreenPlatformUnlessChosen();
-    QCoreApplication::setOrganizationName(QStringLiteral("Quenby"));
-    QCoreApplication::setApplicationName(QStringLiteral("Trevix"));
-    QApplication app(argc, argv);
-    QDir().mkpath(Utilities::getTrevixConfigPath());
-    return BenchSupport::runRegisteredBenchmarks(argc, argv);
+    return BenchSupport::runKeyBenchmarks(argc, argv);
 }

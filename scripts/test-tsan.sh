@@ -2,6 +2,7 @@
 # Builds the key tests with ThreadSanitizer into build-tsan and runs them: the locks of a
 # key (temporary display data, action snapshots) are checked under real threads.
 # Usage: bash scripts/test-tsan.sh [test program ...]   (default: test_trevix_keys)
+# TREVIX_TSAN_FILTER=<gtest filter> runs only those tests.
 source "$(dirname "$0")/common.sh"
 install_missing_packages
 
@@ -22,5 +23,5 @@ cmake --build "$TSAN_BUILD_DIR" --parallel "$JOBS" --target "${programs[@]}"
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PROJECT_ROOT/scripts/tsan.supp"
 export QT_QPA_PLATFORM=offscreen
 for program in "${programs[@]}"; do
-  "$TSAN_BUILD_DIR/tests/$program"
+  "$TSAN_BUILD_DIR/tests/$program" ${TREVIX_TSAN_FILTER:+--gtest_filter="$TREVIX_TSAN_FILTER"}
 done

@@ -106,3 +106,13 @@ int lastNumberInString(const QString &text)
     const int value = digits.toInt(&ok, 10);
     return ok ? value : -1;
 }
+
+CommandPackets::KeyPairs CommandPackets::releaseOrder(const KeyPairs &pressed)
+{
+    KeyPairs order;
+    for (int i = int(pressed.size()) - 2; i >= 0; --i)
+        order.append(pressed.at(i));
+    if (!pressed.isEmpty())
+        order.append(pressed.last());
+    return order;
+}

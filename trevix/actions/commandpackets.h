@@ -28,6 +28,8 @@ public:
     // keys than slots are given: a report never drops keys silently.
     static QByteArray keyReport(const KeyPairs &keys);
     static QByteArray keyReleaseAll();              // "KEY" and twelve zeros, 20 bytes
+    // The order a device hotkey's keys are let go: n-2, n-3, ..., 0, then n-1.
+    static KeyPairs releaseOrder(const KeyPairs &pressed);
     static QByteArray consumerCode(quint8 code);    // "KEY" 0 2 code, 16 bytes
     // "SETLB" and the bytes in a 128-byte packet; empty (refused) above 118 bytes.
     static QByteArray lightStrip(const QList<quint8> &bytes);

@@ -1,5 +1,7 @@
 #include "actions/desktopactions.h"
 
+#include "kxlibrary/volumecontroller.h"
+
 #include <QCursor>
 #include <QHash>
 #include <QMetaObject>
@@ -109,6 +111,16 @@ public:
         TouchBarControl control;
         (control.*function)();
     }
+    int loudspeakerVolume() const override { return VolumeController().getLoudspeakerVolume(); }
+    void setLoudspeakerVolume(int percent) override { VolumeController().setLoudspeakerVolume(qBound(0, percent, 100)); }
+    void toggleMicrophoneMute() override { VolumeController().toggleMicrophoneMute(); }
+    void changeMicrophoneVolume(int delta) override
+    {
+        if (delta >= 0)
+            VolumeController().increaseMicrophoneVolume(delta);
+        else
+            VolumeController().decreaseMicrophoneVolume(-delta);
+    }
     void openWebUrl(const QString &url, const QString &browser) override { Utilities::openWebUrl(url, browser); }
     void sendHttpRequest(const QString &url, int method) override
     {
@@ -201,3 +213,10 @@ void RecordingDesktopActions::closeApplication(const QString &nameOrPath, bool f
 {
     calls << QStringLiteral("close %1 %2").arg(nameOrPath).arg(force);
 }
+void RecordingDesktopActions::setLoudspeakerVolume(int percent)
+{
+    volume = percent;
+    calls << QStringLiteral("volume %1").arg(percent);
+}
+void RecordingDesktopActions::toggleMicrophoneMute() { calls << QStringLiteral("microphone mute"); }
+void RecordingDesktopActions::changeMicrophoneVolume(int delta) { calls << QStringLiteral("microphone %1").arg(delta); }

@@ -47,6 +47,13 @@ public:
     virtual void openFile(const QString &path, const QStringList &arguments) = 0;
     virtual void openApplication(const QString &path) = 0;
     virtual void closeApplication(const QString &nameOrPath, bool force) = 0;
+
+    // The sound server: the loudspeaker volume in percent, the microphone's mute and volume.
+    virtual int loudspeakerVolume() const = 0;
+    virtual void setLoudspeakerVolume(int percent) = 0;
+    virtual void toggleMicrophoneMute() = 0;
+    // Raises (positive) or lowers the microphone volume by that many percent.
+    virtual void changeMicrophoneVolume(int delta) = 0;
 };
 
 // The recording form for tests: one line per call ("keyDown 55", "open https://x").
@@ -77,4 +84,9 @@ public:
     void openFile(const QString &path, const QStringList &arguments) override;
     void openApplication(const QString &path) override;
     void closeApplication(const QString &nameOrPath, bool force) override;
+    int volume = 50;
+    int loudspeakerVolume() const override { return volume; }
+    void setLoudspeakerVolume(int percent) override;
+    void toggleMicrophoneMute() override;
+    void changeMicrophoneVolume(int delta) override;
 };

@@ -1,5 +1,7 @@
 #include "actions/pluginactionlookup.h"
 
+#include <QWebSocket>
+
 #include <atomic>
 
 namespace {
@@ -31,4 +33,14 @@ PluginActionLookup *PluginActionLookup::instance()
 void PluginActionLookup::setInstance(PluginActionLookup *lookup)
 {
     installedLookup.store(lookup);
+}
+
+QPointer<QWebSocket> PluginActionLookup::pluginSocketByPath(const QString &) const
+{
+    return nullptr;
+}
+
+int PluginActionLookup::actionSDKVersion(const QString &) const
+{
+    return 2;
 }

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QJsonObject>
+#include <QPointer>
 #include <QString>
+
+class QWebSocket;
 
 // What keys ask the plug-in manager about the plug-in that declares an action type. The
 // plug-in manager implements it; until one is installed no plug-in is known (no folder, no
@@ -21,4 +24,9 @@ public:
     virtual QString findPluginPathByUUID(const QString &uuid) const = 0;
     // The declaring manifest's entry of "Actions" with that "UUID"; empty when none.
     virtual QJsonObject findActionDataFromPluginByUUID(const QString &uuid) const = 0;
+    // The live WebSocket of the running plug-in in that folder (the plug-in manager's
+    // PluginCode); null when the plug-in is not running or has no socket. Any thread.
+    virtual QPointer<QWebSocket> pluginSocketByPath(const QString &pluginPath) const;
+    // The SDK version the declaring plug-in's manifest names (2 when none). Any thread.
+    virtual int actionSDKVersion(const QString &uuid) const;
 };

@@ -93,6 +93,8 @@ KXActionCanvasWidget::KXActionCanvasWidget(QWidget *parent)
 
     m_touchSlideEnabled = Utilities::isTouchSlide();
     m_touchClickEnabled = Utilities::isTouchClick();
+    // Asked now, so the lock state is known by the first report that needs it.
+    ScreenLockState::instance();
     m_screenLockQuery = [] { return ScreenLockState::isScreenLocked(); };
 }
 
@@ -144,32 +146,25 @@ void KXActionCanvasWidget::refreshDisplay(KXDevice *device)
 
 void KXActionCanvasWidget::startPlaying(const QString &actionId)
 {
-    if (actionId.isEmpty())
-        return;
-    for (KXActionCanvasLabel *key : getAllActionCanvasLabel()) {
-        if (key->getThisActionUUID() != kSoundboardAction || key->getActionID() != actionId)
-            continue;
-        if (key->getState(-2) == 1)
-            return;
-        key->setState(1);
-        key->updateThisPixmap();
-        key->tryToStartMotionGraphMovie();
-        key->sendThisPixmap();
-        emit key->tryToUpdateChoosingLabelPixmap(key);
-        return;
-    }
+    setSoundboardKeyState(actionId, 1);
 }
 
 void KXActionCanvasWidget::stopPlaying(const QString &actionId)
+{
+    setSoundboardKeyState(actionId, 0);
+}
+
+// The first sound-board key with the action id shows whether its sound plays.
+void KXActionCanvasWidget::setSoundboardKeyState(const QString &actionId, int state)
 {
     if (actionId.isEmpty())
         return;
     for (KXActionCanvasLabel *key : getAllActionCanvasLabel()) {
         if (key->getThisActionUUID() != kSoundboardAction || key->getActionID() != actionId)
             continue;
-        if (key->getState(-2) == 0)
+        if (key->getState(-2) == state)
             return;
-        key->setState(0);
+        key->setState(state);
         key->updateThisPixmap();
         key->tryToStartMotionGraphMovie();
         key->sendThisPixmap();

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 
 class HardwareEventKey;
@@ -142,6 +143,8 @@ signals:
     void sigPrintLog(const QString &text);
     void sigDeviceConnected(KXDevice *device);
     void sigDeviceDisconnected(KXDevice *device);
+    // The connect of a device is complete: its keys are refreshed and plug-ins told.
+    void sigDeviceReady(KXDevice *device);
     void sigDeviceDisconnectNotification(const QPointer<KXDevice> &device, const QString &text);
     void sigConnectActionCanvasLabelSignal(const QList<KXActionCanvasLabel *> &keys);
     void sigConnectTouchbarWidgetSignal(QWidget *touchBar);
@@ -174,6 +177,7 @@ protected:
 private:
     struct Event;
 
+    void setSoundboardKeyState(const QString &actionId, int state);
     // _views
     void wireView(KXDeviceDisplayWidget *view);
     void wireKey(KXActionCanvasLabel *key);
@@ -185,9 +189,13 @@ private:
     // _keyevents
     HardwareEventKey *keyAtLocation(const Event &event, int location) const;
     HardwareEventKey *keyAtPosition(const Event &event, int position) const;
+    void noteDropped(const Event &event, int index) const;
     void logKey(const Event &event, HardwareEventKey *key, int shownLocation);
     void logText(const QString &text);
     void runOneShot(HardwareEventKey *key);
+    // The one-step handler for a key report of a pad that reports the press and the release:
+    // runs on the press (any value but 0) only, so one physical press runs the action once.
+    bool runOncePerPress(const Event &event, HardwareEventKey *key);
     void runPressAndRelease(const Event &event, HardwareEventKey *key, bool imageBeforeAction);
     void runKnobTurn(HardwareEventKey *key, int kind);
     enum class KnobPressVariant { Single, WithEffect, PressAndLift, NavigationOnLift, NavigationOnPress };
@@ -205,6 +213,10 @@ private:
     };
     HardwareEventKey *knobAtCoordinate(const Event &event, int column, int row) const;
     bool runKnobCode(const Event &event, const QList<KnobCode> &table, KnobPressVariant press);
+    // The knob codes of the three-knob pads and keyboards: presses (the codes logged as
+    // "0x33", "0x34", "0x35"), and the turns 80, 81, 96, 97, 144 and 145.
+    bool runThreeKnobCode(const Event &event, HardwareEventKey *key, const std::array<int, 3> &pressCodes,
+                          KnobPressVariant press);
     // A key code of a knob pad: press and release on keys, one step on anything else.
     void runKeypadOrOneShot(const Event &event);
     // _keypads
@@ -240,6 +252,8 @@ private:
     mutable QRecursiveMutex m_viewsLock;
     QRecursiveMutex m_keyEventLock;
     QSet<QString> m_rememberedKeyPresses;
+    // Reports that found no key, each logged once.
+    mutable QSet<QString> m_droppedReports;
     QList<KXDevice *> m_lampDevices;
     bool m_touchSlideEnabled = false;
     bool m_touchClickEnabled = false;

@@ -113,6 +113,7 @@ void KXActionCanvasWidget::finishConnect(const QPointer<KXDevice> &device)
         serial = view->getCurrentDeviceSerialNumber();
     if (KXPluginServer::hasInstance())
         KXPluginServer::instance()->deviceDidConnect(model, KXCoreConfiguration::getDeviceInfoName(model), serial);
+    emit sigDeviceReady(device.data());
 }
 
 void KXActionCanvasWidget::onUsbDeviceDisconnected(const QPointer<KXDevice> &device)

@@ -32,19 +32,9 @@ bool KXActionCanvasWidget::handleVarnokKeyboard(const Event &event)
         location = 8;
     HardwareEventKey *key = keyAtLocation(event, location);
 
-    static const QHash<int, QPair<const char *, int>> knobs = {
-        {37, {"0x35 knob pressed", -1}}, {48, {"0x34 knob pressed", -1}}, {49, {"0x33 knob pressed", -1}},
-        {80, {"0x50 knob CCW", ::KnobRotateLeft}}, {81, {"0x51 knob CW", ::KnobRotateRight}},
-        {96, {"0x60 knob CCW", ::KnobRotateLeft}}, {97, {"J10 knob CW", ::KnobRotateRight}},
-        {144, {"0x90 knob CCW", ::KnobRotateLeft}}, {145, {"0x91 knob CW", ::KnobRotateRight}}};
-    if (const auto knob = knobs.constFind(code); knob != knobs.cend()) {
-        logText(QString::fromLatin1(knob->first));
-        if (knob->second < 0)
-            runKnobPress(event, key, KnobPressVariant::NavigationOnLift);
-        else
-            runKnobTurn(key, knob->second);
+    // The same knobs as the Tebbin pads; their press codes are 49, 48 and 37.
+    if (runThreeKnobCode(event, key, {49, 48, 37}, KnobPressVariant::NavigationOnLift))
         return true;
-    }
     if (!key)
         return true;
     logKey(event, key, code);
@@ -86,7 +76,7 @@ bool KXActionCanvasWidget::handleHadrixDialPad(const Event &event)
     }
     if (HardwareEventKey *key = keyAtLocation(event, code)) {
         logKey(event, key, code);
-        runOneShot(key);
+        runOncePerPress(event, key);
     }
     return true;
 }

@@ -123,14 +123,30 @@ HardwareEventKey *KXActionCanvasWidget::keyAtLocation(const Event &event, int lo
         if (key && key->getLocation() == location)
             return key;
     }
+    noteDropped(event, location);
     return nullptr;
 }
 
 HardwareEventKey *KXActionCanvasWidget::keyAtPosition(const Event &event, int position) const
 {
-    if (position < 0 || position >= event.keys.size())
+    if (position < 0 || position >= event.keys.size() || !event.keys.at(position)) {
+        noteDropped(event, position);
         return nullptr;
+    }
     return event.keys.at(position);
+}
+
+// A code the device's keys do not cover: dropped, and said once per device and code so a
+// chattering report cannot flood the log.
+void KXActionCanvasWidget::noteDropped(const Event &event, int index) const
+{
+    if (m_droppedReports.contains(event.eventId))
+        return;
+    m_droppedReports.insert(event.eventId);
+    qInfo().noquote() << QStringLiteral("Key report dropped: %1 value %2 has no key at %3")
+                             .arg(event.eventId)
+                             .arg(event.value)
+                             .arg(index);
 }
 
 // ---- Log lines
@@ -155,6 +171,14 @@ void KXActionCanvasWidget::logText(const QString &text)
 void KXActionCanvasWidget::runOneShot(HardwareEventKey *key)
 {
     key->performAction(true, true, 50, QString(), -1);
+}
+
+bool KXActionCanvasWidget::runOncePerPress(const Event &event, HardwareEventKey *key)
+{
+    if (event.value == 0)
+        return false;
+    runOneShot(key);
+    return true;
 }
 
 void KXActionCanvasWidget::runPressAndRelease(const Event &event, HardwareEventKey *key, bool imageBeforeAction)
@@ -195,7 +219,9 @@ void KXActionCanvasWidget::runKnobPress(const Event &event, HardwareEventKey *ke
     const bool navigation = isNavigationKnob(key->getThisActionUUID());
     switch (variant) {
     case KnobPressVariant::Single:
-        key->performActionKnob(::KnobPress, false, QString());
+        // One press of the knob, however many reports it makes.
+        if (event.value != 0)
+            key->performActionKnob(::KnobPress, false, QString());
         break;
     case KnobPressVariant::WithEffect:
         if (event.value == 1) {

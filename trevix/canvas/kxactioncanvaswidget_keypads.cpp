@@ -146,8 +146,8 @@ bool KXActionCanvasWidget::handleFifteenKeyPad(const Event &event)
         return true;
     logKey(event, key, key->getLocation());
     if (!(newVelkorS || pressAndReleaseModels().contains(model) || origin == OriginTazmer)) {
-        // The pads that report each press and release as an event of its own.
-        runOneShot(key);
+        // Pads whose every report is a step of its own: the press runs it.
+        runOncePerPress(event, key);
         return true;
     }
 
@@ -179,9 +179,8 @@ bool KXActionCanvasWidget::handleDirectCodePad(const Event &event)
         return false;
     if (HardwareEventKey *key = keyAtLocation(event, event.code)) {
         logKey(event, key, event.code);
-        runOneShot(key);
         // A trigger shows its next state at once.
-        if (key->getActionUUID() == kActionTrigger) {
+        if (runOncePerPress(event, key) && key->getActionUUID() == kActionTrigger) {
             key->updateThisPixmap();
             key->sendThisPixmap();
         }
@@ -195,7 +194,7 @@ bool KXActionCanvasWidget::handleSorvandPad(const Event &event)
         return false;
     if (HardwareEventKey *key = keyAtLocation(event, event.code)) {
         logKey(event, key, event.code);
-        runOneShot(key);
+        runOncePerPress(event, key);
     }
     return true;
 }
@@ -208,7 +207,7 @@ bool KXActionCanvasWidget::handleRavlinPad(const Event &event)
         return true;
     if (HardwareEventKey *key = keyAtLocation(event, event.code)) {
         logKey(event, key, event.code);
-        runOneShot(key);
+        runOncePerPress(event, key);
     }
     return true;
 }
@@ -279,9 +278,10 @@ bool KXActionCanvasWidget::handleMundrikPad(const Event &event)
     if (event.code >= 1 && event.code <= 12) {
         if (HardwareEventKey *key = keyAtPosition(event, event.code - 1)) {
             logKey(event, key, event.code);
-            runOneShot(key);
-            key->updateThisPixmap();
-            key->sendThisPixmap();
+            if (runOncePerPress(event, key)) {
+                key->updateThisPixmap();
+                key->sendThisPixmap();
+            }
         }
     } else if (event.code >= 49 && event.code <= 51) {
         changeModeOfDeviceView(event, event.code);

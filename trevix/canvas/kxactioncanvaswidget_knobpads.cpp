@@ -73,25 +73,10 @@ bool KXActionCanvasWidget::handleTebbinPad(const Event &event, bool v25)
     } else if (code == 144 || code == 145) {
         location = 8;
     }
-    HardwareEventKey *key = keyAtLocation(event, location);
-
-    static const QHash<int, QPair<const char *, int>> knobs = {
-        {51, {"0x33 knob pressed", -1}}, {52, {"0x34 knob pressed", -1}}, {53, {"0x35 knob pressed", -1}},
-        {80, {"0x50 knob CCW", ::KnobRotateLeft}}, {81, {"0x51 knob CW", ::KnobRotateRight}},
-        {96, {"0x60 knob CCW", ::KnobRotateLeft}}, {97, {"J10 knob CW", ::KnobRotateRight}},
-        {144, {"0x90 knob CCW", ::KnobRotateLeft}}, {145, {"0x91 knob CW", ::KnobRotateRight}}};
-    if (const auto knob = knobs.constFind(code); knob != knobs.cend()) {
-        logText(QString::fromLatin1(knob->first));
-        if (knob->second < 0)
-            runKnobPress(event, key, v25 ? KnobPressVariant::WithEffect : KnobPressVariant::Single);
-        else
-            runKnobTurn(key, knob->second);
-        return true;
-    }
-
     if (code == 37 || code == 48 || code == 49) {
         const int button = code == 37 ? 1 : code - 46;
-        HardwareEventKey *buttonKey = keyAtPosition(event, 5 + button);
+        // Looked up only by the models whose buttons are keys.
+        const auto buttonKey = [&] { return keyAtPosition(event, 5 + button); };
         const QString pressedText = QStringLiteral("Button %1 pressed").arg(button);
         if (!v25) {
             const bool oneShotModel =
@@ -101,9 +86,9 @@ bool KXActionCanvasWidget::handleTebbinPad(const Event &event, bool v25)
             if (oneShotModel) {
                 if (button == 1)
                     logText(pressedText);
-                if (buttonKey)
-                    runOneShot(buttonKey);
-            } else {
+                if (HardwareEventKey *key = buttonKey())
+                    runOncePerPress(event, key);
+            } else if (event.value != 0) {
                 emitSceneSignal(event, button - 2);
             }
             return true;
@@ -114,20 +99,20 @@ bool KXActionCanvasWidget::handleTebbinPad(const Event &event, bool v25)
         if (oldFirmware
             && (event.modelKey == QLatin1String("Orvo-Tebbin ") || event.modelKey == QLatin1String("Orvo-TebbinE "))) {
             logText(pressedText);
-            if (buttonKey)
-                runOneShot(buttonKey);
+            if (HardwareEventKey *key = buttonKey())
+                runOncePerPress(event, key);
             return true;
         }
         const bool buttonKeys = buttonKeyModels().contains(event.modelKey);
         if (event.value == 1 && buttonKeys) {
             logText(pressedText);
-            if (buttonKey)
-                buttonKey->performActionKeyDown();
+            if (HardwareEventKey *key = buttonKey())
+                key->performActionKeyDown();
         } else if (event.value == 0) {
             if (buttonKeys) {
                 logText(QStringLiteral("Button %1 released").arg(button));
-                if (buttonKey)
-                    buttonKey->performActionKeyUp();
+                if (HardwareEventKey *key = buttonKey())
+                    key->performActionKeyUp();
             } else {
                 emitSceneSignal(event, button - 2);
             }
@@ -135,13 +120,19 @@ bool KXActionCanvasWidget::handleTebbinPad(const Event &event, bool v25)
         return true;
     }
 
+    HardwareEventKey *key = keyAtLocation(event, location);
+
+    if (runThreeKnobCode(event, key, {51, 52, 53},
+                         v25 ? KnobPressVariant::WithEffect : KnobPressVariant::Single))
+        return true;
+
     if (!key)
         return true;
     logKey(event, key, location);
     if (v25)
         runPressAndRelease(event, key, true);
     else
-        runOneShot(key);
+        runOncePerPress(event, key);
     return true;
 }
 
@@ -175,7 +166,7 @@ bool KXActionCanvasWidget::handleGrelpPad(const Event &event)
     if (grelpKeyModels().contains(event.modelKey))
         runPressAndRelease(event, key, false);
     else
-        runOneShot(key);
+        runOncePerPress(event, key);
     return true;
 }
 
@@ -280,13 +271,36 @@ bool KXActionCanvasWidget::handleDreskPad(const Event &event)
         return true;
     logKey(event, key, key->getLocation());
     if (key->getLocation() >= 20 && key->getLocation() <= 26)
-        runOneShot(key);
+        runOncePerPress(event, key);
     else
         runPressAndRelease(event, key, true);
     return true;
 }
 
 // ---- Shared steps of the knob families
+
+bool KXActionCanvasWidget::runThreeKnobCode(const Event &event, HardwareEventKey *key,
+                                            const std::array<int, 3> &pressCodes, KnobPressVariant press)
+{
+    static const char *const pressTexts[] = {"0x33 knob pressed", "0x34 knob pressed", "0x35 knob pressed"};
+    for (int i = 0; i < 3; ++i) {
+        if (event.code == pressCodes[size_t(i)]) {
+            logText(QString::fromLatin1(pressTexts[i]));
+            runKnobPress(event, key, press);
+            return true;
+        }
+    }
+    static const QHash<int, QPair<const char *, int>> turns = {
+        {80, {"0x50 knob CCW", ::KnobRotateLeft}}, {81, {"0x51 knob CW", ::KnobRotateRight}},
+        {96, {"0x60 knob CCW", ::KnobRotateLeft}}, {97, {"J10 knob CW", ::KnobRotateRight}},
+        {144, {"0x90 knob CCW", ::KnobRotateLeft}}, {145, {"0x91 knob CW", ::KnobRotateRight}}};
+    const auto turn = turns.constFind(event.code);
+    if (turn == turns.cend())
+        return false;
+    logText(QString::fromLatin1(turn->first));
+    runKnobTurn(key, turn->second);
+    return true;
+}
 
 HardwareEventKey *KXActionCanvasWidget::knobAtCoordinate(const Event &event, int column, int row) const
 {
@@ -319,5 +333,5 @@ void KXActionCanvasWidget::runKeypadOrOneShot(const Event &event)
     if (key->getController() == QLatin1String("Keypad"))
         runPressAndRelease(event, key, true);
     else
-        runOneShot(key);
+        runOncePerPress(event, key);
 }

@@ -2,11 +2,15 @@
 
 #include <QDBusConnection>
 #include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
 
-// Whether the desktop's screen is locked, from the session's screen saver service on D-Bus
-// ("org.freedesktop.ScreenSaver": GetActive at start, then its ActiveChanged signal). Read
-// on the GUI thread; never blocks: until the first answer arrives the screen counts as
-// unlocked, and so it does when no such service runs.
+// Whether the desktop's screen is locked, from D-Bus: the session's screen saver service
+// ("org.freedesktop.ScreenSaver": GetActive, then its ActiveChanged signal) and logind's
+// "LockedHint" of this process's login session (PropertiesChanged of the session object).
+// Either one reporting a lock counts. Read on the GUI thread; never blocks: until the first
+// answers arrive, and without such services, the screen counts as unlocked.
 class ScreenLockState : public QObject
 {
     Q_OBJECT
@@ -15,23 +19,36 @@ public:
     static constexpr const char *kService = "org.freedesktop.ScreenSaver";
     static constexpr const char *kPath = "/org/freedesktop/ScreenSaver";
     static constexpr const char *kInterface = "org.freedesktop.ScreenSaver";
+    static constexpr const char *kLogindService = "org.freedesktop.login1";
+    static constexpr const char *kLogindPath = "/org/freedesktop/login1";
+    static constexpr const char *kLogindManager = "org.freedesktop.login1.Manager";
+    static constexpr const char *kLogindSession = "org.freedesktop.login1.Session";
 
-    explicit ScreenLockState(const QDBusConnection &connection, QObject *parent = nullptr);
+    // session: the screen saver's bus; system: logind's bus.
+    ScreenLockState(const QDBusConnection &session, const QDBusConnection &system, QObject *parent = nullptr);
 
-    // The process-wide state on the session bus.
+    // The process-wide state on the session and system buses.
     static ScreenLockState *instance();
     static bool isScreenLocked() { return instance()->isLocked(); }
 
-    bool isLocked() const { return m_locked; }
+    bool isLocked() const { return m_saverActive || m_sessionLocked; }
 
 signals:
     void sigLockChanged(bool locked);
 
 private slots:
     void onActiveChanged(bool active);
+    void onSessionPropertiesChanged(const QString &interface, const QVariantMap &changed,
+                                    const QStringList &invalidated);
 
 private:
-    QDBusConnection m_connection;
-    bool m_locked = false;
-    bool m_signalSeen = false;
+    void watchLoginSession(const QString &sessionPath);
+    void update(bool *flag, bool value);
+
+    QDBusConnection m_session;
+    QDBusConnection m_system;
+    bool m_saverActive = false;
+    bool m_saverSignalSeen = false;
+    bool m_sessionLocked = false;
+    bool m_sessionSignalSeen = false;
 };

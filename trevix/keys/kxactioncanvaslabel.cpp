@@ -75,7 +75,9 @@ KXActionCanvasLabel::KXActionCanvasLabel(KXDevice *device, QWidget *parent)
 KXActionCanvasLabel::~KXActionCanvasLabel()
 {
     stopAllRepeats();
-    stopMultiThreadControlList();
+    // Every run of the key is cancelled and joined, and what they told plug-ins goes out,
+    // before the key is gone.
+    shutdownMultiActions();
     tryToStopMotionGraphMovie();
     if (m_motionEffectMovie)
         m_motionEffectMovie->stop();

@@ -19,13 +19,19 @@
 
 #include "actions/actionclock.h"
 #include "actions/commandpackets.h"
+#include "actions/guithreadmailbox.h"
+#include "actions/knobcoalescer.h"
+#include "actions/multiactionpluginmessages.h"
+#include "actions/multiactiontasks.h"
 #include "deviceview/deviceviewkey.h"
 #include "keys/actiondata.h"
 #include "keys/hardwareeventkey.h"
 #include "pluginserver/pluginkeyview.h"
 #include "keys/keyhost.h"
 
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <shared_mutex>
 
@@ -37,6 +43,18 @@ class QMovie;
 
 // The kind of knob event a knob key runs.
 enum KnobActionType : int { KnobPress = 0, KnobRotateRight = 1, KnobRotateLeft = 2 };
+
+// What a multi-action run knows of its key, taken on the GUI thread when the run starts: a
+// worker never reads the key's widgets or device.
+struct MultiActionRunIdentity
+{
+    QString modelKey;
+    QString serialNumber;
+    int location = -1;
+    QString mainSceneName;
+    QString mainScenePath;
+    bool deviceOpen = false;
+};
 
 // Per frame of a key's animated background, an integer and the encoded device image.
 struct DeviceImageFrameCache
@@ -381,10 +399,29 @@ public:
     void willAppearMultiActionItems(const QStringList &uuids);
     void willDisappearMultiActionItems(const QStringList &uuids);
     void titleParametersDidChangeMultiActionItems(const QStringList &uuids);
-    // Asks the multi-action runs of the key to stop; true when one was running.
+    // ---- Multi-action runs (kxactioncanvaslabel_multiaction.cpp, _multiactionrun.cpp)
+    // Asks the multi-action runs of the key to stop; on the GUI thread true when one was
+    // still running, from another thread always true (the stop is posted). Any thread.
     bool stopMultiThreadControlList();
-    // Creates the carousel's timer with the interval of the key's settings.
+    bool stopPerformMultiAction() { return stopMultiThreadControlList(); }
+    bool clearMultiThreadControlList() { return stopMultiThreadControlList(); }
+    // GUI thread: every run cancelled and joined, no further runs, queued plug-in messages
+    // sent at once.
+    void shutdownMultiActions();
+    int getmultiactionCycleIndex() const;
+    int getmultiactionCycleModeIndex() const;
+    int getmultiactionCycleNumberIndex() const;
+    int getmultiactionCycleDelayIndex() const;
+    // One run on the worker thread the runner made for it (index -1: as the kind demands).
+    void runMultiAction(int index, const MultiActionToken &token, const MultiActionRunIdentity &identity);
+    // Runs not reaped yet.
+    int multiActionRunCount() const { return m_multiActionTasks.runCount(); }
+    std::shared_ptr<MultiActionPluginMessages> multiActionPluginMessages() const { return m_pluginMessages; }
+    // Chooses the item a random multi-action runs (0 .. count-1); tests fix it.
+    static void setRandomItemChooser(std::function<int(int count)> chooser);
+    // Creates the carousel's timer with the interval of the key's settings (not started).
     void PlayPerformMultiActionLunBo();
+    void tryToStopDisplayLunbo();
     QTimer *carouselTimer() const { return m_carouselTimer; }
     int carouselPosition() const { return m_carouselPosition; }
     void setCarouselPosition(int position) { m_carouselPosition = position; }
@@ -414,8 +451,38 @@ public:
     bool isHotkeyRepeatActive() const;
     int hotkeyRepeatInterval() const;
     int holdRepeatInterval() const;
-    // Starts a run of the multi-action (-1 the whole list); the task runner is not built yet.
+    // Starts a run of the multi-action (-1 the whole list) on a worker thread. Any thread.
     void startPerformMultiAction(int index);
+
+    // ---- Knobs (kxactioncanvaslabel_knob.cpp)
+    // A knob event: a press or one detent of a turn; detents within 65 ms become one turn
+    // with a step count. actionUUID, when given, stands for the key's type id for the event.
+    void performActionKnob(KnobActionType type, bool pressed = false, const QString &actionUUID = QString());
+    int getMouseEventActionEventIndex() const;
+    int getMouseEventActionButtonIndex() const;
+    int getMouseRadioButtonIndex() const;
+    int getMouseEventActionXCoordinate() const;
+    int getMouseEventActionYCoordinate() const;
+    int getMouseEventActionDestXCoordinate() const;
+    int getMouseEventActionDestYCoordinate() const;
+    int getMouseEventActionAmountOfWheelMovement() const;
+    int getMouseEventActionEventIndexKnob() const;
+    int getMouseEventActionButtonIndexKnob() const;
+    int getMouseEventActionXCoordinateKnob() const;
+    int getMouseEventActionYCoordinateKnob() const;
+    int getMouseEventActionAmountOfWheelMovementknob() const;
+    static bool isMacModifier(qint64 code);
+    int getKnobOperatingGroupActionIndex() const;
+    // The key's image with the press or turn marker over it, sent to the device; the plain
+    // image follows 400 ms after this key's last overlay.
+    void sendRotationImage(KnobActionType type);
+    bool isRotationRestorePending() const;
+    // The action wheel's slide by one item (finished: the end of a running slide).
+    void playImages(int direction, bool finished);
+    bool isWheelAnimationIdle() const { return m_imagesIdle; }
+    // The painter's step of the wheel: at the end of a slide "Index" moves one item.
+    void paintImages();
+    bool isKeyboardCommandBusy() const { return m_keyboardCommandBusy; }
 
     // ---- Keyboard and device commands (kxactioncanvaslabel_devicecommands.cpp)
     void UpDateVarnokProDevData();
@@ -520,6 +587,8 @@ signals:
     void sigWillAppear();
 
 public slots:
+    // Refreshes the shown image after a run changed the current item.
+    void updateMultiActionThisSendImage();
     // Types the text on this computer (then Return when asked).
     void onSendString(const QString &text, bool sendEnterKey);
     // Pastes the text through the clipboard; password text is marked sensitive there.
@@ -564,6 +633,8 @@ private:
     void runFolder(bool open);
     void runSceneRotation(Dispatch dispatch);
     void runDeviceSleep(Dispatch dispatch);
+    // True when the page at the 1-based index is the one the scene shows.
+    bool sceneShowsPage(const QString &name, const QString &path, int page) const;
     void runWebsite();
     void runHotkeyPress();
     void runHotkeyRelease();
@@ -579,6 +650,8 @@ private:
     bool runMultimedia(Dispatch dispatch);
     void runMouse();
     bool runTouchBarFunction(const QString &uuid, Dispatch dispatch);
+    static bool isTouchBarFunction(const QString &uuid);
+    void runRandomMultiAction();
     void runMultiActionPress();
     void runCarousel();
     bool runKeyboardLighting(const QString &uuid);
@@ -667,5 +740,55 @@ private:
     // Multi-action carousel.
     QTimer *m_carouselTimer = nullptr;
     int m_carouselPosition = 0;
+
+    // Multi-action runs: the runner, the plug-in message queue and the run lock (held by a
+    // run between its waits).
+    MultiActionTasks m_multiActionTasks;
+    std::shared_ptr<MultiActionPluginMessages> m_pluginMessages = std::make_shared<MultiActionPluginMessages>();
+    std::mutex m_runMutex;
+    GuiThreadMailbox *m_runEffects = nullptr; // a child of the key: what runs post to it
+    // The toggle "Index" runs wrote (posted to the GUI thread): while a write has not landed
+    // the next run goes on from the value written last, not the old one.
+    int m_toggleWrittenTo = 0;      // under the run lock
+    int m_toggleWritesPosted = 0;   // under the run lock
+    std::atomic<int> m_toggleWritesLanded{0};
+    // The waiting step of a run: the run lock is let go while it waits.
+    void waitInRun(std::unique_lock<std::mutex> &runLock, const MultiActionToken &token, qint64 ms);
+    enum class ItemOutcome { Gap, NoGap, Continue };
+    ItemOutcome runMultiActionItem(const QJsonObject &item, int gap, int position, const MultiActionToken &token,
+                                   const MultiActionRunIdentity &identity, std::unique_lock<std::mutex> &runLock);
+    ItemOutcome runMultiActionPluginItem(QJsonObject item, int gap, int position, const MultiActionToken &token,
+                                         const MultiActionRunIdentity &identity,
+                                         std::unique_lock<std::mutex> &runLock);
+    // Runs the effect on the key's GUI thread (posted; dropped when the key is gone).
+    void postToKey(std::function<void()> effect);
+    void connectItemImageRefresh();
+
+    // Knobs.
+    void runKnobEvent(KnobActionType type, bool pressed, const QString &actionUUID, int steps);
+    void runKnobBrightness(KnobActionType type, int steps);
+    void runKnobHotkey(KnobActionType type, const QString &uuid);
+    void runKnobSuperHotkey(KnobActionType type);
+    void runKnobMedia(KnobActionType type);
+    void runKnobVolume(KnobActionType type, int steps);
+    void runKnobMicrophone(KnobActionType type);
+    void runKnobSwitch(KnobActionType type, bool scenes);
+    void runKnobOperatingGroup(KnobActionType type, bool pressed, const QString &uuid);
+    void runKnobItemPair(int position);
+    void runKnobMouse(KnobActionType type, int steps);
+    void runKnobPlugin(KnobActionType type, bool pressed, int steps);
+    void sendVolumeCodeWithRelease(quint8 code);
+    std::unique_ptr<KnobCoalescer> m_knobCoalescer;
+    qint64 m_lastKnobSwitchMs = -1; // switch debounce; -1 not started
+    int m_knobSwitchIntervalMs = 100;
+    bool m_knobBusy = false;
+    bool m_keyboardCommandBusy = false;
+    ActionClock::Repeater *m_rotationRestoreTimer = nullptr;
+    // The wheel animation.
+    bool m_imagesIdle = true;
+    int m_pendingAnimations = 0;
+    QList<int> m_directionQueue;
+    double m_slideOffset = 0.0;
+    double m_fadeValue = 0.0;
     bool m_hardwarePressed = false;
 };

@@ -3,6 +3,7 @@
 #include "keys/kxactioncanvaslabel.h"
 
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -134,20 +135,9 @@ void KXActionCanvasLabel::runSceneRotation(Dispatch dispatch)
     QString ownScene = m_profileName;
     ownScene.remove(QStringLiteral(".riDuzoziv"));
     if (profile == ownScene) {
-        if (deferred) {
-            const QJsonObject pages = KXProfileManager::instance()
-                                          ->getProfileData(m_profileName, m_profilePath)
-                                          .manifest.object()
-                                          .value(QStringLiteral("Pages"))
-                                          .toObject();
-            const QString current = pages.value(QStringLiteral("Current")).toString();
-            const QJsonArray list = pages.value(QStringLiteral("Pages")).toArray();
-            const int index = getPageIndex() - 1;
-            const QString target = index >= 0 && index < list.size() ? list.at(index).toString() : QString();
-            if (target == current) {
-                sendThisPixmap();
-                return;
-            }
+        if (deferred && sceneShowsPage(m_profileName, m_profilePath, getPageIndex())) {
+            sendThisPixmap();
+            return;
         }
         emitLater([this] { emit sigGotoPage(getPageIndex()); });
         return;
@@ -160,6 +150,19 @@ void KXActionCanvasLabel::runSceneRotation(Dispatch dispatch)
         return;
     }
     emit sigSwitchProfile(device, profile, settings.value(QStringLiteral("PageIndex")).toInt(1), serial);
+}
+
+bool KXActionCanvasLabel::sceneShowsPage(const QString &name, const QString &path, int page) const
+{
+    // The page list names the page folders; "Current" is the folder shown.
+    const QJsonObject pages = KXProfileManager::instance()
+                                  ->getProfileData(name, path)
+                                  .manifest.object()
+                                  .value(QStringLiteral("Pages"))
+                                  .toObject();
+    const QJsonArray list = pages.value(QStringLiteral("Pages")).toArray();
+    const QString target = page >= 1 && page <= list.size() ? list.at(page - 1).toString() : QString();
+    return target == pages.value(QStringLiteral("Current")).toString();
 }
 
 void KXActionCanvasLabel::runDeviceSleep(Dispatch dispatch)
@@ -317,11 +320,7 @@ void KXActionCanvasLabel::runSuperHotkey(Dispatch dispatch)
     if (!m_device || !m_device->isHidDeviceOpen())
         return;
     const CommandPackets::KeyPairs pairs = superHotkeyPairs(keys);
-    CommandPackets::KeyPairs releaseOrder;
-    for (int i = int(pairs.size()) - 2; i >= 0; --i)
-        releaseOrder.append(pairs.at(i));
-    if (!pairs.isEmpty())
-        releaseOrder.append(pairs.last());
+    const CommandPackets::KeyPairs releaseOrder = CommandPackets::releaseOrder(pairs);
     switch (dispatch) {
     case Dispatch::Press:
         sendKeyboardDownCommand(pairs);
@@ -464,6 +463,12 @@ void KXActionCanvasLabel::runMouse()
         desktop()->keyUp(key);
 }
 
+bool KXActionCanvasLabel::isTouchBarFunction(const QString &uuid)
+{
+    static const QString prefix = kPrefix + QStringLiteral("touchbar.");
+    return uuid.startsWith(prefix) && touchBarFunctions().contains(uuid.mid(prefix.size()));
+}
+
 bool KXActionCanvasLabel::runTouchBarFunction(const QString &uuid, Dispatch dispatch)
 {
     static const QString prefix = kPrefix + QStringLiteral("touchbar.");
@@ -492,7 +497,34 @@ void KXActionCanvasLabel::runCarousel()
     const int count = m_action.Actions.size();
     if (count == 0)
         return;
-    startPerformMultiAction((m_carouselPosition - 1) % count);
+    // Before the first step (and after the position wraps) the key shows item 0: that one
+    // runs, never the whole list.
+    startPerformMultiAction(m_carouselPosition <= 0 ? 0 : (m_carouselPosition - 1) % count);
+}
+
+namespace {
+
+std::function<int(int)> &randomItemChooser()
+{
+    static std::function<int(int)> chooser;
+    return chooser;
+}
+
+} // namespace
+
+void KXActionCanvasLabel::setRandomItemChooser(std::function<int(int)> chooser)
+{
+    randomItemChooser() = std::move(chooser);
+}
+
+void KXActionCanvasLabel::runRandomMultiAction()
+{
+    // One item, drawn evenly from the list, runs as a one-item run of the key.
+    const int count = m_action.Actions.size();
+    if (count == 0)
+        return;
+    const int drawn = randomItemChooser() ? randomItemChooser()(count) : int(QRandomGenerator::global()->bounded(count));
+    startPerformMultiAction(qBound(0, drawn, count - 1));
 }
 
 bool KXActionCanvasLabel::runKeyboardLighting(const QString &uuid)

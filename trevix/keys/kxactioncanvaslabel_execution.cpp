@@ -234,7 +234,9 @@ void KXActionCanvasLabel::performActionKeyDown()
     } else if (is(uuid, "soundboard.playaudio")) {
         emit sigStartAudioPlay(this, -1);
     } else if (runSharedBuiltin(uuid, Dispatch::Press)) {
-    } else if (is(uuid, "multiactions.LunBo") || is(uuid, "multiactions.random")) {
+    } else if (is(uuid, "multiactions.LunBo")) {
+    } else if (is(uuid, "multiactions.random")) {
+        runRandomMultiAction();
     } else if (runKeyboardLighting(uuid)) {
     } else {
         keyDown();
@@ -339,6 +341,7 @@ void KXActionCanvasLabel::performAction(bool performKeyDown, bool performKeyUp, 
         emit sigStartAudioPlay(this, performActionCount);
     } else if (runSharedBuiltin(uuid, Dispatch::OneShot)) {
     } else if (is(uuid, "multiactions.random")) {
+        runRandomMultiAction();
     } else if (is(uuid, "actionRing")) {
         emit doubleClickedActionRingAction(m_action);
     } else {

@@ -3,6 +3,9 @@
 #include "keys/kxactioncanvaslabel.h"
 
 #include <QMetaObject>
+#include <QPointer>
+
+#include "kxlibrary/kxdevice.h"
 #include <QSet>
 
 namespace {
@@ -111,17 +114,87 @@ QByteArray KXActionCanvasLabel::getMultiActionTmpDisplayImageData(const QString 
     return m_itemTmpImages.value(itemContext(context));
 }
 
-// ---- Stand-ins for the multi-action task runner, which is not built yet: no run starts,
-// none is stopped, and the carousel timer only advances the position it shows.
+// ---- The task runner of the key: starting and stopping runs, the loop settings, the
+// carousel timer. What a run does is in _multiactionrun.cpp.
 
-void KXActionCanvasLabel::startPerformMultiAction(int)
+void KXActionCanvasLabel::startPerformMultiAction(int index)
 {
-    // No multi-action runs yet.
+    if (!onOwnThread()) {
+        QPointer<KXActionCanvasLabel> self(this);
+        QMetaObject::invokeMethod(this, [self, index] {
+            if (self)
+                self->startPerformMultiAction(index);
+        }, Qt::QueuedConnection);
+        return;
+    }
+    if (!m_runEffects)
+        m_runEffects = new GuiThreadMailbox(this);
+    MultiActionRunIdentity identity;
+    identity.modelKey = getCurrentDeviceUUID();
+    identity.serialNumber = getSerialNumber();
+    identity.location = m_location;
+    identity.mainSceneName = m_mainProfileName;
+    identity.mainScenePath = m_mainProfilePath;
+    identity.deviceOpen = m_device && m_device->isHidDeviceOpen();
+    QPointer<KXActionCanvasLabel> self(this);
+    m_multiActionTasks.start([self, index, identity](const MultiActionToken &token) {
+        // The key joins its runs before it goes away, so a key seen here stays for the run.
+        if (!self || token->cancelled())
+            return;
+        self->runMultiAction(index, token, identity);
+    });
 }
 
 bool KXActionCanvasLabel::stopMultiThreadControlList()
 {
-    return false; // no multi-action runs yet
+    if (!onOwnThread()) {
+        QPointer<KXActionCanvasLabel> self(this);
+        QMetaObject::invokeMethod(this, [self] {
+            if (self)
+                self->stopMultiThreadControlList();
+        }, Qt::QueuedConnection);
+        return true;
+    }
+    return m_multiActionTasks.cancelAll();
+}
+
+void KXActionCanvasLabel::shutdownMultiActions()
+{
+    m_multiActionTasks.shutdown();
+    m_pluginMessages->flush();
+}
+
+int KXActionCanvasLabel::getmultiactionCycleIndex() const
+{
+    return actionSnapshot().Settings.value(QStringLiteral("enablingCycle")).toInt(0);
+}
+
+int KXActionCanvasLabel::getmultiactionCycleModeIndex() const
+{
+    return actionSnapshot().Settings.value(QStringLiteral("cycleMode")).toInt(0);
+}
+
+int KXActionCanvasLabel::getmultiactionCycleNumberIndex() const
+{
+    return actionSnapshot().Settings.value(QStringLiteral("cycleNumber")).toInt(0);
+}
+
+int KXActionCanvasLabel::getmultiactionCycleDelayIndex() const
+{
+    return actionSnapshot().Settings.value(QStringLiteral("cycleDelay")).toInt(0);
+}
+
+void KXActionCanvasLabel::updateMultiActionThisSendImage()
+{
+    tryToStartMotionGraphMovie();
+}
+
+void KXActionCanvasLabel::connectItemImageRefresh()
+{
+    disconnect(this, &KXActionCanvasLabel::sigUpdateMultiActionThisSendImage, this,
+               &KXActionCanvasLabel::updateMultiActionThisSendImage);
+    connect(this, &KXActionCanvasLabel::sigUpdateMultiActionThisSendImage, this,
+            &KXActionCanvasLabel::updateMultiActionThisSendImage);
 }
 
 void KXActionCanvasLabel::PlayPerformMultiActionLunBo()
@@ -129,15 +202,22 @@ void KXActionCanvasLabel::PlayPerformMultiActionLunBo()
     auto *timer = new QTimer(this);
     const QJsonValue step = m_action.Settings.value(QStringLiteral("StepTime"));
     timer->setInterval(step.isDouble() ? step.toInt() : 1500);
+    // The carousel step shows the next item; until the key image code draws item images it
+    // only moves the position the release runs.
     connect(timer, &QTimer::timeout, this, [this] {
-        const int count = m_action.Actions.size();
-        if (count == 0)
+        if (m_action.Actions.isEmpty())
             return;
-        m_carouselPosition = ((m_carouselPosition % count) + 1) % 1000;
+        m_carouselPosition = (m_carouselPosition + 1) % 1000;
     });
     if (m_carouselTimer) {
         m_carouselTimer->stop();
         delete m_carouselTimer;
     }
     m_carouselTimer = timer;
+}
+
+void KXActionCanvasLabel::tryToStopDisplayLunbo()
+{
+    if (m_carouselTimer)
+        m_carouselTimer->stop();
 }

@@ -11,6 +11,7 @@
 #include "edition/kxcoreconfiguration.h"
 #include "kxlibrary/kxhidbackend.h"
 #include "kxlibrary/kxsimulateddevice.h"
+#include "os/usbhotplugmonitor.h"
 #include "mainwindow/crashhandler.h"
 #include "mainwindow/crashreporttask.h"
 #include "mainwindow/keypresssocket.h"
@@ -29,6 +30,7 @@
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <QThread>
+#include <QTimer>
 #include <QtDebug>
 
 namespace {
@@ -141,6 +143,18 @@ int main(int argc, char *argv[])
                      [&window](int vendorId, int productId, const QString &serialNumber) {
                          window.handlingDeviceUnplugEvent(vendorId, productId, serialNumber, false);
                      });
+    // USB arrival reaches the window a second later (the device needs it), removal at once.
+    UsbHotplugMonitor hotplug;
+    QObject::connect(&hotplug, &UsbHotplugMonitor::sigUsbDeviceArrived, &window, [&window](const UsbHotplugEvent &event) {
+        QTimer::singleShot(1000, &window, [&window, event] {
+            window.handlingDeviceUnplugEvent(event.vendorId, event.productId, event.serialNumber, true);
+        });
+    });
+    QObject::connect(&hotplug, &UsbHotplugMonitor::sigUsbDeviceRemoved, &window, [&window](const UsbHotplugEvent &event) {
+        window.handlingDeviceUnplugEvent(event.vendorId, event.productId, event.serialNumber, false);
+    });
+    if (!hotplug.start())
+        qWarning().noquote() << "USB arrival is not watched:" << hotplug.errorText();
 
     KXUserInfoAndDeviceInfoUpload::instance()->uploadSoftwareAdd();
 

@@ -67,6 +67,9 @@ public:
     static int actionSDKVersion(const QString &actionUUID);
     static void insertActionPayloadSettings(QJsonObject &payload, const QString &actionUUID,
                                             const QJsonObject &settings, int width, int height);
+    // The same for a plug-in of a known SDK version (callers off the GUI thread).
+    static void insertActionPayloadSettings(QJsonObject &payload, int sdkVersion, const QJsonObject &settings,
+                                            int width, int height);
     static QString deviceMember(const QString &modelKey, const QString &serialNumber);
 
     // Key events.

@@ -11,8 +11,23 @@
 #include <QHash>
 #include <QJsonArray>
 #include <memory>
+#include <mutex>
+
+#include <QWebSocket>
 
 namespace KeyTest {
+
+// A multi-action record of the kind ("routine", "toggle", "LunBo", "random") with its items.
+inline ActionData multiActionRecord(const char *kind, const QJsonArray &items, const QJsonObject &settings = {})
+{
+    ActionData action;
+    action.UUID = QStringLiteral("com.quenby.trevix.multiactions.") + QLatin1String(kind);
+    action.ActionID = QStringLiteral("ab-cd");
+    action.Settings = settings;
+    action.Actions = items;
+    action.States = QJsonArray{QJsonObject{}};
+    return action;
+}
 
 // Plug-in lookups answered from tables the test fills.
 class FakePluginLookup : public PluginActionLookup
@@ -27,10 +42,19 @@ public:
     }
     QString findPluginPathByUUID(const QString &uuid) const override { return paths.value(uuid); }
     QJsonObject findActionDataFromPluginByUUID(const QString &uuid) const override { return entries.value(uuid); }
+    QPointer<QWebSocket> pluginSocketByPath(const QString &path) const override
+    {
+        std::lock_guard<std::mutex> lock(socketsMutex);
+        return sockets.value(path);
+    }
+    int actionSDKVersion(const QString &uuid) const override { return sdkVersions.value(uuid, 2); }
 
     QSet<QString> removed;
     QHash<QString, QString> paths;
     QHash<QString, QJsonObject> entries;
+    QHash<QString, QPointer<QWebSocket>> sockets;
+    QHash<QString, int> sdkVersions;
+    mutable std::mutex socketsMutex;
 };
 
 // A loaded scene, a key bound to it, a recording plug-in sender and the plug-in lookups.

@@ -34,12 +34,18 @@ int KXPluginServer::actionSDKVersion(const QString &actionUUID)
 void KXPluginServer::insertActionPayloadSettings(QJsonObject &payload, const QString &actionUUID,
                                                  const QJsonObject &settings, int width, int height)
 {
+    insertActionPayloadSettings(payload, actionSDKVersion(actionUUID), settings, width, height);
+}
+
+void KXPluginServer::insertActionPayloadSettings(QJsonObject &payload, int sdkVersion, const QJsonObject &settings,
+                                                 int width, int height)
+{
     if (width < 1)
         width = settings.value(kTouchbarWidth).toInt();
     if (height < 1)
         height = settings.value(kTouchbarHeight).toInt();
     QJsonObject block = settings;
-    if (actionSDKVersion(actionUUID) == 3) {
+    if (sdkVersion == 3) {
         // Version 3 plug-ins read an item's size beside the settings, not inside them.
         block.remove(kTouchbarWidth);
         block.remove(kTouchbarHeight);
