@@ -16,6 +16,7 @@
 
 class KeyPressSocket;
 class KXActionCanvasWidget;
+class KXActionTreeWidget;
 class KXDebugger;
 class KXDevice;
 class KXDeviceConnectListWidget;
@@ -76,7 +77,7 @@ public:
     KXToolbarRightWidget *rightToolbar() const { return m_rightToolbar; }
     KXPropertyInspectorWidget *inspector() const { return m_inspector; }
     KXSearchWidget *searchPanel() const { return m_searchPanel; }
-    QWidget *actionList() const { return m_actionList; }
+    KXActionTreeWidget *actionList() const { return m_actionList; }
     KXSupportWidget *supportWidget() const { return m_support; }
     QWidget *topBarFiller() const { return m_topBarFiller; }
     KXUser *user() const { return m_user; }
@@ -228,7 +229,7 @@ private:
     KXActionCanvasWidget *m_canvas = nullptr;
     KXPropertyInspectorWidget *m_inspector = nullptr;
     KXSearchWidget *m_searchPanel = nullptr;
-    QWidget *m_actionList = nullptr;
+    KXActionTreeWidget *m_actionList = nullptr;
     KXSupportWidget *m_support = nullptr;
     QHBoxLayout *m_topBar = nullptr;
     QVBoxLayout *m_leftColumn = nullptr;

@@ -15,7 +15,7 @@
 #include "kxlibrary/kxdevice.h"
 #include "kxlibrary/kxsimulateddevice.h"
 #include "mainwindow/kxtoolbarwidget.h"
-#include "multiaction/kxsearchwidget.h"
+#include "actionlist/kxsearchwidget.h"
 #include "scenes/kxprofilemanager.h"
 #include "settings/kxsetting.h"
 #include "store/kxstore.h"

@@ -3,6 +3,8 @@
 #include "mainwindow/trevix.h"
 
 #include "account/kxuser.h"
+#include "actionlist/kxactiontreewidget.h"
+#include "actionlist/kxsearchwidget.h"
 #include "canvas/kxactioncanvaswidget.h"
 #include "common/utilities.h"
 #include "devicebar/kxdebugger.h"
@@ -17,7 +19,6 @@
 #include "mainwindow/editionstylesheet.h"
 #include "mainwindow/kxnotificationwidget.h"
 #include "mainwindow/kxtoolbarwidget.h"
-#include "multiaction/kxsearchwidget.h"
 #include "pluginmanager/kxpluginmanager.h"
 #include "pluginmanager/monitorpluginprogresstool.h"
 #include "pluginserver/kxpluginserver.h"
@@ -36,15 +37,6 @@
 namespace {
 
 bool isGravosDeck() { return KXCoreConfiguration::getSoftwareUUID() == QLatin1String("GRAVOS_DECK"); }
-
-// Holds the action list's place in the right column until the list's component is there.
-QWidget *makeActionListPlace(QWidget *parent)
-{
-    auto *place = new QWidget(parent);
-    place->setObjectName(QStringLiteral("actionListPlace"));
-    place->setFixedWidth(260);
-    return place;
-}
 
 } // namespace
 
@@ -169,8 +161,19 @@ void Trevix::createRightColumn()
     m_searchPanel = new KXSearchWidget(this, true);
     m_searchPanel->setFixedWidth(260);
     m_searchPanel->setMinimumHeight(50);
-    connect(m_canvas, &KXActionCanvasWidget::sigControllerChanged, m_searchPanel, &KXSearchWidget::onControllerChanged); // 117
-    m_actionList = makeActionListPlace(this);
+    connect(m_canvas, &KXActionCanvasWidget::sigControllerChanged, m_searchPanel, &KXSearchWidget::sigOnclickController); // 117
+
+    m_actionList = new KXActionTreeWidget(this, m_searchPanel);
+    connect(m_actionList, &KXActionTreeWidget::sigInstallPlugin, this, [this](const QString &, const QString &) {
+        if (m_inspector)
+            m_inspector->showSelectActionTipsWidget();
+    }); // 121
+    connect(m_searchPanel, &KXSearchWidget::sigCancelSearch, m_actionList, &KXActionTreeWidget::onCancelSearch); // 124
+    connect(m_searchPanel, &KXSearchWidget::sigSearchContentChanged, m_actionList,
+            &KXActionTreeWidget::onSearchContentChanged); // 125
+    connect(
+        m_searchPanel, &KXSearchWidget::sigControllerChanged, m_searchPanel,
+        [this](const QString &controller) { m_actionList->setCurrentController(controller); }, Qt::DirectConnection); // 126
     m_support = new KXSupportWidget(this);
 }
 

@@ -14,7 +14,8 @@
 #include "mainwindow/kxnotificationwidget.h"
 #include "mainwindow/kxsystemtrayicon.h"
 #include "mainwindow/kxtoolbarwidget.h"
-#include "multiaction/kxsearchwidget.h"
+#include "actionlist/kxactiontreewidget.h"
+#include "actionlist/kxsearchwidget.h"
 #include "settings/kxsetting.h"
 #include "store/kxstore.h"
 #include "support/kxsupportwidget.h"
@@ -75,7 +76,8 @@ TEST_F(MainWindowTest, DefaultLayoutHasThreeColumnsWithTheLookOfTheWindow)
     EXPECT_EQ(support.size(), QSize(260, 50));
     EXPECT_LE(canvas.right(), search.left()); // the right column
     EXPECT_GT(support.top(), search.bottom());
-    EXPECT_EQ(w->searchPanel()->findChild<QWidget *>(QStringLiteral("controllerTabs"))->height(), 25);
+    EXPECT_EQ(in(w, w->actionList()).width(), 260);
+    EXPECT_LT(search.bottom(), in(w, w->actionList()).top());
 }
 
 TEST_F(MainWindowTest, GravosDeckPutsTheLeftColumnBesideTheCanvasInTwoColumns)
@@ -196,8 +198,10 @@ TEST_F(MainWindowTest, PaneSignalsReachTheirReceivers)
     EXPECT_EQ(w->sceneBar()->currentDisplayDevice(), QStringLiteral("B_0002"));
     EXPECT_EQ(w->eventCount(QStringLiteral("onUsbDeviceChanged")), switches + 1);
 
+    QSignalSpy controller(w->searchPanel(), &KXSearchWidget::sigOnclickController);
     emit w->canvas()->sigControllerChanged(QStringLiteral("Knob")); // row 117
-    EXPECT_EQ(w->searchPanel()->currentController(), QStringLiteral("Knob"));
+    ASSERT_EQ(controller.count(), 1);
+    EXPECT_EQ(controller.at(0).at(0).toString(), QStringLiteral("Knob"));
 
     w->hide();
     emit w->storeWindow()->sigShowTrevix(); // row 17
