@@ -188,6 +188,11 @@ TEST_F(MainWindowTest, KeyPressSocketRunsThePlacedBrightnessAction)
                                             {"Name", "Brightness"},
                                             {"Settings", QJsonObject{{"actionIdx", 1}}}}));
     simulated->clearRequests();
+    // A picture of the window with the placed action, when asked for (for looking at it).
+    if (const QString folder = qEnvironmentVariable("TREVIX_TEST_SCREENSHOTS"); !folder.isEmpty()) {
+        window->resize(1120, 800);
+        window->grab().save(folder + QStringLiteral("/placed.png"));
+    }
 
     QString answer;
     QThread *client = QThread::create([&answer] { answer = KeyPressSocket::press(KeyPressSocket::defaultPath(), "0"); });
