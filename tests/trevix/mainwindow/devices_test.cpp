@@ -5,6 +5,8 @@
 #include "actions/commandpackets.h"
 #include "actions/pluginactionlookup.h"
 #include "canvas/kxactioncanvaswidget.h"
+#include "common/languageutilities.h"
+#include "edition/kxcoreconfiguration.h"
 #include "devicebar/kxdebugger.h"
 #include "devicebar/kxdeviceprofilemanagewidget.h"
 #include "devicemodels/devicedatasheet.h"
@@ -227,4 +229,97 @@ TEST_F(MainWindowTest, KeyPressSocketRefusesNonsense)
     delete client;
     EXPECT_TRUE(answers[0].startsWith(QLatin1String("error: not a key index"))) << answers[0].toStdString();
     EXPECT_EQ(answers[1], QStringLiteral("error: no device is shown"));
+}
+
+namespace {
+
+// The (first, second) bytes of every direction command, in order.
+QList<QPair<int, int>> directionCommands(const std::shared_ptr<KXSimulatedDevice> &device)
+{
+    QList<QPair<int, int>> commands;
+    for (const QByteArray &payload : commandPayloads(device)) {
+        if (payload.startsWith(QByteArray("CRT\0\0DIR", 8)) && payload.size() >= 12) // values from byte 10
+            commands.append({quint8(payload.at(10)), quint8(payload.at(11))});
+    }
+    return commands;
+}
+
+bool hasModeCommand(const std::shared_ptr<KXSimulatedDevice> &device, int mode)
+{
+    for (const QByteArray &payload : commandPayloads(device)) {
+        if (payload.startsWith(QByteArray("CRT\0\0MOD", 8)) && payload.size() > 10 && quint8(payload.at(10)) == mode)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+TEST_F(MainWindowTest, DirectionAndModeCommandsOfTheDunvelGroup)
+{
+    struct Case
+    {
+        const char *model;
+        QVariant direction; // invalid: no setting stored
+        const char *hardware;
+        QList<QPair<int, int>> commands;
+        bool currentGeneration;
+    };
+    const std::vector<Case> cases = {
+        {"Trevix[Mundrik]", QVariant(), "V3", {{0, 1}}, true},
+        {"Trevix[Mundrik]", 1, "V25", {{0, 1}, {0, 0}}, true},
+        {"Trevix[Mundrik]", 2, "V2", {}, false},
+        {"DunvelV3", 1, "hw v3 board", {{0, 0}}, true},
+    };
+    makeWindow();
+    int round = 0;
+    for (const Case &c : cases) {
+        QSettings store = settings();
+        store.remove(QStringLiteral("Direction"));
+        if (c.direction.isValid())
+            store.setValue(QStringLiteral("Direction"), c.direction);
+        store.sync();
+        KXSimulatedDeviceModel description = modelFor(QString::fromUtf8(c.model), QStringLiteral("DIR-%1").arg(round++));
+        description.hardwareVersion = QString::fromUtf8(c.hardware);
+        auto simulated = KXSimulatedDeviceHub::instance().attach(description);
+        const KXSimulatedDeviceModel &m = simulated->model();
+        KXDevice device;
+        device.setSupportGetDeviceVersion(true); // as the view does for these models
+        ASSERT_TRUE(device.open(m.vendorId, m.productId, m.serialNumber, m.usagePage, m.usage, 0)) << c.model;
+        device.setCurrentDeviceUUID(m.modelKey);
+        simulated->clearRequests();
+        window->onDeviceConnected(&device);
+        EXPECT_TRUE(TestEnvironment::processEventsUntil([&] { return hasModeCommand(simulated, 50); }, kWaitMs)) << c.model;
+        EXPECT_EQ(directionCommands(simulated), c.commands) << c.model << " " << c.direction.toString().toStdString();
+        EXPECT_EQ(Utilities::Dev_firmware_Ver[QStringLiteral("Trevix[Mundrik]")], c.currentGeneration) << c.hardware;
+        if (!c.direction.isValid())
+            EXPECT_EQ(settings().value(QStringLiteral("Direction")).toInt(), 0);
+        device.close();
+    }
+}
+
+TEST_F(MainWindowTest, DialPodTitleKeepsTheLastReportedLinkState)
+{
+    LanguageUtilities::instance()->initLanguage(KXCoreConfiguration::getSoftwareUUID());
+    LanguageUtilities::instance()->setLanguageString(QStringLiteral("en"));
+    makeWindow();
+    auto simulated = attach(QStringLiteral("Orvo-Hadrix-Dialpod"), QStringLiteral("POD-1"));
+    const KXSimulatedDeviceModel &m = simulated->model();
+    KXDevice device;
+    ASSERT_TRUE(device.open(m.vendorId, m.productId, m.serialNumber, m.usagePage, m.usage, 0));
+    device.setCurrentDeviceUUID(m.modelKey);
+    const QString product = KXCoreConfiguration::getSoftwareName() + QStringLiteral(" - ");
+
+    window->updateWindowTiteDeviceStatus(&device, true, Trevix::StatusNone);
+    EXPECT_EQ(window->windowTitle(), product + QStringLiteral("Device Not Detected！"));
+    window->updateWindowTiteDeviceStatus(&device, true, Trevix::StatusConnected);
+    window->updateWindowTiteDeviceStatus(&device, true, Trevix::StatusNone);
+    EXPECT_EQ(window->windowTitle(), product + QStringLiteral("Device connected"));
+    window->updateWindowTiteDeviceStatus(&device, false, Trevix::StatusSleeping);
+    EXPECT_EQ(window->windowTitle(), product + QStringLiteral("Device connected"));
+    window->updateWindowTiteDeviceStatus(&device, true, Trevix::StatusNone);
+    EXPECT_EQ(window->windowTitle(), product + QStringLiteral("设备睡眠状态"));
+    window->updateWindowTiteDeviceStatus(nullptr, true, Trevix::StatusConnected);
+    EXPECT_EQ(window->windowTitle(), product + QStringLiteral("设备睡眠状态"));
+    device.close();
 }
