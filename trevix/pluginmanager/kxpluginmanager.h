@@ -14,6 +14,7 @@
 #include <shared_mutex>
 
 #include "pluginmanager/plugincode.h"
+#include "pluginmanager/pluginprocessstarter.h"
 
 class QtCefViewWidget;
 
@@ -202,4 +203,6 @@ private:
     QString m_nodeProgram;
     std::optional<QList<QPair<QString, QString>>> m_pluginDevices;
     KXPluginActionLookup *m_actionLookup = nullptr;
+    // Last member: destroyed after the destructor has stopped every plug-in.
+    PluginProcessStarter m_processStarter;
 };

@@ -222,9 +222,9 @@ void KXPluginManager::startProcess(PluginCode &record, const QString &program, c
             [this, guarded](QProcess::ProcessError error) { onProcessError(guarded, error); }, Qt::QueuedConnection);
     process->setWorkingDirectory(workingFolder);
     process->setProcessEnvironment(pluginEnvironment());
-    // Not waited for: the GUI thread goes on with the next plug-in, and a program that
-    // cannot start is reported by errorOccurred.
-    process->start(program, arguments, QIODevice::ReadWrite);
+    // Not waited for: the GUI thread goes on with the next plug-in while the starter's thread
+    // starts this one, and a program that cannot start is reported by errorOccurred.
+    m_processStarter.start(process, program, arguments);
     record.process = process;
 }
 
@@ -232,6 +232,7 @@ void KXPluginManager::onProcessError(const QPointer<QProcess> &process, QProcess
 {
     if ((error != QProcess::Crashed && error != QProcess::FailedToStart) || m_isClosing || !process)
         return;
+    m_processStarter.waitUntilBack(process.data());
     std::lock_guard locker(releaseMutex);
     PluginCode record = getPluginCode(process);
     if (record.pluginUUID.isEmpty())

@@ -191,6 +191,8 @@ void KXPluginManager::stopPlugin(const PluginCode &record, bool deleteSocketNow)
         }
     }
     if (QProcess *process = record.process.data()) {
+        // A process is handled on this thread only, once the starter has handed it back.
+        m_processStarter.waitUntilBack(process);
         // The crash handler must not hear of a process that is stopped on purpose.
         process->disconnect(this);
         process->close();

@@ -132,3 +132,21 @@ TEST_F(PluginManagerTest, RemovalByNameTakesTheFirstOfTwoRecords)
     EXPECT_FALSE(manager->removePluginCode(QString()));
     EXPECT_EQ(manager->getPluginCode(-1).pluginUUID, QString());
 }
+
+TEST_F(PluginManagerTest, PluginStoppedWhileItsProcessIsStartingIsStoppedWhole)
+{
+    const QString folder = writePlugin("com.slow.doVideva", {{"CodePath", "tool"}}, {});
+    TestEnvironment::writeFile(folder + "/tool", "#!/bin/sh\nexec sleep 30\n");
+    for (int round = 0; round < 20; ++round) {
+        manager->loadPlugin(folder);
+        const QPointer<QProcess> process = manager->getPluginCode(QString(), folder).process;
+        ASSERT_TRUE(process);
+        // At once, before the starter's thread may have handed the process back.
+        EXPECT_TRUE(manager->removePluginCode(QStringLiteral("com.slow.doVideva")));
+        EXPECT_TRUE(process.isNull());
+    }
+    manager->loadPlugin(folder);
+    const QPointer<QProcess> running = manager->getPluginCode(QString(), folder).process;
+    ASSERT_TRUE(waitUntil([&] { return running && running->state() == QProcess::Running; }));
+    EXPECT_EQ(running->thread(), QThread::currentThread());
+}
