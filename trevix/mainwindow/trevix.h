@@ -122,6 +122,9 @@ public:
     // done, else why not.
     QString pressSimulatedKey(int key);
 
+    // <data>/images/appsImage: one "<md5 of the application's path>.jpg" per application icon.
+    static QString applicationIconCacheFolder();
+
     // ---- Title (_title)
     static QString productTitle();
     static QString titleFor(const QString &stateText);
@@ -187,6 +190,7 @@ private:
     void layoutWindow();
     void applyStyleSheet();
     void onFirstShow();
+    void fillApplicationIconCache();
     // _connection
     void runConnectionWorker(int vendorId, int productId, const QString &serialNumber);
     void showMarketDialog(const MarketCheck &check);

@@ -27,12 +27,18 @@
 #include "support/kxsupportwidget.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QBoxLayout>
 #include <QLabel>
 #include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
 #include <QtDebug>
+
+#include <future>
 
 namespace {
 
@@ -70,10 +76,39 @@ void Trevix::initWidget()
     updateDisplay(Utilities::getCurrentDevice(), Utilities::getCurrentSerialNumber(), QString());
     updateDeviceStyle(Utilities::getCurrentDevice());
     QTimer::singleShot(0, this, [this] { m_searchPanel->onCurrentDeviceChanged(Utilities::getCurrentDevice()); });
+    fillApplicationIconCache();
     {
         SimulatedKeyboardEvent primer;
         primer.sendKeyUp(255);
     }
+}
+
+QString Trevix::applicationIconCacheFolder()
+{
+    return QDir::toNativeSeparators(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+                                    + QStringLiteral("/images/appsImage"));
+}
+
+void Trevix::fillApplicationIconCache()
+{
+    // Icons are drawn here: QIcon and QPixmap belong to the GUI thread. Encoding and writing
+    // the files, the slow part, runs on a thread of its own while the window waits for it.
+    Utilities::getApps();
+    const QString folder = applicationIconCacheFolder();
+    auto writer = std::async(std::launch::async, [folder] {
+        QDir().mkpath(folder);
+        const int count = qMin(Utilities::imageList.size(), Utilities::pathList.size());
+        for (int i = 0; i < count; ++i) {
+            const QString name = QString::fromLatin1(
+                QCryptographicHash::hash(Utilities::pathList.at(i).toUtf8(), QCryptographicHash::Md5).toHex());
+            const QString file = folder + QLatin1Char('/') + name + QStringLiteral(".jpg");
+            const QImage &image = Utilities::imageList.at(i);
+            if (!QFileInfo::exists(file) && !image.isNull())
+                image.save(file);
+        }
+        Utilities::imageList.clear();
+    });
+    writer.wait();
 }
 
 void Trevix::createTopBar()

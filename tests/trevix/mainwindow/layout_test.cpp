@@ -21,6 +21,9 @@
 #include "support/kxsupportwidget.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
+#include <QFileInfo>
+#include <QImage>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPushButton>
@@ -233,4 +236,31 @@ TEST_F(MainWindowTest, AssistantLocaleByLanguage)
     EXPECT_EQ(KXToolbarRightWidget::assistantLocale("zh_HK"), QStringLiteral("zh-TW"));
     EXPECT_EQ(KXToolbarRightWidget::assistantLocale("ja"), QStringLiteral("ja-JP"));
     EXPECT_EQ(KXToolbarRightWidget::assistantLocale("ar"), QStringLiteral("en-US"));
+}
+
+// The icon cache adds what is missing and never rewrites a file it has.
+TEST_F(MainWindowTest, ApplicationIconCacheWritesOnlyMissingIcons)
+{
+    const QString home = TestEnvironment::currentHome();
+    QImage icon(32, 32, QImage::Format_RGB32);
+    icon.fill(Qt::red);
+    ASSERT_TRUE(icon.save(home + QStringLiteral("/icon.png")));
+    const QString desktop = TestEnvironment::writeFile(
+        home + QStringLiteral("/.local/share/applications/cached.desktop"),
+        QStringLiteral("[Desktop Entry]\nType=Application\nName=Cached\nExec=/bin/true\nIcon=%1/icon.png\n").arg(home).toUtf8());
+
+    makeWindow();
+    Utilities::getApps();
+    const int index = Utilities::pathList.indexOf(desktop);
+    ASSERT_GE(index, 0);
+    const QString file = Trevix::applicationIconCacheFolder() + QLatin1Char('/')
+                         + QString::fromLatin1(QCryptographicHash::hash(desktop.toUtf8(), QCryptographicHash::Md5).toHex())
+                         + QStringLiteral(".jpg");
+    ASSERT_TRUE(QFileInfo::exists(file));
+
+    TestEnvironment::writeFile(file, "kept");
+    window.reset();
+    KXProfileManager::release();
+    makeWindow();
+    EXPECT_EQ(TestEnvironment::readFile(file), QByteArray("kept"));
 }
