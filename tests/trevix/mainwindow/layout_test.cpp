@@ -114,6 +114,8 @@ TEST_F(MainWindowTest, TitleNamesTheProductAndTheDeviceState)
     LanguageUtilities::instance()->setLanguageString(QStringLiteral("en"));
     makeWindow();
     EXPECT_EQ(window->windowTitle(), KXCoreConfiguration::getSoftwareName());
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     auto simulated = attach(QStringLiteral("Tazmer"), QStringLiteral("SER-A"));
     Utilities::saveCurrentDevice(QStringLiteral("Tazmer"));
     Utilities::saveCurrentSerialNumber(QStringLiteral("SER-A"));
