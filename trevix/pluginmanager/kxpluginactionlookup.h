@@ -10,4 +10,7 @@ public:
     bool isPluginRemoved(const QString &modelKey, const QString &uuid) const override;
     QString findPluginPathByUUID(const QString &uuid) const override;
     QJsonObject findActionDataFromPluginByUUID(const QString &uuid) const override;
+    // Both may be asked from a multi-action run's worker: they never create the manager.
+    QPointer<QWebSocket> pluginSocketByPath(const QString &pluginPath) const override;
+    int actionSDKVersion(const QString &uuid) const override;
 };

@@ -1,5 +1,6 @@
 // The running-plug-in table, the manifest lookups and the choice of code file at launch.
 #include "../pluginserver/pluginservertestsupport.h"
+#include "actions/pluginactionlookup.h"
 #include "pluginmanager/pluginlaunchcontract.h"
 
 // The manager of the plug-in server fixture, with plug-in folders written as the launch finds them.
@@ -149,4 +150,25 @@ TEST_F(PluginManagerTest, PluginStoppedWhileItsProcessIsStartingIsStoppedWhole)
     const QPointer<QProcess> running = manager->getPluginCode(QString(), folder).process;
     ASSERT_TRUE(waitUntil([&] { return running && running->state() == QProcess::Running; }));
     EXPECT_EQ(running->thread(), QThread::currentThread());
+}
+
+// Multi-action runs ask from their workers which socket a plug-in has and which SDK version
+// its manifest names; the keys' lookup answers from the manager's table.
+TEST_F(PluginManagerTest, TheKeysLookupFindsARunningPluginsSocketAndItsSdkVersion)
+{
+    const QJsonObject action{{"UUID", "com.runner.step"}};
+    const QString folder = writePlugin("com.runner.doVideva", {{"Actions", QJsonArray{action}}, {"SDKVersion", 3}}, {});
+    manager->registerManifest(folder, Utilities::getManifestJsonData(folder));
+    QWebSocket socket;
+    PluginCode record;
+    record.pluginUUID = manager->getPluginUUID();
+    record.codePath = folder + "/plugin.js";
+    record.webSocket = &socket;
+    manager->setPluginCode(record.pluginUUID, record);
+
+    PluginActionLookup *lookup = PluginActionLookup::instance();
+    EXPECT_EQ(lookup->pluginSocketByPath(lookup->findPluginPathByUUID("com.runner.step")).data(), &socket);
+    EXPECT_EQ(lookup->actionSDKVersion("com.runner.step"), 3);
+    EXPECT_EQ(lookup->pluginSocketByPath(folder + "Old").data(), nullptr);
+    EXPECT_EQ(lookup->actionSDKVersion("com.unknown.action"), 2);
 }
