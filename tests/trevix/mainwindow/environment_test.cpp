@@ -79,3 +79,15 @@ TEST_F(MainWindowTest, UnsupportedCurrentDeviceIsReplacedBeforeItsSceneTableIsMa
     EXPECT_TRUE(tableExists(KXCoreConfiguration::getSoftwareUUID()));
     EXPECT_TRUE(tableExists(fallback));
 }
+
+TEST_F(MainWindowTest, SceneTableOfAModelNamedLikeTheEditionGetsDeviceAppended)
+{
+    const QString config = TestEnvironment::writeFile(TestEnvironment::currentHome() + QStringLiteral("/edition.json"),
+                                                      R"({"SoftwareUUID": "Tazmer", "SupportDevices": ["Tazmer"]})");
+    KXCoreConfiguration::setCoreConfigurationFilePath(config);
+    Utilities::saveCurrentDevice(QStringLiteral("Tazmer"));
+    makeWindow();
+    KXCoreConfiguration::setCoreConfigurationFilePath(QString());
+    EXPECT_TRUE(tableExists(QStringLiteral("TazmerDevice")));
+    EXPECT_EQ(Utilities::getCurrentDevice(), QStringLiteral("Tazmer"));
+}
