@@ -50,7 +50,8 @@ inline int runRegisteredBenchmarks(int &argc, char **argv)
 
 } // namespace BenchSupport
 
-#ifdef QT_WIDGETS_LIB
+// Only programs that link Trevix itself have its key code (Flashwright and Burnlet link Widgets too).
+#if defined(QT_WIDGETS_LIB) && __has_include("common/utilities.h")
 #include <QApplication>
 #include <QDir>
 
