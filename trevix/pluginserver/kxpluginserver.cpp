@@ -45,6 +45,7 @@ KXPluginServer::KXPluginServer(QObject *parent, quint16 port, int retryInterval)
     connect(m_server, &QWebSocketServer::originAuthenticationRequired, this,
             &KXPluginServer::onOriginAuthenticationRequired, Qt::DirectConnection);
     setUpScreenAndAudio();
+    setUpUserInfo();
     startListen(port);
 }
 

@@ -172,6 +172,14 @@ public:
     // Sockets that set a background hear where keys of background devices are pressed.
     void appendLockScreenListener(const QPointer<QWebSocket> &socket);
 
+    // The signed-in user and an AI-service access token, to plug-ins Trevix started: one
+    // socket (the answer to "getUserInfo"), or every running plug-in after a login. Both
+    // return at once; the frame follows when the AI service answers.
+    void sendUserInfo(const QPointer<QWebSocket> &socket);
+    void sendUserInfo(const QPointer<QWebSocket> &socket, const QString &token, int expiresIn);
+    void sendUserInfo();
+    static QJsonObject userInfoPayload(const QString &token, int expiresIn);
+
     // Frames to device web pages.
     void onDeviceSendToWeb(const QByteArray &data, const QPointer<QWebSocket> &socket);
     void onDeviceSendToWeb(const QByteArray &data);
@@ -307,6 +315,8 @@ private:
 
     // Screenshot and system-audio requests.
     void setUpScreenAndAudio();
+    void setUpUserInfo();
+    void sendUserInfoFrame(QWebSocket *socket, const QJsonObject &payload);
     void requestScreenshot(const QPointer<QWebSocket> &sender);
     void startSpectrumCapture();
     void stopSpectrumCapture();
