@@ -1,7 +1,9 @@
 #pragma once
 
 #include "deviceview/backgroundframesender.h"
+#include "keys/keyhost.h"
 #include "kxlibrary/imagestruct.h"
+#include "pluginserver/pluginkeyview.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -37,7 +39,7 @@ class QTcpSocket;
 // (device objects, opening, the signal relays), _frames (background frames), _refresh (the
 // full refresh), _sleep (sleep and wake packets), _status (wireless and keyboard status
 // reports, Tolvane strip frames).
-class KXDeviceDisplayWidget : public QWidget
+class KXDeviceDisplayWidget : public QWidget, public KeyHost, public PluginEventView
 {
     Q_OBJECT
 
@@ -53,8 +55,8 @@ public:
     ~KXDeviceDisplayWidget() override;
 
     // ---- Identity ----
-    QString getCurrentDeviceUUID() const { return m_modelKey; }
-    QString getCurrentDeviceSerialNumber() const { return m_serialNumber; }
+    QString getCurrentDeviceUUID() const override { return m_modelKey; }
+    QString getCurrentDeviceSerialNumber() const override { return m_serialNumber; }
     void setCurrentDeviceUUID(const QString &modelKey) { m_modelKey = modelKey; }
     void setCurrentDeviceSerialNumber(const QString &serialNumber) { m_serialNumber = serialNumber; }
 
@@ -67,7 +69,7 @@ public:
     bool setCurrentDevice(const QPointer<KXDevice> &device);
     QPointer<KXDevice> getCurrentDevice() const { return m_device; }
     // The current device still exists and its HID connection is open.
-    bool isDeviceOpen() const;
+    bool isDeviceOpen() const override;
     // The shared reference behind the current device (null when it is gone).
     QSharedPointer<KXDevice> currentDeviceShared() const;
     // Opens the current device; its guarded pointer (null when there is none).
@@ -86,6 +88,17 @@ public:
     // key: bound to the device like the grid keys, never written by a full refresh.
     void setTransferActionLabel(DeviceViewKey *key) { m_transferLabel = key; }
     DeviceViewKey *getTransferActionLabel() const { return m_transferLabel; }
+    // The view's keys as the plug-in server sees them, in the order of deviceViewKeys.
+    QList<PluginEventKey *> getActionCanvasLabelList() const override;
+
+    // ---- What its keys need of the view (KeyHost, kxdevicedisplaywidget_keyhost.cpp)
+    bool isKeyFunctionDisabled() const override { return screenSaverMode; }
+    // Relayed to the canvas, which holds every view (sigClearClickStateOfAllKeys).
+    void clearClickStateOfAllKeys() override;
+    // Relayed to the canvas, which owns the full-screen image mode (sigExitFullScreenImageMode).
+    void exitFullScreenImageMode() override;
+    LedState ledState() const override;
+    void setLedState(const LedState &state) override;
 
     // ---- Widgets made by the view's assembly (null until then) ----
     void setKeyImageModeButton(QAbstractButton *button);
@@ -177,6 +190,8 @@ signals:
     void sigDeviceDisconnectNotification(const QPointer<KXDevice> &device, const QString &text);
     void sigUpdateKeycapSkinWidget();
     void sigDeviceToWebsocket(const QByteArray &report, const QPointer<KXDeviceDisplayWidget> &view);
+    void sigClearClickStateOfAllKeys();
+    void sigExitFullScreenImageMode();
 
 private:
     // _device

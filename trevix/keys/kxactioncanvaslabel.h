@@ -23,7 +23,10 @@
 #include "actions/knobcoalescer.h"
 #include "actions/multiactionpluginmessages.h"
 #include "actions/multiactiontasks.h"
+#include "deviceview/deviceviewkey.h"
 #include "keys/actiondata.h"
+#include "keys/hardwareeventkey.h"
+#include "pluginserver/pluginkeyview.h"
 #include "keys/keyhost.h"
 
 #include <atomic>
@@ -92,7 +95,7 @@ struct DeviceImageFrameCache
 // style), _settings (settings accessors), _multiaction (items), _hotkeys (hotkey layout),
 // _tmpdata (temporary display data), _pluginevents (what the plug-in is told) and
 // _imageseam (the minimal image composition that the key image subsystem replaces).
-class KXActionCanvasLabel : public QLabel
+class KXActionCanvasLabel : public QLabel, public DeviceViewKey, public PluginEventKey, public HardwareEventKey
 {
     Q_OBJECT
 
@@ -363,6 +366,8 @@ public:
     // The plug-in context: the action id without hyphens, made on first use; the selected
     // item's while one is selected.
     QString getContext();
+    // The context as it stands, without making one (readers that must not change the key).
+    QString getContext() const override;
     QString getThisContext();
     // The type id speaking for the key: the selected item's, else the key's own.
     QString getActionUUID() const;
@@ -384,6 +389,8 @@ public:
     void dialRotate(int ticks, bool pressed);
     void TouchTap(int x, int y, int row, bool hold);
     void keyDownCord();
+    void announceWillAppearForPrivatePluginAction(const QString &actionUUID, const QString &context,
+                                                  const QJsonObject &settings) override;
     void keyUpCord();
     void propertyInspectorDidAppear();
     void propertyInspectorDidDisappear();
@@ -421,8 +428,16 @@ public:
 
     // ---- Execution: press, release, one-shot (kxactioncanvaslabel_execution.cpp) and the
     // built-in actions they run (_builtins.cpp)
-    void performActionKeyDown();
-    void performActionKeyUp();
+    void performActionKeyDown() override;
+    void performActionKeyUp() override;
+    // ---- What the canvas's hardware dispatch calls besides (kxactioncanvaslabel_hardware.cpp)
+    // A knob event (KnobActionType); liftFollows: a lift report (dialUp) comes after a press.
+    void performActionKnob(int kind, bool liftFollows, const QString &text) override;
+    // The press look while the hardware key is held.
+    void onKeyDown(bool pressed) override;
+    bool isHardwarePressed() const { return m_hardwarePressed; }
+    void requestPreviousPage() override { emit sigPreviousPage(); }
+    void requestNextPage() override { emit sigNextPage(); }
     void startHoldRepeat(HoldRepeatAction kind);
     void stopHoldRepeat();
     void performHoldRepeatAction();
@@ -495,6 +510,11 @@ public:
     virtual QImage getThisImage(bool forDevice = false);
     virtual void updateThisPixmap();
     virtual void sendThisPixmap();
+    // The record with the key's current image for its device (image: null, the key's own);
+    // an empty payload when there is nothing to send.
+    ImageStruct getThisImageDataStruct(QImage *unused = nullptr) override;
+    // A full refresh of the device view writes this key.
+    bool isSentByRefresh() const override { return m_sendImageState == SendImage; }
     void setImage(const QString &fileName);
     // The one process-wide lock around every hand-over of a key image or a command record
     // to a device.
@@ -770,4 +790,5 @@ private:
     QList<int> m_directionQueue;
     double m_slideOffset = 0.0;
     double m_fadeValue = 0.0;
+    bool m_hardwarePressed = false;
 };

@@ -88,16 +88,23 @@ void KXActionCanvasLabel::updateThisPixmap()
     setPixmap(QPixmap::fromImage(getThisImage(false)));
 }
 
+ImageStruct KXActionCanvasLabel::getThisImageDataStruct(QImage *)
+{
+    ImageStruct record;
+    record.command = ImageStructCommand::KeyImage;
+    record.keyIndex = m_location;
+    QImage image = getThisImage(true);
+    QMutexLocker lock(&deviceWriteMutex());
+    record.payload = Utilities::getImageByteArrayData(getCurrentDeviceUUID(), getSerialNumber(), image, 9000);
+    return record;
+}
+
 void KXActionCanvasLabel::sendThisPixmap()
 {
     if (m_sendImageState != SendImage || !m_device || !m_device->isHidDeviceOpen())
         return;
-    QImage image = getThisImage(true);
-    ImageStruct record;
-    record.command = ImageStructCommand::KeyImage;
-    record.keyIndex = m_location;
     QMutexLocker lock(&deviceWriteMutex());
-    record.payload = Utilities::getImageByteArrayData(getCurrentDeviceUUID(), getSerialNumber(), image, 9000);
+    const ImageStruct record = getThisImageDataStruct(nullptr);
     if (record.payload.isEmpty())
         return;
     takeDeviceImageDirty();

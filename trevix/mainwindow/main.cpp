@@ -3,6 +3,7 @@
 // language, splash, window) and takes it down again. The main window arrives with its own
 // component; until then the program opens a plain window.
 #include "account/kxuserinfoanddeviceinfoupload.h"
+#include "canvas/kxactioncanvaswidget.h"
 #include "appearance/fontfamilyselectbutton.h"
 #include "common/languageutilities.h"
 #include "common/utilities.h"
@@ -10,12 +11,16 @@
 #include "edition/kxapplication.h"
 #include "edition/kxcoreconfiguration.h"
 #include "kxlibrary/kxhidbackend.h"
+#include "kxlibrary/kxsimulateddevice.h"
+#include "os/usbhotplugmonitor.h"
 #include "mainwindow/crashhandler.h"
 #include "mainwindow/crashreporttask.h"
 #include "mainwindow/logfilewriter.h"
 #include "mainwindow/splashscreenlauncher.h"
 #include "pluginmanager/cefhealthwatcher.h"
 #include "pluginmanager/webenginestartup.h"
+#include "pluginserver/kxpluginserver.h"
+#include "pluginserver/pluginservereventsender.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -111,12 +116,27 @@ int main(int argc, char *argv[])
     if (!simulatedError.isEmpty())
         qWarning().noquote() << simulatedError;
 
+    // The plug-in server, and the keys' plug-in events through it.
+    KXPluginServer::instance();
+    PluginServerEventSender pluginEvents;
+    PluginEventSender::setInstance(&pluginEvents);
+
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Trevix"));
-    auto *label = new QLabel(simulated ? QStringLiteral("Trevix\nSimulated device: %1").arg(simulated->model().modelKey)
-                                       : QStringLiteral("Trevix"), &window);
-    label->setAlignment(Qt::AlignCenter);
-    window.setCentralWidget(label);
+    auto *canvas = new KXActionCanvasWidget(&window);
+    canvas->setMinimumSize(520, 340);
+    KXPluginServer::instance()->setContextLookup(canvas);
+    window.setCentralWidget(canvas);
+    // Devices plugged in (or simulated ones attached) later are shown as they arrive.
+    QObject::connect(&KXSimulatedDeviceHub::instance(), &KXSimulatedDeviceHub::sigDeviceArrived, canvas,
+                     [canvas] { canvas->openAllConnectedDevices(); });
+    UsbHotplugMonitor hotplug;
+    QObject::connect(&hotplug, &UsbHotplugMonitor::sigUsbDeviceArrived, canvas,
+                     [canvas] { canvas->openAllConnectedDevices(); });
+    if (!hotplug.start())
+        qWarning().noquote() << "USB arrival is not watched:" << hotplug.errorText();
+    const int shown = canvas->openAllConnectedDevices();
+    qInfo().noquote() << "Devices shown:" << shown;
     window.resize(1000, 680);
 
     KXUserInfoAndDeviceInfoUpload::instance()->uploadSoftwareAdd();
@@ -137,6 +157,7 @@ int main(int argc, char *argv[])
 
     qInfo() << "Run a.exec().";
     const int result = app.exec();
+    PluginEventSender::setInstance(nullptr);
     KXUserInfoAndDeviceInfoUpload::instance()->uploadSoftwareQuit();
     KXHidBackend::shutdownLibrary();
     return result;

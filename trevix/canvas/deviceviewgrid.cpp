@@ -1,0 +1,69 @@
+#include "canvas/deviceviewgrid.h"
+
+#include "common/utilities.h"
+#include "deviceview/kxdevicedisplaywidget.h"
+#include "keys/kxactioncanvaslabel.h"
+#include "kxlibrary/kxdevice.h"
+#include "scenes/kxprofilemanager.h"
+
+#include <QGridLayout>
+#include <QJsonObject>
+
+QList<KXActionCanvasLabel *> DeviceViewGrid::initWidget(KXDeviceDisplayWidget *view, const QString &modelKey,
+                                                        int direction)
+{
+    Q_UNUSED(direction)
+    QList<KXActionCanvasLabel *> keys;
+    auto *grid = new QGridLayout(view);
+    grid->setContentsMargins(12, 12, 12, 12);
+    grid->setSpacing(8);
+    const QString serial = view->getCurrentDeviceSerialNumber();
+    for (int location = 1; location <= kHighestLocation; ++location) {
+        const QPoint at = Utilities::getCoordinatesByLocation(modelKey, location);
+        if (at.x() < 0 || at.y() < 0)
+            continue;
+        auto *key = new KXActionCanvasLabel(view->getCurrentDevice(), view);
+        key->setObjectName(QStringLiteral("ActionCanvasLabel_%1").arg(location));
+        key->setFallbackDeviceIdentity(modelKey, serial);
+        key->setLocation(location);
+        key->setColumn(at.x());
+        key->setRow(at.y());
+        key->setProfileStorageCoordinates(QStringLiteral("%1,%2").arg(at.x()).arg(at.y()));
+        key->setThisSerialNumber(serial);
+        key->setFixedSize(kKeySize, kKeySize);
+        key->setAlignment(Qt::AlignCenter);
+        key->setStyleSheet(QStringLiteral("QLabel { background: #1E1E1E; border: 1px solid #4A4A4A; "
+                                          "border-radius: 10px; color: white; }"));
+        grid->addWidget(key, at.y(), at.x());
+        keys.append(key);
+    }
+    QList<DeviceViewKey *> viewKeys;
+    for (KXActionCanvasLabel *key : keys)
+        viewKeys.append(key);
+    view->setDeviceViewKeys(viewKeys);
+    return keys;
+}
+
+void DeviceViewGrid::loadCurrentScene(const QList<KXActionCanvasLabel *> &keys, const QString &modelKey,
+                                      const QString &serialNumber)
+{
+    QString sceneName;
+    QString sceneFolder;
+    Utilities::getDeviceConfig(modelKey, sceneName, sceneFolder, serialNumber);
+    if (sceneName.isEmpty())
+        return;
+    ProfileData scene = KXProfileManager::instance()->getProfileData(sceneName, sceneFolder);
+    if (scene.manifest.isEmpty())
+        scene = KXProfileManager::instance()->loadProfile(sceneName);
+    const QJsonObject actions = scene.manifest.object().value(QStringLiteral("Actions")).toObject();
+    for (KXActionCanvasLabel *key : keys) {
+        key->setCurrentProfileName(sceneName);
+        key->setCurrentProfilePath(sceneFolder);
+        key->setCurrentMainProfileName(sceneName);
+        key->setCurrentMainProfilePath(sceneFolder);
+        const QString coordinates = key->profileStorageCoordinates();
+        if (actions.contains(coordinates))
+            key->installStoredAction(coordinates, actions.value(coordinates));
+        key->updateThisPixmap();
+    }
+}

@@ -1,0 +1,186 @@
+// The canvas object: construction per edition, destruction, closing all devices, the
+// sound-board key state and the scene preview image.
+#include "canvas/kxactioncanvaswidget.h"
+
+#include "canvas/screenlockstate.h"
+#include "common/utilities.h"
+#include "devicemodels/devicedatasheet.h"
+#include "deviceview/deviceinterfacesmanage.h"
+#include "deviceview/kxdevicedisplaywidget.h"
+#include "edition/kxcoreconfiguration.h"
+#include "keys/kxactioncanvaslabel.h"
+#include "kxlibrary/kxdevice.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMutexLocker>
+#include <QVBoxLayout>
+
+KXActionCanvasWidget *KXActionCanvasWidget::thisWidgetIntaface = nullptr;
+QRecursiveMutex KXActionCanvasWidget::s_interfaceMutex;
+bool KXActionCanvasWidget::usbConnected = false;
+
+namespace {
+
+const QString kSoundboardAction = QStringLiteral("com.quenby.trevix.soundboard.playaudio");
+
+QString styleSheetFor(const QString &edition)
+{
+    QString path = QStringLiteral(":/qss/ActionCanvasWidget.qss");
+    if (edition == QLatin1String("GRAVOS_DECK"))
+        path = QStringLiteral(":/qss/ActionCanvasWidget_GRAVOS_DECK.qss");
+    else if (edition == QLatin1String("Ondavis"))
+        path = QStringLiteral(":/qss/ActionCanvasWidget_Ondavis.qss");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(file.readAll());
+}
+
+QWidget *makeLogoStrip(QWidget *parent)
+{
+    auto *strip = new QWidget(parent);
+    strip->setObjectName(QStringLiteral("logoDisplayWidget"));
+    strip->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    auto *label = new QLabel(strip);
+    label->setObjectName(QStringLiteral("logoDisplayLabel"));
+    label->setScaledContents(true);
+    label->setAlignment(Qt::AlignCenter);
+    const QString path = QDir::toNativeSeparators(QCoreApplication::applicationDirPath()
+                                                  + QStringLiteral("/../Resources/CoreConfiguration/LogoImage.png"));
+    label->setPixmap(QPixmap(path));
+    auto *row = new QHBoxLayout(strip);
+    row->setContentsMargins(0, 18, 0, 0);
+    row->addStretch();
+    row->addWidget(label);
+    row->addStretch();
+    return strip;
+}
+
+} // namespace
+
+KXActionCanvasWidget::KXActionCanvasWidget(QWidget *parent)
+    : QWidget(parent), m_mainWindow(parent)
+{
+    // The sound player (MediaPlayer) arrives with the sound-board feature; startPlaying and
+    // stopPlaying are its receivers.
+    m_okJob = QtFuture::makeReadyFuture();
+    m_warningJob = QtFuture::makeReadyFuture();
+    m_interfaces = DeviceInterfacesManage::getInstance();
+    {
+        QMutexLocker lock(&s_interfaceMutex);
+        thisWidgetIntaface = this;
+    }
+
+    auto *outer = new QVBoxLayout;
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setAlignment(Qt::AlignCenter);
+    const QString edition = KXCoreConfiguration::getSoftwareUUID();
+    if (edition == QLatin1String("Ondavis"))
+        outer->addWidget(makeLogoStrip(this));
+    m_viewLayout = new QVBoxLayout;
+    m_viewLayout->setContentsMargins(0, 0, 0, 0);
+    m_viewLayout->setSpacing(0);
+    m_viewLayout->setAlignment(Qt::AlignCenter);
+    outer->addLayout(m_viewLayout, 1);
+    setLayout(outer);
+    // A plain QWidget paints a style sheet background only when asked to.
+    setAttribute(Qt::WA_StyledBackground, true);
+    setStyleSheet(styleSheetFor(edition));
+
+    m_touchSlideEnabled = Utilities::isTouchSlide();
+    m_touchClickEnabled = Utilities::isTouchClick();
+    // Asked now, so the lock state is known by the first report that needs it.
+    ScreenLockState::instance();
+    m_screenLockQuery = [] { return ScreenLockState::isScreenLocked(); };
+}
+
+KXActionCanvasWidget::~KXActionCanvasWidget()
+{
+    {
+        QMutexLocker lock(&s_interfaceMutex);
+        if (thisWidgetIntaface == this)
+            thisWidgetIntaface = nullptr;
+    }
+    closeAllDeviceConnected();
+    m_closing = true;
+    m_okJob.waitForFinished();
+    m_warningJob.waitForFinished();
+}
+
+void KXActionCanvasWidget::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+}
+
+void KXActionCanvasWidget::setSettingsChoiceBox(QComboBox *box)
+{
+    m_settingsChoiceBox = box;
+}
+
+void KXActionCanvasWidget::closeAllDeviceConnected()
+{
+    QMutexLocker lock(&m_viewsLock);
+    for (const QPointer<KXDeviceDisplayWidget> &view : std::as_const(m_views)) {
+        if (!view)
+            continue;
+        // The Keldrun keyboard family leaves key mode (mode byte '1') before it is closed; its
+        // key mode comes with the keyboard features, so no view is in it yet.
+        view->closeDevice();
+    }
+    while (!m_lampDevices.isEmpty()) {
+        KXDevice *lamp = m_lampDevices.takeFirst();
+        lamp->closeHidDevice();
+        lamp->deleteLater();
+    }
+}
+
+void KXActionCanvasWidget::refreshDisplay(KXDevice *device)
+{
+    if (KXDeviceDisplayWidget *view = getDeviceWidget(device))
+        view->refreshDisplay();
+}
+
+void KXActionCanvasWidget::startPlaying(const QString &actionId)
+{
+    setSoundboardKeyState(actionId, 1);
+}
+
+void KXActionCanvasWidget::stopPlaying(const QString &actionId)
+{
+    setSoundboardKeyState(actionId, 0);
+}
+
+// The first sound-board key with the action id shows whether its sound plays.
+void KXActionCanvasWidget::setSoundboardKeyState(const QString &actionId, int state)
+{
+    if (actionId.isEmpty())
+        return;
+    for (KXActionCanvasLabel *key : getAllActionCanvasLabel()) {
+        if (key->getThisActionUUID() != kSoundboardAction || key->getActionID() != actionId)
+            continue;
+        if (key->getState(-2) == state)
+            return;
+        key->setState(state);
+        key->updateThisPixmap();
+        key->tryToStartMotionGraphMovie();
+        key->sendThisPixmap();
+        emit key->tryToUpdateChoosingLabelPixmap(key);
+        return;
+    }
+}
+
+QPixmap KXActionCanvasWidget::getCurrShowImage()
+{
+    KXActionCanvasWidget *canvas = thisWidgetIntaface;
+    if (!canvas || !canvas->m_currentView)
+        return QPixmap();
+    KXDeviceDisplayWidget *view = canvas->m_currentView;
+    QWidget *shown = view->getCurrentDeviceUUID() == QLatin1String("Tolvane") ? view->getTolvaneShowWidget() : view;
+    if (!shown)
+        return QPixmap();
+    return shown->grab(shown->rect());
+}

@@ -1,0 +1,269 @@
+#pragma once
+
+#include "pluginserver/plugincontextlookup.h"
+#include "pluginserver/pluginkeyview.h"
+
+#include <QFuture>
+#include <QHash>
+#include <QList>
+#include <QPixmap>
+#include <QPointer>
+#include <QRecursiveMutex>
+#include <QSet>
+#include <QString>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+
+class HardwareEventKey;
+class KXActionCanvasLabel;
+class KXDevice;
+class KXDeviceDisplayWidget;
+class DeviceInterfacesManage;
+class QAbstractButton;
+class QComboBox;
+class QVBoxLayout;
+class QWebSocket;
+
+// What the canvas asks of the main window's per-device scene bar when a keyboard connects:
+// the scene button clicked last and its position in the bar (-1 when it is not there).
+class CanvasSceneBar
+{
+public:
+    virtual ~CanvasSceneBar() = default;
+    virtual QAbstractButton *getCurrentClickedButton() const = 0;
+    virtual int buttonPosition(QAbstractButton *button) const = 0;
+};
+
+// The action canvas: the central pane of the main window. It holds one device view per
+// device Trevix shows, wires each view, its keys and its special widgets, reacts to devices
+// connecting and disconnecting, and turns every family's raw key, knob, touch and status
+// reports into the execution of the right key.
+//
+// The implementation is split by concern: kxactioncanvaswidget.cpp (construction,
+// destruction, closing all devices, sound-board state, the scene preview), _views (view
+// creation per model and the lookups), _connection (device connect and disconnect),
+// _keyevents (the dispatch entry, standard handlers, transition-key memory), _keypads (key
+// pad families), _knobpads (three-knob, knob and touch-strip families), _keyboards
+// (keyboards and the dial pad) and _plugins (what the plug-in server reads of the canvas).
+class KXActionCanvasWidget : public QWidget, public PluginCanvasViews, public PluginContextLookup
+{
+    Q_OBJECT
+    Q_MOC_INCLUDE("keys/kxactioncanvaslabel.h")
+    Q_MOC_INCLUDE("deviceview/kxdevicedisplaywidget.h")
+    Q_MOC_INCLUDE("kxlibrary/kxdevice.h")
+
+public:
+    // How createDeviceWidget builds a model's view.
+    enum class ViewGroup { Unsupported, GroupA, GroupB };
+    enum class PageArrows { AsBuilt, Shown, Hidden };
+    struct ViewClassification
+    {
+        ViewGroup group = ViewGroup::Unsupported;
+        int direction = 0;
+        PageArrows arrows = PageArrows::AsBuilt;
+    };
+
+    static constexpr int kKeyboardConnectDelayMs = 100;
+    static constexpr int kListNRefreshDelayMs = 200;
+
+    explicit KXActionCanvasWidget(QWidget *parent = nullptr);
+    ~KXActionCanvasWidget() override;
+
+    // The one canvas (or null), for threads other than the GUI thread, under s_interfaceMutex.
+    static KXActionCanvasWidget *thisWidgetIntaface;
+    static QRecursiveMutex s_interfaceMutex;
+    // Set while a keyboard-family device has just connected; read by the views.
+    static bool usbConnected;
+
+    // ---- Values the main window hands in
+    void setKeyboardLayoutIndex(int index) { m_keyboardLayoutIndex = index; }
+    void setOperatingSystemIndex(int index) { m_operatingSystemIndex = index; }
+    void setDeviceProfileBar(CanvasSceneBar *bar) { m_sceneBar = bar; }
+    void setSettingsChoiceBox(QComboBox *box);
+    void setPropertyInspector(QWidget *inspector) { m_propertyInspector = inspector; }
+
+    // ---- Views (_views)
+    static ViewClassification classifyModel(const QString &modelKey);
+    // A new, wired view for the device; null (and the view deleted later) for a model the
+    // canvas does not support.
+    KXDeviceDisplayWidget *createDeviceWidget(const QString &modelKey, const QString &serialNumber);
+    // Shows a connected device: finds or creates its view and opens the device.
+    KXDeviceDisplayWidget *openConnectedDevice(const QString &modelKey, int vendorId, int productId,
+                                               const QString &serialNumber, int usagePage, int usage, int reportId);
+    // Every connected device of a supported model (KXDevice::getAllConnectedDevices).
+    int openAllConnectedDevices();
+    KXDeviceDisplayWidget *getDeviceWidget(KXDevice *device) const;
+    KXDeviceDisplayWidget *getDeviceWidget(const QString &modelKey, const QString &serialNumber) const;
+    QList<KXDeviceDisplayWidget *> deviceWidgets() const;
+    KXDeviceDisplayWidget *currentDeviceWidget() const;
+    void setCurrentDeviceWidget(KXDeviceDisplayWidget *view);
+    // The keys of the view showing that device, in the view's key order.
+    QList<HardwareEventKey *> getDeviceActionCanvasLabel(const QString &modelKey, const QString &serialNumber) const;
+    QList<KXActionCanvasLabel *> getAllActionCanvasLabel() const;
+    void closeAllDeviceConnected();
+    // Writes every key of the device's view again.
+    void refreshDisplay(KXDevice *device);
+
+    // ---- Scene preview: a grab of what the current view shows.
+    static QPixmap getCurrShowImage();
+
+    // ---- Hardware events (_keyevents)
+    // "<model>:<serial>:<code>", empty for a null device.
+    static QString physicalKeyEventId(KXDevice *device, int keyCode);
+    void rememberTransitionKeyPress(KXDevice *device, int keyCode, HardwareEventKey *key);
+    bool isRememberedKeyPress(const QString &eventId) const { return m_rememberedKeyPresses.contains(eventId); }
+    // Whether the screen is locked (Grelp pads ignore events then); the D-Bus screen-lock
+    // state by default, replaceable for tests.
+    void setScreenLockQuery(std::function<bool()> query) { m_screenLockQuery = std::move(query); }
+    // The wait before a keyboard's connect goes on (a single-shot timer, never a sleep).
+    void setKeyboardConnectDelay(int ms) { m_keyboardConnectDelayMs = ms; }
+
+    // ---- What the plug-in server reads (_plugins)
+    QList<PluginEventView *> deviceViews() const override;
+    PluginEventView *currentDeviceView() const override;
+    QList<PluginLampDevice> lampDevices() const override;
+    QString actionUUIDOfContext(const QString &context) const override;
+    QString shownInspectorRegistrationId() const override { return QString(); }
+    QString shownInspectorContext() const override { return QString(); }
+
+public slots:
+    void handleKeyEvents(KXDevice *device, int keyCode, int eventValue);
+    void onUsbDeviceConnected(const QPointer<KXDevice> &device);
+    void onUsbDeviceDisconnected(const QPointer<KXDevice> &device);
+    void startPlaying(const QString &actionId);
+    void stopPlaying(const QString &actionId);
+    // Page navigation of a device's view; the page bar of the canvas carries them out.
+    void gotoPreviousPage(KXDevice *device);
+    void gotoNextPage(KXDevice *device);
+    void gotoPage(KXDevice *device, int page);
+
+signals:
+    void sigPrintLog(const QString &text);
+    void sigDeviceConnected(KXDevice *device);
+    void sigDeviceDisconnected(KXDevice *device);
+    // The connect of a device is complete: its keys are refreshed and plug-ins told.
+    void sigDeviceReady(KXDevice *device);
+    void sigDeviceDisconnectNotification(const QPointer<KXDevice> &device, const QString &text);
+    void sigConnectActionCanvasLabelSignal(const QList<KXActionCanvasLabel *> &keys);
+    void sigConnectTouchbarWidgetSignal(QWidget *touchBar);
+    void sigConnectTolvaneShowWidgetWidgetSignal(QWidget *showWidget);
+    void sigConnectActionLightKnobSignal(const QList<QObject *> &swatches);
+    void sigSwitchProfile(const QString &deviceUUID, const QString &profileUUID, const QString &serialNumber);
+    void sigSwitchProfile(const QString &deviceUUID, const QString &profileUUID, int page,
+                          const QString &serialNumber);
+    void sigSwitchToDefaultProfile(const QString &deviceUUID, const QString &serialNumber);
+    void sigSwitchToPreviousProfile(const QString &deviceUUID, const QString &serialNumber);
+    void sigSwitchToNextProfile(const QString &deviceUUID, const QString &serialNumber);
+    void sigControllerChanged(const QString &controller);
+    void sigUpdateKeycapSkinWidget();
+    void sigVarnokProChangeControl(const QPointer<KXDevice> &device);
+    void sigUpdateSettingBrightDisply(const QString &modelKey, const QString &serialNumber);
+    // Page requests of a device (gotoPreviousPage, gotoNextPage, gotoPage).
+    void sigPageRequested(KXDevice *device, int which, int page);
+    // Link state of the dial pad for the window title (DeviceStatus: 1, 2, 3).
+    void sigUpdateWindowTitleDeviceStatus(KXDevice *device, bool dialPadShown, int status);
+    // A Lorva mode report or a mode button, for the view's mode handling.
+    void sigDeviceModeReport(KXDeviceDisplayWidget *view, int code, int value);
+    // A keyboard area of the Tolvane keyboard (0, 1, 2).
+    void sigKeyboardAreaEvent(KXDeviceDisplayWidget *view, int area);
+    // A touch-strip report of a Pirrel pad (code and value), for the view's touch strip.
+    void sigTouchStripEvent(KXDeviceDisplayWidget *view, int code, int value);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    struct Event;
+
+    void setSoundboardKeyState(const QString &actionId, int state);
+    // _views
+    void wireView(KXDeviceDisplayWidget *view);
+    void wireKey(KXActionCanvasLabel *key);
+    void buildKeyGrid(KXDeviceDisplayWidget *view, const QString &modelKey, int direction);
+    void onBrightnessProgress(KXDevice *device);
+    // _connection
+    void continueKeyboardConnect(const QPointer<KXDevice> &device);
+    void finishConnect(const QPointer<KXDevice> &device);
+    // _keyevents
+    HardwareEventKey *keyAtLocation(const Event &event, int location) const;
+    HardwareEventKey *keyAtPosition(const Event &event, int position) const;
+    void noteDropped(const Event &event, int index) const;
+    void logKey(const Event &event, HardwareEventKey *key, int shownLocation);
+    void logText(const QString &text);
+    void runOneShot(HardwareEventKey *key);
+    // The one-step handler for a key report of a pad that reports the press and the release:
+    // runs on the press (any value but 0) only, so one physical press runs the action once.
+    bool runOncePerPress(const Event &event, HardwareEventKey *key);
+    void runPressAndRelease(const Event &event, HardwareEventKey *key, bool imageBeforeAction);
+    void runKnobTurn(HardwareEventKey *key, int kind);
+    enum class KnobPressVariant { Single, WithEffect, PressAndLift, NavigationOnLift, NavigationOnPress };
+    void runKnobPress(const Event &event, HardwareEventKey *key, KnobPressVariant variant);
+    void emitSceneSignal(const Event &event, int which);
+    // A knob code of a family table: its log text, its knob (by coordinate) and the kind
+    // of its turn (-1 for a press).
+    struct KnobCode
+    {
+        int code;
+        const char *log;
+        int column;
+        int row;
+        int kind;
+    };
+    HardwareEventKey *knobAtCoordinate(const Event &event, int column, int row) const;
+    bool runKnobCode(const Event &event, const QList<KnobCode> &table, KnobPressVariant press);
+    // The knob codes of the three-knob pads and keyboards: presses (the codes logged as
+    // "0x33", "0x34", "0x35"), and the turns 80, 81, 96, 97, 144 and 145.
+    bool runThreeKnobCode(const Event &event, HardwareEventKey *key, const std::array<int, 3> &pressCodes,
+                          KnobPressVariant press);
+    // A key code of a knob pad: press and release on keys, one step on anything else.
+    void runKeypadOrOneShot(const Event &event);
+    // _keypads
+    bool handleFifteenKeyPad(const Event &event);
+    bool handleDirectCodePad(const Event &event);
+    bool handleSorvandPad(const Event &event);
+    bool handleRavlinPad(const Event &event);
+    bool handleLorvaPad(const Event &event);
+    bool handleMundrikPad(const Event &event);
+    bool handleObrechPad(const Event &event);
+    void changeModeOfDeviceView(const Event &event, int code);
+    // _knobpads
+    bool handleTebbinPad(const Event &event, bool v25);
+    bool handleGrelpPad(const Event &event);
+    bool handlePirrelPad(const Event &event, bool pro);
+    bool handleNevrokPad(const Event &event);
+    bool handleDreskPad(const Event &event);
+    // _keyboards
+    bool handleVarnokKeyboard(const Event &event);
+    bool handleHadrixDialPad(const Event &event);
+    bool handleTolvaneKeyboard(const Event &event);
+
+    DeviceInterfacesManage *m_interfaces = nullptr;
+    QWidget *m_mainWindow = nullptr;
+    int m_keyboardLayoutIndex = 0;
+    int m_operatingSystemIndex = 0;
+    CanvasSceneBar *m_sceneBar = nullptr;
+    QPointer<QComboBox> m_settingsChoiceBox;
+    QVBoxLayout *m_viewLayout = nullptr;
+    QPointer<KXDeviceDisplayWidget> m_currentView;
+    QList<QPointer<KXDeviceDisplayWidget>> m_views;
+    QHash<KXDeviceDisplayWidget *, QPointer<QWebSocket>> m_viewWebSockets;
+    mutable QRecursiveMutex m_viewsLock;
+    QRecursiveMutex m_keyEventLock;
+    QSet<QString> m_rememberedKeyPresses;
+    // Reports that found no key, each logged once.
+    mutable QSet<QString> m_droppedReports;
+    QList<KXDevice *> m_lampDevices;
+    bool m_touchSlideEnabled = false;
+    bool m_touchClickEnabled = false;
+    QPointer<QWidget> m_propertyInspector;
+    bool m_fullScreenImage = false;
+    QString m_fullScreenImageOwner;
+    KXDevice *m_firstKeyboardDevice = nullptr;
+    bool m_closing = false;
+    QFuture<void> m_okJob;
+    QFuture<void> m_warningJob;
+    std::function<bool()> m_screenLockQuery;
+    int m_keyboardConnectDelayMs = kKeyboardConnectDelayMs;
+};

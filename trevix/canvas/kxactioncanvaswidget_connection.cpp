@@ -1,0 +1,131 @@
+// A view's device became ready for writing or lost its connection: scene re-selection of
+// keyboards, the first full refresh, animations, and the plug-ins' connection events.
+#include "canvas/kxactioncanvaswidget.h"
+
+#include "devicemodels/devicedatasheet.h"
+#include "deviceview/deviceinterfacesmanage.h"
+#include "deviceview/kxdevicedisplaywidget.h"
+#include "edition/kxcoreconfiguration.h"
+#include "keys/kxactioncanvaslabel.h"
+#include "kxlibrary/kxdevice.h"
+#include "pluginserver/kxpluginserver.h"
+
+#include <QAbstractButton>
+#include <QSet>
+#include <QTimer>
+
+namespace {
+
+// Key pads that get their stored display mode and a delayed refresh after connecting.
+const QSet<QString> &delayedRefreshModels()
+{
+    static const QSet<QString> keys = {"Orvo-Lorva",  "Velkor Brodvak", "Estovar",    "Orvo-LorvaE",
+                                       "PELTRIN_TM_Ivrel", "vontrelLorva", "vontrelLorvaE", "vontrelLorvaR",
+                                       "OstrelS1",    "Skelda",         "Bonsk",      "VENTIKNEO",
+                                       "WistroLorvaV25", "QARNLorva"};
+    return keys;
+}
+
+bool isKeyboard(const QString &modelKey)
+{
+    return DeviceDatasheet::getOriginType(modelKey) == OriginVarnok || modelKey == QLatin1String("Tolvane");
+}
+
+QList<KXActionCanvasLabel *> labelsOf(KXDeviceDisplayWidget *view)
+{
+    QList<KXActionCanvasLabel *> keys;
+    if (!view)
+        return keys;
+    for (DeviceViewKey *key : view->deviceViewKeys()) {
+        if (auto *label = dynamic_cast<KXActionCanvasLabel *>(key))
+            keys.append(label);
+    }
+    return keys;
+}
+
+} // namespace
+
+void KXActionCanvasWidget::onUsbDeviceConnected(const QPointer<KXDevice> &device)
+{
+    if (!device)
+        return;
+    KXDeviceDisplayWidget *view = getDeviceWidget(device.data());
+    const QString model = device->getCurrentDeviceUUID();
+    if (!isKeyboard(model)) {
+        emit sigDeviceConnected(device.data());
+        finishConnect(device);
+        return;
+    }
+    if (!m_firstKeyboardDevice)
+        m_firstKeyboardDevice = device.data();
+    // The keyboard's web page notice (keyBoardDeviceConnect to the socket bound to this
+    // view) and its web mode come with the keyboard web pages.
+    Q_UNUSED(view)
+    usbConnected = true;
+    emit sigDeviceConnected(device.data());
+    // The keyboard needs a moment before its scene is selected again: a single-shot timer,
+    // so the GUI thread and other devices' key events go on meanwhile.
+    QTimer::singleShot(m_keyboardConnectDelayMs, this, [this, device] {
+        if (device)
+            continueKeyboardConnect(device);
+    });
+}
+
+void KXActionCanvasWidget::continueKeyboardConnect(const QPointer<KXDevice> &device)
+{
+    QAbstractButton *button = m_sceneBar ? m_sceneBar->getCurrentClickedButton() : nullptr;
+    const int position = button && m_sceneBar ? m_sceneBar->buttonPosition(button) : -1;
+    if (position == 0)
+        usbConnected = false;
+    if (button && position >= 0) {
+        button->click();
+        refreshDisplay(device.data());
+    }
+    finishConnect(device);
+}
+
+void KXActionCanvasWidget::finishConnect(const QPointer<KXDevice> &device)
+{
+    if (!device)
+        return;
+    KXDeviceDisplayWidget *view = getDeviceWidget(device.data());
+    const QString model = device->getCurrentDeviceUUID();
+    // Scene backgrounds of the screen families are re-applied by the background editor
+    // (UpdateBackground) once it exists.
+
+    if (delayedRefreshModels().contains(model)) {
+        if (view) {
+            QPointer<KXDeviceDisplayWidget> guarded = view;
+            QTimer::singleShot(kListNRefreshDelayMs, view, [guarded] {
+                if (guarded)
+                    guarded->refreshDisplay();
+            });
+        }
+    } else {
+        refreshDisplay(device.data());
+    }
+
+    for (KXActionCanvasLabel *key : labelsOf(view))
+        key->tryToStartMotionGraphMovie();
+
+    QString serial = device->getSerialNumber();
+    if (serial.isEmpty() && view)
+        serial = view->getCurrentDeviceSerialNumber();
+    if (KXPluginServer::hasInstance())
+        KXPluginServer::instance()->deviceDidConnect(model, KXCoreConfiguration::getDeviceInfoName(model), serial);
+    emit sigDeviceReady(device.data());
+}
+
+void KXActionCanvasWidget::onUsbDeviceDisconnected(const QPointer<KXDevice> &device)
+{
+    KXDeviceDisplayWidget *view = getDeviceWidget(device.data());
+    for (KXActionCanvasLabel *key : labelsOf(view))
+        key->tryToStopMotionGraphMovie();
+    if (device && m_interfaces && m_interfaces->isSupportDevices(device->getProductId(), device->getVendorId())) {
+        m_interfaces->DeleteDeviceInterfaces(device->getProductId(), device->getVendorId(), device->getSerialNumber(),
+                                             device->getCurrentDeviceUUID(), view);
+    }
+    emit sigDeviceDisconnected(device.data());
+    if (device && KXPluginServer::hasInstance())
+        KXPluginServer::instance()->deviceDidDisconnect(device->getCurrentDeviceUUID(), device->getSerialNumber());
+}

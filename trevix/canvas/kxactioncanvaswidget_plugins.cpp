@@ -1,0 +1,53 @@
+// What the plug-in server reads of the canvas: its views, its lamps and the placed action
+// behind a context.
+#include "canvas/kxactioncanvaswidget.h"
+
+#include "deviceview/kxdevicedisplaywidget.h"
+#include "keys/kxactioncanvaslabel.h"
+#include "kxlibrary/kxdevice.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+QList<PluginEventView *> KXActionCanvasWidget::deviceViews() const
+{
+    QList<PluginEventView *> views;
+    for (KXDeviceDisplayWidget *view : deviceWidgets())
+        views.append(view);
+    return views;
+}
+
+PluginEventView *KXActionCanvasWidget::currentDeviceView() const
+{
+    return m_currentView.data();
+}
+
+QList<PluginLampDevice> KXActionCanvasWidget::lampDevices() const
+{
+    QList<PluginLampDevice> lamps;
+    for (KXDevice *lamp : m_lampDevices)
+        lamps.append(PluginLampDevice{lamp->getVendorId(), lamp->getProductId(), lamp->getSerialNumber(),
+                                      lamp->isHidDeviceOpen()});
+    return lamps;
+}
+
+QString KXActionCanvasWidget::actionUUIDOfContext(const QString &context) const
+{
+    if (context.isEmpty())
+        return QString();
+    const auto contextOf = [](QString id) { return id.remove(QLatin1Char('-')); };
+    for (KXActionCanvasLabel *key : getAllActionCanvasLabel()) {
+        const ActionData action = key->actionSnapshot();
+        if (action.UUID.isEmpty())
+            continue;
+        if (contextOf(action.ActionID) == context)
+            return action.UUID;
+        // Items of a multi-action carry their own ids.
+        for (const QJsonValue &item : action.Actions) {
+            const QJsonObject object = item.toObject();
+            if (contextOf(object.value(QStringLiteral("ActionID")).toString()) == context)
+                return object.value(QStringLiteral("UUID")).toString();
+        }
+    }
+    return QString();
+}
