@@ -16,6 +16,7 @@
 #include "account/aiservicetokenlogin.h"
 #include "account/kxhttprequest.h"
 #include "account/kxuserbutton.h"
+#include "kxlibrary/qtaeshandler.h"
 
 namespace {
 
@@ -73,6 +74,8 @@ protected:
     void SetUp() override
     {
         PluginServerTest::SetUp();
+        // The key file form of the account token: the run does not depend on a keyring on the test bus.
+        QtAESHandler::setSecretServiceEnabled(false);
         if (QStandardPaths::findExecutable(QStringLiteral("openssl")).isEmpty())
             GTEST_SKIP() << "openssl is needed to make the test certificate";
         const QString dir = TestEnvironment::currentHome();
@@ -104,6 +107,7 @@ protected:
         KXHttpRequest::setTrustedCertificates({});
         KXUserButton::isLoginState = false;
         KXUserButton::loginID.clear();
+        QtAESHandler::setSecretServiceEnabled(true);
         PluginServerTest::TearDown();
     }
 
