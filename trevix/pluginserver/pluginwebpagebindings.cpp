@@ -71,10 +71,11 @@ void PluginWebPageBindings::onWebConnectDevice(const QPointer<QWebSocket> &socke
         if (previous && previous != view && m_webSocketByView.value(previous) == socket)
             m_webSocketByView.remove(previous);
         watch(view);
+        if (!m_viewByWebSocket.contains(socket.data()))
+            connect(socket.data(), &QObject::destroyed, this,
+                    [this, raw = socket.data()] { m_viewByWebSocket.remove(raw); });
         m_viewByWebSocket.insert(socket.data(), view);
         m_webSocketByView.insert(view, socket);
-        connect(socket.data(), &QObject::destroyed, this, [this, raw = socket.data()] { m_viewByWebSocket.remove(raw); },
-                Qt::UniqueConnection);
         return;
     }
 }
