@@ -102,6 +102,8 @@ public:
     // The keys of the view showing that device, in the view's key order.
     QList<HardwareEventKey *> getDeviceActionCanvasLabel(const QString &modelKey, const QString &serialNumber) const;
     QList<KXActionCanvasLabel *> getAllActionCanvasLabel() const;
+    // The keyboard that connected first; pages bound to no view write to it.
+    KXDevice *firstKeyboardDevice() const { return m_firstKeyboardDevice; }
     void closeAllDeviceConnected();
     // Writes every key of the device's view again.
     void refreshDisplay(KXDevice *device);

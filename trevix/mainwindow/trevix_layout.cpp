@@ -6,6 +6,7 @@
 #include "actionlist/kxactiontreewidget.h"
 #include "actionlist/kxsearchwidget.h"
 #include "canvas/kxactioncanvaswidget.h"
+#include "canvas/pluginkeytyper.h"
 #include "common/utilities.h"
 #include "devicebar/kxdebugger.h"
 #include "devicebar/kxdeviceconnectlistwidget.h"
@@ -13,6 +14,8 @@
 #include "edition/kxcoreconfiguration.h"
 #include "inspector/kxpropertyinspectorwidget.h"
 #include "kxlibrary/kxwebsocketserver.h"
+#include "pluginserver/pluginkeyrelays.h"
+#include "pluginserver/pluginwebpagebindings.h"
 #include "kxlibrary/monitorapplicationstool.h"
 #include "kxlibrary/monitordisplayfrontapplicationtool.h"
 #include "kxlibrary/simulatedkeyboardevent.h"
@@ -176,6 +179,19 @@ void Trevix::createCentre()
     qInfo() << "initWidget _ KXActionCanvasWidget end ";
     m_canvas->setMinimumSize(520, 340);
     KXPluginServer::instance()->setContextLookup(m_canvas);
+    // What plug-ins and Trevix's keyboard pages ask of keys and devices: page bindings, relays
+    // to inspectors, lamp and light data, and typed keys.
+    const QPointer<KXActionCanvasWidget> canvas = m_canvas;
+    auto views = [canvas] { return canvas ? canvas->deviceWidgets() : QList<KXDeviceDisplayWidget *>(); };
+    new PluginWebPageBindings(KXPluginServer::instance(), views,
+                              [canvas] { return QPointer<KXDevice>(canvas ? canvas->firstKeyboardDevice() : nullptr); },
+                              this);
+    new PluginKeyRelays(
+        KXPluginServer::instance(),
+        [canvas] { return canvas ? canvas->getAllActionCanvasLabel() : QList<KXActionCanvasLabel *>(); }, views, this);
+    auto *keyTyper = new PluginKeyTyper(PluginKeyTyper::canvasKeys(m_canvas), this);
+    connect(KXPluginServer::instance(), &KXPluginServer::sigPluginTriggerKey, keyTyper,
+            &PluginKeyTyper::onPluginTriggerKey);
     connect(m_canvas, &KXActionCanvasWidget::sigPrintLog, m_debugger, &KXDebugger::onPrintLog);
     connect(m_canvas, &KXActionCanvasWidget::sigDeviceConnected, this, &Trevix::onDeviceConnected);       // 57
     connect(m_canvas, &KXActionCanvasWidget::sigDeviceDisconnected, this, &Trevix::onDeviceDisconnected); // 58

@@ -44,6 +44,8 @@ KXPluginServer::KXPluginServer(QObject *parent, quint16 port, int retryInterval)
     // are refused during the handshake. Plug-ins send no Origin.
     connect(m_server, &QWebSocketServer::originAuthenticationRequired, this,
             &KXPluginServer::onOriginAuthenticationRequired, Qt::DirectConnection);
+    setUpScreenAndAudio();
+    setUpUserInfo();
     startListen(port);
 }
 

@@ -14,7 +14,10 @@
 #include <QWebSocket>
 #include <functional>
 
+class AudioCapturer;
 class QWebSocketServer;
+class ScreenCapturer;
+class SimpleSpectrumAnalyzer;
 class QWebSocketCorsAuthenticator;
 class PluginContextLookup;
 struct PluginCode;
@@ -169,6 +172,41 @@ public:
     // Sockets that set a background hear where keys of background devices are pressed.
     void appendLockScreenListener(const QPointer<QWebSocket> &socket);
 
+    // The signed-in user and an AI-service access token, to plug-ins Trevix started: one
+    // socket (the answer to "getUserInfo"), or every running plug-in after a login. Both
+    // return at once; the frame follows when the AI service answers.
+    void sendUserInfo(const QPointer<QWebSocket> &socket);
+    void sendUserInfo(const QPointer<QWebSocket> &socket, const QString &token, int expiresIn);
+    void sendUserInfo();
+    static QJsonObject userInfoPayload(const QString &token, int expiresIn);
+
+    // Frames to device web pages.
+    void onDeviceSendToWeb(const QByteArray &data, const QPointer<QWebSocket> &socket);
+    void onDeviceSendToWeb(const QByteArray &data);
+    void onKeyBoardDeviceConnect(int productId, int vendorId, const QPointer<QWebSocket> &socket = nullptr);
+    void onKeyBoardDeviceLanguage(const QString &language, const QPointer<QWebSocket> &socket);
+    void sendChangeWebPage(const QPointer<QWebSocket> &socket, int page);
+    // Whether the socket belongs to one of Trevix's own keyboard pages, the only senders of
+    // the web-page device commands.
+    bool isHostedPage(const QPointer<QWebSocket> &socket) const;
+
+    // Screenshots and system-audio levels. lastLeft/lastRight: the loudest left level seen
+    // and the right level that came with it, for the whole run of the program.
+    static double lastLeft;
+    static double lastRight;
+    void onSpectrumDataUpdated(const QList<float> &left, const QList<float> &right, float sampleRate, int fftSize);
+    void audioLevelsCallback(float left, float right);
+    void onGetScreenCapture(const QPointer<QWebSocket> &socket, const QByteArray &image);
+    void onGetScreenCapture(const QPointer<QWebSocket> &socket, const QString &frame);
+    void onGetSystemAudioVolume(const QPointer<QWebSocket> &socket, double left, double right);
+    void onGetSystemAudioVolume(const QPointer<QWebSocket> &socket, const QString &frame);
+    SimpleSpectrumAnalyzer *spectrumAnalyzer() const { return m_spectrumAnalyzer; }
+    ScreenCapturer *screenCapturer() const { return m_screenCapturer; }
+    AudioCapturer *audioCapturer() const { return m_audioCapturer; }
+    bool isAudioCaptureRunning() const { return m_captureRunning; }
+    // The output volume, 0 to 1 (VolumeControllerMac unless a test sets another reader).
+    void setSystemVolumeReader(std::function<float()> reader) { m_systemVolumeReader = std::move(reader); }
+
 signals:
     void sigRegisterPlugin(const QString &context);
     void sigRegisterPropertyInspector(const QString &context);
@@ -273,8 +311,28 @@ private:
     void openUrl(const PluginCommand &command);
     void downloadUrlFile(const PluginCommand &command);
     void saveJson(const PluginCommand &command);
+    static bool isStartedPlugin(const PluginCode &record);
+
+    // Screenshot and system-audio requests.
+    void setUpScreenAndAudio();
+    void setUpUserInfo();
+    void sendUserInfoFrame(QWebSocket *socket, const QJsonObject &payload);
+    void requestScreenshot(const QPointer<QWebSocket> &sender);
+    void startSpectrumCapture();
+    void stopSpectrumCapture();
+    void requestSystemAudioVolume(const QPointer<QWebSocket> &sender);
+    void onScreenCaptureComplete(const QByteArray &image);
+    void onAudioLevels(double left, double right);
+    void sendToRequester(const QPointer<QWebSocket> &socket, const QString &frame);
+    void sendToPage(const QPointer<QWebSocket> &socket, const QJsonObject &frame);
 
     bool m_captureRunning = false;
+    QList<QPointer<QWebSocket>> m_screenshotRequesters;
+    QList<QPointer<QWebSocket>> m_audioLevelRequesters;
+    SimpleSpectrumAnalyzer *m_spectrumAnalyzer = nullptr;
+    ScreenCapturer *m_screenCapturer = nullptr;
+    AudioCapturer *m_audioCapturer = nullptr;
+    std::function<float()> m_systemVolumeReader;
     quint16 m_port = kDefaultPort;
     QWebSocketServer *m_server = nullptr;
     bool m_shuttingDown = false;

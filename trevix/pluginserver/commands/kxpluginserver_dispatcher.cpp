@@ -4,6 +4,8 @@
 #include <QJsonDocument>
 #include <QSet>
 
+#include "common/utilities.h"
+#include "edition/kxcoreconfiguration.h"
 #include "pluginmanager/kxpluginmanager.h"
 #include "pluginserver/commands/plugincommand.h"
 #include "pluginserver/commands/pluginsendercheck.h"
@@ -135,10 +137,17 @@ void KXPluginServer::dispatch(const PluginCommand &command)
         if (owned(false))
             emit sigSendToDevice(context, command.action, command.payload);
     } else if (event == QLatin1String("webSendToDevice")) {
-        emit sigWebSendToDevice(context, command.action, command.payload, command.sender);
+        // Raw bytes to a device: only Trevix's own keyboard pages may write them.
+        if (isHostedPage(command.sender))
+            emit sigWebSendToDevice(context, command.action, command.payload, command.sender);
     } else if (event == QLatin1String("webConnectDevice")) {
+        if (!isHostedPage(command.sender))
+            return;
         m_webPageSocket = command.sender;
         emit sigWebPageConnected(command.sender);
+        onKeyBoardDeviceConnect(-1, -1);
+        onKeyBoardDeviceLanguage(Utilities::getTranslatedFileName(KXCoreConfiguration::getSoftwareUUID()),
+                                 command.sender);
         const QString deviceUUID = payloadString(command, "deviceUUID");
         const QString serialNumber = payloadString(command, "serialNumber");
         if (!deviceUUID.isEmpty() && !serialNumber.isEmpty())
@@ -148,7 +157,8 @@ void KXPluginServer::dispatch(const PluginCommand &command)
     } else if (event == QLatin1String("webSaveJson")) {
         saveJson(command);
     } else if (event == QLatin1String("registerWebRequiredCommand")) {
-        emit sigRegisterWebRequiredCommand(command.frame.value(QStringLiteral("command")).toString(), command.sender);
+        if (isHostedPage(command.sender))
+            emit sigRegisterWebRequiredCommand(command.frame.value(QStringLiteral("command")).toString(), command.sender);
     } else if (event == QLatin1String("openUrl")) {
         openUrl(command);
     } else if (event == QLatin1String("logMessage") || event == QLatin1String("setText")) {

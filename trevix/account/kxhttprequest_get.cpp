@@ -1,0 +1,54 @@
+// The asynchronous GET of the account client, on Qt's network stack.
+#include "account/kxhttprequest.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSslConfiguration>
+#include <QUrl>
+
+namespace {
+QList<QSslCertificate> &trustedCertificates()
+{
+    static QList<QSslCertificate> certificates;
+    return certificates;
+}
+} // namespace
+
+void KXHttpRequest::setTrustedCertificates(const QList<QSslCertificate> &certificates)
+{
+    trustedCertificates() = certificates;
+}
+
+void KXHttpRequest::getHttpRequest_zdy(const QString &url, int timeoutMs)
+{
+    const QUrl address(url);
+    const QString path = address.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment).toString();
+    // Requests carry account tokens: never over plain HTTP.
+    if (!address.isValid() || address.scheme() != QLatin1String("https") || address.host().isEmpty()) {
+        qWarning() << "KXHttpRequest: refused a request that is not https:" << path;
+        QMetaObject::invokeMethod(
+            this, [this, path] { emit onHttpRequestReturnError(path, QNetworkReply::ProtocolUnknownError, QStringLiteral("not https")); },
+            Qt::QueuedConnection);
+        return;
+    }
+    if (!m_network)
+        m_network = new QNetworkAccessManager(this);
+    QNetworkRequest request(address);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    request.setTransferTimeout(timeoutMs);
+    if (!trustedCertificates().isEmpty()) {
+        QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
+        ssl.addCaCertificates(trustedCertificates());
+        request.setSslConfiguration(ssl);
+    }
+    QNetworkReply *reply = m_network->get(request);
+    connect(reply, &QNetworkReply::finished, this, [this, reply, path] {
+        reply->deleteLater();
+        if (reply->error() != QNetworkReply::NoError) {
+            emit onHttpRequestReturnError(path, int(reply->error()), reply->errorString());
+            return;
+        }
+        emit onHttpRequestReturn(path, QString(), QString(), QString::fromUtf8(reply->readAll()));
+    });
+}

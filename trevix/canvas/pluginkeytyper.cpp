@@ -1,0 +1,114 @@
+#include "canvas/pluginkeytyper.h"
+
+#include <QHash>
+#include <QTimer>
+
+#include "canvas/kxactioncanvaswidget.h"
+#include "keys/kxactioncanvaslabel.h"
+#include "kxlibrary/hotkeykeyvaluehandler.h"
+#include "kxlibrary/imagestruct.h"
+#include "kxlibrary/kxdevice.h"
+
+namespace {
+constexpr int kHeaderSize = 12;
+constexpr int kMaxHeldKeys = 6;
+constexpr char kKindKeyboard = 0;
+constexpr char kKindMedia = 2;
+
+QByteArray packetHeader()
+{
+    QByteArray header(kHeaderSize, '\0');
+    header.replace(0, 3, "CRT");
+    header.replace(5, 3, "KEY");
+    return header;
+}
+} // namespace
+
+quint16 keyToHidConsumer(unsigned value)
+{
+    static const QHash<unsigned, quint16> table{{113, 0xE9}, {109, 0xEA}, {110, 0xE2},
+                                                {100, 0xCD}, {99, 0xB5},  {101, 0xB6}};
+    return table.value(value, 0);
+}
+
+PluginKeyTyper::PluginKeyTyper(DeviceOfContext deviceOfContext, QObject *parent)
+    : QObject(parent), m_deviceOfContext(std::move(deviceOfContext))
+{
+    m_scheduler = [this](int ms, std::function<void()> step) { QTimer::singleShot(ms, this, std::move(step)); };
+}
+
+PluginKeyTyper::DeviceOfContext PluginKeyTyper::canvasKeys(KXActionCanvasWidget *canvas)
+{
+    const QPointer<KXActionCanvasWidget> guarded(canvas);
+    return [guarded](const QString &context) -> QPointer<KXDevice> {
+        if (!guarded)
+            return nullptr;
+        for (KXActionCanvasLabel *key : guarded->getAllActionCanvasLabel()) {
+            if (key && key->haveAction() && key->getContext() == context)
+                return key->getCurrentDevice();
+        }
+        return nullptr;
+    };
+}
+
+QList<QByteArray> PluginKeyTyper::buildPackets(const QJsonArray &keyList)
+{
+    const HotkeyKeyValueHandler *keys = HotkeyKeyValueHandler::instance();
+    QByteArray header = packetHeader();
+    quint8 modifiers = 0;
+    QByteArray held;
+    QList<QByteArray> packets;
+    for (qsizetype i = 0; i < qMin<qsizetype>(keyList.size(), kMaxEntries); ++i) {
+        const QJsonObject entry = keyList.at(i).toObject();
+        const int key = entry.value(QStringLiteral("key")).toInt(0);
+        const bool down = entry.value(QStringLiteral("downUp")).toInt(0) != 0;
+        const quint16 usage = keyToHidConsumer(unsigned(key));
+        if (keys->isModifiers(key)) {
+            const quint8 bit = keys->mapToHardwareModifiersKey(key);
+            modifiers = down ? quint8(modifiers | bit) : quint8(modifiers & ~bit);
+        } else if (usage != 0) {
+            header[9] = kKindMedia;
+            header[10] = char(down ? usage : 0);
+            held.clear();
+            packets << header;
+            continue;
+        } else {
+            const char code = char(keys->mapToHardwareKey(key));
+            if (!down)
+                held.replace(QByteArray(1, code), QByteArray());
+            else if (!held.contains(code) && held.size() < kMaxHeldKeys)
+                held.append(code);
+        }
+        // A keyboard report again, also after a media key.
+        header[9] = kKindKeyboard;
+        header[10] = char(modifiers);
+        packets << header + held;
+    }
+    return packets;
+}
+
+void PluginKeyTyper::onPluginTriggerKey(const QString &context, const QString &, const QJsonObject &payload)
+{
+    const QPointer<KXDevice> device = m_deviceOfContext ? m_deviceOfContext(context) : nullptr;
+    if (!device)
+        return;
+    const QList<QByteArray> packets = buildPackets(payload.value(QStringLiteral("keyList")).toArray());
+    sendFrom(device, packets, 0);
+}
+
+void PluginKeyTyper::sendFrom(const QPointer<KXDevice> &device, const QList<QByteArray> &packets, int index)
+{
+    // The gap is a timer, so the GUI thread goes on meanwhile.
+    for (; index < packets.size(); ++index) {
+        if (!device || !device->isHidDeviceOpen())
+            continue;
+        ImageStruct record;
+        record.command = ImageStructCommand::CommandPacket;
+        record.payload = packets.at(index);
+        record.keyIndex = -1;
+        device->submitRecord(record, false);
+        if (index + 1 < packets.size())
+            m_scheduler(kEntryGapMs, [this, device, packets, index] { sendFrom(device, packets, index + 1); });
+        return;
+    }
+}
