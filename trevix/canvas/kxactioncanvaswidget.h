@@ -16,6 +16,7 @@
 #include <array>
 #include <functional>
 
+struct ImageStruct;
 class HardwareEventKey;
 class KXActionCanvasLabel;
 class KXDevice;
@@ -106,6 +107,37 @@ public:
     // Writes every key of the device's view again.
     void refreshDisplay(KXDevice *device);
 
+    // ---- Devices found and removed (_arrival)
+    // What the scene store does for a device that arrives: the edition's default scene for a
+    // device without scenes, and the test scene of its model. Unset: nothing is installed.
+    struct SceneImports
+    {
+        std::function<void(const QString &modelKey, const QString &serialNumber)> installDefaultScene;
+        std::function<void(const QString &modelKey)> installTestScene;
+    };
+    void setSceneImports(SceneImports imports) { m_sceneImports = std::move(imports); }
+    static constexpr int kVariantRetryDelayMs = 250;
+    void setVariantRetryDelay(int ms) { m_variantRetryDelayMs = ms; }
+    // Off for tests: the error box of a view that cannot be made.
+    void setShowArrivalErrors(bool show) { m_showArrivalErrors = show; }
+    // A HID device found: reuses or makes its view and opens it; the device in use, or null.
+    QPointer<KXDevice> onDeviceConnected(int vid, int pid, const QString &serialNumber, int usagePage, int usage,
+                                         quint8 reportId);
+    // A HID device removed: closes it (the view stays for its return), or releases it from
+    // the dual-interface registry.
+    bool onDeviceDisconnected(int vid, int pid, const QString &serialNumber);
+    QList<QPointer<KXDeviceDisplayWidget>> getDeviceWidgetList() const;
+    QPointer<KXDeviceDisplayWidget> getCurrentDisplayWidget() const { return m_currentView; }
+    QPointer<KXDevice> getDevice(const QString &modelKey, const QString &serialNumber) const;
+    bool isDeviceConnected(const QString &modelKey, const QString &serialNumber) const;
+    bool isDeviceConnected(int vid, int pid, const QString &serialNumber) const;
+    // The display command of the screen-display family ("CRT\0\0DIS").
+    static ImageStruct displayCommandRecord();
+    void senddisCommand(KXDevice *device);
+    void closeScreenSaverMode(const QString &modelKey, const QString &serialNumber);
+    // Shared by the canvas's device writes.
+    static QRecursiveMutex s_deviceWriteLock;
+
     // ---- Scene preview: a grab of what the current view shows.
     static QPixmap getCurrShowImage();
 
@@ -142,6 +174,10 @@ public slots:
 signals:
     void sigPrintLog(const QString &text);
     void sigDeviceConnected(KXDevice *device);
+    // How the device profile bar lists a device that got its serial number: display name,
+    // empty, display name + "_" + the serial's last four characters, serial number.
+    void sigChangeDisplayDevice(const QString &name, const QString &empty, const QString &listedName,
+                                const QString &serialNumber);
     void sigDeviceDisconnected(KXDevice *device);
     // The connect of a device is complete: its keys are refreshed and plug-ins told.
     void sigDeviceReady(KXDevice *device);
@@ -186,6 +222,12 @@ private:
     // _connection
     void continueKeyboardConnect(const QPointer<KXDevice> &device);
     void finishConnect(const QPointer<KXDevice> &device);
+    // _arrival
+    KXDeviceDisplayWidget *adoptOrFindView(const QString &model, const QString &serialNumber);
+    bool checkVariant(QPointer<KXDeviceDisplayWidget> &view, QPointer<KXDevice> &device, const QString &model, int vid,
+                      int pid, const QString &serialNumber, int usagePage, int usage, quint8 reportId);
+    void announceReturnedDevice(KXDeviceDisplayWidget *view, KXDevice *device, const QString &model);
+    void removeView(KXDeviceDisplayWidget *view);
     // _keyevents
     HardwareEventKey *keyAtLocation(const Event &event, int location) const;
     HardwareEventKey *keyAtPosition(const Event &event, int position) const;
@@ -266,4 +308,9 @@ private:
     QFuture<void> m_warningJob;
     std::function<bool()> m_screenLockQuery;
     int m_keyboardConnectDelayMs = kKeyboardConnectDelayMs;
+    SceneImports m_sceneImports;
+    int m_variantRetryDelayMs = kVariantRetryDelayMs;
+    bool m_showArrivalErrors = true;
+    // Arrivals whose variant was corrected once ("vid:pid:serial").
+    QSet<QString> m_variantRetries;
 };
