@@ -138,6 +138,13 @@ public:
     // Shared by the canvas's device writes.
     static QRecursiveMutex s_deviceWriteLock;
 
+    // ---- Screen lock, sleep and screensaver mode (_lock)
+    void onLockScreen();
+    void onLockScreen_SendScreenOffPack();
+    void onLockScreen_noSendScreenOffPack();
+    void onUnlockScreen();
+    void enterScreenSaverMode(const QString &modelKey, const QString &serialNumber);
+
     // ---- Scene preview: a grab of what the current view shows.
     static QPixmap getCurrShowImage();
 
@@ -176,6 +183,10 @@ signals:
     void sigDeviceConnected(KXDevice *device);
     // How the device profile bar lists a device that got its serial number: display name,
     // empty, display name + "_" + the serial's last four characters, serial number.
+    // A screen-display pad went dark at a lock, or came back: the plug-ins that own its
+    // background are told (lockScreen / unLockScreen).
+    void sigDeviceScreenLocked(const QString &modelKey, const QString &serialNumber);
+    void sigDeviceScreenUnlocked(const QString &modelKey, const QString &serialNumber);
     void sigChangeDisplayDevice(const QString &name, const QString &empty, const QString &listedName,
                                 const QString &serialNumber);
     void sigDeviceDisconnected(KXDevice *device);
@@ -228,6 +239,18 @@ private:
                       int pid, const QString &serialNumber, int usagePage, int usage, quint8 reportId);
     void announceReturnedDevice(KXDeviceDisplayWidget *view, KXDevice *device, const QString &model);
     void removeView(KXDeviceDisplayWidget *view);
+    // _lock: the views whose device is open, in list order.
+    QList<QPair<KXDeviceDisplayWidget *, KXDevice *>> openViews() const;
+    struct ClosedKeyboard
+    {
+        QPointer<KXDeviceDisplayWidget> view;
+        int vendorId = 0;
+        int productId = 0;
+        QString serialNumber;
+        int usagePage = -1;
+        int usage = -1;
+        int reportId = 0;
+    };
     // _keyevents
     HardwareEventKey *keyAtLocation(const Event &event, int location) const;
     HardwareEventKey *keyAtPosition(const Event &event, int position) const;
@@ -313,4 +336,6 @@ private:
     bool m_showArrivalErrors = true;
     // Arrivals whose variant was corrected once ("vid:pid:serial").
     QSet<QString> m_variantRetries;
+    // Keyboards the lock closed, opened again at the unlock.
+    QList<ClosedKeyboard> m_keyboardsClosedByLock;
 };

@@ -3,6 +3,7 @@
 // language, splash, window) and takes it down again. The main window arrives with its own
 // component; until then the program opens a plain window.
 #include "account/kxuserinfoanddeviceinfoupload.h"
+#include "canvas/canvasdevicerouting.h"
 #include "canvas/kxactioncanvaswidget.h"
 #include "appearance/fontfamilyselectbutton.h"
 #include "common/languageutilities.h"
@@ -12,6 +13,7 @@
 #include "edition/kxcoreconfiguration.h"
 #include "kxlibrary/kxhidbackend.h"
 #include "kxlibrary/kxsimulateddevice.h"
+#include "os/sessioneventmonitor.h"
 #include "os/usbhotplugmonitor.h"
 #include "mainwindow/crashhandler.h"
 #include "mainwindow/crashreporttask.h"
@@ -127,12 +129,26 @@ int main(int argc, char *argv[])
     canvas->setMinimumSize(520, 340);
     KXPluginServer::instance()->setContextLookup(canvas);
     window.setCentralWidget(canvas);
-    // Devices plugged in (or simulated ones attached) later are shown as they arrive.
-    QObject::connect(&KXSimulatedDeviceHub::instance(), &KXSimulatedDeviceHub::sigDeviceArrived, canvas,
-                     [canvas] { canvas->openAllConnectedDevices(); });
+    // Devices plugged in (or simulated ones attached) later are shown as they arrive, and
+    // closed as they go; the screen lock, sleep and unlock darken and restore them.
+    CanvasDeviceRouting routing(canvas);
+    QObject::connect(&KXSimulatedDeviceHub::instance(), &KXSimulatedDeviceHub::sigDeviceArrived, &routing,
+                     &CanvasDeviceRouting::connectToDevice);
+    QObject::connect(&KXSimulatedDeviceHub::instance(), &KXSimulatedDeviceHub::sigDeviceRemoved, &routing,
+                     &CanvasDeviceRouting::disconnectFromDevice);
     UsbHotplugMonitor hotplug;
-    QObject::connect(&hotplug, &UsbHotplugMonitor::sigUsbDeviceArrived, canvas,
-                     [canvas] { canvas->openAllConnectedDevices(); });
+    QObject::connect(&hotplug, &UsbHotplugMonitor::sigUsbDeviceArrived, &routing,
+                     [&routing](const UsbHotplugEvent &event) {
+                         routing.connectToDevice(event.vendorId, event.productId, event.serialNumber);
+                     });
+    QObject::connect(&hotplug, &UsbHotplugMonitor::sigUsbDeviceRemoved, &routing,
+                     [&routing](const UsbHotplugEvent &event) {
+                         routing.disconnectFromDevice(event.vendorId, event.productId, event.serialNumber);
+                     });
+    SessionEventMonitor sessionEvents;
+    routing.attachSessionEvents(&sessionEvents);
+    if (!sessionEvents.start())
+        qWarning().noquote() << "Screen lock and sleep are not watched: no D-Bus.";
     if (!hotplug.start())
         qWarning().noquote() << "USB arrival is not watched:" << hotplug.errorText();
     const int shown = canvas->openAllConnectedDevices();

@@ -3,6 +3,8 @@
 // once, unsupported devices, the dual-interface hand-over and the display command.
 #include "canvastestsupport.h"
 
+#include "canvas/canvasdevicerouting.h"
+
 #include "common/utilities.h"
 #include "devicemodels/catalogueservices.h"
 #include "deviceview/deviceinterfacesmanage.h"
@@ -284,4 +286,36 @@ TEST_F(DeviceArrivalTest, ADualInterfaceDeviceIsHandedToTheRegistry)
     // The removal is the registry's release: the view keeps its device object.
     canvas->onDeviceDisconnected(model.vendorId, model.productId, model.serialNumber);
     EXPECT_EQ(canvas->getDevice(dual, model.serialNumber), first);
+}
+
+TEST_F(DeviceArrivalTest, TheRoutingSendsLampsAsideAndShowsAndClosesTheRest)
+{
+    CanvasDeviceRouting routing(canvas.get());
+    QSignalSpy lampIn(&routing, &CanvasDeviceRouting::sigLampDeviceConnected);
+    QSignalSpy lampOut(&routing, &CanvasDeviceRouting::sigLampDeviceDisconnected);
+    QSignalSpy unlocked(&routing, &CanvasDeviceRouting::sigDeviceUnlocked);
+    QObject::connect(&KXSimulatedDeviceHub::instance(), &KXSimulatedDeviceHub::sigDeviceArrived, &routing,
+                     &CanvasDeviceRouting::connectToDevice);
+    QObject::connect(&KXSimulatedDeviceHub::instance(), &KXSimulatedDeviceHub::sigDeviceRemoved, &routing,
+                     &CanvasDeviceRouting::disconnectFromDevice);
+
+    routing.connectToDevice(0x6603, 0x0001, "LAMP1");
+    routing.disconnectFromDevice(0x6603, 0x0001, "LAMP1");
+    EXPECT_EQ(lampIn.count(), 1);
+    EXPECT_EQ(lampOut.count(), 1);
+    routing.connectToDevice(0x1234, 0x5678, "NOPE"); // a device the catalogue does not know
+    EXPECT_TRUE(canvas->getDeviceWidgetList().isEmpty());
+    EXPECT_EQ(unlocked.count(), 0);
+
+    // Attaching and detaching a simulated device shows it, closes it and shows it again.
+    const KXSimulatedDeviceModel model = modelFor("Tazmer");
+    simulated = KXSimulatedDeviceHub::instance().attach(model);
+    ASSERT_TRUE(processUntil([&] { return canvas->isDeviceConnected("Tazmer", model.serialNumber); }));
+    ASSERT_EQ(unlocked.count(), 1);
+    EXPECT_EQ(unlocked.at(0).at(0).toString(), "Tazmer");
+    KXSimulatedDeviceHub::instance().detach(simulated);
+    ASSERT_TRUE(processUntil([&] { return !canvas->isDeviceConnected("Tazmer", model.serialNumber); }));
+    simulated = KXSimulatedDeviceHub::instance().attach(model);
+    ASSERT_TRUE(processUntil([&] { return canvas->isDeviceConnected("Tazmer", model.serialNumber); }));
+    EXPECT_EQ(canvas->getDeviceWidgetList().size(), 1);
 }
