@@ -145,6 +145,26 @@ public:
     void onUnlockScreen();
     void enterScreenSaverMode(const QString &modelKey, const QString &serialNumber);
 
+    // ---- The shown view, refreshes, key switches, shutdown (_selection)
+    // Shows the view of that device (made when there is none) and hides every other one.
+    void updateCurrentWidgetDisplay(const QString &deviceUUID, const QString &serialNumber, bool initPages = false,
+                                    const QString &unused = QString());
+    void updateDisplayWidgetData(const QString &deviceUUID, const QString &serialNumber);
+    QList<KXActionCanvasLabel *> getCurrentDisplayActionCanvasLabel() const;
+    void disableSendImage();
+    void enableSendImage();
+    void resetActionCanvasLabelClickState();
+    // Whether Control is held; the keyboard state of the application by default.
+    void setControlHeldQuery(std::function<bool()> query) { m_controlHeldQuery = std::move(query); }
+    void setEnableTouchSlide(bool enabled);
+    void setEnableTouchClick(bool enabled);
+    bool isTouchSlideEnabled() const { return m_touchSlideEnabled; }
+    bool isTouchClickEnabled() const { return m_touchClickEnabled; }
+    static void shutdownAllMultiActions(QObject *root);
+    // Stops the multi-actions and the views' workers; the main window calls it before exit.
+    void beforeExitApps();
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
     // ---- Scene preview: a grab of what the current view shows.
     static QPixmap getCurrShowImage();
 
@@ -177,6 +197,10 @@ public slots:
     void gotoPreviousPage(KXDevice *device);
     void gotoNextPage(KXDevice *device);
     void gotoPage(KXDevice *device, int page);
+    void refreshAllDisplay();
+    void updatecurrentDisplayWidget();
+    void updateAllAndDeviceDisplayWidget();
+    void toggleVirtualTrevix();
 
 signals:
     void sigPrintLog(const QString &text);
@@ -187,6 +211,8 @@ signals:
     // background are told (lockScreen / unLockScreen).
     void sigDeviceScreenLocked(const QString &modelKey, const QString &serialNumber);
     void sigDeviceScreenUnlocked(const QString &modelKey, const QString &serialNumber);
+    // The view's page bar is to be built again (initPageWidget), for the page bar's owner.
+    void sigInitPageWidget(KXDeviceDisplayWidget *view);
     void sigChangeDisplayDevice(const QString &name, const QString &empty, const QString &listedName,
                                 const QString &serialNumber);
     void sigDeviceDisconnected(KXDevice *device);
@@ -239,6 +265,7 @@ private:
                       int pid, const QString &serialNumber, int usagePage, int usage, quint8 reportId);
     void announceReturnedDevice(KXDeviceDisplayWidget *view, KXDevice *device, const QString &model);
     void removeView(KXDeviceDisplayWidget *view);
+    void setSendImageStateOfAllKeys(int state);
     // _lock: the views whose device is open, in list order.
     QList<QPair<KXDeviceDisplayWidget *, KXDevice *>> openViews() const;
     struct ClosedKeyboard
@@ -338,4 +365,5 @@ private:
     QSet<QString> m_variantRetries;
     // Keyboards the lock closed, opened again at the unlock.
     QList<ClosedKeyboard> m_keyboardsClosedByLock;
+    std::function<bool()> m_controlHeldQuery;
 };
