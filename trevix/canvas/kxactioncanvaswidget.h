@@ -15,6 +15,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 struct ImageStruct;
 class HardwareEventKey;
@@ -26,6 +27,9 @@ class QAbstractButton;
 class QComboBox;
 class QVBoxLayout;
 class QWebSocket;
+class QTcpSocket;
+class KXTcpServer;
+class NetworkDeviceListSource;
 
 // What the canvas asks of the main window's per-device scene bar when a keyboard connects:
 // the scene button clicked last and its position in the bar (-1 when it is not there).
@@ -54,6 +58,7 @@ class KXActionCanvasWidget : public QWidget, public PluginCanvasViews, public Pl
     Q_MOC_INCLUDE("keys/kxactioncanvaslabel.h")
     Q_MOC_INCLUDE("deviceview/kxdevicedisplaywidget.h")
     Q_MOC_INCLUDE("kxlibrary/kxdevice.h")
+    Q_MOC_INCLUDE("kxlibrary/kxtcpserver.h")
 
 public:
     // How createDeviceWidget builds a model's view.
@@ -165,6 +170,20 @@ public:
     void beforeExitApps();
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+    // ---- Network devices (_network)
+    void setNetworkDeviceListSource(std::shared_ptr<NetworkDeviceListSource> source);
+    // Whether the user lets a client on another computer in (deviceId, host); a dialog by default.
+    void setRemoteClientConfirmation(std::function<bool(const QString &, const QString &)> confirm)
+    {
+        m_remoteClientConfirmation = std::move(confirm);
+    }
+    // The server's reports to the canvas: dial presses as kind 0, turns +1 / -1 as kinds 1 / 2.
+    void attachTcpServer(KXTcpServer *server);
+    void onTcpClientConnected(QTcpSocket *socket, const QString &vid, const QString &pid, const QString &deviceId);
+    void onTcpClientDisconnected(QTcpSocket *socket);
+    void handleTcpClientKeyEvents(QTcpSocket *socket, int location, int state);
+    void handleTcpClientDialEvents(QTcpSocket *socket, int location, int kind, bool pressed);
+
     // ---- Scene preview: a grab of what the current view shows.
     static QPixmap getCurrShowImage();
 
@@ -266,6 +285,11 @@ private:
     void announceReturnedDevice(KXDeviceDisplayWidget *view, KXDevice *device, const QString &model);
     void removeView(KXDeviceDisplayWidget *view);
     void setSendImageStateOfAllKeys(int state);
+    // _network
+    bool confirmRemoteClient(const QPointer<QTcpSocket> &client, const QString &deviceId);
+    void admitNetworkClient(QTcpSocket *client, const QString &vid, const QString &pid, const QString &deviceId);
+    KXDeviceDisplayWidget *viewOfTcpClient(QTcpSocket *socket) const;
+    HardwareEventKey *keyOfTcpClient(QTcpSocket *socket, int location) const;
     // _lock: the views whose device is open, in list order.
     QList<QPair<KXDeviceDisplayWidget *, KXDevice *>> openViews() const;
     struct ClosedKeyboard
@@ -366,4 +390,6 @@ private:
     // Keyboards the lock closed, opened again at the unlock.
     QList<ClosedKeyboard> m_keyboardsClosedByLock;
     std::function<bool()> m_controlHeldQuery;
+    std::shared_ptr<NetworkDeviceListSource> m_networkDeviceList;
+    std::function<bool(const QString &, const QString &)> m_remoteClientConfirmation;
 };

@@ -13,6 +13,7 @@
 #include "edition/kxcoreconfiguration.h"
 #include "kxlibrary/kxhidbackend.h"
 #include "kxlibrary/kxsimulateddevice.h"
+#include "kxlibrary/kxtcpserver.h"
 #include "os/sessioneventmonitor.h"
 #include "os/usbhotplugmonitor.h"
 #include "mainwindow/crashhandler.h"
@@ -145,6 +146,8 @@ int main(int argc, char *argv[])
                      [&routing](const UsbHotplugEvent &event) {
                          routing.disconnectFromDevice(event.vendorId, event.productId, event.serialNumber);
                      });
+    // Network devices: the server listens on loopback; the canvas admits listed clients.
+    canvas->attachTcpServer(KXTcpServer::instance());
     SessionEventMonitor sessionEvents;
     routing.attachSessionEvents(&sessionEvents);
     if (!sessionEvents.start())
