@@ -67,8 +67,8 @@ void KXActionCanvasWidget::onLockScreen()
                 closed.reportId = reportId;
             }
             view->closeDevice();
+            view->onTcpClientDisconnected();
             m_keyboardsClosedByLock.append(closed);
-            // The network client of the view goes with the network device view protocol.
         } else if (isScreenDisplayModel(model)) {
             for (KXActionCanvasLabel *label : view->getActionCanvasLabelListRef()) {
                 if (label && label->getActionUUID() == kCarouselAction)
