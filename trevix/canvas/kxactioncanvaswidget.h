@@ -121,6 +121,10 @@ public:
         std::function<void(const QString &modelKey)> installTestScene;
     };
     void setSceneImports(SceneImports imports) { m_sceneImports = std::move(imports); }
+    // "Grelp", "ElbrinE", "QARNElbrin": one large screen, a display command, screensaver mode.
+    static bool isScreenDisplayModel(const QString &modelKey);
+    // Key pads that get their stored display mode and a delayed refresh after connecting.
+    static bool isDeferredRefreshModel(const QString &modelKey);
     static constexpr int kVariantRetryDelayMs = 250;
     void setVariantRetryDelay(int ms) { m_variantRetryDelayMs = ms; }
     // Off for tests: the error box of a view that cannot be made.

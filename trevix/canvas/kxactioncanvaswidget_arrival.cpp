@@ -24,27 +24,6 @@ QRecursiveMutex KXActionCanvasWidget::s_deviceWriteLock;
 
 namespace {
 
-bool isScreenDisplayFamily(const QString &modelKey)
-{
-    static const QSet<QString> keys = {"Grelp", "ElbrinE", "QARNElbrin"};
-    return keys.contains(modelKey);
-}
-
-bool isDeferredRefreshModel(const QString &modelKey)
-{
-    static const QSet<QString> keys = {"Orvo-Lorva",     "Estovar",          "Orvo-LorvaE",  "Velkor Brodvak",
-                                       "PELTRIN_TM_Ivrel", "vontrelLorva",    "vontrelLorvaE", "vontrelLorvaR",
-                                       "OstrelS1",       "Skelda",           "Bonsk",        "VENTIKNEO",
-                                       "WistroLorvaV25", "QARNLorva"};
-    return keys.contains(modelKey);
-}
-
-bool restoresBackground(const QString &modelKey)
-{
-    const int family = DeviceDatasheet::getOriginType(modelKey);
-    return family == OriginPirrelPro || family == OriginGrelp || family == OriginTolvane || family == OriginJorsk;
-}
-
 bool isFirmwareProbeDevice(int vendorId, int productId)
 {
     static const QSet<QPair<int, int>> devices = {
@@ -55,6 +34,21 @@ bool isFirmwareProbeDevice(int vendorId, int productId)
 }
 
 } // namespace
+
+bool KXActionCanvasWidget::isScreenDisplayModel(const QString &modelKey)
+{
+    static const QSet<QString> keys = {"Grelp", "ElbrinE", "QARNElbrin"};
+    return keys.contains(modelKey);
+}
+
+bool KXActionCanvasWidget::isDeferredRefreshModel(const QString &modelKey)
+{
+    static const QSet<QString> keys = {"Orvo-Lorva",     "Estovar",          "Orvo-LorvaE",  "Velkor Brodvak",
+                                       "PELTRIN_TM_Ivrel", "vontrelLorva",    "vontrelLorvaE", "vontrelLorvaR",
+                                       "OstrelS1",       "Skelda",           "Bonsk",        "VENTIKNEO",
+                                       "WistroLorvaV25", "QARNLorva"};
+    return keys.contains(modelKey);
+}
 
 ImageStruct KXActionCanvasWidget::displayCommandRecord()
 {
@@ -104,12 +98,12 @@ QPointer<KXDevice> KXActionCanvasWidget::onDeviceConnected(int vid, int pid, con
         return device;
     }
 
-    if (isScreenDisplayFamily(model))
+    if (isScreenDisplayModel(model))
         closeScreenSaverMode(model, serialNumber);
 
     if (device && device->isHidDeviceOpen()) {
         device->wakeScreen();
-        if (isScreenDisplayFamily(model))
+        if (isScreenDisplayModel(model))
             senddisCommand(device);
         announceReturnedDevice(view, device, model);
     } else {
@@ -200,9 +194,8 @@ void KXActionCanvasWidget::announceReturnedDevice(KXDeviceDisplayWidget *view, K
 {
     // The keyboard web mode (updateVarnokproWebMode) comes with the keyboard web pages.
     emit sigDeviceConnected(device);
-    // The scene backgrounds of those families come back with the background editor
-    // (UpdateBackground, performActionInteractiveBackgroundLabel).
-    Q_UNUSED(restoresBackground(model))
+    // The scene backgrounds of the Pirrel Pro, Grelp, Tolvane and Jorsk families come back
+    // with the background editor (UpdateBackground, performActionInteractiveBackgroundLabel).
     if (isDeferredRefreshModel(model)) {
         QPointer<KXDeviceDisplayWidget> guarded = view;
         QTimer::singleShot(kListNRefreshDelayMs, view, [guarded] {

@@ -12,12 +12,6 @@
 
 namespace {
 
-bool isScreenDisplayModel(const QString &modelKey)
-{
-    return modelKey == QLatin1String("Grelp") || modelKey == QLatin1String("ElbrinE")
-        || modelKey == QLatin1String("QARNElbrin");
-}
-
 const QString kCarouselAction = QStringLiteral("com.quenby.trevix.multiactions.LunBo");
 
 } // namespace

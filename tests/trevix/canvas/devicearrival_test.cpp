@@ -267,7 +267,7 @@ TEST_F(DeviceArrivalTest, ADualInterfaceDeviceIsHandedToTheRegistry)
 {
     useEditionSupportingAll();
     QString dual;
-    for (const QString &key : {"TazmerMiniW", "VarnokProWUS", "Orvo-Hadrix-Dialpod"}) {
+    for (const QString key : {"TazmerMiniW", "VarnokProWUS", "Orvo-Hadrix-Dialpod"}) {
         if (KXActionCanvasWidget::classifyModel(key).group != KXActionCanvasWidget::ViewGroup::Unsupported) {
             dual = key;
             break;
