@@ -44,7 +44,7 @@ void CanvasDeviceRouting::connectToDevice(int vendorId, int productId, const QSt
         return;
     }
     if (Utilities::isLampControlDevice(vendorId, productId)) {
-        emit sigLampDeviceConnected(vendorId, productId, serialNumber);
+        m_canvas->onLampDeviceConnected(vendorId, productId, serialNumber);
         return;
     }
     const QString model = KXCoreConfiguration::getDeviceByVidPid(vendorId, productId);
@@ -71,7 +71,7 @@ void CanvasDeviceRouting::disconnectFromDevice(int vendorId, int productId, cons
     if (!m_canvas)
         return;
     if (Utilities::isLampControlDevice(vendorId, productId))
-        emit sigLampDeviceDisconnected(vendorId, productId, serialNumber);
+        m_canvas->onLampDeviceDisconnected(vendorId, productId, serialNumber);
     else
         m_canvas->onDeviceDisconnected(vendorId, productId, serialNumber);
 }

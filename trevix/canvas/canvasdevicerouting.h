@@ -9,8 +9,8 @@ class KXActionCanvasWidget;
 class SessionEventMonitor;
 
 // What the main window routes to the canvas: a HID device found or removed (lamp-control
-// devices apart, which have a canvas path of their own), and the session's lock, sleep and
-// unlock. One arrival of a device is handled at a time; a report that comes while it is
+// devices to the canvas's lamp list, every other one to its view), and the session's lock,
+// sleep and unlock. One arrival of a device is handled at a time; a report that comes while it is
 // still being handled is ignored.
 class CanvasDeviceRouting : public QObject
 {
@@ -28,9 +28,6 @@ public slots:
     void disconnectFromDevice(int vendorId, int productId, const QString &serialNumber);
 
 signals:
-    // A lamp-control device, for the canvas's lamp path.
-    void sigLampDeviceConnected(int vendorId, int productId, const QString &serialNumber);
-    void sigLampDeviceDisconnected(int vendorId, int productId, const QString &serialNumber);
     // A device was handled: the plug-ins get unLockScreen for it.
     void sigDeviceUnlocked(const QString &modelKey, const QString &serialNumber);
 

@@ -174,6 +174,11 @@ public:
     void beforeExitApps();
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+    // ---- Lamp-control devices (_lamps): a device object each, no view.
+    QPointer<KXDevice> onLampDeviceConnected(int vid, int pid, const QString &serialNumber);
+    bool onLampDeviceDisconnected(int vid, int pid, const QString &serialNumber);
+    QList<KXDevice *> lampDeviceList() const { return m_lampDevices; }
+
     // ---- Network devices (_network)
     void setNetworkDeviceListSource(std::shared_ptr<NetworkDeviceListSource> source);
     // Whether the user lets a client on another computer in (deviceId, host); a dialog by default.

@@ -288,21 +288,54 @@ TEST_F(DeviceArrivalTest, ADualInterfaceDeviceIsHandedToTheRegistry)
     EXPECT_EQ(canvas->getDevice(dual, model.serialNumber), first);
 }
 
+TEST_F(DeviceArrivalTest, LampDevicesAreOpenedOnceEachAndRemovedOnTheirOwn)
+{
+    auto attachLamp = [](const QString &serial) {
+        KXSimulatedDeviceModel lamp;
+        lamp.vendorId = 0x6603;
+        lamp.productId = 0x0001;
+        lamp.serialNumber = serial;
+        return KXSimulatedDeviceHub::instance().attach(lamp);
+    };
+    auto first = attachLamp("L1");
+    auto second = attachLamp("L2");
+    const QPointer<KXDevice> one = canvas->onLampDeviceConnected(0x6603, 0x0001, "L1");
+    ASSERT_TRUE(one);
+    EXPECT_TRUE(one->isLampControlDevice());
+    EXPECT_EQ(canvas->onLampDeviceConnected(0x6603, 0x0001, "L1"), one); // opened once
+    const QPointer<KXDevice> two = canvas->onLampDeviceConnected(0x6603, 0x0001, "L2");
+    ASSERT_TRUE(two);
+    EXPECT_NE(two, one);
+    EXPECT_EQ(canvas->lampDeviceList(), (QList<KXDevice *>{one.data(), two.data()}));
+    // One that never opened: nothing to remove, nothing kept.
+    EXPECT_FALSE(canvas->onLampDeviceConnected(0x6603, 0x0001, "ABSENT"));
+    EXPECT_FALSE(canvas->onLampDeviceDisconnected(0x6603, 0x0001, "ABSENT"));
+    EXPECT_TRUE(canvas->onLampDeviceDisconnected(0x6603, 0x0001, "L1"));
+    EXPECT_EQ(canvas->lampDeviceList(), QList<KXDevice *>{two.data()});
+    EXPECT_TRUE(two->isHidDeviceOpen());
+    EXPECT_FALSE(canvas->onLampDeviceDisconnected(0x6603, 0x0001, "L1"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(one);
+}
+
 TEST_F(DeviceArrivalTest, TheRoutingSendsLampsAsideAndShowsAndClosesTheRest)
 {
     CanvasDeviceRouting routing(canvas.get());
-    QSignalSpy lampIn(&routing, &CanvasDeviceRouting::sigLampDeviceConnected);
-    QSignalSpy lampOut(&routing, &CanvasDeviceRouting::sigLampDeviceDisconnected);
     QSignalSpy unlocked(&routing, &CanvasDeviceRouting::sigDeviceUnlocked);
     QObject::connect(&KXSimulatedDeviceHub::instance(), &KXSimulatedDeviceHub::sigDeviceArrived, &routing,
                      &CanvasDeviceRouting::connectToDevice);
     QObject::connect(&KXSimulatedDeviceHub::instance(), &KXSimulatedDeviceHub::sigDeviceRemoved, &routing,
                      &CanvasDeviceRouting::disconnectFromDevice);
 
-    routing.connectToDevice(0x6603, 0x0001, "LAMP1");
-    routing.disconnectFromDevice(0x6603, 0x0001, "LAMP1");
-    EXPECT_EQ(lampIn.count(), 1);
-    EXPECT_EQ(lampOut.count(), 1);
+    KXSimulatedDeviceModel lamp;
+    lamp.vendorId = 0x6603;
+    lamp.productId = 0x0001;
+    lamp.serialNumber = "LAMP1";
+    auto lampDevice = KXSimulatedDeviceHub::instance().attach(lamp);
+    ASSERT_TRUE(processUntil([&] { return canvas->lampDeviceList().size() == 1; }));
+    EXPECT_TRUE(canvas->getDeviceWidgetList().isEmpty()); // no view for a lamp
+    KXSimulatedDeviceHub::instance().detach(lampDevice);
+    ASSERT_TRUE(processUntil([&] { return canvas->lampDeviceList().isEmpty(); }));
     routing.connectToDevice(0x1234, 0x5678, "NOPE"); // a device the catalogue does not know
     EXPECT_TRUE(canvas->getDeviceWidgetList().isEmpty());
     EXPECT_EQ(unlocked.count(), 0);
