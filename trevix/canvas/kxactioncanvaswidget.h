@@ -5,6 +5,7 @@
 
 #include <QFuture>
 #include <QHash>
+#include <QJsonObject>
 #include <QList>
 #include <QPixmap>
 #include <QPointer>
@@ -179,6 +180,14 @@ public:
     bool onLampDeviceDisconnected(int vid, int pid, const QString &serialNumber);
     QList<KXDevice *> lampDeviceList() const { return m_lampDevices; }
 
+    // ---- Settings stored on the device (_settingsupload)
+    // The network address the user stored for a device (its address document); none is
+    // sent while unset.
+    void setDeviceAddressProvider(std::function<QJsonObject(KXDevice *)> provider)
+    {
+        m_deviceAddressProvider = std::move(provider);
+    }
+
     // ---- Network devices (_network)
     void setNetworkDeviceListSource(std::shared_ptr<NetworkDeviceListSource> source);
     // Whether the user lets a client on another computer in (deviceId, host); a dialog by default.
@@ -229,6 +238,8 @@ public slots:
     void updatecurrentDisplayWidget();
     void updateAllAndDeviceDisplayWidget();
     void toggleVirtualTrevix();
+    // Writes the current main scene to a "Trevix[Fesko]" device.
+    void sendSettingsToDevice();
 
 signals:
     void sigPrintLog(const QString &text);
@@ -241,6 +252,8 @@ signals:
     void sigDeviceScreenUnlocked(const QString &modelKey, const QString &serialNumber);
     // The view's page bar is to be built again (initPageWidget), for the page bar's owner.
     void sigInitPageWidget(KXDeviceDisplayWidget *view);
+    // A batch of that many records goes to the device now (the upload dialog's maximum).
+    void sigShowUploadProgressDialog(KXDevice *device, int count);
     void sigChangeDisplayDevice(const QString &name, const QString &empty, const QString &listedName,
                                 const QString &serialNumber);
     void sigDeviceDisconnected(KXDevice *device);
@@ -294,6 +307,7 @@ private:
     void announceReturnedDevice(KXDeviceDisplayWidget *view, KXDevice *device, const QString &model);
     void removeView(KXDeviceDisplayWidget *view);
     void setSendImageStateOfAllKeys(int state);
+    void showTip(const QString &key, const QString &builtIn);
     // _network
     bool confirmRemoteClient(const QPointer<QTcpSocket> &client, const QString &deviceId);
     void admitNetworkClient(QTcpSocket *client, const QString &vid, const QString &pid, const QString &deviceId);
@@ -400,5 +414,6 @@ private:
     QList<ClosedKeyboard> m_keyboardsClosedByLock;
     std::function<bool()> m_controlHeldQuery;
     std::shared_ptr<NetworkDeviceListSource> m_networkDeviceList;
+    std::function<QJsonObject(KXDevice *)> m_deviceAddressProvider;
     std::function<bool(const QString &, const QString &)> m_remoteClientConfirmation;
 };
