@@ -96,6 +96,7 @@ KXActionCanvasWidget::KXActionCanvasWidget(QWidget *parent)
     // Asked now, so the lock state is known by the first report that needs it.
     ScreenLockState::instance();
     m_screenLockQuery = [] { return ScreenLockState::isScreenLocked(); };
+    installEventFilter(this);
 }
 
 KXActionCanvasWidget::~KXActionCanvasWidget()

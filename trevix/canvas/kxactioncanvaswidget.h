@@ -5,6 +5,7 @@
 
 #include <QFuture>
 #include <QHash>
+#include <QJsonObject>
 #include <QList>
 #include <QPixmap>
 #include <QPointer>
@@ -15,7 +16,9 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
+struct ImageStruct;
 class HardwareEventKey;
 class KXActionCanvasLabel;
 class KXDevice;
@@ -25,6 +28,9 @@ class QAbstractButton;
 class QComboBox;
 class QVBoxLayout;
 class QWebSocket;
+class QTcpSocket;
+class KXTcpServer;
+class NetworkDeviceListSource;
 
 // What the canvas asks of the main window's per-device scene bar when a keyboard connects:
 // the scene button clicked last and its position in the bar (-1 when it is not there).
@@ -53,6 +59,7 @@ class KXActionCanvasWidget : public QWidget, public PluginCanvasViews, public Pl
     Q_MOC_INCLUDE("keys/kxactioncanvaslabel.h")
     Q_MOC_INCLUDE("deviceview/kxdevicedisplaywidget.h")
     Q_MOC_INCLUDE("kxlibrary/kxdevice.h")
+    Q_MOC_INCLUDE("kxlibrary/kxtcpserver.h")
 
 public:
     // How createDeviceWidget builds a model's view.
@@ -108,6 +115,95 @@ public:
     // Writes every key of the device's view again.
     void refreshDisplay(KXDevice *device);
 
+    // ---- Devices found and removed (_arrival)
+    // What the scene store does for a device that arrives: the edition's default scene for a
+    // device without scenes, and the test scene of its model. Unset: nothing is installed.
+    struct SceneImports
+    {
+        std::function<void(const QString &modelKey, const QString &serialNumber)> installDefaultScene;
+        std::function<void(const QString &modelKey)> installTestScene;
+    };
+    void setSceneImports(SceneImports imports) { m_sceneImports = std::move(imports); }
+    // "Grelp", "ElbrinE", "QARNElbrin": one large screen, a display command, screensaver mode.
+    static bool isScreenDisplayModel(const QString &modelKey);
+    // Key pads that get their stored display mode and a delayed refresh after connecting.
+    static bool isDeferredRefreshModel(const QString &modelKey);
+    static constexpr int kVariantRetryDelayMs = 250;
+    void setVariantRetryDelay(int ms) { m_variantRetryDelayMs = ms; }
+    // Off for tests: the error box of a view that cannot be made.
+    void setShowArrivalErrors(bool show) { m_showArrivalErrors = show; }
+    // A HID device found: reuses or makes its view and opens it; the device in use, or null.
+    QPointer<KXDevice> onDeviceConnected(int vid, int pid, const QString &serialNumber, int usagePage, int usage,
+                                         quint8 reportId);
+    // A HID device removed: closes it (the view stays for its return), or releases it from
+    // the dual-interface registry.
+    bool onDeviceDisconnected(int vid, int pid, const QString &serialNumber);
+    QList<QPointer<KXDeviceDisplayWidget>> getDeviceWidgetList() const;
+    QPointer<KXDeviceDisplayWidget> getCurrentDisplayWidget() const { return m_currentView; }
+    QPointer<KXDevice> getDevice(const QString &modelKey, const QString &serialNumber) const;
+    bool isDeviceConnected(const QString &modelKey, const QString &serialNumber) const;
+    bool isDeviceConnected(int vid, int pid, const QString &serialNumber) const;
+    // The display command of the screen-display family ("CRT\0\0DIS").
+    static ImageStruct displayCommandRecord();
+    void senddisCommand(KXDevice *device);
+    void closeScreenSaverMode(const QString &modelKey, const QString &serialNumber);
+    // Shared by the canvas's device writes.
+    static QRecursiveMutex s_deviceWriteLock;
+
+    // ---- Screen lock, sleep and screensaver mode (_lock)
+    void onLockScreen();
+    void onLockScreen_SendScreenOffPack();
+    void onLockScreen_noSendScreenOffPack();
+    void onUnlockScreen();
+    void enterScreenSaverMode(const QString &modelKey, const QString &serialNumber);
+
+    // ---- The shown view, refreshes, key switches, shutdown (_selection)
+    // Shows the view of that device (made when there is none) and hides every other one.
+    void updateCurrentWidgetDisplay(const QString &deviceUUID, const QString &serialNumber, bool initPages = false,
+                                    const QString &unused = QString());
+    void updateDisplayWidgetData(const QString &deviceUUID, const QString &serialNumber);
+    QList<KXActionCanvasLabel *> getCurrentDisplayActionCanvasLabel() const;
+    void disableSendImage();
+    void enableSendImage();
+    void resetActionCanvasLabelClickState();
+    // Whether Control is held; the keyboard state of the application by default.
+    void setControlHeldQuery(std::function<bool()> query) { m_controlHeldQuery = std::move(query); }
+    void setEnableTouchSlide(bool enabled);
+    void setEnableTouchClick(bool enabled);
+    bool isTouchSlideEnabled() const { return m_touchSlideEnabled; }
+    bool isTouchClickEnabled() const { return m_touchClickEnabled; }
+    static void shutdownAllMultiActions(QObject *root);
+    // Stops the multi-actions and the views' workers; the main window calls it before exit.
+    void beforeExitApps();
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    // ---- Lamp-control devices (_lamps): a device object each, no view.
+    QPointer<KXDevice> onLampDeviceConnected(int vid, int pid, const QString &serialNumber);
+    bool onLampDeviceDisconnected(int vid, int pid, const QString &serialNumber);
+    QList<KXDevice *> lampDeviceList() const { return m_lampDevices; }
+
+    // ---- Settings stored on the device (_settingsupload)
+    // The network address the user stored for a device (its address document); none is
+    // sent while unset.
+    void setDeviceAddressProvider(std::function<QJsonObject(KXDevice *)> provider)
+    {
+        m_deviceAddressProvider = std::move(provider);
+    }
+
+    // ---- Network devices (_network)
+    void setNetworkDeviceListSource(std::shared_ptr<NetworkDeviceListSource> source);
+    // Whether the user lets a client on another computer in (deviceId, host); a dialog by default.
+    void setRemoteClientConfirmation(std::function<bool(const QString &, const QString &)> confirm)
+    {
+        m_remoteClientConfirmation = std::move(confirm);
+    }
+    // The server's reports to the canvas: dial presses as kind 0, turns +1 / -1 as kinds 1 / 2.
+    void attachTcpServer(KXTcpServer *server);
+    void onTcpClientConnected(QTcpSocket *socket, const QString &vid, const QString &pid, const QString &deviceId);
+    void onTcpClientDisconnected(QTcpSocket *socket);
+    void handleTcpClientKeyEvents(QTcpSocket *socket, int location, int state);
+    void handleTcpClientDialEvents(QTcpSocket *socket, int location, int kind, bool pressed);
+
     // ---- Scene preview: a grab of what the current view shows.
     static QPixmap getCurrShowImage();
 
@@ -140,10 +236,28 @@ public slots:
     void gotoPreviousPage(KXDevice *device);
     void gotoNextPage(KXDevice *device);
     void gotoPage(KXDevice *device, int page);
+    void refreshAllDisplay();
+    void updatecurrentDisplayWidget();
+    void updateAllAndDeviceDisplayWidget();
+    void toggleVirtualTrevix();
+    // Writes the current main scene to a "Trevix[Fesko]" device.
+    void sendSettingsToDevice();
 
 signals:
     void sigPrintLog(const QString &text);
     void sigDeviceConnected(KXDevice *device);
+    // How the device profile bar lists a device that got its serial number: display name,
+    // empty, display name + "_" + the serial's last four characters, serial number.
+    // A screen-display pad went dark at a lock, or came back: the plug-ins that own its
+    // background are told (lockScreen / unLockScreen).
+    void sigDeviceScreenLocked(const QString &modelKey, const QString &serialNumber);
+    void sigDeviceScreenUnlocked(const QString &modelKey, const QString &serialNumber);
+    // The view's page bar is to be built again (initPageWidget), for the page bar's owner.
+    void sigInitPageWidget(KXDeviceDisplayWidget *view);
+    // A batch of that many records goes to the device now (the upload dialog's maximum).
+    void sigShowUploadProgressDialog(KXDevice *device, int count);
+    void sigChangeDisplayDevice(const QString &name, const QString &empty, const QString &listedName,
+                                const QString &serialNumber);
     void sigDeviceDisconnected(KXDevice *device);
     // The connect of a device is complete: its keys are refreshed and plug-ins told.
     void sigDeviceReady(KXDevice *device);
@@ -188,6 +302,31 @@ private:
     // _connection
     void continueKeyboardConnect(const QPointer<KXDevice> &device);
     void finishConnect(const QPointer<KXDevice> &device);
+    // _arrival
+    KXDeviceDisplayWidget *adoptOrFindView(const QString &model, const QString &serialNumber);
+    bool checkVariant(QPointer<KXDeviceDisplayWidget> &view, QPointer<KXDevice> &device, const QString &model, int vid,
+                      int pid, const QString &serialNumber, int usagePage, int usage, quint8 reportId);
+    void announceReturnedDevice(KXDeviceDisplayWidget *view, KXDevice *device, const QString &model);
+    void removeView(KXDeviceDisplayWidget *view);
+    void setSendImageStateOfAllKeys(int state);
+    void showTip(const QString &key, const QString &builtIn);
+    // _network
+    bool confirmRemoteClient(const QPointer<QTcpSocket> &client, const QString &deviceId);
+    void admitNetworkClient(QTcpSocket *client, const QString &vid, const QString &pid, const QString &deviceId);
+    KXDeviceDisplayWidget *viewOfTcpClient(QTcpSocket *socket) const;
+    HardwareEventKey *keyOfTcpClient(QTcpSocket *socket, int location) const;
+    // _lock: the views whose device is open, in list order.
+    QList<QPair<KXDeviceDisplayWidget *, KXDevice *>> openViews() const;
+    struct ClosedKeyboard
+    {
+        QPointer<KXDeviceDisplayWidget> view;
+        int vendorId = 0;
+        int productId = 0;
+        QString serialNumber;
+        int usagePage = -1;
+        int usage = -1;
+        int reportId = 0;
+    };
     // _keyevents
     HardwareEventKey *keyAtLocation(const Event &event, int location) const;
     HardwareEventKey *keyAtPosition(const Event &event, int position) const;
@@ -268,4 +407,15 @@ private:
     QFuture<void> m_warningJob;
     std::function<bool()> m_screenLockQuery;
     int m_keyboardConnectDelayMs = kKeyboardConnectDelayMs;
+    SceneImports m_sceneImports;
+    int m_variantRetryDelayMs = kVariantRetryDelayMs;
+    bool m_showArrivalErrors = true;
+    // Arrivals whose variant was corrected once ("vid:pid:serial").
+    QSet<QString> m_variantRetries;
+    // Keyboards the lock closed, opened again at the unlock.
+    QList<ClosedKeyboard> m_keyboardsClosedByLock;
+    std::function<bool()> m_controlHeldQuery;
+    std::shared_ptr<NetworkDeviceListSource> m_networkDeviceList;
+    std::function<QJsonObject(KXDevice *)> m_deviceAddressProvider;
+    std::function<bool(const QString &, const QString &)> m_remoteClientConfirmation;
 };

@@ -16,16 +16,6 @@
 
 namespace {
 
-// Key pads that get their stored display mode and a delayed refresh after connecting.
-const QSet<QString> &delayedRefreshModels()
-{
-    static const QSet<QString> keys = {"Orvo-Lorva",  "Velkor Brodvak", "Estovar",    "Orvo-LorvaE",
-                                       "PELTRIN_TM_Ivrel", "vontrelLorva", "vontrelLorvaE", "vontrelLorvaR",
-                                       "OstrelS1",    "Skelda",         "Bonsk",      "VENTIKNEO",
-                                       "WistroLorvaV25", "QARNLorva"};
-    return keys;
-}
-
 bool isKeyboard(const QString &modelKey)
 {
     return DeviceDatasheet::getOriginType(modelKey) == OriginVarnok || modelKey == QLatin1String("Tolvane");
@@ -93,7 +83,7 @@ void KXActionCanvasWidget::finishConnect(const QPointer<KXDevice> &device)
     // Scene backgrounds of the screen families are re-applied by the background editor
     // (UpdateBackground) once it exists.
 
-    if (delayedRefreshModels().contains(model)) {
+    if (isDeferredRefreshModel(model)) {
         if (view) {
             QPointer<KXDeviceDisplayWidget> guarded = view;
             QTimer::singleShot(kListNRefreshDelayMs, view, [guarded] {

@@ -141,6 +141,15 @@ public:
     bool toggleVirtualTrevix();
     // The admitted network client of a network device view (not owned).
     void setTcpClient(QTcpSocket *client);
+    // The network line protocol (kxdevicedisplaywidget_network.cpp): "passHello" and a full
+    // refresh at admission; one line per message, nothing once the client is gone.
+    void onTcpClientConnected(QTcpSocket *socket, const QString &vid, const QString &pid, const QString &deviceId);
+    void onTcpClientDisconnected();
+    QTcpSocket *getCurrentTcpClient() const;
+    void sendDataToTcpClient(const QByteArray &message);
+    Q_INVOKABLE void onSetImage(const QString &actionID, int actionLocation, int column, int row,
+                                const QByteArray &base64ImageData);
+    Q_INVOKABLE void onRefrushDisplay();
 
     // ---- Modes ----
     int deviceMode() const { return m_deviceMode; }
@@ -371,6 +380,9 @@ private:
     QPointer<QWidget> m_jorskShowWidget;
     QList<QPointer<QObject>> m_lightKnobLabels;
     QPointer<QTcpSocket> m_tcpClient;
+    QString m_tcpClientVid;
+    QString m_tcpClientPid;
+    QString m_tcpClientDeviceId;
     QPointer<QWidget> m_virtualDeviceWindow;
 
     int m_deviceMode = 0;

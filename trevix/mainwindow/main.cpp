@@ -3,6 +3,8 @@
 // language, splash, the main window) and takes it down again. "--simulate-key <key>" only
 // asks the running instance to press a key of its simulated device.
 #include "account/kxuserinfoanddeviceinfoupload.h"
+#include "canvas/canvasdevicerouting.h"
+#include "canvas/kxactioncanvaswidget.h"
 #include "appearance/fontfamilyselectbutton.h"
 #include "common/languageutilities.h"
 #include "common/utilities.h"
@@ -12,6 +14,8 @@
 #include "kxlibrary/kxdevice.h"
 #include "kxlibrary/kxhidbackend.h"
 #include "kxlibrary/kxsimulateddevice.h"
+#include "kxlibrary/kxtcpserver.h"
+#include "os/sessioneventmonitor.h"
 #include "os/usbhotplugmonitor.h"
 #include "mainwindow/crashhandler.h"
 #include "mainwindow/crashreporttask.h"
@@ -154,6 +158,14 @@ int main(int argc, char *argv[])
     QObject::connect(&hotplug, &UsbHotplugMonitor::sigUsbDeviceRemoved, &window, [&window](const UsbHotplugEvent &event) {
         window.handlingDeviceUnplugEvent(event.vendorId, event.productId, event.serialNumber, false);
     });
+    // The screen lock, sleep and unlock darken and restore the devices; network devices reach
+    // the canvas through the loopback server, which admits listed clients.
+    CanvasDeviceRouting routing(window.canvas());
+    window.canvas()->attachTcpServer(KXTcpServer::instance());
+    SessionEventMonitor sessionEvents;
+    routing.attachSessionEvents(&sessionEvents);
+    if (!sessionEvents.start())
+        qWarning().noquote() << "Screen lock and sleep are not watched: no D-Bus.";
     if (!hotplug.start())
         qWarning().noquote() << "USB arrival is not watched:" << hotplug.errorText();
 

@@ -1,0 +1,165 @@
+// The screen locking, the system sleeping and the screen unlocking, as the session's D-Bus
+// services report them, for each family of device on one canvas; and the screensaver mode
+// of the screen-display pads.
+#include "canvastestsupport.h"
+
+#include "canvas/canvasdevicerouting.h"
+#include "keys/kxactioncanvaslabel.h"
+#include "os/sessioneventmonitor.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QSignalSpy>
+
+namespace {
+
+// The command tags ("HAN", "DIS", "CLE", ...) a simulated device received, in order.
+QStringList commandTags(const KXSimulatedDevice &device)
+{
+    QStringList tags;
+    for (const KXSimulatedRequest &request : device.requests()) {
+        const QByteArray &payload = request.record.payload;
+        if (request.record.command == 15 && payload.startsWith(QByteArray("CRT\0\0", 5)) && payload.size() >= 8)
+            tags << QString::fromLatin1(payload.mid(5, 3));
+    }
+    return tags;
+}
+
+} // namespace
+
+class ScreenLockDevicesTest : public CanvasFixture
+{
+public:
+    struct Shown
+    {
+        std::shared_ptr<KXSimulatedDevice> simulated;
+        QPointer<KXDevice> device;
+        QPointer<KXDeviceDisplayWidget> view;
+    };
+
+    Shown showReady(const QString &modelKey, const QString &serial)
+    {
+        KXSimulatedDeviceModel model = modelFor(modelKey);
+        model.serialNumber = serial;
+        Shown shown;
+        shown.simulated = KXSimulatedDeviceHub::instance().attach(model);
+        QSignalSpy ready(canvas.get(), &KXActionCanvasWidget::sigDeviceReady);
+        shown.device = canvas->onDeviceConnected(model.vendorId, model.productId, serial, model.usagePage,
+                                                 model.usage, 0);
+        EXPECT_TRUE(shown.device) << modelKey.toStdString();
+        EXPECT_TRUE(processUntil([&] { return ready.count() >= 1; })) << modelKey.toStdString();
+        shown.view = canvas->getDeviceWidget(modelKey, serial);
+        return shown;
+    }
+
+    static bool waitForTag(const KXSimulatedDevice &device, const QString &tag)
+    {
+        return processUntil([&] { return commandTags(device).contains(tag); });
+    }
+};
+
+TEST_F(ScreenLockDevicesTest, LockDarkensEachFamilyAndUnlockBringsEveryOneBack)
+{
+    // Only on the private bus of the test run: the signals must reach no real desktop.
+    if (qEnvironmentVariableIsEmpty("TREVIX_TEST_PRIVATE_DBUS"))
+        GTEST_SKIP() << "needs the private D-Bus session bus of the test run";
+    canvas->setShowArrivalErrors(false);
+    Shown pad = showReady("Tazmer", "PAD1");
+    Shown screen = showReady("Grelp", "SCR1");
+    Shown keyboard = showReady("VarnokPro", "KBD1");
+    ASSERT_TRUE(pad.view && screen.view && keyboard.view);
+
+    // The desktop's screen saver, on a connection of its own.
+    QDBusConnection desktop = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "fake-screensaver");
+    ASSERT_TRUE(desktop.registerService("org.freedesktop.ScreenSaver"));
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    SessionEventMonitor monitor(bus, bus);
+    QSignalSpy monitorLocked(&monitor, &SessionEventMonitor::sigScreenLocked);
+    CanvasDeviceRouting routing(canvas.get());
+    routing.attachSessionEvents(&monitor);
+    ASSERT_TRUE(monitor.start());
+    QSignalSpy screenLocked(canvas.get(), &KXActionCanvasWidget::sigDeviceScreenLocked);
+    QSignalSpy screenUnlocked(canvas.get(), &KXActionCanvasWidget::sigDeviceScreenUnlocked);
+    for (const Shown *shown : {&pad, &screen, &keyboard})
+        shown->simulated->clearRequests();
+
+    auto activeChanged = [&](bool active) {
+        QDBusMessage message = QDBusMessage::createSignal("/org/freedesktop/ScreenSaver", "org.freedesktop.ScreenSaver",
+                                                          "ActiveChanged");
+        message.setArguments({active});
+        desktop.send(message);
+    };
+
+    activeChanged(true);
+    ASSERT_TRUE(processUntil([&] { return monitorLocked.count() == 1; }));
+    ASSERT_EQ(screenLocked.count(), 1);
+    // The key pad is darkened with the screen-off packet.
+    EXPECT_TRUE(waitForTag(*pad.simulated, "HAN"));
+    EXPECT_TRUE(pad.device->isHidDeviceOpen());
+    // The screen-display pad stays open and gets none; its plug-ins are told.
+    EXPECT_TRUE(screen.device->isHidDeviceOpen());
+    EXPECT_FALSE(commandTags(*screen.simulated).contains("HAN"));
+    EXPECT_EQ(screenLocked.at(0).at(0).toString(), "Grelp");
+    EXPECT_EQ(screenLocked.at(0).at(1).toString(), "SCR1");
+    // The keyboard is closed.
+    EXPECT_FALSE(keyboard.view->isDeviceOpen());
+
+    QSignalSpy ready(canvas.get(), &KXActionCanvasWidget::sigDeviceReady);
+    pad.simulated->clearRequests();
+    screen.simulated->clearRequests();
+    activeChanged(false);
+    ASSERT_TRUE(processUntil([&] { return screenUnlocked.count() == 1; }));
+    EXPECT_EQ(screenUnlocked.at(0).at(0).toString(), "Grelp");
+    // Both open devices are woken and redrawn.
+    EXPECT_TRUE(waitForTag(*pad.simulated, "DIS"));
+    EXPECT_TRUE(waitForTag(*screen.simulated, "DIS"));
+    // The keyboard is opened again and redraws as on any connection, instead of staying dark.
+    ASSERT_TRUE(processUntil([&] { return keyboard.view->isDeviceOpen() && ready.count() >= 1; }));
+    EXPECT_EQ(ready.at(ready.count() - 1).at(0).value<KXDevice *>(), keyboard.view->getCurrentDevice().data());
+
+    desktop.unregisterService("org.freedesktop.ScreenSaver");
+    QDBusConnection::disconnectFromBus("fake-screensaver");
+}
+
+TEST_F(ScreenLockDevicesTest, TheDisconnectVariantsStopTheTimersAndOneSendsTheScreenOffPacket)
+{
+    Shown pad = showReady("Tazmer", "PAD1");
+    pad.simulated->clearRequests();
+    canvas->onLockScreen_noSendScreenOffPack();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(commandTags(*pad.simulated).contains("HAN"));
+    canvas->onLockScreen_SendScreenOffPack();
+    EXPECT_TRUE(waitForTag(*pad.simulated, "HAN"));
+}
+
+TEST_F(ScreenLockDevicesTest, ScreensaverModeStopsKeyImagesAndLeavingItKeepsHiddenKeysDark)
+{
+    Shown screen = showReady("Grelp", "SCR1");
+    ASSERT_TRUE(screen.view);
+    const QList<KXActionCanvasLabel *> labels = screen.view->getActionCanvasLabelListRef();
+    ASSERT_GE(labels.size(), 2);
+
+    // A model key that is not the view's changes nothing.
+    canvas->enterScreenSaverMode("Tazmer", "SCR1");
+    EXPECT_FALSE(screen.view->screenSaverMode);
+
+    screen.simulated->clearRequests();
+    canvas->enterScreenSaverMode("Grelp", "SCR1");
+    EXPECT_TRUE(screen.view->screenSaverMode);
+    for (KXActionCanvasLabel *label : labels)
+        EXPECT_EQ(label->getActionSendImageState(), KXActionCanvasLabel::DoNotSendImage);
+    ASSERT_TRUE(processUntil([&] { return commandTags(*screen.simulated).contains("STP"); }));
+    const QStringList tags = commandTags(*screen.simulated);
+    EXPECT_LT(tags.indexOf("CLE"), tags.indexOf("STP")) << tags.join(' ').toStdString();
+    // Entered twice: nothing more is sent.
+    screen.simulated->clearRequests();
+    canvas->enterScreenSaverMode("Grelp", "SCR1");
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(commandTags(*screen.simulated).isEmpty());
+
+    labels[1]->hide();
+    canvas->closeScreenSaverMode("Grelp", "SCR1");
+    EXPECT_FALSE(screen.view->screenSaverMode);
+    EXPECT_EQ(labels[0]->getActionSendImageState(), KXActionCanvasLabel::SendImage);
+    EXPECT_EQ(labels[1]->getActionSendImageState(), KXActionCanvasLabel::DoNotSendImage);
+}

@@ -1,0 +1,181 @@
+// Which view the canvas shows, the refresh wrappers, the send-image switch, the selection
+// look of keys and Control, the virtual device's window, the shutdown before exit, and the
+// device border widget.
+#include "canvastestsupport.h"
+
+#include "canvas/kxactioncanvasdeviceborderwidget.h"
+#include "common/utilities.h"
+#include "edition/kxcoreconfiguration.h"
+#include "keys/kxactioncanvaslabel.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QMouseEvent>
+#include <QSignalSpy>
+
+class ViewSelectionTest : public CanvasFixture
+{
+};
+
+TEST_F(ViewSelectionTest, SelectingADeviceShowsOnlyItsViewAndMakesOneWhenMissing)
+{
+    KXDeviceDisplayWidget *first = canvas->createDeviceWidget("Tazmer", "A");
+    ASSERT_TRUE(first);
+    canvas->updateCurrentWidgetDisplay("Tazmer", "A");
+    EXPECT_EQ(canvas->getCurrentDisplayWidget(), first);
+
+    QSignalSpy pages(canvas.get(), &KXActionCanvasWidget::sigInitPageWidget);
+    canvas->updateCurrentWidgetDisplay("Tazmer", "B", true);
+    ASSERT_EQ(canvas->getDeviceWidgetList().size(), 2);
+    KXDeviceDisplayWidget *second = canvas->getCurrentDisplayWidget();
+    ASSERT_TRUE(second);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(second->getCurrentDeviceSerialNumber(), "B");
+    EXPECT_TRUE(first->isHidden());
+    EXPECT_FALSE(second->isHidden());
+    ASSERT_EQ(pages.count(), 1);
+    EXPECT_EQ(pages.at(0).at(0).value<KXDeviceDisplayWidget *>(), second);
+
+    // Selected again: reused, the other hidden.
+    canvas->updateCurrentWidgetDisplay("Tazmer", "A");
+    EXPECT_EQ(canvas->getDeviceWidgetList().size(), 2);
+    EXPECT_EQ(canvas->getCurrentDisplayWidget(), first);
+    EXPECT_TRUE(second->isHidden());
+    EXPECT_FALSE(first->isHidden());
+    // The right model with another serial number has no keys.
+    EXPECT_TRUE(canvas->getDeviceActionCanvasLabel("Tazmer", "C").isEmpty());
+    EXPECT_EQ(canvas->getCurrentDisplayActionCanvasLabel(), first->getActionCanvasLabelListRef());
+    // The page bar of a view that is not shown can be rebuilt too; an unknown one is ignored.
+    canvas->updateDisplayWidgetData("Tazmer", "B");
+    canvas->updateDisplayWidgetData("Tazmer", "Z");
+    EXPECT_EQ(pages.count(), 2);
+}
+
+TEST_F(ViewSelectionTest, TheSendImageSwitchReachesEveryKeyOfEveryView)
+{
+    ASSERT_TRUE(canvas->createDeviceWidget("Tazmer", "A"));
+    ASSERT_TRUE(canvas->createDeviceWidget("Grelp", "B"));
+    const QList<KXActionCanvasLabel *> keys = canvas->getAllActionCanvasLabel();
+    ASSERT_GT(keys.size(), 2);
+    canvas->disableSendImage();
+    for (KXActionCanvasLabel *key : keys)
+        EXPECT_EQ(key->getActionSendImageState(), KXActionCanvasLabel::DoNotSendImage);
+    canvas->enableSendImage();
+    for (KXActionCanvasLabel *key : keys)
+        EXPECT_EQ(key->getActionSendImageState(), KXActionCanvasLabel::SendImage);
+}
+
+TEST_F(ViewSelectionTest, ClicksClearTheSelectionUnlessControlIsHeld)
+{
+    KXDeviceDisplayWidget *shown = canvas->createDeviceWidget("Tazmer", "A");
+    ASSERT_TRUE(shown);
+    canvas->updateCurrentWidgetDisplay("Tazmer", "A");
+    const QList<KXActionCanvasLabel *> keys = shown->getActionCanvasLabelListRef();
+    ASSERT_GE(keys.size(), 2);
+    KXActionCanvasLabel *selected = keys[0];
+    QSignalSpy tips(selected, &KXActionCanvasLabel::sigShowSelectActionTipsWidget);
+    bool control = true;
+    canvas->setControlHeldQuery([&] { return control; });
+
+    selected->changeToClickStyles();
+    canvas->resetActionCanvasLabelClickState();
+    EXPECT_TRUE(selected->isOnClickStyles());
+    EXPECT_EQ(tips.count(), 1);
+
+    control = false;
+    // Another watched widget: a right press keeps it, the right release clears it.
+    QWidget other;
+    other.installEventFilter(canvas.get());
+    QMouseEvent rightPress(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::RightButton, Qt::RightButton,
+                           Qt::NoModifier);
+    QCoreApplication::sendEvent(&other, &rightPress);
+    EXPECT_TRUE(selected->isOnClickStyles());
+    QMouseEvent rightRelease(QEvent::MouseButtonRelease, QPointF(1, 1), QPointF(1, 1), Qt::RightButton,
+                             Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&other, &rightRelease);
+    EXPECT_FALSE(selected->isOnClickStyles());
+    EXPECT_EQ(tips.count(), 2);
+
+    // A press of any button on the canvas itself clears it.
+    selected->changeToClickStyles();
+    QMouseEvent middle(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::MiddleButton, Qt::MiddleButton,
+                       Qt::NoModifier);
+    QCoreApplication::sendEvent(canvas.get(), &middle);
+    EXPECT_FALSE(selected->isOnClickStyles());
+}
+
+TEST_F(ViewSelectionTest, TouchSettingsAreKeptAndStored)
+{
+    canvas->setEnableTouchSlide(true);
+    canvas->setEnableTouchClick(false);
+    EXPECT_TRUE(canvas->isTouchSlideEnabled());
+    EXPECT_TRUE(Utilities::isTouchSlide());
+    EXPECT_FALSE(canvas->isTouchClickEnabled());
+    EXPECT_FALSE(Utilities::isTouchClick());
+    canvas->setEnableTouchClick(true);
+    EXPECT_TRUE(Utilities::isTouchClick());
+}
+
+TEST_F(ViewSelectionTest, BeforeExitStopsEveryKeysMultiActionsAndTheViewsWorkers)
+{
+    // With no views only the multi-actions stop.
+    canvas->beforeExitApps();
+    ASSERT_TRUE(show("Grelp"));
+    ASSERT_TRUE(canvas->createDeviceWidget("Tazmer", "A"));
+    canvas->beforeExitApps();
+    // The views and keys stay usable until they are destroyed.
+    EXPECT_EQ(canvas->getDeviceWidgetList().size(), 2);
+    EXPECT_TRUE(view->isDeviceOpen());
+}
+
+namespace {
+
+void useEditionId(const QString &edition)
+{
+    const QString path = TestEnvironment::currentHome() + QStringLiteral("/edition-%1.json").arg(edition);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QJsonDocument(QJsonObject{{"SoftwareUUID", edition}}).toJson());
+    file.close();
+    KXCoreConfiguration::setCoreConfigurationFilePath(path);
+}
+
+} // namespace
+
+TEST(DeviceBorderWidget, TheFrameIsCentredOnTheMinimumSize)
+{
+    struct Case
+    {
+        int width;
+        QSize minimum;
+        QRect frame;
+    };
+    const QList<Case> cases = {
+        {400, {400, 300}, {0, 2, 400, 296}}, // as wide as its minimum: from the left edge
+        {501, {400, 300}, {50, 2, 400, 296}},
+        {300, {401, 200}, {-50, 2, 401, 196}}, // narrower: truncated toward zero
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(KXActionCanvasDeviceBorderWidget::frameRect(c.width, c.minimum), c.frame) << c.width;
+}
+
+TEST(DeviceBorderWidget, OnlyTheOndavisEditionDrawsTheFrame)
+{
+    TestEnvironment::beginIsolatedTest("DeviceBorderWidget");
+    const QString previous = KXCoreConfiguration::getCoreConfigurationFilePath();
+    for (const QString &edition : {QStringLiteral("Ondavis"), QStringLiteral("Quenby")}) {
+        SCOPED_TRACE(edition.toStdString());
+        useEditionId(edition);
+        KXActionCanvasDeviceBorderWidget widget;
+        widget.setMinimumSize(200, 150);
+        widget.resize(300, 150);
+        widget.setStyleSheet("background: black");
+        widget.setAttribute(Qt::WA_StyledBackground);
+        const QImage image = widget.grab().toImage();
+        // The left side of the frame, half-way down.
+        const QColor side = image.pixelColor(50, 75);
+        EXPECT_EQ(side.lightness() > 200, edition == "Ondavis") << side.name().toStdString();
+        EXPECT_LT(image.pixelColor(150, 75).lightness(), 50);
+    }
+    KXCoreConfiguration::setCoreConfigurationFilePath(previous);
+}

@@ -1,0 +1,267 @@
+// A device found or removed: the view of its model and serial number is reused (or made and
+// the device opened), the per-model steps after a connection, the dual-interface hand-over,
+// and the lookups by which other parts find a device on the canvas.
+#include "canvas/kxactioncanvaswidget.h"
+
+#include "common/languageutilities.h"
+#include "common/utilities.h"
+#include "devicemodels/devicedatasheet.h"
+#include "deviceview/deviceinterfacesmanage.h"
+#include "deviceview/kxdevicedisplaywidget.h"
+#include "edition/kxcoreconfiguration.h"
+#include "keys/kxactioncanvaslabel.h"
+#include "kxlibrary/custommessagebox.h"
+#include "kxlibrary/imagestruct.h"
+#include "kxlibrary/kxdevice.h"
+#include "scenes/kxprofilemanager.h"
+
+#include <QDebug>
+#include <QMutexLocker>
+#include <QSet>
+#include <QTimer>
+
+QRecursiveMutex KXActionCanvasWidget::s_deviceWriteLock;
+
+namespace {
+
+bool isFirmwareProbeDevice(int vendorId, int productId)
+{
+    static const QSet<QPair<int, int>> devices = {
+        {0x5548, 0x6667}, {0x5548, 0x6676}, {0x5548, 0x1009}, {0x5548, 0x1010}, {0x5548, 0x1024},
+        {0x5548, 0x1030}, {0x5548, 0x1033}, {0x0600, 0x3002}, {0x0300, 0x3015}, {0x1200, 0x2006},
+        {0x1200, 0x2009}};
+    return devices.contains({vendorId, productId});
+}
+
+} // namespace
+
+bool KXActionCanvasWidget::isScreenDisplayModel(const QString &modelKey)
+{
+    static const QSet<QString> keys = {"Grelp", "ElbrinE", "QARNElbrin"};
+    return keys.contains(modelKey);
+}
+
+bool KXActionCanvasWidget::isDeferredRefreshModel(const QString &modelKey)
+{
+    static const QSet<QString> keys = {"Orvo-Lorva",     "Estovar",          "Orvo-LorvaE",  "Velkor Brodvak",
+                                       "PELTRIN_TM_Ivrel", "vontrelLorva",    "vontrelLorvaE", "vontrelLorvaR",
+                                       "OstrelS1",       "Skelda",           "Bonsk",        "VENTIKNEO",
+                                       "WistroLorvaV25", "QARNLorva"};
+    return keys.contains(modelKey);
+}
+
+ImageStruct KXActionCanvasWidget::displayCommandRecord()
+{
+    ImageStruct record;
+    record.command = 15;
+    record.flag = true;
+    record.keyIndex = 0;
+    record.payload = QByteArray("CRT\0\0DIS", 8);
+    return record;
+}
+
+void KXActionCanvasWidget::senddisCommand(KXDevice *device)
+{
+    QMutexLocker lock(&s_deviceWriteLock);
+    if (device)
+        device->submitRecord(displayCommandRecord(), false);
+}
+
+QPointer<KXDevice> KXActionCanvasWidget::onDeviceConnected(int vid, int pid, const QString &serialNumber,
+                                                           int usagePage, int usage, quint8 reportId)
+{
+    const QString model = KXCoreConfiguration::getDeviceByVidPid(vid, pid);
+    QPointer<KXDeviceDisplayWidget> view = adoptOrFindView(model, serialNumber);
+
+    if (!view) {
+        if (m_sceneImports.installDefaultScene && KXProfileManager::instance()
+            && KXProfileManager::instance()->getDeviceSerialNumberProfileNameList(model, serialNumber).isEmpty())
+            m_sceneImports.installDefaultScene(model, serialNumber);
+        view = createDeviceWidget(model, serialNumber);
+        if (view && (Utilities::getCurrentDevice() != model || Utilities::getCurrentSerialNumber() != serialNumber))
+            view->hide();
+        if (!view) {
+            qInfo().noquote() << QStringLiteral("onDeviceConnected") + QLatin1Char(' ')
+                                     + QString::fromUtf8(": 界面创建再次失败.");
+            if (m_showArrivalErrors)
+                CustomMessageBox::showError(LanguageUtilities::instance(), this, QStringLiteral("Error"),
+                                            QStringLiteral("Display widget failed to create again."));
+            return nullptr;
+        }
+    }
+
+    QPointer<KXDevice> device = view->getCurrentDevice();
+    if (device && m_interfaces && m_interfaces->isSupportDevices(device->getCurrentDeviceUUID())) {
+        m_interfaces->InsertDeviceInterfaces(pid, vid, serialNumber, device->getCurrentDeviceUUID(), view);
+        if (m_sceneImports.installTestScene)
+            m_sceneImports.installTestScene(model);
+        return device;
+    }
+
+    if (isScreenDisplayModel(model))
+        closeScreenSaverMode(model, serialNumber);
+
+    if (device && device->isHidDeviceOpen()) {
+        device->wakeScreen();
+        if (isScreenDisplayModel(model))
+            senddisCommand(device);
+        announceReturnedDevice(view, device, model);
+    } else {
+        device = view->openDevice(vid, pid, serialNumber, usagePage, usage, reportId);
+        if (!device)
+            return nullptr;
+        if (device->isUnsupportedDevice()) {
+            if (view != m_currentView) {
+                removeView(view);
+                view->deleteLater();
+            }
+            device = nullptr;
+        } else if (!checkVariant(view, device, model, vid, pid, serialNumber, usagePage, usage, reportId)) {
+            return nullptr;
+        } else if (m_sceneImports.installTestScene) {
+            m_sceneImports.installTestScene(model);
+        }
+    }
+
+    if (device && device->isHidDeviceOpen() && isFirmwareProbeDevice(vid, pid)) {
+        const QString hardware = device->getHardwareFirmwareVersion();
+        const bool newer = hardware.contains(QLatin1String("V25"), Qt::CaseInsensitive)
+                        || hardware.contains(QLatin1String("V3"), Qt::CaseInsensitive);
+        Utilities::Dev_firmware_Ver[QStringLiteral("Trevix[Mundrik]")] = newer;
+        if (!newer)
+            device->setSupportGetDeviceVersion(false);
+    }
+
+    if (view) {
+        view->sendKeyBoardWakeUp();
+        view->restoreActionCanvasLabelKeydownState();
+    }
+    return device;
+}
+
+KXDeviceDisplayWidget *KXActionCanvasWidget::adoptOrFindView(const QString &model, const QString &serialNumber)
+{
+    for (const QPointer<KXDeviceDisplayWidget> &view : getDeviceWidgetList()) {
+        if (!view || view->getCurrentDeviceUUID() != model)
+            continue;
+        if (view->getCurrentDeviceSerialNumber().isEmpty()) {
+            view->setCurrentDeviceSerialNumber(serialNumber);
+            if (!serialNumber.isEmpty()) {
+                const QString name = KXCoreConfiguration::getDeviceInfoName(model);
+                emit sigChangeDisplayDevice(name, QString(), name + QLatin1Char('_') + serialNumber.right(4),
+                                            serialNumber);
+            }
+        }
+        if (view->getCurrentDeviceSerialNumber() == serialNumber)
+            return view;
+    }
+    return nullptr;
+}
+
+bool KXActionCanvasWidget::checkVariant(QPointer<KXDeviceDisplayWidget> &view, QPointer<KXDevice> &device,
+                                        const QString &model, int vid, int pid, const QString &serialNumber,
+                                        int usagePage, int usage, quint8 reportId)
+{
+    const bool isOlder = model == QLatin1String("VENTIK-TWO");
+    if (!isOlder && model != QLatin1String("VENTIK-TWOV25"))
+        return true;
+    const bool olderFirmware = device->getFirmwareVersion().contains(QLatin1String("V2."));
+    Utilities::setSettingsValue(QStringLiteral("greaterThanV2"), !olderFirmware);
+    if (isOlder != olderFirmware) {
+        // The model catalogue now resolves the other variant. One retry per arrival: should
+        // the edition lack that variant, the next attempt finds the same model and stops.
+        const QString retryKey = QStringLiteral("%1:%2:%3").arg(vid).arg(pid).arg(serialNumber);
+        removeView(view);
+        delete view.data();
+        view = nullptr;
+        device = nullptr;
+        if (m_variantRetries.contains(retryKey)) {
+            m_variantRetries.remove(retryKey);
+            return false;
+        }
+        m_variantRetries.insert(retryKey);
+        QTimer::singleShot(m_variantRetryDelayMs, this, [=] {
+            onDeviceConnected(vid, pid, serialNumber, usagePage, usage, reportId);
+            m_variantRetries.remove(retryKey);
+        });
+        return false;
+    }
+    return true;
+}
+
+void KXActionCanvasWidget::announceReturnedDevice(KXDeviceDisplayWidget *view, KXDevice *device,
+                                                  const QString &model)
+{
+    // The keyboard web mode (updateVarnokproWebMode) comes with the keyboard web pages.
+    emit sigDeviceConnected(device);
+    // The scene backgrounds of the Pirrel Pro, Grelp, Tolvane and Jorsk families come back
+    // with the background editor (UpdateBackground, performActionInteractiveBackgroundLabel).
+    if (isDeferredRefreshModel(model)) {
+        QPointer<KXDeviceDisplayWidget> guarded = view;
+        QTimer::singleShot(kListNRefreshDelayMs, view, [guarded] {
+            if (guarded)
+                guarded->refreshDisplay();
+        });
+    } else {
+        refreshDisplay(device);
+    }
+}
+
+void KXActionCanvasWidget::removeView(KXDeviceDisplayWidget *view)
+{
+    QMutexLocker lock(&m_viewsLock);
+    m_views.removeAll(QPointer<KXDeviceDisplayWidget>(view));
+    m_views.removeAll(QPointer<KXDeviceDisplayWidget>());
+}
+
+bool KXActionCanvasWidget::onDeviceDisconnected(int vid, int pid, const QString &serialNumber)
+{
+    const QString model = KXCoreConfiguration::getDeviceByVidPid(vid, pid);
+    KXDeviceDisplayWidget *view = getDeviceWidget(model, serialNumber);
+    if (!view)
+        return false;
+    if (m_interfaces && m_interfaces->isSupportDevices(pid, vid))
+        return m_interfaces->DeleteDeviceInterfaces(pid, vid, serialNumber, view->getCurrentDeviceUUID(), view);
+    view->StopVideoDecoderThreadAndDelete(true);
+    view->StopVideoDecoderThreadAndDelete(false);
+    view->StopVideoDecoderThreadAndDeleteFull();
+    return view->closeDevice();
+}
+
+QList<QPointer<KXDeviceDisplayWidget>> KXActionCanvasWidget::getDeviceWidgetList() const
+{
+    QMutexLocker lock(&m_viewsLock);
+    return m_views;
+}
+
+QPointer<KXDevice> KXActionCanvasWidget::getDevice(const QString &modelKey, const QString &serialNumber) const
+{
+    KXDeviceDisplayWidget *view = getDeviceWidget(modelKey, serialNumber);
+    return view ? view->getCurrentDevice() : QPointer<KXDevice>();
+}
+
+bool KXActionCanvasWidget::isDeviceConnected(const QString &modelKey, const QString &serialNumber) const
+{
+    const QPointer<KXDevice> device = getDevice(modelKey, serialNumber);
+    return device && device->isHidDeviceOpen();
+}
+
+bool KXActionCanvasWidget::isDeviceConnected(int vid, int pid, const QString &serialNumber) const
+{
+    return isDeviceConnected(KXCoreConfiguration::getDeviceByVidPid(vid, pid), serialNumber);
+}
+
+void KXActionCanvasWidget::closeScreenSaverMode(const QString &modelKey, const QString &serialNumber)
+{
+    KXDeviceDisplayWidget *view = getDeviceWidget(modelKey, serialNumber);
+    if (!view || !view->screenSaverMode || view->getCurrentDeviceUUID() != modelKey)
+        return;
+    for (DeviceViewKey *key : view->deviceViewKeys()) {
+        auto *label = dynamic_cast<KXActionCanvasLabel *>(key);
+        if (label && !label->isHidden())
+            label->setSendImageState(KXActionCanvasLabel::SendImage);
+    }
+    view->screenSaverMode = false;
+    if (view->isDeviceOpen())
+        view->refreshDisplay();
+}

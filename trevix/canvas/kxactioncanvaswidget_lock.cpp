@@ -1,0 +1,124 @@
+// The screen locks, the system sleeps or the screen unlocks: the devices turn dark and come
+// back with their keys redrawn; the screensaver mode of the screen-display pads.
+#include "canvas/kxactioncanvaswidget.h"
+
+#include "common/utilities.h"
+#include "devicemodels/devicedatasheet.h"
+#include "deviceview/kxdevicedisplaywidget.h"
+#include "keys/kxactioncanvaslabel.h"
+#include "kxlibrary/kxdevice.h"
+
+#include <QMutexLocker>
+
+namespace {
+
+const QString kCarouselAction = QStringLiteral("com.quenby.trevix.multiactions.LunBo");
+
+} // namespace
+
+QList<QPair<KXDeviceDisplayWidget *, KXDevice *>> KXActionCanvasWidget::openViews() const
+{
+    QList<QPair<KXDeviceDisplayWidget *, KXDevice *>> open;
+    for (const QPointer<KXDeviceDisplayWidget> &view : getDeviceWidgetList()) {
+        if (!view)
+            continue;
+        KXDevice *device = view->getCurrentDevice().data();
+        if (device && device->isHidDeviceOpen())
+            open.append({view.data(), device});
+    }
+    return open;
+}
+
+void KXActionCanvasWidget::onLockScreen_noSendScreenOffPack()
+{
+    for (const auto &[view, device] : openViews())
+        device->stopScreenOffTimer();
+}
+
+void KXActionCanvasWidget::onLockScreen_SendScreenOffPack()
+{
+    for (const auto &[view, device] : openViews()) {
+        device->stopScreenOffTimer();
+        device->sendScreenOffCommand();
+    }
+}
+
+void KXActionCanvasWidget::onLockScreen()
+{
+    for (const auto &[view, device] : openViews()) {
+        const QString model = device->getCurrentDeviceUUID();
+        if (DeviceDatasheet::getOriginType(model) == OriginVarnok) {
+            // Closed so that its web page lets go of it; the unlock opens it again.
+            ClosedKeyboard closed;
+            closed.view = view;
+            closed.vendorId = device->getVendorId();
+            closed.productId = device->getProductId();
+            closed.serialNumber = view->getCurrentDeviceSerialNumber();
+            int usagePage = -1, usage = -1, reportId = 0;
+            if (Utilities::get_usagePage_usage_reportId(usagePage, usage, reportId, model)) {
+                closed.usagePage = usagePage;
+                closed.usage = usage;
+                closed.reportId = reportId;
+            }
+            view->closeDevice();
+            view->onTcpClientDisconnected();
+            m_keyboardsClosedByLock.append(closed);
+        } else if (isScreenDisplayModel(model)) {
+            for (KXActionCanvasLabel *label : view->getActionCanvasLabelListRef()) {
+                if (label && label->getActionUUID() == kCarouselAction)
+                    label->tryToStopDisplayLunbo();
+            }
+            // Background area 2 is cleared by the background editor once it exists.
+            device->stopScreenOffTimer();
+            emit sigDeviceScreenLocked(model, device->readSerialNumber());
+        } else {
+            device->clearPendingWrites();
+            // The Obrech key mode's 0x31 command comes with the Keldrun key mode.
+            device->stopScreenOffTimer();
+            device->sendScreenOffCommand();
+        }
+    }
+}
+
+void KXActionCanvasWidget::onUnlockScreen()
+{
+    for (const auto &[view, device] : openViews()) {
+        const QString model = device->getCurrentDeviceUUID();
+        if (isScreenDisplayModel(model)) {
+            emit sigDeviceScreenUnlocked(model, device->getSerialNumber());
+            closeScreenSaverMode(model, device->getSerialNumber());
+        }
+        device->wakeScreen();
+        view->refreshDisplay();
+    }
+    // The keyboards the lock closed would otherwise stay dark: opened again, they redraw
+    // when their first write starts, as on any connection.
+    const QList<ClosedKeyboard> closed = std::exchange(m_keyboardsClosedByLock, {});
+    for (const ClosedKeyboard &keyboard : closed) {
+        if (keyboard.view && !keyboard.view->isDeviceOpen())
+            keyboard.view->openDevice(keyboard.vendorId, keyboard.productId, keyboard.serialNumber,
+                                      keyboard.usagePage, keyboard.usage, keyboard.reportId);
+    }
+}
+
+void KXActionCanvasWidget::enterScreenSaverMode(const QString &modelKey, const QString &serialNumber)
+{
+    KXDeviceDisplayWidget *view = getDeviceWidget(modelKey, serialNumber);
+    if (!view || view->getCurrentDeviceUUID() != modelKey || view->screenSaverMode)
+        return;
+    KXDevice *device = view->getCurrentDevice().data();
+    if (!device || !device->isHidDeviceOpen())
+        return;
+    for (KXActionCanvasLabel *label : view->getActionCanvasLabelListRef()) {
+        if (label)
+            label->setSendImageState(KXActionCanvasLabel::DoNotSendImage);
+    }
+    view->StopVideoDecoderThreadAndDeleteFull();
+    {
+        // No key image of another canvas write may land between the clear and the refresh.
+        QMutexLocker lock(&s_deviceWriteLock);
+        device->sendClearAllCommand();
+        device->sendRefreshCommand();
+    }
+    view->screenSaverMode = true;
+}

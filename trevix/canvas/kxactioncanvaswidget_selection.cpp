@@ -1,0 +1,207 @@
+// Which view the canvas shows, the refresh wrappers, the keys' send-image switch and
+// selection look, the touch settings, the virtual device's window and the shutdown of the
+// views' workers before the program exits.
+#include "canvas/kxactioncanvaswidget.h"
+
+#include "common/utilities.h"
+#include "devicemodels/devicedatasheet.h"
+#include "deviceview/kxdevicedisplaywidget.h"
+#include "keys/kxactioncanvaslabel.h"
+#include "kxlibrary/kxdevice.h"
+
+#include <QDebug>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QMutexLocker>
+
+void KXActionCanvasWidget::updateCurrentWidgetDisplay(const QString &deviceUUID, const QString &serialNumber,
+                                                      bool initPages, const QString &)
+{
+    QMutexLocker lock(&m_viewsLock);
+    bool matched = false;
+    for (const QPointer<KXDeviceDisplayWidget> &view : std::as_const(m_views)) {
+        if (!view)
+            continue;
+        if (view->getCurrentDeviceUUID() != deviceUUID || view->getCurrentDeviceSerialNumber() != serialNumber) {
+            view->hide();
+            continue;
+        }
+        const PageArrows arrows = classifyModel(deviceUUID).arrows;
+        if (arrows != PageArrows::AsBuilt)
+            view->setSwitchLeftRightWidgetHidden(arrows == PageArrows::Hidden);
+        view->show();
+        m_currentView = view;
+        matched = true;
+    }
+    if (!matched) {
+        if (KXDeviceDisplayWidget *made = createDeviceWidget(deviceUUID, serialNumber)) {
+            m_currentView = made;
+            made->show();
+        }
+    }
+    if (initPages && m_currentView)
+        emit sigInitPageWidget(m_currentView.data());
+}
+
+void KXActionCanvasWidget::updateDisplayWidgetData(const QString &deviceUUID, const QString &serialNumber)
+{
+    QMutexLocker lock(&m_viewsLock);
+    if (KXDeviceDisplayWidget *view = getDeviceWidget(deviceUUID, serialNumber))
+        emit sigInitPageWidget(view);
+}
+
+QList<KXActionCanvasLabel *> KXActionCanvasWidget::getCurrentDisplayActionCanvasLabel() const
+{
+    return m_currentView ? m_currentView->getActionCanvasLabelListRef() : QList<KXActionCanvasLabel *>();
+}
+
+void KXActionCanvasWidget::refreshAllDisplay()
+{
+    for (KXDeviceDisplayWidget *view : deviceWidgets())
+        view->refreshDisplay();
+}
+
+void KXActionCanvasWidget::updatecurrentDisplayWidget()
+{
+    if (!m_currentView)
+        return;
+    m_currentView->updateLabelShow();
+    m_currentView->refreshDisplay();
+}
+
+void KXActionCanvasWidget::updateAllAndDeviceDisplayWidget()
+{
+    const QString selectedModel = Utilities::getCurrentDevice();
+    const QString selectedSerial = Utilities::getCurrentSerialNumber();
+    for (KXDeviceDisplayWidget *view : deviceWidgets()) {
+        KXDevice *device = view->getCurrentDevice().data();
+        if (!device || !device->isHidDeviceOpen())
+            continue;
+        if (device->getCurrentDeviceUUID() == selectedModel && device->readSerialNumber() == selectedSerial) {
+            view->updateLabelShow();
+            view->refreshDisplay();
+        }
+    }
+}
+
+void KXActionCanvasWidget::setSendImageStateOfAllKeys(int state)
+{
+    for (KXActionCanvasLabel *key : getAllActionCanvasLabel())
+        key->setSendImageState(KXActionCanvasLabel::SendImageState(state));
+}
+
+void KXActionCanvasWidget::disableSendImage()
+{
+    setSendImageStateOfAllKeys(KXActionCanvasLabel::DoNotSendImage);
+}
+
+void KXActionCanvasWidget::enableSendImage()
+{
+    setSendImageStateOfAllKeys(KXActionCanvasLabel::SendImage);
+}
+
+void KXActionCanvasWidget::resetActionCanvasLabelClickState()
+{
+    if (!m_currentView)
+        return;
+    // A selection made with Control held survives while Control is held.
+    const bool controlHeld = m_controlHeldQuery ? m_controlHeldQuery()
+                                                : QGuiApplication::keyboardModifiers().testFlag(Qt::ControlModifier);
+    for (KXActionCanvasLabel *key : m_currentView->getActionCanvasLabelListRef()) {
+        if (!key || !key->isOnClickStyles())
+            continue;
+        if (!controlHeld)
+            key->changeToReleaseStyles();
+        emit key->sigShowSelectActionTipsWidget();
+    }
+}
+
+bool KXActionCanvasWidget::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == this) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            resetActionCanvasLabelClickState();
+            setFocus();
+        }
+    } else if (event->type() == QEvent::Drop) {
+        resetActionCanvasLabelClickState();
+    } else if (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::MouseButtonPress) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        const Qt::MouseButton wanted =
+            event->type() == QEvent::MouseButtonRelease ? Qt::RightButton : Qt::LeftButton;
+        if (mouse->button() == wanted)
+            resetActionCanvasLabelClickState();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void KXActionCanvasWidget::setEnableTouchSlide(bool enabled)
+{
+    m_touchSlideEnabled = enabled;
+    Utilities::setTouchSlide(enabled);
+}
+
+void KXActionCanvasWidget::setEnableTouchClick(bool enabled)
+{
+    m_touchClickEnabled = enabled;
+    Utilities::setTouchClick(enabled);
+}
+
+void KXActionCanvasWidget::toggleVirtualTrevix()
+{
+    const QString model = QStringLiteral("VirtualTrevix");
+    KXDeviceDisplayWidget *view = getDeviceWidget(model, QString());
+    if (!view) {
+        view = createDeviceWidget(model, QString());
+        if (!view) {
+            qWarning().noquote() << QString::fromUtf8("创建 VirtualTrevix 页面失败");
+            return;
+        }
+        // The virtual device lives in its floating window, not on the canvas.
+        view->hide();
+    }
+    if (!view->toggleVirtualTrevix())
+        qWarning().noquote() << QString::fromUtf8("切换 VirtualTrevix 悬浮窗口失败");
+}
+
+void KXActionCanvasWidget::shutdownAllMultiActions(QObject *root)
+{
+    if (!root)
+        return;
+    QList<QPointer<KXActionCanvasLabel>> keys;
+    for (KXActionCanvasLabel *key : root->findChildren<KXActionCanvasLabel *>())
+        keys.append(key);
+    // Every key stops before the first runner is shut down.
+    for (const QPointer<KXActionCanvasLabel> &key : std::as_const(keys)) {
+        if (key)
+            key->stopPerformMultiAction();
+    }
+    for (const QPointer<KXActionCanvasLabel> &key : std::as_const(keys)) {
+        if (key)
+            key->shutdownMultiActions();
+    }
+}
+
+void KXActionCanvasWidget::beforeExitApps()
+{
+    shutdownAllMultiActions(this);
+    for (KXDeviceDisplayWidget *view : deviceWidgets()) {
+        switch (DeviceDatasheet::getOriginType(view->getCurrentDeviceUUID())) {
+        case OriginPirrelPro:
+            view->StopVideoDecoderThreadAndDelete(true);
+            view->StopVideoDecoderThreadAndDelete(false);
+            view->StopVideoDecoderThreadAndDeleteFull();
+            break;
+        case OriginGrelp:
+            view->stopBackgroundThread();
+            break;
+        case OriginObrech:
+            if (KXDevice *device = view->getCurrentDevice().data())
+                device->addModeChangedCommand(0x31);
+            break;
+        default:
+            break;
+        }
+    }
+}

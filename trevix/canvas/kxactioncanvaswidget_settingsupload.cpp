@@ -1,0 +1,53 @@
+// "Trevix[Fesko]" keeps its key assignments on the device: the current main scene is written
+// to it in one batch, under the canvas's device-write lock.
+#include "canvas/kxactioncanvaswidget.h"
+
+#include "canvas/settingsuploadbatch.h"
+#include "common/languageutilities.h"
+#include "common/utilities.h"
+#include "deviceview/kxdevicedisplaywidget.h"
+#include "kxlibrary/custommessagebox.h"
+#include "kxlibrary/kxdevice.h"
+#include "scenes/kxprofilemanager.h"
+
+#include <QMutexLocker>
+
+void KXActionCanvasWidget::showTip(const QString &key, const QString &builtIn)
+{
+    if (!m_showArrivalErrors)
+        return;
+    LanguageUtilities *texts = LanguageUtilities::instance();
+    CustomMessageBox::showInformation(texts, this, texts->getTranslation(QStringLiteral("Tips"), QString::fromUtf8("提示")),
+                                      texts->getTranslation(key, builtIn));
+}
+
+void KXActionCanvasWidget::sendSettingsToDevice()
+{
+    if (Utilities::getCurrentDevice() != QLatin1String("Trevix[Fesko]"))
+        return;
+    if (!m_currentView) {
+        showTip(QStringLiteral("MakeSureDeviceConnedted"), QString::fromUtf8("请确保已连接设备！"));
+        return;
+    }
+    KXDevice *device = m_currentView->getCurrentDevice().data();
+    if (!device || !device->isHidDeviceOpen())
+        return;
+    QMutexLocker lock(&s_deviceWriteLock);
+    KXProfileManager *scenes = KXProfileManager::instance();
+    const QString scenePath = KXProfileManager::getCurrentMainKXProfilePath();
+    const ProfileData scene = scenes->getProfileData(KXProfileManager::getCurrentMainKXProfileName(), scenePath);
+    if (scene.getActionDataList().isEmpty()) {
+        showTip(QStringLiteral("PleaseSetOperations"), QString::fromUtf8("请先配置相关操作，再进行保存！"));
+        return;
+    }
+    QList<ImageStruct> batch = SettingsUploadBatch::keyRecords(
+        device, Utilities::getCurrentDevice(), scene, scenePath,
+        [scenes](const QString &name, const QString &path) { return scenes->getProfileData(name, path); },
+        [this](const QString &line) { emit sigPrintLog(line); });
+    const QJsonObject address = m_deviceAddressProvider ? m_deviceAddressProvider(device) : QJsonObject();
+    if (!address.isEmpty())
+        batch.append(SettingsUploadBatch::addressRecord(address));
+    batch.append(device->getUploadFinishedCommand());
+    emit sigShowUploadProgressDialog(device, int(batch.size()));
+    device->insertSettings(batch);
+}
