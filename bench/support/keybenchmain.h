@@ -2,7 +2,7 @@
 
 // The start of the benchmarks of Trevix's own code (they link trevix_core); the
 // Flashwright and Burnlet benchmarks use benchmain.h alone.
-#include "support/benchmain.h"
+#include "benchmain.h"
 
 #include <QApplication>
 #include <QDir>

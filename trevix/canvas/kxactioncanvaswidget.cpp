@@ -1,6 +1,7 @@
 // The canvas object: construction per edition, destruction, closing all devices, the
 // sound-board key state and the scene preview image.
 #include "canvas/kxactioncanvaswidget.h"
+#include "canvas/pluginkeymarks.h"
 
 #include "canvas/screenlockstate.h"
 #include "common/utilities.h"
@@ -67,8 +68,7 @@ KXActionCanvasWidget::KXActionCanvasWidget(QWidget *parent)
 {
     // The sound player (MediaPlayer) arrives with the sound-board feature; startPlaying and
     // stopPlaying are its receivers.
-    m_okJob = QtFuture::makeReadyFuture();
-    m_warningJob = QtFuture::makeReadyFuture();
+    m_keyMarks = new PluginKeyMarks(this);
     m_interfaces = DeviceInterfacesManage::getInstance();
     {
         QMutexLocker lock(&s_interfaceMutex);
@@ -107,8 +107,6 @@ KXActionCanvasWidget::~KXActionCanvasWidget()
     }
     closeAllDeviceConnected();
     m_closing = true;
-    m_okJob.waitForFinished();
-    m_warningJob.waitForFinished();
 }
 
 void KXActionCanvasWidget::resizeEvent(QResizeEvent *event)

@@ -3,7 +3,8 @@
 #include "pluginserver/plugincontextlookup.h"
 #include "pluginserver/pluginkeyview.h"
 
-#include <QFuture>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QHash>
 #include <QList>
 #include <QPixmap>
@@ -25,6 +26,8 @@ class QAbstractButton;
 class QComboBox;
 class QVBoxLayout;
 class QWebSocket;
+class KXPluginServer;
+class PluginKeyMarks;
 
 // What the canvas asks of the main window's per-device scene bar when a keyboard connects:
 // the scene button clicked last and its position in the bar (-1 when it is not there).
@@ -128,6 +131,29 @@ public:
     QString shownInspectorRegistrationId() const override { return QString(); }
     QString shownInspectorContext() const override { return QString(); }
 
+    // ---- Plug-in commands on the keys (_pluginlooks, _pluginsettings, _pluginfolders)
+    // Connects every key command of the server to its slot below.
+    void connectPluginCommands(KXPluginServer *server);
+    // The warning and OK marks of showAlert and showOk (how long they stay, injectable).
+    PluginKeyMarks *keyMarks() const { return m_keyMarks; }
+    // Writes a plug-in's full-screen picture on the key's device (the key image output
+    // provides it); without one the picture is dropped and only the hold of the key images
+    // takes effect.
+    using FullScreenImageWriter = std::function<void(KXActionCanvasLabel *key, const QString &image)>;
+    void setFullScreenImageWriter(FullScreenImageWriter writer) { m_fullScreenImageWriter = std::move(writer); }
+    // Whether a plug-in's full-screen picture holds back the key images of that device, and
+    // the context that set it.
+    bool isFullScreenImageShown(const QString &modelKey, const QString &serialNumber) const;
+    QString fullScreenImageOwner(const QString &modelKey, const QString &serialNumber) const;
+    void sendwarnning(KXActionCanvasLabel *key);
+    void sendOk(KXActionCanvasLabel *key);
+    // Every key that shows its clicked look goes back to the released look.
+    void clearActionCanvasLabelClickState_coercive();
+    // The six multi-action kinds that plug-in looks never redraw.
+    static bool isNeverRedrawnKind(const QString &actionUUID);
+    // The models whose keys are only written while their view may send images.
+    static bool isGatedModel(const QString &modelKey);
+
 public slots:
     void handleKeyEvents(KXDevice *device, int keyCode, int eventValue);
     void onUsbDeviceConnected(const QPointer<KXDevice> &device);
@@ -138,6 +164,29 @@ public slots:
     void gotoPreviousPage(KXDevice *device);
     void gotoNextPage(KXDevice *device);
     void gotoPage(KXDevice *device, int page);
+
+    // Plug-in commands naming a key by its context (_pluginlooks).
+    void onSetTitle(const QString &context, const QString &title, int target = 0, int state = -1);
+    void onSetImage(const QString &context, const QString &image, int target = 0, int state = -1);
+    void onShowAcTop(const QString &context, const QString &image);
+    void onExitAcTop(const QString &context);
+    void onShowAlert(const QString &context);
+    void onShowOk(const QString &context);
+    // Settings, global settings and states (_pluginsettings).
+    void onGetSettings(const QString &context);
+    void onSetSettings(const QString &context, const QJsonObject &settings);
+    void onGetGlobalSettings(const QString &context);
+    void onSetGlobalSettings(const QString &context, const QJsonObject &settings);
+    void onSetState(const QString &context, int state);
+    void onSetPrivatePluginActionSettings(const QString &context, const QJsonObject &settings);
+    // Folder scenes and touch-strip menus (_pluginfolders).
+    void onSwitchFolderProfile(const QString &context, const QString &action, const QString &device,
+                               const QJsonObject &settings);
+    void onSwitchFromFolderProfile(const QString &context, const QString &action, const QString &device);
+    void onTouchbarFolderProfile(const QString &context, const QString &action, const QString &device,
+                                 const QJsonArray &actions);
+    void onTouchbarFromFolderProfile(const QString &context, const QString &action, const QString &device);
+    void onTouchbarEnterGatheringEvent(const QString &context, const QString &action, const QString &device);
 
 signals:
     void sigPrintLog(const QString &text);
@@ -170,12 +219,24 @@ signals:
     void sigKeyboardAreaEvent(KXDeviceDisplayWidget *view, int area);
     // A touch-strip report of a Pirrel pad (code and value), for the view's touch strip.
     void sigTouchStripEvent(KXDeviceDisplayWidget *view, int code, int value);
+    // A plug-in command was refused (the reason, for the log window).
+    void sigPluginCommandRefused(const QString &reason);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     struct Event;
+
+    // _pluginlooks
+    enum class RedrawModel { SelectedDevice, KeysDevice };
+    void redrawAfterPluginChange(KXActionCanvasLabel *key);
+    KXActionCanvasLabel *firstKeyWithContext(const QString &context, bool withActionOnly) const;
+    bool isAcceptedImageReference(KXActionCanvasLabel *key, const QString &name) const;
+    static QString fullScreenDeviceKey(const QString &modelKey, const QString &serialNumber);
+    // _pluginsettings
+    void replySettings(const QString &address, KXActionCanvasLabel *key);
+    static QString pluginFolderNameOf(const QString &actionUUID);
 
     void setSoundboardKeyState(const QString &actionId, int state);
     // _views
@@ -258,12 +319,14 @@ private:
     bool m_touchSlideEnabled = false;
     bool m_touchClickEnabled = false;
     QPointer<QWidget> m_propertyInspector;
-    bool m_fullScreenImage = false;
-    QString m_fullScreenImageOwner;
+    // Per device ("model\nserial"): the context of the plug-in whose full-screen picture shows.
+    QHash<QString, QString> m_fullScreenImageOwners;
+    FullScreenImageWriter m_fullScreenImageWriter;
+    PluginKeyMarks *m_keyMarks = nullptr;
+    // The plug-in server the commands come from and the replies go to (a KXPluginServer).
+    QPointer<QObject> m_pluginServer;
     KXDevice *m_firstKeyboardDevice = nullptr;
     bool m_closing = false;
-    QFuture<void> m_okJob;
-    QFuture<void> m_warningJob;
     std::function<bool()> m_screenLockQuery;
     int m_keyboardConnectDelayMs = kKeyboardConnectDelayMs;
 };

@@ -126,6 +126,7 @@ int main(int argc, char *argv[])
     auto *canvas = new KXActionCanvasWidget(&window);
     canvas->setMinimumSize(520, 340);
     KXPluginServer::instance()->setContextLookup(canvas);
+    canvas->connectPluginCommands(KXPluginServer::instance());
     window.setCentralWidget(canvas);
     // Devices plugged in (or simulated ones attached) later are shown as they arrive.
     QObject::connect(&KXSimulatedDeviceHub::instance(), &KXSimulatedDeviceHub::sigDeviceArrived, canvas,
