@@ -149,6 +149,14 @@ public:
     void sendOk(KXActionCanvasLabel *key);
     // Every key that shows its clicked look goes back to the released look.
     void clearActionCanvasLabelClickState_coercive();
+    // ---- Plug-in backgrounds of the big-screen pads (_pluginbackgrounds)
+    static constexpr int kBackgroundRestoreDelayMs = 50;
+    void setBackgroundRestoreDelay(int ms) { m_backgroundRestoreDelayMs = ms; }
+    // The device's keys stop (or resume) writing their images while a plug-in paints its
+    // whole screen; the view's key functions are off meanwhile.
+    void enterScreenSaverMode(const QString &modelKey, const QString &serialNumber);
+    void closeScreenSaverMode(const QString &modelKey, const QString &serialNumber);
+    bool deviceHoldsAnyAction(const QString &device, const QStringList &actionUUIDs) const override;
     // The six multi-action kinds that plug-in looks never redraw.
     static bool isNeverRedrawnKind(const QString &actionUUID);
     // The models whose keys are only written while their view may send images.
@@ -187,6 +195,9 @@ public slots:
                                  const QJsonArray &actions);
     void onTouchbarFromFolderProfile(const QString &context, const QString &action, const QString &device);
     void onTouchbarEnterGatheringEvent(const QString &context, const QString &action, const QString &device);
+    // Backgrounds (_pluginbackgrounds); device is the "id" of the device's description.
+    void onSetBackGround(const QString &device, const QString &image, bool clearIcon);
+    void onStopBackGround(const QString &device, bool clearIcon, bool needActivatedInteractiveBackground);
 
 signals:
     void sigPrintLog(const QString &text);
@@ -221,6 +232,11 @@ signals:
     void sigTouchStripEvent(KXDeviceDisplayWidget *view, int code, int value);
     // A plug-in command was refused (the reason, for the log window).
     void sigPluginCommandRefused(const QString &reason);
+    // A plug-in's background picture went to the device (for the editor's preview), and the
+    // end of one: the view's own scene background is to be applied again, and, when asked,
+    // its interactive background action run again.
+    void sigPluginBackgroundShown(KXDeviceDisplayWidget *view, const QImage &image);
+    void sigPluginBackgroundEnded(KXDeviceDisplayWidget *view, bool reactivateInteractiveBackground);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -237,6 +253,8 @@ private:
     // _pluginsettings
     void replySettings(const QString &address, KXActionCanvasLabel *key);
     static QString pluginFolderNameOf(const QString &actionUUID);
+    // _pluginbackgrounds
+    static QString pluginDeviceId(KXActionCanvasLabel *key);
 
     void setSoundboardKeyState(const QString &actionId, int state);
     // _views
@@ -323,6 +341,7 @@ private:
     QHash<QString, QString> m_fullScreenImageOwners;
     FullScreenImageWriter m_fullScreenImageWriter;
     PluginKeyMarks *m_keyMarks = nullptr;
+    int m_backgroundRestoreDelayMs = kBackgroundRestoreDelayMs;
     // The plug-in server the commands come from and the replies go to (a KXPluginServer).
     QPointer<QObject> m_pluginServer;
     KXDevice *m_firstKeyboardDevice = nullptr;

@@ -33,6 +33,8 @@ void KXActionCanvasWidget::connectPluginCommands(KXPluginServer *server)
     connect(server, &KXPluginServer::sigTouchbarFormfolder, this, &KXActionCanvasWidget::onTouchbarFromFolderProfile);
     connect(server, &KXPluginServer::sigTouchbarEnterGatheringEvent, this,
             &KXActionCanvasWidget::onTouchbarEnterGatheringEvent);
+    connect(server, &KXPluginServer::sigSetBackGround, this, &KXActionCanvasWidget::onSetBackGround);
+    connect(server, &KXPluginServer::sigStopBackGround, this, &KXActionCanvasWidget::onStopBackGround);
 }
 
 void KXActionCanvasWidget::replySettings(const QString &address, KXActionCanvasLabel *key)

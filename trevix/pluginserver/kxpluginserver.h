@@ -168,6 +168,24 @@ public:
     static QString backgroundDeviceKey(const QString &modelKey, const QString &serialNumber);
     // Sockets that set a background hear where keys of background devices are pressed.
     void appendLockScreenListener(const QPointer<QWebSocket> &socket);
+    // The background commands (commands/kxpluginserver_backgrounds.cpp): who owns the
+    // background of which device, takeovers and stops with their short windows.
+    static constexpr int kTakeoverWindowMs = 540;
+    static constexpr int kStopWindowMs = 200;
+    void setBackgroundWindows(int takeoverMs, int stopMs)
+    {
+        m_takeoverWindowMs = takeoverMs;
+        m_stopWindowMs = stopMs;
+    }
+    void handleSetBackground(const QPointer<QWebSocket> &sender, const QString &device, const QString &image,
+                             bool clearIcon);
+    void handleStopBackground(const QPointer<QWebSocket> &sender, const QString &device, bool clearIcon);
+    QPointer<QWebSocket> backgroundOwner(const QString &device) const;
+    // The host ends every plug-in background of the device (a scene change: source "sceneChange").
+    void stopBackGround(const QString &modelKey, const QString &serialNumber, const QString &source);
+    void stopWebSocketBackGround(const QString &device, const QPointer<QWebSocket> &socket);
+    void lockScreen(const QString &modelKey, const QString &serialNumber);
+    void unLockScreen(const QString &modelKey, const QString &serialNumber);
 
 signals:
     void sigRegisterPlugin(const QString &context);
@@ -242,6 +260,8 @@ private:
     void sendToActionPlugin(const QString &actionUUID, const std::function<QJsonObject()> &build);
     void sendToRegistration(const QString &registrationId, const std::function<QJsonObject()> &build);
     void sendToEveryRecord(bool includeInspectors, const std::function<QJsonObject()> &build);
+    bool mayOwnBackground(const QPointer<QWebSocket> &sender, const QString &device) const;
+    void sendLockEvent(const QString &event, const QString &modelKey, const QString &serialNumber);
     static QJsonObject actionFrame(const QString &event, const QString &actionUUID, const QString &context,
                                    const QString &modelKey, const QString &serialNumber, const QJsonObject &payload);
     static int userDesiredState(const QString &actionUUID);
@@ -284,6 +304,11 @@ private:
     QPointer<QWebSocket> m_webPageSocket;
     QMap<QString, QPointer<QWebSocket>> m_backgroundOwners;
     QList<QPointer<QWebSocket>> m_lockScreenListeners;
+    QList<QPointer<QWebSocket>> m_stoppedBackgroundOwners;
+    QPointer<QWebSocket> m_displacedBackgroundOwner;
+    bool m_backgroundTakeover = false;
+    int m_takeoverWindowMs = kTakeoverWindowMs;
+    int m_stopWindowMs = kStopWindowMs;
 
     int m_retryInterval;
     PluginContextLookup *m_contextLookup = nullptr;

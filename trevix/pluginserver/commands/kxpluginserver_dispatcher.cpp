@@ -154,11 +154,11 @@ void KXPluginServer::dispatch(const PluginCommand &command)
     } else if (event == QLatin1String("logMessage") || event == QLatin1String("setText")) {
         emit sigPrintLog(payloadString(command, "message"));
     } else if (event == QLatin1String("setBackground")) {
-        emit sigSetBackgroundCommand(command.sender, command.device, payloadString(command, "image"),
-                                     command.payload.value(QStringLiteral("clearIcon")).toBool(false));
+        handleSetBackground(command.sender, command.device, payloadString(command, "image"),
+                            command.payload.value(QStringLiteral("clearIcon")).toBool(false));
     } else if (event == QLatin1String("stopBackground")) {
-        emit sigStopBackgroundCommand(command.sender, command.device,
-                                      command.payload.value(QStringLiteral("clearIcon")).toBool(false));
+        handleStopBackground(command.sender, command.device,
+                             command.payload.value(QStringLiteral("clearIcon")).toBool(false));
     } else if (event == QLatin1String("registrationScreenSaverEvent")) {
         emit sigRegistrationScreenSaverCommand(command.sender, command.device, command.action, context);
     } else if (event == QLatin1String("getUserInfo")) {
