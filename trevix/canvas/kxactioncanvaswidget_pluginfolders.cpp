@@ -30,10 +30,11 @@ QString folderScenePath(const QString &pluginFolder, const QString &sceneName)
 void KXActionCanvasWidget::onSwitchFolderProfile(const QString &context, const QString &action, const QString &,
                                                  const QJsonObject &settings)
 {
-    const QString pluginFolder = KXPluginManager::instance()->findPluginPathByUUID(action);
     KXActionCanvasLabel *key = firstKeyWithContext(context, true);
     if (!key)
         return;
+    // The folder of the key's own plug-in: the command's "action" is the sender's word only.
+    const QString pluginFolder = KXPluginManager::instance()->findPluginPathByUUID(key->getActionUUID());
     const QString sceneName = key->getSettings(-2).value(QStringLiteral("ProfileUUID")).toString();
     if (sceneName.isEmpty() || pluginFolder.isEmpty()) {
         qInfo("onSwitchFolderProfile profileName is empty ");
