@@ -8,18 +8,6 @@
 #include <QElapsedTimer>
 #include <QStandardPaths>
 
-namespace {
-
-int screenFrames(const std::shared_ptr<KXSimulatedDevice> &device)
-{
-    int count = 0;
-    for (const KXSimulatedRequest &request : device->requests())
-        count += request.record.command == ImageStructCommand::CommandPacket && request.record.payload.size() > 1000;
-    return count;
-}
-
-} // namespace
-
 class NodePainterTest : public PluginCommandCanvasTest
 {
 protected:

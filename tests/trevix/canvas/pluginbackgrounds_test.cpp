@@ -4,16 +4,6 @@
 
 namespace {
 
-// Screen pictures the device received: command packets carrying an encoded picture (the
-// short packets are the pad's own commands).
-int framesOf(const std::shared_ptr<KXSimulatedDevice> &device)
-{
-    int count = 0;
-    for (const KXSimulatedRequest &request : device->requests())
-        count += request.record.command == ImageStructCommand::CommandPacket && request.record.payload.size() > 1000;
-    return count;
-}
-
 QStringList eventsOf(const TestClient &client)
 {
     QStringList events;
@@ -66,10 +56,10 @@ TEST_F(PluginBackgroundTest, APluginPaintsTheScreenFrameAndTheStopRestoresTheKey
     QList<bool> ended;
     QObject::connect(canvas.get(), &KXActionCanvasWidget::sigPluginBackgroundEnded,
                      [&](KXDeviceDisplayWidget *, bool reactivate) { ended << reactivate; });
-    const int before = framesOf(grelp);
+    const int before = screenFrames(grelp);
 
     client->send(background(true, png));
-    ASSERT_TRUE(waitUntil([&] { return framesOf(grelp) > before; }));
+    ASSERT_TRUE(waitUntil([&] { return screenFrames(grelp) > before; }));
     EXPECT_TRUE(view()->screenSaverMode);
     EXPECT_TRUE(view()->isKeyFunctionDisabled());
 
@@ -93,7 +83,7 @@ TEST_F(PluginBackgroundTest, WhatDrawsNothing)
 {
     auto client = plugin();
     // clearIcon with an empty image: screensaver mode, no picture.
-    const int before = framesOf(grelp);
+    const int before = screenFrames(grelp);
     canvas->onSetBackGround(deviceId, "", true);
     EXPECT_TRUE(view()->screenSaverMode);
     // Without clearIcon while in screensaver mode: nothing; a file path: nothing.
@@ -103,7 +93,7 @@ TEST_F(PluginBackgroundTest, WhatDrawsNothing)
     // Key images flow again, so the barrier key can show that nothing else was written.
     canvas->closeScreenSaverMode("Grelp", "SER-G");
     ASSERT_TRUE(settle(grelp, barrier));
-    EXPECT_EQ(framesOf(grelp), before);
+    EXPECT_EQ(screenFrames(grelp), before);
     // Another model: nothing at all, clearIcon included.
     auto other = showDevice("SER-T");
     const QString otherId = Utilities::getDeviceInfo(kModel, "SER-T").value("id").toString();

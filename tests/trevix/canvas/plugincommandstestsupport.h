@@ -89,6 +89,16 @@ protected:
         return count;
     }
 
+    // Screen pictures the device received: command packets carrying an encoded picture (the
+    // short packets are the pad's own commands).
+    static int screenFrames(const std::shared_ptr<KXSimulatedDevice> &device)
+    {
+        int count = 0;
+        for (const KXSimulatedRequest &request : device->requests())
+            count += request.record.command == ImageStructCommand::CommandPacket && request.record.payload.size() > 1000;
+        return count;
+    }
+
     // Writes the barrier key and waits for it: every earlier write has arrived by then.
     static bool settle(const std::shared_ptr<KXSimulatedDevice> &device, KXActionCanvasLabel *barrier)
     {
