@@ -11,11 +11,13 @@
 #include <QPointer>
 #include <QRecursiveMutex>
 #include <QSet>
+#include <QStringList>
 #include <QString>
 #include <QWidget>
 
 #include <array>
 #include <functional>
+#include <optional>
 
 class HardwareEventKey;
 class KXActionCanvasLabel;
@@ -157,6 +159,15 @@ public:
     void enterScreenSaverMode(const QString &modelKey, const QString &serialNumber);
     void closeScreenSaverMode(const QString &modelKey, const QString &serialNumber);
     bool deviceHoldsAnyAction(const QString &device, const QStringList &actionUUIDs) const override;
+    // ---- Plug-in presence of keys (_pluginpresence)
+    // The model keys a plug-in is enabled for (the store cache provides it); nullopt when the
+    // store knows nothing of the plug-in, which then counts as enabled everywhere.
+    using StoreDeviceList = std::function<std::optional<QStringList>(const QString &pluginFolderName)>;
+    void setStoreDeviceList(StoreDeviceList list) { m_storeDeviceList = std::move(list); }
+    // Re-decides whether the keys of the plug-in in pluginsFolder/pluginName are usable
+    // (deviceUUID empty: every view; else every view of that model). With an empty name or
+    // folder the keys are only redrawn.
+    void isPluginHaveBeenDeleted(const QString &deviceUUID, const QString &pluginName, const QString &pluginsFolder);
     // The six multi-action kinds that plug-in looks never redraw.
     static bool isNeverRedrawnKind(const QString &actionUUID);
     // The models whose keys are only written while their view may send images.
@@ -197,6 +208,10 @@ public slots:
     void onTouchbarEnterGatheringEvent(const QString &context, const QString &action, const QString &device);
     // Backgrounds (_pluginbackgrounds); device is the "id" of the device's description.
     void onSetBackGround(const QString &device, const QString &image, bool clearIcon);
+    // A plug-in has loaded: its keys come back (without events), and every usable plug-in key
+    // is announced once more.
+    void onPluginLoaded(const QString &kxPluginName, const QString &kxPluginPath);
+    void privatePluginActionWillAppear();
     void onStopBackGround(const QString &device, bool clearIcon, bool needActivatedInteractiveBackground);
 
 signals:
@@ -342,6 +357,7 @@ private:
     FullScreenImageWriter m_fullScreenImageWriter;
     PluginKeyMarks *m_keyMarks = nullptr;
     int m_backgroundRestoreDelayMs = kBackgroundRestoreDelayMs;
+    StoreDeviceList m_storeDeviceList;
     // The plug-in server the commands come from and the replies go to (a KXPluginServer).
     QPointer<QObject> m_pluginServer;
     KXDevice *m_firstKeyboardDevice = nullptr;
