@@ -185,6 +185,19 @@ public:
     void stopBackGround(const QString &modelKey, const QString &serialNumber, const QString &source);
     void stopWebSocketBackGround(const QString &device, const QPointer<QWebSocket> &socket);
     void lockScreen(const QString &modelKey, const QString &serialNumber);
+    // Screensaver registrations: one plug-in per device string takes over the screensaver.
+    struct ScreenSaverRegistration
+    {
+        QPointer<QWebSocket> socket;
+        QString action;
+        QString context;
+    };
+    void handleRegistrationScreenSaver(const QPointer<QWebSocket> &sender, const QString &device,
+                                       const QString &action, const QString &context);
+    ScreenSaverRegistration screenSaverRegistration(const QString &device) const;
+    void unRegistrationScreenSaverEvent(const QString &device);
+    void unRegistrationScreenSaverEvent(const QString &modelKey, const QString &serialNumber);
+    void stopBackGroundScreenSaver(const QString &modelKey, const QString &serialNumber, const QString &source);
     void unLockScreen(const QString &modelKey, const QString &serialNumber);
 
 signals:
@@ -305,6 +318,7 @@ private:
     QMap<QString, QPointer<QWebSocket>> m_backgroundOwners;
     QList<QPointer<QWebSocket>> m_lockScreenListeners;
     QList<QPointer<QWebSocket>> m_stoppedBackgroundOwners;
+    QMap<QString, ScreenSaverRegistration> m_screenSaverRegistrations;
     QPointer<QWebSocket> m_displacedBackgroundOwner;
     bool m_backgroundTakeover = false;
     int m_takeoverWindowMs = kTakeoverWindowMs;

@@ -157,3 +157,40 @@ TEST_F(PluginBackgroundTest, ATakeoverStopsTheOldOwnerWhoCannotPaintWithinTheWin
     ASSERT_TRUE(waitUntil([&] { return barrier->getTmpDisplayString() == "Again"; }));
     EXPECT_EQ(server->backgroundOwner(deviceId), now);
 }
+
+// A second plug-in registering for the screensaver displaces the first, which is told; the
+// host's scene change stops every painted background and the screensaver's registrant.
+TEST_F(PluginBackgroundTest, ScreenSaverRegistrationsAndTheHostsStops)
+{
+    const QString secondFolder = installPlugin("com.example.second.doVideva", manifestWithActions({"com.example.second.key"}));
+    auto first = plugin();
+    auto second = registeredClient(recordRunningPlugin(secondFolder));
+    const auto registration = [&](const QString &context) {
+        return QJsonObject{{"event", "registrationScreenSaverEvent"}, {"device", deviceId},
+                           {"action", kAction}, {"context", context}};
+    };
+    first->send(registration("first"));
+    ASSERT_TRUE(waitUntil([&] { return server->screenSaverRegistration(deviceId).context == "first"; }));
+    first->send(registration("first")); // the same context: replaced quietly
+    second->send(registration("second"));
+    ASSERT_TRUE(waitUntil([&] { return eventsOf(*first).contains("unRegistrationScreenSaverEvent"); }));
+    EXPECT_EQ(eventsOf(*first).count("unRegistrationScreenSaverEvent"), 1);
+    EXPECT_EQ(server->screenSaverRegistration(deviceId).context, "second");
+
+    first->send(background(false, png));
+    ASSERT_TRUE(waitUntil([&] { return !server->backgroundOwner(deviceId).isNull(); }));
+    server->stopBackGround("Grelp", "SER-G", "sceneChange");
+    server->stopBackGroundScreenSaver("Grelp", "SER-G", "sceneChange");
+    ASSERT_TRUE(waitUntil([&] { return eventsOf(*first).contains("stopBackground"); }));
+    ASSERT_TRUE(waitUntil([&] { return eventsOf(*second).contains("stopBackground"); }));
+    EXPECT_TRUE(server->backgroundOwner(deviceId).isNull());
+    // A stopped owner is ignored until it stops itself.
+    first->send(background(false, png));
+    first->send(command("setTitle", key->getContext(), {{"title", "Barrier"}}));
+    ASSERT_TRUE(waitUntil([&] { return key->getTmpDisplayString() == "Barrier"; }));
+    EXPECT_TRUE(server->backgroundOwner(deviceId).isNull());
+
+    server->lockScreen("Grelp", "SER-G");
+    ASSERT_TRUE(waitUntil([&] { return eventsOf(*first).contains("lockScreen"); }));
+    EXPECT_FALSE(eventsOf(*second).contains("lockScreen")); // it never asked for a background
+}

@@ -149,3 +149,57 @@ void KXPluginServer::unLockScreen(const QString &modelKey, const QString &serial
 {
     sendLockEvent(QStringLiteral("unLockScreen"), modelKey, serialNumber);
 }
+
+KXPluginServer::ScreenSaverRegistration KXPluginServer::screenSaverRegistration(const QString &device) const
+{
+    Locker locker(&m_sendLock);
+    return m_screenSaverRegistrations.value(device);
+}
+
+void KXPluginServer::handleRegistrationScreenSaver(const QPointer<QWebSocket> &sender, const QString &device,
+                                                   const QString &action, const QString &context)
+{
+    Locker locker(&m_sendLock);
+    if (KXPluginManager::isInstancePointerRelease() || device.isEmpty())
+        return;
+    const auto previous = m_screenSaverRegistrations.constFind(device);
+    // The plug-in that held the screensaver before is told it lost it.
+    if (previous != m_screenSaverRegistrations.constEnd() && previous->context != context)
+        unRegistrationScreenSaverEvent(device);
+    m_screenSaverRegistrations.insert(device, ScreenSaverRegistration{sender, action, context});
+}
+
+void KXPluginServer::unRegistrationScreenSaverEvent(const QString &device)
+{
+    Locker locker(&m_sendLock);
+    if (KXPluginManager::isInstancePointerRelease())
+        return;
+    const ScreenSaverRegistration registration = m_screenSaverRegistrations.value(device);
+    if (!registration.socket || isClosed(registration.socket.data()))
+        return;
+    sendFrame(registration.socket.data(), {{QStringLiteral("event"), QStringLiteral("unRegistrationScreenSaverEvent")},
+                                           {QStringLiteral("device"), device},
+                                           {QStringLiteral("context"), registration.context},
+                                           {QStringLiteral("action"), registration.action}});
+}
+
+void KXPluginServer::unRegistrationScreenSaverEvent(const QString &modelKey, const QString &serialNumber)
+{
+    unRegistrationScreenSaverEvent(backgroundDeviceKey(modelKey, serialNumber));
+}
+
+void KXPluginServer::stopBackGroundScreenSaver(const QString &modelKey, const QString &serialNumber,
+                                               const QString &source)
+{
+    Locker locker(&m_sendLock);
+    if (KXPluginManager::isInstancePointerRelease())
+        return;
+    const ScreenSaverRegistration registration =
+        m_screenSaverRegistrations.value(backgroundDeviceKey(modelKey, serialNumber));
+    if (!registration.socket || isClosed(registration.socket.data()))
+        return;
+    const QString id = Utilities::getDeviceInfo(modelKey, serialNumber).value(QStringLiteral("id")).toString();
+    sendFrame(registration.socket.data(), {{QStringLiteral("event"), QStringLiteral("stopBackground")},
+                                           {QStringLiteral("device"), id.isEmpty() ? modelKey : id},
+                                           {QStringLiteral("source"), source}});
+}

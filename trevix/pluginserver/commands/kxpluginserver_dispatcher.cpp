@@ -160,7 +160,7 @@ void KXPluginServer::dispatch(const PluginCommand &command)
         handleStopBackground(command.sender, command.device,
                              command.payload.value(QStringLiteral("clearIcon")).toBool(false));
     } else if (event == QLatin1String("registrationScreenSaverEvent")) {
-        emit sigRegistrationScreenSaverCommand(command.sender, command.device, command.action, context);
+        handleRegistrationScreenSaver(command.sender, command.device, command.action, context);
     } else if (event == QLatin1String("getUserInfo")) {
         const bool startedPlugin = !sender.isPropertyInspector && !sender.pluginName.isEmpty();
         if (!sender.pluginUUID.isEmpty() && (startedPlugin || isShownInspector(sender)))
