@@ -4,6 +4,8 @@ find_package(Qt6 6.4 REQUIRED COMPONENTS
   Core5Compat Svg Sql WebEngineWidgets WebChannel NetworkAuth Test DBus)
 find_package(OpenSSL 3 REQUIRED)
 find_package(CURL REQUIRED)
+# Key images are written straight through libjpeg (keyimages/keyjpegwriter).
+find_package(JPEG REQUIRED)
 find_package(nlohmann_json 3 REQUIRED)
 find_package(PkgConfig REQUIRED)
 

@@ -18,6 +18,7 @@ KXSimulatedAicBootloader::KXSimulatedAicBootloader(const Options &options)
         m_options.commands.refuseTargetsInBootRom = true;
     m_commands.setSettings(m_options.commands);
     m_commands.setStage(options.initialStage);
+    m_application = options.startInApplication;
 }
 
 std::shared_ptr<KXSimulatedAicBootloader> KXSimulatedAicBootloader::attachToBus(const Options &options)
@@ -49,6 +50,12 @@ QList<QByteArray> KXSimulatedAicBootloader::configurations() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_commands.configurations();
+}
+
+QList<QByteArray> KXSimulatedAicBootloader::applicationReports() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_applicationReports;
 }
 
 bool KXSimulatedAicBootloader::isApplication() const
@@ -109,6 +116,8 @@ KXSimulatedUsbDescription KXSimulatedAicBootloader::description() const
         description.serialNumber = m_options.applicationSerial;
         description.product = QStringLiteral("Simulated application");
         description.hasHidInterface = true;
+        description.hidInterfaceNumber = m_options.applicationInterface;
+        description.reportDescriptor = m_options.applicationReportDescriptor;
         return description;
     }
     description.vendorId = 0x33C3;
@@ -301,7 +310,11 @@ void KXSimulatedAicBootloader::takeOut(const QByteArray &bytes)
 int KXSimulatedAicBootloader::hidWrite(const QByteArray &report)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (!m_presence.isPresent() || m_options.link != Link::Hid)
+    if (!m_presence.isPresent())
+        return -1;
+    if (m_application)
+        return applicationWrite(report);
+    if (m_options.link != Link::Hid)
         return -1;
     if (report.size() != kReportSize + 1 || report.at(0) != 0)
         return -1;
@@ -322,12 +335,21 @@ int KXSimulatedAicBootloader::hidWrite(const QByteArray &report)
     return report.size();
 }
 
+int KXSimulatedAicBootloader::applicationWrite(const QByteArray &report)
+{
+    static const QByteArray command("CRT\0\0APPNEW", 11);
+    m_applicationReports.append(report);
+    if (report.startsWith(command) || report.mid(1).startsWith(command))
+        leave(Return::BootRom, kNoDevice);
+    return int(report.size());
+}
+
 int KXSimulatedAicBootloader::hidRead(QByteArray &out, int maxLength)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_presence.isPresent())
         return -1;
-    if (m_hung || m_inQueue.empty())
+    if (m_application || m_hung || m_inQueue.empty())
         return 0;
     QByteArray &front = m_inQueue.front();
     out = front.left(kReportSize);

@@ -43,6 +43,12 @@ public:
         quint16 applicationVendorId = 0x5548;
         quint16 applicationProductId = 0x1028;
         QString applicationSerial = QStringLiteral("SIMAPP0001");
+        int applicationInterface = 0;
+        QByteArray applicationReportDescriptor;
+        // Starts as the application device; a switch report ("CRT", two zero bytes,
+        // "APPNEW", with or without a report id in front) sends it to its boot loader on
+        // the same port.
+        bool startInApplication = false;
     };
 
     explicit KXSimulatedAicBootloader(const Options &options);
@@ -54,6 +60,8 @@ public:
     QList<int> commandLog() const;
     QList<QByteArray> configurations() const;
     bool isApplication() const;
+    // The HID reports the application device received, in order.
+    QList<QByteArray> applicationReports() const;
     KXSimulatedAicCommandSet::Stage stage() const;
     int transactionCount() const;
     int bytesWritten() const;
@@ -84,6 +92,7 @@ private:
     void finishOut();
     void queueStatus(quint8 status, quint32 residue);
     void handleEvents();
+    int applicationWrite(const QByteArray &report);
     void leave(Return comeBackAs, int failureCode);
     bool checkFault(bool atTransaction);
     void restartSession();
@@ -95,6 +104,7 @@ private:
 
     KXSimulatedPresence m_presence;
     bool m_application = false;
+    QList<QByteArray> m_applicationReports;
     Return m_return = Return::None;
     int m_failureCode = 0;
     bool m_hung = false;

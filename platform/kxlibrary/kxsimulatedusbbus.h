@@ -25,6 +25,8 @@ struct KXSimulatedUsbDescription
     quint16 usage = 1;
     // Which hidraw node the interface got: a device that re-enumerates may get another.
     int hidNode = 0;
+    // What the system shows as the interface's report descriptor (empty: none readable).
+    QByteArray reportDescriptor;
     // Interface 0 of class 0xFF with bulk endpoints 0x02 (OUT) and 0x81 (IN).
     bool hasVendorBulkInterface = false;
 

@@ -220,16 +220,47 @@ bool QtSQLite::executeBoundStatement(const char *databasePath, const char *sql, 
     Connection connection{open(databasePath, true)};
     if (!connection.db)
         return false;
+    return runBound(connection.db, sql, values);
+}
+
+bool QtSQLite::executeBoundStatementsInTransaction(const char *databasePath, const QList<BoundStatement> &statements)
+{
+    Connection connection{open(databasePath, true)};
+    if (!connection.db)
+        return false;
+    if (sqlite3_exec(connection.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return fail(connection.db, QStringLiteral("Cannot begin the transaction"));
+    for (const BoundStatement &statement : statements) {
+        if (!runBound(connection.db, statement.sql.toUtf8().constData(), statement.values)) {
+            const QString error = m_lastError;
+            if (!sqlite3_get_autocommit(connection.db))
+                sqlite3_exec(connection.db, "ROLLBACK", nullptr, nullptr, nullptr);
+            m_lastError = error;
+            return false;
+        }
+    }
+    if (sqlite3_exec(connection.db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        fail(connection.db, QStringLiteral("Cannot commit the transaction"));
+        if (!sqlite3_get_autocommit(connection.db))
+            sqlite3_exec(connection.db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    }
+    return true;
+}
+
+bool QtSQLite::runBound(sqlite3 *db, const char *sql, const QVariantList &values)
+{
+    m_lastError.clear();
     sqlite3_stmt *statement = nullptr;
     const char *tail = nullptr;
-    if (sqlite3_prepare_v2(connection.db, sql, -1, &statement, &tail) != SQLITE_OK || !statement)
-        return fail(connection.db, QStringLiteral("Cannot prepare the statement"));
+    if (sqlite3_prepare_v2(db, sql, -1, &statement, &tail) != SQLITE_OK || !statement)
+        return fail(db, QStringLiteral("Cannot prepare the statement"));
     struct Finalizer
     {
         sqlite3_stmt *s;
         ~Finalizer() { sqlite3_finalize(s); }
     } finalizer{statement};
-    if (!holdsNoFurtherStatement(connection.db, tail)) {
+    if (!holdsNoFurtherStatement(db, tail)) {
         m_lastError = QStringLiteral("Only one statement may be run with bound values");
         return false;
     }
@@ -276,12 +307,12 @@ bool QtSQLite::executeBoundStatement(const char *databasePath, const char *sql, 
         }
         }
         if (status != SQLITE_OK)
-            return fail(connection.db, QStringLiteral("Cannot bind value %1").arg(index));
+            return fail(db, QStringLiteral("Cannot bind value %1").arg(index));
     }
     int status;
     while ((status = sqlite3_step(statement)) == SQLITE_ROW) {
     }
     if (status != SQLITE_DONE)
-        return fail(connection.db, QStringLiteral("The statement failed"));
+        return fail(db, QStringLiteral("The statement failed"));
     return true;
 }

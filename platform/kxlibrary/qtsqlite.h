@@ -59,6 +59,19 @@ public:
     // with more than one statement is refused. Creates the file when missing.
     bool executeBoundStatement(const char *databasePath, const char *sql, const QVariantList &values);
 
+    // One statement of a batch: its SQL (one statement, "?" parameters) and the values bound
+    // to them in order, as executeBoundStatement binds them.
+    struct BoundStatement
+    {
+        QString sql;
+        QVariantList values;
+    };
+    // Runs the statements in order inside one BEGIN IMMEDIATE ... COMMIT (creating the file
+    // when missing). True only when every statement ran and the commit succeeded; otherwise
+    // everything is rolled back, so the batch is all or nothing. Statements of the batch must
+    // not open or close transactions of their own.
+    bool executeBoundStatementsInTransaction(const char *databasePath, const QList<BoundStatement> &statements);
+
     // The message of the last failure ("" after a success).
     QString lastError() const { return m_lastError; }
 
@@ -68,6 +81,8 @@ public:
 private:
     sqlite3 *open(const char *databasePath, bool create);
     bool fail(sqlite3 *db, const QString &what);
+    // Prepares and runs one statement with its values on an open connection.
+    bool runBound(sqlite3 *db, const char *sql, const QVariantList &values);
 
     int m_busyTimeoutMs = 5000;
     QString m_lastError;

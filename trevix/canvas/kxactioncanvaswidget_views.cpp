@@ -111,7 +111,16 @@ KXDeviceDisplayWidget *KXActionCanvasWidget::createDeviceWidget(const QString &m
         view->deleteLater();
         return nullptr;
     }
-    const QList<KXActionCanvasLabel *> keys = DeviceViewGrid::initWidget(view, modelKey, kind.direction);
+    // The view lays its family out; a model whose family has no layout of its own yet gets
+    // the plain key grid.
+    view->initWidget(modelKey, kind.direction);
+    QList<KXActionCanvasLabel *> keys;
+    for (KXActionCanvasLabel *key : view->allKeyLabels()) {
+        if (key)
+            keys.append(key);
+    }
+    if (keys.isEmpty())
+        keys = DeviceViewGrid::initWidget(view, modelKey, kind.direction);
     // The page arrows (kind.arrows) belong to the view's page bar, built with its pages.
     DeviceViewGrid::loadCurrentScene(keys, modelKey, serialNumber);
 

@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QTransform>
 
+#include <functional>
+
 namespace {
 
 const QList<ModelSelector> &orientationRows()
@@ -53,6 +55,68 @@ QImage withLessDetail(const QImage &picture, int factor)
     const QSize small(qMax(1, size.width() / factor), qMax(1, size.height() / factor));
     return picture.scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
         .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+// The qualities tried are start, start - 2, ... down to the last one above 0 (start alone
+// for the encoder's default, -1). Bytes shrink as the quality falls, so the highest quality
+// that fits is found by halving the range; a hint from the last encode of the same key is
+// tried first with its upper neighbour. On success result holds the fitting encoding; on
+// failure, the encoding at the lowest quality.
+// The plain walk down from the start quality in steps of 2.
+constexpr int kWalkDown = -2;
+
+bool searchQuality(int start, int hint, const std::function<bool(int quality)> &attempt, KeyImageEncoder::Result &result)
+{
+    const int count = start <= 2 ? 1 : (start - 2) / 2 + 1;
+    const auto qualityAt = [start](int index) { return start - 2 * index; };
+    int bestIndex = -1;
+    QByteArray bestBytes;
+    const auto fits = [&](int index) {
+        const bool fitted = attempt(qualityAt(index));
+        if (fitted && (bestIndex < 0 || index < bestIndex)) {
+            bestIndex = index;
+            bestBytes = result.bytes;
+        }
+        return fitted;
+    };
+    // The first fitting index lies in [low, high]; highFits tells whether high is known to fit.
+    int low = 0, high = count - 1;
+    bool highFits = false;
+    const int hintIndex = hint >= 2 && hint <= start && (start - hint) % 2 == 0 ? (start - hint) / 2 : -1;
+    if (hintIndex >= 0) {
+        if (fits(hintIndex)) {
+            highFits = true;
+            if (hintIndex == 0 || !fits(hintIndex - 1)) {
+                low = high = hintIndex;
+            } else {
+                low = 0;
+                high = hintIndex - 1;
+            }
+        } else {
+            low = hintIndex + 1;
+        }
+    } else if (fits(0)) {
+        low = high = 0;
+        highFits = true;
+    } else {
+        low = 1;
+    }
+    if (!highFits) {
+        if (low > count - 1 || !fits(count - 1))
+            return false; // result holds the encoding at the lowest quality
+        high = count - 1;
+    }
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (fits(middle))
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    result.bytes = bestBytes;
+    result.fitted = true;
+    result.quality = qualityAt(bestIndex);
+    return true;
 }
 
 } // namespace
@@ -175,6 +239,12 @@ QImage KeyImageEncoder::fittedToKey(const QString &modelKey, const QImage &image
 KeyImageEncoder::Result KeyImageEncoder::encode(const QString &modelKey, const QImage &image, qint32 budget,
                                                 const Settings &settings) const
 {
+    return encode(modelKey, image, budget, settings, kWalkDown);
+}
+
+KeyImageEncoder::Result KeyImageEncoder::encode(const QString &modelKey, const QImage &image, qint32 budget,
+                                                const Settings &settings, int hintQuality) const
+{
     if (image.isNull() || image.width() <= 0 || image.height() <= 0)
         return Result(); // not fitted: nothing to send
     const QImage scaled = fittedToKey(modelKey, image, settings);
@@ -191,11 +261,18 @@ KeyImageEncoder::Result KeyImageEncoder::encode(const QString &modelKey, const Q
         return result.fitted;
     };
 
-    for (int quality = chosen.quality;; quality -= 2) {
-        if (attempt(picture, quality))
-            return result;
-        if (quality <= 2)
-            break;
+    if (hintQuality == kWalkDown) {
+        for (int quality = chosen.quality;; quality -= 2) {
+            if (attempt(picture, quality)) {
+                result.quality = quality;
+                return result;
+            }
+            if (quality <= 2)
+                break;
+        }
+    } else if (searchQuality(chosen.quality, hintQuality, [&](int quality) { return attempt(picture, quality); },
+                             result)) {
+        return result;
     }
     const QImage fewerColours = picture.convertToFormat(QImage::Format_ARGB4444_Premultiplied);
     if (attempt(fewerColours, -1))

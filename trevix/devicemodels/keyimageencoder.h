@@ -59,12 +59,18 @@ public:
         bool reducedDetail = false;
         QByteArray format;
         qint32 budget = 0;
+        int quality = -1; // the quality the bytes were encoded at; -1 the encoder's default
     };
 
     explicit KeyImageEncoder(EncodeFunction encode = {});
 
     Result encode(const QString &modelKey, const QString &serialNumber, const QImage &image, qint32 budget) const;
     Result encode(const QString &modelKey, const QImage &image, qint32 budget, const Settings &settings) const;
+    // As encode, but the highest quality that fits is searched by halving the range instead
+    // of walking down in steps of 2, started at hintQuality (where the last encode of the same
+    // key ended; -1 for none), so a key encoded again costs about two encodings.
+    Result encode(const QString &modelKey, const QImage &image, qint32 budget, const Settings &settings,
+                  int hintQuality) const;
 
     static Settings readSettings(const QString &modelKey, const QString &serialNumber);
     static KeyImageOrientation orientation(const QString &modelKey, const Settings &settings);

@@ -27,5 +27,10 @@ struct DeviceViewServices
     // Before a view is torn down: stop every running multi-action of its keys.
     std::function<void(KXDeviceDisplayWidget *view)> shutdownMultiActions;
 
+    // The help button of a view whose device cannot be used: open the device again, and
+    // show the connection help when it stays closed.
+    std::function<void(KXDeviceDisplayWidget *view)> reopenDevice;
+    std::function<void(KXDeviceDisplayWidget *view)> showConnectionHelp;
+
     static DeviceViewServices &instance();
 };

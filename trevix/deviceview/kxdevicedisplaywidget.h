@@ -1,6 +1,7 @@
 #pragma once
 
 #include "deviceview/backgroundframesender.h"
+#include "deviceview/deviceviewfamilies.h"
 #include "keys/keyhost.h"
 #include "kxlibrary/imagestruct.h"
 #include "pluginserver/pluginkeyview.h"
@@ -9,11 +10,13 @@
 #include <QColor>
 #include <QHash>
 #include <QImage>
+#include <QPixmap>
 #include <QList>
 #include <QPointer>
 #include <QRecursiveMutex>
 #include <QSharedPointer>
 #include <QString>
+#include <QElapsedTimer>
 #include <QWidget>
 
 #include <atomic>
@@ -22,9 +25,25 @@
 
 class DeviceViewKey;
 class FrameDecoderThread;
+class KXActionCanvasLabel;
 class KXDevice;
+class KXDeviceBackGroundDisplayWidget;
+class KXLightKnoLabel;
+class KXPages;
+class PressEffectComposer;
+class PressEffectKey;
 class QAbstractButton;
+class QBoxLayout;
+class QButtonGroup;
+class QGridLayout;
+class QHBoxLayout;
+class QLabel;
+class QLayout;
+class QPushButton;
+class QRadioButton;
 class QTcpSocket;
+class QTimer;
+class QVBoxLayout;
 
 // The view of one connected device: owns the device object, opens, closes and refreshes it,
 // streams background frames to it and follows it through unplugging and, for devices with
@@ -38,7 +57,10 @@ class QTcpSocket;
 // The implementation is split by concern: _lifecycle (construction, teardown), _device
 // (device objects, opening, the signal relays), _frames (background frames), _refresh (the
 // full refresh), _sleep (sleep and wake packets), _status (wireless and keyboard status
-// reports, Tolvane strip frames).
+// reports, Tolvane strip frames), _keyhost (what keys and the plug-in server ask of it),
+// _assembly (initWidget: key creation, wiring, page bar, help button, root layout) with the family layouts in _grids, _knoblayouts, _pirrel,
+// _screenviews and _keyboards, _effects (press effects of screen key pads), _events (widget
+// events, key states, the animated-key limit) and _helpers (taps, layout walks, tooltips).
 class KXDeviceDisplayWidget : public QWidget, public KeyHost, public PluginEventView
 {
     Q_OBJECT
@@ -164,6 +186,80 @@ public:
     // Which device reports go on to the keyboard's web page (none until it is set).
     void setWebReportFilter(std::function<bool(const QByteArray &)> filter) { m_webReportFilter = std::move(filter); }
 
+    // ---- Assembly ----
+    // Builds the view's keys, family layout, page bar, help button and root layout; once.
+    void initWidget(const QString &modelKey, int displayDirection);
+    // Every key object of the view in creation order.
+    QList<KXActionCanvasLabel *> getActionCanvasLabelListRef() const { return m_labels; }
+    // The key list followed by the labels of the touch strip, the card strip and the Jorsk
+    // screen, from the sources those widgets register; entries may be null.
+    QList<KXActionCanvasLabel *> allKeyLabels() const;
+    void addKeyLabelSource(std::function<QList<KXActionCanvasLabel *>()> source);
+    int displayDirection() const { return m_displayDirection; }
+    QColor knobBackdropColour() const { return m_knobBackdropColour; }
+    KXPages *pageBar() const { return m_pages; }
+    QPushButton *helpButton() const { return m_helpButton; }
+    QTimer *deviceCheckTimer() const { return m_deviceCheckTimer; }
+    QPushButton *keyboardToggleButton() const { return m_keyboardToggleButton; }
+    KXDeviceBackGroundDisplayWidget *backgroundWidget() const { return m_backgroundWidget; }
+    QHBoxLayout *mainRow() const { return m_mainRow; }
+    // Lorva key pads: the display mode restored at assembly (0xAA normal keys).
+    int lorvaDisplayMode() const { return m_lorvaDisplayMode; }
+    QLabel *keyboardPicture() const { return m_keyboardPicture; }
+    QList<KXLightKnoLabel *> getLightKnobLabels() const { return m_lightSwatches; }
+    // Dunvel orientation buttons ("Left", "Right"); the minimum gap between two clicks.
+    QPushButton *directionButton(bool right) const { return right ? m_rightButton : m_leftButton; }
+    void setDirectionClickInterval(int ms) { m_directionClickIntervalMs = ms; }
+    // Pirrel views: the slide-switch radios and, for Pirrel Pro, the strip-mode radios.
+    QRadioButton *slideSwitchRadio(bool pages) const { return pages ? m_pagesRadio : m_scenesRadio; }
+    QRadioButton *stripModeRadio(bool controlBar) const { return controlBar ? m_controlBarRadio : m_knobModeRadio; }
+    QWidget *knobScreen() const { return m_knobScreen; }
+    // Pirrel Pro: scrolls the touch strip (the arrows give -152 and +152).
+    void setTouchStripScroller(std::function<void(int)> scroll) { m_stripScroller = std::move(scroll); }
+
+    // ---- Press effects of screen key pads ----
+    // The frame with the press effects of the effect keys drawn in (frame thread).
+    QImage specialEffectFunction(QImage frame);
+    // The keys whose press effects are drawn, in key-list order; also the keys the
+    // animated-key limit counts.
+    void setPressEffectKeys(const QList<PressEffectKey *> &keys);
+    // Before a key is deleted: no frame reads it any more.
+    void forgetPressEffectKey(PressEffectKey *key);
+    PressEffectComposer *pressEffects() const { return m_pressEffects.get(); }
+    // Number of keys with an animated background, and whether a key is among the first ten.
+    static constexpr int kAnimatedKeyLimit = 10;
+    int getcurrMotionGraphNumber() const;
+    bool getcurrLabel(const PressEffectKey *key) const;
+
+    // ---- Events and key states ----
+    void ClearActionCanvasLabelClickState();
+    // Every key forgets that its hardware key is held (when the device connects again).
+    void restoreActionCanvasLabelKeydownState();
+    void updateLabelShow();
+    void updateTrevixConstraints() {}
+    int osIndex() const { return m_osIndex; }
+    void setKeyboardLayoutIndex(unsigned index) { m_layoutIndex = index; }
+    // The keyboard picture of a layout (0 default, 1 Japanese, 2 European) and OS (0 Windows).
+    static QString keyboardPicturePath(unsigned layoutIndex, int osIndex);
+
+    // ---- Helpers ----
+    // A tap (hold: a long press) on the Pirrel Pro strip goes to the knob of its area.
+    void sendPirrelProTouchTapEvent(const QPoint &point, bool hold);
+    static void showAllWidgetsForLayout(QLayout *layout);
+    static void showAllWidgetsForWidget(QWidget *widget);
+    static void hideAllWidgetsForLayout(QLayout *layout);
+    static void hideAllWidgetsForWidget(QWidget *widget);
+    static QPixmap toRounded(const QPixmap &pixmap, int radius);
+    // The "Tooltip" of an action type in a plug-in's translation file; empty when unreadable.
+    static QString findTooltip(const QString &filePath, const QString &actionUUID);
+    void UpDateLabelShowTipToolTitle();
+    void clearFrameQueue();
+    // The previous/next page arrows (Tazmer pads), when the view has them.
+    void setSwitchLeftRightWidgetHidden(bool hidden);
+    // The F-key replacement popup: the view closes it on Escape or a press outside it, and
+    // then lets it send its pending replacement.
+    void setKeyReplacementPopup(QWidget *popup, std::function<void()> sendReplacement);
+
     // The recursive lock that serialises every device write of the view code.
     static QRecursiveMutex &deviceWriteMutex();
 
@@ -176,6 +272,7 @@ public slots:
     void onSendTolvaneStripImage(const QImage &picture);
     // Tells a network client to clear its keys.
     void clearAllDisplay();
+    void onOSComboxIndexChanged(int index, bool unused = false);
 
 signals:
     void sigPrintLog(const QString &text);
@@ -192,8 +289,48 @@ signals:
     void sigDeviceToWebsocket(const QByteArray &report, const QPointer<KXDeviceDisplayWidget> &view);
     void sigClearClickStateOfAllKeys();
     void sigExitFullScreenImageMode();
+    void sizeChanged(const QSize &size);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
+    // _assembly
+    KXActionCanvasLabel *createKey(int index, QWidget *parent, const QSize &size,
+                                   const QString &controller = QStringLiteral("Keypad"), bool rawLocation = false);
+    QGridLayout *createKeyGrid(int rows, int columns, int spacing, const QSize &size, QWidget *parent,
+                               const std::function<int(int row, int column)> &indexOf);
+    void wireKeys();
+    void createPageBar();
+    void createHelpButton();
+    void assembleRoot();
+    void onHelpButtonClicked();
+    void onDeviceCheckTimeout();
+    QWidget *framedWidget(const QSize &size);
+    QWidget *knobBackdrop(const QSize &size, QWidget *child, bool centred = true);
+    QWidget *disc(QWidget *parent);
+    // Family layouts
+    void buildPlainGrid(DeviceViewLayout kind);
+    void buildTazmerArea();
+    void buildGrelpArea();
+    void buildTebbinLayout();
+    void buildNevrokLayout();
+    void buildOrvoDreskLayout();
+    void buildLorvaLayout();
+    void buildPirrelLayout();
+    void applyPirrelStripMode(bool controlBar);
+    void buildDunvelScreen();
+    void onDirectionClicked(bool right);
+    void buildObrechScreen();
+    void buildVarnokKeyboard();
+    void buildTulkaroKeyboard();
+    void buildHadrixKeypad();
+    void buildHiddenKeyView();
+
     // _device
     void printLog(QtMsgType type, const QString &text);
     QSharedPointer<KXDevice> makeDevice();
@@ -209,6 +346,9 @@ private:
     void onShowWidgetBackgroundFrame(const QImage &image, float x, float y, KXDevice *device, quint64 generation);
     // _refresh
     bool passModeGate(KXDevice *device);
+    // The touch strip (in touch-bar mode) shows itself again shortly after a refresh or a
+    // page change redrew the keys under it.
+    void scheduleTouchStripReshow();
     void clearDeviceKeys(KXDevice *device);
     // _sleep
     void submitDirectPacket(const QByteArray &packet);
@@ -250,4 +390,44 @@ private:
     int m_keycapStyle = 0;
     bool m_windowsLayout = false;
     std::function<bool(const QByteArray &)> m_webReportFilter;
+
+    // Assembly.
+    QList<KXActionCanvasLabel *> m_labels;
+    QList<std::function<QList<KXActionCanvasLabel *>()>> m_keyLabelSources;
+    QHBoxLayout *m_mainRow = nullptr;
+    int m_displayDirection = 2;
+    QColor m_knobBackdropColour{45, 45, 45};
+    KXPages *m_pages = nullptr;
+    QPushButton *m_helpButton = nullptr;
+    QTimer *m_deviceCheckTimer = nullptr;
+    QPushButton *m_keyboardToggleButton = nullptr;
+    QLabel *m_modePictureLabel = nullptr;
+    KXDeviceBackGroundDisplayWidget *m_backgroundWidget = nullptr;
+    int m_lorvaDisplayMode = 0xAA;
+    QElapsedTimer m_directionClock;
+    int m_directionClickIntervalMs = 150;
+    QPushButton *m_leftButton = nullptr;
+    QPushButton *m_rightButton = nullptr;
+    QWidget *m_knobScreen = nullptr;
+    QRadioButton *m_pagesRadio = nullptr;
+    QRadioButton *m_scenesRadio = nullptr;
+    QRadioButton *m_knobModeRadio = nullptr;
+    QRadioButton *m_controlBarRadio = nullptr;
+    QPushButton *m_placeholders[3] = {nullptr, nullptr, nullptr};
+    QPushButton *m_stripArrows[2] = {nullptr, nullptr};
+    QButtonGroup *m_stripModeGroup = nullptr;
+    QList<KXLightKnoLabel *> m_lightSwatches;
+    std::function<void(int)> m_stripScroller;
+    QLabel *m_keyboardPicture = nullptr;
+    QWidget *m_keyboardOverlay = nullptr;
+    QLabel *m_keyboardAnimationLabel = nullptr;
+    QList<QPointer<QWidget>> m_pageArrows;
+    QPointer<QWidget> m_replacePopup;
+    std::function<void()> m_sendReplacement;
+
+    // Events and press effects.
+    std::unique_ptr<PressEffectComposer> m_pressEffects;
+    QList<PressEffectKey *> m_pressEffectKeys;
+    int m_osIndex = 0;
+    unsigned m_layoutIndex = 0;
 };

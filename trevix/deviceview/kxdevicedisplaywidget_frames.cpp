@@ -74,7 +74,8 @@ void KXDeviceDisplayWidget::onShowWidgetBackgroundFrame(const QImage &image, flo
 
 void KXDeviceDisplayWidget::writeQueuedFrame(const sendVedio_IMAGEInfo &frame)
 {
-    onSendData2Dev_Vedio(frame.image, frame.x, frame.y, m_frameDevice.load(), 0);
+    // Press effects are drawn into the whole-screen frame just before it goes out.
+    onSendData2Dev_Vedio(specialEffectFunction(frame.image), frame.x, frame.y, m_frameDevice.load(), 0);
 }
 
 void KXDeviceDisplayWidget::setBackgroundFrameClock(const BackgroundFrameSender::Clock &clock)

@@ -5,6 +5,7 @@
 #include "deviceview/deviceviewmodelgroups.h"
 #include "deviceview/deviceviewservices.h"
 #include "deviceview/framedecoderthread.h"
+#include "deviceview/presseffectcomposer.h"
 #include "devicemodels/devicedatasheet.h"
 #include "kxlibrary/kxdevice.h"
 

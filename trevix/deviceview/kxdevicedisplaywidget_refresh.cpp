@@ -99,12 +99,16 @@ void KXDeviceDisplayWidget::refreshDisplay()
     }
 
     emit sigPrintLog(QStringLiteral("beginOut"));
-    if (origin == OriginPirrelPro && Utilities::isTouchBarMode(m_modelKey, m_serialNumber)) {
-        QTimer::singleShot(kStripReshowDelayMs, this, [this] {
-            if (m_touchBarWidget)
-                QMetaObject::invokeMethod(m_touchBarWidget, "showTouchBarWidget");
-        });
-    }
+    if (origin == OriginPirrelPro && Utilities::isTouchBarMode(m_modelKey, m_serialNumber))
+        scheduleTouchStripReshow();
+}
+
+void KXDeviceDisplayWidget::scheduleTouchStripReshow()
+{
+    QTimer::singleShot(kStripReshowDelayMs, this, [this] {
+        if (m_touchBarWidget && Utilities::isTouchBarMode(m_modelKey, m_serialNumber))
+            QMetaObject::invokeMethod(m_touchBarWidget, "showTouchBarWidget");
+    });
 }
 
 void KXDeviceDisplayWidget::setTcpClient(QTcpSocket *client)

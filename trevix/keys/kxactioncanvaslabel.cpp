@@ -347,6 +347,9 @@ void KXActionCanvasLabel::tryToStopMotionGraphMovie()
     m_motionFrameIndex = -2;
     m_tmpMotionGraphImage = QImage();
     m_frameCache = DeviceImageFrameCache();
+    m_frameCountdown = -2;
+    m_singleFrameSent = false;
+    m_animationFile.reset();
 }
 
 DeviceImageFrameCache KXActionCanvasLabel::frameCache() const

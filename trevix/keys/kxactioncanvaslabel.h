@@ -9,12 +9,16 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QList>
+#include <QMap>
+#include <QPainterPath>
+#include <QPixmap>
 #include <QMutex>
 #include <QPointer>
 #include <QRecursiveMutex>
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryFile>
 #include <QTimer>
 
 #include "actions/actionclock.h"
@@ -27,10 +31,12 @@
 #include "keys/actiondata.h"
 #include "keys/hardwareeventkey.h"
 #include "pluginserver/pluginkeyview.h"
+#include "kxlibrary/imagestruct.h"
 #include "keys/keyhost.h"
 
 #include <atomic>
 #include <functional>
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <shared_mutex>
@@ -434,8 +440,7 @@ public:
     // A knob event (KnobActionType); liftFollows: a lift report (dialUp) comes after a press.
     void performActionKnob(int kind, bool liftFollows, const QString &text) override;
     // The press look while the hardware key is held.
-    void onKeyDown(bool pressed) override;
-    bool isHardwarePressed() const { return m_hardwarePressed; }
+    bool isHardwarePressed() const { return m_pressed; }
     void requestPreviousPage() override { emit sigPreviousPage(); }
     void requestNextPage() override { emit sigNextPage(); }
     void startHoldRepeat(HoldRepeatAction kind);
@@ -504,7 +509,9 @@ public:
     void sendToDevice(const QList<quint8> &bytes);
 
     // ---- Image composition (virtual: the virtual-device, action-ring and card keys
-    // override them)
+    // override them). Composition (getThisImage and the image members below) changes
+    // nothing on the key while it runs: a state reset or an image name it must repair is
+    // posted to the key's thread. Implementation: kxactioncanvaslabel_image*.cpp.
     virtual void changeStyles(bool clicked);
     virtual void tryToStartMotionGraphMovie();
     virtual QImage getThisImage(bool forDevice = false);
@@ -515,10 +522,168 @@ public:
     ImageStruct getThisImageDataStruct(QImage *unused = nullptr) override;
     // A full refresh of the device view writes this key.
     bool isSentByRefresh() const override { return m_sendImageState == SendImage; }
+    // Setting and resetting a key's image (kxactioncanvaslabel_imagesetting.cpp). Old image
+    // files are deleted only when they are bare names inside the scene's Images folder.
     void setImage(const QString &fileName);
+    void setbackGroundImage(const QString &image);
+    void tryToRemoveOldImage();
+    void tryToRemoveOldBackGroundImage();
+    bool canResetImage();
+    void resetImage();
     // The one process-wide lock around every hand-over of a key image or a command record
-    // to a device.
+    // to a device (taken before the key's image mutex, never after).
     static QRecursiveMutex &deviceWriteMutex();
+
+    enum BorderStyle : int {
+        BorderNone = 0, BorderSolid = 1, BorderDashed = 2, BorderDots = 3, BorderDouble = 4,
+        BorderRaised = 5, BorderDotted = 6, BorderSunken = 7, BorderRaised2 = 8, BorderSunken2 = 9
+    };
+
+    // Image names of states (own action, items, the current item of toggles and groups).
+    QString getImage(int index, bool current, int item) const;
+    QString getThisImageString(int state) const;
+    QString changeDeviceImage(QString &name, const QString &uuid) const;
+    QString getProcessImage(QString &name, const QString &uuid, int item) const;
+    // The built-in images that follow a built-in action's settings and the device model
+    // (kxactioncanvaslabel_imagechoosers.cpp).
+    QString getMultimediaActionImage(int index) const;
+    QString getDeviceBrightnessActionImage(int index) const;
+    QString getDevicePageChangeActionImage() const;
+    QString getSystemvolumeActionImage() const;
+    QString getSwitchProfileActionImage(int item) const;
+    bool isReturnGrey() const;
+    // The keys the device view shows greyed, as coordinates texts ("column,row").
+    void setGreyKeyList(const QStringList &keys) { m_greyKeyList = keys; }
+
+    // Plug-in supplied images, fitted to the key's image size for its device.
+    QImage getTmpDisplayImage(const QByteArray &bytes, int item);
+    QImage getTmpDisplayImage(const QImage &image);
+    QPixmap getTmpDisplayPixmap(const QByteArray &bytes);
+    static void getFixedProportionImage(QImage &image, const QSize &size, const QImage &background);
+    // The key image size of plug-in and item images (model catalogue, controller, widget).
+    QSize pluginImageSize() const;
+
+    // Multi-action item images and the removed-plug-in picture.
+    QImage getMultiActionSendItemImage(int index);
+    QImage getMultiActionItemImage_DontSet(int index);
+    QImage getMultiActionItemImage(int index);
+    QPixmap getMultiActionItemPixmap(int index);
+    QPixmap getPluginRemovedPixmap() const;
+    QImage getPluginRemovedImage() const;
+    QImage getActionWheelImage(bool unused = false);
+    QImage getActionTriggerImage(bool unused = false);
+    QImage getSpecialActionImage(bool forDevice);
+    // Keys of the trigger editor that show this trigger key's items.
+    void addTriggerItemKey(KXActionCanvasLabel *itemKey);
+    void clearTriggerItemKeys() { m_triggerItemKeys.clear(); }
+
+    // Title, border, corners and level bar.
+    void drawTextToImage(QImage &image, bool outline, int item);
+    void drawTextToPixmap(QPixmap &pixmap, bool outline);
+    void drawSpecifyTextToImage(QImage &image, const QString &text, bool outline, int item);
+    QPainterPath addPathText(const QRect &rect, QFont font, const QString &text, const QString &alignment) const;
+    static void addRoundedCorners(QPixmap &pixmap, double xRadius, double yRadius);
+    static void addRoundedCorners(QImage &image, double xRadius, double yRadius);
+    static QImage addBorderToImage(QImage image, int width, const QColor &color, BorderStyle style);
+    void progressBar(QImage &image, const QString &uuid, int item);
+
+    // Cached variant (not used by the program's own paths) and its size rule.
+    QImage getOptimizedImage(bool forDevice);
+    QString generateCacheKey(bool forDevice) const;
+    QImage getCachedImage(const QString &cacheKey) const;
+    void cacheImage(const QString &cacheKey, const QImage &image);
+    QImage getBaseImage(bool forDevice);
+    QImage adjustImageSize(const QImage &image) const;
+    QSize getDeviceSize() const;
+    bool isLargeButtonDevice() const;
+
+    // The plain pixmap (state image and title) and the editor picture.
+    QPixmap getThisPixmap();
+    void updateThisPixmap(QPixmap &pixmap);
+    QImage loadImageFromPath(const QString &reference) const;
+    static QImage loadEncryptedImage(const QString &path);
+
+    // Output to the device.
+    ImageStruct getThisImageDataStruct(QImage &image);
+    ImageStruct getThisScaledImageDataStruct(QImage *unused = nullptr);
+    int getImageMaxDataSize(int fallback) const;
+    QImage changeDeviceScaledImage();
+    void sendThisPixmap(QImage &image);
+    void setActionFullScreen(QString dataUri);
+    void setIsOnKeyDown(bool pressed) { m_pressed = pressed; }
+    bool GetIsOnKeyDown() const { return m_pressed; }
+    // A press (true) or release of the key from any event source; on the Grelp family it
+    // loads the key's press effect and wakes the view's frame loop
+    // (kxactioncanvaslabel_imageeffects.cpp).
+    void onKeyDown(bool down) override;
+    // The press effect, read by the view's frame loop on its own thread under effectMutex().
+    QMovie *getBackgroundMotionGraphMovie() const { return m_motionEffectMovie; }
+    QRecursiveMutex &effectMutex() const { return m_effectMutex; }
+    int effectMode() const { return m_effectMode.load(); }
+    // Choosing and resetting the key's motion effect (kxactioncanvaslabel_imageeffects.cpp):
+    // the chosen animation is copied into the scene's Images folder and the copy it replaces
+    // is deleted, so exactly one copy is kept.
+    void onSelectMotionEffects();
+    void onSelectMotionEffectsLib();
+    void onResetMotionEffectsAction();
+    // The step after the file dialog; false when the file is no accepted animation.
+    bool applyMotionEffectFile(const QString &path);
+    // The library window's choice (sigSelectMotionGraphSet).
+    bool applyMotionEffectChoice(const QString &path, int randomMode, int allOrKeyMode, bool useForAllKeys);
+    // The effect file a press chose last (empty when none).
+    QString effectFile() const;
+    // The effect libraries searched, in order: the data location's and the resources'.
+    static QStringList effectLibraries();
+
+    // Warning and OK marks, clearing the device's key images.
+    ImageStruct SendWarnOrOk(bool warning, bool scaled);
+    static double GetScaleDistance(double scale, double length);
+    void setWarningMark(bool on) { m_warningMark = on; }
+    bool isWarningMark() const { return m_warningMark; }
+    void setOkMark(bool on) { m_okMark = on; }
+    bool isOkMark() const { return m_okMark; }
+    void setMarkBusy(bool busy) { m_markBusy = busy; }
+    bool isMarkBusy() const { return m_markBusy; }
+    void clearThisImgStatus() { m_warningMark = false; m_okMark = false; }
+    void clearAllPixmap();
+    void clearThisPixmap();
+    void exchangeTmpDisplayData(KXActionCanvasLabel *first, KXActionCanvasLabel *second);
+
+    // Animated key images (kxactioncanvaslabel_imageanimation.cpp). Starts and stops run on
+    // the key's thread; a call from elsewhere is posted there.
+    // The start from an explicit source (a plug-in's GIF or WebP data URI, or a file name);
+    // named apart from the virtual start so signal connections to that stay unambiguous.
+    void tryToStartMotionGraphMovieFrom(const QString &source);
+    bool isMotionGraph() const;
+    static void showQueryMotionGraphTipsDialog();
+    void tryToStartDisplayLunbo();
+    // The process-wide pacing level of device keys (3 to 5 ticks at least between frames).
+    static int pacingLevel();
+    static void setPacingLevel(int level);
+    int frameCountdown() const;
+    int currentFrameIndex() const;
+    // The interval the key's own frame timer runs with; -1 while it does not run.
+    int ownFrameTimerInterval() const;
+    // The pacing level after a second with that many device packets, from the level before.
+    static int nextPacingLevel(int level, int packetsPerSecond);
+    // Frame steps: of a device key on its view's shared timer, and of an explicit source on
+    // the key's own timer.
+    void onViewFrameTick();
+    void onOwnFrameTimer();
+    // Removing the device's background (kxactioncanvaslabel_imagebackground.cpp): entries,
+    // files and copies, then the device's clear command after a delay.
+    void ClearLoactionImage();
+    void ClearCapImage();
+    // The device's model key followed by the key's stored serial number (the settings group
+    // of per-device background entries); empty without a live device.
+    QString getDeviceUUIDAndSerialNumber() const;
+    static void setBackgroundClearDelays(int locationMs, int capMs);
+    void setBackgroundPreviews(const QPixmap &top, const QPixmap &bottom);
+    QPixmap topBackgroundPreview() const { return m_topBackgroundPreview; }
+    QPixmap bottomBackgroundPreview() const { return m_bottomBackgroundPreview; }
+    // The widget that manages the key (touch strip, card strip); null for grid keys.
+    void setManagementWidget(QWidget *widget) { m_managementWidget = widget; }
+    QWidget *managementWidget() const { return m_managementWidget; }
 
 signals:
     void sigIconChanged(const QImage &image, int location);
@@ -602,6 +767,10 @@ public slots:
                                const QString &customUuid = QString(), int repeat = -1);
 
 protected:
+    // The animation of a key of the on-screen virtual device: paced by the key's own timer
+    // (at least 16 ms a frame), no device or view needed (kxactioncanvaslabel_imageanimation.cpp).
+    void startOwnTimerAnimation();
+    void onVirtualFrameTimer();
     void hideEvent(QHideEvent *event) override;
     // Stores a copy of the action in the key's scene (password text sealed).
     void storeAction();
@@ -667,9 +836,6 @@ private:
     bool startHardwareDispatch(const char *name, bool &runAction);
     // The built-ins that press and one-shot run alike; false when the id is none of them.
     bool runSharedBuiltin(const QString &uuid, Dispatch dispatch);
-    // The current state's image, read only from the scene's Images folder, the plug-in's
-    // folder or the resources.
-    QImage stateImage() const;
 
     // Identity and scene.
     QPointer<KXDevice> m_device;
@@ -790,5 +956,73 @@ private:
     QList<int> m_directionQueue;
     double m_slideOffset = 0.0;
     double m_fadeValue = 0.0;
-    bool m_hardwarePressed = false;
+    // Image composition and output (kxactioncanvaslabel_image*.cpp).
+    QImage composeStateImage(bool forDevice, int state);
+    QImage loadStateImageFile(const QString &name, bool motionGraphDevice) const;
+    void finishStateImage(QImage &image);
+    QImage stateBackground(const QSize &size) const;
+    void applyTouchbarBorder(QImage &image, int item) const;
+    void postStateReset(int state);
+    void postDefaultImageRepair(int state, const QString &missingName, const QString &defaultName);
+    bool acceptPushedBytes(const QByteArray &bytes);
+    bool isStillImage() const;
+    ImageStruct newKeyRecord() const;
+    void encodeInto(ImageStruct &record, QImage &image, int fallbackLimit);
+    void writeRecord(const ImageStruct &record, bool countPackets);
+    QImage pressedLook(const QImage &image) const;
+    QImage carouselItemImage();
+    QImage itemImage(int index, int variant);
+    // Rounds the pixmap for the key's shape and shows it; false for buttons ("btn").
+    bool showEditorPixmap(QPixmap pixmap, bool given);
+    void removeOwnImageFile(const QString &member);
+    QString knobGroupDefaultImage() const;
+    void clearBackground(bool cap);
+    // The chosen animation copied into the scene's Images folder: the new name, empty when the
+    // path names no accepted animation.
+    QString copyEffectIntoScene(const QString &path);
+    void pointEffectMovieAt(const QString &name);
+    void deleteOwnImage(const QString &name);
+    // "actionIdx" of the item's settings (negative: the selected item's or the key's own).
+    int choiceIndex(int item) const;
+    // Animation: the source of the key's current state, the frame steps and their helpers.
+    struct AnimationSource
+    {
+        QString movieFile;
+        bool ok = false;
+    };
+    // The animation source of the key's current state; virtualKey: the rules of the
+    // on-screen virtual device's key.
+    AnimationSource resolveAnimationSource(const QString &uuid, bool virtualKey);
+    QString writeAnimationFile(const QByteArray &bytes);
+    bool openMovie(const QString &file);
+    bool decodeFrame(int index);
+    // Advances to the next frame, decodes it when needed and sends it; the frame's index, or
+    // -1 when there is none (the lock is the held image mutex, released during the send).
+    int stepFrame(QMutexLocker<QRecursiveMutex> &lock);
+
+    bool isLargeTitleKey() const;
+    QString deviceFirmwareText() const;
+
+    QPointer<QWidget> m_managementWidget;
+    bool m_pressed = false;
+    bool m_warningMark = false;
+    bool m_okMark = false;
+    bool m_markBusy = false;
+    QList<QPointer<KXActionCanvasLabel>> m_triggerItemKeys;
+    QMap<QString, QImage> m_imageCache;
+    QByteArray m_refusedPushedBytes;
+    // Where the last quality search of each byte budget ended, so the next encode of this
+    // key starts there.
+    QHash<int, int> m_lastEncodeQuality;
+    QStringList m_greyKeyList;
+    QPixmap m_topBackgroundPreview;
+    QPixmap m_bottomBackgroundPreview;
+    mutable QRecursiveMutex m_effectMutex;
+    std::atomic<int> m_effectMode{0};
+    std::unique_ptr<QTemporaryFile> m_animationFile;
+    QRecursiveMutex m_movieStartMutex;
+    int m_frameCountdown = 0;
+    bool m_sharedTimerLinkPending = true;
+    int m_sharedTimerInterval = 10;
+    bool m_singleFrameSent = false;
 };

@@ -8,32 +8,11 @@
 
 void KXActionCanvasLabel::performActionKnob(int kind, bool liftFollows, const QString &text)
 {
-    Q_UNUSED(text)
-    if (m_action.UUID.isEmpty() || !m_device
-        || PluginActionLookup::instance()->isPluginRemoved(getCurrentDeviceUUID(), m_action.UUID))
+    // The hardware dispatch's form of the knob entry: the flag is the "pressed" of the knob
+    // dispatch (true when a release of its own follows).
+    if (kind < KnobPress || kind > KnobRotateLeft)
         return;
-    emit sigPrintLog(QStringLiteral("KXActionCanvasLabel::performActionKnob() %1 %2").arg(kind).arg(m_action.UUID));
-    switch (kind) {
-    case KnobPress:
-        // A press whose lift is reported gets its dialUp then; otherwise the press is whole.
-        dialDown();
-        if (!liftFollows)
-            dialUp();
-        break;
-    case KnobRotateRight:
-        dialRotate(1, false);
-        break;
-    case KnobRotateLeft:
-        dialRotate(-1, false);
-        break;
-    default:
-        break;
-    }
-}
-
-void KXActionCanvasLabel::onKeyDown(bool pressed)
-{
-    m_hardwarePressed = pressed;
+    performActionKnob(static_cast<KnobActionType>(kind), liftFollows, text);
 }
 
 QString KXActionCanvasLabel::getContext() const

@@ -10,6 +10,7 @@
 #include "deviceview/simulateddevicestartup.h"
 #include "edition/kxapplication.h"
 #include "edition/kxcoreconfiguration.h"
+#include "kxlibrary/kxdevice.h"
 #include "kxlibrary/kxhidbackend.h"
 #include "kxlibrary/kxsimulateddevice.h"
 #include "os/usbhotplugmonitor.h"

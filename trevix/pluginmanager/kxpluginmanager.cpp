@@ -1,318 +1,138 @@
 #include "pluginmanager/kxpluginmanager.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QTimer>
+#include <QMutex>
 
 #include "common/utilities.h"
 #include "edition/kxcoreconfiguration.h"
-#include "kxlibrary/monitorapplicationstool.h"
-#include "pluginserver/kxpluginserver.h"
+#include "pluginmanager/kxpluginactionlookup.h"
 
-QRecursiveMutex KXPluginManager::releaseMutex;
+std::recursive_mutex KXPluginManager::releaseMutex;
 
 namespace {
+// The singleton pointer is read by other threads (the progress monitor, the MCP server).
+QMutex g_instanceMutex;
 KXPluginManager *g_instance = nullptr;
-bool g_released = false;
-
-QString nativePrefix(const QString &path) { return QDir::toNativeSeparators(path); }
+std::atomic<bool> g_released{false};
 } // namespace
 
-KXPluginManager *KXPluginManager::instance(QObject *parent)
+KXPluginManager *KXPluginManager::instance(LanguageUtilities *languageUtilities, QObject *parent)
 {
+    QMutexLocker locker(&g_instanceMutex);
     if (!g_instance && !g_released)
-        g_instance = new KXPluginManager(parent);
+        g_instance = new KXPluginManager(languageUtilities, parent);
     return g_instance;
 }
 
 void KXPluginManager::release()
 {
-    if (g_released)
-        return;
-    g_released = true;
-    delete g_instance;
+    KXPluginManager *manager = nullptr;
+    {
+        QMutexLocker locker(&g_instanceMutex);
+        if (g_released)
+            return;
+        g_released = true;
+        manager = g_instance;
+    }
+    delete manager;
+    QMutexLocker locker(&g_instanceMutex);
     g_instance = nullptr;
 }
 
 bool KXPluginManager::isInstancePointerRelease() { return g_released; }
 
-void KXPluginManager::allowNewInstance() { g_released = false; }
+KXPluginManager *KXPluginManager::existingInstance()
+{
+    QMutexLocker locker(&g_instanceMutex);
+    return g_instance;
+}
 
-KXPluginManager::KXPluginManager(QObject *parent) : QObject(parent)
+void KXPluginManager::allowNewInstance()
+{
+    QMutexLocker locker(&g_instanceMutex);
+    g_released = false;
+}
+
+KXPluginManager::KXPluginManager(LanguageUtilities *languageUtilities, QObject *parent)
+    : QObject(parent), m_languageUtilities(languageUtilities)
 {
     m_softwareUUID = KXCoreConfiguration::getSoftwareUUID();
+    m_privatePluginsPath = QDir::toNativeSeparators(
+        QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/..")).absolutePath()
+        + QStringLiteral("/Resources/plugins/"));
+    m_thirdPartyPluginsPath = QDir::toNativeSeparators(Utilities::getAppDataLocation() + QStringLiteral("/plugins/"));
+    m_folderTime = [](const QString &path) { return QFileInfo(path).birthTime(); };
+    m_actionLookup = new KXPluginActionLookup;
+    PluginActionLookup::setInstance(m_actionLookup);
 }
 
 KXPluginManager::~KXPluginManager()
 {
-    QMutexLocker locker(&releaseMutex);
+    if (PluginActionLookup::instance() == m_actionLookup)
+        PluginActionLookup::setInstance(nullptr);
+    delete m_actionLookup;
+    std::lock_guard locker(releaseMutex);
     m_isClosing = true;
     for (const PluginCode &record : std::as_const(m_pluginCodes))
         stopPlugin(record, true);
 }
 
-void KXPluginManager::registerManifest(const QString &folderPath, const QJsonObject &manifest)
+void KXPluginManager::setSoftwareUUID(const QString &editionId)
 {
-    ManifestEntry entry{QFileInfo(folderPath).fileName(), QDir(folderPath).absolutePath(), manifest};
-    if (manifest.value(QStringLiteral("PrivateAPI")).toBool())
-        m_privatePlugins.insert(entry.folderName, entry);
-    else
-        m_thirdPartyPlugins.append(entry);
+    std::unique_lock locker(m_manifestLock);
+    m_softwareUUID = editionId;
 }
 
-QJsonObject KXPluginManager::getThirdPartyPluginData(const QString &folderName) const
+void KXPluginManager::setSoftwareCategory(const QString &category)
 {
-    for (const ManifestEntry &entry : m_thirdPartyPlugins) {
-        if (entry.folderName == folderName)
-            return entry.manifest;
-    }
-    return {};
+    std::unique_lock locker(m_manifestLock);
+    m_softwareCategory = category;
 }
 
-QJsonObject KXPluginManager::getPrivatePluginData(const QString &folderName) const
+QString KXPluginManager::softwareUUID() const
 {
-    const auto found = m_privatePlugins.constFind(folderName);
-    return found == m_privatePlugins.constEnd() ? QJsonObject() : found->manifest;
+    std::shared_lock locker(m_manifestLock);
+    return m_softwareUUID;
 }
 
-const KXPluginManager::ManifestEntry *KXPluginManager::findEntryByActionUUID(const QString &actionUUID) const
+QString KXPluginManager::themePluginsPath()
 {
-    if (actionUUID.isEmpty())
-        return nullptr;
-    auto declares = [&actionUUID](const ManifestEntry &entry) {
-        for (const QJsonValue &action : entry.manifest.value(QStringLiteral("Actions")).toArray()) {
-            if (action.toObject().value(QStringLiteral("UUID")) == QJsonValue(actionUUID))
-                return true;
-        }
-        return false;
-    };
-    // Built-in plug-ins win over installed ones; among installed ones the first loaded wins.
-    for (const ManifestEntry &entry : m_privatePlugins) {
-        if (declares(entry))
-            return &entry;
-    }
-    for (const ManifestEntry &entry : m_thirdPartyPlugins) {
-        if (declares(entry))
-            return &entry;
-    }
-    return nullptr;
+    return QDir::toNativeSeparators(Utilities::getAppDataLocation() + QStringLiteral("/Theme"));
 }
 
-QString KXPluginManager::findPluginPathByUUID(const QString &actionUUID) const
+void KXPluginManager::setFolderTimeSource(const std::function<QDateTime(const QString &)> &source)
 {
-    const ManifestEntry *entry = findEntryByActionUUID(actionUUID);
-    return entry ? entry->folderPath : QString();
+    m_folderTime = source;
 }
 
-QJsonObject KXPluginManager::findActionDataFromPluginByUUID(const QString &actionUUID) const
+void KXPluginManager::setPluginDeviceList(const std::optional<QList<QPair<QString, QString>>> &devices)
 {
-    const ManifestEntry *entry = findEntryByActionUUID(actionUUID);
-    if (!entry)
-        return {};
-    for (const QJsonValue &action : entry->manifest.value(QStringLiteral("Actions")).toArray()) {
-        if (action.toObject().value(QStringLiteral("UUID")) == QJsonValue(actionUUID))
-            return action.toObject();
-    }
-    return {};
-}
-
-QStringList KXPluginManager::getApplicationToMonitorByActionUUID(const QString &actionUUID) const
-{
-    return getApplicationToMonitorByPluginPath(findPluginPathByUUID(actionUUID));
-}
-
-QStringList KXPluginManager::getApplicationToMonitorByPluginPath(const QString &folderPath)
-{
-    if (folderPath.isEmpty())
-        return {};
-    return applicationsToMonitor(Utilities::getManifestJsonData(folderPath));
-}
-
-QStringList KXPluginManager::applicationsToMonitor(const QJsonObject &manifest)
-{
-    const QJsonObject monitored = manifest.value(QStringLiteral("ApplicationsToMonitor")).toObject();
-    // Manifests written for macOS name only "mac"; a "linux" list, when present, is the one
-    // that names programs of this platform.
-    const QString platform = monitored.contains(QStringLiteral("linux")) ? QStringLiteral("linux")
-                                                                          : QStringLiteral("mac");
-    QStringList names;
-    for (const QJsonValue &name : monitored.value(platform).toArray())
-        names.append(name.toString());
-    return names;
-}
-
-bool KXPluginManager::isPluginRemoved(const QString &modelKey, const QString &actionUUID) const
-{
-    Q_UNUSED(modelKey)
-    return findEntryByActionUUID(actionUUID) == nullptr;
+    m_pluginDevices = devices;
 }
 
 QString KXPluginManager::getPluginUUID()
 {
-    const QStringList taken = m_pluginCodes.keys();
+    std::lock_guard locker(releaseMutex);
     QString id;
     do {
         id = Utilities::getRandomString(32, true, false);
-    } while (taken.contains(id) || m_issuedIds.contains(id));
+    } while (m_pluginCodes.contains(id) || m_issuedIds.contains(id));
     m_issuedIds.insert(id);
     return id;
 }
 
 bool KXPluginManager::isIssuedRegistrationId(const QString &registrationId) const
 {
-    QMutexLocker locker(&releaseMutex);
+    std::lock_guard locker(releaseMutex);
     return !registrationId.isEmpty()
            && (m_issuedIds.contains(registrationId) || m_pluginCodes.contains(registrationId));
 }
 
-QStringList KXPluginManager::getAllRegisterUUID() const { return m_pluginCodes.keys(); }
-
-bool KXPluginManager::setPluginWebSocket(const QString &registrationId, const QPointer<QWebSocket> &socket)
+QStringList KXPluginManager::getAllRegisterUUID() const
 {
-    if (registrationId.isEmpty())
-        return false;
-    QMutexLocker locker(&releaseMutex);
-    PluginCode record = m_pluginCodes.value(registrationId);
-    record.webSocket = socket;
-    record.isConnected = true;
-    m_pluginCodes.insert(registrationId, record);
-    return true;
-}
-
-bool KXPluginManager::setPluginCode(const QString &registrationId, const PluginCode &record)
-{
-    if (registrationId.isEmpty())
-        return false;
-    QMutexLocker locker(&releaseMutex);
-    m_pluginCodes.insert(registrationId, record);
-    return true;
-}
-
-PluginCode KXPluginManager::getPluginCode(const QString &registrationId) const
-{
-    QMutexLocker locker(&releaseMutex);
-    return m_pluginCodes.value(registrationId);
-}
-
-PluginCode KXPluginManager::getPluginCode(const QPointer<QWebSocket> &socket) const
-{
-    if (!socket)
-        return {};
-    return firstRecord([&socket](const PluginCode &record) { return record.webSocket == socket; });
-}
-
-PluginCode KXPluginManager::getPluginCode(const QString &name, const QString &folder) const
-{
-    QString prefix;
-    if (!name.isEmpty())
-        prefix = nativePrefix((folder.isEmpty() ? Utilities::getTrevixPluginsPath() : folder) + QLatin1Char('/') + name);
-    else if (!folder.isEmpty())
-        prefix = nativePrefix(folder);
-    else
-        return {};
-    // The code file lies in that folder (or is it): "com.a.doVideva" must not also find the
-    // plug-in of a folder whose name merely begins the same, such as "com.a.doVidevaOld".
-    const QString inside = prefix.endsWith(QDir::separator()) ? prefix : prefix + QDir::separator();
-    return firstRecord([&](const PluginCode &record) {
-        const QString code = nativePrefix(record.codePath);
-        return code == prefix || code.startsWith(inside);
-    });
-}
-
-PluginCode KXPluginManager::getPluginCode(const QPointer<QProcess> &process) const
-{
-    if (!process)
-        return {};
-    return firstRecord([&process](const PluginCode &record) { return record.process == process; });
-}
-
-PluginCode KXPluginManager::firstRecord(const std::function<bool(const PluginCode &)> &matches) const
-{
-    QMutexLocker locker(&releaseMutex);
-    for (const PluginCode &record : m_pluginCodes) {
-        if (matches(record))
-            return record;
-    }
-    return {};
-}
-
-bool KXPluginManager::removeFirstRecord(const std::function<bool(const PluginCode &)> &matches)
-{
-    QMutexLocker locker(&releaseMutex);
-    for (auto it = m_pluginCodes.begin(); it != m_pluginCodes.end(); ++it) {
-        if (matches(*it)) {
-            const PluginCode record = *it;
-            m_pluginCodes.erase(it);
-            MonitorApplicationsTool::instance()->removeMonitorApplication(record.pluginUUID);
-            stopPlugin(record, false);
-            return true;
-        }
-    }
-    return false;
-}
-
-QHash<QString, PluginCode> KXPluginManager::getAllPluginCode() const
-{
-    QMutexLocker locker(&releaseMutex);
-    return m_pluginCodes;
-}
-
-bool KXPluginManager::updatePluginCodeSocket(const QPointer<QWebSocket> &oldSocket,
-                                             const QPointer<QWebSocket> &newSocket)
-{
-    if (!oldSocket)
-        return false;
-    QMutexLocker locker(&releaseMutex);
-    for (PluginCode &record : m_pluginCodes) {
-        if (record.webSocket == oldSocket) {
-            record.webSocket = newSocket;
-            return true;
-        }
-    }
-    return false;
-}
-
-bool KXPluginManager::removePluginCode(const QPointer<QWebSocket> &socket)
-{
-    qInfo() << "removePluginCode" << socket.data();
-    if (!socket)
-        return false;
-    if (removeFirstRecord([&socket](const PluginCode &record) { return record.webSocket == socket; }))
-        return true;
-    socket->deleteLater();
-    return false;
-}
-
-bool KXPluginManager::removePluginCode(const QString &folderName)
-{
-    if (folderName.isEmpty())
-        return false;
-    return removeFirstRecord([&folderName](const PluginCode &record) { return record.pluginName == folderName; });
-}
-
-void KXPluginManager::stopPlugin(const PluginCode &record, bool deleteSocketNow)
-{
-    if (QWebSocket *socket = record.webSocket.data()) {
-        socket->close(QWebSocketProtocol::CloseCodeNormal, QStringLiteral("Stop plugin"));
-        if (deleteSocketNow) {
-            delete socket;
-        } else {
-            socket->deleteLater();
-            if (KXPluginServer::hasInstance())
-                KXPluginServer::instance()->removeWebsocketDisconnection(socket);
-        }
-    }
-    if (QProcess *process = record.process.data()) {
-        process->disconnect(this);
-        process->close();
-        process->kill();
-        process->waitForFinished(3000);
-        delete process;
-    }
-    if (QWidget *page = record.webView.data()) {
-        page->disconnect();
-        page->close();
-        delete page;
-    }
+    std::lock_guard locker(releaseMutex);
+    return m_pluginCodes.keys();
 }

@@ -5,78 +5,152 @@
 #include <QList>
 #include <QObject>
 #include <QPair>
-#include <QRecursiveMutex>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <mutex>
+#include <optional>
+#include <shared_mutex>
 
 #include "pluginmanager/plugincode.h"
+#include "pluginmanager/pluginprocessstarter.h"
 
-// The plug-in manager: the manifests of the known plug-ins, the table of running plug-ins and
-// registered property inspectors (PluginCode by registration id) and the launch of script and
-// native plug-ins. The plug-in server finds every socket through it.
+class QtCefViewWidget;
+
+class LanguageUtilities;
+class KXPluginActionLookup;
+
+// The result of checking the plug-in behind a placed action for a device.
+struct ActionPluginCheckResult
+{
+    // 0 usable; 1 usable now (just enabled for the device); 2 not found; 3 not for this
+    // device; 4 enabling for the device failed.
+    int status = 2;
+    QString pluginPath;
+    QString pluginFolderName;
+};
+
+// The plug-in manager: the three folders of plug-ins and their manifest tables, the table of
+// running plug-ins and registered property inspectors (PluginCode by registration id), the
+// launch of pages, Node.js scripts and programs, their restart around crashes and sleep, and
+// the requirement and device checks. The plug-in server finds every socket through it.
+//
+// Threads: everything that changes a table runs on the GUI thread. The running-plug-in table
+// is guarded by releaseMutex, the manifest tables by a read-write lock; readers on other
+// threads (the MCP server, the progress monitor) get copies.
 class KXPluginManager : public QObject
 {
     Q_OBJECT
 public:
-    static KXPluginManager *instance(QObject *parent = nullptr);
+    static KXPluginManager *instance(LanguageUtilities *languageUtilities = nullptr, QObject *parent = nullptr);
     // Stops every running plug-in and deletes the manager; instance() then returns null.
     static void release();
     static bool isInstancePointerRelease();
+    // The singleton when it exists; never creates one (for other threads).
+    static KXPluginManager *existingInstance();
     // Lets instance() make a new manager after release (a second run in one process).
     static void allowNewInstance();
 
     // Every change of the running-plug-in table is made under this mutex; it is taken after
     // the plug-in server's send lock, never before.
-    static QRecursiveMutex releaseMutex;
+    static std::recursive_mutex releaseMutex;
 
-    void setSoftwareUUID(const QString &editionId) { m_softwareUUID = editionId; }
+    void setSoftwareUUID(const QString &editionId);
+    void setSoftwareCategory(const QString &category);
+    QString softwareUUID() const;
 
-    // Manifests. A plug-in is known once its manifest is registered (the launch does it).
-    void registerManifest(const QString &folderPath, const QJsonObject &manifest);
-    QJsonObject getThirdPartyPluginData(const QString &folderName) const;
+    // Folders: built-in plug-ins beside the program, installed ones and themes in the user's data.
+    QString privatePluginsPath() const { return m_privatePluginsPath; }
+    // Another built-in folder before the first scan (tests).
+    void setPrivatePluginsPath(const QString &folder) { m_privatePluginsPath = folder; }
+    QString thirdPartyPluginsPath() const { return m_thirdPartyPluginsPath; }
+    static QString themePluginsPath();
+    // The time the installed and theme scans order folders by; by default the folder's birth
+    // time (invalid where the file system keeps none, which sorts those folders by name).
+    void setFolderTimeSource(const std::function<QDateTime(const QString &)> &source);
+
+    // ---- Manifest tables and lookups (kxpluginmanager_registry.cpp)
+    QHash<QString, QJsonObject> getPrivatePluginsData();
+    QList<QPair<QString, QJsonObject>> getThirdPartyPluginsData();
+    QList<QPair<QString, QJsonObject>> getThemePluginsData();
     QJsonObject getPrivatePluginData(const QString &folderName) const;
+    QJsonObject getThirdPartyPluginData(const QString &folderName) const;
+    void loadPrivatePlugins();
+    void loadThirdPartyPlugins();
+    QPair<QString, QJsonObject> loadThemePlugin(const QString &folderPath);
+    // Files the manifest of a plug-in that was started: "PrivateAPI" ones in the built-in
+    // table under the folder name, all others appended to the installed list.
+    void registerManifest(const QString &folderPath, const QJsonObject &manifest);
     QString findPluginPathByUUID(const QString &actionUUID) const;
     QJsonObject findActionDataFromPluginByUUID(const QString &actionUUID) const;
+    QString getPluginCategory(const QString &folderName, const QString &category) const;
+    QString getActionCategory(const QString &actionUUID) const;
+    static QString getPluginIdentifier(const QJsonObject &manifest, const QString &folderPath);
+    // The built-in folder names the built-in scan accepts (a folder name contains one).
+    static const QStringList &acceptedPrivatePluginNames();
+
+    // ---- Registration ids
+    QString getPluginUUID();
+    // Only ids handed out here may register on the plug-in server.
+    bool isIssuedRegistrationId(const QString &registrationId) const;
+    QStringList getAllRegisterUUID() const;
+
+    // ---- The running-plug-in table (kxpluginmanager_table.cpp)
+    bool setPluginWebSocket(const QString &registrationId, const QPointer<QWebSocket> &socket);
+    bool setPluginCode(const QString &registrationId, const PluginCode &record);
+    PluginCode getPluginCode(const QString &registrationId) const;
+    PluginCode getPluginCode(const QString &folder, const QString &baseFolder) const;
+    PluginCode getPluginCode(const QPointer<QtCefViewWidget> &view) const;
+    PluginCode getPluginCode(const QPointer<QProcess> &process) const;
+    PluginCode getPluginCode(int pid) const;
+    PluginCode getPluginCode(const QPointer<QWebSocket> &socket) const;
+    QHash<QString, PluginCode> getAllPluginCode() const;
+    bool updatePluginCodeSocket(const QPointer<QWebSocket> &oldSocket, const QPointer<QWebSocket> &newSocket);
+    // The socket of a plug-in closed: an inspector's record (or any while closing) is
+    // removed; a plug-in is restarted instead and its record stays (false).
+    bool removePluginCode(const QPointer<QWebSocket> &socket);
+    // Stops and removes the first record of that folder name.
+    bool removePluginCode(const QString &folderName);
+    void onUninstallPlugin(const QString &folderName, const QString &containingFolder);
     QStringList getApplicationToMonitorByActionUUID(const QString &actionUUID) const;
     static QStringList getApplicationToMonitorByPluginPath(const QString &folderPath);
     // The applications a manifest asks to watch: its "linux" list when it has one, else "mac".
     static QStringList applicationsToMonitor(const QJsonObject &manifest);
-    // The plug-in of the action is missing (no known manifest declares it).
-    bool isPluginRemoved(const QString &modelKey, const QString &actionUUID) const;
 
-    // Registration ids. Only ids handed out here may register on the plug-in server.
-    QString getPluginUUID();
-    bool isIssuedRegistrationId(const QString &registrationId) const;
-    QStringList getAllRegisterUUID() const;
-
-    // The running-plug-in table.
-    bool setPluginWebSocket(const QString &registrationId, const QPointer<QWebSocket> &socket);
-    bool setPluginCode(const QString &registrationId, const PluginCode &record);
-    PluginCode getPluginCode(const QString &registrationId) const;
-    PluginCode getPluginCode(const QPointer<QWebSocket> &socket) const;
-    PluginCode getPluginCode(const QString &name, const QString &folder) const;
-    PluginCode getPluginCode(const QPointer<QProcess> &process) const;
-    QHash<QString, PluginCode> getAllPluginCode() const;
-    bool updatePluginCodeSocket(const QPointer<QWebSocket> &oldSocket, const QPointer<QWebSocket> &newSocket);
-    // Removes the record that holds the socket and stops its plug-in. Restarting a plug-in
-    // whose socket closed is not built yet, so every such plug-in is stopped.
-    bool removePluginCode(const QPointer<QWebSocket> &socket);
-    bool removePluginCode(const QString &folderName);
-
-    // Launch of the plug-in in that folder (script or native; HTML pages need the embedded
-    // browser and are not started yet). Returns the folder name and manifest, both empty when
-    // the folder has no manifest.
+    // ---- Launch (kxpluginmanager_launch.cpp)
+    void LoadPrivatePlugin(const QString &folderPath);
+    // Folder name and manifest once the manifest was read, both empty without one.
     QPair<QString, QJsonObject> loadPlugin(const QString &folderPath);
     // The Node.js program scripts run with; by default the Helpers folder's, else "node" on PATH.
     void setNodeProgram(const QString &program) { m_nodeProgram = program; }
     QString nodeProgramFor(const QJsonObject &manifest) const;
     // The registration information text handed to a plug-in ("-info").
     QString registrationInfoText(const QString &folderName, const QJsonObject &manifest) const;
+    // The devices shown to plug-ins; by default KXCoreConfiguration's list.
+    void setPluginDeviceList(const std::optional<QList<QPair<QString, QString>>> &devices);
+
+    // ---- Sleep, wake and restart (kxpluginmanager_restart.cpp)
+    void restartPlugin(const QString &registrationId);
+    void closeJsPlugins();
+    void reloadJSPlugins(bool isWakeUp);
+    void changeReststartPluginProgressLoadedState();
+    static constexpr int maximumRestarts = 50;
+
+    // ---- Requirement and device checks (kxpluginmanager_checks.cpp)
+    static bool isSoftwareVersionMeetRequirements(QString requiredVersion);
+    static bool isSystemVersionMeetRequirements(QString requiredVersion);
+    // The system version compared with; by default QSysInfo::productVersion.
+    static void setSystemVersionForChecks(const QString &version);
+    ActionPluginCheckResult checkActionPlugin(const QString &actionUUID, const QString &deviceUUID);
+    static bool isPluginRemoved(const QString &modelKey, const QString &actionUUID);
+
+signals:
+    void pluginDeviceCacheUpdated(const QString &pluginName, const QString &pluginDirectory);
+    void updatePluginShow(const QString &kxPluginName, const QString &kxPluginPath);
 
 private:
-    explicit KXPluginManager(QObject *parent = nullptr);
+    explicit KXPluginManager(LanguageUtilities *languageUtilities, QObject *parent = nullptr);
     ~KXPluginManager() override;
 
     struct ManifestEntry
@@ -85,20 +159,50 @@ private:
         QString folderPath;
         QJsonObject manifest;
     };
-    const ManifestEntry *findEntryByActionUUID(const QString &actionUUID) const;
+    enum class LaunchKind { Private, Installed, Restart };
+
+    // Registry helpers; each takes m_manifestLock itself.
+    std::optional<ManifestEntry> findEntryByActionUUID(const QString &actionUUID) const;
+    QStringList subfoldersOldestFirst(const QString &folder) const;
+
+    // Table helpers.
     PluginCode firstRecord(const std::function<bool(const PluginCode &)> &matches) const;
-    // Removes the first matching record, its application monitoring and its running code.
+    PluginCode firstRecordWithCodeIn(const QString &prefix) const;
     bool removeFirstRecord(const std::function<bool(const PluginCode &)> &matches);
     void stopPlugin(const PluginCode &record, bool deleteSocketNow);
+
+    // Launch helpers.
+    void launch(const QString &folderName, const QString &folderPath, const QJsonObject &manifest, LaunchKind kind,
+                const PluginCode &previous);
+    void startPage(PluginCode &record, const QJsonObject &manifest, const QString &info, quint16 port, LaunchKind kind);
     void startProcess(PluginCode &record, const QString &program, const QStringList &arguments,
                       const QString &workingFolder);
     void onProcessError(const QPointer<QProcess> &process, QProcess::ProcessError error);
 
+    LanguageUtilities *m_languageUtilities = nullptr;
     QString m_softwareUUID;
-    QString m_nodeProgram;
+    QString m_softwareCategory;
+    bool m_isClosing = false;
+    QString m_privatePluginsPath;
+    QString m_thirdPartyPluginsPath;
+    std::function<QDateTime(const QString &)> m_folderTime;
+
+    // The manifest tables, their flags and the folders they came from.
+    // Never taken twice by one thread.
+    mutable std::shared_mutex m_manifestLock;
+    bool m_privatePluginsLoaded = false;
     QHash<QString, ManifestEntry> m_privatePlugins;
+    bool m_thirdPartyPluginsLoaded = false;
     QList<ManifestEntry> m_thirdPartyPlugins;
+    bool m_themePluginsLoaded = false;
+    QList<QPair<QString, QJsonObject>> m_themePlugins;
+
     QHash<QString, PluginCode> m_pluginCodes;
     QSet<QString> m_issuedIds;
-    bool m_isClosing = false;
+
+    QString m_nodeProgram;
+    std::optional<QList<QPair<QString, QString>>> m_pluginDevices;
+    KXPluginActionLookup *m_actionLookup = nullptr;
+    // Last member: destroyed after the destructor has stopped every plug-in.
+    PluginProcessStarter m_processStarter;
 };

@@ -1,41 +1,27 @@
-// Launch of one plug-in: code file, the four registration values, the process and its record.
+// Launch of one plug-in: the code file, the four registration values, the hidden page or the
+// process, its handlers and its record.
 #include "pluginmanager/kxpluginmanager.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QJsonDocument>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
+#include <QSysInfo>
+#include <QTimer>
+#include <QWebEngineLoadingInfo>
+#include <QWebEngineSettings>
 
 #include "common/utilities.h"
 #include "edition/kxcoreconfiguration.h"
+#include "pluginmanager/webenginestartup.h"
+#include "pluginmanager/pluginlaunchcontract.h"
+#include "pluginmanager/qtcefviewwidget.h"
 #include "pluginserver/kxpluginserver.h"
 
+using PluginLaunchContract::Kind;
+
 namespace {
-
-// The code file named by the manifest, trying the suffixes a manifest may leave out.
-QString resolveCodePath(const QString &folderPath, const QJsonObject &manifest)
-{
-    QString relative = manifest.value(QStringLiteral("CodePathMac")).toString();
-    if (relative.isEmpty())
-        relative = manifest.value(QStringLiteral("CodePath")).toString();
-    const QString candidate = QDir::toNativeSeparators(folderPath + QLatin1Char('/') + relative);
-    if (QFileInfo::exists(candidate))
-        return candidate;
-    for (const char *suffix : {".html", ".app", ".js", ".mjs", ".cjs"}) {
-        if (QFileInfo::exists(candidate + QLatin1String(suffix)))
-            return candidate + QLatin1String(suffix);
-    }
-    qCritical() << "Can't find the code path file";
-    return {};
-}
-
-bool isScript(const QString &codePath)
-{
-    return codePath.endsWith(QLatin1String(".js")) || codePath.endsWith(QLatin1String(".mjs"))
-           || codePath.endsWith(QLatin1String(".cjs"));
-}
 
 QProcessEnvironment pluginEnvironment()
 {
@@ -46,10 +32,13 @@ QProcessEnvironment pluginEnvironment()
     return environment;
 }
 
-QString pluginIdentifier(const QJsonObject &manifest, const QString &folderPath)
+bool isInsideFolder(const QString &folderPath, const QUrl &url)
 {
-    const QString uuid = manifest.value(QStringLiteral("UUID")).toString().trimmed();
-    return uuid.isEmpty() ? QFileInfo(folderPath).fileName() : uuid;
+    if (!url.isLocalFile())
+        return false;
+    const QString folder = QFileInfo(folderPath).canonicalFilePath();
+    const QString file = QFileInfo(url.toLocalFile()).canonicalFilePath();
+    return !folder.isEmpty() && file.startsWith(folder + QLatin1Char('/'));
 }
 
 } // namespace
@@ -58,9 +47,8 @@ QString KXPluginManager::nodeProgramFor(const QJsonObject &manifest) const
 {
     if (!m_nodeProgram.isEmpty())
         return m_nodeProgram;
-    const QString version = manifest.value(QStringLiteral("Nodejs")).toObject().value(QStringLiteral("Version")).toString();
-    const QString shipped = QDir::toNativeSeparators(QCoreApplication::applicationDirPath()
-                                                     + QStringLiteral("/../Helpers/node") + version);
+    const QString shipped = QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + QStringLiteral("/../Helpers/node")
+                                                     + PluginLaunchContract::nodeVersion(manifest));
     if (QFileInfo(shipped).isExecutable())
         return shipped;
     // Debian's Node.js is one program for every manifest version.
@@ -70,12 +58,23 @@ QString KXPluginManager::nodeProgramFor(const QJsonObject &manifest) const
 
 QString KXPluginManager::registrationInfoText(const QString &folderName, const QJsonObject &manifest) const
 {
-    const QJsonObject info = Utilities::prepareInfo(m_softwareUUID, folderName, manifest,
-                                                    KXCoreConfiguration::getDeviceUUIDandSerialNumber());
-    QString text = QString::fromUtf8(QJsonDocument(info).toJson(QJsonDocument::Compact));
-    // The text is also placed inside a quoted script argument of HTML plug-ins.
-    text.replace(QLatin1Char('\''), QStringLiteral("\\u0027"));
-    return text;
+    const QList<QPair<QString, QString>> devices =
+        m_pluginDevices ? *m_pluginDevices : KXCoreConfiguration::getDeviceUUIDandSerialNumber();
+    return PluginLaunchContract::escapedInfoText(Utilities::prepareInfo(softwareUUID(), folderName, manifest, devices));
+}
+
+void KXPluginManager::LoadPrivatePlugin(const QString &folderPath)
+{
+    Utilities::updateLoadingState(4);
+    Utilities::updateLoadingErrorInfo(QDir(folderPath).absolutePath());
+    const QString folderName = QFileInfo(folderPath).fileName();
+    const QJsonObject manifest = Utilities::getManifestJsonData(folderPath);
+    if (!manifest.isEmpty()) {
+        registerManifest(folderPath, manifest);
+        launch(folderName, folderPath, manifest, LaunchKind::Private, PluginCode());
+    }
+    Utilities::updateLoadingState(0);
+    Utilities::updateLoadingErrorInfo(QString());
 }
 
 QPair<QString, QJsonObject> KXPluginManager::loadPlugin(const QString &folderPath)
@@ -85,41 +84,129 @@ QPair<QString, QJsonObject> KXPluginManager::loadPlugin(const QString &folderPat
     if (manifest.isEmpty())
         return {};
     registerManifest(folderPath, manifest);
+    launch(folderName, folderPath, manifest, LaunchKind::Installed, PluginCode());
+    return {folderName, manifest};
+}
 
-    const QString codePath = resolveCodePath(folderPath, manifest);
-    if (codePath.isEmpty() || !QFileInfo::exists(codePath))
-        return {folderName, manifest};
+void KXPluginManager::launch(const QString &folderName, const QString &folderPath, const QJsonObject &manifest,
+                             LaunchKind kind, const PluginCode &previous)
+{
+    QString refusal;
+    const QString codePath = PluginLaunchContract::resolveCodePath(folderPath, manifest, &refusal);
+    if (codePath.isEmpty()) {
+        qCritical().noquote() << refusal << folderPath;
+        return;
+    }
+    const quint16 port = KXPluginServer::instance()->getServerPort();
+    const QString info = registrationInfoText(folderName, manifest);
 
     PluginCode record;
     record.pluginUUID = getPluginUUID();
     record.pluginName = folderName;
     record.pluginPath = folderPath;
-    record.codePath = codePath;
-    record.manifestUUID = pluginIdentifier(manifest, folderPath);
-
-    const QStringList registration{QStringLiteral("-port"),
-                                   QString::number(KXPluginServer::instance()->getServerPort()),
-                                   QStringLiteral("-pluginUUID"), record.pluginUUID,
-                                   QStringLiteral("-registerEvent"), QStringLiteral("registerPlugin"),
-                                   QStringLiteral("-info"), registrationInfoText(folderName, manifest)};
-    if (codePath.endsWith(QLatin1String(".html"))) {
-        qWarning() << "HTML plug-ins need the embedded browser, which is not available; not started:" << codePath;
-        return {folderName, manifest};
+    record.codePath = QDir::toNativeSeparators(codePath);
+    record.manifestUUID = getPluginIdentifier(manifest, folderPath);
+    if (kind == LaunchKind::Restart) {
+        record.restartCount = previous.restartCount + 1;
+        // The page that wakes up is a new instance; it must still hear systemDidWakeUp.
+        record.isWakeUp = previous.isWakeUp;
     }
-    if (isScript(codePath)) {
+    const QStringList registration = PluginLaunchContract::registrationArguments(port, record.pluginUUID, info);
+
+    switch (PluginLaunchContract::kindOf(codePath)) {
+    case Kind::Page:
+        startPage(record, manifest, info, port, kind);
+        break;
+    case Kind::Script: {
         QStringList arguments;
-        const QString debug = manifest.value(QStringLiteral("Nodejs")).toObject().value(QStringLiteral("Debug")).toString();
+        const QString debug = PluginLaunchContract::nodeDebugOption(manifest);
+        const QString askedDebug =
+            manifest.value(QStringLiteral("Nodejs")).toObject().value(QStringLiteral("Debug")).toString();
         if (!debug.isEmpty())
             arguments << debug;
+        else if (!askedDebug.isEmpty())
+            qWarning().noquote() << "Node.js option ignored (only an inspector on 127.0.0.1 is allowed):" << askedDebug
+                                 << folderName;
         arguments << codePath << registration;
         startProcess(record, nodeProgramFor(manifest), arguments, folderPath);
-    } else {
-        QFile::setPermissions(codePath, QFile::permissions(codePath) | QFileDevice::ExeOwner
-                                            | QFileDevice::ExeGroup | QFileDevice::ExeOther);
+        break;
+    }
+    case Kind::Program:
+        if (codePath.endsWith(QLatin1String(".app"))) {
+            qWarning().noquote() << "Application bundles do not run on this system; not started:" << codePath;
+            break;
+        }
+        if (manifest.value(QStringLiteral("RunAsAdministrator")).toBool()) {
+            if (QSysInfo::productType().contains(QLatin1String("win")))
+                break;
+            qInfo().noquote() << "RunAsAdministrator: the plugin runs with the user's rights:" << folderName;
+        }
+        if (kind == LaunchKind::Installed) {
+            // Archives lose the execute bit; only the user who installed the plug-in runs it.
+            QFile::setPermissions(codePath, QFile::permissions(codePath) | QFileDevice::ExeOwner | QFileDevice::ExeUser);
+        }
         startProcess(record, codePath, registration, QFileInfo(codePath).absolutePath());
+        break;
     }
     setPluginCode(record.pluginUUID, record);
-    return {folderName, manifest};
+}
+
+void KXPluginManager::startPage(PluginCode &record, const QJsonObject &manifest, const QString &info, quint16 port,
+                                LaunchKind kind)
+{
+    QCefSetting setting;
+    setting.backgroundColor = QColor::fromString(WebEngineStartup::cefBackgroundColor());
+    // Created empty so that the handlers are in place before the first load starts.
+    auto *view = new QtCefViewWidget(QString(), &setting, nullptr);
+    view->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, true);
+    view->settings()->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, true);
+    view->setProperty("pluginName", record.pluginName);
+    view->setProperty("jsCommand", PluginLaunchContract::connectScript(manifest, port, record.pluginUUID, info));
+    const QPointer<QtCefViewWidget> guarded(view);
+    const QString folderPath = record.pluginPath;
+    const bool formatted = kind == LaunchKind::Private;
+    connect(view->page(), &QWebEnginePage::loadingChanged, this,
+            [guarded, folderPath, formatted](const QWebEngineLoadingInfo &loading) {
+                if (!guarded)
+                    return;
+                switch (loading.status()) {
+                case QWebEngineLoadingInfo::LoadStartedStatus:
+                    guarded->setLoadStateChangedBeforeCefBrowserCreated(false);
+                    break;
+                case QWebEngineLoadingInfo::LoadSucceededStatus:
+                    // Once per finished load of the main frame, and only while it shows the
+                    // plug-in's own page: frames and sites it opens never see the id.
+                    if (isInsideFolder(folderPath, guarded->url()))
+                        guarded->page()->runJavaScript(guarded->property("jsCommand").toString());
+                    break;
+                case QWebEngineLoadingInfo::LoadFailedStatus: {
+                    const QString name = guarded->property("pluginName").toString();
+                    if (formatted) {
+                        qCritical().noquote()
+                            << QStringLiteral("QCefView::loadError, browserId = %1, frameId = %2, isMainFrame = %3, "
+                                              "errorCode = %4, errorMsg = %5, failedUrl = %6, %7")
+                                   .arg(QString::number(0), QString::number(0), QString::number(1),
+                                        QString::number(loading.errorCode()), loading.errorString(),
+                                        loading.url().toString(), name);
+                    } else {
+                        qCritical() << "QCefView::loadError" << ", browserId:" << 0 << ", frameId:" << 0
+                                    << ", isMainFrame:" << true << ", errorCode:" << loading.errorCode()
+                                    << ", errorMsg:" << loading.errorString() << ", failedUrl:"
+                                    << loading.url().toString() << ", " << name;
+                    }
+                    break;
+                }
+                default:
+                    break;
+                }
+            });
+    connect(view, &QWebEngineView::loadStarted, this, [guarded] {
+        if (guarded)
+            guarded->setLoadStateChangedBeforeCefBrowserCreated(false);
+    });
+    // A local file URL keeps "#", "?" and "%" of folder names as part of the path.
+    view->load(QUrl::fromLocalFile(QFileInfo(record.codePath).absoluteFilePath()));
+    record.webView = view;
 }
 
 void KXPluginManager::startProcess(PluginCode &record, const QString &program, const QStringList &arguments,
@@ -130,26 +217,40 @@ void KXPluginManager::startProcess(PluginCode &record, const QString &program, c
     process->setStandardOutputFile(QProcess::nullDevice());
     process->setStandardErrorFile(QProcess::nullDevice());
     const QPointer<QProcess> guarded(process);
+    // Queued: a start that fails at once is reported after the record is in the table.
     connect(process, &QProcess::errorOccurred, this,
-            [this, guarded](QProcess::ProcessError error) { onProcessError(guarded, error); });
+            [this, guarded](QProcess::ProcessError error) { onProcessError(guarded, error); }, Qt::QueuedConnection);
     process->setWorkingDirectory(workingFolder);
     process->setProcessEnvironment(pluginEnvironment());
-    process->start(program, arguments, QIODevice::ReadWrite);
-    process->waitForStarted(30000);
+    // Not waited for: the GUI thread goes on with the next plug-in while the starter's thread
+    // starts this one, and a program that cannot start is reported by errorOccurred.
+    m_processStarter.start(process, program, arguments);
     record.process = process;
 }
 
 void KXPluginManager::onProcessError(const QPointer<QProcess> &process, QProcess::ProcessError error)
 {
-    if (error != QProcess::Crashed || m_isClosing || !process)
+    if ((error != QProcess::Crashed && error != QProcess::FailedToStart) || m_isClosing || !process)
         return;
-    QMutexLocker locker(&releaseMutex);
+    m_processStarter.waitUntilBack(process.data());
+    std::lock_guard locker(releaseMutex);
     PluginCode record = getPluginCode(process);
     if (record.pluginUUID.isEmpty())
         return;
     record.isCrashed = true;
     record.isConnected = false;
     m_pluginCodes.insert(record.pluginUUID, record);
+    if (error == QProcess::FailedToStart) {
+        qCritical().noquote() << QStringLiteral("The plugin '%1' FailedToStart: %2")
+                                     .arg(process->property("pluginName").toString(), process->errorString());
+        return;
+    }
     qCritical().noquote() << QStringLiteral("The plugin '%1' crashed: %2")
                                  .arg(process->property("pluginName").toString(), process->errorString());
+    // A plug-in with a live socket is restarted when the socket drops; one that crashed
+    // before it registered (or after its socket dropped) has no socket left to tell.
+    if (!record.webSocket) {
+        const QString id = record.pluginUUID;
+        QTimer::singleShot(0, this, [this, id] { restartPlugin(id); });
+    }
 }

@@ -1,5 +1,7 @@
 #include "bringtoforeground.h"
 
+#include "iap/iapupdate.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -87,6 +89,8 @@ bringToForeground::bringToForeground(QWidget *parent, bool lubrec, bool trevix, 
     InitLanguage();
     InitOpenSSL();
 
+    // Log lines cross threads with their window pointer.
+    qRegisterMetaType<TextWindow *>("TextWindow*");
     connect(this, &bringToForeground::sigSetBtnEnable, this, &bringToForeground::onSetBtnEnable);
     connect(this, &bringToForeground::sigStartCheckDeviceQTimer, this, &bringToForeground::onStartCheckDeviceQTimer);
     connect(this, &bringToForeground::sigSetprogressBarValue, this, &bringToForeground::onSetprogressBarValue,
@@ -132,8 +136,28 @@ bringToForeground::bringToForeground(QWidget *parent, bool lubrec, bool trevix, 
         }
     }, Qt::DirectConnection);
 
+    createIapDialog();
+
     if (isLaunchMode())
         applyReducedFace();
+}
+
+void bringToForeground::createIapDialog()
+{
+    auto *dialog = new IAPUpDate(-1, -1, QString(), parentWidget() ? parentWidget() : this, this, logWindow);
+    dialog->hide();
+    IAPUpDate::MainWindowHooks hooks;
+    hooks.setProgress = [this](int value) { onSetprogressBarValue(value); };
+    hooks.setStateTitle = [this](const QString &title) { onSetStateTitle(title); };
+    hooks.reportTerminalBurnStart = [this] { reportTerminalBurnStart(); };
+    hooks.startCheckConnectTimer = [this] { StartCheckConnectTimer(); };
+    hooks.translate = [](const QString &english, const QString &chinese) {
+        return LanguageUtilities::instance()->getTranslation(english, chinese);
+    };
+    hooks.hiddenMode = hidden;
+    dialog->setMainWindowHooks(hooks);
+    connect(dialog, &IAPUpDate::iapFinished, this, &bringToForeground::onIapFinished);
+    iapDialog = dialog;
 }
 
 bringToForeground::~bringToForeground()

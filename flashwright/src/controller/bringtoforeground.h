@@ -17,6 +17,7 @@
 #include <functional>
 
 #include "controllerseams.h"
+#include "discovery/bootloaderswitch.h"
 #include "detecteddevice.h"
 #include "statusline.h"
 #include "supporteddevicetable.h"
@@ -34,6 +35,9 @@ class QTimer;
 class QVBoxLayout;
 class TextWindow;
 class WidgetTab1;
+
+// True when the last connection check or device selection found the IAP boot loader.
+extern bool gIsFindIapBootloader;
 
 // Whether the HID enumeration lists a device with these ids.
 bool isHidDeviceExist(quint16 vendorId, quint16 productId);
@@ -117,7 +121,12 @@ public:
     void enableLocalImageMode();
     void setDeviceStatusColor(Qt::GlobalColor color);
     void StopCheckConnectTimer();
+    // Hands the window back to its periodic device check and enables the start button.
+    void StartCheckConnectTimer();
     bool isLaunchMode() const { return lubrecMode || trevixMode || dovrinMode; }
+    QString controlDeviceListPath() const { return env.controlDeviceList; }
+    // Starts the device check timer when the check is on and the timer is idle.
+    void scheduleDeviceRefresh();
 
     // --- Language ---
     void InitLanguage();
@@ -143,6 +152,12 @@ public:
     QList<DetectedDevice> detectedDevices;
     QString selectedDeviceKey;
     QString selectedHidPath;
+    // The chosen device's serial number, or its HID path when it has none.
+    QString selectedSerial;
+    QString GetSelectedDeviceSerialOrPath() const { return selectedSerial; }
+    // The HID interface the connection check keeps open for models driven through HID.
+    bool duoDevice = false;
+    BootloaderSwitch::DuoHandle duo;
     int selectedBootloaderState = -1;
     bool bootloaderFound = false;
     bool selectedIsIapBootloader = false;
@@ -226,6 +241,7 @@ protected:
 
 private:
     void reportConfigurationError();
+    void createIapDialog();
     void onStepFinished();
     void onDeviceSelectionChanged(int index);
     void onStartClicked();

@@ -2,9 +2,25 @@
 #include "bringtoforeground.h"
 
 #include <QLabel>
+#include <QTimer>
 
 #include "language/languageutilities.h"
 #include "widgets/textwindow.h"
+
+bool gIsFindIapBootloader = false;
+
+void bringToForeground::StartCheckConnectTimer()
+{
+    AppendLog(logWindow, QStringLiteral("StartCheckConnectTimer."));
+    emit sigStartCheckDeviceQTimer(true);
+    emit sigSetBtnEnable(startButton, true);
+}
+
+void bringToForeground::scheduleDeviceRefresh()
+{
+    if (deviceCheckRunning && deviceCheckTimer && !deviceCheckTimer->isActive())
+        deviceCheckTimer->start(3000);
+}
 
 void bringToForeground::refreshConnectedDevices()
 {
@@ -15,6 +31,9 @@ void bringToForeground::refreshConnectedDevices()
             reportConfigurationError();
         return;
     }
+    // The launch device is picked once: the run it started owns the device from then on.
+    if (isLaunchMode() && commandLineDeviceSelected)
+        return;
     if (!deviceDiscovery)
         return;
     selectorRefilling = true;
@@ -49,6 +68,8 @@ bool bringToForeground::applySelectedDevice()
     selectedBootloaderState = -1;
     bootloaderFound = false;
     selectedIsIapBootloader = false;
+    selectedSerial.clear();
+    selectedHidPath.clear();
     refreshUpgradeMethodUi();
     return false;
 }

@@ -4,22 +4,19 @@
 
 #include "supporteddevicetable.h"
 
-// One device of the last device scan: its kind, the supported-device row it was mapped to
-// and where it sits. A device is identified by its key string.
+// One device of the last device scan: the supported-device row it matched (or the synthetic
+// row of a boot loader), where it sits and how it is shown. Identified by its key, which is
+// unique within one scan.
 struct DetectedDevice
 {
-    enum Kind { Application, HidBootloader, UsbBootloader, IapBootloader };
-
-    Kind kind = Application;
-    QString key;
-    QString modelName;
     SupportedDeviceRow profile;
-    int vendorId = 0;
-    int productId = 0;
     QString serialNumber;
     QString hidPath;
-    QString usbPortPath;
-    // -1 none, 0 HID boot loader, 1 USB boot loader.
-    int bootloaderState = -1;
+    QString key;
+    QString displayName;
+    // -1 application firmware or IAP boot loader, 0 HID boot loader, 1 USB boot loader.
+    int bootloaderType = -1;
     bool isIapBootloader = false;
+    // Only for entries found through libusb.
+    QString usbPortPath;
 };

@@ -1,15 +1,36 @@
 #include "flashwrightpaths.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace FlashwrightPaths {
 
 QString downloadTempDirectoryPath()
 {
-    return QDir(QDir::tempPath()).filePath(QStringLiteral("FlashwrightTmpPath"));
+    // One folder per user: the fixed name alone in the shared temporary folder would let
+    // another user plant the folder or swap a checked image inside it.
+    return QDir(QDir::tempPath()).filePath(QStringLiteral("FlashwrightTmpPath-%1").arg(::getuid()));
+}
+
+bool ensurePrivateFolder(const QString &path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
+        return false;
+    struct stat status {};
+    // lstat: a symbolic link planted under the name is refused, not followed.
+    if (::lstat(native.constData(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != ::getuid())
+        return false;
+    if ((status.st_mode & 0077) != 0 && ::chmod(native.constData(), 0700) != 0)
+        return false;
+    return true;
 }
 
 QString writableLogFilePath(const QString &fileName)

@@ -5,8 +5,11 @@
 // Where Flashwright keeps and finds its files.
 namespace FlashwrightPaths {
 
-// Flashwright's own folder in the system's temporary location.
+// Flashwright's own folder in the system's temporary location, one per user.
 QString downloadTempDirectoryPath();
+// Creates the folder with mode 0700 when missing; false unless it is a real folder owned by
+// this user (its mode is narrowed to 0700). Downloads go only into such a folder.
+bool ensurePrivateFolder(const QString &path);
 // A log file in the application-local data folder, or the temporary folder without one.
 QString writableLogFilePath(const QString &fileName);
 // "ControlDevList.json" beside the executable, else in share/flashwright/ of its prefix.

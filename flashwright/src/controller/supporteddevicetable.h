@@ -4,16 +4,10 @@
 #include <QStringList>
 #include <QVector>
 
-// The HID interface filter of a HID OTA profile: a negative number, usage page or usage and
-// an empty path fragment match anything.
-struct ProfileEndpoint
-{
-    int interfaceNumber = 3;
-    QString pathFragment;
-    int usagePage = -1;
-    int usage = -1;
-    bool flag = false;
-};
+#include "hidota/hidotaupgrader.h"
+
+// The HID interface a HID OTA profile speaks on.
+using ProfileEndpoint = HidOtaUpgrader::Endpoint;
 
 // One model Flashwright can upgrade: the ids its application firmware enumerates with and
 // the upgrade method its profile prescribes.

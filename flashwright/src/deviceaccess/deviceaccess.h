@@ -53,10 +53,23 @@ struct UsbInterfaceSetting
 struct UsbDeviceEntry
 {
     int busNumber = 0;
+    int deviceAddress = 0;
     QList<int> portNumbers;
     quint16 vendorId = 0;
     quint16 productId = 0;
     quint8 serialNumberIndex = 0;
+    // The rest of the device descriptor, for the device log.
+    quint8 length = 18;
+    quint8 descriptorType = 1;
+    quint8 deviceClass = 0;
+    quint8 deviceSubClass = 0;
+    quint8 deviceProtocol = 0;
+    quint8 maxPacketSize0 = 64;
+    quint16 bcdUsb = 0x0200;
+    quint16 bcdDevice = 0;
+    quint8 manufacturerIndex = 0;
+    quint8 productIndex = 0;
+    quint8 numConfigurations = 1;
     bool configurationReadable = false;
     int configurationValue = 1;
     QList<UsbInterfaceSetting> settings;
@@ -106,6 +119,9 @@ public:
     // The USB port ("bus:ports") of the device a HID path belongs to, as the system knows it
     // without asking the device; empty when it cannot tell.
     virtual QString hidPortPath(const QByteArray &path) const = 0;
+    // The report descriptor of the interface at this path, read from the system without
+    // opening the device (at most 4096 bytes); empty when it cannot be read.
+    virtual QByteArray hidReportDescriptor(const QByteArray &path) const { return QByteArray(); }
 
     // A new libusb context; null with the code in error when it cannot be made.
     virtual std::unique_ptr<UsbSession> usbSession(int *error) = 0;

@@ -22,13 +22,29 @@ HidrawPortLocator::HidrawPortLocator(const QString &sysfsRoot)
 {
 }
 
-QString HidrawPortLocator::portPath(const QString &hidPath) const
+static QString hidrawNode(const QString &hidPath)
 {
     static const QRegularExpression node(QStringLiteral("^/dev/(hidraw[0-9]+)$"));
-    const QRegularExpressionMatch match = node.match(hidPath);
-    if (!match.hasMatch())
+    return node.match(hidPath).captured(1);
+}
+
+QByteArray HidrawPortLocator::reportDescriptor(const QString &hidPath) const
+{
+    const QString node = hidrawNode(hidPath);
+    if (node.isEmpty())
+        return QByteArray();
+    QFile file(m_sysfsRoot + QStringLiteral("/class/hidraw/") + node + QStringLiteral("/device/report_descriptor"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.read(4096);
+}
+
+QString HidrawPortLocator::portPath(const QString &hidPath) const
+{
+    const QString node = hidrawNode(hidPath);
+    if (node.isEmpty())
         return QString();
-    QString dir = QFileInfo(m_sysfsRoot + QStringLiteral("/class/hidraw/") + match.captured(1) + QStringLiteral("/device"))
+    QString dir = QFileInfo(m_sysfsRoot + QStringLiteral("/class/hidraw/") + node + QStringLiteral("/device"))
                       .canonicalFilePath();
     static const QRegularExpression devpath(QStringLiteral("^[0-9]+(\\.[0-9]+)*$"));
     const QString root = QFileInfo(m_sysfsRoot).canonicalFilePath();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 // Finds the USB port of a hidraw node the way the kernel knows it: the USB device above
@@ -11,6 +12,9 @@ public:
 
     // "bus:ports" for a path like /dev/hidraw3; empty when the node is not a USB device's.
     QString portPath(const QString &hidPath) const;
+    // The node's report descriptor as the kernel read it from the device; empty when the
+    // path is no hidraw node or the file cannot be read.
+    QByteArray reportDescriptor(const QString &hidPath) const;
 
 private:
     QString m_sysfsRoot;

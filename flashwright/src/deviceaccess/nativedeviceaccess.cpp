@@ -92,12 +92,24 @@ bool describe(libusb_device *device, UsbDeviceEntry &entry)
     if (libusb_get_device_descriptor(device, &descriptor) != 0)
         return false;
     entry.busNumber = libusb_get_bus_number(device);
+    entry.deviceAddress = libusb_get_device_address(device);
     uint8_t ports[16];
     const int depth = libusb_get_port_numbers(device, ports, 16);
     for (int i = 0; i < depth; ++i)
         entry.portNumbers << ports[i];
     entry.vendorId = descriptor.idVendor;
     entry.productId = descriptor.idProduct;
+    entry.length = descriptor.bLength;
+    entry.descriptorType = descriptor.bDescriptorType;
+    entry.deviceClass = descriptor.bDeviceClass;
+    entry.deviceSubClass = descriptor.bDeviceSubClass;
+    entry.deviceProtocol = descriptor.bDeviceProtocol;
+    entry.maxPacketSize0 = descriptor.bMaxPacketSize0;
+    entry.bcdUsb = descriptor.bcdUSB;
+    entry.bcdDevice = descriptor.bcdDevice;
+    entry.manufacturerIndex = descriptor.iManufacturer;
+    entry.productIndex = descriptor.iProduct;
+    entry.numConfigurations = descriptor.bNumConfigurations;
     entry.serialNumberIndex = descriptor.iSerialNumber;
     libusb_config_descriptor *config = nullptr;
     if (libusb_get_config_descriptor(device, 0, &config) == 0 && config) {
@@ -206,6 +218,11 @@ std::unique_ptr<HidDeviceHandle> NativeDeviceAccess::hidOpen(const QByteArray &p
 QString NativeDeviceAccess::hidPortPath(const QByteArray &path) const
 {
     return HidrawPortLocator().portPath(QString::fromUtf8(path));
+}
+
+QByteArray NativeDeviceAccess::hidReportDescriptor(const QByteArray &path) const
+{
+    return HidrawPortLocator().reportDescriptor(QString::fromUtf8(path));
 }
 
 std::unique_ptr<UsbSession> NativeDeviceAccess::usbSession(int *error)

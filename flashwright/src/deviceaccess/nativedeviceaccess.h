@@ -10,6 +10,7 @@ public:
     QList<HidDeviceEntry> hidEnumerate(quint16 vendorId, quint16 productId) override;
     std::unique_ptr<HidDeviceHandle> hidOpen(const QByteArray &path) override;
     QString hidPortPath(const QByteArray &path) const override;
+    QByteArray hidReportDescriptor(const QByteArray &path) const override;
     std::unique_ptr<UsbSession> usbSession(int *error) override;
     QString usbErrorName(int code) const override;
     QList<int> usbVersion() const override;

@@ -87,10 +87,13 @@ UsbDeviceEntry entryFor(const KXSimulatedUsbDescription &description)
 {
     UsbDeviceEntry entry;
     entry.busNumber = description.busNumber;
+    // The simulated bus numbers its devices by their last port.
+    entry.deviceAddress = description.portNumbers.isEmpty() ? 0 : description.portNumbers.last();
     entry.portNumbers = description.portNumbers;
     entry.vendorId = description.vendorId;
     entry.productId = description.productId;
     entry.serialNumberIndex = description.serialNumber.isEmpty() ? 0 : kSerialIndex;
+    entry.bcdDevice = description.releaseNumber;
     entry.configurationReadable = true;
     if (description.hasVendorBulkInterface)
         entry.settings.append({0, 0, 0xFF, {{0x02, 0x02}, {0x81, 0x02}}});
@@ -182,10 +185,27 @@ void attachFromEnvironment()
             continue;
         }
         KXSimulatedAicBootloader::Options options;
-        if (kind == QLatin1String("aic-hid"))
+        if (kind == QLatin1String("aic-app-usb") || kind == QLatin1String("aic-app-hid")) {
+            // A running device that the switch report sends to its boot loader on this port.
+            const QUrlQuery query(rest.section(QLatin1Char('?'), 1));
+            options.startInApplication = true;
+            options.link = kind.endsWith(QLatin1String("hid")) ? KXSimulatedAicBootloader::Link::Hid
+                                                               : KXSimulatedAicBootloader::Link::Usb;
+            options.inResidueIsLength = options.link == KXSimulatedAicBootloader::Link::Hid;
+            bool ok = false;
+            const int vid = query.queryItemValue(QStringLiteral("vid")).toInt(&ok, 0);
+            if (ok)
+                options.applicationVendorId = quint16(vid);
+            const int pid = query.queryItemValue(QStringLiteral("pid")).toInt(&ok, 0);
+            if (ok)
+                options.applicationProductId = quint16(pid);
+            if (query.hasQueryItem(QStringLiteral("serial")))
+                options.applicationSerial = query.queryItemValue(QStringLiteral("serial"), QUrl::FullyDecoded);
+        } else if (kind == QLatin1String("aic-hid")) {
             options.link = KXSimulatedAicBootloader::Link::Hid;
-        else if (kind != QLatin1String("aic-usb"))
+        } else if (kind != QLatin1String("aic-usb")) {
             continue;
+        }
         if (parsePort(port, options.busNumber, options.portNumbers))
             KXSimulatedAicBootloader::attachToBus(options);
     }
@@ -238,6 +258,12 @@ QString SimulatedDeviceAccess::hidPortPath(const QByteArray &path) const
 {
     const auto device = m_knowsHidPorts ? KXSimulatedUsbBus::instance().findByHidPath(path) : nullptr;
     return device ? device->description().portPath() : QString();
+}
+
+QByteArray SimulatedDeviceAccess::hidReportDescriptor(const QByteArray &path) const
+{
+    const auto device = KXSimulatedUsbBus::instance().findByHidPath(path);
+    return device ? device->description().reportDescriptor : QByteArray();
 }
 
 std::unique_ptr<UsbSession> SimulatedDeviceAccess::usbSession(int *error)

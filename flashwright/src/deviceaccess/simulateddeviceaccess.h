@@ -8,7 +8,9 @@ class SimulatedDeviceAccess : public DeviceAccess
 {
 public:
     // Attaches the devices the environment variable lists, so a child copy of the program
-    // finds the same bus, separated by ';': "aic-usb@<bus>:<ports>", "aic-hid@<bus>:<ports>"
+    // finds the same bus, separated by ';': "aic-usb@<bus>:<ports>", "aic-hid@<bus>:<ports>",
+    // "aic-app-usb@<bus>:<ports>?vid=&pid=&serial=" (and aic-app-hid: an application device
+    // that the switch report sends to that boot loader)
     // and "kx@<bus>:<ports>?vid=&pid=&serial=&interface=&usagePage=&usage=&version=" (a
     // stream controller that KXDevice opens too). Any other value selects an empty bus.
     SimulatedDeviceAccess();
@@ -17,6 +19,7 @@ public:
     QList<HidDeviceEntry> hidEnumerate(quint16 vendorId, quint16 productId) override;
     std::unique_ptr<HidDeviceHandle> hidOpen(const QByteArray &path) override;
     QString hidPortPath(const QByteArray &path) const override;
+    QByteArray hidReportDescriptor(const QByteArray &path) const override;
     // Off: the bus answers hidPortPath as a system without sysfs would, with nothing.
     void setKnowsHidPorts(bool knows) { m_knowsHidPorts = knows; }
     std::unique_ptr<UsbSession> usbSession(int *error) override;

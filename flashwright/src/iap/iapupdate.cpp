@@ -8,7 +8,6 @@
 #include <QFutureWatcher>
 #include <QPushButton>
 #include <QThreadPool>
-#include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
 IAPUpDate::IAPUpDate(int productId, int vendorId, const QString &text, QWidget *parent, bringToForeground *mainWindow,
@@ -18,14 +17,11 @@ IAPUpDate::IAPUpDate(int productId, int vendorId, const QString &text, QWidget *
     , m_logWindow(logWindow)
     , m_reporter(new IapDialogReporter, [](IapDialogReporter *reporter) { reporter->deleteLater(); })
 {
-    Q_UNUSED(productId)
-    Q_UNUSED(vendorId)
     Q_UNUSED(text)
-    IAPbtnStart_ = new QPushButton(QStringLiteral("Start"), this);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(IAPbtnStart_);
-    connect(IAPbtnStart_, &QPushButton::clicked, this, &IAPUpDate::sigStartClicked);
     qRegisterMetaType<TextWindow *>("TextWindow*");
+    this->productId = productId;
+    this->vendorId = vendorId;
+    buildForm();
     // One hop from the worker to this thread, so the reports keep their order before the end.
     connect(m_reporter.get(), &IapDialogReporter::sigLog, this, &IAPUpDate::showLog, Qt::QueuedConnection);
     connect(m_reporter.get(), &IapDialogReporter::sigProgress, this, &IAPUpDate::showProgress, Qt::QueuedConnection);
@@ -128,12 +124,3 @@ void IAPUpDate::showStateTitle(const QString &english, const QString &chinese)
         m_hooks.setStateTitle(translated(english, chinese));
 }
 
-void IAPUpDate::closeEvent(QCloseEvent *event)
-{
-    // A run in flight reports to this dialog until it ends.
-    if (m_nativeIapRunning) {
-        event->ignore();
-        return;
-    }
-    QWidget::closeEvent(event);
-}

@@ -13,6 +13,8 @@
 #include "checkandapplyrunparams.h"
 #include "controller/bringtoforeground.h"
 #include "controller/statusline.h"
+#include "discovery/flashwrightdiscovery.h"
+#include "upgrade/flashwrightupgradestarter.h"
 #include "mainwindow.h"
 
 namespace FlashwrightStartup {
@@ -76,6 +78,8 @@ int run(int argc, char **argv)
         return 2;
     }
 
+    FlashwrightDiscovery discovery;
+    FlashwrightUpgradeStarter starter;
     BackgroundWidget frame;
     auto *controller = new bringToForeground(&frame, params->lubrecMode, params->trevixMode, params->dovrinMode,
                                              params->pid, params->vid, params->device, params->serial,
@@ -87,6 +91,9 @@ int run(int argc, char **argv)
             writeFailureLine(controller->startupFailureCode, controller->startupFailureMessage);
         return 2;
     }
+    controller->setDeviceDiscovery(&discovery);
+    controller->setUpgradeStarter(&starter);
+    starter.connectTo(*controller);
     frame.setController(controller);
     if (!hidden) {
         frame.show();

@@ -22,7 +22,8 @@ TEST(SupportedDevices, TableKeepsItsOrderAndValues)
         EXPECT_EQ(row.endpoint.interfaceNumber, 3);
         EXPECT_EQ(row.endpoint.usagePage, -1);
         EXPECT_EQ(row.endpoint.usage, -1);
-        EXPECT_TRUE(row.endpoint.pathFragment.isEmpty());
+        EXPECT_TRUE(row.endpoint.pathContains.isEmpty());
+        EXPECT_EQ(row.endpoint.reportId, 0);
     }
 }
 

@@ -6,7 +6,23 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
+#include <thread>
+
+// The server records a connection on its own thread, after the client's hand-shake has
+// returned: counts are checked once they have settled, within a few seconds.
+template <typename Condition>
+inline bool eventually(Condition condition, std::chrono::milliseconds limit = std::chrono::seconds(5))
+{
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= until)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
 
 class server_fixture : public ::testing::Test {
 protected:

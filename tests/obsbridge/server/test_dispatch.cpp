@@ -141,7 +141,7 @@ TEST_F(dispatch, connections_are_numbered_in_opening_order_and_never_reused)
     first->close();
     first = connected_client();
     EXPECT_EQ(reply_of(first->call(R"({"jsonrpc":"2.0","method":"whoami","id":0})"))["result"], 3);
-    EXPECT_EQ(server_->get_connection_count(), 2u);
+    EXPECT_TRUE(eventually([&] { return server_->get_connection_count() == 2u; }));
 }
 
 TEST_F(dispatch, tables_are_searched_connection_then_request_then_method)

@@ -19,7 +19,7 @@ TEST_F(lifecycle, a_web_page_origin_is_refused_and_programs_are_admitted)
     EXPECT_EQ(page.http_status(), 403);
     ws_test_client program;
     EXPECT_TRUE(program.connect(port_));
-    EXPECT_EQ(server_->get_connection_count(), 1u);
+    EXPECT_TRUE(eventually([&] { return server_->get_connection_count() == 1u; }));
 }
 
 TEST_F(lifecycle, a_listed_origin_is_admitted)
@@ -51,7 +51,7 @@ TEST_F(lifecycle, stop_closes_clients_with_going_away)
     ASSERT_TRUE(client->wait_closed());
     EXPECT_EQ(client->close_code(), 1001);
     EXPECT_EQ(client->close_reason(), "OBS is shutting down");
-    EXPECT_EQ(server_->get_connection_count(), 0u);
+    EXPECT_TRUE(eventually([&] { return server_->get_connection_count() == 0u; }));
 }
 
 TEST_F(lifecycle, send_to_connection_reaches_open_connections_only)

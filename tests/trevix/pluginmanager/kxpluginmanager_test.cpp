@@ -1,5 +1,7 @@
 // The running-plug-in table, the manifest lookups and the choice of code file at launch.
 #include "../pluginserver/pluginservertestsupport.h"
+#include "actions/pluginactionlookup.h"
+#include "pluginmanager/pluginlaunchcontract.h"
 
 // The manager of the plug-in server fixture, with plug-in folders written as the launch finds them.
 class PluginManagerTest : public PluginServerTest
@@ -56,10 +58,10 @@ TEST_F(PluginManagerTest, ActionsAreFoundBuiltInPluginsFirst)
 TEST_F(PluginManagerTest, LaunchPicksTheCodeFileByItsSuffix)
 {
     manager->setNodeProgram("/bin/true");
-    // With both index.html and index.js present the page wins; pages are not started yet.
+    // With both index.html and index.js present the page wins.
     const QString both = writePlugin("com.both.doVideva", {{"CodePath", "index"}}, {"index.html", "index.js"});
-    EXPECT_EQ(manager->loadPlugin(both).first, "com.both.doVideva");
-    EXPECT_TRUE(manager->getAllPluginCode().isEmpty());
+    EXPECT_EQ(PluginLaunchContract::resolveCodePath(both, {{"CodePath", "index"}}),
+              QDir::toNativeSeparators(both + "/index.html"));
 
     const QString script = writePlugin("com.script.doVideva", {{"CodePath", "index"}}, {"index.js"});
     manager->loadPlugin(script);
@@ -79,4 +81,94 @@ TEST_F(PluginManagerTest, RegistrationInformationEscapesApostrophes)
     const QString text = manager->registrationInfoText("it's.doVideva", {{"Name", "Bob's plug-in"}});
     EXPECT_FALSE(text.contains('\''));
     EXPECT_FALSE(QJsonDocument::fromJson(text.toUtf8()).isNull());
+}
+
+TEST_F(PluginManagerTest, LostSocketRestartsAPluginAndRemovesAnInspector)
+{
+    manager->setNodeProgram("/bin/true");
+    const QString folder = installPlugin("com.lost.doVideva", manifestWithActions({"com.lost.a"}));
+    manager->loadPlugin(folder);
+    const QString id = manager->getAllRegisterUUID().value(0);
+    auto plugin = registeredClient(id);
+    const QString inspectorId = manager->getPluginUUID();
+    auto inspector = registeredClient(inspectorId, true);
+    ASSERT_EQ(manager->getAllPluginCode().size(), 2);
+
+    inspector->socket.close();
+    ASSERT_TRUE(waitUntil([&] { return !manager->getAllPluginCode().contains(inspectorId); }));
+    EXPECT_EQ(manager->getAllPluginCode().size(), 1);
+
+    plugin->socket.close();
+    ASSERT_TRUE(waitUntil([&] { return !manager->getAllPluginCode().contains(id); }));
+    const QStringList ids = manager->getAllRegisterUUID();
+    ASSERT_EQ(ids.size(), 1);
+    EXPECT_EQ(manager->getPluginCode(ids.first()).pluginName, "com.lost.doVideva");
+    EXPECT_EQ(manager->getPluginCode(ids.first()).restartCount, 1);
+}
+
+TEST_F(PluginManagerTest, UninstallStopsOnlyThePluginOfThatFolder)
+{
+    const QString root = Utilities::getTrevixPluginsPath();
+    const QString near = recordRunningPlugin(installPlugin("com.a.doVideva2", manifestWithActions({"com.a2.x"})));
+    const QString exact = recordRunningPlugin(installPlugin("com.a.doVideva", manifestWithActions({"com.a.x"})));
+    auto client = registeredClient(exact);
+    manager->onUninstallPlugin("com.a.doVideva", root);
+    EXPECT_FALSE(manager->getAllPluginCode().contains(exact));
+    EXPECT_TRUE(manager->getAllPluginCode().contains(near));
+    ASSERT_TRUE(waitUntil([&] { return client->socket.state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_EQ(client->socket.closeCode(), QWebSocketProtocol::CloseCodeNormal);
+    EXPECT_EQ(client->socket.closeReason(), "Stop plugin");
+    manager->onUninstallPlugin("com.a.doVideva", root); // not running any more: nothing happens
+    EXPECT_TRUE(manager->getAllPluginCode().contains(near));
+    EXPECT_TRUE(manager->getApplicationToMonitorByPluginPath(root + "/com.a.doVideva").isEmpty());
+}
+
+TEST_F(PluginManagerTest, RemovalByNameTakesTheFirstOfTwoRecords)
+{
+    const QString folder = installPlugin("com.twice.doVideva", manifestWithActions({"com.twice.a"}));
+    recordRunningPlugin(folder);
+    recordRunningPlugin(folder);
+    EXPECT_TRUE(manager->removePluginCode(QStringLiteral("com.twice.doVideva")));
+    EXPECT_EQ(manager->getAllPluginCode().size(), 1);
+    EXPECT_FALSE(manager->removePluginCode(QString()));
+    EXPECT_EQ(manager->getPluginCode(-1).pluginUUID, QString());
+}
+
+TEST_F(PluginManagerTest, PluginStoppedWhileItsProcessIsStartingIsStoppedWhole)
+{
+    const QString folder = writePlugin("com.slow.doVideva", {{"CodePath", "tool"}}, {});
+    TestEnvironment::writeFile(folder + "/tool", "#!/bin/sh\nexec sleep 30\n");
+    for (int round = 0; round < 20; ++round) {
+        manager->loadPlugin(folder);
+        const QPointer<QProcess> process = manager->getPluginCode(QString(), folder).process;
+        ASSERT_TRUE(process);
+        // At once, before the starter's thread may have handed the process back.
+        EXPECT_TRUE(manager->removePluginCode(QStringLiteral("com.slow.doVideva")));
+        EXPECT_TRUE(process.isNull());
+    }
+    manager->loadPlugin(folder);
+    const QPointer<QProcess> running = manager->getPluginCode(QString(), folder).process;
+    ASSERT_TRUE(waitUntil([&] { return running && running->state() == QProcess::Running; }));
+    EXPECT_EQ(running->thread(), QThread::currentThread());
+}
+
+// Multi-action runs ask from their workers which socket a plug-in has and which SDK version
+// its manifest names; the keys' lookup answers from the manager's table.
+TEST_F(PluginManagerTest, TheKeysLookupFindsARunningPluginsSocketAndItsSdkVersion)
+{
+    const QJsonObject action{{"UUID", "com.runner.step"}};
+    const QString folder = writePlugin("com.runner.doVideva", {{"Actions", QJsonArray{action}}, {"SDKVersion", 3}}, {});
+    manager->registerManifest(folder, Utilities::getManifestJsonData(folder));
+    QWebSocket socket;
+    PluginCode record;
+    record.pluginUUID = manager->getPluginUUID();
+    record.codePath = folder + "/plugin.js";
+    record.webSocket = &socket;
+    manager->setPluginCode(record.pluginUUID, record);
+
+    PluginActionLookup *lookup = PluginActionLookup::instance();
+    EXPECT_EQ(lookup->pluginSocketByPath(lookup->findPluginPathByUUID("com.runner.step")).data(), &socket);
+    EXPECT_EQ(lookup->actionSDKVersion("com.runner.step"), 3);
+    EXPECT_EQ(lookup->pluginSocketByPath(folder + "Old").data(), nullptr);
+    EXPECT_EQ(lookup->actionSDKVersion("com.unknown.action"), 2);
 }

@@ -5,20 +5,6 @@
 #include "pluginserver/kxpluginregistrationhandler.h"
 #include "pluginservertestsupport.h"
 
-namespace {
-bool copyFolder(const QString &from, const QString &to)
-{
-    QDir().mkpath(to);
-    if (QDir(from).entryList(QDir::Files).isEmpty())
-        return false;
-    for (const QFileInfo &entry : QDir(from).entryInfoList(QDir::Files)) {
-        if (!QFile::copy(entry.absoluteFilePath(), to + QLatin1Char('/') + entry.fileName()))
-            return false;
-    }
-    return true;
-}
-} // namespace
-
 class NodePluginTest : public PluginServerTest
 {
 protected:
@@ -31,7 +17,7 @@ protected:
         qputenv("NODE_PATH", "/usr/share/nodejs");
         QObject::connect(server, &KXPluginServer::sigPrintLog, [this](const QString &line) { logs << line; });
         folder = Utilities::getTrevixPluginsPath() + "/com.example.echo.doVideva";
-        ASSERT_TRUE(copyFolder(TestEnvironment::fixturePath("trevix/pluginserver/fixtures/com.example.echo.doVideva"), folder));
+        ASSERT_TRUE(copyFolderFiles(TestEnvironment::fixturePath("trevix/pluginserver/fixtures/com.example.echo.doVideva"), folder));
     }
 
     // The frames the plug-in echoed, by event name.

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -28,6 +30,20 @@ inline bool waitUntil(const std::function<bool()> &condition, int milliseconds =
         if (deadline.hasExpired())
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+// Copies the files of a fixture folder (not its sub-folders) into a new folder.
+inline bool copyFolderFiles(const QString &from, const QString &to)
+{
+    QDir().mkpath(to);
+    const QFileInfoList files = QDir(from).entryInfoList(QDir::Files);
+    if (files.isEmpty())
+        return false;
+    for (const QFileInfo &entry : files) {
+        if (!QFile::copy(entry.absoluteFilePath(), to + QLatin1Char('/') + entry.fileName()))
+            return false;
     }
     return true;
 }

@@ -30,15 +30,26 @@ QString logText()
     return all;
 }
 
+// The environment of a real Trevix of this test: the offscreen platform and a runtime folder
+// of its own, so its single-instance socket never meets another Trevix on this machine.
+QProcessEnvironment trevixEnvironment()
+{
+    const QString runtime = TestEnvironment::currentHome() + QStringLiteral("/runtime");
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    return env;
+}
+
 // The real program, started as a user would, on the offscreen platform.
 class RunningTrevix
 {
 public:
     explicit RunningTrevix(const QStringList &arguments = {})
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        m_process.setProcessEnvironment(env);
+        m_process.setProcessEnvironment(trevixEnvironment());
         m_process.start(trevixPath(), arguments);
     }
     ~RunningTrevix()
@@ -67,9 +78,7 @@ TEST(ProgramStartTest, ASecondStartHandsItsArgumentsOverAndEndsWithOne)
     EXPECT_TRUE(log.contains(QStringLiteral("Info: App Version: ") + QStringLiteral(TREVIX_SOFTWARE_VERSION)));
 
     QProcess second;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    second.setProcessEnvironment(env);
+    second.setProcessEnvironment(trevixEnvironment());
     second.start(trevixPath(), {QStringLiteral("open"), QStringLiteral("file.riDuzoziv")});
     ASSERT_TRUE(second.waitForFinished(30000));
     EXPECT_EQ(second.exitCode(), 1);

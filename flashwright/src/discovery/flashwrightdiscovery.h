@@ -1,0 +1,38 @@
+#pragma once
+
+#include "controller/controllerseams.h"
+
+#include <QList>
+
+class DeviceAccess;
+
+// Device discovery of the window: the scan on every device check, the selector refill that
+// keeps the chosen key, the launch device picked from the command line (and started), the
+// copy of the chosen entry into the controller's selection and the status display.
+class FlashwrightDiscovery : public DeviceDiscovery
+{
+public:
+    // Null: the device access the environment selects.
+    explicit FlashwrightDiscovery(DeviceAccess *access = nullptr);
+
+    QList<DetectedDevice> scanConnectedDevices(bringToForeground &controller) override;
+    void updateAfterScan(bringToForeground &controller, const QList<DetectedDevice> &devices) override;
+    bool applySelectedDevice(bringToForeground &controller) override;
+    void refreshSelectedDeviceStatus(bringToForeground &controller) override;
+
+    // Whether the launch mode admits this row (the control-device list in the default mode).
+    bool isProfileAllowed(const bringToForeground &controller, const SupportedDeviceRow &row);
+    void updateDeviceSelector(bringToForeground &controller, const QList<DetectedDevice> &devices);
+    static bool hasUnselectedBootloader(const bringToForeground &controller);
+    // The Trevix launch's rule: the requested name, or any "Varnok" spelling for both keyboards.
+    static bool trevixAdmits(const QString &requestedModel, const QString &rowName);
+    // "Perrex_L_old" shares the IAP boot loader's ids: only an interface of another release is it.
+    static bool perrexOldPresent(DeviceAccess &access);
+
+private:
+    void selectCommandLineDevice(bringToForeground &controller, const QList<DetectedDevice> &devices);
+    void reportMissingSerial(bringToForeground &controller);
+    DeviceAccess &access();
+
+    DeviceAccess *m_access;
+};

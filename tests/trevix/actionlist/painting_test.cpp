@@ -1,0 +1,126 @@
+// Rows painted into an image: offsets, check boxes, the NEW badge and dot, the tutorial button.
+#include <QImage>
+#include <QPainter>
+
+#include "actionlist/imagebtnbox.h"
+#include "actionlist/kxactiontreewidgetitemdelegate.h"
+#include "actionlisttestsupport.h"
+
+namespace {
+
+constexpr int kWidth = 260;
+
+class Painting : public ActionListTest
+{
+protected:
+    void SetUp() override
+    {
+        ActionListTest::SetUp();
+        installPlugin("com.example.p.doVideva",
+                      {action("p.one", "One", {{"Icon", "missing.png"}}), action("p.two", "Two")},
+                      {{"Category", "Painted"}, {"SupportTutorial", true}, {"Tutorial", "https://example.invalid/t"}});
+        build();
+        list->resize(kWidth, 600);
+        list->setCurrentController("Keypad");
+        plugin = group("Painted");
+        ASSERT_NE(plugin, nullptr);
+    }
+
+    QImage paint(QTreeWidgetItem *item, int height)
+    {
+        QImage image(kWidth, height, QImage::Format_ARGB32);
+        image.fill(Qt::magenta);
+        QPainter painter(&image);
+        QStyleOptionViewItem option;
+        option.initFrom(list->viewport());
+        option.rect = QRect(0, 0, kWidth, height);
+        option.state &= ~QStyle::State_MouseOver;
+        list->itemDelegate()->paint(&painter, option, list->indexFromItem(item));
+        return image;
+    }
+
+    static bool near(QRgb pixel, QColor expected, int tolerance = 14)
+    {
+        const QColor c(pixel);
+        return qAbs(c.red() - expected.red()) <= tolerance && qAbs(c.green() - expected.green()) <= tolerance
+               && qAbs(c.blue() - expected.blue()) <= tolerance;
+    }
+
+    QTreeWidgetItem *plugin = nullptr;
+};
+
+const QColor kGroupFill(45, 45, 45);
+const QColor kActionFill(35, 35, 35);
+const QColor kBlue(0, 120, 255);
+const QColor kBadgeRed(220, 50, 50);
+const QColor kCustomIcon(70, 70, 80);
+
+TEST_F(Painting, AnActionRowShowsItsIconAndNewDotAndMovesRightInEditMode)
+{
+    QTreeWidgetItem *one = actionRow("p.one");
+    const int cy = (0 + 39) / 2;
+    QImage image = paint(one, 40);
+    EXPECT_TRUE(near(image.pixel(5, cy), kActionFill));
+    EXPECT_TRUE(near(image.pixel(42 - 6, cy + 6), kCustomIcon)) << "a missing icon shows the custom-plug-in icon";
+    EXPECT_TRUE(near(image.pixel(kWidth - 1 - 12, cy), kBlue)) << "the NEW dot";
+
+    panel->manageButton()->setChecked(true);
+    image = paint(one, 40);
+    EXPECT_EQ(panel->manageButton()->indent, 25);
+    EXPECT_TRUE(near(image.pixel(42 - 6, cy + 6), kActionFill)) << "the icon moved 25 pixels right";
+    EXPECT_TRUE(near(image.pixel(67 - 6, cy + 6), kCustomIcon));
+    EXPECT_TRUE(near(image.pixel(26 - 5, cy - 5), kBlue)) << "the check box of a shown action";
+    EXPECT_TRUE(near(image.pixel(kWidth - 1 - 12, cy), kActionFill)) << "no dot in edit mode";
+
+    // A click recorded inside the box hides the action and unticks the box.
+    list->recordClick("One", QPoint(26, cy));
+    image = paint(one, 40);
+    EXPECT_EQ(list->cachedActionState.value("com.example.p.doVideva").value("p.one"), 1);
+    EXPECT_TRUE(list->recordedClickText().isEmpty());
+    EXPECT_TRUE(near(image.pixel(26, cy), kActionFill)) << "the unticked box is dark inside";
+    panel->manageButton()->setChecked(false);
+    EXPECT_EQ(panel->manageButton()->indent, 25);
+    paint(one, 40);
+    EXPECT_EQ(panel->manageButton()->indent, 0);
+}
+
+TEST_F(Painting, AGroupRowShowsTheNewBadgeAndMakesRoomForTheTutorialButton)
+{
+    const int cy = (0 + 49) / 2;
+    QImage image = paint(plugin, 50);
+    EXPECT_TRUE(near(image.pixel(kWidth / 2, 5), kGroupFill));
+    const QRect badge(kWidth - 1 - 46, cy - 9, 36, 18);
+    EXPECT_TRUE(near(image.pixel(badge.right() - 4, cy), kBadgeRed)) << "the NEW badge";
+    const QRect tutorial = list->actionTutorialButtonRect(QRect(0, 0, kWidth, 50), true);
+    EXPECT_EQ(tutorial, QRect(kWidth - 1 - 68, cy - 10, 20, 20));
+    EXPECT_TRUE(near(image.pixel(tutorial.left() + 3, tutorial.center().y()), QColor(120, 120, 120)));
+
+    list->setPluginListEditMode(true);
+    panel->manageButton()->setChecked(true);
+    image = paint(plugin, 50);
+    EXPECT_TRUE(near(image.pixel(badge.right() - 4, cy), kGroupFill)) << "no badge in edit mode";
+    const QRect moved = list->actionTutorialButtonRect(QRect(0, 0, kWidth, 50), false);
+    EXPECT_TRUE(near(image.pixel(moved.left() + 3, moved.center().y()), QColor(120, 120, 120)));
+    EXPECT_TRUE(near(image.pixel(14 - 5, cy - 5), kBlue)) << "the plug-in's check box";
+
+    // Clicking it hides every shown action of the plug-in.
+    list->recordClick("Painted", QPoint(14, cy));
+    paint(plugin, 50);
+    EXPECT_EQ(list->cachedActionState.value("com.example.p.doVideva"),
+              (QMap<QString, int>{{"p.one", 1}, {"p.two", 1}}));
+    list->recordClick("Painted", QPoint(14, cy));
+    paint(plugin, 50);
+    EXPECT_EQ(list->cachedActionState.value("com.example.p.doVideva"),
+              (QMap<QString, int>{{"p.one", 0}, {"p.two", 0}}));
+}
+
+TEST_F(Painting, TutorialRectanglesFollowTheRowAndTheBadge)
+{
+    EXPECT_EQ(list->actionTutorialButtonRect(QRect(0, 100, 320, 50)), QRect(271, 114, 20, 20));
+    EXPECT_EQ(list->actionTutorialButtonRect(QRect(0, 100, 320, 50), true), QRect(251, 114, 20, 20));
+    EXPECT_TRUE(list->treeItemSupportsTutorial(plugin));
+    EXPECT_FALSE(list->treeItemSupportsTutorial(actionRow("p.one")));
+    EXPECT_FALSE(list->treeItemSupportsTutorial(nullptr));
+}
+
+} // namespace

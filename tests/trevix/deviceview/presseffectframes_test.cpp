@@ -1,0 +1,53 @@
+// A Grelp pad on its simulated device: the sender draws a pressed key's effect into the
+// whole-screen frame that reaches the device.
+#include "deviceviewfixture.h"
+
+#include "../deviceviewlayouts/presseffectfixture.h"
+
+#include <QImage>
+
+namespace {
+
+// Pixels that are clearly red in a decoded frame.
+int redPixels(const QByteArray &jpeg)
+{
+    QImage image;
+    image.loadFromData(jpeg, "JPG");
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor colour = image.pixelColor(x, y);
+            count += colour.red() > 200 && colour.green() < 60 && colour.blue() < 60 ? 1 : 0;
+        }
+    return count;
+}
+
+} // namespace
+
+TEST_F(DeviceViewTest, APressedKeysEffectReachesTheDeviceInTheFrame)
+{
+    openView(QStringLiteral("Grelp"));
+    ASSERT_NE(view->backgroundFrameSender(), nullptr);
+    view->setBackgroundFrameClock({[] { return qint64(0); }, [](qint64) {}});
+    view->backgroundFrameSender()->setEffectEnabled(false);
+    FakeEffectKey key(grelpLocationOf(3), 1, effectGif());
+    view->setPressEffectKeys({&key});
+
+    auto sendFrame = [this] {
+        simulated->clearRequests();
+        emit view->sigSendData2Dev_Vedio(blackFrame(), 0, 0, device(), view->backgroundGeneration());
+        EXPECT_TRUE(simulated->waitForRequests(2, kWaitMs));
+        settle();
+        const QList<KXSimulatedRequest> requests = simulated->requests();
+        return requests.size() >= 2 ? requests.at(1).record.payload : QByteArray();
+    };
+    EXPECT_EQ(redPixels(sendFrame()), 0);
+    {
+        QMutexLocker lock(&key.mutex);
+        key.down = true;
+    }
+    // The first animation frame is red, 32 x 32.
+    EXPECT_GT(redPixels(sendFrame()), 32 * 32 / 2);
+    view->stopBackgroundThread();
+    view->forgetPressEffectKey(&key);
+}

@@ -1,0 +1,262 @@
+// Animated key images on the simulated device: GIF and WebP fixtures made by ffmpeg, frames
+// decoded and encoded once per start, the pacing table, one-frame and damaged animations,
+// the animated-key limit of Tazmer screens with a background video, and starts from the
+// key's own thread only.
+#include "keyimagetestsupport.h"
+
+#include "keyimages/keypacketcounter.h"
+#include "keyimages/kxactioncanvasvirtualdevicelabel.h"
+
+#include <QSignalSpy>
+
+#include <QApplication>
+#include <QDialog>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include <thread>
+
+using namespace KeyImageTest;
+
+namespace {
+
+// Runs ffmpeg; false when it is missing or fails.
+bool ffmpeg(const QStringList &arguments)
+{
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+    if (program.isEmpty())
+        return false;
+    QProcess process;
+    process.start(program, QStringList{"-loglevel", "error", "-y"} + arguments);
+    return process.waitForFinished(60000) && process.exitCode() == 0;
+}
+
+class Animation : public OutputFixture
+{
+protected:
+    static constexpr const char *kModel = "Trevix[VelkorSV3]";
+
+    void SetUp() override
+    {
+        OutputFixture::SetUp();
+        KeyPacketCounter::reset();
+        KXActionCanvasLabel::setPacingLevel(3);
+        view.timer.setInterval(10);
+        // Four frames of 100 ms, one frame, and a WebP of three frames.
+        ASSERT_TRUE(ffmpeg({"-f", "lavfi", "-i", "testsrc=size=72x72:rate=10", "-frames:v", "4", imagesFolder + "/four.gif"}))
+            << "ffmpeg makes the fixtures";
+        ASSERT_TRUE(ffmpeg({"-f", "lavfi", "-i", "color=c=red:size=72x72:rate=10", "-frames:v", "1", imagesFolder + "/one.gif"}));
+        ffmpeg({"-f", "lavfi", "-i", "testsrc=size=72x72:rate=10", "-frames:v", "3", "-loop", "0", imagesFolder + "/three.webp"});
+        QFile whole(imagesFolder + "/four.gif");
+        ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+        const QByteArray bytes = whole.readAll();
+        ASSERT_TRUE(SceneTest::writeFile(imagesFolder + "/cut.gif", bytes.left(bytes.size() / 2)));
+        ASSERT_TRUE(savePng(imagesFolder + "/still.png", filled({96, 96}, Qt::blue)));
+    }
+
+    void TearDown() override
+    {
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (qobject_cast<QDialog *>(widget))
+                delete widget;
+        OutputFixture::TearDown();
+    }
+
+    // A key of the model on an open simulated device whose view is the fake one.
+    void openAnimated(const QString &model, const QString &image)
+    {
+        openModel(model, 2);
+        liveDevice->setParent(&view);
+        install(*outputKey, {image});
+        outputKey->tryToStartMotionGraphMovie();
+    }
+
+    // Runs the view's frame step that many times, then returns the key images the device got.
+    QList<QByteArray> tickForImages(int ticks)
+    {
+        for (int i = 0; i < ticks; ++i)
+            outputKey->onViewFrameTick();
+        QList<QByteArray> payloads;
+        for (const KXSimulatedRequest &request : imageRequests())
+            payloads.append(request.record.payload);
+        return payloads;
+    }
+
+    FakeView view;
+};
+
+} // namespace
+
+TEST_F(Animation, EachFrameIsDecodedAndEncodedOncePerStart)
+{
+    openAnimated(kModel, "four.gif");
+    ASSERT_TRUE(outputKey->isMotionGraph());
+    ASSERT_EQ(outputKey->frameCache().frameCount, 4);
+    const QList<QByteArray> eight = tickForImages(8 * 11 - 10); // 1 + 10 ticks per 100 ms frame
+    ASSERT_EQ(eight.size(), 8) << "two cycles of four frames";
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(eight.at(i), eight.at(i + 4)) << "frame " << i << " is sent again from the cache";
+    EXPECT_NE(eight.at(0), eight.at(1));
+    const DeviceImageFrameCache cache = outputKey->frameCache();
+    for (const QByteArray &frame : cache.frameImages)
+        EXPECT_FALSE(frame.isEmpty());
+    EXPECT_NEAR(cache.frameValues.at(0), 100, 20) << "the movie's delay, less its decoding time";
+    for (const QByteArray &payload : eight)
+        EXPECT_LE(payload.size(), 3000) << "animation frames have the 3000-byte limit";
+
+    outputKey->tryToStopMotionGraphMovie();
+    EXPECT_FALSE(outputKey->isMotionGraph());
+    EXPECT_EQ(outputKey->frameCache().frameCount, 0) << "a stop frees the frames";
+    EXPECT_EQ(outputKey->frameCountdown(), -2);
+}
+
+TEST_F(Animation, PacingTable)
+{
+    openAnimated(kModel, "four.gif");
+    outputKey->onViewFrameTick();
+    EXPECT_EQ(outputKey->frameCountdown(), 10) << "100 ms on a 10 ms timer";
+    for (int i = 0; i < 10; ++i)
+        outputKey->onViewFrameTick();
+    EXPECT_EQ(outputKey->frameCountdown(), 0);
+    EXPECT_EQ(outputKey->currentFrameIndex(), 0) << "the countdown only counts ticks";
+
+    struct Row
+    {
+        int level;
+        int packets;
+        int next;
+    };
+    for (const Row &row : QList<Row>{{4, 2241, 5}, {4, 2240, 4}, {3, 2801, 5}, {3, 2241, 4}, {3, 2240, 3},
+                                     {5, 1379, 3}, {5, 1380, 4}, {5, 1599, 4}, {5, 1600, 5}})
+        EXPECT_EQ(KXActionCanvasLabel::nextPacingLevel(row.level, row.packets), row.next)
+            << row.level << " " << row.packets;
+}
+
+TEST_F(Animation, OneFrameIsSentOnce)
+{
+    openAnimated(kModel, "one.gif");
+    ASSERT_TRUE(outputKey->isMotionGraph());
+    EXPECT_EQ(tickForImages(60).size(), 1) << "not resent at every step";
+}
+
+TEST_F(Animation, DamagedAnimationShowsAGoodFrameOrTheStaticImage)
+{
+    openAnimated(kModel, "cut.gif");
+    const QList<QByteArray> images = tickForImages(200);
+    EXPECT_FALSE(images.isEmpty()) << "the first good frames, or the static image";
+    for (const QByteArray &payload : images)
+        EXPECT_FALSE(QImage::fromData(payload).isNull());
+
+    SceneTest::writeFile(imagesFolder + "/broken.gif", "GIF89a nonsense");
+    install(*outputKey, {"broken.gif"});
+    outputKey->tryToStartMotionGraphMovie();
+    for (int i = 0; i < 30; ++i)
+        outputKey->onViewFrameTick();
+    SUCCEED() << "no crash and the timer keeps running";
+}
+
+TEST_F(Animation, NamesWithoutDotAreLookedUpAsGif)
+{
+    openAnimated(kModel, "four");
+    EXPECT_TRUE(outputKey->isMotionGraph());
+    install(*outputKey, {"still.png"});
+    outputKey->tryToStartMotionGraphMovie();
+    EXPECT_FALSE(outputKey->isMotionGraph()) << "a still picture does not animate";
+}
+
+TEST_F(Animation, ExplicitWebpSourceRunsOnItsOwnTimer)
+{
+    if (!QFileInfo::exists(imagesFolder + "/three.webp"))
+        GTEST_SKIP() << "ffmpeg without WebP";
+    openModel(kModel, 2);
+    install(*outputKey, {"still.png"});
+    QFile file(imagesFolder + "/three.webp");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString uri = QStringLiteral("data:image/webp;base64,") + QString::fromLatin1(file.readAll().toBase64());
+    outputKey->tryToStartMotionGraphMovieFrom(uri);
+    ASSERT_TRUE(outputKey->isMotionGraph());
+    for (int i = 0; i < 3; ++i)
+        outputKey->onOwnFrameTimer();
+    EXPECT_EQ(imageRequests().size(), 3);
+    outputKey->tryToStartMotionGraphMovieFrom(QStringLiteral("data:image/png;base64,AAAA"));
+    EXPECT_FALSE(outputKey->isMotionGraph()) << "a PNG data URI does not animate";
+}
+
+TEST_F(Animation, TenAnimatedKeysAreTheLimitWithABackgroundVideo)
+{
+    view.video = true;
+    view.animated = 10;
+    Utilities::setShowQueryMotionGraphTipsDialogFlag(true);
+    openAnimated(QStringLiteral("Tazmer"), "four.gif");
+    EXPECT_FALSE(outputKey->isMotionGraph()) << "the eleventh key stays static";
+    int dialogs = 0;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        dialogs += qobject_cast<QDialog *>(widget) ? 1 : 0;
+    EXPECT_EQ(dialogs, 1);
+    outputKey->tryToStartMotionGraphMovie();
+    int again = 0;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        again += qobject_cast<QDialog *>(widget) ? 1 : 0;
+    EXPECT_EQ(again, 1) << "one dialog at a time";
+
+    view.animated = 3;
+    outputKey->tryToStartMotionGraphMovie();
+    EXPECT_TRUE(outputKey->isMotionGraph());
+    view.amongFirst = false;
+    simulated->clearRequests();
+    EXPECT_TRUE(tickForImages(30).isEmpty()) << "keys past the first ten keep their frame";
+}
+
+TEST_F(Animation, StartsFromOtherThreadsRunOnTheKeysThread)
+{
+    openModel(kModel, 2);
+    liveDevice->setParent(&view);
+    install(*outputKey, {"four.gif"});
+    processEvents();
+    outputKey->tryToStopMotionGraphMovie();
+    std::thread worker([&] { outputKey->tryToStartMotionGraphMovie(); });
+    worker.join();
+    EXPECT_FALSE(outputKey->isMotionGraph()) << "not started on the worker";
+    processEvents();
+    EXPECT_TRUE(outputKey->isMotionGraph());
+}
+
+TEST_F(Animation, WheelsAndClosedDevicesNeverAnimate)
+{
+    auto closed = makeKey(QString::fromLatin1(kModel), 1);
+    install(*closed, {"four.gif"});
+    closed->tryToStartMotionGraphMovie();
+    EXPECT_FALSE(closed->isMotionGraph());
+    openModel(kModel, 2);
+    ActionData wheel;
+    wheel.UUID = QStringLiteral("com.quenby.trevix.multiactions.ActionWheel");
+    wheel.States = QJsonArray{QJsonObject{{"Image", "four.gif"}}};
+    outputKey->setActionData(wheel);
+    outputKey->tryToStartMotionGraphMovie();
+    EXPECT_FALSE(outputKey->isMotionGraph());
+}
+
+TEST_F(Animation, VirtualKeyAnimatesOnItsOwnTimer)
+{
+    // WebP keeps a 10 ms frame duration (GIF readers take such short delays as 100 ms).
+    if (!ffmpeg({"-f", "lavfi", "-i", "cellauto=size=72x72:rate=100", "-frames:v", "3", "-loop", "0", imagesFolder + "/fast.webp"}))
+        GTEST_SKIP() << "ffmpeg without WebP";
+    KXActionCanvasVirtualDeviceLabel virtualKey(nullptr);
+    virtualKey.setLocation(4);
+    virtualKey.setCurrentProfilePath(sceneFolder);
+    install(virtualKey, {"fast.webp"});
+    virtualKey.tryToStartMotionGraphMovie();
+    ASSERT_TRUE(virtualKey.isMotionGraph()) << "any model, no device needed";
+    ASSERT_GE(virtualKey.frameCache().frameCount, 2);
+    EXPECT_EQ(virtualKey.ownFrameTimerInterval(), 1);
+    QSignalSpy icons(&virtualKey, &KXActionCanvasLabel::sigIconChanged);
+    virtualKey.stepAnimation();
+    EXPECT_GE(icons.size(), 1) << "each frame goes to the window";
+    EXPECT_EQ(virtualKey.ownFrameTimerInterval(), 16) << "a 10 ms frame is stretched to 16 ms";
+
+    install(virtualKey, {"one.gif"});
+    virtualKey.tryToStartMotionGraphMovie();
+    EXPECT_TRUE(virtualKey.isMotionGraph());
+    EXPECT_EQ(virtualKey.ownFrameTimerInterval(), -1) << "a one-frame GIF never starts the timer";
+}

@@ -1,0 +1,326 @@
+// Key images as the simulated device receives them: records, payloads, byte limits,
+// orientation, the pressed look, marks, the full-screen picture and the virtual key.
+#include "keyimagetestsupport.h"
+
+#include "devicemodels/keyimageencoder.h"
+#include "keyimages/keymarkscheduler.h"
+#include "keyimages/keypacketcounter.h"
+#include "keyimages/keyimagestartuppage.h"
+#include "keyimages/kxactioncanvasvirtualdevicelabel.h"
+
+#include <QSignalSpy>
+
+using namespace KeyImageTest;
+
+namespace {
+
+const QString kModel = QStringLiteral("Trevix[VelkorSV3]");
+// A model whose screen takes pictures as they are (no turn, no mirror); 100 x 100 keys.
+const QString kUpright = QStringLiteral("Trevix[Velkor]");
+
+// A picture with a red top-left quadrant on blue, to see how it was turned.
+QImage quadrants(const QSize &size)
+{
+    QImage image = filled(size, Qt::blue);
+    QPainter painter(&image);
+    painter.fillRect(QRect(0, 0, size.width() / 2, size.height() / 2), Qt::red);
+    return image;
+}
+
+class Output : public OutputFixture
+{
+protected:
+    void SetUp() override
+    {
+        OutputFixture::SetUp();
+        KeyPacketCounter::reset();
+        ASSERT_TRUE(savePng(imagesFolder + "/quad.png", quadrants({144, 144})));
+        ASSERT_TRUE(savePng(imagesFolder + "/noise.png", noise({144, 144})));
+    }
+
+    static QImage noise(const QSize &size)
+    {
+        QImage image(size, QImage::Format_RGB32);
+        quint32 state = 7;
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x) {
+                state = state * 1664525u + 1013904223u;
+                image.setPixel(x, y, state | 0xFF000000u);
+            }
+        return image;
+    }
+};
+
+} // namespace
+
+TEST_F(Output, OneSendWritesTheRecordAndItsFollowUpWithinTheLimit)
+{
+    openModel(kModel, 3);
+    install(*outputKey, {"quad.png"});
+    outputKey->sendThisPixmap();
+    const QList<KXSimulatedRequest> requests = settle();
+    ASSERT_GE(requests.size(), 1);
+    const ImageStruct &record = requests.first().record;
+    EXPECT_EQ(record.command, ImageStructCommand::KeyImage);
+    EXPECT_EQ(record.keyIndex, 3);
+    EXPECT_EQ(record.sendParameters, ImageStruct::kDefaultSendParameters);
+    EXPECT_LE(record.payload.size(), 9000);
+    const QImage decoded = QImage::fromData(record.payload);
+    ASSERT_EQ(decoded.size(), QSize(96, 96));
+
+    // Turned as the encoder turns the model's picture.
+    QImage expected = outputKey->getThisImage(true);
+    const KeyImageEncoder::Settings settings = KeyImageEncoder::readSettings(kModel, outputKey->getSerialNumber());
+    expected = KeyImageEncoder::prepare(expected, KeyImageEncoder::plan(kModel, expected, 9000, settings), settings);
+    for (const QPoint &point : {QPoint(20, 20), QPoint(76, 20), QPoint(20, 76), QPoint(76, 76)})
+        EXPECT_TRUE(near(decoded.pixelColor(point), expected.pixelColor(point), 60)) << point.x() << "," << point.y();
+
+    const ImageStruct followUp = liveDevice->imageFollowUpRecord();
+    if (!followUp.isEmpty()) {
+        ASSERT_EQ(requests.size(), 2);
+        EXPECT_EQ(requests.at(1).record, followUp);
+    }
+    EXPECT_EQ(KeyPacketCounter::number(), 3) << "one list of one or two records counts 3";
+    EXPECT_TRUE(outputKey->takeDeviceImageDirty());
+}
+
+TEST_F(Output, HeldBackKeysAndClosedDevicesWriteNothing)
+{
+    openModel(kModel, 3);
+    install(*outputKey, {"quad.png"});
+    outputKey->setSendImageState(KXActionCanvasLabel::DoNotSendImage);
+    outputKey->takeDeviceImageDirty();
+    outputKey->sendThisPixmap();
+    EXPECT_TRUE(settle().isEmpty());
+    EXPECT_EQ(KeyPacketCounter::number(), 0);
+    EXPECT_TRUE(outputKey->takeDeviceImageDirty()) << "the attempt marks the key dirty";
+
+    outputKey->setSendImageState(KXActionCanvasLabel::SendImage);
+    QImage given = filled({96, 96}, Qt::green);
+    outputKey->sendThisPixmap(given);
+    ASSERT_EQ(imageRequests().size(), 1);
+    EXPECT_EQ(KeyPacketCounter::number(), 0) << "the given-image send is not counted";
+    EXPECT_TRUE(near(QImage::fromData(imageRequests().first().record.payload).pixelColor(48, 48), Qt::green, 30));
+}
+
+TEST_F(Output, BusyNoiseStillFitsTheStillLimit)
+{
+    openModel(kModel, 1);
+    install(*outputKey, {"noise.png"});
+    const ImageStruct record = outputKey->getThisImageDataStruct(nullptr);
+    ASSERT_FALSE(record.payload.isEmpty());
+    EXPECT_LE(record.payload.size(), 9000);
+    const ImageStruct again = outputKey->getThisImageDataStruct(nullptr);
+    EXPECT_LE(again.payload.size(), 9000);
+    EXPECT_NEAR(double(again.payload.size()), double(record.payload.size()), 9000 * 0.1)
+        << "a second encode that starts where the last ended finds the same quality";
+}
+
+TEST_F(Output, PressedLookShrinksTheKeyImage)
+{
+    openModel(kModel, 2);
+    install(*outputKey, {"quad.png"});
+    outputKey->setIsOnKeyDown(true);
+    outputKey->sendThisPixmap();
+    const QList<KXSimulatedRequest> images = imageRequests();
+    ASSERT_EQ(images.size(), 1);
+    QImage decoded = QImage::fromData(images.first().record.payload);
+    ASSERT_EQ(decoded.size(), QSize(96, 96));
+    // Undo the model's turn, then look: a 4 % margin is black (transparent canvas in JPEG).
+    const KeyImageEncoder::Settings settings = KeyImageEncoder::readSettings(kModel, outputKey->getSerialNumber());
+    const KeyImageOrientation turn = KeyImageEncoder::orientation(kModel, settings);
+    EXPECT_LT(decoded.pixelColor(2, 48).value(), 60) << "margin left of the shrunk image";
+    EXPECT_LT(decoded.pixelColor(93, 48).value(), 60) << "margin right of it";
+    EXPECT_GT(decoded.pixelColor(48, 48).value(), 100);
+    Q_UNUSED(turn);
+}
+
+TEST_F(Output, SecondaryScreenKeysUseTheirRectangleOnPascol)
+{
+    openModel(QStringLiteral("Pascol"), 7);
+    install(*outputKey, {"quad.png"});
+    outputKey->setController(QStringLiteral("SecondaryScreen"));
+    outputKey->setTmpBackgroundImageRect(QRect(10, 20, 30, 40));
+    outputKey->sendThisPixmap();
+    const QList<KXSimulatedRequest> requests = settle();
+    ASSERT_EQ(requests.size(), 1) << "no follow-up record for secondary screens";
+    EXPECT_EQ(requests.first().record.command, ImageStructCommand::SecondaryScreenImage);
+    EXPECT_EQ(requests.first().record.targetRect, QRect(10, 20, 30, 40));
+}
+
+TEST_F(Output, FullScreenPictureIsTurnedAndAddressedToTheWholeDisplay)
+{
+    openModel(kModel, 5);
+    install(*outputKey, {"quad.png"});
+    const QString uri = QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png(quadrants({480, 272})).toBase64());
+    outputKey->setActionFullScreen(uri);
+    const QList<KXSimulatedRequest> images = imageRequests();
+    ASSERT_EQ(images.size(), 1);
+    EXPECT_EQ(images.first().record.keyIndex, kFullScreenKeyIndex);
+    const QImage decoded = QImage::fromData(images.first().record.payload);
+    EXPECT_EQ(decoded.size(), QSize(272, 480));
+    EXPECT_TRUE(near(decoded.pixelColor(60, 420), Qt::red, 60)) << "a quarter turn against the clock";
+
+    outputKey->setActionFullScreen(QStringLiteral("data:image/png;base64,bm90IGFuIGltYWdl"));
+    EXPECT_TRUE(imageRequests().size() == 1) << "bytes that are no picture write nothing";
+}
+
+TEST_F(Output, WarningMarkShowsAndGoesAway)
+{
+    ASSERT_FALSE(KeyImageEncoder::orientation(kUpright, {}).rotate);
+    openModel(kUpright, 4);
+    install(*outputKey, {"quad.png"});
+    KeyMarkScheduler marks;
+    marks.setDuration(0);
+    ASSERT_TRUE(marks.sendWarning(outputKey.get()));
+    EXPECT_FALSE(marks.sendOk(outputKey.get())) << "one mark at a time";
+    EXPECT_TRUE(outputKey->isWarningMark());
+    ASSERT_TRUE(processUntil([&] { return !outputKey->isMarkBusy(); }));
+    QList<KXSimulatedRequest> images = imageRequests();
+    ASSERT_GE(images.size(), 1);
+    const QImage marked = QImage::fromData(images.first().record.payload);
+    ASSERT_EQ(images.size(), 2) << "the key is sent again without the mark";
+    EXPECT_FALSE(outputKey->isWarningMark());
+    const QImage restored = QImage::fromData(images.at(1).record.payload);
+    // The yellow triangle covers the lower middle of the key while marked.
+    const QColor markedProbe = marked.pixelColor(35, 85);
+    const QColor restoredProbe = restored.pixelColor(35, 85);
+    EXPECT_GT(markedProbe.green(), 120) << markedProbe.name().toStdString();
+    EXPECT_GT(markedProbe.red(), 120);
+    EXPECT_LT(restoredProbe.green(), 100) << restoredProbe.name().toStdString();
+
+    outputKey->setWarningMark(true);
+    outputKey->setOkMark(true);
+    const QImage both = QImage::fromData(outputKey->getThisImageDataStruct(nullptr).payload);
+    EXPECT_GT(both.pixelColor(35, 85).green(), 120) << "the warning (yellow) wins over OK";
+    EXPECT_GT(both.pixelColor(35, 85).red(), 120);
+    outputKey->clearThisImgStatus();
+    EXPECT_FALSE(outputKey->isWarningMark() || outputKey->isOkMark());
+}
+
+TEST_F(Output, MarkedPressedImageIsCentredAtFourFifths)
+{
+    EXPECT_DOUBLE_EQ(KXActionCanvasLabel::GetScaleDistance(0.5, 72), 90);
+    openModel(kModel, 4);
+    install(*outputKey, {"quad.png"});
+    outputKey->setOkMark(true);
+    const ImageStruct record = outputKey->getThisScaledImageDataStruct(nullptr);
+    EXPECT_EQ(QImage::fromData(record.payload).size(), QSize(96, 96));
+}
+
+TEST_F(Output, ClearingKeyImages)
+{
+    openModel(kModel, 6);
+    install(*outputKey, {"quad.png"});
+    outputKey->clearThisPixmap();
+    outputKey->clearAllPixmap();
+    EXPECT_EQ(settle().size(), 2) << "one clear of the key, one of all keys";
+    EXPECT_TRUE(imageRequests().isEmpty());
+
+    outputKey->setController(QStringLiteral("SecondaryScreen"));
+    simulated->clearRequests();
+    outputKey->clearAllPixmap();
+    EXPECT_EQ(imageRequests().size(), 1) << "a secondary-screen key is sent again instead";
+}
+
+TEST_F(Output, ExchangingDisplayDataTwiceRestoresBoth)
+{
+    auto other = makeKey(QString(), 9);
+    key->setTmpDisplayImageData("first");
+    key->setTmpDisplayString("one");
+    key->setTarget(1);
+    other->setTmpDisplayImageData("second");
+    other->setTmpDisplayString("two");
+    key->exchangeTmpDisplayData(key.get(), other.get());
+    EXPECT_EQ(key->getTmpDisplayImageData(), QByteArray("second"));
+    EXPECT_EQ(other->getTmpDisplayString(), QStringLiteral("one"));
+    EXPECT_EQ(other->getTarget(), 1);
+    key->exchangeTmpDisplayData(key.get(), other.get());
+    EXPECT_EQ(key->getTmpDisplayImageData(), QByteArray("first"));
+    EXPECT_EQ(key->getTmpDisplayString(), QStringLiteral("one"));
+    key->exchangeTmpDisplayData(nullptr, other.get());
+}
+
+TEST_F(Output, VirtualKeyHandsItsPictureToTheWindowOnly)
+{
+    openModel(kModel, 2);
+    KXActionCanvasVirtualDeviceLabel virtualKey(liveDevice.get());
+    virtualKey.setLocation(8);
+    virtualKey.setCurrentProfilePath(sceneFolder);
+    install(virtualKey, {"quad.png"});
+    QSignalSpy icons(&virtualKey, &KXActionCanvasLabel::sigIconChanged);
+    virtualKey.sendThisPixmap();
+    ASSERT_GE(icons.size(), 1);
+    const QList<QVariant> last = icons.last();
+    const QImage picture = last.at(0).value<QImage>();
+    EXPECT_EQ(last.at(1).toInt(), 8);
+    EXPECT_EQ(picture.pixelColor(0, 0).alpha(), 0) << "rounded with radius H / 4";
+    EXPECT_EQ(picture.pixelColor(48, 48).alpha(), 255);
+    EXPECT_TRUE(settle().isEmpty()) << "never a write to the device";
+
+    const QImage hundred = KXActionCanvasVirtualDeviceLabel::windowPicture(filled({100, 100}, Qt::red));
+    EXPECT_EQ(hundred.pixelColor(2, 2).alpha(), 0);
+    EXPECT_EQ(hundred.pixelColor(8, 8).alpha(), 255) << "radius 25: the corner arc ends near 7 px";
+}
+
+TEST_F(Output, ByteLimitOfTheTwoWirelessModels)
+{
+    openModel(kModel);
+    EXPECT_EQ(outputKey->getImageMaxDataSize(9000), 9000);
+    EXPECT_EQ(outputKey->getImageMaxDataSize(3000), 3000);
+}
+
+TEST_F(Output, DialpodNeverReachesTheDevice)
+{
+    auto dial = makeKey(QStringLiteral("Orvo-Hadrix-Dialpod"), 1);
+    install(*dial, {"quad.png"});
+    dial->takeDeviceImageDirty();
+    dial->sendThisPixmap();
+    EXPECT_TRUE(dial->takeDeviceImageDirty());
+    EXPECT_EQ(KeyPacketCounter::number(), 0);
+}
+
+TEST(KeySizeMemo, RemembersTheModelAskedLast)
+{
+    KXDevice pirrel;
+    pirrel.setCurrentDeviceUUID(QStringLiteral("Orvo-Pirrel"));
+    KXActionCanvasLabel pad(&pirrel);
+    KXActionCanvasLabel knob(&pirrel);
+    knob.setController(QStringLiteral("Knob"));
+    EXPECT_EQ(pad.getDeviceSize(), QSize(112, 112));
+    EXPECT_EQ(knob.getDeviceSize(), QSize(112, 112)) << "the memo is keyed by the model alone";
+    KXDevice other;
+    other.setCurrentDeviceUUID(QStringLiteral("Trevix[VelkorSV3]"));
+    EXPECT_EQ(KXActionCanvasLabel(&other).getDeviceSize(), QSize(96, 96));
+    EXPECT_EQ(knob.getDeviceSize(), QSize(176, 112)) << "another model refreshed the memo";
+    KXDevice tebbin;
+    tebbin.setCurrentDeviceUUID(QStringLiteral("Orvo-Tebbin "));
+    KXActionCanvasLabel large(&tebbin);
+    EXPECT_TRUE(large.isLargeButtonDevice());
+    KXDevice lower;
+    lower.setCurrentDeviceUUID(QStringLiteral("orvo-tebbin"));
+    EXPECT_FALSE(KXActionCanvasLabel(&lower).isLargeButtonDevice());
+}
+
+TEST_F(Output, StartupPageWritesEachKeyOfTheSceneOnce)
+{
+    openModel(kModel, 1);
+    ASSERT_TRUE(Utilities::saveDeviceConfig(kModel, sceneName, sceneFolder, liveDevice->getSerialNumber(), QString()));
+    for (const char *coordinates : {"0,0", "2,1"}) {
+        ActionData action = KeyTest::KeyFixture::pluginAction(QStringLiteral("com.example.counter.action"));
+        action.coordinates = QString::fromLatin1(coordinates);
+        action.States = QJsonArray{QJsonObject{{"Image", "quad.png"}}};
+        store->onInsertAction(sceneName, sceneFolder, action);
+    }
+    simulated->clearRequests();
+    KeyImageStartupPage page(liveDevice.get());
+    EXPECT_EQ(page.showCurrentScene(), 2);
+    EXPECT_GE(page.keys().size(), 6u) << "one key per grid location of the model";
+    QList<int> written;
+    for (const KXSimulatedRequest &request : imageRequests())
+        written.append(request.record.keyIndex);
+    std::sort(written.begin(), written.end());
+    const QList<int> expected = {Utilities::getLocationByCoordinates(kModel, 0, 0),
+                                 Utilities::getLocationByCoordinates(kModel, 2, 1)};
+    EXPECT_EQ(written, expected) << "each key with an action once, nothing for empty keys";
+}

@@ -1,0 +1,117 @@
+// Version requirements, and whether the plug-in behind an action serves a device, against a
+// real store cache file.
+#include <QSignalSpy>
+
+#include "../pluginserver/pluginservertestsupport.h"
+#include "actions/pluginactionlookup.h"
+#include "store/kxstorecachehandler.h"
+
+TEST(VersionChecksTest, SoftwareRequirementsAgainstThisVersion)
+{
+    const std::pair<const char *, bool> cases[] = {
+        {"3.10", true},     {"3.11", false},      {"3.10.206", true},    {"3.10.207", false},
+        {"4", false},       {"2.99.999", true},   {"-1.0.0", true},      {"3.-1.999", true},
+        {"3.11.-1", false}, {"3.10.206.9", true}, {"abc", true},         {"", true},
+        {"3", true},        {"3.-1", true},       {"4.-1", false},       {"3.10.-1", true},
+    };
+    for (const auto &[required, met] : cases)
+        EXPECT_EQ(KXPluginManager::isSoftwareVersionMeetRequirements(required), met) << required;
+}
+
+TEST(VersionChecksTest, SystemRequirementsAgainstTheReportedVersion)
+{
+    KXPluginManager::setSystemVersionForChecks("13.4.1");
+    const std::pair<const char *, bool> cases[] = {
+        {"10.11", true}, {"13.5", false},     {"13.4", true}, {"13.4.2", false},
+        {"14", false},   {"13.4.1.7", true},  {"abc", true},  {"", true},
+    };
+    for (const auto &[required, met] : cases)
+        EXPECT_EQ(KXPluginManager::isSystemVersionMeetRequirements(required), met) << required;
+    KXPluginManager::setSystemVersionForChecks("1.2.3.4");
+    EXPECT_TRUE(KXPluginManager::isSystemVersionMeetRequirements("9.9.9.9")); // four parts each: met
+    KXPluginManager::setSystemVersionForChecks(QString());
+}
+
+class DeviceChecksTest : public PluginServerTest
+{
+protected:
+    void writeStoreCache(const QJsonArray &plugins)
+    {
+        TestEnvironment::writeFile(KXStoreCacheHandler::storeCacheFilePath(),
+                                   QJsonDocument(QJsonObject{{"plugins", plugins}, {"icons", QJsonArray{"kept"}}}).toJson());
+    }
+    static QJsonObject entry(const QString &fileName, const QJsonArray &devices)
+    {
+        return {{"title", fileName}, {"fileName", fileName}, {"localFile", ""}, {"serverFile", ""}, {"device", devices}};
+    }
+};
+
+TEST_F(DeviceChecksTest, CheckActionPluginStatuses)
+{
+    installPlugin("com.ex.tool.doVideva", manifestWithActions({"com.ex.tool.a"}));
+    installPlugin("com.ex.other.doVideva", manifestWithActions({"com.ex.other.a"}));
+    const QString open = installPlugin("com.ex.open.doVideva", manifestWithActions({"com.ex.open.a"}));
+    const QString gone = installPlugin("com.ex.gone.doVideva", manifestWithActions({"com.ex.gone.a"}));
+    installPlugin("com.ex.unlisted.doVideva", manifestWithActions({"com.ex.unlisted.a"}));
+    writeStoreCache({entry("com.ex.tool.doVideva", {"Grelp"}), entry("com.ex.other.doVideva", {"ElbrinE"}),
+                     entry("com.ex.open.doVideva", {})});
+    QDir(gone).removeRecursively();
+    QSignalSpy enabled(manager, &KXPluginManager::pluginDeviceCacheUpdated);
+
+    struct Case
+    {
+        const char *action;
+        int status;
+        bool hasPath;
+    };
+    const Case cases[] = {
+        {"  touchbar ", 0, false}, {"", 0, false},           {"com.nobody.a", 2, false},
+        {"com.ex.gone.a", 2, false}, {"com.ex.tool.a", 0, true}, {"com.ex.other.a", 3, true},
+        {"com.ex.unlisted.a", 0, true},
+    };
+    for (const Case &c : cases) {
+        const ActionPluginCheckResult result = manager->checkActionPlugin(c.action, "Grelp");
+        EXPECT_EQ(result.status, c.status) << c.action;
+        EXPECT_EQ(!result.pluginPath.isEmpty(), c.hasPath) << c.action;
+    }
+    EXPECT_EQ(enabled.count(), 0);
+
+    const ActionPluginCheckResult added = manager->checkActionPlugin("com.ex.open.a", "Grelp");
+    EXPECT_EQ(added.status, 1);
+    EXPECT_EQ(added.pluginFolderName, "com.ex.open.doVideva");
+    ASSERT_EQ(enabled.count(), 1);
+    EXPECT_EQ(enabled.at(0).at(1).toString(), QFileInfo(open).path());
+    EXPECT_EQ(KXStoreCacheHandler::getDeviceArrayByPluginName("com.ex.open.doVideva"), QStringList{"Grelp"});
+    EXPECT_EQ(manager->checkActionPlugin("com.ex.open.a", "Grelp").status, 0); // listed now
+    // The rest of the cache file is kept.
+    const QJsonObject root = QJsonDocument::fromJson(TestEnvironment::readFile(KXStoreCacheHandler::storeCacheFilePath())).object();
+    EXPECT_EQ(root.value("icons"), QJsonArray{"kept"});
+}
+
+TEST_F(DeviceChecksTest, IsPluginRemovedForInstalledAndBuiltInPlugins)
+{
+    const QString installed = installPlugin("com.ex.inst.doVideva", manifestWithActions({"com.ex.inst.a"}));
+    installPlugin("com.ex.listed.doVideva", manifestWithActions({"com.ex.listed.a"}));
+    const QString builtInRoot = TestEnvironment::currentHome() + "/Resources/plugins";
+    for (const QString &name : {QStringLiteral("com.quenby.trevix.obsstudio.doVideva"), QStringLiteral("com.quenby.trevix.vmix.doVideva")}) {
+        const QJsonObject manifest = manifestWithActions({name + ".a"}, {{"PrivateAPI", true}});
+        TestEnvironment::writeFile(builtInRoot + "/" + name + "/manifest.json", QJsonDocument(manifest).toJson());
+        manager->registerManifest(builtInRoot + "/" + name, manifest);
+    }
+    writeStoreCache({entry("com.ex.listed.doVideva", {"Grelp"}), entry("com.quenby.trevix.vmix.doVideva", {"DunvelV3"})});
+
+    EXPECT_FALSE(KXPluginManager::isPluginRemoved("Grelp", ""));
+    EXPECT_TRUE(KXPluginManager::isPluginRemoved("Grelp", "com.nobody.a"));
+    EXPECT_FALSE(KXPluginManager::isPluginRemoved("Grelp", "com.ex.inst.a"));
+    EXPECT_FALSE(KXPluginManager::isPluginRemoved("Grelp", "com.ex.listed.a"));
+    EXPECT_TRUE(KXPluginManager::isPluginRemoved("ElbrinE", "com.ex.listed.a"));
+    EXPECT_FALSE(KXPluginManager::isPluginRemoved("DunvelV3", "com.quenby.trevix.obsstudio.doVideva.a"));
+    EXPECT_FALSE(KXPluginManager::isPluginRemoved("DunvelV3", "com.quenby.trevix.vmix.doVideva.a"));
+    EXPECT_TRUE(KXPluginManager::isPluginRemoved("DunvelPro", "com.quenby.trevix.vmix.doVideva.a"));
+    EXPECT_FALSE(KXPluginManager::isPluginRemoved("Grelp", "com.quenby.trevix.vmix.doVideva.a")); // not a listed model
+    // Through the keys' lookup as well.
+    EXPECT_FALSE(PluginActionLookup::instance()->isPluginRemoved("Grelp", "com.ex.inst.a"));
+
+    QDir(installed).removeRecursively();
+    EXPECT_TRUE(KXPluginManager::isPluginRemoved("Grelp", "com.ex.inst.a"));
+}

@@ -1,0 +1,96 @@
+// The launch contract's values: the connect script as JavaScript really reads it, and the
+// manifest options that could otherwise name another program or open the inspector.
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "pluginmanager/pluginlaunchcontract.h"
+
+using namespace PluginLaunchContract;
+
+TEST(LaunchContractTest, ConnectScriptHandsEveryValueOverUnchanged)
+{
+    const QString node = QStandardPaths::findExecutable("node");
+    if (node.isEmpty())
+        GTEST_SKIP() << "Node.js is not installed";
+    const QString info = escapedInfoText(QJsonObject{{"devices", QJsonArray{QJsonObject{{"name", "Bob's \"Deck\" \\ Pro\u2028"}}}}});
+    const QString script = connectScript({}, 28196, "ABCDEFGH0123456789ABCDEFGH012345", info);
+    ASSERT_TRUE(script.startsWith("connectElgatoStreamDeckSocket("));
+    QProcess run;
+    run.start(node, {"-e", "function connectElgatoStreamDeckSocket(p, u, e, i) {"
+                           " process.stdout.write(JSON.stringify([p, u, e, i])); }\n" + script});
+    ASSERT_TRUE(run.waitForFinished(20000));
+    const QJsonArray values = QJsonDocument::fromJson(run.readAllStandardOutput()).array();
+    EXPECT_EQ(values, (QJsonArray{"28196", "ABCDEFGH0123456789ABCDEFGH012345", "registerPlugin", info}));
+    const QJsonObject parsed = QJsonDocument::fromJson(values.at(3).toString().toUtf8()).object();
+    EXPECT_EQ(parsed.value("devices").toArray().at(0).toObject().value("name").toString(), "Bob's \"Deck\" \\ Pro\u2028");
+}
+
+TEST(LaunchContractTest, ApiVersionChoosesTheRegistrationFunction)
+{
+    const std::pair<QJsonObject, const char *> cases[] = {
+        {{}, "connectElgatoStreamDeckSocket("},
+        {{{"APIVersion", 2}}, "connectElgatoStreamDeckSocket("},
+        {{{"APIVersion", ""}}, "connectElgatoStreamDeckSocket("},
+        {{{"APIVersion", "0"}}, "connectBelmoraKXSocket("},
+    };
+    for (const auto &[manifest, prefix] : cases)
+        EXPECT_TRUE(connectScript(manifest, 1, "id", "{}").startsWith(prefix)) << prefix;
+}
+
+TEST(LaunchContractTest, NodeOptionsAreKeptOnlyWhenHarmless)
+{
+    auto node = [](const QJsonObject &nodejs) { return QJsonObject{{"Nodejs", nodejs}}; };
+    const std::pair<const char *, const char *> versions[] = {
+        {"20", "20"}, {"20.11.1", "20.11.1"}, {"", ""}, {"../../bin/sh", ""}, {"20/x", ""}};
+    for (const auto &[asked, kept] : versions)
+        EXPECT_EQ(nodeVersion(node({{"Version", asked}})), kept) << asked;
+    const std::pair<const char *, bool> debugs[] = {
+        {"--inspect", true},         {"--inspect-brk=9230", true}, {"--inspect=127.0.0.1:9229", true},
+        {"--inspect=localhost:1", true}, {"--inspect=0.0.0.0:9229", false}, {"--inspect=[::]:9229", false},
+        {"enabled", false},          {"--require=/tmp/x.js", false}, {"", false},
+    };
+    for (const auto &[asked, kept] : debugs)
+        EXPECT_EQ(nodeDebugOption(node({{"Debug", asked}})).isEmpty(), !kept) << asked;
+}
+
+TEST(LaunchContractTest, CodeFileResolutionStaysInsideThePluginFolder)
+{
+    QTemporaryDir root;
+    const QString folder = root.path() + "/p.doVideva";
+    QDir().mkpath(folder + "/bin");
+    for (const QString &file : {folder + "/index.js", folder + "/bin/tool", folder + "/Main.HTML", root.path() + "/evil.js"}) {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    }
+    QFile::link(root.path() + "/evil.js", folder + "/link.js");
+    struct Case
+    {
+        QJsonObject manifest;
+        QString expected;
+        Kind kind;
+    };
+    const Case cases[] = {
+        {{{"CodePath", "index"}}, folder + "/index.js", Kind::Script},
+        {{{"CodePath", "bin/tool"}}, folder + "/bin/tool", Kind::Program},
+        {{{"CodePath", "Main.HTML"}}, folder + "/Main.HTML", Kind::Program},
+        {{}, folder + "/", Kind::Program},
+        {{{"CodePath", "index"}, {"CodePathMac", "gone"}}, QString(), Kind::Program},
+        {{{"CodePath", "../evil"}}, QString(), Kind::Program},
+        {{{"CodePath", "link.js"}}, QString(), Kind::Program},
+    };
+    for (const Case &c : cases) {
+        QString refusal;
+        const QString resolved = resolveCodePath(folder, c.manifest, &refusal);
+        EXPECT_EQ(resolved, QDir::toNativeSeparators(c.expected)) << QJsonDocument(c.manifest).toJson().constData();
+        EXPECT_EQ(refusal.isEmpty(), !c.expected.isEmpty());
+        if (!resolved.isEmpty())
+            EXPECT_EQ(kindOf(resolved), c.kind);
+    }
+}

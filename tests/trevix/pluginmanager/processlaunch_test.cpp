@@ -1,0 +1,204 @@
+// Real Node.js and native plug-ins started by the manager against the real plug-in server:
+// the launch contract as the plug-in sees it, a crash and its restart, the restart limit.
+#include <QMutex>
+#include <QSignalSpy>
+#include <QStandardPaths>
+
+#include "../pluginserver/pluginservertestsupport.h"
+
+namespace {
+
+// Every message the program logs while a test runs.
+QMutex g_logMutex;
+QStringList g_logLines;
+QtMessageHandler g_previousHandler = nullptr;
+
+void keepMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    {
+        QMutexLocker locker(&g_logMutex);
+        g_logLines << message;
+    }
+    if (g_previousHandler)
+        g_previousHandler(type, context, message);
+}
+
+} // namespace
+
+class ProcessLaunchTest : public PluginServerTest
+{
+protected:
+    void SetUp() override
+    {
+        PluginServerTest::SetUp();
+        {
+            QMutexLocker locker(&g_logMutex);
+            g_logLines.clear();
+        }
+        g_previousHandler = qInstallMessageHandler(keepMessage);
+        QObject::connect(server, &KXPluginServer::sigPrintLog, [this](const QString &line) { reports << line; });
+    }
+
+    void TearDown() override
+    {
+        qInstallMessageHandler(g_previousHandler);
+        PluginServerTest::TearDown();
+    }
+
+    bool needsNode()
+    {
+        if (QStandardPaths::findExecutable("node").isEmpty())
+            return false;
+        qputenv("NODE_PATH", "/usr/share/nodejs"); // "ws", as in a plug-in's node_modules
+        return true;
+    }
+
+    QString copyFixture(const QString &name)
+    {
+        const QString folder = Utilities::getTrevixPluginsPath() + "/" + name;
+        EXPECT_TRUE(copyFolderFiles(TestEnvironment::fixturePath("trevix/pluginmanager/fixtures/" + name), folder));
+        return QDir(folder).absolutePath();
+    }
+
+    // The text after "<tag> " of the first report of the tag, waiting for it.
+    QString report(const QString &tag, int nth = 0)
+    {
+        QString found;
+        waitUntil([&] {
+            const QStringList lines = reports.filter(QRegularExpression("^" + tag + " "));
+            if (lines.size() <= nth)
+                return false;
+            found = lines.at(nth).mid(tag.size() + 1);
+            return true;
+        }, 20000);
+        return found;
+    }
+
+    static bool logged(const QString &text)
+    {
+        QMutexLocker locker(&g_logMutex);
+        return !g_logLines.filter(text).isEmpty();
+    }
+
+    QString onlyId() const
+    {
+        const QStringList ids = manager->getAllRegisterUUID();
+        return ids.size() == 1 ? ids.first() : QString();
+    }
+
+    QStringList reports;
+};
+
+TEST_F(ProcessLaunchTest, NodePluginGetsTheContractsArgumentsFolderAndPath)
+{
+    if (!needsNode())
+        GTEST_SKIP() << "Node.js is not installed";
+    // A device name with every character that a quoted script argument could trip over.
+    const QString awkward = QStringLiteral("Bob's \"Deck\" \\ Pro");
+    manager->setPluginDeviceList(QList<QPair<QString, QString>>{{awkward, "SN'1"}});
+    const QString folder = copyFixture("com.example.reporter.doVideva");
+
+    const auto loaded = manager->loadPlugin(folder);
+    EXPECT_EQ(loaded.first, "com.example.reporter.doVideva");
+    const QString id = onlyId();
+    ASSERT_EQ(id.size(), 32);
+    const QString info = manager->registrationInfoText(loaded.first, loaded.second);
+
+    const QJsonArray argv = QJsonDocument::fromJson(report("argv").toUtf8()).array();
+    // The network inspector asked for is not passed, nor is the version taken as a path.
+    EXPECT_EQ(argv, (QJsonArray{QDir::toNativeSeparators(folder + "/plugin.js"), "-port",
+                                QString::number(server->getServerPort()), "-pluginUUID", id, "-registerEvent",
+                                "registerPlugin", "-info", info}));
+    EXPECT_EQ(report("cwd"), QFileInfo(folder).canonicalFilePath());
+    EXPECT_TRUE(report("path").endsWith(QDir::listSeparator() + QDir::toNativeSeparators(QCoreApplication::applicationDirPath())));
+
+    const QString received = report("info");
+    EXPECT_EQ(received, info);
+    EXPECT_FALSE(received.contains('\''));
+    EXPECT_TRUE(received.contains("\\u0027"));
+    const QJsonObject parsed = QJsonDocument::fromJson(received.toUtf8()).object();
+    EXPECT_EQ(parsed.value("devices").toArray().at(0).toObject().value("name").toString(), awkward);
+    EXPECT_TRUE(logged("Node.js option ignored"));
+    EXPECT_TRUE(waitUntil([&] { return manager->getPluginCode(id).isConnected; }));
+}
+
+TEST_F(ProcessLaunchTest, ProgramDyingOfSigsegvIsMarkedAndStartsAgainWithANewId)
+{
+    if (!needsNode())
+        GTEST_SKIP() << "Node.js is not installed";
+    const QString folder = copyFixture("com.example.crash.doVideva");
+    // Once it has crashed it runs the reporter's script.
+    ASSERT_TRUE(QFile::copy(TestEnvironment::fixturePath("trevix/pluginmanager/fixtures/com.example.reporter.doVideva/plugin.js"),
+                            folder + "/plugin.js"));
+    TestEnvironment::writeFile(folder + "/crash-once", "");
+    QStringList registered;
+    QObject::connect(server, &KXPluginServer::sigRegisterPlugin, [&](const QString &id) { registered << id; });
+
+    manager->loadPlugin(folder);
+    const QString first = onlyId();
+    ASSERT_FALSE(first.isEmpty());
+    EXPECT_TRUE(QFileInfo(folder + "/run").isExecutable());
+    ASSERT_TRUE(waitUntil([] { return logged("The plugin 'com.example.crash.doVideva' crashed"); }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return registered.size() == 1; }, 20000));
+    EXPECT_NE(registered.first(), first);
+    EXPECT_FALSE(manager->getAllPluginCode().contains(first));
+    const PluginCode again = manager->getPluginCode(registered.first());
+    EXPECT_EQ(again.restartCount, 1);
+    EXPECT_FALSE(again.isCrashed);
+    EXPECT_EQ(report("cwd"), QFileInfo(folder).canonicalFilePath()); // a program runs in its code's folder
+
+    // Killed while registered: the lost socket brings it back under another id.
+    const QPointer<QProcess> process = again.process;
+    ASSERT_TRUE(process);
+    process->kill();
+    ASSERT_TRUE(waitUntil([&] { return registered.size() == 2; }, 20000));
+    EXPECT_NE(registered.at(1), registered.at(0));
+    EXPECT_EQ(manager->getPluginCode(registered.at(1)).restartCount, 2);
+}
+
+TEST_F(ProcessLaunchTest, FiftyRestartsThenTheNextRequestStopsThePluginForGood)
+{
+    manager->setNodeProgram("/bin/true");
+    const QString folder = installPlugin("com.example.limit.doVideva", manifestWithActions({"com.example.limit.a"}));
+    QSignalSpy shown(manager, &KXPluginManager::updatePluginShow);
+    manager->loadPlugin(folder);
+    for (int restart = 1; restart <= KXPluginManager::maximumRestarts; ++restart) {
+        const QString id = onlyId();
+        ASSERT_FALSE(id.isEmpty()) << restart;
+        manager->restartPlugin(id);
+        ASSERT_EQ(manager->getPluginCode(onlyId()).restartCount, restart);
+        EXPECT_NE(onlyId(), id);
+    }
+    EXPECT_EQ(shown.count(), KXPluginManager::maximumRestarts);
+    EXPECT_EQ(shown.last().at(1).toString(), QFileInfo(folder).path());
+    manager->restartPlugin(onlyId());
+    EXPECT_TRUE(manager->getAllRegisterUUID().isEmpty());
+    EXPECT_TRUE(logged("restartPlugin refused for com.example.limit.doVideva"));
+    manager->restartPlugin("NO-SUCH-ID"); // nothing to remove or start
+}
+
+TEST_F(ProcessLaunchTest, RefusedRestartsSayWhyAndTheManifestIsReadAgain)
+{
+    manager->setNodeProgram("/bin/true");
+    const QString folder = installPlugin("com.example.moved.doVideva", manifestWithActions({"com.example.moved.a"}));
+    manager->loadPlugin(folder);
+    TestEnvironment::writeFile(folder + "/manifest.json",
+                               QJsonDocument(manifestWithActions({"com.example.moved.b"})).toJson());
+    manager->restartPlugin(onlyId());
+    EXPECT_EQ(manager->findPluginPathByUUID("com.example.moved.b"), folder); // the list holds the new manifest
+    QDir(folder).removeRecursively();
+    manager->restartPlugin(onlyId());
+    EXPECT_TRUE(manager->getAllRegisterUUID().isEmpty());
+    EXPECT_TRUE(logged("its folder is gone"));
+}
+
+TEST_F(ProcessLaunchTest, ProgramThatCannotStartIsLoggedAndMarked)
+{
+    manager->setNodeProgram(TestEnvironment::currentHome() + "/no/such/node");
+    const QString folder = installPlugin("com.example.nostart.doVideva", manifestWithActions({"com.example.nostart.a"}));
+    manager->loadPlugin(folder);
+    const QString id = onlyId();
+    ASSERT_TRUE(waitUntil([&] { return manager->getPluginCode(id).isCrashed; }));
+    EXPECT_TRUE(logged("The plugin 'com.example.nostart.doVideva' FailedToStart"));
+    EXPECT_EQ(onlyId(), id); // not restarted
+}

@@ -1,0 +1,319 @@
+#include "actionlist/kxactionstatedatabasemanager.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QTimer>
+
+#include <memory>
+
+#include "common/utilities.h"
+#include "kxlibrary/qtsqlite.h"
+
+namespace {
+
+const QString kVisibilityTable = QStringLiteral("action_visibility");
+const QString kOrderTable = QStringLiteral("plugin_order");
+const QString kActionStateGroup = QStringLiteral("ActionState");
+const QString kLegacyOrderKey = QStringLiteral("PluginOrder");
+
+std::unique_ptr<KXActionStateDatabaseManager> &singleton()
+{
+    static std::unique_ptr<KXActionStateDatabaseManager> manager;
+    return manager;
+}
+
+QString schemaText()
+{
+    return QStringLiteral(
+               "PRAGMA journal_mode=WAL;PRAGMA synchronous=NORMAL;CREATE TABLE IF NOT EXISTS %1 (software_uuid TEXT NOT "
+               "NULL,device_uuid TEXT NOT NULL,plugin_key TEXT NOT NULL,action_key TEXT NOT NULL,hidden INTEGER NOT "
+               "NULL,PRIMARY KEY (software_uuid, device_uuid, plugin_key, action_key));CREATE TABLE IF NOT EXISTS %2 "
+               "(software_uuid TEXT NOT NULL,position INTEGER NOT NULL,plugin_key TEXT NOT NULL,PRIMARY KEY "
+               "(software_uuid, position));")
+        .arg(kVisibilityTable, kOrderTable);
+}
+
+QString legacyOrderGroup(const QString &softwareUuid)
+{
+    return QStringLiteral("Software/%1/ActionState").arg(softwareUuid);
+}
+
+// The settings store file, opened for the legacy layout.
+std::unique_ptr<QSettings> openSettingsStore()
+{
+    return std::make_unique<QSettings>(Utilities::getTrevixConfigFilePath(), QSettings::IniFormat);
+}
+
+} // namespace
+
+KXActionStateDatabaseManager *KXActionStateDatabaseManager::instance()
+{
+    auto &manager = singleton();
+    if (!manager)
+        manager = std::make_unique<KXActionStateDatabaseManager>();
+    return manager.get();
+}
+
+void KXActionStateDatabaseManager::releaseInstance()
+{
+    singleton().reset();
+}
+
+KXActionStateDatabaseManager::KXActionStateDatabaseManager(QObject *parent) : QObject(parent)
+{
+    m_flushTimer = new QTimer(this);
+    m_flushTimer->setSingleShot(true);
+    m_flushTimer->setInterval(flushIntervalMs);
+    connect(m_flushTimer, &QTimer::timeout, this, &KXActionStateDatabaseManager::flush);
+    if (QCoreApplication::instance())
+        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &KXActionStateDatabaseManager::flush);
+}
+
+KXActionStateDatabaseManager::~KXActionStateDatabaseManager()
+{
+    m_flushTimer->stop();
+    flush();
+}
+
+QString KXActionStateDatabaseManager::databasePath()
+{
+    return QFileInfo(Utilities::getTrevixConfigFilePath()).absolutePath() + QStringLiteral("/ActionState.db");
+}
+
+bool KXActionStateDatabaseManager::ensureSchema()
+{
+    if (m_schemaReady)
+        return true;
+    QDir().mkpath(QFileInfo(databasePath()).absolutePath());
+    QtSQLite sql;
+    m_schemaReady = sql.executeSqlCmdByCallback(databasePath().toUtf8().constData(), schemaText().toUtf8().constData());
+    return m_schemaReady;
+}
+
+bool KXActionStateDatabaseManager::readActionStatesFromDatabase(const QString &softwareUuid, const QString &deviceUuid,
+                                                                ActionStateMap &states)
+{
+    states.clear();
+    if (!ensureSchema())
+        return false;
+    // The reader takes no bound values, so the rows are selected whole and matched here:
+    // no value of ours ever becomes SQL text.
+    QtSQLite sql;
+    QStringList columns, cells;
+    const QString query =
+        QStringLiteral("SELECT software_uuid, device_uuid, plugin_key, action_key, hidden FROM %1;").arg(kVisibilityTable);
+    if (!sql.selectByGetTable(databasePath().toUtf8().constData(), query.toUtf8().constData(), columns, cells))
+        return false;
+    for (int i = 0; i + 4 < cells.size(); i += 5) {
+        if (cells.at(i) != softwareUuid || cells.at(i + 1) != deviceUuid)
+            continue;
+        states[cells.at(i + 2)][cells.at(i + 3)] = cells.at(i + 4).toInt() != 0 ? 1 : 0;
+    }
+    return true;
+}
+
+bool KXActionStateDatabaseManager::readPluginOrderFromDatabase(const QString &softwareUuid, QStringList &order)
+{
+    order.clear();
+    if (!ensureSchema())
+        return false;
+    QtSQLite sql;
+    QStringList columns, cells;
+    const QString query =
+        QStringLiteral("SELECT software_uuid, plugin_key FROM %1 ORDER BY software_uuid ASC, position ASC;").arg(kOrderTable);
+    if (!sql.selectByGetTable(databasePath().toUtf8().constData(), query.toUtf8().constData(), columns, cells))
+        return false;
+    for (int i = 0; i + 1 < cells.size(); i += 2) {
+        if (cells.at(i) == softwareUuid)
+            order.append(cells.at(i + 1));
+    }
+    return true;
+}
+
+bool KXActionStateDatabaseManager::hasLegacyActionState(const QString &deviceUuid)
+{
+    auto settings = openSettingsStore();
+    settings->beginGroup(deviceUuid);
+    const QStringList groups = settings->childGroups();
+    if (groups.contains(kActionStateGroup))
+        return true;
+    for (const QString &group : groups) {
+        settings->beginGroup(group);
+        const bool found = settings->childGroups().contains(kActionStateGroup);
+        settings->endGroup();
+        if (found)
+            return true;
+    }
+    return false;
+}
+
+bool KXActionStateDatabaseManager::removeLegacyActionState(const QString &deviceUuid)
+{
+    auto settings = openSettingsStore();
+    settings->beginGroup(deviceUuid);
+    settings->remove(kActionStateGroup);
+    for (const QString &group : settings->childGroups()) {
+        settings->beginGroup(group);
+        settings->remove(kActionStateGroup);
+        settings->endGroup();
+    }
+    settings->endGroup();
+    settings->sync();
+    return settings->status() == QSettings::NoError;
+}
+
+QStringList KXActionStateDatabaseManager::readLegacyPluginOrder(const QString &softwareUuid)
+{
+    auto settings = openSettingsStore();
+    settings->beginGroup(legacyOrderGroup(softwareUuid));
+    return settings->value(kLegacyOrderKey).toStringList();
+}
+
+bool KXActionStateDatabaseManager::removeLegacyPluginOrder(const QString &softwareUuid)
+{
+    auto settings = openSettingsStore();
+    settings->beginGroup(legacyOrderGroup(softwareUuid));
+    settings->remove(kLegacyOrderKey);
+    settings->endGroup();
+    settings->sync();
+    return settings->status() == QSettings::NoError;
+}
+
+ActionStateMap KXActionStateDatabaseManager::loadActionStates(const QString &softwareUuid, const QString &deviceUuid,
+                                                              const ActionStateMap &legacyStates)
+{
+    if (softwareUuid.isEmpty() || deviceUuid.isEmpty())
+        return {};
+    ActionStateEntry &entry = m_actionStateCache[softwareUuid][deviceUuid];
+    if (entry.loaded)
+        return entry.states;
+    ActionStateMap read;
+    if (!readActionStatesFromDatabase(softwareUuid, deviceUuid, read))
+        return {};
+    entry.loaded = true;
+    entry.states = read;
+    if (!read.isEmpty()) {
+        // The database wins over whatever the settings store still holds.
+        if (hasLegacyActionState(deviceUuid))
+            removeLegacyActionState(deviceUuid);
+    } else if (!legacyStates.isEmpty()) {
+        entry.states = legacyStates;
+        entry.dirty = true;
+        if (flush())
+            removeLegacyActionState(deviceUuid);
+    }
+    return m_actionStateCache[softwareUuid][deviceUuid].states;
+}
+
+void KXActionStateDatabaseManager::cacheActionStates(const QString &softwareUuid, const QString &deviceUuid,
+                                                     const ActionStateMap &states)
+{
+    if (softwareUuid.isEmpty() || deviceUuid.isEmpty())
+        return;
+    ActionStateEntry &entry = m_actionStateCache[softwareUuid][deviceUuid];
+    if (entry.loaded && entry.states == states)
+        return;
+    entry.states = states;
+    entry.loaded = true;
+    entry.dirty = true;
+    scheduleFlush();
+}
+
+QStringList KXActionStateDatabaseManager::loadPluginOrder(const QString &softwareUuid)
+{
+    if (softwareUuid.isEmpty())
+        return {};
+    PluginOrderEntry &entry = m_pluginOrderCache[softwareUuid];
+    if (entry.loaded)
+        return entry.order;
+    QStringList read;
+    if (!readPluginOrderFromDatabase(softwareUuid, read))
+        return {};
+    entry.loaded = true;
+    entry.order = read;
+    const QStringList legacy = readLegacyPluginOrder(softwareUuid);
+    if (!read.isEmpty()) {
+        if (!legacy.isEmpty())
+            removeLegacyPluginOrder(softwareUuid);
+    } else if (!legacy.isEmpty()) {
+        entry.order = legacy;
+        entry.dirty = true;
+        if (flush())
+            removeLegacyPluginOrder(softwareUuid);
+    }
+    return m_pluginOrderCache[softwareUuid].order;
+}
+
+void KXActionStateDatabaseManager::cachePluginOrder(const QString &softwareUuid, const QStringList &order)
+{
+    if (softwareUuid.isEmpty())
+        return;
+    PluginOrderEntry &entry = m_pluginOrderCache[softwareUuid];
+    if (entry.loaded && entry.order == order)
+        return;
+    entry.order = order;
+    entry.loaded = true;
+    entry.dirty = true;
+    scheduleFlush();
+}
+
+void KXActionStateDatabaseManager::scheduleFlush()
+{
+    m_flushTimer->start();
+}
+
+bool KXActionStateDatabaseManager::flush()
+{
+    if (!ensureSchema())
+        return false;
+    QList<QtSQLite::BoundStatement> batch;
+    const QString deleteStates =
+        QStringLiteral("DELETE FROM %1 WHERE software_uuid=? AND device_uuid=?;").arg(kVisibilityTable);
+    const QString insertState = QStringLiteral("INSERT INTO %1 (software_uuid, device_uuid, plugin_key, action_key, "
+                                               "hidden) VALUES (?,?,?,?,?);")
+                                    .arg(kVisibilityTable);
+    for (auto software = m_actionStateCache.cbegin(); software != m_actionStateCache.cend(); ++software) {
+        for (auto device = software->cbegin(); device != software->cend(); ++device) {
+            if (!device->dirty)
+                continue;
+            batch.append({deleteStates, {software.key(), device.key()}});
+            for (auto plugin = device->states.cbegin(); plugin != device->states.cend(); ++plugin) {
+                for (auto action = plugin->cbegin(); action != plugin->cend(); ++action) {
+                    batch.append({insertState,
+                                  {software.key(), device.key(), plugin.key(), action.key(), action.value() != 0 ? 1 : 0}});
+                }
+            }
+        }
+    }
+    const QString deleteOrder = QStringLiteral("DELETE FROM %1 WHERE software_uuid=?;").arg(kOrderTable);
+    const QString insertOrder =
+        QStringLiteral("INSERT INTO %1 (software_uuid, position, plugin_key) VALUES (?,?,?);").arg(kOrderTable);
+    for (auto software = m_pluginOrderCache.cbegin(); software != m_pluginOrderCache.cend(); ++software) {
+        if (!software->dirty)
+            continue;
+        batch.append({deleteOrder, {software.key()}});
+        for (int i = 0; i < software->order.size(); ++i)
+            batch.append({insertOrder, {software.key(), i, software->order.at(i)}});
+    }
+    if (batch.isEmpty()) {
+        m_flushTimer->stop();
+        return true;
+    }
+    QtSQLite sql;
+    if (!sql.executeBoundStatementsInTransaction(databasePath().toUtf8().constData(), batch)) {
+        // The file may have gone since the schema was made (data reset, removed folder): the
+        // next attempt makes the schema again before it writes.
+        m_schemaReady = false;
+        return false;
+    }
+    for (auto &devices : m_actionStateCache) {
+        for (auto &entry : devices)
+            entry.dirty = false;
+    }
+    for (auto &entry : m_pluginOrderCache)
+        entry.dirty = false;
+    m_flushTimer->stop();
+    return true;
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include "actionlist/actionstatemap.h"
+
+class QTimer;
+
+// The action list's persisted choices: which actions the user hid (per software id and device
+// model key) and the order of the list's top-level rows (per software id), kept in
+// ActionState.db beside the settings store. Changes are cached at once and written together,
+// in one transaction, 750 ms after the last change, at quit, at exit and on flush(). The older
+// layout in the settings store is migrated once and removed only after the copy was written.
+//
+// GUI thread only. Every database operation opens the file anew; values are bound, never
+// spliced into the SQL text.
+class KXActionStateDatabaseManager : public QObject
+{
+    Q_OBJECT
+public:
+    static KXActionStateDatabaseManager *instance();
+    // Flushes and deletes the singleton; the next instance() makes a new one (a second run in
+    // one process, as the tests do).
+    static void releaseInstance();
+
+    explicit KXActionStateDatabaseManager(QObject *parent = nullptr);
+    ~KXActionStateDatabaseManager() override;
+
+    ActionStateMap loadActionStates(const QString &softwareUuid, const QString &deviceUuid,
+                                    const ActionStateMap &legacyStates);
+    void cacheActionStates(const QString &softwareUuid, const QString &deviceUuid, const ActionStateMap &states);
+    QStringList loadPluginOrder(const QString &softwareUuid);
+    void cachePluginOrder(const QString &softwareUuid, const QStringList &order);
+    // Writes every changed entry; true when nothing was pending or the write succeeded. On
+    // failure every pending change stays pending for the next flush.
+    bool flush();
+    void scheduleFlush();
+
+    // The single-shot timer that joins bursts of changes (750 ms).
+    QTimer *flushTimer() const { return m_flushTimer; }
+    static QString databasePath();
+
+    static constexpr int flushIntervalMs = 750;
+
+private:
+    struct ActionStateEntry
+    {
+        ActionStateMap states;
+        bool loaded = false;
+        bool dirty = false;
+    };
+    struct PluginOrderEntry
+    {
+        QStringList order;
+        bool loaded = false;
+        bool dirty = false;
+    };
+
+    bool ensureSchema();
+    bool readActionStatesFromDatabase(const QString &softwareUuid, const QString &deviceUuid, ActionStateMap &states);
+    bool readPluginOrderFromDatabase(const QString &softwareUuid, QStringList &order);
+    static bool hasLegacyActionState(const QString &deviceUuid);
+    static bool removeLegacyActionState(const QString &deviceUuid);
+    static QStringList readLegacyPluginOrder(const QString &softwareUuid);
+    static bool removeLegacyPluginOrder(const QString &softwareUuid);
+
+    bool m_schemaReady = false;
+    QTimer *m_flushTimer = nullptr;
+    QHash<QString, QHash<QString, ActionStateEntry>> m_actionStateCache;
+    QHash<QString, PluginOrderEntry> m_pluginOrderCache;
+};

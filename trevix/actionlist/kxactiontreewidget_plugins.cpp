@@ -1,0 +1,196 @@
+// Rows of installed plug-ins and screen themes.
+#include "actionlist/kxactiontreewidget.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+
+#include "actionlist/actionlistroles.h"
+#include "common/utilities.h"
+#include "edition/kxcoreconfiguration.h"
+#include "pluginmanager/kxpluginmanager.h"
+#include "store/kxstorecachehandler.h"
+
+using namespace ActionListRoles;
+
+namespace {
+
+bool isPluginFolderName(const QString &name)
+{
+    return name.endsWith(QLatin1String(".doVideva")) || name.endsWith(QLatin1String(".polvekPlugin"));
+}
+
+bool isListable(const QJsonObject &action)
+{
+    return action.value(QStringLiteral("VisibleInActionsList")).toBool(true)
+           && !action.value(QStringLiteral("Name")).toString().isEmpty()
+           && !action.value(QStringLiteral("States")).toArray().isEmpty();
+}
+
+// An action that names its systems runs here when it names ours. Manifests written for the
+// original platform say "mac"; they run unchanged, so "mac" counts as well as "linux".
+bool runsOnThisSystem(const QJsonObject &action)
+{
+    const QJsonArray systems = action.value(QStringLiteral("OS")).toArray();
+    return systems.isEmpty() || systems.contains(QJsonValue(QStringLiteral("linux")))
+           || systems.contains(QJsonValue(QStringLiteral("mac")));
+}
+
+// Extension-less code files are programs: they get execute rights for everybody.
+void grantExecuteRights(const QJsonObject &manifest, const QString &root, const QString &folder)
+{
+    QString codePath = manifest.value(QStringLiteral("CodePathMac")).toString();
+    if (codePath.isEmpty())
+        codePath = manifest.value(QStringLiteral("CodePath")).toString();
+    if (codePath.isEmpty())
+        return;
+    const QString path = root + QLatin1Char('/') + folder + QLatin1Char('/') + codePath;
+    const QFileInfo info(path);
+    if (!info.isFile() || !info.suffix().isEmpty())
+        return;
+    const QFileDevice::Permissions before = QFile::permissions(path);
+    const QFileDevice::Permissions after = before | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+    if (after == before)
+        return;
+    const bool granted = QFile::setPermissions(path, after);
+    qCritical().noquote() << QStringLiteral("给插件: ") + path + QStringLiteral("赋权状态: ")
+                                 + (granted ? QStringLiteral("true") : QStringLiteral("false"));
+}
+
+} // namespace
+
+void KXActionTreeWidget::loadThirdPartyPlugins()
+{
+    const QString root = Utilities::getTrevixPluginsPath();
+    for (const auto &plugin : KXPluginManager::instance()->getThirdPartyPluginsData()) {
+        if (isPluginFolderName(plugin.first) && !plugin.second.isEmpty())
+            loadThirdPartyPluginActions(plugin.second, root, plugin.first, false);
+    }
+}
+
+void KXActionTreeWidget::loadThemePlugins()
+{
+    const QString root = QDir::toNativeSeparators(Utilities::getAppDataLocation() + QStringLiteral("/Theme"));
+    for (const auto &theme : KXPluginManager::instance()->getThemePluginsData()) {
+        if (theme.first.endsWith(QLatin1String(".skavelTheme")) && !theme.second.isEmpty())
+            loadThemePluginActions(theme.second, root, theme.first);
+    }
+}
+
+void KXActionTreeWidget::loadPlugin(const QString &kxPluginName, const QString &kxPluginPath, bool newlyInstalled)
+{
+    if (!isPluginFolderName(kxPluginName))
+        return;
+    const QString fullPath = QDir::toNativeSeparators(kxPluginPath + QLatin1Char('/') + kxPluginName);
+    if (!QFileInfo::exists(fullPath))
+        return;
+    const auto loaded = KXPluginManager::instance()->loadPlugin(fullPath);
+    if (loadThirdPartyPluginActions(loaded.second, kxPluginPath, loaded.first, newlyInstalled)) {
+        updatePluginsDisplay(Utilities::getCurrentDevice());
+        emit sigInstallPlugin(kxPluginName, kxPluginPath);
+    }
+}
+
+bool KXActionTreeWidget::loadThirdPartyPluginActions(const QJsonObject &manifest, const QString &pluginsRoot,
+                                                     const QString &folderName, bool newlyInstalled)
+{
+    const QJsonArray actions = manifest.value(QStringLiteral("Actions")).toArray();
+    if (manifest.value(QStringLiteral("InteractiveBackground")).toBool(false))
+        registerInteractiveBackground(manifest, pluginsRoot, folderName);
+    grantExecuteRights(manifest, pluginsRoot, folderName);
+    if (std::none_of(actions.begin(), actions.end(), [](const QJsonValue &a) { return isListable(a.toObject()); }))
+        return false;
+
+    const QString edition = KXCoreConfiguration::getSoftwareUUID();
+    const QString editionCategory = KXCoreConfiguration::getCategory();
+    const QString languageFile = Utilities::getTranslatedFilePath(edition, pluginsRoot, folderName);
+    QString category = manifest.value(QStringLiteral("Category")).toString();
+    const QString translatedCategory =
+        Utilities::getPluginOrLocalizationTranslatedText(languageFile, QStringLiteral("Category"));
+    if (!translatedCategory.isEmpty())
+        category = translatedCategory;
+    const QStringList devices = KXStoreCacheHandler::getDeviceArrayByPluginName(folderName);
+    const QString shownCategory = Utilities::getPluginCategory(folderName, pluginsRoot, editionCategory, edition);
+
+    QTreeWidgetItem *group = nullptr;
+    if (!category.isEmpty()) {
+        group = makeGroupRow(QDir::toNativeSeparators(pluginsRoot + QLatin1Char('/') + folderName + QLatin1Char('/')
+                                                      + manifest.value(QStringLiteral("CategoryIcon")).toString()),
+                             shownCategory, devices);
+        group->setData(0, PluginFolderRole, folderName);
+        addTopLevelItem(group);
+    } else {
+        group = findCustomRow();
+        if (!group) {
+            group = makeGroupRow(QStringLiteral(":/images/CategoryIcon/customplugin.png"), shownCategory,
+                                 m_modelLists.modelListAll);
+            group->setData(0, PluginFolderRole, folderName);
+            addTopLevelItem(group);
+        }
+    }
+    applyPluginTutorialToTopItem(group, manifest);
+
+    for (const QJsonValue &value : actions) {
+        const QJsonObject action = value.toObject();
+        if (!isListable(action) || !runsOnThisSystem(action))
+            continue;
+        QTreeWidgetItem *row = makeActionRow(action, manifest, pluginsRoot, folderName, languageFile);
+        row->setData(0, DeviceListRole, devices);
+        row->setData(0, FilteredOutRole, true);
+        group->addChild(row);
+        row->setHidden(false);
+    }
+    initializeNewIndicatorStates(group, newlyInstalled ? folderName : QString());
+    return true;
+}
+
+bool KXActionTreeWidget::loadThemePluginActions(const QJsonObject &manifest, const QString &themeRoot,
+                                                const QString &folderName)
+{
+    const QString themeFolder = QDir::toNativeSeparators(themeRoot + QLatin1Char('/') + folderName);
+    // The picture lies inside the theme's Images folder; a name that climbs out is refused.
+    QString picture = manifest.value(QStringLiteral("ThemeBackgroundIcon")).toString();
+    if (picture.contains(QLatin1String("..")))
+        picture.clear();
+    else if (!picture.isEmpty())
+        picture = themeRoot + QLatin1Char('/') + folderName + QStringLiteral("/Images/")
+                  + (picture.startsWith(QLatin1Char('/')) ? picture.mid(1) : picture);
+    auto *row = new QTreeWidgetItem(0);
+    if (width() >= 0)
+        row->setData(0, Qt::SizeHintRole, QSize(width(), 70));
+    row->setData(0, IsGroupRole, false);
+    row->setData(0, IconPathRole, picture);
+    row->setData(0, DisplayTextRole, manifest.value(QStringLiteral("Name")).toString());
+    row->setData(0, ActionEntryRole, manifest);
+    row->setData(0, PluginRootRole, themeFolder);
+    row->setData(0, PluginFolderRole, folderName);
+    row->setData(0, DeviceListRole, QStringList{QStringLiteral("Tolvane")});
+    row->setData(0, ThemeDeviceRole, QStringLiteral("Tolvane"));
+    addTopLevelItem(row);
+    return true;
+}
+
+QStringList KXActionTreeWidget::GetNameFromUUID(QString actionTypeId)
+{
+    QStringList names;
+    const QString edition = KXCoreConfiguration::getSoftwareUUID();
+    auto collect = [&](const QJsonObject &manifest, const QString &root, const QString &folderName) {
+        const QString languageFile = Utilities::getTranslatedFilePath(edition, root, folderName);
+        for (const QJsonValue &value : manifest.value(QStringLiteral("Actions")).toArray()) {
+            const QJsonObject action = value.toObject();
+            if (action.value(QStringLiteral("UUID")).toString() != actionTypeId)
+                continue;
+            const QString translated = Utilities::getActionTranslatedText(languageFile, actionTypeId, QStringLiteral("Name"));
+            names.append(translated.isEmpty() ? action.value(QStringLiteral("Name")).toString() : translated);
+        }
+    };
+    const QHash<QString, QJsonObject> builtins = KXPluginManager::instance()->getPrivatePluginsData();
+    for (auto it = builtins.cbegin(); it != builtins.cend(); ++it)
+        collect(it.value(), builtinPluginsRoot(), it.key());
+    for (const auto &plugin : KXPluginManager::instance()->getThirdPartyPluginsData()) {
+        if (isPluginFolderName(plugin.first) && !plugin.second.isEmpty())
+            collect(plugin.second, Utilities::getTrevixPluginsPath(), plugin.first);
+    }
+    return names;
+}

@@ -1,0 +1,197 @@
+#include "actionlist/kxactiontreewidgetitemdelegate.h"
+
+#include <QPainter>
+#include <QPixmap>
+
+#include "actionlist/actionlistroles.h"
+#include "actionlist/imagebtnbox.h"
+#include "actionlist/kxactiontreewidget.h"
+#include "actionlist/kxsearchwidget.h"
+#include "common/utilities.h"
+#include "edition/kxcoreconfiguration.h"
+
+using namespace ActionListRoles;
+
+namespace {
+const QString kCustomIcon = QStringLiteral(":/images/CategoryIcon/customplugin.png");
+
+QPixmap loadIcon(const QString &path, bool fallBack)
+{
+    QPixmap icon(path);
+    if (icon.isNull() && fallBack)
+        icon.load(kCustomIcon);
+    return icon;
+}
+
+void drawCheckBox(QPainter *painter, const QRect &box, bool shown)
+{
+    const QPixmap image(shown ? QStringLiteral(":/images/checkin.png") : QStringLiteral(":/images/notcheckin.png"));
+    painter->drawPixmap(box, image.scaled(16, 16, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+}
+
+QString actionIdOf(const QModelIndex &index)
+{
+    return index.data(ActionEntryRole).toJsonObject().value(QStringLiteral("UUID")).toString();
+}
+} // namespace
+
+KXActionTreeWidgetItemDelegate::KXActionTreeWidgetItemDelegate(const QColor &pluginRowColor,
+                                                               const QColor &actionRowColor, KXActionTreeWidget *parent,
+                                                               KXSearchWidget *searchWidget)
+    : QStyledItemDelegate(parent), m_searchWidget(searchWidget), m_list(parent), m_pluginRowColor(pluginRowColor),
+      m_actionRowColor(actionRowColor)
+{
+}
+
+void KXActionTreeWidgetItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                                           const QModelIndex &index) const
+{
+    painter->save();
+    painter->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    const bool isGroup = index.data(IsGroupRole).toBool();
+    const QString iconPath = index.data(IconPathRole).toString();
+    const QString text = index.data(DisplayTextRole).toString();
+    ImagebtnBox *toggle = m_searchWidget ? m_searchWidget->manageButton() : nullptr;
+    const bool inEdit = toggle && toggle->isChecked();
+    const int indent = inEdit ? 25 : 0;
+    if (toggle)
+        toggle->indent = indent;
+    const QRect r = option.rect;
+    const int cy = (r.top() + r.bottom()) / 2;
+
+    if (index.data(ThemeDeviceRole).toString() == QLatin1String("Tolvane")) {
+        paintThemeRow(painter, r, index, indent);
+        painter->restore();
+        return;
+    }
+
+    QFont font = painter->font();
+    int iconSize = 20;
+    if (isGroup) {
+        font.setWeight(QFont::Bold);
+        painter->setFont(font);
+        painter->fillRect(r, m_pluginRowColor);
+        painter->setPen(QPen(m_actionRowColor, 2));
+        painter->drawRect(QRect(QPoint(r.left() - 1, r.top() + 1), QPoint(r.right() + 1, r.bottom() + 1)));
+        painter->setPen(QPen(QColor(230, 230, 230), 1));
+        const bool expanded = index.data(ActionEntryRole).toBool();
+        const bool hovered = option.state & QStyle::State_MouseOver;
+        const QString arrow = QStringLiteral(":/images/arrow_%1_icon%2.png")
+                                  .arg(expanded ? QStringLiteral("down") : QStringLiteral("right"),
+                                       hovered ? QString() : QStringLiteral("_dark"));
+        if (inEdit)
+            drawCheckBox(painter, boxAround(r.left() + 14, cy), groupCheckState(index, boxAround(r.left() + 14, cy)));
+        painter->drawPixmap(boxAround(r.left() + 14 + indent, cy), QPixmap(arrow));
+        iconSize = 24;
+    } else {
+        font.setWeight(QFont::Normal);
+        painter->setFont(font);
+        painter->setPen(QPen(QColor(150, 150, 150), 1));
+        painter->fillRect(r, m_actionRowColor);
+    }
+
+    const QPixmap icon = loadIcon(iconPath, !isGroup);
+    if (!icon.isNull()) {
+        const int offset = iconSize == 24 ? 11 : 9;
+        const QRect iconRect(r.left() + indent + 42 - offset, cy - offset, iconSize, iconSize);
+        painter->drawPixmap(iconRect, icon.scaled(iconRect.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    }
+    QRect textRect = r;
+    textRect.setLeft(r.left() + indent + 66);
+    painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, text);
+
+    if (!isGroup && inEdit) {
+        const QRect box = boxAround((2 * r.left() + indent + 28) / 2, cy);
+        drawCheckBox(painter, box, actionCheckState(index, box));
+    }
+
+    bool badge = false;
+    if (m_list && !m_list->isPluginListEditMode()) {
+        if (!isGroup && index.data(NewMarkRole).toBool()) {
+            painter->drawPixmap(QRect(r.right() - 16, cy - 4, 8, 8),
+                                QPixmap(QStringLiteral(":/images/blue_.png"))
+                                    .scaled(8, 8, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+        } else if (isGroup && index.data(HasNewChildRole).toBool()) {
+            painter->drawPixmap(QRect(r.right() - 46, cy - 9, 36, 18), QPixmap(QStringLiteral(":/images/NEW.png")));
+            badge = true;
+        }
+    }
+
+    const QString language = Utilities::getLanguageString(KXCoreConfiguration::getSoftwareUUID());
+    if (isGroup && m_list && language != QLatin1String("zh_HK") && language != QLatin1String("zh_CN")
+        && m_list->pluginSupportsTutorial(index.data(TutorialRole).toJsonObject())) {
+        const QRect button = m_list->actionTutorialButtonRect(r, badge);
+        const QPixmap question(QStringLiteral(":/images/question_icon2.png"));
+        if (!question.isNull()) {
+            painter->drawPixmap(button, question.scaled(button.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        } else {
+            painter->save();
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(QColor(220, 50, 50));
+            painter->drawEllipse(button);
+            painter->restore();
+        }
+    }
+    painter->restore();
+}
+
+void KXActionTreeWidgetItemDelegate::paintThemeRow(QPainter *painter, const QRect &r, const QModelIndex &index,
+                                                   int indent) const
+{
+    QFont font = painter->font();
+    font.setWeight(QFont::Normal);
+    painter->setFont(font);
+    painter->setPen(QPen(QColor(150, 150, 150), 1));
+    painter->fillRect(r, m_actionRowColor);
+    const QPixmap picture = loadIcon(index.data(IconPathRole).toString(), true);
+    const QRect pictureRect(r.left(), r.top(), r.width(), r.height() - 20);
+    painter->drawPixmap(pictureRect, picture.scaled(pictureRect.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    QRect textRect = r;
+    textRect.setLeft(r.left() + indent + 66);
+    painter->drawText(textRect, Qt::AlignLeft | Qt::AlignBottom | Qt::TextWordWrap, index.data(DisplayTextRole).toString());
+}
+
+bool KXActionTreeWidgetItemDelegate::groupCheckState(const QModelIndex &index, const QRect &box) const
+{
+    if (!m_list)
+        return true;
+    QTreeWidgetItem *group = m_list->topLevelItem(index.row());
+    if (!group || index.parent().isValid())
+        return true;
+    QList<QPair<QString, QString>> actions;
+    bool shown = false;
+    for (int i = 0; i < group->childCount(); ++i) {
+        const QTreeWidgetItem *row = group->child(i);
+        const QString plugin = row->data(0, PluginFolderRole).toString();
+        const QString id = row->data(0, ActionEntryRole).toJsonObject().value(QStringLiteral("UUID")).toString();
+        if (row->isHidden() || plugin.isEmpty() || id.isEmpty())
+            continue;
+        actions.append({plugin, id});
+        shown = shown || m_list->cachedActionState.value(plugin).value(id) == 0;
+    }
+    if (m_list->recordedClickText().isEmpty() || !box.contains(m_list->recordedClickPosition()))
+        return shown;
+    m_list->clearRecordedClick();
+    for (const auto &action : actions)
+        m_list->cachedActionState[action.first][action.second] = shown ? 1 : 0;
+    m_list->cacheCurrentActionState();
+    return !shown && !actions.isEmpty();
+}
+
+bool KXActionTreeWidgetItemDelegate::actionCheckState(const QModelIndex &index, const QRect &box) const
+{
+    const QString plugin = index.data(PluginFolderRole).toString();
+    const QString id = actionIdOf(index);
+    if (!m_list)
+        return true;
+    if (!m_list->recordedClickText().isEmpty() && !plugin.isEmpty() && !id.isEmpty()
+        && box.contains(m_list->recordedClickPosition())) {
+        m_list->clearRecordedClick();
+        int &value = m_list->cachedActionState[plugin][id];
+        value = value == 1 ? 0 : 1;
+        m_list->cacheCurrentActionState();
+        m_list->viewport()->update(m_list->visualRect(index.parent()));
+    }
+    const auto states = m_list->cachedActionState.value(plugin);
+    return !states.contains(id) || states.value(id) == 0;
+}

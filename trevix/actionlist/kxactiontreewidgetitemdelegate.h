@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QColor>
+#include <QStyledItemDelegate>
+
+class KXActionTreeWidget;
+class KXSearchWidget;
+
+// Paints the action list's rows: group rows (arrow, icon, bold name, NEW badge, tutorial
+// button), action rows (icon, name, NEW dot), the edit-mode check boxes and screen-theme
+// pictures. A recorded click inside a check box is applied while that row is painted.
+class KXActionTreeWidgetItemDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+public:
+    KXActionTreeWidgetItemDelegate(const QColor &pluginRowColor, const QColor &actionRowColor,
+                                   KXActionTreeWidget *parent, KXSearchWidget *searchWidget);
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+    // A 16 x 16 box centred at (x, y).
+    static QRect boxAround(int x, int y) { return QRect(QPoint(x - 7, y - 7), QPoint(x + 8, y + 8)); }
+
+private:
+    void paintThemeRow(QPainter *painter, const QRect &rect, const QModelIndex &index, int indent) const;
+    // Returns whether the group's check box shows "shown" after applying a recorded click.
+    bool groupCheckState(const QModelIndex &index, const QRect &box) const;
+    bool actionCheckState(const QModelIndex &index, const QRect &box) const;
+
+    KXSearchWidget *m_searchWidget = nullptr;
+    KXActionTreeWidget *m_list = nullptr;
+    QColor m_pluginRowColor;
+    QColor m_actionRowColor;
+};

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class ImagebtnBox;
+class KXActionTreeWidget;
+class KXControllerSelectionInterface;
+class QLineEdit;
+
+// The head of the action panel: the search field, the edit-mode toggle and the controller
+// tabs, which follow the model of the device being edited.
+class KXSearchWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit KXSearchWidget(QWidget *parent = nullptr, bool showManageButton = true);
+
+    // The list the edit toggle works on; the list registers itself when it is made.
+    void setActionTreeWidget(KXActionTreeWidget *list);
+    ImagebtnBox *manageButton() const { return m_manageButton; }
+    void setManageButtonVisible(bool visible);
+    KXControllerSelectionInterface *controllerInterface() const { return m_controllers; }
+    QLineEdit *searchBox() const { return m_searchBox; }
+    QString getCurrentController() const;
+    void setControllerInterfaceHidden(bool hidden);
+    void clearSearchInput();
+
+    // The tabs a model uses: "keys", "keys+information", "keys+knobs", "secondary screen",
+    // "tap bar" or empty when the model names none of the rules.
+    static QString tabSetOf(const QString &modelKey);
+
+signals:
+    void sigCancelSearch();
+    void sigSearchContentChanged(QString text);
+    void sigControllerChanged(QString controller);
+    void sigOnclickController(QString controller);
+
+public slots:
+    void onCurrentDeviceChanged(const QString &modelKey);
+    void setThemeCardsVisible(bool visible);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void onSearchTextChanged(const QString &text);
+
+    ImagebtnBox *m_manageButton = nullptr;
+    QLineEdit *m_searchBox = nullptr;
+    KXControllerSelectionInterface *m_controllers = nullptr;
+    QString m_modelKey;
+    bool m_themeCardsVisible = false;
+};

@@ -1,0 +1,57 @@
+// KXDeviceDisplayWidget: press effects of screen key pads and the animated-key limit.
+#include "deviceview/kxdevicedisplaywidget.h"
+
+#include "common/utilities.h"
+#include "deviceview/presseffectcomposer.h"
+#include "deviceview/presseffectkey.h"
+
+QImage KXDeviceDisplayWidget::specialEffectFunction(QImage frame)
+{
+    if (!m_pressEffects)
+        return frame;
+    return m_pressEffects->compose(std::move(frame));
+}
+
+void KXDeviceDisplayWidget::setPressEffectKeys(const QList<PressEffectKey *> &keys)
+{
+    m_pressEffectKeys = keys;
+    if (!m_pressEffects) {
+        const QString modelKey = m_modelKey;
+        m_pressEffects = std::make_unique<PressEffectComposer>(
+            [modelKey](int location) { return Utilities::mapToSoftwareLocation(modelKey, location); },
+            [modelKey](const QString &controller, const QSize &imageSize) {
+                return Utilities::getDeviceSize(modelKey, controller, imageSize, 0);
+            });
+    }
+    m_pressEffects->setKeys(keys);
+}
+
+void KXDeviceDisplayWidget::forgetPressEffectKey(PressEffectKey *key)
+{
+    m_pressEffectKeys.removeAll(key);
+    if (m_pressEffects)
+        m_pressEffects->removeKey(key);
+}
+
+int KXDeviceDisplayWidget::getcurrMotionGraphNumber() const
+{
+    int count = 0;
+    for (const PressEffectKey *key : m_pressEffectKeys)
+        count += key && key->isMotionGraph() ? 1 : 0;
+    return count;
+}
+
+bool KXDeviceDisplayWidget::getcurrLabel(const PressEffectKey *key) const
+{
+    int animated = 0;
+    for (const PressEffectKey *each : m_pressEffectKeys) {
+        if (!each || !each->isMotionGraph())
+            continue;
+        ++animated;
+        if (each == key)
+            return animated <= kAnimatedKeyLimit;
+        if (animated >= kAnimatedKeyLimit)
+            return false;
+    }
+    return false;
+}

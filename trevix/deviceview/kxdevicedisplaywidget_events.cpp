@@ -1,0 +1,147 @@
+// KXDeviceDisplayWidget: widget events, key look resets and the keyboard OS picture.
+#include "deviceview/kxdevicedisplaywidget.h"
+
+#include "keys/kxactioncanvaslabel.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QStyleOption>
+#include <QTimer>
+
+bool KXDeviceDisplayWidget::eventFilter(QObject *watched, QEvent *event)
+{
+    const bool press = event->type() == QEvent::MouseButtonPress;
+    if (press || event->type() == QEvent::Drop) {
+        const bool leftPress = press && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton;
+        if ((watched == this && press) || (watched != this && (event->type() == QEvent::Drop || leftPress)))
+            ClearActionCanvasLabelClickState();
+    }
+    if (m_replacePopup && m_replacePopup->isVisible()) {
+        bool close = false;
+        if (event->type() == QEvent::KeyPress)
+            close = static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape;
+        else if (press) {
+            const QPoint global = static_cast<QMouseEvent *>(event)->globalPosition().toPoint();
+            close = !m_replacePopup->rect().contains(m_replacePopup->mapFromGlobal(global));
+        }
+        if (close) {
+            m_replacePopup->hide();
+            if (m_sendReplacement)
+                m_sendReplacement();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void KXDeviceDisplayWidget::setKeyReplacementPopup(QWidget *popup, std::function<void()> sendReplacement)
+{
+    if (m_replacePopup)
+        m_replacePopup->removeEventFilter(this);
+    m_replacePopup = popup;
+    m_sendReplacement = std::move(sendReplacement);
+    if (popup) {
+        popup->hide();
+        popup->installEventFilter(this);
+    }
+}
+
+void KXDeviceDisplayWidget::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (m_helpButton)
+        m_helpButton->move((width() - m_helpButton->width()) / 2, (height() - m_helpButton->height()) / 2 + 130);
+    emit sizeChanged(size());
+}
+
+void KXDeviceDisplayWidget::showEvent(QShowEvent *event)
+{
+    if (m_deviceCheckTimer)
+        m_deviceCheckTimer->start(5000);
+    if (m_helpButton)
+        m_helpButton->hide();
+    QWidget::showEvent(event);
+}
+
+void KXDeviceDisplayWidget::hideEvent(QHideEvent *event)
+{
+    for (KXActionCanvasLabel *key : std::as_const(m_labels)) {
+        if (!key)
+            continue;
+        if (!key->getSrcController().isEmpty())
+            key->setController(key->getSrcController());
+        if (key->getThisActionUUID() == QLatin1String("com.quenby.trevix.multiactions.ActionTrigger"))
+            key->setSelectedItemIndex(-1);
+    }
+    if (m_deviceCheckTimer && m_deviceCheckTimer->isActive())
+        m_deviceCheckTimer->stop();
+    if (m_helpButton)
+        m_helpButton->hide();
+    QWidget::hideEvent(event);
+}
+
+void KXDeviceDisplayWidget::paintEvent(QPaintEvent *event)
+{
+    QStyleOption option;
+    option.initFrom(this);
+    {
+        QPainter painter(this);
+        style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    }
+    QWidget::paintEvent(event);
+}
+
+void KXDeviceDisplayWidget::ClearActionCanvasLabelClickState()
+{
+    for (KXActionCanvasLabel *key : std::as_const(m_labels)) {
+        if (key && key->isOnClickStyles()) {
+            key->changeToReleaseStyles();
+            emit key->sigShowSelectActionTipsWidget();
+        }
+    }
+}
+
+void KXDeviceDisplayWidget::restoreActionCanvasLabelKeydownState()
+{
+    for (KXActionCanvasLabel *key : std::as_const(m_labels)) {
+        if (key)
+            key->onKeyDown(false);
+    }
+}
+
+void KXDeviceDisplayWidget::updateLabelShow()
+{
+    for (KXActionCanvasLabel *key : std::as_const(m_labels)) {
+        if (key)
+            key->updateThisPixmap();
+    }
+}
+
+QString KXDeviceDisplayWidget::keyboardPicturePath(unsigned layoutIndex, int osIndex)
+{
+    static const char *const pictures[3][2] = {
+        {":/images/Varnokpro/Varnok22win.png", ":/images/Varnokpro/Varnok22mac.png"},
+        {":/images/varnok_jap_win.png", ":/images/varnok_jap_mac.png"},
+        {":/images/varnok_eur_win.png", ":/images/varnok_eur_mac.png"},
+    };
+    if (layoutIndex > 2)
+        return QString();
+    return QString::fromLatin1(pictures[layoutIndex][osIndex == 0 ? 0 : 1]);
+}
+
+void KXDeviceDisplayWidget::onOSComboxIndexChanged(int index, bool)
+{
+    m_osIndex = index;
+    for (KXActionCanvasLabel *key : allKeyLabels()) {
+        if (!key || key->getThisActionUUID() != QLatin1String("com.quenby.trevix.device.varnokproWinqMac"))
+            continue;
+        key->setState(index);
+        key->updateThisPixmap();
+        key->sendThisPixmap();
+    }
+    if (m_keyboardPicture && m_layoutIndex <= 2)
+        m_keyboardPicture->setPixmap(QPixmap(keyboardPicturePath(m_layoutIndex, index)));
+}

@@ -1,0 +1,193 @@
+// KXDeviceDisplayWidget: the Dunvel and Obrech screen key pads (keys, screensaver and GIF
+// panes, mode radios, Dunvel orientation).
+#include "deviceview/kxdevicedisplaywidget.h"
+
+#include "common/languageutilities.h"
+#include "common/utilities.h"
+#include "keys/kxactioncanvaslabel.h"
+#include "kxlibrary/kxdevice.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpacerItem>
+#include <QVBoxLayout>
+
+namespace {
+
+const char kTransparent[] = "QWidget {background-color: transparent;}";
+const char kSelectedDirection[] = "QPushButton {    border: 2px solid #00c1ff;}";
+const char kEditButton[] =
+    "QWidget { background-color: transparent;}QPushButton {  color: rgb(255, 255, 255); background-color: rgb(50, 50, "
+    "50); border: 1px solid rgb(122, 122, 122); border-radius: 5px 5px 0px 0px; padding: 5px;}QPushButton:hover { "
+    "background-color: rgb(60, 60, 60); }QPushButton:focus { outline: none; }";
+const char kViewStyle[] =
+    "QWidget { background-color: rgb(45, 45, 45); }QPushButton {   color: rgb(255, 255, 255);   background-color: "
+    "rgb(45, 45, 45);   border: 1px solid rgb(71, 71, 71);   border-radius: 5px 5px 0px 0px;}QPushButton:hover { "
+    "background-color: rgb(60, 60, 60); }QPushButton:focus { outline: none; }";
+const char kDirectionBar[] =
+    "QWidget { background-color: transparent;}QPushButton {   color: rgb(255, 255, 255);   background-color: rgb(45, "
+    "45, 45);   border: 1px solid rgb(71, 71, 71);   border-radius: 5px 5px 0px 0px;}QPushButton:hover { "
+    "background-color: rgb(60, 60, 60); }QPushButton:focus { outline: none; }";
+
+QString tr2(const char *key, const char *fallback)
+{
+    return LanguageUtilities::instance()->getTranslation(QString::fromLatin1(key), QString::fromUtf8(fallback));
+}
+
+// A pane with an edit button and a tip label of 360 x 230 (the upload windows are opened
+// by the screen media part, which connects to the button).
+QWidget *uploadPane(QWidget *view, const char *buttonKey, const char *buttonText, const char *tipKey,
+                    const char *tipText, const char *labelKey, const char *labelText, int width, int height)
+{
+    auto *pane = new QWidget(view);
+    pane->setStyleSheet(QString::fromLatin1(kTransparent));
+    pane->setMaximumHeight(300);
+    auto *button = new QPushButton(tr2(buttonKey, buttonText), pane);
+    button->setObjectName(QString::fromLatin1(buttonKey));
+    button->setToolTip(tr2(tipKey, tipText));
+    button->setStyleSheet(QString::fromLatin1(kEditButton));
+    auto *label = new QLabel(pane);
+    label->setObjectName(QString::fromLatin1(labelKey));
+    label->setFixedSize(360, 230);
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    label->setText(tr2(labelKey, labelText).arg(width).arg(height));
+    auto *layout = new QVBoxLayout(pane);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    layout->setAlignment(Qt::AlignCenter);
+    layout->addWidget(button);
+    layout->addWidget(label);
+    return pane;
+}
+
+const char kScreensaverTips[] = "屏保上传注意事项：\r\n1.支持的图片分辨率：%1*%2；\r\n2.支持的图片格式：jpg、jpeg、png；\r\n3.请等待上传进度至100%后再使用；";
+const char kScreensaverTipsObrech[] = "屏保上传注意事项：\r\n1.支持的图片分辨率：%1*%2；\r\n2.支持的图片格式：jpg、jpeg、png、gif；\r\n3.请等待上传进度至100%后再使用；";
+const char kGifTips[] = "动图上传注意事项：\r\n1.支持的动图分辨率：%1*%2；\r\n2.支持的动图格式：gif；\r\n3.请等待上传进度至100%后再使用；";
+
+QWidget *modeColumn(QWidget *view, const QList<QPair<const char *, const char *>> &modes, int minimumWidth)
+{
+    auto *column = new QWidget(view);
+    column->setStyleSheet(QString::fromLatin1(kTransparent));
+    column->setMinimumWidth(100);
+    column->setMaximumHeight(300);
+    auto *layout = new QVBoxLayout(column);
+    layout->setAlignment(Qt::AlignCenter);
+    for (const auto &[key, text] : modes) {
+        auto *radio = new QRadioButton(tr2(key, text), column);
+        radio->setObjectName(QString::fromLatin1(key));
+        radio->setMinimumSize(minimumWidth, 36);
+        radio->setMaximumHeight(72);
+        radio->setChecked(QLatin1String(key) == QLatin1String("KeystrokeMode"));
+        layout->addWidget(radio);
+    }
+    return column;
+}
+
+} // namespace
+
+void KXDeviceDisplayWidget::buildDunvelScreen()
+{
+    m_directionClock.start();
+    auto *bar = new QWidget(this);
+    bar->setStyleSheet(QString::fromLatin1(kDirectionBar));
+    m_leftButton = new QPushButton(this);
+    m_rightButton = new QPushButton(this);
+
+    const QVariant stored = Utilities::settingsValue(QStringLiteral("Direction"));
+    if (stored.isValid()) {
+        if (stored.toInt() == 1)
+            m_rightButton->setStyleSheet(QString::fromLatin1(kSelectedDirection));
+        else if (stored.toInt() == 0)
+            m_leftButton->setStyleSheet(QString::fromLatin1(kSelectedDirection));
+    } else if (m_device && m_device->isHidDeviceOpen()) {
+        m_device->sendChangeDirectionCommand(0, 1);
+        Utilities::setSettingsValue(QStringLiteral("Direction"), 0);
+        m_leftButton->setStyleSheet(QString::fromLatin1(kSelectedDirection));
+    }
+    m_leftButton->setFixedSize(60, 32);
+    m_leftButton->setText(tr2("Left", "左边"));
+    m_leftButton->setToolTip(tr2("LeftToolTips", "将设备显示方向切换到左边"));
+    m_rightButton->setFixedSize(60, 32);
+    m_rightButton->setText(tr2("Right", "右边"));
+    m_rightButton->setToolTip(tr2("RightToolTips", "将设备显示方向切换到右边"));
+    connect(m_leftButton, &QPushButton::clicked, this, [this] { onDirectionClicked(false); });
+    connect(m_rightButton, &QPushButton::clicked, this, [this] { onDirectionClicked(true); });
+    auto *barLayout = new QHBoxLayout(bar);
+    barLayout->setAlignment(Qt::AlignCenter);
+    barLayout->addWidget(m_leftButton);
+    barLayout->addWidget(m_rightButton);
+
+    auto *keyArea = new QWidget(this);
+    keyArea->setStyleSheet(QString::fromLatin1(kTransparent));
+    keyArea->setLayout(createKeyGrid(3, 4, 16, QSize(76, 76), keyArea,
+                                     [](int row, int column) { return row * 4 + column; }));
+
+    QWidget *screensaver = uploadPane(this, "EditScreensaver", "编辑屏保", "EditScreensaverToolTips", "点击更换屏保",
+                                      "ScreensaverToolTips", kScreensaverTips, 320, 240);
+    QWidget *gif = uploadPane(this, "EditGif", "编辑动图", "EditGifToolTips", "点击更换动图", "GifToolTips", kGifTips,
+                              320, 240);
+    QWidget *modes = modeColumn(
+        this, {{"ScreensaverMode", "屏保模式"}, {"KeystrokeMode", "按键模式"}, {"GifDisplayMode", "动图模式"}}, 120);
+
+    auto *column = new QVBoxLayout;
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->setAlignment(Qt::AlignCenter);
+    column->addWidget(bar);
+    column->addWidget(keyArea);
+    column->addWidget(screensaver);
+    column->addWidget(gif);
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setAlignment(Qt::AlignCenter);
+    row->addLayout(column);
+    row->addWidget(modes);
+    m_mainRow->addLayout(row);
+    setStyleSheet(QString::fromLatin1(kViewStyle));
+}
+
+void KXDeviceDisplayWidget::onDirectionClicked(bool right)
+{
+    if (m_directionClock.isValid() && m_directionClock.elapsed() < m_directionClickIntervalMs)
+        return;
+    if (m_device && m_device->isHidDeviceOpen()) {
+        m_device->sendChangeDirectionCommand(0, right ? 0 : 1);
+        (right ? m_rightButton : m_leftButton)->setStyleSheet(QString::fromLatin1(kSelectedDirection));
+        (right ? m_leftButton : m_rightButton)->setStyleSheet(QString());
+    }
+    Utilities::setSettingsValue(QStringLiteral("Direction"), right ? 1 : 0);
+    m_directionClock.restart();
+}
+
+void KXDeviceDisplayWidget::buildObrechScreen()
+{
+    auto *keyArea = new QWidget(this);
+    keyArea->setStyleSheet(QString::fromLatin1(kTransparent));
+    QGridLayout *grid = createKeyGrid(4, 3, 16, QSize(76, 76), keyArea,
+                                      [](int row, int column) { return row * 3 + column; });
+    keyArea->setLayout(grid);
+    keyArea->setFixedSize(3 * grid->spacing() + 314, 3 * grid->spacing() + 304);
+
+    QWidget *screensaver = uploadPane(this, "EditScreensaver", "编辑屏保", "EditScreensaverToolTips", "点击更换屏保",
+                                      "ScreensaverToolTipsObrech", kScreensaverTipsObrech, 320, 480);
+    QWidget *modes = modeColumn(this, {{"ScreensaverMode", "屏保模式"}, {"KeystrokeMode", "按键模式"}}, 100);
+
+    auto *column = new QVBoxLayout;
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->setAlignment(Qt::AlignCenter);
+    column->addWidget(keyArea);
+    column->addWidget(screensaver);
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setAlignment(Qt::AlignCenter);
+    row->addSpacerItem(new QSpacerItem(115, 1, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    row->addLayout(column);
+    row->addWidget(modes);
+    m_mainRow->addLayout(row);
+    setStyleSheet(QString::fromLatin1(kViewStyle));
+}

@@ -1,0 +1,109 @@
+#include "deviceview/lorvadialogs.h"
+
+#include "common/languageutilities.h"
+#include "common/utilities.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSettings>
+#include <QVBoxLayout>
+
+namespace {
+
+const char kDialogStyle[] =
+    "QDialog { background-color: #2D2D2D; color: white; border: 1px solid #555; border-radius: 8px; }"
+    "QLabel { color: white; text-align: left; }"
+    "QPushButton { background-color: #555555; color: white; min-width: 40px; min-height: 15px; "
+    "border-radius: 4px; font-size: 9pt; padding: 2px 6px; }"
+    "QPushButton:pressed { background-color: #388E3C; }QPushButton:hover { background-color: #45a049; }";
+
+QString text(const char *key, const QString &fallback)
+{
+    return LanguageUtilities::instance()->getTranslation(QString::fromLatin1(key), fallback);
+}
+
+// The frame both dialogs share: an invisible title, a close button, 205 x 120.
+void setUpSmallDialog(QDialog *dialog)
+{
+    dialog->setWindowTitle(QString(QChar(0x200B)));
+    dialog->setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    dialog->setWindowFlag(Qt::WindowCloseButtonHint, true);
+    dialog->setFixedSize(205, 120);
+}
+
+} // namespace
+
+OkDialog::OkDialog(QWidget *parent) : QDialog(parent)
+{
+    setUpSmallDialog(this);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(text("ReplaceSuccTips", QStringLiteral("替换成功。")), this));
+    auto *ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setFixedWidth(80);
+    layout->addWidget(ok, 0, Qt::AlignCenter);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    setStyleSheet(QString::fromLatin1(kDialogStyle));
+}
+
+LorvaCustomMessageBox::LorvaCustomMessageBox(const QString &settingsFilePath, QWidget *parent)
+    : QDialog(parent), m_settingsFilePath(settingsFilePath)
+{
+    setUpSmallDialog(this);
+    auto *layout = new QVBoxLayout(this);
+    layout->setSpacing(4);
+    auto *tips = new QLabel(text("TransferSpaceTips", QStringLiteral("检测到您的设备当前皮肤数\n量已达上限，请问是否要替\n换已有的皮肤风格之一？")), this);
+    tips->setWordWrap(true);
+    layout->addWidget(tips);
+    m_dontAskAgain = new QCheckBox(text("DontShowAgain", QStringLiteral("不再询问")), this);
+    layout->addWidget(m_dontAskAgain);
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(20);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    m_confirm = new QPushButton(text("Confirm", QStringLiteral("确认")), this);
+    m_cancel = new QPushButton(text("Cancel", QStringLiteral("取消")), this);
+    m_cancel->setProperty("role", QStringLiteral("reject"));
+    buttons->addWidget(m_confirm);
+    buttons->addWidget(m_cancel);
+    layout->addLayout(buttons);
+    connect(m_confirm, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_dontAskAgain, &QCheckBox::stateChanged, this,
+            [this](int state) { storeAnswer(state == Qt::Checked); });
+    setStyleSheet(QString::fromLatin1(kDialogStyle) +
+                  QStringLiteral("QPushButton[role='reject'] { background-color: #f44336; }"
+                                 "QPushButton[role='reject']:hover { background-color: #d32f2f; }"
+                                 "QPushButton[role='reject']:pressed { background-color: #b71c1c; }"
+                                 "QCheckBox { color: white; }; "));
+}
+
+QString LorvaCustomMessageBox::dontAskAgainKey(const QString &modelKey)
+{
+    static const QHash<QString, QString> keys{
+        {QStringLiteral("Orvo-Lorva"), QStringLiteral("Lorva/checkbox")},
+        {QStringLiteral("Velkor Brodvak"), QStringLiteral("Brodvak/checkbox")},
+        {QStringLiteral("OstrelS1"), QStringLiteral("OstrelS1/checkbox")},
+        {QStringLiteral("Estovar"), QStringLiteral("EstovarLorva/checkbox")},
+        {QStringLiteral("vontrelLorva"), QStringLiteral("vontrelLorva/checkbox")},
+        {QStringLiteral("Orvo-LorvaE"), QStringLiteral("LorvaE/checkbox")},
+        {QStringLiteral("PELTRIN_TM_Ivrel"), QStringLiteral("PELTRIN_TM_Ivrel/checkbox")},
+        {QStringLiteral("vontrelLorvaR"), QStringLiteral("vontrelLorvaR/checkbox")},
+        {QStringLiteral("vontrelLorvaE"), QStringLiteral("vontrelLorvaE/checkbox")},
+        {QStringLiteral("VENTIKNEO"), QStringLiteral("VENTIKNEO/checkbox")},
+        {QStringLiteral("Skelda"), QStringLiteral("Skelda/checkbox")},
+        {QStringLiteral("Bonsk"), QStringLiteral("Bonsk/checkbox")},
+        {QStringLiteral("WistroLorvaV25"), QStringLiteral("Wistro/checkbox")},
+        {QStringLiteral("QARNLorva"), QStringLiteral("QARN/checkbox")},
+    };
+    return keys.value(modelKey);
+}
+
+void LorvaCustomMessageBox::storeAnswer(bool checked)
+{
+    const QString key = dontAskAgainKey(Utilities::getCurrentDevice());
+    if (key.isEmpty())
+        return;
+    QSettings settings(m_settingsFilePath, QSettings::IniFormat);
+    settings.setValue(key, checked);
+}

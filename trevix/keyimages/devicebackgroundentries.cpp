@@ -1,0 +1,59 @@
+#include "keyimages/devicebackgroundentries.h"
+
+#include "common/utilities.h"
+#include "keyimages/keyimagefiles.h"
+#include "scenes/kxprofilemanager.h"
+
+#include <QFileInfo>
+#include <QJsonObject>
+#include <QSettings>
+
+namespace {
+
+void deleteInside(const QString &root, const QString &path)
+{
+    if (!path.isEmpty() && Utilities::isPathInside(root, path) && QFileInfo(path).isFile())
+        Utilities::deleteFile(path);
+}
+
+} // namespace
+
+const QStringList &DeviceBackgroundEntries::entryKeys()
+{
+    static const QStringList keys = {
+        QStringLiteral("TopPixMap_UI"),    QStringLiteral("TopPixMap_DEV"),    QStringLiteral("TopPixMap_VEDIO_DEV"),
+        QStringLiteral("BottomPixMap_UI"), QStringLiteral("BottomPixMap_DEV"), QStringLiteral("BottomPixMap_VEDIO_DEV"),
+        QStringLiteral("FullPixMap_UI"),   QStringLiteral("FullPixMap_DEV"),   QStringLiteral("FullPixMap_VEDIO_DEV")};
+    return keys;
+}
+
+bool DeviceBackgroundEntries::clearSceneForm(const QString &modelKey, const QString &serialNumber)
+{
+    QString name, folder;
+    Utilities::getDeviceConfig(modelKey, name, folder, serialNumber);
+    ProfileData scene = KXProfileManager::instance()->getProfileData(name, folder);
+    if (scene.manifest.isEmpty() || scene.folderPath.isEmpty())
+        return false;
+    QJsonObject manifest = scene.manifest.object();
+    const QString images = scene.folderPath + QStringLiteral("/Images");
+    for (const QString &key : entryKeys()) {
+        deleteInside(images, KeyImageFiles::inImagesFolder(images, manifest.value(key).toString()));
+        manifest.remove(key);
+    }
+    scene.manifest.setObject(manifest);
+    KXProfileManager::instance()->saveProfileData(scene);
+    return true;
+}
+
+void DeviceBackgroundEntries::clearSettingsForm(const QString &modelKey, const QString &serialNumber)
+{
+    const QString group = modelKey + serialNumber;
+    QSettings store(Utilities::getTrevixConfigFilePath(), QSettings::IniFormat);
+    const QString ownData = Utilities::getAppDataLocation();
+    for (const QString &key : entryKeys()) {
+        const QString entry = group + QLatin1Char('/') + key;
+        deleteInside(ownData, store.value(entry, QString()).toString());
+        store.remove(entry);
+    }
+    store.sync();
+}

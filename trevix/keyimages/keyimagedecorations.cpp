@@ -1,0 +1,191 @@
+#include "keyimages/keyimagedecorations.h"
+
+#include "keyimages/keyimagefilecache.h"
+
+#include <QFont>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <type_traits>
+
+void KeyImageDecorations::fitProportionally(QImage &image, const QSize &size, const QImage &background)
+{
+    if (image.isNull())
+        return;
+    if (background.isNull()) {
+        image = KeyImageFileCache::instance().fitted(image, size);
+        return;
+    }
+    const QImage scaled = image.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    if (scaled.isNull())
+        return;
+    QImage canvas;
+    if (background.isNull()) {
+        canvas = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        canvas.fill(image.hasAlphaChannel() ? Qt::transparent : Qt::black);
+    } else {
+        canvas = background.copy();
+    }
+    QPainter painter(&canvas);
+    painter.drawImage(QPoint((size.width() - scaled.width()) / 2, (size.height() - scaled.height()) / 2), scaled);
+    painter.end();
+    image = canvas;
+}
+
+void KeyImageDecorations::forceSize(QImage &image, const QSize &size)
+{
+    if (!image.isNull() && size.isValid() && image.size() != size)
+        image = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+namespace {
+
+template<typename Picture>
+QImage rounded(const Picture &source, QImage canvas, double xRadius, double yRadius)
+{
+    canvas.fill(Qt::transparent);
+    QPainter painter(&canvas);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    QPainterPath clip;
+    clip.addRoundedRect(QRectF(canvas.rect()), xRadius, yRadius, Qt::AbsoluteSize);
+    painter.setClipPath(clip);
+    if constexpr (std::is_same_v<Picture, QImage>)
+        painter.drawImage(canvas.rect(), source, source.rect());
+    else
+        painter.drawPixmap(canvas.rect(), source, source.rect());
+    painter.end();
+    return canvas;
+}
+
+} // namespace
+
+void KeyImageDecorations::addRoundedCorners(QImage &image, double xRadius, double yRadius)
+{
+    if (image.isNull())
+        return;
+    image = rounded(image, QImage(image.size(), QImage::Format_ARGB32), xRadius, yRadius);
+}
+
+void KeyImageDecorations::addRoundedCorners(QPixmap &pixmap, double xRadius, double yRadius)
+{
+    if (pixmap.isNull())
+        return;
+    const QImage canvas = rounded(pixmap, QImage(pixmap.size(), QImage::Format_ARGB32_Premultiplied), xRadius, yRadius);
+    pixmap = QPixmap::fromImage(canvas);
+}
+
+QImage KeyImageDecorations::addBorder(QImage image, int width, const QColor &color, int style)
+{
+    if (image.isNull() || width <= 0 || style == 0)
+        return image;
+    QImage copy = image.copy();
+    QPainter painter(&copy);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const int k = qMax(1, width / 3);
+    const int h = width / 2;
+    const int left = h, top = h, right = copy.width() - 1 - h, bottom = copy.height() - 1 - h;
+    const QRect inner(QPoint(left, top), QPoint(right, bottom));
+
+    if (style == 3) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QBrush(color, Qt::SolidPattern));
+        QPainterPath path;
+        path.addRoundedRect(QRectF(left + 1, top + 1, inner.width() - 2, inner.height() - 2), 5, 5, Qt::AbsoluteSize);
+        const double length = path.length();
+        if (length > 0) {
+            const double d = qMax(1.5 * width, 1.0);
+            int n = int(length / (2 * d));
+            n = n < 3 ? 2 : n - (n & 1);
+            const double step = qMax(length / n - d, 1.0) + d;
+            const double r = d / 3;
+            for (double t = 0; t < length; t += step) {
+                const QPointF point = path.pointAtPercent(t / length);
+                painter.drawEllipse(point, r, r);
+            }
+        }
+        painter.end();
+        return copy;
+    }
+
+    const Qt::PenStyle line = style == 2 ? Qt::DashLine : style == 6 ? Qt::DotLine : Qt::SolidLine;
+    QPen pen(QBrush(color, Qt::SolidPattern), width, line, Qt::RoundCap, Qt::RoundJoin);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    const auto edges = [&](const QColor &topLeft, const QColor &bottomRight) {
+        pen.setColor(topLeft);
+        painter.setPen(pen);
+        painter.drawLine(left, top, right, top);
+        painter.drawLine(left, top, left, bottom);
+        pen.setColor(bottomRight);
+        painter.setPen(pen);
+        painter.drawLine(left, bottom, right, bottom);
+        painter.drawLine(right, top, right, bottom);
+    };
+    switch (style) {
+    case 4: {
+        QPen thin(QBrush(color, Qt::SolidPattern), k, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        painter.setPen(thin);
+        const QRect outer = copy.rect().adjusted(k / 3, k / 3, -(k / 3), -(k / 3));
+        painter.drawRect(outer);
+        painter.drawRect(outer.adjusted(2 * k, 2 * k, -2 * k, -2 * k));
+        break;
+    }
+    case 5:
+    case 8:
+        edges(color.lighter(150), color.darker(150));
+        break;
+    case 7:
+    case 9:
+        edges(color.darker(150), color.lighter(150));
+        break;
+    default:
+        painter.drawRect(inner);
+        break;
+    }
+    painter.end();
+    return copy;
+}
+
+void KeyImageDecorations::drawLevelBar(QImage &image, int level)
+{
+    if (image.isNull())
+        return;
+    QPainter painter(&image);
+    painter.setBrush(QBrush(QColor(132, 132, 132), Qt::SolidPattern));
+    painter.drawRoundedRect(QRect(75, 83, 90, 5), 3, 3, Qt::AbsoluteSize);
+    painter.setPen(Qt::white);
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(24);
+    painter.setFont(font);
+    if (level < 0) {
+        painter.drawText(QPoint(100, 70), QStringLiteral("!%"));
+        return;
+    }
+    painter.drawText(QPoint(100, 75), QString::number(level) + QLatin1Char('%'));
+    painter.setBrush(QBrush(Qt::white, Qt::SolidPattern));
+    painter.drawRoundedRect(QRect(75, 84, level * 88 / 100, 3), 2, 2, Qt::AbsoluteSize);
+}
+
+QImage KeyImageDecorations::stateBackground(const QSize &size, const QColor &colour, const QImage &picture,
+                                            int transparency)
+{
+    QImage canvas(size, QImage::Format_RGB888);
+    canvas.fill(colour);
+    QImage drawn = picture;
+    if (!drawn.isNull() && drawn.width() < size.width())
+        drawn = drawn.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (!drawn.isNull()) {
+        QPainter painter(&canvas);
+        painter.drawImage(QPoint((size.width() - drawn.width()) / 2, (size.height() - drawn.height()) / 2), drawn);
+    }
+    const int t = qMin(transparency, 100);
+    if (t <= 0)
+        return canvas;
+    QImage faded(canvas.size(), QImage::Format_ARGB32);
+    faded.fill(Qt::transparent);
+    QPainter painter(&faded);
+    painter.setOpacity((100 - t) / 100.0);
+    painter.drawImage(0, 0, canvas);
+    painter.end();
+    return faded;
+}

@@ -1,0 +1,90 @@
+#include "keyimages/keyimagefilecache.h"
+
+#include <QFileInfo>
+#include <QImageReader>
+#include <QPainter>
+
+KeyImageFileCache &KeyImageFileCache::instance()
+{
+    static KeyImageFileCache cache;
+    return cache;
+}
+
+QImage KeyImageFileCache::load(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return QImage();
+    const qint64 size = info.size();
+    // The change time moves with every rewrite and rename of the file, also when the
+    // modification time is set back.
+    const QDateTime modified = qMax(info.lastModified(), info.metadataChangeTime());
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const auto found = m_files.constFind(path);
+        if (found != m_files.constEnd() && found->size == size && found->modified == modified)
+            return found->image;
+    }
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    const QImage image = reader.read();
+    if (image.isNull())
+        return image;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_files.size() >= kCapacity) {
+        m_files.clear();
+        m_handedOut.clear();
+        m_fitted.clear();
+    }
+    m_files.insert(path, FileEntry{size, modified, image});
+    m_handedOut.insert(image.cacheKey(), true);
+    return image;
+}
+
+QImage KeyImageFileCache::fit(const QImage &source, const QSize &size)
+{
+    const QImage scaled = source.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    if (scaled.isNull())
+        return source;
+    QImage canvas(size, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(source.hasAlphaChannel() ? Qt::transparent : Qt::black);
+    QPainter painter(&canvas);
+    painter.drawImage(QPoint((size.width() - scaled.width()) / 2, (size.height() - scaled.height()) / 2), scaled);
+    painter.end();
+    return canvas;
+}
+
+QImage KeyImageFileCache::fitted(const QImage &source, const QSize &size)
+{
+    if (source.isNull())
+        return source;
+    const QString key = QStringLiteral("%1:%2x%3").arg(source.cacheKey()).arg(size.width()).arg(size.height());
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_handedOut.contains(source.cacheKey()))
+            return fit(source, size);
+        const auto found = m_fitted.constFind(key);
+        if (found != m_fitted.constEnd())
+            return *found;
+    }
+    const QImage result = fit(source, size);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_fitted.size() >= kCapacity)
+        m_fitted.clear();
+    m_fitted.insert(key, result);
+    return result;
+}
+
+void KeyImageFileCache::clear()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_files.clear();
+    m_handedOut.clear();
+    m_fitted.clear();
+}
+
+int KeyImageFileCache::fileEntries() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return int(m_files.size());
+}

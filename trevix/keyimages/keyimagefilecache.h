@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QDateTime>
+#include <QHash>
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+#include <mutex>
+
+// Decoded key pictures by file, so a key composed again (every refresh, every page switch)
+// does not decode and scale its state picture anew. An entry is used only while the file
+// still has the size and modification time it had when it was read, so a replaced picture
+// is read again at once. Pictures fitted into a key size are remembered for the pictures
+// this cache handed out. Bounded; thread-safe (screen send loops compose off the GUI thread).
+class KeyImageFileCache
+{
+public:
+    static constexpr int kCapacity = 256;
+
+    static KeyImageFileCache &instance();
+
+    // The picture of an existing file; null when the file is missing or does not decode.
+    QImage load(const QString &path);
+    // source fitted into size (proportions kept, centred on a transparent or black canvas);
+    // remembered when source came from load().
+    QImage fitted(const QImage &source, const QSize &size);
+    void clear();
+    int fileEntries() const;
+
+private:
+    struct FileEntry
+    {
+        qint64 size = -1;
+        QDateTime modified;
+        QImage image;
+    };
+
+    static QImage fit(const QImage &source, const QSize &size);
+
+    mutable std::mutex m_mutex;
+    QHash<QString, FileEntry> m_files;
+    QHash<qint64, bool> m_handedOut;
+    QHash<QString, QImage> m_fitted;
+};

@@ -1,0 +1,77 @@
+#include "keyimages/keyimagefiles.h"
+
+#include "common/utilities.h"
+#include "keyimages/keyimagefilecache.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QStandardPaths>
+
+bool KeyImageFiles::isBareName(const QString &name)
+{
+    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
+        && name != QLatin1String("..") && name != QLatin1String(".");
+}
+
+QString KeyImageFiles::inImagesFolder(const QString &imagesFolder, const QString &name)
+{
+    if (imagesFolder.isEmpty() || !isBareName(name))
+        return QString();
+    const QString folder = QDir::fromNativeSeparators(imagesFolder);
+    return QDir::toNativeSeparators(folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name);
+}
+
+QString KeyImageFiles::insideFolder(const QString &root, const QString &name)
+{
+    if (root.isEmpty() || name.isEmpty())
+        return QString();
+    const QString path = QDir::cleanPath(QDir::fromNativeSeparators(root) + QLatin1Char('/') + QDir::fromNativeSeparators(name));
+    if (!Utilities::isPathInside(root, path))
+        return QString();
+    return QDir::toNativeSeparators(path);
+}
+
+QImage KeyImageFiles::load(const QString &path)
+{
+    if (path.isEmpty())
+        return QImage();
+    const QString plain = QDir::fromNativeSeparators(path);
+    if (QFileInfo(plain).isFile())
+        return KeyImageFileCache::instance().load(plain);
+    // A name without suffix finds the file with one of the readable image suffixes.
+    for (const QByteArray &suffix : QImageReader::supportedImageFormats()) {
+        const QString candidate = plain + QLatin1Char('.') + QString::fromLatin1(suffix);
+        if (QFileInfo(candidate).isFile())
+            return KeyImageFileCache::instance().load(candidate);
+    }
+    return QImage();
+}
+
+QImage KeyImageFiles::loadEncrypted(const QString &path)
+{
+    if (path.isEmpty())
+        return QImage();
+    QImage image;
+    image.loadFromData(Utilities::decryptImageGif(path), "GIF");
+    return image;
+}
+
+bool KeyImageFiles::existsAsImage(const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    const QString plain = QDir::fromNativeSeparators(path);
+    if (QFileInfo::exists(plain))
+        return true;
+    for (const QByteArray &suffix : QImageReader::supportedImageFormats()) {
+        if (QFileInfo::exists(plain + QLatin1Char('.') + QString::fromLatin1(suffix)))
+            return true;
+    }
+    return false;
+}
+
+QString KeyImageFiles::ownImagesFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/images");
+}

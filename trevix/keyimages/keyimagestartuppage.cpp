@@ -1,0 +1,77 @@
+#include "keyimages/keyimagestartuppage.h"
+
+#include "common/utilities.h"
+#include "keys/kxactioncanvaslabel.h"
+#include "kxlibrary/kxdevice.h"
+#include "kxlibrary/kxsimulateddevice.h"
+#include "scenes/kxprofilemanager.h"
+
+#include <QDebug>
+#include <QJsonObject>
+
+namespace {
+
+// Locations past the last one any model numbers are not looked at.
+constexpr int kHighestLocation = 128;
+
+} // namespace
+
+KeyImageStartupPage::KeyImageStartupPage(KXDevice *device)
+    : m_device(device)
+{
+}
+
+KeyImageStartupPage::~KeyImageStartupPage() = default;
+
+std::unique_ptr<KXDevice> KeyImageStartupPage::openSimulated(const KXSimulatedDeviceModel &model, const QString &edition)
+{
+    auto device = std::make_unique<KXDevice>();
+    device->setSoftwareUUID(edition);
+    device->setCurrentDeviceUUID(model.modelKey);
+    if (!device->openHidDevice(model.vendorId, model.productId, model.serialNumber, model.usagePage, model.usage, 0)) {
+        qWarning().noquote() << "The simulated device" << model.modelKey << "did not open:" << device->getLastError();
+        return nullptr;
+    }
+    return device;
+}
+
+int KeyImageStartupPage::showCurrentScene()
+{
+    m_keys.clear();
+    if (!m_device)
+        return 0;
+    const QString model = m_device->getCurrentDeviceUUID();
+    const QString serial = m_device->getSerialNumber();
+    Utilities::getDeviceConfig(model, m_sceneName, m_sceneFolder, serial);
+    QJsonObject actions;
+    if (!m_sceneName.isEmpty()) {
+        ProfileData scene = KXProfileManager::instance()->getProfileData(m_sceneName, m_sceneFolder);
+        if (scene.manifest.isEmpty())
+            scene = KXProfileManager::instance()->loadProfile(m_sceneName);
+        actions = scene.manifest.object().value(QStringLiteral("Actions")).toObject();
+    }
+    int written = 0;
+    for (int location = 1; location <= kHighestLocation; ++location) {
+        const QPoint at = Utilities::getCoordinatesByLocation(model, location);
+        if (at.x() < 0 || at.y() < 0)
+            continue;
+        auto key = std::make_unique<KXActionCanvasLabel>(m_device);
+        key->setLocation(location);
+        key->setColumn(at.x());
+        key->setRow(at.y());
+        key->setThisSerialNumber(serial);
+        key->setCurrentProfileName(m_sceneName);
+        key->setCurrentProfilePath(m_sceneFolder);
+        key->setCurrentMainProfileName(m_sceneName);
+        key->setCurrentMainProfilePath(m_sceneFolder);
+        const QString coordinates = QStringLiteral("%1,%2").arg(at.x()).arg(at.y());
+        if (actions.contains(coordinates))
+            key->installStoredAction(coordinates, actions.value(coordinates));
+        if (key->haveAction()) {
+            key->sendThisPixmap();
+            ++written;
+        }
+        m_keys.push_back(std::move(key));
+    }
+    return written;
+}

@@ -1,0 +1,86 @@
+#include "keyimages/keyjpegwriter.h"
+
+#include "devicemodels/keyimageencoder.h"
+
+#include <QSysInfo>
+
+#include <cstdio>
+#include <csetjmp>
+
+#include <jpeglib.h>
+
+namespace {
+
+struct ErrorManager
+{
+    jpeg_error_mgr base;
+    std::jmp_buf jump;
+};
+
+[[noreturn]] void onError(j_common_ptr info)
+{
+    auto *manager = reinterpret_cast<ErrorManager *>(info->err);
+    std::longjmp(manager->jump, 1);
+}
+
+void onMessage(j_common_ptr, int) {}
+
+} // namespace
+
+QByteArray KeyJpegWriter::encode(const QImage &source, int quality)
+{
+    if (source.isNull())
+        return QByteArray();
+    // 32-bit pixels go in as they lie in memory (B, G, R, X on little-endian machines).
+    const bool grey = source.format() == QImage::Format_Grayscale8;
+    const bool rgb888 = source.format() == QImage::Format_RGB888;
+    const QImage image = grey || rgb888 ? source
+                         : source.hasAlphaChannel()
+                             ? source.convertToFormat(QImage::Format_RGB32)
+                             : (source.format() == QImage::Format_RGB32 ? source : source.convertToFormat(QImage::Format_RGB32));
+    jpeg_compress_struct info;
+    ErrorManager errors;
+    info.err = jpeg_std_error(&errors.base);
+    errors.base.error_exit = onError;
+    errors.base.emit_message = onMessage;
+    unsigned char *buffer = nullptr;
+    unsigned long size = 0;
+    if (setjmp(errors.jump)) {
+        jpeg_destroy_compress(&info);
+        std::free(buffer);
+        return QByteArray();
+    }
+    jpeg_create_compress(&info);
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = JDIMENSION(image.width());
+    info.image_height = JDIMENSION(image.height());
+    info.input_components = grey ? 1 : rgb888 ? 3 : 4;
+    info.in_color_space = grey ? JCS_GRAYSCALE : rgb888 ? JCS_RGB
+                                                       : (QSysInfo::ByteOrder == QSysInfo::LittleEndian ? JCS_EXT_BGRX : JCS_EXT_XRGB);
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, quality < 0 ? 75 : qBound(0, quality, 100), TRUE);
+    const int dpmX = image.dotsPerMeterX(), dpmY = image.dotsPerMeterY();
+    if (dpmX > 0 && dpmY > 0) {
+        info.density_unit = 1; // dots per inch
+        info.X_density = UINT16(qRound(dpmX * 0.0254));
+        info.Y_density = UINT16(qRound(dpmY * 0.0254));
+    }
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW row = const_cast<JSAMPROW>(image.constScanLine(int(info.next_scanline)));
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    QByteArray bytes(reinterpret_cast<const char *>(buffer), qsizetype(size));
+    std::free(buffer);
+    return bytes;
+}
+
+QByteArray KeyJpegWriter::encodeForKey(const QImage &image, const char *format, int quality)
+{
+    const QByteArray name = QByteArray(format).toUpper();
+    if (name == "JPG" || name == "JPEG")
+        return encode(image, quality);
+    return KeyImageEncoder::standardEncode(image, format, quality);
+}

@@ -1,0 +1,43 @@
+#include "keyimages/keymarkscheduler.h"
+
+#include "keys/kxactioncanvaslabel.h"
+
+#include <QTimer>
+
+KeyMarkScheduler::KeyMarkScheduler(QObject *parent)
+    : QObject(parent)
+{
+}
+
+bool KeyMarkScheduler::sendWarning(KXActionCanvasLabel *key) { return show(key, true); }
+
+bool KeyMarkScheduler::sendOk(KXActionCanvasLabel *key) { return show(key, false); }
+
+bool KeyMarkScheduler::show(KXActionCanvasLabel *key, bool warning)
+{
+    if (!key || key->isMarkBusy())
+        return false;
+    key->setMarkBusy(true);
+    if (warning)
+        key->setWarningMark(true);
+    else
+        key->setOkMark(true);
+    key->sendThisPixmap();
+    QPointer<KXActionCanvasLabel> guarded(key);
+    auto *timer = new QTimer(this);
+    timer->setSingleShot(true);
+    timer->setTimerType(Qt::PreciseTimer);
+    connect(timer, &QTimer::timeout, this, [guarded, warning, timer] {
+        timer->deleteLater();
+        if (!guarded)
+            return;
+        if (warning)
+            guarded->setWarningMark(false);
+        else
+            guarded->setOkMark(false);
+        guarded->sendThisPixmap();
+        guarded->setMarkBusy(false);
+    });
+    timer->start(m_durationMs);
+    return true;
+}

@@ -1,0 +1,344 @@
+// The key's picture (getThisImage): the source chosen in a fixed order, then the state
+// image finished for the key's device with background, title and level bar, then the
+// border of touch-strip items. Composition changes nothing on the key while it runs; a
+// state index out of range and a state image whose file is gone are repaired by a call
+// posted to the key's thread.
+#include "keys/kxactioncanvaslabel.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMetaObject>
+#include <QMutexLocker>
+
+#include "actions/pluginactionlookup.h"
+#include "common/utilities.h"
+#include "devicemodels/devicedatasheet.h"
+#include "keyimages/keyimagedecorations.h"
+#include "keyimages/keyimagefiles.h"
+#include "keyimages/pluginimagedecoder.h"
+#include "keyimages/pluginremovedimage.h"
+#include "kxlibrary/kxdevice.h"
+
+namespace {
+
+const QString kOpenApps = QStringLiteral("com.quenby.trevix.system.openApps");
+const QString kRoutine = QStringLiteral("com.quenby.trevix.multiactions.routine");
+const QString kKnobGroup = QStringLiteral("com.quenby.trevix.system.KnobOperatingGroup");
+const QString kToggle = QStringLiteral("com.quenby.trevix.multiactions.toggle");
+const QString kCarousel = QStringLiteral("com.quenby.trevix.multiactions.LunBo");
+const QString kWheel = QStringLiteral("com.quenby.trevix.multiactions.ActionWheel");
+const QString kTrigger = QStringLiteral("com.quenby.trevix.multiactions.ActionTrigger");
+const QString kDefaultImage = QStringLiteral(":/images/defaultActionImage.png");
+
+QString imageOf(const QJsonArray &states, int index)
+{
+    if (index < 0 || index >= states.size())
+        return QString();
+    const QJsonObject state = states.at(index).toObject();
+    return state.contains(QLatin1String("Image")) ? state.value(QLatin1String("Image")).toString() : QString();
+}
+
+bool isDataUri(const QString &name) { return name.startsWith(QLatin1String("data:image"), Qt::CaseInsensitive); }
+
+} // namespace
+
+// ---- Image names
+
+QString KXActionCanvasLabel::getImage(int index, bool current, int item) const
+{
+    if (item >= 0)
+        return imageOf(getStates(item), index);
+    if (current && (m_action.UUID == kToggle || m_action.UUID == kKnobGroup)) {
+        const int at = m_action.Settings.value(QStringLiteral("Index")).toInt(0);
+        if (at >= 0 && at < m_action.Actions.size()) {
+            const QJsonObject chosen = getMultiActionItemData(at);
+            const QString name =
+                imageOf(chosen.value(QStringLiteral("States")).toArray(), chosen.value(QStringLiteral("State")).toInt(0));
+            if (!name.isEmpty())
+                return name;
+        }
+    }
+    return imageOf(getStates(-2), index);
+}
+
+QString KXActionCanvasLabel::getThisImageString(int state) const
+{
+    return imageOf(m_action.States, state);
+}
+
+QString KXActionCanvasLabel::changeDeviceImage(QString &name, const QString &uuid) const
+{
+    if (name.isEmpty())
+        return name;
+    const QString model = getCurrentDeviceUUID();
+    const int family = DeviceDatasheet::getOriginType(model);
+    static const QStringList variantList = {
+        QStringLiteral("Orvo-Pirrel"),  QStringLiteral("Velkor Yelvo"), QStringLiteral("PELTRIN_TM_Plaskuv"),
+        QStringLiteral("KilvaroTolsev"), QStringLiteral("MarrowenClovanG"), QStringLiteral("sovanePirrel"),
+        QStringLiteral("OstrelS3"),     QStringLiteral("VENTIKPRO"),    QStringLiteral("PlovanDevice"),
+        QStringLiteral("Tenvor"),       QStringLiteral("Orvo-PirrelE")};
+    QString suffix;
+    if (family == OriginVarnok)
+        suffix = QStringLiteral("_varnokPro");
+    else if (variantList.contains(model))
+        suffix = QStringLiteral("_png");
+    else if (model == QLatin1String("Grelp") || model == QLatin1String("ElbrinE") || model == QLatin1String("QARNElbrin")
+             || family == OriginPirrelPro || family == OriginJorsk)
+        suffix = QStringLiteral("_Pirrelpro");
+    if (suffix.isEmpty())
+        return name;
+    const QString folder = PluginActionLookup::instance()->findPluginPathByUUID(uuid);
+    const QString base = KeyImageFiles::insideFolder(folder, name + suffix);
+    if (base.isEmpty())
+        return name;
+    if (QFileInfo::exists(base + QStringLiteral(".png")) || QFileInfo::exists(base + QStringLiteral(".gif")))
+        name += suffix;
+    return name;
+}
+
+// ---- Composition
+
+void KXActionCanvasLabel::postStateReset(int state)
+{
+    QPointer<KXActionCanvasLabel> self(this);
+    QMetaObject::invokeMethod(
+        this,
+        [self, state] {
+            if (self && self->m_action.State != state && self->m_action.State >= self->m_action.States.size())
+                self->changeAction([state](ActionData &action) { action.State = state; });
+        },
+        Qt::QueuedConnection);
+}
+
+void KXActionCanvasLabel::postDefaultImageRepair(int state, const QString &missingName, const QString &defaultName)
+{
+    // Only a name whose file is really gone: not in the scene's Images folder, not in the
+    // plug-in's folder, with no image suffix and no "@2x" twin.
+    const bool gone = !missingName.isEmpty() && !isDataUri(missingName)
+        && !KeyImageFiles::existsAsImage(KeyImageFiles::inImagesFolder(customImagesFolder(), missingName))
+        && !KeyImageFiles::existsAsImage(KeyImageFiles::insideFolder(m_pluginFilePath, missingName))
+        && !KeyImageFiles::existsAsImage(KeyImageFiles::insideFolder(m_pluginFilePath, missingName + QStringLiteral("@2x")));
+    if (!gone || defaultName.isEmpty() || defaultName == missingName || state < 0 || state >= m_action.States.size())
+        return;
+    QPointer<KXActionCanvasLabel> self(this);
+    QMetaObject::invokeMethod(
+        this,
+        [self, state, missingName, defaultName] {
+            // Only the state that failed, and only while it still names the missing file.
+            if (!self || imageOf(self->m_action.States, state) != missingName)
+                return;
+            QJsonArray states = self->m_action.States;
+            QJsonObject object = states.at(state).toObject();
+            object.insert(QStringLiteral("Image"), defaultName);
+            states.replace(state, object);
+            self->setThisStates(states);
+        },
+        Qt::QueuedConnection);
+}
+
+bool KXActionCanvasLabel::acceptPushedBytes(const QByteArray &bytes)
+{
+    QString reason;
+    if (PluginImageDecoder::accepts(bytes, &reason))
+        return true;
+    // Warn once per refused picture, not on every composition of the key.
+    if (!m_refusedPushedBytes.isSharedWith(bytes) && m_refusedPushedBytes != bytes) {
+        m_refusedPushedBytes = bytes;
+        const QString text = QStringLiteral("The image a plug-in set on key %1 is refused: %2; the key keeps its image.")
+                                 .arg(m_location)
+                                 .arg(reason);
+        qWarning().noquote() << text;
+        emit sigPrintLog(text);
+    }
+    return false;
+}
+
+QString KXActionCanvasLabel::deviceFirmwareText() const
+{
+    return m_device ? m_device->getFirmwareVersion() : QString();
+}
+
+QImage KXActionCanvasLabel::loadStateImageFile(const QString &name, bool motionGraphDevice) const
+{
+    QImage image = KeyImageFiles::load(KeyImageFiles::inImagesFolder(customImagesFolder(), name));
+    if (!image.isNull())
+        return image;
+    // An absolute name is read only from the places key images live in.
+    if (name.startsWith(QLatin1String(":/")))
+        image = KeyImageFiles::load(name);
+    else if (QFileInfo(name).isAbsolute() && QFileInfo::exists(name)
+             && (Utilities::isPathInside(customImagesFolder(), name) || Utilities::isPathInside(m_pluginFilePath, name)))
+        image = KeyImageFiles::load(name);
+    if (!image.isNull())
+        return image;
+    const QString inPlugin = KeyImageFiles::insideFolder(m_pluginFilePath, name);
+    if (inPlugin.isEmpty())
+        return image;
+    if (motionGraphDevice && QFileInfo(inPlugin).suffix().isEmpty() && inPlugin != QLatin1String("/")
+        && QFileInfo::exists(inPlugin + QStringLiteral(".mbg")))
+        image = KeyImageFiles::loadEncrypted(inPlugin + QStringLiteral(".mbg"));
+    if (image.isNull())
+        image = KeyImageFiles::load(inPlugin);
+    if (image.isNull())
+        image = KeyImageFiles::load(inPlugin + QStringLiteral("@2x"));
+    return image;
+}
+
+QImage KXActionCanvasLabel::composeStateImage(bool forDevice, int state)
+{
+    const QString uuid = m_action.UUID;
+    QString name = getThisImageString(state);
+    changeDeviceImage(name, uuid);
+    getProcessImage(name, uuid, -2);
+
+    QImage image;
+    if (name.endsWith(QLatin1String(".mbg")))
+        image = KeyImageFiles::loadEncrypted(KeyImageFiles::inImagesFolder(customImagesFolder(), name));
+    if (!image.isNull())
+        return image;
+
+    if (name.isEmpty() && uuid == kOpenApps) {
+        const QJsonObject settings = getSettings(-2);
+        const int app = settings.value(QStringLiteral("appId")).toInt(0);
+        const QString icon = QDir::toNativeSeparators(settings.value(QStringLiteral("applications"))
+                                                          .toArray()
+                                                          .at(app)
+                                                          .toObject()
+                                                          .value(QStringLiteral("image"))
+                                                          .toString());
+        if (!icon.isEmpty() && Utilities::isPathInside(KeyImageFiles::ownImagesFolder(), icon))
+            image = KeyImageFiles::load(icon);
+    }
+    const int items = int(m_action.Actions.size());
+    if (image.isNull() && uuid == kRoutine && m_action.Settings.value(QStringLiteral("Step")).toInt(0) == 1
+        && forDevice && items >= 1)
+        image = getMultiActionItemImage(m_action.Settings.value(QStringLiteral("Index")).toInt(0) % items);
+
+    if (isDataUri(name)) {
+        const QImage decoded = PluginImageDecoder::decode(Utilities::getImageFromDataURIScheme(name));
+        return decoded.isNull() ? image : decoded;
+    }
+    const QJsonArray defaults =
+        PluginActionLookup::instance()->findActionDataFromPluginByUUID(uuid).value(QStringLiteral("States")).toArray();
+    const QString ownName = name;
+    if (name.isEmpty())
+        name = imageOf(defaults, state);
+    if (!image.isNull())
+        return image;
+    const bool motionGraph = Utilities::isSupportMotionGraphDevices(getCurrentDeviceUUID(), deviceFirmwareText(),
+                                                                    getSerialNumber());
+    image = loadStateImageFile(name, motionGraph);
+    if (!image.isNull())
+        return image;
+
+    if (!defaults.isEmpty()) {
+        const QString defaultName = imageOf(defaults, state);
+        postDefaultImageRepair(state, ownName, defaultName);
+        if (!defaultName.isEmpty())
+            image = KeyImageFiles::load(KeyImageFiles::insideFolder(m_pluginFilePath, defaultName));
+    }
+    if (image.isNull() && !uuid.isEmpty())
+        image = QImage(kDefaultImage);
+    return image;
+}
+
+QImage KXActionCanvasLabel::stateBackground(const QSize &size) const
+{
+    const int state = m_action.State;
+    QString name;
+    if (state >= 0 && state < m_action.States.size()) {
+        const QJsonObject object = m_action.States.at(state).toObject();
+        if (object.contains(QLatin1String("Image")))
+            name = object.value(QStringLiteral("backGroundImage")).toString();
+    }
+    QImage picture;
+    if (!name.isEmpty())
+        picture = KeyImageFiles::load(KeyImageFiles::inImagesFolder(customImagesFolder(), name));
+    return KeyImageDecorations::stateBackground(size, getbackgroundColor(-1), picture, getbackgroundTransparency(-1));
+}
+
+void KXActionCanvasLabel::finishStateImage(QImage &image)
+{
+    QSize size = pluginImageSize();
+    const QString model = getCurrentDeviceUUID();
+    const int family = DeviceDatasheet::getOriginType(model);
+    if (family == OriginTebbin && m_location == Utilities::getLocationByCoordinates(model, 0, 3))
+        size = QSize(140, 140);
+    else if (family == OriginLorva && m_location >= 16 && m_location <= 18)
+        size = QSize(80, 80);
+    const QImage background = m_largeButton ? stateBackground(size) : QImage();
+    getFixedProportionImage(image, size, background);
+    KeyImageDecorations::forceSize(image, size);
+    drawTextToImage(image, true, -3);
+    progressBar(image, QString(), -2);
+}
+
+void KXActionCanvasLabel::applyTouchbarBorder(QImage &image, int item) const
+{
+    if (!m_largeButton)
+        return;
+    const QJsonObject settings = item >= 0 ? getMultiActionItemSettingsData(item)
+                                 : m_selectedItem != -1 ? getMultiActionItemSettingsData(m_selectedItem)
+                                                        : m_action.Settings;
+    const int width = settings.value(QStringLiteral("borderWidth")).toInt(0);
+    if (width <= 0)
+        return;
+    QColor colour;
+    colour.setNamedColor(settings.value(QStringLiteral("borderColor")).toString(QStringLiteral("#ffffff")));
+    image = addBorderToImage(image, width, colour, BorderStyle(settings.value(QStringLiteral("borderStyle")).toInt(0)));
+}
+
+QImage KXActionCanvasLabel::getThisImage(bool forDevice)
+{
+    const QString uuid = m_action.UUID;
+    const QImage pushed = getBaseImage(forDevice);
+    if (!pushed.isNull())
+        return pushed;
+
+    int state = m_action.State;
+    if (state != 0 && state >= m_action.States.size()) {
+        postStateReset(0);
+        state = 0;
+    }
+
+    const int items = int(m_action.Actions.size());
+    const int index = m_action.Settings.value(QStringLiteral("Index")).toInt(0);
+    QImage special;
+    if (forDevice) {
+        if (uuid == kKnobGroup) {
+            if (index >= 0 && items >= 1)
+                special = getMultiActionSendItemImage(index);
+        } else if (uuid == kToggle) {
+            if (items >= 1)
+                special = getMultiActionSendItemImage((items + index) % items);
+        } else if (uuid == kCarousel && items >= 1 && m_carouselPosition > 0) {
+            special = getMultiActionItemImage_DontSet((m_carouselPosition + items - 1) % items);
+        }
+    }
+    if (special.isNull() && uuid == kWheel)
+        special = getActionWheelImage(false);
+    else if (special.isNull() && uuid == kTrigger) {
+        if (forDevice) {
+            special = getActionTriggerImage(false);
+        } else {
+            for (const QPointer<KXActionCanvasLabel> &itemKey : std::as_const(m_triggerItemKeys))
+                if (itemKey)
+                    emit itemKey->sigActionTriggerImage();
+        }
+    }
+    if (!special.isNull())
+        return special;
+
+    QImage image = composeStateImage(forDevice, state);
+    if (!image.isNull())
+        finishStateImage(image);
+    applyTouchbarBorder(image, -2);
+    emit sigIconChanged(image, m_location);
+    return image;
+}
+
+void KXActionCanvasLabel::addTriggerItemKey(KXActionCanvasLabel *itemKey)
+{
+    if (itemKey)
+        m_triggerItemKeys.append(itemKey);
+}

@@ -1,0 +1,466 @@
+// Animated key images: a GIF, WebP, enciphered ".mbg" or data-URI state image plays on the
+// device. The key owns a QMovie over the animation and only jumps it to frames; a frame step
+// on the device view's shared 10 ms timer (or, for an explicit source, on the key's own
+// timer) decodes the next frame once per start, the key composes and sends it, and the
+// frame's device bytes are kept for every later cycle. Starts and stops run on the key's
+// thread only.
+#include "keys/kxactioncanvaslabel.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMetaObject>
+#include <QMovie>
+#include <QMutexLocker>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <atomic>
+
+#include "actions/pluginactionlookup.h"
+#include "common/languageutilities.h"
+#include "common/utilities.h"
+#include "devicemodels/devicedatasheet.h"
+#include "edition/kxcoreconfiguration.h"
+#include "keyimages/keyanimationhost.h"
+#include "keyimages/keyimagefiles.h"
+#include "keyimages/keyimagemodellists.h"
+#include "keyimages/keypacketcounter.h"
+#include "kxlibrary/kxdevice.h"
+
+namespace {
+
+const QString kWheel = QStringLiteral("com.quenby.trevix.multiactions.ActionWheel");
+const QString kTrigger = QStringLiteral("com.quenby.trevix.multiactions.ActionTrigger");
+const QString kKnobGroup = QStringLiteral("com.quenby.trevix.system.KnobOperatingGroup");
+constexpr int kAnimatedKeyLimit = 10;
+
+std::atomic<int> &pacing()
+{
+    static std::atomic<int> level{3};
+    return level;
+}
+
+bool isAnimatedName(const QString &name)
+{
+    return name.startsWith(QLatin1String("data:image"), Qt::CaseInsensitive) || name.endsWith(QLatin1String(".gif"))
+        || name.endsWith(QLatin1String(".mbg")) || name.endsWith(QLatin1String(".webp"));
+}
+
+KeyAnimationHost *animationHostOf(KXDevice *device)
+{
+    return device ? dynamic_cast<KeyAnimationHost *>(device->parent()) : nullptr;
+}
+
+QPointer<QDialog> &tipsDialog()
+{
+    static QPointer<QDialog> dialog;
+    return dialog;
+}
+
+} // namespace
+
+int KXActionCanvasLabel::pacingLevel() { return pacing().load(); }
+
+void KXActionCanvasLabel::setPacingLevel(int level) { pacing().store(level); }
+
+int KXActionCanvasLabel::frameCountdown() const
+{
+    QMutexLocker lock(&m_imageMutex);
+    return m_frameCountdown;
+}
+
+int KXActionCanvasLabel::currentFrameIndex() const
+{
+    QMutexLocker lock(&m_imageMutex);
+    return m_motionFrameIndex;
+}
+
+int KXActionCanvasLabel::ownFrameTimerInterval() const
+{
+    QMutexLocker lock(&m_imageMutex);
+    return m_motionFrameTimer && m_motionFrameTimer->isActive() ? m_motionFrameTimer->interval() : -1;
+}
+
+bool KXActionCanvasLabel::isMotionGraph() const
+{
+    QMutexLocker lock(&m_imageMutex);
+    return !m_motionMovie.isNull();
+}
+
+QString KXActionCanvasLabel::writeAnimationFile(const QByteArray &bytes)
+{
+    m_animationFile.reset();
+    auto file = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/trevix-key-XXXXXX.anim"));
+    if (!file->open())
+        return QString();
+    file->write(bytes);
+    file->flush();
+    const QString name = file->fileName();
+    m_animationFile = std::move(file);
+    return name;
+}
+
+KXActionCanvasLabel::AnimationSource KXActionCanvasLabel::resolveAnimationSource(const QString &uuid, bool virtualKey)
+{
+    AnimationSource source;
+    int state = m_action.State;
+    if (state != 0 && state >= m_action.States.size()) {
+        setState(0, true);
+        state = 0;
+    }
+    QString name = getImage(state, true, -2);
+    changeDeviceImage(name, uuid);
+    if (!virtualKey) {
+        getProcessImage(name, uuid, -2);
+    } else if (name.isEmpty()) {
+        // The virtual key asks only three of the built-in choosers.
+        if (uuid == QLatin1String("com.quenby.trevix.system.multimedia"))
+            name = getMultimediaActionImage(choiceIndex(-2));
+        else if (uuid == QLatin1String("com.quenby.trevix.device.brightness"))
+            name = getDeviceBrightnessActionImage(choiceIndex(-2));
+        else if (uuid == QLatin1String("com.quenby.trevix.profile.rotate"))
+            name = getSwitchProfileActionImage(-2);
+    }
+    if (name.isEmpty()) {
+        const QJsonArray defaults =
+            PluginActionLookup::instance()->findActionDataFromPluginByUUID(uuid).value(QStringLiteral("States")).toArray();
+        if (state >= 0 && state < defaults.size())
+            name = defaults.at(state).toObject().value(QStringLiteral("Image")).toString();
+    }
+    QString pluginPath = KeyImageFiles::insideFolder(m_pluginFilePath, name);
+    const bool suffixless = !pluginPath.isEmpty() && QFileInfo(pluginPath).suffix().isEmpty() && pluginPath != QLatin1String("/");
+    if (suffixless && virtualKey)
+        pluginPath = Utilities::getMatchingFileName(pluginPath);
+    else if (suffixless && QFileInfo::exists(pluginPath + QStringLiteral(".mbg")))
+        pluginPath += QStringLiteral(".mbg");
+    if (!name.isEmpty() && !name.contains(QLatin1String(".mbg")) && !name.contains(QLatin1Char('.')))
+        name += QStringLiteral(".gif");
+    if (!isAnimatedName(name) && !pluginPath.endsWith(QLatin1String(".mbg")))
+        return source;
+    if (name.count(QLatin1String(".gif")) >= 2)
+        name.remove(name.lastIndexOf(QLatin1String(".gif")), 4);
+
+    if (name.startsWith(QLatin1String("data:image/gif;base64,"), Qt::CaseInsensitive) || name.endsWith(QLatin1String(".mbg"))
+        || pluginPath.endsWith(QLatin1String(".mbg"))) {
+        QByteArray bytes;
+        if (name.endsWith(QLatin1String(".mbg")) || pluginPath.endsWith(QLatin1String(".mbg"))) {
+            const QString own = KeyImageFiles::inImagesFolder(customImagesFolder(), name);
+            if (!own.isEmpty())
+                bytes = Utilities::decryptImageGif(own);
+            if (bytes.isEmpty() && !pluginPath.isEmpty())
+                bytes = Utilities::decryptImageGif(pluginPath);
+        } else {
+            bytes = QByteArray::fromBase64(name.mid(22).toUtf8());
+        }
+        source.movieFile = writeAnimationFile(bytes);
+        source.ok = !source.movieFile.isEmpty();
+        return source;
+    }
+    for (const QString &path : {KeyImageFiles::inImagesFolder(customImagesFolder(), name),
+                                virtualKey ? pluginPath : KeyImageFiles::insideFolder(m_pluginFilePath, name)}) {
+        if (!path.isEmpty() && !KeyImageFiles::load(path).isNull()) {
+            source.movieFile = path;
+            source.ok = true;
+            return source;
+        }
+    }
+    return source;
+}
+
+bool KXActionCanvasLabel::openMovie(const QString &file)
+{
+    if (!m_motionMovie)
+        m_motionMovie = new QMovie(this);
+    m_motionMovie->setFileName(file);
+    m_motionMovie->setCacheMode(QMovie::CacheNone);
+    if (!m_motionMovie->isValid())
+        return false;
+    // A damaged file may not tell its frame count; it then plays the frames it has.
+    m_frameCache = DeviceImageFrameCache(qMax(1, m_motionMovie->frameCount()));
+    m_motionFrameIndex = -1;
+    m_singleFrameSent = false;
+    return true;
+}
+
+void KXActionCanvasLabel::tryToStartMotionGraphMovie()
+{
+    if (!onOwnThread()) {
+        QMetaObject::invokeMethod(this, [this] { tryToStartMotionGraphMovie(); }, Qt::QueuedConnection);
+        return;
+    }
+    if (m_action.UUID == kWheel || m_action.UUID == kTrigger)
+        return;
+    QMutexLocker start(&m_movieStartMutex);
+    tryToStopMotionGraphMovie();
+    QMutexLocker lock(&m_imageMutex);
+    QString uuid = getActionUUID();
+    if (m_action.UUID == kKnobGroup) {
+        const QString item = getMultiActionItemData(m_action.Settings.value(QStringLiteral("Index")).toInt(0))
+                                 .value(QStringLiteral("UUID"))
+                                 .toString();
+        if (!item.isEmpty())
+            uuid = item;
+    }
+    const QString model = getCurrentDeviceUUID();
+    if (!m_device || !m_device->isHidDeviceOpen() || uuid == kWheel || uuid == kTrigger
+        || !Utilities::isSupportMotionGraphDevices(model, deviceFirmwareText(), getSerialNumber()))
+        return;
+    const AnimationSource source = resolveAnimationSource(uuid, false);
+    if (!source.ok)
+        return;
+    KeyAnimationHost *host = animationHostOf(m_device.data());
+    if (host && host->sharedFrameTimer()) {
+        m_frameCountdown = 0;
+        if (m_sharedTimerLinkPending) {
+            m_sharedTimerLinkPending = false;
+            m_sharedTimerInterval = qMax(1, host->sharedFrameTimer()->interval());
+            connect(host->sharedFrameTimer(), &QTimer::timeout, this, &KXActionCanvasLabel::onViewFrameTick);
+        }
+    }
+    if (host && KeyImageModelLists::isTazmerList(model) && host->playsFullScreenVideo()
+        && host->animatedKeyCount() >= kAnimatedKeyLimit) {
+        m_animationFile.reset();
+        if (Utilities::getShowQueryMotionGraphTipsDialogFlag())
+            showQueryMotionGraphTipsDialog();
+        return;
+    }
+    if (!openMovie(source.movieFile))
+        m_frameCache = DeviceImageFrameCache();
+}
+
+void KXActionCanvasLabel::tryToStartMotionGraphMovieFrom(const QString &source)
+{
+    if (!onOwnThread()) {
+        QMetaObject::invokeMethod(this, [this, source] { tryToStartMotionGraphMovieFrom(source); }, Qt::QueuedConnection);
+        return;
+    }
+    tryToStopMotionGraphMovie();
+    QMutexLocker lock(&m_imageMutex);
+    if (!m_device || !m_device->isHidDeviceOpen() || m_action.UUID == kWheel || m_action.UUID == kTrigger
+        || !Utilities::isSupportMotionGraphDevices(getCurrentDeviceUUID(), deviceFirmwareText(), getSerialNumber()))
+        return;
+    const bool dataUri = source.startsWith(QLatin1String("data:image"), Qt::CaseInsensitive);
+    if (!dataUri && !source.endsWith(QLatin1String(".gif")) && !source.endsWith(QLatin1String(".webp")))
+        return;
+    QString file;
+    if (dataUri) {
+        static const QStringList prefixes = {QStringLiteral("data:image/gif;base64,"), QStringLiteral("data:image/webp;base64,")};
+        for (const QString &prefix : prefixes)
+            if (source.startsWith(prefix, Qt::CaseInsensitive))
+                file = writeAnimationFile(QByteArray::fromBase64(source.mid(prefix.size()).toUtf8()));
+        if (file.isEmpty())
+            return;
+    } else {
+        for (const QString &path : {KeyImageFiles::inImagesFolder(customImagesFolder(), source),
+                                    KeyImageFiles::insideFolder(m_pluginFilePath, source)})
+            if (file.isEmpty() && !path.isEmpty() && !KeyImageFiles::load(path).isNull())
+                file = path;
+        if (file.isEmpty())
+            return;
+    }
+    if (!m_motionFrameTimer) {
+        m_motionFrameTimer = new QTimer(this);
+        m_motionFrameTimer->setTimerType(Qt::PreciseTimer);
+        m_motionFrameTimer->setSingleShot(true);
+        connect(m_motionFrameTimer, &QTimer::timeout, this, &KXActionCanvasLabel::onOwnFrameTimer);
+    }
+    if (openMovie(file))
+        m_motionFrameTimer->start(1);
+    else
+        m_frameCache = DeviceImageFrameCache();
+}
+
+bool KXActionCanvasLabel::decodeFrame(int index)
+{
+    // Only frames whose device bytes are not cached yet are decoded; a frame the file does
+    // not give (damaged or cut short) keeps the last good one on the key.
+    if (index < 0 || index >= m_frameCache.frameImages.size() || !m_frameCache.frameImages.at(index).isEmpty())
+        return true;
+    // Frames are reached in order, so the movie steps on by one frame (a jump would decode
+    // from the first frame again, and the movie counts that time off the frame's delay).
+    const bool reached = index == m_motionMovie->currentFrameNumber() + 1 ? m_motionMovie->jumpToNextFrame()
+                                                                          : m_motionMovie->jumpToFrame(index);
+    if (!reached) {
+        if (index == 0 && m_tmpMotionGraphImage.isNull())
+            return false;
+        return true;
+    }
+    const QImage frame = m_motionMovie->currentImage();
+    if (frame.isNull())
+        return !m_tmpMotionGraphImage.isNull();
+    m_tmpMotionGraphImage = frame;
+    m_frameCache.frameValues[index] = m_motionMovie->nextFrameDelay();
+    return true;
+}
+
+int KXActionCanvasLabel::nextPacingLevel(int level, int packets)
+{
+    if (level == 4)
+        return packets > 2240 ? 5 : level;
+    if (level == 3)
+        return packets > 2800 ? 5 : packets > 2240 ? 4 : level;
+    if (packets < 1380)
+        return 3;
+    if (packets <= 1599)
+        return 4;
+    return level;
+}
+
+int KXActionCanvasLabel::stepFrame(QMutexLocker<QRecursiveMutex> &lock)
+{
+    const int count = int(m_frameCache.frameImages.size());
+    if (count == 0)
+        return -1;
+    const int index = m_motionFrameIndex < 0 || m_motionFrameIndex + 1 >= count ? 0 : m_motionFrameIndex + 1;
+    m_motionFrameIndex = index;
+    if (!decodeFrame(index)) {
+        // Not one good frame: the key shows its static image and the animation ends.
+        lock.unlock();
+        tryToStopMotionGraphMovie();
+        sendThisPixmap();
+        return -1;
+    }
+    // A one-frame animation is sent once, not at every step.
+    const bool send = count > 1 || !m_singleFrameSent;
+    if (send && m_device && m_device->isHidDeviceOpen()) {
+        m_singleFrameSent = true;
+        lock.unlock();
+        sendThisPixmap();
+        lock.relock();
+    }
+    return index;
+}
+
+void KXActionCanvasLabel::onViewFrameTick()
+{
+    QMutexLocker lock(&m_imageMutex);
+    if (m_frameCountdown > 0) {
+        --m_frameCountdown;
+        return;
+    }
+    if (m_frameCountdown == -2 || !m_motionMovie)
+        return;
+    const QString model = getCurrentDeviceUUID();
+    const bool tazmer = KeyImageModelLists::isTazmerList(model);
+    KeyAnimationHost *host = animationHostOf(m_device.data());
+    if (tazmer && host && host->playsFullScreenVideo() && !host->isAmongFirstAnimatedKeys(this))
+        return;
+    const int index = stepFrame(lock);
+    if (index < 0)
+        return;
+    if (index < m_frameCache.frameValues.size()) {
+        const int interval = m_sharedTimerInterval;
+        m_frameCountdown = (interval + 2 * m_frameCache.frameValues.at(index)) / (2 * interval);
+    }
+    if (tazmer)
+        pacing().store(nextPacingLevel(pacing().load(), KeyPacketCounter::perSecond()));
+    m_frameCountdown = qMax(m_frameCountdown, pacing().load());
+}
+
+void KXActionCanvasLabel::onOwnFrameTimer()
+{
+    QMutexLocker lock(&m_imageMutex);
+    if (!m_motionFrameTimer)
+        return;
+    m_motionFrameTimer->stop();
+    if (!m_motionMovie)
+        return;
+    const int index = stepFrame(lock);
+    if (index >= 0 && m_frameCache.frameImages.size() > 1 && m_motionFrameTimer && index < m_frameCache.frameValues.size())
+        m_motionFrameTimer->start(qMax(0, m_frameCache.frameValues.at(index)));
+}
+
+void KXActionCanvasLabel::showQueryMotionGraphTipsDialog()
+{
+    if (tipsDialog())
+        return;
+    auto *dialog = new QDialog(nullptr);
+    tipsDialog() = dialog;
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(KXCoreConfiguration::getSoftwareName());
+    dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint);
+    dialog->setMinimumSize(200, 120);
+    auto *layout = new QVBoxLayout(dialog);
+    layout->setContentsMargins(10, 5, 10, 5);
+    LanguageUtilities *texts = LanguageUtilities::instance();
+    auto *label = new QLabel(texts->getTranslation(
+        QStringLiteral("TazmerTips"),
+        QStringLiteral("为了保障您的流畅使用体验，在您设置了动态背景情况下，设置超过十个以上的动态图标，后续设置的图标将以静态展示。"),
+        QString()));
+    label->setWordWrap(true);
+    layout->addWidget(label, 1);
+    auto *askNoMore = new QCheckBox(texts->getTranslation(QStringLiteral("AskNoMore"), QStringLiteral("不再询问"), QString()));
+    askNoMore->setStyleSheet(QStringLiteral("QCheckBox:focus { outline: none; }"));
+    layout->addWidget(askNoMore);
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addStretch();
+    auto *ok = new QPushButton(texts->getTranslation(QStringLiteral("ok"), QStringLiteral("ok"), QString()));
+    ok->setObjectName(QStringLiteral("ok"));
+    row->addWidget(ok);
+    layout->addLayout(row);
+    QObject::connect(ok, &QPushButton::clicked, dialog, [dialog, askNoMore] {
+        if (askNoMore->isChecked())
+            Utilities::setShowQueryMotionGraphTipsDialogFlag(false);
+        dialog->close();
+    });
+    dialog->show();
+}
+
+void KXActionCanvasLabel::tryToStartDisplayLunbo()
+{
+    if (m_carouselTimer)
+        m_carouselTimer->start(m_carouselTimer->interval());
+}
+
+// ---- The virtual device key's animation
+
+void KXActionCanvasLabel::startOwnTimerAnimation()
+{
+    if (!onOwnThread()) {
+        QMetaObject::invokeMethod(this, [this] { startOwnTimerAnimation(); }, Qt::QueuedConnection);
+        return;
+    }
+    QMutexLocker start(&m_movieStartMutex);
+    tryToStopMotionGraphMovie();
+    QMutexLocker lock(&m_imageMutex);
+    const AnimationSource source = resolveAnimationSource(m_action.UUID, true);
+    if (!source.ok)
+        return;
+    if (!m_motionFrameTimer) {
+        m_motionFrameTimer = new QTimer(this);
+        m_motionFrameTimer->setTimerType(Qt::PreciseTimer);
+        m_motionFrameTimer->setSingleShot(true);
+        connect(m_motionFrameTimer, &QTimer::timeout, this, &KXActionCanvasLabel::onVirtualFrameTimer);
+    }
+    if (!openMovie(source.movieFile)) {
+        m_frameCache = DeviceImageFrameCache();
+        return;
+    }
+    if (m_frameCache.frameImages.size() >= 2)
+        m_motionFrameTimer->start(1);
+}
+
+void KXActionCanvasLabel::onVirtualFrameTimer()
+{
+    QMutexLocker lock(&m_imageMutex);
+    if (!m_motionFrameTimer || !m_motionMovie)
+        return;
+    m_motionFrameTimer->stop();
+    const int count = int(m_frameCache.frameImages.size());
+    if (count == 0)
+        return;
+    const int index = m_motionFrameIndex < 0 || m_motionFrameIndex + 1 >= count ? 0 : m_motionFrameIndex + 1;
+    m_motionFrameIndex = index;
+    if (!decodeFrame(index))
+        return;
+    lock.unlock();
+    sendThisPixmap();
+    lock.relock();
+    if (m_motionFrameTimer && index < m_frameCache.frameValues.size())
+        m_motionFrameTimer->start(qMax(16, m_frameCache.frameValues.at(index)));
+}

@@ -1,0 +1,93 @@
+// Removing a device's background picture or video: the view's decoders are stopped, every
+// copy of the background is blanked, the background files and their entries are removed
+// (DeviceBackgroundEntries), and after a short delay the device is told to clear it.
+#include "keys/kxactioncanvaslabel.h"
+
+#include <QMessageBox>
+#include <QTimer>
+
+#include "devicemodels/devicedatasheet.h"
+#include "keyimages/devicebackgroundentries.h"
+#include "keyimages/keybackgroundhost.h"
+#include "keyimages/keyimagemodellists.h"
+#include "kxlibrary/kxdevice.h"
+
+#include <atomic>
+
+namespace {
+
+std::atomic<int> s_locationDelayMs{200};
+std::atomic<int> s_capDelayMs{100};
+
+bool sceneForm(const QString &model, bool cap)
+{
+    static const QStringList models = {"Grelp", "ElbrinE", "QARNElbrin", "Tazmer", "KilvaroUlvaro", "Ulvaro", "Gaddon", "TazmerE"};
+    const int family = DeviceDatasheet::getOriginType(model);
+    return models.contains(model) || family == OriginTazmer || family == OriginTolvane || (cap && family == OriginJorsk);
+}
+
+} // namespace
+
+void KXActionCanvasLabel::setBackgroundClearDelays(int locationMs, int capMs)
+{
+    s_locationDelayMs.store(locationMs);
+    s_capDelayMs.store(capMs);
+}
+
+void KXActionCanvasLabel::setBackgroundPreviews(const QPixmap &top, const QPixmap &bottom)
+{
+    m_topBackgroundPreview = top;
+    m_bottomBackgroundPreview = bottom;
+}
+
+QString KXActionCanvasLabel::getDeviceUUIDAndSerialNumber() const
+{
+    if (!m_device)
+        return QString();
+    return m_device->getCurrentDeviceUUID() + m_thisSerialNumber;
+}
+
+void KXActionCanvasLabel::ClearLoactionImage() { clearBackground(false); }
+
+void KXActionCanvasLabel::ClearCapImage() { clearBackground(true); }
+
+void KXActionCanvasLabel::clearBackground(bool cap)
+{
+    KeyBackgroundHost *host = m_device ? dynamic_cast<KeyBackgroundHost *>(m_device->parent()) : nullptr;
+    if (!host) {
+        if (!cap)
+            QMessageBox::information(this, QStringLiteral("ERROR"), QStringLiteral("Cant not Create CapWindow"),
+                                     QMessageBox::Ok);
+        return;
+    }
+    const QString model = getCurrentDeviceUUID();
+    host->stopBackgroundVideo();
+    for (KXActionCanvasLabel *other : host->backgroundKeys()) {
+        if (!other)
+            continue;
+        other->m_topBackgroundPreview = QPixmap();
+        other->update();
+        other->m_bottomBackgroundPreview = QPixmap();
+        other->update();
+    }
+    host->clearWidgetBackgrounds(cap);
+    // The card strip and the background area widget take their own null picture.
+    if (m_managementWidget && m_managementWidget->inherits("TolvaneShowWidget"))
+        QMetaObject::invokeMethod(m_managementWidget, "setWidgetBackgroundImage", Q_ARG(QImage, QImage()));
+    const bool blankArea = cap ? KeyImageModelLists::isGrelpScreen(model) : !KeyImageModelLists::isTazmerList(model);
+    if (blankArea && parentWidget() && parentWidget()->inherits("KXDeviceBackGroundDisplayWidget"))
+        QMetaObject::invokeMethod(parentWidget(), "clearBackgroundImage");
+
+    const QString serial = cap ? m_thisSerialNumber : host->viewSerialNumber();
+    if (sceneForm(model, cap))
+        DeviceBackgroundEntries::clearSceneForm(model, serial);
+    else
+        DeviceBackgroundEntries::clearSettingsForm(model, serial);
+    if (cap && KeyImageModelLists::isGrelpScreen(model))
+        host->deleteInteractiveBackground();
+
+    QPointer<KXDevice> device = m_device;
+    QObject *context = host->backgroundContext();
+    QTimer::singleShot(cap ? s_capDelayMs.load() : s_locationDelayMs.load(), Qt::PreciseTimer, context,
+                       [host, device] { host->sendClearBackground(2, device.data()); });
+}

@@ -1,0 +1,235 @@
+// Key-press effects of the Grelp family: at each press the key loads its motion effect (the
+// scene's, its own, or one drawn at random from the effect library) into its effect movie
+// and wakes the device view's full-screen frame loop, which draws the effect at the key.
+#include "keys/kxactioncanvaslabel.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMovie>
+#include <QMutexLocker>
+#include <QRandomGenerator64>
+#include <QStandardPaths>
+
+#include "common/languageutilities.h"
+#include "common/utilities.h"
+#include "keyimages/keyanimationhost.h"
+#include "keyimages/keyimagefiles.h"
+#include "keyimages/keyimagemodellists.h"
+#include "kxlibrary/kxdevice.h"
+#include "scenes/kxprofilemanager.h"
+
+namespace {
+
+// A GIF drawn from a subfolder of the effect libraries; empty when they hold none.
+QString randomEffect(const QString &subfolder)
+{
+    const quint32 value = QRandomGenerator64::global()->generate();
+    QFileInfoList entries;
+    for (const QString &library : KXActionCanvasLabel::effectLibraries()) {
+        const QDir folder(library + QLatin1Char('/') + subfolder);
+        if (folder.exists())
+            entries += folder.entryInfoList({QStringLiteral("*.gif")}, QDir::Files | QDir::NoDotAndDotDot,
+                                            QDir::Time | QDir::Reversed | QDir::IgnoreCase);
+    }
+    if (entries.isEmpty())
+        return QString();
+    const quint64 pick = (quint64(value) * 1000u) >> 32;
+    return entries.at(int(pick % quint64(entries.size()))).absoluteFilePath();
+}
+
+} // namespace
+
+QStringList KXActionCanvasLabel::effectLibraries()
+{
+    return {QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/motionGraphLib"),
+            QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../Resources/motionGraphLib"))};
+}
+
+QString KXActionCanvasLabel::effectFile() const
+{
+    QMutexLocker lock(&m_effectMutex);
+    return m_motionEffectFile;
+}
+
+void KXActionCanvasLabel::onKeyDown(bool down)
+{
+    m_pressed = down;
+    if (!m_device) {
+        qWarning() << "KXActionCanvasLabel-  kxCurrentDevice is null!";
+        return;
+    }
+    KeyAnimationHost *host = dynamic_cast<KeyAnimationHost *>(m_device->parent());
+    if (!host || m_sendImageState != SendImage || !KeyImageModelLists::isGrelpScreen(getCurrentDeviceUUID()))
+        return;
+    if (!down) {
+        host->letKeyEffectsRunOut();
+        return;
+    }
+    const QJsonObject scene =
+        KXProfileManager::instance()->getProfileData(m_profileName, m_profilePath).manifest.object();
+    const QJsonObject settings = m_action.Settings;
+    const int mode = scene.value(QStringLiteral("motionGraphModeAllorKey")).toInt(0);
+    m_effectMode.store(mode);
+    const auto ownImage = [this](const QString &name) {
+        // Effect names are bare file names in the scene's Images folder.
+        return KeyImageFiles::inImagesFolder(customImagesFolder(), name);
+    };
+    QString file;
+    if (mode == 1) {
+        file = scene.value(QStringLiteral("motionGraphModeRandom")).toInt(0) != 0
+                   ? randomEffect(QStringLiteral("fullMotionLib"))
+                   : ownImage(scene.value(QStringLiteral("allMotionEffects")).toString());
+    } else if (mode == 0) {
+        const bool allKeys = scene.value(QStringLiteral("useAllKey")).toBool(false);
+        const int random = allKeys ? scene.value(QStringLiteral("motionGraphModeRandom")).toInt(0)
+                                   : settings.value(QStringLiteral("motionGraphModeRandom")).toInt(0);
+        const QString named = allKeys ? scene.value(QStringLiteral("allMotionEffects")).toString()
+                                      : settings.value(QStringLiteral("motionEffects")).toString();
+        file = random != 0 ? randomEffect(QStringLiteral("motionGraphLib")) : ownImage(named);
+    }
+    {
+        QMutexLocker lock(&m_effectMutex);
+        if (!m_motionEffectMovie)
+            m_motionEffectMovie = new QMovie(this);
+        m_motionEffectFile = file;
+        m_motionEffectMovie->stop();
+        m_motionEffectMovie->setFileName(file);
+        m_motionEffectMovie->start();
+        m_motionEffectMovie->setCacheMode(QMovie::CacheAll);
+        m_motionEffectMovie->stop();
+    }
+    host->wakeKeyEffects();
+}
+
+// ---- Choosing the motion effect
+
+namespace {
+
+bool isAcceptedEffect(const QString &path)
+{
+    return path.endsWith(QLatin1String(".gif")) || path.endsWith(QLatin1String(".mbg")) || path.endsWith(QLatin1String(".webp"));
+}
+
+} // namespace
+
+void KXActionCanvasLabel::pointEffectMovieAt(const QString &name)
+{
+    QMutexLocker lock(&m_effectMutex);
+    if (!m_motionEffectMovie)
+        m_motionEffectMovie = new QMovie(this);
+    m_motionEffectMovie->setFileName(KeyImageFiles::inImagesFolder(customImagesFolder(), name));
+}
+
+QString KXActionCanvasLabel::copyEffectIntoScene(const QString &path)
+{
+    // Any chosen path becomes the last open-dialog folder; only animations are copied.
+    if (path.isEmpty())
+        return QString();
+    Utilities::saveOpenFilePath(QFileInfo(path).absolutePath());
+    if (!isAcceptedEffect(path))
+        return QString();
+    const QString name = KXProfileManager::instance()->getCustomImagesName(m_profilePath, QFileInfo(path).suffix());
+    const QString target = KeyImageFiles::inImagesFolder(customImagesFolder(), name);
+    if (target.isEmpty())
+        return QString();
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    Utilities::copyFileToPath(path, target, true);
+    return name;
+}
+
+void KXActionCanvasLabel::deleteOwnImage(const QString &name)
+{
+    const QString folder = customImagesFolder();
+    const QString path = KeyImageFiles::inImagesFolder(folder, name);
+    if (!path.isEmpty() && Utilities::isPathInside(folder, path))
+        Utilities::deleteFile(path);
+}
+
+bool KXActionCanvasLabel::applyMotionEffectFile(const QString &path)
+{
+    const QString name = copyEffectIntoScene(path);
+    if (name.isEmpty())
+        return false;
+    QJsonObject settings = m_action.Settings;
+    deleteOwnImage(settings.value(QStringLiteral("motionEffects")).toString());
+    settings.insert(QStringLiteral("motionEffects"), name);
+    setThisSettings(settings);
+    pointEffectMovieAt(name);
+    return true;
+}
+
+bool KXActionCanvasLabel::applyMotionEffectChoice(const QString &path, int randomMode, int allOrKeyMode,
+                                                  bool useForAllKeys)
+{
+    const QString name = copyEffectIntoScene(path);
+    if (name.isEmpty())
+        return false;
+    QJsonObject settings = m_action.Settings;
+    ProfileData page = KXProfileManager::instance()->loadCurrentPagesProfileData();
+    QJsonObject manifest = page.manifest.object();
+    manifest.insert(QStringLiteral("useAllKey"), useForAllKeys);
+    manifest.insert(QStringLiteral("motionGraphModeRandom"), randomMode);
+    manifest.insert(QStringLiteral("motionGraphModeAllorKey"), allOrKeyMode);
+    QString old;
+    if (allOrKeyMode == 1 || useForAllKeys) {
+        old = manifest.value(QStringLiteral("allMotionEffects")).toString();
+        manifest.insert(QStringLiteral("allMotionEffects"), name);
+    } else {
+        old = settings.value(QStringLiteral("motionEffects")).toString();
+    }
+    page.manifest.setObject(manifest);
+    KXProfileManager::instance()->saveProfileData(page);
+    deleteOwnImage(old);
+    settings.insert(QStringLiteral("motionEffects"), name);
+    settings.insert(QStringLiteral("motionGraphModeRandom"), randomMode);
+    setThisSettings(settings);
+    pointEffectMovieAt(name);
+    return true;
+}
+
+void KXActionCanvasLabel::onSelectMotionEffects()
+{
+    LanguageUtilities *texts = LanguageUtilities::instance();
+    const QString path = QFileDialog::getOpenFileName(
+        this, texts->getTranslation(QStringLiteral("SelectFile"), QStringLiteral("选择文件"), QString()),
+        Utilities::getOpenFilePath(),
+        QStringLiteral("%1 (*.gif *.webp *.mbg)").arg(texts->getTranslation(QStringLiteral("Image"), QStringLiteral("图像"), QString())));
+    applyMotionEffectFile(path);
+}
+
+void KXActionCanvasLabel::onSelectMotionEffectsLib()
+{
+    // The motion-effect library window belongs to the key appearance editors; once it exists
+    // it is opened here (mode 1) with its sigSelectMotionGraphSet connected to
+    // applyMotionEffectChoice.
+    qInfo() << "The motion-effect library is not available yet.";
+}
+
+void KXActionCanvasLabel::onResetMotionEffectsAction()
+{
+    {
+        QMutexLocker lock(&m_effectMutex);
+        if (m_motionEffectMovie) {
+            m_motionEffectMovie->stop();
+            m_motionEffectMovie->setFileName(QString());
+        }
+    }
+    QJsonObject settings = m_action.Settings;
+    deleteOwnImage(settings.value(QStringLiteral("motionEffects")).toString());
+    settings.insert(QStringLiteral("motionEffects"), QString());
+    settings.insert(QStringLiteral("motionGraphModeRandom"), 0);
+    setThisSettings(settings);
+    ProfileData page = KXProfileManager::instance()->loadCurrentPagesProfileData();
+    QJsonObject manifest = page.manifest.object();
+    manifest.insert(QStringLiteral("useAllKey"), false);
+    manifest.insert(QStringLiteral("motionGraphModeRandom"), 0);
+    manifest.insert(QStringLiteral("motionGraphModeAllorKey"), 0);
+    const QString old = manifest.value(QStringLiteral("allMotionEffects")).toString();
+    manifest.insert(QStringLiteral("allMotionEffects"), QString());
+    page.manifest.setObject(manifest);
+    KXProfileManager::instance()->saveProfileData(page);
+    deleteOwnImage(old);
+}

@@ -1,0 +1,345 @@
+// The key's image on its device: request records (command 5, or 19 on secondary screens
+// of two models), the byte limit of stills and animation frames, the pressed look, the
+// warning and OK marks, the full-screen picture of a plug-in and clearing key images.
+// Every write takes the device-send lock first and the key's image mutex after it.
+#include "keys/kxactioncanvaslabel.h"
+
+#include <QFileInfo>
+#include <QMutexLocker>
+#include <QPainter>
+#include <QTimer>
+
+#include "actions/pluginactionlookup.h"
+#include "common/utilities.h"
+#include "devicemodels/devicedatasheet.h"
+#include "devicemodels/keyimageencoder.h"
+#include "keyimages/fullscreenimage.h"
+#include "keyimages/keyencodersettingscache.h"
+#include "keyimages/keyimagedecorations.h"
+#include "keyimages/keyimagefiles.h"
+#include "keyimages/keyimagemodellists.h"
+#include "keyimages/keyjpegwriter.h"
+#include "keyimages/keypacketcounter.h"
+#include "kxlibrary/kxdevice.h"
+
+namespace {
+
+const QString kCarousel = QStringLiteral("com.quenby.trevix.multiactions.LunBo");
+const QString kSecondaryScreen = QStringLiteral("SecondaryScreen");
+const QString kDialpod = QStringLiteral("Orvo-Hadrix-Dialpod");
+constexpr int kStillLimit = 9000;
+constexpr int kFrameLimit = 3000;
+
+} // namespace
+
+bool KXActionCanvasLabel::isStillImage() const
+{
+    QMutexLocker lock(&m_imageMutex);
+    return m_motionFrameIndex < 0 && m_tmpMotionGraphImage.isNull();
+}
+
+int KXActionCanvasLabel::getImageMaxDataSize(int fallback) const
+{
+    const QString model = getCurrentDeviceUUID();
+    if ((model == QLatin1String("VarnokProWUS") || model == QLatin1String("TazmerMiniW")) && m_device
+        && m_device->getCurrentConnectMethod() == 2)
+        return 2560;
+    return fallback;
+}
+
+ImageStruct KXActionCanvasLabel::newKeyRecord() const
+{
+    ImageStruct record;
+    const QString model = getCurrentDeviceUUID();
+    if (m_controller == kSecondaryScreen && (model == QLatin1String("Pascol") || model == QLatin1String("Treggo"))) {
+        record.command = ImageStructCommand::SecondaryScreenImage;
+        record.targetRect = m_tmpBackgroundImageRect;
+    } else {
+        record.command = ImageStructCommand::KeyImage;
+    }
+    record.keyIndex = m_location;
+    return record;
+}
+
+void KXActionCanvasLabel::encodeInto(ImageStruct &record, QImage &image, int fallbackLimit)
+{
+    if (image.isNull())
+        return;
+    const int limit = getImageMaxDataSize(fallbackLimit);
+    const QString model = getCurrentDeviceUUID();
+    const KeyImageEncoder::Settings settings = KeyEncoderSettingsCache::settings(model, getSerialNumber());
+    const KeyImageEncoder::Result result =
+        KeyImageEncoder(KeyJpegWriter::encodeForKey).encode(model, image, limit, settings, m_lastEncodeQuality.value(limit, -1));
+    if (result.fitted && !result.reducedDetail)
+        m_lastEncodeQuality.insert(limit, result.quality);
+    record.payload = result.bytes;
+}
+
+QImage KXActionCanvasLabel::carouselItemImage()
+{
+    if (m_action.UUID != kCarousel || m_action.Actions.isEmpty() || m_carouselPosition <= 0)
+        return QImage();
+    return getMultiActionItemImage_DontSet((m_carouselPosition - 1) % int(m_action.Actions.size()));
+}
+
+ImageStruct KXActionCanvasLabel::getThisImageDataStruct(QImage *)
+{
+    if (m_warningMark)
+        return SendWarnOrOk(true, false);
+    if (m_okMark)
+        return SendWarnOrOk(false, false);
+    QMutexLocker lock(&m_imageMutex);
+    ImageStruct record;
+    QImage image;
+    bool composed = true;
+    bool fillCache = false;
+    const int frame = m_motionFrameIndex;
+    const bool inCache = frame >= 0 && frame < m_frameCache.frameImages.size();
+    if (m_action.UUID == kCarousel && !m_action.Actions.isEmpty() && m_carouselPosition > 0) {
+        image = carouselItemImage();
+    } else if ((frame < 0 && m_tmpMotionGraphImage.isNull()) || !inCache) {
+        image = getThisImage(true);
+    } else if (m_frameCache.frameImages.at(frame).isEmpty()) {
+        image = getThisImage(true);
+        fillCache = true;
+    } else {
+        composed = false;
+    }
+    if (DeviceDatasheet::getOriginType(getCurrentDeviceUUID()) == OriginPirrelPro)
+        addRoundedCorners(image, 10, 10);
+    if (!m_device)
+        return record;
+    record = newKeyRecord();
+    if (image.isNull()) {
+        if (inCache && !m_frameCache.frameImages.at(frame).isEmpty()) {
+            record.payload = m_frameCache.frameImages.at(frame);
+        } else if (!composed) {
+            QImage composed = getThisImage(true);
+            encodeInto(record, composed, kFrameLimit);
+        }
+    } else if (fillCache) {
+        encodeInto(record, image, kFrameLimit);
+        if (frame < m_frameCache.frameImages.size())
+            m_frameCache.frameImages[frame] = record.payload;
+    } else {
+        encodeInto(record, image, kStillLimit);
+    }
+    return record;
+}
+
+ImageStruct KXActionCanvasLabel::getThisImageDataStruct(QImage &image)
+{
+    ImageStruct record;
+    if (image.isNull() || !m_device)
+        return record;
+    record = newKeyRecord();
+    encodeInto(record, image, isStillImage() ? kStillLimit : kFrameLimit);
+    return record;
+}
+
+QImage KXActionCanvasLabel::pressedLook(const QImage &image) const
+{
+    const int width = image.width();
+    const int height = image.height();
+    QImage canvas(image.size(), QImage::Format_ARGB32);
+    canvas.fill(Qt::transparent);
+    const bool grelp = KeyImageModelLists::isGrelpScreen(getCurrentDeviceUUID());
+    const double scale = grelp ? 0.6 : 0.8;
+    const double offset = grelp ? 0.2 : 0.2 * 0.5;
+    const QSize shrunk(int(width * scale), int(height * scale));
+    QPainter painter(&canvas);
+    painter.drawImage(QPoint(int(width * offset), int(height * offset)),
+                      image.scaled(shrunk, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    painter.end();
+    return canvas;
+}
+
+ImageStruct KXActionCanvasLabel::getThisScaledImageDataStruct(QImage *)
+{
+    if (m_warningMark)
+        return SendWarnOrOk(true, true);
+    if (m_okMark)
+        return SendWarnOrOk(false, true);
+    QImage image = carouselItemImage();
+    if (image.isNull())
+        image = getThisImage(true);
+    const QString model = getCurrentDeviceUUID();
+    const int family = DeviceDatasheet::getOriginType(model);
+    if (family == OriginPirrelPro)
+        addRoundedCorners(image, 10, 10);
+    ImageStruct record;
+    if (!m_device || image.isNull())
+        return record;
+    image = pressedLook(image);
+    record = newKeyRecord();
+    if (family == OriginVarnok) {
+        const QImage shipped = changeDeviceScaledImage();
+        if (!shipped.isNull())
+            image = shipped;
+    }
+    encodeInto(record, image, isStillImage() ? kStillLimit : kFrameLimit);
+    return record;
+}
+
+QImage KXActionCanvasLabel::changeDeviceScaledImage()
+{
+    int state = m_action.State;
+    if (state != 0 && state >= m_action.States.size()) {
+        postStateReset(0);
+        state = 0;
+    }
+    const QString name = getImage(state, false, -2);
+    if (name.isEmpty())
+        return QImage();
+    const QString folder = PluginActionLookup::instance()->findPluginPathByUUID(m_action.UUID);
+    const QString path = KeyImageFiles::insideFolder(folder, name + QStringLiteral("_hold.jpg"));
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return QImage();
+    return QImage(path).scaled(55, 55, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+void KXActionCanvasLabel::writeRecord(const ImageStruct &record, bool countPackets)
+{
+    if (record.payload.isEmpty() || !m_device || !m_device->isHidDeviceOpen())
+        return;
+    QList<ImageStruct> list{record};
+    if (m_controller != kSecondaryScreen)
+        list.append(m_device->imageFollowUpRecord());
+    m_device->submitRecordList(list, false);
+    if (countPackets)
+        KeyPacketCounter::add(int(list.size()) / 1024 + 3);
+}
+
+void KXActionCanvasLabel::sendThisPixmap()
+{
+    markDeviceImageDirty();
+    if (getCurrentDeviceUUID() == kDialpod)
+        return;
+    QMutexLocker lock(&deviceWriteMutex());
+    if (m_sendImageState != SendImage)
+        return;
+    const ImageStruct record = m_pressed ? getThisScaledImageDataStruct(nullptr) : getThisImageDataStruct(nullptr);
+    writeRecord(record, true);
+}
+
+void KXActionCanvasLabel::sendThisPixmap(QImage &image)
+{
+    if (!m_device || m_device->isBusy() || getCurrentDeviceUUID() == kDialpod)
+        return;
+    QMutexLocker lock(&deviceWriteMutex());
+    if (m_sendImageState != SendImage)
+        return;
+    const ImageStruct record = m_pressed ? getThisScaledImageDataStruct(nullptr) : getThisImageDataStruct(image);
+    writeRecord(record, false);
+}
+
+// ---- Full-screen picture of a plug-in
+
+void KXActionCanvasLabel::setActionFullScreen(QString dataUri)
+{
+    if (!m_device)
+        return;
+    ImageStruct record;
+    record.command = ImageStructCommand::KeyImage;
+    record.keyIndex = kFullScreenKeyIndex;
+    record.payload = rotateAndConvertQByteArray(Utilities::getImageFromDataURIScheme(dataUri));
+    // The same lock as every key write, so the picture never interleaves with key images.
+    QMutexLocker lock(&deviceWriteMutex());
+    writeRecord(record, false);
+}
+
+// ---- Warning and OK marks
+
+double KXActionCanvasLabel::GetScaleDistance(double scale, double length)
+{
+    return (scale + 1) * length * 0.5 - 0.5 * length + length;
+}
+
+ImageStruct KXActionCanvasLabel::SendWarnOrOk(bool warning, bool scaled)
+{
+    ImageStruct record;
+    QImage key = getThisImage(true);
+    if (key.isNull())
+        return record;
+    const int width = key.width();
+    const int height = key.height();
+    const QImage &mark = warning ? warnImg : OKImg;
+    if (!scaled) {
+        QImage canvas(key.size(), key.format());
+        canvas.fill(Qt::transparent);
+        QPainter painter(&canvas);
+        painter.drawImage(QRect(0, 0, width, height), key, QRect(0, 0, width, height));
+        painter.drawImage(QRect(0, 0, width, height), mark, mark.rect());
+        painter.end();
+        key = canvas;
+    } else {
+        const int canvasWidth = int(GetScaleDistance(0.5, width));
+        const int canvasHeight = int(GetScaleDistance(0.5, height));
+        QImage canvas(canvasWidth, canvasHeight, key.format());
+        canvas.fill(Qt::transparent);
+        const QPoint at((canvasWidth - width) / 2, (canvasHeight - height) / 2);
+        QPainter painter(&canvas);
+        painter.drawImage(at, key);
+        painter.drawImage(QRect(at, QSize(width, height)), mark, mark.rect());
+        painter.end();
+        key = canvas.scaled(width, height, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    }
+    if (!m_device)
+        return record;
+    record = newKeyRecord();
+    encodeInto(record, key, isStillImage() ? kStillLimit : kFrameLimit);
+    return record;
+}
+
+// ---- Clearing key images on the device
+
+void KXActionCanvasLabel::clearAllPixmap()
+{
+    if (m_controller == kSecondaryScreen) {
+        sendThisPixmap();
+        return;
+    }
+    if (m_device && m_device->isHidDeviceOpen())
+        m_device->clearAllImages();
+}
+
+void KXActionCanvasLabel::clearThisPixmap()
+{
+    if (m_controller == kSecondaryScreen) {
+        sendThisPixmap();
+        return;
+    }
+    if (!m_device || !m_device->isHidDeviceOpen())
+        return;
+    const int family = DeviceDatasheet::getOriginType(getCurrentDeviceUUID());
+    const quint8 index = quint8(m_location & 0xFF);
+    if (family == OriginVarnok) {
+        m_device->clearKeyImage(index);
+        m_device->sendRefreshCommand();
+    } else if (family == OriginTazmer) {
+        // Context object: the key; destroyed first, the clear never runs.
+        QTimer::singleShot(100, Qt::PreciseTimer, this, [this, index] {
+            if (m_device)
+                m_device->clearKeyImage(index);
+        });
+    } else {
+        m_device->clearKeyImage(index);
+    }
+}
+
+void KXActionCanvasLabel::exchangeTmpDisplayData(KXActionCanvasLabel *first, KXActionCanvasLabel *second)
+{
+    if (!first || !second)
+        return;
+    const QString firstText = first->getTmpDisplayString();
+    const QString secondText = second->getTmpDisplayString();
+    first->setTmpDisplayString(secondText);
+    second->setTmpDisplayString(firstText);
+    const QByteArray firstBytes = first->getTmpDisplayImageData();
+    const QByteArray secondBytes = second->getTmpDisplayImageData();
+    first->setTmpDisplayImageData(secondBytes);
+    second->setTmpDisplayImageData(firstBytes);
+    const int firstTarget = first->getTarget();
+    first->setTarget(second->getTarget());
+    second->setTarget(firstTarget);
+}

@@ -1,0 +1,101 @@
+// Pictures a plug-in supplies (pushed bytes, decoded frames and carousel items) finished as
+// key images: fitted to the key's image size for its device, on the state's background for
+// touch-strip items, with border, title and the rounded corners of Pirrel Pro screens.
+#include "keys/kxactioncanvaslabel.h"
+
+#include "actions/commandpackets.h"
+#include "common/utilities.h"
+#include "devicemodels/devicedatasheet.h"
+#include "keyimages/keyimagedecorations.h"
+#include "keyimages/pluginimagedecoder.h"
+#include "kxlibrary/kxdevice.h"
+
+namespace {
+
+const QString kKnobGroup = QStringLiteral("com.quenby.trevix.system.KnobOperatingGroup");
+const QString kToggle = QStringLiteral("com.quenby.trevix.multiactions.toggle");
+
+// The knobs of newer Pirrel Pro firmware (version number 16 and up) take larger images.
+bool isExtendedKnobImageDevice(const KXDevice *device)
+{
+    if (!device || DeviceDatasheet::getOriginType(device->getCurrentDeviceUUID()) != OriginPirrelPro)
+        return false;
+    int number = lastNumberInString(device->getFirmwareVersion().trimmed());
+    if (number < 0)
+        number = lastNumberInString(device->getHardwareFirmwareVersion().trimmed());
+    return number >= 16;
+}
+
+void roundOnPirrelPro(QImage &image, const QString &model)
+{
+    if (!image.isNull() && DeviceDatasheet::getOriginType(model) == OriginPirrelPro) {
+        const double radius = image.height() / 9;
+        KeyImageDecorations::addRoundedCorners(image, radius, radius);
+    }
+}
+
+} // namespace
+
+QSize KXActionCanvasLabel::pluginImageSize() const
+{
+    const bool flag = m_controller == QLatin1String("Knob") ? isExtendedKnobImageDevice(m_device.data()) : m_largeButton;
+    return Utilities::getDeviceSize(getCurrentDeviceUUID(), m_controller, size(), flag ? 1 : 0, getSerialNumber());
+}
+
+void KXActionCanvasLabel::getFixedProportionImage(QImage &image, const QSize &size, const QImage &background)
+{
+    KeyImageDecorations::fitProportionally(image, size, background);
+}
+
+QImage KXActionCanvasLabel::getTmpDisplayImage(const QByteArray &bytes, int item)
+{
+    QImage image = PluginImageDecoder::decode(bytes);
+    const QString model = getCurrentDeviceUUID();
+    QSize size = pluginImageSize();
+    if (DeviceDatasheet::getOriginType(model) == OriginTebbin && m_location == Utilities::getLocationByCoordinates(model, 0, 3))
+        size = QSize(140, 140);
+    getFixedProportionImage(image, size, QImage());
+    KeyImageDecorations::forceSize(image, size);
+    applyTouchbarBorder(image, item);
+    drawTextToImage(image, true, item);
+    roundOnPirrelPro(image, model);
+    return image;
+}
+
+QImage KXActionCanvasLabel::getTmpDisplayImage(const QImage &source)
+{
+    QImage image = source;
+    const QSize size = pluginImageSize();
+    if (image.size() != size) {
+        const QImage background = m_largeButton ? stateBackground(size) : QImage();
+        getFixedProportionImage(image, size, background);
+    }
+    KeyImageDecorations::forceSize(image, size);
+    applyTouchbarBorder(image, -2);
+    if (m_action.UUID == kKnobGroup || m_action.UUID == kToggle) {
+        const int index = m_action.Settings.value(QStringLiteral("Index")).toInt(0);
+        if (index >= 0 && !m_action.Actions.isEmpty())
+            drawTextToImage(image, true, index);
+    } else {
+        drawTextToImage(image, true, -2);
+    }
+    roundOnPirrelPro(image, getCurrentDeviceUUID());
+    return image;
+}
+
+QPixmap KXActionCanvasLabel::getTmpDisplayPixmap(const QByteArray &bytes)
+{
+    const QImage decoded = PluginImageDecoder::decode(bytes);
+    if (decoded.isNull())
+        return QPixmap();
+    QPixmap pixmap = QPixmap::fromImage(decoded);
+    const QSize size = pluginImageSize();
+    if (pixmap.size() != size)
+        pixmap = pixmap.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    drawTextToPixmap(pixmap, true);
+    if (DeviceDatasheet::getOriginType(getCurrentDeviceUUID()) == OriginPirrelPro) {
+        const double radius = pixmap.height() / 9;
+        addRoundedCorners(pixmap, radius, radius);
+    }
+    return pixmap;
+}

@@ -1,0 +1,261 @@
+// The key's picture in the editor (updateThisPixmap, with the corner rounding of the key's
+// shape on its model), the plain pixmap of a key, two image loaders, and the cached
+// variant of the key image with its per-model size memo.
+#include "keys/kxactioncanvaslabel.h"
+
+#include <QFileInfo>
+#include <QMetaObject>
+#include <QMutexLocker>
+
+#include "actions/pluginactionlookup.h"
+#include "common/utilities.h"
+#include "devicemodels/devicedatasheet.h"
+#include "keyimages/keyimagedecorations.h"
+#include "keyimages/keyimagefiles.h"
+#include "keyimages/keyimagemodellists.h"
+#include "keyimages/pluginimagedecoder.h"
+#include "keyimages/pluginremovedimage.h"
+#include "kxlibrary/kxdevice.h"
+
+namespace {
+
+bool isTolvaneStrip(const QWidget *widget)
+{
+    return widget && widget->inherits("TolvaneShowWidget");
+}
+
+// The corner radius of the editor picture; editorPixmap: the rule for a given pixmap.
+int cornerRadius(const QString &model, const QString &controller, int location, int width, int height,
+                 bool givenPixmap)
+{
+    const int family = DeviceDatasheet::getOriginType(model);
+    const int side = givenPixmap ? width : height;
+    int radius = (2 * side) / 9;
+    if (controller == QLatin1String("Knob")) {
+        if (KeyImageModelLists::isLorvaList(model))
+            radius = (2 * side) / 9;
+        else if (family == OriginPirrel || family == OriginPirrelPro)
+            radius = givenPixmap ? 15 : 10;
+        else
+            radius = width / 2;
+    }
+    if (KeyImageModelLists::isTebbinList(model) && location >= 10 && location <= 12)
+        radius = width / 2;
+    if (KeyImageModelLists::isFendolList(model) && location >= 16 && location <= 18)
+        radius = width / 2;
+    if (!givenPixmap && KeyImageModelLists::isTazmerList(model))
+        radius = 6;
+    if (!givenPixmap && controller == QLatin1String("Knob") && model == QLatin1String("Orvo-Hadrix-Dialpod"))
+        radius = width / 4;
+    return radius;
+}
+
+} // namespace
+
+bool KXActionCanvasLabel::showEditorPixmap(QPixmap pixmap, bool given)
+{
+    const int radius =
+        cornerRadius(getCurrentDeviceUUID(), m_controller, m_location, pixmap.width(), pixmap.height(), given);
+    addRoundedCorners(pixmap, radius, radius);
+    if (m_controller == QLatin1String("btn"))
+        return false;
+    setPixmap(pixmap);
+    emit sigUpdatePropertyInspectorPixmap(this, pixmap);
+    return true;
+}
+
+void KXActionCanvasLabel::updateThisPixmap()
+{
+    if (m_selectedItem != -1) {
+        emit sigUpdatePropertyInspectorPixmap(this, QPixmap::fromImage(getMultiActionSendItemImage(m_selectedItem)));
+        return;
+    }
+    if (showEditorPixmap(QPixmap::fromImage(getThisImage(property("jorskV2QuickKey").toBool())), false) && m_largeButton
+        && !isTolvaneStrip(m_managementWidget))
+        emit sigUpdateTouchbarWidget();
+}
+
+void KXActionCanvasLabel::updateThisPixmap(QPixmap &given)
+{
+    showEditorPixmap(given, true);
+}
+
+QImage KXActionCanvasLabel::loadEncryptedImage(const QString &path)
+{
+    return KeyImageFiles::loadEncrypted(path);
+}
+
+QImage KXActionCanvasLabel::loadImageFromPath(const QString &reference) const
+{
+    if (reference.startsWith(QLatin1String("data:image"), Qt::CaseInsensitive))
+        return PluginImageDecoder::decode(Utilities::getImageFromDataURIScheme(reference));
+    if (reference.endsWith(QLatin1String(".mbg")))
+        return loadEncryptedImage(KeyImageFiles::inImagesFolder(customImagesFolder(), reference));
+    // Only the places key images live in: the scene's Images folder, the resources and the
+    // plug-in's folder.
+    const QStringList candidates = {
+        KeyImageFiles::inImagesFolder(customImagesFolder(), reference),
+        reference.startsWith(QLatin1String(":/")) ? reference : QString(),
+        KeyImageFiles::insideFolder(m_pluginFilePath, reference),
+        KeyImageFiles::insideFolder(m_pluginFilePath, reference + QStringLiteral("@2x")),
+    };
+    for (const QString &path : candidates) {
+        if (!path.isEmpty() && KeyImageFiles::existsAsImage(path))
+            return KeyImageFiles::load(path);
+    }
+    return QImage();
+}
+
+// ---- The plain pixmap
+
+QPixmap KXActionCanvasLabel::getThisPixmap()
+{
+    const QString uuid = m_action.UUID;
+    if (PluginActionLookup::instance()->isPluginRemoved(getCurrentDeviceUUID(), uuid))
+        return getPluginRemovedPixmap();
+    if (!m_tmpBackgroundImage.isEmpty())
+        return getTmpDisplayPixmap(m_tmpBackgroundImage);
+    const QByteArray pushed = getTmpDisplayImageData();
+    if (!pushed.isEmpty())
+        return getTmpDisplayPixmap(pushed);
+
+    int state = m_action.State;
+    if (state != 0 && state >= m_action.States.size()) {
+        postStateReset(0);
+        state = 0;
+    }
+    QString name = getImage(state, false, -2);
+    changeDeviceImage(name, uuid);
+    getProcessImage(name, uuid, -2);
+
+    QImage image;
+    if (name.startsWith(QLatin1String("data:image"), Qt::CaseInsensitive)) {
+        image = PluginImageDecoder::decode(Utilities::getImageFromDataURIScheme(name));
+    } else {
+        const QJsonArray defaults =
+            PluginActionLookup::instance()->findActionDataFromPluginByUUID(uuid).value(QStringLiteral("States")).toArray();
+        const QString ownName = name;
+        if (name.isEmpty() && state >= 0 && state < defaults.size())
+            name = defaults.at(state).toObject().value(QStringLiteral("Image")).toString();
+        image = KeyImageFiles::load(KeyImageFiles::inImagesFolder(customImagesFolder(), name));
+        const QString inPlugin = KeyImageFiles::insideFolder(m_pluginFilePath, name);
+        if (image.isNull())
+            image = KeyImageFiles::load(inPlugin);
+        if (image.isNull() && !inPlugin.isEmpty())
+            image = KeyImageFiles::load(inPlugin + QStringLiteral("@2x"));
+        if (image.isNull() && state >= 0 && state < defaults.size()) {
+            // Only the state that failed, and only when its file is really gone.
+            const QString defaultName = defaults.at(state).toObject().value(QStringLiteral("Image")).toString();
+            postDefaultImageRepair(state, ownName, defaultName);
+            if (!defaultName.isEmpty())
+                image = KeyImageFiles::load(KeyImageFiles::insideFolder(m_pluginFilePath, defaultName));
+        }
+        if (image.isNull() && !uuid.isEmpty())
+            image = QImage(QStringLiteral(":/images/defaultActionImage.png"));
+    }
+    if (image.isNull())
+        return QPixmap();
+    QPixmap pixmap = QPixmap::fromImage(image);
+    const QSize size = pluginImageSize();
+    if (pixmap.size() != size)
+        pixmap = pixmap.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    drawTextToPixmap(pixmap, true);
+    return pixmap;
+}
+
+// ---- Cached variant and its size rule
+
+namespace {
+
+// One memo for the whole process: the size of the model asked last.
+struct SizeMemo
+{
+    QString model;
+    QSize size{-1, -1};
+};
+
+SizeMemo &sizeMemo()
+{
+    static SizeMemo memo;
+    return memo;
+}
+
+} // namespace
+
+QSize KXActionCanvasLabel::getDeviceSize() const
+{
+    const QString model = m_device ? m_device->getCurrentDeviceUUID() : QString();
+    SizeMemo &memo = sizeMemo();
+    if (model == memo.model)
+        return memo.size;
+    memo.model = model;
+    memo.size = Utilities::getDeviceSize(model, m_controller, size(), m_largeButton ? 1 : 0, getSerialNumber());
+    return memo.size;
+}
+
+bool KXActionCanvasLabel::isLargeButtonDevice() const
+{
+    return KeyImageModelLists::isLargeButtonModel(m_device ? m_device->getCurrentDeviceUUID() : QString());
+}
+
+QString KXActionCanvasLabel::generateCacheKey(bool forDevice) const
+{
+    return QStringLiteral("%1_%2_%3")
+        .arg(m_action.UUID)
+        .arg(m_action.State)
+        .arg(forDevice ? QStringLiteral("device") : QStringLiteral("normal"));
+}
+
+QImage KXActionCanvasLabel::getCachedImage(const QString &cacheKey) const
+{
+    return m_imageCache.value(cacheKey);
+}
+
+void KXActionCanvasLabel::cacheImage(const QString &cacheKey, const QImage &image)
+{
+    if (!image.isNull())
+        m_imageCache.insert(cacheKey, image);
+}
+
+QImage KXActionCanvasLabel::getBaseImage(bool forDevice)
+{
+    if (PluginActionLookup::instance()->isPluginRemoved(getCurrentDeviceUUID(), m_action.UUID))
+        return getTmpDisplayImage(QByteArray::fromBase64(PluginRemovedImage::base64Text()), -2);
+    if (!m_tmpBackgroundImage.isEmpty())
+        return getTmpDisplayImage(m_tmpBackgroundImage, -2);
+    if (forDevice) {
+        QImage frame;
+        {
+            QMutexLocker lock(&m_imageMutex);
+            frame = m_tmpMotionGraphImage;
+        }
+        if (!frame.isNull())
+            return getTmpDisplayImage(frame);
+    }
+    const QByteArray pushed = getTmpDisplayImageData();
+    if (pushed.isEmpty() || !acceptPushedBytes(pushed))
+        return QImage();
+    return getTmpDisplayImage(pushed, -2);
+}
+
+QImage KXActionCanvasLabel::adjustImageSize(const QImage &image) const
+{
+    const QSize size = isLargeButtonDevice() ? QSize(140, 140) : getDeviceSize();
+    return image.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
+QImage KXActionCanvasLabel::getOptimizedImage(bool forDevice)
+{
+    const QString cacheKey = generateCacheKey(forDevice);
+    const QImage cached = getCachedImage(cacheKey);
+    if (!cached.isNull())
+        return cached;
+    QImage image = getBaseImage(forDevice);
+    if (image.isNull())
+        image = getSpecialActionImage(forDevice);
+    if (image.isNull())
+        return image;
+    image = adjustImageSize(image);
+    cacheImage(cacheKey, image);
+    return image;
+}

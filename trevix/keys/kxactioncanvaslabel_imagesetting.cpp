@@ -1,0 +1,200 @@
+// Writing the image names of a key's states: a new image or background for the state the
+// key shows, and the reset to the plug-in's default images (with the greyed copies of the
+// key on the other pages of its scene). A replaced image file is deleted only when its name
+// is a bare file name inside the scene's Images folder; names from plug-ins, imported
+// scenes or settings can never delete anything else.
+#include "keys/kxactioncanvaslabel.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "actions/pluginactionlookup.h"
+#include "common/utilities.h"
+#include "devicemodels/devicedatasheet.h"
+#include "keyimages/keyimagefiles.h"
+#include "scenes/kxprofilemanager.h"
+
+namespace {
+
+const QString kKnobGroup = QStringLiteral("com.quenby.trevix.system.KnobOperatingGroup");
+const QString kPageChange = QStringLiteral("com.quenby.trevix.page.change");
+const QString kGreyKnobImage = QStringLiteral("Images/Pirrel_Knob_btn_custom_trigger_hotkey_grey");
+
+int stateIndexOf(int state, const QJsonObject &settings)
+{
+    if (settings.contains(QLatin1String("State")))
+        return settings.value(QStringLiteral("State")).toInt(0);
+    return state;
+}
+
+} // namespace
+
+void KXActionCanvasLabel::removeOwnImageFile(const QString &member)
+{
+    const int state = m_action.State;
+    if (state < 0 || state >= m_action.States.size())
+        return;
+    QString name = m_action.States.at(state).toObject().value(member).toString();
+    if (m_selectedItem != -1) {
+        const QJsonArray states = getMultiActionItemData(m_selectedItem).value(QStringLiteral("States")).toArray();
+        name = state < states.size() ? states.at(state).toObject().value(member).toString() : QString();
+    }
+    const QString folder = customImagesFolder();
+    const QString path = KeyImageFiles::inImagesFolder(folder, name);
+    if (!path.isEmpty() && Utilities::isPathInside(folder, path))
+        Utilities::deleteFile(path);
+}
+
+void KXActionCanvasLabel::tryToRemoveOldImage() { removeOwnImageFile(QStringLiteral("Image")); }
+
+void KXActionCanvasLabel::tryToRemoveOldBackGroundImage() { removeOwnImageFile(QStringLiteral("backGroundImage")); }
+
+void KXActionCanvasLabel::setImage(const QString &fileName)
+{
+    tryToStopMotionGraphMovie();
+    tryToRemoveOldImage();
+    setTmpDisplayImageData(QByteArray());
+    if (m_selectedItem == -1) {
+        const int state = stateIndexOf(m_action.State, m_action.Settings);
+        if (state >= 0 && state < m_action.States.size()) {
+            changeAction([&](ActionData &action) {
+                QJsonObject object = action.States.at(state).toObject();
+                object.insert(QStringLiteral("Image"), fileName);
+                action.States.replace(state, object);
+            });
+            storeAction();
+            const int family = DeviceDatasheet::getOriginType(getCurrentDeviceUUID());
+            if (m_action.UUID == kPageChange && m_controller == QLatin1String("Knob")
+                && (family == OriginTebbin || family == OriginPirrel || family == OriginPirrelPro || family == OriginVarnok
+                    || getCurrentDeviceUUID() == QLatin1String("Sorvand"))) {
+                const QStringList names = KXProfileManager::instance()->getAllPageKXProfileNames();
+                const QStringList paths = KXProfileManager::instance()->getAllPageKXProfilePaths();
+                for (int i = 0; i < names.size() && i < paths.size(); ++i)
+                    KXProfileManager::instance()->onInsertAction(names.at(i), paths.at(i), actionSnapshot());
+            }
+        }
+    } else {
+        QJsonObject item = getMultiActionItemData(m_selectedItem);
+        QJsonArray states = getStates(-2);
+        const int state = stateIndexOf(item.value(QStringLiteral("State")).toInt(0),
+                                       getMultiActionItemSettingsData(m_selectedItem));
+        if (state >= 0 && state < states.size()) {
+            QJsonObject object = states.at(state).toObject();
+            object.insert(QStringLiteral("Image"), fileName);
+            states.replace(state, object);
+            item.insert(QStringLiteral("States"), states);
+            setMultiActionItemData(item, m_selectedItem);
+        }
+    }
+    tryToStartMotionGraphMovie();
+}
+
+void KXActionCanvasLabel::setbackGroundImage(const QString &image)
+{
+    tryToRemoveOldBackGroundImage();
+    QJsonArray states = getStates(-2);
+    const int state = getState(-2);
+    if (state >= 0 && state < states.size()) {
+        QJsonObject object = states.at(state).toObject();
+        object.insert(QStringLiteral("backGroundImage"), image);
+        states.replace(state, object);
+    }
+    setStates(states, -2);
+    updateThisPixmap();
+    if (!m_managementWidget || !m_managementWidget->inherits("TolvaneShowWidget"))
+        emit sigUpdateTouchbarWidget();
+}
+
+QString KXActionCanvasLabel::knobGroupDefaultImage() const
+{
+    const int family = DeviceDatasheet::getOriginType(getCurrentDeviceUUID());
+    return family == OriginGrelp || family == OriginPirrelPro ? QStringLiteral("Images/Pirrelpro_Knob_btn_custom_trigger_hotkey")
+                                                              : QStringLiteral("Images/Pirrel_Knob_btn_custom_trigger_hotkey");
+}
+
+bool KXActionCanvasLabel::canResetImage()
+{
+    const QString uuid = m_selectedItem != -1 ? getMultiActionItemData(m_selectedItem).value(QStringLiteral("UUID")).toString()
+                                              : m_action.UUID;
+    const QJsonArray defaults =
+        PluginActionLookup::instance()->findActionDataFromPluginByUUID(uuid).value(QStringLiteral("States")).toArray();
+    const int state = getState(-2);
+    if (state < 0 || state >= defaults.size())
+        return true;
+    QString defaultImage = defaults.at(state).toObject().value(QStringLiteral("Image")).toString();
+    if (m_action.UUID == kKnobGroup && m_selectedItem != -1)
+        defaultImage = knobGroupDefaultImage();
+    return getImage(m_action.State, false, -2) != defaultImage;
+}
+
+void KXActionCanvasLabel::resetImage()
+{
+    tryToRemoveOldImage();
+    setTmpDisplayImageData(QByteArray());
+    if (m_action.State != 0 && m_action.State >= m_action.States.size())
+        setState(0);
+    const QJsonArray defaults = PluginActionLookup::instance()
+                                    ->findActionDataFromPluginByUUID(getActionUUID())
+                                    .value(QStringLiteral("States"))
+                                    .toArray();
+    const bool knobItem = m_action.UUID == kKnobGroup && m_selectedItem != -1;
+    const auto defaultAt = [&defaults](int index) {
+        return index < defaults.size() ? defaults.at(index).toObject().value(QStringLiteral("Image")).toString() : QString();
+    };
+    if (!defaults.isEmpty()) {
+        QJsonArray states;
+        for (int i = 0; i < m_action.States.size(); ++i) {
+            if (knobItem) {
+                states.append(QJsonObject{{"Image", knobGroupDefaultImage()}});
+                continue;
+            }
+            QJsonObject object = m_action.States.at(i).toObject();
+            // Past the manifest's end a state keeps its image.
+            if (i < defaults.size())
+                object.insert(QStringLiteral("Image"), defaultAt(i));
+            states.append(object);
+        }
+        setStates(states, -2);
+    }
+    updateThisPixmap();
+    tryToStartMotionGraphMovie();
+    sendThisPixmap();
+    emit tryToUpdateChoosingLabelPixmap(this);
+
+    // The greyed copies of the key on the other pages of its scene.
+    const QStringList names = KXProfileManager::instance()->getAllPageKXProfileNames();
+    const QStringList paths = KXProfileManager::instance()->getAllPageKXProfilePaths();
+    for (int page = 1; page < names.size() && page < paths.size(); ++page) {
+        const ProfileData scene = KXProfileManager::instance()->getProfileData(names.at(page), paths.at(page));
+        for (ActionData copy : scene.getActionDataList()) {
+            if (copy.coordinates != m_storageCoordinates)
+                continue;
+            const QJsonObject shown = copy.State >= 0 && copy.State < copy.States.size()
+                                          ? copy.States.at(copy.State).toObject()
+                                          : QJsonObject();
+            const QString image = shown.value(QStringLiteral("Image")).toString();
+            const bool grey = image.contains(QLatin1String("_grey"))
+                || (image.isEmpty() && shown.value(QStringLiteral("isGrey")).toBool());
+            if (!grey)
+                continue;
+            if (!copy.States.isEmpty()) {
+                QJsonArray states;
+                for (int i = 0; i < copy.States.size(); ++i) {
+                    if (copy.UUID == kKnobGroup && m_selectedItem != -1) {
+                        states.append(QJsonObject{{"Image", kGreyKnobImage}});
+                        continue;
+                    }
+                    QJsonObject object = copy.States.at(i).toObject();
+                    const QString fallback = defaultAt(i);
+                    if (i < defaults.size())
+                        object.insert(QStringLiteral("Image"), fallback.isEmpty() ? fallback : fallback + QStringLiteral("_grey"));
+                    states.append(object);
+                }
+                copy.States = states;
+                copy.State = 0;
+                KXProfileManager::instance()->onInsertAction(names.at(page), paths.at(page), copy);
+            }
+            break;
+        }
+    }
+}

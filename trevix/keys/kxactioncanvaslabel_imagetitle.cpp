@@ -1,0 +1,183 @@
+// The key's title on its pictures (state title, the plug-in's display string, page
+// numbers), and the decorations that finish a key image: border, rounded corners and the
+// level bar of Pirrel knobs. The drawing itself is KeyTitlePainter's and
+// KeyImageDecorations'; the key chooses text, style and level.
+#include "keys/kxactioncanvaslabel.h"
+
+#include "common/utilities.h"
+#include "devicemodels/devicedatasheet.h"
+#include "edition/kxcoreconfiguration.h"
+#include "keyimages/keyimagedecorations.h"
+#include "keyimages/keyimagemodellists.h"
+#include "keyimages/keytitlepainter.h"
+#include "kxlibrary/kxdevice.h"
+#include "kxlibrary/volumecontroller.h"
+#include "scenes/kxprofilemanager.h"
+
+namespace {
+
+const QString kPageIndicator = QStringLiteral("com.quenby.trevix.page.indicator");
+const QString kPageGoto = QStringLiteral("com.quenby.trevix.page.goto");
+
+bool isVolumeKind(const QString &uuid)
+{
+    return uuid == QLatin1String("com.quenby.trevix.system.volume") || uuid == QLatin1String("com.quenby.trevix.system.multimedia");
+}
+
+const QString kBrightness = QStringLiteral("com.quenby.trevix.device.brightness");
+const QString kMicrophone = QStringLiteral("com.quenby.trevix.quickcontrol.microphone");
+
+} // namespace
+
+bool KXActionCanvasLabel::isLargeTitleKey() const
+{
+    return KeyImageModelLists::isLargeTitleKey(getCurrentDeviceUUID(), m_location);
+}
+
+namespace {
+
+KeyTitleStyle styleOf(const KXActionCanvasLabel &key, int item, bool doubleSize)
+{
+    KeyTitleStyle style;
+    style.colour = key.getTitleColor(-1, item);
+    style.family = key.getTitleFontFramily(-1, item);
+    style.pointSize = key.getTitleFontSize(-1, item);
+    style.bold = key.getTitleBoldState(-1, item);
+    style.italic = key.getTitleItalicState(-1, item);
+    style.underline = key.getTitleUnderlineState(-1, item);
+    style.alignment = key.getTitleAlignment(-1, item);
+    style.doubleSize = doubleSize;
+    return style;
+}
+
+// The current page's number in the main scene's page list; empty when it is not listed.
+QString pageIndicatorText(const QString &mainName, const QString &mainPath)
+{
+    const QJsonObject pages = KXProfileManager::instance()->getProfilePages(mainName, mainPath);
+    const QString current = pages.value(QStringLiteral("Current")).toString();
+    if (current.isEmpty())
+        return QStringLiteral("1");
+    const QJsonArray list = pages.value(QStringLiteral("Pages")).toArray();
+    for (int i = 0; i < list.size(); ++i)
+        if (list.at(i).toString() == current)
+            return QString::number(i + 1);
+    return QString();
+}
+
+bool targetShowsTitle(int target) { return unsigned(target) <= 1u; }
+
+} // namespace
+
+void KXActionCanvasLabel::drawTextToImage(QImage &image, bool outline, int item)
+{
+    if (image.isNull() || property("jorskV2SuppressImageTitle").toBool())
+        return;
+    QString text;
+    if (m_action.UUID == kPageIndicator) {
+        text = pageIndicatorText(m_mainProfileName, m_mainProfilePath);
+    } else {
+        if (m_action.UUID == kPageGoto)
+            drawSpecifyTextToImage(image, m_pageGotoChecked ? QString::number(getPageIndex()) : QString(), outline, item);
+        if (getShowTitleState(-1, item) && targetShowsTitle(m_target)) {
+            text = m_action.UserTitleEnabled ? getTitle(-1, item) : QString();
+            if (text.isEmpty())
+                text = m_tmpDisplayString;
+        }
+    }
+    if (!text.isEmpty())
+        KeyTitlePainter::draw(&image, text, styleOf(*this, item, isLargeTitleKey()), outline,
+                              KeyTitlePainter::OutlineKind::Inverse);
+}
+
+void KXActionCanvasLabel::drawTextToPixmap(QPixmap &pixmap, bool outline)
+{
+    if (pixmap.isNull() || property("jorskV2SuppressImageTitle").toBool())
+        return;
+    QString text;
+    if (m_action.UUID == kPageIndicator) {
+        text = pageIndicatorText(m_mainProfileName, m_mainProfilePath);
+    } else if (m_action.UUID == kPageGoto) {
+        if (m_pageGotoChecked)
+            text = QString::number(getPageIndex());
+    } else if (getShowTitleState(-1, -2) && targetShowsTitle(m_target)) {
+        text = m_action.UserTitleEnabled ? getTitle(-1, -2) : QString();
+        if (!text.isEmpty() && !m_tmpDisplayString.isEmpty())
+            text += QLatin1Char('\n');
+        text += m_tmpDisplayString;
+    }
+    if (!text.isEmpty())
+        KeyTitlePainter::draw(&pixmap, text, styleOf(*this, -2, isLargeTitleKey()), outline,
+                              KeyTitlePainter::OutlineKind::Editor);
+}
+
+void KXActionCanvasLabel::drawSpecifyTextToImage(QImage &image, const QString &text, bool outline, int item)
+{
+    if (image.isNull() || text.isEmpty())
+        return;
+    KeyTitlePainter::draw(&image, text, styleOf(*this, item, isLargeTitleKey()), outline,
+                          KeyTitlePainter::OutlineKind::Inverse);
+}
+
+QPainterPath KXActionCanvasLabel::addPathText(const QRect &rect, QFont font, const QString &text,
+                                              const QString &alignment) const
+{
+    return KeyTitlePainter::textPath(rect, font, text, alignment, isLargeTitleKey());
+}
+
+void KXActionCanvasLabel::addRoundedCorners(QPixmap &pixmap, double xRadius, double yRadius)
+{
+    KeyImageDecorations::addRoundedCorners(pixmap, xRadius, yRadius);
+}
+
+void KXActionCanvasLabel::addRoundedCorners(QImage &image, double xRadius, double yRadius)
+{
+    KeyImageDecorations::addRoundedCorners(image, xRadius, yRadius);
+}
+
+QImage KXActionCanvasLabel::addBorderToImage(QImage image, int width, const QColor &color, BorderStyle style)
+{
+    return KeyImageDecorations::addBorder(image, width, color, style);
+}
+
+void KXActionCanvasLabel::progressBar(QImage &image, const QString &uuid, int item)
+{
+    const QString model = getCurrentDeviceUUID();
+    const int family = DeviceDatasheet::getOriginType(model);
+    if (image.isNull() || (family != OriginPirrel && family != OriginPirrelPro) || m_controller != QLatin1String("Knob"))
+        return;
+    const QString own = m_action.UUID;
+    enum { None, Volume, Brightness, Microphone } kind = None;
+    if (item >= 0) {
+        kind = isVolumeKind(uuid) ? Volume : uuid == kBrightness ? Brightness : uuid == kMicrophone ? Microphone : None;
+    } else if (isVolumeKind(own) || isVolumeKind(uuid)) {
+        kind = Volume;
+    } else if (own == kBrightness || getActionUUID() == kBrightness || uuid == kBrightness) {
+        kind = Brightness;
+    } else if (own == kMicrophone || uuid == kMicrophone) {
+        kind = Microphone;
+    }
+    int level = 0;
+    switch (kind) {
+    case None:
+        return;
+    case Volume: {
+        const QJsonObject settings = item >= 0 ? getMultiActionItemSettingsData(item) : getSettings(-2);
+        const int index = settings.value(QStringLiteral("actionIdx")).toInt(0);
+        if (index != 0 && index != 18)
+            return;
+        level = VolumeController().getLoudspeakerVolume();
+        break;
+    }
+    case Brightness:
+        level = Utilities::getDeviceBrightness(KXCoreConfiguration::getSoftwareUUID(), model, getSerialNumber());
+        break;
+    case Microphone: {
+        const VolumeController volume;
+        if (volume.isMicrophoneMute())
+            return;
+        level = volume.getMicrophoneVolume();
+        break;
+    }
+    }
+    KeyImageDecorations::drawLevelBar(image, level);
+}

@@ -1,0 +1,276 @@
+// The three folders of plug-ins, their manifest tables and the lookups by action type.
+#include "pluginmanager/kxpluginmanager.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <algorithm>
+
+#include "common/utilities.h"
+
+namespace {
+
+// The manifest as a JSON object when the file exists, reads and parses to a non-empty document.
+QJsonObject plainManifest(const QString &folderPath)
+{
+    QFile file(QDir::toNativeSeparators(folderPath + QStringLiteral("/manifest.json")));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
+    return document.isObject() ? document.object() : QJsonObject();
+}
+
+bool declaresAction(const QJsonObject &manifest, const QString &actionUUID)
+{
+    for (const QJsonValue &action : manifest.value(QStringLiteral("Actions")).toArray()) {
+        if (action.toObject().value(QStringLiteral("UUID")) == QJsonValue(actionUUID))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+const QStringList &KXPluginManager::acceptedPrivatePluginNames()
+{
+    static const QStringList names{
+        QStringLiteral("com.quenby.trevix.profile.backtoparent.doVideva"),
+        QStringLiteral("com.quenby.trevix.profile.openchild.doVideva"),
+        QStringLiteral("com.quenby.trevix.profile.rotate.doVideva"),
+        QStringLiteral("com.quenby.trevix.page.doVideva"),
+        QStringLiteral("com.quenby.trevix.device.brightness.doVideva"),
+        QStringLiteral("com.quenby.trevix.quickcontrol.doVideva"),
+        QStringLiteral("com.quenby.trevix.quicktool.doVideva"),
+        QStringLiteral("com.quenby.trevix.browser.doVideva"),
+        QStringLiteral("com.quenby.trevix.soundboard.doVideva"),
+        QStringLiteral("com.quenby.trevix.system.hotkey.doVideva"),
+        QStringLiteral("com.quenby.trevix.system.super.hotkey.doVideva"),
+        QStringLiteral("com.quenby.trevix.system.KnobOperatingGroup.doVideva"),
+        QStringLiteral("com.quenby.trevix.system.hotkeySwitch.doVideva"),
+        QStringLiteral("com.quenby.trevix.system.multimedia.doVideva"),
+        QStringLiteral("com.quenby.trevix.system.open.doVideva"),
+        QStringLiteral("com.quenby.trevix.system.close.doVideva"),
+        QStringLiteral("com.quenby.trevix.system.password.doVideva"),
+        QStringLiteral("com.quenby.trevix.system.text.doVideva"),
+        QStringLiteral("com.quenby.trevix.system.website.doVideva"),
+        QStringLiteral("com.quenby.trevix.mouse.event.doVideva"),
+        QStringLiteral("com.quenby.trevix.multiactions.doVideva"),
+        QStringLiteral("com.quenby.trevix.touchbar.doVideva"),
+        QStringLiteral("com.quenby.trevix.obsstudio.doVideva"),
+        QStringLiteral("com.quenby.trevix.vmix.doVideva"),
+        QStringLiteral("com.quenby.trevix.youtube.doVideva"),
+        QStringLiteral("com.quenby.trevix.network.doVideva"),
+        QStringLiteral("com.quenby.trevix.system.monitor.doVideva"),
+        QStringLiteral("com.belmora.trevix.discord.doVideva"),
+        QStringLiteral("com.quenby.trevix.device.varnokproLED+-.doVideva"),
+        QStringLiteral("com.quenby.trevix.actionRing.doVideva"),
+        QStringLiteral("com.quenby.trevix.plain.text.doVideva"),
+    };
+    return names;
+}
+
+QHash<QString, QJsonObject> KXPluginManager::getPrivatePluginsData()
+{
+    loadPrivatePlugins();
+    std::shared_lock locker(m_manifestLock);
+    QHash<QString, QJsonObject> copy;
+    for (auto it = m_privatePlugins.cbegin(); it != m_privatePlugins.cend(); ++it)
+        copy.insert(it.key(), it->manifest);
+    return copy;
+}
+
+QList<QPair<QString, QJsonObject>> KXPluginManager::getThirdPartyPluginsData()
+{
+    loadThirdPartyPlugins();
+    std::shared_lock locker(m_manifestLock);
+    QList<QPair<QString, QJsonObject>> copy;
+    for (const ManifestEntry &entry : std::as_const(m_thirdPartyPlugins))
+        copy.append({entry.folderName, entry.manifest});
+    return copy;
+}
+
+QList<QPair<QString, QJsonObject>> KXPluginManager::getThemePluginsData()
+{
+    bool scan = false;
+    {
+        std::unique_lock locker(m_manifestLock);
+        scan = !m_themePluginsLoaded;
+        m_themePluginsLoaded = true;
+    }
+    if (scan) {
+        for (const QString &path : subfoldersOldestFirst(themePluginsPath())) {
+            if (!path.endsWith(QLatin1String(".skavelTheme")))
+                continue;
+            Utilities::updateLoadingErrorInfo(path);
+            loadThemePlugin(path);
+            Utilities::updateLoadingErrorInfo(QString());
+        }
+    }
+    std::shared_lock locker(m_manifestLock);
+    return m_themePlugins;
+}
+
+QJsonObject KXPluginManager::getPrivatePluginData(const QString &folderName) const
+{
+    std::shared_lock locker(m_manifestLock);
+    const auto found = m_privatePlugins.constFind(folderName);
+    return found == m_privatePlugins.constEnd() ? QJsonObject() : found->manifest;
+}
+
+QJsonObject KXPluginManager::getThirdPartyPluginData(const QString &folderName) const
+{
+    std::shared_lock locker(m_manifestLock);
+    for (const ManifestEntry &entry : m_thirdPartyPlugins) {
+        if (entry.folderName == folderName)
+            return entry.manifest;
+    }
+    return {};
+}
+
+void KXPluginManager::loadPrivatePlugins()
+{
+    {
+        std::unique_lock locker(m_manifestLock);
+        if (m_privatePluginsLoaded)
+            return;
+        m_privatePluginsLoaded = true;
+    }
+    const QDir folder(m_privatePluginsPath);
+    if (!folder.exists())
+        return;
+    for (const QFileInfo &entry : folder.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString name = entry.fileName();
+        if (!name.endsWith(QLatin1String(".doVideva")))
+            continue;
+        const bool accepted = std::any_of(acceptedPrivatePluginNames().cbegin(), acceptedPrivatePluginNames().cend(),
+                                          [&name](const QString &known) { return name.contains(known); });
+        if (!accepted)
+            continue;
+        const QJsonObject manifest = plainManifest(entry.absoluteFilePath());
+        if (manifest.isEmpty())
+            continue;
+        std::unique_lock locker(m_manifestLock);
+        m_privatePlugins.insert(name, {name, QDir(entry.absoluteFilePath()).absolutePath(), manifest});
+    }
+}
+
+QStringList KXPluginManager::subfoldersOldestFirst(const QString &folderPath) const
+{
+    const QDir folder(folderPath);
+    if (!folder.exists())
+        return {};
+    struct Found
+    {
+        QString path;
+        QDateTime time;
+    };
+    QList<Found> found;
+    for (const QFileInfo &entry : folder.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
+        found.append({entry.absoluteFilePath(), m_folderTime(entry.absoluteFilePath())});
+    // Stable, so equal times keep the name order; folders whose file system keeps no birth
+    // time come after the dated ones, in name order.
+    std::stable_sort(found.begin(), found.end(), [](const Found &a, const Found &b) {
+        if (a.time.isValid() != b.time.isValid())
+            return a.time.isValid();
+        return a.time.isValid() && a.time < b.time;
+    });
+    QStringList paths;
+    for (const Found &entry : std::as_const(found))
+        paths.append(entry.path);
+    return paths;
+}
+
+void KXPluginManager::loadThirdPartyPlugins()
+{
+    {
+        std::unique_lock locker(m_manifestLock);
+        if (m_thirdPartyPluginsLoaded)
+            return;
+        m_thirdPartyPluginsLoaded = true;
+    }
+    for (QString path : subfoldersOldestFirst(m_thirdPartyPluginsPath)) {
+        if (!path.endsWith(QLatin1String(".doVideva")) && !path.endsWith(QLatin1String(".polvekPlugin")))
+            continue;
+        Utilities::updateLoadingErrorInfo(path);
+        loadPlugin(path);
+        Utilities::updateLoadingErrorInfo(QString());
+    }
+}
+
+QPair<QString, QJsonObject> KXPluginManager::loadThemePlugin(const QString &folderPath)
+{
+    const QJsonObject manifest = Utilities::getManifestJsonData(folderPath);
+    if (manifest.isEmpty())
+        return {};
+    const QPair<QString, QJsonObject> entry{QFileInfo(folderPath).fileName(), manifest};
+    std::unique_lock locker(m_manifestLock);
+    m_themePlugins.append(entry);
+    return entry;
+}
+
+void KXPluginManager::registerManifest(const QString &folderPath, const QJsonObject &manifest)
+{
+    ManifestEntry entry{QFileInfo(folderPath).fileName(), QDir(folderPath).absolutePath(), manifest};
+    std::unique_lock locker(m_manifestLock);
+    if (manifest.value(QStringLiteral("PrivateAPI")).toBool())
+        m_privatePlugins.insert(entry.folderName, entry);
+    else
+        m_thirdPartyPlugins.append(entry);
+}
+
+std::optional<KXPluginManager::ManifestEntry> KXPluginManager::findEntryByActionUUID(const QString &actionUUID) const
+{
+    if (actionUUID.isEmpty())
+        return std::nullopt;
+    std::shared_lock locker(m_manifestLock);
+    // Built-in plug-ins win over installed ones; among installed ones the first loaded wins.
+    for (const ManifestEntry &entry : m_privatePlugins) {
+        if (declaresAction(entry.manifest, actionUUID))
+            return entry;
+    }
+    for (const ManifestEntry &entry : m_thirdPartyPlugins) {
+        if (declaresAction(entry.manifest, actionUUID))
+            return entry;
+    }
+    return std::nullopt;
+}
+
+QString KXPluginManager::findPluginPathByUUID(const QString &actionUUID) const
+{
+    const std::optional<ManifestEntry> entry = findEntryByActionUUID(actionUUID);
+    return entry ? entry->folderPath : QString();
+}
+
+QJsonObject KXPluginManager::findActionDataFromPluginByUUID(const QString &actionUUID) const
+{
+    const std::optional<ManifestEntry> entry = findEntryByActionUUID(actionUUID);
+    if (!entry)
+        return {};
+    for (const QJsonValue &action : entry->manifest.value(QStringLiteral("Actions")).toArray()) {
+        if (action.toObject().value(QStringLiteral("UUID")) == QJsonValue(actionUUID))
+            return action.toObject();
+    }
+    return {};
+}
+
+QString KXPluginManager::getPluginCategory(const QString &folderName, const QString &category) const
+{
+    std::shared_lock locker(m_manifestLock);
+    return Utilities::getPluginCategory(folderName, category, m_softwareCategory, m_softwareUUID);
+}
+
+QString KXPluginManager::getActionCategory(const QString &actionUUID) const
+{
+    const QString folder = findPluginPathByUUID(actionUUID);
+    std::shared_lock locker(m_manifestLock);
+    return Utilities::getActionCategory(actionUUID, folder, m_softwareCategory, m_softwareUUID);
+}
+
+QString KXPluginManager::getPluginIdentifier(const QJsonObject &manifest, const QString &folderPath)
+{
+    const QString uuid = manifest.value(QStringLiteral("UUID")).toString().trimmed();
+    return uuid.isEmpty() ? QFileInfo(folderPath).fileName() : uuid;
+}

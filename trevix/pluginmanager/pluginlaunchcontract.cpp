@@ -1,0 +1,116 @@
+#include "pluginmanager/pluginlaunchcontract.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRegularExpression>
+
+namespace PluginLaunchContract {
+
+namespace {
+
+bool isInside(const QString &folderPath, const QString &path)
+{
+    const QString folder = QFileInfo(folderPath).canonicalFilePath();
+    const QString target = QFileInfo(path).canonicalFilePath();
+    if (folder.isEmpty() || target.isEmpty())
+        return false;
+    return target == folder || target.startsWith(folder + QLatin1Char('/'));
+}
+
+} // namespace
+
+QString resolveCodePath(const QString &folderPath, const QJsonObject &manifest, QString *refusal)
+{
+    QString relative = manifest.value(QStringLiteral("CodePathMac")).toString();
+    if (relative.isEmpty())
+        relative = manifest.value(QStringLiteral("CodePath")).toString();
+    QString candidate = QDir::toNativeSeparators(folderPath + QLatin1Char('/') + relative);
+    if (!QFileInfo::exists(candidate)) {
+        for (const char *suffix : {".html", ".app", ".js", ".mjs", ".cjs"}) {
+            if (QFileInfo::exists(candidate + QLatin1String(suffix))) {
+                candidate += QLatin1String(suffix);
+                break;
+            }
+        }
+    }
+    if (!QFileInfo::exists(candidate)) {
+        if (refusal)
+            *refusal = QStringLiteral("Can't find the code path file");
+        return {};
+    }
+    // A manifest names a file of its own folder; "../" or a link must not reach other code.
+    if (!isInside(folderPath, candidate)) {
+        if (refusal)
+            *refusal = QStringLiteral("The code path leads out of the plugin folder");
+        return {};
+    }
+    return candidate;
+}
+
+Kind kindOf(const QString &codePath)
+{
+    if (codePath.endsWith(QLatin1String(".html")))
+        return Kind::Page;
+    if (codePath.endsWith(QLatin1String(".js")) || codePath.endsWith(QLatin1String(".mjs"))
+        || codePath.endsWith(QLatin1String(".cjs")))
+        return Kind::Script;
+    return Kind::Program;
+}
+
+QString nodeVersion(const QJsonObject &manifest)
+{
+    // The version becomes part of a program path: "../x" must not name another program.
+    static const QRegularExpression versionText(QStringLiteral("^[0-9.]*$"));
+    const QString version = manifest.value(QStringLiteral("Nodejs")).toObject().value(QStringLiteral("Version")).toString();
+    return versionText.match(version).hasMatch() ? version : QString();
+}
+
+QString nodeDebugOption(const QJsonObject &manifest)
+{
+    // An inspector open to the network would let any host run code as the user.
+    static const QRegularExpression loopbackInspector(
+        QStringLiteral("^--inspect(-brk|-wait)?(=((127\\.0\\.0\\.1|localhost):)?[0-9]{1,5})?$"));
+    const QString debug = manifest.value(QStringLiteral("Nodejs")).toObject().value(QStringLiteral("Debug")).toString();
+    return loopbackInspector.match(debug).hasMatch() ? debug : QString();
+}
+
+QStringList registrationArguments(quint16 port, const QString &registrationId, const QString &info)
+{
+    return {QStringLiteral("-port"), QString::number(port),
+            QStringLiteral("-pluginUUID"), registrationId,
+            QStringLiteral("-registerEvent"), QStringLiteral("registerPlugin"),
+            QStringLiteral("-info"), info};
+}
+
+QString escapedInfoText(const QJsonObject &info)
+{
+    QString text = QString::fromUtf8(QJsonDocument(info).toJson(QJsonDocument::Compact));
+    text.replace(QLatin1Char('\''), QStringLiteral("\\u0027"));
+    return text;
+}
+
+QString javaScriptString(const QString &text)
+{
+    // A JSON string is a JavaScript string literal; the two line separators JSON leaves raw
+    // are escaped too.
+    QString literal = QString::fromUtf8(QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact));
+    literal = literal.mid(1, literal.size() - 2);
+    literal.replace(QChar(0x2028), QStringLiteral("\\u2028"));
+    literal.replace(QChar(0x2029), QStringLiteral("\\u2029"));
+    return literal;
+}
+
+QString connectScript(const QJsonObject &manifest, quint16 port, const QString &registrationId, const QString &info)
+{
+    const QJsonValue apiVersion = manifest.value(QStringLiteral("APIVersion"));
+    const QString function = apiVersion.isString() && !apiVersion.toString().isEmpty()
+                                 ? QStringLiteral("connectBelmoraKXSocket")
+                                 : QStringLiteral("connectElgatoStreamDeckSocket");
+    return QStringLiteral("%1(%2,%3,%4,%5)")
+        .arg(function, javaScriptString(QString::number(port)), javaScriptString(registrationId),
+             javaScriptString(QStringLiteral("registerPlugin")), javaScriptString(info));
+}
+
+} // namespace PluginLaunchContract

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+
+// The launch contract every plug-in relies on, as plain functions: which code file runs, how
+// it is started, and the four registration values it is given.
+namespace PluginLaunchContract {
+
+enum class Kind { Page, Script, Program };
+
+// The code file named by "CodePathMac" (when not empty) or "CodePath", trying the suffixes
+// ".html", ".app", ".js", ".mjs" and ".cjs" when the name itself does not exist. Empty when
+// nothing exists or when the file lies outside the plug-in folder (a ".." or a link
+// leading out); *refusal then says why.
+QString resolveCodePath(const QString &folderPath, const QJsonObject &manifest, QString *refusal = nullptr);
+Kind kindOf(const QString &codePath);
+
+// The Node.js version a manifest asks for: digits and dots only, else none (empty).
+QString nodeVersion(const QJsonObject &manifest);
+// The manifest's "Debug" option for Node.js when it opens the inspector on the loopback
+// interface only ("--inspect", "--inspect-brk", "--inspect-wait", optionally "=[127.0.0.1:]port");
+// empty for anything else.
+QString nodeDebugOption(const QJsonObject &manifest);
+
+// "-port <port> -pluginUUID <id> -registerEvent registerPlugin -info <info>".
+QStringList registrationArguments(quint16 port, const QString &registrationId, const QString &info);
+
+// The registration information as compact JSON with every "'" written "\u0027".
+QString escapedInfoText(const QJsonObject &info);
+// A JavaScript string literal whose value is exactly the text.
+QString javaScriptString(const QString &text);
+// The call that makes an HTML plug-in register: "connectBelmoraKXSocket" for manifests with a
+// non-empty string "APIVersion", else "connectElgatoStreamDeckSocket", each value a string literal.
+QString connectScript(const QJsonObject &manifest, quint16 port, const QString &registrationId, const QString &info);
+
+} // namespace PluginLaunchContract

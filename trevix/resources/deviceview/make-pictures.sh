@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Draws the device view's pictures (our own simple shapes). Run from this folder; the
+# results are committed, so the build never needs ImageMagick.
+set -euo pipefail
+mk() { mkdir -p "$(dirname "$1")"; convert "${@:2}" "$1"; }
+arrow() { # file size colour direction(l|r)
+  local s=$2; local pts
+  if [ "$4" = l ]; then pts="$((s*3/4)),2 2,$((s/2)) $((s*3/4)),$((s-2))"; else pts="$((s/4)),2 $((s-2)),$((s/2)) $((s/4)),$((s-2))"; fi
+  mk "$1" -size "${s}x${s}" xc:none -fill "$3" -draw "polygon $pts"
+}
+mk images/Telvo_btn1.png -size 20x92 xc:'#3a3a3e' -fill '#8a8a90' -draw "polygon 6,36 14,46 6,56"
+mk images/Tazmer/TazmerBackground.png -size 740x400 gradient:'#202a38-#101418' -fill none -stroke '#3c4a5e' -strokewidth 2 -draw "roundrectangle 4,4 735,395 18,18"
+convert -size 16x32 xc:none -fill '#9aa4b2' -draw "polygon 12,4 3,16 12,28" images/Tazmer/TazmerLeft1.png
+convert -size 16x32 xc:none -fill '#00c1ff' -draw "polygon 12,4 3,16 12,28" images/Tazmer/TazmerLeft2.png
+convert -size 16x32 xc:none -fill '#9aa4b2' -draw "polygon 4,4 13,16 4,28" images/Tazmer/TazmerRight1.png
+convert -size 16x32 xc:none -fill '#00c1ff' -draw "polygon 4,4 13,16 4,28" images/Tazmer/TazmerRight2.png
+for scene in previousScene defaultScene nextScene; do
+  mk images/$scene.jpg -size 76x76 xc:'#2d2d2d' -fill '#505055' -draw "circle 38,38 38,4" -fill '#d0d0d4' -pointsize 11 -gravity center -annotate 0 "${scene%Scene}"
+done
+mk images/knob1.png -size 40x40 xc:none -fill '#47474b' -draw "circle 20,20 20,2" -fill '#9a9aa0' -draw "rectangle 19,4 21,14"
+mk images/knob2.png -size 60x60 xc:none -fill '#47474b' -draw "circle 30,30 30,2" -fill '#9a9aa0' -draw "rectangle 29,5 31,20"
+arrow images/left_an.png 24 '#c8c8cc' l
+arrow images/right_an.png 24 '#c8c8cc' r
+mk images/Varnokpro/Varnokpro_background.png -size 64x64 xc:'#1c1c20'
+keyboard() { # file label
+  mk "$1" -size 450x384 xc:none -fill '#2a2a2e' -draw "roundrectangle 2,2 447,381 16,16" \
+    -fill '#3a3a40' -draw "roundrectangle 20,40 230,360 8,8" -fill '#9a9aa0' -pointsize 14 -gravity southwest -annotate +24+12 "$2"
+}
+keyboard images/Varnokpro/Varnokxxx.png ""
+keyboard images/Varnokpro/Varnok22win.png "Win"
+keyboard images/Varnokpro/Varnok22mac.png "Mac"
+keyboard images/varnok_jap_win.png "JIS Win"
+keyboard images/varnok_jap_mac.png "JIS Mac"
+keyboard images/varnok_eur_win.png "ISO Win"
+keyboard images/varnok_eur_mac.png "ISO Mac"
+mk images/CoreConfiguration/KeyboardKey.png -size 48x48 xc:none -fill '#55545a' -draw "roundrectangle 3,3 44,44 6,6" -fill '#66656b' -draw "roundrectangle 7,6 40,36 5,5"
+mk images/CoreConfiguration/TULKARO.png -size 200x50 xc:none -fill '#e0e0e4' -pointsize 30 -gravity west -annotate +4+0 "TULKARO"
+mk images/CoreConfiguration/KnobScreen.png -size 430x90 xc:'#101014' -fill none -stroke '#47474b' -strokewidth 2 -draw "roundrectangle 1,1 428,88 10,10"
+mk "images/HadrixDevices/Hadrix-Action Ring.png" -size 50x50 xc:none -fill none -stroke '#9a9aa0' -strokewidth 4 -draw "circle 25,25 25,6"
+mk images/HadrixDevices/Hadrix-Dialpod.png -size 50x50 xc:none -fill '#9a9aa0' -draw "circle 25,25 25,8"
+mk images/HadrixDevices/Hadrix-Keyboard_Select.png -size 50x50 xc:none -fill '#00c1ff' -draw "roundrectangle 6,12 44,38 5,5"
+mk images/HadrixDevices/Hadrix-Keyboard_device.png -size 350x350 xc:none -fill '#2a2a2e' -draw "roundrectangle 4,4 345,345 30,30"
