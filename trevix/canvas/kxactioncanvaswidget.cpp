@@ -1,7 +1,6 @@
 // The canvas object: construction per edition, destruction, closing all devices, the
 // sound-board key state and the scene preview image.
 #include "canvas/kxactioncanvaswidget.h"
-#include "canvas/pluginkeymarks.h"
 
 #include "canvas/screenlockstate.h"
 #include "common/utilities.h"
@@ -10,6 +9,7 @@
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "edition/kxcoreconfiguration.h"
 #include "keys/kxactioncanvaslabel.h"
+#include "keyimages/keymarkscheduler.h"
 #include "kxlibrary/kxdevice.h"
 
 #include <QApplication>
@@ -68,7 +68,8 @@ KXActionCanvasWidget::KXActionCanvasWidget(QWidget *parent)
 {
     // The sound player (MediaPlayer) arrives with the sound-board feature; startPlaying and
     // stopPlaying are its receivers.
-    m_keyMarks = new PluginKeyMarks(this);
+    m_keyMarks = new KeyMarkScheduler(this);
+    m_fullScreenImageWriter = [](KXActionCanvasLabel *key, const QString &image) { key->setActionFullScreen(image); };
     m_interfaces = DeviceInterfacesManage::getInstance();
     {
         QMutexLocker lock(&s_interfaceMutex);

@@ -29,7 +29,7 @@ class QComboBox;
 class QVBoxLayout;
 class QWebSocket;
 class KXPluginServer;
-class PluginKeyMarks;
+class KeyMarkScheduler;
 
 // What the canvas asks of the main window's per-device scene bar when a keyboard connects:
 // the scene button clicked last and its position in the bar (-1 when it is not there).
@@ -137,10 +137,9 @@ public:
     // Connects every key command of the server to its slot below.
     void connectPluginCommands(KXPluginServer *server);
     // The warning and OK marks of showAlert and showOk (how long they stay, injectable).
-    PluginKeyMarks *keyMarks() const { return m_keyMarks; }
-    // Writes a plug-in's full-screen picture on the key's device (the key image output
-    // provides it); without one the picture is dropped and only the hold of the key images
-    // takes effect.
+    KeyMarkScheduler *keyMarks() const { return m_keyMarks; }
+    // Writes a plug-in's full-screen picture on the key's device; by default the key's own
+    // setActionFullScreen, replaceable for tests.
     using FullScreenImageWriter = std::function<void(KXActionCanvasLabel *key, const QString &image)>;
     void setFullScreenImageWriter(FullScreenImageWriter writer) { m_fullScreenImageWriter = std::move(writer); }
     // Whether a plug-in's full-screen picture holds back the key images of that device, and
@@ -160,8 +159,9 @@ public:
     void closeScreenSaverMode(const QString &modelKey, const QString &serialNumber);
     bool deviceHoldsAnyAction(const QString &device, const QStringList &actionUUIDs) const override;
     // ---- Plug-in presence of keys (_pluginpresence)
-    // The model keys a plug-in is enabled for (the store cache provides it); nullopt when the
-    // store knows nothing of the plug-in, which then counts as enabled everywhere.
+    // The model keys a plug-in is enabled for; nullopt when the store knows nothing of the
+    // plug-in, which then counts as enabled everywhere. By default the store cache
+    // (KXStoreCacheHandler); tests replace it.
     using StoreDeviceList = std::function<std::optional<QStringList>(const QString &pluginFolderName)>;
     void setStoreDeviceList(StoreDeviceList list) { m_storeDeviceList = std::move(list); }
     // Re-decides whether the keys of the plug-in in pluginsFolder/pluginName are usable
@@ -208,11 +208,11 @@ public slots:
     void onTouchbarEnterGatheringEvent(const QString &context, const QString &action, const QString &device);
     // Backgrounds (_pluginbackgrounds); device is the "id" of the device's description.
     void onSetBackGround(const QString &device, const QString &image, bool clearIcon);
+    void onStopBackGround(const QString &device, bool clearIcon, bool needActivatedInteractiveBackground);
     // A plug-in has loaded: its keys come back (without events), and every usable plug-in key
-    // is announced once more.
+    // is announced once more (_pluginpresence).
     void onPluginLoaded(const QString &kxPluginName, const QString &kxPluginPath);
     void privatePluginActionWillAppear();
-    void onStopBackGround(const QString &device, bool clearIcon, bool needActivatedInteractiveBackground);
 
 signals:
     void sigPrintLog(const QString &text);
@@ -260,7 +260,6 @@ private:
     struct Event;
 
     // _pluginlooks
-    enum class RedrawModel { SelectedDevice, KeysDevice };
     void redrawAfterPluginChange(KXActionCanvasLabel *key);
     KXActionCanvasLabel *firstKeyWithContext(const QString &context, bool withActionOnly) const;
     bool isAcceptedImageReference(KXActionCanvasLabel *key, const QString &name) const;
@@ -355,7 +354,7 @@ private:
     // Per device ("model\nserial"): the context of the plug-in whose full-screen picture shows.
     QHash<QString, QString> m_fullScreenImageOwners;
     FullScreenImageWriter m_fullScreenImageWriter;
-    PluginKeyMarks *m_keyMarks = nullptr;
+    KeyMarkScheduler *m_keyMarks = nullptr;
     int m_backgroundRestoreDelayMs = kBackgroundRestoreDelayMs;
     StoreDeviceList m_storeDeviceList;
     // The plug-in server the commands come from and the replies go to (a KXPluginServer).

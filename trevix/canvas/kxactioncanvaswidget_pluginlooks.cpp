@@ -2,7 +2,7 @@
 // warning and OK marks, and the rule by which a changed key is redrawn and written.
 #include "canvas/kxactioncanvaswidget.h"
 
-#include "canvas/pluginkeymarks.h"
+#include "keyimages/keymarkscheduler.h"
 #include "common/utilities.h"
 #include "devicemodels/devicedatasheet.h"
 #include "deviceview/kxdevicedisplaywidget.h"
@@ -219,6 +219,7 @@ void KXActionCanvasWidget::onExitAcTop(const QString &context)
     KXActionCanvasLabel *key = firstKeyWithContext(context, false);
     if (!key)
         return;
+    key->clearAllPixmap();
     const QString model = key->getCurrentDeviceUUID();
     const QString serial = key->getSerialNumber();
     m_fullScreenImageOwners.remove(fullScreenDeviceKey(model, serial));
@@ -234,12 +235,12 @@ void KXActionCanvasWidget::onExitAcTop(const QString &context)
 
 void KXActionCanvasWidget::sendwarnning(KXActionCanvasLabel *key)
 {
-    m_keyMarks->show(key, PluginKeyMarks::Mark::Warning);
+    m_keyMarks->sendWarning(key);
 }
 
 void KXActionCanvasWidget::sendOk(KXActionCanvasLabel *key)
 {
-    m_keyMarks->show(key, PluginKeyMarks::Mark::Ok);
+    m_keyMarks->sendOk(key);
 }
 
 void KXActionCanvasWidget::onShowAlert(const QString &context)

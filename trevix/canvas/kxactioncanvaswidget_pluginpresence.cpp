@@ -4,6 +4,7 @@
 
 #include "keys/kxactioncanvaslabel.h"
 #include "pluginmanager/kxpluginmanager.h"
+#include "store/kxstorecachehandler.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -20,6 +21,15 @@ bool isObsRestrictedModel(const QString &modelKey)
         "DunvelPro-E",     "PELTRIN_TM_RendikP",    "QARNDunvelV3", "FelvaroDunvelV3", "KROV–Glendro",
         "PennoxE",         "GryndelUrmask",         "Obrech",       "Gravlo",          "Obbern"};
     return models.contains(modelKey);
+}
+
+// The store cache's device list; a plug-in it has no entry for counts as enabled everywhere
+// (a plug-in installed by hand must not lose its keys).
+std::optional<QStringList> storeCacheDeviceList(const QString &pluginName)
+{
+    if (!KXStoreCacheHandler::hasPluginEntry(pluginName))
+        return std::nullopt;
+    return KXStoreCacheHandler::getDeviceArrayByPluginName(pluginName);
 }
 
 QString nativeFolder(const QString &path)
@@ -55,7 +65,7 @@ void KXActionCanvasWidget::isPluginHaveBeenDeleted(const QString &deviceUUID, co
     const bool hasActions = !record.value(QStringLiteral("Actions")).toArray().isEmpty();
     const bool privateApi = record.value(QStringLiteral("PrivateAPI")).toBool(false);
     const std::optional<QStringList> enabled =
-        m_storeDeviceList ? m_storeDeviceList(pluginName) : std::optional<QStringList>();
+        m_storeDeviceList ? m_storeDeviceList(pluginName) : storeCacheDeviceList(pluginName);
     const auto enabledFor = [&](const QString &model) { return !enabled || enabled->contains(model); };
 
     for (KXActionCanvasLabel *key : keys) {

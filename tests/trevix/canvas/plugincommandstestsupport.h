@@ -4,7 +4,7 @@
 
 #include "account/kxglobalsettingsmanager.h"
 #include "canvas/kxactioncanvaswidget.h"
-#include "canvas/pluginkeymarks.h"
+#include "keyimages/keymarkscheduler.h"
 #include "common/utilities.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "deviceview/simulateddevicestartup.h"
@@ -32,7 +32,7 @@ protected:
         canvas = std::make_unique<KXActionCanvasWidget>();
         server->setContextLookup(canvas.get());
         canvas->connectPluginCommands(server);
-        canvas->keyMarks()->setDurations(30, 20);
+        canvas->keyMarks()->setDuration(30);
     }
 
     void TearDown() override
@@ -100,8 +100,11 @@ protected:
     }
 
     // Writes the barrier key and waits for it: every earlier write has arrived by then.
-    static bool settle(const std::shared_ptr<KXSimulatedDevice> &device, KXActionCanvasLabel *barrier)
+    // (A key without an action has no picture to write, so the barrier gets one.)
+    bool settle(const std::shared_ptr<KXSimulatedDevice> &device, KXActionCanvasLabel *barrier)
     {
+        if (!barrier->haveAction())
+            place(barrier);
         const int before = imagesFor(device, barrier);
         barrier->sendThisPixmap();
         return waitUntil([&] { return imagesFor(device, barrier) > before; });

@@ -2,7 +2,6 @@
 // a real socket and checked on the simulated device.
 #include "plugincommandstestsupport.h"
 
-#include "canvas/pluginkeymarks.h"
 
 TEST_F(PluginCommandCanvasTest, SetTitleWritesTheKeyOnceAndTheSameTitleAgainNothing)
 {
@@ -167,30 +166,28 @@ TEST_F(PluginCommandCanvasTest, AlertAndOkMarksShowOneAtATimeAndEndOnTheirTimer)
     auto device = showDevice("SER-A");
     KXActionCanvasLabel *key = keyOf("SER-A", 0);
     const QString context = place(key);
-    PluginKeyMarks *marks = canvas->keyMarks();
-    marks->setDurations(60000, 60000);
-    QList<PluginKeyMarks::Mark> changes;
-    QObject::connect(marks, &PluginKeyMarks::sigMarkChanged,
-                     [&](KXActionCanvasLabel *, PluginKeyMarks::Mark mark) { changes << mark; });
+    KeyMarkScheduler *marks = canvas->keyMarks();
+    marks->setDuration(60000);
     auto client = plugin();
+    const int before = imagesFor(device, key);
 
     client->send(command("showAlert", context));
-    ASSERT_TRUE(waitUntil([&] { return changes.size() == 1; }));
-    EXPECT_EQ(marks->markOf(key), PluginKeyMarks::Mark::Warning);
+    ASSERT_TRUE(waitUntil([&] { return key->isWarningMark(); }));
+    EXPECT_TRUE(key->isMarkBusy());
+    ASSERT_TRUE(waitUntil([&] { return imagesFor(device, key) > before; })); // the mark is written
     canvas->onShowOk(context);
     canvas->onShowAlert(context);
-    EXPECT_EQ(changes.size(), 1);
-    EXPECT_EQ(marks->markOf(key), PluginKeyMarks::Mark::Warning);
+    EXPECT_FALSE(key->isOkMark());
 
-    // The next mark on a short timer ends by itself.
+    // The next mark on a short timer ends by itself and writes the plain key again.
     KXActionCanvasLabel *other = keyOf("SER-A", 1);
     const QString otherContext = place(other);
-    marks->setDurations(30, 20);
+    marks->setDuration(30);
     canvas->onShowOk(otherContext);
-    EXPECT_EQ(marks->markOf(other), PluginKeyMarks::Mark::Ok);
-    ASSERT_TRUE(waitUntil([&] { return !marks->isBusy(other); }));
-    EXPECT_EQ(changes.last(), PluginKeyMarks::Mark::None);
-    EXPECT_TRUE(marks->isBusy(key));
+    EXPECT_TRUE(other->isOkMark());
+    ASSERT_TRUE(waitUntil([&] { return !other->isMarkBusy(); }));
+    EXPECT_FALSE(other->isOkMark());
+    EXPECT_TRUE(key->isWarningMark());
 }
 
 // A canvas destroyed while marks still show leaves no timer or job behind (run under ASan).

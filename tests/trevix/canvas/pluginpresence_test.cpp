@@ -31,6 +31,10 @@ protected:
 
 TEST_F(PluginPresenceTest, TheStoresDeviceListDecidesForInstalledPlugins)
 {
+    // The store cache by default: a plug-in it has no entry for keeps its keys.
+    decide();
+    EXPECT_EQ(verdicts, QStringList{"present"});
+
     struct Case { std::optional<QStringList> devices; const char *verdict; };
     const QList<Case> cases = {{std::nullopt, "present"},
                                {QStringList{"Tazmer", "Grelp"}, "present"},
