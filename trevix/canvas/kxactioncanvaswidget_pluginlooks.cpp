@@ -114,7 +114,7 @@ void KXActionCanvasWidget::onSetTitle(const QString &context, const QString &tit
         key->setTmpDisplayString(title);
         key->setTarget(target);
         if (state != -1)
-            key->setState(state);
+            key->setState(state, true); // the redraw rule below decides what is written
         redrawAfterPluginChange(key);
         return;
     }
@@ -160,7 +160,7 @@ void KXActionCanvasWidget::onSetImage(const QString &context, const QString &ima
             }
             key->setTarget(target);
             if (state != -1)
-                key->setState(state);
+                key->setState(state, true);
             redrawAfterPluginChange(key);
             return;
         }

@@ -181,7 +181,7 @@ void KXActionCanvasWidget::onSetState(const QString &context, int state)
             continue;
         if (key->getState(-2) == state || state < 0 || state >= key->getStates(-2).size())
             continue;
-        key->setState(state);
+        key->setState(state, true); // stored; the motion graphic and redraw follow below
         if (!isNeverRedrawnKind(key->getThisActionUUID())) {
             key->tryToStartMotionGraphMovie();
             redrawAfterPluginChange(key);
