@@ -1,9 +1,8 @@
 // Entry point of Trevix: brings the process up in a fixed order (identity, crash dumps,
 // log file, the single-instance guard, the embedded browser and its watchdog, fonts,
-// language, splash, window) and takes it down again. The main window arrives with its own
-// component; until then the program opens a plain window.
+// language, splash, the main window) and takes it down again. "--simulate-key <key>" only
+// asks the running instance to press a key of its simulated device.
 #include "account/kxuserinfoanddeviceinfoupload.h"
-#include "canvas/kxactioncanvaswidget.h"
 #include "appearance/fontfamilyselectbutton.h"
 #include "common/languageutilities.h"
 #include "common/utilities.h"
@@ -16,8 +15,10 @@
 #include "os/usbhotplugmonitor.h"
 #include "mainwindow/crashhandler.h"
 #include "mainwindow/crashreporttask.h"
+#include "mainwindow/keypresssocket.h"
 #include "mainwindow/logfilewriter.h"
 #include "mainwindow/splashscreenlauncher.h"
+#include "mainwindow/trevix.h"
 #include "pluginmanager/cefhealthwatcher.h"
 #include "pluginmanager/webenginestartup.h"
 #include "pluginserver/kxpluginserver.h"
@@ -25,12 +26,12 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QLabel>
 #include <QLocale>
-#include <QMainWindow>
+#include <QTextStream>
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <QThread>
+#include <QTimer>
 #include <QtDebug>
 
 namespace {
@@ -59,8 +60,19 @@ void editionStartDelay()
 
 } // namespace
 
+// The client side of scripts/simulate-key.sh: no window, no log file, no second instance.
+int pressKeyOfRunningInstance(const QString &key)
+{
+    const QString answer = KeyPressSocket::press(KeyPressSocket::defaultPath(), key);
+    QTextStream(answer == QLatin1String("ok") ? stdout : stderr) << answer << Qt::endl;
+    return answer == QLatin1String("ok") ? 0 : 1;
+}
+
 int main(int argc, char *argv[])
 {
+    if (argc == 3 && qstrcmp(argv[1], "--simulate-key") == 0)
+        return pressKeyOfRunningInstance(QString::fromLocal8Bit(argv[2]));
+
     KXApplication::setOrganizationName(QStringLiteral("Quenby"));
     KXApplication::setApplicationName(QStringLiteral("Trevix"));
 
@@ -122,32 +134,34 @@ int main(int argc, char *argv[])
     PluginServerEventSender pluginEvents;
     PluginEventSender::setInstance(&pluginEvents);
 
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Trevix"));
-    auto *canvas = new KXActionCanvasWidget(&window);
-    canvas->setMinimumSize(520, 340);
-    KXPluginServer::instance()->setContextLookup(canvas);
-    canvas->connectPluginCommands(KXPluginServer::instance());
-    window.setCentralWidget(canvas);
-    // Devices plugged in (or simulated ones attached) later are shown as they arrive.
-    QObject::connect(&KXSimulatedDeviceHub::instance(), &KXSimulatedDeviceHub::sigDeviceArrived, canvas,
-                     [canvas] { canvas->openAllConnectedDevices(); });
+    Trevix window;
+    // Devices attached later (simulated ones; real ones come through the USB notifications).
+    QObject::connect(&KXSimulatedDeviceHub::instance(), &KXSimulatedDeviceHub::sigDeviceArrived, &window,
+                     [&window](int vendorId, int productId, const QString &serialNumber) {
+                         window.handlingDeviceUnplugEvent(vendorId, productId, serialNumber, true);
+                     });
+    QObject::connect(&KXSimulatedDeviceHub::instance(), &KXSimulatedDeviceHub::sigDeviceRemoved, &window,
+                     [&window](int vendorId, int productId, const QString &serialNumber) {
+                         window.handlingDeviceUnplugEvent(vendorId, productId, serialNumber, false);
+                     });
+    // USB arrival reaches the window a second later (the device needs it), removal at once.
     UsbHotplugMonitor hotplug;
-    QObject::connect(&hotplug, &UsbHotplugMonitor::sigUsbDeviceArrived, canvas,
-                     [canvas] { canvas->openAllConnectedDevices(); });
+    QObject::connect(&hotplug, &UsbHotplugMonitor::sigUsbDeviceArrived, &window, [&window](const UsbHotplugEvent &event) {
+        QTimer::singleShot(1000, &window, [&window, event] {
+            window.handlingDeviceUnplugEvent(event.vendorId, event.productId, event.serialNumber, true);
+        });
+    });
+    QObject::connect(&hotplug, &UsbHotplugMonitor::sigUsbDeviceRemoved, &window, [&window](const UsbHotplugEvent &event) {
+        window.handlingDeviceUnplugEvent(event.vendorId, event.productId, event.serialNumber, false);
+    });
     if (!hotplug.start())
         qWarning().noquote() << "USB arrival is not watched:" << hotplug.errorText();
-    const int shown = canvas->openAllConnectedDevices();
-    qInfo().noquote() << "Devices shown:" << shown;
-    window.resize(1000, 680);
 
     KXUserInfoAndDeviceInfoUpload::instance()->uploadSoftwareAdd();
 
     QObject::connect(&app, &KXApplication::receivedMessage, &window, [&window](const QByteArray &message) {
         qInfo().noquote() << "Started again with:" << QString::fromUtf8(message);
-        window.showNormal();
-        window.raise();
-        window.activateWindow();
+        window.showTrevix();
     });
 
     splash.stop();

@@ -323,6 +323,11 @@ TEST_F(KnobEvents, EachKnobRestoresItsOwnOverlay)
     KXActionCanvasLabel other(device.get());
     other.setLocation(6);
     other.setController(QStringLiteral("Knob"));
+    // A key without an action sends no image, so the second knob holds one too.
+    ActionData otherAction;
+    otherAction.UUID = QStringLiteral("com.quenby.trevix.system.hotkey");
+    other.setThisActionData(otherAction);
+    other.setSendImageState(KXActionCanvasLabel::SendImage);
     auto sentTo = [this](int location) {
         settle();
         int count = 0;

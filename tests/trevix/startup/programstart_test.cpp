@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <httplib.h>
@@ -31,15 +32,16 @@ QString logText()
 }
 
 // The environment of a real Trevix of this test: the offscreen platform and a runtime folder
-// of its own, so its single-instance socket never meets another Trevix on this machine.
+// of its own, so its single-instance socket never meets another Trevix on this machine. The
+// folder's path is kept short: a socket path longer than sockaddr_un holds would fall back to
+// the shared temporary folder.
 QProcessEnvironment trevixEnvironment()
 {
-    const QString runtime = TestEnvironment::currentHome() + QStringLiteral("/runtime");
-    QDir().mkpath(runtime);
-    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    static QTemporaryDir runtime(QDir::tempPath() + QStringLiteral("/tvrun-XXXXXX"));
+    QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
     return env;
 }
 

@@ -1,0 +1,325 @@
+// Scanning, admission and release of devices, their start-up packets, the current-device
+// switch, and a key press from the key-press socket running a placed action.
+#include "mainwindowfixture.h"
+
+#include "actions/commandpackets.h"
+#include "actions/pluginactionlookup.h"
+#include "canvas/kxactioncanvaswidget.h"
+#include "common/languageutilities.h"
+#include "edition/kxcoreconfiguration.h"
+#include "devicebar/kxdebugger.h"
+#include "devicebar/kxdeviceprofilemanagewidget.h"
+#include "devicemodels/devicedatasheet.h"
+#include "deviceview/kxdevicedisplaywidget.h"
+#include "keys/kxactioncanvaslabel.h"
+#include "kxlibrary/kxdevice.h"
+#include "mainwindow/keypresssocket.h"
+#include "settings/kxsetting.h"
+
+#include <QClipboard>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QScopeGuard>
+#include <QThread>
+
+namespace {
+
+QJsonObject record(int vid, int pid, int usagePage, int usage)
+{
+    return {{"VID", vid}, {"PID", pid}, {"SerialNumber", "S"}, {"UsagePage", usagePage}, {"Usage", usage}};
+}
+
+QList<QByteArray> commandPayloads(const std::shared_ptr<KXSimulatedDevice> &device)
+{
+    QList<QByteArray> payloads;
+    for (const KXSimulatedRequest &request : device->requests()) {
+        if (request.record.command == ImageStructCommand::CommandPacket)
+            payloads.append(request.record.payload);
+    }
+    return payloads;
+}
+
+// The built-in actions' plug-in folder (the "Trevix" group) does not ship yet, so the
+// manager would count every built-in action as removed; this lookup knows them all.
+class BuiltinActionsPresent : public PluginActionLookup
+{
+public:
+    bool isPluginRemoved(const QString &, const QString &) const override { return false; }
+    QString findPluginPathByUUID(const QString &) const override { return QString(); }
+    QJsonObject findActionDataFromPluginByUUID(const QString &) const override { return QJsonObject(); }
+};
+
+} // namespace
+
+TEST(MainWindowDevices, CandidateInterfaces)
+{
+    struct Case
+    {
+        QJsonObject record;
+        bool candidate;
+    };
+    const std::vector<Case> cases = {
+        {record(0x5548, 0x1028, 0xFFA0, 1), true},  {record(0x5548, 0x1028, 0x8C, 1), true},
+        {record(0x5548, 0x1028, 0xFF00, 1), false}, {record(0x5548, 0x1028, 0xFFA0, 2), false},
+        {record(0x0483, 0x5750, 0x01, 6), true},    {record(0x0483, 0x5751, 0xFFA0, 0), false},
+        {QJsonObject{}, false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Trevix::isCandidateInterface(c.record), c.candidate) << QJsonDocument(c.record).toJson().toStdString();
+}
+
+TEST(MainWindowDevices, MarketRule)
+{
+    // (0x5548, 0x1008) is in the built-in China list.
+    Trevix::MarketCheck check = Trevix::checkMarket("Quenby", 0x5548, 0x1008, "zh_HK", false);
+    EXPECT_FALSE(check.mismatch);
+    check = Trevix::checkMarket("Quenby", 0x5548, 0x1008, "en", false);
+    EXPECT_TRUE(check.mismatch);
+    EXPECT_EQ(check.buttonLanguage, QStringLiteral("Chinese"));
+    EXPECT_EQ(Trevix::marketMessage(check),
+              QStringLiteral("This device is Chinese version（Sales in mainland China only)\nPlease switch the language to "
+                             "Simplified/Traditional Chinese.\nFor further questions, please contact your dealer."));
+    EXPECT_EQ(check.languageIndex, Utilities::getSimplifiedChineseCode("Quenby"));
+    EXPECT_EQ(Trevix::checkMarket("VONTREL", 0x5548, 0x1008, "en", true).languageIndex,
+              Utilities::getTraditionalChinesesCode("VONTREL"));
+    // Other editions connect whatever the language; 5548:6672 is in no list.
+    EXPECT_FALSE(Trevix::checkMarket("GRAVOS_DECK", 0x5548, 0x1008, "en", false).mismatch);
+    EXPECT_FALSE(Trevix::checkMarket("Quenby", 0x5548, 0x6672, "fr", false).mismatch);
+    EXPECT_EQ(Trevix::pendingConnectionKey(0x5548, 0x1008, "SN"), QStringLiteral("21832:4104:SN"));
+}
+
+TEST_F(MainWindowTest, AReentrantRequestForTheSameDeviceIsRefused)
+{
+    makeWindow();
+    auto simulated = attach(QStringLiteral("Tazmer"), QStringLiteral("SER-R"));
+    const KXSimulatedDeviceModel &m = simulated->model();
+    int nested = 0;
+    bool pendingInside = false;
+    window->setConnectionProbe([&] {
+        if (nested++ > 0)
+            return;
+        pendingInside = window->isConnectionPending(Trevix::pendingConnectionKey(m.vendorId, m.productId, m.serialNumber));
+        window->connectToDevice(m.vendorId, m.productId, m.serialNumber); // refused: under way
+    });
+    window->connectToDevice(m.vendorId, m.productId, m.serialNumber);
+    EXPECT_TRUE(pendingInside);
+    EXPECT_EQ(nested, 1); // the nested request never reached the worker's body
+    EXPECT_FALSE(window->isConnectionPending(Trevix::pendingConnectionKey(m.vendorId, m.productId, m.serialNumber)));
+    // One after the other both run.
+    window->connectToDevice(m.vendorId, m.productId, m.serialNumber);
+    EXPECT_EQ(nested, 2);
+    EXPECT_EQ(window->canvas()->deviceWidgets().size(), 1);
+}
+
+TEST_F(MainWindowTest, KeyboardGetsTheInfoPacketAndTheDialPadItsStartPacketByteExact)
+{
+    makeWindow();
+    auto keyboard = attach(QStringLiteral("VarnokPro"), QStringLiteral("KB-1"));
+    auto dialPad = attach(QStringLiteral("Orvo-Hadrix-Dialpod"), QStringLiteral("DP-1"));
+    ASSERT_EQ(DeviceDatasheet::getOriginType(QStringLiteral("VarnokPro")), OriginVarnok);
+
+    for (const auto &simulated : {keyboard, dialPad}) {
+        const KXSimulatedDeviceModel &m = simulated->model();
+        KXDevice device;
+        ASSERT_TRUE(device.open(m.vendorId, m.productId, m.serialNumber, m.usagePage, m.usage, 0)) << m.modelKey.toStdString();
+        device.setCurrentDeviceUUID(m.modelKey);
+        simulated->clearRequests();
+        window->onDeviceConnected(&device);
+        QByteArray expected = QByteArray::fromHex("4352540000494e464f"); // "CRT", two zeros, "INFO"
+        if (simulated == dialPad) {
+            expected = QByteArray("CRT\0\0KEY\0\0ST", 12);
+            expected.append(QByteArray(52, '\0'));
+        }
+        EXPECT_TRUE(TestEnvironment::processEventsUntil([&] { return commandPayloads(simulated).contains(expected); }, kWaitMs))
+            << m.modelKey.toStdString();
+        if (simulated == keyboard)
+            EXPECT_EQ(window->settingWindow()->osChoice(), 1);
+        device.close();
+    }
+}
+
+TEST_F(MainWindowTest, SwitchingBetweenTwoDevicesKeepsAnotherProgramsClipboard)
+{
+    makeWindow();
+    attach(QStringLiteral("Tazmer"), QStringLiteral("SER-A"));
+    attach(QStringLiteral("Tazmer"), QStringLiteral("SER-B"));
+    Utilities::saveCurrentDevice(QStringLiteral("Tazmer"));
+    Utilities::saveCurrentSerialNumber(QStringLiteral("SER-A"));
+    window->connectToDevices();
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([this] { return window->sceneBar()->deviceLabels().size() == 2; }, kWaitMs));
+
+    bool owned = false;
+    window->setClipboardOwnedQuery([&owned] { return owned; });
+    QGuiApplication::clipboard()->setText(QStringLiteral("another program's text"));
+    const QString labelB = Trevix::deviceLabel(QStringLiteral("Tazmer"), QStringLiteral("SER-B"));
+    window->onUsbDeviceChanged(labelB, QStringLiteral("SER-B"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("another program's text"));
+    EXPECT_EQ(Utilities::getCurrentSerialNumber(), QStringLiteral("SER-B"));
+    EXPECT_EQ(window->canvas()->currentDeviceWidget(), window->canvas()->getDeviceWidget(QStringLiteral("Tazmer"), QStringLiteral("SER-B")));
+    EXPECT_EQ(window->settingWindow()->displayedSerialNumber(), QStringLiteral("SER-B"));
+
+    owned = true;
+    window->onUsbDeviceChanged(Trevix::deviceLabel(QStringLiteral("Tazmer"), QStringLiteral("SER-A")), QStringLiteral("SER-A"));
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().isEmpty());
+    EXPECT_EQ(window->eventCount(QStringLiteral("onUsbDeviceChanged")), 2 + 1); // the first device's selection too
+}
+
+TEST_F(MainWindowTest, KeyPressSocketRunsThePlacedBrightnessAction)
+{
+    auto simulated = attach(QStringLiteral("Tazmer"), QStringLiteral("SER-K"));
+    Utilities::saveCurrentDevice(QStringLiteral("Tazmer"));
+    Utilities::saveCurrentSerialNumber(QStringLiteral("SER-K"));
+    makeWindow();
+    window->connectToDevices();
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([this] { return window->canvas()->currentDeviceWidget() != nullptr; }, kWaitMs));
+    QList<KXActionCanvasLabel *> keys = window->canvas()->getAllActionCanvasLabel();
+    ASSERT_FALSE(keys.isEmpty());
+    KXActionCanvasLabel *first = nullptr;
+    for (KXActionCanvasLabel *key : keys) {
+        if (key->getLocation() == 1)
+            first = key;
+    }
+    ASSERT_NE(first, nullptr);
+    BuiltinActionsPresent builtins;
+    PluginActionLookup *managerLookup = PluginActionLookup::instance();
+    PluginActionLookup::setInstance(&builtins);
+    const auto restore = qScopeGuard([managerLookup] { PluginActionLookup::setInstance(managerLookup); });
+    first->AddAction(ActionData(QJsonObject{{"UUID", "com.quenby.trevix.device.brightness"},
+                                            {"Name", "Brightness"},
+                                            {"Settings", QJsonObject{{"actionIdx", 1}}}}));
+    simulated->clearRequests();
+    // A picture of the window with the placed action, when asked for (for looking at it).
+    if (const QString folder = qEnvironmentVariable("TREVIX_TEST_SCREENSHOTS"); !folder.isEmpty()) {
+        window->resize(1120, 800);
+        window->grab().save(folder + QStringLiteral("/placed.png"));
+    }
+
+    QString answer;
+    QThread *client = QThread::create([&answer] { answer = KeyPressSocket::press(KeyPressSocket::defaultPath(), "0"); });
+    client->start();
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([client] { return client->isFinished(); }, kWaitMs));
+    delete client;
+    EXPECT_EQ(answer, QStringLiteral("ok"));
+    ASSERT_TRUE(TestEnvironment::processEventsUntil(
+        [&] {
+            for (const QByteArray &payload : commandPayloads(simulated))
+                if (payload.startsWith(QByteArray("CRT\0\0LIG", 8)))
+                    return true;
+            return false;
+        },
+        kWaitMs));
+    EXPECT_TRUE(QFileInfo(KeyPressSocket::defaultPath()).exists());
+    EXPECT_EQ(QFileInfo(QFileInfo(KeyPressSocket::defaultPath()).absolutePath()).permissions()
+                  & (QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::WriteGroup),
+              QFileDevice::Permissions());
+}
+
+TEST_F(MainWindowTest, KeyPressSocketRefusesNonsense)
+{
+    makeWindow();
+    QString answers[2];
+    QThread *client = QThread::create([&answers] {
+        answers[0] = KeyPressSocket::press(KeyPressSocket::defaultPath(), "zero");
+        answers[1] = KeyPressSocket::press(KeyPressSocket::defaultPath(), "3");
+    });
+    client->start();
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([client] { return client->isFinished(); }, kWaitMs));
+    delete client;
+    EXPECT_TRUE(answers[0].startsWith(QLatin1String("error: not a key index"))) << answers[0].toStdString();
+    EXPECT_EQ(answers[1], QStringLiteral("error: no device is shown"));
+}
+
+namespace {
+
+// The (first, second) bytes of every direction command, in order.
+QList<QPair<int, int>> directionCommands(const std::shared_ptr<KXSimulatedDevice> &device)
+{
+    QList<QPair<int, int>> commands;
+    for (const QByteArray &payload : commandPayloads(device)) {
+        if (payload.startsWith(QByteArray("CRT\0\0DIR", 8)) && payload.size() >= 12) // values from byte 10
+            commands.append({quint8(payload.at(10)), quint8(payload.at(11))});
+    }
+    return commands;
+}
+
+bool hasModeCommand(const std::shared_ptr<KXSimulatedDevice> &device, int mode)
+{
+    for (const QByteArray &payload : commandPayloads(device)) {
+        if (payload.startsWith(QByteArray("CRT\0\0MOD", 8)) && payload.size() > 10 && quint8(payload.at(10)) == mode)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+TEST_F(MainWindowTest, DirectionAndModeCommandsOfTheDunvelGroup)
+{
+    struct Case
+    {
+        const char *model;
+        QVariant direction; // invalid: no setting stored
+        const char *hardware;
+        QList<QPair<int, int>> commands;
+        bool currentGeneration;
+    };
+    const std::vector<Case> cases = {
+        {"Trevix[Mundrik]", QVariant(), "V3", {{0, 1}}, true},
+        {"Trevix[Mundrik]", 1, "V25", {{0, 1}, {0, 0}}, true},
+        {"Trevix[Mundrik]", 2, "V2", {}, false},
+        {"DunvelV3", 1, "hw v3 board", {{0, 0}}, true},
+    };
+    makeWindow();
+    int round = 0;
+    for (const Case &c : cases) {
+        QSettings store = settings();
+        store.remove(QStringLiteral("Direction"));
+        if (c.direction.isValid())
+            store.setValue(QStringLiteral("Direction"), c.direction);
+        store.sync();
+        KXSimulatedDeviceModel description = modelFor(QString::fromUtf8(c.model), QStringLiteral("DIR-%1").arg(round++));
+        description.hardwareVersion = QString::fromUtf8(c.hardware);
+        auto simulated = KXSimulatedDeviceHub::instance().attach(description);
+        const KXSimulatedDeviceModel &m = simulated->model();
+        KXDevice device;
+        device.setSupportGetDeviceVersion(true); // as the view does for these models
+        ASSERT_TRUE(device.open(m.vendorId, m.productId, m.serialNumber, m.usagePage, m.usage, 0)) << c.model;
+        device.setCurrentDeviceUUID(m.modelKey);
+        simulated->clearRequests();
+        window->onDeviceConnected(&device);
+        EXPECT_TRUE(TestEnvironment::processEventsUntil([&] { return hasModeCommand(simulated, 50); }, kWaitMs)) << c.model;
+        EXPECT_EQ(directionCommands(simulated), c.commands) << c.model << " " << c.direction.toString().toStdString();
+        EXPECT_EQ(Utilities::Dev_firmware_Ver[QStringLiteral("Trevix[Mundrik]")], c.currentGeneration) << c.hardware;
+        if (!c.direction.isValid())
+            EXPECT_EQ(settings().value(QStringLiteral("Direction")).toInt(), 0);
+        device.close();
+    }
+}
+
+TEST_F(MainWindowTest, DialPodTitleKeepsTheLastReportedLinkState)
+{
+    LanguageUtilities::instance()->initLanguage(KXCoreConfiguration::getSoftwareUUID());
+    LanguageUtilities::instance()->setLanguageString(QStringLiteral("en"));
+    makeWindow();
+    auto simulated = attach(QStringLiteral("Orvo-Hadrix-Dialpod"), QStringLiteral("POD-1"));
+    const KXSimulatedDeviceModel &m = simulated->model();
+    KXDevice device;
+    ASSERT_TRUE(device.open(m.vendorId, m.productId, m.serialNumber, m.usagePage, m.usage, 0));
+    device.setCurrentDeviceUUID(m.modelKey);
+    const QString product = KXCoreConfiguration::getSoftwareName() + QStringLiteral(" - ");
+
+    window->updateWindowTiteDeviceStatus(&device, true, Trevix::StatusNone);
+    EXPECT_EQ(window->windowTitle(), product + QStringLiteral("Device Not Detected！"));
+    window->updateWindowTiteDeviceStatus(&device, true, Trevix::StatusConnected);
+    window->updateWindowTiteDeviceStatus(&device, true, Trevix::StatusNone);
+    EXPECT_EQ(window->windowTitle(), product + QStringLiteral("Device connected"));
+    window->updateWindowTiteDeviceStatus(&device, false, Trevix::StatusSleeping);
+    EXPECT_EQ(window->windowTitle(), product + QStringLiteral("Device connected"));
+    window->updateWindowTiteDeviceStatus(&device, true, Trevix::StatusNone);
+    EXPECT_EQ(window->windowTitle(), product + QStringLiteral("设备睡眠状态"));
+    window->updateWindowTiteDeviceStatus(nullptr, true, Trevix::StatusConnected);
+    EXPECT_EQ(window->windowTitle(), product + QStringLiteral("设备睡眠状态"));
+    device.close();
+}

@@ -1,0 +1,93 @@
+// The runtime environment check: resets, data folders, the current device and the tables
+// of DataCache.db.
+#include "mainwindowfixture.h"
+
+#include "common/datacachedatabase.h"
+#include "edition/kxcoreconfiguration.h"
+
+#include <QFileInfo>
+#include <QSqlQuery>
+
+namespace {
+
+const QStringList kFolders = {"audio", "config", "data", "icons", "images", "logs",
+                              "plugins", "profiles", "ondrel", "storecache", "update"};
+
+bool tableExists(const QString &name)
+{
+    DataCacheDatabase db;
+    QSqlQuery query(db.database());
+    query.prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name=?"));
+    query.addBindValue(name);
+    return query.exec() && query.next();
+}
+
+QString data(const QString &relative) { return Utilities::getAppDataLocation() + QLatin1Char('/') + relative; }
+
+} // namespace
+
+TEST_F(MainWindowTest, ResetOfAllDataKeepsDefaultDataLanguageAndCurrentDevice)
+{
+    TestEnvironment::writeFile(data("defaultData/keep.txt"), "kept");
+    TestEnvironment::writeFile(data("profiles/S/manifest.json"), "{}");
+    Utilities::saveLanguage(3);
+    Utilities::saveCurrentDevice(QStringLiteral("Tazmer"));
+    Utilities::saveCurrentSerialNumber(QStringLiteral("SER-1"));
+    Utilities::updateResetDataState(true);
+
+    makeWindow();
+
+    EXPECT_TRUE(QFileInfo::exists(data("defaultData/keep.txt")));
+    EXPECT_FALSE(QFileInfo::exists(data("profiles/S")));
+    for (const QString &folder : kFolders)
+        EXPECT_TRUE(QFileInfo(data(folder)).isDir()) << folder.toStdString();
+    EXPECT_FALSE(Utilities::isResetData());
+    EXPECT_EQ(settings().value(QStringLiteral("TrevixLanguage/language")).toInt(), 3);
+    EXPECT_EQ(Utilities::getCurrentDevice(), QStringLiteral("Tazmer"));
+    EXPECT_EQ(Utilities::getCurrentSerialNumber(), QStringLiteral("SER-1"));
+    EXPECT_TRUE(QFileInfo::exists(DataCacheDatabase::filePath()));
+}
+
+// The list of paths is a setting: what lies outside the data folder is never deleted.
+TEST_F(MainWindowTest, CurrentDeviceResetDeletesOnlyPathsInsideTheDataFolder)
+{
+    const QString inside = TestEnvironment::writeFile(data("plugins/a.sdPlugin/manifest.json"), "{}");
+    const QString outside = TestEnvironment::writeFile(TestEnvironment::currentHome() + QStringLiteral("/Documents/mine.txt"), "mine");
+    const QString escaping = data("plugins/../../../../Documents");
+    Utilities::updateResetCurrentDataPluginName({QFileInfo(inside).absolutePath(), outside, escaping, Utilities::getAppDataLocation()});
+    Utilities::updateResetCurrentDataState(true);
+
+    makeWindow();
+
+    EXPECT_FALSE(QFileInfo::exists(inside));
+    EXPECT_TRUE(QFileInfo::exists(outside));
+    EXPECT_TRUE(QFileInfo(Utilities::getAppDataLocation()).isDir());
+    EXPECT_TRUE(QFileInfo(data("config")).isDir());
+}
+
+TEST_F(MainWindowTest, UnsupportedCurrentDeviceIsReplacedBeforeItsSceneTableIsMade)
+{
+    const QString fallback = KXCoreConfiguration::getDeviceByDeviceInfoName(KXCoreConfiguration::getSupportedDefaultDevice());
+    for (const QString &stored : {QStringLiteral("UnknownDevice"), QStringLiteral("NoSuchModel"), QString()}) {
+        Utilities::saveCurrentDevice(stored);
+        Trevix::setStartPhaseObserver(nullptr);
+        window.reset();
+        KXProfileManager::release();
+        makeWindow();
+        EXPECT_EQ(Utilities::getCurrentDevice(), fallback) << stored.toStdString();
+    }
+    EXPECT_TRUE(tableExists(KXCoreConfiguration::getSoftwareUUID()));
+    EXPECT_TRUE(tableExists(fallback));
+}
+
+TEST_F(MainWindowTest, SceneTableOfAModelNamedLikeTheEditionGetsDeviceAppended)
+{
+    const QString config = TestEnvironment::writeFile(TestEnvironment::currentHome() + QStringLiteral("/edition.json"),
+                                                      R"({"SoftwareUUID": "Tazmer", "SupportDevices": ["Tazmer"]})");
+    KXCoreConfiguration::setCoreConfigurationFilePath(config);
+    Utilities::saveCurrentDevice(QStringLiteral("Tazmer"));
+    makeWindow();
+    KXCoreConfiguration::setCoreConfigurationFilePath(QString());
+    EXPECT_TRUE(tableExists(QStringLiteral("TazmerDevice")));
+    EXPECT_EQ(Utilities::getCurrentDevice(), QStringLiteral("Tazmer"));
+}

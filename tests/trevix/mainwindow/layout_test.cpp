@@ -1,0 +1,268 @@
+// The panes, their geometry per edition, the title, the window events and the connections
+// of the main window.
+#include "mainwindowfixture.h"
+
+#include "account/kxuser.h"
+#include "canvas/kxactioncanvaswidget.h"
+#include "devicebar/kxdebugger.h"
+#include "devicebar/kxdeviceconnectlistwidget.h"
+#include "devicebar/kxdeviceprofilemanagewidget.h"
+#include "common/languageutilities.h"
+#include "edition/kxcoreconfiguration.h"
+#include "inspector/kxpropertyinspectorwidget.h"
+#include "mainwindow/editionstylesheet.h"
+#include "mainwindow/kxnotificationwidget.h"
+#include "mainwindow/kxsystemtrayicon.h"
+#include "mainwindow/kxtoolbarwidget.h"
+#include "actionlist/kxactiontreewidget.h"
+#include "actionlist/kxsearchwidget.h"
+#include "settings/kxsetting.h"
+#include "store/kxstore.h"
+#include "support/kxsupportwidget.h"
+
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QFileInfo>
+#include <QImage>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+QRect in(QWidget *window, QWidget *pane) { return QRect(pane->mapTo(window, QPoint(0, 0)), pane->size()); }
+
+void useEdition(const QString &edition)
+{
+    const QString source = TestEnvironment::sourceDir() + QStringLiteral("/trevix/resources/editions/%1/CoreConfiguration.json").arg(edition);
+    const QString copy = TestEnvironment::writeFile(TestEnvironment::currentHome() + QStringLiteral("/edition.json"),
+                                                    TestEnvironment::readFile(source));
+    KXCoreConfiguration::setCoreConfigurationFilePath(copy);
+}
+
+} // namespace
+
+TEST_F(MainWindowTest, DefaultLayoutHasThreeColumnsWithTheLookOfTheWindow)
+{
+    makeWindow();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QApplication::processEvents();
+
+    EXPECT_GE(window->width(), 1120);
+    EXPECT_GE(window->height(), 800);
+    EXPECT_EQ(window->windowLayout()->count(), 3);
+    EXPECT_EQ(window->styleSheet().trimmed(), QStringLiteral("QWidget { background-color: #232323; border: none; }"));
+    EXPECT_EQ(window->topBarFiller()->styleSheet(), QStringLiteral("background-color : #2D2D2D"));
+
+    Trevix *w = window.get();
+    const QRect toolbar = in(w, w->toolbar());
+    const QRect sceneBar = in(w, w->sceneBar());
+    const QRect canvas = in(w, w->canvas());
+    const QRect inspector = in(w, w->inspector());
+    const QRect right = in(w, w->rightToolbar());
+    const QRect search = in(w, w->searchPanel());
+    const QRect support = in(w, w->supportWidget());
+    EXPECT_EQ(toolbar.height(), 50);
+    EXPECT_EQ(right.height(), 50);
+    EXPECT_LT(toolbar.bottom(), sceneBar.top()); // the tool bar over the scene bar
+    EXPECT_LE(sceneBar.right(), canvas.left());   // left column, then the centre
+    EXPECT_LT(right.bottom(), canvas.top());       // the top bar over the canvas
+    EXPECT_LT(canvas.bottom(), inspector.top());   // the inspector below
+    EXPECT_GE(canvas.width(), 520);
+    EXPECT_GE(canvas.height(), 340);
+    EXPECT_GE(inspector.width(), 540);
+    EXPECT_GE(inspector.height(), 288);
+    EXPECT_EQ(search.width(), 260);
+    EXPECT_EQ(support.size(), QSize(260, 50));
+    EXPECT_LE(canvas.right(), search.left()); // the right column
+    EXPECT_GT(support.top(), search.bottom());
+    EXPECT_EQ(in(w, w->actionList()).width(), 260);
+    EXPECT_LT(search.bottom(), in(w, w->actionList()).top());
+}
+
+TEST_F(MainWindowTest, GravosDeckPutsTheLeftColumnBesideTheCanvasInTwoColumns)
+{
+    useEdition(QStringLiteral("GRAVOS_DECK"));
+    makeWindow();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    EXPECT_EQ(window->windowLayout()->count(), 2);
+    const QRect sceneBar = in(window.get(), window->sceneBar());
+    const QRect canvas = in(window.get(), window->canvas());
+    EXPECT_LE(sceneBar.right(), canvas.left());
+    EXPECT_LT(qAbs(sceneBar.top() - canvas.top()), 60);
+    EXPECT_EQ(window->canvas()->sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
+    KXCoreConfiguration::setCoreConfigurationFilePath(QString());
+}
+
+TEST_F(MainWindowTest, StyleSheetsByEdition)
+{
+    EXPECT_EQ(EditionStyleSheet::resourcePath(":/qss/MainWidget", "GRAVOS_DECK"), QStringLiteral(":/qss/MainWidget_GRAVOS_DECK.qss"));
+    EXPECT_EQ(EditionStyleSheet::resourcePath(":/qss/MainWidget", "Ondavis"), QStringLiteral(":/qss/MainWidget_Ondavis.qss"));
+    EXPECT_EQ(EditionStyleSheet::resourcePath(":/qss/MainWidget", "ondavis"), QStringLiteral(":/qss/MainWidget.qss"));
+    EXPECT_TRUE(EditionStyleSheet::read(":/qss/MainWidget", "Ondavis").contains(QLatin1String("#702979")));
+    EXPECT_TRUE(EditionStyleSheet::read(":/qss/MainWidget", "GRAVOS_DECK").contains(QLatin1String("#232323")));
+    EXPECT_TRUE(EditionStyleSheet::read(":/qss/Nothing", "Quenby").isEmpty());
+}
+
+TEST_F(MainWindowTest, TitleNamesTheProductAndTheDeviceState)
+{
+    LanguageUtilities::instance()->initLanguage(KXCoreConfiguration::getSoftwareUUID());
+    LanguageUtilities::instance()->setLanguageString(QStringLiteral("en"));
+    makeWindow();
+    EXPECT_EQ(window->windowTitle(), KXCoreConfiguration::getSoftwareName());
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    auto simulated = attach(QStringLiteral("Tazmer"), QStringLiteral("SER-A"));
+    Utilities::saveCurrentDevice(QStringLiteral("Tazmer"));
+    Utilities::saveCurrentSerialNumber(QStringLiteral("SER-A"));
+    window->connectToDevices();
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([this] { return window->windowTitle().endsWith(QLatin1String("Device connected")); }, kWaitMs))
+        << window->windowTitle().toStdString();
+    EXPECT_EQ(window->windowTitle(), KXCoreConfiguration::getSoftwareName() + QStringLiteral(" - Device connected"));
+
+    simulated->unplug();
+    window->handlingDeviceUnplugEvent(simulated->model().vendorId, simulated->model().productId, QStringLiteral("SER-A"), false);
+    EXPECT_EQ(window->windowTitle(), KXCoreConfiguration::getSoftwareName() + QStringLiteral(" - Device Not Detected！"));
+}
+
+TEST_F(MainWindowTest, WindowStateKeepsTheMaximisedFlagThroughMinimising)
+{
+    makeWindow();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    window->setWindowState(Qt::WindowMaximized);
+    QApplication::processEvents();
+    EXPECT_TRUE(window->isMaximizedFlag());
+    window->setWindowState(Qt::WindowMinimized);
+    QApplication::processEvents();
+    EXPECT_TRUE(window->isMaximizedFlag());
+    window->setWindowState(Qt::WindowNoState);
+    QApplication::processEvents();
+    EXPECT_FALSE(window->isMaximizedFlag());
+    EXPECT_TRUE(window->savedGeometry().isValid());
+}
+
+TEST_F(MainWindowTest, ASecondShowRaisesAgainButDoesNotCentreOrConnectTwice)
+{
+    makeWindow();
+    QSignalSpy shows(window.get(), &Trevix::sigWindowShow);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    window->move(5, 7);
+    window->hide();
+    window->show();
+    QApplication::processEvents();
+    EXPECT_EQ(shows.count(), 2);
+    EXPECT_EQ(window->pos(), QPoint(5, 7));
+}
+
+// Each wired signal, emitted on its real pane or seam, reaches its receiver.
+TEST_F(MainWindowTest, PaneSignalsReachTheirReceivers)
+{
+    makeWindow();
+    Trevix *w = window.get();
+
+    emit KXPluginServer::instance()->sigPrintLog(QStringLiteral("from the plug-in server")); // row 1
+    emit w->settingWindow()->sigPrintLog(QStringLiteral("from the settings"));               // row 9
+    emit w->storeWindow()->sigPrintLog(QStringLiteral("from the store"));                     // row 16
+    emit w->user()->sigPrintLog(QStringLiteral("from the account"));                          // row 29
+    EXPECT_EQ(w->debugger()->lines(), (QStringList{"from the plug-in server", "from the settings", "from the store", "from the account"}));
+
+    emit w->settingWindow()->sigShowDebuggerWindow(); // row 8
+    EXPECT_TRUE(w->debugger()->isVisible());
+    w->debugger()->hide();
+
+    emit w->rightToolbar()->sigShowNotificationWidget(); // row 23
+    EXPECT_EQ(w->notificationWidget()->shownCount(), 1);
+    emit w->notificationWidget()->sigClearUnreadMessageNotifications(true); // row 25
+    EXPECT_TRUE(w->rightToolbar()->hasUnreadNotifications());
+    emit w->user()->sigUpdateNotificationButtonState(false); // row 26
+    EXPECT_FALSE(w->rightToolbar()->hasUnreadNotifications());
+
+    emit KXWebsocketServer::instance()->sigGetUserToken(nullptr, QStringLiteral("token")); // rows 28, 33
+    EXPECT_TRUE(w->user()->hasToken());
+
+    w->toolbar()->storeButton()->click(); // row 31
+    EXPECT_EQ(w->storeWindow()->requestedPage(), QStringLiteral("discover"));
+    EXPECT_TRUE(w->storeWindow()->isVisible());
+    w->storeWindow()->hide();
+    w->toolbar()->settingButton()->click(); // row 32
+    EXPECT_TRUE(w->settingWindow()->isVisible());
+    w->settingWindow()->hide();
+
+    w->sceneBar()->updateDisplayDeviceList(QStringLiteral("A_0001"), QStringLiteral("0001"));
+    w->sceneBar()->updateDisplayDeviceList(QStringLiteral("B_0002"), QStringLiteral("0002")); // row 47
+    EXPECT_TRUE(w->settingWindow()->hasMultipleRememberedDevices());
+
+    const int switches = w->eventCount(QStringLiteral("onUsbDeviceChanged"));
+    w->deviceChooser()->chooseDevice(QStringLiteral("B_0002"), QStringLiteral("0002")); // rows 48, 42
+    EXPECT_EQ(w->sceneBar()->currentDisplayDevice(), QStringLiteral("B_0002"));
+    EXPECT_EQ(w->eventCount(QStringLiteral("onUsbDeviceChanged")), switches + 1);
+
+    QSignalSpy controller(w->searchPanel(), &KXSearchWidget::sigOnclickController);
+    emit w->canvas()->sigControllerChanged(QStringLiteral("Knob")); // row 117
+    ASSERT_EQ(controller.count(), 1);
+    EXPECT_EQ(controller.at(0).at(0).toString(), QStringLiteral("Knob"));
+
+    w->hide();
+    emit w->storeWindow()->sigShowTrevix(); // row 17
+    EXPECT_TRUE(w->isVisible());
+}
+
+TEST_F(MainWindowTest, TrayMenuEntriesAndTheStoreRule)
+{
+    makeWindow();
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([this] { return window->trayIcon() != nullptr; }, kWaitMs));
+    QStringList texts;
+    for (QAction *action : window->trayIcon()->menu()->actions())
+        texts.append(action->isSeparator() ? QStringLiteral("-") : action->text());
+    EXPECT_EQ(texts.size(), 7);
+    EXPECT_EQ(texts.at(1), QStringLiteral("-"));
+    QSignalSpy store(window->trayIcon(), &KXSystemTrayIcon::sigShowStore);
+    window->trayIcon()->storeAction()->trigger();
+    ASSERT_EQ(store.count(), 1);
+    EXPECT_EQ(store.at(0).at(0).toString(), QStringLiteral("discover"));
+
+    EXPECT_FALSE(KXSystemTrayIcon::storeEntryVisible("PELTRIN_TM_GRID", "Tazmer"));
+    EXPECT_TRUE(KXSystemTrayIcon::storeEntryVisible("Quenby", "Tazmer"));
+    EXPECT_FALSE(KXSystemTrayIcon::storeEntryVisible("Quenby", "VarnokPro"));
+    EXPECT_TRUE(KXSystemTrayIcon::storeEntryVisible("QARNDovrin", "VarnokPro"));
+}
+
+TEST_F(MainWindowTest, AssistantLocaleByLanguage)
+{
+    EXPECT_EQ(KXToolbarRightWidget::assistantLocale("zh_HK"), QStringLiteral("zh-TW"));
+    EXPECT_EQ(KXToolbarRightWidget::assistantLocale("ja"), QStringLiteral("ja-JP"));
+    EXPECT_EQ(KXToolbarRightWidget::assistantLocale("ar"), QStringLiteral("en-US"));
+}
+
+// The icon cache adds what is missing and never rewrites a file it has.
+TEST_F(MainWindowTest, ApplicationIconCacheWritesOnlyMissingIcons)
+{
+    const QString home = TestEnvironment::currentHome();
+    QImage icon(32, 32, QImage::Format_RGB32);
+    icon.fill(Qt::red);
+    ASSERT_TRUE(icon.save(home + QStringLiteral("/icon.png")));
+    const QString desktop = TestEnvironment::writeFile(
+        home + QStringLiteral("/.local/share/applications/cached.desktop"),
+        QStringLiteral("[Desktop Entry]\nType=Application\nName=Cached\nExec=/bin/true\nIcon=%1/icon.png\n").arg(home).toUtf8());
+
+    makeWindow();
+    Utilities::getApps();
+    const int index = Utilities::pathList.indexOf(desktop);
+    ASSERT_GE(index, 0);
+    const QString file = Trevix::applicationIconCacheFolder() + QLatin1Char('/')
+                         + QString::fromLatin1(QCryptographicHash::hash(desktop.toUtf8(), QCryptographicHash::Md5).toHex())
+                         + QStringLiteral(".jpg");
+    ASSERT_TRUE(QFileInfo::exists(file));
+
+    TestEnvironment::writeFile(file, "kept");
+    window.reset();
+    KXProfileManager::release();
+    makeWindow();
+    EXPECT_EQ(TestEnvironment::readFile(file), QByteArray("kept"));
+}

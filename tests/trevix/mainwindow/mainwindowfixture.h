@@ -1,0 +1,80 @@
+#pragma once
+
+#include "common/utilities.h"
+#include "deviceview/simulateddevicestartup.h"
+#include "kxlibrary/kxsimulateddevice.h"
+#include "kxlibrary/kxwebsocketserver.h"
+#include "kxlibrary/monitorapplicationstool.h"
+#include "kxlibrary/monitordisplayfrontapplicationtool.h"
+#include "mainwindow/trevix.h"
+#include "pluginmanager/kxpluginmanager.h"
+#include "pluginmanager/monitorpluginprogresstool.h"
+#include "pluginserver/kxpluginserver.h"
+#include "scenes/kxprofilemanager.h"
+#include "testenvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// A main window on the offscreen platform, with the process-wide servers released after
+// each test so that the next one starts as a fresh process would.
+class MainWindowTest : public ::testing::Test
+{
+protected:
+    static constexpr int kWaitMs = 10000;
+
+    void SetUp() override
+    {
+        // Socket paths are short: the runtime folder lives directly in the temporary folder.
+        m_runtime = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/tvx-XXXXXX"));
+        const QString runtime = m_runtime->path();
+        QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+        KXPluginServer::setInstancePort(0);
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        Trevix::setStartPhaseObserver(nullptr);
+        KXSimulatedDeviceHub::instance().detachAll();
+        // The plug-in manager stays: once released it is gone for the process, as at quit.
+        KXPluginServer::release();
+        KXWebsocketServer::release();
+        MonitorPluginProgressTool::release();
+        MonitorApplicationsTool::release();
+        MonitorDisplayFrontApplicationTool::release();
+        KXProfileManager::release();
+    }
+
+    static QSettings settings() { return QSettings(Utilities::getTrevixConfigFilePath(), QSettings::IniFormat); }
+
+    static KXSimulatedDeviceModel modelFor(const QString &modelKey, const QString &serial)
+    {
+        KXSimulatedDeviceModel model = SimulatedDeviceStartup::descriptionForModel(modelKey).value_or(KXSimulatedDeviceModel());
+        model.modelKey = modelKey;
+        model.serialNumber = serial;
+        return model;
+    }
+
+    std::shared_ptr<KXSimulatedDevice> attach(const QString &modelKey, const QString &serial)
+    {
+        return KXSimulatedDeviceHub::instance().attach(modelFor(modelKey, serial));
+    }
+
+    void makeWindow()
+    {
+        window = std::make_unique<Trevix>();
+        window->setInfoPacketDelay(0);
+        window->setModeCommandDelay(0);
+    }
+
+    std::unique_ptr<Trevix> window;
+    std::unique_ptr<QTemporaryDir> m_runtime;
+};

@@ -1,0 +1,38 @@
+#include "inspector/kxpropertyinspectorwidget.h"
+
+#include "common/languageutilities.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QStyleOption>
+#include <QVBoxLayout>
+
+KXPropertyInspectorWidget::KXPropertyInspectorWidget(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("KXPropertyInspectorWidget"));
+    setStyleSheet(QStringLiteral("#KXPropertyInspectorWidget { background-color: #2D2D2D; }"));
+    m_tips = new QLabel(LanguageUtilities::instance()->getTranslation(QStringLiteral("SelectActionTips"),
+                                                                      QStringLiteral("Select a key to edit its action")),
+                        this);
+    m_tips->setAlignment(Qt::AlignCenter);
+    m_tips->setStyleSheet(QStringLiteral("color: #8C8C8C; font-size: 14px;"));
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_tips);
+}
+
+void KXPropertyInspectorWidget::showSelectActionTipsWidget()
+{
+    ++m_tipsShown;
+    m_tips->show();
+}
+
+void KXPropertyInspectorWidget::updateDeviceStyle(const QString &modelKey) { m_style = modelKey; }
+
+void KXPropertyInspectorWidget::paintEvent(QPaintEvent *event)
+{
+    QStyleOption option;
+    option.initFrom(this);
+    QPainter painter(this);
+    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    QWidget::paintEvent(event);
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class QLocalServer;
+
+// A local socket that presses keys of the simulated device, for scripts and for trying
+// Trevix without hardware (scripts/simulate-key.sh). One request per connection: a line with
+// the key index (0-based, as the device view numbers its keys); the answer is one line,
+// "ok" or "error: <why>". The socket lives in a folder only the user can enter and accepts
+// only the user's own connections.
+class KeyPressSocket : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Handler = std::function<QString(int key)>; // empty: pressed; otherwise why not
+
+    explicit KeyPressSocket(QObject *parent = nullptr);
+    ~KeyPressSocket() override;
+
+    void setHandler(Handler handler) { m_handler = std::move(handler); }
+    // <runtime folder>/trevix/simulate-key (XDG_RUNTIME_DIR, else the temporary folder with
+    // the user id in the folder name).
+    static QString defaultPath();
+    bool listen(const QString &path);
+    QString path() const { return m_path; }
+
+    // The client side: sends one request and returns the answer line (or why none came).
+    static QString press(const QString &path, const QString &key, int timeoutMs = 3000);
+
+private:
+    void onNewConnection();
+
+    QLocalServer *m_server = nullptr;
+    QString m_path;
+    Handler m_handler;
+};

@@ -1,0 +1,59 @@
+#include "mainwindow/kxsystemtrayicon.h"
+
+#include "common/languageutilities.h"
+#include "common/utilities.h"
+#include "devicemodels/devicedatasheet.h"
+#include "edition/kxcoreconfiguration.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QMenu>
+
+namespace {
+QString text(const char *key, const QString &fallback)
+{
+    return LanguageUtilities::instance()->getTranslation(QString::fromLatin1(key), fallback);
+}
+} // namespace
+
+KXSystemTrayIcon::KXSystemTrayIcon(bool showStore, bool showSetting, QObject *parent) : QSystemTrayIcon(parent)
+{
+    setIcon(QIcon(QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + QStringLiteral("/../Resources/")
+                                           + KXCoreConfiguration::getSoftwareIcon())));
+    setToolTip(KXCoreConfiguration::getSoftwareName());
+
+    m_menu = new QMenu;
+    connect(m_menu->addAction(text("ShowApp", QStringLiteral("显示主界面"))), &QAction::triggered, this,
+            &KXSystemTrayIcon::sigShowTrevix);
+    m_menu->addSeparator();
+    if (showStore) {
+        m_store = m_menu->addAction(text("Store", QStringLiteral("商店")));
+        connect(m_store, &QAction::triggered, this, [this] { emit sigShowStore(QStringLiteral("discover")); });
+        m_menu->addSeparator();
+    }
+    if (showSetting) {
+        connect(m_menu->addAction(text("Setting", QStringLiteral("设置"))), &QAction::triggered, this,
+                &KXSystemTrayIcon::sigShowSetting);
+        m_menu->addSeparator();
+    }
+    connect(m_menu->addAction(text("Exit", QStringLiteral("退出"))), &QAction::triggered, this,
+            &KXSystemTrayIcon::sigExitTrevix);
+    setContextMenu(m_menu);
+    connect(this, &QSystemTrayIcon::activated, this, &KXSystemTrayIcon::activatedSystemTrayIcon);
+    connect(m_menu, &QMenu::aboutToShow, this, &KXSystemTrayIcon::updateStoreEntry);
+}
+
+KXSystemTrayIcon::~KXSystemTrayIcon() { m_menu->deleteLater(); }
+
+bool KXSystemTrayIcon::storeEntryVisible(const QString &editionId, const QString &currentModelKey)
+{
+    if (editionId == QLatin1String("PELTRIN_TM_GRID"))
+        return false;
+    return !(DeviceDatasheet::getOriginType(currentModelKey) == OriginVarnok && editionId != QLatin1String("QARNDovrin"));
+}
+
+void KXSystemTrayIcon::updateStoreEntry()
+{
+    if (m_store)
+        m_store->setVisible(storeEntryVisible(KXCoreConfiguration::getSoftwareUUID(), Utilities::getCurrentDevice()));
+}

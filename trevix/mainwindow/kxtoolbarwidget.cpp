@@ -1,0 +1,191 @@
+#include "mainwindow/kxtoolbarwidget.h"
+
+#include "account/kxuser.h"
+#include "common/languageutilities.h"
+#include "common/utilities.h"
+#include "edition/customsoftwareinfofetcher.h"
+#include "edition/kxcoreconfiguration.h"
+#include "mainwindow/editionstylesheet.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPainter>
+#include <QPushButton>
+#include <QStyleOption>
+#include <QVBoxLayout>
+
+namespace {
+
+QString tr2(const QString &key, const QString &text) { return LanguageUtilities::instance()->getTranslation(key, text); }
+
+// Both bars: the horizontal row inside a vertical layout, 50 high.
+void finishBar(QWidget *bar, QHBoxLayout *row)
+{
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(5);
+    row->setAlignment(Qt::AlignCenter);
+    auto *column = new QVBoxLayout(bar);
+    column->setContentsMargins(0, 0, 1, 0);
+    column->setSpacing(0);
+    column->setAlignment(Qt::AlignCenter);
+    column->addLayout(row);
+    bar->setFixedHeight(50);
+    bar->setStyleSheet(EditionStyleSheet::read(QStringLiteral(":/qss/ToolbarWidget"), KXCoreConfiguration::getSoftwareUUID()));
+}
+
+void paintStyled(QWidget *widget)
+{
+    QStyleOption option;
+    option.initFrom(widget);
+    QPainter painter(widget);
+    widget->style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, widget);
+}
+
+} // namespace
+
+KXToolbarWidget::KXToolbarWidget(QPointer<KXUser> user, QWidget *parent) : QWidget(parent), m_user(std::move(user))
+{
+    auto make = [this](const QString &name, const QString &key, const QString &text) {
+        auto *button = new QPushButton(tr2(key, text), this);
+        button->setObjectName(name);
+        button->setFixedHeight(32);
+        button->setCursor(Qt::PointingHandCursor);
+        return button;
+    };
+    m_store = make(QStringLiteral("storeButton"), QStringLiteral("Store"), QStringLiteral("Store"));
+    m_tutorials = make(QStringLiteral("tutorialsButton"), QStringLiteral("Tutorials"), QStringLiteral("Tutorials"));
+    m_setting = make(QStringLiteral("settingButton"), QStringLiteral("Setting"), QStringLiteral("Settings"));
+    connect(m_store, &QPushButton::clicked, this, [this] { emit sigShowTrevixStoreInterface(QStringLiteral("discover")); });
+    connect(m_tutorials, &QPushButton::clicked, this, [this] { emit sigShowTrevixStoreInterface(QStringLiteral("tutorials")); });
+    connect(m_setting, &QPushButton::clicked, this, &KXToolbarWidget::sigShowTrevixSettingInterface);
+    auto *row = new QHBoxLayout;
+    row->addWidget(m_store);
+    row->addWidget(m_tutorials);
+    row->addWidget(m_setting);
+    finishBar(this, row);
+}
+
+void KXToolbarWidget::refreshAutoVisibleButtons()
+{
+    // The store and tutorials buttons decide their own visibility with their component.
+}
+
+void KXToolbarWidget::onGetUserToken(const QPointer<QWebSocket> &socket, const QString &token)
+{
+    // This bar has no account button: the token goes to the account through the right bar.
+    Q_UNUSED(socket)
+    Q_UNUSED(token)
+}
+
+void KXToolbarWidget::paintEvent(QPaintEvent *event)
+{
+    paintStyled(this);
+    QWidget::paintEvent(event);
+}
+
+void KXToolbarWidget::mousePressEvent(QMouseEvent *event)
+{
+    setFocus(Qt::OtherFocusReason);
+    QWidget::mousePressEvent(event);
+}
+
+KXToolbarRightWidget::KXToolbarRightWidget(QPointer<KXUser> user, QWidget *parent)
+    : QWidget(parent), m_user(std::move(user))
+{
+    m_download = makeButton(QStringLiteral("downloadButton"), QStringLiteral("↓"), QStringLiteral("DownloadItems"), QStringLiteral("下载项"));
+    m_download->setFixedSize(28, 28);
+    m_assistant = makeButton(QStringLiteral("aiCustomerServiceButton"), QStringLiteral("AI"), QStringLiteral("AICustomerService"),
+                             QStringLiteral("AI Customer Service (Beta)"));
+    m_bell = makeButton(QStringLiteral("notificationButton"), QStringLiteral("🔔"), QStringLiteral("Notifications"), QStringLiteral("通知"));
+    m_portal = makeButton(QStringLiteral("portalButton"), QStringLiteral("⌂"), QStringLiteral("GoToOndrel"),
+                          QStringLiteral("前往Ondrel，获取更多内容。"));
+    m_account = makeButton(QStringLiteral("accountButton"), QStringLiteral("◯"), QStringLiteral("Account"), QStringLiteral("账户"));
+
+    connect(m_download, &QPushButton::clicked, this, [this] {
+        m_download->setFocus(Qt::OtherFocusReason);
+        emit sigShowdownloadprogressWidget(x() + m_download->x() + m_download->width() / 2,
+                                           y() + m_download->y() + m_download->height());
+    });
+    connect(m_assistant, &QPushButton::clicked, this, &KXToolbarRightWidget::showAiCustomerService);
+    connect(m_bell, &QPushButton::clicked, this, [this] {
+        m_bell->setFocus(Qt::OtherFocusReason);
+        emit sigShowNotificationWidget();
+    });
+    connect(m_portal, &QPushButton::clicked, this, [] {
+        Utilities::openWebUrl(CustomSoftwareInfoFetcher::buildOndrelHomeUrl(KXCoreConfiguration::getSoftwareUUID()));
+    });
+
+    const QString language = Utilities::getLanguageString(KXCoreConfiguration::getSoftwareUUID());
+    if (language == QLatin1String("zh_HK") || language == QLatin1String("zh_CN"))
+        m_assistant->hide();
+    readNotificationCache();
+
+    auto *row = new QHBoxLayout;
+    row->addStretch(4);
+    for (QPushButton *button : {m_download, m_assistant, m_bell, m_portal, m_account})
+        row->addWidget(button);
+    row->addStretch(1);
+    finishBar(this, row);
+}
+
+QPushButton *KXToolbarRightWidget::makeButton(const QString &objectName, const QString &text, const QString &tipKey,
+                                              const QString &tipDefault)
+{
+    auto *button = new QPushButton(text, this);
+    button->setObjectName(objectName);
+    button->setFixedSize(32, 32);
+    button->setToolTip(tr2(tipKey, tipDefault));
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+void KXToolbarRightWidget::readNotificationCache()
+{
+    QFile file(QDir::toNativeSeparators(Utilities::getAppDataLocation() + QStringLiteral("/data/application_cache.json")));
+    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+        return;
+    const QJsonObject cache = QJsonDocument::fromJson(file.readAll()).object();
+    updateNotificationButtonState(!cache.value(QStringLiteral("notifications")).toArray().isEmpty());
+}
+
+QString KXToolbarRightWidget::assistantLocale(const QString &language)
+{
+    static const QHash<QString, QString> locales = {
+        {"zh_CN", "zh-CN"}, {"zh_HK", "zh-TW"}, {"en", "en-US"}, {"es", "es-ES"}, {"fr", "fr-FR"},
+        {"de", "de-DE"},    {"ja", "ja-JP"},    {"ko", "ko-KR"}};
+    return locales.value(language, QStringLiteral("en-US"));
+}
+
+void KXToolbarRightWidget::showAiCustomerService()
+{
+    emit sigHideNotificationWidget();
+    // The assistant's chat page opens with the account component's browser window.
+}
+
+void KXToolbarRightWidget::onGetUserToken(const QPointer<QWebSocket> &socket, const QString &token)
+{
+    if (m_user)
+        m_user->setToken(socket, token);
+}
+
+void KXToolbarRightWidget::updateNotificationButtonState(bool unread)
+{
+    m_unread = unread;
+    m_bell->setProperty("unread", unread);
+}
+
+void KXToolbarRightWidget::paintEvent(QPaintEvent *event)
+{
+    paintStyled(this);
+    QWidget::paintEvent(event);
+}
+
+void KXToolbarRightWidget::mousePressEvent(QMouseEvent *event)
+{
+    setFocus(Qt::OtherFocusReason);
+    QWidget::mousePressEvent(event);
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+// Repairs what an unclean previous start may have left behind, from the start-phase marker
+// (TrevixLoadingState/LoadingState and TrevixLoadingErrorInfo/ErrorInfo): a failed
+// environment check loses the "data" folder, a scene or plug-in package that fails the
+// integrity check moves to <data>/ExceptionFiles/<category>.
+//
+// Only packages inside the scene root or the installed plug-ins folder are ever moved: the
+// marker is a setting anyone with the settings file can write, and built-in plug-ins or
+// arbitrary folders must never be carried off.
+class StartPhaseRecovery
+{
+public:
+    StartPhaseRecovery() = delete;
+
+    // Acts on the phase and error information the previous start left.
+    static void recover(int phase, const QString &errorInfo);
+
+    static bool isPackageDamaged(const QString &packagePath, bool isScene, QString *reason = nullptr);
+    static bool movePackageToExceptionFolder(const QString &packagePath, const QString &category,
+                                             QString *newPath = nullptr);
+    static QString exceptionFolder(const QString &category);
+
+private:
+    static void recoverScene(const QString &folderName);
+    static void recoverPlugin(const QString &packagePath);
+};

@@ -1,0 +1,262 @@
+// The main window's construction: the start phases in their fixed order, the scene
+// archives of the download tool, the preload page, the process-wide servers, the scenes,
+// the plug-ins and the timers.
+#include "mainwindow/trevix.h"
+
+#include "account/kxuser.h"
+#include "canvas/kxactioncanvaswidget.h"
+#include "common/languageutilities.h"
+#include "common/utilities.h"
+#include "devicebar/kxdebugger.h"
+#include "edition/customsoftwareinfofetcher.h"
+#include "edition/kxcoreconfiguration.h"
+#include "kxlibrary/kxwebsocketserver.h"
+#include "kxlibrary/monitorapplicationstool.h"
+#include "kxlibrary/monitordisplayfrontapplicationtool.h"
+#include "kxlibrary/simulatedkeyboardevent.h"
+#include "kxlibrary/zipmanager.h"
+#include "mainwindow/keypresssocket.h"
+#include "mainwindow/kxnotificationwidget.h"
+#include "mainwindow/kxsystemtrayicon.h"
+#include "mainwindow/startphaserecovery.h"
+#include "pluginmanager/kxpluginmanager.h"
+#include "pluginmanager/monitorpluginprogresstool.h"
+#include "pluginmanager/webenginestartup.h"
+#include "pluginserver/kxpluginserver.h"
+#include "scenes/kxprofilemanager.h"
+#include "settings/kxsetting.h"
+#include "store/kxstore.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QtDebug>
+
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+std::function<void(int)> &phaseObserver()
+{
+    static std::function<void(int)> observer;
+    return observer;
+}
+
+// The download tool's scene archives come from the shared temporary location, which any
+// user can fill: only a folder of ours that nobody else can write is trusted.
+bool isTrustedFolder(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.isDir() || info.isSymLink() || info.ownerId() != ::getuid())
+        return false;
+    for (QString part = QDir::cleanPath(path); !part.isEmpty(); part = QFileInfo(part).absolutePath()) {
+        const QFileInfo level(part);
+        if (part == QDir::cleanPath(QDir::tempPath()) || level.isRoot())
+            break;
+        if (level.ownerId() != ::getuid() || level.permissions() & (QFileDevice::WriteGroup | QFileDevice::WriteOther))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void Trevix::setStartPhaseObserver(std::function<void(int)> observer) { phaseObserver() = std::move(observer); }
+
+Trevix::Trevix(QWidget *parent) : QWidget(parent)
+{
+    m_user = new KXUser(this);
+    m_notification = new KXNotificationWidget(this);
+    qInfo() << "Init app - begin";
+
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint);
+    setMinimumSize(CustomSoftwareInfoFetcher::buildMainWindowSize(KXCoreConfiguration::getSoftwareUUID()));
+    {
+        SimulatedKeyboardEvent primer;
+        primer.sendKeyUp(255);
+    }
+    setWindowTitle(productTitle());
+
+    const int previousPhase = Utilities::getLoadingState();
+    StartPhaseRecovery::recover(previousPhase, Utilities::getLoadingErrorInfo());
+
+    enterPhase(1);
+    unpackSceneArchives();
+    checkRuntimeEnvironment();
+    Utilities::updateLoadingErrorInfo(QString());
+
+    if (previousPhase != 2) {
+        enterPhase(2);
+        qInfo() << "Load preload html - begin";
+        createPreloadPage();
+        qInfo() << "Load preload html - end";
+        Utilities::updateLoadingErrorInfo(QString());
+    }
+    createSingletons();
+
+    enterPhase(3);
+    loadScenes();
+    if (Utilities::isFirstRun())
+        Utilities::setFirstRunFinished();
+
+    enterPhase(4);
+    loadPlugins();
+    Utilities::updateLoadingErrorInfo(QString());
+
+    enterPhase(0);
+    qInfo() << "initWidget - start";
+    initWidget();
+
+    QTimer::singleShot(0, this, &Trevix::createTrayIcon);
+
+    m_keyPressSocket = new KeyPressSocket(this);
+    m_keyPressSocket->setHandler([this](int key) { return pressSimulatedKey(key); });
+    m_keyPressSocket->listen(KeyPressSocket::defaultPath());
+    qInfo() << "Init app - end";
+}
+
+Trevix::~Trevix()
+{
+    if (m_debugger)
+        m_debugger->disconnect();
+    delete m_debugger;
+    delete m_setting;
+    delete m_store;
+    delete m_preloadView;
+    if (m_cefContext)
+        m_cefContext->deleteLater();
+}
+
+void Trevix::enterPhase(int phase)
+{
+    m_loadingPhase = phase;
+    Utilities::updateLoadingState(phase);
+    if (phaseObserver())
+        phaseObserver()(phase);
+}
+
+void Trevix::GetWH(int &width, int &height) const
+{
+    width = this->width();
+    height = this->height();
+}
+
+QString Trevix::getCefBackgroundColor() { return WebEngineStartup::cefBackgroundColor(); }
+
+void Trevix::unpackSceneArchives()
+{
+    QString temporary = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
+    if (temporary.isEmpty())
+        temporary = QDir::tempPath();
+    const QString source = QDir(temporary).filePath(QStringLiteral("DovrinDownloadToolData/SceneFiles"));
+    const QString target = Utilities::defaultProfilesRoot();
+    QDir().mkpath(target);
+    if (!QFileInfo::exists(source))
+        return;
+    if (!isTrustedFolder(source)) {
+        qWarning().noquote() << "Scene archives left alone: the folder is not ours alone:" << source;
+        return;
+    }
+    auto archives = std::make_shared<QStringList>();
+    for (const QFileInfo &file : QDir(source).entryInfoList({QStringLiteral("*.zip")}, QDir::Files | QDir::NoSymLinks, QDir::Unsorted))
+        archives->append(file.absoluteFilePath());
+    if (archives->isEmpty())
+        return;
+
+    // One archive after the other: the manager runs one job at a time.
+    auto *zip = new ZipManager(ZipManager::ZipLibraryType(1));
+    zip->set7zipLibraryFilePath(QDir::toNativeSeparators(QCoreApplication::applicationDirPath()
+                                                         + QStringLiteral("/../Frameworks/7z.so")));
+    auto next = std::make_shared<std::function<void()>>();
+    *next = [zip, archives, target] {
+        if (archives->isEmpty()) {
+            zip->deleteLater();
+            return;
+        }
+        zip->unPackage(archives->takeFirst(), target, "utf-8", QString(), true);
+    };
+    connect(zip, &ZipManager::unPackageFinish, zip, [next] { (*next)(); });
+    connect(zip, &ZipManager::unPackageError, zip, [next](const QString &archive, const QString &reason, const QString &detail) {
+        qInfo().noquote() << "当前初始场景文件解压失败: " + reason + detail + archive;
+        (*next)();
+    });
+    (*next)();
+}
+
+void Trevix::createPreloadPage()
+{
+    // The hidden page warms the browser engine up; the plug-in pages start faster after it.
+    const QString page = QDir::toNativeSeparators(QCoreApplication::applicationDirPath()
+                                                  + QStringLiteral("/../Resources/CoreConfiguration/preload_dummy.html"));
+    Q_UNUSED(page)
+    m_preloadCreated = true;
+}
+
+void Trevix::createSingletons()
+{
+    connect(m_user, &KXUser::sigLoadThemePlugin, this, [](const QString &, bool) {}, Qt::DirectConnection);
+    qInfo() << "MonitorApplicationsTool - start";
+    MonitorApplicationsTool::instance();
+    MonitorDisplayFrontApplicationTool::instance();
+    MonitorPluginProgressTool::instance();
+    qInfo() << "MonitorApplicationsTool - end";
+    KXWebsocketServer::instance();
+    qInfo() << "KXWebsocketServer - end";
+    KXPluginServer::instance();
+    qInfo() << "KXPluginServer instance - end";
+}
+
+void Trevix::loadScenes()
+{
+    KXProfileManager *scenes = KXProfileManager::instance();
+    connect(scenes, &KXProfileManager::sigSceneBackupRestartRequested, this, &Trevix::restartApp, Qt::QueuedConnection);
+    qInfo() << "KXProfileManager instance - end";
+
+    for (const QString &name : scenes->getAllMainKXProfileNames()) {
+        Utilities::updateLoadingErrorInfo(name);
+        if (phaseObserver())
+            phaseObserver()(30); // a scene is being loaded
+        const ProfileData scene = scenes->loadProfile(name);
+        if (scene.folderName.isEmpty() || scene.folderPath.isEmpty())
+            continue;
+        ProfileInformation summary(scene.folderName, scene.folderPath, scene.DeviceUUID, scene.Name, QString(),
+                                   scene.DeviceSerialNumber);
+        const QJsonObject manifest = Utilities::getManifestJsonData(scene.folderPath);
+        summary.AppIdentifier = manifest.value(QStringLiteral("AppIdentifier")).toString();
+        for (int i = 0; i < 3; ++i)
+            summary.AppIdentifiers[i] = manifest.value(QStringLiteral("AppIdentifier%1").arg(i)).toString();
+        summary.NameTag = manifest.value(QStringLiteral("NameTag")).toString();
+        if (!summary.NameTag.isEmpty())
+            summary.Name = LanguageUtilities::instance()->getTranslation(summary.NameTag, summary.Name);
+        scenes->insertManifestProfileName(summary);
+    }
+    scenes->loadCurrentProfileData();
+    Utilities::updateLoadingErrorInfo(QString());
+}
+
+void Trevix::loadPlugins()
+{
+    qInfo() << "init plugins mamnger ~~~~~~~~~~~~~";
+    KXPluginManager *plugins = KXPluginManager::instance(LanguageUtilities::instance(), nullptr);
+    qInfo() << "init plugins mamnger  end ~~~~~~~~~~~~~";
+    if (!plugins)
+        return; // released: the application is quitting
+    plugins->setSoftwareUUID(KXCoreConfiguration::getSoftwareUUID());
+    plugins->setSoftwareCategory(KXCoreConfiguration::getCategory());
+    plugins->getPrivatePluginsData();
+    plugins->getThirdPartyPluginsData();
+}
+
+void Trevix::createTrayIcon()
+{
+    m_tray = new KXSystemTrayIcon(true, true, this);
+    connect(m_tray, &KXSystemTrayIcon::sigShowTrevix, this, &Trevix::showTrevix);
+    connect(m_tray, &KXSystemTrayIcon::sigShowStore, this, &Trevix::showStoreWindow);
+    connect(m_tray, &KXSystemTrayIcon::sigShowSetting, this, &Trevix::showSettingWindow);
+    connect(m_tray, &KXSystemTrayIcon::sigExitTrevix, this, &Trevix::exitTrevix);
+    if (QSystemTrayIcon::isSystemTrayAvailable())
+        m_tray->setVisible(true);
+}

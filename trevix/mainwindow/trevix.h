@@ -1,0 +1,253 @@
+#pragma once
+
+#include "account/kxuser.h"
+
+#include <QHash>
+#include <QJsonObject>
+#include <QMap>
+#include <QPointer>
+#include <QRecursiveMutex>
+#include <QRect>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <functional>
+
+class KeyPressSocket;
+class KXActionCanvasWidget;
+class KXActionTreeWidget;
+class KXDebugger;
+class KXDevice;
+class KXDeviceConnectListWidget;
+class KXDeviceProfileManageWidget;
+class KXNotificationWidget;
+class KXPropertyInspectorWidget;
+class KXSearchWidget;
+class KXSetting;
+class KXStore;
+class KXSupportWidget;
+class KXSystemTrayIcon;
+class KXToolbarRightWidget;
+class KXToolbarWidget;
+class KXUser;
+class QBoxLayout;
+class QHBoxLayout;
+class QVBoxLayout;
+
+// The main window. Its constructor brings the application up in a fixed order and records
+// the start phase under way (1, 2, 3, 4, then 0) so that the next start can tell where a
+// crash happened and repair it.
+//
+// The implementation is split by concern: trevix.cpp (construction and the start phases,
+// the small queries), _environment (the runtime environment check and DataCache.db),
+// _layout (the panes, their wiring, the edition layouts and style sheets, window events),
+// _title (the window title and device status), _connection (scanning, admission and release
+// of devices, the market rule) and _devices (arrival packets, departure, the current-device
+// switch).
+class Trevix : public QWidget
+{
+    Q_OBJECT
+    Q_MOC_INCLUDE("kxlibrary/kxdevice.h")
+
+public:
+    // Link state of the wireless dial pod, for the title.
+    enum DeviceStatus { StatusNone = 0, StatusDisconnected = 1, StatusSleeping = 2, StatusConnected = 3 };
+
+    explicit Trevix(QWidget *parent = nullptr);
+    ~Trevix() override;
+
+    // Called with each start phase as the constructor writes it (tests and diagnostics).
+    static void setStartPhaseObserver(std::function<void(int phase)> observer);
+
+    void GetWH(int &width, int &height) const;
+    void setGlobalCefContext(QObject *context) { m_cefContext = context; }
+    static QString getCefBackgroundColor();
+    int loadingPhase() const { return m_loadingPhase; }
+    bool preloadPageCreated() const { return m_preloadCreated; }
+
+    // ---- Panes
+    KXActionCanvasWidget *canvas() const { return m_canvas; }
+    KXDebugger *debugger() const { return m_debugger; }
+    KXSetting *settingWindow() const { return m_setting; }
+    KXStore *storeWindow() const { return m_store; }
+    KXDeviceConnectListWidget *deviceChooser() const { return m_deviceChooser; }
+    KXDeviceProfileManageWidget *sceneBar() const { return m_sceneBar; }
+    KXToolbarWidget *toolbar() const { return m_toolbar; }
+    KXToolbarRightWidget *rightToolbar() const { return m_rightToolbar; }
+    KXPropertyInspectorWidget *inspector() const { return m_inspector; }
+    KXSearchWidget *searchPanel() const { return m_searchPanel; }
+    KXActionTreeWidget *actionList() const { return m_actionList; }
+    KXSupportWidget *supportWidget() const { return m_support; }
+    QWidget *topBarFiller() const { return m_topBarFiller; }
+    KXUser *user() const { return m_user; }
+    KXNotificationWidget *notificationWidget() const { return m_notification; }
+    KXSystemTrayIcon *trayIcon() const { return m_tray; }
+    QHBoxLayout *windowLayout() const { return m_windowLayout; }
+    bool isMaximizedFlag() const { return m_maximized; }
+    QRect savedGeometry() const { return m_savedGeometry; }
+    int eventCount(const QString &name) const { return m_eventCounters.value(name); }
+
+    // ---- Device connection (_connection)
+    // Whether a HID interface record of KXDevice::getAllConnectedDevices is offered for
+    // admission: vendor-defined usage page 0xFFA0 or 0x8C with usage 1, or the 0483:5750 pad.
+    static bool isCandidateInterface(const QJsonObject &record);
+    // The market rule of the Quenby and VONTREL editions.
+    struct MarketCheck
+    {
+        bool mismatch = false;
+        QString arguments[3];
+        QString buttonLanguage;
+        int languageIndex = -1;
+    };
+    static MarketCheck checkMarket(const QString &editionId, int vendorId, int productId, const QString &language,
+                                   bool traditionalScript);
+    static QString marketMessage(const MarketCheck &check);
+    // "%1:%2:%3" of vendor id, product id (decimal) and serial number.
+    static QString pendingConnectionKey(int vendorId, int productId, const QString &serialNumber);
+    bool isConnectionPending(const QString &key) const { return m_pendingConnections.contains(key); }
+    // Runs inside the connection worker while the device's key is pending (tests use it to
+    // ask for the same device again from within).
+    void setConnectionProbe(std::function<void()> probe) { m_connectionProbe = std::move(probe); }
+    // Names of the udev rule shown when a keyboard's device node will not open.
+    static QString udevRuleHint();
+
+    // ---- Arrival packets (_devices)
+    void setInfoPacketDelay(int ms) { m_infoPacketDelayMs = ms; }
+    void setModeCommandDelay(int ms) { m_modeCommandDelayMs = ms; }
+    // Whether the system clipboard holds what Trevix put there (X11: owns the selection).
+    void setClipboardOwnedQuery(std::function<bool()> query) { m_clipboardOwned = std::move(query); }
+    static QString deviceLabel(const QString &modelKey, const QString &serialNumber);
+    // Presses and releases a key (0-based) of the simulated device now shown; empty when
+    // done, else why not.
+    QString pressSimulatedKey(int key);
+
+    // <data>/images/appsImage: one "<md5 of the application's path>.jpg" per application icon.
+    static QString applicationIconCacheFolder();
+
+    // ---- Title (_title)
+    static QString productTitle();
+    static QString titleFor(const QString &stateText);
+    QString deviceStateText(KXDevice *device) const;
+
+public slots:
+    void checkRuntimeEnvironment();
+
+    // _connection
+    void connectToDevices();
+    void connectToDevice(int vendorId, int productId, const QString &serialNumber);
+    void disconnectFromDevice(int vendorId, int productId, const QString &serialNumber);
+    void disconnectFromDevices_SendScreenOffPack(bool screenLockOnly);
+    void disconnectFromDevices_noSendScreenOffPack(bool screenLockOnly);
+    void handlingDeviceUnplugEvent(int vendorId, int productId, QString serialNumber, bool pluggedIn);
+    void sigDisplayAngleChanged();
+
+    // _devices
+    void onDeviceConnected(KXDevice *device);
+    void onDeviceDisconnected(KXDevice *device);
+    void VarnokProChangeControl(KXDevice *device);
+    void onUsbDeviceChanged(const QString &deviceName, const QString &serialNumber);
+
+    // _title
+    void updateTitleDisplay(KXDevice *device);
+    void updateWindowTiteDeviceStatus(KXDevice *device, bool setTitle, int status);
+    void updateDisplay(const QString &modelKey, const QString &serialNumber, const QString &kindTag);
+    void updateDeviceStyle(QString modelKey);
+
+    // _layout
+    void showActionCanvasWidget();
+    void showStoreWindow(const QString &page);
+    void showSettingWindow();
+    void showDebuggerWindow();
+    void showTrevix();
+    void exitTrevix();
+    void quitApp();
+    void restartApp();
+
+signals:
+    void sigWindowShow();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void enterPhase(int phase);
+    void unpackSceneArchives();
+    void createPreloadPage();
+    void createSingletons();
+    void loadScenes();
+    void loadPlugins();
+    void createTrayIcon();
+    // _layout
+    void initWidget();
+    void createTopBar();
+    void createLeftColumn();
+    void createCentre();
+    void createRightColumn();
+    void layoutWindow();
+    void applyStyleSheet();
+    void onFirstShow();
+    void fillApplicationIconCache();
+    // _connection
+    void runConnectionWorker(int vendorId, int productId, const QString &serialNumber);
+    void showMarketDialog(const MarketCheck &check);
+    void showPermissionHint(const QString &modelKey);
+    void logDevice(const QString &text);
+    // _devices
+    void sendArrivalCommands(KXDevice *device, const QString &modelKey);
+    void sendCommandPacket(KXDevice *device, const QByteArray &payload);
+    KXDevice *currentViewDevice() const;
+    void clearOwnedClipboard();
+
+    int m_loadingPhase = 0;
+    bool m_preloadCreated = false;
+    bool m_restartRequested = false;
+    bool m_screenLocked = false;
+    bool m_computerSleeping = false;
+    bool m_shownOnce = false;
+    bool m_maximized = false;
+    QRect m_savedGeometry{0, 0, -1, -1};
+    QObject *m_cefContext = nullptr;
+    QTemporaryDir m_temporaryDir;
+    QMap<QString, int> m_eventCounters;
+    QHash<QString, int> m_dialPodStates;
+
+    QPointer<KXUser> m_user;
+    KXNotificationWidget *m_notification = nullptr;
+    QPointer<QWidget> m_preloadView;
+    KXSystemTrayIcon *m_tray = nullptr;
+    KeyPressSocket *m_keyPressSocket = nullptr;
+
+    KXDebugger *m_debugger = nullptr;
+    KXSetting *m_setting = nullptr;
+    KXStore *m_store = nullptr;
+    KXDeviceConnectListWidget *m_deviceChooser = nullptr;
+    QWidget *m_topBarFiller = nullptr;
+    KXToolbarWidget *m_toolbar = nullptr;
+    KXToolbarRightWidget *m_rightToolbar = nullptr;
+    KXDeviceProfileManageWidget *m_sceneBar = nullptr;
+    QWidget *m_multiActionEditor = nullptr;
+    KXActionCanvasWidget *m_canvas = nullptr;
+    KXPropertyInspectorWidget *m_inspector = nullptr;
+    KXSearchWidget *m_searchPanel = nullptr;
+    KXActionTreeWidget *m_actionList = nullptr;
+    KXSupportWidget *m_support = nullptr;
+    QHBoxLayout *m_topBar = nullptr;
+    QVBoxLayout *m_leftColumn = nullptr;
+    QVBoxLayout *m_centreColumn = nullptr;
+    QBoxLayout *m_centreBody = nullptr;
+    QVBoxLayout *m_rightColumn = nullptr;
+    QHBoxLayout *m_windowLayout = nullptr;
+
+    QRecursiveMutex m_deviceConnectLock;
+    QRecursiveMutex m_deviceScanLock;
+    QSet<QString> m_pendingConnections;
+    std::function<void()> m_connectionProbe;
+    std::function<bool()> m_clipboardOwned;
+    bool m_firstDeviceSelectionWindow = false;
+    int m_infoPacketDelayMs = 100;
+    int m_modeCommandDelayMs = 1000;
+};

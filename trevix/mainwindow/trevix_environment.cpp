@@ -1,0 +1,106 @@
+// The runtime environment check of each start: requested data resets, the data folders,
+// a valid current device, the tables of DataCache.db and the edition's default plug-ins.
+#include "mainwindow/trevix.h"
+
+#include "common/datacachedatabase.h"
+#include "common/utilities.h"
+#include "edition/kxcoreconfiguration.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QSet>
+#include <QSqlQuery>
+#include <QtDebug>
+
+namespace {
+
+const char *const kLockedFilesMessage = "数据文件夹中存在被占用的文件，无法完全删除！";
+
+const QSet<QString> &defaultPluginEditions()
+{
+    static const QSet<QString> editions = {
+        "PELTRIN_TM_GRID", "VONTREL", "VONTREL_ru", "VONTREL_zh_CN", "MarrowenHub", "Vosterra", "Keldrun", "Scorvane",
+        "IBRECDeck", "CORVASH", "Bexlin", "VOSKAR", "TULKARO", "Quenby", "QuenbyQOVW", "KAVESTO", "EDRUV", "Lochvale",
+        "TROSKEL", "GRAVOS_DECK", "VENTIK-ONE", "OrvoRavlinTC", "Frasket", "QUEMO", "ESCARO", "Kobbel", "Droskavel",
+        "Felvaro", "BARSKO", "Tandrell_Gryndel", "Vindret", "Karvash", "Zandro", "TREVIX_Treggo", "TREVIX_Galdric",
+        "TOLKEV", "Parnox", "StreamDeck_JEMSK", "TrevixSor-vand", "TrevixVollek", "Ondavis", "Kilvaro", "QARNDovrin",
+        "PELSKO", "Hestrand-Heddro", "Hestrand-Hathermo", "Hestrand-Quorvel", "pelbrix", "trevixRavlin", "sovane"};
+    return editions;
+}
+
+const QStringList kDataFolders = {"audio", "config", "data", "icons", "images", "logs",
+                                  "plugins", "profiles", "ondrel", "storecache", "update"};
+
+void createTable(const QString &table, const QString &column)
+{
+    DataCacheDatabase db;
+    if (!db.isOpen())
+        return;
+    QSqlQuery query(db.database());
+    query.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2 TEXT)")
+                   .arg(DataCacheDatabase::quoteIdentifier(table), DataCacheDatabase::quoteIdentifier(column)));
+}
+
+} // namespace
+
+void Trevix::checkRuntimeEnvironment()
+{
+    const QString edition = KXCoreConfiguration::getSoftwareUUID();
+    const int language = Utilities::getLanguage(edition);
+    QString device = Utilities::getCurrentDevice();
+    const QString serialNumber = Utilities::getCurrentSerialNumber();
+    const bool resetAll = Utilities::isResetData();
+    const QString dataRoot = Utilities::getAppDataLocation();
+
+    if (resetAll) {
+        if (!Utilities::deleteFolderContentsExcept(dataRoot, {QStringLiteral("defaultData")}))
+            qCritical().noquote() << kLockedFilesMessage;
+        qInfo().noquote() << "执行了重置全部数据！！！！       All data has been reset!!!";
+    }
+
+    if (Utilities::isResetCurrentData()) {
+        // The list is a setting: only what lies inside the data folder is ever deleted.
+        for (const QString &path : Utilities::getResetCurrentDataPluginName()) {
+            if (!Utilities::isPathStrictlyInside(dataRoot, path)) {
+                qWarning().noquote() << "Reset skips a path outside the data folder:" << path;
+                continue;
+            }
+            if (!Utilities::deleteFileOrFolder(path))
+                qCritical().noquote() << kLockedFilesMessage;
+        }
+        qInfo().noquote() << "执行了重置当前设备数据！！！！        The current device data has been reset!! ";
+    }
+
+    for (const QString &folder : kDataFolders) {
+        const QString path = QDir::toNativeSeparators(dataRoot + QLatin1Char('/') + folder);
+        if (!QDir(path).exists())
+            QDir().mkpath(path);
+    }
+
+    if (device.isEmpty() || device == QLatin1String("UnknownDevice")
+        || !KXCoreConfiguration::isSupportThisDevice(KXCoreConfiguration::getDeviceInfoName(device))) {
+        device = KXCoreConfiguration::getDeviceByDeviceInfoName(KXCoreConfiguration::getSupportedDefaultDevice());
+        Utilities::saveCurrentDevice(device);
+    }
+    if (resetAll) {
+        Utilities::saveLanguage(language);
+        Utilities::saveCurrentDevice(device);
+        Utilities::saveCurrentSerialNumber(serialNumber);
+    }
+
+    createTable(edition, QStringLiteral("Device"));
+    createTable(device == edition ? device + QStringLiteral("Device") : device, QStringLiteral("Profile"));
+
+    const bool versionDifferent = Utilities::softwareVersionDifferent(3);
+    Utilities::setSoftwareVersionRecord();
+    const bool copied = Utilities::isCopyDefaultProfile();
+    const QString defaultData = QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../Resources/defaultData"));
+    const QString defaultPlugins = defaultData + QStringLiteral("/defaultPlugins");
+    if ((!copied || versionDifferent) && defaultPluginEditions().contains(edition) && QDir(defaultPlugins).exists()) {
+        if (Utilities::copyDirectoryFiles(defaultPlugins, Utilities::getTrevixPluginsPath(), true))
+            qInfo().noquote() << "已设置默认插件数据！" << "isCopyDefaultProfile " << (copied ? "true" : "false")
+                              << "isVersionDifferent " << (versionDifferent ? "true" : "false");
+        else
+            qWarning().noquote() << "无法设置默认插件数据！";
+    }
+}

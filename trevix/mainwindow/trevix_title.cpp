@@ -1,0 +1,104 @@
+// The window title with the current device's state, and bringing the panes to a device.
+#include "mainwindow/trevix.h"
+
+#include "canvas/kxactioncanvaswidget.h"
+#include "common/languageutilities.h"
+#include "common/utilities.h"
+#include "devicebar/kxdeviceprofilemanagewidget.h"
+#include "deviceview/deviceinterfacesmanage.h"
+#include "deviceview/kxdevicedisplaywidget.h"
+#include "edition/kxcoreconfiguration.h"
+#include "inspector/kxpropertyinspectorwidget.h"
+#include "kxlibrary/kxdevice.h"
+
+namespace {
+
+QString text(const QString &key, const QString &fallback)
+{
+    return LanguageUtilities::instance()->getTranslation(key, fallback);
+}
+
+QString connectedText() { return text(QStringLiteral("DeviceConnected"), QStringLiteral("设备已连接")); }
+QString notDetectedText() { return text(QStringLiteral("DeviceNotDetected"), QStringLiteral("未检测到设备！")); }
+
+} // namespace
+
+QString Trevix::productTitle()
+{
+    QString title = KXCoreConfiguration::getSoftwareName();
+    const QString edition = KXCoreConfiguration::getSoftwareUUID();
+    if (edition == QLatin1String("QUEMO"))
+        title += QStringLiteral(" - ") + edition.left(1) + QStringLiteral("3.10.206.1103");
+    return title;
+}
+
+QString Trevix::titleFor(const QString &stateText) { return productTitle() + QStringLiteral(" - ") + stateText; }
+
+QString Trevix::deviceStateText(KXDevice *device) const
+{
+    QString state = device->isHidDeviceOpen() ? connectedText() : notDetectedText();
+    const QString model = device->getCurrentDeviceUUID();
+    DeviceInterfacesManage *interfaces = DeviceInterfacesManage::getInstance();
+    if (interfaces && interfaces->isSupportDevices(model)) {
+        if (!interfaces->RKXDeviceFromSerialNumber(model, device->getSerialNumber()))
+            state = notDetectedText();
+        else if (device->getCurrentConnectStatus() == 1)
+            state = connectedText();
+        else
+            state = text(QStringLiteral("deviceNotConnected"), QStringLiteral("对应设备未连接"));
+    }
+    return state;
+}
+
+void Trevix::updateTitleDisplay(KXDevice *device)
+{
+    if (device)
+        setWindowTitle(titleFor(deviceStateText(device)));
+}
+
+void Trevix::updateWindowTiteDeviceStatus(KXDevice *device, bool setTitle, int status)
+{
+    if (!device)
+        return;
+    QString state = deviceStateText(device);
+    if (device->getCurrentDeviceUUID() == QLatin1String("Orvo-Hadrix-Dialpod") && device->isHidDeviceOpen()) {
+        const QString serial = device->getSerialNumber();
+        if (!m_dialPodStates.contains(serial))
+            m_dialPodStates.insert(serial, status == StatusNone ? StatusDisconnected : status);
+        if (status != StatusNone)
+            m_dialPodStates[serial] = status;
+        else
+            status = m_dialPodStates.value(serial);
+        if (status == StatusSleeping)
+            state = text(QString(), QStringLiteral("设备睡眠状态"));
+        else if (status == StatusConnected)
+            state = connectedText();
+        else
+            state = notDetectedText();
+    }
+    if (setTitle)
+        setWindowTitle(titleFor(state));
+}
+
+void Trevix::updateDisplay(const QString &modelKey, const QString &serialNumber, const QString &kindTag)
+{
+    Q_UNUSED(kindTag)
+    QString model = modelKey;
+    if (!Utilities::isSoftwareSupportDevice(model)) {
+        model = KXCoreConfiguration::getDeviceByDeviceInfoName(KXCoreConfiguration::getSupportedDefaultDevice());
+        Utilities::saveCurrentDevice(model);
+        Utilities::saveCurrentSerialNumber(serialNumber);
+    }
+    m_canvas->setPropertyInspector(m_inspector);
+    if (KXDeviceDisplayWidget *view = m_canvas->getDeviceWidget(model, serialNumber))
+        m_canvas->setCurrentDeviceWidget(view);
+    m_inspector->showSelectActionTipsWidget();
+}
+
+void Trevix::updateDeviceStyle(QString modelKey)
+{
+    if (m_inspector)
+        m_inspector->updateDeviceStyle(modelKey);
+    if (m_sceneBar)
+        m_sceneBar->updateDeviceStyle(modelKey);
+}

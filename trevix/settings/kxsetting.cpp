@@ -1,0 +1,48 @@
+#include "settings/kxsetting.h"
+
+#include "common/utilities.h"
+#include "kxlibrary/kxdevice.h"
+
+#include <QComboBox>
+#include <QSettings>
+#include <QVBoxLayout>
+
+KXSetting::KXSetting(QWidget *parent) : QWidget(parent)
+{
+    setWindowTitle(QStringLiteral("Settings"));
+    m_osCombo = new QComboBox(this);
+    m_osCombo->setObjectName(QStringLiteral("osCombox"));
+    m_osCombo->addItems({QStringLiteral("Windows"), QStringLiteral("Mac")});
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_osCombo);
+    layout->addStretch(1);
+    resize(900, 640);
+}
+
+void KXSetting::setCurrentDevice(KXDevice *device) { m_device = device; }
+
+void KXSetting::updateDisplay(const QString &modelKey, const QString &serialNumber)
+{
+    m_model = modelKey;
+    m_serialNumber = serialNumber;
+}
+
+void KXSetting::checkForUpdaterFirmwaresInBackground(const QString &modelKey, const QString &firmwareVersion,
+                                                     int vendorId, int productId)
+{
+    m_firmwareChecks.append(QStringLiteral("%1;%2;%3;%4").arg(modelKey, firmwareVersion).arg(vendorId).arg(productId));
+}
+
+void KXSetting::initEditProfileWidget(const QString &modelKey, const QString &serialNumber)
+{
+    Q_UNUSED(modelKey)
+    Q_UNUSED(serialNumber)
+}
+
+void KXSetting::onVarnokProOsComboChanged(int index)
+{
+    m_osChoice = index;
+    QSettings settings(Utilities::getTrevixConfigFilePath(), QSettings::IniFormat);
+    settings.setValue(QStringLiteral("varnok/osCombox"), m_osCombo->currentIndex());
+    emit sigVarnokProOsChanged(index);
+}
