@@ -9,6 +9,7 @@
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "edition/kxcoreconfiguration.h"
 #include "keys/kxactioncanvaslabel.h"
+#include "keyimages/keymarkscheduler.h"
 #include "kxlibrary/kxdevice.h"
 
 #include <QApplication>
@@ -67,8 +68,8 @@ KXActionCanvasWidget::KXActionCanvasWidget(QWidget *parent)
 {
     // The sound player (MediaPlayer) arrives with the sound-board feature; startPlaying and
     // stopPlaying are its receivers.
-    m_okJob = QtFuture::makeReadyFuture();
-    m_warningJob = QtFuture::makeReadyFuture();
+    m_keyMarks = new KeyMarkScheduler(this);
+    m_fullScreenImageWriter = [](KXActionCanvasLabel *key, const QString &image) { key->setActionFullScreen(image); };
     m_interfaces = DeviceInterfacesManage::getInstance();
     {
         QMutexLocker lock(&s_interfaceMutex);
@@ -108,8 +109,6 @@ KXActionCanvasWidget::~KXActionCanvasWidget()
     }
     closeAllDeviceConnected();
     m_closing = true;
-    m_okJob.waitForFinished();
-    m_warningJob.waitForFinished();
 }
 
 void KXActionCanvasWidget::resizeEvent(QResizeEvent *event)

@@ -3,7 +3,8 @@
 #include "pluginserver/plugincontextlookup.h"
 #include "pluginserver/pluginkeyview.h"
 
-#include <QFuture>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QHash>
 #include <QJsonObject>
 #include <QList>
@@ -11,12 +12,14 @@
 #include <QPointer>
 #include <QRecursiveMutex>
 #include <QSet>
+#include <QStringList>
 #include <QString>
 #include <QWidget>
 
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 struct ImageStruct;
 class HardwareEventKey;
@@ -31,6 +34,8 @@ class QWebSocket;
 class QTcpSocket;
 class KXTcpServer;
 class NetworkDeviceListSource;
+class KXPluginServer;
+class KeyMarkScheduler;
 
 // What the canvas asks of the main window's per-device scene bar when a keyboard connects:
 // the scene button clicked last and its position in the bar (-1 when it is not there).
@@ -226,6 +231,42 @@ public:
     QString shownInspectorRegistrationId() const override { return QString(); }
     QString shownInspectorContext() const override { return QString(); }
 
+    // ---- Plug-in commands on the keys (_pluginlooks, _pluginsettings, _pluginfolders)
+    // Connects every key command of the server to its slot below.
+    void connectPluginCommands(KXPluginServer *server);
+    // The warning and OK marks of showAlert and showOk (how long they stay, injectable).
+    KeyMarkScheduler *keyMarks() const { return m_keyMarks; }
+    // Writes a plug-in's full-screen picture on the key's device; by default the key's own
+    // setActionFullScreen, replaceable for tests.
+    using FullScreenImageWriter = std::function<void(KXActionCanvasLabel *key, const QString &image)>;
+    void setFullScreenImageWriter(FullScreenImageWriter writer) { m_fullScreenImageWriter = std::move(writer); }
+    // Whether a plug-in's full-screen picture holds back the key images of that device, and
+    // the context that set it.
+    bool isFullScreenImageShown(const QString &modelKey, const QString &serialNumber) const;
+    QString fullScreenImageOwner(const QString &modelKey, const QString &serialNumber) const;
+    void sendwarnning(KXActionCanvasLabel *key);
+    void sendOk(KXActionCanvasLabel *key);
+    // Every key that shows its clicked look goes back to the released look.
+    void clearActionCanvasLabelClickState_coercive();
+    // ---- Plug-in backgrounds of the big-screen pads (_pluginbackgrounds)
+    static constexpr int kBackgroundRestoreDelayMs = 50;
+    void setBackgroundRestoreDelay(int ms) { m_backgroundRestoreDelayMs = ms; }
+    bool deviceHoldsAnyAction(const QString &device, const QStringList &actionUUIDs) const override;
+    // ---- Plug-in presence of keys (_pluginpresence)
+    // The model keys a plug-in is enabled for; nullopt when the store knows nothing of the
+    // plug-in, which then counts as enabled everywhere. By default the store cache
+    // (KXStoreCacheHandler); tests replace it.
+    using StoreDeviceList = std::function<std::optional<QStringList>(const QString &pluginFolderName)>;
+    void setStoreDeviceList(StoreDeviceList list) { m_storeDeviceList = std::move(list); }
+    // Re-decides whether the keys of the plug-in in pluginsFolder/pluginName are usable
+    // (deviceUUID empty: every view; else every view of that model). With an empty name or
+    // folder the keys are only redrawn.
+    void isPluginHaveBeenDeleted(const QString &deviceUUID, const QString &pluginName, const QString &pluginsFolder);
+    // The six multi-action kinds that plug-in looks never redraw.
+    static bool isNeverRedrawnKind(const QString &actionUUID);
+    // The models whose keys are only written while their view may send images.
+    static bool isGatedModel(const QString &modelKey);
+
 public slots:
     void handleKeyEvents(KXDevice *device, int keyCode, int eventValue);
     void onUsbDeviceConnected(const QPointer<KXDevice> &device);
@@ -242,6 +283,36 @@ public slots:
     void toggleVirtualTrevix();
     // Writes the current main scene to a "Trevix[Fesko]" device.
     void sendSettingsToDevice();
+
+    // Plug-in commands naming a key by its context (_pluginlooks).
+    void onSetTitle(const QString &context, const QString &title, int target = 0, int state = -1);
+    void onSetImage(const QString &context, const QString &image, int target = 0, int state = -1);
+    void onShowAcTop(const QString &context, const QString &image);
+    void onExitAcTop(const QString &context);
+    void onShowAlert(const QString &context);
+    void onShowOk(const QString &context);
+    // Settings, global settings and states (_pluginsettings).
+    void onGetSettings(const QString &context);
+    void onSetSettings(const QString &context, const QJsonObject &settings);
+    void onGetGlobalSettings(const QString &context);
+    void onSetGlobalSettings(const QString &context, const QJsonObject &settings);
+    void onSetState(const QString &context, int state);
+    void onSetPrivatePluginActionSettings(const QString &context, const QJsonObject &settings);
+    // Folder scenes and touch-strip menus (_pluginfolders).
+    void onSwitchFolderProfile(const QString &context, const QString &action, const QString &device,
+                               const QJsonObject &settings);
+    void onSwitchFromFolderProfile(const QString &context, const QString &action, const QString &device);
+    void onTouchbarFolderProfile(const QString &context, const QString &action, const QString &device,
+                                 const QJsonArray &actions);
+    void onTouchbarFromFolderProfile(const QString &context, const QString &action, const QString &device);
+    void onTouchbarEnterGatheringEvent(const QString &context, const QString &action, const QString &device);
+    // Backgrounds (_pluginbackgrounds); device is the "id" of the device's description.
+    void onSetBackGround(const QString &device, const QString &image, bool clearIcon);
+    void onStopBackGround(const QString &device, bool clearIcon, bool needActivatedInteractiveBackground);
+    // A plug-in has loaded: its keys come back (without events), and every usable plug-in key
+    // is announced once more (_pluginpresence).
+    void onPluginLoaded(const QString &kxPluginName, const QString &kxPluginPath);
+    void privatePluginActionWillAppear();
 
 signals:
     void sigPrintLog(const QString &text);
@@ -286,12 +357,30 @@ signals:
     void sigKeyboardAreaEvent(KXDeviceDisplayWidget *view, int area);
     // A touch-strip report of a Pirrel pad (code and value), for the view's touch strip.
     void sigTouchStripEvent(KXDeviceDisplayWidget *view, int code, int value);
+    // A plug-in command was refused (the reason, for the log window).
+    void sigPluginCommandRefused(const QString &reason);
+    // A plug-in's background picture went to the device (for the editor's preview), and the
+    // end of one: the view's own scene background is to be applied again, and, when asked,
+    // its interactive background action run again.
+    void sigPluginBackgroundShown(KXDeviceDisplayWidget *view, const QImage &image);
+    void sigPluginBackgroundEnded(KXDeviceDisplayWidget *view, bool reactivateInteractiveBackground);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     struct Event;
+
+    // _pluginlooks
+    void redrawAfterPluginChange(KXActionCanvasLabel *key);
+    KXActionCanvasLabel *firstKeyWithContext(const QString &context, bool withActionOnly) const;
+    bool isAcceptedImageReference(KXActionCanvasLabel *key, const QString &name) const;
+    static QString fullScreenDeviceKey(const QString &modelKey, const QString &serialNumber);
+    // _pluginsettings
+    void replySettings(const QString &address, KXActionCanvasLabel *key);
+    static QString pluginFolderNameOf(const QString &actionUUID);
+    // _pluginbackgrounds
+    static QString pluginDeviceId(KXActionCanvasLabel *key);
 
     void setSoundboardKeyState(const QString &actionId, int state);
     // _views
@@ -399,12 +488,16 @@ private:
     bool m_touchSlideEnabled = false;
     bool m_touchClickEnabled = false;
     QPointer<QWidget> m_propertyInspector;
-    bool m_fullScreenImage = false;
-    QString m_fullScreenImageOwner;
+    // Per device ("model\nserial"): the context of the plug-in whose full-screen picture shows.
+    QHash<QString, QString> m_fullScreenImageOwners;
+    FullScreenImageWriter m_fullScreenImageWriter;
+    KeyMarkScheduler *m_keyMarks = nullptr;
+    int m_backgroundRestoreDelayMs = kBackgroundRestoreDelayMs;
+    StoreDeviceList m_storeDeviceList;
+    // The plug-in server the commands come from and the replies go to (a KXPluginServer).
+    QPointer<QObject> m_pluginServer;
     KXDevice *m_firstKeyboardDevice = nullptr;
     bool m_closing = false;
-    QFuture<void> m_okJob;
-    QFuture<void> m_warningJob;
     std::function<bool()> m_screenLockQuery;
     int m_keyboardConnectDelayMs = kKeyboardConnectDelayMs;
     SceneImports m_sceneImports;

@@ -165,9 +165,12 @@ void KXActionCanvasWidget::wireView(KXDeviceDisplayWidget *view)
         for (KXActionCanvasLabel *key : getAllActionCanvasLabel())
             key->changeToReleaseStyles();
     });
-    connect(view, &KXDeviceDisplayWidget::sigExitFullScreenImageMode, this, [this] {
-        m_fullScreenImage = false;
-        m_fullScreenImageOwner.clear();
+    // A key leaving the full-screen mode ends it for its own device only.
+    const QPointer<KXDeviceDisplayWidget> guarded(view);
+    connect(view, &KXDeviceDisplayWidget::sigExitFullScreenImageMode, this, [this, guarded] {
+        if (guarded)
+            m_fullScreenImageOwners.remove(
+                fullScreenDeviceKey(guarded->getCurrentDeviceUUID(), guarded->getCurrentDeviceSerialNumber()));
     });
 }
 

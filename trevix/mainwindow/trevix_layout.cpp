@@ -192,6 +192,7 @@ void Trevix::createCentre()
     auto *keyTyper = new PluginKeyTyper(PluginKeyTyper::canvasKeys(m_canvas), this);
     connect(KXPluginServer::instance(), &KXPluginServer::sigPluginTriggerKey, keyTyper,
             &PluginKeyTyper::onPluginTriggerKey);
+    m_canvas->connectPluginCommands(KXPluginServer::instance());
     connect(m_canvas, &KXActionCanvasWidget::sigPrintLog, m_debugger, &KXDebugger::onPrintLog);
     connect(m_canvas, &KXActionCanvasWidget::sigDeviceConnected, this, &Trevix::onDeviceConnected);       // 57
     connect(m_canvas, &KXActionCanvasWidget::sigDeviceDisconnected, this, &Trevix::onDeviceDisconnected); // 58

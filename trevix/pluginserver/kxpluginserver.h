@@ -171,6 +171,37 @@ public:
     static QString backgroundDeviceKey(const QString &modelKey, const QString &serialNumber);
     // Sockets that set a background hear where keys of background devices are pressed.
     void appendLockScreenListener(const QPointer<QWebSocket> &socket);
+    // The background commands (commands/kxpluginserver_backgrounds.cpp): who owns the
+    // background of which device, takeovers and stops with their short windows.
+    static constexpr int kTakeoverWindowMs = 540;
+    static constexpr int kStopWindowMs = 200;
+    void setBackgroundWindows(int takeoverMs, int stopMs)
+    {
+        m_takeoverWindowMs = takeoverMs;
+        m_stopWindowMs = stopMs;
+    }
+    void handleSetBackground(const QPointer<QWebSocket> &sender, const QString &device, const QString &image,
+                             bool clearIcon);
+    void handleStopBackground(const QPointer<QWebSocket> &sender, const QString &device, bool clearIcon);
+    QPointer<QWebSocket> backgroundOwner(const QString &device) const;
+    // The host ends every plug-in background of the device (a scene change: source "sceneChange").
+    void stopBackGround(const QString &modelKey, const QString &serialNumber, const QString &source);
+    void stopWebSocketBackGround(const QString &device, const QPointer<QWebSocket> &socket);
+    void lockScreen(const QString &modelKey, const QString &serialNumber);
+    // Screensaver registrations: one plug-in per device string takes over the screensaver.
+    struct ScreenSaverRegistration
+    {
+        QPointer<QWebSocket> socket;
+        QString action;
+        QString context;
+    };
+    void handleRegistrationScreenSaver(const QPointer<QWebSocket> &sender, const QString &device,
+                                       const QString &action, const QString &context);
+    ScreenSaverRegistration screenSaverRegistration(const QString &device) const;
+    void unRegistrationScreenSaverEvent(const QString &device);
+    void unRegistrationScreenSaverEvent(const QString &modelKey, const QString &serialNumber);
+    void stopBackGroundScreenSaver(const QString &modelKey, const QString &serialNumber, const QString &source);
+    void unLockScreen(const QString &modelKey, const QString &serialNumber);
 
     // The signed-in user and an AI-service access token, to plug-ins Trevix started: one
     // socket (the answer to "getUserInfo"), or every running plug-in after a login. Both
@@ -280,6 +311,8 @@ private:
     void sendToActionPlugin(const QString &actionUUID, const std::function<QJsonObject()> &build);
     void sendToRegistration(const QString &registrationId, const std::function<QJsonObject()> &build);
     void sendToEveryRecord(bool includeInspectors, const std::function<QJsonObject()> &build);
+    bool mayOwnBackground(const QPointer<QWebSocket> &sender, const QString &device) const;
+    void sendLockEvent(const QString &event, const QString &modelKey, const QString &serialNumber);
     static QJsonObject actionFrame(const QString &event, const QString &actionUUID, const QString &context,
                                    const QString &modelKey, const QString &serialNumber, const QJsonObject &payload);
     static int userDesiredState(const QString &actionUUID);
@@ -342,6 +375,12 @@ private:
     QPointer<QWebSocket> m_webPageSocket;
     QMap<QString, QPointer<QWebSocket>> m_backgroundOwners;
     QList<QPointer<QWebSocket>> m_lockScreenListeners;
+    QList<QPointer<QWebSocket>> m_stoppedBackgroundOwners;
+    QMap<QString, ScreenSaverRegistration> m_screenSaverRegistrations;
+    QPointer<QWebSocket> m_displacedBackgroundOwner;
+    bool m_backgroundTakeover = false;
+    int m_takeoverWindowMs = kTakeoverWindowMs;
+    int m_stopWindowMs = kStopWindowMs;
 
     int m_retryInterval;
     PluginContextLookup *m_contextLookup = nullptr;

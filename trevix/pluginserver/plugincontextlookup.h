@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // What the command dispatcher asks of the canvas and the property inspector pane to check
 // that a command names a placed action of its sender. The canvas and the pane provide it.
@@ -15,4 +16,12 @@ public:
     virtual QString shownInspectorRegistrationId() const = 0;
     // The context of the action the pane shows, empty when none.
     virtual QString shownInspectorContext() const = 0;
+    // Whether the device a plug-in names ("id" of its description) shows a key holding one
+    // of the actions; only such a plug-in may paint the device's background.
+    virtual bool deviceHoldsAnyAction(const QString &device, const QStringList &actionUUIDs) const
+    {
+        Q_UNUSED(device)
+        Q_UNUSED(actionUUIDs)
+        return false;
+    }
 };

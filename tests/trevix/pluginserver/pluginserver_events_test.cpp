@@ -258,7 +258,7 @@ TEST_F(PluginEventsTest, NothingIsSentForUnknownActionsOrClosedSockets)
     EXPECT_FALSE(server->getPluginActionUUIDIsConnected(kAction));
 }
 
-TEST_F(PluginEventsTest, CordEventsGoToEveryLiveListener)
+TEST_F(PluginEventsTest, CordEventsGoToTheLiveOwnerOfTheDevicesBackground)
 {
     // The first listener's socket is destroyed before the press; the walk drops it.
     const QString goneId = recordRunningPlugin(installPlugin("com.example.gone.doVideva",
@@ -271,6 +271,7 @@ TEST_F(PluginEventsTest, CordEventsGoToEveryLiveListener)
 
     server->appendLockScreenListener(manager->getPluginCode(id).webSocket);
     server->appendLockScreenListener(manager->getPluginCode(id).webSocket); // listed once
+    ASSERT_TRUE(server->appendBackgroundDeviceSocket(kAction, kModel, kSerial));
     server->keyDownCord(kModel, 300, 200, QSize(854, 480), kSerial);
     ASSERT_TRUE(client->waitForFrames(1));
     EXPECT_EQ(client->frames.at(0),

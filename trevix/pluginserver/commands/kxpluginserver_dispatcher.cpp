@@ -164,13 +164,13 @@ void KXPluginServer::dispatch(const PluginCommand &command)
     } else if (event == QLatin1String("logMessage") || event == QLatin1String("setText")) {
         emit sigPrintLog(payloadString(command, "message"));
     } else if (event == QLatin1String("setBackground")) {
-        emit sigSetBackgroundCommand(command.sender, command.device, payloadString(command, "image"),
-                                     command.payload.value(QStringLiteral("clearIcon")).toBool(false));
+        handleSetBackground(command.sender, command.device, payloadString(command, "image"),
+                            command.payload.value(QStringLiteral("clearIcon")).toBool(false));
     } else if (event == QLatin1String("stopBackground")) {
-        emit sigStopBackgroundCommand(command.sender, command.device,
-                                      command.payload.value(QStringLiteral("clearIcon")).toBool(false));
+        handleStopBackground(command.sender, command.device,
+                             command.payload.value(QStringLiteral("clearIcon")).toBool(false));
     } else if (event == QLatin1String("registrationScreenSaverEvent")) {
-        emit sigRegistrationScreenSaverCommand(command.sender, command.device, command.action, context);
+        handleRegistrationScreenSaver(command.sender, command.device, command.action, context);
     } else if (event == QLatin1String("getUserInfo")) {
         const bool startedPlugin = !sender.isPropertyInspector && !sender.pluginName.isEmpty();
         if (!sender.pluginUUID.isEmpty() && (startedPlugin || isShownInspector(sender)))

@@ -89,15 +89,11 @@ void KXPluginServer::sendCordEvent(const QString &event, const QString &modelKey
     Locker locker(&m_sendLock);
     if (KXPluginManager::isInstancePointerRelease())
         return;
-    int index = 0;
-    while (index < m_lockScreenListeners.size()) {
-        const QPointer<QWebSocket> listener = m_lockScreenListeners.at(index);
-        if (!listener) {
-            m_lockScreenListeners.removeAt(index);
-            continue;
-        }
-        ++index;
-        if (isClosed(listener.data()))
+    // Where a background device is touched goes to the plug-in that paints it, not to every
+    // plug-in that ever asked for a background.
+    const QPointer<QWebSocket> owner = m_backgroundOwners.value(backgroundDeviceKey(modelKey, serialNumber));
+    for (const QPointer<QWebSocket> &listener : {owner}) {
+        if (!listener || isClosed(listener.data()))
             continue;
         const QJsonObject payload{
             {QStringLiteral("coordinates"), QJsonObject{{QStringLiteral("x"), x}, {QStringLiteral("y"), y}}},

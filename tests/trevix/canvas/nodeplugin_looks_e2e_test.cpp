@@ -1,0 +1,75 @@
+// A real Node.js plug-in on a simulated Grelp pad: its title, image and state reach the
+// device as key images, its background as screen frames, and its stop brings the keys back.
+#include "plugincommandstestsupport.h"
+
+#include "pluginserver/kxpluginregistrationhandler.h"
+#include "pluginserver/pluginservereventsender.h"
+
+#include <QElapsedTimer>
+#include <QStandardPaths>
+
+class NodePainterTest : public PluginCommandCanvasTest
+{
+protected:
+    void SetUp() override
+    {
+        PluginCommandCanvasTest::SetUp();
+        if (QStandardPaths::findExecutable("node").isEmpty())
+            GTEST_SKIP() << "Node.js is not installed";
+        qputenv("NODE_PATH", "/usr/share/nodejs");
+        QObject::connect(server, &KXPluginServer::sigPrintLog, [this](const QString &line) { logs << line; });
+        painter = Utilities::getTrevixPluginsPath() + "/com.example.painter.doVideva";
+        const QString fixture = TestEnvironment::fixturePath("trevix/canvas/fixtures/com.example.painter.doVideva");
+        QDir().mkpath(painter);
+        for (const QFileInfo &entry : QDir(fixture).entryInfoList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(entry.absoluteFilePath(), painter + "/" + entry.fileName()));
+        TestEnvironment::writeFile(painter + "/picture.txt", ffmpegDataUri("png").toLatin1());
+        TestEnvironment::writeFile(painter + "/background.txt", ffmpegDataUri("png", "800x480").toLatin1());
+        PluginEventSender::setInstance(&sender);
+    }
+
+    void TearDown() override
+    {
+        PluginEventSender::setInstance(nullptr);
+        PluginCommandCanvasTest::TearDown();
+    }
+
+    PluginServerEventSender sender;
+    QString painter;
+    QStringList logs;
+};
+
+TEST_F(NodePainterTest, TheDeviceShowsWhatThePluginSetsAndGetsItsKeysBackAfterTheStop)
+{
+    auto grelp = showDevice("SER-G", "Grelp");
+    KXActionCanvasLabel *key = keyOf("SER-G", 0);
+    ASSERT_TRUE(key);
+    const int framesBefore = screenFrames(grelp);
+    const int imagesBefore = imagesFor(grelp, key);
+    place(key, "com.example.painter.key");
+    const QString context = key->getContext();
+
+    KXPluginRegistrationHandler handler(server, canvas.get());
+    handler.connectToServer();
+    ASSERT_EQ(manager->loadPlugin(painter).first, "com.example.painter.doVideva");
+    ASSERT_TRUE(waitUntil([&] { return logs.contains("painted"); }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return screenFrames(grelp) > framesBefore; }, 10000));
+    EXPECT_EQ(key->getTmpDisplayString(), "Painted");
+    EXPECT_EQ(QImage::fromData(key->getTmpDisplayImageData()).size(), QSize(96, 96));
+    EXPECT_EQ(key->getState(-2), 1);
+    // The title, image and state were written before the background held the key images.
+    EXPECT_GT(imagesFor(grelp, key), imagesBefore);
+    KXDeviceDisplayWidget *view = canvas->getDeviceWidget("Grelp", "SER-G");
+    EXPECT_TRUE(view->screenSaverMode);
+
+    bool ended = false;
+    QElapsedTimer sinceStop;
+    QObject::connect(server, &KXPluginServer::sigStopBackGround, [&] { sinceStop.start(); });
+    QObject::connect(canvas.get(), &KXActionCanvasWidget::sigPluginBackgroundEnded, [&] { ended = true; });
+    const int imagesWhilePainted = imagesFor(grelp, key);
+    canvas->onGetSettings(context);
+    ASSERT_TRUE(waitUntil([&] { return ended; }, 10000));
+    EXPECT_GE(sinceStop.elapsed(), KXActionCanvasWidget::kBackgroundRestoreDelayMs - 5);
+    EXPECT_FALSE(view->screenSaverMode);
+    ASSERT_TRUE(waitUntil([&] { return imagesFor(grelp, key) > imagesWhilePainted; }));
+}

@@ -1,0 +1,196 @@
+// Backgrounds a plug-in paints on a simulated Grelp pad: who may paint, takeovers, the stop
+// and the way back 50 ms later, and where the pad's touches go.
+#include "plugincommandstestsupport.h"
+
+namespace {
+
+QStringList eventsOf(const TestClient &client)
+{
+    QStringList events;
+    for (int index = 0; index < client.frames.size(); ++index)
+        events << client.frameAt(index).value("event").toString();
+    return events;
+}
+
+} // namespace
+
+class PluginBackgroundTest : public PluginCommandCanvasTest
+{
+protected:
+    void SetUp() override
+    {
+        PluginCommandCanvasTest::SetUp();
+        grelp = showDevice("SER-G", "Grelp");
+        key = keyOf("SER-G", 0);
+        barrier = keyOf("SER-G", 1);
+        ASSERT_TRUE(key && barrier);
+        place(key);
+        deviceId = Utilities::getDeviceInfo("Grelp", "SER-G").value("id").toString();
+        ASSERT_FALSE(deviceId.isEmpty());
+        png = ffmpegDataUri("png", "800x480");
+        ASSERT_FALSE(png.isEmpty());
+        server->setBackgroundWindows(60000, 60000);
+    }
+
+    KXDeviceDisplayWidget *view() const { return canvas->getDeviceWidget("Grelp", "SER-G"); }
+
+    QJsonObject background(bool clearIcon, const QString &image) const
+    {
+        return {{"event", "setBackground"}, {"device", deviceId}, {"payload", QJsonObject{{"image", image}, {"clearIcon", clearIcon}}}};
+    }
+    QJsonObject stop(bool clearIcon) const
+    {
+        return {{"event", "stopBackground"}, {"device", deviceId}, {"payload", QJsonObject{{"clearIcon", clearIcon}}}};
+    }
+
+    std::shared_ptr<KXSimulatedDevice> grelp;
+    KXActionCanvasLabel *key = nullptr;
+    KXActionCanvasLabel *barrier = nullptr;
+    QString deviceId;
+    QString png;
+};
+
+TEST_F(PluginBackgroundTest, APluginPaintsTheScreenFrameAndTheStopRestoresTheKeys50msLater)
+{
+    auto client = plugin();
+    QList<bool> ended;
+    QObject::connect(canvas.get(), &KXActionCanvasWidget::sigPluginBackgroundEnded,
+                     [&](KXDeviceDisplayWidget *, bool reactivate) { ended << reactivate; });
+    const int before = screenFrames(grelp);
+
+    client->send(background(true, png));
+    ASSERT_TRUE(waitUntil([&] { return screenFrames(grelp) > before; }));
+    EXPECT_TRUE(view()->screenSaverMode);
+    EXPECT_TRUE(view()->isKeyFunctionDisabled());
+
+    EXPECT_EQ(key->getActionSendImageState(), KXActionCanvasLabel::DoNotSendImage);
+    EXPECT_FALSE(server->backgroundOwner(deviceId).isNull());
+
+    QElapsedTimer clock;
+    clock.start();
+    const int keyImages = imagesFor(grelp, key);
+    client->send(stop(true));
+    ASSERT_TRUE(waitUntil([&] { return !ended.isEmpty(); }));
+    EXPECT_GE(clock.elapsed(), KXActionCanvasWidget::kBackgroundRestoreDelayMs - 5);
+    EXPECT_EQ(ended, QList<bool>{true}); // the manifest does not set InteractiveBackground
+    EXPECT_FALSE(view()->screenSaverMode);
+    EXPECT_EQ(key->getActionSendImageState(), KXActionCanvasLabel::SendImage);
+    ASSERT_TRUE(waitUntil([&] { return imagesFor(grelp, key) > keyImages; }));
+    EXPECT_FALSE(server->backgroundOwner(deviceId));
+}
+
+TEST_F(PluginBackgroundTest, WhatDrawsNothing)
+{
+    auto client = plugin();
+    // clearIcon with an empty image: screensaver mode, no picture.
+    const int before = screenFrames(grelp);
+    canvas->onSetBackGround(deviceId, "", true);
+    EXPECT_TRUE(view()->screenSaverMode);
+    // Without clearIcon while in screensaver mode: nothing; a file path: nothing.
+    canvas->onSetBackGround(deviceId, png, false);
+    canvas->onSetBackGround(deviceId, "/tmp/picture.png", true);
+    canvas->onSetBackGround(deviceId, "data:image/png;base64,AAAA", true);
+    // Key images flow again, so the barrier key can show that nothing else was written.
+    canvas->closeScreenSaverMode("Grelp", "SER-G");
+    ASSERT_TRUE(settle(grelp, barrier));
+    EXPECT_EQ(screenFrames(grelp), before);
+    // Another model: nothing at all, clearIcon included.
+    auto other = showDevice("SER-T");
+    const QString otherId = Utilities::getDeviceInfo(kModel, "SER-T").value("id").toString();
+    canvas->onSetBackGround(otherId, png, true);
+    EXPECT_FALSE(canvas->getDeviceWidget(kModel, "SER-T")->screenSaverMode);
+}
+
+// Only a started plug-in with an action on the device may paint it, and only the owner
+// hears where the pad is touched.
+TEST_F(PluginBackgroundTest, SocketsWithoutAnActionOnTheDeviceCannotPaintItOrHearItsTouches)
+{
+    const QString strangerFolder =
+        installPlugin("com.example.stranger.doVideva", manifestWithActions({"com.example.stranger.key"}));
+    auto stranger = registeredClient(recordRunningPlugin(strangerFolder));
+    TestClient anonymous;
+    ASSERT_TRUE(anonymous.connectTo(server->getServerPort()));
+    auto owner = plugin();
+
+    stranger->send(background(false, png));
+    anonymous.send(background(false, png));
+    owner->send(command("setTitle", key->getContext(), {{"title", "Barrier"}}));
+    ASSERT_TRUE(waitUntil([&] { return key->getTmpDisplayString() == "Barrier"; }));
+    EXPECT_FALSE(server->backgroundOwner(deviceId));
+
+    owner->send(background(false, png));
+    ASSERT_TRUE(waitUntil([&] { return !server->backgroundOwner(deviceId).isNull(); }));
+    server->keyDownCord("Grelp", 10, 20, QSize(800, 480), "SER-G");
+    ASSERT_TRUE(waitUntil([&] { return eventsOf(*owner).contains("keyDownCord"); }));
+    EXPECT_FALSE(eventsOf(*stranger).contains("keyDownCord"));
+    EXPECT_TRUE(anonymous.frames.isEmpty());
+}
+
+TEST_F(PluginBackgroundTest, ATakeoverStopsTheOldOwnerWhoCannotPaintWithinTheWindow)
+{
+    const QString secondFolder = installPlugin("com.example.second.doVideva", manifestWithActions({"com.example.second.key"}));
+    place(barrier, "com.example.second.key");
+    auto first = plugin();
+    auto second = registeredClient(recordRunningPlugin(secondFolder));
+    server->setBackgroundWindows(40, 40);
+
+    first->send(background(false, png));
+    ASSERT_TRUE(waitUntil([&] { return !server->backgroundOwner(deviceId).isNull(); }));
+    const QPointer<QWebSocket> firstSocket = server->backgroundOwner(deviceId);
+
+    second->send(background(false, png));
+    ASSERT_TRUE(waitUntil([&] { return eventsOf(*first).contains("stopBackground"); }));
+    EXPECT_NE(server->backgroundOwner(deviceId), firstSocket);
+    // Within the window the displaced owner is ignored; afterwards it may take over again.
+    first->send(background(false, png));
+    second->send(command("setTitle", barrier->getContext(), {{"title", "Barrier"}}));
+    ASSERT_TRUE(waitUntil([&] { return barrier->getTmpDisplayString() == "Barrier"; }));
+    EXPECT_NE(server->backgroundOwner(deviceId), firstSocket);
+    ASSERT_TRUE(waitUntil([&] {
+        first->send(background(false, png));
+        return server->backgroundOwner(deviceId) == firstSocket;
+    }, 5000));
+    // A stop from a socket that does not own the background changes nothing.
+    const QPointer<QWebSocket> now = server->backgroundOwner(deviceId);
+    second->send(stop(false));
+    second->send(command("setTitle", barrier->getContext(), {{"title", "Again"}}));
+    ASSERT_TRUE(waitUntil([&] { return barrier->getTmpDisplayString() == "Again"; }));
+    EXPECT_EQ(server->backgroundOwner(deviceId), now);
+}
+
+// A second plug-in registering for the screensaver displaces the first, which is told; the
+// host's scene change stops every painted background and the screensaver's registrant.
+TEST_F(PluginBackgroundTest, ScreenSaverRegistrationsAndTheHostsStops)
+{
+    const QString secondFolder = installPlugin("com.example.second.doVideva", manifestWithActions({"com.example.second.key"}));
+    auto first = plugin();
+    auto second = registeredClient(recordRunningPlugin(secondFolder));
+    const auto registration = [&](const QString &context) {
+        return QJsonObject{{"event", "registrationScreenSaverEvent"}, {"device", deviceId},
+                           {"action", kAction}, {"context", context}};
+    };
+    first->send(registration("first"));
+    ASSERT_TRUE(waitUntil([&] { return server->screenSaverRegistration(deviceId).context == "first"; }));
+    first->send(registration("first")); // the same context: replaced quietly
+    second->send(registration("second"));
+    ASSERT_TRUE(waitUntil([&] { return eventsOf(*first).contains("unRegistrationScreenSaverEvent"); }));
+    EXPECT_EQ(eventsOf(*first).count("unRegistrationScreenSaverEvent"), 1);
+    EXPECT_EQ(server->screenSaverRegistration(deviceId).context, "second");
+
+    first->send(background(false, png));
+    ASSERT_TRUE(waitUntil([&] { return !server->backgroundOwner(deviceId).isNull(); }));
+    server->stopBackGround("Grelp", "SER-G", "sceneChange");
+    server->stopBackGroundScreenSaver("Grelp", "SER-G", "sceneChange");
+    ASSERT_TRUE(waitUntil([&] { return eventsOf(*first).contains("stopBackground"); }));
+    ASSERT_TRUE(waitUntil([&] { return eventsOf(*second).contains("stopBackground"); }));
+    EXPECT_TRUE(server->backgroundOwner(deviceId).isNull());
+    // A stopped owner is ignored until it stops itself.
+    first->send(background(false, png));
+    first->send(command("setTitle", key->getContext(), {{"title", "Barrier"}}));
+    ASSERT_TRUE(waitUntil([&] { return key->getTmpDisplayString() == "Barrier"; }));
+    EXPECT_TRUE(server->backgroundOwner(deviceId).isNull());
+
+    server->lockScreen("Grelp", "SER-G");
+    ASSERT_TRUE(waitUntil([&] { return eventsOf(*first).contains("lockScreen"); }));
+    EXPECT_FALSE(eventsOf(*second).contains("lockScreen")); // it never asked for a background
+}

@@ -1,0 +1,113 @@
+// Folder scenes and touch-strip menus a plug-in opens: the folder manifest rewrite on real
+// files, names that would lead out of the plug-in's folder, and the key signals.
+#include "plugincommandstestsupport.h"
+
+class PluginFolderTest : public PluginCommandCanvasTest
+{
+protected:
+    void SetUp() override
+    {
+        PluginCommandCanvasTest::SetUp();
+        showDevice("SER-A");
+        key = keyOf("SER-A", 0);
+        context = place(key);
+        key->setSettings({{"ProfileUUID", "Folder"}});
+        manifestPath = pluginFolder + "/Folder/manifest.json";
+        const QJsonObject manifest{
+            {"Name", "Folder"},
+            {"Actions", QJsonObject{{"0,0", QJsonObject{{"UUID", kAction}, {"Settings", QJsonObject{{"old", 1}}}}},
+                                    {"1,0", QJsonObject{{"UUID", "com.other.action"}, {"Settings", QJsonObject{{"keep", 2}}}}},
+                                    {"2,0", QJsonObject{{"UUID", kAction}, {"Settings", QJsonObject{}}}}}}};
+        TestEnvironment::writeFile(manifestPath, QJsonDocument(manifest).toJson());
+        QObject::connect(key, &KXActionCanvasLabel::doubleClickedFolderAction,
+                         [this](const ActionData &, bool plugin) { opened << plugin; });
+    }
+
+    QJsonObject actionsOnDisk() const
+    {
+        QFile file(manifestPath);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return QJsonDocument::fromJson(file.readAll()).object().value("Actions").toObject();
+    }
+
+    KXActionCanvasLabel *key = nullptr;
+    QString context;
+    QString manifestPath;
+    QList<bool> opened;
+};
+
+TEST_F(PluginFolderTest, SwitchToFolderRewritesTheActionsOfThePluginAndOpensTheFolder)
+{
+    auto client = plugin();
+    client->send({{"event", "onSwitchToFolderProfile"}, {"context", context}, {"action", kAction},
+                  {"payload", QJsonObject{{"settings", QJsonObject{{"fresh", true}}}}}});
+    ASSERT_TRUE(waitUntil([&] { return !opened.isEmpty(); }));
+    EXPECT_EQ(opened, QList<bool>{true});
+    const QJsonObject actions = actionsOnDisk();
+    EXPECT_EQ(actions.value("0,0").toObject().value("Settings").toObject(), QJsonObject({{"fresh", true}}));
+    EXPECT_EQ(actions.value("2,0").toObject().value("Settings").toObject(), QJsonObject({{"fresh", true}}));
+    EXPECT_EQ(actions.value("1,0").toObject().value("Settings").toObject(), QJsonObject({{"keep", 2}}));
+
+    // Without "settings" the records get an empty object and the folder still opens.
+    canvas->onSwitchFolderProfile(context, kAction, QString(), QJsonObject());
+    EXPECT_EQ(opened.size(), 2);
+    EXPECT_TRUE(actionsOnDisk().value("0,0").toObject().value("Settings").toObject().isEmpty());
+}
+
+// "ProfileUUID" is set by the plug-in: it names one folder inside the plug-in's folder.
+TEST_F(PluginFolderTest, FolderNamesLeadingOutOfThePluginFolderAreRefused)
+{
+    const QString outside = QFileInfo(pluginFolder).absolutePath() + "/victim";
+    const QByteArray original = R"({"Actions":{"0,0":{"UUID":"com.example.looks.key","Settings":{"mine":1}}}})";
+    TestEnvironment::writeFile(outside + "/manifest.json", original);
+    QStringList refused;
+    QObject::connect(canvas.get(), &KXActionCanvasWidget::sigPluginCommandRefused,
+                     [&](const QString &reason) { refused << reason; });
+    for (const QString name : {"../victim", "..", "Folder/../../victim", "/tmp", "..\\victim"}) {
+        key->setSettings({{"ProfileUUID", name}});
+        canvas->onSwitchFolderProfile(context, kAction, QString(), {{"evil", true}});
+    }
+    EXPECT_EQ(refused.size(), 5);
+    EXPECT_TRUE(opened.isEmpty());
+    QFile file(outside + "/manifest.json");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), original);
+}
+
+TEST_F(PluginFolderTest, WhatOpensNothing)
+{
+    // No such key, no "ProfileUUID", a folder without manifest.
+    canvas->onSwitchFolderProfile("nokey", kAction, QString(), {});
+    key->setSettings({});
+    canvas->onSwitchFolderProfile(context, kAction, QString(), {});
+    key->setSettings({{"ProfileUUID", "Missing"}});
+    canvas->onSwitchFolderProfile(context, kAction, QString(), {});
+    EXPECT_TRUE(opened.isEmpty());
+}
+
+TEST_F(PluginFolderTest, ReturnMenusAndGatheringReachTheKeysSignals)
+{
+    QStringList emitted;
+    QObject::connect(key, &KXActionCanvasLabel::doubleClickedReturnAction,
+                     [&](const ActionData &, bool plugin) { emitted << QString("return %1").arg(plugin); });
+    QObject::connect(key, &KXActionCanvasLabel::doubleClickedFolderTouchbarAction,
+                     [&](const QJsonArray &actions, bool plugin) {
+                         emitted << QString("menu %1 %2").arg(actions.size()).arg(plugin);
+                     });
+    QObject::connect(key, &KXActionCanvasLabel::doubleClickedReturnTouchbarAction,
+                     [&](const ActionData &, bool plugin) { emitted << QString("menu-return %1").arg(plugin); });
+    QObject::connect(key, &KXActionCanvasLabel::sigTouchbarEnterGatheringEvent,
+                     [&](KXActionCanvasLabel *) { emitted << "gathering"; });
+    auto client = plugin();
+    const auto send = [&](const QString &event, const QJsonObject &payload = {}) {
+        client->send({{"event", event}, {"context", context}, {"action", kAction}, {"payload", payload}});
+    };
+    send("onSwitchFromFolderProfile");
+    send("openTouchbarSecondaryMenu", {{"actions", QJsonArray{QJsonObject{}, QJsonObject{}}}});
+    send("exitTouchbarSecondaryMenu");
+    send("enterGatheringEvent");
+    ASSERT_TRUE(waitUntil([&] { return emitted.size() == 4; }));
+    EXPECT_EQ(emitted, (QStringList{"return 1", "menu 2 1", "menu-return 1", "gathering"}));
+    canvas->onTouchbarEnterGatheringEvent(context, "com.other.action", QString());
+    EXPECT_EQ(emitted.size(), 4);
+}

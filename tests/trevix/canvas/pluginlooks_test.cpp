@@ -1,0 +1,205 @@
+// Titles, images, full-screen pictures and marks that a plug-in puts on its keys, sent over
+// a real socket and checked on the simulated device.
+#include "plugincommandstestsupport.h"
+
+
+TEST_F(PluginCommandCanvasTest, SetTitleWritesTheKeyOnceAndTheSameTitleAgainNothing)
+{
+    auto device = showDevice("SER-A");
+    KXActionCanvasLabel *key = keyOf("SER-A", 0);
+    KXActionCanvasLabel *barrier = keyOf("SER-A", 1);
+    ASSERT_TRUE(key && barrier);
+    const QString context = place(key);
+    const QString barrierContext = place(barrier);
+    auto client = plugin();
+    ASSERT_TRUE(settle(device, barrier));
+    const int before = imagesFor(device, key);
+
+    client->send(command("setTitle", context, {{"title", "Live"}, {"state", 1}}));
+    ASSERT_TRUE(waitUntil([&] { return imagesFor(device, key) > before; }));
+    EXPECT_EQ(key->getTmpDisplayString(), "Live");
+    EXPECT_EQ(key->getState(-2), 1);
+    ASSERT_TRUE(settle(device, barrier));
+    const int afterTitle = imagesFor(device, key);
+
+    client->send(command("setTitle", context, {{"title", "Live"}}));
+    client->send(command("setTitle", "nokeyhasthis", {{"title", "Other"}}));
+    // Frames are handled in order: once the barrier's title is there, the two above were too.
+    client->send(command("setTitle", barrierContext, {{"title", "Barrier"}}));
+    ASSERT_TRUE(waitUntil([&] { return barrier->getTmpDisplayString() == "Barrier"; }));
+    ASSERT_TRUE(settle(device, barrier));
+    EXPECT_EQ(imagesFor(device, key), afterTitle);
+}
+
+TEST_F(PluginCommandCanvasTest, SetImageShowsPngAndGifDataUrisAndAnEmptyImageReturnsToTheStoredOne)
+{
+    const QString png = ffmpegDataUri("png");
+    const QString gif = ffmpegDataUri("gif");
+    ASSERT_FALSE(png.isEmpty());
+    ASSERT_FALSE(gif.isEmpty());
+    auto device = showDevice("SER-A");
+    KXActionCanvasLabel *key = keyOf("SER-A", 0);
+    const QString context = place(key);
+    auto client = plugin();
+    int before = imagesFor(device, key);
+
+    client->send(command("setImage", context, {{"image", png}}));
+    ASSERT_TRUE(waitUntil([&] { return imagesFor(device, key) > before; }));
+    EXPECT_FALSE(QImage::fromData(key->getTmpDisplayImageData()).isNull());
+
+    before = imagesFor(device, key);
+    client->send(command("setImage", context, {{"image", gif}}));
+    ASSERT_TRUE(waitUntil([&] { return imagesFor(device, key) > before; }));
+    EXPECT_EQ(QImage::fromData(key->getTmpDisplayImageData()).size(), QSize(96, 96));
+
+    before = imagesFor(device, key);
+    client->send(command("setImage", context, {{"image", ""}}));
+    ASSERT_TRUE(waitUntil([&] { return imagesFor(device, key) > before; }));
+    EXPECT_TRUE(key->getTmpDisplayImageData().isEmpty());
+}
+
+// Image names are bare names of the scene's Images folder or the plug-in's folder; a name
+// that leads elsewhere never becomes the state's image (a later change would delete it).
+TEST_F(PluginCommandCanvasTest, SetImageAcceptsOnlyNamesOfTheScenesImagesOrThePluginFolder)
+{
+    showDevice("SER-A");
+    KXActionCanvasLabel *key = keyOf("SER-A", 0);
+    const QString context = place(key);
+    const QString images = scenes.path() + "/scene/Images/";
+    TestEnvironment::writeFile(images + "ok.png", QByteArray("png"));
+    TestEnvironment::writeFile(pluginFolder + "/icon.png", QByteArray("png"));
+    const QString sentinel = TestEnvironment::writeFile(scenes.path() + "/sentinel.png", QByteArray("keep"));
+    QStringList refused;
+    QObject::connect(canvas.get(), &KXActionCanvasWidget::sigPluginCommandRefused,
+                     [&](const QString &reason) { refused << reason; });
+    const auto imageName = [&] { return key->getActionData().States.at(key->getState(-2)).toObject().value("Image").toString(); };
+
+    struct Case { QString name; bool accepted; };
+    const QList<Case> cases = {{"ok.png", true},           {"icon.png", true},     {"../sentinel.png", false},
+                               {"../../sentinel.png", false}, {sentinel, false},    {"missing.png", false},
+                               {"..", false},             {"sub\\..\\ok.png", false}};
+    for (const Case &item : cases) {
+        key->setImage("before.png");
+        refused.clear();
+        canvas->onSetImage(context, item.name);
+        EXPECT_EQ(imageName(), item.accepted ? item.name : QString("before.png")) << item.name.toStdString();
+        EXPECT_EQ(refused.isEmpty(), item.accepted) << item.name.toStdString();
+    }
+    EXPECT_TRUE(QFile::exists(sentinel));
+}
+
+TEST_F(PluginCommandCanvasTest, SetImageOnAMultiActionItemWritesTheItemAndKeepsTheSelection)
+{
+    auto device = showDevice("SER-A");
+    KXActionCanvasLabel *key = keyOf("SER-A", 0);
+    place(key, "com.quenby.trevix.multiactions.routine");
+    key->setMultiActionData(QJsonArray{QJsonObject{{"UUID", kAction}, {"ActionID", "aa-bb"},
+                                                   {"States", QJsonArray{QJsonObject{}, QJsonObject{}}}}});
+    const int before = imagesFor(device, key);
+    canvas->onSetImage("aabb", ffmpegDataUri("png"), 0, 1);
+    EXPECT_EQ(key->getSelectedItemIndex(), -1);
+    EXPECT_FALSE(key->getMultiActionTmpDisplayImageData("aabb").isEmpty());
+    EXPECT_EQ(key->getMultiActionItemData(0).value("State").toInt(), 1);
+    ASSERT_TRUE(waitUntil([&] { return imagesFor(device, key) > before; }));
+}
+
+TEST_F(PluginCommandCanvasTest, TogglesAndWheelsStoreTheLookButAreNeverRedrawn)
+{
+    auto device = showDevice("SER-A");
+    KXActionCanvasLabel *barrier = keyOf("SER-A", 1);
+    for (const QString uuid : {"com.quenby.trevix.multiactions.toggle", "com.quenby.trevix.multiactions.ActionWheel"}) {
+        KXActionCanvasLabel *key = keyOf("SER-A", 0);
+        const QString context = place(key, uuid);
+        ASSERT_TRUE(settle(device, barrier));
+        ASSERT_TRUE(settle(device, barrier));
+        const int before = imagesFor(device, key);
+        canvas->onSetTitle(context, "Stored " + uuid);
+        canvas->onSetState(context, 1);
+        ASSERT_TRUE(settle(device, barrier));
+        EXPECT_EQ(key->getTmpDisplayString(), "Stored " + uuid);
+        EXPECT_EQ(key->getState(-2), 1);
+        EXPECT_EQ(imagesFor(device, key), before) << uuid.toStdString();
+    }
+}
+
+// The full-screen picture holds one device: the other device's keys still take images, and
+// leaving it on the first device lets its images through again.
+TEST_F(PluginCommandCanvasTest, FullScreenPicturesHoldOnlyTheirOwnDevice)
+{
+    auto first = showDevice("SER-A");
+    auto second = showDevice("SER-B");
+    KXActionCanvasLabel *keyA = keyOf("SER-A", 0);
+    KXActionCanvasLabel *keyB = keyOf("SER-B", 0);
+    ASSERT_TRUE(keyA && keyB);
+    const QString contextA = place(keyA);
+    const QString contextB = place(keyB);
+    QStringList written;
+    canvas->setFullScreenImageWriter([&](KXActionCanvasLabel *key, const QString &) { written << key->getContext(); });
+    const QString png = ffmpegDataUri("png");
+    auto client = plugin();
+
+    client->send(command("setAcImgTop", contextA, {{"image", png}}));
+    ASSERT_TRUE(waitUntil([&] { return written.size() == 1; }));
+    EXPECT_TRUE(canvas->isFullScreenImageShown(kModel, "SER-A"));
+    EXPECT_FALSE(canvas->isFullScreenImageShown(kModel, "SER-B"));
+    EXPECT_EQ(canvas->fullScreenImageOwner(kModel, "SER-A"), contextA);
+    EXPECT_EQ(keyA->getActionSendImageState(), KXActionCanvasLabel::DoNotSendImage);
+
+    canvas->onSetImage(contextA, png);
+    EXPECT_TRUE(keyA->getTmpDisplayImageData().isEmpty());
+    const int beforeB = imagesFor(second, keyB);
+    canvas->onSetImage(contextB, png);
+    EXPECT_FALSE(keyB->getTmpDisplayImageData().isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return imagesFor(second, keyB) > beforeB; }));
+
+    const int beforeA = imagesFor(first, keyA);
+    client->send(command("exitFullScreen", contextA));
+    ASSERT_TRUE(waitUntil([&] { return imagesFor(first, keyA) > beforeA; }));
+    EXPECT_FALSE(canvas->isFullScreenImageShown(kModel, "SER-A"));
+    EXPECT_EQ(keyA->getActionSendImageState(), KXActionCanvasLabel::SendImage);
+    canvas->onSetImage(contextA, png);
+    EXPECT_FALSE(keyA->getTmpDisplayImageData().isEmpty());
+}
+
+TEST_F(PluginCommandCanvasTest, AlertAndOkMarksShowOneAtATimeAndEndOnTheirTimer)
+{
+    auto device = showDevice("SER-A");
+    KXActionCanvasLabel *key = keyOf("SER-A", 0);
+    const QString context = place(key);
+    KeyMarkScheduler *marks = canvas->keyMarks();
+    marks->setDuration(60000);
+    auto client = plugin();
+    const int before = imagesFor(device, key);
+
+    client->send(command("showAlert", context));
+    ASSERT_TRUE(waitUntil([&] { return key->isWarningMark(); }));
+    EXPECT_TRUE(key->isMarkBusy());
+    ASSERT_TRUE(waitUntil([&] { return imagesFor(device, key) > before; })); // the mark is written
+    canvas->onShowOk(context);
+    canvas->onShowAlert(context);
+    EXPECT_FALSE(key->isOkMark());
+
+    // The next mark on a short timer ends by itself and writes the plain key again.
+    KXActionCanvasLabel *other = keyOf("SER-A", 1);
+    const QString otherContext = place(other);
+    marks->setDuration(30);
+    canvas->onShowOk(otherContext);
+    EXPECT_TRUE(other->isOkMark());
+    ASSERT_TRUE(waitUntil([&] { return !other->isMarkBusy(); }));
+    EXPECT_FALSE(other->isOkMark());
+    EXPECT_TRUE(key->isWarningMark());
+}
+
+// A canvas destroyed while marks still show leaves no timer or job behind (run under ASan).
+TEST_F(PluginCommandCanvasTest, ACanvasDestroyedMidMarkLeavesNothingRunning)
+{
+    showDevice("SER-A");
+    for (int index = 0; index < 3; ++index)
+        canvas->onShowAlert(place(keyOf("SER-A", index)));
+    canvas->onShowOk(place(keyOf("SER-A", 3)));
+    canvas.reset();
+    QDeadlineTimer spin(100);
+    while (!spin.hasExpired())
+        QCoreApplication::processEvents();
+    SUCCEED();
+}

@@ -1,0 +1,77 @@
+#include "account/kxglobalsettingsmanager.h"
+
+#include "common/utilities.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QMutexLocker>
+#include <QSettings>
+
+namespace {
+
+const QString kGroup = QStringLiteral("GlobalSettings");
+
+} // namespace
+
+KXGlobalSettingsManager &KXGlobalSettingsManager::instance()
+{
+    static KXGlobalSettingsManager store;
+    return store;
+}
+
+void KXGlobalSettingsManager::setFilePath(const QString &path)
+{
+    QMutexLocker lock(&m_lock);
+    m_filePath = path;
+}
+
+QString KXGlobalSettingsManager::filePath() const
+{
+    QMutexLocker lock(&m_lock);
+    return resolvedPath();
+}
+
+QString KXGlobalSettingsManager::resolvedPath() const
+{
+    if (!m_filePath.isEmpty())
+        return m_filePath;
+    return Utilities::getTrevixConfigPath() + QDir::separator() + QLatin1String(kFileName);
+}
+
+bool KXGlobalSettingsManager::isValidKey(const QString &pluginFolderName)
+{
+    const QString name = pluginFolderName.trimmed();
+    return !name.isEmpty() && name == pluginFolderName && name != QLatin1String(".")
+        && name != QLatin1String("..") && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
+}
+
+QJsonObject KXGlobalSettingsManager::readData(const QString &pluginFolderName) const
+{
+    if (!isValidKey(pluginFolderName))
+        return QJsonObject();
+    QMutexLocker lock(&m_lock);
+    QSettings file(resolvedPath(), QSettings::IniFormat);
+    file.beginGroup(kGroup);
+    const QString text = file.value(pluginFolderName).toString();
+    if (text.isEmpty())
+        return QJsonObject();
+    return QJsonDocument::fromJson(text.toUtf8()).object();
+}
+
+bool KXGlobalSettingsManager::writeData(const QString &pluginFolderName, const QJsonObject &settings)
+{
+    if (!isValidKey(pluginFolderName))
+        return false;
+    QMutexLocker lock(&m_lock);
+    const QString path = resolvedPath();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSettings file(path, QSettings::IniFormat);
+    file.beginGroup(kGroup);
+    file.setValue(pluginFolderName, settings.isEmpty()
+                                        ? QString()
+                                        : QString::fromUtf8(QJsonDocument(settings).toJson(QJsonDocument::Compact)));
+    file.endGroup();
+    file.sync();
+    return file.status() == QSettings::NoError;
+}

@@ -1,0 +1,266 @@
+// What plug-ins change of a key's look: titles, images, full-screen pictures and the
+// warning and OK marks, and the rule by which a changed key is redrawn and written.
+#include "canvas/kxactioncanvaswidget.h"
+
+#include "keyimages/keymarkscheduler.h"
+#include "common/utilities.h"
+#include "devicemodels/devicedatasheet.h"
+#include "deviceview/kxdevicedisplaywidget.h"
+#include "keys/kxactioncanvaslabel.h"
+#include "kxlibrary/kxdevice.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonObject>
+#include <QSet>
+
+namespace {
+
+QString withoutHyphens(QString id)
+{
+    return id.remove(QLatin1Char('-'));
+}
+
+bool isBareName(const QString &name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
+        && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
+}
+
+// The file named inside the folder, resolved through links, still lies inside it.
+bool existsInside(const QString &folder, const QString &name)
+{
+    if (folder.isEmpty())
+        return false;
+    const QString root = QFileInfo(folder).canonicalFilePath();
+    const QFileInfo file(QDir(folder).filePath(name));
+    if (root.isEmpty() || !file.isFile())
+        return false;
+    return Utilities::isPathStrictlyInside(root, file.canonicalFilePath());
+}
+
+} // namespace
+
+bool KXActionCanvasWidget::isNeverRedrawnKind(const QString &actionUUID)
+{
+    static const QSet<QString> kinds = {
+        "com.quenby.trevix.multiactions.routine",     "com.quenby.trevix.multiactions.toggle",
+        "com.quenby.trevix.multiactions.ActionWheel", "com.quenby.trevix.system.KnobOperatingGroup",
+        "com.quenby.trevix.multiactions.ActionTrigger", "com.quenby.trevix.multiactions.random"};
+    return kinds.contains(actionUUID);
+}
+
+bool KXActionCanvasWidget::isGatedModel(const QString &modelKey)
+{
+    static const QSet<QString> models = {
+        "Trevix[Mundrik]", "TrevixMundrikCHDevice", "DunvelV3",      "DunvelV3-E",      "DunvelPro",
+        "DunvelPro-E",     "PELTRIN_TM_RendikP",    "QARNDunvelV3",  "FelvaroDunvelV3", "KROV–Glendro",
+        "PennoxE",         "GryndelUrmask",         "Gravlo",        "Obbern",          "Trevix[Kelmot]",
+        "Brodvak"};
+    return models.contains(modelKey) || DeviceDatasheet::getOriginType(modelKey) == DeviceOriginType::OriginObrech;
+}
+
+QString KXActionCanvasWidget::fullScreenDeviceKey(const QString &modelKey, const QString &serialNumber)
+{
+    return modelKey + QLatin1Char('\n') + serialNumber;
+}
+
+bool KXActionCanvasWidget::isFullScreenImageShown(const QString &modelKey, const QString &serialNumber) const
+{
+    return m_fullScreenImageOwners.contains(fullScreenDeviceKey(modelKey, serialNumber));
+}
+
+QString KXActionCanvasWidget::fullScreenImageOwner(const QString &modelKey, const QString &serialNumber) const
+{
+    return m_fullScreenImageOwners.value(fullScreenDeviceKey(modelKey, serialNumber));
+}
+
+KXActionCanvasLabel *KXActionCanvasWidget::firstKeyWithContext(const QString &context, bool withActionOnly) const
+{
+    for (KXActionCanvasLabel *key : getAllActionCanvasLabel()) {
+        if (withActionOnly && !key->haveAction())
+            continue;
+        if (key->getContext() == context)
+            return key;
+    }
+    return nullptr;
+}
+
+// The key's own device decides whether it is written, for every command: the device shown
+// in the editor may be another one.
+void KXActionCanvasWidget::redrawAfterPluginChange(KXActionCanvasLabel *key)
+{
+    if (isNeverRedrawnKind(key->getThisActionUUID()))
+        return;
+    key->updateThisPixmap();
+    const QString model = key->getCurrentDeviceUUID();
+    if (Utilities::isSoftwareSupportDevice(model)) {
+        if (!isGatedModel(model)) {
+            key->sendThisPixmap();
+        } else {
+            KXDeviceDisplayWidget *view = getDeviceWidget(key->getCurrentDevice());
+            if (view && view->isDeviceOpen() && view->imagesMaySend())
+                key->sendThisPixmap();
+        }
+    }
+    emit key->tryToUpdateChoosingLabelPixmap(key);
+}
+
+void KXActionCanvasWidget::onSetTitle(const QString &context, const QString &title, int target, int state)
+{
+    for (KXActionCanvasLabel *key : getAllActionCanvasLabel()) {
+        if (!key->haveAction() || key->getContext() != context || key->getTmpDisplayString() == title)
+            continue;
+        key->setTmpDisplayString(title);
+        key->setTarget(target);
+        if (state != -1)
+            key->setState(state, true); // the redraw rule below decides what is written
+        redrawAfterPluginChange(key);
+        return;
+    }
+}
+
+// A stored image reference is a bare file name that exists in the scene's Images folder or
+// in the plug-in's own folder; anything else could make a later image change delete or
+// read a file elsewhere.
+bool KXActionCanvasWidget::isAcceptedImageReference(KXActionCanvasLabel *key, const QString &name) const
+{
+    if (isBareName(name)
+        && (existsInside(key->customImagesFolder(), name) || existsInside(key->getPluginFilePath(), name)))
+        return true;
+    const QString reason = QStringLiteral("setImage: image \"%1\" is neither a data URI nor a file of the "
+                                          "scene's images or the plug-in's folder; ignored")
+                               .arg(name);
+    qWarning("%s", qPrintable(reason));
+    emit const_cast<KXActionCanvasWidget *>(this)->sigPluginCommandRefused(reason);
+    return false;
+}
+
+void KXActionCanvasWidget::onSetImage(const QString &context, const QString &image, int target, int state)
+{
+    const bool isReference = !image.isEmpty() && !image.startsWith(QLatin1String("data:image"));
+    for (KXActionCanvasLabel *key : getAllActionCanvasLabel()) {
+        if (!key->haveAction())
+            continue;
+        // A full-screen picture on the key's device drops the command.
+        const bool held = isFullScreenImageShown(key->getCurrentDeviceUUID(), key->getSerialNumber());
+        if (key->getThisContext() == context) {
+            if (held)
+                return;
+            if (isReference) {
+                if (!isAcceptedImageReference(key, image))
+                    return;
+                key->setImage(image);
+            } else {
+                if (image.startsWith(QLatin1String("data:image/gif;base64,"), Qt::CaseInsensitive))
+                    key->tryToStartMotionGraphMovie();
+                else
+                    key->tryToStopMotionGraphMovie();
+                key->setTmpDisplayImageData(Utilities::getImageFromDataURIScheme(image));
+            }
+            key->setTarget(target);
+            if (state != -1)
+                key->setState(state, true);
+            redrawAfterPluginChange(key);
+            return;
+        }
+        const QJsonArray items = key->getMultiActionData();
+        for (int index = 0; index < items.size(); ++index) {
+            const QString itemContext =
+                withoutHyphens(items.at(index).toObject().value(QStringLiteral("ActionID")).toString());
+            if (itemContext.isEmpty() || itemContext != context)
+                continue;
+            if (held)
+                return;
+            const bool itemReference =
+                !image.isEmpty() && !image.startsWith(QLatin1String("data:image"), Qt::CaseInsensitive);
+            if (itemReference && !isAcceptedImageReference(key, image))
+                return;
+            const int selected = key->getSelectedItemIndex();
+            key->setSelectedItemIndex(index);
+            if (state != -1)
+                key->setState(state);
+            key->setTarget(target);
+            if (itemReference) {
+                key->setMultiActionTmpDisplayImageData(context, QByteArray());
+                key->setImage(image);
+            } else {
+                key->setMultiActionTmpDisplayImageData(context, Utilities::getImageFromDataURIScheme(image));
+            }
+            key->setSelectedItemIndex(selected);
+            key->updateThisPixmap();
+            key->sendThisPixmap();
+            emit key->tryToUpdateChoosingLabelPixmap(key);
+            return;
+        }
+    }
+}
+
+void KXActionCanvasWidget::onShowAcTop(const QString &context, const QString &image)
+{
+    KXActionCanvasLabel *key = firstKeyWithContext(context, false);
+    if (!key)
+        return;
+    const QString model = key->getCurrentDeviceUUID();
+    const QString serial = key->getSerialNumber();
+    if (!isFullScreenImageShown(model, serial)) {
+        for (HardwareEventKey *deviceKey : getDeviceActionCanvasLabel(model, serial)) {
+            if (auto *label = dynamic_cast<KXActionCanvasLabel *>(deviceKey))
+                label->setSendImageState(KXActionCanvasLabel::DoNotSendImage);
+        }
+        m_fullScreenImageOwners.insert(fullScreenDeviceKey(model, serial), context);
+    }
+    if (m_fullScreenImageWriter)
+        m_fullScreenImageWriter(key, image);
+}
+
+void KXActionCanvasWidget::onExitAcTop(const QString &context)
+{
+    KXActionCanvasLabel *key = firstKeyWithContext(context, false);
+    if (!key)
+        return;
+    key->clearAllPixmap();
+    const QString model = key->getCurrentDeviceUUID();
+    const QString serial = key->getSerialNumber();
+    m_fullScreenImageOwners.remove(fullScreenDeviceKey(model, serial));
+    for (HardwareEventKey *deviceKey : getDeviceActionCanvasLabel(model, serial)) {
+        auto *label = dynamic_cast<KXActionCanvasLabel *>(deviceKey);
+        if (!label)
+            continue;
+        label->setSendImageState(KXActionCanvasLabel::SendImage);
+        label->sendThisPixmap();
+        label->tryToStartMotionGraphMovie();
+    }
+}
+
+void KXActionCanvasWidget::sendwarnning(KXActionCanvasLabel *key)
+{
+    m_keyMarks->sendWarning(key);
+}
+
+void KXActionCanvasWidget::sendOk(KXActionCanvasLabel *key)
+{
+    m_keyMarks->sendOk(key);
+}
+
+void KXActionCanvasWidget::onShowAlert(const QString &context)
+{
+    if (KXActionCanvasLabel *key = firstKeyWithContext(context, true))
+        sendwarnning(key);
+}
+
+void KXActionCanvasWidget::onShowOk(const QString &context)
+{
+    if (KXActionCanvasLabel *key = firstKeyWithContext(context, true))
+        sendOk(key);
+}
+
+void KXActionCanvasWidget::clearActionCanvasLabelClickState_coercive()
+{
+    for (KXActionCanvasLabel *key : getAllActionCanvasLabel()) {
+        if (!key->isOnClickStyles())
+            continue;
+        key->changeToReleaseStyles();
+        emit key->sigShowSelectActionTipsWidget();
+    }
+}
