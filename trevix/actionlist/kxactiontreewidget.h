@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QHash>
+#include <QList>
+#include <QPersistentModelIndex>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPoint>
@@ -15,7 +17,10 @@
 #include "actionlist/actionlistmodellists.h"
 #include "actionlist/actionstatemap.h"
 
+struct ActionData;
 class KXActionCanvasLabel;
+class QDrag;
+class QMimeData;
 class KXActionTreeWidgetItemDelegate;
 class KXSearchWidget;
 class QLabel;
@@ -100,6 +105,35 @@ public:
 
     KXSearchWidget *searchWidget() const { return m_searchWidget; }
 
+    // ---- Dragging, double-click placement and reordering (kxactiontreewidget_drag.cpp)
+    // Where a double-clicked action goes: the keys of the page the canvas shows and its page
+    // bar. The main window supplies it; without one a double-click places nothing.
+    class PlacementSurface
+    {
+    public:
+        virtual ~PlacementSurface() = default;
+        // The keys of the page shown, in the order placement tries them.
+        virtual QList<KXActionCanvasLabel *> currentPageKeys() const = 0;
+        // Adds a page directly after the current one and shows it; false when refused.
+        virtual bool addPageAfterCurrent() = 0;
+        // The shown main scene is a keyboard scene: nothing is placed by double-click.
+        virtual bool isKeyboardScene() const { return false; }
+        // Shows the info overlay over the key that received the action.
+        virtual void showPlacedOverlay(KXActionCanvasLabel *) {}
+    };
+    void setPlacementSurface(PlacementSurface *surface) { m_placementSurface = surface; }
+    // Runs a drag the list starts (QDrag::exec by default; tests answer without a modal loop).
+    using DragRunner = std::function<Qt::DropAction(QDrag *drag, Qt::DropActions allowed)>;
+    void setDragRunner(DragRunner runner) { m_dragRunner = std::move(runner); }
+    // The payload of an action (or theme) drag of the row; every drop target reads it.
+    static QMimeData *createActionDragPayload(const QTreeWidgetItem *row);
+    static bool FindKeyForJson(const QString &key, const QJsonObject &object);
+    // Places the action on the first free key of the page shown that takes it; a full page
+    // gets a new page after it.
+    void AddAction(ActionData action);
+    // Where a reorder drop of top-level row `source` at the viewport position puts it.
+    int reorderTargetIndex(int source, const QPoint &dropPosition) const;
+
 signals:
     void sigUpdateTrevixStoreDownloadedData(QString module, QString pluginName);
     void sigInstallPlugin(QString kxPluginName, QString kxPluginPath);
@@ -125,6 +159,10 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void startDrag(Qt::DropActions supportedActions) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     QTreeWidgetItem *makeGroupRow(const QString &iconPath, const QString &displayText, const QStringList &devices);
@@ -150,6 +188,26 @@ private:
     QString m_editorController;
     bool m_actionRingSetup = false;
     QLabel *m_searchFailureLabel = nullptr;
+
+    // Mouse state of the viewport (kxactiontreewidget_drag.cpp).
+    bool handleLeftPress(QMouseEvent *event);
+    void handleMouseMove(QMouseEvent *event);
+    void handleRelease(QMouseEvent *event);
+    void startActionDrag();
+    void clearPressState();
+    void clearDragState();
+    // One placement pass; true when the action was placed or refused with the message.
+    bool placeOnFirstFreeKey(const ActionData &action, const QList<KXActionCanvasLabel *> &keys, bool &refused);
+    PlacementSurface *m_placementSurface = nullptr;
+    DragRunner m_dragRunner;
+    Qt::DropAction runDrag(QDrag *drag, Qt::DropActions allowed);
+    QPersistentModelIndex m_pressedGroupIndex;
+    QPoint m_pressedGroupPosition;
+    bool m_pressTogglesGroup = false;
+    bool m_actionDragArmed = false;
+    QPoint m_actionDragPosition;
+    QPersistentModelIndex m_actionDragIndex;
+    QRect m_actionDragRect;
 
     QString m_recordedClickText;
     QPoint m_recordedClickPosition;

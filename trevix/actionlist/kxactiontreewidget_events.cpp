@@ -22,21 +22,24 @@ void KXActionTreeWidget::clearRecordedClick()
 
 bool KXActionTreeWidget::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == viewport() && event->type() == QEvent::MouseButtonPress) {
-        auto *press = static_cast<QMouseEvent *>(event);
-        if (press->button() == Qt::LeftButton) {
-            const QPoint position = press->position().toPoint();
-            if (QTreeWidgetItem *row = itemAt(position)) {
-                recordClick(row->data(0, DisplayTextRole).toString(), position);
-                if (m_pluginListEditMode)
-                    viewport()->update(visualItemRect(row));
-                else if (row->data(0, IsGroupRole).toBool() && row->childCount() > 0) {
-                    // Clicking a group row outside edit mode opens or closes it.
-                    row->setExpanded(!row->isExpanded());
-                    row->setData(0, ActionEntryRole, row->isExpanded());
-                }
-            }
-        }
+    if (watched != viewport())
+        return QTreeWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::LeftButton && handleLeftPress(mouse))
+            return true;
+        break;
+    }
+    case QEvent::MouseMove:
+        handleMouseMove(static_cast<QMouseEvent *>(event));
+        break;
+    case QEvent::MouseButtonRelease:
+        handleRelease(static_cast<QMouseEvent *>(event));
+        break;
+    default:
+        break;
     }
     return QTreeWidget::eventFilter(watched, event);
 }
