@@ -133,6 +133,8 @@ public:
     void AddAction(ActionData action);
     // Where a reorder drop of top-level row `source` at the viewport position puts it.
     int reorderTargetIndex(int source, const QPoint &dropPosition) const;
+    // Moves top-level row `source` there and stores the order; false when it stays.
+    bool reorderPluginRow(int source, const QPoint &dropPosition);
 
 signals:
     void sigUpdateTrevixStoreDownloadedData(QString module, QString pluginName);

@@ -228,6 +228,26 @@ int KXActionTreeWidget::reorderTargetIndex(int source, const QPoint &dropPositio
     return std::clamp(target, 0, std::max(0, count - 1));
 }
 
+bool KXActionTreeWidget::reorderPluginRow(int source, const QPoint &dropPosition)
+{
+    QTreeWidgetItem *row = topLevelItem(source);
+    if (!row)
+        return false;
+    const int target = reorderTargetIndex(source, dropPosition);
+    if (target == source)
+        return false;
+    const bool expanded = row->isExpanded();
+    takeTopLevelItem(source);
+    insertTopLevelItem(target, row);
+    if (row->childCount() > 0)
+        row->setExpanded(expanded);
+    row->setData(0, ActionEntryRole, row->isExpanded());
+    setCurrentItem(row);
+    scrollToItem(row);
+    savePluginOrder();
+    return true;
+}
+
 void KXActionTreeWidget::startDrag(Qt::DropActions supportedActions)
 {
     if (!m_pluginListEditMode) {
@@ -277,23 +297,11 @@ void KXActionTreeWidget::dropEvent(QDropEvent *event)
     }
     bool ok = false;
     const int source = QString::fromLatin1(event->mimeData()->data(kReorderType)).toInt(&ok, 10);
-    QTreeWidgetItem *row = ok && source >= 0 ? topLevelItem(source) : nullptr;
-    if (!row) {
+    if (!ok || source < 0 || !topLevelItem(source)) {
         event->ignore();
         return;
     }
-    const int target = reorderTargetIndex(source, event->position().toPoint());
-    if (target != source) {
-        const bool expanded = row->isExpanded();
-        takeTopLevelItem(source);
-        insertTopLevelItem(target, row);
-        if (row->childCount() > 0)
-            row->setExpanded(expanded);
-        row->setData(0, ActionEntryRole, row->isExpanded());
-        setCurrentItem(row);
-        scrollToItem(row);
-        savePluginOrder();
-    }
+    reorderPluginRow(source, event->position().toPoint());
     event->setDropAction(Qt::MoveAction);
     event->accept();
     viewport()->update();
