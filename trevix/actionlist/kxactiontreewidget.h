@@ -16,6 +16,7 @@
 
 #include "actionlist/actionlistmodellists.h"
 #include "actionlist/actionstatemap.h"
+#include "pluginmanager/plugindata.h"
 
 struct ActionData;
 class KXActionCanvasLabel;
@@ -24,6 +25,7 @@ class QMimeData;
 class KXActionTreeWidgetItemDelegate;
 class KXSearchWidget;
 class QLabel;
+class QMenu;
 class QTimer;
 
 // The action list: built-in categories, installed plug-ins, the shared custom row and screen
@@ -105,6 +107,18 @@ public:
 
     KXSearchWidget *searchWidget() const { return m_searchWidget; }
 
+    // ---- Plug-in management (kxactiontreewidget_manage.cpp)
+    static bool hasPluginSuffix(const QString &folderName);
+    // A plug-in folder name of one component inside the installed plug-ins folder.
+    static bool isRemovablePluginFolder(const QString &folderName, const QString &pluginsRoot);
+    // The uninstall question (title, text); true for OK. Tests answer it; by default a box asks.
+    using UninstallConfirmation = std::function<bool(const QString &title, const QString &text)>;
+    void setUninstallConfirmation(UninstallConfirmation confirmation);
+    // The plug-in menu of a row; null when the row has none. The caller owns it.
+    QMenu *buildRightClickMenu(QTreeWidgetItem *item);
+    void showRightClickMenu(QTreeWidgetItem *item, const QPoint &globalPos);
+    void showPlugin(const QString &kxPluginName, const QString &kxPluginPath, bool newlyInstalled);
+
     // ---- Dragging, double-click placement and reordering (kxactiontreewidget_drag.cpp)
     // Where a double-clicked action goes: the keys of the page the canvas shows and its page
     // bar. The main window supplies it; without one a double-click places nothing.
@@ -146,6 +160,10 @@ signals:
 
 public slots:
     void onUpdateMyself();
+    void requestUninstallPlugin(const QString &kxPluginName, const QString &kxPluginPath);
+    void requestShowPlugin(const QString &kxPluginName, const QString &kxPluginPath);
+    void requestShowInstalledPlugin(const QString &kxPluginName, const QString &kxPluginPath);
+    void requestHidePlugin(const QString &kxPluginName, const QString &kxPluginPath);
     QJsonArray setCurrentController(const QString &controller);
     void onCancelSearch();
     void onSearchContentChanged(const QString &searchContent);
@@ -166,7 +184,14 @@ protected:
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
 
+private slots:
+    void displayConfirmationUninstallPluginWindow(PluginData pluginData);
+
 private:
+    // Copies the store cache's devices into the plug-in's rows; false when it has none.
+    bool refreshPluginDeviceLists(const QString &kxPluginName, const QString &kxPluginPath);
+    void scheduleRightClickMenu(QTreeWidgetItem *item);
+    UninstallConfirmation m_uninstallConfirmation;
     QTreeWidgetItem *makeGroupRow(const QString &iconPath, const QString &displayText, const QStringList &devices);
     QTreeWidgetItem *findCustomRow() const;
     // An action row with the roles every action row carries (name and tooltip translated).

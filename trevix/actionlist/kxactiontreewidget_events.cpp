@@ -30,6 +30,10 @@ bool KXActionTreeWidget::eventFilter(QObject *watched, QEvent *event)
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() == Qt::LeftButton && handleLeftPress(mouse))
             return true;
+        if (mouse->button() == Qt::RightButton) {
+            if (QTreeWidgetItem *row = itemAt(mouse->position().toPoint()))
+                scheduleRightClickMenu(row);
+        }
         break;
     }
     case QEvent::MouseMove:

@@ -16,11 +16,6 @@ using namespace ActionListRoles;
 
 namespace {
 
-bool isPluginFolderName(const QString &name)
-{
-    return name.endsWith(QLatin1String(".doVideva")) || name.endsWith(QLatin1String(".polvekPlugin"));
-}
-
 bool isListable(const QJsonObject &action)
 {
     return action.value(QStringLiteral("VisibleInActionsList")).toBool(true)
@@ -64,7 +59,7 @@ void KXActionTreeWidget::loadThirdPartyPlugins()
 {
     const QString root = Utilities::getTrevixPluginsPath();
     for (const auto &plugin : KXPluginManager::instance()->getThirdPartyPluginsData()) {
-        if (isPluginFolderName(plugin.first) && !plugin.second.isEmpty())
+        if (KXActionTreeWidget::hasPluginSuffix(plugin.first) && !plugin.second.isEmpty())
             loadThirdPartyPluginActions(plugin.second, root, plugin.first, false);
     }
 }
@@ -80,7 +75,7 @@ void KXActionTreeWidget::loadThemePlugins()
 
 void KXActionTreeWidget::loadPlugin(const QString &kxPluginName, const QString &kxPluginPath, bool newlyInstalled)
 {
-    if (!isPluginFolderName(kxPluginName))
+    if (!KXActionTreeWidget::hasPluginSuffix(kxPluginName))
         return;
     const QString fullPath = QDir::toNativeSeparators(kxPluginPath + QLatin1Char('/') + kxPluginName);
     if (!QFileInfo::exists(fullPath))
@@ -189,7 +184,7 @@ QStringList KXActionTreeWidget::GetNameFromUUID(QString actionTypeId)
     for (auto it = builtins.cbegin(); it != builtins.cend(); ++it)
         collect(it.value(), builtinPluginsRoot(), it.key());
     for (const auto &plugin : KXPluginManager::instance()->getThirdPartyPluginsData()) {
-        if (isPluginFolderName(plugin.first) && !plugin.second.isEmpty())
+        if (KXActionTreeWidget::hasPluginSuffix(plugin.first) && !plugin.second.isEmpty())
             collect(plugin.second, Utilities::getTrevixPluginsPath(), plugin.first);
     }
     return names;
