@@ -175,6 +175,17 @@ public slots:
     QRect actionTutorialButtonRect(QRect itemRect, bool hasNewPluginBlueDot = false) const;
 
 public:
+    static QString tutorialUrlForAction(const QJsonObject &action);
+    static QString tutorialUrlForPlugin(const QJsonObject &pluginData);
+    void openItemTutorial(QTreeWidgetItem *item);
+    void openTutorialFallback(const QString &unused);
+    // The edition's general guide page; empty for editions without one.
+    static QString tutorialFallbackAddress();
+    // Opens an http or https address; other schemes are logged and not opened.
+    static bool openTutorialAddress(const QString &address);
+    // Opens a web address (Utilities::openWebUrl by default; tests record it).
+    using UrlOpener = std::function<void(const QString &address)>;
+    static void setUrlOpener(UrlOpener opener);
     void applyPluginTutorialToTopItem(QTreeWidgetItem *groupRow, const QJsonObject &manifest);
 
 protected:

@@ -80,7 +80,13 @@ bool KXActionTreeWidget::handleLeftPress(QMouseEvent *event)
     clearPressState();
     const QRect rowRect = visualItemRect(row);
 
-    if (row->data(0, IsGroupRole).toBool()) {
+    const bool isGroup = row->data(0, IsGroupRole).toBool();
+    if (treeItemSupportsTutorial(row)
+        && actionTutorialButtonRect(rowRect, isGroup && row->data(0, HasNewChildRole).toBool()).contains(position)) {
+        openItemTutorial(row);
+        return true;
+    }
+    if (isGroup) {
         m_pressedGroupIndex = indexFromItem(row);
         m_pressedGroupPosition = position;
         const bool editToggleOn = m_searchWidget && m_searchWidget->manageButton()

@@ -1,0 +1,87 @@
+// Which address a tutorial button opens.
+#include <QCoreApplication>
+#include <QMouseEvent>
+
+#include "actionlisttestsupport.h"
+
+namespace {
+
+class ActionListTutorial : public ActionListTest
+{
+protected:
+    void SetUp() override
+    {
+        ActionListTest::SetUp();
+        KXActionTreeWidget::setUrlOpener([this](const QString &address) { opened << address; });
+    }
+    void TearDown() override
+    {
+        KXActionTreeWidget::setUrlOpener({});
+        ActionListTest::TearDown();
+    }
+    QStringList opened;
+};
+
+} // namespace
+
+TEST_F(ActionListTutorial, AddressOrderSchemesAndFallbackEditions)
+{
+    struct Case {
+        QJsonObject object;
+        QString expected;
+    };
+    const Case cases[] = {
+        {{{"TutorialUrl", "https://c.example/"}}, "https://c.example/"},
+        {{{"Tutorial", ""}, {"TutorialURL", "https://b.example/"}, {"TutorialUrl", "https://c.example/"}}, "https://b.example/"},
+        {{{"Tutorial", "http://a.example/"}, {"TutorialURL", "https://b.example/"}}, "http://a.example/"},
+        {{}, ""},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(KXActionTreeWidget::tutorialUrlForPlugin(c.object), c.expected);
+        EXPECT_EQ(KXActionTreeWidget::tutorialUrlForAction(c.object), c.expected);
+    }
+
+    build();
+    for (const QString &address : {QStringLiteral("file:///etc/passwd"), QStringLiteral("javascript:alert(1)"),
+                                   QStringLiteral("ftp://x.example/")}) {
+        QTreeWidgetItem row;
+        row.setData(0, ActionEntryRole, QJsonObject{{"SupportTutorial", true}, {"Tutorial", address}});
+        list->openItemTutorial(&row);
+    }
+    EXPECT_TRUE(opened.isEmpty()) << "only web pages are opened";
+
+    QTreeWidgetItem plain;
+    plain.setData(0, ActionEntryRole, QJsonObject{{"SupportTutorial", true}});
+    QTreeWidgetItem unsupported;
+    unsupported.setData(0, ActionEntryRole, QJsonObject{{"Tutorial", "https://never.example/"}});
+    list->openItemTutorial(&unsupported);
+    list->openItemTutorial(&plain);
+    EXPECT_TRUE(opened.isEmpty()) << "no fallback in this edition";
+    for (const char *edition : {"Scorvane", "TOLKEV"}) {
+        useEdition(QString::fromLatin1(edition));
+        list->openItemTutorial(&plain);
+    }
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_TRUE(opened.at(0).endsWith("VideoTutorial/"));
+    EXPECT_TRUE(opened.at(1).startsWith("https://"));
+}
+
+TEST_F(ActionListTutorial, ClickOnTheButtonOfAGroupRowOpensItsPage)
+{
+    installPlugin("com.example.t.doVideva", {action("t.one", "T")},
+                  {{"Category", "Tut"}, {"SupportTutorial", true}, {"TutorialURL", "https://tut.example/"}});
+    build();
+    list->resize(260, 600);
+    list->show();
+    list->setCurrentController("Keypad");
+    QTreeWidgetItem *row = group("Tut");
+    ASSERT_TRUE(row);
+    const bool expanded = row->isExpanded();
+    const QPoint button = list->actionTutorialButtonRect(list->visualItemRect(row), row->data(0, HasNewChildRole).toBool())
+                              .center();
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(button), list->viewport()->mapToGlobal(QPointF(button)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(list->viewport(), &press);
+    EXPECT_EQ(opened, QStringList{"https://tut.example/"});
+    EXPECT_EQ(row->isExpanded(), expanded);
+}
