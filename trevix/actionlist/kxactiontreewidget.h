@@ -164,6 +164,10 @@ public slots:
     void requestShowPlugin(const QString &kxPluginName, const QString &kxPluginPath);
     void requestShowInstalledPlugin(const QString &kxPluginName, const QString &kxPluginPath);
     void requestHidePlugin(const QString &kxPluginName, const QString &kxPluginPath);
+    // Rebuild of one plug-in's rows from the manifest the plug-in manager now holds.
+    void updatePluginShow(const QString &kxPluginName, const QString &kxPluginPath);
+    void requestUpdatePlugin(const QString &kxPluginName, const QString &kxPluginPath);
+    void onUpdateActionList(const QString &kxPluginName, const QString &kxPluginPath, bool isEnable);
     QJsonArray setCurrentController(const QString &controller);
     void onCancelSearch();
     void onSearchContentChanged(const QString &searchContent);
@@ -202,6 +206,8 @@ private:
     // Copies the store cache's devices into the plug-in's rows; false when it has none.
     bool refreshPluginDeviceLists(const QString &kxPluginName, const QString &kxPluginPath);
     void scheduleRightClickMenu(QTreeWidgetItem *item);
+    // Replaces the plug-in's rows in the group that holds them; false when it has none.
+    bool rebuildPluginRows(const QString &kxPluginName, const QString &kxPluginPath);
     UninstallConfirmation m_uninstallConfirmation;
     QTreeWidgetItem *makeGroupRow(const QString &iconPath, const QString &displayText, const QStringList &devices);
     QTreeWidgetItem *findCustomRow() const;
