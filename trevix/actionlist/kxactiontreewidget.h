@@ -26,6 +26,7 @@ class KXActionTreeWidgetItemDelegate;
 class KXSearchWidget;
 class QLabel;
 class QMenu;
+class ZipManager;
 class QTimer;
 
 // The action list: built-in categories, installed plug-ins, the shared custom row and screen
@@ -119,6 +120,14 @@ public:
     void showRightClickMenu(QTreeWidgetItem *item, const QPoint &globalPos);
     void showPlugin(const QString &kxPluginName, const QString &kxPluginPath, bool newlyInstalled);
 
+    // ---- Importing packages (kxactiontreewidget_import.cpp)
+    // True when the file was taken and unpacking started; the rest follows the unpacker.
+    bool importThirdPartyPlugins(const QString &filePath);
+    bool importThemePlugins(const QString &filePath, bool removeSource);
+    // Copies an unpacked package to its staging folder (tests make it fail).
+    using ImportCopier = std::function<bool(const QString &source, const QString &staging)>;
+    void setImportCopier(ImportCopier copier);
+
     // ---- Dragging, double-click placement and reordering (kxactiontreewidget_drag.cpp)
     // Where a double-clicked action goes: the keys of the page the canvas shows and its page
     // bar. The main window supplies it; without one a double-click places nothing.
@@ -209,6 +218,12 @@ private:
     // Replaces the plug-in's rows in the group that holds them; false when it has none.
     bool rebuildPluginRows(const QString &kxPluginName, const QString &kxPluginPath);
     UninstallConfirmation m_uninstallConfirmation;
+    ZipManager *startUnpacking(const QString &filePath, const QString &target, const QString &unpackFolder,
+                               std::function<void(ZipManager *, QString, QString)> onFinish);
+    void installUnpackedPlugin(const QString &unpackFolder, const QString &root);
+    void installUnpackedTheme(const QString &unpackFolder, const QString &themeName, const QString &root);
+    bool stageFolder(const QString &source, const QString &staging);
+    ImportCopier m_importCopier;
     QTreeWidgetItem *makeGroupRow(const QString &iconPath, const QString &displayText, const QStringList &devices);
     QTreeWidgetItem *findCustomRow() const;
     // An action row with the roles every action row carries (name and tooltip translated).
