@@ -58,6 +58,18 @@ bool copyToStaging(const QString &source, const QString &staging)
     return false;
 }
 
+// Puts the staged copy where the installed package was; the temporary unpack folder goes
+// either way.
+bool moveStagedIntoPlace(const QString &staging, const QString &installed, const QString &unpackFolder)
+{
+    Utilities::deleteDir(installed);
+    const bool moved = QDir().rename(staging, installed);
+    if (!moved)
+        qWarning() << "Package could not be moved into place from" << staging;
+    Utilities::deleteDir(unpackFolder);
+    return moved;
+}
+
 } // namespace
 
 void KXActionTreeWidget::setImportCopier(ImportCopier copier)
@@ -140,19 +152,14 @@ void KXActionTreeWidget::installUnpackedPlugin(const QString &unpackFolder, cons
     }
     if (!installedManifest.isEmpty())
         requestUninstallPlugin(name, root);
-    Utilities::deleteDir(installed);
-    if (!QDir().rename(staging, installed)) {
-        qWarning() << "Plug-in" << name << "could not be moved into place from" << staging;
-        Utilities::deleteDir(unpackFolder);
+    if (!moveStagedIntoPlace(staging, installed, unpackFolder))
         return;
-    }
     const auto loaded = KXPluginManager::instance()->loadPlugin(installed);
     if (loaded.first.contains(name) && !loaded.second.isEmpty()
         && loadThirdPartyPluginActions(loaded.second, root, loaded.first, installedManifest.isEmpty())) {
         updatePluginsDisplay(Utilities::getCurrentDevice());
         emit sigInstallPlugin(name, root);
     }
-    Utilities::deleteDir(unpackFolder);
 }
 
 bool KXActionTreeWidget::importThemePlugins(const QString &filePath, bool removeSource)
@@ -199,14 +206,9 @@ void KXActionTreeWidget::installUnpackedTheme(const QString &unpackFolder, const
             && row->data(0, PluginFolderRole).toString() == themeName)
             delete takeTopLevelItem(r);
     }
-    Utilities::deleteDir(installed);
-    if (!QDir().rename(staging, installed)) {
-        qWarning() << "Theme" << themeName << "could not be moved into place from" << staging;
-        Utilities::deleteDir(unpackFolder);
+    if (!moveStagedIntoPlace(staging, installed, unpackFolder))
         return;
-    }
     const auto loaded = KXPluginManager::instance()->loadThemePlugin(installed);
     if (loaded.first.contains(themeName) && !loaded.second.isEmpty())
         loadThemePluginActions(loaded.second, root, loaded.first);
-    Utilities::deleteDir(unpackFolder);
 }

@@ -28,11 +28,6 @@ const char *const kMenuStyle =
     "background-color: rgb(0, 120, 255); }QMenu::item QLabel { color: rgb(120, 120, 120); background-color: rgb(71, 71, "
     "71); padding: 6px 6px 6px 3px; }";
 
-QString text(const char *key, const QString &fallback)
-{
-    return LanguageUtilities::instance()->getTranslation(QString::fromLatin1(key), fallback);
-}
-
 QString nativeClean(const QString &path)
 {
     return QDir::toNativeSeparators(QDir::cleanPath(path));
@@ -92,7 +87,8 @@ QMenu *KXActionTreeWidget::buildRightClickMenu(QTreeWidgetItem *item)
     title->setDefaultWidget(new QLabel(name + QLatin1Char(' ') + record.Version));
     title->setEnabled(false);
     menu->addAction(title);
-    QAction *uninstall = menu->addAction(text("Uninstall", QStringLiteral("卸载...")));
+    LanguageUtilities *texts = LanguageUtilities::instance();
+    QAction *uninstall = menu->addAction(texts->getTranslation(QStringLiteral("Uninstall"), QStringLiteral("卸载...")));
     connect(uninstall, &QAction::triggered, this, [this, record] { displayConfirmationUninstallPluginWindow(record); });
     return menu;
 }
@@ -108,8 +104,10 @@ void KXActionTreeWidget::showRightClickMenu(QTreeWidgetItem *item, const QPoint 
 
 void KXActionTreeWidget::displayConfirmationUninstallPluginWindow(PluginData pluginData)
 {
-    const QString title = text("UninstallTitle", QStringLiteral("卸载插件"));
-    const QString message = text("UninstallInfo", QStringLiteral("确定要卸载插件“%1”？")).arg(pluginData.Name);
+    LanguageUtilities *texts = LanguageUtilities::instance();
+    const QString title = texts->getTranslation(QStringLiteral("UninstallTitle"), QStringLiteral("卸载插件"));
+    const QString message =
+        texts->getTranslation(QStringLiteral("UninstallInfo"), QStringLiteral("确定要卸载插件“%1”？")).arg(pluginData.Name);
     bool confirmed = false;
     if (m_uninstallConfirmation) {
         confirmed = m_uninstallConfirmation(title, message);
