@@ -191,6 +191,8 @@ public:
     static QString tutorialUrlForAction(const QJsonObject &action);
     static QString tutorialUrlForPlugin(const QJsonObject &pluginData);
     void openItemTutorial(QTreeWidgetItem *item);
+    // The tooltip over a group row's tutorial button (not in Chinese); empty elsewhere.
+    QString tutorialToolTipAt(const QPoint &viewportPosition, QRect *button = nullptr) const;
     void openTutorialFallback(const QString &unused);
     // The edition's general guide page; empty for editions without one.
     static QString tutorialFallbackAddress();

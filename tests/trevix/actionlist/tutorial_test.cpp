@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 
 #include "actionlisttestsupport.h"
+#include "common/editionlanguageorder.h"
 
 namespace {
 
@@ -84,4 +85,30 @@ TEST_F(ActionListTutorial, ClickOnTheButtonOfAGroupRowOpensItsPage)
     QCoreApplication::sendEvent(list->viewport(), &press);
     EXPECT_EQ(opened, QStringList{"https://tut.example/"});
     EXPECT_EQ(row->isExpanded(), expanded);
+}
+
+TEST_F(ActionListTutorial, TheButtonTooltipOfGroupRowsExceptInChinese)
+{
+    installPlugin("com.example.t.doVideva", {action("t.one", "T", {{"SupportTutorial", true}})},
+                  {{"Category", "Tut"}, {"SupportTutorial", true}, {"Tutorial", "https://tut.example/"}});
+    build();
+    list->resize(260, 600);
+    list->show();
+    list->setCurrentController("Keypad");
+    QTreeWidgetItem *row = group("Tut");
+    ASSERT_TRUE(row);
+    row->setExpanded(true);
+    const auto tooltipAt = [&](QTreeWidgetItem *item) {
+        const bool dot = item->data(0, IsGroupRole).toBool() && item->data(0, HasNewChildRole).toBool();
+        const QPoint at = list->actionTutorialButtonRect(list->visualItemRect(item), dot).center();
+        return list->tutorialToolTipAt(at) == "Function Tutorial";
+    };
+    EXPECT_TRUE(tooltipAt(row));
+    EXPECT_FALSE(tooltipAt(row->child(0))) << "never over action rows";
+    const QString edition = KXCoreConfiguration::getSoftwareUUID();
+    const int chinese = EditionLanguageOrder::indexOf(edition, "zh_CN");
+    ASSERT_GE(chinese, 0);
+    Utilities::saveLanguage(chinese);
+    EXPECT_FALSE(tooltipAt(row));
+    Utilities::saveLanguage(EditionLanguageOrder::indexOf(edition, "en"));
 }
