@@ -20,6 +20,17 @@ protected:
         KXActionTreeWidget::setUrlOpener({});
         ActionListTest::TearDown();
     }
+    // A shown list with one plug-in group "Tut" whose tutorial is https://tut.example/.
+    QTreeWidgetItem *shownTutorialGroup()
+    {
+        installPlugin("com.example.t.doVideva", {action("t.one", "T", {{"SupportTutorial", true}})},
+                      {{"Category", "Tut"}, {"SupportTutorial", true}, {"TutorialURL", "https://tut.example/"}});
+        build();
+        list->resize(260, 600);
+        list->show();
+        list->setCurrentController("Keypad");
+        return group("Tut");
+    }
     QStringList opened;
 };
 
@@ -69,13 +80,7 @@ TEST_F(ActionListTutorial, AddressOrderSchemesAndFallbackEditions)
 
 TEST_F(ActionListTutorial, ClickOnTheButtonOfAGroupRowOpensItsPage)
 {
-    installPlugin("com.example.t.doVideva", {action("t.one", "T")},
-                  {{"Category", "Tut"}, {"SupportTutorial", true}, {"TutorialURL", "https://tut.example/"}});
-    build();
-    list->resize(260, 600);
-    list->show();
-    list->setCurrentController("Keypad");
-    QTreeWidgetItem *row = group("Tut");
+    QTreeWidgetItem *row = shownTutorialGroup();
     ASSERT_TRUE(row);
     const bool expanded = row->isExpanded();
     const QPoint button = list->actionTutorialButtonRect(list->visualItemRect(row), row->data(0, HasNewChildRole).toBool())
@@ -89,13 +94,7 @@ TEST_F(ActionListTutorial, ClickOnTheButtonOfAGroupRowOpensItsPage)
 
 TEST_F(ActionListTutorial, TheButtonTooltipOfGroupRowsExceptInChinese)
 {
-    installPlugin("com.example.t.doVideva", {action("t.one", "T", {{"SupportTutorial", true}})},
-                  {{"Category", "Tut"}, {"SupportTutorial", true}, {"Tutorial", "https://tut.example/"}});
-    build();
-    list->resize(260, 600);
-    list->show();
-    list->setCurrentController("Keypad");
-    QTreeWidgetItem *row = group("Tut");
+    QTreeWidgetItem *row = shownTutorialGroup();
     ASSERT_TRUE(row);
     row->setExpanded(true);
     const auto tooltipAt = [&](QTreeWidgetItem *item) {

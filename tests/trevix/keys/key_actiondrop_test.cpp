@@ -79,6 +79,15 @@ TEST_F(KeyActionDrop, AnEmptyKeyTakesTheActionAsANewStoredAction)
     EXPECT_EQ(stored.value(QStringLiteral("UUID")).toString(), placed.UUID);
     EXPECT_EQ(stored.value(QStringLiteral("ActionID")).toString(), placed.ActionID);
 
+    // After a restart a fresh store reads the scene and a fresh key shows the same action.
+    KXProfileManager::release();
+    store = KXProfileManager::instance();
+    const QJsonObject reread = store->loadProfile(sceneName).manifest.object().value(QStringLiteral("Actions")).toObject();
+    auto restarted = makeKey(QStringLiteral("Orvo-Lorva"), 3);
+    ASSERT_TRUE(restarted->installStoredAction(placed.coordinates, reread.value(placed.coordinates)));
+    EXPECT_EQ(restarted->getThisActionUUID(), placed.UUID);
+    EXPECT_EQ(restarted->getActionData().ActionID, placed.ActionID);
+
     // A second drop of the same entry gets its own instance id on another key.
     auto other = makeKey(QStringLiteral("Orvo-Lorva"), 4);
     other->setController(QStringLiteral("Keypad"));
