@@ -71,6 +71,7 @@ KXActionTreeWidget::KXActionTreeWidget(QWidget *parent, KXSearchWidget *searchWi
     : QTreeWidget(parent), m_searchWidget(searchWidget)
 {
     connect(this, &KXActionTreeWidget::sigUpdateMyself, this, &KXActionTreeWidget::onUpdateMyself);
+    connect(KXPluginManager::instance(), &KXPluginManager::updatePluginShow, this, &KXActionTreeWidget::updatePluginShow);
     const EditionLook look = lookOf(KXCoreConfiguration::getSoftwareUUID());
     QFile sheet(look.styleSheet);
     if (sheet.open(QIODevice::ReadOnly))

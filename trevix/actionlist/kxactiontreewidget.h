@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QHash>
+#include <QList>
+#include <QPersistentModelIndex>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPoint>
@@ -14,11 +16,17 @@
 
 #include "actionlist/actionlistmodellists.h"
 #include "actionlist/actionstatemap.h"
+#include "pluginmanager/plugindata.h"
 
+struct ActionData;
 class KXActionCanvasLabel;
+class QDrag;
+class QMimeData;
 class KXActionTreeWidgetItemDelegate;
 class KXSearchWidget;
 class QLabel;
+class QMenu;
+class ZipManager;
 class QTimer;
 
 // The action list: built-in categories, installed plug-ins, the shared custom row and screen
@@ -100,6 +108,57 @@ public:
 
     KXSearchWidget *searchWidget() const { return m_searchWidget; }
 
+    // ---- Plug-in management (kxactiontreewidget_manage.cpp)
+    static bool hasPluginSuffix(const QString &folderName);
+    // A plug-in folder name of one component inside the installed plug-ins folder.
+    static bool isRemovablePluginFolder(const QString &folderName, const QString &pluginsRoot);
+    // The uninstall question (title, text); true for OK. Tests answer it; by default a box asks.
+    using UninstallConfirmation = std::function<bool(const QString &title, const QString &text)>;
+    void setUninstallConfirmation(UninstallConfirmation confirmation);
+    // The plug-in menu of a row; null when the row has none. The caller owns it.
+    QMenu *buildRightClickMenu(QTreeWidgetItem *item);
+    void showRightClickMenu(QTreeWidgetItem *item, const QPoint &globalPos);
+    void showPlugin(const QString &kxPluginName, const QString &kxPluginPath, bool newlyInstalled);
+
+    // ---- Importing packages (kxactiontreewidget_import.cpp)
+    // True when the file was taken and unpacking started; the rest follows the unpacker.
+    bool importThirdPartyPlugins(const QString &filePath);
+    bool importThemePlugins(const QString &filePath, bool removeSource);
+    // Copies an unpacked package to its staging folder (tests make it fail).
+    using ImportCopier = std::function<bool(const QString &source, const QString &staging)>;
+    void setImportCopier(ImportCopier copier);
+
+    // ---- Dragging, double-click placement and reordering (kxactiontreewidget_drag.cpp)
+    // Where a double-clicked action goes: the keys of the page the canvas shows and its page
+    // bar. The main window supplies it; without one a double-click places nothing.
+    class PlacementSurface
+    {
+    public:
+        virtual ~PlacementSurface() = default;
+        // The keys of the page shown, in the order placement tries them.
+        virtual QList<KXActionCanvasLabel *> currentPageKeys() const = 0;
+        // Adds a page directly after the current one and shows it; false when refused.
+        virtual bool addPageAfterCurrent() = 0;
+        // The shown main scene is a keyboard scene: nothing is placed by double-click.
+        virtual bool isKeyboardScene() const { return false; }
+        // Shows the info overlay over the key that received the action.
+        virtual void showPlacedOverlay(KXActionCanvasLabel *) {}
+    };
+    void setPlacementSurface(PlacementSurface *surface) { m_placementSurface = surface; }
+    // Runs a drag the list starts (QDrag::exec by default; tests answer without a modal loop).
+    using DragRunner = std::function<Qt::DropAction(QDrag *drag, Qt::DropActions allowed)>;
+    void setDragRunner(DragRunner runner) { m_dragRunner = std::move(runner); }
+    // The payload of an action (or theme) drag of the row; every drop target reads it.
+    static QMimeData *createActionDragPayload(const QTreeWidgetItem *row);
+    static bool FindKeyForJson(const QString &key, const QJsonObject &object);
+    // Places the action on the first free key of the page shown that takes it; a full page
+    // gets a new page after it.
+    void AddAction(ActionData action);
+    // Where a reorder drop of top-level row `source` at the viewport position puts it.
+    int reorderTargetIndex(int source, const QPoint &dropPosition) const;
+    // Moves top-level row `source` there and stores the order; false when it stays.
+    bool reorderPluginRow(int source, const QPoint &dropPosition);
+
 signals:
     void sigUpdateTrevixStoreDownloadedData(QString module, QString pluginName);
     void sigInstallPlugin(QString kxPluginName, QString kxPluginPath);
@@ -110,6 +169,14 @@ signals:
 
 public slots:
     void onUpdateMyself();
+    void requestUninstallPlugin(const QString &kxPluginName, const QString &kxPluginPath);
+    void requestShowPlugin(const QString &kxPluginName, const QString &kxPluginPath);
+    void requestShowInstalledPlugin(const QString &kxPluginName, const QString &kxPluginPath);
+    void requestHidePlugin(const QString &kxPluginName, const QString &kxPluginPath);
+    // Rebuild of one plug-in's rows from the manifest the plug-in manager now holds.
+    void updatePluginShow(const QString &kxPluginName, const QString &kxPluginPath);
+    void requestUpdatePlugin(const QString &kxPluginName, const QString &kxPluginPath);
+    void onUpdateActionList(const QString &kxPluginName, const QString &kxPluginPath, bool isEnable);
     QJsonArray setCurrentController(const QString &controller);
     void onCancelSearch();
     void onSearchContentChanged(const QString &searchContent);
@@ -121,12 +188,44 @@ public slots:
     QRect actionTutorialButtonRect(QRect itemRect, bool hasNewPluginBlueDot = false) const;
 
 public:
+    static QString tutorialUrlForAction(const QJsonObject &action);
+    static QString tutorialUrlForPlugin(const QJsonObject &pluginData);
+    void openItemTutorial(QTreeWidgetItem *item);
+    // The tooltip over a group row's tutorial button (not in Chinese); empty elsewhere.
+    QString tutorialToolTipAt(const QPoint &viewportPosition, QRect *button = nullptr) const;
+    void openTutorialFallback(const QString &unused);
+    // The edition's general guide page; empty for editions without one.
+    static QString tutorialFallbackAddress();
+    // Opens an http or https address; other schemes are logged and not opened.
+    static bool openTutorialAddress(const QString &address);
+    // Opens a web address (Utilities::openWebUrl by default; tests record it).
+    using UrlOpener = std::function<void(const QString &address)>;
+    static void setUrlOpener(UrlOpener opener);
     void applyPluginTutorialToTopItem(QTreeWidgetItem *groupRow, const QJsonObject &manifest);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void startDrag(Qt::DropActions supportedActions) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private slots:
+    void displayConfirmationUninstallPluginWindow(PluginData pluginData);
 
 private:
+    // Copies the store cache's devices into the plug-in's rows; false when it has none.
+    bool refreshPluginDeviceLists(const QString &kxPluginName, const QString &kxPluginPath);
+    void scheduleRightClickMenu(QTreeWidgetItem *item);
+    // Replaces the plug-in's rows in the group that holds them; false when it has none.
+    bool rebuildPluginRows(const QString &kxPluginName, const QString &kxPluginPath);
+    UninstallConfirmation m_uninstallConfirmation;
+    ZipManager *startUnpacking(const QString &filePath, const QString &target, const QString &unpackFolder,
+                               std::function<void(ZipManager *, QString, QString)> onFinish);
+    void installUnpackedPlugin(const QString &unpackFolder, const QString &root);
+    void installUnpackedTheme(const QString &unpackFolder, const QString &themeName, const QString &root);
+    bool stageFolder(const QString &source, const QString &staging);
+    ImportCopier m_importCopier;
     QTreeWidgetItem *makeGroupRow(const QString &iconPath, const QString &displayText, const QStringList &devices);
     QTreeWidgetItem *findCustomRow() const;
     // An action row with the roles every action row carries (name and tooltip translated).
@@ -150,6 +249,26 @@ private:
     QString m_editorController;
     bool m_actionRingSetup = false;
     QLabel *m_searchFailureLabel = nullptr;
+
+    // Mouse state of the viewport (kxactiontreewidget_drag.cpp).
+    bool handleLeftPress(QMouseEvent *event);
+    void handleMouseMove(QMouseEvent *event);
+    void handleRelease(QMouseEvent *event);
+    void startActionDrag();
+    void clearPressState();
+    void clearDragState();
+    // One placement pass; true when the action was placed or refused with the message.
+    bool placeOnFirstFreeKey(const ActionData &action, const QList<KXActionCanvasLabel *> &keys, bool &refused);
+    PlacementSurface *m_placementSurface = nullptr;
+    DragRunner m_dragRunner;
+    Qt::DropAction runDrag(QDrag *drag, Qt::DropActions allowed);
+    QPersistentModelIndex m_pressedGroupIndex;
+    QPoint m_pressedGroupPosition;
+    bool m_pressTogglesGroup = false;
+    bool m_actionDragArmed = false;
+    QPoint m_actionDragPosition;
+    QPersistentModelIndex m_actionDragIndex;
+    QRect m_actionDragRect;
 
     QString m_recordedClickText;
     QPoint m_recordedClickPosition;

@@ -16,11 +16,6 @@ using namespace ActionListRoles;
 
 namespace {
 
-bool isPluginFolderName(const QString &name)
-{
-    return name.endsWith(QLatin1String(".doVideva")) || name.endsWith(QLatin1String(".polvekPlugin"));
-}
-
 bool isListable(const QJsonObject &action)
 {
     return action.value(QStringLiteral("VisibleInActionsList")).toBool(true)
@@ -64,7 +59,7 @@ void KXActionTreeWidget::loadThirdPartyPlugins()
 {
     const QString root = Utilities::getTrevixPluginsPath();
     for (const auto &plugin : KXPluginManager::instance()->getThirdPartyPluginsData()) {
-        if (isPluginFolderName(plugin.first) && !plugin.second.isEmpty())
+        if (KXActionTreeWidget::hasPluginSuffix(plugin.first) && !plugin.second.isEmpty())
             loadThirdPartyPluginActions(plugin.second, root, plugin.first, false);
     }
 }
@@ -80,7 +75,7 @@ void KXActionTreeWidget::loadThemePlugins()
 
 void KXActionTreeWidget::loadPlugin(const QString &kxPluginName, const QString &kxPluginPath, bool newlyInstalled)
 {
-    if (!isPluginFolderName(kxPluginName))
+    if (!KXActionTreeWidget::hasPluginSuffix(kxPluginName))
         return;
     const QString fullPath = QDir::toNativeSeparators(kxPluginPath + QLatin1Char('/') + kxPluginName);
     if (!QFileInfo::exists(fullPath))
@@ -189,8 +184,103 @@ QStringList KXActionTreeWidget::GetNameFromUUID(QString actionTypeId)
     for (auto it = builtins.cbegin(); it != builtins.cend(); ++it)
         collect(it.value(), builtinPluginsRoot(), it.key());
     for (const auto &plugin : KXPluginManager::instance()->getThirdPartyPluginsData()) {
-        if (isPluginFolderName(plugin.first) && !plugin.second.isEmpty())
+        if (KXActionTreeWidget::hasPluginSuffix(plugin.first) && !plugin.second.isEmpty())
             collect(plugin.second, Utilities::getTrevixPluginsPath(), plugin.first);
     }
     return names;
+}
+
+// ---- Rebuilding one plug-in's rows after a restart or an update
+
+bool KXActionTreeWidget::rebuildPluginRows(const QString &kxPluginName, const QString &kxPluginPath)
+{
+    // The plug-in's rows are found by folder and root alone: rows hidden by the current tab
+    // or editor still belong to it, and loading it again would make a second instance.
+    const QString root = QDir::toNativeSeparators(QDir::cleanPath(kxPluginPath));
+    const auto belongs = [&](const QTreeWidgetItem *child) {
+        return child->data(0, PluginFolderRole).toString() == kxPluginName
+               && QDir::toNativeSeparators(QDir::cleanPath(child->data(0, PluginRootRole).toString())) == root;
+    };
+    const QStringList devices = KXStoreCacheHandler::getDeviceArrayByPluginName(kxPluginName);
+    QTreeWidgetItem *group = nullptr;
+    for (int r = 0; r < topLevelItemCount() && !group; ++r) {
+        QTreeWidgetItem *candidate = topLevelItem(r);
+        for (int c = 0; c < candidate->childCount(); ++c) {
+            if (belongs(candidate->child(c))) {
+                candidate->child(c)->setData(0, DeviceListRole, devices);
+                group = candidate;
+            }
+        }
+    }
+    if (!group)
+        return false;
+    const bool isCustom = group->data(0, DisplayTextRole).toString() == customCategoryName();
+    if (!isCustom)
+        group->setData(0, DeviceListRole, devices);
+
+    const QJsonObject manifest = KXPluginManager::instance()->getThirdPartyPluginData(kxPluginName);
+    const QJsonArray actions = manifest.value(QStringLiteral("Actions")).toArray();
+    if (std::none_of(actions.begin(), actions.end(), [](const QJsonValue &a) { return isListable(a.toObject()); }))
+        return true;
+
+    const QString edition = KXCoreConfiguration::getSoftwareUUID();
+    const QString languageFile = Utilities::getTranslatedFilePath(edition, kxPluginPath, kxPluginName);
+    QString category = Utilities::getPluginOrLocalizationTranslatedText(languageFile, QStringLiteral("Category"));
+    if (category.isEmpty())
+        category = manifest.value(QStringLiteral("Category")).toString();
+    if (!category.isEmpty() && !isCustom) {
+        group->setData(0, IconPathRole,
+                       QDir::toNativeSeparators(kxPluginPath + QLatin1Char('/') + kxPluginName + QLatin1Char('/')
+                                                + manifest.value(QStringLiteral("CategoryIcon")).toString()));
+        group->setData(0, DisplayTextRole,
+                       Utilities::getPluginCategory(kxPluginName, kxPluginPath, KXCoreConfiguration::getCategory(), edition));
+    }
+    applyPluginTutorialToTopItem(group, manifest);
+    for (int c = group->childCount() - 1; c >= 0; --c) {
+        if (belongs(group->child(c)))
+            delete group->takeChild(c);
+    }
+    for (const QJsonValue &value : actions) {
+        const QJsonObject action = value.toObject();
+        if (!isListable(action))
+            continue;
+        QTreeWidgetItem *row = makeActionRow(action, manifest, kxPluginPath, kxPluginName, languageFile);
+        row->setData(0, DeviceListRole, devices);
+        group->addChild(row);
+        row->setHidden(false);
+    }
+    initializeNewIndicatorStates(group, QString());
+    updatePluginsDisplay(Utilities::getCurrentDevice());
+    return true;
+}
+
+void KXActionTreeWidget::updatePluginShow(const QString &kxPluginName, const QString &kxPluginPath)
+{
+    if (!hasPluginSuffix(kxPluginName)) {
+        updatePluginsDisplay(Utilities::getCurrentDevice());
+        return;
+    }
+    rebuildPluginRows(kxPluginName, kxPluginPath);
+}
+
+void KXActionTreeWidget::requestUpdatePlugin(const QString &kxPluginName, const QString &kxPluginPath)
+{
+    if (!hasPluginSuffix(kxPluginName)) {
+        updatePluginsDisplay(Utilities::getCurrentDevice());
+        emit sigInstallPlugin(kxPluginName, kxPluginPath);
+        return;
+    }
+    if (!rebuildPluginRows(kxPluginName, kxPluginPath)) {
+        loadPlugin(kxPluginName, kxPluginPath, false);
+        return;
+    }
+    emit sigInstallPlugin(kxPluginName, kxPluginPath);
+}
+
+void KXActionTreeWidget::onUpdateActionList(const QString &kxPluginName, const QString &kxPluginPath, bool isEnable)
+{
+    if (isEnable)
+        showPlugin(kxPluginName, kxPluginPath, false);
+    else
+        requestHidePlugin(kxPluginName, kxPluginPath);
 }

@@ -43,7 +43,11 @@
 
 class KXDevice;
 class KeyHost;
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
 class QFileInfo;
+class QMimeData;
 class QHideEvent;
 class QMovie;
 
@@ -224,6 +228,13 @@ public:
     // Installs a record read from a scene manifest; a bad record leaves the key empty and
     // is reported with a warning (StoredActionReader). Nothing is stored.
     bool installStoredAction(const QString &storageKey, const QJsonValue &stored);
+
+    // ---- A drop from the action list (kxactioncanvaslabel_actiondrop.cpp)
+    // Whether this key takes the action-list payload; shows the page message when a page or
+    // scene action cannot be added.
+    bool acceptsActionListPayload(const QMimeData *mime, bool showMessage);
+    // Places the payload's action on the key as a new action and stores it.
+    bool placeActionListPayload(const QMimeData *mime);
 
     // ---- Default settings of a new action (prepare a record before it is installed)
     void applyNewActionSettingsDefaults(ActionData &action);
@@ -772,6 +783,10 @@ protected:
     void startOwnTimerAnimation();
     void onVirtualFrameTimer();
     void hideEvent(QHideEvent *event) override;
+    // A drag from the action list (kxactioncanvaslabel_actiondrop.cpp).
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
     // Stores a copy of the action in the key's scene (password text sealed).
     void storeAction();
     // Runs a change of the action on the GUI thread, under the lock snapshot readers take.

@@ -217,8 +217,16 @@ void KXPluginManager::registerManifest(const QString &folderPath, const QJsonObj
     std::unique_lock locker(m_manifestLock);
     if (manifest.value(QStringLiteral("PrivateAPI")).toBool())
         m_privatePlugins.insert(entry.folderName, entry);
-    else
+    else {
+        // A manifest read again (restart, update) replaces the one read before.
+        for (ManifestEntry &known : m_thirdPartyPlugins) {
+            if (known.folderPath == entry.folderPath) {
+                known = entry;
+                return;
+            }
+        }
         m_thirdPartyPlugins.append(entry);
+    }
 }
 
 std::optional<KXPluginManager::ManifestEntry> KXPluginManager::findEntryByActionUUID(const QString &actionUUID) const

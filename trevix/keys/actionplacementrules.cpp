@@ -1,0 +1,63 @@
+#include "keys/actionplacementrules.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QMessageBox>
+
+#include "common/languageutilities.h"
+#include "keys/actiondata.h"
+#include "scenes/kxprofilemanager.h"
+
+namespace ActionPlacementRules {
+
+namespace {
+std::function<void()> &messageHandler()
+{
+    static std::function<void()> handler;
+    return handler;
+}
+} // namespace
+
+bool controllerAccepts(const QString &keyController, const ActionData &action)
+{
+    if (keyController == QLatin1String("Keypad") && action.Controllers.isEmpty())
+        return true;
+    return action.Controllers.contains(QJsonValue(keyController));
+}
+
+bool pageAndSceneRuleHolds(const ActionData &action, const QString &mainSceneName, const QString &mainScenePath,
+                           PageActions pageActions)
+{
+    if (action.UUID == QLatin1String("com.quenby.trevix.page.previous")
+        || action.UUID == QLatin1String("com.quenby.trevix.page.next")
+        || (pageActions == PageActions::PreviousNextChange
+            && action.UUID == QLatin1String("com.quenby.trevix.page.change"))) {
+        const QJsonObject pages = KXProfileManager::instance()->getProfilePages(mainSceneName, mainScenePath);
+        return pages.value(QStringLiteral("Pages")).toArray().size() >= 2;
+    }
+    if (action.UUID == QLatin1String("com.quenby.trevix.profile.rotate"))
+        return KXProfileManager::instance()->currentDeviceProfileCount >= 2;
+    return true;
+}
+
+void showRuleNotMetMessage()
+{
+    if (messageHandler()) {
+        messageHandler()();
+        return;
+    }
+    LanguageUtilities *texts = LanguageUtilities::instance();
+    auto *box = new QMessageBox(QMessageBox::Warning, texts->getTranslation(QStringLiteral("Tips"), QStringLiteral("提示")),
+                                texts->getTranslation(QStringLiteral("Conditions not met; there's only one page, this plugin cannot be added!"),
+                                                      QStringLiteral("条件不符合，当前只有一页，不能添加此插件！")));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setModal(false);
+    box->show();
+}
+
+void setRuleNotMetMessageHandler(std::function<void()> handler)
+{
+    messageHandler() = std::move(handler);
+}
+
+} // namespace ActionPlacementRules

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+struct ActionData;
+
+// The rules a new action from the action list must meet before it goes onto a key, shared
+// by a drop onto a key and by a double-click in the list.
+namespace ActionPlacementRules {
+
+// A "Keypad" key takes an action without controllers; any key takes an action whose
+// controllers name the key's controller kind.
+bool controllerAccepts(const QString &keyController, const ActionData &action);
+
+// Which page actions need two pages: a drop onto a key also counts the page-change action
+// (a knob's), a double-click in the list only previous and next.
+enum class PageActions { PreviousNext, PreviousNextChange };
+
+// Page actions need a main scene with at least two pages, scene rotation at least two scenes
+// of the current device; every other action holds.
+bool pageAndSceneRuleHolds(const ActionData &action, const QString &mainSceneName, const QString &mainScenePath,
+                           PageActions pageActions);
+
+// Tells the user a page or scene action cannot be added (non-modal warning).
+void showRuleNotMetMessage();
+// Tests replace the message; an empty handler restores the warning box.
+void setRuleNotMetMessageHandler(std::function<void()> handler);
+
+} // namespace ActionPlacementRules
