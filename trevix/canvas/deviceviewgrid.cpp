@@ -50,8 +50,16 @@ void DeviceViewGrid::loadCurrentScene(const QList<KXActionCanvasLabel *> &keys, 
     QString sceneName;
     QString sceneFolder;
     Utilities::getDeviceConfig(modelKey, sceneName, sceneFolder, serialNumber);
-    if (sceneName.isEmpty())
-        return;
+    if (sceneName.isEmpty()) {
+        // A device seen for the first time gets a scene of its own, so that what the user
+        // places on its keys is stored and there again at the next start.
+        const ProfileData created = KXProfileManager::instance()->createProfile(modelKey, serialNumber);
+        if (created.folderName.isEmpty())
+            return;
+        sceneName = created.folderName;
+        sceneFolder = created.folderPath;
+        Utilities::saveDeviceConfig(modelKey, sceneName, sceneFolder, serialNumber, QString());
+    }
     ProfileData scene = KXProfileManager::instance()->getProfileData(sceneName, sceneFolder);
     if (scene.manifest.isEmpty())
         scene = KXProfileManager::instance()->loadProfile(sceneName);

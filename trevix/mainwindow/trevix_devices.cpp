@@ -266,8 +266,11 @@ QString Trevix::pressSimulatedKey(int key)
     if (!simulated)
         return QStringLiteral("error: the device shown is not a simulated one");
     const QString model = device->getCurrentDeviceUUID();
+    // The view numbers its keys in layout order; the device reports the code whose software
+    // location is that key's location.
+    const int location = Utilities::mapToDeviceLocation(model, key);
     for (int code = 1; code <= 255; ++code) {
-        if (Utilities::mapToSoftwareLocation(model, code) == key + 1) {
+        if (Utilities::mapToSoftwareLocation(model, code) == location) {
             simulated->injectKeyEvent(code, 1);
             simulated->injectKeyEvent(code, 0);
             return QString();

@@ -176,9 +176,10 @@ TEST_F(MainWindowTest, KeyPressSocketRunsThePlacedBrightnessAction)
     ASSERT_TRUE(TestEnvironment::processEventsUntil([this] { return window->canvas()->currentDeviceWidget() != nullptr; }, kWaitMs));
     QList<KXActionCanvasLabel *> keys = window->canvas()->getAllActionCanvasLabel();
     ASSERT_FALSE(keys.isEmpty());
+    // Key 0 is the first key in the view's order (top left), whatever its device location.
     KXActionCanvasLabel *first = nullptr;
     for (KXActionCanvasLabel *key : keys) {
-        if (key->getLocation() == 1)
+        if (key->getLocation() == Utilities::mapToDeviceLocation(QStringLiteral("Tazmer"), 0))
             first = key;
     }
     ASSERT_NE(first, nullptr);
