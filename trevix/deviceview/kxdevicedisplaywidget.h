@@ -12,6 +12,8 @@
 #include <QImage>
 #include <QPixmap>
 #include <QList>
+#include <QJsonObject>
+#include <QMap>
 #include <QPointer>
 #include <QRecursiveMutex>
 #include <QSharedPointer>
@@ -26,6 +28,8 @@
 class DeviceViewKey;
 class FrameDecoderThread;
 class KXActionCanvasLabel;
+struct ActionData;
+struct ProfileData;
 class KXDevice;
 class KXDeviceBackGroundDisplayWidget;
 class KXLightKnoLabel;
@@ -260,6 +264,33 @@ public:
     // then lets it send its pending replacement.
     void setKeyReplacementPopup(QWidget *popup, std::function<void()> sendReplacement);
 
+    // ---- Scene data, pages and folders (_scenedata, _pages) ----
+    // Empties every key of the set (the view's own when keys is null) and gives each the
+    // action the page stores at its coordinates; refresh: the device follows.
+    void updateActionData(const ProfileData &profile, bool refresh, QList<KXActionCanvasLabel *> *keys = nullptr);
+    // Chooses the device's main scene (stored, or the first listed, or a new one) and
+    // rebuilds the page bar; the keys are loaded by the page change that follows.
+    void initPageWidget();
+    // Models whose views switch between key images, screensaver and GIF display.
+    static bool isDisplayModeModel(const QString &modelKey);
+    // Whether the current state of an action is a grey one.
+    static bool isGreyAction(const ActionData &action);
+    // Every key of the view leaves its clicked look.
+    void resetActionCanvasLabelClickState();
+    // Tells the plug-ins that every key of the view that holds an action goes away.
+    void willDisappear();
+    void setPagesVisible(bool visible) { m_pagesVisible = visible; }
+    bool pagesVisible() const { return m_pagesVisible; }
+    // The areas the device modes switch between (display-mode models).
+    void setModeAreas(QWidget *keyArea, QWidget *screensaverArea, QWidget *gifArea);
+    // The main window's change counter: called with "onPageChanged" on every page change.
+    void setChangeCounter(std::function<void(const QString &)> count) { m_changeCounter = std::move(count); }
+    // The hidden key of the Grelp family that holds the main scene's key "10,10".
+    void setHiddenExtraKey(KXActionCanvasLabel *key);
+    KXActionCanvasLabel *hiddenExtraKey() const;
+    QRecursiveMutex &pageLock() { return m_pageLock; }
+    QRecursiveMutex &folderLock() { return m_folderLock; }
+
     // The recursive lock that serialises every device write of the view code.
     static QRecursiveMutex &deviceWriteMutex();
 
@@ -273,6 +304,13 @@ public slots:
     // Tells a network client to clear its keys.
     void clearAllDisplay();
     void onOSComboxIndexChanged(int index, bool unused = false);
+    // Pages and folders (_pages).
+    void onPageChanged(const QString &page);
+    void gotoPreviousPage();
+    void gotoNextPage();
+    void gotoPage(int page);
+    void displayChildWidget(const ActionData &action, bool force);
+    void displayParentWidget(const ActionData &action, bool force);
 
 signals:
     void sigPrintLog(const QString &text);
@@ -290,6 +328,8 @@ signals:
     void sigClearClickStateOfAllKeys();
     void sigExitFullScreenImageMode();
     void sizeChanged(const QSize &size);
+    // Once per key loaded by updateActionData.
+    void sigUpdateActionStatus(KXActionCanvasLabel *key);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -354,6 +394,13 @@ private:
     void submitDirectPacket(const QByteArray &packet);
     // _lifecycle
     void applyFirstUseBackground();
+    // _scenedata, _pages
+    void applyGreyState(KXActionCanvasLabel *key, const QMap<QString, QJsonObject> &settings,
+                        const QMap<QString, int> &pageIndexes);
+    void loadHiddenExtraKey();
+    void showScene(const ProfileData &scene);
+    void refreshAfterSceneChange(bool withStrip);
+    QString folderOfFolderAction(const ActionData &action, bool plugin) const;
 
     QString m_modelKey;
     QString m_serialNumber;
@@ -430,4 +477,14 @@ private:
     QList<PressEffectKey *> m_pressEffectKeys;
     int m_osIndex = 0;
     unsigned m_layoutIndex = 0;
+
+    // Pages and folders.
+    QRecursiveMutex m_pageLock;
+    QRecursiveMutex m_folderLock;
+    bool m_pagesVisible = true;
+    QPointer<QWidget> m_keyArea;
+    QPointer<QWidget> m_screensaverArea;
+    QPointer<QWidget> m_gifArea;
+    QPointer<KXActionCanvasLabel> m_hiddenExtraKey;
+    std::function<void(const QString &)> m_changeCounter;
 };
