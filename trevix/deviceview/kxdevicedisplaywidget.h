@@ -291,6 +291,24 @@ public:
     QRecursiveMutex &pageLock() { return m_pageLock; }
     QRecursiveMutex &folderLock() { return m_folderLock; }
 
+    // ---- Device report recognition (_reports) ----
+    // A configuration report: "DEVCFG" at the start or, within maxBytes, followed three bytes
+    // on by 'M' or 'W'.
+    Q_INVOKABLE static bool hasHeader(QByteArray data, int maxBytes);
+    // Whether a report goes to the keyboard's web page: a size header and the reports it
+    // announces, "rc:" replies and configuration reports. The count of announced reports
+    // still to come is this view's own.
+    Q_INVOKABLE bool isSendWeb(const QByteArray &data);
+    int webContinuationCount() const { return m_webContinuation; }
+    // The one-line form ".DEVCFG key:value ...": one entry for each of the eight keys.
+    static QMap<QString, QString> parseSingleLineDevCfg(const QString &line);
+    // The DunvelV3 touch signature within the first maxBytes bytes.
+    Q_INVOKABLE static bool hasHeader_DunvelV3(QByteArray data, int maxBytes);
+    // Whether the report's point lies in the corner square of the current orientation;
+    // false for a report too short to hold the point.
+    Q_INVOKABLE static bool isInside_DunvelV3(QByteArray data);
+    Q_INVOKABLE static bool isDunvelV3_left();
+
     // The recursive lock that serialises every device write of the view code.
     static QRecursiveMutex &deviceWriteMutex();
 
@@ -487,4 +505,7 @@ private:
     QPointer<QWidget> m_gifArea;
     QPointer<KXActionCanvasLabel> m_hiddenExtraKey;
     std::function<void(const QString &)> m_changeCounter;
+
+    // Reports still to pass to the web page after a size header.
+    int m_webContinuation = 0;
 };
