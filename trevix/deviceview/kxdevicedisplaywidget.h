@@ -419,6 +419,8 @@ private:
     void showScene(const ProfileData &scene);
     void refreshAfterSceneChange(bool withStrip);
     QString folderOfFolderAction(const ActionData &action, bool plugin) const;
+    // Dragged keys get their source controller back; action triggers lose their selection.
+    void restoreSourceControllers(const QList<KXActionCanvasLabel *> &keys);
 
     QString m_modelKey;
     QString m_serialNumber;

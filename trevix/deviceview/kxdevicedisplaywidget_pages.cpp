@@ -151,7 +151,8 @@ void KXDeviceDisplayWidget::onPageChanged(const QString &page)
             menu->close();
     }
     const QList<KXActionCanvasLabel *> keys = sceneKeysOf(m_labels, m_keys);
-    for (KXActionCanvasLabel *key : allKeyLabels().isEmpty() ? keys : allKeyLabels()) {
+    const QList<KXActionCanvasLabel *> withStrips = allKeyLabels();
+    for (KXActionCanvasLabel *key : withStrips.isEmpty() ? keys : withStrips) {
         if (!key)
             continue;
         if (key->getActionUUID() == QLatin1String("com.quenby.trevix.multiactions.routine")
@@ -159,14 +160,7 @@ void KXDeviceDisplayWidget::onPageChanged(const QString &page)
             key->clearMultiThreadControlList();
         key->stopHotkeyTimer();
     }
-    for (KXActionCanvasLabel *key : keys) {
-        if (!key)
-            continue;
-        if (!key->getSrcController().isEmpty())
-            key->setController(key->getSrcController());
-        if (key->getThisActionUUID() == QLatin1String("com.quenby.trevix.multiactions.ActionTrigger"))
-            key->setSelectedItemIndex(-1);
-    }
+    restoreSourceControllers(keys);
     emit sigPrintLog(QStringLiteral("onPageChanged"));
 
     if (!page.isEmpty() && m_pages) {
@@ -207,7 +201,8 @@ void KXDeviceDisplayWidget::showScene(const ProfileData &scene)
     // Every key now belongs to the scene shown (updateProfileInfo).
     const QString mainName = m_pages->getCurrentMainProfileName();
     const QString mainPath = m_pages->getCurrentMainProfilePath();
-    for (KXActionCanvasLabel *key : allKeyLabels().isEmpty() ? sceneKeysOf(m_labels, m_keys) : allKeyLabels()) {
+    const QList<KXActionCanvasLabel *> withStrips = allKeyLabels();
+    for (KXActionCanvasLabel *key : withStrips.isEmpty() ? sceneKeysOf(m_labels, m_keys) : withStrips) {
         if (!key)
             continue;
         key->setCurrentProfileName(scene.folderName);

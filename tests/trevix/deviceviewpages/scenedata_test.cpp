@@ -65,8 +65,9 @@ TEST_F(PagesFixture, OnlyTheFirstEntryAtAKeysCoordinatesReachesItAndUnplacedEntr
     view->updateActionData(scene, false);
     EXPECT_EQ(idAt(first), QStringLiteral("first"));
     for (KXActionCanvasLabel *key : view->getActionCanvasLabelListRef()) {
-        if (key->profileStorageCoordinates() != first)
+        if (key->profileStorageCoordinates() != first) {
             EXPECT_FALSE(key->haveAction()) << key->profileStorageCoordinates().toStdString();
+        }
     }
     // An empty page empties every key.
     view->updateActionData(ProfileData(), false);
