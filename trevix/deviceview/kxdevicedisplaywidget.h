@@ -309,6 +309,27 @@ public:
     Q_INVOKABLE static bool isInside_DunvelV3(QByteArray data);
     Q_INVOKABLE static bool isDunvelV3_left();
 
+    // ---- Device modes and transfer mode (_modes) ----
+    // A mode the device reports (49 screensaver, 50 key images, 51 GIF): the view follows
+    // without sending the mode back. Other codes change nothing.
+    void changeMode(int code);
+    // Key images may go to the device now.
+    bool canSendData() const { return m_deviceMode == kDeviceModeKeyImages && m_imagesMaySend; }
+    // An Obrech-family device in key-image mode.
+    bool isKeldrunKeyMode() const;
+    // The mode buttons of a Dunvel or Obrech view ("ScreensaverMode", "KeystrokeMode",
+    // "GifDisplayMode" among the children of modeColumn) and the areas they switch.
+    void connectModeButtons(QWidget *modeColumn, QWidget *keyArea, QWidget *screensaverArea, QWidget *gifArea);
+    QAbstractButton *modeButton(int deviceMode) const;
+    int transferMode() const { return m_transferMode; }
+    // Whether a keyboard has been announced to its web page (the canvas's usbConnected).
+    void setUsbConnectedQuery(std::function<bool()> query) { m_usbConnected = std::move(query); }
+    void startPlayImages(bool play);
+    void StartActionCanvasLabelLB();
+    void StopActionCanvasLabelLB();
+    void StartPlayActionCanvasLabelDT();
+    void StopActionCanvasLabelDT();
+
     // The recursive lock that serialises every device write of the view code.
     static QRecursiveMutex &deviceWriteMutex();
 
@@ -329,6 +350,9 @@ public slots:
     void gotoPage(int page);
     void displayChildWidget(const ActionData &action, bool force);
     void displayParentWidget(const ActionData &action, bool force);
+    // Modes (_modes).
+    void onModeChanged(bool clicked);
+    void onShowTransferMode(int mode);
 
 signals:
     void sigPrintLog(const QString &text);
@@ -348,6 +372,8 @@ signals:
     void sizeChanged(const QSize &size);
     // Once per key loaded by updateActionData.
     void sigUpdateActionStatus(KXActionCanvasLabel *key);
+    // Leaving key-image mode stops the sound of the view's keys.
+    void sigStopAudioPlay();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -421,6 +447,10 @@ private:
     QString folderOfFolderAction(const ActionData &action, bool plugin) const;
     // Dragged keys get their source controller back; action triggers lose their selection.
     void restoreSourceControllers(const QList<KXActionCanvasLabel *> &keys);
+    void applyModeAnimationGate(QAbstractButton *button);
+    void enterPassiveMode(int deviceMode, quint8 command);
+    void enterKeyImageMode();
+    void sendModeCommand(quint8 command);
 
     QString m_modelKey;
     QString m_serialNumber;
@@ -507,6 +537,13 @@ private:
     QPointer<QWidget> m_gifArea;
     QPointer<KXActionCanvasLabel> m_hiddenExtraKey;
     std::function<void(const QString &)> m_changeCounter;
+
+    // Device modes.
+    QRecursiveMutex m_modeLock;
+    QPointer<QAbstractButton> m_screensaverButton;
+    QPointer<QAbstractButton> m_gifButton;
+    int m_transferMode = 0;
+    std::function<bool()> m_usbConnected;
 
     // Reports still to pass to the web page after a size header.
     int m_webContinuation = 0;
