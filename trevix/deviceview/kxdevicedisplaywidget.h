@@ -2,6 +2,7 @@
 
 #include "deviceview/backgroundframesender.h"
 #include "deviceview/deviceviewfamilies.h"
+#include "deviceview/touchbarkeycodes.h"
 #include "keys/keyhost.h"
 #include "kxlibrary/imagestruct.h"
 #include "pluginserver/pluginkeyview.h"
@@ -330,6 +331,13 @@ public:
     void StartPlayActionCanvasLabelDT();
     void StopActionCanvasLabelDT();
 
+    // ---- Device replies (_replies) ----
+    // Every report of the view's device: keyboard status and web replies, and the strip codes
+    // of a device in touch-bar mode (sigHandleKeyEvents with 121 and 151..153).
+    void onDeviceReport(KXDevice *device, const QByteArray &report);
+    // Replaces the delays of the strip codes (tests).
+    void setTouchBarSchedule(TouchBarKeyCodes::Schedule schedule);
+
     // The recursive lock that serialises every device write of the view code.
     static QRecursiveMutex &deviceWriteMutex();
 
@@ -544,6 +552,9 @@ private:
     QPointer<QAbstractButton> m_gifButton;
     int m_transferMode = 0;
     std::function<bool()> m_usbConnected;
+
+    std::unique_ptr<TouchBarKeyCodes> m_touchBarCodes;
+    TouchBarKeyCodes::Schedule m_touchBarSchedule;
 
     // Reports still to pass to the web page after a size header.
     int m_webContinuation = 0;
