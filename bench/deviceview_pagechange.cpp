@@ -3,12 +3,11 @@
 // loaded into every key, the device cleared and written). Target: under 10 ms.
 #include "common/utilities.h"
 #include "deviceview/kxdevicedisplaywidget.h"
-#include "deviceview/simulateddevicestartup.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/kxdevice.h"
-#include "kxlibrary/kxsimulateddevice.h"
 #include "scenes/kxprofilemanager.h"
 #include "support/benchmain.h"
+#include "support/simulatedviewdevice.h"
 
 #include <QApplication>
 #include <QDir>
@@ -54,10 +53,8 @@ QJsonObject pageManifest(const QStringList &coordinates, const QString &tag, con
 void BM_PageChange32Keys(benchmark::State &state)
 {
     const QString modelKey = QStringLiteral("Tazmer");
-    KXSimulatedDeviceModel model = SimulatedDeviceStartup::descriptionForModel(modelKey).value();
-    model.serialNumber = QStringLiteral("BENCHPAGES");
-    auto simulated = KXSimulatedDeviceHub::instance().attach(model);
-    simulated->setKeepRecords(false);
+    BenchSupport::SimulatedViewDevice simulated(modelKey, QStringLiteral("BENCHPAGES"));
+    const KXSimulatedDeviceModel &model = simulated.model;
     {
         KXDeviceDisplayWidget view(modelKey, model.serialNumber);
         view.initWidget(modelKey, 3);
@@ -95,15 +92,11 @@ void BM_PageChange32Keys(benchmark::State &state)
                 onPage = !onPage;
                 while (!refreshed)
                     QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-                state.PauseTiming();
-                while (device->isBusy())
-                    QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-                state.ResumeTiming();
+                BenchSupport::SimulatedViewDevice::drainUntimed(state, device);
             }
             state.SetItemsProcessed(state.iterations() * 32);
         }
     }
-    KXSimulatedDeviceHub::instance().detach(simulated);
 }
 BENCHMARK(BM_PageChange32Keys)->Iterations(200)->Unit(benchmark::kMillisecond);
 
