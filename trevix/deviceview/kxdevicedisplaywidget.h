@@ -335,8 +335,14 @@ public:
     // Every report of the view's device: keyboard status and web replies, and the strip codes
     // of a device in touch-bar mode (sigHandleKeyEvents with 121 and 151..153).
     void onDeviceReport(KXDevice *device, const QByteArray &report);
-    // Replaces the delays of the strip codes (tests).
+    // Replaces the delays of the strip codes and of the calibration's end (tests).
     void setTouchBarSchedule(TouchBarKeyCodes::Schedule schedule);
+    // A Grelp calibration acknowledgement ("ACK\0ARXCHECK" and two status bytes): 0 finished
+    // ("OK"), 1..15 the keys done so far (step, 3), -1 anything else.
+    static int calibrationAck(const QByteArray &report);
+    static constexpr int kCalibrationEndDelayMs = 100;
+    // The open calibration dialog's progress (null while none is open).
+    void setCalibrationProgressSink(std::function<void(int)> sink) { m_calibrationProgress = std::move(sink); }
 
     // The recursive lock that serialises every device write of the view code.
     static QRecursiveMutex &deviceWriteMutex();
@@ -380,6 +386,8 @@ signals:
     void sizeChanged(const QSize &size);
     // Once per key loaded by updateActionData.
     void sigUpdateActionStatus(KXActionCanvasLabel *key);
+    // A calibration finished and the device is set up again: the open dialog updates itself.
+    void sigUpdateDialog();
     // Leaving key-image mode stops the sound of the view's keys.
     void sigStopAudioPlay();
 
@@ -456,6 +464,8 @@ private:
     // Dragged keys get their source controller back; action triggers lose their selection.
     void restoreSourceControllers(const QList<KXActionCanvasLabel *> &keys);
     void applyModeAnimationGate(QAbstractButton *button);
+    void onCalibrationReport(const QByteArray &report);
+    void schedule(int ms, std::function<void()> run);
     void enterPassiveMode(int deviceMode, quint8 command);
     void enterKeyImageMode();
     void sendModeCommand(quint8 command);
@@ -555,6 +565,7 @@ private:
 
     std::unique_ptr<TouchBarKeyCodes> m_touchBarCodes;
     TouchBarKeyCodes::Schedule m_touchBarSchedule;
+    std::function<void(int)> m_calibrationProgress;
 
     // Reports still to pass to the web page after a size header.
     int m_webContinuation = 0;

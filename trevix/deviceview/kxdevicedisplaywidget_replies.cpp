@@ -3,6 +3,7 @@
 
 #include "common/utilities.h"
 #include "devicemodels/devicedatasheet.h"
+#include "edition/kxcoreconfiguration.h"
 #include "deviceview/deviceviewmodelgroups.h"
 #include "kxlibrary/kxdevice.h"
 
@@ -48,18 +49,70 @@ void KXDeviceDisplayWidget::onDeviceReport(KXDevice *device, const QByteArray &r
         return;
     const QString model = device->getCurrentDeviceUUID();
     const DeviceOriginType family = DeviceDatasheet::getOriginType(model);
-    // Keyboards, the Jorsk card screen and the Grelp calibration read their reports elsewhere.
+    // Keyboards and the Jorsk card screen read their reports elsewhere.
     if (family == OriginVarnok || family == OriginJorsk || isNewFirmwarePirrelPro(device)
-        || model == QLatin1String("Tolvane") || DeviceViewModelGroups::isGrelpFamilyView(model))
+        || model == QLatin1String("Tolvane"))
         return;
+    if (DeviceViewModelGroups::isGrelpFamilyView(model)) {
+        onCalibrationReport(report);
+        return;
+    }
     if (!Utilities::isTouchBarMode(m_modelKey, m_serialNumber))
         return;
     if (!m_touchBarCodes) {
-        TouchBarKeyCodes::Schedule schedule = m_touchBarSchedule;
-        if (!schedule)
-            schedule = [this](int ms, std::function<void()> run) { QTimer::singleShot(ms, this, std::move(run)); };
+        const TouchBarKeyCodes::Schedule schedule = [this](int ms, std::function<void()> run) {
+            this->schedule(ms, std::move(run));
+        };
         m_touchBarCodes = std::make_unique<TouchBarKeyCodes>(
             [this](int event, int code) { emit sigHandleKeyEvents(m_device, event, code); }, schedule);
     }
     m_touchBarCodes->handleReport(report);
+}
+
+void KXDeviceDisplayWidget::schedule(int ms, std::function<void()> run)
+{
+    if (m_touchBarSchedule)
+        m_touchBarSchedule(ms, std::move(run));
+    else
+        QTimer::singleShot(ms, this, std::move(run));
+}
+
+int KXDeviceDisplayWidget::calibrationAck(const QByteArray &report)
+{
+    static const QByteArray prefix = QByteArray::fromHex("41434B00415258434845434B");
+    if (report.size() < 14 || !report.startsWith(prefix))
+        return -1;
+    const quint8 first = quint8(report.at(12));
+    const quint8 second = quint8(report.at(13));
+    if (first == 'O' && second == 'K')
+        return 0;
+    if (second == 3 && first >= 1 && first <= 15)
+        return first;
+    return -1;
+}
+
+void KXDeviceDisplayWidget::onCalibrationReport(const QByteArray &report)
+{
+    const int ack = calibrationAck(report);
+    if (ack >= 1 && ack <= 15) {
+        if (m_calibrationProgress)
+            m_calibrationProgress(ack);
+        return;
+    }
+    if (ack != 0)
+        return;
+    // Only the finishing acknowledgement sets the pad up again.
+    schedule(kCalibrationEndDelayMs, [this] {
+        if (!m_device)
+            return;
+        m_device->clearAllImages();
+        refreshDisplay();
+        m_device->resetSleepTimer(-1);
+        m_device->setBrightness(Utilities::getDeviceBrightness(KXCoreConfiguration::getSoftwareUUID(),
+                                                               m_device->getCurrentDeviceUUID(),
+                                                               m_device->getSerialNumber()),
+                                true);
+        if (m_calibrationProgress)
+            emit sigUpdateDialog();
+    });
 }
