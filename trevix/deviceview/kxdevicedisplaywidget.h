@@ -465,6 +465,11 @@ private:
     void restoreSourceControllers(const QList<KXActionCanvasLabel *> &keys);
     void applyModeAnimationGate(QAbstractButton *button);
     void onCalibrationReport(const QByteArray &report);
+    // Touches of the Jorsk card screen go to its show widget (slots touchJorskReleased,
+    // touchJorskPressed, touchJorskMoved with the point).
+    void onJorskTouchReport(const QByteArray &report);
+    static constexpr int kJorskScreenBottom = 461;
+    static constexpr int kJorskScreenRight = 1919;
     void schedule(int ms, std::function<void()> run);
     void enterPassiveMode(int deviceMode, quint8 command);
     void enterKeyImageMode();

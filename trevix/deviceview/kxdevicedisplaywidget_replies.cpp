@@ -49,8 +49,12 @@ void KXDeviceDisplayWidget::onDeviceReport(KXDevice *device, const QByteArray &r
         return;
     const QString model = device->getCurrentDeviceUUID();
     const DeviceOriginType family = DeviceDatasheet::getOriginType(model);
-    // Keyboards and the Jorsk card screen read their reports elsewhere.
-    if (family == OriginVarnok || family == OriginJorsk || isNewFirmwarePirrelPro(device)
+    if (family == OriginJorsk) {
+        onJorskTouchReport(report);
+        return;
+    }
+    // Keyboards read their reports elsewhere.
+    if (family == OriginVarnok || isNewFirmwarePirrelPro(device)
         || model == QLatin1String("Tolvane"))
         return;
     if (DeviceViewModelGroups::isGrelpFamilyView(model)) {
@@ -115,4 +119,25 @@ void KXDeviceDisplayWidget::onCalibrationReport(const QByteArray &report)
         if (m_calibrationProgress)
             emit sigUpdateDialog();
     });
+}
+
+void KXDeviceDisplayWidget::onJorskTouchReport(const QByteArray &report)
+{
+    static const QByteArray touchPrefix("ACK\0\0touch", 10);
+    static const QByteArray okPrefix("ACK\0\0OK", 7);
+    if (report.size() < 16 || !(report.startsWith(touchPrefix) || report.startsWith(okPrefix)))
+        return;
+    const int v = (quint8(report.at(12)) << 8) | quint8(report.at(13));
+    const int x = (quint8(report.at(14)) << 8) | quint8(report.at(15));
+    if (v > kJorskScreenBottom || x > kJorskScreenRight || !m_jorskShowWidget)
+        return;
+    const QPoint point(x, kJorskScreenBottom - v);
+    const char *slot = nullptr;
+    switch (report.at(11)) {
+    case 1: slot = "touchJorskReleased"; break;
+    case 2: slot = "touchJorskPressed"; break;
+    case 3: slot = "touchJorskMoved"; break;
+    default: return;
+    }
+    QMetaObject::invokeMethod(m_jorskShowWidget, slot, Q_ARG(QPoint, point));
 }

@@ -1,9 +1,11 @@
-// The Grelp calibration acknowledgements on a simulated pad: progress 1 to 15 goes to the open
-// dialog, and only the finishing "OK" sets the pad up again, 100 ms later.
+// Device replies the view acts on: the Grelp calibration acknowledgements on a simulated pad
+// (progress 1 to 15 goes to the open dialog, only the finishing "OK" sets the pad up again,
+// 100 ms later) and the touches of the Jorsk card screen.
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "deviceview/simulateddevicestartup.h"
 #include "kxlibrary/kxdevice.h"
 #include "kxlibrary/kxsimulateddevice.h"
+#include "devicemodels/devicedatasheet.h"
 #include "testenvironment.h"
 
 #include <gtest/gtest.h>
@@ -94,3 +96,54 @@ TEST(CalibrationAcks, ASimulatedGrelpCompletesItsCalibration)
     }
     KXSimulatedDeviceHub::instance().detach(simulated);
 }
+
+namespace {
+
+class JorskScreenStandIn : public QWidget
+{
+    Q_OBJECT
+public:
+    QStringList touches;
+public slots:
+    void touchJorskReleased(const QPoint &point) { touches << QStringLiteral("up %1,%2").arg(point.x()).arg(point.y()); }
+    void touchJorskPressed(const QPoint &point) { touches << QStringLiteral("down %1,%2").arg(point.x()).arg(point.y()); }
+    void touchJorskMoved(const QPoint &point) { touches << QStringLiteral("move %1,%2").arg(point.x()).arg(point.y()); }
+};
+
+QByteArray jorskTouch(const QByteArray &prefix, int kind, int v, int x)
+{
+    QByteArray report = prefix + QByteArray(16 - prefix.size(), '\0');
+    report[11] = char(kind);
+    report[12] = char(v >> 8);
+    report[13] = char(v & 0xFF);
+    report[14] = char(x >> 8);
+    report[15] = char(x & 0xFF);
+    return report;
+}
+
+} // namespace
+
+TEST(JorskTouches, TouchesReachTheCardScreenTurnedUpright)
+{
+    const QString model = QStringLiteral("Jorsk");
+    KXDeviceDisplayWidget view(model, QStringLiteral("SER0001"));
+    JorskScreenStandIn screen;
+    view.setJorskShowWidget(&screen);
+    KXDevice *device = view.getCurrentDevice().data();
+    ASSERT_NE(device, nullptr);
+    device->setCurrentDeviceUUID(model);
+    if (DeviceDatasheet::getOriginType(model) != OriginJorsk)
+        GTEST_SKIP() << "no Jorsk model of that name";
+    const QByteArray touch("ACK\0\0touch", 10);
+    const QByteArray ok("ACK\0\0OK", 7);
+    view.onDeviceReport(device, jorskTouch(touch, 2, 0, 100));
+    view.onDeviceReport(device, jorskTouch(ok, 3, 61, 1919));
+    view.onDeviceReport(device, jorskTouch(touch, 1, 461, 0));
+    view.onDeviceReport(device, jorskTouch(touch, 2, 462, 10));   // below the screen
+    view.onDeviceReport(device, jorskTouch(touch, 2, 10, 1920));  // right of it
+    view.onDeviceReport(device, jorskTouch(touch, 4, 10, 10));    // no such kind
+    view.onDeviceReport(device, jorskTouch(touch, 2, 10, 10).left(15));
+    EXPECT_EQ(screen.touches.join(", ").toStdString(), "down 100,461, move 1919,400, up 0,0");
+}
+
+#include "devicereplies_test.moc"
