@@ -3,10 +3,9 @@
 // measured with the key images). Target: under 5 ms of CPU per refresh.
 #include "deviceview/deviceviewkey.h"
 #include "deviceview/kxdevicedisplaywidget.h"
-#include "deviceview/simulateddevicestartup.h"
 #include "kxlibrary/kxdevice.h"
-#include "kxlibrary/kxsimulateddevice.h"
 #include "support/benchmain.h"
+#include "support/simulatedviewdevice.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -56,10 +55,8 @@ QByteArray keyPicture(int seed)
 void BM_FullRefresh32Keys(benchmark::State &state)
 {
     const QString modelKey = QStringLiteral("Tazmer");
-    KXSimulatedDeviceModel model = SimulatedDeviceStartup::descriptionForModel(modelKey).value();
-    model.serialNumber = QStringLiteral("BENCHREFRESH");
-    auto simulated = KXSimulatedDeviceHub::instance().attach(model);
-    simulated->setKeepRecords(false);
+    BenchSupport::SimulatedViewDevice simulated(modelKey, QStringLiteral("BENCHREFRESH"));
+    const KXSimulatedDeviceModel &model = simulated.model;
     {
         KXDeviceDisplayWidget view(modelKey, model.serialNumber);
         view.openDevice(model.vendorId, model.productId, model.serialNumber, model.usagePage, model.usage, 0);
@@ -76,15 +73,11 @@ void BM_FullRefresh32Keys(benchmark::State &state)
         } else {
             for (auto _ : state) {
                 view.refreshDisplay();
-                state.PauseTiming();
-                while (device->isBusy())
-                    QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-                state.ResumeTiming();
+                BenchSupport::SimulatedViewDevice::drainUntimed(state, device);
             }
             state.SetItemsProcessed(state.iterations() * 32);
         }
     }
-    KXSimulatedDeviceHub::instance().detach(simulated);
 }
 // Each refresh waits for the device to drain (its clear pause included) outside the timing,
 // so a fixed count keeps the run short.

@@ -144,6 +144,12 @@ KXDeviceDisplayWidget *KXActionCanvasWidget::createDeviceWidget(const QString &m
 
 void KXActionCanvasWidget::wireView(KXDeviceDisplayWidget *view)
 {
+    // A mode the device reports (a Lorva pad's display mode comes with the value 255).
+    connect(this, &KXActionCanvasWidget::sigDeviceModeReport, view,
+            [view](KXDeviceDisplayWidget *target, int code, int value) {
+                if (target == view && value != 255)
+                    view->changeMode(code);
+            });
     connect(view, &KXDeviceDisplayWidget::sigPrintLog, this, &KXActionCanvasWidget::sigPrintLog);
     connect(view, &KXDeviceDisplayWidget::sigSoftwareNotification, this,
             [this](const QPointer<KXDevice> &device, const QString &text) {

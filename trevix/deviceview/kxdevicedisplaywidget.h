@@ -2,6 +2,7 @@
 
 #include "deviceview/backgroundframesender.h"
 #include "deviceview/deviceviewfamilies.h"
+#include "deviceview/touchbarkeycodes.h"
 #include "keys/keyhost.h"
 #include "kxlibrary/imagestruct.h"
 #include "pluginserver/pluginkeyview.h"
@@ -12,6 +13,8 @@
 #include <QImage>
 #include <QPixmap>
 #include <QList>
+#include <QJsonObject>
+#include <QMap>
 #include <QPointer>
 #include <QRecursiveMutex>
 #include <QSharedPointer>
@@ -26,6 +29,8 @@
 class DeviceViewKey;
 class FrameDecoderThread;
 class KXActionCanvasLabel;
+struct ActionData;
+struct ProfileData;
 class KXDevice;
 class KXDeviceBackGroundDisplayWidget;
 class KXLightKnoLabel;
@@ -269,6 +274,85 @@ public:
     // then lets it send its pending replacement.
     void setKeyReplacementPopup(QWidget *popup, std::function<void()> sendReplacement);
 
+    // ---- Scene data, pages and folders (_scenedata, _pages) ----
+    // Empties every key of the set (the view's own when keys is null) and gives each the
+    // action the page stores at its coordinates; refresh: the device follows.
+    void updateActionData(const ProfileData &profile, bool refresh, QList<KXActionCanvasLabel *> *keys = nullptr);
+    // Chooses the device's main scene (stored, or the first listed, or a new one) and
+    // rebuilds the page bar; the keys are loaded by the page change that follows.
+    void initPageWidget();
+    // Models whose views switch between key images, screensaver and GIF display.
+    static bool isDisplayModeModel(const QString &modelKey);
+    // Whether the current state of an action is a grey one.
+    static bool isGreyAction(const ActionData &action);
+    // Every key of the view leaves its clicked look.
+    void resetActionCanvasLabelClickState();
+    // Tells the plug-ins that every key of the view that holds an action goes away.
+    void willDisappear();
+    void setPagesVisible(bool visible) { m_pagesVisible = visible; }
+    bool pagesVisible() const { return m_pagesVisible; }
+    // The areas the device modes switch between (display-mode models).
+    void setModeAreas(QWidget *keyArea, QWidget *screensaverArea, QWidget *gifArea);
+    // The main window's change counter: called with "onPageChanged" on every page change.
+    void setChangeCounter(std::function<void(const QString &)> count) { m_changeCounter = std::move(count); }
+    // The hidden key of the Grelp family that holds the main scene's key "10,10".
+    void setHiddenExtraKey(KXActionCanvasLabel *key);
+    KXActionCanvasLabel *hiddenExtraKey() const;
+    QRecursiveMutex &pageLock() { return m_pageLock; }
+    QRecursiveMutex &folderLock() { return m_folderLock; }
+
+    // ---- Device report recognition (_reports) ----
+    // A configuration report: "DEVCFG" at the start or, within maxBytes, followed three bytes
+    // on by 'M' or 'W'.
+    Q_INVOKABLE static bool hasHeader(QByteArray data, int maxBytes);
+    // Whether a report goes to the keyboard's web page: a size header and the reports it
+    // announces, "rc:" replies and configuration reports. The count of announced reports
+    // still to come is this view's own.
+    Q_INVOKABLE bool isSendWeb(const QByteArray &data);
+    int webContinuationCount() const { return m_webContinuation; }
+    // The one-line form ".DEVCFG key:value ...": one entry for each of the eight keys.
+    static QMap<QString, QString> parseSingleLineDevCfg(const QString &line);
+    // The DunvelV3 touch signature within the first maxBytes bytes.
+    Q_INVOKABLE static bool hasHeader_DunvelV3(QByteArray data, int maxBytes);
+    // Whether the report's point lies in the corner square of the current orientation;
+    // false for a report too short to hold the point.
+    Q_INVOKABLE static bool isInside_DunvelV3(QByteArray data);
+    Q_INVOKABLE static bool isDunvelV3_left();
+
+    // ---- Device modes and transfer mode (_modes) ----
+    // A mode the device reports (49 screensaver, 50 key images, 51 GIF): the view follows
+    // without sending the mode back. Other codes change nothing.
+    void changeMode(int code);
+    // Key images may go to the device now.
+    bool canSendData() const { return m_deviceMode == kDeviceModeKeyImages && m_imagesMaySend; }
+    // An Obrech-family device in key-image mode.
+    bool isKeldrunKeyMode() const;
+    // The mode buttons of a Dunvel or Obrech view ("ScreensaverMode", "KeystrokeMode",
+    // "GifDisplayMode" among the children of modeColumn) and the areas they switch.
+    void connectModeButtons(QWidget *modeColumn, QWidget *keyArea, QWidget *screensaverArea, QWidget *gifArea);
+    QAbstractButton *modeButton(int deviceMode) const;
+    int transferMode() const { return m_transferMode; }
+    // Whether a keyboard has been announced to its web page (the canvas's usbConnected).
+    void setUsbConnectedQuery(std::function<bool()> query) { m_usbConnected = std::move(query); }
+    void startPlayImages(bool play);
+    void StartActionCanvasLabelLB();
+    void StopActionCanvasLabelLB();
+    void StartPlayActionCanvasLabelDT();
+    void StopActionCanvasLabelDT();
+
+    // ---- Device replies (_replies) ----
+    // Every report of the view's device: keyboard status and web replies, and the strip codes
+    // of a device in touch-bar mode (sigHandleKeyEvents with 121 and 151..153).
+    void onDeviceReport(KXDevice *device, const QByteArray &report);
+    // Replaces the delays of the strip codes and of the calibration's end (tests).
+    void setTouchBarSchedule(TouchBarKeyCodes::Schedule schedule);
+    // A Grelp calibration acknowledgement ("ACK\0ARXCHECK" and two status bytes): 0 finished
+    // ("OK"), 1..15 the keys done so far (step, 3), -1 anything else.
+    static int calibrationAck(const QByteArray &report);
+    static constexpr int kCalibrationEndDelayMs = 100;
+    // The open calibration dialog's progress (null while none is open).
+    void setCalibrationProgressSink(std::function<void(int)> sink) { m_calibrationProgress = std::move(sink); }
+
     // The recursive lock that serialises every device write of the view code.
     static QRecursiveMutex &deviceWriteMutex();
 
@@ -282,6 +366,16 @@ public slots:
     // Tells a network client to clear its keys.
     void clearAllDisplay();
     void onOSComboxIndexChanged(int index, bool unused = false);
+    // Pages and folders (_pages).
+    void onPageChanged(const QString &page);
+    void gotoPreviousPage();
+    void gotoNextPage();
+    void gotoPage(int page);
+    void displayChildWidget(const ActionData &action, bool force);
+    void displayParentWidget(const ActionData &action, bool force);
+    // Modes (_modes).
+    void onModeChanged(bool clicked);
+    void onShowTransferMode(int mode);
 
 signals:
     void sigPrintLog(const QString &text);
@@ -299,6 +393,12 @@ signals:
     void sigClearClickStateOfAllKeys();
     void sigExitFullScreenImageMode();
     void sizeChanged(const QSize &size);
+    // Once per key loaded by updateActionData.
+    void sigUpdateActionStatus(KXActionCanvasLabel *key);
+    // A calibration finished and the device is set up again: the open dialog updates itself.
+    void sigUpdateDialog();
+    // Leaving key-image mode stops the sound of the view's keys.
+    void sigStopAudioPlay();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -363,6 +463,26 @@ private:
     void submitDirectPacket(const QByteArray &packet);
     // _lifecycle
     void applyFirstUseBackground();
+    // _scenedata, _pages
+    void applyGreyState(KXActionCanvasLabel *key, const QMap<QString, QJsonObject> &settings,
+                        const QMap<QString, int> &pageIndexes);
+    void loadHiddenExtraKey();
+    void showScene(const ProfileData &scene);
+    void refreshAfterSceneChange(bool withStrip);
+    QString folderOfFolderAction(const ActionData &action, bool plugin) const;
+    // Dragged keys get their source controller back; action triggers lose their selection.
+    void restoreSourceControllers(const QList<KXActionCanvasLabel *> &keys);
+    void applyModeAnimationGate(QAbstractButton *button);
+    void onCalibrationReport(const QByteArray &report);
+    // Touches of the Jorsk card screen go to its show widget (slots touchJorskReleased,
+    // touchJorskPressed, touchJorskMoved with the point).
+    void onJorskTouchReport(const QByteArray &report);
+    static constexpr int kJorskScreenBottom = 461;
+    static constexpr int kJorskScreenRight = 1919;
+    void schedule(int ms, std::function<void()> run);
+    void enterPassiveMode(int deviceMode, quint8 command);
+    void enterKeyImageMode();
+    void sendModeCommand(quint8 command);
 
     QString m_modelKey;
     QString m_serialNumber;
@@ -442,4 +562,28 @@ private:
     QList<PressEffectKey *> m_pressEffectKeys;
     int m_osIndex = 0;
     unsigned m_layoutIndex = 0;
+
+    // Pages and folders.
+    QRecursiveMutex m_pageLock;
+    QRecursiveMutex m_folderLock;
+    bool m_pagesVisible = true;
+    QPointer<QWidget> m_keyArea;
+    QPointer<QWidget> m_screensaverArea;
+    QPointer<QWidget> m_gifArea;
+    QPointer<KXActionCanvasLabel> m_hiddenExtraKey;
+    std::function<void(const QString &)> m_changeCounter;
+
+    // Device modes.
+    QRecursiveMutex m_modeLock;
+    QPointer<QAbstractButton> m_screensaverButton;
+    QPointer<QAbstractButton> m_gifButton;
+    int m_transferMode = 0;
+    std::function<bool()> m_usbConnected;
+
+    std::unique_ptr<TouchBarKeyCodes> m_touchBarCodes;
+    TouchBarKeyCodes::Schedule m_touchBarSchedule;
+    std::function<void(int)> m_calibrationProgress;
+
+    // Reports still to pass to the web page after a size header.
+    int m_webContinuation = 0;
 };

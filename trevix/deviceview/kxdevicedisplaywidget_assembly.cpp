@@ -178,6 +178,11 @@ void KXDeviceDisplayWidget::wireKeys()
             if (m_pages)
                 m_pages->gotoPage(1);
         }, Qt::DirectConnection);
+        connect(key, &KXActionCanvasLabel::sigPreviousPage, this, &KXDeviceDisplayWidget::gotoPreviousPage);
+        connect(key, &KXActionCanvasLabel::sigNextPage, this, &KXDeviceDisplayWidget::gotoNextPage);
+        connect(key, &KXActionCanvasLabel::sigGotoPage, this, &KXDeviceDisplayWidget::gotoPage);
+        connect(key, &KXActionCanvasLabel::doubleClickedFolderAction, this, &KXDeviceDisplayWidget::displayChildWidget);
+        connect(key, &KXActionCanvasLabel::doubleClickedReturnAction, this, &KXDeviceDisplayWidget::displayParentWidget);
     }
 }
 
@@ -204,7 +209,7 @@ void KXDeviceDisplayWidget::createPageBar()
     m_pages->clearPageLayout();
     m_pages->createButtonAndMenus(count, true);
     m_pages->initPageWidget(QJsonObject(), true);
-    connect(m_pages, &KXPages::sigPageChanged, this, [this](const QString &) { scheduleTouchStripReshow(); });
+    connect(m_pages, &KXPages::sigPageChanged, this, &KXDeviceDisplayWidget::onPageChanged);
     if (Utilities::getUnsupportedPagesDevices().contains(m_modelKey))
         m_pages->hide();
 }

@@ -166,7 +166,7 @@ void KXDeviceDisplayWidget::connectDeviceSignals(KXDevice *device, bool secondIn
             [this, guarded](int location, int event) { emit sigHandleKeyEvents(guarded, location, event); });
     device->setKeyEventsEnabled(true);
     connect(device, &KXDevice::sigReadData, this,
-            [this, guarded](const QByteArray &report) { onKeyboardStatusReport(guarded.data(), report); });
+            [this, guarded](const QByteArray &report) { onDeviceReport(guarded.data(), report); });
     if (secondInterface) {
         connect(device, &KXDevice::sigNearLinkConnectStatus, this,
                 [this, guarded](int status) { onNearLinkConnectStatus(guarded.data(), status); },

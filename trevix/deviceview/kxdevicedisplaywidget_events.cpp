@@ -68,14 +68,7 @@ void KXDeviceDisplayWidget::showEvent(QShowEvent *event)
 
 void KXDeviceDisplayWidget::hideEvent(QHideEvent *event)
 {
-    for (KXActionCanvasLabel *key : std::as_const(m_labels)) {
-        if (!key)
-            continue;
-        if (!key->getSrcController().isEmpty())
-            key->setController(key->getSrcController());
-        if (key->getThisActionUUID() == QLatin1String("com.quenby.trevix.multiactions.ActionTrigger"))
-            key->setSelectedItemIndex(-1);
-    }
+    restoreSourceControllers(m_labels);
     if (m_deviceCheckTimer && m_deviceCheckTimer->isActive())
         m_deviceCheckTimer->stop();
     if (m_helpButton)
@@ -144,4 +137,16 @@ void KXDeviceDisplayWidget::onOSComboxIndexChanged(int index, bool)
     }
     if (m_keyboardPicture && m_layoutIndex <= 2)
         m_keyboardPicture->setPixmap(QPixmap(keyboardPicturePath(m_layoutIndex, index)));
+}
+
+void KXDeviceDisplayWidget::restoreSourceControllers(const QList<KXActionCanvasLabel *> &keys)
+{
+    for (KXActionCanvasLabel *key : keys) {
+        if (!key)
+            continue;
+        if (!key->getSrcController().isEmpty())
+            key->setController(key->getSrcController());
+        if (key->getThisActionUUID() == QLatin1String("com.quenby.trevix.multiactions.ActionTrigger"))
+            key->setSelectedItemIndex(-1);
+    }
 }

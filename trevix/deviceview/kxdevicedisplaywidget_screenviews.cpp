@@ -148,6 +148,7 @@ void KXDeviceDisplayWidget::buildDunvelScreen()
     row->addWidget(modes);
     m_mainRow->addLayout(row);
     setStyleSheet(QString::fromLatin1(kViewStyle));
+    connectModeButtons(modes, keyArea, screensaver, gif);
 }
 
 void KXDeviceDisplayWidget::onDirectionClicked(bool right)
@@ -190,4 +191,5 @@ void KXDeviceDisplayWidget::buildObrechScreen()
     row->addWidget(modes);
     m_mainRow->addLayout(row);
     setStyleSheet(QString::fromLatin1(kViewStyle));
+    connectModeButtons(modes, keyArea, screensaver, nullptr);
 }

@@ -196,6 +196,12 @@ public:
     // The slot of the action-trigger editor that holds this key (0, 1, 2), -1 elsewhere.
     void setTriggerSlotNumber(int slot) { m_triggerSlot = slot; }
     int triggerSlotNumber() const { return m_triggerSlot; }
+    // A grey key is locked: it cannot be dragged, its click is not handled and a drop on it
+    // replaces its action without the replace question.
+    void setGreyLocked(bool locked) { m_dragLocked = m_clickLocked = m_dropReplacesSilently = locked; }
+    bool isDragLocked() const { return m_dragLocked; }
+    bool isClickLocked() const { return m_clickLocked; }
+    bool dropReplacesSilently() const { return m_dropReplacesSilently; }
 
     // ---- Styles
     void changeToClickStyles();
@@ -1040,4 +1046,7 @@ private:
     bool m_sharedTimerLinkPending = true;
     int m_sharedTimerInterval = 10;
     bool m_singleFrameSent = false;
+    bool m_dragLocked = false;
+    bool m_clickLocked = false;
+    bool m_dropReplacesSilently = false;
 };

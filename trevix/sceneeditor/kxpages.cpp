@@ -1,5 +1,10 @@
 #include "sceneeditor/kxpages.h"
 
+#include "scenes/kxprofilemanager.h"
+#include "scenes/scenefolders.h"
+
+#include <QJsonArray>
+
 #include <QHBoxLayout>
 #include <QPushButton>
 
@@ -24,10 +29,7 @@ void KXPages::createButtonAndMenus(int count, bool)
         auto *button = new QPushButton(QString::number(page), this);
         button->setCheckable(true);
         button->setFixedSize(28, 28);
-        connect(button, &QPushButton::clicked, this, [this, page] {
-            if (gotoPage(page))
-                emit sigPageChanged(QString::number(page));
-        });
+        connect(button, &QPushButton::clicked, this, [this, page] { clickPage(page); });
         m_row->addWidget(button);
         m_buttons.append(button);
     }
@@ -36,6 +38,15 @@ void KXPages::createButtonAndMenus(int count, bool)
 
 void KXPages::initPageWidget(const QJsonObject &, bool)
 {
+    m_pageNames.clear();
+    if (!m_mainName.isEmpty() && !m_mainPath.isEmpty()) {
+        const QJsonArray pages = KXProfileManager::instance()
+                                     ->getProfilePages(m_mainName, m_mainPath)
+                                     .value(QLatin1String("Pages"))
+                                     .toArray();
+        for (const QJsonValue &page : pages)
+            m_pageNames.append(page.toString());
+    }
     if (m_currentPage == 0 && !m_buttons.isEmpty())
         gotoPage(1);
 }
@@ -48,4 +59,46 @@ bool KXPages::gotoPage(int page)
     for (int i = 0; i < m_buttons.size(); ++i)
         m_buttons[i]->setChecked(i + 1 == page);
     return true;
+}
+
+void KXPages::clickPage(int page)
+{
+    if (page < 1 || page > m_buttons.size()) {
+        return;
+    }
+    if (page == m_currentPage) {
+        m_buttons[page - 1]->setChecked(true);
+        return;
+    }
+    gotoPage(page);
+    const QString name = pageFolderName(page);
+    if (!name.isEmpty() && !m_mainName.isEmpty()) {
+        KXProfileManager *store = KXProfileManager::instance();
+        QJsonObject pages = store->getProfilePages(m_mainName, m_mainPath);
+        pages.insert(QLatin1String("Current"), name);
+        store->saveProfilePages(pages, m_mainName, m_mainPath);
+    }
+    // A page the list does not name still changes: the view then reports it as missing.
+    emit sigPageChanged(name.isEmpty() ? QString::number(page) : name);
+}
+
+void KXPages::previousPage()
+{
+    if (m_buttons.isEmpty())
+        return;
+    clickPage(m_currentPage <= 1 ? m_buttons.size() : m_currentPage - 1);
+}
+
+void KXPages::nextPage()
+{
+    if (m_buttons.isEmpty())
+        return;
+    clickPage(m_currentPage >= m_buttons.size() ? 1 : m_currentPage + 1);
+}
+
+QString KXPages::pageFolderName(int page) const
+{
+    if (page == 1 && m_pageNames.isEmpty())
+        return m_mainName;
+    return m_pageNames.value(page - 1);
 }

@@ -259,6 +259,15 @@ public:
     // to a key it rebuilds.
     QMap<QString, QJsonObject> lastEditedSettings;
     QMap<QString, int> lastEditedPageIndexes;
+    // Which key each entry of the two tables above was written for: its scene folder and
+    // ActionID. An entry goes back only to that key, never to another key that happens to
+    // sit at the same position in another scene or on another device.
+    struct LastEditedOrigin
+    {
+        QString scenePath;
+        QString actionID;
+    };
+    QMap<QString, LastEditedOrigin> lastEditedOrigins;
     // The number of pages in the page list stored last with saveProfilePages (at least 1).
     int lastSavedPageCount = 1;
 

@@ -1,0 +1,293 @@
+// KXDeviceDisplayWidget: the main scene of the device, page changes, opening a folder and
+// returning from it. Every change announces the old keys as gone first, then loads the new
+// scene (each key that receives an action announces it) and then refreshes the device.
+#include "deviceview/kxdevicedisplaywidget.h"
+
+#include "actions/pluginactionlookup.h"
+#include "common/utilities.h"
+#include "devicemodels/devicedatasheet.h"
+#include "edition/kxcoreconfiguration.h"
+#include "keys/kxactioncanvaslabel.h"
+#include "kxlibrary/kxdevice.h"
+#include "sceneeditor/kxpages.h"
+#include "scenes/kxprofilemanager.h"
+#include "scenes/profiledata.h"
+#include "scenes/scenefolders.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QMenu>
+#include <QMutexLocker>
+#include <QTimer>
+
+namespace {
+
+const QString kFolderAction = QString::fromLatin1(SceneFolders::openChildActionUuid);
+const QString kReturnAction = QStringLiteral("com.quenby.trevix.profile.backtoparent");
+
+bool holdsManifest(const QString &folder)
+{
+    return !folder.isEmpty()
+           && (QFileInfo::exists(folder + QLatin1Char('/') + QLatin1String(SceneFolders::manifestFileName))
+               || QFileInfo::exists(folder + QLatin1Char('/') + QLatin1String(SceneFolders::packageManifestFileName)));
+}
+
+// One plain folder name inside root: no separators, no "." or "..", and still inside root once
+// symbolic links are resolved.
+QString plainChildFolder(const QString &root, const QString &name)
+{
+    if (root.isEmpty() || name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")
+        || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')))
+        return QString();
+    const QString folder = root + QLatin1Char('/') + name;
+    return SceneFolders::isStrictlyInside(folder, root) ? folder : QString();
+}
+
+void logMissingScene(const QString &folder)
+{
+    qCritical().noquote() << "Profile is not exists:" << QStringLiteral("\"%1\"").arg(folder);
+}
+
+} // namespace
+
+// The view's keys for scene changes: its own, or the plain grid the canvas built for it.
+static QList<KXActionCanvasLabel *> sceneKeysOf(const QList<KXActionCanvasLabel *> &own,
+                                                const QList<DeviceViewKey *> &viewKeys)
+{
+    if (!own.isEmpty())
+        return own;
+    QList<KXActionCanvasLabel *> keys;
+    for (DeviceViewKey *key : viewKeys) {
+        if (auto *label = dynamic_cast<KXActionCanvasLabel *>(key))
+            keys.append(label);
+    }
+    return keys;
+}
+
+void KXDeviceDisplayWidget::initPageWidget()
+{
+    QString mainName;
+    QString mainPath;
+    Utilities::getDeviceConfig(m_modelKey, mainName, mainPath, m_serialNumber);
+    KXProfileManager *store = KXProfileManager::instance();
+    if (mainName.isEmpty() || mainPath.isEmpty()) {
+        const QList<ProfileInformation> scenes = store->getProfileInformationList(m_modelKey);
+        if (scenes.isEmpty()
+            || (scenes.first().DeviceSerialNumber != m_serialNumber
+                && scenes.first().sceneCategory != QLatin1String("TrevixProfileTest"))) {
+            const ProfileData created = store->createProfile(m_modelKey, m_serialNumber);
+            mainName = created.folderName;
+            mainPath = created.folderPath;
+        } else {
+            mainName = scenes.first().folderName;
+            mainPath = scenes.first().folderPath;
+        }
+        Utilities::saveDeviceConfig(m_modelKey, mainName, mainPath, m_serialNumber, QString());
+    }
+    if (!m_pages)
+        return;
+    m_pages->setCurrentMainProfileName(mainName);
+    m_pages->setCurrentMainProfilePath(mainPath);
+    m_pages->setCurrentDeviceSerialNumber(m_serialNumber);
+    if (m_pages->getCurrentProfileName().isEmpty()) {
+        m_pages->setCurrentProfileName(mainName);
+        m_pages->setCurrentProfilePath(mainPath);
+    }
+    const QJsonArray pages = store->getProfilePages(mainName, mainPath).value(QLatin1String("Pages")).toArray();
+    int count = qMax(1, int(pages.size()));
+    if (!m_pagesVisible)
+        return;
+    if (KXCoreConfiguration::getSoftwareUUID() == QLatin1String("QUEMO"))
+        count = 6;
+    m_pages->clearPageLayout();
+    m_pages->createButtonAndMenus(count, true);
+    m_pages->initPageWidget(QJsonObject(), true);
+}
+
+void KXDeviceDisplayWidget::gotoPreviousPage()
+{
+    if (m_pages)
+        m_pages->previousPage();
+}
+
+void KXDeviceDisplayWidget::gotoNextPage()
+{
+    if (m_pages)
+        m_pages->nextPage();
+}
+
+void KXDeviceDisplayWidget::gotoPage(int page)
+{
+    if (m_pages)
+        m_pages->clickPage(page);
+}
+
+void KXDeviceDisplayWidget::resetActionCanvasLabelClickState()
+{
+    ClearActionCanvasLabelClickState();
+}
+
+void KXDeviceDisplayWidget::willDisappear()
+{
+    for (KXActionCanvasLabel *key : sceneKeysOf(m_labels, m_keys)) {
+        if (!key || !key->haveAction())
+            continue;
+        if (PluginActionLookup::instance()->isPluginRemoved(key->getCurrentDeviceUUID(), key->getActionUUID()))
+            continue;
+        key->willDisappear();
+    }
+}
+
+void KXDeviceDisplayWidget::onPageChanged(const QString &page)
+{
+    QMutexLocker lock(&m_pageLock);
+    if (m_changeCounter)
+        m_changeCounter(QStringLiteral("onPageChanged"));
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *menu = qobject_cast<QMenu *>(widget); menu && menu->isVisible())
+            menu->close();
+    }
+    const QList<KXActionCanvasLabel *> keys = sceneKeysOf(m_labels, m_keys);
+    const QList<KXActionCanvasLabel *> withStrips = allKeyLabels();
+    for (KXActionCanvasLabel *key : withStrips.isEmpty() ? keys : withStrips) {
+        if (!key)
+            continue;
+        if (key->getActionUUID() == QLatin1String("com.quenby.trevix.multiactions.routine")
+            && key->getmultiactionCycleIndex() == 1)
+            key->clearMultiThreadControlList();
+        key->stopHotkeyTimer();
+    }
+    restoreSourceControllers(keys);
+    emit sigPrintLog(QStringLiteral("onPageChanged"));
+
+    if (!page.isEmpty() && m_pages) {
+        resetActionCanvasLabelClickState();
+        willDisappear();
+        KXProfileManager *store = KXProfileManager::instance();
+        const QString mainName = m_pages->getCurrentMainProfileName();
+        const QString mainPath = m_pages->getCurrentMainProfilePath();
+        ProfileData scene;
+        if (page == mainName) {
+            scene = store->getProfileData(mainName, mainPath);
+        } else {
+            // A page name comes from the manifest: only a generated name inside "profiles".
+            const QString folder = SceneFolders::subSceneFolder(mainPath, page);
+            if (holdsManifest(folder))
+                scene = store->getProfileData(page, SceneFolders::native(folder));
+            else
+                logMissingScene(SceneFolders::native(mainPath + QStringLiteral("/profiles/") + page));
+        }
+        if (!scene.folderName.isEmpty())
+            showScene(scene);
+        else
+            updateActionData(scene, true);
+        const DeviceOriginType family = DeviceDatasheet::getOriginType(m_modelKey);
+        if (!isDisplayModeModel(m_modelKey) && family != OriginObrech && family != OriginJorsk)
+            refreshAfterSceneChange(true);
+    }
+
+    const DeviceOriginType family = DeviceDatasheet::getOriginType(m_modelKey);
+    if (family == OriginVarnok)
+        UpDateLabelShowTipToolTitle();
+}
+
+void KXDeviceDisplayWidget::showScene(const ProfileData &scene)
+{
+    m_pages->setCurrentProfileName(scene.folderName);
+    m_pages->setCurrentProfilePath(scene.folderPath);
+    // Every key now belongs to the scene shown (updateProfileInfo).
+    const QString mainName = m_pages->getCurrentMainProfileName();
+    const QString mainPath = m_pages->getCurrentMainProfilePath();
+    const QList<KXActionCanvasLabel *> withStrips = allKeyLabels();
+    for (KXActionCanvasLabel *key : withStrips.isEmpty() ? sceneKeysOf(m_labels, m_keys) : withStrips) {
+        if (!key)
+            continue;
+        key->setCurrentProfileName(scene.folderName);
+        key->setCurrentProfilePath(scene.folderPath);
+        key->setCurrentMainProfileName(mainName);
+        key->setCurrentMainProfilePath(mainPath);
+    }
+    if (m_hiddenExtraKey) {
+        m_hiddenExtraKey->setCurrentMainProfileName(mainName);
+        m_hiddenExtraKey->setCurrentMainProfilePath(mainPath);
+    }
+    if (scene.folderName.isEmpty())
+        return;
+    updateActionData(scene, true);
+}
+
+void KXDeviceDisplayWidget::refreshAfterSceneChange(bool withStrip)
+{
+    if (m_device)
+        m_device->clearPendingWrites();
+    QTimer::singleShot(0, this, &KXDeviceDisplayWidget::refreshDisplay);
+    if (withStrip)
+        scheduleTouchStripReshow();
+}
+
+QString KXDeviceDisplayWidget::folderOfFolderAction(const ActionData &action, bool plugin) const
+{
+    const QString id = action.Settings.value(QLatin1String("ProfileUUID")).toString();
+    const QString mainPath = m_pages ? m_pages->getCurrentMainProfilePath() : QString();
+    if (id.isEmpty() || mainPath.isEmpty())
+        return QString();
+    if (!plugin)
+        return SceneFolders::subSceneFolder(mainPath, id);
+    const QString pluginFolder = PluginActionLookup::instance()->findPluginPathByUUID(action.UUID);
+    return plainChildFolder(QDir::fromNativeSeparators(pluginFolder), id);
+}
+
+void KXDeviceDisplayWidget::displayChildWidget(const ActionData &action, bool force)
+{
+    QMutexLocker lock(&m_folderLock);
+    qInfo() << "void KXDeviceDisplayWidget::displayChildWidget(const ActionData &, bool)";
+    emit sigPrintLog(QStringLiteral("displayChildWidget"));
+    const bool folderKey = action.UUID == kFolderAction;
+    if (!folderKey && !force)
+        return;
+    const QString folder = folderOfFolderAction(action, !folderKey);
+    const QString id = action.Settings.value(QLatin1String("ProfileUUID")).toString();
+    // The folder is checked before the keys are announced as gone: a missing folder leaves
+    // the keys as they are and the plug-ins told nothing.
+    if (holdsManifest(folder)) {
+        KXProfileManager *store = KXProfileManager::instance();
+        ProfileData scene = store->getProfileData(id, folderKey ? SceneFolders::native(folder) : folder);
+        // A plug-in's folder scenes are read from its own folder the first time they open.
+        if (scene.folderName.isEmpty() && !folderKey)
+            scene = store->loadPluginFolderActionProfile(id, folder);
+        if (!scene.folderName.isEmpty()) {
+            resetActionCanvasLabelClickState();
+            willDisappear();
+            showScene(scene);
+        }
+    } else if (!id.isEmpty() && m_pages && !m_pages->getCurrentMainProfilePath().isEmpty()) {
+        logMissingScene(folder.isEmpty() ? id : folder);
+    }
+    if (!isDisplayModeModel(m_modelKey))
+        refreshAfterSceneChange(false);
+}
+
+void KXDeviceDisplayWidget::displayParentWidget(const ActionData &action, bool force)
+{
+    QMutexLocker lock(&m_folderLock);
+    qInfo() << "void KXDeviceDisplayWidget::displayParentWidget(const ActionData &, bool)";
+    emit sigPrintLog(QStringLiteral("displayParentWidget"));
+    if ((action.UUID != kReturnAction && !force) || !m_pages)
+        return;
+    resetActionCanvasLabelClickState();
+    willDisappear();
+    KXProfileManager *store = KXProfileManager::instance();
+    const QString mainName = m_pages->getCurrentMainProfileName();
+    const QString mainPath = m_pages->getCurrentMainProfilePath();
+    ProfileData parent = store->getFolderProfileData(m_pages->getCurrentProfileName(), mainPath);
+    // A scene without a holder (the main scene itself, a holder since removed) returns to
+    // the main scene rather than leaving every key empty.
+    if (parent.folderName.isEmpty())
+        parent = store->getProfileData(mainName, mainPath);
+    showScene(parent);
+    if (!isDisplayModeModel(m_modelKey))
+        refreshAfterSceneChange(false);
+}

@@ -1,0 +1,143 @@
+// KXDeviceDisplayWidget: what the view does with the reports of its device besides key events.
+#include "deviceview/kxdevicedisplaywidget.h"
+
+#include "common/utilities.h"
+#include "devicemodels/devicedatasheet.h"
+#include "edition/kxcoreconfiguration.h"
+#include "deviceview/deviceviewmodelgroups.h"
+#include "kxlibrary/kxdevice.h"
+
+#include <QRegularExpression>
+#include <QTimer>
+
+namespace {
+
+// The last run of decimal digits of a firmware text; -1 when there is none.
+int firmwareNumber(const QString &text)
+{
+    static const QRegularExpression digits(QStringLiteral("(\\d+)(?!.*\\d)"),
+                                           QRegularExpression::UseUnicodePropertiesOption);
+    const QRegularExpressionMatch match = digits.match(text.trimmed());
+    bool ok = false;
+    const int number = match.hasMatch() ? match.captured(1).toInt(&ok) : -1;
+    return ok ? number : -1;
+}
+
+// Pirrel Pro pads from firmware 16 on report their strip as touches, like the keyboards.
+bool isNewFirmwarePirrelPro(const KXDevice *device)
+{
+    if (!device || DeviceDatasheet::getOriginType(device->getCurrentDeviceUUID()) != OriginPirrelPro)
+        return false;
+    int number = firmwareNumber(device->getFirmwareVersion());
+    if (number < 0)
+        number = firmwareNumber(device->getFirmwareVersionDotted());
+    return number >= 16;
+}
+
+} // namespace
+
+void KXDeviceDisplayWidget::setTouchBarSchedule(TouchBarKeyCodes::Schedule schedule)
+{
+    m_touchBarSchedule = std::move(schedule);
+    m_touchBarCodes.reset();
+}
+
+void KXDeviceDisplayWidget::onDeviceReport(KXDevice *device, const QByteArray &report)
+{
+    onKeyboardStatusReport(device, report);
+    if (!device)
+        return;
+    const QString model = device->getCurrentDeviceUUID();
+    const DeviceOriginType family = DeviceDatasheet::getOriginType(model);
+    if (family == OriginJorsk) {
+        onJorskTouchReport(report);
+        return;
+    }
+    // Keyboards read their reports elsewhere.
+    if (family == OriginVarnok || isNewFirmwarePirrelPro(device)
+        || model == QLatin1String("Tolvane"))
+        return;
+    if (DeviceViewModelGroups::isGrelpFamilyView(model)) {
+        onCalibrationReport(report);
+        return;
+    }
+    if (!Utilities::isTouchBarMode(m_modelKey, m_serialNumber))
+        return;
+    if (!m_touchBarCodes) {
+        const TouchBarKeyCodes::Schedule schedule = [this](int ms, std::function<void()> run) {
+            this->schedule(ms, std::move(run));
+        };
+        m_touchBarCodes = std::make_unique<TouchBarKeyCodes>(
+            [this](int event, int code) { emit sigHandleKeyEvents(m_device, event, code); }, schedule);
+    }
+    m_touchBarCodes->handleReport(report);
+}
+
+void KXDeviceDisplayWidget::schedule(int ms, std::function<void()> run)
+{
+    if (m_touchBarSchedule)
+        m_touchBarSchedule(ms, std::move(run));
+    else
+        QTimer::singleShot(ms, this, std::move(run));
+}
+
+int KXDeviceDisplayWidget::calibrationAck(const QByteArray &report)
+{
+    static const QByteArray prefix = QByteArray::fromHex("41434B00415258434845434B");
+    if (report.size() < 14 || !report.startsWith(prefix))
+        return -1;
+    const quint8 first = quint8(report.at(12));
+    const quint8 second = quint8(report.at(13));
+    if (first == 'O' && second == 'K')
+        return 0;
+    if (second == 3 && first >= 1 && first <= 15)
+        return first;
+    return -1;
+}
+
+void KXDeviceDisplayWidget::onCalibrationReport(const QByteArray &report)
+{
+    const int ack = calibrationAck(report);
+    if (ack >= 1 && ack <= 15) {
+        if (m_calibrationProgress)
+            m_calibrationProgress(ack);
+        return;
+    }
+    if (ack != 0)
+        return;
+    // Only the finishing acknowledgement sets the pad up again.
+    schedule(kCalibrationEndDelayMs, [this] {
+        if (!m_device)
+            return;
+        m_device->clearAllImages();
+        refreshDisplay();
+        m_device->resetSleepTimer(-1);
+        m_device->setBrightness(Utilities::getDeviceBrightness(KXCoreConfiguration::getSoftwareUUID(),
+                                                               m_device->getCurrentDeviceUUID(),
+                                                               m_device->getSerialNumber()),
+                                true);
+        if (m_calibrationProgress)
+            emit sigUpdateDialog();
+    });
+}
+
+void KXDeviceDisplayWidget::onJorskTouchReport(const QByteArray &report)
+{
+    static const QByteArray touchPrefix("ACK\0\0touch", 10);
+    static const QByteArray okPrefix("ACK\0\0OK", 7);
+    if (report.size() < 16 || !(report.startsWith(touchPrefix) || report.startsWith(okPrefix)))
+        return;
+    const int v = (quint8(report.at(12)) << 8) | quint8(report.at(13));
+    const int x = (quint8(report.at(14)) << 8) | quint8(report.at(15));
+    if (v > kJorskScreenBottom || x > kJorskScreenRight || !m_jorskShowWidget)
+        return;
+    const QPoint point(x, kJorskScreenBottom - v);
+    const char *slot = nullptr;
+    switch (report.at(11)) {
+    case 1: slot = "touchJorskReleased"; break;
+    case 2: slot = "touchJorskPressed"; break;
+    case 3: slot = "touchJorskMoved"; break;
+    default: return;
+    }
+    QMetaObject::invokeMethod(m_jorskShowWidget, slot, Q_ARG(QPoint, point));
+}

@@ -1,0 +1,220 @@
+// KXDeviceDisplayWidget: loading a scene page into the view's keys (updateActionData).
+#include "deviceview/kxdevicedisplaywidget.h"
+
+#include "devicemodels/devicedatasheet.h"
+#include "keys/kxactioncanvaslabel.h"
+#include "kxlibrary/kxdevice.h"
+#include "kxlibrary/volumecontroller.h"
+#include "scenes/kxprofilemanager.h"
+#include "scenes/profiledata.h"
+
+#include <QAbstractButton>
+#include <QDebug>
+#include <QTimer>
+#include <QJsonArray>
+#include <QStringList>
+
+#include <optional>
+
+namespace {
+
+const QStringList &displayModeModels()
+{
+    static const QStringList models{
+        QStringLiteral("Trevix[Mundrik]"),   QStringLiteral("TrevixMundrikCHDevice"),
+        QStringLiteral("DunvelV3"),          QStringLiteral("DunvelV3-E"),
+        QStringLiteral("DunvelPro"),         QStringLiteral("DunvelPro-E"),
+        QStringLiteral("PELTRIN_TM_RendikP"), QStringLiteral("QARNDunvelV3"),
+        QStringLiteral("FelvaroDunvelV3"),   QString::fromUtf8("KROV\u2013Glendro"),
+        QStringLiteral("PennoxE"),           QStringLiteral("GryndelUrmask"),
+        QStringLiteral("Gravlo"),            QStringLiteral("Obbern"),
+        QStringLiteral("Trevix[Kelmot]"),    QStringLiteral("Brodvak"),
+    };
+    return models;
+}
+
+// Keys of the Jorsk screen's card lists: that screen loads them itself.
+bool isCardSubItemKey(const KXActionCanvasLabel *key)
+{
+    static const char *const prefixes[] = {"jorskV2CardSubitems,", "jorskV2QuickSubitems,", "jorskV2FocusSubitems,",
+                                           "jorskV2KeySubitems,"};
+    const QString coordinates = key->profileStorageCoordinates();
+    for (const char *prefix : prefixes) {
+        if (coordinates.startsWith(QLatin1String(prefix)))
+            return true;
+    }
+    return false;
+}
+
+// Touch-strip and card-strip items sit at location 100 and are loaded by their own widgets.
+constexpr int kStripItemLocation = 100;
+const QString kNoCoordinates = QStringLiteral("-1,-1");
+
+// Whether an inspector entry was written for this very key: same scene and same action.
+bool entryBelongsTo(const KXActionCanvasLabel *key, const QString &coordinates)
+{
+    const auto &origins = KXProfileManager::instance()->lastEditedOrigins;
+    const auto origin = origins.constFind(coordinates);
+    if (origin == origins.constEnd())
+        return false;
+    return !origin->actionID.isEmpty() && origin->actionID == key->getActionData().ActionID
+           && origin->scenePath == key->getCurrentProfilePath();
+}
+
+} // namespace
+
+bool KXDeviceDisplayWidget::isDisplayModeModel(const QString &modelKey)
+{
+    return displayModeModels().contains(modelKey) || DeviceDatasheet::getOriginType(modelKey) == OriginObrech;
+}
+
+bool KXDeviceDisplayWidget::isGreyAction(const ActionData &action)
+{
+    if (action.States.isEmpty() || action.State < 0 || action.State >= action.States.size())
+        return false;
+    const QJsonObject state = action.States.at(action.State).toObject();
+    const QString image = state.value(QLatin1String("Image")).toString();
+    if (!image.isEmpty())
+        return image.contains(QLatin1String("_grey"));
+    return state.value(QLatin1String("isGrey")).toBool(false);
+}
+
+void KXDeviceDisplayWidget::setModeAreas(QWidget *keyArea, QWidget *screensaverArea, QWidget *gifArea)
+{
+    m_keyArea = keyArea;
+    m_screensaverArea = screensaverArea;
+    m_gifArea = gifArea;
+}
+
+void KXDeviceDisplayWidget::setHiddenExtraKey(KXActionCanvasLabel *key)
+{
+    m_hiddenExtraKey = key;
+}
+
+KXActionCanvasLabel *KXDeviceDisplayWidget::hiddenExtraKey() const
+{
+    return m_hiddenExtraKey.data();
+}
+
+void KXDeviceDisplayWidget::updateActionData(const ProfileData &profile, bool refresh,
+                                             QList<KXActionCanvasLabel *> *keys)
+{
+    const bool displayMode = isDisplayModeModel(m_modelKey);
+    if (displayMode) {
+        if (m_keyArea)
+            m_keyArea->show();
+        if (m_screensaverArea)
+            m_screensaverArea->hide();
+        if (m_gifArea && DeviceDatasheet::getOriginType(m_modelKey) != OriginObrech)
+            m_gifArea->hide();
+    }
+
+    KXProfileManager *store = KXProfileManager::instance();
+    const QMap<QString, QJsonObject> settings = store->lastEditedSettings;
+    const QMap<QString, int> pageIndexes = store->lastEditedPageIndexes;
+    const QList<KXActionCanvasLabel *> keySet = keys ? *keys : allKeyLabels();
+    const QList<ActionData> actions = profile.getActionDataList();
+
+    const int brightness = m_device ? m_device->getBrightness() : 0;
+    // The sound server is asked only when a key shows the level.
+    std::optional<int> microphone;
+
+    for (KXActionCanvasLabel *key : keySet) {
+        if (key && !isCardSubItemKey(key) && key->getLocation() != kStripItemLocation)
+            key->resetActionData(false);
+    }
+
+    const DeviceOriginType family = DeviceDatasheet::getOriginType(m_modelKey);
+    for (KXActionCanvasLabel *key : keySet) {
+        if (!key || isCardSubItemKey(key))
+            continue;
+        const QString coordinates = key->getActionData().coordinates;
+        for (const ActionData &action : actions) {
+            if (action.coordinates == kNoCoordinates || action.coordinates != coordinates)
+                continue;
+            if (key->getLocation() != kStripItemLocation) {
+                key->setActionData(action, false);
+                key->tryToStopMotionGraphMovie();
+            }
+            break;
+        }
+        if (!key->getActionData().States.isEmpty())
+            applyGreyState(key, settings, pageIndexes);
+        if (key->getActionUUID() == QLatin1String("com.quenby.trevix.multiactions.LunBo")) {
+            key->PlayPerformMultiActionLunBo();
+            if (QTimer *timer = key->carouselTimer())
+                timer->start();
+        }
+        emit sigUpdateActionStatus(key);
+        KXDevice *keyDevice = key->getCurrentDevice();
+        const DeviceOriginType keyFamily =
+            keyDevice ? DeviceDatasheet::getOriginType(keyDevice->getCurrentDeviceUUID()) : family;
+        if (key->getController() == QLatin1String("Knob") && keyFamily != OriginPirrel && keyFamily != OriginPirrelPro) {
+            const QString type = key->getActionUUID();
+            if (type == QLatin1String("com.quenby.trevix.device.brightness")) {
+                key->setTmpDisplayString(QStringLiteral("%1%").arg(brightness));
+            } else if (type == QLatin1String("com.quenby.trevix.quickcontrol.microphone")) {
+                if (!microphone)
+                    microphone = VolumeController().getMicrophoneVolume();
+                key->setTmpDisplayString(QStringLiteral("%1%").arg(*microphone));
+            }
+        }
+    }
+
+    loadHiddenExtraKey();
+    update();
+
+    if (refresh && displayMode) {
+        if (m_keyImageModeButton && m_keyImageModeButton->isChecked()) {
+            refreshDisplay();
+        } else if (m_keyImageModeButton) {
+            m_modeCommandFlag = true;
+            m_keyImageModeButton->setChecked(true);
+        }
+    }
+}
+
+void KXDeviceDisplayWidget::applyGreyState(KXActionCanvasLabel *key, const QMap<QString, QJsonObject> &settings,
+                                           const QMap<QString, int> &pageIndexes)
+{
+    key->setGreyLocked(false);
+    const QString type = key->getActionUUID();
+    if (type == QLatin1String("com.quenby.trevix.page.goto"))
+        key->updatePageGotoCheckedState();
+    if (!isGreyAction(key->getActionData()))
+        return;
+    key->setGreyLocked(true);
+    const QString coordinates = key->getActionData().coordinates;
+    const bool own = entryBelongsTo(key, coordinates);
+    KXProfileManager *store = KXProfileManager::instance();
+    if (type == QLatin1String("com.quenby.trevix.system.openApps")) {
+        if (own && settings.contains(coordinates) && !store->appListTemplate.isEmpty()) {
+            QJsonObject launch = store->appListTemplate;
+            launch.insert(QLatin1String("appId"), settings.value(coordinates).value(QLatin1String("appId")));
+            key->setSettings(launch);
+        }
+    } else if (own) {
+        if (type == QLatin1String("com.quenby.trevix.page.goto") && pageIndexes.contains(coordinates))
+            key->setPageIndex(pageIndexes.value(coordinates) + 1);
+        else if (settings.contains(coordinates))
+            key->setSettings(settings.value(coordinates));
+    }
+    key->updateThisPixmap();
+}
+
+void KXDeviceDisplayWidget::loadHiddenExtraKey()
+{
+    if (!m_hiddenExtraKey)
+        return;
+    const ProfileData scene = KXProfileManager::instance()->getProfileData(m_hiddenExtraKey->getCurrentMainProfileName(),
+                                                                           m_hiddenExtraKey->getCurrentMainProfilePath());
+    if (scene.manifest.isEmpty())
+        qCritical() << "updateActionData" << "配置文件数据为空的";
+    const QList<ActionData> actions = scene.getActionDataList();
+    for (const ActionData &action : actions) {
+        if (action.coordinates == QLatin1String("10,10")) {
+            m_hiddenExtraKey->setActionData(action, false);
+            break;
+        }
+    }
+}
