@@ -51,7 +51,7 @@ public:
     void moveTouchBarWidget(int x);
     void changeCurrx(int delta);
     void setFixedScrollRange(bool fixed) { fixedScrollRange = fixed; }
-    void showTouchBarWidget();
+    Q_INVOKABLE void showTouchBarWidget();
     void addTouchBarLabel(KXActionCanvasLabel *label);
     void deleteTouchBarActionLabel() {}
     void copyAction() {}
