@@ -28,6 +28,8 @@ class FrameDecoderThread;
 class KXActionCanvasLabel;
 class KXActionTouchBarWidget;
 class TouchStripSendThrottle;
+class PirrelProStripGestures;
+struct TouchGestureEvent;
 class KXDevice;
 class KXDeviceBackGroundDisplayWidget;
 class KXLightKnoLabel;
@@ -142,6 +144,8 @@ public:
     void changePirrelProTouchbarMode(bool controlBar);
     void sendClearTouchData(KXDevice *device);
     static QByteArray clearTouchStripPacket();
+    // A recognised gesture on the Pirrel Pro strip: strip touches or knob taps and swipes.
+    void routePirrelProStripGesture(const TouchGestureEvent &event);
     void setTolvaneShowWidget(QWidget *widget) { m_tolvaneShowWidget = widget; }
     QWidget *getTolvaneShowWidget() const { return m_tolvaneShowWidget; }
     // Background frames of these two families go to their show widgets (slots
@@ -385,6 +389,7 @@ private:
     QPointer<QWidget> m_touchBarWidget;
     QPointer<KXActionTouchBarWidget> m_touchStrip;
     TouchStripSendThrottle *m_stripThrottle = nullptr;
+    std::shared_ptr<PirrelProStripGestures> m_stripGestures; // shared: the type stays incomplete here
     bool touchStripReady() const;
     void writeTouchStripImage();
     void applyTouchStripSending(bool controlBar);

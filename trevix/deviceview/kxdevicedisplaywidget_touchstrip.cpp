@@ -5,6 +5,7 @@
 #include "canvas/kxactiontouchbarwidget.h"
 #include "common/utilities.h"
 #include "deviceview/deviceviewpackets.h"
+#include "deviceview/pirrelprostripgestures.h"
 #include "deviceview/touchstripsendthrottle.h"
 #include "kxlibrary/kxdevice.h"
 
@@ -68,6 +69,13 @@ KXActionTouchBarWidget *KXDeviceDisplayWidget::createPirrelProTouchStrip()
         connect(m_stripModeGroup, &QButtonGroup::idClicked, this,
                 [this](int id) { applyTouchStripSending(id != 0); });
     }
+    PirrelProStripGestures::Hooks hooks;
+    hooks.controlBarMode = [this] { return Utilities::isTouchBarMode(m_modelKey, m_serialNumber); };
+    hooks.knobTap = [this](QPoint point, bool hold) { sendPirrelProTouchTapEvent(point, hold); };
+    hooks.keyEvent = [this](int code, int value) { emit sigHandleKeyEvents(m_device, code, value); };
+    m_stripGestures = std::make_shared<PirrelProStripGestures>(hooks);
+    m_stripGestures->setStrip(strip);
+
     const bool controlBar = Utilities::isTouchBarMode(m_modelKey, m_serialNumber);
     strip->setVisible(controlBar);
     applyTouchStripSending(controlBar);
@@ -154,6 +162,12 @@ void KXDeviceDisplayWidget::changePirrelProTouchbarMode(bool controlBar)
         button->setChecked(true);
         button->click();
     }
+}
+
+void KXDeviceDisplayWidget::routePirrelProStripGesture(const TouchGestureEvent &event)
+{
+    if (m_stripGestures)
+        m_stripGestures->route(event);
 }
 
 KXActionTouchBarWidget *KXDeviceDisplayWidget::touchStrip() const

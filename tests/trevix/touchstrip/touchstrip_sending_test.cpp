@@ -2,6 +2,7 @@
 
 #include "canvas/kxactiontouchbarwidget.h"
 #include "common/utilities.h"
+#include "deviceview/pirrelprostripgestures.h"
 #include "deviceview/touchstripsendthrottle.h"
 
 #include <QRadioButton>
@@ -122,4 +123,23 @@ TEST_F(TouchStripSending, ControlBarModeSendsThrottledPicturesAndKnobModeClearsT
         return false;
     }));
     EXPECT_EQ(stripPictures(*simulated), 0);
+}
+
+TEST_F(TouchStripSending, GesturesInControlBarModeRunAndScrollTheStripAndSwipesInKnobModeAreKeys)
+{
+    QList<int> keyCodes;
+    QObject::connect(view.get(), &KXDeviceDisplayWidget::sigHandleKeyEvents,
+                     [&](const QPointer<KXDevice> &, int code, int) { keyCodes << code; });
+    TouchGestureEvent swipe;
+    swipe.kind = TouchGestureEvent::Swipe;
+    swipe.direction = TouchGestureEvent::Left;
+    view->routePirrelProStripGesture(swipe);
+    EXPECT_EQ(keyCodes, QList<int>{56});
+
+    view->changePirrelProTouchbarMode(true);
+    view->routePirrelProStripGesture(swipe);
+    EXPECT_EQ(keyCodes, QList<int>{56}); // a sideways swipe belongs to the strip now
+    swipe.direction = TouchGestureEvent::Up;
+    view->routePirrelProStripGesture(swipe);
+    EXPECT_EQ(keyCodes, (QList<int>{56, 177}));
 }
