@@ -133,6 +133,7 @@ public:
     // ---- Pirrel Pro touch strip (_touchstrip) ----
     static constexpr int kStripClearDelayMs = 10;
     KXActionTouchBarWidget *createPirrelProTouchStrip();
+    static void configurePirrelProTouchStrip(KXActionTouchBarWidget *strip);
     KXActionTouchBarWidget *touchStrip() const;
     void loadTouchStripScene(const QString &sceneName, const QString &sceneFolder);
     // The strip of the device's current scene.

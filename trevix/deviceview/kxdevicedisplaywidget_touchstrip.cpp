@@ -38,11 +38,10 @@ QByteArray KXDeviceDisplayWidget::clearTouchStripPacket()
            + QByteArray(1, char(0xFF));
 }
 
-KXActionTouchBarWidget *KXDeviceDisplayWidget::createPirrelProTouchStrip()
+void KXDeviceDisplayWidget::configurePirrelProTouchStrip(KXActionTouchBarWidget *strip)
 {
-    auto *strip = new KXActionTouchBarWidget(m_device.data(), this);
-    strip->setDeviceUUID(m_modelKey);
-    strip->setSerialNumber(m_serialNumber);
+    // The strip's 800 by 130 picture at twice the widget size, its 750-pixel window raised by
+    // 10 pixels, as the device shows it.
     strip->setSize(405, 68, 30);
     strip->setTouchBarImageSize(800, 130);
     strip->setTouchBarImageScale(2.0);
@@ -50,6 +49,14 @@ KXActionTouchBarWidget *KXDeviceDisplayWidget::createPirrelProTouchStrip()
     strip->setIconRangeWidth(750);
     strip->setMaximumIconRangeWidth(1500);
     strip->setFixedScrollRange(true);
+}
+
+KXActionTouchBarWidget *KXDeviceDisplayWidget::createPirrelProTouchStrip()
+{
+    auto *strip = new KXActionTouchBarWidget(m_device.data(), this);
+    strip->setDeviceUUID(m_modelKey);
+    strip->setSerialNumber(m_serialNumber);
+    configurePirrelProTouchStrip(strip);
     m_touchBarWidget = strip;
     m_touchStrip = strip;
     if (m_knobScreen) {

@@ -3,6 +3,7 @@
 #include "../keys/executiontestsupport.h"
 
 #include "canvas/kxactiontouchbarwidget.h"
+#include "deviceview/kxdevicedisplaywidget.h"
 
 #include <QSignalSpy>
 
@@ -26,13 +27,7 @@ protected:
         useModel(QStringLiteral("PirrelPro"));
         strip = std::make_unique<KXActionTouchBarWidget>(device.get());
         strip->setSerialNumber(QStringLiteral("SN1"));
-        strip->setSize(405, 68, 30);
-        strip->setTouchBarImageSize(800, 130);
-        strip->setTouchBarImageScale(2.0);
-        strip->setTouchBarImageVerticalOffset(-10);
-        strip->setIconRangeWidth(750);
-        strip->setMaximumIconRangeWidth(1500);
-        strip->setFixedScrollRange(true);
+        KXDeviceDisplayWidget::configurePirrelProTouchStrip(strip.get());
         strip->setCurrentMainProfileName(sceneName);
         strip->setCurrentMainProfilePath(sceneFolder);
     }
