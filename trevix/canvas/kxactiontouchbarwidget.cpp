@@ -184,6 +184,17 @@ void KXActionTouchBarWidget::addTouchBarLabel(KXActionCanvasLabel *label)
     saveTouchbarData();
 }
 
+KXActionCanvasLabel *KXActionTouchBarWidget::appendItem(const ActionData &record)
+{
+    KXActionCanvasLabel *label = createItem(record, int(itemLabels.size()));
+    itemLabels.append(label);
+    label->changeToReleaseStyles();
+    label->show();
+    addTouchBarLabel(label);
+    redraw();
+    return label;
+}
+
 void KXActionTouchBarWidget::updateData()
 {
     qInfo().noquote() << "updateData" << "1";

@@ -53,6 +53,8 @@ public:
     void setFixedScrollRange(bool fixed) { fixedScrollRange = fixed; }
     Q_INVOKABLE void showTouchBarWidget();
     void addTouchBarLabel(KXActionCanvasLabel *label);
+    // Appends an item made from the record (sized, bound to the scene, saved with the row).
+    KXActionCanvasLabel *appendItem(const ActionData &record);
     void deleteTouchBarActionLabel() {}
     void copyAction() {}
     void setDefaultImage() {}
