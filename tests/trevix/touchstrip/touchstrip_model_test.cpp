@@ -99,3 +99,18 @@ TEST_F(TouchStripModel, SetSizeSignalsOnlyChanges)
     strip->setIconRangeWidth(2000);
     EXPECT_EQ(strip->getMaximumIconRangeWidth(), 2000);
 }
+
+TEST_F(TouchStripModel, AnAppendedItemIsSizedPlacedAndSavedWithTheRow)
+{
+    loadItems(QJsonArray{itemObject(0)});
+    QSignalSpy changed(strip.get(), &KXActionTouchBarWidget::sigTouchBarImageChanged);
+    KXActionCanvasLabel *added = strip->appendItem(ActionData(itemObject(200, 66, "added")));
+    EXPECT_EQ(added->size(), QSize(90, 33));
+    EXPECT_EQ(added->x(), 76);
+    EXPECT_EQ(added->profileStorageCoordinates(), QStringLiteral("touchbarSubitems,1"));
+    EXPECT_GE(changed.count(), 1);
+    const QJsonArray actions = storedStrip().value("Actions").toArray();
+    ASSERT_EQ(actions.size(), 2);
+    EXPECT_EQ(actions.at(1).toObject().value("ActionID").toString(), QStringLiteral("added"));
+    EXPECT_EQ(actions.at(1).toObject().value("Width").toInt(), 180);
+}
