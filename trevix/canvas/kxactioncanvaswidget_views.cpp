@@ -123,6 +123,7 @@ KXDeviceDisplayWidget *KXActionCanvasWidget::createDeviceWidget(const QString &m
         keys = DeviceViewGrid::initWidget(view, modelKey, kind.direction);
     // The page arrows (kind.arrows) belong to the view's page bar, built with its pages.
     DeviceViewGrid::loadCurrentScene(keys, modelKey, serialNumber);
+    view->loadTouchStripCurrentScene();
 
     {
         QMutexLocker lock(&m_viewsLock);

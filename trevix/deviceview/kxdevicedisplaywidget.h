@@ -31,6 +31,10 @@ class FrameDecoderThread;
 class KXActionCanvasLabel;
 struct ActionData;
 struct ProfileData;
+class KXActionTouchBarWidget;
+class TouchStripSendThrottle;
+class PirrelProStripGestures;
+struct TouchGestureEvent;
 class KXDevice;
 class KXDeviceBackGroundDisplayWidget;
 class KXLightKnoLabel;
@@ -131,6 +135,23 @@ public:
     void setKeyImageModeButton(QAbstractButton *button);
     void setTouchBarWidget(QWidget *strip) { m_touchBarWidget = strip; }
     QWidget *getTouchBarWidget() const { return m_touchBarWidget; }
+    // ---- Pirrel Pro touch strip (_touchstrip) ----
+    static constexpr int kStripClearDelayMs = 10;
+    KXActionTouchBarWidget *createPirrelProTouchStrip();
+    static void configurePirrelProTouchStrip(KXActionTouchBarWidget *strip);
+    KXActionTouchBarWidget *touchStrip() const;
+    void loadTouchStripScene(const QString &sceneName, const QString &sceneFolder);
+    // The strip of the device's current scene.
+    void loadTouchStripCurrentScene();
+    TouchStripSendThrottle *touchStripThrottle() const { return m_stripThrottle; }
+    void schedulePirrelProTouchBarImageSend();
+    void sendPirrelProTouchBarImageNow();
+    void SendTouchbarData(const QImage &image, int x, int y, bool png, KXDevice *device);
+    void changePirrelProTouchbarMode(bool controlBar);
+    void sendClearTouchData(KXDevice *device);
+    static QByteArray clearTouchStripPacket();
+    // A recognised gesture on the Pirrel Pro strip: strip touches or knob taps and swipes.
+    void routePirrelProStripGesture(const TouchGestureEvent &event);
     void setTolvaneShowWidget(QWidget *widget) { m_tolvaneShowWidget = widget; }
     QWidget *getTolvaneShowWidget() const { return m_tolvaneShowWidget; }
     // Background frames of these two families go to their show widgets (slots
@@ -496,6 +517,12 @@ private:
     DeviceViewKey *m_transferLabel = nullptr;
     QPointer<QAbstractButton> m_keyImageModeButton;
     QPointer<QWidget> m_touchBarWidget;
+    QPointer<KXActionTouchBarWidget> m_touchStrip;
+    TouchStripSendThrottle *m_stripThrottle = nullptr;
+    std::shared_ptr<PirrelProStripGestures> m_stripGestures; // shared: the type stays incomplete here
+    bool touchStripReady() const;
+    void writeTouchStripImage();
+    void applyTouchStripSending(bool controlBar);
     QPointer<QWidget> m_tolvaneShowWidget;
     QPointer<QWidget> m_jorskShowWidget;
     QList<QPointer<QObject>> m_lightKnobLabels;

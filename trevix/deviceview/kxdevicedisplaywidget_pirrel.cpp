@@ -202,6 +202,7 @@ void KXDeviceDisplayWidget::buildPirrelLayout()
     m_mainRow->addLayout(radioColumn);
     m_mainRow->addStretch();
     m_mainRow->setSpacing(4);
+    createPirrelProTouchStrip();
 }
 
 void KXDeviceDisplayWidget::applyPirrelStripMode(bool controlBar)

@@ -193,6 +193,9 @@ public:
     QString profileStorageCoordinates() const { return m_storageCoordinates; }
     void setTouchbarItemOrder(int order);
     int touchbarItemOrder() const { return m_touchbarItemOrder; }
+    // An item of a touch strip: its picture reaches the device inside the strip's picture.
+    void setIsTouchbarItem(bool item) { m_isTouchbarItem = item; }
+    bool isTouchbarItem() const { return m_isTouchbarItem; }
     // The slot of the action-trigger editor that holds this key (0, 1, 2), -1 elsewhere.
     void setTriggerSlotNumber(int slot) { m_triggerSlot = slot; }
     int triggerSlotNumber() const { return m_triggerSlot; }
@@ -880,6 +883,7 @@ private:
     // Position.
     int m_location = kNoLocation;
     int m_touchbarItemOrder = -1;
+    bool m_isTouchbarItem = false;
     QString m_storageCoordinates;
     int m_column = -1;
     int m_row = -1;

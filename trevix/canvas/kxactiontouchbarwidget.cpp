@@ -1,0 +1,339 @@
+#include "kxactiontouchbarwidget.h"
+
+#include "common/utilities.h"
+#include "keys/kxactioncanvaslabel.h"
+#include "scenes/kxprofilemanager.h"
+
+#include <QHBoxLayout>
+#include <QJsonDocument>
+#include <QMutexLocker>
+#include <QtDebug>
+
+#include <cmath>
+
+namespace {
+
+int roundAway(double value)
+{
+    return static_cast<int>(std::lround(value));
+}
+
+const QString kWidgetCurrX = QStringLiteral("widgetCurrX");
+
+} // namespace
+
+const QList<int> &KXActionTouchBarWidget::touchbarWidth()
+{
+    static const QList<int> widths{66, 85, 116, 142, 180, 370, 750};
+    return widths;
+}
+
+void KXActionTouchBarWidget::applyItemSizing(ActionData &action)
+{
+    const QList<int> &widths = touchbarWidth();
+    if (widths.isEmpty()) {
+        action.Height = 66;
+        return;
+    }
+    action.Height = widths.first();
+    if (action.Width < 1) {
+        action.Width = widths.size() >= 4 ? widths.at(3) : widths.first();
+        return;
+    }
+    int nearest = widths.first();
+    for (int width : widths) {
+        if (std::abs(width - action.Width) < std::abs(nearest - action.Width))
+            nearest = width;
+    }
+    action.Width = nearest;
+}
+
+KXActionTouchBarWidget::KXActionTouchBarWidget(KXDevice *device, QWidget *parent)
+    : QWidget(parent), device(device)
+{
+    itemArea = new QWidget(this);
+    auto *inner = new QHBoxLayout;
+    inner->setContentsMargins(0, 0, 0, 0);
+    inner->setSpacing(0);
+    inner->setAlignment(Qt::AlignCenter);
+    inner->addWidget(itemArea);
+    auto *outer = new QHBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    outer->setAlignment(Qt::AlignCenter);
+    outer->addLayout(inner);
+
+    if (!device) {
+        qCritical().noquote() << "KXActionTouchBarWidget::KXActionTouchBarWidget(KXDevice *, QWidget *)"
+                              << "cannot initialize without an KXDevice";
+        setEnabled(false);
+        return;
+    }
+    setFocusPolicy(Qt::WheelFocus);
+    itemArea->setFocusPolicy(Qt::WheelFocus);
+    setAcceptDrops(true);
+    setObjectName(QStringLiteral("touchbarWidget1"));
+    itemArea->setAttribute(Qt::WA_TranslucentBackground);
+}
+
+KXActionTouchBarWidget::~KXActionTouchBarWidget() = default;
+
+void KXActionTouchBarWidget::setCurrentMainProfileName(const QString &name)
+{
+    currentMainProfileName = name;
+    currentProfileName = name;
+}
+
+void KXActionTouchBarWidget::setCurrentMainProfilePath(const QString &path)
+{
+    currentMainProfilePath = path;
+    currentProfilePath = path;
+}
+
+void KXActionTouchBarWidget::setSerialNumber(const QString &serial)
+{
+    serialNumber = serial;
+    for (KXActionCanvasLabel *label : std::as_const(itemLabels)) {
+        if (label)
+            label->setThisSerialNumber(serial);
+    }
+}
+
+void KXActionTouchBarWidget::setStorageKey(const QString &key)
+{
+    if (!key.isEmpty())
+        m_storageKey = key;
+}
+
+QRect KXActionTouchBarWidget::itemAreaGeometry() const
+{
+    return itemArea->geometry();
+}
+
+QString KXActionTouchBarWidget::itemCoordinates(const QString &key, int order)
+{
+    return key + QStringLiteral("Subitems,") + QString::number(order);
+}
+
+KXActionCanvasLabel *KXActionTouchBarWidget::createItem(const ActionData &source, int order)
+{
+    ActionData record = source;
+    applyItemSizing(record);
+    auto *label = new KXActionCanvasLabel(device, itemArea);
+    label->setThisSerialNumber(serialNumber);
+    label->setController(QStringLiteral("Keypad"));
+    label->setSendImageState(KXActionCanvasLabel::DoNotSendImage);
+    label->setStyleSheet(QString());
+    label->setIsTouchbarItem(true);
+    label->setCurrentProfileName(currentProfileName);
+    label->setCurrentProfilePath(currentProfilePath);
+    label->setCurrentMainProfileName(currentMainProfileName);
+    label->setCurrentMainProfilePath(currentMainProfilePath);
+    label->setFixedSize(record.Width / 2, record.Height / 2);
+    // The no-location marker makes the key keep the record's coordinates instead of
+    // computing them from a grid position.
+    label->setLocation(-10086);
+    label->setActionData(record, false);
+    ActionData stored = label->getActionData();
+    stored.coordinates = m_storageKey + QStringLiteral("Subitems");
+    label->setActionData(stored, false);
+    label->setLocation(100);
+    label->setTouchbarItemOrder(order);
+    label->setProfileStorageCoordinates(itemCoordinates(m_storageKey, order));
+    label->installEventFilter(this);
+    return label;
+}
+
+void KXActionTouchBarWidget::connectItem(KXActionCanvasLabel *label)
+{
+    connect(label, &KXActionCanvasLabel::sigShowActionPropertyInspectorWidget, this,
+            [this, label](KXActionCanvasLabel *) { emit sigTouchbarCurrentItemChanged(label); });
+    connect(label, &KXActionCanvasLabel::sigUpdateTouchbarWidget, this, &KXActionTouchBarWidget::showTouchBarWidget);
+    connect(label, &KXActionCanvasLabel::sigStartAudioPlay, this, &KXActionTouchBarWidget::sigStartAudioPlay);
+    connect(label, &KXActionCanvasLabel::sigAdjustAudioPlayVolume, this,
+            &KXActionTouchBarWidget::sigAdjustAudioPlayVolume);
+    connect(label, &KXActionCanvasLabel::sigStopAudioPlay, this, &KXActionTouchBarWidget::sigStopAudioPlay);
+    connect(label, &KXActionCanvasLabel::sigControllerChanged, this, &KXActionTouchBarWidget::sigControllerChanged);
+    connect(label, &KXActionCanvasLabel::sigSwitchToDefaultProfile, this,
+            &KXActionTouchBarWidget::sigSwitchToDefaultProfile);
+    connect(label, &KXActionCanvasLabel::sigSwitchToPreviousProfile, this,
+            &KXActionTouchBarWidget::sigSwitchToPreviousProfile);
+    connect(label, &KXActionCanvasLabel::sigSwitchToNextProfile, this,
+            &KXActionTouchBarWidget::sigSwitchToNextProfile);
+    connect(label, &KXActionCanvasLabel::sigNextPage, this, &KXActionTouchBarWidget::sigNextPage);
+    connect(label, &KXActionCanvasLabel::sigPreviousPage, this, &KXActionTouchBarWidget::sigPreviousPage);
+    connect(label, &KXActionCanvasLabel::sigGotoPage, this, &KXActionTouchBarWidget::sigGotoPage);
+    connect(label, qOverload<const QString &, const QString &, const QString &>(&KXActionCanvasLabel::sigSwitchProfile),
+            this, [this](const QString &device, const QString &profile, const QString &serial) {
+                emit sigSwitchProfile(device, profile, serial);
+            });
+    connect(label,
+            qOverload<const QString &, const QString &, int, const QString &>(&KXActionCanvasLabel::sigSwitchProfile),
+            this, [this](const QString &device, const QString &profile, int page, const QString &serial) {
+                emit sigSwitchProfile(device, profile, page, serial);
+            });
+    connect(label, &KXActionCanvasLabel::sigUpdateActionProgressDisplay, this,
+            &KXActionTouchBarWidget::sigUpdateActionProgressDisplay);
+}
+
+void KXActionTouchBarWidget::addTouchBarLabel(KXActionCanvasLabel *label)
+{
+    if (!label)
+        return;
+    connectItem(label);
+    saveTouchbarData();
+}
+
+KXActionCanvasLabel *KXActionTouchBarWidget::appendItem(const ActionData &record)
+{
+    KXActionCanvasLabel *label = createItem(record, int(itemLabels.size()));
+    itemLabels.append(label);
+    label->changeToReleaseStyles();
+    label->show();
+    addTouchBarLabel(label);
+    redraw();
+    return label;
+}
+
+void KXActionTouchBarWidget::updateData()
+{
+    qInfo().noquote() << "updateData" << "1";
+    if (currentProfileName.isEmpty() || currentProfilePath.isEmpty())
+        return;
+    const ProfileData scene = KXProfileManager::instance()->getProfileData(currentProfileName, currentProfilePath);
+    if (scene.manifest.isEmpty() || !scene.manifest.isObject()) {
+        qCritical().noquote() << "updateData" << QStringLiteral("配置文件数据为空的");
+        return;
+    }
+    emit sigShowAddActionTipsWidget();
+    clearDeviceTouchState(true);
+    for (KXActionCanvasLabel *label : std::as_const(itemLabels)) {
+        if (!label)
+            continue;
+        label->willDisappear();
+        label->hide();
+        label->deleteLater();
+    }
+    itemLabels.clear();
+
+    stripRecord = ActionData();
+    const QList<ActionData> records = scene.getActionDataList();
+    for (const ActionData &record : records) {
+        if (record.coordinates == m_storageKey) {
+            stripRecord = record;
+            break;
+        }
+    }
+    scrollX = stripRecord.Settings.value(kWidgetCurrX).toVariant().toInt();
+
+    for (int n = 0; n < stripRecord.Actions.size(); ++n) {
+        KXActionCanvasLabel *label = createItem(ActionData(stripRecord.Actions.at(n).toObject()), n);
+        itemLabels.append(label);
+        label->changeToReleaseStyles();
+        connectItem(label);
+        label->show();
+    }
+    updateTouchBarLayout();
+    markImageChanged();
+}
+
+void KXActionTouchBarWidget::saveTouchbarData()
+{
+    if (secondaryMenuOpen || currentProfileName.isEmpty() || currentProfilePath.isEmpty())
+        return;
+    stripRecord.Actions = QJsonArray();
+    stripRecord.coordinates = m_storageKey;
+    for (KXActionCanvasLabel *label : std::as_const(itemLabels)) {
+        if (!label || !label->isTouchbarItem())
+            continue;
+        const int n = stripRecord.Actions.size();
+        label->setProfileStorageCoordinates(itemCoordinates(m_storageKey, n));
+        label->setTouchbarItemOrder(n);
+        stripRecord.Actions.append(Utilities::getActionDataObject(label->getActionData()));
+    }
+    stripRecord.UUID = m_storageKey;
+    stripRecord.Settings.insert(kWidgetCurrX, scrollX);
+    KXProfileManager::instance()->onInsertAction(currentProfileName, currentProfilePath, stripRecord);
+}
+
+void KXActionTouchBarWidget::setSize(int width, int height, int reserved)
+{
+    reserved = std::max(reserved, 0);
+    const bool changed = size() != QSize(width, height) || reserved != reservedWidth;
+    reservedWidth = reserved;
+    setFixedSize(width, height);
+    itemArea->setFixedSize(std::max(width - reserved, 0), 33);
+    imageDirty = true;
+    if (changed)
+        emit sigTouchBarImageChanged();
+}
+
+void KXActionTouchBarWidget::updateTouchBarLayout()
+{
+    update();
+    int x = scrollX;
+    for (int n = 0; n < itemLabels.size(); ++n) {
+        KXActionCanvasLabel *label = itemLabels.at(n);
+        if (!label)
+            continue;
+        label->setTouchbarItemOrder(n);
+        label->move(x, (itemArea->height() - label->height()) / 2);
+        x += label->width() + itemSpacing;
+    }
+}
+
+void KXActionTouchBarWidget::moveTouchBarWidget(int x)
+{
+    for (KXActionCanvasLabel *label : std::as_const(itemLabels)) {
+        if (!label)
+            continue;
+        label->move(x, (height() - label->height()) / 2);
+        x += label->width();
+    }
+    markImageChanged();
+}
+
+void KXActionTouchBarWidget::changeCurrx(int delta)
+{
+    if (gatheringOpen)
+        return;
+    clearDeviceTouchState(true);
+    QMutexLocker locker(&stripMutex);
+    if (fixedScrollRange) {
+        scrollX += delta / 2 + delta % 2;
+        const int lowest = -(iconRangeWidth / 2 + itemSpacing);
+        scrollX = std::clamp(scrollX, lowest, 0);
+    } else {
+        scrollX += roundAway(delta / touchBarImageScale);
+        int content = 0;
+        for (KXActionCanvasLabel *label : std::as_const(itemLabels)) {
+            if (label)
+                content += label->width() + itemSpacing;
+        }
+        const int view = std::max(roundAway(std::min(touchBarImageWidth, iconRangeWidth) / touchBarImageScale), 1);
+        const int cap = std::max(roundAway(maximumIconRangeWidth / touchBarImageScale), view);
+        const int lowest = std::min(view - std::min(content, cap), 0);
+        scrollX = std::max(lowest, std::min(scrollX, 0));
+    }
+    updateTouchBarLayout();
+    markImageChanged();
+    saveTouchbarData();
+}
+
+void KXActionTouchBarWidget::showTouchBarWidget()
+{
+    updateTouchBarLayout();
+    markImageChanged();
+}
+
+void KXActionTouchBarWidget::markImageChanged()
+{
+    imageDirty = true;
+    emit sigTouchBarImageChanged();
+}
+
+void KXActionTouchBarWidget::redraw()
+{
+    updateTouchBarLayout();
+    markImageChanged();
+}

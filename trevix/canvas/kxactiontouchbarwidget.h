@@ -1,0 +1,170 @@
+#pragma once
+
+#include "keys/actiondata.h"
+#include "kxlibrary/kxdevice.h"
+
+#include <QImage>
+#include <QList>
+#include <QPointer>
+#include <QRecursiveMutex>
+#include <QString>
+#include <QWidget>
+
+class KXActionCanvasLabel;
+class QMimeData;
+
+// The touch strip of a Pirrel Pro pad: a horizontally scrolled row of items (one key object
+// per action), stored in the scene as one record under the storage key, mirrored to the device
+// as one composed picture and driven by touches from the device.
+//
+// Units: an item's record holds device pixels, its widget is half that size; scrollX and item
+// positions are widget pixels.
+class KXActionTouchBarWidget : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit KXActionTouchBarWidget(KXDevice *device, QWidget *parent = nullptr);
+    ~KXActionTouchBarWidget() override;
+
+    // ---- Model and persistence
+    // The widths (device pixels) an item may take.
+    static const QList<int> &touchbarWidth();
+    // Replaces a record's Width and Height by the nearest allowed size.
+    static void applyItemSizing(ActionData &action);
+
+    void setCurrentMainProfileName(const QString &name);
+    void setCurrentMainProfilePath(const QString &path);
+    QString getCurrentMainProfilePath() const { return currentMainProfilePath; }
+    void setDeviceUUID(const QString &uuid) { deviceUUID = uuid; }
+    void setSerialNumber(const QString &serial);
+    void setStorageKey(const QString &key);
+    QString storageKey() const { return m_storageKey; }
+    QList<KXActionCanvasLabel *> getListLable() const { return itemLabels; }
+    int getScrollX() const { return scrollX; }
+    QRect itemAreaGeometry() const;
+
+    void updateData();
+    void saveTouchbarData();
+    void setSize(int width, int height, int reservedWidth);
+    void updateTouchBarLayout();
+    void moveTouchBarWidget(int x);
+    void changeCurrx(int delta);
+    void setFixedScrollRange(bool fixed) { fixedScrollRange = fixed; }
+    Q_INVOKABLE void showTouchBarWidget();
+    void addTouchBarLabel(KXActionCanvasLabel *label);
+    // Appends an item made from the record (sized, bound to the scene, saved with the row).
+    KXActionCanvasLabel *appendItem(const ActionData &record);
+    void deleteTouchBarActionLabel() {}
+    void copyAction() {}
+    void setDefaultImage() {}
+
+    // ---- Picture
+    void setTouchBarImageSize(int width, int height);
+    void setTouchBarImageScale(double scale);
+    void setTouchBarImageVerticalOffset(int offset);
+    void setIconRangeWidth(int width);
+    void setMaximumIconRangeWidth(int width);
+    int getIconRangeWidth() const { return iconRangeWidth; }
+    int getMaximumIconRangeWidth() const { return maximumIconRangeWidth; }
+    QImage getTouchBarImage();
+    QImage getSendDeviceImage();
+    QImage getFullStripImage() const { return fullStripImage; }
+    bool isImageDirty() const { return imageDirty; }
+    void setSendImage(bool send);
+    bool isSendImage() const { return sendImage; }
+    void setTouchbarBackgroundImage(const QImage &image);
+    QImage getTouchbarBackgroundImage() const { return backgroundImage; }
+    void resetDefaultImage();
+    void setSoftwareBackgroundOpacity(double opacity);
+
+    // ---- Touches
+    int getTouchbarLoactionFromX(int x);
+    void touchPressedItem(int index);
+    void touchLongPressedItem();
+    void touchReleasedItem();
+    void touchMovedItem();
+    void touchCanceledItem();
+    bool clearDeviceTouchState(bool sendKeyUp);
+    void setCoreX(int x);
+    void performActionKeyDownItem(int index);
+    void performActionKeyUpItem(int index);
+    void performActionItem(int index);
+    void resetActionCanvasLabelClickState();
+    bool isGatheringOpen() const { return gatheringOpen; }
+
+signals:
+    void sigTouchbarSettingShow(KXActionCanvasLabel *label);
+    void sigTouchbarCurrentItemChanged(KXActionCanvasLabel *label);
+    void sigShowAddActionTipsWidget();
+    void sigTouchBarImageChanged();
+    void sigTouchBarBackgroundChanged();
+    void sigStartAudioPlay(KXActionCanvasLabel *actionCanvasLabel, int index);
+    void sigAdjustAudioPlayVolume(KXActionCanvasLabel *label, const QString &actionID, double volume);
+    void sigStopAudioPlay(const QString &actionID);
+    void sigSwitchToDefaultProfile(const QString &deviceUUID, QString serialNumber);
+    void sigSwitchToPreviousProfile(const QString &deviceUUID, QString serialNumber);
+    void sigSwitchToNextProfile(const QString &deviceUUID, QString serialNumber);
+    void sigPreviousPage();
+    void sigNextPage();
+    void sigGotoPage(int page);
+    void sigControllerChanged(const QString &controller);
+    void sigSwitchProfile(const QString &deviceUUID, const QString &ProfileUUID, QString serialNumber);
+    void sigSwitchProfile(const QString &deviceUUID, const QString &ProfileUUID, int page, QString serialNumber);
+    void sigUpdateActionProgressDisplay(KXDevice *tmpDevice);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    KXActionCanvasLabel *createItem(const ActionData &record, int order);
+    void connectItem(KXActionCanvasLabel *label);
+    void markImageChanged();
+    void exitTouchbarGathering();
+    // The background picture file the strip record names, when it lies in the scene's Images folder.
+    QString backgroundImagePath() const;
+    void redraw();
+    static QString itemCoordinates(const QString &key, int order);
+
+    KXActionCanvasLabel *returnLabel = nullptr;
+    KXActionCanvasLabel *gatheredLabel = nullptr;
+    int lastCoreX = 0;
+    QList<KXActionCanvasLabel *> itemLabels;
+    QWidget *itemArea = nullptr;
+    KXDevice *device = nullptr;
+    QPoint pressOffset;
+    int scrollX = 0;
+    QImage fullStripImage;
+    QImage cachedStripImage;
+    int touchBarImageWidth = 800;
+    int touchBarImageHeight = 130;
+    double touchBarImageScale = 2.0;
+    int touchBarImageVerticalOffset = 0;
+    double softwareBackgroundOpacity = 1.0;
+    int reservedWidth = 30;
+    bool fixedScrollRange = false;
+    bool imageDirty = true;
+    QString currentProfileName;
+    QString currentProfilePath;
+    QString currentMainProfileName;
+    QString currentMainProfilePath;
+    QString deviceUUID;
+    QString serialNumber;
+    QString m_storageKey = QStringLiteral("touchbar");
+    ActionData stripRecord;
+    bool sendImage = false;
+    QRecursiveMutex stripMutex;
+    QImage backgroundImage;
+    int itemSpacing = 5;
+    int defaultWidthIndex = 3;
+    int iconRangeWidth = 750;
+    int maximumIconRangeWidth = 1500;
+    QPointer<KXActionCanvasLabel> touchedLabel;
+    int touchedIndex = -1;
+    bool longPressReached = false;
+    bool keyDownSent = false;
+    bool secondaryMenuOpen = false;
+    bool gatheringOpen = false;
+    int savedScrollX = 0;
+    int gatheredOriginalWidth = 0;
+};

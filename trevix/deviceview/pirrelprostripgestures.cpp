@@ -1,0 +1,113 @@
+#include "deviceview/pirrelprostripgestures.h"
+
+#include "canvas/kxactiontouchbarwidget.h"
+
+#include <cmath>
+
+namespace {
+
+QPoint rounded(const QPointF &point)
+{
+    return QPoint(int(std::lround(point.x())), int(std::lround(point.y())));
+}
+
+} // namespace
+
+void PirrelProStripGestures::route(const TouchGestureEvent &event)
+{
+    const QPoint point = rounded(event.current);
+    if (m_hooks.controlBarMode && m_hooks.controlBarMode())
+        routeControlBar(event, point);
+    else
+        routeKnobMode(event, point);
+}
+
+void PirrelProStripGestures::emitKey(int code)
+{
+    if (m_hooks.keyEvent)
+        m_hooks.keyEvent(code, 1);
+}
+
+void PirrelProStripGestures::routeControlBar(const TouchGestureEvent &event, QPoint point)
+{
+    KXActionTouchBarWidget *strip = m_strip.data();
+    switch (event.kind) {
+    case TouchGestureEvent::Pressed:
+        m_tapPending = false;
+        if (strip)
+            strip->touchPressedItem(strip->getTouchbarLoactionFromX(point.x()));
+        break;
+    case TouchGestureEvent::Moved: {
+        const bool sideways = event.direction == TouchGestureEvent::Left || event.direction == TouchGestureEvent::Right;
+        if (!strip)
+            break;
+        if (sideways && point.x() != int(std::lround(event.previous.x())))
+            strip->setCoreX(point.x());
+        else
+            strip->touchMovedItem();
+        break;
+    }
+    case TouchGestureEvent::Tap:
+        m_tapPending = true;
+        break;
+    case TouchGestureEvent::LongPress:
+        m_tapPending = true;
+        if (strip)
+            strip->touchLongPressedItem();
+        break;
+    case TouchGestureEvent::Swipe:
+        m_tapPending = false;
+        if (strip)
+            strip->touchMovedItem();
+        if (event.direction == TouchGestureEvent::Up)
+            emitKey(177);
+        else if (event.direction == TouchGestureEvent::Down)
+            emitKey(178);
+        break;
+    case TouchGestureEvent::Released:
+        if (strip) {
+            if (m_tapPending)
+                strip->touchReleasedItem();
+            else
+                strip->touchCanceledItem();
+        }
+        m_tapPending = false;
+        break;
+    case TouchGestureEvent::Canceled:
+        if (m_hooks.touchBaseLost)
+            m_hooks.touchBaseLost();
+        if (strip)
+            strip->touchCanceledItem();
+        m_tapPending = false;
+        break;
+    }
+}
+
+void PirrelProStripGestures::routeKnobMode(const TouchGestureEvent &event, QPoint point)
+{
+    switch (event.kind) {
+    case TouchGestureEvent::Tap:
+    case TouchGestureEvent::LongPress:
+        m_tapPending = false;
+        if (m_hooks.knobTap)
+            m_hooks.knobTap(point, event.kind == TouchGestureEvent::LongPress);
+        break;
+    case TouchGestureEvent::Swipe: {
+        m_tapPending = false;
+        static const int codes[] = {0, 177, 178, 56, 57};
+        if (event.direction != TouchGestureEvent::None)
+            emitKey(codes[event.direction]);
+        break;
+    }
+    case TouchGestureEvent::Canceled:
+        if (m_hooks.touchBaseLost)
+            m_hooks.touchBaseLost();
+        m_tapPending = false;
+        break;
+    case TouchGestureEvent::Moved:
+        break;
+    default:
+        m_tapPending = false;
+        break;
+    }
+}
