@@ -13,6 +13,7 @@
 #include "kxlibrary/kxsimulateddevice.h"
 
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 // A canvas wired to a real plug-in server, simulated key pads on it, an installed plug-in
@@ -49,9 +50,13 @@ protected:
         description.modelKey = model;
         description.serialNumber = serial;
         auto simulated = KXSimulatedDeviceHub::instance().attach(description);
+        QSignalSpy ready(canvas.get(), &KXActionCanvasWidget::sigDeviceReady);
         KXDeviceDisplayWidget *view = canvas->openConnectedDevice(model, description.vendorId, description.productId,
                                                                   serial, description.usagePage, description.usage, 0);
         EXPECT_TRUE(view && view->isDeviceOpen());
+        // The first full refresh comes once the write thread runs: wait for it, so that no
+        // test counts it as a write of its own.
+        EXPECT_TRUE(waitUntil([&] { return !ready.isEmpty(); }));
         return simulated;
     }
 
