@@ -158,7 +158,8 @@ void KXActionCanvasWidget::onSwitchToProfile(const QString &context, const QStri
         restorePluginProfileState(view, plugin);
         return;
     }
-    const QString name = QDir::fromNativeSeparators(profile);
+    // Plug-ins written for other systems send back-slashes.
+    const QString name = QDir::fromNativeSeparators(QString(profile).replace(QLatin1Char('\\'), QLatin1Char('/')));
     KXProfileManager *store = KXProfileManager::instance();
     ProfileInformation found;
     if (!store->findPluginProfile(plugin, name, &found, view->getCurrentDeviceUUID(),

@@ -4,6 +4,7 @@
 
 #include "deviceview/deviceviewservices.h"
 #include "deviceview/kxdevicebackgrounddisplaywidget.h"
+#include "kxlibrary/kxdevice.h"
 #include "pluginserver/pluginservereventsender.h"
 
 class InteractiveBackgroundTest : public PluginCommandCanvasTest
