@@ -61,6 +61,8 @@ void KXDeviceDisplayWidget::createInteractiveBackgroundKey()
     key->setProfileStorageCoordinates(QStringLiteral("10,10"));
     key->hide();
     m_hiddenExtraKey = key;
+    // Bound to the device with the grid keys, though the full refresh leaves it out.
+    setTransferActionLabel(key);
 }
 
 KXActionCanvasLabel *KXDeviceDisplayWidget::getInteractiveBackgroundLabel()

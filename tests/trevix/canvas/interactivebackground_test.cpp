@@ -66,6 +66,7 @@ TEST_F(InteractiveBackgroundTest, TheHiddenKeyIsTheInteractiveKeyAndIsListedOnce
     EXPECT_EQ(view->getActionCanvasLabelListRef().count(key), 1);
     EXPECT_EQ(key->getThisSerialNumber(), "SER-G");
     EXPECT_TRUE(key->isHidden());
+    EXPECT_EQ(key->getCurrentDevice(), view->getCurrentDevice().data());
 
     showDevice("SER-T");
     KXDeviceDisplayWidget *tazmer = canvas->getDeviceWidget(kModel, "SER-T");

@@ -7,7 +7,6 @@
 #include "sceneeditor/kxpages.h"
 #include "scenes/kxprofilemanager.h"
 
-#include <QStandardPaths>
 
 class PluginSceneTest : public PluginCommandCanvasTest
 {
@@ -263,15 +262,10 @@ protected:
     void SetUp() override
     {
         PluginSceneTest::SetUp();
-        if (QStandardPaths::findExecutable("node").isEmpty())
+        if (!nodeAvailable())
             GTEST_SKIP() << "Node.js is not installed";
-        qputenv("NODE_PATH", "/usr/share/nodejs");
-        QObject::connect(server, &KXPluginServer::sigPrintLog, [this](const QString &line) { logs << line; });
-        tour = Utilities::getTrevixPluginsPath() + "/com.example.tour.doVideva";
-        const QString fixture = TestEnvironment::fixturePath("trevix/canvas/fixtures/com.example.tour.doVideva");
-        QDir().mkpath(tour);
-        for (const QFileInfo &entry : QDir(fixture).entryInfoList(QDir::Files))
-            ASSERT_TRUE(QFile::copy(entry.absoluteFilePath(), tour + "/" + entry.fileName()));
+        tour = installNodeFixture("com.example.tour.doVideva");
+        ASSERT_FALSE(tour.isEmpty());
         PluginEventSender::setInstance(&sender);
     }
 
@@ -283,7 +277,6 @@ protected:
 
     PluginServerEventSender sender;
     QString tour;
-    QStringList logs;
 };
 
 TEST_F(NodeTourTest, ThePluginShowsItsSceneAndReturnsToTheOneBefore)
