@@ -26,6 +26,7 @@
 #include <functional>
 #include <memory>
 
+class ActionRingPanel;
 class DeviceViewKey;
 class FrameDecoderThread;
 class KXActionCanvasLabel;
@@ -361,6 +362,11 @@ public:
     void checkGrelpCalibrationDialog(bool force, QWidget *parent = nullptr);
     void closeGrelpCalibrationDialog();
     QWidget *calibrationDialog() const { return m_calibrationDialog.data(); }
+    // The Orvo-Hadrix action ring (the dial-pad widget's panels; not owned), and whether the
+    // main window is hidden or minimised (by default the view's own window).
+    void setActionRingPanel(ActionRingPanel *panel) { m_actionRingPanel = panel; }
+    void setMainWindowAwayQuery(std::function<bool()> query) { m_mainWindowAway = std::move(query); }
+    static constexpr const char *kActionRingAction = "com.quenby.trevix.actionRing";
     QRecursiveMutex &pageLock() { return m_pageLock; }
     QRecursiveMutex &folderLock() { return m_folderLock; }
 
@@ -436,6 +442,8 @@ public slots:
     void gotoPage(int page);
     void displayChildWidget(const ActionData &action, bool force);
     void displayParentWidget(const ActionData &action, bool force);
+    // An action-ring key of the dial pad was double-clicked: shows or closes the ring (_pluginfacing).
+    void displayActionWidget(const ActionData &action);
     // Modes (_modes).
     void onModeChanged(bool clicked);
     void onShowTransferMode(int mode);
@@ -462,6 +470,8 @@ signals:
     void sigUpdateDialog();
     // Leaving key-image mode stops the sound of the view's keys.
     void sigStopAudioPlay();
+    // The action ring is about to show: the canvas shows this view.
+    void sigShowActionCanvasWidget();
     // The calibration dialog asks for a calibration to start.
     void sigCalibrationStartRequested();
 
@@ -535,6 +545,8 @@ private:
     // _pluginfacing
     void createInteractiveBackgroundKey();
     void runInteractiveBackgroundAction(KXActionCanvasLabel *key);
+    bool isMainWindowAway() const;
+    void loadActionRingScene(const ActionData &action);
     void showScene(const ProfileData &scene);
     void refreshAfterSceneChange(bool withStrip);
     QString folderOfFolderAction(const ActionData &action, bool plugin) const;
@@ -664,6 +676,9 @@ private:
     int m_interactiveRetryIntervalMs = kInteractiveBackgroundRetryIntervalMs;
     bool m_pluginBackgroundShown = false;
     QPointer<QWidget> m_calibrationDialog;
+    ActionRingPanel *m_actionRingPanel = nullptr;
+    std::function<bool()> m_mainWindowAway;
+    QRecursiveMutex m_viewLock;
     QMetaObject::Connection m_calibrationDialogUpdate;
 
     // Reports still to pass to the web page after a size header.

@@ -3,15 +3,22 @@
 // calibration dialog of the Grelp family.
 #include "deviceview/kxdevicedisplaywidget.h"
 
+#include "actions/pluginactionlookup.h"
 #include "canvas/kxactiontouchbarwidget.h"
 #include "common/utilities.h"
 #include "devicemodels/devicedatasheet.h"
+#include "deviceview/actionringpanel.h"
 #include "deviceview/deviceviewservices.h"
 #include "deviceview/kxdevicebackgrounddisplaywidget.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/kxdevice.h"
+#include "sceneeditor/kxpages.h"
+#include "scenes/kxprofilemanager.h"
+#include "scenes/scenefolders.h"
 
 #include <QDebug>
+#include <QFileInfo>
+#include <QMutexLocker>
 #include <QTimer>
 
 namespace {
@@ -248,4 +255,100 @@ void KXDeviceDisplayWidget::closeGrelpCalibrationDialog()
 {
     if (m_calibrationDialog)
         m_calibrationDialog->close();
+}
+
+bool KXDeviceDisplayWidget::isMainWindowAway() const
+{
+    if (m_mainWindowAway)
+        return m_mainWindowAway();
+    const QWidget *main = window();
+    return main->isHidden() || main->isMinimized();
+}
+
+void KXDeviceDisplayWidget::displayActionWidget(const ActionData &action)
+{
+    ActionRingPanel *ring = m_actionRingPanel;
+    if (!ring || !ring->hasActionRing())
+        return;
+    const QString ringAction = QString::fromLatin1(kActionRingAction);
+    // A second double-click on the same key: the floating ring runs its slot and closes; the
+    // ring page inside the window returns to the dial pad.
+    if (ring->isActionRingShown() && ring->currentActionId() == action.ActionID) {
+        ring->clickedCanvasLabel();
+        ring->closeActionRingWidgetAnimation();
+        return;
+    }
+    if (ring->isActionRingPageCurrent() && ring->currentActionId() == action.ActionID) {
+        ring->goWidgetForWidgetName(QStringLiteral("Orvo-Hadrix-Dialpod"));
+        if (!isMainWindowAway())
+            return;
+    }
+    {
+        QMutexLocker lock(&m_viewLock);
+        qInfo("void KXDeviceDisplayWidget::displayActionWidget(const ActionData &)");
+        emit sigPrintLog(QStringLiteral("displayActionWidget"));
+        emit sigShowActionCanvasWidget();
+        if (action.UUID == ringAction)
+            loadActionRingScene(action);
+    }
+    if (ring->isActionRingShown() && action.UUID == ringAction) {
+        ring->closeActionRingWidgetSteps();
+        ring->setCurrentActionId(action.ActionID);
+        ring->showActionRingWidget();
+    } else if (isMainWindowAway()) {
+        ring->setCurrentActionId(action.ActionID);
+        ring->showActionRingWidget();
+    }
+}
+
+void KXDeviceDisplayWidget::loadActionRingScene(const ActionData &action)
+{
+    ActionRingPanel *ring = m_actionRingPanel;
+    if (!isMainWindowAway()) {
+        ring->setCurrentActionId(action.ActionID);
+        ring->showPageForName(QStringLiteral("Orvo-Hadrix-ActionRing"));
+    }
+    resetActionCanvasLabelClickState();
+    QList<KXActionCanvasLabel *> keys = ring->ringKeys();
+    PluginActionLookup *plugins = PluginActionLookup::instance();
+    for (KXActionCanvasLabel *key : std::as_const(keys)) {
+        if (!key || !key->haveAction()
+            || (plugins && plugins->isPluginRemoved(key->getCurrentDeviceUUID(), key->getActionUUID())))
+            continue;
+        emit key->sigWillDisappearForPrivatePluginAction(key->getActionUUID(), key->getContext());
+        key->willDisappear();
+        key->willDisappearMultiActionItems(QStringList());
+    }
+    const QString id = action.Settings.value(QLatin1String("ProfileUUID")).toString();
+    const QString mainPath = m_pages ? m_pages->getCurrentMainProfilePath() : QString();
+    if (id.isEmpty() || mainPath.isEmpty())
+        return;
+    // The ring's scene is a sub-scene of the main scene: only a generated name inside it.
+    const QString folder = SceneFolders::subSceneFolder(mainPath, id);
+    const bool present = !folder.isEmpty()
+                         && (QFileInfo::exists(folder + QLatin1Char('/') + QLatin1String(SceneFolders::manifestFileName))
+                             || QFileInfo::exists(folder + QLatin1Char('/')
+                                                  + QLatin1String(SceneFolders::packageManifestFileName)));
+    const ProfileData scene =
+        present ? KXProfileManager::instance()->getProfileData(id, SceneFolders::native(folder)) : ProfileData();
+    if (scene.folderName.isEmpty()) {
+        qCritical().noquote() << "Profile is not exists:"
+                              << QStringLiteral("\"%1\"").arg(SceneFolders::native(folder.isEmpty() ? mainPath + QStringLiteral("/profiles/") + id : folder));
+        return;
+    }
+    m_pages->setCurrentProfileName(scene.folderName);
+    m_pages->setCurrentProfilePath(scene.folderPath);
+    updateProfileInfo(m_pages->getCurrentProfileName(), m_pages->getCurrentProfilePath(),
+                      m_pages->getCurrentMainProfileName(), m_pages->getCurrentMainProfilePath());
+    // The ring's keys belong to the dial-pad widget: they carry the ring's scene as well, so
+    // what is edited on them is stored there.
+    for (KXActionCanvasLabel *key : std::as_const(keys)) {
+        if (!key || m_labels.contains(key))
+            continue;
+        key->setCurrentProfileName(scene.folderName);
+        key->setCurrentProfilePath(scene.folderPath);
+        key->setCurrentMainProfileName(m_pages->getCurrentMainProfileName());
+        key->setCurrentMainProfilePath(m_pages->getCurrentMainProfilePath());
+    }
+    updateActionData(scene, true, &keys);
 }
