@@ -148,9 +148,13 @@ TEST_F(ScreenLockDevicesTest, ScreensaverModeStopsKeyImagesAndLeavingItKeepsHidd
     EXPECT_TRUE(screen.view->screenSaverMode);
     for (KXActionCanvasLabel *label : labels)
         EXPECT_EQ(label->getActionSendImageState(), KXActionCanvasLabel::DoNotSendImage);
-    ASSERT_TRUE(processUntil([&] { return commandTags(*screen.simulated).contains("STP"); }));
-    const QStringList tags = commandTags(*screen.simulated);
-    EXPECT_LT(tags.indexOf("CLE"), tags.indexOf("STP")) << tags.join(' ').toStdString();
+    // The connect's own refresh may still be arriving and ends with an STP as well: wait for
+    // the clear and the STP that follows it.
+    ASSERT_TRUE(processUntil([&] {
+        const QStringList tags = commandTags(*screen.simulated);
+        const int clear = tags.indexOf("CLE");
+        return clear >= 0 && tags.indexOf("STP", clear) > clear;
+    }));
     // Entered twice: nothing more is sent.
     screen.simulated->clearRequests();
     canvas->enterScreenSaverMode("Grelp", "SCR1");
