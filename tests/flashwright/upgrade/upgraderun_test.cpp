@@ -131,10 +131,14 @@ TEST_F(UpgradeRun, TheStartButtonTakesADeviceToALocalImage)
     controller->firmwareImagePath = writeImage(image);
     controller->startButton->click();
     EXPECT_FALSE(controller->deviceCheckRunning);
+    EXPECT_FALSE(controller->startButton->isEnabled());
     waitForTheRun();
-    expectFlashHolds(*device, image, kAllComponents);
+    // A Lubrec keeps its data partition; the rest of the image is burned.
+    expectFlashHolds(*device, image, {"image.updater.psram", "image.updater.spl", "image.target.spl", "image.target.os"});
+    EXPECT_FALSE(device->flash().contains(QStringLiteral("image.target.data")));
     EXPECT_TRUE(device->isApplication());
     EXPECT_TRUE(controller->deviceCheckRunning); // re-armed in the window
+    EXPECT_TRUE(controller->startButton->isEnabled());
 }
 
 TEST_F(UpgradeRun, HiddenLaunchDownloadsChecksAndBurns)
