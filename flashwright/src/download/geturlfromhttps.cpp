@@ -13,10 +13,12 @@ GetUrlFromHttps::GetUrlFromHttps(const QUrl &url, QObject *parent)
 {
 }
 
-QByteArray GetUrlFromHttps::fetchRaw(int timeoutMs)
+QByteArray GetUrlFromHttps::fetchRaw(int timeoutMs, Failure *failure)
 {
     if (!m_url.isValid() || m_url.isEmpty()) {
         qWarning() << "GetUrlFromHttps: invalid url" << m_url;
+        if (failure)
+            failure->error = QStringLiteral("invalid url");
         return QByteArray();
     }
     QNetworkAccessManager manager;
@@ -35,7 +37,12 @@ QByteArray GetUrlFromHttps::fetchRaw(int timeoutMs)
         loop.exec();
     QByteArray body;
     if (!timer.isActive() || !reply->isFinished() || reply->error() != QNetworkReply::NoError) {
-        qWarning() << "GetUrlFromHttps: request failed" << (reply->isFinished() ? reply->errorString() : QStringLiteral("time-out"));
+        const bool timedOut = !reply->isFinished();
+        qWarning() << "GetUrlFromHttps: request failed" << (timedOut ? QStringLiteral("time-out") : reply->errorString());
+        if (failure) {
+            failure->timedOut = timedOut;
+            failure->error = timedOut ? QString() : reply->errorString();
+        }
         reply->abort();
     } else {
         body = reply->readAll();

@@ -15,8 +15,15 @@ public:
     QUrl url() const { return m_url; }
     void setUrl(const QUrl &url) { m_url = url; }
 
+    // Why a fetch gave nothing.
+    struct Failure
+    {
+        bool timedOut = false;
+        QString error; // the reply's error text; empty on a time-out or success
+    };
+
     // The body; empty on an invalid address, an error or the time-out.
-    QByteArray fetchRaw(int timeoutMs);
+    QByteArray fetchRaw(int timeoutMs, Failure *failure = nullptr);
     // The body as JSON; null when empty or not JSON.
     QJsonDocument fetchJson(int timeoutMs);
     // The "downloadURL" of the document's CurrentVersion member named by the key.

@@ -4,6 +4,7 @@
 
 #include "controller/bringtoforeground.h"
 #include "controller/flashwrightpaths.h"
+#include "download/geturlfromhttps.h"
 #include "download/threadfiledownloader.h"
 #include "firmware/firmwaredocument.h"
 #include "upgrade/upgradereporting.h"
@@ -13,10 +14,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QJsonDocument>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPointer>
-#include <QTimer>
 
 namespace {
 
@@ -24,29 +22,20 @@ namespace {
 // 20 s without one.
 QJsonObject fetchDocument(const QString &url, QString &failure)
 {
-    QNetworkAccessManager manager;
-    QNetworkRequest request{QUrl(url)};
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    QNetworkReply *reply = manager.get(request);
-    QEventLoop loop;
-    QTimer timer;
-    timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    timer.start(20000);
-    loop.exec();
-    QJsonObject document;
-    if (!reply->isFinished()) {
+    GetUrlFromHttps fetcher{QUrl(url)};
+    GetUrlFromHttps::Failure why;
+    const QByteArray body = fetcher.fetchRaw(20000, &why);
+    if (body.isEmpty() && why.timedOut) {
         failure = QStringLiteral("Download failed due to timeout.");
-        reply->abort();
-    } else if (reply->error() != QNetworkReply::NoError) {
-        failure = QStringLiteral("Download finished with error:") + reply->errorString();
-    } else {
-        document = QJsonDocument::fromJson(reply->readAll()).object();
-        if (document.isEmpty())
-            failure = QStringLiteral("JSON Failed1!");
+        return QJsonObject();
     }
-    delete reply;
+    if (body.isEmpty() && !why.error.isEmpty()) {
+        failure = QStringLiteral("Download finished with error:") + why.error;
+        return QJsonObject();
+    }
+    const QJsonObject document = QJsonDocument::fromJson(body).object();
+    if (document.isEmpty())
+        failure = QStringLiteral("JSON Failed1!");
     return document;
 }
 
