@@ -284,4 +284,5 @@ private:
     KXMultiActionConfigWidget *m_multiActionConfig = nullptr;
     QSize m_lookMinimumSize;
     QSize m_canvasMinimumSize;
+    bool m_fitPending = false;
 };

@@ -4,32 +4,67 @@
 #include "mainwindow/trevix.h"
 
 #include "canvas/kxactioncanvaswidget.h"
-#include "devicebar/kxdeviceprofilemanagewidget.h"
-#include "kxlibrary/kxdevice.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QScreen>
 #include <QTimer>
 
+#include <functional>
+
+namespace {
+
+// Calls back whenever the canvas's own layout is asked to lay out again: a view shown,
+// hidden or resized.
+class LayoutRequestWatcher : public QObject
+{
+public:
+    LayoutRequestWatcher(QWidget *watched, std::function<void()> onRequest)
+        : QObject(watched), m_onRequest(std::move(onRequest))
+    {
+        watched->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::LayoutRequest)
+            m_onRequest();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_onRequest;
+};
+
+} // namespace
+
 void Trevix::watchDeviceViewWidth()
 {
     m_lookMinimumSize = minimumSize();
     m_canvasMinimumSize = m_canvas->minimumSize();
-    // After the event that shows the view, when it takes part in the canvas's layout.
-    auto fitLater = [this] { QTimer::singleShot(0, this, &Trevix::fitCentreToDeviceView); };
-    connect(m_canvas, &KXActionCanvasWidget::sigDeviceConnected, this, fitLater);
-    connect(m_sceneBar, &KXDeviceProfileManageWidget::sigUsbDeviceChanged, this, fitLater);
+    // After the canvas has laid out its views, once per burst of requests.
+    new LayoutRequestWatcher(m_canvas, [this] {
+        if (m_fitPending)
+            return;
+        m_fitPending = true;
+        QTimer::singleShot(0, this, [this] {
+            m_fitPending = false;
+            fitCentreToDeviceView();
+        });
+    });
 }
 
 void Trevix::fitCentreToDeviceView()
 {
     if (!m_canvas || !m_windowLayout)
         return;
-    m_canvas->setMinimumSize(m_canvasMinimumSize);
     const QSize wanted = m_canvas->minimumSizeHint().expandedTo(m_canvasMinimumSize);
     m_canvas->setMinimumSize(wanted);
-    m_windowLayout->invalidate();
+    // Box layouts cache their sizes; each level up from the canvas is asked again.
+    for (QLayout *layout : {static_cast<QLayout *>(m_centreBody), static_cast<QLayout *>(m_centreColumn),
+                            static_cast<QLayout *>(m_windowLayout)})
+        if (layout)
+            layout->invalidate();
     const QSize needed = m_windowLayout->totalMinimumSize().expandedTo(m_lookMinimumSize);
     setMinimumSize(needed);
     if (width() >= needed.width() && height() >= needed.height())
