@@ -200,8 +200,8 @@ void Trevix::createCentre()
             &PluginKeyTyper::onPluginTriggerKey);
     m_canvas->connectPluginCommands(KXPluginServer::instance());
     connect(m_canvas, &KXActionCanvasWidget::sigPrintLog, m_debugger, &KXDebugger::onPrintLog);
-    connect(m_canvas, &KXActionCanvasWidget::sigDeviceConnected, this, &Trevix::onDeviceConnected);       // 57
-    connect(m_canvas, &KXActionCanvasWidget::sigDeviceDisconnected, this, &Trevix::onDeviceDisconnected); // 58
+    connect(m_canvas, &KXActionCanvasWidget::sigDeviceConnected, this, &Trevix::onDeviceConnected);       // 58
+    connect(m_canvas, &KXActionCanvasWidget::sigDeviceDisconnected, this, &Trevix::onDeviceDisconnected); // 57
     connect(m_canvas, &KXActionCanvasWidget::sigUpdateWindowTitleDeviceStatus, this,
             &Trevix::updateWindowTiteDeviceStatus);
     connect(m_canvas, &KXActionCanvasWidget::sigVarnokProChangeControl, this,

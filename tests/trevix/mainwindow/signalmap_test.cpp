@@ -15,6 +15,7 @@
 #include "inspector/kxactionpropertyinspectorlabel.h"
 #include "inspector/kxpropertyinspectorwidget.h"
 #include "keys/actiondata.h"
+#include "mainwindow/kxnotificationwidget.h"
 #include "mainwindow/kxtoolbarwidget.h"
 #include "multiaction/kxmultiactionconfigwidget.h"
 #include "pluginmanager/plugindata.h"
@@ -56,6 +57,7 @@ QList<Row> rowsOfTheMap()
     using B = KXDeviceProfileManageWidget;
     using P = KXPluginServer;
     return {
+        {"2", [](Trevix *w) { return QObject::disconnect(w->settingWindow(), &S::sigRestartApplication, w, &Trevix::restartApp); }},
         {"4", [](Trevix *w) {
              // A function object of the main window (quitApp): taking it back finds it.
              return QObject::disconnect(w->settingWindow(), &S::sigStartInstallNewVersion, w, nullptr);
@@ -77,6 +79,10 @@ QList<Row> rowsOfTheMap()
              QSignalSpy spy(w->canvas(), &C::sigComboxIdxChanged);
              emit w->settingWindow()->sigComboxIdxChanged(3, QStringLiteral("other"), QStringLiteral("strings"));
              return forwarded(spy, {3, Utilities::getCurrentDevice(), Utilities::getCurrentSerialNumber()});
+         }},
+        {"24", [](Trevix *w) {
+             return QObject::disconnect(w->user(), &KXUser::sigLoadingMessageNotification, w->notificationWidget(),
+                                        &KXNotificationWidget::loadingMessageNotification);
          }},
         {"27", [](Trevix *w) {
              emit w->rightToolbar()->sigShowdownloadprogressWidget(40, 60);
@@ -159,6 +165,10 @@ QList<Row> rowsOfTheMap()
              emit w->canvas()->sigUpdateSettingBrightDisply(QStringLiteral("Model"), QStringLiteral("S1"));
              return w->settingWindow()->brightnessDisplayDevice() == QLatin1String("Model;S1");
          }},
+        {"57, 58", [](Trevix *w) {
+             return QObject::disconnect(w->canvas(), &C::sigDeviceDisconnected, w, &Trevix::onDeviceDisconnected)
+                 && QObject::disconnect(w->canvas(), &C::sigDeviceConnected, w, &Trevix::onDeviceConnected);
+         }},
         {"63", [](Trevix *w) {
              w->multiActionConfigWidget()->show();
              emit w->canvas()->sigShowActionCanvasWidget();
@@ -190,6 +200,10 @@ QList<Row> rowsOfTheMap()
                  && QObject::disconnect(server, &P::sigTouchbarEnterGatheringEvent, canvas, &C::onTouchbarEnterGatheringEvent)
                  && QObject::disconnect(server, &P::sigSetBackGround, canvas, &C::onSetBackGround)
                  && QObject::disconnect(server, &P::sigStopBackGround, canvas, &C::onStopBackGround);
+         }},
+        {"96", [](Trevix *w) {
+             emit w->canvas()->sigPrintLog(QStringLiteral("from the canvas"));
+             return w->debugger()->lines().contains(QStringLiteral("from the canvas"));
          }},
         {"97", [](Trevix *w) {
              emit w->canvas()->sigShowUploadProgressDialog(nullptr, 7);
@@ -258,6 +272,10 @@ QList<Row> rowsOfTheMap()
              emit w->inspector()->getActionPropertyInspectorLabel()->sigScreenshotCompleted();
              return w->isVisible();
          }},
+        {"118", [](Trevix *w) {
+             // A function object of the main window, which takes the device out of its guard.
+             return QObject::disconnect(w->canvas(), &C::sigVarnokProChangeControl, w, nullptr);
+         }},
         {"119", [](Trevix *w) {
              KXPluginManager *plugins = KXPluginManager::instance();
              return plugins && QObject::disconnect(plugins, &KXPluginManager::pluginDeviceCacheUpdated, w->actionList(),
@@ -268,6 +286,13 @@ QList<Row> rowsOfTheMap()
              emit w->actionList()->sigInstallPlugin(QStringLiteral("Plug"), QStringLiteral("/nowhere"));
              emit w->actionList()->sigUninstallPlugin(QStringLiteral("Plug"), QStringLiteral("/nowhere"), false);
              return w->inspector()->tipsShown() == before + 2;
+         }},
+        {"124, 125, 126 (direct)", [](Trevix *w) {
+             KXSearchWidget *search = w->searchPanel();
+             return QObject::disconnect(search, &KXSearchWidget::sigCancelSearch, w->actionList(), &KXActionTreeWidget::onCancelSearch)
+                 && QObject::disconnect(search, &KXSearchWidget::sigSearchContentChanged, w->actionList(),
+                                        &KXActionTreeWidget::onSearchContentChanged)
+                 && QObject::disconnect(search, &KXSearchWidget::sigControllerChanged, search, nullptr);
          }},
         {"127, 128, 129", [](Trevix *w) {
              return QObject::disconnect(w->storeWindow(), &KXStore::sigShowRedownloadedPlugin, w->actionList(),
@@ -334,6 +359,11 @@ TEST_F(MainWindowTest, ApplicationSceneSwitchesOnlyWhileTheWindowIsHidden)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     emit MonitorDisplayFrontApplicationTool::instance()->sigTargetApplicationDisplayFront(report); // F3
     EXPECT_EQ(selected.count(), 0);
+    // The first show's other rows: the plug-in restart and the application monitor (F1, F2).
+    EXPECT_TRUE(QObject::disconnect(MonitorPluginProgressTool::instance(),
+                                    &MonitorPluginProgressTool::sigPluginProgressNeedToRestart, window.get(), nullptr));
+    EXPECT_TRUE(QObject::disconnect(MonitorApplicationsTool::instance(),
+                                    &MonitorApplicationsTool::applicationLaunchedStateChanged, window.get(), nullptr));
 
     window->hide();
     emit MonitorDisplayFrontApplicationTool::instance()->sigTargetApplicationDisplayFront(report);
