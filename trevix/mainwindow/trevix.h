@@ -266,6 +266,8 @@ public:
     // Widens the window's minimum so that the centre column shows the current device view
     // whole (never below the minimum size of the look).
     void fitCentreToDeviceView();
+    // The hidden page of the start's phase 2 (null when none was made or it is gone).
+    QWidget *preloadView() const { return m_preloadView; }
 
 private:
     void createSignalMapPanes();
