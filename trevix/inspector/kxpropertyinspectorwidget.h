@@ -2,7 +2,9 @@
 
 #include <QWidget>
 
+class KXActionPropertyInspectorLabel;
 class KXDeviceProfileManageWidget;
+class QJsonObject;
 class QLabel;
 
 // The property inspector below the canvas. Its panes (the selected key's settings, the
@@ -20,14 +22,28 @@ public:
     KXDeviceProfileManageWidget *sceneBar() const { return m_sceneBar; }
     QString deviceStyle() const { return m_style; }
     int tipsShown() const { return m_tipsShown; }
+    // The icon preview of the selected key.
+    KXActionPropertyInspectorLabel *getActionPropertyInspectorLabel() const { return m_iconLabel; }
+    bool isMultiActionDelaysConfigShown() const { return m_delaysShown; }
+    int multiActionCurrentItem() const { return m_multiActionItem; }
+    QString multiActionCurrentAction() const { return m_multiActionAction; }
 
 public slots:
     void showSelectActionTipsWidget();
     void updateDeviceStyle(const QString &modelKey);
     void onHideMultiActionConfigWidget() {}
+    void onShowMultiActionDelaysConfigWidget() { m_delaysShown = true; }
+    void onHideMultiActionDelaysConfigWidget() { m_delaysShown = false; }
+    // Another sub-action of the edited multi-action is selected: its pane is shown.
+    void onMultiActionCurrentItemChanged(int index, const QString &actionUUID);
 
 signals:
     void sigDeleteMultiActionItemData();
+    void sigMultiActionItemTitleChanged(const QString &title, int index);
+    // A built-in action's pane changed the key's settings or state (by the key's context).
+    void sigSetSettings(const QString &context, const QJsonObject &settings);
+    void sigSetState(const QString &context, int state);
+    void sigPrintLog(const QString &text);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -35,6 +51,10 @@ protected:
 private:
     KXDeviceProfileManageWidget *m_sceneBar = nullptr;
     QLabel *m_tips = nullptr;
+    KXActionPropertyInspectorLabel *m_iconLabel = nullptr;
+    bool m_delaysShown = false;
+    int m_multiActionItem = -1;
+    QString m_multiActionAction;
     QString m_style;
     int m_tipsShown = 0;
 };

@@ -15,6 +15,10 @@
 #include <functional>
 
 class KeyPressSocket;
+class KXDownloadProgressWidget;
+class KXMultiActionConfigWidget;
+class KXUploadDialog;
+struct ProfileInformation;
 class KXActionCanvasWidget;
 class KXActionTreeWidget;
 class KXDebugger;
@@ -250,4 +254,37 @@ private:
     bool m_firstDeviceSelectionWindow = false;
     int m_infoPacketDelayMs = 100;
     int m_modeCommandDelayMs = 1000;
+
+    // ---- Signal map (_signalmap) and the centre column's width (_centrewidth)
+public:
+    KXUploadDialog *uploadDialog() const { return m_uploadDialog; }
+    KXDownloadProgressWidget *downloadList() const { return m_downloadList; }
+    KXMultiActionConfigWidget *multiActionConfigWidget() const { return m_multiActionConfig; }
+    // The automatic switch to the scene bound to the application now in front; nothing
+    // while the window is shown.
+    void switchToApplicationScene(const ProfileInformation &scene);
+    // Widens the window's minimum so that the centre column shows the current device view
+    // whole (never below the minimum size of the look).
+    void fitCentreToDeviceView();
+    // The hidden page of the start's phase 2 (null when none was made or it is gone).
+    QWidget *preloadView() const { return m_preloadView; }
+
+private:
+    void createSignalMapPanes();
+    void wireSettingWindow();
+    void wireToolbarsAndAccount();
+    void wireSceneBar();
+    void wireMultiActionEditor();
+    void wireCanvas();
+    void wireInspector();
+    void wireActionListAndSearch();
+    void wireFrontApplicationMonitor();
+    void watchDeviceViewWidth();
+
+    KXUploadDialog *m_uploadDialog = nullptr;
+    KXDownloadProgressWidget *m_downloadList = nullptr;
+    KXMultiActionConfigWidget *m_multiActionConfig = nullptr;
+    QSize m_lookMinimumSize;
+    QSize m_canvasMinimumSize;
+    bool m_fitPending = false;
 };
