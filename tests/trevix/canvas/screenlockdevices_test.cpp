@@ -143,13 +143,14 @@ TEST_F(ScreenLockDevicesTest, ScreensaverModeStopsKeyImagesAndLeavingItKeepsHidd
     canvas->enterScreenSaverMode("Tazmer", "SCR1");
     EXPECT_FALSE(screen.view->screenSaverMode);
 
+    // The connect's own refresh (a clear, the keys, an STP) is written on the device's thread:
+    // it has to be through before the screensaver's commands are counted.
+    ASSERT_TRUE(waitForTag(*screen.simulated, "STP"));
     screen.simulated->clearRequests();
     canvas->enterScreenSaverMode("Grelp", "SCR1");
     EXPECT_TRUE(screen.view->screenSaverMode);
     for (KXActionCanvasLabel *label : labels)
         EXPECT_EQ(label->getActionSendImageState(), KXActionCanvasLabel::DoNotSendImage);
-    // The connect's own refresh may still be arriving and ends with an STP as well: wait for
-    // the clear and the STP that follows it.
     ASSERT_TRUE(processUntil([&] {
         const QStringList tags = commandTags(*screen.simulated);
         const int clear = tags.indexOf("CLE");
@@ -159,7 +160,7 @@ TEST_F(ScreenLockDevicesTest, ScreensaverModeStopsKeyImagesAndLeavingItKeepsHidd
     screen.simulated->clearRequests();
     canvas->enterScreenSaverMode("Grelp", "SCR1");
     QCoreApplication::processEvents();
-    EXPECT_TRUE(commandTags(*screen.simulated).isEmpty());
+    EXPECT_TRUE(commandTags(*screen.simulated).isEmpty()) << commandTags(*screen.simulated).join(QLatin1Char(' ')).toStdString();
 
     labels[1]->hide();
     canvas->closeScreenSaverMode("Grelp", "SCR1");
