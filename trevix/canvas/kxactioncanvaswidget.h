@@ -255,6 +255,34 @@ public:
     static constexpr int kBackgroundRestoreDelayMs = 50;
     void setBackgroundRestoreDelay(int ms) { m_backgroundRestoreDelayMs = ms; }
     bool deviceHoldsAnyAction(const QString &device, const QStringList &actionUUIDs) const override;
+    // ---- Scene switches asked by plug-ins (_pluginscenes)
+    // The main scene a device showed before a plug-in first switched it to one of its own.
+    struct PluginProfileState
+    {
+        QString mainProfileName;
+        QString mainProfilePath;
+    };
+    // The view a switch is for: the device id's view, else the view holding the key of that
+    // context; null when they name different views or nothing fits (the current view only
+    // when both are empty).
+    QPointer<KXDeviceDisplayWidget> findPluginProfileDevice(const QString &device, const QString &context);
+    // The manifest UUID of the plug-in that asks: the record of the registration id, else the
+    // plug-in of the key with that context. The command's own "action" is never trusted.
+    QString resolveProfileSwitchManifestUUID(const QString &context, const QString &action);
+    // "manifest uuid\nmodel key\nserial number" (the serial number keeps its case).
+    QString pluginProfileRestoreKey(const QPointer<KXDeviceDisplayWidget> &view, const QString &manifestUUID) const;
+    bool rememberPluginProfileState(const QPointer<KXDeviceDisplayWidget> &view, const QString &manifestUUID);
+    bool restorePluginProfileState(const QPointer<KXDeviceDisplayWidget> &view, const QString &manifestUUID);
+    QHash<QString, PluginProfileState> pluginProfileStates() const { return m_pluginProfileStates; }
+    // ---- Signal forwarders of the views (_forwarders)
+    // Stops the sound player; an empty action id stops every player. The sound player
+    // installs itself here; until then nothing plays, so nothing is stopped.
+    using AudioStopper = std::function<void(const QString &actionId)>;
+    void setAudioStopper(AudioStopper stopper) { m_audioStopper = std::move(stopper); }
+    void stopAudioPlay(const QString &actionId);
+    // A Jorsk screen widget's sigSwitchProfile(model key, scene id, serial number) reaches
+    // the canvas's own.
+    void connectJorskSceneSwitch(QWidget *jorskWidget);
     // ---- Plug-in presence of keys (_pluginpresence)
     // The model keys a plug-in is enabled for; nullopt when the store knows nothing of the
     // plug-in, which then counts as enabled everywhere. By default the store cache
@@ -312,6 +340,10 @@ public slots:
     // Backgrounds (_pluginbackgrounds); device is the "id" of the device's description.
     void onSetBackGround(const QString &device, const QString &image, bool clearIcon);
     void onStopBackGround(const QString &device, bool clearIcon, bool needActivatedInteractiveBackground);
+    // A plug-in shows one of its own scenes on a device, or (empty profile) the one shown
+    // before its first switch (_pluginscenes).
+    void onSwitchToProfile(const QString &context, const QString &action, const QString &device,
+                           const QString &profile, qint32 page);
     // A plug-in has loaded: its keys come back (without events), and every usable plug-in key
     // is announced once more (_pluginpresence).
     void onPluginLoaded(const QString &kxPluginName, const QString &kxPluginPath);
@@ -508,6 +540,9 @@ private:
     KeyMarkScheduler *m_keyMarks = nullptr;
     int m_backgroundRestoreDelayMs = kBackgroundRestoreDelayMs;
     StoreDeviceList m_storeDeviceList;
+    // Per plug-in and device (pluginProfileRestoreKey): the scene to return to.
+    QHash<QString, PluginProfileState> m_pluginProfileStates;
+    AudioStopper m_audioStopper;
     // The plug-in server the commands come from and the replies go to (a KXPluginServer).
     QPointer<QObject> m_pluginServer;
     KXDevice *m_firstKeyboardDevice = nullptr;

@@ -103,6 +103,11 @@ void KXActionCanvasWidget::finishConnect(const QPointer<KXDevice> &device)
         serial = view->getCurrentDeviceSerialNumber();
     if (KXPluginServer::hasInstance())
         KXPluginServer::instance()->deviceDidConnect(model, KXCoreConfiguration::getDeviceInfoName(model), serial);
+    if (view) {
+        // A big-screen pad's plug-in background comes back, and its calibration when due.
+        view->performActionOneInteractiveBackgroundLabel();
+        view->checkGrelpCalibrationDialog(false);
+    }
     emit sigDeviceReady(device.data());
 }
 
@@ -111,6 +116,8 @@ void KXActionCanvasWidget::onUsbDeviceDisconnected(const QPointer<KXDevice> &dev
     KXDeviceDisplayWidget *view = getDeviceWidget(device.data());
     for (KXActionCanvasLabel *key : labelsOf(view))
         key->tryToStopMotionGraphMovie();
+    if (view)
+        view->closeGrelpCalibrationDialog();
     if (device && m_interfaces && m_interfaces->isSupportDevices(device->getProductId(), device->getVendorId())) {
         m_interfaces->DeleteDeviceInterfaces(device->getProductId(), device->getVendorId(), device->getSerialNumber(),
                                              device->getCurrentDeviceUUID(), view);

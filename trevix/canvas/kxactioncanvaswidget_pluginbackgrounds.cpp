@@ -70,6 +70,7 @@ void KXActionCanvasWidget::onSetBackGround(const QString &device, const QString 
         view->StopVideoDecoderThreadAndDelete(false);
         view->StopVideoDecoderThreadAndDeleteFull();
         emit view->sigSendData2Dev_Vedio(picture.copy(), 0, 0, view->getCurrentDevice().data(), 0);
+        view->setPluginBackGroundDisplayWidget(picture);
         emit sigPluginBackgroundShown(view, picture);
         return;
     }
@@ -92,9 +93,19 @@ void KXActionCanvasWidget::onStopBackGround(const QString &device, bool clearIco
                            [this, guarded, model, serial, clearIcon, needActivatedInteractiveBackground] {
                                if (!guarded)
                                    return;
-                               if (clearIcon)
-                                   closeScreenSaverMode(model, serial);
+                               // The scene's own background comes back through the
+                               // background editor (sigPluginBackgroundEnded).
                                emit sigPluginBackgroundEnded(guarded, needActivatedInteractiveBackground);
+                               if (!guarded)
+                                   return;
+                               guarded->cleanPluginBackGroundDisplayWidget();
+                               if (clearIcon) {
+                                   closeScreenSaverMode(model, serial);
+                                   guarded->setDisabledFunction(false);
+                               }
+                               KXActionCanvasLabel *interactive = guarded->getInteractiveBackgroundLabel();
+                               if (needActivatedInteractiveBackground && interactive && interactive->haveAction())
+                                   guarded->performActionInteractiveBackgroundLabel();
                            });
         return;
     }

@@ -2,6 +2,8 @@
 // global settings and its state; and the wiring of every key command of the server.
 #include "canvas/kxactioncanvaswidget.h"
 
+#include "deviceview/deviceviewservices.h"
+
 #include "account/kxglobalsettingsmanager.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "pluginmanager/kxpluginmanager.h"
@@ -35,6 +37,18 @@ void KXActionCanvasWidget::connectPluginCommands(KXPluginServer *server)
             &KXActionCanvasWidget::onTouchbarEnterGatheringEvent);
     connect(server, &KXPluginServer::sigSetBackGround, this, &KXActionCanvasWidget::onSetBackGround);
     connect(server, &KXPluginServer::sigStopBackGround, this, &KXActionCanvasWidget::onStopBackGround);
+    connect(server, &KXPluginServer::sigSwitchToProfile, this, &KXActionCanvasWidget::onSwitchToProfile);
+    // The views' interactive background keys ask the server about their plug-in's socket.
+    const QPointer<KXPluginServer> guarded(server);
+    DeviceViewServices &services = DeviceViewServices::instance();
+    services.pluginActionConnected = [guarded](const QString &actionUUID) {
+        return guarded && guarded->getPluginActionUUIDIsConnected(actionUUID);
+    };
+    services.appendBackgroundDeviceSocket = [guarded](const QString &actionUUID, const QString &modelKey,
+                                                      const QString &serialNumber) {
+        if (guarded)
+            guarded->appendBackgroundDeviceSocket(actionUUID, modelKey, serialNumber);
+    };
 }
 
 void KXActionCanvasWidget::replySettings(const QString &address, KXActionCanvasLabel *key)

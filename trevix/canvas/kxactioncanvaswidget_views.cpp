@@ -152,6 +152,9 @@ void KXActionCanvasWidget::wireView(KXDeviceDisplayWidget *view)
                     view->changeMode(code);
             });
     connect(view, &KXDeviceDisplayWidget::sigPrintLog, this, &KXActionCanvasWidget::sigPrintLog);
+    // Leaving key-image mode silences every sound player; the card screen switches scenes.
+    connect(view, &KXDeviceDisplayWidget::sigStopAudioPlay, this, [this] { stopAudioPlay(QString()); });
+    connectJorskSceneSwitch(view->getJorskShowWidget());
     connect(view, &KXDeviceDisplayWidget::sigSoftwareNotification, this,
             [this](const QPointer<KXDevice> &device, const QString &text) {
                 if (m_currentView && m_currentView->getCurrentDevice().data() == device.data())

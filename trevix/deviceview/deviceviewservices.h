@@ -32,5 +32,12 @@ struct DeviceViewServices
     std::function<void(KXDeviceDisplayWidget *view)> reopenDevice;
     std::function<void(KXDeviceDisplayWidget *view)> showConnectionHelp;
 
+    // The plug-in server, for the interactive background key: whether the plug-in of an
+    // action type has a connected socket, and recording that socket as the owner of the
+    // device's background.
+    std::function<bool(const QString &actionUUID)> pluginActionConnected;
+    std::function<void(const QString &actionUUID, const QString &modelKey, const QString &serialNumber)>
+        appendBackgroundDeviceSocket;
+
     static DeviceViewServices &instance();
 };

@@ -26,6 +26,7 @@
 #include <functional>
 #include <memory>
 
+class ActionRingPanel;
 class DeviceViewKey;
 class FrameDecoderThread;
 class KXActionCanvasLabel;
@@ -319,6 +320,53 @@ public:
     // The hidden key of the Grelp family that holds the main scene's key "10,10".
     void setHiddenExtraKey(KXActionCanvasLabel *key);
     KXActionCanvasLabel *hiddenExtraKey() const;
+    // ---- What plug-ins drive on the view (_pluginfacing)
+    // The hidden key of the Grelp family above is also the interactive background key: the
+    // key whose plug-in action paints the device background. Null for other models; on
+    // first use it joins the key list (once).
+    KXActionCanvasLabel *getInteractiveBackgroundLabel();
+    static constexpr int kInteractiveBackgroundRetryLimit = 4;
+    static constexpr int kInteractiveBackgroundRetryIntervalMs = 3000;
+    static constexpr int kInteractiveBackgroundKeyUpDelayMs = 50;
+    void setInteractiveBackgroundRetryInterval(int ms) { m_interactiveRetryIntervalMs = ms; }
+    int interactiveBackgroundRetryCount() const { return m_interactiveRetryCount; }
+    // Runs the interactive background action once its plug-in has a connected socket, trying
+    // again every retry interval up to the retry limit.
+    void performActionOneInteractiveBackgroundLabel();
+    // Runs it at once (no connection check, no retry).
+    void performActionInteractiveBackgroundLabel();
+    // The plug-in picture in the background preview: the first one stays until it is cleaned.
+    void setPluginBackGroundDisplayWidget(const QImage &image);
+    void cleanPluginBackGroundDisplayWidget();
+    bool isPluginBackgroundShown() const { return m_pluginBackgroundShown; }
+    void deleteActionInteractiveBackgroundLabel();
+    bool getDisabledFunction() const { return screenSaverMode; }
+    void setDisabledFunction(bool disabled) { screenSaverMode = disabled; }
+    // Hands the scene shown and its main scene to every key (not the "btn" ones) and to the
+    // strip and screen widgets.
+    void updateProfileInfo(const QString &name, const QString &path, const QString &mainName, const QString &mainPath);
+    // The Grelp family's calibration dialog: shown on the first connection, after a firmware
+    // change, or when forced. The dialog comes with the calibration itself; until its factory
+    // is installed nothing is shown. It offers the slots showReady(), showIntro(bool) and
+    // updateDialog(QString, QString, bool, QString) and the signal startCalibrationRequested().
+    using CalibrationDialogFactory = std::function<QWidget *(QWidget *parent)>;
+    static void setCalibrationDialogFactory(CalibrationDialogFactory factory);
+    struct CalibrationDue
+    {
+        bool show = false;
+        bool firstConnection = false;
+        bool versionChanged = false;
+        QString firmwareVersion;
+    };
+    CalibrationDue grelpCalibrationDue(bool force) const;
+    void checkGrelpCalibrationDialog(bool force, QWidget *parent = nullptr);
+    void closeGrelpCalibrationDialog();
+    QWidget *calibrationDialog() const { return m_calibrationDialog.data(); }
+    // The Orvo-Hadrix action ring (the dial-pad widget's panels; not owned), and whether the
+    // main window is hidden or minimised (by default the view's own window).
+    void setActionRingPanel(ActionRingPanel *panel) { m_actionRingPanel = panel; }
+    void setMainWindowAwayQuery(std::function<bool()> query) { m_mainWindowAway = std::move(query); }
+    static constexpr const char *kActionRingAction = "com.quenby.trevix.actionRing";
     QRecursiveMutex &pageLock() { return m_pageLock; }
     QRecursiveMutex &folderLock() { return m_folderLock; }
 
@@ -394,6 +442,8 @@ public slots:
     void gotoPage(int page);
     void displayChildWidget(const ActionData &action, bool force);
     void displayParentWidget(const ActionData &action, bool force);
+    // An action-ring key of the dial pad was double-clicked: shows or closes the ring (_pluginfacing).
+    void displayActionWidget(const ActionData &action);
     // Modes (_modes).
     void onModeChanged(bool clicked);
     void onShowTransferMode(int mode);
@@ -420,6 +470,10 @@ signals:
     void sigUpdateDialog();
     // Leaving key-image mode stops the sound of the view's keys.
     void sigStopAudioPlay();
+    // The action ring is about to show: the canvas shows this view.
+    void sigShowActionCanvasWidget();
+    // The calibration dialog asks for a calibration to start.
+    void sigCalibrationStartRequested();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -488,6 +542,11 @@ private:
     void applyGreyState(KXActionCanvasLabel *key, const QMap<QString, QJsonObject> &settings,
                         const QMap<QString, int> &pageIndexes);
     void loadHiddenExtraKey();
+    // _pluginfacing
+    void createInteractiveBackgroundKey();
+    void runInteractiveBackgroundAction(KXActionCanvasLabel *key);
+    bool isMainWindowAway() const;
+    void loadActionRingScene(const ActionData &action);
     void showScene(const ProfileData &scene);
     void refreshAfterSceneChange(bool withStrip);
     QString folderOfFolderAction(const ActionData &action, bool plugin) const;
@@ -610,6 +669,17 @@ private:
     std::unique_ptr<TouchBarKeyCodes> m_touchBarCodes;
     TouchBarKeyCodes::Schedule m_touchBarSchedule;
     std::function<void(int)> m_calibrationProgress;
+
+    // Interactive background key, plug-in preview and calibration dialog (_pluginfacing).
+    QTimer *m_interactiveRetryTimer = nullptr;
+    int m_interactiveRetryCount = 0;
+    int m_interactiveRetryIntervalMs = kInteractiveBackgroundRetryIntervalMs;
+    bool m_pluginBackgroundShown = false;
+    QPointer<QWidget> m_calibrationDialog;
+    ActionRingPanel *m_actionRingPanel = nullptr;
+    std::function<bool()> m_mainWindowAway;
+    QRecursiveMutex m_viewLock;
+    QMetaObject::Connection m_calibrationDialogUpdate;
 
     // Reports still to pass to the web page after a size header.
     int m_webContinuation = 0;

@@ -45,6 +45,8 @@ void KXDeviceDisplayWidget::buildGrelpArea()
     row->addLayout(knobs);
     row->addStretch();
     m_mainRow->addLayout(row);
+    // The big-screen pads carry the interactive background key as well.
+    createInteractiveBackgroundKey();
 }
 
 void KXDeviceDisplayWidget::buildTebbinLayout()

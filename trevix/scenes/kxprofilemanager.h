@@ -197,6 +197,14 @@ public:
     ProfileData loadImportedFolderActionProfile(const QString &mainFolderName, const QString &folderName,
                                                 const QString &newFolderName);
 
+    // ---- Scenes installed by plug-ins (_pluginscenes).
+    // The first listed scene whose manifest says it was installed by that plug-in under that
+    // preconfigured name (both without regard to case). With a model key only that model's
+    // scenes of that serial number are searched, else every device's. An empty plug-in or
+    // scene name finds nothing, so a plug-in never reaches scenes the user made.
+    bool findPluginProfile(const QString &manifestUUID, const QString &profileName, ProfileInformation *found,
+                           const QString &deviceUUID, const QString &serialNumber);
+
     // ---- Scene exchange and the scene clipboard.
     bool exportProfile(const QString &folderPath, const QString &targetPath);
     // Imports run as: unpack (worker), check and copy the scene and renew its ids (worker),

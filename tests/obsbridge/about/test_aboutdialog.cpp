@@ -93,6 +93,9 @@ TEST_F(about_dialog, status_follows_the_servers_connections)
     {
         ws_test_client client;
         ASSERT_TRUE(client.connect(server.port()));
+        // The server thread counts the connection once it has accepted it.
+        for (int i = 0; i < 500 && server.get_connection_count() == 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         dialog.update_connection_status();
         EXPECT_EQ(label(dialog, "serverStatus"), "Trevix is connected (version 1.0.0)");
 

@@ -14,15 +14,11 @@ protected:
     void SetUp() override
     {
         PluginCommandCanvasTest::SetUp();
-        if (QStandardPaths::findExecutable("node").isEmpty())
+        if (!nodeAvailable())
             GTEST_SKIP() << "Node.js is not installed";
-        qputenv("NODE_PATH", "/usr/share/nodejs");
         QObject::connect(server, &KXPluginServer::sigPrintLog, [this](const QString &line) { logs << line; });
-        painter = Utilities::getTrevixPluginsPath() + "/com.example.painter.doVideva";
-        const QString fixture = TestEnvironment::fixturePath("trevix/canvas/fixtures/com.example.painter.doVideva");
-        QDir().mkpath(painter);
-        for (const QFileInfo &entry : QDir(fixture).entryInfoList(QDir::Files))
-            ASSERT_TRUE(QFile::copy(entry.absoluteFilePath(), painter + "/" + entry.fileName()));
+        painter = installNodeFixture("com.example.painter.doVideva");
+        ASSERT_FALSE(painter.isEmpty());
         TestEnvironment::writeFile(painter + "/picture.txt", ffmpegDataUri("png").toLatin1());
         TestEnvironment::writeFile(painter + "/background.txt", ffmpegDataUri("png", "800x480").toLatin1());
         PluginEventSender::setInstance(&sender);

@@ -14,6 +14,7 @@
 
 #include <QProcess>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 // A canvas wired to a real plug-in server, simulated key pads on it, an installed plug-in
@@ -139,6 +140,29 @@ protected:
         if (!file.open(QIODevice::ReadOnly))
             return QString();
         return QStringLiteral("data:image/%1;base64,%2").arg(format, QString::fromLatin1(file.readAll().toBase64()));
+    }
+
+    // Whether Node.js is there to run the script plug-ins (with the Debian modules on its path).
+    static bool nodeAvailable()
+    {
+        if (QStandardPaths::findExecutable("node").isEmpty())
+            return false;
+        qputenv("NODE_PATH", "/usr/share/nodejs");
+        return true;
+    }
+
+    // Copies a script plug-in of the fixtures into the installed plug-ins folder; its path, or
+    // empty when a file could not be copied.
+    static QString installNodeFixture(const QString &folderName)
+    {
+        const QString target = Utilities::getTrevixPluginsPath() + "/" + folderName;
+        const QString fixture = TestEnvironment::fixturePath("trevix/canvas/fixtures/" + folderName);
+        QDir().mkpath(target);
+        for (const QFileInfo &entry : QDir(fixture).entryInfoList(QDir::Files)) {
+            if (!QFile::copy(entry.absoluteFilePath(), target + "/" + entry.fileName()))
+                return QString();
+        }
+        return target;
     }
 
     std::unique_ptr<KXActionCanvasWidget> canvas;

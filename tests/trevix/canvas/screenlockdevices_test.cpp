@@ -143,19 +143,24 @@ TEST_F(ScreenLockDevicesTest, ScreensaverModeStopsKeyImagesAndLeavingItKeepsHidd
     canvas->enterScreenSaverMode("Tazmer", "SCR1");
     EXPECT_FALSE(screen.view->screenSaverMode);
 
+    // The connect's own refresh (a clear, the keys, an STP) is written on the device's thread:
+    // it has to be through before the screensaver's commands are counted.
+    ASSERT_TRUE(waitForTag(*screen.simulated, "STP"));
     screen.simulated->clearRequests();
     canvas->enterScreenSaverMode("Grelp", "SCR1");
     EXPECT_TRUE(screen.view->screenSaverMode);
     for (KXActionCanvasLabel *label : labels)
         EXPECT_EQ(label->getActionSendImageState(), KXActionCanvasLabel::DoNotSendImage);
-    ASSERT_TRUE(processUntil([&] { return commandTags(*screen.simulated).contains("STP"); }));
-    const QStringList tags = commandTags(*screen.simulated);
-    EXPECT_LT(tags.indexOf("CLE"), tags.indexOf("STP")) << tags.join(' ').toStdString();
+    ASSERT_TRUE(processUntil([&] {
+        const QStringList tags = commandTags(*screen.simulated);
+        const int clear = tags.indexOf("CLE");
+        return clear >= 0 && tags.indexOf("STP", clear) > clear;
+    }));
     // Entered twice: nothing more is sent.
     screen.simulated->clearRequests();
     canvas->enterScreenSaverMode("Grelp", "SCR1");
     QCoreApplication::processEvents();
-    EXPECT_TRUE(commandTags(*screen.simulated).isEmpty());
+    EXPECT_TRUE(commandTags(*screen.simulated).isEmpty()) << commandTags(*screen.simulated).join(QLatin1Char(' ')).toStdString();
 
     labels[1]->hide();
     canvas->closeScreenSaverMode("Grelp", "SCR1");

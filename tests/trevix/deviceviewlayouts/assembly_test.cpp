@@ -97,7 +97,8 @@ TEST(DeviceViewAssembly, APageChangeShowsTheStripAgainInTouchBarMode)
     ASSERT_EQ(pageButtons.size(), 2);
     Utilities::setTouchBarMode(QStringLiteral("PirrelPro"), QStringLiteral("SER0001"), true);
     pageButtons[1]->click();
-    EXPECT_TRUE(TestEnvironment::processEventsUntil([&strip] { return strip.shown == 1; }, 5000));
+    // The page change and the refresh after it each show the strip; both may land in one pass.
+    EXPECT_TRUE(TestEnvironment::processEventsUntil([&strip] { return strip.shown >= 1; }, 5000));
     EXPECT_EQ(view->pageBar()->currentPage(), 2);
 }
 
