@@ -5,6 +5,7 @@
 #include "keyimagetestsupport.h"
 
 #include "keyimages/keypacketcounter.h"
+#include "keyimages/keystripanimationhost.h"
 #include "keyimages/kxactioncanvasvirtualdevicelabel.h"
 
 #include <QSignalSpy>
@@ -20,17 +21,6 @@
 using namespace KeyImageTest;
 
 namespace {
-
-// Runs ffmpeg; false when it is missing or fails.
-bool ffmpeg(const QStringList &arguments)
-{
-    const QString program = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
-    if (program.isEmpty())
-        return false;
-    QProcess process;
-    process.start(program, QStringList{"-loglevel", "error", "-y"} + arguments);
-    return process.waitForFinished(60000) && process.exitCode() == 0;
-}
 
 class Animation : public OutputFixture
 {
@@ -206,6 +196,58 @@ TEST_F(Animation, TenAnimatedKeysAreTheLimitWithABackgroundVideo)
     view.amongFirst = false;
     simulated->clearRequests();
     EXPECT_TRUE(tickForImages(30).isEmpty()) << "keys past the first ten keep their frame";
+}
+
+// The Tolvane card strip as its cards see it.
+class FakeCardStrip : public QWidget, public KeyStripAnimationHost
+{
+public:
+    QTimer *stripFrameTimer() override { return &timer; }
+    QTimer timer;
+};
+
+TEST_F(Animation, CardsOfTheCardStripStepOnItsTimerAndAreEncodedNotSent)
+{
+    FakeCardStrip strip;
+    strip.timer.setInterval(10);
+    view.video = true;
+    view.animated = 10; // the limit of view keys does not hold for cards
+    openModel(QStringLiteral("Tazmer"), 2);
+    liveDevice->setParent(&view);
+    outputKey->setManagementWidget(&strip);
+    install(*outputKey, {"four.gif"});
+    outputKey->tryToStartMotionGraphMovie();
+    ASSERT_TRUE(outputKey->isMotionGraph()) << "the virtual start hands over to the strip start";
+    EXPECT_EQ(outputKey->frameCountdown(), 0);
+
+    // Four frames of 100 ms on the strip's 10 ms timer.
+    for (int i = 0; i < 4 * 11; ++i)
+        QMetaObject::invokeMethod(&strip.timer, "timeout");
+    const DeviceImageFrameCache cache = outputKey->frameCache();
+    ASSERT_EQ(cache.frameCount, 4);
+    for (const QByteArray &frame : cache.frameImages)
+        EXPECT_FALSE(frame.isEmpty()) << "every frame encoded for the strip's send loop";
+    EXPECT_TRUE(imageRequests().isEmpty()) << "cards never send themselves";
+
+    // Pacing: the rounded delay in ticks, 3 when that is below 4.
+    struct Row
+    {
+        int intervalMs;
+        int ticks;
+    };
+    for (const Row &row : QList<Row>{{10, 10}, {25, 4}, {40, 3}, {100, 3}}) {
+        FakeCardStrip other;
+        other.timer.setInterval(row.intervalMs);
+        KXActionCanvasLabel card(liveDevice.get());
+        card.setCurrentProfileName(sceneName);
+        card.setCurrentProfilePath(sceneFolder);
+        card.setManagementWidget(&other);
+        install(card, {"four.gif"});
+        card.TolvaneTryToStartMotionGraphMovie();
+        ASSERT_TRUE(card.isMotionGraph());
+        QMetaObject::invokeMethod(&other.timer, "timeout");
+        EXPECT_EQ(card.frameCountdown(), row.ticks) << row.intervalMs;
+    }
 }
 
 TEST_F(Animation, StartsFromOtherThreadsRunOnTheKeysThread)
