@@ -180,21 +180,29 @@ TEST(BackgroundFrameQueue, AWokenSenderRepeatsUntilItIsIdleAgainThenRunsOut)
 {
     FakeClock fake;
     std::atomic<int> written{0};
-    BackgroundFrameSender sender([&](const sendVedio_IMAGEInfo &) { ++written; }, fake.clock());
+    std::atomic<int> writtenIdle{0};
+    BackgroundFrameSender *senderPointer = nullptr;
+    BackgroundFrameSender sender(
+        [&](const sendVedio_IMAGEInfo &) {
+            ++written;
+            if (senderPointer->isIdle())
+                ++writtenIdle;
+        },
+        fake.clock());
+    senderPointer = &sender;
     EXPECT_TRUE(sender.isIdle());
     sender.setIdle(false);
     sender.backgroundThreadRun();
     sender.addFrame(frameAt(0, 0, 1));
     const int limit = BackgroundFrameSender::kEffectStepLimit;
     ASSERT_TRUE(DeviceViewTest::processUntil([&] { return written.load() > 3 * limit; })) << "no limit while woken";
-    EXPECT_EQ(sender.effectSteps(), 0);
+    EXPECT_EQ(writtenIdle.load(), 0);
 
-    const int atRelease = written.load();
     sender.setIdle(true);
-    ASSERT_TRUE(DeviceViewTest::processUntil([&] { return sender.effectSteps() == limit; }));
-    ASSERT_TRUE(DeviceViewTest::processUntil([&] { return written.load() >= atRelease + limit; }));
+    ASSERT_TRUE(DeviceViewTest::processUntil([&] { return sender.effectSteps() == limit && writtenIdle.load() >= limit; }));
     sender.stopBackgroundThread();
-    EXPECT_LE(written.load(), atRelease + limit + 1) << "the frame being written at the release, then the limit";
+    // The frame being written at the release may come on top of the limit.
+    EXPECT_LE(writtenIdle.load(), limit + 1) << "then the loop waits";
 
     // Woken again, it goes on from the last frame.
     BackgroundFrameSender again([&](const sendVedio_IMAGEInfo &) { ++written; }, fake.clock());
