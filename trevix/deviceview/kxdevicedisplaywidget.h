@@ -70,6 +70,7 @@ class QVBoxLayout;
 // (device objects, opening, the signal relays), _frames (background frames), _refresh (the
 // full refresh), _sleep (sleep and wake packets), _status (wireless and keyboard status
 // reports, Tolvane strip frames), _keyhost (what keys and the plug-in server ask of it),
+// _keyhosts (the shared frame timer of animated keys, background removal and choice),
 // _assembly (initWidget: key creation, wiring, page bar, help button, root layout) with the family layouts in _grids, _knoblayouts, _pirrel,
 // _screenviews and _keyboards, _effects (press effects of screen key pads), _events (widget
 // events, key states, the animated-key limit) and _helpers (taps, layout walks, tooltips).

@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -313,6 +314,8 @@ bool KXActionCanvasLabel::decodeFrame(int index)
         return true;
     // Frames are reached in order, so the movie steps on by one frame (a jump would decode
     // from the first frame again, and the movie counts that time off the frame's delay).
+    QElapsedTimer decoding;
+    decoding.start();
     const bool reached = index == m_motionMovie->currentFrameNumber() + 1 ? m_motionMovie->jumpToNextFrame()
                                                                           : m_motionMovie->jumpToFrame(index);
     if (!reached) {
@@ -324,7 +327,11 @@ bool KXActionCanvasLabel::decodeFrame(int index)
     if (frame.isNull())
         return !m_tmpMotionGraphImage.isNull();
     m_tmpMotionGraphImage = frame;
-    m_frameCache.frameValues[index] = m_motionMovie->nextFrameDelay();
+    // The movie counts the time it spent decoding off the frame's delay. The delay is kept for
+    // every later cycle, which sends from the cache without decoding, so that time is added
+    // back: otherwise later cycles would run faster, the more so the busier the machine.
+    const int delay = m_motionMovie->nextFrameDelay();
+    m_frameCache.frameValues[index] = delay > 0 ? delay + int(decoding.elapsed()) : delay;
     return true;
 }
 

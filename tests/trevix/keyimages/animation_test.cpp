@@ -91,7 +91,7 @@ TEST_F(Animation, EachFrameIsDecodedAndEncodedOncePerStart)
     const DeviceImageFrameCache cache = outputKey->frameCache();
     for (const QByteArray &frame : cache.frameImages)
         EXPECT_FALSE(frame.isEmpty());
-    EXPECT_NEAR(cache.frameValues.at(0), 100, 20) << "the movie's delay, less its decoding time";
+    EXPECT_NEAR(cache.frameValues.at(0), 100, 10) << "the file's delay, the decoding time given back";
     for (const QByteArray &payload : eight)
         EXPECT_LE(payload.size(), 3000) << "animation frames have the 3000-byte limit";
 
@@ -166,9 +166,15 @@ TEST_F(Animation, ExplicitWebpSourceRunsOnItsOwnTimer)
     const QString uri = QStringLiteral("data:image/webp;base64,") + QString::fromLatin1(file.readAll().toBase64());
     outputKey->tryToStartMotionGraphMovieFrom(uri);
     ASSERT_TRUE(outputKey->isMotionGraph());
-    for (int i = 0; i < 3; ++i)
-        outputKey->onOwnFrameTimer();
-    EXPECT_EQ(imageRequests().size(), 3);
+    // The key's own timer steps it (not the view's): three frames arrive one after the other.
+    ASSERT_TRUE(processUntil([&] {
+        int images = 0;
+        for (const KXSimulatedRequest &request : simulated->requests())
+            images += request.record.command == ImageStructCommand::KeyImage ? 1 : 0;
+        return images >= 3;
+    }));
+    EXPECT_GT(outputKey->ownFrameTimerInterval(), 0) << "waiting for the next frame's delay";
+    EXPECT_EQ(outputKey->frameCountdown(), -2) << "not on the shared timer";
     outputKey->tryToStartMotionGraphMovieFrom(QStringLiteral("data:image/png;base64,AAAA"));
     EXPECT_FALSE(outputKey->isMotionGraph()) << "a PNG data URI does not animate";
 }
@@ -229,15 +235,11 @@ TEST_F(Animation, CardsOfTheCardStripStepOnItsTimerAndAreEncodedNotSent)
         EXPECT_FALSE(frame.isEmpty()) << "every frame encoded for the strip's send loop";
     EXPECT_TRUE(imageRequests().isEmpty()) << "cards never send themselves";
 
-    // Pacing: the rounded delay in ticks, 3 when that is below 4.
-    struct Row
-    {
-        int intervalMs;
-        int ticks;
-    };
-    for (const Row &row : QList<Row>{{10, 10}, {25, 4}, {40, 3}, {100, 3}}) {
+    // Pacing: the frame's delay D (100 ms, less the movie's decoding time, which grows on a
+    // busy machine) rounded to ticks of the strip's interval, 3 when that is below 4.
+    for (const int interval : {10, 25, 40, 100}) {
         FakeCardStrip other;
-        other.timer.setInterval(row.intervalMs);
+        other.timer.setInterval(interval);
         KXActionCanvasLabel card(liveDevice.get());
         card.setCurrentProfileName(sceneName);
         card.setCurrentProfilePath(sceneFolder);
@@ -246,7 +248,12 @@ TEST_F(Animation, CardsOfTheCardStripStepOnItsTimerAndAreEncodedNotSent)
         card.TolvaneTryToStartMotionGraphMovie();
         ASSERT_TRUE(card.isMotionGraph());
         QMetaObject::invokeMethod(&other.timer, "timeout");
-        EXPECT_EQ(card.frameCountdown(), row.ticks) << row.intervalMs;
+        const int delay = card.frameCache().frameValues.at(0);
+        ASSERT_GT(delay, 0);
+        const int ticks = (interval + 2 * delay) / (2 * interval);
+        EXPECT_EQ(card.frameCountdown(), ticks < 4 ? 3 : ticks) << interval;
+        if (interval >= 40)
+            EXPECT_EQ(card.frameCountdown(), 3) << "never fewer than 3 ticks";
     }
 }
 

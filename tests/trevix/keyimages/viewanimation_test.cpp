@@ -108,15 +108,26 @@ TEST_F(ViewAnimation, AnimatedKeysOfAShownViewStepOnItsSharedTimerUntilTheViewCl
 
     ASSERT_TRUE(processUntil([&] { return framesFor(first->getLocation()) >= 3 && framesFor(second->getLocation()) >= 3; }))
         << "both keys step on the one timer";
-    // A 100 ms frame on a 2 ms timer waits about 50 ticks (10 on the default 10 ms timer).
-    EXPECT_GT(first->frameCountdown(), 10);
-    EXPECT_LE(first->frameCountdown(), 50);
-
     // The timer is what drives them: stopped, no key steps on.
     shared->stop();
     const int stoppedAt = framesFor(first->getLocation());
     idleFor(300);
     EXPECT_EQ(framesFor(first->getLocation()), stoppedAt);
+
+    // A 100 ms frame lasts about 50 ticks of the 2 ms timer (10 of the default 10 ms one).
+    const auto ticksToNextFrame = [&] {
+        const int index = first->currentFrameIndex();
+        int ticks = 0;
+        while (first->currentFrameIndex() == index && ticks < 200) {
+            QMetaObject::invokeMethod(shared, "timeout");
+            ++ticks;
+        }
+        return ticks;
+    };
+    ticksToNextFrame();
+    const int frameTicks = ticksToNextFrame();
+    EXPECT_GT(frameTicks, 20);
+    EXPECT_LE(frameTicks, 52);
     shared->start();
     ASSERT_TRUE(processUntil([&] { return framesFor(first->getLocation()) > stoppedAt; }));
 
