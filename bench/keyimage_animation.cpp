@@ -1,11 +1,11 @@
-// CPU for one second of animation: 10 animated keys on a simulated device stepped by their
-// view's shared 10 ms timer (100 ticks), with 30 fps GIFs made by ffmpeg. The first cycle
+// CPU for one second of animation: 10 animated keys of a device view on a simulated device,
+// stepped by the view's shared 10 ms timer (100 ticks), with 30 fps GIFs made by ffmpeg. The first cycle
 // decodes and encodes each frame once; the measured seconds send frames from the cache, as
 // a running device does. Target: under 10 % of one core (100 ms of CPU per second).
 #include "deviceview/simulateddevicestartup.h"
-#include "keyimages/keyanimationhost.h"
-#include "keys/kxactioncanvaslabel.h"
+#include "deviceview/kxdevicedisplaywidget.h"
 #include "kxlibrary/kxdevice.h"
+#include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/kxsimulateddevice.h"
 #include "support/benchmain.h"
 
@@ -16,7 +16,6 @@
 #include <QStandardPaths>
 #include <QTimer>
 
-#include <memory>
 
 namespace {
 
@@ -24,15 +23,11 @@ const QString kModel = QStringLiteral("Trevix[VelkorSV3]");
 constexpr int kKeys = 10;
 constexpr int kTicksPerSecond = 100;
 
-class BenchView : public QObject, public KeyAnimationHost
+// One tick of the view's shared frame timer, as its timeout reaches every linked key.
+void tick(QTimer *timer)
 {
-public:
-    QTimer *sharedFrameTimer() override { return &timer; }
-    bool playsFullScreenVideo() const override { return false; }
-    int animatedKeyCount() const override { return 0; }
-    bool isAmongFirstAnimatedKeys(const KXActionCanvasLabel *) const override { return true; }
-    QTimer timer;
-};
+    QMetaObject::invokeMethod(timer, "timeout");
+}
 
 void BM_TenAnimatedKeysOneSecond(benchmark::State &state)
 {
@@ -47,38 +42,39 @@ void BM_TenAnimatedKeysOneSecond(benchmark::State &state)
     const std::optional<KXSimulatedDeviceModel> description = SimulatedDeviceStartup::descriptionForModel(kModel);
     auto simulated = KXSimulatedDeviceHub::instance().attach(*description);
     simulated->setKeepRecords(false);
-    BenchView view;
-    view.timer.setInterval(10);
-    auto *device = new KXDevice(nullptr, &view);
-    device->setCurrentDeviceUUID(kModel);
-    device->setOpenFlag(false);
-    if (!device->openHidDevice(description->vendorId, description->productId, description->serialNumber,
-                               description->usagePage, description->usage, 0)) {
+    KXDeviceDisplayWidget view(kModel, description->serialNumber);
+    view.initWidget(kModel, 2);
+    if (!view.openDevice(description->vendorId, description->productId, description->serialNumber,
+                         description->usagePage, description->usage, 0)
+        || view.getActionCanvasLabelListRef().size() < kKeys) {
         state.SkipWithError("the simulated device did not open");
         return;
     }
-    std::vector<std::unique_ptr<KXActionCanvasLabel>> keys;
+    // The benchmark gives the ticks itself.
+    QTimer *shared = view.sharedFrameTimer();
+    shared->stop();
+    const QList<KXActionCanvasLabel *> keys = view.getActionCanvasLabelListRef().mid(0, kKeys);
     for (int i = 0; i < kKeys; ++i) {
-        auto key = std::make_unique<KXActionCanvasLabel>(device);
-        key->setLocation(i + 1);
+        KXActionCanvasLabel *key = keys.at(i);
         key->setCurrentProfilePath(folder);
         ActionData action;
         action.UUID = QStringLiteral("com.quenby.trevix.system.hotkey");
         action.States = QJsonArray{QJsonObject{{"Image", QStringLiteral("a%1.gif").arg(i)}, {"ShowTitle", false}}};
         key->setActionData(action);
         key->tryToStartMotionGraphMovie();
-        keys.push_back(std::move(key));
+        if (!key->isMotionGraph()) {
+            state.SkipWithError("a key does not animate");
+            return;
+        }
     }
     // The first cycle fills every key's frame cache.
-    for (int tick = 0; tick < 2 * kTicksPerSecond; ++tick)
-        for (auto &key : keys)
-            key->onViewFrameTick();
+    for (int i = 0; i < 2 * kTicksPerSecond; ++i)
+        tick(shared);
     const qint64 before = simulated->requestCount();
     qint64 seconds = 0;
     for (auto _ : state) {
-        for (int tick = 0; tick < kTicksPerSecond; ++tick)
-            for (auto &key : keys)
-                key->onViewFrameTick();
+        for (int i = 0; i < kTicksPerSecond; ++i)
+            tick(shared);
         QCoreApplication::processEvents();
         ++seconds;
     }
@@ -86,8 +82,7 @@ void BM_TenAnimatedKeysOneSecond(benchmark::State &state)
     // Requests the device received per simulated second (key records and their follow-ups).
     state.counters["device_requests_per_second"] =
         benchmark::Counter(double(simulated->requestCount() - before) / double(qMax<qint64>(1, seconds)));
-    keys.clear();
-    delete device;
+    view.closeDevice();
     KXSimulatedDeviceHub::instance().detachAll();
     QDir(folder).removeRecursively();
 }

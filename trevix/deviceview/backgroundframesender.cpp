@@ -68,6 +68,20 @@ int BackgroundFrameSender::effectSteps() const
     return m_effectSteps;
 }
 
+void BackgroundFrameSender::setIdle(bool idle)
+{
+    QMutexLocker locker(&m_mutex);
+    m_idle = idle;
+    m_effectSteps = 0;
+    m_wait.wakeAll();
+}
+
+bool BackgroundFrameSender::isIdle() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_idle;
+}
+
 void BackgroundFrameSender::backgroundThreadRun()
 {
     if (m_thread)
@@ -115,8 +129,9 @@ void BackgroundFrameSender::backgroundThreadLoop()
                     m_effectSteps = 0;
                     break;
                 }
-                if (m_effect && m_hasLastFrame && m_effectSteps < kEffectStepLimit) {
-                    ++m_effectSteps;
+                if (m_effect && m_hasLastFrame && (!m_idle || m_effectSteps < kEffectStepLimit)) {
+                    if (m_idle)
+                        ++m_effectSteps;
                     frame = m_lastFrame;
                     break;
                 }

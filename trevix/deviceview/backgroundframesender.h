@@ -60,6 +60,12 @@ public:
     // While set, an empty queue repeats the last frame, up to kEffectStepLimit times.
     void setEffectEnabled(bool enabled);
     int effectSteps() const;
+    // Key press effects: while a key is held the loop is not idle and an empty queue repeats
+    // the last frame (with the effects drawn in) for as long as it stays so; once idle
+    // again it repeats it at most kEffectStepLimit more times, so released effects finish.
+    // Idle from the start. Either change restarts the count and wakes the loop.
+    void setIdle(bool idle);
+    bool isIdle() const;
 
     void backgroundThreadRun();
     // Idempotent; joins the thread.
@@ -77,6 +83,7 @@ private:
     sendVedio_IMAGEInfo m_lastFrame;
     bool m_hasLastFrame = false;
     bool m_effect = true;
+    bool m_idle = true;
     bool m_stop = false;
     int m_effectSteps = 0;
     QThread *m_thread = nullptr;

@@ -3,6 +3,8 @@
 #include "deviceview/backgroundframesender.h"
 #include "deviceview/deviceviewfamilies.h"
 #include "deviceview/touchbarkeycodes.h"
+#include "keyimages/keyanimationhost.h"
+#include "keyimages/keybackgroundhost.h"
 #include "keys/keyhost.h"
 #include "kxlibrary/imagestruct.h"
 #include "pluginserver/pluginkeyview.h"
@@ -27,6 +29,7 @@
 #include <memory>
 
 class ActionRingPanel;
+class DeviceViewFrameTimer;
 class DeviceViewKey;
 class FrameDecoderThread;
 class KXActionCanvasLabel;
@@ -68,10 +71,15 @@ class QVBoxLayout;
 // (device objects, opening, the signal relays), _frames (background frames), _refresh (the
 // full refresh), _sleep (sleep and wake packets), _status (wireless and keyboard status
 // reports, Tolvane strip frames), _keyhost (what keys and the plug-in server ask of it),
+// _keyhosts (the shared frame timer of animated keys, background removal and choice),
 // _assembly (initWidget: key creation, wiring, page bar, help button, root layout) with the family layouts in _grids, _knoblayouts, _pirrel,
 // _screenviews and _keyboards, _effects (press effects of screen key pads), _events (widget
 // events, key states, the animated-key limit) and _helpers (taps, layout walks, tooltips).
-class KXDeviceDisplayWidget : public QWidget, public KeyHost, public PluginEventView
+class KXDeviceDisplayWidget : public QWidget,
+                              public KeyHost,
+                              public PluginEventView,
+                              public KeyAnimationHost,
+                              public KeyBackgroundHost
 {
     Q_OBJECT
 
@@ -131,6 +139,33 @@ public:
     void exitFullScreenImageMode() override;
     LedState ledState() const override;
     void setLedState(const LedState &state) override;
+
+    // ---- What animated keys and background removal need of the view
+    // (KeyAnimationHost, KeyBackgroundHost, kxdevicedisplaywidget_keyhosts.cpp) ----
+    QTimer *sharedFrameTimer() override;
+    // The shared frame timer's interval (10 ms); set before the first key animates.
+    void setSharedFrameInterval(int ms);
+    bool playsFullScreenVideo() const override;
+    int animatedKeyCount() const override;
+    bool isAmongFirstAnimatedKeys(const KXActionCanvasLabel *key) const override;
+    void letKeyEffectsRunOut() override;
+    void wakeKeyEffects() override;
+    void stopBackgroundVideo() override;
+    QList<KXActionCanvasLabel *> backgroundKeys() const override;
+    void clearWidgetBackgrounds(bool jorsk) override;
+    QString viewSerialNumber() const override { return m_serialNumber; }
+    void deleteInteractiveBackground() override;
+    void sendClearBackground(int area, KXDevice *device) override { SendClear_BackGround(area, device); }
+    QObject *backgroundContext() override { return this; }
+    void replaceBackgroundEditor(QWidget *editor) override;
+    QWidget *backgroundEditor() const override { return m_backgroundEditor; }
+    QWidget *viewWidget() override { return this; }
+    KXActionCanvasLabel *interactiveBackgroundKey() const override;
+    void startInteractiveBackground() override;
+    // The clear-background command of an area (0 top, 1 bottom, 2 and above the whole
+    // screen), only to an open device.
+    void SendClear_BackGround(int area, KXDevice *device);
+    static QByteArray clearBackgroundPacket(int area);
 
     // ---- Widgets made by the view's assembly (null until then) ----
     void setKeyImageModeButton(QAbstractButton *button);
@@ -683,4 +718,10 @@ private:
 
     // Reports still to pass to the web page after a size header.
     int m_webContinuation = 0;
+
+    // _keyhosts: the shared frame timer (made with the first animated key).
+    DeviceViewFrameTimer *m_sharedFrames = nullptr;
+    int m_sharedFrameIntervalMs = 10;
+    QPointer<QWidget> m_backgroundEditor;
+    void stopKeyAnimations();
 };

@@ -6,9 +6,10 @@
 class KXActionCanvasLabel;
 class KXDevice;
 class QObject;
+class QWidget;
 
-// What removing a device's background needs of the device view that holds the key (the
-// view is the parent object of the key's KXDevice and implements this).
+// What removing or choosing a device's background needs of the device view that holds the
+// key (the view is the parent object of the key's KXDevice and implements this).
 class KeyBackgroundHost
 {
 public:
@@ -26,4 +27,15 @@ public:
     virtual void sendClearBackground(int area, KXDevice *device) = 0;
     // The object whose life bounds the delayed clear command.
     virtual QObject *backgroundContext() = 0;
+
+    // The view's background editor, at most one: a new one (or null) replaces the old one,
+    // which the event loop deletes later; null while there is none.
+    virtual void replaceBackgroundEditor(QWidget *editor) = 0;
+    virtual QWidget *backgroundEditor() const = 0;
+    // The view as the parent of the capture overlays.
+    virtual QWidget *viewWidget() = 0;
+    // The hidden key that runs the interactive plug-in background (null while the view has
+    // none) and the start of its action.
+    virtual KXActionCanvasLabel *interactiveBackgroundKey() const = 0;
+    virtual void startInteractiveBackground() = 0;
 };

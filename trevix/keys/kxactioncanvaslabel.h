@@ -674,6 +674,9 @@ public:
     // The start from an explicit source (a plug-in's GIF or WebP data URI, or a file name);
     // named apart from the virtual start so signal connections to that stay unambiguous.
     void tryToStartMotionGraphMovieFrom(const QString &source);
+    // The start of a card of the Tolvane card strip (the strip calls it for each new card):
+    // the card steps on the strip's shared timer and is encoded, not sent.
+    void TolvaneTryToStartMotionGraphMovie();
     bool isMotionGraph() const;
     static void showQueryMotionGraphTipsDialog();
     void tryToStartDisplayLunbo();
@@ -689,6 +692,7 @@ public:
     // Frame steps: of a device key on its view's shared timer, and of an explicit source on
     // the key's own timer.
     void onViewFrameTick();
+    void onStripFrameTick();
     void onOwnFrameTimer();
     // Removing the device's background (kxactioncanvaslabel_imagebackground.cpp): entries,
     // files and copies, then the device's clear command after a delay.
@@ -698,6 +702,17 @@ public:
     // of per-device background entries); empty without a live device.
     QString getDeviceUUIDAndSerialNumber() const;
     static void setBackgroundClearDelays(int locationMs, int capMs);
+    // Choosing a device background (kxactioncanvaslabel_imagebackgroundtools.cpp): the
+    // background library, a local file in the view's background editor, a screenshot or a
+    // recording of a screen region, and the Dovrin recording flow.
+    void onSelectBackgroundLib();
+    void ShowCapImage();
+    void ShowCapShotScreen();
+    void ShowReCordVedio();
+    void DovrinCapVedio();
+    // The library's choice for this key's view (kind 0 a file, 1 an interactive plug-in
+    // background with its manifest entry).
+    void applyBackgroundLibraryChoice(const QString &path, int kind, const QJsonObject &action);
     void setBackgroundPreviews(const QPixmap &top, const QPixmap &bottom);
     QPixmap topBackgroundPreview() const { return m_topBackgroundPreview; }
     QPixmap bottomBackgroundPreview() const { return m_bottomBackgroundPreview; }
@@ -1024,6 +1039,17 @@ private:
     // Advances to the next frame, decodes it when needed and sends it; the frame's index, or
     // -1 when there is none (the lock is the held image mutex, released during the send).
     int stepFrame(QMutexLocker<QRecursiveMutex> &lock);
+    // Advances to the next frame and decodes it when needed: its index; -1 when there is no
+    // frame; -2 when the file gives no good frame at all (the animation is then stopped).
+    int advanceFrame(QMutexLocker<QRecursiveMutex> &lock);
+    // Ticks of the shared timer the frame at index lasts, rounded (0 outside the delay list).
+    int frameTicks(int index) const;
+    // Counts one shared-timer tick off the countdown (image mutex held): true when a frame
+    // step is due, false while waiting or stopped.
+    bool countTick();
+    // The device-key and card-strip starts from the movie mutex on (the start mutex held).
+    void startAnimation(bool cardStrip);
+    bool isOnCardStrip() const;
 
     bool isLargeTitleKey() const;
     QString deviceFirmwareText() const;

@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -29,6 +30,7 @@
 #include "keyimages/keyimagefiles.h"
 #include "keyimages/keyimagemodellists.h"
 #include "keyimages/keypacketcounter.h"
+#include "keyimages/keystripanimationhost.h"
 #include "kxlibrary/kxdevice.h"
 
 namespace {
@@ -186,16 +188,43 @@ bool KXActionCanvasLabel::openMovie(const QString &file)
     return true;
 }
 
+bool KXActionCanvasLabel::isOnCardStrip() const
+{
+    QWidget *widget = m_managementWidget.data();
+    return widget && (dynamic_cast<KeyStripAnimationHost *>(widget) || widget->inherits("TolvaneShowWidget"));
+}
+
 void KXActionCanvasLabel::tryToStartMotionGraphMovie()
 {
     if (!onOwnThread()) {
         QMetaObject::invokeMethod(this, [this] { tryToStartMotionGraphMovie(); }, Qt::QueuedConnection);
         return;
     }
+    if (isOnCardStrip()) {
+        tryToStopMotionGraphMovie();
+        TolvaneTryToStartMotionGraphMovie();
+        return;
+    }
     if (m_action.UUID == kWheel || m_action.UUID == kTrigger)
         return;
     QMutexLocker start(&m_movieStartMutex);
     tryToStopMotionGraphMovie();
+    startAnimation(false);
+}
+
+void KXActionCanvasLabel::TolvaneTryToStartMotionGraphMovie()
+{
+    if (!onOwnThread()) {
+        QMetaObject::invokeMethod(this, [this] { TolvaneTryToStartMotionGraphMovie(); }, Qt::QueuedConnection);
+        return;
+    }
+    // Its callers have stopped the animation, or the card is new.
+    QMutexLocker start(&m_movieStartMutex);
+    startAnimation(true);
+}
+
+void KXActionCanvasLabel::startAnimation(bool cardStrip)
+{
     QMutexLocker lock(&m_imageMutex);
     QString uuid = getActionUUID();
     if (m_action.UUID == kKnobGroup) {
@@ -212,13 +241,16 @@ void KXActionCanvasLabel::tryToStartMotionGraphMovie()
     const AnimationSource source = resolveAnimationSource(uuid, false);
     if (!source.ok)
         return;
-    KeyAnimationHost *host = animationHostOf(m_device.data());
-    if (host && host->sharedFrameTimer()) {
+    KeyAnimationHost *host = cardStrip ? nullptr : animationHostOf(m_device.data());
+    auto *strip = cardStrip ? dynamic_cast<KeyStripAnimationHost *>(m_managementWidget.data()) : nullptr;
+    QTimer *shared = host ? host->sharedFrameTimer() : strip ? strip->stripFrameTimer() : nullptr;
+    if (shared) {
         m_frameCountdown = 0;
         if (m_sharedTimerLinkPending) {
             m_sharedTimerLinkPending = false;
-            m_sharedTimerInterval = qMax(1, host->sharedFrameTimer()->interval());
-            connect(host->sharedFrameTimer(), &QTimer::timeout, this, &KXActionCanvasLabel::onViewFrameTick);
+            m_sharedTimerInterval = qMax(1, shared->interval());
+            connect(shared, &QTimer::timeout, this,
+                    cardStrip ? &KXActionCanvasLabel::onStripFrameTick : &KXActionCanvasLabel::onViewFrameTick);
         }
     }
     if (host && KeyImageModelLists::isTazmerList(model) && host->playsFullScreenVideo()
@@ -282,6 +314,8 @@ bool KXActionCanvasLabel::decodeFrame(int index)
         return true;
     // Frames are reached in order, so the movie steps on by one frame (a jump would decode
     // from the first frame again, and the movie counts that time off the frame's delay).
+    QElapsedTimer decoding;
+    decoding.start();
     const bool reached = index == m_motionMovie->currentFrameNumber() + 1 ? m_motionMovie->jumpToNextFrame()
                                                                           : m_motionMovie->jumpToFrame(index);
     if (!reached) {
@@ -293,7 +327,11 @@ bool KXActionCanvasLabel::decodeFrame(int index)
     if (frame.isNull())
         return !m_tmpMotionGraphImage.isNull();
     m_tmpMotionGraphImage = frame;
-    m_frameCache.frameValues[index] = m_motionMovie->nextFrameDelay();
+    // The movie counts the time it spent decoding off the frame's delay. The delay is kept for
+    // every later cycle, which sends from the cache without decoding, so that time is added
+    // back: otherwise later cycles would run faster, the more so the busier the machine.
+    const int delay = m_motionMovie->nextFrameDelay();
+    m_frameCache.frameValues[index] = delay > 0 ? delay + int(decoding.elapsed()) : delay;
     return true;
 }
 
@@ -310,7 +348,7 @@ int KXActionCanvasLabel::nextPacingLevel(int level, int packets)
     return level;
 }
 
-int KXActionCanvasLabel::stepFrame(QMutexLocker<QRecursiveMutex> &lock)
+int KXActionCanvasLabel::advanceFrame(QMutexLocker<QRecursiveMutex> &lock)
 {
     const int count = int(m_frameCache.frameImages.size());
     if (count == 0)
@@ -318,13 +356,28 @@ int KXActionCanvasLabel::stepFrame(QMutexLocker<QRecursiveMutex> &lock)
     const int index = m_motionFrameIndex < 0 || m_motionFrameIndex + 1 >= count ? 0 : m_motionFrameIndex + 1;
     m_motionFrameIndex = index;
     if (!decodeFrame(index)) {
-        // Not one good frame: the key shows its static image and the animation ends.
+        // Not one good frame: the animation ends and the key keeps its static image.
         lock.unlock();
         tryToStopMotionGraphMovie();
-        sendThisPixmap();
+        lock.relock();
+        return -2;
+    }
+    return index;
+}
+
+int KXActionCanvasLabel::stepFrame(QMutexLocker<QRecursiveMutex> &lock)
+{
+    const int index = advanceFrame(lock);
+    if (index < 0) {
+        if (index == -2) {
+            lock.unlock();
+            sendThisPixmap();
+            lock.relock();
+        }
         return -1;
     }
     // A one-frame animation is sent once, not at every step.
+    const int count = int(m_frameCache.frameImages.size());
     const bool send = count > 1 || !m_singleFrameSent;
     if (send && m_device && m_device->isHidDeviceOpen()) {
         m_singleFrameSent = true;
@@ -335,14 +388,27 @@ int KXActionCanvasLabel::stepFrame(QMutexLocker<QRecursiveMutex> &lock)
     return index;
 }
 
+int KXActionCanvasLabel::frameTicks(int index) const
+{
+    if (index < 0 || index >= m_frameCache.frameValues.size())
+        return 0;
+    const int interval = m_sharedTimerInterval;
+    return (interval + 2 * m_frameCache.frameValues.at(index)) / (2 * interval);
+}
+
+bool KXActionCanvasLabel::countTick()
+{
+    if (m_frameCountdown > 0) {
+        --m_frameCountdown;
+        return false;
+    }
+    return m_frameCountdown != -2 && m_motionMovie;
+}
+
 void KXActionCanvasLabel::onViewFrameTick()
 {
     QMutexLocker lock(&m_imageMutex);
-    if (m_frameCountdown > 0) {
-        --m_frameCountdown;
-        return;
-    }
-    if (m_frameCountdown == -2 || !m_motionMovie)
+    if (!countTick())
         return;
     const QString model = getCurrentDeviceUUID();
     const bool tazmer = KeyImageModelLists::isTazmerList(model);
@@ -352,13 +418,30 @@ void KXActionCanvasLabel::onViewFrameTick()
     const int index = stepFrame(lock);
     if (index < 0)
         return;
-    if (index < m_frameCache.frameValues.size()) {
-        const int interval = m_sharedTimerInterval;
-        m_frameCountdown = (interval + 2 * m_frameCache.frameValues.at(index)) / (2 * interval);
-    }
+    if (index < m_frameCache.frameValues.size())
+        m_frameCountdown = frameTicks(index);
     if (tazmer)
         pacing().store(nextPacingLevel(pacing().load(), KeyPacketCounter::perSecond()));
     m_frameCountdown = qMax(m_frameCountdown, pacing().load());
+}
+
+void KXActionCanvasLabel::onStripFrameTick()
+{
+    QMutexLocker lock(&m_imageMutex);
+    if (!countTick())
+        return;
+    const int index = advanceFrame(lock);
+    if (index < 0)
+        return;
+    // The strip's send loop takes the card's record; encoding it here fills the frame's
+    // cached bytes, so the loop finds them ready.
+    lock.unlock();
+    getThisImageDataStruct(nullptr);
+    lock.relock();
+    if (index < m_frameCache.frameValues.size())
+        m_frameCountdown = frameTicks(index);
+    if (m_frameCountdown < 4)
+        m_frameCountdown = 3;
 }
 
 void KXActionCanvasLabel::onOwnFrameTimer()

@@ -174,6 +174,47 @@ TEST(BackgroundFrameQueue, AnIdleSenderRepeatsTheLastFrameForTheEffectThenWaits)
     EXPECT_EQ(written.load(), 2 * expected);
 }
 
+// A held key's effect keeps the loop repeating past the limit; once released it repeats
+// the last frame at most the limit more times and then waits.
+TEST(BackgroundFrameQueue, AWokenSenderRepeatsUntilItIsIdleAgainThenRunsOut)
+{
+    FakeClock fake;
+    std::atomic<int> written{0};
+    std::atomic<int> writtenIdle{0};
+    BackgroundFrameSender *senderPointer = nullptr;
+    BackgroundFrameSender sender(
+        [&](const sendVedio_IMAGEInfo &) {
+            ++written;
+            if (senderPointer->isIdle())
+                ++writtenIdle;
+        },
+        fake.clock());
+    senderPointer = &sender;
+    EXPECT_TRUE(sender.isIdle());
+    sender.setIdle(false);
+    sender.backgroundThreadRun();
+    sender.addFrame(frameAt(0, 0, 1));
+    const int limit = BackgroundFrameSender::kEffectStepLimit;
+    ASSERT_TRUE(DeviceViewTest::processUntil([&] { return written.load() > 3 * limit; })) << "no limit while woken";
+    EXPECT_EQ(writtenIdle.load(), 0);
+
+    sender.setIdle(true);
+    ASSERT_TRUE(DeviceViewTest::processUntil([&] { return sender.effectSteps() == limit && writtenIdle.load() >= limit; }));
+    sender.stopBackgroundThread();
+    // The frame being written at the release may come on top of the limit.
+    EXPECT_LE(writtenIdle.load(), limit + 1) << "then the loop waits";
+
+    // Woken again, it goes on from the last frame.
+    BackgroundFrameSender again([&](const sendVedio_IMAGEInfo &) { ++written; }, fake.clock());
+    again.backgroundThreadRun();
+    again.addFrame(frameAt(0, 0, 2));
+    ASSERT_TRUE(DeviceViewTest::processUntil([&] { return again.effectSteps() == limit; }));
+    const int ranOut = written.load();
+    again.setIdle(false);
+    ASSERT_TRUE(DeviceViewTest::processUntil([&] { return written.load() > ranOut + 2 * limit; }));
+    again.stopBackgroundThread();
+}
+
 TEST_F(DeviceViewTest, AFrameIsWrittenAsItsBackgroundPacketUnlessItIsStale)
 {
     openView(QStringLiteral("Tazmer"));

@@ -5,6 +5,7 @@
 #include "keyimagetestsupport.h"
 
 #include "keyimages/keypacketcounter.h"
+#include "keyimages/keystripanimationhost.h"
 #include "keyimages/kxactioncanvasvirtualdevicelabel.h"
 
 #include <QSignalSpy>
@@ -20,17 +21,6 @@
 using namespace KeyImageTest;
 
 namespace {
-
-// Runs ffmpeg; false when it is missing or fails.
-bool ffmpeg(const QStringList &arguments)
-{
-    const QString program = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
-    if (program.isEmpty())
-        return false;
-    QProcess process;
-    process.start(program, QStringList{"-loglevel", "error", "-y"} + arguments);
-    return process.waitForFinished(60000) && process.exitCode() == 0;
-}
 
 class Animation : public OutputFixture
 {
@@ -101,7 +91,7 @@ TEST_F(Animation, EachFrameIsDecodedAndEncodedOncePerStart)
     const DeviceImageFrameCache cache = outputKey->frameCache();
     for (const QByteArray &frame : cache.frameImages)
         EXPECT_FALSE(frame.isEmpty());
-    EXPECT_NEAR(cache.frameValues.at(0), 100, 20) << "the movie's delay, less its decoding time";
+    EXPECT_NEAR(cache.frameValues.at(0), 100, 10) << "the file's delay, the decoding time given back";
     for (const QByteArray &payload : eight)
         EXPECT_LE(payload.size(), 3000) << "animation frames have the 3000-byte limit";
 
@@ -176,9 +166,15 @@ TEST_F(Animation, ExplicitWebpSourceRunsOnItsOwnTimer)
     const QString uri = QStringLiteral("data:image/webp;base64,") + QString::fromLatin1(file.readAll().toBase64());
     outputKey->tryToStartMotionGraphMovieFrom(uri);
     ASSERT_TRUE(outputKey->isMotionGraph());
-    for (int i = 0; i < 3; ++i)
-        outputKey->onOwnFrameTimer();
-    EXPECT_EQ(imageRequests().size(), 3);
+    // The key's own timer steps it (not the view's): three frames arrive one after the other.
+    ASSERT_TRUE(processUntil([&] {
+        int images = 0;
+        for (const KXSimulatedRequest &request : simulated->requests())
+            images += request.record.command == ImageStructCommand::KeyImage ? 1 : 0;
+        return images >= 3;
+    }));
+    EXPECT_GT(outputKey->ownFrameTimerInterval(), 0) << "waiting for the next frame's delay";
+    EXPECT_EQ(outputKey->frameCountdown(), -2) << "not on the shared timer";
     outputKey->tryToStartMotionGraphMovieFrom(QStringLiteral("data:image/png;base64,AAAA"));
     EXPECT_FALSE(outputKey->isMotionGraph()) << "a PNG data URI does not animate";
 }
@@ -206,6 +202,59 @@ TEST_F(Animation, TenAnimatedKeysAreTheLimitWithABackgroundVideo)
     view.amongFirst = false;
     simulated->clearRequests();
     EXPECT_TRUE(tickForImages(30).isEmpty()) << "keys past the first ten keep their frame";
+}
+
+// The Tolvane card strip as its cards see it.
+class FakeCardStrip : public QWidget, public KeyStripAnimationHost
+{
+public:
+    QTimer *stripFrameTimer() override { return &timer; }
+    QTimer timer;
+};
+
+TEST_F(Animation, CardsOfTheCardStripStepOnItsTimerAndAreEncodedNotSent)
+{
+    FakeCardStrip strip;
+    strip.timer.setInterval(10);
+    view.video = true;
+    view.animated = 10; // the limit of view keys does not hold for cards
+    openModel(QStringLiteral("Tazmer"), 2);
+    liveDevice->setParent(&view);
+    outputKey->setManagementWidget(&strip);
+    install(*outputKey, {"four.gif"});
+    outputKey->tryToStartMotionGraphMovie();
+    ASSERT_TRUE(outputKey->isMotionGraph()) << "the virtual start hands over to the strip start";
+    EXPECT_EQ(outputKey->frameCountdown(), 0);
+
+    // Four frames of 100 ms on the strip's 10 ms timer.
+    for (int i = 0; i < 4 * 11; ++i)
+        QMetaObject::invokeMethod(&strip.timer, "timeout");
+    const DeviceImageFrameCache cache = outputKey->frameCache();
+    ASSERT_EQ(cache.frameCount, 4);
+    for (const QByteArray &frame : cache.frameImages)
+        EXPECT_FALSE(frame.isEmpty()) << "every frame encoded for the strip's send loop";
+    EXPECT_TRUE(imageRequests().isEmpty()) << "cards never send themselves";
+
+    // Pacing: the frame's delay D (100 ms, less the movie's decoding time, which grows on a
+    // busy machine) rounded to ticks of the strip's interval, 3 when that is below 4.
+    for (const int interval : {10, 25, 40, 100}) {
+        FakeCardStrip other;
+        other.timer.setInterval(interval);
+        KXActionCanvasLabel card(liveDevice.get());
+        card.setCurrentProfileName(sceneName);
+        card.setCurrentProfilePath(sceneFolder);
+        card.setManagementWidget(&other);
+        install(card, {"four.gif"});
+        card.TolvaneTryToStartMotionGraphMovie();
+        ASSERT_TRUE(card.isMotionGraph());
+        QMetaObject::invokeMethod(&other.timer, "timeout");
+        const int delay = card.frameCache().frameValues.at(0);
+        ASSERT_GT(delay, 0);
+        const int ticks = (interval + 2 * delay) / (2 * interval);
+        EXPECT_EQ(card.frameCountdown(), ticks < 4 ? 3 : ticks) << interval;
+        if (interval >= 40)
+            EXPECT_EQ(card.frameCountdown(), 3) << "never fewer than 3 ticks";
+    }
 }
 
 TEST_F(Animation, StartsFromOtherThreadsRunOnTheKeysThread)

@@ -3,6 +3,7 @@
 // told to clear after the delay.
 #include "keyimagetestsupport.h"
 
+#include "keyimages/backgroundtoolservices.h"
 #include "keyimages/devicebackgroundentries.h"
 #include "keyimages/keybackgroundhost.h"
 
@@ -26,6 +27,16 @@ public:
         clearedDevice = device;
     }
     QObject *backgroundContext() override { return this; }
+    void replaceBackgroundEditor(QWidget *replacement) override
+    {
+        if (editor && editor != replacement)
+            editor->deleteLater();
+        editor = replacement;
+    }
+    QWidget *backgroundEditor() const override { return editor; }
+    QWidget *viewWidget() override { return &widget; }
+    KXActionCanvasLabel *interactiveBackgroundKey() const override { return interactiveKey; }
+    void startInteractiveBackground() override { ++interactiveStarts; }
 
     QList<KXActionCanvasLabel *> keys;
     QString serial = QStringLiteral("VIEW-SN");
@@ -35,6 +46,65 @@ public:
     int interactiveDeleted = 0;
     QList<int> clears;
     KXDevice *clearedDevice = nullptr;
+    QPointer<QWidget> editor;
+    QWidget widget;
+    KXActionCanvasLabel *interactiveKey = nullptr;
+    int interactiveStarts = 0;
+};
+
+// The background editor as the key sees it.
+class FakeEditor : public QWidget
+{
+    Q_OBJECT
+
+public slots:
+    void setSelectArea(int value) { area = value; }
+    void InitImage(const QString &path) { loaded.append(path); }
+
+public:
+    int area = -1;
+    QStringList loaded;
+};
+
+// The screen media tools: editors made, the library's handler, the overlays opened.
+struct FakeTools
+{
+    FakeTools()
+    {
+        BackgroundToolServices &tools = BackgroundToolServices::instance();
+        tools.createBackgroundEditor = [this](KXDevice *device) {
+            devices.append(device);
+            auto *editor = new FakeEditor;
+            editors.append(editor);
+            return editor;
+        };
+        tools.openBackgroundLibrary = [this](bool grelp, BackgroundToolServices::LibraryChoice chosen) {
+            libraries.append(grelp);
+            choose = std::move(chosen);
+        };
+        tools.openSelectionWindow = [this](QWidget *view, int mode, bool keyArea) {
+            overlays.append({view, mode, keyArea});
+        };
+        tools.openDovrinCaptureTool = [this](QWidget *view, bool keyArea) { overlays.append({view, 2, keyArea}); };
+    }
+    ~FakeTools()
+    {
+        BackgroundToolServices::instance() = BackgroundToolServices();
+        for (const QPointer<FakeEditor> &editor : editors)
+            delete editor.data();
+    }
+
+    struct Overlay
+    {
+        QWidget *view;
+        int mode; // 2: the Dovrin capture tool
+        bool keyArea;
+    };
+    QList<KXDevice *> devices;
+    QList<QPointer<FakeEditor>> editors;
+    QList<bool> libraries;
+    BackgroundToolServices::LibraryChoice choose;
+    QList<Overlay> overlays;
 };
 
 class Background : public ImageFixture
@@ -150,3 +220,107 @@ TEST_F(Background, DeviceGroupName)
     bgDevice.reset();
     EXPECT_TRUE(bgKey->getDeviceUUIDAndSerialNumber().isEmpty()) << "an unplugged device";
 }
+
+TEST_F(Background, TheLibraryOfAGrelpKeyLoadsFilesAndInstallsInteractiveBackgrounds)
+{
+    FakeTools tools;
+    keyOn(QStringLiteral("Grelp"), QStringLiteral("SN-G"));
+    bgKey->setController(QStringLiteral("Knob"));
+    KXActionCanvasLabel interactive(bgDevice.get());
+    interactive.setCurrentMainProfileName(sceneName);
+    interactive.setCurrentMainProfilePath(sceneFolder);
+
+    bgKey->onSelectBackgroundLib();
+    ASSERT_EQ(tools.libraries, QList<bool>{true}) << "the library that lists interactive backgrounds";
+    ASSERT_EQ(tools.editors.size(), 1);
+    FakeEditor *editor = tools.editors.at(0);
+    EXPECT_EQ(tools.devices.at(0), bgDevice.get());
+    EXPECT_EQ(view.editor, editor);
+    EXPECT_EQ(editor->area, 0) << "the key area on Grelp pads, whatever the controller";
+    EXPECT_EQ(editor->windowModality(), Qt::ApplicationModal);
+    EXPECT_FALSE(editor->isVisible()) << "hidden until a choice";
+
+    tools.choose(QStringLiteral("/videos/sea.mp4"), 0, {});
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->loaded, QStringList{"/videos/sea.mp4"});
+
+    const QJsonObject action{{"UUID", "com.example.waves.background"}, {"Name", "Waves"}, {"ActionID", "old-id"}};
+    tools.choose(QString(), 1, action);
+    EXPECT_EQ(view.interactiveStarts, 0) << "the view has no interactive background key: ignored";
+    EXPECT_EQ(view.stops, 0);
+
+    view.interactiveKey = &interactive;
+    tools.choose(QString(), 1, action);
+    EXPECT_EQ(view.stops, 1) << "the stored background is removed first";
+    EXPECT_EQ(view.interactiveDeleted, 1);
+    EXPECT_EQ(interactive.getLocation(), 100);
+    EXPECT_EQ(interactive.getActionData().UUID, QStringLiteral("com.example.waves.background"));
+    const QString id = interactive.getActionData().ActionID;
+    EXPECT_FALSE(id.isEmpty());
+    EXPECT_NE(id, QStringLiteral("old-id")) << "a fresh action id";
+    EXPECT_TRUE(processUntil([&] {
+        for (const QJsonValue &value : storedActions())
+            if (value.toObject().value("ActionID").toString() == id)
+                return true;
+        return false;
+    })) << "stored in the key's main scene";
+    EXPECT_EQ(view.interactiveStarts, 1);
+    tools.choose(QString(), 5, action);
+    EXPECT_EQ(view.interactiveStarts, 1) << "other kinds do nothing";
+
+    // A second request leaves only the newer editor on the view.
+    bgKey->onSelectBackgroundLib();
+    ASSERT_EQ(tools.editors.size(), 2);
+    EXPECT_EQ(view.editor, tools.editors.at(1));
+    EXPECT_FALSE(tools.editors.at(0).isNull()) << "the old editor is deleted later, by the event loop";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(tools.editors.at(0).isNull());
+}
+
+TEST_F(Background, EditorAndOverlaysTakeTheAreaOfTheKeysController)
+{
+    FakeTools tools;
+    keyOn(QStringLiteral("PirrelPro"), QStringLiteral("SN-P"));
+    struct Row
+    {
+        const char *controller;
+        int editorArea;
+        bool keyArea;
+    };
+    for (const Row &row : QList<Row>{{"Keypad", 0, true}, {"Knob", 1, false}, {"TouchbarItem", -1, true}}) {
+        bgKey->setController(QString::fromLatin1(row.controller));
+        tools.overlays.clear();
+        bgKey->onSelectBackgroundLib();
+        EXPECT_EQ(tools.libraries.constLast(), false) << "the plain library";
+        EXPECT_EQ(tools.editors.constLast()->area, row.editorArea) << row.controller;
+        bgKey->ShowCapImage();
+        EXPECT_EQ(tools.editors.constLast()->area, row.editorArea) << row.controller;
+        EXPECT_TRUE(tools.editors.constLast()->isVisible()) << "the local-file editor shows at once";
+        bgKey->ShowCapShotScreen();
+        bgKey->ShowReCordVedio();
+        bgKey->DovrinCapVedio();
+        ASSERT_EQ(tools.overlays.size(), 3);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(tools.overlays.at(i).mode, i);
+            EXPECT_EQ(tools.overlays.at(i).view, &view.widget);
+            EXPECT_EQ(tools.overlays.at(i).keyArea, row.keyArea) << row.controller;
+        }
+    }
+    tools.choose(QStringLiteral("/pictures/hill.png"), 0, {});
+    EXPECT_EQ(tools.editors.constLast()->loaded, QStringList{"/pictures/hill.png"});
+}
+
+TEST_F(Background, WithoutAViewTheToolsOpenNothing)
+{
+    FakeTools tools;
+    auto device = std::make_unique<KXDevice>();
+    device->setCurrentDeviceUUID(QStringLiteral("PirrelPro"));
+    KXActionCanvasLabel lone(device.get());
+    lone.ShowCapShotScreen();
+    lone.ShowReCordVedio();
+    lone.DovrinCapVedio();
+    EXPECT_TRUE(tools.overlays.isEmpty());
+    EXPECT_TRUE(tools.editors.isEmpty());
+}
+
+#include "background_test.moc"

@@ -1,0 +1,144 @@
+// KXDeviceDisplayWidget: what animated keys (KeyAnimationHost) and the removal of a device
+// background (KeyBackgroundHost) need of the view that holds them.
+#include "deviceview/kxdevicedisplaywidget.h"
+
+#include "canvas/kxactiontouchbarwidget.h"
+#include "deviceview/deviceviewframetimer.h"
+#include "deviceview/deviceviewpackets.h"
+#include "deviceview/framedecoderthread.h"
+#include "keys/kxactioncanvaslabel.h"
+#include "kxlibrary/kxdevice.h"
+
+#include <QMetaObject>
+
+namespace {
+
+// Keys of the view that exist, in the view's order.
+QList<KXActionCanvasLabel *> presentKeys(const QList<KXActionCanvasLabel *> &labels)
+{
+    QList<KXActionCanvasLabel *> keys;
+    for (KXActionCanvasLabel *key : labels)
+        if (key)
+            keys.append(key);
+    return keys;
+}
+
+} // namespace
+
+QTimer *KXDeviceDisplayWidget::sharedFrameTimer()
+{
+    if (!m_sharedFrames) {
+        m_sharedFrames = new DeviceViewFrameTimer(this, [this] { stopKeyAnimations(); }, m_sharedFrameIntervalMs);
+        // A device that closes takes its keys' animations with it; the refresh after it
+        // opens again starts them anew.
+        connect(this, &KXDeviceDisplayWidget::sigClosedHidDeviceConnection, this, [this] { stopKeyAnimations(); });
+    }
+    return m_sharedFrames->timer();
+}
+
+void KXDeviceDisplayWidget::setSharedFrameInterval(int ms)
+{
+    m_sharedFrameIntervalMs = qMax(1, ms);
+    if (m_sharedFrames)
+        m_sharedFrames->setInterval(m_sharedFrameIntervalMs);
+}
+
+void KXDeviceDisplayWidget::stopKeyAnimations()
+{
+    for (KXActionCanvasLabel *key : presentKeys(allKeyLabels()))
+        key->tryToStopMotionGraphMovie();
+}
+
+bool KXDeviceDisplayWidget::playsFullScreenVideo() const
+{
+    return !m_fullScreenDecoder.isNull();
+}
+
+int KXDeviceDisplayWidget::animatedKeyCount() const
+{
+    int count = 0;
+    for (const KXActionCanvasLabel *key : presentKeys(allKeyLabels()))
+        count += key->isMotionGraph() ? 1 : 0;
+    return count;
+}
+
+bool KXDeviceDisplayWidget::isAmongFirstAnimatedKeys(const KXActionCanvasLabel *key) const
+{
+    int animated = 0;
+    for (const KXActionCanvasLabel *each : presentKeys(allKeyLabels())) {
+        if (!each->isMotionGraph())
+            continue;
+        if (++animated > kAnimatedKeyLimit)
+            return false;
+        if (each == key)
+            return true;
+    }
+    return false;
+}
+
+void KXDeviceDisplayWidget::letKeyEffectsRunOut()
+{
+    if (m_frameSender)
+        m_frameSender->setIdle(true);
+}
+
+void KXDeviceDisplayWidget::wakeKeyEffects()
+{
+    if (m_frameSender)
+        m_frameSender->setIdle(false);
+}
+
+void KXDeviceDisplayWidget::stopBackgroundVideo()
+{
+    StopVideoDecoderThreadAndDelete(true);
+    StopVideoDecoderThreadAndDelete(false);
+    StopVideoDecoderThreadAndDeleteFull();
+    clearFrameQueue();
+}
+
+QList<KXActionCanvasLabel *> KXDeviceDisplayWidget::backgroundKeys() const
+{
+    return presentKeys(allKeyLabels());
+}
+
+void KXDeviceDisplayWidget::clearWidgetBackgrounds(bool jorsk)
+{
+    if (KXActionTouchBarWidget *strip = touchStrip())
+        strip->setTouchbarBackgroundImage(QImage());
+    // The Jorsk show widget belongs to the screen-device widgets; it is told by name.
+    QWidget *frame = m_jorskShowWidget.data();
+    if (jorsk && frame && frame->metaObject()->indexOfMethod("setDeviceBackgroundFrame(QImage)") >= 0)
+        QMetaObject::invokeMethod(frame, "setDeviceBackgroundFrame", Q_ARG(QImage, QImage()));
+}
+
+// The view has no interactive background key yet, so there is no such action to delete or
+// start, and an interactive choice of the background library is ignored.
+void KXDeviceDisplayWidget::deleteInteractiveBackground() {}
+
+KXActionCanvasLabel *KXDeviceDisplayWidget::interactiveBackgroundKey() const { return nullptr; }
+
+void KXDeviceDisplayWidget::startInteractiveBackground() {}
+
+void KXDeviceDisplayWidget::replaceBackgroundEditor(QWidget *editor)
+{
+    if (m_backgroundEditor && m_backgroundEditor != editor)
+        m_backgroundEditor->deleteLater();
+    m_backgroundEditor = editor;
+    // The editor is a window of its own; it goes with the view.
+    if (editor)
+        connect(this, &QObject::destroyed, editor, &QObject::deleteLater);
+}
+
+QByteArray KXDeviceDisplayWidget::clearBackgroundPacket(int area)
+{
+    const char areaByte = area <= 0 ? 2 : area == 1 ? 1 : 3;
+    return QByteArray::fromHex("43525400004247434c45") + QByteArray(1, areaByte);
+}
+
+void KXDeviceDisplayWidget::SendClear_BackGround(int area, KXDevice *device)
+{
+    if (!device || !device->isHidDeviceOpen())
+        return;
+    QMutexLocker locker(&deviceWriteMutex());
+    device->submitRecord(DeviceViewPackets::commandRecord(clearBackgroundPacket(area)), false);
+}

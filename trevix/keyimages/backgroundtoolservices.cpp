@@ -1,0 +1,7 @@
+#include "keyimages/backgroundtoolservices.h"
+
+BackgroundToolServices &BackgroundToolServices::instance()
+{
+    static BackgroundToolServices services;
+    return services;
+}

@@ -1,0 +1,138 @@
+// Choosing a device background: the key opens the background library, the view's background
+// editor, the selection overlay or the region capture tool for its device, with the target
+// area its controller kind gives, and installs an interactive plug-in background the library
+// hands back. The windows are the screen media tools' (BackgroundToolServices).
+#include "keys/kxactioncanvaslabel.h"
+
+#include <QMessageBox>
+#include <QMetaObject>
+
+#include "common/utilities.h"
+#include "keyimages/backgroundtoolservices.h"
+#include "keyimages/keybackgroundhost.h"
+#include "keyimages/keyimagemodellists.h"
+#include "kxlibrary/kxdevice.h"
+#include "scenes/kxprofilemanager.h"
+
+namespace {
+
+KeyBackgroundHost *backgroundHostOf(KXDevice *device)
+{
+    return device ? dynamic_cast<KeyBackgroundHost *>(device->parent()) : nullptr;
+}
+
+// The editor's target area: 0 the key area, 1 the knob area, -1 its own default.
+int editorArea(const QString &controller)
+{
+    if (controller == QLatin1String("Keypad"))
+        return 0;
+    if (controller == QLatin1String("Knob"))
+        return 1;
+    return -1;
+}
+
+// The overlays' key-area flag: cleared only for knobs.
+bool overlayKeyArea(const QString &controller)
+{
+    return controller != QLatin1String("Knob");
+}
+
+void informNoView(QWidget *key)
+{
+    QMessageBox::information(key, QStringLiteral("ERROR"), QStringLiteral("Cant not Create CapWindow"), QMessageBox::Ok);
+}
+
+// A new hidden background editor for the device replaces the view's; null without the tool.
+QWidget *newBackgroundEditor(KeyBackgroundHost *host, KXDevice *device, int area)
+{
+    const auto &create = BackgroundToolServices::instance().createBackgroundEditor;
+    QWidget *editor = create ? create(device) : nullptr;
+    host->replaceBackgroundEditor(editor);
+    if (!editor)
+        return nullptr;
+    editor->setWindowModality(Qt::ApplicationModal);
+    if (area >= 0)
+        QMetaObject::invokeMethod(editor, "setSelectArea", Q_ARG(int, area));
+    return editor;
+}
+
+// The selection overlay of the key's view: mode 0 a screenshot, 1 a recording.
+void openSelectionOverlay(KXDevice *device, const QString &controller, int mode)
+{
+    KeyBackgroundHost *host = backgroundHostOf(device);
+    if (const auto &open = BackgroundToolServices::instance().openSelectionWindow; host && open)
+        open(host->viewWidget(), mode, overlayKeyArea(controller));
+}
+
+} // namespace
+
+void KXActionCanvasLabel::onSelectBackgroundLib()
+{
+    KeyBackgroundHost *host = backgroundHostOf(m_device.data());
+    if (!host) {
+        informNoView(this);
+        return;
+    }
+    const bool grelp = KeyImageModelLists::isGrelpScreen(getCurrentDeviceUUID());
+    const auto &open = BackgroundToolServices::instance().openBackgroundLibrary;
+    newBackgroundEditor(host, m_device.data(), grelp ? 0 : editorArea(m_controller));
+    if (!open)
+        return;
+    QPointer<KXActionCanvasLabel> key(this);
+    QPointer<QObject> view(host->backgroundContext());
+    open(grelp, [key, view](const QString &path, int kind, const QJsonObject &action) {
+        if (key && view)
+            key->applyBackgroundLibraryChoice(path, kind, action);
+    });
+}
+
+void KXActionCanvasLabel::applyBackgroundLibraryChoice(const QString &path, int kind, const QJsonObject &action)
+{
+    KeyBackgroundHost *host = backgroundHostOf(m_device.data());
+    if (!host)
+        return;
+    if (kind == 0) {
+        QWidget *editor = host->backgroundEditor();
+        if (!editor)
+            return;
+        editor->show();
+        QMetaObject::invokeMethod(editor, "InitImage", Q_ARG(QString, path));
+        return;
+    }
+    if (kind != 1)
+        return;
+    KXActionCanvasLabel *background = host->interactiveBackgroundKey();
+    if (!background)
+        return;
+    ClearLoactionImage();
+    host->deleteInteractiveBackground();
+    background->setLocation(100);
+    ActionData record = Utilities::QJsonObjectToActionData(action);
+    record.ActionID = KXProfileManager::instance()->getTheUniqueActionID();
+    background->setActionData(record, false);
+    KXProfileManager::instance()->onInsertAction(background->getCurrentMainProfileName(),
+                                                 background->getCurrentMainProfilePath(), record);
+    host->startInteractiveBackground();
+}
+
+void KXActionCanvasLabel::ShowCapImage()
+{
+    KeyBackgroundHost *host = backgroundHostOf(m_device.data());
+    if (!host) {
+        informNoView(this);
+        return;
+    }
+    if (QWidget *editor = newBackgroundEditor(host, m_device.data(), editorArea(m_controller)))
+        editor->show();
+}
+
+void KXActionCanvasLabel::ShowCapShotScreen() { openSelectionOverlay(m_device.data(), m_controller, 0); }
+
+void KXActionCanvasLabel::ShowReCordVedio() { openSelectionOverlay(m_device.data(), m_controller, 1); }
+
+void KXActionCanvasLabel::DovrinCapVedio()
+{
+    KeyBackgroundHost *host = backgroundHostOf(m_device.data());
+    if (const auto &open = BackgroundToolServices::instance().openDovrinCaptureTool; host && open)
+        open(host->viewWidget(), overlayKeyArea(m_controller));
+}
