@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
 class KXDevice;
 class KXDeviceDisplayWidget;
+class QWidget;
 
 // What the device view asks of parts of the program that are built apart from it: the
 // device command packets of the screen-device widgets, the background editor of the screen
@@ -31,6 +33,24 @@ struct DeviceViewServices
     // show the connection help when it stays closed.
     std::function<void(KXDeviceDisplayWidget *view)> reopenDevice;
     std::function<void(KXDeviceDisplayWidget *view)> showConnectionHelp;
+
+    // Keyboard scenes: the plug-in server tells the keyboard web page of the view which page
+    // to show (on the page's socket that the canvas keeps for the view); the Tolvane device
+    // commands; the main window's property inspector; the view the canvas shows now.
+    std::function<void(KXDeviceDisplayWidget *view, int page)> changeKeyboardWebPage;
+    std::function<void(KXDevice *device, int page)> sendTolvaneChangePage;
+    std::function<void(KXDevice *device)> sendTolvaneConnect;
+    std::function<void(bool visible)> setPropertyInspectorVisible;
+    std::function<KXDeviceDisplayWidget *()> shownView;
+    // The image files of the current key-cap skin, in key order.
+    std::function<QStringList()> keycapSkinImagePaths;
+    // The main window (the keyboard picture resizes it); null when there is none.
+    std::function<QWidget *()> mainWindow;
+
+    // The upload windows of the screen pads, made on first use. Each window has a slot
+    // setCurrentDevice(KXDevice*); the view keeps it and shows it again on later clicks.
+    enum class UploadWindow { Screensaver, BootAnimation, ObrechScreensaver };
+    std::function<QWidget *(UploadWindow kind)> createUploadWindow;
 
     static DeviceViewServices &instance();
 };

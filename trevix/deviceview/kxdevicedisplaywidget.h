@@ -27,10 +27,12 @@
 #include <memory>
 
 class DeviceViewKey;
+class ElbrinCalibrationDialog;
 class FrameDecoderThread;
 class KXActionCanvasLabel;
 struct ActionData;
 struct ProfileData;
+struct ProfileInformation;
 class KXActionTouchBarWidget;
 class TouchStripSendThrottle;
 class PirrelProStripGestures;
@@ -48,6 +50,7 @@ class QGridLayout;
 class QHBoxLayout;
 class QLabel;
 class QLayout;
+class QMessageBox;
 class QPushButton;
 class QRadioButton;
 class QTcpSocket;
@@ -371,8 +374,58 @@ public:
     // ("OK"), 1..15 the keys done so far (step, 3), -1 anything else.
     static int calibrationAck(const QByteArray &report);
     static constexpr int kCalibrationEndDelayMs = 100;
-    // The open calibration dialog's progress (null while none is open).
+    // The calibration dialog's progress (unset until a dialog is opened; it checks the dialog).
     void setCalibrationProgressSink(std::function<void(int)> sink) { m_calibrationProgress = std::move(sink); }
+
+    // ---- Keyboard scenes, layout, skin keys, light strip (_keyboardscenes) ----
+    static constexpr int kWebOnDelayMs = 100;
+    static constexpr int kWebOffSettleMs = 50;
+    // A Varnok keyboard learns whether the scene is a keyboard scene (its web page drives it
+    // then: "WEB" on and "LAYER" 0, 100 ms later); a Tolvane keyboard's web page and device
+    // show the scene's page. The keyboard-scene flag is isKeyboardWebMode.
+    void updateVarnokproWebMode(const ProfileInformation &scene);
+    // The web page or the normal view, by the current main scene (after every page change).
+    void updateKeyBoardWeb();
+    void RestoreDefaultKeyBoardWeb();
+    // A layout the keyboard reports: the layout keys and the settings window follow.
+    void ControlqWincMac(bool windows);
+    // The settings window's layout choice goes to the keyboard.
+    void UpDateWincMac(bool MacUpdate);
+    // The keypad keys of a keyboard scene get the current key-cap skin's hotkey actions.
+    void UpDateKeyBoardSkinLabel();
+    void UpDateSettingSkinCap() {}
+    int skinCapIndex() const { return m_skinCapIndex; }
+    // "SETLB" with the colour data (at most 118 bytes go out); only to an open device.
+    void addLampControlCommand_SETLB(const QList<unsigned char> &bytes);
+    // The Tolvane web page of a scene's name tag: its index in the page list, 5 otherwise.
+    static int tolvaneWebPage(const QString &nameTag);
+    // Whether the scene folder's manifest has the "IsKeyBoard" field.
+    static bool isKeyboardScene(const QString &folderPath);
+    // The keyboard's web page (shown while a keyboard scene is current).
+    // It follows the view's size (sizeChanged).
+    void setKeyboardWebWidget(QWidget *widget);
+    // The keyboard picture's expand button (Varnok Pro and Tolvane views).
+    void onKeyboardToggleClicked();
+    bool isKeyboardPictureExpanded() const { return m_keyboardPictureExpanded; }
+    unsigned keyboardLayoutIndex() const { return m_layoutIndex; }
+
+    // ---- Calibration of the Grelp family (_calibration) ----
+    // Opens the calibration dialog when asked (openReady: at its ready page), on the first
+    // connection, or when the firmware differs from the one of the last calibration; an open
+    // dialog is brought to the front instead. The dialog's parent: parent, else the view.
+    void checkGrelpCalibrationDialog(bool openReady, QWidget *parent = nullptr);
+    ElbrinCalibrationDialog *calibrationDialog() const;
+    // The settings key of the firmware version the last calibration finished on.
+    static QString calibratedFirmwareKey(const QString &modelKey, const QString &serialNumber);
+
+    // ---- Controls wired at set-up (_controls) ----
+    // The error box of tickMessageError: critical icon, one OK button, the view as parent.
+    QMessageBox *createErrorMessageBox(const QString &title, const QString &text);
+    // Posts the error box to the GUI thread (callable from any thread); shown modally there.
+    void tickMessageError(const QString &title, const QString &text);
+    // The upload window of that kind, made on first use (DeviceViewServices), given the
+    // current device and shown; null when no window can be made.
+    QWidget *openUploadWindow(int kind);
 
     // The recursive lock that serialises every device write of the view code.
     static QRecursiveMutex &deviceWriteMutex();
@@ -610,6 +663,22 @@ private:
     std::unique_ptr<TouchBarKeyCodes> m_touchBarCodes;
     TouchBarKeyCodes::Schedule m_touchBarSchedule;
     std::function<void(int)> m_calibrationProgress;
+
+    // Keyboard scenes.
+    QPointer<QWidget> m_keyboardWebWidget;
+    bool m_keyboardPictureExpanded = false;
+    int m_skinCapIndex = 0;
+    quint64 m_webModeGeneration = 0;
+    void submitKeyboardPacket(const QByteArray &packet);
+    QList<KXActionCanvasLabel *> layoutKeys() const;
+
+    // Calibration.
+    QPointer<ElbrinCalibrationDialog> m_calibrationDialog;
+    void onCalibrationStartRequested();
+
+    // Upload windows by kind (parentless; deleted with the view).
+    QMap<int, QPointer<QWidget>> m_uploadWindows;
+    void connectUploadButton(QWidget *pane, const char *buttonName, int kind);
 
     // Reports still to pass to the web page after a size header.
     int m_webContinuation = 0;

@@ -164,6 +164,7 @@ void KXDeviceDisplayWidget::initWidget(const QString &modelKey, int displayDirec
     m_keyboardToggleButton->setIconSize(QSize(20, 92));
     m_keyboardToggleButton->setIcon(QIcon(QStringLiteral(":/images/Telvo_btn1.png")));
     m_keyboardToggleButton->hide();
+    connect(m_keyboardToggleButton, &QPushButton::clicked, this, &KXDeviceDisplayWidget::onKeyboardToggleClicked);
 
     assembleRoot();
 }
