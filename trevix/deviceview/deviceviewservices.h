@@ -52,5 +52,9 @@ struct DeviceViewServices
     enum class UploadWindow { Screensaver, BootAnimation, ObrechScreensaver };
     std::function<QWidget *(UploadWindow kind)> createUploadWindow;
 
+    // Lorva boards: the property inspector hides its panes for a board (true) or shows its
+    // select-action tips again (false).
+    std::function<void(bool board)> setInspectorBoardMode;
+
     static DeviceViewServices &instance();
 };

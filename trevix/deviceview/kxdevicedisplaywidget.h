@@ -40,6 +40,10 @@ struct TouchGestureEvent;
 class KXDevice;
 class KXDeviceBackGroundDisplayWidget;
 class KXLightKnoLabel;
+class LorvaKeyStylePanel;
+class QComboBox;
+class QDialog;
+class QFileInfo;
 class KXPages;
 class PressEffectComposer;
 class PressEffectKey;
@@ -427,6 +431,36 @@ public:
     // current device and shown; null when no window can be made.
     QWidget *openUploadWindow(int kind);
 
+    // ---- Lorva display modes, key-style packs and skins (_lorva) ----
+    static constexpr int kLorvaNormalKeys = 0xAA;
+    static constexpr int kLorvaNumberPad = 0xBB;
+    static constexpr int kLorvaCalculator = 0xCC;
+    // Switches the view to a display mode and stores it for the model (the second value has
+    // no effect): normal keys show the grid and pages, the boards their key-cap picture.
+    void changeDisplayMode(int mode, int unused = 0xFF);
+    // Tells the device its display mode ("MOD"); 0 or less: the stored one.
+    void instructModeAfterConnected(int mode);
+    // The "MOD" mode character of a display mode.
+    static char lorvaModeCharacter(int mode);
+    // The key-style panel of the boards (null until the skin panel sets it).
+    void setKeyStylePanel(LorvaKeyStylePanel *panel) { m_keyStylePanel = panel; }
+    LorvaKeyStylePanel *keyStylePanel() const { return m_keyStylePanel; }
+    QComboBox *getTtcomboBox() const;
+    QLabel *keyCapPictureLabel() const { return m_modePictureLabel; }
+    // Natural order of two files by the numbers in their names.
+    static bool compareFileNames(const QFileInfo &left, const QFileInfo &right);
+    // The skin.plist key of the style in a slot ("%1" the slot); empty outside the family.
+    static QString lorvaStyleKey(const QString &modelKey);
+    // Writes a style into a device slot on the global thread pool: key events are dropped
+    // meanwhile; on success the slot is renamed, recorded and confirmed with okDialog; in
+    // every case the device is switched to the slot. The view takes okDialog over.
+    void startLorvaSkinTransfer(const QString &styleFolder, int slot, const QString &name, QDialog *okDialog);
+
+public slots:
+    // Installs a key-style pack into a slot the user chooses.
+    void onAddKeyPadPack(const QString &keypad, const QString &name);
+
+public:
     // The recursive lock that serialises every device write of the view code.
     static QRecursiveMutex &deviceWriteMutex();
 
@@ -679,6 +713,11 @@ private:
     // Upload windows by kind (parentless; deleted with the view).
     QMap<int, QPointer<QWidget>> m_uploadWindows;
     void connectUploadButton(QWidget *pane, const char *buttonName, int kind);
+
+    // Lorva.
+    LorvaKeyStylePanel *m_keyStylePanel = nullptr;
+    void connectKeyEventRelay(KXDevice *device);
+    void showLorvaBoardPicture(int mode);
 
     // Reports still to pass to the web page after a size header.
     int m_webContinuation = 0;
