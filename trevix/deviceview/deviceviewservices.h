@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 
@@ -55,6 +56,12 @@ struct DeviceViewServices
     // Lorva boards: the property inspector hides its panes for a board (true) or shows its
     // select-action tips again (false).
     std::function<void(bool board)> setInspectorBoardMode;
+
+    // Device reports: a click on the Dunvel full-screen image (the canvas's AcKeyDown, with
+    // the point and whether the pad faces left); the Tolvane keyboard's clock after it
+    // acknowledged the connection.
+    std::function<void(QPoint point, bool left)> fullScreenClick;
+    std::function<void(KXDevice *device)> sendTolvaneTimeUpdate;
 
     static DeviceViewServices &instance();
 };

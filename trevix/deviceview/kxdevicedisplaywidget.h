@@ -37,6 +37,8 @@ class KXActionTouchBarWidget;
 class TouchStripSendThrottle;
 class PirrelProStripGestures;
 struct TouchGestureEvent;
+struct StripTouchInput;
+class StripTouchReports;
 class KXDevice;
 class KXDeviceBackGroundDisplayWidget;
 class KXLightKnoLabel;
@@ -461,6 +463,12 @@ public slots:
     void onAddKeyPadPack(const QString &keypad, const QString &name);
 
 public:
+    // ---- Strip touches and full-screen clicks (_replies) ----
+    // Raw touches of the Tolvane strip and of a Pirrel Pro from firmware 16 ("TP" reports)
+    // go to the gesture recogniser set here.
+    void setStripTouchInputSink(std::function<void(const StripTouchInput &)> sink) { m_stripTouchSink = std::move(sink); }
+    quint16 lastStripTouchIdentifier() const;
+
     // The recursive lock that serialises every device write of the view code.
     static QRecursiveMutex &deviceWriteMutex();
 
@@ -555,6 +563,9 @@ private:
     void onTooMuchDataWaitingToBeSent();
     // _status
     void onNearLinkConnectStatus(KXDevice *device, int status);
+    // Keyboards (Varnok, Tolvane) report their configuration; a Pirrel Pro from firmware 16
+    // does not.
+    static bool isConfigurationReporter(const KXDevice *device);
     void onKeyboardStatusReport(KXDevice *device, const QByteArray &report);
     void applyKeyboardConfiguration(const QByteArray &report);
     // _frames
@@ -718,6 +729,12 @@ private:
     LorvaKeyStylePanel *m_keyStylePanel = nullptr;
     void connectKeyEventRelay(KXDevice *device);
     void showLorvaBoardPicture(int mode);
+
+    // Strip touches of the keyboard-like devices.
+    std::shared_ptr<StripTouchReports> m_stripTouches; // shared: the type stays incomplete here
+    std::function<void(const StripTouchInput &)> m_stripTouchSink;
+    void onKeyboardStripReport(KXDevice *device, const QByteArray &report, bool newFirmwarePirrelPro);
+    void onFullScreenClickReport(const QString &model, const QByteArray &report);
 
     // Reports still to pass to the web page after a size header.
     int m_webContinuation = 0;
