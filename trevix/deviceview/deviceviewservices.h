@@ -30,9 +30,8 @@ struct DeviceViewServices
     // Before a view is torn down: stop every running multi-action of its keys.
     std::function<void(KXDeviceDisplayWidget *view)> shutdownMultiActions;
 
-    // The help button of a view whose device cannot be used: open the device again, and
-    // show the connection help when it stays closed.
-    std::function<void(KXDeviceDisplayWidget *view)> reopenDevice;
+    // The help button of a view whose device cannot be used opens the device again; the
+    // connection help wizard is shown when it stays closed.
     std::function<void(KXDeviceDisplayWidget *view)> showConnectionHelp;
 
     // Keyboard scenes: the plug-in server tells the keyboard web page of the view which page

@@ -161,4 +161,32 @@ TEST_F(ViewControls, TheKeyboardWebPageFollowsTheViewsSize)
     EXPECT_EQ(page.size(), before);
 }
 
+TEST_F(ViewControls, TheHelpButtonReopensTheDeviceOrShowsTheConnectionHelp)
+{
+    int helps = 0;
+    DeviceViewServices::instance().showConnectionHelp = [&helps](KXDeviceDisplayWidget *) { ++helps; };
+    openView(QStringLiteral("VelkorV3"));
+    view->show();
+    view->closeDevice();
+    ASSERT_FALSE(view->isDeviceOpen());
+    view->deviceCheckTimer()->setInterval(1);
+    view->deviceCheckTimer()->start();
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([this] { return view->helpButton()->isVisible(); }, 5000));
+
+    view->helpButton()->click();
+    EXPECT_TRUE(view->isDeviceOpen());
+    EXPECT_FALSE(view->helpButton()->isVisible());
+    EXPECT_EQ(helps, 0);
+
+    // Unplugged: opening fails, the help wizard comes instead.
+    view->deviceCheckTimer()->stop();
+    view->closeDevice();
+    KXSimulatedDeviceHub::instance().detach(simulated);
+    view->helpButton()->show();
+    view->helpButton()->click();
+    EXPECT_FALSE(view->isDeviceOpen());
+    EXPECT_EQ(helps, 1);
+    EXPECT_TRUE(view->helpButton()->isVisible());
+}
+
 #include "controls_test.moc"
