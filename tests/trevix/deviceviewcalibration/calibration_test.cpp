@@ -9,6 +9,7 @@
 #include "deviceview/simulateddevicestartup.h"
 #include "kxlibrary/kxdevice.h"
 #include "kxlibrary/kxsimulateddevice.h"
+#include "simulatedviewtest.h"
 #include "testenvironment.h"
 
 #include <QLabel>
@@ -168,36 +169,21 @@ TEST(CalibrationDialog, WithoutParentTheTitleShowsTheProgramIcon)
 
 namespace {
 
-class GrelpCalibration : public ::testing::Test
+class GrelpCalibration : public SimulatedViewTest<>
 {
 protected:
     void SetUp() override
     {
-        KXSimulatedDeviceModel model = SimulatedDeviceStartup::descriptionForModel(QStringLiteral("Grelp")).value();
-        serial = model.serialNumber;
+        serial = SimulatedDeviceStartup::descriptionForModel(QStringLiteral("Grelp")).value().serialNumber;
         Utilities::setFirstConnection(QStringLiteral("Grelp"), serial, true);
-        Utilities::setSettingsValue(KXDeviceDisplayWidget::calibratedFirmwareKey(QStringLiteral("Grelp"), serial),
-                                    QVariant());
-        simulated = KXSimulatedDeviceHub::instance().attach(model);
-        view = std::make_unique<KXDeviceDisplayWidget>(QStringLiteral("Grelp"), serial);
-        view->initWidget(QStringLiteral("Grelp"), 3);
-        view->setTouchBarSchedule([this](int ms, std::function<void()> run) { delayed.emplace_back(ms, std::move(run)); });
-        view->openDevice(model.vendorId, model.productId, serial, model.usagePage, model.usage, 0);
-        ASSERT_TRUE(view->isDeviceOpen());
-        settle();
+        Utilities::removeSettingsValue(KXDeviceDisplayWidget::calibratedFirmwareKey(QStringLiteral("Grelp"), serial));
+        openView(QStringLiteral("Grelp"));
         simulated->clearRequests();
     }
 
-    void TearDown() override
+    void beforeOpen() override
     {
-        view.reset();
-        KXSimulatedDeviceHub::instance().detachAll();
-    }
-
-    void settle()
-    {
-        ASSERT_TRUE(TestEnvironment::processEventsUntil(
-            [this] { return !view->getCurrentDevice() || !view->getCurrentDevice()->isBusy(); }, 10000));
+        view->setTouchBarSchedule([this](int ms, std::function<void()> run) { delayed.emplace_back(ms, std::move(run)); });
     }
 
     int checkPackets()
@@ -210,8 +196,6 @@ protected:
     }
 
     QString serial;
-    std::shared_ptr<KXSimulatedDevice> simulated;
-    std::unique_ptr<KXDeviceDisplayWidget> view;
     std::vector<std::pair<int, std::function<void()>>> delayed;
 };
 

@@ -5,6 +5,7 @@
 #include "deviceview/simulateddevicestartup.h"
 #include "kxlibrary/kxdevice.h"
 #include "kxlibrary/kxsimulateddevice.h"
+#include "simulatedviewtest.h"
 #include "testenvironment.h"
 
 #include <QApplication>
@@ -31,33 +32,14 @@ public slots:
     void setCurrentDevice(KXDevice *device) { devices.append(device); }
 };
 
-class ViewControls : public ::testing::Test
+class ViewControls : public SimulatedViewTest<>
 {
 protected:
-    void TearDown() override
-    {
-        view.reset();
-        DeviceViewServices::instance() = DeviceViewServices();
-        KXSimulatedDeviceHub::instance().detachAll();
-    }
-
-    void openView(const QString &modelKey)
-    {
-        KXSimulatedDeviceModel model = SimulatedDeviceStartup::descriptionForModel(modelKey).value();
-        simulated = KXSimulatedDeviceHub::instance().attach(model);
-        view = std::make_unique<KXDeviceDisplayWidget>(modelKey, model.serialNumber);
-        view->initWidget(modelKey, 3);
-        view->openDevice(model.vendorId, model.productId, model.serialNumber, model.usagePage, model.usage, 0);
-        ASSERT_TRUE(view->isDeviceOpen());
-    }
-
     QPushButton *button(const char *name)
     {
         return view->findChild<QPushButton *>(QString::fromLatin1(name));
     }
 
-    std::shared_ptr<KXSimulatedDevice> simulated;
-    std::unique_ptr<KXDeviceDisplayWidget> view;
 };
 
 } // namespace

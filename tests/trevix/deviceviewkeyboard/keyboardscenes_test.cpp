@@ -12,6 +12,7 @@
 #include "kxlibrary/kxsimulateddevice.h"
 #include "sceneeditor/kxpages.h"
 #include "scenes/profiledata.h"
+#include "simulatedviewtest.h"
 #include "testenvironment.h"
 
 #include <QLabel>
@@ -43,35 +44,31 @@ public:
     int writes = 0;
 };
 
-class KeyboardScenes : public SceneTest::StoreTest
+class KeyboardScenes : public SimulatedViewTest<SceneTest::StoreTest>
 {
 protected:
-    void TearDown() override
+    // Delayed steps wait here until the test runs them.
+    void beforeOpen() override
     {
-        view.reset();
-        DeviceViewServices::instance() = DeviceViewServices();
-        KXSimulatedDeviceHub::instance().detachAll();
-        SceneTest::StoreTest::TearDown();
+        view->setTouchBarSchedule([this](int ms, std::function<void()> run) { pending.append({ms, std::move(run)}); });
     }
 
-    void openView(const QString &modelKey)
+    void openKeyboard(const QString &modelKey)
     {
-        KXSimulatedDeviceModel model = SimulatedDeviceStartup::descriptionForModel(modelKey).value();
-        simulated = KXSimulatedDeviceHub::instance().attach(model);
-        view = std::make_unique<KXDeviceDisplayWidget>(modelKey, model.serialNumber);
-        view->initWidget(modelKey, 3);
-        // Delayed steps wait here until the test runs them.
-        view->setTouchBarSchedule([this](int ms, std::function<void()> run) { pending.append({ms, std::move(run)}); });
-        view->openDevice(model.vendorId, model.productId, model.serialNumber, model.usagePage, model.usage, 0);
-        ASSERT_TRUE(view->isDeviceOpen()) << modelKey.toStdString();
-        settle();
+        openView(modelKey);
         simulated->clearRequests();
     }
 
-    void settle()
+    // The view's first key becomes a Windows/Mac layout key.
+    KXActionCanvasLabel *placeLayoutKey()
     {
-        ASSERT_TRUE(TestEnvironment::processEventsUntil(
-            [this] { return !view->getCurrentDevice() || !view->getCurrentDevice()->isBusy(); }, 10000));
+        KXActionCanvasLabel *key = view->getActionCanvasLabelListRef().first();
+        ActionData layout;
+        layout.UUID = QStringLiteral("com.quenby.trevix.device.varnokproWinqMac");
+        layout.ActionID = QStringLiteral("layout-1");
+        layout.States = QJsonArray{QJsonObject{}, QJsonObject{}};
+        key->setActionData(layout);
+        return key;
     }
 
     void runPending()
@@ -132,8 +129,6 @@ protected:
         view->pageBar()->setCurrentProfilePath(folder);
     }
 
-    std::shared_ptr<KXSimulatedDevice> simulated;
-    std::unique_ptr<KXDeviceDisplayWidget> view;
     QList<std::pair<int, std::function<void()>>> pending;
 };
 
@@ -162,7 +157,7 @@ TEST(KeyboardScenePackets, TolvanePagesByNameTag)
 
 TEST_F(KeyboardScenes, AKeyboardSceneTurnsWebModeOnAfterTheDelayThenSelectsLayerZero)
 {
-    openView(QStringLiteral("VarnokProWUS"));
+    openKeyboard(QStringLiteral("VarnokProWUS"));
     const QString folder = makeScene(1, true);
     view->updateVarnokproWebMode(sceneInfo(folder, QStringLiteral("Keyboard")));
     EXPECT_TRUE(view->isKeyboardWebMode());
@@ -181,7 +176,7 @@ TEST_F(KeyboardScenes, AKeyboardSceneTurnsWebModeOnAfterTheDelayThenSelectsLayer
 
 TEST_F(KeyboardScenes, WebModeOffIsSentAtOnceAndWhatFollowsWaitsBehindIt)
 {
-    openView(QStringLiteral("VarnokProWUS"));
+    openKeyboard(QStringLiteral("VarnokProWUS"));
     // Named "Keyboard" but without the field: no keyboard scene.
     const QString folder = makeScene(1, false);
     view->setKeyboardWebMode(true);
@@ -204,7 +199,7 @@ TEST_F(KeyboardScenes, WebModeOffIsSentAtOnceAndWhatFollowsWaitsBehindIt)
 
 TEST_F(KeyboardScenes, ASceneAppliedBeforeTheDelaySuppressesTheStaleWebOn)
 {
-    openView(QStringLiteral("VarnokProWUS"));
+    openKeyboard(QStringLiteral("VarnokProWUS"));
     const QString keyboard = makeScene(1, true);
     const QString normal = makeScene(2, false);
     view->updateVarnokproWebMode(sceneInfo(keyboard, QStringLiteral("Keyboard")));
@@ -215,7 +210,7 @@ TEST_F(KeyboardScenes, ASceneAppliedBeforeTheDelaySuppressesTheStaleWebOn)
 
 TEST_F(KeyboardScenes, WithoutASceneNameThePageBarsMainSceneDecides)
 {
-    openView(QStringLiteral("VarnokProWUS"));
+    openKeyboard(QStringLiteral("VarnokProWUS"));
     showMainScene(makeScene(1, true));
     view->updateVarnokproWebMode(ProfileInformation());
     EXPECT_TRUE(view->isKeyboardWebMode());
@@ -228,7 +223,7 @@ TEST_F(KeyboardScenes, WithoutASceneNameThePageBarsMainSceneDecides)
 
 TEST_F(KeyboardScenes, ATolvaneKeyboardSceneSelectsItsPageOnTheWebPageAndTheDevice)
 {
-    openView(QStringLiteral("Tolvane"));
+    openKeyboard(QStringLiteral("Tolvane"));
     QList<int> webPages, devicePages;
     int connects = 0;
     DeviceViewServices &services = DeviceViewServices::instance();
@@ -255,14 +250,9 @@ TEST_F(KeyboardScenes, ATolvaneKeyboardSceneSelectsItsPageOnTheWebPageAndTheDevi
 
 TEST_F(KeyboardScenes, TheLayoutChoiceReachesTheKeyboardOnlyForWindowsOrMac)
 {
-    openView(QStringLiteral("VarnokProWUS"));
+    openKeyboard(QStringLiteral("VarnokProWUS"));
     FakeLayoutSetting setting;
-    KXActionCanvasLabel *layoutKey = view->getActionCanvasLabelListRef().first();
-    ActionData layout;
-    layout.UUID = QStringLiteral("com.quenby.trevix.device.varnokproWinqMac");
-    layout.ActionID = QStringLiteral("layout-1");
-    layout.States = QJsonArray{QJsonObject{}, QJsonObject{}};
-    layoutKey->setActionData(layout);
+    KXActionCanvasLabel *layoutKey = placeLayoutKey();
     const QByteArray layoutTag = crt("CPOS");
 
     setting.text = QStringLiteral("Linux");
@@ -296,7 +286,7 @@ TEST_F(KeyboardScenes, TheLayoutChoiceReachesTheKeyboardOnlyForWindowsOrMac)
 
 TEST_F(KeyboardScenes, LightStripColoursAreCutToOnePacket)
 {
-    openView(QStringLiteral("VarnokProWUS"));
+    openKeyboard(QStringLiteral("VarnokProWUS"));
     view->addLampControlCommand_SETLB({0x11, 0x22, 0x33});
     QList<unsigned char> many;
     for (int i = 0; i < 130; ++i)
@@ -319,7 +309,7 @@ TEST_F(KeyboardScenes, LightStripColoursAreCutToOnePacket)
 TEST_F(KeyboardScenes, TheSkinKeysOfAKeyboardSceneGetTheSkinsHotkeys)
 {
     KeyTest::FakePluginLookup lookup;
-    openView(QStringLiteral("VarnokProWUS"));
+    openKeyboard(QStringLiteral("VarnokProWUS"));
     const QStringList images{"a.png", "b.png", "c.png", "d.png", "e.png"}; // one fewer than the keys
     DeviceViewServices::instance().keycapSkinImagePaths = [&] { return images; };
     showMainScene(makeScene(1, true));
@@ -346,7 +336,7 @@ TEST_F(KeyboardScenes, TheSkinKeysOfAKeyboardSceneGetTheSkinsHotkeys)
 
 TEST_F(KeyboardScenes, AKeyboardSceneShowsTheWebPageAndANormalOneRestoresTheView)
 {
-    openView(QStringLiteral("VarnokProEU"));
+    openKeyboard(QStringLiteral("VarnokProEU"));
     FakeLayoutSetting setting;
     QWidget mainWindow;
     QWidget webPage;
@@ -383,11 +373,33 @@ TEST_F(KeyboardScenes, AKeyboardSceneShowsTheWebPageAndANormalOneRestoresTheView
 
 TEST_F(KeyboardScenes, TheKeyboardPictureStaysWithoutSettingsWindowOrMainWindow)
 {
-    openView(QStringLiteral("VarnokProEU"));
+    openKeyboard(QStringLiteral("VarnokProEU"));
     view->keyboardToggleButton()->click();
     EXPECT_FALSE(view->isKeyboardPictureExpanded());
     FakeLayoutSetting setting;
     view->keyboardToggleButton()->click(); // still no main window
     EXPECT_FALSE(view->isKeyboardPictureExpanded());
     EXPECT_EQ(view->keyboardPicture()->width(), 450);
+}
+
+TEST_F(KeyboardScenes, EveryKeyboardFollowsTheLayoutItReports)
+{
+    openKeyboard(QStringLiteral("VarnokProEU"));
+    FakeLayoutSetting setting;
+    KXActionCanvasLabel *layoutKey = placeLayoutKey();
+    int skins = 0;
+    QObject::connect(view.get(), &KXDeviceDisplayWidget::sigUpdateKeycapSkinWidget, view.get(), [&skins] { ++skins; });
+    auto report = [](const QByteArray &json) { return QByteArray("DEVCFG\0", 7) + json + QByteArray(3, '\0'); };
+
+    simulated->injectReport(report(R"({"led_info":{"brightness":9},"os":"Mac"})"));
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&skins] { return skins == 1; }, 10000));
+    EXPECT_EQ(setting.text, QStringLiteral("Mac"));
+    EXPECT_EQ(layoutKey->getState(), 1);
+    EXPECT_FALSE(view->isWindowsLayout());
+
+    simulated->injectReport(report(R"({"led_info":{"brightness":4},"os":"Linux"})"));
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&skins] { return skins == 2; }, 10000));
+    EXPECT_EQ(view->ledBrightness(), 4);
+    EXPECT_EQ(setting.text, QStringLiteral("Mac"));
+    EXPECT_EQ(layoutKey->getState(), 1);
 }

@@ -10,6 +10,7 @@
 #include "kxlibrary/kxdevice.h"
 #include "kxlibrary/kxsimulateddevice.h"
 #include "sceneeditor/kxpages.h"
+#include "simulatedviewtest.h"
 #include "testenvironment.h"
 
 #include <QApplication>
@@ -76,35 +77,22 @@ private:
     QString m_settingsPath;
 };
 
-class LorvaPad : public ::testing::Test
+class LorvaPad : public SimulatedViewTest<>
 {
 protected:
     void TearDown() override
     {
-        view.reset();
-        DeviceViewServices::instance() = DeviceViewServices();
-        KXSimulatedDeviceHub::instance().detachAll();
+        SimulatedViewTest<>::TearDown();
+        panel.reset();
     }
 
-    void openView(const QString &modelKey)
+    void openPad(const QString &modelKey)
     {
-        KXSimulatedDeviceModel model = SimulatedDeviceStartup::descriptionForModel(modelKey).value();
-        simulated = KXSimulatedDeviceHub::instance().attach(model);
-        view = std::make_unique<KXDeviceDisplayWidget>(modelKey, model.serialNumber);
-        view->initWidget(modelKey, 3);
-        view->openDevice(model.vendorId, model.productId, model.serialNumber, model.usagePage, model.usage, 0);
-        ASSERT_TRUE(view->isDeviceOpen());
+        openView(modelKey);
         Utilities::saveCurrentDevice(modelKey);
         panel = std::make_unique<FakeKeyStylePanel>(settingsDir.filePath(QStringLiteral("skin.plist")));
         view->setKeyStylePanel(panel.get());
-        settle();
         simulated->clearRequests();
-    }
-
-    void settle()
-    {
-        ASSERT_TRUE(TestEnvironment::processEventsUntil(
-            [this] { return !view->getCurrentDevice() || !view->getCurrentDevice()->isBusy(); }, 10000));
     }
 
     QList<KXSimulatedRequest> modePackets()
@@ -139,8 +127,6 @@ protected:
     }
 
     QTemporaryDir settingsDir;
-    std::shared_ptr<KXSimulatedDevice> simulated;
-    std::unique_ptr<KXDeviceDisplayWidget> view;
     std::unique_ptr<FakeKeyStylePanel> panel;
 };
 
@@ -171,7 +157,7 @@ TEST(LorvaTables, ModeCharactersStyleKeysAndFileOrder)
 
 TEST_F(LorvaPad, TheStoredModeIsAnnouncedAfterConnecting)
 {
-    openView(QStringLiteral("Orvo-Lorva"));
+    openPad(QStringLiteral("Orvo-Lorva"));
     Utilities::removeSettingsValue(QStringLiteral("Lorva/actionLocation"));
     view->instructModeAfterConnected(-1);
     QList<KXSimulatedRequest> sent = modePackets();
@@ -192,7 +178,7 @@ TEST_F(LorvaPad, TheStoredModeIsAnnouncedAfterConnecting)
 
 TEST_F(LorvaPad, ABoardShowsItsPictureAndHidesTheKeysUntilNormalKeysReturn)
 {
-    openView(QStringLiteral("QARNLorva"));
+    openPad(QStringLiteral("QARNLorva"));
     QList<bool> inspector;
     DeviceViewServices::instance().setInspectorBoardMode = [&inspector](bool board) { inspector.append(board); };
     view->show();
@@ -238,7 +224,7 @@ TEST_F(LorvaPad, ABoardShowsItsPictureAndHidesTheKeysUntilNormalKeysReturn)
 
 TEST_F(LorvaPad, ASkinTransferDropsKeyPressesRecordsTheSlotAndSwitchesToIt)
 {
-    openView(QStringLiteral("Orvo-Lorva"));
+    openPad(QStringLiteral("Orvo-Lorva"));
     QSignalSpy keys(view.get(), &KXDeviceDisplayWidget::sigHandleKeyEvents);
     QSignalSpy activated(&panel->slotBox, &QComboBox::activated);
     KXDevice *device = view->getCurrentDevice().data();
@@ -272,7 +258,7 @@ TEST_F(LorvaPad, ASkinTransferDropsKeyPressesRecordsTheSlotAndSwitchesToIt)
 
 TEST_F(LorvaPad, AFailedTransferKeepsTheSlotButStillSwitchesToIt)
 {
-    openView(QStringLiteral("Orvo-Lorva"));
+    openPad(QStringLiteral("Orvo-Lorva"));
     panel->transferHook = [] { return false; };
     panel->progress.setValue(40);
     panel->progress.show();
@@ -291,7 +277,7 @@ TEST_F(LorvaPad, AFailedTransferKeepsTheSlotButStillSwitchesToIt)
 
 TEST_F(LorvaPad, InstallingAPackIntoTheShownSlotMovesTheDeviceAwayFirst)
 {
-    openView(QStringLiteral("Orvo-Lorva"));
+    openPad(QStringLiteral("Orvo-Lorva"));
     QSettings(panel->settingsFilePath(), QSettings::IniFormat).setValue(QStringLiteral("Lorva/checkbox"), true);
     panel->folders.insert(1, QStringLiteral("installed"));
     panel->slotBox.setCurrentIndex(4);
@@ -317,7 +303,7 @@ TEST_F(LorvaPad, InstallingAPackIntoTheShownSlotMovesTheDeviceAwayFirst)
 
 TEST_F(LorvaPad, APackForAnotherDeviceIsRefusedWithAnErrorBox)
 {
-    openView(QStringLiteral("Orvo-Lorva"));
+    openPad(QStringLiteral("Orvo-Lorva"));
     Utilities::saveCurrentDevice(QStringLiteral("VelkorV3"));
     const int modeBefore = view->lorvaDisplayMode();
     QString shownText;

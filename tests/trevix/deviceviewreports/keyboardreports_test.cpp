@@ -1,14 +1,12 @@
 // Reports of keyboards and screen strips on simulated devices: strip touches ("TP"), the
-// Tolvane connect acknowledgement, configuration reports of every keyboard, and clicks on the
-// Dunvel full-screen image.
-#include "actions/keyboardlayoutsetting.h"
+// Tolvane connect acknowledgement and clicks on the Dunvel full-screen image.
 #include "deviceview/deviceviewservices.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "deviceview/simulateddevicestartup.h"
 #include "deviceview/striptouchreports.h"
-#include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/kxdevice.h"
 #include "kxlibrary/kxsimulateddevice.h"
+#include "simulatedviewtest.h"
 #include "testenvironment.h"
 
 #include <QtEndian>
@@ -31,39 +29,8 @@ QByteArray touchReport(int kind, int x, int y, quint32 time, quint16 id = 7)
     return report;
 }
 
-class LayoutSetting : public KeyboardLayoutSetting
+class KeyboardReports : public SimulatedViewTest<>
 {
-public:
-    LayoutSetting() { KeyboardLayoutSetting::setInstance(this); }
-    ~LayoutSetting() override { KeyboardLayoutSetting::setInstance(nullptr); }
-    QString currentText() const override { return text; }
-    void setCurrentText(const QString &value) override { text = value; }
-    QString text = QStringLiteral("Windows");
-};
-
-class KeyboardReports : public ::testing::Test
-{
-protected:
-    void TearDown() override
-    {
-        view.reset();
-        DeviceViewServices::instance() = DeviceViewServices();
-        KXSimulatedDeviceHub::instance().detachAll();
-    }
-
-    void openView(const QString &modelKey)
-    {
-        KXSimulatedDeviceModel model = SimulatedDeviceStartup::descriptionForModel(modelKey).value();
-        simulated = KXSimulatedDeviceHub::instance().attach(model);
-        view = std::make_unique<KXDeviceDisplayWidget>(modelKey, model.serialNumber);
-        view->initWidget(modelKey, 3);
-        view->openDevice(model.vendorId, model.productId, model.serialNumber, model.usagePage, model.usage, 0);
-        ASSERT_TRUE(view->isDeviceOpen());
-        ASSERT_TRUE(TestEnvironment::processEventsUntil([this] { return !view->getCurrentDevice()->isBusy(); }, 10000));
-    }
-
-    std::shared_ptr<KXSimulatedDevice> simulated;
-    std::unique_ptr<KXDeviceDisplayWidget> view;
 };
 
 } // namespace
@@ -132,33 +99,6 @@ TEST_F(KeyboardReports, TheTolvaneStripGoesToTheRecogniserAndItsConnectIsAnswere
     simulated->injectReport(QByteArray("ACK\0\0CONSUC", 11) + QByteArray(5, '\0'));
     ASSERT_TRUE(TestEnvironment::processEventsUntil([&timeUpdates] { return timeUpdates == 1; }, 10000));
     EXPECT_EQ(connects, 1); // no keyboard scene: the keyboard gets the connect packet
-}
-
-TEST_F(KeyboardReports, EveryKeyboardFollowsTheLayoutItReports)
-{
-    openView(QStringLiteral("VarnokProEU"));
-    LayoutSetting setting;
-    KXActionCanvasLabel *layoutKey = view->getActionCanvasLabelListRef().first();
-    ActionData layout;
-    layout.UUID = QStringLiteral("com.quenby.trevix.device.varnokproWinqMac");
-    layout.ActionID = QStringLiteral("layout-1");
-    layout.States = QJsonArray{QJsonObject{}, QJsonObject{}};
-    layoutKey->setActionData(layout);
-    int skins = 0;
-    QObject::connect(view.get(), &KXDeviceDisplayWidget::sigUpdateKeycapSkinWidget, view.get(), [&skins] { ++skins; });
-    auto report = [](const QByteArray &json) { return QByteArray("DEVCFG\0", 7) + json + QByteArray(3, '\0'); };
-
-    simulated->injectReport(report(R"({"led_info":{"brightness":9},"os":"Mac"})"));
-    ASSERT_TRUE(TestEnvironment::processEventsUntil([&skins] { return skins == 1; }, 10000));
-    EXPECT_EQ(setting.text, QStringLiteral("Mac"));
-    EXPECT_EQ(layoutKey->getState(), 1);
-    EXPECT_FALSE(view->isWindowsLayout());
-
-    simulated->injectReport(report(R"({"led_info":{"brightness":4},"os":"Linux"})"));
-    ASSERT_TRUE(TestEnvironment::processEventsUntil([&skins] { return skins == 2; }, 10000));
-    EXPECT_EQ(view->ledBrightness(), 4);
-    EXPECT_EQ(setting.text, QStringLiteral("Mac"));
-    EXPECT_EQ(layoutKey->getState(), 1);
 }
 
 TEST_F(KeyboardReports, AFullScreenClickNeedsTheAcknowledgementWithinElevenBytes)
