@@ -233,6 +233,7 @@ QWidget *ElbrinCalibrationDialog::calibratingPage()
     m_progressBar->setRange(0, kKeys);
     m_progressBar->setValue(0);
     m_progressBar->setTextVisible(false);
+    m_progressBar->setFixedHeight(3); // a thin line under the instructions
     layout->addWidget(m_progressBar);
     layout->addSpacing(17);
     auto *progressRow = new QHBoxLayout;

@@ -428,7 +428,7 @@ public:
     // The error box of tickMessageError: critical icon, one OK button, the view as parent.
     QMessageBox *createErrorMessageBox(const QString &title, const QString &text);
     // Posts the error box to the GUI thread (callable from any thread); shown modally there.
-    void tickMessageError(const QString &title, const QString &text);
+    Q_INVOKABLE void tickMessageError(const QString &title, const QString &text);
     // The upload window of that kind, made on first use (DeviceViewServices), given the
     // current device and shown; null when no window can be made.
     QWidget *openUploadWindow(int kind);
