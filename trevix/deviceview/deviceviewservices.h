@@ -44,7 +44,7 @@ struct DeviceViewServices
     std::function<KXDeviceDisplayWidget *()> shownView;
     // The image files of the current key-cap skin, in key order.
     std::function<QStringList()> keycapSkinImagePaths;
-    // The main window (the keyboard picture resizes it); null when there is none.
+    // The main window (the keyboard picture resizes it); unset: the window the view is in.
     std::function<QWidget *()> mainWindow;
 
     // The upload windows of the screen pads, made on first use. Each window has a slot

@@ -432,6 +432,9 @@ public:
     // The upload window of that kind, made on first use (DeviceViewServices), given the
     // current device and shown; null when no window can be made.
     QWidget *openUploadWindow(int kind);
+    // The main window (DeviceViewServices::mainWindow, else the window the view is in); null
+    // for a view that is a window of its own.
+    QWidget *hostWindow() const;
 
     // ---- Lorva display modes, key-style packs and skins (_lorva) ----
     static constexpr int kLorvaNormalKeys = 0xAA;

@@ -31,8 +31,7 @@ void KXDeviceDisplayWidget::checkGrelpCalibrationDialog(bool openReady, QWidget 
     if (m_calibrationDialog) {
         if (openReady)
             m_calibrationDialog->showReady();
-        DeviceViewServices &services = DeviceViewServices::instance();
-        QWidget *mainWindow = services.mainWindow ? services.mainWindow() : nullptr;
+        QWidget *mainWindow = hostWindow();
         if (mainWindow && mainWindow->isMinimized())
             mainWindow->showNormal();
         m_calibrationDialog->show();

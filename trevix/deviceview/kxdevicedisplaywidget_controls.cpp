@@ -71,3 +71,13 @@ void KXDeviceDisplayWidget::setKeyboardWebWidget(QWidget *widget)
     if (widget)
         connect(this, &KXDeviceDisplayWidget::sizeChanged, widget, [widget](const QSize &size) { widget->resize(size); });
 }
+
+QWidget *KXDeviceDisplayWidget::hostWindow() const
+{
+    DeviceViewServices &services = DeviceViewServices::instance();
+    if (services.mainWindow)
+        return services.mainWindow();
+    // Shown inside the canvas, the view's window is the main window.
+    QWidget *top = window();
+    return top != this ? top : nullptr;
+}

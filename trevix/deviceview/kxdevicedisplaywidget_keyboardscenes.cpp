@@ -241,8 +241,7 @@ void KXDeviceDisplayWidget::addLampControlCommand_SETLB(const QList<unsigned cha
 
 void KXDeviceDisplayWidget::onKeyboardToggleClicked()
 {
-    DeviceViewServices &services = DeviceViewServices::instance();
-    QWidget *mainWindow = services.mainWindow ? services.mainWindow() : nullptr;
+    QWidget *mainWindow = hostWindow();
     KeyboardLayoutSetting *setting = KeyboardLayoutSetting::instance();
     if (!setting || !mainWindow || !m_keyboardPicture)
         return;

@@ -403,3 +403,19 @@ TEST_F(KeyboardScenes, EveryKeyboardFollowsTheLayoutItReports)
     EXPECT_EQ(setting.text, QStringLiteral("Mac"));
     EXPECT_EQ(layoutKey->getState(), 1);
 }
+
+TEST_F(KeyboardScenes, TheKeyboardPictureResizesTheWindowTheViewIsIn)
+{
+    openKeyboard(QStringLiteral("VarnokProWUS"));
+    FakeLayoutSetting setting;
+    setting.text = QStringLiteral("Mac");
+    QWidget mainWindow;
+    view->setParent(&mainWindow);
+    view->keyboardToggleButton()->click();
+    EXPECT_TRUE(view->isKeyboardPictureExpanded());
+    EXPECT_EQ(view->keyboardLayoutIndex(), 0u);
+    EXPECT_EQ(mainWindow.minimumSize(), QSize(1550, 800));
+    view->keyboardToggleButton()->click();
+    EXPECT_EQ(mainWindow.minimumSize(), QSize(1200, 800));
+    view->setParent(nullptr);
+}
