@@ -9,6 +9,7 @@
 #include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/kxdevice.h"
 #include "pluginserver/kxpluginserver.h"
+#include "scenes/profiledata.h"
 
 #include <QAbstractButton>
 #include <QSet>
@@ -49,9 +50,10 @@ void KXActionCanvasWidget::onUsbDeviceConnected(const QPointer<KXDevice> &device
     if (!m_firstKeyboardDevice)
         m_firstKeyboardDevice = device.data();
     // The keyboard's web page notice (keyBoardDeviceConnect to the socket bound to this
-    // view) and its web mode come with the keyboard web pages.
-    Q_UNUSED(view)
+    // view) comes with the keyboard web pages.
     usbConnected = true;
+    if (view)
+        view->updateVarnokproWebMode(ProfileInformation());
     emit sigDeviceConnected(device.data());
     // The keyboard needs a moment before its scene is selected again: a single-shot timer,
     // so the GUI thread and other devices' key events go on meanwhile.
@@ -85,6 +87,7 @@ void KXActionCanvasWidget::finishConnect(const QPointer<KXDevice> &device)
 
     if (isDeferredRefreshModel(model)) {
         if (view) {
+            view->instructModeAfterConnected(-1); // the key pad's stored display mode
             QPointer<KXDeviceDisplayWidget> guarded = view;
             QTimer::singleShot(kListNRefreshDelayMs, view, [guarded] {
                 if (guarded)
@@ -104,9 +107,10 @@ void KXActionCanvasWidget::finishConnect(const QPointer<KXDevice> &device)
     if (KXPluginServer::hasInstance())
         KXPluginServer::instance()->deviceDidConnect(model, KXCoreConfiguration::getDeviceInfoName(model), serial);
     if (view) {
-        // A big-screen pad's plug-in background comes back, and its calibration when due.
+        // A big-screen pad's plug-in background comes back, and its calibration when due
+        // (first connection or new firmware).
         view->performActionOneInteractiveBackgroundLabel();
-        view->checkGrelpCalibrationDialog(false);
+        view->checkGrelpCalibrationDialog(false, nullptr);
     }
     emit sigDeviceReady(device.data());
 }

@@ -148,7 +148,11 @@ void KXActionCanvasWidget::wireView(KXDeviceDisplayWidget *view)
     // A mode the device reports (a Lorva pad's display mode comes with the value 255).
     connect(this, &KXActionCanvasWidget::sigDeviceModeReport, view,
             [view](KXDeviceDisplayWidget *target, int code, int value) {
-                if (target == view && value != 255)
+                if (target != view)
+                    return;
+                if (value == 255)
+                    view->changeDisplayMode(code, 0xFF);
+                else
                     view->changeMode(code);
             });
     connect(view, &KXDeviceDisplayWidget::sigPrintLog, this, &KXActionCanvasWidget::sigPrintLog);

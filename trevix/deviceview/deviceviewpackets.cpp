@@ -42,3 +42,26 @@ QByteArray tolvaneStripHeader(qint8 part, qint8 counter, quint32 length)
 }
 
 } // namespace DeviceViewPackets
+
+namespace DeviceViewPackets {
+
+QByteArray keyboardWebMode(bool on)
+{
+    // The keyboard's firmware documents these two packets as hexadecimal texts.
+    return QByteArray::fromHex(on ? "4352540000574542000001" : "4352540000574542000000");
+}
+
+QByteArray keyboardLayer(quint8 page)
+{
+    QByteArray packet = crtPacket("LAYER", 12);
+    packet[10] = char(page);
+    return packet;
+}
+
+} // namespace DeviceViewPackets
+
+namespace DeviceViewPackets {
+
+QByteArray calibrationStart() { return crtPacket("CHECK", 64); }
+
+} // namespace DeviceViewPackets

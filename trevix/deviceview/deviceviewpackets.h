@@ -21,3 +21,20 @@ QByteArray keyboardInfoRequest();
 QByteArray tolvaneStripHeader(qint8 part, qint8 counter, quint32 length);
 
 } // namespace DeviceViewPackets
+
+namespace DeviceViewPackets {
+
+// "CRT", 0, 0, "WEB", 0, 0 and 1 (on) or 0 (off): 11 bytes. A keyboard in web mode is
+// driven by its web configuration page instead of the key images.
+QByteArray keyboardWebMode(bool on);
+// "CRT", 0, 0, "LAYER", 0, 0, the page, 0: 12 bytes.
+QByteArray keyboardLayer(quint8 page);
+
+} // namespace DeviceViewPackets
+
+namespace DeviceViewPackets {
+
+// "CRT", 0, 0, "CHECK" and zeros: 64 bytes. Starts the magnetic calibration of a Grelp pad.
+QByteArray calibrationStart();
+
+} // namespace DeviceViewPackets

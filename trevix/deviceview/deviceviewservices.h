@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QPoint>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
 class KXDevice;
 class KXDeviceDisplayWidget;
+class QWidget;
 
 // What the device view asks of parts of the program that are built apart from it: the
 // device command packets of the screen-device widgets, the background editor of the screen
@@ -27,9 +30,8 @@ struct DeviceViewServices
     // Before a view is torn down: stop every running multi-action of its keys.
     std::function<void(KXDeviceDisplayWidget *view)> shutdownMultiActions;
 
-    // The help button of a view whose device cannot be used: open the device again, and
-    // show the connection help when it stays closed.
-    std::function<void(KXDeviceDisplayWidget *view)> reopenDevice;
+    // The help button of a view whose device cannot be used opens the device again; the
+    // connection help wizard is shown when it stays closed.
     std::function<void(KXDeviceDisplayWidget *view)> showConnectionHelp;
 
     // The plug-in server, for the interactive background key: whether the plug-in of an
@@ -38,6 +40,34 @@ struct DeviceViewServices
     std::function<bool(const QString &actionUUID)> pluginActionConnected;
     std::function<void(const QString &actionUUID, const QString &modelKey, const QString &serialNumber)>
         appendBackgroundDeviceSocket;
+
+    // Keyboard scenes: the plug-in server tells the keyboard web page of the view which page
+    // to show (on the page's socket that the canvas keeps for the view); the Tolvane device
+    // commands; the main window's property inspector; the view the canvas shows now.
+    std::function<void(KXDeviceDisplayWidget *view, int page)> changeKeyboardWebPage;
+    std::function<void(KXDevice *device, int page)> sendTolvaneChangePage;
+    std::function<void(KXDevice *device)> sendTolvaneConnect;
+    std::function<void(bool visible)> setPropertyInspectorVisible;
+    std::function<KXDeviceDisplayWidget *()> shownView;
+    // The image files of the current key-cap skin, in key order.
+    std::function<QStringList()> keycapSkinImagePaths;
+    // The main window (the keyboard picture resizes it); unset: the window the view is in.
+    std::function<QWidget *()> mainWindow;
+
+    // The upload windows of the screen pads, made on first use. Each window has a slot
+    // setCurrentDevice(KXDevice*); the view keeps it and shows it again on later clicks.
+    enum class UploadWindow { Screensaver, BootAnimation, ObrechScreensaver };
+    std::function<QWidget *(UploadWindow kind)> createUploadWindow;
+
+    // Lorva boards: the property inspector hides its panes for a board (true) or shows its
+    // select-action tips again (false).
+    std::function<void(bool board)> setInspectorBoardMode;
+
+    // Device reports: a click on the Dunvel full-screen image (the canvas's AcKeyDown, with
+    // the point and whether the pad faces left); the Tolvane keyboard's clock after it
+    // acknowledged the connection.
+    std::function<void(QPoint point, bool left)> fullScreenClick;
+    std::function<void(KXDevice *device)> sendTolvaneTimeUpdate;
 
     static DeviceViewServices &instance();
 };

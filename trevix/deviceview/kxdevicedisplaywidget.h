@@ -31,17 +31,25 @@
 class ActionRingPanel;
 class DeviceViewFrameTimer;
 class DeviceViewKey;
+class ElbrinCalibrationDialog;
 class FrameDecoderThread;
 class KXActionCanvasLabel;
 struct ActionData;
 struct ProfileData;
+struct ProfileInformation;
 class KXActionTouchBarWidget;
 class TouchStripSendThrottle;
 class PirrelProStripGestures;
 struct TouchGestureEvent;
+struct StripTouchInput;
+class StripTouchReports;
 class KXDevice;
 class KXDeviceBackGroundDisplayWidget;
 class KXLightKnoLabel;
+class LorvaKeyStylePanel;
+class QComboBox;
+class QDialog;
+class QFileInfo;
 class KXPages;
 class PressEffectComposer;
 class PressEffectKey;
@@ -52,6 +60,7 @@ class QGridLayout;
 class QHBoxLayout;
 class QLabel;
 class QLayout;
+class QMessageBox;
 class QPushButton;
 class QRadioButton;
 class QTcpSocket;
@@ -380,23 +389,8 @@ public:
     // Hands the scene shown and its main scene to every key (not the "btn" ones) and to the
     // strip and screen widgets.
     void updateProfileInfo(const QString &name, const QString &path, const QString &mainName, const QString &mainPath);
-    // The Grelp family's calibration dialog: shown on the first connection, after a firmware
-    // change, or when forced. The dialog comes with the calibration itself; until its factory
-    // is installed nothing is shown. It offers the slots showReady(), showIntro(bool) and
-    // updateDialog(QString, QString, bool, QString) and the signal startCalibrationRequested().
-    using CalibrationDialogFactory = std::function<QWidget *(QWidget *parent)>;
-    static void setCalibrationDialogFactory(CalibrationDialogFactory factory);
-    struct CalibrationDue
-    {
-        bool show = false;
-        bool firstConnection = false;
-        bool versionChanged = false;
-        QString firmwareVersion;
-    };
-    CalibrationDue grelpCalibrationDue(bool force) const;
-    void checkGrelpCalibrationDialog(bool force, QWidget *parent = nullptr);
+    // Closes the Grelp calibration dialog (the device went away).
     void closeGrelpCalibrationDialog();
-    QWidget *calibrationDialog() const { return m_calibrationDialog.data(); }
     // The Orvo-Hadrix action ring (the dial-pad widget's panels; not owned), and whether the
     // main window is hidden or minimised (by default the view's own window).
     void setActionRingPanel(ActionRingPanel *panel) { m_actionRingPanel = panel; }
@@ -454,8 +448,97 @@ public:
     // ("OK"), 1..15 the keys done so far (step, 3), -1 anything else.
     static int calibrationAck(const QByteArray &report);
     static constexpr int kCalibrationEndDelayMs = 100;
-    // The open calibration dialog's progress (null while none is open).
+    // The calibration dialog's progress (unset until a dialog is opened; it checks the dialog).
     void setCalibrationProgressSink(std::function<void(int)> sink) { m_calibrationProgress = std::move(sink); }
+
+    // ---- Keyboard scenes, layout, skin keys, light strip (_keyboardscenes) ----
+    static constexpr int kWebOnDelayMs = 100;
+    static constexpr int kWebOffSettleMs = 50;
+    // A Varnok keyboard learns whether the scene is a keyboard scene (its web page drives it
+    // then: "WEB" on and "LAYER" 0, 100 ms later); a Tolvane keyboard's web page and device
+    // show the scene's page. The keyboard-scene flag is isKeyboardWebMode.
+    void updateVarnokproWebMode(const ProfileInformation &scene);
+    // The web page or the normal view, by the current main scene (after every page change).
+    void updateKeyBoardWeb();
+    void RestoreDefaultKeyBoardWeb();
+    // A layout the keyboard reports: the layout keys and the settings window follow.
+    void ControlqWincMac(bool windows);
+    // The settings window's layout choice goes to the keyboard.
+    void UpDateWincMac(bool MacUpdate);
+    // The keypad keys of a keyboard scene get the current key-cap skin's hotkey actions.
+    void UpDateKeyBoardSkinLabel();
+    void UpDateSettingSkinCap() {}
+    int skinCapIndex() const { return m_skinCapIndex; }
+    // "SETLB" with the colour data (at most 118 bytes go out); only to an open device.
+    void addLampControlCommand_SETLB(const QList<unsigned char> &bytes);
+    // The Tolvane web page of a scene's name tag: its index in the page list, 5 otherwise.
+    static int tolvaneWebPage(const QString &nameTag);
+    // Whether the scene folder's manifest has the "IsKeyBoard" field.
+    static bool isKeyboardScene(const QString &folderPath);
+    // The keyboard's web page (shown while a keyboard scene is current).
+    // It follows the view's size (sizeChanged).
+    void setKeyboardWebWidget(QWidget *widget);
+    // The keyboard picture's expand button (Varnok Pro and Tolvane views).
+    void onKeyboardToggleClicked();
+    bool isKeyboardPictureExpanded() const { return m_keyboardPictureExpanded; }
+    unsigned keyboardLayoutIndex() const { return m_layoutIndex; }
+
+    // ---- Calibration of the Grelp family (_calibration) ----
+    // Opens the calibration dialog when asked (openReady: at its ready page), on the first
+    // connection, or when the firmware differs from the one of the last calibration; an open
+    // dialog is brought to the front instead. The dialog's parent: parent, else the view.
+    void checkGrelpCalibrationDialog(bool openReady, QWidget *parent = nullptr);
+    ElbrinCalibrationDialog *calibrationDialog() const;
+    // The settings key of the firmware version the last calibration finished on.
+    static QString calibratedFirmwareKey(const QString &modelKey, const QString &serialNumber);
+
+    // ---- Controls wired at set-up (_controls) ----
+    // The error box of tickMessageError: critical icon, one OK button, the view as parent.
+    QMessageBox *createErrorMessageBox(const QString &title, const QString &text);
+    // Posts the error box to the GUI thread (callable from any thread); shown modally there.
+    Q_INVOKABLE void tickMessageError(const QString &title, const QString &text);
+    // The upload window of that kind, made on first use (DeviceViewServices), given the
+    // current device and shown; null when no window can be made.
+    QWidget *openUploadWindow(int kind);
+    // The main window (DeviceViewServices::mainWindow, else the window the view is in); null
+    // for a view that is a window of its own.
+    QWidget *hostWindow() const;
+
+    // ---- Lorva display modes, key-style packs and skins (_lorva) ----
+    static constexpr int kLorvaNormalKeys = 0xAA;
+    static constexpr int kLorvaNumberPad = 0xBB;
+    static constexpr int kLorvaCalculator = 0xCC;
+    // Switches the view to a display mode and stores it for the model (the second value has
+    // no effect): normal keys show the grid and pages, the boards their key-cap picture.
+    void changeDisplayMode(int mode, int unused = 0xFF);
+    // Tells the device its display mode ("MOD"); 0 or less: the stored one.
+    void instructModeAfterConnected(int mode);
+    // The "MOD" mode character of a display mode.
+    static char lorvaModeCharacter(int mode);
+    // The key-style panel of the boards (null until the skin panel sets it).
+    void setKeyStylePanel(LorvaKeyStylePanel *panel) { m_keyStylePanel = panel; }
+    LorvaKeyStylePanel *keyStylePanel() const { return m_keyStylePanel; }
+    QComboBox *getTtcomboBox() const;
+    QLabel *keyCapPictureLabel() const { return m_modePictureLabel; }
+    // Natural order of two files by the numbers in their names.
+    static bool compareFileNames(const QFileInfo &left, const QFileInfo &right);
+    // The skin.plist key of the style in a slot ("%1" the slot); empty outside the family.
+    static QString lorvaStyleKey(const QString &modelKey);
+    // Writes a style into a device slot on the global thread pool: key events are dropped
+    // meanwhile; on success the slot is renamed, recorded and confirmed with okDialog; in
+    // every case the device is switched to the slot. The view takes okDialog over.
+    void startLorvaSkinTransfer(const QString &styleFolder, int slot, const QString &name, QDialog *okDialog);
+
+public slots:
+    // Installs a key-style pack into a slot the user chooses.
+    void onAddKeyPadPack(const QString &keypad, const QString &name);
+
+public:
+    // ---- Strip touches and full-screen clicks (_replies) ----
+    // Raw touches of the Tolvane strip and of a Pirrel Pro from firmware 16 ("TP" reports)
+    // go to the gesture recogniser set here.
+    void setStripTouchInputSink(std::function<void(const StripTouchInput &)> sink) { m_stripTouchSink = std::move(sink); }
+    quint16 lastStripTouchIdentifier() const;
 
     // The recursive lock that serialises every device write of the view code.
     static QRecursiveMutex &deviceWriteMutex();
@@ -507,8 +590,6 @@ signals:
     void sigStopAudioPlay();
     // The action ring is about to show: the canvas shows this view.
     void sigShowActionCanvasWidget();
-    // The calibration dialog asks for a calibration to start.
-    void sigCalibrationStartRequested();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -557,6 +638,9 @@ private:
     void onTooMuchDataWaitingToBeSent();
     // _status
     void onNearLinkConnectStatus(KXDevice *device, int status);
+    // Keyboards (Varnok, Tolvane) report their configuration; a Pirrel Pro from firmware 16
+    // does not.
+    static bool isConfigurationReporter(const KXDevice *device);
     void onKeyboardStatusReport(KXDevice *device, const QByteArray &report);
     void applyKeyboardConfiguration(const QByteArray &report);
     // _frames
@@ -705,16 +789,41 @@ private:
     TouchBarKeyCodes::Schedule m_touchBarSchedule;
     std::function<void(int)> m_calibrationProgress;
 
-    // Interactive background key, plug-in preview and calibration dialog (_pluginfacing).
+    // Interactive background key, plug-in preview and action ring (_pluginfacing).
     QTimer *m_interactiveRetryTimer = nullptr;
     int m_interactiveRetryCount = 0;
     int m_interactiveRetryIntervalMs = kInteractiveBackgroundRetryIntervalMs;
     bool m_pluginBackgroundShown = false;
-    QPointer<QWidget> m_calibrationDialog;
     ActionRingPanel *m_actionRingPanel = nullptr;
     std::function<bool()> m_mainWindowAway;
     QRecursiveMutex m_viewLock;
-    QMetaObject::Connection m_calibrationDialogUpdate;
+
+    // Keyboard scenes.
+    QPointer<QWidget> m_keyboardWebWidget;
+    bool m_keyboardPictureExpanded = false;
+    int m_skinCapIndex = 0;
+    quint64 m_webModeGeneration = 0;
+    void submitKeyboardPacket(const QByteArray &packet);
+    QList<KXActionCanvasLabel *> layoutKeys() const;
+
+    // Calibration.
+    QPointer<ElbrinCalibrationDialog> m_calibrationDialog;
+    void onCalibrationStartRequested();
+
+    // Upload windows by kind (parentless; deleted with the view).
+    QMap<int, QPointer<QWidget>> m_uploadWindows;
+    void connectUploadButton(QWidget *pane, const char *buttonName, int kind);
+
+    // Lorva.
+    LorvaKeyStylePanel *m_keyStylePanel = nullptr;
+    void connectKeyEventRelay(KXDevice *device);
+    void showLorvaBoardPicture(int mode);
+
+    // Strip touches of the keyboard-like devices.
+    std::shared_ptr<StripTouchReports> m_stripTouches; // shared: the type stays incomplete here
+    std::function<void(const StripTouchInput &)> m_stripTouchSink;
+    void onKeyboardStripReport(KXDevice *device, const QByteArray &report, bool newFirmwarePirrelPro);
+    void onFullScreenClickReport(const QString &model, const QByteArray &report);
 
     // Reports still to pass to the web page after a size header.
     int m_webContinuation = 0;

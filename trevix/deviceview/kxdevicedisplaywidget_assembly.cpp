@@ -164,6 +164,7 @@ void KXDeviceDisplayWidget::initWidget(const QString &modelKey, int displayDirec
     m_keyboardToggleButton->setIconSize(QSize(20, 92));
     m_keyboardToggleButton->setIcon(QIcon(QStringLiteral(":/images/Telvo_btn1.png")));
     m_keyboardToggleButton->hide();
+    connect(m_keyboardToggleButton, &QPushButton::clicked, this, &KXDeviceDisplayWidget::onKeyboardToggleClicked);
 
     assembleRoot();
 }
@@ -232,13 +233,21 @@ void KXDeviceDisplayWidget::createHelpButton()
 
 void KXDeviceDisplayWidget::onHelpButtonClicked()
 {
+    // Open the device again with the ids of the model.
+    const QPair<quint32, quint32> ids = DeviceDatasheet::getDeviceVpidByUUID(m_modelKey);
+    int usagePage = -1, usage = -1, reportId = 0;
+    if (!Utilities::get_usagePage_usage_reportId(usagePage, usage, reportId, m_modelKey)) {
+        usagePage = -1;
+        usage = -1;
+        reportId = 0;
+    }
+    openDevice(int(ids.first), int(ids.second), m_serialNumber, usagePage, usage, reportId);
     DeviceViewServices &services = DeviceViewServices::instance();
-    if (services.reopenDevice)
-        services.reopenDevice(this);
-    if (isDeviceOpen()) {
+    if (m_device && !m_device->isHidDeviceOpen()) {
+        if (services.showConnectionHelp)
+            services.showConnectionHelp(this);
+    } else {
         m_helpButton->hide();
-    } else if (services.showConnectionHelp) {
-        services.showConnectionHelp(this);
     }
 }
 

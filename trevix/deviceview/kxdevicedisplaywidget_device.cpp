@@ -162,8 +162,7 @@ void KXDeviceDisplayWidget::connectDeviceSignals(KXDevice *device, bool secondIn
                 emit sigClosedHidDeviceConnection(guarded);
             });
     connect(device, &KXDevice::sigRefreshDisplay, this, &KXDeviceDisplayWidget::refreshDisplay);
-    connect(device, &KXDevice::sigHandleKeyEvents, this,
-            [this, guarded](int location, int event) { emit sigHandleKeyEvents(guarded, location, event); });
+    connectKeyEventRelay(device);
     device->setKeyEventsEnabled(true);
     connect(device, &KXDevice::sigReadData, this,
             [this, guarded](const QByteArray &report) { onDeviceReport(guarded.data(), report); });
@@ -186,4 +185,11 @@ void KXDeviceDisplayWidget::onTooMuchDataWaitingToBeSent()
         if (m_device)
             m_device->clearPendingWrites();
     });
+}
+
+void KXDeviceDisplayWidget::connectKeyEventRelay(KXDevice *device)
+{
+    const QPointer<KXDevice> guarded = device;
+    connect(device, &KXDevice::sigHandleKeyEvents, this,
+            [this, guarded](int location, int event) { emit sigHandleKeyEvents(guarded, location, event); });
 }

@@ -192,6 +192,10 @@ void KXDeviceDisplayWidget::onPageChanged(const QString &page)
     const DeviceOriginType family = DeviceDatasheet::getOriginType(m_modelKey);
     if (family == OriginVarnok)
         UpDateLabelShowTipToolTitle();
+    if (family == OriginVarnok || family == OriginTolvane) {
+        UpDateWincMac(true);
+        updateKeyBoardWeb();
+    }
 }
 
 void KXDeviceDisplayWidget::showScene(const ProfileData &scene)

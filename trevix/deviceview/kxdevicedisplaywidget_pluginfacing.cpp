@@ -9,6 +9,7 @@
 #include "devicemodels/devicedatasheet.h"
 #include "deviceview/actionringpanel.h"
 #include "deviceview/deviceviewservices.h"
+#include "deviceview/elbrincalibrationdialog.h"
 #include "deviceview/kxdevicebackgrounddisplaywidget.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/kxdevice.h"
@@ -22,12 +23,6 @@
 #include <QTimer>
 
 namespace {
-
-KXDeviceDisplayWidget::CalibrationDialogFactory &calibrationDialogFactory()
-{
-    static KXDeviceDisplayWidget::CalibrationDialogFactory factory;
-    return factory;
-}
 
 // The strip and screen widgets keep the main scene they show; only ones that have the
 // setters (the strip, and the Tolvane and Jorsk screens once they carry scenes) follow.
@@ -190,65 +185,6 @@ void KXDeviceDisplayWidget::updateProfileInfo(const QString &name, const QString
     for (QObject *widget : {static_cast<QObject *>(m_touchStrip.data()), static_cast<QObject *>(m_tolvaneShowWidget.data()),
                             static_cast<QObject *>(m_jorskShowWidget.data())})
         followMainScene(widget, mainName, mainPath);
-}
-
-void KXDeviceDisplayWidget::setCalibrationDialogFactory(CalibrationDialogFactory factory)
-{
-    calibrationDialogFactory() = std::move(factory);
-}
-
-KXDeviceDisplayWidget::CalibrationDue KXDeviceDisplayWidget::grelpCalibrationDue(bool force) const
-{
-    CalibrationDue due;
-    if (DeviceDatasheet::getOriginType(m_modelKey) != OriginGrelp)
-        return due;
-    due.firstConnection = Utilities::isFirstConnection(m_modelKey, m_serialNumber);
-    due.firmwareVersion = m_device ? m_device->getFirmwareVersionDotted() : QString();
-    const QString stored =
-        Utilities::settingsValue(QStringLiteral("firmwareVersion/%1").arg(m_modelKey + m_serialNumber), QString())
-            .toString();
-    due.versionChanged = !stored.isEmpty() && stored != due.firmwareVersion;
-    due.show = force || due.firstConnection || due.versionChanged;
-    return due;
-}
-
-void KXDeviceDisplayWidget::checkGrelpCalibrationDialog(bool force, QWidget *parent)
-{
-    const CalibrationDue due = grelpCalibrationDue(force);
-    if (!due.show)
-        return;
-    if (QWidget *dialog = m_calibrationDialog.data()) {
-        if (force)
-            QMetaObject::invokeMethod(dialog, "showReady");
-        if (dialog->isMinimized())
-            dialog->showNormal();
-        else
-            dialog->show();
-        dialog->raise();
-        dialog->activateWindow();
-        return;
-    }
-    const CalibrationDialogFactory &factory = calibrationDialogFactory();
-    QWidget *dialog = factory ? factory(parent ? parent : this) : nullptr;
-    if (!dialog)
-        return;
-    m_calibrationDialog = dialog;
-    if (dialog->metaObject()->indexOfSignal("startCalibrationRequested()") >= 0)
-        connect(dialog, SIGNAL(startCalibrationRequested()), this, SIGNAL(sigCalibrationStartRequested()));
-    if (m_calibrationDialogUpdate)
-        disconnect(m_calibrationDialogUpdate);
-    const QPointer<QWidget> guarded(dialog);
-    const QString firmware = due.firmwareVersion;
-    m_calibrationDialogUpdate = connect(this, &KXDeviceDisplayWidget::sigUpdateDialog, dialog, [this, guarded, force, firmware] {
-        if (guarded)
-            QMetaObject::invokeMethod(guarded, "updateDialog", Q_ARG(QString, m_modelKey),
-                                      Q_ARG(QString, m_serialNumber), Q_ARG(bool, force), Q_ARG(QString, firmware));
-    });
-    if (force)
-        QMetaObject::invokeMethod(dialog, "showReady");
-    else
-        QMetaObject::invokeMethod(dialog, "showIntro", Q_ARG(bool, !due.firstConnection && due.versionChanged));
-    dialog->show();
 }
 
 void KXDeviceDisplayWidget::closeGrelpCalibrationDialog()

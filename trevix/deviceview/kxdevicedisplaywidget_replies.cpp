@@ -5,9 +5,14 @@
 #include "devicemodels/devicedatasheet.h"
 #include "edition/kxcoreconfiguration.h"
 #include "deviceview/deviceviewmodelgroups.h"
+#include "deviceview/deviceviewservices.h"
+#include "deviceview/striptouchreports.h"
+#include "scenes/profiledata.h"
 #include "kxlibrary/kxdevice.h"
 
+#include <QDebug>
 #include <QRegularExpression>
+#include <QtEndian>
 #include <QTimer>
 
 namespace {
@@ -36,6 +41,63 @@ bool isNewFirmwarePirrelPro(const KXDevice *device)
 
 } // namespace
 
+bool KXDeviceDisplayWidget::isConfigurationReporter(const KXDevice *device)
+{
+    if (!device)
+        return false;
+    const QString model = device->getCurrentDeviceUUID();
+    return (DeviceDatasheet::getOriginType(model) == OriginVarnok || model == QLatin1String("Tolvane"))
+           && !isNewFirmwarePirrelPro(device);
+}
+
+void KXDeviceDisplayWidget::onFullScreenClickReport(const QString &model, const QByteArray &report)
+{
+    static const QStringList fullScreenModels{
+        QStringLiteral("DunvelV3"),     QStringLiteral("DunvelV3-E"),       QStringLiteral("DunvelPro"),
+        QStringLiteral("DunvelPro-E"),  QStringLiteral("PELTRIN_TM_RendikP"), QStringLiteral("QARNDunvelV3"),
+        QStringLiteral("FelvaroDunvelV3"), QStringLiteral("KROV–Glendro"),   QStringLiteral("PennoxE")};
+    static const QByteArray arx("ACK\0ARX", 7);
+    DeviceViewServices &services = DeviceViewServices::instance();
+    if (report.size() < 14 || !fullScreenModels.contains(model) || !report.left(11).contains(arx)
+        || !services.fullScreenClick)
+        return;
+    const auto *bytes = reinterpret_cast<const uchar *>(report.constData());
+    services.fullScreenClick(QPoint(qFromBigEndian<quint16>(bytes + 10), qFromBigEndian<quint16>(bytes + 12)),
+                             isDunvelV3_left());
+}
+
+quint16 KXDeviceDisplayWidget::lastStripTouchIdentifier() const
+{
+    return m_stripTouches ? m_stripTouches->lastTouchIdentifier() : 0;
+}
+
+void KXDeviceDisplayWidget::onKeyboardStripReport(KXDevice *device, const QByteArray &report,
+                                                  bool newFirmwarePirrelPro)
+{
+    const bool tolvane = device->getCurrentDeviceUUID() == QLatin1String("Tolvane");
+    if (!tolvane && !newFirmwarePirrelPro)
+        return;
+    static const QByteArray connected("ACK\0\0CONSUC", 11);
+    if (tolvane && report.startsWith(connected)) {
+        updateVarnokproWebMode(ProfileInformation());
+        DeviceViewServices &services = DeviceViewServices::instance();
+        if (services.sendTolvaneTimeUpdate)
+            services.sendTolvaneTimeUpdate(device);
+        return;
+    }
+    if (!m_stripTouches)
+        m_stripTouches = std::make_shared<StripTouchReports>(tolvane ? StripTouchReports::kTolvaneLast
+                                                                     : StripTouchReports::kPirrelProLast);
+    const std::optional<StripTouchInput> input = m_stripTouches->read(report);
+    if (!input)
+        return;
+    emit sigPrintLog(QStringLiteral("x %1, y %2").arg(int(input->point.x())).arg(int(input->point.y())));
+    if (input->kind == StripTouchInput::Cancelled)
+        qInfo().noquote() << "[Tolvane Input] Canceled:" << input->point;
+    if (m_stripTouchSink)
+        m_stripTouchSink(*input);
+}
+
 void KXDeviceDisplayWidget::setTouchBarSchedule(TouchBarKeyCodes::Schedule schedule)
 {
     m_touchBarSchedule = std::move(schedule);
@@ -49,14 +111,17 @@ void KXDeviceDisplayWidget::onDeviceReport(KXDevice *device, const QByteArray &r
         return;
     const QString model = device->getCurrentDeviceUUID();
     const DeviceOriginType family = DeviceDatasheet::getOriginType(model);
+    onFullScreenClickReport(model, report);
     if (family == OriginJorsk) {
         onJorskTouchReport(report);
         return;
     }
-    // Keyboards read their reports elsewhere.
-    if (family == OriginVarnok || isNewFirmwarePirrelPro(device)
-        || model == QLatin1String("Tolvane"))
+    // Keyboards read their configuration in the status handler; here their strip.
+    const bool newFirmwarePirrelPro = isNewFirmwarePirrelPro(device);
+    if (family == OriginVarnok || newFirmwarePirrelPro || model == QLatin1String("Tolvane")) {
+        onKeyboardStripReport(device, report, newFirmwarePirrelPro);
         return;
+    }
     if (DeviceViewModelGroups::isGrelpFamilyView(model)) {
         onCalibrationReport(report);
         return;

@@ -2,6 +2,8 @@
 // panes, mode radios, Dunvel orientation).
 #include "deviceview/kxdevicedisplaywidget.h"
 
+#include "deviceview/deviceviewservices.h"
+
 #include "common/languageutilities.h"
 #include "common/utilities.h"
 #include "keys/kxactioncanvaslabel.h"
@@ -149,6 +151,8 @@ void KXDeviceDisplayWidget::buildDunvelScreen()
     m_mainRow->addLayout(row);
     setStyleSheet(QString::fromLatin1(kViewStyle));
     connectModeButtons(modes, keyArea, screensaver, gif);
+    connectUploadButton(screensaver, "EditScreensaver", int(DeviceViewServices::UploadWindow::Screensaver));
+    connectUploadButton(gif, "EditGif", int(DeviceViewServices::UploadWindow::BootAnimation));
 }
 
 void KXDeviceDisplayWidget::onDirectionClicked(bool right)
@@ -192,4 +196,5 @@ void KXDeviceDisplayWidget::buildObrechScreen()
     m_mainRow->addLayout(row);
     setStyleSheet(QString::fromLatin1(kViewStyle));
     connectModeButtons(modes, keyArea, screensaver, nullptr);
+    connectUploadButton(screensaver, "EditScreensaver", int(DeviceViewServices::UploadWindow::ObrechScreensaver));
 }

@@ -53,9 +53,9 @@ void KXDeviceDisplayWidget::onNearLinkConnectStatus(KXDevice *device, int status
 
 void KXDeviceDisplayWidget::onKeyboardStatusReport(KXDevice *device, const QByteArray &report)
 {
-    if (!device || device->getCurrentDeviceUUID() != QLatin1String("VarnokProWUS"))
+    if (!isConfigurationReporter(device))
         return;
-    if (report.startsWith("DEVCFG"))
+    if (hasHeader(report, 7))
         applyKeyboardConfiguration(report);
     if (m_webReportFilter && m_webReportFilter(report))
         emit sigDeviceToWebsocket(report, QPointer<KXDeviceDisplayWidget>(this));
@@ -75,10 +75,13 @@ void KXDeviceDisplayWidget::applyKeyboardConfiguration(const QByteArray &report)
     Utilities::saveSkinCap(m_keycapStyle);
     emit sigUpdateKeycapSkinWidget();
     const QString os = status.value(QLatin1String("os")).toString();
-    if (os == QLatin1String("Mac"))
+    if (os == QLatin1String("Mac")) {
+        ControlqWincMac(false);
         m_windowsLayout = false;
-    else if (os == QLatin1String("Windows"))
+    } else if (os == QLatin1String("Windows")) {
+        ControlqWincMac(true);
         m_windowsLayout = true;
+    }
 }
 
 void KXDeviceDisplayWidget::onSendTolvaneStripImage(const QImage &picture)

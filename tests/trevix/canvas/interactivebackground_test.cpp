@@ -2,6 +2,8 @@
 // keys carry and the calibration dialog, on simulated devices with a real plug-in socket.
 #include "plugincommandstestsupport.h"
 
+#include "deviceview/elbrincalibrationdialog.h"
+
 #include "deviceview/deviceviewservices.h"
 #include "deviceview/kxdevicebackgrounddisplaywidget.h"
 #include "kxlibrary/kxdevice.h"
@@ -34,7 +36,6 @@ protected:
     {
         DeviceViewServices::instance().pluginActionConnected = {};
         DeviceViewServices::instance().appendBackgroundDeviceSocket = {};
-        KXDeviceDisplayWidget::setCalibrationDialogFactory({});
         PluginEventSender::setInstance(nullptr);
         PluginCommandCanvasTest::TearDown();
     }
@@ -146,40 +147,23 @@ TEST_F(InteractiveBackgroundTest, SceneNamesReachEveryKeyButTheButtons)
     EXPECT_EQ(button->getCurrentProfileName(), "kept");
 }
 
-// A calibration dialog that records what it was asked to show.
-class RecordingCalibrationDialog : public QWidget
-{
-    Q_OBJECT
-public:
-    using QWidget::QWidget;
-    QStringList shown;
-public slots:
-    void showReady() { shown << "ready"; }
-    void showIntro(bool versionChanged) { shown << (versionChanged ? "intro changed" : "intro"); }
-};
-
 TEST_F(InteractiveBackgroundTest, TheCalibrationDialogComesOnFirstConnectionFirmwareChangeOrWhenForced)
 {
-    int made = 0;
-    KXDeviceDisplayWidget::setCalibrationDialogFactory([&](QWidget *parent) {
-        ++made;
-        return new RecordingCalibrationDialog(parent);
-    });
-    const QString versionKey = "firmwareVersion/GrelpSER-G";
-    const QString current = view->getCurrentDevice()->getFirmwareVersionDotted();
+    const QString versionKey = KXDeviceDisplayWidget::calibratedFirmwareKey("Grelp", "SER-G");
+    const QString current = view->getCurrentDevice()->getFirmwareVersion();
     const struct
     {
         const char *what;
         bool first;
         QString stored;
         bool force;
-        QString expected; // empty: no dialog
+        int page; // -1: no dialog
     } cases[] = {
-        {"first connection", true, QString(), false, "intro"},
-        {"known device, same firmware", false, current, false, ""},
-        {"known device, nothing stored", false, QString(), false, ""},
-        {"firmware changed", false, current + ".9", false, "intro changed"},
-        {"forced", false, current, true, "ready"},
+        {"first connection", true, QString(), false, ElbrinCalibrationDialog::IntroPage},
+        {"known device, same firmware", false, current, false, -1},
+        {"known device, nothing stored", false, QString(), false, -1},
+        {"firmware changed", false, current + ".9", false, ElbrinCalibrationDialog::IntroPage},
+        {"forced", false, current, true, ElbrinCalibrationDialog::ReadyPage},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -188,21 +172,21 @@ TEST_F(InteractiveBackgroundTest, TheCalibrationDialogComesOnFirstConnectionFirm
         Utilities::setFirstConnection("Grelp", "SER-G", c.first);
         Utilities::setSettingsValue(versionKey, c.stored);
         view->checkGrelpCalibrationDialog(c.force);
-        auto *dialog = qobject_cast<RecordingCalibrationDialog *>(view->calibrationDialog());
-        if (c.expected.isEmpty()) {
+        ElbrinCalibrationDialog *dialog = view->calibrationDialog();
+        if (c.page < 0) {
             EXPECT_EQ(dialog, nullptr);
             continue;
         }
         ASSERT_TRUE(dialog);
-        EXPECT_EQ(dialog->shown, QStringList{c.expected});
+        EXPECT_EQ(dialog->currentPage(), c.page);
     }
     // An open dialog is shown again, not made again; other families get none.
-    const int before = made;
+    ElbrinCalibrationDialog *open = view->calibrationDialog();
     view->checkGrelpCalibrationDialog(true);
-    EXPECT_EQ(made, before);
+    EXPECT_EQ(view->calibrationDialog(), open);
     showDevice("SER-T");
-    canvas->getDeviceWidget(kModel, "SER-T")->checkGrelpCalibrationDialog(true);
-    EXPECT_EQ(made, before);
+    KXDeviceDisplayWidget *other = canvas->getDeviceWidget(kModel, "SER-T");
+    other->checkGrelpCalibrationDialog(true);
+    EXPECT_EQ(other->calibrationDialog(), nullptr);
 }
 
-#include "interactivebackground_test.moc"

@@ -4,6 +4,7 @@
 #include "deviceview/simulateddevicestartup.h"
 #include "kxlibrary/kxdevice.h"
 #include "kxlibrary/kxsimulateddevice.h"
+#include "simulatedviewtest.h"
 #include "testenvironment.h"
 
 #include <QAbstractButton>
@@ -26,35 +27,17 @@ QByteArray mode(char command)
     return crt("MOD", QByteArray(1, command));
 }
 
-class DeviceModes : public ::testing::Test
+class DeviceModes : public SimulatedViewTest<>
 {
 protected:
-    void TearDown() override
+    void openModes(const QString &modelKey)
     {
-        view.reset();
-        KXSimulatedDeviceHub::instance().detachAll();
-    }
-
-    void openView(const QString &modelKey)
-    {
-        KXSimulatedDeviceModel model = SimulatedDeviceStartup::descriptionForModel(modelKey).value();
-        simulated = KXSimulatedDeviceHub::instance().attach(model);
-        view = std::make_unique<KXDeviceDisplayWidget>(modelKey, model.serialNumber);
-        view->initWidget(modelKey, 3);
-        view->openDevice(model.vendorId, model.productId, model.serialNumber, model.usagePage, model.usage, 0);
-        ASSERT_TRUE(view->isDeviceOpen()) << modelKey.toStdString();
+        openView(modelKey);
         QObject::connect(view.get(), &KXDeviceDisplayWidget::sigPrintLog, view.get(), [this](const QString &line) {
             if (line == QLatin1String("beginIN"))
                 ++refreshes;
         });
-        settle();
         simulated->clearRequests();
-    }
-
-    void settle()
-    {
-        ASSERT_TRUE(TestEnvironment::processEventsUntil(
-            [this] { return !view->getCurrentDevice() || !view->getCurrentDevice()->isBusy(); }, 10000));
     }
 
     // The command packets the device received that start with prefix.
@@ -74,8 +57,6 @@ protected:
         return received(crt("MOD"));
     }
 
-    std::shared_ptr<KXSimulatedDevice> simulated;
-    std::unique_ptr<KXDeviceDisplayWidget> view;
     int refreshes = 0;
 };
 
@@ -83,7 +64,7 @@ protected:
 
 TEST_F(DeviceModes, TheScreensaverButtonOfAnObrechPadSendsOneModeCommand)
 {
-    openView(QStringLiteral("KeldrunDevice"));
+    openModes(QStringLiteral("KeldrunDevice"));
     ASSERT_NE(view->modeButton(2), nullptr);
     ASSERT_NE(view->modeButton(3), nullptr);
     EXPECT_EQ(view->modeButton(1), nullptr); // no GIF display on this family
@@ -106,7 +87,7 @@ TEST_F(DeviceModes, TheScreensaverButtonOfAnObrechPadSendsOneModeCommand)
 
 TEST_F(DeviceModes, AReportedModeIsFollowedWithoutEcho)
 {
-    openView(QStringLiteral("DunvelV3"));
+    openModes(QStringLiteral("DunvelV3"));
     ASSERT_NE(view->modeButton(1), nullptr);
 
     view->changeMode(49);
@@ -138,7 +119,7 @@ TEST_F(DeviceModes, AReportedModeIsFollowedWithoutEcho)
 
 TEST_F(DeviceModes, TheTransferModePacket)
 {
-    openView(QStringLiteral("KeldrunDevice"));
+    openModes(QStringLiteral("KeldrunDevice"));
     bool usbConnected = true;
     view->setUsbConnectedQuery([&usbConnected] { return usbConnected; });
     view->onShowTransferMode(1);

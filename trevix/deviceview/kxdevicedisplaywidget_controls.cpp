@@ -1,0 +1,83 @@
+// KXDeviceDisplayWidget: controls wired at set-up that open other windows: the error box,
+// the upload windows of the screen pads and the keyboard web page's size.
+#include "deviceview/kxdevicedisplaywidget.h"
+
+#include "deviceview/deviceviewservices.h"
+#include "kxlibrary/kxdevice.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+
+const char kErrorBoxStyle[] = "QLabel { color: white; }";
+const char kErrorOkStyle[] =
+    "QPushButton { background-color: #2D2D2D; color: white; border: 2px solid white; border-radius: 5px; "
+    "padding: 6px 12px; }QPushButton:hover { background-color: #333333; }QPushButton:pressed { "
+    "background-color: black; color: black; }";
+
+} // namespace
+
+QMessageBox *KXDeviceDisplayWidget::createErrorMessageBox(const QString &title, const QString &text)
+{
+    auto *box = new QMessageBox(QMessageBox::Critical, title, text, QMessageBox::Ok, this,
+                                Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setStyleSheet(QString::fromLatin1(kErrorBoxStyle));
+    if (QAbstractButton *ok = box->button(QMessageBox::Ok))
+        ok->setStyleSheet(QString::fromLatin1(kErrorOkStyle));
+    return box;
+}
+
+void KXDeviceDisplayWidget::tickMessageError(const QString &title, const QString &text)
+{
+    QMetaObject::invokeMethod(
+        this, [this, title, text] { createErrorMessageBox(title, text)->exec(); }, Qt::QueuedConnection);
+}
+
+QWidget *KXDeviceDisplayWidget::openUploadWindow(int kind)
+{
+    QPointer<QWidget> &window = m_uploadWindows[kind];
+    if (!window) {
+        DeviceViewServices &services = DeviceViewServices::instance();
+        if (!services.createUploadWindow)
+            return nullptr;
+        window = services.createUploadWindow(DeviceViewServices::UploadWindow(kind));
+        if (!window)
+            return nullptr;
+        // Parentless so that it is a window of its own; it goes with the view.
+        QWidget *made = window;
+        connect(this, &QObject::destroyed, made, [made] { delete made; });
+    }
+    if (window->metaObject()->indexOfMethod("setCurrentDevice(KXDevice*)") >= 0)
+        QMetaObject::invokeMethod(window, "setCurrentDevice", Q_ARG(KXDevice *, m_device.data()));
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return window;
+}
+
+void KXDeviceDisplayWidget::connectUploadButton(QWidget *pane, const char *buttonName, int kind)
+{
+    if (auto *button = pane->findChild<QPushButton *>(QString::fromLatin1(buttonName)))
+        connect(button, &QPushButton::clicked, this, [this, kind] { openUploadWindow(kind); });
+}
+
+void KXDeviceDisplayWidget::setKeyboardWebWidget(QWidget *widget)
+{
+    if (m_keyboardWebWidget)
+        disconnect(this, &KXDeviceDisplayWidget::sizeChanged, m_keyboardWebWidget, nullptr);
+    m_keyboardWebWidget = widget;
+    if (widget)
+        connect(this, &KXDeviceDisplayWidget::sizeChanged, widget, [widget](const QSize &size) { widget->resize(size); });
+}
+
+QWidget *KXDeviceDisplayWidget::hostWindow() const
+{
+    DeviceViewServices &services = DeviceViewServices::instance();
+    if (services.mainWindow)
+        return services.mainWindow();
+    // Shown inside the canvas, the view's window is the main window.
+    QWidget *top = window();
+    return top != this ? top : nullptr;
+}

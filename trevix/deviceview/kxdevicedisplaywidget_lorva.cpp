@@ -1,0 +1,329 @@
+// KXDeviceDisplayWidget: the display modes of Lorva key pads (normal keys, number pad,
+// calculator), the "MOD" command, key-style pack installation and the skin transfer task.
+#include "deviceview/kxdevicedisplaywidget.h"
+
+#include "common/languageutilities.h"
+#include "common/utilities.h"
+#include "deviceview/deviceviewfamilies.h"
+#include "deviceview/deviceviewpackets.h"
+#include "deviceview/deviceviewservices.h"
+#include "deviceview/lorvadialogs.h"
+#include "deviceview/lorvakeystylepanel.h"
+#include "keys/kxactioncanvaslabel.h"
+#include "kxlibrary/kxdevice.h"
+#include "sceneeditor/kxpages.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QLabel>
+#include <QProgressDialog>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QSettings>
+#include <QThreadPool>
+
+namespace {
+
+bool isLorvaFamily(const QString &modelKey) { return DeviceViewFamilies::isLorvaModel(modelKey); }
+
+// The folder of an installed pack's key-cap pictures.
+QString packPictureFolder(const QString &packFolder)
+{
+    return QDir::toNativeSeparators(Utilities::getAppDataLocation() + QStringLiteral("/keycap/") + packFolder
+                                    + QStringLiteral("/Keycap Skin"));
+}
+
+// Runs on the GUI thread after what was posted before it.
+template <typename F>
+void onGuiThread(QObject *context, F &&run)
+{
+    QMetaObject::invokeMethod(context, std::forward<F>(run), Qt::QueuedConnection);
+}
+
+// The numeric order of two runs of digits of any length (no overflow on long runs).
+int compareDigitRuns(QString a, QString b)
+{
+    while (a.size() > 1 && a.startsWith(QLatin1Char('0')))
+        a.remove(0, 1);
+    while (b.size() > 1 && b.startsWith(QLatin1Char('0')))
+        b.remove(0, 1);
+    if (a.size() != b.size())
+        return a.size() < b.size() ? -1 : 1;
+    return a.compare(b);
+}
+
+} // namespace
+
+char KXDeviceDisplayWidget::lorvaModeCharacter(int mode)
+{
+    switch (mode) {
+    case kLorvaNormalKeys: return 0x33;
+    case kLorvaNumberPad: return 0x31;
+    case kLorvaCalculator: return 0x32;
+    default: return char(mode & 0xFF);
+    }
+}
+
+QString KXDeviceDisplayWidget::lorvaStyleKey(const QString &modelKey)
+{
+    const QString modeKey = DeviceViewFamilies::lorvaDisplayModeKey(modelKey);
+    if (modeKey.isEmpty())
+        return QString();
+    // The one model whose style key does not share the prefix of its other keys.
+    const QString prefix = modelKey == QLatin1String("QARNLorva") ? QStringLiteral("QARNLorva")
+                                                                 : modeKey.section(QLatin1Char('/'), 0, 0);
+    return prefix + QStringLiteral("/diyStyle_%1");
+}
+
+QComboBox *KXDeviceDisplayWidget::getTtcomboBox() const
+{
+    return m_keyStylePanel ? m_keyStylePanel->slotComboBox() : nullptr;
+}
+
+void KXDeviceDisplayWidget::instructModeAfterConnected(int mode)
+{
+    const QString key = DeviceViewFamilies::lorvaDisplayModeKey(m_modelKey);
+    if (key.isEmpty())
+        return;
+    if (mode <= 0) {
+        bool stored = false;
+        mode = Utilities::settingsValue(key, kLorvaNormalKeys).toInt(&stored);
+        if (!stored)
+            mode = kLorvaNormalKeys; // an unreadable value counts as never set
+    }
+    const char character = lorvaModeCharacter(mode);
+    QByteArray packet = QByteArray("CRT", 3) + QByteArray(2, '\0') + QByteArray("MOD") + QByteArray(2, '\0');
+    packet.append(character);
+    ImageStruct record = DeviceViewPackets::commandRecord(packet);
+    record.keyIndex = quint8(character);
+    if (m_device)
+        m_device->submitRecordList({record}, false);
+}
+
+void KXDeviceDisplayWidget::changeDisplayMode(int mode, int)
+{
+    m_lorvaDisplayMode = mode;
+    const QString key = DeviceViewFamilies::lorvaDisplayModeKey(m_modelKey);
+    if (!key.isEmpty())
+        Utilities::setSettingsValue(key, mode);
+    const bool selectedIsLorva = isLorvaFamily(Utilities::getCurrentDevice());
+    DeviceViewServices &services = DeviceViewServices::instance();
+
+    if (mode == kLorvaNormalKeys) {
+        refreshDisplay();
+        if (m_modePictureLabel)
+            m_modePictureLabel->hide();
+        if (m_keyStylePanel) {
+            if (QAbstractButton *apply = m_keyStylePanel->applyButton())
+                apply->hide();
+            if (QComboBox *slotBox = m_keyStylePanel->slotComboBox())
+                slotBox->hide();
+            if (QWidget *panel = m_keyStylePanel->panelWidget())
+                panel->hide();
+        }
+        if (m_mainRow)
+            showAllWidgetsForLayout(m_mainRow);
+        if (m_pages)
+            showAllWidgetsForWidget(m_pages);
+        m_pagesVisible = true;
+        initPageWidget();
+        if (selectedIsLorva && services.setInspectorBoardMode)
+            services.setInspectorBoardMode(false);
+        for (KXActionCanvasLabel *label : std::as_const(m_labels)) {
+            if (label)
+                label->tryToStartMotionGraphMovie();
+        }
+        return;
+    }
+    if (mode != kLorvaNumberPad && mode != kLorvaCalculator)
+        return;
+
+    showLorvaBoardPicture(mode);
+    if (m_mainRow)
+        hideAllWidgetsForLayout(m_mainRow);
+    if (m_pages)
+        hideAllWidgetsForWidget(m_pages);
+    m_pagesVisible = false;
+    if (selectedIsLorva && services.setInspectorBoardMode)
+        services.setInspectorBoardMode(true);
+    for (KXActionCanvasLabel *label : std::as_const(m_labels)) {
+        if (label)
+            label->tryToStopMotionGraphMovie();
+    }
+}
+
+void KXDeviceDisplayWidget::showLorvaBoardPicture(int mode)
+{
+    if (!m_keyStylePanel || !m_keyStylePanel->slotComboBox())
+        return;
+    QComboBox *slotBox = m_keyStylePanel->slotComboBox();
+    const int current = slotBox->currentIndex();
+    const int slot = qMax(0, current);
+    const QString packFolder = m_keyStylePanel->slotFolders().value(slot, QStringLiteral("Unkown"));
+    const QString folder = packPictureFolder(packFolder);
+    QString picture;
+    if (!m_keyStylePanel->slotFolders().value(current).isEmpty() && QFileInfo(folder).isDir()) {
+        picture = folder + QDir::separator()
+                  + (mode == kLorvaNumberPad ? QStringLiteral("0.png") : QStringLiteral("0_0.png"));
+    } else {
+        picture = (mode == kLorvaNumberPad ? QStringLiteral(":/images/Lorva_caclu-ca/caclu%1.png")
+                                           : QStringLiteral(":/images/Lorva_caclu-dig/caclu%1.png"))
+                      .arg(slot + 1);
+    }
+    if (m_modePictureLabel) {
+        m_modePictureLabel->setPixmap(QPixmap(picture));
+        m_modePictureLabel->setProperty("picturePath", picture);
+        m_modePictureLabel->show();
+    }
+    slotBox->setCurrentIndex(current);
+    if (QAbstractButton *apply = m_keyStylePanel->applyButton())
+        apply->show();
+    slotBox->show();
+    if (QWidget *panel = m_keyStylePanel->panelWidget())
+        panel->show();
+}
+
+bool KXDeviceDisplayWidget::compareFileNames(const QFileInfo &left, const QFileInfo &right)
+{
+    static const QRegularExpression digits(QStringLiteral("(\\d+)"));
+    const QString leftName = left.fileName();
+    const QString rightName = right.fileName();
+    QRegularExpressionMatchIterator leftRuns = digits.globalMatch(leftName);
+    QRegularExpressionMatchIterator rightRuns = digits.globalMatch(rightName);
+    while (leftRuns.hasNext() && rightRuns.hasNext()) {
+        const int order = compareDigitRuns(leftRuns.next().captured(1), rightRuns.next().captured(1));
+        if (order != 0)
+            return order < 0;
+    }
+    return leftName < rightName;
+}
+
+void KXDeviceDisplayWidget::onAddKeyPadPack(const QString &keypad, const QString &name)
+{
+    LanguageUtilities *texts = LanguageUtilities::instance();
+    if (!isLorvaFamily(Utilities::getCurrentDevice())) {
+        tickMessageError(texts->getTranslation(QStringLiteral("Tips"), QStringLiteral("提示")),
+                         texts->getTranslation(QStringLiteral("TransferNotConnTips"),
+                                               QStringLiteral("当前设备不是Lorva系列或者未连接")));
+        return;
+    }
+    if (m_lorvaDisplayMode != kLorvaNumberPad) {
+        changeDisplayMode(kLorvaNumberPad, 0xFF);
+        instructModeAfterConnected(kLorvaNumberPad);
+    }
+    if (!m_keyStylePanel)
+        return;
+    QSettings panelSettings(m_keyStylePanel->settingsFilePath(), QSettings::IniFormat);
+    const QString askKey = LorvaCustomMessageBox::dontAskAgainKey(m_modelKey);
+    const bool dontAsk = !askKey.isEmpty() && panelSettings.value(askKey, false).toBool();
+
+    auto *question = new LorvaCustomMessageBox(m_keyStylePanel->settingsFilePath(), this);
+    question->setAttribute(Qt::WA_DeleteOnClose, false);
+    QPoint position;
+    if (QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        position = area.topLeft() + QPoint(area.width() / 2, area.height() / 2)
+                   - QPoint(question->frameGeometry().width(), question->frameGeometry().height());
+    }
+    if (!dontAsk) {
+        question->move(position);
+        const int answer = question->exec();
+        delete question;
+        if (answer != QDialog::Accepted)
+            return;
+    } else {
+        delete question;
+    }
+
+    QStringList names;
+    for (int slot = 0; slot < LorvaKeyStylePanel::kSlots; ++slot) {
+        const QString folder = m_keyStylePanel->slotFolders().value(slot);
+        names.append(folder.isEmpty() ? QStringLiteral("Style_%1").arg(slot + 1)
+                                      : m_keyStylePanel->nameByManifestFile(QDir::toNativeSeparators(
+                                            m_keyStylePanel->keycapFolder() + QLatin1Char('/') + folder)));
+    }
+    QInputDialog *choice = m_keyStylePanel->slotChoiceDialog();
+    if (!choice)
+        return;
+    choice->setComboBoxItems(names);
+    choice->move(position);
+    if (choice->exec() != QDialog::Accepted)
+        return;
+    auto *choiceBox = choice->findChild<QComboBox *>();
+    const int slot = choiceBox ? choiceBox->currentIndex() : -1;
+    if (slot < 0 || slot >= LorvaKeyStylePanel::kSlots)
+        return; // no slot chosen: nothing to replace
+    QComboBox *slotBox = m_keyStylePanel->slotComboBox();
+    if (slotBox && slot == slotBox->currentIndex()) {
+        // The device leaves the slot that is about to be replaced.
+        const int next = (slot + 1) % LorvaKeyStylePanel::kSlots;
+        slotBox->setCurrentIndex(next);
+        emit slotBox->activated(next);
+    }
+    startLorvaSkinTransfer(keypad, slot, name, new OkDialog(this));
+}
+
+void KXDeviceDisplayWidget::startLorvaSkinTransfer(const QString &styleFolder, int slot, const QString &name,
+                                                   QDialog *okDialog)
+{
+    LorvaKeyStylePanel *panel = m_keyStylePanel;
+    const QPointer<KXDevice> device = m_device;
+    if (!panel || !device) {
+        delete okDialog;
+        return;
+    }
+    const QPointer<KXDeviceDisplayWidget> view(this);
+    const QPointer<QDialog> confirmation(okDialog);
+    const QString styleKey = lorvaStyleKey(m_modelKey).arg(slot);
+    QThreadPool::globalInstance()->start([=] {
+        // Key presses on the device are dropped, not queued, while its skin is written.
+        if (device)
+            QObject::disconnect(device.data(), &KXDevice::sigHandleKeyEvents, nullptr, nullptr);
+        if (!view)
+            return;
+        onGuiThread(view.data(), [panel] {
+            if (QComboBox *slotBox = panel->slotComboBox())
+                slotBox->setEnabled(false);
+            if (QAbstractButton *transfer = panel->transferButton())
+                transfer->setEnabled(false);
+        });
+
+        const bool transferred = panel->transferLorva(styleFolder, slot);
+        if (!view)
+            return;
+        onGuiThread(view.data(), [=] {
+            QComboBox *slotBox = panel->slotComboBox();
+            if (transferred) {
+                if (slotBox)
+                    slotBox->setItemText(slot, name);
+                panel->slotFolders()[slot] = styleFolder;
+                if (!styleKey.isEmpty()) {
+                    QSettings skin(panel->settingsFilePath(), QSettings::IniFormat);
+                    skin.setValue(styleKey, styleFolder);
+                }
+            } else if (QProgressDialog *progress = panel->progressDialog()) {
+                progress->close();
+                progress->setValue(0);
+            }
+            if (slotBox) {
+                slotBox->setCurrentIndex(slot);
+                emit slotBox->activated(slot);
+            }
+            if (device)
+                view->connectKeyEventRelay(device.data());
+            if (slotBox)
+                slotBox->setEnabled(true);
+            if (QAbstractButton *transfer = panel->transferButton())
+                transfer->setEnabled(true);
+            if (transferred && confirmation)
+                confirmation->exec();
+            if (confirmation)
+                confirmation->deleteLater();
+        });
+    });
+}

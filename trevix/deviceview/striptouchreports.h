@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QByteArray>
+#include <QPointF>
+#include <QSize>
+
+#include <optional>
+
+// One raw touch of a screen strip, as the gesture recogniser takes it.
+struct StripTouchInput
+{
+    enum Kind { Pressed = 0, Moved = 1, Released = 2, Cancelled = 3 };
+
+    Kind kind = Pressed;
+    QPointF point;
+    int touchId = 1;
+    // Milliseconds since the press of this touch (device time).
+    qint64 timeMs = 0;
+};
+
+// Reads the "TP" touch reports of the Tolvane strip and of the Pirrel Pro strip (from
+// firmware 16): kind at byte 2, x at 4-5, y at 6-7, device time at 8-11, the touch's
+// identifier at 12-13 (big-endian). Reports beyond the strip's last point are dropped. The
+// time of a touch counts from its press; one reader per view.
+class StripTouchReports
+{
+public:
+    static constexpr QSize kTolvaneLast{1679, 171};
+    static constexpr QSize kPirrelProLast{799, 129};
+
+    explicit StripTouchReports(QSize lastPoint) : m_last(lastPoint) {}
+
+    std::optional<StripTouchInput> read(const QByteArray &report);
+    quint16 lastTouchIdentifier() const { return m_lastIdentifier; }
+    bool hasBase() const { return m_baseValid; }
+
+private:
+    QSize m_last;
+    quint32 m_baseTime = 0;
+    bool m_baseValid = false;
+    quint16 m_lastIdentifier = 0;
+};
