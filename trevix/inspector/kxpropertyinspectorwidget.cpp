@@ -18,6 +18,7 @@ KXPropertyInspectorWidget::KXPropertyInspectorWidget(QWidget *parent) : QWidget(
     m_tips->setStyleSheet(QStringLiteral("color: #8C8C8C; font-size: 14px;"));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_tips);
+    createCarouselFields();
 }
 
 void KXPropertyInspectorWidget::showSelectActionTipsWidget()

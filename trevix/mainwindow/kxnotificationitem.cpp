@@ -1,0 +1,108 @@
+#include "mainwindow/kxnotificationitem.h"
+
+#include <QBoxLayout>
+#include <QPainter>
+
+KXNotificationItem::KXNotificationItem(QWidget *parent) : QLabel(parent)
+{
+    m_titleFamily = QFont().family();
+    m_messageFamily = m_titleFamily;
+
+    m_readState = new QLabel(this);
+    m_readState->setObjectName(QStringLiteral("isReadLabel"));
+    m_readState->setFixedSize(8, 8);
+    m_icon = new QLabel(this);
+    m_icon->setObjectName(QStringLiteral("tipsIconLabel"));
+    m_icon->setFixedSize(36, 36);
+    m_icon->setAlignment(Qt::AlignCenter);
+    m_icon->setScaledContents(true);
+    m_icon->setPixmap(QPixmap(QStringLiteral(":/images/default.png")));
+    m_titleLabel = new QLabel(this);
+    m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
+    m_titleLabel->setWordWrap(true);
+    m_titleLabel->setMinimumWidth(280);
+    m_messageLabel = new QLabel(this);
+    m_messageLabel->setObjectName(QStringLiteral("messageLabel"));
+    m_messageLabel->setWordWrap(true);
+    m_messageLabel->setMinimumWidth(280);
+    m_status = new QLabel(this);
+    m_status->setObjectName(QStringLiteral("tipsInfoIconLabel"));
+    m_status->setMaximumSize(24, 24);
+    m_status->setAlignment(Qt::AlignCenter);
+    m_status->setScaledContents(true);
+
+    auto *texts = new QVBoxLayout;
+    texts->setContentsMargins(0, 0, 0, 0);
+    texts->setSpacing(2);
+    texts->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    texts->addWidget(m_titleLabel);
+    texts->addWidget(m_messageLabel);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(10, 2, 10, 2);
+    row->setSpacing(5);
+    row->addWidget(m_readState);
+    row->addWidget(m_icon);
+    row->addSpacing(5);
+    row->addLayout(texts, 1);
+    row->addSpacing(5);
+    row->addWidget(m_status);
+
+    setStyleSheet(QStringLiteral(
+        "QLabel { background-color: rgb(60, 60, 60); color: rgb(255, 255, 255); border: 1px solid; }"
+        "QLabel#isReadLabel { background-color: rgb(60, 60, 60); color: rgb(255, 255, 255); border: none; border-radius: 4px; }"
+        "QLabel#tipsIconLabel { background-color: rgb(60, 60, 60); color: rgb(255, 255, 255); border: none; }"
+        "QLabel#titleLabel { background-color: rgb(60, 60, 60); color: rgb(255, 255, 255); border: none; }"
+        "QLabel#messageLabel { background-color: rgb(60, 60, 60); color: rgb(230, 230, 230); border: none; }"
+        "QLabel#tipsInfoIconLabel { background-color: rgb(60, 60, 60); color: rgb(255, 255, 255); border: none; }"));
+}
+
+void KXNotificationItem::updateNotificationItemState(bool unread)
+{
+    m_unread = unread;
+    QPixmap dot(m_readState->size());
+    dot.fill(Qt::transparent);
+    if (unread) {
+        QPainter painter(&dot);
+        const QColor blue(0, 120, 255);
+        painter.setPen(blue);
+        painter.setBrush(blue);
+        const int x = dot.width() / 2;
+        const int y = dot.height() / 2;
+        painter.drawEllipse(QRect(QPoint(x - 3, y - 3), QSize(5, 5)));
+    }
+    m_readState->setPixmap(dot);
+}
+
+void KXNotificationItem::showText(QLabel *label, const QString &text, const QString &family, int pointSize, int weight,
+                                  const QColor &color)
+{
+    QFont font(family);
+    font.setPointSize(pointSize);
+    font.setWeight(QFont::Weight(weight));
+    label->setFont(font);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    QPalette palette = label->palette();
+    palette.setBrush(QPalette::All, QPalette::WindowText, color);
+    label->setPalette(palette);
+    label->setText(QFontMetrics(font).elidedText(text, Qt::ElideRight, label->width()));
+    label->setToolTip(text);
+}
+
+void KXNotificationItem::updateDisplay(const QString &title, const QString &message, const QPixmap &status)
+{
+    showText(m_titleLabel, title, m_titleFamily, m_titleSize, 700, m_titleColor);
+    showText(m_messageLabel, message, m_messageFamily, m_messageSize, 400, m_messageColor);
+    m_status->setPixmap(status);
+}
+
+void KXNotificationItem::enterEvent(QEnterEvent *event)
+{
+    setCursor(Qt::PointingHandCursor);
+    QLabel::enterEvent(event);
+}
+
+void KXNotificationItem::leaveEvent(QEvent *event)
+{
+    setCursor(Qt::ArrowCursor);
+    QLabel::leaveEvent(event);
+}
