@@ -299,9 +299,12 @@ public:
     // Key image packets of the last full second (the counter is written by device threads).
     static void countKeyImagePacket() { s_packetsNumber.fetch_add(1, std::memory_order_relaxed); }
     static int packetsPerSecond() { return s_packetsPerSecond.load(std::memory_order_relaxed); }
-    void takePacketRateSample();
+    static void takePacketRateSample();
 
 public slots:
+    // The session manager's request: everything saved, the devices darkened; the session
+    // ends the process itself.
+    void onCommitDataRequest();
     void disconnectFromDevices(bool lockScreen);
     void onScreenLocked();
     void onScreenUnlocked();
@@ -338,7 +341,6 @@ protected:
 private:
     // Everything above, wired once the panes exist.
     void wireSessionKeysAndCommands();
-    void onCommitDataRequest();
     void openMultiActionEditor(KXActionCanvasLabel *key, int editorKind);
     void connectKeyWiring();
     void connectCommands();

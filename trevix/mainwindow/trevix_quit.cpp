@@ -131,6 +131,7 @@ void Trevix::exitTrevix()
 void Trevix::quitApp()
 {
     qInfo() << "quitApp - begin";
+    ++m_eventCounters[QStringLiteral("quitApp")];
     if (m_canvas)
         KXActionCanvasWidget::shutdownAllMultiActions(m_canvas);
     if (m_preloadView) {

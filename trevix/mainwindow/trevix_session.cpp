@@ -111,6 +111,7 @@ void Trevix::onScreenUnlocked()
     qInfo() << "解锁屏幕";
     m_screenLocked = false;
     QTimer::singleShot(m_sessionTimings.unlockReconnectMs, this, [this] {
+        ++m_eventCounters[QStringLiteral("unlockReconnect")];
         reloadPagePlugins();
         // The devices kept their connection dark: they are lit and redrawn, then any device
         // that came while the screen was locked is admitted.
@@ -157,10 +158,12 @@ void Trevix::tryToExecuteSystemWakeUpRelatedOperations()
     m_wakeUpTimer->setTimerType(Qt::PreciseTimer);
     m_wakeUpTimer->setInterval(m_sessionTimings.wakeReconnectMs);
     connect(m_wakeUpTimer, &QTimer::timeout, this, [this] {
+        ++m_eventCounters[QStringLiteral("wakeTimerFired")];
         if (m_wakeUpTimer)
             m_wakeUpTimer->deleteLater();
         if (isScreenLock())
             return; // the unlock reconnects
+        ++m_eventCounters[QStringLiteral("wakeReconnect")];
         reloadPagePlugins();
         connectToDevices();
     });

@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -147,7 +148,11 @@ void Trevix::onProfileRestored(const QString &restoredFile, const QString &backu
     box->setEscapeButton(ok);
     box->setModal(false);
     box->setWindowFlags(kNoticeFlags);
+    // QMessageBox sizes itself to its texts: a spacer keeps it at least 500 wide.
     box->setMinimumSize(500, 190);
+    if (auto *grid = qobject_cast<QGridLayout *>(box->layout()))
+        grid->addItem(new QSpacerItem(500, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), grid->rowCount(), 0, 1,
+                      grid->columnCount());
     box->setStyleSheet(noticeStyleSheet());
     box->show();
 }
