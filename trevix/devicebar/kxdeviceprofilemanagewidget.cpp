@@ -68,3 +68,9 @@ void KXDeviceProfileManageWidget::refreshDeviceDisplayName(const QString &oldNam
     m_labels[index] = newName;
     m_devices->item(index)->setText(newName);
 }
+
+void KXDeviceProfileManageWidget::onSwitchProfile(const QString &modelKey, const QString &folderName,
+                                                  const QString &serialNumber)
+{
+    emit sigSwitchProfileRequested(modelKey, folderName, serialNumber);
+}

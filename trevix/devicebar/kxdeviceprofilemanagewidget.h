@@ -31,12 +31,15 @@ public slots:
     void initProfileWidgetDisplay(const QString &modelKey);
     void onAddProfile(const ProfileInformation &profile, bool select);
     void refreshDeviceDisplayName(const QString &oldName, const QString &newName);
+    // Switches the device to the scene (the scene list that does it comes with the bar).
+    void onSwitchProfile(const QString &modelKey, const QString &folderName, const QString &serialNumber);
 
 signals:
     void sigUsbDeviceChanged(const QString &deviceName, const QString &serialNumber);
     void sigHasMultipleDevicesChanged(bool multiple);
     void sigSelectProfile(const ProfileInformation &profile);
     void sigCreateProfile();
+    void sigSwitchProfileRequested(const QString &modelKey, const QString &folderName, const QString &serialNumber);
 
 private:
     void onItemClicked(QListWidgetItem *item);

@@ -300,6 +300,8 @@ public:
     static void countKeyImagePacket() { s_packetsNumber.fetch_add(1, std::memory_order_relaxed); }
     static int packetsPerSecond() { return s_packetsPerSecond.load(std::memory_order_relaxed); }
     static void takePacketRateSample();
+    // Whether this display lets Trevix simulate (XTest) and watch (XInput 2) input; logged.
+    static bool setupInputMonitor();
 
 public slots:
     // The session manager's request: everything saved, the devices darkened; the session
@@ -334,6 +336,8 @@ public slots:
     void onResetApplicationData();
     void showIconLibraryWindow();
     void onProfileRestored(const QString &restoredFile, const QString &backupFile);
+    // A scene bound to the application now in front (a ProfileInformation).
+    void onTargetApplicationDisplayFront(const QVariant &scene);
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -5,6 +5,9 @@
 #include "common/languageutilities.h"
 #include "common/utilities.h"
 #include "edition/kxcoreconfiguration.h"
+#include "devicebar/kxdeviceprofilemanagewidget.h"
+#include "kxlibrary/monitordisplayfrontapplicationtool.h"
+#include "os/inputmonitorprobe.h"
 #include "scenes/kxprofilemanager.h"
 
 #include <QCoreApplication>
@@ -101,6 +104,8 @@ void Trevix::startStartupTasks()
 {
     connect(KXProfileManager::instance(), &KXProfileManager::sigProfileRestored, this, &Trevix::onProfileRestored,
             Qt::QueuedConnection);
+    connect(MonitorDisplayFrontApplicationTool::instance(), &MonitorDisplayFrontApplicationTool::sigTargetApplicationDisplayFront,
+            this, &Trevix::onTargetApplicationDisplayFront);
     m_packetRateTimer = new QTimer(this);
     m_packetRateTimer->setInterval(1000);
     connect(m_packetRateTimer, &QTimer::timeout, this, &Trevix::takePacketRateSample, Qt::DirectConnection);
@@ -168,3 +173,23 @@ void Trevix::runInBackground()
         setWindowOpacity(1.0);
     });
 }
+
+void Trevix::onTargetApplicationDisplayFront(const QVariant &value)
+{
+    const ProfileInformation scene = value.value<ProfileInformation>();
+    // While the window is in sight the user chooses the scenes.
+    if (scene.folderName.isEmpty() || scene.folderPath.isEmpty() || isVisible() || !m_sceneBar)
+        return;
+    if (scene.DeviceUUID == Utilities::getCurrentDevice()
+        && KXProfileManager::getCurrentMainKXProfileName() != scene.folderName) {
+        m_sceneBar->onSwitchProfile(scene.DeviceUUID, scene.folderName, scene.DeviceSerialNumber);
+        return; // that device's recorded scene is this one now
+    }
+    QString current;
+    QString currentPath;
+    Utilities::getDeviceConfig(scene.DeviceUUID, current, currentPath, scene.DeviceSerialNumber);
+    if (current != scene.folderName)
+        m_sceneBar->onSwitchProfile(scene.DeviceUUID, scene.folderName, scene.DeviceSerialNumber);
+}
+
+bool Trevix::setupInputMonitor() { return InputMonitorProbe::probe(); }
