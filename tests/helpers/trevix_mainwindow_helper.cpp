@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QSaveFile>
 #include <QTimer>
 
 #include <cstdlib>
@@ -28,11 +29,14 @@ void dieWhilePluginLoads(QtMsgType type, const QMessageLogContext &context, cons
         g_previous(type, context, message);
 }
 
+// Whole or not at all: the test waits for the file and reads it at once.
 void writeText(const QString &path, const QString &text)
 {
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly)) {
         file.write(text.toUtf8());
+        file.commit();
+    }
 }
 
 int runRestart(int argc, char *argv[])

@@ -38,6 +38,21 @@ QPixmap drawBell(bool hovered)
 
 } // namespace
 
+QPixmap KXNotificationButton::unreadDot(const QSize &size, bool unread,
+                                        const std::function<QPoint(const QSize &)> &topLeft)
+{
+    QPixmap picture(size);
+    picture.fill(Qt::transparent);
+    if (unread) {
+        QPainter painter(&picture);
+        const QColor blue(0, 120, 255);
+        painter.setPen(blue);
+        painter.setBrush(blue);
+        painter.drawEllipse(QRect(topLeft(size), QSize(5, 5)));
+    }
+    return picture;
+}
+
 QPixmap KXNotificationButton::bellPicture(bool hovered)
 {
     static const QPixmap normal = drawBell(false);
@@ -48,18 +63,9 @@ QPixmap KXNotificationButton::bellPicture(bool hovered)
 void KXNotificationButton::updateNotificationButtonState(bool unread)
 {
     m_unread = unread;
-    QPixmap overlay(size());
-    overlay.fill(Qt::transparent);
-    if (unread) {
-        QPainter painter(&overlay);
-        const QColor blue(0, 120, 255);
-        painter.setPen(blue);
-        painter.setBrush(blue);
-        const int x = overlay.width() / 4;
-        const int y = overlay.height() / 4;
-        // Corners (x - 5, y - 5) and (x, y), both inclusive: 6 x 6 pixels.
-        painter.drawEllipse(QRect(QPoint(x - 5, y - 5), QSize(5, 5)));
-    }
+    // Corners (w/4 - 5, h/4 - 5) and (w/4, h/4), both inclusive: 6 x 6 pixels.
+    const QPixmap overlay =
+        unreadDot(size(), unread, [](const QSize &area) { return QPoint(area.width() / 4 - 5, area.height() / 4 - 5); });
     m_overlay = overlay;
     update();
 }

@@ -3,6 +3,8 @@
 #include <QPixmap>
 #include <QPushButton>
 
+#include <functional>
+
 // The bell of the top bar, with a blue dot while unread notifications exist.
 class KXNotificationButton : public QPushButton
 {
@@ -15,6 +17,8 @@ public:
 
     // The bell drawn at 96 x 96: light grey, or white under the pointer.
     static QPixmap bellPicture(bool hovered);
+    // A transparent picture with the blue unread disc (6 x 6) at topLeft(size) when unread.
+    static QPixmap unreadDot(const QSize &size, bool unread, const std::function<QPoint(const QSize &)> &topLeft);
 
 protected:
     void enterEvent(QEnterEvent *event) override;

@@ -1,5 +1,7 @@
 #include "mainwindow/kxnotificationitem.h"
 
+#include "mainwindow/kxnotificationbutton.h"
+
 #include <QBoxLayout>
 #include <QPainter>
 
@@ -59,17 +61,9 @@ KXNotificationItem::KXNotificationItem(QWidget *parent) : QLabel(parent)
 void KXNotificationItem::updateNotificationItemState(bool unread)
 {
     m_unread = unread;
-    QPixmap dot(m_readState->size());
-    dot.fill(Qt::transparent);
-    if (unread) {
-        QPainter painter(&dot);
-        const QColor blue(0, 120, 255);
-        painter.setPen(blue);
-        painter.setBrush(blue);
-        const int x = dot.width() / 2;
-        const int y = dot.height() / 2;
-        painter.drawEllipse(QRect(QPoint(x - 3, y - 3), QSize(5, 5)));
-    }
+    // Centred on the 8 x 8 label.
+    const QPixmap dot = KXNotificationButton::unreadDot(
+        m_readState->size(), unread, [](const QSize &area) { return QPoint(area.width() / 2 - 3, area.height() / 2 - 3); });
     m_readState->setPixmap(dot);
 }
 

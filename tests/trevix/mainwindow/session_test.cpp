@@ -9,12 +9,15 @@
 #include "kxlibrary/kxdevice.h"
 #include "kxlibrary/qtsqlite.h"
 #include "os/sessioneventmonitor.h"
+#include "simulatedcommandtags.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusUnixFileDescriptor>
 #include <QElapsedTimer>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QThread>
@@ -65,18 +68,6 @@ private:
     int m_readEnd = -1;
 };
 
-// The command tags ("HAN" screen off, "DIS" redraw, ...) a simulated device received.
-QStringList commandTags(const KXSimulatedDevice &device)
-{
-    QStringList tags;
-    for (const KXSimulatedRequest &request : device.requests()) {
-        const QByteArray &payload = request.record.payload;
-        if (request.record.command == 15 && payload.startsWith(QByteArray("CRT\0\0", 5)) && payload.size() >= 8)
-            tags << QString::fromLatin1(payload.mid(5, 3));
-    }
-    return tags;
-}
-
 } // namespace
 
 class SessionTest : public MainWindowTest
@@ -104,14 +95,27 @@ protected:
 
 TEST_F(SessionTest, LockUnlockSleepAndWakeFromTheDesktopsServices)
 {
-    if (qEnvironmentVariableIsEmpty("TREVIX_TEST_PRIVATE_DBUS"))
-        GTEST_SKIP() << "needs the private D-Bus session bus of the test run";
+    // A bus of this test's own: the names logind and the screen saver take are the
+    // test's alone, whatever else runs at the same time.
+    const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
+    if (daemon.isEmpty())
+        GTEST_SKIP() << "needs dbus-daemon";
+    QProcess busDaemon;
+    busDaemon.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+    ASSERT_TRUE(busDaemon.waitForStarted(10000));
+    const auto stopDaemon = qScopeGuard([&] {
+        busDaemon.kill();
+        busDaemon.waitForFinished(10000);
+    });
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return busDaemon.canReadLine(); }, kWaitMs));
+    const QString address = QString::fromUtf8(busDaemon.readLine()).trimmed();
+
     auto pad = showPad(QStringLiteral("LCK1"));
     ASSERT_TRUE(view(QStringLiteral("LCK1")));
 
     // logind and the screen saver on a connection of their own, answering from another
     // thread (the monitor's calls block).
-    QDBusConnection service = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("fake-logind-mw"));
+    QDBusConnection service = QDBusConnection::connectToBus(address, QStringLiteral("fake-logind-mw"));
     ASSERT_TRUE(service.isConnected());
     FakeLogind logind;
     ASSERT_TRUE(service.registerService(QStringLiteral("org.freedesktop.login1")));
@@ -120,16 +124,16 @@ TEST_F(SessionTest, LockUnlockSleepAndWakeFromTheDesktopsServices)
     QThread serviceThread;
     logind.moveToThread(&serviceThread);
     serviceThread.start();
+    QDBusConnection bus = QDBusConnection::connectToBus(address, QStringLiteral("trevix-mw"));
+    ASSERT_TRUE(bus.isConnected());
     const auto cleanup = qScopeGuard([&] {
         serviceThread.quit();
         serviceThread.wait();
         service.unregisterObject(QStringLiteral("/org/freedesktop/login1"));
-        service.unregisterService(QStringLiteral("org.freedesktop.login1"));
-        service.unregisterService(QStringLiteral("org.freedesktop.ScreenSaver"));
         QDBusConnection::disconnectFromBus(QStringLiteral("fake-logind-mw"));
+        QDBusConnection::disconnectFromBus(QStringLiteral("trevix-mw"));
     });
 
-    QDBusConnection bus = QDBusConnection::sessionBus();
     SessionEventMonitor monitor(bus, bus);
     window->attachSessionEvents(&monitor);
     ASSERT_TRUE(monitor.start());
