@@ -20,6 +20,7 @@
 class KeyPressSocket;
 class KXActionCanvasLabel;
 class KXMultiActionConfigWidget;
+class KXPropertyAnimationTips;
 class QMessageBox;
 class SessionEventMonitor;
 class UsbHotplugMonitor;
@@ -294,6 +295,7 @@ public:
 
     KXMultiActionConfigWidget *multiActionConfigWidget() const { return m_multiActionConfig; }
     QWidget *iconLibraryWindow() const { return m_iconLibrary; }
+    KXPropertyAnimationTips *animationTips() const { return m_tips; }
     bool UpDateActionState(KXActionTreeWidget *actionList, KXSearchWidget *searchPanel);
     QMessageBox *restoredScenesNotice() const;
     // Key image packets of the last full second (the counter is written by device threads).
@@ -357,6 +359,7 @@ private:
     std::function<bool()> m_trayAvailable;
     KXMultiActionConfigWidget *m_multiActionConfig = nullptr;
     QPointer<QWidget> m_iconLibrary;
+    KXPropertyAnimationTips *m_tips = nullptr;
     QTimer *m_packetRateTimer = nullptr;
     static std::atomic<int> s_packetsNumber;
     static std::atomic<int> s_packetsPerSecond;

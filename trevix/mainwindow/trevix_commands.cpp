@@ -27,10 +27,18 @@ void Trevix::connectCommands()
                 if (device)
                     updateWindowTiteDeviceStatus(device.data(), true, 0);
             });
-    connect(m_actionList, &KXActionTreeWidget::sigUninstallPlugin, this, [this] {
-        if (m_inspector)
-            m_inspector->showSelectActionTipsWidget();
+    // Keys of every device check again whether the actions of the plug-in are there.
+    connect(m_actionList, &KXActionTreeWidget::sigInstallPlugin, this, [this](const QString &name, const QString &path) {
+        if (m_canvas)
+            m_canvas->isPluginHaveBeenDeleted(QString(), name, path);
     });
+    connect(m_actionList, &KXActionTreeWidget::sigUninstallPlugin, this,
+            [this](const QString &name, const QString &path, bool) {
+                if (m_inspector)
+                    m_inspector->showSelectActionTipsWidget();
+                if (m_canvas)
+                    m_canvas->isPluginHaveBeenDeleted(QString(), name, path);
+            });
     connect(m_searchPanel, &KXSearchWidget::sigControllerChanged, this,
             [this] { UpDateActionState(m_actionList, m_searchPanel); });
 

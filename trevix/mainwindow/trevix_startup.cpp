@@ -7,6 +7,8 @@
 #include "edition/kxcoreconfiguration.h"
 #include "devicebar/kxdeviceprofilemanagewidget.h"
 #include "kxlibrary/monitordisplayfrontapplicationtool.h"
+#include "mainwindow/kxnotificationwidget.h"
+#include "mainwindow/kxpropertyanimationtips.h"
 #include "os/inputmonitorprobe.h"
 #include "scenes/kxprofilemanager.h"
 
@@ -102,6 +104,13 @@ void Trevix::wireSessionKeysAndCommands()
 
 void Trevix::startStartupTasks()
 {
+    m_tips = new KXPropertyAnimationTips(this);
+    m_tips->setFixedSize(420, 64);
+    m_tips->updateLocation(size());
+    connect(m_user, &KXUser::sigCreateTmpNotification, m_tips, &KXPropertyAnimationTips::showPropertyAnimationTips);
+    connect(m_user, &KXUser::sigCreateNotification, m_tips, &KXPropertyAnimationTips::showPropertyAnimationTips);
+    connect(m_tips, &KXPropertyAnimationTips::sigShowNotificationWidget, m_notification,
+            &KXNotificationWidget::showNotificationWidget);
     connect(KXProfileManager::instance(), &KXProfileManager::sigProfileRestored, this, &Trevix::onProfileRestored,
             Qt::QueuedConnection);
     connect(MonitorDisplayFrontApplicationTool::instance(), &MonitorDisplayFrontApplicationTool::sigTargetApplicationDisplayFront,
