@@ -14,7 +14,6 @@
 #include <QDialog>
 #include <QTimer>
 
-#include <atomic>
 #include <functional>
 
 class KeyPressSocket;
@@ -298,10 +297,9 @@ public:
     KXPropertyAnimationTips *animationTips() const { return m_tips; }
     bool UpDateActionState(KXActionTreeWidget *actionList, KXSearchWidget *searchPanel);
     QMessageBox *restoredScenesNotice() const;
-    // Key image packets of the last full second (the counter is written by device threads).
-    static void countKeyImagePacket() { s_packetsNumber.fetch_add(1, std::memory_order_relaxed); }
-    static int packetsPerSecond() { return s_packetsPerSecond.load(std::memory_order_relaxed); }
+    // The once-a-second step of the key image packet rate (KeyPacketCounter).
     static void takePacketRateSample();
+    QTimer *packetRateTimer() const { return m_packetRateTimer; }
     // Whether this display lets Trevix simulate (XTest) and watch (XInput 2) input; logged.
     static bool setupInputMonitor();
 
@@ -361,6 +359,4 @@ private:
     QPointer<QWidget> m_iconLibrary;
     KXPropertyAnimationTips *m_tips = nullptr;
     QTimer *m_packetRateTimer = nullptr;
-    static std::atomic<int> s_packetsNumber;
-    static std::atomic<int> s_packetsPerSecond;
 };

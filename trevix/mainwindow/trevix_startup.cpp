@@ -1,11 +1,13 @@
 // The small tasks the window starts once its panes exist: the notice of scenes restored
-// from their backups, the key-image packet rate, and the start in the background.
+// from their backups, the floating tip, the key-image packet rate, the scene of the
+// application in front, and the start in the background.
 #include "mainwindow/trevix.h"
 
 #include "common/languageutilities.h"
 #include "common/utilities.h"
 #include "edition/kxcoreconfiguration.h"
 #include "devicebar/kxdeviceprofilemanagewidget.h"
+#include "keyimages/keypacketcounter.h"
 #include "kxlibrary/monitordisplayfrontapplicationtool.h"
 #include "mainwindow/kxnotificationwidget.h"
 #include "mainwindow/kxpropertyanimationtips.h"
@@ -19,9 +21,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
-
-std::atomic<int> Trevix::s_packetsNumber{0};
-std::atomic<int> Trevix::s_packetsPerSecond{0};
 
 namespace {
 
@@ -121,7 +120,7 @@ void Trevix::startStartupTasks()
     m_packetRateTimer->start();
 }
 
-void Trevix::takePacketRateSample() { s_packetsPerSecond.store(s_packetsNumber.exchange(0)); }
+void Trevix::takePacketRateSample() { KeyPacketCounter::rollOverSecond(); }
 
 QMessageBox *Trevix::restoredScenesNotice() const { return noticeBox(); }
 

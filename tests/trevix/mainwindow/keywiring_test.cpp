@@ -10,6 +10,7 @@
 #include "devicebar/kxdeviceprofilemanagewidget.h"
 #include "edition/kxcoreconfiguration.h"
 #include "inspector/kxpropertyinspectorwidget.h"
+#include "keyimages/keypacketcounter.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/custommessagebox.h"
 #include "mainwindow/kxtextedit.h"
@@ -23,7 +24,6 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <QThread>
 
 namespace {
 
@@ -201,25 +201,19 @@ TEST_F(MainWindowTest, TheRestoredScenesNoticeListsEachSceneOnceAndEveryDetail)
     window->restoredScenesNotice()->close();
 }
 
-TEST(PacketRate, CountsFromManyThreadsAndFallsToZeroAfterAQuietSecond)
+TEST_F(MainWindowTest, EverySecondTheKeyImagePacketCountBecomesTheRate)
 {
+    makeWindow();
+    ASSERT_TRUE(window->packetRateTimer());
+    EXPECT_EQ(window->packetRateTimer()->interval(), 1000);
+    EXPECT_TRUE(window->packetRateTimer()->isActive());
+    KeyPacketCounter::reset();
+    KeyPacketCounter::add(7);
     Trevix::takePacketRateSample();
-    QList<QThread *> threads;
-    for (int t = 0; t < 4; ++t) {
-        threads.append(QThread::create([] {
-            for (int i = 0; i < 10000; ++i)
-                Trevix::countKeyImagePacket();
-        }));
-        threads.last()->start();
-    }
-    for (QThread *thread : threads) {
-        thread->wait();
-        delete thread;
-    }
+    EXPECT_EQ(KeyPacketCounter::perSecond(), 7);
+    EXPECT_EQ(KeyPacketCounter::number(), 0);
     Trevix::takePacketRateSample();
-    EXPECT_EQ(Trevix::packetsPerSecond(), 40000);
-    Trevix::takePacketRateSample();
-    EXPECT_EQ(Trevix::packetsPerSecond(), 0);
+    EXPECT_EQ(KeyPacketCounter::perSecond(), 0) << "a second without packets";
 }
 
 TEST(HexField, TakesHexDigitsInPairsAndRefusesTheRest)
