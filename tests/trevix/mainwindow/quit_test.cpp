@@ -1,7 +1,12 @@
 // Closing into the tray, the exit question, a real restart of a real process, and SIGTERM.
 #include "mainwindowfixture.h"
 
+#include "common/languageutilities.h"
+#include "mainwindow/kxsystemtrayicon.h"
+
+#include <QAction>
 #include <QCheckBox>
+#include <QMenu>
 #include <QDialog>
 #include <QFileInfo>
 #include <QProcess>
@@ -124,4 +129,24 @@ TEST_F(MainWindowTest, SigtermQuitsInOrder)
     const QStringList lines = nonEmptyLines(process.readAllStandardError());
     EXPECT_TRUE(lines.contains(QStringLiteral("quitApp - begin")));
     EXPECT_EQ(lines.last(), QStringLiteral("Need to restart app: false"));
+}
+
+TEST_F(MainWindowTest, ExitInTheTrayMenuAsksBeforeQuitting)
+{
+    Utilities::setShowQueryExitApplicationDialogFlag(true);
+    makeWindow();
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([this] { return window->trayIcon() != nullptr; }, kWaitMs));
+    QAction *exit = nullptr;
+    for (QAction *action : window->trayIcon()->menu()->actions()) {
+        if (action->text() == LanguageUtilities::instance()->getTranslation(QStringLiteral("Exit"), QStringLiteral("退出")))
+            exit = action;
+    }
+    ASSERT_TRUE(exit);
+    exit->trigger();
+    QPointer<QDialog> dialog = window->exitDialog();
+    ASSERT_TRUE(dialog) << "asked first";
+    EXPECT_EQ(window->eventCount(QStringLiteral("quitApp")), 0);
+    QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("exitButton")), Qt::LeftButton);
+    EXPECT_EQ(window->eventCount(QStringLiteral("quitApp")), 1);
+    EXPECT_TRUE(Utilities::getShowQueryExitApplicationDialogFlag()) << "asked again next time";
 }
