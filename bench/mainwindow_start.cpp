@@ -11,6 +11,8 @@
 #include "support/benchmain.h"
 
 #include <QApplication>
+
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -77,6 +79,11 @@ int main(int argc, char **argv)
 {
     BenchSupport::PrivateHome home;
     BenchSupport::useOffscreenPlatformUnlessChosen();
+    // The start's hidden web page: no GPU, and as root no browser sandbox.
+    if (::geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --disable-background-networking");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication::setOrganizationName(QStringLiteral("Quenby"));
     QApplication::setApplicationName(QStringLiteral("Trevix"));
     QApplication app(argc, argv);

@@ -65,7 +65,7 @@ QByteArray KXAicImageBuilder::build() const
     QByteArray image(int(total), '\0');
     image.replace(0, 6, "AIC.FW");
     putText(image, 8, QStringLiteral("simulated"));
-    putText(image, 72, QStringLiteral("trevix-test"));
+    putText(image, 72, m_product);
     putText(image, 136, QStringLiteral("1.0.0"));
     putWord(image, 332, kHeaderSize);
     putWord(image, 336, quint32(metaSize));

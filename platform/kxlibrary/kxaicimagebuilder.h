@@ -26,6 +26,13 @@ public:
     // Deterministic filler bytes, different per seed.
     static QByteArray pattern(int size, quint32 seed);
 
+    // The header's product string ("trevix-test" unless set).
+    KXAicImageBuilder &setProduct(const QString &product)
+    {
+        m_product = product;
+        return *this;
+    }
+
     QByteArray build() const;
     bool writeTo(const QString &path) const;
 
@@ -36,4 +43,5 @@ public:
 
 private:
     QList<Component> m_components;
+    QString m_product = QStringLiteral("trevix-test");
 };

@@ -14,6 +14,8 @@
 #include <QSaveFile>
 #include <QTimer>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
 
@@ -83,6 +85,11 @@ int runUntilTerminated(int argc, char *argv[])
 int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The start's hidden web page: no GPU, and as root no browser sandbox.
+    if (::geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --disable-background-networking");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication::setOrganizationName(QStringLiteral("Quenby"));
     QApplication::setApplicationName(QStringLiteral("Trevix"));
     if (argc >= 4 && std::strcmp(argv[1], "restart") == 0)

@@ -35,6 +35,7 @@ signals:
     void sigCreateTmpNotification(const QString &title, const QString &text, const QPixmap &pixmap, int kind);
     void sigInstallBundle(QString path);
     void sigAddKeyPadPack(QString first, QString second);
+    void sigAddKeycapSkin(const QString &first, const QString &second);
 
 private:
     QString m_token;

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QJsonObject>
 #include <QList>
+#include <QPoint>
 #include <QPixmap>
 #include <QPointer>
 #include <QRecursiveMutex>
@@ -21,7 +22,9 @@
 #include <memory>
 #include <optional>
 
+struct ActionData;
 struct ImageStruct;
+struct PluginData;
 class HardwareEventKey;
 class KXActionCanvasLabel;
 class KXDevice;
@@ -364,6 +367,17 @@ signals:
     // its interactive background action run again.
     void sigPluginBackgroundShown(KXDeviceDisplayWidget *view, const QImage &image);
     void sigPluginBackgroundEnded(KXDeviceDisplayWidget *view, bool reactivateInteractiveBackground);
+    // Relayed from the settings window and the account by the main window for the canvas's
+    // device pages: the operating-system choice index of a device, the keyboard's OS combo
+    // box, the transfer mode, a key-pad pack downloaded.
+    void sigComboxIdxChanged(int index, const QString &modelKey, const QString &serialNumber);
+    void sigOSComboxIndexChanged(int index, bool fromUser);
+    void sigShowTransferMode(bool shown);
+    void sigAddKeyPadPack(QString first, QString second);
+    // The canvas is to be shown again in place of an editor.
+    void sigShowActionCanvasWidget();
+    // An action dropped into a multi-action key: it goes to that key's sub-action editor.
+    void sigAddMultiActionItem(KXActionCanvasLabel *key, PluginData &plugin, ActionData &action, QPoint position);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

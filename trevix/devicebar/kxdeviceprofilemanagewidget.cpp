@@ -1,4 +1,7 @@
 #include "devicebar/kxdeviceprofilemanagewidget.h"
+#include "common/utilities.h"
+
+#include "scenes/kxprofilemanager.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -69,8 +72,107 @@ void KXDeviceProfileManageWidget::refreshDeviceDisplayName(const QString &oldNam
     m_devices->item(index)->setText(newName);
 }
 
-void KXDeviceProfileManageWidget::onSwitchProfile(const QString &modelKey, const QString &folderName,
-                                                  const QString &serialNumber)
+void KXDeviceProfileManageWidget::onAdjustProfileDisplaySequence(int from, int to)
 {
-    emit sigSwitchProfileRequested(modelKey, folderName, serialNumber);
+    m_lastSequenceChange = qMakePair(from, to);
+}
+
+void KXDeviceProfileManageWidget::forgetDevice(const QString &label, const QString &serialNumber)
+{
+    const bool before = hasMultipleDevices();
+    for (int i = m_labels.size() - 1; i >= 0; --i) {
+        if (m_labels.at(i) != label || m_serialNumbers.at(i) != serialNumber)
+            continue;
+        m_labels.removeAt(i);
+        m_serialNumbers.removeAt(i);
+        delete m_devices->takeItem(i);
+    }
+    if (before != hasMultipleDevices())
+        emit sigHasMultipleDevicesChanged(hasMultipleDevices());
+}
+
+void KXDeviceProfileManageWidget::changeDisplayDevice(const QString &name, const QString &empty,
+                                                      const QString &listedName, const QString &serialNumber)
+{
+    Q_UNUSED(empty)
+    for (int i = 0; i < m_labels.size(); ++i) {
+        if (m_serialNumbers.at(i) == serialNumber && (m_labels.at(i) == name || m_labels.at(i) == listedName)) {
+            m_labels[i] = listedName;
+            m_devices->item(i)->setText(listedName);
+            return;
+        }
+    }
+    updateDisplayDeviceList(listedName, serialNumber);
+}
+
+QList<ProfileInformation> KXDeviceProfileManageWidget::getProfileInformationList(const QString &deviceUUID,
+                                                                                 const QString &serialNumber) const
+{
+    KXProfileManager *store = KXProfileManager::instance();
+    return store ? store->getDeviceSerialNumberProfileNameList(deviceUUID, serialNumber) : QList<ProfileInformation>();
+}
+
+void KXDeviceProfileManageWidget::onSwitchProfile(const QString &deviceUUID, const QString &folderName,
+                                                  QString serialNumber)
+{
+    for (const ProfileInformation &profile : getProfileInformationList(deviceUUID, serialNumber)) {
+        if (profile.folderName == folderName) {
+            emit sigSelectProfile(profile);
+            return;
+        }
+    }
+}
+
+void KXDeviceProfileManageWidget::onSwitchProfile(const QString &deviceUUID, const QString &folderName, qint32 page,
+                                                  QString serialNumber)
+{
+    for (const ProfileInformation &profile : getProfileInformationList(deviceUUID, serialNumber)) {
+        if (profile.folderName == folderName) {
+            emit sigSelectProfileAndUpdatePage(profile, page);
+            return;
+        }
+    }
+}
+
+void KXDeviceProfileManageWidget::onSwitchToDefaultProfile(const QString &deviceUUID, QString serialNumber)
+{
+    const QList<ProfileInformation> profiles = getProfileInformationList(deviceUUID, serialNumber);
+    if (profiles.isEmpty())
+        return;
+    // The scene bound to every application ("*") is the default; else the first one.
+    for (const ProfileInformation &profile : profiles) {
+        if (profile.AppIdentifiers.value(0) == QLatin1String("*")) {
+            emit sigSelectProfile(profile);
+            return;
+        }
+    }
+    emit sigSelectProfile(profiles.first());
+}
+
+void KXDeviceProfileManageWidget::onSwitchToPreviousProfile(const QString &deviceUUID, QString serialNumber)
+{
+    switchBy(deviceUUID, serialNumber, -1);
+}
+
+void KXDeviceProfileManageWidget::onSwitchToNextProfile(const QString &deviceUUID, QString serialNumber)
+{
+    switchBy(deviceUUID, serialNumber, 1);
+}
+
+void KXDeviceProfileManageWidget::switchBy(const QString &deviceUUID, const QString &serialNumber, int step)
+{
+    const QList<ProfileInformation> profiles = getProfileInformationList(deviceUUID, serialNumber);
+    if (profiles.isEmpty())
+        return;
+    QString shownName;
+    QString shownPath;
+    Utilities::getDeviceConfig(deviceUUID, shownName, shownPath, serialNumber);
+    int index = -1;
+    for (int i = 0; i < profiles.size(); ++i) {
+        if (profiles.at(i).folderName == shownName)
+            index = i;
+    }
+    const int count = int(profiles.size());
+    const int next = index < 0 ? 0 : ((index + step) % count + count) % count;
+    emit sigSelectProfile(profiles.at(next));
 }

@@ -1,6 +1,7 @@
 #include "inspector/kxpropertyinspectorwidget.h"
 
 #include "common/languageutilities.h"
+#include "inspector/kxactionpropertyinspectorlabel.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -16,6 +17,8 @@ KXPropertyInspectorWidget::KXPropertyInspectorWidget(QWidget *parent) : QWidget(
                         this);
     m_tips->setAlignment(Qt::AlignCenter);
     m_tips->setStyleSheet(QStringLiteral("color: #8C8C8C; font-size: 14px;"));
+    m_iconLabel = new KXActionPropertyInspectorLabel(this);
+    m_iconLabel->hide();
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_tips);
     createCarouselFields();
@@ -25,6 +28,12 @@ void KXPropertyInspectorWidget::showSelectActionTipsWidget()
 {
     ++m_tipsShown;
     m_tips->show();
+}
+
+void KXPropertyInspectorWidget::onMultiActionCurrentItemChanged(int index, const QString &actionUUID)
+{
+    m_multiActionItem = index;
+    m_multiActionAction = actionUUID;
 }
 
 void KXPropertyInspectorWidget::updateDeviceStyle(const QString &modelKey) { m_style = modelKey; }

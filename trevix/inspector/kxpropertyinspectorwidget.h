@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class KXActionCanvasLabel;
+class KXActionPropertyInspectorLabel;
 class KXDeviceProfileManageWidget;
 class KXLightKnoLabel;
 class QLabel;
@@ -25,11 +26,20 @@ public:
     KXDeviceProfileManageWidget *sceneBar() const { return m_sceneBar; }
     QString deviceStyle() const { return m_style; }
     int tipsShown() const { return m_tipsShown; }
+    // The icon preview of the selected key.
+    KXActionPropertyInspectorLabel *getActionPropertyInspectorLabel() const { return m_iconLabel; }
+    bool isMultiActionDelaysConfigShown() const { return m_delaysShown; }
+    int multiActionCurrentItem() const { return m_multiActionItem; }
+    QString multiActionCurrentAction() const { return m_multiActionAction; }
 
 public slots:
     void showSelectActionTipsWidget();
     void updateDeviceStyle(const QString &modelKey);
     void onHideMultiActionConfigWidget() { m_multiActionEditorOpen = false; }
+    void onShowMultiActionDelaysConfigWidget() { m_delaysShown = true; }
+    void onHideMultiActionDelaysConfigWidget() { m_delaysShown = false; }
+    // Another sub-action of the edited multi-action is selected: its pane is shown.
+    void onMultiActionCurrentItemChanged(int index, const QString &actionUUID);
 
     // ---- What keys, strips and the multi-action editor reach (the panes come later; the
     // seam records what it was asked to show).
@@ -68,6 +78,11 @@ private:
 
 signals:
     void sigDeleteMultiActionItemData();
+    void sigMultiActionItemTitleChanged(const QString &title, int index);
+    // A built-in action's pane changed the key's settings or state (by the key's context).
+    void sigSetSettings(const QString &context, const QJsonObject &settings);
+    void sigSetState(const QString &context, int state);
+    void sigPrintLog(const QString &text);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -75,6 +90,10 @@ protected:
 private:
     KXDeviceProfileManageWidget *m_sceneBar = nullptr;
     QLabel *m_tips = nullptr;
+    KXActionPropertyInspectorLabel *m_iconLabel = nullptr;
+    bool m_delaysShown = false;
+    int m_multiActionItem = -1;
+    QString m_multiActionAction;
     QString m_style;
     int m_tipsShown = 0;
 };

@@ -175,15 +175,6 @@ void Trevix::unpackSceneArchives()
     (*next)();
 }
 
-void Trevix::createPreloadPage()
-{
-    // The hidden page warms the browser engine up; the plug-in pages start faster after it.
-    const QString page = QDir::toNativeSeparators(QCoreApplication::applicationDirPath()
-                                                  + QStringLiteral("/../Resources/CoreConfiguration/preload_dummy.html"));
-    Q_UNUSED(page)
-    m_preloadCreated = true;
-}
-
 void Trevix::createSingletons()
 {
     connect(m_user, &KXUser::sigLoadThemePlugin, this, [](const QString &, bool) {}, Qt::DirectConnection);

@@ -18,11 +18,14 @@
 
 class KeyPressSocket;
 class KXActionCanvasLabel;
-class KXMultiActionConfigWidget;
 class KXPropertyAnimationTips;
 class QMessageBox;
 class SessionEventMonitor;
 class UsbHotplugMonitor;
+class KXDownloadProgressWidget;
+class KXMultiActionConfigWidget;
+class KXUploadDialog;
+struct ProfileInformation;
 class KXActionCanvasWidget;
 class KXActionTreeWidget;
 class KXDebugger;
@@ -292,7 +295,6 @@ public:
     // Whether closing the window can hide it in the tray (tests say no tray is there).
     void setTrayAvailableQuery(std::function<bool()> query) { m_trayAvailable = std::move(query); }
 
-    KXMultiActionConfigWidget *multiActionConfigWidget() const { return m_multiActionConfig; }
     QWidget *iconLibraryWindow() const { return m_iconLibrary; }
     KXPropertyAnimationTips *animationTips() const { return m_tips; }
     bool UpDateActionState(KXActionTreeWidget *actionList, KXSearchWidget *searchPanel);
@@ -336,8 +338,6 @@ public slots:
     void onResetApplicationData();
     void showIconLibraryWindow();
     void onProfileRestored(const QString &restoredFile, const QString &backupFile);
-    // A scene bound to the application now in front (a ProfileInformation).
-    void onTargetApplicationDisplayFront(const QVariant &scene);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -355,8 +355,40 @@ private:
     bool m_systemSignalsConnected = false;
     QPointer<QDialog> m_exitDialog;
     std::function<bool()> m_trayAvailable;
-    KXMultiActionConfigWidget *m_multiActionConfig = nullptr;
     QPointer<QWidget> m_iconLibrary;
     KXPropertyAnimationTips *m_tips = nullptr;
     QTimer *m_packetRateTimer = nullptr;
+
+    // ---- Signal map (_signalmap) and the centre column's width (_centrewidth)
+public:
+    KXUploadDialog *uploadDialog() const { return m_uploadDialog; }
+    KXDownloadProgressWidget *downloadList() const { return m_downloadList; }
+    KXMultiActionConfigWidget *multiActionConfigWidget() const { return m_multiActionConfig; }
+    // The automatic switch to the scene bound to the application now in front; nothing
+    // while the window is shown.
+    void switchToApplicationScene(const ProfileInformation &scene);
+    // Widens the window's minimum so that the centre column shows the current device view
+    // whole (never below the minimum size of the look).
+    void fitCentreToDeviceView();
+    // The hidden page of the start's phase 2 (null when none was made or it is gone).
+    QWidget *preloadView() const { return m_preloadView; }
+
+private:
+    void createSignalMapPanes();
+    void wireSettingWindow();
+    void wireToolbarsAndAccount();
+    void wireSceneBar();
+    void wireMultiActionEditor();
+    void wireCanvas();
+    void wireInspector();
+    void wireActionListAndSearch();
+    void wireFrontApplicationMonitor();
+    void watchDeviceViewWidth();
+
+    KXUploadDialog *m_uploadDialog = nullptr;
+    KXDownloadProgressWidget *m_downloadList = nullptr;
+    KXMultiActionConfigWidget *m_multiActionConfig = nullptr;
+    QSize m_lookMinimumSize;
+    QSize m_canvasMinimumSize;
+    bool m_fitPending = false;
 };

@@ -1,5 +1,5 @@
-// What the panes ask of the main window: restart and data reset, the icon library window,
-// device notices, the controller tab, and the action visibility of the current device.
+// What the panes ask of the main window: the data reset, the icon library window, the
+// controller tab, and the action visibility of the current device.
 #include "mainwindow/trevix.h"
 
 #include "actionlist/imagebtnbox.h"
@@ -10,35 +10,13 @@
 #include "common/utilities.h"
 #include "edition/kxcoreconfiguration.h"
 #include "appearance/kxiconlibrary.h"
-#include "inspector/kxpropertyinspectorwidget.h"
-#include "kxlibrary/kxdevice.h"
 #include "settings/kxsetting.h"
 
 #include <QTimer>
-#include <QtDebug>
 
 void Trevix::connectCommands()
 {
     connect(m_setting, &KXSetting::sigResetApplicationData, this, &Trevix::onResetApplicationData);
-    connect(m_canvas, &KXActionCanvasWidget::sigDeviceDisconnectNotification, this,
-            [this](const QPointer<KXDevice> &device, const QString &text) {
-                qCritical().noquote() << text;
-                updateTitleDisplay(device.data());
-                if (device)
-                    updateWindowTiteDeviceStatus(device.data(), true, 0);
-            });
-    // Keys of every device check again whether the actions of the plug-in are there.
-    connect(m_actionList, &KXActionTreeWidget::sigInstallPlugin, this, [this](const QString &name, const QString &path) {
-        if (m_canvas)
-            m_canvas->isPluginHaveBeenDeleted(QString(), name, path);
-    });
-    connect(m_actionList, &KXActionTreeWidget::sigUninstallPlugin, this,
-            [this](const QString &name, const QString &path, bool) {
-                if (m_inspector)
-                    m_inspector->showSelectActionTipsWidget();
-                if (m_canvas)
-                    m_canvas->isPluginHaveBeenDeleted(QString(), name, path);
-            });
     connect(m_searchPanel, &KXSearchWidget::sigControllerChanged, this,
             [this] { UpDateActionState(m_actionList, m_searchPanel); });
 

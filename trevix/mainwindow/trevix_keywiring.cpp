@@ -12,17 +12,9 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QVBoxLayout>
 
 void Trevix::connectKeyWiring()
 {
-    m_multiActionConfig = new KXMultiActionConfigWidget(m_multiActionEditor);
-    auto *layout = new QVBoxLayout(m_multiActionEditor);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_multiActionConfig);
-    connect(m_multiActionConfig, &KXMultiActionConfigWidget::sigShowActionCanvasWidget, this,
-            &Trevix::showActionCanvasWidget);
-
     connect(m_canvas, &KXActionCanvasWidget::sigConnectActionCanvasLabelSignal, this,
             &Trevix::onConnectActionCanvasLabelSignal);
     connect(m_canvas, &KXActionCanvasWidget::sigConnectActionLightKnobSignal, this,

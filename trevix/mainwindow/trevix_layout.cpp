@@ -22,6 +22,7 @@
 #include "mainwindow/editionstylesheet.h"
 #include "mainwindow/kxnotificationwidget.h"
 #include "mainwindow/kxtoolbarwidget.h"
+#include "multiaction/kxmultiactionconfigwidget.h"
 #include "pluginmanager/kxpluginmanager.h"
 #include "pluginmanager/monitorpluginprogresstool.h"
 #include "pluginserver/kxpluginserver.h"
@@ -61,6 +62,8 @@ void Trevix::initWidget()
     connect(m_setting, &KXSetting::sigRestartApplication, this, &Trevix::restartApp);       // 2
     connect(m_setting, &KXSetting::sigShowDebuggerWindow, this, &Trevix::showDebuggerWindow); // 8
     connect(m_setting, &KXSetting::sigPrintLog, m_debugger, &KXDebugger::onPrintLog);         // 9
+    createSignalMapPanes();
+    wireSettingWindow();
     m_setting->hide();
 
     qInfo() << "initWidget _ KXStore start ";
@@ -75,6 +78,7 @@ void Trevix::initWidget()
     createRightColumn();
     layoutWindow();
     applyStyleSheet();
+    watchDeviceViewWidth();
 
     updateDisplay(Utilities::getCurrentDevice(), Utilities::getCurrentSerialNumber(), QString());
     updateDeviceStyle(Utilities::getCurrentDevice());
@@ -146,6 +150,7 @@ void Trevix::createTopBar()
     connect(m_toolbar, &KXToolbarWidget::sigShowTrevixSettingInterface, this, &Trevix::showSettingWindow); // 32
     connect(KXWebsocketServer::instance(), &KXWebsocketServer::sigGetUserToken, m_toolbar,
             &KXToolbarWidget::onGetUserToken); // 33
+    wireToolbarsAndAccount();
 }
 
 void Trevix::createLeftColumn()
@@ -158,6 +163,7 @@ void Trevix::createLeftColumn()
     m_setting->setHasMultipleRememberedDevices(m_sceneBar->hasMultipleDevices());
     connect(m_deviceChooser, &KXDeviceConnectListWidget::sigSetCurrentDevice, m_sceneBar,
             &KXDeviceProfileManageWidget::setCurrentDisplayDevice); // 48
+    wireSceneBar();
     m_deviceChooser->show();
 
     m_leftColumn = new QVBoxLayout;
@@ -169,10 +175,10 @@ void Trevix::createLeftColumn()
 
 void Trevix::createCentre()
 {
-    m_multiActionEditor = new QWidget(this);
-    m_multiActionEditor->setObjectName(QStringLiteral("multiActionEditor"));
-    m_multiActionEditor->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    m_multiActionConfig = new KXMultiActionConfigWidget(this);
+    m_multiActionEditor = m_multiActionConfig;
     m_multiActionEditor->hide();
+    wireMultiActionEditor();
 
     qInfo() << "initWidget _ KXActionCanvasWidget start ";
     m_canvas = new KXActionCanvasWidget(this);
@@ -194,18 +200,20 @@ void Trevix::createCentre()
             &PluginKeyTyper::onPluginTriggerKey);
     m_canvas->connectPluginCommands(KXPluginServer::instance());
     connect(m_canvas, &KXActionCanvasWidget::sigPrintLog, m_debugger, &KXDebugger::onPrintLog);
-    connect(m_canvas, &KXActionCanvasWidget::sigDeviceConnected, this, &Trevix::onDeviceConnected);       // 57
-    connect(m_canvas, &KXActionCanvasWidget::sigDeviceDisconnected, this, &Trevix::onDeviceDisconnected); // 58
+    connect(m_canvas, &KXActionCanvasWidget::sigDeviceConnected, this, &Trevix::onDeviceConnected);       // 58
+    connect(m_canvas, &KXActionCanvasWidget::sigDeviceDisconnected, this, &Trevix::onDeviceDisconnected); // 57
     connect(m_canvas, &KXActionCanvasWidget::sigUpdateWindowTitleDeviceStatus, this,
             &Trevix::updateWindowTiteDeviceStatus);
     connect(m_canvas, &KXActionCanvasWidget::sigVarnokProChangeControl, this,
             [this](const QPointer<KXDevice> &device) { VarnokProChangeControl(device.data()); }); // 118
+    wireCanvas();
 
     m_inspector = new KXPropertyInspectorWidget(this);
     m_inspector->setKXDeviceProfileManageWidget(m_sceneBar);
     m_inspector->setMinimumHeight(288);
     m_inspector->setMinimumWidth(540);
     m_canvas->setPropertyInspector(m_inspector);
+    wireInspector();
 }
 
 void Trevix::createRightColumn()
@@ -216,10 +224,13 @@ void Trevix::createRightColumn()
     connect(m_canvas, &KXActionCanvasWidget::sigControllerChanged, m_searchPanel, &KXSearchWidget::sigOnclickController); // 117
 
     m_actionList = new KXActionTreeWidget(this, m_searchPanel);
-    connect(m_actionList, &KXActionTreeWidget::sigInstallPlugin, this, [this](const QString &, const QString &) {
-        if (m_inspector)
-            m_inspector->showSelectActionTipsWidget();
-    }); // 121
+    connect(m_actionList, &KXActionTreeWidget::sigInstallPlugin, this,
+            [this](const QString &pluginName, const QString &pluginPath) {
+                if (m_inspector)
+                    m_inspector->showSelectActionTipsWidget();
+                if (m_canvas)
+                    m_canvas->isPluginHaveBeenDeleted(QString(), pluginName, pluginPath);
+            }); // 121
     connect(m_searchPanel, &KXSearchWidget::sigCancelSearch, m_actionList, &KXActionTreeWidget::onCancelSearch); // 124
     connect(m_searchPanel, &KXSearchWidget::sigSearchContentChanged, m_actionList,
             &KXActionTreeWidget::onSearchContentChanged); // 125
@@ -227,6 +238,7 @@ void Trevix::createRightColumn()
         m_searchPanel, &KXSearchWidget::sigControllerChanged, m_searchPanel,
         [this](const QString &controller) { m_actionList->setCurrentController(controller); }, Qt::DirectConnection); // 126
     m_support = new KXSupportWidget(this);
+    wireActionListAndSearch();
 }
 
 void Trevix::layoutWindow()
@@ -382,6 +394,7 @@ void Trevix::onFirstShow()
                 else
                     KXPluginServer::instance()->applicationDidTerminate(id, application);
             }); // F2
+    wireFrontApplicationMonitor();
     MonitorApplicationsTool::instance()->startThread();
     MonitorDisplayFrontApplicationTool::instance()->startThread();
     QTimer::singleShot(1000, this, &Trevix::connectToDevices);

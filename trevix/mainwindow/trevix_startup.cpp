@@ -1,14 +1,12 @@
 // The small tasks the window starts once its panes exist: the notice of scenes restored
-// from their backups, the floating tip, the key-image packet rate, the scene of the
-// application in front, and the start in the background.
+// from their backups, the floating tip, the key-image packet rate, and the start in the
+// background.
 #include "mainwindow/trevix.h"
 
 #include "common/languageutilities.h"
 #include "common/utilities.h"
 #include "edition/kxcoreconfiguration.h"
-#include "devicebar/kxdeviceprofilemanagewidget.h"
 #include "keyimages/keypacketcounter.h"
-#include "kxlibrary/monitordisplayfrontapplicationtool.h"
 #include "mainwindow/kxnotificationwidget.h"
 #include "mainwindow/kxpropertyanimationtips.h"
 #include "os/inputmonitorprobe.h"
@@ -112,8 +110,6 @@ void Trevix::startStartupTasks()
             &KXNotificationWidget::showNotificationWidget);
     connect(KXProfileManager::instance(), &KXProfileManager::sigProfileRestored, this, &Trevix::onProfileRestored,
             Qt::QueuedConnection);
-    connect(MonitorDisplayFrontApplicationTool::instance(), &MonitorDisplayFrontApplicationTool::sigTargetApplicationDisplayFront,
-            this, &Trevix::onTargetApplicationDisplayFront);
     m_packetRateTimer = new QTimer(this);
     m_packetRateTimer->setInterval(1000);
     connect(m_packetRateTimer, &QTimer::timeout, this, &Trevix::takePacketRateSample, Qt::DirectConnection);
@@ -180,24 +176,6 @@ void Trevix::runInBackground()
         close();
         setWindowOpacity(1.0);
     });
-}
-
-void Trevix::onTargetApplicationDisplayFront(const QVariant &value)
-{
-    const ProfileInformation scene = value.value<ProfileInformation>();
-    // While the window is in sight the user chooses the scenes.
-    if (scene.folderName.isEmpty() || scene.folderPath.isEmpty() || isVisible() || !m_sceneBar)
-        return;
-    if (scene.DeviceUUID == Utilities::getCurrentDevice()
-        && KXProfileManager::getCurrentMainKXProfileName() != scene.folderName) {
-        m_sceneBar->onSwitchProfile(scene.DeviceUUID, scene.folderName, scene.DeviceSerialNumber);
-        return; // that device's recorded scene is this one now
-    }
-    QString current;
-    QString currentPath;
-    Utilities::getDeviceConfig(scene.DeviceUUID, current, currentPath, scene.DeviceSerialNumber);
-    if (current != scene.folderName)
-        m_sceneBar->onSwitchProfile(scene.DeviceUUID, scene.folderName, scene.DeviceSerialNumber);
 }
 
 bool Trevix::setupInputMonitor() { return InputMonitorProbe::probe(); }

@@ -1,11 +1,10 @@
 #include "multiaction/kxmultiactionconfigwidget.h"
 
 #include "common/languageutilities.h"
-#include "keys/kxactioncanvaslabel.h"
 
-#include <QBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -25,30 +24,38 @@ QString kindTitle(int kind)
 
 KXMultiActionConfigWidget::KXMultiActionConfigWidget(QWidget *parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("KXMultiActionConfigWidget"));
-    m_return = new QPushButton(QStringLiteral("<"), this);
-    m_return->setObjectName(QStringLiteral("multiActionReturnButton"));
-    m_return->setFixedSize(32, 32);
-    m_title = new QLabel(kindTitle(m_kind), this);
-    m_title->setObjectName(QStringLiteral("multiActionTitleLabel"));
-    auto *header = new QHBoxLayout;
-    header->addWidget(m_return);
-    header->addWidget(m_title, 1);
+    setObjectName(QStringLiteral("multiActionEditor"));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    m_done = new QPushButton(
+        LanguageUtilities::instance()->getTranslation(QStringLiteral("Done"), QStringLiteral("Done")), this);
+    m_done->setObjectName(QStringLiteral("multiActionDone"));
+    m_kindTitle = new QLabel(kindTitle(m_kind), this);
+    m_kindTitle->setObjectName(QStringLiteral("multiActionKindTitle"));
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(header);
+    layout->addWidget(m_kindTitle);
     layout->addStretch(1);
-    connect(m_return, &QPushButton::clicked, this, &KXMultiActionConfigWidget::sigShowActionCanvasWidget);
+    layout->addWidget(m_done, 0, Qt::AlignRight);
+    connect(m_done, &QPushButton::clicked, this, &KXMultiActionConfigWidget::sigMultiActionConfigCompleted);
+}
+
+void KXMultiActionConfigWidget::setMultiActionPointer(QObject *key)
+{
+    if (m_key != key)
+        m_titles.clear();
+    m_key = key;
+}
+
+void KXMultiActionConfigWidget::setMultiActionTitle(const QString &title, int index)
+{
+    if (index < 0)
+        return;
+    while (m_titles.size() <= index)
+        m_titles.append(QString());
+    m_titles[index] = title;
 }
 
 void KXMultiActionConfigWidget::setTextIndex(int kind)
 {
     m_kind = kind;
-    m_title->setText(kindTitle(kind));
-}
-
-void KXMultiActionConfigWidget::setMultiActionPointer(KXActionCanvasLabel *key) { m_key = key; }
-
-KXActionCanvasLabel *KXMultiActionConfigWidget::multiActionPointer() const
-{
-    return qobject_cast<KXActionCanvasLabel *>(m_key.data());
+    m_kindTitle->setText(kindTitle(kind));
 }

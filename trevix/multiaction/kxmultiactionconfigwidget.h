@@ -1,15 +1,19 @@
 #pragma once
 
+#include <QPoint>
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 
-class KXActionCanvasLabel;
+struct ActionData;
+struct PluginData;
 class QLabel;
 class QPushButton;
 
 // The multi-action editor that takes the canvas's place while a key's sub-actions are
-// edited. Its item list comes with the editor's own component; this holds the editor kind,
-// the key being edited and the way back to the canvas.
+// edited. Its sub-action list and trigger editors come with the multi-action component; this
+// holds the key being edited, the sub-action titles, the done button and the signals the
+// main window wires.
 class KXMultiActionConfigWidget : public QWidget
 {
     Q_OBJECT
@@ -29,17 +33,27 @@ public:
 
     void setTextIndex(int kind);
     int textIndex() const { return m_kind; }
-    void setMultiActionPointer(KXActionCanvasLabel *key);
-    KXActionCanvasLabel *multiActionPointer() const;
-    QPushButton *returnButton() const { return m_return; }
+    QObject *multiActionPointer() const { return m_key; }
+    QString multiActionTitle(int index) const { return m_titles.value(index); }
+    QPushButton *doneButton() const { return m_done; }
+
+public slots:
+    // The key whose sub-actions are edited (null clears it).
+    void setMultiActionPointer(QObject *key);
+    void setMultiActionTitle(const QString &title, int index);
 
 signals:
-    // Back to the canvas.
-    void sigShowActionCanvasWidget();
+    void sigAddMultiActionItem(PluginData &plugin, ActionData &action, QPoint position);
+    void sigDeleteMultiActionItemData();
+    void sigShowMultiActionDelaysConfigWidget();
+    void sigHideMultiActionDelaysConfigWidget();
+    void sigMultiActionCurrentItemChanged(int index, const QString &actionUUID);
+    void sigMultiActionConfigCompleted();
 
 private:
+    QPointer<QObject> m_key;
+    QStringList m_titles;
+    QPushButton *m_done = nullptr;
     int m_kind = Multiaction;
-    QPointer<QObject> m_key; // a KXActionCanvasLabel
-    QLabel *m_title = nullptr;
-    QPushButton *m_return = nullptr;
+    QLabel *m_kindTitle = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "common/utilities.h"
 #include "kxlibrary/kxdevice.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QSettings>
 #include <QVBoxLayout>
@@ -13,8 +14,14 @@ KXSetting::KXSetting(QWidget *parent) : QWidget(parent)
     m_osCombo = new QComboBox(this);
     m_osCombo->setObjectName(QStringLiteral("osCombox"));
     m_osCombo->addItems({QStringLiteral("Windows"), QStringLiteral("Mac")});
+    m_touchSlide = new QCheckBox(QStringLiteral("TouchSlide"), this);
+    m_touchSlide->setObjectName(QStringLiteral("TouchSlide"));
+    m_touchClick = new QCheckBox(QStringLiteral("TouchClick"), this);
+    m_touchClick->setObjectName(QStringLiteral("TouchClick"));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_osCombo);
+    layout->addWidget(m_touchSlide);
+    layout->addWidget(m_touchClick);
     layout->addStretch(1);
     resize(900, 640);
 }
@@ -45,4 +52,25 @@ void KXSetting::onVarnokProOsComboChanged(int index)
     QSettings settings(Utilities::getTrevixConfigFilePath(), QSettings::IniFormat);
     settings.setValue(QStringLiteral("varnok/osCombox"), m_osCombo->currentIndex());
     emit sigVarnokProOsChanged(index);
+}
+
+void KXSetting::updateProfileEditWidgetDisplay(const ProfileInformation &profile, bool removed)
+{
+    m_editedProfile = profile;
+    m_editedProfileRemoved = removed;
+}
+
+void KXSetting::openEditProfileWidget()
+{
+    m_editProfileOpen = true;
+    show();
+    raise();
+    activateWindow();
+}
+
+void KXSetting::shareProfile(const ProfileInformation &profile) { m_sharedProfile = profile; }
+
+void KXSetting::updateDeviceBrightDisplay(QString modelKey, QString serialNumber)
+{
+    m_brightnessDevice = modelKey + QLatin1Char(';') + serialNumber;
 }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "kxlibrary/kxdevice.h"
+#include "scenes/profiledata.h"
 
 #include <QPointer>
 #include <QWidget>
 
+class QCheckBox;
 class QComboBox;
 
 // The settings window (a top-level window, hidden until asked for). Its pages come with
@@ -26,6 +28,17 @@ public:
     // The firmware checks asked for, one "model;version;vid;pid" line each.
     QStringList firmwareChecks() const { return m_firmwareChecks; }
     int osChoice() const { return m_osChoice; }
+    // The touch-strip rows: "TouchSlide" and "TouchClick".
+    QCheckBox *touchSlideCheckBox() const { return m_touchSlide; }
+    QCheckBox *touchClickCheckBox() const { return m_touchClick; }
+    // What the scene editor page was last told (the scene and whether it was removed).
+    ProfileInformation editedProfile() const { return m_editedProfile; }
+    bool editedProfileRemoved() const { return m_editedProfileRemoved; }
+    bool isEditProfileWidgetOpen() const { return m_editProfileOpen; }
+    ProfileInformation sharedProfile() const { return m_sharedProfile; }
+    int languageComboRefreshes() const { return m_languageComboRefreshes; }
+    // The device whose brightness row shows ("model;serial").
+    QString brightnessDisplayDevice() const { return m_brightnessDevice; }
 
 public slots:
     void setCurrentDevice(KXDevice *device);
@@ -36,6 +49,12 @@ public slots:
     void setHasMultipleRememberedDevices(bool multiple) { m_multipleDevices = multiple; }
     void initEditProfileWidget(const QString &modelKey, const QString &serialNumber);
     void onVarnokProOsComboChanged(int index);
+    // The scene editor page lists the scene again (removed: taken out of the list).
+    void updateProfileEditWidgetDisplay(const ProfileInformation &profile, bool removed);
+    void openEditProfileWidget();
+    void shareProfile(const ProfileInformation &profile);
+    void onUpdateLanguageCombox() { ++m_languageComboRefreshes; }
+    void updateDeviceBrightDisplay(QString modelKey, QString serialNumber);
 
 signals:
     void sigRestartApplication();
@@ -44,9 +63,39 @@ signals:
     void sigPrintLog(const QString &text);
     void sigCreateProfile();
     void sigVarnokProOsChanged(int index);
+    void sigStartInstallNewVersion();
+    void sigShowUploadProgressDialog(const QString &modelKey, const QString &serialNumber);
+    void sigSetIsMollunUpLoad(bool followUp);
+    void sigCloseUploadProgressDialog();
+    void sigProfileAppIdentifierChanged(const ProfileInformation &profile);
+    void sigRenameProfile(const ProfileInformation &profile);
+    void sigRemoveProfile(const ProfileInformation &profile, bool confirmed);
+    void sigLoadPlugin(const QString &path, const QString &name);
+    void sigComboxIdxChanged(int index, const QString &modelKey, const QString &serialNumber);
+    void sigProfileItemPositionChanged(int from, int to);
+    void sigDeviceDisplayNameChanged(const QString &oldName, const QString &newName);
+    void sigForgetDeviceRequested(const QString &label, const QString &serialNumber);
+    void sigOSComboxIndexChanged(int index, bool fromUser);
+    void sigHotKeyToVirtualTrevix();
+    void sigDisplayAngleChanged(KXDevice *device);
+    void sigFontStyleGlobalChanged();
+    void sigSwitchProfile(const QString &deviceUUID, const QString &profileName, QString serialNumber);
+    void sigUpdateDeviceBrightnessDisplay();
+    void sigUpdateActionList(const QString &kxPluginName, const QString &kxPluginPath, bool enabled);
+    void sigThemeCardsVisibilityChanged(bool visible);
+    void sigAddKeycapSkin(const QString &first, const QString &second);
+    void sigUpdateKeycapSkinWidget();
 
 private:
     QComboBox *m_osCombo = nullptr;
+    QCheckBox *m_touchSlide = nullptr;
+    QCheckBox *m_touchClick = nullptr;
+    ProfileInformation m_editedProfile;
+    bool m_editedProfileRemoved = false;
+    bool m_editProfileOpen = false;
+    ProfileInformation m_sharedProfile;
+    int m_languageComboRefreshes = 0;
+    QString m_brightnessDevice;
     QPointer<KXDevice> m_device;
     QString m_model;
     QString m_serialNumber;

@@ -21,6 +21,12 @@ signals:
     void sigShowTrevix();
     void sigLoadPlugin(const QString &path, const QString &name);
     void sigUninstallPlugin(const QString &path, const QString &name);
+    void sigLoadIconPack(const QString &path, const QString &name);
+    void sigUninstallIconPack(const QString &path, const QString &name);
+    void sigUninstallScenes(const QString &path, const QString &name);
+    // A plug-in downloaded again, or hidden again, in the store: the action list follows.
+    void sigShowRedownloadedPlugin(const QString &kxPluginName, const QString &kxPluginPath);
+    void sigHideRedownloadedPlugin(const QString &kxPluginName, const QString &kxPluginPath);
 
 private:
     QString m_page;

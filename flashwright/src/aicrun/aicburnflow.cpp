@@ -56,6 +56,53 @@ int AicBurnFlow::waitTimeoutFor(const QString &model)
     return model == QLatin1String("Lovask") || ModelFamilies::usesVarnokUpgradeInterface(model) ? 45000 : 10000;
 }
 
+AicBurnFlow::Outcome AicBurnFlow::outcomeFor(bool ready, bool burned)
+{
+    if (burned)
+        return {true, QStringLiteral("SUCCESS"), QStringLiteral("Firmware upgrade completed.")};
+    if (!ready)
+        return {false, QStringLiteral("BOOTLOADER_NOT_READY"), QStringLiteral("Bootloader device is not available.")};
+    return {false, QStringLiteral("FLASH_FAILED"), QStringLiteral("Firmware upgrade failed.")};
+}
+
+int AicBurnFlow::bringUpBootloader(const Run &run, FrozenUpgradeTarget &target, BootloaderSwitch::DuoHandle &duo,
+                                   bool &switched)
+{
+    switched = true;
+    if (run.bootloaderState == 1) {
+        m_log(QStringLiteral("USB Bootloader already detected, skip TryToBootloader."));
+    } else if (run.bootloaderState == 0) {
+        m_log(QStringLiteral("HID Bootloader already detected, skip TryToBootloader."));
+    } else if (run.bootloaderFound) {
+        m_log(QStringLiteral("Find BootloaderDev Skip try2Bootloader"));
+    } else {
+        m_log(QStringLiteral("当前进入TryToBootloader方法"));
+        switched = BootloaderSwitch(m_access, m_log).tryToBootloader(run.device, duo);
+        m_log(switched ? QStringLiteral("Bootloader 切换命令已写入；等待设备重新枚举以确认是否进入 Bootloader。")
+                       : QStringLiteral("Bootloader 切换命令发送失败。"));
+    }
+    if (!switched)
+        return -1;
+    return BootloaderWait(m_log, m_waitClock).wait(target, waitTimeoutFor(run.device.model));
+}
+
+bool AicBurnFlow::burn(const Run &run, FrozenUpgradeTarget &target, int writeType, bool switched)
+{
+    m_runner = std::make_unique<BurnRunner>(run.burn, target, m_runnerHooks);
+    bool burned = false;
+    if (writeType == 1)
+        m_runner->IsUsbWriteMode(burned, switched, run.firmwarePath, run.device.model);
+    else if (writeType == 0)
+        m_runner->IsHidWriteMode(burned, switched, run.firmwarePath, run.device.model);
+    return burned;
+}
+
+void AicBurnFlow::reset(const Run &run)
+{
+    if (m_runner)
+        m_runner->RunCmdReSet(run.burn.hidFlasherPath);
+}
+
 AicBurnFlow::Outcome AicBurnFlow::run(const Run &run, FrozenUpgradeTarget &target, BootloaderSwitch::DuoHandle &duo)
 {
     // No byte reaches the device before the image passed its checks.
@@ -64,26 +111,10 @@ AicBurnFlow::Outcome AicBurnFlow::run(const Run &run, FrozenUpgradeTarget &targe
     } catch (const std::exception &error) {
         return {false, QStringLiteral("INVALID_FIRMWARE"), QString::fromUtf8(error.what())};
     }
-    bool switched = true;
-    if (!run.bootloaderConnected) {
-        switched = BootloaderSwitch(m_access, m_log).tryToBootloader(run.device, duo);
-        if (!switched) {
-            m_log(QStringLiteral("Bootloader 切换命令发送失败。"));
-            return {false, QStringLiteral("BOOTLOADER_SWITCH_FAILED"), QStringLiteral("The device could not be switched to its boot loader.")};
-        }
-        m_log(QStringLiteral("Bootloader 切换命令已写入；等待设备重新枚举以确认是否进入 Bootloader。"));
-    }
-    const int state = BootloaderWait(m_log, m_waitClock).wait(target, waitTimeoutFor(run.device.model));
-    if (state < 0)
-        return {false, QStringLiteral("BOOTLOADER_NOT_FOUND"), QStringLiteral("The boot loader of the device did not appear.")};
-    BurnRunner runner(run.burn, target, m_runnerHooks);
-    bool ok = false;
-    if (state == 1)
-        runner.IsUsbWriteMode(ok, switched, run.firmwarePath, run.device.model);
-    else
-        runner.IsHidWriteMode(ok, switched, run.firmwarePath, run.device.model);
-    if (!ok)
-        return {false, QStringLiteral("FLASH_FAILED"), QStringLiteral("The firmware could not be written.")};
-    runner.RunCmdReSet(run.burn.hidFlasherPath);
-    return {true, QStringLiteral("SUCCESS"), QStringLiteral("Firmware upgrade completed.")};
+    bool switched = false;
+    const int writeType = bringUpBootloader(run, target, duo, switched);
+    const bool burned = writeType >= 0 && burn(run, target, writeType, switched);
+    if (burned)
+        reset(run);
+    return outcomeFor(writeType >= 0, burned);
 }

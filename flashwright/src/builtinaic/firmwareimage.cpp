@@ -108,6 +108,7 @@ FirmwareImage FirmwareImage::parse(const QByteArray &bytes)
     FirmwareImage image;
     image.data = bytes;
     image.sha256 = sha256Hex(bytes);
+    image.product = field(bytes, 72);
     for (quint64 p = 0; p < metaSize; p += kEntrySize) {
         const qint64 entry = qint64(metaOffset + p);
         if (bytes.mid(entry, 4) != "META")

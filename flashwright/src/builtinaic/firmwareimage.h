@@ -28,6 +28,7 @@ public:
 
     QByteArray data;
     QString sha256;
+    QString product; // the header's product string
     QList<FirmwarePartition> partitions;
     quint64 totalSize = 0;
 

@@ -91,6 +91,8 @@ bringToForeground::bringToForeground(QWidget *parent, bool lubrec, bool trevix, 
 
     // Log lines cross threads with their window pointer.
     qRegisterMetaType<TextWindow *>("TextWindow*");
+    // The worker re-enables the start button through a queued signal.
+    qRegisterMetaType<QPushButton *>("QPushButton*");
     connect(this, &bringToForeground::sigSetBtnEnable, this, &bringToForeground::onSetBtnEnable);
     connect(this, &bringToForeground::sigStartCheckDeviceQTimer, this, &bringToForeground::onStartCheckDeviceQTimer);
     connect(this, &bringToForeground::sigSetprogressBarValue, this, &bringToForeground::onSetprogressBarValue,

@@ -21,6 +21,7 @@
 #include "detecteddevice.h"
 #include "statusline.h"
 #include "supporteddevicetable.h"
+#include "widgets/chosefirmwarewidget.h"
 
 class CustomComboBox;
 class CustomTabWidget;
@@ -92,6 +93,12 @@ public:
     void finishTerminalFirmwarePullFailure(const QString &code, const QString &message);
     void finishTerminalUpgrade(bool success, const QString &code, const QString &message);
     void scheduleHiddenTerminalExit(int exitCode);
+    // Ends the program now with the code, in the window too; callable from any thread.
+    void requestImmediateExit(int exitCode);
+    // A run in a launch mode ends held in the window: the start button and the device check
+    // stay off until the user closes the window.
+    void holdRun();
+    bool isRunHeld() const { return runHeld; }
     QString terminalDeviceDisplayName() const;
     void Printargv();
     // Hands the run's worker job to the step watcher; an exit waits until it has ended.
@@ -212,6 +219,8 @@ public:
     TextWindow *logWindow = nullptr;
     // The IAP dialog: hidden and shown by the window; made by the IAP engine.
     QPointer<QWidget> iapDialog;
+    // The model chooser of a window run that starts from a boot loader; made by the run.
+    QPointer<ChosefirmwareWidget> firmwareChooser;
 
 signals:
     void sigSetBtnEnable(QPushButton *button, bool enable);
@@ -266,6 +275,7 @@ private:
     QFutureWatcher<void> *stepWatcher = nullptr;
     bool stepRunning = false;
     bool exitPending = false;
+    bool runHeld = false;
     int pendingExitCode = 0;
     bool usbStarted = false;
     bool hidStarted = false;

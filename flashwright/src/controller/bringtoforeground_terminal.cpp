@@ -130,6 +130,24 @@ void bringToForeground::scheduleHiddenTerminalExit(int exitCode)
     env.exitRequest(exitCode);
 }
 
+void bringToForeground::requestImmediateExit(int exitCode)
+{
+    if (onOtherThread(this)) {
+        QMetaObject::invokeMethod(this, [this, exitCode] { requestImmediateExit(exitCode); }, Qt::QueuedConnection);
+        return;
+    }
+    env.exitRequest(exitCode);
+}
+
+void bringToForeground::holdRun()
+{
+    if (onOtherThread(this)) {
+        QMetaObject::invokeMethod(this, [this] { holdRun(); }, Qt::QueuedConnection);
+        return;
+    }
+    runHeld = true;
+}
+
 void bringToForeground::watchStep(const QFuture<void> &future)
 {
     stepRunning = true;

@@ -5,9 +5,14 @@
 #include "hidota/hidotaupgrader.h"
 
 #include <QString>
+#include <QStringList>
 
+#include <atomic>
 #include <functional>
 #include <memory>
+
+class ChosefirmwareWidget;
+class QWidget;
 
 // The start handler behind the start button and the upgrade worker it starts: preconditions
 // on the GUI thread (boot-loader conflict, no device), the frozen target and burn options,
@@ -19,6 +24,10 @@ public:
     // The firmware information document; a setting ("firmwareInfoUrl") with this default.
     static QString defaultDocumentUrl();
     static QString documentUrlSetting();
+    // Unready runs of a keyboard model that start again by themselves before the run fails.
+    static constexpr int kKeyboardRetryRuns = 5;
+    // The pause before a keyboard model's boot loader is judged.
+    static constexpr int kKeyboardSettleMs = 3000;
 
     explicit FlashwrightUpgradeStarter(QString documentUrl = documentUrlSetting());
 
@@ -29,6 +38,13 @@ public:
     // Tests give the ArtInChip road their own clocks and burn hooks.
     using FlowFactory = std::function<AicBurnFlow(const BootloaderWait::Log &)>;
     void setFlowFactory(FlowFactory factory) { m_flowFactory = std::move(factory); }
+    // The model chooser of window runs from a boot loader; by default one reading the list
+    // address of the settings.
+    using ChooserFactory = std::function<ChosefirmwareWidget *()>;
+    void setChooserFactory(ChooserFactory factory) { m_chooserFactory = std::move(factory); }
+    // The worker's pauses and the keyboard's accessory prompt (a modal box in the window).
+    void setSleep(std::function<void(int)> sleep) { m_sleep = std::move(sleep); }
+    void setAccessoryPrompt(std::function<void()> prompt) { m_accessoryPrompt = std::move(prompt); }
     HidOtaUpgrader &hidOtaUpgrader() { return *m_hidOta; }
 
 private:
@@ -42,11 +58,24 @@ private:
         FrozenUpgradeTarget target;
         QString selectedHidPath;
         QString selectedSerial;
-        bool bootloaderConnected = false;
+    };
+
+    // The firmware of a run: a local file or a download with its partition plan.
+    struct Firmware
+    {
+        QString path;
+        bool failed = false;
+        bool downloaded = false;
+        QStringList partitionsNotBurning;
+        bool partitionPlanReady = false;
     };
 
     void runWorker(bringToForeground &controller, const Snapshot &snapshot);
-    QString obtainFirmware(bringToForeground &controller, const Snapshot &snapshot, bool &failed);
+    Firmware obtainFirmware(bringToForeground &controller, const Snapshot &snapshot);
+    // The model the document is looked up by when the device waits in a boot loader: the
+    // launch's name, or the one the user picks in the chooser. False when none was picked.
+    bool settleBootloaderModel(bringToForeground &controller, QString &modelName);
+    void runAicRoad(bringToForeground &controller, const Snapshot &snapshot, const Firmware &firmware);
     void finish(bringToForeground &controller, bool success, const QString &code, const QString &message);
     // The end of an upgrade road: status title, re-arm in the window, result line and exit.
     void endRun(bringToForeground &controller, bool success, const QString &code, const QString &message);
@@ -55,4 +84,8 @@ private:
     QString m_documentUrl;
     std::unique_ptr<HidOtaUpgrader> m_hidOta;
     FlowFactory m_flowFactory;
+    ChooserFactory m_chooserFactory;
+    std::function<void(int)> m_sleep;
+    std::function<void()> m_accessoryPrompt;
+    std::atomic<int> m_keyboardRetries{0};
 };

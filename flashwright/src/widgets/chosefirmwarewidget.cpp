@@ -9,12 +9,20 @@
 #include <QNetworkReply>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSettings>
 #include <QTimer>
 #include <QVBoxLayout>
 
 QString ChosefirmwareWidget::defaultListAddress()
 {
     return QStringLiteral("https://download.trevix.app/Trevix/firmware/firmware-version-check-test.json");
+}
+
+QString ChosefirmwareWidget::listAddressSetting()
+{
+    return QSettings(QStringLiteral("RuRoziZuderUv"), QStringLiteral("Flashwright"))
+        .value(QStringLiteral("firmwareChooserUrl"), defaultListAddress())
+        .toString();
 }
 
 ChosefirmwareWidget::ChosefirmwareWidget(QWidget *parent, const QString &listAddress, int listTimeoutMs)

@@ -12,6 +12,8 @@ class ChosefirmwareWidget : public QWidget
 public:
     // The chooser's list document on the second content server.
     static QString defaultListAddress();
+    // The list address: a setting ("firmwareChooserUrl") with that default.
+    static QString listAddressSetting();
     // How long the list request may take before the chooser shows an empty list.
     static constexpr int DefaultListTimeoutMs = 20000;
 

@@ -52,7 +52,7 @@ protected:
         AicBurnFlow::Run run;
         run.firmwarePath = firmware;
         run.device = {device.profile.name, quint16(device.profile.vid), quint16(device.profile.pid), device.hidPath, false};
-        run.bootloaderConnected = device.bootloaderType >= 0;
+        run.bootloaderState = device.bootloaderType;
         run.burn.hidFlasherPath = QStringLiteral("/opt/flashwright/BurnletHid");
         run.burn.usbFlasherPath = QStringLiteral("/opt/flashwright/Burnlet");
         return run;

@@ -7,7 +7,6 @@
 #include "actionlist/kxsearchwidget.h"
 #include "appearance/kxiconlibrary.h"
 #include "canvas/kxactioncanvaswidget.h"
-#include "devicebar/kxdeviceprofilemanagewidget.h"
 #include "edition/kxcoreconfiguration.h"
 #include "inspector/kxpropertyinspectorwidget.h"
 #include "keyimages/keypacketcounter.h"
@@ -82,7 +81,7 @@ TEST_F(KeyWiringTest, DoubleClickedMultiActionKeysOpenTheirEditorAndTheEditorRet
         EXPECT_EQ(inspector->intervalLabel()->isVisible(), row.carouselFields) << row.kind;
         EXPECT_EQ(inspector->intervalLineEdit()->isVisible(), row.carouselFields) << row.kind;
 
-        QTest::mouseClick(editor->returnButton(), Qt::LeftButton);
+        QTest::mouseClick(editor->doneButton(), Qt::LeftButton);
         EXPECT_TRUE(window->canvas()->isVisible());
         EXPECT_FALSE(editor->isVisible());
         EXPECT_FALSE(inspector->isMultiActionEditorOpen());
@@ -253,40 +252,4 @@ TEST(HexField, TakesHexDigitsInPairsAndRefusesTheRest)
     QTest::keyClick(&field, Qt::Key_Backspace);
     EXPECT_EQ(field.toPlainText(), QStringLiteral("01 0a "));
     EXPECT_EQ(errors.size(), 3);
-}
-
-TEST_F(MainWindowTest, TheSceneOfTheApplicationInFrontIsChosenOnlyWhileTheWindowIsHidden)
-{
-    Utilities::saveCurrentDevice(QStringLiteral("Tazmer"));
-    Utilities::saveCurrentSerialNumber(QStringLiteral("FR1"));
-    makeWindow();
-    Utilities::saveDeviceConfig(QStringLiteral("Tazmer"), QStringLiteral("Desk.riDuzoziv"), QStringLiteral("/p/Desk"),
-                                QStringLiteral("FR1"), QString());
-    ASSERT_EQ(KXProfileManager::getCurrentMainKXProfileName(), QStringLiteral("Desk.riDuzoziv"));
-    QSignalSpy switched(window->sceneBar(), &KXDeviceProfileManageWidget::sigSwitchProfileRequested);
-    auto front = [](const QString &model, const QString &folder, const QString &serial) {
-        ProfileInformation scene(folder, QStringLiteral("/p/") + folder, model, QStringLiteral("Scene"), QString(), serial);
-        emit MonitorDisplayFrontApplicationTool::instance()->sigTargetApplicationDisplayFront(QVariant::fromValue(scene));
-    };
-
-    window->show();
-    front(QStringLiteral("Tazmer"), QStringLiteral("Game.riDuzoziv"), QStringLiteral("FR1"));
-    EXPECT_EQ(switched.count(), 0) << "the window is in sight";
-
-    window->hide();
-    front(QStringLiteral("Tazmer"), QStringLiteral("Desk.riDuzoziv"), QStringLiteral("FR1"));
-    EXPECT_EQ(switched.count(), 0) << "already the current scene";
-    front(QStringLiteral("Tazmer"), QStringLiteral("Game.riDuzoziv"), QStringLiteral("FR1"));
-    ASSERT_EQ(switched.count(), 1);
-    EXPECT_EQ(switched.at(0), (QVariantList{"Tazmer", "Game.riDuzoziv", "FR1"}));
-
-    // Another device: switched when its own recorded scene differs.
-    Utilities::saveDeviceConfig(QStringLiteral("Grelp"), QStringLiteral("Edit.riDuzoziv"), QStringLiteral("/p/Edit"),
-                                QStringLiteral("G1"), QString());
-    front(QStringLiteral("Grelp"), QStringLiteral("Edit.riDuzoziv"), QStringLiteral("G1"));
-    EXPECT_EQ(switched.count(), 1);
-    front(QStringLiteral("Grelp"), QStringLiteral("Cut.riDuzoziv"), QStringLiteral("G1"));
-    EXPECT_EQ(switched.count(), 2);
-    front(QStringLiteral("Grelp"), QString(), QStringLiteral("G1"));
-    EXPECT_EQ(switched.count(), 2) << "a scene without a folder is no scene";
 }

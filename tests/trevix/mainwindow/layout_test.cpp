@@ -5,6 +5,7 @@
 #include "account/kxuser.h"
 #include "canvas/kxactioncanvaswidget.h"
 #include "devicebar/kxdebugger.h"
+#include "deviceview/kxdevicedisplaywidget.h"
 #include "devicebar/kxdeviceconnectlistwidget.h"
 #include "devicebar/kxdeviceprofilemanagewidget.h"
 #include "common/languageutilities.h"
@@ -265,4 +266,32 @@ TEST_F(MainWindowTest, ApplicationIconCacheWritesOnlyMissingIcons)
     KXProfileManager::release();
     makeWindow();
     EXPECT_EQ(TestEnvironment::readFile(file), QByteArray("kept"));
+}
+
+TEST_F(MainWindowTest, TheWindowGrowsToShowTheTazmerViewWhole)
+{
+    attach(QStringLiteral("Tazmer"), QStringLiteral("FIT-1"));
+    Utilities::saveCurrentDevice(QStringLiteral("Tazmer"));
+    Utilities::saveCurrentSerialNumber(QStringLiteral("FIT-1"));
+    makeWindow();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    window->connectToDevices();
+    ASSERT_TRUE(TestEnvironment::processEventsUntil(
+        [this] { return window->canvas()->currentDeviceWidget() && window->canvas()->currentDeviceWidget()->isVisible(); },
+        kWaitMs));
+    Trevix *w = window.get();
+    // The device's arrival widens the window once its view takes part in the layout.
+    ASSERT_TRUE(TestEnvironment::processEventsUntil(
+        [w] { return in(w, w->canvas()).right() <= in(w, w->searchPanel()).left() && w->canvas()->width() >= 740; }, kWaitMs));
+    QWidget *view = w->canvas()->currentDeviceWidget();
+    const QRect shown = in(w, view);
+    const QRect canvas = in(w, w->canvas());
+    EXPECT_GE(view->width(), 740);
+    EXPECT_GE(shown.left(), canvas.left()); // all of the view inside the canvas
+    EXPECT_LE(shown.right(), canvas.right());
+    EXPECT_LE(canvas.right(), in(w, w->searchPanel()).left()); // and the right column beside it
+    EXPECT_GE(w->width(), 1120);
+    EXPECT_GE(w->height(), 800);
+    EXPECT_GE(w->width(), w->minimumWidth());
 }

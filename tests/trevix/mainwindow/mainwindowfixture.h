@@ -13,6 +13,7 @@
 #include "scenes/kxprofilemanager.h"
 #include "testenvironment.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QSettings>
@@ -21,6 +22,18 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+
+#include <unistd.h>
+
+// The main window's start makes a hidden web page: the browser runs without GPU (and, as
+// root, without its sandbox), set before the application object exists.
+inline const bool g_mainWindowBrowserPrepared = [] {
+    if (::geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --disable-background-networking");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    return true;
+}();
 
 // A main window on the offscreen platform, with the process-wide servers released after
 // each test so that the next one starts as a fresh process would.

@@ -4,6 +4,9 @@
 
 #include <QFileInfo>
 #include <QProcess>
+#include <QWebEnginePage>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
 
 namespace {
 
@@ -38,6 +41,20 @@ TEST_F(MainWindowTest, PhasesOneToFourThenZero)
     EXPECT_TRUE(Utilities::getLoadingErrorInfo().isEmpty());
     EXPECT_TRUE(window->preloadPageCreated());
     EXPECT_EQ(window->loadingPhase(), 0);
+    // The hidden page: a window of its own, with the edition's background.
+    auto *preload = qobject_cast<QWebEngineView *>(window->preloadView());
+    ASSERT_NE(preload, nullptr);
+    EXPECT_EQ(preload->objectName(), QStringLiteral("KXPreloadWebView"));
+    EXPECT_TRUE(preload->isWindow());
+    EXPECT_FALSE(preload->isVisible());
+    EXPECT_TRUE(TestEnvironment::processEventsUntil([preload] { return !preload->url().isEmpty(); }, kWaitMs));
+    EXPECT_EQ(QFileInfo(preload->url().toLocalFile()).fileName(), QStringLiteral("preload_dummy.html"));
+    EXPECT_EQ(preload->page()->backgroundColor(), QColor::fromString(Trevix::getCefBackgroundColor()));
+    EXPECT_TRUE(preload->settings()->testAttribute(QWebEngineSettings::JavascriptCanAccessClipboard));
+    // It goes with the main window.
+    QPointer<QWidget> guard = preload;
+    window.reset();
+    EXPECT_TRUE(guard.isNull());
 }
 
 TEST_F(MainWindowTest, AStartThatDiedInPhaseTwoSkipsThePreloadPageOnce)
@@ -46,6 +63,7 @@ TEST_F(MainWindowTest, AStartThatDiedInPhaseTwoSkipsThePreloadPageOnce)
     const QList<int> phases = recordPhases([this] { makeWindow(); });
     EXPECT_EQ(phases, (QList<int>{1, 3, 4, 0}));
     EXPECT_FALSE(window->preloadPageCreated());
+    EXPECT_EQ(window->preloadView(), nullptr);
     EXPECT_EQ(Utilities::getLoadingState(), 0);
 }
 

@@ -1,0 +1,183 @@
+// The ArtInChip road of an upgrade run: the options the image decides, the boot loader
+// (switch, wait, the keyboards' retry), the burn and reset, and the end by launch mode.
+#include "upgrade/flashwrightupgradestarter.h"
+
+#include "aicrun/aicburnoptions.h"
+#include "builtinaic/firmwareimage.h"
+#include "controller/bringtoforeground.h"
+#include "controller/flashwrightpaths.h"
+#include "deviceaccess/deviceaccess.h"
+#include "language/languageutilities.h"
+#include "upgrade/upgradereporting.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTimer>
+
+#include <exception>
+
+namespace {
+
+constexpr int kUsbBootloaderVid = 0x33C3;
+constexpr int kUsbBootloaderPid = 0x6677;
+constexpr int kHidBootloaderVid = 0x33C3;
+constexpr int kHidBootloaderPid = 0x8899;
+
+QString writeTypeStatus(int writeType)
+{
+    const QString label = flashwrightText("UpgradeMethod", QStringLiteral("    升级方式:"));
+    if (writeType == 1)
+        return label + QStringLiteral("USB, VPID:%1 %2").arg(kUsbBootloaderVid, 0, 16).arg(kUsbBootloaderPid, 0, 16);
+    if (writeType == 0)
+        return label + QStringLiteral(":HID, VPID:%1 %2").arg(kHidBootloaderVid, 0, 16).arg(kHidBootloaderPid, 0, 16);
+    return label + QStringLiteral("UnKnow");
+}
+
+void removeTemporaryImages()
+{
+    const QDir folder(FlashwrightPaths::downloadTempDirectoryPath());
+    QFile::remove(folder.filePath(QStringLiteral("dev.img")));
+    QFile::remove(folder.filePath(QStringLiteral("dev.bin")));
+}
+
+} // namespace
+
+void FlashwrightUpgradeStarter::runAicRoad(bringToForeground &c, const Snapshot &snapshot, const Firmware &firmware)
+{
+    AicBurnFlow::Run run;
+    run.firmwarePath = firmware.path;
+    run.device = {snapshot.row.name, quint16(snapshot.row.vid), quint16(snapshot.row.pid), snapshot.selectedHidPath, c.duoDevice};
+    run.burn.hidFlasherPath = c.hidFlasherPath;
+    run.burn.usbFlasherPath = c.flasherPath;
+    run.burn.vendorResultChecks = snapshot.row.vid == 0x6603 && snapshot.row.pid == 0x1007;
+    const auto refuse = [&](const QString &code, const QString &message) {
+        upgradeLog(c, message);
+        finish(c, false, code, message);
+        rearm(c);
+    };
+
+    // Every image is read and checked before the device is touched: a bad one never sends
+    // the device into its boot loader.
+    QString product;
+    try {
+        product = BuiltinAic::detail::FirmwareImage::fromFile(firmware.path).product;
+    } catch (const std::exception &error) {
+        refuse(QStringLiteral("INVALID_FIRMWARE"), QString::fromUtf8(error.what()));
+        return;
+    }
+    if (!firmware.downloaded) {
+        const QString model = c.selectedProfile.name;
+        const bool fromImage = snapshot.bootloaderState >= 0 && BuiltinAic::isGenericBootloaderRow(model);
+        if (!fromImage)
+            product.clear();
+        run.burn.preserveData = BuiltinAic::preserveLovaskData(model, fromImage, product);
+        run.burn.skipSpl = BuiltinAic::skipTargetSplForValidation(model, fromImage, product);
+        if (run.burn.preserveData)
+            upgradeLog(c, QStringLiteral("保留 data 已启用，型号=%1，镜像 product=%2；不发送 image.target.data。").arg(model, product));
+        if (run.burn.skipSpl)
+            upgradeLog(c, QStringLiteral("[跳过 SPL 验证版] 型号=%1；不发送 image.target.spl，保留 updater.spl。请先核对正常升级结果，此选项尚不保证断电恢复。").arg(model));
+    } else if (!firmware.partitionPlanReady) {
+        refuse(QStringLiteral("PARTITION_POLICY_UNAVAILABLE"), QStringLiteral("在线服务器分区计划未完成，拒绝进入烧录。"));
+        return;
+    } else {
+        run.burn.skippedPartitions = firmware.partitionsNotBurning;
+    }
+
+    upgradeStatus(c, "Current Status: Attempting to Upgrade...", QStringLiteral("升级中"));
+    upgradeLog(c, QStringLiteral("try to bootloader..."));
+    const BootloaderWait::Log flowLog = [&c](const QString &text) { upgradeLog(c, text); };
+    AicBurnFlow flow = m_flowFactory ? m_flowFactory(flowLog) : AicBurnFlow(DeviceAccess::instance(), flowLog);
+    bringToForeground *controller = &c;
+    flow.setReporters([controller](int value) { emit controller->sigSetprogressBarValue(value); },
+                      [controller] { controller->reportTerminalBurnStart(); });
+
+    // In a launch mode without a chosen device the bus is read again: the device may have
+    // gone into its boot loader since the start.
+    run.bootloaderState = snapshot.bootloaderState;
+    if ((c.lubrecMode || c.trevixMode) && !snapshot.targeted)
+        run.bootloaderState = BootloaderWait::connectedBootloaderState(DeviceAccess::instance());
+    if (run.bootloaderState >= 0)
+        c.bootloaderFound = true;
+    run.bootloaderFound = c.bootloaderFound;
+
+    FrozenUpgradeTarget target = snapshot.target;
+    bool switched = false;
+    const int writeType = flow.bringUpBootloader(run, target, c.duo, switched);
+    const bool ready = writeType >= 0;
+    if (ready) {
+        const bool usb = writeType == 1;
+        c.reportTerminalStage(QStringLiteral("UpgradeTransport"),
+                              QJsonObject{{QStringLiteral("method"), usb ? "USB" : "HID"},
+                                          {QStringLiteral("vid"), QStringLiteral("0x33c3")},
+                                          {QStringLiteral("pid"), usb ? QStringLiteral("0x6677") : QStringLiteral("0x8899")}});
+    } else {
+        upgradeStatus(c, "Current Status: Upgrade Failed!", QStringLiteral("升级失败"));
+    }
+    QMetaObject::invokeMethod(controller, [controller, writeType] { emit controller->sigSetPVIDState(writeTypeStatus(writeType)); },
+                              Qt::QueuedConnection);
+
+    // The keyboards' boot loader may wait for the user to allow the accessory: ask, and start
+    // again, a bounded number of times (an endless retry would never report a result).
+    if (BuiltinAic::isKeyboardRetryModel(c.selectedProfile.name)) {
+        m_sleep(kKeyboardSettleMs);
+        if (!ready && ++m_keyboardRetries < kKeyboardRetryRuns) {
+            const bool hidden = c.hidden;
+            std::function<void()> prompt = m_accessoryPrompt;
+            QMetaObject::invokeMethod(
+                controller,
+                [controller, hidden, prompt] {
+                    if (!hidden && prompt)
+                        prompt();
+                    QTimer::singleShot(50, controller, [controller] {
+                        if (controller->startButton)
+                            controller->startButton->click();
+                    });
+                },
+                Qt::QueuedConnection);
+            rearm(c);
+            return;
+        }
+    }
+    m_keyboardRetries = 0;
+
+    upgradeLog(c, QStringLiteral("Current writeType is: ") + (writeType == 1 ? QStringLiteral("USB") : QStringLiteral("HID")) + QLatin1Char('.'));
+    bool burned = false;
+    if (ready) {
+        upgradeLog(c, writeType == 1 ? QStringLiteral("in usb write mode..") : QStringLiteral("in hid write mode.."));
+        burned = flow.burn(run, target, writeType, switched);
+    }
+    const AicBurnFlow::Outcome outcome = AicBurnFlow::outcomeFor(ready, burned);
+    if (burned) {
+        upgradeLog(c, QStringLiteral("Burn Image Success"));
+        upgradeStatus(c, "Current Status: Upgrade Successful", QStringLiteral("升级成功"));
+        QFile::remove(FlashwrightPaths::writableLogFilePath(QStringLiteral("UPDLog.txt")));
+        QFile::remove(FlashwrightPaths::writableLogFilePath(QStringLiteral("log.txt")));
+        flow.reset(run);
+        if (c.trevixMode && !c.hidden) {
+            // Trevix started this window and reads status 1 as "upgraded, nothing to report".
+            c.requestImmediateExit(1);
+            return;
+        }
+    } else {
+        upgradeLog(c, QStringLiteral("Burn Image Failed"));
+        upgradeStatus(c, "Current Status: Upgrade Failed!", QStringLiteral("升级失败"));
+    }
+    c.finishTerminalUpgrade(outcome.success, outcome.code, outcome.message);
+
+    if (c.lubrecMode || c.trevixMode) {
+        if (!c.hidden) {
+            upgradeLog(c, QStringLiteral("Burn Program Done Now blocking Program because In Lubrec|Trevix Mode.!"));
+            c.holdRun();
+        } else {
+            QMetaObject::invokeMethod(controller, [controller, burned] { controller->scheduleHiddenTerminalExit(burned ? 0 : 2); },
+                                      Qt::QueuedConnection);
+        }
+        return;
+    }
+    removeTemporaryImages();
+    rearm(c);
+    // A hidden run without a launch mode still ends with its result.
+    QMetaObject::invokeMethod(controller, [controller, burned] { controller->scheduleHiddenTerminalExit(burned ? 0 : 2); },
+                              Qt::QueuedConnection);
+}

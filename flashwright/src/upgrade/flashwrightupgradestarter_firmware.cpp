@@ -1,0 +1,178 @@
+// The firmware of an upgrade run: the local file, or the model settled, the document
+// resolved, the image downloaded and its MD5 checked.
+#include "upgrade/flashwrightupgradestarter.h"
+
+#include "controller/bringtoforeground.h"
+#include "controller/flashwrightpaths.h"
+#include "download/geturlfromhttps.h"
+#include "download/threadfiledownloader.h"
+#include "firmware/firmwaredocument.h"
+#include "upgrade/upgradereporting.h"
+#include "versionreader.h"
+#include "widgets/chosefirmwarewidget.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QJsonDocument>
+#include <QPointer>
+
+namespace {
+
+// The document in one GET on the worker thread; ends at once on a failed answer and after
+// 20 s without one.
+QJsonObject fetchDocument(const QString &url, QString &failure)
+{
+    GetUrlFromHttps fetcher{QUrl(url)};
+    GetUrlFromHttps::Failure why;
+    const QByteArray body = fetcher.fetchRaw(20000, &why);
+    if (body.isEmpty() && why.timedOut) {
+        failure = QStringLiteral("Download failed due to timeout.");
+        return QJsonObject();
+    }
+    if (body.isEmpty() && !why.error.isEmpty()) {
+        failure = QStringLiteral("Download finished with error:") + why.error;
+        return QJsonObject();
+    }
+    const QJsonObject document = QJsonDocument::fromJson(body).object();
+    if (document.isEmpty())
+        failure = QStringLiteral("JSON Failed1!");
+    return document;
+}
+
+// Shows the chooser and waits on this worker thread until it closes; the name picked, or
+// empty when the user closed it or it went away.
+QString waitForChoice(ChosefirmwareWidget *chooser)
+{
+    QPointer<ChosefirmwareWidget> guarded(chooser);
+    QEventLoop loop;
+    QObject::connect(chooser, &ChosefirmwareWidget::close, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+    QObject::connect(chooser, &QObject::destroyed, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+    emit chooser->sigSetHide(false);
+    loop.exec();
+    QString name;
+    // The chooser lives on the GUI thread: its name is read there.
+    if (guarded)
+        QMetaObject::invokeMethod(guarded.data(), [&name, guarded] { if (guarded) name = guarded->chosenName(); },
+                                  Qt::BlockingQueuedConnection);
+    return name;
+}
+
+} // namespace
+
+bool FlashwrightUpgradeStarter::settleBootloaderModel(bringToForeground &c, QString &modelName)
+{
+    const bool inBootloader = c.bootloaderFound || gIsFindIapBootloader;
+    ChosefirmwareWidget *chooser = c.firmwareChooser.data();
+    if (inBootloader && !c.dovrinMode && !c.hidden) {
+        upgradeLog(c, QStringLiteral("Find BootloaderMode.!, Show ChosefirmwareWidget."));
+        if (!chooser) {
+            upgradeLog(c, QStringLiteral("Firmware chooser is not available."));
+            return false;
+        }
+        const QString chosen = waitForChoice(chooser);
+        upgradeLog(c, QStringLiteral("ChoseDev: ") + chosen);
+        if (chosen.isEmpty()) {
+            upgradeLog(c, QStringLiteral("ChoseDev is null，return"));
+            return false;
+        }
+        modelName = chosen;
+        return true;
+    }
+    if (chooser)
+        emit chooser->sigSetHide(true);
+    if (inBootloader) {
+        if (!c.deviceName.isEmpty())
+            modelName = c.deviceName;
+        upgradeLog(c, (c.dovrinMode ? QStringLiteral("Dovrin mode selects firmware by the mapped device name: ")
+                                    : QStringLiteral("Hide mode selects firmware by the requested device name: "))
+                          + c.deviceName);
+    }
+    return true;
+}
+
+FlashwrightUpgradeStarter::Firmware FlashwrightUpgradeStarter::obtainFirmware(bringToForeground &c, const Snapshot &snapshot)
+{
+    Firmware firmware;
+    const bool local = snapshot.row.method == SupportedDeviceRow::HidOta ? snapshot.localImage : c.localImageMode;
+    if (local) {
+        upgradeLog(c, QStringLiteral("Run LocalFile Update Model!"));
+        upgradeStatus(c, "Current Status: Executing Local Flashing", QStringLiteral("正在写入"));
+        firmware.path = snapshot.row.method == SupportedDeviceRow::HidOta ? snapshot.hidOtaRequest.firmwarePath : c.firmwareImagePath;
+        return firmware;
+    }
+    const QString folder = FlashwrightPaths::downloadTempDirectoryPath();
+    upgradeLog(c, QStringLiteral("download temp path: ") + folder);
+    const auto pullFailure = [&](const QString &code, const QString &message) {
+        firmware.failed = true;
+        c.finishTerminalFirmwarePullFailure(code, message);
+        QMetaObject::invokeMethod(&c, [&c] { c.scheduleHiddenTerminalExit(2); }, Qt::QueuedConnection);
+        rearm(c);
+        return firmware;
+    };
+    if (!FlashwrightPaths::ensurePrivateFolder(folder)) {
+        upgradeLog(c, QStringLiteral("ensurePath Failed!"));
+        upgradeStatus(c, "Current Status: ensurePath Failed!", QStringLiteral("准备失败"));
+        return pullFailure(QStringLiteral("PREPARE_DIRECTORY_FAILED"), QStringLiteral("Unable to prepare the firmware download directory."));
+    }
+    FirmwareDocument::Device device;
+    device.modelName = c.selectedProfile.name;
+    if (!settleBootloaderModel(c, device.modelName)) {
+        upgradeStatus(c, "Current Status: No matching firmware was obtained.", QStringLiteral("固件不匹配"));
+        return pullFailure(QStringLiteral("FIRMWARE_UNAVAILABLE"), QStringLiteral("Unable to resolve or obtain matching firmware."));
+    }
+    upgradeStatus(c, "Current Status: Trying to Parse Firmware Address from Server...", QStringLiteral("获取固件"));
+    upgradeLog(c, QStringLiteral("Try To Get File Address..."));
+    QString failure;
+    const QJsonObject json = fetchDocument(m_documentUrl, failure);
+    if (!failure.isEmpty())
+        upgradeLog(c, failure);
+    FirmwareDocument::Launch launch{c.dovrinMode, c.launchVid, c.launchPid, c.deviceName};
+    FirmwareDocument document(json, launch, [&c](const QString &text) { upgradeLog(c, text); });
+    device.aicBurn = snapshot.row.method == SupportedDeviceRow::Burn;
+    device.inBootloader = c.bootloaderFound || gIsFindIapBootloader || snapshot.bootloaderState >= 0;
+    device.readVersion = [&snapshot](quint8 reportId, QString *error) {
+        return readSelectedDeviceFirmwareVersion(snapshot.row.vid, snapshot.row.pid, snapshot.selectedHidPath,
+                                                 snapshot.selectedSerial, reportId, error);
+    };
+    const FirmwareDocument::Resolution resolution = json.isEmpty() ? FirmwareDocument::Resolution() : document.resolve(device);
+    if (resolution.address.isEmpty()) {
+        upgradeStatus(c, "Current Status: No matching firmware was obtained.", QStringLiteral("固件不匹配"));
+        upgradeLog(c, QStringLiteral("Get File Address Failed!"));
+        return pullFailure(QStringLiteral("FIRMWARE_UNAVAILABLE"), QStringLiteral("Unable to resolve or obtain matching firmware."));
+    }
+    FirmwareDocument::clearFilesInDirectory(folder);
+    const bool bin = snapshot.row.method != SupportedDeviceRow::Burn;
+    ThreadFileDownloader downloader;
+    downloader.url = resolution.address;
+    downloader.targetPath = QDir(folder).filePath(bin ? QStringLiteral("dev.bin") : QStringLiteral("dev.img"));
+    downloader.setLog([&c](const QString &text) { upgradeLog(c, text); });
+    QObject::connect(&downloader, &ThreadFileDownloader::setProgressBarValue, &c, &bringToForeground::onSetDownloadProgressValue,
+                     Qt::QueuedConnection);
+    c.reportTerminalStage(QStringLiteral("PullFimwareStart"), QJsonObject());
+    if (!downloader.TestDownload(10)) {
+        upgradeStatus(c, "Current Status: Error Occurred While Downloading File!", QStringLiteral("下载失败"));
+        upgradeLog(c, QStringLiteral("Download ERROR!"));
+        return pullFailure(QStringLiteral("DOWNLOAD_FAILED"), QStringLiteral("Firmware file download or merge failed."));
+    }
+    c.reportTerminalStage(QStringLiteral("PullFimwareEnd"), QJsonObject());
+    upgradeStatus(c, "Current Status: File Downloaded Successfully", QStringLiteral("下载完成"));
+    if (!document.checkFileMd5(downloader.targetPath, device.modelName, resolution.variantKey)) {
+        upgradeStatus(c, "Current Status: md5 failed!", QStringLiteral("MD5失败"));
+        firmware.failed = true;
+        c.finishTerminalFirmwarePullFailure(QStringLiteral("MD5_FAILED"), QStringLiteral("Firmware file validation failed."));
+        if (c.hidden) {
+            QMetaObject::invokeMethod(&c, [&c] { c.scheduleHiddenTerminalExit(2); }, Qt::QueuedConnection);
+        } else if (c.lubrecMode || c.trevixMode) {
+            upgradeLog(c, QStringLiteral("Burn Program Done Now blocking Program because In Lubrec|Trevix Mode.!"));
+            c.holdRun();
+        } else {
+            rearm(c);
+        }
+        return firmware;
+    }
+    firmware.path = downloader.targetPath;
+    firmware.downloaded = true;
+    firmware.partitionsNotBurning = resolution.partitionsNotBurning;
+    firmware.partitionPlanReady = resolution.partitionPlanReady;
+    return firmware;
+}

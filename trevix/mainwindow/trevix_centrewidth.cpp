@@ -1,0 +1,83 @@
+// The centre column's width: device views have fixed sizes (the Tazmer's is 740 pixels wide),
+// wider than the centre column of a window of the minimum size, so the window's minimum grows
+// to show the current view whole.
+#include "mainwindow/trevix.h"
+
+#include "canvas/kxactioncanvaswidget.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QScreen>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+// Calls back whenever the canvas's own layout is asked to lay out again: a view shown,
+// hidden or resized.
+class LayoutRequestWatcher : public QObject
+{
+public:
+    LayoutRequestWatcher(QWidget *watched, std::function<void()> onRequest)
+        : QObject(watched), m_onRequest(std::move(onRequest))
+    {
+        watched->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::LayoutRequest)
+            m_onRequest();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_onRequest;
+};
+
+} // namespace
+
+void Trevix::watchDeviceViewWidth()
+{
+    m_lookMinimumSize = minimumSize();
+    m_canvasMinimumSize = m_canvas->minimumSize();
+    // After the canvas has laid out its views, once per burst of requests.
+    new LayoutRequestWatcher(m_canvas, [this] {
+        if (m_fitPending)
+            return;
+        m_fitPending = true;
+        QTimer::singleShot(0, this, [this] {
+            m_fitPending = false;
+            fitCentreToDeviceView();
+        });
+    });
+}
+
+void Trevix::fitCentreToDeviceView()
+{
+    if (!m_canvas || !m_windowLayout)
+        return;
+    const QSize wanted = m_canvas->minimumSizeHint().expandedTo(m_canvasMinimumSize);
+    m_canvas->setMinimumSize(wanted);
+    // Box layouts cache their sizes; each level up from the canvas is asked again.
+    for (QLayout *layout : {static_cast<QLayout *>(m_centreBody), static_cast<QLayout *>(m_centreColumn),
+                            static_cast<QLayout *>(m_windowLayout)})
+        if (layout)
+            layout->invalidate();
+    const QSize needed = m_windowLayout->totalMinimumSize().expandedTo(m_lookMinimumSize);
+    setMinimumSize(needed);
+    if (width() >= needed.width() && height() >= needed.height())
+        return;
+    const QSize grown = size().expandedTo(needed);
+    const QPoint centre = geometry().center();
+    resize(grown);
+    if (isVisible() && !isMaximized()) {
+        // Keeps the window where it was centred, inside the screen.
+        QRect frame = frameGeometry();
+        frame.moveCenter(centre);
+        if (QScreen *screen = QGuiApplication::screenAt(centre))
+            frame.moveLeft(qMax(screen->availableGeometry().left(), frame.left()));
+        move(qMax(0, frame.left()), qMax(0, frame.top()));
+    }
+}

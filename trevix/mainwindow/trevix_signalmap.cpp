@@ -1,0 +1,227 @@
+// The connections between the panes of the main window, each made right after the pane it
+// needs exists (initWidget calls these in its creation order), and the first show's switch
+// to the scene of the application in front. Rows whose receiver is a main-window slot of the
+// scene, store and quit handling are connected where those slots are built.
+#include "mainwindow/trevix.h"
+
+#include "account/kxuser.h"
+#include "actionlist/kxactiontreewidget.h"
+#include "actionlist/kxsearchwidget.h"
+#include "canvas/kxactioncanvaswidget.h"
+#include "capture/kxuploaddialog.h"
+#include "common/utilities.h"
+#include "devicebar/kxdebugger.h"
+#include "devicebar/kxdeviceconnectlistwidget.h"
+#include "devicebar/kxdeviceprofilemanagewidget.h"
+#include "inspector/kxactionpropertyinspectorlabel.h"
+#include "inspector/kxpropertyinspectorwidget.h"
+#include "keys/kxactioncanvaslabel.h"
+#include "kxlibrary/monitordisplayfrontapplicationtool.h"
+#include "mainwindow/kxtoolbarwidget.h"
+#include "multiaction/kxmultiactionconfigwidget.h"
+#include "pluginmanager/kxpluginmanager.h"
+#include "scenes/kxprofilemanager.h"
+#include "settings/kxsetting.h"
+#include "store/kxdownloadprogresswidget.h"
+#include "store/kxstore.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QtDebug>
+
+void Trevix::createSignalMapPanes()
+{
+    m_uploadDialog = new KXUploadDialog(this);
+    m_uploadDialog->setWindowFlag(Qt::Window);
+    m_uploadDialog->hide();
+    m_downloadList = new KXDownloadProgressWidget(this);
+    m_downloadList->hide();
+}
+
+void Trevix::wireSettingWindow()
+{
+    connect(m_setting, &KXSetting::sigStartInstallNewVersion, this, [this] { quitApp(); }); // 4
+    connect(m_setting, &KXSetting::sigShowUploadProgressDialog, this,
+            [this](const QString &modelKey, const QString &serialNumber) {
+                if (!m_uploadDialog)
+                    return;
+                m_uploadDialog->setCurrentDevice(m_canvas ? m_canvas->getDevice(modelKey, serialNumber).data() : nullptr);
+                m_uploadDialog->show();
+            }); // 5
+    connect(m_setting, &KXSetting::sigSetIsMollunUpLoad, this, [this](bool followUp) {
+        if (m_uploadDialog)
+            m_uploadDialog->setIsMollunUpLoad(followUp);
+    }); // 6
+    connect(m_setting, &KXSetting::sigCloseUploadProgressDialog, this, [this] {
+        if (m_uploadDialog)
+            m_uploadDialog->close();
+    }); // 7
+    // The index goes on with the device shown now, whatever the settings page named.
+    connect(m_setting, &KXSetting::sigComboxIdxChanged, this, [this](int index, const QString &, const QString &) {
+        if (m_canvas)
+            emit m_canvas->sigComboxIdxChanged(index, Utilities::getCurrentDevice(), Utilities::getCurrentSerialNumber());
+    }); // 15
+}
+
+void Trevix::wireToolbarsAndAccount()
+{
+    connect(m_rightToolbar, &KXToolbarRightWidget::sigShowdownloadprogressWidget, m_downloadList,
+            &KXDownloadProgressWidget::showDownloadProgressWidget); // 27
+}
+
+void Trevix::wireSceneBar()
+{
+    connect(m_setting, &KXSetting::sigProfileItemPositionChanged, m_sceneBar,
+            &KXDeviceProfileManageWidget::onAdjustProfileDisplaySequence); // 34
+    connect(m_sceneBar, &KXDeviceProfileManageWidget::sigRemoveProfile, this, [this](const ProfileInformation &profile) {
+        if (m_setting)
+            m_setting->updateProfileEditWidgetDisplay(profile, true);
+    }); // 36
+    connect(m_sceneBar, &KXDeviceProfileManageWidget::sigOpenEditProfileWidget, m_setting,
+            &KXSetting::openEditProfileWidget); // 39
+    connect(m_sceneBar, &KXDeviceProfileManageWidget::sigShareProfile, m_setting, &KXSetting::shareProfile); // 41
+    connect(m_sceneBar, &KXDeviceProfileManageWidget::sigUpdateLanguageCombox, m_setting,
+            &KXSetting::onUpdateLanguageCombox); // 43
+    connect(m_setting, &KXSetting::sigDeviceDisplayNameChanged, m_sceneBar,
+            &KXDeviceProfileManageWidget::refreshDeviceDisplayName); // 44
+    connect(m_setting, &KXSetting::sigDeviceDisplayNameChanged, m_deviceChooser,
+            &KXDeviceConnectListWidget::refreshDeviceDisplayName); // 45
+    connect(m_setting, &KXSetting::sigForgetDeviceRequested, m_sceneBar, &KXDeviceProfileManageWidget::forgetDevice); // 46
+}
+
+void Trevix::wireMultiActionEditor()
+{
+    connect(m_multiActionConfig, &KXMultiActionConfigWidget::sigMultiActionConfigCompleted, this,
+            &Trevix::showActionCanvasWidget); // 49
+}
+
+void Trevix::wireCanvas()
+{
+    connect(m_sceneBar, &KXDeviceProfileManageWidget::sigShowTransferMode, m_canvas,
+            &KXActionCanvasWidget::sigShowTransferMode); // 50
+    connect(m_setting, &KXSetting::sigOSComboxIndexChanged, m_canvas, &KXActionCanvasWidget::sigOSComboxIndexChanged); // 51
+    connect(m_setting, &KXSetting::sigHotKeyToVirtualTrevix, m_canvas, &KXActionCanvasWidget::toggleVirtualTrevix,
+            Qt::UniqueConnection); // 52
+    connect(m_canvas, &KXActionCanvasWidget::sigUpdateKeycapSkinWidget, m_setting, &KXSetting::sigUpdateKeycapSkinWidget); // 53
+    connect(m_sceneBar, &KXDeviceProfileManageWidget::sigSaveSettings, m_canvas, &KXActionCanvasWidget::sendSettingsToDevice); // 54
+    connect(m_canvas, &KXActionCanvasWidget::sigDeviceDisconnectNotification, this,
+            [this](const QPointer<KXDevice> &device, const QString &text) {
+                qCritical().noquote() << text;
+                updateTitleDisplay(device.data());
+                if (device)
+                    updateWindowTiteDeviceStatus(device.data(), true, StatusNone);
+            }); // 55
+    connect(m_canvas, &KXActionCanvasWidget::sigUpdateSettingBrightDisply, m_setting, &KXSetting::updateDeviceBrightDisplay); // 56
+    connect(m_canvas, &KXActionCanvasWidget::sigShowActionCanvasWidget, this, &Trevix::showActionCanvasWidget); // 63
+    connect(m_setting, &KXSetting::sigDisplayAngleChanged, m_canvas, &KXActionCanvasWidget::refreshDisplay); // 64
+    connect(m_setting, &KXSetting::sigFontStyleGlobalChanged, m_canvas,
+            &KXActionCanvasWidget::updateAllAndDeviceDisplayWidget); // 65
+    connect(m_canvas, &KXActionCanvasWidget::sigShowUploadProgressDialog, this, [this](KXDevice *device, int count) {
+        if (!m_uploadDialog)
+            return;
+        m_uploadDialog->setCurrentDevice(device);
+        m_uploadDialog->setMaxProgressSize(count);
+        m_uploadDialog->updateUploadProgress(0);
+        m_uploadDialog->show();
+    }); // 97
+    connect(m_canvas, &KXActionCanvasWidget::sigChangeDisplayDevice, m_sceneBar,
+            &KXDeviceProfileManageWidget::changeDisplayDevice); // 98
+    // By signature: the scene bar's two switch slots share one name.
+    connect(m_setting, "2sigSwitchProfile(const QString &,const QString &,QString)", m_sceneBar,
+            "1onSwitchProfile (const QString &,const QString &,QString)"); // 99
+    connect(m_canvas, "2sigSwitchProfile(const QString &,const QString &,QString)", m_sceneBar,
+            "1onSwitchProfile (const QString &,const QString &,QString)"); // 100
+    connect(m_canvas, "2sigSwitchProfile(const QString &,const QString &,qint32,QString)", m_sceneBar,
+            "1onSwitchProfile (const QString &,const QString &,qint32,QString)"); // 101
+    connect(m_canvas, &KXActionCanvasWidget::sigSwitchToDefaultProfile, m_sceneBar,
+            &KXDeviceProfileManageWidget::onSwitchToDefaultProfile); // 102
+    connect(m_canvas, &KXActionCanvasWidget::sigSwitchToPreviousProfile, m_sceneBar,
+            &KXDeviceProfileManageWidget::onSwitchToPreviousProfile); // 103
+    connect(m_canvas, &KXActionCanvasWidget::sigSwitchToNextProfile, m_sceneBar,
+            &KXDeviceProfileManageWidget::onSwitchToNextProfile); // 104
+    connect(m_canvas, &KXActionCanvasWidget::sigAddMultiActionItem, this,
+            [this](KXActionCanvasLabel *key, PluginData &plugin, ActionData &action, QPoint position) {
+                if (!m_multiActionConfig)
+                    return;
+                m_multiActionConfig->setMultiActionPointer(key);
+                emit m_multiActionConfig->sigAddMultiActionItem(plugin, action, position);
+            }); // 106
+}
+
+void Trevix::wireInspector()
+{
+    connect(m_inspector, &KXPropertyInspectorWidget::sigDeleteMultiActionItemData, m_multiActionConfig,
+            &KXMultiActionConfigWidget::sigDeleteMultiActionItemData); // 107
+    connect(m_multiActionConfig, &KXMultiActionConfigWidget::sigShowMultiActionDelaysConfigWidget, m_inspector,
+            &KXPropertyInspectorWidget::onShowMultiActionDelaysConfigWidget); // 108
+    connect(m_multiActionConfig, &KXMultiActionConfigWidget::sigHideMultiActionDelaysConfigWidget, m_inspector,
+            &KXPropertyInspectorWidget::onHideMultiActionDelaysConfigWidget); // 109
+    connect(m_multiActionConfig, &KXMultiActionConfigWidget::sigMultiActionCurrentItemChanged, m_inspector,
+            &KXPropertyInspectorWidget::onMultiActionCurrentItemChanged); // 110
+    connect(m_inspector, &KXPropertyInspectorWidget::sigMultiActionItemTitleChanged, m_multiActionConfig,
+            &KXMultiActionConfigWidget::setMultiActionTitle); // 111
+    connect(m_inspector, &KXPropertyInspectorWidget::sigSetSettings, m_canvas,
+            &KXActionCanvasWidget::onSetPrivatePluginActionSettings); // 112
+    connect(m_inspector, &KXPropertyInspectorWidget::sigSetState, m_canvas, &KXActionCanvasWidget::onSetState); // 113
+    connect(m_inspector, &KXPropertyInspectorWidget::sigPrintLog, m_debugger, &KXDebugger::onPrintLog); // 114
+    KXActionPropertyInspectorLabel *iconLabel = m_inspector->getActionPropertyInspectorLabel();
+    connect(iconLabel, &KXActionPropertyInspectorLabel::sigScreenshotCompleted, this, &Trevix::showTrevix); // 116
+}
+
+void Trevix::wireActionListAndSearch()
+{
+    if (KXPluginManager *plugins = KXPluginManager::instance())
+        connect(plugins, &KXPluginManager::pluginDeviceCacheUpdated, m_actionList, &KXActionTreeWidget::requestShowPlugin,
+                Qt::QueuedConnection); // 119
+    connect(m_actionList, &KXActionTreeWidget::sigUninstallPlugin, this,
+            [this](const QString &pluginName, const QString &pluginPath, bool deleteKey) {
+                Q_UNUSED(deleteKey) // the device library's key removal is not part of the controller yet
+                if (m_inspector)
+                    m_inspector->showSelectActionTipsWidget();
+                if (m_canvas)
+                    m_canvas->isPluginHaveBeenDeleted(QString(), pluginName, pluginPath);
+            }); // 123
+    connect(m_store, &KXStore::sigShowRedownloadedPlugin, m_actionList, &KXActionTreeWidget::requestShowPlugin); // 127
+    connect(m_store, &KXStore::sigHideRedownloadedPlugin, m_actionList, &KXActionTreeWidget::requestHidePlugin); // 128
+    connect(m_setting, &KXSetting::sigUpdateActionList, m_actionList, &KXActionTreeWidget::onUpdateActionList); // 129
+    connect(m_setting->touchSlideCheckBox(), &QCheckBox::stateChanged, this, [this](int state) {
+        if (m_canvas)
+            m_canvas->setEnableTouchSlide(state == Qt::Checked);
+    }); // 130
+    connect(m_setting->touchClickCheckBox(), &QCheckBox::stateChanged, this, [this](int state) {
+        if (m_canvas)
+            m_canvas->setEnableTouchClick(state == Qt::Checked);
+    }); // 131
+    connect(m_setting, &KXSetting::sigThemeCardsVisibilityChanged, m_searchPanel, &KXSearchWidget::setThemeCardsVisible); // 132
+    connect(m_user, &KXUser::sigAddKeyPadPack, this, [this](const QString &first, const QString &second) {
+        if (m_canvas)
+            emit m_canvas->sigAddKeyPadPack(first, second);
+    }); // 133
+    connect(m_user, &KXUser::sigAddKeycapSkin, this, [this](const QString &first, const QString &second) {
+        if (m_setting)
+            emit m_setting->sigAddKeycapSkin(first, second);
+    }); // 134
+}
+
+void Trevix::wireFrontApplicationMonitor()
+{
+    connect(MonitorDisplayFrontApplicationTool::instance(), &MonitorDisplayFrontApplicationTool::sigTargetApplicationDisplayFront,
+            this, [this](const QVariant &scene) {
+                if (scene.canConvert<ProfileInformation>())
+                    switchToApplicationScene(scene.value<ProfileInformation>());
+            }); // F3
+}
+
+void Trevix::switchToApplicationScene(const ProfileInformation &scene)
+{
+    if (isVisible() || !m_sceneBar || scene.folderName.isEmpty() || scene.folderPath.isEmpty())
+        return;
+    if (scene.DeviceUUID == Utilities::getCurrentDevice()
+        && scene.folderName != KXProfileManager::getCurrentMainKXProfileName())
+        m_sceneBar->onSwitchProfile(scene.DeviceUUID, scene.folderName, scene.DeviceSerialNumber);
+    QString recordedName;
+    QString recordedPath;
+    Utilities::getDeviceConfig(scene.DeviceUUID, recordedName, recordedPath, scene.DeviceSerialNumber);
+    if (recordedName != scene.folderName)
+        m_sceneBar->onSwitchProfile(scene.DeviceUUID, scene.folderName, scene.DeviceSerialNumber);
+}
