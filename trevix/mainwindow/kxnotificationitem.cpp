@@ -1,6 +1,7 @@
 #include "mainwindow/kxnotificationitem.h"
 
 #include "mainwindow/kxnotificationbutton.h"
+#include "mainwindow/styledlabeltext.h"
 
 #include <QBoxLayout>
 #include <QPainter>
@@ -67,25 +68,10 @@ void KXNotificationItem::updateNotificationItemState(bool unread)
     m_readState->setPixmap(dot);
 }
 
-void KXNotificationItem::showText(QLabel *label, const QString &text, const QString &family, int pointSize, int weight,
-                                  const QColor &color)
-{
-    QFont font(family);
-    font.setPointSize(pointSize);
-    font.setWeight(QFont::Weight(weight));
-    label->setFont(font);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    QPalette palette = label->palette();
-    palette.setBrush(QPalette::All, QPalette::WindowText, color);
-    label->setPalette(palette);
-    label->setText(QFontMetrics(font).elidedText(text, Qt::ElideRight, label->width()));
-    label->setToolTip(text);
-}
-
 void KXNotificationItem::updateDisplay(const QString &title, const QString &message, const QPixmap &status)
 {
-    showText(m_titleLabel, title, m_titleFamily, m_titleSize, 700, m_titleColor);
-    showText(m_messageLabel, message, m_messageFamily, m_messageSize, 400, m_messageColor);
+    showStyledLabelText(m_titleLabel, title, m_titleFamily, m_titleSize, 700, m_titleColor, true);
+    showStyledLabelText(m_messageLabel, message, m_messageFamily, m_messageSize, 400, m_messageColor, true);
     m_status->setPixmap(status);
 }
 

@@ -35,9 +35,6 @@ protected:
     void leaveEvent(QEvent *event) override;
 
 private:
-    static void showText(QLabel *label, const QString &text, const QString &family, int pointSize, int weight,
-                         const QColor &color);
-
     QLabel *m_readState = nullptr;
     QLabel *m_icon = nullptr;
     QLabel *m_titleLabel = nullptr;

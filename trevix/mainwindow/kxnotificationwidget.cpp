@@ -1,6 +1,7 @@
 #include "mainwindow/kxnotificationwidget.h"
 
 #include "common/languageutilities.h"
+#include "mainwindow/edgeslide.h"
 #include "mainwindow/kxnotificationitem.h"
 #include "store/kxdownloaditem.h"
 
@@ -10,7 +11,6 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScrollArea>
@@ -110,25 +110,7 @@ KXNotificationWidget::KXNotificationWidget(QWidget *parent) : QLabel(parent)
         "QScrollArea QScrollBar::sub-line:vertical { background: rgb(80, 80, 80); }"
         "QScrollArea QScrollBar::sub-page:vertical { background: rgb(50, 50, 50); }"));
 
-    m_showAnimation = new QPropertyAnimation(this, "pos", this);
-    m_showAnimation->setDuration(100);
-    m_hideAnimation = new QPropertyAnimation(this, "pos", this);
-    m_hideAnimation->setDuration(100);
-    connect(m_showAnimation, &QAbstractAnimation::stateChanged, this, [this](QAbstractAnimation::State state) {
-        if (state == QAbstractAnimation::Running)
-            m_showFinished = false;
-        else if (state == QAbstractAnimation::Stopped)
-            m_showFinished = true;
-    });
-    connect(m_hideAnimation, &QAbstractAnimation::stateChanged, this, [this](QAbstractAnimation::State state) {
-        if (state == QAbstractAnimation::Running) {
-            m_hideFinished = false;
-        } else if (state == QAbstractAnimation::Stopped) {
-            m_hideFinished = true;
-            m_shown = false;
-            hide();
-        }
-    });
+    m_slide = new EdgeSlide(this, kTop, kRightGap);
     setFocusPolicy(Qt::StrongFocus);
     setMinimumSize(420, 240);
     hide();
@@ -256,11 +238,7 @@ void KXNotificationWidget::showNotificationWidget()
 {
     ++m_shownCount;
     updateDisplay();
-    m_hideAnimation->stop();
-    m_showAnimation->start();
-    m_shown = true;
-    show();
-    raise();
+    m_slide->slideIn();
     setFocus(Qt::OtherFocusReason);
 }
 
@@ -272,24 +250,10 @@ void KXNotificationWidget::hideNotificationWidget()
             item->updateNotificationItemState(false);
     }
     emit sigClearUnreadMessageNotifications(false);
-    m_showAnimation->stop();
-    m_hideAnimation->start();
+    m_slide->slideOut();
 }
 
-void KXNotificationWidget::updateLocation(const QSize &windowSize)
-{
-    if (!m_showAnimation || !m_hideAnimation || !parentWidget())
-        return;
-    const bool inSight = m_shown || !m_showFinished || !m_hideFinished;
-    move(inSight ? windowSize.width() - width() - kRightGap : windowSize.width(), kTop);
-    const int parentWidth = parentWidget()->width();
-    const QPoint outside(parentWidth, kTop);
-    const QPoint inside(parentWidth - width() - kRightGap, kTop);
-    m_showAnimation->setStartValue(outside);
-    m_showAnimation->setEndValue(inside);
-    m_hideAnimation->setStartValue(inside);
-    m_hideAnimation->setEndValue(outside);
-}
+void KXNotificationWidget::updateLocation(const QSize &windowSize) { m_slide->place(windowSize); }
 
 void KXNotificationWidget::focusOutEvent(QFocusEvent *event)
 {
@@ -344,3 +308,7 @@ void KXNotificationWidget::removeDownloadItem(const QString &productId)
     }
     updateDisplay();
 }
+
+bool KXNotificationWidget::isShownFlag() const { return m_slide->isShown(); }
+QPropertyAnimation *KXNotificationWidget::showAnimation() const { return m_slide->showAnimation(); }
+QPropertyAnimation *KXNotificationWidget::hideAnimation() const { return m_slide->hideAnimation(); }

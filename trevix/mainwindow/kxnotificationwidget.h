@@ -8,6 +8,7 @@
 #include "mainwindow/kxnotificationitem.h"
 #include "store/kxdownloaditem.h"
 
+class EdgeSlide;
 class QPropertyAnimation;
 class QPushButton;
 class QScrollArea;
@@ -33,15 +34,15 @@ public:
     static bool clearCachedNotifications(const QString &path);
 
     int shownCount() const { return m_shownCount; }
-    bool isShownFlag() const { return m_shown; }
+    bool isShownFlag() const;
     QList<KXNotificationItem *> items() const;
     QStringList itemKeys() const { return m_notifications.keys(); }
     KXDownloadItem *downloadItem(const QString &productId) const { return m_downloads.value(productId); }
     QWidget *notificationList() const { return m_list; }
     QLabel *emptyListText() const { return m_emptyText; }
     QPushButton *clearButton() const { return m_clear; }
-    QPropertyAnimation *showAnimation() const { return m_showAnimation; }
-    QPropertyAnimation *hideAnimation() const { return m_hideAnimation; }
+    QPropertyAnimation *showAnimation() const;
+    QPropertyAnimation *hideAnimation() const;
     static QString statusPicturePath(const QString &status);
 
 public slots:
@@ -79,10 +80,6 @@ private:
     QLabel *m_emptyDownloadText = nullptr;
     QHash<QString, QPointer<KXNotificationItem>> m_notifications;
     QHash<QString, QPointer<KXDownloadItem>> m_downloads;
-    QPropertyAnimation *m_showAnimation = nullptr;
-    QPropertyAnimation *m_hideAnimation = nullptr;
-    bool m_showFinished = true;
-    bool m_hideFinished = true;
-    bool m_shown = false;
+    EdgeSlide *m_slide = nullptr;
     int m_shownCount = 0;
 };

@@ -1,9 +1,11 @@
 #include "mainwindow/kxpropertyanimationtips.h"
 
+#include "mainwindow/edgeslide.h"
+#include "mainwindow/styledlabeltext.h"
+
 #include <QBoxLayout>
 #include <QEvent>
 #include <QPainter>
-#include <QPropertyAnimation>
 #include <QResizeEvent>
 #include <QStyleOption>
 #include <QTimer>
@@ -12,19 +14,6 @@ namespace {
 
 constexpr int kTop = 10;
 constexpr int kRightGap = 10;
-
-void showText(QLabel *label, const QString &text, const QString &family, int pointSize, int weight, const QColor &color)
-{
-    QFont font(family);
-    font.setPointSize(pointSize);
-    font.setWeight(QFont::Weight(weight));
-    label->setFont(font);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    QPalette palette = label->palette();
-    palette.setBrush(QPalette::All, QPalette::WindowText, color);
-    label->setPalette(palette);
-    label->setText(text);
-}
 
 } // namespace
 
@@ -64,27 +53,8 @@ KXPropertyAnimationTips::KXPropertyAnimationTips(QWidget *parent) : QLabel(paren
     row->addWidget(m_picture);
     setStyleSheet(QStringLiteral("QLabel { background-color: rgb(56, 56, 56); border-radius: 10px; }"));
 
-    m_showAnimation = new QPropertyAnimation(this, "pos", this);
-    m_showAnimation->setDuration(100);
-    m_hideAnimation = new QPropertyAnimation(this, "pos", this);
-    m_hideAnimation->setDuration(100);
-    connect(m_showAnimation, &QAbstractAnimation::stateChanged, this, [this](QAbstractAnimation::State state) {
-        if (state == QAbstractAnimation::Running) {
-            m_showFinished = false;
-        } else if (state == QAbstractAnimation::Stopped) {
-            m_showFinished = true;
-            m_dwell->start(m_displayMs);
-        }
-    });
-    connect(m_hideAnimation, &QAbstractAnimation::stateChanged, this, [this](QAbstractAnimation::State state) {
-        if (state == QAbstractAnimation::Running) {
-            m_hideFinished = false;
-        } else if (state == QAbstractAnimation::Stopped) {
-            m_hideFinished = true;
-            m_shown = false;
-            hide();
-        }
-    });
+    m_slide = new EdgeSlide(this, kTop, kRightGap);
+    m_slide->setShownHandler([this] { m_dwell->start(m_displayMs); });
     // It follows the window's width by itself.
     parent->installEventFilter(this);
     hide();
@@ -93,37 +63,21 @@ KXPropertyAnimationTips::KXPropertyAnimationTips(QWidget *parent) : QLabel(paren
 void KXPropertyAnimationTips::showPropertyAnimationTips(const QString &first, const QString &second,
                                                         const QPixmap &picture, int displayMs)
 {
-    showText(m_first, first, m_firstFamily, m_firstSize, 700, m_firstColor);
-    showText(m_second, second, m_secondFamily, m_secondSize, 400, m_secondColor);
+    showStyledLabelText(m_first, first, m_firstFamily, m_firstSize, 700, m_firstColor, false);
+    showStyledLabelText(m_second, second, m_secondFamily, m_secondSize, 400, m_secondColor, false);
     m_picture->setPixmap(picture);
     m_displayMs = displayMs;
-    m_hideAnimation->stop();
-    m_showAnimation->start();
-    m_shown = true;
-    show();
-    raise();
+    m_slide->slideIn();
 }
 
 void KXPropertyAnimationTips::hidePropertyAnimationTips()
 {
     if (m_dwell->isActive())
         m_dwell->stop();
-    m_showAnimation->stop();
-    m_hideAnimation->start();
+    m_slide->slideOut();
 }
 
-void KXPropertyAnimationTips::updateLocation(const QSize &windowSize)
-{
-    const bool resting = !m_shown && m_showFinished && m_hideFinished;
-    move(resting ? windowSize.width() : windowSize.width() - width() - kRightGap, kTop);
-    const int parentWidth = parentWidget()->width();
-    const QPoint outside(parentWidth, kTop);
-    const QPoint inside(parentWidth - width() - kRightGap, kTop);
-    m_showAnimation->setStartValue(outside);
-    m_showAnimation->setEndValue(inside);
-    m_hideAnimation->setStartValue(inside);
-    m_hideAnimation->setEndValue(outside);
-}
+void KXPropertyAnimationTips::updateLocation(const QSize &windowSize) { m_slide->place(windowSize); }
 
 bool KXPropertyAnimationTips::eventFilter(QObject *watched, QEvent *event)
 {
@@ -147,3 +101,7 @@ void KXPropertyAnimationTips::paintEvent(QPaintEvent *event)
     style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
     QWidget::paintEvent(event);
 }
+
+bool KXPropertyAnimationTips::isShownFlag() const { return m_slide->isShown(); }
+QPropertyAnimation *KXPropertyAnimationTips::showAnimation() const { return m_slide->showAnimation(); }
+QPropertyAnimation *KXPropertyAnimationTips::hideAnimation() const { return m_slide->hideAnimation(); }

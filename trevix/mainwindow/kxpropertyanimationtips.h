@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QLabel>
 
+class EdgeSlide;
 class QPropertyAnimation;
 class QTimer;
 
@@ -19,11 +20,11 @@ public:
     void hidePropertyAnimationTips();
     void updateLocation(const QSize &windowSize);
 
-    bool isShownFlag() const { return m_shown; }
+    bool isShownFlag() const;
     int displayTime() const { return m_displayMs; }
     QTimer *dwellTimer() const { return m_dwell; }
-    QPropertyAnimation *showAnimation() const { return m_showAnimation; }
-    QPropertyAnimation *hideAnimation() const { return m_hideAnimation; }
+    QPropertyAnimation *showAnimation() const;
+    QPropertyAnimation *hideAnimation() const;
     QLabel *firstTextLabel() const { return m_first; }
     QLabel *secondTextLabel() const { return m_second; }
 
@@ -49,11 +50,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QPropertyAnimation *m_showAnimation = nullptr;
-    QPropertyAnimation *m_hideAnimation = nullptr;
-    bool m_showFinished = true;
-    bool m_hideFinished = true;
-    bool m_shown = false;
+    EdgeSlide *m_slide = nullptr;
     int m_displayMs = 1500;
     QTimer *m_dwell = nullptr;
     QLabel *m_icon = nullptr;
