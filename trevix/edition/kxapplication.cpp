@@ -66,3 +66,9 @@ int KXApplication::initLocalServer(const QString &serverName)
     }
     return 0;
 }
+
+void KXApplication::closeLocalServer()
+{
+    delete m_localServer;
+    m_localServer = nullptr;
+}

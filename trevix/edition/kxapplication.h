@@ -27,6 +27,8 @@ public:
     // 3: another instance answers, but the arguments are more than it takes: nothing was
     //    handed over.
     int initLocalServer(const QString &serverName);
+    // Stops answering as the single instance (before a restart starts the next process).
+    void closeLocalServer();
 
     void setSingleInstanceTimings(const KXSingleInstanceTimings &timings) { m_timings = timings; }
     KXSingleInstanceTimings singleInstanceTimings() const { return m_timings; }

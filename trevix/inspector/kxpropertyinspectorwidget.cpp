@@ -21,6 +21,7 @@ KXPropertyInspectorWidget::KXPropertyInspectorWidget(QWidget *parent) : QWidget(
     m_iconLabel->hide();
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_tips);
+    createCarouselFields();
 }
 
 void KXPropertyInspectorWidget::showSelectActionTipsWidget()

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <QJsonObject>
+#include <QPointer>
 #include <QWidget>
 
+class KXActionCanvasLabel;
 class KXActionPropertyInspectorLabel;
 class KXDeviceProfileManageWidget;
-class QJsonObject;
+class KXLightKnoLabel;
 class QLabel;
+class QLineEdit;
 
 // The property inspector below the canvas. Its panes (the selected key's settings, the
 // plug-in's page, multi-action items) come with the inspector's own component; this holds
@@ -31,11 +35,46 @@ public:
 public slots:
     void showSelectActionTipsWidget();
     void updateDeviceStyle(const QString &modelKey);
-    void onHideMultiActionConfigWidget() {}
+    void onHideMultiActionConfigWidget() { m_multiActionEditorOpen = false; }
     void onShowMultiActionDelaysConfigWidget() { m_delaysShown = true; }
     void onHideMultiActionDelaysConfigWidget() { m_delaysShown = false; }
     // Another sub-action of the edited multi-action is selected: its pane is shown.
     void onMultiActionCurrentItemChanged(int index, const QString &actionUUID);
+
+    // ---- What keys, strips and the multi-action editor reach (the panes come later; the
+    // seam records what it was asked to show).
+public:
+    KXActionCanvasLabel *shownActionCanvasLabel() const;
+    QString shownPane() const { return m_shownPane; }
+    bool isMultiActionEditorOpen() const { return m_multiActionEditorOpen; }
+    // The carousel's switch interval ("StepTime"), shown only while a carousel is edited.
+    QLabel *intervalLabel() const { return m_intervalLabel; }
+    QLineEdit *intervalLineEdit() const { return m_intervalLineEdit; }
+
+public slots:
+    void showAddActionTipsWidget();
+    void showActionPropertyInspectorWidget(KXActionCanvasLabel *key);
+    void updatePropertyInspectorActionCanvasLabelPixmap(KXActionCanvasLabel *key);
+    void sendYouTubeChatMessage(const QString &message);
+    void getYouTubeViewersCounts();
+    void showLightSettingWidget(KXLightKnoLabel *swatch);
+    void showTouchbarSettingWidget(KXActionCanvasLabel *key);
+    void onShowMultiActionConfigWidget();
+
+signals:
+    void sigKeyDownForPrivatePluginAction(const QString &uuid, const QJsonObject &settings, bool isInMultiAction);
+    void sigKeyUpForPrivatePluginAction(const QString &uuid, const QJsonObject &settings, bool isInMultiAction);
+    void sigWillAppearForPrivatePluginAction(const QString &uuid, const QString &context, const QJsonObject &settings);
+    void sigWillDisappearForPrivatePluginAction(const QString &uuid, const QString &context);
+    void viewersCountsChanged(const QString &text);
+
+private:
+    void createCarouselFields();
+    QPointer<QObject> m_shownKey; // a KXActionCanvasLabel
+    QString m_shownPane;
+    bool m_multiActionEditorOpen = false;
+    QLabel *m_intervalLabel = nullptr;
+    QLineEdit *m_intervalLineEdit = nullptr;
 
 signals:
     void sigDeleteMultiActionItemData();

@@ -1,5 +1,7 @@
 #include "mainwindow/kxtoolbarwidget.h"
 
+#include "mainwindow/kxnotificationbutton.h"
+
 #include "account/kxuser.h"
 #include "common/languageutilities.h"
 #include "common/utilities.h"
@@ -100,7 +102,8 @@ KXToolbarRightWidget::KXToolbarRightWidget(QPointer<KXUser> user, QWidget *paren
     m_download->setFixedSize(28, 28);
     m_assistant = makeButton(QStringLiteral("aiCustomerServiceButton"), QStringLiteral("AI"), QStringLiteral("AICustomerService"),
                              QStringLiteral("AI Customer Service (Beta)"));
-    m_bell = makeButton(QStringLiteral("notificationButton"), QStringLiteral("🔔"), QStringLiteral("Notifications"), QStringLiteral("通知"));
+    m_bell = makeButton(QStringLiteral("notificationButton"), QString(), QStringLiteral("Notifications"), QStringLiteral("通知"),
+                        new KXNotificationButton(this));
     m_portal = makeButton(QStringLiteral("portalButton"), QStringLiteral("⌂"), QStringLiteral("GoToOndrel"),
                           QStringLiteral("前往Ondrel，获取更多内容。"));
     m_account = makeButton(QStringLiteral("accountButton"), QStringLiteral("◯"), QStringLiteral("Account"), QStringLiteral("账户"));
@@ -133,9 +136,11 @@ KXToolbarRightWidget::KXToolbarRightWidget(QPointer<KXUser> user, QWidget *paren
 }
 
 QPushButton *KXToolbarRightWidget::makeButton(const QString &objectName, const QString &text, const QString &tipKey,
-                                              const QString &tipDefault)
+                                              const QString &tipDefault, QPushButton *button)
 {
-    auto *button = new QPushButton(text, this);
+    if (!button)
+        button = new QPushButton(this);
+    button->setText(text);
     button->setObjectName(objectName);
     button->setFixedSize(32, 32);
     button->setToolTip(tr2(tipKey, tipDefault));
@@ -176,6 +181,7 @@ void KXToolbarRightWidget::updateNotificationButtonState(bool unread)
 {
     m_unread = unread;
     m_bell->setProperty("unread", unread);
+    static_cast<KXNotificationButton *>(m_bell)->updateNotificationButtonState(unread);
 }
 
 void KXToolbarRightWidget::paintEvent(QPaintEvent *event)

@@ -74,7 +74,7 @@ protected:
 
 private:
     QPushButton *makeButton(const QString &objectName, const QString &text, const QString &tipKey,
-                            const QString &tipDefault);
+                            const QString &tipDefault, QPushButton *button = nullptr);
     void readNotificationCache();
 
     QPointer<KXUser> m_user;

@@ -3,7 +3,6 @@
 // language, splash, the main window) and takes it down again. "--simulate-key <key>" only
 // asks the running instance to press a key of its simulated device.
 #include "account/kxuserinfoanddeviceinfoupload.h"
-#include "canvas/canvasdevicerouting.h"
 #include "canvas/kxactioncanvaswidget.h"
 #include "appearance/fontfamilyselectbutton.h"
 #include "common/languageutilities.h"
@@ -29,6 +28,7 @@
 #include "pluginserver/pluginservereventsender.h"
 
 #include <QDateTime>
+#include <QScopeGuard>
 #include <QDir>
 #include <QLocale>
 #include <QTextStream>
@@ -138,32 +138,22 @@ int main(int argc, char *argv[])
     PluginServerEventSender pluginEvents;
     PluginEventSender::setInstance(&pluginEvents);
 
+    // The window's teardown closes the devices: the HID library ends after it.
+    const auto hidShutdown = qScopeGuard([] { KXHidBackend::shutdownLibrary(); });
     Trevix window;
-    // Devices attached later (simulated ones; real ones come through the USB notifications).
+    // Devices attached later, simulated ones and USB ones: arrival reaches the window a
+    // second later (the device needs it), removal in the next turn.
     QObject::connect(&KXSimulatedDeviceHub::instance(), &KXSimulatedDeviceHub::sigDeviceArrived, &window,
-                     [&window](int vendorId, int productId, const QString &serialNumber) {
-                         window.handlingDeviceUnplugEvent(vendorId, productId, serialNumber, true);
-                     });
+                     &Trevix::onUsbDeviceAdded);
     QObject::connect(&KXSimulatedDeviceHub::instance(), &KXSimulatedDeviceHub::sigDeviceRemoved, &window,
-                     [&window](int vendorId, int productId, const QString &serialNumber) {
-                         window.handlingDeviceUnplugEvent(vendorId, productId, serialNumber, false);
-                     });
-    // USB arrival reaches the window a second later (the device needs it), removal at once.
+                     &Trevix::onUsbDeviceRemoved);
     UsbHotplugMonitor hotplug;
-    QObject::connect(&hotplug, &UsbHotplugMonitor::sigUsbDeviceArrived, &window, [&window](const UsbHotplugEvent &event) {
-        QTimer::singleShot(1000, &window, [&window, event] {
-            window.handlingDeviceUnplugEvent(event.vendorId, event.productId, event.serialNumber, true);
-        });
-    });
-    QObject::connect(&hotplug, &UsbHotplugMonitor::sigUsbDeviceRemoved, &window, [&window](const UsbHotplugEvent &event) {
-        window.handlingDeviceUnplugEvent(event.vendorId, event.productId, event.serialNumber, false);
-    });
-    // The screen lock, sleep and unlock darken and restore the devices; network devices reach
-    // the canvas through the loopback server, which admits listed clients.
-    CanvasDeviceRouting routing(window.canvas());
+    window.attachUsbHotplug(&hotplug);
+    // The screen lock, sleep and wake darken, close and restore the devices; network devices
+    // reach the canvas through the loopback server, which admits listed clients.
     window.canvas()->attachTcpServer(KXTcpServer::instance());
     SessionEventMonitor sessionEvents;
-    routing.attachSessionEvents(&sessionEvents);
+    window.attachSessionEvents(&sessionEvents);
     if (!sessionEvents.start())
         qWarning().noquote() << "Screen lock and sleep are not watched: no D-Bus.";
     if (!hotplug.start())
@@ -180,13 +170,11 @@ int main(int argc, char *argv[])
     if (runInBackground)
         window.setWindowOpacity(0);
     window.show();
-    if (runInBackground)
-        window.hide();
+    window.runInBackground();
 
     qInfo() << "Run a.exec().";
     const int result = app.exec();
     PluginEventSender::setInstance(nullptr);
     KXUserInfoAndDeviceInfoUpload::instance()->uploadSoftwareQuit();
-    KXHidBackend::shutdownLibrary();
     return result;
 }

@@ -109,6 +109,7 @@ Trevix::Trevix(QWidget *parent) : QWidget(parent)
     enterPhase(0);
     qInfo() << "initWidget - start";
     initWidget();
+    wireSessionKeysAndCommands();
 
     QTimer::singleShot(0, this, &Trevix::createTrayIcon);
 
@@ -116,18 +117,6 @@ Trevix::Trevix(QWidget *parent) : QWidget(parent)
     m_keyPressSocket->setHandler([this](int key) { return pressSimulatedKey(key); });
     m_keyPressSocket->listen(KeyPressSocket::defaultPath());
     qInfo() << "Init app - end";
-}
-
-Trevix::~Trevix()
-{
-    if (m_debugger)
-        m_debugger->disconnect();
-    delete m_debugger;
-    delete m_setting;
-    delete m_store;
-    delete m_preloadView;
-    if (m_cefContext)
-        m_cefContext->deleteLater();
 }
 
 void Trevix::enterPhase(int phase)

@@ -11,10 +11,17 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QWidget>
+#include <QDialog>
+#include <QTimer>
 
 #include <functional>
 
 class KeyPressSocket;
+class KXActionCanvasLabel;
+class KXPropertyAnimationTips;
+class QMessageBox;
+class SessionEventMonitor;
+class UsbHotplugMonitor;
 class KXDownloadProgressWidget;
 class KXMultiActionConfigWidget;
 class KXUploadDialog;
@@ -254,6 +261,103 @@ private:
     bool m_firstDeviceSelectionWindow = false;
     int m_infoPacketDelayMs = 100;
     int m_modeCommandDelayMs = 1000;
+
+    // ==== Session, power and USB (_session); quit, exit and restart (_quit); key wiring and
+    // the multi-action editor openers (_keywiring); commands and the action visibility
+    // (_commands); start-up tasks (_startup).
+public:
+    // The delays of the session tasks; tests shorten them.
+    struct SessionTimings
+    {
+        int unlockReconnectMs = 1500;
+        int wakeReconnectMs = 5000;
+        int usbArrivalMs = 1000;
+    };
+    void setSessionTimings(const SessionTimings &timings) { m_sessionTimings = timings; }
+    SessionTimings sessionTimings() const { return m_sessionTimings; }
+    // Screen lock, sleep and wake of the desktop; USB arrival and removal.
+    void attachSessionEvents(SessionEventMonitor *monitor);
+    void attachUsbHotplug(UsbHotplugMonitor *monitor);
+    // The session manager's requests and the application's end (once per window).
+    void connectSystemSignal();
+    bool isScreenLock() const { return m_screenLocked; }
+    void setScreenLockState(bool locked) { m_screenLocked = locked; }
+    bool isComputerSleep() const { return m_computerSleeping; }
+    void setComputerSleepState(bool sleeping) { m_computerSleeping = sleeping; }
+    QTimer *wakeUpTimer() const { return m_wakeUpTimer; }
+    // Scene saves, the action-state batch and the NEW marks written out now.
+    void flushPendingData();
+
+    // The arguments a restarted process gets: those of this one without the program path.
+    static QStringList restartArguments(const QStringList &applicationArguments);
+    bool isRestartRequested() const { return m_restartRequested; }
+    QDialog *exitDialog() const { return m_exitDialog; }
+    // Whether closing the window can hide it in the tray (tests say no tray is there).
+    void setTrayAvailableQuery(std::function<bool()> query) { m_trayAvailable = std::move(query); }
+
+    QWidget *iconLibraryWindow() const { return m_iconLibrary; }
+    KXPropertyAnimationTips *animationTips() const { return m_tips; }
+    bool UpDateActionState(KXActionTreeWidget *actionList, KXSearchWidget *searchPanel);
+    QMessageBox *restoredScenesNotice() const;
+    // The once-a-second step of the key image packet rate (KeyPacketCounter).
+    static void takePacketRateSample();
+    QTimer *packetRateTimer() const { return m_packetRateTimer; }
+    // Whether this display lets Trevix simulate (XTest) and watch (XInput 2) input; logged.
+    static bool setupInputMonitor();
+
+public slots:
+    // The session manager's request: everything saved, the devices darkened; the session
+    // ends the process itself.
+    void onCommitDataRequest();
+    void disconnectFromDevices(bool lockScreen);
+    void onScreenLocked();
+    void onScreenUnlocked();
+    void onSystemWillSleep();
+    void onSystemDidWake();
+    void tryToExecuteSystemSleepRelatedOperations();
+    void tryToExecuteSystemWakeUpRelatedOperations();
+    void onUsbDeviceAdded(int vendorId, int productId, const QString &serialNumber);
+    void onUsbDeviceRemoved(int vendorId, int productId, const QString &serialNumber);
+
+    void closeSubWindows();
+    void reopenMainWindow();
+    void runInBackground();
+
+    void onConnectActionCanvasLabelSignal(const QList<KXActionCanvasLabel *> &keys);
+    void onConnectActionLightKnobSignal(const QList<QObject *> &knobs);
+    void onConnectTouchbarWidgetSignal(QWidget *touchBar);
+    void onConnectTolvaneShowWidgetSignal(QWidget *showWidget);
+    void showMultiActionConfigWidget(KXActionCanvasLabel *key);
+    void showKnobOperatingGroupActionConfigWidget(KXActionCanvasLabel *key);
+    void showMultiActionConfigWidgetLunBo(KXActionCanvasLabel *key);
+    void showMultiActionConfigWidgetToggle(KXActionCanvasLabel *key);
+    void showMultiActionConfigWidgetnWheel(KXActionCanvasLabel *key);
+    void showMultiActionConfigWidgetTrigger(KXActionCanvasLabel *key);
+
+    void onRestartApplication();
+    void onResetApplicationData();
+    void showIconLibraryWindow();
+    void onProfileRestored(const QString &restoredFile, const QString &backupFile);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    // Everything above, wired once the panes exist.
+    void wireSessionKeysAndCommands();
+    void openMultiActionEditor(KXActionCanvasLabel *key, int editorKind);
+    void connectKeyWiring();
+    void connectCommands();
+    void startStartupTasks();
+
+    SessionTimings m_sessionTimings;
+    QPointer<QTimer> m_wakeUpTimer;
+    bool m_systemSignalsConnected = false;
+    QPointer<QDialog> m_exitDialog;
+    std::function<bool()> m_trayAvailable;
+    QPointer<QWidget> m_iconLibrary;
+    KXPropertyAnimationTips *m_tips = nullptr;
+    QTimer *m_packetRateTimer = nullptr;
 
     // ---- Signal map (_signalmap) and the centre column's width (_centrewidth)
 public:

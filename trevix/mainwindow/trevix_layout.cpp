@@ -320,15 +320,6 @@ void Trevix::showTrevix()
     activateWindow();
 }
 
-void Trevix::exitTrevix() { quitApp(); }
-void Trevix::quitApp() { QCoreApplication::quit(); }
-
-void Trevix::restartApp()
-{
-    m_restartRequested = true;
-    quitApp();
-}
-
 void Trevix::changeEvent(QEvent *event)
 {
     const Qt::WindowStates state = windowState();

@@ -7,6 +7,7 @@
 
 struct ActionData;
 struct PluginData;
+class QLabel;
 class QPushButton;
 
 // The multi-action editor that takes the canvas's place while a key's sub-actions are
@@ -18,8 +19,20 @@ class KXMultiActionConfigWidget : public QWidget
     Q_OBJECT
 
 public:
+    // What is being edited (setTextIndex).
+    enum EditorKind {
+        Multiaction = 0,
+        KnobOperationGroup = 1,
+        MultiactionActionLunBo = 2,
+        MultiactionActionToggle = 3,
+        MultiactionActionWheel = 4,
+        MultiactionActionTrigger = 5,
+    };
+
     explicit KXMultiActionConfigWidget(QWidget *parent = nullptr);
 
+    void setTextIndex(int kind);
+    int textIndex() const { return m_kind; }
     QObject *multiActionPointer() const { return m_key; }
     QString multiActionTitle(int index) const { return m_titles.value(index); }
     QPushButton *doneButton() const { return m_done; }
@@ -41,4 +54,6 @@ private:
     QPointer<QObject> m_key;
     QStringList m_titles;
     QPushButton *m_done = nullptr;
+    int m_kind = Multiaction;
+    QLabel *m_kindTitle = nullptr;
 };

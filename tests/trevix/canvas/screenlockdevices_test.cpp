@@ -6,26 +6,11 @@
 #include "canvas/canvasdevicerouting.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "os/sessioneventmonitor.h"
+#include "simulatedcommandtags.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QSignalSpy>
-
-namespace {
-
-// The command tags ("HAN", "DIS", "CLE", ...) a simulated device received, in order.
-QStringList commandTags(const KXSimulatedDevice &device)
-{
-    QStringList tags;
-    for (const KXSimulatedRequest &request : device.requests()) {
-        const QByteArray &payload = request.record.payload;
-        if (request.record.command == 15 && payload.startsWith(QByteArray("CRT\0\0", 5)) && payload.size() >= 8)
-            tags << QString::fromLatin1(payload.mid(5, 3));
-    }
-    return tags;
-}
-
-} // namespace
 
 class ScreenLockDevicesTest : public CanvasFixture
 {

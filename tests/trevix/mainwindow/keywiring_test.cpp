@@ -1,0 +1,255 @@
+// Keys of a shown device reaching the inspector and the multi-action editor, the commands of
+// the panes, the stored action visibility, the restored-scenes notice, the small widgets.
+#include "mainwindowfixture.h"
+
+#include "actionlist/kxactionstatedatabasemanager.h"
+#include "actionlist/kxactiontreewidget.h"
+#include "actionlist/kxsearchwidget.h"
+#include "appearance/kxiconlibrary.h"
+#include "canvas/kxactioncanvaswidget.h"
+#include "edition/kxcoreconfiguration.h"
+#include "inspector/kxpropertyinspectorwidget.h"
+#include "keyimages/keypacketcounter.h"
+#include "keys/kxactioncanvaslabel.h"
+#include "kxlibrary/custommessagebox.h"
+#include "mainwindow/kxtextedit.h"
+#include "multiaction/kxmultiactionconfigwidget.h"
+
+#include <QClipboard>
+#include <QLabel>
+#include <QScopeGuard>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+void writeScene(const QString &folder, const QByteArray &manifest)
+{
+    TestEnvironment::writeFile(folder + QStringLiteral("/manifest.json"), manifest);
+}
+
+} // namespace
+
+class KeyWiringTest : public MainWindowTest
+{
+protected:
+    QList<KXActionCanvasLabel *> showPadKeys()
+    {
+        attach(QStringLiteral("Tazmer"), QStringLiteral("KEY1"));
+        Utilities::saveCurrentDevice(QStringLiteral("Tazmer"));
+        Utilities::saveCurrentSerialNumber(QStringLiteral("KEY1"));
+        makeWindow();
+        window->connectToDevices();
+        EXPECT_TRUE(TestEnvironment::processEventsUntil([this] { return window->canvas()->currentDeviceWidget() != nullptr; }, kWaitMs));
+        return window->canvas()->getAllActionCanvasLabel();
+    }
+};
+
+TEST_F(KeyWiringTest, DoubleClickedMultiActionKeysOpenTheirEditorAndTheEditorReturnsToTheCanvas)
+{
+    const QList<KXActionCanvasLabel *> keys = showPadKeys();
+    ASSERT_GE(keys.size(), 2);
+    KXPropertyInspectorWidget *inspector = window->inspector();
+    KXMultiActionConfigWidget *editor = window->multiActionConfigWidget();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+
+    const struct
+    {
+        void (KXActionCanvasLabel::*signal)(KXActionCanvasLabel *);
+        int kind;
+        bool carouselFields;
+    } rows[] = {
+        {&KXActionCanvasLabel::doubleClickedMultiAction, KXMultiActionConfigWidget::Multiaction, false},
+        {&KXActionCanvasLabel::doubleClickedKnobOperatingGroupAction, KXMultiActionConfigWidget::KnobOperationGroup, false},
+        {&KXActionCanvasLabel::sigDoubleClickedMultiActionLunBo, KXMultiActionConfigWidget::MultiactionActionLunBo, true},
+        {&KXActionCanvasLabel::sigDoubleClickedMultiActionToggle, KXMultiActionConfigWidget::MultiactionActionToggle, false},
+        {&KXActionCanvasLabel::sigDoubleClickedMultiActionWheel, KXMultiActionConfigWidget::MultiactionActionWheel, false},
+        {&KXActionCanvasLabel::sigDoubleClickedMultiActionTrigger, KXMultiActionConfigWidget::MultiactionActionTrigger, false},
+    };
+    for (const auto &row : rows) {
+        KXActionCanvasLabel *key = keys.at(1);
+        emit(key->*row.signal)(key);
+        EXPECT_FALSE(window->canvas()->isVisible()) << row.kind;
+        EXPECT_TRUE(editor->isVisible()) << row.kind;
+        EXPECT_EQ(editor->textIndex(), row.kind);
+        EXPECT_EQ(editor->multiActionPointer(), key);
+        EXPECT_TRUE(inspector->isMultiActionEditorOpen());
+        EXPECT_EQ(inspector->intervalLabel()->isVisible(), row.carouselFields) << row.kind;
+        EXPECT_EQ(inspector->intervalLineEdit()->isVisible(), row.carouselFields) << row.kind;
+
+        QTest::mouseClick(editor->doneButton(), Qt::LeftButton);
+        EXPECT_TRUE(window->canvas()->isVisible());
+        EXPECT_FALSE(editor->isVisible());
+        EXPECT_FALSE(inspector->isMultiActionEditorOpen());
+    }
+
+    // The carousel's interval takes positive whole numbers only.
+    int position = 0;
+    QString text = QStringLiteral("-5");
+    EXPECT_NE(inspector->intervalLineEdit()->validator()->validate(text, position), QValidator::Acceptable);
+    text = QStringLiteral("250");
+    EXPECT_EQ(inspector->intervalLineEdit()->validator()->validate(text, position), QValidator::Acceptable);
+}
+
+TEST_F(KeyWiringTest, KeysReachTheInspectorAndOneViewerCountReachesEveryKey)
+{
+    const QList<KXActionCanvasLabel *> keys = showPadKeys();
+    ASSERT_GE(keys.size(), 2);
+    KXPropertyInspectorWidget *inspector = window->inspector();
+
+    emit keys.at(0)->sigShowActionPropertyInspectorWidget(keys.at(0));
+    EXPECT_EQ(inspector->shownActionCanvasLabel(), keys.at(0));
+    emit keys.at(0)->sigShowAddActionTipsWidget();
+    EXPECT_EQ(inspector->shownPane(), QStringLiteral("addActionTips"));
+    const int tips = inspector->tipsShown();
+    emit keys.at(1)->sigShowSelectActionTipsWidget();
+    EXPECT_EQ(inspector->tipsShown(), tips + 1);
+
+    QSignalSpy keyDown(inspector, &KXPropertyInspectorWidget::sigKeyDownForPrivatePluginAction);
+    emit keys.at(1)->sigKeyDownForPrivatePluginAction(QStringLiteral("com.example.a"), QJsonObject{{"k", 1}}, true);
+    ASSERT_EQ(keyDown.count(), 1);
+    EXPECT_EQ(keyDown.at(0).at(0).toString(), QStringLiteral("com.example.a"));
+
+    // Two keys show the viewer count; one answer updates both.
+    for (KXActionCanvasLabel *key : {keys.at(0), keys.at(1)})
+        key->AddAction(ActionData(QJsonObject{{"UUID", "com.quenby.trevix.youtube.viewers"}, {"Name", "Viewers"}}));
+    emit inspector->viewersCountsChanged(QStringLiteral("42"));
+    EXPECT_EQ(keys.at(0)->getTmpDisplayString(), QStringLiteral("42"));
+    EXPECT_EQ(keys.at(1)->getTmpDisplayString(), QStringLiteral("42"));
+}
+
+TEST_F(MainWindowTest, StoredActionVisibilityIsMergedIntoWhatTheListShows)
+{
+    makeWindow();
+    KXActionTreeWidget *list = window->actionList();
+    const ActionStateMap shown = list->traverseAllItemsNonRecursive();
+    ASSERT_FALSE(shown.isEmpty());
+    const QString plugin = shown.firstKey();
+    const QString action = shown.first().firstKey();
+    KXActionStateDatabaseManager::instance()->cacheActionStates(
+        KXCoreConfiguration::getSoftwareUUID(), Utilities::getCurrentDevice(),
+        {{plugin, {{action, 5}, {QStringLiteral("no.longer.installed"), 1}}}, {QStringLiteral("gone.plugin"), {{"x", 1}}}});
+
+    list->cachedActionState.clear();
+    EXPECT_FALSE(window->UpDateActionState(list, nullptr));
+    EXPECT_TRUE(list->cachedActionState.isEmpty());
+
+    ASSERT_TRUE(window->UpDateActionState(list, window->searchPanel()));
+    EXPECT_EQ(list->cachedActionState.value(plugin).value(action), 1) << "a stored 5 counts as 1";
+    EXPECT_FALSE(list->cachedActionState.value(plugin).contains(QStringLiteral("no.longer.installed")));
+    EXPECT_FALSE(list->cachedActionState.contains(QStringLiteral("gone.plugin")));
+    EXPECT_EQ(list->cachedActionState.keys(), shown.keys());
+}
+
+TEST_F(MainWindowTest, ReleasingAnyIconLibraryWindowDeletesThatWindow)
+{
+    makeWindow();
+    window->showIconLibraryWindow();
+    QPointer<QWidget> first = window->iconLibraryWindow();
+    window->showIconLibraryWindow();
+    QPointer<QWidget> second = window->iconLibraryWindow();
+    ASSERT_TRUE(first && second && first != second);
+
+    // The older window asks to go: it goes, the newer one stays held.
+    first->close();
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return first.isNull(); }, kWaitMs));
+    EXPECT_TRUE(second);
+    EXPECT_EQ(window->iconLibraryWindow(), second.data());
+    second->close();
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return second.isNull(); }, kWaitMs));
+    EXPECT_EQ(window->iconLibraryWindow(), nullptr);
+}
+
+TEST_F(MainWindowTest, TheRestoredScenesNoticeListsEachSceneOnceAndEveryDetail)
+{
+    makeWindow();
+    const QString root = Utilities::getTrevixProfilePath();
+    writeScene(root + QStringLiteral("/One.riDuzoziv"), R"({"Name":"Studio"})");
+    writeScene(root + QStringLiteral("/Two.riDuzoziv"), R"({"Name":"Gaming"})");
+    writeScene(root + QStringLiteral("/Two.riDuzoziv/profiles/Sub"), R"({"Name":"Sub page"})");
+    writeScene(root + QStringLiteral("/Nameless.riDuzoziv"), R"({"Name":""})");
+    KXProfileManager *scenes = KXProfileManager::instance();
+
+    emit scenes->sigProfileRestored(root + "/One.riDuzoziv/manifest.json", root + "/One.riDuzoziv/manifest.json.bak");
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return window->restoredScenesNotice() != nullptr; }, kWaitMs));
+    QPointer<QMessageBox> box = window->restoredScenesNotice();
+    EXPECT_FALSE(box->isModal());
+    EXPECT_GE(box->width(), 500);
+    // A sub-scene's file names its outer scene.
+    emit scenes->sigProfileRestored(root + "/Two.riDuzoziv/profiles/Sub/manifest.json", "/backup/two.bak");
+    emit scenes->sigProfileRestored(root + "/One.riDuzoziv/manifest.json", "/backup/one-again.bak");
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return box->detailedText().contains("one-again"); }, kWaitMs));
+    EXPECT_EQ(window->restoredScenesNotice(), box.data()) << "one box for the whole run of restorations";
+    EXPECT_EQ(box->property("restoredSceneNames").toStringList(), (QStringList{"Studio", "Gaming"}));
+    EXPECT_TRUE(box->text().contains(QStringLiteral("Studio\nGaming")));
+    const QStringList blocks = box->detailedText().split(QStringLiteral("\n\n"));
+    ASSERT_EQ(blocks.size(), 3) << "the same scene twice: listed once, its details twice";
+    EXPECT_TRUE(blocks.at(1).contains("/backup/two.bak"));
+
+    // Closed: the next restoration opens a new box; an empty name gives the folder's name.
+    box->close();
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return box.isNull(); }, kWaitMs));
+    emit scenes->sigProfileRestored(root + "/Nameless.riDuzoziv/manifest.json", "/backup/n.bak");
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return window->restoredScenesNotice() != nullptr; }, kWaitMs));
+    EXPECT_EQ(window->restoredScenesNotice()->property("restoredSceneNames").toStringList(),
+              QStringList{"Nameless.riDuzoziv"});
+    window->restoredScenesNotice()->close();
+}
+
+TEST_F(MainWindowTest, EverySecondTheKeyImagePacketCountBecomesTheRate)
+{
+    makeWindow();
+    ASSERT_TRUE(window->packetRateTimer());
+    EXPECT_EQ(window->packetRateTimer()->interval(), 1000);
+    EXPECT_TRUE(window->packetRateTimer()->isActive());
+    KeyPacketCounter::reset();
+    KeyPacketCounter::add(7);
+    Trevix::takePacketRateSample();
+    EXPECT_EQ(KeyPacketCounter::perSecond(), 7);
+    EXPECT_EQ(KeyPacketCounter::number(), 0);
+    Trevix::takePacketRateSample();
+    EXPECT_EQ(KeyPacketCounter::perSecond(), 0) << "a second without packets";
+}
+
+TEST(HexField, TakesHexDigitsInPairsAndRefusesTheRest)
+{
+    QList<CustomMessageBox::Request> errors;
+    CustomMessageBox::setAnswerer([&errors](const CustomMessageBox::Request &request) {
+        errors.append(request);
+        return QMessageBox::Ok;
+    });
+    const auto restore = qScopeGuard([] { CustomMessageBox::setAnswerer(nullptr); });
+    KXTextEdit field;
+    EXPECT_EQ(field.textFormatting(), KXTextEdit::Hex);
+    QTest::keyClicks(&field, QStringLiteral("010a"));
+    EXPECT_EQ(field.toPlainText(), QStringLiteral("01 0a"));
+    QTest::keyClicks(&field, QStringLiteral("F"));
+    EXPECT_EQ(field.toPlainText(), QStringLiteral("01 0a F"));
+    EXPECT_TRUE(errors.isEmpty());
+
+    const struct
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QString text;
+    } refused[] = {{Qt::Key_G, Qt::NoModifier, "g"}, {Qt::Key_Space, Qt::NoModifier, " "}, {Qt::Key_Return, Qt::NoModifier, "\r"}};
+    for (const auto &key : refused) {
+        QKeyEvent press(QEvent::KeyPress, key.key, key.modifiers, key.text);
+        QCoreApplication::sendEvent(&field, &press);
+    }
+    EXPECT_EQ(field.toPlainText(), QStringLiteral("01 0a F"));
+    ASSERT_EQ(errors.size(), 3);
+    EXPECT_EQ(errors.at(0).kind, CustomMessageBox::Kind::Error);
+
+    // Pasting inserts nothing; Backspace edits as usual.
+    QApplication::clipboard()->setText(QStringLiteral("zz"));
+    QTest::keyClick(&field, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(field.toPlainText(), QStringLiteral("01 0a F"));
+    QTest::keyClick(&field, Qt::Key_Backspace);
+    EXPECT_EQ(field.toPlainText(), QStringLiteral("01 0a "));
+    EXPECT_EQ(errors.size(), 3);
+}

@@ -1,0 +1,152 @@
+// Closing into the tray, the exit question, a real restart of a real process, and SIGTERM.
+#include "mainwindowfixture.h"
+
+#include "common/languageutilities.h"
+#include "mainwindow/kxsystemtrayicon.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QMenu>
+#include <QDialog>
+#include <QFileInfo>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+
+#include <csignal>
+
+namespace {
+
+QString helperPath() { return TestEnvironment::binaryDir() + QStringLiteral("/tests/helpers/trevix_mainwindow_helper"); }
+
+QStringList nonEmptyLines(const QByteArray &output)
+{
+    QStringList lines = QString::fromUtf8(output).split(QLatin1Char('\n'));
+    lines.removeAll(QString());
+    return lines;
+}
+
+} // namespace
+
+TEST_F(MainWindowTest, ClosingHidesIntoTheTrayOrMinimisesWhereThereIsNone)
+{
+    makeWindow();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+
+    window->setTrayAvailableQuery([] { return false; });
+    window->close();
+    EXPECT_TRUE(window->isVisible()) << "without a tray the window must stay reachable";
+    EXPECT_TRUE(window->isMinimized());
+
+    window->showNormal();
+    window->setTrayAvailableQuery([] { return true; });
+    window->close();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(window->eventCount(QStringLiteral("quitApp")), 0) << "closing never quits";
+}
+
+TEST_F(MainWindowTest, TheExitDialogAsksOnceAndRemembersAskNoMoreOnlyWhenAccepted)
+{
+    Utilities::setShowQueryExitApplicationDialogFlag(true);
+    makeWindow();
+
+    window->exitTrevix();
+    QPointer<QDialog> dialog = window->exitDialog();
+    ASSERT_TRUE(dialog);
+    EXPECT_FALSE(dialog->isModal());
+    EXPECT_EQ(dialog->minimumSize(), QSize(200, 120));
+    window->exitTrevix();
+    EXPECT_EQ(window->exitDialog(), dialog) << "asked again: the open dialog is raised";
+
+    // Ticked but cancelled: nothing is stored and the program runs on.
+    auto *askNoMore = dialog->findChild<QCheckBox *>(QStringLiteral("askNoMore"));
+    ASSERT_TRUE(askNoMore);
+    QTest::mouseClick(askNoMore, Qt::LeftButton);
+    ASSERT_TRUE(askNoMore->isChecked());
+    QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("cancelButton")), Qt::LeftButton);
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return dialog.isNull(); }, kWaitMs)) << "deleted on close";
+    EXPECT_TRUE(Utilities::getShowQueryExitApplicationDialogFlag());
+    EXPECT_EQ(window->eventCount(QStringLiteral("quitApp")), 0);
+
+    // Ticked and accepted: stored, and the program quits.
+    window->exitTrevix();
+    dialog = window->exitDialog();
+    ASSERT_TRUE(dialog);
+    QTest::mouseClick(dialog->findChild<QCheckBox *>(QStringLiteral("askNoMore")), Qt::LeftButton);
+    QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("exitButton")), Qt::LeftButton);
+    EXPECT_FALSE(Utilities::getShowQueryExitApplicationDialogFlag());
+    EXPECT_EQ(window->eventCount(QStringLiteral("quitApp")), 1);
+
+    // Not asked any more.
+    TestEnvironment::processEventsUntil([&] { return dialog.isNull(); }, kWaitMs);
+    window->exitTrevix();
+    EXPECT_FALSE(window->exitDialog());
+    EXPECT_EQ(window->eventCount(QStringLiteral("quitApp")), 2);
+}
+
+TEST(Restart, TheRestartArgumentsLeaveOutTheProgramPath)
+{
+    EXPECT_EQ(Trevix::restartArguments({"/usr/bin/trevix", "--RunInBackground", "a b"}),
+              (QStringList{"--RunInBackground", "a b"}));
+    EXPECT_TRUE(Trevix::restartArguments({"/usr/bin/trevix"}).isEmpty());
+}
+
+TEST_F(MainWindowTest, ARestartStartsANewProcessWithTheSameArguments)
+{
+    QTemporaryDir folder;
+    const QString instance = QStringLiteral("trevix-restart-test-%1").arg(QCoreApplication::applicationPid());
+    QProcess first;
+    first.setProcessChannelMode(QProcess::SeparateChannels);
+    first.start(helperPath(), {QStringLiteral("restart"), folder.path(), instance, QStringLiteral("--extra value")});
+    ASSERT_TRUE(first.waitForFinished(60000));
+    EXPECT_EQ(first.exitCode(), 0);
+    const QStringList lines = nonEmptyLines(first.readAllStandardError());
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines.last(), QStringLiteral("Need to restart app: true"));
+    EXPECT_TRUE(lines.contains(QStringLiteral("quitApp - begin")));
+    EXPECT_LT(lines.indexOf(QStringLiteral("~Trevix")), lines.indexOf(QStringLiteral("Need to restart app: true")));
+
+    const QString second = folder.path() + QStringLiteral("/second");
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return QFileInfo::exists(second); }, 30000))
+        << "the new process did not start as the single instance";
+    EXPECT_FALSE(QFileInfo::exists(folder.path() + QStringLiteral("/second-refused")));
+    EXPECT_EQ(QString::fromUtf8(TestEnvironment::readFile(second)).split(QLatin1Char('\n')),
+              (QStringList{QStringLiteral("restart"), folder.path(), instance, QStringLiteral("--extra value")}));
+}
+
+TEST_F(MainWindowTest, SigtermQuitsInOrder)
+{
+    QTemporaryDir folder;
+    QProcess process;
+    process.start(helperPath(), {QStringLiteral("sigterm"), folder.path()});
+    ASSERT_TRUE(process.waitForStarted(10000));
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return QFileInfo::exists(folder.path() + QStringLiteral("/ready")); }, 60000));
+    ::kill(pid_t(process.processId()), SIGTERM);
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 0);
+    const QStringList lines = nonEmptyLines(process.readAllStandardError());
+    EXPECT_TRUE(lines.contains(QStringLiteral("quitApp - begin")));
+    EXPECT_EQ(lines.last(), QStringLiteral("Need to restart app: false"));
+}
+
+TEST_F(MainWindowTest, ExitInTheTrayMenuAsksBeforeQuitting)
+{
+    Utilities::setShowQueryExitApplicationDialogFlag(true);
+    makeWindow();
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([this] { return window->trayIcon() != nullptr; }, kWaitMs));
+    QAction *exit = nullptr;
+    for (QAction *action : window->trayIcon()->menu()->actions()) {
+        if (action->text() == LanguageUtilities::instance()->getTranslation(QStringLiteral("Exit"), QStringLiteral("退出")))
+            exit = action;
+    }
+    ASSERT_TRUE(exit);
+    exit->trigger();
+    QPointer<QDialog> dialog = window->exitDialog();
+    ASSERT_TRUE(dialog) << "asked first";
+    EXPECT_EQ(window->eventCount(QStringLiteral("quitApp")), 0);
+    QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("exitButton")), Qt::LeftButton);
+    EXPECT_EQ(window->eventCount(QStringLiteral("quitApp")), 1);
+    EXPECT_TRUE(Utilities::getShowQueryExitApplicationDialogFlag()) << "asked again next time";
+}

@@ -1,0 +1,282 @@
+// The screen lock, sleep and wake as logind and the screen saver report them on a private
+// D-Bus, USB arrival and removal, and the session manager's request.
+#include "mainwindowfixture.h"
+
+#include "actionlist/kxactionstatedatabasemanager.h"
+#include "canvas/kxactioncanvaswidget.h"
+#include "devicebar/kxdebugger.h"
+#include "deviceview/kxdevicedisplaywidget.h"
+#include "kxlibrary/kxdevice.h"
+#include "kxlibrary/qtsqlite.h"
+#include "os/sessioneventmonitor.h"
+#include "simulatedcommandtags.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusUnixFileDescriptor>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QScopeGuard>
+#include <QSignalSpy>
+#include <QThread>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// logind's manager: hands out a sleep inhibitor (a pipe's write end) and tells when every
+// copy of it was closed.
+class FakeLogind : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.login1.Manager")
+
+public:
+    ~FakeLogind() override
+    {
+        if (m_readEnd >= 0)
+            ::close(m_readEnd);
+    }
+    bool inhibitorReleased() const
+    {
+        if (m_readEnd < 0)
+            return false;
+        char byte;
+        ::fcntl(m_readEnd, F_SETFL, ::fcntl(m_readEnd, F_GETFL) | O_NONBLOCK);
+        return ::read(m_readEnd, &byte, 1) == 0;
+    }
+
+public slots:
+    QDBusObjectPath GetSessionByPID(uint) { return QDBusObjectPath(QStringLiteral("/org/freedesktop/login1/session/c9")); }
+    QDBusUnixFileDescriptor Inhibit(const QString &, const QString &, const QString &, const QString &)
+    {
+        int fds[2];
+        if (::pipe2(fds, O_CLOEXEC) != 0)
+            return {};
+        if (m_readEnd >= 0)
+            ::close(m_readEnd);
+        m_readEnd = fds[0];
+        QDBusUnixFileDescriptor handed(fds[1]);
+        ::close(fds[1]);
+        return handed;
+    }
+
+private:
+    int m_readEnd = -1;
+};
+
+} // namespace
+
+class SessionTest : public MainWindowTest
+{
+protected:
+    // The window with a simulated Tazmer shown and drawn once.
+    std::shared_ptr<KXSimulatedDevice> showPad(const QString &serial)
+    {
+        auto pad = attach(QStringLiteral("Tazmer"), serial);
+        Utilities::saveCurrentDevice(QStringLiteral("Tazmer"));
+        Utilities::saveCurrentSerialNumber(serial);
+        makeWindow();
+        window->setSessionTimings({50, 200, 150});
+        QSignalSpy ready(window->canvas(), &KXActionCanvasWidget::sigDeviceReady);
+        window->connectToDevices();
+        EXPECT_TRUE(TestEnvironment::processEventsUntil([&] { return ready.count() >= 1; }, kWaitMs));
+        return pad;
+    }
+
+    KXDeviceDisplayWidget *view(const QString &serial) const
+    {
+        return window->canvas()->getDeviceWidget(QStringLiteral("Tazmer"), serial);
+    }
+};
+
+TEST_F(SessionTest, LockUnlockSleepAndWakeFromTheDesktopsServices)
+{
+    // A bus of this test's own: the names logind and the screen saver take are the
+    // test's alone, whatever else runs at the same time.
+    const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
+    if (daemon.isEmpty())
+        GTEST_SKIP() << "needs dbus-daemon";
+    QProcess busDaemon;
+    busDaemon.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+    ASSERT_TRUE(busDaemon.waitForStarted(10000));
+    const auto stopDaemon = qScopeGuard([&] {
+        busDaemon.kill();
+        busDaemon.waitForFinished(10000);
+    });
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return busDaemon.canReadLine(); }, kWaitMs));
+    const QString address = QString::fromUtf8(busDaemon.readLine()).trimmed();
+
+    auto pad = showPad(QStringLiteral("LCK1"));
+    ASSERT_TRUE(view(QStringLiteral("LCK1")));
+
+    // logind and the screen saver on a connection of their own, answering from another
+    // thread (the monitor's calls block).
+    QDBusConnection service = QDBusConnection::connectToBus(address, QStringLiteral("fake-logind-mw"));
+    ASSERT_TRUE(service.isConnected());
+    FakeLogind logind;
+    ASSERT_TRUE(service.registerService(QStringLiteral("org.freedesktop.login1")));
+    ASSERT_TRUE(service.registerService(QStringLiteral("org.freedesktop.ScreenSaver")));
+    ASSERT_TRUE(service.registerObject(QStringLiteral("/org/freedesktop/login1"), &logind, QDBusConnection::ExportAllSlots));
+    QThread serviceThread;
+    logind.moveToThread(&serviceThread);
+    serviceThread.start();
+    QDBusConnection bus = QDBusConnection::connectToBus(address, QStringLiteral("trevix-mw"));
+    ASSERT_TRUE(bus.isConnected());
+    const auto cleanup = qScopeGuard([&] {
+        serviceThread.quit();
+        serviceThread.wait();
+        service.unregisterObject(QStringLiteral("/org/freedesktop/login1"));
+        QDBusConnection::disconnectFromBus(QStringLiteral("fake-logind-mw"));
+        QDBusConnection::disconnectFromBus(QStringLiteral("trevix-mw"));
+    });
+
+    SessionEventMonitor monitor(bus, bus);
+    window->attachSessionEvents(&monitor);
+    ASSERT_TRUE(monitor.start());
+    ASSERT_TRUE(monitor.holdsSleepInhibitor());
+    auto send = [&](const QString &path, const QString &iface, const QString &name, const QVariantList &arguments) {
+        QDBusMessage message = QDBusMessage::createSignal(path, iface, name);
+        message.setArguments(arguments);
+        service.send(message);
+    };
+    auto screenSaver = [&](bool active) {
+        send(QStringLiteral("/org/freedesktop/ScreenSaver"), QStringLiteral("org.freedesktop.ScreenSaver"),
+             QStringLiteral("ActiveChanged"), {active});
+    };
+    auto prepareForSleep = [&](bool sleeping) {
+        send(QStringLiteral("/org/freedesktop/login1"), QStringLiteral("org.freedesktop.login1.Manager"),
+             QStringLiteral("PrepareForSleep"), {sleeping});
+    };
+
+    // Lock: the pad is darkened, its connection kept.
+    pad->clearRequests();
+    screenSaver(true);
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return commandTags(*pad).contains("HAN"); }, kWaitMs));
+    EXPECT_TRUE(window->isScreenLock());
+    EXPECT_TRUE(view(QStringLiteral("LCK1"))->isDeviceOpen());
+
+    // Unlock: after the unlock delay the pad is lit and redrawn.
+    pad->clearRequests();
+    screenSaver(false);
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return commandTags(*pad).contains("DIS"); }, kWaitMs));
+    EXPECT_EQ(window->eventCount(QStringLiteral("unlockReconnect")), 1);
+    EXPECT_FALSE(window->isScreenLock());
+
+    // Sleep: the devices are closed while the inhibitor is still held, then it is handed back.
+    bool closedWhileInhibited = false;
+    QObject::connect(&monitor, &SessionEventMonitor::sigSystemWillSleep, [&] {
+        KXDeviceDisplayWidget *shown = view(QStringLiteral("LCK1"));
+        closedWhileInhibited = monitor.holdsSleepInhibitor() && (!shown || !shown->isDeviceOpen());
+    });
+    prepareForSleep(true);
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return window->isComputerSleep(); }, kWaitMs));
+    EXPECT_TRUE(closedWhileInhibited);
+    EXPECT_TRUE(logind.inhibitorReleased()) << "the sleep may go on";
+
+    // Wake: the wake timer brings the pad back.
+    QSignalSpy ready(window->canvas(), &KXActionCanvasWidget::sigDeviceReady);
+    prepareForSleep(false);
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return !window->isComputerSleep(); }, kWaitMs));
+    EXPECT_TRUE(window->wakeUpTimer());
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return window->eventCount(QStringLiteral("wakeReconnect")) == 1; }, kWaitMs));
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return ready.count() >= 1; }, kWaitMs));
+    EXPECT_TRUE(view(QStringLiteral("LCK1")) && view(QStringLiteral("LCK1"))->isDeviceOpen());
+    EXPECT_TRUE(monitor.holdsSleepInhibitor());
+}
+
+TEST_F(SessionTest, TwoWakesActOnceAndAWakeIntoALockedScreenWaitsForTheUnlock)
+{
+    makeWindow();
+    EXPECT_EQ(window->sessionTimings().unlockReconnectMs, 1500);
+    EXPECT_EQ(window->sessionTimings().wakeReconnectMs, 5000);
+    EXPECT_EQ(window->sessionTimings().usbArrivalMs, 1000);
+    window->setSessionTimings({50, 100, 150});
+
+    window->onSystemDidWake();
+    const QPointer<QTimer> first = window->wakeUpTimer();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->interval(), 100);
+    EXPECT_TRUE(first->isSingleShot());
+    window->onSystemDidWake();
+    EXPECT_FALSE(first) << "the second wake replaces the first timer";
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return !window->wakeUpTimer(); }, kWaitMs));
+    EXPECT_EQ(window->eventCount(QStringLiteral("wakeTimerFired")), 1);
+    EXPECT_EQ(window->eventCount(QStringLiteral("wakeReconnect")), 1);
+
+    // Woken with the screen locked: the timer fires and leaves the work to the unlock.
+    window->onScreenLocked();
+    window->onSystemDidWake();
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return window->eventCount(QStringLiteral("wakeTimerFired")) == 2; }, kWaitMs));
+    EXPECT_EQ(window->eventCount(QStringLiteral("wakeReconnect")), 1);
+    window->onScreenUnlocked();
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return window->eventCount(QStringLiteral("unlockReconnect")) == 1; }, kWaitMs));
+
+    // A lock or a new sleep stops a pending wake.
+    window->onSystemDidWake();
+    const QPointer<QTimer> pending = window->wakeUpTimer();
+    window->onSystemWillSleep();
+    EXPECT_FALSE(pending);
+    EXPECT_TRUE(window->isComputerSleep());
+}
+
+TEST_F(SessionTest, SimulatedAttachConnectsAfterTheArrivalDelayAndDetachReleasesNextTurn)
+{
+    makeWindow();
+    window->setSessionTimings({50, 100, 150});
+    QObject::connect(&KXSimulatedDeviceHub::instance(), &KXSimulatedDeviceHub::sigDeviceArrived, window.get(),
+                     &Trevix::onUsbDeviceAdded);
+    QObject::connect(&KXSimulatedDeviceHub::instance(), &KXSimulatedDeviceHub::sigDeviceRemoved, window.get(),
+                     &Trevix::onUsbDeviceRemoved);
+    QSignalSpy ready(window->canvas(), &KXActionCanvasWidget::sigDeviceReady);
+    QElapsedTimer clock;
+    clock.start();
+    auto pad = attach(QStringLiteral("Tazmer"), QStringLiteral("HOT1"));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(view(QStringLiteral("HOT1"))) << "not before the arrival delay";
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return ready.count() >= 1; }, kWaitMs));
+    EXPECT_GE(clock.elapsed(), 150);
+    ASSERT_TRUE(view(QStringLiteral("HOT1")));
+    EXPECT_TRUE(view(QStringLiteral("HOT1"))->isDeviceOpen());
+
+    KXSimulatedDeviceHub::instance().detach(pad);
+    EXPECT_TRUE(view(QStringLiteral("HOT1"))->isDeviceOpen()) << "released in the next turn, not inside the report";
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] {
+        return !view(QStringLiteral("HOT1")) || !view(QStringLiteral("HOT1"))->isDeviceOpen();
+    }, kWaitMs));
+
+    // A device the edition does not know starts nothing.
+    window->setSessionTimings({0, 0, 0});
+    window->onUsbDeviceAdded(0x1234, 0x5678, QStringLiteral("UNKNOWN-X"));
+    window->onUsbDeviceRemoved(0x1234, 0x5678, QStringLiteral("UNKNOWN-X"));
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    for (const QString &line : window->debugger()->lines())
+        EXPECT_FALSE(line.contains(QStringLiteral("UNKNOWN-X"))) << line.toStdString();
+}
+
+TEST_F(SessionTest, TheSessionsCommitRequestSavesEverythingAndDarkensTheDevicesWithoutEndingTheProcess)
+{
+    KXActionStateDatabaseManager::releaseInstance(); // a fresh one for this test's data folder
+    auto pad = showPad(QStringLiteral("CMT1"));
+    KXActionStateDatabaseManager *states = KXActionStateDatabaseManager::instance();
+    states->cacheActionStates(QStringLiteral("edition"), QStringLiteral("Tazmer"), {{"plugin", {{"action", 1}}}});
+    ASSERT_TRUE(states->flushTimer()->isActive()) << "the batch waits for its timer";
+
+    pad->clearRequests();
+    window->onCommitDataRequest();
+    // Read back from the database file itself, before anything else writes the batch.
+    QtSQLite sql;
+    QStringList columns, cells;
+    ASSERT_TRUE(sql.selectByGetTable(KXActionStateDatabaseManager::databasePath().toUtf8().constData(),
+                                     "SELECT hidden FROM action_visibility WHERE software_uuid='edition' AND "
+                                     "device_uuid='Tazmer' AND plugin_key='plugin' AND action_key='action';",
+                                     columns, cells));
+    EXPECT_EQ(cells, QStringList{QStringLiteral("1")}) << "the action-state batch is written at the commit request";
+    EXPECT_TRUE(TestEnvironment::processEventsUntil([&] { return commandTags(*pad).contains("HAN"); }, kWaitMs));
+}
+
+#include "session_test.moc"

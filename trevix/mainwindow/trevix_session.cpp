@@ -1,0 +1,204 @@
+// Screen lock, system sleep and wake, USB arrival and removal, and the end of the session:
+// the devices and the plug-ins follow them.
+#include "mainwindow/trevix.h"
+
+#include "actionlist/kxactionstatedatabasemanager.h"
+#include "actionlist/kxactiontreewidget.h"
+#include "canvas/kxactioncanvaswidget.h"
+#include "common/utilities.h"
+#include "deviceview/kxdevicedisplaywidget.h"
+#include "edition/kxcoreconfiguration.h"
+#include "kxlibrary/kxdevice.h"
+#include "mainwindow/terminationsignalwatcher.h"
+#include "os/sessioneventmonitor.h"
+#include "os/usbhotplugmonitor.h"
+#include "pluginmanager/kxpluginmanager.h"
+#include "pluginserver/kxpluginserver.h"
+#include "scenes/kxprofilemanager.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QSessionManager>
+#include <QTimer>
+#include <QtDebug>
+
+namespace {
+
+bool isSupportedUsbDevice(int vendorId, int productId)
+{
+    return KXCoreConfiguration::getDeviceByVidPid(vendorId, productId) != QLatin1String("UnknownDevice")
+        || Utilities::isLampControlDevice(vendorId, productId);
+}
+
+void reloadPagePlugins()
+{
+    if (KXPluginManager *plugins = KXPluginManager::instance())
+        plugins->reloadJSPlugins(true);
+}
+
+} // namespace
+
+void Trevix::attachSessionEvents(SessionEventMonitor *monitor)
+{
+    if (!monitor)
+        return;
+    // Direct: the monitor hands its sleep inhibitor back right after sigSystemWillSleep, so
+    // the devices must be closed by then.
+    connect(monitor, &SessionEventMonitor::sigScreenLocked, this, &Trevix::onScreenLocked, Qt::DirectConnection);
+    connect(monitor, &SessionEventMonitor::sigScreenUnlocked, this, &Trevix::onScreenUnlocked, Qt::DirectConnection);
+    connect(monitor, &SessionEventMonitor::sigSystemWillSleep, this, &Trevix::onSystemWillSleep, Qt::DirectConnection);
+    connect(monitor, &SessionEventMonitor::sigSystemDidWake, this, &Trevix::onSystemDidWake, Qt::DirectConnection);
+}
+
+void Trevix::attachUsbHotplug(UsbHotplugMonitor *monitor)
+{
+    if (!monitor)
+        return;
+    connect(monitor, &UsbHotplugMonitor::sigUsbDeviceArrived, this, [this](const UsbHotplugEvent &event) {
+        onUsbDeviceAdded(event.vendorId, event.productId, event.serialNumber);
+    });
+    connect(monitor, &UsbHotplugMonitor::sigUsbDeviceRemoved, this, [this](const UsbHotplugEvent &event) {
+        onUsbDeviceRemoved(event.vendorId, event.productId, event.serialNumber);
+    });
+}
+
+void Trevix::connectSystemSignal()
+{
+    if (m_systemSignalsConnected)
+        return;
+    m_systemSignalsConnected = true;
+    if (auto *gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        // The session also asks at checkpoints, not only at its end: the data is written out
+        // and the devices darkened, and the session itself ends the process (SIGTERM, below).
+        connect(gui, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &) { onCommitDataRequest(); },
+                Qt::DirectConnection);
+    }
+    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [] { qInfo() << "About to quit."; },
+            Qt::DirectConnection);
+    // Ended by the session or the service manager: quit in order, as from the tray.
+    auto *watcher = TerminationSignalWatcher::install();
+    if (watcher)
+        connect(watcher, &TerminationSignalWatcher::sigTerminationRequested, this, &Trevix::quitApp);
+}
+
+void Trevix::onCommitDataRequest()
+{
+    qInfo() << "Commit data request.";
+    flushPendingData();
+    if (m_canvas)
+        m_canvas->onLockScreen();
+}
+
+void Trevix::flushPendingData()
+{
+    if (KXProfileManager *scenes = KXProfileManager::instance())
+        scenes->flushPendingProfileSaves();
+    KXActionStateDatabaseManager::instance()->flush();
+    if (m_actionList)
+        m_actionList->flushPendingNewIndicatorStates();
+}
+
+void Trevix::onScreenLocked()
+{
+    qInfo() << "锁定屏幕";
+    m_screenLocked = true;
+    tryToExecuteSystemSleepRelatedOperations();
+    disconnectFromDevices(true);
+}
+
+void Trevix::onScreenUnlocked()
+{
+    qInfo() << "解锁屏幕";
+    m_screenLocked = false;
+    QTimer::singleShot(m_sessionTimings.unlockReconnectMs, this, [this] {
+        ++m_eventCounters[QStringLiteral("unlockReconnect")];
+        reloadPagePlugins();
+        // The devices kept their connection dark: they are lit and redrawn, then any device
+        // that came while the screen was locked is admitted.
+        if (m_canvas)
+            m_canvas->onUnlockScreen();
+        connectToDevices();
+    });
+}
+
+void Trevix::onSystemWillSleep()
+{
+    qInfo() << "电脑进入睡眠状态";
+    KXPluginServer::instance()->setIsSleeping(true);
+    if (KXPluginManager *plugins = KXPluginManager::instance())
+        plugins->closeJsPlugins();
+    m_computerSleeping = true;
+    tryToExecuteSystemSleepRelatedOperations();
+    disconnectFromDevices(false);
+    // Returning lets the monitor give its sleep inhibitor back: the power acknowledgement.
+}
+
+void Trevix::onSystemDidWake()
+{
+    qInfo() << "电脑从休眠状态被唤醒";
+    KXPluginServer::instance()->setIsSleeping(false);
+    KXPluginServer::instance()->sendGlobalEvent(QStringLiteral("systemDidWakeUp"), QString(), QString());
+    m_computerSleeping = false;
+    tryToExecuteSystemWakeUpRelatedOperations();
+}
+
+void Trevix::tryToExecuteSystemSleepRelatedOperations()
+{
+    if (m_wakeUpTimer) {
+        m_wakeUpTimer->stop();
+        delete m_wakeUpTimer;
+    }
+}
+
+void Trevix::tryToExecuteSystemWakeUpRelatedOperations()
+{
+    tryToExecuteSystemSleepRelatedOperations();
+    m_wakeUpTimer = new QTimer(this);
+    m_wakeUpTimer->setSingleShot(true);
+    m_wakeUpTimer->setTimerType(Qt::PreciseTimer);
+    m_wakeUpTimer->setInterval(m_sessionTimings.wakeReconnectMs);
+    connect(m_wakeUpTimer, &QTimer::timeout, this, [this] {
+        ++m_eventCounters[QStringLiteral("wakeTimerFired")];
+        if (m_wakeUpTimer)
+            m_wakeUpTimer->deleteLater();
+        if (isScreenLock())
+            return; // the unlock reconnects
+        ++m_eventCounters[QStringLiteral("wakeReconnect")];
+        reloadPagePlugins();
+        connectToDevices();
+    });
+    m_wakeUpTimer->start();
+}
+
+void Trevix::disconnectFromDevices(bool lockScreen)
+{
+    QMutexLocker lock(&m_deviceConnectLock);
+    if (!m_canvas)
+        return;
+    if (!lockScreen || m_computerSleeping)
+        m_canvas->closeAllDeviceConnected();
+    else
+        m_canvas->onLockScreen();
+    if (KXDeviceDisplayWidget *shown = m_canvas->getCurrentDisplayWidget()) {
+        if (KXDevice *device = shown->getCurrentDevice())
+            updateTitleDisplay(device);
+    }
+}
+
+void Trevix::onUsbDeviceAdded(int vendorId, int productId, const QString &serialNumber)
+{
+    if (!isSupportedUsbDevice(vendorId, productId))
+        return;
+    QTimer::singleShot(m_sessionTimings.usbArrivalMs, this, [this, vendorId, productId, serialNumber] {
+        handlingDeviceUnplugEvent(vendorId, productId, serialNumber, true);
+    });
+}
+
+void Trevix::onUsbDeviceRemoved(int vendorId, int productId, const QString &serialNumber)
+{
+    if (!isSupportedUsbDevice(vendorId, productId))
+        return;
+    QTimer::singleShot(0, this, [this, vendorId, productId, serialNumber] {
+        handlingDeviceUnplugEvent(vendorId, productId, serialNumber, false);
+    });
+}

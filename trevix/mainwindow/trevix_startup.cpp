@@ -1,0 +1,181 @@
+// The small tasks the window starts once its panes exist: the notice of scenes restored
+// from their backups, the floating tip, the key-image packet rate, and the start in the
+// background.
+#include "mainwindow/trevix.h"
+
+#include "common/languageutilities.h"
+#include "common/utilities.h"
+#include "edition/kxcoreconfiguration.h"
+#include "keyimages/keypacketcounter.h"
+#include "mainwindow/kxnotificationwidget.h"
+#include "mainwindow/kxpropertyanimationtips.h"
+#include "os/inputmonitorprobe.h"
+#include "scenes/kxprofilemanager.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+QPointer<QMessageBox> &noticeBox()
+{
+    static QPointer<QMessageBox> box;
+    return box;
+}
+
+QString translated(const QString &key, const QString &fallback)
+{
+    return LanguageUtilities::instance()->getTranslation(key, fallback);
+}
+
+const Qt::WindowFlags kNoticeFlags = Qt::WindowFlags(0xA003003);
+
+// The scene a restored file belongs to: a sub-scene's file names its outer scene.
+QString sceneFolderOf(const QString &restoredFile)
+{
+    const QFileInfo file(restoredFile);
+    const QDir folder = file.absoluteDir();
+    QDir above = folder;
+    if (above.cdUp() && QFileInfo(above.absolutePath()).fileName() == QLatin1String("profiles")) {
+        QDir outer = above;
+        if (outer.cdUp() && outer.dirName().endsWith(QLatin1String(".riDuzoziv")))
+            return outer.absolutePath();
+    }
+    return folder.absolutePath();
+}
+
+QString sceneNameOf(const QString &sceneFolder)
+{
+    const QJsonObject manifest = Utilities::getManifestJsonData(sceneFolder);
+    QString name = manifest.value(QStringLiteral("Name")).toString();
+    const QString tag = manifest.value(QStringLiteral("NameTag")).toString();
+    if (!tag.isEmpty())
+        name = translated(tag, name);
+    if (name.isEmpty())
+        name = QFileInfo(sceneFolder).fileName();
+    return name;
+}
+
+QString noticeText(const QStringList &names)
+{
+    return translated(QStringLiteral("ProfileBackupRestoredMessage"),
+                      QStringLiteral("以下场景的文件缺失或损坏，已从备份恢复：\n%1\n\n请检查场景内容，备份之后的修改可能未保留。"))
+        .arg(names.join(QLatin1Char('\n')));
+}
+
+QString noticeStyleSheet()
+{
+    const QString edition = KXCoreConfiguration::getSoftwareUUID();
+    const QString background = edition == QLatin1String("GRAVOS_DECK") ? QStringLiteral("#2c2d31")
+                             : edition == QLatin1String("Ondavis")     ? QStringLiteral("#000000")
+                                                                       : QStringLiteral("#2D2D2D");
+    return QStringLiteral(
+               "QMessageBox { background-color: %1; }"
+               "QLabel { color: white; background: transparent; }"
+               "QPushButton { color: white; background-color: rgb(50, 50, 50); border: 1px solid rgb(122, 122, 122);"
+               " border-radius: 5px; padding: 2px; }"
+               "QPushButton:hover { background-color: rgb(70, 70, 70); }"
+               "QPushButton:pressed { background-color: rgb(40, 40, 40); }"
+               "QTextEdit { color: white; background-color: rgb(35, 35, 35); border: 1px solid rgb(80, 80, 80); }"
+               "QScrollBar:vertical, QScrollBar:horizontal { background: rgb(35, 35, 35); width: 8px; height: 8px; }"
+               "QScrollBar::handle { background: rgb(90, 90, 90); border-radius: 4px; min-height: 24px; min-width: 24px; }"
+               "QScrollBar::handle:hover { background: rgb(130, 130, 130); }"
+               "QScrollBar::add-line, QScrollBar::sub-line { width: 0px; height: 0px; }")
+        .arg(background);
+}
+
+} // namespace
+
+void Trevix::wireSessionKeysAndCommands()
+{
+    connectSystemSignal();
+    connectKeyWiring();
+    connectCommands();
+    startStartupTasks();
+}
+
+void Trevix::startStartupTasks()
+{
+    m_tips = new KXPropertyAnimationTips(this);
+    m_tips->setFixedSize(420, 64);
+    m_tips->updateLocation(size());
+    connect(m_user, &KXUser::sigCreateTmpNotification, m_tips, &KXPropertyAnimationTips::showPropertyAnimationTips);
+    connect(m_user, &KXUser::sigCreateNotification, m_tips, &KXPropertyAnimationTips::showPropertyAnimationTips);
+    connect(m_tips, &KXPropertyAnimationTips::sigShowNotificationWidget, m_notification,
+            &KXNotificationWidget::showNotificationWidget);
+    connect(KXProfileManager::instance(), &KXProfileManager::sigProfileRestored, this, &Trevix::onProfileRestored,
+            Qt::QueuedConnection);
+    m_packetRateTimer = new QTimer(this);
+    m_packetRateTimer->setInterval(1000);
+    connect(m_packetRateTimer, &QTimer::timeout, this, &Trevix::takePacketRateSample, Qt::DirectConnection);
+    m_packetRateTimer->start();
+}
+
+void Trevix::takePacketRateSample() { KeyPacketCounter::rollOverSecond(); }
+
+QMessageBox *Trevix::restoredScenesNotice() const { return noticeBox(); }
+
+void Trevix::onProfileRestored(const QString &restoredFile, const QString &backupFile)
+{
+    const QString sceneFolder = sceneFolderOf(restoredFile);
+    const QString name = sceneNameOf(sceneFolder);
+    const QString details = translated(QStringLiteral("ProfileBackupRestoredDetails"),
+                                       QStringLiteral("场景名称：%1\n场景文件：%2\n备份文件：%3"))
+                                .arg(name, QDir::toNativeSeparators(restoredFile), QDir::toNativeSeparators(backupFile));
+    QPointer<QMessageBox> &box = noticeBox();
+    if (box) {
+        QStringList names = box->property("restoredSceneNames").toStringList();
+        if (!names.contains(name))
+            names.append(name);
+        box->setProperty("restoredSceneNames", names);
+        box->setText(noticeText(names));
+        box->setDetailedText(box->detailedText() + QStringLiteral("\n\n") + details);
+        if (box->windowFlags() != kNoticeFlags) {
+            box->setWindowFlags(kNoticeFlags);
+            box->show();
+        }
+        box->raise();
+        box->activateWindow();
+        return;
+    }
+    box = new QMessageBox(QMessageBox::NoIcon,
+                          translated(QStringLiteral("ProfileBackupRestoredTitle"), QStringLiteral("场景已从备份恢复")),
+                          noticeText({name}), QMessageBox::NoButton, this);
+    box->setObjectName(QStringLiteral("restoredScenesNotice"));
+    box->setTextFormat(Qt::PlainText);
+    box->setProperty("restoredSceneNames", QStringList{name});
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setDetailedText(details);
+    QPushButton *ok = box->addButton(translated(QStringLiteral("Ok"), QStringLiteral("确定")), QMessageBox::AcceptRole);
+    ok->setAutoDefault(false);
+    ok->setCursor(Qt::PointingHandCursor);
+    box->setEscapeButton(ok);
+    box->setModal(false);
+    box->setWindowFlags(kNoticeFlags);
+    // QMessageBox sizes itself to its texts: a spacer keeps it at least 500 wide.
+    box->setMinimumSize(500, 190);
+    if (auto *grid = qobject_cast<QGridLayout *>(box->layout()))
+        grid->addItem(new QSpacerItem(500, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+    box->setStyleSheet(noticeStyleSheet());
+    box->show();
+}
+
+void Trevix::runInBackground()
+{
+    if (!QCoreApplication::arguments().contains(QStringLiteral("--RunInBackground")))
+        return;
+    QTimer::singleShot(500, this, [this] {
+        // The every-show work runs once more, then the window goes to the tray.
+        showEvent(nullptr);
+        close();
+        setWindowOpacity(1.0);
+    });
+}
+
+bool Trevix::setupInputMonitor() { return InputMonitorProbe::probe(); }
