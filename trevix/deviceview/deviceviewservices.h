@@ -6,6 +6,7 @@
 
 class KXDevice;
 class KXDeviceDisplayWidget;
+class KXSetting;
 
 // What the device view asks of parts of the program that are built apart from it: the
 // device command packets of the screen-device widgets, the background editor of the screen
@@ -31,6 +32,9 @@ struct DeviceViewServices
     // show the connection help when it stays closed.
     std::function<void(KXDeviceDisplayWidget *view)> reopenDevice;
     std::function<void(KXDeviceDisplayWidget *view)> showConnectionHelp;
+
+    // The main window's settings window, whose virtual-device rows reach the virtual view.
+    std::function<KXSetting *()> settingsWindow;
 
     static DeviceViewServices &instance();
 };

@@ -2,6 +2,7 @@
 
 #include "kxlibrary/kxdevice.h"
 
+#include <QColor>
 #include <QPointer>
 #include <QWidget>
 
@@ -44,6 +45,14 @@ signals:
     void sigPrintLog(const QString &text);
     void sigCreateProfile();
     void sigVarnokProOsChanged(int index);
+    // The rows of the on-screen virtual device (rowsChanged: the row count, else the columns).
+    void sigChangedVirtualTrevixRCLayout(bool rowsChanged, int value);
+    void sigChangedVirtualTrevixLabelSize(int size);
+    void sigChangedVirtualTrevixLabelTransparency(int percent);
+    void sigChangedVirtualTrevixLabelBackgroundColor(const QColor &colour);
+    void sigChangedVirtualTrevixLabelBorderColor(const QColor &colour);
+    void sigNullLabelisHide(bool hide);
+    void sigVirtualDeviceIsMove(bool movable);
 
 private:
     QComboBox *m_osCombo = nullptr;
