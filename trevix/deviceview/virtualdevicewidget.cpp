@@ -77,6 +77,9 @@ void VirtualDeviceWidget::UpdateShow()
                 const bool down = r < m_rows - 1 && keyHasAction(i + m_columns);
                 cell->setArcs(filletMask(left, up, right, down));
                 cell->setIsTransparency(true);
+                // Blank cells clear what they cover: under the used ones, they never cut
+                // into a neighbour's plate.
+                cell->lower();
             }
             cell->move(c * step, r * step);
             cell->update();

@@ -414,3 +414,4 @@ TEST(VirtualDeviceCanvas, ToggleMakesTheHiddenViewOnceAndShowsAndHidesTheWindow)
     EXPECT_EQ(locationsOf(wired.at(1).at(0).value<QList<KXActionCanvasLabel *>>()), (QList<int>{2, 10}));
     EXPECT_EQ(canvas.getAllActionCanvasLabel().size(), 6);
 }
+
