@@ -317,20 +317,6 @@ QList<KXActionCanvasLabel *> KXActionCanvasWidget::getAllActionCanvasLabel() con
     return keys;
 }
 
-void KXActionCanvasWidget::gotoPreviousPage(KXDevice *device)
-{
-    emit sigPageRequested(device, -1, 0);
-}
-
-void KXActionCanvasWidget::gotoNextPage(KXDevice *device)
-{
-    emit sigPageRequested(device, 1, 0);
-}
-
-void KXActionCanvasWidget::gotoPage(KXDevice *device, int page)
-{
-    emit sigPageRequested(device, 0, page);
-}
 
 KXDeviceDisplayWidget *KXActionCanvasWidget::currentDeviceWidget() const
 {

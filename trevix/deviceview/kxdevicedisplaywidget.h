@@ -214,6 +214,10 @@ public:
     QByteArray constructImageData_BackGround(const QImage &image, int x, int y, QByteArray &encoded,
                                              int layer, bool png) const;
 
+    // Clears a background area (0, 1, 2) of an open device (kxdevicedisplaywidget_backgroundclear.cpp).
+    void SendClear_BackGround(int area, KXDevice *device);
+    static QByteArray backgroundClearPacket(int area);
+
     // ---- Sleep and wake ----
     bool isCurrentSendWakeSleep() const;
     void sendKeyBoardSleep();

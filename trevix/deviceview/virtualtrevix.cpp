@@ -203,15 +203,8 @@ void VirtualTrevix::refreshFaces()
 void VirtualTrevix::onSettingsetRCLayoutSig(bool rowsChanged, int value)
 {
     const bool changed = rowsChanged ? setRCLayout(value, m_columns, true) : setRCLayout(m_rows, value, true);
-    if (!changed)
-        return;
-    const VirtualTrevixConfig config = Utilities::getVirtualTrevixConfig();
-    m_window->changedLabelSize(config.keySize);
-    m_window->setLabelTransparency(config.opacity);
-    m_window->setLabelBackgroundColor(config.backgroundColor);
-    m_window->setLabelBorderColor(config.borderColor);
-    m_window->setNullLabelisHide(config.hideUnusedKeys);
-    m_window->setWidgetIsMove(config.movable);
+    if (changed)
+        applyStoredLook();
 }
 
 void VirtualTrevix::applyStoredLook()

@@ -163,3 +163,42 @@ TEST_F(ScreenLockDevicesTest, ScreensaverModeStopsKeyImagesAndLeavingItKeepsHidd
     EXPECT_EQ(labels[0]->getActionSendImageState(), KXActionCanvasLabel::SendImage);
     EXPECT_EQ(labels[1]->getActionSendImageState(), KXActionCanvasLabel::DoNotSendImage);
 }
+
+TEST_F(ScreenLockDevicesTest, LockClearsTheScreenPadsBackgroundAndTakesAnObrechPadOutOfKeyMode)
+{
+    Shown screen = showReady("Grelp", "SCR1");
+    Shown obrech = showReady("KeldrunDevice", "OB1");
+    ASSERT_TRUE(screen.view && obrech.view);
+    ASSERT_TRUE(obrech.view->isKeldrunKeyMode());
+    ASSERT_TRUE(processUntil([&] { return !screen.device->isBusy() && !obrech.device->isBusy(); }));
+    screen.simulated->clearRequests();
+    obrech.simulated->clearRequests();
+
+    canvas->onLockScreen();
+    // The whole screen's background (area byte 3), and no screen-off packet.
+    ASSERT_TRUE(waitForTag(*screen.simulated, "BGC"));
+    for (const KXSimulatedRequest &request : screen.simulated->requests()) {
+        if (request.record.payload.startsWith(QByteArray("CRT\0\0BGCLE", 10))) {
+            EXPECT_EQ(request.record.payload, QByteArray::fromHex("43525400004247434c4503"));
+            EXPECT_EQ(request.record.command, 15);
+        }
+    }
+    EXPECT_FALSE(commandTags(*screen.simulated).contains("HAN"));
+    // The Obrech pad leaves key mode ('1') before it goes dark.
+    ASSERT_TRUE(waitForTag(*obrech.simulated, "HAN"));
+    const QStringList tags = commandTags(*obrech.simulated);
+    ASSERT_TRUE(tags.contains("MOD"));
+    EXPECT_LT(tags.indexOf("MOD"), tags.indexOf("HAN"));
+    for (const KXSimulatedRequest &request : obrech.simulated->requests()) {
+        if (request.record.payload.startsWith(QByteArray("CRT\0\0MOD", 8)))
+            EXPECT_EQ(request.record.payload.at(8), '1');
+    }
+}
+
+TEST(BackgroundClearPacket, AreasMapToTheirBytes)
+{
+    EXPECT_EQ(KXDeviceDisplayWidget::backgroundClearPacket(0), QByteArray::fromHex("43525400004247434c4502"));
+    EXPECT_EQ(KXDeviceDisplayWidget::backgroundClearPacket(1), QByteArray::fromHex("43525400004247434c4501"));
+    EXPECT_EQ(KXDeviceDisplayWidget::backgroundClearPacket(2), QByteArray::fromHex("43525400004247434c4503"));
+    EXPECT_EQ(KXDeviceDisplayWidget::backgroundClearPacket(7), QByteArray::fromHex("43525400004247434c4503"));
+}

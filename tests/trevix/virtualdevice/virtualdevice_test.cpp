@@ -9,6 +9,7 @@
 #include "deviceview/virtualdevicewidget.h"
 #include "deviceview/virtualtrevix.h"
 #include "keys/kxactioncanvaslabel.h"
+#include "scenes/kxprofilemanager.h"
 #include "settings/kxsetting.h"
 #include "testenvironment.h"
 
@@ -191,15 +192,21 @@ TEST_F(VirtualDeviceTest, TheSettingsWindowChangesRowsColumnsAndLook)
     DeviceViewServices::instance().settingsWindow = [&settings] { return &settings; };
     SetUp();
     Utilities::setSettingsValue("VirtualTrevix/KeySize", 80);
+    // The virtual device is the current device and has its main scene.
+    Utilities::saveCurrentDevice(QStringLiteral("VirtualTrevix"));
+    view->initPageWidget();
 
     emit settings.sigChangedVirtualTrevixRCLayout(true, 3);
     EXPECT_EQ(grid->getRCLayout(), qMakePair(3, 2));
+    EXPECT_EQ(KXProfileManager::instance()->getJsonValue("RCLayout"), (QJsonObject{{"Column", 2}, {"Row", 3}}));
     // A successful change applies the stored look again.
     EXPECT_EQ(window->RLabelWidth(), 80);
     emit settings.sigChangedVirtualTrevixRCLayout(false, 4);
     EXPECT_EQ(grid->getRCLayout(), qMakePair(3, 4));
+    EXPECT_EQ(KXProfileManager::instance()->getJsonValue("RCLayout"), (QJsonObject{{"Column", 4}, {"Row", 3}}));
     emit settings.sigChangedVirtualTrevixRCLayout(false, 0);
     EXPECT_EQ(grid->getRCLayout(), qMakePair(3, 4));
+    EXPECT_EQ(KXProfileManager::instance()->getJsonValue("RCLayout"), (QJsonObject{{"Column", 4}, {"Row", 3}}));
 
     emit settings.sigChangedVirtualTrevixLabelSize(50);
     EXPECT_EQ(cells().first()->getCompleteLabelSize(), 74);
