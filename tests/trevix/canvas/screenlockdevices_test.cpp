@@ -166,9 +166,22 @@ TEST_F(ScreenLockDevicesTest, ScreensaverModeStopsKeyImagesAndLeavingItKeepsHidd
 
 TEST_F(ScreenLockDevicesTest, LockClearsTheScreenPadsBackgroundAndTakesAnObrechPadOutOfKeyMode)
 {
+    canvas->setShowArrivalErrors(false);
     Shown screen = showReady("Grelp", "SCR1");
-    Shown obrech = showReady("KeldrunDevice", "OB1");
-    ASSERT_TRUE(screen.view && obrech.view);
+    // Several models share the Obrech pad's ids: it is opened by its model key.
+    Shown obrech;
+    {
+        KXSimulatedDeviceModel model = modelFor("KeldrunDevice");
+        model.serialNumber = "OB1";
+        obrech.simulated = KXSimulatedDeviceHub::instance().attach(model);
+        QSignalSpy ready(canvas.get(), &KXActionCanvasWidget::sigDeviceReady);
+        obrech.view = canvas->openConnectedDevice("KeldrunDevice", model.vendorId, model.productId, "OB1",
+                                                  model.usagePage, model.usage, 0);
+        ASSERT_TRUE(obrech.view);
+        ASSERT_TRUE(processUntil([&] { return ready.count() >= 1; }));
+        obrech.device = obrech.view->getCurrentDevice();
+    }
+    ASSERT_TRUE(screen.view && obrech.view && obrech.device);
     ASSERT_TRUE(obrech.view->isKeldrunKeyMode());
     ASSERT_TRUE(processUntil([&] { return !screen.device->isBusy() && !obrech.device->isBusy(); }));
     screen.simulated->clearRequests();
@@ -191,7 +204,7 @@ TEST_F(ScreenLockDevicesTest, LockClearsTheScreenPadsBackgroundAndTakesAnObrechP
     EXPECT_LT(tags.indexOf("MOD"), tags.indexOf("HAN"));
     for (const KXSimulatedRequest &request : obrech.simulated->requests()) {
         if (request.record.payload.startsWith(QByteArray("CRT\0\0MOD", 8)))
-            EXPECT_EQ(request.record.payload.at(8), '1');
+            EXPECT_EQ(request.record.payload.mid(10), QByteArray("1"));
     }
 }
 
