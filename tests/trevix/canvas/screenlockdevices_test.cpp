@@ -168,7 +168,7 @@ TEST_F(ScreenLockDevicesTest, LockClearsTheScreenPadsBackgroundAndTakesAnObrechP
 {
     canvas->setShowArrivalErrors(false);
     Shown screen = showReady("Grelp", "SCR1");
-    // Several models share the Obrech pad's ids: it is opened by its model key.
+    // Opened by its model key, as the canvas opens a device it already knows.
     Shown obrech;
     {
         KXSimulatedDeviceModel model = modelFor("KeldrunDevice");
