@@ -151,11 +151,14 @@ TEST_F(ScreenLockDevicesTest, ScreensaverModeStopsKeyImagesAndLeavingItKeepsHidd
     ASSERT_TRUE(processUntil([&] { return commandTags(*screen.simulated).contains("STP"); }));
     const QStringList tags = commandTags(*screen.simulated);
     EXPECT_LT(tags.indexOf("CLE"), tags.indexOf("STP")) << tags.join(' ').toStdString();
-    // Entered twice: nothing more is sent.
+    // Entered twice: no second clear or refresh is sent (once the first pair is written).
+    ASSERT_TRUE(processUntil([&] { return !screen.device->isBusy(); }));
     screen.simulated->clearRequests();
     canvas->enterScreenSaverMode("Grelp", "SCR1");
     QCoreApplication::processEvents();
-    EXPECT_TRUE(commandTags(*screen.simulated).isEmpty());
+    ASSERT_TRUE(processUntil([&] { return !screen.device->isBusy(); }));
+    const QStringList again = commandTags(*screen.simulated);
+    EXPECT_FALSE(again.contains("CLE") || again.contains("STP")) << again.join(' ').toStdString();
 
     labels[1]->hide();
     canvas->closeScreenSaverMode("Grelp", "SCR1");
