@@ -61,6 +61,9 @@ public:
 // _keyevents (the dispatch entry, standard handlers, transition-key memory), _keypads (key
 // pad families), _knobpads (three-knob, knob and touch-strip families), _keyboards
 // (keyboards and the dial pad) and _plugins (what the plug-in server reads of the canvas).
+// The firmware generation test of the dispatch: the firmware version begins with "V2.".
+bool hasV2Firmware(KXDevice *device);
+
 class KXActionCanvasWidget : public QWidget, public PluginCanvasViews, public PluginContextLookup
 {
     Q_OBJECT
@@ -212,6 +215,18 @@ public:
     void handleTcpClientKeyEvents(QTcpSocket *socket, int location, int state);
     void handleTcpClientDialEvents(QTcpSocket *socket, int location, int kind, bool pressed);
 
+    // ---- Hardware navigation helpers (_navigation)
+    // The first view showing that device (a null device: the first view without one).
+    KXDeviceDisplayWidget *viewOfDevice(KXDevice *device) const;
+    // A touch on a plug-in's full-screen image goes to the key that showed it ("deviceCoordinates").
+    void AcKeyDown(const QPoint &point, bool flag);
+    void AcKeyUp(const QPoint &point, bool flag);
+    // Called by the owner key when its action is replaced while its image is shown.
+    void exitAcTop() {}
+    // The keyboard-layout signals of the Varnok Pro keyboards: a low byte 'W' or 'M'.
+    static bool IshandleVarnokProSignal(int code, int value);
+    void handleKeyEventsThread() {}
+
     // ---- Scene preview: a grab of what the current view shows.
     static QPixmap getCurrShowImage();
 
@@ -304,10 +319,13 @@ public slots:
     void onUsbDeviceDisconnected(const QPointer<KXDevice> &device);
     void startPlaying(const QString &actionId);
     void stopPlaying(const QString &actionId);
-    // Page navigation of a device's view; the page bar of the canvas carries them out.
+    // Page and folder navigation on the view of a device (_navigation); a device no view
+    // shows changes nothing. Page requests are also announced with sigPageRequested.
     void gotoPreviousPage(KXDevice *device);
     void gotoNextPage(KXDevice *device);
     void gotoPage(KXDevice *device, int page);
+    void displayParentWidget(KXDevice *device, const ActionData &tmpActionData);
+    void displayChildWidget(KXDevice *device, const ActionData &tmpActionData);
     void refreshAllDisplay();
     void updatecurrentDisplayWidget();
     void updateAllAndDeviceDisplayWidget();
@@ -358,7 +376,7 @@ signals:
     // background are told (lockScreen / unLockScreen).
     void sigDeviceScreenLocked(const QString &modelKey, const QString &serialNumber);
     void sigDeviceScreenUnlocked(const QString &modelKey, const QString &serialNumber);
-    // The view's page bar is to be built again (initPageWidget), for the page bar's owner.
+    // The view's page bar was built again (initPageWidget).
     void sigInitPageWidget(KXDeviceDisplayWidget *view);
     // A batch of that many records goes to the device now (the upload dialog's maximum).
     void sigShowUploadProgressDialog(KXDevice *device, int count);

@@ -105,7 +105,7 @@ const QSet<QString> &dunvelModels()
 bool isNewVelkorS(const QString &modelKey, KXDevice *device)
 {
     return DeviceDatasheet::getOriginType(modelKey) == OriginVelkorS
-        && !device->getFirmwareVersion().startsWith(QLatin1String("V2."));
+        && !hasV2Firmware(device);
 }
 
 // Every Mundrik and Dunvel model reads the one firmware entry of "Trevix[Mundrik]".

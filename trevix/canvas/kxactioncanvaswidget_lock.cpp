@@ -68,12 +68,14 @@ void KXActionCanvasWidget::onLockScreen()
                 if (label && label->getActionUUID() == kCarouselAction)
                     label->tryToStopDisplayLunbo();
             }
-            // Background area 2 is cleared by the background editor once it exists.
+            view->SendClear_BackGround(2, device);
             device->stopScreenOffTimer();
             emit sigDeviceScreenLocked(model, device->readSerialNumber());
         } else {
             device->clearPendingWrites();
-            // The Obrech key mode's 0x31 command comes with the Keldrun key mode.
+            // An Obrech pad in key mode leaves it, so it does not light up with stale keys.
+            if (DeviceDatasheet::getOriginType(model) == OriginObrech && view->isKeldrunKeyMode())
+                device->addModeChangedCommand(0x31);
             device->stopScreenOffTimer();
             device->sendScreenOffCommand();
         }

@@ -40,15 +40,19 @@ void KXActionCanvasWidget::updateCurrentWidgetDisplay(const QString &deviceUUID,
             made->show();
         }
     }
-    if (initPages && m_currentView)
+    if (initPages && m_currentView) {
+        m_currentView->initPageWidget();
         emit sigInitPageWidget(m_currentView.data());
+    }
 }
 
 void KXActionCanvasWidget::updateDisplayWidgetData(const QString &deviceUUID, const QString &serialNumber)
 {
     QMutexLocker lock(&m_viewsLock);
-    if (KXDeviceDisplayWidget *view = getDeviceWidget(deviceUUID, serialNumber))
+    if (KXDeviceDisplayWidget *view = getDeviceWidget(deviceUUID, serialNumber)) {
+        view->initPageWidget();
         emit sigInitPageWidget(view);
+    }
 }
 
 QList<KXActionCanvasLabel *> KXActionCanvasWidget::getCurrentDisplayActionCanvasLabel() const

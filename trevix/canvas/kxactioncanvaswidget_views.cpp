@@ -6,6 +6,7 @@
 #include "common/utilities.h"
 #include "devicemodels/devicedatasheet.h"
 #include "deviceview/kxdevicedisplaywidget.h"
+#include "deviceview/virtualtrevix.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/kxdevice.h"
 
@@ -135,6 +136,15 @@ KXDeviceDisplayWidget *KXActionCanvasWidget::createDeviceWidget(const QString &m
     wireView(view);
     for (KXActionCanvasLabel *key : keys)
         wireKey(key);
+    // A grid change of the virtual device makes keys later; they are wired the same way.
+    if (VirtualTrevix *grid = view->virtualTrevix()) {
+        connect(grid, &VirtualTrevix::sigConnectActionCanvasLabelSignal, this,
+                [this](const QList<KXActionCanvasLabel *> &made) {
+                    for (KXActionCanvasLabel *key : made)
+                        wireKey(key);
+                    emit sigConnectActionCanvasLabelSignal(made);
+                });
+    }
 
     emit sigConnectActionCanvasLabelSignal(keys);
     emit sigConnectTouchbarWidgetSignal(view->getTouchBarWidget());
@@ -314,20 +324,6 @@ QList<KXActionCanvasLabel *> KXActionCanvasWidget::getAllActionCanvasLabel() con
     return keys;
 }
 
-void KXActionCanvasWidget::gotoPreviousPage(KXDevice *device)
-{
-    emit sigPageRequested(device, -1, 0);
-}
-
-void KXActionCanvasWidget::gotoNextPage(KXDevice *device)
-{
-    emit sigPageRequested(device, 1, 0);
-}
-
-void KXActionCanvasWidget::gotoPage(KXDevice *device, int page)
-{
-    emit sigPageRequested(device, 0, page);
-}
 
 KXDeviceDisplayWidget *KXActionCanvasWidget::currentDeviceWidget() const
 {

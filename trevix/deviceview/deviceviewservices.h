@@ -9,6 +9,7 @@
 class KXDevice;
 class KXDeviceDisplayWidget;
 class QWidget;
+class KXSetting;
 
 // What the device view asks of parts of the program that are built apart from it: the
 // device command packets of the screen-device widgets, the background editor of the screen
@@ -68,6 +69,9 @@ struct DeviceViewServices
     // acknowledged the connection.
     std::function<void(QPoint point, bool left)> fullScreenClick;
     std::function<void(KXDevice *device)> sendTolvaneTimeUpdate;
+
+    // The main window's settings window, whose virtual-device rows reach the virtual view.
+    std::function<KXSetting *()> settingsWindow;
 
     static DeviceViewServices &instance();
 };

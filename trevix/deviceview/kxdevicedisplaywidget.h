@@ -39,6 +39,7 @@ struct ProfileData;
 struct ProfileInformation;
 class KXActionTouchBarWidget;
 class TouchStripSendThrottle;
+class VirtualTrevix;
 class PirrelProStripGestures;
 struct TouchGestureEvent;
 struct StripTouchInput;
@@ -207,6 +208,12 @@ public:
     void setLightKnobLabels(const QList<QObject *> &labels);
     // The floating window of the on-screen virtual device ("VirtualTrevix" views only).
     void setVirtualDeviceWindow(QWidget *window) { m_virtualDeviceWindow = window; }
+    // The virtual device's key grid (kxdevicedisplaywidget_virtualdevice.cpp); null for other
+    // models. Its keys become the view's key list whenever its grid changes.
+    VirtualTrevix *virtualTrevix() const;
+    void setVirtualKeys(const QList<KXActionCanvasLabel *> &keys);
+    // Every virtual key hands its image to the window, which lays itself out again.
+    void refreshVirtualDevice();
     // Hides the virtual device's window when it is visible, else refreshes, shows, raises
     // and activates it; false for other models or without the window.
     bool toggleVirtualTrevix();
@@ -630,6 +637,7 @@ private:
     void buildTulkaroKeyboard();
     void buildHadrixKeypad();
     void buildHiddenKeyView();
+    void buildVirtualDevice();
 
     // _device
     void printLog(QtMsgType type, const QString &text);
@@ -709,6 +717,7 @@ private:
     QString m_tcpClientPid;
     QString m_tcpClientDeviceId;
     QPointer<QWidget> m_virtualDeviceWindow;
+    QPointer<VirtualTrevix> m_virtualTrevix;
 
     int m_deviceMode = 0;
     bool m_modeCommandFlag = true;

@@ -144,8 +144,8 @@ void KXDeviceDisplayWidget::initWidget(const QString &modelKey, int displayDirec
     case L::HadrixKeypad: buildHadrixKeypad(); break;
     case L::JorskComposite:
     case L::TolvaneKeyboard: buildHiddenKeyView(); break;
+    case L::VirtualDevice: buildVirtualDevice(); break;
     case L::HadrixDialpad:
-    case L::VirtualDevice:
     case L::None: break; // their widgets make their own keys
     }
     m_mainRow->addStretch();
@@ -172,7 +172,8 @@ void KXDeviceDisplayWidget::initWidget(const QString &modelKey, int displayDirec
 void KXDeviceDisplayWidget::wireKeys()
 {
     for (KXActionCanvasLabel *key : std::as_const(m_labels)) {
-        if (!key)
+        // The virtual device wires its keys as its grid makes them.
+        if (!key || !m_virtualTrevix.isNull())
             continue;
         key->setThisSerialNumber(m_serialNumber);
         connect(key, &KXActionCanvasLabel::sigGotoFirstPage, key, [this](const QString &) {

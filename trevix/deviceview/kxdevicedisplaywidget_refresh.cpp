@@ -57,6 +57,11 @@ void KXDeviceDisplayWidget::clearDeviceKeys(KXDevice *device)
 void KXDeviceDisplayWidget::refreshDisplay()
 {
     emit sigPrintLog(QStringLiteral("beginIN"));
+    // The virtual device has no hardware: its window shows the keys instead.
+    if (!m_virtualTrevix.isNull()) {
+        refreshVirtualDevice();
+        return;
+    }
     QMutexLocker locker(&deviceWriteMutex());
     KXDevice *device = m_device.data();
     if (!passModeGate(device))

@@ -3,6 +3,7 @@
 #include "kxlibrary/kxdevice.h"
 #include "scenes/profiledata.h"
 
+#include <QColor>
 #include <QPointer>
 #include <QWidget>
 
@@ -85,6 +86,14 @@ signals:
     void sigThemeCardsVisibilityChanged(bool visible);
     void sigAddKeycapSkin(const QString &first, const QString &second);
     void sigUpdateKeycapSkinWidget();
+    // The rows of the on-screen virtual device (rowsChanged: the row count, else the columns).
+    void sigChangedVirtualTrevixRCLayout(bool rowsChanged, int value);
+    void sigChangedVirtualTrevixLabelSize(int size);
+    void sigChangedVirtualTrevixLabelTransparency(int percent);
+    void sigChangedVirtualTrevixLabelBackgroundColor(const QColor &colour);
+    void sigChangedVirtualTrevixLabelBorderColor(const QColor &colour);
+    void sigNullLabelisHide(bool hide);
+    void sigVirtualDeviceIsMove(bool movable);
 
 private:
     QComboBox *m_osCombo = nullptr;

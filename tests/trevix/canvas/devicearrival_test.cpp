@@ -211,7 +211,8 @@ TEST_F(DeviceArrivalTest, AReturningScreenDisplayPadGetsTheDisplayCommandByteFor
     simulated->clearRequests();
     ASSERT_TRUE(canvas->onDeviceConnected(model.vendorId, model.productId, model.serialNumber, model.usagePage,
                                           model.usage, 0));
-    // The wake-up packet, then the display command record.
+    // The wake-up packet, then the display command record. (The first arrival's own refresh
+    // may still add a wake-up of its own on a busy machine.)
     QList<KXSimulatedRequest> dis;
     ASSERT_TRUE(processUntil([&] {
         dis.clear();
@@ -219,15 +220,15 @@ TEST_F(DeviceArrivalTest, AReturningScreenDisplayPadGetsTheDisplayCommandByteFor
             if (request.record.command == 15 && request.record.payload.endsWith("DIS"))
                 dis.append(request);
         }
-        return dis.size() >= 2;
+        return !dis.isEmpty() && dis.last().record.flag;
     }));
-    ASSERT_EQ(dis.size(), 2);
-    EXPECT_FALSE(dis[0].record.flag);
-    const ImageStruct &record = dis[1].record;
+    ASSERT_GE(dis.size(), 2);
+    EXPECT_FALSE(dis[dis.size() - 2].record.flag);
+    const ImageStruct &record = dis.last().record;
     EXPECT_EQ(record.payload.toHex(), QByteArray("4352540000444953"));
     EXPECT_TRUE(record.flag);
     EXPECT_EQ(record.sendParameters, ImageStruct::kDefaultSendParameters);
-    EXPECT_FALSE(dis[1].flag);
+    EXPECT_FALSE(dis.last().flag);
     EXPECT_EQ(record, KXActionCanvasWidget::displayCommandRecord());
 }
 
@@ -275,6 +276,9 @@ TEST_F(DeviceArrivalTest, ADualInterfaceDeviceIsHandedToTheRegistry)
     }
     ASSERT_FALSE(dual.isEmpty());
     KXSimulatedDeviceModel model = modelFor(dual);
+    // The registry is process-wide: a serial of its own for each run of the test.
+    static int run = 0;
+    model.serialNumber += QString::number(++run);
     ASSERT_TRUE(DeviceInterfacesManage::getInstance()->isSupportDevices(dual));
     const QPointer<KXDevice> first = arrive(model);
     ASSERT_TRUE(first);

@@ -136,20 +136,76 @@ TEST_F(ScreenLockDevicesTest, ScreensaverModeStopsKeyImagesAndLeavingItKeepsHidd
     EXPECT_TRUE(screen.view->screenSaverMode);
     for (KXActionCanvasLabel *label : labels)
         EXPECT_EQ(label->getActionSendImageState(), KXActionCanvasLabel::DoNotSendImage);
+    // The clear, then a refresh after it (the connect's own refresh may come first).
     ASSERT_TRUE(processUntil([&] {
         const QStringList tags = commandTags(*screen.simulated);
         const int clear = tags.indexOf("CLE");
         return clear >= 0 && tags.indexOf("STP", clear) > clear;
     }));
-    // Entered twice: nothing more is sent.
+    // Entered twice: no second clear or refresh is sent (once the first pair is written).
+    ASSERT_TRUE(processUntil([&] { return !screen.device->isBusy(); }));
     screen.simulated->clearRequests();
     canvas->enterScreenSaverMode("Grelp", "SCR1");
     QCoreApplication::processEvents();
-    EXPECT_TRUE(commandTags(*screen.simulated).isEmpty()) << commandTags(*screen.simulated).join(QLatin1Char(' ')).toStdString();
+    ASSERT_TRUE(processUntil([&] { return !screen.device->isBusy(); }));
+    const QStringList again = commandTags(*screen.simulated);
+    EXPECT_FALSE(again.contains("CLE") || again.contains("STP")) << again.join(' ').toStdString();
 
     labels[1]->hide();
     canvas->closeScreenSaverMode("Grelp", "SCR1");
     EXPECT_FALSE(screen.view->screenSaverMode);
     EXPECT_EQ(labels[0]->getActionSendImageState(), KXActionCanvasLabel::SendImage);
     EXPECT_EQ(labels[1]->getActionSendImageState(), KXActionCanvasLabel::DoNotSendImage);
+}
+
+TEST_F(ScreenLockDevicesTest, LockClearsTheScreenPadsBackgroundAndTakesAnObrechPadOutOfKeyMode)
+{
+    canvas->setShowArrivalErrors(false);
+    Shown screen = showReady("Grelp", "SCR1");
+    // Opened by its model key, as the canvas opens a device it already knows.
+    Shown obrech;
+    {
+        KXSimulatedDeviceModel model = modelFor("KeldrunDevice");
+        model.serialNumber = "OB1";
+        obrech.simulated = KXSimulatedDeviceHub::instance().attach(model);
+        QSignalSpy ready(canvas.get(), &KXActionCanvasWidget::sigDeviceReady);
+        obrech.view = canvas->openConnectedDevice("KeldrunDevice", model.vendorId, model.productId, "OB1",
+                                                  model.usagePage, model.usage, 0);
+        ASSERT_TRUE(obrech.view);
+        ASSERT_TRUE(processUntil([&] { return ready.count() >= 1; }));
+        obrech.device = obrech.view->getCurrentDevice();
+    }
+    ASSERT_TRUE(screen.view && obrech.view && obrech.device);
+    ASSERT_TRUE(obrech.view->isKeldrunKeyMode());
+    ASSERT_TRUE(processUntil([&] { return !screen.device->isBusy() && !obrech.device->isBusy(); }));
+    screen.simulated->clearRequests();
+    obrech.simulated->clearRequests();
+
+    canvas->onLockScreen();
+    // The whole screen's background (area byte 3), and no screen-off packet.
+    ASSERT_TRUE(waitForTag(*screen.simulated, "BGC"));
+    for (const KXSimulatedRequest &request : screen.simulated->requests()) {
+        if (request.record.payload.startsWith(QByteArray("CRT\0\0BGCLE", 10))) {
+            EXPECT_EQ(request.record.payload, QByteArray::fromHex("43525400004247434c4503"));
+            EXPECT_EQ(request.record.command, 15);
+        }
+    }
+    EXPECT_FALSE(commandTags(*screen.simulated).contains("HAN"));
+    // The Obrech pad leaves key mode ('1') before it goes dark.
+    ASSERT_TRUE(waitForTag(*obrech.simulated, "HAN"));
+    const QStringList tags = commandTags(*obrech.simulated);
+    ASSERT_TRUE(tags.contains("MOD"));
+    EXPECT_LT(tags.indexOf("MOD"), tags.indexOf("HAN"));
+    for (const KXSimulatedRequest &request : obrech.simulated->requests()) {
+        if (request.record.payload.startsWith(QByteArray("CRT\0\0MOD", 8)))
+            EXPECT_EQ(request.record.payload.mid(10), QByteArray("1"));
+    }
+}
+
+TEST(BackgroundClearPacket, AreasMapToTheirBytes)
+{
+    EXPECT_EQ(KXDeviceDisplayWidget::clearBackgroundPacket(0), QByteArray::fromHex("43525400004247434c4502"));
+    EXPECT_EQ(KXDeviceDisplayWidget::clearBackgroundPacket(1), QByteArray::fromHex("43525400004247434c4501"));
+    EXPECT_EQ(KXDeviceDisplayWidget::clearBackgroundPacket(2), QByteArray::fromHex("43525400004247434c4503"));
+    EXPECT_EQ(KXDeviceDisplayWidget::clearBackgroundPacket(7), QByteArray::fromHex("43525400004247434c4503"));
 }

@@ -102,7 +102,8 @@ QList<DispatchCase> dispatchCases()
         {QStringLiteral("Orvo-Hadrix-KeyPad"), L::HadrixKeypad, hadrixKeypad},
         {firstModelOf(OriginJorsk), L::JorskComposite, hiddenKey},
         {QStringLiteral("Tolvane"), L::TolvaneKeyboard, hiddenKey},
-        {QStringLiteral("VirtualTrevix"), L::VirtualDevice, none},
+        // The stored 2 x 2 grid of the on-screen virtual device.
+        {QStringLiteral("VirtualTrevix"), L::VirtualDevice, [](const QString &) { return rawKeys({0, 1, 8, 9}, 90, QStringLiteral("Keypad")); }},
         {QStringLiteral("Orvo-Tebbin  "), L::None, none},
         {QStringLiteral("NoSuchModel"), L::None, none},
     };

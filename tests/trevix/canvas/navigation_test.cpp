@@ -1,0 +1,93 @@
+// The canvas's hardware navigation helpers: page changes on the view of a device, the
+// firmware generation test, the keyboard-layout signal test, and touches on a plug-in's
+// full-screen picture.
+#include "canvastestsupport.h"
+#include "plugincommandstestsupport.h"
+
+#include "actions/recordingplugineventsender.h"
+#include "sceneeditor/kxpages.h"
+
+class NavigationTest : public CanvasFixture
+{
+};
+
+TEST_F(NavigationTest, PageRequestsOfADeviceReachOnlyItsView)
+{
+    ASSERT_TRUE(show(QStringLiteral("Tazmer")));
+    KXPages *pages = view->pageBar();
+    ASSERT_TRUE(pages);
+    pages->createButtonAndMenus(3, false);
+    ASSERT_EQ(pages->currentPage(), 1);
+
+    canvas->gotoNextPage(device());
+    EXPECT_EQ(pages->currentPage(), 2);
+    canvas->gotoPage(device(), 3);
+    EXPECT_EQ(pages->currentPage(), 3);
+    canvas->gotoPreviousPage(device());
+    EXPECT_EQ(pages->currentPage(), 2);
+
+    // A device no view shows changes nothing.
+    KXDevice stranger;
+    canvas->gotoNextPage(&stranger);
+    canvas->gotoPage(&stranger, 1);
+    EXPECT_EQ(pages->currentPage(), 2);
+    EXPECT_EQ(canvas->viewOfDevice(&stranger), nullptr);
+    EXPECT_EQ(canvas->viewOfDevice(device()), view);
+}
+
+class FirmwareGenerationTest : public CanvasFixture, public ::testing::WithParamInterface<std::pair<const char *, bool>>
+{
+};
+
+TEST_P(FirmwareGenerationTest, OnlyVersionsBeginningWithV2AreTheSecondGeneration)
+{
+    ASSERT_TRUE(show(QStringLiteral("VelkorS-R"), QString::fromLatin1(GetParam().first)));
+    ASSERT_TRUE(processUntil([&] { return !device()->getFirmwareVersion().isEmpty(); }));
+    EXPECT_EQ(hasV2Firmware(device()), GetParam().second) << device()->getFirmwareVersion().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, FirmwareGenerationTest,
+                         ::testing::Values(std::make_pair("V2.1.0", true), std::make_pair("V3.0.2", false),
+                                           std::make_pair("v2.1", false), std::make_pair("1.V2.0", false)));
+
+TEST(NavigationHelpers, NoDeviceIsNoSecondGenerationAndLayoutSignalsEndInWOrM)
+{
+    EXPECT_FALSE(hasV2Firmware(nullptr));
+    struct Signal
+    {
+        int code;
+        bool layout;
+    };
+    for (const Signal &s : {Signal{'W', true}, Signal{'M', true}, Signal{0x1257, true}, Signal{0x4D00, false},
+                            Signal{'w', false}, Signal{0, false}})
+        EXPECT_EQ(KXActionCanvasWidget::IshandleVarnokProSignal(s.code, 123), s.layout) << s.code;
+}
+
+// A touch on the full-screen picture goes to the plug-in key that showed it, and nowhere
+// while no picture is shown.
+TEST_F(PluginCommandCanvasTest, TouchesOnTheFullScreenPictureReachItsOwner)
+{
+    auto first = showDevice("SER-A");
+    KXActionCanvasLabel *keyA = keyOf("SER-A", 0);
+    KXActionCanvasLabel *keyB = keyOf("SER-A", 1);
+    ASSERT_TRUE(keyA && keyB);
+    const QString contextA = place(keyA);
+    place(keyB);
+    canvas->setFullScreenImageWriter([](KXActionCanvasLabel *, const QString &) {});
+    RecordingPluginEventSender events;
+
+    canvas->AcKeyDown(QPoint(10, 20), true);
+    EXPECT_TRUE(events.eventsNamed("deviceCoordinates").isEmpty());
+
+    canvas->onShowAcTop(contextA, ffmpegDataUri("png"));
+    ASSERT_TRUE(canvas->isFullScreenImageShown(kModel, "SER-A"));
+    canvas->AcKeyDown(QPoint(10, 20), true);
+    canvas->AcKeyUp(QPoint(11, 21), false);
+    const auto sent = events.eventsNamed("deviceCoordinates");
+    ASSERT_EQ(sent.size(), 2);
+    EXPECT_EQ(sent.at(0).context, contextA);
+    EXPECT_EQ(sent.at(1).context, contextA);
+    EXPECT_EQ(sent.at(0).serialNumber, "SER-A");
+    EXPECT_TRUE(sent.at(0).fields.value("left").toBool());
+    EXPECT_FALSE(sent.at(1).fields.value("left").toBool());
+}
