@@ -36,6 +36,7 @@ class KXTcpServer;
 class NetworkDeviceListSource;
 class KXPluginServer;
 class KeyMarkScheduler;
+class SoundboardPlayers;
 
 // What the canvas asks of the main window's per-device scene bar when a keyboard connects:
 // the scene button clicked last and its position in the bar (-1 when it is not there).
@@ -209,6 +210,9 @@ public:
     void handleTcpClientKeyEvents(QTcpSocket *socket, int location, int state);
     void handleTcpClientDialEvents(QTcpSocket *socket, int location, int kind, bool pressed);
 
+    // ---- Sound players (_soundboard)
+    SoundboardPlayers *soundboardPlayers() const { return m_soundboard; }
+
     // ---- Scene preview: a grab of what the current view shows.
     static QPixmap getCurrShowImage();
 
@@ -273,6 +277,19 @@ public slots:
     void onUsbDeviceDisconnected(const QPointer<KXDevice> &device);
     void startPlaying(const QString &actionId);
     void stopPlaying(const QString &actionId);
+    // Sound keys and sound items of multi-actions (_soundboard); index -1 for a sound key.
+    void startAudioPlay(KXActionCanvasLabel *actionCanvasLabel, int index);
+    void adjustAudioPlayVolume(KXActionCanvasLabel *actionCanvasLabel, const QString &actionID, double volume);
+    void stopAudioPlay(const QString &actionID = QString());
+    void updateSomeActionStatus(KXActionCanvasLabel *actionCanvasLabel);
+    // Levels on knob keys (_leveldisplays).
+    void onUpdateTmpDeviceBrightnessDisplay(KXDevice *device);
+    void onUpdateActionMicrophoneDisplay(KXDevice *device);
+    void onUpdateKnobPressedDisplay(KXDevice *device);
+    void onUpdateDeviceBrightnessDisplay();
+    void onUpdateActionProgressDisplay(KXDevice *device);
+    void updateVolumeProgressbar(int volume);
+    void updateVolumeProgressbar2(KXDevice *device);
     // Page navigation of a device's view; the page bar of the canvas carries them out.
     void gotoPreviousPage(KXDevice *device);
     void gotoNextPage(KXDevice *device);
@@ -383,6 +400,14 @@ private:
     static QString pluginDeviceId(KXActionCanvasLabel *key);
 
     void setSoundboardKeyState(const QString &actionId, int state);
+    // _leveldisplays: the level as a key shows it ("40%").
+    static QString levelText(int level);
+    void showLevelOnKnobKeys(const QList<KXActionCanvasLabel *> &keys, const QString &kind, int level, bool redrawGroups);
+    void redrawVolumeKeys(const QList<KXActionCanvasLabel *> &keys);
+    void wireKeyLevels(KXActionCanvasLabel *key);
+    // _soundboard
+    void wireKeySound(KXActionCanvasLabel *key);
+    void wireViewSound(KXDeviceDisplayWidget *view);
     // _views
     void wireView(KXDeviceDisplayWidget *view);
     void wireKey(KXActionCanvasLabel *key);
@@ -492,6 +517,7 @@ private:
     QHash<QString, QString> m_fullScreenImageOwners;
     FullScreenImageWriter m_fullScreenImageWriter;
     KeyMarkScheduler *m_keyMarks = nullptr;
+    SoundboardPlayers *m_soundboard = nullptr;
     int m_backgroundRestoreDelayMs = kBackgroundRestoreDelayMs;
     StoreDeviceList m_storeDeviceList;
     // The plug-in server the commands come from and the replies go to (a KXPluginServer).

@@ -133,8 +133,12 @@ KXDeviceDisplayWidget *KXActionCanvasWidget::createDeviceWidget(const QString &m
     if (!m_currentView)
         m_currentView = view;
     wireView(view);
-    for (KXActionCanvasLabel *key : keys)
+    wireViewSound(view);
+    for (KXActionCanvasLabel *key : keys) {
         wireKey(key);
+        wireKeySound(key);
+        wireKeyLevels(key);
+    }
 
     emit sigConnectActionCanvasLabelSignal(keys);
     emit sigConnectTouchbarWidgetSignal(view->getTouchBarWidget());
@@ -211,6 +215,7 @@ void KXActionCanvasWidget::onBrightnessProgress(KXDevice *device)
     const QString model = device->getCurrentDeviceUUID();
     Utilities::saveDeviceBrightness(model, device->getBrightness(), device->getSerialNumber());
     emit sigUpdateSettingBrightDisply(model, device->getSerialNumber());
+    onUpdateActionProgressDisplay(device);
 }
 
 KXDeviceDisplayWidget *KXActionCanvasWidget::openConnectedDevice(const QString &modelKey, int vendorId, int productId,
