@@ -3,6 +3,7 @@
 #include "keys/actiondata.h"
 #include "kxlibrary/kxdevice.h"
 
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QPointer>
@@ -117,6 +118,18 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    struct ItemTile
+    {
+        QImage source;
+        QSize target;
+        int radius = 0;
+        bool pressed = false;
+        QImage tile;
+        int width = 0;
+    };
+    static ItemTile composeItemTile(const QImage &source, const QSize &target, int radius, bool pressed,
+                                    const ItemTile &previous);
+
     KXActionCanvasLabel *createItem(const ActionData &record, int order);
     void connectItem(KXActionCanvasLabel *label);
     void markImageChanged();
@@ -136,6 +149,7 @@ private:
     int scrollX = 0;
     QImage fullStripImage;
     QImage cachedStripImage;
+    QHash<const KXActionCanvasLabel *, ItemTile> itemTiles;
     int touchBarImageWidth = 800;
     int touchBarImageHeight = 130;
     double touchBarImageScale = 2.0;
