@@ -5,11 +5,14 @@
 
 #include <QHash>
 #include <QImage>
+#include <QJsonArray>
 #include <QList>
 #include <QPointer>
 #include <QRecursiveMutex>
 #include <QString>
 #include <QWidget>
+
+#include <functional>
 
 class KXActionCanvasLabel;
 class QMimeData;
@@ -94,6 +97,28 @@ public:
     void resetActionCanvasLabelClickState();
     bool isGatheringOpen() const { return gatheringOpen; }
 
+    // ---- Secondary menu, gathering and deletion (_menus)
+    // Shows up to 20 plug-in supplied sub-items instead of the row; nothing of it is saved.
+    void openTouchbarSecondaryMenu(const QJsonArray &subItems, bool isPlugin = false);
+    // Closes the secondary menu and reloads the saved row.
+    void exitTouchbarSecondaryMenu(const ActionData &action = ActionData(), bool isPlugin = false);
+    bool isSecondaryMenuOpen() const { return secondaryMenuOpen; }
+    // Widens the item to 337 (674 device pixels) behind a return button.
+    void openTouchbarGathering(KXActionCanvasLabel *item);
+    void exitTouchbarGathering();
+    KXActionCanvasLabel *getGatheredLabel() const;
+    KXActionCanvasLabel *getReturnLabel() const;
+    // Removes one item: its plug-in is told, its action and pictures go (not for sub-items,
+    // which carry no scene).
+    void deleteActionItem(KXActionCanvasLabel *item);
+    // The item's plug-in gets the item's settings (didReceiveSettings); the plug-in server by
+    // default, replaceable for tests.
+    using SettingsNotifier = std::function<void(KXActionCanvasLabel *item)>;
+    void setSettingsNotifier(SettingsNotifier notifier) { settingsNotifier = std::move(notifier); }
+    static constexpr int kMaximumSubItems = 20;
+    static constexpr int kGatheredWidth = 337;
+    static constexpr int kReturnButtonSize = 33;
+
 signals:
     void sigTouchbarSettingShow(KXActionCanvasLabel *label);
     void sigTouchbarCurrentItemChanged(KXActionCanvasLabel *label);
@@ -133,14 +158,17 @@ private:
     KXActionCanvasLabel *createItem(const ActionData &record, int order);
     void connectItem(KXActionCanvasLabel *label);
     void markImageChanged();
-    void exitTouchbarGathering();
+    KXActionCanvasLabel *createSubItem(const ActionData &record, int order);
+    void deleteAndReloadItem(KXActionCanvasLabel *item);
+    void notifySettings(KXActionCanvasLabel *item);
     // The background picture file the strip record names, when it lies in the scene's Images folder.
     QString backgroundImagePath() const;
     void redraw();
     static QString itemCoordinates(const QString &key, int order);
 
-    KXActionCanvasLabel *returnLabel = nullptr;
-    KXActionCanvasLabel *gatheredLabel = nullptr;
+    QPointer<KXActionCanvasLabel> returnLabel;
+    QPointer<KXActionCanvasLabel> gatheredLabel;
+    SettingsNotifier settingsNotifier;
     int lastCoreX = 0;
     QList<KXActionCanvasLabel *> itemLabels;
     QWidget *itemArea = nullptr;
