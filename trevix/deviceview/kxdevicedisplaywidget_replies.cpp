@@ -5,36 +5,10 @@
 #include "devicemodels/devicedatasheet.h"
 #include "edition/kxcoreconfiguration.h"
 #include "deviceview/deviceviewmodelgroups.h"
+#include "deviceview/pirrelprotouchreports.h"
 #include "kxlibrary/kxdevice.h"
 
-#include <QRegularExpression>
 #include <QTimer>
-
-namespace {
-
-// The last run of decimal digits of a firmware text; -1 when there is none.
-int firmwareNumber(const QString &text)
-{
-    static const QRegularExpression digits(QStringLiteral("(\\d+)(?!.*\\d)"),
-                                           QRegularExpression::UseUnicodePropertiesOption);
-    const QRegularExpressionMatch match = digits.match(text.trimmed());
-    bool ok = false;
-    const int number = match.hasMatch() ? match.captured(1).toInt(&ok) : -1;
-    return ok ? number : -1;
-}
-
-// Pirrel Pro pads from firmware 16 on report their strip as touches, like the keyboards.
-bool isNewFirmwarePirrelPro(const KXDevice *device)
-{
-    if (!device || DeviceDatasheet::getOriginType(device->getCurrentDeviceUUID()) != OriginPirrelPro)
-        return false;
-    int number = firmwareNumber(device->getFirmwareVersion());
-    if (number < 0)
-        number = firmwareNumber(device->getFirmwareVersionDotted());
-    return number >= 16;
-}
-
-} // namespace
 
 void KXDeviceDisplayWidget::setTouchBarSchedule(TouchBarKeyCodes::Schedule schedule)
 {
@@ -53,9 +27,13 @@ void KXDeviceDisplayWidget::onDeviceReport(KXDevice *device, const QByteArray &r
         onJorskTouchReport(report);
         return;
     }
-    // Keyboards read their reports elsewhere.
-    if (family == OriginVarnok || isNewFirmwarePirrelPro(device)
-        || model == QLatin1String("Tolvane"))
+    // Keyboards read their reports elsewhere; a Pirrel Pro with the new firmware reports its
+    // strip as touches.
+    if (PirrelProTouchReports::isNewFirmware(device)) {
+        onPirrelProTouchReport(report);
+        return;
+    }
+    if (family == OriginVarnok || model == QLatin1String("Tolvane"))
         return;
     if (DeviceViewModelGroups::isGrelpFamilyView(model)) {
         onCalibrationReport(report);
