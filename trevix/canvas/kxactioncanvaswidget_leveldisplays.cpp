@@ -33,16 +33,9 @@ bool drawsItsOwnLevel(const QString &modelKey)
     return family == OriginPirrel || family == OriginPirrelPro;
 }
 
-QList<KXActionCanvasLabel *> keysOf(KXDeviceDisplayWidget *view)
+QList<KXActionCanvasLabel *> keysOf(const KXDeviceDisplayWidget *view)
 {
-    QList<KXActionCanvasLabel *> keys;
-    if (!view)
-        return keys;
-    for (DeviceViewKey *key : view->deviceViewKeys()) {
-        if (auto *label = dynamic_cast<KXActionCanvasLabel *>(key))
-            keys.append(label);
-    }
-    return keys;
+    return view ? view->getActionCanvasLabelListRef() : QList<KXActionCanvasLabel *>();
 }
 
 // The type speaking for a key: a group's current item's, else the key's own.
