@@ -16,12 +16,6 @@ constexpr const char *kPlayableSuffixes[] = {".mp3", ".wav", ".mp4", ".m4a", ".m
 
 } // namespace
 
-void MediaPlayer::chooseMediaBackend()
-{
-    if (!qEnvironmentVariableIsSet("QT_MEDIA_BACKEND"))
-        qputenv("QT_MEDIA_BACKEND", "ffmpeg");
-}
-
 bool MediaPlayer::isPlayableFile(const QString &path)
 {
     const QString lower = path.toLower();
@@ -31,7 +25,6 @@ bool MediaPlayer::isPlayableFile(const QString &path)
 
 MediaPlayer::MediaPlayer(QObject *parent) : QObject(parent)
 {
-    chooseMediaBackend();
     m_player = new QMediaPlayer(this);
     m_output = new QAudioOutput(this);
     m_player->setAudioOutput(m_output);
@@ -49,9 +42,10 @@ MediaPlayer::MediaPlayer(QObject *parent) : QObject(parent)
 
 MediaPlayer::~MediaPlayer()
 {
-    // No reports from a player that goes away.
+    // No reports from a player that goes away; its decoding and output end before it does.
     m_player->disconnect(this);
     m_fadeTimer.stop();
+    m_player->stop();
 }
 
 void MediaPlayer::setSource(const QString &path)

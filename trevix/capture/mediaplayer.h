@@ -26,10 +26,6 @@ public:
 
     // The extensions play() accepts (lower case, with the dot).
     static bool isPlayableFile(const QString &path);
-    // Qt 6.4 on Debian defaults to its GStreamer back end, which needs plug-in packages the
-    // system does not otherwise use; FFmpeg is there already. Chosen before the first player
-    // unless the user set QT_MEDIA_BACKEND.
-    static void chooseMediaBackend();
 
     void setActionID(const QString &actionID) { m_actionID = actionID; }
     QString getActionID() const { return m_actionID; }

@@ -1,6 +1,5 @@
 #include "audiooutputdeviceselectbutton.h"
 
-#include "capture/mediaplayer.h"
 
 #include <QMediaDevices>
 
@@ -8,7 +7,6 @@ QAudioDevice AudioOutputDeviceSelectButton::findAudioOutputDeviceByName(const QS
 {
     if (name.isEmpty())
         return QAudioDevice();
-    MediaPlayer::chooseMediaBackend();
     const QAudioDevice standard = QMediaDevices::defaultAudioOutput();
     if (!standard.isNull() && standard.description() == name)
         return standard;
@@ -21,7 +19,6 @@ QAudioDevice AudioOutputDeviceSelectButton::findAudioOutputDeviceByName(const QS
 
 int findAudioOutputDeviceIndexByInfo(const QAudioDevice &device)
 {
-    MediaPlayer::chooseMediaBackend();
     const QList<QAudioDevice> outputs = QMediaDevices::audioOutputs();
     for (int i = 0; i < outputs.size(); ++i) {
         if (outputs.at(i) == device)

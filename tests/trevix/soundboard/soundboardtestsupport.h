@@ -50,7 +50,6 @@ protected:
     void SetUp() override
     {
         CanvasFixture::SetUp();
-        MediaPlayer::chooseMediaBackend();
         if (QMediaDevices::audioOutputs().isEmpty())
             GTEST_SKIP() << "no audio output (scripts/test.sh starts a private sound server)";
         folder = TestEnvironment::currentHome();
@@ -59,6 +58,14 @@ protected:
         ASSERT_TRUE(show("Tazmer"));
         labels = canvas->getAllActionCanvasLabel();
         ASSERT_GE(labels.size(), 3);
+    }
+
+    void TearDown() override
+    {
+        if (canvas)
+            canvas->stopAudioPlay();
+        flushDeletions();
+        CanvasFixture::TearDown();
     }
 
     KXActionCanvasLabel *soundKey(int index, const QString &actionID, const QJsonObject &settings)
