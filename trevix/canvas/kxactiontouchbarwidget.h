@@ -115,6 +115,11 @@ public:
     // default, replaceable for tests.
     using SettingsNotifier = std::function<void(KXActionCanvasLabel *item)>;
     void setSettingsNotifier(SettingsNotifier notifier) { settingsNotifier = std::move(notifier); }
+    // ---- Editing (_editing): selection by mouse, the Delete key
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    // Deletes every selected item, then saves and reloads once.
+    void deleteSelectedItems();
+
     static constexpr int kMaximumSubItems = 20;
     static constexpr int kGatheredWidth = 337;
     static constexpr int kReturnButtonSize = 33;
@@ -141,6 +146,8 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     struct ItemTile

@@ -6,6 +6,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
+#include <QTest>
 
 using namespace StripTest;
 
@@ -184,4 +186,33 @@ TEST_F(TouchStripMenus, AReloadDuringAGatheringEndsItFirst)
     strip->touchPressedItem(0);
     strip->touchReleasedItem();
     EXPECT_EQ(strip->getListLable()[1]->width(), 71);
+}
+
+TEST_F(TouchStripMenus, ClickedItemsAreSelectedAndTheDeleteKeyRemovesThemWithOneSave)
+{
+    loadItems(QJsonArray{itemObject(0, 66, "a"), itemObject(0, 66, "b"), itemObject(0, 66, "c"), itemObject(0, 66, "d")});
+    strip->show();
+    QList<KXActionCanvasLabel *> items = strip->getListLable();
+    QSignalSpy current(strip.get(), &KXActionTouchBarWidget::sigTouchbarCurrentItemChanged);
+    QTest::mouseClick(items[0], Qt::LeftButton);
+    QTest::mouseClick(items[2], Qt::LeftButton); // a plain click selects only this one
+    EXPECT_FALSE(items[0]->isOnClickStyles());
+    QTest::mouseClick(items[3], Qt::LeftButton, Qt::ControlModifier); // Ctrl adds to the selection
+    EXPECT_TRUE(items[2]->isOnClickStyles());
+    EXPECT_TRUE(items[3]->isOnClickStyles());
+    EXPECT_EQ(current.count(), 3);
+
+    QTest::keyClick(strip.get(), Qt::Key_Delete, Qt::ShiftModifier); // with a modifier: nothing
+    EXPECT_EQ(strip->getListLable().size(), 4);
+    QTest::keyClick(strip.get(), Qt::Key_Delete);
+    ASSERT_EQ(strip->getListLable().size(), 2);
+    EXPECT_EQ(strip->getListLable()[0]->getActionID(), "a");
+    EXPECT_EQ(strip->getListLable()[1]->getActionID(), "b");
+    const QJsonArray stored = storedStrip().value("Actions").toArray();
+    ASSERT_EQ(stored.size(), 2);
+    EXPECT_EQ(stored[1].toObject().value("ActionID").toString(), "b");
+    flushDeletions();
+
+    QTest::keyClick(strip.get(), Qt::Key_Backspace); // nothing selected: nothing happens
+    EXPECT_EQ(strip->getListLable().size(), 2);
 }
