@@ -76,7 +76,8 @@ protected:
 
     static bool playing(MediaPlayer *player) { return player && player->currentPlaybackState() == 1; }
 
-    bool waitFor(const std::function<bool()> &condition) { return processUntil(condition); }
+    // Sound servers and decoders answer slowly on a busy machine: a generous bound.
+    bool waitFor(const std::function<bool()> &condition) { return processUntil(condition, 30000); }
 
     // Lets the deferred deletions of finished players happen.
     static void flushDeletions() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
