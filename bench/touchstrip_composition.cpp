@@ -1,5 +1,6 @@
 // CPU time of the Pirrel Pro strip picture: 20 items composed into the 800 x 130 picture
-// (scaled, rounded, one pressed), and the cached picture when nothing changed.
+// (scaled, rounded, one pressed) as after a scroll or a touch, the first composition of a
+// strip (every item scaled anew), and the cached picture when nothing changed.
 #include "canvas/kxactiontouchbarwidget.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "keys/kxactioncanvaslabel.h"
@@ -40,6 +41,21 @@ void BM_ComposeStrip20(benchmark::State &state)
         benchmark::DoNotOptimize(strip->getSendDeviceImage());
 }
 
+void BM_ComposeStrip20FirstTime(benchmark::State &state)
+{
+    KXDevice device;
+    device.setCurrentDeviceUUID(QStringLiteral("PirrelPro"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto strip = stripWithItems(device, 20);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(strip->getSendDeviceImage());
+        state.PauseTiming();
+        strip.reset();
+        state.ResumeTiming();
+    }
+}
+
 // The items' own pictures alone, the part of the composition the keys' image code owns.
 void BM_ItemPictures20(benchmark::State &state)
 {
@@ -65,6 +81,7 @@ void BM_CachedStrip20(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_ComposeStrip20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ComposeStrip20FirstTime)->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(BM_ItemPictures20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CachedStrip20)->Unit(benchmark::kMicrosecond);
 

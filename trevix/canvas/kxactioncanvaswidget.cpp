@@ -3,6 +3,7 @@
 #include "canvas/kxactioncanvaswidget.h"
 
 #include "canvas/screenlockstate.h"
+#include "canvas/soundboardplayers.h"
 #include "common/utilities.h"
 #include "devicemodels/devicedatasheet.h"
 #include "deviceview/deviceinterfacesmanage.h"
@@ -66,8 +67,9 @@ QWidget *makeLogoStrip(QWidget *parent)
 KXActionCanvasWidget::KXActionCanvasWidget(QWidget *parent)
     : QWidget(parent), m_mainWindow(parent)
 {
-    // The sound player (MediaPlayer) arrives with the sound-board feature; startPlaying and
-    // stopPlaying are its receivers.
+    m_soundboard = new SoundboardPlayers(this);
+    connect(m_soundboard, &SoundboardPlayers::sigStartPlaying, this, &KXActionCanvasWidget::startPlaying);
+    connect(m_soundboard, &SoundboardPlayers::sigStopPlaying, this, &KXActionCanvasWidget::stopPlaying);
     m_keyMarks = new KeyMarkScheduler(this);
     m_fullScreenImageWriter = [](KXActionCanvasLabel *key, const QString &image) { key->setActionFullScreen(image); };
     m_interfaces = DeviceInterfacesManage::getInstance();

@@ -39,6 +39,7 @@ class KXTcpServer;
 class NetworkDeviceListSource;
 class KXPluginServer;
 class KeyMarkScheduler;
+class SoundboardPlayers;
 
 // What the canvas asks of the main window's per-device scene bar when a keyboard connects:
 // the scene button clicked last and its position in the bar (-1 when it is not there).
@@ -227,6 +228,9 @@ public:
     static bool IshandleVarnokProSignal(int code, int value);
     void handleKeyEventsThread() {}
 
+    // ---- Sound players (_soundboard)
+    SoundboardPlayers *soundboardPlayers() const { return m_soundboard; }
+
     // ---- Scene preview: a grab of what the current view shows.
     static QPixmap getCurrShowImage();
 
@@ -290,11 +294,6 @@ public:
     bool restorePluginProfileState(const QPointer<KXDeviceDisplayWidget> &view, const QString &manifestUUID);
     QHash<QString, PluginProfileState> pluginProfileStates() const { return m_pluginProfileStates; }
     // ---- Signal forwarders of the views (_forwarders)
-    // Stops the sound player; an empty action id stops every player. The sound player
-    // installs itself here; until then nothing plays, so nothing is stopped.
-    using AudioStopper = std::function<void(const QString &actionId)>;
-    void setAudioStopper(AudioStopper stopper) { m_audioStopper = std::move(stopper); }
-    void stopAudioPlay(const QString &actionId);
     // A Jorsk screen widget's sigSwitchProfile(model key, scene id, serial number) reaches
     // the canvas's own.
     void connectJorskSceneSwitch(QWidget *jorskWidget);
@@ -319,6 +318,19 @@ public slots:
     void onUsbDeviceDisconnected(const QPointer<KXDevice> &device);
     void startPlaying(const QString &actionId);
     void stopPlaying(const QString &actionId);
+    // Sound keys and sound items of multi-actions (_soundboard); index -1 for a sound key.
+    void startAudioPlay(KXActionCanvasLabel *actionCanvasLabel, int index);
+    void adjustAudioPlayVolume(KXActionCanvasLabel *actionCanvasLabel, const QString &actionID, double volume);
+    void stopAudioPlay(const QString &actionID = QString());
+    void updateSomeActionStatus(KXActionCanvasLabel *actionCanvasLabel);
+    // Levels on knob keys (_leveldisplays).
+    void onUpdateTmpDeviceBrightnessDisplay(KXDevice *device);
+    void onUpdateActionMicrophoneDisplay(KXDevice *device);
+    void onUpdateKnobPressedDisplay(KXDevice *device);
+    void onUpdateDeviceBrightnessDisplay();
+    void onUpdateActionProgressDisplay(KXDevice *device);
+    void updateVolumeProgressbar(int volume);
+    void updateVolumeProgressbar2(KXDevice *device);
     // Page and folder navigation on the view of a device (_navigation); a device no view
     // shows changes nothing. Page requests are also announced with sigPageRequested.
     void gotoPreviousPage(KXDevice *device);
@@ -447,6 +459,14 @@ private:
     static QString pluginDeviceId(KXActionCanvasLabel *key);
 
     void setSoundboardKeyState(const QString &actionId, int state);
+    // _leveldisplays: the level as a key shows it ("40%").
+    static QString levelText(int level);
+    void showLevelOnKnobKeys(const QList<KXActionCanvasLabel *> &keys, const QString &kind, int level, bool redrawGroups);
+    void redrawVolumeKeys(const QList<KXActionCanvasLabel *> &keys);
+    void wireKeyLevels(KXActionCanvasLabel *key);
+    // _soundboard
+    void wireKeySound(KXActionCanvasLabel *key);
+    void wireViewSound(KXDeviceDisplayWidget *view);
     // _views
     void wireView(KXDeviceDisplayWidget *view);
     void wireKey(KXActionCanvasLabel *key);
@@ -556,11 +576,11 @@ private:
     QHash<QString, QString> m_fullScreenImageOwners;
     FullScreenImageWriter m_fullScreenImageWriter;
     KeyMarkScheduler *m_keyMarks = nullptr;
+    SoundboardPlayers *m_soundboard = nullptr;
     int m_backgroundRestoreDelayMs = kBackgroundRestoreDelayMs;
     StoreDeviceList m_storeDeviceList;
     // Per plug-in and device (pluginProfileRestoreKey): the scene to return to.
     QHash<QString, PluginProfileState> m_pluginProfileStates;
-    AudioStopper m_audioStopper;
     // The plug-in server the commands come from and the replies go to (a KXPluginServer).
     QPointer<QObject> m_pluginServer;
     KXDevice *m_firstKeyboardDevice = nullptr;

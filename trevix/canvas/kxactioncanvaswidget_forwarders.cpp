@@ -3,12 +3,6 @@
 
 #include <QDebug>
 
-void KXActionCanvasWidget::stopAudioPlay(const QString &actionId)
-{
-    if (m_audioStopper)
-        m_audioStopper(actionId);
-}
-
 void KXActionCanvasWidget::connectJorskSceneSwitch(QWidget *jorskWidget)
 {
     // The card screen's widget is built apart from the canvas and known only as a widget:

@@ -134,14 +134,20 @@ KXDeviceDisplayWidget *KXActionCanvasWidget::createDeviceWidget(const QString &m
     if (!m_currentView)
         m_currentView = view;
     wireView(view);
-    for (KXActionCanvasLabel *key : keys)
-        wireKey(key);
-    // A grid change of the virtual device makes keys later; they are wired the same way.
+    wireViewSound(view);
+    // Keys made later by a grid change of the virtual device are wired the same way.
+    const auto wireAll = [this](const QList<KXActionCanvasLabel *> &made) {
+        for (KXActionCanvasLabel *key : made) {
+            wireKey(key);
+            wireKeySound(key);
+            wireKeyLevels(key);
+        }
+    };
+    wireAll(keys);
     if (VirtualTrevix *grid = view->virtualTrevix()) {
         connect(grid, &VirtualTrevix::sigConnectActionCanvasLabelSignal, this,
-                [this](const QList<KXActionCanvasLabel *> &made) {
-                    for (KXActionCanvasLabel *key : made)
-                        wireKey(key);
+                [this, wireAll](const QList<KXActionCanvasLabel *> &made) {
+                    wireAll(made);
                     emit sigConnectActionCanvasLabelSignal(made);
                 });
     }
@@ -228,6 +234,7 @@ void KXActionCanvasWidget::onBrightnessProgress(KXDevice *device)
     const QString model = device->getCurrentDeviceUUID();
     Utilities::saveDeviceBrightness(model, device->getBrightness(), device->getSerialNumber());
     emit sigUpdateSettingBrightDisply(model, device->getSerialNumber());
+    onUpdateActionProgressDisplay(device);
 }
 
 KXDeviceDisplayWidget *KXActionCanvasWidget::openConnectedDevice(const QString &modelKey, int vendorId, int productId,

@@ -2,6 +2,7 @@
 
 #include "common/utilities.h"
 #include "keys/kxactioncanvaslabel.h"
+#include "pluginserver/kxpluginserver.h"
 #include "scenes/kxprofilemanager.h"
 
 #include <QHBoxLayout>
@@ -74,6 +75,14 @@ KXActionTouchBarWidget::KXActionTouchBarWidget(KXDevice *device, QWidget *parent
     setAcceptDrops(true);
     setObjectName(QStringLiteral("touchbarWidget1"));
     itemArea->setAttribute(Qt::WA_TranslucentBackground);
+    settingsNotifier = [](KXActionCanvasLabel *item) {
+        if (!KXPluginServer::hasInstance())
+            return;
+        KXPluginServer::instance()->didReceiveSettings(
+            QString(), item->getActionUUID(), item->getContext(), item->getCurrentDeviceUUID(), item->getSettings(),
+            item->getColumn(), item->getRow(), item->getState(-2), item->isInMultiAction(), item->getController(),
+            item->getThisSerialNumber(), item->getTouchbarWidth(), item->getTouchbarHeight());
+    };
 }
 
 KXActionTouchBarWidget::~KXActionTouchBarWidget() = default;
@@ -174,6 +183,13 @@ void KXActionTouchBarWidget::connectItem(KXActionCanvasLabel *label)
             });
     connect(label, &KXActionCanvasLabel::sigUpdateActionProgressDisplay, this,
             &KXActionTouchBarWidget::sigUpdateActionProgressDisplay);
+    connect(label, &KXActionCanvasLabel::sigDeleteThisAction, this, [this, label] { deleteAndReloadItem(label); });
+    connect(label, &KXActionCanvasLabel::doubleClickedFolderTouchbarAction, this,
+            &KXActionTouchBarWidget::openTouchbarSecondaryMenu);
+    connect(label, &KXActionCanvasLabel::doubleClickedReturnTouchbarAction, this,
+            &KXActionTouchBarWidget::exitTouchbarSecondaryMenu);
+    connect(label, &KXActionCanvasLabel::sigTouchbarEnterGatheringEvent, this,
+            &KXActionTouchBarWidget::openTouchbarGathering);
 }
 
 void KXActionTouchBarWidget::addTouchBarLabel(KXActionCanvasLabel *label)
@@ -206,6 +222,9 @@ void KXActionTouchBarWidget::updateData()
         return;
     }
     emit sigShowAddActionTipsWidget();
+    // The reload deletes the gathered item and the return button: the gathering ends first,
+    // so nothing uses them afterwards.
+    exitTouchbarGathering();
     clearDeviceTouchState(true);
     for (KXActionCanvasLabel *label : std::as_const(itemLabels)) {
         if (!label)

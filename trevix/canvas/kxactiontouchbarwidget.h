@@ -3,12 +3,16 @@
 #include "keys/actiondata.h"
 #include "kxlibrary/kxdevice.h"
 
+#include <QHash>
 #include <QImage>
+#include <QJsonArray>
 #include <QList>
 #include <QPointer>
 #include <QRecursiveMutex>
 #include <QString>
 #include <QWidget>
+
+#include <functional>
 
 class KXActionCanvasLabel;
 class QMimeData;
@@ -93,6 +97,33 @@ public:
     void resetActionCanvasLabelClickState();
     bool isGatheringOpen() const { return gatheringOpen; }
 
+    // ---- Secondary menu, gathering and deletion (_menus)
+    // Shows up to 20 plug-in supplied sub-items instead of the row; nothing of it is saved.
+    void openTouchbarSecondaryMenu(const QJsonArray &subItems, bool isPlugin = false);
+    // Closes the secondary menu and reloads the saved row.
+    void exitTouchbarSecondaryMenu(const ActionData &action = ActionData(), bool isPlugin = false);
+    bool isSecondaryMenuOpen() const { return secondaryMenuOpen; }
+    // Widens the item to 337 (674 device pixels) behind a return button.
+    void openTouchbarGathering(KXActionCanvasLabel *item);
+    void exitTouchbarGathering();
+    KXActionCanvasLabel *getGatheredLabel() const;
+    KXActionCanvasLabel *getReturnLabel() const;
+    // Removes one item: its plug-in is told, its action and pictures go (not for sub-items,
+    // which carry no scene).
+    void deleteActionItem(KXActionCanvasLabel *item);
+    // The item's plug-in gets the item's settings (didReceiveSettings); the plug-in server by
+    // default, replaceable for tests.
+    using SettingsNotifier = std::function<void(KXActionCanvasLabel *item)>;
+    void setSettingsNotifier(SettingsNotifier notifier) { settingsNotifier = std::move(notifier); }
+    // ---- Editing (_editing): selection by mouse, the Delete key
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    // Deletes every selected item, then saves and reloads once.
+    void deleteSelectedItems();
+
+    static constexpr int kMaximumSubItems = 20;
+    static constexpr int kGatheredWidth = 337;
+    static constexpr int kReturnButtonSize = 33;
+
 signals:
     void sigTouchbarSettingShow(KXActionCanvasLabel *label);
     void sigTouchbarCurrentItemChanged(KXActionCanvasLabel *label);
@@ -115,19 +146,36 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    struct ItemTile
+    {
+        QImage source;
+        QSize target;
+        int radius = 0;
+        bool pressed = false;
+        QImage tile;
+        int width = 0;
+    };
+    static ItemTile composeItemTile(const QImage &source, const QSize &target, int radius, bool pressed,
+                                    const ItemTile &previous);
+
     KXActionCanvasLabel *createItem(const ActionData &record, int order);
     void connectItem(KXActionCanvasLabel *label);
     void markImageChanged();
-    void exitTouchbarGathering();
+    KXActionCanvasLabel *createSubItem(const ActionData &record, int order);
+    void deleteAndReloadItem(KXActionCanvasLabel *item);
+    void notifySettings(KXActionCanvasLabel *item);
     // The background picture file the strip record names, when it lies in the scene's Images folder.
     QString backgroundImagePath() const;
     void redraw();
     static QString itemCoordinates(const QString &key, int order);
 
-    KXActionCanvasLabel *returnLabel = nullptr;
-    KXActionCanvasLabel *gatheredLabel = nullptr;
+    QPointer<KXActionCanvasLabel> returnLabel;
+    QPointer<KXActionCanvasLabel> gatheredLabel;
+    SettingsNotifier settingsNotifier;
     int lastCoreX = 0;
     QList<KXActionCanvasLabel *> itemLabels;
     QWidget *itemArea = nullptr;
@@ -136,6 +184,7 @@ private:
     int scrollX = 0;
     QImage fullStripImage;
     QImage cachedStripImage;
+    QHash<const KXActionCanvasLabel *, ItemTile> itemTiles;
     int touchBarImageWidth = 800;
     int touchBarImageHeight = 130;
     double touchBarImageScale = 2.0;

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -79,6 +80,46 @@ QImage KXActionTouchBarWidget::getTouchBarImage()
     return cachedStripImage;
 }
 
+// An item's scaled, rounded (and, while pressed, shrunk) picture. The key composes its picture
+// anew on every call, but mostly to the same pixels: the smooth scaling, the most costly step,
+// is then skipped by reusing the tile made from an equal picture.
+KXActionTouchBarWidget::ItemTile KXActionTouchBarWidget::composeItemTile(const QImage &source, const QSize &target,
+                                                                         int radius, bool pressed, const ItemTile &previous)
+{
+    if (!previous.tile.isNull() && previous.target == target && previous.radius == radius && previous.pressed == pressed
+        && previous.source == source)
+        return previous;
+    ItemTile made{source, target, radius, pressed, QImage(), 0};
+    QImage picture = source;
+    if (picture.size() != target)
+        picture = picture.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    made.width = picture.width();
+
+    QImage rounded = transparentImage(picture.width(), picture.height(), QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter clip(&rounded);
+        clip.setRenderHint(QPainter::Antialiasing);
+        QPainterPath path;
+        path.addRoundedRect(QRectF(0, 0, picture.width(), picture.height()), radius, radius);
+        clip.setClipPath(path);
+        clip.drawImage(0, 0, picture);
+    }
+    if (pressed) {
+        const int w = rounded.width();
+        const int h = rounded.height();
+        QImage shrunk = transparentImage(w, h);
+        QPainter shrink(&shrunk);
+        shrink.setRenderHint(QPainter::Antialiasing);
+        shrink.drawImage(static_cast<int>(w * 0.2 * 0.5), static_cast<int>(h * 0.2 * 0.5),
+                         rounded.scaled(static_cast<int>(w * 0.8), static_cast<int>(h * 0.8), Qt::IgnoreAspectRatio,
+                                        Qt::SmoothTransformation));
+        shrink.end();
+        rounded = shrunk;
+    }
+    made.tile = rounded;
+    return made;
+}
+
 QImage KXActionTouchBarWidget::getSendDeviceImage()
 {
     const int outputWidth = std::max(touchBarImageWidth, 1);
@@ -93,39 +134,20 @@ QImage KXActionTouchBarWidget::getSendDeviceImage()
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         int x = roundAway(scrollX * touchBarImageScale);
         const int radius = std::max(roundAway(touchBarImageScale * 5), 1);
+        QHash<const KXActionCanvasLabel *, ItemTile> tiles;
         for (KXActionCanvasLabel *label : std::as_const(itemLabels)) {
             if (!label)
                 continue;
-            QImage picture = label->getThisImage(false);
             const QSize target(std::max(roundAway(label->width() * touchBarImageScale), 1),
                                std::max(roundAway(label->height() * touchBarImageScale), 1));
-            if (picture.size() != target)
-                picture = picture.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-
-            QImage rounded = transparentImage(picture.width(), picture.height(), QImage::Format_ARGB32_Premultiplied);
-            {
-                QPainter clip(&rounded);
-                clip.setRenderHint(QPainter::Antialiasing);
-                QPainterPath path;
-                path.addRoundedRect(QRectF(0, 0, picture.width(), picture.height()), radius, radius);
-                clip.setClipPath(path);
-                clip.drawImage(0, 0, picture);
-            }
-            if (label->GetIsOnKeyDown()) {
-                const int w = rounded.width();
-                const int h = rounded.height();
-                QImage pressed = transparentImage(w, h);
-                QPainter shrink(&pressed);
-                shrink.setRenderHint(QPainter::Antialiasing);
-                shrink.drawImage(static_cast<int>(w * 0.2 * 0.5), static_cast<int>(h * 0.2 * 0.5),
-                                 rounded.scaled(static_cast<int>(w * 0.8), static_cast<int>(h * 0.8),
-                                                Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-                shrink.end();
-                rounded = pressed;
-            }
-            painter.drawImage(x, (canvas.height() - rounded.height()) / 2, rounded);
-            x += picture.width() + roundAway(itemSpacing * touchBarImageScale);
+            ItemTile tile = itemTiles.value(label);
+            tile = composeItemTile(label->getThisImage(false), target, radius, label->GetIsOnKeyDown(), tile);
+            painter.drawImage(x, (canvas.height() - tile.tile.height()) / 2, tile.tile);
+            x += tile.width + roundAway(itemSpacing * touchBarImageScale);
+            tiles.insert(label, tile);
         }
+        // Only the items of this composition stay remembered.
+        itemTiles = tiles;
     }
     fullStripImage = canvas;
 

@@ -147,6 +147,7 @@ void KXActionTouchBarWidget::setCoreX(int x)
             QJsonObject settings = gatheredLabel->getSettings();
             settings.insert(QStringLiteral("touchbarX"), x <= 100 ? 0 : x - 100);
             gatheredLabel->setSettings(settings);
+            notifySettings(gatheredLabel);
         }
         return;
     }
@@ -187,22 +188,4 @@ void KXActionTouchBarWidget::resetActionCanvasLabelClickState()
         if (label)
             label->onKeyDown(false);
     }
-}
-
-void KXActionTouchBarWidget::exitTouchbarGathering()
-{
-    if (!gatheringOpen)
-        return;
-    gatheringOpen = false;
-    if (returnLabel) {
-        itemLabels.removeAll(returnLabel);
-        returnLabel->hide();
-        returnLabel->deleteLater();
-        returnLabel = nullptr;
-    }
-    if (gatheredLabel && gatheredOriginalWidth > 0)
-        gatheredLabel->setFixedWidth(gatheredOriginalWidth);
-    gatheredLabel = nullptr;
-    scrollX = savedScrollX;
-    redraw();
 }

@@ -41,6 +41,8 @@ class KXActionTouchBarWidget;
 class TouchStripSendThrottle;
 class VirtualTrevix;
 class PirrelProStripGestures;
+class PirrelProTouchReports;
+class TouchGestureRecognizer;
 struct TouchGestureEvent;
 struct StripTouchInput;
 class StripTouchReports;
@@ -198,6 +200,9 @@ public:
     static QByteArray clearTouchStripPacket();
     // A recognised gesture on the Pirrel Pro strip: strip touches or knob taps and swipes.
     void routePirrelProStripGesture(const TouchGestureEvent &event);
+    // A strip touch report ("TP") of a Pirrel Pro with the new firmware, for the recogniser.
+    void onPirrelProTouchReport(const QByteArray &report);
+    TouchGestureRecognizer *touchGestureRecognizer() const { return m_gestureRecognizer; }
     void setTolvaneShowWidget(QWidget *widget) { m_tolvaneShowWidget = widget; }
     QWidget *getTolvaneShowWidget() const { return m_tolvaneShowWidget; }
     // Background frames of these two families go to their show widgets (slots
@@ -706,6 +711,8 @@ private:
     QPointer<KXActionTouchBarWidget> m_touchStrip;
     TouchStripSendThrottle *m_stripThrottle = nullptr;
     std::shared_ptr<PirrelProStripGestures> m_stripGestures; // shared: the type stays incomplete here
+    std::shared_ptr<PirrelProTouchReports> m_touchReports;
+    TouchGestureRecognizer *m_gestureRecognizer = nullptr;
     bool touchStripReady() const;
     void writeTouchStripImage();
     void applyTouchStripSending(bool controlBar);

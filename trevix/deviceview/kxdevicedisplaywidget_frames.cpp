@@ -1,10 +1,14 @@
 // KXDeviceDisplayWidget: background frames from the video decoders to the device.
 #include "deviceview/kxdevicedisplaywidget.h"
 
+#include "capture/imagecoloradjuster.h"
+#include "common/utilities.h"
 #include "deviceview/deviceviewpackets.h"
 #include "deviceview/framedecoderthread.h"
 #include "devicemodels/devicedatasheet.h"
 #include "kxlibrary/kxdevice.h"
+
+#include <QTime>
 
 namespace {
 
@@ -46,7 +50,10 @@ void KXDeviceDisplayWidget::onGrelpBackgroundFrame(const QImage &image, float x,
     if (image.isNull() || (generation != 0 && generation != m_backgroundGeneration.load()))
         return;
     sendVedio_IMAGEInfo frame;
-    frame.image = image;
+    // The evening and night look, when the user chose it for this pad.
+    frame.image = Utilities::getTimeGradient(m_modelKey, m_serialNumber)
+                      ? TimeOfDayGradient::apply(image, QTime::currentTime())
+                      : image;
     frame.x = x;
     frame.y = y;
     m_frameSender->addFrame(frame);

@@ -6,40 +6,14 @@
 #include "edition/kxcoreconfiguration.h"
 #include "deviceview/deviceviewmodelgroups.h"
 #include "deviceview/deviceviewservices.h"
+#include "deviceview/pirrelprotouchreports.h"
 #include "deviceview/striptouchreports.h"
 #include "scenes/profiledata.h"
 #include "kxlibrary/kxdevice.h"
 
 #include <QDebug>
-#include <QRegularExpression>
 #include <QtEndian>
 #include <QTimer>
-
-namespace {
-
-// The last run of decimal digits of a firmware text; -1 when there is none.
-int firmwareNumber(const QString &text)
-{
-    static const QRegularExpression digits(QStringLiteral("(\\d+)(?!.*\\d)"),
-                                           QRegularExpression::UseUnicodePropertiesOption);
-    const QRegularExpressionMatch match = digits.match(text.trimmed());
-    bool ok = false;
-    const int number = match.hasMatch() ? match.captured(1).toInt(&ok) : -1;
-    return ok ? number : -1;
-}
-
-// Pirrel Pro pads from firmware 16 on report their strip as touches, like the keyboards.
-bool isNewFirmwarePirrelPro(const KXDevice *device)
-{
-    if (!device || DeviceDatasheet::getOriginType(device->getCurrentDeviceUUID()) != OriginPirrelPro)
-        return false;
-    int number = firmwareNumber(device->getFirmwareVersion());
-    if (number < 0)
-        number = firmwareNumber(device->getFirmwareVersionDotted());
-    return number >= 16;
-}
-
-} // namespace
 
 bool KXDeviceDisplayWidget::isConfigurationReporter(const KXDevice *device)
 {
@@ -47,7 +21,7 @@ bool KXDeviceDisplayWidget::isConfigurationReporter(const KXDevice *device)
         return false;
     const QString model = device->getCurrentDeviceUUID();
     return (DeviceDatasheet::getOriginType(model) == OriginVarnok || model == QLatin1String("Tolvane"))
-           && !isNewFirmwarePirrelPro(device);
+           && !PirrelProTouchReports::isNewFirmware(device);
 }
 
 void KXDeviceDisplayWidget::onFullScreenClickReport(const QString &model, const QByteArray &report)
@@ -116,10 +90,15 @@ void KXDeviceDisplayWidget::onDeviceReport(KXDevice *device, const QByteArray &r
         onJorskTouchReport(report);
         return;
     }
-    // Keyboards read their configuration in the status handler; here their strip.
-    const bool newFirmwarePirrelPro = isNewFirmwarePirrelPro(device);
-    if (family == OriginVarnok || newFirmwarePirrelPro || model == QLatin1String("Tolvane")) {
-        onKeyboardStripReport(device, report, newFirmwarePirrelPro);
+    // A Pirrel Pro with the new firmware reports its strip as touches (the gesture
+    // recogniser); the Tolvane keyboard its strip and its connect; the other keyboards read
+    // their configuration in the status handler.
+    if (PirrelProTouchReports::isNewFirmware(device)) {
+        onPirrelProTouchReport(report);
+        return;
+    }
+    if (family == OriginVarnok || model == QLatin1String("Tolvane")) {
+        onKeyboardStripReport(device, report, false);
         return;
     }
     if (DeviceViewModelGroups::isGrelpFamilyView(model)) {

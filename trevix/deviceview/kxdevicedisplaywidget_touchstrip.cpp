@@ -1,11 +1,12 @@
 // KXDeviceDisplayWidget: the Pirrel Pro touch strip: its creation, the throttled sending of its
-// picture, the strip mode and the clear packet.
+// picture, the strip mode and the clear packet, and its touch reports fed to the recogniser.
 #include "deviceview/kxdevicedisplaywidget.h"
 
 #include "canvas/kxactiontouchbarwidget.h"
 #include "common/utilities.h"
 #include "deviceview/deviceviewpackets.h"
 #include "deviceview/pirrelprostripgestures.h"
+#include "deviceview/pirrelprotouchreports.h"
 #include "deviceview/touchstripsendthrottle.h"
 #include "kxlibrary/kxdevice.h"
 
@@ -80,8 +81,13 @@ KXActionTouchBarWidget *KXDeviceDisplayWidget::createPirrelProTouchStrip()
     hooks.controlBarMode = [this] { return Utilities::isTouchBarMode(m_modelKey, m_serialNumber); };
     hooks.knobTap = [this](QPoint point, bool hold) { sendPirrelProTouchTapEvent(point, hold); };
     hooks.keyEvent = [this](int code, int value) { emit sigHandleKeyEvents(m_device, code, value); };
+    m_touchReports = std::make_shared<PirrelProTouchReports>();
+    hooks.touchBaseLost = [reports = m_touchReports] { reports->invalidateTouchBase(); };
     m_stripGestures = std::make_shared<PirrelProStripGestures>(hooks);
     m_stripGestures->setStrip(strip);
+    m_gestureRecognizer = new TouchGestureRecognizer(this);
+    connect(m_gestureRecognizer, &TouchGestureRecognizer::gestureEventReady, this,
+            &KXDeviceDisplayWidget::routePirrelProStripGesture);
 
     const bool controlBar = Utilities::isTouchBarMode(m_modelKey, m_serialNumber);
     strip->setVisible(controlBar);
@@ -175,6 +181,17 @@ void KXDeviceDisplayWidget::routePirrelProStripGesture(const TouchGestureEvent &
 {
     if (m_stripGestures)
         m_stripGestures->route(event);
+}
+
+void KXDeviceDisplayWidget::onPirrelProTouchReport(const QByteArray &report)
+{
+    if (!m_touchReports || !m_gestureRecognizer)
+        return;
+    const std::optional<TouchGestureRecognizer::InputEvent> input = m_touchReports->toInput(report);
+    if (!input)
+        return;
+    emit sigPrintLog(QStringLiteral("x %1, y %2").arg(int(input->x)).arg(int(input->y)));
+    m_gestureRecognizer->processInputEvent(*input);
 }
 
 KXActionTouchBarWidget *KXDeviceDisplayWidget::touchStrip() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "capture/touchgesturerecognizer.h"
+
 #include <QPoint>
 #include <QPointF>
 #include <QPointer>
@@ -7,20 +9,6 @@
 #include <functional>
 
 class KXActionTouchBarWidget;
-
-// One recognised gesture on a device's touch screen strip.
-struct TouchGestureEvent
-{
-    enum Kind { Pressed = 0, Moved = 1, Tap = 2, LongPress = 3, Swipe = 4, Released = 5, Canceled = 6 };
-    enum Direction { None = 0, Up = 1, Down = 2, Left = 3, Right = 4 };
-
-    Kind kind = Pressed;
-    Direction direction = None;
-    QPointF start;
-    QPointF current;
-    QPointF previous;
-    qint64 timeMs = 0;
-};
 
 // Turns the gestures on a Pirrel Pro strip into strip touches (control-bar mode) or into knob
 // taps and swipe key events (knob mode). A release runs the touched item only when a tap or a

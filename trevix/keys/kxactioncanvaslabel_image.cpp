@@ -238,7 +238,7 @@ QImage KXActionCanvasLabel::composeStateImage(bool forDevice, int state)
             image = KeyImageFiles::load(KeyImageFiles::insideFolder(m_pluginFilePath, defaultName));
     }
     if (image.isNull() && !uuid.isEmpty())
-        image = QImage(kDefaultImage);
+        image = KeyImageFiles::load(kDefaultImage);
     return image;
 }
 

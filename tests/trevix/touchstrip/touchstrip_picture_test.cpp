@@ -94,3 +94,28 @@ TEST_F(TouchStripPicture, ResetDefaultImageDeletesOnlyAFileOfTheScenesImagesFold
     EXPECT_TRUE(QFileInfo::exists(outside));
     EXPECT_FALSE(QFileInfo::exists(inside));
 }
+
+// Items' scaled pictures are reused while a key composes the same pixels; any change of a
+// picture, a size or the pressed look must show at once, as a strip composed from scratch.
+TEST_F(TouchStripPicture, ARecomposedStripEqualsAFreshOneAfterItsItemsChange)
+{
+    loadItems(QJsonArray{itemObject(0, 66, "a"), itemObject(116, 66, "b"), itemObject(85, 66, "c")});
+    const QImage before = strip->getSendDeviceImage();
+    KXActionCanvasLabel *second = strip->getListLable().at(1);
+    ActionData record = second->getActionData();
+    record.States = QJsonArray{QJsonObject{{"Title", "changed"}, {"ShowTitle", true}}};
+    second->setActionData(record, false);
+    strip->touchPressedItem(2);
+    const QImage after = strip->getSendDeviceImage();
+    EXPECT_NE(after, before);
+
+    KXActionTouchBarWidget fresh(device.get());
+    KXDeviceDisplayWidget::configurePirrelProTouchStrip(&fresh);
+    for (KXActionCanvasLabel *item : strip->getListLable())
+        fresh.appendItem(item->getActionData());
+    fresh.touchPressedItem(2);
+    EXPECT_EQ(fresh.getSendDeviceImage(), after);
+    strip->touchPressedItem(-1);
+    fresh.touchPressedItem(-1);
+    EXPECT_EQ(strip->getSendDeviceImage(), fresh.getSendDeviceImage());
+}

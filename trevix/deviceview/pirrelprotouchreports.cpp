@@ -1,0 +1,83 @@
+#include "pirrelprotouchreports.h"
+
+#include "devicemodels/devicedatasheet.h"
+#include "devicemodels/deviceorigintype.h"
+#include "kxlibrary/kxdevice.h"
+
+#include <QRegularExpression>
+#include <QtDebug>
+
+namespace {
+
+quint16 be16(const QByteArray &bytes, int at)
+{
+    return quint16((quint8(bytes[at]) << 8) | quint8(bytes[at + 1]));
+}
+
+quint32 be32(const QByteArray &bytes, int at)
+{
+    return (quint32(be16(bytes, at)) << 16) | be16(bytes, at + 2);
+}
+
+} // namespace
+
+int PirrelProTouchReports::firmwareNumber(const QString &text)
+{
+    static const QRegularExpression digits(QStringLiteral("(\\d+)(?!.*\\d)"),
+                                           QRegularExpression::UseUnicodePropertiesOption);
+    const QRegularExpressionMatch match = digits.match(text.trimmed());
+    bool ok = false;
+    const int number = match.hasMatch() ? match.captured(1).toInt(&ok) : -1;
+    return ok ? number : -1;
+}
+
+bool PirrelProTouchReports::isNewFirmware(const KXDevice *device)
+{
+    if (!device || DeviceDatasheet::getOriginType(device->getCurrentDeviceUUID()) != OriginPirrelPro)
+        return false;
+    int number = firmwareNumber(device->getFirmwareVersion());
+    if (number < 0)
+        number = firmwareNumber(device->getFirmwareVersionDotted());
+    return number >= 16;
+}
+
+std::optional<TouchGestureRecognizer::InputEvent> PirrelProTouchReports::toInput(const QByteArray &report)
+{
+    if (report.size() < 14 || !report.startsWith("TP"))
+        return std::nullopt;
+    const int kind = quint8(report[2]);
+    if (kind > 3)
+        return std::nullopt;
+    const int x = be16(report, 4);
+    const int y = be16(report, 6);
+    if (x > kMaximumX || y > kMaximumY)
+        return std::nullopt;
+    const quint32 deviceTime = be32(report, 8);
+    m_lastTouchId = be16(report, 12);
+
+    TouchGestureRecognizer::InputEvent input;
+    input.kind = TouchGestureRecognizer::InputEvent::Kind(kind);
+    input.x = x;
+    input.y = y;
+    input.touchId = 1;
+    switch (input.kind) {
+    case TouchGestureRecognizer::InputEvent::Pressed:
+        input.timeMs = 0;
+        m_baseTime = deviceTime;
+        m_baseValid = true;
+        break;
+    case TouchGestureRecognizer::InputEvent::Moved:
+        input.timeMs = qint64(deviceTime - m_baseTime);
+        break;
+    case TouchGestureRecognizer::InputEvent::Released:
+        input.timeMs = qint64(deviceTime - m_baseTime);
+        m_baseValid = false;
+        break;
+    case TouchGestureRecognizer::InputEvent::Cancelled:
+        input.timeMs = m_baseValid ? qint64(deviceTime - m_baseTime) : 0;
+        qInfo().noquote() << "[Tolvane Input] Canceled:" << x << y;
+        m_baseValid = false;
+        break;
+    }
+    return input;
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "capture/touchgesturerecognizer.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+class KXDevice;
+
+// The strip touch reports ("TP") of a Pirrel Pro with the new firmware, turned into the
+// recogniser's input: times count from the press of the touch (the touch base).
+class PirrelProTouchReports
+{
+public:
+    static constexpr int kMaximumX = 799;
+    static constexpr int kMaximumY = 129;
+
+    // Pirrel Pro family and firmware number 16 or above.
+    static bool isNewFirmware(const KXDevice *device);
+    // The last run of decimal digits of the trimmed text; -1 without one.
+    static int firmwareNumber(const QString &text);
+
+    // The input of one report; nullopt for a report that is no strip touch, too short, of an
+    // unknown kind or outside the strip.
+    std::optional<TouchGestureRecognizer::InputEvent> toInput(const QByteArray &report);
+    bool isTouchBaseValid() const { return m_baseValid; }
+    void invalidateTouchBase() { m_baseValid = false; }
+    quint16 lastTouchId() const { return m_lastTouchId; }
+
+private:
+    quint32 m_baseTime = 0;
+    bool m_baseValid = false;
+    quint16 m_lastTouchId = 0;
+};
