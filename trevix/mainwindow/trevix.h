@@ -31,6 +31,11 @@ class KXSystemTrayIcon;
 class KXToolbarRightWidget;
 class KXToolbarWidget;
 class KXUser;
+class mcpServer;
+class KXActionCanvasLabel;
+class QKeyEvent;
+class QMimeData;
+struct ActionData;
 class QBoxLayout;
 class QHBoxLayout;
 class QVBoxLayout;
@@ -250,4 +255,38 @@ private:
     bool m_firstDeviceSelectionWindow = false;
     int m_infoPacketDelayMs = 100;
     int m_modeCommandDelayMs = 1000;
+
+    // ---- Copy and paste of keys, the MCP server (_content)
+public:
+    mcpServer *mcpServerInstance() const { return m_mcpServer; }
+    // The copied keys (KeyClipboard items), in copy order.
+    const QList<QMimeData *> &keyClipboard() const { return m_keyClipboard; }
+    // True while Control is held: clicks on keys add to the selection.
+    bool isMultiSelect() const { return m_multiSelect; }
+    // One clipboard item for the action from that folder (an opened action file).
+    static void MultiMyCopy(QList<QMimeData *> *items, ActionData action, QString folder);
+    // The window's clipboard items from firstItem on over free keys of their kind.
+    bool MultiMyPasteForPrivate(QList<KXActionCanvasLabel *> *pasted, QList<KXActionCanvasLabel *> *targets,
+                                int *nextItem, int firstTarget, int firstItem);
+    // Control+V: the clipboard onto the shown view; the keys pasted on.
+    QList<KXActionCanvasLabel *> pasteKeyClipboard();
+    void copySelectedKeys();
+    void deleteSelectedKeys();
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+
+private:
+    // Made by initWidget once the panes exist: the local MCP server and the connections
+    // whose receivers are these parts.
+    void initContentAndToolConnections();
+    // A new empty page right after the current one of the shown view, shown; false when
+    // the scene has its 10 pages or none can be made.
+    bool addPageAfterCurrent();
+    void clearKeyClipboard();
+    mcpServer *m_mcpServer = nullptr;
+    QList<QMimeData *> m_keyClipboard;
+    bool m_multiSelect = false;
 };

@@ -75,6 +75,7 @@ void Trevix::initWidget()
     createRightColumn();
     layoutWindow();
     applyStyleSheet();
+    initContentAndToolConnections();
 
     updateDisplay(Utilities::getCurrentDevice(), Utilities::getCurrentSerialNumber(), QString());
     updateDeviceStyle(Utilities::getCurrentDevice());
