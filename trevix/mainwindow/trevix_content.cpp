@@ -88,17 +88,25 @@ bool Trevix::addPageAfterCurrent()
 {
     KXDeviceDisplayWidget *view = m_canvas ? m_canvas->currentDeviceWidget() : nullptr;
     KXPages *bar = view ? view->pageBar() : nullptr;
-    if (!bar || bar->pageCount() >= kMostPages)
+    const QList<KXActionCanvasLabel *> keys = m_canvas ? m_canvas->getCurrentDisplayActionCanvasLabel()
+                                                       : QList<KXActionCanvasLabel *>();
+    if (!bar || keys.isEmpty() || bar->pageCount() >= kMostPages)
         return false;
-    const QString mainName = bar->getCurrentMainProfileName();
-    const QString mainPath = bar->getCurrentMainProfilePath();
-    const int current = bar->currentPage();
+    // The keys know the main scene they show.
+    const QString mainName = keys.first()->getCurrentMainProfileName();
+    const QString mainPath = keys.first()->getCurrentMainProfilePath();
+    const int current = qMax(1, bar->currentPage());
     KXProfileManager *store = KXProfileManager::instance();
-    const ProfileData page = store->createPageProfile(bar->getCurrentDeviceUUID(), mainName, QJsonObject());
+    const ProfileData page = store->createPageProfile(keys.first()->getCurrentDeviceUUID(), mainName, QJsonObject());
     if (page.folderName.isEmpty())
         return false;
     QJsonObject pages = store->getProfilePages(mainName, mainPath);
     QJsonArray list = pages.value(QLatin1String("Pages")).toArray();
+    // A scene without a page list is its own one page.
+    if (list.isEmpty())
+        list.append(mainName);
+    if (pages.value(QLatin1String("Current")).toString().isEmpty())
+        pages.insert(QStringLiteral("Current"), list.first());
     list.insert(qBound(0, current, int(list.size())), page.folderName);
     pages.insert(QStringLiteral("Pages"), list);
     store->saveProfilePages(pages, mainName, mainPath);
@@ -171,7 +179,7 @@ bool Trevix::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::MouseButtonPress) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() == Qt::LeftButton)
-            m_multiSelect = controlHeld() || mouse->modifiers().testFlag(Qt::ControlModifier);
+            m_multiSelect = mouse->modifiers().testFlag(Qt::ControlModifier); // the state at the click
         else if (mouse->button() == Qt::RightButton)
             m_multiSelect = false;
     } else if (event->type() == QEvent::KeyRelease && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Control) {
