@@ -172,8 +172,7 @@ int main(int argc, char *argv[])
     KXUserInfoAndDeviceInfoUpload::instance()->uploadSoftwareAdd();
 
     QObject::connect(&app, &KXApplication::receivedMessage, &window, [&window](const QByteArray &message) {
-        qInfo().noquote() << "Started again with:" << QString::fromUtf8(message);
-        window.showTrevix();
+        window.restoreWindow(QString::fromUtf8(message));
     });
 
     splash.stop();
@@ -182,6 +181,10 @@ int main(int argc, char *argv[])
     window.show();
     if (runInBackground)
         window.hide();
+
+    // The files and links this start was given (our .desktop entry passes %U) once shown.
+    if (app.arguments().size() > 1 && !runInBackground)
+        QTimer::singleShot(0, &window, [&window, &app] { window.restoreWindow(app.arguments().join(QLatin1Char(';'))); });
 
     qInfo() << "Run a.exec().";
     const int result = app.exec();

@@ -13,6 +13,8 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 class KeyPressSocket;
 class KXActionCanvasWidget;
@@ -274,6 +276,27 @@ public:
     void deleteSelectedKeys();
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+    // ---- Open requests (_openrequests)
+    // Whether the user lets a web link install what it names (what, from where); a dialog
+    // by default.
+    void setOpenConfirmation(std::function<bool(const QString &what, const QString &from)> confirm)
+    {
+        m_openConfirmation = std::move(confirm);
+    }
+    // Called with every request restoreWindow takes (as logged, without tokens).
+    void setOpenRequestObserver(std::function<void(const QString &request)> observer)
+    {
+        m_openRequestObserver = std::move(observer);
+    }
+
+public slots:
+    // A file, link or second start to open: imports or installs it, then shows the window.
+    void restoreWindow(QString request);
+
+signals:
+    // An opened icon pack, action file or bundle was unpacked (ok) or refused.
+    void sigOpenedArchiveUnpacked(const QString &path, bool ok);
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
@@ -286,7 +309,19 @@ private:
     // the scene has its 10 pages or none can be made.
     bool addPageAfterCurrent();
     void clearKeyClipboard();
+    // _openrequests
+    void openIconPack(const QString &path, const QString &archiveSuffix);
+    void openActionFile(const QString &path);
+    bool openBundle(const QString &path);
+    void callAccountForEvent(const QString &event, const QString &token, const QString &productId,
+                             const QString &origin);
+    QString newOpenFolder();
     mcpServer *m_mcpServer = nullptr;
     QList<QMimeData *> m_keyClipboard;
     bool m_multiSelect = false;
+    std::function<bool(const QString &, const QString &)> m_openConfirmation;
+    std::function<void(const QString &)> m_openRequestObserver;
+    // Unpacked actions and bundles: private folders, removed with the window, since the
+    // clipboard and the imports they start read them afterwards.
+    std::vector<std::unique_ptr<QTemporaryDir>> m_openFolders;
 };
