@@ -38,6 +38,7 @@ class KXActionCanvasLabel;
 class QKeyEvent;
 class QMimeData;
 struct ActionData;
+struct ProfileInformation;
 class QBoxLayout;
 class QHBoxLayout;
 class QVBoxLayout;
@@ -292,6 +293,15 @@ public:
 public slots:
     // A file, link or second start to open: imports or installs it, then shows the window.
     void restoreWindow(QString request);
+    // ---- Scene changes (_scenes)
+    // Shows that scene on its device (leaveOldScene: the keys of the scene shown before are
+    // told they go away); with a page index, that page of it.
+    void onProfileChanged(const ProfileInformation &scene, bool leaveOldScene);
+    void onProfileChanged(const ProfileInformation &scene, int page, bool leaveOldScene);
+    // A new scene for the current device (the card-screen pad asks for its card layout).
+    void onCreateProfile();
+    // The card layout the last new scene was made with.
+    int lastCreatedSceneLayout() const { return m_lastCreatedSceneLayout; }
 
 signals:
     // An opened icon pack, action file or bundle was unpacked (ok) or refused.
@@ -309,6 +319,10 @@ private:
     // the scene has its 10 pages or none can be made.
     bool addPageAfterCurrent();
     void clearKeyClipboard();
+    // _scenes
+    void switchScene(const ProfileInformation &scene, int page, bool leaveOldScene);
+    bool isShownScene(const ProfileInformation &scene, const QString &modelKey, const QString &serialNumber,
+                      bool testScenesCount) const;
     // _openrequests
     void openIconPack(const QString &path, const QString &archiveSuffix);
     void openActionFile(const QString &path);
@@ -319,6 +333,7 @@ private:
     mcpServer *m_mcpServer = nullptr;
     QList<QMimeData *> m_keyClipboard;
     bool m_multiSelect = false;
+    int m_lastCreatedSceneLayout = -1;
     std::function<bool(const QString &, const QString &)> m_openConfirmation;
     std::function<void(const QString &)> m_openRequestObserver;
     // Unpacked actions and bundles: private folders, removed with the window, since the

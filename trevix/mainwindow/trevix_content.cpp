@@ -3,7 +3,9 @@
 #include "mainwindow/trevix.h"
 
 #include "canvas/kxactioncanvaswidget.h"
+#include "devicebar/kxdeviceprofilemanagewidget.h"
 #include "deviceview/kxdevicedisplaywidget.h"
+#include "settings/kxsetting.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "mainwindow/keyclipboard.h"
 #include "mcp/mcpserver.h"
@@ -37,6 +39,13 @@ void Trevix::initContentAndToolConnections()
     qApp->installEventFilter(this);
     if (m_canvas)
         m_canvas->setControlHeldQuery([this] { return m_multiSelect || controlHeld(); });
+    // Scene changes: the scene bar's choice, and a new scene from the settings window or the
+    // scene bar (which forwards its request to the settings window's signal).
+    if (m_sceneBar)
+        connect(m_sceneBar, &KXDeviceProfileManageWidget::sigSelectProfile, this,
+                [this](const ProfileInformation &scene) { onProfileChanged(scene, true); });
+    if (m_setting)
+        connect(m_setting, &KXSetting::sigCreateProfile, this, &Trevix::onCreateProfile);
 }
 
 void Trevix::clearKeyClipboard()
