@@ -300,6 +300,16 @@ public slots:
     void onProfileChanged(const ProfileInformation &scene, int page, bool leaveOldScene);
     // A new scene for the current device (the card-screen pad asks for its card layout).
     void onCreateProfile();
+    // ---- Store content (_storecontent): item and location as the emitters give them
+    void loadPlugin(const QString &name, const QString &folder);
+    void updatePlugin(const QString &name, const QString &folder);
+    void onImportProfile(const QString &deviceUUID, const ProfileInformation &scene);
+    // Uninstalls for the current device: hidden while other devices still use it, else gone.
+    void uninstallPlugin(const QString &name, const QString &folder);
+    void onUninstallUpdateTrevixStoreDownloadedData(const QString &kind, const QString &name);
+    // Delete what the store page names: one name inside the icons or scenes folder only.
+    void uninstallIconPack(const QString &name, const QString &folder);
+    void uninstallScenes(const QString &folder, const QString &name);
     // The card layout the last new scene was made with.
     int lastCreatedSceneLayout() const { return m_lastCreatedSceneLayout; }
 

@@ -6,6 +6,9 @@
 #include "devicebar/kxdeviceprofilemanagewidget.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "settings/kxsetting.h"
+#include "store/kxstore.h"
+#include "actionlist/kxactiontreewidget.h"
+#include "account/kxuser.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "mainwindow/keyclipboard.h"
 #include "mcp/mcpserver.h"
@@ -46,6 +49,20 @@ void Trevix::initContentAndToolConnections()
                 [this](const ProfileInformation &scene) { onProfileChanged(scene, true); });
     if (m_setting)
         connect(m_setting, &KXSetting::sigCreateProfile, this, &Trevix::onCreateProfile);
+    // Store content: installs and imports reach the panes, uninstalls the cache and disk.
+    if (m_user) {
+        connect(m_user, &KXUser::sigLoadPlugin, this, [this](const QString &path, const QString &name) { loadPlugin(name, path); });
+        connect(m_user, &KXUser::sigUpdatePlugin, this, [this](const QString &path, const QString &name) { updatePlugin(name, path); });
+    }
+    if (m_store) {
+        connect(m_store, &KXStore::sigLoadPlugin, this, [this](const QString &path, const QString &name) { loadPlugin(name, path); });
+        connect(m_store, &KXStore::sigUninstallPlugin, this,
+                [this](const QString &path, const QString &name) { uninstallPlugin(name, path); });
+    }
+    connect(KXProfileManager::instance(), &KXProfileManager::sigImportProfile, this, &Trevix::onImportProfile);
+    if (m_actionList)
+        connect(m_actionList, &KXActionTreeWidget::sigUpdateTrevixStoreDownloadedData, this,
+                &Trevix::onUninstallUpdateTrevixStoreDownloadedData);
 }
 
 void Trevix::clearKeyClipboard()

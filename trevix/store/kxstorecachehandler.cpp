@@ -112,3 +112,43 @@ int KXStoreCacheHandler::ensurePluginEnabledForDevice(const QString &pluginFolde
         return 2;
     return addDeviceToPluginCache(folderName, deviceUUID) ? 1 : 3;
 }
+
+bool KXStoreCacheHandler::removeDeviceFromPluginCache(const QString &folderName, const QString &deviceUUID)
+{
+    QMutexLocker locker(&g_fileMutex);
+    const QString path = storeCacheFilePath();
+    QJsonObject root = readFile(path);
+    QJsonArray plugins = root.value(kPlugins).toArray();
+    for (int i = 0; i < plugins.size(); ++i) {
+        QJsonObject entry = plugins.at(i).toObject();
+        if (entry.value(kFileName).toString() != folderName)
+            continue;
+        QJsonArray devices = entry.value(kDevice).toArray();
+        bool removed = false;
+        for (int d = devices.size() - 1; d >= 0; --d) {
+            if (devices.at(d).toString() == deviceUUID) {
+                devices.removeAt(d);
+                removed = true;
+            }
+        }
+        if (!removed)
+            return false;
+        entry.insert(kDevice, devices);
+        plugins.replace(i, entry);
+        root.insert(kPlugins, plugins);
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return false;
+        file.write(QJsonDocument(root).toJson(QJsonDocument::Indented));
+        return file.commit();
+    }
+    return false;
+}
+
+bool KXStoreCacheHandler::isDeletePluginDir(const QString &folderName)
+{
+    QMutexLocker locker(&g_fileMutex);
+    bool found = false;
+    const QStringList devices = devicesOfEntry(readFile(storeCacheFilePath()), folderName, &found);
+    return !found || devices.isEmpty();
+}

@@ -25,6 +25,14 @@ public:
 
     static QString storeCacheFilePath();
 
+    // ---- Uninstalls
+    // Takes the device off the plug-in's entry and rewrites the file; false when the entry is
+    // missing, does not list the device or the file cannot be written.
+    static bool removeDeviceFromPluginCache(const QString &folderName, const QString &deviceUUID);
+    // Whether an uninstalled plug-in's folder may go: the cache is empty, does not list the
+    // plug-in, or no device lists it any more.
+    static bool isDeletePluginDir(const QString &folderName);
+
 private:
     static QJsonObject readFile(const QString &path);
     static QStringList devicesOfEntry(const QJsonObject &root, const QString &folderName, bool *found = nullptr);

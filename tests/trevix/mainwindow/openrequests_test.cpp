@@ -146,7 +146,9 @@ TEST_F(OpenRequestTest, ASecondStartWithASceneArchiveImportsIt)
     second.start(trevix, {archive});
     ASSERT_TRUE(second.waitForStarted(10000));
     ASSERT_TRUE(TestEnvironment::processEventsUntil([] { return sceneNamed("Handed Over"); }, 60000));
-    EXPECT_TRUE(second.waitForFinished(30000));
+    if (second.state() != QProcess::NotRunning)
+        second.waitForFinished(30000);
+    EXPECT_EQ(second.state(), QProcess::NotRunning);
     EXPECT_EQ(second.exitCode(), 1); // it handed over and ended
     ASSERT_EQ(requests.size(), 1);
     EXPECT_EQ(requests.first(), trevix + ";" + archive);
