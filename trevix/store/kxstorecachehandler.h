@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QJsonArray>
 #include <QJsonObject>
+
+#include <functional>
 #include <QString>
 #include <QStringList>
 
@@ -35,5 +38,8 @@ public:
 
 private:
     static QJsonObject readFile(const QString &path);
+    // Changes the device list of the plug-in's entry and rewrites the file (change false:
+    // nothing is written); false when there is no entry or the write fails.
+    static bool changePluginDevices(const QString &folderName, const std::function<bool(QJsonArray &devices)> &change);
     static QStringList devicesOfEntry(const QJsonObject &root, const QString &folderName, bool *found = nullptr);
 };
