@@ -192,6 +192,12 @@ void McpHttpServer::stop()
     }
     for (auto &entry : sessions)
         entry.second->close();
+    {
+        // Each stream ends itself first (its last chunk sent), so clients see a clean end;
+        // the listening socket closing first would cut them off.
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_sessionsChanged.wait_for(lock, std::chrono::seconds(2), [this] { return m_sessions.empty(); });
+    }
     if (m_server->is_running() || m_listenThread.joinable())
         m_server->stop();
     if (m_listenThread.joinable())
@@ -238,6 +244,7 @@ void McpHttpServer::closeSession(const std::string &id)
         session = found->second;
         m_sessions.erase(found);
     }
+    m_sessionsChanged.notify_all();
     session->close();
 }
 

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <map>
 #include <memory>
@@ -98,6 +99,7 @@ private:
     Logger m_logger;
 
     mutable std::mutex m_mutex; // the fields below
+    std::condition_variable m_sessionsChanged;
     nlohmann::json m_serverInfo = {{"name", "mcp-server"}, {"version", "0.0.0"}};
     nlohmann::json m_capabilities = nlohmann::json::object();
     std::vector<McpTool> m_tools;
