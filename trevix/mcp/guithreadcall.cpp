@@ -23,6 +23,11 @@ GuiThreadMailbox *mailbox()
 
 namespace GuiThreadCall {
 
+void prepare()
+{
+    mailbox();
+}
+
 std::chrono::milliseconds timeout()
 {
     return std::chrono::milliseconds(s_timeoutMs.load());

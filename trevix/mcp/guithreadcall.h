@@ -16,6 +16,8 @@
 // caller answered. On the GUI thread itself the step runs at once.
 namespace GuiThreadCall {
 
+// GUI thread: makes the queue the steps pass through (otherwise the first post does).
+void prepare();
 std::chrono::milliseconds timeout();
 void setTimeout(std::chrono::milliseconds timeout);
 // Any thread: queues the step for the GUI thread.

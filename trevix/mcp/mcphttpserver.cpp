@@ -177,7 +177,10 @@ bool McpHttpServer::start(bool blocking)
     log("MCP server: listening on " + m_host + ":" + std::to_string(bound));
     if (blocking)
         return m_server->listen_after_bind();
-    m_listenThread = std::thread([this] { m_server->listen_after_bind(); });
+    m_listenThread = std::thread([this] {
+        m_server->listen_after_bind();
+        m_listenEnded = true;
+    });
     return true;
 }
 
@@ -198,10 +201,17 @@ void McpHttpServer::stop()
         std::unique_lock<std::mutex> lock(m_mutex);
         m_sessionsChanged.wait_for(lock, std::chrono::seconds(2), [this] { return m_sessions.empty(); });
     }
-    if (m_server->is_running() || m_listenThread.joinable())
-        m_server->stop();
-    if (m_listenThread.joinable())
+    if (m_listenThread.joinable()) {
+        // A stop before the listening thread got to listening is lost by the library: ask
+        // again until the thread is out.
+        while (!m_listenEnded.load()) {
+            m_server->stop();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         m_listenThread.join();
+    } else if (m_server->is_running()) {
+        m_server->stop();
+    }
 }
 
 bool McpHttpServer::isRunning() const

@@ -96,6 +96,7 @@ private:
     std::thread m_listenThread;
     std::atomic<int> m_boundPort{0};
     std::atomic<bool> m_stopping{false};
+    std::atomic<bool> m_listenEnded{false};
     Logger m_logger;
 
     mutable std::mutex m_mutex; // the fields below
