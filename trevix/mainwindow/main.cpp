@@ -22,6 +22,7 @@
 #include "mainwindow/keypresssocket.h"
 #include "mainwindow/logfilewriter.h"
 #include "mainwindow/splashscreenlauncher.h"
+#include "mainwindow/openrequest.h"
 #include "mainwindow/trevix.h"
 #include "pluginmanager/cefhealthwatcher.h"
 #include "pluginmanager/webenginestartup.h"
@@ -172,7 +173,9 @@ int main(int argc, char *argv[])
     KXUserInfoAndDeviceInfoUpload::instance()->uploadSoftwareAdd();
 
     QObject::connect(&app, &KXApplication::receivedMessage, &window, [&window](const QByteArray &message) {
-        window.restoreWindow(QString::fromUtf8(message));
+        const QString request = QString::fromUtf8(message);
+        qInfo().noquote() << "Started again with:" << OpenRequest::redacted(request);
+        window.restoreWindow(request);
     });
 
     splash.stop();
