@@ -277,6 +277,26 @@ public:
     void deleteSelectedKeys();
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+    // ---- Preconfigured scenes of plug-ins (_pluginprofiles)
+    struct PluginProfileImport
+    {
+        QString filePath;
+        QString pluginId;
+        QString profileName;
+        QString modelKey;
+        QString serialNumber;
+        bool readOnly = false;
+        bool dontAutoSwitch = false;
+    };
+    // Imports one preconfigured scene for one device; by default the scene store's import.
+    void setPluginProfileImporter(std::function<void(const PluginProfileImport &)> importer)
+    {
+        m_pluginProfileImporter = std::move(importer);
+    }
+    // Offers, in one question, the plug-in's preconfigured scenes each display device of
+    // their family lacks, and imports them on consent.
+    void installBundledPluginProfiles(const QString &pluginFolderName, const QString &pluginsPath);
+
     // ---- Open requests (_openrequests)
     // Whether the user lets a web link install what it names (what, from where); a dialog
     // by default.
@@ -346,6 +366,7 @@ private:
     int m_lastCreatedSceneLayout = -1;
     std::function<bool(const QString &, const QString &)> m_openConfirmation;
     std::function<void(const QString &)> m_openRequestObserver;
+    std::function<void(const PluginProfileImport &)> m_pluginProfileImporter;
     // Unpacked actions and bundles: private folders, removed with the window, since the
     // clipboard and the imports they start read them afterwards.
     std::vector<std::unique_ptr<QTemporaryDir>> m_openFolders;
