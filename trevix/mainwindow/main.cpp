@@ -21,6 +21,7 @@
 #include "mainwindow/keypresssocket.h"
 #include "mainwindow/logfilewriter.h"
 #include "mainwindow/splashscreenlauncher.h"
+#include "mainwindow/openrequest.h"
 #include "mainwindow/trevix.h"
 #include "pluginmanager/cefhealthwatcher.h"
 #include "pluginmanager/webenginestartup.h"
@@ -162,8 +163,9 @@ int main(int argc, char *argv[])
     KXUserInfoAndDeviceInfoUpload::instance()->uploadSoftwareAdd();
 
     QObject::connect(&app, &KXApplication::receivedMessage, &window, [&window](const QByteArray &message) {
-        qInfo().noquote() << "Started again with:" << QString::fromUtf8(message);
-        window.showTrevix();
+        const QString request = QString::fromUtf8(message);
+        qInfo().noquote() << "Started again with:" << OpenRequest::redacted(request);
+        window.restoreWindow(request);
     });
 
     splash.stop();
@@ -171,6 +173,10 @@ int main(int argc, char *argv[])
         window.setWindowOpacity(0);
     window.show();
     window.runInBackground();
+
+    // The files and links this start was given (our .desktop entry passes %U) once shown.
+    if (app.arguments().size() > 1 && !runInBackground)
+        QTimer::singleShot(0, &window, [&window, &app] { window.restoreWindow(app.arguments().join(QLatin1Char(';'))); });
 
     qInfo() << "Run a.exec().";
     const int result = app.exec();

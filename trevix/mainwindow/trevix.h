@@ -15,6 +15,8 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 class KeyPressSocket;
 class KXActionCanvasLabel;
@@ -42,6 +44,12 @@ class KXSystemTrayIcon;
 class KXToolbarRightWidget;
 class KXToolbarWidget;
 class KXUser;
+class mcpServer;
+class KXActionCanvasLabel;
+class QKeyEvent;
+class QMimeData;
+struct ActionData;
+struct ProfileInformation;
 class QBoxLayout;
 class QHBoxLayout;
 class QVBoxLayout;
@@ -294,6 +302,9 @@ public:
     QDialog *exitDialog() const { return m_exitDialog; }
     // Whether closing the window can hide it in the tray (tests say no tray is there).
     void setTrayAvailableQuery(std::function<bool()> query) { m_trayAvailable = std::move(query); }
+    // How quitApp leaves the event loop; QCoreApplication::exit by default. (An exit outside
+    // a running loop makes every later local loop return at once: tests record it instead.)
+    void setApplicationExit(std::function<void(int)> exit) { m_applicationExit = std::move(exit); }
 
     QWidget *iconLibraryWindow() const { return m_iconLibrary; }
     KXPropertyAnimationTips *animationTips() const { return m_tips; }
@@ -355,6 +366,7 @@ private:
     bool m_systemSignalsConnected = false;
     QPointer<QDialog> m_exitDialog;
     std::function<bool()> m_trayAvailable;
+    std::function<void(int)> m_applicationExit;
     QPointer<QWidget> m_iconLibrary;
     KXPropertyAnimationTips *m_tips = nullptr;
     QTimer *m_packetRateTimer = nullptr;
@@ -391,4 +403,116 @@ private:
     QSize m_lookMinimumSize;
     QSize m_canvasMinimumSize;
     bool m_fitPending = false;
+
+    // ---- Copy and paste of keys, the MCP server (_content)
+public:
+    mcpServer *mcpServerInstance() const { return m_mcpServer; }
+    // The copied keys (KeyClipboard items), in copy order.
+    const QList<QMimeData *> &keyClipboard() const { return m_keyClipboard; }
+    // True while Control is held: clicks on keys add to the selection.
+    bool isMultiSelect() const { return m_multiSelect; }
+    // One clipboard item for the action from that folder (an opened action file).
+    static void MultiMyCopy(QList<QMimeData *> *items, ActionData action, QString folder);
+    // The window's clipboard items from firstItem on over free keys of their kind.
+    bool MultiMyPasteForPrivate(QList<KXActionCanvasLabel *> *pasted, QList<KXActionCanvasLabel *> *targets,
+                                int *nextItem, int firstTarget, int firstItem);
+    // Control+V: the clipboard onto the shown view; the keys pasted on.
+    QList<KXActionCanvasLabel *> pasteKeyClipboard();
+    void copySelectedKeys();
+    void deleteSelectedKeys();
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    // ---- Preconfigured scenes of plug-ins (_pluginprofiles)
+    struct PluginProfileImport
+    {
+        QString filePath;
+        QString pluginId;
+        QString profileName;
+        QString modelKey;
+        QString serialNumber;
+        bool readOnly = false;
+        bool dontAutoSwitch = false;
+    };
+    // Imports one preconfigured scene for one device; by default the scene store's import.
+    void setPluginProfileImporter(std::function<void(const PluginProfileImport &)> importer)
+    {
+        m_pluginProfileImporter = std::move(importer);
+    }
+    // Offers, in one question, the plug-in's preconfigured scenes each display device of
+    // their family lacks, and imports them on consent.
+    void installBundledPluginProfiles(const QString &pluginFolderName, const QString &pluginsPath);
+
+    // ---- Open requests (_openrequests)
+    // Whether the user lets a web link install what it names (what, from where); a dialog
+    // by default.
+    void setOpenConfirmation(std::function<bool(const QString &what, const QString &from)> confirm)
+    {
+        m_openConfirmation = std::move(confirm);
+    }
+    // Called with every request restoreWindow takes (as logged, without tokens).
+    void setOpenRequestObserver(std::function<void(const QString &request)> observer)
+    {
+        m_openRequestObserver = std::move(observer);
+    }
+
+public slots:
+    // A file, link or second start to open: imports or installs it, then shows the window.
+    void restoreWindow(QString request);
+    // ---- Scene changes (_scenes)
+    // Shows that scene on its device (leaveOldScene: the keys of the scene shown before are
+    // told they go away); with a page index, that page of it.
+    void onProfileChanged(const ProfileInformation &scene, bool leaveOldScene);
+    void onProfileChanged(const ProfileInformation &scene, int page, bool leaveOldScene);
+    // A new scene for the current device (the card-screen pad asks for its card layout).
+    void onCreateProfile();
+    // ---- Store content (_storecontent): item and location as the emitters give them
+    void loadPlugin(const QString &name, const QString &folder);
+    void updatePlugin(const QString &name, const QString &folder);
+    void onImportProfile(const QString &deviceUUID, const ProfileInformation &scene);
+    // Uninstalls for the current device: hidden while other devices still use it, else gone.
+    void uninstallPlugin(const QString &name, const QString &folder);
+    void onUninstallUpdateTrevixStoreDownloadedData(const QString &kind, const QString &name);
+    // Delete what the store page names: one name inside the icons or scenes folder only.
+    void uninstallIconPack(const QString &name, const QString &folder);
+    void uninstallScenes(const QString &folder, const QString &name);
+    // The card layout the last new scene was made with.
+    int lastCreatedSceneLayout() const { return m_lastCreatedSceneLayout; }
+
+signals:
+    // An opened icon pack, action file or bundle was unpacked (ok) or refused.
+    void sigOpenedArchiveUnpacked(const QString &path, bool ok);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+
+private:
+    // Made by initWidget once the panes exist: the local MCP server and the connections
+    // whose receivers are these parts.
+    void initContentAndToolConnections();
+    // A new empty page right after the current one of the shown view, shown; false when
+    // the scene has its 10 pages or none can be made.
+    bool addPageAfterCurrent();
+    void clearKeyClipboard();
+    // _scenes
+    void switchScene(const ProfileInformation &scene, int page, bool leaveOldScene);
+    bool isShownScene(const ProfileInformation &scene, const QString &modelKey, const QString &serialNumber,
+                      bool testScenesCount) const;
+    // _openrequests
+    void openIconPack(const QString &path, const QString &archiveSuffix);
+    void openActionFile(const QString &path);
+    bool openBundle(const QString &path);
+    void callAccountForEvent(const QString &event, const QString &token, const QString &productId,
+                             const QString &origin);
+    QString newOpenFolder();
+    mcpServer *m_mcpServer = nullptr;
+    QList<QMimeData *> m_keyClipboard;
+    bool m_multiSelect = false;
+    int m_lastCreatedSceneLayout = -1;
+    std::function<bool(const QString &, const QString &)> m_openConfirmation;
+    std::function<void(const QString &)> m_openRequestObserver;
+    std::function<void(const PluginProfileImport &)> m_pluginProfileImporter;
+    // Unpacked actions and bundles: private folders, removed with the window, since the
+    // clipboard and the imports they start read them afterwards.
+    std::vector<std::unique_ptr<QTemporaryDir>> m_openFolders;
 };

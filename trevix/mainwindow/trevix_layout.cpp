@@ -79,6 +79,7 @@ void Trevix::initWidget()
     layoutWindow();
     applyStyleSheet();
     watchDeviceViewWidth();
+    initContentAndToolConnections();
 
     updateDisplay(Utilities::getCurrentDevice(), Utilities::getCurrentSerialNumber(), QString());
     updateDeviceStyle(Utilities::getCurrentDevice());

@@ -142,7 +142,10 @@ void Trevix::quitApp()
     }
     closeSubWindows();
     KXPluginServer::release();
-    QCoreApplication::exit(0);
+    if (m_applicationExit)
+        m_applicationExit(0);
+    else
+        QCoreApplication::exit(0);
     qInfo() << "quitApp - end";
 }
 

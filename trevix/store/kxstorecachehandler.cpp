@@ -72,7 +72,8 @@ bool KXStoreCacheHandler::hasPluginEntry(const QString &folderName)
     return found;
 }
 
-bool KXStoreCacheHandler::addDeviceToPluginCache(const QString &folderName, const QString &deviceUUID)
+bool KXStoreCacheHandler::changePluginDevices(const QString &folderName,
+                                              const std::function<bool(QJsonArray &devices)> &change)
 {
     QMutexLocker locker(&g_fileMutex);
     const QString path = storeCacheFilePath();
@@ -83,8 +84,8 @@ bool KXStoreCacheHandler::addDeviceToPluginCache(const QString &folderName, cons
         if (entry.value(kFileName).toString() != folderName)
             continue;
         QJsonArray devices = entry.value(kDevice).toArray();
-        if (!devices.contains(deviceUUID))
-            devices.append(deviceUUID);
+        if (!change(devices))
+            return false;
         entry.insert(kDevice, devices);
         plugins.replace(i, entry);
         root.insert(kPlugins, plugins);
@@ -96,6 +97,15 @@ bool KXStoreCacheHandler::addDeviceToPluginCache(const QString &folderName, cons
         return file.commit();
     }
     return false;
+}
+
+bool KXStoreCacheHandler::addDeviceToPluginCache(const QString &folderName, const QString &deviceUUID)
+{
+    return changePluginDevices(folderName, [&deviceUUID](QJsonArray &devices) {
+        if (!devices.contains(deviceUUID))
+            devices.append(deviceUUID);
+        return true;
+    });
 }
 
 int KXStoreCacheHandler::ensurePluginEnabledForDevice(const QString &pluginFolderPath, const QString &deviceUUID)
@@ -111,4 +121,26 @@ int KXStoreCacheHandler::ensurePluginEnabledForDevice(const QString &pluginFolde
     if (!devices.isEmpty())
         return 2;
     return addDeviceToPluginCache(folderName, deviceUUID) ? 1 : 3;
+}
+
+bool KXStoreCacheHandler::removeDeviceFromPluginCache(const QString &folderName, const QString &deviceUUID)
+{
+    return changePluginDevices(folderName, [&deviceUUID](QJsonArray &devices) {
+        bool removed = false;
+        for (int d = int(devices.size()) - 1; d >= 0; --d) {
+            if (devices.at(d).toString() == deviceUUID) {
+                devices.removeAt(d);
+                removed = true;
+            }
+        }
+        return removed;
+    });
+}
+
+bool KXStoreCacheHandler::isDeletePluginDir(const QString &folderName)
+{
+    QMutexLocker locker(&g_fileMutex);
+    bool found = false;
+    const QStringList devices = devicesOfEntry(readFile(storeCacheFilePath()), folderName, &found);
+    return !found || devices.isEmpty();
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QJsonArray>
 #include <QJsonObject>
+
+#include <functional>
 #include <QString>
 #include <QStringList>
 
@@ -25,7 +28,18 @@ public:
 
     static QString storeCacheFilePath();
 
+    // ---- Uninstalls
+    // Takes the device off the plug-in's entry and rewrites the file; false when the entry is
+    // missing, does not list the device or the file cannot be written.
+    static bool removeDeviceFromPluginCache(const QString &folderName, const QString &deviceUUID);
+    // Whether an uninstalled plug-in's folder may go: the cache is empty, does not list the
+    // plug-in, or no device lists it any more.
+    static bool isDeletePluginDir(const QString &folderName);
+
 private:
     static QJsonObject readFile(const QString &path);
+    // Changes the device list of the plug-in's entry and rewrites the file (change false:
+    // nothing is written); false when there is no entry or the write fails.
+    static bool changePluginDevices(const QString &folderName, const std::function<bool(QJsonArray &devices)> &change);
     static QStringList devicesOfEntry(const QJsonObject &root, const QString &folderName, bool *found = nullptr);
 };

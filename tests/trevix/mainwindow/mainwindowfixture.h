@@ -7,6 +7,7 @@
 #include "kxlibrary/monitorapplicationstool.h"
 #include "kxlibrary/monitordisplayfrontapplicationtool.h"
 #include "mainwindow/trevix.h"
+#include "mcp/mcpserver.h"
 #include "pluginmanager/kxpluginmanager.h"
 #include "pluginmanager/monitorpluginprogresstool.h"
 #include "pluginserver/kxpluginserver.h"
@@ -50,6 +51,7 @@ protected:
         QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
         KXPluginServer::setInstancePort(0);
+        mcpServer::setInstancePort(0);
     }
 
     void TearDown() override
@@ -84,6 +86,7 @@ protected:
     void makeWindow()
     {
         window = std::make_unique<Trevix>();
+        window->setApplicationExit([](int) {});
         window->setInfoPacketDelay(0);
         window->setModeCommandDelay(0);
     }

@@ -405,7 +405,11 @@ TEST_F(MainWindowTest, SceneBarSwitchesFindTheSceneOfTheDevice)
     emit window->canvas()->sigSwitchToNextProfile(device, serial); // row 104: the one after the shown scene
     ASSERT_EQ(selected.count(), 1);
     EXPECT_EQ(selectedName(), second.folderName);
-    emit window->canvas()->sigSwitchToPreviousProfile(device, serial); // row 103: wraps round to the last
+    // The switch is carried out: the second scene is shown now.
+    emit window->canvas()->sigSwitchToPreviousProfile(device, serial); // row 103: the one before it
+    ASSERT_EQ(selected.count(), 1);
+    EXPECT_EQ(selectedName(), first.folderName);
+    emit window->canvas()->sigSwitchToPreviousProfile(device, serial); // and round to the last
     ASSERT_EQ(selected.count(), 1);
     EXPECT_EQ(selectedName(), second.folderName);
 

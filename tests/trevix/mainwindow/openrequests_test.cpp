@@ -1,0 +1,249 @@
+// Requests to open files and links: the request table, a real second start of the program
+// importing a scene archive, real action, icon and bundle archives (bundle order, an escaping
+// entry refused), download links asking first and tokens kept out of the log.
+#include "mainwindowfixture.h"
+
+#include "edition/kxsingleinstance.h"
+#include "kxlibrary/archiveengine.h"
+#include "mainwindow/openrequest.h"
+
+#include <QMimeData>
+#include <QProcess>
+#include <QSignalSpy>
+
+#include <zip.h>
+
+namespace {
+
+using Kind = OpenRequest::Kind;
+
+// Packs the folder's contents into an archive at path.
+bool pack(const QString &folder, const QString &path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    ArchiveEngine::PackRequest request;
+    request.archivePath = path;
+    request.folderPath = folder;
+    return ArchiveEngine::pack(request, {}).ok;
+}
+
+QString sceneArchive(const QString &work, const QString &name)
+{
+    const QString folder = work + "/scene-src";
+    TestEnvironment::writeFile(folder + "/manifest.json",
+                               QJsonDocument(QJsonObject{{"Name", name},
+                                                         {"DeviceUUID", "Tazmer"},
+                                                         {"DeviceSerialNumber", "SER-O"},
+                                                         {"Version", "1.0"},
+                                                         {"Actions", QJsonObject()}})
+                                   .toJson());
+    const QString archive = work + "/" + name + ".kxprofile";
+    EXPECT_TRUE(pack(folder, archive));
+    QDir(folder).removeRecursively();
+    return archive;
+}
+
+bool sceneNamed(const QString &name)
+{
+    for (const QList<ProfileInformation> &scenes : KXProfileManager::instance()->getManifestProfileNameList())
+        for (const ProfileInformation &scene : scenes)
+            if (scene.Name == name)
+                return true;
+    return false;
+}
+
+class OpenRequestTest : public MainWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        makeWindow();
+        window->setOpenRequestObserver([this](const QString &request) { requests.append(request); });
+        window->setOpenConfirmation([this](const QString &what, const QString &from) {
+            asked.append(what + " | " + from);
+            return agree;
+        });
+        ASSERT_TRUE(work.isValid());
+    }
+
+    bool waitUnpacked(QSignalSpy &spy, int count = 1)
+    {
+        return TestEnvironment::processEventsUntil([&] { return spy.count() >= count; }, kWaitMs);
+    }
+
+    QTemporaryDir work;
+    QStringList requests;
+    QStringList asked;
+    bool agree = false;
+};
+
+} // namespace
+
+TEST(OpenRequests, TheRequestTable)
+{
+    struct Case
+    {
+        QString request;
+        bool windowOnly;
+        Kind kind;
+        QString localPath;
+    };
+    const std::vector<Case> cases = {
+        {"Trevix", true, Kind::None, ""},
+        {"Trevix;--RunInBackground", true, Kind::None, ""},
+        {"exe;", false, Kind::None, ""},
+        {"exe;/home/u/My Scene.KXPROFILE", false, Kind::SceneArchive, "/home/u/My Scene.KXPROFILE"},
+        {"exe;/home/u/a.trevixProfile;/home/u/b.kxicon", false, Kind::SceneArchive, "/home/u/a.trevixProfile"},
+        {"exe;file:///home/u/pack.KXScenePack", false, Kind::ScenePack, "/home/u/pack.KXScenePack"},
+        {"exe;file:///home/u/My%20Icons.kxicon", false, Kind::IconPack, "/home/u/My Icons.kxicon"},
+        {"exe;/home/u/MyDOVidevaTools/x.dovideva", false, Kind::PluginArchive, "/home/u/MyDOVidevaTools/x.dovideva"},
+        {"exe;/tmp/a.polvekicon", false, Kind::OtherLineIconPack, "/tmp/a.polvekicon"},
+        {"exe;/tmp/a.KxAction", false, Kind::Action, "/tmp/a.KxAction"},
+        {"exe;/tmp/b.kxbundle", false, Kind::Bundle, "/tmp/b.kxbundle"},
+        {"exe;/tmp/t.kxtheme", false, Kind::Theme, "/tmp/t.kxtheme"},
+        {"exe;/tmp/notes.txt", false, Kind::None, "/tmp/notes.txt"},
+        // A link names no file here, whatever its text ends with.
+        {"exe;trevix://evil.example/x.dovideva", false, Kind::None, "trevix://evil.example/x.dovideva"},
+    };
+    for (const Case &c : cases) {
+        const OpenRequest open = OpenRequest::parse(c.request);
+        EXPECT_EQ(open.windowOnly, c.windowOnly) << c.request.toStdString();
+        EXPECT_EQ(open.kind, c.kind) << c.request.toStdString();
+        if (!c.windowOnly)
+            EXPECT_EQ(open.localPath, c.localPath) << c.request.toStdString();
+    }
+}
+
+TEST(OpenRequests, LinkQueries)
+{
+    OpenRequest open = OpenRequest::parse("Trevix;trevix://portal.example/buy?productID=42&token=a%2Bb&event=getTrevixPlugin");
+    EXPECT_TRUE(open.isLink);
+    EXPECT_TRUE(open.hasQuery);
+    EXPECT_EQ(open.event, "getTrevixPlugin");
+    EXPECT_EQ(open.token, "a%2Bb"); // as received
+    EXPECT_EQ(open.productId, "42");
+    EXPECT_EQ(open.origin, "portal.example/buy");
+    open = OpenRequest::parse("exe;trevix://x?event=login&event=getTrevixScene");
+    EXPECT_EQ(open.event, "getTrevixScene");
+    EXPECT_EQ(open.token, "");
+    EXPECT_EQ(OpenRequest::redacted("exe;trevix://x?token=SECRET&event=login;more"),
+              "exe;trevix://x?token=(hidden)&event=login;more");
+}
+
+TEST_F(OpenRequestTest, ASecondStartWithASceneArchiveImportsIt)
+{
+    const QString archive = sceneArchive(work.path(), "Handed Over");
+    // What main does: the single-instance server under the program's name feeds the window.
+    KXSingleInstanceServer server;
+    ASSERT_TRUE(server.listen(QStringLiteral("@Belmora_Trevix_LocalServer_Name_"))) << server.errorString().toStdString();
+    QObject::connect(&server, &KXSingleInstanceServer::sigMessageReceived, window.get(),
+                     [this](const QByteArray &message) { window->restoreWindow(QString::fromUtf8(message)); });
+
+    const QString trevix = TestEnvironment::binaryDir() + QStringLiteral("/trevix/Trevix");
+    ASSERT_TRUE(QFileInfo::exists(trevix));
+    QProcess second;
+    second.start(trevix, {archive});
+    ASSERT_TRUE(second.waitForStarted(10000));
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([] { return sceneNamed("Handed Over"); }, 60000));
+    if (second.state() != QProcess::NotRunning)
+        second.waitForFinished(30000);
+    EXPECT_EQ(second.state(), QProcess::NotRunning);
+    EXPECT_EQ(second.exitCode(), 1); // it handed over and ended
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(requests.first(), trevix + ";" + archive);
+    EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(OpenRequestTest, AnActionFileLandsAloneOnTheKeyClipboard)
+{
+    const QString folder = work.path() + "/action";
+    TestEnvironment::writeFile(folder + "/manifest.json",
+                               QJsonDocument(QJsonObject{{"Name", "Hotkey"},
+                                                         {"UUID", "com.quenby.trevix.system.hotkey"},
+                                                         {"Controller", "Keypad"},
+                                                         {"States", QJsonArray{QJsonObject{{"Image", "a.png"}}}}})
+                                   .toJson());
+    TestEnvironment::writeFile(folder + "/images/a.png", "png");
+    const QString archive = work.path() + "/copy.kxaction";
+    ASSERT_TRUE(pack(folder, archive));
+
+    QSignalSpy unpacked(window.get(), &Trevix::sigOpenedArchiveUnpacked);
+    for (int round = 0; round < 2; ++round) {
+        window->restoreWindow("exe;" + archive);
+        ASSERT_TRUE(waitUnpacked(unpacked, round + 1));
+        EXPECT_TRUE(unpacked.last().at(1).toBool());
+        ASSERT_EQ(window->keyClipboard().size(), 1);
+    }
+    const QMimeData *item = window->keyClipboard().first();
+    EXPECT_EQ(item->property("kxActionData").toJsonObject().value("Name").toString(), "Hotkey");
+    EXPECT_EQ(TestEnvironment::readFile(item->property("kxActionCustomImageFilePath0").toString()), "png");
+}
+
+TEST_F(OpenRequestTest, ABundleInstallsPluginsThenIconsThenScenesFromAPrivateFolder)
+{
+    const QString bundle = work.path() + "/bundle";
+    TestEnvironment::writeFile(work.path() + "/icons-src/pack/star.png", "star");
+    ASSERT_TRUE(pack(work.path() + "/icons-src", bundle + "/icons/stars.kxicon"));
+    QDir().mkpath(bundle + "/profiles");
+    ASSERT_TRUE(QFile::rename(sceneArchive(work.path(), "From Bundle"), bundle + "/profiles/scene.kxprofile"));
+    TestEnvironment::writeFile(bundle + "/plugins/tool.dovideva", "not really a plug-in");
+    TestEnvironment::writeFile(bundle + "/profiles/readme.txt", "ignored");
+    const QString archive = work.path() + "/all.KXBUNDLE";
+    ASSERT_TRUE(pack(bundle, archive));
+    // A fixed bundle folder in the shared temporary folder would be anyone's to prepare.
+    const QString sharedFolder = QDir::tempPath() + "/kx_bundle_install";
+    const bool sharedExisted = QFileInfo::exists(sharedFolder);
+
+    QSignalSpy unpacked(window.get(), &Trevix::sigOpenedArchiveUnpacked);
+    window->restoreWindow("exe;" + archive);
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return unpacked.count() >= 2 && sceneNamed("From Bundle"); }, kWaitMs));
+    ASSERT_EQ(requests.size(), 4);
+    EXPECT_TRUE(requests.at(1).endsWith("/plugins/tool.dovideva")) << requests.at(1).toStdString();
+    EXPECT_TRUE(requests.at(2).endsWith("/icons/stars.kxicon"));
+    EXPECT_TRUE(requests.at(3).endsWith("/profiles/scene.kxprofile"));
+    EXPECT_FALSE(requests.at(1).startsWith("exe;" + sharedFolder));
+    EXPECT_EQ(TestEnvironment::readFile(Utilities::getTrevixIconsPath() + "/pack/star.png"), "star");
+    EXPECT_EQ(QFileInfo::exists(sharedFolder), sharedExisted);
+
+    // A bundle that is not there: nothing happens and the window stays hidden.
+    window->hide();
+    requests.clear();
+    window->restoreWindow("exe;" + work.path() + "/gone.kxbundle");
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(OpenRequestTest, AnIconPackWithAnEscapingEntryIsRefusedWhole)
+{
+    const QString archive = work.path() + "/evil.kxicon";
+    int error = 0;
+    zip_t *zip = zip_open(archive.toLocal8Bit().constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(zip, nullptr);
+    static const char data[] = "x";
+    for (const char *name : {"fine.png", "../escaped.png"}) {
+        zip_source_t *source = zip_source_buffer(zip, data, 1, 0);
+        ASSERT_GE(zip_file_add(zip, name, source, ZIP_FL_ENC_UTF_8), 0);
+    }
+    ASSERT_EQ(zip_close(zip), 0);
+
+    QSignalSpy unpacked(window.get(), &Trevix::sigOpenedArchiveUnpacked);
+    window->restoreWindow("exe;" + archive);
+    ASSERT_TRUE(waitUnpacked(unpacked));
+    EXPECT_FALSE(unpacked.first().at(1).toBool());
+    const QString icons = Utilities::getTrevixIconsPath();
+    EXPECT_FALSE(QFileInfo::exists(icons + "/../escaped.png"));
+    EXPECT_FALSE(QFileInfo::exists(icons + "/fine.png"));
+}
+
+TEST_F(OpenRequestTest, DownloadLinksAskFirstAndTokensStayOutOfTheLog)
+{
+    window->restoreWindow("Trevix;trevix://portal.example/buy?event=getTrevixPlugin&productID=42&token=SECRET");
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked.first(), "getTrevixPlugin (42) | portal.example/buy");
+    window->restoreWindow("Trevix;trevix://portal.example/?event=GetTrevixPlugin&token=SECRET");
+    window->restoreWindow("Trevix;trevix://portal.example/?event=login&token=SECRET");
+    EXPECT_EQ(asked.size(), 1); // unknown events and logins ask nothing
+    for (const QString &request : requests)
+        EXPECT_FALSE(request.contains("SECRET")) << request.toStdString();
+    EXPECT_TRUE(window->isVisible());
+}

@@ -1,0 +1,137 @@
+// Preconfigured scenes of plug-ins: the resolver inside the plug-in folder (case-free walk,
+// extensions, "..", absolute and "." names, a link out), and the one question with one
+// import per missing scene and display device.
+#include "mainwindowfixture.h"
+
+#include "devicemodels/devicedatasheet.h"
+#include "edition/kxcoreconfiguration.h"
+#include "mainwindow/pluginprofileresolver.h"
+
+#include <QApplication>
+#include <QJsonArray>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+// Clicks the question's install button, or its cancel button, when it comes; counts it.
+void answerQuestion(bool install, int *asked)
+{
+    QTimer::singleShot(0, [install, asked] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        ++*asked;
+        if (install)
+            box->findChild<QPushButton *>("pluginProfileInstallButton")->click();
+        else
+            box->reject();
+    });
+}
+
+} // namespace
+
+TEST(PluginProfileResolver, OnlyFilesInsideThePluginFolderResolve)
+{
+    QTemporaryDir dir;
+    const QString root = dir.path() + "/com.example.pack.doVideva";
+    TestEnvironment::writeFile(root + "/layouts/main.STREAMDECKPROFILE", "a");
+    TestEnvironment::writeFile(root + "/Main.streamDeckProfile", "b");
+    TestEnvironment::writeFile(root + "/Main.beta", "c");
+    TestEnvironment::writeFile(dir.path() + "/outside.trevixProfile", "x");
+    ASSERT_TRUE(QFile::link(dir.path() + "/outside.trevixProfile", root + "/link.trevixProfile"));
+    const QString canonicalRoot = QFileInfo(root).canonicalFilePath();
+    const auto first = [&](const QString &name) {
+        for (const QString &candidate : PluginProfileResolver::candidates(name))
+            if (const QString path = PluginProfileResolver::resolve(root, candidate); !path.isEmpty())
+                return path.mid(canonicalRoot.size() + 1);
+        return QString();
+    };
+    struct Case
+    {
+        QString name;
+        QString found;
+    };
+    const std::vector<Case> cases = {
+        {"Layouts/Main", "layouts/main.STREAMDECKPROFILE"},
+        {"Main.streamDeckProfile", "Main.streamDeckProfile"},
+        {"main.beta", "Main.beta"},
+        {"../outside", ""},
+        {"layouts/../../outside", ""},
+        {dir.path() + "/outside.trevixProfile", ""},
+        {".", ""},
+        {"", ""},
+        {"link", ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(first(c.name), c.found) << c.name.toStdString();
+    EXPECT_EQ(PluginProfileResolver::candidates("Main.streamDeckProfile"), QStringList({"Main.streamDeckProfile"}));
+    EXPECT_EQ(PluginProfileResolver::candidates("Main.beta"),
+              QStringList({"Main.beta", "Main.beta.streamDeckProfile", "Main.beta.trevixProfile", "Main.beta.KXProfile"}));
+}
+
+TEST_F(MainWindowTest, APluginsScenesAreOfferedOnceAndImportedPerMissingDevice)
+{
+    makeWindow();
+    const int family = int(DeviceDatasheet::getOriginType(KXCoreConfiguration::getDeviceByDeviceInfoName("Tazmer")));
+    ASSERT_GT(family, 0);
+    // Only the devices of this test: the start's own entries go.
+    const QList<QStringList> initial = KXCoreConfiguration::getDisplayDeviceList();
+    for (int i = 0; initial.size() >= 2 && i < initial.at(0).size(); ++i)
+        KXCoreConfiguration::removeDisplayDevice(initial.at(0).at(i), initial.at(1).at(i));
+    KXCoreConfiguration::updateDisplayDeviceList("Tazmer", "SER-1");
+    KXCoreConfiguration::updateDisplayDeviceList("Tazmer_AB12", "SER-1"); // the same device
+    KXCoreConfiguration::updateDisplayDeviceList("Tazmer", "SER-2");
+    KXCoreConfiguration::updateDisplayDeviceList("NoSuchPad", "SER-3");
+
+    const QString plugins = Utilities::getTrevixPluginsPath();
+    const QString folder = plugins + "/com.example.pack.doVideva";
+    TestEnvironment::writeFile(folder + "/layouts/main.trevixProfile", "scene");
+    TestEnvironment::writeFile(folder + "/other.KXProfile", "scene");
+    TestEnvironment::writeFile(
+        folder + "/manifest.json",
+        QJsonDocument(QJsonObject{{"UUID", " com.example.pack "},
+                                  {"Name", "Pack"},
+                                  {"Profiles", QJsonArray{QJsonObject{{"Name", "Layouts/Main"}, {"DeviceType", family}},
+                                                          QJsonObject{{"Name", "Other"}, {"DeviceType", family}, {"ReadOnly", true}},
+                                                          QJsonObject{{"Name", "../../escape"}, {"DeviceType", family}},
+                                                          QJsonObject{{"Name", "Gone"}, {"DeviceType", family}, {"AutoInstall", false}},
+                                                          QJsonObject{{"Name", "Other"}, {"DeviceType", family + 1}}}}})
+            .toJson());
+    QStringList imports;
+    window->setPluginProfileImporter([&imports](const Trevix::PluginProfileImport &import) {
+        imports.append(QStringLiteral("%1 %2 %3 %4").arg(import.profileName, import.serialNumber, import.pluginId).arg(import.readOnly));
+    });
+
+    int asked = 0;
+    answerQuestion(false, &asked);
+    window->installBundledPluginProfiles("com.example.pack.doVideva", plugins);
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(imports.isEmpty());
+
+    answerQuestion(true, &asked);
+    window->installBundledPluginProfiles("com.example.pack.doVideva", plugins);
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(imports, QStringList({"Layouts/Main SER-1 com.example.pack 0", "Layouts/Main SER-2 com.example.pack 0",
+                                    "Other SER-1 com.example.pack 1", "Other SER-2 com.example.pack 1"}));
+
+    // A device that holds a marked scene of the plug-in is not offered it again.
+    const QString scene = Utilities::getTrevixProfilePath() + "/MARK0000-0000-0000-0000-000000000000.riDuzoziv";
+    KXProfileManager::saveJsonSafely(scene + "/manifest.json",
+                                     QJsonObject{{"Name", "Main"}, {"DeviceUUID", "Tazmer"}, {"DeviceSerialNumber", "SER-1"},
+                                                 {"InstalledByPluginUUID", "com.example.pack"},
+                                                 {"PreconfiguredName", "Layouts/Main"}, {"Actions", QJsonObject()}});
+    const ProfileData loaded = KXProfileManager::instance()->loadProfile(QFileInfo(scene).fileName());
+    KXProfileManager::instance()->insertManifestProfileName(
+        ProfileInformation(loaded.folderName, loaded.folderPath, "Tazmer", "Main", QString(), "SER-1"));
+    imports.clear();
+    answerQuestion(true, &asked);
+    window->installBundledPluginProfiles("com.example.pack.doVideva", plugins);
+    EXPECT_EQ(imports, QStringList({"Layouts/Main SER-2 com.example.pack 0", "Other SER-1 com.example.pack 1",
+                                    "Other SER-2 com.example.pack 1"}));
+
+    // A plug-in without scenes, or with none for these devices, asks nothing.
+    TestEnvironment::writeFile(plugins + "/com.example.plain.doVideva/manifest.json", R"({"UUID":"com.example.plain"})");
+    window->installBundledPluginProfiles("com.example.plain.doVideva", plugins);
+    EXPECT_EQ(asked, 3);
+}

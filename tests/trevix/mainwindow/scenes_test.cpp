@@ -1,0 +1,209 @@
+// Scene changes: the switch on the shown device and on another one, and a new scene with
+// the card-layout dialog of the card-screen pad, driven by QTest.
+#include "mainwindowfixture.h"
+
+#include "canvas/kxactioncanvaswidget.h"
+#include "devicebar/kxdeviceprofilemanagewidget.h"
+#include "deviceview/kxdevicedisplaywidget.h"
+#include "keys/kxactioncanvaslabel.h"
+#include "mainwindow/jorskscenelayoutdialog.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QJsonArray>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+QString folderOf(int index)
+{
+    return QStringLiteral("SCEN%1-0000-0000-0000-000000000000.riDuzoziv").arg(index, 4, 10, QLatin1Char('0'));
+}
+
+// A scene of the device with one titled action on its first key.
+ProfileInformation writeScene(int index, const QString &serial, const QString &title)
+{
+    const QString folder = folderOf(index);
+    const QString path = Utilities::getTrevixProfilePath() + "/" + folder;
+    KXProfileManager::saveJsonSafely(
+        path + "/manifest.json",
+        QJsonObject{{"Name", title},
+                    {"DeviceUUID", "Tazmer"},
+                    {"DeviceSerialNumber", serial},
+                    {"Version", "1.0"},
+                    {"Pages", QJsonObject{{"Current", folder}, {"Pages", QJsonArray{folder}}}},
+                    {"Actions", QJsonObject{{"0,0", QJsonObject{{"ActionID", QStringLiteral("%1-1-1-1-1").arg(index)},
+                                                                 {"UUID", "com.quenby.trevix.device.brightness"},
+                                                                 {"Name", "Brightness"},
+                                                                 {"States", QJsonArray{QJsonObject{{"Title", title}}}}}}}}});
+    return ProfileInformation(folder, QDir::toNativeSeparators(path), "Tazmer", title, QString(), serial);
+}
+
+QString recordedScene(const QString &serial)
+{
+    QString name;
+    QString path;
+    Utilities::getDeviceConfig(QStringLiteral("Tazmer"), name, path, serial);
+    return name;
+}
+
+QStringList sceneNamesOf(const QString &model)
+{
+    QStringList names;
+    for (const ProfileInformation &scene : KXProfileManager::instance()->getManifestProfileNameList().value(model))
+        names.append(scene.folderName);
+    return names;
+}
+
+// Answers the modal dialog that the next step opens: clicks the layout (or none) and a button.
+void answerLayoutDialog(int layout, QDialogButtonBox::StandardButton button, const QString &screenshot = QString())
+{
+    QTimer::singleShot(0, [=] {
+        auto *dialog = qobject_cast<JorskSceneLayoutDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        if (!screenshot.isEmpty())
+            dialog->grab().save(screenshot);
+        if (layout >= 0)
+            dialog->buttonGroup()->button(layout)->click();
+        dialog->findChild<QDialogButtonBox *>()->button(button)->click();
+    });
+}
+
+} // namespace
+
+TEST_F(MainWindowTest, SwitchingTheShownDevicesSceneShowsItAndRecordsIt)
+{
+    const ProfileInformation first = writeScene(1, "SER-S", "Alpha");
+    const ProfileInformation second = writeScene(2, "SER-S", "Beta");
+    attach(QStringLiteral("Tazmer"), QStringLiteral("SER-S"));
+    Utilities::saveCurrentDevice(QStringLiteral("Tazmer"));
+    Utilities::saveCurrentSerialNumber(QStringLiteral("SER-S"));
+    Utilities::saveDeviceConfig("Tazmer", first.folderName, first.folderPath, "SER-S", QString());
+    makeWindow();
+    window->connectToDevices();
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([this] { return window->canvas()->currentDeviceWidget(); }, kWaitMs));
+    const auto firstTitle = [this] {
+        const QList<KXActionCanvasLabel *> keys = window->canvas()->getCurrentDisplayActionCanvasLabel();
+        for (KXActionCanvasLabel *key : keys)
+            if (key->haveAction())
+                return key->getActionData().States.at(0).toObject().value("Title").toString();
+        return QString();
+    };
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return firstTitle() == "Alpha"; }, kWaitMs));
+
+    window->onProfileChanged(second, true);
+    EXPECT_EQ(recordedScene("SER-S"), second.folderName);
+    EXPECT_TRUE(TestEnvironment::processEventsUntil([&] { return firstTitle() == "Beta"; }, kWaitMs));
+    EXPECT_EQ(window->eventCount("onProfileChanged"), 1);
+
+    // The scene bar's choice switches back.
+    emit window->sceneBar()->sigSelectProfile(first);
+    EXPECT_TRUE(TestEnvironment::processEventsUntil([&] { return firstTitle() == "Alpha"; }, kWaitMs));
+    EXPECT_EQ(window->eventCount("onProfileChanged"), 2);
+}
+
+TEST_F(MainWindowTest, SwitchingAnotherDevicesSceneRefreshesOnlyThatDevice)
+{
+    const ProfileInformation shownScene = writeScene(1, "SER-S", "Shown");
+    const ProfileInformation otherFirst = writeScene(2, "SER-T", "Other one");
+    const ProfileInformation otherSecond = writeScene(3, "SER-T", "Other two");
+    attach(QStringLiteral("Tazmer"), QStringLiteral("SER-S"));
+    attach(QStringLiteral("Tazmer"), QStringLiteral("SER-T"));
+    Utilities::saveCurrentDevice(QStringLiteral("Tazmer"));
+    Utilities::saveCurrentSerialNumber(QStringLiteral("SER-S"));
+    Utilities::saveDeviceConfig("Tazmer", shownScene.folderName, shownScene.folderPath, "SER-S", QString());
+    Utilities::saveDeviceConfig("Tazmer", otherFirst.folderName, otherFirst.folderPath, "SER-T", QString());
+    makeWindow();
+    window->connectToDevices();
+    ASSERT_TRUE(TestEnvironment::processEventsUntil(
+        [this] { return window->canvas()->getDeviceWidget("Tazmer", "SER-T") && window->canvas()->getDeviceWidget("Tazmer", "SER-S"); },
+        kWaitMs));
+    QSignalSpy pageBars(window->canvas(), &KXActionCanvasWidget::sigInitPageWidget);
+
+    window->onProfileChanged(otherSecond, true);
+    EXPECT_EQ(recordedScene("SER-T"), otherSecond.folderName);
+    EXPECT_EQ(recordedScene("SER-S"), shownScene.folderName);
+    const auto titleOn = [this](const QString &serial) {
+        for (KXActionCanvasLabel *key : window->canvas()->getDeviceWidget("Tazmer", serial)->getActionCanvasLabelListRef())
+            if (key->haveAction())
+                return key->getActionData().States.at(0).toObject().value("Title").toString();
+        return QString();
+    };
+    EXPECT_TRUE(TestEnvironment::processEventsUntil([&] { return titleOn("SER-T") == "Other two"; }, kWaitMs));
+    EXPECT_EQ(titleOn("SER-S"), "Shown");
+    ASSERT_EQ(pageBars.count(), 1);
+    EXPECT_EQ(pageBars.first().first().value<KXDeviceDisplayWidget *>(), window->canvas()->getDeviceWidget("Tazmer", "SER-T"));
+}
+
+TEST_F(MainWindowTest, ANewSceneOfTheCardPadAsksForItsCardLayout)
+{
+    makeWindow();
+    Utilities::saveCurrentDevice(QStringLiteral("Jorsk"));
+    Utilities::saveCurrentSerialNumber(QStringLiteral("SER-J"));
+
+    // "返回" chooses nothing and creates nothing.
+    answerLayoutDialog(0, QDialogButtonBox::Cancel);
+    window->onCreateProfile();
+    EXPECT_EQ(window->lastCreatedSceneLayout(), -1);
+
+    // The picture of the dialog, when asked for (for looking at it).
+    const QString folder = qEnvironmentVariable("TREVIX_TEST_SCREENSHOTS");
+    answerLayoutDialog(3, QDialogButtonBox::Ok, folder.isEmpty() ? QString() : folder + "/card-dialog.png");
+    window->onCreateProfile();
+    EXPECT_EQ(window->lastCreatedSceneLayout(), 3);
+
+    // Untouched, the layout is 2.
+    answerLayoutDialog(-1, QDialogButtonBox::Ok);
+    window->onCreateProfile();
+    EXPECT_EQ(window->lastCreatedSceneLayout(), 2);
+}
+
+TEST_F(MainWindowTest, ANewSceneOfAKeyPadIsMadeAndShownWithoutADialog)
+{
+    attach(QStringLiteral("Tazmer"), QStringLiteral("SER-N"));
+    Utilities::saveCurrentDevice(QStringLiteral("Tazmer"));
+    Utilities::saveCurrentSerialNumber(QStringLiteral("SER-N"));
+    makeWindow();
+    window->connectToDevices();
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([this] { return window->canvas()->currentDeviceWidget(); }, kWaitMs));
+    const QStringList before = sceneNamesOf("Tazmer");
+    window->onCreateProfile();
+    EXPECT_EQ(window->lastCreatedSceneLayout(), 2);
+    const QStringList after = sceneNamesOf("Tazmer");
+    ASSERT_EQ(after.size(), before.size() + 1);
+    QString name;
+    QString path;
+    Utilities::getDeviceConfig("Tazmer", name, path, "SER-N");
+    EXPECT_FALSE(before.contains(name));
+    EXPECT_TRUE(after.contains(name));
+    EXPECT_EQ(window->eventCount("onProfileChanged"), 1);
+}
+
+TEST(JorskSceneLayoutDialog, FiveChoicesInTheirGridWithTheMiddleOnePreselected)
+{
+    JorskSceneLayoutDialog dialog;
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("新建场景"));
+    EXPECT_EQ(dialog.width(), 760);
+    EXPECT_EQ(dialog.selectedLayout(), 2);
+    const QStringList names = {"六个小卡片", "一个大卡片和三个小卡片", "两个大卡片和两个小卡片", "三个大卡片", "一个整行大卡片"};
+    auto *grid = dialog.findChild<QGridLayout *>();
+    ASSERT_NE(grid, nullptr);
+    for (int id = 0; id < 5; ++id) {
+        QAbstractButton *button = dialog.buttonGroup()->button(id);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->accessibleName(), names.at(id));
+        EXPECT_TRUE(button->property("layoutChoice").toBool());
+        int row = -1, column = -1, rowSpan = 0, columnSpan = 0;
+        grid->getItemPosition(grid->indexOf(button), &row, &column, &rowSpan, &columnSpan);
+        EXPECT_EQ(row, id / 2);
+        EXPECT_EQ(column, id % 2);
+    }
+    auto *box = dialog.findChild<QDialogButtonBox *>();
+    EXPECT_EQ(box->button(QDialogButtonBox::Ok)->text(), QStringLiteral("创建场景"));
+    EXPECT_EQ(box->button(QDialogButtonBox::Cancel)->text(), QStringLiteral("返回"));
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "keys/actiondata.h"
+
+#include <QList>
+#include <QString>
+
+class KXActionCanvasLabel;
+class QMimeData;
+
+// The main window's copied keys. Each item is a QMimeData named "kxCopyAction" (never put
+// on the system clipboard) whose properties carry the action record ("kxActionData"), the
+// scene folder it comes from ("kxActionMainKXProfilePath") and, per state with an image
+// file, "kxActionCustomImageFilePath<state>". Pasting gives the action a fresh id and
+// copies its images into the target key's scene.
+namespace KeyClipboard {
+
+inline constexpr char kItemName[] = "kxCopyAction";
+
+// One item for the action, appended to items (the caller owns it).
+void copyAction(QList<QMimeData *> *items, ActionData action, const QString &folder);
+// One item for what the key holds; nothing for an empty key.
+void copyKey(QList<QMimeData *> *items, KXActionCanvasLabel *key);
+// Puts the item's action on the key, replacing what it holds, and stores it in the key's
+// scene. False for another kind of item, an item without action, or a key of another
+// controller kind.
+bool pasteOnto(KXActionCanvasLabel *key, const QMimeData *item);
+// Whether the item's action may go on the key: the same controller kind and a free key.
+bool fitsFreeKey(const KXActionCanvasLabel *key, const QMimeData *item);
+// Places items (from firstItem on) on free keys of their kind among targets, scanning from
+// firstTarget for each; pasted receives the keys used. False, with nextItem set to the
+// first item that found no key, when not all were placed.
+bool distribute(const QList<QMimeData *> &items, QList<KXActionCanvasLabel *> *pasted,
+                const QList<KXActionCanvasLabel *> &targets, int *nextItem, int firstTarget, int firstItem);
+
+} // namespace KeyClipboard

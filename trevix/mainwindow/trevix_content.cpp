@@ -1,0 +1,215 @@
+// Copy, paste and Delete of keys by keyboard, Control for multi-selection, and the local
+// MCP server.
+#include "mainwindow/trevix.h"
+
+#include "canvas/kxactioncanvaswidget.h"
+#include "devicebar/kxdeviceprofilemanagewidget.h"
+#include "deviceview/kxdevicedisplaywidget.h"
+#include "settings/kxsetting.h"
+#include "store/kxstore.h"
+#include "actionlist/kxactiontreewidget.h"
+#include "account/kxuser.h"
+#include "keys/kxactioncanvaslabel.h"
+#include "mainwindow/keyclipboard.h"
+#include "mcp/mcpserver.h"
+#include "scenes/kxprofilemanager.h"
+#include "sceneeditor/kxpages.h"
+
+#include <QApplication>
+#include <QJsonArray>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+
+namespace {
+
+constexpr int kMostPages = 10;
+const QString kBackToParent = QStringLiteral("com.quenby.trevix.profile.backtoparent");
+
+bool controlHeld()
+{
+    return QGuiApplication::keyboardModifiers().testFlag(Qt::ControlModifier);
+}
+
+} // namespace
+
+void Trevix::initContentAndToolConnections()
+{
+    // A child of the window, so a window made again (tests) frees the port first; the window
+    // itself lives as long as the program.
+    m_mcpServer = new mcpServer(this);
+    // Clicks and Control releases anywhere in the application follow the multi-selection.
+    qApp->installEventFilter(this);
+    if (m_canvas)
+        m_canvas->setControlHeldQuery([this] { return m_multiSelect || controlHeld(); });
+    // Scene changes: the scene bar's choice, and a new scene from the settings window or the
+    // scene bar (which forwards its request to the settings window's signal).
+    if (m_sceneBar)
+        connect(m_sceneBar, &KXDeviceProfileManageWidget::sigSelectProfile, this,
+                [this](const ProfileInformation &scene) { onProfileChanged(scene, true); });
+    if (m_setting)
+        connect(m_setting, &KXSetting::sigCreateProfile, this, &Trevix::onCreateProfile);
+    // Store content: installs and imports reach the panes, uninstalls the cache and disk.
+    if (m_user) {
+        connect(m_user, &KXUser::sigLoadPlugin, this, [this](const QString &path, const QString &name) { loadPlugin(name, path); });
+        connect(m_user, &KXUser::sigUpdatePlugin, this, [this](const QString &path, const QString &name) { updatePlugin(name, path); });
+    }
+    if (m_store) {
+        connect(m_store, &KXStore::sigLoadPlugin, this, [this](const QString &path, const QString &name) { loadPlugin(name, path); });
+        connect(m_store, &KXStore::sigUninstallPlugin, this,
+                [this](const QString &path, const QString &name) { uninstallPlugin(name, path); });
+    }
+    connect(KXProfileManager::instance(), &KXProfileManager::sigImportProfile, this, &Trevix::onImportProfile);
+    if (m_actionList)
+        connect(m_actionList, &KXActionTreeWidget::sigUpdateTrevixStoreDownloadedData, this,
+                &Trevix::onUninstallUpdateTrevixStoreDownloadedData);
+}
+
+void Trevix::clearKeyClipboard()
+{
+    qDeleteAll(m_keyClipboard);
+    m_keyClipboard.clear();
+}
+
+void Trevix::MultiMyCopy(QList<QMimeData *> *items, ActionData action, QString folder)
+{
+    KeyClipboard::copyAction(items, std::move(action), folder);
+}
+
+bool Trevix::MultiMyPasteForPrivate(QList<KXActionCanvasLabel *> *pasted, QList<KXActionCanvasLabel *> *targets,
+                                    int *nextItem, int firstTarget, int firstItem)
+{
+    return KeyClipboard::distribute(m_keyClipboard, pasted, *targets, nextItem, firstTarget, firstItem);
+}
+
+void Trevix::deleteSelectedKeys()
+{
+    if (!m_canvas || m_canvas->isHidden())
+        return;
+    for (KXActionCanvasLabel *key : m_canvas->getCurrentDisplayActionCanvasLabel()) {
+        if (key && key->isOnClickStyles() && !key->isTouchbarItem() && key->getActionData().UUID != kBackToParent)
+            key->requestDeleteAction();
+    }
+    m_canvas->clearActionCanvasLabelClickState_coercive();
+}
+
+void Trevix::copySelectedKeys()
+{
+    if (!m_canvas)
+        return;
+    const QList<KXActionCanvasLabel *> keys = m_canvas->getCurrentDisplayActionCanvasLabel();
+    if (keys.isEmpty())
+        return;
+    clearKeyClipboard();
+    for (KXActionCanvasLabel *key : keys) {
+        if (key && key->isOnClickStyles())
+            KeyClipboard::copyKey(&m_keyClipboard, key);
+    }
+    // The window owns its items.
+    for (QMimeData *item : std::as_const(m_keyClipboard))
+        item->setParent(this);
+}
+
+bool Trevix::addPageAfterCurrent()
+{
+    KXDeviceDisplayWidget *view = m_canvas ? m_canvas->currentDeviceWidget() : nullptr;
+    KXPages *bar = view ? view->pageBar() : nullptr;
+    const QList<KXActionCanvasLabel *> keys = m_canvas ? m_canvas->getCurrentDisplayActionCanvasLabel()
+                                                       : QList<KXActionCanvasLabel *>();
+    if (!bar || keys.isEmpty() || bar->pageCount() >= kMostPages)
+        return false;
+    // The keys know the main scene they show.
+    const QString mainName = keys.first()->getCurrentMainProfileName();
+    const QString mainPath = keys.first()->getCurrentMainProfilePath();
+    const int current = qMax(1, bar->currentPage());
+    KXProfileManager *store = KXProfileManager::instance();
+    const ProfileData page = store->createPageProfile(keys.first()->getCurrentDeviceUUID(), mainName, QJsonObject());
+    if (page.folderName.isEmpty())
+        return false;
+    QJsonObject pages = store->getProfilePages(mainName, mainPath);
+    QJsonArray list = pages.value(QLatin1String("Pages")).toArray();
+    // A scene without a page list is its own one page.
+    if (list.isEmpty())
+        list.append(mainName);
+    if (pages.value(QLatin1String("Current")).toString().isEmpty())
+        pages.insert(QStringLiteral("Current"), list.first());
+    list.insert(qBound(0, current, int(list.size())), page.folderName);
+    pages.insert(QStringLiteral("Pages"), list);
+    store->saveProfilePages(pages, mainName, mainPath);
+    view->initPageWidget();
+    view->gotoPage(current + 1);
+    return view->pageBar() && view->pageBar()->currentPage() == current + 1;
+}
+
+QList<KXActionCanvasLabel *> Trevix::pasteKeyClipboard()
+{
+    QList<KXActionCanvasLabel *> pasted;
+    if (!m_canvas)
+        return pasted;
+    QList<KXActionCanvasLabel *> keys = m_canvas->getCurrentDisplayActionCanvasLabel();
+    if (keys.isEmpty() || m_keyClipboard.isEmpty())
+        return pasted;
+    int start = -1;
+    for (int i = 0; i < keys.size() && start < 0; ++i)
+        if (keys.at(i)->isOnClickStyles())
+            start = i;
+
+    if (m_keyClipboard.size() == 1 && start >= 0) {
+        // One item onto the selected key: it replaces what the key holds, as asked.
+        if (KeyClipboard::pasteOnto(keys.at(start), m_keyClipboard.first()))
+            pasted.append(keys.at(start));
+    } else {
+        // Nothing selected, or many items: free keys of each item's kind only.
+        int next = 0;
+        if (!MultiMyPasteForPrivate(&pasted, &keys, &next, qMax(start, 0), 0) && addPageAfterCurrent()) {
+            pasted.clear();
+            keys = m_canvas->getCurrentDisplayActionCanvasLabel();
+            int ignored = 0;
+            MultiMyPasteForPrivate(&pasted, &keys, &ignored, 0, next);
+        }
+    }
+    m_canvas->clearActionCanvasLabelClickState_coercive();
+    if (!pasted.isEmpty()) {
+        KXActionCanvasLabel *last = pasted.last();
+        last->changeToClickStyles();
+        emit last->sigShowActionPropertyInspectorWidget(last);
+    }
+    return pasted;
+}
+
+void Trevix::keyPressEvent(QKeyEvent *event)
+{
+    const bool repeat = event->isAutoRepeat();
+    if (event->modifiers() == Qt::NoModifier && !repeat
+        && (event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace))
+        deleteSelectedKeys();
+    const bool command = controlHeld() || event->modifiers().testFlag(Qt::ControlModifier);
+    if (command && !repeat && event->key() == Qt::Key_C)
+        copySelectedKeys();
+    else if (command && !repeat && event->key() == Qt::Key_V)
+        pasteKeyClipboard();
+    if (event->modifiers() == Qt::ControlModifier)
+        m_multiSelect = true;
+    QWidget::keyPressEvent(event);
+}
+
+void Trevix::keyReleaseEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Control)
+        m_multiSelect = false;
+    QWidget::keyReleaseEvent(event);
+}
+
+bool Trevix::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::LeftButton)
+            m_multiSelect = mouse->modifiers().testFlag(Qt::ControlModifier); // the state at the click
+        else if (mouse->button() == Qt::RightButton)
+            m_multiSelect = false;
+    } else if (event->type() == QEvent::KeyRelease && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Control) {
+        m_multiSelect = false;
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,256 @@
+// Requests to open something: files and links handed over by a second start (the
+// arguments of our .desktop entry), by a bundle, or by the window's own first arguments.
+#include "mainwindow/trevix.h"
+
+#include "actionlist/kxactiontreewidget.h"
+#include "common/languageutilities.h"
+#include "common/utilities.h"
+#include "devicebar/kxdebugger.h"
+#include "keys/actiondata.h"
+#include "kxlibrary/zipmanager.h"
+#include "mainwindow/keyclipboard.h"
+#include "mainwindow/openrequest.h"
+#include "scenes/kxprofilemanager.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPointer>
+
+namespace {
+
+// Link events and the account operation each asks for (a slot of the account object; the
+// account fetches and installs the product).
+struct AccountEvent
+{
+    const char *names[2];
+    const char *operation;
+};
+const AccountEvent kAccountEvents[] = {
+    {{"getTrevixPlugin", "downloadTrevixPlugin"}, "onGetPlugin"},
+    {{"getPolvekPlugin", "downloadPolvekPlugin"}, "onGetPolvekPlugin"},
+    {{"getTrevixIcon", "downloadTrevixIcon"}, "onGetIconPack"},
+    {{"getPolvekIcon", "downloadPolvekIcon"}, "onGetPolvekIconPack"},
+    {{"getTrevixScene", "downloadTrevixScene"}, "onGetScene"},
+    {{"getPolvekScene", "downloadPolvekScene"}, "onGetPolvekScene"},
+    {{"getTrevixNumberKeycap", "downloadTrevixNumberKeycap"}, "onGetNumberKeycap"},
+    {{"getPolvekKeycapSkin", "downloadPolvekKeycapSkin"}, "onGetVarnokKeycap"},
+    {{"getTrevixAnimatedBackground", "downloadTrevixAnimatedBackground"}, "onGetAnimatedBackground"},
+    {{"getPolvekAnimatedBackground", "downloadPolvekAnimatedBackground"}, "onGetVarnokAnimatedBackground"},
+    {{"getTrevixBundle", "downloadTrevixBundle"}, "onGetKXbundle"},
+};
+
+ZipManager *newUnpacker()
+{
+    auto *unpacker = new ZipManager(ZipManager::SevenZipLibrary, nullptr);
+    unpacker->set7zipLibraryFilePath(QDir::toNativeSeparators(QCoreApplication::applicationDirPath()
+                                                              + QStringLiteral("/../Frameworks/7z.so")));
+    return unpacker;
+}
+
+// Releases the unpacker on either ending, so none is ever left behind.
+void releaseWhenDone(ZipManager *unpacker)
+{
+    QObject::connect(unpacker, &ZipManager::unPackageFinish, unpacker, &QObject::deleteLater);
+    QObject::connect(unpacker, &ZipManager::unPackageError, unpacker, &QObject::deleteLater);
+}
+
+} // namespace
+
+QString Trevix::newOpenFolder()
+{
+    const QString base = m_temporaryDir.isValid() ? m_temporaryDir.path() : QDir::tempPath();
+    auto folder = std::make_unique<QTemporaryDir>(base + QStringLiteral("/open-XXXXXX"));
+    if (!folder->isValid()) {
+        qCritical().noquote() << "无法创建临时目录:" << folder->errorString();
+        return QString();
+    }
+    const QString path = folder->path();
+    m_openFolders.push_back(std::move(folder));
+    return path;
+}
+
+void Trevix::restoreWindow(QString request)
+{
+    const QString logged = OpenRequest::redacted(request);
+    if (m_debugger)
+        m_debugger->onPrintLog(QStringLiteral("--------- requestType  ") + logged);
+    if (m_openRequestObserver)
+        m_openRequestObserver(logged);
+
+    const OpenRequest open = OpenRequest::parse(request);
+    if (open.windowOnly) {
+        showTrevix();
+        return;
+    }
+    switch (open.kind) {
+    case OpenRequest::Kind::ScenePack:
+        qWarning().noquote() << "Scene packs cannot be imported yet:" << open.localPath;
+        break;
+    case OpenRequest::Kind::SceneArchive:
+        KXProfileManager::instance()->importProfile(open.localPath);
+        break;
+    case OpenRequest::Kind::PluginArchive:
+        // The path is used as it stands: the import takes the suffix in any case.
+        if (m_debugger)
+            m_debugger->onPrintLog(open.localPath);
+        if (m_actionList)
+            m_actionList->importThirdPartyPlugins(open.localPath);
+        break;
+    case OpenRequest::Kind::IconPack:
+        openIconPack(open.localPath, QStringLiteral(".diRuduPack.zip"));
+        break;
+    case OpenRequest::Kind::OtherLineIconPack:
+        openIconPack(open.localPath, QStringLiteral(".polvekICON.zip"));
+        break;
+    case OpenRequest::Kind::Action:
+        openActionFile(open.localPath);
+        break;
+    case OpenRequest::Kind::Bundle:
+        if (!openBundle(open.localPath))
+            return; // no such bundle: the window stays where it is
+        break;
+    case OpenRequest::Kind::Theme:
+        if (m_debugger)
+            m_debugger->onPrintLog(open.localPath);
+        if (m_actionList)
+            m_actionList->importThemePlugins(open.localPath, false);
+        break;
+    case OpenRequest::Kind::None:
+        break;
+    }
+
+    if (open.hasQuery) {
+        if (m_debugger)
+            m_debugger->onPrintLog(QStringLiteral("-----++++++-") + open.event);
+        if (m_user)
+            callAccountForEvent(open.event, open.token, open.productId, open.origin);
+    }
+    showTrevix();
+}
+
+void Trevix::callAccountForEvent(const QString &event, const QString &token, const QString &productId,
+                                 const QString &origin)
+{
+    if (event == QLatin1String("login")) {
+        // A login link only hands over the account's token.
+        if (!QMetaObject::invokeMethod(m_user, "loginWidthToken", Q_ARG(QString, token)))
+            qWarning().noquote() << "The account does not take login links yet.";
+        return;
+    }
+    const char *operation = nullptr;
+    for (const AccountEvent &entry : kAccountEvents) {
+        if (event == QLatin1String(entry.names[0]) || event == QLatin1String(entry.names[1]))
+            operation = entry.operation;
+    }
+    if (!operation)
+        return;
+    // Any web page can open our scheme: nothing is fetched and installed unless the user
+    // agrees, told what and from where.
+    const QString what = productId.isEmpty() ? event : QStringLiteral("%1 (%2)").arg(event, productId);
+    const bool agreed = m_openConfirmation ? m_openConfirmation(what, origin) : [&] {
+        const QString text = LanguageUtilities::instance()->getTranslation(
+            QStringLiteral("ConfirmLinkInstall"), QStringLiteral("A link from \"%2\" asks Trevix to download and install %1. Install it?"));
+        return QMessageBox::question(this, QStringLiteral("Trevix"), text.arg(what, origin)) == QMessageBox::Yes;
+    }();
+    if (!agreed) {
+        qInfo().noquote() << "Link install refused by the user:" << what << "from" << origin;
+        return;
+    }
+    if (!QMetaObject::invokeMethod(m_user, operation, Q_ARG(QString, token), Q_ARG(QString, productId)))
+        qWarning().noquote() << "The account cannot fetch" << what << "yet.";
+    else if (event.contains(QLatin1String("Plugin")) && m_debugger)
+        m_debugger->onPrintLog(QStringLiteral("---------55555555555555"));
+}
+
+void Trevix::openIconPack(const QString &path, const QString &archiveSuffix)
+{
+    const QString icons = Utilities::getTrevixIconsPath();
+    QDir().mkpath(icons);
+    const QString archive = icons + QLatin1Char('/') + QFileInfo(path).completeBaseName() + archiveSuffix;
+    if (!Utilities::copyFileToPath(path, archive, true)) {
+        qWarning().noquote() << "The icon pack could not be copied:" << path;
+        return;
+    }
+    ZipManager *unpacker = newUnpacker();
+    releaseWhenDone(unpacker);
+    connect(unpacker, &ZipManager::unPackageFinish, this, [this, path] { emit sigOpenedArchiveUnpacked(path, true); });
+    connect(unpacker, &ZipManager::unPackageError, this, [this, path](const QString &, const QString &reason, const QString &) {
+        qWarning().noquote() << "The icon pack was not unpacked:" << path << reason;
+        emit sigOpenedArchiveUnpacked(path, false);
+    });
+    unpacker->unPackage(archive, icons, "utf-8", QString(), true);
+}
+
+void Trevix::openActionFile(const QString &path)
+{
+    const QString folder = newOpenFolder();
+    if (folder.isEmpty())
+        return;
+    const QString archive = folder + QLatin1Char('/') + QFileInfo(path).completeBaseName() + QStringLiteral(".kxaction.zip");
+    if (!Utilities::copyFileToPath(path, archive, true))
+        return;
+    ZipManager *unpacker = newUnpacker();
+    releaseWhenDone(unpacker);
+    connect(unpacker, &ZipManager::unPackageFinish, this, [this, path](const QString &destination, const QString &topName) {
+        if (m_debugger)
+            m_debugger->onPrintLog(QStringLiteral("-----++++++- ") + destination + QStringLiteral("8888 ") + topName);
+        // The manifest lies at the top, or in the archive's single top folder.
+        QString actionFolder = destination;
+        if (!QFileInfo::exists(destination + QStringLiteral("/manifest.json")) && !topName.isEmpty())
+            actionFolder = destination + QLatin1Char('/') + topName;
+        const QJsonObject manifest = Utilities::getManifestJsonData(actionFolder);
+        const ActionData action(manifest);
+        clearKeyClipboard();
+        MultiMyCopy(&m_keyClipboard, action, actionFolder);
+        for (QMimeData *item : std::as_const(m_keyClipboard))
+            item->setParent(this);
+        if (!manifest.isEmpty() && !action.Name.isEmpty())
+            qInfo().noquote() << "Action copied to the key clipboard:" << action.Name;
+        emit sigOpenedArchiveUnpacked(path, true);
+    });
+    connect(unpacker, &ZipManager::unPackageError, this, [this, path](const QString &, const QString &reason, const QString &) {
+        qWarning().noquote() << "The action file was not unpacked:" << path << reason;
+        emit sigOpenedArchiveUnpacked(path, false);
+    });
+    unpacker->unPackage(archive, folder, "utf-8", QString(), false);
+}
+
+bool Trevix::openBundle(const QString &path)
+{
+    if (!QFileInfo(path).isFile())
+        return false;
+    // A private folder each time: never a fixed name in the shared temporary folder.
+    const QString folder = newOpenFolder();
+    if (folder.isEmpty())
+        return false;
+    const QString archive = folder + QStringLiteral("/bundle.kxbundle");
+    if (!QFile::copy(path, archive))
+        return false;
+    const QString contents = folder + QStringLiteral("/contents");
+    ZipManager *unpacker = newUnpacker();
+    releaseWhenDone(unpacker);
+    connect(unpacker, &ZipManager::unPackageFinish, this, [this, contents, path](const QString &, const QString &) {
+        const QList<QPair<QString, QStringList>> parts = {
+            {QStringLiteral("/plugins/"), {QStringLiteral("*.dovideva")}},
+            {QStringLiteral("/icons/"), {QStringLiteral("*.kxicon")}},
+            {QStringLiteral("/profiles/"), {QStringLiteral("*.kxprofile"), QStringLiteral("*.trevixProfile")}},
+        };
+        for (const auto &part : parts) {
+            const QDir dir(contents + part.first);
+            if (!dir.exists())
+                continue;
+            for (const QFileInfo &file : dir.entryInfoList(part.second, QDir::Files, QDir::Name))
+                restoreWindow(QStringLiteral("exe;") + file.absoluteFilePath());
+        }
+        emit sigOpenedArchiveUnpacked(path, true);
+    });
+    connect(unpacker, &ZipManager::unPackageError, this, [this, path](const QString &, const QString &reason, const QString &) {
+        qWarning().noquote() << "The bundle was not unpacked:" << path << reason;
+        emit sigOpenedArchiveUnpacked(path, false);
+    });
+    unpacker->unPackage(archive, contents, "utf-8", QString(), false);
+    return true;
+}

@@ -1,0 +1,166 @@
+// Preconfigured scenes that plug-ins carry: one question per plug-in, then one import per
+// missing scene and display device of its family.
+#include "mainwindow/trevix.h"
+
+#include "common/languageutilities.h"
+#include "devicemodels/devicedatasheet.h"
+#include "edition/kxcoreconfiguration.h"
+#include "mainwindow/pluginprofileresolver.h"
+#include "pluginmanager/plugindata.h"
+#include "scenes/kxprofilemanager.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSet>
+
+namespace {
+
+const char *kTag = "installBundledPluginProfiles";
+
+struct DisplayDevice
+{
+    QString modelKey;
+    QString serialNumber;
+    int originType = 0;
+};
+
+// Whether the device's scene list already holds that plug-in's scene (the marks its import
+// writes into the manifest).
+bool hasPluginProfile(const QString &pluginId, const QString &profileName, const QString &modelKey,
+                      const QString &serialNumber)
+{
+    KXProfileManager *store = KXProfileManager::instance();
+    for (const ProfileInformation &scene : store->getDeviceSerialNumberProfileNameList(modelKey, serialNumber)) {
+        const QJsonObject root = store->getProfileData(scene.folderName, scene.folderPath).manifest.object();
+        if (root.value(QLatin1String("InstalledByPluginUUID")).toString() == pluginId
+            && root.value(QLatin1String("PreconfiguredName")).toString() == profileName)
+            return true;
+    }
+    return false;
+}
+
+QList<DisplayDevice> displayDevices()
+{
+    QList<DisplayDevice> devices;
+    const QList<QStringList> list = KXCoreConfiguration::getDisplayDeviceList();
+    if (list.size() < 2 || list.at(0).size() != list.at(1).size()) {
+        qWarning() << kTag << "invalid display device list";
+        return devices;
+    }
+    QSet<QString> seen;
+    for (int i = 0; i < list.at(0).size(); ++i) {
+        const QString modelKey =
+            KXCoreConfiguration::getDeviceByDeviceInfoName(KXCoreConfiguration::extractName(list.at(0).at(i)));
+        const int origin = modelKey.isEmpty() ? 0 : int(DeviceDatasheet::getOriginType(modelKey));
+        if (origin <= 0) {
+            qWarning() << kTag << "unmapped display device" << list.at(0).at(i);
+            continue;
+        }
+        const QString key = modelKey + QChar(0x1F) + list.at(1).at(i);
+        if (seen.contains(key))
+            continue;
+        seen.insert(key);
+        devices.append({modelKey, list.at(1).at(i), origin});
+    }
+    return devices;
+}
+
+} // namespace
+
+void Trevix::installBundledPluginProfiles(const QString &pluginFolderName, const QString &pluginsPath)
+{
+    const QString folder = pluginsPath + QLatin1Char('/') + pluginFolderName;
+    QFile file(folder + QStringLiteral("/manifest.json"));
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject()) {
+        qWarning() << kTag << "invalid plugin manifest" << file.fileName() << error.errorString();
+        return;
+    }
+    const QJsonObject manifest = document.object();
+    QString pluginId = manifest.value(QLatin1String("UUID")).toString().trimmed();
+    if (pluginId.isEmpty()) {
+        pluginId = QFileInfo(folder).fileName();
+        qWarning() << kTag << "plugin manifest UUID is empty, use plugin folder name instead:" << pluginId;
+    }
+    const PluginData plugin(manifest);
+    const QString root = QFileInfo(folder).canonicalFilePath();
+    if (pluginId.isEmpty() || plugin.Profiles.isEmpty() || root.isEmpty())
+        return;
+    const QList<DisplayDevice> devices = displayDevices();
+
+    QList<PluginProfileImport> imports;
+    for (const ProfilesData &entry : plugin.Profiles) {
+        if (!entry.AutoInstall)
+            continue;
+        const QString profileName = QDir::fromNativeSeparators(entry.Name);
+        QString path;
+        for (const QString &candidate : PluginProfileResolver::candidates(profileName)) {
+            path = PluginProfileResolver::resolve(root, candidate);
+            if (!path.isEmpty())
+                break;
+        }
+        if (path.isEmpty()) {
+            qWarning() << kTag << "plugin profile not found" << pluginId << entry.Name;
+            continue;
+        }
+        for (const DisplayDevice &device : devices) {
+            if (device.originType != entry.DeviceType
+                || hasPluginProfile(pluginId, profileName, device.modelKey, device.serialNumber))
+                continue;
+            imports.append({path, pluginId, profileName, device.modelKey, device.serialNumber, entry.ReadOnly,
+                            entry.DontAutoSwitchWhenInstalled});
+        }
+    }
+    if (imports.isEmpty())
+        return;
+
+    const QJsonValue name = manifest.value(QLatin1String("Name"));
+    LanguageUtilities *texts = LanguageUtilities::instance();
+    QMessageBox box(this);
+    box.setWindowTitle(KXCoreConfiguration::getSoftwareName());
+    box.setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    box.setModal(true);
+    box.setTextFormat(Qt::PlainText);
+    box.setMinimumSize(500, 190);
+    box.setText(texts->getTranslation(QStringLiteral("PluginContainsPreconfiguredProfiles"),
+                                      QStringLiteral("插件“%1”包含一个或多个预配置的配置文件。\n\n是否要在您的设备上安装此配置文件？"))
+                    .arg(name.isString() ? name.toString() : pluginId));
+    if (!windowIcon().isNull()) {
+        box.setWindowIcon(windowIcon());
+        box.setIconPixmap(windowIcon().pixmap(52, 52));
+    }
+    QPushButton *install = box.addButton(texts->getTranslation(QStringLiteral("InstallProfiles"), QStringLiteral("安装配置文件")),
+                                         QMessageBox::AcceptRole);
+    install->setObjectName(QStringLiteral("pluginProfileInstallButton"));
+    QPushButton *cancel = box.addButton(texts->getTranslation(QStringLiteral("Cancel"), QStringLiteral("取消")),
+                                        QMessageBox::RejectRole);
+    install->setCursor(Qt::PointingHandCursor);
+    cancel->setCursor(Qt::PointingHandCursor);
+    box.setDefaultButton(install);
+    box.setStyleSheet(QStringLiteral(
+        "QMessageBox{background:#2d2d2d;}QLabel{background:transparent;color:#f2f2f2;font-size:14px;}"
+        "QLabel#qt_msgbox_label{min-width:390px;}QPushButton{min-width:88px;min-height:30px;padding:0 14px;"
+        "background:#3a3a3a;color:#f2f2f2;border:1px solid #626262;border-radius:5px;font-size:13px;}"
+        "QPushButton:hover{background:#474747;border-color:#7a7a7a;}QPushButton:pressed{background:#333333;}"
+        "QPushButton#pluginProfileInstallButton{background:#5965f2;color:#ffffff;border:1px solid #7780ff;font-weight:600;}"
+        "QPushButton#pluginProfileInstallButton:hover{background:#6873ff;border-color:#9299ff;}"
+        "QPushButton#pluginProfileInstallButton:pressed{background:#4c57db;}"));
+    box.exec();
+    if (box.clickedButton() != install)
+        return;
+    for (const PluginProfileImport &import : std::as_const(imports)) {
+        if (m_pluginProfileImporter) {
+            m_pluginProfileImporter(import);
+        } else {
+            // The scene store has no import that marks a plug-in's scene yet: a plain import.
+            KXProfileManager::instance()->importProfile(import.filePath);
+        }
+    }
+}

@@ -1,0 +1,151 @@
+// Scene changes of a device: the switch itself and a new scene.
+#include "mainwindow/trevix.h"
+
+#include "canvas/kxactioncanvaswidget.h"
+#include "common/utilities.h"
+#include "devicebar/kxdeviceprofilemanagewidget.h"
+#include "devicemodels/devicedatasheet.h"
+#include "deviceview/kxdevicedisplaywidget.h"
+#include "keys/hardwareeventkey.h"
+#include "keys/kxactioncanvaslabel.h"
+#include "kxlibrary/kxdevice.h"
+#include "mainwindow/jorskscenelayoutdialog.h"
+#include "pluginserver/kxpluginserver.h"
+#include "sceneeditor/kxpages.h"
+#include "scenes/kxprofilemanager.h"
+
+namespace {
+
+const QString kTestScene = QStringLiteral("TrevixProfileTest");
+
+bool isBackgroundOwnerModel(const QString &modelKey)
+{
+    return modelKey == QLatin1String("Grelp") || modelKey == QLatin1String("ElbrinE")
+           || modelKey == QLatin1String("QARNElbrin");
+}
+
+} // namespace
+
+bool Trevix::isShownScene(const ProfileInformation &scene, const QString &modelKey, const QString &serialNumber,
+                          bool testScenesCount) const
+{
+    return modelKey == scene.DeviceUUID
+           && (serialNumber == scene.DeviceSerialNumber || (testScenesCount && scene.NameTag == kTestScene));
+}
+
+void Trevix::onProfileChanged(const ProfileInformation &scene, bool leaveOldScene)
+{
+    switchScene(scene, -1, leaveOldScene);
+}
+
+void Trevix::onProfileChanged(const ProfileInformation &scene, int page, bool leaveOldScene)
+{
+    switchScene(scene, page, leaveOldScene);
+}
+
+void Trevix::switchScene(const ProfileInformation &scene, int page, bool leaveOldScene)
+{
+    const bool withPage = page >= 0;
+    const bool testScenesCount = !withPage;
+    QString folderName = scene.folderName;
+    QString folderPath = scene.folderPath;
+    ++m_eventCounters[QStringLiteral("onProfileChanged")];
+
+    // Looping routines of the device stop; other routines run on.
+    if (m_canvas) {
+        for (HardwareEventKey *hardwareKey : m_canvas->getDeviceActionCanvasLabel(scene.DeviceUUID, scene.DeviceSerialNumber)) {
+            auto *key = dynamic_cast<KXActionCanvasLabel *>(hardwareKey);
+            if (key && key->getActionUUID() == QLatin1String("com.quenby.trevix.multiactions.routine")
+                && key->getmultiactionCycleIndex() == 1)
+                key->stopMultiThreadControlList();
+        }
+    }
+
+    const QString recordedDevice = Utilities::getCurrentDevice();
+    const QString recordedSerial = Utilities::getCurrentSerialNumber();
+    if (KXDeviceDisplayWidget *shown = m_canvas ? m_canvas->getCurrentDisplayWidget().data() : nullptr) {
+        KXDevice *device = shown->getCurrentDevice().data();
+        const bool oldScene = device ? isShownScene(scene, device->getCurrentDeviceUUID(), device->getSerialNumber(), testScenesCount)
+                                           || isShownScene(scene, recordedDevice, recordedSerial, testScenesCount)
+                                     : isShownScene(scene, recordedDevice, recordedSerial, testScenesCount);
+        if (leaveOldScene && oldScene)
+            shown->willDisappear();
+        if (isBackgroundOwnerModel(scene.DeviceUUID)) {
+            if (KXPluginServer *server = KXPluginServer::instance()) {
+                server->stopBackGround(scene.DeviceUUID, scene.DeviceSerialNumber, QStringLiteral("sceneChange"));
+                server->stopBackGroundScreenSaver(scene.DeviceUUID, scene.DeviceSerialNumber, QStringLiteral("sceneChange"));
+            }
+            m_canvas->closeScreenSaverMode(scene.DeviceUUID, scene.DeviceSerialNumber);
+        }
+    }
+
+    KXProfileManager *store = KXProfileManager::instance();
+    if (folderName.isEmpty() || folderPath.isEmpty()) {
+        const QList<ProfileInformation> scenes = store->getManifestProfileNameList().value(scene.DeviceUUID);
+        if (!scenes.isEmpty()
+            && (scenes.first().DeviceSerialNumber == scene.DeviceSerialNumber
+                || (testScenesCount && scenes.first().NameTag == kTestScene))) {
+            folderName = scenes.first().folderName;
+            folderPath = scenes.first().folderPath;
+        }
+    }
+    Utilities::saveDeviceConfig(scene.DeviceUUID, folderName, folderPath, scene.DeviceSerialNumber,
+                                withPage ? QString() : scene.NameTag);
+    if (withPage)
+        store->switchProfile(scene.DeviceUUID, folderName, folderPath, scene.DeviceSerialNumber, page);
+    else
+        store->switchProfile(scene.DeviceUUID, folderName, folderPath, scene.DeviceSerialNumber);
+
+    if (!m_canvas)
+        return;
+    // The device's view reads the scene now recorded: its page bar anew, then the page.
+    if (KXDeviceDisplayWidget *view = m_canvas->getDeviceWidget(scene.DeviceUUID, scene.DeviceSerialNumber)) {
+        if (KXPages *bar = view->pageBar()) {
+            bar->setCurrentProfileName(QString());
+            bar->setCurrentProfilePath(QString());
+        }
+        view->initPageWidget();
+        QString pageName = view->pageBar() ? view->pageBar()->getCurrentMainProfileName() : QString();
+        if (withPage && view->pageBar() && !view->pageBar()->pageFolderName(page + 1).isEmpty())
+            pageName = view->pageBar()->pageFolderName(page + 1);
+        view->onPageChanged(pageName);
+    }
+    if (isShownScene(scene, recordedDevice, recordedSerial, testScenesCount)) {
+        updateDisplay(scene.DeviceUUID, withPage ? scene.DeviceSerialNumber : recordedSerial,
+                      withPage ? QString() : scene.NameTag);
+        showActionCanvasWidget();
+    } else {
+        m_canvas->updateDisplayWidgetData(scene.DeviceUUID, scene.DeviceSerialNumber);
+        m_canvas->isPluginHaveBeenDeleted(scene.DeviceUUID, QString(), QString());
+    }
+}
+
+void Trevix::onCreateProfile()
+{
+    const QString device = Utilities::getCurrentDevice();
+    const QString serial = Utilities::getCurrentSerialNumber();
+    int layout = JorskSceneLayoutDialog::kDefaultLayout;
+    if (DeviceDatasheet::getOriginType(device) == OriginJorsk) {
+        JorskSceneLayoutDialog dialog(this);
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        layout = dialog.selectedLayout();
+    }
+    m_lastCreatedSceneLayout = layout;
+    KXProfileManager *store = KXProfileManager::instance();
+    const ProfileData created = store->createProfile(device, serial);
+    if (created.folderName.isEmpty())
+        return;
+    store->addVarnokProDefaultActionsToProfile(created.folderName, created.folderPath);
+    const ProfileInformation scene(created.folderName, created.folderPath, created.DeviceUUID, created.Name, QString(),
+                                   created.DeviceSerialNumber);
+    onProfileChanged(scene, true);
+    KXDeviceDisplayWidget *shown = m_canvas ? m_canvas->getCurrentDisplayWidget().data() : nullptr;
+    if (DeviceDatasheet::getOriginType(created.DeviceUUID) == OriginJorsk && shown && shown->getJorskShowWidget()) {
+        // The card screen takes the layout once its widget offers it.
+        if (!QMetaObject::invokeMethod(shown->getJorskShowWidget(), "setSceneLayout", Q_ARG(int, layout), Q_ARG(int, 0)))
+            qInfo().noquote() << "The card screen keeps its layout; chosen:" << layout;
+    }
+    if (m_sceneBar)
+        m_sceneBar->onAddProfile(scene, true);
+}

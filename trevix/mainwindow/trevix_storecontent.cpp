@@ -1,0 +1,89 @@
+// What the store, the account and the scene importer report: installs, imports and
+// uninstalls reach the panes that show them.
+#include "mainwindow/trevix.h"
+
+#include "actionlist/kxactiontreewidget.h"
+#include "common/utilities.h"
+#include "devicebar/kxdeviceprofilemanagewidget.h"
+#include "scenes/kxprofilemanager.h"
+#include "scenes/scenefolders.h"
+#include "store/kxstorecachehandler.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+// folder + "/" + name, when name is one plain component and folder is inside root; else
+// empty. The names come from a web page.
+QString entryInside(const QString &root, const QString &folder, const QString &name)
+{
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") || name.contains(QLatin1Char('/'))
+        || name.contains(QLatin1Char('\\')))
+        return QString();
+    const QString rootPath = QDir::cleanPath(QFileInfo(root).absoluteFilePath());
+    const QString folderPath = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    if (folderPath != rootPath && !SceneFolders::isStrictlyInside(folderPath, rootPath))
+        return QString();
+    const QString target = folderPath + QLatin1Char('/') + name;
+    return SceneFolders::isStrictlyInside(target, rootPath) ? target : QString();
+}
+
+void deleteInside(const QString &root, const QString &folder, const QString &name)
+{
+    const QString target = entryInside(root, folder, name);
+    if (target.isEmpty()) {
+        qWarning().noquote() << "Refused to delete" << folder + QLatin1Char('/') + name << "outside" << root;
+        return;
+    }
+    Utilities::deleteFileOrFolder(target);
+}
+
+} // namespace
+
+void Trevix::loadPlugin(const QString &name, const QString &folder)
+{
+    if (m_actionList)
+        m_actionList->requestShowInstalledPlugin(name, folder);
+}
+
+void Trevix::updatePlugin(const QString &name, const QString &folder)
+{
+    if (m_actionList)
+        m_actionList->requestUpdatePlugin(name, folder);
+}
+
+void Trevix::onImportProfile(const QString &, const ProfileInformation &scene)
+{
+    if (m_sceneBar)
+        m_sceneBar->onAddProfile(scene, true);
+    onProfileChanged(scene, true);
+}
+
+void Trevix::uninstallPlugin(const QString &name, const QString &folder)
+{
+    if (!m_actionList)
+        return;
+    // The current device leaves the entry first, so the question below counts only others.
+    onUninstallUpdateTrevixStoreDownloadedData(QStringLiteral("plugins"), name);
+    if (KXStoreCacheHandler::isDeletePluginDir(name))
+        m_actionList->requestUninstallPlugin(name, folder);
+    else
+        m_actionList->requestHidePlugin(name, folder);
+}
+
+void Trevix::onUninstallUpdateTrevixStoreDownloadedData(const QString &kind, const QString &name)
+{
+    if (kind == QLatin1String("plugins"))
+        KXStoreCacheHandler::removeDeviceFromPluginCache(name, Utilities::getCurrentDevice());
+}
+
+void Trevix::uninstallIconPack(const QString &name, const QString &folder)
+{
+    deleteInside(Utilities::getTrevixIconsPath(), folder, name);
+}
+
+void Trevix::uninstallScenes(const QString &folder, const QString &name)
+{
+    deleteInside(Utilities::getTrevixProfilePath(), folder, name);
+}

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace httplib {
+class Server;
+}
+
+// One tool a client may call: its name, its description and its input schema (an object
+// schema of the declared parameters).
+struct McpTool
+{
+    std::string name;
+    std::string description;
+    nlohmann::json inputSchema;
+};
+
+// Builds a tool the way the registration reads: name, description, parameters.
+class McpToolBuilder
+{
+public:
+    explicit McpToolBuilder(std::string name);
+    McpToolBuilder &with_description(std::string description);
+    McpToolBuilder &with_string_param(const std::string &name, const std::string &description, bool required = true);
+    McpTool build() const;
+
+private:
+    McpTool m_tool;
+    nlohmann::json m_properties = nlohmann::json::object();
+    nlohmann::json m_required = nlohmann::json::array();
+};
+
+// A Model Context Protocol server on the HTTP transport with a server-sent-event stream:
+// a client opens the stream ("/sse"), is told its message address ("/message?session_id=..."
+// as the "endpoint" event), posts JSON-RPC 2.0 requests there (answered 202) and receives
+// every answer as a "message" event on its stream. It serves initialize, ping, tools/list and
+// tools/call; tools run on the server's worker threads.
+//
+// Only this computer's programs are served: it listens on the loopback address only, and a
+// request whose Host is not a loopback name with the server's port (DNS rebinding) or that
+// carries an Origin (a web page) is refused with 403; no CORS header is ever sent.
+class McpHttpServer
+{
+public:
+    using ToolHandler = std::function<nlohmann::json(const nlohmann::json &arguments, const std::string &sessionId)>;
+    using Logger = std::function<void(const std::string &line)>;
+
+    // port 0: any free port (see port() once started).
+    McpHttpServer(std::string host, int port, std::string sseEndpoint = "/sse", std::string messageEndpoint = "/message");
+    ~McpHttpServer();
+    McpHttpServer(const McpHttpServer &) = delete;
+    McpHttpServer &operator=(const McpHttpServer &) = delete;
+
+    void set_server_info(const std::string &name, const std::string &version);
+    void set_capabilities(const nlohmann::json &capabilities);
+    void register_tool(const McpTool &tool, ToolHandler handler);
+    void setLogger(Logger logger) { m_logger = std::move(logger); }
+
+    // Binds and serves; with blocking false on a thread of its own and returns at once.
+    // False when the address cannot be bound (the reason is logged).
+    bool start(bool blocking = false);
+    void stop();
+    bool isRunning() const;
+    int port() const { return m_boundPort.load(); }
+    size_t sessionCount() const;
+
+    // The answer to one JSON-RPC message (null when none is due: notifications, responses).
+    nlohmann::json handleMessage(const nlohmann::json &message, const std::string &sessionId);
+    // Whether a request with these headers may be served (Host of a loopback name and the
+    // bound port, no Origin).
+    bool isAcceptedRequest(const std::string &hostHeader, bool hasOrigin) const;
+
+private:
+    struct Session;
+    std::shared_ptr<Session> findSession(const std::string &id) const;
+    std::shared_ptr<Session> openSession();
+    void closeSession(const std::string &id);
+    void log(const std::string &line) const;
+    void setUpRoutes();
+
+    std::string m_host;
+    int m_requestedPort;
+    std::string m_sseEndpoint;
+    std::string m_messageEndpoint;
+    std::unique_ptr<httplib::Server> m_server;
+    std::thread m_listenThread;
+    std::atomic<int> m_boundPort{0};
+    std::atomic<bool> m_stopping{false};
+    std::atomic<bool> m_listenEnded{false};
+    Logger m_logger;
+
+    mutable std::mutex m_mutex; // the fields below
+    std::condition_variable m_sessionsChanged;
+    nlohmann::json m_serverInfo = {{"name", "mcp-server"}, {"version", "0.0.0"}};
+    nlohmann::json m_capabilities = nlohmann::json::object();
+    std::vector<McpTool> m_tools;
+    std::map<std::string, ToolHandler> m_handlers;
+    std::map<std::string, std::shared_ptr<Session>> m_sessions;
+};
