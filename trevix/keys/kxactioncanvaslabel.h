@@ -49,6 +49,7 @@ class QDropEvent;
 class QFileInfo;
 class QMimeData;
 class QHideEvent;
+class QMouseEvent;
 class QMovie;
 
 // The kind of knob event a knob key runs.
@@ -811,6 +812,11 @@ protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    // A double click acts on the release that follows it (kxactioncanvaslabel_doubleclick.cpp):
+    // folders open, pages turn, multi-action kinds open their editor.
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     // Stores a copy of the action in the key's scene (password text sealed).
     void storeAction();
     // Runs a change of the action on the GUI thread, under the lock snapshot readers take.
@@ -1079,4 +1085,7 @@ private:
     bool m_dragLocked = false;
     bool m_clickLocked = false;
     bool m_dropReplacesSilently = false;
+    bool m_doubleClicked = false;
+    void runDoubleClick();
+    void selectByLeftPress();
 };

@@ -379,11 +379,16 @@ public:
     // The automatic switch to the scene bound to the application now in front; nothing
     // while the window is shown.
     void switchToApplicationScene(const ProfileInformation &scene);
+    // Every device of that model back to its default scene: the scene bound to every
+    // application, and a keyboard to its Keyboard scene.
+    void trySwitchingToDefaultScene(const QString &modelKey);
     // Widens the window's minimum so that the centre column shows the current device view
     // whole (never below the minimum size of the look).
     void fitCentreToDeviceView();
     // The hidden page of the start's phase 2 (null when none was made or it is gone).
     QWidget *preloadView() const { return m_preloadView; }
+    // How long a bundle the account downloaded stays on disk after it was opened.
+    void setBundleRemovalDelay(int milliseconds) { m_bundleRemovalDelayMs = milliseconds; }
 
 private:
     void createSignalMapPanes();
@@ -403,6 +408,7 @@ private:
     QSize m_lookMinimumSize;
     QSize m_canvasMinimumSize;
     bool m_fitPending = false;
+    int m_bundleRemovalDelayMs = 1000;
 
     // ---- Copy and paste of keys, the MCP server (_content)
 public:
@@ -465,6 +471,10 @@ public slots:
     void onProfileChanged(const ProfileInformation &scene, int page, bool leaveOldScene);
     // A new scene for the current device (the card-screen pad asks for its card layout).
     void onCreateProfile();
+    // The scene bar's choice: that scene shown, the action visibility read again; with a
+    // page, that page of it.
+    void onSelectProfile(const ProfileInformation &scene);
+    void onSelectProfileAndUpdatePage(const ProfileInformation &scene, int page);
     // ---- Store content (_storecontent): item and location as the emitters give them
     void loadPlugin(const QString &name, const QString &folder);
     void updatePlugin(const QString &name, const QString &folder);

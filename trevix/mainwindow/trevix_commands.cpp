@@ -16,9 +16,7 @@
 
 void Trevix::connectCommands()
 {
-    connect(m_setting, &KXSetting::sigResetApplicationData, this, &Trevix::onResetApplicationData);
-    connect(m_searchPanel, &KXSearchWidget::sigControllerChanged, this,
-            [this] { UpDateActionState(m_actionList, m_searchPanel); });
+    connect(m_setting, &KXSetting::sigResetApplicationData, this, &Trevix::onResetApplicationData); // 3
 
     // The action list asks for its stored visibility after it rebuilt itself.
     const QPointer<Trevix> window = this;

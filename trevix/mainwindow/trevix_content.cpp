@@ -44,25 +44,29 @@ void Trevix::initContentAndToolConnections()
         m_canvas->setControlHeldQuery([this] { return m_multiSelect || controlHeld(); });
     // Scene changes: the scene bar's choice, and a new scene from the settings window or the
     // scene bar (which forwards its request to the settings window's signal).
-    if (m_sceneBar)
-        connect(m_sceneBar, &KXDeviceProfileManageWidget::sigSelectProfile, this,
-                [this](const ProfileInformation &scene) { onProfileChanged(scene, true); });
+    if (m_sceneBar) {
+        connect(m_sceneBar, &KXDeviceProfileManageWidget::sigSelectProfile, this, &Trevix::onSelectProfile); // 37
+        connect(m_sceneBar, &KXDeviceProfileManageWidget::sigSelectProfileAndUpdatePage, this,
+                &Trevix::onSelectProfileAndUpdatePage); // 38
+    }
     if (m_setting)
-        connect(m_setting, &KXSetting::sigCreateProfile, this, &Trevix::onCreateProfile);
+        connect(m_setting, &KXSetting::sigCreateProfile, this, &Trevix::onCreateProfile); // 10
     // Store content: installs and imports reach the panes, uninstalls the cache and disk.
     if (m_user) {
         connect(m_user, &KXUser::sigLoadPlugin, this, [this](const QString &path, const QString &name) { loadPlugin(name, path); });
         connect(m_user, &KXUser::sigUpdatePlugin, this, [this](const QString &path, const QString &name) { updatePlugin(name, path); });
     }
     if (m_store) {
-        connect(m_store, &KXStore::sigLoadPlugin, this, [this](const QString &path, const QString &name) { loadPlugin(name, path); });
+        connect(m_store, &KXStore::sigLoadPlugin, this, [this](const QString &path, const QString &name) { loadPlugin(name, path); }); // 18
         connect(m_store, &KXStore::sigUninstallPlugin, this,
-                [this](const QString &path, const QString &name) { uninstallPlugin(name, path); });
+                [this](const QString &path, const QString &name) { uninstallPlugin(name, path); }); // 19
+        connect(m_store, &KXStore::sigUninstallIconPack, this, &Trevix::uninstallIconPack); // 21
+        connect(m_store, &KXStore::sigUninstallScenes, this, &Trevix::uninstallScenes);     // 22
     }
     connect(KXProfileManager::instance(), &KXProfileManager::sigImportProfile, this, &Trevix::onImportProfile);
     if (m_actionList)
         connect(m_actionList, &KXActionTreeWidget::sigUpdateTrevixStoreDownloadedData, this,
-                &Trevix::onUninstallUpdateTrevixStoreDownloadedData);
+                &Trevix::onUninstallUpdateTrevixStoreDownloadedData); // 120
 }
 
 void Trevix::clearKeyClipboard()

@@ -59,7 +59,7 @@ void Trevix::initWidget()
 
     qInfo() << "initWidget _ KXSetting start ";
     m_setting = new KXSetting;
-    connect(m_setting, &KXSetting::sigRestartApplication, this, &Trevix::restartApp);       // 2
+    connect(m_setting, &KXSetting::sigRestartApplication, this, &Trevix::onRestartApplication); // 2
     connect(m_setting, &KXSetting::sigShowDebuggerWindow, this, &Trevix::showDebuggerWindow); // 8
     connect(m_setting, &KXSetting::sigPrintLog, m_debugger, &KXDebugger::onPrintLog);         // 9
     createSignalMapPanes();
@@ -157,7 +157,7 @@ void Trevix::createTopBar()
 void Trevix::createLeftColumn()
 {
     m_sceneBar = new KXDeviceProfileManageWidget(this);
-    connect(m_sceneBar, &KXDeviceProfileManageWidget::sigCreateProfile, m_setting, &KXSetting::sigCreateProfile);
+    connect(m_sceneBar, &KXDeviceProfileManageWidget::sigCreateProfile, this, &Trevix::onCreateProfile); // 35
     connect(m_sceneBar, &KXDeviceProfileManageWidget::sigUsbDeviceChanged, this, &Trevix::onUsbDeviceChanged); // 42
     connect(m_sceneBar, &KXDeviceProfileManageWidget::sigHasMultipleDevicesChanged, m_setting,
             &KXSetting::setHasMultipleRememberedDevices); // 47
@@ -231,13 +231,18 @@ void Trevix::createRightColumn()
                     m_inspector->showSelectActionTipsWidget();
                 if (m_canvas)
                     m_canvas->isPluginHaveBeenDeleted(QString(), pluginName, pluginPath);
+                installBundledPluginProfiles(pluginName, pluginPath);
             }); // 121
     connect(m_searchPanel, &KXSearchWidget::sigCancelSearch, m_actionList, &KXActionTreeWidget::onCancelSearch); // 124
     connect(m_searchPanel, &KXSearchWidget::sigSearchContentChanged, m_actionList,
             &KXActionTreeWidget::onSearchContentChanged); // 125
     connect(
         m_searchPanel, &KXSearchWidget::sigControllerChanged, m_searchPanel,
-        [this](const QString &controller) { m_actionList->setCurrentController(controller); }, Qt::DirectConnection); // 126
+        [this](const QString &controller) {
+            m_actionList->setCurrentController(controller);
+            UpDateActionState(m_actionList, m_searchPanel);
+        },
+        Qt::DirectConnection); // 126
     m_support = new KXSupportWidget(this);
     wireActionListAndSearch();
 }

@@ -43,6 +43,17 @@ void Trevix::onProfileChanged(const ProfileInformation &scene, int page, bool le
     switchScene(scene, page, leaveOldScene);
 }
 
+void Trevix::onSelectProfile(const ProfileInformation &scene)
+{
+    onProfileChanged(scene, true);
+    UpDateActionState(m_actionList, m_searchPanel);
+}
+
+void Trevix::onSelectProfileAndUpdatePage(const ProfileInformation &scene, int page)
+{
+    onProfileChanged(scene, page, true);
+}
+
 void Trevix::switchScene(const ProfileInformation &scene, int page, bool leaveOldScene)
 {
     const bool withPage = page >= 0;

@@ -10,6 +10,7 @@
 #include "canvas/kxactioncanvaswidget.h"
 #include "capture/kxuploaddialog.h"
 #include "common/utilities.h"
+#include "devicemodels/devicedatasheet.h"
 #include "devicebar/kxdebugger.h"
 #include "devicebar/kxdeviceconnectlistwidget.h"
 #include "devicebar/kxdeviceprofilemanagewidget.h"
@@ -26,7 +27,9 @@
 #include "store/kxstore.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
+#include <QTimer>
 #include <QtDebug>
 
 void Trevix::createSignalMapPanes()
@@ -61,12 +64,19 @@ void Trevix::wireSettingWindow()
         if (m_canvas)
             emit m_canvas->sigComboxIdxChanged(index, Utilities::getCurrentDevice(), Utilities::getCurrentSerialNumber());
     }); // 15
+    connect(m_setting, &KXSetting::sigLoadPlugin, this, &Trevix::loadPlugin); // 14
 }
 
 void Trevix::wireToolbarsAndAccount()
 {
     connect(m_rightToolbar, &KXToolbarRightWidget::sigShowdownloadprogressWidget, m_downloadList,
             &KXDownloadProgressWidget::showDownloadProgressWidget); // 27
+    // A bundle the account downloaded opens as a second start would; the file goes once the
+    // open request has read it.
+    connect(m_user, &KXUser::sigInstallBundle, this, [this](const QString &path) {
+        restoreWindow(QStringLiteral("exe;") + path);
+        QTimer::singleShot(m_bundleRemovalDelayMs, this, [path] { QFile::remove(path); });
+    }); // 30
 }
 
 void Trevix::wireSceneBar()
@@ -116,6 +126,8 @@ void Trevix::wireCanvas()
     connect(m_setting, &KXSetting::sigDisplayAngleChanged, m_canvas, &KXActionCanvasWidget::refreshDisplay); // 64
     connect(m_setting, &KXSetting::sigFontStyleGlobalChanged, m_canvas,
             &KXActionCanvasWidget::updateAllAndDeviceDisplayWidget); // 65
+    connect(m_setting, &KXSetting::sigUpdateDeviceBrightnessDisplay, m_canvas,
+            &KXActionCanvasWidget::onUpdateDeviceBrightnessDisplay); // 105
     connect(m_canvas, &KXActionCanvasWidget::sigShowUploadProgressDialog, this, [this](KXDevice *device, int count) {
         if (!m_uploadDialog)
             return;
@@ -165,6 +177,7 @@ void Trevix::wireInspector()
     connect(m_inspector, &KXPropertyInspectorWidget::sigSetState, m_canvas, &KXActionCanvasWidget::onSetState); // 113
     connect(m_inspector, &KXPropertyInspectorWidget::sigPrintLog, m_debugger, &KXDebugger::onPrintLog); // 114
     KXActionPropertyInspectorLabel *iconLabel = m_inspector->getActionPropertyInspectorLabel();
+    connect(iconLabel, &KXActionPropertyInspectorLabel::sigShowTrevixIconLibrary, this, &Trevix::showIconLibraryWindow); // 115
     connect(iconLabel, &KXActionPropertyInspectorLabel::sigScreenshotCompleted, this, &Trevix::showTrevix); // 116
 }
 
@@ -173,6 +186,7 @@ void Trevix::wireActionListAndSearch()
     if (KXPluginManager *plugins = KXPluginManager::instance())
         connect(plugins, &KXPluginManager::pluginDeviceCacheUpdated, m_actionList, &KXActionTreeWidget::requestShowPlugin,
                 Qt::QueuedConnection); // 119
+    connect(m_actionList, &KXActionTreeWidget::sigClickUninstallPlugin, this, &Trevix::uninstallPlugin); // 122
     connect(m_actionList, &KXActionTreeWidget::sigUninstallPlugin, this,
             [this](const QString &pluginName, const QString &pluginPath, bool deleteKey) {
                 Q_UNUSED(deleteKey) // the device library's key removal is not part of the controller yet
@@ -210,6 +224,29 @@ void Trevix::wireFrontApplicationMonitor()
                 if (scene.canConvert<ProfileInformation>())
                     switchToApplicationScene(scene.value<ProfileInformation>());
             }); // F3
+    connect(MonitorDisplayFrontApplicationTool::instance(), &MonitorDisplayFrontApplicationTool::sigSwitchToDefaultScene,
+            this, &Trevix::trySwitchingToDefaultScene); // F4
+}
+
+void Trevix::trySwitchingToDefaultScene(const QString &modelKey)
+{
+    KXProfileManager *store = KXProfileManager::instance();
+    if (!m_sceneBar || !store)
+        return;
+    const QList<ProfileInformation> scenes = store->getManifestProfileNameList().value(modelKey);
+    for (const ProfileInformation &scene : scenes) {
+        // The themed pad keeps its theme: a scene for every application switches nothing there.
+        if (scene.AppIdentifiers.value(0) == QLatin1String("*")
+            && Utilities::getCurrentDevice() != QLatin1String("Trevix[Wimbo]"))
+            m_sceneBar->onSwitchToDefaultProfile(modelKey, scene.DeviceSerialNumber);
+        // A keyboard goes back to its Keyboard scene.
+        QString recordedName;
+        QString recordedPath;
+        Utilities::getDeviceConfig(modelKey, recordedName, recordedPath, scene.DeviceSerialNumber);
+        if (scene.Name == QLatin1String("Keyboard") && DeviceDatasheet::getOriginType(scene.DeviceUUID) == OriginVarnok
+            && QDir::toNativeSeparators(scene.folderPath) != QDir::toNativeSeparators(recordedPath))
+            m_sceneBar->onSwitchToDefaultProfile(modelKey, scene.DeviceSerialNumber);
+    }
 }
 
 void Trevix::switchToApplicationScene(const ProfileInformation &scene)

@@ -22,7 +22,7 @@ signals:
     void sigLoadPlugin(const QString &path, const QString &name);
     void sigUninstallPlugin(const QString &path, const QString &name);
     void sigLoadIconPack(const QString &path, const QString &name);
-    void sigUninstallIconPack(const QString &path, const QString &name);
+    void sigUninstallIconPack(const QString &name, const QString &folder);
     void sigUninstallScenes(const QString &path, const QString &name);
     // A plug-in downloaded again, or hidden again, in the store: the action list follows.
     void sigShowRedownloadedPlugin(const QString &kxPluginName, const QString &kxPluginPath);

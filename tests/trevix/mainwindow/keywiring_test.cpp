@@ -10,12 +10,15 @@
 #include "edition/kxcoreconfiguration.h"
 #include "inspector/kxpropertyinspectorwidget.h"
 #include "keyimages/keypacketcounter.h"
+#include "keys/actiondata.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/custommessagebox.h"
 #include "mainwindow/kxtextedit.h"
 #include "multiaction/kxmultiactionconfigwidget.h"
 
 #include <QClipboard>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLabel>
 #include <QScopeGuard>
 #include <QLineEdit>
@@ -93,6 +96,72 @@ TEST_F(KeyWiringTest, DoubleClickedMultiActionKeysOpenTheirEditorAndTheEditorRet
     EXPECT_NE(inspector->intervalLineEdit()->validator()->validate(text, position), QValidator::Acceptable);
     text = QStringLiteral("250");
     EXPECT_EQ(inspector->intervalLineEdit()->validator()->validate(text, position), QValidator::Acceptable);
+}
+
+TEST_F(KeyWiringTest, DoubleClickingAMultiActionKeyOfTheShownDeviceOpensItsEditor)
+{
+    const QList<KXActionCanvasLabel *> keys = showPadKeys();
+    ASSERT_GE(keys.size(), 2);
+    KXMultiActionConfigWidget *editor = window->multiActionConfigWidget();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    KXActionCanvasLabel *key = keys.at(1);
+    ASSERT_TRUE(key->isVisible());
+
+    // The whole press, release, press, release of a user's double click, through the window.
+    auto doubleClick = [this, key] {
+        const QPoint centre = key->mapTo(window.get(), key->rect().center());
+        QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, centre);
+    };
+    const struct
+    {
+        const char *uuid;
+        int kind;
+    } rows[] = {
+        {"com.quenby.trevix.multiactions.routine", KXMultiActionConfigWidget::Multiaction},
+        {"com.quenby.trevix.multiactions.random", KXMultiActionConfigWidget::Multiaction},
+        {"com.quenby.trevix.system.KnobOperatingGroup", KXMultiActionConfigWidget::KnobOperationGroup},
+        {"com.quenby.trevix.multiactions.LunBo", KXMultiActionConfigWidget::MultiactionActionLunBo},
+        {"com.quenby.trevix.multiactions.toggle", KXMultiActionConfigWidget::MultiactionActionToggle},
+        {"com.quenby.trevix.multiactions.ActionWheel", KXMultiActionConfigWidget::MultiactionActionWheel},
+        {"com.quenby.trevix.multiactions.ActionTrigger", KXMultiActionConfigWidget::MultiactionActionTrigger},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.uuid);
+        ActionData action;
+        action.UUID = QString::fromLatin1(row.uuid);
+        action.States = QJsonArray{QJsonObject{}};
+        key->setActionData(action);
+        doubleClick();
+        ASSERT_TRUE(editor->isVisible());
+        EXPECT_FALSE(window->canvas()->isVisible());
+        EXPECT_EQ(editor->textIndex(), row.kind);
+        EXPECT_EQ(editor->multiActionPointer(), key);
+
+        QTest::mouseClick(editor->doneButton(), Qt::LeftButton);
+        EXPECT_TRUE(window->canvas()->isVisible());
+        EXPECT_FALSE(editor->isVisible());
+    }
+
+    // A key of another kind, a single click and a grey placeholder open no editor.
+    QSignalSpy firstPage(key, &KXActionCanvasLabel::sigGotoFirstPage);
+    ActionData plain;
+    plain.UUID = QStringLiteral("com.quenby.trevix.system.hotkey");
+    plain.States = QJsonArray{QJsonObject{}};
+    key->setActionData(plain);
+    doubleClick();
+    EXPECT_FALSE(editor->isVisible());
+    ActionData routine;
+    routine.UUID = QStringLiteral("com.quenby.trevix.multiactions.routine");
+    routine.States = QJsonArray{QJsonObject{}};
+    key->setActionData(routine);
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, key->mapTo(window.get(), key->rect().center()));
+    EXPECT_FALSE(editor->isVisible());
+    routine.States = QJsonArray{QJsonObject{{QStringLiteral("isGrey"), true}}};
+    key->setActionData(routine);
+    doubleClick();
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_EQ(firstPage.count(), 1);
 }
 
 TEST_F(KeyWiringTest, KeysReachTheInspectorAndOneViewerCountReachesEveryKey)

@@ -24,11 +24,16 @@
 #include "store/kxstore.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
 namespace {
+
+constexpr int kRowWaitMs = 10000;
 
 struct Row
 {
@@ -57,7 +62,89 @@ QList<Row> rowsOfTheMap()
     using B = KXDeviceProfileManageWidget;
     using P = KXPluginServer;
     return {
-        {"2", [](Trevix *w) { return QObject::disconnect(w->settingWindow(), &S::sigRestartApplication, w, &Trevix::restartApp); }},
+        {"2, 3", [](Trevix *w) {
+             return QObject::disconnect(w->settingWindow(), &S::sigRestartApplication, w, &Trevix::onRestartApplication)
+                 && QObject::disconnect(w->settingWindow(), &S::sigResetApplicationData, w, &Trevix::onResetApplicationData);
+         }},
+        {"10, 35 (the scene bar's request goes straight to the window)", [](Trevix *w) {
+             return QObject::disconnect(w->settingWindow(), &S::sigCreateProfile, w, &Trevix::onCreateProfile)
+                 && QObject::disconnect(w->sceneBar(), &B::sigCreateProfile, w, &Trevix::onCreateProfile)
+                 && !QObject::disconnect(w->sceneBar(), &B::sigCreateProfile, nullptr, nullptr);
+         }},
+        {"14", [](Trevix *w) { return QObject::disconnect(w->settingWindow(), &S::sigLoadPlugin, w, &Trevix::loadPlugin); }},
+        {"18, 19, 21, 22", [](Trevix *w) {
+             KXStore *store = w->storeWindow();
+             return QObject::disconnect(store, &KXStore::sigLoadPlugin, w, nullptr)
+                 && QObject::disconnect(store, &KXStore::sigUninstallPlugin, w, nullptr)
+                 && QObject::disconnect(store, &KXStore::sigUninstallIconPack, w, &Trevix::uninstallIconPack)
+                 && QObject::disconnect(store, &KXStore::sigUninstallScenes, w, &Trevix::uninstallScenes);
+         }},
+        {"30", [](Trevix *w) {
+             // The downloaded bundle opens as a second start would, and its file goes afterwards.
+             QTemporaryDir folder;
+             const QString path = folder.filePath(QStringLiteral("download.bin"));
+             QFile file(path);
+             if (!file.open(QIODevice::WriteOnly))
+                 return false;
+             file.close();
+             QStringList requests;
+             w->setOpenRequestObserver([&requests](const QString &request) { requests << request; });
+             w->setBundleRemovalDelay(0);
+             emit w->user()->sigInstallBundle(path);
+             const bool opened = requests == QStringList{QStringLiteral("exe;") + path} && QFile::exists(path);
+             const bool removed = QTest::qWaitFor([&path] { return !QFile::exists(path); }, kRowWaitMs);
+             w->setOpenRequestObserver(nullptr);
+             return opened && removed;
+         }},
+        {"37, 38", [](Trevix *w) {
+             return QObject::disconnect(w->sceneBar(), &B::sigSelectProfile, w, &Trevix::onSelectProfile)
+                 && QObject::disconnect(w->sceneBar(), &B::sigSelectProfileAndUpdatePage, w,
+                                        &Trevix::onSelectProfileAndUpdatePage);
+         }},
+        {"59, 60, 61, 62", [](Trevix *w) {
+             C *canvas = w->canvas();
+             return QObject::disconnect(canvas, &C::sigConnectActionCanvasLabelSignal, w, &Trevix::onConnectActionCanvasLabelSignal)
+                 && QObject::disconnect(canvas, &C::sigConnectActionLightKnobSignal, w, &Trevix::onConnectActionLightKnobSignal)
+                 && QObject::disconnect(canvas, &C::sigConnectTouchbarWidgetSignal, w, &Trevix::onConnectTouchbarWidgetSignal)
+                 && QObject::disconnect(canvas, &C::sigConnectTolvaneShowWidgetWidgetSignal, w,
+                                        &Trevix::onConnectTolvaneShowWidgetSignal);
+         }},
+        {"105", [](Trevix *w) {
+             return QObject::disconnect(w->settingWindow(), &S::sigUpdateDeviceBrightnessDisplay, w->canvas(),
+                                        &C::onUpdateDeviceBrightnessDisplay);
+         }},
+        {"115", [](Trevix *w) {
+             emit w->inspector()->getActionPropertyInspectorLabel()->sigShowTrevixIconLibrary();
+             QWidget *library = w->iconLibraryWindow();
+             const bool shown = library && library->isVisible();
+             delete library;
+             return shown;
+         }},
+        {"120, 122", [](Trevix *w) {
+             return QObject::disconnect(w->actionList(), &KXActionTreeWidget::sigUpdateTrevixStoreDownloadedData, w,
+                                        &Trevix::onUninstallUpdateTrevixStoreDownloadedData)
+                 && QObject::disconnect(w->actionList(), &KXActionTreeWidget::sigClickUninstallPlugin, w,
+                                        &Trevix::uninstallPlugin);
+         }},
+        {"121 (the plug-in's preconfigured scenes are read)", [](Trevix *w) {
+             // A manifest that is no JSON object: reading it is logged, nothing else happens.
+             QTemporaryDir plugins;
+             QDir(plugins.path()).mkpath(QStringLiteral("com.example.broken.doVideva"));
+             QFile manifest(plugins.filePath(QStringLiteral("com.example.broken.doVideva/manifest.json")));
+             if (!manifest.open(QIODevice::WriteOnly))
+                 return false;
+             manifest.write("[1, 2]");
+             manifest.close();
+             static QStringList warnings;
+             warnings.clear();
+             const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &text) {
+                 if (type == QtWarningMsg)
+                     warnings << text;
+             });
+             emit w->actionList()->sigInstallPlugin(QStringLiteral("com.example.broken.doVideva"), plugins.path());
+             qInstallMessageHandler(previous);
+             return warnings.filter(QStringLiteral("invalid plugin manifest")).size() == 1;
+         }},
         {"4", [](Trevix *w) {
              // A function object of the main window (quitApp): taking it back finds it.
              return QObject::disconnect(w->settingWindow(), &S::sigStartInstallNewVersion, w, nullptr);
@@ -292,7 +379,9 @@ QList<Row> rowsOfTheMap()
              return QObject::disconnect(search, &KXSearchWidget::sigCancelSearch, w->actionList(), &KXActionTreeWidget::onCancelSearch)
                  && QObject::disconnect(search, &KXSearchWidget::sigSearchContentChanged, w->actionList(),
                                         &KXActionTreeWidget::onSearchContentChanged)
-                 && QObject::disconnect(search, &KXSearchWidget::sigControllerChanged, search, nullptr);
+                 && QObject::disconnect(search, &KXSearchWidget::sigControllerChanged, search, nullptr)
+                 // One connection sets the controller and reloads the action visibility.
+                 && !QObject::disconnect(search, &KXSearchWidget::sigControllerChanged, nullptr, nullptr);
          }},
         {"127, 128, 129", [](Trevix *w) {
              return QObject::disconnect(w->storeWindow(), &KXStore::sigShowRedownloadedPlugin, w->actionList(),
@@ -414,5 +503,44 @@ TEST_F(MainWindowTest, SceneBarSwitchesFindTheSceneOfTheDevice)
     EXPECT_EQ(selectedName(), second.folderName);
 
     emit window->canvas()->sigSwitchProfile(device, QStringLiteral("no such scene"), serial);
+    EXPECT_EQ(selected.count(), 0);
+}
+
+TEST_F(MainWindowTest, DefaultSceneSwitchSelectsTheSceneForEveryApplication)
+{
+    makeWindow();
+    const QString device = QStringLiteral("Tazmer");
+    const QString serial = QStringLiteral("DF-0001");
+    Utilities::saveCurrentDevice(device);
+    KXProfileManager *store = KXProfileManager::instance();
+    const ProfileData first = store->createProfile(device, serial);
+    const ProfileData second = store->createProfile(device, serial);
+    Utilities::saveDeviceConfig(device, first.folderName, first.folderPath, serial, QString());
+    QSignalSpy selected(window->sceneBar(), &KXDeviceProfileManageWidget::sigSelectProfile);
+    MonitorDisplayFrontApplicationTool *monitor = MonitorDisplayFrontApplicationTool::instance();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+
+    // No scene for every application and no keyboard: nothing switches; nor for a model
+    // without scenes.
+    emit monitor->sigSwitchToDefaultScene(device); // F4
+    emit monitor->sigSwitchToDefaultScene(QStringLiteral("NoSuchModel"));
+    EXPECT_EQ(selected.count(), 0);
+
+    QList<ProfileInformation> scenes = store->getManifestProfileNameList().value(device);
+    ASSERT_GE(scenes.size(), 2);
+    for (ProfileInformation &listed : scenes) {
+        if (listed.folderName == second.folderName)
+            listed.AppIdentifiers[0] = QStringLiteral("*");
+    }
+    store->updateDeviceProfileData(device, scenes);
+    emit monitor->sigSwitchToDefaultScene(device);
+    ASSERT_EQ(selected.count(), 1);
+    EXPECT_EQ(selected.first().first().value<ProfileInformation>().folderName, second.folderName);
+
+    // The themed pad keeps its theme.
+    selected.clear();
+    Utilities::saveCurrentDevice(QStringLiteral("Trevix[Wimbo]"));
+    emit monitor->sigSwitchToDefaultScene(device);
     EXPECT_EQ(selected.count(), 0);
 }

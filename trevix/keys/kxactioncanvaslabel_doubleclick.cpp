@@ -1,0 +1,112 @@
+// The key's double click. Qt delivers the double click in place of the second press; the
+// release after it does the work, so a double click that turns into a drag does nothing.
+#include "keys/kxactioncanvaslabel.h"
+
+#include <QJsonObject>
+#include <QMouseEvent>
+
+namespace {
+
+// The double-click signal of each multi-action kind, in the order the kinds are tested.
+using KindSignal = void (KXActionCanvasLabel::*)(KXActionCanvasLabel *);
+struct KindEditor
+{
+    const char *uuid;
+    KindSignal signal;
+};
+
+const KindEditor kKindEditors[] = {
+    {"com.quenby.trevix.multiactions.routine", &KXActionCanvasLabel::doubleClickedMultiAction},
+    {"com.quenby.trevix.multiactions.random", &KXActionCanvasLabel::doubleClickedMultiAction},
+    {"com.quenby.trevix.system.KnobOperatingGroup", &KXActionCanvasLabel::doubleClickedKnobOperatingGroupAction},
+    {"com.quenby.trevix.multiactions.LunBo", &KXActionCanvasLabel::sigDoubleClickedMultiActionLunBo},
+    {"com.quenby.trevix.multiactions.toggle", &KXActionCanvasLabel::sigDoubleClickedMultiActionToggle},
+    {"com.quenby.trevix.multiactions.ActionWheel", &KXActionCanvasLabel::sigDoubleClickedMultiActionWheel},
+    {"com.quenby.trevix.multiactions.ActionTrigger", &KXActionCanvasLabel::sigDoubleClickedMultiActionTrigger},
+};
+
+// A grey placeholder key stands for a key of a page that is not shown.
+bool isGreyPlaceholder(const QJsonObject &state)
+{
+    const QString image = state.value(QStringLiteral("Image")).toString();
+    if (!image.isEmpty())
+        return image.contains(QStringLiteral("_grey"));
+    return state.value(QStringLiteral("isGrey")).toBool();
+}
+
+} // namespace
+
+void KXActionCanvasLabel::mousePressEvent(QMouseEvent *event)
+{
+    m_doubleClicked = false;
+    QLabel::mousePressEvent(event);
+}
+
+void KXActionCanvasLabel::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // The base handler would run the press handler, which clears the flag again.
+    if (event->button() != Qt::LeftButton) {
+        QLabel::mouseDoubleClickEvent(event);
+        return;
+    }
+    m_doubleClicked = true;
+    event->accept();
+}
+
+void KXActionCanvasLabel::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (!m_doubleClicked) {
+        QLabel::mouseReleaseEvent(event);
+        return;
+    }
+    m_doubleClicked = false;
+    event->accept();
+    runDoubleClick();
+}
+
+void KXActionCanvasLabel::runDoubleClick()
+{
+    const ActionData action = m_action;
+    const QJsonObject state = action.State >= 0 && action.State < action.States.size()
+                                  ? action.States.at(action.State).toObject()
+                                  : QJsonObject();
+    if (isGreyPlaceholder(state)) {
+        emit sigGotoFirstPage(m_mainProfileName);
+        selectByLeftPress();
+        return;
+    }
+    const QString &uuid = action.UUID;
+    if (uuid == QLatin1String("com.quenby.trevix.profile.backtoparent")) {
+        emit doubleClickedReturnAction(action, false);
+        emit sigShowSelectActionTipsWidget();
+    } else if (uuid == QLatin1String("com.quenby.trevix.profile.openchild")) {
+        emit doubleClickedFolderAction(action, false);
+        emit sigShowSelectActionTipsWidget();
+    } else if (uuid == QLatin1String("com.quenby.trevix.actionRing")) {
+        emit doubleClickedActionRingAction(action);
+    } else if (uuid == QLatin1String("com.quenby.trevix.page.previous")) {
+        emit sigPreviousPage();
+    } else if (uuid == QLatin1String("com.quenby.trevix.page.next")) {
+        emit sigNextPage();
+    } else {
+        for (const KindEditor &kind : kKindEditors) {
+            if (uuid == QLatin1String(kind.uuid)) {
+                emit(this->*kind.signal)(this);
+                return;
+            }
+        }
+    }
+}
+
+// What a left press does to the key: selected, its action (or the add-action tips) in the
+// inspector, the action list on the key's controller kind.
+void KXActionCanvasLabel::selectByLeftPress()
+{
+    if (!isOnClickStyles())
+        changeToClickStyles();
+    if (m_action.UUID.isEmpty())
+        emit sigShowAddActionTipsWidget();
+    else if (!m_isTouchbarItem)
+        emit sigShowActionPropertyInspectorWidget(this);
+    emit sigControllerChanged(m_controller);
+}
