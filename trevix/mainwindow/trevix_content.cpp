@@ -47,8 +47,11 @@ void Trevix::initContentAndToolConnections()
     if (m_sceneBar)
         connect(m_sceneBar, &KXDeviceProfileManageWidget::sigSelectProfile, this,
                 [this](const ProfileInformation &scene) { onProfileChanged(scene, true); });
-    if (m_setting)
+    if (m_setting) {
         connect(m_setting, &KXSetting::sigCreateProfile, this, &Trevix::onCreateProfile);
+        connect(m_setting, &KXSetting::sigRemoveProfile, this,
+                [this](const ProfileInformation &scene, bool) { onRemoveProfile(scene); });
+    }
     // Store content: installs and imports reach the panes, uninstalls the cache and disk.
     if (m_user) {
         connect(m_user, &KXUser::sigLoadPlugin, this, [this](const QString &path, const QString &name) { loadPlugin(name, path); });

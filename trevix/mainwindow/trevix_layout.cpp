@@ -231,6 +231,7 @@ void Trevix::createRightColumn()
                     m_inspector->showSelectActionTipsWidget();
                 if (m_canvas)
                     m_canvas->isPluginHaveBeenDeleted(QString(), pluginName, pluginPath);
+                installBundledPluginProfiles(pluginName, pluginPath);
             }); // 121
     connect(m_searchPanel, &KXSearchWidget::sigCancelSearch, m_actionList, &KXActionTreeWidget::onCancelSearch); // 124
     connect(m_searchPanel, &KXSearchWidget::sigSearchContentChanged, m_actionList,
