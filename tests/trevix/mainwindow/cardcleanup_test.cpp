@@ -6,35 +6,17 @@
 #include "actionlist/kxactiontreewidget.h"
 #include "edition/kxcoreconfiguration.h"
 #include "mainwindow/cardplugincleanup.h"
+#include "logcapture.h"
 #include "settings/kxsetting.h"
 
 #include <QFutureWatcherBase>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QMutex>
 #include <QTest>
 
 namespace {
 
-QMutex g_logMutex;
-QStringList g_log;
-QtMessageHandler g_previousHandler = nullptr;
-
-void recordMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    {
-        QMutexLocker lock(&g_logMutex);
-        g_log.append(message);
-    }
-    if (g_previousHandler)
-        g_previousHandler(type, context, message);
-}
-
-QStringList logLinesWith(const QString &start)
-{
-    QMutexLocker lock(&g_logMutex);
-    return g_log.filter(start);
-}
+QStringList logLinesWith(const QString &text) { return LogCapture::linesWith(text); }
 
 QJsonObject cardAction(const QString &uuid) { return {{"UUID", uuid}, {"Controller", "Card"}}; }
 
@@ -47,11 +29,7 @@ protected:
     void SetUp() override
     {
         MainWindowTest::SetUp();
-        {
-            QMutexLocker lock(&g_logMutex);
-            g_log.clear();
-        }
-        g_previousHandler = qInstallMessageHandler(recordMessage);
+        m_log = std::make_unique<LogCapture>();
         supportCardDevices();
         makeWindow();
         ASSERT_EQ(KXCoreConfiguration::getDeviceByDeviceInfoName("Tolvane"), "Tolvane");
@@ -65,7 +43,7 @@ protected:
     void TearDown() override
     {
         KXCoreConfiguration::setCoreConfigurationFilePath(QString());
-        qInstallMessageHandler(g_previousHandler);
+        m_log.reset();
         MainWindowTest::TearDown();
     }
 
@@ -136,6 +114,8 @@ protected:
             whileScanning(); // before the event loop can deliver the scan's end
         ASSERT_TRUE(QTest::qWaitFor([this] { return pendingCleanups().isEmpty(); }, kWaitMs));
     }
+
+    std::unique_ptr<LogCapture> m_log;
 };
 
 } // namespace
