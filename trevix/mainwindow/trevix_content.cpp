@@ -38,6 +38,10 @@ void Trevix::initContentAndToolConnections()
     // A child of the window, so a window made again (tests) frees the port first; the window
     // itself lives as long as the program.
     m_mcpServer = new mcpServer(this);
+    // Scene removal, and the card plug-in clean-up it may start (its extra flag is not used).
+    if (m_setting)
+        connect(m_setting, &KXSetting::sigRemoveProfile, this,
+                [this](const ProfileInformation &scene, bool) { onRemoveProfile(scene); }); // 13
     // Clicks and Control releases anywhere in the application follow the multi-selection.
     qApp->installEventFilter(this);
     if (m_canvas)
@@ -47,11 +51,8 @@ void Trevix::initContentAndToolConnections()
     if (m_sceneBar)
         connect(m_sceneBar, &KXDeviceProfileManageWidget::sigSelectProfile, this,
                 [this](const ProfileInformation &scene) { onProfileChanged(scene, true); });
-    if (m_setting) {
+    if (m_setting)
         connect(m_setting, &KXSetting::sigCreateProfile, this, &Trevix::onCreateProfile);
-        connect(m_setting, &KXSetting::sigRemoveProfile, this,
-                [this](const ProfileInformation &scene, bool) { onRemoveProfile(scene); });
-    }
     // Store content: installs and imports reach the panes, uninstalls the cache and disk.
     if (m_user) {
         connect(m_user, &KXUser::sigLoadPlugin, this, [this](const QString &path, const QString &name) { loadPlugin(name, path); });
