@@ -46,6 +46,7 @@ class KXToolbarWidget;
 class KXUser;
 class mcpServer;
 class KXActionCanvasLabel;
+class QJsonDocument;
 class QKeyEvent;
 class QMimeData;
 struct ActionData;
@@ -487,6 +488,13 @@ public slots:
     void uninstallScenes(const QString &folder, const QString &name);
     // The card layout the last new scene was made with.
     int lastCreatedSceneLayout() const { return m_lastCreatedSceneLayout; }
+    // ---- Scene removal and the card plug-in clean-up (_cardcleanup)
+    // Deletes the scene; for the card-screen keyboard, then looks for card-only plug-ins
+    // nothing uses any more.
+    void onRemoveProfile(const ProfileInformation &scene);
+    // Uninstalls, in the background, the card-only plug-ins the removed scene used that no
+    // card-device scene uses, unless those scenes change meanwhile.
+    void scheduleUnusedCardPluginCleanup(const QJsonDocument &removedManifest);
 
 signals:
     // An opened icon pack, action file or bundle was unpacked (ok) or refused.

@@ -38,6 +38,10 @@ void Trevix::initContentAndToolConnections()
     // A child of the window, so a window made again (tests) frees the port first; the window
     // itself lives as long as the program.
     m_mcpServer = new mcpServer(this);
+    // Scene removal, and the card plug-in clean-up it may start (its extra flag is not used).
+    if (m_setting)
+        connect(m_setting, &KXSetting::sigRemoveProfile, this,
+                [this](const ProfileInformation &scene, bool) { onRemoveProfile(scene); }); // 13
     // Clicks and Control releases anywhere in the application follow the multi-selection.
     qApp->installEventFilter(this);
     if (m_canvas)

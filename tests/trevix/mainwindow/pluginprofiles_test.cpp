@@ -3,6 +3,7 @@
 // import per missing scene and display device.
 #include "mainwindowfixture.h"
 
+#include "actionlist/kxactiontreewidget.h"
 #include "devicemodels/devicedatasheet.h"
 #include "edition/kxcoreconfiguration.h"
 #include "mainwindow/pluginprofileresolver.h"
@@ -134,4 +135,26 @@ TEST_F(MainWindowTest, APluginsScenesAreOfferedOnceAndImportedPerMissingDevice)
     TestEnvironment::writeFile(plugins + "/com.example.plain.doVideva/manifest.json", R"({"UUID":"com.example.plain"})");
     window->installBundledPluginProfiles("com.example.plain.doVideva", plugins);
     EXPECT_EQ(asked, 3);
+}
+
+TEST_F(MainWindowTest, AnInstalledPluginOffersItsScenesThroughTheActionList)
+{
+    makeWindow();
+    const int family = int(DeviceDatasheet::getOriginType(KXCoreConfiguration::getDeviceByDeviceInfoName("Tazmer")));
+    KXCoreConfiguration::updateDisplayDeviceList("Tazmer", "SER-7");
+    const QString plugins = Utilities::getTrevixPluginsPath();
+    TestEnvironment::writeFile(plugins + "/com.example.offer.doVideva/main.trevixProfile", "scene");
+    TestEnvironment::writeFile(
+        plugins + "/com.example.offer.doVideva/manifest.json",
+        QJsonDocument(QJsonObject{{"UUID", "com.example.offer"},
+                                  {"Profiles", QJsonArray{QJsonObject{{"Name", "main"}, {"DeviceType", family}}}}})
+            .toJson());
+    QStringList imports;
+    window->setPluginProfileImporter(
+        [&imports](const Trevix::PluginProfileImport &import) { imports.append(import.serialNumber); });
+    int asked = 0;
+    answerQuestion(true, &asked);
+    emit window->actionList()->sigInstallPlugin("com.example.offer.doVideva", plugins);
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(imports.contains("SER-7"));
 }

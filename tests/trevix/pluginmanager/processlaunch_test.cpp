@@ -1,29 +1,12 @@
 // Real Node.js and native plug-ins started by the manager against the real plug-in server:
 // the launch contract as the plug-in sees it, a crash and its restart, the restart limit.
-#include <QMutex>
 #include <QSignalSpy>
 #include <QStandardPaths>
 
 #include "../pluginserver/pluginservertestsupport.h"
+#include "logcapture.h"
 
-namespace {
-
-// Every message the program logs while a test runs.
-QMutex g_logMutex;
-QStringList g_logLines;
-QtMessageHandler g_previousHandler = nullptr;
-
-void keepMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    {
-        QMutexLocker locker(&g_logMutex);
-        g_logLines << message;
-    }
-    if (g_previousHandler)
-        g_previousHandler(type, context, message);
-}
-
-} // namespace
+#include <memory>
 
 class ProcessLaunchTest : public PluginServerTest
 {
@@ -31,17 +14,13 @@ protected:
     void SetUp() override
     {
         PluginServerTest::SetUp();
-        {
-            QMutexLocker locker(&g_logMutex);
-            g_logLines.clear();
-        }
-        g_previousHandler = qInstallMessageHandler(keepMessage);
+        m_log = std::make_unique<LogCapture>();
         QObject::connect(server, &KXPluginServer::sigPrintLog, [this](const QString &line) { reports << line; });
     }
 
     void TearDown() override
     {
-        qInstallMessageHandler(g_previousHandler);
+        m_log.reset();
         PluginServerTest::TearDown();
     }
 
@@ -74,11 +53,7 @@ protected:
         return found;
     }
 
-    static bool logged(const QString &text)
-    {
-        QMutexLocker locker(&g_logMutex);
-        return !g_logLines.filter(text).isEmpty();
-    }
+    static bool logged(const QString &text) { return !LogCapture::linesWith(text).isEmpty(); }
 
     QString onlyId() const
     {
@@ -87,6 +62,7 @@ protected:
     }
 
     QStringList reports;
+    std::unique_ptr<LogCapture> m_log;
 };
 
 TEST_F(ProcessLaunchTest, NodePluginGetsTheContractsArgumentsFolderAndPath)
