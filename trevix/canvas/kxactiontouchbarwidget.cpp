@@ -7,6 +7,7 @@
 
 #include <QHBoxLayout>
 #include <QJsonDocument>
+#include <QMimeData>
 #include <QMutexLocker>
 #include <QtDebug>
 
@@ -74,6 +75,9 @@ KXActionTouchBarWidget::KXActionTouchBarWidget(KXDevice *device, QWidget *parent
     itemArea->setFocusPolicy(Qt::WheelFocus);
     setAcceptDrops(true);
     setObjectName(QStringLiteral("touchbarWidget1"));
+    copyMimeData = new QMimeData;
+    copyMimeData->setParent(this);
+    currentCopyData = copyMimeData;
     itemArea->setAttribute(Qt::WA_TranslucentBackground);
     settingsNotifier = [](KXActionCanvasLabel *item) {
         if (!KXPluginServer::hasInstance())
@@ -139,6 +143,13 @@ KXActionCanvasLabel *KXActionTouchBarWidget::createItem(const ActionData &source
     label->setCurrentMainProfileName(currentMainProfileName);
     label->setCurrentMainProfilePath(currentMainProfilePath);
     label->setFixedSize(record.Width / 2, record.Height / 2);
+    bindItemRecord(label, record, order);
+    label->installEventFilter(this);
+    return label;
+}
+
+void KXActionTouchBarWidget::bindItemRecord(KXActionCanvasLabel *label, const ActionData &record, int order)
+{
     // The no-location marker makes the key keep the record's coordinates instead of
     // computing them from a grid position.
     label->setLocation(-10086);
@@ -149,8 +160,6 @@ KXActionCanvasLabel *KXActionTouchBarWidget::createItem(const ActionData &source
     label->setLocation(100);
     label->setTouchbarItemOrder(order);
     label->setProfileStorageCoordinates(itemCoordinates(m_storageKey, order));
-    label->installEventFilter(this);
-    return label;
 }
 
 void KXActionTouchBarWidget::connectItem(KXActionCanvasLabel *label)
@@ -296,7 +305,9 @@ void KXActionTouchBarWidget::updateTouchBarLayout()
         if (!label)
             continue;
         label->setTouchbarItemOrder(n);
-        label->move(x, (itemArea->height() - label->height()) / 2);
+        // An item being dragged follows the mouse, not its slot.
+        if (label != draggedLabel)
+            label->move(x, (itemArea->height() - label->height()) / 2);
         x += label->width() + itemSpacing;
     }
 }

@@ -15,6 +15,10 @@
 #include <functional>
 
 class KXActionCanvasLabel;
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
+class QMenu;
 class QMimeData;
 
 // The touch strip of a Pirrel Pro pad: a horizontally scrolled row of items (one key object
@@ -60,7 +64,6 @@ public:
     // Appends an item made from the record (sized, bound to the scene, saved with the row).
     KXActionCanvasLabel *appendItem(const ActionData &record);
     void deleteTouchBarActionLabel() {}
-    void copyAction() {}
     void setDefaultImage() {}
 
     // ---- Picture
@@ -115,10 +118,34 @@ public:
     // default, replaceable for tests.
     using SettingsNotifier = std::function<void(KXActionCanvasLabel *item)>;
     void setSettingsNotifier(SettingsNotifier notifier) { settingsNotifier = std::move(notifier); }
-    // ---- Editing (_editing): selection by mouse, the Delete key
+    // ---- Editing (_editing): selection, drag reordering and the Delete key
     bool eventFilter(QObject *watched, QEvent *event) override;
     // Deletes every selected item, then saves and reloads once.
     void deleteSelectedItems();
+
+    // ---- Drops from the action list (_drop)
+    // Whether a dragged action may become a strip item (shows the scene-rotation warning).
+    bool acceptsDraggedAction(const QMimeData *mime, QObject *dragSource);
+    // Appends the dropped action as a new, selected item (Ctrl keeps the other selections).
+    KXActionCanvasLabel *addTouchBarActionLabel(QDropEvent *event);
+
+    // ---- Copy and paste (_clipboard)
+    // The item menu's Copy: the item becomes the strip's own copy.
+    void copyAction(KXActionCanvasLabel *item);
+    // Ctrl+C: every selected item becomes one entry of the copied list shared by all strips.
+    void copySelectedItems();
+    // Ctrl+V: appends one item per copied entry.
+    void pasteCopiedItems();
+    // Appends an item made from the last copied record, with its own action id and images.
+    KXActionCanvasLabel *pasteAction();
+    ActionData getClipboardRecord() const { return clipboardRecord; }
+    static QList<QMimeData *> &mimeDataList();
+
+    // ---- Context menus (_contextmenu)
+    // Built, shown at the global position and deleted after closing; returned for callers
+    // that look at them.
+    QMenu *showItemMenu(KXActionCanvasLabel *item, const QPoint &globalPos);
+    QMenu *showStripMenu(const QPoint &globalPos);
 
     static constexpr int kMaximumSubItems = 20;
     static constexpr int kGatheredWidth = 337;
@@ -147,7 +174,11 @@ signals:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     struct ItemTile
@@ -163,6 +194,7 @@ private:
                                     const ItemTile &previous);
 
     KXActionCanvasLabel *createItem(const ActionData &record, int order);
+    void bindItemRecord(KXActionCanvasLabel *label, const ActionData &record, int order);
     void connectItem(KXActionCanvasLabel *label);
     void markImageChanged();
     KXActionCanvasLabel *createSubItem(const ActionData &record, int order);
@@ -171,8 +203,17 @@ private:
     // The background picture file the strip record names, when it lies in the scene's Images folder.
     QString backgroundImagePath() const;
     void redraw();
+    bool filterItemPress(KXActionCanvasLabel *item, QMouseEvent *press);
+    void dragItemTo(KXActionCanvasLabel *item, const QPoint &globalPos);
+    void selectItem(KXActionCanvasLabel *item, bool addToSelection);
+    QMenu *newContextMenu();
     static QString itemCoordinates(const QString &key, int order);
 
+    ActionData clipboardRecord;
+    // The strip's own copy (the item menu's Copy); a pasted Ctrl+V entry stands in for it.
+    QMimeData *copyMimeData = nullptr;
+    const QMimeData *currentCopyData = nullptr;
+    QPointer<KXActionCanvasLabel> draggedLabel;
     QPointer<KXActionCanvasLabel> returnLabel;
     QPointer<KXActionCanvasLabel> gatheredLabel;
     SettingsNotifier settingsNotifier;

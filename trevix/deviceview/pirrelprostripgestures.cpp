@@ -1,21 +1,11 @@
 #include "deviceview/pirrelprostripgestures.h"
 
 #include "canvas/kxactiontouchbarwidget.h"
-
-#include <cmath>
-
-namespace {
-
-QPoint rounded(const QPointF &point)
-{
-    return QPoint(int(std::lround(point.x())), int(std::lround(point.y())));
-}
-
-} // namespace
+#include "deviceview/stripgesturesteps.h"
 
 void PirrelProStripGestures::route(const TouchGestureEvent &event)
 {
-    const QPoint point = rounded(event.current);
+    const QPoint point = StripGestureSteps::rounded(event.current);
     if (m_hooks.controlBarMode && m_hooks.controlBarMode())
         routeControlBar(event, point);
     else
@@ -37,16 +27,14 @@ void PirrelProStripGestures::routeControlBar(const TouchGestureEvent &event, QPo
         if (strip)
             strip->touchPressedItem(strip->getTouchbarLoactionFromX(point.x()));
         break;
-    case TouchGestureEvent::Moved: {
-        const bool sideways = event.direction == TouchGestureEvent::Left || event.direction == TouchGestureEvent::Right;
+    case TouchGestureEvent::Moved:
         if (!strip)
             break;
-        if (sideways && point.x() != int(std::lround(event.previous.x())))
+        if (StripGestureSteps::isSidewaysStep(event))
             strip->setCoreX(point.x());
         else
             strip->touchMovedItem();
         break;
-    }
     case TouchGestureEvent::Tap:
         m_tapPending = true;
         break;

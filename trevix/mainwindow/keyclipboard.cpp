@@ -74,16 +74,11 @@ bool fitsFreeKey(const KXActionCanvasLabel *key, const QMimeData *item)
            && key->getController() == controllerOf(itemAction(item));
 }
 
-bool pasteOnto(KXActionCanvasLabel *key, const QMimeData *item)
+void copyStateImages(const QMimeData *item, ActionData &action, KXActionCanvasLabel *key)
 {
-    if (!key || !isClipboardItem(item))
-        return false;
-    ActionData action = itemAction(item);
-    if (action.UUID.isEmpty() || controllerOf(action) != key->getController())
-        return false;
+    if (!isClipboardItem(item) || !key)
+        return;
     KXProfileManager *store = KXProfileManager::instance();
-    action.ActionID = store->getTheUniqueActionID();
-    action.Controller = key->getController();
     // The state images are copied under new names of the target scene, so the two keys
     // never share (and never delete) one file.
     for (int i = 0; i < action.States.size(); ++i) {
@@ -97,6 +92,19 @@ bool pasteOnto(KXActionCanvasLabel *key, const QMimeData *item)
                      !target.isEmpty() && Utilities::copyFileToPath(source, target, true) ? name : QString());
         action.States.replace(i, state);
     }
+}
+
+bool pasteOnto(KXActionCanvasLabel *key, const QMimeData *item)
+{
+    if (!key || !isClipboardItem(item))
+        return false;
+    ActionData action = itemAction(item);
+    if (action.UUID.isEmpty() || controllerOf(action) != key->getController())
+        return false;
+    KXProfileManager *store = KXProfileManager::instance();
+    action.ActionID = store->getTheUniqueActionID();
+    action.Controller = key->getController();
+    copyStateImages(item, action, key);
     if (key->haveAction())
         key->deleteAction();
     key->setActionData(action, false);

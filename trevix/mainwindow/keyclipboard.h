@@ -25,6 +25,9 @@ void copyKey(QList<QMimeData *> *items, KXActionCanvasLabel *key);
 // scene. False for another kind of item, an item without action, or a key of another
 // controller kind.
 bool pasteOnto(KXActionCanvasLabel *key, const QMimeData *item);
+// Copies the item's state image files into the key's scene under new names and names them
+// in the action's states; states without a file keep their image name.
+void copyStateImages(const QMimeData *item, ActionData &action, KXActionCanvasLabel *key);
 // Whether the item's action may go on the key: the same controller kind and a free key.
 bool fitsFreeKey(const KXActionCanvasLabel *key, const QMimeData *item);
 // Places items (from firstItem on) on free keys of their kind among targets, scanning from

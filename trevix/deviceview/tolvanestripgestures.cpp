@@ -1,0 +1,59 @@
+#include "deviceview/tolvanestripgestures.h"
+
+#include "deviceview/stripgesturesteps.h"
+
+#include <QtDebug>
+
+namespace {
+
+template <typename Hook, typename... Args>
+void call(const Hook &hook, Args... args)
+{
+    if (hook)
+        hook(args...);
+}
+
+} // namespace
+
+void TolvaneStripGestures::route(const TouchGestureEvent &event)
+{
+    const QPoint point = StripGestureSteps::rounded(event.current);
+    switch (event.kind) {
+    case TouchGestureEvent::Pressed:
+        m_tapPending = false;
+        call(m_hooks.pressed, point);
+        break;
+    case TouchGestureEvent::Moved:
+        if (StripGestureSteps::isSidewaysStep(event))
+            call(m_hooks.moved, point);
+        break;
+    case TouchGestureEvent::Tap:
+        m_tapPending = true;
+        break;
+    case TouchGestureEvent::LongPress:
+        m_tapPending = true;
+        call(m_hooks.longPressed, point);
+        break;
+    case TouchGestureEvent::Swipe:
+        m_tapPending = false;
+        if (event.direction == TouchGestureEvent::Up)
+            call(m_hooks.nextScene);
+        else if (event.direction == TouchGestureEvent::Down)
+            call(m_hooks.previousScene);
+        else if (event.direction != TouchGestureEvent::None)
+            call(m_hooks.moved, point);
+        break;
+    case TouchGestureEvent::Released:
+        if (m_tapPending)
+            call(m_hooks.released, point);
+        call(m_hooks.moveReleased, point);
+        m_tapPending = false;
+        break;
+    case TouchGestureEvent::Canceled:
+        qWarning().noquote() << "[Tolvane Gesture] Canceled:" << point << "duration:" << event.timeMs << "ms";
+        call(m_hooks.touchBaseLost);
+        m_tapPending = false;
+        call(m_hooks.canceled, point);
+        break;
+    }
+}
