@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QWidget>
 
 // The icon library window. Its gallery comes with the appearance libraries; this holds the
@@ -11,6 +12,22 @@ class KXIconLibrary : public QWidget
 public:
     explicit KXIconLibrary(QWidget *parent = nullptr);
 
+    // One installed icon pack as the library lists it.
+    struct IconPack
+    {
+        QString name;
+        QString path;
+        int iconCount = 0;
+    };
+    QList<IconPack> iconPacks() const { return m_packs; }
+
+public slots:
+    // Adds the pack (a folder name inside location, or a path) with its icon count; a pack
+    // that cannot be read is logged and not listed.
+    void loadIconPack(const QString &pack, const QString &location, bool fromLibrary);
+    // Replaces the listed entry of that pack (same name and path) by a fresh reading.
+    void requestUpadteIconPack(const QString &pack, const QString &location);
+
 signals:
     void sigReleaseIconLibrary();
     void sigUninstallIconLibrary(const QString &productId, const QString &path);
@@ -18,4 +35,9 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+
+private:
+    static bool readPack(const QString &pack, const QString &location, IconPack &read);
+
+    QList<IconPack> m_packs;
 };

@@ -28,6 +28,9 @@ public:
     QList<ProfileInformation> getProfileInformationList(const QString &deviceUUID, const QString &serialNumber) const;
     // The last order change asked for (from, to), and the scene shown now per device.
     QPair<int, int> lastDisplaySequenceChange() const { return m_lastSequenceChange; }
+    // The last scene records the window forwarded: a renamed scene, a changed app binding.
+    ProfileInformation lastRenamedProfile() const { return m_lastRenamed; }
+    ProfileInformation lastAppIdentifierChange() const { return m_lastAppIdentifierChange; }
 
 public slots:
     void updateDisplayDeviceList(const QString &label, const QString &serialNumber);
@@ -49,6 +52,9 @@ public slots:
     void onSwitchToDefaultProfile(const QString &deviceUUID, QString serialNumber);
     void onSwitchToPreviousProfile(const QString &deviceUUID, QString serialNumber);
     void onSwitchToNextProfile(const QString &deviceUUID, QString serialNumber);
+    // A scene's button follows its new record (the scene list comes with its component).
+    void onProfileAppIdentifierChanged(const ProfileInformation &profile) { m_lastAppIdentifierChange = profile; }
+    void onRenameProfile(const ProfileInformation &profile) { m_lastRenamed = profile; }
 
 signals:
     void sigUsbDeviceChanged(const QString &deviceName, const QString &serialNumber);
@@ -74,4 +80,6 @@ private:
     QString m_current;
     QString m_style;
     QPair<int, int> m_lastSequenceChange{-1, -1};
+    ProfileInformation m_lastRenamed;
+    ProfileInformation m_lastAppIdentifierChange;
 };

@@ -472,6 +472,10 @@ public slots:
     void onProfileChanged(const ProfileInformation &scene, int page, bool leaveOldScene);
     // A new scene for the current device (the card-screen pad asks for its card layout).
     void onCreateProfile();
+    // A scene's new application binding reaches the scene bar; a new name the scene bar, the
+    // settings window and the scene's manifest.
+    void onProfileAppIdentifierChanged(const ProfileInformation &scene);
+    void onRenameProfile(const ProfileInformation &scene);
     // The scene bar's choice: that scene shown, the action visibility read again; with a
     // page, that page of it.
     void onSelectProfile(const ProfileInformation &scene);
@@ -485,6 +489,9 @@ public slots:
     void onUninstallUpdateTrevixStoreDownloadedData(const QString &kind, const QString &name);
     // Delete what the store page names: one name inside the icons or scenes folder only.
     void uninstallIconPack(const QString &name, const QString &folder);
+    // An installed or updated icon pack reaches the icon library when it is open.
+    void loadIconPack(const QString &name, const QString &folder);
+    void updateIconPack(const QString &name, const QString &folder);
     void uninstallScenes(const QString &folder, const QString &name);
     // The card layout the last new scene was made with.
     int lastCreatedSceneLayout() const { return m_lastCreatedSceneLayout; }

@@ -53,17 +53,25 @@ void Trevix::initContentAndToolConnections()
         connect(m_sceneBar, &KXDeviceProfileManageWidget::sigSelectProfileAndUpdatePage, this,
                 &Trevix::onSelectProfileAndUpdatePage); // 38
     }
-    if (m_setting)
+    if (m_setting) {
         connect(m_setting, &KXSetting::sigCreateProfile, this, &Trevix::onCreateProfile); // 10
+        connect(m_setting, &KXSetting::sigProfileAppIdentifierChanged, this, &Trevix::onProfileAppIdentifierChanged); // 11
+        connect(m_setting, &KXSetting::sigRenameProfile, this, &Trevix::onRenameProfile); // 12
+    }
+    if (m_sceneBar)
+        connect(m_sceneBar, &KXDeviceProfileManageWidget::sigRenameProfile, this, &Trevix::onRenameProfile); // 40
     // Store content: installs and imports reach the panes, uninstalls the cache and disk.
     if (m_user) {
         connect(m_user, &KXUser::sigLoadPlugin, this, [this](const QString &path, const QString &name) { loadPlugin(name, path); });
         connect(m_user, &KXUser::sigUpdatePlugin, this, [this](const QString &path, const QString &name) { updatePlugin(name, path); });
+        connect(m_user, &KXUser::sigLoadIconPack, this, [this](const QString &path, const QString &name) { loadIconPack(name, path); });
+        connect(m_user, &KXUser::sigUpdateIconPack, this, [this](const QString &path, const QString &name) { updateIconPack(name, path); });
     }
     if (m_store) {
         connect(m_store, &KXStore::sigLoadPlugin, this, [this](const QString &path, const QString &name) { loadPlugin(name, path); }); // 18
         connect(m_store, &KXStore::sigUninstallPlugin, this,
                 [this](const QString &path, const QString &name) { uninstallPlugin(name, path); }); // 19
+        connect(m_store, &KXStore::sigLoadIconPack, this, [this](const QString &path, const QString &name) { loadIconPack(name, path); }); // 20
         connect(m_store, &KXStore::sigUninstallIconPack, this, &Trevix::uninstallIconPack); // 21
         connect(m_store, &KXStore::sigUninstallScenes, this, &Trevix::uninstallScenes);     // 22
     }

@@ -12,6 +12,7 @@
 #include "mainwindow/jorskscenelayoutdialog.h"
 #include "pluginserver/kxpluginserver.h"
 #include "sceneeditor/kxpages.h"
+#include "settings/kxsetting.h"
 #include "scenes/kxprofilemanager.h"
 
 namespace {
@@ -129,6 +130,21 @@ void Trevix::switchScene(const ProfileInformation &scene, int page, bool leaveOl
         m_canvas->updateDisplayWidgetData(scene.DeviceUUID, scene.DeviceSerialNumber);
         m_canvas->isPluginHaveBeenDeleted(scene.DeviceUUID, QString(), QString());
     }
+}
+
+void Trevix::onProfileAppIdentifierChanged(const ProfileInformation &scene)
+{
+    if (m_sceneBar)
+        m_sceneBar->onProfileAppIdentifierChanged(scene);
+}
+
+void Trevix::onRenameProfile(const ProfileInformation &scene)
+{
+    if (m_sceneBar)
+        m_sceneBar->onRenameProfile(scene);
+    if (m_setting)
+        m_setting->renameProfile(scene);
+    KXProfileManager::instance()->renameManifestProfileName(scene);
 }
 
 void Trevix::onCreateProfile()

@@ -3,6 +3,7 @@
 #include "mainwindow/trevix.h"
 
 #include "actionlist/kxactiontreewidget.h"
+#include "appearance/kxiconlibrary.h"
 #include "common/utilities.h"
 #include "devicebar/kxdeviceprofilemanagewidget.h"
 #include "scenes/kxprofilemanager.h"
@@ -76,6 +77,18 @@ void Trevix::onUninstallUpdateTrevixStoreDownloadedData(const QString &kind, con
 {
     if (kind == QLatin1String("plugins"))
         KXStoreCacheHandler::removeDeviceFromPluginCache(name, Utilities::getCurrentDevice());
+}
+
+void Trevix::loadIconPack(const QString &name, const QString &folder)
+{
+    if (auto *library = qobject_cast<KXIconLibrary *>(m_iconLibrary.data()))
+        library->loadIconPack(name, folder, false);
+}
+
+void Trevix::updateIconPack(const QString &name, const QString &folder)
+{
+    if (auto *library = qobject_cast<KXIconLibrary *>(m_iconLibrary.data()))
+        library->requestUpadteIconPack(name, folder);
 }
 
 void Trevix::uninstallIconPack(const QString &name, const QString &folder)

@@ -37,6 +37,7 @@ public:
     bool editedProfileRemoved() const { return m_editedProfileRemoved; }
     bool isEditProfileWidgetOpen() const { return m_editProfileOpen; }
     ProfileInformation sharedProfile() const { return m_sharedProfile; }
+    ProfileInformation renamedProfile() const { return m_renamedProfile; }
     int languageComboRefreshes() const { return m_languageComboRefreshes; }
     // The device whose brightness row shows ("model;serial").
     QString brightnessDisplayDevice() const { return m_brightnessDevice; }
@@ -52,6 +53,8 @@ public slots:
     void onVarnokProOsComboChanged(int index);
     // The scene editor page lists the scene again (removed: taken out of the list).
     void updateProfileEditWidgetDisplay(const ProfileInformation &profile, bool removed);
+    // The scene editor page shows the scene's new name.
+    void renameProfile(const ProfileInformation &profile) { m_renamedProfile = profile; }
     void openEditProfileWidget();
     void shareProfile(const ProfileInformation &profile);
     void onUpdateLanguageCombox() { ++m_languageComboRefreshes; }
@@ -101,6 +104,7 @@ private:
     QCheckBox *m_touchClick = nullptr;
     ProfileInformation m_editedProfile;
     bool m_editedProfileRemoved = false;
+    ProfileInformation m_renamedProfile;
     bool m_editProfileOpen = false;
     ProfileInformation m_sharedProfile;
     int m_languageComboRefreshes = 0;

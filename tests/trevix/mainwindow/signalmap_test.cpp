@@ -5,9 +5,11 @@
 #include "mainwindowfixture.h"
 
 #include "account/kxuser.h"
+#include "appearance/kxiconlibrary.h"
 #include "actionlist/kxactiontreewidget.h"
 #include "actionlist/kxsearchwidget.h"
 #include "canvas/kxactioncanvaswidget.h"
+#include "common/utilities.h"
 #include "capture/kxuploaddialog.h"
 #include "devicebar/kxdebugger.h"
 #include "devicebar/kxdeviceconnectlistwidget.h"
@@ -19,6 +21,7 @@
 #include "mainwindow/kxtoolbarwidget.h"
 #include "multiaction/kxmultiactionconfigwidget.h"
 #include "pluginmanager/plugindata.h"
+#include "scenes/kxprofilemanager.h"
 #include "settings/kxsetting.h"
 #include "store/kxdownloadprogresswidget.h"
 #include "store/kxstore.h"
@@ -26,6 +29,8 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -71,7 +76,46 @@ QList<Row> rowsOfTheMap()
                  && QObject::disconnect(w->sceneBar(), &B::sigCreateProfile, w, &Trevix::onCreateProfile)
                  && !QObject::disconnect(w->sceneBar(), &B::sigCreateProfile, nullptr, nullptr);
          }},
+        {"11, 12, 40 (a renamed scene reaches the bar, the settings window and its manifest)", [](Trevix *w) {
+             KXProfileManager *store = KXProfileManager::instance();
+             const ProfileData made = store->createProfile(QStringLiteral("Tazmer"), QStringLiteral("RN-0001"));
+             ProfileInformation renamed(made.folderName, made.folderPath, made.DeviceUUID, QStringLiteral("Renamed"),
+                                        QString(), made.DeviceSerialNumber);
+             Utilities::saveCurrentDevice(QStringLiteral("Tazmer"));
+             emit w->settingWindow()->sigRenameProfile(renamed); // 12
+             bool stored = false;
+             for (const ProfileInformation &listed : store->getManifestProfileNameList().value(QStringLiteral("Tazmer")))
+                 stored = stored || (listed.folderName == made.folderName && listed.Name == QLatin1String("Renamed"));
+             const bool shown = w->sceneBar()->lastRenamedProfile().Name == QLatin1String("Renamed")
+                             && w->settingWindow()->renamedProfile().Name == QLatin1String("Renamed");
+             renamed.Name = QStringLiteral("From the bar");
+             emit w->sceneBar()->sigRenameProfile(renamed); // 40
+             const bool fromBar = w->sceneBar()->lastRenamedProfile().Name == QLatin1String("From the bar");
+             renamed.AppIdentifier = QStringLiteral("org.example.editor");
+             emit w->settingWindow()->sigProfileAppIdentifierChanged(renamed); // 11
+             const bool bound = w->sceneBar()->lastAppIdentifierChange().AppIdentifier == QLatin1String("org.example.editor");
+             return stored && shown && fromBar && bound;
+         }},
         {"14", [](Trevix *w) { return QObject::disconnect(w->settingWindow(), &S::sigLoadPlugin, w, &Trevix::loadPlugin); }},
+        {"20 (an installed icon pack is listed by the open icon library)", [](Trevix *w) {
+             QTemporaryDir icons;
+             QDir(icons.path()).mkpath(QStringLiteral("pack/sub"));
+             for (const char *name : {"pack/a.png", "pack/sub/b.png", "pack/readme.txt"}) {
+                 QFile file(icons.filePath(QLatin1String(name)));
+                 if (!file.open(QIODevice::WriteOnly))
+                     return false;
+             }
+             emit w->inspector()->getActionPropertyInspectorLabel()->sigShowTrevixIconLibrary();
+             auto *library = qobject_cast<KXIconLibrary *>(w->iconLibraryWindow());
+             if (!library)
+                 return false;
+             emit w->storeWindow()->sigLoadIconPack(icons.path(), QStringLiteral("pack")); // (folder, name)
+             emit w->storeWindow()->sigLoadIconPack(icons.path(), QStringLiteral("missing"));
+             const QList<KXIconLibrary::IconPack> packs = library->iconPacks();
+             const bool listed = packs.size() == 1 && packs.first().name == QLatin1String("pack") && packs.first().iconCount == 2;
+             delete library;
+             return listed;
+         }},
         {"18, 19, 21, 22", [](Trevix *w) {
              KXStore *store = w->storeWindow();
              return QObject::disconnect(store, &KXStore::sigLoadPlugin, w, nullptr)
