@@ -383,6 +383,8 @@ public:
     // Every device of that model back to its default scene: the scene bound to every
     // application, and a keyboard to its Keyboard scene.
     void trySwitchingToDefaultScene(const QString &modelKey);
+    // The same for every model of the scene store's table (at start and closing to the tray).
+    void switchEveryModelToDefaultScene();
     // Widens the window's minimum so that the centre column shows the current device view
     // whole (never below the minimum size of the look).
     void fitCentreToDeviceView();

@@ -82,6 +82,7 @@ void Trevix::initWidget()
     initContentAndToolConnections();
 
     updateDisplay(Utilities::getCurrentDevice(), Utilities::getCurrentSerialNumber(), QString());
+    switchEveryModelToDefaultScene();
     updateDeviceStyle(Utilities::getCurrentDevice());
     QTimer::singleShot(0, this, [this] { m_searchPanel->onCurrentDeviceChanged(Utilities::getCurrentDevice()); });
     fillApplicationIconCache();

@@ -59,6 +59,9 @@ void Trevix::closeEvent(QCloseEvent *event)
         // Hidden without a tray icon the window could only come back by a second start.
         showMinimized();
     }
+    // Out of sight, every device goes back to its default scene until an application of its
+    // own comes to the front.
+    switchEveryModelToDefaultScene();
     MonitorDisplayFrontApplicationTool::instance()->updateAppVisibleState(false);
 }
 

@@ -249,6 +249,15 @@ void Trevix::trySwitchingToDefaultScene(const QString &modelKey)
     }
 }
 
+void Trevix::switchEveryModelToDefaultScene()
+{
+    if (KXProfileManager *store = KXProfileManager::instance()) {
+        const QStringList models = store->getManifestProfileNameList().keys();
+        for (const QString &model : models)
+            trySwitchingToDefaultScene(model);
+    }
+}
+
 void Trevix::switchToApplicationScene(const ProfileInformation &scene)
 {
     if (isVisible() || !m_sceneBar || scene.folderName.isEmpty() || scene.folderPath.isEmpty())

@@ -582,6 +582,13 @@ TEST_F(MainWindowTest, DefaultSceneSwitchSelectsTheSceneForEveryApplication)
     ASSERT_EQ(selected.count(), 1);
     EXPECT_EQ(selected.first().first().value<ProfileInformation>().folderName, second.folderName);
 
+    // Closing the window to the tray sends every model back to its default scene.
+    selected.clear();
+    window->setTrayAvailableQuery([] { return true; });
+    window->close();
+    ASSERT_EQ(selected.count(), 1);
+    EXPECT_EQ(selected.first().first().value<ProfileInformation>().folderName, second.folderName);
+
     // The themed pad keeps its theme.
     selected.clear();
     Utilities::saveCurrentDevice(QStringLiteral("Trevix[Wimbo]"));
