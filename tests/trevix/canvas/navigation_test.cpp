@@ -4,9 +4,9 @@
 #include "canvastestsupport.h"
 #include "plugincommandstestsupport.h"
 
-#include "actions/keyboardlayoutsetting.h"
 #include "actions/recordingplugineventsender.h"
 #include "common/utilities.h"
+#include "fakelayoutsetting.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "sceneeditor/kxpages.h"
 
@@ -66,25 +66,11 @@ TEST(NavigationHelpers, NoDeviceIsNoSecondGenerationAndLayoutSignalsEndInWOrM)
         EXPECT_EQ(KXActionCanvasWidget::IshandleVarnokProSignal(s.code, 123), s.layout) << s.code;
 }
 
-namespace {
-
-class RecordingLayoutSetting : public KeyboardLayoutSetting
-{
-public:
-    RecordingLayoutSetting() { KeyboardLayoutSetting::setInstance(this); }
-    ~RecordingLayoutSetting() override { KeyboardLayoutSetting::setInstance(nullptr); }
-    QString currentText() const override { return text; }
-    void setCurrentText(const QString &value) override { text = value; }
-    QString text = QStringLiteral("Windows");
-};
-
-} // namespace
-
 // A layout signal from a Varnok Pro keyboard switches the shown view's layout key and the
 // settings window, keeps the signal's three bytes and takes the stored key-cap skin.
 TEST_F(NavigationTest, LayoutSignalsSwitchTheShownKeyboardsLayout)
 {
-    RecordingLayoutSetting setting;
+    FakeLayoutSetting setting;
     ASSERT_TRUE(show(QStringLiteral("VarnokProWUS")));
     ASSERT_EQ(canvas->getCurrentDisplayWidget(), view);
     KXActionCanvasLabel *layoutKey = view->getActionCanvasLabelListRef().value(0);
@@ -120,7 +106,7 @@ TEST_F(NavigationTest, LayoutSignalsSwitchTheShownKeyboardsLayout)
 
 TEST_F(NavigationTest, LayoutSignalsWithNoShownViewChangeNothing)
 {
-    RecordingLayoutSetting setting;
+    FakeLayoutSetting setting;
     setting.text = QStringLiteral("Linux");
     canvas->handleVarnokProSignal('M', 0);
     EXPECT_EQ(setting.text, QStringLiteral("Linux"));
