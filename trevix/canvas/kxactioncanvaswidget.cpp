@@ -99,6 +99,11 @@ KXActionCanvasWidget::KXActionCanvasWidget(QWidget *parent)
     // Asked now, so the lock state is known by the first report that needs it.
     ScreenLockState::instance();
     m_screenLockQuery = [] { return ScreenLockState::isScreenLocked(); };
+    // One forwarder for the canvas's life: a pack goes to whichever view is shown then, once.
+    connect(this, &KXActionCanvasWidget::sigAddKeyPadPack, this, [this](const QString &keypad, const QString &name) {
+        if (m_currentView)
+            m_currentView->onAddKeyPadPack(keypad, name);
+    });
     installEventFilter(this);
 }
 

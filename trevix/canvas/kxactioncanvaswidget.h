@@ -226,6 +226,8 @@ public:
     void exitAcTop() {}
     // The keyboard-layout signals of the Varnok Pro keyboards: a low byte 'W' or 'M'.
     static bool IshandleVarnokProSignal(int code, int value);
+    // Applies a layout signal to the shown view: its bytes, the key-cap skin, the layout keys.
+    void handleVarnokProSignal(int code, int value);
     void handleKeyEventsThread() {}
 
     // ---- Sound players (_soundboard)
@@ -244,6 +246,9 @@ public:
     void setScreenLockQuery(std::function<bool()> query) { m_screenLockQuery = std::move(query); }
     // The wait before a keyboard's connect goes on (a single-shot timer, never a sleep).
     void setKeyboardConnectDelay(int ms) { m_keyboardConnectDelayMs = ms; }
+    // The registry of two-interface devices: the process-wide one by default; a registry of
+    // its own (not owned) keeps a test's devices from the next test's.
+    void setDeviceInterfaces(DeviceInterfacesManage *registry) { m_interfaces = registry; }
 
     // ---- What the plug-in server reads (_plugins)
     QList<PluginEventView *> deviceViews() const override;

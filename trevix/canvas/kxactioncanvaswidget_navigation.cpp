@@ -2,6 +2,7 @@
 // plug-in's full-screen image, the firmware generation test and the keyboard-layout signals.
 #include "canvas/kxactioncanvaswidget.h"
 
+#include "common/utilities.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/kxdevice.h"
@@ -75,4 +76,17 @@ bool KXActionCanvasWidget::IshandleVarnokProSignal(int code, int)
 {
     const int low = code & 0xFF;
     return low == 'W' || low == 'M';
+}
+
+void KXActionCanvasWidget::handleVarnokProSignal(int code, int value)
+{
+    if (!IshandleVarnokProSignal(code, value) || !m_currentView)
+        return;
+    KXDeviceDisplayWidget *view = m_currentView.data();
+    const bool windows = (code & 0xFF) == 'W';
+    view->setLayoutSignalBytes(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+    view->setSkinCapIndex(Utilities::getSkinCap());
+    view->UpDateSettingSkinCap();
+    view->ControlqWincMac(windows);
+    view->setWindowsLayout(windows);
 }

@@ -25,6 +25,7 @@
 #include <QWidget>
 
 #include <atomic>
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -275,6 +276,11 @@ public:
     int ledSpeed() const { return m_ledSpeed; }
     int keycapStyle() const { return m_keycapStyle; }
     bool isWindowsLayout() const { return m_windowsLayout; }
+    void setWindowsLayout(bool windows) { m_windowsLayout = windows; }
+    // The three bytes of a keyboard-layout signal's value (bits 0-7, 8-15, 16-23), kept as they
+    // came: what the keyboard means by them is not known.
+    void setLayoutSignalBytes(int low, int middle, int high) { m_layoutSignalBytes = {low, middle, high}; }
+    std::array<int, 3> layoutSignalBytes() const { return m_layoutSignalBytes; }
     // Which device reports go on to the keyboard's web page (none until it is set).
     void setWebReportFilter(std::function<bool(const QByteArray &)> filter) { m_webReportFilter = std::move(filter); }
 
@@ -481,6 +487,7 @@ public:
     void UpDateKeyBoardSkinLabel();
     void UpDateSettingSkinCap() {}
     int skinCapIndex() const { return m_skinCapIndex; }
+    void setSkinCapIndex(int index) { m_skinCapIndex = index; }
     // "SETLB" with the colour data (at most 118 bytes go out); only to an open device.
     void addLampControlCommand_SETLB(const QList<unsigned char> &bytes);
     // The Tolvane web page of a scene's name tag: its index in the page list, 5 otherwise.
@@ -742,6 +749,7 @@ private:
     int m_ledSpeed = 0;
     int m_keycapStyle = 0;
     bool m_windowsLayout = false;
+    std::array<int, 3> m_layoutSignalBytes{};
     std::function<bool(const QByteArray &)> m_webReportFilter;
 
     // Assembly.

@@ -20,6 +20,9 @@ public:
         CanvasFixture::SetUp();
         canvas->setShowArrivalErrors(false);
         canvas->setVariantRetryDelay(0);
+        // A registry of the test's own: the process-wide one keeps devices of earlier tests.
+        registry = std::make_unique<DeviceInterfacesManage>();
+        canvas->setDeviceInterfaces(registry.get());
     }
 
     QPointer<KXDevice> arrive(const KXSimulatedDeviceModel &model)
@@ -39,8 +42,11 @@ public:
     void TearDown() override
     {
         CanvasFixture::TearDown();
+        registry.reset();
         CatalogueServices::restoreDefaults();
     }
+
+    std::unique_ptr<DeviceInterfacesManage> registry;
 
     static void useEditionSupportingAll()
     {
@@ -275,11 +281,8 @@ TEST_F(DeviceArrivalTest, ADualInterfaceDeviceIsHandedToTheRegistry)
         }
     }
     ASSERT_FALSE(dual.isEmpty());
-    KXSimulatedDeviceModel model = modelFor(dual);
-    // The registry is process-wide: a serial of its own for each run of the test.
-    static int run = 0;
-    model.serialNumber += QString::number(++run);
-    ASSERT_TRUE(DeviceInterfacesManage::getInstance()->isSupportDevices(dual));
+    const KXSimulatedDeviceModel model = modelFor(dual);
+    ASSERT_TRUE(registry->isSupportDevices(dual));
     const QPointer<KXDevice> first = arrive(model);
     ASSERT_TRUE(first);
     // The second report hands it to the registry, which then serves it by serial number.

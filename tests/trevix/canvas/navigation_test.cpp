@@ -5,6 +5,9 @@
 #include "plugincommandstestsupport.h"
 
 #include "actions/recordingplugineventsender.h"
+#include "common/utilities.h"
+#include "fakelayoutsetting.h"
+#include "keys/kxactioncanvaslabel.h"
 #include "sceneeditor/kxpages.h"
 
 class NavigationTest : public CanvasFixture
@@ -61,6 +64,52 @@ TEST(NavigationHelpers, NoDeviceIsNoSecondGenerationAndLayoutSignalsEndInWOrM)
     for (const Signal &s : {Signal{'W', true}, Signal{'M', true}, Signal{0x1257, true}, Signal{0x4D00, false},
                             Signal{'w', false}, Signal{0, false}})
         EXPECT_EQ(KXActionCanvasWidget::IshandleVarnokProSignal(s.code, 123), s.layout) << s.code;
+}
+
+// A layout signal from a Varnok Pro keyboard switches the shown view's layout key and the
+// settings window, keeps the signal's three bytes and takes the stored key-cap skin.
+TEST_F(NavigationTest, LayoutSignalsSwitchTheShownKeyboardsLayout)
+{
+    FakeLayoutSetting setting;
+    ASSERT_TRUE(show(QStringLiteral("VarnokProWUS")));
+    ASSERT_EQ(canvas->getCurrentDisplayWidget(), view);
+    KXActionCanvasLabel *layoutKey = view->getActionCanvasLabelListRef().value(0);
+    ASSERT_TRUE(layoutKey);
+    ActionData layout;
+    layout.UUID = QStringLiteral("com.quenby.trevix.device.varnokproWinqMac");
+    layout.ActionID = QStringLiteral("layout-1");
+    layout.States = QJsonArray{QJsonObject{}, QJsonObject{}};
+    layoutKey->setActionData(layout);
+    Utilities::saveSkinCap(3);
+
+    canvas->handleVarnokProSignal(0x1200 | 'M', 0xAB0201);
+    EXPECT_EQ(setting.text, QStringLiteral("Mac"));
+    EXPECT_EQ(layoutKey->getState(), 1);
+    EXPECT_FALSE(view->isWindowsLayout());
+    EXPECT_EQ(view->layoutSignalBytes(), (std::array<int, 3>{0x01, 0x02, 0xAB}));
+    EXPECT_EQ(view->skinCapIndex(), 3);
+
+    // Not a layout signal: nothing changes.
+    Utilities::saveSkinCap(4);
+    canvas->handleVarnokProSignal('w', 0x050505);
+    EXPECT_EQ(setting.text, QStringLiteral("Mac"));
+    EXPECT_EQ(view->skinCapIndex(), 3);
+    EXPECT_EQ(view->layoutSignalBytes(), (std::array<int, 3>{0x01, 0x02, 0xAB}));
+
+    canvas->handleVarnokProSignal('W', 0x7F000000 | 0x030201);
+    EXPECT_EQ(setting.text, QStringLiteral("Windows"));
+    EXPECT_EQ(layoutKey->getState(), 0);
+    EXPECT_TRUE(view->isWindowsLayout());
+    EXPECT_EQ(view->layoutSignalBytes(), (std::array<int, 3>{0x01, 0x02, 0x03})); // bits above 23 are dropped
+    EXPECT_EQ(view->skinCapIndex(), 4);
+}
+
+TEST_F(NavigationTest, LayoutSignalsWithNoShownViewChangeNothing)
+{
+    FakeLayoutSetting setting;
+    setting.text = QStringLiteral("Linux");
+    canvas->handleVarnokProSignal('M', 0);
+    EXPECT_EQ(setting.text, QStringLiteral("Linux"));
 }
 
 // A touch on the full-screen picture goes to the plug-in key that showed it, and nowhere

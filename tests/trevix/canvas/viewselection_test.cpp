@@ -8,8 +8,10 @@
 #include "edition/kxcoreconfiguration.h"
 #include "keys/kxactioncanvaslabel.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QJsonDocument>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QSignalSpy>
 
@@ -102,6 +104,65 @@ TEST_F(ViewSelectionTest, ClicksClearTheSelectionUnlessControlIsHeld)
                        Qt::NoModifier);
     QCoreApplication::sendEvent(canvas.get(), &middle);
     EXPECT_FALSE(selected->isOnClickStyles());
+}
+
+namespace {
+
+// Counts the message boxes shown and closes each as soon as it shows.
+class MessageBoxCloser : public QObject
+{
+public:
+    MessageBoxCloser() { qApp->installEventFilter(this); }
+    ~MessageBoxCloser() override { qApp->removeEventFilter(this); }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *box = qobject_cast<QMessageBox *>(watched);
+        if (box && event->type() == QEvent::Show && !seen.contains(box)) {
+            seen.insert(box);
+            parents.append(box->parentWidget());
+            QMetaObject::invokeMethod(box, [box] { box->done(0); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+    QSet<QObject *> seen;
+    QList<QWidget *> parents;
+};
+
+} // namespace
+
+// A key-pad pack goes to the view shown at the time, once, however many views were made.
+TEST_F(ViewSelectionTest, APackReachesTheShownViewOnce)
+{
+    ASSERT_TRUE(canvas->createDeviceWidget("Tazmer", "A"));
+    canvas->updateCurrentWidgetDisplay("Tazmer", "B", true);
+    canvas->updateCurrentWidgetDisplay("Tazmer", "C", true);
+    ASSERT_EQ(canvas->getDeviceWidgetList().size(), 3);
+    KXDeviceDisplayWidget *shown = canvas->getCurrentDisplayWidget();
+    ASSERT_TRUE(shown);
+    // The current device is no Lorva pad, so the shown view answers with one error box.
+    Utilities::saveCurrentDevice(QStringLiteral("Tazmer"));
+    MessageBoxCloser boxes;
+
+    emit canvas->sigAddKeyPadPack(QStringLiteral("packZ"), QStringLiteral("Zebra"));
+    // Every answer was queued before this marker, so each box has shown once it has run.
+    bool marker = false;
+    QMetaObject::invokeMethod(qApp, [&marker] { marker = true; }, Qt::QueuedConnection);
+    ASSERT_TRUE(processUntil([&] { return marker && !boxes.parents.isEmpty() && !QApplication::activeModalWidget(); }));
+    ASSERT_EQ(boxes.parents.size(), 1);
+    EXPECT_EQ(boxes.parents.first(), shown);
+}
+
+TEST_F(ViewSelectionTest, APackWithNoShownViewGoesNowhere)
+{
+    Utilities::saveCurrentDevice(QStringLiteral("Tazmer"));
+    MessageBoxCloser boxes;
+    emit canvas->sigAddKeyPadPack(QStringLiteral("packZ"), QStringLiteral("Zebra"));
+    bool marker = false;
+    QMetaObject::invokeMethod(qApp, [&marker] { marker = true; }, Qt::QueuedConnection);
+    ASSERT_TRUE(processUntil([&] { return marker; }));
+    EXPECT_TRUE(boxes.parents.isEmpty());
 }
 
 TEST_F(ViewSelectionTest, TouchSettingsAreKeptAndStored)

@@ -2,7 +2,6 @@
 // and their order, the Tolvane page, the Windows/Mac layout, the skin keys and "SETLB".
 #include "../keys/keytestsupport.h"
 
-#include "actions/keyboardlayoutsetting.h"
 #include "deviceview/deviceviewpackets.h"
 #include "deviceview/deviceviewservices.h"
 #include "deviceview/kxdevicedisplaywidget.h"
@@ -12,6 +11,7 @@
 #include "kxlibrary/kxsimulateddevice.h"
 #include "sceneeditor/kxpages.h"
 #include "scenes/profiledata.h"
+#include "fakelayoutsetting.h"
 #include "simulatedviewtest.h"
 #include "testenvironment.h"
 
@@ -28,21 +28,6 @@ QByteArray crt(const QByteArray &tag)
 {
     return QByteArray("CRT", 3) + QByteArray(2, '\0') + tag;
 }
-
-class FakeLayoutSetting : public KeyboardLayoutSetting
-{
-public:
-    FakeLayoutSetting() { KeyboardLayoutSetting::setInstance(this); }
-    ~FakeLayoutSetting() override { KeyboardLayoutSetting::setInstance(nullptr); }
-    QString currentText() const override { return text; }
-    void setCurrentText(const QString &value) override
-    {
-        text = value;
-        ++writes;
-    }
-    QString text = QStringLiteral("Windows");
-    int writes = 0;
-};
 
 class KeyboardScenes : public SimulatedViewTest<SceneTest::StoreTest>
 {

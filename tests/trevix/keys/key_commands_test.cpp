@@ -1,7 +1,7 @@
 #include "executiontestsupport.h"
+#include "fakelayoutsetting.h"
 
 #include "actions/commandpackets.h"
-#include "actions/keyboardlayoutsetting.h"
 #include "devicemodels/devicedatasheet.h"
 #include "kxlibrary/hotkeykeyvaluehandler.h"
 
@@ -10,17 +10,6 @@ using namespace KeyTest;
 namespace {
 
 using KeyCommands = ExecutionFixture;
-
-class FakeLayoutSetting : public KeyboardLayoutSetting
-{
-public:
-    FakeLayoutSetting() { KeyboardLayoutSetting::setInstance(this); }
-    ~FakeLayoutSetting() override { KeyboardLayoutSetting::setInstance(nullptr); }
-    QString currentText() const override { return text; }
-    void setCurrentText(const QString &value) override { text = value; }
-    QString text = QStringLiteral("Mac");
-};
-
 
 } // namespace
 
@@ -95,7 +84,7 @@ TEST_F(KeyCommands, LightingStepsStopAtTheirLimits)
 
 TEST_F(KeyCommands, KeyboardLightingAndLayoutThroughTheirTypeIds)
 {
-    FakeLayoutSetting layout;
+    FakeLayoutSetting layout(QStringLiteral("Mac"));
     for (const char *suffix : {"varnokproLED+", "varnokproLED+", "varnokproLEDSPEED+", "varnokproLEDMODECHANGE", "varnokproWinqMac"}) {
         use(QStringLiteral("com.quenby.trevix.device.") + QLatin1String(suffix));
         key->performActionKeyDown();
