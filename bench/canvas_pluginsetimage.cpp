@@ -7,7 +7,7 @@
 #include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/kxdevice.h"
 #include "kxlibrary/kxsimulateddevice.h"
-#include "support/benchmain.h"
+#include "support/keybenchmain.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -70,8 +70,5 @@ BENCHMARK(BM_SetImagePngDataUri)->Iterations(500)->Unit(benchmark::kMicrosecond)
 
 int main(int argc, char **argv)
 {
-    BenchSupport::PrivateHome home;
-    BenchSupport::useOffscreenPlatformUnlessChosen();
-    QApplication application(argc, argv);
-    return BenchSupport::runRegisteredBenchmarks(argc, argv);
+    return BenchSupport::runWidgetBenchmarks(argc, argv);
 }

@@ -6,7 +6,7 @@
 #include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/kxdevice.h"
 #include "scenes/kxprofilemanager.h"
-#include "support/benchmain.h"
+#include "support/keybenchmain.h"
 #include "support/simulatedviewdevice.h"
 
 #include <QApplication>
@@ -104,8 +104,5 @@ BENCHMARK(BM_PageChange32Keys)->Iterations(200)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    BenchSupport::PrivateHome home;
-    BenchSupport::useOffscreenPlatformUnlessChosen();
-    QApplication application(argc, argv);
-    return BenchSupport::runRegisteredBenchmarks(argc, argv);
+    return BenchSupport::runWidgetBenchmarks(argc, argv);
 }

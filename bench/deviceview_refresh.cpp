@@ -4,7 +4,7 @@
 #include "deviceview/deviceviewkey.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "kxlibrary/kxdevice.h"
-#include "support/benchmain.h"
+#include "support/keybenchmain.h"
 #include "support/simulatedviewdevice.h"
 
 #include <QApplication>
@@ -87,8 +87,5 @@ BENCHMARK(BM_FullRefresh32Keys)->Iterations(200)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    BenchSupport::PrivateHome home;
-    BenchSupport::useOffscreenPlatformUnlessChosen();
-    QApplication application(argc, argv);
-    return BenchSupport::runRegisteredBenchmarks(argc, argv);
+    return BenchSupport::runWidgetBenchmarks(argc, argv);
 }

@@ -9,7 +9,7 @@
 #include "common/utilities.h"
 #include "pluginmanager/kxpluginmanager.h"
 #include "pluginserver/kxpluginserver.h"
-#include "support/benchmain.h"
+#include "support/keybenchmain.h"
 
 namespace {
 
@@ -77,8 +77,5 @@ BENCHMARK(BM_KeyPressToFrame)->UseRealTime()->Unit(benchmark::kMicrosecond)->Rep
 
 int main(int argc, char **argv)
 {
-    BenchSupport::PrivateHome home;
-    BenchSupport::useOffscreenPlatformUnlessChosen();
-    QApplication application(argc, argv);
-    return BenchSupport::runRegisteredBenchmarks(argc, argv);
+    return BenchSupport::runWidgetBenchmarks(argc, argv);
 }

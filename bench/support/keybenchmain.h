@@ -11,6 +11,16 @@
 
 namespace BenchSupport {
 
+// Runs benchmarks that need widgets but none of Trevix's names: a private home and offscreen
+// painting.
+inline int runWidgetBenchmarks(int argc, char **argv)
+{
+    const PrivateHome home;
+    useOffscreenPlatformUnlessChosen();
+    QApplication application(argc, argv);
+    return runRegisteredBenchmarks(argc, argv);
+}
+
 // Runs the benchmarks of key code: a private home, offscreen painting, Trevix's application
 // names and its configuration folder.
 inline int runKeyBenchmarks(int argc, char **argv)
