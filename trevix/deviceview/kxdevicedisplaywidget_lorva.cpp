@@ -10,6 +10,7 @@
 #include "deviceview/lorvadialogs.h"
 #include "deviceview/lorvakeystylepanel.h"
 #include "keys/kxactioncanvaslabel.h"
+#include "kxlibrary/digitruns.h"
 #include "kxlibrary/kxdevice.h"
 #include "sceneeditor/kxpages.h"
 
@@ -43,18 +44,6 @@ template <typename F>
 void onGuiThread(QObject *context, F &&run)
 {
     QMetaObject::invokeMethod(context, std::forward<F>(run), Qt::QueuedConnection);
-}
-
-// The numeric order of two runs of digits of any length (no overflow on long runs).
-int compareDigitRuns(QString a, QString b)
-{
-    while (a.size() > 1 && a.startsWith(QLatin1Char('0')))
-        a.remove(0, 1);
-    while (b.size() > 1 && b.startsWith(QLatin1Char('0')))
-        b.remove(0, 1);
-    if (a.size() != b.size())
-        return a.size() < b.size() ? -1 : 1;
-    return a.compare(b);
 }
 
 } // namespace

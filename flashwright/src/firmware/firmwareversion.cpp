@@ -1,11 +1,14 @@
 #include "firmware/firmwareversion.h"
 
+#include "kxlibrary/digitruns.h"
+
 #include <QJsonArray>
 #include <QJsonValue>
 #include <QRegularExpression>
 #include <QStringList>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -51,13 +54,7 @@ QString firmwareVariantKey(const QString &version)
 
 int compareNumericSegment(QString a, QString b)
 {
-    while (a.size() > 1 && a.startsWith(QLatin1Char('0')))
-        a.remove(0, 1);
-    while (b.size() > 1 && b.startsWith(QLatin1Char('0')))
-        b.remove(0, 1);
-    if (a.size() != b.size())
-        return a.size() < b.size() ? -1 : 1;
-    return a.compare(b, Qt::CaseSensitive);
+    return compareDigitRuns(std::move(a), std::move(b));
 }
 
 bool compareFirmwareRevisions(const QString &a, const QString &b, int &result)
