@@ -132,6 +132,16 @@ protected:
         return packet;
     }
 
+    // Strip pictures the device received ("BGPIC" command packets).
+    static int stripPictures(const KXSimulatedDevice &device)
+    {
+        int count = 0;
+        for (const KXSimulatedRequest &request : device.requests())
+            if (request.record.payload.startsWith(QByteArray("CRT\0\0BGPIC", 10)))
+                ++count;
+        return count;
+    }
+
 public:
     static bool processUntil(const std::function<bool()> &condition, int timeoutMs = kWaitMs)
     {

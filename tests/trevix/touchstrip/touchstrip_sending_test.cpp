@@ -47,19 +47,6 @@ TEST(TouchStripThrottle, ABurstSendsOnceAtOnceThenTheNewestAfterTheInterval)
     EXPECT_EQ(sent, 3);
 }
 
-namespace {
-
-int stripPictures(const KXSimulatedDevice &device)
-{
-    int count = 0;
-    for (const KXSimulatedRequest &request : device.requests())
-        if (request.record.payload.startsWith(QByteArray("CRT\0\0BGPIC", 10)))
-            ++count;
-    return count;
-}
-
-} // namespace
-
 class TouchStripSending : public DeviceViewTest
 {
 protected:

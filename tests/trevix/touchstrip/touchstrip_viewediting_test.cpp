@@ -12,19 +12,6 @@
 #include <QMimeData>
 #include <QTest>
 
-namespace {
-
-int stripPictures(const KXSimulatedDevice &device)
-{
-    int count = 0;
-    for (const KXSimulatedRequest &request : device.requests())
-        if (request.record.payload.startsWith(QByteArray("CRT\0\0BGPIC", 10)))
-            ++count;
-    return count;
-}
-
-} // namespace
-
 class TouchStripViewEditing : public DeviceViewTest
 {
 protected:
