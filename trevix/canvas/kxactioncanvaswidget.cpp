@@ -14,6 +14,7 @@
 #include "kxlibrary/kxdevice.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QHBoxLayout>

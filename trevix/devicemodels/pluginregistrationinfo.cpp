@@ -6,8 +6,10 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFont>
 #include <QGuiApplication>
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QSysInfo>
 
 namespace {

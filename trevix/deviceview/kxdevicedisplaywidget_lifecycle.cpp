@@ -9,6 +9,7 @@
 #include "devicemodels/devicedatasheet.h"
 #include "kxlibrary/kxdevice.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QSettings>
 

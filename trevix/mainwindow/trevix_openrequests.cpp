@@ -12,6 +12,7 @@
 #include "mainwindow/openrequest.h"
 #include "scenes/kxprofilemanager.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
