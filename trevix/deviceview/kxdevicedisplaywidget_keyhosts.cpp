@@ -4,7 +4,7 @@
 
 #include "canvas/kxactiontouchbarwidget.h"
 #include "deviceview/deviceviewframetimer.h"
-#include "deviceview/deviceviewpackets.h"
+#include "kxlibrary/protocol/deviceprotocol.h"
 #include "deviceview/framedecoderthread.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/kxdevice.h"
@@ -131,8 +131,7 @@ void KXDeviceDisplayWidget::replaceBackgroundEditor(QWidget *editor)
 
 QByteArray KXDeviceDisplayWidget::clearBackgroundPacket(int area)
 {
-    const char areaByte = area <= 0 ? 2 : area == 1 ? 1 : 3;
-    return QByteArray::fromHex("43525400004247434c45") + QByteArray(1, areaByte);
+    return DeviceProtocol::clearBackground(area);
 }
 
 void KXDeviceDisplayWidget::SendClear_BackGround(int area, KXDevice *device)
@@ -140,5 +139,5 @@ void KXDeviceDisplayWidget::SendClear_BackGround(int area, KXDevice *device)
     if (!device || !device->isHidDeviceOpen())
         return;
     QMutexLocker locker(&deviceWriteMutex());
-    device->submitRecord(DeviceViewPackets::commandRecord(clearBackgroundPacket(area)), false);
+    device->submitRecord(DeviceProtocol::commandRecord(clearBackgroundPacket(area)), false);
 }

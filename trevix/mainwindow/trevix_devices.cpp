@@ -3,7 +3,7 @@
 // simulated key presses of the key-press socket.
 #include "mainwindow/trevix.h"
 
-#include "actions/commandpackets.h"
+#include "kxlibrary/protocol/deviceprotocol.h"
 #include "canvas/kxactioncanvaswidget.h"
 #include "common/utilities.h"
 #include "devicebar/kxdeviceconnectlistwidget.h"
@@ -48,14 +48,6 @@ const QSet<QString> &dunvelGenerationModels()
 
 QSettings settingsStore() { return QSettings(Utilities::getTrevixConfigFilePath(), QSettings::IniFormat); }
 
-// The dial pad's "CRT\0\0KEY\0\0ST" packet in 64 bytes.
-QByteArray dialPadStartPacket()
-{
-    QByteArray packet("CRT\0\0KEY\0\0ST", 12);
-    packet.resize(64, '\0');
-    return packet;
-}
-
 } // namespace
 
 QString Trevix::deviceLabel(const QString &modelKey, const QString &serialNumber)
@@ -68,7 +60,7 @@ QString Trevix::deviceLabel(const QString &modelKey, const QString &serialNumber
 
 void Trevix::sendCommandPacket(KXDevice *device, const QByteArray &payload)
 {
-    device->submitRecord(CommandPackets::record(payload), false);
+    device->submitRecord(DeviceProtocol::commandRecord(payload, DeviceProtocol::kNoKey), false);
 }
 
 void Trevix::onDeviceConnected(KXDevice *device)
@@ -140,7 +132,7 @@ void Trevix::sendArrivalCommands(KXDevice *device, const QString &model)
             }
         }
     } else if (model == QLatin1String("Orvo-Hadrix-Dialpod")) {
-        sendCommandPacket(device, dialPadStartPacket());
+        sendCommandPacket(device, DeviceProtocol::dialPadStatusRequest());
     }
 
     if (DeviceDatasheet::getOriginType(model) == OriginVarnok) {
@@ -150,7 +142,7 @@ void Trevix::sendArrivalCommands(KXDevice *device, const QString &model)
         QTimer::singleShot(m_infoPacketDelayMs, this, [this, guarded] {
             if (!guarded || !guarded->isHidDeviceOpen())
                 return;
-            sendCommandPacket(guarded, CommandPackets::keyboardInformation());
+            sendCommandPacket(guarded, DeviceProtocol::keyboardInformationRequest());
             if (KXDeviceDisplayWidget *shown = m_canvas->currentDeviceWidget())
                 shown->sendKeyBoardWakeUp();
         });
