@@ -54,14 +54,6 @@ void KXDevice::submitRecord(const ImageStruct &record, bool flag)
     m_engine->enqueue({record}, flag, false, false);
 }
 
-void KXDevice::submitRequest(const ImageStruct &record, bool flag) { submitRecord(record, flag); }
-void KXDevice::writeCommand(const ImageStruct &record, bool flag) { submitRecord(record, flag); }
-void KXDevice::writeImageStruct(const ImageStruct &record, bool flag) { submitRecord(record, flag); }
-void KXDevice::submitImageStruct(const ImageStruct &record, bool flag) { submitRecord(record, flag); }
-void KXDevice::sendCommandRecord(const ImageStruct &record, bool flag) { submitRecord(record, flag); }
-void KXDevice::sendControlPacket(const ImageStruct &record, bool flag) { submitRecord(record, flag); }
-void KXDevice::submitLampRecord(const ImageStruct &record, bool flag) { submitRecord(record, flag); }
-
 void KXDevice::submitRecordList(const QList<ImageStruct> &records, bool flag)
 {
     const bool upload = flag || carriesUpload(records);
@@ -91,9 +83,6 @@ void KXDevice::refuseUpload(bool flag)
                               Qt::QueuedConnection);
 }
 
-void KXDevice::submitRequests(const QList<ImageStruct> &records, bool flag) { submitRecordList(records, flag); }
-void KXDevice::submitImageStructList(const QList<ImageStruct> &records, bool flag) { submitRecordList(records, flag); }
-void KXDevice::sendImageStructs(const QList<ImageStruct> &records, bool flag) { submitRecordList(records, flag); }
 
 void KXDevice::submitRecordDirect(const ImageStruct &record, bool flag)
 {
