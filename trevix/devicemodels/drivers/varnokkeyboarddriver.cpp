@@ -1,0 +1,29 @@
+#include "devicemodels/drivers/varnokkeyboarddriver.h"
+
+#include "devicemodels/devicedatasheet.h"
+#include "kxlibrary/kxdevice.h"
+#include "kxlibrary/protocol/deviceprotocol.h"
+
+#include <QPointer>
+#include <QTimer>
+
+bool VarnokKeyboardDriver::drives(const QString &modelKey) const
+{
+    return DeviceDatasheet::getOriginType(modelKey) == OriginVarnok;
+}
+
+void VarnokKeyboardDriver::sendArrival(KXDevice *device, const QString &modelKey, const DeviceArrival &arrival) const
+{
+    if (!device || !drives(modelKey))
+        return;
+    QPointer<KXDevice> guarded = device;
+    const std::function<void()> asked = arrival.keyboardAsked;
+    QTimer::singleShot(arrival.infoPacketDelayMs, arrival.context, [guarded, asked] {
+        if (!guarded || !guarded->isHidDeviceOpen())
+            return;
+        guarded->submitRecord(
+            DeviceProtocol::commandRecord(DeviceProtocol::keyboardInformationRequest(), DeviceProtocol::kNoKey), false);
+        if (asked)
+            asked();
+    });
+}
