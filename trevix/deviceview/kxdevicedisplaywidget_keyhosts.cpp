@@ -129,15 +129,10 @@ void KXDeviceDisplayWidget::replaceBackgroundEditor(QWidget *editor)
         connect(this, &QObject::destroyed, editor, &QObject::deleteLater);
 }
 
-QByteArray KXDeviceDisplayWidget::clearBackgroundPacket(int area)
-{
-    return DeviceProtocol::clearBackground(area);
-}
-
 void KXDeviceDisplayWidget::SendClear_BackGround(int area, KXDevice *device)
 {
     if (!device || !device->isHidDeviceOpen())
         return;
     QMutexLocker locker(&deviceWriteMutex());
-    device->submitRecord(DeviceProtocol::commandRecord(clearBackgroundPacket(area)), false);
+    device->submitRecord(DeviceProtocol::commandRecord(DeviceProtocol::clearBackground(area)), false);
 }

@@ -33,11 +33,6 @@ QBoxLayout *boxLayoutHolding(QLayout *layout, QWidget *widget)
 
 } // namespace
 
-QByteArray KXDeviceDisplayWidget::clearTouchStripPacket()
-{
-    return DeviceProtocol::clearTouchStrip();
-}
-
 void KXDeviceDisplayWidget::configurePirrelProTouchStrip(KXActionTouchBarWidget *strip)
 {
     // The strip's 800 by 130 picture at twice the widget size, its 750-pixel window raised by
@@ -151,7 +146,7 @@ void KXDeviceDisplayWidget::sendClearTouchData(KXDevice *device)
     if (!device || !device->isHidDeviceOpen())
         return;
     QMutexLocker locker(&deviceWriteMutex());
-    device->submitRecord(DeviceProtocol::commandRecord(clearTouchStripPacket()), false);
+    device->submitRecord(DeviceProtocol::commandRecord(DeviceProtocol::clearTouchStrip()), false);
 }
 
 void KXDeviceDisplayWidget::applyTouchStripSending(bool controlBar)
