@@ -214,6 +214,17 @@ MouseEventPluginWidget::MouseEventPluginWidget(QWidget *parent)
     readOutLayout->addWidget(spacer);
     readOutLayout->addWidget(m_readOut, 1);
     column->addWidget(readOutRow);
+    // Rows keep their height at the top when the pane is taller than the editor.
+    column->addStretch(1);
+
+    // Captions are 80 pixels wide; a language whose captions do not fit widens all of them
+    // alike, so the fields stay in one column.
+    int captionWidth = 80;
+    for (const QLabel *label : std::as_const(m_captions))
+        captionWidth = qMax(captionWidth, label->sizeHint().width());
+    spacer->setFixedWidth(captionWidth);
+    for (QLabel *label : std::as_const(m_captions))
+        label->setFixedWidth(captionWidth);
 
     connect(m_eventPicker, &CustomSelectButton::sigIndexChanged, this, &MouseEventPluginWidget::sigEventChanged);
     connect(m_buttonPicker, &CustomSelectButton::sigIndexChanged, this, &MouseEventPluginWidget::sigButtonChanged);
@@ -247,6 +258,7 @@ QLabel *MouseEventPluginWidget::caption(const QString &captionText)
 {
     auto *label = new QLabel(captionText, this);
     label->setFixedSize(80, 24);
+    m_captions.append(label);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return label;
 }

@@ -167,4 +167,5 @@ private:
     KXComboBoxWidget *m_modifierCombo = nullptr;
     QPushButton *m_capture = nullptr;
     QLabel *m_readOut = nullptr;
+    QList<QLabel *> m_captions;
 };
