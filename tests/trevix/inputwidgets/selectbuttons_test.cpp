@@ -264,7 +264,7 @@ TEST(MultimediaSelectButton, KnobMenusFollowTheActionAndTheFamily)
         {"Orvo-Pirrel", "com.quenby.trevix.system.multimedia", {0, 22}, {"Play/Pause/Previous/Next"}, {22}},
         {"VelkorV3", "com.quenby.trevix.system.multimedia", {0, 22}, {"Play/Pause/Previous/Next"}, {18}},
         {"VelkorV3", "com.quenby.trevix.system.volume", {}, {"Volume"}, {18}},
-        {"VelkorV3", "com.example.other", {}, {"Volume", "播放"}, {18, 22}},
+        {"VelkorV3", "com.example.other", {}, {"Volume", "Play"}, {18, 22}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.model) + " " + c.action);
