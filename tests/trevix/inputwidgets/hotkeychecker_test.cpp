@@ -5,6 +5,7 @@
 #include "inputwidgets/hotkeychecker.h"
 #include "inspector/kxactionpropertyinspectorlabel.h"
 #include "inspector/kxpropertyinspectorwidget.h"
+#include "logcapture.h"
 #include "testenvironment.h"
 
 #include <QCheckBox>
@@ -128,4 +129,15 @@ TEST(SafeHotkeyWarning, IsNotModalAndFreesItselfOnOk)
     EXPECT_EQ(static_cast<QAbstractButton *>(box->defaultButton()), box->button(QMessageBox::Ok));
     box->button(QMessageBox::Ok)->click();
     EXPECT_TRUE(TestEnvironment::processEventsUntil([&] { return box.isNull(); }, 5000));
+}
+
+TEST(SafeHotkeyWithoutInspector, BuildsNoRowAndSaysSo)
+{
+    LogCapture log;
+    HotKeyChecker checker(nullptr);
+    EXPECT_EQ(LogCapture::linesWith(QStringLiteral("HotKeyChecker::PImpl propertyInspector_=0;")).size(), 1);
+    EXPECT_EQ(checker.layout(), nullptr);
+    QShowEvent shown;
+    QCoreApplication::sendEvent(&checker, &shown);
+    EXPECT_TRUE(checker.actionId().isEmpty());
 }

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
@@ -190,4 +191,35 @@ TEST_F(InputHooks, EditorAndHotkeyMenuDrawOnScreen)
             button.menu()->geometry().united(combinations->geometry()).united(pane.frameGeometry()).adjusted(-10, -10, 10, 10));
     combinations->close();
     button.menu()->close();
+}
+
+// Without a display the monitor says why once and stays silent; run in a child process, since
+// this process already holds a hook on the test server.
+TEST(KeyboardMonitorWithoutDisplay, WarnsOnceWithTheReasonAndStaysInert)
+{
+    if (qEnvironmentVariableIsSet("TREVIX_MONITOR_CHILD")) {
+        static QStringList warnings;
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &message) {
+            if (type == QtWarningMsg && message.contains(QLatin1String("[GlobalKeyboardHook]")))
+                warnings << message;
+        });
+        {
+            GlobalKeyboardHook monitor;
+            EXPECT_FALSE(monitor.isListening());
+        }
+        qInstallMessageHandler(nullptr);
+        ASSERT_EQ(warnings.size(), 1);
+        EXPECT_TRUE(warnings.first().contains(QLatin1String("display"))) << warnings.first().toStdString();
+        return;
+    }
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("TREVIX_MONITOR_CHILD"), QStringLiteral("1"));
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=KeyboardMonitorWithoutDisplay.*")});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().toStdString();
 }
