@@ -53,6 +53,8 @@ HotKeyChecker::HotKeyChecker(KXPropertyInspectorWidget *inspector, QWidget *pare
     d->inspector = inspector;
     d->checkBox = new QCheckBox(this);
     d->tips = new QLabel(this);
+    // Hidden explicitly, so that showing the pane does not show the row either.
+    QWidget::setVisible(false);
     if (!inspector) {
         qCritical("HotKeyChecker::PImpl propertyInspector_=%s; checkBox_=%s; tips=%s",
                   qPrintable(QString::number(quintptr(inspector), 16)),

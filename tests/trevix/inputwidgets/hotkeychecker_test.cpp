@@ -97,6 +97,8 @@ TEST_F(SafeHotkey, TheGuardIsOffButItsRowAndStateAreLive)
     KXPropertyInspectorWidget inspector;
     inspector.getActionPropertyInspectorLabel()->setActionCanvasLabel(key.get());
     HotKeyChecker checker(&inspector, &inspector);
+    inspector.show();
+    EXPECT_FALSE(checker.isVisible()) << "showing the pane leaves the row hidden";
     checker.show();
     checker.setVisible(true);
     EXPECT_TRUE(checker.isHidden());
