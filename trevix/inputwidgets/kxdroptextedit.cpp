@@ -42,6 +42,14 @@ void KXDropTextEdit::dragEnterEvent(QDragEnterEvent *event)
         event->acceptProposedAction();
 }
 
+void KXDropTextEdit::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (event->source() == this)
+        event->ignore();
+    else
+        event->acceptProposedAction();
+}
+
 void KXDropTextEdit::dropEvent(QDropEvent *event)
 {
     const QString path = event->source() == this ? QString() : droppedPath(event->mimeData());

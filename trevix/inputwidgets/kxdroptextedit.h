@@ -17,5 +17,8 @@ public:
 
 protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
+    // As the enter: the text edit's own check would turn away drags that carry only a URL
+    // list, which is what some file managers offer.
+    void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
 };
