@@ -4,10 +4,12 @@
 #include "common/languageutilities.h"
 #include "inputwidgets/globalkeyboardhook.h"
 #include "inputwidgets/hotkeyselectbutton.h"
+#include "inputwidgets/kxbaseselectbutton.h"
 #include "inputwidgets/mouseeventpluginwidget.h"
 #include "kxlibrary/hook.h"
 #include "testenvironment.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +18,7 @@
 #include <QProcessEnvironment>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -129,6 +132,47 @@ TEST_F(InputHooks, MouseEditorCapturesFromTheHooksSignals)
     ASSERT_TRUE(xdotool({"mousemove", "10", "10", "click", "1"}));
     ASSERT_TRUE(waitFor([&] { return editor.readOutLabel()->text().endsWith("Y: 10"); }));
     EXPECT_EQ(start.count() + dest.count(), 3);
+}
+
+// The real modal menu: a click on the button opens it under the button, a click on an entry
+// (through the X server) picks it.
+TEST_F(InputHooks, ARealClickOnAnEntryPicksIt)
+{
+    QWidget pane;
+    pane.setGeometry(300, 300, 200, 40);
+    KXBaseSelectButton button(&pane);
+    button.setGeometry(10, 8, 160, 24);
+    button.setItems({"VelkorV3", "Tazmer", "Orvo-Pirrel"}, {"SER1", "SER2", "SER3"});
+    button.setDefaultItem(0);
+    pane.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane));
+    QSignalSpy picks(&button, &KXBaseSelectButton::sigIndexChanged);
+
+    QPoint menuAt;
+    int ticks = 0;
+    QProcess click;
+    QTimer watch;
+    watch.setInterval(20);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (menu && menu->isVisible() && click.state() == QProcess::NotRunning && menuAt.isNull()) {
+            menuAt = menu->pos();
+            const QPoint entry = menu->mapToGlobal(menu->actionGeometry(menu->actions().at(2)).center());
+            click.start(QStringLiteral("xdotool"),
+                        {"mousemove", QString::number(entry.x()), QString::number(entry.y()), "click", "1"});
+        }
+        if (++ticks > 500 && menu)
+            menu->close(); // never hang the run
+    });
+    watch.start();
+    const QPoint centre = button.mapToGlobal(button.rect().center());
+    ASSERT_TRUE(xdotool({"mousemove", QString::number(centre.x()), QString::number(centre.y()), "click", "1"}));
+    ASSERT_TRUE(waitFor([&] { return picks.count() == 1; }));
+    watch.stop();
+    click.waitForFinished(10000);
+    EXPECT_EQ(picks.first().first().toInt(), 2);
+    EXPECT_EQ(button.text(), "Orvo-Pirrel");
+    EXPECT_EQ(menuAt, button.mapToGlobal(QPoint(0, button.height())));
 }
 
 // Saves what the screen shows when TREVIX_SCREENSHOT_DIR is set (for a look at the layout).
