@@ -6,6 +6,7 @@
 #include "keys/actiondata.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QLabel>
@@ -13,6 +14,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QSignalBlocker>
+#include <QThread>
 
 namespace {
 
@@ -168,6 +170,14 @@ bool HotKeyChecker::safe(const KXActionCanvasLabel *)
 
 void HotKeyChecker::showRoutineIncompleteWarning(QWidget *parent)
 {
+    // A routine nested in a running multi-action is pressed on its worker thread.
+    QCoreApplication *application = QCoreApplication::instance();
+    if (application && QThread::currentThread() != application->thread()) {
+        QPointer<QWidget> guarded(parent);
+        QMetaObject::invokeMethod(
+            application, [guarded] { showRoutineIncompleteWarning(guarded); }, Qt::QueuedConnection);
+        return;
+    }
     auto *box = new QMessageBox(parent);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setModal(false);

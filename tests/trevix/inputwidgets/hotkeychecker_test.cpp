@@ -16,6 +16,8 @@
 #include <QShowEvent>
 #include <QTest>
 
+#include <thread>
+
 namespace {
 
 enum Mode { OneClick = 0, LongPress = 1, Press = 2, PutUp = 3 };
@@ -142,4 +144,16 @@ TEST(SafeHotkeyWithoutInspector, BuildsNoRowAndSaysSo)
     QShowEvent shown;
     QCoreApplication::sendEvent(&checker, &shown);
     EXPECT_TRUE(checker.actionId().isEmpty());
+}
+
+TEST(SafeHotkeyWarning, AskedFromAWorkerThreadItOpensOnTheGuiThread)
+{
+    QWidget parent;
+    parent.show();
+    std::thread worker([&] { HotKeyChecker::showRoutineIncompleteWarning(&parent); });
+    worker.join();
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return parent.findChild<QMessageBox *>() != nullptr; }, 5000));
+    QMessageBox *box = parent.findChild<QMessageBox *>();
+    EXPECT_EQ(box->thread(), parent.thread());
+    box->close();
 }
