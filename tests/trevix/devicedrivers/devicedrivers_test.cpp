@@ -5,10 +5,12 @@
 #include "common/utilities.h"
 #include "devicemodels/drivers/devicedrivers.h"
 #include "devicemodels/drivers/dunveldriver.h"
+#include "devicemodels/drivers/hadrixdialpaddriver.h"
 #include "devicemodels/drivers/lorvapaddriver.h"
 #include "devicemodels/drivers/pirrelstripdriver.h"
 #include "devicemodels/drivers/tazmerpaddriver.h"
 #include "devicemodels/drivers/tebbinpaddriver.h"
+#include "devicemodels/drivers/varnokkeyboarddriver.h"
 #include "deviceview/simulateddevicestartup.h"
 #include "kxlibrary/kxdevice.h"
 #include "kxlibrary/kxsimulateddevice.h"
@@ -95,8 +97,15 @@ TEST(DeviceDriverReports, RawReportsBecomeKeyLocationsOnTheSimulatedDevice)
         {"Orvo-Tebbin", 3, 3}, {"Orvo-Tebbin", 54, 54}, {"Orvo-Tebbin", 98, 98},
         // Lorva: the side keys move to 16 and 17; other codes are their locations.
         {"Orvo-Lorva", 30, 16}, {"Orvo-Lorva", 31, 17}, {"Orvo-Lorva", 5, 5}, {"Orvo-Lorva", 35, 35},
+        // Varnok: the Tebbin knobs with press codes 37, 49 and 48.
+        {"VarnokPro", 37, 7}, {"VarnokPro", 80, 7}, {"VarnokPro", 81, 7},
+        {"VarnokPro", 49, 8}, {"VarnokPro", 144, 8}, {"VarnokPro", 145, 8},
+        {"VarnokPro", 48, 9}, {"VarnokPro", 96, 9}, {"VarnokPro", 97, 9}, {"VarnokPro", 40, 40},
+        // Hadrix: the first knob at 4 (press 4, turns 80 and 81), the second at 5.
+        {"Orvo-Hadrix-Dialpod", 4, 4}, {"Orvo-Hadrix-Dialpod", 80, 4}, {"Orvo-Hadrix-Dialpod", 81, 4},
+        {"Orvo-Hadrix-Dialpod", 96, 5}, {"Orvo-Hadrix-Dialpod", 97, 5}, {"Orvo-Hadrix-Dialpod", 7, 7},
         // Families that report locations directly.
-        {"Tazmer", 12, 12}, {"VarnokPro", 40, 40},
+        {"Tazmer", 12, 12},
     };
     int serial = 0;
     for (const auto &c : cases) {
@@ -129,6 +138,15 @@ TEST(DeviceDriverReports, ButtonsSideButtonsAndStripCodes)
         EXPECT_EQ(TazmerPadDriver::sideButton(row[0], true), row[1]) << row[0];
     }
     EXPECT_FALSE(TazmerPadDriver::isSideButton(32));
+
+    EXPECT_EQ(VarnokKeyboardDriver::osSwitchOf('W', 'I'), VarnokKeyboardDriver::SwitchedToWindows);
+    EXPECT_EQ(VarnokKeyboardDriver::osSwitchOf('M', 'A'), VarnokKeyboardDriver::SwitchedToMac);
+    EXPECT_EQ(VarnokKeyboardDriver::osSwitchOf('W', 'A'), VarnokKeyboardDriver::NoSwitch);
+    EXPECT_EQ(HadrixDialPadDriver::linkStateOf('C'), 3);
+    EXPECT_EQ(HadrixDialPadDriver::linkStateOf('D'), 1);
+    EXPECT_EQ(HadrixDialPadDriver::linkStateOf('S'), 2);
+    EXPECT_EQ(HadrixDialPadDriver::linkStateOf('X'), 0);
+    EXPECT_FALSE(HadrixDialPadDriver::isKnobCode(5));
 
     EXPECT_TRUE(PirrelStripDriver::isSlide(177));
     EXPECT_TRUE(PirrelStripDriver::isSlide(178));
