@@ -379,8 +379,11 @@ void KxVideoDecoder::decoderLoop()
                 break;
             case KxDecodeStatus::NoFreeSlot: {
                 std::unique_lock<std::mutex> queue(m_queueLock);
+                // The pacer notifies when a handler has returned its frame, so the next
+                // picture is decoded at once rather than at the next poll.
                 m_queueCondition.wait_for(queue, kRoomWait, [this] {
-                    return m_stopRequested.load() || m_pacerExited || m_restartRequested.load();
+                    return m_stopRequested.load() || m_pacerExited || m_restartRequested.load()
+                        || m_core->pool()->freeSlotCount() > 0;
                 });
                 break;
             }
@@ -499,6 +502,10 @@ void KxVideoDecoder::pacerLoop()
                             leave = true;
                             break;
                         }
+                    }
+                    {
+                        std::lock_guard<std::mutex> queue(m_queueLock);
+                        m_queueCondition.notify_all();
                     }
                     emptyWraps = 0;
                     deliveredSinceWrap = true;
