@@ -438,13 +438,11 @@ bool MediaConversion::isDistinctFile(const QString &first, const QString &second
         return false;
     if (!QFileInfo::exists(a) || !QFileInfo::exists(b))
         return true;
-    QFile fileA(a);
-    QFile fileB(b);
-    if (!fileA.open(QIODevice::ReadOnly) || !fileB.open(QIODevice::ReadOnly))
-        return false;
+    // stat(2) follows symbolic links like an open would, without waiting on a FIFO.
     struct stat statusA {};
     struct stat statusB {};
-    if (::fstat(fileA.handle(), &statusA) != 0 || ::fstat(fileB.handle(), &statusB) != 0)
+    if (::stat(QFile::encodeName(a).constData(), &statusA) != 0
+        || ::stat(QFile::encodeName(b).constData(), &statusB) != 0)
         return false;
     return statusA.st_dev != statusB.st_dev || statusA.st_ino != statusB.st_ino;
 }
