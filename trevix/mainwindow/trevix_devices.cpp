@@ -83,9 +83,6 @@ void Trevix::onDeviceConnected(KXDevice *device)
 
 void Trevix::sendArrivalCommands(KXDevice *device, const QString &model)
 {
-    const DeviceDriver *driver = DeviceDrivers::forModel(model);
-    if (!driver)
-        return;
     DeviceArrival arrival;
     arrival.context = this;
     arrival.modeCommandDelayMs = m_modeCommandDelayMs;
@@ -94,7 +91,7 @@ void Trevix::sendArrivalCommands(KXDevice *device, const QString &model)
         if (KXDeviceDisplayWidget *shown = m_canvas->currentDeviceWidget())
             shown->sendKeyBoardWakeUp();
     };
-    driver->sendArrival(device, model, arrival);
+    DeviceDrivers::sendArrival(device, model, arrival);
 }
 
 void Trevix::onDeviceDisconnected(KXDevice *device)

@@ -187,8 +187,7 @@ TEST(DeviceDriverArrival, PacketsEachFamilySendsOnTheSimulatedDevice)
         arrival.modeCommandDelayMs = 0;
         arrival.infoPacketDelayMs = 0;
         arrival.keyboardAsked = [&] { asked = true; };
-        if (const DeviceDriver *driver = DeviceDrivers::forModel(model))
-            driver->sendArrival(open.device.get(), model, arrival);
+        DeviceDrivers::sendArrival(open.device.get(), model, arrival);
         if (!c.packets.isEmpty()) {
             EXPECT_TRUE(TestEnvironment::processEventsUntil(
                 [&] { return commandHex(open.simulated).size() >= c.packets.size(); }, kWaitMs))

@@ -14,7 +14,8 @@ namespace DeviceDrivers {
 
 const QList<const DeviceDriver *> &all()
 {
-    // The families are disjoint: the order only decides the look-up's speed.
+    // The families are disjoint; arrivals run in this order (screens and the dial pad before
+    // the keyboards' delayed request).
     static const TazmerPadDriver tazmer;
     static const TebbinPadDriver tebbin;
     static const PirrelStripDriver pirrel;
@@ -33,6 +34,14 @@ const DeviceDriver *forModel(const QString &modelKey)
             return driver;
     }
     return nullptr;
+}
+
+void sendArrival(KXDevice *device, const QString &modelKey, const DeviceArrival &arrival)
+{
+    for (const DeviceDriver *driver : all()) {
+        if (driver->drives(modelKey))
+            driver->sendArrival(device, modelKey, arrival);
+    }
 }
 
 } // namespace DeviceDrivers

@@ -10,5 +10,7 @@ namespace DeviceDrivers {
 const QList<const DeviceDriver *> &all();
 // The driver of the model's family; nullptr for models no driver covers.
 const DeviceDriver *forModel(const QString &modelKey);
+// Runs the arrival of every driver that drives the model, in table order.
+void sendArrival(KXDevice *device, const QString &modelKey, const DeviceArrival &arrival);
 
 } // namespace DeviceDrivers
