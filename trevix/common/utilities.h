@@ -151,6 +151,9 @@ public:
     // Through a save file: the target is complete or untouched.
     static bool copyFileToPath(QString source, QString target, bool overwrite);
     static bool copyDirectoryFiles(const QString &sourceFolder, const QString &targetFolder, bool overwrite);
+    // Moves every entry of sourceFolder into targetFolder (same file system), merging folders
+    // and replacing files of the same name; false when any entry could not be moved.
+    static bool moveDirectoryContents(const QString &sourceFolder, const QString &targetFolder);
     static bool deleteFile(const QString &path);          // regular files (or links to them) only
     static bool deleteFileOrFolder(const QString &path);
     static bool deleteFolder(const QString &path);
