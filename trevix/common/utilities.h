@@ -106,6 +106,10 @@ public:
     static void setFirstRunFinished();
     static bool isAutomaticallyDetect();
     static void setAutomaticallyDetect(bool detect);
+    // Plug-in debugging: Chromium's remote-debugging port for the embedded pages, opened at
+    // the next start only while this is on (off by default).
+    static bool isPluginDebuggingEnabled();
+    static void setPluginDebuggingEnabled(bool enabled);
 
     // Per-device records: the device part of a key is the model key directly followed by
     // the serial number.
