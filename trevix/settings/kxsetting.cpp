@@ -21,10 +21,10 @@ KXSetting::KXSetting(QWidget *parent) : QWidget(parent)
     m_touchClick = new QCheckBox(QStringLiteral("TouchClick"), this);
     m_touchClick->setObjectName(QStringLiteral("TouchClick"));
     m_pluginDebugging = new QCheckBox(
-        LanguageUtilities::instance()->getTranslation(
-            QStringLiteral("EnablePluginDebugging"),
-            QStringLiteral("Plug-in debugging: let debuggers reach plug-in pages on 127.0.0.1:%1 (after a restart)")
-                .arg(WebEngineStartup::kRemoteDebuggingPort)),
+        LanguageUtilities::instance()
+            ->getTranslation(QStringLiteral("EnablePluginDebugging"),
+                             QStringLiteral("Plug-in debugging: let debuggers reach plug-in pages on 127.0.0.1:%1 (after a restart)"))
+            .arg(WebEngineStartup::kRemoteDebuggingPort),
         this);
     m_pluginDebugging->setObjectName(QStringLiteral("PluginDebugging"));
     m_pluginDebugging->setChecked(Utilities::isPluginDebuggingEnabled());

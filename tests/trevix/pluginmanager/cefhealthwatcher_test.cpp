@@ -1,8 +1,10 @@
 #include "common/utilities.h"
 #include "pluginmanager/cefhealthwatcher.h"
 #include "pluginmanager/webenginestartup.h"
+#include "settings/kxsetting.h"
 #include "testenvironment.h"
 
+#include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
 #include <QScopeGuard>
@@ -26,6 +28,17 @@ TEST(WebEngineStartupDebugging, ThePortOpensOnlyWithPluginDebuggingOn)
         Utilities::setPluginDebuggingEnabled(false);
     });
     EXPECT_FALSE(Utilities::isPluginDebuggingEnabled()) << "off by default";
+    {
+        // The user's switch is on the settings window's Plug-ins page.
+        KXSetting settings;
+        QCheckBox *box = settings.pluginDebuggingCheckBox();
+        ASSERT_NE(box, nullptr);
+        EXPECT_FALSE(box->isChecked());
+        box->click();
+        EXPECT_TRUE(Utilities::isPluginDebuggingEnabled());
+        box->click();
+        EXPECT_FALSE(Utilities::isPluginDebuggingEnabled());
+    }
     qputenv("QTWEBENGINE_REMOTE_DEBUGGING", "0.0.0.0:9222");
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--mine --remote-debugging-port=9223 --remote-debugging-address=0.0.0.0");
     WebEngineStartup::prepareEnvironment();
