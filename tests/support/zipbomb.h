@@ -11,20 +11,20 @@
 namespace RawZip {
 
 // Raw deflate of `megabytes` MiB of zeros, built from one compressed mebibyte repeated: each
-// piece ends at a full flush, so the pieces join into one valid stream. 2048 MiB come to
+// chunk ends at a full flush, so the chunks join into one valid stream. 2048 MiB come to
 // about 2 MB, as a hostile package would.
 inline QByteArray deflatedZeros(int megabytes, quint32 *crc)
 {
     const QByteArray block(1024 * 1024, '\0');
     z_stream stream{};
     deflateInit2(&stream, 9, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY);
-    QByteArray piece(64 * 1024, Qt::Uninitialized);
+    QByteArray chunk(64 * 1024, Qt::Uninitialized);
     stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(block.constData()));
     stream.avail_in = uInt(block.size());
-    stream.next_out = reinterpret_cast<Bytef *>(piece.data());
-    stream.avail_out = uInt(piece.size());
+    stream.next_out = reinterpret_cast<Bytef *>(chunk.data());
+    stream.avail_out = uInt(chunk.size());
     deflate(&stream, Z_FULL_FLUSH);
-    piece.truncate(piece.size() - int(stream.avail_out));
+    chunk.truncate(chunk.size() - int(stream.avail_out));
     QByteArray finish(64, Qt::Uninitialized);
     stream.next_in = nullptr;
     stream.avail_in = 0;
@@ -35,11 +35,11 @@ inline QByteArray deflatedZeros(int megabytes, quint32 *crc)
     deflateEnd(&stream);
 
     QByteArray out;
-    out.reserve(piece.size() * megabytes + finish.size());
+    out.reserve(chunk.size() * megabytes + finish.size());
     const uLong blockCrc = ::crc32(0L, reinterpret_cast<const Bytef *>(block.constData()), uInt(block.size()));
     uLong total = 0;
     for (int i = 0; i < megabytes; ++i) {
-        out.append(piece);
+        out.append(chunk);
         total = crc32_combine(total, blockCrc, z_off_t(block.size()));
     }
     out.append(finish);
