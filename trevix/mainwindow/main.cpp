@@ -19,6 +19,7 @@
 #include "mainwindow/crashhandler.h"
 #include "mainwindow/crashreporttask.h"
 #include "mainwindow/keypresssocket.h"
+#include "mainwindow/kxsystemtrayicon.h"
 #include "mainwindow/logfilewriter.h"
 #include "mainwindow/splashscreenlauncher.h"
 #include "mainwindow/openrequest.h"
@@ -94,6 +95,8 @@ int main(int argc, char *argv[])
     QCoreApplication::setAttribute(Qt::AA_UseDesktopOpenGL, true);
     WebEngineStartup::prepareEnvironment();
     KXApplication app(argc, argv);
+    // Every window without an icon of its own (dialogs, the splash) shows Trevix's.
+    KXApplication::setWindowIcon(KXSystemTrayIcon::applicationIcon());
 
     const bool runInBackground = app.arguments().contains(QStringLiteral("--RunInBackground"));
 
