@@ -37,6 +37,7 @@
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <QThread>
+#include <QMessageBox>
 #include <QTimer>
 #include <QtDebug>
 
@@ -180,6 +181,16 @@ int main(int argc, char *argv[])
     // The files and links this start was given (our .desktop entry passes %U) once shown.
     if (app.arguments().size() > 1 && !runInBackground)
         QTimer::singleShot(0, &window, [&window, &app] { window.restoreWindow(app.arguments().join(QLatin1Char(';'))); });
+
+    // A model asked for that cannot be simulated here: the user sees why, and which can.
+    if (!simulatedError.isEmpty()) {
+        auto *box = new QMessageBox(QMessageBox::Information, KXCoreConfiguration::getSoftwareName(), simulatedError,
+                                    QMessageBox::Close, &window);
+        box->setObjectName(QStringLiteral("simulatedDeviceRefused"));
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setModal(false);
+        QTimer::singleShot(0, box, &QMessageBox::show);
+    }
 
     qInfo() << "Run a.exec().";
     const int result = app.exec();
