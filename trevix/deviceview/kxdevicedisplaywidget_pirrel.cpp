@@ -65,10 +65,13 @@ void KXDeviceDisplayWidget::buildPirrelLayout()
     QSizePolicy keepSize = m_placeholders[1]->sizePolicy();
     keepSize.setRetainSizeWhenHidden(true);
     m_placeholders[1]->setSizePolicy(keepSize);
-    m_pagesRadio->setFixedSize(150, 16);
-    m_scenesRadio->setFixedSize(150, 16);
-    m_placeholders[0]->setFixedSize(150, 16);
-    m_placeholders[0]->setMinimumSize(150, 16);
+    // At least 150 x 16, and as wide as the longer text needs ("Swipe to switch scenes").
+    const QSize slideSize(qMax(150, qMax(m_pagesRadio->sizeHint().width(), m_scenesRadio->sizeHint().width())),
+                          qMax(16, m_scenesRadio->sizeHint().height()));
+    m_pagesRadio->setFixedSize(slideSize);
+    m_scenesRadio->setFixedSize(slideSize);
+    m_placeholders[0]->setFixedSize(slideSize);
+    m_placeholders[0]->setMinimumSize(slideSize);
     slideGroup->addButton(m_pagesRadio, 1);
     slideGroup->addButton(m_scenesRadio, 0);
     connect(slideGroup, &QButtonGroup::idClicked, this,

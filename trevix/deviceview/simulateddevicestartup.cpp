@@ -70,7 +70,7 @@ QString SimulatedDeviceStartup::refusal(const QString &modelKey)
     else if (!description)
         reason = QStringLiteral("\"%1\" is a network device, not a USB one").arg(modelKey);
     else if (connectedModel(*description).isEmpty())
-        reason = QStringLiteral("%1 does not connect \"%2\"").arg(KXCoreConfiguration::getSoftwareName(), modelKey);
+        reason = QStringLiteral("%1 does not support the model \"%2\"").arg(KXCoreConfiguration::getSoftwareName(), modelKey);
     else
         return QString();
     return reason + QStringLiteral("; no simulated device was started. Models to simulate: ")

@@ -187,6 +187,7 @@ int main(int argc, char *argv[])
         auto *box = new QMessageBox(QMessageBox::Information, KXCoreConfiguration::getSoftwareName(), simulatedError,
                                     QMessageBox::Close, &window);
         box->setObjectName(QStringLiteral("simulatedDeviceRefused"));
+        box->setStyleSheet(QStringLiteral("QLabel { color: white; }"));
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->setModal(false);
         QTimer::singleShot(0, box, &QMessageBox::show);

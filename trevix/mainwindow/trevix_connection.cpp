@@ -262,6 +262,7 @@ void Trevix::showNoViewNotice(const QString &modelKey, bool plainGrid)
                                 text.arg(name.isEmpty() ? modelKey : name, KXCoreConfiguration::getSoftwareName()),
                                 QMessageBox::Close, this);
     box->setObjectName(QStringLiteral("deviceWithoutView"));
+    box->setStyleSheet(QStringLiteral("QLabel { color: white; }"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setModal(false);
     box->show();

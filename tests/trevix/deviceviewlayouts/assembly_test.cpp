@@ -2,6 +2,7 @@
 // display mode, Pirrel slide switch and strip mode, Dunvel orientation, key look resets.
 #include "layoutfixture.h"
 
+#include "common/languageutilities.h"
 #include "kxlibrary/kxdevice.h"
 #include "kxlibrary/kxsimulateddevice.h"
 #include "deviceview/simulateddevicestartup.h"
@@ -16,6 +17,7 @@
 #include <QHideEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTimer>
 
 TEST(DeviceViewAssembly, PageBarStartsWithOnePageAndIsHiddenForModelsWithoutPages)
@@ -204,6 +206,25 @@ TEST(DeviceViewAssembly, PirrelSlideSwitchIsStoredPerDevice)
     auto ventik = assembledView(QStringLiteral("VENTIKPRO"));
     EXPECT_TRUE(ventik->slideSwitchRadio(true)->isHidden());
     EXPECT_TRUE(ventik->slideSwitchRadio(false)->isHidden());
+}
+
+TEST(DeviceViewAssembly, TheSlideSwitchTextsAreShownWhole)
+{
+    LanguageUtilities *texts = LanguageUtilities::instance();
+    const QString language = texts->getLanguageString();
+    const auto restore = qScopeGuard([&] { texts->setLanguageString(language); });
+    for (const char *code : {"en", "zh_CN"}) {
+        texts->setLanguageString(QString::fromLatin1(code));
+        for (const char *model : {"PirrelProE", "PirrelPro", "Orvo-Pirrel"}) {
+            SCOPED_TRACE(std::string(code) + " " + model);
+            auto view = assembledView(QString::fromLatin1(model));
+            for (bool pages : {true, false}) {
+                QRadioButton *radio = view->slideSwitchRadio(pages);
+                EXPECT_GE(radio->width(), radio->sizeHint().width()) << radio->text().toStdString();
+                EXPECT_GE(radio->height(), radio->sizeHint().height()) << radio->text().toStdString();
+            }
+        }
+    }
 }
 
 TEST(DeviceViewAssembly, PirrelProStartsInTheStoredStripModeAndScrollsItsStrip)

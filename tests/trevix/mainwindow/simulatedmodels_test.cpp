@@ -102,7 +102,7 @@ TEST(SimulatedDeviceOffer, AModelThatCannotBeSimulatedHereIsRefusedWithItsReason
     } rows[] = {
         {"Tazmer", ""},
         {"PirrelPro", ""},
-        {"Tolvane", "does not connect"},
+        {"Tolvane", "does not support the model"},
         {"NoSuchPad", "No device model"},
     };
     for (const auto &row : rows) {
