@@ -76,6 +76,9 @@ public:
     static void setShowQueryReplaceActionDialogFlag(bool flag);
     static bool getShowQueryExitApplicationDialogFlag();
     static void setShowQueryExitApplicationDialogFlag(bool flag);
+    // Whether the notice that closing keeps Trevix running in the tray was shown once.
+    static bool getCloseToTrayNoticeShown();
+    static void setCloseToTrayNoticeShown(bool shown);
     static bool getOverwriteFilePromptDialogFlag();
     static void setOverwriteFilePromptDialogFlag(bool flag);
     static bool isTouchSlide();

@@ -79,6 +79,7 @@ Trevix::Trevix(QWidget *parent) : QWidget(parent)
         primer.sendKeyUp(255);
     }
     setWindowTitle(productTitle());
+    setWindowIcon(KXSystemTrayIcon::applicationIcon());
 
     const int previousPhase = Utilities::getLoadingState();
     StartPhaseRecovery::recover(previousPhase, Utilities::getLoadingErrorInfo());

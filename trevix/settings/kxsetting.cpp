@@ -12,13 +12,15 @@
 
 KXSetting::KXSetting(QWidget *parent) : QWidget(parent)
 {
-    setWindowTitle(QStringLiteral("Settings"));
+    LanguageUtilities *texts = LanguageUtilities::instance();
+    setWindowTitle(texts->getTranslation(QStringLiteral("Setting"), QStringLiteral("设置")));
     m_osCombo = new QComboBox(this);
     m_osCombo->setObjectName(QStringLiteral("osCombox"));
     m_osCombo->addItems({QStringLiteral("Windows"), QStringLiteral("Mac")});
-    m_touchSlide = new QCheckBox(QStringLiteral("TouchSlide"), this);
+    // The check boxes show their labels; their object names stay the settings' keys.
+    m_touchSlide = new QCheckBox(texts->getTranslation(QStringLiteral("TouchSlide"), QStringLiteral("触摸滑动")), this);
     m_touchSlide->setObjectName(QStringLiteral("TouchSlide"));
-    m_touchClick = new QCheckBox(QStringLiteral("TouchClick"), this);
+    m_touchClick = new QCheckBox(texts->getTranslation(QStringLiteral("TouchClick"), QStringLiteral("触摸点击")), this);
     m_touchClick->setObjectName(QStringLiteral("TouchClick"));
     m_pluginDebugging = new QCheckBox(
         LanguageUtilities::instance()
