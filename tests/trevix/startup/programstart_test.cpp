@@ -1,5 +1,6 @@
 #include "account/kxhttprequest.h"
 #include "common/utilities.h"
+#include "httpsstandin.h"
 #include "testenvironment.h"
 
 #include <QDir>
@@ -93,21 +94,23 @@ TEST(ProgramStartTest, ASecondStartHandsItsArgumentsOverAndEndsWithOne)
 // A crash of an earlier run is sent when the program starts again, with consent.
 TEST(ProgramStartTest, TheNextStartSendsTheDumpOfTheCrashedRun)
 {
+    if (!HttpsStandIn::available())
+        GTEST_SKIP() << "openssl is needed to make the test certificate";
     std::mutex mutex;
     QStringList keys;
-    httplib::Server server;
-    int port = server.bind_to_any_port("127.0.0.1");
-    server.Get("/api/v1/oss/credentials", [&port](const httplib::Request &, httplib::Response &res) {
-        res.set_content("{\"data\":{\"endpoint\":\"http://127.0.0.1:" + std::to_string(port)
+    HttpsStandIn service;
+    const std::string base = service.base().toStdString();
+    service.server().Get("/interface/api/v1/oss/credentials", [&base](const httplib::Request &, httplib::Response &res) {
+        res.set_content("{\"data\":{\"endpoint\":\"" + base
                             + "\",\"bucket\":\"b\",\"accessKeyId\":\"i\",\"accessKeySecret\":\"s\"}}",
                         "application/json");
     });
-    server.Put(R"(/b/(.+))", [&](const httplib::Request &req, httplib::Response &) {
+    service.server().Put(R"(/b/(.+))", [&](const httplib::Request &req, httplib::Response &) {
         std::lock_guard<std::mutex> lock(mutex);
         keys << QString::fromStdString(req.matches[1]);
     });
-    server.Post("/api/v1/errorLog/add", [](const httplib::Request &, httplib::Response &) {});
-    std::thread serving([&] { server.listen_after_bind(); });
+    service.server().Post("/interface/api/v1/errorLog/add", [](const httplib::Request &, httplib::Response &) {});
+    service.start();
 
     const QString dumps = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/dumps");
     QProcess crashing;
@@ -116,9 +119,12 @@ TEST(ProgramStartTest, TheNextStartSendsTheDumpOfTheCrashedRun)
     ASSERT_TRUE(crashing.waitForFinished(20000));
     ASSERT_EQ(QDir(dumps).entryList({QStringLiteral("*.dmp")}).size(), 1);
 
-    KXHttpRequest::setServiceUrl(QStringLiteral("http://127.0.0.1:%1").arg(port));
+    KXHttpRequest::setServiceUrl(service.base());
+    KXHttpRequest::setCrashUploadToken(QStringLiteral("crash-credential"));
     Utilities::setSettingsValue(QStringLiteral("PrivacySecurityAgreeState/PrivacySecurityAgreeState"),
                                 QStringLiteral("Agree"));
+    // The started program trusts the stand-in's certificate the way OpenSSL programs do.
+    qputenv("SSL_CERT_FILE", HttpsStandIn::certificatePath().toUtf8());
     {
         RunningTrevix again;
         EXPECT_TRUE(QTest::qWaitFor([&] {
@@ -127,8 +133,8 @@ TEST(ProgramStartTest, TheNextStartSendsTheDumpOfTheCrashedRun)
         }, 60000));
         EXPECT_TRUE(QTest::qWaitFor([&] { return QDir(dumps).entryList({QStringLiteral("*.dmp")}).isEmpty(); }, 20000));
     }
-    server.stop();
-    serving.join();
+    qunsetenv("SSL_CERT_FILE");
+    service.stop();
     ASSERT_FALSE(keys.isEmpty());
     EXPECT_TRUE(keys.first().startsWith(QStringLiteral("error_log_v2/dmp/"))) << keys.first().toStdString();
 }
