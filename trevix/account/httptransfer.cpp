@@ -55,6 +55,10 @@ size_t readUpload(char *buffer, size_t size, size_t count, void *userData)
     const qint64 wanted = qMin(qint64(size * count), state->expected - state->sent);
     if (wanted <= 0)
         return 0;
+    if (state->file->size() != state->expected) {
+        state->sizeChanged = true;
+        return CURL_READFUNC_ABORT;
+    }
     const qint64 n = state->file->read(buffer, wanted);
     if (n <= 0) {
         // The file ended before the size announced: it shrank during the upload.

@@ -59,6 +59,9 @@ public:
         KXHttpRequest::setServiceUrl(m_server.base());
     }
 
+    // The server's handlers use the members below: it stops first.
+    ~FakeCrashService() { m_server.stop(); }
+
     QMap<QString, QByteArray> objects()
     {
         std::lock_guard<std::mutex> lock(m_mutex);
