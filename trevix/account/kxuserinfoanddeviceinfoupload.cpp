@@ -112,11 +112,16 @@ void KXUserInfoAndDeviceInfoUpload::askConsentIfUnanswered(QWidget *parent)
                                          .arg(KXCoreConfiguration::getSoftwareName()),
                                      QMessageBox::Yes | QMessageBox::No, parent);
     question->setAttribute(Qt::WA_DeleteOnClose);
-    question->setWindowModality(Qt::WindowModal);
+    question->setWindowModality(Qt::NonModal);
     QObject::connect(question, &QMessageBox::finished, question, [question] {
         // Closing the question without an answer leaves it for the next start.
-        if (QAbstractButton *button = question->clickedButton())
-            setConsent(question->buttonRole(button) == QMessageBox::YesRole);
+        QAbstractButton *button = question->clickedButton();
+        if (!button)
+            return;
+        const bool agreed = question->buttonRole(button) == QMessageBox::YesRole;
+        setConsent(agreed);
+        if (agreed)
+            instance()->uploadSoftwareAdd();
     });
     question->open();
 }

@@ -25,8 +25,8 @@ public:
     bool isAgreeUploadInformation() const;
     static bool consentAnswered();
     static void setConsent(bool agree);
-    // At the first start, asks once (a window-modal question that does not block the
-    // caller); the answer is stored.
+    // While unanswered, asks (a question beside the window that blocks nothing); the answer
+    // is stored, and agreeing sends the start report.
     static void askConsentIfUnanswered(QWidget *parent);
 
     // Linux: an application-specific hash of the systemd machine id, never the id itself.
