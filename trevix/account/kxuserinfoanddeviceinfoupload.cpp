@@ -73,8 +73,12 @@ QJsonObject softwareFields()
 
 } // namespace
 
-KXUserInfoAndDeviceInfoUpload::KXUserInfoAndDeviceInfoUpload()
+KXUserInfoAndDeviceInfoUpload::KXUserInfoAndDeviceInfoUpload() : m_updateTimer(this)
 {
+    // The first caller may be a worker (the crash reports); the timer and the answers belong
+    // to the GUI thread all the same.
+    if (QCoreApplication::instance())
+        moveToThread(QCoreApplication::instance()->thread());
     m_updateTimer.setInterval(kDefaultUpdatePeriodMs);
     connect(&m_updateTimer, &QTimer::timeout, this, &KXUserInfoAndDeviceInfoUpload::onUpdateTimer);
 }
@@ -201,6 +205,8 @@ void KXUserInfoAndDeviceInfoUpload::sendReport(const QString &path, const QJsonO
             const QString id = data.value(QStringLiteral("softwareId")).toString();
             if (id.isEmpty())
                 qWarning() << "Usage report of the start: no software id in the answer";
+            else
+                qInfo() << "Usage report of the start accepted";
             QMutexLocker locker(&m_lock);
             m_softwareId = id;
         }
