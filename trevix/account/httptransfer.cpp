@@ -107,6 +107,10 @@ HttpAnswer performOnce(const HttpCall &call, const QString &url, QString *redire
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, &answer.body);
     curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, long(call.timeoutMs));
     curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+    if (call.stallTimeoutMs > 0) {
+        curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, long(qMax(1, call.stallTimeoutMs / 1000)));
+    }
     curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "https");
     curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
     // Object keys are text: "." and ".." segments reach the server as they are.
@@ -204,7 +208,8 @@ HttpAnswer perform(const HttpCall &call)
         if (!sameOrigin(url, redirect) || hop >= 5) {
             HttpAnswer refused;
             refused.errorCode = CURLE_TOO_MANY_REDIRECTS;
-            refused.error = QStringLiteral("refused a redirect to another origin");
+            refused.error = hop >= 5 ? QStringLiteral("too many redirects")
+                                     : QStringLiteral("refused a redirect to another origin");
             return refused;
         }
         url = redirect;

@@ -20,7 +20,8 @@ struct HttpCall
     QByteArray body;           // sent with POST
     QFile *upload = nullptr;   // streamed with PUT, read from its current position
     qint64 uploadSize = 0;
-    int timeoutMs = 15000;
+    int timeoutMs = 15000;     // 0: no total limit
+    int stallTimeoutMs = 0;    // when set, a transfer that moves no byte for this long fails
     bool followSameOriginRedirects = true;
     const std::atomic_bool *cancel = nullptr;
     std::function<void(qint64 sent, qint64 total)> progress;

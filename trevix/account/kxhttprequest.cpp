@@ -260,7 +260,9 @@ int KXHttpRequest::runUpload(const UploadJob &job, QString *address)
         return 0;
     }
     ObjectStorageClient::PutOptions options;
+    // Shared files can be large: no total limit, but a store that takes nothing for a minute fails it.
     options.timeoutMs = job.uploadTimeoutMs;
+    options.stallTimeoutMs = 60000;
     options.cancel = job.cancel.get();
     options.progress = job.progress;
     const ObjectStorageClient storage(credentials);

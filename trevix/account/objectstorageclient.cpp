@@ -116,6 +116,7 @@ bool ObjectStorageClient::putFile(const QString &key, const QString &filePath, c
     call.upload = &file;
     call.uploadSize = file.size();
     call.timeoutMs = options.timeoutMs;
+    call.stallTimeoutMs = options.stallTimeoutMs;
     call.followSameOriginRedirects = false;
     call.cancel = options.cancel;
     call.progress = options.progress;

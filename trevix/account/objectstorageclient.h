@@ -45,7 +45,8 @@ public:
 
     struct PutOptions
     {
-        int timeoutMs = 120000;
+        int timeoutMs = 120000; // 0: no total limit
+        int stallTimeoutMs = 0;
         const std::atomic_bool *cancel = nullptr;
         std::function<void(qint64 sent, qint64 total)> progress;
     };
