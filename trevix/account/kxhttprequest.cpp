@@ -79,6 +79,31 @@ bool dataOf(const HttpAnswer &answer, const char *what, QJsonObject *data)
     return true;
 }
 
+// Fetches temporary storage credentials and refuses incomplete or expired ones; each refusal
+// is logged as a warning.
+bool fetchCredentials(HttpCall request, const QDateTime &now, StorageCredentials *credentials)
+{
+    request.headers << "Content-Type: application/json";
+    const HttpAnswer answer = HttpTransfer::perform(request);
+    if (!answer.ok()) {
+        qWarning().noquote() << "Storage credentials not received:" << answer.describe();
+        return false;
+    }
+    QJsonObject data;
+    if (!dataOf(answer, "Storage credentials", &data))
+        return false;
+    *credentials = StorageCredentials::fromJson(data);
+    if (!credentials->isComplete()) {
+        qWarning() << "Storage credentials refused: incomplete";
+        return false;
+    }
+    if (credentials->isExpired(now)) {
+        qWarning() << "Storage credentials refused: expired";
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 // Where a worker's answer goes: the request object while it lives. Its destructor empties
@@ -235,28 +260,13 @@ int KXHttpRequest::runUpload(const UploadJob &job, QString *address)
     HttpCall sts;
     sts.url = job.stsUrl;
     sts.headers = tokenHeaders(job.token);
-    sts.headers << "Content-Type: application/json";
     sts.timeoutMs = job.credentialsTimeoutMs;
     sts.cancel = job.cancel.get();
-    const HttpAnswer answer = HttpTransfer::perform(sts);
-    if (!answer.ok()) {
-        qWarning().noquote() << "Storage credentials not received:" << answer.describe();
+    StorageCredentials credentials;
+    if (!fetchCredentials(sts, job.now, &credentials))
         return 0;
-    }
-    QJsonObject data;
-    if (!dataOf(answer, "Storage credentials", &data))
-        return 0;
-    const StorageCredentials credentials = StorageCredentials::fromJson(data);
-    if (!credentials.isComplete()) {
-        qWarning() << "Storage credentials refused: incomplete";
-        return 0;
-    }
     if (credentials.bucket != job.bucket) {
         qWarning().noquote() << "Storage credentials refused: they are for another bucket than" << job.bucket;
-        return 0;
-    }
-    if (credentials.isExpired(job.now)) {
-        qWarning() << "Storage credentials refused: expired";
         return 0;
     }
     ObjectStorageClient::PutOptions options;
@@ -320,21 +330,11 @@ bool KXHttpRequest::uploadCrashFile(const QString &key, const QString &filePath,
     }
     HttpCall request;
     request.url = endpoint(QStringLiteral("/api/v1/oss/credentials"));
-    request.headers << "Content-Type: application/json" << "token: " + token.toUtf8();
+    request.headers << "token: " + token.toUtf8();
     request.timeoutMs = m_requestTimeoutMs;
-    const HttpAnswer answer = HttpTransfer::perform(request);
-    if (!answer.ok()) {
-        qWarning().noquote() << "Storage credentials not received:" << answer.describe();
+    StorageCredentials credentials;
+    if (!fetchCredentials(request, m_clock ? m_clock() : QDateTime::currentDateTimeUtc(), &credentials))
         return false;
-    }
-    QJsonObject data;
-    if (!dataOf(answer, "Storage credentials", &data))
-        return false;
-    const StorageCredentials credentials = StorageCredentials::fromJson(data);
-    if (!credentials.isComplete() || credentials.isExpired(m_clock ? m_clock() : QDateTime::currentDateTimeUtc())) {
-        qWarning() << "Storage credentials refused: incomplete or expired";
-        return false;
-    }
     const ObjectStorageClient storage(credentials);
     QString error;
     if (!storage.putFile(key, filePath, m_uploadTimeoutMs, &error)) {
