@@ -6,6 +6,13 @@
 #include <QSet>
 #include <QString>
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+#include <string>
+
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace LoopbackPortOwner {
@@ -37,6 +44,48 @@ bool isListeningInThisProcess(quint16 port)
             return true;
     }
     return false;
+}
+
+long long loopbackPeerUid(quint32 peerAddressNetworkOrder, quint16 peerPort, quint16 serverPort)
+{
+    // The table prints each address as the 32-bit value in the machine's order and each port
+    // in hexadecimal: "0100007F:1F90" for 127.0.0.1:8080 on little-endian machines.
+    char local[16];
+    char remote[16];
+    std::snprintf(local, sizeof(local), "%08X:%04X", peerAddressNetworkOrder, unsigned(peerPort));
+    std::snprintf(remote, sizeof(remote), "%08X:%04X", 0x0100007Fu, unsigned(serverPort));
+    const int fd = ::open("/proc/net/tcp", O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    std::string pending;
+    char chunk[65536];
+    long long uid = -1;
+    bool header = true;
+    ssize_t n;
+    while (uid < 0 && (n = ::read(fd, chunk, sizeof(chunk))) > 0) {
+        pending.append(chunk, size_t(n));
+        size_t start = 0;
+        size_t end;
+        while (uid < 0 && (end = pending.find('\n', start)) != std::string::npos) {
+            const std::string line = pending.substr(start, end - start);
+            start = end + 1;
+            if (header) {
+                header = false;
+                continue;
+            }
+            // sl local rem st tx:rx tr:when retrnsmt uid ...
+            char sl[16], loc[64], rem[64], st[8], queues[40], timer[40], retransmits[16];
+            unsigned long owner = 0;
+            if (std::sscanf(line.c_str(), "%15s %63s %63s %7s %39s %39s %15s %lu", sl, loc, rem, st, queues, timer,
+                            retransmits, &owner)
+                    == 8
+                && strcasecmp(loc, local) == 0 && strcasecmp(rem, remote) == 0)
+                uid = (long long)owner;
+        }
+        pending.erase(0, start);
+    }
+    ::close(fd);
+    return uid;
 }
 
 } // namespace LoopbackPortOwner

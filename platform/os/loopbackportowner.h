@@ -9,4 +9,10 @@ namespace LoopbackPortOwner {
 
 bool isListeningInThisProcess(quint16 port);
 
+// The user owning the client end of a TCP connection over 127.0.0.0/8 to serverPort on
+// 127.0.0.1: the entry of /proc/net/tcp whose local end is the peer and whose remote end is
+// the server. -1 when no such socket is visible (gone, or in another network namespace).
+// Plain system calls only: it runs on server threads without an event loop.
+long long loopbackPeerUid(quint32 peerAddressNetworkOrder, quint16 peerPort, quint16 serverPort);
+
 }
