@@ -64,13 +64,13 @@ void McpConnectionGate::refuse(int socket, int status, const char *reason)
     ::close(socket);
 }
 
-void McpConnectionGate::admit(int socket)
+void McpConnectionGate::admit(int socket, unsigned long long peerInode)
 {
     setBlocking(socket, false);
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (!m_stopping) {
-            m_incoming.push_back({socket, std::string(), std::chrono::steady_clock::now() + m_limits.headerTimeout});
+            m_incoming.push_back({socket, peerInode, std::string(), std::chrono::steady_clock::now() + m_limits.headerTimeout});
             socket = -1;
         }
     }
@@ -118,6 +118,7 @@ bool McpConnectionGate::readFrom(Pending &pending)
             if (end != std::string::npos) {
                 Connection connection;
                 connection.socket = pending.socket;
+                connection.peerInode = pending.peerInode;
                 connection.received = std::move(pending.received);
                 const std::string line = connection.received.substr(0, connection.received.find('\n'));
                 const size_t space = line.find(' ');

@@ -16,7 +16,7 @@ struct McpServerLimits
     // Deepest nesting of arrays and objects in a message; deeper ones are refused before
     // parsing (values are copied and printed recursively).
     size_t maxNesting = 64;
-    // Event streams open at once, in total and per client address.
+    // Event streams open at once, in total and per client (the process holding the other end).
     size_t maxStreams = 32;
     size_t maxStreamsPerClient = 16;
     // Streamable HTTP sessions kept (they hold no connection; the least recently used goes).
@@ -25,6 +25,9 @@ struct McpServerLimits
     size_t maxPendingConnections = 128;
     // Requests being served or waiting for a worker; beyond that new ones get 503.
     size_t maxQueuedRequests = 64;
+    // Event-stream requests waiting for a thread (each is only a socket until then): a burst
+    // of them is worked off quickly, since streams beyond the caps push out unused ones.
+    size_t maxQueuedStreams = 512;
     // The request head must arrive this soon after the connection was accepted.
     std::chrono::milliseconds headerTimeout{5000};
     // The body must arrive this soon after the head.
@@ -44,6 +47,7 @@ public:
         std::string received; // the head and whatever followed it
         std::string method;
         std::string path; // the target without its query
+        unsigned long long peerInode = 0; // the client's socket, to find its process
     };
     using Dispatch = std::function<void(Connection &&connection)>;
 
@@ -53,7 +57,7 @@ public:
     McpConnectionGate &operator=(const McpConnectionGate &) = delete;
 
     // Takes over an accepted socket (any thread).
-    void admit(int socket);
+    void admit(int socket, unsigned long long peerInode = 0);
     // Closes every held connection and ends the thread.
     void stop();
     size_t pendingCount() const;
@@ -65,6 +69,7 @@ private:
     struct Pending
     {
         int socket;
+        unsigned long long peerInode;
         std::string received;
         std::chrono::steady_clock::time_point deadline;
     };

@@ -34,6 +34,9 @@ constexpr auto kKeepAliveInterval = std::chrono::seconds(10);
 constexpr size_t kRequestThreads = 16;
 // How long a write to a client that does not read may wait.
 constexpr int kWriteTimeoutMs = 5000;
+// The client socket of the request a worker thread serves (its process is the client an
+// event stream is counted for).
+thread_local unsigned long long t_peerInode = 0;
 // A refused connection is logged at most this often (a flood would fill the log).
 constexpr auto kRefusalLogInterval = std::chrono::seconds(10);
 
@@ -200,11 +203,16 @@ private:
     std::chrono::steady_clock::time_point m_readDeadline;
 };
 
-// Closes after the response: the client gets its answer before the close, even when part of
-// a body it sent was never read (closing with unread bytes would reset the connection).
-void closeAfterResponse(int socket)
+// Closes after the response. A request that may carry a body lingers briefly, so the client
+// gets its answer even when part of the body was never read (closing with unread bytes would
+// reset the connection); others close at once.
+void closeAfterResponse(int socket, bool mayHaveBody)
 {
     ::shutdown(socket, SHUT_WR);
+    if (!mayHaveBody) {
+        ::close(socket);
+        return;
+    }
     char sink[4096];
     size_t drained = 0;
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
@@ -228,14 +236,26 @@ class McpHttpServer::GatedServer : public httplib::Server
 public:
     std::function<void(int)> onAccepted;
 
+    // The library listens with a backlog of 5: a burst of connections would make the
+    // system drop a real client's connection attempt, which it then repeats only a second
+    // later. Listening again on the bound socket widens the backlog.
+    void widenBacklog()
+    {
+        const int socket = svr_sock_.load();
+        if (socket >= 0)
+            ::listen(socket, SOMAXCONN);
+    }
+
     // One request of a connection whose head the gate has read; then the connection closes.
     void serve(McpConnectionGate::Connection &connection, int stopFd, std::chrono::milliseconds bodyTimeout)
     {
         GatedStream stream(connection.socket, std::move(connection.received), stopFd,
                            std::chrono::steady_clock::now() + bodyTimeout);
         bool closed = false;
+        t_peerInode = connection.peerInode;
         process_request(stream, true, closed, [](httplib::Request &) {});
-        closeAfterResponse(connection.socket);
+        t_peerInode = 0;
+        closeAfterResponse(connection.socket, connection.method != "GET" && connection.method != "HEAD");
     }
 
 private:
@@ -352,6 +372,7 @@ bool McpHttpServer::start(bool blocking)
         return false;
     }
     m_boundPort = bound;
+    m_server->widenBacklog();
     // Every stream holds its thread; a few more let evicted streams finish beside new ones.
     m_streamWorkers = std::make_unique<httplib::ThreadPool>(m_limits.maxStreams + 8);
     m_requestWorkers = std::make_unique<httplib::ThreadPool>(kRequestThreads);
@@ -427,11 +448,12 @@ void McpHttpServer::admitConnection(int socket)
 {
     sockaddr_in peer{};
     socklen_t length = sizeof(peer);
-    long long owner = -1;
+    LoopbackPortOwner::LoopbackPeer client;
     if (::getpeername(socket, reinterpret_cast<sockaddr *>(&peer), &length) == 0 && peer.sin_family == AF_INET)
-        owner = LoopbackPortOwner::loopbackPeerUid(peer.sin_addr.s_addr, ntohs(peer.sin_port), quint16(m_boundPort.load()));
+        client = LoopbackPortOwner::loopbackPeer(peer.sin_addr.s_addr, ntohs(peer.sin_port), quint16(m_boundPort.load()));
+    const long long owner = client.uid;
     if (owner >= 0 && owner == m_admittedUid) {
-        m_gate->admit(socket);
+        m_gate->admit(socket, client.inode);
         return;
     }
     McpConnectionGate::refuse(socket, 403, "Forbidden");
@@ -451,7 +473,7 @@ void McpHttpServer::dispatch(McpConnectionGate::Connection &&connection)
     const bool stream = connection.method == "GET" && connection.path == m_sseEndpoint;
     std::atomic<size_t> &work = stream ? m_streamWork : m_requestWork;
     httplib::ThreadPool &workers = stream ? *m_streamWorkers : *m_requestWorkers;
-    const size_t cap = stream ? m_limits.maxStreams + m_limits.maxQueuedRequests : m_limits.maxQueuedRequests;
+    const size_t cap = stream ? m_limits.maxStreams + m_limits.maxQueuedStreams : m_limits.maxQueuedRequests;
     if (work.fetch_add(1) >= cap) {
         --work;
         McpConnectionGate::refuse(connection.socket, 503, "Service Unavailable");
@@ -485,33 +507,29 @@ std::shared_ptr<McpHttpServer::Session> McpHttpServer::openStreamSession(const s
         if (m_stopping)
             return nullptr;
         while (true) {
+            std::map<std::string, size_t> perClient;
             size_t total = 0;
-            size_t ofClient = 0;
-            std::shared_ptr<Session> oldestUnused;
-            std::shared_ptr<Session> oldestUnusedOfClient;
+            for (const auto &entry : m_sessions) {
+                if (entry.second->stream) {
+                    ++total;
+                    ++perClient[entry.second->client];
+                }
+            }
+            const bool clientFull = perClient[client] >= m_limits.maxStreamsPerClient;
+            if (!clientFull && total < m_limits.maxStreams)
+                break;
+            // Streams that never carried a message make room: the newcomer's own when it
+            // holds its share, else those of the client holding the most, oldest first.
+            // Streams in use are kept and the newcomer is refused.
+            std::shared_ptr<Session> victim;
             for (const auto &entry : m_sessions) {
                 const std::shared_ptr<Session> &open = entry.second;
-                if (!open->stream)
+                if (!open->stream || open->used.load() || (clientFull && open->client != client))
                     continue;
-                ++total;
-                const bool ofThisClient = open->client == client;
-                ofClient += ofThisClient ? 1 : 0;
-                if (open->used.load())
-                    continue;
-                if (!oldestUnused || open->serial < oldestUnused->serial)
-                    oldestUnused = open;
-                if (ofThisClient && (!oldestUnusedOfClient || open->serial < oldestUnusedOfClient->serial))
-                    oldestUnusedOfClient = open;
+                if (!victim || perClient[open->client] > perClient[victim->client]
+                    || (perClient[open->client] == perClient[victim->client] && open->serial < victim->serial))
+                    victim = open;
             }
-            std::shared_ptr<Session> victim;
-            if (ofClient >= m_limits.maxStreamsPerClient)
-                victim = oldestUnusedOfClient;
-            else if (total >= m_limits.maxStreams)
-                victim = oldestUnused;
-            else
-                break;
-            // Streams that never carried a message make room; streams in use are kept and
-            // the newcomer is refused.
             if (!victim)
                 return nullptr;
             m_sessions.erase(victim->id);
@@ -662,7 +680,10 @@ void McpHttpServer::setUpRoutes()
     });
 
     m_server->Get(m_sseEndpoint, [this](const httplib::Request &request, httplib::Response &response) {
-        std::shared_ptr<Session> session = openStreamSession(request.remote_addr);
+        // The client is the process holding the other end; its address when that is unknown.
+        const long long process = t_peerInode ? LoopbackPortOwner::processHoldingSocket(t_peerInode) : -1;
+        std::shared_ptr<Session> session =
+            openStreamSession(process >= 0 ? "process " + std::to_string(process) : "address " + request.remote_addr);
         if (!session) {
             response.status = 503;
             response.set_content("Too many event streams", "text/plain");
