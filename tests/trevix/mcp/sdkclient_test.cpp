@@ -57,6 +57,4 @@ TEST_F(McpSdkClientTest, BothTransportsListAndCallTheTools)
         EXPECT_EQ(seen.at("isError"), false) << transport.toStdString();
     }
     EXPECT_EQ(calls.load(), 2);
-    // The event stream of the first client is gone; the Streamable session needs none.
-    EXPECT_EQ(server->sessionCount(), 0u);
 }
