@@ -122,6 +122,21 @@ TEST(CrashHandlerTest, ACrashingChildLeavesOneDumpNamingItsRun)
     }
 }
 
+TEST(CrashHandlerTest, AStackOverflowOnAnotherThreadLeavesADump)
+{
+    const QString dumps = TestEnvironment::currentHome() + QStringLiteral("/dumps");
+    for (const char *how : {"overflow-thread", "overflow-qthread"}) {
+        QDir(dumps).removeRecursively();
+        const QStringList found = crashChild(dumps, QStringLiteral("2026-05-06-07-08-09"), QString::fromLatin1(how));
+        ASSERT_EQ(found.size(), 1) << how;
+        const CrashDumpFile dump = CrashDumpFile::read(dumps + QLatin1Char('/') + found.first());
+        ASSERT_TRUE(dump.isValid()) << how;
+        EXPECT_EQ(dump.signalNumber(), SIGSEGV) << how;
+        // The thread that overflowed, not the main one.
+        EXPECT_NE(dump.value(QStringLiteral("thread")), dump.value(QStringLiteral("pid"))) << how;
+    }
+}
+
 TEST(CrashHandlerTest, PendingDumpsAreReportedButNotTheRunsOwn)
 {
     const QString dumps = TestEnvironment::currentHome() + QStringLiteral("/pending");
