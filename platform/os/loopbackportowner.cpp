@@ -39,4 +39,24 @@ bool isListeningInThisProcess(quint16 port)
     return false;
 }
 
+int uidOfPeer(quint16 serverPort, quint16 peerPort)
+{
+    QFile table(QStringLiteral("/proc/net/tcp"));
+    if (!table.open(QIODevice::ReadOnly))
+        return -1;
+    const QString local = QStringLiteral("0100007F:%1").arg(peerPort, 4, 16, QLatin1Char('0')).toUpper();
+    const QString remote = QStringLiteral("0100007F:%1").arg(serverPort, 4, 16, QLatin1Char('0')).toUpper();
+    table.readLine(); // header
+    while (!table.atEnd()) {
+        const QStringList fields = QString::fromLatin1(table.readLine()).simplified().split(QLatin1Char(' '));
+        // sl local rem st tx:rx tr:when retrnsmt uid timeout inode
+        if (fields.size() > 7 && fields.at(1).toUpper() == local && fields.at(2).toUpper() == remote) {
+            bool ok = false;
+            const int uid = fields.at(7).toInt(&ok);
+            return ok ? uid : -1;
+        }
+    }
+    return -1;
+}
+
 } // namespace LoopbackPortOwner

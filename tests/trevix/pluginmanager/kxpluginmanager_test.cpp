@@ -85,7 +85,10 @@ TEST_F(PluginManagerTest, RegistrationInformationEscapesApostrophes)
 
 TEST_F(PluginManagerTest, LostSocketRestartsAPluginAndRemovesAnInspector)
 {
-    manager->setNodeProgram("/bin/true");
+    // A "Node.js" that runs until it is stopped: only a running launch may register.
+    const QString node = TestEnvironment::writeFile(TestEnvironment::currentHome() + "/node", "#!/bin/sh\nexec sleep 600\n");
+    QFile::setPermissions(node, QFile::permissions(node) | QFileDevice::ExeOwner);
+    manager->setNodeProgram(node);
     const QString folder = installPlugin("com.lost.doVideva", manifestWithActions({"com.lost.a"}));
     manager->loadPlugin(folder);
     const QString id = manager->getAllRegisterUUID().value(0);

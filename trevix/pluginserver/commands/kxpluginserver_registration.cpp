@@ -6,16 +6,26 @@
 #include "pluginmanager/kxpluginmanager.h"
 #include "pluginserver/commands/plugincommand.h"
 
-bool KXPluginServer::mayRegister(const QString &registrationId, const QPointer<QWebSocket> &socket) const
+bool KXPluginServer::mayRegister(const QString &registrationId, const QPointer<QWebSocket> &socket,
+                                 bool propertyInspector) const
 {
     KXPluginManager *manager = KXPluginManager::instance();
     // Only ids the manager handed to a plug-in it started or to an inspector page it opened;
-    // a made-up id would create a record with the rights of a plug-in.
+    // a made-up id would create a record with the rights of a plug-in. An id is good for one
+    // launch: once its plug-in was restarted or stopped, it is retired.
     if (!socket || !manager->isIssuedRegistrationId(registrationId))
+        return false;
+    // The id is on the plug-in's command line, which every user can read: only a client end
+    // that belongs to Trevix's own user may use it.
+    if (!isOwnUsersSocket(socket))
+        return false;
+    const PluginCode record = manager->getPluginCode(registrationId);
+    // A plug-in registers while the page or process Trevix started for that id runs; an
+    // inspector never takes the id of a plug-in launch.
+    if (propertyInspector ? !record.pluginName.isEmpty() : !manager->isPluginCodeRunning(registrationId))
         return false;
     // An id stays bound to its live socket; a page that lost its socket while the computer
     // slept registers again on a record without one.
-    const PluginCode record = manager->getPluginCode(registrationId);
     if (record.webSocket && record.webSocket != socket && !isClosed(record.webSocket.data()))
         return false;
     const PluginCode owner = manager->getPluginCode(socket);
@@ -28,11 +38,12 @@ void KXPluginServer::registerSender(const PluginCommand &command, bool propertyI
         return;
     KXPluginManager *manager = KXPluginManager::instance();
     const QString id = command.frame.value(QStringLiteral("uuid")).toString();
-    if (!mayRegister(id, command.sender)) {
+    if (!mayRegister(id, command.sender, propertyInspector)) {
         qWarning() << "onTextMessageReceived: refused registration" << command.event << id << command.sender.data();
         return;
     }
     manager->setPluginWebSocket(id, command.sender);
+    trustSocket(command.sender.data());
     PluginCode record = manager->getPluginCode(id);
     if (record.isWakeUp) {
         systemDidWakeUp(id);
