@@ -35,9 +35,13 @@ bool PluginConnectionLimits::admit(QTcpSocket *socket)
     const int uid = peerUid(socket->peerPort());
     const bool ownUser = uid == int(::getuid());
     if (count() >= m_caps.total || (!ownUser && m_perUser.value(uid) >= m_caps.perOtherUser)) {
-        qWarning().noquote() << QStringLiteral("Plug-in server refused a connection of user %1: %2 connections open")
-                                    .arg(uid)
-                                    .arg(count());
+        // A flood would flood the log too: the first refusal and every thousandth.
+        if (m_refused++ % 1000 == 0)
+            qWarning().noquote() << QStringLiteral("Plug-in server refused a connection of user %1: %2 connections open"
+                                                   " (%3 refused so far)")
+                                        .arg(uid)
+                                        .arg(count())
+                                        .arg(m_refused);
         return false;
     }
     m_owners.insert(socket, uid);

@@ -41,4 +41,5 @@ private:
     std::function<int(quint16)> m_peerUid;
     QHash<const QObject *, int> m_owners; // socket -> user id
     QHash<int, int> m_perUser;
+    quint64 m_refused = 0;
 };
