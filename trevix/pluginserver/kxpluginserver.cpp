@@ -281,6 +281,9 @@ void KXPluginServer::sendFrame(QWebSocket *socket, const QJsonObject &frame)
             return;
         }
         socket->sendTextMessage(text);
+        // Out now, not when the event loop next polls: a key press must not wait for the
+        // work that follows it (the press look).
+        socket->flush();
         return;
     }
     // A socket is used only on its own thread; a sender on a worker thread hands the frame
