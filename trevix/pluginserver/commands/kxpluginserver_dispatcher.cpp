@@ -84,7 +84,7 @@ void KXPluginServer::dispatch(const PluginCommand &command)
     // Local pages (and sandboxed frames of any page, which send "null") are let in for HTML
     // plug-ins and inspectors: until such a socket registers, it may do nothing else.
     if (sender.pluginUUID.isEmpty() && command.sender && isLocalPageOrigin(command.sender->origin())
-        && !isRegistration(event))
+        && !isHostedPage(command.sender) && !isRegistration(event))
         return;
     const auto owned = [&](bool ownIdAllowed) {
         return PluginSenderCheck::mayNameContext(sender, command.context, ownIdAllowed, m_contextLookup);
