@@ -149,7 +149,9 @@ bool KXPluginManager::isPluginCodeRunning(const QString &registrationId)
     if (!process)
         return false;
     m_processStarter.waitUntilBack(process);
-    return process->state() == QProcess::Running;
+    // Starting: forked, and its start is reported in the next turn of the event loop. A
+    // plug-in that connected has started; one whose start failed is NotRunning.
+    return process->state() != QProcess::NotRunning;
 }
 
 QStringList KXPluginManager::getAllRegisterUUID() const

@@ -362,7 +362,9 @@ private:
     // Dispatcher.
     void dispatch(const PluginCommand &command);
     void registerSender(const PluginCommand &command, bool propertyInspector);
-    bool mayRegister(const QString &registrationId, const QPointer<QWebSocket> &socket, bool propertyInspector) const;
+    // Why the socket may not register under the id; empty when it may.
+    QString registrationRefusal(const QString &registrationId, const QPointer<QWebSocket> &socket,
+                                bool propertyInspector) const;
     bool isRegisteredSender(const QPointer<QWebSocket> &socket) const;
     bool isShownInspector(const PluginCode &sender) const;
     void openUrl(const PluginCommand &command);
