@@ -6,6 +6,12 @@
 #include <QSet>
 #include <QString>
 
+#include <arpa/inet.h>
+#include <linux/inet_diag.h>
+#include <linux/netlink.h>
+#include <linux/sock_diag.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace LoopbackPortOwner {
@@ -39,7 +45,53 @@ bool isListeningInThisProcess(quint16 port)
     return false;
 }
 
-int uidOfPeer(quint16 serverPort, quint16 peerPort)
+namespace {
+
+// The kernel's own answer for the one connection (sock_diag over netlink, as ss asks it):
+// exact even while other sockets come and go, which a read of /proc/net/tcp in pages is not.
+int uidFromSocketDiag(quint16 serverPort, quint16 peerPort)
+{
+    const int fd = ::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG);
+    if (fd < 0)
+        return -2;
+    struct
+    {
+        nlmsghdr header;
+        inet_diag_req_v2 request;
+    } message{};
+    message.header.nlmsg_len = sizeof(message);
+    message.header.nlmsg_type = SOCK_DIAG_BY_FAMILY;
+    message.header.nlmsg_flags = NLM_F_REQUEST;
+    message.request.sdiag_family = AF_INET;
+    message.request.sdiag_protocol = IPPROTO_TCP;
+    message.request.idiag_states = ~0U;
+    message.request.id.idiag_sport = htons(peerPort);
+    message.request.id.idiag_dport = htons(serverPort);
+    message.request.id.idiag_src[0] = htonl(INADDR_LOOPBACK);
+    message.request.id.idiag_dst[0] = htonl(INADDR_LOOPBACK);
+    message.request.id.idiag_cookie[0] = INET_DIAG_NOCOOKIE;
+    message.request.id.idiag_cookie[1] = INET_DIAG_NOCOOKIE;
+    sockaddr_nl kernel{};
+    kernel.nl_family = AF_NETLINK;
+    int uid = -2;
+    if (::sendto(fd, &message, sizeof(message), 0, reinterpret_cast<sockaddr *>(&kernel), sizeof(kernel)) >= 0) {
+        alignas(nlmsghdr) char buffer[8192];
+        const ssize_t length = ::recv(fd, buffer, sizeof(buffer), 0);
+        if (length > 0) {
+            const auto *reply = reinterpret_cast<const nlmsghdr *>(buffer);
+            if (NLMSG_OK(reply, size_t(length))) {
+                if (reply->nlmsg_type == SOCK_DIAG_BY_FAMILY)
+                    uid = int(static_cast<const inet_diag_msg *>(NLMSG_DATA(reply))->idiag_uid);
+                else if (reply->nlmsg_type == NLMSG_ERROR)
+                    uid = -1; // no such connection
+            }
+        }
+    }
+    ::close(fd);
+    return uid;
+}
+
+int uidFromProcTable(quint16 serverPort, quint16 peerPort)
 {
     QFile table(QStringLiteral("/proc/net/tcp"));
     if (!table.open(QIODevice::ReadOnly))
@@ -57,6 +109,15 @@ int uidOfPeer(quint16 serverPort, quint16 peerPort)
         }
     }
     return -1;
+}
+
+} // namespace
+
+int uidOfPeer(quint16 serverPort, quint16 peerPort)
+{
+    const int uid = uidFromSocketDiag(serverPort, peerPort);
+    // -2: netlink is not available here; the table is the next best answer.
+    return uid == -2 ? uidFromProcTable(serverPort, peerPort) : uid;
 }
 
 } // namespace LoopbackPortOwner

@@ -9,9 +9,9 @@ namespace LoopbackPortOwner {
 
 bool isListeningInThisProcess(quint16 port);
 
-// The user id that owns the client end of a loopback connection to our listening port:
-// the /proc/net/tcp entry whose local end is 127.0.0.1:peerPort and whose remote end is
-// 127.0.0.1:serverPort. -1 when no such connection is listed.
+// The user id that owns the client end of a loopback connection to our listening port: the
+// socket whose local end is 127.0.0.1:peerPort and whose remote end is 127.0.0.1:serverPort,
+// asked of the kernel by sock_diag (else found in /proc/net/tcp). -1 when there is none.
 int uidOfPeer(quint16 serverPort, quint16 peerPort);
 
 }
