@@ -106,6 +106,10 @@ public:
     static void setFirstRunFinished();
     static bool isAutomaticallyDetect();
     static void setAutomaticallyDetect(bool detect);
+    // Plug-in debugging: Chromium's remote-debugging port for the embedded pages, opened at
+    // the next start only while this is on (off by default).
+    static bool isPluginDebuggingEnabled();
+    static void setPluginDebuggingEnabled(bool enabled);
 
     // Per-device records: the device part of a key is the model key directly followed by
     // the serial number.
@@ -151,6 +155,9 @@ public:
     // Through a save file: the target is complete or untouched.
     static bool copyFileToPath(QString source, QString target, bool overwrite);
     static bool copyDirectoryFiles(const QString &sourceFolder, const QString &targetFolder, bool overwrite);
+    // Moves every entry of sourceFolder into targetFolder (same file system), merging folders
+    // and replacing files of the same name; false when any entry could not be moved.
+    static bool moveDirectoryContents(const QString &sourceFolder, const QString &targetFolder);
     static bool deleteFile(const QString &path);          // regular files (or links to them) only
     static bool deleteFileOrFolder(const QString &path);
     static bool deleteFolder(const QString &path);

@@ -96,6 +96,12 @@ void Utilities::alreadyCopyDefaultProfile() { setSettingsValue(QStringLiteral("D
 bool Utilities::isFirstRun() { return !boolValue(QStringLiteral("Application/HasRun"), false); }
 void Utilities::setFirstRunFinished() { setSettingsValue(QStringLiteral("Application/HasRun"), true); }
 
+bool Utilities::isPluginDebuggingEnabled() { return boolValue(QStringLiteral("Cef/PluginDebugging"), false); }
+void Utilities::setPluginDebuggingEnabled(bool enabled)
+{
+    setSettingsValue(QStringLiteral("Cef/PluginDebugging"), enabled);
+}
+
 bool Utilities::isAutomaticallyDetect() { return boolValue(QStringLiteral("AutomaticallyDetect"), true); }
 void Utilities::setAutomaticallyDetect(bool detect)
 {

@@ -159,6 +159,7 @@ void Trevix::unpackSceneArchives()
     auto *zip = new ZipManager(ZipManager::ZipLibraryType(1));
     zip->set7zipLibraryFilePath(QDir::toNativeSeparators(QCoreApplication::applicationDirPath()
                                                          + QStringLiteral("/../Frameworks/7z.so")));
+    zip->setLimits(ZipManager::packageLimits());
     auto next = std::make_shared<std::function<void()>>();
     *next = [zip, archives, target] {
         if (archives->isEmpty()) {
