@@ -7,6 +7,7 @@
 #include "common/utilities.h"
 #include "devicemodels/devicedatasheet.h"
 #include "devicemodels/drivers/lorvapaddriver.h"
+#include "devicemodels/drivers/obrechpaddriver.h"
 #include "devicemodels/drivers/tazmerpaddriver.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "keys/kxactioncanvaslabel.h"
@@ -271,15 +272,15 @@ bool KXActionCanvasWidget::handleMundrikPad(const Event &event)
           || model == QLatin1String("Obbern") || model == QLatin1String("Trevix[Kelmot]")
           || model == QLatin1String("Brodvak")))
         return false;
-    if (event.code >= 1 && event.code <= 12) {
-        if (HardwareEventKey *key = keyAtPosition(event, event.code - 1)) {
+    if (ObrechPadDriver::isKeyCode(event.code)) {
+        if (HardwareEventKey *key = keyAtPosition(event, ObrechPadDriver::keyPositionOf(event.code))) {
             logKey(event, key, event.code);
             if (runOncePerPress(event, key)) {
                 key->updateThisPixmap();
                 key->sendThisPixmap();
             }
         }
-    } else if (event.code >= 49 && event.code <= 51) {
+    } else if (ObrechPadDriver::isMundrikModeCode(event.code)) {
         changeModeOfDeviceView(event, event.code);
     }
     return true;
@@ -291,8 +292,8 @@ bool KXActionCanvasWidget::handleObrechPad(const Event &event)
     const bool obrech = DeviceDatasheet::getOriginType(model) == OriginObrech;
     if (!(obrech || (mundrikFirmwareFlag() && (mundrikModels().contains(model) || dunvelModels().contains(model)))))
         return false;
-    if (event.code >= 1 && event.code <= 12) {
-        HardwareEventKey *key = keyAtPosition(event, event.code - 1);
+    if (ObrechPadDriver::isKeyCode(event.code)) {
+        HardwareEventKey *key = keyAtPosition(event, ObrechPadDriver::keyPositionOf(event.code));
         if (!key)
             return true;
         logKey(event, key, event.code);
@@ -311,13 +312,13 @@ bool KXActionCanvasWidget::handleObrechPad(const Event &event)
         return true;
     }
     if (obrech || model == QLatin1String("Trevix[Mundrik]") || model == QLatin1String("TrevixMundrikCHDevice")) {
-        if (event.code == 49 || event.code == 50) {
+        if (ObrechPadDriver::isModeCode(event.code)) {
             changeModeOfDeviceView(event, event.code);
             event.device->noteUserActivity(-1);
-        } else if (event.code == 51 || event.code == 52) {
+        } else if (ObrechPadDriver::isPageCode(event.code)) {
             event.device->noteUserActivity(-1);
             if (HardwareEventKey *first = keyAtPosition(event, 0)) {
-                if (event.code == 51)
+                if (event.code == ObrechPadDriver::kPreviousPageCode)
                     first->requestPreviousPage();
                 else
                     first->requestNextPage();
@@ -325,7 +326,7 @@ bool KXActionCanvasWidget::handleObrechPad(const Event &event)
         }
         return true;
     }
-    if (event.code >= 49 && event.code <= 51 && mundrikFirmwareFlag()) {
+    if (ObrechPadDriver::isMundrikModeCode(event.code) && mundrikFirmwareFlag()) {
         changeModeOfDeviceView(event, event.code);
         event.device->noteUserActivity(-1);
     }
