@@ -6,6 +6,7 @@
 
 #include "common/utilities.h"
 #include "devicemodels/devicedatasheet.h"
+#include "devicemodels/drivers/fendolpaddriver.h"
 #include "devicemodels/drivers/lorvapaddriver.h"
 #include "devicemodels/drivers/obrechpaddriver.h"
 #include "devicemodels/drivers/tazmerpaddriver.h"
@@ -151,9 +152,9 @@ bool KXActionCanvasWidget::handleFifteenKeyPad(const Event &event)
         return true;
     }
 
-    if (fendolButtonModels().contains(model) && event.code >= 16 && event.code <= 18) {
-        const int button = event.code - 15;
-        HardwareEventKey *buttonKey = keyAtPosition(event, 14 + button);
+    const int button = FendolPadDriver::buttonOf(event.code);
+    if (fendolButtonModels().contains(model) && button != 0) {
+        HardwareEventKey *buttonKey = keyAtPosition(event, FendolPadDriver::buttonKeyPosition(button));
         if (event.value == 1) {
             if (key->haveAction()) {
                 logText(QStringLiteral("Button %1 pressed").arg(button));

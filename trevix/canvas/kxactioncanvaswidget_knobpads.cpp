@@ -196,18 +196,25 @@ bool KXActionCanvasWidget::handlePirrelPad(const Event &event, bool pro)
     }
 
     const KnobPressVariant press = pro ? KnobPressVariant::NavigationOnPress : KnobPressVariant::Single;
+    using P = PirrelStripDriver;
     static const QList<KnobCode> knobs = {
-        {51, "Knob 3 pressed", 2, 2, -1},  {53, "Knob 2 pressed", 1, 2, -1}, {54, "Knob 4 pressed", 3, 2, -1},
-        {55, "Knob 1 pressed", 0, 2, -1},  {80, "Knob 2 CCW", 1, 2, ::KnobRotateLeft},
-        {81, "Knob 2 CW", 1, 2, ::KnobRotateRight},   {112, "Knob 4 CCW", 3, 2, ::KnobRotateLeft},
-        {113, "Knob 4 CW", 3, 2, ::KnobRotateRight},  {144, "Knob 3 CCW", 2, 2, ::KnobRotateLeft},
-        {145, "Knob 3 CW", 2, 2, ::KnobRotateRight},  {160, "Knob 1 CCW", 0, 2, ::KnobRotateLeft},
-        {161, "Knob 1 CW", 0, 2, ::KnobRotateRight}};
+        {P::kKnob3.press, "Knob 3 pressed", P::knobColumn(3), P::kKnobRow, -1},
+        {P::kKnob2.press, "Knob 2 pressed", P::knobColumn(2), P::kKnobRow, -1},
+        {P::kKnob4.press, "Knob 4 pressed", P::knobColumn(4), P::kKnobRow, -1},
+        {P::kKnob1.press, "Knob 1 pressed", P::knobColumn(1), P::kKnobRow, -1},
+        {P::kKnob2.left, "Knob 2 CCW", P::knobColumn(2), P::kKnobRow, ::KnobRotateLeft},
+        {P::kKnob2.right, "Knob 2 CW", P::knobColumn(2), P::kKnobRow, ::KnobRotateRight},
+        {P::kKnob4.left, "Knob 4 CCW", P::knobColumn(4), P::kKnobRow, ::KnobRotateLeft},
+        {P::kKnob4.right, "Knob 4 CW", P::knobColumn(4), P::kKnobRow, ::KnobRotateRight},
+        {P::kKnob3.left, "Knob 3 CCW", P::knobColumn(3), P::kKnobRow, ::KnobRotateLeft},
+        {P::kKnob3.right, "Knob 3 CW", P::knobColumn(3), P::kKnobRow, ::KnobRotateRight},
+        {P::kKnob1.left, "Knob 1 CCW", P::knobColumn(1), P::kKnobRow, ::KnobRotateLeft},
+        {P::kKnob1.right, "Knob 1 CW", P::knobColumn(1), P::kKnobRow, ::KnobRotateRight}};
     if (runKnobCode(event, knobs, press))
         return true;
-    if (code == 56 || code == 57) {
+    if (P::isSwipe(code)) {
         if (m_touchSlideEnabled && !stripMode) {
-            const bool left = code == 56;
+            const bool left = code == P::kSwipeLeft;
             logText(left ? QStringLiteral("Touchscreen swipe left") : QStringLiteral("Touchscreen swipe right"));
             if (Utilities::getSlideSwitchMode(event.serialNumber) != 0) {
                 if (left)
@@ -220,12 +227,10 @@ bool KXActionCanvasWidget::handlePirrelPad(const Event &event, bool pro)
         }
         return true;
     }
-    if (code >= 64 && code <= 67) {
-        static const int columns[] = {0, 1, 2, 3};
-        const int knobNumber = code - 63;
+    if (const int knobNumber = P::touchedKnobOf(code)) {
         if (m_touchClickEnabled) {
             logText(QStringLiteral("Knob %1 touchscreen pressed").arg(knobNumber));
-            runKnobPress(event, knobAtCoordinate(event, columns[knobNumber - 1], 2), KnobPressVariant::Single);
+            runKnobPress(event, knobAtCoordinate(event, P::knobColumn(knobNumber), P::kKnobRow), KnobPressVariant::Single);
         }
         return true;
     }
@@ -308,10 +313,15 @@ bool KXActionCanvasWidget::runThreeKnobCode(const Event &event, HardwareEventKey
             return true;
         }
     }
+    // The turn codes are the Tebbin pads' (the keyboards share them).
+    using T = TebbinPadDriver;
     static const QHash<int, QPair<const char *, int>> turns = {
-        {80, {"0x50 knob CCW", ::KnobRotateLeft}}, {81, {"0x51 knob CW", ::KnobRotateRight}},
-        {96, {"0x60 knob CCW", ::KnobRotateLeft}}, {97, {"J10 knob CW", ::KnobRotateRight}},
-        {144, {"0x90 knob CCW", ::KnobRotateLeft}}, {145, {"0x91 knob CW", ::KnobRotateRight}}};
+        {T::kFirstKnobLeft, {"0x50 knob CCW", ::KnobRotateLeft}},
+        {T::kFirstKnobRight, {"0x51 knob CW", ::KnobRotateRight}},
+        {T::kThirdKnobLeft, {"0x60 knob CCW", ::KnobRotateLeft}},
+        {T::kThirdKnobRight, {"J10 knob CW", ::KnobRotateRight}},
+        {T::kSecondKnobLeft, {"0x90 knob CCW", ::KnobRotateLeft}},
+        {T::kSecondKnobRight, {"0x91 knob CW", ::KnobRotateRight}}};
     const auto turn = turns.constFind(event.code);
     if (turn == turns.cend())
         return false;

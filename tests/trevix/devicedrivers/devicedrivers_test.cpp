@@ -6,6 +6,7 @@
 #include "devicemodels/drivers/devicedrivers.h"
 #include "devicemodels/drivers/dreskpaddriver.h"
 #include "devicemodels/drivers/dunveldriver.h"
+#include "devicemodels/drivers/fendolpaddriver.h"
 #include "devicemodels/drivers/hadrixdialpaddriver.h"
 #include "devicemodels/drivers/lorvapaddriver.h"
 #include "devicemodels/drivers/pirrelstripdriver.h"
@@ -80,6 +81,7 @@ TEST(DeviceDriverTable, EachFamilyHasItsDriver)
         {"Orvo-Hadrix-Dialpod", "Hadrix dial pad"}, {"VarnokPro", "Varnok keyboards"}, {"Trevix[Velkor]", ""},
         {"Grelp", "Grelp pads"},            {"ElbrinE", "Grelp pads"},        {"Nevrok", "Nevrok pad"},
         {"Orvo-Dresk", "Dresk pad"},        {"Obrech", "Obrech pads"},        {"Tolvane", "Tolvane keyboards"},
+        {"FendolV25", "Fendol pads"},       {"Sepper", "Fendol pads"},
     };
     for (const auto &c : cases) {
         const DeviceDriver *driver = DeviceDrivers::forModel(QString::fromUtf8(c.model));
@@ -176,6 +178,21 @@ TEST(DeviceDriverReports, ButtonsSideButtonsAndStripCodes)
     EXPECT_TRUE(PirrelStripDriver::isStripArea(151));
     EXPECT_TRUE(PirrelStripDriver::isStripArea(153));
     EXPECT_FALSE(PirrelStripDriver::isStripArea(154));
+    EXPECT_TRUE(PirrelStripDriver::isSwipe(56));
+    EXPECT_TRUE(PirrelStripDriver::isSwipe(57));
+    EXPECT_FALSE(PirrelStripDriver::isSwipe(58));
+    const int touches[][2] = {{63, 0}, {64, 1}, {65, 2}, {66, 3}, {67, 4}, {68, 0}};
+    for (const auto &touch : touches)
+        EXPECT_EQ(PirrelStripDriver::touchedKnobOf(touch[0]), touch[1]) << touch[0];
+
+    // Fendol: buttons 16 to 18 are the keys after the fifteen screen keys.
+    const int fendolButtons[][3] = {{16, 1, 15}, {17, 2, 16}, {18, 3, 17}};
+    for (const auto &row : fendolButtons) {
+        EXPECT_EQ(FendolPadDriver::buttonOf(row[0]), row[1]);
+        EXPECT_EQ(FendolPadDriver::buttonKeyPosition(row[1]), row[2]);
+    }
+    EXPECT_EQ(FendolPadDriver::buttonOf(15), 0);
+    EXPECT_EQ(FendolPadDriver::buttonOf(19), 0);
 
     // Obrech and Mundrik: codes 1 to 12 are the keys' places in the key list.
     EXPECT_EQ(ObrechPadDriver::keyPositionOf(1), 0);

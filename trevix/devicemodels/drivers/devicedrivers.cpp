@@ -2,6 +2,7 @@
 
 #include "devicemodels/drivers/dreskpaddriver.h"
 #include "devicemodels/drivers/dunveldriver.h"
+#include "devicemodels/drivers/fendolpaddriver.h"
 #include "devicemodels/drivers/grelppaddriver.h"
 #include "devicemodels/drivers/hadrixdialpaddriver.h"
 #include "devicemodels/drivers/lorvapaddriver.h"
@@ -33,8 +34,9 @@ const QList<const DeviceDriver *> &all()
     static const DreskPadDriver dresk;
     static const ObrechPadDriver obrech;
     static const TolvaneKeyboardDriver tolvane;
-    static const QList<const DeviceDriver *> drivers = {&tazmer, &tebbin, &pirrel, &lorva,  &dunvel, &hadrix,
-                                                        &varnok, &grelp,  &nevrok, &dresk, &obrech, &tolvane};
+    static const FendolPadDriver fendol;
+    static const QList<const DeviceDriver *> drivers = {&tazmer, &tebbin, &pirrel,  &lorva,   &dunvel, &hadrix, &varnok,
+                                                        &grelp,  &nevrok, &dresk,   &obrech, &tolvane, &fendol};
     return drivers;
 }
 
