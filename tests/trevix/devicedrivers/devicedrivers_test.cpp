@@ -3,6 +3,7 @@
 #include "testenvironment.h"
 
 #include "common/utilities.h"
+#include "devicemodels/devicedatasheet.h"
 #include "devicemodels/drivers/devicedrivers.h"
 #include "devicemodels/drivers/dreskpaddriver.h"
 #include "devicemodels/drivers/dunveldriver.h"
@@ -86,6 +87,21 @@ TEST(DeviceDriverTable, EachFamilyHasItsDriver)
     for (const auto &c : cases) {
         const DeviceDriver *driver = DeviceDrivers::forModel(QString::fromUtf8(c.model));
         EXPECT_EQ(driver ? driver->familyName().toStdString() : std::string(), std::string(c.family)) << c.model;
+    }
+}
+
+TEST(DeviceDriverTable, NoModelHasTwoDrivers)
+{
+    // Arrivals run for every driver of a model and forModel takes the first: two drivers for
+    // one model would send two arrivals and hide one decoding.
+    ASSERT_FALSE(DeviceDatasheet::Vpid2UUID_Datasheet().isEmpty());
+    for (const VpidEntry &entry : DeviceDatasheet::Vpid2UUID_Datasheet()) {
+        QStringList families;
+        for (const DeviceDriver *driver : DeviceDrivers::all()) {
+            if (driver->drives(entry.uuid))
+                families << driver->familyName();
+        }
+        EXPECT_LE(families.size(), 1) << entry.uuid.toStdString() << ": " << families.join(", ").toStdString();
     }
 }
 
