@@ -1,0 +1,129 @@
+#pragma once
+
+#include "devicemodels/deviceorigintype.h"
+
+#include <QList>
+#include <QPair>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <bitset>
+
+// How the key picture of a model is sized (`KeyImageSize::forKey` turns the rule into pixels).
+enum class KeyImageSizeRule : quint8 {
+    Default96 = 0,
+    VelkorLargeIcon,      // 100, or 126 with large icons
+    PirrelKnobsAndStrip,  // 112; knobs 176 x 112 (200 x 112 on the strip); strip keys twice the widget
+    TolvaneScreen,        // three times the widget (560 wide for the 186 wide widget)
+    FendolSquare64,
+    Square100,
+    ClassicSquare100,
+    DumbreSquare60,
+    VelkorS85,            // 85, information keys 80
+    Treggo96,             // 96, information keys 80
+    VelkorSV3Square96,
+    LorvaSquare96,        // 80 for the small 36 x 36 widget
+    TebbinSquare60,
+    TebbinV25Square64,
+    KelmotSquare70,
+    TazmerSquare80,
+    BrodvakSquare74,
+    DunvelByFirmware,     // 64 with the newer firmware, else 70
+    HadrixKeyPad96,
+    JorskStrip,           // three times the widget for strip keys and cards
+};
+
+// How a key picture is turned and mirrored before it is encoded (`KeyImageEncoder::orientation`).
+enum class KeyImageTurnRule : quint8 {
+    None = 0,
+    GlobalAngle,          // the settings' rotation, mirrored
+    VelkorSQuarterTurns,  // 270 (90 for the Treggo-1 pair, 0 for Marvek)
+    Turn90,
+    Turn180,
+    VarnokTurn90,
+    GravloDirection,      // 180 when the setting "Direction" is set
+    DunvelByFirmware,     // 270, only with the newer firmware
+};
+
+// The model sets the windows decide by. Each is a fixed list of model keys in
+// `modellists.cpp`, compared whole and exactly (two keys end with a blank).
+enum class ModelList : int {
+    ActionListGroupA,    // the action list's `modelListA` ... `modelListE`, repeats kept
+    ActionListGroupB,
+    ActionListGroupC,
+    ActionListGroupD,
+    ActionListGroupE,
+    LorvaScreens,        // the Lorva screen pads
+    GrelpScreens,        // Grelp, ElbrinE, QARNElbrin
+    FendolPads,
+    TazmerLine,          // the five listed Tazmer keys (the family counts on top where said)
+    DunvelV3Line,        // the Dunvel screens whose touch acknowledgements carry a point
+    TebbinButtonPads,    // the Tebbin pads with button keys (three rows of keys)
+    KeyImageModeScreens, // screens put into key-image mode before key images go out
+    SleepWakeScreens,    // screens put to sleep and woken by the view's packets
+    AlwaysRefreshKeys,   // a full refresh always ends with the refresh command
+    TebbinPads,          // the three-knob Tebbin pads of the first generation
+    TebbinV25Pads,       // the three-knob Tebbin pads of the V25 generation
+    LargeButtonImages,   // cached key images of 140 x 140
+    LargeTitleKeys,      // the key at row 3, column 0 draws its title at twice the size
+    Count
+};
+
+// Everything the program knows of one model key: ids, family, geometry, key numbering, key
+// image size and encoding, transport, and the sets it belongs to. A key no table names gets
+// the empty record: unknown family, no numbering, the default image rules, in no set.
+struct DeviceModelRecord
+{
+    QString key;
+    QList<QPair<quint32, quint32>> usbIds; // vendor and product ids, in table order
+    DeviceOriginType family = OriginUnknown;
+    char keyNumbering = 0;                 // numbering group 'A' to 'Y' (`KeyLocationMap`), 0: none
+    KeyImageSizeRule imageSize = KeyImageSizeRule::Default96;
+    KeyImageTurnRule imageTurn = KeyImageTurnRule::None;
+    bool pngWhenTransparent = false;       // pictures with transparency go out as PNG
+    int packetSize = 0;                    // HID packet size, 0: not listed
+    int reportId = -1;                     // HID report id, -1: not listed
+    QSize pluginGrid{1, 1};                // the key grid plug-ins are told
+    std::bitset<std::size_t(ModelList::Count)> lists;
+
+    bool isKnown() const { return family != OriginUnknown || keyNumbering != 0 || lists.any() || !usbIds.isEmpty(); }
+    bool isListed(ModelList list) const { return lists.test(std::size_t(list)); }
+
+    // Device view.
+    bool needsKeyImageMode() const { return isListed(ModelList::KeyImageModeScreens) || family == OriginObrech; }
+    bool refreshesFirstSixKeysOnly() const { return isListed(ModelList::TebbinButtonPads) || family == OriginVarnok; }
+    bool alwaysRefreshKeys() const;
+    bool sleepsAndWakesByPacket() const { return family == OriginVarnok || isListed(ModelList::SleepWakeScreens); }
+    bool isGrelpScreen() const { return isListed(ModelList::GrelpScreens); }
+    bool isDunvelV3Line() const { return isListed(ModelList::DunvelV3Line); }
+    bool isLorvaScreen() const { return isListed(ModelList::LorvaScreens); }
+
+    // Hardware events of the pads with knobs.
+    bool isTebbinPad() const { return isListed(ModelList::TebbinPads); }
+    bool isTebbinV25Pad() const { return isListed(ModelList::TebbinV25Pads); }
+    bool hasTebbinButtonKeys() const { return isListed(ModelList::TebbinButtonPads); }
+    bool isPirrelPad() const { return family == OriginPirrel; }
+
+    // Key image composition.
+    bool isFendolPad() const { return isListed(ModelList::FendolPads); }
+    bool isTazmerLine() const { return isListed(ModelList::TazmerLine) || family == OriginTazmer; }
+    bool hasLargeButtonImages() const { return isListed(ModelList::LargeButtonImages); }
+    bool hasLargeTitleKey() const { return isListed(ModelList::LargeTitleKeys); }
+};
+
+// The records of every model, built once from the per-model table and the model lists.
+class DeviceModelRecords
+{
+public:
+    DeviceModelRecords() = delete;
+
+    // The record of a model key; the empty record for a key no table names.
+    static const DeviceModelRecord &of(const QString &modelKey);
+    // Every model key the tables name, family members in family order first.
+    static const QStringList &allKeys();
+    // The keys of one family, in the family's table order.
+    static QStringList keysOfFamily(DeviceOriginType family);
+    // A model list as it stands: source order, repeats and blanks kept.
+    static QStringList keysListed(ModelList list);
+};
