@@ -6,6 +6,7 @@
 #include "common/languageutilities.h"
 #include "common/utilities.h"
 #include "devicemodels/devicedatasheet.h"
+#include "devicemodels/devicemodelrecord.h"
 #include "deviceview/deviceinterfacesmanage.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "edition/kxcoreconfiguration.h"
@@ -37,17 +38,12 @@ bool isFirmwareProbeDevice(int vendorId, int productId)
 
 bool KXActionCanvasWidget::isScreenDisplayModel(const QString &modelKey)
 {
-    static const QSet<QString> keys = {"Grelp", "ElbrinE", "QARNElbrin"};
-    return keys.contains(modelKey);
+    return DeviceModelRecords::of(modelKey).isGrelpScreen();
 }
 
 bool KXActionCanvasWidget::isDeferredRefreshModel(const QString &modelKey)
 {
-    static const QSet<QString> keys = {"Orvo-Lorva",     "Estovar",          "Orvo-LorvaE",  "Velkor Brodvak",
-                                       "PELTRIN_TM_Ivrel", "vontrelLorva",    "vontrelLorvaE", "vontrelLorvaR",
-                                       "OstrelS1",       "Skelda",           "Bonsk",        "VENTIKNEO",
-                                       "WistroLorvaV25", "QARNLorva"};
-    return keys.contains(modelKey);
+    return DeviceModelRecords::of(modelKey).isLorvaScreen();
 }
 
 ImageStruct KXActionCanvasWidget::displayCommandRecord()

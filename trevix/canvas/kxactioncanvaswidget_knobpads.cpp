@@ -5,60 +5,17 @@
 
 #include "common/utilities.h"
 #include "devicemodels/devicedatasheet.h"
+#include "devicemodels/devicemodelrecord.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/kxdevice.h"
 
 #include <QSet>
 
-namespace {
-
-const QSet<QString> &tebbinModels()
-{
-    static const QSet<QString> keys = {"Orvo-Tebbin", "Tebbin-R", "Sorvand", "VENTIK-TWO", "Orvo-TebbinE", "Selkin",
-                                       "SelkinE", "SelkinR", "RudvekTebbin", "TambleProKB", "Kolsvar"};
-    return keys;
-}
-
-// Two keys end with a blank: they are models of their own.
-const QSet<QString> &tebbinV25Models()
-{
-    static const QSet<QString> keys = {"Orvo-Tebbin ", "KilvaroJubble", "OstrelS2", "NalvoTebbinV25", "QARNTebbin",
-                                       "Ismel", "ibrecTebbin", "Quisk", "KAVESTOTebbin", "QUEMODIALV25", "Corvask",
-                                       "Orvo-TebbinE ", "PELTRIN_TM_Ondry", "Pilvane", "SelkinV25", "SelkinEV25",
-                                       "SelkinRV25", "VENTIK-TWOV25", "RudvekTebbinV25"};
-    return keys;
-}
-
-const QSet<QString> &buttonKeyModels()
-{
-    static const QSet<QString> keys = {"Orvo-Tebbin ", "OstrelS2", "NalvoTebbinV25", "QARNTebbin", "SelkinV25",
-                                       "SelkinEV25", "SelkinRV25", "Orvo-TebbinE ", "PELTRIN_TM_Ondry",
-                                       "Orvo-Tebbin", "KilvaroJubble", "Orvo-TebbinE", "Ismel", "ibrecTebbin",
-                                       "Quisk", "KAVESTOTebbin", "Corvask"};
-    return keys;
-}
-
-const QSet<QString> &pirrelModels()
-{
-    static const QSet<QString> keys = {"Orvo-Pirrel", "Velkor Yelvo", "PELTRIN_TM_Plaskuv", "KilvaroTolsev",
-                                       "MarrowenClovanG", "sovanePirrel", "OstrelS3", "QARNPirrel", "VENTIKPRO",
-                                       "PirrelV25", "TirsekEV25", "TirsekV25", "TirsekRV25", "HabrelPirrelV25",
-                                       "QerranPirrelV25", "PlovanDevice", "Tenvor", "Orvo-PirrelE"};
-    return keys;
-}
-
-const QSet<QString> &grelpKeyModels()
-{
-    static const QSet<QString> keys = {"Grelp", "ElbrinE", "QARNElbrin"};
-    return keys;
-}
-
-} // namespace
-
 bool KXActionCanvasWidget::handleTebbinPad(const Event &event, bool v25)
 {
-    if (!(v25 ? tebbinV25Models() : tebbinModels()).contains(event.modelKey))
+    const DeviceModelRecord &record = DeviceModelRecords::of(event.modelKey);
+    if (!(v25 ? record.isTebbinV25Pad() : record.isTebbinPad()))
         return false;
     const int code = event.code;
     const int c = code - 51;
@@ -103,7 +60,7 @@ bool KXActionCanvasWidget::handleTebbinPad(const Event &event, bool v25)
                 runOncePerPress(event, key);
             return true;
         }
-        const bool buttonKeys = buttonKeyModels().contains(event.modelKey);
+        const bool buttonKeys = record.hasTebbinButtonKeys();
         if (event.value == 1 && buttonKeys) {
             logText(pressedText);
             if (HardwareEventKey *key = buttonKey())
@@ -163,7 +120,7 @@ bool KXActionCanvasWidget::handleGrelpPad(const Event &event)
     if (!key)
         return true;
     logKey(event, key, key->getLocation());
-    if (grelpKeyModels().contains(event.modelKey))
+    if (DeviceModelRecords::of(event.modelKey).isGrelpScreen())
         runPressAndRelease(event, key, false);
     else
         runOncePerPress(event, key);
@@ -172,7 +129,7 @@ bool KXActionCanvasWidget::handleGrelpPad(const Event &event)
 
 bool KXActionCanvasWidget::handlePirrelPad(const Event &event, bool pro)
 {
-    if (!pro && !pirrelModels().contains(event.modelKey))
+    if (!pro && !DeviceModelRecords::of(event.modelKey).isPirrelPad())
         return false;
     KXDeviceDisplayWidget *view = getDeviceWidget(event.modelKey, event.serialNumber);
     QWidget *strip = view ? view->getTouchBarWidget() : nullptr;
