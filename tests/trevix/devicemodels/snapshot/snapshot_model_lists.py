@@ -13,7 +13,7 @@ import subprocess
 import sys
 
 ROOT = os.getcwd()
-OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'modellistsnapshot.inc')
+OUT = os.environ.get('SNAPSHOT_OUT') or os.path.join(os.path.dirname(os.path.abspath(__file__)), 'modellistsnapshot.inc')
 TABLES = 'trevix/devicemodels/modeltables.cpp'
 
 
@@ -59,8 +59,10 @@ VARIABLE = re.compile(r'\b([A-Za-z_]\w*)\s*(?:\[\s*\])?\s*(?:=\s*)?\{\s*$')
 
 
 def unescape(literal):
-    # Model keys hold no escapes; other strings are kept as written.
-    return literal
+    """The text of a literal: \\uXXXX escapes (one key holds an en dash) and quoted characters."""
+    return re.sub(r'\\u([0-9A-Fa-f]{4})|\\(.)',
+                  lambda m: chr(int(m.group(1), 16)) if m.group(1) else {'n': '\n', 't': '\t'}.get(m.group(2), m.group(2)),
+                  literal)
 
 
 def model_keys():
@@ -121,7 +123,9 @@ def lists_in(path, text, keys):
 
 def main():
     keys = model_keys()
-    files = subprocess.check_output(['git', 'ls-files', 'trevix', 'platform'], text=True).split()
+    files = subprocess.check_output(['git', 'ls-files', 'trevix', 'platform'], text=True).split() \
+        if os.path.isdir('.git') or os.path.isfile('.git') else \
+        subprocess.check_output(['find', 'trevix', 'platform', '-type', 'f'], text=True).split()
     entries, seen = [], {}
     for path in sorted(files):
         if not path.endswith(('.cpp', '.h')) or path.startswith('trevix/resources/'):
