@@ -123,7 +123,8 @@ QPointer<KXDevice> KXActionCanvasWidget::onDeviceConnected(int vid, int pid, con
         const QString hardware = device->getHardwareFirmwareVersion();
         const bool newer = hardware.contains(QLatin1String("V25"), Qt::CaseInsensitive)
                         || hardware.contains(QLatin1String("V3"), Qt::CaseInsensitive);
-        Utilities::Dev_firmware_Ver[QStringLiteral("Trevix[Mundrik]")] = newer;
+        // The device's own entry, and the line entry callers without a device read.
+        Utilities::Dev_firmware_Ver.recordDevice(model, serialNumber, newer);
         if (!newer)
             device->setSupportGetDeviceVersion(false);
     }
