@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QPair>
+#include <QSet>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -67,6 +68,36 @@ enum class ModelList : int {
     TebbinV25Pads,       // the three-knob Tebbin pads of the V25 generation
     LargeButtonImages,   // cached key images of 140 x 140
     LargeTitleKeys,      // the key at row 3, column 0 draws its title at twice the size
+    ProfileRotateKnobPads, // pads whose knob turns the scene rotation in the action list
+    LimitedKeyBrightness, // pads whose key brightness has a lower maximum
+    FifteenKeyPadsA,     // 15-key pads whose reports number keys in the first order
+    FifteenKeyPadsB,     // 15-key pads whose reports number keys in the second order
+    PressAndReleasePads, // pads that report a key press and its release
+    SideButtonPads,      // pads with side buttons beside the keys
+    DirectCodePads,      // pads whose reported code is the key location
+    RavlinPads,          // the Ravlin pads
+    MundrikPads,         // the Mundrik pads
+    PluginLookGatedScreens, // screens on which a plug-in changes the look of keys only when allowed
+    ObsRestrictedModels, // models on which the OBS Studio plug-in is restricted
+    CanvasViewGroupA,    // models whose canvas view is built with direction 2
+    PageArrowScreens,    // group A views whose page arrows are shown
+    CanvasViewGroupB,    // models of the second canvas view group
+    DirectionZeroViews,  // group B views built with direction 0
+    StandardLayoutKeyboards, // keyboards with the standard key layout
+    ModeAnimationGate,   // screens whose mode buttons start the key animations with any firmware
+    FullScreenClickScreens, // screens whose full-screen clicks are reported
+    DisplayModeScreens,  // screens whose scenes carry a display mode
+    PirrelKnobDefaultImages, // Pirrel pads whose knobs get the default knob image
+    PirrelImageVariants, // Pirrel pads with the image variants of the key
+    SceneFormBackgrounds, // models whose key backgrounds follow the scene form
+    PirrelImageChoosers, // Pirrel pads whose image choosers offer the strip form
+    FullScreenImageModeEnders, // screens that leave the full-screen image mode when a scene is installed
+    FirmwareGenerationScreens, // screens whose firmware generation is read when they connect
+    BuiltInPluginsPerModel, // models whose built-in plug-ins are listed per model
+    BackKeyColumn0Row2,  // folder back key at column 0, row 2
+    BackKeyColumn2Row2,  // folder back key at column 2, row 2
+    BackKeyColumn0Row0,  // folder back key at column 0, row 0
+    BackKeyPirrelColumn0Row2, // folder back key of the Pirrel pads at column 0, row 2
     Count
 };
 
@@ -126,4 +157,6 @@ public:
     static QStringList keysOfFamily(DeviceOriginType family);
     // A model list as it stands: source order, repeats and blanks kept.
     static QStringList keysListed(ModelList list);
+    // The same list as a set, for callers that only ask whether it holds a key.
+    static QSet<QString> keySet(ModelList list);
 };

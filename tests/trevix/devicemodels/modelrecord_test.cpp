@@ -272,6 +272,79 @@ TEST(ModelRecordSnapshot, LargeTitleKeyIsRowThreeColumnZeroOfTheListedModels)
     }
 }
 
+// The lists that moved from the areas as they stood: every key is in the record's list
+// exactly when it was in the area's.
+TEST(ModelRecordSnapshot, MovedAreaListsKeepTheirMembership)
+{
+    const QList<QPair<const char *, ModelList>> moved = {
+        {"trevix/actionlist/kxactiontreewidget_filter.cpp:profileRotateKnobModels.models", ModelList::ProfileRotateKnobPads},
+        {"trevix/actions/keyboardlayoutsetting.cpp:KeyBrightnessLimits::maximumKeyBrightness.limited", ModelList::LimitedKeyBrightness},
+        {"trevix/canvas/kxactioncanvaswidget_keypads.cpp:fifteenKeyListA.keys", ModelList::FifteenKeyPadsA},
+        {"trevix/canvas/kxactioncanvaswidget_keypads.cpp:fifteenKeyListB.keys", ModelList::FifteenKeyPadsB},
+        {"trevix/canvas/kxactioncanvaswidget_keypads.cpp:pressAndReleaseModels.keys", ModelList::PressAndReleasePads},
+        {"trevix/canvas/kxactioncanvaswidget_keypads.cpp:sideButtonModels.keys", ModelList::SideButtonPads},
+        {"trevix/canvas/kxactioncanvaswidget_keypads.cpp:fendolButtonModels.keys", ModelList::FendolPads},
+        {"trevix/canvas/kxactioncanvaswidget_keypads.cpp:directCodeModels.keys", ModelList::DirectCodePads},
+        {"trevix/canvas/kxactioncanvaswidget_keypads.cpp:ravlinModels.keys", ModelList::RavlinPads},
+        {"trevix/canvas/kxactioncanvaswidget_keypads.cpp:lorvaModels.keys", ModelList::LorvaScreens},
+        {"trevix/canvas/kxactioncanvaswidget_keypads.cpp:mundrikModels.keys", ModelList::MundrikPads},
+        {"trevix/canvas/kxactioncanvaswidget_keypads.cpp:dunvelModels.keys", ModelList::DunvelV3Line},
+        {"trevix/canvas/kxactioncanvaswidget_pluginlooks.cpp:KXActionCanvasWidget::isGatedModel.models", ModelList::PluginLookGatedScreens},
+        {"trevix/canvas/kxactioncanvaswidget_pluginpresence.cpp:isObsRestrictedModel.models", ModelList::ObsRestrictedModels},
+        {"trevix/canvas/kxactioncanvaswidget_views.cpp:groupAModels.keys", ModelList::CanvasViewGroupA},
+        {"trevix/canvas/kxactioncanvaswidget_views.cpp:shownArrowModels.keys", ModelList::PageArrowScreens},
+        {"trevix/canvas/kxactioncanvaswidget_views.cpp:groupBModels.keys", ModelList::CanvasViewGroupB},
+        {"trevix/canvas/kxactioncanvaswidget_views.cpp:directionZeroModels.keys", ModelList::DirectionZeroViews},
+        {"trevix/deviceview/kxdevicedisplaywidget_keyboardscenes.cpp:if.standard", ModelList::StandardLayoutKeyboards},
+        {"trevix/deviceview/kxdevicedisplaywidget_modes.cpp:fixedGateModels.models", ModelList::ModeAnimationGate},
+        {"trevix/deviceview/kxdevicedisplaywidget_replies.cpp:KXDeviceDisplayWidget::onFullScreenClickReport.fullScreenModels", ModelList::FullScreenClickScreens},
+        {"trevix/deviceview/kxdevicedisplaywidget_scenedata.cpp:displayModeModels.models", ModelList::DisplayModeScreens},
+        {"trevix/keys/kxactioncanvaslabel_defaults.cpp:pirrelKnobDefaultImageModel.models", ModelList::PirrelKnobDefaultImages},
+        {"trevix/keys/kxactioncanvaslabel_image.cpp:KXActionCanvasLabel::changeDeviceImage.variantList", ModelList::PirrelImageVariants},
+        {"trevix/keys/kxactioncanvaslabel_imagebackground.cpp:sceneForm.models", ModelList::SceneFormBackgrounds},
+        {"trevix/keys/kxactioncanvaslabel_imagechoosers.cpp:pirrelModels.models", ModelList::PirrelImageChoosers},
+        {"trevix/keys/kxactioncanvaslabel_install.cpp:endsFullScreenImageMode.models", ModelList::FullScreenImageModeEnders},
+        {"trevix/mainwindow/trevix_devices.cpp:directionModels.models", ModelList::DunvelV3Line},
+        {"trevix/mainwindow/trevix_devices.cpp:dunvelGenerationModels.models", ModelList::FirmwareGenerationScreens},
+        {"trevix/pluginmanager/kxpluginmanager_checks.cpp:listsBuiltInPluginsPerModel.models", ModelList::BuiltInPluginsPerModel},
+        {"trevix/scenes/kxprofilemanager_folders.cpp:KXProfileManager::backKeyPosition.column0Row2", ModelList::BackKeyColumn0Row2},
+        {"trevix/scenes/kxprofilemanager_folders.cpp:KXProfileManager::backKeyPosition.column2Row2", ModelList::BackKeyColumn2Row2},
+        {"trevix/scenes/kxprofilemanager_folders.cpp:KXProfileManager::backKeyPosition.column0Row0", ModelList::BackKeyColumn0Row0},
+        {"trevix/scenes/kxprofilemanager_folders.cpp:KXProfileManager::backKeyPosition.pirrelColumn0Row2", ModelList::BackKeyPirrelColumn0Row2},
+    };
+    for (const auto &entry : moved) {
+        const QStringList members = ModelListSnapshot::list(QString::fromUtf8(entry.first));
+        ASSERT_FALSE(members.isEmpty()) << entry.first;
+        const QSet<QString> set = DeviceModelRecords::keySet(entry.second);
+        for (const QString &key : everyKey()) {
+            EXPECT_EQ(DeviceModelRecords::of(key).isListed(entry.second), members.contains(key))
+                << entry.first << " for \"" << key.toStdString() << "\"";
+            EXPECT_EQ(set.contains(key), members.contains(key)) << entry.first;
+        }
+    }
+}
+
+// Lists the areas iterate keep their order and repeats.
+TEST(ModelRecordSnapshot, OrderedListsKeepTheirOrder)
+{
+    const QList<QPair<const char *, ModelList>> ordered = {
+        {"trevix/actionlist/kxactiontreewidget_filter.cpp:profileRotateKnobModels.models", ModelList::ProfileRotateKnobPads},
+        {"trevix/actions/keyboardlayoutsetting.cpp:KeyBrightnessLimits::maximumKeyBrightness.limited",
+         ModelList::LimitedKeyBrightness},
+        {"trevix/deviceview/kxdevicedisplaywidget_replies.cpp:KXDeviceDisplayWidget::onFullScreenClickReport.fullScreenModels",
+         ModelList::FullScreenClickScreens},
+        {"trevix/keys/kxactioncanvaslabel_image.cpp:KXActionCanvasLabel::changeDeviceImage.variantList",
+         ModelList::PirrelImageVariants},
+        {"trevix/keys/kxactioncanvaslabel_imagechoosers.cpp:pirrelModels.models", ModelList::PirrelImageChoosers},
+        {"trevix/pluginmanager/kxpluginmanager_checks.cpp:listsBuiltInPluginsPerModel.models",
+         ModelList::BuiltInPluginsPerModel},
+        {"trevix/deviceview/kxdevicedisplaywidget_scenedata.cpp:displayModeModels.models", ModelList::DisplayModeScreens},
+    };
+    for (const auto &entry : ordered)
+        EXPECT_EQ(DeviceModelRecords::keysListed(entry.second), ModelListSnapshot::list(QString::fromUtf8(entry.first)))
+            << entry.first;
+}
+
 TEST(ModelRecord, CarriesIdsAndKeepsTrailingBlanksApart)
 {
     const DeviceModelRecord &withBlank = DeviceModelRecords::of(QStringLiteral("Orvo-Tebbin "));
