@@ -1,6 +1,7 @@
 // KXDeviceDisplayWidget: keyboard scenes of the Varnok and Tolvane keyboards (their web page
 // drives the keyboard instead of the key grid), the Windows/Mac layout, the key-cap skin keys
 // and the light-strip colour packet.
+#include "devicemodels/devicemodelrecord.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 
 #include "actions/commandpackets.h"
@@ -259,8 +260,7 @@ void KXDeviceDisplayWidget::onKeyboardToggleClicked()
         m_keyboardPicture->setFixedSize(1024, 384);
         const QString model = m_device ? m_device->getCurrentDeviceUUID() : m_modelKey;
         if (m_layoutIndex <= 2) {
-            static const QStringList standard{QStringLiteral("VarnokProUS"), QStringLiteral("Hennox PRO"),
-                                              QStringLiteral("VarnokProWUS"), QStringLiteral("VarnokProNewer")};
+            static const QStringList standard = DeviceModelRecords::keysListed(ModelList::StandardLayoutKeyboards);
             if (standard.contains(model))
                 m_layoutIndex = 0;
             else if (model == QLatin1String("VarnokProEU"))

@@ -1,5 +1,6 @@
 // KXDeviceDisplayWidget: the device modes of large-screen pads (key images, screensaver, GIF
 // display), the Varnok transfer mode and the start and stop of key animations.
+#include "devicemodels/devicemodelrecord.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 
 #include "common/utilities.h"
@@ -27,8 +28,7 @@ bool isObrech(const QString &modelKey)
 
 const QSet<QString> &fixedGateModels()
 {
-    static const QSet<QString> models{QStringLiteral("GryndelUrmask"), QStringLiteral("Obrech"),
-                                      QStringLiteral("KeldrunDevice"), QStringLiteral("DrubelPlayDeck")};
+    static const QSet<QString> models = DeviceModelRecords::keySet(ModelList::ModeAnimationGate);
     return models;
 }
 
@@ -111,7 +111,7 @@ void KXDeviceDisplayWidget::applyModeAnimationGate(QAbstractButton *button)
     const QString model = m_device->getCurrentDeviceUUID();
     QSet<QString> gate = DeviceDatasheet::getCustomUUIDsForType(OriginDunvel);
     gate.unite(fixedGateModels());
-    const bool open = (gate.contains(model) && bool(Utilities::Dev_firmware_Ver[QStringLiteral("Trevix[Mundrik]")]))
+    const bool open = (gate.contains(model) && Utilities::Dev_firmware_Ver.forDevice(model, m_serialNumber))
                       || fixedGateModels().contains(model);
     if (!open)
         return;

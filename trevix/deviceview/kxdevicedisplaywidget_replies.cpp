@@ -1,4 +1,5 @@
 // KXDeviceDisplayWidget: what the view does with the reports of its device besides key events.
+#include "devicemodels/devicemodelrecord.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 
 #include "common/utilities.h"
@@ -26,10 +27,7 @@ bool KXDeviceDisplayWidget::isConfigurationReporter(const KXDevice *device)
 
 void KXDeviceDisplayWidget::onFullScreenClickReport(const QString &model, const QByteArray &report)
 {
-    static const QStringList fullScreenModels{
-        QStringLiteral("DunvelV3"),     QStringLiteral("DunvelV3-E"),       QStringLiteral("DunvelPro"),
-        QStringLiteral("DunvelPro-E"),  QStringLiteral("PELTRIN_TM_RendikP"), QStringLiteral("QARNDunvelV3"),
-        QStringLiteral("FelvaroDunvelV3"), QStringLiteral("KROV–Glendro"),   QStringLiteral("PennoxE")};
+    static const QStringList fullScreenModels = DeviceModelRecords::keysListed(ModelList::FullScreenClickScreens);
     static const QByteArray arx("ACK\0ARX", 7);
     DeviceViewServices &services = DeviceViewServices::instance();
     if (report.size() < 14 || !fullScreenModels.contains(model) || !report.left(11).contains(arx)

@@ -1,4 +1,5 @@
 // KXDeviceDisplayWidget: loading a scene page into the view's keys (updateActionData).
+#include "devicemodels/devicemodelrecord.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 
 #include "devicemodels/devicedatasheet.h"
@@ -20,16 +21,7 @@ namespace {
 
 const QStringList &displayModeModels()
 {
-    static const QStringList models{
-        QStringLiteral("Trevix[Mundrik]"),   QStringLiteral("TrevixMundrikCHDevice"),
-        QStringLiteral("DunvelV3"),          QStringLiteral("DunvelV3-E"),
-        QStringLiteral("DunvelPro"),         QStringLiteral("DunvelPro-E"),
-        QStringLiteral("PELTRIN_TM_RendikP"), QStringLiteral("QARNDunvelV3"),
-        QStringLiteral("FelvaroDunvelV3"),   QString::fromUtf8("KROV\u2013Glendro"),
-        QStringLiteral("PennoxE"),           QStringLiteral("GryndelUrmask"),
-        QStringLiteral("Gravlo"),            QStringLiteral("Obbern"),
-        QStringLiteral("Trevix[Kelmot]"),    QStringLiteral("Brodvak"),
-    };
+    static const QStringList models = DeviceModelRecords::keysListed(ModelList::DisplayModeScreens);
     return models;
 }
 
