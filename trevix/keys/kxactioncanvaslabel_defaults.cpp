@@ -2,6 +2,7 @@
 // types start from fixed settings, folders get a sub-scene, application launchers the list
 // of installed applications, and manifest state keys are renamed to the keys the rest of
 // Trevix reads.
+#include "devicemodels/devicemodelrecord.h"
 #include "keys/kxactioncanvaslabel.h"
 
 #include <QCryptographicHash>
@@ -72,13 +73,7 @@ bool fixedSettingsFor(const QString &suffix, QJsonObject &settings)
 
 bool pirrelKnobDefaultImageModel(const QString &model)
 {
-    static const QStringList models{
-        QStringLiteral("Orvo-Pirrel"), QStringLiteral("Velkor Yelvo"), QStringLiteral("PELTRIN_TM_Plaskuv"),
-        QStringLiteral("KilvaroTolsev"), QStringLiteral("MarrowenClovanG"), QStringLiteral("sovanePirrel"),
-        QStringLiteral("QARNPirrel"), QStringLiteral("VENTIKPRO"), QStringLiteral("PirrelV25"),
-        QStringLiteral("TirsekEV25"), QStringLiteral("TirsekV25"), QStringLiteral("TirsekRV25"),
-        QStringLiteral("HabrelPirrelV25"), QStringLiteral("QerranPirrelV25"), QStringLiteral("PlovanDevice"),
-        QStringLiteral("Tenvor"), QStringLiteral("Orvo-PirrelE")};
+    static const QStringList models = DeviceModelRecords::keysListed(ModelList::PirrelKnobDefaultImages);
     return models.contains(model);
 }
 

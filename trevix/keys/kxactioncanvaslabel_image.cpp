@@ -3,6 +3,7 @@
 // border of touch-strip items. Composition changes nothing on the key while it runs; a
 // state index out of range and a state image whose file is gone are repaired by a call
 // posted to the key's thread.
+#include "devicemodels/devicemodelrecord.h"
 #include "keys/kxactioncanvaslabel.h"
 
 #include <QDir>
@@ -72,11 +73,7 @@ QString KXActionCanvasLabel::changeDeviceImage(QString &name, const QString &uui
         return name;
     const QString model = getCurrentDeviceUUID();
     const int family = DeviceDatasheet::getOriginType(model);
-    static const QStringList variantList = {
-        QStringLiteral("Orvo-Pirrel"),  QStringLiteral("Velkor Yelvo"), QStringLiteral("PELTRIN_TM_Plaskuv"),
-        QStringLiteral("KilvaroTolsev"), QStringLiteral("MarrowenClovanG"), QStringLiteral("sovanePirrel"),
-        QStringLiteral("OstrelS3"),     QStringLiteral("VENTIKPRO"),    QStringLiteral("PlovanDevice"),
-        QStringLiteral("Tenvor"),       QStringLiteral("Orvo-PirrelE")};
+    static const QStringList variantList = DeviceModelRecords::keysListed(ModelList::PirrelImageVariants);
     QString suffix;
     if (family == OriginVarnok)
         suffix = QStringLiteral("_varnokPro");

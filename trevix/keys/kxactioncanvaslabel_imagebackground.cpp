@@ -1,6 +1,7 @@
 // Removing a device's background picture or video: the view's decoders are stopped, every
 // copy of the background is blanked, the background files and their entries are removed
 // (DeviceBackgroundEntries), and after a short delay the device is told to clear it.
+#include "devicemodels/devicemodelrecord.h"
 #include "keys/kxactioncanvaslabel.h"
 
 #include <QMessageBox>
@@ -21,7 +22,7 @@ std::atomic<int> s_capDelayMs{100};
 
 bool sceneForm(const QString &model, bool cap)
 {
-    static const QStringList models = {"Grelp", "ElbrinE", "QARNElbrin", "Tazmer", "KilvaroUlvaro", "Ulvaro", "Gaddon", "TazmerE"};
+    static const QStringList models = DeviceModelRecords::keysListed(ModelList::SceneFormBackgrounds);
     const int family = DeviceDatasheet::getOriginType(model);
     return models.contains(model) || family == OriginTazmer || family == OriginTolvane || (cap && family == OriginJorsk);
 }

@@ -2,6 +2,7 @@
 // fixed icon (multimedia keys, device brightness, page change, system volume, scene
 // rotation), and the knobs of the Pirrel families swap the hotkey and microphone images for
 // knob images. Every composition asks getProcessImage right after changeDeviceImage.
+#include "devicemodels/devicemodelrecord.h"
 #include "keys/kxactioncanvaslabel.h"
 
 #include "devicemodels/devicedatasheet.h"
@@ -11,10 +12,7 @@ namespace {
 
 const QStringList &pirrelModels()
 {
-    static const QStringList models = {
-        "Orvo-Pirrel", "Velkor Yelvo", "PELTRIN_TM_Plaskuv", "KilvaroTolsev", "MarrowenClovanG", "sovanePirrel",
-        "OstrelS3",    "QARNPirrel",   "VENTIKPRO",          "PirrelV25",     "QerranPirrelV25", "TirsekEV25",
-        "TirsekV25",   "TirsekRV25",   "HabrelPirrelV25",    "PlovanDevice",  "Tenvor",          "Orvo-PirrelE"};
+    static const QStringList models = DeviceModelRecords::keysListed(ModelList::PirrelImageChoosers);
     return models;
 }
 

@@ -1,5 +1,6 @@
 // Putting an action on a key: installing a record, refreshing it when its plug-in comes
 // and goes, and adding a new action from the action list or for a key-cap skin.
+#include "devicemodels/devicemodelrecord.h"
 #include "keys/kxactioncanvaslabel.h"
 
 #include <QDir>
@@ -19,11 +20,7 @@ namespace {
 // Models whose full-screen image mode a newly installed action ends.
 bool endsFullScreenImageMode(const QString &model)
 {
-    static const QStringList models{QStringLiteral("DunvelV3-E"),     QStringLiteral("DunvelPro"),
-                                    QStringLiteral("DunvelPro-E"),    QStringLiteral("PELTRIN_TM_RendikP"),
-                                    QStringLiteral("DunvelV3"),       QStringLiteral("PennoxE"),
-                                    QString::fromUtf8("KROV–Glendro"), QStringLiteral("FelvaroDunvelV3"),
-                                    QStringLiteral("QARNDunvelV3")};
+    static const QStringList models = DeviceModelRecords::keysListed(ModelList::FullScreenImageModeEnders);
     return models.contains(model);
 }
 
