@@ -1,6 +1,7 @@
 // A device view's device arrived or left: the chooser, the scene bar, the settings window,
 // the title and the device's start-up commands; the switch of the current device; the
 // simulated key presses of the key-press socket.
+#include "devicemodels/devicemodelrecord.h"
 #include "mainwindow/trevix.h"
 
 #include "actions/commandpackets.h"
@@ -32,17 +33,13 @@ namespace {
 
 const QSet<QString> &directionModels()
 {
-    static const QSet<QString> models = {"DunvelV3",     "DunvelV3-E",      "DunvelPro",        "DunvelPro-E",
-                                         "PELTRIN_TM_RendikP", "QARNDunvelV3", "FelvaroDunvelV3", "KROV–Glendro",
-                                         "PennoxE"};
+    static const QSet<QString> models = DeviceModelRecords::keySet(ModelList::DunvelV3Line);
     return models;
 }
 
 const QSet<QString> &dunvelGenerationModels()
 {
-    static const QSet<QString> models = {"Trevix[Mundrik]", "TrevixMundrikCHDevice", "DunvelV3", "DunvelV3-E",
-                                         "DunvelPro", "DunvelPro-E", "PELTRIN_TM_RendikP", "QARNDunvelV3",
-                                         "FelvaroDunvelV3", "KROV–Glendro", "PennoxE", "GryndelUrmask"};
+    static const QSet<QString> models = DeviceModelRecords::keySet(ModelList::FirmwareGenerationScreens);
     return models;
 }
 
@@ -119,7 +116,8 @@ void Trevix::sendArrivalCommands(KXDevice *device, const QString &model)
         const QString generation = device->getHardwareFirmwareVersion();
         const bool current = generation.contains(QLatin1String("V25"), Qt::CaseInsensitive)
                              || generation.contains(QLatin1String("V3"), Qt::CaseInsensitive);
-        Utilities::Dev_firmware_Ver[QStringLiteral("Trevix[Mundrik]")] = current;
+        // The device's own entry, and the line entry callers without a device read.
+        Utilities::Dev_firmware_Ver.recordDevice(model, device->getSerialNumber(), current);
         if (!current)
             device->setSupportGetDeviceVersion(false);
         QPointer<KXDevice> guarded = device;
