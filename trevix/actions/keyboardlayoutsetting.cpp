@@ -1,4 +1,5 @@
 #include "actions/keyboardlayoutsetting.h"
+#include "devicemodels/devicemodelrecord.h"
 
 #include <QStringList>
 
@@ -20,9 +21,7 @@ void KeyboardLayoutSetting::setInstance(KeyboardLayoutSetting *setting)
 
 int KeyBrightnessLimits::maximumKeyBrightness(const QString &modelKey)
 {
-    static const QStringList limited{QStringLiteral("QARNFendol"), QStringLiteral("FendolV3"), QStringLiteral("Lembrik"),
-                                     QStringLiteral("FendolV25E"), QStringLiteral("Halvu"), QStringLiteral("Halvu-Pro"),
-                                     QStringLiteral("HalvuD")};
+    static const QStringList limited = DeviceModelRecords::keysListed(ModelList::LimitedKeyBrightness);
     return limited.contains(modelKey) ? 60 : 100;
 }
 

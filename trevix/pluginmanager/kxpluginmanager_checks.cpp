@@ -1,5 +1,6 @@
 // Whether a plug-in's requirements are met and whether the plug-in behind an action can serve
 // a device.
+#include "devicemodels/devicemodelrecord.h"
 #include "pluginmanager/kxpluginmanager.h"
 
 #include <QDir>
@@ -43,12 +44,7 @@ bool atLeast(const QVector<int> &have, const QVector<int> &need, int n)
 // Models whose built-in plug-ins are enabled per model in the store cache.
 bool listsBuiltInPluginsPerModel(const QString &modelKey)
 {
-    static const QStringList models{
-        QStringLiteral("Trevix[Mundrik]"), QStringLiteral("DunvelV3"), QStringLiteral("DunvelV3-E"),
-        QStringLiteral("DunvelPro"), QStringLiteral("DunvelPro-E"), QStringLiteral("PELTRIN_TM_RendikP"),
-        QStringLiteral("QARNDunvelV3"), QStringLiteral("FelvaroDunvelV3"), QStringLiteral("KROV\u2013Glendro"),
-        QStringLiteral("PennoxE"),
-    };
+    static const QStringList models = DeviceModelRecords::keysListed(ModelList::BuiltInPluginsPerModel);
     return models.contains(modelKey) || DeviceDatasheet::getOriginType(modelKey) == DeviceOriginType::OriginObrech
            || modelKey == QLatin1String("GryndelUrmask") || modelKey == QLatin1String("TrevixMundrikCHDevice");
 }
