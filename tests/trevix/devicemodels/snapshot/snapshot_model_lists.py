@@ -128,7 +128,7 @@ def main():
         subprocess.check_output(['find', 'trevix', 'platform', '-type', 'f'], text=True).split()
     entries, seen = [], {}
     for path in sorted(files):
-        if not path.endswith(('.cpp', '.h')) or path.startswith('trevix/resources/'):
+        if not path.endswith(('.cpp', '.h', '.inc')) or path.startswith('trevix/resources/'):
             continue
         text = open(path, encoding='utf-8').read()
         for name, values in lists_in(path, text, keys):
