@@ -98,6 +98,43 @@ enum class ModelList : int {
     BackKeyColumn2Row2,  // folder back key at column 2, row 2
     BackKeyColumn0Row0,  // folder back key at column 0, row 0
     BackKeyPirrelColumn0Row2, // folder back key of the Pirrel pads at column 0, row 2
+    VelkorGridViews,     // the device view layout VelkorGrid
+    TazmerAreaViews,     // the device view layout TazmerArea
+    FendolGridViews,     // the device view layout FendolGrid
+    VelkorSGridViews,    // the device view layout VelkorSGrid
+    GrelpAreaViews,      // the device view layout GrelpArea
+    Treggo1GridViews,    // the device view layout Treggo1Grid
+    MarvekGridViews,     // the device view layout MarvekGrid
+    SorvandGridViews,    // the device view layout SorvandGrid
+    TebbinLayoutViews,   // the device view layout TebbinLayout
+    SorvandLargeGridViews, // the device view layout SorvandLargeGrid
+    PirrelLayoutViews,   // the device view layout PirrelLayout
+    NevrokLayoutViews,   // the device view layout NevrokLayout
+    OrvoDreskLayoutViews, // the device view layout OrvoDreskLayout
+    RavlinGridViews,     // the device view layout RavlinGrid
+    LorvaLayoutViews,    // the device view layout LorvaLayout
+    DunvelScreenViews,   // the device view layout DunvelScreen
+    TulkaroKeyboardViews, // the device view layout TulkaroKeyboard
+    TazmerMiniGridViews, // the device view layout TazmerMiniGrid
+    HadrixDialpadViews,  // the device view layout HadrixDialpad
+    HadrixKeypadViews,   // the device view layout HadrixKeypad
+    TolvaneKeyboardViews, // the device view layout TolvaneKeyboard
+    VirtualDeviceViews,  // the device view layout VirtualDevice
+    YouTubeExcludedModels, // models without the YouTube actions
+    ObsExcludedModels,   // models without the OBS Studio actions
+    SuperHotkeyModelsFirst, // super hotkey: models before the edition-dependent one
+    SuperHotkeyModelsSecond, // super hotkey: models after it
+    MicrophoneToolboxModels, // the microphone action under the Toolbox category
+    ToolboxExtraModels,  // Toolbox category: models beyond the action list groups
+    ObsCategoryDisabledModels, // models on which the OBS Studio category is off
+    KeysTabModels,       // controller tabs: keys only
+    KeysTabModelsSecond, // controller tabs: keys only, second list
+    KeysTabModelsThird,  // controller tabs: keys only, third list
+    KeysInformationTabModels, // controller tabs: keys and information
+    KeysKnobsTabModels,  // controller tabs: keys and knobs
+    KeysKnobsTabModelsSecond, // controller tabs: keys and knobs, second list
+    SecondaryScreenTabModels, // controller tabs: the secondary screen
+    KeysKnobsTabModelsLast, // controller tabs: keys and knobs, after the secondary screen
     Count
 };
 
@@ -116,6 +153,7 @@ struct DeviceModelRecord
     int packetSize = 0;                    // HID packet size, 0: not listed
     int reportId = -1;                     // HID report id, -1: not listed
     QSize pluginGrid{1, 1};                // the key grid plug-ins are told
+    QString displayModeSettingsKey;        // Lorva screens: where the display mode is kept
     std::bitset<std::size_t(ModelList::Count)> lists;
 
     bool isKnown() const { return family != OriginUnknown || keyNumbering != 0 || lists.any() || !usbIds.isEmpty(); }
@@ -159,4 +197,6 @@ public:
     static QStringList keysListed(ModelList list);
     // The same list as a set, for callers that only ask whether it holds a key.
     static QSet<QString> keySet(ModelList list);
+    // Model key and display-mode settings key of the Lorva screens, in table order.
+    static QList<QPair<QString, QString>> displayModeSettingsKeys();
 };

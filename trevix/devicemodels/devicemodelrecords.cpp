@@ -279,6 +279,8 @@ const Records &records()
             for (const QString &key : DeviceModelRecords::keysListed(ModelList(list)))
                 recordOf(key).lists.set(std::size_t(list));
         }
+        for (const auto &entry : DeviceModelRecords::displayModeSettingsKeys())
+            recordOf(entry.first).displayModeSettingsKey = entry.second;
         return built;
     }();
     return table;

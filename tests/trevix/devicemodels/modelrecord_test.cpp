@@ -10,6 +10,7 @@
 #include "devicemodels/hidtransport.h"
 #include "devicemodels/keylocationmap.h"
 #include "devicemodels/plugindevicedescriptions.h"
+#include "deviceview/deviceviewfamilies.h"
 #include "deviceview/deviceviewmodelgroups.h"
 #include "keyimages/keyimagemodellists.h"
 
@@ -310,7 +311,21 @@ TEST(ModelRecordSnapshot, MovedAreaListsKeepTheirMembership)
         {"trevix/scenes/kxprofilemanager_folders.cpp:KXProfileManager::backKeyPosition.column0Row2", ModelList::BackKeyColumn0Row2},
         {"trevix/scenes/kxprofilemanager_folders.cpp:KXProfileManager::backKeyPosition.column2Row2", ModelList::BackKeyColumn2Row2},
         {"trevix/scenes/kxprofilemanager_folders.cpp:KXProfileManager::backKeyPosition.column0Row0", ModelList::BackKeyColumn0Row0},
-        {"trevix/scenes/kxprofilemanager_folders.cpp:KXProfileManager::backKeyPosition.pirrelColumn0Row2", ModelList::BackKeyPirrelColumn0Row2},
+        {"trevix/scenes/kxprofilemanager_folders.cpp:KXProfileManager::backKeyPosition.pirrelColumn0Row2", ModelList::BackKeyPirrelColumn0Row2},        {"trevix/actionlist/builtinmodellists.inc:youTubeExcludedModels.models", ModelList::YouTubeExcludedModels},
+        {"trevix/actionlist/builtinmodellists.inc:obsExcludedModels.models", ModelList::ObsExcludedModels},
+        {"trevix/actionlist/builtinmodellists.inc:superHotkeyModelsFirst.models", ModelList::SuperHotkeyModelsFirst},
+        {"trevix/actionlist/builtinmodellists.inc:superHotkeyModelsSecond.models", ModelList::SuperHotkeyModelsSecond},
+        {"trevix/actionlist/builtinmodellists.inc:microphoneToolboxModels.models", ModelList::MicrophoneToolboxModels},
+        {"trevix/actionlist/builtinmodellists.inc:toolboxExtraModels.models", ModelList::ToolboxExtraModels},
+        {"trevix/actionlist/builtinmodellists.inc:obsCategoryDisabledModels.models", ModelList::ObsCategoryDisabledModels},
+        {"trevix/actionlist/controllertabmodels.inc:tabModelList1.models", ModelList::KeysTabModels},
+        {"trevix/actionlist/controllertabmodels.inc:tabModelList2.models", ModelList::KeysTabModelsSecond},
+        {"trevix/actionlist/controllertabmodels.inc:tabModelList3.models", ModelList::KeysTabModelsThird},
+        {"trevix/actionlist/controllertabmodels.inc:tabModelList4.models", ModelList::KeysInformationTabModels},
+        {"trevix/actionlist/controllertabmodels.inc:tabModelList5.models", ModelList::KeysKnobsTabModels},
+        {"trevix/actionlist/controllertabmodels.inc:tabModelList6.models", ModelList::KeysKnobsTabModelsSecond},
+        {"trevix/actionlist/controllertabmodels.inc:tabModelList7.models", ModelList::SecondaryScreenTabModels},
+        {"trevix/actionlist/controllertabmodels.inc:tabModelList8.models", ModelList::KeysKnobsTabModelsLast},
     };
     for (const auto &entry : moved) {
         const QStringList members = ModelListSnapshot::list(QString::fromUtf8(entry.first));
@@ -338,11 +353,56 @@ TEST(ModelRecordSnapshot, OrderedListsKeepTheirOrder)
         {"trevix/keys/kxactioncanvaslabel_imagechoosers.cpp:pirrelModels.models", ModelList::PirrelImageChoosers},
         {"trevix/pluginmanager/kxpluginmanager_checks.cpp:listsBuiltInPluginsPerModel.models",
          ModelList::BuiltInPluginsPerModel},
-        {"trevix/deviceview/kxdevicedisplaywidget_scenedata.cpp:displayModeModels.models", ModelList::DisplayModeScreens},
+        {"trevix/deviceview/kxdevicedisplaywidget_scenedata.cpp:displayModeModels.models", ModelList::DisplayModeScreens},        {"trevix/actionlist/builtinmodellists.inc:youTubeExcludedModels.models", ModelList::YouTubeExcludedModels},
+        {"trevix/actionlist/builtinmodellists.inc:obsExcludedModels.models", ModelList::ObsExcludedModels},
+        {"trevix/actionlist/builtinmodellists.inc:superHotkeyModelsFirst.models", ModelList::SuperHotkeyModelsFirst},
+        {"trevix/actionlist/builtinmodellists.inc:superHotkeyModelsSecond.models", ModelList::SuperHotkeyModelsSecond},
+        {"trevix/actionlist/builtinmodellists.inc:microphoneToolboxModels.models", ModelList::MicrophoneToolboxModels},
+        {"trevix/actionlist/builtinmodellists.inc:toolboxExtraModels.models", ModelList::ToolboxExtraModels},
+        {"trevix/actionlist/builtinmodellists.inc:obsCategoryDisabledModels.models", ModelList::ObsCategoryDisabledModels},
+        {"trevix/actionlist/controllertabmodels.inc:tabModelList1.models", ModelList::KeysTabModels},
+        {"trevix/actionlist/controllertabmodels.inc:tabModelList2.models", ModelList::KeysTabModelsSecond},
+        {"trevix/actionlist/controllertabmodels.inc:tabModelList3.models", ModelList::KeysTabModelsThird},
+        {"trevix/actionlist/controllertabmodels.inc:tabModelList4.models", ModelList::KeysInformationTabModels},
+        {"trevix/actionlist/controllertabmodels.inc:tabModelList5.models", ModelList::KeysKnobsTabModels},
+        {"trevix/actionlist/controllertabmodels.inc:tabModelList6.models", ModelList::KeysKnobsTabModelsSecond},
+        {"trevix/actionlist/controllertabmodels.inc:tabModelList7.models", ModelList::SecondaryScreenTabModels},
+        {"trevix/actionlist/controllertabmodels.inc:tabModelList8.models", ModelList::KeysKnobsTabModelsLast},
     };
     for (const auto &entry : ordered)
         EXPECT_EQ(DeviceModelRecords::keysListed(entry.second), ModelListSnapshot::list(QString::fromUtf8(entry.first)))
             << entry.first;
+}
+
+// The device view's dispatch rows keep their keys in their order (the first row that names a
+// model decides its layout).
+TEST(ModelRecordSnapshot, DeviceViewDispatchRowsStandAsTheyWere)
+{
+    const QList<QPair<const char *, ModelList>> rows = {
+        {"trevix/deviceview/deviceviewfamilies.cpp:makeRows", ModelList::VelkorGridViews},
+        {"trevix/deviceview/deviceviewfamilies.cpp:makeRows#2", ModelList::TazmerAreaViews},
+        {"trevix/deviceview/deviceviewfamilies.cpp:makeRows#3", ModelList::FendolGridViews},
+        {"trevix/deviceview/deviceviewfamilies.cpp:makeRows#4", ModelList::VelkorSGridViews},
+        {"trevix/deviceview/deviceviewfamilies.cpp:makeRows#5", ModelList::GrelpAreaViews},
+        {"trevix/deviceview/deviceviewfamilies.cpp:makeRows#6", ModelList::Treggo1GridViews},
+        {"trevix/deviceview/deviceviewfamilies.cpp:makeRows#7", ModelList::TebbinLayoutViews},
+        {"trevix/deviceview/deviceviewfamilies.cpp:makeRows#8", ModelList::PirrelLayoutViews},
+        {"trevix/deviceview/deviceviewfamilies.cpp:makeRows#9", ModelList::RavlinGridViews},
+        {"trevix/deviceview/deviceviewfamilies.cpp:makeRows#10", ModelList::LorvaLayoutViews},
+        {"trevix/deviceview/deviceviewfamilies.cpp:makeRows#11", ModelList::DunvelScreenViews},
+        {"trevix/deviceview/deviceviewfamilies.cpp:makeRows#12", ModelList::TazmerMiniGridViews},
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(DeviceModelRecords::keysListed(row.second), ModelListSnapshot::list(QString::fromUtf8(row.first)))
+            << row.first;
+    const QStringList threeRows =
+        ModelListSnapshot::list(QStringLiteral("trevix/deviceview/deviceviewfamilies.cpp:DeviceViewFamilies::isThreeRowTebbin"));
+    ASSERT_FALSE(threeRows.isEmpty());
+    for (const QString &key : everyKey())
+        EXPECT_EQ(DeviceViewFamilies::isThreeRowTebbin(key), threeRows.contains(key)) << key.toStdString();
+    EXPECT_EQ(DeviceViewFamilies::lorvaDisplayModeKey(QStringLiteral("QARNLorva")), QStringLiteral("QARN/actionLocation"));
+    EXPECT_TRUE(DeviceViewFamilies::lorvaDisplayModeKey(QStringLiteral("Orvo-Tebbin")).isEmpty());
+    EXPECT_EQ(DeviceModelRecords::displayModeSettingsKeys().size(), 14);
 }
 
 TEST(ModelRecord, CarriesIdsAndKeepsTrailingBlanksApart)
