@@ -1,5 +1,6 @@
 #include "actions/keyboardlayoutsetting.h"
 #include "devicemodels/devicemodelrecord.h"
+#include "devicemodels/modelkeys.h"
 
 #include <QStringList>
 
@@ -27,6 +28,6 @@ int KeyBrightnessLimits::maximumKeyBrightness(const QString &modelKey)
 
 bool KeyBrightnessLimits::isHalvuFamily(const QString &modelKey)
 {
-    return modelKey == QLatin1String("Halvu") || modelKey == QLatin1String("HalvuD")
-        || modelKey == QLatin1String("Halvu-Pro");
+    return modelKey == QLatin1String(ModelKeys::Halvu) || modelKey == QLatin1String(ModelKeys::HalvuD)
+        || modelKey == QLatin1String(ModelKeys::HalvuPro);
 }

@@ -7,6 +7,7 @@
 #include "common/utilities.h"
 #include "devicemodels/devicedatasheet.h"
 #include "devicemodels/devicemodelrecord.h"
+#include "devicemodels/modelkeys.h"
 #include "deviceview/deviceinterfacesmanage.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "edition/kxcoreconfiguration.h"
@@ -159,8 +160,8 @@ bool KXActionCanvasWidget::checkVariant(QPointer<KXDeviceDisplayWidget> &view, Q
                                         const QString &model, int vid, int pid, const QString &serialNumber,
                                         int usagePage, int usage, quint8 reportId)
 {
-    const bool isOlder = model == QLatin1String("VENTIK-TWO");
-    if (!isOlder && model != QLatin1String("VENTIK-TWOV25"))
+    const bool isOlder = model == QLatin1String(ModelKeys::VENTIKTWO);
+    if (!isOlder && model != QLatin1String(ModelKeys::VENTIKTWOV25))
         return true;
     const bool olderFirmware = device->getFirmwareVersion().contains(QLatin1String("V2."));
     Utilities::setSettingsValue(QStringLiteral("greaterThanV2"), !olderFirmware);

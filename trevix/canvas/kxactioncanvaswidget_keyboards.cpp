@@ -4,6 +4,7 @@
 #include "canvas/kxactioncanvaswidget.h"
 #include "canvas/kxactioncanvaswidget_event.h"
 
+#include "devicemodels/modelkeys.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/kxdevice.h"
@@ -44,7 +45,7 @@ bool KXActionCanvasWidget::handleVarnokKeyboard(const Event &event)
 
 bool KXActionCanvasWidget::handleHadrixDialPad(const Event &event)
 {
-    if (event.modelKey != QLatin1String("Orvo-Hadrix-Dialpod"))
+    if (event.modelKey != QLatin1String(ModelKeys::OrvoHadrixDialpod))
         return false;
     const int code = event.code;
     if (code == 4 || code == 80 || code == 81 || code == 96 || code == 97) {
@@ -70,7 +71,8 @@ bool KXActionCanvasWidget::handleHadrixDialPad(const Event &event)
             status = 2;
         else
             return true;
-        const bool shown = m_currentView && m_currentView->getCurrentDeviceUUID() == QLatin1String("Orvo-Hadrix-Dialpod");
+        const bool shown = m_currentView
+            && m_currentView->getCurrentDeviceUUID() == QLatin1String(ModelKeys::OrvoHadrixDialpod);
         emit sigUpdateWindowTitleDeviceStatus(event.device, shown, status);
         return true;
     }

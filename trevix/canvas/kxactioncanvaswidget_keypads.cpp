@@ -7,6 +7,7 @@
 #include "common/utilities.h"
 #include "devicemodels/devicedatasheet.h"
 #include "devicemodels/devicemodelrecord.h"
+#include "devicemodels/modelkeys.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/kxdevice.h"
@@ -97,7 +98,7 @@ bool KXActionCanvasWidget::handleFifteenKeyPad(const Event &event)
     const QString &model = event.modelKey;
     const DeviceOriginType origin = DeviceDatasheet::getOriginType(model);
     const bool newVelkorS = isNewVelkorS(model, event.device);
-    if (!(model == QLatin1String("Trevix[Velkor]") || model == QLatin1String("Fivrel") || newVelkorS
+    if (!(model == QLatin1String(ModelKeys::TrevixVelkor) || model == QLatin1String(ModelKeys::Fivrel) || newVelkorS
           || fifteenKeyListA().contains(model) || origin == OriginTazmer || fifteenKeyListB().contains(model)))
         return false;
 
@@ -166,7 +167,7 @@ bool KXActionCanvasWidget::handleDirectCodePad(const Event &event)
 
 bool KXActionCanvasWidget::handleSorvandPad(const Event &event)
 {
-    if (event.modelKey != QLatin1String("Sor-vand"))
+    if (event.modelKey != QLatin1String(ModelKeys::SorDashVand))
         return false;
     if (HardwareEventKey *key = keyAtLocation(event, event.code)) {
         logKey(event, key, event.code);
@@ -247,9 +248,10 @@ void KXActionCanvasWidget::changeModeOfDeviceView(const Event &event, int code)
 bool KXActionCanvasWidget::handleMundrikPad(const Event &event)
 {
     const QString &model = event.modelKey;
-    if (!((mundrikModels().contains(model) && !mundrikFirmwareFlag(event.modelKey, event.serialNumber)) || model == QLatin1String("Gravlo")
-          || model == QLatin1String("Obbern") || model == QLatin1String("Trevix[Kelmot]")
-          || model == QLatin1String("Brodvak")))
+    if (!((mundrikModels().contains(model) && !mundrikFirmwareFlag(event.modelKey, event.serialNumber))
+        || model == QLatin1String(ModelKeys::Gravlo)
+          || model == QLatin1String(ModelKeys::Obbern) || model == QLatin1String(ModelKeys::TrevixKelmot)
+          || model == QLatin1String(ModelKeys::Brodvak)))
         return false;
     if (event.code >= 1 && event.code <= 12) {
         if (HardwareEventKey *key = keyAtPosition(event, event.code - 1)) {
@@ -290,7 +292,8 @@ bool KXActionCanvasWidget::handleObrechPad(const Event &event)
         }
         return true;
     }
-    if (obrech || model == QLatin1String("Trevix[Mundrik]") || model == QLatin1String("TrevixMundrikCHDevice")) {
+    if (obrech || model == QLatin1String(ModelKeys::TrevixMundrik)
+        || model == QLatin1String(ModelKeys::TrevixMundrikCHDevice)) {
         if (event.code == 49 || event.code == 50) {
             changeModeOfDeviceView(event, event.code);
             event.device->noteUserActivity(-1);

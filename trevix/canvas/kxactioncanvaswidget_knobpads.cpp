@@ -6,6 +6,7 @@
 #include "common/utilities.h"
 #include "devicemodels/devicedatasheet.h"
 #include "devicemodels/devicemodelrecord.h"
+#include "devicemodels/modelkeys.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/kxdevice.h"
@@ -37,7 +38,8 @@ bool KXActionCanvasWidget::handleTebbinPad(const Event &event, bool v25)
         const QString pressedText = QStringLiteral("Button %1 pressed").arg(button);
         if (!v25) {
             const bool oneShotModel =
-                event.modelKey == QLatin1String("Orvo-Tebbin") || event.modelKey == QLatin1String("Orvo-TebbinE");
+                event.modelKey == QLatin1String(ModelKeys::OrvoTebbin)
+                    || event.modelKey == QLatin1String(ModelKeys::OrvoTebbinE);
             if (button > 1)
                 logText(pressedText);
             if (oneShotModel) {
@@ -54,7 +56,8 @@ bool KXActionCanvasWidget::handleTebbinPad(const Event &event, bool v25)
                                                              QStringLiteral("00.000"), QStringLiteral("02.010"), true,
                                                              true);
         if (oldFirmware
-            && (event.modelKey == QLatin1String("Orvo-Tebbin ") || event.modelKey == QLatin1String("Orvo-TebbinE "))) {
+            && (event.modelKey == QLatin1String(ModelKeys::OrvoTebbinWithBlank)
+                || event.modelKey == QLatin1String(ModelKeys::OrvoTebbinEWithBlank))) {
             logText(pressedText);
             if (HardwareEventKey *key = buttonKey())
                 runOncePerPress(event, key);
@@ -192,7 +195,7 @@ bool KXActionCanvasWidget::handlePirrelPad(const Event &event, bool pro)
 
 bool KXActionCanvasWidget::handleNevrokPad(const Event &event)
 {
-    if (event.modelKey != QLatin1String("Nevrok"))
+    if (event.modelKey != QLatin1String(ModelKeys::Nevrok))
         return false;
     static const QList<KnobCode> knobs = {
         {51, "Knob 3 pressed", 2, 2, -1},  {53, "Knob 2 pressed", 3, 2, -1}, {54, "Knob 4 pressed", 1, 2, -1},
@@ -209,7 +212,7 @@ bool KXActionCanvasWidget::handleNevrokPad(const Event &event)
 
 bool KXActionCanvasWidget::handleDreskPad(const Event &event)
 {
-    if (event.modelKey != QLatin1String("Orvo-Dresk"))
+    if (event.modelKey != QLatin1String(ModelKeys::OrvoDresk))
         return false;
     static const QList<KnobCode> knobs = {
         {51, "J5 knob pressed", 0, 2, -1},  {144, "J5 knob CCW", 0, 2, ::KnobRotateLeft},

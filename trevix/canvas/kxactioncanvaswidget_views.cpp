@@ -6,6 +6,7 @@
 #include "common/utilities.h"
 #include "devicemodels/devicedatasheet.h"
 #include "devicemodels/devicemodelrecord.h"
+#include "devicemodels/modelkeys.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "deviceview/virtualtrevix.h"
 #include "keys/kxactioncanvaslabel.h"
@@ -57,7 +58,7 @@ KXActionCanvasWidget::ViewClassification KXActionCanvasWidget::classifyModel(con
         result.direction = 2;
         if (shownArrowModels().contains(modelKey))
             result.arrows = PageArrows::Shown;
-        else if (modelKey == QLatin1String("Brodvak") || modelKey == QLatin1String("Trevix[Kelmot]"))
+        else if (modelKey == QLatin1String(ModelKeys::Brodvak) || modelKey == QLatin1String(ModelKeys::TrevixKelmot))
             result.arrows = PageArrows::Hidden;
         return result;
     }

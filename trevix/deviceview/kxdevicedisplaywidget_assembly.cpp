@@ -1,4 +1,5 @@
 // KXDeviceDisplayWidget: initWidget, the common frame of every family layout.
+#include "devicemodels/modelkeys.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 
 #include "common/languageutilities.h"
@@ -254,7 +255,7 @@ void KXDeviceDisplayWidget::onHelpButtonClicked()
 
 void KXDeviceDisplayWidget::onDeviceCheckTimeout()
 {
-    if (m_device && !m_device->isHidDeviceOpen() && m_modelKey != QLatin1String("VirtualTrevix")) {
+    if (m_device && !m_device->isHidDeviceOpen() && m_modelKey != QLatin1String(ModelKeys::VirtualTrevix)) {
         m_helpButton->show();
         m_helpButton->raise();
     }

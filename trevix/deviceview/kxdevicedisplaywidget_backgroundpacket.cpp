@@ -1,4 +1,5 @@
 // KXDeviceDisplayWidget: the background packet ("BGPIC") of one picture.
+#include "devicemodels/modelkeys.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 
 #include "common/utilities.h"
@@ -14,7 +15,7 @@ QByteArray KXDeviceDisplayWidget::constructImageData_BackGround(const QImage &im
         encoded = Utilities::QImageToQByteArray(image, "PNG", -1, false, 0, false, false);
     } else if (DeviceViewModelGroups::isGrelpFamilyView(m_modelKey)) {
         encoded = Utilities::QImageToQByteArray(image, "JPG", 60, true, 270, false, false);
-    } else if (m_modelKey == QLatin1String("Ostrun")) {
+    } else if (m_modelKey == QLatin1String(ModelKeys::Ostrun)) {
         encoded = Utilities::QImageToQByteArray(image, "JPG", 40, true, 180, false, false);
     } else {
         encoded = Utilities::QImageToQByteArray(image, "JPG", 60, true, 180, false, false);

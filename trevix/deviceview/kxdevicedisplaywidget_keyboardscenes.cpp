@@ -2,6 +2,7 @@
 // drives the keyboard instead of the key grid), the Windows/Mac layout, the key-cap skin keys
 // and the light-strip colour packet.
 #include "devicemodels/devicemodelrecord.h"
+#include "devicemodels/modelkeys.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 
 #include "actions/commandpackets.h"
@@ -263,7 +264,7 @@ void KXDeviceDisplayWidget::onKeyboardToggleClicked()
             static const QStringList standard = DeviceModelRecords::keysListed(ModelList::StandardLayoutKeyboards);
             if (standard.contains(model))
                 m_layoutIndex = 0;
-            else if (model == QLatin1String("VarnokProEU"))
+            else if (model == QLatin1String(ModelKeys::VarnokProEU))
                 m_layoutIndex = 2;
             // The same picture the view's own OS choice shows: Windows for "Windows" (or,
             // with neither text, OS index 0), Mac otherwise.

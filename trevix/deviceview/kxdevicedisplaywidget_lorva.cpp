@@ -1,5 +1,6 @@
 // KXDeviceDisplayWidget: the display modes of Lorva key pads (normal keys, number pad,
 // calculator), the "MOD" command, key-style pack installation and the skin transfer task.
+#include "devicemodels/modelkeys.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 
 #include "common/languageutilities.h"
@@ -64,7 +65,7 @@ QString KXDeviceDisplayWidget::lorvaStyleKey(const QString &modelKey)
     if (modeKey.isEmpty())
         return QString();
     // The one model whose style key does not share the prefix of its other keys.
-    const QString prefix = modelKey == QLatin1String("QARNLorva") ? QStringLiteral("QARNLorva")
+    const QString prefix = modelKey == QLatin1String(ModelKeys::QARNLorva) ? QString::fromUtf8(ModelKeys::QARNLorva)
                                                                  : modeKey.section(QLatin1Char('/'), 0, 0);
     return prefix + QStringLiteral("/diyStyle_%1");
 }

@@ -1,5 +1,6 @@
 // KXDeviceDisplayWidget: the Pirrel family layout (keys, knob screen, slide switch) and the
 // Pirrel Pro strip controls and light swatches.
+#include "devicemodels/modelkeys.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 
 #include "common/languageutilities.h"
@@ -167,7 +168,7 @@ void KXDeviceDisplayWidget::buildPirrelLayout()
         placeholderColumn->addStretch(3);
         placeholderColumn->addWidget(m_placeholders[0]);
         placeholderColumn->addStretch(2);
-        if (m_modelKey == QLatin1String("VENTIKPRO")) {
+        if (m_modelKey == QLatin1String(ModelKeys::VENTIKPRO)) {
             m_pagesRadio->hide();
             m_scenesRadio->hide();
             m_placeholders[0]->hide();

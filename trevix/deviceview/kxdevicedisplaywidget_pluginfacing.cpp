@@ -1,6 +1,7 @@
 // KXDeviceDisplayWidget: what plug-ins drive on a view: the interactive background key of
 // the big-screen pads and its preview picture, the scene names every key carries, and the
 // calibration dialog of the Grelp family.
+#include "devicemodels/modelkeys.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 
 #include "actions/pluginactionlookup.h"
@@ -215,7 +216,7 @@ void KXDeviceDisplayWidget::displayActionWidget(const ActionData &action)
         return;
     }
     if (ring->isActionRingPageCurrent() && ring->currentActionId() == action.ActionID) {
-        ring->goWidgetForWidgetName(QStringLiteral("Orvo-Hadrix-Dialpod"));
+        ring->goWidgetForWidgetName(QString::fromUtf8(ModelKeys::OrvoHadrixDialpod));
         if (!isMainWindowAway())
             return;
     }

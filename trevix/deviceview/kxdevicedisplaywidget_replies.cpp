@@ -1,5 +1,6 @@
 // KXDeviceDisplayWidget: what the view does with the reports of its device besides key events.
 #include "devicemodels/devicemodelrecord.h"
+#include "devicemodels/modelkeys.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 
 #include "common/utilities.h"
@@ -21,7 +22,7 @@ bool KXDeviceDisplayWidget::isConfigurationReporter(const KXDevice *device)
     if (!device)
         return false;
     const QString model = device->getCurrentDeviceUUID();
-    return (DeviceDatasheet::getOriginType(model) == OriginVarnok || model == QLatin1String("Tolvane"))
+    return (DeviceDatasheet::getOriginType(model) == OriginVarnok || model == QLatin1String(ModelKeys::Tolvane))
            && !PirrelProTouchReports::isNewFirmware(device);
 }
 
@@ -46,7 +47,7 @@ quint16 KXDeviceDisplayWidget::lastStripTouchIdentifier() const
 void KXDeviceDisplayWidget::onKeyboardStripReport(KXDevice *device, const QByteArray &report,
                                                   bool newFirmwarePirrelPro)
 {
-    const bool tolvane = device->getCurrentDeviceUUID() == QLatin1String("Tolvane");
+    const bool tolvane = device->getCurrentDeviceUUID() == QLatin1String(ModelKeys::Tolvane);
     if (!tolvane && !newFirmwarePirrelPro)
         return;
     static const QByteArray connected("ACK\0\0CONSUC", 11);
@@ -95,7 +96,7 @@ void KXDeviceDisplayWidget::onDeviceReport(KXDevice *device, const QByteArray &r
         onPirrelProTouchReport(report);
         return;
     }
-    if (family == OriginVarnok || model == QLatin1String("Tolvane")) {
+    if (family == OriginVarnok || model == QLatin1String(ModelKeys::Tolvane)) {
         onKeyboardStripReport(device, report, false);
         return;
     }

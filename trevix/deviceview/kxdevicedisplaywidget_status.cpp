@@ -1,4 +1,5 @@
 // KXDeviceDisplayWidget: wireless link and keyboard status reports, Tolvane strip frames.
+#include "devicemodels/modelkeys.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 
 #include "common/utilities.h"
@@ -45,7 +46,7 @@ void KXDeviceDisplayWidget::onNearLinkConnectStatus(KXDevice *device, int status
     device->setBrightness(Utilities::getDeviceBrightness(KXCoreConfiguration::getSoftwareUUID(),
                                                          device->getCurrentDeviceUUID(), device->getSerialNumber()),
                           true);
-    if (m_modelKey == QLatin1String("VarnokProWUS"))
+    if (m_modelKey == QLatin1String(ModelKeys::VarnokProWUS))
         device->writeCommand(DeviceViewPackets::commandRecord(DeviceViewPackets::keyboardInfoRequest()), false);
     if (!m_keyboardWebMode)
         refreshDisplay();

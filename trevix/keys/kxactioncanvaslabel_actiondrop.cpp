@@ -1,6 +1,7 @@
 // An action dragged from the action list onto the key: the payload is a QMimeData without
 // formats, named "kxAction", that carries the action's manifest entry as the property
 // "kxActionData". The key takes it when it is empty and the action runs on its controller.
+#include "devicemodels/modelkeys.h"
 #include "keys/kxactioncanvaslabel.h"
 
 #include <QDragEnterEvent>
@@ -27,7 +28,7 @@ ActionData payloadAction(const QMimeData *mime)
 // Actions a dial pad has no use for: it shows a single page and no folders.
 bool modelRefuses(const QString &modelKey, const QString &uuid)
 {
-    if (modelKey != QLatin1String("Orvo-Hadrix-Dialpod"))
+    if (modelKey != QLatin1String(ModelKeys::OrvoHadrixDialpod))
         return false;
     return uuid == QLatin1String("com.quenby.trevix.page.previous") || uuid == QLatin1String("com.quenby.trevix.page.next")
            || uuid == QLatin1String("com.quenby.trevix.page.goto")

@@ -1,5 +1,6 @@
 // Custom image files of a key: every custom image of a scene lies directly in the scene's
 // "Images" folder; the older layout kept one "<column>,<row>/CustomImages" folder per key.
+#include "devicemodels/devicemodelrecord.h"
 #include "keys/kxactioncanvaslabel.h"
 
 #include <QDir>
@@ -100,7 +101,7 @@ void KXActionCanvasLabel::removeCustomImages()
     }
 
     const QString model = getCurrentDeviceUUID();
-    if (model == QLatin1String("Grelp") || model == QLatin1String("ElbrinE") || model == QLatin1String("QARNElbrin")) {
+    if (DeviceModelRecords::of(model).isGrelpScreen()) {
         if (m_motionEffectMovie) {
             m_motionEffectMovie->stop();
             m_motionEffectMovie->setFileName(QString());

@@ -79,7 +79,7 @@ QString KXActionCanvasLabel::changeDeviceImage(QString &name, const QString &uui
         suffix = QStringLiteral("_varnokPro");
     else if (variantList.contains(model))
         suffix = QStringLiteral("_png");
-    else if (model == QLatin1String("Grelp") || model == QLatin1String("ElbrinE") || model == QLatin1String("QARNElbrin")
+    else if (DeviceModelRecords::of(model).isGrelpScreen()
              || family == OriginPirrelPro || family == OriginJorsk)
         suffix = QStringLiteral("_Pirrelpro");
     if (suffix.isEmpty())

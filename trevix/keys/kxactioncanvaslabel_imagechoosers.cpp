@@ -3,6 +3,7 @@
 // rotation), and the knobs of the Pirrel families swap the hotkey and microphone images for
 // knob images. Every composition asks getProcessImage right after changeDeviceImage.
 #include "devicemodels/devicemodelrecord.h"
+#include "devicemodels/modelkeys.h"
 #include "keys/kxactioncanvaslabel.h"
 
 #include "devicemodels/devicedatasheet.h"
@@ -34,7 +35,7 @@ bool isProFamily(const QString &model)
 
 bool isProStyleModel(const QString &model)
 {
-    return model == QLatin1String("Grelp") || model == QLatin1String("ElbrinE") || model == QLatin1String("QARNElbrin")
+    return DeviceModelRecords::of(model).isGrelpScreen()
         || isProFamily(model);
 }
 
@@ -108,7 +109,8 @@ QString KXActionCanvasLabel::getMultimediaActionImage(int index) const
         return QStringLiteral("Images/btn_media_volume");
     }
     if (knob && index == 0) {
-        const bool shortList = isPirrel(model) && model != QLatin1String("MarrowenClovanG") && model != QLatin1String("sovanePirrel");
+        const bool shortList = isPirrel(model) && model != QLatin1String(ModelKeys::MarrowenClovanG)
+            && model != QLatin1String(ModelKeys::SovanePirrel);
         return shortList ? pick(grey, "Images/Pirrel_btn_media_volume.png", "Images/Pirrel_btn_media_volume_grey.png")
                          : pick(grey, "Images/btn_media_volume", "Images/btn_media_volume_grey");
     }
@@ -178,7 +180,8 @@ QString KXActionCanvasLabel::getSwitchProfileActionImage(int item) const
 {
     const QString model = getCurrentDeviceUUID();
     if (m_controller == QLatin1String("Knob")) {
-        if (isPirrel(model) && model != QLatin1String("PirrelV25") && model != QLatin1String("QerranPirrelV25"))
+        if (isPirrel(model) && model != QLatin1String(ModelKeys::PirrelV25)
+            && model != QLatin1String(ModelKeys::QerranPirrelV25))
             return QStringLiteral("Images/Pirrel_btn_switchProfile_knob");
         if (isProFamily(model))
             return QStringLiteral("Images/btn_switchProfile_knob_Pirrelpro");

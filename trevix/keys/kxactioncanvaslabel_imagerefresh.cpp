@@ -1,6 +1,7 @@
 // The key's picture in the editor (updateThisPixmap, with the corner rounding of the key's
 // shape on its model), the plain pixmap of a key, two image loaders, and the cached
 // variant of the key image with its per-model size memo.
+#include "devicemodels/modelkeys.h"
 #include "keys/kxactioncanvaslabel.h"
 
 #include <QFileInfo>
@@ -45,7 +46,7 @@ int cornerRadius(const QString &model, const QString &controller, int location, 
         radius = width / 2;
     if (!givenPixmap && KeyImageModelLists::isTazmerList(model))
         radius = 6;
-    if (!givenPixmap && controller == QLatin1String("Knob") && model == QLatin1String("Orvo-Hadrix-Dialpod"))
+    if (!givenPixmap && controller == QLatin1String("Knob") && model == QLatin1String(ModelKeys::OrvoHadrixDialpod))
         radius = width / 4;
     return radius;
 }

@@ -3,6 +3,7 @@
 // key on the other pages of its scene). A replaced image file is deleted only when its name
 // is a bare file name inside the scene's Images folder; names from plug-ins, imported
 // scenes or settings can never delete anything else.
+#include "devicemodels/modelkeys.h"
 #include "keys/kxactioncanvaslabel.h"
 
 #include <QDir>
@@ -66,7 +67,7 @@ void KXActionCanvasLabel::setImage(const QString &fileName)
             const int family = DeviceDatasheet::getOriginType(getCurrentDeviceUUID());
             if (m_action.UUID == kPageChange && m_controller == QLatin1String("Knob")
                 && (family == OriginTebbin || family == OriginPirrel || family == OriginPirrelPro || family == OriginVarnok
-                    || getCurrentDeviceUUID() == QLatin1String("Sorvand"))) {
+                    || getCurrentDeviceUUID() == QLatin1String(ModelKeys::Sorvand))) {
                 const QStringList names = KXProfileManager::instance()->getAllPageKXProfileNames();
                 const QStringList paths = KXProfileManager::instance()->getAllPageKXProfilePaths();
                 for (int i = 0; i < names.size() && i < paths.size(); ++i)

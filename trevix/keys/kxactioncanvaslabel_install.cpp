@@ -1,6 +1,7 @@
 // Putting an action on a key: installing a record, refreshing it when its plug-in comes
 // and goes, and adding a new action from the action list or for a key-cap skin.
 #include "devicemodels/devicemodelrecord.h"
+#include "devicemodels/modelkeys.h"
 #include "keys/kxactioncanvaslabel.h"
 
 #include <QDir>
@@ -33,7 +34,7 @@ bool pageChangeOnEveryPage(const QString &model)
     case DeviceOriginType::OriginVarnok:
         return true;
     default:
-        return model == QLatin1String("Sorvand");
+        return model == QLatin1String(ModelKeys::Sorvand);
     }
 }
 

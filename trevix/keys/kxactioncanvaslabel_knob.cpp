@@ -2,6 +2,7 @@
 // fixed order in which the type id is matched with the built-ins that have a knob meaning,
 // the operating group (several actions on one knob), and the feedback the knob's screen
 // shows (the rotation overlay and the action wheel's slide). GUI thread only.
+#include "devicemodels/modelkeys.h"
 #include "keys/kxactioncanvaslabel.h"
 
 #include <QMutexLocker>
@@ -476,7 +477,7 @@ void KXActionCanvasLabel::sendRotationImage(KnobActionType type)
     const bool secondaryScreen = m_controller == QLatin1String("SecondaryScreen");
     ImageStruct record;
     record.command = ImageStructCommand::KeyImage;
-    if (getCurrentDeviceUUID() == QLatin1String("Pascol") && secondaryScreen) {
+    if (getCurrentDeviceUUID() == QLatin1String(ModelKeys::Pascol) && secondaryScreen) {
         record.command = ImageStructCommand::SecondaryScreenImage;
         record.targetRect = m_tmpBackgroundImageRect;
     }

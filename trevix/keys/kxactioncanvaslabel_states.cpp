@@ -1,6 +1,7 @@
 // States and title style of a key. A style value a state does not carry comes from the
 // device's global title style; the setters tell the plug-in, store the action and restart
 // the key's animated background.
+#include "devicemodels/modelkeys.h"
 #include "keys/kxactioncanvaslabel.h"
 
 #include "common/utilities.h"
@@ -300,9 +301,9 @@ int KXActionCanvasLabel::modelDefaultFontSize() const
     const DeviceOriginType origin = DeviceDatasheet::getOriginType(model);
     if (origin == DeviceOriginType::OriginPirrel || origin == DeviceOriginType::OriginPirrelPro)
         return 13;
-    if (model == QLatin1String("QARNFendol") || model == QLatin1String("QARNTebbin"))
+    if (model == QLatin1String(ModelKeys::QARNFendol) || model == QLatin1String(ModelKeys::QARNTebbin))
         return 10;
-    if (model == QLatin1String("QARNLorva"))
+    if (model == QLatin1String(ModelKeys::QARNLorva))
         return 12;
     return 8;
 }

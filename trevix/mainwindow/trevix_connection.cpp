@@ -1,5 +1,6 @@
 // Scanning the HID interfaces, admitting one device (market rule, re-entrance guard) and
 // releasing devices.
+#include "devicemodels/modelkeys.h"
 #include "mainwindow/trevix.h"
 
 #include "canvas/kxactioncanvaswidget.h"
@@ -287,7 +288,7 @@ void Trevix::disconnectFromDevice(int vendorId, int productId, const QString &se
         m_canvas->onUsbDeviceDisconnected(device);
     }
     KXDeviceDisplayWidget *shown = m_canvas->currentDeviceWidget();
-    if (shown && model != QLatin1String("Orvo-Hadrix-Dialpod") && shown->getCurrentDevice()
+    if (shown && model != QLatin1String(ModelKeys::OrvoHadrixDialpod) && shown->getCurrentDevice()
         && shown->getCurrentDevice()->getCurrentDeviceUUID() == model
         && shown->getCurrentDevice()->getSerialNumber() == serialNumber)
         updateTitleDisplay(shown->getCurrentDevice());

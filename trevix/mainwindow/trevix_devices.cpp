@@ -2,6 +2,7 @@
 // the title and the device's start-up commands; the switch of the current device; the
 // simulated key presses of the key-press socket.
 #include "devicemodels/devicemodelrecord.h"
+#include "devicemodels/modelkeys.h"
 #include "mainwindow/trevix.h"
 
 #include "actions/commandpackets.h"
@@ -84,7 +85,8 @@ void Trevix::onDeviceConnected(KXDevice *device)
     if (m_setting)
         m_setting->checkForUpdaterFirmwaresInBackground(model, firmware, device->getVendorId(), device->getProductId());
     VarnokProChangeControl(device);
-    if (KXCoreConfiguration::getSoftwareUUID() == QLatin1String("QARNDovrin") && model == QLatin1String("QARNTebbin"))
+    if (KXCoreConfiguration::getSoftwareUUID() == QLatin1String("QARNDovrin")
+        && model == QLatin1String(ModelKeys::QARNTebbin))
         emit device->sigRefreshDisplay();
     if (directionModels().contains(model)) {
         const uint direction = settingsStore().value(QStringLiteral("Direction"), 0).toUInt();
@@ -125,7 +127,8 @@ void Trevix::sendArrivalCommands(KXDevice *device, const QString &model)
             if (guarded)
                 guarded->addModeChangedCommand(50);
         });
-        if (model == QLatin1String("Trevix[Mundrik]") || model == QLatin1String("TrevixMundrikCHDevice")) {
+        if (model == QLatin1String(ModelKeys::TrevixMundrik)
+            || model == QLatin1String(ModelKeys::TrevixMundrikCHDevice)) {
             QSettings settings = settingsStore();
             if (!settings.contains(QStringLiteral("Direction"))) {
                 device->sendChangeDirectionCommand(0, 1);
@@ -137,7 +140,7 @@ void Trevix::sendArrivalCommands(KXDevice *device, const QString &model)
                 device->sendChangeDirectionCommand(0, 0);
             }
         }
-    } else if (model == QLatin1String("Orvo-Hadrix-Dialpod")) {
+    } else if (model == QLatin1String(ModelKeys::OrvoHadrixDialpod)) {
         sendCommandPacket(device, dialPadStartPacket());
     }
 

@@ -1,4 +1,5 @@
 // Scene changes of a device: the switch itself and a new scene.
+#include "devicemodels/devicemodelrecord.h"
 #include "mainwindow/trevix.h"
 
 #include "canvas/kxactioncanvaswidget.h"
@@ -21,8 +22,7 @@ const QString kTestScene = QStringLiteral("TrevixProfileTest");
 
 bool isBackgroundOwnerModel(const QString &modelKey)
 {
-    return modelKey == QLatin1String("Grelp") || modelKey == QLatin1String("ElbrinE")
-           || modelKey == QLatin1String("QARNElbrin");
+    return DeviceModelRecords::of(modelKey).isGrelpScreen();
 }
 
 } // namespace

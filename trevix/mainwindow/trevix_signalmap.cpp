@@ -2,6 +2,7 @@
 // needs exists (initWidget calls these in its creation order), and the first show's switch
 // to the scene of the application in front. Rows whose receiver is a main-window slot of the
 // scene, store and quit handling are connected where those slots are built.
+#include "devicemodels/modelkeys.h"
 #include "mainwindow/trevix.h"
 
 #include "account/kxuser.h"
@@ -237,7 +238,7 @@ void Trevix::trySwitchingToDefaultScene(const QString &modelKey)
     for (const ProfileInformation &scene : scenes) {
         // The themed pad keeps its theme: a scene for every application switches nothing there.
         if (scene.AppIdentifiers.value(0) == QLatin1String("*")
-            && Utilities::getCurrentDevice() != QLatin1String("Trevix[Wimbo]"))
+            && Utilities::getCurrentDevice() != QLatin1String(ModelKeys::TrevixWimbo))
             m_sceneBar->onSwitchToDefaultProfile(modelKey, scene.DeviceSerialNumber);
         // A keyboard goes back to its Keyboard scene.
         QString recordedName;

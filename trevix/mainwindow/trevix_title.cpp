@@ -1,4 +1,5 @@
 // The window title with the current device's state, and bringing the panes to a device.
+#include "devicemodels/modelkeys.h"
 #include "mainwindow/trevix.h"
 
 #include "canvas/kxactioncanvaswidget.h"
@@ -61,7 +62,7 @@ void Trevix::updateWindowTiteDeviceStatus(KXDevice *device, bool setTitle, int s
     if (!device)
         return;
     QString state = deviceStateText(device);
-    if (device->getCurrentDeviceUUID() == QLatin1String("Orvo-Hadrix-Dialpod") && device->isHidDeviceOpen()) {
+    if (device->getCurrentDeviceUUID() == QLatin1String(ModelKeys::OrvoHadrixDialpod) && device->isHidDeviceOpen()) {
         const QString serial = device->getSerialNumber();
         if (!m_dialPodStates.contains(serial))
             m_dialPodStates.insert(serial, status == StatusNone ? StatusDisconnected : status);

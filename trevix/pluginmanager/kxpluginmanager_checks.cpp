@@ -1,6 +1,7 @@
 // Whether a plug-in's requirements are met and whether the plug-in behind an action can serve
 // a device.
 #include "devicemodels/devicemodelrecord.h"
+#include "devicemodels/modelkeys.h"
 #include "pluginmanager/kxpluginmanager.h"
 
 #include <QDir>
@@ -46,7 +47,8 @@ bool listsBuiltInPluginsPerModel(const QString &modelKey)
 {
     static const QStringList models = DeviceModelRecords::keysListed(ModelList::BuiltInPluginsPerModel);
     return models.contains(modelKey) || DeviceDatasheet::getOriginType(modelKey) == DeviceOriginType::OriginObrech
-           || modelKey == QLatin1String("GryndelUrmask") || modelKey == QLatin1String("TrevixMundrikCHDevice");
+           || modelKey == QLatin1String(ModelKeys::GryndelUrmask)
+               || modelKey == QLatin1String(ModelKeys::TrevixMundrikCHDevice);
 }
 
 } // namespace

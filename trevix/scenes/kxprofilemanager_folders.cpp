@@ -7,6 +7,7 @@
 #include "common/utilities.h"
 #include "devicemodels/devicedatasheet.h"
 #include "devicemodels/devicemodelrecord.h"
+#include "devicemodels/modelkeys.h"
 #include "scenes/scenefolders.h"
 
 #include <QCoreApplication>
@@ -40,25 +41,25 @@ QString KXProfileManager::backKeyPosition(const QString &deviceUUID)
         return at(0, 2);
     if (family == DeviceOriginType::OriginVelkorS || column2Row2.contains(deviceUUID))
         return at(2, 2);
-    if (deviceUUID == QLatin1String("Treggo-1"))
+    if (deviceUUID == QLatin1String(ModelKeys::TreggoDash1))
         return at(2, 0);
     if (column0Row0.contains(deviceUUID))
         return at(0, 0);
     if (family == DeviceOriginType::OriginVarnok)
         return at(1, 1);
-    if (deviceUUID == QLatin1String("Sor-vand") || deviceUUID == QLatin1String("Tazmer")
-        || family == DeviceOriginType::OriginTazmer || deviceUUID == QLatin1String("KilvaroUlvaro")
-        || deviceUUID == QLatin1String("Gaddon") || deviceUUID == QLatin1String("Ulvaro")
-        || deviceUUID == QLatin1String("TazmerE"))
+    if (deviceUUID == QLatin1String(ModelKeys::SorDashVand) || deviceUUID == QLatin1String(ModelKeys::Tazmer)
+        || family == DeviceOriginType::OriginTazmer || deviceUUID == QLatin1String(ModelKeys::KilvaroUlvaro)
+        || deviceUUID == QLatin1String(ModelKeys::Gaddon) || deviceUUID == QLatin1String(ModelKeys::Ulvaro)
+        || deviceUUID == QLatin1String(ModelKeys::TazmerE))
         return at(0, 0);
-    if (deviceUUID == QLatin1String("Kolsvar"))
+    if (deviceUUID == QLatin1String(ModelKeys::Kolsvar))
         return at(2, 1);
     if (pirrelColumn0Row2.contains(deviceUUID))
         return at(0, 2);
-    if (deviceUUID == QLatin1String("Orvo-Dresk"))
+    if (deviceUUID == QLatin1String(ModelKeys::OrvoDresk))
         return at(2, 0);
-    if (deviceUUID == QLatin1String("Wolvin") || deviceUUID == QLatin1String("Pimora")
-        || deviceUUID == QLatin1String("Vollek") || deviceUUID == QLatin1String("Mollun"))
+    if (deviceUUID == QLatin1String(ModelKeys::Wolvin) || deviceUUID == QLatin1String(ModelKeys::Pimora)
+        || deviceUUID == QLatin1String(ModelKeys::Vollek) || deviceUUID == QLatin1String(ModelKeys::Mollun))
         return at(2, 4);
     return at(0, 0);
 }
