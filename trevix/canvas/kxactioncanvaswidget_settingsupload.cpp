@@ -1,4 +1,4 @@
-// "Trevix[Fesko]" keeps its key assignments on the device: the current main scene is written
+// The Fesko pad keeps its key assignments on the device: the current main scene is written
 // to it in one batch, under the canvas's device-write lock.
 #include "canvas/kxactioncanvaswidget.h"
 

@@ -7,8 +7,9 @@
 //     if (Utilities::Dev_firmware_Ver[model]) ...
 // The device connection handlers record each device under its serial number:
 //     Utilities::Dev_firmware_Ver.recordDevice(model, serialNumber, newFirmware);
-// which gives the device its own entry and sets the model entry "Trevix[Mundrik]" that the
-// whole Dunvel line reads; `forDevice` answers for one device and falls back to that entry.
+// which gives the device its own entry and sets the Mundrik model entry
+// (DeviceFirmwareFlags::lineEntryKey) that the whole Dunvel line reads; `forDevice` answers
+// for one device and falls back to that entry.
 // A front over the catalogue's locked store (DeviceFirmwareFlags), so there is one store for
 // every thread; a missing entry reads as false.
 class FirmwareFlagTable

@@ -3,7 +3,7 @@
 #include "devicemodels/devicemodelrecord.h"
 
 // The groups are the model record's (devicemodels/devicemodelrecord.h); the keys are compared
-// exactly: "Orvo-Tebbin " with its trailing blank is a model of its own.
+// exactly: a key with a trailing blank is a model of its own.
 
 bool DeviceViewModelGroups::isModeDriven(const QString &modelKey)
 {
