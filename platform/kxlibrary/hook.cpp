@@ -265,6 +265,7 @@ QMutex &hookMutex()
 
 Hook *g_hook = nullptr;
 bool g_unavailable = false;
+QString g_reason;
 
 } // namespace
 
@@ -290,12 +291,19 @@ Hook *Hook::instance()
     HookListener *listener = HookListener::create(&reason);
     if (!listener) {
         g_unavailable = true;
+        g_reason = reason;
         qWarning("Global input hook: %s; keys and mouse positions cannot be captured from other windows",
                  qPrintable(reason));
         return nullptr;
     }
     g_hook = new Hook(listener);
     return g_hook;
+}
+
+QString Hook::unavailableReason()
+{
+    QMutexLocker locker(&hookMutex());
+    return g_reason;
 }
 
 void Hook::release(bool wait)
@@ -305,6 +313,7 @@ void Hook::release(bool wait)
     delete g_hook;
     g_hook = nullptr;
     g_unavailable = false;
+    g_reason.clear();
 }
 
 void Hook::selectionChanged()

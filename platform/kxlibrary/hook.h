@@ -18,6 +18,8 @@ public:
     // Null when there is no X display or it lacks XInput 2.2; that is reported once as a
     // warning, and callers skip their hook calls.
     static Hook *instance();
+    // Why instance() is null (empty while the hook is available or not yet asked for).
+    static QString unavailableReason();
     static void release(bool wait = true);
 
     void enableKeyboardHook();

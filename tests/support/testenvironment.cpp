@@ -1,5 +1,8 @@
 #include "testenvironment.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -92,6 +95,16 @@ QString TestEnvironment::writeFile(const QString &path, const QByteArray &conten
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(content) != content.size())
         ADD_FAILURE() << "cannot write " << path.toStdString();
     return path;
+}
+
+void TestEnvironment::setModificationTime(const QString &path, qint64 secondsSinceEpoch)
+{
+    struct timespec times[2];
+    times[0].tv_sec = secondsSinceEpoch; // access time
+    times[0].tv_nsec = 0;
+    times[1] = times[0];
+    if (utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) != 0)
+        ADD_FAILURE() << "cannot set the modification time of " << path.toStdString();
 }
 
 QByteArray TestEnvironment::readFile(const QString &path)

@@ -26,6 +26,10 @@ QString fixturePath(const QString &relative);
 // fails the current test. Returns the path.
 QString writeFile(const QString &path, const QByteArray &content);
 
+// Sets the modification time of a file or folder (folders cannot be opened for
+// QFile::setFileTime); a failure fails the current test.
+void setModificationTime(const QString &path, qint64 secondsSinceEpoch);
+
 // The whole content of the file at path; empty when it cannot be read.
 QByteArray readFile(const QString &path);
 

@@ -1,5 +1,7 @@
 #include "mediaplayer.h"
 
+#include "inputwidgets/audioenumgate.h"
+
 #include <QAudioOutput>
 #include <QFileInfo>
 #include <QMediaDevices>
@@ -92,7 +94,7 @@ void MediaPlayer::setFadeDuration(int seconds)
 
 void MediaPlayer::setAudioDevice(const QAudioDevice &device)
 {
-    const QAudioDevice chosen = device.isNull() ? QMediaDevices::defaultAudioOutput() : device;
+    const QAudioDevice chosen = device.isNull() ? AudioEnumGate::defaultAudioOutput() : device;
     if (chosen == m_output->device())
         return;
     const bool playing = m_player->playbackState() == QMediaPlayer::PlayingState;

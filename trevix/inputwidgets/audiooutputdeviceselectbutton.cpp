@@ -1,25 +1,68 @@
-#include "audiooutputdeviceselectbutton.h"
+#include "inputwidgets/audiooutputdeviceselectbutton.h"
 
+#include "inputwidgets/uitext.h"
+#include "inputwidgets/audioenumgate.h"
 
-#include <QMediaDevices>
+#include <QAction>
+#include <QMenu>
+
+AudioOutputDeviceSelectButton::AudioOutputDeviceSelectButton(QWidget *parent)
+    : DropDownButton(parent, MenuParent::None, OpenRules{false, 64, false}, false, false)
+{
+    setToolTip(uiText(QStringLiteral("SelectAudioOutputDevice"), QStringLiteral("选择音频输出设备")));
+}
+
+QAudioDevice AudioOutputDeviceSelectButton::getDefaultAudioOutputDevice()
+{
+    return AudioEnumGate::defaultAudioOutput();
+}
 
 QAudioDevice AudioOutputDeviceSelectButton::findAudioOutputDeviceByName(const QString &name)
 {
-    if (name.isEmpty())
-        return QAudioDevice();
-    const QAudioDevice standard = QMediaDevices::defaultAudioOutput();
+    const QAudioDevice standard = AudioEnumGate::defaultAudioOutput();
     if (!standard.isNull() && standard.description() == name)
         return standard;
-    for (const QAudioDevice &device : QMediaDevices::audioOutputs()) {
+    for (const QAudioDevice &device : AudioEnumGate::audioOutputs()) {
         if (device.description() == name)
             return device;
     }
     return QAudioDevice();
 }
 
+void AudioOutputDeviceSelectButton::setCurrentDevice(const QString &name)
+{
+    setText(name.isEmpty() ? AudioEnumGate::defaultAudioOutput().description() : name);
+}
+
+void AudioOutputDeviceSelectButton::updateMenu()
+{
+    QMenu *entries = menu();
+    entries->clear();
+    entries->addAction(AudioEnumGate::defaultAudioOutput().description());
+    entries->addSeparator();
+    for (const QAudioDevice &device : AudioEnumGate::audioOutputs()) {
+        const QString description = device.description();
+        // The separator's empty text counts as listed, so a nameless output is left out.
+        bool listed = description.isEmpty();
+        for (const QAction *entry : entries->actions())
+            listed = listed || entry->text() == description;
+        if (!listed)
+            entries->addAction(description);
+    }
+    markEntry(firstEntryWithText(text()));
+}
+
+void AudioOutputDeviceSelectButton::onEntryPicked(int, QAction *entry)
+{
+    if (entry->text() == text())
+        return;
+    setText(entry->text());
+    emit audioOutputDeviceChanged(findAudioOutputDeviceByName(entry->text()));
+}
+
 int findAudioOutputDeviceIndexByInfo(const QAudioDevice &device)
 {
-    const QList<QAudioDevice> outputs = QMediaDevices::audioOutputs();
+    const QList<QAudioDevice> outputs = AudioEnumGate::audioOutputs();
     for (int i = 0; i < outputs.size(); ++i) {
         if (outputs.at(i) == device)
             return i;

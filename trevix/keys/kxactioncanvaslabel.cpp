@@ -7,6 +7,7 @@
 
 #include "actions/plugineventsender.h"
 #include "common/utilities.h"
+#include "inputwidgets/kxshowpagenumcheckbox.h"
 #include "keys/actionsecrets.h"
 #include "keys/keyhost.h"
 #include "kxlibrary/kxdevice.h"
@@ -20,13 +21,6 @@ namespace {
 const char *kKeepStyle = "jorskV2KeepStyle";
 const char *kSelected = "jorskV2Selected";
 const char *kSelectionScope = "jorskV2SelectionScope";
-
-// The show-page-number option of the device shown in the user interface; on when absent.
-bool persistedShowPageNumber()
-{
-    const QString device = Utilities::getCurrentDevice() + Utilities::getCurrentSerialNumber();
-    return Utilities::settingsValue(QStringLiteral("ShowPageNum/%1").arg(device), true).toBool();
-}
 
 } // namespace
 
@@ -43,7 +37,7 @@ KXActionCanvasLabel::KXActionCanvasLabel(KXDevice *device, QWidget *parent)
     : QLabel(parent)
     , m_device(device)
 {
-    m_pageGotoChecked = persistedShowPageNumber();
+    m_pageGotoChecked = KXShowPageNumCheckBox::GetPersistedCheckState();
     if (warnImg.isNull())
         warnImg.load(QStringLiteral(":/images/568_1.png"));
     if (OKImg.isNull())

@@ -6,6 +6,7 @@
 #include <QMetaObject>
 
 #include "common/utilities.h"
+#include "inputwidgets/kxshowpagenumcheckbox.h"
 #include "keys/actionsecrets.h"
 
 QJsonObject KXActionCanvasLabel::addressedSettings() const
@@ -137,8 +138,7 @@ void KXActionCanvasLabel::clearPageGotoAtionImages()
 
 void KXActionCanvasLabel::updatePageGotoCheckedState()
 {
-    const QString device = Utilities::getCurrentDevice() + Utilities::getCurrentSerialNumber();
-    m_pageGotoChecked = Utilities::settingsValue(QStringLiteral("ShowPageNum/%1").arg(device), true).toBool();
+    m_pageGotoChecked = KXShowPageNumCheckBox::GetPersistedCheckState();
     clearPageGotoAtionImages();
     updateThisPixmap();
     sendThisPixmap();

@@ -165,17 +165,27 @@ QStringList KXPluginManager::subfoldersOldestFirst(const QString &folderPath) co
     struct Found
     {
         QString path;
-        QDateTime time;
+        QString name;
+        QDateTime born;
+        QDateTime modified;
     };
     QList<Found> found;
-    for (const QFileInfo &entry : folder.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
-        found.append({entry.absoluteFilePath(), m_folderTime(entry.absoluteFilePath())});
-    // Stable, so equal times keep the name order; folders whose file system keeps no birth
-    // time come after the dated ones, in name order.
-    std::stable_sort(found.begin(), found.end(), [](const Found &a, const Found &b) {
-        if (a.time.isValid() != b.time.isValid())
-            return a.time.isValid();
-        return a.time.isValid() && a.time < b.time;
+    for (const QFileInfo &entry : folder.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString path = entry.absoluteFilePath();
+        found.append({path, entry.fileName(), m_folderTime(path), entry.lastModified()});
+    }
+    // Folders made in the same instant, or on a file system that keeps no birth time, would
+    // otherwise come in whatever order the scan meets them and swap places between starts:
+    // dated folders first, oldest first, then the undated ones; ties go to the modification
+    // time, then to the folder name.
+    std::sort(found.begin(), found.end(), [](const Found &a, const Found &b) {
+        if (a.born.isValid() != b.born.isValid())
+            return a.born.isValid();
+        if (a.born.isValid() && a.born != b.born)
+            return a.born < b.born;
+        if (a.modified != b.modified)
+            return a.modified < b.modified;
+        return a.name < b.name;
     });
     QStringList paths;
     for (const Found &entry : std::as_const(found))

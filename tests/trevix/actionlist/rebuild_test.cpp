@@ -18,6 +18,9 @@ TEST_F(ActionListRebuild, NewManifestReplacesOnlyThatPluginsRows)
 {
     installPlugin("com.example.r.doVideva", {action("r.one", "One"), action("r.two", "Two")});
     installPlugin("com.example.o.doVideva", {action("o.one", "Other")});
+    // Installed in this order: folders made in the same instant are told apart by these times.
+    TestEnvironment::setModificationTime(root() + "/com.example.r.doVideva", 1700000000);
+    TestEnvironment::setModificationTime(root() + "/com.example.o.doVideva", 1700000100);
     build();
     list->setCurrentController("Keypad");
     const QString custom = list->customCategoryName();

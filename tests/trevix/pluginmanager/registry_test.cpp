@@ -1,5 +1,11 @@
 // The three scans on real folders, their order, and the singleton's end.
 #include <QDateTime>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <optional>
+
+#include <unistd.h>
 
 #include "../pluginserver/pluginservertestsupport.h"
 #include "actions/pluginactionlookup.h"
@@ -49,26 +55,86 @@ TEST_F(RegistryTest, BuiltInScanTakesAcceptedNamesWithReadableManifestsOnly)
     EXPECT_TRUE(manager->getAllPluginCode().isEmpty()); // the scan starts nothing
 }
 
-TEST_F(RegistryTest, InstalledScanStartsFoldersOldestFirstAndEqualTimesInNameOrder)
+TEST_F(RegistryTest, InstalledScanStartsFoldersOldestFirstWithAStableTieBreak)
 {
     const QString root = Utilities::getTrevixPluginsPath();
-    const QDateTime base = QDateTime::fromSecsSinceEpoch(1700000000);
-    const QHash<QString, QDateTime> times{
-        {"b.doVideva", base.addSecs(10)}, {"a.doVideva", base.addSecs(20)}, {"d.polvekPlugin", base},
-        {"c.doVideva", base.addSecs(10)}, {"e.dovideva", base.addSecs(-5)}, {"f.other", base}};
-    for (const QString &name : times.keys())
-        writeFolder(root + "/" + name, manifestDeclaring(name + ".action"));
-    writeFolder(root + "/g.doVideva", manifestDeclaring("g.doVideva.action")); // no birth time known
-    manager->setFolderTimeSource([&](const QString &path) { return times.value(QFileInfo(path).fileName()); });
+    const qint64 base = 1700000000;
+    struct Folder
+    {
+        const char *name;
+        std::optional<qint64> born; // none: the file system keeps no birth time
+        qint64 modified;
+    };
+    // Equal birth times fall back to the modification time, then to the name; undated folders
+    // come after the dated ones under the same two tie-breaks.
+    const Folder folders[] = {
+        {"b.doVideva", base + 10, base + 50}, {"a.doVideva", base + 20, base},
+        {"d.polvekPlugin", base, base + 90},  {"c.doVideva", base + 10, base + 50},
+        {"h.doVideva", base + 10, base + 40}, {"e.dovideva", base - 5, base},
+        {"f.other", base, base},              {"g.doVideva", std::nullopt, base + 30},
+        {"i.doVideva", std::nullopt, base + 20}, {"j.doVideva", std::nullopt, base + 30}};
+    QHash<QString, QDateTime> births;
+    for (const Folder &folder : folders) {
+        writeFolder(root + "/" + folder.name, manifestDeclaring(QString(folder.name) + ".action"));
+        TestEnvironment::setModificationTime(root + "/" + folder.name, folder.modified);
+        if (folder.born)
+            births.insert(folder.name, QDateTime::fromSecsSinceEpoch(*folder.born));
+    }
+    manager->setFolderTimeSource([&](const QString &path) { return births.value(QFileInfo(path).fileName()); });
 
     QStringList order;
     for (const auto &entry : manager->getThirdPartyPluginsData())
         order << entry.first;
-    EXPECT_EQ(order, (QStringList{"d.polvekPlugin", "b.doVideva", "c.doVideva", "a.doVideva", "g.doVideva"}));
-    EXPECT_EQ(manager->getAllPluginCode().size(), 5); // each one was started (as a program: its folder)
+    EXPECT_EQ(order, (QStringList{"d.polvekPlugin", "h.doVideva", "b.doVideva", "c.doVideva", "a.doVideva",
+                                  "i.doVideva", "g.doVideva", "j.doVideva"}));
+    EXPECT_EQ(manager->getAllPluginCode().size(), 8); // each one was started (as a program: its folder)
     EXPECT_TRUE(Utilities::getLoadingErrorInfo().isEmpty());
     // A type declared by two installed plug-ins belongs to the one loaded first.
     EXPECT_EQ(manager->getThirdPartyPluginData("e.dovideva"), QJsonObject());
+}
+
+// On a real file system that keeps no birth time (ext4 with 128-byte inodes), the order
+// comes from the modification times and names, the same at every scan.
+TEST_F(RegistryTest, InstalledOrderHoldsOnAFileSystemWithoutBirthTimes)
+{
+    if (geteuid() != 0 || QStandardPaths::findExecutable("mkfs.ext4", {"/usr/sbin", "/sbin"}).isEmpty())
+        GTEST_SKIP() << "mounting a file system image needs root and mkfs.ext4";
+    const QString image = TestEnvironment::currentHome() + "/nobirth.img";
+    const QString root = Utilities::getTrevixPluginsPath();
+    QDir().mkpath(root);
+    {
+        QFile file(image);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(16 * 1024 * 1024));
+    }
+    const auto run = [](const QString &program, const QStringList &arguments) {
+        QProcess process;
+        process.start(program, arguments);
+        return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit
+               && process.exitCode() == 0;
+    };
+    ASSERT_TRUE(run(QStandardPaths::findExecutable("mkfs.ext4", {"/usr/sbin", "/sbin"}),
+                    {"-q", "-F", "-I", "128", image}));
+    if (!run("mount", {"-o", "loop", image, root}))
+        GTEST_SKIP() << "no loop device can be mounted here";
+    struct Unmount
+    {
+        QString path;
+        ~Unmount() { QProcess::execute("umount", {path}); }
+    } unmount{root};
+
+    writeFolder(root + "/r.doVideva", manifestDeclaring("r.one"));
+    writeFolder(root + "/o.doVideva", manifestDeclaring("o.one"));
+    writeFolder(root + "/q.doVideva", manifestDeclaring("q.one"));
+    ASSERT_FALSE(QFileInfo(root + "/r.doVideva").birthTime().isValid()) << "the image keeps birth times";
+    TestEnvironment::setModificationTime(root + "/r.doVideva", 1700000000);
+    TestEnvironment::setModificationTime(root + "/o.doVideva", 1700000100);
+    TestEnvironment::setModificationTime(root + "/q.doVideva", 1700000100);
+
+    QStringList order;
+    for (const auto &entry : manager->getThirdPartyPluginsData())
+        order << entry.first;
+    EXPECT_EQ(order, (QStringList{"r.doVideva", "o.doVideva", "q.doVideva"}));
 }
 
 TEST_F(RegistryTest, ThemesAreScannedOnceAndLoadingOneAgainAppends)

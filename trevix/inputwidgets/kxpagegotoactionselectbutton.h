@@ -1,0 +1,25 @@
+#pragma once
+
+#include "inputwidgets/kxbaseselectbutton.h"
+
+class KXPropertyInspectorWidget;
+
+// The target page of a page-goto key: "1" up to the page count of the selected device's main
+// scene, kept in step with the scene each time the button paints.
+class KXPageGotoActionSelectButton : public KXBaseSelectButton
+{
+    Q_OBJECT
+
+public:
+    KXPageGotoActionSelectButton(KXPropertyInspectorWidget *inspector, QWidget *parent = nullptr);
+
+    // Rebuilds the items when the page count changed, selecting the page the edited action
+    // stores under "PageIndex" (page 1 when it is missing, below 2 or past the end).
+    void refreshItems();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    KXPropertyInspectorWidget *m_inspector = nullptr;
+};

@@ -1,0 +1,65 @@
+#include "inputwidgets/kxshowpagenumcheckbox.h"
+
+#include "common/utilities.h"
+#include "deviceview/kxdevicedisplaywidget.h"
+#include "inputwidgets/inspectedkey.h"
+#include "kxlibrary/kxdevice.h"
+
+#include <QSignalBlocker>
+
+namespace {
+
+QString currentDeviceKey()
+{
+    return QStringLiteral("ShowPageNum/%1").arg(Utilities::getCurrentDevice() + Utilities::getCurrentSerialNumber());
+}
+
+} // namespace
+
+KXShowPageNumCheckBox::KXShowPageNumCheckBox(KXPropertyInspectorWidget *inspector, QWidget *parent)
+    : QCheckBox(parent)
+    , m_inspector(inspector)
+{
+    setCheckable(true);
+    setChecked(GetPersistedCheckState());
+    connect(this, &QCheckBox::toggled, this, &KXShowPageNumCheckBox::onToggled);
+}
+
+bool KXShowPageNumCheckBox::GetPersistedCheckState()
+{
+    return Utilities::settingsValue(currentDeviceKey(), true).toBool();
+}
+
+void KXShowPageNumCheckBox::setPersistedCheckState()
+{
+    Utilities::setSettingsValue(currentDeviceKey(), int(checkState()));
+}
+
+void KXShowPageNumCheckBox::paintEvent(QPaintEvent *event)
+{
+    {
+        const QSignalBlocker blocker(this);
+        setChecked(GetPersistedCheckState());
+    }
+    QCheckBox::paintEvent(event);
+}
+
+void KXShowPageNumCheckBox::onToggled(bool checked)
+{
+    KXActionCanvasLabel *key = inspectedKey(m_inspector);
+    KXDevice *device = key ? key->getCurrentDevice() : nullptr;
+    auto *view = device ? qobject_cast<KXDeviceDisplayWidget *>(device->parent()) : nullptr;
+    if (!view)
+        return;
+    for (KXActionCanvasLabel *label : view->getActionCanvasLabelListRef()) {
+        if (!label)
+            continue;
+        label->setPageGotoChecked(checked);
+        if (label->haveAction() && label->getActionUUID() == QLatin1String("com.quenby.trevix.page.goto")) {
+            label->clearPageGotoAtionImages();
+            label->updateThisPixmap();
+            label->sendThisPixmap();
+        }
+    }
+    setPersistedCheckState();
+}
