@@ -68,17 +68,17 @@ enum class ModelList : int {
     TebbinV25Pads,       // the three-knob Tebbin pads of the V25 generation
     LargeButtonImages,   // cached key images of 140 x 140
     LargeTitleKeys,      // the key at row 3, column 0 draws its title at twice the size
-    ProfileRotateKnobPads, // pads whose knob turns the scene rotation in the action list
-    LimitedKeyBrightness, // pads whose key brightness has a lower maximum
-    FifteenKeyPadsA,     // 15-key pads whose reports number keys in the first order
-    FifteenKeyPadsB,     // 15-key pads whose reports number keys in the second order
+    ProfileRotateKnobPads, // models whose knob controller hides the scene-rotation action
+    LimitedKeyBrightness, // pads whose key brightness goes up to 60 instead of 100
+    FifteenKeyPadsA,     // the 15-key pads handled by the 15- and 32-key decoding (first list)
+    FifteenKeyPadsB,     // the 15-key pads handled by the 15- and 32-key decoding (second list)
     PressAndReleasePads, // pads that report a key press and its release
     SideButtonPads,      // pads with side buttons beside the keys
     DirectCodePads,      // pads whose reported code is the key location
     RavlinPads,          // the Ravlin pads
     MundrikPads,         // the Mundrik pads
-    PluginLookGatedScreens, // screens on which a plug-in changes the look of keys only when allowed
-    ObsRestrictedModels, // models on which the OBS Studio plug-in is restricted
+    PluginLookGatedScreens, // screens whose keys are written only while their view may send images
+    ObsRestrictedModels, // models whose OBS Studio keys are removed unless the plug-in is enabled for them
     CanvasViewGroupA,    // models whose canvas view is built with direction 2
     PageArrowScreens,    // group A views whose page arrows are shown
     CanvasViewGroupB,    // models of the second canvas view group
