@@ -47,6 +47,26 @@ enum class KeyImageTurnRule : quint8 {
     DunvelByFirmware,     // 270, only with the newer firmware
 };
 
+// When a model plays animated key pictures (`ModelFeatures::isSupportMotionGraphDevices`).
+enum class MotionRule : quint8 {
+    Never = 0,
+    Always,
+    ByRecordedFirmware, // the Dunvel line: the firmware recorded for the device
+    ByVersionText,      // the reported version's part before the first "." holds "V3"
+};
+
+// The optional features of a model (`ModelFeatures`).
+struct ModelFeatureFlags
+{
+    bool logoAfterUpload = false;
+    bool adjustableLed = false;
+    bool adjustableBrightness = false;
+    bool reportsVersion = false;
+    bool pages = false;
+    bool withoutPages = false;
+    MotionRule motion = MotionRule::Never;
+};
+
 // The model sets the windows decide by. Each is a fixed list of model keys in
 // `modellists.cpp`, compared whole and exactly (two keys end with a blank).
 enum class ModelList : int {
@@ -153,6 +173,8 @@ struct DeviceModelRecord
     int packetSize = 0;                    // HID packet size, 0: not listed
     int reportId = -1;                     // HID report id, -1: not listed
     QSize pluginGrid{1, 1};                // the key grid plug-ins are told
+    QSize keyGrid;                         // the catalogue's key grid, invalid when not listed
+    ModelFeatureFlags features;
     QString displayModeSettingsKey;        // Lorva screens: where the display mode is kept
     std::bitset<std::size_t(ModelList::Count)> lists;
 

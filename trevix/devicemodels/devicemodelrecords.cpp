@@ -279,6 +279,30 @@ const Records &records()
             for (const QString &key : DeviceModelRecords::keysListed(ModelList(list)))
                 recordOf(key).lists.set(std::size_t(list));
         }
+        int catalogueCount = 0;
+        const ModelTables::CatalogueEntry *catalogue = ModelTables::catalogue(&catalogueCount);
+        for (int i = 0; i < catalogueCount; ++i)
+            recordOf(QString::fromUtf8(catalogue[i].key)).keyGrid = QSize(catalogue[i].columns, catalogue[i].rows);
+        const auto mark = [&recordOf](const ModelTables::KeySpan &keys, const auto &apply) {
+            for (int i = 0; i < keys.count; ++i)
+                apply(recordOf(QString::fromUtf8(keys.items[i])).features);
+        };
+        mark(ModelTables::featureLogo(), [](ModelFeatureFlags &f) { f.logoAfterUpload = true; });
+        mark(ModelTables::featureLed(), [](ModelFeatureFlags &f) { f.adjustableLed = true; });
+        mark(ModelTables::featureBrightness(), [](ModelFeatureFlags &f) { f.adjustableBrightness = true; });
+        mark(ModelTables::featureVersion(), [](ModelFeatureFlags &f) { f.reportsVersion = true; });
+        mark(ModelTables::featurePages(), [](ModelFeatureFlags &f) { f.pages = true; });
+        mark(ModelTables::featureNopages(), [](ModelFeatureFlags &f) { f.withoutPages = true; });
+        // The first rule that lists a model decides, as the motion-graph test asks them.
+        const auto motion = [](MotionRule rule) {
+            return [rule](ModelFeatureFlags &f) {
+                if (f.motion == MotionRule::Never)
+                    f.motion = rule;
+            };
+        };
+        mark(ModelTables::featureMotionAlways(), motion(MotionRule::Always));
+        mark(ModelTables::featureMotionFlag(), motion(MotionRule::ByRecordedFirmware));
+        mark(ModelTables::featureMotionVersion(), motion(MotionRule::ByVersionText));
         for (const auto &entry : DeviceModelRecords::displayModeSettingsKeys())
             recordOf(entry.first).displayModeSettingsKey = entry.second;
         return built;

@@ -404,6 +404,29 @@ TEST(ModelRecordSnapshot, DeviceViewDispatchRowsStandAsTheyWere)
     EXPECT_EQ(DeviceModelRecords::displayModeSettingsKeys().size(), 14);
 }
 
+TEST(ModelRecordSnapshot, FeaturesMatchTheFeatureLists)
+{
+    for (const QString &key : everyKey()) {
+        const ModelFeatureFlags &features = DeviceModelRecords::of(key).features;
+        const std::string name = key.toStdString();
+        const auto listed = [&key](const char *table) { return ModelListSnapshot::table(table).contains(key); };
+        EXPECT_EQ(features.logoAfterUpload, listed("feature_logo")) << name;
+        EXPECT_EQ(features.adjustableLed, listed("feature_led")) << name;
+        EXPECT_EQ(features.adjustableBrightness, listed("feature_brightness")) << name;
+        EXPECT_EQ(features.reportsVersion, listed("feature_version")) << name;
+        EXPECT_EQ(features.pages, listed("feature_pages")) << name;
+        EXPECT_EQ(features.withoutPages, listed("feature_nopages")) << name;
+        const MotionRule motion = listed("feature_motion_always") ? MotionRule::Always
+                                  : listed("feature_motion_flag")  ? MotionRule::ByRecordedFirmware
+                                  : listed("feature_motion_version") ? MotionRule::ByVersionText
+                                                                     : MotionRule::Never;
+        EXPECT_EQ(features.motion, motion) << name;
+        EXPECT_EQ(Utilities::isSupportDisplayLogoAfterUpload(key), listed("feature_logo")) << name;
+    }
+    EXPECT_EQ(DeviceModelRecords::of(QStringLiteral("Tazmer")).keyGrid, QSize(8, 4));
+    EXPECT_FALSE(DeviceModelRecords::of(QStringLiteral("UnknownDevice")).keyGrid.isValid());
+}
+
 TEST(ModelRecord, CarriesIdsAndKeepsTrailingBlanksApart)
 {
     const DeviceModelRecord &withBlank = DeviceModelRecords::of(QStringLiteral("Orvo-Tebbin "));
