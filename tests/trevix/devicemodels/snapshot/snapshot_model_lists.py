@@ -2,7 +2,8 @@
 """Writes modellistsnapshot.inc: the membership of every literal list of model keys in the
 sources, as the code stood before the lists moved into the model record.
 
-Run once, from the repository root, against that code:
+Run once, from the root of that tree (an exported tree has no .git: the files are found with
+find, and SNAPSHOT_OUT names the output file):
     python3 tests/trevix/devicemodels/snapshot/snapshot_model_lists.py
 The output is committed; the table test compares the record's predicates with it. Running it
 again after the move finds the lists in their new place, which is not what the test pins.
