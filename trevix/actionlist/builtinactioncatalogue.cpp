@@ -162,9 +162,7 @@ QStringList BuiltinActionCatalogue::deviceList(const QString &typeId, const Acti
     case Rule::AllButKolsvar:
         return without(lists.modelListAll, {QString::fromUtf8(ModelKeys::Kolsvar)});
     case Rule::Vmix:
-        return without(lists.modelListAll,
-                       {QString::fromUtf8(ModelKeys::VENTIKONE), QString::fromUtf8(ModelKeys::Kolsvar),
-                        QString::fromUtf8(ModelKeys::Treggo), QString::fromUtf8(ModelKeys::Vollek)});
+        return without(lists.modelListAll, DeviceModelRecords::keysListed(ModelList::VmixExcludedModels));
     case Rule::YouTube:
         return without(lists.modelListAll, youTubeExcludedModels());
     case Rule::Obs:
@@ -181,8 +179,7 @@ QStringList BuiltinActionCatalogue::deviceList(const QString &typeId, const Acti
         return Utilities::getSupportAdjustBrightnessDevices();
     case Rule::Sleep:
         return without(Utilities::getSupportAdjustBrightnessDevices(),
-                       {QString::fromUtf8(ModelKeys::FelvaroDunvelV3), QString::fromUtf8(ModelKeys::KrovGlendro),
-                        QString::fromUtf8(ModelKeys::PennoxE)});
+                       DeviceModelRecords::keysListed(ModelList::SleepExcludedModels));
     case Rule::Led:
         return Utilities::getSupportAdjustLED();
     case Rule::QuickControl:

@@ -155,6 +155,8 @@ enum class ModelList : int {
     KeysKnobsTabModelsSecond, // controller tabs: keys and knobs, second list
     SecondaryScreenTabModels, // controller tabs: the secondary screen
     KeysKnobsTabModelsLast, // controller tabs: keys and knobs, after the secondary screen
+    VmixExcludedModels,  // models without the vMix actions
+    SleepExcludedModels, // brightness models without the sleep action
     Count
 };
 

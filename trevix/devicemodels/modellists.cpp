@@ -521,6 +521,13 @@ const char *const keysKnobsTabModelsLast[] = {
     "Orvo-Hadrix-KeyPad", "PELTRIN_TM_Ivrel", "Orvo-LorvaE",
 };
 
+const char *const vmixExcludedModels[] = {
+    "VENTIK-ONE", "Kolsvar", "Treggo", "Vollek",
+};
+const char *const sleepExcludedModels[] = {
+    "FelvaroDunvelV3", "KROV–Glendro", "PennoxE",
+};
+
 // The settings key under which a Lorva screen keeps its display mode.
 const struct
 {
@@ -631,6 +638,8 @@ KeyList listOf(ModelList list)
     case ModelList::KeysKnobsTabModelsSecond: return LIST(keysKnobsTabModelsSecond);
     case ModelList::SecondaryScreenTabModels: return LIST(secondaryScreenTabModels);
     case ModelList::KeysKnobsTabModelsLast: return LIST(keysKnobsTabModelsLast);
+    case ModelList::VmixExcludedModels: return LIST(vmixExcludedModels);
+    case ModelList::SleepExcludedModels: return LIST(sleepExcludedModels);
     case ModelList::Count: break;
     }
     return {nullptr, 0};

@@ -299,6 +299,8 @@ TEST(ModelRecordSnapshot, MovedAreaListsKeepTheirMembership)
         {"trevix/deviceview/kxdevicedisplaywidget_modes.cpp:fixedGateModels.models", ModelList::ModeAnimationGate},
         {"trevix/deviceview/kxdevicedisplaywidget_replies.cpp:KXDeviceDisplayWidget::onFullScreenClickReport.fullScreenModels", ModelList::FullScreenClickScreens},
         {"trevix/deviceview/kxdevicedisplaywidget_scenedata.cpp:displayModeModels.models", ModelList::DisplayModeScreens},
+        {"trevix/actionlist/builtinactioncatalogue.cpp:switch", ModelList::VmixExcludedModels},
+        {"trevix/actionlist/builtinactioncatalogue.cpp:switch#2", ModelList::SleepExcludedModels},
         {"trevix/keys/kxactioncanvaslabel_defaults.cpp:pirrelKnobDefaultImageModel.models", ModelList::PirrelKnobDefaultImages},
         {"trevix/keys/kxactioncanvaslabel_image.cpp:KXActionCanvasLabel::changeDeviceImage.variantList", ModelList::PirrelImageVariants},
         {"trevix/keys/kxactioncanvaslabel_imagebackground.cpp:sceneForm.models", ModelList::SceneFormBackgrounds},
