@@ -2,6 +2,7 @@
 
 #include "aiccommandblockwrapper.h"
 #include "aiccommandstatuswrapper.h"
+#include "kxlibrary/protocol/deviceprotocol.h"
 
 namespace {
 constexpr int kReportSize = 1024;
@@ -337,7 +338,7 @@ int KXSimulatedAicBootloader::hidWrite(const QByteArray &report)
 
 int KXSimulatedAicBootloader::applicationWrite(const QByteArray &report)
 {
-    static const QByteArray command("CRT\0\0APPNEW", 11);
+    static const QByteArray command = DeviceProtocol::bootloaderSwitch();
     m_applicationReports.append(report);
     if (report.startsWith(command) || report.mid(1).startsWith(command))
         leave(Return::BootRom, kNoDevice);

@@ -45,8 +45,8 @@ public:
         QString applicationSerial = QStringLiteral("SIMAPP0001");
         int applicationInterface = 0;
         QByteArray applicationReportDescriptor;
-        // Starts as the application device; a switch report ("CRT", two zero bytes,
-        // "APPNEW", with or without a report id in front) sends it to its boot loader on
+        // Starts as the application device; a switch report (DeviceProtocol::bootloaderSwitch,
+        // with or without a report id in front) sends it to its boot loader on
         // the same port.
         bool startInApplication = false;
     };

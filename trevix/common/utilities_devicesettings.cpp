@@ -1,4 +1,3 @@
-#include "devicemodels/modelkeys.h"
 // Per-device records of the settings store. A device is named by its model key directly
 // followed by its serial number.
 #include "utilities.h"
@@ -61,7 +60,7 @@ void Utilities::saveDeviceBrightness(const QString &model, int brightness, const
 int Utilities::getDeviceLightBrightness(const QString &edition, const QString &model, const QString &serial)
 {
     Q_UNUSED(edition)
-    const int defaultValue = model == QLatin1String(ModelKeys::Sepper) ? 0 : 60;
+    const int defaultValue = model == QLatin1String("Sepper") ? 0 : 60;
     return settingsValue(QStringLiteral("DeviceLightBrightness/%1").arg(device(model, serial)), defaultValue).toInt();
 }
 

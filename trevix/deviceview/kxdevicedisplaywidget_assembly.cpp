@@ -1,10 +1,10 @@
 // KXDeviceDisplayWidget: initWidget, the common frame of every family layout.
-#include "devicemodels/modelkeys.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 
 #include "common/languageutilities.h"
 #include "common/utilities.h"
 #include "devicemodels/devicedatasheet.h"
+#include "devicemodels/modelkeys.h"
 #include "deviceview/deviceviewfamilies.h"
 #include "deviceview/deviceviewservices.h"
 #include "deviceview/deviceviewstyles.h"

@@ -1,8 +1,8 @@
 // KXDeviceDisplayWidget: the layouts with knobs and side keys (Grelp, Tebbin, Nevrok,
 // Orvo-Dresk, Lorva).
-#include "devicemodels/modelkeys.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 
+#include "devicemodels/modelkeys.h"
 #include "deviceview/deviceviewstyles.h"
 #include "deviceview/keyslicegaps.h"
 #include "deviceview/kxdevicebackgrounddisplaywidget.h"

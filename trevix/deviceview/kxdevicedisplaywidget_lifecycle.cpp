@@ -1,8 +1,8 @@
 // KXDeviceDisplayWidget: construction and teardown.
-#include "devicemodels/modelkeys.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 
 #include "common/utilities.h"
+#include "devicemodels/modelkeys.h"
 #include "deviceview/deviceviewmodelgroups.h"
 #include "deviceview/deviceviewservices.h"
 #include "deviceview/framedecoderthread.h"

@@ -1,11 +1,11 @@
 // KXDeviceDisplayWidget: the Pirrel family layout (keys, knob screen, slide switch) and the
 // Pirrel Pro strip controls and light swatches.
-#include "devicemodels/modelkeys.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 
 #include "common/languageutilities.h"
 #include "common/utilities.h"
 #include "devicemodels/devicedatasheet.h"
+#include "devicemodels/modelkeys.h"
 #include "deviceview/keyslicegaps.h"
 #include "deviceview/kxlightknolabel.h"
 #include "keys/kxactioncanvaslabel.h"

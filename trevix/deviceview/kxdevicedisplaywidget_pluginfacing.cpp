@@ -1,13 +1,13 @@
 // KXDeviceDisplayWidget: what plug-ins drive on a view: the interactive background key of
 // the big-screen pads and its preview picture, the scene names every key carries, and the
 // calibration dialog of the Grelp family.
-#include "devicemodels/modelkeys.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 
 #include "actions/pluginactionlookup.h"
 #include "canvas/kxactiontouchbarwidget.h"
 #include "common/utilities.h"
 #include "devicemodels/devicedatasheet.h"
+#include "devicemodels/modelkeys.h"
 #include "deviceview/actionringpanel.h"
 #include "deviceview/deviceviewservices.h"
 #include "deviceview/elbrincalibrationdialog.h"

@@ -1,10 +1,10 @@
 // KXDeviceDisplayWidget: what the view does with the reports of its device besides key events.
-#include "devicemodels/devicemodelrecord.h"
-#include "devicemodels/modelkeys.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 
 #include "common/utilities.h"
 #include "devicemodels/devicedatasheet.h"
+#include "devicemodels/devicemodelrecord.h"
+#include "devicemodels/modelkeys.h"
 #include "edition/kxcoreconfiguration.h"
 #include "deviceview/deviceviewmodelgroups.h"
 #include "deviceview/deviceviewservices.h"

@@ -1,8 +1,8 @@
 // KXDeviceDisplayWidget: loading a scene page into the view's keys (updateActionData).
-#include "devicemodels/devicemodelrecord.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 
 #include "devicemodels/devicedatasheet.h"
+#include "devicemodels/devicemodelrecord.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/kxdevice.h"
 #include "kxlibrary/volumecontroller.h"

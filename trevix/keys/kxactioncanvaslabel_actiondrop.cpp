@@ -1,13 +1,13 @@
 // An action dragged from the action list onto the key: the payload is a QMimeData without
 // formats, named "kxAction", that carries the action's manifest entry as the property
 // "kxActionData". The key takes it when it is empty and the action runs on its controller.
-#include "devicemodels/modelkeys.h"
 #include "keys/kxactioncanvaslabel.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
 
+#include "devicemodels/modelkeys.h"
 #include "keys/actionplacementrules.h"
 #include "scenes/kxprofilemanager.h"
 

@@ -1,6 +1,5 @@
 // Custom image files of a key: every custom image of a scene lies directly in the scene's
 // "Images" folder; the older layout kept one "<column>,<row>/CustomImages" folder per key.
-#include "devicemodels/devicemodelrecord.h"
 #include "keys/kxactioncanvaslabel.h"
 
 #include <QDir>
@@ -10,6 +9,7 @@
 #include <QMovie>
 
 #include "common/utilities.h"
+#include "devicemodels/devicemodelrecord.h"
 #include "scenes/kxprofilemanager.h"
 
 namespace {

@@ -2,7 +2,6 @@
 // types start from fixed settings, folders get a sub-scene, application launchers the list
 // of installed applications, and manifest state keys are renamed to the keys the rest of
 // Trevix reads.
-#include "devicemodels/devicemodelrecord.h"
 #include "keys/kxactioncanvaslabel.h"
 
 #include <QCryptographicHash>
@@ -11,6 +10,7 @@
 #include <QStandardPaths>
 
 #include "common/utilities.h"
+#include "devicemodels/devicemodelrecord.h"
 #include "edition/kxcoreconfiguration.h"
 #include "scenes/kxprofilemanager.h"
 

@@ -3,7 +3,6 @@
 // border of touch-strip items. Composition changes nothing on the key while it runs; a
 // state index out of range and a state image whose file is gone are repaired by a call
 // posted to the key's thread.
-#include "devicemodels/devicemodelrecord.h"
 #include "keys/kxactioncanvaslabel.h"
 
 #include <QDir>
@@ -14,6 +13,7 @@
 #include "actions/pluginactionlookup.h"
 #include "common/utilities.h"
 #include "devicemodels/devicedatasheet.h"
+#include "devicemodels/devicemodelrecord.h"
 #include "keyimages/keyimagedecorations.h"
 #include "keyimages/keyimagefiles.h"
 #include "keyimages/pluginimagedecoder.h"

@@ -1,13 +1,13 @@
 // Removing a device's background picture or video: the view's decoders are stopped, every
 // copy of the background is blanked, the background files and their entries are removed
 // (DeviceBackgroundEntries), and after a short delay the device is told to clear it.
-#include "devicemodels/devicemodelrecord.h"
 #include "keys/kxactioncanvaslabel.h"
 
 #include <QMessageBox>
 #include <QTimer>
 
 #include "devicemodels/devicedatasheet.h"
+#include "devicemodels/devicemodelrecord.h"
 #include "keyimages/devicebackgroundentries.h"
 #include "keyimages/keybackgroundhost.h"
 #include "keyimages/keyimagemodellists.h"

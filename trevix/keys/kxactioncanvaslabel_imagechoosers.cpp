@@ -2,11 +2,11 @@
 // fixed icon (multimedia keys, device brightness, page change, system volume, scene
 // rotation), and the knobs of the Pirrel families swap the hotkey and microphone images for
 // knob images. Every composition asks getProcessImage right after changeDeviceImage.
-#include "devicemodels/devicemodelrecord.h"
-#include "devicemodels/modelkeys.h"
 #include "keys/kxactioncanvaslabel.h"
 
 #include "devicemodels/devicedatasheet.h"
+#include "devicemodels/devicemodelrecord.h"
+#include "devicemodels/modelkeys.h"
 #include "kxlibrary/volumecontroller.h"
 
 namespace {

@@ -2,7 +2,6 @@
 // of two models), the byte limit of stills and animation frames, the pressed look, the
 // warning and OK marks, the full-screen picture of a plug-in and clearing key images.
 // Every write takes the device-send lock first and the key's image mutex after it.
-#include "devicemodels/modelkeys.h"
 #include "keys/kxactioncanvaslabel.h"
 
 #include <QFileInfo>
@@ -14,6 +13,7 @@
 #include "common/utilities.h"
 #include "devicemodels/devicedatasheet.h"
 #include "devicemodels/keyimageencoder.h"
+#include "devicemodels/modelkeys.h"
 #include "keyimages/fullscreenimage.h"
 #include "keyimages/keyencodersettingscache.h"
 #include "keyimages/keyimagedecorations.h"

@@ -1,7 +1,6 @@
 // The key's picture in the editor (updateThisPixmap, with the corner rounding of the key's
 // shape on its model), the plain pixmap of a key, two image loaders, and the cached
 // variant of the key image with its per-model size memo.
-#include "devicemodels/modelkeys.h"
 #include "keys/kxactioncanvaslabel.h"
 
 #include <QFileInfo>
@@ -11,6 +10,7 @@
 #include "actions/pluginactionlookup.h"
 #include "common/utilities.h"
 #include "devicemodels/devicedatasheet.h"
+#include "devicemodels/modelkeys.h"
 #include "keyimages/keyimagedecorations.h"
 #include "keyimages/keyimagefiles.h"
 #include "keyimages/keyimagemodellists.h"

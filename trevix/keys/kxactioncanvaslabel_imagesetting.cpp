@@ -3,7 +3,6 @@
 // key on the other pages of its scene). A replaced image file is deleted only when its name
 // is a bare file name inside the scene's Images folder; names from plug-ins, imported
 // scenes or settings can never delete anything else.
-#include "devicemodels/modelkeys.h"
 #include "keys/kxactioncanvaslabel.h"
 
 #include <QDir>
@@ -12,6 +11,7 @@
 #include "actions/pluginactionlookup.h"
 #include "common/utilities.h"
 #include "devicemodels/devicedatasheet.h"
+#include "devicemodels/modelkeys.h"
 #include "keyimages/keyimagefiles.h"
 #include "scenes/kxprofilemanager.h"
 

@@ -1,7 +1,5 @@
 // Putting an action on a key: installing a record, refreshing it when its plug-in comes
 // and goes, and adding a new action from the action list or for a key-cap skin.
-#include "devicemodels/devicemodelrecord.h"
-#include "devicemodels/modelkeys.h"
 #include "keys/kxactioncanvaslabel.h"
 
 #include <QDir>
@@ -10,6 +8,8 @@
 #include "actions/pluginactionlookup.h"
 #include "common/utilities.h"
 #include "devicemodels/devicedatasheet.h"
+#include "devicemodels/devicemodelrecord.h"
+#include "devicemodels/modelkeys.h"
 #include "keys/actionsecrets.h"
 #include "keys/keyhost.h"
 #include "keys/storedactionreader.h"

@@ -2,7 +2,6 @@
 // fixed order in which the type id is matched with the built-ins that have a knob meaning,
 // the operating group (several actions on one knob), and the feedback the knob's screen
 // shows (the rotation overlay and the action wheel's slide). GUI thread only.
-#include "devicemodels/modelkeys.h"
 #include "keys/kxactioncanvaslabel.h"
 
 #include <QMutexLocker>
@@ -15,6 +14,7 @@
 #include "actions/keyboardlayoutsetting.h"
 #include "common/utilities.h"
 #include "devicemodels/devicedatasheet.h"
+#include "devicemodels/modelkeys.h"
 #include "kxlibrary/hotkeykeyvaluehandler.h"
 #include "kxlibrary/imagestruct.h"
 #include "kxlibrary/kxdevice.h"
@@ -249,14 +249,14 @@ void KXActionCanvasLabel::runKnobSuperHotkey(KnobActionType type)
     if (!m_device || !m_device->isHidDeviceOpen() || m_keyboardCommandBusy)
         return; // dropped: the previous report pair is still going out
     m_keyboardCommandBusy = true;
-    const CommandPackets::KeyPairs pairs = superHotkeyPairs(keys);
+    const DeviceProtocol::KeyPairs pairs = superHotkeyPairs(keys);
     ActionClock::after(this, 0, [this, pairs] {
         sendKeyboardDownCommand(pairs);
         if (pairs.isEmpty()) {
             m_keyboardCommandBusy = false;
             return;
         }
-        const CommandPackets::KeyPairs releaseOrder = CommandPackets::releaseOrder(pairs);
+        const DeviceProtocol::KeyPairs releaseOrder = DeviceHotkeys::releaseOrder(pairs);
         ActionClock::after(this, 20, [this, releaseOrder] {
             sendKeyboardUpCommand(releaseOrder);
             ActionClock::after(this, 10, [this] { m_keyboardCommandBusy = false; });

@@ -1,12 +1,12 @@
 // What a key tells the plug-in of its action, through the plug-in server's senders
 // (PluginEventSender). While a multi-action item is selected the key speaks for that item.
-#include "devicemodels/devicemodelrecord.h"
-#include "devicemodels/modelkeys.h"
 #include "keys/kxactioncanvaslabel.h"
 
 #include "actions/builtinactiontypes.h"
 #include "actions/plugineventsender.h"
 #include "common/utilities.h"
+#include "devicemodels/devicemodelrecord.h"
+#include "devicemodels/modelkeys.h"
 #include "keys/actionsecrets.h"
 #include "scenes/kxprofilemanager.h"
 

@@ -1,11 +1,11 @@
 // States and title style of a key. A style value a state does not carry comes from the
 // device's global title style; the setters tell the plug-in, store the action and restart
 // the key's animated background.
-#include "devicemodels/modelkeys.h"
 #include "keys/kxactioncanvaslabel.h"
 
 #include "common/utilities.h"
 #include "devicemodels/devicedatasheet.h"
+#include "devicemodels/modelkeys.h"
 #include "keys/globaltitlestyle.h"
 
 namespace {

@@ -218,7 +218,6 @@ private:
     void logDevice(const QString &text);
     // _devices
     void sendArrivalCommands(KXDevice *device, const QString &modelKey);
-    void sendCommandPacket(KXDevice *device, const QByteArray &payload);
     KXDevice *currentViewDevice() const;
     void clearOwnedClipboard();
 

@@ -1,12 +1,13 @@
 // Scanning the HID interfaces, admitting one device (market rule, re-entrance guard) and
 // releasing devices.
-#include "devicemodels/modelkeys.h"
 #include "mainwindow/trevix.h"
 
 #include "canvas/kxactioncanvaswidget.h"
 #include "common/utilities.h"
 #include "devicebar/kxdebugger.h"
 #include "devicemodels/devicedatasheet.h"
+#include "devicemodels/drivers/devicescan.h"
+#include "devicemodels/modelkeys.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "edition/kxcoreconfiguration.h"
 #include "edition/vontrelcustomsupportdevices.h"
@@ -83,11 +84,7 @@ QString hex4(int value) { return QStringLiteral("%1").arg(value, 4, 16, QLatin1C
 
 bool Trevix::isCandidateInterface(const QJsonObject &record)
 {
-    const int vid = record.value(QStringLiteral("VID")).toInt();
-    const int pid = record.value(QStringLiteral("PID")).toInt();
-    const int usagePage = record.value(QStringLiteral("UsagePage")).toInt();
-    const int usage = record.value(QStringLiteral("Usage")).toInt();
-    return (usage == 1 && (usagePage == 0xFFA0 || usagePage == 0x8C)) || (vid == 0x0483 && pid == 0x5750);
+    return DeviceScan::isCandidateInterface(record);
 }
 
 QString Trevix::pendingConnectionKey(int vendorId, int productId, const QString &serialNumber)

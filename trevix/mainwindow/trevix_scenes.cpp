@@ -1,11 +1,11 @@
 // Scene changes of a device: the switch itself and a new scene.
-#include "devicemodels/devicemodelrecord.h"
 #include "mainwindow/trevix.h"
 
 #include "canvas/kxactioncanvaswidget.h"
 #include "common/utilities.h"
 #include "devicebar/kxdeviceprofilemanagewidget.h"
 #include "devicemodels/devicedatasheet.h"
+#include "devicemodels/devicemodelrecord.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "keys/hardwareeventkey.h"
 #include "keys/kxactioncanvaslabel.h"

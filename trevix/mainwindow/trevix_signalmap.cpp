@@ -2,7 +2,6 @@
 // needs exists (initWidget calls these in its creation order), and the first show's switch
 // to the scene of the application in front. Rows whose receiver is a main-window slot of the
 // scene, store and quit handling are connected where those slots are built.
-#include "devicemodels/modelkeys.h"
 #include "mainwindow/trevix.h"
 
 #include "account/kxuser.h"
@@ -15,6 +14,7 @@
 #include "devicebar/kxdebugger.h"
 #include "devicebar/kxdeviceconnectlistwidget.h"
 #include "devicebar/kxdeviceprofilemanagewidget.h"
+#include "devicemodels/modelkeys.h"
 #include "inspector/kxactionpropertyinspectorlabel.h"
 #include "inspector/kxpropertyinspectorwidget.h"
 #include "keys/kxactioncanvaslabel.h"

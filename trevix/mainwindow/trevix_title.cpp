@@ -1,11 +1,11 @@
 // The window title with the current device's state, and bringing the panes to a device.
-#include "devicemodels/modelkeys.h"
 #include "mainwindow/trevix.h"
 
 #include "canvas/kxactioncanvaswidget.h"
 #include "common/languageutilities.h"
 #include "common/utilities.h"
 #include "devicebar/kxdeviceprofilemanagewidget.h"
+#include "devicemodels/modelkeys.h"
 #include "deviceview/deviceinterfacesmanage.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "edition/kxcoreconfiguration.h"

@@ -1,7 +1,5 @@
 // Whether a plug-in's requirements are met and whether the plug-in behind an action can serve
 // a device.
-#include "devicemodels/devicemodelrecord.h"
-#include "devicemodels/modelkeys.h"
 #include "pluginmanager/kxpluginmanager.h"
 
 #include <QDir>
@@ -13,6 +11,8 @@
 
 #include "common/utilities.h"
 #include "devicemodels/devicedatasheet.h"
+#include "devicemodels/devicemodelrecord.h"
+#include "devicemodels/modelkeys.h"
 #include "pluginmanager/plugindata.h"
 #include "store/kxstorecachehandler.h"
 

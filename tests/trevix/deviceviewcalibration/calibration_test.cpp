@@ -2,7 +2,7 @@
 // Grelp pad: start, progress 1..15 from the pad, "OK", then the stored firmware version.
 #include "common/languageutilities.h"
 #include "common/utilities.h"
-#include "deviceview/deviceviewpackets.h"
+#include "kxlibrary/protocol/deviceprotocol.h"
 #include "deviceview/elbrincalibrationdialog.h"
 #include "deviceview/elbrinkeypadpreview.h"
 #include "deviceview/kxdevicedisplaywidget.h"
@@ -191,7 +191,7 @@ protected:
         settle();
         int count = 0;
         for (const KXSimulatedRequest &request : simulated->requests())
-            count += request.record.payload == DeviceViewPackets::calibrationStart() ? 1 : 0;
+            count += request.record.payload == DeviceProtocol::calibrationStart() ? 1 : 0;
         return count;
     }
 
@@ -212,7 +212,7 @@ TEST_F(GrelpCalibration, AFirstConnectionCalibratesAndStoresTheFirmware)
     buttonOnPage(*dialog, ElbrinCalibrationDialog::ReadyPage)->click();
     EXPECT_EQ(dialog->currentPage(), ElbrinCalibrationDialog::CalibratingPage);
     EXPECT_EQ(checkPackets(), 1);
-    EXPECT_EQ(DeviceViewPackets::calibrationStart().size(), 64);
+    EXPECT_EQ(DeviceProtocol::calibrationStart().size(), 64);
 
     // The simulated pad answers the packet with 15 steps, then "OK".
     ASSERT_TRUE(TestEnvironment::processEventsUntil([this] { return !delayed.empty(); }, 10000));

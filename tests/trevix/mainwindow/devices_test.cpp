@@ -2,7 +2,7 @@
 // switch, and a key press from the key-press socket running a placed action.
 #include "mainwindowfixture.h"
 
-#include "actions/commandpackets.h"
+#include "kxlibrary/protocol/deviceprotocol.h"
 #include "actions/pluginactionlookup.h"
 #include "canvas/kxactioncanvaswidget.h"
 #include "common/languageutilities.h"

@@ -3,7 +3,7 @@
 #include "../mainwindow/mainwindowfixture.h"
 #include "mcptestclient.h"
 
-#include "actions/commandpackets.h"
+#include "kxlibrary/protocol/deviceprotocol.h"
 #include "canvas/kxactioncanvaswidget.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "keys/kxactioncanvaslabel.h"
