@@ -312,7 +312,7 @@ TEST_F(MainWindowTest, DialPodTitleKeepsTheLastReportedLinkState)
     const QString product = KXCoreConfiguration::getSoftwareName() + QStringLiteral(" - ");
 
     window->updateWindowTiteDeviceStatus(&device, true, Trevix::StatusNone);
-    EXPECT_EQ(window->windowTitle(), product + QStringLiteral("Device Not Detected！"));
+    EXPECT_EQ(window->windowTitle(), product + QStringLiteral("Device Not Detected!"));
     window->updateWindowTiteDeviceStatus(&device, true, Trevix::StatusConnected);
     window->updateWindowTiteDeviceStatus(&device, true, Trevix::StatusNone);
     EXPECT_EQ(window->windowTitle(), product + QStringLiteral("Device connected"));

@@ -3,6 +3,8 @@
 #include "testenvironment.h"
 
 #include <QDir>
+#include <QFile>
+#include <QSet>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -14,6 +16,8 @@
 
 #include <mutex>
 #include <thread>
+
+#include <unistd.h>
 
 namespace {
 
@@ -62,6 +66,7 @@ public:
             m_process.waitForFinished(5000);
         }
     }
+    qint64 pid() const { return m_process.processId(); }
     bool waitUntilRunning() const
     {
         return QTest::qWaitFor([] { return logText().contains(QStringLiteral("Run a.exec().")); }, 60000);
@@ -88,6 +93,56 @@ TEST(ProgramStartTest, ASecondStartHandsItsArgumentsOverAndEndsWithOne)
         return logText().contains(QStringLiteral("Started again with: ") + trevixPath()
                                   + QStringLiteral(";open;file.riDuzoziv"));
     }, 20000)) << logText().toStdString();
+}
+
+// Inodes of the TCP sockets listening on the port (IPv4 and IPv6), from the kernel's tables.
+QSet<QString> listeningInodes(quint16 port)
+{
+    QSet<QString> inodes;
+    const QString portHex = QStringLiteral(":%1").arg(port, 4, 16, QLatin1Char('0')).toUpper();
+    for (const char *table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+        QFile file(QString::fromLatin1(table));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray &line : file.readAll().split('\n')) {
+            const QList<QByteArray> fields = line.simplified().split(' ');
+            if (fields.size() > 9 && fields.at(1).toUpper().endsWith(portHex.toLatin1()) && fields.at(3) == "0A")
+                inodes.insert(QString::fromLatin1(fields.at(9)));
+        }
+    }
+    return inodes;
+}
+
+// Inodes of the sockets a process holds.
+QSet<QString> socketInodesOf(qint64 pid)
+{
+    QSet<QString> inodes;
+    const QString folder = QStringLiteral("/proc/%1/fd").arg(pid);
+    char buffer[256] = {};
+    for (const QString &fd : QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        const QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + fd);
+        const ssize_t length = ::readlink(path.constData(), buffer, sizeof(buffer) - 1);
+        if (length <= 0)
+            continue;
+        const QByteArray link(buffer, int(length));
+        if (link.startsWith("socket:["))
+            inodes.insert(QString::fromLatin1(link.mid(8, link.size() - 9)));
+    }
+    return inodes;
+}
+
+// Chromium's debugging port lets any local process drive Trevix's pages: a start with the
+// default settings never opens it, also once its pages are up.
+TEST(ProgramStartTest, TheBrowsersDebuggingPortStaysClosedByDefault)
+{
+    RunningTrevix trevix;
+    ASSERT_TRUE(trevix.waitUntilRunning()) << logText().toStdString();
+    // The watchdog's first look finds a page: the browser is running by then.
+    ASSERT_TRUE(QTest::qWaitFor([] { return logText().contains(QStringLiteral("[CefHealthWatcher] attach")); }, 60000))
+        << logText().toStdString();
+    const QSet<QString> held = socketInodesOf(trevix.pid());
+    ASSERT_FALSE(held.isEmpty()) << "the process's sockets can be seen";
+    EXPECT_FALSE(held.intersects(listeningInodes(23519))) << "nothing of Trevix listens on 127.0.0.1:23519";
 }
 
 // A crash of an earlier run is sent when the program starts again, with consent.
