@@ -168,6 +168,7 @@ void KXSimulatedAicBootloader::restartSession()
 {
     m_phase = Phase::CommandBlock;
     m_expectedTag = 0;
+    m_anyNextTag = !m_options.tagsFromZeroAfterOpen;
     m_inQueue.clear();
     m_outData.clear();
     m_hung = false;
@@ -237,7 +238,8 @@ void KXSimulatedAicBootloader::beginTransaction(const QByteArray &block)
         return;
     }
     m_tag = fields->tag;
-    m_tagOk = fields->tag == m_expectedTag;
+    m_tagOk = m_anyNextTag || fields->tag == m_expectedTag;
+    m_anyNextTag = false;
     m_expectedTag = fields->tag + 1;
     m_length = fields->dataLength;
     m_outData.clear();

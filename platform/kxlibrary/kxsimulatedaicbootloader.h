@@ -40,6 +40,9 @@ public:
         bool inResidueIsLength = true;
         // Enumerations the device stays away when it re-enumerates.
         int absentEnumerations = 1;
+        // Tags start from 0 after each open; off, the first tag after an open may be any
+        // number (a host that keeps counting across opens, as Burnlet does).
+        bool tagsFromZeroAfterOpen = true;
         quint16 applicationVendorId = 0x5548;
         quint16 applicationProductId = 0x1028;
         QString applicationSerial = QStringLiteral("SIMAPP0001");
@@ -83,6 +86,7 @@ public:
     int bulkRead(quint8 endpoint, int length, QByteArray &out) override;
 
 private:
+    bool m_anyNextTag = false;
     enum class Phase { CommandBlock, DataOut, DataIn };
     enum class Return { None, Updater, BootRom, Application };
 

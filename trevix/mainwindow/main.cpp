@@ -177,6 +177,10 @@ int main(int argc, char *argv[])
         window.setWindowOpacity(0);
     window.show();
     window.runInBackground();
+    // Nothing is reported before the user answered; the question is asked once, without
+    // blocking the window.
+    if (!runInBackground)
+        KXUserInfoAndDeviceInfoUpload::askConsentIfUnanswered(&window);
 
     // The files and links this start was given (our .desktop entry passes %U) once shown.
     if (app.arguments().size() > 1 && !runInBackground)

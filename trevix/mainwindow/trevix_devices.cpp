@@ -3,6 +3,7 @@
 // simulated key presses of the key-press socket.
 #include "mainwindow/trevix.h"
 
+#include "account/kxuserinfoanddeviceinfoupload.h"
 #include "canvas/kxactioncanvaswidget.h"
 #include "common/utilities.h"
 #include "devicebar/kxdeviceconnectlistwidget.h"
@@ -53,6 +54,8 @@ void Trevix::onDeviceConnected(KXDevice *device)
     const QString serial = device->getSerialNumber();
     const QString firmware = device->getFirmwareVersion();
     const QString label = deviceLabel(model, serial);
+    KXUserInfoAndDeviceInfoUpload::instance()->upLoadDeviceInfo(
+        {model, device->getVendorId(), device->getProductId(), firmware, serial});
 
     if (m_deviceChooser)
         m_deviceChooser->appendDevice(label, serial);

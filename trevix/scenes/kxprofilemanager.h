@@ -239,6 +239,9 @@ public:
 
     // ---- Pages (what the backups need of them).
     QJsonObject getProfilePages(const QString &folderName, const QString &folderPath);
+    // The page names of a scene in order, from its "Pages" object: a scene without a page
+    // list (as new scenes are written) is its own one page. Non-text entries are left out.
+    static QStringList pageNamesOf(const QJsonObject &pages, const QString &sceneFolderName);
 
     // ---- Manifest restore and backup runs.
     void restoreBackup2(QString manifestPath);
