@@ -5,6 +5,7 @@
 #include "canvas/kxactioncanvaswidget_event.h"
 
 #include "devicemodels/drivers/hadrixdialpaddriver.h"
+#include "devicemodels/drivers/tolvanekeyboarddriver.h"
 #include "devicemodels/drivers/varnokkeyboarddriver.h"
 #include "devicemodels/modelkeys.h"
 #include "deviceview/kxdevicedisplaywidget.h"
@@ -74,16 +75,17 @@ bool KXActionCanvasWidget::handleHadrixDialPad(const Event &event)
 bool KXActionCanvasWidget::handleTolvaneKeyboard(const Event &event)
 {
     const int code = event.code;
-    if (code == 177 || code == 178 || code == 179) {
+    if (TolvaneKeyboardDriver::isSceneButton(code)) {
         // Scene buttons act when they are let go.
         if (event.value != 1)
-            emitSceneSignal(event, code == 177 ? -1 : (code == 178 ? 1 : 0));
+            emitSceneSignal(event, TolvaneKeyboardDriver::sceneStepOf(code));
         return true;
     }
-    if ((code == 'L' || code == 'M' || code == 'R') && event.value == 1) {
+    const int area = TolvaneKeyboardDriver::areaOf(code);
+    if (area >= 0 && event.value == 1) {
         KXDeviceDisplayWidget *view = getDeviceWidget(event.modelKey, event.serialNumber);
         if (view && view->getTolvaneShowWidget())
-            emit sigKeyboardAreaEvent(view, code == 'L' ? 0 : (code == 'M' ? 1 : 2));
+            emit sigKeyboardAreaEvent(view, area);
     }
     return true;
 }

@@ -7,7 +7,9 @@
 #include "common/utilities.h"
 #include "devicemodels/devicedatasheet.h"
 #include "devicemodels/devicemodelrecord.h"
+#include "devicemodels/drivers/fendolpaddriver.h"
 #include "devicemodels/drivers/lorvapaddriver.h"
+#include "devicemodels/drivers/obrechpaddriver.h"
 #include "devicemodels/drivers/tazmerpaddriver.h"
 #include "devicemodels/modelkeys.h"
 #include "deviceview/kxdevicedisplaywidget.h"
@@ -127,9 +129,9 @@ bool KXActionCanvasWidget::handleFifteenKeyPad(const Event &event)
         return true;
     }
 
-    if (fendolButtonModels().contains(model) && event.code >= 16 && event.code <= 18) {
-        const int button = event.code - 15;
-        HardwareEventKey *buttonKey = keyAtPosition(event, 14 + button);
+    const int button = FendolPadDriver::buttonOf(event.code);
+    if (fendolButtonModels().contains(model) && button != 0) {
+        HardwareEventKey *buttonKey = keyAtPosition(event, FendolPadDriver::buttonKeyPosition(button));
         if (event.value == 1) {
             if (key->haveAction()) {
                 logText(QStringLiteral("Button %1 pressed").arg(button));
@@ -249,15 +251,15 @@ bool KXActionCanvasWidget::handleMundrikPad(const Event &event)
           || model == QLatin1String(ModelKeys::Obbern) || model == QLatin1String(ModelKeys::TrevixKelmot)
           || model == QLatin1String(ModelKeys::Brodvak)))
         return false;
-    if (event.code >= 1 && event.code <= 12) {
-        if (HardwareEventKey *key = keyAtPosition(event, event.code - 1)) {
+    if (ObrechPadDriver::isKeyCode(event.code)) {
+        if (HardwareEventKey *key = keyAtPosition(event, ObrechPadDriver::keyPositionOf(event.code))) {
             logKey(event, key, event.code);
             if (runOncePerPress(event, key)) {
                 key->updateThisPixmap();
                 key->sendThisPixmap();
             }
         }
-    } else if (event.code >= 49 && event.code <= 51) {
+    } else if (ObrechPadDriver::isMundrikModeCode(event.code)) {
         changeModeOfDeviceView(event, event.code);
     }
     return true;
@@ -269,8 +271,8 @@ bool KXActionCanvasWidget::handleObrechPad(const Event &event)
     const bool obrech = DeviceDatasheet::getOriginType(model) == OriginObrech;
     if (!(obrech || (mundrikFirmwareFlag(event.modelKey, event.serialNumber) && (mundrikModels().contains(model) || dunvelModels().contains(model)))))
         return false;
-    if (event.code >= 1 && event.code <= 12) {
-        HardwareEventKey *key = keyAtPosition(event, event.code - 1);
+    if (ObrechPadDriver::isKeyCode(event.code)) {
+        HardwareEventKey *key = keyAtPosition(event, ObrechPadDriver::keyPositionOf(event.code));
         if (!key)
             return true;
         logKey(event, key, event.code);
@@ -290,13 +292,13 @@ bool KXActionCanvasWidget::handleObrechPad(const Event &event)
     }
     if (obrech || model == QLatin1String(ModelKeys::TrevixMundrik)
         || model == QLatin1String(ModelKeys::TrevixMundrikCHDevice)) {
-        if (event.code == 49 || event.code == 50) {
+        if (ObrechPadDriver::isModeCode(event.code)) {
             changeModeOfDeviceView(event, event.code);
             event.device->noteUserActivity(-1);
-        } else if (event.code == 51 || event.code == 52) {
+        } else if (ObrechPadDriver::isPageCode(event.code)) {
             event.device->noteUserActivity(-1);
             if (HardwareEventKey *first = keyAtPosition(event, 0)) {
-                if (event.code == 51)
+                if (event.code == ObrechPadDriver::kPreviousPageCode)
                     first->requestPreviousPage();
                 else
                     first->requestNextPage();
@@ -304,7 +306,7 @@ bool KXActionCanvasWidget::handleObrechPad(const Event &event)
         }
         return true;
     }
-    if (event.code >= 49 && event.code <= 51 && mundrikFirmwareFlag(event.modelKey, event.serialNumber)) {
+    if (ObrechPadDriver::isMundrikModeCode(event.code) && mundrikFirmwareFlag(event.modelKey, event.serialNumber)) {
         changeModeOfDeviceView(event, event.code);
         event.device->noteUserActivity(-1);
     }

@@ -6,6 +6,9 @@
 #include "common/utilities.h"
 #include "devicemodels/devicedatasheet.h"
 #include "devicemodels/devicemodelrecord.h"
+#include "devicemodels/drivers/dreskpaddriver.h"
+#include "devicemodels/drivers/grelppaddriver.h"
+#include "devicemodels/drivers/nevrokpaddriver.h"
 #include "devicemodels/drivers/pirrelstripdriver.h"
 #include "devicemodels/drivers/tebbinpaddriver.h"
 #include "devicemodels/modelkeys.h"
@@ -92,12 +95,17 @@ bool KXActionCanvasWidget::handleGrelpPad(const Event &event)
 {
     if (m_screenLockQuery && m_screenLockQuery())
         return true;
+    using G = GrelpPadDriver;
     static const QList<KnobCode> knobs = {
-        {51, "Knob 3 %1", 17, -1, -1},          {53, "Knob 2 %1", 16, -1, -1},
-        {55, "Knob 1 %1", 18, -1, -1},          {80, "Knob 2 CCW", 16, -1, ::KnobRotateLeft},
-        {81, "Knob 2 CW", 16, -1, ::KnobRotateRight},   {144, "Knob 3 CCW", 17, -1, ::KnobRotateLeft},
-        {145, "Knob 3 CW", 17, -1, ::KnobRotateRight},  {160, "Knob 1 CCW", 18, -1, ::KnobRotateLeft},
-        {161, "Knob 1 CW", 18, -1, ::KnobRotateRight}};
+        {G::kKnob3.press, "Knob 3 %1", G::kKnob3Location, -1, -1},
+        {G::kKnob2.press, "Knob 2 %1", G::kKnob2Location, -1, -1},
+        {G::kKnob1.press, "Knob 1 %1", G::kKnob1Location, -1, -1},
+        {G::kKnob2.left, "Knob 2 CCW", G::kKnob2Location, -1, ::KnobRotateLeft},
+        {G::kKnob2.right, "Knob 2 CW", G::kKnob2Location, -1, ::KnobRotateRight},
+        {G::kKnob3.left, "Knob 3 CCW", G::kKnob3Location, -1, ::KnobRotateLeft},
+        {G::kKnob3.right, "Knob 3 CW", G::kKnob3Location, -1, ::KnobRotateRight},
+        {G::kKnob1.left, "Knob 1 CCW", G::kKnob1Location, -1, ::KnobRotateLeft},
+        {G::kKnob1.right, "Knob 1 CW", G::kKnob1Location, -1, ::KnobRotateRight}};
     for (const KnobCode &knob : knobs) {
         if (knob.code != event.code)
             continue;
@@ -148,18 +156,25 @@ bool KXActionCanvasWidget::handlePirrelPad(const Event &event, bool pro)
     }
 
     const KnobPressVariant press = pro ? KnobPressVariant::NavigationOnPress : KnobPressVariant::Single;
+    using P = PirrelStripDriver;
     static const QList<KnobCode> knobs = {
-        {51, "Knob 3 pressed", 2, 2, -1},  {53, "Knob 2 pressed", 1, 2, -1}, {54, "Knob 4 pressed", 3, 2, -1},
-        {55, "Knob 1 pressed", 0, 2, -1},  {80, "Knob 2 CCW", 1, 2, ::KnobRotateLeft},
-        {81, "Knob 2 CW", 1, 2, ::KnobRotateRight},   {112, "Knob 4 CCW", 3, 2, ::KnobRotateLeft},
-        {113, "Knob 4 CW", 3, 2, ::KnobRotateRight},  {144, "Knob 3 CCW", 2, 2, ::KnobRotateLeft},
-        {145, "Knob 3 CW", 2, 2, ::KnobRotateRight},  {160, "Knob 1 CCW", 0, 2, ::KnobRotateLeft},
-        {161, "Knob 1 CW", 0, 2, ::KnobRotateRight}};
+        {P::kKnob3.press, "Knob 3 pressed", P::knobColumn(3), P::kKnobRow, -1},
+        {P::kKnob2.press, "Knob 2 pressed", P::knobColumn(2), P::kKnobRow, -1},
+        {P::kKnob4.press, "Knob 4 pressed", P::knobColumn(4), P::kKnobRow, -1},
+        {P::kKnob1.press, "Knob 1 pressed", P::knobColumn(1), P::kKnobRow, -1},
+        {P::kKnob2.left, "Knob 2 CCW", P::knobColumn(2), P::kKnobRow, ::KnobRotateLeft},
+        {P::kKnob2.right, "Knob 2 CW", P::knobColumn(2), P::kKnobRow, ::KnobRotateRight},
+        {P::kKnob4.left, "Knob 4 CCW", P::knobColumn(4), P::kKnobRow, ::KnobRotateLeft},
+        {P::kKnob4.right, "Knob 4 CW", P::knobColumn(4), P::kKnobRow, ::KnobRotateRight},
+        {P::kKnob3.left, "Knob 3 CCW", P::knobColumn(3), P::kKnobRow, ::KnobRotateLeft},
+        {P::kKnob3.right, "Knob 3 CW", P::knobColumn(3), P::kKnobRow, ::KnobRotateRight},
+        {P::kKnob1.left, "Knob 1 CCW", P::knobColumn(1), P::kKnobRow, ::KnobRotateLeft},
+        {P::kKnob1.right, "Knob 1 CW", P::knobColumn(1), P::kKnobRow, ::KnobRotateRight}};
     if (runKnobCode(event, knobs, press))
         return true;
-    if (code == 56 || code == 57) {
+    if (P::isSwipe(code)) {
         if (m_touchSlideEnabled && !stripMode) {
-            const bool left = code == 56;
+            const bool left = code == P::kSwipeLeft;
             logText(left ? QStringLiteral("Touchscreen swipe left") : QStringLiteral("Touchscreen swipe right"));
             if (Utilities::getSlideSwitchMode(event.serialNumber) != 0) {
                 if (left)
@@ -172,12 +187,11 @@ bool KXActionCanvasWidget::handlePirrelPad(const Event &event, bool pro)
         }
         return true;
     }
-    if (code >= 64 && code <= 67) {
-        static const int columns[] = {0, 1, 2, 3};
-        const int knobNumber = code - 63;
+    if (const int knobNumber = P::touchedKnobOf(code)) {
         if (m_touchClickEnabled) {
             logText(QStringLiteral("Knob %1 touchscreen pressed").arg(knobNumber));
-            runKnobPress(event, knobAtCoordinate(event, columns[knobNumber - 1], 2), KnobPressVariant::Single);
+            HardwareEventKey *knob = knobAtCoordinate(event, P::knobColumn(knobNumber), P::kKnobRow);
+            runKnobPress(event, knob, KnobPressVariant::Single);
         }
         return true;
     }
@@ -190,13 +204,20 @@ bool KXActionCanvasWidget::handleNevrokPad(const Event &event)
 {
     if (event.modelKey != QLatin1String(ModelKeys::Nevrok))
         return false;
+    using N = NevrokPadDriver;
     static const QList<KnobCode> knobs = {
-        {51, "Knob 3 pressed", 2, 2, -1},  {53, "Knob 2 pressed", 3, 2, -1}, {54, "Knob 4 pressed", 1, 2, -1},
-        {55, "Knob 1 pressed", 0, 2, -1},  {80, "Knob 2 CCW", 3, 2, ::KnobRotateLeft},
-        {81, "Knob 2 CW", 3, 2, ::KnobRotateRight},   {112, "Knob 4 CCW", 1, 2, ::KnobRotateLeft},
-        {113, "Knob 4 CW", 1, 2, ::KnobRotateRight},  {144, "Knob 3 CCW", 2, 2, ::KnobRotateLeft},
-        {145, "Knob 3 CW", 2, 2, ::KnobRotateRight},  {160, "Knob 1 CCW", 0, 2, ::KnobRotateLeft},
-        {161, "Knob 1 CW", 0, 2, ::KnobRotateRight}};
+        {N::kKnob3.press, "Knob 3 pressed", N::kKnob3Column, N::kKnobRow, -1},
+        {N::kKnob2.press, "Knob 2 pressed", N::kKnob2Column, N::kKnobRow, -1},
+        {N::kKnob4.press, "Knob 4 pressed", N::kKnob4Column, N::kKnobRow, -1},
+        {N::kKnob1.press, "Knob 1 pressed", N::kKnob1Column, N::kKnobRow, -1},
+        {N::kKnob2.left, "Knob 2 CCW", N::kKnob2Column, N::kKnobRow, ::KnobRotateLeft},
+        {N::kKnob2.right, "Knob 2 CW", N::kKnob2Column, N::kKnobRow, ::KnobRotateRight},
+        {N::kKnob4.left, "Knob 4 CCW", N::kKnob4Column, N::kKnobRow, ::KnobRotateLeft},
+        {N::kKnob4.right, "Knob 4 CW", N::kKnob4Column, N::kKnobRow, ::KnobRotateRight},
+        {N::kKnob3.left, "Knob 3 CCW", N::kKnob3Column, N::kKnobRow, ::KnobRotateLeft},
+        {N::kKnob3.right, "Knob 3 CW", N::kKnob3Column, N::kKnobRow, ::KnobRotateRight},
+        {N::kKnob1.left, "Knob 1 CCW", N::kKnob1Column, N::kKnobRow, ::KnobRotateLeft},
+        {N::kKnob1.right, "Knob 1 CW", N::kKnob1Column, N::kKnobRow, ::KnobRotateRight}};
     if (runKnobCode(event, knobs, KnobPressVariant::Single))
         return true;
     runKeypadOrOneShot(event);
@@ -207,23 +228,33 @@ bool KXActionCanvasWidget::handleDreskPad(const Event &event)
 {
     if (event.modelKey != QLatin1String(ModelKeys::OrvoDresk))
         return false;
+    using D = DreskPadDriver;
     static const QList<KnobCode> knobs = {
-        {51, "J5 knob pressed", 0, 2, -1},  {144, "J5 knob CCW", 0, 2, ::KnobRotateLeft},
-        {145, "J5 knob CW", 0, 2, ::KnobRotateRight},   {52, "J6 knob pressed", 0, 1, -1},
-        {96, "J6 knob CCW", 0, 1, ::KnobRotateLeft},    {97, "J6 knob CW", 0, 1, ::KnobRotateRight},
-        {50, "J7 knob pressed", 5, 2, -1},  {128, "J7 knob CCW", 5, 2, ::KnobRotateLeft},
-        {129, "J7 knob CW", 5, 2, ::KnobRotateRight},   {53, "J8 knob pressed", 0, 0, -1},
-        {80, "J8 knob CCW", 0, 0, ::KnobRotateLeft},    {81, "J8 knob CW", 0, 0, ::KnobRotateRight},
-        {55, "J9 knob pressed", 5, 0, -1},  {160, "J9 knob CCW", 5, 0, ::KnobRotateLeft},
-        {161, "J9 knob CW", 5, 0, ::KnobRotateRight},   {54, "J10 knob pressed", 5, 1, -1},
-        {112, "J10 knob CCW", 5, 1, ::KnobRotateLeft},  {113, "J10 knob CW", 5, 1, ::KnobRotateRight}};
+        {D::kKnobJ5.codes.press, "J5 knob pressed", D::kKnobJ5.column, D::kKnobJ5.row, -1},
+        {D::kKnobJ5.codes.left, "J5 knob CCW", D::kKnobJ5.column, D::kKnobJ5.row, ::KnobRotateLeft},
+        {D::kKnobJ5.codes.right, "J5 knob CW", D::kKnobJ5.column, D::kKnobJ5.row, ::KnobRotateRight},
+        {D::kKnobJ6.codes.press, "J6 knob pressed", D::kKnobJ6.column, D::kKnobJ6.row, -1},
+        {D::kKnobJ6.codes.left, "J6 knob CCW", D::kKnobJ6.column, D::kKnobJ6.row, ::KnobRotateLeft},
+        {D::kKnobJ6.codes.right, "J6 knob CW", D::kKnobJ6.column, D::kKnobJ6.row, ::KnobRotateRight},
+        {D::kKnobJ7.codes.press, "J7 knob pressed", D::kKnobJ7.column, D::kKnobJ7.row, -1},
+        {D::kKnobJ7.codes.left, "J7 knob CCW", D::kKnobJ7.column, D::kKnobJ7.row, ::KnobRotateLeft},
+        {D::kKnobJ7.codes.right, "J7 knob CW", D::kKnobJ7.column, D::kKnobJ7.row, ::KnobRotateRight},
+        {D::kKnobJ8.codes.press, "J8 knob pressed", D::kKnobJ8.column, D::kKnobJ8.row, -1},
+        {D::kKnobJ8.codes.left, "J8 knob CCW", D::kKnobJ8.column, D::kKnobJ8.row, ::KnobRotateLeft},
+        {D::kKnobJ8.codes.right, "J8 knob CW", D::kKnobJ8.column, D::kKnobJ8.row, ::KnobRotateRight},
+        {D::kKnobJ9.codes.press, "J9 knob pressed", D::kKnobJ9.column, D::kKnobJ9.row, -1},
+        {D::kKnobJ9.codes.left, "J9 knob CCW", D::kKnobJ9.column, D::kKnobJ9.row, ::KnobRotateLeft},
+        {D::kKnobJ9.codes.right, "J9 knob CW", D::kKnobJ9.column, D::kKnobJ9.row, ::KnobRotateRight},
+        {D::kKnobJ10.codes.press, "J10 knob pressed", D::kKnobJ10.column, D::kKnobJ10.row, -1},
+        {D::kKnobJ10.codes.left, "J10 knob CCW", D::kKnobJ10.column, D::kKnobJ10.row, ::KnobRotateLeft},
+        {D::kKnobJ10.codes.right, "J10 knob CW", D::kKnobJ10.column, D::kKnobJ10.row, ::KnobRotateRight}};
     if (runKnobCode(event, knobs, KnobPressVariant::Single))
         return true;
     HardwareEventKey *key = keyAtLocation(event, Utilities::mapToSoftwareLocation(event.modelKey, event.code));
     if (!key)
         return true;
     logKey(event, key, key->getLocation());
-    if (key->getLocation() >= 20 && key->getLocation() <= 26)
+    if (DreskPadDriver::actsOncePerPress(key->getLocation()))
         runOncePerPress(event, key);
     else
         runPressAndRelease(event, key, true);
@@ -243,10 +274,15 @@ bool KXActionCanvasWidget::runThreeKnobCode(const Event &event, HardwareEventKey
             return true;
         }
     }
+    // The turn codes are the Tebbin pads' (the keyboards share them).
+    using T = TebbinPadDriver;
     static const QHash<int, QPair<const char *, int>> turns = {
-        {80, {"0x50 knob CCW", ::KnobRotateLeft}}, {81, {"0x51 knob CW", ::KnobRotateRight}},
-        {96, {"0x60 knob CCW", ::KnobRotateLeft}}, {97, {"J10 knob CW", ::KnobRotateRight}},
-        {144, {"0x90 knob CCW", ::KnobRotateLeft}}, {145, {"0x91 knob CW", ::KnobRotateRight}}};
+        {T::kFirstKnobLeft, {"0x50 knob CCW", ::KnobRotateLeft}},
+        {T::kFirstKnobRight, {"0x51 knob CW", ::KnobRotateRight}},
+        {T::kThirdKnobLeft, {"0x60 knob CCW", ::KnobRotateLeft}},
+        {T::kThirdKnobRight, {"J10 knob CW", ::KnobRotateRight}},
+        {T::kSecondKnobLeft, {"0x90 knob CCW", ::KnobRotateLeft}},
+        {T::kSecondKnobRight, {"0x91 knob CW", ::KnobRotateRight}}};
     const auto turn = turns.constFind(event.code);
     if (turn == turns.cend())
         return false;

@@ -3,14 +3,19 @@
 #include "testenvironment.h"
 
 #include "common/utilities.h"
+#include "devicemodels/devicedatasheet.h"
 #include "devicemodels/devicefirmwareflags.h"
 #include "devicemodels/drivers/devicedrivers.h"
+#include "devicemodels/drivers/dreskpaddriver.h"
 #include "devicemodels/drivers/dunveldriver.h"
+#include "devicemodels/drivers/fendolpaddriver.h"
 #include "devicemodels/drivers/hadrixdialpaddriver.h"
 #include "devicemodels/drivers/lorvapaddriver.h"
 #include "devicemodels/drivers/pirrelstripdriver.h"
 #include "devicemodels/drivers/tazmerpaddriver.h"
+#include "devicemodels/drivers/obrechpaddriver.h"
 #include "devicemodels/drivers/tebbinpaddriver.h"
+#include "devicemodels/drivers/tolvanekeyboarddriver.h"
 #include "devicemodels/drivers/varnokkeyboarddriver.h"
 #include "deviceview/simulateddevicestartup.h"
 #include "kxlibrary/kxdevice.h"
@@ -76,10 +81,28 @@ TEST(DeviceDriverTable, EachFamilyHasItsDriver)
         {"Orvo-Pirrel", "Pirrel strips"},   {"PirrelPro", "Pirrel strips"},   {"Orvo-Lorva", "Lorva pads"},
         {"DunvelV3", "Dunvel screens"},     {"Trevix[Mundrik]", "Dunvel screens"}, {"GryndelUrmask", "Dunvel screens"},
         {"Orvo-Hadrix-Dialpod", "Hadrix dial pad"}, {"VarnokPro", "Varnok keyboards"}, {"Trevix[Velkor]", ""},
+        {"Grelp", "Grelp pads"},            {"ElbrinE", "Grelp pads"},        {"Nevrok", "Nevrok pad"},
+        {"Orvo-Dresk", "Dresk pad"},        {"Obrech", "Obrech pads"},        {"Tolvane", "Tolvane keyboards"},
+        {"FendolV25", "Fendol pads"},       {"Sepper", "Fendol pads"},
     };
     for (const auto &c : cases) {
         const DeviceDriver *driver = DeviceDrivers::forModel(QString::fromUtf8(c.model));
         EXPECT_EQ(driver ? driver->familyName().toStdString() : std::string(), std::string(c.family)) << c.model;
+    }
+}
+
+TEST(DeviceDriverTable, NoModelHasTwoDrivers)
+{
+    // Arrivals run for every driver of a model and forModel takes the first: two drivers for
+    // one model would send two arrivals and hide one decoding.
+    ASSERT_FALSE(DeviceDatasheet::Vpid2UUID_Datasheet().isEmpty());
+    for (const VpidEntry &entry : DeviceDatasheet::Vpid2UUID_Datasheet()) {
+        QStringList families;
+        for (const DeviceDriver *driver : DeviceDrivers::all()) {
+            if (driver->drives(entry.uuid))
+                families << driver->familyName();
+        }
+        EXPECT_LE(families.size(), 1) << entry.uuid.toStdString() << ": " << families.join(", ").toStdString();
     }
 }
 
@@ -105,8 +128,21 @@ TEST(DeviceDriverReports, RawReportsBecomeKeyLocationsOnTheSimulatedDevice)
         // Hadrix: the first knob at 4 (press 4, turns 80 and 81), the second at 5.
         {"Orvo-Hadrix-Dialpod", 4, 4}, {"Orvo-Hadrix-Dialpod", 80, 4}, {"Orvo-Hadrix-Dialpod", 81, 4},
         {"Orvo-Hadrix-Dialpod", 96, 5}, {"Orvo-Hadrix-Dialpod", 97, 5}, {"Orvo-Hadrix-Dialpod", 7, 7},
+        // Grelp: knob 1 at 18 (press 55, turns 160 and 161), knob 2 at 16, knob 3 at 17.
+        {"Grelp", 55, 18}, {"Grelp", 160, 18}, {"Grelp", 161, 18}, {"Grelp", 53, 16}, {"Grelp", 80, 16},
+        {"Grelp", 81, 16}, {"Grelp", 51, 17}, {"Grelp", 144, 17}, {"Grelp", 145, 17}, {"Grelp", 4, 4},
+        // Nevrok: the knobs in the bottom row (locations 1 to 4), knobs 2 and 4 swapped.
+        {"Nevrok", 55, 1}, {"Nevrok", 160, 1}, {"Nevrok", 54, 2}, {"Nevrok", 113, 2},
+        {"Nevrok", 51, 3}, {"Nevrok", 145, 3}, {"Nevrok", 53, 4}, {"Nevrok", 80, 4},
+        {"Nevrok", 7, 7},
+        // Dresk: J8, J6, J5 down the left column (18, 17, 16), J9, J10, J7 down the right one
+        // (15, 14, 13).
+        {"Orvo-Dresk", 53, 18}, {"Orvo-Dresk", 81, 18}, {"Orvo-Dresk", 52, 17}, {"Orvo-Dresk", 96, 17},
+        {"Orvo-Dresk", 51, 16}, {"Orvo-Dresk", 144, 16}, {"Orvo-Dresk", 55, 15}, {"Orvo-Dresk", 161, 15},
+        {"Orvo-Dresk", 54, 14}, {"Orvo-Dresk", 112, 14}, {"Orvo-Dresk", 50, 13}, {"Orvo-Dresk", 129, 13},
+        {"Orvo-Dresk", 22, 22},
         // Families that report locations directly.
-        {"Tazmer", 12, 12},
+        {"Tazmer", 12, 12}, {"Obrech", 7, 7}, {"Tolvane", 178, 178},
     };
     int serial = 0;
     for (const auto &c : cases) {
@@ -159,6 +195,53 @@ TEST(DeviceDriverReports, ButtonsSideButtonsAndStripCodes)
     EXPECT_TRUE(PirrelStripDriver::isStripArea(151));
     EXPECT_TRUE(PirrelStripDriver::isStripArea(153));
     EXPECT_FALSE(PirrelStripDriver::isStripArea(154));
+    EXPECT_TRUE(PirrelStripDriver::isSwipe(56));
+    EXPECT_TRUE(PirrelStripDriver::isSwipe(57));
+    EXPECT_FALSE(PirrelStripDriver::isSwipe(58));
+    const int touches[][2] = {{63, 0}, {64, 1}, {65, 2}, {66, 3}, {67, 4}, {68, 0}};
+    for (const auto &touch : touches)
+        EXPECT_EQ(PirrelStripDriver::touchedKnobOf(touch[0]), touch[1]) << touch[0];
+
+    // Fendol: buttons 16 to 18 are the keys after the fifteen screen keys.
+    const int fendolButtons[][3] = {{16, 1, 15}, {17, 2, 16}, {18, 3, 17}};
+    for (const auto &row : fendolButtons) {
+        EXPECT_EQ(FendolPadDriver::buttonOf(row[0]), row[1]);
+        EXPECT_EQ(FendolPadDriver::buttonKeyPosition(row[1]), row[2]);
+    }
+    EXPECT_EQ(FendolPadDriver::buttonOf(15), 0);
+    EXPECT_EQ(FendolPadDriver::buttonOf(19), 0);
+
+    // Obrech and Mundrik: codes 1 to 12 are the keys' places in the key list.
+    EXPECT_EQ(ObrechPadDriver::keyPositionOf(1), 0);
+    EXPECT_EQ(ObrechPadDriver::keyPositionOf(12), 11);
+    EXPECT_EQ(ObrechPadDriver::keyPositionOf(0), -1);
+    EXPECT_EQ(ObrechPadDriver::keyPositionOf(13), -1);
+    EXPECT_TRUE(ObrechPadDriver::isModeCode(49));
+    EXPECT_TRUE(ObrechPadDriver::isModeCode(50));
+    EXPECT_FALSE(ObrechPadDriver::isModeCode(51));
+    EXPECT_TRUE(ObrechPadDriver::isPageCode(51));
+    EXPECT_TRUE(ObrechPadDriver::isPageCode(52));
+    EXPECT_FALSE(ObrechPadDriver::isPageCode(53));
+    for (int code : {49, 50, 51})
+        EXPECT_TRUE(ObrechPadDriver::isMundrikModeCode(code)) << code;
+    EXPECT_FALSE(ObrechPadDriver::isMundrikModeCode(52));
+
+    // Tolvane: scene buttons 177 back, 178 on, 179 again; areas by letter.
+    EXPECT_EQ(TolvaneKeyboardDriver::sceneStepOf(177), -1);
+    EXPECT_EQ(TolvaneKeyboardDriver::sceneStepOf(178), 1);
+    EXPECT_EQ(TolvaneKeyboardDriver::sceneStepOf(179), 0);
+    EXPECT_FALSE(TolvaneKeyboardDriver::isSceneButton(176));
+    EXPECT_FALSE(TolvaneKeyboardDriver::isSceneButton(180));
+    EXPECT_EQ(TolvaneKeyboardDriver::areaOf('L'), 0);
+    EXPECT_EQ(TolvaneKeyboardDriver::areaOf('M'), 1);
+    EXPECT_EQ(TolvaneKeyboardDriver::areaOf('R'), 2);
+    EXPECT_EQ(TolvaneKeyboardDriver::areaOf('l'), -1);
+
+    // Dresk: keys 20 to 26 act once per press.
+    EXPECT_FALSE(DreskPadDriver::actsOncePerPress(19));
+    EXPECT_TRUE(DreskPadDriver::actsOncePerPress(20));
+    EXPECT_TRUE(DreskPadDriver::actsOncePerPress(26));
+    EXPECT_FALSE(DreskPadDriver::actsOncePerPress(27));
 }
 
 TEST(DeviceDriverArrival, PacketsEachFamilySendsOnTheSimulatedDevice)
@@ -176,6 +259,11 @@ TEST(DeviceDriverArrival, PacketsEachFamilySendsOnTheSimulatedDevice)
         {"Trevix[Mundrik]", "V3", {"435254000044495200000001", "43525400004d4f44000032"}},
         {"DunvelV3", "V3", {"43525400004d4f44000032"}},
         {"Tazmer", "", {}},
+        {"Grelp", "", {}},
+        {"Nevrok", "", {}},
+        {"Orvo-Dresk", "", {}},
+        {"Obrech", "", {}},
+        {"Tolvane", "", {}},
     };
     QObject context;
     int serial = 0;

@@ -1,11 +1,17 @@
 #include "devicemodels/drivers/devicedrivers.h"
 
+#include "devicemodels/drivers/dreskpaddriver.h"
 #include "devicemodels/drivers/dunveldriver.h"
+#include "devicemodels/drivers/fendolpaddriver.h"
+#include "devicemodels/drivers/grelppaddriver.h"
 #include "devicemodels/drivers/hadrixdialpaddriver.h"
 #include "devicemodels/drivers/lorvapaddriver.h"
+#include "devicemodels/drivers/nevrokpaddriver.h"
+#include "devicemodels/drivers/obrechpaddriver.h"
 #include "devicemodels/drivers/pirrelstripdriver.h"
 #include "devicemodels/drivers/tazmerpaddriver.h"
 #include "devicemodels/drivers/tebbinpaddriver.h"
+#include "devicemodels/drivers/tolvanekeyboarddriver.h"
 #include "devicemodels/drivers/varnokkeyboarddriver.h"
 
 void DeviceDriver::sendArrival(KXDevice *, const QString &, const DeviceArrival &) const {}
@@ -23,7 +29,14 @@ const QList<const DeviceDriver *> &all()
     static const DunvelDriver dunvel;
     static const HadrixDialPadDriver hadrix;
     static const VarnokKeyboardDriver varnok;
-    static const QList<const DeviceDriver *> drivers = {&tazmer, &tebbin, &pirrel, &lorva, &dunvel, &hadrix, &varnok};
+    static const GrelpPadDriver grelp;
+    static const NevrokPadDriver nevrok;
+    static const DreskPadDriver dresk;
+    static const ObrechPadDriver obrech;
+    static const TolvaneKeyboardDriver tolvane;
+    static const FendolPadDriver fendol;
+    static const QList<const DeviceDriver *> drivers = {&tazmer, &tebbin, &pirrel,  &lorva,   &dunvel, &hadrix, &varnok,
+                                                        &grelp,  &nevrok, &dresk,   &obrech, &tolvane, &fendol};
     return drivers;
 }
 

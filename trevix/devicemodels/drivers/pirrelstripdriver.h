@@ -1,6 +1,7 @@
 #pragma once
 
 #include "devicemodels/drivers/devicedriver.h"
+#include "devicemodels/drivers/knobcodes.h"
 
 // The Pirrel and Pirrel Pro pads with their touch strip: besides keys and knobs the strip
 // reports slides and touches with codes of its own.
@@ -12,15 +13,34 @@ public:
     static constexpr int kStripTouch = 121;
     static constexpr int kFirstStripArea = 151;
     static constexpr int kLastStripArea = 153;
+    // The four knobs below the strip, left to right, and the row of the grid they sit in.
+    static constexpr KnobCodes kKnob1{55, 160, 161};
+    static constexpr KnobCodes kKnob2{53, 80, 81};
+    static constexpr KnobCodes kKnob3{51, 144, 145};
+    static constexpr KnobCodes kKnob4{54, 112, 113};
+    static constexpr int kKnobRow = 2;
+    static constexpr int knobColumn(int knob) { return knob - 1; }
+    // A swipe across the screen, and a touch of the screen above knob 1 to 4.
+    static constexpr int kSwipeLeft = 56;
+    static constexpr int kSwipeRight = 57;
+    static constexpr int kFirstKnobTouch = 64;
+    static constexpr int kLastKnobTouch = 67;
+    static constexpr int kStripModeReport = 120;
 
     QString familyName() const override { return QStringLiteral("Pirrel strips"); }
     bool drives(const QString &modelKey) const override;
 
     static bool isSlide(int code) { return code == kSlideLeft || code == kSlideRight; }
     static bool isStripArea(int code) { return code >= kFirstStripArea && code <= kLastStripArea; }
+    static bool isSwipe(int code) { return code == kSwipeLeft || code == kSwipeRight; }
+    // The knob (1 to 4) whose screen part a touch code reports; 0 for other codes.
+    static int touchedKnobOf(int code)
+    {
+        return code >= kFirstKnobTouch && code <= kLastKnobTouch ? code - kFirstKnobTouch + 1 : 0;
+    }
     // Codes the pad also sends while its strip shows the control bar; the strip has them then.
     static bool isCoveredByStripMode(int code)
     {
-        return code == 56 || code == 57 || (code >= 64 && code <= 67) || code == 120;
+        return isSwipe(code) || touchedKnobOf(code) != 0 || code == kStripModeReport;
     }
 };
