@@ -136,3 +136,15 @@ QStringList KXPluginManager::getAllRegisterUUID() const
     std::lock_guard locker(releaseMutex);
     return m_pluginCodes.keys();
 }
+
+void KXPluginManager::revokeInspectorRegistrationId(const QString &registrationId)
+{
+    if (registrationId.isEmpty())
+        return;
+    std::lock_guard locker(releaseMutex);
+    m_issuedIds.remove(registrationId);
+    const auto record = m_pluginCodes.constFind(registrationId);
+    // Only an inspector's own record: a plug-in launch keeps its id.
+    if (record != m_pluginCodes.constEnd() && record->pluginName.isEmpty())
+        m_pluginCodes.erase(record);
+}
