@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
@@ -182,6 +183,54 @@ void BM_Import8000KeysWith200ScenesLoaded(benchmark::State &state)
     state.counters["longest_event_loop_block_ms"] = longestBlockMs;
 }
 BENCHMARK(BM_Import8000KeysWith200ScenesLoaded)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// A 1 GiB file (sparse, in a temporary folder) handed to the importer, as a hostile download
+// or a wrong file would be. Reports the time until it is refused and the longest time the
+// event loop did not turn meanwhile; the goal is under 50 ms.
+void BM_Refuse1GiBFile(benchmark::State &state)
+{
+    IsolatedData data;
+    Utilities::saveCurrentDevice(QStringLiteral("Trevix-Pexley"));
+    KXProfileManager *store = KXProfileManager::instance();
+    QTemporaryDir work;
+    const QString archive = work.path() + QStringLiteral("/huge.trevixProfile");
+    {
+        QFile file(archive);
+        if (!file.open(QIODevice::WriteOnly) || !file.resize(qint64(1) << 30)) {
+            state.SkipWithError("the sparse file could not be made");
+            return;
+        }
+    }
+    double longestBlockMs = 0;
+    int refusals = 0;
+    for (auto _ : state) {
+        QEventLoop loop;
+        bool ended = false;
+        const QMetaObject::Connection refused = QObject::connect(store, &KXProfileManager::sigImportRefused, &loop, [&] {
+            ++refusals;
+            ended = true;
+            loop.quit();
+        });
+        QElapsedTimer sinceTick;
+        sinceTick.start();
+        QTimer tick;
+        QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
+            longestBlockMs = std::max(longestBlockMs, double(sinceTick.nsecsElapsed()) / 1e6);
+            sinceTick.restart();
+        });
+        tick.start(1);
+        store->importProfile(archive);
+        longestBlockMs = std::max(longestBlockMs, double(sinceTick.nsecsElapsed()) / 1e6);
+        if (!ended)
+            loop.exec();
+        longestBlockMs = std::max(longestBlockMs, double(sinceTick.nsecsElapsed()) / 1e6);
+        QObject::disconnect(refused);
+    }
+    if (refusals != int(state.iterations()))
+        state.SkipWithError("the file was not refused");
+    state.counters["longest_event_loop_block_ms"] = longestBlockMs;
+}
+BENCHMARK(BM_Refuse1GiBFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 
 } // namespace
 

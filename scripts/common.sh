@@ -23,6 +23,8 @@ install_missing_packages() {
   done
   # Script plug-ins and their tests need Node.js; keep one that is already installed.
   if ! command -v node >/dev/null 2>&1; then missing+=(nodejs); fi
+  # The MCP tests install the reference MCP client from the npm registry with npm.
+  if ! command -v npm >/dev/null 2>&1; then missing+=(npm); fi
   if [ "${#missing[@]}" -gt 0 ]; then
     echo "Installing: ${missing[*]}"
     as_root env DEBIAN_FRONTEND=noninteractive apt-get update -qq

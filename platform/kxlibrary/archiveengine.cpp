@@ -472,18 +472,73 @@ Result pack(const PackRequest &request, const Hooks &hooks)
     return ok;
 }
 
-Result unpack(const UnpackRequest &request, const Hooks &hooks)
+namespace {
+
+// What can be said of an archive without unpacking it: the size of its file, then every
+// header against the limits.
+Result checkBeforeWriting(const UnpackRequest &request, const Hooks &hooks, Survey *surveyed)
 {
-    if (!QFileInfo(request.archivePath).isFile())
+    const QFileInfo info(request.archivePath);
+    if (!info.isFile())
         return failure(QStringLiteral("The archive does not exist"), request.archivePath);
     if (request.destinationFolder.isEmpty())
         return failure(QStringLiteral("No destination folder was given"));
+    if (request.limits.maxArchiveBytes > 0 && info.size() > request.limits.maxArchiveBytes)
+        return failure(QStringLiteral("The archive is larger than %1 bytes").arg(request.limits.maxArchiveBytes));
+    return survey(request, hooks, surveyed);
+}
 
-    Survey surveyed;
-    const Result checked = survey(request, hooks, &surveyed);
-    if (!checked.ok)
-        return checked;
+// Copies the archive in blocks, so that a cancel is seen and a file that grows while it is
+// copied is still held to the size limit. The copy appears under its name only when complete.
+Result copyArchive(const QString &source, const QString &target, const Limits &limits, const Hooks &hooks,
+                   const std::function<void(qint64 done, qint64 total)> &progress)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return failure(QStringLiteral("The archive cannot be read"), source);
+    const qint64 total = in.size();
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    const QString part = target + QStringLiteral(".part");
+    QFile out(part);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return failure(QStringLiteral("The archive cannot be copied"), target);
+    out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    auto abandon = [&](const QString &reason, const QString &detail) {
+        out.close();
+        QFile::remove(part);
+        return failure(reason, detail);
+    };
+    QByteArray buffer(int(kBlockSize) * 16, Qt::Uninitialized);
+    qint64 done = 0;
+    for (;;) {
+        if (cancelled(hooks))
+            return abandon(QStringLiteral("Cancelled"), QString());
+        const qint64 got = in.read(buffer.data(), buffer.size());
+        if (got < 0)
+            return abandon(QStringLiteral("The archive cannot be read"), source);
+        if (got == 0)
+            break;
+        done += got;
+        if (limits.maxArchiveBytes > 0 && done > limits.maxArchiveBytes)
+            return abandon(QStringLiteral("The archive is larger than %1 bytes").arg(limits.maxArchiveBytes), QString());
+        if (out.write(buffer.constData(), got) != got)
+            return abandon(QStringLiteral("The archive cannot be copied"), target + QStringLiteral(": ") + out.errorString());
+        progress(done, total);
+    }
+    if (!out.flush())
+        return abandon(QStringLiteral("The archive cannot be copied"), target + QStringLiteral(": ") + out.errorString());
+    out.close();
+    if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(target).constData()) != 0) {
+        QFile::remove(part);
+        return failure(QStringLiteral("The archive cannot be copied"), target);
+    }
+    Result ok;
+    ok.ok = true;
+    return ok;
+}
 
+Result extractChecked(const UnpackRequest &request, const Survey &surveyed, const Hooks &hooks)
+{
     if (!QDir().mkpath(request.destinationFolder))
         return failure(QStringLiteral("The destination folder cannot be created"), request.destinationFolder);
     // The real path, so that the link guard never trips over links above the destination.
@@ -495,6 +550,51 @@ Result unpack(const UnpackRequest &request, const Hooks &hooks)
         result.topName = *surveyed.topComponents.constBegin();
     else
         result.topName = QFileInfo(QDir::cleanPath(request.destinationFolder)).fileName();
+    return result;
+}
+
+} // namespace
+
+Result unpack(const UnpackRequest &request, const Hooks &hooks)
+{
+    Survey surveyed;
+    const Result checked = checkBeforeWriting(request, hooks, &surveyed);
+    if (!checked.ok)
+        return checked;
+    return extractChecked(request, surveyed, hooks);
+}
+
+Result unpackThroughCopy(const UnpackRequest &request, const QString &copyPath, const Hooks &hooks)
+{
+    if (copyPath.isEmpty() || QFileInfo(copyPath).absoluteFilePath() == QFileInfo(request.archivePath).absoluteFilePath())
+        return unpack(request, hooks);
+    Survey original;
+    const Result checked = checkBeforeWriting(request, hooks, &original);
+    if (!checked.ok)
+        return checked;
+
+    // The copy takes the first fifth of the progress, unpacking the rest.
+    constexpr int kCopyShare = 20;
+    ProgressReporter copyProgress(hooks);
+    const Result copied = copyArchive(request.archivePath, copyPath, request.limits, hooks, [&](qint64 done, qint64 total) {
+        copyProgress.report(done * kCopyShare / 100, total);
+    });
+    if (!copied.ok)
+        return copied;
+
+    Hooks later = hooks;
+    if (hooks.progress)
+        later.progress = [&hooks](int percent) { hooks.progress(kCopyShare + percent * (100 - kCopyShare) / 100); };
+    UnpackRequest fromCopy = request;
+    fromCopy.archivePath = copyPath;
+    // The copy is what is unpacked: it is checked anew, since the original may have changed
+    // between the check and the copy.
+    Survey surveyed;
+    Result result = checkBeforeWriting(fromCopy, later, &surveyed);
+    if (result.ok)
+        result = extractChecked(fromCopy, surveyed, later);
+    if (!result.ok)
+        QFile::remove(copyPath);
     return result;
 }
 

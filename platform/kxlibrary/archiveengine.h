@@ -14,6 +14,8 @@ struct Limits
     qint64 maxEntries = 0;
     qint64 maxEntryBytes = 0;
     qint64 maxTotalBytes = 0;
+    // The archive file itself; 0 for no limit.
+    qint64 maxArchiveBytes = 0;
 };
 
 struct Hooks
@@ -53,6 +55,10 @@ struct Result
 
 Result pack(const PackRequest &request, const Hooks &hooks);
 Result unpack(const UnpackRequest &request, const Hooks &hooks);
+// Checks the archive where it lies (its size and every header), then copies it to copyPath
+// and unpacks the copy, which is checked again while it is written. A refused archive is
+// never copied; a copy is removed again when anything after it fails.
+Result unpackThroughCopy(const UnpackRequest &request, const QString &copyPath, const Hooks &hooks);
 
 // Why an entry name may not be unpacked (absolute, "..", empty), or an empty text when it is
 // fine; normalised receives the name with "." and empty components removed.

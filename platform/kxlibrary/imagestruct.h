@@ -16,7 +16,7 @@ enum : int {
     KeyImage = 5,              // one key's image, placed by keyIndex
     SettingsImage = 7,         // one key's image of a settings transfer
     AddressDocument = 10,      // JSON address document of a settings transfer (extraData1)
-    CommandPacket = 15,        // "CRT" command packet or raw data of screen areas and strips
+    CommandPacket = 15,        // command packet (DeviceProtocol) or raw data of screen areas and strips
     CompositeFrame = 16,       // a whole frame of a composite screen (JPEG)
     UploadEnd = 18,            // end of a picture or animation upload, boot or screensaver video
     SecondaryScreenImage = 19, // one key's image placed into targetRect of a secondary screen

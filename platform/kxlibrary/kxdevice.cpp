@@ -4,7 +4,7 @@
 #include "kxlibrary/kxdeviceengine.h"
 #include "kxlibrary/kxdevicestate.h"
 #include "kxlibrary/kxhidbackend.h"
-#include "kxlibrary/kxreportcodec.h"
+#include "kxlibrary/protocol/kxreportcodec.h"
 #include "kxlibrary/kxsimulateddevice.h"
 
 #include <QMetaObject>

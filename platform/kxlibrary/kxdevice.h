@@ -120,22 +120,25 @@ public:
     static QList<QJsonObject> getAllConnectedDevices();
 
     // ---- Writes (queued, in submission order, return at once) ----
+    // One queued write of one record. The other names are what the callers' windows call it
+    // (key actions, device view, plug-in relays, panels, screen windows, settings); they are
+    // not virtual, so a device that replaces the write sees every caller.
     virtual void submitRecord(const ImageStruct &record, bool flag = false);
-    virtual void submitRequest(const ImageStruct &record, bool flag = false);
-    virtual void writeCommand(const ImageStruct &record, bool flag = false);
-    virtual void writeImageStruct(const ImageStruct &record, bool flag = false);
-    virtual void submitImageStruct(const ImageStruct &record, bool flag = false);
-    virtual void sendCommandRecord(const ImageStruct &record, bool flag = false);
-    virtual void sendControlPacket(const ImageStruct &record, bool flag = false);
-    virtual void submitLampRecord(const ImageStruct &record, bool flag = false);
+    void submitRequest(const ImageStruct &record, bool flag = false) { submitRecord(record, flag); }
+    void writeCommand(const ImageStruct &record, bool flag = false) { submitRecord(record, flag); }
+    void writeImageStruct(const ImageStruct &record, bool flag = false) { submitRecord(record, flag); }
+    void submitImageStruct(const ImageStruct &record, bool flag = false) { submitRecord(record, flag); }
+    void sendCommandRecord(const ImageStruct &record, bool flag = false) { submitRecord(record, flag); }
+    void sendControlPacket(const ImageStruct &record, bool flag = false) { submitRecord(record, flag); }
+    void submitLampRecord(const ImageStruct &record, bool flag = false) { submitRecord(record, flag); }
     // A list goes out as one unbroken batch. flag true marks an upload (boot logo), and so does
     // any picture, animation, screensaver, video or logo record in it, also in a single-record
     // write: an upload reports progress and ends with one of sigLogoUploaded,
     // sigLogoUploadError and sigExceededLogoSizeLimit (only flag true is held to the size limit).
     virtual void submitRecordList(const QList<ImageStruct> &records, bool flag = false);
-    virtual void submitRequests(const QList<ImageStruct> &records, bool flag = false);
-    virtual void submitImageStructList(const QList<ImageStruct> &records, bool flag = false);
-    virtual void sendImageStructs(const QList<ImageStruct> &records, bool flag = false);
+    void submitRequests(const QList<ImageStruct> &records, bool flag = false) { submitRecordList(records, flag); }
+    void submitImageStructList(const QList<ImageStruct> &records, bool flag = false) { submitRecordList(records, flag); }
+    void sendImageStructs(const QList<ImageStruct> &records, bool flag = false) { submitRecordList(records, flag); }
     // Goes ahead of everything still queued (sleep and wake must not wait behind images).
     virtual void submitRecordDirect(const ImageStruct &record, bool flag = false);
     // A gap of ms (at most 1000) in the send queue: what is queued after it leaves that much

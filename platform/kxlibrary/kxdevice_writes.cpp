@@ -3,7 +3,7 @@
 
 #include "kxlibrary/kxdeviceengine.h"
 #include "kxlibrary/kxdevicestate.h"
-#include "kxlibrary/kxreportcodec.h"
+#include "kxlibrary/protocol/deviceprotocol.h"
 
 #include <QTimer>
 
@@ -15,18 +15,7 @@
 
 namespace {
 
-ImageStruct commandRecord(const QByteArray &packet)
-{
-    ImageStruct record;
-    record.command = ImageStructCommand::CommandPacket;
-    record.payload = packet;
-    return record;
-}
-
-QByteArray oneByte(int value)
-{
-    return QByteArray(1, char(value & 0xFF));
-}
+ImageStruct commandRecord(const QByteArray &packet) { return DeviceProtocol::commandRecord(packet); }
 
 // Pictures, animations, screensavers, videos and logos report their transfer through the
 // upload signals however they are handed over: the screensaver and animation windows write
@@ -65,14 +54,6 @@ void KXDevice::submitRecord(const ImageStruct &record, bool flag)
     m_engine->enqueue({record}, flag, false, false);
 }
 
-void KXDevice::submitRequest(const ImageStruct &record, bool flag) { submitRecord(record, flag); }
-void KXDevice::writeCommand(const ImageStruct &record, bool flag) { submitRecord(record, flag); }
-void KXDevice::writeImageStruct(const ImageStruct &record, bool flag) { submitRecord(record, flag); }
-void KXDevice::submitImageStruct(const ImageStruct &record, bool flag) { submitRecord(record, flag); }
-void KXDevice::sendCommandRecord(const ImageStruct &record, bool flag) { submitRecord(record, flag); }
-void KXDevice::sendControlPacket(const ImageStruct &record, bool flag) { submitRecord(record, flag); }
-void KXDevice::submitLampRecord(const ImageStruct &record, bool flag) { submitRecord(record, flag); }
-
 void KXDevice::submitRecordList(const QList<ImageStruct> &records, bool flag)
 {
     const bool upload = flag || carriesUpload(records);
@@ -102,9 +83,6 @@ void KXDevice::refuseUpload(bool flag)
                               Qt::QueuedConnection);
 }
 
-void KXDevice::submitRequests(const QList<ImageStruct> &records, bool flag) { submitRecordList(records, flag); }
-void KXDevice::submitImageStructList(const QList<ImageStruct> &records, bool flag) { submitRecordList(records, flag); }
-void KXDevice::sendImageStructs(const QList<ImageStruct> &records, bool flag) { submitRecordList(records, flag); }
 
 void KXDevice::submitRecordDirect(const ImageStruct &record, bool flag)
 {
@@ -134,13 +112,13 @@ ImageStruct KXDevice::getUploadFinishedCommand() const
 {
     ImageStruct record;
     record.command = ImageStructCommand::UploadEnd;
-    record.payload = KXReportCodec::commandPacket("UPEND");
+    record.payload = DeviceProtocol::uploadFinished();
     return record;
 }
 
 ImageStruct KXDevice::getTrailingRecord() const
 {
-    return commandRecord(KXReportCodec::commandPacket("STP"));
+    return commandRecord(DeviceProtocol::showWritten());
 }
 
 ImageStruct KXDevice::imageFollowUpRecord() const { return getTrailingRecord(); }
@@ -181,25 +159,25 @@ void KXDevice::sendLampControlData(const QByteArray &bytes, bool flag) { sendByt
 
 void KXDevice::addModeChangedCommand(quint8 mode)
 {
-    enqueueCommandPacket(KXReportCodec::commandPacket("MOD", oneByte(mode)));
+    enqueueCommandPacket(DeviceProtocol::displayMode(mode));
 }
 
 void KXDevice::sendChangeDirectionCommand(quint8 first, quint8 second)
 {
-    enqueueCommandPacket(KXReportCodec::commandPacket("DIR", oneByte(first) + oneByte(second)));
+    enqueueCommandPacket(DeviceProtocol::direction(first, second));
 }
 
-void KXDevice::sendBLEFCommand() { enqueueCommandPacket(KXReportCodec::commandPacket("BLEF")); }
-void KXDevice::notifyNearLinkConnected() { enqueueCommandPacket(KXReportCodec::commandPacket("LINK")); }
+void KXDevice::sendBLEFCommand() { enqueueCommandPacket(DeviceProtocol::bleFlag()); }
+void KXDevice::notifyNearLinkConnected() { enqueueCommandPacket(DeviceProtocol::linkStateRequest()); }
 void KXDevice::sendClearAllCommand() { clearKeyImage(0xFF); }
 void KXDevice::clearAllImages() { sendClearAllCommand(); }
 
 void KXDevice::clearKeyImage(quint8 keyIndex)
 {
-    enqueueCommandPacket(KXReportCodec::commandPacket("CLE", oneByte(keyIndex)));
+    enqueueCommandPacket(DeviceProtocol::clearKey(keyIndex));
 }
 
-void KXDevice::sendRefreshCommand() { enqueueCommandPacket(KXReportCodec::commandPacket("STP")); }
+void KXDevice::sendRefreshCommand() { enqueueCommandPacket(DeviceProtocol::showWritten()); }
 void KXDevice::clearPendingWrites() { m_engine->clear(); }
 void KXDevice::clearSendQueue() { clearPendingWrites(); }
 void KXDevice::resetSendState() { m_engine->resetOverflow(); }
@@ -208,7 +186,7 @@ void KXDevice::cancelTransfer() { m_engine->cancelUploads(); }
 void KXDevice::wakeScreen()
 {
     m_settings->screenOff = false;
-    enqueueCommandPacket(KXReportCodec::commandPacket("DIS"));
+    enqueueCommandPacket(DeviceProtocol::wakeScreen());
 }
 
 void KXDevice::resetDisplay() { sendClearAllCommand(); }
@@ -238,7 +216,7 @@ void KXDevice::setBrightness(int percent, bool store)
     if (store)
         m_settings->initialBrightness = level;
     if (m_settings->supportBrightness)
-        enqueueCommandPacket(KXReportCodec::commandPacket("LIG", oneByte(level)));
+        enqueueCommandPacket(DeviceProtocol::brightness(quint8(level)));
 }
 
 void KXDevice::setScreenBrightness(int percent, bool store) { setBrightness(percent, store); }
@@ -256,7 +234,7 @@ void KXDevice::stopScreenOffTimer() { m_screenOffTimer->stop(); }
 
 void KXDevice::sendScreenOffCommand()
 {
-    enqueueCommandPacket(KXReportCodec::commandPacket("HAN"));
+    enqueueCommandPacket(DeviceProtocol::screenOff());
 }
 
 void KXDevice::enterSleep()

@@ -2,7 +2,7 @@
 
 #include "kxlibrary/kxdevice.h"
 #include "kxlibrary/kxdevicebackend.h"
-#include "kxlibrary/kxreportcodec.h"
+#include "kxlibrary/protocol/kxreportcodec.h"
 
 #include <QMetaObject>
 

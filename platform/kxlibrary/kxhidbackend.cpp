@@ -1,6 +1,6 @@
 #include "kxlibrary/kxhidbackend.h"
 
-#include "kxlibrary/kxreportcodec.h"
+#include "kxlibrary/protocol/kxreportcodec.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -2,6 +2,7 @@
 
 #include "aiccommandblockwrapper.h"
 #include "aiccommandstatuswrapper.h"
+#include "kxlibrary/protocol/deviceprotocol.h"
 
 namespace {
 constexpr int kReportSize = 1024;
@@ -167,6 +168,7 @@ void KXSimulatedAicBootloader::restartSession()
 {
     m_phase = Phase::CommandBlock;
     m_expectedTag = 0;
+    m_anyNextTag = !m_options.tagsFromZeroAfterOpen;
     m_inQueue.clear();
     m_outData.clear();
     m_hung = false;
@@ -236,7 +238,8 @@ void KXSimulatedAicBootloader::beginTransaction(const QByteArray &block)
         return;
     }
     m_tag = fields->tag;
-    m_tagOk = fields->tag == m_expectedTag;
+    m_tagOk = m_anyNextTag || fields->tag == m_expectedTag;
+    m_anyNextTag = false;
     m_expectedTag = fields->tag + 1;
     m_length = fields->dataLength;
     m_outData.clear();
@@ -337,7 +340,7 @@ int KXSimulatedAicBootloader::hidWrite(const QByteArray &report)
 
 int KXSimulatedAicBootloader::applicationWrite(const QByteArray &report)
 {
-    static const QByteArray command("CRT\0\0APPNEW", 11);
+    static const QByteArray command = DeviceProtocol::bootloaderSwitch();
     m_applicationReports.append(report);
     if (report.startsWith(command) || report.mid(1).startsWith(command))
         leave(Return::BootRom, kNoDevice);

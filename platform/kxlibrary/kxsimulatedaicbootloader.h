@@ -40,13 +40,16 @@ public:
         bool inResidueIsLength = true;
         // Enumerations the device stays away when it re-enumerates.
         int absentEnumerations = 1;
+        // Tags start from 0 after each open; off, the first tag after an open may be any
+        // number (a host that keeps counting across opens, as Burnlet does).
+        bool tagsFromZeroAfterOpen = true;
         quint16 applicationVendorId = 0x5548;
         quint16 applicationProductId = 0x1028;
         QString applicationSerial = QStringLiteral("SIMAPP0001");
         int applicationInterface = 0;
         QByteArray applicationReportDescriptor;
-        // Starts as the application device; a switch report ("CRT", two zero bytes,
-        // "APPNEW", with or without a report id in front) sends it to its boot loader on
+        // Starts as the application device; a switch report (DeviceProtocol::bootloaderSwitch,
+        // with or without a report id in front) sends it to its boot loader on
         // the same port.
         bool startInApplication = false;
     };
@@ -83,6 +86,7 @@ public:
     int bulkRead(quint8 endpoint, int length, QByteArray &out) override;
 
 private:
+    bool m_anyNextTag = false;
     enum class Phase { CommandBlock, DataOut, DataIn };
     enum class Return { None, Updater, BootRom, Application };
 

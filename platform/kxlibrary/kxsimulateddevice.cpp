@@ -1,7 +1,8 @@
 #include "kxlibrary/kxsimulateddevice.h"
 
 #include "kxlibrary/kxdevicebackend.h"
-#include "kxlibrary/kxreportcodec.h"
+#include "kxlibrary/protocol/deviceprotocol.h"
+#include "kxlibrary/protocol/kxreportcodec.h"
 
 #include <QDeadlineTimer>
 #include <QJsonDocument>
@@ -19,14 +20,7 @@ QByteArray padded(QByteArray report, int size)
     return report;
 }
 
-QByteArray commandTag(const QByteArray &payload)
-{
-    if (!payload.startsWith(QByteArray("CRT", 3)) || payload.size() < 6)
-        return {};
-    QByteArray tag = payload.mid(5, 6);
-    const int end = tag.indexOf('\0');
-    return end >= 0 ? tag.left(end) : tag;
-}
+QByteArray commandTag(const QByteArray &payload) { return DeviceProtocol::tagOf(payload); }
 
 int reportsFor(int bytes, int capacity)
 {

@@ -9,7 +9,10 @@
 #include <QScopeGuard>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
+
+#include <sys/socket.h>
 #include <utility>
 
 namespace {
@@ -79,6 +82,7 @@ void KXTcpServer::close()
         socket->disconnect(this);
         const bool introduced = m_clients.value(socket).introduced;
         m_clients.remove(socket);
+        m_waiting.removeOne(socket);
         if (introduced)
             emit sigClientDisconnected(socket);
         socket->abort();
@@ -116,18 +120,91 @@ QString KXTcpServer::describe(QTcpSocket *socket) const
     return QStringLiteral("%1:%2").arg(socket->peerAddress().toString()).arg(socket->peerPort());
 }
 
+int KXTcpServer::introducedCount() const
+{
+    return int(m_clients.size() - m_waiting.size());
+}
+
+namespace {
+
+// Whether the peer has sent bytes that are still in the kernel, unread: such a socket may be
+// introducing itself right now and is never pushed out.
+bool hasUnreadInput(QTcpSocket *socket)
+{
+    if (socket->bytesAvailable() > 0)
+        return true;
+    const qintptr descriptor = socket->socketDescriptor();
+    if (descriptor < 0)
+        return false;
+    char byte = 0;
+    return ::recv(int(descriptor), &byte, 1, MSG_PEEK | MSG_DONTWAIT) > 0;
+}
+
+// One key per peer, whether it reached us over IPv4 or as an IPv4-mapped IPv6 address.
+QString addressKey(const QHostAddress &address)
+{
+    bool isV4 = false;
+    const quint32 v4 = address.toIPv4Address(&isV4);
+    return isV4 ? QHostAddress(v4).toString() : address.toString();
+}
+
+} // namespace
+
+QTcpSocket *KXTcpServer::oldestSilentWaiting(const std::function<bool(QTcpSocket *)> &among) const
+{
+    for (QTcpSocket *socket : m_waiting) {
+        if (among(socket) && m_clients.value(socket).pending.isEmpty() && !hasUnreadInput(socket))
+            return socket;
+    }
+    return nullptr;
+}
+
+bool KXTcpServer::makeRoomToWait(const QHostAddress &peer)
+{
+    const QString key = addressKey(peer);
+    const auto samePeer = [&key](QTcpSocket *socket) { return addressKey(socket->peerAddress()) == key; };
+    const qsizetype fromPeer = std::count_if(m_waiting.cbegin(), m_waiting.cend(), samePeer);
+    if (fromPeer >= m_maxWaitingPerPeer) {
+        QTcpSocket *oldest = oldestSilentWaiting(samePeer);
+        if (!oldest)
+            return false;
+        drop(oldest, QStringLiteral("it did not say who it is, and its address opened more sockets"));
+    }
+    if (m_waiting.size() >= m_maxWaiting) {
+        // The address with the most waiting sockets gives one up.
+        QHash<QString, int> perAddress;
+        for (QTcpSocket *socket : std::as_const(m_waiting))
+            ++perAddress[addressKey(socket->peerAddress())];
+        int most = 0;
+        for (int count : std::as_const(perAddress))
+            most = qMax(most, count);
+        QTcpSocket *oldest = oldestSilentWaiting(
+            [&](QTcpSocket *socket) { return perAddress.value(addressKey(socket->peerAddress())) == most; });
+        if (!oldest)
+            oldest = oldestSilentWaiting([](QTcpSocket *) { return true; });
+        if (!oldest)
+            return false;
+        drop(oldest, QStringLiteral("it did not say who it is, and too many sockets are waiting"));
+    }
+    return true;
+}
+
 void KXTcpServer::onNewConnection()
 {
     while (QTcpSocket *socket = m_server.nextPendingConnection()) {
         socket->setParent(this);
-        if (m_clients.size() >= m_maxClients) {
-            emit sigPrintLog(QStringLiteral("Network device %1 refused: too many clients").arg(describe(socket)));
+        // Devices' slots are taken only by an introduction; a socket that has not said who it
+        // is waits apart, limited per address, so silent sockets never keep devices out.
+        if (!makeRoomToWait(socket->peerAddress())) {
+            emit sigPrintLog(QStringLiteral("Network device %1 refused: too many sockets of its address are waiting")
+                                 .arg(describe(socket)));
             socket->abort();
             socket->deleteLater();
             continue;
         }
         socket->setReadBufferSize(qMax<qint64>(kReadBufferBytes, m_maxLineBytes + 1));
         Client &client = m_clients[socket];
+        m_waiting.append(socket);
         client.helloTimer = new QTimer(socket);
         client.helloTimer->setSingleShot(true);
         connect(client.helloTimer, &QTimer::timeout, this, [this, socket] {
@@ -241,8 +318,13 @@ void KXTcpServer::handleLine(QTcpSocket *socket, Client &client, const QByteArra
             logAbout(socket, QStringLiteral("Network device %1 introduced itself twice; the first introduction holds").arg(describe(socket)));
             return;
         }
+        if (introducedCount() >= m_maxClients) {
+            drop(socket, QStringLiteral("too many devices are connected"));
+            return;
+        }
         client.introduced = true;
         client.helloTimer->stop();
+        m_waiting.removeOne(socket);
         emit sigClientConnected(socket, stringMember(message, "VID"), stringMember(message, "PID"),
                                 stringMember(message, "DeviceID"));
         return;
@@ -304,6 +386,7 @@ void KXTcpServer::onDisconnected(QTcpSocket *socket)
         return;
     const bool introduced = it->introduced;
     m_clients.erase(it);
+    m_waiting.removeOne(socket);
     socket->disconnect(this);
     if (introduced)
         emit sigClientDisconnected(socket);

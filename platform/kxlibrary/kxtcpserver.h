@@ -1,12 +1,15 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QList>
 #include <QHash>
 #include <QHostAddress>
 #include <QObject>
 #include <QString>
 #include <QTcpServer>
 #include <QTcpSocket>
+
+#include <functional>
 
 class QJsonObject;
 class QTimer;
@@ -39,9 +42,19 @@ public:
     quint16 serverPort() const { return m_server.serverPort(); }
     QString errorString() const { return m_server.errorString(); }
 
-    // Limits: clients at a time, bytes per line, and how long a client may take to say who it
-    // is before it is dropped (2 s: a silent socket must not hold a slot for long).
+    // Limits: devices at a time (clients that have said who they are), bytes per line, and how
+    // long a client may take to say who it is before it is dropped (2 s).
     void setMaxClients(int count) { m_maxClients = count; }
+    // Sockets that have not said who they are wait apart from the devices' slots: at most
+    // perPeer from one peer address and total from all. A new socket beyond either takes
+    // the place of the oldest waiting one of that address (of any address at the total)
+    // that has sent nothing, so that a flood of silent sockets only ever pushes out its own.
+    void setMaxWaitingSockets(int perPeer, int total)
+    {
+        m_maxWaitingPerPeer = qMax(1, perPeer);
+        m_maxWaiting = qMax(1, total);
+    }
+    int waitingSocketCount() const { return int(m_waiting.size()); }
     void setMaxLineBytes(int bytes) { m_maxLineBytes = bytes; }
     void setHelloTimeout(int milliseconds) { m_helloTimeoutMs = milliseconds; }
     int helloTimeout() const { return m_helloTimeoutMs; }
@@ -78,6 +91,11 @@ private:
     };
 
     void onNewConnection();
+    // Makes room for one more waiting socket from the address; false when every waiting
+    // socket there has sent something not yet read (the new one is then refused).
+    bool makeRoomToWait(const QHostAddress &peer);
+    QTcpSocket *oldestSilentWaiting(const std::function<bool(QTcpSocket *)> &among) const;
+    int introducedCount() const;
     void onReadyRead(QTcpSocket *socket);
     void onDisconnected(QTcpSocket *socket);
     void handleLine(QTcpSocket *socket, Client &client, const QByteArray &line);
@@ -92,7 +110,11 @@ private:
 
     QTcpServer m_server;
     QHash<QTcpSocket *, Client> m_clients;
+    // Sockets that have not introduced themselves, oldest first.
+    QList<QTcpSocket *> m_waiting;
     int m_maxClients = 16;
+    int m_maxWaitingPerPeer = 4;
+    int m_maxWaiting = 64;
     int m_maxLineBytes = 64 * 1024;
     int m_helloTimeoutMs = 2000;
     int m_logLinesPerInterval = 20;

@@ -1,6 +1,7 @@
 #include "kxlibrary/qtaeshandler.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -148,8 +149,8 @@ QString defaultKeyFilePath()
 
 // Writes a new random key beside path through a temporary file, so that the key file is
 // never seen empty or short: linked into place when there is none (another process that
-// made one meanwhile wins), renamed over a damaged one when replace is set.
-QByteArray writeNewKey(const QString &path, bool replace)
+// made one meanwhile wins), renamed over an incomplete one when replace is set.
+QByteArray writeNewKey(const QString &path, bool replace = false)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QByteArray key(kKeyBytes, '\0');
@@ -170,26 +171,72 @@ QByteArray writeNewKey(const QString &path, bool replace)
     return placed ? key : QByteArray();
 }
 
+// Moves whatever lies at the key's path out of the way (a file, a folder or a link, never
+// what a link points to) under "<name>.damaged-<time>", kept for whoever wants to look at it.
+void setKeyFileAside(const QString &path, const char *why)
+{
+    const QByteArray nativePath = QFile::encodeName(path);
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    for (int n = 0; n < 100; ++n) {
+        const QString aside = n == 0 ? QStringLiteral("%1.damaged-%2").arg(path, stamp)
+                                     : QStringLiteral("%1.damaged-%2-%3").arg(path, stamp).arg(n);
+        struct stat existing {};
+        if (::lstat(QFile::encodeName(aside).constData(), &existing) == 0)
+            continue;
+        if (::rename(nativePath.constData(), QFile::encodeName(aside).constData()) == 0) {
+            qWarning("The token key file %s %s; it was set aside as %s and a new key is made at the next sign-in",
+                     qPrintable(path), why, qPrintable(aside));
+        }
+        return; // renamed, or gone meanwhile (another process set it aside)
+    }
+}
+
 // Reads the installation key, creating it (mode 0600, never readable by others even for a
-// moment) when create is set and there is none. An empty or short key file, which a crash
-// while it was first written can leave and under which nothing can have been sealed, is
-// replaced; a longer one is refused, since a token may be sealed under its first bytes.
+// moment) when create is set and there is none. Only a regular file of exactly 32 bytes that
+// belongs to this user is a key. An empty or short file of this user's is what a crash while
+// the key was first written leaves; nothing can have been sealed under it, and it is
+// replaced. Anything else at the path (a longer file, a folder, a link, a file of another
+// user) cannot be a key this installation sealed anything under either: it counts as absent
+// and is set aside, so the next sign-in makes a new key.
 QByteArray installationKey(bool create)
 {
     const QString path = QtAESHandler::keyFilePath();
     const QByteArray nativePath = QFile::encodeName(path);
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        const int fd = ::open(nativePath.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        // No link is followed and nothing waits for a writer (a FIFO at the path).
+        const int fd = ::open(nativePath.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
         if (fd < 0) {
+            if (errno == ELOOP) {
+                setKeyFileAside(path, "is a symbolic link");
+                continue;
+            }
             if (!create || errno != ENOENT)
                 return QByteArray();
-            const QByteArray key = writeNewKey(path, false);
+            const QByteArray key = writeNewKey(path);
             if (!key.isEmpty())
                 return key;
             continue; // another process made it meanwhile: use theirs
         }
         struct stat info {};
-        if (::fstat(fd, &info) == 0 && (info.st_mode & 077))
+        const char *problem = nullptr;
+        if (::fstat(fd, &info) != 0)
+            problem = "cannot be examined";
+        else if (!S_ISREG(info.st_mode))
+            problem = S_ISDIR(info.st_mode) ? "is a folder" : "is not a regular file";
+        else if (info.st_uid != ::geteuid())
+            problem = "belongs to another user";
+        else if (info.st_size < kKeyBytes && create) {
+            ::close(fd);
+            qWarning("The token key file %s is incomplete and is replaced", qPrintable(path));
+            return writeNewKey(path, true);
+        } else if (info.st_size != kKeyBytes)
+            problem = "does not hold a key of 32 bytes";
+        if (problem) {
+            ::close(fd);
+            setKeyFileAside(path, problem);
+            continue;
+        }
+        if (info.st_mode & 077)
             ::fchmod(fd, 0600); // a key others could read is tightened at once
         QByteArray key(kKeyBytes + 1, '\0');
         const ssize_t got = ::read(fd, key.data(), key.size());
@@ -198,12 +245,7 @@ QByteArray installationKey(bool create)
             key.truncate(kKeyBytes);
             return key;
         }
-        if (got >= 0 && got < kKeyBytes && create) {
-            qWarning("The token key file %s is incomplete and is replaced", qPrintable(path));
-            return writeNewKey(path, true);
-        }
-        qWarning("The token key file %s is damaged", qPrintable(path));
-        return QByteArray();
+        // It changed between the check and the read: look again.
     }
     return QByteArray();
 }

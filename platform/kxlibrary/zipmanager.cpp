@@ -12,6 +12,7 @@ struct ZipManager::Job
     enum Kind { Pack, Unpack } kind = Pack;
     ArchiveEngine::PackRequest pack;
     ArchiveEngine::UnpackRequest unpack;
+    QString copyPath; // unpacking through a copy made after the check
     ArchiveEngine::Result result;
 };
 
@@ -36,6 +37,23 @@ ZipManager::~ZipManager()
 {
     m_cancel->store(true);
     m_worker.waitForFinished();
+}
+
+ZipManager::Limits ZipManager::packageLimits()
+{
+    Limits limits;
+    limits.maxEntries = 50000;
+    limits.maxEntryBytes = qint64(64) * 1024 * 1024;
+    limits.maxTotalBytes = qint64(256) * 1024 * 1024;
+    limits.maxArchiveBytes = archiveBytesFor(limits);
+    return limits;
+}
+
+qint64 ZipManager::archiveBytesFor(const Limits &limits)
+{
+    if (limits.maxTotalBytes <= 0)
+        return 0;
+    return limits.maxTotalBytes + qMax<qint64>(0, limits.maxEntries) * 1024;
 }
 
 void ZipManager::set7zipLibraryFilePath(const QString &path)
@@ -67,8 +85,23 @@ void ZipManager::unPackage(const QString &archivePath, const QString &destinatio
     job->unpack.destinationFolder = destinationFolder;
     job->unpack.nameEncoding = nameEncoding;
     job->unpack.password = password;
-    job->unpack.limits = {m_limits.maxEntries, m_limits.maxEntryBytes, m_limits.maxTotalBytes};
+    job->unpack.limits = {m_limits.maxEntries, m_limits.maxEntryBytes, m_limits.maxTotalBytes, m_limits.maxArchiveBytes};
     Q_UNUSED(flag)
+    startJob(job);
+}
+
+void ZipManager::unPackageThroughCopy(const QString &archivePath, const QString &copyPath,
+                                      const QString &destinationFolder, const QByteArray &nameEncoding,
+                                      const QString &password)
+{
+    auto job = std::make_shared<Job>();
+    job->kind = Job::Unpack;
+    job->unpack.archivePath = archivePath;
+    job->unpack.destinationFolder = destinationFolder;
+    job->unpack.nameEncoding = nameEncoding;
+    job->unpack.password = password;
+    job->unpack.limits = {m_limits.maxEntries, m_limits.maxEntryBytes, m_limits.maxTotalBytes, m_limits.maxArchiveBytes};
+    job->copyPath = copyPath;
     startJob(job);
 }
 
@@ -101,7 +134,12 @@ void ZipManager::startJob(std::shared_ptr<Job> job)
         hooks.info = [this](const QString &text) {
             QMetaObject::invokeMethod(this, [this, text] { emit packageInfo(text); }, Qt::QueuedConnection);
         };
-        job->result = packing ? ArchiveEngine::pack(job->pack, hooks) : ArchiveEngine::unpack(job->unpack, hooks);
+        if (packing)
+            job->result = ArchiveEngine::pack(job->pack, hooks);
+        else if (!job->copyPath.isEmpty())
+            job->result = ArchiveEngine::unpackThroughCopy(job->unpack, job->copyPath, hooks);
+        else
+            job->result = ArchiveEngine::unpack(job->unpack, hooks);
         QMetaObject::invokeMethod(this, [this, job] {
             m_busy = false;
             deliver(job);

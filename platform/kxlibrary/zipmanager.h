@@ -34,7 +34,17 @@ public:
         qint64 maxEntries = 50000;
         qint64 maxEntryBytes = qint64(2) * 1024 * 1024 * 1024;
         qint64 maxTotalBytes = qint64(8) * 1024 * 1024 * 1024;
+        // The size of the archive file itself; 0 for no limit.
+        qint64 maxArchiveBytes = 0;
     };
+
+    // What a package from outside may unpack to: scenes, plug-ins, themes, icon packs, actions
+    // and bundles are keys, images and scripts, so far less than archives in general
+    // (50,000 entries, 64 MiB per entry, 256 MiB in all). The archive file may exceed what
+    // it unpacks to only by its headers: at most 1 KiB per entry.
+    static Limits packageLimits();
+    // The archive size that fits the unpacked limits of `limits`.
+    static qint64 archiveBytesFor(const Limits &limits);
 
     explicit ZipManager(ZipLibraryType type, QObject *parent = nullptr);
     // Cancels a running job and waits for its worker; no result signal follows.
@@ -67,6 +77,13 @@ public:
     // folder, or the destination's own folder name when the archive has several top entries.
     void unPackage(const QString &archivePath, const QString &destinationFolder,
                    const QByteArray &nameEncoding, const QString &password, bool flag = false);
+
+    // As unPackage, for an archive from outside: it is checked where it lies (its size and
+    // every header, against the limits) before anything is copied, then copied to copyPath on
+    // the worker, and the copy is unpacked. A refused archive is never copied; the copy is
+    // removed again when unpacking it fails.
+    void unPackageThroughCopy(const QString &archivePath, const QString &copyPath, const QString &destinationFolder,
+                              const QByteArray &nameEncoding, const QString &password);
 
     // Stops the running job; it then reports packageError or unPackageError.
     void cancel();

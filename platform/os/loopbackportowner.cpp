@@ -6,6 +6,14 @@
 #include <QSet>
 #include <QString>
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+#include <string>
+
+#include <dirent.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace LoopbackPortOwner {
@@ -37,6 +45,90 @@ bool isListeningInThisProcess(quint16 port)
             return true;
     }
     return false;
+}
+
+LoopbackPeer loopbackPeer(quint32 peerAddressNetworkOrder, quint16 peerPort, quint16 serverPort)
+{
+    // The table prints each address as the 32-bit value in the machine's order and each port
+    // in hexadecimal: "0100007F:1F90" for 127.0.0.1:8080 on little-endian machines.
+    char local[16];
+    char remote[16];
+    std::snprintf(local, sizeof(local), "%08X:%04X", peerAddressNetworkOrder, unsigned(peerPort));
+    std::snprintf(remote, sizeof(remote), "%08X:%04X", 0x0100007Fu, unsigned(serverPort));
+    const int fd = ::open("/proc/net/tcp", O_RDONLY | O_CLOEXEC);
+    LoopbackPeer peer;
+    if (fd < 0)
+        return peer;
+    std::string pending;
+    char chunk[65536];
+    bool header = true;
+    ssize_t n;
+    while (peer.uid < 0 && (n = ::read(fd, chunk, sizeof(chunk))) > 0) {
+        pending.append(chunk, size_t(n));
+        size_t start = 0;
+        size_t end;
+        while (peer.uid < 0 && (end = pending.find('\n', start)) != std::string::npos) {
+            const std::string line = pending.substr(start, end - start);
+            start = end + 1;
+            if (header) {
+                header = false;
+                continue;
+            }
+            // sl local rem st tx:rx tr:when retrnsmt uid timeout inode
+            char sl[16], loc[64], rem[64], st[8], queues[40], timer[40], retransmits[16];
+            unsigned long owner = 0;
+            unsigned long timeout = 0;
+            unsigned long long inode = 0;
+            if (std::sscanf(line.c_str(), "%15s %63s %63s %7s %39s %39s %15s %lu %lu %llu", sl, loc, rem, st, queues,
+                            timer, retransmits, &owner, &timeout, &inode)
+                    == 10
+                && strcasecmp(loc, local) == 0 && strcasecmp(rem, remote) == 0) {
+                peer.uid = (long long)owner;
+                peer.inode = inode;
+            }
+        }
+        pending.erase(0, start);
+    }
+    ::close(fd);
+    return peer;
+}
+
+long long processHoldingSocket(unsigned long long inode)
+{
+    char wanted[40];
+    std::snprintf(wanted, sizeof(wanted), "socket:[%llu]", inode);
+    DIR *processes = ::opendir("/proc");
+    if (!processes)
+        return -1;
+    long long found = -1;
+    while (found < 0) {
+        const dirent *process = ::readdir(processes);
+        if (!process)
+            break;
+        if (process->d_name[0] < '0' || process->d_name[0] > '9')
+            continue;
+        const std::string fdDir = std::string("/proc/") + process->d_name + "/fd";
+        DIR *fds = ::opendir(fdDir.c_str());
+        if (!fds)
+            continue; // another user's process, or gone
+        while (const dirent *fd = ::readdir(fds)) {
+            if (fd->d_name[0] == '.')
+                continue;
+            char link[64];
+            const std::string path = fdDir + "/" + fd->d_name;
+            const ssize_t n = ::readlink(path.c_str(), link, sizeof(link) - 1);
+            if (n > 0) {
+                link[n] = 0;
+                if (std::strcmp(link, wanted) == 0) {
+                    found = std::atoll(process->d_name);
+                    break;
+                }
+            }
+        }
+        ::closedir(fds);
+    }
+    ::closedir(processes);
+    return found;
 }
 
 } // namespace LoopbackPortOwner

@@ -9,4 +9,19 @@ namespace LoopbackPortOwner {
 
 bool isListeningInThisProcess(quint16 port);
 
+// The client end of a TCP connection over 127.0.0.0/8 to serverPort on 127.0.0.1: the entry
+// of /proc/net/tcp whose local end is the peer and whose remote end is the server. uid is -1
+// when no such socket is visible (gone, or in another network namespace).
+// Plain system calls only: these run on server threads without an event loop.
+struct LoopbackPeer
+{
+    long long uid = -1;
+    unsigned long long inode = 0;
+};
+LoopbackPeer loopbackPeer(quint32 peerAddressNetworkOrder, quint16 peerPort, quint16 serverPort);
+
+// The process holding the socket with this inode among the processes this one may look
+// into (its user's), -1 when none is found.
+long long processHoldingSocket(unsigned long long inode);
+
 }

@@ -21,7 +21,10 @@ AIServiceTokenLogin::AIServiceTokenLogin(QObject *parent)
     connect(m_request, &KXHttpRequest::onHttpRequestReturn, this,
             [this](const QString &, const QString &, const QString &, const QString &body) { onReply(body); });
     connect(m_request, &KXHttpRequest::onHttpRequestReturnError, this,
-            [this](const QString &path, int, const QString &) { onError(path); });
+            [this](const QString &path, int, const QString &) {
+                m_errorPending = true;
+                onError(path);
+            });
 }
 
 QString AIServiceTokenLogin::primaryAddress()
@@ -70,6 +73,11 @@ void AIServiceTokenLogin::start(const QString &accountToken)
 
 void AIServiceTokenLogin::onReply(const QString &body)
 {
+    // A failed request still finishes after its error; the error already moved on.
+    if (m_errorPending) {
+        m_errorPending = false;
+        return;
+    }
     if (body.isEmpty() && !m_onSecondary) {
         onError(QString());
         return;

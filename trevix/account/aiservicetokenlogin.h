@@ -35,5 +35,6 @@ private:
     QString m_accountToken;
     qint64 m_time = 0;
     bool m_onSecondary = false;
+    bool m_errorPending = false;
     bool m_finished = false;
 };

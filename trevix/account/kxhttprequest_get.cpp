@@ -1,6 +1,8 @@
 // The asynchronous GET of the account client, on Qt's network stack.
 #include "account/kxhttprequest.h"
 
+#include "account/httptransfer.h"
+
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -18,6 +20,10 @@ QList<QSslCertificate> &trustedCertificates()
 void KXHttpRequest::setTrustedCertificates(const QList<QSslCertificate> &certificates)
 {
     trustedCertificates() = certificates;
+    QByteArray pem;
+    for (const QSslCertificate &certificate : certificates)
+        pem += certificate.toPem();
+    HttpTransfer::setExtraCertificateAuthorities(pem);
 }
 
 void KXHttpRequest::getHttpRequest_zdy(const QString &url, int timeoutMs)
@@ -28,7 +34,11 @@ void KXHttpRequest::getHttpRequest_zdy(const QString &url, int timeoutMs)
     if (!address.isValid() || address.scheme() != QLatin1String("https") || address.host().isEmpty()) {
         qWarning() << "KXHttpRequest: refused a request that is not https:" << path;
         QMetaObject::invokeMethod(
-            this, [this, path] { emit onHttpRequestReturnError(path, QNetworkReply::ProtocolUnknownError, QStringLiteral("not https")); },
+            this,
+            [this, path] {
+                emit onHttpRequestReturnError(path, QNetworkReply::ProtocolUnknownError, QStringLiteral("not https"));
+                emit onHttpRequestReturn(path, QString(), QString(), QString());
+            },
             Qt::QueuedConnection);
         return;
     }
@@ -45,10 +55,9 @@ void KXHttpRequest::getHttpRequest_zdy(const QString &url, int timeoutMs)
     QNetworkReply *reply = m_network->get(request);
     connect(reply, &QNetworkReply::finished, this, [this, reply, path] {
         reply->deleteLater();
-        if (reply->error() != QNetworkReply::NoError) {
+        // An error comes first; the reply still finishes with whatever body arrived.
+        if (reply->error() != QNetworkReply::NoError)
             emit onHttpRequestReturnError(path, int(reply->error()), reply->errorString());
-            return;
-        }
         emit onHttpRequestReturn(path, QString(), QString(), QString::fromUtf8(reply->readAll()));
     });
 }

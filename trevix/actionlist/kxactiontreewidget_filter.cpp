@@ -118,7 +118,7 @@ QJsonArray KXActionTreeWidget::updatePluginsDisplay(const QString &modelKey)
             empty = true;
 
         if (!m_searchText.isEmpty() && !empty) {
-            bool titleMatches = title.contains(m_searchText);
+            bool titleMatches = title.contains(m_searchText, Qt::CaseInsensitive);
             if (edition == QLatin1String("Bexlin") && bexlinUnsearchable.contains(title))
                 titleMatches = false;
             bool anyMatched = false;
@@ -126,7 +126,7 @@ QJsonArray KXActionTreeWidget::updatePluginsDisplay(const QString &modelKey)
                 QTreeWidgetItem *row = group->child(a);
                 if (row->isHidden())
                     continue;
-                const bool matches = titleMatches || row->data(0, DisplayTextRole).toString().contains(m_searchText);
+                const bool matches = titleMatches || row->data(0, DisplayTextRole).toString().contains(m_searchText, Qt::CaseInsensitive);
                 row->setHidden(!matches);
                 row->setData(0, FilteredOutRole, !matches);
                 anyMatched = anyMatched || matches;

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <QUuid>
 
 #include "actionlist/actionlistroles.h"
 #include "common/utilities.h"
@@ -58,6 +59,20 @@ bool copyToStaging(const QString &source, const QString &staging)
     return false;
 }
 
+// An import's unpack folder, and "tmp" above it once that is empty.
+void removeUnpackFolder(const QString &unpackFolder)
+{
+    Utilities::deleteDir(unpackFolder);
+    QString folder = QFileInfo(QDir::cleanPath(unpackFolder)).absolutePath();
+    // A theme's folder lies one level deeper (tmp/<job>/<file name>).
+    for (int level = 0; level < 2 && QFileInfo(folder).fileName() != QLatin1String("tmp"); ++level) {
+        QDir().rmdir(folder);
+        folder = QFileInfo(folder).absolutePath();
+    }
+    if (QFileInfo(folder).fileName() == QLatin1String("tmp"))
+        QDir().rmdir(folder);
+}
+
 // Puts the staged copy where the installed package was; the temporary unpack folder goes
 // either way.
 bool moveStagedIntoPlace(const QString &staging, const QString &installed, const QString &unpackFolder)
@@ -66,8 +81,15 @@ bool moveStagedIntoPlace(const QString &staging, const QString &installed, const
     const bool moved = QDir().rename(staging, installed);
     if (!moved)
         qWarning() << "Package could not be moved into place from" << staging;
-    Utilities::deleteDir(unpackFolder);
+    removeUnpackFolder(unpackFolder);
     return moved;
+}
+
+// Each import unpacks into a folder of its own below "tmp", so two imports never see each
+// other's files; "tmp" itself goes once it is empty.
+QString newUnpackFolder(const QString &target)
+{
+    return target + QStringLiteral("/tmp/") + QUuid::createUuid().toString(QUuid::WithoutBraces) + QLatin1Char('/');
 }
 
 } // namespace
@@ -89,15 +111,19 @@ ZipManager *KXActionTreeWidget::startUnpacking(const QString &filePath, const QS
 {
     QDir().mkpath(target);
     const QString archiveCopy = target + QLatin1Char('/') + QFileInfo(filePath).fileName() + QStringLiteral(".zip");
-    if (!Utilities::copyFileToPath(filePath, archiveCopy, true))
-        return nullptr;
     QPointer<ZipManager> unpacker = new ZipManager(ZipManager::SevenZipLibrary, this);
     unpacker->set7zipLibraryFilePath(sevenZipLibraryPath());
-    connect(unpacker, &ZipManager::unPackageError, this, [unpacker](const QString &, const QString &reason, const QString &) {
-        qWarning() << "Package not unpacked:" << reason;
-        if (unpacker)
-            unpacker->deleteLater();
-    });
+    // A package is keys, pages and scripts: it gets the limits of every package from outside.
+    unpacker->setLimits(ZipManager::packageLimits());
+    connect(unpacker, &ZipManager::unPackageError, this,
+            [unpacker, archiveCopy, unpackFolder](const QString &, const QString &reason, const QString &detail) {
+                qWarning() << "Package not unpacked:" << reason << detail;
+                // A refused package leaves nothing behind: neither its copy nor what was unpacked.
+                QFile::remove(archiveCopy);
+                removeUnpackFolder(unpackFolder);
+                if (unpacker)
+                    unpacker->deleteLater();
+            });
     connect(unpacker, &ZipManager::unPackageFinish, this,
             [unpacker, onFinish](const QString &folder, const QString &name) {
                 if (!unpacker)
@@ -105,7 +131,8 @@ ZipManager *KXActionTreeWidget::startUnpacking(const QString &filePath, const QS
                 onFinish(unpacker, folder, name);
                 unpacker->deleteLater();
             });
-    unpacker->unPackage(archiveCopy, unpackFolder, "utf-8", QString(), true);
+    // Checked where it lies before it is copied beside the installed packages, on the worker.
+    unpacker->unPackageThroughCopy(filePath, archiveCopy, unpackFolder, "utf-8", QString());
     return unpacker;
 }
 
@@ -118,7 +145,7 @@ bool KXActionTreeWidget::importThirdPartyPlugins(const QString &filePath)
     if (!QFileInfo(filePath).isFile() || !isPluginPackage(filePath))
         return false;
     const QString root = Utilities::getTrevixPluginsPath();
-    const QString unpackFolder = root + QStringLiteral("/tmp/");
+    const QString unpackFolder = newUnpackFolder(root);
     return startUnpacking(filePath, root, unpackFolder, [this, root](ZipManager *, const QString &folder, const QString &) {
         installUnpackedPlugin(folder, root);
     });
@@ -129,7 +156,7 @@ void KXActionTreeWidget::installUnpackedPlugin(const QString &unpackFolder, cons
     const QStringList found = QDir(unpackFolder).entryList(QStringList{QStringLiteral("*.doVideva")}, QDir::Dirs | QDir::NoDotAndDotDot);
     if (found.size() != 1) {
         qWarning() << "插件目录数量异常:" << found.size();
-        Utilities::deleteDir(unpackFolder);
+        removeUnpackFolder(unpackFolder);
         return;
     }
     const QString name = found.first();
@@ -141,13 +168,13 @@ void KXActionTreeWidget::installUnpackedPlugin(const QString &unpackFolder, cons
     if (!installedManifest.isEmpty() && !Utilities::haveNewVersion(installedVersion, packagedVersion)) {
         qInfo() << "Plug-in" << name << "not installed: version" << packagedVersion << "is not newer than the installed"
                 << installedVersion;
-        Utilities::deleteDir(unpackFolder);
+        removeUnpackFolder(unpackFolder);
         return;
     }
     const QString staging = root + QStringLiteral("/.") + name + QStringLiteral(".staging");
     if (!stageFolder(packaged, staging)) {
         qWarning() << "Plug-in" << name << "could not be copied into place; the installed one stays";
-        Utilities::deleteDir(unpackFolder);
+        removeUnpackFolder(unpackFolder);
         return;
     }
     if (!installedManifest.isEmpty())
@@ -171,7 +198,7 @@ bool KXActionTreeWidget::importThemePlugins(const QString &filePath, bool remove
     if (!QFileInfo(filePath).isFile() || !isThemePackage(filePath))
         return false;
     const QString root = themeFolder();
-    const QString unpackFolder = root + QStringLiteral("/tmp/") + QFileInfo(filePath).fileName();
+    const QString unpackFolder = newUnpackFolder(root) + QFileInfo(filePath).fileName();
     return startUnpacking(filePath, root, unpackFolder,
                           [this, root, filePath, removeSource](ZipManager *, const QString &folder, const QString &name) {
                               installUnpackedTheme(folder, name, root);
@@ -185,7 +212,7 @@ void KXActionTreeWidget::installUnpackedTheme(const QString &unpackFolder, const
 {
     if (!isSingleComponent(themeName)) {
         qWarning() << "Theme package refused: its name" << themeName << "is not a folder name";
-        Utilities::deleteDir(unpackFolder);
+        removeUnpackFolder(unpackFolder);
         return;
     }
     // An archive with the theme folder on top, or with the theme's files on top.
@@ -196,7 +223,7 @@ void KXActionTreeWidget::installUnpackedTheme(const QString &unpackFolder, const
     const QString staging = root + QStringLiteral("/.") + themeName + QStringLiteral(".staging");
     if (!stageFolder(source, staging)) {
         qWarning() << "Theme" << themeName << "could not be copied into place; the installed one stays";
-        Utilities::deleteDir(unpackFolder);
+        removeUnpackFolder(unpackFolder);
         return;
     }
     // Themes are removed here: the plug-in uninstall leaves theme names alone.

@@ -155,7 +155,7 @@ public:
     QPointer<KXDevice> getDevice(const QString &modelKey, const QString &serialNumber) const;
     bool isDeviceConnected(const QString &modelKey, const QString &serialNumber) const;
     bool isDeviceConnected(int vid, int pid, const QString &serialNumber) const;
-    // The display command of the screen-display family ("CRT\0\0DIS").
+    // The display command of the screen-display family ("DIS", with the flag set).
     static ImageStruct displayCommandRecord();
     void senddisCommand(KXDevice *device);
     void closeScreenSaverMode(const QString &modelKey, const QString &serialNumber);

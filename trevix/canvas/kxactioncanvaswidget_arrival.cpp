@@ -13,6 +13,7 @@
 #include "kxlibrary/custommessagebox.h"
 #include "kxlibrary/imagestruct.h"
 #include "kxlibrary/kxdevice.h"
+#include "kxlibrary/protocol/deviceprotocol.h"
 #include "scenes/kxprofilemanager.h"
 
 #include <QDebug>
@@ -52,11 +53,9 @@ bool KXActionCanvasWidget::isDeferredRefreshModel(const QString &modelKey)
 
 ImageStruct KXActionCanvasWidget::displayCommandRecord()
 {
-    ImageStruct record;
-    record.command = 15;
+    // The screen-display family takes its display command with the flag set.
+    ImageStruct record = DeviceProtocol::commandRecord(DeviceProtocol::wakeScreen());
     record.flag = true;
-    record.keyIndex = 0;
-    record.payload = QByteArray("CRT\0\0DIS", 8);
     return record;
 }
 

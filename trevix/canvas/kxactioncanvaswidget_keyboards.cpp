@@ -4,6 +4,8 @@
 #include "canvas/kxactioncanvaswidget.h"
 #include "canvas/kxactioncanvaswidget_event.h"
 
+#include "devicemodels/drivers/hadrixdialpaddriver.h"
+#include "devicemodels/drivers/varnokkeyboarddriver.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/kxdevice.h"
@@ -14,26 +16,18 @@
 bool KXActionCanvasWidget::handleVarnokKeyboard(const Event &event)
 {
     const int code = event.code;
-    // The keyboard's operating-system switch: "WI" and "MA".
-    if (m_settingsChoiceBox) {
-        if (code == 87 && event.value == 73)
-            m_settingsChoiceBox->setCurrentIndex(0);
-        else if (code == 77 && event.value == 65)
-            m_settingsChoiceBox->setCurrentIndex(1);
-    }
+    // The keyboard's operating-system switch.
+    const VarnokKeyboardDriver::OsSwitch os = VarnokKeyboardDriver::osSwitchOf(code, event.value);
+    if (m_settingsChoiceBox && os != VarnokKeyboardDriver::NoSwitch)
+        m_settingsChoiceBox->setCurrentIndex(os);
 
-    const int c = code - 37;
-    int location = code;
-    if (c == 0 || c == 43 || c == 44)
-        location = 7;
-    else if (c == 11 || c == 59 || c == 60)
-        location = 9;
-    else if (c == 12 || code == 144 || code == 145)
-        location = 8;
-    HardwareEventKey *key = keyAtLocation(event, location);
+    HardwareEventKey *key = keyAtLocation(event, VarnokKeyboardDriver::knobOrKeyLocation(code));
 
-    // The same knobs as the Tebbin pads; their press codes are 49, 48 and 37.
-    if (runThreeKnobCode(event, key, {49, 48, 37}, KnobPressVariant::NavigationOnLift))
+    // The same knobs as the Tebbin pads, with press codes of their own.
+    if (runThreeKnobCode(event, key,
+                         {VarnokKeyboardDriver::kSecondKnobPress, VarnokKeyboardDriver::kThirdKnobPress,
+                          VarnokKeyboardDriver::kFirstKnobPress},
+                         KnobPressVariant::NavigationOnLift))
         return true;
     if (!key)
         return true;
@@ -47,28 +41,22 @@ bool KXActionCanvasWidget::handleHadrixDialPad(const Event &event)
     if (event.modelKey != QLatin1String("Orvo-Hadrix-Dialpod"))
         return false;
     const int code = event.code;
-    if (code == 4 || code == 80 || code == 81 || code == 96 || code == 97) {
-        HardwareEventKey *knob = keyAtLocation(event, code == 96 || code == 97 ? 5 : 4);
+    if (HadrixDialPadDriver::isKnobCode(code)) {
+        HardwareEventKey *knob = keyAtLocation(event, HadrixDialPadDriver::knobOrKeyLocation(code));
         if (!knob)
             return true;
         logKey(event, knob, code);
-        if (code == 80 || code == 96)
+        if (HadrixDialPadDriver::isLeftTurn(code))
             runKnobTurn(knob, ::KnobRotateLeft);
-        else if (code == 81 || code == 97)
+        else if (HadrixDialPadDriver::isRightTurn(code))
             runKnobTurn(knob, ::KnobRotateRight);
         else
             runKnobPress(event, knob, KnobPressVariant::Single);
         return true;
     }
-    if (code == 0 && m_mainWindow) {
-        int status = 0;
-        if (event.value == 'C')
-            status = 3;
-        else if (event.value == 'D')
-            status = 1;
-        else if (event.value == 'S')
-            status = 2;
-        else
+    if (code == HadrixDialPadDriver::kStatusCode && m_mainWindow) {
+        const int status = HadrixDialPadDriver::linkStateOf(event.value);
+        if (status == 0)
             return true;
         const bool shown = m_currentView && m_currentView->getCurrentDeviceUUID() == QLatin1String("Orvo-Hadrix-Dialpod");
         emit sigUpdateWindowTitleDeviceStatus(event.device, shown, status);

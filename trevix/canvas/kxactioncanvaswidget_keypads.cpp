@@ -6,6 +6,8 @@
 
 #include "common/utilities.h"
 #include "devicemodels/devicedatasheet.h"
+#include "devicemodels/drivers/lorvapaddriver.h"
+#include "devicemodels/drivers/tazmerpaddriver.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/kxdevice.h"
@@ -125,18 +127,15 @@ bool KXActionCanvasWidget::handleFifteenKeyPad(const Event &event)
           || fifteenKeyListA().contains(model) || origin == OriginTazmer || fifteenKeyListB().contains(model)))
         return false;
 
-    if ((sideButtonModels().contains(model) || origin == OriginTazmer) && event.code >= 33 && event.value != 0) {
-        int c = event.code;
-        // The toggle swaps the scene row (33..35) and the page row (36..38).
-        if (Utilities::getTazmerToggleSwitch())
-            c = 33 + ((event.code - 30) % 6);
-        switch (c) {
-        case 33: emitSceneSignal(event, -1); break;
-        case 34: emitSceneSignal(event, 0); break;
-        case 35: emitSceneSignal(event, 1); break;
-        case 36: gotoPreviousPage(event.device); break;
-        case 37: gotoPage(event.device, 1); break;
-        case 38: gotoNextPage(event.device); break;
+    if ((sideButtonModels().contains(model) || origin == OriginTazmer) && TazmerPadDriver::isSideButton(event.code)
+        && event.value != 0) {
+        switch (TazmerPadDriver::sideButton(event.code, Utilities::getTazmerToggleSwitch())) {
+        case TazmerPadDriver::kScenePrevious: emitSceneSignal(event, -1); break;
+        case TazmerPadDriver::kSceneFirst: emitSceneSignal(event, 0); break;
+        case TazmerPadDriver::kSceneNext: emitSceneSignal(event, 1); break;
+        case TazmerPadDriver::kPagePrevious: gotoPreviousPage(event.device); break;
+        case TazmerPadDriver::kPageFirst: gotoPage(event.device, 1); break;
+        case TazmerPadDriver::kPageNext: gotoNextPage(event.device); break;
         default: break;
         }
     }
@@ -216,25 +215,21 @@ bool KXActionCanvasWidget::handleLorvaPad(const Event &event)
 {
     if (!lorvaModels().contains(event.modelKey))
         return false;
-    if (event.value == 255) {
+    if (event.value == LorvaPadDriver::kModeReportValue) {
         if (KXDeviceDisplayWidget *view = getDeviceWidget(event.modelKey, event.serialNumber))
-            emit sigDeviceModeReport(view, event.code, 255);
+            emit sigDeviceModeReport(view, event.code, LorvaPadDriver::kModeReportValue);
         return true;
     }
-    int location = event.code;
-    if (event.code == 30)
-        location = 16;
-    else if (event.code == 31)
-        location = 17;
+    const int location = LorvaPadDriver::keyLocationOf(event.code);
     HardwareEventKey *key = nullptr;
-    if (location >= 1 && location <= 17) {
+    if (LorvaPadDriver::isKeyLocation(location)) {
         key = keyAtLocation(event, location);
         if (key)
             logKey(event, key, location);
     }
-    if (event.code == 35 || event.code == 50 || event.code == 51) {
-        HardwareEventKey *knob = keyAtLocation(event, 18);
-        if (event.code == 35) {
+    if (LorvaPadDriver::isKnobCode(event.code)) {
+        HardwareEventKey *knob = keyAtLocation(event, LorvaPadDriver::kKnobLocation);
+        if (event.code == LorvaPadDriver::kKnobPress) {
             logText(QStringLiteral("Knob pressed"));
             if (!knob)
                 return true;
@@ -248,8 +243,9 @@ bool KXActionCanvasWidget::handleLorvaPad(const Event &event)
                 knob->performActionKnob(::KnobPress, false, QString());
             }
         } else {
-            logText(event.code == 50 ? QStringLiteral("Knob CCW") : QStringLiteral("Knob CW"));
-            runKnobTurn(knob, event.code == 50 ? ::KnobRotateLeft : ::KnobRotateRight);
+            const bool left = event.code == LorvaPadDriver::kKnobLeft;
+            logText(left ? QStringLiteral("Knob CCW") : QStringLiteral("Knob CW"));
+            runKnobTurn(knob, left ? ::KnobRotateLeft : ::KnobRotateRight);
         }
         return true;
     }

@@ -5,6 +5,8 @@
 
 #include "common/utilities.h"
 #include "devicemodels/devicedatasheet.h"
+#include "devicemodels/drivers/pirrelstripdriver.h"
+#include "devicemodels/drivers/tebbinpaddriver.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/kxdevice.h"
@@ -61,20 +63,8 @@ bool KXActionCanvasWidget::handleTebbinPad(const Event &event, bool v25)
     if (!(v25 ? tebbinV25Models() : tebbinModels()).contains(event.modelKey))
         return false;
     const int code = event.code;
-    const int c = code - 51;
-    int location = code;
-    if (c >= 0 && c <= 46) {
-        if (c == 2 || c == 29 || c == 30)
-            location = 7;
-        else if (c == 1 || c == 45 || c == 46)
-            location = 9;
-        else if (c == 0)
-            location = 8;
-    } else if (code == 144 || code == 145) {
-        location = 8;
-    }
-    if (code == 37 || code == 48 || code == 49) {
-        const int button = code == 37 ? 1 : code - 46;
+    const int location = TebbinPadDriver::knobOrKeyLocation(code);
+    if (const int button = TebbinPadDriver::buttonOf(code)) {
         // Looked up only by the models whose buttons are keys.
         const auto buttonKey = [&] { return keyAtPosition(event, 5 + button); };
         const QString pressedText = QStringLiteral("Button %1 pressed").arg(button);
@@ -122,7 +112,9 @@ bool KXActionCanvasWidget::handleTebbinPad(const Event &event, bool v25)
 
     HardwareEventKey *key = keyAtLocation(event, location);
 
-    if (runThreeKnobCode(event, key, {51, 52, 53},
+    if (runThreeKnobCode(event, key,
+                         {TebbinPadDriver::kSecondKnobPress, TebbinPadDriver::kThirdKnobPress,
+                          TebbinPadDriver::kFirstKnobPress},
                          v25 ? KnobPressVariant::WithEffect : KnobPressVariant::Single))
         return true;
 
@@ -179,15 +171,16 @@ bool KXActionCanvasWidget::handlePirrelPad(const Event &event, bool pro)
     const bool stripMode = Utilities::isTouchBarMode(event.modelKey, event.serialNumber);
     const int code = event.code;
 
-    if ((code == 177 || code == 178) && (!pro || m_touchSlideEnabled)) {
+    if (PirrelStripDriver::isSlide(code) && (!pro || m_touchSlideEnabled)) {
         if (strip)
             emit sigTouchStripEvent(view, code, stripMode ? 1 : 0);
         return true;
     }
     if (stripMode) {
-        if (code == 56 || code == 57 || (code >= 64 && code <= 67) || code == 120)
+        if (PirrelStripDriver::isCoveredByStripMode(code))
             return true;
-        if ((code == 121 && (!pro || m_touchSlideEnabled)) || (code >= 151 && code <= 153)) {
+        if ((code == PirrelStripDriver::kStripTouch && (!pro || m_touchSlideEnabled))
+            || PirrelStripDriver::isStripArea(code)) {
             if (strip)
                 emit sigTouchStripEvent(view, code, event.value);
             return true;

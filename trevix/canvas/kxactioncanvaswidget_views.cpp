@@ -124,6 +124,9 @@ KXDeviceDisplayWidget *KXActionCanvasWidget::createDeviceWidget(const QString &m
         keys = DeviceViewGrid::initWidget(view, modelKey, kind.direction);
     // The page arrows (kind.arrows) belong to the view's page bar, built with its pages.
     DeviceViewGrid::loadCurrentScene(keys, modelKey, serialNumber);
+    // The page bar holds the main scene the keys now show: pages, folders and the way back
+    // are found from it.
+    view->initPageWidget();
     view->loadTouchStripCurrentScene();
 
     {

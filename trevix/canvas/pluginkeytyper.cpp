@@ -8,20 +8,10 @@
 #include "kxlibrary/hotkeykeyvaluehandler.h"
 #include "kxlibrary/imagestruct.h"
 #include "kxlibrary/kxdevice.h"
+#include "kxlibrary/protocol/deviceprotocol.h"
 
 namespace {
-constexpr int kHeaderSize = 12;
-constexpr int kMaxHeldKeys = 6;
-constexpr char kKindKeyboard = 0;
-constexpr char kKindMedia = 2;
-
-QByteArray packetHeader()
-{
-    QByteArray header(kHeaderSize, '\0');
-    header.replace(0, 3, "CRT");
-    header.replace(5, 3, "KEY");
-    return header;
-}
+constexpr int kMaxHeldKeys = DeviceProtocol::kTypedKeysMaxHeld;
 } // namespace
 
 quint16 keyToHidConsumer(unsigned value)
@@ -54,7 +44,6 @@ PluginKeyTyper::DeviceOfContext PluginKeyTyper::canvasKeys(KXActionCanvasWidget 
 QList<QByteArray> PluginKeyTyper::buildPackets(const QJsonArray &keyList)
 {
     const HotkeyKeyValueHandler *keys = HotkeyKeyValueHandler::instance();
-    QByteArray header = packetHeader();
     quint8 modifiers = 0;
     QByteArray held;
     QList<QByteArray> packets;
@@ -67,10 +56,8 @@ QList<QByteArray> PluginKeyTyper::buildPackets(const QJsonArray &keyList)
             const quint8 bit = keys->mapToHardwareModifiersKey(key);
             modifiers = down ? quint8(modifiers | bit) : quint8(modifiers & ~bit);
         } else if (usage != 0) {
-            header[9] = kKindMedia;
-            header[10] = char(down ? usage : 0);
             held.clear();
-            packets << header;
+            packets << DeviceProtocol::typedMediaKey(quint8(down ? usage : 0));
             continue;
         } else {
             const char code = char(keys->mapToHardwareKey(key));
@@ -80,9 +67,7 @@ QList<QByteArray> PluginKeyTyper::buildPackets(const QJsonArray &keyList)
                 held.append(code);
         }
         // A keyboard report again, also after a media key.
-        header[9] = kKindKeyboard;
-        header[10] = char(modifiers);
-        packets << header + held;
+        packets << DeviceProtocol::typedKeys(modifiers, held);
     }
     return packets;
 }
@@ -102,11 +87,7 @@ void PluginKeyTyper::sendFrom(const QPointer<KXDevice> &device, const QList<QByt
     for (; index < packets.size(); ++index) {
         if (!device || !device->isHidDeviceOpen())
             continue;
-        ImageStruct record;
-        record.command = ImageStructCommand::CommandPacket;
-        record.payload = packets.at(index);
-        record.keyIndex = -1;
-        device->submitRecord(record, false);
+        device->submitRecord(DeviceProtocol::commandRecord(packets.at(index), DeviceProtocol::kNoKey), false);
         if (index + 1 < packets.size())
             m_scheduler(kEntryGapMs, [this, device, packets, index] { sendFrom(device, packets, index + 1); });
         return;

@@ -76,6 +76,9 @@ public:
     static void setShowQueryReplaceActionDialogFlag(bool flag);
     static bool getShowQueryExitApplicationDialogFlag();
     static void setShowQueryExitApplicationDialogFlag(bool flag);
+    // Whether the notice that closing keeps Trevix running in the tray was shown once.
+    static bool getCloseToTrayNoticeShown();
+    static void setCloseToTrayNoticeShown(bool shown);
     static bool getOverwriteFilePromptDialogFlag();
     static void setOverwriteFilePromptDialogFlag(bool flag);
     static bool isTouchSlide();
@@ -106,6 +109,10 @@ public:
     static void setFirstRunFinished();
     static bool isAutomaticallyDetect();
     static void setAutomaticallyDetect(bool detect);
+    // Plug-in debugging: Chromium's remote-debugging port for the embedded pages, opened at
+    // the next start only while this is on (off by default).
+    static bool isPluginDebuggingEnabled();
+    static void setPluginDebuggingEnabled(bool enabled);
 
     // Per-device records: the device part of a key is the model key directly followed by
     // the serial number.
@@ -151,6 +158,9 @@ public:
     // Through a save file: the target is complete or untouched.
     static bool copyFileToPath(QString source, QString target, bool overwrite);
     static bool copyDirectoryFiles(const QString &sourceFolder, const QString &targetFolder, bool overwrite);
+    // Moves every entry of sourceFolder into targetFolder (same file system), merging folders
+    // and replacing files of the same name; false when any entry could not be moved.
+    static bool moveDirectoryContents(const QString &sourceFolder, const QString &targetFolder);
     static bool deleteFile(const QString &path);          // regular files (or links to them) only
     static bool deleteFileOrFolder(const QString &path);
     static bool deleteFolder(const QString &path);

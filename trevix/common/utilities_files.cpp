@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cstdio>
+
 namespace {
 
 constexpr QDir::Filters kAllEntries =
@@ -189,6 +191,37 @@ bool Utilities::copyDirectoryFiles(const QString &sourceFolder, const QString &t
         }
         if (!QFile::copy(entry.absoluteFilePath(), destination)) {
             qWarning() << "copyDirectoryFiles" << "cannot copy" << entry.absoluteFilePath() << "to" << destination;
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+bool Utilities::moveDirectoryContents(const QString &sourceFolder, const QString &targetFolder)
+{
+    const QDir source(sourceFolder);
+    if (!source.exists())
+        return false;
+    QDir target(targetFolder);
+    if (!target.exists() && !target.mkpath(QStringLiteral(".")))
+        return false;
+    bool ok = true;
+    for (const QFileInfo &entry : source.entryInfoList(kAllEntries)) {
+        const QString destination = target.filePath(entry.fileName());
+        const QFileInfo existing(destination);
+        if (entry.isDir() && !entry.isSymLink() && existing.isDir() && !existing.isSymLink()) {
+            ok = moveDirectoryContents(entry.absoluteFilePath(), destination) && ok;
+            continue;
+        }
+        // A folder moves whole when the target has none of that name; a file or link replaces
+        // one of that name in one step (never a folder, which could hold the user's files).
+        if (existing.isDir() && !existing.isSymLink()) {
+            qWarning() << "moveDirectoryContents" << "a folder stands in the way of" << entry.absoluteFilePath();
+            ok = false;
+            continue;
+        }
+        if (std::rename(QFile::encodeName(entry.absoluteFilePath()).constData(), QFile::encodeName(destination).constData()) != 0) {
+            qWarning() << "moveDirectoryContents" << "cannot move" << entry.absoluteFilePath() << "to" << destination;
             ok = false;
         }
     }

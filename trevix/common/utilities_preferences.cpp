@@ -62,6 +62,8 @@ bool Utilities::getShowQueryReplaceActionDialogFlag() { return boolValue(QString
 void Utilities::setShowQueryReplaceActionDialogFlag(bool flag) { setSettingsValue(QStringLiteral("ShowQueryDialog/queryReplaceAction"), flag); }
 bool Utilities::getShowQueryExitApplicationDialogFlag() { return boolValue(QStringLiteral("ShowQueryDialog/queryExitApplication"), true); }
 void Utilities::setShowQueryExitApplicationDialogFlag(bool flag) { setSettingsValue(QStringLiteral("ShowQueryDialog/queryExitApplication"), flag); }
+bool Utilities::getCloseToTrayNoticeShown() { return boolValue(QStringLiteral("ShowQueryDialog/closeToTrayNotice"), false); }
+void Utilities::setCloseToTrayNoticeShown(bool shown) { setSettingsValue(QStringLiteral("ShowQueryDialog/closeToTrayNotice"), shown); }
 bool Utilities::getOverwriteFilePromptDialogFlag() { return boolValue(QStringLiteral("OverwriteFilePrompt"), false); }
 void Utilities::setOverwriteFilePromptDialogFlag(bool flag) { setSettingsValue(QStringLiteral("OverwriteFilePrompt"), flag); }
 
@@ -95,6 +97,12 @@ bool Utilities::isCopyDefaultProfile() { return boolValue(QStringLiteral("Defaul
 void Utilities::alreadyCopyDefaultProfile() { setSettingsValue(QStringLiteral("DefaultProfileCopyState/copyState"), true); }
 bool Utilities::isFirstRun() { return !boolValue(QStringLiteral("Application/HasRun"), false); }
 void Utilities::setFirstRunFinished() { setSettingsValue(QStringLiteral("Application/HasRun"), true); }
+
+bool Utilities::isPluginDebuggingEnabled() { return boolValue(QStringLiteral("Cef/PluginDebugging"), false); }
+void Utilities::setPluginDebuggingEnabled(bool enabled)
+{
+    setSettingsValue(QStringLiteral("Cef/PluginDebugging"), enabled);
+}
 
 bool Utilities::isAutomaticallyDetect() { return boolValue(QStringLiteral("AutomaticallyDetect"), true); }
 void Utilities::setAutomaticallyDetect(bool detect)

@@ -98,6 +98,18 @@ ElbrinCalibrationDialog::ElbrinCalibrationDialog(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_pages);
+    // 620 wide; as tall as the page with the longest wrapped texts needs (never below 368),
+    // so no step text is cut in any language.
+    // A few pixels spare: the nested rows round each wrapped text's share down.
+    constexpr int kRoundingSpare = 12;
+    int height = 368;
+    for (int i = 0; i < m_pages->count(); ++i) {
+        if (QLayout *pageLayout = m_pages->widget(i)->layout(); pageLayout && pageLayout->hasHeightForWidth())
+            height = qMax(height, pageLayout->totalHeightForWidth(620) + kRoundingSpare);
+        else if (pageLayout)
+            height = qMax(height, pageLayout->totalMinimumSize().height());
+    }
+    setFixedSize(620, height);
 }
 
 int ElbrinCalibrationDialog::currentPage() const { return m_pages->currentIndex(); }

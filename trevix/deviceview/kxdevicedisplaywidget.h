@@ -178,7 +178,6 @@ public:
     // The clear-background command of an area (0 top, 1 bottom, 2 and above the whole
     // screen), only to an open device.
     void SendClear_BackGround(int area, KXDevice *device);
-    static QByteArray clearBackgroundPacket(int area);
 
     // ---- Widgets made by the view's assembly (null until then) ----
     void setKeyImageModeButton(QAbstractButton *button);
@@ -198,7 +197,6 @@ public:
     void SendTouchbarData(const QImage &image, int x, int y, bool png, KXDevice *device);
     void changePirrelProTouchbarMode(bool controlBar);
     void sendClearTouchData(KXDevice *device);
-    static QByteArray clearTouchStripPacket();
     // A recognised gesture on the Pirrel Pro strip: strip touches or knob taps and swipes.
     void routePirrelProStripGesture(const TouchGestureEvent &event);
     // A strip touch report ("TP") of a Pirrel Pro with the new firmware, for the recogniser.

@@ -5,7 +5,7 @@
 
 #include "common/utilities.h"
 #include "devicemodels/devicedatasheet.h"
-#include "deviceview/deviceviewpackets.h"
+#include "kxlibrary/protocol/deviceprotocol.h"
 #include "deviceview/deviceviewservices.h"
 #include "deviceview/elbrincalibrationdialog.h"
 #include "kxlibrary/kxdevice.h"
@@ -67,5 +67,5 @@ void KXDeviceDisplayWidget::onCalibrationStartRequested()
         return;
     m_calibrationDialog->showCalibrating();
     QMutexLocker locker(&deviceWriteMutex());
-    m_device->submitRecord(DeviceViewPackets::commandRecord(DeviceViewPackets::calibrationStart()), false);
+    m_device->submitRecord(DeviceProtocol::commandRecord(DeviceProtocol::calibrationStart()), false);
 }

@@ -3,7 +3,7 @@
 
 #include "capture/imagecoloradjuster.h"
 #include "common/utilities.h"
-#include "deviceview/deviceviewpackets.h"
+#include "kxlibrary/protocol/deviceprotocol.h"
 #include "deviceview/framedecoderthread.h"
 #include "devicemodels/devicedatasheet.h"
 #include "kxlibrary/kxdevice.h"
@@ -39,8 +39,8 @@ void KXDeviceDisplayWidget::onSendData2Dev_Vedio(const QImage &image, float x, f
         return;
     QByteArray encoded;
     const QByteArray header = constructImageData_BackGround(image, int(x), int(y), encoded, 0, false);
-    device->submitRecord(DeviceViewPackets::commandRecord(header), false);
-    device->submitRecord(DeviceViewPackets::commandRecord(encoded), false);
+    device->submitRecord(DeviceProtocol::commandRecord(header), false);
+    device->submitRecord(DeviceProtocol::commandRecord(encoded), false);
 }
 
 void KXDeviceDisplayWidget::onGrelpBackgroundFrame(const QImage &image, float x, float y, KXDevice *device,

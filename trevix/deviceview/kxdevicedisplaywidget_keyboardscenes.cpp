@@ -3,11 +3,10 @@
 // and the light-strip colour packet.
 #include "deviceview/kxdevicedisplaywidget.h"
 
-#include "actions/commandpackets.h"
 #include "actions/keyboardlayoutsetting.h"
 #include "common/utilities.h"
 #include "devicemodels/devicedatasheet.h"
-#include "deviceview/deviceviewpackets.h"
+#include "kxlibrary/protocol/deviceprotocol.h"
 #include "deviceview/deviceviewservices.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/kxdevice.h"
@@ -55,7 +54,7 @@ void KXDeviceDisplayWidget::submitKeyboardPacket(const QByteArray &packet)
         return;
     // Held so that the packet does not interleave with the module's other command writers.
     QMutexLocker locker(&deviceWriteMutex());
-    m_device->submitRecord(DeviceViewPackets::commandRecord(packet), false);
+    m_device->submitRecord(DeviceProtocol::commandRecord(packet), false);
 }
 
 void KXDeviceDisplayWidget::updateVarnokproWebMode(const ProfileInformation &scene)
@@ -80,15 +79,15 @@ void KXDeviceDisplayWidget::updateVarnokproWebMode(const ProfileInformation &sce
             schedule(kWebOnDelayMs, [this, generation] {
                 if (generation != m_webModeGeneration || !m_keyboardWebMode)
                     return;
-                submitKeyboardPacket(DeviceViewPackets::keyboardWebMode(true));
-                submitKeyboardPacket(DeviceViewPackets::keyboardLayer(0));
+                submitKeyboardPacket(DeviceProtocol::keyboardWebMode(true));
+                submitKeyboardPacket(DeviceProtocol::keyboardLayer(0));
             });
         } else {
             for (KXActionCanvasLabel *key : std::as_const(m_labels)) {
                 if (key && key->getController() == QLatin1String("Keypad"))
                     key->setSendImageState(KXActionCanvasLabel::SendImage);
             }
-            submitKeyboardPacket(DeviceViewPackets::keyboardWebMode(false));
+            submitKeyboardPacket(DeviceProtocol::keyboardWebMode(false));
             // The keyboard needs a moment to leave its web mode: the gap sits in the device's
             // send queue, so what is sent next follows it and the GUI thread does not wait.
             if (isDeviceOpen())
@@ -235,8 +234,8 @@ void KXDeviceDisplayWidget::addLampControlCommand_SETLB(const QList<unsigned cha
 {
     if (!isDeviceOpen())
         return;
-    const QList<quint8> fitted = bytes.mid(0, CommandPackets::kLightStripPayload);
-    m_device->submitRecord(DeviceViewPackets::commandRecord(CommandPackets::lightStrip(fitted)), false);
+    const QList<quint8> fitted = bytes.mid(0, DeviceProtocol::kLightStripPayload);
+    m_device->submitRecord(DeviceProtocol::commandRecord(DeviceProtocol::lightStrip(fitted)), false);
 }
 
 void KXDeviceDisplayWidget::onKeyboardToggleClicked()

@@ -4,7 +4,7 @@
 
 #include "canvas/kxactiontouchbarwidget.h"
 #include "deviceview/deviceviewframetimer.h"
-#include "deviceview/deviceviewpackets.h"
+#include "kxlibrary/protocol/deviceprotocol.h"
 #include "deviceview/framedecoderthread.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/kxdevice.h"
@@ -129,16 +129,10 @@ void KXDeviceDisplayWidget::replaceBackgroundEditor(QWidget *editor)
         connect(this, &QObject::destroyed, editor, &QObject::deleteLater);
 }
 
-QByteArray KXDeviceDisplayWidget::clearBackgroundPacket(int area)
-{
-    const char areaByte = area <= 0 ? 2 : area == 1 ? 1 : 3;
-    return QByteArray::fromHex("43525400004247434c45") + QByteArray(1, areaByte);
-}
-
 void KXDeviceDisplayWidget::SendClear_BackGround(int area, KXDevice *device)
 {
     if (!device || !device->isHidDeviceOpen())
         return;
     QMutexLocker locker(&deviceWriteMutex());
-    device->submitRecord(DeviceViewPackets::commandRecord(clearBackgroundPacket(area)), false);
+    device->submitRecord(DeviceProtocol::commandRecord(DeviceProtocol::clearBackground(area)), false);
 }

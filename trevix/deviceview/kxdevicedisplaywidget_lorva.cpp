@@ -5,7 +5,7 @@
 #include "common/languageutilities.h"
 #include "common/utilities.h"
 #include "deviceview/deviceviewfamilies.h"
-#include "deviceview/deviceviewpackets.h"
+#include "kxlibrary/protocol/deviceprotocol.h"
 #include "deviceview/deviceviewservices.h"
 #include "deviceview/lorvadialogs.h"
 #include "deviceview/lorvakeystylepanel.h"
@@ -86,10 +86,8 @@ void KXDeviceDisplayWidget::instructModeAfterConnected(int mode)
             mode = kLorvaNormalKeys; // an unreadable value counts as never set
     }
     const char character = lorvaModeCharacter(mode);
-    QByteArray packet = QByteArray("CRT", 3) + QByteArray(2, '\0') + QByteArray("MOD") + QByteArray(2, '\0');
-    packet.append(character);
-    ImageStruct record = DeviceViewPackets::commandRecord(packet);
-    record.keyIndex = quint8(character);
+    const ImageStruct record =
+        DeviceProtocol::commandRecord(DeviceProtocol::displayMode(quint8(character)), quint8(character));
     if (m_device)
         m_device->submitRecordList({record}, false);
 }

@@ -6,6 +6,7 @@
 #include "devicemodels/devicedatasheet.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/kxdevice.h"
+#include "kxlibrary/protocol/deviceprotocol.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -191,20 +192,14 @@ void KXDeviceDisplayWidget::enterKeyImageMode()
 void KXDeviceDisplayWidget::onShowTransferMode(int mode)
 {
     m_transferMode = mode;
-    QByteArray packet = QByteArray("CRT", 3) + QByteArray(2, '\0') + QByteArray("fix", 3) + QByteArray(3, '\0');
-    ImageStruct record;
-    record.command = 15;
-    record.keyIndex = mode;
     bool send = true;
     if (mode != 0) {
         startPlayImages(true);
-        packet[10] = 0;
         send = !(m_usbConnected && m_usbConnected());
     } else {
         startPlayImages(false);
-        packet[10] = 1;
     }
-    record.payload = packet;
+    const ImageStruct record = DeviceProtocol::commandRecord(DeviceProtocol::transferMode(mode != 0), mode);
     if (send && m_device)
         m_device->submitRecordList({record}, false);
 }

@@ -11,11 +11,15 @@
 #include "kxlibrary/kxdevice.h"
 
 #include <QButtonGroup>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QPointer>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
 
 namespace {
 
@@ -35,6 +39,56 @@ QVBoxLayout *arrowColumn(QPushButton *arrow)
     return column;
 }
 
+// The circle under a knob's screen segment stands for the knob: an action dragged onto it
+// goes to that knob's key, as if dropped on the segment.
+class KnobCircleDropRelay : public QObject
+{
+public:
+    static void install(QWidget *circle, KXActionCanvasLabel *knobKey)
+    {
+        if (!circle || !knobKey)
+            return;
+        circle->setAcceptDrops(true);
+        circle->installEventFilter(new KnobCircleDropRelay(circle, knobKey));
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (!m_key)
+            return QObject::eventFilter(watched, event);
+        switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto *drag = static_cast<QDragMoveEvent *>(event);
+            if (m_key->acceptsActionListPayload(drag->mimeData(), event->type() == QEvent::DragEnter)) {
+                drag->setDropAction(Qt::MoveAction);
+                drag->accept();
+            } else {
+                drag->ignore();
+            }
+            return true;
+        }
+        case QEvent::Drop: {
+            auto *drop = static_cast<QDropEvent *>(event);
+            if (m_key->placeActionListPayload(drop->mimeData())) {
+                drop->setDropAction(Qt::MoveAction);
+                drop->accept();
+            } else {
+                drop->ignore();
+            }
+            return true;
+        }
+        default:
+            return QObject::eventFilter(watched, event);
+        }
+    }
+
+private:
+    KnobCircleDropRelay(QObject *parent, KXActionCanvasLabel *key) : QObject(parent), m_key(key) {}
+    QPointer<KXActionCanvasLabel> m_key;
+};
+
 } // namespace
 
 void KXDeviceDisplayWidget::buildPirrelLayout()
@@ -51,10 +105,12 @@ void KXDeviceDisplayWidget::buildPirrelLayout()
     knobs->setAlignment(Qt::AlignCenter);
     knobs->setContentsMargins(0, 0, 0, 0);
     knobs->setSpacing(0);
+    QList<KXActionCanvasLabel *> knobKeys;
     for (int index = 10; index <= 13; ++index) {
         KXActionCanvasLabel *key = createKey(index, m_knobScreen, QSize(100, 64), QStringLiteral("Knob"));
         KeySliceGaps::setKnobBackgroundGap(key, 0);
         knobs->addWidget(key);
+        knobKeys.append(key);
     }
 
     auto *slideGroup = new QButtonGroup(this);
@@ -65,10 +121,13 @@ void KXDeviceDisplayWidget::buildPirrelLayout()
     QSizePolicy keepSize = m_placeholders[1]->sizePolicy();
     keepSize.setRetainSizeWhenHidden(true);
     m_placeholders[1]->setSizePolicy(keepSize);
-    m_pagesRadio->setFixedSize(150, 16);
-    m_scenesRadio->setFixedSize(150, 16);
-    m_placeholders[0]->setFixedSize(150, 16);
-    m_placeholders[0]->setMinimumSize(150, 16);
+    // At least 150 x 16, and as wide as the longer text needs ("Swipe to switch scenes").
+    const QSize slideSize(qMax(150, qMax(m_pagesRadio->sizeHint().width(), m_scenesRadio->sizeHint().width())),
+                          qMax(16, m_scenesRadio->sizeHint().height()));
+    m_pagesRadio->setFixedSize(slideSize);
+    m_scenesRadio->setFixedSize(slideSize);
+    m_placeholders[0]->setFixedSize(slideSize);
+    m_placeholders[0]->setMinimumSize(slideSize);
     slideGroup->addButton(m_pagesRadio, 1);
     slideGroup->addButton(m_scenesRadio, 0);
     connect(slideGroup, &QButtonGroup::idClicked, this,
@@ -120,7 +179,9 @@ void KXDeviceDisplayWidget::buildPirrelLayout()
     knobRow->setSpacing(32);
     for (int position = 0; position < 4; ++position) {
         if (!pro) {
-            knobRow->addWidget(knobBackdrop(QSize(64, 64), disc(nullptr)));
+            QWidget *circle = knobBackdrop(QSize(64, 64), disc(nullptr));
+            KnobCircleDropRelay::install(circle, knobKeys.value(position));
+            knobRow->addWidget(circle);
             continue;
         }
         auto *swatch = new KXLightKnoLabel(m_device.data(), this);
@@ -133,6 +194,7 @@ void KXDeviceDisplayWidget::buildPirrelLayout()
         inner->setContentsMargins(0, 0, 0, 0);
         inner->addWidget(disc(swatch));
         m_lightSwatches.append(swatch);
+        KnobCircleDropRelay::install(swatch, knobKeys.value(position));
         connect(swatch, &KXLightKnoLabel::sigSetAllColor, this, [this](const QColor &colour) {
             for (KXLightKnoLabel *each : std::as_const(m_lightSwatches))
                 each->setLightColor(colour);

@@ -2,7 +2,7 @@
 #include "deviceview/kxdevicedisplaywidget.h"
 
 #include "deviceview/deviceviewmodelgroups.h"
-#include "deviceview/deviceviewpackets.h"
+#include "kxlibrary/protocol/deviceprotocol.h"
 #include "kxlibrary/kxdevice.h"
 
 bool KXDeviceDisplayWidget::isCurrentSendWakeSleep() const
@@ -14,13 +14,13 @@ void KXDeviceDisplayWidget::submitDirectPacket(const QByteArray &packet)
 {
     if (!m_device || !m_device->isHidDeviceOpen() || !isCurrentSendWakeSleep())
         return;
-    const ImageStruct record = DeviceViewPackets::commandRecord(packet);
+    const ImageStruct record = DeviceProtocol::commandRecord(packet);
     QMutexLocker locker(&deviceWriteMutex());
     m_device->submitRecordDirect(record, false);
 }
 
-void KXDeviceDisplayWidget::sendKeyBoardSleep() { submitDirectPacket(DeviceViewPackets::keyboardSleep()); }
-void KXDeviceDisplayWidget::sendKeyBoardWakeUp() { submitDirectPacket(DeviceViewPackets::keyboardWake()); }
+void KXDeviceDisplayWidget::sendKeyBoardSleep() { submitDirectPacket(DeviceProtocol::keyboardSleep()); }
+void KXDeviceDisplayWidget::sendKeyBoardWakeUp() { submitDirectPacket(DeviceProtocol::keyboardWake()); }
 
 void KXDeviceDisplayWidget::onTurnOffTheScreen()
 {

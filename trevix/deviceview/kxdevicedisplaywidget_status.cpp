@@ -2,7 +2,7 @@
 #include "deviceview/kxdevicedisplaywidget.h"
 
 #include "common/utilities.h"
-#include "deviceview/deviceviewpackets.h"
+#include "kxlibrary/protocol/deviceprotocol.h"
 #include "edition/kxcoreconfiguration.h"
 #include "kxlibrary/kxdevice.h"
 
@@ -46,7 +46,7 @@ void KXDeviceDisplayWidget::onNearLinkConnectStatus(KXDevice *device, int status
                                                          device->getCurrentDeviceUUID(), device->getSerialNumber()),
                           true);
     if (m_modelKey == QLatin1String("VarnokProWUS"))
-        device->writeCommand(DeviceViewPackets::commandRecord(DeviceViewPackets::keyboardInfoRequest()), false);
+        device->writeCommand(DeviceProtocol::commandRecord(DeviceProtocol::keyboardInformationRequest()), false);
     if (!m_keyboardWebMode)
         refreshDisplay();
 }
@@ -99,9 +99,9 @@ void KXDeviceDisplayWidget::onSendTolvaneStripImage(const QImage &picture)
         return;
     QMutexLocker locker(&deviceWriteMutex());
     for (int part = 0; part < 3; ++part) {
-        device->writeCommand(DeviceViewPackets::commandRecord(
-                                 DeviceViewPackets::tolvaneStripHeader(qint8(part), counter, quint32(parts.at(part).size()))),
+        device->writeCommand(DeviceProtocol::commandRecord(
+                                 DeviceProtocol::tolvaneStripHeader(qint8(part), counter, quint32(parts.at(part).size()))),
                              false);
-        device->writeCommand(DeviceViewPackets::commandRecord(parts.at(part)), false);
+        device->writeCommand(DeviceProtocol::commandRecord(parts.at(part)), false);
     }
 }

@@ -4,7 +4,7 @@
 
 #include "canvas/kxactiontouchbarwidget.h"
 #include "common/utilities.h"
-#include "deviceview/deviceviewpackets.h"
+#include "kxlibrary/protocol/deviceprotocol.h"
 #include "deviceview/pirrelprostripgestures.h"
 #include "deviceview/pirrelprotouchreports.h"
 #include "deviceview/touchstripsendthrottle.h"
@@ -32,12 +32,6 @@ QBoxLayout *boxLayoutHolding(QLayout *layout, QWidget *widget)
 }
 
 } // namespace
-
-QByteArray KXDeviceDisplayWidget::clearTouchStripPacket()
-{
-    return QByteArray("CRT", 3) + QByteArray(2, '\0') + QByteArray("BGCLE") + QByteArray(1, '\0')
-           + QByteArray(1, char(0xFF));
-}
 
 void KXDeviceDisplayWidget::configurePirrelProTouchStrip(KXActionTouchBarWidget *strip)
 {
@@ -143,8 +137,8 @@ void KXDeviceDisplayWidget::SendTouchbarData(const QImage &image, int x, int y, 
     QMutexLocker locker(&deviceWriteMutex());
     QByteArray encoded;
     const QByteArray header = constructImageData_BackGround(image, x, y, encoded, 0, png);
-    device->submitRecord(DeviceViewPackets::commandRecord(header), false);
-    device->submitRecord(DeviceViewPackets::commandRecord(encoded), false);
+    device->submitRecord(DeviceProtocol::commandRecord(header), false);
+    device->submitRecord(DeviceProtocol::commandRecord(encoded), false);
 }
 
 void KXDeviceDisplayWidget::sendClearTouchData(KXDevice *device)
@@ -152,7 +146,7 @@ void KXDeviceDisplayWidget::sendClearTouchData(KXDevice *device)
     if (!device || !device->isHidDeviceOpen())
         return;
     QMutexLocker locker(&deviceWriteMutex());
-    device->submitRecord(DeviceViewPackets::commandRecord(clearTouchStripPacket()), false);
+    device->submitRecord(DeviceProtocol::commandRecord(DeviceProtocol::clearTouchStrip()), false);
 }
 
 void KXDeviceDisplayWidget::applyTouchStripSending(bool controlBar)

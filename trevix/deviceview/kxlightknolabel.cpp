@@ -3,6 +3,7 @@
 #include "common/utilities.h"
 #include "kxlibrary/imagestruct.h"
 #include "kxlibrary/kxdevice.h"
+#include "kxlibrary/protocol/deviceprotocol.h"
 
 #include <QHash>
 #include <QMutexLocker>
@@ -77,26 +78,16 @@ void KXLightKnoLabel::sendDeviceLightChange(const QColor &colour)
 {
     QMutexLocker lock(&lightWriteMutex());
     QByteArray &packet = lightPackets()[m_device.data()];
-    if (packet.size() != kPacketSize)
-        packet = QByteArray(kPacketSize, '\0');
-    static const char header[10] = {'C', 'R', 'T', 0, 0, 'S', 'E', 'T', 'L', 'B'};
-    packet.replace(0, 10, QByteArray(header, 10));
-    if (colour.isValid()) {
-        const int at = 10 + 3 * m_position;
-        packet[at] = char(colour.red());
-        packet[at + 1] = char(colour.green());
-        packet[at + 2] = char(colour.blue());
-    }
+    packet = DeviceProtocol::lightSwatches(packet);
+    if (colour.isValid())
+        packet = DeviceProtocol::withSwatchColour(packet, m_position, quint8(colour.red()), quint8(colour.green()),
+                                                  quint8(colour.blue()));
     if (!m_device) {
         // Without a device nothing is sent and no packet is kept.
         lightPackets().remove(nullptr);
         return;
     }
-    ImageStruct record;
-    record.command = 15;
-    record.flag = false;
-    record.payload = packet;
-    m_device->writeCommand(record, false);
+    m_device->writeCommand(DeviceProtocol::commandRecord(packet), false);
 }
 
 void KXLightKnoLabel::mousePressEvent(QMouseEvent *)

@@ -2,6 +2,7 @@
 
 #include "common/utilities.h"
 #include "devicemodels/devicedatasheet.h"
+#include "edition/kxcoreconfiguration.h"
 #include "kxlibrary/kxdevice.h"
 
 #include <QRegularExpression>
@@ -32,6 +33,50 @@ std::optional<KXSimulatedDeviceModel> SimulatedDeviceStartup::descriptionForMode
     return description;
 }
 
+namespace {
+
+// The model the connection takes a simulated device of this description for, or empty when
+// this edition connects no such device.
+QString connectedModel(const KXSimulatedDeviceModel &description)
+{
+    const QString model = KXCoreConfiguration::getDeviceByVidPid(description.vendorId, description.productId);
+    if (model.isEmpty() || model == QLatin1String("UnknownDevice")
+        || !KXCoreConfiguration::isSupportThisDevice(KXCoreConfiguration::getDeviceInfoName(model)))
+        return QString();
+    return model;
+}
+
+} // namespace
+
+QStringList SimulatedDeviceStartup::offeredModels()
+{
+    QStringList models;
+    for (const VpidEntry &entry : DeviceDatasheet::Vpid2UUID_Datasheet()) {
+        if (models.contains(entry.uuid))
+            continue;
+        const std::optional<KXSimulatedDeviceModel> description = descriptionForModel(entry.uuid);
+        if (description && !connectedModel(*description).isEmpty())
+            models.append(entry.uuid);
+    }
+    return models;
+}
+
+QString SimulatedDeviceStartup::refusal(const QString &modelKey)
+{
+    const std::optional<KXSimulatedDeviceModel> description = descriptionForModel(modelKey);
+    QString reason;
+    if (DeviceDatasheet::getDeviceVpidByUUID(modelKey) == QPair<quint32, quint32>(0, 0))
+        reason = QStringLiteral("No device model \"%1\" is known").arg(modelKey);
+    else if (!description)
+        reason = QStringLiteral("\"%1\" is a network device, not a USB one").arg(modelKey);
+    else if (connectedModel(*description).isEmpty())
+        reason = QStringLiteral("%1 does not support the model \"%2\"").arg(KXCoreConfiguration::getSoftwareName(), modelKey);
+    else
+        return QString();
+    return reason + QStringLiteral("; no simulated device was started. Models to simulate: ")
+           + offeredModels().join(QStringLiteral(", ")) + QLatin1Char('.');
+}
+
 bool SimulatedDeviceStartup::anySupportedDevice(const QList<QJsonObject> &devices)
 {
     return std::any_of(devices.cbegin(), devices.cend(), [](const QJsonObject &device) {
@@ -52,9 +97,9 @@ std::shared_ptr<KXSimulatedDevice> SimulatedDeviceStartup::attachRequested(const
             return nullptr;
     }
     const std::optional<KXSimulatedDeviceModel> description = descriptionForModel(model);
-    if (!description) {
+    if (const QString refused = refusal(model); !description || !refused.isEmpty()) {
         if (error)
-            *error = QStringLiteral("No device model \"%1\" is known; no simulated device was started.").arg(model);
+            *error = refused;
         return nullptr;
     }
     if (auto existing = KXSimulatedDeviceHub::instance().find(description->vendorId, description->productId, description->serialNumber))

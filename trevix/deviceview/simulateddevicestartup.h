@@ -25,6 +25,14 @@ public:
 
     static QString fallbackOption() { return QStringLiteral("--simulate-device-if-absent"); }
 
+    // The models "--simulate-device" offers: those with USB ids whose device this edition
+    // connects, in catalogue order. A model that shares its ids with an earlier one is shown
+    // as that one, as its hardware would be.
+    static QStringList offeredModels();
+    // Why a model is not offered (empty when it is): unknown, no USB device, or not a
+    // device of this edition. The text names the offered models.
+    static QString refusal(const QString &modelKey);
+
     // True when one of the listed HID interfaces (KXDevice::getAllConnectedDevices) is a
     // real device of a model this edition supports.
     static bool anySupportedDevice(const QList<QJsonObject> &devices);

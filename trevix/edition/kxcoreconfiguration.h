@@ -41,6 +41,8 @@ public:
     static bool getSplashDrawTextEnableFlags(); // true when the key is missing
     static QString getSplashCentreText();
     static QString getUpdateInformationUrl_Mac();
+    // The account REST service's base address ("AccountServiceUrl").
+    static QString getAccountServiceUrl();
     // The origins (scheme://host[:port]) of the edition's account portal, the only web pages
     // allowed to hand a token to the local token server; empty for an edition without one.
     static QStringList getPortalOrigins();

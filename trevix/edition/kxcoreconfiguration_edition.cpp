@@ -136,6 +136,11 @@ QString KXCoreConfiguration::getUpdateInformationUrl_Mac()
     return stringValue(readConfiguration(), QStringLiteral("UpdateInformationUrl_Mac"));
 }
 
+QString KXCoreConfiguration::getAccountServiceUrl()
+{
+    return stringValue(readConfiguration(), QStringLiteral("AccountServiceUrl"));
+}
+
 QStringList KXCoreConfiguration::getSupportDevice()
 {
     QStringList devices;

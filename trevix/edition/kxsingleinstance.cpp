@@ -6,8 +6,11 @@
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QStandardPaths>
 
 #include <memory>
+
+#include <cerrno>
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -29,6 +32,25 @@ bool isPrivateFolderOfThisUser(const QString &path)
     return S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() && (info.st_mode & (S_IRWXG | S_IRWXO)) == 0;
 }
 
+// A folder only this user can enter, for sockets: made with mode 0700 when missing; one that
+// exists must be a folder itself (not a link) owned by this user, and is closed to others
+// when it was open. Another user's folder in its place is never used.
+bool preparePrivateFolder(const QString &path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
+        return false;
+    struct stat info {};
+    if (::lstat(native.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid()) {
+        qWarning() << "Single instance: the folder" << path << "is not this user's own; not used";
+        return false;
+    }
+    if ((info.st_mode & (S_IRWXG | S_IRWXO)) != 0 && ::chmod(native.constData(), 0700) != 0)
+        return false;
+    return isPrivateFolderOfThisUser(path);
+}
+
 // A socket file that may be removed: a socket, owned by this user.
 bool isOwnSocketFile(const QString &path)
 {
@@ -40,7 +62,10 @@ bool isOwnSocketFile(const QString &path)
 
 bool connectToOwnServer(QLocalSocket &socket, const QString &serverName, int timeoutMs)
 {
-    socket.connectToServer(KXSingleInstance::socketPath(serverName));
+    const QString path = KXSingleInstance::socketPath(serverName);
+    if (path.isEmpty())
+        return false;
+    socket.connectToServer(path);
     if (!socket.waitForConnected(timeoutMs))
         return false;
     if (!KXSingleInstance::isPeerSameUser(socket)) {
@@ -57,14 +82,26 @@ QString KXSingleInstance::socketPath(const QString &serverName)
 {
     if (serverName.contains(QLatin1Char('/')))
         return serverName;
+    const auto fits = [&serverName](const QString &folder) {
+        // A socket path must fit into sockaddr_un.
+        return QFile::encodeName(folder + QLatin1Char('/') + serverName).size() < kMaximumSocketPathLength;
+    };
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    const QString inRuntime = QDir::cleanPath(runtime) + QLatin1Char('/') + serverName;
-    // A socket path must fit into sockaddr_un.
-    if (isPrivateFolderOfThisUser(runtime) && QFile::encodeName(inRuntime).size() < kMaximumSocketPathLength)
-        return inRuntime;
-    // The temporary folder is shared by every user: the name carries this user's id, so
-    // another user's socket there never stands in the way.
-    return QStringLiteral("%1/%2-%3").arg(QDir::cleanPath(QDir::tempPath()), serverName).arg(::geteuid());
+    if (isPrivateFolderOfThisUser(runtime) && fits(QDir::cleanPath(runtime)))
+        return QDir::cleanPath(runtime) + QLatin1Char('/') + serverName;
+    // No runtime folder: a folder of this user's own, never a name in a folder others can
+    // write to, where anyone could bind it first. In the cache folder of the user's home, or,
+    // when that path is too long for a socket, below the temporary folder.
+    QStringList candidates;
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    if (!cache.isEmpty())
+        candidates << QDir::cleanPath(cache) + QStringLiteral("/trevix-sockets");
+    candidates << QStringLiteral("%1/trevix-%2").arg(QDir::cleanPath(QDir::tempPath())).arg(::geteuid());
+    for (const QString &folder : std::as_const(candidates)) {
+        if (fits(folder) && preparePrivateFolder(folder))
+            return folder + QLatin1Char('/') + serverName;
+    }
+    return QString();
 }
 
 bool KXSingleInstance::isPeerSameUser(const QLocalSocket &socket)
@@ -121,6 +158,10 @@ bool KXSingleInstanceServer::listen(const QString &serverName)
 {
     m_errorString.clear();
     const QString path = KXSingleInstance::socketPath(serverName);
+    if (path.isEmpty()) {
+        m_errorString = QStringLiteral("There is no folder of this user's own for the socket %1").arg(serverName);
+        return false;
+    }
     struct stat info {};
     if (::lstat(QFile::encodeName(path).constData(), &info) == 0) {
         if (!isOwnSocketFile(path)) {

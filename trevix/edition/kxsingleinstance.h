@@ -22,8 +22,10 @@ struct KXSingleInstanceTimings
 namespace KXSingleInstance {
 
 // Where a server name lives: the user's private runtime folder ($XDG_RUNTIME_DIR, when it is
-// a folder of this user closed to others), else the temporary folder under the name followed
-// by "-" and the user id. Names holding a "/" are taken as paths.
+// a folder of this user closed to others), else a folder of the user's own, made with mode
+// 0700 and checked for its owner and mode: "trevix-sockets" in the user's cache folder, or
+// "trevix-<uid>" in the temporary folder when that path is too long for a socket. Empty
+// when there is none. Names holding a "/" are taken as paths.
 QString socketPath(const QString &serverName);
 
 // True when the process at the other end of a connected local socket runs as this user.

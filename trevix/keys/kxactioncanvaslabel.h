@@ -22,7 +22,7 @@
 #include <QTimer>
 
 #include "actions/actionclock.h"
-#include "actions/commandpackets.h"
+#include "actions/devicehotkeys.h"
 #include "actions/guithreadmailbox.h"
 #include "actions/knobcoalescer.h"
 #include "actions/multiactionpluginmessages.h"
@@ -522,8 +522,8 @@ public:
     void SendLEDSpeedADD();
     void SendLEDSpeedSUB();
     void SendLEDSpeed(int speed);
-    void sendKeyboardDownCommand(CommandPackets::KeyPairs keys);
-    void sendKeyboardUpCommand(CommandPackets::KeyPairs keys);
+    void sendKeyboardDownCommand(DeviceProtocol::KeyPairs keys);
+    void sendKeyboardUpCommand(DeviceProtocol::KeyPairs keys);
     void sendVolumeControlActionCommand(quint8 code);
     void addLampControlCommand_SETLB(QList<quint8> bytes);
     void sendToDevice(const QString &command);
@@ -856,7 +856,7 @@ private:
     void startHotkeyRepeat(int firstDelayMs);
     void runHotkeySwitch();
     void runSuperHotkey(Dispatch dispatch);
-    CommandPackets::KeyPairs superHotkeyPairs(const QList<quint16> &keys) const;
+    DeviceProtocol::KeyPairs superHotkeyPairs(const QList<quint16> &keys) const;
     void runOpen(bool ownSettings);
     void runOpenApps();
     void runClose(bool ownSettings);

@@ -176,7 +176,7 @@ void KXActionCanvasLabel::runDeviceSleep(Dispatch dispatch)
             if (!m_device)
                 return;
             QMutexLocker lock(&deviceWriteMutex());
-            m_device->submitRequests({CommandPackets::record(CommandPackets::sleep())}, false);
+            m_device->submitRequests({DeviceProtocol::commandRecord(DeviceProtocol::deviceSleepAction(), DeviceProtocol::kNoKey)}, false);
         });
         return;
     }
@@ -290,10 +290,10 @@ void KXActionCanvasLabel::runHotkeySwitch()
     sendThisPixmap();
 }
 
-CommandPackets::KeyPairs KXActionCanvasLabel::superHotkeyPairs(const QList<quint16> &keys) const
+DeviceProtocol::KeyPairs KXActionCanvasLabel::superHotkeyPairs(const QList<quint16> &keys) const
 {
     HotkeyKeyValueHandler *table = HotkeyKeyValueHandler::instance();
-    CommandPackets::KeyPairs pairs;
+    DeviceProtocol::KeyPairs pairs;
     quint8 modifiers = 0;
     for (quint16 key : keys) {
         if (table->isModifiers(key)) {
@@ -319,8 +319,8 @@ void KXActionCanvasLabel::runSuperHotkey(Dispatch dispatch)
     }
     if (!m_device || !m_device->isHidDeviceOpen())
         return;
-    const CommandPackets::KeyPairs pairs = superHotkeyPairs(keys);
-    const CommandPackets::KeyPairs releaseOrder = CommandPackets::releaseOrder(pairs);
+    const DeviceProtocol::KeyPairs pairs = superHotkeyPairs(keys);
+    const DeviceProtocol::KeyPairs releaseOrder = DeviceHotkeys::releaseOrder(pairs);
     switch (dispatch) {
     case Dispatch::Press:
         sendKeyboardDownCommand(pairs);

@@ -22,17 +22,17 @@ void KXActionCanvasLabel::sendCommandPacket(const QByteArray &packet)
     if (!m_device)
         return;
     QMutexLocker lock(&deviceWriteMutex());
-    m_device->submitRequest(CommandPackets::record(packet), false);
+    m_device->submitRequest(DeviceProtocol::commandRecord(packet, DeviceProtocol::kNoKey), false);
 }
 
 void KXActionCanvasLabel::UpDateVarnokProDevData()
 {
-    sendCommandPacket(CommandPackets::keyboardInformation());
+    sendCommandPacket(DeviceProtocol::keyboardInformationRequest());
 }
 
 void KXActionCanvasLabel::SendChangeWincMacMode(bool windows)
 {
-    sendCommandPacket(CommandPackets::keyLayout(windows));
+    sendCommandPacket(DeviceProtocol::keyLayout(windows));
 }
 
 void KXActionCanvasLabel::ChangeWincMac()
@@ -62,12 +62,12 @@ void KXActionCanvasLabel::LEDModeChange()
     KeyHost::LedState state = host->ledState();
     state.mode = (state.mode + 1) % 10;
     host->setLedState(state);
-    sendCommandPacket(CommandPackets::ledMode(state.mode));
+    sendCommandPacket(DeviceProtocol::ledMode(state.mode));
 }
 
 void KXActionCanvasLabel::SendLEDLight(int level)
 {
-    sendCommandPacket(CommandPackets::ledBrightness(level));
+    sendCommandPacket(DeviceProtocol::ledBrightness(level));
 }
 
 void KXActionCanvasLabel::stepLedValue(int KeyHost::LedState::*field, int delta, int lowest, int highest,
@@ -97,7 +97,7 @@ void KXActionCanvasLabel::LEDLightSUB()
 
 void KXActionCanvasLabel::SendLEDSpeed(int speed)
 {
-    sendCommandPacket(CommandPackets::ledSpeed(speed));
+    sendCommandPacket(DeviceProtocol::ledSpeed(speed));
 }
 
 void KXActionCanvasLabel::SendLEDSpeedADD()
@@ -110,26 +110,26 @@ void KXActionCanvasLabel::SendLEDSpeedSUB()
     stepLedValue(&KeyHost::LedState::speed, -1, 1, GetLEDModeSpeedMax(), &KXActionCanvasLabel::SendLEDSpeed);
 }
 
-void KXActionCanvasLabel::sendKeyboardDownCommand(CommandPackets::KeyPairs keys)
+void KXActionCanvasLabel::sendKeyboardDownCommand(DeviceProtocol::KeyPairs keys)
 {
     QMutexLocker lock(&deviceWriteMutex());
     if (!m_device || !m_device->isHidDeviceOpen() || keys.isEmpty())
         return;
-    const QByteArray report = CommandPackets::keyReport(keys);
+    const QByteArray report = DeviceProtocol::keyReport(keys);
     if (report.isEmpty()) {
         qWarning("A key report holds at most %d keys besides modifiers; the combination is not sent",
-                 CommandPackets::kKeyReportSlots);
+                 DeviceProtocol::kKeyReportSlots);
         return;
     }
-    m_device->submitRequest(CommandPackets::record(report), false);
+    m_device->submitRequest(DeviceProtocol::commandRecord(report, DeviceProtocol::kNoKey), false);
 }
 
-void KXActionCanvasLabel::sendKeyboardUpCommand(CommandPackets::KeyPairs keys)
+void KXActionCanvasLabel::sendKeyboardUpCommand(DeviceProtocol::KeyPairs keys)
 {
     QMutexLocker lock(&deviceWriteMutex());
     if (!m_device || !m_device->isHidDeviceOpen() || keys.isEmpty())
         return;
-    m_device->submitRequest(CommandPackets::record(CommandPackets::keyReleaseAll()), false);
+    m_device->submitRequest(DeviceProtocol::commandRecord(DeviceProtocol::keyReleaseAll(), DeviceProtocol::kNoKey), false);
 }
 
 void KXActionCanvasLabel::sendVolumeControlActionCommand(quint8 code)
@@ -137,21 +137,21 @@ void KXActionCanvasLabel::sendVolumeControlActionCommand(quint8 code)
     QMutexLocker lock(&deviceWriteMutex());
     if (!m_device || !m_device->isHidDeviceOpen())
         return;
-    m_device->submitRequest(CommandPackets::record(CommandPackets::consumerCode(code)), false);
+    m_device->submitRequest(DeviceProtocol::commandRecord(DeviceProtocol::consumerCode(code), DeviceProtocol::kNoKey), false);
 }
 
 void KXActionCanvasLabel::addLampControlCommand_SETLB(QList<quint8> bytes)
 {
     if (!m_device || !m_device->isHidDeviceOpen())
         return;
-    const QByteArray packet = CommandPackets::lightStrip(bytes);
+    const QByteArray packet = DeviceProtocol::lightStrip(bytes);
     if (packet.isEmpty()) {
         qWarning("A light-strip packet holds at most %d colour bytes; %lld were given and none is sent",
-                 CommandPackets::kLightStripPayload, qlonglong(bytes.size()));
+                 DeviceProtocol::kLightStripPayload, qlonglong(bytes.size()));
         return;
     }
     if (m_device)
-        m_device->submitRequest(CommandPackets::record(packet), false);
+        m_device->submitRequest(DeviceProtocol::commandRecord(packet, DeviceProtocol::kNoKey), false);
 }
 
 void KXActionCanvasLabel::sendToDevice(const QString &command)

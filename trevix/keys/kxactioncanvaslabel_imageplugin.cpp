@@ -3,7 +3,7 @@
 // touch-strip items, with border, title and the rounded corners of Pirrel Pro screens.
 #include "keys/kxactioncanvaslabel.h"
 
-#include "actions/commandpackets.h"
+#include "actions/devicehotkeys.h"
 #include "common/utilities.h"
 #include "devicemodels/devicedatasheet.h"
 #include "keyimages/keyimagedecorations.h"

@@ -14,6 +14,8 @@
 #include "kxlibrary/volumecontroller.h"
 #include "scenes/kxprofilemanager.h"
 
+#include <QPainter>
+
 namespace {
 
 const QString kPageIndicator = QStringLiteral("com.quenby.trevix.page.indicator");
@@ -178,6 +180,19 @@ void KXActionCanvasLabel::progressBar(QImage &image, const QString &uuid, int it
         level = volume.getMicrophoneVolume();
         break;
     }
+    }
+    // The level's text and bar take the right part of the segment; the picture, composed in
+    // the middle, moves left of them so the text is never drawn over it.
+    if (image.width() > image.height()) {
+        const int side = qMin(image.height(), 72);
+        const QImage picture = image.copy((image.width() - image.height()) / 2, 0, image.height(), image.height())
+                                   .scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        QImage moved(image.size(), image.format());
+        moved.fill(image.pixelColor(0, 0));
+        QPainter painter(&moved);
+        painter.drawImage(QPoint(2, (image.height() - picture.height()) / 2), picture);
+        painter.end();
+        image = moved;
     }
     KeyImageDecorations::drawLevelBar(image, level);
 }

@@ -248,14 +248,14 @@ void KXActionCanvasLabel::runKnobSuperHotkey(KnobActionType type)
     if (!m_device || !m_device->isHidDeviceOpen() || m_keyboardCommandBusy)
         return; // dropped: the previous report pair is still going out
     m_keyboardCommandBusy = true;
-    const CommandPackets::KeyPairs pairs = superHotkeyPairs(keys);
+    const DeviceProtocol::KeyPairs pairs = superHotkeyPairs(keys);
     ActionClock::after(this, 0, [this, pairs] {
         sendKeyboardDownCommand(pairs);
         if (pairs.isEmpty()) {
             m_keyboardCommandBusy = false;
             return;
         }
-        const CommandPackets::KeyPairs releaseOrder = CommandPackets::releaseOrder(pairs);
+        const DeviceProtocol::KeyPairs releaseOrder = DeviceHotkeys::releaseOrder(pairs);
         ActionClock::after(this, 20, [this, releaseOrder] {
             sendKeyboardUpCommand(releaseOrder);
             ActionClock::after(this, 10, [this] { m_keyboardCommandBusy = false; });

@@ -266,11 +266,11 @@ KXActionCanvasLabel::ItemOutcome KXActionCanvasLabel::runMultiActionItem(const Q
         }
         if (!identity.deviceOpen)
             return ItemOutcome::Gap;
-        const CommandPackets::KeyPairs pairs = superHotkeyPairs(keys);
+        const DeviceProtocol::KeyPairs pairs = superHotkeyPairs(keys);
         postToKey([this, pairs] { sendKeyboardDownCommand(pairs); });
         if (pairs.isEmpty())
             return ItemOutcome::Gap;
-        const CommandPackets::KeyPairs releaseOrder = CommandPackets::releaseOrder(pairs);
+        const DeviceProtocol::KeyPairs releaseOrder = DeviceHotkeys::releaseOrder(pairs);
         waitInRun(runLock, token, 50);
         // Sent after a stop too: no key stays held on the device.
         postToKey([this, releaseOrder] { sendKeyboardUpCommand(releaseOrder); });

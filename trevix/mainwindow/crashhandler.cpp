@@ -7,10 +7,15 @@
 #include <QtDebug>
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <dlfcn.h>
 #include <execinfo.h>
 #include <fcntl.h>
+#include <new>
+#include <pthread.h>
+#include <sys/mman.h>
 #include <sys/syscall.h>
 #include <time.h>
 #include <unistd.h>
@@ -154,7 +159,87 @@ void installSignalHandlers()
     g_installed = true;
 }
 
+// Every other thread needs an alternate stack of its own: a stack overflow leaves the
+// handler no room on the thread's own stack, and the process would die without a dump.
+constexpr size_t kThreadAltStackSize = 64 * 1024;
+
+class ThreadAltStack
+{
+public:
+    ThreadAltStack()
+    {
+        void *memory = ::mmap(nullptr, kThreadAltStackSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (memory == MAP_FAILED)
+            return;
+        stack_t stack{};
+        stack.ss_sp = memory;
+        stack.ss_size = kThreadAltStackSize;
+        if (::sigaltstack(&stack, nullptr) == 0)
+            m_memory = memory;
+        else
+            ::munmap(memory, kThreadAltStackSize);
+    }
+    ~ThreadAltStack()
+    {
+        if (!m_memory)
+            return;
+        stack_t off{};
+        off.ss_flags = SS_DISABLE;
+        ::sigaltstack(&off, nullptr);
+        ::munmap(m_memory, kThreadAltStackSize);
+    }
+    ThreadAltStack(const ThreadAltStack &) = delete;
+    ThreadAltStack &operator=(const ThreadAltStack &) = delete;
+
+private:
+    void *m_memory = nullptr;
+};
+
+struct ThreadStart
+{
+    void *(*routine)(void *);
+    void *argument;
+};
+
+void *runWithAltStack(void *start)
+{
+    const ThreadStart what = *static_cast<ThreadStart *>(start);
+    delete static_cast<ThreadStart *>(start);
+    // Released when the routine returns and when the thread ends by pthread_exit or
+    // cancellation, which unwind this frame.
+    ThreadAltStack altStack;
+    return what.routine(what.argument);
+}
+
+using PthreadCreate = int (*)(pthread_t *, const pthread_attr_t *, void *(*)(void *), void *);
+
+PthreadCreate systemPthreadCreate()
+{
+    static const PthreadCreate next = reinterpret_cast<PthreadCreate>(::dlsym(RTLD_NEXT, "pthread_create"));
+    return next;
+}
+
 } // namespace
+
+// Every thread of the process starts here (Qt's, the standard library's, those of libraries
+// such as the HTTP server's pool), so each one gets its alternate signal stack once the
+// handler is installed. The system's pthread_create does the work.
+extern "C" int pthread_create(pthread_t *thread, const pthread_attr_t *attributes, void *(*routine)(void *),
+                              void *argument) noexcept
+{
+    const PthreadCreate next = systemPthreadCreate();
+    if (!next)
+        return EAGAIN;
+    if (!g_installed.load())
+        return next(thread, attributes, routine, argument);
+    auto *start = new (std::nothrow) ThreadStart{routine, argument};
+    if (!start)
+        return next(thread, attributes, routine, argument);
+    const int result = next(thread, attributes, runWithAltStack, start);
+    if (result != 0)
+        delete start;
+    return result;
+}
 
 CrashHandler::CrashHandler(QObject *parent) : QObject(parent)
 {
@@ -185,8 +270,11 @@ void CrashHandler::setDumpPath(const QString &folder)
     m_dumpPath = path;
     m_dumpId = QUuid::createUuid().toString(QUuid::WithoutBraces);
     copyInto(g_dumpFile, sizeof(g_dumpFile), QFile::encodeName(currentDumpFile()));
-    if (!g_installed)
+    if (!g_installed) {
+        // Looked up now, on this thread, rather than while some thread starts another.
+        (void)systemPthreadCreate();
         installSignalHandlers();
+    }
 }
 
 QString CrashHandler::getDumpPath() const

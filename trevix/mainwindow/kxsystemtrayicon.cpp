@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QMenu>
 
 namespace {
@@ -18,8 +19,7 @@ QString text(const char *key, const QString &fallback)
 
 KXSystemTrayIcon::KXSystemTrayIcon(bool showStore, bool showSetting, QObject *parent) : QSystemTrayIcon(parent)
 {
-    setIcon(QIcon(QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + QStringLiteral("/../Resources/")
-                                           + KXCoreConfiguration::getSoftwareIcon())));
+    setIcon(applicationIcon());
     setToolTip(KXCoreConfiguration::getSoftwareName());
 
     m_menu = new QMenu;
@@ -56,4 +56,39 @@ void KXSystemTrayIcon::updateStoreEntry()
 {
     if (m_store)
         m_store->setVisible(storeEntryVisible(KXCoreConfiguration::getSoftwareUUID(), Utilities::getCurrentDevice()));
+}
+
+QString KXSystemTrayIcon::applicationIconPath()
+{
+    const QString beside = QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + QStringLiteral("/../Resources/")
+                                                    + KXCoreConfiguration::getSoftwareIcon());
+    if (!KXCoreConfiguration::getSoftwareIcon().isEmpty() && QFileInfo(beside).isFile())
+        return beside;
+    return QStringLiteral(":/images/trevix.png");
+}
+
+QIcon KXSystemTrayIcon::applicationIcon()
+{
+    QIcon icon(applicationIconPath());
+    if (icon.isNull())
+        icon = QIcon(QStringLiteral(":/images/trevix.png"));
+    return icon;
+}
+
+void KXSystemTrayIcon::activatedSystemTrayIcon(QSystemTrayIcon::ActivationReason reason)
+{
+    if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
+        emit sigShowTrevix();
+}
+
+void KXSystemTrayIcon::showClosedToTrayNotice()
+{
+    if (Utilities::getCloseToTrayNoticeShown())
+        return;
+    Utilities::setCloseToTrayNoticeShown(true);
+    const QString software = KXCoreConfiguration::getSoftwareName();
+    const QString message =
+        text("CloseToTrayNotice", QStringLiteral("%1 仍在系统托盘中运行，按键照常工作。点击托盘图标可重新打开窗口。")).arg(software);
+    emit sigClosedToTrayNotice(software, message);
+    showMessage(software, message, applicationIcon(), 8000);
 }

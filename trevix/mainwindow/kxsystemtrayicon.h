@@ -20,9 +20,16 @@ public:
     QAction *storeAction() const { return m_store; }
     // Whether the store entry shows for the edition and the current device's family.
     static bool storeEntryVisible(const QString &editionId, const QString &currentModelKey);
+    // The edition's icon beside the program (../Resources/<icon>), else the built-in one, so
+    // window and tray never show a blank picture.
+    static QString applicationIconPath();
+    static QIcon applicationIcon();
+    // Once per installation: tells the user that the closed window still runs in the tray.
+    void showClosedToTrayNotice();
 
 public slots:
-    void activatedSystemTrayIcon(QSystemTrayIcon::ActivationReason reason) { Q_UNUSED(reason) }
+    // A left click or a double click brings the window back; the context menu is the system's.
+    void activatedSystemTrayIcon(QSystemTrayIcon::ActivationReason reason);
     void updateStoreEntry();
 
 signals:
@@ -30,6 +37,8 @@ signals:
     void sigShowStore(const QString &page);
     void sigShowSetting();
     void sigExitTrevix();
+    // The once-only notice after the window was first closed into the tray.
+    void sigClosedToTrayNotice(const QString &title, const QString &message);
 
 private:
     QMenu *m_menu = nullptr;

@@ -98,15 +98,17 @@ void KXToolbarWidget::mousePressEvent(QMouseEvent *event)
 KXToolbarRightWidget::KXToolbarRightWidget(QPointer<KXUser> user, QWidget *parent)
     : QWidget(parent), m_user(std::move(user))
 {
-    m_download = makeButton(QStringLiteral("downloadButton"), QStringLiteral("↓"), QStringLiteral("DownloadItems"), QStringLiteral("下载项"));
+    // Icons from the Material Design set (scripts/make-icons.sh), not text characters.
+    m_download = makeButton(QStringLiteral("downloadButton"), QStringLiteral("download"), QStringLiteral("DownloadItems"),
+                            QStringLiteral("下载项"));
     m_download->setFixedSize(28, 28);
-    m_assistant = makeButton(QStringLiteral("aiCustomerServiceButton"), QStringLiteral("AI"), QStringLiteral("AICustomerService"),
+    m_assistant = makeButton(QStringLiteral("aiCustomerServiceButton"), QStringLiteral("assistant"), QStringLiteral("AICustomerService"),
                              QStringLiteral("AI Customer Service (Beta)"));
     m_bell = makeButton(QStringLiteral("notificationButton"), QString(), QStringLiteral("Notifications"), QStringLiteral("通知"),
                         new KXNotificationButton(this));
-    m_portal = makeButton(QStringLiteral("portalButton"), QStringLiteral("⌂"), QStringLiteral("GoToOndrel"),
+    m_portal = makeButton(QStringLiteral("portalButton"), QStringLiteral("portal"), QStringLiteral("GoToOndrel"),
                           QStringLiteral("前往Ondrel，获取更多内容。"));
-    m_account = makeButton(QStringLiteral("accountButton"), QStringLiteral("◯"), QStringLiteral("Account"), QStringLiteral("账户"));
+    m_account = makeButton(QStringLiteral("accountButton"), QStringLiteral("account"), QStringLiteral("Account"), QStringLiteral("账户"));
 
     connect(m_download, &QPushButton::clicked, this, [this] {
         m_download->setFocus(Qt::OtherFocusReason);
@@ -135,12 +137,15 @@ KXToolbarRightWidget::KXToolbarRightWidget(QPointer<KXUser> user, QWidget *paren
     finishBar(this, row);
 }
 
-QPushButton *KXToolbarRightWidget::makeButton(const QString &objectName, const QString &text, const QString &tipKey,
+QPushButton *KXToolbarRightWidget::makeButton(const QString &objectName, const QString &icon, const QString &tipKey,
                                               const QString &tipDefault, QPushButton *button)
 {
     if (!button)
         button = new QPushButton(this);
-    button->setText(text);
+    if (!icon.isEmpty()) {
+        button->setIcon(QIcon(QStringLiteral(":/images/toolbar/%1.svg").arg(icon)));
+        button->setIconSize(QSize(22, 22));
+    }
     button->setObjectName(objectName);
     button->setFixedSize(32, 32);
     button->setToolTip(tr2(tipKey, tipDefault));

@@ -73,7 +73,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
-    QPushButton *makeButton(const QString &objectName, const QString &text, const QString &tipKey,
+    QPushButton *makeButton(const QString &objectName, const QString &icon, const QString &tipKey,
                             const QString &tipDefault, QPushButton *button = nullptr);
     void readNotificationCache();
 

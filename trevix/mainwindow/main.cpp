@@ -19,6 +19,7 @@
 #include "mainwindow/crashhandler.h"
 #include "mainwindow/crashreporttask.h"
 #include "mainwindow/keypresssocket.h"
+#include "mainwindow/kxsystemtrayicon.h"
 #include "mainwindow/logfilewriter.h"
 #include "mainwindow/splashscreenlauncher.h"
 #include "mainwindow/openrequest.h"
@@ -36,6 +37,7 @@
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <QThread>
+#include <QMessageBox>
 #include <QTimer>
 #include <QtDebug>
 
@@ -94,6 +96,8 @@ int main(int argc, char *argv[])
     QCoreApplication::setAttribute(Qt::AA_UseDesktopOpenGL, true);
     WebEngineStartup::prepareEnvironment();
     KXApplication app(argc, argv);
+    // Every window without an icon of its own (dialogs, the splash) shows Trevix's.
+    KXApplication::setWindowIcon(KXSystemTrayIcon::applicationIcon());
 
     const bool runInBackground = app.arguments().contains(QStringLiteral("--RunInBackground"));
 
@@ -173,10 +177,25 @@ int main(int argc, char *argv[])
         window.setWindowOpacity(0);
     window.show();
     window.runInBackground();
+    // Nothing is reported before the user answered; the question is asked once, without
+    // blocking the window.
+    if (!runInBackground)
+        KXUserInfoAndDeviceInfoUpload::askConsentIfUnanswered(&window);
 
     // The files and links this start was given (our .desktop entry passes %U) once shown.
     if (app.arguments().size() > 1 && !runInBackground)
         QTimer::singleShot(0, &window, [&window, &app] { window.restoreWindow(app.arguments().join(QLatin1Char(';'))); });
+
+    // A model asked for that cannot be simulated here: the user sees why, and which can.
+    if (!simulatedError.isEmpty()) {
+        auto *box = new QMessageBox(QMessageBox::Information, KXCoreConfiguration::getSoftwareName(), simulatedError,
+                                    QMessageBox::Close, &window);
+        box->setObjectName(QStringLiteral("simulatedDeviceRefused"));
+        box->setStyleSheet(QStringLiteral("QLabel { color: white; }"));
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setModal(false);
+        QTimer::singleShot(0, box, &QMessageBox::show);
+    }
 
     qInfo() << "Run a.exec().";
     const int result = app.exec();

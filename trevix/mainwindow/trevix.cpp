@@ -79,6 +79,7 @@ Trevix::Trevix(QWidget *parent) : QWidget(parent)
         primer.sendKeyUp(255);
     }
     setWindowTitle(productTitle());
+    setWindowIcon(KXSystemTrayIcon::applicationIcon());
 
     const int previousPhase = Utilities::getLoadingState();
     StartPhaseRecovery::recover(previousPhase, Utilities::getLoadingErrorInfo());
@@ -159,6 +160,7 @@ void Trevix::unpackSceneArchives()
     auto *zip = new ZipManager(ZipManager::ZipLibraryType(1));
     zip->set7zipLibraryFilePath(QDir::toNativeSeparators(QCoreApplication::applicationDirPath()
                                                          + QStringLiteral("/../Frameworks/7z.so")));
+    zip->setLimits(ZipManager::packageLimits());
     auto next = std::make_shared<std::function<void()>>();
     *next = [zip, archives, target] {
         if (archives->isEmpty()) {

@@ -215,10 +215,12 @@ private:
     void runConnectionWorker(int vendorId, int productId, const QString &serialNumber);
     void showMarketDialog(const MarketCheck &check);
     void showPermissionHint(const QString &modelKey);
+    // Once per model and run: the device is there, but Trevix has no view (or only the plain
+    // grid) for its model.
+    void showNoViewNotice(const QString &modelKey, bool plainGrid);
     void logDevice(const QString &text);
     // _devices
     void sendArrivalCommands(KXDevice *device, const QString &modelKey);
-    void sendCommandPacket(KXDevice *device, const QByteArray &payload);
     KXDevice *currentViewDevice() const;
     void clearOwnedClipboard();
 
@@ -265,6 +267,7 @@ private:
     QRecursiveMutex m_deviceConnectLock;
     QRecursiveMutex m_deviceScanLock;
     QSet<QString> m_pendingConnections;
+    QSet<QString> m_noViewNoticeModels;
     std::function<void()> m_connectionProbe;
     std::function<bool()> m_clipboardOwned;
     bool m_firstDeviceSelectionWindow = false;

@@ -6,10 +6,12 @@
 #include "common/utilities.h"
 #include "devicebar/kxdebugger.h"
 #include "devicemodels/devicedatasheet.h"
+#include "devicemodels/drivers/devicescan.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "edition/kxcoreconfiguration.h"
 #include "edition/vontrelcustomsupportdevices.h"
 #include "kxlibrary/kxdevice.h"
+#include "kxlibrary/kxsimulateddevice.h"
 
 #include <QElapsedTimer>
 #include <QLocale>
@@ -82,11 +84,7 @@ QString hex4(int value) { return QStringLiteral("%1").arg(value, 4, 16, QLatin1C
 
 bool Trevix::isCandidateInterface(const QJsonObject &record)
 {
-    const int vid = record.value(QStringLiteral("VID")).toInt();
-    const int pid = record.value(QStringLiteral("PID")).toInt();
-    const int usagePage = record.value(QStringLiteral("UsagePage")).toInt();
-    const int usage = record.value(QStringLiteral("Usage")).toInt();
-    return (usage == 1 && (usagePage == 0xFFA0 || usagePage == 0x8C)) || (vid == 0x0483 && pid == 0x5750);
+    return DeviceScan::isCandidateInterface(record);
 }
 
 QString Trevix::pendingConnectionKey(int vendorId, int productId, const QString &serialNumber)
@@ -190,8 +188,12 @@ void Trevix::connectToDevice(int vendorId, int productId, const QString &serialN
     if (m_screenLocked || m_restartRequested)
         return;
     const QString edition = KXCoreConfiguration::getSoftwareUUID();
-    const MarketCheck check = checkMarket(edition, vendorId, productId, Utilities::getLanguageString(edition),
-                                          QLocale::system().script() == QLocale::TraditionalHanScript);
+    // A simulated device was sold in no market: it reports the default one, whatever the
+    // ids of the model it stands for say.
+    const bool defaultMarket = KXSimulatedDeviceHub::instance().find(vendorId, productId, serialNumber) != nullptr;
+    const MarketCheck check = defaultMarket ? MarketCheck()
+                                            : checkMarket(edition, vendorId, productId, Utilities::getLanguageString(edition),
+                                                          QLocale::system().script() == QLocale::TraditionalHanScript);
     if (check.mismatch) {
         showMarketDialog(check);
         return;
@@ -235,6 +237,32 @@ void Trevix::runConnectionWorker(int vendorId, int productId, const QString &ser
                                                                 usage, quint8(reportId));
     if (view && !view->isDeviceOpen() && DeviceDatasheet::getOriginType(model) == OriginVarnok)
         showPermissionHint(model);
+    // A model without a view, or whose family has no layout yet (the view then shows only a
+    // plain grid), is said so rather than left as an empty window.
+    if (!view && KXActionCanvasWidget::classifyModel(model).group == KXActionCanvasWidget::ViewGroup::Unsupported)
+        showNoViewNotice(model, false);
+    else if (view && view->allKeyLabels().isEmpty())
+        showNoViewNotice(model, true);
+}
+
+void Trevix::showNoViewNotice(const QString &modelKey, bool plainGrid)
+{
+    if (m_noViewNoticeModels.contains(modelKey))
+        return;
+    m_noViewNoticeModels.insert(modelKey);
+    const QString name = KXCoreConfiguration::getDeviceInfoName(modelKey);
+    const QString text =
+        plainGrid ? QStringLiteral("%1 is connected, but %2 has no layout for this model yet: its view shows a plain key "
+                                   "grid, not the device's own keys and dials.")
+                  : QStringLiteral("%1 is connected, but %2 has no view for this model yet, so its keys cannot be set up here.");
+    auto *box = new QMessageBox(QMessageBox::Information, KXCoreConfiguration::getSoftwareName(),
+                                text.arg(name.isEmpty() ? modelKey : name, KXCoreConfiguration::getSoftwareName()),
+                                QMessageBox::Close, this);
+    box->setObjectName(QStringLiteral("deviceWithoutView"));
+    box->setStyleSheet(QStringLiteral("QLabel { color: white; }"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setModal(false);
+    box->show();
 }
 
 void Trevix::showPermissionHint(const QString &modelKey)

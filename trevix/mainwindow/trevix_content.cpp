@@ -143,10 +143,7 @@ bool Trevix::addPageAfterCurrent()
     if (page.folderName.isEmpty())
         return false;
     QJsonObject pages = store->getProfilePages(mainName, mainPath);
-    QJsonArray list = pages.value(QLatin1String("Pages")).toArray();
-    // A scene without a page list is its own one page.
-    if (list.isEmpty())
-        list.append(mainName);
+    QJsonArray list = QJsonArray::fromStringList(KXProfileManager::pageNamesOf(pages, mainName));
     if (pages.value(QLatin1String("Current")).toString().isEmpty())
         pages.insert(QStringLiteral("Current"), list.first());
     list.insert(qBound(0, current, int(list.size())), page.folderName);

@@ -3,12 +3,14 @@
 // simulated key presses of the key-press socket.
 #include "mainwindow/trevix.h"
 
-#include "actions/commandpackets.h"
+#include "account/kxuserinfoanddeviceinfoupload.h"
 #include "canvas/kxactioncanvaswidget.h"
 #include "common/utilities.h"
 #include "devicebar/kxdeviceconnectlistwidget.h"
 #include "devicebar/kxdeviceprofilemanagewidget.h"
 #include "devicemodels/devicedatasheet.h"
+#include "devicemodels/drivers/devicedrivers.h"
+#include "devicemodels/drivers/dunveldriver.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "edition/kxcoreconfiguration.h"
 #include "inspector/kxpropertyinspectorwidget.h"
@@ -24,37 +26,12 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
-#include <QSet>
 #include <QSettings>
 #include <QTimer>
 
 namespace {
 
-const QSet<QString> &directionModels()
-{
-    static const QSet<QString> models = {"DunvelV3",     "DunvelV3-E",      "DunvelPro",        "DunvelPro-E",
-                                         "PELTRIN_TM_RendikP", "QARNDunvelV3", "FelvaroDunvelV3", "KROV–Glendro",
-                                         "PennoxE"};
-    return models;
-}
-
-const QSet<QString> &dunvelGenerationModels()
-{
-    static const QSet<QString> models = {"Trevix[Mundrik]", "TrevixMundrikCHDevice", "DunvelV3", "DunvelV3-E",
-                                         "DunvelPro", "DunvelPro-E", "PELTRIN_TM_RendikP", "QARNDunvelV3",
-                                         "FelvaroDunvelV3", "KROV–Glendro", "PennoxE", "GryndelUrmask"};
-    return models;
-}
-
 QSettings settingsStore() { return QSettings(Utilities::getTrevixConfigFilePath(), QSettings::IniFormat); }
-
-// The dial pad's "CRT\0\0KEY\0\0ST" packet in 64 bytes.
-QByteArray dialPadStartPacket()
-{
-    QByteArray packet("CRT\0\0KEY\0\0ST", 12);
-    packet.resize(64, '\0');
-    return packet;
-}
 
 } // namespace
 
@@ -64,11 +41,6 @@ QString Trevix::deviceLabel(const QString &modelKey, const QString &serialNumber
     if (!serialNumber.isEmpty())
         label += QLatin1Char('_') + serialNumber.right(4);
     return label;
-}
-
-void Trevix::sendCommandPacket(KXDevice *device, const QByteArray &payload)
-{
-    device->submitRecord(CommandPackets::record(payload), false);
 }
 
 void Trevix::onDeviceConnected(KXDevice *device)
@@ -81,6 +53,8 @@ void Trevix::onDeviceConnected(KXDevice *device)
     const QString serial = device->getSerialNumber();
     const QString firmware = device->getFirmwareVersion();
     const QString label = deviceLabel(model, serial);
+    KXUserInfoAndDeviceInfoUpload::instance()->upLoadDeviceInfo(
+        {model, device->getVendorId(), device->getProductId(), firmware, serial});
 
     if (m_deviceChooser)
         m_deviceChooser->appendDevice(label, serial);
@@ -89,10 +63,7 @@ void Trevix::onDeviceConnected(KXDevice *device)
     VarnokProChangeControl(device);
     if (KXCoreConfiguration::getSoftwareUUID() == QLatin1String("QARNDovrin") && model == QLatin1String("QARNTebbin"))
         emit device->sigRefreshDisplay();
-    if (directionModels().contains(model)) {
-        const uint direction = settingsStore().value(QStringLiteral("Direction"), 0).toUInt();
-        device->sendChangeDirectionCommand(0, quint8(1 - direction));
-    }
+    DunvelDriver::sendStoredDirection(device, model);
 
     if (model == Utilities::getCurrentDevice() && serial == Utilities::getCurrentSerialNumber()) {
         updateWindowTiteDeviceStatus(device, true, StatusNone);
@@ -115,46 +86,15 @@ void Trevix::onDeviceConnected(KXDevice *device)
 
 void Trevix::sendArrivalCommands(KXDevice *device, const QString &model)
 {
-    if (dunvelGenerationModels().contains(model)) {
-        const QString generation = device->getHardwareFirmwareVersion();
-        const bool current = generation.contains(QLatin1String("V25"), Qt::CaseInsensitive)
-                             || generation.contains(QLatin1String("V3"), Qt::CaseInsensitive);
-        Utilities::Dev_firmware_Ver[QStringLiteral("Trevix[Mundrik]")] = current;
-        if (!current)
-            device->setSupportGetDeviceVersion(false);
-        QPointer<KXDevice> guarded = device;
-        QTimer::singleShot(m_modeCommandDelayMs, this, [guarded] {
-            if (guarded)
-                guarded->addModeChangedCommand(50);
-        });
-        if (model == QLatin1String("Trevix[Mundrik]") || model == QLatin1String("TrevixMundrikCHDevice")) {
-            QSettings settings = settingsStore();
-            if (!settings.contains(QStringLiteral("Direction"))) {
-                device->sendChangeDirectionCommand(0, 1);
-                settings.setValue(QStringLiteral("Direction"), 0);
-            } else if (settings.value(QStringLiteral("Direction")).toInt() == 0) {
-                device->sendChangeDirectionCommand(0, 1);
-            } else if (settings.value(QStringLiteral("Direction")).toInt() == 1) {
-                device->sendChangeDirectionCommand(0, 1);
-                device->sendChangeDirectionCommand(0, 0);
-            }
-        }
-    } else if (model == QLatin1String("Orvo-Hadrix-Dialpod")) {
-        sendCommandPacket(device, dialPadStartPacket());
-    }
-
-    if (DeviceDatasheet::getOriginType(model) == OriginVarnok) {
-        // The keyboard needs a moment before "INFO"; a timer keeps the window responsive
-        // and the order of the steps.
-        QPointer<KXDevice> guarded = device;
-        QTimer::singleShot(m_infoPacketDelayMs, this, [this, guarded] {
-            if (!guarded || !guarded->isHidDeviceOpen())
-                return;
-            sendCommandPacket(guarded, CommandPackets::keyboardInformation());
-            if (KXDeviceDisplayWidget *shown = m_canvas->currentDeviceWidget())
-                shown->sendKeyBoardWakeUp();
-        });
-    }
+    DeviceArrival arrival;
+    arrival.context = this;
+    arrival.modeCommandDelayMs = m_modeCommandDelayMs;
+    arrival.infoPacketDelayMs = m_infoPacketDelayMs;
+    arrival.keyboardAsked = [this] {
+        if (KXDeviceDisplayWidget *shown = m_canvas->currentDeviceWidget())
+            shown->sendKeyBoardWakeUp();
+    };
+    DeviceDrivers::sendArrival(device, model, arrival);
 }
 
 void Trevix::onDeviceDisconnected(KXDevice *device)

@@ -13,6 +13,7 @@
 #include "devicebar/kxdeviceprofilemanagewidget.h"
 #include "edition/kxcoreconfiguration.h"
 #include "inspector/kxpropertyinspectorwidget.h"
+#include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/kxwebsocketserver.h"
 #include "pluginserver/pluginkeyrelays.h"
 #include "pluginserver/pluginwebpagebindings.h"
@@ -37,6 +38,7 @@
 #include <QStandardPaths>
 #include <QBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
@@ -291,9 +293,32 @@ void Trevix::applyStyleSheet()
 
 void Trevix::showActionCanvasWidget()
 {
+    KXActionCanvasLabel *key = m_inspector ? m_inspector->shownActionCanvasLabel() : nullptr;
+    if (key && key->getThisActionUUID() == QLatin1String("com.quenby.trevix.multiactions.LunBo")) {
+        // The carousel stopped while it was edited: it runs again with its new items.
+        key->PlayPerformMultiActionLunBo();
+        key->tryToStartDisplayLunbo();
+    }
+    if (m_inspector && m_inspector->intervalLabel() && m_inspector->intervalLineEdit()) {
+        m_inspector->intervalLineEdit()->hide();
+        m_inspector->intervalLabel()->hide();
+    }
+    if (key) {
+        if (!key->getSrcController().isEmpty())
+            key->setController(key->getSrcController());
+        if (key->getThisActionUUID() == QLatin1String("com.quenby.trevix.multiactions.ActionTrigger"))
+            key->setSelectedItemIndex(-1);
+    }
     m_canvas->show();
-    m_inspector->onHideMultiActionConfigWidget();
+    if (m_inspector)
+        m_inspector->onHideMultiActionConfigWidget();
+    if (m_multiActionConfig)
+        m_multiActionConfig->setMultiActionPointer(nullptr);
     m_multiActionEditor->hide();
+    // The list the editor filtered (no page or hotkey switches, no "Manage Actions") is the
+    // whole list again.
+    if (m_actionList)
+        m_actionList->onNormalSetup();
 }
 
 void Trevix::showStoreWindow(const QString &page)

@@ -19,6 +19,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPointer>
+#include <QUuid>
 
 namespace {
 
@@ -48,6 +49,8 @@ ZipManager *newUnpacker()
     auto *unpacker = new ZipManager(ZipManager::SevenZipLibrary, nullptr);
     unpacker->set7zipLibraryFilePath(QDir::toNativeSeparators(QCoreApplication::applicationDirPath()
                                                               + QStringLiteral("/../Frameworks/7z.so")));
+    // Icon packs, actions and bundles get the limits of every package from outside.
+    unpacker->setLimits(ZipManager::packageLimits());
     return unpacker;
 }
 
@@ -171,18 +174,27 @@ void Trevix::openIconPack(const QString &path, const QString &archiveSuffix)
     const QString icons = Utilities::getTrevixIconsPath();
     QDir().mkpath(icons);
     const QString archive = icons + QLatin1Char('/') + QFileInfo(path).completeBaseName() + archiveSuffix;
-    if (!Utilities::copyFileToPath(path, archive, true)) {
-        qWarning().noquote() << "The icon pack could not be copied:" << path;
-        return;
-    }
+    // Unpacked beside the icons first and moved in only once complete, so a refused pack
+    // leaves nothing in the icons folder, neither its copy nor a part of its icons.
+    const QString staging = icons + QStringLiteral("/.unpacking-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     ZipManager *unpacker = newUnpacker();
     releaseWhenDone(unpacker);
-    connect(unpacker, &ZipManager::unPackageFinish, this, [this, path] { emit sigOpenedArchiveUnpacked(path, true); });
-    connect(unpacker, &ZipManager::unPackageError, this, [this, path](const QString &, const QString &reason, const QString &) {
-        qWarning().noquote() << "The icon pack was not unpacked:" << path << reason;
-        emit sigOpenedArchiveUnpacked(path, false);
+    connect(unpacker, &ZipManager::unPackageFinish, this, [this, path, staging, icons, archive] {
+        const bool moved = Utilities::moveDirectoryContents(staging, icons);
+        Utilities::deleteDir(staging);
+        if (!moved) {
+            qWarning().noquote() << "The icon pack could not be moved into the icons folder:" << path;
+            QFile::remove(archive);
+        }
+        emit sigOpenedArchiveUnpacked(path, moved);
     });
-    unpacker->unPackage(archive, icons, "utf-8", QString(), true);
+    connect(unpacker, &ZipManager::unPackageError, this,
+            [this, path, staging](const QString &, const QString &reason, const QString &detail) {
+                qWarning().noquote() << "The icon pack was not unpacked:" << path << reason << detail;
+                Utilities::deleteDir(staging);
+                emit sigOpenedArchiveUnpacked(path, false);
+            });
+    unpacker->unPackageThroughCopy(path, archive, staging, "utf-8", QString());
 }
 
 void Trevix::openActionFile(const QString &path)

@@ -55,6 +55,8 @@ void Trevix::closeEvent(QCloseEvent *event)
                                                : m_tray && m_tray->isVisible() && QSystemTrayIcon::isSystemTrayAvailable();
     if (trayAvailable) {
         hide();
+        if (m_tray)
+            m_tray->showClosedToTrayNotice();
     } else {
         // Hidden without a tray icon the window could only come back by a second start.
         showMinimized();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "mcp/mcpconnectiongate.h"
+
 #include <nlohmann/json.hpp>
 
 #include <atomic>
@@ -13,7 +15,9 @@
 #include <vector>
 
 namespace httplib {
-class Server;
+class Request;
+class Response;
+class ThreadPool;
 }
 
 // One tool a client may call: its name, its description and its input schema (an object
@@ -40,15 +44,19 @@ private:
     nlohmann::json m_required = nlohmann::json::array();
 };
 
-// A Model Context Protocol server on the HTTP transport with a server-sent-event stream:
-// a client opens the stream ("/sse"), is told its message address ("/message?session_id=..."
-// as the "endpoint" event), posts JSON-RPC 2.0 requests there (answered 202) and receives
-// every answer as a "message" event on its stream. It serves initialize, ping, tools/list and
-// tools/call; tools run on the server's worker threads.
+// A Model Context Protocol server on two HTTP transports:
+// - server-sent events: a client opens the stream ("/sse"), is told its message address
+//   ("/message?session_id=..." as the "endpoint" event), posts JSON-RPC 2.0 requests there
+//   (answered 202) and receives every answer as a "message" event on its stream;
+// - Streamable HTTP ("/mcp"): a client posts its requests and gets the answers as the
+//   response (application/json); "initialize" opens a session named by "Mcp-Session-Id".
+// It serves initialize, ping, tools/list and tools/call; tools run on worker threads.
 //
-// Only this computer's programs are served: it listens on the loopback address only, and a
-// request whose Host is not a loopback name with the server's port (DNS rebinding) or that
-// carries an Origin (a web page) is refused with 403; no CORS header is ever sent.
+// Only this computer's programs of this user are served: it listens on the loopback address
+// only; a connection whose client socket belongs to another user is answered 403 and closed
+// at once; a request whose Host is not a loopback name with the server's port (DNS
+// rebinding) or that carries an Origin (a web page) is refused with 403; no CORS header is
+// ever sent. McpServerLimits bounds what one client can hold (see McpConnectionGate).
 class McpHttpServer
 {
 public:
@@ -56,7 +64,8 @@ public:
     using Logger = std::function<void(const std::string &line)>;
 
     // port 0: any free port (see port() once started).
-    McpHttpServer(std::string host, int port, std::string sseEndpoint = "/sse", std::string messageEndpoint = "/message");
+    McpHttpServer(std::string host, int port, std::string sseEndpoint = "/sse", std::string messageEndpoint = "/message",
+                  std::string streamableEndpoint = "/mcp");
     ~McpHttpServer();
     McpHttpServer(const McpHttpServer &) = delete;
     McpHttpServer &operator=(const McpHttpServer &) = delete;
@@ -65,6 +74,10 @@ public:
     void set_capabilities(const nlohmann::json &capabilities);
     void register_tool(const McpTool &tool, ToolHandler handler);
     void setLogger(Logger logger) { m_logger = std::move(logger); }
+    // Before start().
+    void setLimits(const McpServerLimits &limits) { m_limits = limits; }
+    // The user whose programs are served (this process's user unless set; before start()).
+    void setAdmittedUser(long long uid) { m_admittedUid = uid; }
 
     // Binds and serves; with blocking false on a thread of its own and returns at once.
     // False when the address cannot be bound (the reason is logged).
@@ -72,6 +85,7 @@ public:
     void stop();
     bool isRunning() const;
     int port() const { return m_boundPort.load(); }
+    // Open event streams (server-sent-event sessions).
     size_t sessionCount() const;
 
     // The answer to one JSON-RPC message (null when none is due: notifications, responses).
@@ -82,22 +96,44 @@ public:
 
 private:
     struct Session;
-    std::shared_ptr<Session> findSession(const std::string &id) const;
-    std::shared_ptr<Session> openSession();
+    class GatedServer;
+    std::shared_ptr<Session> findSession(const std::string &id, bool stream) const;
+    std::shared_ptr<Session> openStreamSession(const std::string &client);
+    std::shared_ptr<Session> openHttpSession();
     void closeSession(const std::string &id);
     void log(const std::string &line) const;
     void setUpRoutes();
+    void admitConnection(int socket);
+    void dispatch(McpConnectionGate::Connection &&connection);
+    // The body read under the size limit and parsed under the nesting limit; on failure the
+    // response is filled and the value is discarded.
+    nlohmann::json readMessage(const httplib::Request &request, httplib::Response &response,
+                               const std::function<bool(const std::function<bool(const char *, size_t)> &)> &reader);
+    nlohmann::json answerOf(const nlohmann::json &message, const std::string &sessionId);
 
     std::string m_host;
     int m_requestedPort;
     std::string m_sseEndpoint;
     std::string m_messageEndpoint;
-    std::unique_ptr<httplib::Server> m_server;
+    std::string m_streamableEndpoint;
+    McpServerLimits m_limits;
+    long long m_admittedUid;
+    std::unique_ptr<GatedServer> m_server;
+    std::unique_ptr<McpConnectionGate> m_gate;
+    std::unique_ptr<httplib::ThreadPool> m_streamWorkers;
+    std::unique_ptr<httplib::ThreadPool> m_requestWorkers;
+    std::atomic<size_t> m_streamWork{0};
+    std::atomic<size_t> m_requestWork{0};
+    int m_stopFd = -1; // readable once stopping: ends every wait on a client
     std::thread m_listenThread;
     std::atomic<int> m_boundPort{0};
     std::atomic<bool> m_stopping{false};
     std::atomic<bool> m_listenEnded{false};
     Logger m_logger;
+
+    mutable std::mutex m_refusalMutex;
+    std::chrono::steady_clock::time_point m_lastRefusalLog;
+    size_t m_refusalsSinceLog = 0;
 
     mutable std::mutex m_mutex; // the fields below
     std::condition_variable m_sessionsChanged;
@@ -106,4 +142,5 @@ private:
     std::vector<McpTool> m_tools;
     std::map<std::string, ToolHandler> m_handlers;
     std::map<std::string, std::shared_ptr<Session>> m_sessions;
+    uint64_t m_nextSessionSerial = 0;
 };

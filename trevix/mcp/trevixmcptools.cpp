@@ -8,6 +8,7 @@
 #include "kxlibrary/kxdevice.h"
 #include "mcp/guithreadcall.h"
 #include "scenes/kxprofilemanager.h"
+#include "scenes/scenefolders.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -59,22 +60,25 @@ std::optional<ToolDevice> toolDevice()
     return GuiThreadCall::call<std::optional<ToolDevice>>(takeToolDevice).value_or(std::nullopt);
 }
 
-// Walks every page of every scene (scene order, then each scene's "Pages" order) and hands
-// each placed action to visit until it returns true. Any thread.
+// Walks every page of every scene (scene order, then the order of each scene's pages; a
+// scene without a page list is its own one page) and hands each placed action to visit until
+// it returns true. Any thread.
 bool walkActions(const QList<ProfileInformation> &scenes, const std::function<bool(const QJsonObject &)> &visit)
 {
     KXProfileManager *store = KXProfileManager::instance();
     for (const ProfileInformation &scene : scenes) {
         const ProfileData main = store->getProfileData(scene.folderName, scene.folderPath);
         const QJsonObject root = main.manifest.object();
-        const QJsonArray pages = root.value(QLatin1String("Pages")).toObject().value(QLatin1String("Pages")).toArray();
-        for (const QJsonValue &pageName : pages) {
-            const QString name = pageName.toString();
+        const QJsonObject pages = root.value(QLatin1String("Pages")).toObject();
+        for (const QString &name : KXProfileManager::pageNamesOf(pages, scene.folderName)) {
             QJsonObject page;
             if (name == scene.folderName) {
                 page = root;
             } else {
-                const QString path = QDir::toNativeSeparators(scene.folderPath + QStringLiteral("/profiles/") + name);
+                // A page name comes from the manifest: only a generated name inside "profiles".
+                const QString path = SceneFolders::subSceneFolder(scene.folderPath, name);
+                if (path.isEmpty())
+                    continue;
                 page = store->getProfileData(name, path).manifest.object();
             }
             for (const QJsonObject &action :

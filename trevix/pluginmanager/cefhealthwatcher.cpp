@@ -2,7 +2,6 @@
 
 #include "common/languageutilities.h"
 #include "edition/kxcoreconfiguration.h"
-#include "os/loopbackportowner.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -12,19 +11,21 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPushButton>
 #include <QStyle>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <QWebSocket>
+#include <QWebEngineScript>
+#include <QWebEngineView>
 #include <QtDebug>
+
+#include <csignal>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -32,17 +33,36 @@ QPointer<QDialog> g_frozenPageDialog;
 
 constexpr qint64 kProbeIntervalMs = 5000;
 constexpr qint64 kStallMs = 8000;
-constexpr qint64 kWatchLogDelayMs = 1000;
 constexpr qint64 kRecoveryGiveUpMs = 6000;
-constexpr qint64 kCulpritWindowMs = 60000;
 constexpr int kMaxRecoveries = 3;
-
-const char *const kWatchLogQuery =
-    "(function(){var L=window.__cefWatchLog||[];window.__cefWatchLog=[];return JSON.stringify(L);})()";
+constexpr int kMaxReloadsPerAttach = 3;
 
 QString uiText(const char *key, const char *fallback)
 {
     return LanguageUtilities::instance()->getTranslation(QString::fromLatin1(key), QString::fromUtf8(fallback));
+}
+
+// Only a process of this user, never this process itself.
+bool endOwnRenderer(qint64 pid)
+{
+    if (pid <= 1 || pid == qint64(::getpid()))
+        return false;
+    struct stat info {};
+    const QByteArray proc = "/proc/" + QByteArray::number(pid);
+    if (::stat(proc.constData(), &info) != 0 || info.st_uid != ::geteuid())
+        return false;
+    return ::kill(pid_t(pid), SIGKILL) == 0;
+}
+
+const char *statusName(QWebEnginePage::RenderProcessTerminationStatus status)
+{
+    switch (status) {
+    case QWebEnginePage::NormalTerminationStatus: return "normally";
+    case QWebEnginePage::AbnormalTerminationStatus: return "abnormally";
+    case QWebEnginePage::CrashedTerminationStatus: return "in a crash";
+    case QWebEnginePage::KilledTerminationStatus: return "killed";
+    }
+    return "";
 }
 
 } // namespace
@@ -53,10 +73,9 @@ CefHealthWatcher::CefHealthWatcher(const Options &options, QObject *parent) : QO
 {
     if (!m_options.clock)
         m_options.clock = [] { return QDateTime::currentMSecsSinceEpoch(); };
-    if (m_options.browserProductPrefix.isEmpty())
-        m_options.browserProductPrefix = QCoreApplication::applicationName();
+    if (!m_options.endRenderer)
+        m_options.endRenderer = endOwnRenderer;
 
-    m_network = new QNetworkAccessManager(this);
     m_probeTimer = new QTimer(this);
     m_probeTimer->setInterval(1000);
     connect(m_probeTimer, &QTimer::timeout, this, &CefHealthWatcher::tick);
@@ -74,6 +93,10 @@ CefHealthWatcher::CefHealthWatcher(const Options &options, QObject *parent) : QO
 
 CefHealthWatcher::~CefHealthWatcher()
 {
+    for (Session *session : std::as_const(m_sessions)) {
+        if (session->page)
+            session->page->disconnect(this);
+    }
     qDeleteAll(m_sessions);
 }
 
@@ -82,101 +105,75 @@ qint64 CefHealthWatcher::now() const
     return m_options.clock();
 }
 
-QString CefHealthWatcher::watchLogScript()
-{
-    return QStringLiteral(
-        "(function(){"
-        "if(window.__cefWatchInstalled)return 'already';"
-        "window.__cefWatchInstalled=true;window.__cefWatchLog=[];"
-        "var rec=function(kind,done){var L=window.__cefWatchLog;"
-        "if(!done){L.push({kind:kind,href:location.href,t:Date.now(),running:true});"
-        "while(L.length>20)L.shift();}"
-        "else{for(var i=L.length-1;i>=0;i--){if(L[i].running){L[i].running=false;break;}}}};"
-        "var wrap=function(orig,kind){return function(cb){"
-        "if(typeof cb!=='function')return orig.apply(window,arguments);"
-        "var args=Array.prototype.slice.call(arguments);"
-        "args[0]=function(){rec(kind,false);try{return cb.apply(this,arguments);}finally{rec(kind,true);}};"
-        "return orig.apply(window,args);};};"
-        "window.setTimeout=wrap(window.setTimeout.bind(window),'setTimeout');"
-        "window.setInterval=wrap(window.setInterval.bind(window),'setInterval');"
-        "return 'installed';})()");
-}
-
 void CefHealthWatcher::pollTargets()
 {
-    const QString base = QStringLiteral("http://127.0.0.1:%1").arg(m_options.port);
-    // Confirm first that the endpoint is our own browser; a foreign one is never touched.
-    QNetworkReply *versionReply = m_network->get(QNetworkRequest(QUrl(base + QStringLiteral("/json/version"))));
-    connect(versionReply, &QNetworkReply::finished, this, [this, versionReply, base] {
-        versionReply->deleteLater();
-        if (versionReply->error() != QNetworkReply::NoError)
-            return;
-        const QString browser =
-            QJsonDocument::fromJson(versionReply->readAll()).object().value(QStringLiteral("Browser")).toString();
-        const bool ours = browser.startsWith(m_options.browserProductPrefix)
-                          && (!m_options.requireOwnListeningSocket
-                              || LoopbackPortOwner::isListeningInThisProcess(m_options.port));
-        if (ours != m_endpointTrusted && !ours)
-            qWarning().noquote() << "[CefHealthWatcher] debugging port" << m_options.port
-                                 << "does not belong to this program's browser; pages are not watched";
-        m_endpointTrusted = ours;
-        if (!ours)
-            return;
-        QNetworkReply *listReply = m_network->get(QNetworkRequest(QUrl(base + QStringLiteral("/json/list"))));
-        connect(listReply, &QNetworkReply::finished, this, [this, listReply] {
-            listReply->deleteLater();
-            if (listReply->error() != QNetworkReply::NoError)
-                return;
-            readTargetList(listReply->readAll());
-        });
-    });
-}
-
-bool CefHealthWatcher::acceptsSessionAddress(const QString &webSocketUrl) const
-{
-    const QUrl url(webSocketUrl);
-    return url.scheme() == QLatin1String("ws") && url.host() == QLatin1String("127.0.0.1")
-           && url.port() == m_options.port && webSocketUrl.startsWith(QStringLiteral("ws://127.0.0.1:%1/").arg(m_options.port));
-}
-
-void CefHealthWatcher::readTargetList(const QByteArray &body)
-{
-    const QJsonDocument document = QJsonDocument::fromJson(body);
-    if (!document.isArray())
-        return;
-    for (const QJsonValue &value : document.array()) {
-        const QJsonObject target = value.toObject();
-        const QString id = target.value(QStringLiteral("id")).toString();
-        const QString address = target.value(QStringLiteral("webSocketDebuggerUrl")).toString();
-        if (target.value(QStringLiteral("type")).toString() != QLatin1String("page") || id.isEmpty()
-            || address.isEmpty() || m_sessions.contains(id) || !acceptsSessionAddress(address))
-            continue;
-        attachTarget(id, address, target.value(QStringLiteral("url")).toString());
+    // Every page of the program lives in a browser view (plug-in pages, inspectors, the store).
+    const QWidgetList widgets = QApplication::allWidgets();
+    for (QWidget *widget : widgets) {
+        auto *view = qobject_cast<QWebEngineView *>(widget);
+        if (view && view->page() && !sessionOf(view->page()))
+            attachTarget(view->page());
     }
 }
 
-void CefHealthWatcher::attachTarget(const QString &targetId, const QString &webSocketUrl, const QString &pageUrl)
+CefHealthWatcher::Session *CefHealthWatcher::sessionOf(const QWebEnginePage *page) const
 {
-    auto *session = new Session;
-    session->targetId = targetId;
-    session->pageUrl = pageUrl;
-    session->socket = new QWebSocket(QString(), QWebSocketProtocol::Version13, this);
-    m_sessions.insert(targetId, session);
+    for (Session *session : m_sessions) {
+        if (session->page == page)
+            return session;
+    }
+    return nullptr;
+}
 
-    connect(session->socket, &QWebSocket::connected, this, [this, session] {
-        sendMessage(session, {{QStringLiteral("method"), QStringLiteral("Page.addScriptToEvaluateOnNewDocument")},
-                              {QStringLiteral("params"), QJsonObject{{QStringLiteral("source"), watchLogScript()}}}});
-        sendMessage(session, {{QStringLiteral("method"), QStringLiteral("Page.enable")}});
-        sendEvaluate(session, watchLogScript(), nullptr);
+QList<CefHealthWatcher::Session *> CefHealthWatcher::sessionsOfRenderer(qint64 pid) const
+{
+    QList<Session *> found;
+    for (Session *session : m_sessions) {
+        if (session->page && pid > 0 && session->page->renderProcessPid() == pid)
+            found << session;
+    }
+    return found;
+}
+
+void CefHealthWatcher::attachTarget(QWebEnginePage *page)
+{
+    if (!page || sessionOf(page))
+        return;
+    auto *session = new Session;
+    session->page = page;
+    session->targetId = QString::number(m_nextTargetId++);
+    session->pageUrl = page->url().toString();
+    m_sessions.insert(session->targetId, session);
+    const QString id = session->targetId;
+
+    connect(page, &QObject::destroyed, this, [this, id] { removeSession(m_sessions.value(id)); });
+    connect(page, &QWebEnginePage::loadStarted, this, [this, id] {
+        if (Session *s = m_sessions.value(id))
+            s->loading = true;
     });
-    connect(session->socket, &QWebSocket::textMessageReceived, this,
-            [this, session](const QString &text) { handleTextMessage(session, text); });
-    connect(session->socket, &QWebSocket::disconnected, this, [this, session] { removeSession(session); });
-    session->socket->open(QUrl(webSocketUrl));
+    connect(page, &QWebEnginePage::loadProgress, this, [this, id](int progress) {
+        if (Session *s = m_sessions.value(id))
+            s->loading = progress < 100;
+    });
+    connect(page, &QWebEnginePage::loadFinished, this, [this, id](bool) {
+        if (Session *s = m_sessions.value(id)) {
+            s->loading = false;
+            s->pageUrl = s->page ? s->page->url().toString() : s->pageUrl;
+        }
+    });
+    connect(page, &QWebEnginePage::urlChanged, this, [this, id](const QUrl &url) {
+        if (Session *s = m_sessions.value(id))
+            s->pageUrl = url.toString();
+    });
+    connect(page, &QWebEnginePage::renderProcessTerminated, this,
+            [this, id](QWebEnginePage::RenderProcessTerminationStatus status, int exitCode) {
+                if (Session *s = m_sessions.value(id))
+                    onRenderProcessTerminated(s, status, exitCode);
+            });
 
     m_recoveryCount = 0;
     m_loopGuardLogged = false;
-    qInfo().noquote() << "[CefHealthWatcher] attach" << ('"' + pageUrl + '"');
+    qInfo().noquote() << "[CefHealthWatcher] attach" << ('"' + session->pageUrl + '"');
 }
 
 void CefHealthWatcher::removeSession(Session *session)
@@ -184,79 +181,63 @@ void CefHealthWatcher::removeSession(Session *session)
     if (!session || m_sessions.value(session->targetId) != session)
         return;
     m_sessions.remove(session->targetId);
-    session->socket->disconnect(this);
-    session->socket->deleteLater();
+    if (session->page)
+        session->page->disconnect(this);
     delete session;
-}
-
-void CefHealthWatcher::sendMessage(Session *session, const QJsonObject &message)
-{
-    QJsonObject framed = message;
-    framed.insert(QStringLiteral("id"), session->nextId++);
-    session->socket->sendTextMessage(QString::fromUtf8(QJsonDocument(framed).toJson(QJsonDocument::Compact)));
-}
-
-void CefHealthWatcher::sendEvaluate(Session *session, const QString &expression, int *requestId)
-{
-    if (requestId)
-        *requestId = session->nextId;
-    sendMessage(session, {{QStringLiteral("method"), QStringLiteral("Runtime.evaluate")},
-                          {QStringLiteral("params"), QJsonObject{{QStringLiteral("expression"), expression},
-                                                                 {QStringLiteral("returnByValue"), true}}}});
 }
 
 void CefHealthWatcher::sendProbe(Session *session)
 {
-    sendEvaluate(session, QStringLiteral("document.readyState"), &session->probeId);
+    if (!session->page)
+        return;
+    session->probeId = session->nextId++;
     session->probeInFlight = true;
     session->probeSentMs = now();
     session->lastProbeMs = session->probeSentMs;
+    // The answer needs the page's renderer to run a script: a page whose script never returns
+    // cannot give it. The page's own scripts cannot see or answer it (a world of its own).
+    const QPointer<CefHealthWatcher> self(this);
+    const QString id = session->targetId;
+    const int probe = session->probeId;
+    session->page->runJavaScript(QStringLiteral("document.readyState"), QWebEngineScript::ApplicationWorld,
+                                 [self, id, probe](const QVariant &answer) {
+                                     if (!self)
+                                         return;
+                                     if (Session *s = self->session(id))
+                                         self->handleProbeAnswer(s, probe, answer.toString());
+                                 });
 }
 
-void CefHealthWatcher::handleTextMessage(Session *session, const QString &text)
+void CefHealthWatcher::handleProbeAnswer(Session *session, int probeId, const QString &readyState)
 {
-    const QJsonObject message = QJsonDocument::fromJson(text.toUtf8()).object();
-    if (message.isEmpty() || message.contains(QStringLiteral("method")))
+    if (!session->probeInFlight || probeId != session->probeId)
         return;
-    const int id = message.value(QStringLiteral("id")).toInt();
-    const QJsonObject inner = message.value(QStringLiteral("result")).toObject().value(QStringLiteral("result")).toObject();
-    if (session->probeInFlight && id == session->probeId) {
-        session->probeInFlight = false;
-        session->answered = true;
-        const QString state = inner.value(QStringLiteral("value")).toString();
-        if (state == QLatin1String("interactive") || state == QLatin1String("complete"))
-            session->documentReady = true;
-    } else if (session->watchLogId != 0 && id == session->watchLogId) {
-        session->watchLogId = 0;
-        if (inner.value(QStringLiteral("type")).toString() == QLatin1String("string"))
-            handleWatchLog(session, inner.value(QStringLiteral("value")).toString());
-    }
+    session->probeInFlight = false;
+    session->answered = true;
+    if (readyState == QLatin1String("interactive") || readyState == QLatin1String("complete"))
+        session->documentReady = true;
 }
 
 void CefHealthWatcher::tick()
 {
     const qint64 current = now();
     for (Session *session : m_sessions.values()) {
-        if (session->socket->state() == QAbstractSocket::UnconnectedState)
+        if (!session->page)
             removeSession(session);
     }
 
     if (m_recoveryActive) {
-        if (!m_watchLogsQueried && current - m_recoveryStartMs >= kWatchLogDelayMs)
-            queryWatchLogs();
-        if (m_watchLogsQueried && current - m_recoveryStartMs >= kRecoveryGiveUpMs) {
-            qWarning().noquote() << "[CefHealthWatcher] wedge terminated but no stuck"
-                                 << "callback found, no attribution";
+        if (current - m_recoveryStartMs >= kRecoveryGiveUpMs) {
+            qWarning().noquote() << "[CefHealthWatcher] the ended renderer" << m_endedRenderer
+                                 << "was not reported gone; recovery ends";
             m_recoveryActive = false;
-            m_watchLogsQueried = false;
         }
     } else {
         evaluateStall();
     }
 
     for (Session *session : m_sessions.values()) {
-        if (session->socket->state() == QAbstractSocket::ConnectedState && !session->probeInFlight
-            && current - session->lastProbeMs >= kProbeIntervalMs)
+        if (session->page && !session->probeInFlight && current - session->lastProbeMs >= kProbeIntervalMs)
             sendProbe(session);
     }
 }
@@ -269,7 +250,7 @@ void CefHealthWatcher::evaluateStall()
         const bool stalled = session->answered && session->probeInFlight && current - session->probeSentMs > kStallMs;
         if (!stalled)
             continue;
-        if (session->documentReady) {
+        if (session->documentReady && !session->loading) {
             startRecovery(session);
             return;
         }
@@ -287,72 +268,71 @@ void CefHealthWatcher::evaluateStall()
 void CefHealthWatcher::startRecovery(Session *session)
 {
     const qint64 current = now();
-    if (m_recoveryCount < kMaxRecoveries) {
-        ++m_recoveryCount;
-        m_recoveryActive = true;
-        m_watchLogsQueried = false;
-        m_recoveryStartMs = current;
-        sendMessage(session, {{QStringLiteral("method"), QStringLiteral("Runtime.terminateExecution")}});
-        for (Session *each : m_sessions) {
-            each->probeInFlight = false;
-            each->lastProbeMs = m_recoveryStartMs;
-        }
-        qWarning().noquote() << "[CefHealthWatcher] stall detected, terminateExecution sent via"
-                             << ('"' + session->pageUrl + '"');
-        return;
-    }
-    if (!m_loopGuardLogged) {
-        m_loopGuardLogged = true;
-        qWarning().noquote() << "[CefHealthWatcher] terminate loop guard hit,"
-                             << "stopping recovery until next page attach";
-    }
     for (Session *each : m_sessions) {
         each->probeInFlight = false;
         each->lastProbeMs = current;
     }
-}
-
-void CefHealthWatcher::queryWatchLogs()
-{
-    m_watchLogsQueried = true;
-    for (Session *session : m_sessions.values()) {
-        if (session->socket->state() != QAbstractSocket::ConnectedState)
-            continue;
-        session->watchLogId = 0;
-        sendEvaluate(session, QString::fromLatin1(kWatchLogQuery), &session->watchLogId);
-    }
-}
-
-void CefHealthWatcher::handleWatchLog(Session *session, const QString &recordsJson)
-{
-    const QJsonDocument document = QJsonDocument::fromJson(recordsJson.toUtf8());
-    if (!document.isArray())
-        return;
-    const qint64 oldest = m_recoveryStartMs - kCulpritWindowMs;
-    qint64 bestTime = 0;
-    QString href;
-    bool found = false;
-    for (const QJsonValue &value : document.array()) {
-        const QJsonObject record = value.toObject();
-        const qint64 t = qint64(record.value(QStringLiteral("t")).toDouble());
-        if (!record.value(QStringLiteral("running")).toBool() || t < oldest)
-            continue;
-        if (!found || t > bestTime) {
-            found = true;
-            bestTime = t;
-            href = record.value(QStringLiteral("href")).toString();
+    if (m_recoveryCount >= kMaxRecoveries) {
+        if (!m_loopGuardLogged) {
+            m_loopGuardLogged = true;
+            qWarning().noquote() << "[CefHealthWatcher] terminate loop guard hit,"
+                                 << "stopping recovery until next page attach";
         }
-    }
-    if (!found || href.isEmpty()) {
-        qInfo().noquote() << "[CefHealthWatcher] no stuck callback on" << ('"' + session->pageUrl + '"')
-                          << ", waiting for other pages";
         return;
     }
+    const qint64 pid = session->page ? session->page->renderProcessPid() : 0;
+    // The pages that renderer runs are all frozen with it; it can be named only when it ran one.
+    const QList<Session *> frozen = sessionsOfRenderer(pid);
+    if (pid <= 0 || !m_options.endRenderer(pid)) {
+        qWarning().noquote() << "[CefHealthWatcher] stall detected, but the renderer of"
+                             << ('"' + session->pageUrl + '"') << "could not be ended";
+        return;
+    }
+    ++m_recoveryCount;
+    m_recoveryActive = true;
+    m_recoveryStartMs = current;
+    m_endedRenderer = pid;
+    qWarning().noquote() << "[CefHealthWatcher] stall detected, renderer" << pid << "ended via"
+                         << ('"' + session->pageUrl + '"');
+    if (frozen.size() == 1) {
+        const QString href = session->pageUrl;
+        qWarning().noquote() << "[CefHealthWatcher] CULPRIT page" << ('"' + href + '"');
+        showFrozenPageDialog(pageDisplayName(href), href, href == m_lastCulprit);
+        m_lastCulprit = href;
+    } else {
+        qWarning().noquote() << "[CefHealthWatcher] the renderer ran" << frozen.size()
+                             << "pages; no attribution";
+    }
+}
+
+void CefHealthWatcher::onRenderProcessTerminated(Session *session, QWebEnginePage::RenderProcessTerminationStatus status,
+                                                 int exitCode)
+{
+    qWarning().noquote() << "[CefHealthWatcher] the renderer of" << ('"' + session->pageUrl + '"') << "ended"
+                         << statusName(status) << "with" << exitCode;
     m_recoveryActive = false;
-    m_watchLogsQueried = false;
-    qWarning().noquote() << "[CefHealthWatcher] CULPRIT page" << ('"' + href + '"');
-    showFrozenPageDialog(pageDisplayName(href), href, href == m_lastCulprit);
-    m_lastCulprit = href;
+    if (status == QWebEnginePage::NormalTerminationStatus)
+        return;
+    recoverPage(session);
+}
+
+void CefHealthWatcher::recoverPage(Session *session)
+{
+    session->probeInFlight = false;
+    session->answered = false;
+    session->documentReady = false;
+    session->lastProbeMs = now();
+    if (session->reloads >= kMaxReloadsPerAttach) {
+        qWarning().noquote() << "[CefHealthWatcher]" << ('"' + session->pageUrl + '"')
+                             << "is not loaded again: its renderer ended too often";
+        return;
+    }
+    ++session->reloads;
+    // Loaded again once the browser has finished with the ended renderer.
+    QTimer::singleShot(0, session->page.data(), [page = session->page] {
+        if (page)
+            page->triggerAction(QWebEnginePage::Reload);
+    });
 }
 
 QString CefHealthWatcher::pageDisplayName(const QString &pageUrl)

@@ -33,9 +33,23 @@ QStringList chromiumSwitches(bool pluginSharedRenderer)
 
 void prepareEnvironment()
 {
-    qputenv("QTWEBENGINE_REMOTE_DEBUGGING", QByteArray("127.0.0.1:") + QByteArray::number(kRemoteDebuggingPort));
+    // Any local process, of any user, could drive the pages through an open debugging port:
+    // it is opened only while the user has turned on plug-in debugging, and nothing else
+    // (an inherited variable) opens it.
+    if (Utilities::isPluginDebuggingEnabled()) {
+        qputenv("QTWEBENGINE_REMOTE_DEBUGGING", QByteArray("127.0.0.1:") + QByteArray::number(kRemoteDebuggingPort));
+        qWarning() << "Plug-in debugging is on: the embedded browser listens for debuggers on 127.0.0.1:"
+                   << kRemoteDebuggingPort;
+    } else {
+        qunsetenv("QTWEBENGINE_REMOTE_DEBUGGING");
+    }
     const bool shared = Utilities::settingsValue(QStringLiteral("Cef/PluginSharedRenderer"), true).toBool();
-    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    QByteArray flags;
+    for (const QByteArray &inherited : qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").split(' ')) {
+        if (inherited.isEmpty() || (inherited.startsWith("--remote-debugging") && !Utilities::isPluginDebuggingEnabled()))
+            continue;
+        flags += (flags.isEmpty() ? "" : " ") + inherited;
+    }
     for (const QString &each : chromiumSwitches(shared))
         flags += (flags.isEmpty() ? "" : " ") + each.toUtf8();
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);

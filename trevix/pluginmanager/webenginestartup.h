@@ -4,7 +4,7 @@
 #include <QStringList>
 
 // How the embedded browser is brought up: what must be in the environment before the
-// application object exists (remote debugging for the page watchdog, Chromium switches,
+// application object exists (remote debugging when the user asks for it, Chromium switches,
 // the sandbox), and the default profile's user agent and cache folder afterwards.
 namespace WebEngineStartup {
 
@@ -16,9 +16,11 @@ inline constexpr quint16 kRemoteDebuggingPort = 23519;
 // pages get what they need through page settings and the permission policy of the view.
 QStringList chromiumSwitches(bool pluginSharedRenderer);
 
-// Sets QTWEBENGINE_REMOTE_DEBUGGING, QTWEBENGINE_CHROMIUM_FLAGS (after what the user has
-// there already) and, only when running as root, where Chromium's sandbox cannot start,
-// QTWEBENGINE_DISABLE_SANDBOX. Call before the application object is made.
+// Sets QTWEBENGINE_REMOTE_DEBUGGING (127.0.0.1:kRemoteDebuggingPort) only while plug-in
+// debugging is on in the settings, and removes it otherwise; QTWEBENGINE_CHROMIUM_FLAGS
+// (after what the user has there already) and, only when running as root, where Chromium's
+// sandbox cannot start, QTWEBENGINE_DISABLE_SANDBOX. Call before the application object is
+// made.
 void prepareEnvironment();
 
 // User agent and "<data>/WebCache" on the default profile. Call after the application object.

@@ -4,7 +4,7 @@
 #include <QJsonDocument>
 #include <cmath>
 
-#include "actions/commandpackets.h"
+#include "kxlibrary/protocol/deviceprotocol.h"
 #include "common/utilities.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "keys/kxactioncanvaslabel.h"
@@ -40,9 +40,9 @@ QList<quint8> PluginKeyRelays::byteList(const QJsonArray &array)
 
 QList<quint8> PluginKeyRelays::fitLightStrip(QList<quint8> bytes)
 {
-    if (bytes.size() > CommandPackets::kLightStripPayload) {
-        qWarning("Light-strip data of %lld bytes cut to %d", qlonglong(bytes.size()), CommandPackets::kLightStripPayload);
-        bytes.resize(CommandPackets::kLightStripPayload);
+    if (bytes.size() > DeviceProtocol::kLightStripPayload) {
+        qWarning("Light-strip data of %lld bytes cut to %d", qlonglong(bytes.size()), DeviceProtocol::kLightStripPayload);
+        bytes.resize(DeviceProtocol::kLightStripPayload);
     }
     return bytes;
 }
@@ -115,7 +115,7 @@ void PluginKeyRelays::onSendToDevice(const QString &context, const QString &acti
         KXDeviceDisplayWidget *view = viewOfDeviceId(deviceId);
         const QPointer<KXDevice> device = view ? view->getCurrentDevice() : nullptr;
         if (device && device->isHidDeviceOpen())
-            device->submitRequest(CommandPackets::record(CommandPackets::lightStrip(fitLightStrip(bytes))), false);
+            device->submitRequest(DeviceProtocol::commandRecord(DeviceProtocol::lightStrip(fitLightStrip(bytes)), DeviceProtocol::kNoKey), false);
         return;
     }
     if (!lampType.isEmpty())

@@ -8,6 +8,17 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 
+namespace {
+
+const char kPageButtonStyle[] =
+    "QPushButton { color: rgb(150, 150, 150); background-color: rgb(50, 50, 50); border: 2px solid rgb(71, 71, 71); "
+    "border-radius: 10px; }"
+    "QPushButton:hover { background-color: rgb(60, 60, 60); }"
+    "QPushButton:checked { color: rgb(45, 45, 45); background-color: rgb(200, 200, 200); }"
+    "QPushButton:focus { outline: none; }";
+
+} // namespace
+
 KXPages::KXPages(QWidget *parent) : QWidget(parent)
 {
     m_row = new QHBoxLayout(this);
@@ -29,6 +40,9 @@ void KXPages::createButtonAndMenus(int count, bool)
         auto *button = new QPushButton(QString::number(page), this);
         button->setCheckable(true);
         button->setFixedSize(28, 28);
+        // The page number in the page bar's own colours (light on the dark bar; the current
+        // page dark on light), never the platform's black.
+        button->setStyleSheet(QString::fromLatin1(kPageButtonStyle));
         connect(button, &QPushButton::clicked, this, [this, page] { clickPage(page); });
         m_row->addWidget(button);
         m_buttons.append(button);

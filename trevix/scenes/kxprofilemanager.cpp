@@ -348,3 +348,15 @@ QJsonObject KXProfileManager::getProfilePages(const QString &folderName, const Q
     const ProfileData profile = getProfileData(folderName, folderPath);
     return profile.manifest.object().value(QLatin1String("Pages")).toObject();
 }
+
+QStringList KXProfileManager::pageNamesOf(const QJsonObject &pages, const QString &sceneFolderName)
+{
+    QStringList names;
+    for (const QJsonValue &value : pages.value(QLatin1String("Pages")).toArray()) {
+        if (value.isString())
+            names.append(value.toString());
+    }
+    if (names.isEmpty())
+        names.append(sceneFolderName);
+    return names;
+}

@@ -42,7 +42,9 @@ struct PendingProfileSave
 };
 
 // What a scene archive may unpack to: far less than archives in general, since a scene is a
-// manifest and its key images.
+// manifest and its key images (the limits of every package, ZipManager::packageLimits). The
+// archive file itself may be larger than maxTotalBytes only by its headers
+// (ZipManager::archiveBytesFor); a larger one is refused before anything is copied.
 struct SceneImportLimits
 {
     qint64 maxEntries = 50000;
@@ -207,8 +209,9 @@ public:
 
     // ---- Scene exchange and the scene clipboard.
     bool exportProfile(const QString &folderPath, const QString &targetPath);
-    // Imports run as: unpack (worker), check and copy the scene and renew its ids (worker),
-    // then list it (GUI thread). Each ends in sigImportProfile or sigImportRefused.
+    // Imports run as: check the archive where it lies, copy it into the private folder and
+    // unpack it (worker), check and copy the scene and renew its ids (worker), then list it
+    // (GUI thread). Each ends in sigImportProfile or sigImportRefused.
     void setImportLimits(const SceneImportLimits &limits);
     SceneImportLimits importLimits() const { return m_importLimits; }
     bool importProfile(const QString &archivePath);
@@ -236,6 +239,9 @@ public:
 
     // ---- Pages (what the backups need of them).
     QJsonObject getProfilePages(const QString &folderName, const QString &folderPath);
+    // The page names of a scene in order, from its "Pages" object: a scene without a page
+    // list (as new scenes are written) is its own one page. Non-text entries are left out.
+    static QStringList pageNamesOf(const QJsonObject &pages, const QString &sceneFolderName);
 
     // ---- Manifest restore and backup runs.
     void restoreBackup2(QString manifestPath);

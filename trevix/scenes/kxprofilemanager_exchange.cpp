@@ -128,15 +128,17 @@ bool KXProfileManager::startImport(const QString &archivePath, bool currentDevic
     const QString job = privateFolder + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::WithoutBraces);
     const QString workingArchive = job + QStringLiteral(".zip");
     const QString unpacked = job + QStringLiteral("-unpacked");
-    if (!Utilities::copyFileToPath(QFileInfo(archivePath).absoluteFilePath(), workingArchive, true)) {
-        QDir(Utilities::getTrevixProfilePath()).rmdir(folderName);
-        return false;
-    }
 
     auto *zip = new ZipManager(ZipManager::SevenZipLibrary, this);
     zip->set7zipLibraryFilePath(sevenZipLibraryPath());
-    // Limits that fit scenes, checked on the bytes actually unpacked.
-    zip->setLimits({m_importLimits.maxEntries, m_importLimits.maxEntryBytes, m_importLimits.maxTotalBytes});
+    // Limits that fit scenes, checked on the archive's size and headers before it is copied,
+    // and on the bytes actually unpacked.
+    ZipManager::Limits limits;
+    limits.maxEntries = m_importLimits.maxEntries;
+    limits.maxEntryBytes = m_importLimits.maxEntryBytes;
+    limits.maxTotalBytes = m_importLimits.maxTotalBytes;
+    limits.maxArchiveBytes = ZipManager::archiveBytesFor(limits);
+    zip->setLimits(limits);
     const QPointer<ZipManager> packer(zip);
     const ImportJob importJob{archivePath, folderName, unpacked, workingArchive, currentDeviceImport};
     connect(zip, &ZipManager::unPackageProgress, this, [this, archivePath](const QString &, const QString &percent) {
@@ -151,7 +153,10 @@ bool KXProfileManager::startImport(const QString &archivePath, bool currentDevic
         releasePacker(packer);
         prepareImportedScene(importJob);
     });
-    zip->unPackage(workingArchive, unpacked, QByteArrayLiteral("utf-8"), QString(), true);
+    // The archive is checked where it lies and copied into the private folder on the worker:
+    // the window never waits for a large file, and a refused one is never copied.
+    zip->unPackageThroughCopy(QFileInfo(archivePath).absoluteFilePath(), workingArchive, unpacked,
+                              QByteArrayLiteral("utf-8"), QString());
     return true;
 }
 

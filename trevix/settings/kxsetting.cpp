@@ -1,7 +1,9 @@
 #include "settings/kxsetting.h"
 
+#include "common/languageutilities.h"
 #include "common/utilities.h"
 #include "kxlibrary/kxdevice.h"
+#include "pluginmanager/webenginestartup.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,18 +12,30 @@
 
 KXSetting::KXSetting(QWidget *parent) : QWidget(parent)
 {
-    setWindowTitle(QStringLiteral("Settings"));
+    LanguageUtilities *texts = LanguageUtilities::instance();
+    setWindowTitle(texts->getTranslation(QStringLiteral("Setting"), QStringLiteral("设置")));
     m_osCombo = new QComboBox(this);
     m_osCombo->setObjectName(QStringLiteral("osCombox"));
     m_osCombo->addItems({QStringLiteral("Windows"), QStringLiteral("Mac")});
-    m_touchSlide = new QCheckBox(QStringLiteral("TouchSlide"), this);
+    // The check boxes show their labels; their object names stay the settings' keys.
+    m_touchSlide = new QCheckBox(texts->getTranslation(QStringLiteral("TouchSlide"), QStringLiteral("触摸滑动")), this);
     m_touchSlide->setObjectName(QStringLiteral("TouchSlide"));
-    m_touchClick = new QCheckBox(QStringLiteral("TouchClick"), this);
+    m_touchClick = new QCheckBox(texts->getTranslation(QStringLiteral("TouchClick"), QStringLiteral("触摸点击")), this);
     m_touchClick->setObjectName(QStringLiteral("TouchClick"));
+    m_pluginDebugging = new QCheckBox(
+        LanguageUtilities::instance()
+            ->getTranslation(QStringLiteral("EnablePluginDebugging"),
+                             QStringLiteral("Plug-in debugging: let debuggers reach plug-in pages on 127.0.0.1:%1 (after a restart)"))
+            .arg(WebEngineStartup::kRemoteDebuggingPort),
+        this);
+    m_pluginDebugging->setObjectName(QStringLiteral("PluginDebugging"));
+    m_pluginDebugging->setChecked(Utilities::isPluginDebuggingEnabled());
+    connect(m_pluginDebugging, &QCheckBox::toggled, this, [](bool on) { Utilities::setPluginDebuggingEnabled(on); });
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_osCombo);
     layout->addWidget(m_touchSlide);
     layout->addWidget(m_touchClick);
+    layout->addWidget(m_pluginDebugging);
     layout->addStretch(1);
     resize(900, 640);
 }

@@ -32,6 +32,9 @@ public:
     // The touch-strip rows: "TouchSlide" and "TouchClick".
     QCheckBox *touchSlideCheckBox() const { return m_touchSlide; }
     QCheckBox *touchClickCheckBox() const { return m_touchClick; }
+    // Plug-in debugging (Plug-ins page): opens the embedded browser's remote-debugging port
+    // at the next start; off by default, since any local program could drive the pages then.
+    QCheckBox *pluginDebuggingCheckBox() const { return m_pluginDebugging; }
     // What the scene editor page was last told (the scene and whether it was removed).
     ProfileInformation editedProfile() const { return m_editedProfile; }
     bool editedProfileRemoved() const { return m_editedProfileRemoved; }
@@ -102,6 +105,7 @@ private:
     QComboBox *m_osCombo = nullptr;
     QCheckBox *m_touchSlide = nullptr;
     QCheckBox *m_touchClick = nullptr;
+    QCheckBox *m_pluginDebugging = nullptr;
     ProfileInformation m_editedProfile;
     bool m_editedProfileRemoved = false;
     ProfileInformation m_renamedProfile;

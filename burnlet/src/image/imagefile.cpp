@@ -116,6 +116,20 @@ bool ImageFile::open(const char *path, bool check_length, const char *place)
 bool ImageFile::verify_components(const char *place)
 {
     std::vector<uint8_t> buffer(1024 * 1024);
+    // Every record first: the device refuses a record without its magic only when it gets
+    // there, after the components before it were burnt.
+    for (size_t i = 0; i < m_metas.size(); ++i) {
+        const fwc_meta &meta = m_metas[i];
+        if (std::memcmp(meta.raw, "META", 4) != 0) {
+            pr_err_at(place, "Error, meta record %d has no META magic: refuse partial burn.", int(i + 1));
+            return false;
+        }
+        if (meta.name().empty() || meta.size() == 0) {
+            pr_err_at(place, "Error, meta record %d names no component or an empty one: refuse partial burn.",
+                      int(i + 1));
+            return false;
+        }
+    }
     for (const fwc_meta &meta : m_metas) {
         if (uint64_t(meta.offset()) + meta.size() > m_length) {
             pr_err_at(place, "Error, component %s (offset 0x%X, size 0x%X) lies outside the image file.",

@@ -1,6 +1,8 @@
 // The real USB backend: libusb-1.0 with one context for the run.
 #include "usb/usbbackend.h"
 
+#include "usb/simulatedusbbackend.h"
+
 #include <libusb.h>
 
 namespace burnlet {
@@ -146,18 +148,31 @@ private:
 };
 
 LibusbBackend g_libusb;
-UsbBackend *g_backend = &g_libusb;
+
+// The simulated bus when the environment asks for it (as Flashwright does), else libusb.
+UsbBackend *defaultBackend()
+{
+    if (simulated_usb_bus_selected()) {
+        static SimulatedUsbBackend simulatedBus;
+        return &simulatedBus;
+    }
+    return &g_libusb;
+}
+
+UsbBackend *g_backend = nullptr;
 
 } // namespace
 
 UsbBackend *usb_backend()
 {
+    if (!g_backend)
+        g_backend = defaultBackend();
     return g_backend;
 }
 
 void usb_set_backend(UsbBackend *backend)
 {
-    g_backend = backend ? backend : &g_libusb;
+    g_backend = backend ? backend : defaultBackend();
 }
 
 const char *usb_error_text(int code)

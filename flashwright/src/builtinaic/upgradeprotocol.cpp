@@ -3,6 +3,7 @@
 #include "builtinaic/upgradeerror.h"
 
 #include "aiccommandheader.h"
+#include "kxlibrary/protocol/deviceprotocol.h"
 
 namespace BuiltinAic::detail {
 
@@ -54,8 +55,8 @@ QByteArray UpgradeProtocol::triggerReport(int reportId)
         report[0] = char(reportId & 0xFF);
     else
         shift = -1;
-    report.replace(1 + shift, 3, "CRT");
-    report.replace(6 + shift, 6, "APPNEW");
+    const QByteArray command = DeviceProtocol::bootloaderSwitch();
+    report.replace(1 + shift, command.size(), command);
     return report;
 }
 

@@ -7,12 +7,8 @@
 class SimulatedDeviceAccess : public DeviceAccess
 {
 public:
-    // Attaches the devices the environment variable lists, so a child copy of the program
-    // finds the same bus, separated by ';': "aic-usb@<bus>:<ports>", "aic-hid@<bus>:<ports>",
-    // "aic-app-usb@<bus>:<ports>?vid=&pid=&serial=" (and aic-app-hid: an application device
-    // that the switch report sends to that boot loader)
-    // and "kx@<bus>:<ports>?vid=&pid=&serial=&interface=&usagePage=&usage=&version=" (a
-    // stream controller that KXDevice opens too). Any other value selects an empty bus.
+    // Attaches the devices the environment variable lists (KXSimulatedBusEnvironment), so a
+    // child copy of the program finds the same bus.
     SimulatedDeviceAccess();
 
     int hidInit() override;

@@ -3,6 +3,7 @@
 #include "deviceaccess/deviceaccess.h"
 #include "discovery/hidreportdescriptor.h"
 #include "discovery/modelfamilies.h"
+#include "kxlibrary/protocol/deviceprotocol.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -12,7 +13,7 @@
 
 namespace {
 
-const QByteArray kSwitchCommand("CRT\0\0APPNEW", 11);
+const QByteArray kSwitchCommand = DeviceProtocol::bootloaderSwitch();
 
 QString hex4(int value)
 {

@@ -9,7 +9,7 @@
 #include "deviceaccess/deviceaccess.h"
 
 // Restarts a device that runs its application firmware into its ArtInChip boot loader with
-// one switch report ("CRT", two zero bytes, "APPNEW"), whose report id and length depend on
+// one switch report (DeviceProtocol::bootloaderSwitch), whose report id and length depend on
 // the model family. Whether the boot loader comes is the wait's question.
 class BootloaderSwitch
 {
@@ -36,7 +36,7 @@ public:
         QByteArray bytes;
         int commandKind = 4;
     };
-    // No report id: "CRT" at byte 0, 513 bytes. With one: id at byte 0, length bytes.
+    // No report id: the packet at byte 0, 513 bytes. With one: id at byte 0, length bytes.
     static Report plainReport();
     static Report prefixedReport(quint8 reportId, int length);
 

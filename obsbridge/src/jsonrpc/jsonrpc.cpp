@@ -110,6 +110,38 @@ json parse_error_reply()
                 {"jsonrpc", "2.0"}};
 }
 
+bool nests_deeper_than(const std::string &text, std::size_t limit)
+{
+    std::size_t depth = 0;
+    bool in_string = false;
+    bool escaped = false;
+    for (char c : text) {
+        if (in_string) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                in_string = false;
+        } else if (c == '"') {
+            in_string = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit)
+                return true;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return false;
+}
+
+json too_deep_reply()
+{
+    return json{{"error", {{"code", codes::invalid_request}, {"message", "Request nested too deeply"}}},
+                {"id", nullptr},
+                {"jsonrpc", "2.0"}};
+}
+
 std::string serialize(const json &value)
 {
     return value.dump(-1, ' ', false, json::error_handler_t::replace);

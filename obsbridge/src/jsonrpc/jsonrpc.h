@@ -4,6 +4,7 @@
 // handler fills, and the errors handlers throw to fail a request.
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -81,8 +82,18 @@ constexpr int64_t internal_error = -32603;
 // {"jsonrpc":"2.0"} with the request's "id" copied over when it has one; "id":null otherwise.
 json prepare_reply(const json &message);
 
-// The parse-error reply sent when a frame is not JSON.
+// The parse-error reply sent when a frame is not JSON (or holds a number beyond double range).
 json parse_error_reply();
+
+// Deepest nesting of arrays and objects a request may have. Values are copied and printed
+// recursively, so a deeper message could overflow the server thread's stack.
+constexpr std::size_t max_nesting_depth = 64;
+
+// Whether the text nests arrays and objects deeper than limit; read without building a value.
+bool nests_deeper_than(const std::string &text, std::size_t limit);
+
+// The reply to a message nested deeper than max_nesting_depth.
+json too_deep_reply();
 
 // Compact text with sorted keys. Bytes that are not valid UTF-8 (OBS names may hold them)
 // become U+FFFD, so every reply and notification can be sent.

@@ -24,10 +24,11 @@ bool WebSocketServer::start(uint16_t port)
 {
     if (running_)
         return false;
-    endpoint_.set_access_channels(websocketpp::log::alevel::all);
-    endpoint_.clear_access_channels(websocketpp::log::alevel::frame_payload);
-    if (!settings_.access_log)
-        endpoint_.clear_access_channels(websocketpp::log::alevel::all);
+    // The access log names connections only: their opening, closing and failure.
+    endpoint_.clear_access_channels(websocketpp::log::alevel::all);
+    if (settings_.access_log)
+        endpoint_.set_access_channels(websocketpp::log::alevel::connect | websocketpp::log::alevel::disconnect
+                                      | websocketpp::log::alevel::fail);
     try {
         endpoint_.init_asio();
         // Replies are small single frames: without no-delay each one waits for the peer's
@@ -216,14 +217,22 @@ void WebSocketServer::forget_connection(connection_hdl hdl)
 void WebSocketServer::on_message(connection_hdl hdl, endpoint_type::message_ptr message)
 {
     try {
+        const std::string &text = message->get_payload();
+        // Refused before a value exists: building, copying or printing one nested this deep
+        // would overflow the stack.
+        if (jsonrpc::nests_deeper_than(text, jsonrpc::max_nesting_depth)) {
+            endpoint_.send(hdl, jsonrpc::serialize(jsonrpc::too_deep_reply()), websocketpp::frame::opcode::text);
+            return;
+        }
         json value;
         try {
-            value = json::parse(message->get_payload());
-        } catch (const json::parse_error &) {
+            value = json::parse(text);
+        } catch (const json::exception &) {
+            // Not JSON, or a number beyond double range (out_of_range, not parse_error).
             endpoint_.send(hdl, jsonrpc::serialize(jsonrpc::parse_error_reply()), websocketpp::frame::opcode::text);
             return;
         }
-        auto reply = handle_request(hdl, value);
+        auto reply = handle_request(hdl, std::move(value));
         if (reply)
             endpoint_.send(hdl, jsonrpc::serialize(*reply), websocketpp::frame::opcode::text);
     } catch (const websocketpp::exception &e) {
@@ -233,7 +242,7 @@ void WebSocketServer::on_message(connection_hdl hdl, endpoint_type::message_ptr 
     }
 }
 
-std::optional<json> WebSocketServer::handle_request(connection_hdl hdl, const json &value)
+std::optional<json> WebSocketServer::handle_request(connection_hdl hdl, json &&value)
 {
     std::shared_ptr<jsonrpc::client> client;
     {
@@ -243,8 +252,9 @@ std::optional<json> WebSocketServer::handle_request(connection_hdl hdl, const js
             record = std::make_shared<jsonrpc::client>();
         client = record;
     }
-    auto request = std::make_shared<jsonrpc::request>(value, client.get());
+    // The reply takes the id; the request takes the message itself, never a copy of it.
     auto response = std::make_shared<jsonrpc::response>(jsonrpc::prepare_reply(value), client.get());
+    auto request = std::make_shared<jsonrpc::request>(std::move(value), client.get());
     bool valid = false;
     std::optional<json> reply;
     try {
@@ -282,6 +292,10 @@ std::optional<json> WebSocketServer::handle_request(connection_hdl hdl, const js
         }
     } catch (const jsonrpc::error &e) {
         response->set_error(e.code(), e.what());
+        reply = response->to_json();
+    } catch (const json::exception &e) {
+        // A parameter of the wrong type or out of range, met while a handler read it.
+        response->set_error(jsonrpc::codes::invalid_params, e.what());
         reply = response->to_json();
     } catch (const std::exception &e) {
         response->set_error(jsonrpc::codes::internal_error, e.what());

@@ -73,7 +73,7 @@ private:
     void on_fail(connection_hdl hdl);
     void on_message(connection_hdl hdl, endpoint_type::message_ptr message);
     void forget_connection(connection_hdl hdl);
-    std::optional<nlohmann::json> handle_request(connection_hdl hdl, const nlohmann::json &value);
+    std::optional<nlohmann::json> handle_request(connection_hdl hdl, nlohmann::json &&value);
     void close_all_connections();
     bool join_with_timeout(std::chrono::milliseconds limit, std::chrono::milliseconds step);
     void guarded_stop_step(const std::function<void()> &step);

@@ -25,9 +25,14 @@ class BurnletCliTest : public ::testing::Test
 protected:
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
 
-    ProcessRun burnlet(const QStringList &args, int timeoutMs = 60000)
+    ProcessRun burnlet(const QStringList &args, int timeoutMs = 60000, const QString &simulatedBus = QString())
     {
         QProcess process;
+        if (!simulatedBus.isEmpty()) {
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert("TREVIX_SIMULATED_USB_BUS", simulatedBus);
+            process.setProcessEnvironment(environment);
+        }
         process.setWorkingDirectory(dir.path());
         process.setProcessChannelMode(QProcess::MergedChannels);
         process.start(qEnvironmentVariable("TREVIX_TEST_BINARY_DIR") + "/burnlet/burnlet", args);
@@ -125,6 +130,35 @@ TEST_F(BurnletCliTest, StatusesWithoutADevice)
         EXPECT_EQ(run.status, c.status) << c.args.join(' ').toStdString() << "\n" << run.out;
         EXPECT_TRUE(has(run, c.text)) << c.args.join(' ').toStdString() << "\n" << run.out;
     }
+}
+
+// The program on the simulated USB bus Flashwright uses: the shared boot loader in its boot
+// ROM, which leaves the bus after the updater and comes back on the same port.
+TEST_F(BurnletCliTest, BurnsAnImageOverTheSimulatedUsbBus)
+{
+    const QString bus = "aic-usb@1:2?hwinfo=108&tags=continue";
+    const ProcessRun listed = burnlet({"-l"}, 60000, bus);
+    EXPECT_EQ(listed.status, 0) << listed.out;
+    EXPECT_TRUE(has(listed, "1:2")) << listed.out;
+
+    write("fw.img", AicImageBuilder::build({{"image.updater.spl", kSpl, "run"},
+                                            {"image.target.spl", kSpl},
+                                            {"image.target.kernel", kKernel},
+                                            {"image.target.app", kApp}}));
+    const ProcessRun burnt = burnlet({"image", file("fw.img")}, 120000, bus);
+    EXPECT_EQ(burnt.status, 0) << burnt.out;
+    for (const char *name : {"image.updater.spl", "image.target.spl", "image.target.kernel", "image.target.app"})
+        EXPECT_TRUE(has(burnt, std::string("Upgrade fwc: ") + name)) << name << burnt.out;
+    EXPECT_TRUE(has(burnt, "successfully!")) << burnt.out;
+
+    // A damaged record of the last component: nothing is sent at all.
+    auto damaged = AicImageBuilder::build({{"image.updater.spl", kSpl, "run"}, {"image.target.app", kApp}});
+    damaged[AicImageBuilder::metaOffset(1)] = 'X';
+    write("damaged.img", damaged);
+    const ProcessRun refused = burnlet({"image", file("damaged.img")}, 60000, bus);
+    EXPECT_NE(refused.status, 0) << refused.out;
+    EXPECT_TRUE(has(refused, "refuse partial burn")) << refused.out;
+    EXPECT_FALSE(has(refused, "Upgrade fwc:")) << refused.out;
 }
 
 TEST_F(BurnletCliTest, ErrorLinesCarryTheirPaddedPlace)

@@ -196,6 +196,37 @@ TEST_F(ImageUpgradeTest, ADamagedImageTouchesNoDevice)
     EXPECT_TRUE(log.contains("lies outside the image file"));
 }
 
+// The device would refuse a bad record only when it gets there, after burning the
+// components before it: every record is checked before the first byte goes out.
+TEST_F(ImageUpgradeTest, ADamagedRecordOfTheLastComponentRefusesTheWholeBurn)
+{
+    struct Case
+    {
+        std::size_t byte; // inside the fourth component's meta record
+        std::uint8_t value;
+        const char *logged;
+    };
+    const std::vector<Case> cases = {
+        {0, 'X', "meta record 4 has no META magic: refuse partial burn"},
+        {3, 0, "meta record 4 has no META magic: refuse partial burn"},
+        {8, 0, "meta record 4 names no component"},
+    };
+    for (const Case &c : cases) {
+        auto image = AicImageBuilder::build({{"image.updater.spl", kSpl, "run"},
+                                             {"image.target.spl", kSpl},
+                                             {"image.target.kernel", kKernel},
+                                             {"image.target.rootfs", kRootfs}});
+        image[AicImageBuilder::metaOffset(3) + c.byte] = c.value;
+        upg_usb_dev_close(dev);
+        dev = nullptr;
+        EXPECT_EQ(upgradeBytes(image), -1) << c.logged;
+        EXPECT_TRUE(aic.commands.empty()) << c.logged;
+        EXPECT_TRUE(aic.components.empty()) << c.logged;
+        EXPECT_TRUE(usb.outTransfers.empty()) << c.logged;
+        EXPECT_TRUE(log.contains(c.logged)) << c.logged;
+    }
+}
+
 TEST_F(ImageUpgradeTest, AFileOneByteTooLongIsRefused)
 {
     auto image = AicImageBuilder::build({{"image.target.kernel", kRootfs}});

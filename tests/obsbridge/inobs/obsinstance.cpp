@@ -23,7 +23,7 @@ std::string headless_script()
     if (const char *configured = std::getenv("TREVIX_OBS_HEADLESS_SCRIPT"))
         return configured;
     const char *source = std::getenv("TREVIX_TEST_SOURCE_DIR");
-    return std::string(source ? source : ".") + "/../shared/tools/obs-headless.sh";
+    return std::string(source ? source : ".") + "/scripts/obs-headless.sh";
 }
 
 bool on_path(const std::string &program)

@@ -179,3 +179,51 @@ TEST_F(dispatch, version_reports_the_plugin_and_remembers_the_client_version)
 }
 
 }
+
+// Hostile messages: each gets its JSON-RPC error, the connection stays open and the next
+// request is answered.
+TEST_F(dispatch, malformed_messages_get_their_error_and_the_connection_stays_open)
+{
+    server_->register_request_handler("typed", [](const auto &request, const auto &response) {
+        json params;
+        request->get_params(params);
+        response->set_result(params.at("count").template get<int>() + 1);
+    });
+    const std::string deep_arrays = std::string(100000, '[') + std::string(100000, ']');
+    const std::string deep_id = R"({"jsonrpc":"2.0","method":"echo","id":)" + std::string(100000, '[')
+                                + std::string(100000, ']') + "}";
+    struct hostile_case {
+        std::string request;
+        int64_t code;
+    };
+    const std::vector<hostile_case> cases = {
+        {R"({"jsonrpc":"2.0","method":"echo","id":1,"params":{"volume":1e999}})", -32700},
+        {R"({"jsonrpc":"2.0","method":"echo","id":1,"params":{"volume":-1e999}})", -32700},
+        {R"({"jsonrpc":"2.0","method":"typed","id":1,"params":{"count":"three"}})", -32602},
+        {R"({"jsonrpc":"2.0","method":"typed","id":1,"params":{}})", -32602},
+        {deep_arrays, -32600},
+        {deep_id, -32600},
+        {std::string(65, '{'), -32600},
+    };
+    auto client = connected_client();
+    for (const auto &c : cases) {
+        json reply = reply_of(client->call(c.request));
+        EXPECT_EQ(reply["error"]["code"], c.code) << c.request.substr(0, 80);
+        EXPECT_EQ(reply_of(client->call(R"({"jsonrpc":"2.0","method":"ping","id":"after"})"))["result"], "pong")
+            << c.request.substr(0, 80);
+    }
+    EXPECT_EQ(server_->get_connection_count(), 1u);
+}
+
+TEST_F(dispatch, nesting_up_to_the_limit_is_served_and_brackets_inside_strings_do_not_count)
+{
+    auto client = connected_client();
+    // The message object itself and "params" are two levels.
+    const size_t inner = jsonrpc::max_nesting_depth - 2;
+    const std::string params = std::string(inner, '[') + std::string(inner, ']');
+    json reply = reply_of(client->call(R"({"jsonrpc":"2.0","method":"echo","id":1,"params":)" + params + "}"));
+    EXPECT_EQ(reply["result"].dump(), params);
+    const std::string brackets(1000, '[');
+    reply = reply_of(client->call(R"({"jsonrpc":"2.0","method":"echo","id":2,"params":{"t":"\")" + brackets + "\"}}"));
+    EXPECT_EQ(reply["result"]["t"], "\"" + brackets);
+}

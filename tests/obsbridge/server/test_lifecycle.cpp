@@ -4,6 +4,8 @@
 #include "handlers/uitask.h"
 
 #include <future>
+#include <iostream>
+#include <sstream>
 
 using nlohmann::json;
 namespace jsonrpc = trevix::jsonrpc;
@@ -104,4 +106,30 @@ TEST_F(lifecycle, stop_abandons_a_handler_waiting_for_a_ui_thread_that_never_run
     server_.reset();
 }
 
+}
+
+// With the access log on, connections are logged and message frames are not.
+TEST(access_log, names_connections_and_never_frames)
+{
+    std::stringstream captured;
+    std::streambuf *original = std::cout.rdbuf(captured.rdbuf());
+    {
+        trevix::server::server_settings settings;
+        settings.access_log = true;
+        WebSocketServer server(settings);
+        server.set_close_grace(std::chrono::milliseconds(20));
+        ASSERT_TRUE(server.start(0));
+        ws_test_client client;
+        ASSERT_TRUE(client.connect(server.port()));
+        ASSERT_TRUE(client.call(R"({"jsonrpc":"2.0","method":"secret.frame","id":1})"));
+        client.close();
+        EXPECT_TRUE(eventually([&] { return server.get_connection_count() == 0u; }));
+        server.stop();
+    }
+    std::cout.rdbuf(original);
+    const std::string log = captured.str();
+    EXPECT_NE(log.find("[connect]"), std::string::npos) << log;
+    EXPECT_NE(log.find("[disconnect]"), std::string::npos) << log;
+    EXPECT_EQ(log.find("secret.frame"), std::string::npos) << log;
+    EXPECT_EQ(log.find("[frame_header]"), std::string::npos) << log;
 }

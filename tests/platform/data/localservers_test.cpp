@@ -10,11 +10,21 @@
 #include <QTcpSocket>
 #include <QWebSocket>
 
+#include <QScopeGuard>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <deque>
 #include <memory>
+#include <thread>
 #include <vector>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -176,14 +186,121 @@ TEST_F(TcpServerTest, MisbehavingClientsAreDropped)
     EXPECT_TRUE(waitFor([&] { return silent->state() == QAbstractSocket::UnconnectedState; }))
         << "a client that never says who it is goes";
 
+    // The devices' slots are taken by introductions: a third device is refused when it says
+    // who it is.
     server.setHelloTimeout(60000);
     auto first = connectClient();
     auto second = connectClient();
     auto third = connectClient();
-    EXPECT_TRUE(waitFor([&] { return third->state() == QAbstractSocket::UnconnectedState; }));
     hello(*first);
     hello(*second);
+    third->write(line({{"event", "connect"}, {"VID", "5548"}, {"PID", "6670"}, {"DeviceID", "Net-03"}}));
+    EXPECT_TRUE(waitFor([&] { return third->state() == QAbstractSocket::UnconnectedState; }));
     EXPECT_EQ(connected.count(), 2);
+}
+
+// Sockets that have not said who they are wait apart from the devices, a few per address: a
+// new one from an address at its limit pushes out that address's oldest silent socket.
+TEST_F(TcpServerTest, SilentSocketsWaitApartAFewPerAddress)
+{
+    server.setHelloTimeout(60000);
+    server.setMaxWaitingSockets(4, 64);
+    auto device = connectClient();
+    hello(*device);
+
+    std::vector<std::unique_ptr<QTcpSocket>> silent;
+    for (int i = 0; i < 10; ++i) {
+        silent.push_back(connectClient());
+        ASSERT_TRUE(waitFor([&] { return server.waitingSocketCount() == std::min(i + 1, 4); }));
+    }
+    EXPECT_TRUE(waitFor([&] {
+        return std::all_of(silent.begin(), silent.begin() + 6,
+                           [](const auto &s) { return s->state() == QAbstractSocket::UnconnectedState; });
+    })) << "the six oldest were pushed out";
+    for (auto it = silent.begin() + 6; it != silent.end(); ++it)
+        EXPECT_EQ((*it)->state(), QAbstractSocket::ConnectedState);
+    EXPECT_EQ(device->state(), QAbstractSocket::ConnectedState) << "an introduced device is never pushed out";
+    EXPECT_EQ(server.connectedClients().size(), 1);
+
+    // Another address has room of its own, and a waiting socket that speaks becomes a device.
+    QTcpSocket other;
+    ASSERT_TRUE(other.bind(QHostAddress(QStringLiteral("127.0.0.2")), 0));
+    other.connectToHost(QHostAddress::LocalHost, server.serverPort());
+    ASSERT_TRUE(other.waitForConnected(10000));
+    ASSERT_TRUE(waitFor([&] { return server.waitingSocketCount() == 5; }));
+    EXPECT_NE(hello(other), nullptr);
+    EXPECT_EQ(server.waitingSocketCount(), 4);
+    EXPECT_EQ(server.connectedClients().size(), 2);
+}
+
+// A local program that keeps opening silent sockets as fast as it can: devices that
+// introduce themselves are still let in while it runs, from another address at the first
+// attempt, from its own address too (a device tries again when its socket is closed).
+TEST_F(TcpServerTest, AFloodOfSilentSocketsCannotKeepDevicesOut)
+{
+    const quint16 port = server.serverPort();
+    std::atomic_bool stop{false};
+    std::atomic_int opened{0};
+    std::thread flood([&] {
+        std::deque<int> open;
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        while (!stop.load()) {
+            const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+            if (fd < 0)
+                break;
+            ::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address));
+            open.push_back(fd);
+            opened.fetch_add(1);
+            while (open.size() > 200) {
+                ::close(open.front());
+                open.pop_front();
+            }
+            ::usleep(200);
+        }
+        for (int fd : open)
+            ::close(fd);
+    });
+    const auto stopFlood = qScopeGuard([&] {
+        stop.store(true);
+        flood.join();
+    });
+    // The flood holds every place it can get before the devices come.
+    ASSERT_TRUE(waitFor([&] { return opened.load() > 500; }));
+
+    QSignalSpy connected(&server, &KXTcpServer::sigClientConnected);
+    QTcpSocket elsewhere;
+    ASSERT_TRUE(elsewhere.bind(QHostAddress(QStringLiteral("127.0.0.2")), 0));
+    elsewhere.connectToHost(QHostAddress::LocalHost, port);
+    ASSERT_TRUE(elsewhere.waitForConnected(10000));
+    elsewhere.write(line({{"event", "connect"}, {"VID", "5548"}, {"PID", "6670"}, {"DeviceID", "Net-A"}}));
+    ASSERT_TRUE(waitFor([&] { return connected.count() == 1; })) << "admitted at its first attempt";
+    EXPECT_EQ(elsewhere.state(), QAbstractSocket::ConnectedState);
+
+    // A device beside the flood, on its address: it connects and says who it is at once.
+    std::atomic_bool admittedSameAddress{false};
+    QObject::connect(&server, &KXTcpServer::sigClientConnected, &server,
+                     [&](QTcpSocket *, const QString &, const QString &, const QString &id) {
+                         if (id == QLatin1String("Net-B"))
+                             admittedSameAddress.store(true);
+                     });
+    std::unique_ptr<QTcpSocket> beside;
+    ASSERT_TRUE(waitFor([&] {
+        if (admittedSameAddress.load())
+            return true;
+        if (!beside || beside->state() == QAbstractSocket::UnconnectedState) {
+            beside = std::make_unique<QTcpSocket>();
+            beside->connectToHost(QHostAddress::LocalHost, port);
+            if (beside->waitForConnected(10000))
+                beside->write(line({{"event", "connect"}, {"VID", "5548"}, {"PID", "6670"}, {"DeviceID", "Net-B"}}));
+        }
+        return false;
+    }));
+    EXPECT_GT(opened.load(), 500);
+    EXPECT_LE(server.waitingSocketCount(), 5) << "the flood holds a handful of waiting places, no more";
+    EXPECT_EQ(server.connectedClients().size(), 2);
 }
 
 TEST_F(TcpServerTest, ABadClientFloodsNeitherTheLogNorTheOtherClients)

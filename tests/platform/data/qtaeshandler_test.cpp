@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -76,7 +79,7 @@ TEST_F(TokenStoreTest, AlteredForeignOrUnknownFormsGiveNothing)
     EXPECT_EQ(QtAESHandler::decryptECB(stored), QString());
 }
 
-TEST_F(TokenStoreTest, KeyFileReadableByOthersIsTightenedAndDamagedKeyRefused)
+TEST_F(TokenStoreTest, KeyFileReadableByOthersIsTightenedAndADamagedKeyKeptAside)
 {
     const QString path = TestEnvironment::currentHome() + QStringLiteral("/keys/token.key");
     QtAESHandler::setKeyFilePath(path);
@@ -90,7 +93,70 @@ TEST_F(TokenStoreTest, KeyFileReadableByOthersIsTightenedAndDamagedKeyRefused)
     file.write("x");
     file.close();
     EXPECT_EQ(QtAESHandler::decryptECB(stored), QString());
-    EXPECT_EQ(QtAESHandler::encryptECB(QStringLiteral("t")), QString()) << "never overwrites a damaged key";
+    // The damaged key is never overwritten: it is kept aside, and signing in works again.
+    const QString again = QtAESHandler::encryptECB(QStringLiteral("t"));
+    EXPECT_EQ(QtAESHandler::decryptECB(again), QStringLiteral("t"));
+    const QStringList aside = QDir(QFileInfo(path).absolutePath()).entryList({QStringLiteral("token.key.damaged-*")});
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_EQ(QFileInfo(QFileInfo(path).absolutePath() + QLatin1Char('/') + aside.first()).size(), 33);
+}
+
+// Whatever lies at the key's path and is not a regular 32-byte file of this user counts as
+// no key at all: it is set aside (never followed, never overwritten) and the next sign-in
+// makes a fresh key, so a bad file can never block every sign-in.
+TEST_F(TokenStoreTest, AKeyPathHoldingNoKeyIsSetAsideAndSignInWorksAgain)
+{
+    const QString folder = TestEnvironment::currentHome() + QStringLiteral("/keys");
+    const QString path = folder + QStringLiteral("/token.key");
+    const QString elsewhere = TestEnvironment::currentHome() + QStringLiteral("/elsewhere.key");
+    struct Case
+    {
+        const char *label;
+        std::function<bool()> make;
+    };
+    const QList<Case> cases = {
+        {"33 bytes", [&] {
+             TestEnvironment::writeFile(path, QByteArray(33, 'k'));
+             return true;
+         }},
+        {"a folder", [&] { return QDir().mkpath(path + QStringLiteral("/inside")); }},
+        {"a link to a good key", [&] {
+             TestEnvironment::writeFile(elsewhere, QByteArray(32, 'e'));
+             return QFile::link(elsewhere, path);
+         }},
+        {"a dangling link", [&] { return QFile::link(folder + QStringLiteral("/nowhere"), path); }},
+        {"a FIFO", [&] { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; }},
+        {"another user's file", [&] {
+             TestEnvironment::writeFile(path, QByteArray(32, 'o'));
+             return ::chown(QFile::encodeName(path).constData(), 65534, 65534) == 0;
+         }},
+    };
+    QtAESHandler::setKeyFilePath(path);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        if (QByteArrayView(c.label) == "another user's file" && ::geteuid() != 0) {
+            continue; // only the superuser can give a file away
+        }
+        ASSERT_TRUE(c.make());
+
+        // Reading a stored token finds no key: nobody is signed in, nothing is blocked.
+        EXPECT_EQ(QtAESHandler::decryptECB(QStringLiteral("gcm1:AAAA")), QString());
+        const QString stored = QtAESHandler::encryptECB(QStringLiteral("signed-in"));
+        ASSERT_FALSE(stored.isEmpty()) << "the next sign-in makes a new key";
+        EXPECT_EQ(QtAESHandler::decryptECB(stored), QStringLiteral("signed-in"));
+
+        struct stat info {};
+        ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &info), 0);
+        EXPECT_TRUE(S_ISREG(info.st_mode));
+        EXPECT_EQ(info.st_size, 32);
+        EXPECT_EQ(info.st_uid, ::geteuid());
+        EXPECT_EQ(info.st_mode & 0777, mode_t(0600));
+        EXPECT_EQ(QDir(folder).entryList({QStringLiteral("token.key.damaged-*")}, QDir::AllEntries | QDir::System).size(), 1)
+            << "what was there is kept aside";
+    }
+    EXPECT_EQ(TestEnvironment::readFile(elsewhere), QByteArray(32, 'e')) << "a link's target is never touched";
 }
 
 TEST_F(TokenStoreTest, EmptyOrShortKeyFileLeftByACrashIsReplaced)

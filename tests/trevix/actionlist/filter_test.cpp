@@ -91,21 +91,40 @@ TEST_F(FilterTest, TheResultNamesEveryOfferingPluginOnceAndTheDeviceListDecides)
     EXPECT_TRUE(shown("f.one")) << "a user plug-in without a device list is offered everywhere";
 }
 
-TEST_F(FilterTest, SearchIsCaseSensitiveExpandsMatchesAndWarnsWhenNothingIsLeft)
+TEST_F(FilterTest, SearchIgnoresCaseExpandsMatchesAndWarnsWhenNothingIsLeft)
 {
     list->setCurrentController("Keypad");
-    list->onSearchContentChanged("Keys");
-    EXPECT_TRUE(shown("t.keys"));
-    EXPECT_FALSE(shown("t.both"));
+    // What users type: any case, part of a word, in the action's name or its group's title.
+    struct Case
+    {
+        const char *text;
+        QStringList shownIds;
+    };
+    const QStringList ids{"t.keys", "t.both", "f.one"};
+    const QList<Case> table{
+        {"Keys", {"t.keys"}},
+        {"keys", {"t.keys"}},
+        {"KEYS", {"t.keys"}},
+        {"ke", {"t.keys"}},
+        {"Tools", {"t.keys", "t.both"}},
+        {"tools", {"t.keys", "t.both"}},
+        {"FREE", {"f.one"}},
+    };
+    for (const Case &c : table) {
+        list->onSearchContentChanged(QString::fromLatin1(c.text));
+        QStringList actual;
+        for (const QString &id : ids) {
+            if (shown(id))
+                actual << id;
+        }
+        EXPECT_EQ(actual, c.shownIds) << c.text;
+        EXPECT_TRUE(list->searchFailureLabel()->isHidden()) << c.text;
+    }
+    list->onSearchContentChanged("keys");
     EXPECT_TRUE(actionRow("t.keys")->parent()->isExpanded());
     EXPECT_TRUE(actionRow("t.keys")->parent()->data(0, ActionEntryRole).toBool());
-    EXPECT_TRUE(list->searchFailureLabel()->isHidden());
 
-    list->onSearchContentChanged("Tools");
-    EXPECT_TRUE(shown("t.keys"));
-    EXPECT_TRUE(shown("t.both")) << "a matching title keeps all its offered actions";
-
-    list->onSearchContentChanged("tools");
+    list->onSearchContentChanged("nothing like it");
     EXPECT_FALSE(shown("t.keys"));
     EXPECT_FALSE(list->searchFailureLabel()->isHidden());
     EXPECT_EQ(list->searchFailureLabel()->text(), LanguageUtilities::instance()->getTranslation("SearchFailureWarning", ""));

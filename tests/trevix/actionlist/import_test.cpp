@@ -5,6 +5,9 @@
 #include "../scenes/scenetestsupport.h"
 
 #include "kxlibrary/zipmanager.h"
+#include "zipbomb.h"
+
+#include <QDirIterator>
 
 namespace {
 
@@ -125,4 +128,49 @@ TEST_F(ActionListImport, ThemesReplaceTheirNamesakeAndRemoveOnlyTheOpenedFile)
     for (int i = 0; i < list->topLevelItemCount(); ++i)
         duskRows += list->topLevelItem(i)->data(0, PluginFolderRole).toString() == "dusk";
     EXPECT_LE(duskRows, 1);
+}
+
+// Plug-in and theme packages of about 2 MB that unpack to 2 GiB, with honest or lying
+// headers: refused like a scene archive (while unpacking, when the headers lie), and a
+// refused package leaves nothing behind: no copy of it, no unpacked files, nothing installed.
+TEST_F(ActionListImport, PackageBombsAreRefusedAndLeaveNothingBehind)
+{
+    build();
+    const QString themes = Utilities::getAppDataLocation() + "/Theme";
+    const auto everything = [&] {
+        QStringList found;
+        for (const QString &folder : {root(), themes}) {
+            QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                            QDirIterator::Subdirectories);
+            while (it.hasNext())
+                found << it.next();
+        }
+        found.sort();
+        return found;
+    };
+    QDir().mkpath(root());
+    QDir().mkpath(themes);
+    const QStringList original = everything();
+    QSignalSpy installed(list.get(), &KXActionTreeWidget::sigInstallPlugin);
+    const QByteArray pluginManifest = QJsonDocument(manifest("1.0.0")).toJson();
+    int round = 0;
+    for (const bool theme : {false, true}) {
+        for (const quint32 declared : {quint32(2048u * 1024 * 1024), quint32(1024 * 1024)}) {
+            SCOPED_TRACE(std::string(theme ? "theme " : "plug-in ") + std::to_string(declared));
+            const QString archive = TestEnvironment::currentHome()
+                + QStringLiteral("/bomb%1.%2").arg(round++).arg(theme ? "kxtheme" : "doVideva");
+            ASSERT_TRUE(RawZip::writeZeroBomb(archive, "com.example.bomb.doVideva/manifest.json", pluginManifest,
+                                              "com.example.bomb.doVideva/zeros.bin", 2048, declared));
+            EXPECT_LT(QFileInfo(archive).size(), 2500000);
+            ASSERT_TRUE(theme ? list->importThemePlugins(archive, false) : list->importThirdPartyPlugins(archive));
+            ASSERT_TRUE(SceneTest::processEventsUntil([&] { return list->findChildren<ZipManager *>().isEmpty(); }));
+            EXPECT_EQ(everything(), original) << "no package copy, no unpacked files, nothing installed";
+            EXPECT_TRUE(QFileInfo::exists(archive)) << "the user's own file stays";
+        }
+    }
+    EXPECT_EQ(installed.count(), 0);
+
+    // A good package afterwards still installs.
+    ASSERT_TRUE(importAndWait(makePackage("imp.doVideva", {{"com.example.imp.doVideva", manifest("1.0.0")}})));
+    EXPECT_EQ(installedVersion(), "1.0.0");
 }

@@ -1,9 +1,7 @@
 #pragma once
 
-#include <QtGlobal>
-
 // The browser reads its environment once, when the first page is made: every test of this
-// program shares one remote-debugging port, chosen free at start.
+// program runs with the switches and sandbox setting prepared before main.
 namespace BrowserEnvironment {
-quint16 debuggingPort();
+bool prepared();
 }

@@ -21,6 +21,9 @@
 #include <atomic>
 #include <thread>
 
+#include <csignal>
+#include <unistd.h>
+
 namespace {
 
 // Serves files for download; "/slow.zip" holds its second half until released.
@@ -74,8 +77,6 @@ private:
 class BrowserTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { BrowserEnvironment::debuggingPort(); }
-
     std::unique_ptr<QtCefViewWidget> openView(const QString &url)
     {
         auto view = std::make_unique<QtCefViewWidget>(url, nullptr);
@@ -211,59 +212,150 @@ TEST_F(BrowserTest, TheMaskCutsOnlyTheCornerPixels)
     ASSERT_TRUE(QTest::qWaitFor([&] { return view.mask().boundingRect() == QRect(0, 0, 50, 40); }, 5000));
 }
 
-// The watchdog against the real browser: a page whose timer callback never returns is
-// terminated once and named in the dialog.
-TEST_F(BrowserTest, AFrozenPageIsRecoveredAndNamed)
+// The watchdog against the real browser, with nothing but Qt WebEngine's own reports: a page
+// whose timer callback never returns leaves its heartbeat unanswered; after 8 s its renderer
+// is ended, the page is named and loaded again, and it answers once more.
+class WatchdogTest : public BrowserTest
 {
-    const QString folder = TestEnvironment::currentHome() + QStringLiteral("/plugins/com.test.spinner.doVideva");
-    TestEnvironment::writeFile(folder + QStringLiteral("/manifest.json"), R"({"Name":"Spinner"})");
-    const QString page = TestEnvironment::writeFile(folder + QStringLiteral("/index.html"),
-        "<html><body><script>window.spin=function(){setTimeout(function(){var x=0;while(true){x++;}},50);};"
-        "</script>spinner</body></html>");
-    auto view = openView(QUrl::fromLocalFile(page).toString());
+protected:
+    void SetUp() override
+    {
+        options.clock = [this] { return now; };
+        options.startTimers = false;
+        options.endRenderer = [this](qint64 pid) {
+            ended.append(pid);
+            return fakeEnd ? true : ::kill(pid_t(pid), SIGKILL) == 0;
+        };
+    }
+    void TearDown() override { delete CefHealthWatcher::frozenPageDialog(); }
 
-    qint64 now = 1'000'000;
+    QString spinnerPage(const QString &name)
+    {
+        const QString folder = TestEnvironment::currentHome() + QStringLiteral("/plugins/com.test.%1.doVideva").arg(name);
+        TestEnvironment::writeFile(folder + QStringLiteral("/manifest.json"), QStringLiteral(R"({"Name":"%1"})").arg(name).toUtf8());
+        return QUrl::fromLocalFile(TestEnvironment::writeFile(folder + QStringLiteral("/index.html"),
+            "<html><body><script>window.spin=function(){setTimeout(function(){var x=0;while(true){x++;}},50);};"
+            "</script>spinner</body></html>")).toString();
+    }
+    // A heartbeat that the page answers.
+    void heartbeat(CefHealthWatcher &watcher, CefHealthWatcher::Session *session)
+    {
+        now += 5000;
+        watcher.tick();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !session->probeInFlight; }, 20000));
+        ASSERT_TRUE(session->answered);
+    }
+    // Makes the page's script run for ever, then lets a heartbeat go unanswered past 8 s.
+    void freeze(CefHealthWatcher &watcher, QtCefViewWidget *view, CefHealthWatcher::Session *session)
+    {
+        run(view, QStringLiteral("window.spin()"));
+        QTest::qWait(300);
+        now += 5000;
+        watcher.tick();
+        QTest::qWait(200);
+        ASSERT_TRUE(session->probeInFlight) << "a frozen page cannot answer";
+        now += 8001;
+        watcher.tick();
+    }
+
     CefHealthWatcher::Options options;
-    options.port = BrowserEnvironment::debuggingPort();
-    options.clock = [&now] { return now; };
-    options.startTimers = false;
+    qint64 now = 1'000'000;
+    QList<qint64> ended;
+    bool fakeEnd = false;
+};
+
+TEST_F(WatchdogTest, AFrozenPageIsRecoveredAndNamed)
+{
+    auto view = openView(spinnerPage(QStringLiteral("Spinner")));
     CefHealthWatcher watcher(options, nullptr);
     watcher.pollTargets();
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        const auto sessions = watcher.sessions();
-        return sessions.size() == 1 && sessions.first()->socket->state() == QAbstractSocket::ConnectedState;
-    }, 20000)) << "endpoint trusted: " << watcher.isEndpointTrusted();
-    CefHealthWatcher::Session *session = watcher.sessions().first();
-
-    now += 5000;
-    watcher.tick();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return session->answered; }, 10000));
+    CefHealthWatcher::Session *session = watcher.sessionOf(view->page());
+    ASSERT_NE(session, nullptr) << "the page of the view is found without any debugging port";
+    // Pages other tests left behind are not this test's business.
+    for (CefHealthWatcher::Session *other : watcher.sessions()) {
+        if (other != session)
+            watcher.removeSession(other);
+    }
+    heartbeat(watcher, session);
     ASSERT_TRUE(session->documentReady);
 
-    // The watch script is in the page; start the endless callback, then probe into it.
-    run(view.get(), QStringLiteral("window.spin()"));
-    QTest::qWait(500);
+    QSignalSpy terminated(view->page(), &QWebEnginePage::renderProcessTerminated);
+    QSignalSpy reloaded(view.get(), &QWebEngineView::loadFinished);
+    const qint64 renderer = view->page()->renderProcessPid();
+    freeze(watcher, view.get(), session);
+    EXPECT_EQ(ended, QList<qint64>{renderer});
+    EXPECT_EQ(watcher.recoveryCount(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !terminated.isEmpty(); }, 20000));
+    EXPECT_EQ(terminated.first().at(0).value<QWebEnginePage::RenderProcessTerminationStatus>(),
+              QWebEnginePage::KilledTerminationStatus);
+    ASSERT_TRUE(QTest::qWaitFor([] { return CefHealthWatcher::frozenPageDialog() != nullptr; }, 20000));
+    const QLabel *text = CefHealthWatcher::frozenPageDialog()->findChild<QLabel *>(QStringLiteral("frozenPageText"));
+    EXPECT_TRUE(text->text().contains(QStringLiteral("Spinner"))) << text->text().toStdString();
+    CefHealthWatcher::frozenPageDialog()->grab().save(TestEnvironment::binaryDir() + QStringLiteral("/tests/frozen-page-dialog.png"));
+
+    // The page is loaded again in a new renderer and answers its heartbeat.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !reloaded.isEmpty(); }, 20000));
+    EXPECT_NE(view->page()->renderProcessPid(), renderer);
+    heartbeat(watcher, session);
+    EXPECT_TRUE(session->documentReady);
+}
+
+// A renderer that ends by itself (a crash, the memory killer) is learned from the page's own
+// report, and the page is loaded again.
+TEST_F(WatchdogTest, ARendererThatEndsByItselfHasItsPageLoadedAgain)
+{
+    auto view = openView(spinnerPage(QStringLiteral("Crashy")));
+    CefHealthWatcher watcher(options, nullptr);
+    watcher.attachTarget(view->page());
+    CefHealthWatcher::Session *session = watcher.sessionOf(view->page());
+    ASSERT_NE(session, nullptr);
+    QSignalSpy reloaded(view.get(), &QWebEngineView::loadFinished);
+    const qint64 renderer = view->page()->renderProcessPid();
+    ASSERT_GT(renderer, 0);
+    ASSERT_EQ(::kill(pid_t(renderer), SIGKILL), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !reloaded.isEmpty(); }, 20000));
+    EXPECT_TRUE(reloaded.last().at(0).toBool());
+    EXPECT_EQ(session->reloads, 1);
+    EXPECT_TRUE(ended.isEmpty()) << "the watchdog ended nothing itself";
+    heartbeat(watcher, session);
+}
+
+// At most three renderers are ended until a new page is attached; a page still loading is
+// never ended.
+TEST_F(WatchdogTest, ThreeRecoveriesPerAttachAndNeverAPageStillLoading)
+{
+    fakeEnd = true; // the page stays frozen: every round finds it so
+    auto view = openView(spinnerPage(QStringLiteral("Stuck")));
+    CefHealthWatcher watcher(options, nullptr);
+    watcher.attachTarget(view->page());
+    CefHealthWatcher::Session *session = watcher.sessionOf(view->page());
+    ASSERT_NE(session, nullptr);
+    heartbeat(watcher, session);
+    freeze(watcher, view.get(), session);
+    for (int round = 2; round <= 4; ++round) {
+        now += 6000;
+        watcher.tick(); // the ended renderer was never reported gone: recovery ends
+        now += 5000;
+        watcher.tick(); // heartbeat
+        now += 8001;
+        watcher.tick(); // stall, or the loop guard
+    }
+    EXPECT_EQ(ended.size(), 3);
+    EXPECT_EQ(watcher.recoveryCount(), 3);
+
+    // The same stall while the page says it is loading ends nothing.
+    QWebEnginePage second;
+    watcher.attachTarget(&second);
+    EXPECT_EQ(watcher.recoveryCount(), 0) << "a newly attached page re-arms recovery";
+    session->loading = true;
+    now += 6000;
+    watcher.tick();
     now += 5000;
     watcher.tick();
-    QTest::qWait(200);
-    EXPECT_TRUE(session->probeInFlight);
     now += 8001;
     watcher.tick();
-    EXPECT_EQ(watcher.recoveryCount(), 1);
-    now += 1000;
-    watcher.tick();
-    ASSERT_TRUE(QTest::qWaitFor([] { return CefHealthWatcher::frozenPageDialog() != nullptr; }, 20000));
-    QDialog *dialog = CefHealthWatcher::frozenPageDialog();
-    const QLabel *text = dialog->findChild<QLabel *>(QStringLiteral("frozenPageText"));
-    EXPECT_TRUE(text->text().contains(QStringLiteral("Spinner"))) << text->text().toStdString();
-    QTest::qWait(200);
-    dialog->grab().save(TestEnvironment::binaryDir() + QStringLiteral("/tests/frozen-page-dialog.png"));
-
-    // The page runs again: its next probe is answered.
-    now += 5000;
-    watcher.tick();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !session->probeInFlight; }, 10000));
-    delete dialog;
+    EXPECT_EQ(ended.size(), 3);
+    ::kill(pid_t(ended.first()), SIGKILL); // the frozen renderer, which no one ended
 }
 
 } // namespace

@@ -87,6 +87,11 @@ TEST_F(PluginFolderTest, WhatOpensNothing)
 
 TEST_F(PluginFolderTest, ReturnMenusAndGatheringReachTheKeysSignals)
 {
+    // Only the key's signals count here: the view's own return to the main scene (which
+    // reloads the keys from disk, and this key's action lives in memory only) is tested with
+    // the view's pages.
+    if (KXDeviceDisplayWidget *view = canvas->getDeviceWidget(key->getCurrentDeviceUUID(), QStringLiteral("SER-A")))
+        QObject::disconnect(key, &KXActionCanvasLabel::doubleClickedReturnAction, view, nullptr);
     QStringList emitted;
     QObject::connect(key, &KXActionCanvasLabel::doubleClickedReturnAction,
                      [&](const ActionData &, bool plugin) { emitted << QString("return %1").arg(plugin); });

@@ -7,6 +7,7 @@
 #include "keys/kxactioncanvaslabel.h"
 #include "os/sessioneventmonitor.h"
 #include "simulatedcommandtags.h"
+#include "kxlibrary/protocol/deviceprotocol.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -204,8 +205,8 @@ TEST_F(ScreenLockDevicesTest, LockClearsTheScreenPadsBackgroundAndTakesAnObrechP
 
 TEST(BackgroundClearPacket, AreasMapToTheirBytes)
 {
-    EXPECT_EQ(KXDeviceDisplayWidget::clearBackgroundPacket(0), QByteArray::fromHex("43525400004247434c4502"));
-    EXPECT_EQ(KXDeviceDisplayWidget::clearBackgroundPacket(1), QByteArray::fromHex("43525400004247434c4501"));
-    EXPECT_EQ(KXDeviceDisplayWidget::clearBackgroundPacket(2), QByteArray::fromHex("43525400004247434c4503"));
-    EXPECT_EQ(KXDeviceDisplayWidget::clearBackgroundPacket(7), QByteArray::fromHex("43525400004247434c4503"));
+    EXPECT_EQ(DeviceProtocol::clearBackground(0), QByteArray::fromHex("43525400004247434c4502"));
+    EXPECT_EQ(DeviceProtocol::clearBackground(1), QByteArray::fromHex("43525400004247434c4501"));
+    EXPECT_EQ(DeviceProtocol::clearBackground(2), QByteArray::fromHex("43525400004247434c4503"));
+    EXPECT_EQ(DeviceProtocol::clearBackground(7), QByteArray::fromHex("43525400004247434c4503"));
 }

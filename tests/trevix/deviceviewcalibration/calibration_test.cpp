@@ -1,8 +1,10 @@
 // The magnetic calibration dialog on its own, and driven by the device view of a simulated
 // Grelp pad: start, progress 1..15 from the pad, "OK", then the stored firmware version.
+#include "appearance/fontfamilyselectbutton.h"
 #include "common/languageutilities.h"
+#include "edition/kxcoreconfiguration.h"
 #include "common/utilities.h"
-#include "deviceview/deviceviewpackets.h"
+#include "kxlibrary/protocol/deviceprotocol.h"
 #include "deviceview/elbrincalibrationdialog.h"
 #include "deviceview/elbrinkeypadpreview.h"
 #include "deviceview/kxdevicedisplaywidget.h"
@@ -12,6 +14,7 @@
 #include "simulatedviewtest.h"
 #include "testenvironment.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -191,7 +194,7 @@ protected:
         settle();
         int count = 0;
         for (const KXSimulatedRequest &request : simulated->requests())
-            count += request.record.payload == DeviceViewPackets::calibrationStart() ? 1 : 0;
+            count += request.record.payload == DeviceProtocol::calibrationStart() ? 1 : 0;
         return count;
     }
 
@@ -212,7 +215,7 @@ TEST_F(GrelpCalibration, AFirstConnectionCalibratesAndStoresTheFirmware)
     buttonOnPage(*dialog, ElbrinCalibrationDialog::ReadyPage)->click();
     EXPECT_EQ(dialog->currentPage(), ElbrinCalibrationDialog::CalibratingPage);
     EXPECT_EQ(checkPackets(), 1);
-    EXPECT_EQ(DeviceViewPackets::calibrationStart().size(), 64);
+    EXPECT_EQ(DeviceProtocol::calibrationStart().size(), 64);
 
     // The simulated pad answers the packet with 15 steps, then "OK".
     ASSERT_TRUE(TestEnvironment::processEventsUntil([this] { return !delayed.empty(); }, 10000));
@@ -264,4 +267,36 @@ TEST_F(GrelpCalibration, OnlyTheGrelpFamilyIsCalibrated)
     KXDeviceDisplayWidget other(QStringLiteral("VelkorV3"), QStringLiteral("S1"));
     other.checkGrelpCalibrationDialog(true);
     EXPECT_EQ(other.calibrationDialog(), nullptr);
+}
+
+TEST(CalibrationDialog, EveryWrappedTextIsShownWholeInEveryLanguage)
+{
+    LanguageUtilities *texts = LanguageUtilities::instance();
+    const QString language = texts->getLanguageString();
+    texts->initLanguage(KXCoreConfiguration::getSoftwareUUID());
+    // The program's own font, as the window uses it.
+    const QFont previousFont = QApplication::font();
+    QFont font(FontFamilySelectButton::getDefaultFontFamilyName());
+    font.setPixelSize(12);
+    QApplication::setFont(font);
+    for (const char *code : {"en", "zh_CN", "de"}) {
+        texts->setLanguageString(QString::fromLatin1(code));
+        ElbrinCalibrationDialog dialog;
+        auto *pages = dialog.findChild<QStackedWidget *>(QStringLiteral("calibrationPages"));
+        for (int page = 0; page < pages->count(); ++page) {
+            pages->setCurrentIndex(page);
+            dialog.show();
+            ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return dialog.isVisible(); }, 5000));
+            for (QLabel *label : pages->widget(page)->findChildren<QLabel *>()) {
+                if (!label->wordWrap() || label->text().isEmpty() || !label->isVisible())
+                    continue;
+                // A wrapped label shorter than its text needs at its width cuts the text.
+                EXPECT_GE(label->height(), label->heightForWidth(label->width()))
+                    << code << " page " << page << ": " << label->text().toStdString();
+            }
+            dialog.hide();
+        }
+    }
+    texts->setLanguageString(language);
+    QApplication::setFont(previousFont);
 }

@@ -2,7 +2,7 @@
 // and their order, the Tolvane page, the Windows/Mac layout, the skin keys and "SETLB".
 #include "../keys/keytestsupport.h"
 
-#include "deviceview/deviceviewpackets.h"
+#include "kxlibrary/protocol/deviceprotocol.h"
 #include "deviceview/deviceviewservices.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "deviceview/simulateddevicestartup.h"
@@ -123,12 +123,12 @@ TEST(KeyboardScenePackets, ByteTables)
 {
     const QByteArray webOn = crt("WEB") + QByteArray(2, '\0') + QByteArray(1, '\x01');
     const QByteArray webOff = crt("WEB") + QByteArray(3, '\0');
-    EXPECT_EQ(DeviceViewPackets::keyboardWebMode(true), webOn);
-    EXPECT_EQ(DeviceViewPackets::keyboardWebMode(false), webOff);
+    EXPECT_EQ(DeviceProtocol::keyboardWebMode(true), webOn);
+    EXPECT_EQ(DeviceProtocol::keyboardWebMode(false), webOff);
     EXPECT_EQ(webOn.size(), 11);
-    EXPECT_EQ(DeviceViewPackets::keyboardLayer(0), crt("LAYER") + QByteArray(2, '\0'));
-    EXPECT_EQ(DeviceViewPackets::keyboardLayer(0).size(), 12);
-    EXPECT_EQ(DeviceViewPackets::keyboardLayer(3).at(10), '\x03');
+    EXPECT_EQ(DeviceProtocol::keyboardLayer(0), crt("LAYER") + QByteArray(2, '\0'));
+    EXPECT_EQ(DeviceProtocol::keyboardLayer(0).size(), 12);
+    EXPECT_EQ(DeviceProtocol::keyboardLayer(3).at(10), '\x03');
 }
 
 TEST(KeyboardScenePackets, TolvanePagesByNameTag)
@@ -155,8 +155,8 @@ TEST_F(KeyboardScenes, AKeyboardSceneTurnsWebModeOnAfterTheDelayThenSelectsLayer
     runPending();
     const QList<QByteArray> sent = commandPayloads();
     ASSERT_EQ(sent.size(), 2);
-    EXPECT_EQ(sent.at(0), DeviceViewPackets::keyboardWebMode(true));
-    EXPECT_EQ(sent.at(1), DeviceViewPackets::keyboardLayer(0));
+    EXPECT_EQ(sent.at(0), DeviceProtocol::keyboardWebMode(true));
+    EXPECT_EQ(sent.at(1), DeviceProtocol::keyboardLayer(0));
 }
 
 TEST_F(KeyboardScenes, WebModeOffIsSentAtOnceAndWhatFollowsWaitsBehindIt)
@@ -177,7 +177,7 @@ TEST_F(KeyboardScenes, WebModeOffIsSentAtOnceAndWhatFollowsWaitsBehindIt)
     view->addLampControlCommand_SETLB({1, 2, 3});
     const QList<KXSimulatedRequest> sent = commands();
     ASSERT_EQ(sent.size(), 2);
-    EXPECT_EQ(sent.at(0).record.payload, DeviceViewPackets::keyboardWebMode(false));
+    EXPECT_EQ(sent.at(0).record.payload, DeviceProtocol::keyboardWebMode(false));
     EXPECT_TRUE(sent.at(1).record.payload.startsWith(crt("SETLB")));
     EXPECT_GE(sent.at(1).receivedAtMs - sent.at(0).receivedAtMs, KXDeviceDisplayWidget::kWebOffSettleMs - 1);
 }
@@ -190,7 +190,7 @@ TEST_F(KeyboardScenes, ASceneAppliedBeforeTheDelaySuppressesTheStaleWebOn)
     view->updateVarnokproWebMode(sceneInfo(keyboard, QStringLiteral("Keyboard")));
     view->updateVarnokproWebMode(sceneInfo(normal, QStringLiteral("Work")));
     runPending();
-    EXPECT_EQ(commandPayloads(), QList<QByteArray>{DeviceViewPackets::keyboardWebMode(false)});
+    EXPECT_EQ(commandPayloads(), QList<QByteArray>{DeviceProtocol::keyboardWebMode(false)});
 }
 
 TEST_F(KeyboardScenes, WithoutASceneNameThePageBarsMainSceneDecides)

@@ -2,6 +2,7 @@
 // display mode, Pirrel slide switch and strip mode, Dunvel orientation, key look resets.
 #include "layoutfixture.h"
 
+#include "common/languageutilities.h"
 #include "kxlibrary/kxdevice.h"
 #include "kxlibrary/kxsimulateddevice.h"
 #include "deviceview/simulateddevicestartup.h"
@@ -11,11 +12,15 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 
 #include <QApplication>
 #include <QHideEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTimer>
 
 TEST(DeviceViewAssembly, PageBarStartsWithOnePageAndIsHiddenForModelsWithoutPages)
@@ -204,6 +209,71 @@ TEST(DeviceViewAssembly, PirrelSlideSwitchIsStoredPerDevice)
     auto ventik = assembledView(QStringLiteral("VENTIKPRO"));
     EXPECT_TRUE(ventik->slideSwitchRadio(true)->isHidden());
     EXPECT_TRUE(ventik->slideSwitchRadio(false)->isHidden());
+}
+
+TEST(DeviceViewAssembly, TheSlideSwitchTextsAreShownWhole)
+{
+    LanguageUtilities *texts = LanguageUtilities::instance();
+    const QString language = texts->getLanguageString();
+    const auto restore = qScopeGuard([&] { texts->setLanguageString(language); });
+    for (const char *code : {"en", "zh_CN"}) {
+        texts->setLanguageString(QString::fromLatin1(code));
+        for (const char *model : {"PirrelProE", "PirrelPro", "Orvo-Pirrel"}) {
+            SCOPED_TRACE(std::string(code) + " " + model);
+            auto view = assembledView(QString::fromLatin1(model));
+            for (bool pages : {true, false}) {
+                QRadioButton *radio = view->slideSwitchRadio(pages);
+                EXPECT_GE(radio->width(), radio->sizeHint().width()) << radio->text().toStdString();
+                EXPECT_GE(radio->height(), radio->sizeHint().height()) << radio->text().toStdString();
+            }
+        }
+    }
+}
+
+TEST(DeviceViewAssembly, AnActionDroppedOnAKnobCircleGoesToThatKnob)
+{
+    for (const char *model : {"PirrelProE", "Orvo-Pirrel"}) {
+        SCOPED_TRACE(model);
+        auto view = assembledView(QString::fromLatin1(model));
+        view->resize(900, 400);
+        view->show();
+        // The knob keys on the small screen, left to right, and the circles below them.
+        QList<KXActionCanvasLabel *> knobs;
+        for (KXActionCanvasLabel *key : view->getActionCanvasLabelListRef()) {
+            if (key->getController() == QLatin1String("Knob"))
+                knobs.append(key);
+        }
+        ASSERT_EQ(knobs.size(), 4);
+        QList<QWidget *> circles;
+        for (QWidget *child : view->findChildren<QWidget *>()) {
+            if (child->acceptDrops() && !qobject_cast<KXActionCanvasLabel *>(child) && child->size() == QSize(64, 64))
+                circles.append(child);
+        }
+        ASSERT_EQ(circles.size(), 4) << "every circle takes drops";
+        std::sort(circles.begin(), circles.end(), [&](QWidget *a, QWidget *b) {
+            return a->mapTo(view.get(), QPoint()).x() < b->mapTo(view.get(), QPoint()).x();
+        });
+
+        QMimeData payload;
+        payload.setObjectName(QStringLiteral("kxAction"));
+        payload.setProperty("kxActionData",
+                            QJsonObject{{"UUID", "com.quenby.trevix.device.brightness"}, {"Name", "Brightness"},
+                                        {"Controllers", QJsonArray{"Keypad", "Knob"}}, {"States", QJsonArray{QJsonObject{}}}});
+        const QPoint middle(32, 32);
+        QDragEnterEvent enter(middle, Qt::CopyAction | Qt::MoveAction, &payload, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(circles.at(2), &enter);
+        EXPECT_TRUE(enter.isAccepted()) << "the circle takes what its knob takes";
+        QDropEvent drop(QPointF(middle), Qt::CopyAction | Qt::MoveAction, &payload, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(circles.at(2), &drop);
+        EXPECT_TRUE(drop.isAccepted());
+        for (int i = 0; i < knobs.size(); ++i)
+            EXPECT_EQ(knobs.at(i)->haveAction(), i == 2) << "knob " << i;
+
+        // A second drop on the same, now full, knob is refused, as on the key itself.
+        QDragEnterEvent again(middle, Qt::CopyAction | Qt::MoveAction, &payload, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(circles.at(2), &again);
+        EXPECT_FALSE(again.isAccepted());
+    }
 }
 
 TEST(DeviceViewAssembly, PirrelProStartsInTheStoredStripModeAndScrollsItsStrip)

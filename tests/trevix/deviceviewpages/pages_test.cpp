@@ -1,6 +1,9 @@
 #include "pagesfixture.h"
 
 #include "scenes/kxprofilemanager.h"
+#include "sceneeditor/kxpages.h"
+
+#include <QPushButton>
 
 
 using namespace PagesTest;
@@ -205,4 +208,45 @@ TEST_F(PagesFixture, AViewWithoutStoredSceneTakesTheFirstListedOrANewOne)
     EXPECT_FALSE(name.isEmpty());
     EXPECT_EQ(fresh->pageBar()->getCurrentMainProfileName(), name);
     EXPECT_TRUE(QFileInfo::exists(path));
+}
+
+namespace {
+
+// The lightest and darkest grey of a widget's picture inside rect.
+QPair<int, int> greyRange(const QImage &image, const QRect &rect)
+{
+    int lightest = 0;
+    int darkest = 255;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            const int grey = qGray(image.pixel(x, y));
+            lightest = qMax(lightest, grey);
+            darkest = qMin(darkest, grey);
+        }
+    }
+    return {lightest, darkest};
+}
+
+} // namespace
+
+TEST(PageBarLook, PageNumbersAreReadableOnTheDarkBar)
+{
+    QWidget window;
+    window.setStyleSheet(QStringLiteral("QWidget { background-color: #232323; border: none; }")); // the main window's
+    auto *pages = new KXPages(&window);
+    pages->createButtonAndMenus(2, true);
+    window.resize(200, 60);
+    pages->resize(200, 60);
+    const QImage picture = window.grab().toImage();
+    const QList<QPushButton *> buttons = pages->findChildren<QPushButton *>();
+    ASSERT_EQ(buttons.size(), 2);
+    for (QPushButton *button : buttons) {
+        SCOPED_TRACE(button->text().toStdString());
+        // The middle of the button, where its number is drawn, away from the border.
+        const QRect inside = QRect(button->mapTo(&window, QPoint(0, 0)), button->size()).adjusted(8, 8, -8, -8);
+        const auto [lightest, darkest] = greyRange(picture, inside);
+        EXPECT_GT(lightest - darkest, 80) << "the number stands out from its button";
+        if (!button->isChecked())
+            EXPECT_GT(lightest, 120) << "light text on the dark button";
+    }
 }

@@ -6,7 +6,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QDeadlineTimer>
 #include <QLocalSocket>
@@ -17,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -200,13 +203,72 @@ TEST_F(SingleInstance, SocketIsPrivateToItsOwner)
     EXPECT_EQ(socketFile.ownerId(), ::geteuid());
 }
 
-TEST_F(SingleInstance, RuntimeFolderOpenToOthersIsNotUsed)
+// Without a private runtime folder the socket lives in a folder of the user's own, never
+// under a name in the shared temporary folder that anyone can compute and bind first.
+TEST_F(SingleInstance, WithoutAPrivateRuntimeFolderTheSocketLivesInAFolderOfTheUsersOwn)
 {
-    QFile::setPermissions(m_runtime, QFile::permissions(m_runtime) | QFileDevice::ReadOther | QFileDevice::WriteOther
-                                         | QFileDevice::ExeOther);
-    // The shared temporary folder: the name carries the user id, so another user's "x" there is no obstacle.
-    EXPECT_EQ(KXSingleInstance::socketPath(QStringLiteral("x")),
-              QDir::cleanPath(QDir::tempPath()) + QStringLiteral("/x-%1").arg(::geteuid()));
+    // A short cache folder, as ~/.cache is; the test's home is too long for a socket path.
+    const QString savedCache = qEnvironmentVariable("XDG_CACHE_HOME");
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(m_runtime + QStringLiteral("/c")));
+    const auto restoreCache = qScopeGuard([&] { qputenv("XDG_CACHE_HOME", QFile::encodeName(savedCache)); });
+    const QString cacheFolder = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
+        + QStringLiteral("/trevix-sockets");
+    const QString temporaryFolder = QStringLiteral("%1/trevix-%2").arg(QDir::cleanPath(QDir::tempPath())).arg(::geteuid());
+    const bool temporaryExisted = QFileInfo::exists(temporaryFolder);
+    const auto removeTemporary = qScopeGuard([&] {
+        if (!temporaryExisted)
+            QDir(temporaryFolder).removeRecursively();
+    });
+    const auto modeOf = [](const QString &path) {
+        struct stat info {};
+        ::lstat(QFile::encodeName(path).constData(), &info);
+        return info.st_mode;
+    };
+    for (const bool unset : {false, true}) {
+        SCOPED_TRACE(unset ? "no runtime folder" : "a runtime folder open to others");
+        if (unset)
+            qunsetenv("XDG_RUNTIME_DIR");
+        else
+            QFile::setPermissions(m_runtime, QFile::permissions(m_runtime) | QFileDevice::ReadOther
+                                                 | QFileDevice::WriteOther | QFileDevice::ExeOther);
+        QDir(cacheFolder).removeRecursively();
+        const QString name = QStringLiteral("@Test_Fallback");
+        EXPECT_EQ(KXSingleInstance::socketPath(name), cacheFolder + QLatin1Char('/') + name);
+        EXPECT_EQ(modeOf(cacheFolder) & 07777, mode_t(0700));
+        EXPECT_EQ(QFileInfo(cacheFolder).ownerId(), ::geteuid());
+
+        // Someone took the old, computable name in the temporary folder: no obstacle any more.
+        const QString squatted = QStringLiteral("%1/%2-%3").arg(QDir::cleanPath(QDir::tempPath()), name).arg(::geteuid());
+        TestEnvironment::writeFile(squatted, "squatter");
+        KXSingleInstanceServer server;
+        EXPECT_TRUE(server.listen(name)) << server.errorString().toStdString();
+        EXPECT_TRUE(KXSingleInstance::isAnswering(name, 5000));
+        QFile::remove(squatted);
+    }
+
+    // A folder of the user's that others may enter is closed; a link in its place, or a folder
+    // of another user, is never used.
+    QDir(cacheFolder).removeRecursively();
+    QDir().mkpath(cacheFolder);
+    QFile::setPermissions(cacheFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                           | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
+    EXPECT_EQ(KXSingleInstance::socketPath(QStringLiteral("y")), cacheFolder + QStringLiteral("/y"));
+    EXPECT_EQ(modeOf(cacheFolder) & 07777, mode_t(0700));
+
+    QDir(cacheFolder).removeRecursively();
+    ASSERT_TRUE(QFile::link(m_runtime, cacheFolder));
+    EXPECT_FALSE(KXSingleInstance::socketPath(QStringLiteral("y")).startsWith(cacheFolder + QLatin1Char('/')));
+    QFile::remove(cacheFolder);
+    if (::geteuid() == 0) {
+        QDir().mkpath(cacheFolder);
+        ASSERT_EQ(::chown(QFile::encodeName(cacheFolder).constData(), 65534, 65534), 0);
+        EXPECT_FALSE(KXSingleInstance::socketPath(QStringLiteral("y")).startsWith(cacheFolder + QLatin1Char('/')));
+        QDir(cacheFolder).removeRecursively();
+    }
+    // A name too long for the cache folder goes to the user's own folder in the temporary folder.
+    const QString longName = QStringLiteral("@") + QString(100 - temporaryFolder.size(), QLatin1Char('n'));
+    EXPECT_EQ(KXSingleInstance::socketPath(longName), temporaryFolder + QLatin1Char('/') + longName);
+    EXPECT_EQ(modeOf(temporaryFolder) & 07777, mode_t(0700));
     EXPECT_EQ(KXSingleInstance::socketPath(QStringLiteral("/run/some/path")), QStringLiteral("/run/some/path"));
 }
 

@@ -2,6 +2,7 @@
 // announced, the plain pixmap and the loaders; and the level bar of Pirrel knobs.
 #include "keyimagetestsupport.h"
 
+#include <QPainter>
 #include <QSignalSpy>
 
 using namespace KeyImageTest;
@@ -133,4 +134,35 @@ TEST_F(Refresh, LevelBarOnPirrelBrightnessKnobs)
     QImage untouched = filled({176, 112}, Qt::black);
     pad->progressBar(untouched, QString(), -2);
     EXPECT_EQ(untouched, filled({176, 112}, Qt::black)) << "key-pad keys get no bar";
+}
+
+TEST_F(Refresh, TheLevelIsNeverDrawnOverThePicture)
+{
+    for (const char *model : {"PirrelProE", "Orvo-Pirrel"}) {
+        SCOPED_TRACE(model);
+        auto knob = makeKey(QString::fromLatin1(model), 1);
+        knob->setController(QStringLiteral("Knob"));
+        ActionData brightness;
+        brightness.UUID = QStringLiteral("com.quenby.trevix.device.brightness");
+        brightness.States = QJsonArray{QJsonObject{{"Image", "own.png"}, {"ShowTitle", false}}};
+        knob->setActionData(brightness);
+        Utilities::saveDeviceBrightness(QString::fromLatin1(model), 80, knob->getSerialNumber());
+        // The segment as composed: the action's picture (red) in the middle of the dark segment.
+        QImage image = filled({200, 112}, Qt::black);
+        {
+            QPainter painter(&image);
+            painter.fillRect(QRect(44, 0, 112, 112), Qt::red);
+        }
+        knob->progressBar(image, QString(), -2);
+        const auto redIn = [&image](const QRect &area) {
+            int red = 0;
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x)
+                    red += image.pixelColor(x, y) == QColor(Qt::red) ? 1 : 0;
+            return red;
+        };
+        EXPECT_EQ(redIn(QRect(74, 0, 126, 112)), 0) << "text and bar have the right part to themselves";
+        EXPECT_GT(redIn(QRect(0, 0, 74, 112)), 60 * 60) << "the picture moved to the left, whole";
+        EXPECT_EQ(image.pixelColor(76, 85).red(), 255) << "the bar is still drawn";
+    }
 }

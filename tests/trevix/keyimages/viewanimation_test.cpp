@@ -5,6 +5,7 @@
 
 #include "deviceview/backgroundframesender.h"
 #include "deviceview/kxdevicedisplaywidget.h"
+#include "kxlibrary/protocol/deviceprotocol.h"
 
 #include <QElapsedTimer>
 
@@ -196,7 +197,7 @@ TEST_F(ViewAnimation, RemovingTheBackgroundOfAViewsKeySendsTheClearCommand)
         char code;
     };
     for (const Row &row : QList<Row>{{0, 2}, {1, 1}, {2, 3}, {7, 3}})
-        EXPECT_EQ(KXDeviceDisplayWidget::clearBackgroundPacket(row.area).right(1), QByteArray(1, row.code)) << row.area;
+        EXPECT_EQ(DeviceProtocol::clearBackground(row.area).right(1), QByteArray(1, row.code)) << row.area;
 
     // A closed device is sent nothing.
     ASSERT_TRUE(view->closeDevice());

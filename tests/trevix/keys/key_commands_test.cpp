@@ -1,7 +1,8 @@
 #include "executiontestsupport.h"
 #include "fakelayoutsetting.h"
 
-#include "actions/commandpackets.h"
+#include "actions/devicehotkeys.h"
+#include "kxlibrary/protocol/deviceprotocol.h"
 #include "devicemodels/devicedatasheet.h"
 #include "kxlibrary/hotkeykeyvaluehandler.h"
 
@@ -12,50 +13,6 @@ namespace {
 using KeyCommands = ExecutionFixture;
 
 } // namespace
-
-TEST(CommandPacketBytes, EveryPacketByteForByte)
-{
-    struct Case
-    {
-        QByteArray packet;
-        const char *hex;
-    };
-    const Case cases[] = {
-        {CommandPackets::keyboardInformation(), "4352540000494e464f"},
-        {CommandPackets::keyLayout(true), "435254000043504f530057"},
-        {CommandPackets::keyLayout(false), "435254000043504f53004d"},
-        {CommandPackets::ledMode(9), "43525400004c4d4f440009"},
-        {CommandPackets::ledBrightness(0x105), "43525400004c4c554d0005"},
-        {CommandPackets::ledSpeed(7), "43525400004c53504400" "07"},
-        {CommandPackets::sleep(), "4352540000736c6565700000000000"},
-        {CommandPackets::consumerCode(0xE9), "43525400004b455900" "02e90000000000"},
-        {CommandPackets::keyReleaseAll(), "43525400004b4559000000000000000000000000"},
-        {CommandPackets::keyReport({{0x02, true}, {0x08, true}, {0x04, false}}),
-         "43525400004b45590000" "0a00" "0400000000000000"},
-    };
-    for (const Case &c : cases)
-        EXPECT_EQ(c.packet.toHex().toStdString(), std::string(c.hex));
-
-    const QByteArray strip = CommandPackets::lightStrip({1, 2, 3});
-    ASSERT_EQ(strip.size(), 128);
-    EXPECT_EQ(strip.left(13).toHex(), QByteArray("43525400005345544c42010203"));
-    EXPECT_EQ(strip.mid(13), QByteArray(115, '\0'));
-    EXPECT_EQ(CommandPackets::lightStrip(QList<quint8>(118, 7)).size(), 128);
-    EXPECT_TRUE(CommandPackets::lightStrip(QList<quint8>(119, 7)).isEmpty());
-
-    CommandPackets::KeyPairs eight, nine;
-    for (int i = 0; i < 9; ++i)
-        (i < 8 ? eight : nine).append({quint8(4 + i), false});
-    nine = eight + nine;
-    EXPECT_EQ(CommandPackets::keyReport(eight).size(), 20);
-    EXPECT_TRUE(CommandPackets::keyReport(nine).isEmpty());
-
-    const ImageStruct record = CommandPackets::record(CommandPackets::sleep());
-    EXPECT_EQ(record.command, 15);
-    EXPECT_FALSE(record.flag);
-    EXPECT_EQ(record.sendParameters, ImageStruct::kDefaultSendParameters);
-    EXPECT_TRUE(record.targetRect.isNull());
-}
 
 TEST(CommandPacketBytes, LastNumberInString)
 {
@@ -76,7 +33,7 @@ TEST_F(KeyCommands, LightingStepsStopAtTheirLimits)
     key->LEDModeChange();
     host.led.speed = 1;
     key->SendLEDSpeedSUB();
-    EXPECT_EQ(packets(), (QStringList{hex(CommandPackets::ledSpeed(1)), hex(CommandPackets::ledMode(0))}));
+    EXPECT_EQ(packets(), (QStringList{hex(DeviceProtocol::ledSpeed(1)), hex(DeviceProtocol::ledMode(0))}));
     EXPECT_EQ(host.led.mode, 0);
     EXPECT_EQ(host.led.brightness, 5);
     EXPECT_EQ(host.led.speed, 1);
@@ -94,7 +51,7 @@ TEST_F(KeyCommands, KeyboardLightingAndLayoutThroughTheirTypeIds)
     EXPECT_EQ(host.led.mode, 1);
     use(QStringLiteral("com.quenby.trevix.device.varnokproLED-"));
     key->performAction(true, true, 50, QString(), -1);
-    EXPECT_EQ(packets(), QStringList{hex(CommandPackets::ledBrightness(1))});
+    EXPECT_EQ(packets(), QStringList{hex(DeviceProtocol::ledBrightness(1))});
     EXPECT_EQ(host.led.brightness, 1);
     EXPECT_EQ(layout.text, QStringLiteral("Windows"));
     use(QStringLiteral("com.quenby.trevix.device.varnokproWinqMac"));
@@ -116,9 +73,9 @@ TEST_F(KeyCommands, DeviceHotkeyReportsAndReleaseOrder)
     ASSERT_NE(a, 0);
     key->performActionKeyDown();
     key->performActionKeyUp();
-    const CommandPackets::KeyPairs down{{cmdBit, true}, {quint8(cmdBit | shiftBit), true}, {a, false}};
-    EXPECT_EQ(packets(), (QStringList{hex(CommandPackets::keyReport(down)), hex(CommandPackets::keyReleaseAll())}));
-    EXPECT_EQ(CommandPackets::keyReport(down).at(10), char(cmdBit | shiftBit));
+    const DeviceProtocol::KeyPairs down{{cmdBit, true}, {quint8(cmdBit | shiftBit), true}, {a, false}};
+    EXPECT_EQ(packets(), (QStringList{hex(DeviceProtocol::keyReport(down)), hex(DeviceProtocol::keyReleaseAll())}));
+    EXPECT_EQ(DeviceProtocol::keyReport(down).at(10), char(cmdBit | shiftBit));
 
     drainDevice();
     key->performAction(true, true, 50, QString(), -1);
@@ -141,7 +98,7 @@ TEST_F(KeyCommands, MediaKeysGoToTheDeviceOnKeyboardsThatProduceThem)
     use(QStringLiteral("com.quenby.trevix.system.multimedia"), QJsonObject{{"actionIdx", 5}});
     key->performActionKeyDown();
     key->performActionKeyUp();
-    EXPECT_EQ(packets(), (QStringList{hex(CommandPackets::consumerCode(0xE9)), hex(CommandPackets::consumerCode(0))}));
+    EXPECT_EQ(packets(), (QStringList{hex(DeviceProtocol::consumerCode(0xE9)), hex(DeviceProtocol::consumerCode(0))}));
     EXPECT_TRUE(desktop.calls.isEmpty());
     EXPECT_FALSE(key->isHoldRepeatActive());
     EXPECT_EQ(signals_->lines, (QStringList{"progress", "knobPressed"}));
@@ -150,7 +107,7 @@ TEST_F(KeyCommands, MediaKeysGoToTheDeviceOnKeyboardsThatProduceThem)
     key->performAction(true, true, 50, QString(), -1);
     EXPECT_EQ(packets().size(), 1);
     ActionClock::advance(50);
-    EXPECT_EQ(packets().last(), hex(CommandPackets::consumerCode(0)));
+    EXPECT_EQ(packets().last(), hex(DeviceProtocol::consumerCode(0)));
 }
 
 TEST_F(KeyCommands, GrelpMediaKeysUseTheHostRouteInOneShot)
@@ -160,7 +117,7 @@ TEST_F(KeyCommands, GrelpMediaKeysUseTheHostRouteInOneShot)
     key->performAction(true, true, 50, QString(), -1);
     EXPECT_EQ(desktop.calls, QStringList{QStringLiteral("key 176 0")});
     key->performActionKeyDown();
-    EXPECT_EQ(packets(), QStringList{hex(CommandPackets::consumerCode(0xB5))});
+    EXPECT_EQ(packets(), QStringList{hex(DeviceProtocol::consumerCode(0xB5))});
 }
 
 TEST_F(KeyCommands, DeviceSleepPacketOnKeyboardsEnterSleepElsewhere)
@@ -170,7 +127,7 @@ TEST_F(KeyCommands, DeviceSleepPacketOnKeyboardsEnterSleepElsewhere)
     key->performActionKeyUp();
     EXPECT_TRUE(packets().isEmpty());
     ActionClock::advance(0);
-    EXPECT_EQ(packets(), QStringList{hex(CommandPackets::sleep())});
+    EXPECT_EQ(packets(), QStringList{hex(DeviceProtocol::deviceSleepAction())});
 
     useModel(QStringLiteral("Orvo-Lorva"));
     use(QStringLiteral("com.quenby.trevix.device.devsleep"));
@@ -184,7 +141,7 @@ TEST_F(KeyCommands, LightStripAndRawCommandsNeedAnOpenDevice)
 {
     key->addLampControlCommand_SETLB({9, 8, 7});
     key->addLampControlCommand_SETLB(QList<quint8>(200, 1));
-    EXPECT_EQ(packets(), QStringList{hex(CommandPackets::lightStrip({9, 8, 7}))});
+    EXPECT_EQ(packets(), QStringList{hex(DeviceProtocol::lightStrip({9, 8, 7}))});
     device->closeHidDevice();
     drainDevice();
     key->addLampControlCommand_SETLB({1});

@@ -165,18 +165,18 @@ TEST_F(KnobEvents, VolumeAndMediaCodes)
     play({{0, R}, {5, R}, {10, R}, {15, R}});
     // One detent rides on the device code, the three others move the volume by 4 each.
     EXPECT_EQ(joined(desktop.calls), "volume 62");
-    EXPECT_EQ(packets(), (QStringList{hex(CommandPackets::consumerCode(233)), hex(CommandPackets::consumerCode(0))}));
+    EXPECT_EQ(packets(), (QStringList{hex(DeviceProtocol::consumerCode(233)), hex(DeviceProtocol::consumerCode(0))}));
 
     drainDevice();
     desktop.calls.clear();
     play({{0, L}});
     EXPECT_TRUE(desktop.calls.isEmpty());
-    EXPECT_EQ(packets(), (QStringList{hex(CommandPackets::consumerCode(234)), hex(CommandPackets::consumerCode(0))}));
+    EXPECT_EQ(packets(), (QStringList{hex(DeviceProtocol::consumerCode(234)), hex(DeviceProtocol::consumerCode(0))}));
 
     drainDevice();
     useKnob(QStringLiteral("com.quenby.trevix.system.multimedia"), {{"actionIdx", 22}});
     play({{0, P}});
-    EXPECT_EQ(packets(), (QStringList{hex(CommandPackets::consumerCode(205)), hex(CommandPackets::consumerCode(0))}));
+    EXPECT_EQ(packets(), (QStringList{hex(DeviceProtocol::consumerCode(205)), hex(DeviceProtocol::consumerCode(0))}));
 
     useModel(QStringLiteral("Orvo-Lorva"));
     useKnob(QStringLiteral("com.quenby.trevix.system.volume"));

@@ -113,8 +113,8 @@ TEST_F(MultiActionRun, DeviceHotkeyItemSendsItsReleaseAfter50Ms)
     // No gap after the report pair; the next item's gap follows it.
     EXPECT_EQ(joined(desktop.calls), joined({"wait 50", "type B", "wait 1"}));
     const quint8 cmd = table->mapToHardwareModifiersKey(table->getValue_Show(QStringLiteral("⌘")));
-    const CommandPackets::KeyPairs down{{cmd, true}, {table->mapToHardwareKey(0), false}};
-    EXPECT_EQ(packets(), (QStringList{hex(CommandPackets::keyReport(down)), hex(CommandPackets::keyReleaseAll())}));
+    const DeviceProtocol::KeyPairs down{{cmd, true}, {table->mapToHardwareKey(0), false}};
+    EXPECT_EQ(packets(), (QStringList{hex(DeviceProtocol::keyReport(down)), hex(DeviceProtocol::keyReleaseAll())}));
 }
 
 TEST_F(MultiActionRun, ToggleMovesItsIndex)

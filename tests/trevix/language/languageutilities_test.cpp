@@ -1,4 +1,9 @@
 #include "common/languageutilities.h"
+#include "settings/kxsetting.h"
+
+#include <QCheckBox>
+
+#include <algorithm>
 
 #include <QDir>
 #include <QFile>
@@ -154,4 +159,50 @@ TEST(ShippedLanguageTables, AllLoadWithTheSameKeys)
     EXPECT_EQ(texts->getTranslation(QStringLiteral("Theme"), QStringLiteral("主题"), QStringLiteral("en")), QStringLiteral("主题"));
     // Line breaks are real line breaks, not escaped text.
     EXPECT_TRUE(texts->getTranslation(QStringLiteral("ProfileBackupRestoredDetails"), QString(), QStringLiteral("en")).contains(QLatin1Char('\n')));
+}
+
+TEST(ShippedLanguageTables, EnglishUsesAsciiPunctuationAndChineseKeepsItsOwn)
+{
+    const auto table = [](const QString &code) {
+        QFile file(QStringLiteral(":/languages/%1.json").arg(code));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << qPrintable(code);
+        return QJsonDocument::fromJson(file.readAll()).object();
+    };
+    // Full-width comma, full stop, colon, question and exclamation marks, and curly quotes.
+    const QString fullWidth = QString::fromUtf8("，。：？！“”");
+    const auto hasFullWidth = [&](const QString &text) {
+        return std::any_of(fullWidth.cbegin(), fullWidth.cend(), [&](QChar c) { return text.contains(c); });
+    };
+    const QJsonObject english = table(QStringLiteral("en"));
+    for (auto it = english.begin(); it != english.end(); ++it)
+        EXPECT_FALSE(hasFullWidth(it.value().toString())) << qPrintable(it.key()) << ": " << qPrintable(it.value().toString());
+    EXPECT_EQ(english.value(QStringLiteral("Setting")).toString(), QStringLiteral("Settings"));
+    EXPECT_EQ(english.value(QStringLiteral("SelectActionTips")).toString(),
+              QStringLiteral("Select The Key Whose Action You Want To Configure."));
+    EXPECT_EQ(english.value(QStringLiteral("RemoveSceneToolTips")).toString(),
+              QStringLiteral("Are You Sure You Want To Delete Scene \"%1\"?"));
+    for (const char *code : {"zh_CN", "zh_HK"}) {
+        const QJsonObject chinese = table(QString::fromLatin1(code));
+        EXPECT_TRUE(hasFullWidth(chinese.value(QStringLiteral("SelectActionTips")).toString())) << code;
+        EXPECT_TRUE(hasFullWidth(chinese.value(QStringLiteral("Brightness_")).toString())) << code;
+    }
+}
+
+TEST(SettingsWindowTexts, TheTouchChoicesShowTheirLabelsNotTheirKeys)
+{
+    LanguageUtilities *texts = LanguageUtilities::instance();
+    texts->initLanguage(QStringLiteral("Quenby"));
+    const QString language = texts->getLanguageString();
+    for (const char *code : {"en", "zh_CN"}) {
+        texts->setLanguageString(QString::fromLatin1(code));
+        KXSetting settings;
+        for (const char *key : {"TouchSlide", "TouchClick"}) {
+            auto *box = settings.findChild<QCheckBox *>(QString::fromLatin1(key));
+            ASSERT_NE(box, nullptr) << key;
+            EXPECT_NE(box->text(), QString::fromLatin1(key)) << code;
+            EXPECT_EQ(box->text(), texts->getTranslation(QString::fromLatin1(key), QString())) << code;
+        }
+        EXPECT_EQ(settings.windowTitle(), texts->getTranslation(QStringLiteral("Setting"), QString())) << code;
+    }
+    texts->setLanguageString(language);
 }

@@ -2,7 +2,7 @@
 // switch, and a key press from the key-press socket running a placed action.
 #include "mainwindowfixture.h"
 
-#include "actions/commandpackets.h"
+#include "kxlibrary/protocol/deviceprotocol.h"
 #include "actions/pluginactionlookup.h"
 #include "canvas/kxactioncanvaswidget.h"
 #include "common/languageutilities.h"
@@ -312,7 +312,7 @@ TEST_F(MainWindowTest, DialPodTitleKeepsTheLastReportedLinkState)
     const QString product = KXCoreConfiguration::getSoftwareName() + QStringLiteral(" - ");
 
     window->updateWindowTiteDeviceStatus(&device, true, Trevix::StatusNone);
-    EXPECT_EQ(window->windowTitle(), product + QStringLiteral("Device Not Detected！"));
+    EXPECT_EQ(window->windowTitle(), product + QStringLiteral("Device Not Detected!"));
     window->updateWindowTiteDeviceStatus(&device, true, Trevix::StatusConnected);
     window->updateWindowTiteDeviceStatus(&device, true, Trevix::StatusNone);
     EXPECT_EQ(window->windowTitle(), product + QStringLiteral("Device connected"));

@@ -5,6 +5,8 @@
 #include "actionlist/kxactionstatedatabasemanager.h"
 #include "actionlist/kxactiontreewidget.h"
 #include "actionlist/kxsearchwidget.h"
+#include "actionlist/actionlistroles.h"
+#include "actionlist/imagebtnbox.h"
 #include "appearance/kxiconlibrary.h"
 #include "canvas/kxactioncanvaswidget.h"
 #include "edition/kxcoreconfiguration.h"
@@ -321,4 +323,57 @@ TEST(HexField, TakesHexDigitsInPairsAndRefusesTheRest)
     QTest::keyClick(&field, Qt::Key_Backspace);
     EXPECT_EQ(field.toPlainText(), QStringLiteral("01 0a "));
     EXPECT_EQ(errors.size(), 3);
+}
+
+namespace {
+
+// The action list's row of an action type, or null.
+QTreeWidgetItem *actionRow(KXActionTreeWidget *list, const QString &typeId)
+{
+    for (int g = 0; g < list->topLevelItemCount(); ++g) {
+        QTreeWidgetItem *group = list->topLevelItem(g);
+        for (int a = 0; a < group->childCount(); ++a) {
+            QTreeWidgetItem *row = group->child(a);
+            if (row->data(0, ActionListRoles::ActionEntryRole).toJsonObject().value(QStringLiteral("UUID")).toString() == typeId)
+                return row;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(KeyWiringTest, LeavingTheMultiActionEditorRestoresTheWholeActionList)
+{
+    const QList<KXActionCanvasLabel *> keys = showPadKeys();
+    ASSERT_GE(keys.size(), 2);
+    KXActionTreeWidget *list = window->actionList();
+    ASSERT_NE(list, nullptr);
+    KXMultiActionConfigWidget *editor = window->multiActionConfigWidget();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    const QStringList outsideEditor{QStringLiteral("com.quenby.trevix.system.hotkeySwitch"),
+                                    QStringLiteral("com.quenby.trevix.page.change")};
+    for (const QString &typeId : outsideEditor) {
+        QTreeWidgetItem *row = actionRow(list, typeId);
+        ASSERT_NE(row, nullptr) << typeId.toStdString();
+        EXPECT_FALSE(row->isHidden()) << typeId.toStdString();
+    }
+    ImagebtnBox *manage = list->searchWidget() ? list->searchWidget()->manageButton() : nullptr;
+    ASSERT_NE(manage, nullptr);
+    EXPECT_TRUE(manage->isVisible());
+
+    KXActionCanvasLabel *key = keys.at(1);
+    key->setActionData(ActionData(QJsonObject{{"UUID", "com.quenby.trevix.multiactions.routine"}, {"States", QJsonArray{QJsonObject{}}}}));
+    emit key->doubleClickedMultiAction(key);
+    ASSERT_TRUE(editor->isVisible());
+    for (const QString &typeId : outsideEditor)
+        EXPECT_TRUE(actionRow(list, typeId)->isHidden()) << typeId.toStdString();
+    EXPECT_FALSE(manage->isVisible());
+
+    QTest::mouseClick(editor->doneButton(), Qt::LeftButton);
+    for (const QString &typeId : outsideEditor)
+        EXPECT_FALSE(actionRow(list, typeId)->isHidden()) << typeId.toStdString();
+    EXPECT_TRUE(manage->isVisible());
+    EXPECT_EQ(editor->multiActionPointer(), nullptr);
 }

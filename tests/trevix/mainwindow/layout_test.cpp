@@ -127,7 +127,7 @@ TEST_F(MainWindowTest, TitleNamesTheProductAndTheDeviceState)
 
     simulated->unplug();
     window->handlingDeviceUnplugEvent(simulated->model().vendorId, simulated->model().productId, QStringLiteral("SER-A"), false);
-    EXPECT_EQ(window->windowTitle(), KXCoreConfiguration::getSoftwareName() + QStringLiteral(" - Device Not Detected！"));
+    EXPECT_EQ(window->windowTitle(), KXCoreConfiguration::getSoftwareName() + QStringLiteral(" - Device Not Detected!"));
 }
 
 TEST_F(MainWindowTest, WindowStateKeepsTheMaximisedFlagThroughMinimising)

@@ -6,7 +6,9 @@
 #include "edition/kxsingleinstance.h"
 #include "kxlibrary/archiveengine.h"
 #include "mainwindow/openrequest.h"
+#include "zipbomb.h"
 
+#include <QDirIterator>
 #include <QMimeData>
 #include <QProcess>
 #include <QSignalSpy>
@@ -246,4 +248,44 @@ TEST_F(OpenRequestTest, DownloadLinksAskFirstAndTokensStayOutOfTheLog)
     for (const QString &request : requests)
         EXPECT_FALSE(request.contains("SECRET")) << request.toStdString();
     EXPECT_TRUE(window->isVisible());
+}
+
+// An icon pack of about 2 MB that unpacks to 2 GiB, with honest or lying headers: refused
+// (while unpacking, when the headers lie), and nothing of it stays in the icons folder,
+// neither its copy nor a part of its icons. A good pack afterwards still lands.
+TEST_F(OpenRequestTest, AnIconPackBombIsRefusedAndLeavesNothingBehind)
+{
+    const QString icons = Utilities::getTrevixIconsPath();
+    QDir().mkpath(icons);
+    TestEnvironment::writeFile(icons + "/mine/old.png", "old");
+    const auto before = [&] {
+        QMap<QString, QByteArray> files;
+        QDirIterator it(icons, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            files.insert(it.next(), TestEnvironment::readFile(it.filePath()));
+        return files;
+    };
+    const QMap<QString, QByteArray> original = before();
+    QSignalSpy unpacked(window.get(), &Trevix::sigOpenedArchiveUnpacked);
+    int round = 0;
+    for (const quint32 declared : {quint32(2048u * 1024 * 1024), quint32(1024 * 1024)}) {
+        SCOPED_TRACE(declared);
+        const QString archive = work.path() + QStringLiteral("/bomb%1.kxicon").arg(round);
+        ASSERT_TRUE(RawZip::writeZeroBomb(archive, "icons.json", "[]", "pack/zeros.png", 2048, declared));
+        EXPECT_LT(QFileInfo(archive).size(), 2500000);
+        window->restoreWindow("exe;" + archive);
+        ASSERT_TRUE(waitUnpacked(unpacked, ++round));
+        EXPECT_FALSE(unpacked.last().at(1).toBool());
+        EXPECT_EQ(before(), original) << "the icons folder is as it was";
+        EXPECT_EQ(QDir(icons).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"mine"});
+    }
+    const QString good = work.path() + "/good.kxicon";
+    TestEnvironment::writeFile(work.path() + "/good-src/pack/star.png", "star");
+    ASSERT_TRUE(pack(work.path() + "/good-src", good));
+    window->restoreWindow("exe;" + good);
+    ASSERT_TRUE(waitUnpacked(unpacked, ++round));
+    EXPECT_TRUE(unpacked.last().at(1).toBool());
+    EXPECT_EQ(TestEnvironment::readFile(icons + "/pack/star.png"), "star");
+    EXPECT_EQ(TestEnvironment::readFile(icons + "/mine/old.png"), "old");
+    EXPECT_TRUE(QFileInfo::exists(icons + "/good.diRuduPack.zip")) << "a pack that landed keeps its copy";
 }

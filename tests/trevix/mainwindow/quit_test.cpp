@@ -3,6 +3,9 @@
 
 #include "common/languageutilities.h"
 #include "mainwindow/kxsystemtrayicon.h"
+#include "edition/kxcoreconfiguration.h"
+
+#include <QSignalSpy>
 
 #include <QAction>
 #include <QCheckBox>
@@ -44,6 +47,66 @@ TEST_F(MainWindowTest, ClosingHidesIntoTheTrayOrMinimisesWhereThereIsNone)
     window->close();
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(window->eventCount(QStringLiteral("quitApp")), 0) << "closing never quits";
+}
+
+TEST_F(MainWindowTest, TheFirstCloseIntoTheTraySaysSoOnce)
+{
+    Utilities::setCloseToTrayNoticeShown(false);
+    makeWindow();
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([this] { return window->trayIcon() != nullptr; }, kWaitMs));
+    QSignalSpy notices(window->trayIcon(), &KXSystemTrayIcon::sigClosedToTrayNotice);
+    window->setTrayAvailableQuery([] { return true; });
+    for (int close = 0; close < 3; ++close) {
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        window->close();
+        EXPECT_FALSE(window->isVisible());
+    }
+    ASSERT_EQ(notices.size(), 1) << "only the first close tells";
+    EXPECT_TRUE(notices.first().at(1).toString().contains(KXCoreConfiguration::getSoftwareName()));
+    EXPECT_TRUE(Utilities::getCloseToTrayNoticeShown()) << "remembered for the next start";
+
+    // Without a tray the window is minimised and nothing speaks of a tray.
+    Utilities::setCloseToTrayNoticeShown(false);
+    window->showNormal();
+    window->setTrayAvailableQuery([] { return false; });
+    window->close();
+    EXPECT_EQ(notices.size(), 1);
+}
+
+TEST_F(MainWindowTest, ALeftClickOrDoubleClickOnTheTrayIconBringsTheWindowBack)
+{
+    makeWindow();
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([this] { return window->trayIcon() != nullptr; }, kWaitMs));
+    KXSystemTrayIcon *tray = window->trayIcon();
+    // The build puts the edition's icon beside the program, where the tray looks first.
+    EXPECT_FALSE(KXSystemTrayIcon::applicationIconPath().startsWith(QLatin1Char(':')))
+        << KXSystemTrayIcon::applicationIconPath().toStdString();
+    EXPECT_TRUE(QFileInfo(KXSystemTrayIcon::applicationIconPath()).isFile());
+    EXPECT_FALSE(tray->icon().isNull()) << "the tray icon is never blank";
+    EXPECT_FALSE(tray->icon().pixmap(32, 32).toImage().isNull());
+    EXPECT_FALSE(window->windowIcon().isNull());
+    EXPECT_FALSE(window->windowIcon().pixmap(32, 32).isNull());
+    window->setTrayAvailableQuery([] { return true; });
+    const struct
+    {
+        QSystemTrayIcon::ActivationReason reason;
+        bool restores;
+    } rows[] = {
+        {QSystemTrayIcon::Trigger, true},
+        {QSystemTrayIcon::DoubleClick, true},
+        {QSystemTrayIcon::MiddleClick, false},
+        {QSystemTrayIcon::Context, false},
+    };
+    for (const auto &row : rows) {
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        window->close();
+        ASSERT_FALSE(window->isVisible());
+        // The tray's activation reaches the window directly.
+        emit tray->activated(row.reason);
+        EXPECT_EQ(window->isVisible(), row.restores) << int(row.reason);
+    }
 }
 
 TEST_F(MainWindowTest, TheExitDialogAsksOnceAndRemembersAskNoMoreOnlyWhenAccepted)

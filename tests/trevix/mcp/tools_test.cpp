@@ -3,7 +3,7 @@
 #include "../mainwindow/mainwindowfixture.h"
 #include "mcptestclient.h"
 
-#include "actions/commandpackets.h"
+#include "kxlibrary/protocol/deviceprotocol.h"
 #include "canvas/kxactioncanvaswidget.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "keys/kxactioncanvaslabel.h"
@@ -28,6 +28,7 @@ namespace {
 const QString kScene = QStringLiteral("AAAA0000-0000-0000-0000-000000000001.riDuzoziv");
 const QString kPage = QStringLiteral("AAAA0000-0000-0000-0000-000000000002.riDuzoziv");
 const QString kOtherScene = QStringLiteral("AAAA0000-0000-0000-0000-000000000003.riDuzoziv");
+const QString kPagelessScene = QStringLiteral("AAAA0000-0000-0000-0000-000000000004.riDuzoziv");
 
 QJsonObject action(const QString &id, const QString &title = QString(), int state = 0, int states = 1)
 {
@@ -45,14 +46,16 @@ QJsonObject action(const QString &id, const QString &title = QString(), int stat
     return object;
 }
 
+// A scene; with no pages it is written without a "Pages" member, as Trevix writes new scenes.
 void writeScene(const QString &folder, const QString &serial, const QJsonArray &pages, const QJsonObject &actions)
 {
-    const QJsonObject manifest{{"Name", "Scene"},
-                               {"DeviceUUID", "Tazmer"},
-                               {"DeviceSerialNumber", serial},
-                               {"Version", "1.0"},
-                               {"Pages", QJsonObject{{"Current", folder}, {"Pages", pages}}},
-                               {"Actions", actions}};
+    QJsonObject manifest{{"Name", "Scene"},
+                         {"DeviceUUID", "Tazmer"},
+                         {"DeviceSerialNumber", serial},
+                         {"Version", "1.0"},
+                         {"Actions", actions}};
+    if (!pages.isEmpty())
+        manifest.insert(QStringLiteral("Pages"), QJsonObject{{"Current", folder}, {"Pages", pages}});
     ASSERT_TRUE(KXProfileManager::saveJsonSafely(Utilities::getTrevixProfilePath() + "/" + folder + "/manifest.json",
                                                  manifest));
 }
@@ -283,6 +286,22 @@ TEST_F(McpToolsTest, AClientListsTheBrightnessKeyAndRunsItOnTheDevice)
     ASSERT_NE(transfer, nullptr);
     EXPECT_FALSE(transfer->isVisible());
     EXPECT_EQ(transfer->getLocation(), KXActionCanvasLabel::kNoLocation);
+}
+
+TEST_F(McpToolsTest, ASceneWithoutAPageListIsItsOwnPage)
+{
+    writeScene(kPagelessScene, "SER-M", QJsonArray(), QJsonObject{{"0,2", action("4-4-4-4-4", "Own")}});
+    startWithDevice();
+    simulated->clearRequests();
+    const auto [list, run] = asClient([](McpTestClient &client) {
+        return std::make_pair(client.callTool("get_trevix_tool", json::object()),
+                              client.callTool("use_trevix_tool", {{"context", "44444"}}));
+    });
+    ASSERT_TRUE(list);
+    EXPECT_NE(list->find(R"({"context":"44444","describe":"Own"})"), std::string::npos) << *list;
+    EXPECT_NE(list->find(R"({"context":"12345","describe":"Bright"})"), std::string::npos) << *list;
+    EXPECT_EQ(run, "Successfully executed");
+    EXPECT_TRUE(TestEnvironment::processEventsUntil([this] { return deviceGotBrightness(); }, kWaitMs));
 }
 
 TEST_F(McpToolsTest, ABlockedWindowMakesARunFailInsteadOfRunningLate)

@@ -1,6 +1,7 @@
 // The MCP transport on a real loopback port: the event stream and its endpoint, the
 // protocol exchanges, refused Hosts and Origins, and calls from many clients at once.
 #include "mcp/mcphttpserver.h"
+#include "mcpserverfixture.h"
 #include "mcptestclient.h"
 
 #include <gtest/gtest.h>
@@ -15,43 +16,7 @@ using nlohmann::json;
 
 namespace {
 
-class McpTransportTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        server = std::make_unique<McpHttpServer>("127.0.0.1", 0, "/sse", "/message");
-        server->setLogger([this](const std::string &line) {
-            std::lock_guard<std::mutex> lock(logMutex);
-            log.push_back(line);
-        });
-        server->set_server_info("ExampleServer", "1.0.0");
-        server->set_capabilities({{"tools", json::object()}});
-        server->register_tool(McpToolBuilder("echo").with_description("echo").with_string_param("text", "what", true).build(),
-                              [this](const json &arguments, const std::string &session) {
-                                  ++calls;
-                                  if (arguments.value("text", std::string()) == "throw")
-                                      throw std::runtime_error("it broke");
-                                  return json::array(
-                                      {{{"type", "text"}, {"text", arguments.value("text", std::string()) + "@" + session}}});
-                              });
-        server->register_tool(McpToolBuilder("plain").with_description("plain").build(),
-                              [](const json &, const std::string &) { return json::array(); });
-        ASSERT_TRUE(server->start(false));
-        ASSERT_GT(server->port(), 0);
-    }
-
-    std::vector<std::string> logLines()
-    {
-        std::lock_guard<std::mutex> lock(logMutex);
-        return log;
-    }
-
-    std::unique_ptr<McpHttpServer> server;
-    std::atomic<int> calls{0};
-    std::mutex logMutex;
-    std::vector<std::string> log;
-};
+using McpTransportTest = McpServerFixture;
 
 } // namespace
 
@@ -215,4 +180,66 @@ TEST(McpTransport, ATakenPortIsLoggedAndNothingListens)
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines.at(0).find(std::to_string(holder.serverPort())), std::string::npos);
     EXPECT_NE(lines.at(0).find("taken"), std::string::npos);
+}
+
+TEST_F(McpTransportTest, StreamableHttpAnswersInTheResponseWithinItsSession)
+{
+    httplib::Client client("127.0.0.1", server->port());
+    const auto post = [&client](const json &message, const std::string &session) {
+        httplib::Headers headers{{"Accept", "application/json, text/event-stream"}};
+        if (!session.empty())
+            headers.emplace("Mcp-Session-Id", session);
+        return client.Post("/mcp", headers, message.dump(), "application/json");
+    };
+    const auto initialize = post({{"jsonrpc", "2.0"}, {"id", 1}, {"method", "initialize"},
+                                  {"params", {{"protocolVersion", "2025-03-26"}}}}, "");
+    ASSERT_TRUE(initialize);
+    EXPECT_EQ(initialize->status, 200);
+    const std::string session = initialize->get_header_value("Mcp-Session-Id");
+    ASSERT_EQ(session.size(), 32u);
+    EXPECT_EQ(json::parse(initialize->body).at("result").at("serverInfo").at("name"), "ExampleServer");
+
+    const auto notified = post({{"jsonrpc", "2.0"}, {"method", "notifications/initialized"}}, session);
+    ASSERT_TRUE(notified);
+    EXPECT_EQ(notified->status, 202);
+    const auto called = post({{"jsonrpc", "2.0"}, {"id", 2}, {"method", "tools/call"},
+                              {"params", {{"name", "echo"}, {"arguments", {{"text", "hi"}}}}}}, session);
+    ASSERT_TRUE(called);
+    EXPECT_EQ(called->status, 200);
+    EXPECT_EQ(json::parse(called->body).at("result").at("content").at(0).at("text"), "hi@" + session);
+    const auto batch = post(json::array({{{"jsonrpc", "2.0"}, {"id", 3}, {"method", "ping"}},
+                                         {{"jsonrpc", "2.0"}, {"id", 4}, {"method", "tools/list"}}}),
+                            session);
+    ASSERT_TRUE(batch);
+    EXPECT_EQ(json::parse(batch->body).size(), 2u);
+
+    struct Case
+    {
+        std::string session;
+        int status;
+    };
+    for (const Case &c : {Case{"", 400}, Case{"0123", 404}}) {
+        const auto refused = post({{"jsonrpc", "2.0"}, {"id", 5}, {"method", "ping"}}, c.session);
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(refused->status, c.status) << c.session;
+    }
+    // The Host and Origin checks of the event stream hold here too.
+    const auto page = client.Post("/mcp", {{"Origin", "https://evil.example"}}, "{}", "application/json");
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->status, 403);
+    const auto rebound = client.Post("/mcp", {{"Host", "evil.example:" + std::to_string(server->port())}}, "{}",
+                                     "application/json");
+    ASSERT_TRUE(rebound);
+    EXPECT_EQ(rebound->status, 403);
+
+    const auto stream = client.Get("/mcp");
+    ASSERT_TRUE(stream);
+    EXPECT_EQ(stream->status, 405);
+    const auto ended = client.Delete("/mcp", {{"Mcp-Session-Id", session}});
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(ended->status, 200);
+    const auto after = post({{"jsonrpc", "2.0"}, {"id", 6}, {"method", "ping"}}, session);
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->status, 404);
+    EXPECT_EQ(calls.load(), 1);
 }

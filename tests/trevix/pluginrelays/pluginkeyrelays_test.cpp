@@ -3,7 +3,7 @@
 
 #include <QSignalSpy>
 
-#include "actions/commandpackets.h"
+#include "kxlibrary/protocol/deviceprotocol.h"
 #include "pluginserver/pluginkeyrelays.h"
 
 namespace {
@@ -43,7 +43,7 @@ TEST(PluginKeyRelaysBytes, NumbersKeepTheirLowEightBitsAndOtherValuesGiveZero)
 {
     EXPECT_EQ(PluginKeyRelays::byteList(QJsonArray{255, 256, -1, 3.9, QStringLiteral("x"), QJsonValue(), 4294967297.0}),
               (QList<quint8>{0xFF, 0x00, 0xFF, 0x03, 0x00, 0x00, 0x01}));
-    EXPECT_EQ(PluginKeyRelays::fitLightStrip(QList<quint8>(200, 7)).size(), CommandPackets::kLightStripPayload);
+    EXPECT_EQ(PluginKeyRelays::fitLightStrip(QList<quint8>(200, 7)).size(), DeviceProtocol::kLightStripPayload);
     EXPECT_EQ(PluginKeyRelays::fitLightStrip(QList<quint8>(3, 7)).size(), 3);
 }
 
@@ -55,7 +55,7 @@ TEST_F(PluginKeyRelaysTest, SetRgbSendsOneLightStripPacketAndLongDataIsCut)
     EXPECT_TRUE(payloads().isEmpty());
 
     relays->onSetRGB(context, QString(), {{QStringLiteral("RGB"), QJsonArray{1, 2, 3}}});
-    EXPECT_EQ(payloads(), (QList<QByteArray>{CommandPackets::lightStrip({1, 2, 3})}));
+    EXPECT_EQ(payloads(), (QList<QByteArray>{DeviceProtocol::lightStrip({1, 2, 3})}));
     EXPECT_EQ(logged.takeFirst().at(0).toString(), QStringLiteral("发送灯控的数组 3"));
 
     simulated->clearRequests();

@@ -252,6 +252,31 @@ TEST_F(HostileScenes, CompressionBombIsRefusedWithTheDiskUnchanged)
     EXPECT_TRUE(importAndWait(fits).isEmpty());
 }
 
+// A huge file handed to the importer: nothing is copied on the GUI thread, and it is refused
+// by its size before any copy exists, so the temporary folder never holds it.
+TEST_F(HostileScenes, AHugeArchiveIsRefusedByItsSizeBeforeAnythingIsCopied)
+{
+    const QString huge = TestEnvironment::currentHome() + QStringLiteral("/huge.trevixProfile");
+    {
+        QFile file(huge);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(qint64(1) << 30)); // sparse: no disk space is used
+    }
+    QSignalSpy refused(store, &KXProfileManager::sigImportRefused);
+    const QStringList before = sceneFolders();
+    ASSERT_TRUE(store->importProfile(huge));
+    EXPECT_TRUE(exchangeLeftovers().isEmpty()) << "the call copies nothing itself";
+    bool copySeen = false;
+    ASSERT_TRUE(processEventsUntil([&] {
+        copySeen = copySeen || !exchangeLeftovers().isEmpty();
+        return refused.count() > 0;
+    }));
+    EXPECT_FALSE(copySeen) << "a refused archive is never copied";
+    EXPECT_TRUE(refused.first().at(1).toString().contains(QStringLiteral("larger than"))) << refused.first().at(1).toString().toStdString();
+    EXPECT_EQ(sceneFolders(), before);
+    EXPECT_TRUE(exchangeLeftovers().isEmpty());
+}
+
 TEST_F(HostileScenes, ImportRenewsIdsOffTheGuiThreadAndRepairsEveryStalePageName)
 {
     const QString oldOwn = sceneName(1);

@@ -6,6 +6,7 @@
 #include "mainwindow/crashhandler.h"
 #include "mainwindow/crashreporttask.h"
 #include "mainwindow/logfilewriter.h"
+#include "httpsstandin.h"
 #include "testenvironment.h"
 
 #include <QCoreApplication>
@@ -30,35 +31,36 @@ class FakeCrashService
 public:
     FakeCrashService()
     {
-        m_server.Get("/api/v1/oss/credentials", [this](const httplib::Request &, httplib::Response &res) {
-            const QJsonObject data{{"endpoint", QStringLiteral("http://127.0.0.1:%1").arg(m_port)},
+        HttpsStandIn::trust();
+        m_server.server().Get("/interface/api/v1/oss/credentials", [this](const httplib::Request &req, httplib::Response &res) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_tokens << QString::fromStdString(req.get_header_value("token"));
+            const QJsonObject data{{"endpoint", m_server.base()},
                                    {"bucket", "crashes"},
                                    {"accessKeyId", "id-1"},
                                    {"accessKeySecret", "secret-1"},
                                    {"securityToken", "token-1"}};
             res.set_content(QJsonDocument(QJsonObject{{"data", data}}).toJson().toStdString(), "application/json");
         });
-        m_server.Put(R"(/crashes/(.+))", [this](const httplib::Request &req, httplib::Response &res) {
+        m_server.server().Put(R"(/crashes/(.+))", [this](const httplib::Request &req, httplib::Response &res) {
             std::lock_guard<std::mutex> lock(m_mutex);
-            m_objects.insert(QString::fromStdString(req.matches[1]), QByteArray::fromStdString(req.body));
-            m_authorized = m_authorized && req.get_header_value("Authorization").rfind("OSS id-1:", 0) == 0;
+            m_objects.insert(QUrl::fromPercentEncoding(QByteArray::fromStdString(req.matches[1])),
+                             QByteArray::fromStdString(req.body));
+            m_authorized = m_authorized && req.get_header_value("Authorization").rfind("OSS id-1:", 0) == 0
+                           && req.get_header_value("x-oss-security-token") == "token-1";
             res.status = m_failObjects ? 500 : 200;
         });
-        m_server.Post("/api/v1/errorLog/add", [this](const httplib::Request &req, httplib::Response &) {
+        m_server.server().Post("/interface/api/v1/errorLog/add", [this](const httplib::Request &req, httplib::Response &) {
             std::lock_guard<std::mutex> lock(m_mutex);
+            m_tokens << QString::fromStdString(req.get_header_value("token"));
             m_reports.append(QJsonDocument::fromJson(QByteArray::fromStdString(req.body)).object());
         });
-        m_port = m_server.bind_to_any_port("127.0.0.1");
-        m_thread = std::thread([this] { m_server.listen_after_bind(); });
-        while (!m_server.is_running())
-            std::this_thread::yield();
-        KXHttpRequest::setServiceUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_port));
+        m_server.start();
+        KXHttpRequest::setServiceUrl(m_server.base());
     }
-    ~FakeCrashService()
-    {
-        m_server.stop();
-        m_thread.join();
-    }
+
+    // The server's handlers use the members below: it stops first.
+    ~FakeCrashService() { m_server.stop(); }
 
     QMap<QString, QByteArray> objects()
     {
@@ -70,15 +72,19 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_reports;
     }
+    QStringList tokens()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_tokens;
+    }
     bool authorized() const { return m_authorized; }
 
 private:
-    httplib::Server m_server;
-    std::thread m_thread;
-    int m_port = 0;
+    HttpsStandIn m_server;
     std::mutex m_mutex;
     QMap<QString, QByteArray> m_objects;
     QList<QJsonObject> m_reports;
+    QStringList m_tokens;
     bool m_authorized = true;
     bool m_failObjects = false;
 };
@@ -116,6 +122,21 @@ TEST(CrashHandlerTest, ACrashingChildLeavesOneDumpNamingItsRun)
     }
 }
 
+TEST(CrashHandlerTest, AStackOverflowOnAnotherThreadLeavesADump)
+{
+    const QString dumps = TestEnvironment::currentHome() + QStringLiteral("/dumps");
+    for (const char *how : {"overflow-thread", "overflow-qthread"}) {
+        QDir(dumps).removeRecursively();
+        const QStringList found = crashChild(dumps, QStringLiteral("2026-05-06-07-08-09"), QString::fromLatin1(how));
+        ASSERT_EQ(found.size(), 1) << how;
+        const CrashDumpFile dump = CrashDumpFile::read(dumps + QLatin1Char('/') + found.first());
+        ASSERT_TRUE(dump.isValid()) << how;
+        EXPECT_EQ(dump.signalNumber(), SIGSEGV) << how;
+        // The thread that overflowed, not the main one.
+        EXPECT_NE(dump.value(QStringLiteral("thread")), dump.value(QStringLiteral("pid"))) << how;
+    }
+}
+
 TEST(CrashHandlerTest, PendingDumpsAreReportedButNotTheRunsOwn)
 {
     const QString dumps = TestEnvironment::currentHome() + QStringLiteral("/pending");
@@ -143,6 +164,9 @@ class CrashReportTaskTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        if (!HttpsStandIn::available())
+            GTEST_SKIP() << "openssl is needed to make the test certificate";
+        KXHttpRequest::setCrashUploadToken(QStringLiteral("crash-credential"));
         m_dumps = TestEnvironment::currentHome() + QStringLiteral("/dumps");
         m_logs = TestEnvironment::currentHome() + QStringLiteral("/logs");
         m_task.setLogFolder(m_logs);
@@ -152,7 +176,6 @@ protected:
     {
         Utilities::setSettingsValue(QStringLiteral("PrivacySecurityAgreeState/PrivacySecurityAgreeState"),
                                     QString::fromLatin1(state));
-        KXUserInfoAndDeviceInfoUpload::instance()->reloadConsent();
     }
     // A dump of a run with the given number of log files, each written.
     QString crashedRun(int logFiles)
@@ -202,6 +225,21 @@ TEST_F(CrashReportTaskTest, WithConsentTheDumpAndAllLogsLeaveAndTheDumpIsRemoved
     EXPECT_TRUE(report.value("errorDmp").toString().endsWith(QStringLiteral("_abc.dmp")));
     EXPECT_TRUE(report.value("errorTxt").toString().endsWith(QStringLiteral("log-2026-03-04-05-06-07.txt")));
     EXPECT_FALSE(QFile::exists(m_dumps + QStringLiteral("/abc.dmp")));
+    for (const QString &token : service.tokens())
+        EXPECT_EQ(token, QStringLiteral("crash-credential"));
+}
+
+TEST_F(CrashReportTaskTest, WithoutACrashCredentialNothingIsAttemptedAndTheDumpStays)
+{
+    FakeCrashService service;
+    consent("Agree");
+    KXHttpRequest::setCrashUploadToken(QString());
+    const CrashReportTask::Outcome outcome = m_task.handleDump(crashedRun(1), m_now);
+    EXPECT_FALSE(outcome.dumpUploaded);
+    EXPECT_FALSE(outcome.reported);
+    EXPECT_TRUE(service.tokens().isEmpty());
+    EXPECT_TRUE(service.objects().isEmpty());
+    EXPECT_TRUE(QFile::exists(m_dumps + QStringLiteral("/abc.dmp")));
 }
 
 TEST_F(CrashReportTaskTest, WithoutConsentNothingLeavesAndTheDumpStays)
@@ -218,7 +256,7 @@ TEST_F(CrashReportTaskTest, WithoutConsentNothingLeavesAndTheDumpStays)
 TEST_F(CrashReportTaskTest, AnUnreachableServiceKeepsTheDumpForTheNextStart)
 {
     consent("Agree");
-    KXHttpRequest::setServiceUrl(QStringLiteral("http://127.0.0.1:1"));
+    KXHttpRequest::setServiceUrl(QStringLiteral("https://127.0.0.1:1"));
     const CrashReportTask::Outcome outcome = m_task.handleDump(crashedRun(1), m_now);
     EXPECT_FALSE(outcome.dumpUploaded);
     EXPECT_TRUE(QFile::exists(m_dumps + QStringLiteral("/abc.dmp")));

@@ -1,9 +1,15 @@
 #include "account/kxhttprequest.h"
 #include "common/utilities.h"
+#include "httpsstandin.h"
 #include "testenvironment.h"
 
 #include <QDir>
+#include <QFile>
+#include <QSet>
 #include <QProcess>
+#include <QUrl>
+#include <QJsonObject>
+#include <QJsonDocument>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -14,6 +20,8 @@
 
 #include <mutex>
 #include <thread>
+
+#include <unistd.h>
 
 namespace {
 
@@ -62,6 +70,7 @@ public:
             m_process.waitForFinished(5000);
         }
     }
+    qint64 pid() const { return m_process.processId(); }
     bool waitUntilRunning() const
     {
         return QTest::qWaitFor([] { return logText().contains(QStringLiteral("Run a.exec().")); }, 60000);
@@ -90,47 +99,182 @@ TEST(ProgramStartTest, ASecondStartHandsItsArgumentsOverAndEndsWithOne)
     }, 20000)) << logText().toStdString();
 }
 
-// A crash of an earlier run is sent when the program starts again, with consent.
-TEST(ProgramStartTest, TheNextStartSendsTheDumpOfTheCrashedRun)
+// Inodes of the TCP sockets listening on the port (IPv4 and IPv6), from the kernel's tables.
+QSet<QString> listeningInodes(quint16 port)
 {
-    std::mutex mutex;
-    QStringList keys;
-    httplib::Server server;
-    int port = server.bind_to_any_port("127.0.0.1");
-    server.Get("/api/v1/oss/credentials", [&port](const httplib::Request &, httplib::Response &res) {
-        res.set_content("{\"data\":{\"endpoint\":\"http://127.0.0.1:" + std::to_string(port)
-                            + "\",\"bucket\":\"b\",\"accessKeyId\":\"i\",\"accessKeySecret\":\"s\"}}",
-                        "application/json");
-    });
-    server.Put(R"(/b/(.+))", [&](const httplib::Request &req, httplib::Response &) {
-        std::lock_guard<std::mutex> lock(mutex);
-        keys << QString::fromStdString(req.matches[1]);
-    });
-    server.Post("/api/v1/errorLog/add", [](const httplib::Request &, httplib::Response &) {});
-    std::thread serving([&] { server.listen_after_bind(); });
+    QSet<QString> inodes;
+    const QString portHex = QStringLiteral(":%1").arg(port, 4, 16, QLatin1Char('0')).toUpper();
+    for (const char *table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+        QFile file(QString::fromLatin1(table));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray &line : file.readAll().split('\n')) {
+            const QList<QByteArray> fields = line.simplified().split(' ');
+            if (fields.size() > 9 && fields.at(1).toUpper().endsWith(portHex.toLatin1()) && fields.at(3) == "0A")
+                inodes.insert(QString::fromLatin1(fields.at(9)));
+        }
+    }
+    return inodes;
+}
 
+// Inodes of the sockets a process holds.
+QSet<QString> socketInodesOf(qint64 pid)
+{
+    QSet<QString> inodes;
+    const QString folder = QStringLiteral("/proc/%1/fd").arg(pid);
+    char buffer[256] = {};
+    for (const QString &fd : QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        const QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + fd);
+        const ssize_t length = ::readlink(path.constData(), buffer, sizeof(buffer) - 1);
+        if (length <= 0)
+            continue;
+        const QByteArray link(buffer, int(length));
+        if (link.startsWith("socket:["))
+            inodes.insert(QString::fromLatin1(link.mid(8, link.size() - 9)));
+    }
+    return inodes;
+}
+
+// Chromium's debugging port lets any local process drive Trevix's pages: a start with the
+// default settings never opens it, also once its pages are up.
+TEST(ProgramStartTest, TheBrowsersDebuggingPortStaysClosedByDefault)
+{
+    RunningTrevix trevix;
+    ASSERT_TRUE(trevix.waitUntilRunning()) << logText().toStdString();
+    // The watchdog's first look finds a page: the browser is running by then.
+    ASSERT_TRUE(QTest::qWaitFor([] { return logText().contains(QStringLiteral("[CefHealthWatcher] attach")); }, 60000))
+        << logText().toStdString();
+    const QSet<QString> held = socketInodesOf(trevix.pid());
+    ASSERT_FALSE(held.isEmpty()) << "the process's sockets can be seen";
+    EXPECT_FALSE(held.intersects(listeningInodes(23519))) << "nothing of Trevix listens on 127.0.0.1:23519";
+}
+
+// The account service's stand-in for a real run: credentials, objects, error reports and
+// usage reports, each remembered by path with its body.
+class RecordingService
+{
+public:
+    RecordingService()
+    {
+        const std::string base = m_server.base().toStdString();
+        auto record = [this, base](const httplib::Request &req, httplib::Response &res) {
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                m_requests.append({QString::fromStdString(req.path), QByteArray::fromStdString(req.body)});
+            }
+            if (req.path == "/interface/api/v1/oss/credentials")
+                res.set_content("{\"data\":{\"endpoint\":\"" + base
+                                    + "\",\"bucket\":\"b\",\"accessKeyId\":\"i\",\"accessKeySecret\":\"s\"}}",
+                                "application/json");
+            if (req.path == "/interface/usage/software/add")
+                res.set_content(R"({"data":{"softwareId":"sw-1"}})", "application/json");
+        };
+        m_server.server().Get(R"(/.*)", record);
+        m_server.server().Post(R"(/.*)", record);
+        m_server.server().Put(R"(/.*)", record);
+        m_server.start();
+        KXHttpRequest::setServiceUrl(m_server.base());
+        KXHttpRequest::setCrashUploadToken(QStringLiteral("crash-credential"));
+        // The started program trusts the stand-in's certificate the way OpenSSL programs do.
+        qputenv("SSL_CERT_FILE", HttpsStandIn::certificatePath().toUtf8());
+    }
+    ~RecordingService()
+    {
+        qunsetenv("SSL_CERT_FILE");
+        m_server.stop();
+    }
+    QString base() const { return m_server.base(); }
+    QStringList paths()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        QStringList all;
+        for (const auto &request : m_requests)
+            all << request.first;
+        return all;
+    }
+    QByteArray body(const QString &path)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (const auto &request : m_requests)
+            if (request.first == path)
+                return request.second;
+        return {};
+    }
+
+private:
+    HttpsStandIn m_server;
+    std::mutex m_mutex;
+    QList<QPair<QString, QByteArray>> m_requests;
+};
+
+QString crashAnEarlierRun()
+{
     const QString dumps = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/dumps");
     QProcess crashing;
     crashing.start(TestEnvironment::binaryDir() + QStringLiteral("/tests/helpers/trevix_crash_helper"),
                    {dumps, QStringLiteral("2026-01-01-00-00-00"), QStringLiteral("segv")});
-    ASSERT_TRUE(crashing.waitForFinished(20000));
-    ASSERT_EQ(QDir(dumps).entryList({QStringLiteral("*.dmp")}).size(), 1);
+    EXPECT_TRUE(crashing.waitForFinished(20000));
+    EXPECT_EQ(QDir(dumps).entryList({QStringLiteral("*.dmp")}).size(), 1);
+    return dumps;
+}
 
-    KXHttpRequest::setServiceUrl(QStringLiteral("http://127.0.0.1:%1").arg(port));
+// With consent: the start report, the dump of the crashed run and its error record naming the
+// uploaded dump, and the stop report when the program is ended.
+TEST(ProgramStartTest, WithConsentTheRunReportsItsStartTheEarlierCrashAndItsStop)
+{
+    if (!HttpsStandIn::available())
+        GTEST_SKIP() << "openssl is needed to make the test certificate";
+    RecordingService service;
+    const QString dumps = crashAnEarlierRun();
     Utilities::setSettingsValue(QStringLiteral("PrivacySecurityAgreeState/PrivacySecurityAgreeState"),
                                 QStringLiteral("Agree"));
     {
         RunningTrevix again;
-        EXPECT_TRUE(QTest::qWaitFor([&] {
-            std::lock_guard<std::mutex> lock(mutex);
-            return !keys.isEmpty();
-        }, 60000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return service.paths().contains(QStringLiteral("/interface/api/v1/errorLog/add")); },
+                                    60000));
         EXPECT_TRUE(QTest::qWaitFor([&] { return QDir(dumps).entryList({QStringLiteral("*.dmp")}).isEmpty(); }, 20000));
+        EXPECT_TRUE(QTest::qWaitFor([] { return logText().contains(QStringLiteral("Usage report of the start accepted")); },
+                                    20000));
     }
-    server.stop();
-    serving.join();
-    ASSERT_FALSE(keys.isEmpty());
-    EXPECT_TRUE(keys.first().startsWith(QStringLiteral("error_log_v2/dmp/"))) << keys.first().toStdString();
+    EXPECT_TRUE(service.paths().contains(QStringLiteral("/interface/usage/software/quit"))) << logText().toStdString();
+    QString dumpObject;
+    for (const QString &path : service.paths())
+        if (path.startsWith(QLatin1String("/b/error_log_v2/dmp/")))
+            dumpObject = path;
+    ASSERT_FALSE(dumpObject.isEmpty());
+    const QJsonObject report = QJsonDocument::fromJson(service.body(QStringLiteral("/interface/api/v1/errorLog/add"))).object();
+    EXPECT_EQ(QUrl(report.value(QStringLiteral("errorDmp")).toString()).path(), dumpObject);
+    EXPECT_EQ(QJsonDocument::fromJson(service.body(QStringLiteral("/interface/usage/software/quit")))
+                  .object()
+                  .value(QStringLiteral("softwareId"))
+                  .toString(),
+              QStringLiteral("sw-1"));
+}
+
+// Without consent, whether refused or not answered yet, a whole run sends nothing.
+TEST(ProgramStartTest, WithoutConsentARunSendsNothing)
+{
+    if (!HttpsStandIn::available())
+        GTEST_SKIP() << "openssl is needed to make the test certificate";
+    for (const char *state : {"", "Disagree"}) {
+        RecordingService service;
+        const QString dumps = crashAnEarlierRun();
+        if (*state)
+            Utilities::setSettingsValue(QStringLiteral("PrivacySecurityAgreeState/PrivacySecurityAgreeState"),
+                                        QString::fromLatin1(state));
+        else
+            Utilities::removeSettingsValue(QStringLiteral("PrivacySecurityAgreeState/PrivacySecurityAgreeState"));
+        QFile::remove(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/logs"));
+        {
+            RunningTrevix run;
+            ASSERT_TRUE(run.waitUntilRunning()) << logText().toStdString();
+            // The dump has been seen and kept by the time this line is written.
+            EXPECT_TRUE(QTest::qWaitFor([] { return logText().contains(QStringLiteral("Crash dump kept")); }, 20000));
+        }
+        EXPECT_TRUE(service.paths().isEmpty()) << state << ": " << service.paths().join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(QDir(dumps).entryList({QStringLiteral("*.dmp")}).size(), 1);
+        QDir(dumps).removeRecursively();
+    }
 }
 
 } // namespace

@@ -9,7 +9,7 @@
 #include "common/utilities.h"
 #include "deviceview/pirrelprotouchreports.h"
 #include "keys/kxactioncanvaslabel.h"
-#include "kxlibrary/kxreportcodec.h"
+#include "kxlibrary/protocol/kxreportcodec.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

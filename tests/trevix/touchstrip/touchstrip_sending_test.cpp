@@ -4,6 +4,7 @@
 #include "common/utilities.h"
 #include "deviceview/pirrelprostripgestures.h"
 #include "deviceview/touchstripsendthrottle.h"
+#include "kxlibrary/protocol/deviceprotocol.h"
 
 #include <QRadioButton>
 
@@ -101,7 +102,7 @@ TEST_F(TouchStripSending, ControlBarModeSendsThrottledPicturesAndKnobModeClearsT
     simulated->clearRequests();
     view->changePirrelProTouchbarMode(false);
     EXPECT_FALSE(strip->isSendImage());
-    const QByteArray clear = KXDeviceDisplayWidget::clearTouchStripPacket();
+    const QByteArray clear = DeviceProtocol::clearTouchStrip();
     EXPECT_EQ(clear, QByteArray::fromHex("435254000042474" "34c4500ff"));
     ASSERT_TRUE(processUntil([&] {
         for (const KXSimulatedRequest &request : simulated->requests())

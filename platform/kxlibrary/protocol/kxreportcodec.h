@@ -10,9 +10,6 @@
 // reports carry key events and link state. docs/kxlibrary.md describes them.
 namespace KXReportCodec {
 
-// "CRT", two zero bytes, the tag, zeros up to byte 9, then the parameters from byte 10.
-QByteArray commandPacket(const QByteArray &tag, const QByteArray &parameters = {});
-
 // The header report that goes before the payload of a placed image record (commands 5, 7,
 // 10, 19); empty for records whose payload goes out as it stands.
 QByteArray recordHeader(const ImageStruct &record);

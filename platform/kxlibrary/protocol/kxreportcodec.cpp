@@ -1,11 +1,12 @@
-#include "kxlibrary/kxreportcodec.h"
+#include "kxlibrary/protocol/kxreportcodec.h"
+
+#include "kxlibrary/protocol/deviceprotocol.h"
 
 #include <QRegularExpression>
 #include <QStringList>
 
 namespace {
 
-const QByteArray kCommandPrefix("CRT\0\0", 5);
 const QByteArray kAckOkPrefix("ACK\0\0OK\0\0", 9);
 const QByteArray kLinkPrefix("ACK\0\0LINK", 9);
 constexpr int kParameterOffset = 10;
@@ -24,7 +25,7 @@ void putBe32(QByteArray &bytes, int offset, quint32 value)
 
 QByteArray placedHeader(const char *tag, int extraBytes, quint32 bodyLength)
 {
-    QByteArray header = KXReportCodec::commandPacket(tag);
+    QByteArray header = DeviceProtocol::commandPacket(tag);
     header.resize(kParameterOffset + 4 + extraBytes, '\0');
     putBe32(header, kParameterOffset, bodyLength);
     return header;
@@ -33,17 +34,6 @@ QByteArray placedHeader(const char *tag, int extraBytes, quint32 bodyLength)
 } // namespace
 
 namespace KXReportCodec {
-
-QByteArray commandPacket(const QByteArray &tag, const QByteArray &parameters)
-{
-    QByteArray packet = kCommandPrefix + tag;
-    if (!parameters.isEmpty()) {
-        if (packet.size() < kParameterOffset)
-            packet.resize(kParameterOffset, '\0');
-        packet += parameters;
-    }
-    return packet;
-}
 
 QByteArray recordHeader(const ImageStruct &record)
 {

@@ -1,0 +1,226 @@
+#include "kxlibrary/protocol/deviceprotocol.h"
+
+#include <QtEndian>
+
+namespace {
+
+// A function rather than a static object: other files build packets while their own statics
+// are initialised, before this file's would be.
+QByteArray commandPrefix() { return QByteArray("CRT\0\0", 5); }
+constexpr int kTagOffset = 5;
+constexpr int kParameterOffset = 10;
+constexpr int kLightStripPacketSize = 128;
+constexpr int kDialPadPacketSize = 64;
+constexpr int kCalibrationPacketSize = 64;
+
+// Byte 9 of a "KEY" packet: what bytes 10 on carry.
+constexpr char kKeyKindKeyboard = 0;
+constexpr char kKeyKindConsumer = 2;
+
+QByteArray oneByte(int value) { return QByteArray(1, char(value & 0xFF)); }
+
+} // namespace
+
+namespace DeviceProtocol {
+
+QByteArray commandPacket(const QByteArray &tag, const QByteArray &parameters)
+{
+    QByteArray packet = commandPrefix() + tag;
+    if (!parameters.isEmpty()) {
+        if (packet.size() < kParameterOffset)
+            packet.resize(kParameterOffset, '\0');
+        packet += parameters;
+    }
+    return packet;
+}
+
+QByteArray fixedPacket(const char *tag, int size)
+{
+    QByteArray packet(size, '\0');
+    const QByteArray head = commandPrefix() + QByteArray(tag);
+    packet.replace(0, head.size(), head);
+    return packet;
+}
+
+QByteArray tagOf(const QByteArray &packet)
+{
+    if (!packet.startsWith(commandPrefix().left(3)) || packet.size() < kTagOffset + 1)
+        return {};
+    QByteArray tag = packet.mid(kTagOffset, 6);
+    const int end = tag.indexOf('\0');
+    return end >= 0 ? tag.left(end) : tag;
+}
+
+bool hasTag(const QByteArray &packet, const char *tag)
+{
+    return packet.startsWith(commandPrefix() + QByteArray(tag));
+}
+
+ImageStruct commandRecord(const QByteArray &packet, int keyIndex)
+{
+    ImageStruct record;
+    record.command = ImageStructCommand::CommandPacket;
+    record.flag = false;
+    record.keyIndex = keyIndex;
+    record.payload = packet;
+    return record;
+}
+
+// ---- The device library's own commands ----
+
+QByteArray showWritten() { return commandPacket("STP"); }
+QByteArray clearKey(quint8 keyIndex) { return commandPacket("CLE", oneByte(keyIndex)); }
+QByteArray brightness(quint8 percent) { return commandPacket("LIG", oneByte(percent)); }
+QByteArray wakeScreen() { return commandPacket("DIS"); }
+QByteArray screenOff() { return commandPacket("HAN"); }
+QByteArray displayMode(quint8 mode) { return commandPacket("MOD", oneByte(mode)); }
+QByteArray direction(quint8 first, quint8 second) { return commandPacket("DIR", oneByte(first) + oneByte(second)); }
+QByteArray bleFlag() { return commandPacket("BLEF"); }
+QByteArray linkStateRequest() { return commandPacket("LINK"); }
+QByteArray uploadFinished() { return commandPacket("UPEND"); }
+
+// ---- Keyboards and pads acting as a USB keyboard ----
+
+QByteArray keyboardInformationRequest() { return fixedPacket("INFO", 9); }
+QByteArray keyLayout(bool windows) { return commandPacket("CPOS", windows ? "W" : "M"); }
+QByteArray ledMode(int mode) { return commandPacket("LMOD", oneByte(mode)); }
+QByteArray ledBrightness(int level) { return commandPacket("LLUM", oneByte(level)); }
+QByteArray ledSpeed(int speed) { return commandPacket("LSPD", oneByte(speed)); }
+QByteArray deviceSleepAction() { return fixedPacket("sleep", 15); }
+
+QByteArray keyReport(const KeyPairs &keys)
+{
+    QByteArray report = keyReleaseAll();
+    int slot = 12;
+    for (const auto &key : keys) {
+        if (key.second) {
+            report[10] = char(quint8(report.at(10)) | key.first);
+            continue;
+        }
+        if (slot >= report.size())
+            return QByteArray();
+        report[slot++] = char(key.first);
+    }
+    return report;
+}
+
+QByteArray keyReleaseAll() { return fixedPacket("KEY", 20); }
+
+QByteArray consumerCode(quint8 code)
+{
+    QByteArray packet = fixedPacket("KEY", 16);
+    packet[9] = kKeyKindConsumer;
+    packet[10] = char(code);
+    return packet;
+}
+
+QByteArray typedKeys(quint8 modifiers, const QByteArray &heldKeys)
+{
+    QByteArray packet = fixedPacket("KEY", kTypedKeysHeaderSize);
+    packet[9] = kKeyKindKeyboard;
+    packet[10] = char(modifiers);
+    return packet + heldKeys;
+}
+
+QByteArray typedMediaKey(quint8 usage)
+{
+    QByteArray packet = fixedPacket("KEY", kTypedKeysHeaderSize);
+    packet[9] = kKeyKindConsumer;
+    packet[10] = char(usage);
+    return packet;
+}
+
+// ---- Light strips ----
+
+QByteArray lightStrip(const QList<quint8> &bytes)
+{
+    if (bytes.size() > kLightStripPayload)
+        return QByteArray();
+    QByteArray packet = fixedPacket("SETLB", kLightStripPacketSize);
+    for (int i = 0; i < bytes.size(); ++i)
+        packet[kParameterOffset + i] = char(bytes.at(i));
+    return packet;
+}
+
+QByteArray lightSwatches(const QByteArray &previous)
+{
+    QByteArray packet = previous.size() == kLightSwatchPacketSize ? previous
+                                                                  : QByteArray(kLightSwatchPacketSize, '\0');
+    const QByteArray head = commandPacket("SETLB");
+    packet.replace(0, head.size(), head);
+    return packet;
+}
+
+QByteArray withSwatchColour(QByteArray packet, int position, quint8 red, quint8 green, quint8 blue)
+{
+    const int at = kParameterOffset + 3 * position;
+    if (position < 0 || at + 2 >= packet.size())
+        return packet;
+    packet[at] = char(red);
+    packet[at + 1] = char(green);
+    packet[at + 2] = char(blue);
+    return packet;
+}
+
+// ---- Keyboard views ----
+
+QByteArray keyboardSleep() { return fixedPacket("sleep", 11); }
+QByteArray keyboardWake() { return fixedPacket("wake", 10); }
+QByteArray keyboardWebMode(bool on) { return commandPacket("WEB", oneByte(on ? 1 : 0)); }
+
+QByteArray keyboardLayer(quint8 page)
+{
+    QByteArray packet = fixedPacket("LAYER", 12);
+    packet[10] = char(page);
+    return packet;
+}
+
+// ---- Screens and strips ----
+
+QByteArray tolvaneStripHeader(qint8 part, qint8 counter, quint32 length)
+{
+    QByteArray header = fixedPacket("BAT", 18);
+    header[8] = char(part);
+    header[9] = char(counter);
+    qToBigEndian<quint32>(length, header.data() + 10);
+    qToBigEndian<quint16>(176, header.data() + 14);
+    qToBigEndian<quint16>(560, header.data() + 16);
+    return header;
+}
+
+QByteArray backgroundPictureHeader(quint32 imageBytes, int x, int y, int width, int height, int layer, bool png)
+{
+    QByteArray header = fixedPacket("BGPIC", png ? 24 : 23);
+    qToBigEndian<quint32>(imageBytes, header.data() + 10);
+    qToBigEndian<quint16>(quint16(x), header.data() + 14);
+    qToBigEndian<quint16>(quint16(y), header.data() + 16);
+    qToBigEndian<quint16>(quint16(width), header.data() + 18);
+    qToBigEndian<quint16>(quint16(height), header.data() + 20);
+    header[22] = char(layer);
+    if (png)
+        header[23] = char(0xFF);
+    return header;
+}
+
+QByteArray clearBackground(int area)
+{
+    const char areaByte = area <= 0 ? 2 : area == 1 ? 1 : 3;
+    return commandPacket("BGCLE", QByteArray(1, areaByte));
+}
+
+QByteArray clearTouchStrip() { return commandPacket("BGCLE", QByteArray("\0\xFF", 2)); }
+QByteArray transferMode(bool on) { return commandPacket("fix", oneByte(on ? 0 : 1)); }
+QByteArray calibrationStart() { return fixedPacket("CHECK", kCalibrationPacketSize); }
+
+// ---- Dial pads ----
+
+QByteArray dialPadStatusRequest()
+{
+    return fixedPacket("KEY", kDialPadPacketSize).replace(kParameterOffset, 2, "ST");
+}
+
+// ---- Firmware upgrade ----
+
+QByteArray bootloaderSwitch() { return commandPacket("APPNEW"); }
+
+} // namespace DeviceProtocol

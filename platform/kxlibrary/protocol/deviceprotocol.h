@@ -1,0 +1,117 @@
+#pragma once
+
+#include "kxlibrary/imagestruct.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+
+// Every command packet the devices take, one function per intent, each returning the bytes
+// to put into a command record. A packet is "CRT", two zero bytes, a tag and the tag's
+// parameters; lengths are fixed per command (docs/devices.md lists them). Values are cut to
+// their low byte. Nothing here writes: callers hand the bytes to KXDevice in a record.
+namespace DeviceProtocol {
+
+// ---- Framing ----
+
+// "CRT", two zero bytes, the tag, zeros up to byte 9, then the parameters from byte 10.
+QByteArray commandPacket(const QByteArray &tag, const QByteArray &parameters = {});
+// "CRT", two zero bytes and the tag, zero-filled to size bytes.
+QByteArray fixedPacket(const char *tag, int size);
+// The tag of a command packet ("STP", "sleep", ...); empty when the bytes are none.
+QByteArray tagOf(const QByteArray &packet);
+// True when the packet is the command packet of that tag.
+bool hasTag(const QByteArray &packet, const char *tag);
+
+// A packet as a command record: command 15, flag false, the default send parameters. The
+// key index stays 0 unless given; key actions and typed keys mark theirs kNoKey.
+constexpr int kNoKey = -1;
+ImageStruct commandRecord(const QByteArray &packet, int keyIndex = 0);
+
+// ---- The device library's own commands ----
+
+QByteArray showWritten();                          // "STP": show what was written
+QByteArray clearKey(quint8 keyIndex);              // "CLE" key index (0xFF: every key)
+QByteArray brightness(quint8 percent);             // "LIG" percent
+QByteArray wakeScreen();                           // "DIS", 8 bytes
+QByteArray screenOff();                            // "HAN"
+QByteArray displayMode(quint8 mode);               // "MOD" mode (also a Lorva's mode character)
+QByteArray direction(quint8 first, quint8 second); // "DIR" first, second
+QByteArray bleFlag();                              // "BLEF"
+QByteArray linkStateRequest();                     // "LINK"
+QByteArray uploadFinished();                       // "UPEND"
+
+// ---- Keyboards and pads acting as a USB keyboard (key actions, typed keys) ----
+
+// (hardware key value, is a modifier bit)
+using KeyPairs = QList<QPair<quint8, bool>>;
+constexpr int kKeyReportSlots = 8;
+
+QByteArray keyboardInformationRequest();    // "INFO", 9 bytes
+QByteArray keyLayout(bool windows);         // "CPOS" 0 "W"/"M", 11 bytes
+QByteArray ledMode(int mode);               // "LMOD" 0 mode, 11 bytes
+QByteArray ledBrightness(int level);        // "LLUM" 0 level, 11 bytes
+QByteArray ledSpeed(int speed);             // "LSPD" 0 speed, 11 bytes
+// The device sleep action's "sleep": five zeros after the tag, 15 bytes. The view's own
+// keyboard sleep (keyboardSleep) is a different, 11-byte packet; both are what the
+// keyboards take from their senders.
+QByteArray deviceSleepAction();
+// "KEY", modifier bits at 10, key slots from 12: 20 bytes. Empty (refused) when more keys
+// than slots are given: a report never drops keys silently.
+QByteArray keyReport(const KeyPairs &keys);
+QByteArray keyReleaseAll();                 // "KEY" and twelve zeros, 20 bytes
+QByteArray consumerCode(quint8 code);       // "KEY" 0 2 code, 16 bytes
+
+// Typed keys of a plug-in: the twelve-byte "KEY" head, then the held keys.
+constexpr int kTypedKeysHeaderSize = 12;
+constexpr int kTypedKeysMaxHeld = 6;
+QByteArray typedKeys(quint8 modifiers, const QByteArray &heldKeys);  // byte 9 = 0
+QByteArray typedMediaKey(quint8 usage);                              // byte 9 = 2, 10 = usage
+
+// ---- Light strips ----
+
+constexpr int kLightStripPayload = 118;
+// "SETLB" and the bytes in a 128-byte packet; empty (refused) above 118 bytes.
+QByteArray lightStrip(const QList<quint8> &bytes);
+// The 64-byte "SETLB" packet of the light swatches: previous (64 bytes, else zeros) with
+// red, green and blue of one position written at 10 + 3 * position.
+constexpr int kLightSwatchPacketSize = 64;
+QByteArray lightSwatches(const QByteArray &previous);
+QByteArray withSwatchColour(QByteArray packet, int position, quint8 red, quint8 green, quint8 blue);
+
+// ---- Keyboard views ----
+
+QByteArray keyboardSleep();                 // "sleep" 0, 11 bytes
+QByteArray keyboardWake();                  // "wake" 0, 10 bytes
+// "WEB", 0, 0 and 1 (on) or 0 (off): 11 bytes. A keyboard in web mode is driven by its web
+// configuration page instead of the key images.
+QByteArray keyboardWebMode(bool on);
+QByteArray keyboardLayer(quint8 page);      // "LAYER", 0, 0, the page, 0: 12 bytes
+
+// ---- Screens and strips ----
+
+// Header of one part of a Tolvane strip picture (18 bytes, big-endian): "BAT", the part
+// index, the frame counter, the part's byte length, 176 and 560.
+QByteArray tolvaneStripHeader(qint8 part, qint8 counter, quint32 length);
+// "BGPIC" header of a background picture: 10-13 byte count, 14-21 x, y, width, height,
+// 22 layer; a PNG picture adds 0xFF at 23.
+QByteArray backgroundPictureHeader(quint32 imageBytes, int x, int y, int width, int height, int layer,
+                                   bool png);
+// "BGCLE" and the area byte (area 0 or less gives 2, 1 gives 1, others 3): 11 bytes.
+QByteArray clearBackground(int area);
+QByteArray clearTouchStrip();               // "BGCLE", 0, 0xFF: 12 bytes
+// "fix", 0 and 0 (transfer mode on) or 1 (off): 11 bytes.
+QByteArray transferMode(bool on);
+QByteArray calibrationStart();              // "CHECK" and zeros, 64 bytes
+
+// ---- Dial pads ----
+
+// "KEY", 0, 0, "S", "T" in 64 bytes: asks a dial pad for its status.
+QByteArray dialPadStatusRequest();
+
+// ---- Firmware upgrade ----
+
+// "APPNEW" (11 bytes): the application firmware restarts into its boot loader.
+QByteArray bootloaderSwitch();
+
+} // namespace DeviceProtocol

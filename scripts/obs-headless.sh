@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Starts Debian's OBS Studio with no screen of its own, for the tests that run inside OBS:
+# a private home (so the user's OBS settings are never touched), obs-websocket on a loopback
+# port with a password, and the given module folders (each with bin/64bit/<name>.so) as
+# plug-ins. The scene collections and profiles are the caller's (it writes them into the
+# home first).
+#   scripts/obs-headless.sh HOME PORT PASSWORD [MODULE_FOLDER...]
+# Prints the process id of the X server wrapper; ending that process group ends OBS too.
+# OBS writes its output to HOME/obs.log and its own logs below HOME/.config/obs-studio/logs.
+set -euo pipefail
+
+if [ $# -lt 3 ]; then
+  echo "usage: $0 HOME PORT PASSWORD [MODULE_FOLDER...]" >&2
+  exit 2
+fi
+home=$1
+port=$2
+password=$3
+shift 3
+
+for program in obs xvfb-run xauth; do
+  if ! command -v "$program" >/dev/null 2>&1; then
+    echo "$program is missing: install scripts/packages.txt (obs-studio, xvfb, xauth)" >&2
+    exit 1
+  fi
+done
+case $port in
+  ''|*[!0-9]*) echo "not a port: $port" >&2; exit 2 ;;
+esac
+
+config="$home/.config/obs-studio"
+mkdir -p "$config/plugins"
+
+# No first-start wizard, no update or crash prompts; obs-websocket on, with a password.
+cat > "$config/global.ini" <<SETTINGS
+[General]
+FirstRun=false
+EnableAutoUpdates=false
+
+[OBSWebSocket]
+FirstLoad=false
+ServerEnabled=true
+ServerPort=$port
+AuthRequired=true
+ServerPassword=$password
+AlertsEnabled=false
+SETTINGS
+chmod 600 "$config/global.ini"
+
+for module in "$@"; do
+  if [ ! -d "$module" ]; then
+    echo "no module folder: $module" >&2
+    exit 1
+  fi
+  cp -r "$module" "$config/plugins/"
+done
+
+# Software rendering on a private X server; a session of its own so the caller can end the
+# whole group; OBS starts minimised, nobody looks at its window.
+HOME="$home" LIBGL_ALWAYS_SOFTWARE=1 setsid xvfb-run --auto-servernum --server-args="-screen 0 1280x800x24" \
+  obs --multi --disable-shutdown-check --minimize-to-tray >"$home/obs.log" 2>&1 </dev/null &
+echo $!

@@ -1,0 +1,146 @@
+// Every command packet of the device protocol, byte for byte against hex texts written out
+// by hand (never computed by the builder under test).
+#include "kxlibrary/protocol/deviceprotocol.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+struct PacketCase
+{
+    const char *name;
+    QByteArray packet;
+    std::string hex;
+};
+
+std::string zeros(int bytes) { return std::string(size_t(bytes) * 2, '0'); }
+
+} // namespace
+
+TEST(DeviceProtocolBytes, KeyActionPackets)
+{
+    struct Case
+    {
+        QByteArray packet;
+        const char *hex;
+    };
+    const Case cases[] = {
+        {DeviceProtocol::keyboardInformationRequest(), "4352540000494e464f"},
+        {DeviceProtocol::keyLayout(true), "435254000043504f530057"},
+        {DeviceProtocol::keyLayout(false), "435254000043504f53004d"},
+        {DeviceProtocol::ledMode(9), "43525400004c4d4f440009"},
+        {DeviceProtocol::ledBrightness(0x105), "43525400004c4c554d0005"},
+        {DeviceProtocol::ledSpeed(7), "43525400004c53504400" "07"},
+        {DeviceProtocol::deviceSleepAction(), "4352540000736c6565700000000000"},
+        {DeviceProtocol::consumerCode(0xE9), "43525400004b455900" "02e90000000000"},
+        {DeviceProtocol::keyReleaseAll(), "43525400004b4559000000000000000000000000"},
+        {DeviceProtocol::keyReport({{0x02, true}, {0x08, true}, {0x04, false}}),
+         "43525400004b45590000" "0a00" "0400000000000000"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(c.packet.toHex().toStdString(), std::string(c.hex));
+
+    const QByteArray strip = DeviceProtocol::lightStrip({1, 2, 3});
+    ASSERT_EQ(strip.size(), 128);
+    EXPECT_EQ(strip.left(13).toHex(), QByteArray("43525400005345544c42010203"));
+    EXPECT_EQ(strip.mid(13), QByteArray(115, '\0'));
+    EXPECT_EQ(DeviceProtocol::lightStrip(QList<quint8>(118, 7)).size(), 128);
+    EXPECT_TRUE(DeviceProtocol::lightStrip(QList<quint8>(119, 7)).isEmpty());
+
+    DeviceProtocol::KeyPairs eight, nine;
+    for (int i = 0; i < 9; ++i)
+        (i < 8 ? eight : nine).append({quint8(4 + i), false});
+    nine = eight + nine;
+    EXPECT_EQ(DeviceProtocol::keyReport(eight).size(), 20);
+    EXPECT_TRUE(DeviceProtocol::keyReport(nine).isEmpty());
+
+    const ImageStruct record = DeviceProtocol::commandRecord(DeviceProtocol::deviceSleepAction(), DeviceProtocol::kNoKey);
+    EXPECT_EQ(record.command, 15);
+    EXPECT_FALSE(record.flag);
+    EXPECT_EQ(record.sendParameters, ImageStruct::kDefaultSendParameters);
+    EXPECT_TRUE(record.targetRect.isNull());
+}
+
+TEST(DeviceProtocolBytes, EveryOtherPacket)
+{
+    using namespace DeviceProtocol;
+    const PacketCase cases[] = {
+        {"show written", showWritten(), "4352540000535450"},
+        {"clear key 3", clearKey(3), "4352540000434c45000003"},
+        {"clear every key", clearKey(0xFF), "4352540000434c450000ff"},
+        {"brightness 80", brightness(80), "43525400004c4947000050"},
+        {"wake screen", wakeScreen(), "4352540000444953"},
+        {"screen off", screenOff(), "435254000048414e"},
+        {"display mode 50", displayMode(50), "43525400004d4f44000032"},
+        {"Lorva mode character 3", displayMode(quint8('3')), "43525400004d4f44000033"},
+        {"direction 0 1", direction(0, 1), "435254000044495200000001"},
+        {"BLE flag", bleFlag(), "4352540000424c4546"},
+        {"link state", linkStateRequest(), "43525400004c494e4b"},
+        {"upload finished", uploadFinished(), "43525400005550454e44"},
+        {"keyboard sleep", keyboardSleep(), "4352540000736c65657000"},
+        {"keyboard wake", keyboardWake(), "435254000077616b6500"},
+        {"web mode on", keyboardWebMode(true), "4352540000574542000001"},
+        {"web mode off", keyboardWebMode(false), "4352540000574542000000"},
+        {"layer 3", keyboardLayer(3), "43525400004c415945520300"},
+        {"strip part header", tolvaneStripHeader(1, 7, 0x01020304), "4352540000424154" "01" "07" "01020304" "00b0" "0230"},
+        {"background JPEG header", backgroundPictureHeader(0x1234, 10, 20, 800, 130, 1, false),
+         "43525400004247504943" "00001234" "000a" "0014" "0320" "0082" "01"},
+        {"background PNG header", backgroundPictureHeader(0x1234, 10, 20, 800, 130, 1, true),
+         "43525400004247504943" "00001234" "000a" "0014" "0320" "0082" "01" "ff"},
+        {"clear background area 0", clearBackground(0), "43525400004247434c45" "02"},
+        {"clear background area -1", clearBackground(-1), "43525400004247434c45" "02"},
+        {"clear background area 1", clearBackground(1), "43525400004247434c45" "01"},
+        {"clear background area 2", clearBackground(2), "43525400004247434c45" "03"},
+        {"clear touch strip", clearTouchStrip(), "43525400004247434c45" "00ff"},
+        {"transfer mode on", transferMode(true), "4352540000666978000000"},
+        {"transfer mode off", transferMode(false), "4352540000666978000001"},
+        {"calibration start", calibrationStart(), "4352540000434845434b" + zeros(54)},
+        {"dial pad status", dialPadStatusRequest(), "43525400004b455900005354" + zeros(52)},
+        {"typed keys", typedKeys(0x02, QByteArray("\x04\x05", 2)), "43525400004b455900000200" "0405"},
+        {"typed keys, none held", typedKeys(0, {}), "43525400004b455900000000"},
+        {"typed media key", typedMediaKey(0xE9), "43525400004b45590002e900"},
+        {"light swatches", lightSwatches({}), "43525400005345544c42" + zeros(54)},
+        {"swatch 1 coloured", withSwatchColour(lightSwatches({}), 1, 0x10, 0x20, 0x30),
+         "43525400005345544c42" "000000" "102030" + zeros(48)},
+        {"boot loader switch", bootloaderSwitch(), "43525400004150504e4557"},
+    };
+    for (const PacketCase &c : cases)
+        EXPECT_EQ(c.packet.toHex().toStdString(), c.hex) << c.name;
+}
+
+TEST(DeviceProtocolBytes, FramingAndRecords)
+{
+    using namespace DeviceProtocol;
+    EXPECT_EQ(commandPacket("LIG", QByteArray(1, char(80))), QByteArray("CRT\0\0LIG\0\0P", 11));
+    EXPECT_EQ(commandPacket("STP"), QByteArray("CRT\0\0STP", 8));
+    EXPECT_EQ(tagOf(keyboardSleep()), QByteArray("sleep"));
+    EXPECT_EQ(tagOf(dialPadStatusRequest()), QByteArray("KEY"));
+    EXPECT_EQ(tagOf(backgroundPictureHeader(1, 0, 0, 1, 1, 0, false)), QByteArray("BGPIC"));
+    EXPECT_TRUE(tagOf(QByteArray("ACK\0\0OK", 7)).isEmpty());
+    EXPECT_TRUE(hasTag(keyboardLayer(0), "LAYER"));
+    EXPECT_FALSE(hasTag(keyboardLayer(0), "WEB"));
+
+    // A swatch packet kept between calls keeps the other positions' colours.
+    const QByteArray first = withSwatchColour(lightSwatches({}), 0, 1, 2, 3);
+    const QByteArray second = withSwatchColour(lightSwatches(first), 2, 7, 8, 9);
+    EXPECT_EQ(second.mid(10, 9).toHex(), QByteArray("010203000000070809"));
+    EXPECT_EQ(withSwatchColour(lightSwatches({}), 40, 1, 1, 1), lightSwatches({})) << "no room: unchanged";
+
+    const ImageStruct view = commandRecord(keyboardWake());
+    EXPECT_EQ(view.command, 15);
+    EXPECT_FALSE(view.flag);
+    EXPECT_EQ(view.keyIndex, 0);
+    EXPECT_EQ(view.sendParameters, ImageStruct::kDefaultSendParameters);
+    EXPECT_EQ(commandRecord(keyReleaseAll(), kNoKey).keyIndex, -1);
+}
+
+// The key action's device sleep and the keyboard view's sleep share their tag but not their
+// length: each sender's packet is what its keyboards take, so both stay.
+TEST(DeviceProtocolBytes, TheTwoSleepPacketsDifferOnlyInLength)
+{
+    EXPECT_EQ(DeviceProtocol::deviceSleepAction().size(), 15);
+    EXPECT_EQ(DeviceProtocol::keyboardSleep().size(), 11);
+    EXPECT_TRUE(DeviceProtocol::deviceSleepAction().startsWith(DeviceProtocol::keyboardSleep()));
+}

@@ -1,0 +1,19 @@
+# Installs the reference MCP client into a folder of the build tree (ctest runs this once
+# before the MCP tests). -DNPM=<npm> -DSOURCE=<this folder> -DDIR=<install folder>
+file(MAKE_DIRECTORY ${DIR})
+configure_file(${SOURCE}/package.json ${DIR}/package.json COPYONLY)
+configure_file(${SOURCE}/client.mjs ${DIR}/client.mjs COPYONLY)
+if(EXISTS ${DIR}/node_modules/@modelcontextprotocol/sdk/package.json AND EXISTS ${DIR}/installed.stamp)
+  file(READ ${DIR}/installed.stamp stamp)
+  file(READ ${DIR}/package.json wanted)
+  if(stamp STREQUAL wanted)
+    return()
+  endif()
+endif()
+execute_process(COMMAND ${NPM} install --no-audit --no-fund --loglevel=error
+                WORKING_DIRECTORY ${DIR} RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "npm install of the MCP client failed (${result})")
+endif()
+file(READ ${DIR}/package.json wanted)
+file(WRITE ${DIR}/installed.stamp "${wanted}")

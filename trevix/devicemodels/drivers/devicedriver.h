@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class KXDevice;
+class QObject;
+
+// What a family's arrival needs of the window that runs it: timers die with the context, the
+// delays are injectable (tests set them to 0), and a keyboard says when it was asked for its
+// configuration, so the window can wake the keyboard view it shows.
+struct DeviceArrival
+{
+    QObject *context = nullptr;
+    int modeCommandDelayMs = 1000;
+    int infoPacketDelayMs = 100;
+    std::function<void()> keyboardAsked;
+};
+
+// One device family: which models it drives, what they get once they are open, and how their
+// reports read. The bytes come from DeviceProtocol; the table is DeviceDrivers.
+class DeviceDriver
+{
+public:
+    virtual ~DeviceDriver() = default;
+
+    // The family's name in the driver table ("Tazmer pads", "Varnok keyboards", ...).
+    virtual QString familyName() const = 0;
+    virtual bool drives(const QString &modelKey) const = 0;
+    // The commands an open device gets after its connection was announced; most families
+    // need none.
+    virtual void sendArrival(KXDevice *device, const QString &modelKey, const DeviceArrival &arrival) const;
+    // The key location a reported key code stands for (the code itself for most families).
+    virtual int keyLocation(int code) const { return code; }
+};

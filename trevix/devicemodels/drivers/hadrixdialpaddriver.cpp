@@ -1,0 +1,36 @@
+#include "devicemodels/drivers/hadrixdialpaddriver.h"
+
+#include "kxlibrary/kxdevice.h"
+#include "kxlibrary/protocol/deviceprotocol.h"
+
+bool HadrixDialPadDriver::drives(const QString &modelKey) const
+{
+    return modelKey == QLatin1String("Orvo-Hadrix-Dialpod");
+}
+
+int HadrixDialPadDriver::knobOrKeyLocation(int code)
+{
+    if (code == kSecondKnobLeft || code == kSecondKnobRight)
+        return kSecondKnobLocation;
+    if (code == kFirstKnobPress || code == kFirstKnobLeft || code == kFirstKnobRight)
+        return kFirstKnobLocation;
+    return code;
+}
+
+int HadrixDialPadDriver::linkStateOf(int value)
+{
+    switch (value) {
+    case 'C': return kLinkConnected;
+    case 'D': return kLinkDisconnected;
+    case 'S': return kLinkSleeping;
+    default: return 0;
+    }
+}
+
+void HadrixDialPadDriver::sendArrival(KXDevice *device, const QString &modelKey, const DeviceArrival &) const
+{
+    if (!device || !drives(modelKey))
+        return;
+    device->submitRecord(DeviceProtocol::commandRecord(DeviceProtocol::dialPadStatusRequest(), DeviceProtocol::kNoKey),
+                         false);
+}

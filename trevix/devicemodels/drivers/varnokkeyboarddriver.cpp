@@ -1,0 +1,58 @@
+#include "devicemodels/drivers/varnokkeyboarddriver.h"
+
+#include "devicemodels/devicedatasheet.h"
+#include "kxlibrary/kxdevice.h"
+#include "kxlibrary/protocol/deviceprotocol.h"
+
+#include <QPointer>
+#include <QTimer>
+
+bool VarnokKeyboardDriver::drives(const QString &modelKey) const
+{
+    return DeviceDatasheet::getOriginType(modelKey) == OriginVarnok;
+}
+
+int VarnokKeyboardDriver::knobOrKeyLocation(int code)
+{
+    switch (code) {
+    case kFirstKnobPress:
+    case kFirstKnobLeft:
+    case kFirstKnobRight:
+        return kFirstKnobLocation;
+    case kSecondKnobPress:
+    case kSecondKnobLeft:
+    case kSecondKnobRight:
+        return kSecondKnobLocation;
+    case kThirdKnobPress:
+    case kThirdKnobLeft:
+    case kThirdKnobRight:
+        return kThirdKnobLocation;
+    default:
+        return code;
+    }
+}
+
+VarnokKeyboardDriver::OsSwitch VarnokKeyboardDriver::osSwitchOf(int code, int value)
+{
+    if (code == kWindowsCode && value == kWindowsValue)
+        return SwitchedToWindows;
+    if (code == kMacCode && value == kMacValue)
+        return SwitchedToMac;
+    return NoSwitch;
+}
+
+void VarnokKeyboardDriver::sendArrival(KXDevice *device, const QString &modelKey, const DeviceArrival &arrival) const
+{
+    if (!device || !drives(modelKey))
+        return;
+    QPointer<KXDevice> guarded = device;
+    const std::function<void()> asked = arrival.keyboardAsked;
+    QTimer::singleShot(arrival.infoPacketDelayMs, arrival.context, [guarded, asked] {
+        if (!guarded || !guarded->isHidDeviceOpen())
+            return;
+        guarded->submitRecord(
+            DeviceProtocol::commandRecord(DeviceProtocol::keyboardInformationRequest(), DeviceProtocol::kNoKey), false);
+        if (asked)
+            asked();
+    });
+}
