@@ -6,6 +6,9 @@
 #include <QRadioButton>
 #include <QTextEdit>
 
+#include "scenes/kxprofilemanager.h"
+#include "scenes/profiledata.h"
+
 using InspectorDispatch::Pane;
 
 namespace {
@@ -173,4 +176,41 @@ TEST_F(InspectorTest, TutorialOpensOnlyWebAddresses)
         EXPECT_EQ(panel->tutorialButton()->isVisibleTo(panel.get()), row.shown) << row.tutorial.toStdString();
         EXPECT_EQ(panel->tutorialUrl(), row.shown ? row.tutorial : QString()) << row.tutorial.toStdString();
     }
+}
+
+TEST_F(InspectorTest, DeviceFamilyDecidesCardButtonAndKeyboardScenes)
+{
+    // A Tolvane key offers the card settings; others do not.
+    KXActionCanvasLabel *card = makeKey(id("system.hotkey"));
+    card->setFallbackDeviceIdentity(QStringLiteral("Tolvane"), QStringLiteral("T1"));
+    panel->showActionPropertyInspectorWidget(card);
+    EXPECT_TRUE(panel->cardSettingsButton()->isVisibleTo(panel.get()));
+    KXActionCanvasLabel *pad = makeKey(id("system.hotkey"));
+    pad->setFallbackDeviceIdentity(QStringLiteral("Tazmer"), QStringLiteral("P1"));
+    panel->showActionPropertyInspectorWidget(pad);
+    EXPECT_FALSE(panel->cardSettingsButton()->isVisibleTo(panel.get()));
+    ASSERT_EQ(panel->shownActionCanvasLabel(), pad);
+    pad->setPropertyInspectorContext(QStringLiteral("inspector-id"));
+
+    // A Varnok key in a keyboard scene leaves the panel as it was, but releases the page
+    // and the previous key's inspector context.
+    const QString scene = TestEnvironment::currentHome() + QStringLiteral("/keyboard.sdProfile");
+    ProfileData profile;
+    profile.folderName = QStringLiteral("keyboard.sdProfile");
+    profile.folderPath = scene;
+    profile.manifest = QJsonDocument(QJsonObject{{"IsKeyBoard", true}});
+    KXProfileManager::instance()->addTemporaryProfileData(profile);
+    KXActionCanvasLabel *keyboard = makeKey(id("network.udp"));
+    keyboard->setFallbackDeviceIdentity(QStringLiteral("VarnokPro"), QStringLiteral("V1"));
+    keyboard->setCurrentMainProfilePath(scene);
+    panel->showActionPropertyInspectorWidget(keyboard);
+    EXPECT_EQ(panel->shownActionCanvasLabel(), pad);
+    EXPECT_TRUE(pad->getPropertyInspectorContext().isEmpty());
+    EXPECT_EQ(panel->visiblePanes(), QList<Pane>{Pane::Hotkey});
+    EXPECT_FALSE(panel->cardSettingsButton()->isVisibleTo(panel.get()));
+    // The same key in an ordinary scene is shown.
+    keyboard->setCurrentMainProfilePath(TestEnvironment::currentHome() + QStringLiteral("/plain.sdProfile"));
+    panel->showActionPropertyInspectorWidget(keyboard);
+    EXPECT_EQ(panel->shownActionCanvasLabel(), keyboard);
+    EXPECT_EQ(panel->visiblePanes(), QList<Pane>{Pane::Network});
 }
