@@ -8,6 +8,7 @@
 #include "keys/actiondata.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "pluginmanager/qtcefviewwidget.h"
+#include "pluginserver/pluginservereventsender.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -67,6 +68,8 @@ protected:
         if (QStandardPaths::findExecutable("node").isEmpty())
             GTEST_SKIP() << "Node.js is not installed";
         qputenv("NODE_PATH", "/usr/share/nodejs");
+        // The keys' plug-in events go through the server, as the program's start sets up.
+        PluginEventSender::setInstance(&events);
         folder = Utilities::getTrevixPluginsPath() + "/com.example.inspected.doVideva";
         const QString fixture = TestEnvironment::fixturePath("trevix/inspectorpage/fixtures/com.example.inspected.doVideva");
         for (const QString &name : {"manifest.json", "pi.html", "frame.html"})
@@ -98,7 +101,7 @@ protected:
     {
         QStringList found;
         for (const QString &line : logs)
-            if (line.startsWith("info ") || (line.startsWith("echo ") && line.contains(needle)))
+            if ((needle.isEmpty() && line.startsWith("info ")) || (line.startsWith("echo ") && line.contains(needle)))
                 found << line;
         return found;
     }
@@ -115,6 +118,13 @@ protected:
         return key;
     }
 
+    void TearDown() override
+    {
+        MainWindowTest::TearDown();
+        PluginEventSender::setInstance(nullptr);
+    }
+
+    PluginServerEventSender events;
     QString folder;
     QString outside;
     QStringList logs;
@@ -171,6 +181,28 @@ TEST_F(InspectorPageTest, PageRegistersReadsAndWritesSettingsAndLosesItsIdOnRelo
     const QJsonDocument scene =
         QJsonDocument::fromJson(TestEnvironment::readFile(key->getCurrentProfilePath() + "/manifest.json"));
     EXPECT_TRUE(holdsSettingsText(scene.object(), saved)) << "not in the scene's manifest.json";
+
+    // The title row and the style reach the saved scene and the plug-in.
+    const auto titleEvents = [this](const QString &title) {
+        int count = 0;
+        for (const QString &line : echoed("titleParametersDidChange")) {
+            const QJsonObject frame = QJsonDocument::fromJson(line.mid(5).toUtf8()).object();
+            if (frame.value("payload").toObject().value("title").toString() == title)
+                ++count;
+        }
+        return count;
+    };
+    inspector->titleEdit()->setPlainText(QStringLiteral("Typed"));
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return titleEvents("Typed") == 1; }, kWaitMs))
+        << "no titleParametersDidChange for the typed title";
+    inspector->changeTitleStyle(Qt::Unchecked, 36, QStringLiteral("DejaVu Sans"), 14, true, false, true, QColor("#ff0000"));
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return titleEvents("Typed") == 2; }, kWaitMs))
+        << "no titleParametersDidChange for the style";
+    const QJsonObject stored =
+        QJsonDocument::fromJson(TestEnvironment::readFile(key->getCurrentProfilePath() + "/manifest.json")).object();
+    const QString storedText = QString::fromUtf8(QJsonDocument(stored).toJson(QJsonDocument::Compact));
+    EXPECT_TRUE(storedText.contains("\"Title\":\"Typed\"")) << "title not saved";
+    EXPECT_TRUE(storedText.contains("\"TitleAlignment\":\"top\"")) << "style not saved";
 
     // A reload registers under a new id; the old one can register no more.
     page->reload();
