@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QProcess>
 #include <QWebSocket>
 
 #include "common/utilities.h"
@@ -44,6 +45,11 @@ void BM_KeyPressToFrame(benchmark::State &state)
         record.pluginName = QDir(folder).dirName();
         record.pluginPath = QDir(folder).absolutePath();
         record.codePath = record.pluginPath + QStringLiteral("/plugin.js");
+        // The server admits a registration only while the launch's process runs.
+        auto *standIn = new QProcess;
+        standIn->start(QStringLiteral("sleep"), {QStringLiteral("600")});
+        standIn->waitForStarted();
+        record.process = standIn;
         manager->setPluginCode(record.pluginUUID, record);
 
         auto *client = new QWebSocket;

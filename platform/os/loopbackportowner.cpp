@@ -12,8 +12,14 @@
 #include <strings.h>
 #include <string>
 
+#include <arpa/inet.h>
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/inet_diag.h>
+#include <linux/netlink.h>
+#include <linux/sock_diag.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace LoopbackPortOwner {
@@ -47,7 +53,58 @@ bool isListeningInThisProcess(quint16 port)
     return false;
 }
 
-LoopbackPeer loopbackPeer(quint32 peerAddressNetworkOrder, quint16 peerPort, quint16 serverPort)
+namespace {
+
+// The kernel's own answer for the one connection (sock_diag over netlink, as ss asks it):
+// exact even while other sockets come and go, which a read of /proc/net/tcp in pages is not.
+// false when netlink is not available here.
+bool peerFromSocketDiag(quint32 peerAddressNetworkOrder, quint16 peerPort, quint16 serverPort, LoopbackPeer &peer)
+{
+    const int fd = ::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG);
+    if (fd < 0)
+        return false;
+    struct
+    {
+        nlmsghdr header;
+        inet_diag_req_v2 request;
+    } message{};
+    message.header.nlmsg_len = sizeof(message);
+    message.header.nlmsg_type = SOCK_DIAG_BY_FAMILY;
+    message.header.nlmsg_flags = NLM_F_REQUEST;
+    message.request.sdiag_family = AF_INET;
+    message.request.sdiag_protocol = IPPROTO_TCP;
+    message.request.idiag_states = ~0U;
+    message.request.id.idiag_sport = htons(peerPort);
+    message.request.id.idiag_dport = htons(serverPort);
+    message.request.id.idiag_src[0] = peerAddressNetworkOrder;
+    message.request.id.idiag_dst[0] = htonl(INADDR_LOOPBACK);
+    message.request.id.idiag_cookie[0] = INET_DIAG_NOCOOKIE;
+    message.request.id.idiag_cookie[1] = INET_DIAG_NOCOOKIE;
+    sockaddr_nl kernel{};
+    kernel.nl_family = AF_NETLINK;
+    bool answered = false;
+    if (::sendto(fd, &message, sizeof(message), 0, reinterpret_cast<sockaddr *>(&kernel), sizeof(kernel)) >= 0) {
+        alignas(nlmsghdr) char buffer[8192];
+        const ssize_t length = ::recv(fd, buffer, sizeof(buffer), 0);
+        if (length > 0) {
+            const auto *reply = reinterpret_cast<const nlmsghdr *>(buffer);
+            if (NLMSG_OK(reply, size_t(length))) {
+                if (reply->nlmsg_type == SOCK_DIAG_BY_FAMILY) {
+                    const auto *found = static_cast<const inet_diag_msg *>(NLMSG_DATA(reply));
+                    peer.uid = (long long)found->idiag_uid;
+                    peer.inode = found->idiag_inode;
+                    answered = true;
+                } else if (reply->nlmsg_type == NLMSG_ERROR) {
+                    answered = true; // no such connection
+                }
+            }
+        }
+    }
+    ::close(fd);
+    return answered;
+}
+
+LoopbackPeer peerFromProcTable(quint32 peerAddressNetworkOrder, quint16 peerPort, quint16 serverPort)
 {
     // The table prints each address as the 32-bit value in the machine's order and each port
     // in hexadecimal: "0100007F:1F90" for 127.0.0.1:8080 on little-endian machines.
@@ -91,6 +148,21 @@ LoopbackPeer loopbackPeer(quint32 peerAddressNetworkOrder, quint16 peerPort, qui
     }
     ::close(fd);
     return peer;
+}
+
+} // namespace
+
+LoopbackPeer loopbackPeer(quint32 peerAddressNetworkOrder, quint16 peerPort, quint16 serverPort)
+{
+    LoopbackPeer peer;
+    if (peerFromSocketDiag(peerAddressNetworkOrder, peerPort, serverPort, peer))
+        return peer;
+    return peerFromProcTable(peerAddressNetworkOrder, peerPort, serverPort);
+}
+
+int uidOfPeer(quint16 serverPort, quint16 peerPort)
+{
+    return int(loopbackPeer(htonl(INADDR_LOOPBACK), peerPort, serverPort).uid);
 }
 
 long long processHoldingSocket(unsigned long long inode)

@@ -254,6 +254,10 @@ public:
     QList<PluginEventView *> deviceViews() const override;
     PluginEventView *currentDeviceView() const override;
     QList<PluginLampDevice> lampDevices() const override;
+    bool isAnnouncedToPlugins(const PluginEventView *view) const override;
+    // The devices plug-ins have been told of (model key, serial number): a plug-in started
+    // now finds them in its "-info".
+    QList<QPair<QString, QString>> devicesAnnouncedToPlugins() const;
     QString actionUUIDOfContext(const QString &context) const override;
     QString shownInspectorRegistrationId() const override;
     QString shownInspectorContext() const override;
@@ -588,6 +592,9 @@ private:
     QHash<QString, PluginProfileState> m_pluginProfileStates;
     // The plug-in server the commands come from and the replies go to (a KXPluginServer).
     QPointer<QObject> m_pluginServer;
+    // Devices whose deviceDidConnect went out, until they disconnect.
+    QSet<const KXDevice *> m_announcedDevices;
+    class KXPluginRegistrationHandler *m_registrationHandler = nullptr;
     KXDevice *m_firstKeyboardDevice = nullptr;
     bool m_closing = false;
     std::function<bool()> m_screenLockQuery;

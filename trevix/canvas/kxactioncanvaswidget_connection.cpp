@@ -104,6 +104,7 @@ void KXActionCanvasWidget::finishConnect(const QPointer<KXDevice> &device)
     QString serial = device->getSerialNumber();
     if (serial.isEmpty() && view)
         serial = view->getCurrentDeviceSerialNumber();
+    m_announcedDevices.insert(device.data());
     if (KXPluginServer::hasInstance())
         KXPluginServer::instance()->deviceDidConnect(model, KXCoreConfiguration::getDeviceInfoName(model), serial);
     if (view) {
@@ -126,6 +127,7 @@ void KXActionCanvasWidget::onUsbDeviceDisconnected(const QPointer<KXDevice> &dev
         m_interfaces->DeleteDeviceInterfaces(device->getProductId(), device->getVendorId(), device->getSerialNumber(),
                                              device->getCurrentDeviceUUID(), view);
     }
+    m_announcedDevices.remove(device.data());
     emit sigDeviceDisconnected(device.data());
     if (device && KXPluginServer::hasInstance())
         KXPluginServer::instance()->deviceDidDisconnect(device->getCurrentDeviceUUID(), device->getSerialNumber());

@@ -1,6 +1,8 @@
 // The entry of every hardware report: locking, the memory of presses that change the page
 // or scene, the family order, the key-event log line and the standard key and knob handlers.
 #include "canvas/kxactioncanvaswidget.h"
+
+#include "actions/builtinactiontypes.h"
 #include "canvas/kxactioncanvaswidget_event.h"
 
 #include "devicemodels/devicedatasheet.h"
@@ -184,7 +186,14 @@ bool KXActionCanvasWidget::runOncePerPress(const Event &event, HardwareEventKey 
 void KXActionCanvasWidget::runPressAndRelease(const Event &event, HardwareEventKey *key, bool imageBeforeAction)
 {
     const QString uuid = key->getActionUUID();
-    if (event.value == 1) {
+    if (event.value == 1 && !uuid.isEmpty() && !BuiltinActionTypes::isBuiltin(uuid) && !runsOnRelease(uuid)) {
+        // A plug-in's key: its keyDown leaves first, the press look is composed after it
+        // (composing and sending the picture takes milliseconds the plug-in would wait).
+        rememberTransitionKeyPress(event.device, event.code, key);
+        key->performActionKeyDown();
+        key->onKeyDown(true);
+        key->sendThisPixmap();
+    } else if (event.value == 1) {
         key->onKeyDown(true);
         if (imageBeforeAction)
             key->sendThisPixmap();

@@ -31,6 +31,26 @@ QList<PluginLampDevice> KXActionCanvasWidget::lampDevices() const
     return lamps;
 }
 
+bool KXActionCanvasWidget::isAnnouncedToPlugins(const PluginEventView *view) const
+{
+    for (KXDeviceDisplayWidget *candidate : deviceWidgets()) {
+        if (candidate == view)
+            return candidate->isDeviceOpen() && m_announcedDevices.contains(candidate->getCurrentDevice().data());
+    }
+    return false;
+}
+
+QList<QPair<QString, QString>> KXActionCanvasWidget::devicesAnnouncedToPlugins() const
+{
+    QList<QPair<QString, QString>> devices;
+    for (KXDeviceDisplayWidget *view : deviceWidgets()) {
+        const KXDevice *device = view->getCurrentDevice().data();
+        if (device && view->isDeviceOpen() && m_announcedDevices.contains(device))
+            devices.append({view->getCurrentDeviceUUID(), view->getCurrentDeviceSerialNumber()});
+    }
+    return devices;
+}
+
 QString KXActionCanvasWidget::actionUUIDOfContext(const QString &context) const
 {
     if (context.isEmpty())

@@ -7,6 +7,7 @@
 #include "account/kxglobalsettingsmanager.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "pluginmanager/kxpluginmanager.h"
+#include "pluginserver/kxpluginregistrationhandler.h"
 #include "pluginserver/kxpluginserver.h"
 
 #include <QDir>
@@ -17,6 +18,19 @@ void KXActionCanvasWidget::connectPluginCommands(KXPluginServer *server)
     m_pluginServer = server;
     if (!server)
         return;
+    // A plug-in that registers (at start, after a crash, or installed while Trevix runs)
+    // hears of the devices and of its keys here; one started now finds the connected
+    // devices in its "-info".
+    if (!m_registrationHandler) {
+        m_registrationHandler = new KXPluginRegistrationHandler(server, this, this);
+        m_registrationHandler->connectToServer();
+        if (KXPluginManager *manager = KXPluginManager::existingInstance()) {
+            const QPointer<KXActionCanvasWidget> canvas = this;
+            manager->setConnectedDeviceSource([canvas] {
+                return canvas ? canvas->devicesAnnouncedToPlugins() : QList<QPair<QString, QString>>();
+            });
+        }
+    }
     connect(server, &KXPluginServer::sigSetTitle, this, &KXActionCanvasWidget::onSetTitle);
     connect(server, &KXPluginServer::sigSetImage, this, &KXActionCanvasWidget::onSetImage);
     connect(server, &KXPluginServer::sigShowAcTop, this, &KXActionCanvasWidget::onShowAcTop);

@@ -14,6 +14,7 @@
 #include "kxlibrary/kxhidbackend.h"
 #include "kxlibrary/kxsimulateddevice.h"
 #include "kxlibrary/kxtcpserver.h"
+#include "os/descriptorlimit.h"
 #include "os/sessioneventmonitor.h"
 #include "os/usbhotplugmonitor.h"
 #include "mainwindow/crashhandler.h"
@@ -80,6 +81,9 @@ int main(int argc, char *argv[])
     if (argc == 3 && qstrcmp(argv[1], "--simulate-key") == 0)
         return pressKeyOfRunningInstance(QString::fromLocal8Bit(argv[2]));
 
+    // The servers size their connection caps from this limit; the hard one is what the
+    // system allows us.
+    DescriptorLimit::raiseSoftToHard();
     KXApplication::setOrganizationName(QStringLiteral("Quenby"));
     KXApplication::setApplicationName(QStringLiteral("Trevix"));
 

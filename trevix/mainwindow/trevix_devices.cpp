@@ -14,6 +14,7 @@
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "edition/kxcoreconfiguration.h"
 #include "inspector/kxpropertyinspectorwidget.h"
+#include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/kxdevice.h"
 #include "kxlibrary/kxsimulateddevice.h"
 #include "mainwindow/kxtoolbarwidget.h"
@@ -207,8 +208,19 @@ QString Trevix::pressSimulatedKey(int key)
         return QStringLiteral("error: the device shown is not a simulated one");
     const QString model = device->getCurrentDeviceUUID();
     // The view numbers its keys in layout order; the device reports the code whose software
-    // location is that key's location.
+    // location is that key's location. An index past the view's keys presses nothing, and
+    // says so (the canvas would drop the report).
     const int location = Utilities::mapToDeviceLocation(model, key);
+    int keyCount = 0;
+    bool hasKey = false;
+    for (KXActionCanvasLabel *label : m_canvas->getAllActionCanvasLabel()) {
+        if (label->getThisSerialNumber() != device->getSerialNumber())
+            continue;
+        ++keyCount;
+        hasKey = hasKey || label->getLocation() == location;
+    }
+    if (key >= keyCount || !hasKey)
+        return QStringLiteral("error: %1 has no key %2 (it has %3)").arg(model).arg(key).arg(keyCount);
     for (int code = 1; code <= 255; ++code) {
         if (Utilities::mapToSoftwareLocation(model, code) == location) {
             simulated->injectKeyEvent(code, 1);

@@ -119,7 +119,7 @@ QString KXPluginManager::getPluginUUID()
     QString id;
     do {
         id = Utilities::getRandomString(32, true, false);
-    } while (m_pluginCodes.contains(id) || m_issuedIds.contains(id));
+    } while (m_pluginCodes.contains(id) || m_issuedIds.contains(id) || m_retiredIds.contains(id));
     m_issuedIds.insert(id);
     return id;
 }
@@ -129,6 +129,29 @@ bool KXPluginManager::isIssuedRegistrationId(const QString &registrationId) cons
     std::lock_guard locker(releaseMutex);
     return !registrationId.isEmpty()
            && (m_issuedIds.contains(registrationId) || m_pluginCodes.contains(registrationId));
+}
+
+void KXPluginManager::retireRegistrationId(const QString &registrationId)
+{
+    std::lock_guard locker(releaseMutex);
+    m_issuedIds.remove(registrationId);
+    m_retiredIds.insert(registrationId);
+}
+
+bool KXPluginManager::isPluginCodeRunning(const QString &registrationId)
+{
+    const PluginCode record = getPluginCode(registrationId);
+    if (record.pluginUUID.isEmpty() || record.isCrashed)
+        return false;
+    if (record.webView)
+        return true;
+    QProcess *process = record.process.data();
+    if (!process)
+        return false;
+    m_processStarter.waitUntilBack(process);
+    // Starting: forked, and its start is reported in the next turn of the event loop. A
+    // plug-in that connected has started; one whose start failed is NotRunning.
+    return process->state() != QProcess::NotRunning;
 }
 
 QStringList KXPluginManager::getAllRegisterUUID() const

@@ -94,6 +94,8 @@ public:
     QString getPluginUUID();
     // Only ids handed out here may register on the plug-in server.
     bool isIssuedRegistrationId(const QString &registrationId) const;
+    // Whether the page or the process started under the id still runs.
+    bool isPluginCodeRunning(const QString &registrationId);
     QStringList getAllRegisterUUID() const;
 
     // ---- The running-plug-in table (kxpluginmanager_table.cpp)
@@ -132,6 +134,12 @@ public:
     QString registrationInfoText(const QString &folderName, const QJsonObject &manifest) const;
     // The devices shown to plug-ins; by default KXCoreConfiguration's list.
     void setPluginDeviceList(const std::optional<QList<QPair<QString, QString>>> &devices);
+    // The devices connected now (model key, serial number), which a plug-in's "-info" lists;
+    // the canvas answers while it lives. None: no device is connected.
+    void setConnectedDeviceSource(std::function<QList<QPair<QString, QString>>()> source)
+    {
+        m_connectedDevices = std::move(source);
+    }
 
     // ---- Sleep, wake and restart (kxpluginmanager_restart.cpp)
     void restartPlugin(const QString &registrationId);
@@ -202,9 +210,12 @@ private:
 
     QHash<QString, PluginCode> m_pluginCodes;
     QSet<QString> m_issuedIds;
+    QSet<QString> m_retiredIds; // ids of launches that were restarted or stopped
+    void retireRegistrationId(const QString &registrationId);
 
     QString m_nodeProgram;
     std::optional<QList<QPair<QString, QString>>> m_pluginDevices;
+    std::function<QList<QPair<QString, QString>>()> m_connectedDevices;
     KXPluginActionLookup *m_actionLookup = nullptr;
     // Last member: destroyed after the destructor has stopped every plug-in.
     PluginProcessStarter m_processStarter;

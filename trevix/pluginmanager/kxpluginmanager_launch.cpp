@@ -13,7 +13,6 @@
 #include <QWebEngineSettings>
 
 #include "common/utilities.h"
-#include "edition/kxcoreconfiguration.h"
 #include "pluginmanager/webenginestartup.h"
 #include "pluginmanager/pluginlaunchcontract.h"
 #include "pluginmanager/qtcefviewwidget.h"
@@ -58,8 +57,11 @@ QString KXPluginManager::nodeProgramFor(const QJsonObject &manifest) const
 
 QString KXPluginManager::registrationInfoText(const QString &folderName, const QJsonObject &manifest) const
 {
+    // The devices connected at launch; those that connect later are announced by
+    // deviceDidConnect, and at registration the plug-in hears of every open device.
     const QList<QPair<QString, QString>> devices =
-        m_pluginDevices ? *m_pluginDevices : KXCoreConfiguration::getDeviceUUIDandSerialNumber();
+        m_pluginDevices ? *m_pluginDevices
+                        : (m_connectedDevices ? m_connectedDevices() : QList<QPair<QString, QString>>());
     return PluginLaunchContract::escapedInfoText(Utilities::prepareInfo(softwareUUID(), folderName, manifest, devices));
 }
 
@@ -222,6 +224,9 @@ void KXPluginManager::startProcess(PluginCode &record, const QString &program, c
             [this, guarded](QProcess::ProcessError error) { onProcessError(guarded, error); }, Qt::QueuedConnection);
     process->setWorkingDirectory(workingFolder);
     process->setProcessEnvironment(pluginEnvironment());
+    // A plug-in gets standard input, output and error and nothing else of Trevix: no socket,
+    // pipe, shared memory or listening port outlives Trevix in an orphaned plug-in.
+    process->setChildProcessModifier(PluginLaunchContract::closeInheritedDescriptors);
     // Not waited for: the GUI thread goes on with the next plug-in while the starter's thread
     // starts this one, and a program that cannot start is reported by errorOccurred.
     m_processStarter.start(process, program, arguments);

@@ -130,6 +130,7 @@ bool KXPluginManager::removeFirstRecord(const std::function<bool(const PluginCod
             const PluginCode record = *it;
             MonitorApplicationsTool::instance()->removeMonitorApplication(record.pluginUUID);
             m_pluginCodes.erase(it);
+            retireRegistrationId(record.pluginUUID);
             stopPlugin(record, false);
             return true;
         }
@@ -173,6 +174,7 @@ void KXPluginManager::onUninstallPlugin(const QString &folderName, const QString
         if (record.pluginUUID.isEmpty())
             return;
         m_pluginCodes.remove(record.pluginUUID);
+        retireRegistrationId(record.pluginUUID);
         MonitorApplicationsTool::instance()->removeMonitorApplication(record.pluginUUID);
     }
     stopPlugin(record, false);

@@ -6,6 +6,11 @@
 #include <QJsonDocument>
 #include <QRegularExpression>
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 namespace PluginLaunchContract {
 
 namespace {
@@ -114,3 +119,23 @@ QString connectScript(const QJsonObject &manifest, quint16 port, const QString &
 }
 
 } // namespace PluginLaunchContract
+
+void PluginLaunchContract::closeInheritedDescriptors()
+{
+    // Only async-signal-safe calls here. close_range marks the whole range at once (Linux
+    // 5.11); older kernels get every descriptor below the limit marked one by one.
+    constexpr unsigned int kCloseRangeCloexec = 1U << 2;
+#ifdef SYS_close_range
+    if (::syscall(SYS_close_range, 3U, ~0U, kCloseRangeCloexec) == 0)
+        return;
+#endif
+    rlimit limit{};
+    const long last = ::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY
+                          ? long(limit.rlim_cur)
+                          : 65536L;
+    for (long fd = 3; fd < last; ++fd) {
+        const int flags = ::fcntl(int(fd), F_GETFD);
+        if (flags >= 0 && !(flags & FD_CLOEXEC))
+            ::fcntl(int(fd), F_SETFD, flags | FD_CLOEXEC);
+    }
+}

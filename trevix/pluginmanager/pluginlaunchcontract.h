@@ -35,4 +35,8 @@ QString javaScriptString(const QString &text);
 // non-empty string "APIVersion", else "connectElgatoStreamDeckSocket", each value a string literal.
 QString connectScript(const QJsonObject &manifest, quint16 port, const QString &registrationId, const QString &info);
 
+// Run in the child between fork and exec: every descriptor above standard error is marked
+// close-on-exec, so the plug-in starts with standard input, output and error only.
+void closeInheritedDescriptors();
+
 } // namespace PluginLaunchContract

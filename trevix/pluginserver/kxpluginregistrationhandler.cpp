@@ -32,7 +32,7 @@ void KXPluginRegistrationHandler::onRegisterPlugin(const QString &registrationId
         return;
     const QList<PluginEventView *> views = m_canvas->deviceViews();
     for (PluginEventView *view : views) {
-        if (!view || !view->isDeviceOpen())
+        if (!view || !view->isDeviceOpen() || !m_canvas->isAnnouncedToPlugins(view))
             continue;
         const QString modelKey = view->getCurrentDeviceUUID();
         m_server->deviceDidConnect(registrationId, modelKey, KXCoreConfiguration::getDeviceInfoName(modelKey),

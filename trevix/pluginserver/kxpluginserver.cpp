@@ -10,7 +10,15 @@
 #include <QWebSocketServer>
 
 #include "common/utilities.h"
+#include "os/descriptorlimit.h"
+#include "os/loopbackportowner.h"
 #include "pluginmanager/kxpluginmanager.h"
+#include "pluginserver/pluginconnectionlimits.h"
+
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <unistd.h>
 
 namespace {
 KXPluginServer *g_server = nullptr;
@@ -40,6 +48,20 @@ KXPluginServer::KXPluginServer(QObject *parent, quint16 port, int retryInterval)
     m_urlOpener = [](const QString &url) { Utilities::openWebUrl(url); };
     m_server = new QWebSocketServer(QStringLiteral("KXPluginServer"), QWebSocketServer::NonSecureMode);
     connect(this, &QObject::destroyed, m_server, &QObject::deleteLater);
+    // Connections are accepted here and handed to the WebSocket server only while they fit
+    // under the caps, so that a flood never takes the descriptors Trevix needs.
+    m_tcpServer = new QTcpServer(this);
+    m_connectionLimits = new PluginConnectionLimits(this);
+    m_connectionLimits->setCaps(PluginConnectionLimits::capsForDescriptorLimit(DescriptorLimit::soft()));
+    m_connectionLimits->setPeerUidLookup(
+        [this](quint16 peerPort) { return LoopbackPortOwner::uidOfPeer(m_port, peerPort); });
+    connect(m_tcpServer, &QTcpServer::newConnection, this, &KXPluginServer::handleNewTcpConnection);
+    // Out of descriptors after all: the listener pauses; try again a moment later.
+    connect(m_tcpServer, &QTcpServer::acceptError, this, [this](QAbstractSocket::SocketError error) {
+        qWarning() << "Plug-in server could not accept a connection:" << error;
+        QTimer::singleShot(100, m_tcpServer, [server = m_tcpServer] { server->resumeAccepting(); });
+    });
+    connect(m_server, &QWebSocketServer::newConnection, this, &KXPluginServer::handleNewConnection);
     // Any local program or web page may open a connection; pages from other web origins
     // are refused during the handshake. Plug-ins send no Origin.
     connect(m_server, &QWebSocketServer::originAuthenticationRequired, this,
@@ -52,6 +74,8 @@ KXPluginServer::KXPluginServer(QObject *parent, quint16 port, int retryInterval)
 KXPluginServer::~KXPluginServer()
 {
     m_shuttingDown = true;
+    if (m_tcpServer)
+        m_tcpServer->close();
     if (m_server) {
         m_server->disconnect();
         m_server->close();
@@ -66,15 +90,14 @@ bool KXPluginServer::startListen(quint16 port)
 {
     if (m_shuttingDown || !m_server)
         return false;
-    if (m_server->isListening())
+    if (m_tcpServer->isListening())
         return true;
-    if (m_server->listen(QHostAddress(QHostAddress::LocalHost), port)) {
-        m_port = m_server->serverPort();
-        connect(m_server, &QWebSocketServer::newConnection, this, &KXPluginServer::handleNewConnection);
+    if (m_tcpServer->listen(QHostAddress(QHostAddress::LocalHost), port)) {
+        m_port = m_tcpServer->serverPort();
         return true;
     }
     qCritical() << "Faild to listen plugin websocket server with port" << port << "because of"
-                << m_server->errorString();
+                << m_tcpServer->errorString();
     quint16 next = port;
     while (next == port)
         next = Utilities::getsARandomServerPort();
@@ -85,7 +108,7 @@ bool KXPluginServer::startListen(quint16 port)
 
 quint16 KXPluginServer::getServerPort() const { return m_port; }
 
-bool KXPluginServer::isListening() const { return m_server && m_server->isListening(); }
+bool KXPluginServer::isListening() const { return m_tcpServer && m_tcpServer->isListening(); }
 
 void KXPluginServer::setIsSleeping(bool sleeping) { m_sleeping = sleeping; }
 
@@ -108,15 +131,45 @@ void KXPluginServer::onOriginAuthenticationRequired(QWebSocketCorsAuthenticator 
     authenticator->setAllowed(allowed);
 }
 
+void KXPluginServer::handleNewTcpConnection()
+{
+    while (QTcpSocket *connection = m_tcpServer->nextPendingConnection()) {
+        if (m_shuttingDown || !m_connectionLimits->admit(connection)) {
+            connection->abort();
+            connection->deleteLater();
+            continue;
+        }
+        m_server->handleConnection(connection);
+    }
+}
+
+bool KXPluginServer::isLocalPageOrigin(const QString &origin)
+{
+    return origin == QLatin1String("null") || origin.startsWith(QLatin1String("file://"));
+}
+
 void KXPluginServer::handleNewConnection()
 {
-    QWebSocket *socket = m_server->nextPendingConnection();
+    while (m_server->hasPendingConnections())
+        acceptWebSocket(m_server->nextPendingConnection());
+}
+
+void KXPluginServer::acceptWebSocket(QWebSocket *socket)
+{
     if (!socket)
         return;
     // A new socket can be given the address of one that was deleted.
     m_closedSockets.removeOne(socket);
-    socket->setMaxAllowedIncomingFrameSize(kMaxFrameSize);
-    socket->setMaxAllowedIncomingMessageSize(kMaxFrameSize);
+    SocketBudget budget;
+    budget.uid = m_connectionLimits->peerUid(socket->peerPort());
+    m_budgets.insert(socket, budget);
+    connect(socket, &QObject::destroyed, this, [this](QObject *gone) { m_budgets.remove(static_cast<QWebSocket *>(gone)); });
+    // Until it registers, a socket may send only small frames and little in all; Trevix's
+    // own keyboard pages of the user's own session never register and are trusted as they are.
+    socket->setMaxAllowedIncomingFrameSize(kUnregisteredFrameSize);
+    socket->setMaxAllowedIncomingMessageSize(kUnregisteredFrameSize);
+    if (isHostedPage(socket) && isOwnUsersSocket(socket))
+        trustSocket(socket);
     connect(this, &QObject::destroyed, socket, &QObject::deleteLater);
     const QPointer<QWebSocket> guarded(socket);
     connect(socket, &QWebSocket::disconnected, this, [this, guarded] { onSocketDisconnected(guarded); },
@@ -132,6 +185,43 @@ void KXPluginServer::handleNewConnection()
 void KXPluginServer::onBinaryMessageReceived(const QPointer<QWebSocket> &socket, const QByteArray &message)
 {
     onTextMessageReceived(socket, QString::fromUtf8(message));
+}
+
+void KXPluginServer::trustSocket(QWebSocket *socket)
+{
+    if (!socket)
+        return;
+    m_budgets[socket].trusted = true;
+    socket->setMaxAllowedIncomingFrameSize(kMaxFrameSize);
+    socket->setMaxAllowedIncomingMessageSize(kMaxFrameSize);
+}
+
+bool KXPluginServer::isOwnUsersSocket(const QPointer<QWebSocket> &socket) const
+{
+    return socket && m_budgets.value(socket.data()).uid == int(::getuid());
+}
+
+bool KXPluginServer::takeFromBudget(const QPointer<QWebSocket> &socket, qint64 bytes)
+{
+    if (!socket)
+        return false;
+    const auto it = m_budgets.find(socket.data());
+    if (it == m_budgets.end() || it->trusted)
+        return true;
+    it->received += bytes;
+    if (it->received <= kUnregisteredBudget)
+        return true;
+    closeOverBudget(socket.data(), QStringLiteral("Too much data before registration"));
+    return false;
+}
+
+void KXPluginServer::closeOverBudget(QWebSocket *socket, const QString &why)
+{
+    qWarning().noquote() << "Plug-in server closed a socket:" << why;
+    m_budgets.remove(socket);
+    socket->close(QWebSocketProtocol::CloseCodeTooMuchData, why);
+    socket->flush();
+    socket->abort();
 }
 
 void KXPluginServer::onSocketDisconnected(const QPointer<QWebSocket> &socket)
@@ -185,7 +275,15 @@ void KXPluginServer::sendFrame(QWebSocket *socket, const QJsonObject &frame)
     // QJsonObject keeps its keys sorted, so the compact form lists them in ascending order.
     const QString text = QString::fromUtf8(QJsonDocument(frame).toJson(QJsonDocument::Compact));
     if (QThread::currentThread() == socket->thread()) {
+        // A peer that stops reading would make its queue grow without end.
+        if (socket->bytesToWrite() > m_queuedBytesLimit) {
+            closeOverBudget(socket, QStringLiteral("The peer does not read its frames"));
+            return;
+        }
         socket->sendTextMessage(text);
+        // Out now, not when the event loop next polls: a key press must not wait for the
+        // work that follows it (the press look).
+        socket->flush();
         return;
     }
     // A socket is used only on its own thread; a sender on a worker thread hands the frame

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
@@ -15,6 +16,8 @@
 #include <functional>
 
 class AudioCapturer;
+class PluginConnectionLimits;
+class QTcpServer;
 class QWebSocketServer;
 class ScreenCapturer;
 class SimpleSpectrumAnalyzer;
@@ -33,6 +36,13 @@ class KXPluginServer : public QObject
 public:
     static constexpr quint16 kDefaultPort = 18618;
     static constexpr qint64 kMaxFrameSize = 32 * 1024 * 1024;
+    // What a socket may send before it registers: frames of at most 64 KiB, 1 MiB in all.
+    static constexpr qint64 kUnregisteredFrameSize = 64 * 1024;
+    static constexpr qint64 kUnregisteredBudget = 1024 * 1024;
+    // Frames waiting to leave for one socket (a plug-in that stops reading is closed).
+    static constexpr qint64 kMaxQueuedBytes = 64 * 1024 * 1024;
+    // Log lines from plug-ins are cut to this many characters.
+    static constexpr int kMaxLogLine = 4096;
 
     static KXPluginServer *instance();
     static bool hasInstance();
@@ -65,6 +75,12 @@ public:
         m_savePathChooser = std::move(chooser);
     }
     void setDownloadFolder(const QString &folder) { m_downloadFolder = folder; }
+    // The connection caps and the owner lookup of client ends (tests replace both).
+    PluginConnectionLimits *connectionLimits() const { return m_connectionLimits; }
+    void setQueuedBytesLimit(qint64 bytes) { m_queuedBytesLimit = bytes; }
+    // Whether a proposed file name may be written into the download folder: a plain name,
+    // no hidden file, no program and no autostart entry.
+    static bool isSafeDownloadName(const QString &fileName);
 
     // Settings block and device member of action events.
     static int actionSDKVersion(const QString &actionUUID);
@@ -294,6 +310,7 @@ signals:
     void sigDownloadUrlFile(const QString &url, const QString &targetPath);
 
 private slots:
+    void handleNewTcpConnection();
     void handleNewConnection();
     void onSocketDisconnected(const QPointer<QWebSocket> &socket);
     void onBinaryMessageReceived(const QPointer<QWebSocket> &socket, const QByteArray &message);
@@ -305,6 +322,13 @@ private:
     void onOriginAuthenticationRequired(QWebSocketCorsAuthenticator *authenticator);
     bool isUsable(const QPointer<QWebSocket> &socket) const;
     bool isClosed(const QWebSocket *socket) const { return m_closedSockets.contains(socket); }
+    // Counts a frame against the sender's budget; a socket over it is closed.
+    bool takeFromBudget(const QPointer<QWebSocket> &socket, qint64 bytes);
+    void closeOverBudget(QWebSocket *socket, const QString &why);
+    void acceptWebSocket(QWebSocket *socket);
+    void trustSocket(QWebSocket *socket);
+    bool isOwnUsersSocket(const QPointer<QWebSocket> &socket) const;
+    static bool isLocalPageOrigin(const QString &origin);
     void sendFrame(QWebSocket *socket, const QJsonObject &frame);
     PluginCode pluginCodeOfAction(const QString &actionUUID) const;
     // The one shape of every sender to the plug-in of an action: lock, lookup, build, send.
@@ -338,12 +362,15 @@ private:
     // Dispatcher.
     void dispatch(const PluginCommand &command);
     void registerSender(const PluginCommand &command, bool propertyInspector);
-    bool mayRegister(const QString &registrationId, const QPointer<QWebSocket> &socket) const;
+    // Why the socket may not register under the id; empty when it may.
+    QString registrationRefusal(const QString &registrationId, const QPointer<QWebSocket> &socket,
+                                bool propertyInspector) const;
     bool isRegisteredSender(const QPointer<QWebSocket> &socket) const;
     bool isShownInspector(const PluginCode &sender) const;
     void openUrl(const PluginCommand &command);
     void downloadUrlFile(const PluginCommand &command);
     void saveJson(const PluginCommand &command);
+    QString downloadFolder() const;
     static bool isStartedPlugin(const PluginCode &record);
 
     // Screenshot and system-audio requests.
@@ -368,6 +395,16 @@ private:
     std::function<float()> m_systemVolumeReader;
     quint16 m_port = kDefaultPort;
     QWebSocketServer *m_server = nullptr;
+    QTcpServer *m_tcpServer = nullptr;
+    PluginConnectionLimits *m_connectionLimits = nullptr;
+    struct SocketBudget
+    {
+        int uid = -1;
+        qint64 received = 0;
+        bool trusted = false; // registered, or one of Trevix's own pages
+    };
+    QHash<const QWebSocket *, SocketBudget> m_budgets;
+    qint64 m_queuedBytesLimit = kMaxQueuedBytes;
     bool m_shuttingDown = false;
     bool m_sleeping = false;
     QList<const QWebSocket *> m_closedSockets;

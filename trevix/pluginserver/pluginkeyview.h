@@ -74,4 +74,8 @@ public:
     virtual QList<PluginEventView *> deviceViews() const = 0;
     virtual PluginEventView *currentDeviceView() const = 0;
     virtual QList<PluginLampDevice> lampDevices() const = 0;
+    // Whether plug-ins have been told of the view's device (its deviceDidConnect went out).
+    // A plug-in that registers later hears of it at registration, one that registered
+    // earlier heard the broadcast: each hears of it once.
+    virtual bool isAnnouncedToPlugins(const PluginEventView *view) const { return view && view->isDeviceOpen(); }
 };

@@ -61,9 +61,9 @@ TEST_F(DispatchTest, APressThatNeverGotItsReleaseIsForgottenAtTheNextPress)
     press(5, 1);
     key->action.UUID = QStringLiteral("com.example.action");
     key->action.Actions = QJsonArray();
-    press(5, 1); // clears the memory, then is handled
+    press(5, 1); // clears the memory, then is handled: a plug-in's keyDown before the press look
     press(5, 0);
-    EXPECT_EQ(log, (QStringList{"K look+", "K down", "K look+", "K down", "K look-", "K up"}));
+    EXPECT_EQ(log, (QStringList{"K look+", "K down", "K down", "K look+", "K look-", "K up"}));
     // A cycling routine (cycle mode 1) is not remembered.
     log.clear();
     makePageRoutine(key);
@@ -82,7 +82,7 @@ TEST_F(DispatchTest, SwallowedReleasesBelongToOneDeviceAndOneCode)
     press(5, 1);
     press(6, 1);
     press(6, 0); // another code: not swallowed
-    EXPECT_EQ(log, (QStringList{"K look+", "K down", "L look+", "L down", "L look-", "L up"}));
+    EXPECT_EQ(log, (QStringList{"K look+", "K down", "L down", "L look+", "L look-", "L up"}));
     EXPECT_EQ(KXActionCanvasWidget::physicalKeyEventId(device(), 5), QStringLiteral("Tazmer:SER0001:5"));
     EXPECT_TRUE(KXActionCanvasWidget::physicalKeyEventId(nullptr, 5).isEmpty());
 }

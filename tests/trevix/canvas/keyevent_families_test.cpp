@@ -40,7 +40,7 @@ TEST_F(FamilyTest, EachFamilyRunsTheRightEntryPointOncePerReport)
          [](CanvasFixture &f) { f.addKey("K", mapped("Trevix[Velkor]", 3)); }, {{3, 1}, {3, 0}, {3, 2}},
          {"K once", "K once"}},
         {"Tazmer: press and release", "Tazmer", {}, [](CanvasFixture &f) { f.addKey("K", mapped("Tazmer", 5)); },
-         {{5, 1}, {5, 0}}, {"K look+", "K down", "K look-", "K up"}},
+         {{5, 1}, {5, 0}}, {"K down", "K look+", "K look-", "K up"}},
         {"Tazmer: an unusual value runs one step", "Tazmer", {}, [](CanvasFixture &f) { f.addKey("K", mapped("Tazmer", 5)); },
          {{5, 2}}, {"K once"}},
         {"Tazmer: page keys run on release", "Tazmer", {},
@@ -68,7 +68,7 @@ TEST_F(FamilyTest, EachFamilyRunsTheRightEntryPointOncePerReport)
         {"Ravlin: codes past 15 dropped", "Wolvin", {}, [](CanvasFixture &f) { f.addKey("K", 15); f.addKey("X", 16); },
          {{16, 1}, {15, 1}}, {"K once"}},
         {"Lorva: code 30 is location 16", "Orvo-Lorva", {}, [](CanvasFixture &f) { f.addKey("K", 16); },
-         {{30, 1}, {30, 0}}, {"K look+", "K down", "K look-", "K up"}},
+         {{30, 1}, {30, 0}}, {"K down", "K look+", "K look-", "K up"}},
         {"Lorva: the knob presses on lift and turns", "Orvo-Lorva", {}, [](CanvasFixture &f) { f.addKey("N", 18); },
          {{35, 1}, {35, 0}, {50, 1}, {51, 1}}, {"N look+", "N look-", "N knob0", "N knob2", "N knob1"}},
         {"Lorva: mode report", "Orvo-Lorva", {}, [](CanvasFixture &f) { f.addKey("K", 1); }, {{3, 255}}, {"mode 3"}},
@@ -100,7 +100,7 @@ TEST_F(FamilyTest, EachFamilyRunsTheRightEntryPointOncePerReport)
          {{48, 1}, {48, 0}}, {"B2 once"}},
         {"Tebbin V25: keys press and release, knob with effect", "Pilvane", {},
          [](CanvasFixture &f) { f.addKey("K", 2); f.addKey("N", 8); },
-         {{2, 1}, {2, 0}, {51, 1}, {51, 0}}, {"K look+", "K down", "K look-", "K up", "N look+", "N knob0", "N look-"}},
+         {{2, 1}, {2, 0}, {51, 1}, {51, 0}}, {"K down", "K look+", "K look-", "K up", "N look+", "N knob0", "N look-"}},
         {"Grelp: knob press and lift", "Grelp", {}, [](CanvasFixture &f) { f.addKey("N", 17); },
          {{51, 1}, {51, 0}, {145, 1}}, {"N knob0+lift", "N dialUp", "N knob1"}},
         {"Pirrel: knobs by coordinate", "Orvo-Pirrel", {},
@@ -153,7 +153,7 @@ TEST_F(FamilyTest, DreskKeysInTheUpperRangeRunOncePerPress)
     press(code22, 0);
     press(codeOther, 1);
     press(codeOther, 0);
-    EXPECT_EQ(log, (QStringList{"U once", "K look+", "K down", "K look-", "K up"}));
+    EXPECT_EQ(log, (QStringList{"U once", "K down", "K look+", "K look-", "K up"}));
 }
 
 TEST_F(FamilyTest, TazmerToggleSwapsTheSceneAndPageRows)

@@ -45,8 +45,6 @@ TEST_F(NodePainterTest, TheDeviceShowsWhatThePluginSetsAndGetsItsKeysBackAfterTh
     place(key, "com.example.painter.key");
     const QString context = key->getContext();
 
-    KXPluginRegistrationHandler handler(server, canvas.get());
-    handler.connectToServer();
     ASSERT_EQ(manager->loadPlugin(painter).first, "com.example.painter.doVideva");
     ASSERT_TRUE(waitUntil([&] { return logs.contains("painted"); }, 20000));
     ASSERT_TRUE(waitUntil([&] { return screenFrames(grelp) > framesBefore; }, 10000));

@@ -165,17 +165,31 @@ TEST_F(PluginBackgroundTest, ScreenSaverRegistrationsAndTheHostsStops)
     const QString secondFolder = installPlugin("com.example.second.doVideva", manifestWithActions({"com.example.second.key"}));
     auto first = plugin();
     auto second = registeredClient(recordRunningPlugin(secondFolder));
-    const auto registration = [&](const QString &context) {
+    KXActionCanvasLabel *secondKey = keyOf("SER-G", 2);
+    ASSERT_TRUE(secondKey);
+    place(secondKey, "com.example.second.key");
+    secondKey->setPluginFilePath(secondFolder);
+    const QString firstContext = key->getContext();
+    const QString secondContext = secondKey->getContext();
+    const auto registration = [&](const QString &context, const QString &action) {
         return QJsonObject{{"event", "registrationScreenSaverEvent"}, {"device", deviceId},
-                           {"action", kAction}, {"context", context}};
+                           {"action", action}, {"context", context}};
     };
-    first->send(registration("first"));
-    ASSERT_TRUE(waitUntil([&] { return server->screenSaverRegistration(deviceId).context == "first"; }));
-    first->send(registration("first")); // the same context: replaced quietly
-    second->send(registration("second"));
+    // Registrations for a context that is not one of the sender's placed actions are refused:
+    // another plug-in's, a made-up one, an action that is not the context's, an anonymous socket.
+    TestClient anonymous;
+    ASSERT_TRUE(anonymous.connectTo(server->getServerPort()));
+    anonymous.send(registration(secondContext, "com.example.second.key"));
+    second->send(registration(firstContext, kAction));
+    second->send(registration("made-up", "com.example.second.key"));
+    second->send(registration(secondContext, kAction));
+    first->send(registration(firstContext, kAction));
+    ASSERT_TRUE(waitUntil([&] { return server->screenSaverRegistration(deviceId).context == firstContext; }));
+    first->send(registration(firstContext, kAction)); // the same context: replaced quietly
+    second->send(registration(secondContext, "com.example.second.key"));
     ASSERT_TRUE(waitUntil([&] { return eventsOf(*first).contains("unRegistrationScreenSaverEvent"); }));
     EXPECT_EQ(eventsOf(*first).count("unRegistrationScreenSaverEvent"), 1);
-    EXPECT_EQ(server->screenSaverRegistration(deviceId).context, "second");
+    EXPECT_EQ(server->screenSaverRegistration(deviceId).context, secondContext);
 
     first->send(background(false, png));
     ASSERT_TRUE(waitUntil([&] { return !server->backgroundOwner(deviceId).isNull(); }));

@@ -286,8 +286,6 @@ TEST_F(NodeTourTest, ThePluginShowsItsSceneAndReturnsToTheOneBefore)
     ASSERT_TRUE(key);
     place(key, "com.example.tour.key");
 
-    KXPluginRegistrationHandler handler(server, canvas.get());
-    handler.connectToServer();
     ASSERT_EQ(manager->loadPlugin(tour).first, "com.example.tour.doVideva");
     ASSERT_TRUE(waitUntil([&] { return !switches.isEmpty(); }, 20000));
     EXPECT_EQ(switches, QStringList{"SER-A tour/start 0"});

@@ -21,6 +21,8 @@
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QScopeGuard>
 #include <QThread>
 
@@ -230,6 +232,45 @@ TEST_F(MainWindowTest, KeyPressSocketRefusesNonsense)
     delete client;
     EXPECT_TRUE(answers[0].startsWith(QLatin1String("error: not a key index"))) << answers[0].toStdString();
     EXPECT_EQ(answers[1], QStringLiteral("error: no device is shown"));
+}
+
+// scripts/simulate-key.sh through its small client, as a user runs it: a key the device has
+// is pressed ("ok"); an index past its keys, or no index, is an error.
+TEST_F(MainWindowTest, SimulateKeyScriptPressesKeysTheDeviceHasAndRefusesOthers)
+{
+    auto simulated = attach(QStringLiteral("Tazmer"), QStringLiteral("SER-S"));
+    Utilities::saveCurrentDevice(QStringLiteral("Tazmer"));
+    Utilities::saveCurrentSerialNumber(QStringLiteral("SER-S"));
+    makeWindow();
+    window->connectToDevices();
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([this] { return window->canvas()->currentDeviceWidget() != nullptr; }, kWaitMs));
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return simulated->isOpen(); }, kWaitMs));
+
+    const auto run = [](const QString &key) {
+        auto *script = new QProcess;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("BUILD_DIR"), TestEnvironment::binaryDir());
+        script->setProcessEnvironment(environment);
+        script->start(QStringLiteral("bash"), {TestEnvironment::sourceDir() + QStringLiteral("/scripts/simulate-key.sh"), key});
+        return script;
+    };
+    struct Case
+    {
+        QString key;
+        int exitCode;
+        QString answer;
+    };
+    const QList<Case> cases{{QStringLiteral("0"), 0, QStringLiteral("ok")},
+                            {QStringLiteral("999"), 1, QStringLiteral("error: Tazmer has no key 999")},
+                            {QStringLiteral("-1"), 1, QStringLiteral("error: not a key index")}};
+    for (const Case &test : cases) {
+        QProcess *script = run(test.key);
+        ASSERT_TRUE(TestEnvironment::processEventsUntil([script] { return script->state() == QProcess::NotRunning; }, kWaitMs));
+        const QString output = QString::fromUtf8(script->readAllStandardOutput() + script->readAllStandardError()).trimmed();
+        EXPECT_EQ(script->exitCode(), test.exitCode) << output.toStdString();
+        EXPECT_TRUE(output.startsWith(test.answer)) << test.key.toStdString() << ": " << output.toStdString();
+        delete script;
+    }
 }
 
 namespace {

@@ -85,8 +85,10 @@ TEST_F(PluginManagerTest, RegistrationInformationEscapesApostrophes)
 
 TEST_F(PluginManagerTest, LostSocketRestartsAPluginAndRemovesAnInspector)
 {
-    manager->setNodeProgram("/bin/true");
+    // A "Node.js" whose script runs until it is stopped: only a running launch may register.
+    manager->setNodeProgram("/bin/sh");
     const QString folder = installPlugin("com.lost.doVideva", manifestWithActions({"com.lost.a"}));
+    TestEnvironment::writeFile(folder + "/plugin.js", "exec sleep 600\n");
     manager->loadPlugin(folder);
     const QString id = manager->getAllRegisterUUID().value(0);
     auto plugin = registeredClient(id);

@@ -7,6 +7,8 @@
 #include "logcapture.h"
 
 #include <memory>
+#include <sys/socket.h>
+#include <unistd.h>
 
 class ProcessLaunchTest : public PluginServerTest
 {
@@ -177,4 +179,27 @@ TEST_F(ProcessLaunchTest, ProgramThatCannotStartIsLoggedAndMarked)
     ASSERT_TRUE(waitUntil([&] { return manager->getPluginCode(id).isCrashed; }));
     EXPECT_TRUE(logged("The plugin 'com.example.nostart.doVideva' FailedToStart"));
     EXPECT_EQ(onlyId(), id); // not restarted
+}
+
+// A plug-in gets standard input, output and error and none of Trevix's other descriptors:
+// neither the plug-in server's listening socket nor a descriptor opened without
+// close-on-exec, which an orphaned plug-in would otherwise keep after Trevix ended.
+TEST_F(ProcessLaunchTest, APluginProcessStartsWithTheStandardDescriptorsOnly)
+{
+    const int leaky = ::socket(AF_INET, SOCK_STREAM, 0); // no SOCK_CLOEXEC
+    ASSERT_GE(leaky, 0);
+    const QString folder = Utilities::getTrevixPluginsPath() + "/com.example.fds.doVideva";
+    TestEnvironment::writeFile(folder + "/manifest.json",
+                               QJsonDocument(manifestWithActions({"com.example.fds.key"}, {{"CodePath", "plugin"}})).toJson());
+    TestEnvironment::writeFile(folder + "/plugin", "#!/bin/sh\nexec sleep 600\n");
+    manager->loadPlugin(folder);
+    const PluginCode record = manager->getPluginCode(QString(), folder);
+    ASSERT_TRUE(record.process);
+    ASSERT_TRUE(waitUntil([&] { return record.process && record.process->processId() > 0; }));
+    const QString proc = QStringLiteral("/proc/%1").arg(record.process->processId());
+    // Once the script has become sleep, what it holds is what it inherited.
+    ASSERT_TRUE(waitUntil([&] { return TestEnvironment::readFile(proc + "/cmdline").startsWith("sleep"); }, 20000));
+    const QStringList descriptors = QDir(proc + "/fd").entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    EXPECT_EQ(descriptors, (QStringList{"0", "1", "2"}));
+    ::close(leaky);
 }

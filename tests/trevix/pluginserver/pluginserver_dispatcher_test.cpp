@@ -251,15 +251,38 @@ TEST_F(DispatcherTest, DownloadsStayInTheDownloadFolderAndNeverOverwrite)
     EXPECT_EQ(downloads, QStringList({"https://example.org/d -> " + folder + "/chosen.bin"}));
 }
 
-TEST_F(DispatcherTest, SaveJsonWritesWhereTheUserChose)
+TEST_F(DispatcherTest, SaveJsonOpensTheDialogOnlyForRegisteredSendersWithAPlainNameInDownloads)
 {
+    const QString folder = TestEnvironment::currentHome() + "/Downloads";
+    server->setDownloadFolder(folder);
     const QString path = TestEnvironment::currentHome() + "/saved.json";
     TestEnvironment::writeFile(path, "an older and longer content");
+    QStringList proposals;
     server->setSavePathChooser([&](const QString &, const QString &proposed, const QString &filter) {
-        return proposed == "layout.json" && filter == "All Files (*)" ? path : QString();
+        proposals << proposed;
+        return filter == "All Files (*)" ? path : QString();
     });
-    TestClient page;
-    ASSERT_TRUE(page.connectTo(server->getServerPort()));
-    sendAndSettle(page, {{{"event", "webSaveJson"}, {"jsonString", "{\"ü\":1}"}, {"name", "layout.json"}}});
+    const auto save = [](const QString &name) {
+        return QJsonObject{{"event", "webSaveJson"}, {"jsonString", "{\"ü\":1}"}, {"name", name}};
+    };
+    // An anonymous socket opens no dialog at all, whatever it proposes.
+    TestClient anonymous;
+    ASSERT_TRUE(anonymous.connectTo(server->getServerPort()));
+    sendAndSettle(anonymous, {save("layout.json")});
+    EXPECT_TRUE(proposals.isEmpty());
+
+    auto plugin = registeredClient(recordRunningPlugin(installPlugin("com.example.save.doVideva", manifestWithActions({"com.example.save.key"}))));
+    sendAndSettle(*plugin, {save(".config/autostart/evil.desktop"), save("run.sh"), save(".profile"),
+                            save("../../layout.json")});
+    EXPECT_EQ(proposals, QStringList{folder + "/layout.json"});
     EXPECT_EQ(QString::fromUtf8(TestEnvironment::readFile(path)), QStringLiteral("{\"ü\":1}"));
+}
+
+TEST(DownloadNames, OnlyPlainNamesThatNothingRuns)
+{
+    for (const char *name : {"notes.txt", "layout.json", "firmware.bin", "picture.png", "README"})
+        EXPECT_TRUE(KXPluginServer::isSafeDownloadName(QString::fromUtf8(name))) << name;
+    for (const char *name : {"", ".bashrc", "evil.desktop", "EVIL.DESKTOP", "a/b.txt", "a\\b.txt", "x.sh", "setup.exe",
+                             "tool.AppImage", "pkg.deb", "unit.service"})
+        EXPECT_FALSE(KXPluginServer::isSafeDownloadName(QString::fromUtf8(name))) << name;
 }

@@ -73,11 +73,12 @@ TEST_F(WebPageChannelTest, SocketsThatAreNotTrevixPagesCannotBindOrWrite)
                       {QStringLiteral("payload"), QJsonObject{{QStringLiteral("command"), QStringLiteral("AAEC")}}}});
         client->send({{QStringLiteral("event"), QStringLiteral("registerWebRequiredCommand")},
                       {QStringLiteral("command"), QStringLiteral("AAEC")}});
-        // Frames of one socket are read in order: once its log line is in, the three before it were read.
-        QSignalSpy logged(server, &KXPluginServer::sigPrintLog);
-        client->send({{QStringLiteral("event"), QStringLiteral("logMessage")},
-                      {QStringLiteral("payload"), QJsonObject{{QStringLiteral("message"), QStringLiteral("done")}}}});
-        ASSERT_TRUE(waitUntil([&] { return logged.size() == 1; }));
+        // Frames of one socket are read in order: once it is registered (as an inspector page
+        // may register), the three before were read.
+        const QString inspectorId = manager->getPluginUUID();
+        client->send({{QStringLiteral("event"), QStringLiteral("registerPropertyInspector")},
+                      {QStringLiteral("uuid"), inspectorId}});
+        ASSERT_TRUE(waitUntil([&] { return manager->getPluginCode(inspectorId).webSocket != nullptr; }));
         EXPECT_TRUE(client->frames.isEmpty()) << origin.toStdString();
     }
     EXPECT_EQ(bound.size(), 0);

@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkRequest>
+#include <QProcess>
 #include <QStringList>
 #include <QUrl>
 #include <QWebSocket>
@@ -133,10 +134,22 @@ protected:
         return QDir(folder).absolutePath();
     }
 
+    // A process standing in for a plug-in's code: the server admits a registration only
+    // while the process started under the id runs. The manager's stop sequence ends it.
+    static QProcess *startStandInProcess()
+    {
+        auto *process = new QProcess;
+        process->setStandardOutputFile(QProcess::nullDevice());
+        process->start(QStringLiteral("sleep"), {QStringLiteral("600")});
+        process->waitForStarted();
+        return process;
+    }
+
     // The record a launch would make for the plug-in folder; returns its registration id.
     QString recordRunningPlugin(const QString &folder)
     {
         PluginCode record;
+        record.process = startStandInProcess();
         record.pluginUUID = manager->getPluginUUID();
         record.pluginName = QDir(folder).dirName();
         record.pluginPath = folder;

@@ -54,8 +54,24 @@ int payloadInt(const PluginCommand &command, const char *key, int fallback)
 
 void KXPluginServer::onTextMessageReceived(const QPointer<QWebSocket> &socket, const QString &message)
 {
+    if (!takeFromBudget(socket, message.size()))
+        return;
     dispatch(PluginCommand::parse(socket, message));
 }
+
+namespace {
+QString cutLogLine(const QString &line)
+{
+    if (line.size() <= KXPluginServer::kMaxLogLine)
+        return line;
+    return line.left(KXPluginServer::kMaxLogLine) + QStringLiteral(" [cut: %1 characters]").arg(line.size());
+}
+
+bool isRegistration(const QString &event)
+{
+    return event == QLatin1String("registerPlugin") || event == QLatin1String("registerPropertyInspector");
+}
+} // namespace
 
 void KXPluginServer::dispatch(const PluginCommand &command)
 {
@@ -65,6 +81,11 @@ void KXPluginServer::dispatch(const PluginCommand &command)
 
     KXPluginManager *manager = KXPluginManager::instance();
     const PluginCode sender = manager ? manager->getPluginCode(command.sender) : PluginCode();
+    // Local pages (and sandboxed frames of any page, which send "null") are let in for HTML
+    // plug-ins and inspectors: until such a socket registers, it may do nothing else.
+    if (sender.pluginUUID.isEmpty() && command.sender && isLocalPageOrigin(command.sender->origin())
+        && !isHostedPage(command.sender) && !isRegistration(event))
+        return;
     const auto owned = [&](bool ownIdAllowed) {
         return PluginSenderCheck::mayNameContext(sender, command.context, ownIdAllowed, m_contextLookup);
     };
@@ -162,7 +183,7 @@ void KXPluginServer::dispatch(const PluginCommand &command)
     } else if (event == QLatin1String("openUrl")) {
         openUrl(command);
     } else if (event == QLatin1String("logMessage") || event == QLatin1String("setText")) {
-        emit sigPrintLog(payloadString(command, "message"));
+        emit sigPrintLog(cutLogLine(payloadString(command, "message")));
     } else if (event == QLatin1String("setBackground")) {
         handleSetBackground(command.sender, command.device, payloadString(command, "image"),
                             command.payload.value(QStringLiteral("clearIcon")).toBool(false));
@@ -170,7 +191,11 @@ void KXPluginServer::dispatch(const PluginCommand &command)
         handleStopBackground(command.sender, command.device,
                              command.payload.value(QStringLiteral("clearIcon")).toBool(false));
     } else if (event == QLatin1String("registrationScreenSaverEvent")) {
-        handleRegistrationScreenSaver(command.sender, command.device, command.action, context);
+        // Only a started plug-in, only for one of its own placed actions.
+        if (isStartedPlugin(sender) && owned(false)
+            && (command.action.isEmpty() || !m_contextLookup
+                || m_contextLookup->actionUUIDOfContext(context) == command.action))
+            handleRegistrationScreenSaver(command.sender, command.device, command.action, context);
     } else if (event == QLatin1String("getUserInfo")) {
         const bool startedPlugin = !sender.isPropertyInspector && !sender.pluginName.isEmpty();
         if (!sender.pluginUUID.isEmpty() && (startedPlugin || isShownInspector(sender)))

@@ -6,20 +6,36 @@
 #include "pluginmanager/kxpluginmanager.h"
 #include "pluginserver/commands/plugincommand.h"
 
-bool KXPluginServer::mayRegister(const QString &registrationId, const QPointer<QWebSocket> &socket) const
+QString KXPluginServer::registrationRefusal(const QString &registrationId, const QPointer<QWebSocket> &socket,
+                                           bool propertyInspector) const
 {
     KXPluginManager *manager = KXPluginManager::instance();
+    if (!socket)
+        return QStringLiteral("no socket");
     // Only ids the manager handed to a plug-in it started or to an inspector page it opened;
-    // a made-up id would create a record with the rights of a plug-in.
-    if (!socket || !manager->isIssuedRegistrationId(registrationId))
-        return false;
+    // a made-up id would create a record with the rights of a plug-in. An id is good for one
+    // launch: once its plug-in was restarted or stopped, it is retired.
+    if (!manager->isIssuedRegistrationId(registrationId))
+        return QStringLiteral("not an issued id, or a retired one");
+    // The id is on the plug-in's command line, which every user can read: only a client end
+    // that belongs to Trevix's own user may use it.
+    if (!isOwnUsersSocket(socket))
+        return QStringLiteral("the client belongs to user %1").arg(m_budgets.value(socket.data()).uid);
+    const PluginCode record = manager->getPluginCode(registrationId);
+    // A plug-in registers while the page or process Trevix started for that id runs; an
+    // inspector never takes the id of a plug-in launch.
+    if (propertyInspector && !record.pluginName.isEmpty())
+        return QStringLiteral("the id of a plug-in launch");
+    if (!propertyInspector && !manager->isPluginCodeRunning(registrationId))
+        return QStringLiteral("no page or running process of that launch");
     // An id stays bound to its live socket; a page that lost its socket while the computer
     // slept registers again on a record without one.
-    const PluginCode record = manager->getPluginCode(registrationId);
     if (record.webSocket && record.webSocket != socket && !isClosed(record.webSocket.data()))
-        return false;
+        return QStringLiteral("the id is bound to another live socket");
     const PluginCode owner = manager->getPluginCode(socket);
-    return owner.pluginUUID.isEmpty() || owner.pluginUUID == registrationId;
+    if (!owner.pluginUUID.isEmpty() && owner.pluginUUID != registrationId)
+        return QStringLiteral("the socket is registered under another id");
+    return QString();
 }
 
 void KXPluginServer::registerSender(const PluginCommand &command, bool propertyInspector)
@@ -28,11 +44,14 @@ void KXPluginServer::registerSender(const PluginCommand &command, bool propertyI
         return;
     KXPluginManager *manager = KXPluginManager::instance();
     const QString id = command.frame.value(QStringLiteral("uuid")).toString();
-    if (!mayRegister(id, command.sender)) {
-        qWarning() << "onTextMessageReceived: refused registration" << command.event << id << command.sender.data();
+    const QString refusal = registrationRefusal(id, command.sender, propertyInspector);
+    if (!refusal.isEmpty()) {
+        qWarning() << "onTextMessageReceived: refused registration" << command.event << id.left(64)
+                   << command.sender.data() << refusal;
         return;
     }
     manager->setPluginWebSocket(id, command.sender);
+    trustSocket(command.sender.data());
     PluginCode record = manager->getPluginCode(id);
     if (record.isWakeUp) {
         systemDidWakeUp(id);

@@ -42,6 +42,27 @@ QString chooseWithDialog(const QString &caption, const QString &proposed, const 
 }
 } // namespace
 
+bool KXPluginServer::isSafeDownloadName(const QString &fileName)
+{
+    if (fileName.isEmpty() || fileName.startsWith(QLatin1Char('.')) || fileName.contains(QLatin1Char('/'))
+        || fileName.contains(QLatin1Char('\\')) || fileName == QLatin1String(".."))
+        return false;
+    // Files the desktop or a shell would run: programs, scripts, packages and autostart or
+    // service entries.
+    static const QStringList runnable{
+        QStringLiteral("desktop"), QStringLiteral("service"), QStringLiteral("timer"), QStringLiteral("socket"),
+        QStringLiteral("sh"), QStringLiteral("bash"), QStringLiteral("zsh"), QStringLiteral("csh"),
+        QStringLiteral("ksh"), QStringLiteral("fish"), QStringLiteral("command"), QStringLiteral("run"),
+        QStringLiteral("appimage"), QStringLiteral("flatpakref"), QStringLiteral("snap"), QStringLiteral("deb"),
+        QStringLiteral("rpm"),
+        QStringLiteral("py"), QStringLiteral("pyc"), QStringLiteral("pl"), QStringLiteral("rb"),
+        QStringLiteral("php"), QStringLiteral("jar"), QStringLiteral("exe"), QStringLiteral("com"),
+        QStringLiteral("bat"), QStringLiteral("cmd"), QStringLiteral("ps1"), QStringLiteral("vbs"),
+        QStringLiteral("msi"), QStringLiteral("scr")};
+    const QString suffix = QFileInfo(fileName).suffix().toLower();
+    return !runnable.contains(suffix);
+}
+
 bool KXPluginServer::isRegisteredSender(const QPointer<QWebSocket> &socket) const
 {
     return socket && !KXPluginManager::instance()->getPluginCode(socket).pluginUUID.isEmpty();
@@ -68,14 +89,11 @@ void KXPluginServer::downloadUrlFile(const PluginCommand &command)
     const bool hostedPage = command.sender && !command.sender->origin().isEmpty()
                             && m_hostedPageOrigins.contains(command.sender->origin());
     const QString fileName = name.section(QLatin1Char('/'), -1);
-    if ((!isRegisteredSender(command.sender) && !hostedPage) || !isWebAddress(url) || fileName.isEmpty()
-        || fileName.startsWith(QLatin1Char('.')) || fileName.contains(QLatin1Char('\\'))) {
-        qWarning() << "downUrlFile refused:" << url << name;
+    if ((!isRegisteredSender(command.sender) && !hostedPage) || !isWebAddress(url) || !isSafeDownloadName(fileName)) {
+        qWarning() << "downUrlFile refused:" << url.left(256) << name.left(256);
         return;
     }
-    QString folder = m_downloadFolder.isEmpty()
-                         ? QStandardPaths::writableLocation(QStandardPaths::DownloadLocation)
-                         : m_downloadFolder;
+    const QString folder = downloadFolder();
     QString target;
     if (useDialog) {
         const auto chooser = m_savePathChooser ? m_savePathChooser : chooseWithDialog;
@@ -94,12 +112,27 @@ void KXPluginServer::downloadUrlFile(const PluginCommand &command)
     emit sigDownloadUrlFile(url, target);
 }
 
+QString KXPluginServer::downloadFolder() const
+{
+    return m_downloadFolder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DownloadLocation)
+                                      : m_downloadFolder;
+}
+
 void KXPluginServer::saveJson(const PluginCommand &command)
 {
     const QString json = command.frame.value(QStringLiteral("jsonString")).toString();
     const QString name = command.frame.value(QStringLiteral("name")).toString();
+    // The dialog opens only for plug-ins, inspectors and Trevix's own pages, and proposes a
+    // plain file name in the download folder: never a place such as ~/.config/autostart.
+    const bool hostedPage = isHostedPage(command.sender);
+    const QString fileName = name.section(QLatin1Char('/'), -1);
+    if ((!isRegisteredSender(command.sender) && !hostedPage) || !isSafeDownloadName(fileName)) {
+        qWarning() << "webSaveJson refused:" << name.left(256);
+        return;
+    }
     const auto chooser = m_savePathChooser ? m_savePathChooser : chooseWithDialog;
-    const QString path = chooser(QStringLiteral("download"), name, QStringLiteral("All Files (*)"));
+    const QString path =
+        chooser(QStringLiteral("download"), downloadFolder() + QLatin1Char('/') + fileName, QStringLiteral("All Files (*)"));
     if (path.isEmpty())
         return;
     QFile file(path);

@@ -1,0 +1,329 @@
+// The plug-in server against hostile local programs, with real sockets: who may register, what
+// a socket may do and send before it registers, peers that stop reading, and floods of
+// connections (also in a process of its own under a low descriptor limit).
+#include "pluginservertestsupport.h"
+
+#include "os/descriptorlimit.h"
+#include "os/loopbackportowner.h"
+#include "pluginserver/pluginconnectionlimits.h"
+
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTcpSocket>
+
+#include <unistd.h>
+
+namespace {
+
+// A client that speaks the WebSocket handshake and frames by hand and reads at most a few
+// KiB: the peer that stops reading.
+class RawClient
+{
+public:
+    bool connectTo(quint16 port)
+    {
+        socket.setReadBufferSize(4096);
+        socket.connectToHost(QHostAddress::LocalHost, port);
+        if (!socket.waitForConnected(5000))
+            return false;
+        socket.write("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                     "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
+        return waitUntil([this] {
+            received += socket.readAll();
+            return received.contains("\r\n\r\n");
+        }) && received.startsWith("HTTP/1.1 101");
+    }
+
+    // One masked text frame (a zero mask keeps the payload as it is).
+    void send(const QJsonObject &frame)
+    {
+        const QByteArray payload = QJsonDocument(frame).toJson(QJsonDocument::Compact);
+        QByteArray bytes("\x81", 1);
+        if (payload.size() < 126) {
+            bytes.append(char(0x80 | payload.size()));
+        } else {
+            bytes.append(char(0x80 | 126));
+            bytes.append(char((payload.size() >> 8) & 0xff));
+            bytes.append(char(payload.size() & 0xff));
+        }
+        bytes.append(QByteArray(4, '\0'));
+        bytes.append(payload);
+        socket.write(bytes);
+    }
+
+    QTcpSocket socket;
+    QByteArray received;
+};
+
+QJsonObject logLine(const QString &text)
+{
+    return {{"event", "logMessage"}, {"payload", QJsonObject{{"message", text}}}};
+}
+
+} // namespace
+
+class HardeningTest : public PluginServerTest
+{
+protected:
+    void SetUp() override
+    {
+        PluginServerTest::SetUp();
+        QObject::connect(server, &KXPluginServer::sigPrintLog, [this](const QString &line) { logs << line; });
+        folder = installPlugin("com.example.guard.doVideva", manifestWithActions({"com.example.guard.key"}));
+    }
+
+    // Sends the frames and a log line after them, and waits for the line: the frames before
+    // it on that socket have been handled.
+    void sendAndSettle(TestClient &client, const QList<QJsonObject> &frames)
+    {
+        for (const QJsonObject &frame : frames)
+            client.send(frame);
+        const QString marker = QStringLiteral("settled %1").arg(++markers);
+        client.send(logLine(marker));
+        ASSERT_TRUE(waitUntil([&] { return logs.contains(marker); }));
+    }
+
+    static bool closedByServer(TestClient &client)
+    {
+        return waitUntil([&] { return client.socket.state() == QAbstractSocket::UnconnectedState; });
+    }
+
+    QString folder;
+    QStringList logs;
+    int markers = 0;
+};
+
+TEST_F(HardeningTest, ARegistrationNeedsTheUsersOwnClientAndALaunchThatStillRuns)
+{
+    struct Case
+    {
+        const char *what;
+        std::function<QString()> prepare; // the id to register with
+        bool otherUser;
+        bool admitted;
+    };
+    const QList<Case> cases{
+        {"the running launch", [&] { return recordRunningPlugin(folder); }, false, true},
+        {"another user's client with the id from the command line", [&] { return recordRunningPlugin(folder); }, true,
+         false},
+        {"a launch whose process ended",
+         [&] {
+             const QString id = recordRunningPlugin(folder);
+             QProcess *process = manager->getPluginCode(id).process.data();
+             process->kill();
+             process->waitForFinished();
+             return id;
+         },
+         false, false},
+        {"a record without page or process",
+         [&] {
+             PluginCode record;
+             record.pluginUUID = manager->getPluginUUID();
+             record.pluginName = QDir(folder).dirName();
+             record.pluginPath = folder;
+             manager->setPluginCode(record.pluginUUID, record);
+             return record.pluginUUID;
+         },
+         false, false},
+        {"the id of a launch that was stopped",
+         [&] {
+             const QString id = recordRunningPlugin(folder);
+             manager->removePluginCode(QDir(folder).dirName());
+             return id;
+         },
+         false, false},
+        {"an id never issued", [] { return QStringLiteral("A0B1C2D3E4F5A0B1C2D3E4F5A0B1C2D3"); }, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString id = c.prepare();
+        if (c.otherUser)
+            server->connectionLimits()->setPeerUidLookup([](quint16) { return int(::getuid()) + 1; });
+        TestClient client;
+        ASSERT_TRUE(client.connectTo(server->getServerPort()));
+        server->connectionLimits()->setPeerUidLookup(
+            [this](quint16 peer) { return LoopbackPortOwner::uidOfPeer(server->getServerPort(), peer); });
+        sendAndSettle(client, {{{"event", "registerPlugin"}, {"uuid", id}}});
+        EXPECT_EQ(manager->getPluginCode(id).webSocket != nullptr, c.admitted);
+        manager->removePluginCode(QDir(folder).dirName());
+    }
+}
+
+TEST_F(HardeningTest, TheOwnerLookupFindsTheUserOfARealClientEnd)
+{
+    TestClient client;
+    ASSERT_TRUE(client.connectTo(server->getServerPort()));
+    EXPECT_EQ(LoopbackPortOwner::uidOfPeer(server->getServerPort(), client.socket.localPort()), int(::getuid()));
+    EXPECT_EQ(LoopbackPortOwner::uidOfPeer(server->getServerPort(), quint16(client.socket.localPort() + 1)), -1);
+}
+
+TEST_F(HardeningTest, LocalPagesAndSandboxedFramesDoNothingBeforeTheyRegister)
+{
+    server->setDownloadFolder(TestEnvironment::currentHome() + "/Downloads");
+    QStringList proposals;
+    server->setSavePathChooser([&](const QString &, const QString &proposed, const QString &) {
+        proposals << proposed;
+        return QString();
+    });
+    QSignalSpy downloads(server, &KXPluginServer::sigDownloadUrlFile);
+    for (const QString origin : {QStringLiteral("null"), QStringLiteral("file://")}) {
+        SCOPED_TRACE(origin.toStdString());
+        TestClient frame;
+        ASSERT_TRUE(frame.connectTo(server->getServerPort(), origin));
+        frame.send(logLine("before " + origin));
+        frame.send({{"event", "webSaveJson"}, {"jsonString", "{}"}, {"name", "x.json"}});
+        frame.send({{"event", "downUrlFile"}, {"url", "https://example.org/x"}, {"name", "x.txt"}});
+        frame.send({{"event", "getScreenshot"}});
+        // Registering as the inspector page it may be opens the rest of its commands.
+        const QString id = manager->getPluginUUID();
+        frame.send({{"event", "registerPropertyInspector"}, {"uuid", id}});
+        ASSERT_TRUE(waitUntil([&] { return manager->getPluginCode(id).webSocket != nullptr; }));
+        sendAndSettle(frame, {});
+        EXPECT_FALSE(logs.contains("before " + origin));
+    }
+    EXPECT_TRUE(proposals.isEmpty());
+    EXPECT_EQ(downloads.size(), 0);
+}
+
+TEST_F(HardeningTest, UnregisteredSocketsHaveAByteBudgetAndLogLinesAreCut)
+{
+    // One frame over 64 KiB.
+    TestClient big;
+    ASSERT_TRUE(big.connectTo(server->getServerPort()));
+    big.send(logLine(QString(KXPluginServer::kUnregisteredFrameSize, 'x')));
+    ASSERT_TRUE(closedByServer(big));
+    EXPECT_EQ(big.socket.closeCode(), QWebSocketProtocol::CloseCodeTooMuchData);
+
+    // Small frames, more than 1 MiB in all.
+    TestClient many;
+    ASSERT_TRUE(many.connectTo(server->getServerPort()));
+    const QString line(60 * 1024, 'y');
+    for (int i = 0; i < 20; ++i)
+        many.send(logLine(line));
+    ASSERT_TRUE(closedByServer(many));
+    EXPECT_LE(logs.size(), 17);
+
+    // A registered plug-in sends what it needs; its long log line arrives cut.
+    auto plugin = registeredClient(recordRunningPlugin(folder));
+    plugin->send(logLine(QString(2 * 1024 * 1024, 'z')));
+    sendAndSettle(*plugin, {});
+    EXPECT_EQ(plugin->socket.state(), QAbstractSocket::ConnectedState);
+    ASSERT_GE(logs.size(), 2);
+    const QString cut = logs.at(logs.size() - 2);
+    EXPECT_TRUE(cut.startsWith(QString(100, 'z')));
+    EXPECT_LT(cut.size(), KXPluginServer::kMaxLogLine + 64);
+}
+
+TEST_F(HardeningTest, APluginThatStopsReadingIsClosedInsteadOfGrowingTheQueue)
+{
+    server->setQueuedBytesLimit(1024 * 1024);
+    const QString id = recordRunningPlugin(folder);
+    RawClient reader;
+    ASSERT_TRUE(reader.connectTo(server->getServerPort()));
+    reader.send({{"event", "registerPlugin"}, {"uuid", id}});
+    ASSERT_TRUE(waitUntil([&] { return manager->getPluginCode(id).webSocket != nullptr; }));
+    const QPointer<QWebSocket> serverSide = manager->getPluginCode(id).webSocket;
+    const QString name(256 * 1024, 'a');
+    for (int i = 0; i < 400 && serverSide && serverSide->state() == QAbstractSocket::ConnectedState; ++i) {
+        server->applicationDidLaunch(id, name);
+        QCoreApplication::processEvents();
+    }
+    ASSERT_TRUE(waitUntil([&] { return !serverSide || serverSide->state() != QAbstractSocket::ConnectedState; }));
+}
+
+TEST_F(HardeningTest, ConnectionsPastTheCapsAreRefusedAndTheServerServesOnAfterwards)
+{
+    server->connectionLimits()->setCaps({12, 3});
+    std::vector<std::unique_ptr<QTcpSocket>> flood;
+    for (int i = 0; i < 20; ++i) {
+        flood.push_back(std::make_unique<QTcpSocket>());
+        flood.back()->connectToHost(QHostAddress::LocalHost, server->getServerPort());
+    }
+    const auto refused = [&] {
+        return std::count_if(flood.begin(), flood.end(),
+                             [](const auto &s) { return s->state() == QAbstractSocket::UnconnectedState; });
+    };
+    ASSERT_TRUE(waitUntil([&] { return refused() == 8; }));
+    EXPECT_EQ(server->connectionLimits()->count(), 12);
+    flood.clear();
+    ASSERT_TRUE(waitUntil([&] { return server->connectionLimits()->count() == 0; }));
+
+    // Another user gets three of them.
+    server->connectionLimits()->setPeerUidLookup([](quint16) { return int(::getuid()) + 1; });
+    for (int i = 0; i < 6; ++i) {
+        flood.push_back(std::make_unique<QTcpSocket>());
+        flood.back()->connectToHost(QHostAddress::LocalHost, server->getServerPort());
+    }
+    ASSERT_TRUE(waitUntil([&] { return refused() == 3; }));
+    EXPECT_EQ(server->connectionLimits()->count(), 3);
+    flood.clear();
+    server->connectionLimits()->setPeerUidLookup(
+        [this](quint16 peer) { return LoopbackPortOwner::uidOfPeer(server->getServerPort(), peer); });
+
+    auto plugin = registeredClient(recordRunningPlugin(folder));
+    sendAndSettle(*plugin, {});
+}
+
+TEST(DescriptorCaps, StayBelowTheLimitWithRoomToSpare)
+{
+    for (const long limit : {256L, 1024L, 4096L, 1048576L}) {
+        const auto caps = PluginConnectionLimits::capsForDescriptorLimit(limit);
+        EXPECT_GE(caps.total, 8) << limit;
+        EXPECT_LE(caps.total, 1024) << limit;
+        EXPECT_LE(caps.total * 2, qMax(limit, 512L)) << limit;
+        EXPECT_LE(caps.perOtherUser, caps.total) << limit;
+    }
+}
+
+// 2000 connections against a server whose process may hold 1024 descriptors: it refuses what
+// is past its cap, keeps running and serves a real client once the flood is gone.
+TEST(DescriptorFlood, AServerUnderALowDescriptorLimitRefusesTheFloodAndLives)
+{
+    DescriptorLimit::raiseSoftToHard();
+    if (DescriptorLimit::soft() < 2300)
+        GTEST_SKIP() << "this process may not open 2000 connections";
+    QProcess helper;
+    helper.start(TestEnvironment::binaryDir() + "/tests/helpers/trevix_pluginserver_helper", {"1024"});
+    ASSERT_TRUE(helper.waitForStarted());
+    QByteArray output;
+    ASSERT_TRUE(waitUntil([&] {
+        output += helper.readAllStandardOutput();
+        return output.contains("\n");
+    }, 20000)) << helper.readAllStandardError().toStdString();
+    const QList<QByteArray> first = output.left(output.indexOf('\n')).split(' ');
+    ASSERT_EQ(first.size(), 4) << output.toStdString();
+    const quint16 port = quint16(first.at(1).toUInt());
+    const int cap = first.at(3).toInt();
+    EXPECT_GT(cap, 0);
+    EXPECT_LT(cap, 1024 - 256);
+
+    std::vector<std::unique_ptr<QTcpSocket>> flood;
+    for (int i = 0; i < 2000; ++i) {
+        flood.push_back(std::make_unique<QTcpSocket>());
+        flood.back()->connectToHost(QHostAddress::LocalHost, port);
+        if (i % 100 == 0)
+            QCoreApplication::processEvents();
+    }
+    const auto open = [&] {
+        return std::count_if(flood.begin(), flood.end(),
+                             [](const auto &s) { return s->state() == QAbstractSocket::ConnectedState; });
+    };
+    // Every connection past the cap is closed by the server.
+    ASSERT_TRUE(waitUntil([&] { return open() <= cap; }, 30000)) << open();
+    output.clear();
+    ASSERT_TRUE(waitUntil([&] {
+        output += helper.readAllStandardOutput();
+        return output.contains("alive");
+    }, 10000));
+    EXPECT_EQ(helper.state(), QProcess::Running);
+    flood.clear();
+
+    TestClient client;
+    ASSERT_TRUE(waitUntil([&] { return client.connectTo(port); }, 20000));
+    client.send(logLine("still here"));
+    client.socket.close();
+    helper.write("quit\n");
+    ASSERT_TRUE(helper.waitForFinished(20000));
+    EXPECT_EQ(helper.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(helper.exitCode(), 0) << helper.readAllStandardError().toStdString();
+}
