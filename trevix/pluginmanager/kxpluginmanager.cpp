@@ -165,9 +165,12 @@ void KXPluginManager::revokeInspectorRegistrationId(const QString &registrationI
     if (registrationId.isEmpty())
         return;
     std::lock_guard locker(releaseMutex);
-    m_issuedIds.remove(registrationId);
     const auto record = m_pluginCodes.constFind(registrationId);
-    // Only an inspector's own record: a plug-in launch keeps its id.
-    if (record != m_pluginCodes.constEnd() && record->pluginName.isEmpty())
+    // Only an inspector's id: a plug-in launch keeps its own.
+    if (record != m_pluginCodes.constEnd()) {
+        if (!record->pluginName.isEmpty())
+            return;
         m_pluginCodes.erase(record);
+    }
+    retireRegistrationId(registrationId);
 }

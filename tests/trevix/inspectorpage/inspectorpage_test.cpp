@@ -7,6 +7,7 @@
 #include "inspector/kxpropertyinspectorwidget.h"
 #include "keys/actiondata.h"
 #include "keys/kxactioncanvaslabel.h"
+#include "logcapture.h"
 #include "pluginmanager/qtcefviewwidget.h"
 #include "pluginserver/pluginservereventsender.h"
 
@@ -16,6 +17,7 @@
 #include <QStandardPaths>
 #include <QTextEdit>
 #include <QWebEnginePage>
+#include <QWebSocket>
 
 namespace {
 
@@ -212,6 +214,23 @@ TEST_F(InspectorPageTest, PageRegistersReadsAndWritesSettingsAndLosesItsIdOnRelo
     EXPECT_EQ(key->getPropertyInspectorContext(), newId);
     EXPECT_FALSE(KXPluginManager::instance()->isIssuedRegistrationId(id));
     EXPECT_TRUE(KXPluginManager::instance()->getPluginCode(id).pluginUUID.isEmpty());
+    {
+        // A socket that tries the old id is refused by the server's admission.
+        const LogCapture capture;
+        QWebSocket client;
+        client.open(QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(KXPluginServer::instance()->getServerPort())));
+        ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return client.state() == QAbstractSocket::ConnectedState; }, kWaitMs));
+        client.sendTextMessage(QStringLiteral("{\"event\":\"registerPropertyInspector\",\"uuid\":\"%1\"}").arg(id));
+        EXPECT_TRUE(TestEnvironment::processEventsUntil(
+            [&] {
+                for (const QString &line : LogCapture::linesWith(QStringLiteral("refused registration")))
+                    if (line.contains(id))
+                        return true;
+                return false;
+            },
+            kWaitMs));
+        EXPECT_NE(KXPluginManager::instance()->getPluginCode(id).pluginUUID, id);
+    }
 
     // A page that navigated away from the plug-in's folder gets no id.
     bool loaded = false;
