@@ -154,15 +154,17 @@ LoopbackPeer peerFromProcTable(quint32 peerAddressNetworkOrder, quint16 peerPort
 
 LoopbackPeer loopbackPeer(quint32 peerAddressNetworkOrder, quint16 peerPort, quint16 serverPort)
 {
-    LoopbackPeer peer;
-    if (peerFromSocketDiag(peerAddressNetworkOrder, peerPort, serverPort, peer))
-        return peer;
+    // The table, not sock_diag: its inode is the one the /proc/<pid>/fd links name, which the
+    // MCP server's per-client count looks for.
     return peerFromProcTable(peerAddressNetworkOrder, peerPort, serverPort);
 }
 
 int uidOfPeer(quint16 serverPort, quint16 peerPort)
 {
-    return int(loopbackPeer(htonl(INADDR_LOOPBACK), peerPort, serverPort).uid);
+    LoopbackPeer peer;
+    if (peerFromSocketDiag(htonl(INADDR_LOOPBACK), peerPort, serverPort, peer))
+        return int(peer.uid);
+    return int(peerFromProcTable(htonl(INADDR_LOOPBACK), peerPort, serverPort).uid);
 }
 
 long long processHoldingSocket(unsigned long long inode)

@@ -9,9 +9,8 @@ namespace LoopbackPortOwner {
 
 bool isListeningInThisProcess(quint16 port);
 
-// The client end of a TCP connection over 127.0.0.0/8 to serverPort on 127.0.0.1, asked of
-// the kernel by sock_diag (else found in /proc/net/tcp): the socket whose local end is the
-// peer and whose remote end is the server. uid is -1 when no such socket is visible (gone, or
+// The client end of a TCP connection over 127.0.0.0/8 to serverPort on 127.0.0.1: the entry
+// of /proc/net/tcp whose local end is the peer and whose remote end is the server. uid is -1 when no such socket is visible (gone, or
 // in another network namespace).
 // Plain system calls only: these run on server threads without an event loop.
 struct LoopbackPeer
@@ -22,7 +21,8 @@ struct LoopbackPeer
 LoopbackPeer loopbackPeer(quint32 peerAddressNetworkOrder, quint16 peerPort, quint16 serverPort);
 
 // The user id owning the client end 127.0.0.1:peerPort of a connection to our listening port
-// 127.0.0.1:serverPort; -1 when there is none.
+// 127.0.0.1:serverPort, asked of the kernel by sock_diag (exact while other sockets come and
+// go), else found in /proc/net/tcp; -1 when there is none.
 int uidOfPeer(quint16 serverPort, quint16 peerPort);
 
 // The process holding the socket with this inode among the processes this one may look

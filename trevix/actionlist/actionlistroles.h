@@ -18,7 +18,7 @@ enum Role : int {
     NewMarkRole = Qt::UserRole + 8,        // 264: action rows: NEW until first seen
     FilteredOutRole = Qt::UserRole + 9,    // 265: the filter's verdict
     HasNewChildRole = Qt::UserRole + 10,   // 266: group rows: a visible child is NEW
-    ThemeDeviceRole = Qt::UserRole + 11,   // 267: "Tolvane" on screen-theme rows
+    ThemeDeviceRole = Qt::UserRole + 11,   // 267: the Tolvane keyboard on screen-theme rows
     TutorialRole = Qt::UserRole + 12,      // 268: group rows: the manifest of its tutorial
 };
 } // namespace ActionListRoles

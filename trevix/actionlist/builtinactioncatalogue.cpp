@@ -4,10 +4,12 @@
 
 #include "actionlist/actionlistmodellists.h"
 #include "common/utilities.h"
+#include "devicemodels/devicemodelrecord.h"
 
 namespace {
 
 #include "actionlist/builtinmodellists.inc"
+#include "devicemodels/modelkeys.h"
 
 const QString kPrefix = QStringLiteral("com.quenby.trevix.");
 
@@ -94,10 +96,10 @@ QStringList superHotkeyModels(const QString &edition)
 {
     QStringList models = superHotkeyModelsFirst();
     if (edition == QLatin1String("Karvash"))
-        models.append(QStringLiteral("GorrowV3"));
+        models.append(QString::fromUtf8(ModelKeys::GorrowV3));
     models += superHotkeyModelsSecond();
     if (edition != QLatin1String("CORVASH"))
-        models << QStringLiteral("QARNVarnokPro") << QStringLiteral("VarnokProNewer");
+        models << QString::fromUtf8(ModelKeys::QARNVarnokPro) << QString::fromUtf8(ModelKeys::VarnokProNewer);
     return models;
 }
 
@@ -156,12 +158,11 @@ QStringList BuiltinActionCatalogue::deviceList(const QString &typeId, const Acti
     case Rule::Stream:
         return lists.modelListAll;
     case Rule::AllButTolvane:
-        return without(lists.modelListAll, {QStringLiteral("Tolvane")});
+        return without(lists.modelListAll, {QString::fromUtf8(ModelKeys::Tolvane)});
     case Rule::AllButKolsvar:
-        return without(lists.modelListAll, {QStringLiteral("Kolsvar")});
+        return without(lists.modelListAll, {QString::fromUtf8(ModelKeys::Kolsvar)});
     case Rule::Vmix:
-        return without(lists.modelListAll, {QStringLiteral("VENTIK-ONE"), QStringLiteral("Kolsvar"),
-                                            QStringLiteral("Treggo"), QStringLiteral("Vollek")});
+        return without(lists.modelListAll, DeviceModelRecords::keysListed(ModelList::VmixExcludedModels));
     case Rule::YouTube:
         return without(lists.modelListAll, youTubeExcludedModels());
     case Rule::Obs:
@@ -169,20 +170,20 @@ QStringList BuiltinActionCatalogue::deviceList(const QString &typeId, const Acti
     case Rule::SuperHotkey:
         return superHotkeyModels(edition);
     case Rule::Network:
-        return {QStringLiteral("Trevix[Fesko]")};
+        return {QString::fromUtf8(ModelKeys::TrevixFesko)};
     case Rule::ActionRing:
-        return {QStringLiteral("Orvo-Hadrix-Dialpod")};
+        return {QString::fromUtf8(ModelKeys::OrvoHadrixDialpod)};
     case Rule::PlainText:
         return lists.modelListE;
     case Rule::Brightness:
         return Utilities::getSupportAdjustBrightnessDevices();
     case Rule::Sleep:
         return without(Utilities::getSupportAdjustBrightnessDevices(),
-                       {QStringLiteral("FelvaroDunvelV3"), QStringLiteral("KROV–Glendro"), QStringLiteral("PennoxE")});
+                       DeviceModelRecords::keysListed(ModelList::SleepExcludedModels));
     case Rule::Led:
         return Utilities::getSupportAdjustLED();
     case Rule::QuickControl:
-        return without(lists.modelListB + lists.modelListC, {QStringLiteral("Brodvak")});
+        return without(lists.modelListB + lists.modelListC, {QString::fromUtf8(ModelKeys::Brodvak)});
     case Rule::Browser:
         return lists.modelListB;
     case Rule::KnobGroup:

@@ -8,6 +8,7 @@
 #include "actionlist/actionlistroles.h"
 #include "actionlist/builtinactioncatalogue.h"
 #include "common/utilities.h"
+#include "devicemodels/modelkeys.h"
 #include "edition/kxcoreconfiguration.h"
 #include "pluginmanager/kxpluginmanager.h"
 
@@ -63,7 +64,7 @@ void KXActionTreeWidget::loadPrivatePlugins()
                              "mouse.event", "system.open", "system.close", "system.text", "system.password"})
         toolboxFolders.append(folder(QString::fromLatin1(name)));
     QStringList multiActionList = m.modelListAll;
-    multiActionList.removeOne(QStringLiteral("Trevix[Kelmot]"));
+    multiActionList.removeOne(QString::fromUtf8(ModelKeys::TrevixKelmot));
     QStringList obsList = m.modelListAll;
     if (!isObsEnabledForCurrentDevice())
         obsList = BuiltinActionCatalogue::without(obsList, BuiltinActionCatalogue::obsCategoryDisabledModels());
@@ -102,10 +103,10 @@ void KXActionTreeWidget::loadPrivatePlugins()
         {QString(), {QStringLiteral(":/images/CategoryIcon/obsstudio.png"), obsFolders, QString()}, obsList},
         {QString(),
          {QStringLiteral(":/images/CategoryIcon/network.png"), {folder(QStringLiteral("network"))}, QString()},
-         {QStringLiteral("Trevix[Fesko]")}},
+         {QString::fromUtf8(ModelKeys::TrevixFesko)}},
         {QString(),
          {QStringLiteral(":/images/HadrixDevices/Ring.png"), {folder(QStringLiteral("actionRing"))}, QString()},
-         {QStringLiteral("Orvo-Hadrix-Dialpod")}},
+         {QString::fromUtf8(ModelKeys::OrvoHadrixDialpod)}},
         {QString(),
          {QStringLiteral(":/images/CategoryIcon/plainText.png"), {folder(QStringLiteral("plain.text"))}, QString()},
          m.modelListE},

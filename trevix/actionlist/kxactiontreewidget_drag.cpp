@@ -13,6 +13,7 @@
 #include "actionlist/imagebtnbox.h"
 #include "actionlist/kxsearchwidget.h"
 #include "common/utilities.h"
+#include "devicemodels/modelkeys.h"
 #include "keys/actiondata.h"
 #include "keys/actionplacementrules.h"
 #include "keys/kxactioncanvaslabel.h"
@@ -46,7 +47,7 @@ QMimeData *KXActionTreeWidget::createActionDragPayload(const QTreeWidgetItem *ro
     mime->setProperty("kxPluginData", row->data(0, PluginManifestRole).toJsonObject());
     mime->setProperty("kxPluginDirPath", row->data(0, PluginRootRole).toString());
     mime->setProperty("kxPluginName", row->data(0, PluginFolderRole).toString());
-    if (row->data(0, ThemeDeviceRole).toString() == QLatin1String("Tolvane")) {
+    if (row->data(0, ThemeDeviceRole).toString() == QLatin1String(ModelKeys::Tolvane)) {
         mime->setObjectName(QStringLiteral("kxTheme"));
         mime->setProperty("kxThemeData", row->data(0, ActionEntryRole).toJsonObject());
         mime->setProperty("kxThemePath", row->data(0, PluginRootRole).toString());
@@ -102,7 +103,8 @@ bool KXActionTreeWidget::handleLeftPress(QMouseEvent *event)
         viewport()->update(rowRect);
         return false;
     }
-    if (event->type() == QEvent::MouseButtonDblClick && Utilities::getCurrentDevice() != QLatin1String("Tolvane")) {
+    if (event->type() == QEvent::MouseButtonDblClick
+        && Utilities::getCurrentDevice() != QLatin1String(ModelKeys::Tolvane)) {
         ActionData action(row->data(0, ActionEntryRole).toJsonObject());
         action.ActionID = KXProfileManager::instance()->getTheUniqueActionID();
         if (!m_multiActionSetup)

@@ -11,6 +11,7 @@
 #include "common/languageutilities.h"
 #include "common/utilities.h"
 #include "devicemodels/devicedatasheet.h"
+#include "devicemodels/devicemodelrecord.h"
 #include "edition/kxcoreconfiguration.h"
 #include "keys/actiondata.h"
 #include "keys/kxactioncanvaslabel.h"
@@ -23,12 +24,7 @@ const QString kKeypad = QStringLiteral("Keypad");
 
 const QStringList &profileRotateKnobModels()
 {
-    static const QStringList models{
-        QStringLiteral("Estovar"),        QStringLiteral("Orvo-Lorva"),  QStringLiteral("Velkor Brodvak"),
-        QStringLiteral("vontrelLorva"),   QStringLiteral("OstrelS1"),    QStringLiteral("VENTIKNEO"),
-        QStringLiteral("Skelda"),         QStringLiteral("Bonsk"),       QStringLiteral("WistroLorvaV25"),
-        QStringLiteral("QARNLorva"),      QStringLiteral("vontrelLorvaE"), QStringLiteral("vontrelLorvaR"),
-        QStringLiteral("Orvo-LorvaE"),    QStringLiteral("PELTRIN_TM_Ivrel")};
+    static const QStringList models = DeviceModelRecords::keysListed(ModelList::ProfileRotateKnobPads);
     return models;
 }
 

@@ -12,6 +12,7 @@
 
 #include "actionlist/actionlistroles.h"
 #include "common/utilities.h"
+#include "devicemodels/modelkeys.h"
 #include "kxlibrary/zipmanager.h"
 #include "pluginmanager/kxpluginmanager.h"
 
@@ -229,7 +230,7 @@ void KXActionTreeWidget::installUnpackedTheme(const QString &unpackFolder, const
     // Themes are removed here: the plug-in uninstall leaves theme names alone.
     for (int r = topLevelItemCount() - 1; r >= 0; --r) {
         QTreeWidgetItem *row = topLevelItem(r);
-        if (row->data(0, ThemeDeviceRole).toString() == QLatin1String("Tolvane")
+        if (row->data(0, ThemeDeviceRole).toString() == QLatin1String(ModelKeys::Tolvane)
             && row->data(0, PluginFolderRole).toString() == themeName)
             delete takeTopLevelItem(r);
     }

@@ -8,6 +8,7 @@
 
 #include "actionlist/actionlistroles.h"
 #include "common/utilities.h"
+#include "devicemodels/modelkeys.h"
 #include "edition/kxcoreconfiguration.h"
 #include "pluginmanager/kxpluginmanager.h"
 #include "store/kxstorecachehandler.h"
@@ -160,8 +161,8 @@ bool KXActionTreeWidget::loadThemePluginActions(const QJsonObject &manifest, con
     row->setData(0, ActionEntryRole, manifest);
     row->setData(0, PluginRootRole, themeFolder);
     row->setData(0, PluginFolderRole, folderName);
-    row->setData(0, DeviceListRole, QStringList{QStringLiteral("Tolvane")});
-    row->setData(0, ThemeDeviceRole, QStringLiteral("Tolvane"));
+    row->setData(0, DeviceListRole, QStringList{QString::fromUtf8(ModelKeys::Tolvane)});
+    row->setData(0, ThemeDeviceRole, QString::fromUtf8(ModelKeys::Tolvane));
     addTopLevelItem(row);
     return true;
 }

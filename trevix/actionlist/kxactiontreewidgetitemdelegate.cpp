@@ -8,6 +8,7 @@
 #include "actionlist/kxactiontreewidget.h"
 #include "actionlist/kxsearchwidget.h"
 #include "common/utilities.h"
+#include "devicemodels/modelkeys.h"
 #include "edition/kxcoreconfiguration.h"
 
 using namespace ActionListRoles;
@@ -59,7 +60,7 @@ void KXActionTreeWidgetItemDelegate::paint(QPainter *painter, const QStyleOption
     const QRect r = option.rect;
     const int cy = (r.top() + r.bottom()) / 2;
 
-    if (index.data(ThemeDeviceRole).toString() == QLatin1String("Tolvane")) {
+    if (index.data(ThemeDeviceRole).toString() == QLatin1String(ModelKeys::Tolvane)) {
         paintThemeRow(painter, r, index, indent);
         painter->restore();
         return;

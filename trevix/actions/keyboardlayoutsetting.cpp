@@ -1,4 +1,6 @@
 #include "actions/keyboardlayoutsetting.h"
+#include "devicemodels/devicemodelrecord.h"
+#include "devicemodels/modelkeys.h"
 
 #include <QStringList>
 
@@ -20,14 +22,12 @@ void KeyboardLayoutSetting::setInstance(KeyboardLayoutSetting *setting)
 
 int KeyBrightnessLimits::maximumKeyBrightness(const QString &modelKey)
 {
-    static const QStringList limited{QStringLiteral("QARNFendol"), QStringLiteral("FendolV3"), QStringLiteral("Lembrik"),
-                                     QStringLiteral("FendolV25E"), QStringLiteral("Halvu"), QStringLiteral("Halvu-Pro"),
-                                     QStringLiteral("HalvuD")};
+    static const QStringList limited = DeviceModelRecords::keysListed(ModelList::LimitedKeyBrightness);
     return limited.contains(modelKey) ? 60 : 100;
 }
 
 bool KeyBrightnessLimits::isHalvuFamily(const QString &modelKey)
 {
-    return modelKey == QLatin1String("Halvu") || modelKey == QLatin1String("HalvuD")
-        || modelKey == QLatin1String("Halvu-Pro");
+    return modelKey == QLatin1String(ModelKeys::Halvu) || modelKey == QLatin1String(ModelKeys::HalvuD)
+        || modelKey == QLatin1String(ModelKeys::HalvuPro);
 }

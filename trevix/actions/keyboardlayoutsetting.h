@@ -23,6 +23,6 @@ class KeyBrightnessLimits
 {
 public:
     static int maximumKeyBrightness(const QString &modelKey);
-    // "Halvu", "HalvuD", "Halvu-Pro".
+    // The three Halvu pads.
     static bool isHalvuFamily(const QString &modelKey);
 };

@@ -6,6 +6,7 @@
 #include "canvas/soundboardplayers.h"
 #include "common/utilities.h"
 #include "devicemodels/devicedatasheet.h"
+#include "devicemodels/modelkeys.h"
 #include "deviceview/deviceinterfacesmanage.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "edition/kxcoreconfiguration.h"
@@ -187,7 +188,8 @@ QPixmap KXActionCanvasWidget::getCurrShowImage()
     if (!canvas || !canvas->m_currentView)
         return QPixmap();
     KXDeviceDisplayWidget *view = canvas->m_currentView;
-    QWidget *shown = view->getCurrentDeviceUUID() == QLatin1String("Tolvane") ? view->getTolvaneShowWidget() : view;
+    QWidget *shown =
+        view->getCurrentDeviceUUID() == QLatin1String(ModelKeys::Tolvane) ? view->getTolvaneShowWidget() : view;
     if (!shown)
         return QPixmap();
     return shown->grab(shown->rect());

@@ -136,7 +136,7 @@ public:
         std::function<void(const QString &modelKey)> installTestScene;
     };
     void setSceneImports(SceneImports imports) { m_sceneImports = std::move(imports); }
-    // "Grelp", "ElbrinE", "QARNElbrin": one large screen, a display command, screensaver mode.
+    // The Grelp screens: one large screen, a display command, screensaver mode.
     static bool isScreenDisplayModel(const QString &modelKey);
     // Key pads that get their stored display mode and a delayed refresh after connecting.
     static bool isDeferredRefreshModel(const QString &modelKey);
@@ -351,7 +351,7 @@ public slots:
     void updatecurrentDisplayWidget();
     void updateAllAndDeviceDisplayWidget();
     void toggleVirtualTrevix();
-    // Writes the current main scene to a "Trevix[Fesko]" device.
+    // Writes the current main scene to a Fesko device.
     void sendSettingsToDevice();
 
     // Plug-in commands naming a key by its context (_pluginlooks).

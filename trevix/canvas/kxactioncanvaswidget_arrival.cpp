@@ -6,6 +6,8 @@
 #include "common/languageutilities.h"
 #include "common/utilities.h"
 #include "devicemodels/devicedatasheet.h"
+#include "devicemodels/devicemodelrecord.h"
+#include "devicemodels/modelkeys.h"
 #include "deviceview/deviceinterfacesmanage.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "edition/kxcoreconfiguration.h"
@@ -38,17 +40,12 @@ bool isFirmwareProbeDevice(int vendorId, int productId)
 
 bool KXActionCanvasWidget::isScreenDisplayModel(const QString &modelKey)
 {
-    static const QSet<QString> keys = {"Grelp", "ElbrinE", "QARNElbrin"};
-    return keys.contains(modelKey);
+    return DeviceModelRecords::of(modelKey).isGrelpScreen();
 }
 
 bool KXActionCanvasWidget::isDeferredRefreshModel(const QString &modelKey)
 {
-    static const QSet<QString> keys = {"Orvo-Lorva",     "Estovar",          "Orvo-LorvaE",  "Velkor Brodvak",
-                                       "PELTRIN_TM_Ivrel", "vontrelLorva",    "vontrelLorvaE", "vontrelLorvaR",
-                                       "OstrelS1",       "Skelda",           "Bonsk",        "VENTIKNEO",
-                                       "WistroLorvaV25", "QARNLorva"};
-    return keys.contains(modelKey);
+    return DeviceModelRecords::of(modelKey).isLorvaScreen();
 }
 
 ImageStruct KXActionCanvasWidget::displayCommandRecord()
@@ -126,7 +123,8 @@ QPointer<KXDevice> KXActionCanvasWidget::onDeviceConnected(int vid, int pid, con
         const QString hardware = device->getHardwareFirmwareVersion();
         const bool newer = hardware.contains(QLatin1String("V25"), Qt::CaseInsensitive)
                         || hardware.contains(QLatin1String("V3"), Qt::CaseInsensitive);
-        Utilities::Dev_firmware_Ver[QStringLiteral("Trevix[Mundrik]")] = newer;
+        // The device's own entry, and the line entry callers without a device read.
+        Utilities::Dev_firmware_Ver.recordDevice(model, serialNumber, newer);
         if (!newer)
             device->setSupportGetDeviceVersion(false);
     }
@@ -161,8 +159,8 @@ bool KXActionCanvasWidget::checkVariant(QPointer<KXDeviceDisplayWidget> &view, Q
                                         const QString &model, int vid, int pid, const QString &serialNumber,
                                         int usagePage, int usage, quint8 reportId)
 {
-    const bool isOlder = model == QLatin1String("VENTIK-TWO");
-    if (!isOlder && model != QLatin1String("VENTIK-TWOV25"))
+    const bool isOlder = model == QLatin1String(ModelKeys::VENTIKTWO);
+    if (!isOlder && model != QLatin1String(ModelKeys::VENTIKTWOV25))
         return true;
     const bool olderFirmware = device->getFirmwareVersion().contains(QLatin1String("V2."));
     Utilities::setSettingsValue(QStringLiteral("greaterThanV2"), !olderFirmware);

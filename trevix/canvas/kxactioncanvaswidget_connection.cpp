@@ -3,6 +3,7 @@
 #include "canvas/kxactioncanvaswidget.h"
 
 #include "devicemodels/devicedatasheet.h"
+#include "devicemodels/modelkeys.h"
 #include "deviceview/deviceinterfacesmanage.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "edition/kxcoreconfiguration.h"
@@ -19,7 +20,7 @@ namespace {
 
 bool isKeyboard(const QString &modelKey)
 {
-    return DeviceDatasheet::getOriginType(modelKey) == OriginVarnok || modelKey == QLatin1String("Tolvane");
+    return DeviceDatasheet::getOriginType(modelKey) == OriginVarnok || modelKey == QLatin1String(ModelKeys::Tolvane);
 }
 
 QList<KXActionCanvasLabel *> labelsOf(KXDeviceDisplayWidget *view)

@@ -6,6 +6,7 @@
 
 #include "devicemodels/drivers/hadrixdialpaddriver.h"
 #include "devicemodels/drivers/varnokkeyboarddriver.h"
+#include "devicemodels/modelkeys.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/kxdevice.h"
@@ -38,7 +39,7 @@ bool KXActionCanvasWidget::handleVarnokKeyboard(const Event &event)
 
 bool KXActionCanvasWidget::handleHadrixDialPad(const Event &event)
 {
-    if (event.modelKey != QLatin1String("Orvo-Hadrix-Dialpod"))
+    if (event.modelKey != QLatin1String(ModelKeys::OrvoHadrixDialpod))
         return false;
     const int code = event.code;
     if (HadrixDialPadDriver::isKnobCode(code)) {
@@ -58,7 +59,8 @@ bool KXActionCanvasWidget::handleHadrixDialPad(const Event &event)
         const int status = HadrixDialPadDriver::linkStateOf(event.value);
         if (status == 0)
             return true;
-        const bool shown = m_currentView && m_currentView->getCurrentDeviceUUID() == QLatin1String("Orvo-Hadrix-Dialpod");
+        const bool shown = m_currentView
+            && m_currentView->getCurrentDeviceUUID() == QLatin1String(ModelKeys::OrvoHadrixDialpod);
         emit sigUpdateWindowTitleDeviceStatus(event.device, shown, status);
         return true;
     }

@@ -6,8 +6,10 @@
 
 #include "common/utilities.h"
 #include "devicemodels/devicedatasheet.h"
+#include "devicemodels/devicemodelrecord.h"
 #include "devicemodels/drivers/lorvapaddriver.h"
 #include "devicemodels/drivers/tazmerpaddriver.h"
+#include "devicemodels/modelkeys.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/kxdevice.h"
@@ -20,87 +22,61 @@ namespace {
 
 const QSet<QString> &fifteenKeyListA()
 {
-    static const QSet<QString> keys = {
-        "FenwarKN", "Rumsle", "KilvaroFrenka", "MarrowenClovan", "KAVESTOVelkorSV3", "LintorV3", "Orvo-Hadrix-KeyPad",
-        "Mrovane_VelkorSV3", "MrovaneE_VelkorSV3", "MrovaneE_Plus", "MrovaneR_VelkorSV3", "HSQYalderV3Device",
-        "HeddroV3Device", "VENTIK-ONEVelkorSV3", "QARNVelkorSV3", "FenwarV3", "Treggo_1V3", "OstrelVelkorsV3",
-        "VelkorV3", "Drevik", "sovaneVelkorV3", "TazmerMini", "TazmerMiniW", "ParnoxVelkorV3",
-        "OstrelVision02_VelkorV3", "GorrowV3", "FendolV25", "QARNFendol", "FendolV25E", "FendolV3", "Lembrik",
-        "Sepper", "VelkorV3E", "QARNVelkorV3", "FelvaroVelkorV3"};
+    static const QSet<QString> keys = DeviceModelRecords::keySet(ModelList::FifteenKeyPadsA);
     return keys;
 }
 
 const QSet<QString> &fifteenKeyListB()
 {
-    static const QSet<QString> keys = {"KilvaroUlvaro", "Gaddon", "Ulvaro", "HSQ-Denvrak", "Trevix[VelkorV2]",
-                                       "VelkorV25", "TamblePro", "Pascol", "Treggo", "Gorrow", "OstrelVision02",
-                                       "Harvendel", "Halvu", "Halvu-Pro", "HalvuD", "Dumbre", "KovrelVelkor-ARA",
-                                       "KovrelVelkor_O", "Trevix[Fesko]"};
+    static const QSet<QString> keys = DeviceModelRecords::keySet(ModelList::FifteenKeyPadsB);
     return keys;
 }
 
 const QSet<QString> &pressAndReleaseModels()
 {
-    static const QSet<QString> keys = {
-        "Trevix[VelkorV2]", "FenwarKN", "Rumsle", "Fivrel", "KilvaroFrenka", "MarrowenClovan", "KAVESTOVelkorSV3",
-        "LintorV3", "Mrovane_VelkorSV3", "MrovaneE_VelkorSV3", "MrovaneE_Plus", "MrovaneR_VelkorSV3",
-        "HSQYalderV3Device", "HeddroV3Device", "VENTIK-ONEVelkorSV3", "QARNVelkorSV3", "FenwarV3", "Treggo_1V3",
-        "OstrelVelkorsV3", "VelkorV25", "sovaneVelkorV3", "VelkorV3", "Drevik", "TazmerMini", "TazmerMiniW",
-        "TazmerE", "ParnoxVelkorV3", "OstrelVision02_VelkorV3", "GorrowV3", "FendolV25", "FendolV25E", "FendolV3",
-        "Lembrik", "Sepper", "QARNFendol", "VelkorV3E", "QARNVelkorV3", "FelvaroVelkorV3", "KilvaroUlvaro", "Tazmer",
-        "Gaddon", "Ulvaro", "TamblePro", "Gorrow", "OstrelVision02", "KovrelVelkor_O", "KovrelVelkor-ARA",
-        "Harvendel", "Halvu", "HalvuD", "Halvu-Pro", "Orvo-Hadrix-KeyPad"};
+    static const QSet<QString> keys = DeviceModelRecords::keySet(ModelList::PressAndReleasePads);
     return keys;
 }
 
 const QSet<QString> &sideButtonModels()
 {
-    static const QSet<QString> keys = {"Tazmer", "TazmerE", "Gaddon", "TazmerMini", "TazmerMiniW", "Ulvaro",
-                                       "KilvaroUlvaro"};
+    static const QSet<QString> keys = DeviceModelRecords::keySet(ModelList::SideButtonPads);
     return keys;
 }
 
 const QSet<QString> &fendolButtonModels()
 {
-    static const QSet<QString> keys = {"FendolV25", "QARNFendol", "Sepper", "FendolV25E", "FendolV3", "Lembrik"};
+    static const QSet<QString> keys = DeviceModelRecords::keySet(ModelList::FendolPads);
     return keys;
 }
 
 const QSet<QString> &directCodeModels()
 {
-    static const QSet<QString> keys = {
-        "Trevix[VelkorS]", "HSQYalderV3Device", "HeddroV3Device", "Yalder", "VelkorS-R", "Treggo-1", "Marvek",
-        "QUEMO-STREAM", "TambleProV2", "Tarvol", "VENTIK-ONE", "VENTIK-ONEVelkorSV3", "QARNVelkorSV3", "FenwarV3",
-        "Treggo_1V3", "OstrelVelkorsV3", "Fenwar", "OstrelVision01", "KovrelVelkorS-ARA", "HSQ-Yalder", "Morvane",
-        "MorvaneE", "MorvaneR", "Lintor", "Brammel", "EDRUV_Pemmit", "Galdric_Pemmit"};
+    static const QSet<QString> keys = DeviceModelRecords::keySet(ModelList::DirectCodePads);
     return keys;
 }
 
 const QSet<QString> &ravlinModels()
 {
-    static const QSet<QString> keys = {"Trevix[Ravlin]", "trevixRavlin", "KovrelRavlin_QZV", "Wolvin", "Pimora",
-                                       "Vollek", "Mollun"};
+    static const QSet<QString> keys = DeviceModelRecords::keySet(ModelList::RavlinPads);
     return keys;
 }
 
 const QSet<QString> &lorvaModels()
 {
-    static const QSet<QString> keys = {"Orvo-Lorva", "Velkor Brodvak", "Estovar", "vontrelLorva", "OstrelS1",
-                                       "Skelda", "Bonsk", "VENTIKNEO", "WistroLorvaV25", "QARNLorva",
-                                       "vontrelLorvaE", "vontrelLorvaR", "PELTRIN_TM_Ivrel", "Orvo-LorvaE"};
+    static const QSet<QString> keys = DeviceModelRecords::keySet(ModelList::LorvaScreens);
     return keys;
 }
 
 const QSet<QString> &mundrikModels()
 {
-    static const QSet<QString> keys = {"Trevix[Mundrik]", "TrevixMundrikCHDevice", "GryndelUrmask"};
+    static const QSet<QString> keys = DeviceModelRecords::keySet(ModelList::MundrikPads);
     return keys;
 }
 
 const QSet<QString> &dunvelModels()
 {
-    static const QSet<QString> keys = {"DunvelV3", "DunvelV3-E", "DunvelPro", "DunvelPro-E", "PELTRIN_TM_RendikP",
-                                       "QARNDunvelV3", "FelvaroDunvelV3", "KROV–Glendro", "PennoxE"};
+    static const QSet<QString> keys = DeviceModelRecords::keySet(ModelList::DunvelV3Line);
     return keys;
 }
 
@@ -110,10 +86,11 @@ bool isNewVelkorS(const QString &modelKey, KXDevice *device)
         && !hasV2Firmware(device);
 }
 
-// Every Mundrik and Dunvel model reads the one firmware entry of "Trevix[Mundrik]".
-bool mundrikFirmwareFlag()
+// The firmware the reporting device was recorded with; a device never recorded reads the
+// line entry of the Mundrik and Dunvel models.
+bool mundrikFirmwareFlag(const QString &modelKey, const QString &serialNumber)
 {
-    return Utilities::Dev_firmware_Ver[QStringLiteral("Trevix[Mundrik]")];
+    return Utilities::Dev_firmware_Ver.forDevice(modelKey, serialNumber);
 }
 
 } // namespace
@@ -123,7 +100,7 @@ bool KXActionCanvasWidget::handleFifteenKeyPad(const Event &event)
     const QString &model = event.modelKey;
     const DeviceOriginType origin = DeviceDatasheet::getOriginType(model);
     const bool newVelkorS = isNewVelkorS(model, event.device);
-    if (!(model == QLatin1String("Trevix[Velkor]") || model == QLatin1String("Fivrel") || newVelkorS
+    if (!(model == QLatin1String(ModelKeys::TrevixVelkor) || model == QLatin1String(ModelKeys::Fivrel) || newVelkorS
           || fifteenKeyListA().contains(model) || origin == OriginTazmer || fifteenKeyListB().contains(model)))
         return false;
 
@@ -189,7 +166,7 @@ bool KXActionCanvasWidget::handleDirectCodePad(const Event &event)
 
 bool KXActionCanvasWidget::handleSorvandPad(const Event &event)
 {
-    if (event.modelKey != QLatin1String("Sor-vand"))
+    if (event.modelKey != QLatin1String(ModelKeys::SorDashVand))
         return false;
     if (HardwareEventKey *key = keyAtLocation(event, event.code)) {
         logKey(event, key, event.code);
@@ -267,9 +244,10 @@ void KXActionCanvasWidget::changeModeOfDeviceView(const Event &event, int code)
 bool KXActionCanvasWidget::handleMundrikPad(const Event &event)
 {
     const QString &model = event.modelKey;
-    if (!((mundrikModels().contains(model) && !mundrikFirmwareFlag()) || model == QLatin1String("Gravlo")
-          || model == QLatin1String("Obbern") || model == QLatin1String("Trevix[Kelmot]")
-          || model == QLatin1String("Brodvak")))
+    if (!((mundrikModels().contains(model) && !mundrikFirmwareFlag(event.modelKey, event.serialNumber))
+        || model == QLatin1String(ModelKeys::Gravlo)
+          || model == QLatin1String(ModelKeys::Obbern) || model == QLatin1String(ModelKeys::TrevixKelmot)
+          || model == QLatin1String(ModelKeys::Brodvak)))
         return false;
     if (event.code >= 1 && event.code <= 12) {
         if (HardwareEventKey *key = keyAtPosition(event, event.code - 1)) {
@@ -289,7 +267,7 @@ bool KXActionCanvasWidget::handleObrechPad(const Event &event)
 {
     const QString &model = event.modelKey;
     const bool obrech = DeviceDatasheet::getOriginType(model) == OriginObrech;
-    if (!(obrech || (mundrikFirmwareFlag() && (mundrikModels().contains(model) || dunvelModels().contains(model)))))
+    if (!(obrech || (mundrikFirmwareFlag(event.modelKey, event.serialNumber) && (mundrikModels().contains(model) || dunvelModels().contains(model)))))
         return false;
     if (event.code >= 1 && event.code <= 12) {
         HardwareEventKey *key = keyAtPosition(event, event.code - 1);
@@ -310,7 +288,8 @@ bool KXActionCanvasWidget::handleObrechPad(const Event &event)
         }
         return true;
     }
-    if (obrech || model == QLatin1String("Trevix[Mundrik]") || model == QLatin1String("TrevixMundrikCHDevice")) {
+    if (obrech || model == QLatin1String(ModelKeys::TrevixMundrik)
+        || model == QLatin1String(ModelKeys::TrevixMundrikCHDevice)) {
         if (event.code == 49 || event.code == 50) {
             changeModeOfDeviceView(event, event.code);
             event.device->noteUserActivity(-1);
@@ -325,7 +304,7 @@ bool KXActionCanvasWidget::handleObrechPad(const Event &event)
         }
         return true;
     }
-    if (event.code >= 49 && event.code <= 51 && mundrikFirmwareFlag()) {
+    if (event.code >= 49 && event.code <= 51 && mundrikFirmwareFlag(event.modelKey, event.serialNumber)) {
         changeModeOfDeviceView(event, event.code);
         event.device->noteUserActivity(-1);
     }

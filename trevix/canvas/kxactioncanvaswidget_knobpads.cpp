@@ -5,62 +5,20 @@
 
 #include "common/utilities.h"
 #include "devicemodels/devicedatasheet.h"
+#include "devicemodels/devicemodelrecord.h"
 #include "devicemodels/drivers/pirrelstripdriver.h"
 #include "devicemodels/drivers/tebbinpaddriver.h"
+#include "devicemodels/modelkeys.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/kxdevice.h"
 
 #include <QSet>
 
-namespace {
-
-const QSet<QString> &tebbinModels()
-{
-    static const QSet<QString> keys = {"Orvo-Tebbin", "Tebbin-R", "Sorvand", "VENTIK-TWO", "Orvo-TebbinE", "Selkin",
-                                       "SelkinE", "SelkinR", "RudvekTebbin", "TambleProKB", "Kolsvar"};
-    return keys;
-}
-
-// Two keys end with a blank: they are models of their own.
-const QSet<QString> &tebbinV25Models()
-{
-    static const QSet<QString> keys = {"Orvo-Tebbin ", "KilvaroJubble", "OstrelS2", "NalvoTebbinV25", "QARNTebbin",
-                                       "Ismel", "ibrecTebbin", "Quisk", "KAVESTOTebbin", "QUEMODIALV25", "Corvask",
-                                       "Orvo-TebbinE ", "PELTRIN_TM_Ondry", "Pilvane", "SelkinV25", "SelkinEV25",
-                                       "SelkinRV25", "VENTIK-TWOV25", "RudvekTebbinV25"};
-    return keys;
-}
-
-const QSet<QString> &buttonKeyModels()
-{
-    static const QSet<QString> keys = {"Orvo-Tebbin ", "OstrelS2", "NalvoTebbinV25", "QARNTebbin", "SelkinV25",
-                                       "SelkinEV25", "SelkinRV25", "Orvo-TebbinE ", "PELTRIN_TM_Ondry",
-                                       "Orvo-Tebbin", "KilvaroJubble", "Orvo-TebbinE", "Ismel", "ibrecTebbin",
-                                       "Quisk", "KAVESTOTebbin", "Corvask"};
-    return keys;
-}
-
-const QSet<QString> &pirrelModels()
-{
-    static const QSet<QString> keys = {"Orvo-Pirrel", "Velkor Yelvo", "PELTRIN_TM_Plaskuv", "KilvaroTolsev",
-                                       "MarrowenClovanG", "sovanePirrel", "OstrelS3", "QARNPirrel", "VENTIKPRO",
-                                       "PirrelV25", "TirsekEV25", "TirsekV25", "TirsekRV25", "HabrelPirrelV25",
-                                       "QerranPirrelV25", "PlovanDevice", "Tenvor", "Orvo-PirrelE"};
-    return keys;
-}
-
-const QSet<QString> &grelpKeyModels()
-{
-    static const QSet<QString> keys = {"Grelp", "ElbrinE", "QARNElbrin"};
-    return keys;
-}
-
-} // namespace
-
 bool KXActionCanvasWidget::handleTebbinPad(const Event &event, bool v25)
 {
-    if (!(v25 ? tebbinV25Models() : tebbinModels()).contains(event.modelKey))
+    const DeviceModelRecord &record = DeviceModelRecords::of(event.modelKey);
+    if (!(v25 ? record.isTebbinV25Pad() : record.isTebbinPad()))
         return false;
     const int code = event.code;
     const int location = TebbinPadDriver::knobOrKeyLocation(code);
@@ -70,7 +28,8 @@ bool KXActionCanvasWidget::handleTebbinPad(const Event &event, bool v25)
         const QString pressedText = QStringLiteral("Button %1 pressed").arg(button);
         if (!v25) {
             const bool oneShotModel =
-                event.modelKey == QLatin1String("Orvo-Tebbin") || event.modelKey == QLatin1String("Orvo-TebbinE");
+                event.modelKey == QLatin1String(ModelKeys::OrvoTebbin)
+                    || event.modelKey == QLatin1String(ModelKeys::OrvoTebbinE);
             if (button > 1)
                 logText(pressedText);
             if (oneShotModel) {
@@ -87,13 +46,14 @@ bool KXActionCanvasWidget::handleTebbinPad(const Event &event, bool v25)
                                                              QStringLiteral("00.000"), QStringLiteral("02.010"), true,
                                                              true);
         if (oldFirmware
-            && (event.modelKey == QLatin1String("Orvo-Tebbin ") || event.modelKey == QLatin1String("Orvo-TebbinE "))) {
+            && (event.modelKey == QLatin1String(ModelKeys::OrvoTebbinWithBlank)
+                || event.modelKey == QLatin1String(ModelKeys::OrvoTebbinEWithBlank))) {
             logText(pressedText);
             if (HardwareEventKey *key = buttonKey())
                 runOncePerPress(event, key);
             return true;
         }
-        const bool buttonKeys = buttonKeyModels().contains(event.modelKey);
+        const bool buttonKeys = record.hasTebbinButtonKeys();
         if (event.value == 1 && buttonKeys) {
             logText(pressedText);
             if (HardwareEventKey *key = buttonKey())
@@ -155,7 +115,7 @@ bool KXActionCanvasWidget::handleGrelpPad(const Event &event)
     if (!key)
         return true;
     logKey(event, key, key->getLocation());
-    if (grelpKeyModels().contains(event.modelKey))
+    if (DeviceModelRecords::of(event.modelKey).isGrelpScreen())
         runPressAndRelease(event, key, false);
     else
         runOncePerPress(event, key);
@@ -164,7 +124,7 @@ bool KXActionCanvasWidget::handleGrelpPad(const Event &event)
 
 bool KXActionCanvasWidget::handlePirrelPad(const Event &event, bool pro)
 {
-    if (!pro && !pirrelModels().contains(event.modelKey))
+    if (!pro && !DeviceModelRecords::of(event.modelKey).isPirrelPad())
         return false;
     KXDeviceDisplayWidget *view = getDeviceWidget(event.modelKey, event.serialNumber);
     QWidget *strip = view ? view->getTouchBarWidget() : nullptr;
@@ -228,7 +188,7 @@ bool KXActionCanvasWidget::handlePirrelPad(const Event &event, bool pro)
 
 bool KXActionCanvasWidget::handleNevrokPad(const Event &event)
 {
-    if (event.modelKey != QLatin1String("Nevrok"))
+    if (event.modelKey != QLatin1String(ModelKeys::Nevrok))
         return false;
     static const QList<KnobCode> knobs = {
         {51, "Knob 3 pressed", 2, 2, -1},  {53, "Knob 2 pressed", 3, 2, -1}, {54, "Knob 4 pressed", 1, 2, -1},
@@ -245,7 +205,7 @@ bool KXActionCanvasWidget::handleNevrokPad(const Event &event)
 
 bool KXActionCanvasWidget::handleDreskPad(const Event &event)
 {
-    if (event.modelKey != QLatin1String("Orvo-Dresk"))
+    if (event.modelKey != QLatin1String(ModelKeys::OrvoDresk))
         return false;
     static const QList<KnobCode> knobs = {
         {51, "J5 knob pressed", 0, 2, -1},  {144, "J5 knob CCW", 0, 2, ::KnobRotateLeft},

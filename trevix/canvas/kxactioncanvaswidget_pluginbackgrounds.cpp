@@ -3,6 +3,7 @@
 #include "canvas/kxactioncanvaswidget.h"
 
 #include "common/utilities.h"
+#include "devicemodels/devicemodelrecord.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/kxdevice.h"
@@ -14,8 +15,7 @@ namespace {
 
 bool isPluginBackgroundModel(const QString &modelKey)
 {
-    return modelKey == QLatin1String("Grelp") || modelKey == QLatin1String("ElbrinE")
-        || modelKey == QLatin1String("QARNElbrin");
+    return DeviceModelRecords::of(modelKey).isGrelpScreen();
 }
 
 QList<KXActionCanvasLabel *> labelsOf(const QList<HardwareEventKey *> &keys)

@@ -2,6 +2,7 @@
 // warning and OK marks, and the rule by which a changed key is redrawn and written.
 #include "canvas/kxactioncanvaswidget.h"
 
+#include "devicemodels/devicemodelrecord.h"
 #include "keyimages/keymarkscheduler.h"
 #include "common/utilities.h"
 #include "devicemodels/devicedatasheet.h"
@@ -52,11 +53,7 @@ bool KXActionCanvasWidget::isNeverRedrawnKind(const QString &actionUUID)
 
 bool KXActionCanvasWidget::isGatedModel(const QString &modelKey)
 {
-    static const QSet<QString> models = {
-        "Trevix[Mundrik]", "TrevixMundrikCHDevice", "DunvelV3",      "DunvelV3-E",      "DunvelPro",
-        "DunvelPro-E",     "PELTRIN_TM_RendikP",    "QARNDunvelV3",  "FelvaroDunvelV3", "KROV–Glendro",
-        "PennoxE",         "GryndelUrmask",         "Gravlo",        "Obbern",          "Trevix[Kelmot]",
-        "Brodvak"};
+    static const QSet<QString> models = DeviceModelRecords::keySet(ModelList::PluginLookGatedScreens);
     return models.contains(modelKey) || DeviceDatasheet::getOriginType(modelKey) == DeviceOriginType::OriginObrech;
 }
 

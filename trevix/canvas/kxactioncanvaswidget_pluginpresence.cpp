@@ -2,6 +2,7 @@
 // key's device. The key itself shows and announces the verdict (thePluginHaveBeenRemoved).
 #include "canvas/kxactioncanvaswidget.h"
 
+#include "devicemodels/devicemodelrecord.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "pluginmanager/kxpluginmanager.h"
 #include "store/kxstorecachehandler.h"
@@ -16,10 +17,7 @@ const QString kObsPlugin = QStringLiteral("com.quenby.trevix.obsstudio.doVideva"
 
 bool isObsRestrictedModel(const QString &modelKey)
 {
-    static const QSet<QString> models = {
-        "Trevix[Mundrik]", "TrevixMundrikCHDevice", "DunvelV3",     "DunvelV3-E",      "DunvelPro",
-        "DunvelPro-E",     "PELTRIN_TM_RendikP",    "QARNDunvelV3", "FelvaroDunvelV3", "KROV–Glendro",
-        "PennoxE",         "GryndelUrmask",         "Obrech",       "Gravlo",          "Obbern"};
+    static const QSet<QString> models = DeviceModelRecords::keySet(ModelList::ObsRestrictedModels);
     return models.contains(modelKey);
 }
 

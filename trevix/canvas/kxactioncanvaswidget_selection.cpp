@@ -5,6 +5,7 @@
 
 #include "common/utilities.h"
 #include "devicemodels/devicedatasheet.h"
+#include "devicemodels/modelkeys.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/kxdevice.h"
@@ -154,7 +155,7 @@ void KXActionCanvasWidget::setEnableTouchClick(bool enabled)
 
 void KXActionCanvasWidget::toggleVirtualTrevix()
 {
-    const QString model = QStringLiteral("VirtualTrevix");
+    const QString model = QString::fromUtf8(ModelKeys::VirtualTrevix);
     KXDeviceDisplayWidget *view = getDeviceWidget(model, QString());
     if (!view) {
         view = createDeviceWidget(model, QString());

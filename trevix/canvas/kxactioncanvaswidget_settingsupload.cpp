@@ -1,10 +1,11 @@
-// "Trevix[Fesko]" keeps its key assignments on the device: the current main scene is written
+// The Fesko pad keeps its key assignments on the device: the current main scene is written
 // to it in one batch, under the canvas's device-write lock.
 #include "canvas/kxactioncanvaswidget.h"
 
 #include "canvas/settingsuploadbatch.h"
 #include "common/languageutilities.h"
 #include "common/utilities.h"
+#include "devicemodels/modelkeys.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "kxlibrary/custommessagebox.h"
 #include "kxlibrary/kxdevice.h"
@@ -23,7 +24,7 @@ void KXActionCanvasWidget::showTip(const QString &key, const QString &builtIn)
 
 void KXActionCanvasWidget::sendSettingsToDevice()
 {
-    if (Utilities::getCurrentDevice() != QLatin1String("Trevix[Fesko]"))
+    if (Utilities::getCurrentDevice() != QLatin1String(ModelKeys::TrevixFesko))
         return;
     if (!m_currentView) {
         showTip(QStringLiteral("MakeSureDeviceConnedted"), QString::fromUtf8("请确保已连接设备！"));

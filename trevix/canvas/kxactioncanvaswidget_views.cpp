@@ -5,6 +5,8 @@
 #include "canvas/deviceviewgrid.h"
 #include "common/utilities.h"
 #include "devicemodels/devicedatasheet.h"
+#include "devicemodels/devicemodelrecord.h"
+#include "devicemodels/modelkeys.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "deviceview/virtualtrevix.h"
 #include "keys/kxactioncanvaslabel.h"
@@ -20,61 +22,27 @@ namespace {
 // The models of the view group built with direction 2. Two keys end with a blank.
 const QSet<QString> &groupAModels()
 {
-    static const QSet<QString> keys = {
-        "Trevix[Velkor]", "VelkorV3", "Drevik", "sovaneVelkorV3", "ParnoxVelkorV3", "OstrelVision02_VelkorV3",
-        "GorrowV3", "FendolV25", "QARNFendol", "FendolV25E", "FendolV3", "Lembrik", "Sepper", "VelkorV3E",
-        "QARNVelkorV3", "FelvaroVelkorV3", "Tazmer", "KilvaroUlvaro", "TazmerE", "Gaddon", "Ulvaro", "HSQ-Denvrak",
-        "Orvo-Tebbin", "Quisk", "KilvaroJubble", "Tebbin-R", "Sorvand", "Orvo-Tebbin ", "OstrelS2", "QARNTebbin",
-        "NalvoTebbinV25", "Ismel", "ibrecTebbin", "Tolvane", "KAVESTOTebbin", "QUEMODIALV25", "Corvask",
-        "Orvo-TebbinE ", "PELTRIN_TM_Ondry", "Pilvane", "RudvekTebbin", "RudvekTebbinV25", "VENTIK-TWOV25",
-        "VENTIK-TWO", "Orvo-TebbinE", "Kolsvar", "Selkin", "SelkinE", "SelkinR", "SelkinV25", "SelkinEV25",
-        "SelkinRV25", "TambleProKB", "Sor-vand", "Orvo-Pirrel", "Velkor Yelvo", "PELTRIN_TM_Plaskuv",
-        "KilvaroTolsev", "MarrowenClovanG", "sovanePirrel", "PirrelPro", "MarrowenClovanGMax", "Vandrop",
-        "PirrelProE", "Strund-001", "PELTRIN_TM_PlaskuvP", "Ostrun", "QARNPirrelPro", "TirsekPro", "TirsekEPro",
-        "OstrelS3", "QARNPirrel", "VENTIKPRO", "PirrelV25", "TirsekEV25", "TirsekV25", "TirsekRV25",
-        "HabrelPirrelV25", "QerranPirrelV25", "Orvo-PirrelE", "Tenvor", "PlovanDevice", "Nevrok", "Orvo-Dresk",
-        "Trevix[VelkorV2]", "VelkorV25", "TamblePro", "Gorrow", "OstrelVision02", "Harvendel", "Halvu", "Halvu-Pro",
-        "HalvuD", "Dumbre", "KovrelVelkor-ARA", "KovrelVelkor_O", "Trevix[Fesko]", "Trevix[Ravlin]", "Orvo-Lorva",
-        "Velkor Brodvak", "Estovar", "vontrelLorva", "OstrelS1", "Skelda", "VENTIKNEO", "Bonsk", "WistroLorvaV25",
-        "Orvo-LorvaE", "PELTRIN_TM_Ivrel", "vontrelLorvaR", "vontrelLorvaE", "QARNLorva", "trevixRavlin", "Wolvin",
-        "Pimora", "Vollek", "Mollun", "Pascol", "Treggo", "KovrelRavlin_QZV", "Trevix[Mundrik]",
-        "TrevixMundrikCHDevice", "DunvelV3", "DunvelV3-E", "DunvelPro", "DunvelPro-E", "PELTRIN_TM_RendikP",
-        "QARNDunvelV3", "FelvaroDunvelV3", "KROV–Glendro", "PennoxE", "GryndelUrmask", "Gravlo", "Obbern",
-        "Trevix[Kelmot]", "Brodvak", "TazmerMini", "TazmerMiniW", "Orvo-Hadrix-Dialpod", "Orvo-Hadrix-KeyPad",
-        "VirtualTrevix", "TULKARO"};
+    static const QSet<QString> keys = DeviceModelRecords::keySet(ModelList::CanvasViewGroupA);
     return keys;
 }
 
 // Group A models whose page arrows are shown.
 const QSet<QString> &shownArrowModels()
 {
-    static const QSet<QString> keys = {"Trevix[Mundrik]", "TrevixMundrikCHDevice", "DunvelV3", "DunvelV3-E",
-                                       "DunvelPro", "DunvelPro-E", "PELTRIN_TM_RendikP", "QARNDunvelV3",
-                                       "FelvaroDunvelV3", "KROV–Glendro", "PennoxE", "GryndelUrmask", "Gravlo",
-                                       "Obbern"};
+    static const QSet<QString> keys = DeviceModelRecords::keySet(ModelList::PageArrowScreens);
     return keys;
 }
 
 const QSet<QString> &groupBModels()
 {
-    static const QSet<QString> keys = {
-        "FenwarKN", "Rumsle", "Fivrel", "KilvaroFrenka", "MarrowenClovan", "KAVESTOVelkorSV3", "LintorV3", "Grelp",
-        "ElbrinE", "QARNElbrin", "Mrovane_VelkorSV3", "MrovaneE_VelkorSV3", "MrovaneE_Plus", "MrovaneR_VelkorSV3",
-        "HSQYalderV3Device", "HeddroV3Device", "Yalder", "VelkorS-R", "Treggo-1", "Marvek", "QUEMO-STREAM",
-        "TambleProV2", "Tarvol", "VENTIK-ONE", "VENTIK-ONEVelkorSV3", "QARNVelkorSV3", "FenwarV3", "Treggo_1V3",
-        "OstrelVelkorsV3", "Fenwar", "OstrelVision01", "HSQ-Yalder", "Morvane", "MorvaneE", "MorvaneR", "Lintor",
-        "Brammel", "EDRUV_Pemmit", "Galdric_Pemmit", "KovrelVelkorS-ARA"};
+    static const QSet<QString> keys = DeviceModelRecords::keySet(ModelList::CanvasViewGroupB);
     return keys;
 }
 
 // Group B models built with direction 0.
 const QSet<QString> &directionZeroModels()
 {
-    static const QSet<QString> keys = {
-        "VelkorS-R", "Yalder", "KilvaroFrenka", "FenwarKN", "Rumsle", "LintorV3", "HSQYalderV3Device",
-        "HeddroV3Device", "VENTIK-ONEVelkorSV3", "Mrovane_VelkorSV3", "MrovaneE_VelkorSV3", "MrovaneE_Plus", "Fivrel",
-        "Grelp", "ElbrinE", "QARNElbrin", "FenwarV3", "MrovaneR_VelkorSV3", "QARNVelkorSV3", "OstrelVelkorsV3",
-        "MarrowenClovan", "KAVESTOVelkorSV3", "Treggo_1V3"};
+    static const QSet<QString> keys = DeviceModelRecords::keySet(ModelList::DirectionZeroViews);
     return keys;
 }
 
@@ -90,7 +58,7 @@ KXActionCanvasWidget::ViewClassification KXActionCanvasWidget::classifyModel(con
         result.direction = 2;
         if (shownArrowModels().contains(modelKey))
             result.arrows = PageArrows::Shown;
-        else if (modelKey == QLatin1String("Brodvak") || modelKey == QLatin1String("Trevix[Kelmot]"))
+        else if (modelKey == QLatin1String(ModelKeys::Brodvak) || modelKey == QLatin1String(ModelKeys::TrevixKelmot))
             result.arrows = PageArrows::Hidden;
         return result;
     }

@@ -13,7 +13,7 @@ class KXDevice;
 struct ActionData;
 
 // The batch that stores a scene on a device that keeps its key assignments itself
-// ("Trevix[Fesko]"): one record per key of the scene and of its first-level folders (the
+// (the Fesko pad): one record per key of the scene and of its first-level folders (the
 // key's JPEG image and a JSON description of its action), the device address document when
 // there is one, and the device's upload-finished command.
 class SettingsUploadBatch

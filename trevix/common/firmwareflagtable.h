@@ -2,13 +2,16 @@
 
 #include <QString>
 
-// The firmware-generation table by model key (true for V25/V3 firmware), as the device
-// connection handlers write it and the key and image code reads it:
-//     Utilities::Dev_firmware_Ver[QStringLiteral("Trevix[Mundrik]")] = true;
+// The firmware-generation table by model key (true for V25/V3 firmware), as the key and
+// image code reads it:
 //     if (Utilities::Dev_firmware_Ver[model]) ...
-// A front over the catalogue's locked per-device store (DeviceFirmwareFlags), so there is
-// one store for every thread. An entry written here, without a serial number, stands for
-// the device recorded last; a missing entry reads as false.
+// The device connection handlers record each device under its serial number:
+//     Utilities::Dev_firmware_Ver.recordDevice(model, serialNumber, newFirmware);
+// which gives the device its own entry and sets the Mundrik model entry
+// (DeviceFirmwareFlags::lineEntryKey) that the whole Dunvel line reads; `forDevice` answers
+// for one device and falls back to that entry.
+// A front over the catalogue's locked store (DeviceFirmwareFlags), so there is one store for
+// every thread; a missing entry reads as false.
 class FirmwareFlagTable
 {
 public:
@@ -26,4 +29,7 @@ public:
 
     Entry operator[](const QString &modelKey) const { return Entry(modelKey); }
     bool value(const QString &modelKey) const { return Entry(modelKey); }
+
+    void recordDevice(const QString &modelKey, const QString &serialNumber, bool newFirmware) const;
+    bool forDevice(const QString &modelKey, const QString &serialNumber) const;
 };

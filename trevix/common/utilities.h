@@ -144,7 +144,7 @@ public:
     static void setDeviceDisplayName(const QString &model, const QString &serial, const QString &name);
     static VirtualTrevixConfig getVirtualTrevixConfig();
 
-    // The firmware-generation flags by model key ("Trevix[Mundrik]": V25/V3 firmware), a front
+    // The firmware-generation flags by model key (the Mundrik entry: V25/V3 firmware), a front
     // over the locked per-device store deviceFirmwareFlags() of the catalogue section.
     static FirmwareFlagTable Dev_firmware_Ver;
 

@@ -3,7 +3,7 @@
 #include <QColor>
 #include <QString>
 
-// The on-screen virtual device's layout and look, as stored in the group "VirtualTrevix".
+// The on-screen virtual device's layout and look, as stored in the settings group of the virtual device model.
 struct VirtualTrevixConfig
 {
     bool added = false;

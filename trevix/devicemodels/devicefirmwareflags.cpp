@@ -21,8 +21,9 @@ bool DeviceFirmwareFlags::versionMeansNewFirmware(const QString &versionText)
 void DeviceFirmwareFlags::setNewFirmware(const QString &modelKey, const QString &serialNumber, bool newFirmware)
 {
     QWriteLocker locker(&m_lock);
-    m_flags.insert(deviceKey(modelKey, serialNumber), newFirmware);
-    m_lastRecorded = newFirmware;
+    if (!serialNumber.isEmpty())
+        m_devices.insert(deviceKey(modelKey, serialNumber), newFirmware);
+    m_models.insert(lineEntryKey(), newFirmware);
 }
 
 void DeviceFirmwareFlags::recordFirmwareVersion(const QString &modelKey, const QString &serialNumber,
@@ -34,23 +35,35 @@ void DeviceFirmwareFlags::recordFirmwareVersion(const QString &modelKey, const Q
 bool DeviceFirmwareFlags::isNewFirmware(const QString &modelKey, const QString &serialNumber) const
 {
     QReadLocker locker(&m_lock);
-    if (serialNumber.isEmpty() || modelKey.isEmpty())
-        return m_lastRecorded;
-    // A device recorded under its serial number has its own answer; any other falls back to
-    // the device recorded last (writers that name only the model key record that way).
-    const auto it = m_flags.constFind(deviceKey(modelKey, serialNumber));
-    return it != m_flags.cend() ? it.value() : m_lastRecorded;
+    if (!serialNumber.isEmpty()) {
+        const auto it = m_devices.constFind(deviceKey(modelKey, serialNumber));
+        if (it != m_devices.cend())
+            return it.value();
+    }
+    return m_models.value(lineEntryKey(), false);
+}
+
+bool DeviceFirmwareFlags::modelFlag(const QString &modelKey) const
+{
+    QReadLocker locker(&m_lock);
+    return m_models.value(modelKey, false);
+}
+
+void DeviceFirmwareFlags::setModelFlag(const QString &modelKey, bool newFirmware)
+{
+    QWriteLocker locker(&m_lock);
+    m_models.insert(modelKey, newFirmware);
 }
 
 void DeviceFirmwareFlags::forgetDevice(const QString &modelKey, const QString &serialNumber)
 {
     QWriteLocker locker(&m_lock);
-    m_flags.remove(deviceKey(modelKey, serialNumber));
+    m_devices.remove(deviceKey(modelKey, serialNumber));
 }
 
 void DeviceFirmwareFlags::clear()
 {
     QWriteLocker locker(&m_lock);
-    m_flags.clear();
-    m_lastRecorded = false;
+    m_devices.clear();
+    m_models.clear();
 }

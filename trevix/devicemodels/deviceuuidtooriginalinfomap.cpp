@@ -1,15 +1,15 @@
 #include "deviceuuidtooriginalinfomap.h"
 
-#include "devicemodels/modeltables.h"
+#include "devicemodels/devicemodelrecord.h"
 
 const QHash<QString, DeviceOriginType> &DeviceUUIDToOriginalInfoMap::_datasheet()
 {
     static const QHash<QString, DeviceOriginType> table = [] {
         QHash<QString, DeviceOriginType> families;
-        for (int family = OriginVelkor; family <= OriginJorsk; ++family) {
-            const ModelTables::KeySpan keys = ModelTables::familyKeys(family);
-            for (int i = 0; i < keys.count; ++i)
-                families.insert(QString::fromUtf8(keys.items[i]), DeviceOriginType(family));
+        for (const QString &key : DeviceModelRecords::allKeys()) {
+            const DeviceOriginType family = DeviceModelRecords::of(key).family;
+            if (family != OriginUnknown)
+                families.insert(key, family);
         }
         return families;
     }();

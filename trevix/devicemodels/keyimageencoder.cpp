@@ -4,7 +4,7 @@
 #include "devicemodels/devicedatasheet.h"
 #include "devicemodels/devicefirmwareflags.h"
 #include "devicemodels/keyimagesize.h"
-#include "devicemodels/modelselector.h"
+#include "devicemodels/devicemodelrecord.h"
 
 #include <QBuffer>
 #include <QDebug>
@@ -14,31 +14,6 @@
 #include <functional>
 
 namespace {
-
-const QList<ModelSelector> &orientationRows()
-{
-    static const QList<ModelSelector> rows = [] {
-        QList<ModelSelector> selectors;
-        for (int row = 1; row <= 7; ++row)
-            selectors.append(ModelSelector(ModelTables::orientationRow(row)));
-        return selectors;
-    }();
-    return rows;
-}
-
-const ModelSelector &pngWhenTransparent()
-{
-    static const ModelSelector selector(ModelTables::pngWhenTransparent());
-    return selector;
-}
-
-bool isTazmerLine(const QString &modelKey)
-{
-    static const ModelSelector selector({QStringLiteral("TazmerE"), QStringLiteral("Gaddon"), QStringLiteral("Ulvaro"),
-                                         QStringLiteral("KilvaroUlvaro"), QStringLiteral("Tazmer")},
-                                        {OriginTazmer});
-    return selector.matches(modelKey);
-}
 
 QImage turned(const QImage &image, int angle)
 {
@@ -141,36 +116,29 @@ KeyImageEncoder::Settings KeyImageEncoder::readSettings(const QString &modelKey,
 
 KeyImageOrientation KeyImageEncoder::orientation(const QString &modelKey, const Settings &settings)
 {
-    const QList<ModelSelector> &rows = orientationRows();
-    int row = 8;
-    for (int i = 0; i < rows.size(); ++i) {
-        if (rows.at(i).matches(modelKey)) {
-            row = i + 1;
-            break;
-        }
-    }
-    switch (row) {
-    case 1:
+    switch (DeviceModelRecords::of(modelKey).imageTurn) {
+    case KeyImageTurnRule::GlobalAngle:
         return {settings.globalAngle > 0, settings.globalAngle, true};
-    case 2:
+    case KeyImageTurnRule::VelkorSQuarterTurns:
         if (modelKey == QLatin1String("Treggo-1") || modelKey == QLatin1String("Treggo_1V3"))
             return {true, 90, false};
         if (modelKey == QLatin1String("Marvek"))
             return {true, 0, false};
         return {true, 270, false};
-    case 3:
+    case KeyImageTurnRule::Turn90:
         return {true, 90, false};
-    case 4:
+    case KeyImageTurnRule::Turn180:
         return {true, 180, false};
-    case 5:
+    case KeyImageTurnRule::VarnokTurn90:
         return {true, 90, false};
-    case 6:
+    case KeyImageTurnRule::GravloDirection:
         return {true, settings.direction != 0 ? 180 : 0, false};
-    case 7:
+    case KeyImageTurnRule::DunvelByFirmware:
         return {settings.newFirmware, 270, false};
-    default:
-        return {};
+    case KeyImageTurnRule::None:
+        break;
     }
+    return {};
 }
 
 KeyImagePlan KeyImageEncoder::plan(const QString &modelKey, const QImage &image, qint32 budget, const Settings &settings)
@@ -178,7 +146,7 @@ KeyImagePlan KeyImageEncoder::plan(const QString &modelKey, const QImage &image,
     KeyImagePlan plan;
     plan.orientation = orientation(modelKey, settings);
     plan.budget = budget;
-    if (pngWhenTransparent().matches(modelKey) && image.hasAlphaChannel()) {
+    if (DeviceModelRecords::of(modelKey).pngWhenTransparent && image.hasAlphaChannel()) {
         plan.format = "PNG";
         if (budget == 3000) {
             plan.budget = 20000;
@@ -191,7 +159,7 @@ KeyImagePlan KeyImageEncoder::plan(const QString &modelKey, const QImage &image,
         plan.format = "PNG";
         plan.quality = -1;
         plan.budget = 1000000;
-    } else if (isTazmerLine(modelKey)) {
+    } else if (DeviceModelRecords::of(modelKey).isTazmerLine()) {
         plan.format = "JPG";
         plan.quality = 100;
         if (budget == 3000)

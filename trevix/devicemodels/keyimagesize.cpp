@@ -2,33 +2,9 @@
 
 #include "common/utilities.h"
 #include "devicemodels/devicefirmwareflags.h"
-#include "devicemodels/modelselector.h"
-
-#include <QList>
+#include "devicemodels/devicemodelrecord.h"
 
 namespace {
-
-// Rows 1 to 19 of the size table; anything else is 96 x 96.
-const QList<ModelSelector> &rows()
-{
-    static const QList<ModelSelector> table = [] {
-        QList<ModelSelector> selectors;
-        for (int order = 1; order <= 19; ++order)
-            selectors.append(ModelSelector(ModelTables::imageSizeRow(order)));
-        return selectors;
-    }();
-    return table;
-}
-
-int rowOf(const QString &modelKey)
-{
-    const QList<ModelSelector> &table = rows();
-    for (int i = 0; i < table.size(); ++i) {
-        if (table.at(i).matches(modelKey))
-            return i + 1;
-    }
-    return 20;
-}
 
 QSize square(int side) { return {side, side}; }
 
@@ -39,51 +15,52 @@ QSize KeyImageSize::forKey(const QString &modelKey, const QString &controller, c
 {
     const bool onStrip = stripFlag != 0;
     const bool information = controller == QLatin1String("Information");
-    switch (rowOf(modelKey)) {
-    case 1:
+    switch (DeviceModelRecords::of(modelKey).imageSize) {
+    case KeyImageSizeRule::VelkorLargeIcon:
         return Utilities::useLargeIcon() ? square(126) : square(100);
-    case 2:
+    case KeyImageSizeRule::PirrelKnobsAndStrip:
         if (controller == QLatin1String("Knob"))
             return onStrip ? QSize(200, 112) : QSize(176, 112);
         if (onStrip && controller == QLatin1String("Keypad"))
             return widgetSize * 2;
         return square(112);
-    case 3:
+    case KeyImageSizeRule::TolvaneScreen:
         return {widgetSize.width() == 186 ? 560 : widgetSize.width() * 3, widgetSize.height() * 3};
-    case 4:
+    case KeyImageSizeRule::FendolSquare64:
         return square(64);
-    case 5:
-    case 6:
+    case KeyImageSizeRule::Square100:
+    case KeyImageSizeRule::ClassicSquare100:
         return square(100);
-    case 7:
+    case KeyImageSizeRule::DumbreSquare60:
         return square(60);
-    case 8:
+    case KeyImageSizeRule::VelkorS85:
         return information ? square(80) : square(85);
-    case 9:
+    case KeyImageSizeRule::Treggo96:
         return information ? square(80) : square(96);
-    case 10:
+    case KeyImageSizeRule::VelkorSV3Square96:
         return square(96);
-    case 11:
+    case KeyImageSizeRule::LorvaSquare96:
         return widgetSize == QSize(36, 36) ? square(80) : square(96);
-    case 12:
+    case KeyImageSizeRule::TebbinSquare60:
         return square(60);
-    case 13:
+    case KeyImageSizeRule::TebbinV25Square64:
         return square(64);
-    case 14:
+    case KeyImageSizeRule::KelmotSquare70:
         return square(70);
-    case 15:
+    case KeyImageSizeRule::TazmerSquare80:
         return square(80);
-    case 16:
+    case KeyImageSizeRule::BrodvakSquare74:
         return square(74);
-    case 17:
+    case KeyImageSizeRule::DunvelByFirmware:
         return DeviceFirmwareFlags::instance().isNewFirmware(modelKey, serialNumber) ? square(64) : square(70);
-    case 18:
+    case KeyImageSizeRule::HadrixKeyPad96:
         return square(96);
-    case 19:
+    case KeyImageSizeRule::JorskStrip:
         if ((controller == QLatin1String("Keypad") && onStrip) || controller == QLatin1String("Card"))
             return widgetSize * 3;
         return square(96);
-    default:
-        return square(96);
+    case KeyImageSizeRule::Default96:
+        break;
     }
+    return square(96);
 }

@@ -1,7 +1,7 @@
 #include "keylocationmap.h"
 
 #include "devicemodels/devicedatasheet.h"
-#include "devicemodels/modeltables.h"
+#include "devicemodels/devicemodelrecord.h"
 
 #include <QHash>
 #include <QStringList>
@@ -18,20 +18,6 @@ int fromList(const std::array<int, N> &list, int index, int fallback)
     return (index >= 0 && index < int(N)) ? list[std::size_t(index)] : fallback;
 }
 
-const QHash<QString, char> &groupsByKey()
-{
-    static const QHash<QString, char> table = [] {
-        QHash<QString, char> groups;
-        for (char group = 'A'; group <= 'Y'; ++group) {
-            const ModelTables::ModelGroup rows = ModelTables::keyGroup(group);
-            for (int i = 0; i < rows.keys.count; ++i)
-                groups.insert(QString::fromUtf8(rows.keys.items[i]), group);
-        }
-        return groups;
-    }();
-    return table;
-}
-
 // Rows of five, bottom row first: 11..15 / 6..10 / 1..5.
 int reversedRowsOfFive(int i) { return 5 * (2 - i / 5) + (i % 5) + 1; }
 
@@ -39,19 +25,9 @@ int reversedRowsOfFive(int i) { return 5 * (2 - i / 5) + (i % 5) + 1; }
 
 char KeyLocationMap::groupOf(const QString &modelKey)
 {
-    const auto it = groupsByKey().constFind(modelKey);
-    if (it != groupsByKey().cend())
-        return it.value();
-    switch (DeviceDatasheet::getOriginType(modelKey)) {
-    case OriginObrech:
-        return 'E';
-    case OriginVarnok:
-        return 'G';
-    case OriginTazmer:
-        return 'H';
-    default:
-        return 0;
-    }
+    // The record holds the listed group, else the group of the model's family (Obrech E,
+    // Varnok G, Tazmer H).
+    return DeviceModelRecords::of(modelKey).keyNumbering;
 }
 
 int KeyLocationMap::mapToDeviceLocation(const QString &modelKey, int i)

@@ -1,24 +1,12 @@
 #include "modelfeatures.h"
 
 #include "devicemodels/devicefirmwareflags.h"
+#include "devicemodels/devicemodelrecord.h"
 #include "devicemodels/modeltables.h"
-
-#include <QSet>
-
-namespace {
-
-QSet<QString> toSet(const ModelTables::KeySpan &keys)
-{
-    const QStringList list = keys.toList();
-    return QSet<QString>(list.cbegin(), list.cend());
-}
-
-} // namespace
 
 bool ModelFeatures::isSupportDisplayLogoAfterUpload(const QString &modelKey)
 {
-    static const QSet<QString> keys = toSet(ModelTables::featureLogo());
-    return keys.contains(modelKey);
+    return DeviceModelRecords::of(modelKey).features.logoAfterUpload;
 }
 
 QStringList ModelFeatures::supportAdjustLED() { return ModelTables::featureLed().toList(); }
@@ -30,17 +18,16 @@ QStringList ModelFeatures::unsupportedPagesDevices() { return ModelTables::featu
 bool ModelFeatures::isSupportMotionGraphDevices(const QString &modelKey, const QString &firmwareVersion,
                                                 const QString &serialNumber)
 {
-    static const QSet<QString> always = toSet(ModelTables::featureMotionAlways());
-    static const QSet<QString> byRecordedFirmware = toSet(ModelTables::featureMotionFlag());
-    static const QSet<QString> byVersion = toSet(ModelTables::featureMotionVersion());
-    if (always.contains(modelKey))
+    switch (DeviceModelRecords::of(modelKey).features.motion) {
+    case MotionRule::Always:
         return true;
-    if (byRecordedFirmware.contains(modelKey))
+    case MotionRule::ByRecordedFirmware:
         return DeviceFirmwareFlags::instance().isNewFirmware(modelKey, serialNumber);
-    if (byVersion.contains(modelKey)) {
-        if (firmwareVersion.isEmpty())
-            return false;
-        return firmwareVersion.split(QLatin1Char('.')).constFirst().contains(QLatin1String("V3"));
+    case MotionRule::ByVersionText:
+        return !firmwareVersion.isEmpty()
+            && firmwareVersion.split(QLatin1Char('.')).constFirst().contains(QLatin1String("V3"));
+    case MotionRule::Never:
+        break;
     }
     return false;
 }

@@ -32,14 +32,6 @@ struct KeyTextSpan
     int count = 0;
 };
 
-// A row set of a per-model table: model keys matched whole, and families whose every key
-// matches (also keys that no row names).
-struct ModelGroup
-{
-    KeySpan keys;
-    std::vector<int> families;
-};
-
 struct VidPidRow
 {
     const char *key;
@@ -55,22 +47,15 @@ struct CatalogueEntry
     int rows;
 };
 
-struct GridGroup
-{
-    int columns;
-    int rows;
-    ModelGroup models;
-};
-
 struct HiddenDevices
 {
     KeySpan editions;
     KeySpan names;
 };
 
-// Model identification: USB ids in row order, and the members of each family 1..15.
+// Model identification: USB ids in row order. The family, key numbering, key image rules,
+// HID transport and plug-in grid of each model are its record (devicemodelrecord.h).
 const VidPidRow *vidPidRows(int *count);
-KeySpan familyKeys(int family);
 
 // Display names: keys shown under their own spelling, and keys with a name of their own.
 KeySpan displayNamesSameAsKey();
@@ -78,21 +63,6 @@ KeyTextSpan displayNamesOfTheirOwn();
 
 // The device catalogue (name and key grid per model).
 const CatalogueEntry *catalogue(int *count);
-
-// Key numbering groups 'A' to 'Y'.
-ModelGroup keyGroup(char group);
-
-// Key image size rows 1..19 (row 20 is the default) and orientation rows 1..7.
-ModelGroup imageSizeRow(int order);
-ModelGroup orientationRow(int row);
-ModelGroup pngWhenTransparent();
-
-// HID transport: packet-size groups 1..3 (64, 512, 1024 bytes), report-id groups 1..2 (0, 4).
-ModelGroup packetGroup(int group);
-ModelGroup reportIdGroup(int group);
-
-// Key grids given to plug-ins, in table order.
-QList<GridGroup> pluginGrid();
 
 // Models supported beside the fifteen families.
 KeySpan supportedWithoutFamily();

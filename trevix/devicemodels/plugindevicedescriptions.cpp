@@ -2,7 +2,7 @@
 
 #include "devicemodels/catalogueservices.h"
 #include "devicemodels/devicedatasheet.h"
-#include "devicemodels/modelselector.h"
+#include "devicemodels/devicemodelrecord.h"
 
 #include <QCryptographicHash>
 
@@ -25,14 +25,7 @@ PluginDeviceDescriptions &PluginDeviceDescriptions::instance()
 
 QSize PluginDeviceDescriptions::gridFor(const QString &modelKey)
 {
-    static const ModelRuleTable<QSize> table = [] {
-        ModelRuleTable<QSize> rows;
-        for (const ModelTables::GridGroup &group : ModelTables::pluginGrid())
-            rows.append(ModelSelector(group.models), QSize(group.columns, group.rows));
-        return rows;
-    }();
-    const QSize *grid = table.find(modelKey);
-    return grid ? *grid : QSize(1, 1);
+    return DeviceModelRecords::of(modelKey).pluginGrid;
 }
 
 QString PluginDeviceDescriptions::digestId(const QString &text)

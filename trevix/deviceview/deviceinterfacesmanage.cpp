@@ -1,5 +1,6 @@
 #include "deviceview/deviceinterfacesmanage.h"
 
+#include "devicemodels/modelkeys.h"
 #include "deviceview/deviceviewservices.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "edition/kxcoreconfiguration.h"
@@ -46,15 +47,16 @@ DeviceInterfacesManage *DeviceInterfacesManage::getInstance()
 
 DeviceInterfacesManage::DeviceInterfacesManage()
 {
-    m_templates.insert(QStringLiteral("VarnokProWUS"), pair(0x1020, 0x6603, 0x1021, 0x6603));
-    m_templates.insert(QStringLiteral("TazmerMiniW"), pair(0x1040, 0x5548, 0x1037, 0x5548));
-    m_templates.insert(QStringLiteral("Orvo-Hadrix-Dialpod"), pair(0x1015, 0x5548, 0x1016, 0x5548));
+    m_templates.insert(QString::fromUtf8(ModelKeys::VarnokProWUS), pair(0x1020, 0x6603, 0x1021, 0x6603));
+    m_templates.insert(QString::fromUtf8(ModelKeys::TazmerMiniW), pair(0x1040, 0x5548, 0x1037, 0x5548));
+    m_templates.insert(QString::fromUtf8(ModelKeys::OrvoHadrixDialpod), pair(0x1015, 0x5548, 0x1016, 0x5548));
 }
 
 bool DeviceInterfacesManage::openDirect(KXDevice *device, int vendorId, int productId, const QString &serialNumber)
 {
     const QString model = device->getCurrentDeviceUUID();
-    const bool reportZero = model == QLatin1String("Orvo-Hadrix-Dialpod") || model == QLatin1String("TazmerMiniW");
+    const bool reportZero = model == QLatin1String(ModelKeys::OrvoHadrixDialpod)
+        || model == QLatin1String(ModelKeys::TazmerMiniW);
     return device->open(vendorId, productId, serialNumber, kUsagePage, kUsage, reportZero ? 0 : 4,
                         KXDevice::ModeWired);
 }
@@ -62,7 +64,7 @@ bool DeviceInterfacesManage::openDirect(KXDevice *device, int vendorId, int prod
 bool DeviceInterfacesManage::openSecond(KXDevice *device, int vendorId, int productId, const QString &serialNumber,
                                         bool switchOver)
 {
-    const bool dialpod = device->getCurrentDeviceUUID() == QLatin1String("Orvo-Hadrix-Dialpod");
+    const bool dialpod = device->getCurrentDeviceUUID() == QLatin1String(ModelKeys::OrvoHadrixDialpod);
     if (!switchOver && dialpod)
         return device->open(vendorId, productId, serialNumber, kUsagePage, kUsage, 0, KXDevice::ModeWired);
     return device->open(vendorId, productId, serialNumber, kUsagePage, kUsage, 4, KXDevice::ModeWireless);

@@ -37,8 +37,8 @@ enum class DeviceViewLayout {
 };
 
 // The family dispatch of the device view: rows tried in order, the first hit wins. A row
-// matches a model key by exact, case-sensitive comparison with its list ("Orvo-Tebbin " with
-// its trailing blank is a key of its own) or by the key's family.
+// matches a model key by exact, case-sensitive comparison with its list (a key with a
+// trailing blank is a key of its own) or by the key's family.
 struct DeviceViewDispatchRow
 {
     int order = 0;

@@ -19,7 +19,7 @@ public:
     static bool isAlwaysRefresh(const QString &modelKey);
     // Models put to sleep and woken by the view's own "sleep" and "wake" packets.
     static bool isSleepWakeModel(const QString &modelKey);
-    // "Grelp", "ElbrinE", "QARNElbrin": views that run a background frame sender.
+    // The Grelp screens: views that run a background frame sender.
     static bool isGrelpFamilyView(const QString &modelKey);
     // The screen devices whose touch acknowledgements carry a point.
     static bool isDunvelV3Family(const QString &modelKey);

@@ -210,7 +210,7 @@ public:
     QWidget *getJorskShowWidget() const { return m_jorskShowWidget; }
     // The light swatches of a Pirrel Pro view; each has a slot sendDeviceLightChange(QColor).
     void setLightKnobLabels(const QList<QObject *> &labels);
-    // The floating window of the on-screen virtual device ("VirtualTrevix" views only).
+    // The floating window of the on-screen virtual device (its views only).
     void setVirtualDeviceWindow(QWidget *window) { m_virtualDeviceWindow = window; }
     // The virtual device's key grid (kxdevicedisplaywidget_virtualdevice.cpp); null for other
     // models. Its keys become the view's key list whenever its grid changes.

@@ -4,6 +4,7 @@
 #include "common/languageutilities.h"
 #include "common/utilities.h"
 #include "devicemodels/devicedatasheet.h"
+#include "devicemodels/modelkeys.h"
 #include "deviceview/deviceviewfamilies.h"
 #include "deviceview/deviceviewservices.h"
 #include "deviceview/deviceviewstyles.h"
@@ -254,7 +255,7 @@ void KXDeviceDisplayWidget::onHelpButtonClicked()
 
 void KXDeviceDisplayWidget::onDeviceCheckTimeout()
 {
-    if (m_device && !m_device->isHidDeviceOpen() && m_modelKey != QLatin1String("VirtualTrevix")) {
+    if (m_device && !m_device->isHidDeviceOpen() && m_modelKey != QLatin1String(ModelKeys::VirtualTrevix)) {
         m_helpButton->show();
         m_helpButton->raise();
     }

@@ -2,6 +2,7 @@
 #include "deviceview/kxdevicedisplaywidget.h"
 
 #include "common/utilities.h"
+#include "devicemodels/modelkeys.h"
 #include "deviceview/deviceviewmodelgroups.h"
 
 #include "kxlibrary/protocol/deviceprotocol.h"
@@ -13,7 +14,7 @@ QByteArray KXDeviceDisplayWidget::constructImageData_BackGround(const QImage &im
         encoded = Utilities::QImageToQByteArray(image, "PNG", -1, false, 0, false, false);
     } else if (DeviceViewModelGroups::isGrelpFamilyView(m_modelKey)) {
         encoded = Utilities::QImageToQByteArray(image, "JPG", 60, true, 270, false, false);
-    } else if (m_modelKey == QLatin1String("Ostrun")) {
+    } else if (m_modelKey == QLatin1String(ModelKeys::Ostrun)) {
         encoded = Utilities::QImageToQByteArray(image, "JPG", 40, true, 180, false, false);
     } else {
         encoded = Utilities::QImageToQByteArray(image, "JPG", 60, true, 180, false, false);

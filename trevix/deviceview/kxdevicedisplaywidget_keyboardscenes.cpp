@@ -6,6 +6,8 @@
 #include "actions/keyboardlayoutsetting.h"
 #include "common/utilities.h"
 #include "devicemodels/devicedatasheet.h"
+#include "devicemodels/devicemodelrecord.h"
+#include "devicemodels/modelkeys.h"
 #include "kxlibrary/protocol/deviceprotocol.h"
 #include "deviceview/deviceviewservices.h"
 #include "keys/kxactioncanvaslabel.h"
@@ -258,11 +260,10 @@ void KXDeviceDisplayWidget::onKeyboardToggleClicked()
         m_keyboardPicture->setFixedSize(1024, 384);
         const QString model = m_device ? m_device->getCurrentDeviceUUID() : m_modelKey;
         if (m_layoutIndex <= 2) {
-            static const QStringList standard{QStringLiteral("VarnokProUS"), QStringLiteral("Hennox PRO"),
-                                              QStringLiteral("VarnokProWUS"), QStringLiteral("VarnokProNewer")};
+            static const QStringList standard = DeviceModelRecords::keysListed(ModelList::StandardLayoutKeyboards);
             if (standard.contains(model))
                 m_layoutIndex = 0;
-            else if (model == QLatin1String("VarnokProEU"))
+            else if (model == QLatin1String(ModelKeys::VarnokProEU))
                 m_layoutIndex = 2;
             // The same picture the view's own OS choice shows: Windows for "Windows" (or,
             // with neither text, OS index 0), Mac otherwise.

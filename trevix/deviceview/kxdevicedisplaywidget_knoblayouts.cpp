@@ -2,6 +2,7 @@
 // Orvo-Dresk, Lorva).
 #include "deviceview/kxdevicedisplaywidget.h"
 
+#include "devicemodels/modelkeys.h"
 #include "deviceview/deviceviewstyles.h"
 #include "deviceview/keyslicegaps.h"
 #include "deviceview/kxdevicebackgrounddisplaywidget.h"
@@ -61,7 +62,8 @@ void KXDeviceDisplayWidget::buildTebbinLayout()
     if (!threeRows) {
         auto *scenes = new QHBoxLayout;
         scenes->setSpacing(20);
-        const bool rudvek = m_modelKey == QLatin1String("RudvekTebbin") || m_modelKey == QLatin1String("RudvekTebbinV25");
+        const bool rudvek = m_modelKey == QLatin1String(ModelKeys::RudvekTebbin)
+            || m_modelKey == QLatin1String(ModelKeys::RudvekTebbinV25);
         const QStringList pictures{QStringLiteral(":/images/previousScene.jpg"), QStringLiteral(":/images/defaultScene.jpg"),
                                    QStringLiteral(":/images/nextScene.jpg")};
         const QStringList styles{QStringLiteral("border-radius: 38px;  border-image:  url(:/images/previousScene.jpg)"),

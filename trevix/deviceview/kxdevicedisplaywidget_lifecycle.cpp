@@ -2,6 +2,7 @@
 #include "deviceview/kxdevicedisplaywidget.h"
 
 #include "common/utilities.h"
+#include "devicemodels/modelkeys.h"
 #include "deviceview/deviceviewmodelgroups.h"
 #include "deviceview/deviceviewservices.h"
 #include "deviceview/framedecoderthread.h"
@@ -42,7 +43,7 @@ KXDeviceDisplayWidget::KXDeviceDisplayWidget(const QString &modelKey, const QStr
     m_device = device.data();
     m_frameDevice = device.data();
 
-    if (DeviceDatasheet::getOriginType(modelKey) == OriginVarnok || modelKey == QLatin1String("Tolvane"))
+    if (DeviceDatasheet::getOriginType(modelKey) == OriginVarnok || modelKey == QLatin1String(ModelKeys::Tolvane))
         device->setMaxPacketSubtractLenght(2);
 
     // Decoder frames: the Grelp family queues them for its sender thread, the others write
@@ -118,7 +119,7 @@ void KXDeviceDisplayWidget::setLightKnobLabels(const QList<QObject *> &labels)
 
 bool KXDeviceDisplayWidget::toggleVirtualTrevix()
 {
-    if (m_modelKey != QLatin1String("VirtualTrevix") || !m_virtualDeviceWindow)
+    if (m_modelKey != QLatin1String(ModelKeys::VirtualTrevix) || !m_virtualDeviceWindow)
         return false;
     if (m_virtualDeviceWindow->isVisible()) {
         m_virtualDeviceWindow->hide();

@@ -4,6 +4,7 @@
 
 #include "common/languageutilities.h"
 #include "common/utilities.h"
+#include "devicemodels/modelkeys.h"
 #include "deviceview/deviceviewfamilies.h"
 #include "kxlibrary/protocol/deviceprotocol.h"
 #include "deviceview/deviceviewservices.h"
@@ -64,7 +65,7 @@ QString KXDeviceDisplayWidget::lorvaStyleKey(const QString &modelKey)
     if (modeKey.isEmpty())
         return QString();
     // The one model whose style key does not share the prefix of its other keys.
-    const QString prefix = modelKey == QLatin1String("QARNLorva") ? QStringLiteral("QARNLorva")
+    const QString prefix = modelKey == QLatin1String(ModelKeys::QARNLorva) ? QString::fromUtf8(ModelKeys::QARNLorva)
                                                                  : modeKey.section(QLatin1Char('/'), 0, 0);
     return prefix + QStringLiteral("/diyStyle_%1");
 }

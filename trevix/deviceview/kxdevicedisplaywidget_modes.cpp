@@ -4,6 +4,7 @@
 
 #include "common/utilities.h"
 #include "devicemodels/devicedatasheet.h"
+#include "devicemodels/devicemodelrecord.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/kxdevice.h"
 #include "kxlibrary/protocol/deviceprotocol.h"
@@ -28,8 +29,7 @@ bool isObrech(const QString &modelKey)
 
 const QSet<QString> &fixedGateModels()
 {
-    static const QSet<QString> models{QStringLiteral("GryndelUrmask"), QStringLiteral("Obrech"),
-                                      QStringLiteral("KeldrunDevice"), QStringLiteral("DrubelPlayDeck")};
+    static const QSet<QString> models = DeviceModelRecords::keySet(ModelList::ModeAnimationGate);
     return models;
 }
 
@@ -112,7 +112,7 @@ void KXDeviceDisplayWidget::applyModeAnimationGate(QAbstractButton *button)
     const QString model = m_device->getCurrentDeviceUUID();
     QSet<QString> gate = DeviceDatasheet::getCustomUUIDsForType(OriginDunvel);
     gate.unite(fixedGateModels());
-    const bool open = (gate.contains(model) && bool(Utilities::Dev_firmware_Ver[QStringLiteral("Trevix[Mundrik]")]))
+    const bool open = (gate.contains(model) && Utilities::Dev_firmware_Ver.forDevice(model, m_serialNumber))
                       || fixedGateModels().contains(model);
     if (!open)
         return;

@@ -5,6 +5,7 @@
 #include "common/languageutilities.h"
 #include "common/utilities.h"
 #include "devicemodels/devicedatasheet.h"
+#include "devicemodels/modelkeys.h"
 #include "deviceview/keyslicegaps.h"
 #include "deviceview/kxlightknolabel.h"
 #include "keys/kxactioncanvaslabel.h"
@@ -229,7 +230,7 @@ void KXDeviceDisplayWidget::buildPirrelLayout()
         placeholderColumn->addStretch(3);
         placeholderColumn->addWidget(m_placeholders[0]);
         placeholderColumn->addStretch(2);
-        if (m_modelKey == QLatin1String("VENTIKPRO")) {
+        if (m_modelKey == QLatin1String(ModelKeys::VENTIKPRO)) {
             m_pagesRadio->hide();
             m_scenesRadio->hide();
             m_placeholders[0]->hide();

@@ -7,6 +7,7 @@
 #include "canvas/kxactiontouchbarwidget.h"
 #include "common/utilities.h"
 #include "devicemodels/devicedatasheet.h"
+#include "devicemodels/modelkeys.h"
 #include "deviceview/actionringpanel.h"
 #include "deviceview/deviceviewservices.h"
 #include "deviceview/elbrincalibrationdialog.h"
@@ -215,7 +216,7 @@ void KXDeviceDisplayWidget::displayActionWidget(const ActionData &action)
         return;
     }
     if (ring->isActionRingPageCurrent() && ring->currentActionId() == action.ActionID) {
-        ring->goWidgetForWidgetName(QStringLiteral("Orvo-Hadrix-Dialpod"));
+        ring->goWidgetForWidgetName(QString::fromUtf8(ModelKeys::OrvoHadrixDialpod));
         if (!isMainWindowAway())
             return;
     }

@@ -3,6 +3,8 @@
 
 #include "common/utilities.h"
 #include "devicemodels/devicedatasheet.h"
+#include "devicemodels/devicemodelrecord.h"
+#include "devicemodels/modelkeys.h"
 #include "edition/kxcoreconfiguration.h"
 #include "deviceview/deviceviewmodelgroups.h"
 #include "deviceview/deviceviewservices.h"
@@ -20,16 +22,13 @@ bool KXDeviceDisplayWidget::isConfigurationReporter(const KXDevice *device)
     if (!device)
         return false;
     const QString model = device->getCurrentDeviceUUID();
-    return (DeviceDatasheet::getOriginType(model) == OriginVarnok || model == QLatin1String("Tolvane"))
+    return (DeviceDatasheet::getOriginType(model) == OriginVarnok || model == QLatin1String(ModelKeys::Tolvane))
            && !PirrelProTouchReports::isNewFirmware(device);
 }
 
 void KXDeviceDisplayWidget::onFullScreenClickReport(const QString &model, const QByteArray &report)
 {
-    static const QStringList fullScreenModels{
-        QStringLiteral("DunvelV3"),     QStringLiteral("DunvelV3-E"),       QStringLiteral("DunvelPro"),
-        QStringLiteral("DunvelPro-E"),  QStringLiteral("PELTRIN_TM_RendikP"), QStringLiteral("QARNDunvelV3"),
-        QStringLiteral("FelvaroDunvelV3"), QStringLiteral("KROV–Glendro"),   QStringLiteral("PennoxE")};
+    static const QStringList fullScreenModels = DeviceModelRecords::keysListed(ModelList::FullScreenClickScreens);
     static const QByteArray arx("ACK\0ARX", 7);
     DeviceViewServices &services = DeviceViewServices::instance();
     if (report.size() < 14 || !fullScreenModels.contains(model) || !report.left(11).contains(arx)
@@ -48,7 +47,7 @@ quint16 KXDeviceDisplayWidget::lastStripTouchIdentifier() const
 void KXDeviceDisplayWidget::onKeyboardStripReport(KXDevice *device, const QByteArray &report,
                                                   bool newFirmwarePirrelPro)
 {
-    const bool tolvane = device->getCurrentDeviceUUID() == QLatin1String("Tolvane");
+    const bool tolvane = device->getCurrentDeviceUUID() == QLatin1String(ModelKeys::Tolvane);
     if (!tolvane && !newFirmwarePirrelPro)
         return;
     static const QByteArray connected("ACK\0\0CONSUC", 11);
@@ -97,7 +96,7 @@ void KXDeviceDisplayWidget::onDeviceReport(KXDevice *device, const QByteArray &r
         onPirrelProTouchReport(report);
         return;
     }
-    if (family == OriginVarnok || model == QLatin1String("Tolvane")) {
+    if (family == OriginVarnok || model == QLatin1String(ModelKeys::Tolvane)) {
         onKeyboardStripReport(device, report, false);
         return;
     }

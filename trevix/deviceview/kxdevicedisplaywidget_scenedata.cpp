@@ -2,6 +2,7 @@
 #include "deviceview/kxdevicedisplaywidget.h"
 
 #include "devicemodels/devicedatasheet.h"
+#include "devicemodels/devicemodelrecord.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/kxdevice.h"
 #include "kxlibrary/volumecontroller.h"
@@ -20,16 +21,7 @@ namespace {
 
 const QStringList &displayModeModels()
 {
-    static const QStringList models{
-        QStringLiteral("Trevix[Mundrik]"),   QStringLiteral("TrevixMundrikCHDevice"),
-        QStringLiteral("DunvelV3"),          QStringLiteral("DunvelV3-E"),
-        QStringLiteral("DunvelPro"),         QStringLiteral("DunvelPro-E"),
-        QStringLiteral("PELTRIN_TM_RendikP"), QStringLiteral("QARNDunvelV3"),
-        QStringLiteral("FelvaroDunvelV3"),   QString::fromUtf8("KROV\u2013Glendro"),
-        QStringLiteral("PennoxE"),           QStringLiteral("GryndelUrmask"),
-        QStringLiteral("Gravlo"),            QStringLiteral("Obbern"),
-        QStringLiteral("Trevix[Kelmot]"),    QStringLiteral("Brodvak"),
-    };
+    static const QStringList models = DeviceModelRecords::keysListed(ModelList::DisplayModeScreens);
     return models;
 }
 

@@ -2,6 +2,7 @@
 #include "deviceview/kxdevicedisplaywidget.h"
 
 #include "common/utilities.h"
+#include "devicemodels/modelkeys.h"
 #include "kxlibrary/protocol/deviceprotocol.h"
 #include "edition/kxcoreconfiguration.h"
 #include "kxlibrary/kxdevice.h"
@@ -45,7 +46,7 @@ void KXDeviceDisplayWidget::onNearLinkConnectStatus(KXDevice *device, int status
     device->setBrightness(Utilities::getDeviceBrightness(KXCoreConfiguration::getSoftwareUUID(),
                                                          device->getCurrentDeviceUUID(), device->getSerialNumber()),
                           true);
-    if (m_modelKey == QLatin1String("VarnokProWUS"))
+    if (m_modelKey == QLatin1String(ModelKeys::VarnokProWUS))
         device->writeCommand(DeviceProtocol::commandRecord(DeviceProtocol::keyboardInformationRequest()), false);
     if (!m_keyboardWebMode)
         refreshDisplay();

@@ -1,4 +1,4 @@
-// KXDeviceDisplayWidget: the view of the on-screen virtual device ("VirtualTrevix").
+// KXDeviceDisplayWidget: the view of the on-screen virtual device.
 #include "deviceview/kxdevicedisplaywidget.h"
 
 #include "common/utilities.h"

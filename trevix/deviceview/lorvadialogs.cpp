@@ -2,6 +2,7 @@
 
 #include "common/languageutilities.h"
 #include "common/utilities.h"
+#include "devicemodels/modelkeys.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -81,20 +82,20 @@ LorvaCustomMessageBox::LorvaCustomMessageBox(const QString &settingsFilePath, QW
 QString LorvaCustomMessageBox::dontAskAgainKey(const QString &modelKey)
 {
     static const QHash<QString, QString> keys{
-        {QStringLiteral("Orvo-Lorva"), QStringLiteral("Lorva/checkbox")},
-        {QStringLiteral("Velkor Brodvak"), QStringLiteral("Brodvak/checkbox")},
-        {QStringLiteral("OstrelS1"), QStringLiteral("OstrelS1/checkbox")},
-        {QStringLiteral("Estovar"), QStringLiteral("EstovarLorva/checkbox")},
-        {QStringLiteral("vontrelLorva"), QStringLiteral("vontrelLorva/checkbox")},
-        {QStringLiteral("Orvo-LorvaE"), QStringLiteral("LorvaE/checkbox")},
-        {QStringLiteral("PELTRIN_TM_Ivrel"), QStringLiteral("PELTRIN_TM_Ivrel/checkbox")},
-        {QStringLiteral("vontrelLorvaR"), QStringLiteral("vontrelLorvaR/checkbox")},
-        {QStringLiteral("vontrelLorvaE"), QStringLiteral("vontrelLorvaE/checkbox")},
-        {QStringLiteral("VENTIKNEO"), QStringLiteral("VENTIKNEO/checkbox")},
-        {QStringLiteral("Skelda"), QStringLiteral("Skelda/checkbox")},
-        {QStringLiteral("Bonsk"), QStringLiteral("Bonsk/checkbox")},
-        {QStringLiteral("WistroLorvaV25"), QStringLiteral("Wistro/checkbox")},
-        {QStringLiteral("QARNLorva"), QStringLiteral("QARN/checkbox")},
+        {QString::fromUtf8(ModelKeys::OrvoLorva), QStringLiteral("Lorva/checkbox")},
+        {QString::fromUtf8(ModelKeys::VelkorBrodvak), QStringLiteral("Brodvak/checkbox")},
+        {QString::fromUtf8(ModelKeys::OstrelS1), QStringLiteral("OstrelS1/checkbox")},
+        {QString::fromUtf8(ModelKeys::Estovar), QStringLiteral("EstovarLorva/checkbox")},
+        {QString::fromUtf8(ModelKeys::VontrelLorva), QStringLiteral("vontrelLorva/checkbox")},
+        {QString::fromUtf8(ModelKeys::OrvoLorvaE), QStringLiteral("LorvaE/checkbox")},
+        {QString::fromUtf8(ModelKeys::PELTRINTMIvrel), QStringLiteral("PELTRIN_TM_Ivrel/checkbox")},
+        {QString::fromUtf8(ModelKeys::VontrelLorvaR), QStringLiteral("vontrelLorvaR/checkbox")},
+        {QString::fromUtf8(ModelKeys::VontrelLorvaE), QStringLiteral("vontrelLorvaE/checkbox")},
+        {QString::fromUtf8(ModelKeys::VENTIKNEO), QStringLiteral("VENTIKNEO/checkbox")},
+        {QString::fromUtf8(ModelKeys::Skelda), QStringLiteral("Skelda/checkbox")},
+        {QString::fromUtf8(ModelKeys::Bonsk), QStringLiteral("Bonsk/checkbox")},
+        {QString::fromUtf8(ModelKeys::WistroLorvaV25), QStringLiteral("Wistro/checkbox")},
+        {QString::fromUtf8(ModelKeys::QARNLorva), QStringLiteral("QARN/checkbox")},
     };
     return keys.value(modelKey);
 }

@@ -2,6 +2,7 @@
 
 #include "common/utilities.h"
 #include "common/virtualtrevixconfig.h"
+#include "devicemodels/modelkeys.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "deviceview/virtualdevicelabel.h"
 #include "deviceview/virtualdevicewidget.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-const QString kModel = QStringLiteral("VirtualTrevix");
+const QString kModel = QString::fromUtf8(ModelKeys::VirtualTrevix);
 
 } // namespace
 

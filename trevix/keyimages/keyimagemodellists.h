@@ -19,7 +19,7 @@ public:
     // Models whose cached key images are 140 x 140.
     static bool isLargeButtonModel(const QString &modelKey);
     // Models whose key at row 3, column 0 draws its title at twice the size; the Varnok
-    // family counts with the grid of "VarnokPro".
+    // family counts with the grid of its first keyboard.
     static bool isLargeTitleKey(const QString &modelKey, int location);
     // The model that names the pressed-image grid of Grelp-family screens.
     static bool isGrelpScreen(const QString &modelKey);

@@ -7,6 +7,7 @@
 #include <QDropEvent>
 #include <QMimeData>
 
+#include "devicemodels/modelkeys.h"
 #include "keys/actionplacementrules.h"
 #include "scenes/kxprofilemanager.h"
 
@@ -27,7 +28,7 @@ ActionData payloadAction(const QMimeData *mime)
 // Actions a dial pad has no use for: it shows a single page and no folders.
 bool modelRefuses(const QString &modelKey, const QString &uuid)
 {
-    if (modelKey != QLatin1String("Orvo-Hadrix-Dialpod"))
+    if (modelKey != QLatin1String(ModelKeys::OrvoHadrixDialpod))
         return false;
     return uuid == QLatin1String("com.quenby.trevix.page.previous") || uuid == QLatin1String("com.quenby.trevix.page.next")
            || uuid == QLatin1String("com.quenby.trevix.page.goto")

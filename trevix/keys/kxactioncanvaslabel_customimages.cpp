@@ -9,6 +9,7 @@
 #include <QMovie>
 
 #include "common/utilities.h"
+#include "devicemodels/devicemodelrecord.h"
 #include "scenes/kxprofilemanager.h"
 
 namespace {
@@ -100,7 +101,7 @@ void KXActionCanvasLabel::removeCustomImages()
     }
 
     const QString model = getCurrentDeviceUUID();
-    if (model == QLatin1String("Grelp") || model == QLatin1String("ElbrinE") || model == QLatin1String("QARNElbrin")) {
+    if (DeviceModelRecords::of(model).isGrelpScreen()) {
         if (m_motionEffectMovie) {
             m_motionEffectMovie->stop();
             m_motionEffectMovie->setFileName(QString());

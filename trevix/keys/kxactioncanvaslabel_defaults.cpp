@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 
 #include "common/utilities.h"
+#include "devicemodels/devicemodelrecord.h"
 #include "edition/kxcoreconfiguration.h"
 #include "scenes/kxprofilemanager.h"
 
@@ -72,13 +73,7 @@ bool fixedSettingsFor(const QString &suffix, QJsonObject &settings)
 
 bool pirrelKnobDefaultImageModel(const QString &model)
 {
-    static const QStringList models{
-        QStringLiteral("Orvo-Pirrel"), QStringLiteral("Velkor Yelvo"), QStringLiteral("PELTRIN_TM_Plaskuv"),
-        QStringLiteral("KilvaroTolsev"), QStringLiteral("MarrowenClovanG"), QStringLiteral("sovanePirrel"),
-        QStringLiteral("QARNPirrel"), QStringLiteral("VENTIKPRO"), QStringLiteral("PirrelV25"),
-        QStringLiteral("TirsekEV25"), QStringLiteral("TirsekV25"), QStringLiteral("TirsekRV25"),
-        QStringLiteral("HabrelPirrelV25"), QStringLiteral("QerranPirrelV25"), QStringLiteral("PlovanDevice"),
-        QStringLiteral("Tenvor"), QStringLiteral("Orvo-PirrelE")};
+    static const QStringList models = DeviceModelRecords::keysListed(ModelList::PirrelKnobDefaultImages);
     return models.contains(model);
 }
 

@@ -13,6 +13,7 @@
 #include "actions/pluginactionlookup.h"
 #include "common/utilities.h"
 #include "devicemodels/devicedatasheet.h"
+#include "devicemodels/devicemodelrecord.h"
 #include "keyimages/keyimagedecorations.h"
 #include "keyimages/keyimagefiles.h"
 #include "keyimages/pluginimagedecoder.h"
@@ -72,17 +73,13 @@ QString KXActionCanvasLabel::changeDeviceImage(QString &name, const QString &uui
         return name;
     const QString model = getCurrentDeviceUUID();
     const int family = DeviceDatasheet::getOriginType(model);
-    static const QStringList variantList = {
-        QStringLiteral("Orvo-Pirrel"),  QStringLiteral("Velkor Yelvo"), QStringLiteral("PELTRIN_TM_Plaskuv"),
-        QStringLiteral("KilvaroTolsev"), QStringLiteral("MarrowenClovanG"), QStringLiteral("sovanePirrel"),
-        QStringLiteral("OstrelS3"),     QStringLiteral("VENTIKPRO"),    QStringLiteral("PlovanDevice"),
-        QStringLiteral("Tenvor"),       QStringLiteral("Orvo-PirrelE")};
+    static const QStringList variantList = DeviceModelRecords::keysListed(ModelList::PirrelImageVariants);
     QString suffix;
     if (family == OriginVarnok)
         suffix = QStringLiteral("_varnokPro");
     else if (variantList.contains(model))
         suffix = QStringLiteral("_png");
-    else if (model == QLatin1String("Grelp") || model == QLatin1String("ElbrinE") || model == QLatin1String("QARNElbrin")
+    else if (DeviceModelRecords::of(model).isGrelpScreen()
              || family == OriginPirrelPro || family == OriginJorsk)
         suffix = QStringLiteral("_Pirrelpro");
     if (suffix.isEmpty())

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "devicemodels/devicedatasheet.h"
+#include "devicemodels/devicemodelrecord.h"
 #include "keyimages/devicebackgroundentries.h"
 #include "keyimages/keybackgroundhost.h"
 #include "keyimages/keyimagemodellists.h"
@@ -21,7 +22,7 @@ std::atomic<int> s_capDelayMs{100};
 
 bool sceneForm(const QString &model, bool cap)
 {
-    static const QStringList models = {"Grelp", "ElbrinE", "QARNElbrin", "Tazmer", "KilvaroUlvaro", "Ulvaro", "Gaddon", "TazmerE"};
+    static const QStringList models = DeviceModelRecords::keysListed(ModelList::SceneFormBackgrounds);
     const int family = DeviceDatasheet::getOriginType(model);
     return models.contains(model) || family == OriginTazmer || family == OriginTolvane || (cap && family == OriginJorsk);
 }

@@ -5,16 +5,15 @@
 #include "keys/kxactioncanvaslabel.h"
 
 #include "devicemodels/devicedatasheet.h"
+#include "devicemodels/devicemodelrecord.h"
+#include "devicemodels/modelkeys.h"
 #include "kxlibrary/volumecontroller.h"
 
 namespace {
 
 const QStringList &pirrelModels()
 {
-    static const QStringList models = {
-        "Orvo-Pirrel", "Velkor Yelvo", "PELTRIN_TM_Plaskuv", "KilvaroTolsev", "MarrowenClovanG", "sovanePirrel",
-        "OstrelS3",    "QARNPirrel",   "VENTIKPRO",          "PirrelV25",     "QerranPirrelV25", "TirsekEV25",
-        "TirsekV25",   "TirsekRV25",   "HabrelPirrelV25",    "PlovanDevice",  "Tenvor",          "Orvo-PirrelE"};
+    static const QStringList models = DeviceModelRecords::keysListed(ModelList::PirrelImageChoosers);
     return models;
 }
 
@@ -36,7 +35,7 @@ bool isProFamily(const QString &model)
 
 bool isProStyleModel(const QString &model)
 {
-    return model == QLatin1String("Grelp") || model == QLatin1String("ElbrinE") || model == QLatin1String("QARNElbrin")
+    return DeviceModelRecords::of(model).isGrelpScreen()
         || isProFamily(model);
 }
 
@@ -110,7 +109,8 @@ QString KXActionCanvasLabel::getMultimediaActionImage(int index) const
         return QStringLiteral("Images/btn_media_volume");
     }
     if (knob && index == 0) {
-        const bool shortList = isPirrel(model) && model != QLatin1String("MarrowenClovanG") && model != QLatin1String("sovanePirrel");
+        const bool shortList = isPirrel(model) && model != QLatin1String(ModelKeys::MarrowenClovanG)
+            && model != QLatin1String(ModelKeys::SovanePirrel);
         return shortList ? pick(grey, "Images/Pirrel_btn_media_volume.png", "Images/Pirrel_btn_media_volume_grey.png")
                          : pick(grey, "Images/btn_media_volume", "Images/btn_media_volume_grey");
     }
@@ -180,7 +180,8 @@ QString KXActionCanvasLabel::getSwitchProfileActionImage(int item) const
 {
     const QString model = getCurrentDeviceUUID();
     if (m_controller == QLatin1String("Knob")) {
-        if (isPirrel(model) && model != QLatin1String("PirrelV25") && model != QLatin1String("QerranPirrelV25"))
+        if (isPirrel(model) && model != QLatin1String(ModelKeys::PirrelV25)
+            && model != QLatin1String(ModelKeys::QerranPirrelV25))
             return QStringLiteral("Images/Pirrel_btn_switchProfile_knob");
         if (isProFamily(model))
             return QStringLiteral("Images/btn_switchProfile_knob_Pirrelpro");

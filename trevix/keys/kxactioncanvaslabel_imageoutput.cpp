@@ -13,6 +13,7 @@
 #include "common/utilities.h"
 #include "devicemodels/devicedatasheet.h"
 #include "devicemodels/keyimageencoder.h"
+#include "devicemodels/modelkeys.h"
 #include "keyimages/fullscreenimage.h"
 #include "keyimages/keyencodersettingscache.h"
 #include "keyimages/keyimagedecorations.h"
@@ -26,7 +27,7 @@ namespace {
 
 const QString kCarousel = QStringLiteral("com.quenby.trevix.multiactions.LunBo");
 const QString kSecondaryScreen = QStringLiteral("SecondaryScreen");
-const QString kDialpod = QStringLiteral("Orvo-Hadrix-Dialpod");
+const QString kDialpod = QString::fromUtf8(ModelKeys::OrvoHadrixDialpod);
 constexpr int kStillLimit = 9000;
 constexpr int kFrameLimit = 3000;
 
@@ -41,7 +42,7 @@ bool KXActionCanvasLabel::isStillImage() const
 int KXActionCanvasLabel::getImageMaxDataSize(int fallback) const
 {
     const QString model = getCurrentDeviceUUID();
-    if ((model == QLatin1String("VarnokProWUS") || model == QLatin1String("TazmerMiniW")) && m_device
+    if ((model == QLatin1String(ModelKeys::VarnokProWUS) || model == QLatin1String(ModelKeys::TazmerMiniW)) && m_device
         && m_device->getCurrentConnectMethod() == 2)
         return 2560;
     return fallback;
@@ -51,7 +52,8 @@ ImageStruct KXActionCanvasLabel::newKeyRecord() const
 {
     ImageStruct record;
     const QString model = getCurrentDeviceUUID();
-    if (m_controller == kSecondaryScreen && (model == QLatin1String("Pascol") || model == QLatin1String("Treggo"))) {
+    if (m_controller == kSecondaryScreen && (model == QLatin1String(ModelKeys::Pascol)
+        || model == QLatin1String(ModelKeys::Treggo))) {
         record.command = ImageStructCommand::SecondaryScreenImage;
         record.targetRect = m_tmpBackgroundImageRect;
     } else {

@@ -10,6 +10,7 @@
 #include "actions/pluginactionlookup.h"
 #include "common/utilities.h"
 #include "devicemodels/devicedatasheet.h"
+#include "devicemodels/modelkeys.h"
 #include "keyimages/keyimagedecorations.h"
 #include "keyimages/keyimagefiles.h"
 #include "keyimages/keyimagemodellists.h"
@@ -45,7 +46,7 @@ int cornerRadius(const QString &model, const QString &controller, int location, 
         radius = width / 2;
     if (!givenPixmap && KeyImageModelLists::isTazmerList(model))
         radius = 6;
-    if (!givenPixmap && controller == QLatin1String("Knob") && model == QLatin1String("Orvo-Hadrix-Dialpod"))
+    if (!givenPixmap && controller == QLatin1String("Knob") && model == QLatin1String(ModelKeys::OrvoHadrixDialpod))
         radius = width / 4;
     return radius;
 }

@@ -11,6 +11,7 @@
 #include "actions/pluginactionlookup.h"
 #include "common/utilities.h"
 #include "devicemodels/devicedatasheet.h"
+#include "devicemodels/modelkeys.h"
 #include "keyimages/keyimagefiles.h"
 #include "scenes/kxprofilemanager.h"
 
@@ -66,7 +67,7 @@ void KXActionCanvasLabel::setImage(const QString &fileName)
             const int family = DeviceDatasheet::getOriginType(getCurrentDeviceUUID());
             if (m_action.UUID == kPageChange && m_controller == QLatin1String("Knob")
                 && (family == OriginTebbin || family == OriginPirrel || family == OriginPirrelPro || family == OriginVarnok
-                    || getCurrentDeviceUUID() == QLatin1String("Sorvand"))) {
+                    || getCurrentDeviceUUID() == QLatin1String(ModelKeys::Sorvand))) {
                 const QStringList names = KXProfileManager::instance()->getAllPageKXProfileNames();
                 const QStringList paths = KXProfileManager::instance()->getAllPageKXProfilePaths();
                 for (int i = 0; i < names.size() && i < paths.size(); ++i)

@@ -8,6 +8,8 @@
 #include "actions/pluginactionlookup.h"
 #include "common/utilities.h"
 #include "devicemodels/devicedatasheet.h"
+#include "devicemodels/devicemodelrecord.h"
+#include "devicemodels/modelkeys.h"
 #include "keys/actionsecrets.h"
 #include "keys/keyhost.h"
 #include "keys/storedactionreader.h"
@@ -19,11 +21,7 @@ namespace {
 // Models whose full-screen image mode a newly installed action ends.
 bool endsFullScreenImageMode(const QString &model)
 {
-    static const QStringList models{QStringLiteral("DunvelV3-E"),     QStringLiteral("DunvelPro"),
-                                    QStringLiteral("DunvelPro-E"),    QStringLiteral("PELTRIN_TM_RendikP"),
-                                    QStringLiteral("DunvelV3"),       QStringLiteral("PennoxE"),
-                                    QString::fromUtf8("KROV–Glendro"), QStringLiteral("FelvaroDunvelV3"),
-                                    QStringLiteral("QARNDunvelV3")};
+    static const QStringList models = DeviceModelRecords::keysListed(ModelList::FullScreenImageModeEnders);
     return models.contains(model);
 }
 
@@ -36,7 +34,7 @@ bool pageChangeOnEveryPage(const QString &model)
     case DeviceOriginType::OriginVarnok:
         return true;
     default:
-        return model == QLatin1String("Sorvand");
+        return model == QLatin1String(ModelKeys::Sorvand);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "actions/keyboardlayoutsetting.h"
 #include "common/utilities.h"
 #include "devicemodels/devicedatasheet.h"
+#include "devicemodels/modelkeys.h"
 #include "kxlibrary/hotkeykeyvaluehandler.h"
 #include "kxlibrary/imagestruct.h"
 #include "kxlibrary/kxdevice.h"
@@ -476,7 +477,7 @@ void KXActionCanvasLabel::sendRotationImage(KnobActionType type)
     const bool secondaryScreen = m_controller == QLatin1String("SecondaryScreen");
     ImageStruct record;
     record.command = ImageStructCommand::KeyImage;
-    if (getCurrentDeviceUUID() == QLatin1String("Pascol") && secondaryScreen) {
+    if (getCurrentDeviceUUID() == QLatin1String(ModelKeys::Pascol) && secondaryScreen) {
         record.command = ImageStructCommand::SecondaryScreenImage;
         record.targetRect = m_tmpBackgroundImageRect;
     }

@@ -5,6 +5,8 @@
 #include "actions/builtinactiontypes.h"
 #include "actions/plugineventsender.h"
 #include "common/utilities.h"
+#include "devicemodels/devicemodelrecord.h"
+#include "devicemodels/modelkeys.h"
 #include "keys/actionsecrets.h"
 #include "scenes/kxprofilemanager.h"
 
@@ -260,10 +262,10 @@ void KXActionCanvasLabel::TouchTap(int x, int y, int row, bool hold)
 bool KXActionCanvasLabel::screenTouchPoint(int &x, int &y) const
 {
     const QString model = getCurrentDeviceUUID();
-    if (model != QLatin1String("Grelp") && model != QLatin1String("ElbrinE") && model != QLatin1String("QARNElbrin"))
+    if (!DeviceModelRecords::of(model).isGrelpScreen())
         return false;
     const QSize image = Utilities::getDeviceSize(model, m_controller, m_tmpMotionGraphImage.size(), m_largeButton ? 1 : 0);
-    const int n = Utilities::mapToSoftwareLocation(QStringLiteral("Grelp"), m_location) - 1;
+    const int n = Utilities::mapToSoftwareLocation(QString::fromUtf8(ModelKeys::Grelp), m_location) - 1;
     const int column = n % 5;
     const int row = n / 5;
     x = image.height() / 2 + column * 163 + 55;

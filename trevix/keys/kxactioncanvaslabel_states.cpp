@@ -5,6 +5,7 @@
 
 #include "common/utilities.h"
 #include "devicemodels/devicedatasheet.h"
+#include "devicemodels/modelkeys.h"
 #include "keys/globaltitlestyle.h"
 
 namespace {
@@ -300,9 +301,9 @@ int KXActionCanvasLabel::modelDefaultFontSize() const
     const DeviceOriginType origin = DeviceDatasheet::getOriginType(model);
     if (origin == DeviceOriginType::OriginPirrel || origin == DeviceOriginType::OriginPirrelPro)
         return 13;
-    if (model == QLatin1String("QARNFendol") || model == QLatin1String("QARNTebbin"))
+    if (model == QLatin1String(ModelKeys::QARNFendol) || model == QLatin1String(ModelKeys::QARNTebbin))
         return 10;
-    if (model == QLatin1String("QARNLorva"))
+    if (model == QLatin1String(ModelKeys::QARNLorva))
         return 12;
     return 8;
 }

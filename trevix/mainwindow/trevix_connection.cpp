@@ -7,6 +7,7 @@
 #include "devicebar/kxdebugger.h"
 #include "devicemodels/devicedatasheet.h"
 #include "devicemodels/drivers/devicescan.h"
+#include "devicemodels/modelkeys.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "edition/kxcoreconfiguration.h"
 #include "edition/vontrelcustomsupportdevices.h"
@@ -315,7 +316,7 @@ void Trevix::disconnectFromDevice(int vendorId, int productId, const QString &se
         m_canvas->onUsbDeviceDisconnected(device);
     }
     KXDeviceDisplayWidget *shown = m_canvas->currentDeviceWidget();
-    if (shown && model != QLatin1String("Orvo-Hadrix-Dialpod") && shown->getCurrentDevice()
+    if (shown && model != QLatin1String(ModelKeys::OrvoHadrixDialpod) && shown->getCurrentDevice()
         && shown->getCurrentDevice()->getCurrentDeviceUUID() == model
         && shown->getCurrentDevice()->getSerialNumber() == serialNumber)
         updateTitleDisplay(shown->getCurrentDevice());

@@ -11,6 +11,7 @@
 #include "devicemodels/devicedatasheet.h"
 #include "devicemodels/drivers/devicedrivers.h"
 #include "devicemodels/drivers/dunveldriver.h"
+#include "devicemodels/modelkeys.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "edition/kxcoreconfiguration.h"
 #include "inspector/kxpropertyinspectorwidget.h"
@@ -62,7 +63,8 @@ void Trevix::onDeviceConnected(KXDevice *device)
     if (m_setting)
         m_setting->checkForUpdaterFirmwaresInBackground(model, firmware, device->getVendorId(), device->getProductId());
     VarnokProChangeControl(device);
-    if (KXCoreConfiguration::getSoftwareUUID() == QLatin1String("QARNDovrin") && model == QLatin1String("QARNTebbin"))
+    if (KXCoreConfiguration::getSoftwareUUID() == QLatin1String("QARNDovrin")
+        && model == QLatin1String(ModelKeys::QARNTebbin))
         emit device->sigRefreshDisplay();
     DunvelDriver::sendStoredDirection(device, model);
 

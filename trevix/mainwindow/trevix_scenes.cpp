@@ -5,6 +5,7 @@
 #include "common/utilities.h"
 #include "devicebar/kxdeviceprofilemanagewidget.h"
 #include "devicemodels/devicedatasheet.h"
+#include "devicemodels/devicemodelrecord.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "keys/hardwareeventkey.h"
 #include "keys/kxactioncanvaslabel.h"
@@ -21,8 +22,7 @@ const QString kTestScene = QStringLiteral("TrevixProfileTest");
 
 bool isBackgroundOwnerModel(const QString &modelKey)
 {
-    return modelKey == QLatin1String("Grelp") || modelKey == QLatin1String("ElbrinE")
-           || modelKey == QLatin1String("QARNElbrin");
+    return DeviceModelRecords::of(modelKey).isGrelpScreen();
 }
 
 } // namespace

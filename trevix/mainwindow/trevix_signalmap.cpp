@@ -14,6 +14,7 @@
 #include "devicebar/kxdebugger.h"
 #include "devicebar/kxdeviceconnectlistwidget.h"
 #include "devicebar/kxdeviceprofilemanagewidget.h"
+#include "devicemodels/modelkeys.h"
 #include "inspector/kxactionpropertyinspectorlabel.h"
 #include "inspector/kxpropertyinspectorwidget.h"
 #include "keys/kxactioncanvaslabel.h"
@@ -237,7 +238,7 @@ void Trevix::trySwitchingToDefaultScene(const QString &modelKey)
     for (const ProfileInformation &scene : scenes) {
         // The themed pad keeps its theme: a scene for every application switches nothing there.
         if (scene.AppIdentifiers.value(0) == QLatin1String("*")
-            && Utilities::getCurrentDevice() != QLatin1String("Trevix[Wimbo]"))
+            && Utilities::getCurrentDevice() != QLatin1String(ModelKeys::TrevixWimbo))
             m_sceneBar->onSwitchToDefaultProfile(modelKey, scene.DeviceSerialNumber);
         // A keyboard goes back to its Keyboard scene.
         QString recordedName;

@@ -5,6 +5,7 @@
 #include "common/languageutilities.h"
 #include "common/utilities.h"
 #include "devicebar/kxdeviceprofilemanagewidget.h"
+#include "devicemodels/modelkeys.h"
 #include "deviceview/deviceinterfacesmanage.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "edition/kxcoreconfiguration.h"
@@ -61,7 +62,7 @@ void Trevix::updateWindowTiteDeviceStatus(KXDevice *device, bool setTitle, int s
     if (!device)
         return;
     QString state = deviceStateText(device);
-    if (device->getCurrentDeviceUUID() == QLatin1String("Orvo-Hadrix-Dialpod") && device->isHidDeviceOpen()) {
+    if (device->getCurrentDeviceUUID() == QLatin1String(ModelKeys::OrvoHadrixDialpod) && device->isHidDeviceOpen()) {
         const QString serial = device->getSerialNumber();
         if (!m_dialPodStates.contains(serial))
             m_dialPodStates.insert(serial, status == StatusNone ? StatusDisconnected : status);

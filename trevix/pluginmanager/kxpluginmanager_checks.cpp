@@ -11,6 +11,8 @@
 
 #include "common/utilities.h"
 #include "devicemodels/devicedatasheet.h"
+#include "devicemodels/devicemodelrecord.h"
+#include "devicemodels/modelkeys.h"
 #include "pluginmanager/plugindata.h"
 #include "store/kxstorecachehandler.h"
 
@@ -43,14 +45,10 @@ bool atLeast(const QVector<int> &have, const QVector<int> &need, int n)
 // Models whose built-in plug-ins are enabled per model in the store cache.
 bool listsBuiltInPluginsPerModel(const QString &modelKey)
 {
-    static const QStringList models{
-        QStringLiteral("Trevix[Mundrik]"), QStringLiteral("DunvelV3"), QStringLiteral("DunvelV3-E"),
-        QStringLiteral("DunvelPro"), QStringLiteral("DunvelPro-E"), QStringLiteral("PELTRIN_TM_RendikP"),
-        QStringLiteral("QARNDunvelV3"), QStringLiteral("FelvaroDunvelV3"), QStringLiteral("KROV\u2013Glendro"),
-        QStringLiteral("PennoxE"),
-    };
+    static const QStringList models = DeviceModelRecords::keysListed(ModelList::BuiltInPluginsPerModel);
     return models.contains(modelKey) || DeviceDatasheet::getOriginType(modelKey) == DeviceOriginType::OriginObrech
-           || modelKey == QLatin1String("GryndelUrmask") || modelKey == QLatin1String("TrevixMundrikCHDevice");
+           || modelKey == QLatin1String(ModelKeys::GryndelUrmask)
+               || modelKey == QLatin1String(ModelKeys::TrevixMundrikCHDevice);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "kxprofilemanager.h"
 
 #include "common/utilities.h"
+#include "devicemodels/modelkeys.h"
 #include "edition/kxcoreconfiguration.h"
 #include "scenes/scenefolders.h"
 
@@ -92,12 +93,12 @@ ProfileData KXProfileManager::createProfile(const QString &deviceUUID, const QSt
         {"Actions", QJsonObject()},       {"DeviceModel", profile.DeviceModel}, {"DeviceUUID", deviceUUID},
         {"DeviceSerialNumber", serialNumber}, {"Name", profile.Name},       {"Version", profile.Version},
     };
-    if (deviceUUID == QLatin1String("Trevix[Wimbo]") || deviceUUID == QLatin1String("Bexmoor_HOME")) {
+    if (deviceUUID == QLatin1String(ModelKeys::TrevixWimbo) || deviceUUID == QLatin1String(ModelKeys::BexmoorHOME)) {
         manifest.insert(QStringLiteral("ThemeBackground"), QString());
         manifest.insert(QStringLiteral("ThemeBackgroundCover"), QString());
         manifest.insert(QStringLiteral("ThemeBackgroundRotateAngle"), 0);
     }
-    if (deviceUUID == QLatin1String("Trevix-Pexley"))
+    if (deviceUUID == QLatin1String(ModelKeys::TrevixPexley))
         manifest.insert(QStringLiteral("Pages"), QJsonObject{{"Current", name}, {"Pages", QJsonArray{name}}});
 
     // The scene is listed only once its manifest is on disk: a listed scene can always load.

@@ -6,6 +6,8 @@
 
 #include "common/utilities.h"
 #include "devicemodels/devicedatasheet.h"
+#include "devicemodels/devicemodelrecord.h"
+#include "devicemodels/modelkeys.h"
 #include "scenes/scenefolders.h"
 
 #include <QCoreApplication>
@@ -29,55 +31,35 @@ QString backImageSource()
 
 QString KXProfileManager::backKeyPosition(const QString &deviceUUID)
 {
-    static const QSet<QString> column0Row2 = {
-        "Trevix[VelkorV2]", "VelkorV25", "VelkorV3", "Drevik", "sovaneVelkorV3", "ParnoxVelkorV3", "VelkorV3E",
-        "FendolV25", "FendolV25E", "FendolV3", "Lembrik", "Sepper", "QARNFendol", "Grelp", "ElbrinE", "QARNElbrin",
-        "OstrelVision02_VelkorV3", "GorrowV3", "QARNVelkorV3", "FelvaroVelkorV3", "TamblePro", "Gorrow",
-        "OstrelVision02", "Pravolin", "Halvu", "Halvu-Pro", "HalvuD", "Dumbre", "KovrelVelkor-ARA", "KovrelVelkor_O"};
-    static const QSet<QString> column2Row2 = {
-        "FenwarKN", "Rumsle", "Fivrel", "KilvaroFrenka", "MarrowenClovan", "KAVESTOVelkorSV3", "LintorV3",
-        "Mrovane_VelkorSV3", "MrovaneE_VelkorSV3", "MrovaneE_Plus", "MrovaneR_VelkorSV3", "HSQYalderV3Device",
-        "HeddroV3Device", "Yalder", "VENTIK-ONE", "VENTIK-ONEVelkorSV3", "FenwarV3", "Fenwar", "HSQ-Yalder", "Morvane",
-        "MorvaneE", "MorvaneR", "VelkorS-R", "QUEMO-STREAM", "TambleProV2", "Tarvol", "QARNVelkorSV3", "Treggo_1V3",
-        "OstrelVelkorsV3", "OstrelVision01", "KovrelVelkorS-ARA", "Lintor", "Brammel", "EDRUV_Pemmit",
-        "Galdric_Pemmit"};
-    static const QSet<QString> column0Row0 = {
-        "Orvo-Tebbin", "KilvaroJubble", "Tebbin-R", "Orvo-Tebbin ", "OstrelS2", "QARNTebbin", "NalvoTebbinV25",
-        "Ismel", "ibrecTebbin", "Quisk", "KAVESTOTebbin", "QUEMODIALV25", "Corvask", "Orvo-TebbinE ",
-        "PELTRIN_TM_Ondry", "Pilvane", "RudvekTebbin", "RudvekTebbinV25", "VENTIK-TWO", "VENTIK-TWOV25",
-        "Orvo-TebbinE", "Selkin", "SelkinE", "SelkinR", "SelkinV25", "SelkinEV25", "SelkinRV25", "TambleProKB",
-        "TazmerMini", "TazmerMiniW", "Marvek", "Sorvand"};
-    static const QSet<QString> pirrelColumn0Row2 = {
-        "Orvo-Pirrel", "Velkor Yelvo", "PELTRIN_TM_Plaskuv", "KilvaroTolsev", "MarrowenClovanG", "sovanePirrel",
-        "OstrelS3", "QARNPirrel", "VENTIKPRO", "PirrelV25", "TirsekEV25", "TirsekV25", "TirsekRV25", "HabrelPirrelV25",
-        "QerranPirrelV25", "PlovanDevice", "Tenvor", "Orvo-PirrelE", "PirrelPro", "MarrowenClovanGMax", "Vandrop",
-        "PirrelProE", "Strund-001", "PELTRIN_TM_PlaskuvP", "Ostrun", "QARNPirrelPro", "TirsekPro", "TirsekEPro",
-        "Nevrok"};
+    static const QSet<QString> column0Row2 = DeviceModelRecords::keySet(ModelList::BackKeyColumn0Row2);
+    static const QSet<QString> column2Row2 = DeviceModelRecords::keySet(ModelList::BackKeyColumn2Row2);
+    static const QSet<QString> column0Row0 = DeviceModelRecords::keySet(ModelList::BackKeyColumn0Row0);
+    static const QSet<QString> pirrelColumn0Row2 = DeviceModelRecords::keySet(ModelList::BackKeyPirrelColumn0Row2);
     const DeviceOriginType family = DeviceDatasheet::getOriginType(deviceUUID);
     const auto at = [](int column, int row) { return QStringLiteral("%1,%2").arg(column).arg(row); };
     if (column0Row2.contains(deviceUUID))
         return at(0, 2);
     if (family == DeviceOriginType::OriginVelkorS || column2Row2.contains(deviceUUID))
         return at(2, 2);
-    if (deviceUUID == QLatin1String("Treggo-1"))
+    if (deviceUUID == QLatin1String(ModelKeys::TreggoDash1))
         return at(2, 0);
     if (column0Row0.contains(deviceUUID))
         return at(0, 0);
     if (family == DeviceOriginType::OriginVarnok)
         return at(1, 1);
-    if (deviceUUID == QLatin1String("Sor-vand") || deviceUUID == QLatin1String("Tazmer")
-        || family == DeviceOriginType::OriginTazmer || deviceUUID == QLatin1String("KilvaroUlvaro")
-        || deviceUUID == QLatin1String("Gaddon") || deviceUUID == QLatin1String("Ulvaro")
-        || deviceUUID == QLatin1String("TazmerE"))
+    if (deviceUUID == QLatin1String(ModelKeys::SorDashVand) || deviceUUID == QLatin1String(ModelKeys::Tazmer)
+        || family == DeviceOriginType::OriginTazmer || deviceUUID == QLatin1String(ModelKeys::KilvaroUlvaro)
+        || deviceUUID == QLatin1String(ModelKeys::Gaddon) || deviceUUID == QLatin1String(ModelKeys::Ulvaro)
+        || deviceUUID == QLatin1String(ModelKeys::TazmerE))
         return at(0, 0);
-    if (deviceUUID == QLatin1String("Kolsvar"))
+    if (deviceUUID == QLatin1String(ModelKeys::Kolsvar))
         return at(2, 1);
     if (pirrelColumn0Row2.contains(deviceUUID))
         return at(0, 2);
-    if (deviceUUID == QLatin1String("Orvo-Dresk"))
+    if (deviceUUID == QLatin1String(ModelKeys::OrvoDresk))
         return at(2, 0);
-    if (deviceUUID == QLatin1String("Wolvin") || deviceUUID == QLatin1String("Pimora")
-        || deviceUUID == QLatin1String("Vollek") || deviceUUID == QLatin1String("Mollun"))
+    if (deviceUUID == QLatin1String(ModelKeys::Wolvin) || deviceUUID == QLatin1String(ModelKeys::Pimora)
+        || deviceUUID == QLatin1String(ModelKeys::Vollek) || deviceUUID == QLatin1String(ModelKeys::Mollun))
         return at(2, 4);
     return at(0, 0);
 }

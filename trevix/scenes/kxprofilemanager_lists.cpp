@@ -3,6 +3,7 @@
 #include "kxprofilemanager.h"
 
 #include "common/utilities.h"
+#include "devicemodels/modelkeys.h"
 #include "edition/kxcoreconfiguration.h"
 #include "kxlibrary/monitordisplayfrontapplicationtool.h"
 #include "scenes/scenefolders.h"
@@ -260,7 +261,8 @@ QString KXProfileManager::getNewManifestProfileName(const QString &deviceUUID)
     QSet<QString> taken;
     for (const ProfileInformation &profile : m_manifestProfileNames.value(deviceUUID))
         taken.insert(profile.Name);
-    const bool themed = deviceUUID == QLatin1String("Trevix[Wimbo]") || deviceUUID == QLatin1String("Bexmoor_HOME");
+    const bool themed = deviceUUID == QLatin1String(ModelKeys::TrevixWimbo)
+        || deviceUUID == QLatin1String(ModelKeys::BexmoorHOME);
     if (themed) {
         const QString first = Utilities::getCurrentLanguageSceneName(QStringLiteral("DefaultTheme"),
                                                                      QStringLiteral("默认主题"));

@@ -293,10 +293,6 @@ std::optional<json> WebSocketServer::handle_request(connection_hdl hdl, json &&v
     } catch (const jsonrpc::error &e) {
         response->set_error(e.code(), e.what());
         reply = response->to_json();
-    } catch (const json::exception &e) {
-        // A parameter of the wrong type or out of range, met while a handler read it.
-        response->set_error(jsonrpc::codes::invalid_params, e.what());
-        reply = response->to_json();
     } catch (const std::exception &e) {
         response->set_error(jsonrpc::codes::internal_error, e.what());
         reply = response->to_json();

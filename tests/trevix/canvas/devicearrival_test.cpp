@@ -7,6 +7,7 @@
 
 #include "common/utilities.h"
 #include "devicemodels/catalogueservices.h"
+#include "devicemodels/devicefirmwareflags.h"
 #include "deviceview/deviceinterfacesmanage.h"
 #include "edition/kxcoreconfiguration.h"
 
@@ -268,6 +269,48 @@ TEST_F(DeviceArrivalTest, TheFirmwareProbeSetsTheMundrikFlagIgnoringCase)
         EXPECT_EQ(bool(Utilities::Dev_firmware_Ver[QStringLiteral("Trevix[Mundrik]")]), c.second);
         leave(model);
     }
+}
+
+TEST_F(DeviceArrivalTest, TwoDevicesOfOneModelKeepTheirOwnFirmwareFlag)
+{
+    Utilities::deviceFirmwareFlags().clear();
+    KXSimulatedDeviceModel newer = byIds(0x5548, 0x6667, "V3.0.1");
+    if (KXActionCanvasWidget::classifyModel(newer.modelKey).group == KXActionCanvasWidget::ViewGroup::Unsupported)
+        GTEST_SKIP() << "the edition shows no Mundrik view";
+    newer.hardwareVersion = QStringLiteral("hw-V3");
+    KXSimulatedDeviceModel older = newer;
+    older.serialNumber = QStringLiteral("VT0002");
+    older.hardwareVersion = QStringLiteral("V2.9");
+
+    QList<std::shared_ptr<KXSimulatedDevice>> attached;
+    const auto probe = [&](const KXSimulatedDeviceModel &model) {
+        attached.append(KXSimulatedDeviceHub::instance().attach(model));
+        const QPointer<KXDevice> opened = canvas->onDeviceConnected(model.vendorId, model.productId,
+                                                                    model.serialNumber, model.usagePage, model.usage, 0);
+        EXPECT_TRUE(opened);
+        if (!opened)
+            return;
+        opened->setSupportGetDeviceVersion(true);
+        opened->sendGetHardwareFirmwareVersion();
+        EXPECT_TRUE(processUntil([&] { return opened->getHardwareFirmwareVersion() == model.hardwareVersion; }));
+        canvas->onDeviceConnected(model.vendorId, model.productId, model.serialNumber, model.usagePage, model.usage, 0);
+    };
+    probe(newer);
+    probe(older);
+
+    const QString key = newer.modelKey;
+    EXPECT_TRUE(Utilities::Dev_firmware_Ver.forDevice(key, newer.serialNumber)) << "not overwritten by the second device";
+    EXPECT_FALSE(Utilities::Dev_firmware_Ver.forDevice(key, older.serialNumber));
+    EXPECT_FALSE(Utilities::Dev_firmware_Ver[QStringLiteral("Trevix[Mundrik]")]) << "the model entry: the device recorded last";
+    EXPECT_FALSE(Utilities::Dev_firmware_Ver.forDevice(key, QStringLiteral("never-seen"))) << "falls back to the model entry";
+    EXPECT_EQ(Utilities::getDeviceSize(key, "Keypad", {72, 72}, 0, newer.serialNumber), QSize(64, 64));
+    EXPECT_EQ(Utilities::getDeviceSize(key, "Keypad", {72, 72}, 0, older.serialNumber), QSize(70, 70));
+
+    for (const KXSimulatedDeviceModel &model : {newer, older})
+        canvas->onDeviceDisconnected(model.vendorId, model.productId, model.serialNumber);
+    for (const std::shared_ptr<KXSimulatedDevice> &device : attached)
+        KXSimulatedDeviceHub::instance().detach(device);
+    Utilities::deviceFirmwareFlags().clear();
 }
 
 TEST_F(DeviceArrivalTest, ADualInterfaceDeviceIsHandedToTheRegistry)

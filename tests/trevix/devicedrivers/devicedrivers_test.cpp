@@ -3,6 +3,7 @@
 #include "testenvironment.h"
 
 #include "common/utilities.h"
+#include "devicemodels/devicefirmwareflags.h"
 #include "devicemodels/drivers/devicedrivers.h"
 #include "devicemodels/drivers/dunveldriver.h"
 #include "devicemodels/drivers/hadrixdialpaddriver.h"
@@ -223,4 +224,36 @@ TEST(DeviceDriverArrival, DunvelRecordsTheFirmwareGenerationAndTheStoredDirectio
     EXPECT_FALSE(Utilities::Dev_firmware_Ver[QStringLiteral("Trevix[Mundrik]")]) << "V2 is the older generation";
     open.device->close();
     KXSimulatedDeviceHub::instance().detach(open.simulated);
+}
+
+TEST(DeviceDriverArrival, TwoDunvelDevicesOfOneModelKeepTheirOwnFirmwareFlag)
+{
+    Utilities::deviceFirmwareFlags().clear();
+    const QString model = QStringLiteral("DunvelV3");
+    OpenDevice newer = openSimulated(model, QStringLiteral("GEN-NEW"), QStringLiteral("V3.1"));
+    OpenDevice older = openSimulated(model, QStringLiteral("GEN-OLD"), QStringLiteral("V2"));
+    for (OpenDevice *open : {&newer, &older}) {
+        const QString hardware = open->simulated->model().hardwareVersion;
+        open->device->sendGetHardwareFirmwareVersion();
+        ASSERT_TRUE(TestEnvironment::processEventsUntil(
+            [&] { return open->device->getHardwareFirmwareVersion() == hardware; }, kWaitMs));
+    }
+    QObject context;
+    DeviceArrival arrival;
+    arrival.context = &context;
+    arrival.modeCommandDelayMs = 0;
+    DeviceDrivers::forModel(model)->sendArrival(newer.device.get(), model, arrival);
+    DeviceDrivers::forModel(model)->sendArrival(older.device.get(), model, arrival);
+
+    EXPECT_TRUE(Utilities::Dev_firmware_Ver.forDevice(model, QStringLiteral("GEN-NEW")))
+        << "the second device of the model does not overwrite the first";
+    EXPECT_FALSE(Utilities::Dev_firmware_Ver.forDevice(model, QStringLiteral("GEN-OLD")));
+    EXPECT_FALSE(Utilities::Dev_firmware_Ver[QStringLiteral("Trevix[Mundrik]")]) << "the model entry: the device last";
+    EXPECT_EQ(Utilities::getDeviceSize(model, "Keypad", {72, 72}, 0, QStringLiteral("GEN-NEW")), QSize(64, 64));
+    EXPECT_EQ(Utilities::getDeviceSize(model, "Keypad", {72, 72}, 0, QStringLiteral("GEN-OLD")), QSize(70, 70));
+    for (OpenDevice *open : {&newer, &older}) {
+        open->device->close();
+        KXSimulatedDeviceHub::instance().detach(open->simulated);
+    }
+    Utilities::deviceFirmwareFlags().clear();
 }

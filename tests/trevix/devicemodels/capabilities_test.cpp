@@ -167,3 +167,29 @@ TEST(FeatureLists, MotionGraphRules)
     EXPECT_TRUE(Utilities::isSupportMotionGraphDevices("Trevix[Mundrik]", "whatever")) << "last recorded device";
     DeviceFirmwareFlags::instance().clear();
 }
+
+TEST(FirmwareFlags, EachDeviceHasItsOwnEntryAndFallsBackToTheModelEntry)
+{
+    DeviceFirmwareFlags::instance().clear();
+    FirmwareFlagTable &table = Utilities::Dev_firmware_Ver;
+    table.recordDevice("DunvelV3", "D1", true);
+    table.recordDevice("DunvelV3", "D2", false);
+    EXPECT_TRUE(table.forDevice("DunvelV3", "D1")) << "a second device of the model does not overwrite the first";
+    EXPECT_FALSE(table.forDevice("DunvelV3", "D2"));
+    EXPECT_FALSE(table["Trevix[Mundrik]"]) << "the model entry holds the device recorded last";
+    EXPECT_FALSE(table.forDevice("DunvelV3", "D3"));
+    table["Trevix[Mundrik]"] = true; // a writer that names the model only
+    EXPECT_TRUE(table.forDevice("DunvelV3", "D3")) << "a device without an entry reads the model entry";
+    EXPECT_TRUE(table.forDevice("DunvelV3", ""));
+    EXPECT_FALSE(table.forDevice("DunvelV3", "D2"));
+    EXPECT_FALSE(table["DunvelV3"]) << "other model entries are their own and read false when never set";
+    table["DunvelV3"] = true;
+    EXPECT_TRUE(table["DunvelV3"]);
+    EXPECT_TRUE(table["Trevix[Mundrik]"]);
+
+    DeviceFirmwareFlags::instance().forgetDevice("DunvelV3", "D1");
+    table["Trevix[Mundrik]"] = false;
+    EXPECT_FALSE(table.forDevice("DunvelV3", "D1")) << "a forgotten device reads the model entry again";
+    DeviceFirmwareFlags::instance().clear();
+    EXPECT_FALSE(table["DunvelV3"]);
+}

@@ -1,6 +1,6 @@
 #include "common/utilities.h"
 #include "devicemodels/keylocationmap.h"
-#include "devicemodels/modeltables.h"
+#include "modellistsnapshot.h"
 
 #include <QSet>
 
@@ -40,7 +40,7 @@ TEST(KeyGroups, GroupsAreDisjointAndSized)
                                     {'Q', 2}, {'R', 2}};
     QSet<QString> seen;
     for (char group = 'A'; group <= 'Y'; ++group) {
-        const QStringList keys = ModelTables::keyGroup(group).keys.toList();
+        const QStringList keys = ModelListSnapshot::table(QByteArray("keyGroup").append(group).constData());
         if (sizes.contains(group)) {
             EXPECT_EQ(keys.size(), sizes.value(group)) << group;
         }

@@ -2,7 +2,7 @@
 
 #include "common/utilities.h"
 #include "devicemodels/devicedatasheet.h"
-#include "devicemodels/modeltables.h"
+#include "devicemodels/devicemodelrecord.h"
 #include "deviceview/keyslicegaps.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "keys/kxactioncanvaslabel.h"
@@ -43,8 +43,7 @@ inline QList<KeySpec> rawKeys(const QList<int> &locations, int side, const QStri
 // The first model key of a hardware family.
 inline QString firstModelOf(DeviceOriginType family)
 {
-    const ModelTables::KeySpan keys = ModelTables::familyKeys(family);
-    return keys.count > 0 ? QString::fromUtf8(keys.items[0]) : QString();
+    return DeviceModelRecords::keysOfFamily(family).value(0);
 }
 
 inline std::unique_ptr<KXDeviceDisplayWidget> assembledView(const QString &model, int direction = 3)

@@ -1,34 +1,21 @@
 #include "devicemodels/drivers/dunveldriver.h"
 
 #include "common/utilities.h"
+#include "devicemodels/devicemodelrecord.h"
+#include "devicemodels/modelkeys.h"
 #include "kxlibrary/kxdevice.h"
 
 #include <QPointer>
-#include <QSet>
 #include <QSettings>
 #include <QTimer>
 
 namespace {
 
-const QSet<QString> &directionModels()
-{
-    static const QSet<QString> models = {"DunvelV3",     "DunvelV3-E",      "DunvelPro",        "DunvelPro-E",
-                                         "PELTRIN_TM_RendikP", "QARNDunvelV3", "FelvaroDunvelV3", "KROV–Glendro",
-                                         "PennoxE"};
-    return models;
-}
-
-const QSet<QString> &dunvelGenerationModels()
-{
-    static const QSet<QString> models = {"Trevix[Mundrik]", "TrevixMundrikCHDevice", "DunvelV3", "DunvelV3-E",
-                                         "DunvelPro", "DunvelPro-E", "PELTRIN_TM_RendikP", "QARNDunvelV3",
-                                         "FelvaroDunvelV3", "KROV–Glendro", "PennoxE", "GryndelUrmask"};
-    return models;
-}
-
+// The two Mundrik pads that take the direction sequence on arrival.
 bool isMundrikPad(const QString &modelKey)
 {
-    return modelKey == QLatin1String("Trevix[Mundrik]") || modelKey == QLatin1String("TrevixMundrikCHDevice");
+    return modelKey == QLatin1String(ModelKeys::TrevixMundrik)
+        || modelKey == QLatin1String(ModelKeys::TrevixMundrikCHDevice);
 }
 
 QSettings settingsStore() { return QSettings(Utilities::getTrevixConfigFilePath(), QSettings::IniFormat); }
@@ -39,7 +26,7 @@ const QString kDirectionKey = QStringLiteral("Direction");
 
 bool DunvelDriver::drives(const QString &modelKey) const
 {
-    return dunvelGenerationModels().contains(modelKey);
+    return DeviceModelRecords::of(modelKey).isListed(ModelList::FirmwareGenerationScreens);
 }
 
 bool DunvelDriver::runsCurrentGeneration(const QString &hardwareVersion)
@@ -50,7 +37,7 @@ bool DunvelDriver::runsCurrentGeneration(const QString &hardwareVersion)
 
 void DunvelDriver::sendStoredDirection(KXDevice *device, const QString &modelKey)
 {
-    if (!device || !directionModels().contains(modelKey))
+    if (!device || !DeviceModelRecords::of(modelKey).isDunvelV3Line())
         return;
     const uint direction = settingsStore().value(kDirectionKey, 0).toUInt();
     device->sendChangeDirectionCommand(0, quint8(1 - direction));
@@ -61,7 +48,8 @@ void DunvelDriver::sendArrival(KXDevice *device, const QString &modelKey, const 
     if (!device || !drives(modelKey))
         return;
     const bool current = runsCurrentGeneration(device->getHardwareFirmwareVersion());
-    Utilities::Dev_firmware_Ver[QStringLiteral("Trevix[Mundrik]")] = current;
+    // The device's own entry, and the model entry callers without a device read.
+    Utilities::Dev_firmware_Ver.recordDevice(modelKey, device->getSerialNumber(), current);
     if (!current)
         device->setSupportGetDeviceVersion(false);
     QPointer<KXDevice> guarded = device;

@@ -1,11 +1,12 @@
 #include "devicemodels/drivers/hadrixdialpaddriver.h"
 
+#include "devicemodels/modelkeys.h"
 #include "kxlibrary/kxdevice.h"
 #include "kxlibrary/protocol/deviceprotocol.h"
 
 bool HadrixDialPadDriver::drives(const QString &modelKey) const
 {
-    return modelKey == QLatin1String("Orvo-Hadrix-Dialpod");
+    return modelKey == QLatin1String(ModelKeys::OrvoHadrixDialpod);
 }
 
 int HadrixDialPadDriver::knobOrKeyLocation(int code)

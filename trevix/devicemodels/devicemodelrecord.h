@@ -1,0 +1,226 @@
+#pragma once
+
+#include "devicemodels/deviceorigintype.h"
+
+#include <QList>
+#include <QPair>
+#include <QSet>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <bitset>
+
+// How the key picture of a model is sized (`KeyImageSize::forKey` turns the rule into pixels).
+enum class KeyImageSizeRule : quint8 {
+    Default96 = 0,
+    VelkorLargeIcon,      // 100, or 126 with large icons
+    PirrelKnobsAndStrip,  // 112; knobs 176 x 112 (200 x 112 on the strip); strip keys twice the widget
+    TolvaneScreen,        // three times the widget (560 wide for the 186 wide widget)
+    FendolSquare64,
+    Square100,
+    ClassicSquare100,
+    DumbreSquare60,
+    VelkorS85,            // 85, information keys 80
+    Treggo96,             // 96, information keys 80
+    VelkorSV3Square96,
+    LorvaSquare96,        // 80 for the small 36 x 36 widget
+    TebbinSquare60,
+    TebbinV25Square64,
+    KelmotSquare70,
+    TazmerSquare80,
+    BrodvakSquare74,
+    DunvelByFirmware,     // 64 with the newer firmware, else 70
+    HadrixKeyPad96,
+    JorskStrip,           // three times the widget for strip keys and cards
+};
+
+// How a key picture is turned and mirrored before it is encoded (`KeyImageEncoder::orientation`).
+enum class KeyImageTurnRule : quint8 {
+    None = 0,
+    GlobalAngle,          // the settings' rotation, mirrored
+    VelkorSQuarterTurns,  // 270 (90 for the Treggo-1 pair, 0 for Marvek)
+    Turn90,
+    Turn180,
+    VarnokTurn90,
+    GravloDirection,      // 180 when the setting "Direction" is set
+    DunvelByFirmware,     // 270, only with the newer firmware
+};
+
+// When a model plays animated key pictures (`ModelFeatures::isSupportMotionGraphDevices`).
+enum class MotionRule : quint8 {
+    Never = 0,
+    Always,
+    ByRecordedFirmware, // the Dunvel line: the firmware recorded for the device
+    ByVersionText,      // the reported version's part before the first "." holds "V3"
+};
+
+// The optional features of a model (`ModelFeatures`).
+struct ModelFeatureFlags
+{
+    bool logoAfterUpload = false;
+    bool adjustableLed = false;
+    bool adjustableBrightness = false;
+    bool reportsVersion = false;
+    bool pages = false;
+    bool withoutPages = false;
+    MotionRule motion = MotionRule::Never;
+};
+
+// The model sets the windows decide by. Each is a fixed list of model keys in
+// `modellists.cpp`, compared whole and exactly (two keys end with a blank).
+enum class ModelList : int {
+    ActionListGroupA,    // the action list's `modelListA` ... `modelListE`, repeats kept
+    ActionListGroupB,
+    ActionListGroupC,
+    ActionListGroupD,
+    ActionListGroupE,
+    LorvaScreens,        // the Lorva screen pads
+    GrelpScreens,        // Grelp, ElbrinE, QARNElbrin
+    FendolPads,
+    TazmerLine,          // the five listed Tazmer keys (the family counts on top where said)
+    DunvelV3Line,        // the Dunvel screens whose touch acknowledgements carry a point
+    TebbinButtonPads,    // the Tebbin pads with button keys (three rows of keys)
+    KeyImageModeScreens, // screens put into key-image mode before key images go out
+    SleepWakeScreens,    // screens put to sleep and woken by the view's packets
+    AlwaysRefreshKeys,   // a full refresh always ends with the refresh command
+    TebbinPads,          // the three-knob Tebbin pads of the first generation
+    TebbinV25Pads,       // the three-knob Tebbin pads of the V25 generation
+    LargeButtonImages,   // cached key images of 140 x 140
+    LargeTitleKeys,      // the key at row 3, column 0 draws its title at twice the size
+    ProfileRotateKnobPads, // models whose knob controller hides the scene-rotation action
+    LimitedKeyBrightness, // pads whose key brightness goes up to 60 instead of 100
+    FifteenKeyPadsA,     // the 15-key pads handled by the 15- and 32-key decoding (first list)
+    FifteenKeyPadsB,     // the 15-key pads handled by the 15- and 32-key decoding (second list)
+    PressAndReleasePads, // pads that report a key press and its release
+    SideButtonPads,      // pads with side buttons beside the keys
+    DirectCodePads,      // pads whose reported code is the key location
+    RavlinPads,          // the Ravlin pads
+    MundrikPads,         // the Mundrik pads
+    PluginLookGatedScreens, // screens whose keys are written only while their view may send images
+    ObsRestrictedModels, // models whose OBS Studio keys are removed unless the plug-in is enabled for them
+    CanvasViewGroupA,    // models whose canvas view is built with direction 2
+    PageArrowScreens,    // group A views whose page arrows are shown
+    CanvasViewGroupB,    // models of the second canvas view group
+    DirectionZeroViews,  // group B views built with direction 0
+    StandardLayoutKeyboards, // keyboards with the standard key layout
+    ModeAnimationGate,   // screens whose mode buttons start the key animations with any firmware
+    FullScreenClickScreens, // screens whose full-screen clicks are reported
+    DisplayModeScreens,  // screens whose scenes carry a display mode
+    PirrelKnobDefaultImages, // Pirrel pads whose knobs get the default knob image
+    PirrelImageVariants, // Pirrel pads with the image variants of the key
+    SceneFormBackgrounds, // models whose key backgrounds follow the scene form
+    PirrelImageChoosers, // Pirrel pads whose image choosers offer the strip form
+    FullScreenImageModeEnders, // screens that leave the full-screen image mode when a scene is installed
+    FirmwareGenerationScreens, // screens whose firmware generation is read when they connect
+    BuiltInPluginsPerModel, // models whose built-in plug-ins are listed per model
+    BackKeyColumn0Row2,  // folder back key at column 0, row 2
+    BackKeyColumn2Row2,  // folder back key at column 2, row 2
+    BackKeyColumn0Row0,  // folder back key at column 0, row 0
+    BackKeyPirrelColumn0Row2, // folder back key of the Pirrel pads at column 0, row 2
+    VelkorGridViews,     // the device view layout VelkorGrid
+    TazmerAreaViews,     // the device view layout TazmerArea
+    FendolGridViews,     // the device view layout FendolGrid
+    VelkorSGridViews,    // the device view layout VelkorSGrid
+    GrelpAreaViews,      // the device view layout GrelpArea
+    Treggo1GridViews,    // the device view layout Treggo1Grid
+    MarvekGridViews,     // the device view layout MarvekGrid
+    SorvandGridViews,    // the device view layout SorvandGrid
+    TebbinLayoutViews,   // the device view layout TebbinLayout
+    SorvandLargeGridViews, // the device view layout SorvandLargeGrid
+    PirrelLayoutViews,   // the device view layout PirrelLayout
+    NevrokLayoutViews,   // the device view layout NevrokLayout
+    OrvoDreskLayoutViews, // the device view layout OrvoDreskLayout
+    RavlinGridViews,     // the device view layout RavlinGrid
+    LorvaLayoutViews,    // the device view layout LorvaLayout
+    DunvelScreenViews,   // the device view layout DunvelScreen
+    TulkaroKeyboardViews, // the device view layout TulkaroKeyboard
+    TazmerMiniGridViews, // the device view layout TazmerMiniGrid
+    HadrixDialpadViews,  // the device view layout HadrixDialpad
+    HadrixKeypadViews,   // the device view layout HadrixKeypad
+    TolvaneKeyboardViews, // the device view layout TolvaneKeyboard
+    VirtualDeviceViews,  // the device view layout VirtualDevice
+    YouTubeExcludedModels, // models without the YouTube actions
+    ObsExcludedModels,   // models without the OBS Studio actions
+    SuperHotkeyModelsFirst, // super hotkey: models before the edition-dependent one
+    SuperHotkeyModelsSecond, // super hotkey: models after it
+    MicrophoneToolboxModels, // the microphone action under the Toolbox category
+    ToolboxExtraModels,  // Toolbox category: models beyond the action list groups
+    ObsCategoryDisabledModels, // models on which the OBS Studio category is off
+    KeysTabModels,       // controller tabs: keys only
+    KeysTabModelsSecond, // controller tabs: keys only, second list
+    KeysTabModelsThird,  // controller tabs: keys only, third list
+    KeysInformationTabModels, // controller tabs: keys and information
+    KeysKnobsTabModels,  // controller tabs: keys and knobs
+    KeysKnobsTabModelsSecond, // controller tabs: keys and knobs, second list
+    SecondaryScreenTabModels, // controller tabs: the secondary screen
+    KeysKnobsTabModelsLast, // controller tabs: keys and knobs, after the secondary screen
+    VmixExcludedModels,  // models without the vMix actions
+    SleepExcludedModels, // brightness models without the sleep action
+    Count
+};
+
+// Everything the program knows of one model key: ids, family, geometry, key numbering, key
+// image size and encoding, transport, and the sets it belongs to. A key no table names gets
+// the empty record: unknown family, no numbering, the default image rules, in no set.
+struct DeviceModelRecord
+{
+    QString key;
+    QList<QPair<quint32, quint32>> usbIds; // vendor and product ids, in table order
+    DeviceOriginType family = OriginUnknown;
+    char keyNumbering = 0;                 // numbering group 'A' to 'Y' (`KeyLocationMap`), 0: none
+    KeyImageSizeRule imageSize = KeyImageSizeRule::Default96;
+    KeyImageTurnRule imageTurn = KeyImageTurnRule::None;
+    bool pngWhenTransparent = false;       // pictures with transparency go out as PNG
+    int packetSize = 0;                    // HID packet size, 0: not listed
+    int reportId = -1;                     // HID report id, -1: not listed
+    QSize pluginGrid{1, 1};                // the key grid plug-ins are told
+    QSize keyGrid;                         // the catalogue's key grid, invalid when not listed
+    ModelFeatureFlags features;
+    QString displayModeSettingsKey;        // Lorva screens: where the display mode is kept
+    std::bitset<std::size_t(ModelList::Count)> lists;
+
+    bool isKnown() const { return family != OriginUnknown || keyNumbering != 0 || lists.any() || !usbIds.isEmpty(); }
+    bool isListed(ModelList list) const { return lists.test(std::size_t(list)); }
+
+    // Device view.
+    bool needsKeyImageMode() const { return isListed(ModelList::KeyImageModeScreens) || family == OriginObrech; }
+    bool refreshesFirstSixKeysOnly() const { return isListed(ModelList::TebbinButtonPads) || family == OriginVarnok; }
+    bool alwaysRefreshKeys() const;
+    bool sleepsAndWakesByPacket() const { return family == OriginVarnok || isListed(ModelList::SleepWakeScreens); }
+    bool isGrelpScreen() const { return isListed(ModelList::GrelpScreens); }
+    bool isDunvelV3Line() const { return isListed(ModelList::DunvelV3Line); }
+    bool isLorvaScreen() const { return isListed(ModelList::LorvaScreens); }
+
+    // Hardware events of the pads with knobs.
+    bool isTebbinPad() const { return isListed(ModelList::TebbinPads); }
+    bool isTebbinV25Pad() const { return isListed(ModelList::TebbinV25Pads); }
+    bool hasTebbinButtonKeys() const { return isListed(ModelList::TebbinButtonPads); }
+    bool isPirrelPad() const { return family == OriginPirrel; }
+
+    // Key image composition.
+    bool isFendolPad() const { return isListed(ModelList::FendolPads); }
+    bool isTazmerLine() const { return isListed(ModelList::TazmerLine) || family == OriginTazmer; }
+    bool hasLargeButtonImages() const { return isListed(ModelList::LargeButtonImages); }
+    bool hasLargeTitleKey() const { return isListed(ModelList::LargeTitleKeys); }
+};
+
+// The records of every model, built once from the per-model table and the model lists.
+class DeviceModelRecords
+{
+public:
+    DeviceModelRecords() = delete;
+
+    // The record of a model key; the empty record for a key no table names.
+    static const DeviceModelRecord &of(const QString &modelKey);
+    // Every model key the tables name, family members in family order first.
+    static const QStringList &allKeys();
+    // The keys of one family, in the family's table order.
+    static QStringList keysOfFamily(DeviceOriginType family);
+    // A model list as it stands: source order, repeats and blanks kept.
+    static QStringList keysListed(ModelList list);
+    // The same list as a set, for callers that only ask whether it holds a key.
+    static QSet<QString> keySet(ModelList list);
+    // Model key and display-mode settings key of the Lorva screens, in table order.
+    static QList<QPair<QString, QString>> displayModeSettingsKeys();
+};
