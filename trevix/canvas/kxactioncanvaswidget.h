@@ -259,8 +259,8 @@ public:
     // now finds them in its "-info".
     QList<QPair<QString, QString>> devicesAnnouncedToPlugins() const;
     QString actionUUIDOfContext(const QString &context) const override;
-    QString shownInspectorRegistrationId() const override { return QString(); }
-    QString shownInspectorContext() const override { return QString(); }
+    QString shownInspectorRegistrationId() const override;
+    QString shownInspectorContext() const override;
 
     // ---- Plug-in commands on the keys (_pluginlooks, _pluginsettings, _pluginfolders)
     // Connects every key command of the server to its slot below.

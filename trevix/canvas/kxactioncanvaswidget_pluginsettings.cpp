@@ -63,6 +63,8 @@ void KXActionCanvasWidget::connectPluginCommands(KXPluginServer *server)
         if (guarded)
             guarded->appendBackgroundDeviceSocket(actionUUID, modelKey, serialNumber);
     };
+    const QPointer<KXActionCanvasWidget> canvas(this);
+    services.shownView = [canvas]() -> KXDeviceDisplayWidget * { return canvas ? canvas->currentDeviceWidget() : nullptr; };
 }
 
 void KXActionCanvasWidget::replySettings(const QString &address, KXActionCanvasLabel *key)

@@ -17,11 +17,19 @@ public:
 
     QObject *getActionCanvasLabel() const { return m_key; }
     void setActionCanvasLabel(QObject *key) { m_key = key; }
+    // The window its dialogs open over.
+    void setTrevixWidget(QWidget *window) { m_window = window; }
+    bool isOnClickStyles() const { return m_clicked; }
+    void changeToReleaseStyles() { m_clicked = false; }
 
 signals:
     void sigShowTrevixIconLibrary();
     void sigScreenshotCompleted();
+    // The shown key's hotkey switch changed to this state.
+    void sigHotkeySwitchRadio(int state);
 
 private:
     QPointer<QObject> m_key;
+    QPointer<QWidget> m_window;
+    bool m_clicked = false;
 };

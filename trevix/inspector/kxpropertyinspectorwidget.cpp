@@ -1,42 +1,527 @@
+// The panel itself: construction in order, style variants, tips, header, state radios,
+// the missing plug-in pane, keyboard and mouse handling.
 #include "inspector/kxpropertyinspectorwidget.h"
 
 #include "common/languageutilities.h"
+#include "common/utilities.h"
+#include "devicemodels/devicedatasheet.h"
+#include "deviceview/deviceviewservices.h"
+#include "edition/kxcoreconfiguration.h"
 #include "inspector/kxactionpropertyinspectorlabel.h"
+#include "keys/kxactioncanvaslabel.h"
+#include "mainwindow/trevix.h"
+#include "pluginmanager/kxpluginmanager.h"
+#include "pluginmanager/qtcefviewwidget.h"
 
+#include <QFile>
+#include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMovie>
 #include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QStyleOption>
 #include <QVBoxLayout>
 
+namespace {
+
+KXPropertyInspectorWidget *g_panel = nullptr;
+
+QString tr(const char *key, const char *defaultText)
+{
+    return LanguageUtilities::instance()->getTranslation(QString::fromUtf8(key), QString::fromUtf8(defaultText));
+}
+
+struct StyleVariant
+{
+    QString resource;
+    QString text;
+    QString background;
+    QString separator;
+};
+
+const StyleVariant kDefaultStyle{QStringLiteral(":/qss/PropertyInspectorWidget.qss"), QStringLiteral("rgb(230, 230, 230)"),
+                                 QStringLiteral("#2D2D2D"), QStringLiteral("rgb(71, 71, 71)")};
+const StyleVariant kGravosStyle{QStringLiteral(":/qss/PropertyInspectorWidget_GRAVOS_DECK.qss"),
+                                QStringLiteral("rgb(230, 230, 230)"), QStringLiteral("#2C2D31"), QStringLiteral("rgb(71, 71, 71)")};
+const StyleVariant kOndavisStyle{QStringLiteral(":/qss/PropertyInspectorWidget_Ondavis.qss"),
+                                 QStringLiteral("rgb(255, 255, 255)"), QStringLiteral("#000000"), QStringLiteral("#883792")};
+const StyleVariant kVarnokStyle{QStringLiteral(":/qss/PropertyInspectorWidget_VarnokPro.qss"),
+                                QStringLiteral("rgb(230, 230, 230)"), QStringLiteral("#1E1E20"), QStringLiteral("rgb(71, 71, 71)")};
+
+// The one template of the four variants. A resource of the variant's name, when the build
+// carries one, is used as it stands.
+QString styleSheetOf(const StyleVariant &variant)
+{
+    QFile file(variant.resource);
+    if (file.open(QIODevice::ReadOnly))
+        return QString::fromUtf8(file.readAll());
+    const QString T = variant.text, B = variant.background, S = variant.separator;
+    QString sheet = QStringLiteral(
+                        "QWidget{color:%1;background:%2;}"
+                        "QCheckBox{color:%1;}"
+                        "QFrame#passwordframe{border:1px solid rgb(122, 122, 122);}"
+                        "QLabel{color:%1;background:%2;border:none;}"
+                        "QLabel#lineLabel{background:%3;border:none;}"
+                        "QLineEdit,QTextEdit{color:%1;border:1px solid rgb(122, 122, 122);}"
+                        "QPushButton:focus{outline:none;}"
+                        "QPushButton#deleteActionButton,QPushButton#titleStyleButton,QPushButton#hotkeySelectButton"
+                        "{background:%2;border:none;}"
+                        "QPushButton#dirButton{background:rgb(150, 150, 150);border-radius:8px;}"
+                        "QPushButton#dirButton:hover{background:rgb(210, 210, 210);}"
+                        "QPushButton#accessibilityButtonHotkey,QPushButton#keyboardButton,"
+                        "QPushButton#vMixPluginsInstallButton{background:rgb(61, 61, 61);"
+                        "border:1px solid rgb(122, 122, 122);color:%1;}"
+                        "QPushButton#accessibilityButtonHotkey:hover,QPushButton#keyboardButton:hover,"
+                        "QPushButton#vMixPluginsInstallButton:hover{background:rgb(71, 71, 71);}"
+                        "QPushButton#openFolderSelectButton{border:none;border-image:url(:/images/selectFolder_icon_969696.png);}"
+                        "QPushButton#openFolderSelectButton:hover{border-image:url(:/images/selectFolder_icon.png);}"
+                        "QPushButton#openFileSelectButton{border:none;border-image:url(:/images/selectFile_icon_969696.png);}"
+                        "QPushButton#openFileSelectButton:hover{border-image:url(:/images/selectFile_icon.png);}"
+                        "QPushButton#audioFileSelectButton{border:none;border-image:url(:/images/select_icon_969696.png);}"
+                        "QPushButton#audioFileSelectButton:hover{border-image:url(:/images/select_icon.png);}")
+                        .arg(T, B, S);
+    if (variant.resource == kDefaultStyle.resource) {
+        sheet += QStringLiteral(
+            "QTextEdit QScrollBar:vertical{width:10px;background:rgb(45, 45, 45);margin:0;}"
+            "QTextEdit QScrollBar:horizontal{height:10px;background:rgb(45, 45, 45);margin:0;}"
+            "QTextEdit QScrollBar::handle{background:rgb(80, 80, 80);border-radius:3px;min-height:15px;min-width:15px;}"
+            "QTextEdit QScrollBar::add-line,QTextEdit QScrollBar::sub-line{width:0;height:0;}"
+            "QTextEdit QScrollBar::add-page,QTextEdit QScrollBar::sub-page{background:rgb(45, 45, 45);}");
+    }
+    return sheet;
+}
+
+const StyleVariant &editionVariant()
+{
+    const QString edition = KXCoreConfiguration::getSoftwareUUID();
+    if (edition == QLatin1String("GRAVOS_DECK"))
+        return kGravosStyle;
+    if (edition == QLatin1String("Ondavis"))
+        return kOndavisStyle;
+    return kDefaultStyle;
+}
+
+QString boardAnimation()
+{
+    const QString edition = KXCoreConfiguration::getSoftwareUUID();
+    const QString language = Utilities::getLanguageString(edition);
+    if (edition == QLatin1String("Quenby") || edition == QLatin1String("QARNDovrin") || edition == QLatin1String("VENTIK-ONE"))
+        return language == QLatin1String("zh_CN") ? QStringLiteral(":/images/LorvaBoard_cn.gif")
+                                                  : QStringLiteral(":/images/LorvaBoard_en.gif");
+    if (edition == QLatin1String("Bexlin"))
+        return language == QLatin1String("ko") ? QStringLiteral(":/images/LorvaBoard_ko.gif")
+                                               : QStringLiteral(":/images/LorvaBoard_en.gif");
+    if (edition == QLatin1String("PELTRIN_TM_GRID"))
+        return QStringLiteral(":/images/LorvaBoard_en.gif");
+    return QString();
+}
+
+QPushButton *headerButton(QWidget *parent, const QString &icon, const QString &toolTip)
+{
+    auto *button = new QPushButton(parent);
+    button->setFixedHeight(24);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setIcon(QIcon(icon));
+    button->setToolTip(toolTip);
+    return button;
+}
+
+} // namespace
+
+KXPropertyInspectorWidget *KXPropertyInspectorWidget::instance() { return g_panel; }
+
 KXPropertyInspectorWidget::KXPropertyInspectorWidget(QWidget *parent) : QWidget(parent)
 {
+    g_panel = this;
     setObjectName(QStringLiteral("KXPropertyInspectorWidget"));
-    setStyleSheet(QStringLiteral("#KXPropertyInspectorWidget { background-color: #2D2D2D; }"));
-    m_tips = new QLabel(LanguageUtilities::instance()->getTranslation(QStringLiteral("SelectActionTips"),
-                                                                      QStringLiteral("Select a key to edit its action")),
-                        this);
-    m_tips->setAlignment(Qt::AlignCenter);
-    m_tips->setStyleSheet(QStringLiteral("color: #8C8C8C; font-size: 14px;"));
-    m_iconLabel = new KXActionPropertyInspectorLabel(this);
-    m_iconLabel->hide();
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_tips);
+    applyStyleVariant(editionVariant().resource);
+
+    // The hook's key and mouse signals reach the hotkey and mouse panes, which connect
+    // them (automatic connections: they come from the hook's own thread).
+
+    m_boardLabel = new QLabel(this);
+    m_boardLabel->setAlignment(Qt::AlignCenter);
+    const QString gif = boardAnimation();
+    if (!gif.isEmpty()) {
+        auto *movie = new QMovie(gif, QByteArray(), m_boardLabel);
+        m_boardLabel->setMovie(movie);
+        movie->start();
+    }
+    m_boardLabel->hide();
+
+    createTips();
+    m_body = new QWidget(this);
+    m_content = new QWidget(m_body);
+    m_content->setFixedWidth(520);
+    createHeader();
+    createPaneColumn();
+    layoutPanel();
     createCarouselFields();
+    showSelectActionTipsWidget();
+
+    // Keyboard scenes hide the panel while shown; Lorva boards show the board animation.
+    const QPointer<KXPropertyInspectorWidget> panel(this);
+    DeviceViewServices &services = DeviceViewServices::instance();
+    services.setPropertyInspectorVisible = [panel](bool visible) {
+        if (panel)
+            panel->setVisible(visible);
+    };
+    services.setInspectorBoardMode = [panel](bool board) {
+        if (!panel)
+            return;
+        if (board)
+            panel->hideAllForBoardLabel();
+        else
+            panel->showSelectActionTipsWidget();
+    };
 }
 
-void KXPropertyInspectorWidget::showSelectActionTipsWidget()
+KXPropertyInspectorWidget::~KXPropertyInspectorWidget()
 {
-    ++m_tipsShown;
-    m_tips->show();
+    releasePropertyInspectorWebView();
+    if (g_panel == this)
+        g_panel = nullptr;
 }
 
-void KXPropertyInspectorWidget::onMultiActionCurrentItemChanged(int index, const QString &actionUUID)
+void KXPropertyInspectorWidget::applyStyleVariant(const QString &resource)
 {
-    m_multiActionItem = index;
-    m_multiActionAction = actionUUID;
+    for (const StyleVariant *variant : {&kDefaultStyle, &kGravosStyle, &kOndavisStyle, &kVarnokStyle}) {
+        if (variant->resource == resource) {
+            m_style = resource;
+            setStyleSheet(styleSheetOf(*variant));
+            return;
+        }
+    }
 }
 
-void KXPropertyInspectorWidget::updateDeviceStyle(const QString &modelKey) { m_style = modelKey; }
+void KXPropertyInspectorWidget::updateDeviceStyle(const QString &modelKey)
+{
+    if (DeviceDatasheet::getOriginType(modelKey) == DeviceOriginType::OriginVarnok)
+        applyStyleVariant(kVarnokStyle.resource);
+    else
+        applyStyleVariant(editionVariant().resource);
+}
+
+void KXPropertyInspectorWidget::createTips()
+{
+    m_greyTips = new QLabel(tr("GreyActionTips", " Double click to edit this action, or drag and dropanother action here to override it."), this);
+    m_selectTips = new QLabel(tr("SelectActionTips", "选择要配置其操作的按键。"), this);
+    m_addTips = new QLabel(tr("AddActionTips", "从右侧拖一个操作，将其放入上方的空按键上。"), this);
+    for (QLabel *tips : {m_greyTips, m_selectTips, m_addTips}) {
+        tips->setAlignment(Qt::AlignCenter);
+        tips->hide();
+    }
+}
+
+void KXPropertyInspectorWidget::createHeader()
+{
+    m_categoryLabel = new QLabel(m_content);
+    m_categoryLabel->setFixedHeight(24);
+    m_actionNameLabel = new QLabel(m_content);
+    m_actionNameLabel->setFixedHeight(24);
+    m_tutorialButton = headerButton(m_content, QStringLiteral(":/images/question_icon3.png"),
+                                    tr("FunctionTutorial", "Function Tutorial"));
+    m_tutorialButton->setObjectName(QStringLiteral("TutorialButton"));
+    m_tutorialButton->hide();
+    m_cardSettingsButton = headerButton(m_content, QStringLiteral(":/images/setting.png"),
+                                        QStringLiteral("Tapbar ") + tr("Setting", "设置"));
+    m_deleteButton = headerButton(m_content, QStringLiteral(":/images/delete.png"), tr("DeleteActionToolTips", "删除当前操作"));
+    m_deleteButton->setObjectName(QStringLiteral("deleteActionButton"));
+    m_lineLabel = new QLabel(m_content);
+    m_lineLabel->setObjectName(QStringLiteral("lineLabel"));
+    m_lineLabel->setFixedSize(500, 1);
+    m_lineLabel->setFocusPolicy(Qt::NoFocus);
+
+    m_iconLabel = new KXActionPropertyInspectorLabel(m_content);
+    m_iconLabel->setFixedSize(76, 76);
+    m_iconLabel->setTrevixWidget(parentWidget());
+    m_iconLabel->setToolTip(tr("ChangeActionIconToolTips", "鼠标右键点击可以更换图标"));
+    m_knobGroupTip = new QLabel(m_content);
+    m_knobGroupTip->setWordWrap(true);
+    m_knobGroupTip->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
+    QFont font = m_knobGroupTip->font();
+    font.setPointSize(10);
+    m_knobGroupTip->setFont(font);
+    m_knobGroupTip->setFixedWidth(m_iconLabel->width());
+    m_knobGroupTip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    m_knobGroupTip->hide();
+    m_stateRadios = new QWidget(m_content);
+    m_stateRadios->setMaximumWidth(76);
+    m_stateRadio0 = new QRadioButton(m_stateRadios);
+    m_stateRadio1 = new QRadioButton(m_stateRadios);
+    m_stateRadio0->resize(25, 25);
+    m_stateRadio1->resize(25, 25);
+    auto *radios = new QHBoxLayout(m_stateRadios);
+    radios->setContentsMargins(0, 0, 0, 0);
+    radios->addSpacing(5);
+    radios->addStretch();
+    radios->addWidget(m_stateRadio0);
+    radios->addStretch();
+    radios->addWidget(m_stateRadio1);
+    radios->addStretch();
+    m_stateRadios->hide();
+
+    connect(m_cardSettingsButton, &QPushButton::clicked, this, [this] {
+        m_cardSettingsButton->hide();
+        showTouchbarSettingWidget(shownActionCanvasLabel());
+    });
+    connect(m_tutorialButton, &QPushButton::clicked, this, [this] {
+        if (!m_tutorialUrl.isEmpty())
+            Utilities::openWebUrl(m_tutorialUrl);
+    });
+    connect(m_deleteButton, &QPushButton::clicked, this, &KXPropertyInspectorWidget::deleteCurrentAction);
+    connect(m_iconLabel, &KXActionPropertyInspectorLabel::sigHotkeySwitchRadio, this, [this](int state) {
+        if (state == 0)
+            m_stateRadio0->setChecked(true);
+        else if (state == 1)
+            m_stateRadio1->setChecked(true);
+    });
+    connect(m_stateRadio0, &QRadioButton::clicked, this, [this] { onStateRadioClicked(0); });
+    connect(m_stateRadio1, &QRadioButton::clicked, this, [this] { onStateRadioClicked(1); });
+}
+
+void KXPropertyInspectorWidget::createMissingPluginPane()
+{
+    m_missingPluginWidget = new QWidget(m_content);
+    m_missingPluginWidget->setObjectName(QStringLiteral("missingPluginWidget"));
+    m_missingPluginWidget->setMinimumHeight(145);
+    m_missingPluginMessage = new QLabel(tr("ActionMissingPlugin", "此动作缺少插件"), m_missingPluginWidget);
+    m_missingPluginMessage->setAlignment(Qt::AlignCenter);
+    m_viewNowButton = new QPushButton(tr("ViewNow", "马上查看"), m_missingPluginWidget);
+    m_viewNowButton->setCursor(Qt::PointingHandCursor);
+    auto *layout = new QVBoxLayout(m_missingPluginWidget);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(10);
+    layout->addStretch();
+    layout->addWidget(m_missingPluginMessage);
+    layout->addWidget(m_viewNowButton, 0, Qt::AlignHCenter);
+    layout->addStretch();
+    m_missingPluginWidget->setStyleSheet(QStringLiteral(
+        "QWidget#missingPluginWidget{background:transparent;}QLabel{background:transparent;color:#b8b8b8;}"
+        "QPushButton{min-width:74px;min-height:24px;padding:0 10px;background:#353535;color:#f2f2f2;border:1px solid "
+        "#8a8a8a;}QPushButton:hover{background:#1689f5;border-color:#55aaff;}"));
+    m_missingPluginWidget->hide();
+    connect(m_viewNowButton, &QPushButton::clicked, this, &KXPropertyInspectorWidget::onViewNow);
+}
+
+QWidget *KXPropertyInspectorWidget::createPanePlace(InspectorDispatch::Pane pane, const QString &objectName)
+{
+    auto *place = new QWidget(m_content);
+    place->setObjectName(objectName);
+    place->hide();
+    m_panes.insert(pane, place);
+    m_columnWidgets << place;
+    m_paneColumn->addWidget(place);
+    return place;
+}
+
+void KXPropertyInspectorWidget::createPaneColumn()
+{
+    using InspectorDispatch::Pane;
+    m_paneColumn = new QVBoxLayout;
+    m_paneColumn->setContentsMargins(0, 5, 0, 5);
+    m_paneColumn->setAlignment(Qt::AlignTop);
+
+    createTitleRow();
+    m_paneColumn->addWidget(m_titleRow);
+    QWidget *card = new QWidget(m_content); // the touch-bar card pane's place
+    card->setObjectName(QStringLiteral("touchbarCardPane"));
+    card->hide();
+    m_columnWidgets << card;
+    m_paneColumn->addWidget(card);
+    m_paneColumn->addSpacing(5);
+    createMissingPluginPane();
+    m_columnWidgets << m_missingPluginWidget;
+    m_paneColumn->addWidget(m_missingPluginWidget);
+    // Loop rows, summary row and trigger hint of the multi-action pane.
+    createPanePlace(Pane::MultiAction, QStringLiteral("multiActionPane"));
+    createPanePlace(Pane::Folder, QStringLiteral("folderPane"));
+    createPanePlace(Pane::Scene, QStringLiteral("scenePane"));
+    createPanePlace(Pane::Page, QStringLiteral("pagePane"));
+    m_actionTipLabel = new QLabel(m_content);
+    m_actionTipLabel->setFixedHeight(64);
+    m_actionTipLabel->setContentsMargins(40, 0, 0, 0);
+    m_actionTipLabel->setWordWrap(true);
+    m_actionTipLabel->hide();
+    m_columnWidgets << m_actionTipLabel;
+    m_paneColumn->addWidget(m_actionTipLabel);
+    createPanePlace(Pane::Brightness, QStringLiteral("brightnessPane"));
+    createPanePlace(Pane::Microphone, QStringLiteral("microphonePane"));
+    createPanePlace(Pane::Website, QStringLiteral("websitePane"));
+    createPanePlace(Pane::Hotkey, QStringLiteral("hotkeyPane"));
+    createPanePlace(Pane::HotkeySwitch, QStringLiteral("hotkeySwitchPane"));
+    createPanePlace(Pane::Open, QStringLiteral("openPane"));
+    createPanePlace(Pane::AppList, QStringLiteral("appListPane"));
+    createPanePlace(Pane::Close, QStringLiteral("closePane"));
+    createPanePlace(Pane::Text, QStringLiteral("textPane"));
+    createPanePlace(Pane::Password, QStringLiteral("passwordPane"));
+    m_mouseScrollArea = createPanePlace(Pane::Mouse, QStringLiteral("mouseScrollArea"));
+    createPanePlace(Pane::Sound, QStringLiteral("soundPane"));
+    createTouchbarPane();
+    createPanePlace(Pane::DelayStep, QStringLiteral("delayStepPane"));
+    createStreamingPanes();
+    createNetworkPane();
+    createPanePlace(Pane::ActionRing, QStringLiteral("actionRingPane"));
+
+    m_pageContainer = new QWidget(m_content);
+    auto *pageLayout = new QVBoxLayout(m_pageContainer);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    m_pageContainer->setAutoFillBackground(true);
+    QPalette palette = m_pageContainer->palette();
+    palette.setColor(QPalette::Window, QColor::fromString(Trevix::getCefBackgroundColor()));
+    m_pageContainer->setPalette(palette);
+    m_pageContainer->hide();
+    m_panes.insert(Pane::PluginPage, m_pageContainer);
+    m_columnWidgets << m_pageContainer;
+    m_paneColumn->addWidget(m_pageContainer, 1);
+    QWidget *light = new QWidget(m_content); // the knob light pane's place
+    light->setObjectName(QStringLiteral("knobLightPane"));
+    light->hide();
+    m_columnWidgets << light;
+    m_paneColumn->addWidget(light);
+    m_paneColumn->addStretch();
+}
+
+void KXPropertyInspectorWidget::layoutPanel()
+{
+    auto *header = new QHBoxLayout;
+    header->setContentsMargins(0, 0, 0, 8);
+    header->setSpacing(0);
+    header->addWidget(m_categoryLabel);
+    header->addWidget(m_actionNameLabel, 1);
+    header->addWidget(m_tutorialButton);
+    header->addSpacing(8);
+    header->addWidget(m_cardSettingsButton);
+    header->addSpacing(30);
+    header->addWidget(m_deleteButton);
+
+    auto *icon = new QVBoxLayout;
+    icon->setContentsMargins(0, 0, 0, 0);
+    icon->addSpacing(5);
+    icon->addWidget(m_iconLabel);
+    icon->addWidget(m_knobGroupTip);
+    icon->addWidget(m_stateRadios);
+    icon->addStretch();
+
+    auto *columns = new QHBoxLayout;
+    columns->setContentsMargins(0, 0, 0, 0);
+    columns->addLayout(icon);
+    columns->addLayout(m_paneColumn, 1);
+
+    auto *content = new QVBoxLayout(m_content);
+    content->setContentsMargins(0, 0, 0, 0);
+    content->addLayout(header);
+    content->addWidget(m_lineLabel);
+    content->addLayout(columns, 1);
+
+    auto *body = new QHBoxLayout(m_body);
+    body->setContentsMargins(0, 5, 0, 0);
+    body->addStretch();
+    body->addWidget(m_content);
+    body->addStretch();
+
+    auto *panel = new QHBoxLayout(this);
+    panel->setContentsMargins(0, 0, 0, 0);
+    panel->setSpacing(0);
+    panel->addWidget(m_boardLabel);
+    panel->addWidget(m_greyTips);
+    panel->addWidget(m_selectTips);
+    panel->addWidget(m_addTips);
+    panel->addWidget(m_body);
+}
+
+QString KXPropertyInspectorWidget::shownPane() const
+{
+    if (m_body->isVisibleTo(this))
+        return QStringLiteral("actionProperties");
+    if (m_addTips->isVisibleTo(this))
+        return QStringLiteral("addActionTips");
+    if (m_greyTips->isVisibleTo(this))
+        return QStringLiteral("greyActionTips");
+    if (m_boardLabel->isVisibleTo(this))
+        return QStringLiteral("boardAnimation");
+    return QStringLiteral("selectActionTips");
+}
+
+QList<InspectorDispatch::Pane> KXPropertyInspectorWidget::visiblePanes() const
+{
+    QList<InspectorDispatch::Pane> shown;
+    for (auto it = m_panes.constBegin(); it != m_panes.constEnd(); ++it) {
+        if (it.value()->isVisibleTo(m_content))
+            shown << it.key();
+    }
+    std::sort(shown.begin(), shown.end());
+    return shown;
+}
+
+KXActionCanvasLabel *KXPropertyInspectorWidget::shownActionCanvasLabel() const
+{
+    return qobject_cast<KXActionCanvasLabel *>(m_iconLabel->getActionCanvasLabel());
+}
+
+void KXPropertyInspectorWidget::deleteCurrentAction()
+{
+    if (KXActionCanvasLabel *key = shownActionCanvasLabel())
+        emit key->sigDeleteThisAction();
+}
+
+void KXPropertyInspectorWidget::onViewNow()
+{
+    if (m_missingPluginActionId.isEmpty())
+        return;
+    KXActionCanvasLabel *key = shownActionCanvasLabel();
+    const QString modelKey = key ? key->getCurrentDeviceUUID() : QString();
+    // The scene exchange's dialog offers the plug-in; until it lands the request is logged.
+    qInfo().noquote() << "View Now: the plug-in of" << m_missingPluginActionId << "for" << modelKey;
+}
+
+void KXPropertyInspectorWidget::setTutoralUrl(KXActionCanvasLabel *key)
+{
+    if (!key)
+        return;
+    const QJsonObject entry = KXPluginManager::instance()->findActionDataFromPluginByUUID(key->getActionUUID());
+    if (entry.value(QStringLiteral("SupportTutorial")).toBool()) {
+        m_tutorialUrl = entry.value(QStringLiteral("Tutorial")).toString();
+        // A manifest's address opens in the user's browser: only web addresses, never
+        // "file:" or "javascript:".
+        const QUrl url(m_tutorialUrl);
+        const QString scheme = url.scheme().toLower();
+        if (!m_tutorialUrl.isEmpty() && (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))) {
+            qWarning().noquote() << "Tutorial address refused (only http and https):" << m_tutorialUrl.left(200);
+            m_tutorialUrl.clear();
+        }
+        m_tutorialButton->setVisible(!m_tutorialUrl.isEmpty());
+    } else {
+        m_tutorialButton->hide();
+    }
+}
+
+void KXPropertyInspectorWidget::keyPressEvent(QKeyEvent *event)
+{
+    KXActionCanvasLabel *key = shownActionCanvasLabel();
+    if (m_editorOpen && m_selectedSubAction >= 0 && key
+        && key->getActionUUID() != QLatin1String("com.quenby.trevix.profile.backtoparent") && key->isOnClickStyles()
+        && event->modifiers() == Qt::NoModifier && (event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace))
+        emit sigDeleteMultiActionItemData();
+    QWidget::keyPressEvent(event);
+}
+
+void KXPropertyInspectorWidget::mousePressEvent(QMouseEvent *event)
+{
+    m_iconLabel->changeToReleaseStyles();
+    activateWindow();
+    setFocus(Qt::OtherFocusReason);
+    QWidget::mousePressEvent(event);
+}
+
+bool KXPropertyInspectorWidget::eventFilter(QObject *watched, QEvent *event)
+{
+    // The password pane's reveal icon watches through here once that pane is built.
+    return QWidget::eventFilter(watched, event);
+}
 
 void KXPropertyInspectorWidget::paintEvent(QPaintEvent *event)
 {
@@ -45,4 +530,14 @@ void KXPropertyInspectorWidget::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
     QWidget::paintEvent(event);
+}
+
+void KXPropertyInspectorWidget::showLightSettingWidget(KXLightKnoLabel *swatch)
+{
+    Q_UNUSED(swatch) // the knob light pane fills its place
+}
+
+void KXPropertyInspectorWidget::showTouchbarSettingWidget(KXActionCanvasLabel *key)
+{
+    Q_UNUSED(key) // the touch-bar card pane fills its place
 }

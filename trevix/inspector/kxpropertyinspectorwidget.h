@@ -1,99 +1,275 @@
 #pragma once
 
+#include "inspector/inspectordispatch.h"
+
+#include <QColor>
+#include <QHash>
 #include <QJsonObject>
 #include <QPointer>
+#include <QRecursiveMutex>
 #include <QWidget>
 
 class KXActionCanvasLabel;
 class KXActionPropertyInspectorLabel;
 class KXDeviceProfileManageWidget;
 class KXLightKnoLabel;
+class KXObsPaneHost;
+class KXTextEdit;
+class KXYouTubePaneHost;
 class QLabel;
 class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTextEdit;
+class QVBoxLayout;
+class QtCefViewWidget;
 
-// The property inspector below the canvas. Its panes (the selected key's settings, the
-// plug-in's page, multi-action items) come with the inspector's own component; this holds
-// the select-action tips pane it shows when no key is selected, and the slots the main
-// window calls.
+// The property inspector on the right of the main window: the header of the selected
+// key's action and one settings pane for it (a built-in pane, or the plug-in's own page),
+// or one of four tip panes when nothing editable is selected.
+//
+// The class is split by concern: construction, style and header (this file's .cpp), pane
+// selection (_selection), the settings write path (_writepath), the plug-in page (_page),
+// the title row (_title), the network, touch-bar and streaming panes (_network, _touchbar,
+// _streaming) and what the main window's carousel opener shows (_keys). The other panes
+// keep an empty place in the pane column until they are built.
 class KXPropertyInspectorWidget : public QWidget
 {
     Q_OBJECT
 
 public:
     explicit KXPropertyInspectorWidget(QWidget *parent = nullptr);
+    ~KXPropertyInspectorWidget() override;
 
     void setKXDeviceProfileManageWidget(KXDeviceProfileManageWidget *bar) { m_sceneBar = bar; }
     KXDeviceProfileManageWidget *sceneBar() const { return m_sceneBar; }
-    QString deviceStyle() const { return m_style; }
-    int tipsShown() const { return m_tipsShown; }
-    // The icon preview of the selected key.
+    // The icon preview; its key is the key the panel shows (null when none).
     KXActionPropertyInspectorLabel *getActionPropertyInspectorLabel() const { return m_iconLabel; }
-    bool isMultiActionDelaysConfigShown() const { return m_delaysShown; }
-    int multiActionCurrentItem() const { return m_multiActionItem; }
-    QString multiActionCurrentAction() const { return m_multiActionAction; }
-
-public slots:
-    void showSelectActionTipsWidget();
-    void updateDeviceStyle(const QString &modelKey);
-    void onHideMultiActionConfigWidget() { m_multiActionEditorOpen = false; }
-    void onShowMultiActionDelaysConfigWidget() { m_delaysShown = true; }
-    void onHideMultiActionDelaysConfigWidget() { m_delaysShown = false; }
-    // Another sub-action of the edited multi-action is selected: its pane is shown.
-    void onMultiActionCurrentItemChanged(int index, const QString &actionUUID);
-
-    // ---- What keys, strips and the multi-action editor reach (the panes come later; the
-    // seam records what it was asked to show).
-public:
     KXActionCanvasLabel *shownActionCanvasLabel() const;
-    QString shownPane() const { return m_shownPane; }
-    bool isMultiActionEditorOpen() const { return m_multiActionEditorOpen; }
+
+    // ---- What the panel shows (tests, the device view's seams)
+    // "boardAnimation", "greyActionTips", "selectActionTips", "addActionTips" or "actionProperties".
+    QString shownPane() const;
+    int tipsShown() const { return m_tipsShown; }
+    QString deviceStyle() const { return m_style; }
+    // The pane column's widget of a pane (null for panes without one).
+    QWidget *paneWidget(InspectorDispatch::Pane pane) const { return m_panes.value(pane); }
+    QList<InspectorDispatch::Pane> visiblePanes() const;
+    QLabel *categoryLabel() const { return m_categoryLabel; }
+    QLabel *actionNameLabel() const { return m_actionNameLabel; }
+    QPushButton *tutorialButton() const { return m_tutorialButton; }
+    QPushButton *cardSettingsButton() const { return m_cardSettingsButton; }
+    QPushButton *deleteButton() const { return m_deleteButton; }
+    QRadioButton *stateRadio(int state) const { return state == 0 ? m_stateRadio0 : m_stateRadio1; }
+    QWidget *stateRadioPair() const { return m_stateRadios; }
+    QWidget *missingPluginWidget() const { return m_missingPluginWidget; }
+    QLabel *missingPluginMessage() const { return m_missingPluginMessage; }
+    QPushButton *viewNowButton() const { return m_viewNowButton; }
+    QLabel *actionTipLabel() const { return m_actionTipLabel; }
+    QString tutorialUrl() const { return m_tutorialUrl; }
+    QString missingPluginActionId() const { return m_missingPluginActionId; }
+    QTextEdit *titleEdit() const { return m_titleEdit; }
+    QPushButton *titleStyleButton() const { return m_titleStyleButton; }
+    QLineEdit *networkIPEdit() const { return m_networkIP; }
+    QLineEdit *networkPortEdit() const { return m_networkPort; }
+    KXTextEdit *networkPacketEdit() const { return m_networkPacket; }
+    QLabel *networkCounter() const { return m_networkCounter; }
+    QLabel *touchbarShortcutLabel() const { return m_touchbarShortcut; }
+    QLabel *touchbarNoteLabel() const { return m_touchbarNote; }
+    KXObsPaneHost *obsPane() const { return m_obsPane; }
+    KXYouTubePaneHost *youTubePane() const { return m_youTubePane; }
+    QWidget *pluginPageContainer() const { return m_pageContainer; }
+    QtCefViewWidget *pluginPage() const;
+
+    // ---- Multi-action editor
+    bool isMultiActionEditorOpen() const { return m_editorOpen; }
+    int selectedSubActionIndex() const { return m_selectedSubAction; }
+    bool isMultiActionDelaysConfigShown() const { return m_delaysShown; }
+    int multiActionCurrentItem() const { return m_selectedSubAction; }
+    QString multiActionCurrentAction() const { return m_multiActionAction; }
     // The carousel's switch interval ("StepTime"), shown only while a carousel is edited.
     QLabel *intervalLabel() const { return m_intervalLabel; }
     QLineEdit *intervalLineEdit() const { return m_intervalLineEdit; }
 
+    // ---- Plug-in page registration (the plug-in server's sender check asks these)
+    // The id the shown page registered under, and the context of the action it edits;
+    // both empty while no page is shown.
+    QString shownInspectorRegistrationId() const { return m_registrationId; }
+    QString shownInspectorContext() const;
+    // The one panel of the program (null before it is made and after it is gone).
+    static KXPropertyInspectorWidget *instance();
+
+    // The settings write path every pane uses: one value of the shown target's Settings.
+    void writeSetting(const QString &key, const QJsonValue &value);
+
 public slots:
+    void showSelectActionTipsWidget();
     void showAddActionTipsWidget();
+    void hideAllForBoardLabel();
     void showActionPropertyInspectorWidget(KXActionCanvasLabel *key);
+    void showMultiActionItemConfigWidget(int index, const QString &actionUUID);
+    void initAllActionsConfigWidgetDisplay();
+    void showPluginUnavailableWidget(const QString &message, const QString &actionUUID, bool viewNow);
     void updatePropertyInspectorActionCanvasLabelPixmap(KXActionCanvasLabel *key);
-    void sendYouTubeChatMessage(const QString &message);
-    void getYouTubeViewersCounts();
+    void updateDeviceStyle(const QString &modelKey);
+    void setTutoralUrl(KXActionCanvasLabel *key);
+    void releasePropertyInspectorWebView();
+    void deleteCurrentAction();
+    void closePluginInstallerWindows() {}
+    void loadPropertyInspectorHtml(const QString &url);
+
+    // Multi-action editor (its panes come with the multi-action panes).
+    void onShowMultiActionConfigWidget();
+    void onHideMultiActionConfigWidget();
+    void onShowMultiActionDelaysConfigWidget() { m_delaysShown = true; }
+    void onHideMultiActionDelaysConfigWidget() { m_delaysShown = false; }
+    void onMultiActionCurrentItemChanged(int index, const QString &actionUUID);
+
     void showLightSettingWidget(KXLightKnoLabel *swatch);
     void showTouchbarSettingWidget(KXActionCanvasLabel *key);
-    void onShowMultiActionConfigWidget();
+
+    // Title row
+    void titleChanged();
+    void showTitleStyleDialog();
+    void changeTitleStyle(Qt::CheckState show, int alignment, const QString &family, int size, bool bold, bool italic,
+                          bool underline, const QColor &color);
+    void restoreDefaultTitleStyle();
+
+    // Network pane
+    void networkIPChanged(const QString &text);
+    void networkPortChanged(const QString &text);
+    void networkPacketChanged();
+
+    // Streaming panes
+    void youtubeChatMessageChanged(const QString &message);
+    void sendYouTubeChatMessage(const QString &message);
+    void getYouTubeViewersCounts();
 
 signals:
+    void sigDeleteMultiActionItemData();
+    void sigMultiActionItemTitleChanged(const QString &title, int index);
+    // Relayed from the OBS pane: a key's settings or state changed (by the key's context).
+    void sigSetSettings(const QString &context, const QJsonObject &settings);
+    void sigSetState(const QString &context, int state);
+    void sigPrintLog(const QString &text);
     void sigKeyDownForPrivatePluginAction(const QString &uuid, const QJsonObject &settings, bool isInMultiAction);
     void sigKeyUpForPrivatePluginAction(const QString &uuid, const QJsonObject &settings, bool isInMultiAction);
     void sigWillAppearForPrivatePluginAction(const QString &uuid, const QString &context, const QJsonObject &settings);
     void sigWillDisappearForPrivatePluginAction(const QString &uuid, const QString &context);
     void viewersCountsChanged(const QString &text);
-
-private:
-    void createCarouselFields();
-    QPointer<QObject> m_shownKey; // a KXActionCanvasLabel
-    QString m_shownPane;
-    bool m_multiActionEditorOpen = false;
-    QLabel *m_intervalLabel = nullptr;
-    QLineEdit *m_intervalLineEdit = nullptr;
-
-signals:
-    void sigDeleteMultiActionItemData();
-    void sigMultiActionItemTitleChanged(const QString &title, int index);
-    // A built-in action's pane changed the key's settings or state (by the key's context).
-    void sigSetSettings(const QString &context, const QJsonObject &settings);
-    void sigSetState(const QString &context, int state);
-    void sigPrintLog(const QString &text);
+    // A plug-in page was registered under a new id (tests and logs).
+    void sigPluginPageRegistered(const QString &registrationId);
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    KXDeviceProfileManageWidget *m_sceneBar = nullptr;
-    QLabel *m_tips = nullptr;
-    KXActionPropertyInspectorLabel *m_iconLabel = nullptr;
-    bool m_delaysShown = false;
-    int m_multiActionItem = -1;
+    // Construction, by concern.
+    void createTips();
+    void createHeader();
+    void createMissingPluginPane();
+    void createPaneColumn();
+    QWidget *createPanePlace(InspectorDispatch::Pane pane, const QString &objectName);
+    void createTitleRow();
+    void createNetworkPane();
+    void createTouchbarPane();
+    void createStreamingPanes();
+    void createCarouselFields();
+    void layoutPanel();
+    void applyStyleVariant(const QString &resource);
+
+    void onStateRadioClicked(int state);
+    void onViewNow();
+    void clearShownKeyContext();
+    // The header labels for an action type id; the name falls back to the record's Name.
+    void fillHeader(const QString &actionUUID, const QString &recordName);
+    // The plug-in checks; true when the action's plug-in is removed (the caller stops).
+    bool showRemovedPluginStatus(const QString &modelKey, const QString &actionUUID);
+    void showPane(const InspectorDispatch::Choice &choice, KXActionCanvasLabel *key, const QString &actionUUID,
+                  const QString &pluginRecordUUID, bool subAction);
+    void showPluginPagePath(KXActionCanvasLabel *key, const QString &actionUUID);
+    void fillTitleRow(const QJsonArray &states, bool enabled);
+    void fillNetworkPane(KXActionCanvasLabel *key);
+    void fillTouchbarPane(const QString &actionUUID);
+    void fillStreamingPane(KXActionCanvasLabel *key, const QString &actionUUID);
+    void registerPluginPage(const QString &folderPath);
+    void refreshPreviewAfterTitleChange(KXActionCanvasLabel *key);
+    bool inSubActionMode() const { return m_editorOpen && m_selectedSubAction != -1; }
+
+    // State
+    bool m_editorOpen = false;
+    int m_selectedSubAction = -1;
     QString m_multiActionAction;
+    bool m_delaysShown = false;
+    QString m_tutorialUrl;
+    QString m_missingPluginActionId;
+    KXDeviceProfileManageWidget *m_sceneBar = nullptr;
+    QPointer<QtCefViewWidget> m_page;
+    QRecursiveMutex m_pageLock;
+    QString m_registrationId;
+    QPointer<KXActionCanvasLabel> m_registeredKey;
     QString m_style;
     int m_tipsShown = 0;
+    bool m_filling = false;
+
+    // Values the constructor sets for the panes of this panel.
+    int m_textMaxLength = 5000;
+    int m_networkPacketMaxLength = 256;
+    QList<int> m_cardWidths{66, 85, 116, 142, 180, 370, 750};
+    QList<int> m_cardLabelWidths{33, 42, 58, 71, 90, 185, 375};
+    int m_cardWidthIndex = 3;
+    QColor m_cardColor{QStringLiteral("#AA00FF")};
+    QColor m_cardTextColor{Qt::white};
+    QColor m_knobLightColor{Qt::black};
+
+    // Top-level widgets
+    QLabel *m_boardLabel = nullptr;
+    QLabel *m_greyTips = nullptr;
+    QLabel *m_selectTips = nullptr;
+    QLabel *m_addTips = nullptr;
+    QWidget *m_body = nullptr;
+    QWidget *m_content = nullptr;
+    // Header
+    QLabel *m_categoryLabel = nullptr;
+    QLabel *m_actionNameLabel = nullptr;
+    QPushButton *m_tutorialButton = nullptr;
+    QPushButton *m_cardSettingsButton = nullptr;
+    QPushButton *m_deleteButton = nullptr;
+    QLabel *m_lineLabel = nullptr;
+    KXActionPropertyInspectorLabel *m_iconLabel = nullptr;
+    QLabel *m_knobGroupTip = nullptr;
+    QWidget *m_stateRadios = nullptr;
+    QRadioButton *m_stateRadio0 = nullptr;
+    QRadioButton *m_stateRadio1 = nullptr;
+    // Pane column
+    QVBoxLayout *m_paneColumn = nullptr;
+    QHash<InspectorDispatch::Pane, QWidget *> m_panes;
+    QList<QWidget *> m_columnWidgets; // every pane of the column but the title row
+    QWidget *m_missingPluginWidget = nullptr;
+    QLabel *m_missingPluginMessage = nullptr;
+    QPushButton *m_viewNowButton = nullptr;
+    QLabel *m_actionTipLabel = nullptr;
+    QWidget *m_pageContainer = nullptr;
+    QWidget *m_mouseScrollArea = nullptr;
+    // Title row
+    QWidget *m_titleRow = nullptr;
+    QTextEdit *m_titleEdit = nullptr;
+    QPushButton *m_titleStyleButton = nullptr;
+    // Network pane
+    QLineEdit *m_networkIP = nullptr;
+    QLineEdit *m_networkPort = nullptr;
+    KXTextEdit *m_networkPacket = nullptr;
+    QLabel *m_networkCounter = nullptr;
+    // Touch-bar pane
+    QLabel *m_touchbarShortcut = nullptr;
+    QLabel *m_touchbarNote = nullptr;
+    // Streaming panes
+    KXObsPaneHost *m_obsPane = nullptr;
+    KXYouTubePaneHost *m_youTubePane = nullptr;
+    // Carousel fields the main window's carousel opener shows
+    QLabel *m_intervalLabel = nullptr;
+    QLineEdit *m_intervalLineEdit = nullptr;
 };

@@ -1,9 +1,8 @@
-// What the keys and strips ask of the inspector. The panes that show a key's settings come
-// with the inspector itself; until then the inspector records which pane was asked for.
+// The carousel's switch interval, which the main window's carousel opener shows while a
+// carousel is edited; the multi-action panes take it over.
 #include "inspector/kxpropertyinspectorwidget.h"
 
 #include "common/languageutilities.h"
-#include "keys/kxactioncanvaslabel.h"
 
 #include <QIntValidator>
 #include <QLabel>
@@ -26,40 +25,3 @@ void KXPropertyInspectorWidget::createCarouselFields()
     m_intervalLabel->hide();
     m_intervalLineEdit->hide();
 }
-
-KXActionCanvasLabel *KXPropertyInspectorWidget::shownActionCanvasLabel() const
-{
-    return qobject_cast<KXActionCanvasLabel *>(m_shownKey.data());
-}
-
-void KXPropertyInspectorWidget::showAddActionTipsWidget() { m_shownPane = QStringLiteral("addActionTips"); }
-
-void KXPropertyInspectorWidget::showActionPropertyInspectorWidget(KXActionCanvasLabel *key)
-{
-    m_shownKey = key;
-    m_shownPane = QStringLiteral("actionProperties");
-}
-
-void KXPropertyInspectorWidget::updatePropertyInspectorActionCanvasLabelPixmap(KXActionCanvasLabel *key)
-{
-    if (key && key == shownActionCanvasLabel())
-        update();
-}
-
-void KXPropertyInspectorWidget::sendYouTubeChatMessage(const QString &message) { Q_UNUSED(message) }
-
-void KXPropertyInspectorWidget::getYouTubeViewersCounts() {}
-
-void KXPropertyInspectorWidget::showLightSettingWidget(KXLightKnoLabel *swatch)
-{
-    Q_UNUSED(swatch)
-    m_shownPane = QStringLiteral("lightSettings");
-}
-
-void KXPropertyInspectorWidget::showTouchbarSettingWidget(KXActionCanvasLabel *key)
-{
-    m_shownKey = key;
-    m_shownPane = QStringLiteral("touchbarSettings");
-}
-
-void KXPropertyInspectorWidget::onShowMultiActionConfigWidget() { m_multiActionEditorOpen = true; }

@@ -4,6 +4,8 @@
 #include "kxlibrary/custommessagebox.h"
 
 #include <QKeyEvent>
+#include <QMimeData>
+#include <QRegularExpression>
 
 namespace {
 
@@ -32,7 +34,48 @@ bool isHexDigit(const QString &text)
         || (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
 }
 
+void showFormatError()
+{
+    LanguageUtilities *texts = LanguageUtilities::instance();
+    CustomMessageBox::showError(texts, nullptr, texts->getTranslation(QStringLiteral("Error"), QStringLiteral("错误")),
+                                texts->getTranslation(QStringLiteral("PleaseEnterCorrectFormat"),
+                                                      QStringLiteral("请输入正确的格式 0-9 a-f A-F 例如01 0a 0F")),
+                                QMessageBox::Ok, QMessageBox::NoButton);
+}
+
 } // namespace
+
+QString KXTextEdit::hexPairsOf(const QString &text)
+{
+    static const QRegularExpression pairs(QStringLiteral("^\\s*[0-9a-fA-F]{2}(\\s+[0-9a-fA-F]{2})*\\s*$"));
+    if (!pairs.match(text).hasMatch())
+        return QString();
+    return text.simplified();
+}
+
+bool KXTextEdit::canInsertFromMimeData(const QMimeData *source) const
+{
+    if (m_formatting != Hex)
+        return QTextEdit::canInsertFromMimeData(source);
+    return source->hasText();
+}
+
+void KXTextEdit::insertFromMimeData(const QMimeData *source)
+{
+    if (m_formatting != Hex) {
+        QTextEdit::insertFromMimeData(source);
+        return;
+    }
+    // Pasted or dropped text passes no key filter: only whole hexadecimal pairs go in.
+    const QString pairs = hexPairsOf(source->text());
+    if (pairs.isEmpty()) {
+        showFormatError();
+        return;
+    }
+    const QString before = toPlainText().left(textCursor().selectionStart());
+    const bool needsSpace = !before.isEmpty() && !before.endsWith(QLatin1Char(' '));
+    insertPlainText(needsSpace ? QLatin1Char(' ') + pairs : pairs);
+}
 
 KXTextEdit::KXTextEdit(QWidget *parent) : QTextEdit(parent) {}
 
@@ -46,11 +89,7 @@ void KXTextEdit::keyPressEvent(QKeyEvent *event)
         return; // pasting would bypass the format
     if (!isHexDigit(event->text())) {
         event->ignore();
-        LanguageUtilities *texts = LanguageUtilities::instance();
-        CustomMessageBox::showError(texts, nullptr, texts->getTranslation(QStringLiteral("Error"), QStringLiteral("错误")),
-                                    texts->getTranslation(QStringLiteral("PleaseEnterCorrectFormat"),
-                                                          QStringLiteral("请输入正确的格式 0-9 a-f A-F 例如01 0a 0F")),
-                                    QMessageBox::Ok, QMessageBox::NoButton);
+        showFormatError();
         return;
     }
     const QString text = toPlainText();

@@ -14,8 +14,13 @@ public:
     void setTextFormatting(TextFormatting formatting) { m_formatting = formatting; }
     TextFormatting textFormatting() const { return m_formatting; }
 
+    // The text as single-spaced pairs when it is nothing but hexadecimal pairs, else empty.
+    static QString hexPairsOf(const QString &text);
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    bool canInsertFromMimeData(const QMimeData *source) const override;
+    void insertFromMimeData(const QMimeData *source) override;
 
 private:
     TextFormatting m_formatting = Hex;

@@ -159,3 +159,18 @@ QStringList KXPluginManager::getAllRegisterUUID() const
     std::lock_guard locker(releaseMutex);
     return m_pluginCodes.keys();
 }
+
+void KXPluginManager::revokeInspectorRegistrationId(const QString &registrationId)
+{
+    if (registrationId.isEmpty())
+        return;
+    std::lock_guard locker(releaseMutex);
+    const auto record = m_pluginCodes.constFind(registrationId);
+    // Only an inspector's id: a plug-in launch keeps its own.
+    if (record != m_pluginCodes.constEnd()) {
+        if (!record->pluginName.isEmpty())
+            return;
+        m_pluginCodes.erase(record);
+    }
+    retireRegistrationId(registrationId);
+}

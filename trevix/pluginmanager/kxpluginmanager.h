@@ -108,6 +108,9 @@ public:
     PluginCode getPluginCode(int pid) const;
     PluginCode getPluginCode(const QPointer<QWebSocket> &socket) const;
     QHash<QString, PluginCode> getAllPluginCode() const;
+    // A property inspector page was given a newer id, or closed: its old id can register no
+    // more and its record (with the socket it registered) is dropped.
+    void revokeInspectorRegistrationId(const QString &registrationId);
     bool updatePluginCodeSocket(const QPointer<QWebSocket> &oldSocket, const QPointer<QWebSocket> &newSocket);
     // The socket of a plug-in closed: an inspector's record (or any while closing) is
     // removed; a plug-in is restarted instead and its record stays (false).

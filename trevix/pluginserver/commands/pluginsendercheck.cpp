@@ -16,7 +16,10 @@ bool PluginSenderCheck::mayNameContext(const PluginCode &sender, const QString &
         return false;
     if (sender.isPropertyInspector) {
         const QString shownId = lookup->shownInspectorRegistrationId();
-        return !shownId.isEmpty() && shownId == sender.pluginUUID && context == lookup->shownInspectorContext();
+        // The shown page names the action it edits, or itself (its registration id) as
+        // inspector pages do for their own settings.
+        return !shownId.isEmpty() && shownId == sender.pluginUUID
+               && (context == lookup->shownInspectorContext() || context == shownId);
     }
     if (sender.pluginName.isEmpty())
         return false;

@@ -1,0 +1,233 @@
+// The settings write path, the title row, the network pane and the streaming relays.
+#include "inspectortestsupport.h"
+
+#include "inspector/streamingpanehosts.h"
+#include "kxlibrary/custommessagebox.h"
+#include "mainwindow/kxtextedit.h"
+#include "scenes/kxprofilemanager.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextEdit>
+
+namespace {
+
+QString id(const char *suffix) { return InspectorDispatch::kBuiltInPrefix + QString::fromUtf8(suffix); }
+
+} // namespace
+
+TEST_F(InspectorTest, FillingWritesNothingAndEditsWriteThroughTheKey)
+{
+    const QJsonObject stored{{"networkIP", "10.0.0.1"}, {"networkPort", "80"}, {"networkPacket", "01 02"}};
+    KXActionCanvasLabel *key = makeKey(id("network.udp"), stored);
+    KXProfileManager::instance()->lastEditedSettings.clear();
+    panel->showActionPropertyInspectorWidget(key);
+    EXPECT_EQ(panel->networkIPEdit()->text(), "10.0.0.1");
+    EXPECT_EQ(panel->networkPacketEdit()->toPlainText(), "01 02");
+    EXPECT_EQ(panel->networkCounter()->text(), "5 / 256");
+    EXPECT_EQ(key->getThisSettings(), stored);
+    EXPECT_TRUE(KXProfileManager::instance()->lastEditedSettings.isEmpty());
+
+    panel->networkPortEdit()->setFocus();
+    QTest::keyClick(panel->networkPortEdit(), Qt::Key_8);
+    EXPECT_EQ(key->getNetworkPort(), "808");
+    const auto last = KXProfileManager::instance()->lastEditedSettings;
+    ASSERT_EQ(last.size(), 1);
+    const QString position = key->getActionData().coordinates;
+    EXPECT_EQ(last.value(position).value("networkPort").toString(), "808");
+    EXPECT_EQ(KXProfileManager::instance()->lastEditedOrigins.value(position).actionID, "A-1");
+
+    // The stored packet and the counter stop at 256 characters; the field keeps growing.
+    panel->networkPacketEdit()->setPlainText(QString(300, QLatin1Char('a')));
+    EXPECT_EQ(key->getNetworkPacket().size(), 256);
+    EXPECT_EQ(panel->networkCounter()->text(), "256 / 256");
+    EXPECT_EQ(panel->networkPacketEdit()->toPlainText().size(), 300);
+}
+
+TEST_F(InspectorTest, PastedOrDroppedPacketsTakeHexPairsOnly)
+{
+    QList<CustomMessageBox::Request> errors;
+    CustomMessageBox::setAnswerer([&errors](const CustomMessageBox::Request &request) {
+        errors << request;
+        return QMessageBox::Ok;
+    });
+    const auto restore = qScopeGuard([] { CustomMessageBox::setAnswerer(nullptr); });
+    KXActionCanvasLabel *key = makeKey(id("network.udp"), QJsonObject{{"networkPacket", "01"}});
+    panel->showActionPropertyInspectorWidget(key);
+    const struct
+    {
+        QString pasted;
+        QString result;
+        bool error;
+    } rows[] = {
+        {"0a 0F", "01 0a 0F", false},
+        {"  ff\t10\n", "01 ff 10", false},
+        {"0g", "01", true},
+        {"abc", "01", true},
+        {"'; DROP", "01", true},
+        {"", "01", true},
+    };
+    for (const auto &row : rows) {
+        errors.clear();
+        KXTextEdit *edit = panel->networkPacketEdit();
+        edit->setPlainText("01");
+        edit->moveCursor(QTextCursor::End);
+        QGuiApplication::clipboard()->setText(row.pasted);
+        edit->paste();
+        EXPECT_EQ(edit->toPlainText(), row.result) << row.pasted.toStdString();
+        EXPECT_EQ(key->getNetworkPacket(), row.result) << row.pasted.toStdString();
+        EXPECT_EQ(errors.size(), row.error ? 1 : 0) << row.pasted.toStdString();
+    }
+}
+
+TEST_F(InspectorTest, TitleEditsAreWrittenOnlyWhenChanged)
+{
+    KXActionCanvasLabel *key = makeKey(id("system.hotkey"));
+    panel->showActionPropertyInspectorWidget(key);
+    EXPECT_EQ(key->getActionData().States.at(1).toObject().value("Title").toString(), "Second");
+    key->setState(0);
+    panel->titleEdit()->setPlainText("First");
+    EXPECT_EQ(key->getActionData().States.at(1).toObject().value("Title").toString(), "Second");
+    panel->titleEdit()->setPlainText("New");
+    for (const QJsonValue &state : key->getActionData().States)
+        EXPECT_EQ(state.toObject().value("Title").toString(), "New");
+
+    // An action that forbids titles shows the disabled text and writes nothing.
+    installPlugin("com.example.untitled.doVideva",
+                  QJsonObject{{"Actions", QJsonArray{QJsonObject{{"UUID", "com.example.untitled"}, {"UserTitleEnabled", false}}}}});
+    KXActionCanvasLabel *locked = makeKey("com.example.untitled");
+    ActionData action = locked->getActionData();
+    action.UserTitleEnabled = false;
+    locked->setActionData(action);
+    ASSERT_FALSE(locked->userTitleEnabled());
+    panel->showActionPropertyInspectorWidget(locked);
+    EXPECT_FALSE(panel->titleEdit()->isEnabled());
+    EXPECT_EQ(panel->titleEdit()->toPlainText(), "Disabled");
+    EXPECT_EQ(locked->getActionData().States.at(0).toObject().value("Title").toString(), "First");
+}
+
+TEST_F(InspectorTest, StateRadiosSetTheStateAndIndex)
+{
+    KXActionCanvasLabel *key = makeKey(id("system.hotkeySwitch"));
+    panel->show();
+    panel->showActionPropertyInspectorWidget(key);
+    ASSERT_TRUE(panel->stateRadio(1)->isVisible());
+    panel->stateRadio(1)->click();
+    EXPECT_EQ(key->getState(), 1);
+    EXPECT_EQ(key->getThisSettings().value("Index").toInt(), 1);
+    // Without a shown key a radio changes nothing.
+    panel->showSelectActionTipsWidget();
+    panel->stateRadio(0)->click();
+    EXPECT_EQ(key->getState(), 1);
+}
+
+namespace {
+
+class RecordingObsPane : public KXObsPaneHost
+{
+public:
+    using KXObsPaneHost::KXObsPaneHost;
+    void updatePropertyInspectorDisplay(const QString &actionUUID, const QString &context, const QJsonObject &) override
+    {
+        calls << "display " + actionUUID.section('.', -1) + " " + context;
+    }
+    bool alreadySetServerInfo() const override { return configured; }
+    void showConnectInformation() override { calls << "connect"; }
+    void keyDown(const QString &actionUUID, const QJsonObject &, bool) override { calls << "keyDown " + actionUUID; }
+    void willDisappear(const QString &actionUUID, const QString &context) override
+    {
+        calls << "willDisappear " + actionUUID + " " + context;
+    }
+    QStringList calls;
+    bool configured = false;
+};
+
+class RecordingYouTubePane : public KXYouTubePaneHost
+{
+public:
+    using KXYouTubePaneHost::KXYouTubePaneHost;
+    void doOAuth() override { calls << "oauth"; }
+    void setChatMessage(const QString &message, int length) override
+    {
+        calls << QStringLiteral("message %1 %2").arg(message).arg(length);
+    }
+    void showChatMessageWidget() override { calls << "chat"; }
+    void showViewersCountsWidget() override { calls << "viewers"; }
+    void sendChatMessage(const QString &message) override { calls << "send " + message; }
+    void showViewersCounts() override { calls << "count"; }
+    QStringList calls;
+};
+
+} // namespace
+
+TEST_F(InspectorTest, StreamingPanesAreShownAndRelayed)
+{
+    RecordingObsPane *obs = nullptr;
+    RecordingYouTubePane *youTube = nullptr;
+    KXObsPaneHost::factory() = [&obs](QWidget *parent) { return obs = new RecordingObsPane(parent); };
+    KXYouTubePaneHost::factory() = [&youTube](QWidget *parent) { return youTube = new RecordingYouTubePane(parent); };
+    const auto restore = qScopeGuard([] {
+        KXObsPaneHost::factory() = nullptr;
+        KXYouTubePaneHost::factory() = nullptr;
+    });
+    panel = std::make_unique<KXPropertyInspectorWidget>();
+    ASSERT_TRUE(obs && youTube);
+    EXPECT_EQ(youTube->calls, QStringList{"oauth"});
+
+    KXActionCanvasLabel *scene = makeKey(id("obsstudio.scene"));
+    panel->showActionPropertyInspectorWidget(scene);
+    EXPECT_EQ(obs->calls, (QStringList{"display scene " + scene->getContext(), "connect"}));
+    obs->configured = true;
+    obs->calls.clear();
+    panel->showActionPropertyInspectorWidget(scene);
+    EXPECT_EQ(obs->calls, QStringList{"display scene " + scene->getContext()});
+
+    obs->calls.clear();
+    emit panel->sigKeyDownForPrivatePluginAction(id("obsstudio.record"), {}, false);
+    emit panel->sigWillDisappearForPrivatePluginAction(id("obsstudio.record"), "ctx");
+    EXPECT_EQ(obs->calls, (QStringList{"keyDown " + id("obsstudio.record"), "willDisappear " + id("obsstudio.record") + " ctx"}));
+    QSignalSpy settings(panel.get(), &KXPropertyInspectorWidget::sigSetSettings);
+    QSignalSpy state(panel.get(), &KXPropertyInspectorWidget::sigSetState);
+    emit obs->sigSetSettings("ctx", QJsonObject{{"scene", "Two"}});
+    emit obs->sigSetState("ctx", 1);
+    ASSERT_EQ(settings.count(), 1);
+    EXPECT_EQ(settings.at(0).at(1).toJsonObject().value("scene").toString(), "Two");
+    ASSERT_EQ(state.count(), 1);
+    EXPECT_EQ(state.at(0).at(1).toInt(), 1);
+
+    KXActionCanvasLabel *chat = makeKey(id("youtube.chatmessage"), QJsonObject{{"chatmessage", "héllo"}});
+    youTube->calls.clear();
+    panel->showActionPropertyInspectorWidget(chat);
+    EXPECT_EQ(youTube->calls, (QStringList{"oauth", "message héllo 5", "chat"}));
+    emit youTube->chatMessageChanged("bye");
+    EXPECT_EQ(chat->getThisSettings().value("chatmessage").toString(), "bye");
+    youTube->calls.clear();
+    panel->sendYouTubeChatMessage(QString());
+    panel->sendYouTubeChatMessage("hi");
+    panel->getYouTubeViewersCounts();
+    EXPECT_EQ(youTube->calls, (QStringList{"send hi", "count"}));
+    QSignalSpy viewers(panel.get(), &KXPropertyInspectorWidget::viewersCountsChanged);
+    emit youTube->viewersCountsChanged("42");
+    ASSERT_EQ(viewers.count(), 1);
+}
+
+TEST_F(InspectorTest, TouchbarShortcutsAndDeleteKey)
+{
+    panel->showActionPropertyInspectorWidget(makeKey(id("touchbar.screenlock")));
+    EXPECT_EQ(panel->touchbarShortcutLabel()->text(), "⌃⌘Q");
+    EXPECT_FALSE(panel->touchbarNoteLabel()->text().isEmpty());
+
+    // Delete and Backspace remove the selected sub-action, only without a modifier and only
+    // while the editor is open.
+    KXActionCanvasLabel *routine = makeKey(id("multiactions.routine"));
+    panel->showActionPropertyInspectorWidget(routine);
+    QSignalSpy removed(panel.get(), &KXPropertyInspectorWidget::sigDeleteMultiActionItemData);
+    QTest::keyClick(panel.get(), Qt::Key_Delete);
+    EXPECT_EQ(removed.count(), 0);
+}

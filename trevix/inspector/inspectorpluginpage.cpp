@@ -1,0 +1,99 @@
+#include "inspector/inspectorpluginpage.h"
+
+#include "common/utilities.h"
+#include "keys/kxactioncanvaslabel.h"
+#include "pluginmanager/pluginlaunchcontract.h"
+#include "pluginserver/kxpluginserver.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QUrl>
+
+namespace InspectorPluginPage {
+
+QString pagePath(const QString &folderPath, const QJsonObject &manifest, const QString &actionUUID, QString *refusal)
+{
+    auto refuse = [refusal](const QString &why) {
+        if (refusal)
+            *refusal = why;
+        return QString();
+    };
+    if (manifest.isEmpty())
+        return refuse(QStringLiteral("no manifest"));
+    QString relative;
+    const QJsonArray actions = manifest.value(QStringLiteral("Actions")).toArray();
+    for (const QJsonValue &value : actions) {
+        const QJsonObject action = value.toObject();
+        if (action.value(QStringLiteral("UUID")).toString() == actionUUID) {
+            relative = action.value(QStringLiteral("PropertyInspectorPath")).toString();
+            break;
+        }
+    }
+    if (relative.isEmpty())
+        relative = manifest.value(QStringLiteral("PropertyInspectorPath")).toString();
+    if (relative.isEmpty())
+        return refuse(QStringLiteral("the manifest names no page"));
+    const QString path = QDir::toNativeSeparators(folderPath + QLatin1Char('/') + relative);
+    if (!path.endsWith(QLatin1String(".html")))
+        return refuse(QStringLiteral("not an .html page: %1").arg(relative));
+    const QFileInfo file(path);
+    if (!file.isFile())
+        return refuse(QStringLiteral("no such page: %1").arg(relative));
+    // The manifest comes with the plug-in: a "../" or a link must not open a file of
+    // another plug-in or of the user with the rights of an inspector page.
+    if (!isPageOfFolder(folderPath, QUrl::fromLocalFile(file.absoluteFilePath())))
+        return refuse(QStringLiteral("the page lies outside the plug-in folder: %1").arg(relative));
+    return file.absoluteFilePath();
+}
+
+bool isPageOfFolder(const QString &folderPath, const QUrl &url)
+{
+    if (!url.isLocalFile())
+        return false;
+    const QString folder = QFileInfo(folderPath).canonicalFilePath();
+    const QString file = QFileInfo(url.toLocalFile()).canonicalFilePath();
+    return !folder.isEmpty() && file.startsWith(folder + QLatin1Char('/'));
+}
+
+QJsonObject actionInfo(KXActionCanvasLabel *key)
+{
+    const QString modelKey = key->getCurrentDeviceUUID();
+    // The key's own device: the grid of the device the canvas shows may differ.
+    const QPoint position = Utilities::getCoordinatesByLocation(modelKey, key->getLocation());
+    QJsonObject payload{
+        {QStringLiteral("controller"), key->getController()},
+        {QStringLiteral("coordinates"),
+         QJsonObject{{QStringLiteral("column"), position.x()}, {QStringLiteral("row"), position.y()}}},
+        {QStringLiteral("isInMultiAction"), key->isInMultiAction()},
+        {QStringLiteral("state"), key->getState(-2)},
+    };
+    KXPluginServer::insertActionPayloadSettings(payload, key->getActionUUID(), key->getSettings(-2),
+                                                key->getTouchbarWidth(), key->getTouchbarHeight());
+    return QJsonObject{
+        {QStringLiteral("action"), key->getActionUUID()},
+        {QStringLiteral("context"), key->getContext()},
+        {QStringLiteral("device"), KXPluginServer::deviceMember(modelKey, key->getThisSerialNumber())},
+        {QStringLiteral("payload"), payload},
+    };
+}
+
+QString registrationScript(const QJsonObject &manifest, const QString &actionUUID, quint16 port,
+                           const QString &registrationId, const QJsonObject &info, const QJsonObject &actionInfo)
+{
+    using PluginLaunchContract::escapedInfoText;
+    using PluginLaunchContract::javaScriptString;
+    const QJsonValue apiVersion = manifest.value(QStringLiteral("APIVersion"));
+    QString function = apiVersion.isString() && !apiVersion.toString().isEmpty()
+                           ? QStringLiteral("connectBelmoraKXSocket")
+                           : QStringLiteral("connectElgatoStreamDeckSocket");
+    if (actionUUID == QLatin1String("com.vmix.shortcuts.shortcut"))
+        function = QStringLiteral("connectSocket");
+    return QStringLiteral("%1(%2,%3,%4,%5,%6)")
+        .arg(function, javaScriptString(QString::number(port)), javaScriptString(registrationId),
+             javaScriptString(QStringLiteral("registerPropertyInspector")), javaScriptString(escapedInfoText(info)),
+             javaScriptString(escapedInfoText(actionInfo)));
+}
+
+} // namespace InspectorPluginPage

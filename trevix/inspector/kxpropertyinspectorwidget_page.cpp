@@ -1,0 +1,148 @@
+// The plug-in's own settings page: found in its manifest, shown in a browser view, and
+// registered with the plug-in server after each finished load of its main frame.
+#include "inspector/kxpropertyinspectorwidget.h"
+
+#include "common/utilities.h"
+#include "edition/kxcoreconfiguration.h"
+#include "inspector/inspectorpluginpage.h"
+#include "inspector/kxactionpropertyinspectorlabel.h"
+#include "keys/kxactioncanvaslabel.h"
+#include "mainwindow/trevix.h"
+#include "pluginmanager/kxpluginmanager.h"
+#include "pluginmanager/qtcefviewwidget.h"
+#include "pluginserver/kxpluginserver.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QMutexLocker>
+#include <QVBoxLayout>
+#include <QWebEngineLoadingInfo>
+#include <QWebEngineSettings>
+
+void KXPropertyInspectorWidget::showPluginPagePath(KXActionCanvasLabel *key, const QString &actionUUID)
+{
+    Q_UNUSED(key)
+    const QString folder = KXPluginManager::instance()->findPluginPathByUUID(actionUUID);
+    if (folder.isEmpty())
+        return;
+    QString refusal;
+    const QString page = InspectorPluginPage::pagePath(folder, Utilities::getManifestJsonData(folder), actionUUID, &refusal);
+    if (page.isEmpty()) {
+        if (refusal.contains(QLatin1String("outside")))
+            qWarning().noquote() << "Property inspector page not shown:" << refusal << "in" << QFileInfo(folder).fileName();
+        return;
+    }
+    loadPropertyInspectorHtml(QStringLiteral("file:///") + page);
+}
+
+void KXPropertyInspectorWidget::loadPropertyInspectorHtml(const QString &url)
+{
+    releasePropertyInspectorWebView();
+    QMutexLocker locker(&m_pageLock);
+    KXActionCanvasLabel *key = shownActionCanvasLabel();
+    const QString folder = key ? KXPluginManager::instance()->findPluginPathByUUID(key->getActionUUID()) : QString();
+
+    QCefSetting setting;
+    const QColor background = QColor::fromString(Trevix::getCefBackgroundColor());
+    setting.backgroundColor = background;
+    auto *view = new QtCefViewWidget(QString(), &setting, m_pageContainer);
+    m_page = view;
+    QWebEngineSettings *settings = view->settings();
+    settings->setAttribute(QWebEngineSettings::JavascriptEnabled, true);
+    // Pages may copy to the clipboard but never read it: passwords pass through it.
+    settings->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, true);
+    settings->setAttribute(QWebEngineSettings::JavascriptCanPaste, false);
+    view->setAutoFillBackground(true);
+    QPalette palette = view->palette();
+    palette.setColor(QPalette::Window, background);
+    view->setPalette(palette);
+    const QString icon = QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + QLatin1Char('/')
+                                                  + KXCoreConfiguration::getSoftwareIcon());
+    view->setProperty("newPopupIcon", QIcon(icon));
+    view->setProperty("newPopupTitle", KXCoreConfiguration::getSoftwareName());
+    view->setObjectName(QStringLiteral("PropertyInspectorWebView"));
+    view->setMinimumHeight(175);
+    view->setContextMenuPolicy(Qt::NoContextMenu);
+    m_pageContainer->layout()->addWidget(view);
+
+    const QPointer<QtCefViewWidget> guarded(view);
+    connect(view, &QWebEngineView::loadStarted, this, [guarded] {
+        if (guarded)
+            guarded->setLoadStateChangedBeforeCefBrowserCreated(false);
+    });
+    // Qt WebEngine reports the main frame's loads only: sub-frames never register.
+    connect(view->page(), &QWebEnginePage::loadingChanged, this, [this, guarded, folder](const QWebEngineLoadingInfo &loading) {
+        if (!guarded)
+            return;
+        if (loading.status() == QWebEngineLoadingInfo::LoadStartedStatus)
+            guarded->setLoadStateChangedBeforeCefBrowserCreated(false);
+        else if (loading.status() == QWebEngineLoadingInfo::LoadSucceededStatus && guarded == m_page)
+            registerPluginPage(folder);
+    });
+    view->load(QUrl(url));
+}
+
+void KXPropertyInspectorWidget::registerPluginPage(const QString &folderPath)
+{
+    m_pageContainer->show();
+    m_pageContainer->raise();
+    KXActionCanvasLabel *key = shownActionCanvasLabel();
+    if (!m_page || !key)
+        return;
+    KXPluginManager *manager = KXPluginManager::instance();
+    // The old id goes at every new load: a page that navigated away keeps none, and only
+    // the newest registration of the page is admitted.
+    manager->revokeInspectorRegistrationId(m_registrationId);
+    m_registrationId.clear();
+    m_registeredKey = nullptr;
+    if (!InspectorPluginPage::isPageOfFolder(folderPath, m_page->url())) {
+        qWarning().noquote() << "Property inspector left its plug-in's page; not registered:"
+                             << m_page->url().toString().left(200);
+        key->setPropertyInspectorContext(QString());
+        return;
+    }
+    const quint16 port = KXPluginServer::instance()->getServerPort();
+    const QString id = manager->getPluginUUID();
+    const QJsonObject info = Utilities::prepareInfo(KXCoreConfiguration::getSoftwareUUID(), folderPath,
+                                                    KXCoreConfiguration::getDeviceUUIDandSerialNumber());
+    const QJsonObject manifest = Utilities::getManifestJsonData(folderPath);
+    const QString script = InspectorPluginPage::registrationScript(manifest, key->getActionUUID(), port, id, info,
+                                                                   InspectorPluginPage::actionInfo(key));
+    m_registrationId = id;
+    m_registeredKey = key;
+    key->setPropertyInspectorContext(id);
+    m_page->page()->runJavaScript(script);
+    emit sigPluginPageRegistered(id);
+    key->activateWindow();
+    key->setFocus(Qt::OtherFocusReason);
+}
+
+QtCefViewWidget *KXPropertyInspectorWidget::pluginPage() const { return m_page.data(); }
+
+QString KXPropertyInspectorWidget::shownInspectorContext() const
+{
+    if (m_registrationId.isEmpty() || !m_registeredKey)
+        return QString();
+    return static_cast<const KXActionCanvasLabel *>(m_registeredKey.data())->getContext();
+}
+
+void KXPropertyInspectorWidget::releasePropertyInspectorWebView()
+{
+    QMutexLocker locker(&m_pageLock);
+    if (!m_registrationId.isEmpty()) {
+        if (!KXPluginManager::isInstancePointerRelease())
+            KXPluginManager::instance()->revokeInspectorRegistrationId(m_registrationId);
+        m_registrationId.clear();
+        m_registeredKey = nullptr;
+    }
+    if (!m_page)
+        return;
+    QtCefViewWidget *page = m_page.data();
+    page->disconnect();
+    page->page()->disconnect(this);
+    page->close();
+    page->deleteLater();
+    m_page.clear();
+}

@@ -1,0 +1,93 @@
+// The title row: the title of the shown key (or selected sub-action) and its style. The
+// key stores everything and tells its plug-in; the panel only redraws afterwards.
+#include "inspector/kxpropertyinspectorwidget.h"
+
+#include "common/languageutilities.h"
+#include "inspector/kxactionpropertyinspectorlabel.h"
+#include "keys/kxactioncanvaslabel.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTextEdit>
+
+void KXPropertyInspectorWidget::createTitleRow()
+{
+    LanguageUtilities *texts = LanguageUtilities::instance();
+    m_titleRow = new QWidget(m_content);
+    m_titleRow->setObjectName(QStringLiteral("titleRow"));
+    auto *label = new QLabel(texts->getTranslation(QStringLiteral("Title_"), QStringLiteral("标题：")), m_titleRow);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setFixedSize(80, 24);
+    m_titleEdit = new QTextEdit(m_titleRow);
+    m_titleEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_titleEdit->setFixedHeight(24);
+    m_titleEdit->setAcceptRichText(false);
+    m_titleStyleButton = new QPushButton(m_titleRow);
+    m_titleStyleButton->setObjectName(QStringLiteral("titleStyleButton"));
+    m_titleStyleButton->setIcon(QIcon(QStringLiteral(":/images/title_icon.png")));
+    m_titleStyleButton->setToolTip(texts->getTranslation(QStringLiteral("ChangeTitleStyle"), QStringLiteral("修改标题样式")));
+    auto *row = new QHBoxLayout(m_titleRow);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(label);
+    row->addWidget(m_titleEdit, 1);
+    row->addWidget(m_titleStyleButton);
+    connect(m_titleEdit, &QTextEdit::textChanged, this, [this] {
+        if (!m_filling)
+            titleChanged();
+    });
+    connect(m_titleStyleButton, &QPushButton::clicked, this, &KXPropertyInspectorWidget::showTitleStyleDialog);
+}
+
+void KXPropertyInspectorWidget::refreshPreviewAfterTitleChange(KXActionCanvasLabel *key)
+{
+    key->updateThisPixmap();
+    key->sendThisPixmap();
+    if (inSubActionMode())
+        m_iconLabel->setPixmap(key->getMultiActionItemPixmap(m_selectedSubAction));
+    else
+        m_iconLabel->setPixmap(key->pixmap());
+}
+
+void KXPropertyInspectorWidget::titleChanged()
+{
+    KXActionCanvasLabel *key = shownActionCanvasLabel();
+    if (!key || (!key->userTitleEnabled() && !inSubActionMode()) || !m_titleEdit->isEnabled())
+        return;
+    const QString text = m_titleEdit->toPlainText();
+    if (text == key->getTitle(-1))
+        return;
+    key->setTitle(text);
+    if (inSubActionMode())
+        emit sigMultiActionItemTitleChanged(text, m_selectedSubAction);
+    refreshPreviewAfterTitleChange(key);
+}
+
+void KXPropertyInspectorWidget::showTitleStyleDialog()
+{
+    // The title style popup comes with the key appearance editors; the row edits the
+    // title without it until then.
+}
+
+void KXPropertyInspectorWidget::changeTitleStyle(Qt::CheckState show, int alignment, const QString &family, int size,
+                                                 bool bold, bool italic, bool underline, const QColor &color)
+{
+    KXActionCanvasLabel *key = shownActionCanvasLabel();
+    if (!key)
+        return;
+    key->setTitleStyle(show, alignment, family, size, bold, italic, underline, color);
+    if (inSubActionMode())
+        m_iconLabel->setPixmap(key->getMultiActionItemPixmap(m_selectedSubAction));
+    else
+        key->updateThisPixmap();
+    key->sendThisPixmap();
+}
+
+void KXPropertyInspectorWidget::restoreDefaultTitleStyle()
+{
+    KXActionCanvasLabel *key = shownActionCanvasLabel();
+    if (!key)
+        return;
+    key->deleteTitleStyle();
+    refreshPreviewAfterTitleChange(key);
+}
