@@ -16,7 +16,7 @@
 
 void Trevix::connectCommands()
 {
-    connect(m_setting, &KXSetting::sigResetApplicationData, this, &Trevix::onResetApplicationData); // 3
+    connect(m_setting, &KXSetting::sigResetApplicationData, this, &Trevix::onResetApplicationData);
 
     // The action list asks for its stored visibility after it rebuilt itself.
     const QPointer<Trevix> window = this;

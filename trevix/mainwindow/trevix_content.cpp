@@ -41,7 +41,7 @@ void Trevix::initContentAndToolConnections()
     // Scene removal, and the card plug-in clean-up it may start (its extra flag is not used).
     if (m_setting)
         connect(m_setting, &KXSetting::sigRemoveProfile, this,
-                [this](const ProfileInformation &scene, bool) { onRemoveProfile(scene); }); // 13
+                [this](const ProfileInformation &scene, bool) { onRemoveProfile(scene); });
     // Clicks and Control releases anywhere in the application follow the multi-selection.
     qApp->installEventFilter(this);
     if (m_canvas)
@@ -49,17 +49,17 @@ void Trevix::initContentAndToolConnections()
     // Scene changes: the scene bar's choice, and a new scene from the settings window or the
     // scene bar (which forwards its request to the settings window's signal).
     if (m_sceneBar) {
-        connect(m_sceneBar, &KXDeviceProfileManageWidget::sigSelectProfile, this, &Trevix::onSelectProfile); // 37
+        connect(m_sceneBar, &KXDeviceProfileManageWidget::sigSelectProfile, this, &Trevix::onSelectProfile);
         connect(m_sceneBar, &KXDeviceProfileManageWidget::sigSelectProfileAndUpdatePage, this,
-                &Trevix::onSelectProfileAndUpdatePage); // 38
+                &Trevix::onSelectProfileAndUpdatePage);
     }
     if (m_setting) {
-        connect(m_setting, &KXSetting::sigCreateProfile, this, &Trevix::onCreateProfile); // 10
-        connect(m_setting, &KXSetting::sigProfileAppIdentifierChanged, this, &Trevix::onProfileAppIdentifierChanged); // 11
-        connect(m_setting, &KXSetting::sigRenameProfile, this, &Trevix::onRenameProfile); // 12
+        connect(m_setting, &KXSetting::sigCreateProfile, this, &Trevix::onCreateProfile);
+        connect(m_setting, &KXSetting::sigProfileAppIdentifierChanged, this, &Trevix::onProfileAppIdentifierChanged);
+        connect(m_setting, &KXSetting::sigRenameProfile, this, &Trevix::onRenameProfile);
     }
     if (m_sceneBar)
-        connect(m_sceneBar, &KXDeviceProfileManageWidget::sigRenameProfile, this, &Trevix::onRenameProfile); // 40
+        connect(m_sceneBar, &KXDeviceProfileManageWidget::sigRenameProfile, this, &Trevix::onRenameProfile);
     // Store content: installs and imports reach the panes, uninstalls the cache and disk.
     if (m_user) {
         connect(m_user, &KXUser::sigLoadPlugin, this, [this](const QString &path, const QString &name) { loadPlugin(name, path); });
@@ -68,17 +68,17 @@ void Trevix::initContentAndToolConnections()
         connect(m_user, &KXUser::sigUpdateIconPack, this, [this](const QString &path, const QString &name) { updateIconPack(name, path); });
     }
     if (m_store) {
-        connect(m_store, &KXStore::sigLoadPlugin, this, [this](const QString &path, const QString &name) { loadPlugin(name, path); }); // 18
+        connect(m_store, &KXStore::sigLoadPlugin, this, [this](const QString &path, const QString &name) { loadPlugin(name, path); });
         connect(m_store, &KXStore::sigUninstallPlugin, this,
-                [this](const QString &path, const QString &name) { uninstallPlugin(name, path); }); // 19
-        connect(m_store, &KXStore::sigLoadIconPack, this, [this](const QString &path, const QString &name) { loadIconPack(name, path); }); // 20
-        connect(m_store, &KXStore::sigUninstallIconPack, this, &Trevix::uninstallIconPack); // 21
-        connect(m_store, &KXStore::sigUninstallScenes, this, &Trevix::uninstallScenes);     // 22
+                [this](const QString &path, const QString &name) { uninstallPlugin(name, path); });
+        connect(m_store, &KXStore::sigLoadIconPack, this, [this](const QString &path, const QString &name) { loadIconPack(name, path); });
+        connect(m_store, &KXStore::sigUninstallIconPack, this, &Trevix::uninstallIconPack);
+        connect(m_store, &KXStore::sigUninstallScenes, this, &Trevix::uninstallScenes);
     }
     connect(KXProfileManager::instance(), &KXProfileManager::sigImportProfile, this, &Trevix::onImportProfile);
     if (m_actionList)
         connect(m_actionList, &KXActionTreeWidget::sigUpdateTrevixStoreDownloadedData, this,
-                &Trevix::onUninstallUpdateTrevixStoreDownloadedData); // 120
+                &Trevix::onUninstallUpdateTrevixStoreDownloadedData);
 }
 
 void Trevix::clearKeyClipboard()

@@ -56,22 +56,22 @@ void Trevix::initWidget()
 {
     qInfo() << "initWidget _ KXDebugger start ";
     m_debugger = new KXDebugger;
-    connect(KXPluginServer::instance(), &KXPluginServer::sigPrintLog, m_debugger, &KXDebugger::onPrintLog); // 1
+    connect(KXPluginServer::instance(), &KXPluginServer::sigPrintLog, m_debugger, &KXDebugger::onPrintLog);
     m_debugger->hide();
 
     qInfo() << "initWidget _ KXSetting start ";
     m_setting = new KXSetting;
-    connect(m_setting, &KXSetting::sigRestartApplication, this, &Trevix::onRestartApplication); // 2
-    connect(m_setting, &KXSetting::sigShowDebuggerWindow, this, &Trevix::showDebuggerWindow); // 8
-    connect(m_setting, &KXSetting::sigPrintLog, m_debugger, &KXDebugger::onPrintLog);         // 9
+    connect(m_setting, &KXSetting::sigRestartApplication, this, &Trevix::onRestartApplication);
+    connect(m_setting, &KXSetting::sigShowDebuggerWindow, this, &Trevix::showDebuggerWindow);
+    connect(m_setting, &KXSetting::sigPrintLog, m_debugger, &KXDebugger::onPrintLog);
     createSignalMapPanes();
     wireSettingWindow();
     m_setting->hide();
 
     qInfo() << "initWidget _ KXStore start ";
     m_store = new KXStore;
-    connect(m_store, &KXStore::sigPrintLog, m_debugger, &KXDebugger::onPrintLog); // 16
-    connect(m_store, &KXStore::sigShowTrevix, this, &Trevix::showTrevix);         // 17
+    connect(m_store, &KXStore::sigPrintLog, m_debugger, &KXDebugger::onPrintLog);
+    connect(m_store, &KXStore::sigShowTrevix, this, &Trevix::showTrevix);
     m_store->hide();
 
     createTopBar();
@@ -139,34 +139,34 @@ void Trevix::createTopBar()
     m_toolbar = new KXToolbarWidget(m_user, this);
     m_rightToolbar = new KXToolbarRightWidget(m_user, this);
     connect(m_rightToolbar, &KXToolbarRightWidget::sigShowNotificationWidget, m_notification,
-            &KXNotificationWidget::showNotificationWidget); // 23
+            &KXNotificationWidget::showNotificationWidget);
     connect(m_user, &KXUser::sigLoadingMessageNotification, m_notification,
-            &KXNotificationWidget::loadingMessageNotification); // 24
+            &KXNotificationWidget::loadingMessageNotification);
     connect(m_notification, &KXNotificationWidget::sigClearUnreadMessageNotifications, m_rightToolbar,
-            &KXToolbarRightWidget::updateNotificationButtonState); // 25
+            &KXToolbarRightWidget::updateNotificationButtonState);
     connect(m_user, &KXUser::sigUpdateNotificationButtonState, m_rightToolbar,
-            &KXToolbarRightWidget::updateNotificationButtonState); // 26
+            &KXToolbarRightWidget::updateNotificationButtonState);
     connect(KXWebsocketServer::instance(), &KXWebsocketServer::sigGetUserToken, m_rightToolbar,
-            &KXToolbarRightWidget::onGetUserToken); // 28
-    connect(m_user, &KXUser::sigPrintLog, m_debugger, &KXDebugger::onPrintLog); // 29
+            &KXToolbarRightWidget::onGetUserToken);
+    connect(m_user, &KXUser::sigPrintLog, m_debugger, &KXDebugger::onPrintLog);
     m_topBar->addWidget(m_rightToolbar, 0);
-    connect(m_toolbar, &KXToolbarWidget::sigShowTrevixStoreInterface, this, &Trevix::showStoreWindow);     // 31
-    connect(m_toolbar, &KXToolbarWidget::sigShowTrevixSettingInterface, this, &Trevix::showSettingWindow); // 32
+    connect(m_toolbar, &KXToolbarWidget::sigShowTrevixStoreInterface, this, &Trevix::showStoreWindow);
+    connect(m_toolbar, &KXToolbarWidget::sigShowTrevixSettingInterface, this, &Trevix::showSettingWindow);
     connect(KXWebsocketServer::instance(), &KXWebsocketServer::sigGetUserToken, m_toolbar,
-            &KXToolbarWidget::onGetUserToken); // 33
+            &KXToolbarWidget::onGetUserToken);
     wireToolbarsAndAccount();
 }
 
 void Trevix::createLeftColumn()
 {
     m_sceneBar = new KXDeviceProfileManageWidget(this);
-    connect(m_sceneBar, &KXDeviceProfileManageWidget::sigCreateProfile, this, &Trevix::onCreateProfile); // 35
-    connect(m_sceneBar, &KXDeviceProfileManageWidget::sigUsbDeviceChanged, this, &Trevix::onUsbDeviceChanged); // 42
+    connect(m_sceneBar, &KXDeviceProfileManageWidget::sigCreateProfile, this, &Trevix::onCreateProfile);
+    connect(m_sceneBar, &KXDeviceProfileManageWidget::sigUsbDeviceChanged, this, &Trevix::onUsbDeviceChanged);
     connect(m_sceneBar, &KXDeviceProfileManageWidget::sigHasMultipleDevicesChanged, m_setting,
-            &KXSetting::setHasMultipleRememberedDevices); // 47
+            &KXSetting::setHasMultipleRememberedDevices);
     m_setting->setHasMultipleRememberedDevices(m_sceneBar->hasMultipleDevices());
     connect(m_deviceChooser, &KXDeviceConnectListWidget::sigSetCurrentDevice, m_sceneBar,
-            &KXDeviceProfileManageWidget::setCurrentDisplayDevice); // 48
+            &KXDeviceProfileManageWidget::setCurrentDisplayDevice);
     wireSceneBar();
     m_deviceChooser->show();
 
@@ -204,12 +204,12 @@ void Trevix::createCentre()
             &PluginKeyTyper::onPluginTriggerKey);
     m_canvas->connectPluginCommands(KXPluginServer::instance());
     connect(m_canvas, &KXActionCanvasWidget::sigPrintLog, m_debugger, &KXDebugger::onPrintLog);
-    connect(m_canvas, &KXActionCanvasWidget::sigDeviceConnected, this, &Trevix::onDeviceConnected);       // 58
-    connect(m_canvas, &KXActionCanvasWidget::sigDeviceDisconnected, this, &Trevix::onDeviceDisconnected); // 57
+    connect(m_canvas, &KXActionCanvasWidget::sigDeviceConnected, this, &Trevix::onDeviceConnected);
+    connect(m_canvas, &KXActionCanvasWidget::sigDeviceDisconnected, this, &Trevix::onDeviceDisconnected);
     connect(m_canvas, &KXActionCanvasWidget::sigUpdateWindowTitleDeviceStatus, this,
             &Trevix::updateWindowTiteDeviceStatus);
     connect(m_canvas, &KXActionCanvasWidget::sigVarnokProChangeControl, this,
-            [this](const QPointer<KXDevice> &device) { VarnokProChangeControl(device.data()); }); // 118
+            [this](const QPointer<KXDevice> &device) { VarnokProChangeControl(device.data()); });
     wireCanvas();
 
     m_inspector = new KXPropertyInspectorWidget(this);
@@ -225,7 +225,7 @@ void Trevix::createRightColumn()
     m_searchPanel = new KXSearchWidget(this, true);
     m_searchPanel->setFixedWidth(260);
     m_searchPanel->setMinimumHeight(50);
-    connect(m_canvas, &KXActionCanvasWidget::sigControllerChanged, m_searchPanel, &KXSearchWidget::sigOnclickController); // 117
+    connect(m_canvas, &KXActionCanvasWidget::sigControllerChanged, m_searchPanel, &KXSearchWidget::sigOnclickController);
 
     m_actionList = new KXActionTreeWidget(this, m_searchPanel);
     connect(m_actionList, &KXActionTreeWidget::sigInstallPlugin, this,
@@ -235,17 +235,17 @@ void Trevix::createRightColumn()
                 if (m_canvas)
                     m_canvas->isPluginHaveBeenDeleted(QString(), pluginName, pluginPath);
                 installBundledPluginProfiles(pluginName, pluginPath);
-            }); // 121
-    connect(m_searchPanel, &KXSearchWidget::sigCancelSearch, m_actionList, &KXActionTreeWidget::onCancelSearch); // 124
+            });
+    connect(m_searchPanel, &KXSearchWidget::sigCancelSearch, m_actionList, &KXActionTreeWidget::onCancelSearch);
     connect(m_searchPanel, &KXSearchWidget::sigSearchContentChanged, m_actionList,
-            &KXActionTreeWidget::onSearchContentChanged); // 125
+            &KXActionTreeWidget::onSearchContentChanged);
     connect(
         m_searchPanel, &KXSearchWidget::sigControllerChanged, m_searchPanel,
         [this](const QString &controller) {
             m_actionList->setCurrentController(controller);
             UpDateActionState(m_actionList, m_searchPanel);
         },
-        Qt::DirectConnection); // 126
+        Qt::DirectConnection);
     m_support = new KXSupportWidget(this);
     wireActionListAndSearch();
 }

@@ -44,91 +44,91 @@ void Trevix::createSignalMapPanes()
 
 void Trevix::wireSettingWindow()
 {
-    connect(m_setting, &KXSetting::sigStartInstallNewVersion, this, [this] { quitApp(); }); // 4
+    connect(m_setting, &KXSetting::sigStartInstallNewVersion, this, [this] { quitApp(); });
     connect(m_setting, &KXSetting::sigShowUploadProgressDialog, this,
             [this](const QString &modelKey, const QString &serialNumber) {
                 if (!m_uploadDialog)
                     return;
                 m_uploadDialog->setCurrentDevice(m_canvas ? m_canvas->getDevice(modelKey, serialNumber).data() : nullptr);
                 m_uploadDialog->show();
-            }); // 5
+            });
     connect(m_setting, &KXSetting::sigSetIsMollunUpLoad, this, [this](bool followUp) {
         if (m_uploadDialog)
             m_uploadDialog->setIsMollunUpLoad(followUp);
-    }); // 6
+    });
     connect(m_setting, &KXSetting::sigCloseUploadProgressDialog, this, [this] {
         if (m_uploadDialog)
             m_uploadDialog->close();
-    }); // 7
+    });
     // The index goes on with the device shown now, whatever the settings page named.
     connect(m_setting, &KXSetting::sigComboxIdxChanged, this, [this](int index, const QString &, const QString &) {
         if (m_canvas)
             emit m_canvas->sigComboxIdxChanged(index, Utilities::getCurrentDevice(), Utilities::getCurrentSerialNumber());
-    }); // 15
-    connect(m_setting, &KXSetting::sigLoadPlugin, this, &Trevix::loadPlugin); // 14
+    });
+    connect(m_setting, &KXSetting::sigLoadPlugin, this, &Trevix::loadPlugin);
 }
 
 void Trevix::wireToolbarsAndAccount()
 {
     connect(m_rightToolbar, &KXToolbarRightWidget::sigShowdownloadprogressWidget, m_downloadList,
-            &KXDownloadProgressWidget::showDownloadProgressWidget); // 27
+            &KXDownloadProgressWidget::showDownloadProgressWidget);
     // A bundle the account downloaded opens as a second start would; the file goes once the
     // open request has read it.
     connect(m_user, &KXUser::sigInstallBundle, this, [this](const QString &path) {
         restoreWindow(QStringLiteral("exe;") + path);
         QTimer::singleShot(m_bundleRemovalDelayMs, this, [path] { QFile::remove(path); });
-    }); // 30
+    });
 }
 
 void Trevix::wireSceneBar()
 {
     connect(m_setting, &KXSetting::sigProfileItemPositionChanged, m_sceneBar,
-            &KXDeviceProfileManageWidget::onAdjustProfileDisplaySequence); // 34
+            &KXDeviceProfileManageWidget::onAdjustProfileDisplaySequence);
     connect(m_sceneBar, &KXDeviceProfileManageWidget::sigRemoveProfile, this, [this](const ProfileInformation &profile) {
         if (m_setting)
             m_setting->updateProfileEditWidgetDisplay(profile, true);
-    }); // 36
+    });
     connect(m_sceneBar, &KXDeviceProfileManageWidget::sigOpenEditProfileWidget, m_setting,
-            &KXSetting::openEditProfileWidget); // 39
-    connect(m_sceneBar, &KXDeviceProfileManageWidget::sigShareProfile, m_setting, &KXSetting::shareProfile); // 41
+            &KXSetting::openEditProfileWidget);
+    connect(m_sceneBar, &KXDeviceProfileManageWidget::sigShareProfile, m_setting, &KXSetting::shareProfile);
     connect(m_sceneBar, &KXDeviceProfileManageWidget::sigUpdateLanguageCombox, m_setting,
-            &KXSetting::onUpdateLanguageCombox); // 43
+            &KXSetting::onUpdateLanguageCombox);
     connect(m_setting, &KXSetting::sigDeviceDisplayNameChanged, m_sceneBar,
-            &KXDeviceProfileManageWidget::refreshDeviceDisplayName); // 44
+            &KXDeviceProfileManageWidget::refreshDeviceDisplayName);
     connect(m_setting, &KXSetting::sigDeviceDisplayNameChanged, m_deviceChooser,
-            &KXDeviceConnectListWidget::refreshDeviceDisplayName); // 45
-    connect(m_setting, &KXSetting::sigForgetDeviceRequested, m_sceneBar, &KXDeviceProfileManageWidget::forgetDevice); // 46
+            &KXDeviceConnectListWidget::refreshDeviceDisplayName);
+    connect(m_setting, &KXSetting::sigForgetDeviceRequested, m_sceneBar, &KXDeviceProfileManageWidget::forgetDevice);
 }
 
 void Trevix::wireMultiActionEditor()
 {
     connect(m_multiActionConfig, &KXMultiActionConfigWidget::sigMultiActionConfigCompleted, this,
-            &Trevix::showActionCanvasWidget); // 49
+            &Trevix::showActionCanvasWidget);
 }
 
 void Trevix::wireCanvas()
 {
     connect(m_sceneBar, &KXDeviceProfileManageWidget::sigShowTransferMode, m_canvas,
-            &KXActionCanvasWidget::sigShowTransferMode); // 50
-    connect(m_setting, &KXSetting::sigOSComboxIndexChanged, m_canvas, &KXActionCanvasWidget::sigOSComboxIndexChanged); // 51
+            &KXActionCanvasWidget::sigShowTransferMode);
+    connect(m_setting, &KXSetting::sigOSComboxIndexChanged, m_canvas, &KXActionCanvasWidget::sigOSComboxIndexChanged);
     connect(m_setting, &KXSetting::sigHotKeyToVirtualTrevix, m_canvas, &KXActionCanvasWidget::toggleVirtualTrevix,
-            Qt::UniqueConnection); // 52
-    connect(m_canvas, &KXActionCanvasWidget::sigUpdateKeycapSkinWidget, m_setting, &KXSetting::sigUpdateKeycapSkinWidget); // 53
-    connect(m_sceneBar, &KXDeviceProfileManageWidget::sigSaveSettings, m_canvas, &KXActionCanvasWidget::sendSettingsToDevice); // 54
+            Qt::UniqueConnection);
+    connect(m_canvas, &KXActionCanvasWidget::sigUpdateKeycapSkinWidget, m_setting, &KXSetting::sigUpdateKeycapSkinWidget);
+    connect(m_sceneBar, &KXDeviceProfileManageWidget::sigSaveSettings, m_canvas, &KXActionCanvasWidget::sendSettingsToDevice);
     connect(m_canvas, &KXActionCanvasWidget::sigDeviceDisconnectNotification, this,
             [this](const QPointer<KXDevice> &device, const QString &text) {
                 qCritical().noquote() << text;
                 updateTitleDisplay(device.data());
                 if (device)
                     updateWindowTiteDeviceStatus(device.data(), true, StatusNone);
-            }); // 55
-    connect(m_canvas, &KXActionCanvasWidget::sigUpdateSettingBrightDisply, m_setting, &KXSetting::updateDeviceBrightDisplay); // 56
-    connect(m_canvas, &KXActionCanvasWidget::sigShowActionCanvasWidget, this, &Trevix::showActionCanvasWidget); // 63
-    connect(m_setting, &KXSetting::sigDisplayAngleChanged, m_canvas, &KXActionCanvasWidget::refreshDisplay); // 64
+            });
+    connect(m_canvas, &KXActionCanvasWidget::sigUpdateSettingBrightDisply, m_setting, &KXSetting::updateDeviceBrightDisplay);
+    connect(m_canvas, &KXActionCanvasWidget::sigShowActionCanvasWidget, this, &Trevix::showActionCanvasWidget);
+    connect(m_setting, &KXSetting::sigDisplayAngleChanged, m_canvas, &KXActionCanvasWidget::refreshDisplay);
     connect(m_setting, &KXSetting::sigFontStyleGlobalChanged, m_canvas,
-            &KXActionCanvasWidget::updateAllAndDeviceDisplayWidget); // 65
+            &KXActionCanvasWidget::updateAllAndDeviceDisplayWidget);
     connect(m_setting, &KXSetting::sigUpdateDeviceBrightnessDisplay, m_canvas,
-            &KXActionCanvasWidget::onUpdateDeviceBrightnessDisplay); // 105
+            &KXActionCanvasWidget::onUpdateDeviceBrightnessDisplay);
     connect(m_canvas, &KXActionCanvasWidget::sigShowUploadProgressDialog, this, [this](KXDevice *device, int count) {
         if (!m_uploadDialog)
             return;
@@ -136,58 +136,58 @@ void Trevix::wireCanvas()
         m_uploadDialog->setMaxProgressSize(count);
         m_uploadDialog->updateUploadProgress(0);
         m_uploadDialog->show();
-    }); // 97
+    });
     connect(m_canvas, &KXActionCanvasWidget::sigChangeDisplayDevice, m_sceneBar,
-            &KXDeviceProfileManageWidget::changeDisplayDevice); // 98
+            &KXDeviceProfileManageWidget::changeDisplayDevice);
     // By signature: the scene bar's two switch slots share one name.
     connect(m_setting, "2sigSwitchProfile(const QString &,const QString &,QString)", m_sceneBar,
-            "1onSwitchProfile (const QString &,const QString &,QString)"); // 99
+            "1onSwitchProfile (const QString &,const QString &,QString)");
     connect(m_canvas, "2sigSwitchProfile(const QString &,const QString &,QString)", m_sceneBar,
-            "1onSwitchProfile (const QString &,const QString &,QString)"); // 100
+            "1onSwitchProfile (const QString &,const QString &,QString)");
     connect(m_canvas, "2sigSwitchProfile(const QString &,const QString &,qint32,QString)", m_sceneBar,
-            "1onSwitchProfile (const QString &,const QString &,qint32,QString)"); // 101
+            "1onSwitchProfile (const QString &,const QString &,qint32,QString)");
     connect(m_canvas, &KXActionCanvasWidget::sigSwitchToDefaultProfile, m_sceneBar,
-            &KXDeviceProfileManageWidget::onSwitchToDefaultProfile); // 102
+            &KXDeviceProfileManageWidget::onSwitchToDefaultProfile);
     connect(m_canvas, &KXActionCanvasWidget::sigSwitchToPreviousProfile, m_sceneBar,
-            &KXDeviceProfileManageWidget::onSwitchToPreviousProfile); // 103
+            &KXDeviceProfileManageWidget::onSwitchToPreviousProfile);
     connect(m_canvas, &KXActionCanvasWidget::sigSwitchToNextProfile, m_sceneBar,
-            &KXDeviceProfileManageWidget::onSwitchToNextProfile); // 104
+            &KXDeviceProfileManageWidget::onSwitchToNextProfile);
     connect(m_canvas, &KXActionCanvasWidget::sigAddMultiActionItem, this,
             [this](KXActionCanvasLabel *key, PluginData &plugin, ActionData &action, QPoint position) {
                 if (!m_multiActionConfig)
                     return;
                 m_multiActionConfig->setMultiActionPointer(key);
                 emit m_multiActionConfig->sigAddMultiActionItem(plugin, action, position);
-            }); // 106
+            });
 }
 
 void Trevix::wireInspector()
 {
     connect(m_inspector, &KXPropertyInspectorWidget::sigDeleteMultiActionItemData, m_multiActionConfig,
-            &KXMultiActionConfigWidget::sigDeleteMultiActionItemData); // 107
+            &KXMultiActionConfigWidget::sigDeleteMultiActionItemData);
     connect(m_multiActionConfig, &KXMultiActionConfigWidget::sigShowMultiActionDelaysConfigWidget, m_inspector,
-            &KXPropertyInspectorWidget::onShowMultiActionDelaysConfigWidget); // 108
+            &KXPropertyInspectorWidget::onShowMultiActionDelaysConfigWidget);
     connect(m_multiActionConfig, &KXMultiActionConfigWidget::sigHideMultiActionDelaysConfigWidget, m_inspector,
-            &KXPropertyInspectorWidget::onHideMultiActionDelaysConfigWidget); // 109
+            &KXPropertyInspectorWidget::onHideMultiActionDelaysConfigWidget);
     connect(m_multiActionConfig, &KXMultiActionConfigWidget::sigMultiActionCurrentItemChanged, m_inspector,
-            &KXPropertyInspectorWidget::onMultiActionCurrentItemChanged); // 110
+            &KXPropertyInspectorWidget::onMultiActionCurrentItemChanged);
     connect(m_inspector, &KXPropertyInspectorWidget::sigMultiActionItemTitleChanged, m_multiActionConfig,
-            &KXMultiActionConfigWidget::setMultiActionTitle); // 111
+            &KXMultiActionConfigWidget::setMultiActionTitle);
     connect(m_inspector, &KXPropertyInspectorWidget::sigSetSettings, m_canvas,
-            &KXActionCanvasWidget::onSetPrivatePluginActionSettings); // 112
-    connect(m_inspector, &KXPropertyInspectorWidget::sigSetState, m_canvas, &KXActionCanvasWidget::onSetState); // 113
-    connect(m_inspector, &KXPropertyInspectorWidget::sigPrintLog, m_debugger, &KXDebugger::onPrintLog); // 114
+            &KXActionCanvasWidget::onSetPrivatePluginActionSettings);
+    connect(m_inspector, &KXPropertyInspectorWidget::sigSetState, m_canvas, &KXActionCanvasWidget::onSetState);
+    connect(m_inspector, &KXPropertyInspectorWidget::sigPrintLog, m_debugger, &KXDebugger::onPrintLog);
     KXActionPropertyInspectorLabel *iconLabel = m_inspector->getActionPropertyInspectorLabel();
-    connect(iconLabel, &KXActionPropertyInspectorLabel::sigShowTrevixIconLibrary, this, &Trevix::showIconLibraryWindow); // 115
-    connect(iconLabel, &KXActionPropertyInspectorLabel::sigScreenshotCompleted, this, &Trevix::showTrevix); // 116
+    connect(iconLabel, &KXActionPropertyInspectorLabel::sigShowTrevixIconLibrary, this, &Trevix::showIconLibraryWindow);
+    connect(iconLabel, &KXActionPropertyInspectorLabel::sigScreenshotCompleted, this, &Trevix::showTrevix);
 }
 
 void Trevix::wireActionListAndSearch()
 {
     if (KXPluginManager *plugins = KXPluginManager::instance())
         connect(plugins, &KXPluginManager::pluginDeviceCacheUpdated, m_actionList, &KXActionTreeWidget::requestShowPlugin,
-                Qt::QueuedConnection); // 119
-    connect(m_actionList, &KXActionTreeWidget::sigClickUninstallPlugin, this, &Trevix::uninstallPlugin); // 122
+                Qt::QueuedConnection);
+    connect(m_actionList, &KXActionTreeWidget::sigClickUninstallPlugin, this, &Trevix::uninstallPlugin);
     connect(m_actionList, &KXActionTreeWidget::sigUninstallPlugin, this,
             [this](const QString &pluginName, const QString &pluginPath, bool deleteKey) {
                 Q_UNUSED(deleteKey) // the device library's key removal is not part of the controller yet
@@ -195,27 +195,27 @@ void Trevix::wireActionListAndSearch()
                     m_inspector->showSelectActionTipsWidget();
                 if (m_canvas)
                     m_canvas->isPluginHaveBeenDeleted(QString(), pluginName, pluginPath);
-            }); // 123
-    connect(m_store, &KXStore::sigShowRedownloadedPlugin, m_actionList, &KXActionTreeWidget::requestShowPlugin); // 127
-    connect(m_store, &KXStore::sigHideRedownloadedPlugin, m_actionList, &KXActionTreeWidget::requestHidePlugin); // 128
-    connect(m_setting, &KXSetting::sigUpdateActionList, m_actionList, &KXActionTreeWidget::onUpdateActionList); // 129
+            });
+    connect(m_store, &KXStore::sigShowRedownloadedPlugin, m_actionList, &KXActionTreeWidget::requestShowPlugin);
+    connect(m_store, &KXStore::sigHideRedownloadedPlugin, m_actionList, &KXActionTreeWidget::requestHidePlugin);
+    connect(m_setting, &KXSetting::sigUpdateActionList, m_actionList, &KXActionTreeWidget::onUpdateActionList);
     connect(m_setting->touchSlideCheckBox(), &QCheckBox::stateChanged, this, [this](int state) {
         if (m_canvas)
             m_canvas->setEnableTouchSlide(state == Qt::Checked);
-    }); // 130
+    });
     connect(m_setting->touchClickCheckBox(), &QCheckBox::stateChanged, this, [this](int state) {
         if (m_canvas)
             m_canvas->setEnableTouchClick(state == Qt::Checked);
-    }); // 131
-    connect(m_setting, &KXSetting::sigThemeCardsVisibilityChanged, m_searchPanel, &KXSearchWidget::setThemeCardsVisible); // 132
+    });
+    connect(m_setting, &KXSetting::sigThemeCardsVisibilityChanged, m_searchPanel, &KXSearchWidget::setThemeCardsVisible);
     connect(m_user, &KXUser::sigAddKeyPadPack, this, [this](const QString &first, const QString &second) {
         if (m_canvas)
             emit m_canvas->sigAddKeyPadPack(first, second);
-    }); // 133
+    });
     connect(m_user, &KXUser::sigAddKeycapSkin, this, [this](const QString &first, const QString &second) {
         if (m_setting)
             emit m_setting->sigAddKeycapSkin(first, second);
-    }); // 134
+    });
 }
 
 void Trevix::wireFrontApplicationMonitor()

@@ -10,10 +10,15 @@ if(EXISTS ${DIR}/node_modules/@modelcontextprotocol/sdk/package.json AND EXISTS 
     return()
   endif()
 endif()
+file(REMOVE ${DIR}/install-failed.txt)
 execute_process(COMMAND ${NPM} install --no-audit --no-fund --loglevel=error
-                WORKING_DIRECTORY ${DIR} RESULT_VARIABLE result)
+                WORKING_DIRECTORY ${DIR} RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
 if(NOT result EQUAL 0)
-  message(FATAL_ERROR "npm install of the MCP client failed (${result})")
+  # A registry out of reach must not keep the other MCP tests from running: the client's
+  # own test reads this file and says why it is skipped.
+  file(WRITE ${DIR}/install-failed.txt "npm install failed (${result}):\n${output}")
+  message(WARNING "npm install of the MCP client failed (${result}):\n${output}")
+  return()
 endif()
 file(READ ${DIR}/package.json wanted)
 file(WRITE ${DIR}/installed.stamp "${wanted}")

@@ -82,17 +82,17 @@ QList<Row> rowsOfTheMap()
              ProfileInformation renamed(made.folderName, made.folderPath, made.DeviceUUID, QStringLiteral("Renamed"),
                                         QString(), made.DeviceSerialNumber);
              Utilities::saveCurrentDevice(QStringLiteral("Tazmer"));
-             emit w->settingWindow()->sigRenameProfile(renamed); // 12
+             emit w->settingWindow()->sigRenameProfile(renamed);
              bool stored = false;
              for (const ProfileInformation &listed : store->getManifestProfileNameList().value(QStringLiteral("Tazmer")))
                  stored = stored || (listed.folderName == made.folderName && listed.Name == QLatin1String("Renamed"));
              const bool shown = w->sceneBar()->lastRenamedProfile().Name == QLatin1String("Renamed")
                              && w->settingWindow()->renamedProfile().Name == QLatin1String("Renamed");
              renamed.Name = QStringLiteral("From the bar");
-             emit w->sceneBar()->sigRenameProfile(renamed); // 40
+             emit w->sceneBar()->sigRenameProfile(renamed);
              const bool fromBar = w->sceneBar()->lastRenamedProfile().Name == QLatin1String("From the bar");
              renamed.AppIdentifier = QStringLiteral("org.example.editor");
-             emit w->settingWindow()->sigProfileAppIdentifierChanged(renamed); // 11
+             emit w->settingWindow()->sigProfileAppIdentifierChanged(renamed);
              const bool bound = w->sceneBar()->lastAppIdentifierChange().AppIdentifier == QLatin1String("org.example.editor");
              return stored && shown && fromBar && bound;
          }},

@@ -3,6 +3,7 @@
 #include "mcpserverfixture.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -20,6 +21,10 @@ protected:
         if (m_sdk.isEmpty())
             GTEST_SKIP() << "npm was not found when the build was configured: the MCP client from the npm "
                             "registry (@modelcontextprotocol/sdk) is not installed";
+        QFile failure(m_sdk + "/install-failed.txt");
+        if (failure.open(QIODevice::ReadOnly))
+            GTEST_SKIP() << "the MCP client from the npm registry could not be installed: "
+                         << failure.readAll().left(600).toStdString();
         ASSERT_TRUE(QFileInfo::exists(m_sdk + "/node_modules/@modelcontextprotocol/sdk/package.json"))
             << "the MCP client is missing in " << m_sdk.toStdString() << " (ctest's mcp_sdk_install installs it)";
         ASSERT_FALSE(QStandardPaths::findExecutable("node").isEmpty()) << "Node.js is missing";

@@ -1,6 +1,7 @@
 #include "devicemodels/drivers/tebbinpaddriver.h"
 
 #include "devicemodels/devicedatasheet.h"
+#include "devicemodels/drivers/knobcodes.h"
 
 bool TebbinPadDriver::drives(const QString &modelKey) const
 {
@@ -9,22 +10,11 @@ bool TebbinPadDriver::drives(const QString &modelKey) const
 
 int TebbinPadDriver::knobOrKeyLocation(int code)
 {
-    switch (code) {
-    case kFirstKnobPress:
-    case kFirstKnobLeft:
-    case kFirstKnobRight:
-        return kFirstKnobLocation;
-    case kSecondKnobPress:
-    case kSecondKnobLeft:
-    case kSecondKnobRight:
-        return kSecondKnobLocation;
-    case kThirdKnobPress:
-    case kThirdKnobLeft:
-    case kThirdKnobRight:
-        return kThirdKnobLocation;
-    default:
-        return code;
-    }
+    constexpr KnobCodes knobs[] = {{kFirstKnobPress, kFirstKnobLeft, kFirstKnobRight},
+                                   {kSecondKnobPress, kSecondKnobLeft, kSecondKnobRight},
+                                   {kThirdKnobPress, kThirdKnobLeft, kThirdKnobRight}};
+    constexpr int locations[] = {kFirstKnobLocation, kSecondKnobLocation, kThirdKnobLocation};
+    return knobLocationOrCode(knobs, locations, code);
 }
 
 int TebbinPadDriver::buttonOf(int code)

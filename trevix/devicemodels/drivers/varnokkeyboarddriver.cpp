@@ -1,6 +1,7 @@
 #include "devicemodels/drivers/varnokkeyboarddriver.h"
 
 #include "devicemodels/devicedatasheet.h"
+#include "devicemodels/drivers/knobcodes.h"
 #include "kxlibrary/kxdevice.h"
 #include "kxlibrary/protocol/deviceprotocol.h"
 
@@ -14,22 +15,11 @@ bool VarnokKeyboardDriver::drives(const QString &modelKey) const
 
 int VarnokKeyboardDriver::knobOrKeyLocation(int code)
 {
-    switch (code) {
-    case kFirstKnobPress:
-    case kFirstKnobLeft:
-    case kFirstKnobRight:
-        return kFirstKnobLocation;
-    case kSecondKnobPress:
-    case kSecondKnobLeft:
-    case kSecondKnobRight:
-        return kSecondKnobLocation;
-    case kThirdKnobPress:
-    case kThirdKnobLeft:
-    case kThirdKnobRight:
-        return kThirdKnobLocation;
-    default:
-        return code;
-    }
+    constexpr KnobCodes knobs[] = {{kFirstKnobPress, kFirstKnobLeft, kFirstKnobRight},
+                                   {kSecondKnobPress, kSecondKnobLeft, kSecondKnobRight},
+                                   {kThirdKnobPress, kThirdKnobLeft, kThirdKnobRight}};
+    constexpr int locations[] = {kFirstKnobLocation, kSecondKnobLocation, kThirdKnobLocation};
+    return knobLocationOrCode(knobs, locations, code);
 }
 
 VarnokKeyboardDriver::OsSwitch VarnokKeyboardDriver::osSwitchOf(int code, int value)
