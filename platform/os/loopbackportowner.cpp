@@ -10,7 +10,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
+#include <mutex>
 #include <string>
+#include <unordered_map>
 
 #include <arpa/inet.h>
 #include <dirent.h>
@@ -154,8 +156,9 @@ LoopbackPeer peerFromProcTable(quint32 peerAddressNetworkOrder, quint16 peerPort
 
 LoopbackPeer loopbackPeer(quint32 peerAddressNetworkOrder, quint16 peerPort, quint16 serverPort)
 {
-    // The table, not sock_diag: its inode is the one the /proc/<pid>/fd links name, which the
-    // MCP server's per-client count looks for.
+    LoopbackPeer peer;
+    if (peerFromSocketDiag(peerAddressNetworkOrder, peerPort, serverPort, peer))
+        return peer;
     return peerFromProcTable(peerAddressNetworkOrder, peerPort, serverPort);
 }
 
@@ -167,42 +170,79 @@ int uidOfPeer(quint16 serverPort, quint16 peerPort)
     return int(peerFromProcTable(htonl(INADDR_LOOPBACK), peerPort, serverPort).uid);
 }
 
-long long processHoldingSocket(unsigned long long inode)
+namespace {
+
+// Where each socket was last seen: the process and the descriptor number holding it.
+struct SocketHolder
 {
-    char wanted[40];
-    std::snprintf(wanted, sizeof(wanted), "socket:[%llu]", inode);
+    long long process;
+    std::string fd;
+};
+
+std::unordered_map<unsigned long long, SocketHolder> socketHoldersNow()
+{
+    std::unordered_map<unsigned long long, SocketHolder> holders;
     DIR *processes = ::opendir("/proc");
     if (!processes)
-        return -1;
-    long long found = -1;
-    while (found < 0) {
-        const dirent *process = ::readdir(processes);
-        if (!process)
-            break;
+        return holders;
+    while (const dirent *process = ::readdir(processes)) {
         if (process->d_name[0] < '0' || process->d_name[0] > '9')
             continue;
         const std::string fdDir = std::string("/proc/") + process->d_name + "/fd";
         DIR *fds = ::opendir(fdDir.c_str());
         if (!fds)
             continue; // another user's process, or gone
+        const long long pid = std::atoll(process->d_name);
         while (const dirent *fd = ::readdir(fds)) {
             if (fd->d_name[0] == '.')
                 continue;
             char link[64];
-            const std::string path = fdDir + "/" + fd->d_name;
-            const ssize_t n = ::readlink(path.c_str(), link, sizeof(link) - 1);
+            const ssize_t n = ::readlink((fdDir + "/" + fd->d_name).c_str(), link, sizeof(link) - 1);
+            unsigned long long inode = 0;
             if (n > 0) {
                 link[n] = 0;
-                if (std::strcmp(link, wanted) == 0) {
-                    found = std::atoll(process->d_name);
-                    break;
-                }
+                if (std::sscanf(link, "socket:[%llu]", &inode) == 1)
+                    holders.emplace(inode, SocketHolder{pid, fd->d_name}); // the first holder, as a scan finds it
             }
         }
         ::closedir(fds);
     }
     ::closedir(processes);
-    return found;
+    return holders;
+}
+
+bool stillHolds(const SocketHolder &holder, unsigned long long inode)
+{
+    char link[64];
+    const std::string path = "/proc/" + std::to_string(holder.process) + "/fd/" + holder.fd;
+    const ssize_t n = ::readlink(path.c_str(), link, sizeof(link) - 1);
+    if (n <= 0)
+        return false;
+    link[n] = 0;
+    char wanted[40];
+    std::snprintf(wanted, sizeof(wanted), "socket:[%llu]", inode);
+    return std::strcmp(link, wanted) == 0;
+}
+
+} // namespace
+
+long long processHoldingSocket(unsigned long long inode)
+{
+    // A scan of every process's descriptors is slow (tens of milliseconds on a busy machine
+    // with many sockets open), and a burst of connections from one program would scan once
+    // each: one scan indexes every socket seen. An indexed answer is confirmed by reading
+    // that one descriptor again, so it is exact; a socket not indexed, or moved, scans anew.
+    static std::mutex mutex;
+    static std::unordered_map<unsigned long long, SocketHolder> holders;
+    std::lock_guard<std::mutex> lock(mutex);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (attempt == 1)
+            holders = socketHoldersNow();
+        const auto found = holders.find(inode);
+        if (found != holders.end() && stillHolds(found->second, inode))
+            return found->second.process;
+    }
+    return -1;
 }
 
 } // namespace LoopbackPortOwner

@@ -9,9 +9,11 @@ namespace LoopbackPortOwner {
 
 bool isListeningInThisProcess(quint16 port);
 
-// The client end of a TCP connection over 127.0.0.0/8 to serverPort on 127.0.0.1: the entry
-// of /proc/net/tcp whose local end is the peer and whose remote end is the server. uid is -1 when no such socket is visible (gone, or
-// in another network namespace).
+// The client end of a TCP connection over 127.0.0.0/8 to serverPort on 127.0.0.1, asked of
+// the kernel by sock_diag (else the entry of /proc/net/tcp whose local end is the peer and
+// whose remote end is the server). uid is -1 when no such socket is visible (gone, or in
+// another network namespace); inode is the one /proc/<pid>/fd links name, 0 once no process
+// holds the socket.
 // Plain system calls only: these run on server threads without an event loop.
 struct LoopbackPeer
 {
@@ -26,7 +28,7 @@ LoopbackPeer loopbackPeer(quint32 peerAddressNetworkOrder, quint16 peerPort, qui
 int uidOfPeer(quint16 serverPort, quint16 peerPort);
 
 // The process holding the socket with this inode among the processes this one may look
-// into (its user's), -1 when none is found.
+// into (its user's), -1 when none is found. Safe to call from several threads.
 long long processHoldingSocket(unsigned long long inode);
 
 }

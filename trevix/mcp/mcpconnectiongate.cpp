@@ -159,12 +159,20 @@ void McpConnectionGate::run()
                 held.push_back(std::move(m_incoming.front()));
                 m_incoming.pop_front();
             }
-            // A flood of idle connections pushes out the oldest, never a newcomer: a real
-            // client's head arrives at once and leaves the gate long before it is the oldest.
-            while (held.size() > m_limits.maxPendingConnections) {
+            m_held = held.size();
+        }
+        // A flood of idle connections pushes out the oldest, never a newcomer: a real
+        // client's head arrives at once and leaves the gate long before it is the oldest.
+        // A burst admitted at once can hold more than the limit before any head was read:
+        // the oldest leaves with its head when that has arrived, and only an idle one is
+        // refused.
+        while (held.size() > m_limits.maxPendingConnections) {
+            if (!readFrom(held.front()))
                 refuse(held.front().socket, 503, "Service Unavailable");
-                held.pop_front();
-            }
+            held.pop_front();
+        }
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
             m_held = held.size();
         }
 
