@@ -197,9 +197,17 @@ TEST_F(ProcessLaunchTest, APluginProcessStartsWithTheStandardDescriptorsOnly)
     ASSERT_TRUE(record.process);
     ASSERT_TRUE(waitUntil([&] { return record.process && record.process->processId() > 0; }));
     const QString proc = QStringLiteral("/proc/%1").arg(record.process->processId());
-    // Once the script has become sleep, what it holds is what it inherited.
+    // Once the script has become sleep, what it holds is what it inherited. The kernel shows
+    // the new command line a moment before it closes the close-on-exec descriptors, so the
+    // list is read until it settles.
     ASSERT_TRUE(waitUntil([&] { return TestEnvironment::readFile(proc + "/cmdline").startsWith("sleep"); }, 20000));
-    const QStringList descriptors = QDir(proc + "/fd").entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
-    EXPECT_EQ(descriptors, (QStringList{"0", "1", "2"}));
+    QStringList descriptors;
+    const bool standardOnly = waitUntil(
+        [&] {
+            descriptors = QDir(proc + "/fd").entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+            return descriptors == QStringList{"0", "1", "2"};
+        },
+        5000);
+    EXPECT_TRUE(standardOnly) << descriptors.join(' ').toStdString();
     ::close(leaky);
 }
