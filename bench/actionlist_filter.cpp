@@ -10,7 +10,7 @@
 #include "common/utilities.h"
 #include "pluginmanager/kxpluginmanager.h"
 #include "pluginserver/kxpluginserver.h"
-#include "support/benchmain.h"
+#include "support/keybenchmain.h"
 
 namespace {
 
@@ -75,11 +75,5 @@ BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    const BenchSupport::PrivateHome home;
-    BenchSupport::useOffscreenPlatformUnlessChosen();
-    QApplication::setOrganizationName(QStringLiteral("Quenby"));
-    QApplication::setApplicationName(QStringLiteral("Trevix"));
-    QApplication app(argc, argv);
-    QDir().mkpath(Utilities::getTrevixConfigPath());
-    return BenchSupport::runRegisteredBenchmarks(argc, argv);
+    return BenchSupport::runKeyBenchmarks(argc, argv);
 }

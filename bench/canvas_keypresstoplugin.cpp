@@ -13,6 +13,7 @@
 #include "kxlibrary/kxsimulateddevice.h"
 #include "pluginmanager/kxpluginmanager.h"
 #include "pluginserver/kxpluginserver.h"
+#include "support/runningpluginlaunch.h"
 #include "pluginserver/pluginservereventsender.h"
 #include "support/keybenchmain.h"
 
@@ -121,17 +122,7 @@ void BM_KeyReportToPluginKeyDown(benchmark::State &state)
     QDir().mkpath(folder);
     manager->registerManifest(QDir(folder).absolutePath(),
                               {{QStringLiteral("Actions"), QJsonArray{QJsonObject{{QStringLiteral("UUID"), kAction}}}}});
-    PluginCode record;
-    record.pluginUUID = manager->getPluginUUID();
-    record.pluginName = QDir(folder).dirName();
-    record.pluginPath = QDir(folder).absolutePath();
-    record.codePath = record.pluginPath + QStringLiteral("/plugin.js");
-    // The server admits a registration only while the launch's process runs.
-    auto *standIn = new QProcess;
-    standIn->start(QStringLiteral("sleep"), {QStringLiteral("600")});
-    standIn->waitForStarted();
-    record.process = standIn;
-    manager->setPluginCode(record.pluginUUID, record);
+    const PluginCode record = BenchSupport::registerRunningLaunch(manager, folder);
 
     KXSimulatedDeviceModel model = *description;
     model.modelKey = modelKey;

@@ -13,7 +13,7 @@
 #include "keys/actiondata.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "pluginmanager/kxpluginmanager.h"
-#include "support/benchmain.h"
+#include "support/keybenchmain.h"
 
 #include <memory>
 #include <vector>
@@ -85,11 +85,5 @@ BENCHMARK(BM_KeySelectionOneTypeId)->DenseRange(0, static_cast<int>(InspectorDis
 
 int main(int argc, char **argv)
 {
-    const BenchSupport::PrivateHome home;
-    BenchSupport::useOffscreenPlatformUnlessChosen();
-    QApplication::setOrganizationName(QStringLiteral("Quenby"));
-    QApplication::setApplicationName(QStringLiteral("Trevix"));
-    QApplication app(argc, argv);
-    QDir().mkpath(Utilities::getTrevixConfigPath());
-    return BenchSupport::runRegisteredBenchmarks(argc, argv);
+    return BenchSupport::runKeyBenchmarks(argc, argv);
 }

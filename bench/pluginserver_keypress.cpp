@@ -10,6 +10,7 @@
 #include "common/utilities.h"
 #include "pluginmanager/kxpluginmanager.h"
 #include "pluginserver/kxpluginserver.h"
+#include "support/runningpluginlaunch.h"
 #include "support/keybenchmain.h"
 
 namespace {
@@ -40,17 +41,7 @@ void BM_KeyPressToFrame(benchmark::State &state)
         const QString folder = Utilities::getTrevixPluginsPath() + QStringLiteral("/com.bench.view%1.doVideva").arg(view);
         QDir().mkpath(folder);
         manager->registerManifest(folder, {{QStringLiteral("Actions"), actions}});
-        PluginCode record;
-        record.pluginUUID = manager->getPluginUUID();
-        record.pluginName = QDir(folder).dirName();
-        record.pluginPath = QDir(folder).absolutePath();
-        record.codePath = record.pluginPath + QStringLiteral("/plugin.js");
-        // The server admits a registration only while the launch's process runs.
-        auto *standIn = new QProcess;
-        standIn->start(QStringLiteral("sleep"), {QStringLiteral("600")});
-        standIn->waitForStarted();
-        record.process = standIn;
-        manager->setPluginCode(record.pluginUUID, record);
+        const PluginCode record = BenchSupport::registerRunningLaunch(manager, folder);
 
         auto *client = new QWebSocket;
         client->open(QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(server->getServerPort())));

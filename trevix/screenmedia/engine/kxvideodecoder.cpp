@@ -306,16 +306,7 @@ void KxVideoDecoder::decoderLoop()
                     ++m_generation;
                     m_controlCondition.notify_all();
                 }
-                bool set = false;
-                int64_t startMs = 0;
-                {
-                    std::lock_guard<std::mutex> range(m_rangeLock);
-                    set = m_rangeSet;
-                    startMs = m_rangeStart;
-                }
-                if (set)
-                    m_core->seekMs(startMs);
-                m_core->setAbortRequested(false);
+                applyRangeOnDecoder();
                 m_queueCondition.notify_all();
                 continue;
             }
