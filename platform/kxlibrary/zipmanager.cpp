@@ -76,8 +76,8 @@ void ZipManager::package(const QString &archivePath, const QString &folderPath, 
     startJob(job);
 }
 
-void ZipManager::unPackage(const QString &archivePath, const QString &destinationFolder,
-                           const QByteArray &nameEncoding, const QString &password, bool flag)
+std::shared_ptr<ZipManager::Job> ZipManager::unpackJob(const QString &archivePath, const QString &destinationFolder,
+                                                       const QByteArray &nameEncoding, const QString &password) const
 {
     auto job = std::make_shared<Job>();
     job->kind = Job::Unpack;
@@ -86,21 +86,21 @@ void ZipManager::unPackage(const QString &archivePath, const QString &destinatio
     job->unpack.nameEncoding = nameEncoding;
     job->unpack.password = password;
     job->unpack.limits = {m_limits.maxEntries, m_limits.maxEntryBytes, m_limits.maxTotalBytes, m_limits.maxArchiveBytes};
+    return job;
+}
+
+void ZipManager::unPackage(const QString &archivePath, const QString &destinationFolder,
+                           const QByteArray &nameEncoding, const QString &password, bool flag)
+{
     Q_UNUSED(flag)
-    startJob(job);
+    startJob(unpackJob(archivePath, destinationFolder, nameEncoding, password));
 }
 
 void ZipManager::unPackageThroughCopy(const QString &archivePath, const QString &copyPath,
                                       const QString &destinationFolder, const QByteArray &nameEncoding,
                                       const QString &password)
 {
-    auto job = std::make_shared<Job>();
-    job->kind = Job::Unpack;
-    job->unpack.archivePath = archivePath;
-    job->unpack.destinationFolder = destinationFolder;
-    job->unpack.nameEncoding = nameEncoding;
-    job->unpack.password = password;
-    job->unpack.limits = {m_limits.maxEntries, m_limits.maxEntryBytes, m_limits.maxTotalBytes, m_limits.maxArchiveBytes};
+    auto job = unpackJob(archivePath, destinationFolder, nameEncoding, password);
     job->copyPath = copyPath;
     startJob(job);
 }

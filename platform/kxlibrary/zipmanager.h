@@ -103,6 +103,9 @@ signals:
 
 private:
     struct Job;
+    // An unpack job under this manager's limits.
+    std::shared_ptr<Job> unpackJob(const QString &archivePath, const QString &destinationFolder,
+                                   const QByteArray &nameEncoding, const QString &password) const;
     void startJob(std::shared_ptr<Job> job);
     void deliver(const std::shared_ptr<Job> &job);
 

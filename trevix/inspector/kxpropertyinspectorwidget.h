@@ -167,6 +167,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void leaveShownKey();
     // Construction, by concern.
     void createTips();
     void createHeader();

@@ -54,9 +54,9 @@ void KXPropertyInspectorWidget::clearShownKeyContext()
         key->setPropertyInspectorContext(QString());
 }
 
-void KXPropertyInspectorWidget::showSelectActionTipsWidget()
+// What every tip pane does first: no key is shown any more, its page and hook let go.
+void KXPropertyInspectorWidget::leaveShownKey()
 {
-    ++m_tipsShown;
     hookOff();
     releasePropertyInspectorWebView();
     clearShownKeyContext();
@@ -64,6 +64,12 @@ void KXPropertyInspectorWidget::showSelectActionTipsWidget()
     if (m_iconLabel->isOnClickStyles())
         m_iconLabel->changeToReleaseStyles();
     m_body->hide();
+}
+
+void KXPropertyInspectorWidget::showSelectActionTipsWidget()
+{
+    ++m_tipsShown;
+    leaveShownKey();
     m_addTips->hide();
     m_boardLabel->hide();
     m_greyTips->hide();
@@ -72,13 +78,7 @@ void KXPropertyInspectorWidget::showSelectActionTipsWidget()
 
 void KXPropertyInspectorWidget::showAddActionTipsWidget()
 {
-    hookOff();
-    releasePropertyInspectorWebView();
-    clearShownKeyContext();
-    m_iconLabel->setActionCanvasLabel(nullptr);
-    if (m_iconLabel->isOnClickStyles())
-        m_iconLabel->changeToReleaseStyles();
-    m_body->hide();
+    leaveShownKey();
     m_selectTips->hide();
     m_addTips->show();
 }
