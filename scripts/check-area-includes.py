@@ -118,7 +118,7 @@ def main():
     for (area, used), places in sorted(edges.items()):
         if used not in areas[area]:
             failures += 1
-            print(f'{area} includes {used}, which trevix/{area}/CMakeLists.txt does not declare:')
+            print(f'{area} includes {used}, which {area}/CMakeLists.txt does not declare:')
             for place in places:
                 print(f'    {place}')
     included = {area: set() for area in areas}
