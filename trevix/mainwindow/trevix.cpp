@@ -111,6 +111,7 @@ Trevix::Trevix(QWidget *parent) : QWidget(parent)
     qInfo() << "initWidget - start";
     initWidget();
     wireSessionKeysAndCommands();
+    wireSceneExchange();
 
     QTimer::singleShot(0, this, &Trevix::createTrayIcon);
 
@@ -215,6 +216,7 @@ void Trevix::loadScenes()
             summary.Name = LanguageUtilities::instance()->getTranslation(summary.NameTag, summary.Name);
         scenes->insertManifestProfileName(summary);
     }
+    installDefaultScenes();
     scenes->loadCurrentProfileData();
     Utilities::updateLoadingErrorInfo(QString());
 }

@@ -456,6 +456,19 @@ public:
     // their family lacks, and imports them on consent.
     void installBundledPluginProfiles(const QString &pluginFolderName, const QString &pluginsPath);
 
+    // ---- Scene exchange (_sceneexchange)
+    // The edition's first-start scenes and the selected device's default scenes, before the
+    // current scene is loaded.
+    void installDefaultScenes();
+    // Default and test scenes for arriving devices, the restart after current-device imports,
+    // the missing-plug-in check and refused imports shown to the user.
+    void wireSceneExchange();
+    // How a refused import reaches the user (what, why); a message box by default.
+    void setImportRefusalNotice(std::function<void(const QString &archive, const QString &reason)> notice)
+    {
+        m_importRefusalNotice = std::move(notice);
+    }
+
     // ---- Open requests (_openrequests)
     // Whether the user lets a web link install what it names (what, from where); a dialog
     // by default.
@@ -544,6 +557,7 @@ private:
     std::function<bool(const QString &, const QString &)> m_openConfirmation;
     std::function<void(const QString &)> m_openRequestObserver;
     std::function<void(const PluginProfileImport &)> m_pluginProfileImporter;
+    std::function<void(const QString &, const QString &)> m_importRefusalNotice;
     // Unpacked actions and bundles: private folders, removed with the window, since the
     // clipboard and the imports they start read them afterwards.
     std::vector<std::unique_ptr<QTemporaryDir>> m_openFolders;

@@ -137,6 +137,7 @@ void KXProfileManager::extractDefaultProfiles(const QStringList &folders, const 
 {
     QList<QPair<QString, QString>> items; // (scene folder, archive copy)
     const QString sceneRoot = Utilities::getTrevixProfilePath();
+    QDir().mkpath(sceneRoot);
     for (const QString &folder : folders) {
         for (const QString &fileName : fileNames) {
             const QString candidate = folder + fileName;
@@ -274,6 +275,7 @@ void KXProfileManager::importCurrentDefaultProfile(QString deviceName, QString s
     }
 
     const QString sceneRoot = Utilities::getTrevixProfilePath();
+    QDir().mkpath(sceneRoot);
     for (const QString &fileName : names) {
         const QString archive = folderPath + fileName;
         if (!QFileInfo::exists(archive))
