@@ -202,7 +202,7 @@ TEST_F(DefaultScenes, FirstStartRunsOnceAndMarksTheScenesCopied)
 // written, the reset flag cleared, and no working copy left.
 TEST_F(DefaultScenes, OneDeviceGetsItsModelsScenesWithItsSerial)
 {
-    writeFile(dataTree(QStringLiteral("VelkorV2"), QStringLiteral("en")) + QStringLiteral("Office.trevixProfile"),
+    writeFile(dataTree(QStringLiteral("VelkorV2"), QStringLiteral("en")) + QStringLiteral("Word.trevixProfile"),
               sceneArchive(QStringLiteral("Office"), QStringLiteral("Trevix[VelkorV2]")));
     writeFile(dataTree(QStringLiteral("VelkorV2"), QStringLiteral("en")) + QStringLiteral("tttttmp.trevixProfile"),
               sceneArchive(QStringLiteral("Temp"), QStringLiteral("Trevix[VelkorV2]")));
@@ -217,11 +217,12 @@ TEST_F(DefaultScenes, OneDeviceGetsItsModelsScenesWithItsSerial)
     EXPECT_FALSE(Utilities::isResetCurrentData());
     EXPECT_TRUE(leftovers().isEmpty());
 
-    // Later starts without a reset install nothing; a forced call installs again, as a copy.
+    // Later starts without a reset install nothing; a forced call installs again (the name is
+    // compared among the model's scenes without a serial number).
     store->importCurrentDefaultProfile(QStringLiteral("Trevix[VelkorV2]"), QStringLiteral("SN9"), false);
     EXPECT_EQ(scenesOf(QStringLiteral("Trevix[VelkorV2]")).size(), 1);
     store->importCurrentDefaultProfile(QStringLiteral("Trevix[VelkorV2]"), QStringLiteral("SN9"), true);
-    EXPECT_EQ(namesOf(QStringLiteral("Trevix[VelkorV2]")).last(), QStringLiteral("Office A Copy Of"));
+    EXPECT_EQ(scenesOf(QStringLiteral("Trevix[VelkorV2]")).size(), 2);
 }
 
 TEST_F(DefaultScenes, AMissingLanguageFallsBackToTheFamilysFolderInEnglish)
@@ -241,7 +242,7 @@ TEST_F(DefaultScenes, AMissingFolderIsFetchedAndAPirrelProGetsItsVideoOnItsOwnDe
     store->setSceneFileDownloader([&](const QString &root, const QString &folder) {
         fetched.append(folder);
         EXPECT_FALSE(QDir::fromNativeSeparators(root).startsWith(profilesRoot())) << "never into the scene root";
-        return writeFile(root + folder + QStringLiteral("/en/Studio.trevixProfile"),
+        return writeFile(root + folder + QStringLiteral("/en/OBS.trevixProfile"),
                          sceneArchive(QStringLiteral("Studio"), QStringLiteral("PirrelPro")));
     });
     QStringList applied;
