@@ -52,15 +52,24 @@ TEST_F(SceneImports, SuffixesPerEntryPoint)
                         {"Office.kxprofile", true, true, false},      {"Office.trevixprofile", false, false, false},
                         {"Office.zip", false, false, false},          {"Office.PolvekProfile", true, true, true},
                         {"Office.gravosdeckProfile", true, true, true}, {"Office.GRAVOSDECKPROFILE", false, false, false}};
+    int started = 0;
+    int ended = 0;
+    QObject::connect(store, &KXProfileManager::sigImportProgress, [&ended](const QString &, int percent) { ended += percent == 100; });
+    QObject::connect(store, &KXProfileManager::sigImportRefused, [&ended] { ++ended; });
     for (const Row &row : rows) {
+        // Each entry point reads its own copy: the download import removes its source.
         const QString path = home() + QStringLiteral("/") + QString::fromLatin1(row.file);
-        writeFile(path, sceneArchive(QStringLiteral("Office"), QStringLiteral("Trevix-Pexley")));
-        EXPECT_EQ(store->importProfile(path), row.user) << row.file;
-        EXPECT_EQ(store->onImportProfile_CurrentDev(path), row.currentDevice) << row.file;
-        EXPECT_EQ(store->importProfile(path, true), row.download) << row.file;
+        const QString forUser = home() + QStringLiteral("/user/") + QString::fromLatin1(row.file);
+        const QString forDevice = home() + QStringLiteral("/device/") + QString::fromLatin1(row.file);
+        for (const QString &file : {path, forUser, forDevice})
+            writeFile(file, sceneArchive(QStringLiteral("Office"), QStringLiteral("Trevix-Pexley")));
+        EXPECT_EQ(store->importProfile(forUser), row.user) << row.file;
+        EXPECT_EQ(store->onImportProfile_CurrentDev(forDevice), row.currentDevice) << row.file;
         EXPECT_FALSE(store->importProfile(path, false)) << "the download flag must be set";
+        EXPECT_EQ(store->importProfile(path, true), row.download) << row.file;
+        started += int(row.user) + int(row.currentDevice) + int(row.download);
     }
-    QThreadPool::globalInstance()->waitForDone();
+    ASSERT_TRUE(processEventsUntil([&] { return ended == started; }));
 }
 
 TEST_F(SceneImports, ADownloadGoesOnlyOnceItsSceneIsInstalled)
