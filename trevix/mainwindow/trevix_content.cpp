@@ -6,6 +6,7 @@
 #include "devicebar/kxdeviceprofilemanagewidget.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "settings/kxsetting.h"
+#include "store/kxdownloadprogresswidget.h"
 #include "store/kxstore.h"
 #include "actionlist/kxactiontreewidget.h"
 #include "account/kxuser.h"
@@ -74,6 +75,12 @@ void Trevix::initContentAndToolConnections()
         connect(m_store, &KXStore::sigLoadIconPack, this, [this](const QString &path, const QString &name) { loadIconPack(name, path); });
         connect(m_store, &KXStore::sigUninstallIconPack, this, &Trevix::uninstallIconPack);
         connect(m_store, &KXStore::sigUninstallScenes, this, &Trevix::uninstallScenes);
+        if (m_downloadList) {
+            connect(m_store, &KXStore::sigAddDownloadItem, m_downloadList, &KXDownloadProgressWidget::addDownloadItem);
+            connect(m_store, &KXStore::sigUpdateDownloadProgress, m_downloadList, &KXDownloadProgressWidget::updateDownloadProgress);
+            connect(m_store, &KXStore::sigRemoveDownloadItem, m_downloadList, &KXDownloadProgressWidget::removeDownloadItem);
+            connect(m_downloadList, &KXDownloadProgressWidget::sigCancelDownload, m_store, &KXStore::cancelDownload);
+        }
     }
     connect(KXProfileManager::instance(), &KXProfileManager::sigImportProfile, this, &Trevix::onImportProfile);
     if (m_actionList)
