@@ -137,15 +137,11 @@ void KXStore::onNewConnection()
             socket->deleteLater();
             continue;
         }
-        if (m_socket) {
-            m_socket->close();
-            m_socket->deleteLater();
-        }
-        m_socket = socket;
+        // A reload opens a new socket before the old one closes: both are the store's page.
+        m_sockets.append(socket);
         connect(socket, &QWebSocket::textMessageReceived, this, &KXStore::onMessageReceived);
         connect(socket, &QWebSocket::disconnected, this, [this, socket] {
-            if (m_socket == socket)
-                m_socket = nullptr;
+            m_sockets.removeAll(socket);
             socket->deleteLater();
         });
     }
@@ -200,10 +196,11 @@ void KXStore::reloadStore()
 
 void KXStore::releaseWebView()
 {
-    if (m_socket) {
-        m_socket->close();
-        m_socket->deleteLater();
-        m_socket = nullptr;
+    for (const QPointer<QWebSocket> &socket : std::exchange(m_sockets, {})) {
+        if (socket) {
+            socket->close();
+            socket->deleteLater();
+        }
     }
     if (m_view) {
         disconnect(m_view, nullptr, this, nullptr);
@@ -214,8 +211,11 @@ void KXStore::releaseWebView()
 
 void KXStore::sendMessage(const QJsonObject &message)
 {
-    if (m_socket)
-        m_socket->sendTextMessage(QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
+    const QString text = QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact));
+    for (const QPointer<QWebSocket> &socket : std::as_const(m_sockets)) {
+        if (socket)
+            socket->sendTextMessage(text);
+    }
 }
 
 void KXStore::reply(const QString &kind, const QString &event, const QJsonObject &payload)
@@ -373,7 +373,7 @@ void KXStore::downloadFinished(const QString &kind, const QString &title, const 
     connect(zip, &ZipManager::unPackageFinish, this, [=](const QString &, const QString &) {
         zip->deleteLater();
         QFile::remove(localFile);
-        unPackageFinished(kind, title, stagingPath, serverFile);
+        unPackageFinished(kind, title, fileName, stagingPath, serverFile);
         delete staging;
     });
     connect(zip, &ZipManager::unPackageError, this, [=](const QString &, const QString &reason, const QString &detail) {
@@ -385,15 +385,15 @@ void KXStore::downloadFinished(const QString &kind, const QString &title, const 
     zip->unPackage(localFile, stagingPath, QByteArray(), QString());
 }
 
-void KXStore::unPackageFinished(const QString &kind, const QString &title, const QString &stagingFolder,
-                                const QString &serverFile)
+void KXStore::unPackageFinished(const QString &kind, const QString &title, const QString &fileName,
+                                const QString &stagingFolder, const QString &serverFile)
 {
     const QFileInfoList entries =
         QDir(stagingFolder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     const QString name = entries.size() == 1 ? entries.first().fileName() : QString();
     if (entries.size() != 1 || !entries.first().isDir() || entries.first().isSymLink() || !isPlainFileName(name)
         || !hasKindSuffix(kind, name) || !QFileInfo(entries.first().filePath() + QStringLiteral("/manifest.json")).isFile()) {
-        failed(kind, name, QStringLiteral("The package is not one %1 folder with a manifest").arg(kind == QLatin1String("plugins") ? QStringLiteral("plug-in") : QStringLiteral("icon pack")));
+        failed(kind, fileName, QStringLiteral("The package is not one %1 folder with a manifest").arg(kind == QLatin1String("plugins") ? QStringLiteral("plug-in") : QStringLiteral("icon pack")));
         return;
     }
     const QString folder = kindFolder(kind);
@@ -409,19 +409,21 @@ void KXStore::unPackageFinished(const QString &kind, const QString &title, const
             manager->onUninstallPlugin(name, folder);
         }
         if (!QFile::rename(target, old)) {
-            failed(kind, name, QStringLiteral("Cannot replace ") + target);
+            failed(kind, fileName, QStringLiteral("Cannot replace ") + target);
             return;
         }
     }
     if (!QFile::rename(entries.first().filePath(), target)) {
         QFile::rename(old, target);
-        failed(kind, name, QStringLiteral("Cannot move %1 into %2").arg(name, folder));
+        failed(kind, fileName, QStringLiteral("Cannot move %1 into %2").arg(name, folder));
         return;
     }
     if (QFileInfo::exists(old))
         Utilities::deleteFileOrFolder(old);
     KXStoreCacheHandler::updateStoreCacheData(kind, title, name, target, serverFile, QStringLiteral("install"));
-    reply(kind, QStringLiteral("downloadFinished"), QJsonObject{{QStringLiteral("fileName"), name}, {QStringLiteral("title"), title}});
+    reply(kind, QStringLiteral("downloadFinished"), QJsonObject{{QStringLiteral("fileName"), fileName},
+                                                             {QStringLiteral("installedName"), name},
+                                                             {QStringLiteral("title"), title}});
     if (kind == QLatin1String("plugins")) {
         if (wasRunning)
             KXPluginManager::instance()->loadPlugin(target);

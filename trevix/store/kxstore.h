@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QList>
 #include <QJsonObject>
 #include <QPointer>
 #include <QString>
@@ -63,8 +64,8 @@ public slots:
     void downloadFinished(const QString &kind, const QString &title, const QString &fileName, const QString &localFile,
                           const QString &serverFile);
     // A package was unpacked into its staging folder: checked, moved in, announced.
-    void unPackageFinished(const QString &kind, const QString &title, const QString &stagingFolder,
-                           const QString &serverFile);
+    void unPackageFinished(const QString &kind, const QString &title, const QString &fileName,
+                           const QString &stagingFolder, const QString &serverFile);
     // The download list's cancel button.
     void cancelDownload(const QString &productId, const QString &file);
 
@@ -107,7 +108,7 @@ private:
 
     QPointer<QtCefViewWidget> m_view;
     QWebSocketServer *m_server = nullptr;
-    QPointer<QWebSocket> m_socket;
+    QList<QPointer<QWebSocket>> m_sockets;
     QString m_page;
     QUrl m_storeUrl;
     QHash<QString, Running> m_downloads; // by file name
