@@ -425,9 +425,11 @@ void KXStore::unPackageFinished(const QString &kind, const QString &title, const
                                                              {QStringLiteral("installedName"), name},
                                                              {QStringLiteral("title"), title}});
     if (kind == QLatin1String("plugins")) {
-        if (wasRunning)
-            KXPluginManager::instance()->loadPlugin(target);
         emit sigLoadPlugin(folder, name);
+        // The action list starts a plug-in it did not list yet; one it lists already and that
+        // was stopped for the update is started again here, once.
+        if (wasRunning && KXPluginManager::instance()->getPluginCode(name, folder).pluginUUID.isEmpty())
+            KXPluginManager::instance()->loadPlugin(target);
     } else {
         emit sigLoadIconPack(folder, name);
     }
