@@ -26,10 +26,7 @@ KXDownloadItem *KXDownloadProgressWidget::downloadItem(const QString &productId)
 
 void KXDownloadProgressWidget::showDownloadProgressWidget(int x, int y)
 {
-    QPoint point(x - width() / 2, y);
-    if (parentWidget())
-        point = parentWidget()->mapToGlobal(point);
-    move(point);
+    move(x, y);
     show();
     raise();
 }

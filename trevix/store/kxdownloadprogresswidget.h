@@ -21,7 +21,7 @@ public:
     int downloadCount() const { return int(m_rows.size()); }
 
 public slots:
-    // Shows the panel with its top middle at that point (the parent's coordinates).
+    // Shows the panel with its top left corner at that point.
     void showDownloadProgressWidget(int x, int y);
     void addDownloadItem(const QString &productId, const QString &name, const QString &file);
     void updateDownloadProgress(const QString &productId, int progress, int total);

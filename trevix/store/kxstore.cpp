@@ -67,6 +67,13 @@ KXStore::~KXStore()
     const auto downloads = std::exchange(m_downloads, {});
     for (const Running &running : downloads)
         delete running.downloader;
+    // The sockets belong to the server, which the widget base would delete after this
+    // object's members are gone: their close must not reach the socket list then.
+    for (const QPointer<QWebSocket> &socket : std::exchange(m_sockets, {})) {
+        if (socket)
+            disconnect(socket, nullptr, this, nullptr);
+    }
+    delete m_server;
 }
 
 QUrl KXStore::storePageAddress()

@@ -197,9 +197,10 @@ TEST_F(StoreWindowTest, TheBridgeServesOnlyTheStorePagesOrigin)
         {pageOrigin(), true},
     };
     for (const auto &c : cases) {
+        // Declared before the socket: its destruction may still report the close.
         bool open = false;
-        auto socket = client(c.origin, &open);
         bool closed = false;
+        auto socket = client(c.origin, &open);
         QObject::connect(socket.get(), &QWebSocket::disconnected, [&closed] { closed = true; });
         ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return open || closed; }, 10000));
         if (open)
