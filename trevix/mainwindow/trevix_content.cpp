@@ -6,6 +6,8 @@
 #include "devicebar/kxdeviceprofilemanagewidget.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "settings/kxsetting.h"
+#include "pluginserver/kxpluginserver.h"
+#include "store/download/downloader.h"
 #include "store/kxdownloadprogresswidget.h"
 #include "store/kxstore.h"
 #include "actionlist/kxactiontreewidget.h"
@@ -83,6 +85,14 @@ void Trevix::initContentAndToolConnections()
         }
     }
     connect(KXProfileManager::instance(), &KXProfileManager::sigImportProfile, this, &Trevix::onImportProfile);
+    // A plug-in's "downUrlFile" (checked target): four ranged parts when the server offers
+    // them; the downloader goes when it ends.
+    connect(KXPluginServer::instance(), &KXPluginServer::sigDownloadUrlFile, this, [](const QString &url, const QString &target) {
+        auto *downloader = new Downloader;
+        connect(downloader, &Downloader::sigDownloadCompleted, downloader, &QObject::deleteLater);
+        connect(downloader, &Downloader::sigDownloadError, downloader, &QObject::deleteLater);
+        downloader->readyToDownload(url, target, 4, true);
+    });
     if (m_actionList)
         connect(m_actionList, &KXActionTreeWidget::sigUpdateTrevixStoreDownloadedData, this,
                 &Trevix::onUninstallUpdateTrevixStoreDownloadedData);

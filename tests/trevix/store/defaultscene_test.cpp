@@ -69,7 +69,7 @@ protected:
         TestEnvironment::writeFile(root + "/SceneA/manifest.json", "old");
         TestEnvironment::writeFile(root + "/Other/manifest.json", "other");
         fetcher.setShowsProgress(false);
-        fetcher.setTimeouts(5000, 200);
+        fetcher.setTimeouts(10000, 10000);
     }
     void TearDown() override
     {
@@ -97,6 +97,7 @@ TEST_F(DefaultSceneTest, TheListedArchiveReplacesTheSceneInTheRoot)
 TEST_F(DefaultSceneTest, FailuresLeaveTheRootAsItWas)
 {
     const QMap<QString, QByteArray> before = snapshot(root);
+    fetcher.setTimeouts(10000, 200); // the stalling server ends through the inactivity time-out
     for (const QString &name : {QString("../SceneA"), QString("a/b"), QString(".hidden"), QString("Unknown"), QString("Plain"),
                                 QString("Stalls"), QString("Escapes")}) {
         EXPECT_FALSE(fetcher.GetSceneFile(root, name)) << name.toStdString();

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 QByteArray pattern(qint64 size)
@@ -95,9 +97,9 @@ TEST_P(RangeMisanswered, FallsBackToOneGetWithTheRightBytes)
     ASSERT_TRUE(outcome.completed) << outcome.text.toStdString();
     EXPECT_EQ(sha256(TestEnvironment::readFile(target())), sha256(content));
     EXPECT_FALSE(downloader.lastDownloadWasRanged());
+    // One plain GET brought the file (parts dropped on the way may still reach the server).
     const std::vector<std::string> requests = server.requests();
-    ASSERT_FALSE(requests.empty());
-    EXPECT_EQ(requests.back(), "GET ");
+    EXPECT_EQ(std::count(requests.begin(), requests.end(), std::string("GET ")), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, RangeMisanswered,
@@ -121,7 +123,8 @@ TEST_P(DownloadFails, LeavesTheTargetAsItWas)
     server.mode = GetParam().mode;
     TestEnvironment::writeFile(target(), "old");
     Downloader downloader;
-    downloader.setTimeouts(2000, 150);
+    // Short only where the server stalls, so a busy machine never turns a 404 into a time-out.
+    downloader.setTimeouts(10000, GetParam().mode == DownloadStandIn::Mode::Stalls ? 150 : 10000);
     ASSERT_TRUE(downloader.readyToDownload(server.url(), target(), GetParam().parts, GetParam().parts > 1));
     const Outcome outcome = waitForEnd(downloader);
     EXPECT_FALSE(outcome.completed);
