@@ -3,7 +3,7 @@
 #include "common/languageutilities.h"
 #include "mainwindow/edgeslide.h"
 #include "mainwindow/kxnotificationitem.h"
-#include "store/kxdownloaditem.h"
+#include "storewindow/kxdownloaditem.h"
 
 #include <QBoxLayout>
 #include <QDateTime>

@@ -8,7 +8,7 @@
 #include "devicebar/kxdeviceprofilemanagewidget.h"
 #include "scenes/kxprofilemanager.h"
 #include "scenes/scenefolders.h"
-#include "store/kxstore.h"
+#include "storewindow/kxstore.h"
 #include "store/kxstorecachehandler.h"
 
 #include <QDir>

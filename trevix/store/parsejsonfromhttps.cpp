@@ -4,7 +4,7 @@
 #include "common/utilities.h"
 #include "kxlibrary/zipmanager.h"
 #include "store/download/downloader.h"
-#include "store/kxstore.h"
+#include "store/storenames.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -38,7 +38,7 @@ void ParseJsonFromHttps::setTimeouts(int connectMs, int inactivityMs)
 
 bool ParseJsonFromHttps::GetSceneFile(const QString &root, const QString &folderName)
 {
-    if (!KXStore::isPlainFileName(folderName) || root.isEmpty() || !QDir().mkpath(root)) {
+    if (!StoreNames::isPlainFileName(folderName) || root.isEmpty() || !QDir().mkpath(root)) {
         qWarning().noquote() << "Default scene refused:" << folderName;
         return false;
     }

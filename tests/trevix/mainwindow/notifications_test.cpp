@@ -6,7 +6,7 @@
 #include "mainwindow/kxnotificationitem.h"
 #include "mainwindow/kxnotificationwidget.h"
 #include "mainwindow/kxtoolbarwidget.h"
-#include "store/kxdownloaditem.h"
+#include "storewindow/kxdownloaditem.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

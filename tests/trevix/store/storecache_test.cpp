@@ -4,6 +4,7 @@
 #include "store/kxstorecachehandler.h"
 
 #include "common/utilities.h"
+#include "devicemodels/utilities_devicemodels.h"
 #include "testenvironment.h"
 
 #include <QDir>

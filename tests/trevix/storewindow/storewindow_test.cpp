@@ -2,9 +2,10 @@
 // origin, the page installs a Node.js plug-in and an icon pack from an https server, the
 // uninstall question is answered as a user would, and hostile names or archives leave the
 // disk as it was.
-#include "store/kxstore.h"
+#include "storewindow/kxstore.h"
 
 #include "common/utilities.h"
+#include "devicemodels/utilities_devicemodels.h"
 #include "httpsstandin.h"
 #include "pluginmanager/qtcefviewwidget.h"
 #include "rawzip.h"

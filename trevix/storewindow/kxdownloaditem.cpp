@@ -1,4 +1,4 @@
-#include "store/kxdownloaditem.h"
+#include "storewindow/kxdownloaditem.h"
 
 #include <QBoxLayout>
 #include <QFontMetrics>

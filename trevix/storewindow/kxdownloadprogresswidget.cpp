@@ -1,7 +1,7 @@
-#include "store/kxdownloadprogresswidget.h"
+#include "storewindow/kxdownloadprogresswidget.h"
 
 #include "common/languageutilities.h"
-#include "store/kxdownloaditem.h"
+#include "storewindow/kxdownloaditem.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

@@ -1,4 +1,4 @@
-#include "store/kxstore.h"
+#include "storewindow/kxstore.h"
 
 #include "common/languageutilities.h"
 #include "common/utilities.h"
@@ -9,6 +9,7 @@
 #include "scenes/kxprofilemanager.h"
 #include "store/download/downloader.h"
 #include "store/kxstorecachehandler.h"
+#include "store/storenames.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -104,12 +105,7 @@ QString KXStore::originOf(const QUrl &url)
     return origin;
 }
 
-bool KXStore::isPlainFileName(const QString &name)
-{
-    return !name.isEmpty() && !name.startsWith(QLatin1Char('.')) && !name.contains(QLatin1Char('/'))
-           && !name.contains(QLatin1Char('\\')) && !name.contains(QLatin1String("..")) && !name.contains(QChar(0))
-           && name.size() <= 255;
-}
+bool KXStore::isPlainFileName(const QString &name) { return StoreNames::isPlainFileName(name); }
 
 QtCefViewWidget *KXStore::webView() const { return m_view; }
 
