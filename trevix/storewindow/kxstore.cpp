@@ -341,8 +341,29 @@ void KXStore::downloadFinished(const QString &kind, const QString &title, const 
                                const QString &serverFile)
 {
     if (localFile.endsWith(QLatin1String(".trevixProfile")) || localFile.endsWith(QLatin1String(".polvekProfile"))) {
-        // The scene importer checks, copies and lists the scene, and removes nothing of ours.
-        KXProfileManager::instance()->importProfile(localFile);
+        // The scene importer checks, copies and lists the scene; the download goes once the
+        // import has ended either way.
+        KXProfileManager *scenes = KXProfileManager::instance();
+        auto *done = new QObject(this);
+        const auto removeDownload = [done, localFile](const QString &archive) {
+            if (archive != localFile)
+                return;
+            QFile::remove(localFile);
+            done->deleteLater();
+        };
+        connect(scenes, &KXProfileManager::sigImportProgress, done, [removeDownload](const QString &archive, int percent) {
+            if (percent >= 100)
+                removeDownload(archive);
+        });
+        connect(scenes, &KXProfileManager::sigImportRefused, done, [removeDownload](const QString &archive, const QString &) {
+            removeDownload(archive);
+        });
+        if (!scenes->importProfile(localFile)) {
+            QFile::remove(localFile);
+            done->deleteLater();
+            failed(kind, fileName, QStringLiteral("The scene %1 cannot be imported").arg(fileName));
+            return;
+        }
         reply(kind, QStringLiteral("downloadFinished"), QJsonObject{{QStringLiteral("fileName"), fileName}});
         return;
     }

@@ -29,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 #include <unistd.h>
@@ -261,6 +262,35 @@ TEST_F(StoreWindowTest, ThePageInstallsANodePluginAndAnIconPackThenUninstallsThe
     send(*socket, "icons", "uninstall", QJsonObject{{"title", "Store Test Icons"}, {"fileName", "com.trevix.storetest.diRuduPack"}});
     ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return iconUninstall.count() == 1; }, 10000));
     EXPECT_TRUE(KXStoreCacheHandler::getDownloadedIconsData(QString()).isEmpty());
+}
+
+TEST_F(StoreWindowTest, SoundsLandInTheAudioFolderAndLeaveWithTheirEntry)
+{
+    serve("ding.wav", QByteArray("RIFF....WAVE", 12));
+    openStore({}, false);
+    bool open = false;
+    auto socket = client(pageOrigin(), &open);
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return open; }, 10000));
+    send(*socket, "sounds", "download", QJsonObject{{"title", "Ding"}, {"fileName", "ding.wav"}, {"url", packageUrl("ding.wav")}});
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return replied("downloadFinished", "ding.wav"); }, 30000));
+    const QString sound = Utilities::getTrevixAudioPath() + "/ding.wav";
+    EXPECT_EQ(TestEnvironment::readFile(sound), QByteArray("RIFF....WAVE", 12));
+    ASSERT_EQ(KXStoreCacheHandler::getDownloadedSoundsData(QString()).size(), 1);
+
+    send(*socket, "sounds", "installedList", {});
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] {
+        return std::any_of(replies.begin(), replies.end(), [](const QJsonObject &r) {
+            return r.value("trevixStoreEvent").toString() == "installedList"
+                   && r.value("payload").toObject().value("items").toArray().size() == 1;
+        });
+    }, 10000));
+
+    bool asked = false;
+    answerNextQuestion(QMessageBox::Yes, &asked);
+    send(*socket, "sounds", "uninstall", QJsonObject{{"title", "Ding"}, {"fileName", "ding.wav"}});
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return replied("uninstalled", "ding.wav"); }, 10000));
+    EXPECT_FALSE(QFile::exists(sound));
+    EXPECT_TRUE(KXStoreCacheHandler::getDownloadedSoundsData(QString()).isEmpty());
 }
 
 TEST_F(StoreWindowTest, HostileNamesAddressesAndArchivesLeaveTheDiskUnchanged)
