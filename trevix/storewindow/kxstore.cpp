@@ -268,11 +268,11 @@ bool KXStore::hasKindSuffix(const QString &kind, const QString &name)
     return false;
 }
 
-void KXStore::failed(const QString &kind, const QString &fileName, const QString &reason)
+void KXStore::failed(const QString &kind, const QString &fileName, const QString &reason, bool tellUser)
 {
     qWarning().noquote() << "Store:" << reason;
     reply(kind, QStringLiteral("downloadFailed"), QJsonObject{{QStringLiteral("fileName"), fileName}, {QStringLiteral("error"), reason}});
-    if (isVisible()) {
+    if (tellUser && isVisible()) {
         auto *box = new QMessageBox(QMessageBox::Warning, windowTitle(), reason, QMessageBox::Ok, this);
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->setModal(false);
@@ -316,12 +316,14 @@ void KXStore::handleDownload(const QString &kind, const QJsonObject &payload)
             running.downloader->deleteLater();
         downloadFinished(running.kind, running.title, running.fileName, path, running.url);
     });
-    connect(downloader, &Downloader::sigDownloadError, this, [this, fileName](QNetworkReply::NetworkError, const QString &reason) {
+    connect(downloader, &Downloader::sigDownloadError, this, [this, fileName](QNetworkReply::NetworkError error, const QString &reason) {
         const Running running = m_downloads.take(fileName);
         emit sigRemoveDownloadItem(fileName);
         if (running.downloader)
             running.downloader->deleteLater();
-        failed(running.kind, fileName, QStringLiteral("Download of %1 failed: %2").arg(fileName, reason));
+        // The user's own cancel needs no message box; the page still hears of it.
+        failed(running.kind, fileName, QStringLiteral("Download of %1 failed: %2").arg(fileName, reason),
+               error != QNetworkReply::OperationCanceledError);
     });
     emit sigAddDownloadItem(fileName, title.isEmpty() ? fileName : title, fileName);
     if (!downloader->readyToDownload(url.toString(), target, 4, true)) {

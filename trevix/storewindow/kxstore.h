@@ -100,7 +100,7 @@ private:
     void handleRedownloaded(const QJsonObject &payload);
     void sendInstalledList(const QString &kind);
     void reply(const QString &kind, const QString &event, const QJsonObject &payload);
-    void failed(const QString &kind, const QString &fileName, const QString &text);
+    void failed(const QString &kind, const QString &fileName, const QString &text, bool tellUser = true);
     // The folder of a kind's installed items; empty for an unknown kind.
     static QString kindFolder(const QString &kind);
     static bool hasKindSuffix(const QString &kind, const QString &name);

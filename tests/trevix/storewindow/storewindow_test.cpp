@@ -30,6 +30,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
+#include <chrono>
 #include <thread>
 
 #include <unistd.h>
@@ -291,6 +294,39 @@ TEST_F(StoreWindowTest, SoundsLandInTheAudioFolderAndLeaveWithTheirEntry)
     ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return replied("uninstalled", "ding.wav"); }, 10000));
     EXPECT_FALSE(QFile::exists(sound));
     EXPECT_TRUE(KXStoreCacheHandler::getDownloadedSoundsData(QString()).isEmpty());
+}
+
+TEST_F(StoreWindowTest, TheDownloadListCancelsAStoreDownloadAndNothingStays)
+{
+    // Shared with the server's thread, which may still look at it after the test body.
+    const auto released = std::make_shared<std::atomic_bool>(false);
+    packages->server().Get("/slow/plugin.zip", [released](const httplib::Request &, httplib::Response &response) {
+        response.set_content_provider(100000, "application/zip", [released](size_t offset, size_t, httplib::DataSink &sink) {
+            if (offset == 0)
+                return sink.write("PK\3\4", 4);
+            while (!*released)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            return false;
+        });
+    });
+    openStore({}, false);
+    QSignalSpy rows(store.get(), &KXStore::sigAddDownloadItem);
+    QSignalSpy progress(store.get(), &KXStore::sigUpdateDownloadProgress);
+    QSignalSpy gone(store.get(), &KXStore::sigRemoveDownloadItem);
+    bool open = false;
+    auto socket = client(pageOrigin(), &open);
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return open; }, 10000));
+    send(*socket, "plugins", "download", QJsonObject{{"title", "Slow"}, {"fileName", "slow.zip"}, {"url", packages->base() + "/slow/plugin.zip"}});
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return progress.count() > 0; }, 30000));
+    ASSERT_EQ(rows.count(), 1);
+    EXPECT_EQ(rows.at(0).at(0).toString(), "slow.zip");
+    store->cancelDownload("slow.zip", "slow.zip");
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return replied("downloadFailed", "slow.zip"); }, 10000));
+    *released = true;
+    EXPECT_EQ(gone.count(), 1);
+    EXPECT_EQ(store->downloadsRunning(), 0);
+    EXPECT_TRUE(QDir(Utilities::getTrevixStoreCachePath() + "/downloads").isEmpty());
+    EXPECT_TRUE(QDir(Utilities::getTrevixPluginsPath()).isEmpty());
 }
 
 TEST_F(StoreWindowTest, HostileNamesAddressesAndArchivesLeaveTheDiskUnchanged)
