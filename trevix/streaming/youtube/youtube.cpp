@@ -323,7 +323,7 @@ void YouTube::send(Chain chain, quint64 id, const Step &step, ReplyHandler handl
             return;
         Reply answer;
         answer.error = reply->error();
-        answer.body = reply->readAll();
+        answer.body = reply->isOpen() ? reply->readAll() : QByteArray();
         answer.object = QJsonDocument::fromJson(answer.body).object();
         answer.hasErrorMember = answer.object.contains(QStringLiteral("error"));
         // An access token that is no longer accepted is renewed once before the step fails.
