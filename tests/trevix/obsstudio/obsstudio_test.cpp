@@ -29,7 +29,7 @@ protected:
         }
         obs() = std::make_unique<HeadlessOBS>(kPassword);
         if (!obs()->start())
-            skipReason() = QStringLiteral("OBS did not start: ") + obs()->log();
+            startFailure() = QStringLiteral("OBS did not start: ") + obs()->log();
     }
     static void TearDownTestSuite() { obs().reset(); }
     static std::unique_ptr<HeadlessOBS> &obs()
@@ -37,16 +37,24 @@ protected:
         static std::unique_ptr<HeadlessOBS> instance;
         return instance;
     }
+    // OBS not installed here: skipped. Installed but not starting: a failure.
     static QString &skipReason()
     {
         static QString reason;
         return reason;
+    }
+    static QString &startFailure()
+    {
+        static QString failure;
+        return failure;
     }
 
     void SetUp() override
     {
         if (!skipReason().isEmpty())
             GTEST_SKIP() << skipReason().toStdString();
+        if (!startFailure().isEmpty())
+            FAIL() << startFailure().toStdString();
     }
     void configure(OBSWebSocketClient &c, const QString &password = kPassword)
     {
