@@ -452,6 +452,25 @@ TEST_F(OBSClientTest, ReconnectsAfterTheInjectedIntervalAndIdentifiesAgain)
     ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return hello.count() == 3; }, 10000));
 }
 
+TEST_F(OBSClientTest, TheReconnectFlagIsReadWhenTheTimerFires)
+{
+    client.setReconnectIntervalMs(100);
+    QSignalSpy hello(&client, &OBSWebSocketClient::sigHelloFinished);
+    ASSERT_TRUE(identify(recorder));
+    QSignalSpy state(&client, &OBSWebSocketClient::sigConnectStateChanged);
+    // Lost with the flag clear; set within the interval, the pending attempt still runs.
+    recorder.closeClient(QWebSocketProtocol::CloseCodeGoingAway);
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return state.count() == 1; }, 10000));
+    client.enableReconnect(true);
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return recorder.connections == 2; }, 10000));
+
+    // Cleared again before the timer fires: no attempt.
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return recorder.framesWithOp(1).size() == 2; }, 10000));
+    client.enableReconnect(false);
+    client.disconnectFromOBSStudioWebSocketServer();
+    EXPECT_FALSE(TestEnvironment::processEventsUntil([&] { return recorder.connections > 2; }, 500));
+}
+
 TEST_F(OBSClientTest, AServerThatIsNotThereReportsAnErrorAndIsTriedAgainUntilItAnswers)
 {
     const quint16 port = recorder.port();

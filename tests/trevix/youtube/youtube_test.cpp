@@ -201,6 +201,30 @@ TEST_F(YouTubeTest, SignsInWithPkceOnLoopbackOnlyAndChecksTheState)
     EXPECT_TRUE(again.getLinkedStatus());
 }
 
+TEST_F(YouTubeTest, ASignedInAccountIsRefreshedNotSentToTheBrowserAgain)
+{
+    {
+        YouTube first(configuration);
+        ASSERT_TRUE(signIn(first));
+    }
+    google->accept(QStringLiteral("access-two"));
+    YouTube youtube(configuration);
+    QSignalSpy succeeded(&youtube, &YouTube::linkingSucceeded);
+    QSignalSpy email(&youtube, &YouTube::emailChanged);
+    youtube.doOAuth();
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return email.count() == 1; }, 10000));
+    EXPECT_EQ(succeeded.count(), 1);
+    EXPECT_EQ(google->seen().refreshRequests, 1);
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(google->seen().authorizations.last(), QStringLiteral("Bearer access-two"));
+
+    // A refresh token Google no longer accepts signs the account out.
+    google->refreshGives(QString(), true);
+    youtube.doOAuth();
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return google->seen().refreshRequests == 2; }, 10000));
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return !youtube.getLinkedStatus(); }, 10000));
+}
+
 TEST_F(YouTubeTest, ARedirectPortInUseIsReported)
 {
     QTcpServer taken;
