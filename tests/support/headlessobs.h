@@ -78,7 +78,9 @@ public:
             }
             if (::kill(static_cast<pid_t>(m_group), 0) != 0)
                 return false;
-            QThread::msleep(100);
+            // Each probe leaves a closed local port behind for a while; probing seldom keeps
+            // those few on a machine where other tests pick free ports too.
+            QThread::msleep(300);
         }
         return false;
     }
@@ -90,7 +92,7 @@ public:
             QElapsedTimer timer;
             timer.start();
             while (answers() && timer.elapsed() < 10000)
-                QThread::msleep(50);
+                QThread::msleep(300);
         }
         m_group = 0;
     }
