@@ -6,7 +6,9 @@
 #include "common/languageutilities.h"
 #include "common/utilities.h"
 #include "edition/kxcoreconfiguration.h"
+#include "sceneeditor/scenemissingpluginsdialog.h"
 #include "scenes/kxprofilemanager.h"
+#include "store/parsejsonfromhttps.h"
 
 #include <QFileInfo>
 #include <QMessageBox>
@@ -14,6 +16,12 @@
 void Trevix::installDefaultScenes()
 {
     KXProfileManager *scenes = KXProfileManager::instance();
+    scenes->setSceneFileDownloader([](const QString &root, const QString &folder) {
+        ParseJsonFromHttps fetcher;
+        return fetcher.GetSceneFile(root, folder);
+    });
+    // Every imported scene is checked for actions whose plug-ins are not installed.
+    scenes->setImportedSceneCheck([](const ProfileData &scene) { SceneMissingPluginsDialog::checkImportedScene(scene, nullptr); });
     scenes->importDefaultProfile();
     scenes->importCurrentDefaultProfile(QString(), QString(), false);
 }
