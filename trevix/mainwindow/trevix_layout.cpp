@@ -412,7 +412,7 @@ void Trevix::onFirstShow()
             [](const QString &id) {
                 if (KXPluginManager *plugins = KXPluginManager::instance())
                     plugins->restartPlugin(id);
-            }); // F1
+            });
     QTimer::singleShot(10000, this, [] {
         if (KXPluginManager *plugins = KXPluginManager::instance())
             plugins->changeReststartPluginProgressLoadedState();
@@ -425,7 +425,7 @@ void Trevix::onFirstShow()
                     KXPluginServer::instance()->applicationDidLaunch(id, application);
                 else
                     KXPluginServer::instance()->applicationDidTerminate(id, application);
-            }); // F2
+            });
     wireFrontApplicationMonitor();
     MonitorApplicationsTool::instance()->startThread();
     MonitorDisplayFrontApplicationTool::instance()->startThread();

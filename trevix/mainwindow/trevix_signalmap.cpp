@@ -224,9 +224,9 @@ void Trevix::wireFrontApplicationMonitor()
             this, [this](const QVariant &scene) {
                 if (scene.canConvert<ProfileInformation>())
                     switchToApplicationScene(scene.value<ProfileInformation>());
-            }); // F3
+            });
     connect(MonitorDisplayFrontApplicationTool::instance(), &MonitorDisplayFrontApplicationTool::sigSwitchToDefaultScene,
-            this, &Trevix::trySwitchingToDefaultScene); // F4
+            this, &Trevix::trySwitchingToDefaultScene);
 }
 
 void Trevix::trySwitchingToDefaultScene(const QString &modelKey)
