@@ -4,6 +4,7 @@
 #include "mainwindow/trevix.h"
 
 #include "account/kxuser.h"
+#include "canvas/deviceadmission.h"
 #include "canvas/kxactioncanvaswidget.h"
 #include "common/languageutilities.h"
 #include "common/utilities.h"
@@ -115,7 +116,9 @@ Trevix::Trevix(QWidget *parent) : QWidget(parent)
     QTimer::singleShot(0, this, &Trevix::createTrayIcon);
 
     m_keyPressSocket = new KeyPressSocket(this);
-    m_keyPressSocket->setHandler([this](int key) { return pressSimulatedKey(key); });
+    m_keyPressSocket->setHandler([this](int key) {
+        return m_admission ? m_admission->pressSimulatedKey(key) : QStringLiteral("error: no device is shown");
+    });
     m_keyPressSocket->listen(KeyPressSocket::defaultPath());
     qInfo() << "Init app - end";
 }

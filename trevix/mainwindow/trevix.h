@@ -1,6 +1,7 @@
 #pragma once
 
 #include "account/kxuser.h"
+#include "canvas/deviceadmission.h"
 
 #include <QHash>
 #include <QJsonObject>
@@ -108,29 +109,8 @@ public:
     QRect savedGeometry() const { return m_savedGeometry; }
     int eventCount(const QString &name) const { return m_eventCounters.value(name); }
 
-    // ---- Device connection (_connection)
-    // Whether a HID interface record of KXDevice::getAllConnectedDevices is offered for
-    // admission: vendor-defined usage page 0xFFA0 or 0x8C with usage 1, or the 0483:5750 pad.
-    static bool isCandidateInterface(const QJsonObject &record);
-    // The market rule of the Quenby and VONTREL editions.
-    struct MarketCheck
-    {
-        bool mismatch = false;
-        QString arguments[3];
-        QString buttonLanguage;
-        int languageIndex = -1;
-    };
-    static MarketCheck checkMarket(const QString &editionId, int vendorId, int productId, const QString &language,
-                                   bool traditionalScript);
-    static QString marketMessage(const MarketCheck &check);
-    // "%1:%2:%3" of vendor id, product id (decimal) and serial number.
-    static QString pendingConnectionKey(int vendorId, int productId, const QString &serialNumber);
-    bool isConnectionPending(const QString &key) const { return m_pendingConnections.contains(key); }
-    // Runs inside the connection worker while the device's key is pending (tests use it to
-    // ask for the same device again from within).
-    void setConnectionProbe(std::function<void()> probe) { m_connectionProbe = std::move(probe); }
-    // Names of the udev rule shown when a keyboard's device node will not open.
-    static QString udevRuleHint();
+    // ---- Device connection (_connection): the canvas's admission of devices
+    DeviceAdmission *deviceAdmission() const { return m_admission; }
 
     // ---- Arrival packets (_devices)
     void setInfoPacketDelay(int ms) { m_infoPacketDelayMs = ms; }
@@ -138,9 +118,6 @@ public:
     // Whether the system clipboard holds what Trevix put there (X11: owns the selection).
     void setClipboardOwnedQuery(std::function<bool()> query) { m_clipboardOwned = std::move(query); }
     static QString deviceLabel(const QString &modelKey, const QString &serialNumber);
-    // Presses and releases a key (0-based) of the simulated device now shown; empty when
-    // done, else why not.
-    QString pressSimulatedKey(int key);
 
     // <data>/images/appsImage: one "<md5 of the application's path>.jpg" per application icon.
     static QString applicationIconCacheFolder();
@@ -212,23 +189,19 @@ private:
     void onFirstShow();
     void fillApplicationIconCache();
     // _connection
-    void runConnectionWorker(int vendorId, int productId, const QString &serialNumber);
-    void showMarketDialog(const MarketCheck &check);
+    void connectDeviceAdmission();
+    void showMarketDialog(const DeviceAdmission::MarketCheck &check);
     void showPermissionHint(const QString &modelKey);
     // Once per model and run: the device is there, but Trevix has no view (or only the plain
     // grid) for its model.
     void showNoViewNotice(const QString &modelKey, bool plainGrid);
-    void logDevice(const QString &text);
     // _devices
     void sendArrivalCommands(KXDevice *device, const QString &modelKey);
-    KXDevice *currentViewDevice() const;
     void clearOwnedClipboard();
 
     int m_loadingPhase = 0;
     bool m_preloadCreated = false;
     bool m_restartRequested = false;
-    bool m_screenLocked = false;
-    bool m_computerSleeping = false;
     bool m_shownOnce = false;
     bool m_maximized = false;
     QRect m_savedGeometry{0, 0, -1, -1};
@@ -264,11 +237,8 @@ private:
     QVBoxLayout *m_rightColumn = nullptr;
     QHBoxLayout *m_windowLayout = nullptr;
 
-    QRecursiveMutex m_deviceConnectLock;
-    QRecursiveMutex m_deviceScanLock;
-    QSet<QString> m_pendingConnections;
+    DeviceAdmission *m_admission = nullptr;
     QSet<QString> m_noViewNoticeModels;
-    std::function<void()> m_connectionProbe;
     std::function<bool()> m_clipboardOwned;
     bool m_firstDeviceSelectionWindow = false;
     int m_infoPacketDelayMs = 100;
@@ -292,10 +262,10 @@ public:
     void attachUsbHotplug(UsbHotplugMonitor *monitor);
     // The session manager's requests and the application's end (once per window).
     void connectSystemSignal();
-    bool isScreenLock() const { return m_screenLocked; }
-    void setScreenLockState(bool locked) { m_screenLocked = locked; }
-    bool isComputerSleep() const { return m_computerSleeping; }
-    void setComputerSleepState(bool sleeping) { m_computerSleeping = sleeping; }
+    bool isScreenLock() const;
+    void setScreenLockState(bool locked);
+    bool isComputerSleep() const;
+    void setComputerSleepState(bool sleeping);
     QTimer *wakeUpTimer() const { return m_wakeUpTimer; }
     // Scene saves, the action-state batch and the NEW marks written out now.
     void flushPendingData();

@@ -1,9 +1,9 @@
 // A device view's device arrived or left: the chooser, the scene bar, the settings window,
-// the title and the device's start-up commands; the switch of the current device; the
-// simulated key presses of the key-press socket.
+// the title and the device's start-up commands; the switch of the current device.
 #include "mainwindow/trevix.h"
 
 #include "account/kxuserinfoanddeviceinfoupload.h"
+#include "canvas/deviceadmission.h"
 #include "canvas/kxactioncanvaswidget.h"
 #include "common/utilities.h"
 #include "devicebar/kxdeviceconnectlistwidget.h"
@@ -17,7 +17,6 @@
 #include "inspector/kxpropertyinspectorwidget.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/kxdevice.h"
-#include "kxlibrary/kxsimulateddevice.h"
 #include "mainwindow/kxtoolbarwidget.h"
 #include "actionlist/kxsearchwidget.h"
 #include "scenes/kxprofilemanager.h"
@@ -127,12 +126,6 @@ void Trevix::VarnokProChangeControl(KXDevice *device)
     m_setting->onVarnokProOsComboChanged(1);
 }
 
-KXDevice *Trevix::currentViewDevice() const
-{
-    KXDeviceDisplayWidget *view = m_canvas ? m_canvas->currentDeviceWidget() : nullptr;
-    return view ? view->getCurrentDevice().data() : nullptr;
-}
-
 void Trevix::clearOwnedClipboard()
 {
     // Another program's clipboard content is the user's: only what Trevix put there goes.
@@ -186,7 +179,7 @@ void Trevix::onUsbDeviceChanged(const QString &deviceName, const QString &serial
     if (m_store && m_store->isVisible())
         m_store->reloadStore();
 
-    KXDevice *device = currentViewDevice();
+    KXDevice *device = m_admission ? m_admission->shownDevice() : nullptr;
     updateTitleDisplay(device);
     if (device)
         updateWindowTiteDeviceStatus(device, true, StatusNone);
@@ -197,38 +190,4 @@ void Trevix::onUsbDeviceChanged(const QString &deviceName, const QString &serial
     updateDeviceStyle(model);
     if (m_support)
         m_support->updateSupportWidget(model);
-}
-
-QString Trevix::pressSimulatedKey(int key)
-{
-    KXDevice *device = currentViewDevice();
-    if (!device || !device->isHidDeviceOpen())
-        return QStringLiteral("error: no device is shown");
-    const auto simulated =
-        KXSimulatedDeviceHub::instance().find(device->getVendorId(), device->getProductId(), device->getSerialNumber());
-    if (!simulated)
-        return QStringLiteral("error: the device shown is not a simulated one");
-    const QString model = device->getCurrentDeviceUUID();
-    // The view numbers its keys in layout order; the device reports the code whose software
-    // location is that key's location. An index past the view's keys presses nothing, and
-    // says so (the canvas would drop the report).
-    const int location = Utilities::mapToDeviceLocation(model, key);
-    int keyCount = 0;
-    bool hasKey = false;
-    for (KXActionCanvasLabel *label : m_canvas->getAllActionCanvasLabel()) {
-        if (label->getThisSerialNumber() != device->getSerialNumber())
-            continue;
-        ++keyCount;
-        hasKey = hasKey || label->getLocation() == location;
-    }
-    if (key >= keyCount || !hasKey)
-        return QStringLiteral("error: %1 has no key %2 (it has %3)").arg(model).arg(key).arg(keyCount);
-    for (int code = 1; code <= 255; ++code) {
-        if (Utilities::mapToSoftwareLocation(model, code) == location) {
-            simulated->injectKeyEvent(code, 1);
-            simulated->injectKeyEvent(code, 0);
-            return QString();
-        }
-    }
-    return QStringLiteral("error: %1 has no key %2").arg(model).arg(key);
 }

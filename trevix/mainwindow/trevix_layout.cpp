@@ -188,6 +188,7 @@ void Trevix::createCentre()
     m_canvas = new KXActionCanvasWidget(this);
     qInfo() << "initWidget _ KXActionCanvasWidget end ";
     m_canvas->setMinimumSize(520, 340);
+    connectDeviceAdmission();
     KXPluginServer::instance()->setContextLookup(m_canvas);
     // What plug-ins and Trevix's keyboard pages ask of keys and devices: page bindings, relays
     // to inspectors, lamp and light data, and typed keys.

@@ -2,6 +2,8 @@
 // order and the restart.
 #include "mainwindow/trevix.h"
 
+#include "canvas/deviceadmission.h"
+
 #include "canvas/kxactioncanvaswidget.h"
 #include "common/languageutilities.h"
 #include "common/utilities.h"
@@ -157,6 +159,8 @@ void Trevix::quitApp()
 void Trevix::restartApp()
 {
     m_restartRequested = true;
+    if (m_admission)
+        m_admission->setClosing(true);
     quitApp();
 }
 

@@ -2,6 +2,8 @@
 // the devices and the plug-ins follow them.
 #include "mainwindow/trevix.h"
 
+#include "canvas/deviceadmission.h"
+
 #include "actionlist/kxactionstatedatabasemanager.h"
 #include "actionlist/kxactiontreewidget.h"
 #include "canvas/kxactioncanvaswidget.h"
@@ -101,7 +103,7 @@ void Trevix::flushPendingData()
 void Trevix::onScreenLocked()
 {
     qInfo() << "锁定屏幕";
-    m_screenLocked = true;
+    setScreenLockState(true);
     tryToExecuteSystemSleepRelatedOperations();
     disconnectFromDevices(true);
 }
@@ -109,7 +111,7 @@ void Trevix::onScreenLocked()
 void Trevix::onScreenUnlocked()
 {
     qInfo() << "解锁屏幕";
-    m_screenLocked = false;
+    setScreenLockState(false);
     QTimer::singleShot(m_sessionTimings.unlockReconnectMs, this, [this] {
         ++m_eventCounters[QStringLiteral("unlockReconnect")];
         reloadPagePlugins();
@@ -127,7 +129,7 @@ void Trevix::onSystemWillSleep()
     KXPluginServer::instance()->setIsSleeping(true);
     if (KXPluginManager *plugins = KXPluginManager::instance())
         plugins->closeJsPlugins();
-    m_computerSleeping = true;
+    setComputerSleepState(true);
     tryToExecuteSystemSleepRelatedOperations();
     disconnectFromDevices(false);
     // Returning lets the monitor give its sleep inhibitor back: the power acknowledgement.
@@ -138,7 +140,7 @@ void Trevix::onSystemDidWake()
     qInfo() << "电脑从休眠状态被唤醒";
     KXPluginServer::instance()->setIsSleeping(false);
     KXPluginServer::instance()->sendGlobalEvent(QStringLiteral("systemDidWakeUp"), QString(), QString());
-    m_computerSleeping = false;
+    setComputerSleepState(false);
     tryToExecuteSystemWakeUpRelatedOperations();
 }
 
@@ -170,19 +172,20 @@ void Trevix::tryToExecuteSystemWakeUpRelatedOperations()
     m_wakeUpTimer->start();
 }
 
-void Trevix::disconnectFromDevices(bool lockScreen)
+bool Trevix::isScreenLock() const { return m_admission && m_admission->isScreenLocked(); }
+
+void Trevix::setScreenLockState(bool locked)
 {
-    QMutexLocker lock(&m_deviceConnectLock);
-    if (!m_canvas)
-        return;
-    if (!lockScreen || m_computerSleeping)
-        m_canvas->closeAllDeviceConnected();
-    else
-        m_canvas->onLockScreen();
-    if (KXDeviceDisplayWidget *shown = m_canvas->getCurrentDisplayWidget()) {
-        if (KXDevice *device = shown->getCurrentDevice())
-            updateTitleDisplay(device);
-    }
+    if (m_admission)
+        m_admission->setScreenLocked(locked);
+}
+
+bool Trevix::isComputerSleep() const { return m_admission && m_admission->isSleeping(); }
+
+void Trevix::setComputerSleepState(bool sleeping)
+{
+    if (m_admission)
+        m_admission->setSleeping(sleeping);
 }
 
 void Trevix::onUsbDeviceAdded(int vendorId, int productId, const QString &serialNumber)
