@@ -19,7 +19,16 @@
 #include <memory>
 #include <vector>
 
+class ActionListPane;
+class CanvasPane;
+class InspectorPane;
 class KeyPressSocket;
+class LogWindowPane;
+class MultiActionEditorPane;
+class SceneBarPane;
+class SettingsWindowPane;
+class StoreWindowPane;
+class ToolbarsPane;
 class KXActionCanvasLabel;
 class KXPropertyAnimationTips;
 class QMessageBox;
@@ -87,20 +96,21 @@ public:
     int loadingPhase() const { return m_loadingPhase; }
     bool preloadPageCreated() const { return m_preloadCreated; }
 
-    // ---- Panes
-    KXActionCanvasWidget *canvas() const { return m_canvas; }
-    KXDebugger *debugger() const { return m_debugger; }
-    KXSetting *settingWindow() const { return m_setting; }
-    KXStore *storeWindow() const { return m_store; }
-    KXDeviceConnectListWidget *deviceChooser() const { return m_deviceChooser; }
-    KXDeviceProfileManageWidget *sceneBar() const { return m_sceneBar; }
-    KXToolbarWidget *toolbar() const { return m_toolbar; }
-    KXToolbarRightWidget *rightToolbar() const { return m_rightToolbar; }
-    KXPropertyInspectorWidget *inspector() const { return m_inspector; }
-    KXSearchWidget *searchPanel() const { return m_searchPanel; }
-    KXActionTreeWidget *actionList() const { return m_actionList; }
-    KXSupportWidget *supportWidget() const { return m_support; }
-    QWidget *topBarFiller() const { return m_topBarFiller; }
+    // ---- Panes (each one a part that wires itself, made by initWidget in this order)
+    KXDebugger *debugger() const;
+    KXSetting *settingWindow() const;
+    KXStore *storeWindow() const;
+    KXDeviceConnectListWidget *deviceChooser() const;
+    QWidget *topBarFiller() const;
+    KXToolbarWidget *toolbar() const;
+    KXToolbarRightWidget *rightToolbar() const;
+    KXDeviceProfileManageWidget *sceneBar() const;
+    KXMultiActionConfigWidget *multiActionConfigWidget() const;
+    KXActionCanvasWidget *canvas() const;
+    KXPropertyInspectorWidget *inspector() const;
+    KXSearchWidget *searchPanel() const;
+    KXActionTreeWidget *actionList() const;
+    KXSupportWidget *supportWidget() const;
     KXUser *user() const { return m_user; }
     KXNotificationWidget *notificationWidget() const { return m_notification; }
     KXSystemTrayIcon *trayIcon() const { return m_tray; }
@@ -180,10 +190,8 @@ private:
     void createTrayIcon();
     // _layout
     void initWidget();
-    void createTopBar();
+    void createSubWindows();
     void createLeftColumn();
-    void createCentre();
-    void createRightColumn();
     void layoutWindow();
     void applyStyleSheet();
     void onFirstShow();
@@ -216,21 +224,15 @@ private:
     KXSystemTrayIcon *m_tray = nullptr;
     KeyPressSocket *m_keyPressSocket = nullptr;
 
-    KXDebugger *m_debugger = nullptr;
-    KXSetting *m_setting = nullptr;
-    KXStore *m_store = nullptr;
-    KXDeviceConnectListWidget *m_deviceChooser = nullptr;
-    QWidget *m_topBarFiller = nullptr;
-    KXToolbarWidget *m_toolbar = nullptr;
-    KXToolbarRightWidget *m_rightToolbar = nullptr;
-    KXDeviceProfileManageWidget *m_sceneBar = nullptr;
-    QWidget *m_multiActionEditor = nullptr;
-    KXActionCanvasWidget *m_canvas = nullptr;
-    KXPropertyInspectorWidget *m_inspector = nullptr;
-    KXSearchWidget *m_searchPanel = nullptr;
-    KXActionTreeWidget *m_actionList = nullptr;
-    KXSupportWidget *m_support = nullptr;
-    QHBoxLayout *m_topBar = nullptr;
+    LogWindowPane *m_logWindow = nullptr;
+    SettingsWindowPane *m_settings = nullptr;
+    StoreWindowPane *m_storePane = nullptr;
+    ToolbarsPane *m_toolbars = nullptr;
+    SceneBarPane *m_sceneBarPane = nullptr;
+    MultiActionEditorPane *m_editorPane = nullptr;
+    CanvasPane *m_canvasPane = nullptr;
+    InspectorPane *m_inspectorPane = nullptr;
+    ActionListPane *m_actionListPane = nullptr;
     QVBoxLayout *m_leftColumn = nullptr;
     QVBoxLayout *m_centreColumn = nullptr;
     QBoxLayout *m_centreBody = nullptr;
@@ -331,7 +333,6 @@ private:
     // Everything above, wired once the panes exist.
     void wireSessionKeysAndCommands();
     void openMultiActionEditor(KXActionCanvasLabel *key, int editorKind);
-    void connectKeyWiring();
     void connectCommands();
     void startStartupTasks();
 
@@ -349,7 +350,6 @@ private:
 public:
     KXUploadDialog *uploadDialog() const { return m_uploadDialog; }
     KXDownloadProgressWidget *downloadList() const { return m_downloadList; }
-    KXMultiActionConfigWidget *multiActionConfigWidget() const { return m_multiActionConfig; }
     // The automatic switch to the scene bound to the application now in front; nothing
     // while the window is shown.
     void switchToApplicationScene(const ProfileInformation &scene);
@@ -364,27 +364,17 @@ public:
     // The hidden page of the start's phase 2 (null when none was made or it is gone).
     QWidget *preloadView() const { return m_preloadView; }
     // How long a bundle the account downloaded stays on disk after it was opened.
-    void setBundleRemovalDelay(int milliseconds) { m_bundleRemovalDelayMs = milliseconds; }
+    void setBundleRemovalDelay(int milliseconds);
 
 private:
-    void createSignalMapPanes();
-    void wireSettingWindow();
-    void wireToolbarsAndAccount();
-    void wireSceneBar();
-    void wireMultiActionEditor();
-    void wireCanvas();
-    void wireInspector();
-    void wireActionListAndSearch();
     void wireFrontApplicationMonitor();
     void watchDeviceViewWidth();
 
     KXUploadDialog *m_uploadDialog = nullptr;
     KXDownloadProgressWidget *m_downloadList = nullptr;
-    KXMultiActionConfigWidget *m_multiActionConfig = nullptr;
     QSize m_lookMinimumSize;
     QSize m_canvasMinimumSize;
     bool m_fitPending = false;
-    int m_bundleRemovalDelayMs = 1000;
 
     // ---- Copy and paste of keys, the MCP server (_content)
 public:

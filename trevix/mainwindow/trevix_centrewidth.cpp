@@ -41,9 +41,9 @@ private:
 void Trevix::watchDeviceViewWidth()
 {
     m_lookMinimumSize = minimumSize();
-    m_canvasMinimumSize = m_canvas->minimumSize();
+    m_canvasMinimumSize = canvas()->minimumSize();
     // After the canvas has laid out its views, once per burst of requests.
-    new LayoutRequestWatcher(m_canvas, [this] {
+    new LayoutRequestWatcher(canvas(), [this] {
         if (m_fitPending)
             return;
         m_fitPending = true;
@@ -56,10 +56,10 @@ void Trevix::watchDeviceViewWidth()
 
 void Trevix::fitCentreToDeviceView()
 {
-    if (!m_canvas || !m_windowLayout)
+    if (!canvas() || !m_windowLayout)
         return;
-    const QSize wanted = m_canvas->minimumSizeHint().expandedTo(m_canvasMinimumSize);
-    m_canvas->setMinimumSize(wanted);
+    const QSize wanted = canvas()->minimumSizeHint().expandedTo(m_canvasMinimumSize);
+    canvas()->setMinimumSize(wanted);
     // Box layouts cache their sizes; each level up from the canvas is asked again.
     for (QLayout *layout : {static_cast<QLayout *>(m_centreBody), static_cast<QLayout *>(m_centreColumn),
                             static_cast<QLayout *>(m_windowLayout)})

@@ -16,16 +16,7 @@
 
 void Trevix::connectCommands()
 {
-    connect(m_setting, &KXSetting::sigResetApplicationData, this, &Trevix::onResetApplicationData);
-
-    // The action list asks for its stored visibility after it rebuilt itself.
-    const QPointer<Trevix> window = this;
-    KXActionTreeWidget::setActionStateReloader([window](KXActionTreeWidget *list, KXSearchWidget *panel) {
-        if (window)
-            window->UpDateActionState(list, panel);
-    });
-    connect(this, &QObject::destroyed, [] { KXActionTreeWidget::setActionStateReloader(nullptr); });
-    QTimer::singleShot(1000, this, [this] { UpDateActionState(m_actionList, m_searchPanel); });
+    QTimer::singleShot(1000, this, [this] { UpDateActionState(actionList(), searchPanel()); });
 }
 
 bool Trevix::UpDateActionState(KXActionTreeWidget *actionList, KXSearchWidget *searchPanel)

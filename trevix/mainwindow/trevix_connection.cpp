@@ -15,8 +15,8 @@
 
 void Trevix::connectDeviceAdmission()
 {
-    m_admission = new DeviceAdmission(m_canvas, this);
-    connect(m_admission, &DeviceAdmission::sigLog, m_debugger, &KXDebugger::onPrintLog);
+    m_admission = new DeviceAdmission(canvas(), this);
+    connect(m_admission, &DeviceAdmission::sigLog, debugger(), &KXDebugger::onPrintLog);
     connect(m_admission, &DeviceAdmission::sigMarketMismatch, this, &Trevix::showMarketDialog);
     connect(m_admission, &DeviceAdmission::sigAccessDenied, this, &Trevix::showPermissionHint);
     connect(m_admission, &DeviceAdmission::sigNoView, this, &Trevix::showNoViewNotice);
@@ -123,6 +123,6 @@ void Trevix::showMarketDialog(const DeviceAdmission::MarketCheck &check)
 
 void Trevix::sigDisplayAngleChanged()
 {
-    if (KXDeviceDisplayWidget *shown = m_canvas->currentDeviceWidget())
+    if (KXDeviceDisplayWidget *shown = canvas()->currentDeviceWidget())
         shown->refreshDisplay();
 }

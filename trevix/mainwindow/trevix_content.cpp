@@ -38,47 +38,11 @@ void Trevix::initContentAndToolConnections()
     // A child of the window, so a window made again (tests) frees the port first; the window
     // itself lives as long as the program.
     m_mcpServer = new mcpServer(this);
-    // Scene removal, and the card plug-in clean-up it may start (its extra flag is not used).
-    if (m_setting)
-        connect(m_setting, &KXSetting::sigRemoveProfile, this,
-                [this](const ProfileInformation &scene, bool) { onRemoveProfile(scene); });
     // Clicks and Control releases anywhere in the application follow the multi-selection.
     qApp->installEventFilter(this);
-    if (m_canvas)
-        m_canvas->setControlHeldQuery([this] { return m_multiSelect || controlHeld(); });
-    // Scene changes: the scene bar's choice, and a new scene from the settings window or the
-    // scene bar (which forwards its request to the settings window's signal).
-    if (m_sceneBar) {
-        connect(m_sceneBar, &KXDeviceProfileManageWidget::sigSelectProfile, this, &Trevix::onSelectProfile);
-        connect(m_sceneBar, &KXDeviceProfileManageWidget::sigSelectProfileAndUpdatePage, this,
-                &Trevix::onSelectProfileAndUpdatePage);
-    }
-    if (m_setting) {
-        connect(m_setting, &KXSetting::sigCreateProfile, this, &Trevix::onCreateProfile);
-        connect(m_setting, &KXSetting::sigProfileAppIdentifierChanged, this, &Trevix::onProfileAppIdentifierChanged);
-        connect(m_setting, &KXSetting::sigRenameProfile, this, &Trevix::onRenameProfile);
-    }
-    if (m_sceneBar)
-        connect(m_sceneBar, &KXDeviceProfileManageWidget::sigRenameProfile, this, &Trevix::onRenameProfile);
-    // Store content: installs and imports reach the panes, uninstalls the cache and disk.
-    if (m_user) {
-        connect(m_user, &KXUser::sigLoadPlugin, this, [this](const QString &path, const QString &name) { loadPlugin(name, path); });
-        connect(m_user, &KXUser::sigUpdatePlugin, this, [this](const QString &path, const QString &name) { updatePlugin(name, path); });
-        connect(m_user, &KXUser::sigLoadIconPack, this, [this](const QString &path, const QString &name) { loadIconPack(name, path); });
-        connect(m_user, &KXUser::sigUpdateIconPack, this, [this](const QString &path, const QString &name) { updateIconPack(name, path); });
-    }
-    if (m_store) {
-        connect(m_store, &KXStore::sigLoadPlugin, this, [this](const QString &path, const QString &name) { loadPlugin(name, path); });
-        connect(m_store, &KXStore::sigUninstallPlugin, this,
-                [this](const QString &path, const QString &name) { uninstallPlugin(name, path); });
-        connect(m_store, &KXStore::sigLoadIconPack, this, [this](const QString &path, const QString &name) { loadIconPack(name, path); });
-        connect(m_store, &KXStore::sigUninstallIconPack, this, &Trevix::uninstallIconPack);
-        connect(m_store, &KXStore::sigUninstallScenes, this, &Trevix::uninstallScenes);
-    }
+    if (KXActionCanvasWidget *shown = canvas())
+        shown->setControlHeldQuery([this] { return m_multiSelect || controlHeld(); });
     connect(KXProfileManager::instance(), &KXProfileManager::sigImportProfile, this, &Trevix::onImportProfile);
-    if (m_actionList)
-        connect(m_actionList, &KXActionTreeWidget::sigUpdateTrevixStoreDownloadedData, this,
-                &Trevix::onUninstallUpdateTrevixStoreDownloadedData);
 }
 
 void Trevix::clearKeyClipboard()
@@ -100,20 +64,20 @@ bool Trevix::MultiMyPasteForPrivate(QList<KXActionCanvasLabel *> *pasted, QList<
 
 void Trevix::deleteSelectedKeys()
 {
-    if (!m_canvas || m_canvas->isHidden())
+    if (!canvas() || canvas()->isHidden())
         return;
-    for (KXActionCanvasLabel *key : m_canvas->getCurrentDisplayActionCanvasLabel()) {
+    for (KXActionCanvasLabel *key : canvas()->getCurrentDisplayActionCanvasLabel()) {
         if (key && key->isOnClickStyles() && !key->isTouchbarItem() && key->getActionData().UUID != kBackToParent)
             key->requestDeleteAction();
     }
-    m_canvas->clearActionCanvasLabelClickState_coercive();
+    canvas()->clearActionCanvasLabelClickState_coercive();
 }
 
 void Trevix::copySelectedKeys()
 {
-    if (!m_canvas)
+    if (!canvas())
         return;
-    const QList<KXActionCanvasLabel *> keys = m_canvas->getCurrentDisplayActionCanvasLabel();
+    const QList<KXActionCanvasLabel *> keys = canvas()->getCurrentDisplayActionCanvasLabel();
     if (keys.isEmpty())
         return;
     clearKeyClipboard();
@@ -128,9 +92,9 @@ void Trevix::copySelectedKeys()
 
 bool Trevix::addPageAfterCurrent()
 {
-    KXDeviceDisplayWidget *view = m_canvas ? m_canvas->currentDeviceWidget() : nullptr;
+    KXDeviceDisplayWidget *view = canvas() ? canvas()->currentDeviceWidget() : nullptr;
     KXPages *bar = view ? view->pageBar() : nullptr;
-    const QList<KXActionCanvasLabel *> keys = m_canvas ? m_canvas->getCurrentDisplayActionCanvasLabel()
+    const QList<KXActionCanvasLabel *> keys = canvas() ? canvas()->getCurrentDisplayActionCanvasLabel()
                                                        : QList<KXActionCanvasLabel *>();
     if (!bar || keys.isEmpty() || bar->pageCount() >= kMostPages)
         return false;
@@ -157,9 +121,9 @@ bool Trevix::addPageAfterCurrent()
 QList<KXActionCanvasLabel *> Trevix::pasteKeyClipboard()
 {
     QList<KXActionCanvasLabel *> pasted;
-    if (!m_canvas)
+    if (!canvas())
         return pasted;
-    QList<KXActionCanvasLabel *> keys = m_canvas->getCurrentDisplayActionCanvasLabel();
+    QList<KXActionCanvasLabel *> keys = canvas()->getCurrentDisplayActionCanvasLabel();
     if (keys.isEmpty() || m_keyClipboard.isEmpty())
         return pasted;
     int start = -1;
@@ -176,12 +140,12 @@ QList<KXActionCanvasLabel *> Trevix::pasteKeyClipboard()
         int next = 0;
         if (!MultiMyPasteForPrivate(&pasted, &keys, &next, qMax(start, 0), 0) && addPageAfterCurrent()) {
             pasted.clear();
-            keys = m_canvas->getCurrentDisplayActionCanvasLabel();
+            keys = canvas()->getCurrentDisplayActionCanvasLabel();
             int ignored = 0;
             MultiMyPasteForPrivate(&pasted, &keys, &ignored, 0, next);
         }
     }
-    m_canvas->clearActionCanvasLabelClickState_coercive();
+    canvas()->clearActionCanvasLabelClickState_coercive();
     if (!pasted.isEmpty()) {
         KXActionCanvasLabel *last = pasted.last();
         last->changeToClickStyles();

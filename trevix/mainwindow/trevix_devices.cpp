@@ -57,10 +57,10 @@ void Trevix::onDeviceConnected(KXDevice *device)
     KXUserInfoAndDeviceInfoUpload::instance()->upLoadDeviceInfo(
         {model, device->getVendorId(), device->getProductId(), firmware, serial});
 
-    if (m_deviceChooser)
-        m_deviceChooser->appendDevice(label, serial);
-    if (m_setting)
-        m_setting->checkForUpdaterFirmwaresInBackground(model, firmware, device->getVendorId(), device->getProductId());
+    if (deviceChooser())
+        deviceChooser()->appendDevice(label, serial);
+    if (settingWindow())
+        settingWindow()->checkForUpdaterFirmwaresInBackground(model, firmware, device->getVendorId(), device->getProductId());
     VarnokProChangeControl(device);
     if (KXCoreConfiguration::getSoftwareUUID() == QLatin1String("QARNDovrin")
         && model == QLatin1String(ModelKeys::QARNTebbin))
@@ -69,16 +69,16 @@ void Trevix::onDeviceConnected(KXDevice *device)
 
     if (model == Utilities::getCurrentDevice() && serial == Utilities::getCurrentSerialNumber()) {
         updateWindowTiteDeviceStatus(device, true, StatusNone);
-        if (m_setting) {
-            m_setting->setCurrentDevice(device);
-            m_setting->updateDisplay(model, serial);
+        if (settingWindow()) {
+            settingWindow()->setCurrentDevice(device);
+            settingWindow()->updateDisplay(model, serial);
         }
-        m_sceneBar->updateDisplayDeviceList(label, serial);
+        sceneBar()->updateDisplayDeviceList(label, serial);
     } else {
-        m_sceneBar->updateDisplayDeviceList(label, serial);
+        sceneBar()->updateDisplayDeviceList(label, serial);
         if (!m_firstDeviceSelectionWindow) {
             m_firstDeviceSelectionWindow = true;
-            m_sceneBar->setCurrentDisplayDevice(label, serial);
+            sceneBar()->setCurrentDisplayDevice(label, serial);
             QTimer::singleShot(5000, Qt::CoarseTimer, this, [this] { m_firstDeviceSelectionWindow = false; });
         }
     }
@@ -93,7 +93,7 @@ void Trevix::sendArrivalCommands(KXDevice *device, const QString &model)
     arrival.modeCommandDelayMs = m_modeCommandDelayMs;
     arrival.infoPacketDelayMs = m_infoPacketDelayMs;
     arrival.keyboardAsked = [this] {
-        if (KXDeviceDisplayWidget *shown = m_canvas->currentDeviceWidget())
+        if (KXDeviceDisplayWidget *shown = canvas()->currentDeviceWidget())
             shown->sendKeyBoardWakeUp();
     };
     DeviceDrivers::sendArrival(device, model, arrival);
@@ -105,12 +105,12 @@ void Trevix::onDeviceDisconnected(KXDevice *device)
         return;
     const QString model = device->getCurrentDeviceUUID();
     const QString serial = device->getSerialNumber();
-    if (m_deviceChooser)
-        m_deviceChooser->removeDevice(deviceLabel(model, serial), serial);
+    if (deviceChooser())
+        deviceChooser()->removeDevice(deviceLabel(model, serial), serial);
     if (model == Utilities::getCurrentDevice() && serial == Utilities::getCurrentSerialNumber()) {
-        if (m_setting) {
-            m_setting->setCurrentDevice(device);
-            m_setting->updateDisplay(model, serial);
+        if (settingWindow()) {
+            settingWindow()->setCurrentDevice(device);
+            settingWindow()->updateDisplay(model, serial);
         }
         updateTitleDisplay(device);
     }
@@ -118,12 +118,12 @@ void Trevix::onDeviceDisconnected(KXDevice *device)
 
 void Trevix::VarnokProChangeControl(KXDevice *device)
 {
-    if (!device || !m_setting || DeviceDatasheet::getOriginType(device->getCurrentDeviceUUID()) != OriginVarnok)
+    if (!device || !settingWindow() || DeviceDatasheet::getOriginType(device->getCurrentDeviceUUID()) != OriginVarnok)
         return;
-    QComboBox *box = m_setting->osComboBox();
+    QComboBox *box = settingWindow()->osComboBox();
     box->setCurrentIndex(settingsStore().value(QStringLiteral("varnok/osCombox"), 1).toInt());
     box->setCurrentText(QStringLiteral("Mac"));
-    m_setting->onVarnokProOsComboChanged(1);
+    settingWindow()->onVarnokProOsComboChanged(1);
 }
 
 void Trevix::clearOwnedClipboard()
@@ -139,17 +139,17 @@ void Trevix::onUsbDeviceChanged(const QString &deviceName, const QString &serial
     m_eventCounters[QStringLiteral("onUsbDeviceChanged")] += 1;
     KXProfileManager::instance()->flushPendingProfileSaves();
     clearOwnedClipboard();
-    if (m_deviceChooser)
-        m_deviceChooser->updateCurrentDeviceStyle(deviceName);
-    m_inspector->show();
+    if (deviceChooser())
+        deviceChooser()->updateCurrentDeviceStyle(deviceName);
+    inspector()->show();
 
     QString model = KXCoreConfiguration::getDeviceByDeviceInfoName(deviceName.section(QLatin1Char('_'), 0, 0));
     if (model.isEmpty() || model == QLatin1String("UnknownDevice"))
         model = KXCoreConfiguration::getDeviceByDeviceInfoName(KXCoreConfiguration::getSupportedDefaultDevice());
     Utilities::saveCurrentDevice(model);
     Utilities::saveCurrentSerialNumber(serialNumber);
-    if (m_toolbar)
-        m_toolbar->refreshAutoVisibleButtons();
+    if (toolbar())
+        toolbar()->refreshAutoVisibleButtons();
 
     QString name;
     QString path;
@@ -167,27 +167,27 @@ void Trevix::onUsbDeviceChanged(const QString &deviceName, const QString &serial
         KXProfileManager::instance()->switchProfile(model, name, path, serialNumber);
     }
 
-    KXDeviceDisplayWidget *view = m_canvas->getDeviceWidget(model, serialNumber);
+    KXDeviceDisplayWidget *view = canvas()->getDeviceWidget(model, serialNumber);
     if (view)
-        m_canvas->setCurrentDeviceWidget(view);
-    m_inspector->showSelectActionTipsWidget();
-    m_searchPanel->onCurrentDeviceChanged(model);
+        canvas()->setCurrentDeviceWidget(view);
+    inspector()->showSelectActionTipsWidget();
+    searchPanel()->onCurrentDeviceChanged(model);
     showActionCanvasWidget();
-    m_sceneBar->initProfileWidgetDisplay(model);
-    if (m_setting)
-        m_setting->initEditProfileWidget(model, serialNumber);
-    if (m_store && m_store->isVisible())
-        m_store->reloadStore();
+    sceneBar()->initProfileWidgetDisplay(model);
+    if (settingWindow())
+        settingWindow()->initEditProfileWidget(model, serialNumber);
+    if (storeWindow() && storeWindow()->isVisible())
+        storeWindow()->reloadStore();
 
     KXDevice *device = m_admission ? m_admission->shownDevice() : nullptr;
     updateTitleDisplay(device);
     if (device)
         updateWindowTiteDeviceStatus(device, true, StatusNone);
-    if (m_setting) {
-        m_setting->setCurrentDevice(device);
-        m_setting->updateDisplay(model, serialNumber);
+    if (settingWindow()) {
+        settingWindow()->setCurrentDevice(device);
+        settingWindow()->updateDisplay(model, serialNumber);
     }
     updateDeviceStyle(model);
-    if (m_support)
-        m_support->updateSupportWidget(model);
+    if (supportWidget())
+        supportWidget()->updateSupportWidget(model);
 }

@@ -2,6 +2,16 @@
 // the style sheet, and the window events.
 #include "mainwindow/trevix.h"
 
+#include "mainwindow/actionlistpane.h"
+#include "mainwindow/canvaspane.h"
+#include "mainwindow/inspectorpane.h"
+#include "mainwindow/logwindowpane.h"
+#include "mainwindow/multiactioneditorpane.h"
+#include "mainwindow/scenebarpane.h"
+#include "mainwindow/settingswindowpane.h"
+#include "mainwindow/storewindowpane.h"
+#include "mainwindow/toolbarspane.h"
+
 #include "account/kxuser.h"
 #include "actionlist/kxactiontreewidget.h"
 #include "actionlist/kxsearchwidget.h"
@@ -54,30 +64,29 @@ bool isGravosDeck() { return KXCoreConfiguration::getSoftwareUUID() == QLatin1St
 
 void Trevix::initWidget()
 {
-    qInfo() << "initWidget _ KXDebugger start ";
-    m_debugger = new KXDebugger;
-    connect(KXPluginServer::instance(), &KXPluginServer::sigPrintLog, m_debugger, &KXDebugger::onPrintLog);
-    m_debugger->hide();
-
-    qInfo() << "initWidget _ KXSetting start ";
-    m_setting = new KXSetting;
-    connect(m_setting, &KXSetting::sigRestartApplication, this, &Trevix::onRestartApplication);
-    connect(m_setting, &KXSetting::sigShowDebuggerWindow, this, &Trevix::showDebuggerWindow);
-    connect(m_setting, &KXSetting::sigPrintLog, m_debugger, &KXDebugger::onPrintLog);
-    createSignalMapPanes();
-    wireSettingWindow();
-    m_setting->hide();
-
-    qInfo() << "initWidget _ KXStore start ";
-    m_store = new KXStore;
-    connect(m_store, &KXStore::sigPrintLog, m_debugger, &KXDebugger::onPrintLog);
-    connect(m_store, &KXStore::sigShowTrevix, this, &Trevix::showTrevix);
-    m_store->hide();
-
-    createTopBar();
+    // Each pane wires itself to the window and to the panes made before it; the order is
+    // that of the panes' creation.
+    m_logWindow = new LogWindowPane(this);
+    m_logWindow->wire();
+    m_settings = new SettingsWindowPane(this);
+    m_settings->wire();
+    createSubWindows();
+    m_storePane = new StoreWindowPane(this);
+    m_storePane->wire();
+    m_toolbars = new ToolbarsPane(this);
+    m_toolbars->wire();
+    m_sceneBarPane = new SceneBarPane(this);
+    m_sceneBarPane->wire();
     createLeftColumn();
-    createCentre();
-    createRightColumn();
+    m_editorPane = new MultiActionEditorPane(this);
+    m_editorPane->wire();
+    m_canvasPane = new CanvasPane(this);
+    connectDeviceAdmission();
+    m_canvasPane->wire();
+    m_inspectorPane = new InspectorPane(this);
+    m_inspectorPane->wire();
+    m_actionListPane = new ActionListPane(this);
+    m_actionListPane->wire();
     layoutWindow();
     applyStyleSheet();
     watchDeviceViewWidth();
@@ -86,12 +95,33 @@ void Trevix::initWidget()
     updateDisplay(Utilities::getCurrentDevice(), Utilities::getCurrentSerialNumber(), QString());
     switchEveryModelToDefaultScene();
     updateDeviceStyle(Utilities::getCurrentDevice());
-    QTimer::singleShot(0, this, [this] { m_searchPanel->onCurrentDeviceChanged(Utilities::getCurrentDevice()); });
+    QTimer::singleShot(0, this, [this] { searchPanel()->onCurrentDeviceChanged(Utilities::getCurrentDevice()); });
     fillApplicationIconCache();
     {
         SimulatedKeyboardEvent primer;
         primer.sendKeyUp(255);
     }
+}
+
+KXDebugger *Trevix::debugger() const { return m_logWindow ? m_logWindow->widget() : nullptr; }
+KXSetting *Trevix::settingWindow() const { return m_settings ? m_settings->widget() : nullptr; }
+KXStore *Trevix::storeWindow() const { return m_storePane ? m_storePane->widget() : nullptr; }
+KXDeviceConnectListWidget *Trevix::deviceChooser() const { return m_toolbars ? m_toolbars->deviceChooser() : nullptr; }
+QWidget *Trevix::topBarFiller() const { return m_toolbars ? m_toolbars->topBarFiller() : nullptr; }
+KXToolbarWidget *Trevix::toolbar() const { return m_toolbars ? m_toolbars->toolbar() : nullptr; }
+KXToolbarRightWidget *Trevix::rightToolbar() const { return m_toolbars ? m_toolbars->rightToolbar() : nullptr; }
+KXDeviceProfileManageWidget *Trevix::sceneBar() const { return m_sceneBarPane ? m_sceneBarPane->widget() : nullptr; }
+KXMultiActionConfigWidget *Trevix::multiActionConfigWidget() const { return m_editorPane ? m_editorPane->widget() : nullptr; }
+KXActionCanvasWidget *Trevix::canvas() const { return m_canvasPane ? m_canvasPane->widget() : nullptr; }
+KXPropertyInspectorWidget *Trevix::inspector() const { return m_inspectorPane ? m_inspectorPane->widget() : nullptr; }
+KXSearchWidget *Trevix::searchPanel() const { return m_actionListPane ? m_actionListPane->searchPanel() : nullptr; }
+KXActionTreeWidget *Trevix::actionList() const { return m_actionListPane ? m_actionListPane->actionList() : nullptr; }
+KXSupportWidget *Trevix::supportWidget() const { return m_actionListPane ? m_actionListPane->supportWidget() : nullptr; }
+
+void Trevix::setBundleRemovalDelay(int milliseconds)
+{
+    if (m_toolbars)
+        m_toolbars->setBundleRemovalDelay(milliseconds);
 }
 
 QString Trevix::applicationIconCacheFolder()
@@ -122,133 +152,13 @@ void Trevix::fillApplicationIconCache()
     writer.wait();
 }
 
-void Trevix::createTopBar()
-{
-    m_topBar = new QHBoxLayout;
-    m_topBar->setContentsMargins(0, 0, 0, 0);
-    m_topBar->setSpacing(0);
-    m_deviceChooser = new KXDeviceConnectListWidget(this);
-    m_deviceChooser->hide();
-    m_topBarFiller = new QWidget(this);
-    m_topBarFiller->setObjectName(QStringLiteral("topBarFiller"));
-    m_topBarFiller->setStyleSheet(QStringLiteral("background-color : #2D2D2D"));
-    m_topBar->addWidget(m_deviceChooser, 0);
-    m_topBar->addWidget(m_topBarFiller, 0);
-
-    qInfo() << "initWidget _ KXToolbarWidget start ";
-    m_toolbar = new KXToolbarWidget(m_user, this);
-    m_rightToolbar = new KXToolbarRightWidget(m_user, this);
-    connect(m_rightToolbar, &KXToolbarRightWidget::sigShowNotificationWidget, m_notification,
-            &KXNotificationWidget::showNotificationWidget);
-    connect(m_user, &KXUser::sigLoadingMessageNotification, m_notification,
-            &KXNotificationWidget::loadingMessageNotification);
-    connect(m_notification, &KXNotificationWidget::sigClearUnreadMessageNotifications, m_rightToolbar,
-            &KXToolbarRightWidget::updateNotificationButtonState);
-    connect(m_user, &KXUser::sigUpdateNotificationButtonState, m_rightToolbar,
-            &KXToolbarRightWidget::updateNotificationButtonState);
-    connect(KXWebsocketServer::instance(), &KXWebsocketServer::sigGetUserToken, m_rightToolbar,
-            &KXToolbarRightWidget::onGetUserToken);
-    connect(m_user, &KXUser::sigPrintLog, m_debugger, &KXDebugger::onPrintLog);
-    m_topBar->addWidget(m_rightToolbar, 0);
-    connect(m_toolbar, &KXToolbarWidget::sigShowTrevixStoreInterface, this, &Trevix::showStoreWindow);
-    connect(m_toolbar, &KXToolbarWidget::sigShowTrevixSettingInterface, this, &Trevix::showSettingWindow);
-    connect(KXWebsocketServer::instance(), &KXWebsocketServer::sigGetUserToken, m_toolbar,
-            &KXToolbarWidget::onGetUserToken);
-    wireToolbarsAndAccount();
-}
-
 void Trevix::createLeftColumn()
 {
-    m_sceneBar = new KXDeviceProfileManageWidget(this);
-    connect(m_sceneBar, &KXDeviceProfileManageWidget::sigCreateProfile, this, &Trevix::onCreateProfile);
-    connect(m_sceneBar, &KXDeviceProfileManageWidget::sigUsbDeviceChanged, this, &Trevix::onUsbDeviceChanged);
-    connect(m_sceneBar, &KXDeviceProfileManageWidget::sigHasMultipleDevicesChanged, m_setting,
-            &KXSetting::setHasMultipleRememberedDevices);
-    m_setting->setHasMultipleRememberedDevices(m_sceneBar->hasMultipleDevices());
-    connect(m_deviceChooser, &KXDeviceConnectListWidget::sigSetCurrentDevice, m_sceneBar,
-            &KXDeviceProfileManageWidget::setCurrentDisplayDevice);
-    wireSceneBar();
-    m_deviceChooser->show();
-
     m_leftColumn = new QVBoxLayout;
     m_leftColumn->setContentsMargins(0, 0, 1, 0);
     m_leftColumn->setSpacing(1);
-    m_leftColumn->addWidget(m_toolbar, 0);
-    m_leftColumn->addWidget(m_sceneBar, 1);
-}
-
-void Trevix::createCentre()
-{
-    m_multiActionConfig = new KXMultiActionConfigWidget(this);
-    m_multiActionEditor = m_multiActionConfig;
-    m_multiActionEditor->hide();
-    wireMultiActionEditor();
-
-    qInfo() << "initWidget _ KXActionCanvasWidget start ";
-    m_canvas = new KXActionCanvasWidget(this);
-    qInfo() << "initWidget _ KXActionCanvasWidget end ";
-    m_canvas->setMinimumSize(520, 340);
-    connectDeviceAdmission();
-    KXPluginServer::instance()->setContextLookup(m_canvas);
-    // What plug-ins and Trevix's keyboard pages ask of keys and devices: page bindings, relays
-    // to inspectors, lamp and light data, and typed keys.
-    const QPointer<KXActionCanvasWidget> canvas = m_canvas;
-    auto views = [canvas] { return canvas ? canvas->deviceWidgets() : QList<KXDeviceDisplayWidget *>(); };
-    new PluginWebPageBindings(KXPluginServer::instance(), views,
-                              [canvas] { return QPointer<KXDevice>(canvas ? canvas->firstKeyboardDevice() : nullptr); },
-                              this);
-    new PluginKeyRelays(
-        KXPluginServer::instance(),
-        [canvas] { return canvas ? canvas->getAllActionCanvasLabel() : QList<KXActionCanvasLabel *>(); }, views, this);
-    auto *keyTyper = new PluginKeyTyper(PluginKeyTyper::canvasKeys(m_canvas), this);
-    connect(KXPluginServer::instance(), &KXPluginServer::sigPluginTriggerKey, keyTyper,
-            &PluginKeyTyper::onPluginTriggerKey);
-    m_canvas->connectPluginCommands(KXPluginServer::instance());
-    connect(m_canvas, &KXActionCanvasWidget::sigPrintLog, m_debugger, &KXDebugger::onPrintLog);
-    connect(m_canvas, &KXActionCanvasWidget::sigDeviceConnected, this, &Trevix::onDeviceConnected);
-    connect(m_canvas, &KXActionCanvasWidget::sigDeviceDisconnected, this, &Trevix::onDeviceDisconnected);
-    connect(m_canvas, &KXActionCanvasWidget::sigUpdateWindowTitleDeviceStatus, this,
-            &Trevix::updateWindowTiteDeviceStatus);
-    connect(m_canvas, &KXActionCanvasWidget::sigVarnokProChangeControl, this,
-            [this](const QPointer<KXDevice> &device) { VarnokProChangeControl(device.data()); });
-    wireCanvas();
-
-    m_inspector = new KXPropertyInspectorWidget(this);
-    m_inspector->setKXDeviceProfileManageWidget(m_sceneBar);
-    m_inspector->setMinimumHeight(288);
-    m_inspector->setMinimumWidth(540);
-    m_canvas->setPropertyInspector(m_inspector);
-    wireInspector();
-}
-
-void Trevix::createRightColumn()
-{
-    m_searchPanel = new KXSearchWidget(this, true);
-    m_searchPanel->setFixedWidth(260);
-    m_searchPanel->setMinimumHeight(50);
-    connect(m_canvas, &KXActionCanvasWidget::sigControllerChanged, m_searchPanel, &KXSearchWidget::sigOnclickController);
-
-    m_actionList = new KXActionTreeWidget(this, m_searchPanel);
-    connect(m_actionList, &KXActionTreeWidget::sigInstallPlugin, this,
-            [this](const QString &pluginName, const QString &pluginPath) {
-                if (m_inspector)
-                    m_inspector->showSelectActionTipsWidget();
-                if (m_canvas)
-                    m_canvas->isPluginHaveBeenDeleted(QString(), pluginName, pluginPath);
-                installBundledPluginProfiles(pluginName, pluginPath);
-            });
-    connect(m_searchPanel, &KXSearchWidget::sigCancelSearch, m_actionList, &KXActionTreeWidget::onCancelSearch);
-    connect(m_searchPanel, &KXSearchWidget::sigSearchContentChanged, m_actionList,
-            &KXActionTreeWidget::onSearchContentChanged);
-    connect(
-        m_searchPanel, &KXSearchWidget::sigControllerChanged, m_searchPanel,
-        [this](const QString &controller) {
-            m_actionList->setCurrentController(controller);
-            UpDateActionState(m_actionList, m_searchPanel);
-        },
-        Qt::DirectConnection);
-    m_support = new KXSupportWidget(this);
-    wireActionListAndSearch();
+    m_leftColumn->addWidget(toolbar(), 0);
+    m_leftColumn->addWidget(sceneBar(), 1);
 }
 
 void Trevix::layoutWindow()
@@ -258,24 +168,24 @@ void Trevix::layoutWindow()
     if (gravos) {
         m_centreBody = new QHBoxLayout;
         m_centreBody->addLayout(m_leftColumn, 0);
-        m_canvas->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        canvas()->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     } else {
         m_centreBody = new QVBoxLayout;
-        m_centreBody->addLayout(m_topBar, 0);
+        m_centreBody->addLayout(m_toolbars->topBar(), 0);
     }
     m_centreBody->setContentsMargins(0, 0, 0, 0);
     m_centreBody->setSpacing(0);
-    m_centreBody->addWidget(m_canvas, 0);
-    m_centreBody->addWidget(m_multiActionEditor, 0);
+    m_centreBody->addWidget(canvas(), 0);
+    m_centreBody->addWidget(multiActionConfigWidget(), 0);
     m_centreColumn->addLayout(m_centreBody, gravos ? 0 : 3);
-    m_centreColumn->addWidget(m_inspector, 2);
+    m_centreColumn->addWidget(inspector(), 2);
 
     m_rightColumn = new QVBoxLayout;
     m_rightColumn->setContentsMargins(1, 0, 1, 0);
     m_rightColumn->setSpacing(1);
-    m_rightColumn->addWidget(m_searchPanel, 0);
-    m_rightColumn->addWidget(m_actionList, 1);
-    m_rightColumn->addWidget(m_support, 0);
+    m_rightColumn->addWidget(searchPanel(), 0);
+    m_rightColumn->addWidget(actionList(), 1);
+    m_rightColumn->addWidget(supportWidget(), 0);
 
     m_windowLayout = new QHBoxLayout;
     m_windowLayout->setContentsMargins(1, 1, 0, 1);
@@ -294,15 +204,15 @@ void Trevix::applyStyleSheet()
 
 void Trevix::showActionCanvasWidget()
 {
-    KXActionCanvasLabel *key = m_inspector ? m_inspector->shownActionCanvasLabel() : nullptr;
+    KXActionCanvasLabel *key = inspector() ? inspector()->shownActionCanvasLabel() : nullptr;
     if (key && key->getThisActionUUID() == QLatin1String("com.quenby.trevix.multiactions.LunBo")) {
         // The carousel stopped while it was edited: it runs again with its new items.
         key->PlayPerformMultiActionLunBo();
         key->tryToStartDisplayLunbo();
     }
-    if (m_inspector && m_inspector->intervalLabel() && m_inspector->intervalLineEdit()) {
-        m_inspector->intervalLineEdit()->hide();
-        m_inspector->intervalLabel()->hide();
+    if (inspector() && inspector()->intervalLabel() && inspector()->intervalLineEdit()) {
+        inspector()->intervalLineEdit()->hide();
+        inspector()->intervalLabel()->hide();
     }
     if (key) {
         if (!key->getSrcController().isEmpty())
@@ -310,37 +220,37 @@ void Trevix::showActionCanvasWidget()
         if (key->getThisActionUUID() == QLatin1String("com.quenby.trevix.multiactions.ActionTrigger"))
             key->setSelectedItemIndex(-1);
     }
-    m_canvas->show();
-    if (m_inspector)
-        m_inspector->onHideMultiActionConfigWidget();
-    if (m_multiActionConfig)
-        m_multiActionConfig->setMultiActionPointer(nullptr);
-    m_multiActionEditor->hide();
+    canvas()->show();
+    if (inspector())
+        inspector()->onHideMultiActionConfigWidget();
+    if (multiActionConfigWidget())
+        multiActionConfigWidget()->setMultiActionPointer(nullptr);
+    multiActionConfigWidget()->hide();
     // The list the editor filtered (no page or hotkey switches, no "Manage Actions") is the
     // whole list again.
-    if (m_actionList)
-        m_actionList->onNormalSetup();
+    if (actionList())
+        actionList()->onNormalSetup();
 }
 
 void Trevix::showStoreWindow(const QString &page)
 {
-    if (m_store)
-        m_store->showPage(page);
+    if (storeWindow())
+        storeWindow()->showPage(page);
 }
 
 void Trevix::showSettingWindow()
 {
-    if (!m_setting)
+    if (!settingWindow())
         return;
-    m_setting->show();
-    m_setting->raise();
-    m_setting->activateWindow();
+    settingWindow()->show();
+    settingWindow()->raise();
+    settingWindow()->activateWindow();
 }
 
 void Trevix::showDebuggerWindow()
 {
-    if (m_debugger)
-        m_debugger->show();
+    if (debugger())
+        debugger()->show();
 }
 
 void Trevix::showTrevix()

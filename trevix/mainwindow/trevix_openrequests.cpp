@@ -79,8 +79,8 @@ QString Trevix::newOpenFolder()
 void Trevix::restoreWindow(QString request)
 {
     const QString logged = OpenRequest::redacted(request);
-    if (m_debugger)
-        m_debugger->onPrintLog(QStringLiteral("--------- requestType  ") + logged);
+    if (debugger())
+        debugger()->onPrintLog(QStringLiteral("--------- requestType  ") + logged);
     if (m_openRequestObserver)
         m_openRequestObserver(logged);
 
@@ -98,10 +98,10 @@ void Trevix::restoreWindow(QString request)
         break;
     case OpenRequest::Kind::PluginArchive:
         // The path is used as it stands: the import takes the suffix in any case.
-        if (m_debugger)
-            m_debugger->onPrintLog(open.localPath);
-        if (m_actionList)
-            m_actionList->importThirdPartyPlugins(open.localPath);
+        if (debugger())
+            debugger()->onPrintLog(open.localPath);
+        if (actionList())
+            actionList()->importThirdPartyPlugins(open.localPath);
         break;
     case OpenRequest::Kind::IconPack:
         openIconPack(open.localPath, QStringLiteral(".diRuduPack.zip"));
@@ -117,18 +117,18 @@ void Trevix::restoreWindow(QString request)
             return; // no such bundle: the window stays where it is
         break;
     case OpenRequest::Kind::Theme:
-        if (m_debugger)
-            m_debugger->onPrintLog(open.localPath);
-        if (m_actionList)
-            m_actionList->importThemePlugins(open.localPath, false);
+        if (debugger())
+            debugger()->onPrintLog(open.localPath);
+        if (actionList())
+            actionList()->importThemePlugins(open.localPath, false);
         break;
     case OpenRequest::Kind::None:
         break;
     }
 
     if (open.hasQuery) {
-        if (m_debugger)
-            m_debugger->onPrintLog(QStringLiteral("-----++++++-") + open.event);
+        if (debugger())
+            debugger()->onPrintLog(QStringLiteral("-----++++++-") + open.event);
         if (m_user)
             callAccountForEvent(open.event, open.token, open.productId, open.origin);
     }
@@ -165,8 +165,8 @@ void Trevix::callAccountForEvent(const QString &event, const QString &token, con
     }
     if (!QMetaObject::invokeMethod(m_user, operation, Q_ARG(QString, token), Q_ARG(QString, productId)))
         qWarning().noquote() << "The account cannot fetch" << what << "yet.";
-    else if (event.contains(QLatin1String("Plugin")) && m_debugger)
-        m_debugger->onPrintLog(QStringLiteral("---------55555555555555"));
+    else if (event.contains(QLatin1String("Plugin")) && debugger())
+        debugger()->onPrintLog(QStringLiteral("---------55555555555555"));
 }
 
 void Trevix::openIconPack(const QString &path, const QString &archiveSuffix)
@@ -208,8 +208,8 @@ void Trevix::openActionFile(const QString &path)
     ZipManager *unpacker = newUnpacker();
     releaseWhenDone(unpacker);
     connect(unpacker, &ZipManager::unPackageFinish, this, [this, path](const QString &destination, const QString &topName) {
-        if (m_debugger)
-            m_debugger->onPrintLog(QStringLiteral("-----++++++- ") + destination + QStringLiteral("8888 ") + topName);
+        if (debugger())
+            debugger()->onPrintLog(QStringLiteral("-----++++++- ") + destination + QStringLiteral("8888 ") + topName);
         // The manifest lies at the top, or in the archive's single top folder.
         QString actionFolder = destination;
         if (!QFileInfo::exists(destination + QStringLiteral("/manifest.json")) && !topName.isEmpty())

@@ -139,8 +139,8 @@ void Trevix::quitApp()
 {
     qInfo() << "quitApp - begin";
     ++m_eventCounters[QStringLiteral("quitApp")];
-    if (m_canvas)
-        KXActionCanvasWidget::shutdownAllMultiActions(m_canvas);
+    if (canvas())
+        KXActionCanvasWidget::shutdownAllMultiActions(canvas());
     if (m_preloadView) {
         m_preloadView->disconnect();
         m_preloadView->close();
@@ -174,21 +174,21 @@ void Trevix::onResetApplicationData()
 
 void Trevix::closeSubWindows()
 {
-    if (m_inspector)
-        m_inspector->showSelectActionTipsWidget();
+    if (inspector())
+        inspector()->showSelectActionTipsWidget();
     if (m_iconLibrary)
         m_iconLibrary->close();
-    if (m_setting)
-        m_setting->close();
-    if (m_store)
-        m_store->close();
+    if (settingWindow())
+        settingWindow()->close();
+    if (storeWindow())
+        storeWindow()->close();
 }
 
 Trevix::~Trevix()
 {
     qInfo() << "~Trevix";
-    if (m_canvas)
-        m_canvas->beforeExitApps();
+    if (canvas())
+        canvas()->beforeExitApps();
     if (m_exitDialog)
         m_exitDialog->close();
     if (m_cefContext) {
@@ -200,10 +200,8 @@ Trevix::~Trevix()
     MonitorPluginProgressTool::release();
 
     delete m_iconLibrary;
-    delete m_store;
-    m_store = nullptr;
-    delete m_setting;
-    m_setting = nullptr;
+    delete storeWindow();
+    delete settingWindow();
 
     // Everything still unsaved is written before the stores go.
     flushPendingData();
@@ -213,16 +211,15 @@ Trevix::~Trevix()
     KXPluginManager::allowNewInstance();
     KXProfileManager::release();
     KXWebsocketServer::release();
-    if (m_canvas)
-        m_canvas->closeAllDeviceConnected();
+    if (canvas())
+        canvas()->closeAllDeviceConnected();
 
     delete m_tray;
     m_tray = nullptr;
-    if (m_debugger) {
-        m_debugger->disconnect();
-        m_debugger->close();
-        delete m_debugger;
-        m_debugger = nullptr;
+    if (debugger()) {
+        debugger()->disconnect();
+        debugger()->close();
+        delete debugger();
     }
     delete m_preloadView;
 

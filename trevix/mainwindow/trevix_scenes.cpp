@@ -47,7 +47,7 @@ void Trevix::onProfileChanged(const ProfileInformation &scene, int page, bool le
 void Trevix::onSelectProfile(const ProfileInformation &scene)
 {
     onProfileChanged(scene, true);
-    UpDateActionState(m_actionList, m_searchPanel);
+    UpDateActionState(actionList(), searchPanel());
 }
 
 void Trevix::onSelectProfileAndUpdatePage(const ProfileInformation &scene, int page)
@@ -64,8 +64,8 @@ void Trevix::switchScene(const ProfileInformation &scene, int page, bool leaveOl
     ++m_eventCounters[QStringLiteral("onProfileChanged")];
 
     // Looping routines of the device stop; other routines run on.
-    if (m_canvas) {
-        for (HardwareEventKey *hardwareKey : m_canvas->getDeviceActionCanvasLabel(scene.DeviceUUID, scene.DeviceSerialNumber)) {
+    if (canvas()) {
+        for (HardwareEventKey *hardwareKey : canvas()->getDeviceActionCanvasLabel(scene.DeviceUUID, scene.DeviceSerialNumber)) {
             auto *key = dynamic_cast<KXActionCanvasLabel *>(hardwareKey);
             if (key && key->getActionUUID() == QLatin1String("com.quenby.trevix.multiactions.routine")
                 && key->getmultiactionCycleIndex() == 1)
@@ -75,7 +75,7 @@ void Trevix::switchScene(const ProfileInformation &scene, int page, bool leaveOl
 
     const QString recordedDevice = Utilities::getCurrentDevice();
     const QString recordedSerial = Utilities::getCurrentSerialNumber();
-    if (KXDeviceDisplayWidget *shown = m_canvas ? m_canvas->getCurrentDisplayWidget().data() : nullptr) {
+    if (KXDeviceDisplayWidget *shown = canvas() ? canvas()->getCurrentDisplayWidget().data() : nullptr) {
         KXDevice *device = shown->getCurrentDevice().data();
         const bool oldScene = device ? isShownScene(scene, device->getCurrentDeviceUUID(), device->getSerialNumber(), testScenesCount)
                                            || isShownScene(scene, recordedDevice, recordedSerial, testScenesCount)
@@ -87,7 +87,7 @@ void Trevix::switchScene(const ProfileInformation &scene, int page, bool leaveOl
                 server->stopBackGround(scene.DeviceUUID, scene.DeviceSerialNumber, QStringLiteral("sceneChange"));
                 server->stopBackGroundScreenSaver(scene.DeviceUUID, scene.DeviceSerialNumber, QStringLiteral("sceneChange"));
             }
-            m_canvas->closeScreenSaverMode(scene.DeviceUUID, scene.DeviceSerialNumber);
+            canvas()->closeScreenSaverMode(scene.DeviceUUID, scene.DeviceSerialNumber);
         }
     }
 
@@ -108,10 +108,10 @@ void Trevix::switchScene(const ProfileInformation &scene, int page, bool leaveOl
     else
         store->switchProfile(scene.DeviceUUID, folderName, folderPath, scene.DeviceSerialNumber);
 
-    if (!m_canvas)
+    if (!canvas())
         return;
     // The device's view reads the scene now recorded: its page bar anew, then the page.
-    if (KXDeviceDisplayWidget *view = m_canvas->getDeviceWidget(scene.DeviceUUID, scene.DeviceSerialNumber)) {
+    if (KXDeviceDisplayWidget *view = canvas()->getDeviceWidget(scene.DeviceUUID, scene.DeviceSerialNumber)) {
         if (KXPages *bar = view->pageBar()) {
             bar->setCurrentProfileName(QString());
             bar->setCurrentProfilePath(QString());
@@ -127,23 +127,23 @@ void Trevix::switchScene(const ProfileInformation &scene, int page, bool leaveOl
                       withPage ? QString() : scene.NameTag);
         showActionCanvasWidget();
     } else {
-        m_canvas->updateDisplayWidgetData(scene.DeviceUUID, scene.DeviceSerialNumber);
-        m_canvas->isPluginHaveBeenDeleted(scene.DeviceUUID, QString(), QString());
+        canvas()->updateDisplayWidgetData(scene.DeviceUUID, scene.DeviceSerialNumber);
+        canvas()->isPluginHaveBeenDeleted(scene.DeviceUUID, QString(), QString());
     }
 }
 
 void Trevix::onProfileAppIdentifierChanged(const ProfileInformation &scene)
 {
-    if (m_sceneBar)
-        m_sceneBar->onProfileAppIdentifierChanged(scene);
+    if (sceneBar())
+        sceneBar()->onProfileAppIdentifierChanged(scene);
 }
 
 void Trevix::onRenameProfile(const ProfileInformation &scene)
 {
-    if (m_sceneBar)
-        m_sceneBar->onRenameProfile(scene);
-    if (m_setting)
-        m_setting->renameProfile(scene);
+    if (sceneBar())
+        sceneBar()->onRenameProfile(scene);
+    if (settingWindow())
+        settingWindow()->renameProfile(scene);
     KXProfileManager::instance()->renameManifestProfileName(scene);
 }
 
@@ -167,12 +167,12 @@ void Trevix::onCreateProfile()
     const ProfileInformation scene(created.folderName, created.folderPath, created.DeviceUUID, created.Name, QString(),
                                    created.DeviceSerialNumber);
     onProfileChanged(scene, true);
-    KXDeviceDisplayWidget *shown = m_canvas ? m_canvas->getCurrentDisplayWidget().data() : nullptr;
+    KXDeviceDisplayWidget *shown = canvas() ? canvas()->getCurrentDisplayWidget().data() : nullptr;
     if (DeviceDatasheet::getOriginType(created.DeviceUUID) == OriginJorsk && shown && shown->getJorskShowWidget()) {
         // The card screen takes the layout once its widget offers it.
         if (!QMetaObject::invokeMethod(shown->getJorskShowWidget(), "setSceneLayout", Q_ARG(int, layout), Q_ARG(int, 0)))
             qInfo().noquote() << "The card screen keeps its layout; chosen:" << layout;
     }
-    if (m_sceneBar)
-        m_sceneBar->onAddProfile(scene, true);
+    if (sceneBar())
+        sceneBar()->onAddProfile(scene, true);
 }

@@ -87,8 +87,8 @@ void Trevix::onCommitDataRequest()
 {
     qInfo() << "Commit data request.";
     flushPendingData();
-    if (m_canvas)
-        m_canvas->onLockScreen();
+    if (canvas())
+        canvas()->onLockScreen();
 }
 
 void Trevix::flushPendingData()
@@ -96,8 +96,8 @@ void Trevix::flushPendingData()
     if (KXProfileManager *scenes = KXProfileManager::instance())
         scenes->flushPendingProfileSaves();
     KXActionStateDatabaseManager::instance()->flush();
-    if (m_actionList)
-        m_actionList->flushPendingNewIndicatorStates();
+    if (actionList())
+        actionList()->flushPendingNewIndicatorStates();
 }
 
 void Trevix::onScreenLocked()
@@ -117,8 +117,8 @@ void Trevix::onScreenUnlocked()
         reloadPagePlugins();
         // The devices kept their connection dark: they are lit and redrawn, then any device
         // that came while the screen was locked is admitted.
-        if (m_canvas)
-            m_canvas->onUnlockScreen();
+        if (canvas())
+            canvas()->onUnlockScreen();
         connectToDevices();
     });
 }

@@ -94,7 +94,6 @@ QString noticeStyleSheet()
 void Trevix::wireSessionKeysAndCommands()
 {
     connectSystemSignal();
-    connectKeyWiring();
     connectCommands();
     startStartupTasks();
 }

@@ -44,33 +44,33 @@ void deleteInside(const QString &root, const QString &folder, const QString &nam
 
 void Trevix::loadPlugin(const QString &name, const QString &folder)
 {
-    if (m_actionList)
-        m_actionList->requestShowInstalledPlugin(name, folder);
+    if (actionList())
+        actionList()->requestShowInstalledPlugin(name, folder);
 }
 
 void Trevix::updatePlugin(const QString &name, const QString &folder)
 {
-    if (m_actionList)
-        m_actionList->requestUpdatePlugin(name, folder);
+    if (actionList())
+        actionList()->requestUpdatePlugin(name, folder);
 }
 
 void Trevix::onImportProfile(const QString &, const ProfileInformation &scene)
 {
-    if (m_sceneBar)
-        m_sceneBar->onAddProfile(scene, true);
+    if (sceneBar())
+        sceneBar()->onAddProfile(scene, true);
     onProfileChanged(scene, true);
 }
 
 void Trevix::uninstallPlugin(const QString &name, const QString &folder)
 {
-    if (!m_actionList)
+    if (!actionList())
         return;
     // The current device leaves the entry first, so the question below counts only others.
     onUninstallUpdateTrevixStoreDownloadedData(QStringLiteral("plugins"), name);
     if (KXStoreCacheHandler::isDeletePluginDir(name))
-        m_actionList->requestUninstallPlugin(name, folder);
+        actionList()->requestUninstallPlugin(name, folder);
     else
-        m_actionList->requestHidePlugin(name, folder);
+        actionList()->requestHidePlugin(name, folder);
 }
 
 void Trevix::onUninstallUpdateTrevixStoreDownloadedData(const QString &kind, const QString &name)

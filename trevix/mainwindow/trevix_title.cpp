@@ -90,16 +90,16 @@ void Trevix::updateDisplay(const QString &modelKey, const QString &serialNumber,
         Utilities::saveCurrentDevice(model);
         Utilities::saveCurrentSerialNumber(serialNumber);
     }
-    m_canvas->setPropertyInspector(m_inspector);
-    if (KXDeviceDisplayWidget *view = m_canvas->getDeviceWidget(model, serialNumber))
-        m_canvas->setCurrentDeviceWidget(view);
-    m_inspector->showSelectActionTipsWidget();
+    canvas()->setPropertyInspector(inspector());
+    if (KXDeviceDisplayWidget *view = canvas()->getDeviceWidget(model, serialNumber))
+        canvas()->setCurrentDeviceWidget(view);
+    inspector()->showSelectActionTipsWidget();
 }
 
 void Trevix::updateDeviceStyle(QString modelKey)
 {
-    if (m_inspector)
-        m_inspector->updateDeviceStyle(modelKey);
-    if (m_sceneBar)
-        m_sceneBar->updateDeviceStyle(modelKey);
+    if (inspector())
+        inspector()->updateDeviceStyle(modelKey);
+    if (sceneBar())
+        sceneBar()->updateDeviceStyle(modelKey);
 }
