@@ -50,6 +50,7 @@ void ActionListPane::wire()
         },
         Qt::DirectConnection);
     m_support = new KXSupportWidget(window);
+    connect(window, &Trevix::sigCurrentDeviceChanged, m_support, &KXSupportWidget::updateSupportWidget);
 
     if (KXPluginManager *plugins = KXPluginManager::instance())
         connect(plugins, &KXPluginManager::pluginDeviceCacheUpdated, m_actionList, &KXActionTreeWidget::requestShowPlugin,

@@ -48,6 +48,8 @@ void ToolbarsPane::wire()
             &KXToolbarRightWidget::onGetUserToken);
     connect(user, &KXUser::sigPrintLog, window->debugger(), &KXDebugger::onPrintLog);
     m_topBar->addWidget(m_rightToolbar, 0);
+    connect(window, &Trevix::sigDeviceListed, m_deviceChooser, &KXDeviceConnectListWidget::appendDevice);
+    connect(window, &Trevix::sigDeviceUnlisted, m_deviceChooser, &KXDeviceConnectListWidget::removeDevice);
     connect(m_toolbar, &KXToolbarWidget::sigShowTrevixStoreInterface, window, &Trevix::showStoreWindow);
     connect(m_toolbar, &KXToolbarWidget::sigShowTrevixSettingInterface, window, &Trevix::showSettingWindow);
     connect(KXWebsocketServer::instance(), &KXWebsocketServer::sigGetUserToken, m_toolbar,

@@ -3,23 +3,18 @@
 #include "account/kxuser.h"
 #include "canvas/deviceadmission.h"
 
-#include <QHash>
 #include <QJsonObject>
-#include <QMap>
 #include <QPointer>
-#include <QRecursiveMutex>
 #include <QRect>
-#include <QSet>
-#include <QTemporaryDir>
 #include <QWidget>
 #include <QDialog>
 #include <QTimer>
 
 #include <functional>
 #include <memory>
-#include <vector>
 
 class ActionListPane;
+struct TrevixPrivate;
 class CanvasPane;
 class InspectorPane;
 class KeyPressSocket;
@@ -91,10 +86,10 @@ public:
     static void setStartPhaseObserver(std::function<void(int phase)> observer);
 
     void GetWH(int &width, int &height) const;
-    void setGlobalCefContext(QObject *context) { m_cefContext = context; }
+    void setGlobalCefContext(QObject *context);
     static QString getCefBackgroundColor();
-    int loadingPhase() const { return m_loadingPhase; }
-    bool preloadPageCreated() const { return m_preloadCreated; }
+    int loadingPhase() const;
+    bool preloadPageCreated() const;
 
     // ---- Panes (each one a part that wires itself, made by initWidget in this order)
     KXDebugger *debugger() const;
@@ -111,22 +106,22 @@ public:
     KXSearchWidget *searchPanel() const;
     KXActionTreeWidget *actionList() const;
     KXSupportWidget *supportWidget() const;
-    KXUser *user() const { return m_user; }
-    KXNotificationWidget *notificationWidget() const { return m_notification; }
-    KXSystemTrayIcon *trayIcon() const { return m_tray; }
-    QHBoxLayout *windowLayout() const { return m_windowLayout; }
-    bool isMaximizedFlag() const { return m_maximized; }
-    QRect savedGeometry() const { return m_savedGeometry; }
-    int eventCount(const QString &name) const { return m_eventCounters.value(name); }
+    KXUser *user() const;
+    KXNotificationWidget *notificationWidget() const;
+    KXSystemTrayIcon *trayIcon() const;
+    QHBoxLayout *windowLayout() const;
+    bool isMaximizedFlag() const;
+    QRect savedGeometry() const;
+    int eventCount(const QString &name) const;
 
     // ---- Device connection (_connection): the canvas's admission of devices
-    DeviceAdmission *deviceAdmission() const { return m_admission; }
+    DeviceAdmission *deviceAdmission() const;
 
     // ---- Arrival packets (_devices)
-    void setInfoPacketDelay(int ms) { m_infoPacketDelayMs = ms; }
-    void setModeCommandDelay(int ms) { m_modeCommandDelayMs = ms; }
+    void setInfoPacketDelay(int ms);
+    void setModeCommandDelay(int ms);
     // Whether the system clipboard holds what Trevix put there (X11: owns the selection).
-    void setClipboardOwnedQuery(std::function<bool()> query) { m_clipboardOwned = std::move(query); }
+    void setClipboardOwnedQuery(std::function<bool()> query);
     static QString deviceLabel(const QString &modelKey, const QString &serialNumber);
 
     // <data>/images/appsImage: one "<md5 of the application's path>.jpg" per application icon.
@@ -173,6 +168,11 @@ public slots:
 
 signals:
     void sigWindowShow();
+    // A device of a view came (its label and serial number for the chooser) or went.
+    void sigDeviceListed(const QString &label, const QString &serialNumber);
+    void sigDeviceUnlisted(const QString &label, const QString &serialNumber);
+    // Every pane has switched to the device chosen.
+    void sigCurrentDeviceChanged(const QString &modelKey, const QString &serialNumber);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -207,44 +207,9 @@ private:
     void sendArrivalCommands(KXDevice *device, const QString &modelKey);
     void clearOwnedClipboard();
 
-    int m_loadingPhase = 0;
-    bool m_preloadCreated = false;
-    bool m_restartRequested = false;
-    bool m_shownOnce = false;
-    bool m_maximized = false;
-    QRect m_savedGeometry{0, 0, -1, -1};
-    QObject *m_cefContext = nullptr;
-    QTemporaryDir m_temporaryDir;
-    QMap<QString, int> m_eventCounters;
-    QHash<QString, int> m_dialPodStates;
 
-    QPointer<KXUser> m_user;
-    KXNotificationWidget *m_notification = nullptr;
-    QPointer<QWidget> m_preloadView;
-    KXSystemTrayIcon *m_tray = nullptr;
-    KeyPressSocket *m_keyPressSocket = nullptr;
 
-    LogWindowPane *m_logWindow = nullptr;
-    SettingsWindowPane *m_settings = nullptr;
-    StoreWindowPane *m_storePane = nullptr;
-    ToolbarsPane *m_toolbars = nullptr;
-    SceneBarPane *m_sceneBarPane = nullptr;
-    MultiActionEditorPane *m_editorPane = nullptr;
-    CanvasPane *m_canvasPane = nullptr;
-    InspectorPane *m_inspectorPane = nullptr;
-    ActionListPane *m_actionListPane = nullptr;
-    QVBoxLayout *m_leftColumn = nullptr;
-    QVBoxLayout *m_centreColumn = nullptr;
-    QBoxLayout *m_centreBody = nullptr;
-    QVBoxLayout *m_rightColumn = nullptr;
-    QHBoxLayout *m_windowLayout = nullptr;
 
-    DeviceAdmission *m_admission = nullptr;
-    QSet<QString> m_noViewNoticeModels;
-    std::function<bool()> m_clipboardOwned;
-    bool m_firstDeviceSelectionWindow = false;
-    int m_infoPacketDelayMs = 100;
-    int m_modeCommandDelayMs = 1000;
 
     // ==== Session, power and USB (_session); quit, exit and restart (_quit); key wiring and
     // the multi-action editor openers (_keywiring); commands and the action visibility
@@ -257,8 +222,8 @@ public:
         int wakeReconnectMs = 5000;
         int usbArrivalMs = 1000;
     };
-    void setSessionTimings(const SessionTimings &timings) { m_sessionTimings = timings; }
-    SessionTimings sessionTimings() const { return m_sessionTimings; }
+    void setSessionTimings(const SessionTimings &timings);
+    SessionTimings sessionTimings() const;
     // Screen lock, sleep and wake of the desktop; USB arrival and removal.
     void attachSessionEvents(SessionEventMonitor *monitor);
     void attachUsbHotplug(UsbHotplugMonitor *monitor);
@@ -268,27 +233,27 @@ public:
     void setScreenLockState(bool locked);
     bool isComputerSleep() const;
     void setComputerSleepState(bool sleeping);
-    QTimer *wakeUpTimer() const { return m_wakeUpTimer; }
+    QTimer *wakeUpTimer() const;
     // Scene saves, the action-state batch and the NEW marks written out now.
     void flushPendingData();
 
     // The arguments a restarted process gets: those of this one without the program path.
     static QStringList restartArguments(const QStringList &applicationArguments);
-    bool isRestartRequested() const { return m_restartRequested; }
-    QDialog *exitDialog() const { return m_exitDialog; }
+    bool isRestartRequested() const;
+    QDialog *exitDialog() const;
     // Whether closing the window can hide it in the tray (tests say no tray is there).
-    void setTrayAvailableQuery(std::function<bool()> query) { m_trayAvailable = std::move(query); }
+    void setTrayAvailableQuery(std::function<bool()> query);
     // How quitApp leaves the event loop; QCoreApplication::exit by default. (An exit outside
     // a running loop makes every later local loop return at once: tests record it instead.)
-    void setApplicationExit(std::function<void(int)> exit) { m_applicationExit = std::move(exit); }
+    void setApplicationExit(std::function<void(int)> exit);
 
-    QWidget *iconLibraryWindow() const { return m_iconLibrary; }
-    KXPropertyAnimationTips *animationTips() const { return m_tips; }
+    QWidget *iconLibraryWindow() const;
+    KXPropertyAnimationTips *animationTips() const;
     bool UpDateActionState(KXActionTreeWidget *actionList, KXSearchWidget *searchPanel);
     QMessageBox *restoredScenesNotice() const;
     // The once-a-second step of the key image packet rate (KeyPacketCounter).
     static void takePacketRateSample();
-    QTimer *packetRateTimer() const { return m_packetRateTimer; }
+    QTimer *packetRateTimer() const;
     // Whether this display lets Trevix simulate (XTest) and watch (XInput 2) input; logged.
     static bool setupInputMonitor();
 
@@ -336,20 +301,11 @@ private:
     void connectCommands();
     void startStartupTasks();
 
-    SessionTimings m_sessionTimings;
-    QPointer<QTimer> m_wakeUpTimer;
-    bool m_systemSignalsConnected = false;
-    QPointer<QDialog> m_exitDialog;
-    std::function<bool()> m_trayAvailable;
-    std::function<void(int)> m_applicationExit;
-    QPointer<QWidget> m_iconLibrary;
-    KXPropertyAnimationTips *m_tips = nullptr;
-    QTimer *m_packetRateTimer = nullptr;
 
     // ---- Signal map (_signalmap) and the centre column's width (_centrewidth)
 public:
-    KXUploadDialog *uploadDialog() const { return m_uploadDialog; }
-    KXDownloadProgressWidget *downloadList() const { return m_downloadList; }
+    KXUploadDialog *uploadDialog() const;
+    KXDownloadProgressWidget *downloadList() const;
     // The automatic switch to the scene bound to the application now in front; nothing
     // while the window is shown.
     void switchToApplicationScene(const ProfileInformation &scene);
@@ -362,7 +318,7 @@ public:
     // whole (never below the minimum size of the look).
     void fitCentreToDeviceView();
     // The hidden page of the start's phase 2 (null when none was made or it is gone).
-    QWidget *preloadView() const { return m_preloadView; }
+    QWidget *preloadView() const;
     // How long a bundle the account downloaded stays on disk after it was opened.
     void setBundleRemovalDelay(int milliseconds);
 
@@ -370,19 +326,14 @@ private:
     void wireFrontApplicationMonitor();
     void watchDeviceViewWidth();
 
-    KXUploadDialog *m_uploadDialog = nullptr;
-    KXDownloadProgressWidget *m_downloadList = nullptr;
-    QSize m_lookMinimumSize;
-    QSize m_canvasMinimumSize;
-    bool m_fitPending = false;
 
     // ---- Copy and paste of keys, the MCP server (_content)
 public:
-    mcpServer *mcpServerInstance() const { return m_mcpServer; }
+    mcpServer *mcpServerInstance() const;
     // The copied keys (KeyClipboard items), in copy order.
-    const QList<QMimeData *> &keyClipboard() const { return m_keyClipboard; }
+    const QList<QMimeData *> &keyClipboard() const;
     // True while Control is held: clicks on keys add to the selection.
-    bool isMultiSelect() const { return m_multiSelect; }
+    bool isMultiSelect() const;
     // One clipboard item for the action from that folder (an opened action file).
     static void MultiMyCopy(QList<QMimeData *> *items, ActionData action, QString folder);
     // The window's clipboard items from firstItem on over free keys of their kind.
@@ -406,10 +357,7 @@ public:
         bool dontAutoSwitch = false;
     };
     // Imports one preconfigured scene for one device; by default the scene store's import.
-    void setPluginProfileImporter(std::function<void(const PluginProfileImport &)> importer)
-    {
-        m_pluginProfileImporter = std::move(importer);
-    }
+    void setPluginProfileImporter(std::function<void(const PluginProfileImport &)> importer);
     // Offers, in one question, the plug-in's preconfigured scenes each display device of
     // their family lacks, and imports them on consent.
     void installBundledPluginProfiles(const QString &pluginFolderName, const QString &pluginsPath);
@@ -417,15 +365,9 @@ public:
     // ---- Open requests (_openrequests)
     // Whether the user lets a web link install what it names (what, from where); a dialog
     // by default.
-    void setOpenConfirmation(std::function<bool(const QString &what, const QString &from)> confirm)
-    {
-        m_openConfirmation = std::move(confirm);
-    }
+    void setOpenConfirmation(std::function<bool(const QString &what, const QString &from)> confirm);
     // Called with every request restoreWindow takes (as logged, without tokens).
-    void setOpenRequestObserver(std::function<void(const QString &request)> observer)
-    {
-        m_openRequestObserver = std::move(observer);
-    }
+    void setOpenRequestObserver(std::function<void(const QString &request)> observer);
 
 public slots:
     // A file, link or second start to open: imports or installs it, then shows the window.
@@ -459,7 +401,7 @@ public slots:
     void updateIconPack(const QString &name, const QString &folder);
     void uninstallScenes(const QString &folder, const QString &name);
     // The card layout the last new scene was made with.
-    int lastCreatedSceneLayout() const { return m_lastCreatedSceneLayout; }
+    int lastCreatedSceneLayout() const;
     // ---- Scene removal and the card plug-in clean-up (_cardcleanup)
     // Deletes the scene; for the card-screen keyboard, then looks for card-only plug-ins
     // nothing uses any more.
@@ -495,14 +437,8 @@ private:
     void callAccountForEvent(const QString &event, const QString &token, const QString &productId,
                              const QString &origin);
     QString newOpenFolder();
-    mcpServer *m_mcpServer = nullptr;
-    QList<QMimeData *> m_keyClipboard;
-    bool m_multiSelect = false;
-    int m_lastCreatedSceneLayout = -1;
-    std::function<bool(const QString &, const QString &)> m_openConfirmation;
-    std::function<void(const QString &)> m_openRequestObserver;
-    std::function<void(const PluginProfileImport &)> m_pluginProfileImporter;
-    // Unpacked actions and bundles: private folders, removed with the window, since the
-    // clipboard and the imports they start read them afterwards.
-    std::vector<std::unique_ptr<QTemporaryDir>> m_openFolders;
+
+private:
+    // What the window keeps: its state, the panes, the layouts and the hooks tests set.
+    TrevixPrivate *const d;
 };

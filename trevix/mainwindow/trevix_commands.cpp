@@ -1,6 +1,7 @@
 // What the panes ask of the main window: the data reset, the icon library window, the
 // controller tab, and the action visibility of the current device.
 #include "mainwindow/trevix.h"
+#include "mainwindow/trevix_p.h"
 
 #include "actionlist/imagebtnbox.h"
 #include "actionlist/kxactionstatedatabasemanager.h"
@@ -48,11 +49,11 @@ bool Trevix::UpDateActionState(KXActionTreeWidget *actionList, KXSearchWidget *s
 void Trevix::showIconLibraryWindow()
 {
     auto *library = new KXIconLibrary;
-    m_iconLibrary = library;
+    d->iconLibrary = library;
     // The window that asks to go is the one deleted, whichever was opened last.
     connect(library, &KXIconLibrary::sigReleaseIconLibrary, this, [this, library] {
-        if (m_iconLibrary == library)
-            m_iconLibrary = nullptr;
+        if (d->iconLibrary == library)
+            d->iconLibrary = nullptr;
         library->deleteLater();
     });
     library->show();

@@ -1,6 +1,7 @@
 // What the canvas's device admission reports to the user (the market dialog, the hints for
 // a device without view or access), and the window's device requests, handed to it.
 #include "mainwindow/trevix.h"
+#include "mainwindow/trevix_p.h"
 
 #include "canvas/deviceadmission.h"
 #include "canvas/kxactioncanvaswidget.h"
@@ -15,36 +16,36 @@
 
 void Trevix::connectDeviceAdmission()
 {
-    m_admission = new DeviceAdmission(canvas(), this);
-    connect(m_admission, &DeviceAdmission::sigLog, debugger(), &KXDebugger::onPrintLog);
-    connect(m_admission, &DeviceAdmission::sigMarketMismatch, this, &Trevix::showMarketDialog);
-    connect(m_admission, &DeviceAdmission::sigAccessDenied, this, &Trevix::showPermissionHint);
-    connect(m_admission, &DeviceAdmission::sigNoView, this, &Trevix::showNoViewNotice);
-    connect(m_admission, &DeviceAdmission::sigTitleDeviceChanged, this, &Trevix::updateTitleDisplay);
+    d->admission = new DeviceAdmission(canvas(), this);
+    connect(d->admission, &DeviceAdmission::sigLog, debugger(), &KXDebugger::onPrintLog);
+    connect(d->admission, &DeviceAdmission::sigMarketMismatch, this, &Trevix::showMarketDialog);
+    connect(d->admission, &DeviceAdmission::sigAccessDenied, this, &Trevix::showPermissionHint);
+    connect(d->admission, &DeviceAdmission::sigNoView, this, &Trevix::showNoViewNotice);
+    connect(d->admission, &DeviceAdmission::sigTitleDeviceChanged, this, &Trevix::updateTitleDisplay);
 }
 
 void Trevix::connectToDevices()
 {
-    if (m_admission)
-        m_admission->connectToDevices();
+    if (d->admission)
+        d->admission->connectToDevices();
 }
 
 void Trevix::connectToDevice(int vendorId, int productId, const QString &serialNumber)
 {
-    if (m_admission)
-        m_admission->connectToDevice(vendorId, productId, serialNumber);
+    if (d->admission)
+        d->admission->connectToDevice(vendorId, productId, serialNumber);
 }
 
 void Trevix::disconnectFromDevice(int vendorId, int productId, const QString &serialNumber)
 {
-    if (m_admission)
-        m_admission->disconnectFromDevice(vendorId, productId, serialNumber);
+    if (d->admission)
+        d->admission->disconnectFromDevice(vendorId, productId, serialNumber);
 }
 
 void Trevix::disconnectFromDevices_SendScreenOffPack(bool screenLockOnly)
 {
-    if (m_admission)
-        m_admission->closeDevices(screenLockOnly);
+    if (d->admission)
+        d->admission->closeDevices(screenLockOnly);
 }
 
 void Trevix::disconnectFromDevices_noSendScreenOffPack(bool screenLockOnly)
@@ -54,21 +55,21 @@ void Trevix::disconnectFromDevices_noSendScreenOffPack(bool screenLockOnly)
 
 void Trevix::disconnectFromDevices(bool lockScreen)
 {
-    if (m_admission)
-        m_admission->disconnectFromDevices(lockScreen);
+    if (d->admission)
+        d->admission->disconnectFromDevices(lockScreen);
 }
 
 void Trevix::handlingDeviceUnplugEvent(int vendorId, int productId, QString serialNumber, bool pluggedIn)
 {
-    if (m_admission)
-        m_admission->handlePlugEvent(vendorId, productId, serialNumber, pluggedIn);
+    if (d->admission)
+        d->admission->handlePlugEvent(vendorId, productId, serialNumber, pluggedIn);
 }
 
 void Trevix::showNoViewNotice(const QString &modelKey, bool plainGrid)
 {
-    if (m_noViewNoticeModels.contains(modelKey))
+    if (d->noViewNoticeModels.contains(modelKey))
         return;
-    m_noViewNoticeModels.insert(modelKey);
+    d->noViewNoticeModels.insert(modelKey);
     const QString name = KXCoreConfiguration::getDeviceInfoName(modelKey);
     const QString text =
         plainGrid ? QStringLiteral("%1 is connected, but %2 has no layout for this model yet: its view shows a plain key "

@@ -1,6 +1,7 @@
 // Copy, paste and Delete of keys by keyboard, Control for multi-selection, and the local
 // MCP server.
 #include "mainwindow/trevix.h"
+#include "mainwindow/trevix_p.h"
 
 #include "canvas/kxactioncanvaswidget.h"
 #include "devicebar/kxdeviceprofilemanagewidget.h"
@@ -37,18 +38,18 @@ void Trevix::initContentAndToolConnections()
 {
     // A child of the window, so a window made again (tests) frees the port first; the window
     // itself lives as long as the program.
-    m_mcpServer = new mcpServer(this);
+    d->mcp = new mcpServer(this);
     // Clicks and Control releases anywhere in the application follow the multi-selection.
     qApp->installEventFilter(this);
     if (KXActionCanvasWidget *shown = canvas())
-        shown->setControlHeldQuery([this] { return m_multiSelect || controlHeld(); });
+        shown->setControlHeldQuery([this] { return d->multiSelect || controlHeld(); });
     connect(KXProfileManager::instance(), &KXProfileManager::sigImportProfile, this, &Trevix::onImportProfile);
 }
 
 void Trevix::clearKeyClipboard()
 {
-    qDeleteAll(m_keyClipboard);
-    m_keyClipboard.clear();
+    qDeleteAll(d->keyClipboard);
+    d->keyClipboard.clear();
 }
 
 void Trevix::MultiMyCopy(QList<QMimeData *> *items, ActionData action, QString folder)
@@ -59,7 +60,7 @@ void Trevix::MultiMyCopy(QList<QMimeData *> *items, ActionData action, QString f
 bool Trevix::MultiMyPasteForPrivate(QList<KXActionCanvasLabel *> *pasted, QList<KXActionCanvasLabel *> *targets,
                                     int *nextItem, int firstTarget, int firstItem)
 {
-    return KeyClipboard::distribute(m_keyClipboard, pasted, *targets, nextItem, firstTarget, firstItem);
+    return KeyClipboard::distribute(d->keyClipboard, pasted, *targets, nextItem, firstTarget, firstItem);
 }
 
 void Trevix::deleteSelectedKeys()
@@ -83,10 +84,10 @@ void Trevix::copySelectedKeys()
     clearKeyClipboard();
     for (KXActionCanvasLabel *key : keys) {
         if (key && key->isOnClickStyles())
-            KeyClipboard::copyKey(&m_keyClipboard, key);
+            KeyClipboard::copyKey(&d->keyClipboard, key);
     }
     // The window owns its items.
-    for (QMimeData *item : std::as_const(m_keyClipboard))
+    for (QMimeData *item : std::as_const(d->keyClipboard))
         item->setParent(this);
 }
 
@@ -124,16 +125,16 @@ QList<KXActionCanvasLabel *> Trevix::pasteKeyClipboard()
     if (!canvas())
         return pasted;
     QList<KXActionCanvasLabel *> keys = canvas()->getCurrentDisplayActionCanvasLabel();
-    if (keys.isEmpty() || m_keyClipboard.isEmpty())
+    if (keys.isEmpty() || d->keyClipboard.isEmpty())
         return pasted;
     int start = -1;
     for (int i = 0; i < keys.size() && start < 0; ++i)
         if (keys.at(i)->isOnClickStyles())
             start = i;
 
-    if (m_keyClipboard.size() == 1 && start >= 0) {
+    if (d->keyClipboard.size() == 1 && start >= 0) {
         // One item onto the selected key: it replaces what the key holds, as asked.
-        if (KeyClipboard::pasteOnto(keys.at(start), m_keyClipboard.first()))
+        if (KeyClipboard::pasteOnto(keys.at(start), d->keyClipboard.first()))
             pasted.append(keys.at(start));
     } else {
         // Nothing selected, or many items: free keys of each item's kind only.
@@ -166,14 +167,14 @@ void Trevix::keyPressEvent(QKeyEvent *event)
     else if (command && !repeat && event->key() == Qt::Key_V)
         pasteKeyClipboard();
     if (event->modifiers() == Qt::ControlModifier)
-        m_multiSelect = true;
+        d->multiSelect = true;
     QWidget::keyPressEvent(event);
 }
 
 void Trevix::keyReleaseEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Control)
-        m_multiSelect = false;
+        d->multiSelect = false;
     QWidget::keyReleaseEvent(event);
 }
 
@@ -182,11 +183,11 @@ bool Trevix::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::MouseButtonPress) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() == Qt::LeftButton)
-            m_multiSelect = mouse->modifiers().testFlag(Qt::ControlModifier); // the state at the click
+            d->multiSelect = mouse->modifiers().testFlag(Qt::ControlModifier); // the state at the click
         else if (mouse->button() == Qt::RightButton)
-            m_multiSelect = false;
+            d->multiSelect = false;
     } else if (event->type() == QEvent::KeyRelease && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Control) {
-        m_multiSelect = false;
+        d->multiSelect = false;
     }
     return QWidget::eventFilter(watched, event);
 }

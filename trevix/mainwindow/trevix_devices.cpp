@@ -1,6 +1,7 @@
 // A device view's device arrived or left: the chooser, the scene bar, the settings window,
 // the title and the device's start-up commands; the switch of the current device.
 #include "mainwindow/trevix.h"
+#include "mainwindow/trevix_p.h"
 
 #include "account/kxuserinfoanddeviceinfoupload.h"
 #include "canvas/deviceadmission.h"
@@ -22,7 +23,6 @@
 #include "scenes/kxprofilemanager.h"
 #include "settings/kxsetting.h"
 #include "store/kxstore.h"
-#include "support/kxsupportwidget.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -57,8 +57,7 @@ void Trevix::onDeviceConnected(KXDevice *device)
     KXUserInfoAndDeviceInfoUpload::instance()->upLoadDeviceInfo(
         {model, device->getVendorId(), device->getProductId(), firmware, serial});
 
-    if (deviceChooser())
-        deviceChooser()->appendDevice(label, serial);
+    emit sigDeviceListed(label, serial);
     if (settingWindow())
         settingWindow()->checkForUpdaterFirmwaresInBackground(model, firmware, device->getVendorId(), device->getProductId());
     VarnokProChangeControl(device);
@@ -76,10 +75,10 @@ void Trevix::onDeviceConnected(KXDevice *device)
         sceneBar()->updateDisplayDeviceList(label, serial);
     } else {
         sceneBar()->updateDisplayDeviceList(label, serial);
-        if (!m_firstDeviceSelectionWindow) {
-            m_firstDeviceSelectionWindow = true;
+        if (!d->firstDeviceSelectionWindow) {
+            d->firstDeviceSelectionWindow = true;
             sceneBar()->setCurrentDisplayDevice(label, serial);
-            QTimer::singleShot(5000, Qt::CoarseTimer, this, [this] { m_firstDeviceSelectionWindow = false; });
+            QTimer::singleShot(5000, Qt::CoarseTimer, this, [this] { d->firstDeviceSelectionWindow = false; });
         }
     }
     if (device->isHidDeviceOpen())
@@ -90,8 +89,8 @@ void Trevix::sendArrivalCommands(KXDevice *device, const QString &model)
 {
     DeviceArrival arrival;
     arrival.context = this;
-    arrival.modeCommandDelayMs = m_modeCommandDelayMs;
-    arrival.infoPacketDelayMs = m_infoPacketDelayMs;
+    arrival.modeCommandDelayMs = d->modeCommandDelayMs;
+    arrival.infoPacketDelayMs = d->infoPacketDelayMs;
     arrival.keyboardAsked = [this] {
         if (KXDeviceDisplayWidget *shown = canvas()->currentDeviceWidget())
             shown->sendKeyBoardWakeUp();
@@ -105,8 +104,7 @@ void Trevix::onDeviceDisconnected(KXDevice *device)
         return;
     const QString model = device->getCurrentDeviceUUID();
     const QString serial = device->getSerialNumber();
-    if (deviceChooser())
-        deviceChooser()->removeDevice(deviceLabel(model, serial), serial);
+    emit sigDeviceUnlisted(deviceLabel(model, serial), serial);
     if (model == Utilities::getCurrentDevice() && serial == Utilities::getCurrentSerialNumber()) {
         if (settingWindow()) {
             settingWindow()->setCurrentDevice(device);
@@ -129,14 +127,14 @@ void Trevix::VarnokProChangeControl(KXDevice *device)
 void Trevix::clearOwnedClipboard()
 {
     // Another program's clipboard content is the user's: only what Trevix put there goes.
-    const bool owned = m_clipboardOwned ? m_clipboardOwned() : QGuiApplication::clipboard()->ownsClipboard();
+    const bool owned = d->clipboardOwned ? d->clipboardOwned() : QGuiApplication::clipboard()->ownsClipboard();
     if (owned)
         QGuiApplication::clipboard()->clear();
 }
 
 void Trevix::onUsbDeviceChanged(const QString &deviceName, const QString &serialNumber)
 {
-    m_eventCounters[QStringLiteral("onUsbDeviceChanged")] += 1;
+    d->eventCounters[QStringLiteral("onUsbDeviceChanged")] += 1;
     KXProfileManager::instance()->flushPendingProfileSaves();
     clearOwnedClipboard();
     if (deviceChooser())
@@ -179,7 +177,7 @@ void Trevix::onUsbDeviceChanged(const QString &deviceName, const QString &serial
     if (storeWindow() && storeWindow()->isVisible())
         storeWindow()->reloadStore();
 
-    KXDevice *device = m_admission ? m_admission->shownDevice() : nullptr;
+    KXDevice *device = d->admission ? d->admission->shownDevice() : nullptr;
     updateTitleDisplay(device);
     if (device)
         updateWindowTiteDeviceStatus(device, true, StatusNone);
@@ -188,6 +186,5 @@ void Trevix::onUsbDeviceChanged(const QString &deviceName, const QString &serial
         settingWindow()->updateDisplay(model, serialNumber);
     }
     updateDeviceStyle(model);
-    if (supportWidget())
-        supportWidget()->updateSupportWidget(model);
+    emit sigCurrentDeviceChanged(model, serialNumber);
 }

@@ -1,6 +1,7 @@
 // The panes of the main window in their creation order, their wiring, the edition layouts,
 // the style sheet, and the window events.
 #include "mainwindow/trevix.h"
+#include "mainwindow/trevix_p.h"
 
 #include "mainwindow/actionlistpane.h"
 #include "mainwindow/canvaspane.h"
@@ -66,27 +67,27 @@ void Trevix::initWidget()
 {
     // Each pane wires itself to the window and to the panes made before it; the order is
     // that of the panes' creation.
-    m_logWindow = new LogWindowPane(this);
-    m_logWindow->wire();
-    m_settings = new SettingsWindowPane(this);
-    m_settings->wire();
+    d->logWindow = new LogWindowPane(this);
+    d->logWindow->wire();
+    d->settings = new SettingsWindowPane(this);
+    d->settings->wire();
     createSubWindows();
-    m_storePane = new StoreWindowPane(this);
-    m_storePane->wire();
-    m_toolbars = new ToolbarsPane(this);
-    m_toolbars->wire();
-    m_sceneBarPane = new SceneBarPane(this);
-    m_sceneBarPane->wire();
+    d->storePane = new StoreWindowPane(this);
+    d->storePane->wire();
+    d->toolbars = new ToolbarsPane(this);
+    d->toolbars->wire();
+    d->sceneBarPane = new SceneBarPane(this);
+    d->sceneBarPane->wire();
     createLeftColumn();
-    m_editorPane = new MultiActionEditorPane(this);
-    m_editorPane->wire();
-    m_canvasPane = new CanvasPane(this);
+    d->editorPane = new MultiActionEditorPane(this);
+    d->editorPane->wire();
+    d->canvasPane = new CanvasPane(this);
     connectDeviceAdmission();
-    m_canvasPane->wire();
-    m_inspectorPane = new InspectorPane(this);
-    m_inspectorPane->wire();
-    m_actionListPane = new ActionListPane(this);
-    m_actionListPane->wire();
+    d->canvasPane->wire();
+    d->inspectorPane = new InspectorPane(this);
+    d->inspectorPane->wire();
+    d->actionListPane = new ActionListPane(this);
+    d->actionListPane->wire();
     layoutWindow();
     applyStyleSheet();
     watchDeviceViewWidth();
@@ -103,25 +104,25 @@ void Trevix::initWidget()
     }
 }
 
-KXDebugger *Trevix::debugger() const { return m_logWindow ? m_logWindow->widget() : nullptr; }
-KXSetting *Trevix::settingWindow() const { return m_settings ? m_settings->widget() : nullptr; }
-KXStore *Trevix::storeWindow() const { return m_storePane ? m_storePane->widget() : nullptr; }
-KXDeviceConnectListWidget *Trevix::deviceChooser() const { return m_toolbars ? m_toolbars->deviceChooser() : nullptr; }
-QWidget *Trevix::topBarFiller() const { return m_toolbars ? m_toolbars->topBarFiller() : nullptr; }
-KXToolbarWidget *Trevix::toolbar() const { return m_toolbars ? m_toolbars->toolbar() : nullptr; }
-KXToolbarRightWidget *Trevix::rightToolbar() const { return m_toolbars ? m_toolbars->rightToolbar() : nullptr; }
-KXDeviceProfileManageWidget *Trevix::sceneBar() const { return m_sceneBarPane ? m_sceneBarPane->widget() : nullptr; }
-KXMultiActionConfigWidget *Trevix::multiActionConfigWidget() const { return m_editorPane ? m_editorPane->widget() : nullptr; }
-KXActionCanvasWidget *Trevix::canvas() const { return m_canvasPane ? m_canvasPane->widget() : nullptr; }
-KXPropertyInspectorWidget *Trevix::inspector() const { return m_inspectorPane ? m_inspectorPane->widget() : nullptr; }
-KXSearchWidget *Trevix::searchPanel() const { return m_actionListPane ? m_actionListPane->searchPanel() : nullptr; }
-KXActionTreeWidget *Trevix::actionList() const { return m_actionListPane ? m_actionListPane->actionList() : nullptr; }
-KXSupportWidget *Trevix::supportWidget() const { return m_actionListPane ? m_actionListPane->supportWidget() : nullptr; }
+KXDebugger *Trevix::debugger() const { return d->logWindow ? d->logWindow->widget() : nullptr; }
+KXSetting *Trevix::settingWindow() const { return d->settings ? d->settings->widget() : nullptr; }
+KXStore *Trevix::storeWindow() const { return d->storePane ? d->storePane->widget() : nullptr; }
+KXDeviceConnectListWidget *Trevix::deviceChooser() const { return d->toolbars ? d->toolbars->deviceChooser() : nullptr; }
+QWidget *Trevix::topBarFiller() const { return d->toolbars ? d->toolbars->topBarFiller() : nullptr; }
+KXToolbarWidget *Trevix::toolbar() const { return d->toolbars ? d->toolbars->toolbar() : nullptr; }
+KXToolbarRightWidget *Trevix::rightToolbar() const { return d->toolbars ? d->toolbars->rightToolbar() : nullptr; }
+KXDeviceProfileManageWidget *Trevix::sceneBar() const { return d->sceneBarPane ? d->sceneBarPane->widget() : nullptr; }
+KXMultiActionConfigWidget *Trevix::multiActionConfigWidget() const { return d->editorPane ? d->editorPane->widget() : nullptr; }
+KXActionCanvasWidget *Trevix::canvas() const { return d->canvasPane ? d->canvasPane->widget() : nullptr; }
+KXPropertyInspectorWidget *Trevix::inspector() const { return d->inspectorPane ? d->inspectorPane->widget() : nullptr; }
+KXSearchWidget *Trevix::searchPanel() const { return d->actionListPane ? d->actionListPane->searchPanel() : nullptr; }
+KXActionTreeWidget *Trevix::actionList() const { return d->actionListPane ? d->actionListPane->actionList() : nullptr; }
+KXSupportWidget *Trevix::supportWidget() const { return d->actionListPane ? d->actionListPane->supportWidget() : nullptr; }
 
 void Trevix::setBundleRemovalDelay(int milliseconds)
 {
-    if (m_toolbars)
-        m_toolbars->setBundleRemovalDelay(milliseconds);
+    if (d->toolbars)
+        d->toolbars->setBundleRemovalDelay(milliseconds);
 }
 
 QString Trevix::applicationIconCacheFolder()
@@ -154,47 +155,47 @@ void Trevix::fillApplicationIconCache()
 
 void Trevix::createLeftColumn()
 {
-    m_leftColumn = new QVBoxLayout;
-    m_leftColumn->setContentsMargins(0, 0, 1, 0);
-    m_leftColumn->setSpacing(1);
-    m_leftColumn->addWidget(toolbar(), 0);
-    m_leftColumn->addWidget(sceneBar(), 1);
+    d->leftColumn = new QVBoxLayout;
+    d->leftColumn->setContentsMargins(0, 0, 1, 0);
+    d->leftColumn->setSpacing(1);
+    d->leftColumn->addWidget(toolbar(), 0);
+    d->leftColumn->addWidget(sceneBar(), 1);
 }
 
 void Trevix::layoutWindow()
 {
     const bool gravos = isGravosDeck();
-    m_centreColumn = new QVBoxLayout;
+    d->centreColumn = new QVBoxLayout;
     if (gravos) {
-        m_centreBody = new QHBoxLayout;
-        m_centreBody->addLayout(m_leftColumn, 0);
+        d->centreBody = new QHBoxLayout;
+        d->centreBody->addLayout(d->leftColumn, 0);
         canvas()->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     } else {
-        m_centreBody = new QVBoxLayout;
-        m_centreBody->addLayout(m_toolbars->topBar(), 0);
+        d->centreBody = new QVBoxLayout;
+        d->centreBody->addLayout(d->toolbars->topBar(), 0);
     }
-    m_centreBody->setContentsMargins(0, 0, 0, 0);
-    m_centreBody->setSpacing(0);
-    m_centreBody->addWidget(canvas(), 0);
-    m_centreBody->addWidget(multiActionConfigWidget(), 0);
-    m_centreColumn->addLayout(m_centreBody, gravos ? 0 : 3);
-    m_centreColumn->addWidget(inspector(), 2);
+    d->centreBody->setContentsMargins(0, 0, 0, 0);
+    d->centreBody->setSpacing(0);
+    d->centreBody->addWidget(canvas(), 0);
+    d->centreBody->addWidget(multiActionConfigWidget(), 0);
+    d->centreColumn->addLayout(d->centreBody, gravos ? 0 : 3);
+    d->centreColumn->addWidget(inspector(), 2);
 
-    m_rightColumn = new QVBoxLayout;
-    m_rightColumn->setContentsMargins(1, 0, 1, 0);
-    m_rightColumn->setSpacing(1);
-    m_rightColumn->addWidget(searchPanel(), 0);
-    m_rightColumn->addWidget(actionList(), 1);
-    m_rightColumn->addWidget(supportWidget(), 0);
+    d->rightColumn = new QVBoxLayout;
+    d->rightColumn->setContentsMargins(1, 0, 1, 0);
+    d->rightColumn->setSpacing(1);
+    d->rightColumn->addWidget(searchPanel(), 0);
+    d->rightColumn->addWidget(actionList(), 1);
+    d->rightColumn->addWidget(supportWidget(), 0);
 
-    m_windowLayout = new QHBoxLayout;
-    m_windowLayout->setContentsMargins(1, 1, 0, 1);
-    m_windowLayout->setSpacing(1);
+    d->windowLayout = new QHBoxLayout;
+    d->windowLayout->setContentsMargins(1, 1, 0, 1);
+    d->windowLayout->setSpacing(1);
     if (!gravos)
-        m_windowLayout->addLayout(m_leftColumn, 0);
-    m_windowLayout->addLayout(m_centreColumn, 0);
-    m_windowLayout->addLayout(m_rightColumn, 0);
-    setLayout(m_windowLayout);
+        d->windowLayout->addLayout(d->leftColumn, 0);
+    d->windowLayout->addLayout(d->centreColumn, 0);
+    d->windowLayout->addLayout(d->rightColumn, 0);
+    setLayout(d->windowLayout);
 }
 
 void Trevix::applyStyleSheet()
@@ -256,7 +257,7 @@ void Trevix::showDebuggerWindow()
 void Trevix::showTrevix()
 {
     if (isMinimized())
-        m_maximized ? showMaximized() : showNormal();
+        d->maximized ? showMaximized() : showNormal();
     else
         show();
     raise();
@@ -268,20 +269,20 @@ void Trevix::changeEvent(QEvent *event)
     const Qt::WindowStates state = windowState();
     if (state == Qt::WindowMaximized || state == Qt::WindowMinimized) {
         if (state == Qt::WindowMaximized)
-            m_maximized = true;
-        m_savedGeometry = geometry();
+            d->maximized = true;
+        d->savedGeometry = geometry();
     } else if (state == Qt::WindowNoState) {
-        m_maximized = false;
+        d->maximized = false;
     }
     QWidget::changeEvent(event);
 }
 
 void Trevix::resizeEvent(QResizeEvent *event)
 {
-    m_maximized = windowState() == Qt::WindowMaximized;
-    m_savedGeometry = geometry();
-    if (m_notification)
-        m_notification->updateLocation(event->size());
+    d->maximized = windowState() == Qt::WindowMaximized;
+    d->savedGeometry = geometry();
+    if (d->notification)
+        d->notification->updateLocation(event->size());
     QWidget::resizeEvent(event);
 }
 
@@ -289,7 +290,7 @@ void Trevix::hideEvent(QHideEvent *event) { QWidget::hideEvent(event); }
 
 void Trevix::showEvent(QShowEvent *event)
 {
-    if (!m_shownOnce) {
+    if (!d->shownOnce) {
         if (QScreen *screen = QGuiApplication::primaryScreen()) {
             const QRect available = screen->availableGeometry();
             const QRect frame = frameGeometry();
@@ -302,7 +303,7 @@ void Trevix::showEvent(QShowEvent *event)
     }
     emit sigWindowShow();
     MonitorDisplayFrontApplicationTool::instance()->updateAppVisibleState(true);
-    if (!m_shownOnce)
+    if (!d->shownOnce)
         onFirstShow();
     QTimer::singleShot(0, this, [this] {
         activateWindow();
@@ -317,8 +318,8 @@ void Trevix::showEvent(QShowEvent *event)
 
 void Trevix::onFirstShow()
 {
-    m_shownOnce = true;
-    m_savedGeometry = geometry();
+    d->shownOnce = true;
+    d->savedGeometry = geometry();
     connect(MonitorPluginProgressTool::instance(), &MonitorPluginProgressTool::sigPluginProgressNeedToRestart, this,
             [](const QString &id) {
                 if (KXPluginManager *plugins = KXPluginManager::instance())

@@ -1,6 +1,7 @@
 // Closing the window into the tray, the exit question, quitting, the teardown in its fixed
 // order and the restart.
 #include "mainwindow/trevix.h"
+#include "mainwindow/trevix_p.h"
 
 #include "canvas/deviceadmission.h"
 
@@ -52,13 +53,13 @@ QStringList Trevix::restartArguments(const QStringList &applicationArguments)
 void Trevix::closeEvent(QCloseEvent *event)
 {
     event->ignore();
-    m_savedGeometry = geometry();
-    const bool trayAvailable = m_trayAvailable ? m_trayAvailable()
-                                               : m_tray && m_tray->isVisible() && QSystemTrayIcon::isSystemTrayAvailable();
+    d->savedGeometry = geometry();
+    const bool trayAvailable = d->trayAvailable ? d->trayAvailable()
+                                               : d->tray && d->tray->isVisible() && QSystemTrayIcon::isSystemTrayAvailable();
     if (trayAvailable) {
         hide();
-        if (m_tray)
-            m_tray->showClosedToTrayNotice();
+        if (d->tray)
+            d->tray->showClosedToTrayNotice();
     } else {
         // Hidden without a tray icon the window could only come back by a second start.
         showMinimized();
@@ -77,9 +78,9 @@ void Trevix::exitTrevix()
         quitApp();
         return;
     }
-    if (m_exitDialog) {
-        m_exitDialog->raise();
-        m_exitDialog->activateWindow();
+    if (d->exitDialog) {
+        d->exitDialog->raise();
+        d->exitDialog->activateWindow();
         return;
     }
     const QString software = KXCoreConfiguration::getSoftwareName();
@@ -118,7 +119,7 @@ void Trevix::exitTrevix()
 
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setModal(false);
-    m_exitDialog = dialog;
+    d->exitDialog = dialog;
     connect(dialog, &QDialog::finished, this, [this, askNoMore](int result) {
         if (result != QDialog::Accepted)
             return;
@@ -128,9 +129,9 @@ void Trevix::exitTrevix()
     });
     dialog->show();
     QTimer::singleShot(0, this, [this] {
-        if (m_exitDialog) {
-            m_exitDialog->activateWindow();
-            m_exitDialog->raise();
+        if (d->exitDialog) {
+            d->exitDialog->activateWindow();
+            d->exitDialog->raise();
         }
     });
 }
@@ -138,19 +139,19 @@ void Trevix::exitTrevix()
 void Trevix::quitApp()
 {
     qInfo() << "quitApp - begin";
-    ++m_eventCounters[QStringLiteral("quitApp")];
+    ++d->eventCounters[QStringLiteral("quitApp")];
     if (canvas())
         KXActionCanvasWidget::shutdownAllMultiActions(canvas());
-    if (m_preloadView) {
-        m_preloadView->disconnect();
-        m_preloadView->close();
-        m_preloadView->deleteLater();
-        m_preloadView = nullptr;
+    if (d->preloadView) {
+        d->preloadView->disconnect();
+        d->preloadView->close();
+        d->preloadView->deleteLater();
+        d->preloadView = nullptr;
     }
     closeSubWindows();
     KXPluginServer::release();
-    if (m_applicationExit)
-        m_applicationExit(0);
+    if (d->applicationExit)
+        d->applicationExit(0);
     else
         QCoreApplication::exit(0);
     qInfo() << "quitApp - end";
@@ -158,9 +159,9 @@ void Trevix::quitApp()
 
 void Trevix::restartApp()
 {
-    m_restartRequested = true;
-    if (m_admission)
-        m_admission->setClosing(true);
+    d->restartRequested = true;
+    if (d->admission)
+        d->admission->setClosing(true);
     quitApp();
 }
 
@@ -176,8 +177,8 @@ void Trevix::closeSubWindows()
 {
     if (inspector())
         inspector()->showSelectActionTipsWidget();
-    if (m_iconLibrary)
-        m_iconLibrary->close();
+    if (d->iconLibrary)
+        d->iconLibrary->close();
     if (settingWindow())
         settingWindow()->close();
     if (storeWindow())
@@ -189,17 +190,17 @@ Trevix::~Trevix()
     qInfo() << "~Trevix";
     if (canvas())
         canvas()->beforeExitApps();
-    if (m_exitDialog)
-        m_exitDialog->close();
-    if (m_cefContext) {
-        m_cefContext->deleteLater();
-        m_cefContext = nullptr;
+    if (d->exitDialog)
+        d->exitDialog->close();
+    if (d->cefContext) {
+        d->cefContext->deleteLater();
+        d->cefContext = nullptr;
     }
     MonitorApplicationsTool::release();
     MonitorDisplayFrontApplicationTool::release();
     MonitorPluginProgressTool::release();
 
-    delete m_iconLibrary;
+    delete d->iconLibrary;
     delete storeWindow();
     delete settingWindow();
 
@@ -214,17 +215,17 @@ Trevix::~Trevix()
     if (canvas())
         canvas()->closeAllDeviceConnected();
 
-    delete m_tray;
-    m_tray = nullptr;
+    delete d->tray;
+    d->tray = nullptr;
     if (debugger()) {
         debugger()->disconnect();
         debugger()->close();
         delete debugger();
     }
-    delete m_preloadView;
+    delete d->preloadView;
 
-    qInfo().noquote() << "Need to restart app:" << (m_restartRequested ? "true" : "false");
-    if (m_restartRequested) {
+    qInfo().noquote() << "Need to restart app:" << (d->restartRequested ? "true" : "false");
+    if (d->restartRequested) {
         // The new process must not find this one still answering as the single instance:
         // it would hand its arguments over and end.
         if (auto *application = qobject_cast<KXApplication *>(QCoreApplication::instance()))

@@ -1,5 +1,6 @@
 // Scene changes of a device: the switch itself and a new scene.
 #include "mainwindow/trevix.h"
+#include "mainwindow/trevix_p.h"
 
 #include "canvas/kxactioncanvaswidget.h"
 #include "common/utilities.h"
@@ -61,7 +62,7 @@ void Trevix::switchScene(const ProfileInformation &scene, int page, bool leaveOl
     const bool testScenesCount = !withPage;
     QString folderName = scene.folderName;
     QString folderPath = scene.folderPath;
-    ++m_eventCounters[QStringLiteral("onProfileChanged")];
+    ++d->eventCounters[QStringLiteral("onProfileChanged")];
 
     // Looping routines of the device stop; other routines run on.
     if (canvas()) {
@@ -158,7 +159,7 @@ void Trevix::onCreateProfile()
             return;
         layout = dialog.selectedLayout();
     }
-    m_lastCreatedSceneLayout = layout;
+    d->lastCreatedSceneLayout = layout;
     KXProfileManager *store = KXProfileManager::instance();
     const ProfileData created = store->createProfile(device, serial);
     if (created.folderName.isEmpty())

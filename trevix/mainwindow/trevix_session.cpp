@@ -1,6 +1,7 @@
 // Screen lock, system sleep and wake, USB arrival and removal, and the end of the session:
 // the devices and the plug-ins follow them.
 #include "mainwindow/trevix.h"
+#include "mainwindow/trevix_p.h"
 
 #include "canvas/deviceadmission.h"
 
@@ -66,9 +67,9 @@ void Trevix::attachUsbHotplug(UsbHotplugMonitor *monitor)
 
 void Trevix::connectSystemSignal()
 {
-    if (m_systemSignalsConnected)
+    if (d->systemSignalsConnected)
         return;
-    m_systemSignalsConnected = true;
+    d->systemSignalsConnected = true;
     if (auto *gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
         // The session also asks at checkpoints, not only at its end: the data is written out
         // and the devices darkened, and the session itself ends the process (SIGTERM, below).
@@ -112,8 +113,8 @@ void Trevix::onScreenUnlocked()
 {
     qInfo() << "解锁屏幕";
     setScreenLockState(false);
-    QTimer::singleShot(m_sessionTimings.unlockReconnectMs, this, [this] {
-        ++m_eventCounters[QStringLiteral("unlockReconnect")];
+    QTimer::singleShot(d->sessionTimings.unlockReconnectMs, this, [this] {
+        ++d->eventCounters[QStringLiteral("unlockReconnect")];
         reloadPagePlugins();
         // The devices kept their connection dark: they are lit and redrawn, then any device
         // that came while the screen was locked is admitted.
@@ -146,53 +147,53 @@ void Trevix::onSystemDidWake()
 
 void Trevix::tryToExecuteSystemSleepRelatedOperations()
 {
-    if (m_wakeUpTimer) {
-        m_wakeUpTimer->stop();
-        delete m_wakeUpTimer;
+    if (d->wakeUpTimer) {
+        d->wakeUpTimer->stop();
+        delete d->wakeUpTimer;
     }
 }
 
 void Trevix::tryToExecuteSystemWakeUpRelatedOperations()
 {
     tryToExecuteSystemSleepRelatedOperations();
-    m_wakeUpTimer = new QTimer(this);
-    m_wakeUpTimer->setSingleShot(true);
-    m_wakeUpTimer->setTimerType(Qt::PreciseTimer);
-    m_wakeUpTimer->setInterval(m_sessionTimings.wakeReconnectMs);
-    connect(m_wakeUpTimer, &QTimer::timeout, this, [this] {
-        ++m_eventCounters[QStringLiteral("wakeTimerFired")];
-        if (m_wakeUpTimer)
-            m_wakeUpTimer->deleteLater();
+    d->wakeUpTimer = new QTimer(this);
+    d->wakeUpTimer->setSingleShot(true);
+    d->wakeUpTimer->setTimerType(Qt::PreciseTimer);
+    d->wakeUpTimer->setInterval(d->sessionTimings.wakeReconnectMs);
+    connect(d->wakeUpTimer, &QTimer::timeout, this, [this] {
+        ++d->eventCounters[QStringLiteral("wakeTimerFired")];
+        if (d->wakeUpTimer)
+            d->wakeUpTimer->deleteLater();
         if (isScreenLock())
             return; // the unlock reconnects
-        ++m_eventCounters[QStringLiteral("wakeReconnect")];
+        ++d->eventCounters[QStringLiteral("wakeReconnect")];
         reloadPagePlugins();
         connectToDevices();
     });
-    m_wakeUpTimer->start();
+    d->wakeUpTimer->start();
 }
 
-bool Trevix::isScreenLock() const { return m_admission && m_admission->isScreenLocked(); }
+bool Trevix::isScreenLock() const { return d->admission && d->admission->isScreenLocked(); }
 
 void Trevix::setScreenLockState(bool locked)
 {
-    if (m_admission)
-        m_admission->setScreenLocked(locked);
+    if (d->admission)
+        d->admission->setScreenLocked(locked);
 }
 
-bool Trevix::isComputerSleep() const { return m_admission && m_admission->isSleeping(); }
+bool Trevix::isComputerSleep() const { return d->admission && d->admission->isSleeping(); }
 
 void Trevix::setComputerSleepState(bool sleeping)
 {
-    if (m_admission)
-        m_admission->setSleeping(sleeping);
+    if (d->admission)
+        d->admission->setSleeping(sleeping);
 }
 
 void Trevix::onUsbDeviceAdded(int vendorId, int productId, const QString &serialNumber)
 {
     if (!isSupportedUsbDevice(vendorId, productId))
         return;
-    QTimer::singleShot(m_sessionTimings.usbArrivalMs, this, [this, vendorId, productId, serialNumber] {
+    QTimer::singleShot(d->sessionTimings.usbArrivalMs, this, [this, vendorId, productId, serialNumber] {
         handlingDeviceUnplugEvent(vendorId, productId, serialNumber, true);
     });
 }

@@ -3,6 +3,7 @@
 // to the scene of the application in front. Rows whose receiver is a main-window slot of the
 // scene, store and quit handling are connected where those slots are built.
 #include "mainwindow/trevix.h"
+#include "mainwindow/trevix_p.h"
 
 #include "account/kxuser.h"
 #include "actionlist/kxactiontreewidget.h"
@@ -35,11 +36,11 @@
 
 void Trevix::createSubWindows()
 {
-    m_uploadDialog = new KXUploadDialog(this);
-    m_uploadDialog->setWindowFlag(Qt::Window);
-    m_uploadDialog->hide();
-    m_downloadList = new KXDownloadProgressWidget(this);
-    m_downloadList->hide();
+    d->uploadDialog = new KXUploadDialog(this);
+    d->uploadDialog->setWindowFlag(Qt::Window);
+    d->uploadDialog->hide();
+    d->downloadList = new KXDownloadProgressWidget(this);
+    d->downloadList->hide();
 }
 
 void Trevix::wireFrontApplicationMonitor()

@@ -1,6 +1,7 @@
 // What the store, the account and the scene importer report: installs, imports and
 // uninstalls reach the panes that show them.
 #include "mainwindow/trevix.h"
+#include "mainwindow/trevix_p.h"
 
 #include "actionlist/kxactiontreewidget.h"
 #include "appearance/kxiconlibrary.h"
@@ -81,13 +82,13 @@ void Trevix::onUninstallUpdateTrevixStoreDownloadedData(const QString &kind, con
 
 void Trevix::loadIconPack(const QString &name, const QString &folder)
 {
-    if (auto *library = qobject_cast<KXIconLibrary *>(m_iconLibrary.data()))
+    if (auto *library = qobject_cast<KXIconLibrary *>(d->iconLibrary.data()))
         library->loadIconPack(name, folder, false);
 }
 
 void Trevix::updateIconPack(const QString &name, const QString &folder)
 {
-    if (auto *library = qobject_cast<KXIconLibrary *>(m_iconLibrary.data()))
+    if (auto *library = qobject_cast<KXIconLibrary *>(d->iconLibrary.data()))
         library->requestUpadteIconPack(name, folder);
 }
 
