@@ -64,12 +64,12 @@ class QVBoxLayout;
 // the start phase under way (1, 2, 3, 4, then 0) so that the next start can tell where a
 // crash happened and repair it.
 //
-// The implementation is split by concern: trevix.cpp (construction and the start phases,
-// the small queries), _environment (the runtime environment check and DataCache.db),
-// _layout (the panes, their wiring, the edition layouts and style sheets, window events),
-// _title (the window title and device status), _connection (scanning, admission and release
-// of devices, the market rule) and _devices (arrival packets, departure, the current-device
-// switch).
+// Each pane is a part of its own (LogWindowPane, SettingsWindowPane, StoreWindowPane,
+// ToolbarsPane, SceneBarPane, MultiActionEditorPane, CanvasPane, InspectorPane,
+// ActionListPane) that wires itself: its requests go to the window's slots, and it follows the
+// window's signals and the panes made before it. The canvas's DeviceAdmission scans and admits
+// the devices. The window's own state is in TrevixPrivate (trevix_p.h); the implementation is
+// split by concern into trevix_<concern>.cpp.
 class Trevix : public QWidget
 {
     Q_OBJECT
