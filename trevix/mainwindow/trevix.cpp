@@ -21,6 +21,7 @@
 #include "mainwindow/kxnotificationwidget.h"
 #include "mainwindow/kxsystemtrayicon.h"
 #include "mainwindow/startphaserecovery.h"
+#include "mainwindow/traypane.h"
 #include "pluginmanager/kxpluginmanager.h"
 #include "pluginmanager/monitorpluginprogresstool.h"
 #include "pluginmanager/webenginestartup.h"
@@ -240,13 +241,8 @@ void Trevix::loadPlugins()
 
 void Trevix::createTrayIcon()
 {
-    d->tray = new KXSystemTrayIcon(true, true, this);
-    connect(d->tray, &KXSystemTrayIcon::sigShowTrevix, this, &Trevix::showTrevix);
-    connect(d->tray, &KXSystemTrayIcon::sigShowStore, this, &Trevix::showStoreWindow);
-    connect(d->tray, &KXSystemTrayIcon::sigShowSetting, this, &Trevix::showSettingWindow);
-    connect(d->tray, &KXSystemTrayIcon::sigExitTrevix, this, &Trevix::exitTrevix);
-    if (QSystemTrayIcon::isSystemTrayAvailable())
-        d->tray->setVisible(true);
+    d->tray = new TrayPane(this);
+    d->tray->wire();
 }
 
 void Trevix::setPluginProfileImporter(std::function<void(const PluginProfileImport &)> importer)
@@ -274,7 +270,7 @@ KXUser *Trevix::user() const { return d->user; }
 
 KXNotificationWidget *Trevix::notificationWidget() const { return d->notification; }
 
-KXSystemTrayIcon *Trevix::trayIcon() const { return d->tray; }
+KXSystemTrayIcon *Trevix::trayIcon() const { return d->tray ? d->tray->widget() : nullptr; }
 
 QHBoxLayout *Trevix::windowLayout() const { return d->windowLayout; }
 
@@ -297,8 +293,6 @@ void Trevix::setSessionTimings(const SessionTimings &timings) { d->sessionTiming
 Trevix::SessionTimings Trevix::sessionTimings() const { return d->sessionTimings; }
 
 QTimer *Trevix::wakeUpTimer() const { return d->wakeUpTimer; }
-
-bool Trevix::isRestartRequested() const { return d->restartRequested; }
 
 QDialog *Trevix::exitDialog() const { return d->exitDialog; }
 

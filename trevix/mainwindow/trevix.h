@@ -24,6 +24,7 @@ class SceneBarPane;
 class SettingsWindowPane;
 class StoreWindowPane;
 class ToolbarsPane;
+class TrayPane;
 class KXActionCanvasLabel;
 class KXPropertyAnimationTips;
 class QMessageBox;
@@ -127,10 +128,6 @@ public:
     // <data>/images/appsImage: one "<md5 of the application's path>.jpg" per application icon.
     static QString applicationIconCacheFolder();
 
-    // ---- Title (_title)
-    static QString productTitle();
-    static QString titleFor(const QString &stateText);
-    QString deviceStateText(KXDevice *device) const;
 
 public slots:
     void checkRuntimeEnvironment();
@@ -234,12 +231,9 @@ public:
     bool isComputerSleep() const;
     void setComputerSleepState(bool sleeping);
     QTimer *wakeUpTimer() const;
-    // Scene saves, the action-state batch and the NEW marks written out now.
-    void flushPendingData();
 
     // The arguments a restarted process gets: those of this one without the program path.
     static QStringList restartArguments(const QStringList &applicationArguments);
-    bool isRestartRequested() const;
     QDialog *exitDialog() const;
     // Whether closing the window can hide it in the tray (tests say no tray is there).
     void setTrayAvailableQuery(std::function<bool()> query);
@@ -289,7 +283,6 @@ public slots:
     void onRestartApplication();
     void onResetApplicationData();
     void showIconLibraryWindow();
-    void onProfileRestored(const QString &restoredFile, const QString &backupFile);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -306,17 +299,9 @@ private:
 public:
     KXUploadDialog *uploadDialog() const;
     KXDownloadProgressWidget *downloadList() const;
-    // The automatic switch to the scene bound to the application now in front; nothing
-    // while the window is shown.
-    void switchToApplicationScene(const ProfileInformation &scene);
     // Every device of that model back to its default scene: the scene bound to every
     // application, and a keyboard to its Keyboard scene.
     void trySwitchingToDefaultScene(const QString &modelKey);
-    // The same for every model of the scene store's table (at start and closing to the tray).
-    void switchEveryModelToDefaultScene();
-    // Widens the window's minimum so that the centre column shows the current device view
-    // whole (never below the minimum size of the look).
-    void fitCentreToDeviceView();
     // The hidden page of the start's phase 2 (null when none was made or it is gone).
     QWidget *preloadView() const;
     // How long a bundle the account downloaded stays on disk after it was opened.
@@ -437,6 +422,24 @@ private:
     void callAccountForEvent(const QString &event, const QString &token, const QString &productId,
                              const QString &origin);
     QString newOpenFolder();
+
+private:
+    // _title
+    static QString productTitle();
+    static QString titleFor(const QString &stateText);
+    QString deviceStateText(KXDevice *device) const;
+    // Scene saves, the action-state batch and the NEW marks written out now.
+    void flushPendingData();
+    // A scene restored from its backup at start: the user is told which.
+    void onProfileRestored(const QString &restoredFile, const QString &backupFile);
+    // The automatic switch to the scene bound to the application now in front; nothing
+    // while the window is shown.
+    void switchToApplicationScene(const ProfileInformation &scene);
+    // The same for every model of the scene store's table (at start and closing to the tray).
+    void switchEveryModelToDefaultScene();
+    // Widens the window's minimum so that the centre column shows the current device view
+    // whole (never below the minimum size of the look).
+    void fitCentreToDeviceView();
 
 private:
     // What the window keeps: its state, the panes, the layouts and the hooks tests set.

@@ -34,7 +34,7 @@ struct TrevixPrivate
     QPointer<KXUser> user;
     KXNotificationWidget *notification = nullptr;
     QPointer<QWidget> preloadView;
-    KXSystemTrayIcon *tray = nullptr;
+    TrayPane *tray = nullptr;
     KeyPressSocket *keyPressSocket = nullptr;
     LogWindowPane *logWindow = nullptr;
     SettingsWindowPane *settings = nullptr;

@@ -55,11 +55,11 @@ void Trevix::closeEvent(QCloseEvent *event)
     event->ignore();
     d->savedGeometry = geometry();
     const bool trayAvailable = d->trayAvailable ? d->trayAvailable()
-                                               : d->tray && d->tray->isVisible() && QSystemTrayIcon::isSystemTrayAvailable();
+                                               : trayIcon() && trayIcon()->isVisible() && QSystemTrayIcon::isSystemTrayAvailable();
     if (trayAvailable) {
         hide();
-        if (d->tray)
-            d->tray->showClosedToTrayNotice();
+        if (KXSystemTrayIcon *tray = trayIcon())
+            tray->showClosedToTrayNotice();
     } else {
         // Hidden without a tray icon the window could only come back by a second start.
         showMinimized();
@@ -215,8 +215,7 @@ Trevix::~Trevix()
     if (canvas())
         canvas()->closeAllDeviceConnected();
 
-    delete d->tray;
-    d->tray = nullptr;
+    delete trayIcon();
     if (debugger()) {
         debugger()->disconnect();
         debugger()->close();
