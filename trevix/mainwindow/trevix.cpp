@@ -71,8 +71,6 @@ void Trevix::setStartPhaseObserver(std::function<void(int)> observer) { phaseObs
 
 Trevix::Trevix(QWidget *parent) : QWidget(parent), d(new TrevixPrivate)
 {
-    // The state goes last: the panes, deleted after the destructor's body, may still reach it.
-    connect(this, &QObject::destroyed, [state = d] { delete state; });
     d->user = new KXUser(this);
     d->notification = new KXNotificationWidget(this);
     qInfo() << "Init app - begin";

@@ -233,4 +233,10 @@ Trevix::~Trevix()
                                 restartArguments(QCoreApplication::arguments()),
                                 QCoreApplication::applicationDirPath());
     }
+    // The panes and the window's other children go in the order Qt would delete them, but
+    // while the window's state is still there: they may signal the window as they go.
+    delete layout();
+    while (!children().isEmpty())
+        delete children().constFirst();
+    delete d;
 }
