@@ -6,6 +6,7 @@
 #include "canvas/deviceadmission.h"
 #include "canvas/kxactioncanvaswidget.h"
 #include "common/utilities.h"
+#include "devicemodels/utilities_devicemodels.h"
 #include "devicebar/kxdebugger.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "edition/kxcoreconfiguration.h"
