@@ -3,9 +3,10 @@
 #include "canvas/kxactioncanvaswidget.h"
 #include "capture/kxuploaddialog.h"
 #include "common/utilities.h"
+#include "devicemodels/utilities_devicemodels.h"
 #include "devicebar/kxdebugger.h"
 #include "mainwindow/trevix.h"
-#include "scenes/profiledata.h"
+#include "model/profiledata.h"
 #include "settings/kxsetting.h"
 
 #include <QtDebug>
