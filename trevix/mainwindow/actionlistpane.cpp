@@ -8,7 +8,7 @@
 #include "mainwindow/trevix.h"
 #include "pluginmanager/kxpluginmanager.h"
 #include "settings/kxsetting.h"
-#include "store/kxstore.h"
+#include "storewindow/kxstore.h"
 #include "support/kxsupportwidget.h"
 
 #include <QCheckBox>

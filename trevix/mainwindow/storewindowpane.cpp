@@ -2,7 +2,8 @@
 
 #include "devicebar/kxdebugger.h"
 #include "mainwindow/trevix.h"
-#include "store/kxstore.h"
+#include "storewindow/kxdownloadprogresswidget.h"
+#include "storewindow/kxstore.h"
 
 #include <QtDebug>
 
@@ -27,5 +28,12 @@ void StoreWindowPane::wire()
             [window](const QString &path, const QString &name) { window->loadIconPack(name, path); });
     connect(store, &KXStore::sigUninstallIconPack, window, &Trevix::uninstallIconPack);
     connect(store, &KXStore::sigUninstallScenes, window, &Trevix::uninstallScenes);
+    // The store's downloads are shown, and cancelled, in the download list.
+    if (KXDownloadProgressWidget *downloads = window->downloadList()) {
+        connect(store, &KXStore::sigAddDownloadItem, downloads, &KXDownloadProgressWidget::addDownloadItem);
+        connect(store, &KXStore::sigUpdateDownloadProgress, downloads, &KXDownloadProgressWidget::updateDownloadProgress);
+        connect(store, &KXStore::sigRemoveDownloadItem, downloads, &KXDownloadProgressWidget::removeDownloadItem);
+        connect(downloads, &KXDownloadProgressWidget::sigCancelDownload, store, &KXStore::cancelDownload);
+    }
     store->hide();
 }

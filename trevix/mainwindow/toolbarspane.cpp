@@ -7,7 +7,7 @@
 #include "mainwindow/kxnotificationwidget.h"
 #include "mainwindow/kxtoolbarwidget.h"
 #include "mainwindow/trevix.h"
-#include "store/kxdownloadprogresswidget.h"
+#include "storewindow/kxdownloadprogresswidget.h"
 
 #include <QFile>
 #include <QHBoxLayout>

@@ -7,7 +7,10 @@
 #include "devicebar/kxdeviceprofilemanagewidget.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "settings/kxsetting.h"
-#include "store/kxstore.h"
+#include "pluginserver/kxpluginserver.h"
+#include "store/download/downloader.h"
+#include "storewindow/kxdownloadprogresswidget.h"
+#include "storewindow/kxstore.h"
 #include "actionlist/kxactiontreewidget.h"
 #include "account/kxuser.h"
 #include "keys/kxactioncanvaslabel.h"
@@ -44,6 +47,14 @@ void Trevix::initContentAndToolConnections()
     if (KXActionCanvasWidget *shown = canvas())
         shown->setControlHeldQuery([this] { return d->multiSelect || controlHeld(); });
     connect(KXProfileManager::instance(), &KXProfileManager::sigImportProfile, this, &Trevix::onImportProfile);
+    // A plug-in's "downUrlFile" (checked target): four ranged parts when the server offers
+    // them; the downloader goes when it ends.
+    connect(KXPluginServer::instance(), &KXPluginServer::sigDownloadUrlFile, this, [](const QString &url, const QString &target) {
+        auto *downloader = new Downloader;
+        connect(downloader, &Downloader::sigDownloadCompleted, downloader, &QObject::deleteLater);
+        connect(downloader, &Downloader::sigDownloadError, downloader, &QObject::deleteLater);
+        downloader->readyToDownload(url, target, 4, true);
+    });
 }
 
 void Trevix::clearKeyClipboard()
