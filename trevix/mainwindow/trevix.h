@@ -297,7 +297,7 @@ private:
     void startStartupTasks();
 
 
-    // ---- Signal map (_signalmap) and the centre column's width (_centrewidth)
+    // ---- Sub-windows and scene switches (_signalmap), the centre column's width (_centrewidth)
 public:
     KXUploadDialog *uploadDialog() const;
     KXDownloadProgressWidget *downloadList() const;

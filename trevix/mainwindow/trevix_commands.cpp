@@ -1,5 +1,5 @@
-// What the panes ask of the main window: the data reset, the icon library window, the
-// controller tab, and the action visibility of the current device.
+// What the panes ask of the main window: the icon library window and the action visibility
+// of the current device.
 #include "mainwindow/trevix.h"
 #include "mainwindow/trevix_p.h"
 

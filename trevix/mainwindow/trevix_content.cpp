@@ -1,5 +1,5 @@
-// Copy, paste and Delete of keys by keyboard, Control for multi-selection, and the local
-// MCP server.
+// Copy, paste and Delete of keys by keyboard, Control for multi-selection, the local MCP
+// server, the scene store's imports and a plug-in's file downloads.
 #include "mainwindow/trevix.h"
 #include "mainwindow/trevix_p.h"
 

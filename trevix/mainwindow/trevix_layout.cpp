@@ -1,5 +1,5 @@
-// The panes of the main window in their creation order, their wiring, the edition layouts,
-// the style sheet, and the window events.
+// The panes of the main window in their creation order (each wires itself), the edition
+// layouts, the style sheet, and the window events.
 #include "mainwindow/trevix.h"
 #include "mainwindow/trevix_p.h"
 
@@ -13,22 +13,16 @@
 #include "mainwindow/storewindowpane.h"
 #include "mainwindow/toolbarspane.h"
 
-#include "account/kxuser.h"
 #include "actionlist/kxactiontreewidget.h"
 #include "actionlist/kxsearchwidget.h"
 #include "canvas/kxactioncanvaswidget.h"
-#include "canvas/pluginkeytyper.h"
 #include "common/utilities.h"
 #include "devicemodels/utilities_devicemodels.h"
 #include "devicebar/kxdebugger.h"
-#include "devicebar/kxdeviceconnectlistwidget.h"
 #include "devicebar/kxdeviceprofilemanagewidget.h"
 #include "edition/kxcoreconfiguration.h"
 #include "inspector/kxpropertyinspectorwidget.h"
 #include "keys/kxactioncanvaslabel.h"
-#include "kxlibrary/kxwebsocketserver.h"
-#include "pluginserver/pluginkeyrelays.h"
-#include "pluginserver/pluginwebpagebindings.h"
 #include "kxlibrary/monitorapplicationstool.h"
 #include "kxlibrary/monitordisplayfrontapplicationtool.h"
 #include "kxlibrary/simulatedkeyboardevent.h"

@@ -1,39 +1,20 @@
-// The connections between the panes of the main window, each made right after the pane it
-// needs exists (initWidget calls these in its creation order), and the first show's switch
-// to the scene of the application in front. Rows whose receiver is a main-window slot of the
-// scene, store and quit handling are connected where those slots are built.
+// The upload dialog and the download list the panes share, the front-application monitor's
+// connections of the first show, the switch to the scene of the application in front and the
+// switch of every model back to its default scene.
 #include "mainwindow/trevix.h"
 #include "mainwindow/trevix_p.h"
 
-#include "account/kxuser.h"
-#include "actionlist/kxactiontreewidget.h"
-#include "actionlist/kxsearchwidget.h"
-#include "canvas/kxactioncanvaswidget.h"
 #include "capture/kxuploaddialog.h"
 #include "common/utilities.h"
 #include "devicemodels/utilities_devicemodels.h"
 #include "devicemodels/devicedatasheet.h"
-#include "devicebar/kxdebugger.h"
-#include "devicebar/kxdeviceconnectlistwidget.h"
 #include "devicebar/kxdeviceprofilemanagewidget.h"
 #include "devicemodels/modelkeys.h"
-#include "inspector/kxactionpropertyinspectorlabel.h"
-#include "inspector/kxpropertyinspectorwidget.h"
-#include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/monitordisplayfrontapplicationtool.h"
-#include "mainwindow/kxtoolbarwidget.h"
-#include "multiaction/kxmultiactionconfigwidget.h"
-#include "pluginmanager/kxpluginmanager.h"
 #include "scenes/kxprofilemanager.h"
-#include "settings/kxsetting.h"
 #include "storewindow/kxdownloadprogresswidget.h"
-#include "storewindow/kxstore.h"
 
-#include <QCheckBox>
 #include <QDir>
-#include <QFile>
-#include <QTimer>
-#include <QtDebug>
 
 void Trevix::createSubWindows()
 {
