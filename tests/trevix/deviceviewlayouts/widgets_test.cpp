@@ -12,7 +12,7 @@
 #include "kxlibrary/kxdevice.h"
 #include "kxlibrary/kxsimulateddevice.h"
 #include "actions/actionclock.h"
-#include "actions/recordingplugineventsender.h"
+#include "recordingplugineventsender.h"
 #include "pluginmanager/kxpluginmanager.h"
 #include "testenvironment.h"
 

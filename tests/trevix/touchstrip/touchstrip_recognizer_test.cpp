@@ -3,7 +3,7 @@
 #include "../deviceview/deviceviewfixture.h"
 
 #include "actions/actionclock.h"
-#include "actions/recordingplugineventsender.h"
+#include "recordingplugineventsender.h"
 #include "canvas/kxactiontouchbarwidget.h"
 #include "capture/touchgesturerecognizer.h"
 #include "common/utilities.h"
