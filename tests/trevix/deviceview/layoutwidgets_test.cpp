@@ -12,6 +12,7 @@
 #include "kxlibrary/kxdevice.h"
 #include "kxlibrary/kxsimulateddevice.h"
 #include "actions/actionclock.h"
+#include "common/languageutilities.h"
 #include "recordingplugineventsender.h"
 #include "pluginmanager/kxpluginmanager.h"
 #include "testenvironment.h"
@@ -216,6 +217,9 @@ TEST(FunctionButton, DrawsItsPictureScaledIntoItself)
 
 TEST(ImmediateToolTip, SidesSwapTheirTextsWithTheToggleSetting)
 {
+    // The texts as written: no text table loaded (another test of this program may have
+    // loaded them).
+    LanguageUtilities::instance()->initLanguage(QString(), TestEnvironment::currentHome() + QStringLiteral("/no-tables"));
     QWidget window;
     ImmediateToolTipButton left(true, &window);
     ImmediateToolTipButton right(false, &window);

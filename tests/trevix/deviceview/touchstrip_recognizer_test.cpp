@@ -1,6 +1,6 @@
 // The gesture recogniser on raw strip touches, and "TP" reports of a simulated Pirrel Pro
 // through the view to the strip.
-#include "../deviceview/deviceviewfixture.h"
+#include "deviceviewfixture.h"
 
 #include "actions/actionclock.h"
 #include "recordingplugineventsender.h"
