@@ -16,6 +16,7 @@
 #include "recordingplugineventsender.h"
 #include "pluginmanager/kxpluginmanager.h"
 #include "testenvironment.h"
+#include "devicemodels/utilities_devicemodels.h"
 
 #include <QApplication>
 #include <QJsonArray>

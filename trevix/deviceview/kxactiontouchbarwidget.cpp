@@ -1,8 +1,8 @@
 #include "kxactiontouchbarwidget.h"
 
 #include "common/utilities.h"
+#include "model/utilities_actions.h"
 #include "keys/kxactioncanvaslabel.h"
-#include "pluginserver/kxpluginserver.h"
 #include "scenes/kxprofilemanager.h"
 
 #include <QHBoxLayout>
@@ -80,12 +80,20 @@ KXActionTouchBarWidget::KXActionTouchBarWidget(KXDevice *device, QWidget *parent
     currentCopyData = copyMimeData;
     itemArea->setAttribute(Qt::WA_TranslucentBackground);
     settingsNotifier = [](KXActionCanvasLabel *item) {
-        if (!KXPluginServer::hasInstance())
-            return;
-        PluginEventContext event = item->pluginEventContext();
-        event.context = item->getContext(); // made on first use
-        KXPluginServer::instance()->didReceiveSettings(QString(), event);
+        if (const SettingsNotifier &notifier = defaultSettingsNotifier())
+            notifier(item);
     };
+}
+
+KXActionTouchBarWidget::SettingsNotifier &KXActionTouchBarWidget::defaultSettingsNotifier()
+{
+    static SettingsNotifier notifier;
+    return notifier;
+}
+
+void KXActionTouchBarWidget::setDefaultSettingsNotifier(SettingsNotifier notifier)
+{
+    defaultSettingsNotifier() = std::move(notifier);
 }
 
 KXActionTouchBarWidget::~KXActionTouchBarWidget() = default;
