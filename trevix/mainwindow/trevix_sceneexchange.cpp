@@ -1,6 +1,7 @@
 // Scene exchange as the window drives it: default scenes at start and for arriving devices,
 // test scenes, the restart after a batch of current-device imports, refused imports.
 #include "mainwindow/trevix.h"
+#include "mainwindow/trevix_p.h"
 
 #include "canvas/kxactioncanvaswidget.h"
 #include "common/languageutilities.h"
@@ -31,8 +32,8 @@ void Trevix::wireSceneExchange()
     KXProfileManager *scenes = KXProfileManager::instance();
     connect(scenes, &KXProfileManager::sigCurrentDeviceImportsDone, this, &Trevix::restartApp, Qt::QueuedConnection);
     connect(scenes, &KXProfileManager::sigImportRefused, this, [this](const QString &archive, const QString &reason) {
-        if (m_importRefusalNotice) {
-            m_importRefusalNotice(archive, reason);
+        if (d->importRefusalNotice) {
+            d->importRefusalNotice(archive, reason);
             return;
         }
         auto *box = new QMessageBox(QMessageBox::Warning, KXCoreConfiguration::getSoftwareName(),
@@ -47,12 +48,17 @@ void Trevix::wireSceneExchange()
         if (!ok)
             qWarning().noquote() << "Scene export failed:" << target << text;
     });
-    if (m_canvas) {
+    if (canvas()) {
         KXActionCanvasWidget::SceneImports imports;
         imports.installDefaultScene = [](const QString &model, const QString &serial) {
             KXProfileManager::instance()->importCurrentDefaultProfile(model, serial, true);
         };
         imports.installTestScene = [](const QString &model) { KXProfileManager::instance()->importTestProfile(model); };
-        m_canvas->setSceneImports(std::move(imports));
+        canvas()->setSceneImports(std::move(imports));
     }
+}
+
+void Trevix::setImportRefusalNotice(std::function<void(const QString &, const QString &)> notice)
+{
+    d->importRefusalNotice = std::move(notice);
 }
