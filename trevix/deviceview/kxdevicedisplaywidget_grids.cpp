@@ -1,5 +1,6 @@
 // KXDeviceDisplayWidget: the families whose layout is a plain key grid, and the Tazmer area.
 #include "deviceview/kxdevicedisplaywidget.h"
+#include "deviceview/kxdevicedisplaywidget_p.h"
 
 #include "deviceview/immediatetooltipbutton.h"
 #include "deviceview/keyslicegaps.h"
@@ -74,7 +75,7 @@ void KXDeviceDisplayWidget::buildPlainGrid(DeviceViewLayout kind)
         if (kind == L::VelkorSGrid)
             row->addWidget(column);
         row->addStretch();
-        m_mainRow->addLayout(row);
+        d->m_mainRow->addLayout(row);
         break;
     }
     case L::MarvekGrid: {
@@ -87,7 +88,7 @@ void KXDeviceDisplayWidget::buildPlainGrid(DeviceViewLayout kind)
         column->addWidget(strip);
         column->addLayout(grid);
         column->addStretch();
-        m_mainRow->addLayout(column);
+        d->m_mainRow->addLayout(column);
         break;
     }
     case L::FendolGrid: {
@@ -101,32 +102,32 @@ void KXDeviceDisplayWidget::buildPlainGrid(DeviceViewLayout kind)
         column->setSpacing(60);
         column->addLayout(grid);
         column->addLayout(small);
-        m_mainRow->addLayout(column);
+        d->m_mainRow->addLayout(column);
         break;
     }
     case L::TazmerMiniGrid:
         container->setLayout(grid);
-        m_mainRow->addWidget(container);
+        d->m_mainRow->addWidget(container);
         break;
     default:
-        m_mainRow->addLayout(grid);
+        d->m_mainRow->addLayout(grid);
         break;
     }
 }
 
 void KXDeviceDisplayWidget::buildTazmerArea()
 {
-    m_backgroundWidget = new KXDeviceBackGroundDisplayWidget(this, this);
-    m_backgroundWidget->setFixedSize(740, 400);
-    m_backgroundWidget->setStyleSheet(QStringLiteral("QWidget {    padding: 0px;margin: 0px;}"));
-    m_backgroundWidget->setBaseImage(QImage(QStringLiteral(":/images/Tazmer/TazmerBackground.png")));
+    d->m_backgroundWidget = new KXDeviceBackGroundDisplayWidget(this, this);
+    d->m_backgroundWidget->setFixedSize(740, 400);
+    d->m_backgroundWidget->setStyleSheet(QStringLiteral("QWidget {    padding: 0px;margin: 0px;}"));
+    d->m_backgroundWidget->setBaseImage(QImage(QStringLiteral(":/images/Tazmer/TazmerBackground.png")));
 
-    QGridLayout *grid = createKeyGrid(4, 8, 16, QSize(52, 52), m_backgroundWidget,
+    QGridLayout *grid = createKeyGrid(4, 8, 16, QSize(52, 52), d->m_backgroundWidget,
                                       [](int row, int column) { return row * 8 + column; });
-    for (int i = m_labels.size() - 32; i < m_labels.size(); ++i)
-        KeySliceGaps::setBackgroundGap(m_labels[i], 16);
+    for (int i = d->m_labels.size() - 32; i < d->m_labels.size(); ++i)
+        KeySliceGaps::setBackgroundGap(d->m_labels[i], 16);
 
-    auto *area = new QVBoxLayout(m_backgroundWidget);
+    auto *area = new QVBoxLayout(d->m_backgroundWidget);
     area->setAlignment(Qt::AlignCenter);
     area->setContentsMargins(0, 0, 0, 0);
     area->addStretch();
@@ -140,8 +141,8 @@ void KXDeviceDisplayWidget::buildTazmerArea()
     area->addStretch();
 
     for (bool left : {true, false}) {
-        auto *arrow = new ImmediateToolTipButton(left, m_backgroundWidget);
-        m_pageArrows.append(arrow);
+        auto *arrow = new ImmediateToolTipButton(left, d->m_backgroundWidget);
+        d->m_pageArrows.append(arrow);
         arrow->setFixedSize(16, 32);
         arrow->move(left ? 27 : 696, 133);
         const QString side = left ? QStringLiteral("Left") : QStringLiteral("Right");
@@ -162,7 +163,7 @@ void KXDeviceDisplayWidget::buildTazmerArea()
     outer->setAlignment(Qt::AlignCenter);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addLayout(emptyColumn());
-    outer->addWidget(m_backgroundWidget);
+    outer->addWidget(d->m_backgroundWidget);
     outer->addLayout(emptyColumn());
-    m_mainRow->addLayout(outer);
+    d->m_mainRow->addLayout(outer);
 }

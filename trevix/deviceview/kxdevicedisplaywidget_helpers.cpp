@@ -1,6 +1,7 @@
 // KXDeviceDisplayWidget: strip taps of Pirrel Pro devices, the show and hide walks over
 // layouts, key tooltips from plug-in translation files, rounded pictures.
 #include "deviceview/kxdevicedisplaywidget.h"
+#include "deviceview/kxdevicedisplaywidget_p.h"
 
 #include "common/utilities.h"
 #include "deviceview/pirreltaprouting.h"
@@ -38,7 +39,7 @@ void KXDeviceDisplayWidget::sendPirrelProTouchTapEvent(const QPoint &point, bool
     if (!Utilities::isTouchClick())
         return;
     const int segment = PirrelTapRouting::segmentOf(point.x());
-    const int knobLocation = Utilities::getLocationByCoordinates(m_modelKey, segment, 2);
+    const int knobLocation = Utilities::getLocationByCoordinates(d->m_modelKey, segment, 2);
     KXActionCanvasLabel *target = nullptr;
     for (KXActionCanvasLabel *key : allKeyLabels()) {
         if (key && key->getController() == QLatin1String("Knob") && key->getLocation() == knobLocation) {
@@ -122,7 +123,7 @@ void KXDeviceDisplayWidget::UpDateLabelShowTipToolTitle()
 
 void KXDeviceDisplayWidget::setSwitchLeftRightWidgetHidden(bool hidden)
 {
-    for (QWidget *arrow : std::as_const(m_pageArrows)) {
+    for (QWidget *arrow : std::as_const(d->m_pageArrows)) {
         if (arrow)
             arrow->setHidden(hidden);
     }
@@ -130,6 +131,6 @@ void KXDeviceDisplayWidget::setSwitchLeftRightWidgetHidden(bool hidden)
 
 void KXDeviceDisplayWidget::clearFrameQueue()
 {
-    if (m_frameSender)
-        m_frameSender->clearQueue();
+    if (d->m_frameSender)
+        d->m_frameSender->clearQueue();
 }

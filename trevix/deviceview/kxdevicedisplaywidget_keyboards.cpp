@@ -1,6 +1,7 @@
 // KXDeviceDisplayWidget: keyboards whose screen keys sit on a picture (Varnok, TULKARO), the
 // Hadrix key pad, and the composite views that hold one hidden key (Jorsk, Tolvane).
 #include "deviceview/kxdevicedisplaywidget.h"
+#include "deviceview/kxdevicedisplaywidget_p.h"
 
 #include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/kxdevice.h"
@@ -16,29 +17,29 @@ void KXDeviceDisplayWidget::buildVarnokKeyboard()
     setObjectName(QStringLiteral("Varnokprodevicedisplay"));
     setStyleSheet(QStringLiteral(
         "QWidget#Varnokprodevicedisplay{ background-image: url(:/images/Varnokpro/Varnokpro_background.png);}"));
-    m_keyboardPicture = new QLabel(this);
-    m_keyboardPicture->setAlignment(Qt::AlignCenter);
-    m_keyboardPicture->setScaledContents(true);
-    m_keyboardPicture->setFixedSize(450, 384);
-    m_keyboardPicture->setPixmap(QPixmap(QStringLiteral(":/images/Varnokpro/Varnokxxx.png")));
-    m_keyboardPicture->setStyleSheet(QStringLiteral("QLabel{background: transparent;}"));
+    d->m_keyboardPicture = new QLabel(this);
+    d->m_keyboardPicture->setAlignment(Qt::AlignCenter);
+    d->m_keyboardPicture->setScaledContents(true);
+    d->m_keyboardPicture->setFixedSize(450, 384);
+    d->m_keyboardPicture->setPixmap(QPixmap(QStringLiteral(":/images/Varnokpro/Varnokxxx.png")));
+    d->m_keyboardPicture->setStyleSheet(QStringLiteral("QLabel{background: transparent;}"));
 
-    m_keyboardOverlay = new QWidget(m_keyboardPicture);
-    m_keyboardOverlay->setFixedSize(178, 216);
-    m_keyboardOverlay->setStyleSheet(QStringLiteral("background: transparent; "));
-    m_keyboardOverlay->move(m_keyboardPicture->width() - 198, 40);
+    d->m_keyboardOverlay = new QWidget(d->m_keyboardPicture);
+    d->m_keyboardOverlay->setFixedSize(178, 216);
+    d->m_keyboardOverlay->setStyleSheet(QStringLiteral("background: transparent; "));
+    d->m_keyboardOverlay->move(d->m_keyboardPicture->width() - 198, 40);
 
-    m_keyboardAnimationLabel = new QLabel(m_keyboardPicture);
-    m_keyboardAnimationLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_keyboardAnimationLabel->setAlignment(Qt::AlignCenter);
-    m_keyboardAnimationLabel->setScaledContents(true);
-    m_keyboardAnimationLabel->setFixedSize(166, 120);
-    m_keyboardAnimationLabel->move(int(m_keyboardPicture->width() - 166.5), 50);
+    d->m_keyboardAnimationLabel = new QLabel(d->m_keyboardPicture);
+    d->m_keyboardAnimationLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    d->m_keyboardAnimationLabel->setAlignment(Qt::AlignCenter);
+    d->m_keyboardAnimationLabel->setScaledContents(true);
+    d->m_keyboardAnimationLabel->setFixedSize(166, 120);
+    d->m_keyboardAnimationLabel->move(int(d->m_keyboardPicture->width() - 166.5), 50);
 
-    QGridLayout *grid = createKeyGrid(2, 3, 6, QSize(46, 46), m_keyboardOverlay,
+    QGridLayout *grid = createKeyGrid(2, 3, 6, QSize(46, 46), d->m_keyboardOverlay,
                                       [](int row, int column) { return row * 3 + column; });
-    for (int i = m_labels.size() - 6; i < m_labels.size(); ++i)
-        m_labels[i]->setObjectName(QStringLiteral("VarnokUKnow"));
+    for (int i = d->m_labels.size() - 6; i < d->m_labels.size(); ++i)
+        d->m_labels[i]->setObjectName(QStringLiteral("VarnokUKnow"));
     auto *keyRow = new QHBoxLayout;
     keyRow->setAlignment(Qt::AlignCenter);
     keyRow->setContentsMargins(0, 0, 9, 3);
@@ -50,7 +51,7 @@ void KXDeviceDisplayWidget::buildVarnokKeyboard()
     knobRow->setSpacing(18);
     for (int index = 6; index <= 8; ++index) {
         QWidget *backdrop = knobBackdrop(QSize(46, 46), nullptr);
-        backdrop->setParent(m_keyboardOverlay);
+        backdrop->setParent(d->m_keyboardOverlay);
         KXActionCanvasLabel *key = createKey(index, backdrop, QSize(41, 41), QStringLiteral("Knob"));
         key->setObjectName(QStringLiteral("VarnokUKnow"));
         key->setSendImageState(KXActionCanvasLabel::DoNotSendImage);
@@ -58,7 +59,7 @@ void KXDeviceDisplayWidget::buildVarnokKeyboard()
         knobRow->addWidget(backdrop);
     }
 
-    auto *overlay = new QVBoxLayout(m_keyboardOverlay);
+    auto *overlay = new QVBoxLayout(d->m_keyboardOverlay);
     overlay->setContentsMargins(0, 0, 0, 0);
     overlay->setSpacing(7);
     overlay->setAlignment(Qt::AlignCenter);
@@ -67,9 +68,9 @@ void KXDeviceDisplayWidget::buildVarnokKeyboard()
     overlay->addLayout(keyRow);
     overlay->addStretch();
 
-    m_mainRow->addStretch();
-    m_mainRow->addWidget(m_keyboardPicture);
-    m_mainRow->addStretch();
+    d->m_mainRow->addStretch();
+    d->m_mainRow->addWidget(d->m_keyboardPicture);
+    d->m_mainRow->addStretch();
 }
 
 void KXDeviceDisplayWidget::buildTulkaroKeyboard()
@@ -156,7 +157,7 @@ void KXDeviceDisplayWidget::buildTulkaroKeyboard()
     layout->setSpacing(20);
     layout->addLayout(left);
     layout->addLayout(middle);
-    m_mainRow->addWidget(container);
+    d->m_mainRow->addWidget(container);
 }
 
 void KXDeviceDisplayWidget::buildHadrixKeypad()
@@ -213,15 +214,15 @@ void KXDeviceDisplayWidget::buildHadrixKeypad()
     keys[9]->move(x(0) - w(9) / 4, y(6) + h(6) + h(9) / 2);
     keys[10]->move(x(8) - w(8), y(9));
     keys[11]->move(x(8) + w(8) / 2, y(9));
-    m_mainRow->addWidget(container);
+    d->m_mainRow->addWidget(container);
 }
 
 void KXDeviceDisplayWidget::buildHiddenKeyView()
 {
     // The composite widget draws the screen; the one hidden key keeps the key list from
     // being empty, so every walk over it binds the device.
-    auto *key = new KXActionCanvasLabel(m_device.data(), this);
+    auto *key = new KXActionCanvasLabel(d->m_device.data(), this);
     key->installEventFilter(this);
     key->hide();
-    m_labels.append(key);
+    d->m_labels.append(key);
 }

@@ -1,6 +1,7 @@
 // KXDeviceDisplayWidget: what animated keys (KeyAnimationHost) and the removal of a device
 // background (KeyBackgroundHost) need of the view that holds them.
 #include "deviceview/kxdevicedisplaywidget.h"
+#include "deviceview/kxdevicedisplaywidget_p.h"
 
 #include "canvas/kxactiontouchbarwidget.h"
 #include "deviceview/deviceviewframetimer.h"
@@ -27,20 +28,20 @@ QList<KXActionCanvasLabel *> presentKeys(const QList<KXActionCanvasLabel *> &lab
 
 QTimer *KXDeviceDisplayWidget::sharedFrameTimer()
 {
-    if (!m_sharedFrames) {
-        m_sharedFrames = new DeviceViewFrameTimer(this, [this] { stopKeyAnimations(); }, m_sharedFrameIntervalMs);
+    if (!d->m_sharedFrames) {
+        d->m_sharedFrames = new DeviceViewFrameTimer(this, [this] { stopKeyAnimations(); }, d->m_sharedFrameIntervalMs);
         // A device that closes takes its keys' animations with it; the refresh after it
         // opens again starts them anew.
         connect(this, &KXDeviceDisplayWidget::sigClosedHidDeviceConnection, this, [this] { stopKeyAnimations(); });
     }
-    return m_sharedFrames->timer();
+    return d->m_sharedFrames->timer();
 }
 
 void KXDeviceDisplayWidget::setSharedFrameInterval(int ms)
 {
-    m_sharedFrameIntervalMs = qMax(1, ms);
-    if (m_sharedFrames)
-        m_sharedFrames->setInterval(m_sharedFrameIntervalMs);
+    d->m_sharedFrameIntervalMs = qMax(1, ms);
+    if (d->m_sharedFrames)
+        d->m_sharedFrames->setInterval(d->m_sharedFrameIntervalMs);
 }
 
 void KXDeviceDisplayWidget::stopKeyAnimations()
@@ -51,7 +52,7 @@ void KXDeviceDisplayWidget::stopKeyAnimations()
 
 bool KXDeviceDisplayWidget::playsFullScreenVideo() const
 {
-    return !m_fullScreenDecoder.isNull();
+    return !d->m_fullScreenDecoder.isNull();
 }
 
 int KXDeviceDisplayWidget::animatedKeyCount() const
@@ -78,14 +79,14 @@ bool KXDeviceDisplayWidget::isAmongFirstAnimatedKeys(const KXActionCanvasLabel *
 
 void KXDeviceDisplayWidget::letKeyEffectsRunOut()
 {
-    if (m_frameSender)
-        m_frameSender->setIdle(true);
+    if (d->m_frameSender)
+        d->m_frameSender->setIdle(true);
 }
 
 void KXDeviceDisplayWidget::wakeKeyEffects()
 {
-    if (m_frameSender)
-        m_frameSender->setIdle(false);
+    if (d->m_frameSender)
+        d->m_frameSender->setIdle(false);
 }
 
 void KXDeviceDisplayWidget::stopBackgroundVideo()
@@ -106,7 +107,7 @@ void KXDeviceDisplayWidget::clearWidgetBackgrounds(bool jorsk)
     if (KXActionTouchBarWidget *strip = touchStrip())
         strip->setTouchbarBackgroundImage(QImage());
     // The Jorsk show widget belongs to the screen-device widgets; it is told by name.
-    QWidget *frame = m_jorskShowWidget.data();
+    QWidget *frame = d->m_jorskShowWidget.data();
     if (jorsk && frame && frame->metaObject()->indexOfMethod("setDeviceBackgroundFrame(QImage)") >= 0)
         QMetaObject::invokeMethod(frame, "setDeviceBackgroundFrame", Q_ARG(QImage, QImage()));
 }
@@ -121,9 +122,9 @@ void KXDeviceDisplayWidget::startInteractiveBackground() {}
 
 void KXDeviceDisplayWidget::replaceBackgroundEditor(QWidget *editor)
 {
-    if (m_backgroundEditor && m_backgroundEditor != editor)
-        m_backgroundEditor->deleteLater();
-    m_backgroundEditor = editor;
+    if (d->m_backgroundEditor && d->m_backgroundEditor != editor)
+        d->m_backgroundEditor->deleteLater();
+    d->m_backgroundEditor = editor;
     // The editor is a window of its own; it goes with the view.
     if (editor)
         connect(this, &QObject::destroyed, editor, &QObject::deleteLater);

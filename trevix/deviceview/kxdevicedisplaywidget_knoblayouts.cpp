@@ -1,6 +1,7 @@
 // KXDeviceDisplayWidget: the layouts with knobs and side keys (Grelp, Tebbin, Nevrok,
 // Orvo-Dresk, Lorva).
 #include "deviceview/kxdevicedisplaywidget.h"
+#include "deviceview/kxdevicedisplaywidget_p.h"
 
 #include "devicemodels/modelkeys.h"
 #include "deviceview/deviceviewstyles.h"
@@ -20,16 +21,16 @@
 
 void KXDeviceDisplayWidget::buildGrelpArea()
 {
-    m_backgroundWidget = new KXDeviceBackGroundDisplayWidget(this, this);
-    m_backgroundWidget->setFixedSize(450, 260);
-    m_backgroundWidget->setStyleSheet(QString::fromLatin1(DeviceViewStyles::kFramed));
-    QGridLayout *grid = createKeyGrid(3, 5, 16, QSize(64, 64), m_backgroundWidget,
+    d->m_backgroundWidget = new KXDeviceBackGroundDisplayWidget(this, this);
+    d->m_backgroundWidget->setFixedSize(450, 260);
+    d->m_backgroundWidget->setStyleSheet(QString::fromLatin1(DeviceViewStyles::kFramed));
+    QGridLayout *grid = createKeyGrid(3, 5, 16, QSize(64, 64), d->m_backgroundWidget,
                                       [](int row, int column) { return row * 5 + column; });
-    for (int i = m_labels.size() - 15; i < m_labels.size(); ++i) {
-        m_labels[i]->setStyleSheet(QStringLiteral("background: transparent; border: 2px solid black;"));
-        KeySliceGaps::setBackgroundGap(m_labels[i], 16);
+    for (int i = d->m_labels.size() - 15; i < d->m_labels.size(); ++i) {
+        d->m_labels[i]->setStyleSheet(QStringLiteral("background: transparent; border: 2px solid black;"));
+        KeySliceGaps::setBackgroundGap(d->m_labels[i], 16);
     }
-    m_backgroundWidget->setLayout(grid);
+    d->m_backgroundWidget->setLayout(grid);
 
     auto *knobs = new QVBoxLayout;
     knobs->setAlignment(Qt::AlignCenter);
@@ -42,17 +43,17 @@ void KXDeviceDisplayWidget::buildGrelpArea()
     row->setSpacing(16);
     row->setAlignment(Qt::AlignCenter);
     row->addStretch();
-    row->addWidget(m_backgroundWidget);
+    row->addWidget(d->m_backgroundWidget);
     row->addLayout(knobs);
     row->addStretch();
-    m_mainRow->addLayout(row);
+    d->m_mainRow->addLayout(row);
     // The big-screen pads carry the interactive background key as well.
     createInteractiveBackgroundKey();
 }
 
 void KXDeviceDisplayWidget::buildTebbinLayout()
 {
-    const bool threeRows = DeviceViewFamilies::isThreeRowTebbin(m_modelKey);
+    const bool threeRows = DeviceViewFamilies::isThreeRowTebbin(d->m_modelKey);
     // The third row of a three-row pad has the indices 9 to 11 (6 to 8 are not keys).
     QGridLayout *grid = createKeyGrid(threeRows ? 3 : 2, 3, 20, QSize(76, 76), this,
                                       [](int row, int column) { return row < 2 ? row * 3 + column : 9 + column; });
@@ -62,8 +63,8 @@ void KXDeviceDisplayWidget::buildTebbinLayout()
     if (!threeRows) {
         auto *scenes = new QHBoxLayout;
         scenes->setSpacing(20);
-        const bool rudvek = m_modelKey == QLatin1String(ModelKeys::RudvekTebbin)
-            || m_modelKey == QLatin1String(ModelKeys::RudvekTebbinV25);
+        const bool rudvek = d->m_modelKey == QLatin1String(ModelKeys::RudvekTebbin)
+            || d->m_modelKey == QLatin1String(ModelKeys::RudvekTebbinV25);
         const QStringList pictures{QStringLiteral(":/images/previousScene.jpg"), QStringLiteral(":/images/defaultScene.jpg"),
                                    QStringLiteral(":/images/nextScene.jpg")};
         const QStringList styles{QStringLiteral("border-radius: 38px;  border-image:  url(:/images/previousScene.jpg)"),
@@ -106,7 +107,7 @@ void KXDeviceDisplayWidget::buildTebbinLayout()
     row->setSpacing(32);
     row->addLayout(gridColumn);
     row->addLayout(knobColumn);
-    m_mainRow->addLayout(row);
+    d->m_mainRow->addLayout(row);
 }
 
 void KXDeviceDisplayWidget::buildNevrokLayout()
@@ -136,9 +137,9 @@ void KXDeviceDisplayWidget::buildNevrokLayout()
     column->addWidget(strip);
     column->addStretch();
     column->addLayout(backdrops);
-    m_mainRow->addStretch();
-    m_mainRow->addLayout(column);
-    m_mainRow->addStretch();
+    d->m_mainRow->addStretch();
+    d->m_mainRow->addLayout(column);
+    d->m_mainRow->addStretch();
 }
 
 void KXDeviceDisplayWidget::buildOrvoDreskLayout()
@@ -184,7 +185,7 @@ void KXDeviceDisplayWidget::buildOrvoDreskLayout()
     QString buttonScenePath;
     KXProfileManager *scenes = KXProfileManager::instance();
     if (scenes) {
-        const ProfileData buttonScene = scenes->createBtnProfile(m_modelKey, QString());
+        const ProfileData buttonScene = scenes->createBtnProfile(d->m_modelKey, QString());
         buttonSceneName = buttonScene.folderName;
         buttonScenePath = buttonScene.folderPath;
     }
@@ -226,7 +227,7 @@ void KXDeviceDisplayWidget::buildOrvoDreskLayout()
     row->addLayout(backdropColumn());
     row->addLayout(middle);
     row->addLayout(backdropColumn());
-    m_mainRow->addLayout(row);
+    d->m_mainRow->addLayout(row);
 }
 
 void KXDeviceDisplayWidget::buildLorvaLayout()
@@ -275,8 +276,8 @@ void KXDeviceDisplayWidget::buildLorvaLayout()
     column->addWidget(strip);
     column->addLayout(grid);
     column->addStretch();
-    m_mainRow->addStretch();
-    m_mainRow->addSpacerItem(new QSpacerItem(20, 62, QSizePolicy::Minimum, QSizePolicy::Expanding));
-    m_mainRow->addLayout(column);
-    m_mainRow->addStretch();
+    d->m_mainRow->addStretch();
+    d->m_mainRow->addSpacerItem(new QSpacerItem(20, 62, QSizePolicy::Minimum, QSizePolicy::Expanding));
+    d->m_mainRow->addLayout(column);
+    d->m_mainRow->addStretch();
 }

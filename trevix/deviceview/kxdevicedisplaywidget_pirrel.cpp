@@ -1,6 +1,7 @@
 // KXDeviceDisplayWidget: the Pirrel family layout (keys, knob screen, slide switch) and the
 // Pirrel Pro strip controls and light swatches.
 #include "deviceview/kxdevicedisplaywidget.h"
+#include "deviceview/kxdevicedisplaywidget_p.h"
 
 #include "common/languageutilities.h"
 #include "common/utilities.h"
@@ -94,85 +95,85 @@ private:
 
 void KXDeviceDisplayWidget::buildPirrelLayout()
 {
-    const bool pro = DeviceDatasheet::getOriginType(m_modelKey) == OriginPirrelPro;
+    const bool pro = DeviceDatasheet::getOriginType(d->m_modelKey) == OriginPirrelPro;
     QGridLayout *grid = createKeyGrid(2, 5, 16, QSize(64, 64), this,
                                       [](int row, int column) { return row * 5 + column; });
-    for (int i = m_labels.size() - 10; i < m_labels.size(); ++i)
-        KeySliceGaps::setBackgroundGap(m_labels[i], 16);
+    for (int i = d->m_labels.size() - 10; i < d->m_labels.size(); ++i)
+        KeySliceGaps::setBackgroundGap(d->m_labels[i], 16);
 
-    m_knobScreen = framedWidget(QSize(405, 68));
-    m_knobScreen->setContentsMargins(0, 0, 0, 0);
-    auto *knobs = new QHBoxLayout(m_knobScreen);
+    d->m_knobScreen = framedWidget(QSize(405, 68));
+    d->m_knobScreen->setContentsMargins(0, 0, 0, 0);
+    auto *knobs = new QHBoxLayout(d->m_knobScreen);
     knobs->setAlignment(Qt::AlignCenter);
     knobs->setContentsMargins(0, 0, 0, 0);
     knobs->setSpacing(0);
     QList<KXActionCanvasLabel *> knobKeys;
     for (int index = 10; index <= 13; ++index) {
-        KXActionCanvasLabel *key = createKey(index, m_knobScreen, QSize(100, 64), QStringLiteral("Knob"));
+        KXActionCanvasLabel *key = createKey(index, d->m_knobScreen, QSize(100, 64), QStringLiteral("Knob"));
         KeySliceGaps::setKnobBackgroundGap(key, 0);
         knobs->addWidget(key);
         knobKeys.append(key);
     }
 
     auto *slideGroup = new QButtonGroup(this);
-    m_pagesRadio = new QRadioButton(translated("SlideSwitchPages", QStringLiteral("滑动切换页面")), this);
-    m_scenesRadio = new QRadioButton(translated("SlideSwitchScenes", QStringLiteral("滑动切换场景")), this);
+    d->m_pagesRadio = new QRadioButton(translated("SlideSwitchPages", QStringLiteral("滑动切换页面")), this);
+    d->m_scenesRadio = new QRadioButton(translated("SlideSwitchScenes", QStringLiteral("滑动切换场景")), this);
     for (int i = 0; i < 3; ++i)
-        m_placeholders[i] = new QPushButton(QString(), this);
-    QSizePolicy keepSize = m_placeholders[1]->sizePolicy();
+        d->m_placeholders[i] = new QPushButton(QString(), this);
+    QSizePolicy keepSize = d->m_placeholders[1]->sizePolicy();
     keepSize.setRetainSizeWhenHidden(true);
-    m_placeholders[1]->setSizePolicy(keepSize);
+    d->m_placeholders[1]->setSizePolicy(keepSize);
     // At least 150 x 16, and as wide as the longer text needs ("Swipe to switch scenes").
-    const QSize slideSize(qMax(150, qMax(m_pagesRadio->sizeHint().width(), m_scenesRadio->sizeHint().width())),
-                          qMax(16, m_scenesRadio->sizeHint().height()));
-    m_pagesRadio->setFixedSize(slideSize);
-    m_scenesRadio->setFixedSize(slideSize);
-    m_placeholders[0]->setFixedSize(slideSize);
-    m_placeholders[0]->setMinimumSize(slideSize);
-    slideGroup->addButton(m_pagesRadio, 1);
-    slideGroup->addButton(m_scenesRadio, 0);
+    const QSize slideSize(qMax(150, qMax(d->m_pagesRadio->sizeHint().width(), d->m_scenesRadio->sizeHint().width())),
+                          qMax(16, d->m_scenesRadio->sizeHint().height()));
+    d->m_pagesRadio->setFixedSize(slideSize);
+    d->m_scenesRadio->setFixedSize(slideSize);
+    d->m_placeholders[0]->setFixedSize(slideSize);
+    d->m_placeholders[0]->setMinimumSize(slideSize);
+    slideGroup->addButton(d->m_pagesRadio, 1);
+    slideGroup->addButton(d->m_scenesRadio, 0);
     connect(slideGroup, &QButtonGroup::idClicked, this,
-            [this](int id) { Utilities::setSlideSwitchMode(id, m_serialNumber); });
-    (Utilities::getSlideSwitchMode(m_serialNumber) == 0 ? m_scenesRadio : m_pagesRadio)->setChecked(true);
+            [this](int id) { Utilities::setSlideSwitchMode(id, d->m_serialNumber); });
+    (Utilities::getSlideSwitchMode(d->m_serialNumber) == 0 ? d->m_scenesRadio : d->m_pagesRadio)->setChecked(true);
 
     if (pro) {
-        m_stripArrows[0] = new QPushButton(this); // left
-        m_stripArrows[1] = new QPushButton(this); // right
-        m_stripArrows[0]->setIcon(QIcon(QStringLiteral(":/images/left_an.png")));
-        m_stripArrows[1]->setIcon(QIcon(QStringLiteral(":/images/right_an.png")));
-        for (QPushButton *arrow : m_stripArrows) {
+        d->m_stripArrows[0] = new QPushButton(this); // left
+        d->m_stripArrows[1] = new QPushButton(this); // right
+        d->m_stripArrows[0]->setIcon(QIcon(QStringLiteral(":/images/left_an.png")));
+        d->m_stripArrows[1]->setIcon(QIcon(QStringLiteral(":/images/right_an.png")));
+        for (QPushButton *arrow : d->m_stripArrows) {
             arrow->setIconSize(QSize(24, 24));
             arrow->setFixedSize(24, 24);
         }
-        connect(m_stripArrows[1], &QPushButton::clicked, this, [this] {
-            if (m_stripScroller)
-                m_stripScroller(-152);
+        connect(d->m_stripArrows[1], &QPushButton::clicked, this, [this] {
+            if (d->m_stripScroller)
+                d->m_stripScroller(-152);
         });
-        connect(m_stripArrows[0], &QPushButton::clicked, this, [this] {
-            if (m_stripScroller)
-                m_stripScroller(152);
+        connect(d->m_stripArrows[0], &QPushButton::clicked, this, [this] {
+            if (d->m_stripScroller)
+                d->m_stripScroller(152);
         });
-        m_knobModeRadio = new QRadioButton(translated("KnobMode", QStringLiteral("旋钮模式")), this);
-        m_controlBarRadio = new QRadioButton(translated("Control Bar Mode", QStringLiteral("Control Bar Mode")), this);
-        m_knobModeRadio->setChecked(true);
-        m_placeholders[1]->setFixedSize(m_controlBarRadio->sizeHint());
-        m_placeholders[1]->setMinimumSize(m_controlBarRadio->sizeHint());
-        m_stripModeGroup = new QButtonGroup(this);
-        m_stripModeGroup->addButton(m_knobModeRadio, 0);
-        m_stripModeGroup->addButton(m_controlBarRadio, 1);
-        connect(m_stripModeGroup, &QButtonGroup::idClicked, this, [this](int id) {
-            Utilities::setTouchBarMode(m_modelKey, m_serialNumber, id != 0);
+        d->m_knobModeRadio = new QRadioButton(translated("KnobMode", QStringLiteral("旋钮模式")), this);
+        d->m_controlBarRadio = new QRadioButton(translated("Control Bar Mode", QStringLiteral("Control Bar Mode")), this);
+        d->m_knobModeRadio->setChecked(true);
+        d->m_placeholders[1]->setFixedSize(d->m_controlBarRadio->sizeHint());
+        d->m_placeholders[1]->setMinimumSize(d->m_controlBarRadio->sizeHint());
+        d->m_stripModeGroup = new QButtonGroup(this);
+        d->m_stripModeGroup->addButton(d->m_knobModeRadio, 0);
+        d->m_stripModeGroup->addButton(d->m_controlBarRadio, 1);
+        connect(d->m_stripModeGroup, &QButtonGroup::idClicked, this, [this](int id) {
+            Utilities::setTouchBarMode(d->m_modelKey, d->m_serialNumber, id != 0);
             applyPirrelStripMode(id != 0);
         });
-        const bool controlBar = Utilities::isTouchBarMode(m_modelKey, m_serialNumber);
-        QRadioButton *initial = controlBar ? m_controlBarRadio : m_knobModeRadio;
+        const bool controlBar = Utilities::isTouchBarMode(d->m_modelKey, d->m_serialNumber);
+        QRadioButton *initial = controlBar ? d->m_controlBarRadio : d->m_knobModeRadio;
         initial->setChecked(true);
         initial->click();
-        m_knobModeRadio->setStyleSheet(QStringLiteral(" color: lightgray;"));
-        m_controlBarRadio->setStyleSheet(QStringLiteral(" color: lightgray;"));
+        d->m_knobModeRadio->setStyleSheet(QStringLiteral(" color: lightgray;"));
+        d->m_controlBarRadio->setStyleSheet(QStringLiteral(" color: lightgray;"));
     }
-    m_pagesRadio->setStyleSheet(QStringLiteral(" color: lightgray;"));
-    m_scenesRadio->setStyleSheet(QStringLiteral(" color: lightgray;"));
+    d->m_pagesRadio->setStyleSheet(QStringLiteral(" color: lightgray;"));
+    d->m_scenesRadio->setStyleSheet(QStringLiteral(" color: lightgray;"));
 
     auto *knobRow = new QHBoxLayout;
     knobRow->setAlignment(Qt::AlignCenter);
@@ -185,26 +186,26 @@ void KXDeviceDisplayWidget::buildPirrelLayout()
             knobRow->addWidget(circle);
             continue;
         }
-        auto *swatch = new KXLightKnoLabel(m_device.data(), this);
-        swatch->setDeviceUUID(m_modelKey);
-        swatch->setSerialNumber(m_serialNumber);
+        auto *swatch = new KXLightKnoLabel(d->m_device.data(), this);
+        swatch->setDeviceUUID(d->m_modelKey);
+        swatch->setSerialNumber(d->m_serialNumber);
         swatch->setLoaction(position);
         swatch->setFixedSize(64, 64);
         auto *inner = new QHBoxLayout(swatch);
         inner->setAlignment(Qt::AlignCenter);
         inner->setContentsMargins(0, 0, 0, 0);
         inner->addWidget(disc(swatch));
-        m_lightSwatches.append(swatch);
+        d->m_lightSwatches.append(swatch);
         KnobCircleDropRelay::install(swatch, knobKeys.value(position));
         connect(swatch, &KXLightKnoLabel::sigSetAllColor, this, [this](const QColor &colour) {
-            for (KXLightKnoLabel *each : std::as_const(m_lightSwatches))
+            for (KXLightKnoLabel *each : std::as_const(d->m_lightSwatches))
                 each->setLightColor(colour);
         });
         knobRow->addWidget(swatch);
     }
     if (pro) {
         QList<QObject *> swatches;
-        for (KXLightKnoLabel *swatch : std::as_const(m_lightSwatches))
+        for (KXLightKnoLabel *swatch : std::as_const(d->m_lightSwatches))
             swatches.append(swatch);
         setLightKnobLabels(swatches);
     }
@@ -214,7 +215,7 @@ void KXDeviceDisplayWidget::buildPirrelLayout()
     keyColumn->setAlignment(Qt::AlignCenter);
     keyColumn->addStretch();
     keyColumn->addLayout(grid);
-    keyColumn->addWidget(m_knobScreen);
+    keyColumn->addWidget(d->m_knobScreen);
     keyColumn->addStretch();
     keyColumn->addLayout(knobRow);
 
@@ -223,69 +224,69 @@ void KXDeviceDisplayWidget::buildPirrelLayout()
     radioColumn->setAlignment(Qt::AlignCenter);
     if (!pro) {
         radioColumn->addStretch(4);
-        radioColumn->addWidget(m_pagesRadio);
-        radioColumn->addWidget(m_scenesRadio);
+        radioColumn->addWidget(d->m_pagesRadio);
+        radioColumn->addWidget(d->m_scenesRadio);
         radioColumn->addStretch(2);
         auto *placeholderColumn = new QVBoxLayout;
         placeholderColumn->addStretch(3);
-        placeholderColumn->addWidget(m_placeholders[0]);
+        placeholderColumn->addWidget(d->m_placeholders[0]);
         placeholderColumn->addStretch(2);
-        if (m_modelKey == QLatin1String(ModelKeys::VENTIKPRO)) {
-            m_pagesRadio->hide();
-            m_scenesRadio->hide();
-            m_placeholders[0]->hide();
+        if (d->m_modelKey == QLatin1String(ModelKeys::VENTIKPRO)) {
+            d->m_pagesRadio->hide();
+            d->m_scenesRadio->hide();
+            d->m_placeholders[0]->hide();
         }
-        m_mainRow->addStretch();
-        m_mainRow->addLayout(placeholderColumn);
-        m_mainRow->addLayout(keyColumn);
-        m_mainRow->addLayout(radioColumn);
-        m_mainRow->addStretch();
-        m_mainRow->setSpacing(4);
+        d->m_mainRow->addStretch();
+        d->m_mainRow->addLayout(placeholderColumn);
+        d->m_mainRow->addLayout(keyColumn);
+        d->m_mainRow->addLayout(radioColumn);
+        d->m_mainRow->addStretch();
+        d->m_mainRow->setSpacing(4);
         return;
     }
     radioColumn->addStretch(3);
-    radioColumn->addWidget(m_placeholders[1]);
-    radioColumn->addWidget(m_pagesRadio);
-    radioColumn->addWidget(m_scenesRadio);
+    radioColumn->addWidget(d->m_placeholders[1]);
+    radioColumn->addWidget(d->m_pagesRadio);
+    radioColumn->addWidget(d->m_scenesRadio);
     radioColumn->addStretch(2);
     auto *modeColumn = new QVBoxLayout;
     modeColumn->setSpacing(16);
     modeColumn->setAlignment(Qt::AlignCenter);
     modeColumn->addStretch(3);
-    modeColumn->addWidget(m_placeholders[0]);
-    modeColumn->addWidget(m_placeholders[2]);
-    modeColumn->addWidget(m_knobModeRadio);
-    modeColumn->addWidget(m_controlBarRadio);
+    modeColumn->addWidget(d->m_placeholders[0]);
+    modeColumn->addWidget(d->m_placeholders[2]);
+    modeColumn->addWidget(d->m_knobModeRadio);
+    modeColumn->addWidget(d->m_controlBarRadio);
     modeColumn->addStretch(2);
-    m_mainRow->addStretch();
-    m_mainRow->addLayout(modeColumn);
-    m_mainRow->addLayout(arrowColumn(m_stripArrows[0]));
-    m_mainRow->addLayout(keyColumn);
-    m_mainRow->addLayout(arrowColumn(m_stripArrows[1]));
-    m_mainRow->addLayout(radioColumn);
-    m_mainRow->addStretch();
-    m_mainRow->setSpacing(4);
+    d->m_mainRow->addStretch();
+    d->m_mainRow->addLayout(modeColumn);
+    d->m_mainRow->addLayout(arrowColumn(d->m_stripArrows[0]));
+    d->m_mainRow->addLayout(keyColumn);
+    d->m_mainRow->addLayout(arrowColumn(d->m_stripArrows[1]));
+    d->m_mainRow->addLayout(radioColumn);
+    d->m_mainRow->addStretch();
+    d->m_mainRow->setSpacing(4);
     createPirrelProTouchStrip();
 }
 
 void KXDeviceDisplayWidget::applyPirrelStripMode(bool controlBar)
 {
-    m_pagesRadio->setVisible(!controlBar);
-    m_scenesRadio->setVisible(!controlBar);
-    m_placeholders[0]->setVisible(!controlBar);
-    m_knobScreen->setVisible(!controlBar);
-    m_placeholders[2]->setVisible(controlBar);
-    for (QPushButton *arrow : m_stripArrows)
+    d->m_pagesRadio->setVisible(!controlBar);
+    d->m_scenesRadio->setVisible(!controlBar);
+    d->m_placeholders[0]->setVisible(!controlBar);
+    d->m_knobScreen->setVisible(!controlBar);
+    d->m_placeholders[2]->setVisible(controlBar);
+    for (QPushButton *arrow : d->m_stripArrows)
         arrow->setVisible(controlBar);
-    if (m_touchBarWidget)
-        m_touchBarWidget->setVisible(controlBar);
+    if (d->m_touchBarWidget)
+        d->m_touchBarWidget->setVisible(controlBar);
     if (controlBar)
-        m_placeholders[1]->setFixedSize(m_knobModeRadio->sizeHint());
+        d->m_placeholders[1]->setFixedSize(d->m_knobModeRadio->sizeHint());
     else
-        m_placeholders[0]->setFixedSize(m_scenesRadio->size());
+        d->m_placeholders[0]->setFixedSize(d->m_scenesRadio->size());
     // The knob keys draw on the small screen only in knob mode; the strip takes it over.
-    for (KXActionCanvasLabel *key : std::as_const(m_labels)) {
-        if (!key || key->parentWidget() != m_knobScreen)
+    for (KXActionCanvasLabel *key : std::as_const(d->m_labels)) {
+        if (!key || key->parentWidget() != d->m_knobScreen)
             continue;
         key->setSendImageState(controlBar ? KXActionCanvasLabel::DoNotSendImage : KXActionCanvasLabel::SendImage);
         if (!controlBar)

@@ -2,6 +2,7 @@
 // the big-screen pads and its preview picture, the scene names every key carries, and the
 // calibration dialog of the Grelp family.
 #include "deviceview/kxdevicedisplaywidget.h"
+#include "deviceview/kxdevicedisplaywidget_p.h"
 
 #include "actions/pluginactionlookup.h"
 #include "canvas/kxactiontouchbarwidget.h"
@@ -52,31 +53,31 @@ void followMainScene(QObject *widget, const QString &mainName, const QString &ma
 
 void KXDeviceDisplayWidget::createInteractiveBackgroundKey()
 {
-    if (m_hiddenExtraKey)
+    if (d->m_hiddenExtraKey)
         return;
     // Never shown and never written by a full refresh: it only carries the action at "10,10"
     // of the main scene, whose plug-in paints the device background.
-    auto *key = new KXActionCanvasLabel(m_device.data(), this);
+    auto *key = new KXActionCanvasLabel(d->m_device.data(), this);
     key->setObjectName(QStringLiteral("InteractiveBackgroundLabel"));
-    key->setFallbackDeviceIdentity(m_modelKey, m_serialNumber);
+    key->setFallbackDeviceIdentity(d->m_modelKey, d->m_serialNumber);
     key->setColumn(10);
     key->setRow(10);
     key->setProfileStorageCoordinates(QStringLiteral("10,10"));
     key->hide();
-    m_hiddenExtraKey = key;
+    d->m_hiddenExtraKey = key;
     // Bound to the device with the grid keys, though the full refresh leaves it out.
     setTransferActionLabel(key);
 }
 
 KXActionCanvasLabel *KXDeviceDisplayWidget::getInteractiveBackgroundLabel()
 {
-    if (!m_hiddenExtraKey)
+    if (!d->m_hiddenExtraKey)
         return nullptr;
-    if (!m_labels.contains(m_hiddenExtraKey.data())) {
-        m_hiddenExtraKey->setThisSerialNumber(m_serialNumber);
-        m_labels.append(m_hiddenExtraKey.data());
+    if (!d->m_labels.contains(d->m_hiddenExtraKey.data())) {
+        d->m_hiddenExtraKey->setThisSerialNumber(d->m_serialNumber);
+        d->m_labels.append(d->m_hiddenExtraKey.data());
     }
-    return m_hiddenExtraKey.data();
+    return d->m_hiddenExtraKey.data();
 }
 
 void KXDeviceDisplayWidget::runInteractiveBackgroundAction(KXActionCanvasLabel *key)
@@ -92,7 +93,7 @@ void KXDeviceDisplayWidget::runInteractiveBackgroundAction(KXActionCanvasLabel *
         guarded->keyUpCord();
     });
     if (const auto &append = DeviceViewServices::instance().appendBackgroundDeviceSocket)
-        append(key->getActionUUID(), m_modelKey, m_serialNumber);
+        append(key->getActionUUID(), d->m_modelKey, d->m_serialNumber);
 }
 
 void KXDeviceDisplayWidget::performActionOneInteractiveBackgroundLabel()
@@ -100,10 +101,10 @@ void KXDeviceDisplayWidget::performActionOneInteractiveBackgroundLabel()
     KXActionCanvasLabel *key = getInteractiveBackgroundLabel();
     if (!key)
         return;
-    if (!m_interactiveRetryTimer) {
-        m_interactiveRetryTimer = new QTimer(this);
-        m_interactiveRetryTimer->setSingleShot(true);
-        connect(m_interactiveRetryTimer, &QTimer::timeout, this,
+    if (!d->m_interactiveRetryTimer) {
+        d->m_interactiveRetryTimer = new QTimer(this);
+        d->m_interactiveRetryTimer->setSingleShot(true);
+        connect(d->m_interactiveRetryTimer, &QTimer::timeout, this,
                 &KXDeviceDisplayWidget::performActionOneInteractiveBackgroundLabel);
     }
     const QString action = key->getActionUUID();
@@ -111,17 +112,17 @@ void KXDeviceDisplayWidget::performActionOneInteractiveBackgroundLabel()
         return;
     const auto &connected = DeviceViewServices::instance().pluginActionConnected;
     if (connected && connected(action)) {
-        m_interactiveRetryTimer->stop();
-        m_interactiveRetryCount = 0;
+        d->m_interactiveRetryTimer->stop();
+        d->m_interactiveRetryCount = 0;
         runInteractiveBackgroundAction(key);
         return;
     }
-    if (m_interactiveRetryCount < kInteractiveBackgroundRetryLimit) {
-        ++m_interactiveRetryCount;
-        m_interactiveRetryTimer->start(m_interactiveRetryIntervalMs);
+    if (d->m_interactiveRetryCount < kInteractiveBackgroundRetryLimit) {
+        ++d->m_interactiveRetryCount;
+        d->m_interactiveRetryTimer->start(d->m_interactiveRetryIntervalMs);
     } else {
-        m_interactiveRetryTimer->stop();
-        m_interactiveRetryCount = 0;
+        d->m_interactiveRetryTimer->stop();
+        d->m_interactiveRetryCount = 0;
     }
 }
 
@@ -136,44 +137,44 @@ void KXDeviceDisplayWidget::performActionInteractiveBackgroundLabel()
 
 void KXDeviceDisplayWidget::cleanPluginBackGroundDisplayWidget()
 {
-    if (!m_pluginBackgroundShown)
+    if (!d->m_pluginBackgroundShown)
         return;
-    m_pluginBackgroundShown = false;
-    if (m_backgroundWidget && !m_backgroundWidget->baseImage().isNull()) {
-        m_backgroundWidget->setKeepBaseImage(false);
-        m_backgroundWidget->setBaseImage(QImage());
-        m_backgroundWidget->repaint();
+    d->m_pluginBackgroundShown = false;
+    if (d->m_backgroundWidget && !d->m_backgroundWidget->baseImage().isNull()) {
+        d->m_backgroundWidget->setKeepBaseImage(false);
+        d->m_backgroundWidget->setBaseImage(QImage());
+        d->m_backgroundWidget->repaint();
     }
 }
 
 void KXDeviceDisplayWidget::setPluginBackGroundDisplayWidget(const QImage &image)
 {
     // The first picture stays until the preview is cleaned.
-    if (m_pluginBackgroundShown)
+    if (d->m_pluginBackgroundShown)
         return;
-    m_pluginBackgroundShown = true;
-    if (m_backgroundWidget) {
-        m_backgroundWidget->setBaseImage(image.copy());
-        m_backgroundWidget->setKeepBaseImage(true);
-        m_backgroundWidget->repaint();
+    d->m_pluginBackgroundShown = true;
+    if (d->m_backgroundWidget) {
+        d->m_backgroundWidget->setBaseImage(image.copy());
+        d->m_backgroundWidget->setKeepBaseImage(true);
+        d->m_backgroundWidget->repaint();
     }
 }
 
 void KXDeviceDisplayWidget::deleteActionInteractiveBackgroundLabel()
 {
-    if (!m_hiddenExtraKey)
+    if (!d->m_hiddenExtraKey)
         return;
-    m_hiddenExtraKey->setCurrentProfileName(m_hiddenExtraKey->getCurrentMainProfileName());
-    m_hiddenExtraKey->setCurrentProfilePath(m_hiddenExtraKey->getCurrentMainProfilePath());
-    m_hiddenExtraKey->setColumn(10);
-    m_hiddenExtraKey->setRow(10);
-    m_hiddenExtraKey->deleteAction();
+    d->m_hiddenExtraKey->setCurrentProfileName(d->m_hiddenExtraKey->getCurrentMainProfileName());
+    d->m_hiddenExtraKey->setCurrentProfilePath(d->m_hiddenExtraKey->getCurrentMainProfilePath());
+    d->m_hiddenExtraKey->setColumn(10);
+    d->m_hiddenExtraKey->setRow(10);
+    d->m_hiddenExtraKey->deleteAction();
 }
 
 void KXDeviceDisplayWidget::updateProfileInfo(const QString &name, const QString &path, const QString &mainName,
                                               const QString &mainPath)
 {
-    for (KXActionCanvasLabel *key : std::as_const(m_labels)) {
+    for (KXActionCanvasLabel *key : std::as_const(d->m_labels)) {
         if (!key || key->getController() == QLatin1String("btn"))
             continue;
         key->setCurrentProfileName(name);
@@ -183,28 +184,28 @@ void KXDeviceDisplayWidget::updateProfileInfo(const QString &name, const QString
     }
     if (mainPath.isEmpty())
         return;
-    for (QObject *widget : {static_cast<QObject *>(m_touchStrip.data()), static_cast<QObject *>(m_tolvaneShowWidget.data()),
-                            static_cast<QObject *>(m_jorskShowWidget.data())})
+    for (QObject *widget : {static_cast<QObject *>(d->m_touchStrip.data()), static_cast<QObject *>(d->m_tolvaneShowWidget.data()),
+                            static_cast<QObject *>(d->m_jorskShowWidget.data())})
         followMainScene(widget, mainName, mainPath);
 }
 
 void KXDeviceDisplayWidget::closeGrelpCalibrationDialog()
 {
-    if (m_calibrationDialog)
-        m_calibrationDialog->close();
+    if (d->m_calibrationDialog)
+        d->m_calibrationDialog->close();
 }
 
 bool KXDeviceDisplayWidget::isMainWindowAway() const
 {
-    if (m_mainWindowAway)
-        return m_mainWindowAway();
+    if (d->m_mainWindowAway)
+        return d->m_mainWindowAway();
     const QWidget *main = window();
     return main->isHidden() || main->isMinimized();
 }
 
 void KXDeviceDisplayWidget::displayActionWidget(const ActionData &action)
 {
-    ActionRingPanel *ring = m_actionRingPanel;
+    ActionRingPanel *ring = d->m_actionRingPanel;
     if (!ring || !ring->hasActionRing())
         return;
     const QString ringAction = QString::fromLatin1(kActionRingAction);
@@ -221,7 +222,7 @@ void KXDeviceDisplayWidget::displayActionWidget(const ActionData &action)
             return;
     }
     {
-        QMutexLocker lock(&m_viewLock);
+        QMutexLocker lock(&d->m_viewLock);
         qInfo("void KXDeviceDisplayWidget::displayActionWidget(const ActionData &)");
         emit sigPrintLog(QStringLiteral("displayActionWidget"));
         emit sigShowActionCanvasWidget();
@@ -240,7 +241,7 @@ void KXDeviceDisplayWidget::displayActionWidget(const ActionData &action)
 
 void KXDeviceDisplayWidget::loadActionRingScene(const ActionData &action)
 {
-    ActionRingPanel *ring = m_actionRingPanel;
+    ActionRingPanel *ring = d->m_actionRingPanel;
     if (!isMainWindowAway()) {
         ring->setCurrentActionId(action.ActionID);
         ring->showPageForName(QStringLiteral("Orvo-Hadrix-ActionRing"));
@@ -257,7 +258,7 @@ void KXDeviceDisplayWidget::loadActionRingScene(const ActionData &action)
         key->willDisappearMultiActionItems(QStringList());
     }
     const QString id = action.Settings.value(QLatin1String("ProfileUUID")).toString();
-    const QString mainPath = m_pages ? m_pages->getCurrentMainProfilePath() : QString();
+    const QString mainPath = d->m_pages ? d->m_pages->getCurrentMainProfilePath() : QString();
     if (id.isEmpty() || mainPath.isEmpty())
         return;
     // The ring's scene is a sub-scene of the main scene: only a generated name inside it.
@@ -273,19 +274,19 @@ void KXDeviceDisplayWidget::loadActionRingScene(const ActionData &action)
                               << QStringLiteral("\"%1\"").arg(SceneFolders::native(folder.isEmpty() ? mainPath + QStringLiteral("/profiles/") + id : folder));
         return;
     }
-    m_pages->setCurrentProfileName(scene.folderName);
-    m_pages->setCurrentProfilePath(scene.folderPath);
-    updateProfileInfo(m_pages->getCurrentProfileName(), m_pages->getCurrentProfilePath(),
-                      m_pages->getCurrentMainProfileName(), m_pages->getCurrentMainProfilePath());
+    d->m_pages->setCurrentProfileName(scene.folderName);
+    d->m_pages->setCurrentProfilePath(scene.folderPath);
+    updateProfileInfo(d->m_pages->getCurrentProfileName(), d->m_pages->getCurrentProfilePath(),
+                      d->m_pages->getCurrentMainProfileName(), d->m_pages->getCurrentMainProfilePath());
     // The ring's keys belong to the dial-pad widget: they carry the ring's scene as well, so
     // what is edited on them is stored there.
     for (KXActionCanvasLabel *key : std::as_const(keys)) {
-        if (!key || m_labels.contains(key))
+        if (!key || d->m_labels.contains(key))
             continue;
         key->setCurrentProfileName(scene.folderName);
         key->setCurrentProfilePath(scene.folderPath);
-        key->setCurrentMainProfileName(m_pages->getCurrentMainProfileName());
-        key->setCurrentMainProfilePath(m_pages->getCurrentMainProfilePath());
+        key->setCurrentMainProfileName(d->m_pages->getCurrentMainProfileName());
+        key->setCurrentMainProfilePath(d->m_pages->getCurrentMainProfilePath());
     }
     updateActionData(scene, true, &keys);
 }

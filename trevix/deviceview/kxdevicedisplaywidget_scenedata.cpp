@@ -1,5 +1,6 @@
 // KXDeviceDisplayWidget: loading a scene page into the view's keys (updateActionData).
 #include "deviceview/kxdevicedisplaywidget.h"
+#include "deviceview/kxdevicedisplaywidget_p.h"
 
 #include "devicemodels/devicedatasheet.h"
 #include "devicemodels/devicemodelrecord.h"
@@ -73,32 +74,32 @@ bool KXDeviceDisplayWidget::isGreyAction(const ActionData &action)
 
 void KXDeviceDisplayWidget::setModeAreas(QWidget *keyArea, QWidget *screensaverArea, QWidget *gifArea)
 {
-    m_keyArea = keyArea;
-    m_screensaverArea = screensaverArea;
-    m_gifArea = gifArea;
+    d->m_keyArea = keyArea;
+    d->m_screensaverArea = screensaverArea;
+    d->m_gifArea = gifArea;
 }
 
 void KXDeviceDisplayWidget::setHiddenExtraKey(KXActionCanvasLabel *key)
 {
-    m_hiddenExtraKey = key;
+    d->m_hiddenExtraKey = key;
 }
 
 KXActionCanvasLabel *KXDeviceDisplayWidget::hiddenExtraKey() const
 {
-    return m_hiddenExtraKey.data();
+    return d->m_hiddenExtraKey.data();
 }
 
 void KXDeviceDisplayWidget::updateActionData(const ProfileData &profile, bool refresh,
                                              QList<KXActionCanvasLabel *> *keys)
 {
-    const bool displayMode = isDisplayModeModel(m_modelKey);
+    const bool displayMode = isDisplayModeModel(d->m_modelKey);
     if (displayMode) {
-        if (m_keyArea)
-            m_keyArea->show();
-        if (m_screensaverArea)
-            m_screensaverArea->hide();
-        if (m_gifArea && DeviceDatasheet::getOriginType(m_modelKey) != OriginObrech)
-            m_gifArea->hide();
+        if (d->m_keyArea)
+            d->m_keyArea->show();
+        if (d->m_screensaverArea)
+            d->m_screensaverArea->hide();
+        if (d->m_gifArea && DeviceDatasheet::getOriginType(d->m_modelKey) != OriginObrech)
+            d->m_gifArea->hide();
     }
 
     KXProfileManager *store = KXProfileManager::instance();
@@ -107,7 +108,7 @@ void KXDeviceDisplayWidget::updateActionData(const ProfileData &profile, bool re
     const QList<KXActionCanvasLabel *> keySet = keys ? *keys : allKeyLabels();
     const QList<ActionData> actions = profile.getActionDataList();
 
-    const int brightness = m_device ? m_device->getBrightness() : 0;
+    const int brightness = d->m_device ? d->m_device->getBrightness() : 0;
     // The sound server is asked only when a key shows the level.
     std::optional<int> microphone;
 
@@ -116,7 +117,7 @@ void KXDeviceDisplayWidget::updateActionData(const ProfileData &profile, bool re
             key->resetActionData(false);
     }
 
-    const DeviceOriginType family = DeviceDatasheet::getOriginType(m_modelKey);
+    const DeviceOriginType family = DeviceDatasheet::getOriginType(d->m_modelKey);
     for (KXActionCanvasLabel *key : keySet) {
         if (!key || isCardSubItemKey(key))
             continue;
@@ -157,11 +158,11 @@ void KXDeviceDisplayWidget::updateActionData(const ProfileData &profile, bool re
     update();
 
     if (refresh && displayMode) {
-        if (m_keyImageModeButton && m_keyImageModeButton->isChecked()) {
+        if (d->m_keyImageModeButton && d->m_keyImageModeButton->isChecked()) {
             refreshDisplay();
-        } else if (m_keyImageModeButton) {
-            m_modeCommandFlag = true;
-            m_keyImageModeButton->setChecked(true);
+        } else if (d->m_keyImageModeButton) {
+            d->m_modeCommandFlag = true;
+            d->m_keyImageModeButton->setChecked(true);
         }
     }
 }
@@ -196,16 +197,16 @@ void KXDeviceDisplayWidget::applyGreyState(KXActionCanvasLabel *key, const QMap<
 
 void KXDeviceDisplayWidget::loadHiddenExtraKey()
 {
-    if (!m_hiddenExtraKey)
+    if (!d->m_hiddenExtraKey)
         return;
-    const ProfileData scene = KXProfileManager::instance()->getProfileData(m_hiddenExtraKey->getCurrentMainProfileName(),
-                                                                           m_hiddenExtraKey->getCurrentMainProfilePath());
+    const ProfileData scene = KXProfileManager::instance()->getProfileData(d->m_hiddenExtraKey->getCurrentMainProfileName(),
+                                                                           d->m_hiddenExtraKey->getCurrentMainProfilePath());
     if (scene.manifest.isEmpty())
         qCritical() << "updateActionData" << "配置文件数据为空的";
     const QList<ActionData> actions = scene.getActionDataList();
     for (const ActionData &action : actions) {
         if (action.coordinates == QLatin1String("10,10")) {
-            m_hiddenExtraKey->setActionData(action, false);
+            d->m_hiddenExtraKey->setActionData(action, false);
             break;
         }
     }

@@ -1,6 +1,7 @@
 // KXDeviceDisplayWidget: the Dunvel and Obrech screen key pads (keys, screensaver and GIF
 // panes, mode radios, Dunvel orientation).
 #include "deviceview/kxdevicedisplaywidget.h"
+#include "deviceview/kxdevicedisplaywidget_p.h"
 
 #include "deviceview/deviceviewservices.h"
 
@@ -93,35 +94,35 @@ QWidget *modeColumn(QWidget *view, const QList<QPair<const char *, const char *>
 
 void KXDeviceDisplayWidget::buildDunvelScreen()
 {
-    m_directionClock.start();
+    d->m_directionClock.start();
     auto *bar = new QWidget(this);
     bar->setStyleSheet(QString::fromLatin1(kDirectionBar));
-    m_leftButton = new QPushButton(this);
-    m_rightButton = new QPushButton(this);
+    d->m_leftButton = new QPushButton(this);
+    d->m_rightButton = new QPushButton(this);
 
     const QVariant stored = Utilities::settingsValue(QStringLiteral("Direction"));
     if (stored.isValid()) {
         if (stored.toInt() == 1)
-            m_rightButton->setStyleSheet(QString::fromLatin1(kSelectedDirection));
+            d->m_rightButton->setStyleSheet(QString::fromLatin1(kSelectedDirection));
         else if (stored.toInt() == 0)
-            m_leftButton->setStyleSheet(QString::fromLatin1(kSelectedDirection));
-    } else if (m_device && m_device->isHidDeviceOpen()) {
-        m_device->sendChangeDirectionCommand(0, 1);
+            d->m_leftButton->setStyleSheet(QString::fromLatin1(kSelectedDirection));
+    } else if (d->m_device && d->m_device->isHidDeviceOpen()) {
+        d->m_device->sendChangeDirectionCommand(0, 1);
         Utilities::setSettingsValue(QStringLiteral("Direction"), 0);
-        m_leftButton->setStyleSheet(QString::fromLatin1(kSelectedDirection));
+        d->m_leftButton->setStyleSheet(QString::fromLatin1(kSelectedDirection));
     }
-    m_leftButton->setFixedSize(60, 32);
-    m_leftButton->setText(tr2("Left", "左边"));
-    m_leftButton->setToolTip(tr2("LeftToolTips", "将设备显示方向切换到左边"));
-    m_rightButton->setFixedSize(60, 32);
-    m_rightButton->setText(tr2("Right", "右边"));
-    m_rightButton->setToolTip(tr2("RightToolTips", "将设备显示方向切换到右边"));
-    connect(m_leftButton, &QPushButton::clicked, this, [this] { onDirectionClicked(false); });
-    connect(m_rightButton, &QPushButton::clicked, this, [this] { onDirectionClicked(true); });
+    d->m_leftButton->setFixedSize(60, 32);
+    d->m_leftButton->setText(tr2("Left", "左边"));
+    d->m_leftButton->setToolTip(tr2("LeftToolTips", "将设备显示方向切换到左边"));
+    d->m_rightButton->setFixedSize(60, 32);
+    d->m_rightButton->setText(tr2("Right", "右边"));
+    d->m_rightButton->setToolTip(tr2("RightToolTips", "将设备显示方向切换到右边"));
+    connect(d->m_leftButton, &QPushButton::clicked, this, [this] { onDirectionClicked(false); });
+    connect(d->m_rightButton, &QPushButton::clicked, this, [this] { onDirectionClicked(true); });
     auto *barLayout = new QHBoxLayout(bar);
     barLayout->setAlignment(Qt::AlignCenter);
-    barLayout->addWidget(m_leftButton);
-    barLayout->addWidget(m_rightButton);
+    barLayout->addWidget(d->m_leftButton);
+    barLayout->addWidget(d->m_rightButton);
 
     auto *keyArea = new QWidget(this);
     keyArea->setStyleSheet(QString::fromLatin1(kTransparent));
@@ -148,7 +149,7 @@ void KXDeviceDisplayWidget::buildDunvelScreen()
     row->setAlignment(Qt::AlignCenter);
     row->addLayout(column);
     row->addWidget(modes);
-    m_mainRow->addLayout(row);
+    d->m_mainRow->addLayout(row);
     setStyleSheet(QString::fromLatin1(kViewStyle));
     connectModeButtons(modes, keyArea, screensaver, gif);
     connectUploadButton(screensaver, "EditScreensaver", int(DeviceViewServices::UploadWindow::Screensaver));
@@ -157,15 +158,15 @@ void KXDeviceDisplayWidget::buildDunvelScreen()
 
 void KXDeviceDisplayWidget::onDirectionClicked(bool right)
 {
-    if (m_directionClock.isValid() && m_directionClock.elapsed() < m_directionClickIntervalMs)
+    if (d->m_directionClock.isValid() && d->m_directionClock.elapsed() < d->m_directionClickIntervalMs)
         return;
-    if (m_device && m_device->isHidDeviceOpen()) {
-        m_device->sendChangeDirectionCommand(0, right ? 0 : 1);
-        (right ? m_rightButton : m_leftButton)->setStyleSheet(QString::fromLatin1(kSelectedDirection));
-        (right ? m_leftButton : m_rightButton)->setStyleSheet(QString());
+    if (d->m_device && d->m_device->isHidDeviceOpen()) {
+        d->m_device->sendChangeDirectionCommand(0, right ? 0 : 1);
+        (right ? d->m_rightButton : d->m_leftButton)->setStyleSheet(QString::fromLatin1(kSelectedDirection));
+        (right ? d->m_leftButton : d->m_rightButton)->setStyleSheet(QString());
     }
     Utilities::setSettingsValue(QStringLiteral("Direction"), right ? 1 : 0);
-    m_directionClock.restart();
+    d->m_directionClock.restart();
 }
 
 void KXDeviceDisplayWidget::buildObrechScreen()
@@ -193,7 +194,7 @@ void KXDeviceDisplayWidget::buildObrechScreen()
     row->addSpacerItem(new QSpacerItem(115, 1, QSizePolicy::Expanding, QSizePolicy::Minimum));
     row->addLayout(column);
     row->addWidget(modes);
-    m_mainRow->addLayout(row);
+    d->m_mainRow->addLayout(row);
     setStyleSheet(QString::fromLatin1(kViewStyle));
     connectModeButtons(modes, keyArea, screensaver, nullptr);
     connectUploadButton(screensaver, "EditScreensaver", int(DeviceViewServices::UploadWindow::ObrechScreensaver));

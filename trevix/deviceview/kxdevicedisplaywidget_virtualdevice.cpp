@@ -1,5 +1,6 @@
 // KXDeviceDisplayWidget: the view of the on-screen virtual device.
 #include "deviceview/kxdevicedisplaywidget.h"
+#include "deviceview/kxdevicedisplaywidget_p.h"
 
 #include "common/utilities.h"
 #include "common/virtualtrevixconfig.h"
@@ -14,8 +15,8 @@
 
 void KXDeviceDisplayWidget::buildVirtualDevice()
 {
-    auto *grid = new VirtualTrevix(this, m_device.data());
-    m_virtualTrevix = grid;
+    auto *grid = new VirtualTrevix(this, d->m_device.data());
+    d->m_virtualTrevix = grid;
     if (const auto &settings = DeviceViewServices::instance().settingsWindow)
         grid->connectSettingsWindow(settings());
     const VirtualTrevixConfig config = Utilities::getVirtualTrevixConfig();
@@ -24,25 +25,25 @@ void KXDeviceDisplayWidget::buildVirtualDevice()
     VirtualDeviceWidget *window = grid->getVirtualDeviceWidget();
     window->hide();
     setVirtualDeviceWindow(window);
-    m_mainRow->addWidget(grid);
+    d->m_mainRow->addWidget(grid);
 }
 
 void KXDeviceDisplayWidget::setVirtualKeys(const QList<KXActionCanvasLabel *> &keys)
 {
-    m_labels = keys;
-    m_keys.clear();
+    d->m_labels = keys;
+    d->m_keys.clear();
     for (KXActionCanvasLabel *key : keys)
-        m_keys.append(key);
+        d->m_keys.append(key);
 }
 
 void KXDeviceDisplayWidget::refreshVirtualDevice()
 {
-    if (!m_virtualTrevix)
+    if (!d->m_virtualTrevix)
         return;
-    m_virtualTrevix->refreshFaces();
+    d->m_virtualTrevix->refreshFaces();
 }
 
 VirtualTrevix *KXDeviceDisplayWidget::virtualTrevix() const
 {
-    return m_virtualTrevix.data();
+    return d->m_virtualTrevix.data();
 }
