@@ -618,37 +618,12 @@ protected:
 
 private:
     // _assembly
-    KXActionCanvasLabel *createKey(int index, QWidget *parent, const QSize &size,
-                                   const QString &controller = QStringLiteral("Keypad"), bool rawLocation = false);
-    QGridLayout *createKeyGrid(int rows, int columns, int spacing, const QSize &size, QWidget *parent,
-                               const std::function<int(int row, int column)> &indexOf);
     void wireKeys();
     void createPageBar();
     void createHelpButton();
     void assembleRoot();
     void onHelpButtonClicked();
     void onDeviceCheckTimeout();
-    QWidget *framedWidget(const QSize &size);
-    QWidget *knobBackdrop(const QSize &size, QWidget *child, bool centred = true);
-    QWidget *disc(QWidget *parent);
-    // Family layouts
-    void buildPlainGrid(DeviceViewLayout kind);
-    void buildTazmerArea();
-    void buildGrelpArea();
-    void buildTebbinLayout();
-    void buildNevrokLayout();
-    void buildOrvoDreskLayout();
-    void buildLorvaLayout();
-    void buildPirrelLayout();
-    void applyPirrelStripMode(bool controlBar);
-    void buildDunvelScreen();
-    void onDirectionClicked(bool right);
-    void buildObrechScreen();
-    void buildVarnokKeyboard();
-    void buildTulkaroKeyboard();
-    void buildHadrixKeypad();
-    void buildHiddenKeyView();
-    void buildVirtualDevice();
 
     // _device
     void printLog(QtMsgType type, const QString &text);
@@ -681,7 +656,6 @@ private:
                         const QMap<QString, int> &pageIndexes);
     void loadHiddenExtraKey();
     // _pluginfacing
-    void createInteractiveBackgroundKey();
     void runInteractiveBackgroundAction(KXActionCanvasLabel *key);
     bool isMainWindowAway() const;
     void loadActionRingScene(const ActionData &action);
@@ -711,7 +685,6 @@ private:
 
     void onCalibrationStartRequested();
 
-    void connectUploadButton(QWidget *pane, const char *buttonName, int kind);
 
     void connectKeyEventRelay(KXDevice *device);
     void showLorvaBoardPicture(int mode);

@@ -7,6 +7,7 @@
 #include "devicemodels/devicedatasheet.h"
 #include "devicemodels/modelkeys.h"
 #include "deviceview/deviceviewfamilies.h"
+#include "deviceview/deviceviewfamily.h"
 #include "deviceview/deviceviewservices.h"
 #include "deviceview/deviceviewstyles.h"
 #include "deviceview/kxknobbackground.h"
@@ -35,75 +36,6 @@ const char kHelpButtonStyle[] = "\n            QPushButton {\n                ba
 
 } // namespace
 
-KXActionCanvasLabel *KXDeviceDisplayWidget::createKey(int index, QWidget *parent, const QSize &size,
-                                                      const QString &controller, bool rawLocation)
-{
-    // A key made while the device is gone starts unbound; setCurrentDevice binds it later.
-    auto *key = new KXActionCanvasLabel(d->m_device.data(), parent ? parent : this);
-    key->setLocation(rawLocation ? index : Utilities::mapToDeviceLocation(d->m_modelKey, index));
-    key->setFallbackDeviceIdentity(d->m_modelKey, d->m_serialNumber);
-    // Where the scene stores the key's action.
-    const QPoint cell = Utilities::getCoordinatesByLocation(d->m_modelKey, key->getLocation());
-    if (cell.x() >= 0 && cell.y() >= 0) {
-        key->setColumn(cell.x());
-        key->setRow(cell.y());
-        key->setProfileStorageCoordinates(QStringLiteral("%1,%2").arg(cell.x()).arg(cell.y()));
-    }
-    if (size.isValid())
-        key->setFixedSize(size);
-    key->setController(controller);
-    key->installEventFilter(this);
-    d->m_labels.append(key);
-    return key;
-}
-
-QGridLayout *KXDeviceDisplayWidget::createKeyGrid(int rows, int columns, int spacing, const QSize &size,
-                                                  QWidget *parent, const std::function<int(int, int)> &indexOf)
-{
-    auto *grid = new QGridLayout;
-    grid->setSpacing(spacing);
-    for (int row = 0; row < rows; ++row) {
-        for (int column = 0; column < columns; ++column) {
-            KXActionCanvasLabel *key = createKey(indexOf(row, column), parent, size);
-            grid->addWidget(key, row, column, 1, 1, Qt::AlignCenter);
-        }
-    }
-    return grid;
-}
-
-QWidget *KXDeviceDisplayWidget::framedWidget(const QSize &size)
-{
-    auto *widget = new QWidget(this);
-    widget->setFixedSize(size);
-    widget->setStyleSheet(QString::fromLatin1(DeviceViewStyles::kFramed));
-    return widget;
-}
-
-QWidget *KXDeviceDisplayWidget::knobBackdrop(const QSize &size, QWidget *child, bool centred)
-{
-    auto *backdrop = new KXKnobBackground(d->m_knobBackdropColour, this);
-    backdrop->setFixedSize(size);
-    auto *layout = new QHBoxLayout(backdrop);
-    if (centred) {
-        layout->setAlignment(Qt::AlignCenter);
-        layout->setContentsMargins(0, 0, 0, 0);
-    }
-    if (child) {
-        child->setParent(backdrop);
-        layout->addWidget(child);
-    }
-    return backdrop;
-}
-
-QWidget *KXDeviceDisplayWidget::disc(QWidget *parent)
-{
-    auto *marker = new QWidget(parent ? parent : this);
-    marker->setFixedSize(51, 51);
-    marker->setStyleSheet(
-        QStringLiteral("QWidget { border: none; background-color: rgb(71, 71, 71); border-radius: 24px; }"));
-    return marker;
-}
-
 void KXDeviceDisplayWidget::initWidget(const QString &modelKey, int displayDirection)
 {
     if (d->m_mainRow)
@@ -119,37 +51,8 @@ void KXDeviceDisplayWidget::initWidget(const QString &modelKey, int displayDirec
     const DeviceViewDispatchRow *row = DeviceViewFamilies::rowFor(modelKey);
     if (row && row->storesDirection)
         d->m_displayDirection = displayDirection;
-    using L = DeviceViewLayout;
-    switch (row ? row->layout : L::None) {
-    case L::VelkorGrid:
-    case L::RavlinGrid:
-    case L::VelkorSGrid:
-    case L::Treggo1Grid:
-    case L::MarvekGrid:
-    case L::FendolGrid:
-    case L::SorvandGrid:
-    case L::SorvandLargeGrid:
-    case L::TazmerMiniGrid:
-        buildPlainGrid(row->layout);
-        break;
-    case L::TazmerArea: buildTazmerArea(); break;
-    case L::GrelpArea: buildGrelpArea(); break;
-    case L::TebbinLayout: buildTebbinLayout(); break;
-    case L::NevrokLayout: buildNevrokLayout(); break;
-    case L::OrvoDreskLayout: buildOrvoDreskLayout(); break;
-    case L::LorvaLayout: buildLorvaLayout(); break;
-    case L::PirrelLayout: buildPirrelLayout(); break;
-    case L::DunvelScreen: buildDunvelScreen(); break;
-    case L::ObrechScreen: buildObrechScreen(); break;
-    case L::VarnokKeyboard: buildVarnokKeyboard(); break;
-    case L::TulkaroKeyboard: buildTulkaroKeyboard(); break;
-    case L::HadrixKeypad: buildHadrixKeypad(); break;
-    case L::JorskComposite:
-    case L::TolvaneKeyboard: buildHiddenKeyView(); break;
-    case L::VirtualDevice: buildVirtualDevice(); break;
-    case L::HadrixDialpad:
-    case L::None: break; // their widgets make their own keys
-    }
+    d->m_family = DeviceViewFamily::create(row ? row->layout : DeviceViewLayout::None, this, d.get());
+    d->m_family->build();
     d->m_mainRow->addStretch();
 
     // The refresh, the device switch and the plug-in server walk the same keys.

@@ -58,12 +58,6 @@ QWidget *KXDeviceDisplayWidget::openUploadWindow(int kind)
     return window;
 }
 
-void KXDeviceDisplayWidget::connectUploadButton(QWidget *pane, const char *buttonName, int kind)
-{
-    if (auto *button = pane->findChild<QPushButton *>(QString::fromLatin1(buttonName)))
-        connect(button, &QPushButton::clicked, this, [this, kind] { openUploadWindow(kind); });
-}
-
 void KXDeviceDisplayWidget::setKeyboardWebWidget(QWidget *widget)
 {
     if (d->m_keyboardWebWidget)

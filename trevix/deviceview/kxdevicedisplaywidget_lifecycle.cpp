@@ -29,7 +29,7 @@ QRecursiveMutex &KXDeviceDisplayWidget::deviceWriteMutex()
 
 KXDeviceDisplayWidget::KXDeviceDisplayWidget(const QString &modelKey, const QString &serialNumber,
                                              QWidget *parent)
-    : QWidget(parent), d(std::make_unique<KXDeviceDisplayWidgetPrivate>())
+    : QWidget(parent), d(std::make_unique<KXDeviceDisplayWidgetPrivate>(this))
 {
     d->m_modelKey = modelKey;
     d->m_serialNumber = serialNumber;

@@ -17,9 +17,29 @@
 #include <functional>
 #include <memory>
 
+class DeviceViewFamily;
+
 class KXDeviceDisplayWidgetPrivate
 {
 public:
+    explicit KXDeviceDisplayWidgetPrivate(KXDeviceDisplayWidget *view);
+    ~KXDeviceDisplayWidgetPrivate();
+
+    // The assembly steps of every family layout. A key gets the view's device (none when it
+    // is gone), its device location (raw for information, knob and scene-shift keys), its
+    // storage coordinates, size and controller, and the view as its event filter.
+    KXActionCanvasLabel *createKey(int index, QWidget *parent, const QSize &size,
+                                   const QString &controller = QStringLiteral("Keypad"), bool rawLocation = false);
+    QGridLayout *createKeyGrid(int rows, int columns, int spacing, const QSize &size, QWidget *parent,
+                               const std::function<int(int row, int column)> &indexOf);
+    QWidget *framedWidget(const QSize &size);
+    QWidget *knobBackdrop(const QSize &size, QWidget *child, bool centred = true);
+    QWidget *disc(QWidget *parent);
+
+    KXDeviceDisplayWidget *const q;
+    // The view side of the model's family, chosen and built by initWidget.
+    std::unique_ptr<DeviceViewFamily> m_family;
+
     QString m_modelKey;
     QString m_serialNumber;
     QPointer<KXDevice> m_device;

@@ -51,24 +51,6 @@ void followMainScene(QObject *widget, const QString &mainName, const QString &ma
 
 } // namespace
 
-void KXDeviceDisplayWidget::createInteractiveBackgroundKey()
-{
-    if (d->m_hiddenExtraKey)
-        return;
-    // Never shown and never written by a full refresh: it only carries the action at "10,10"
-    // of the main scene, whose plug-in paints the device background.
-    auto *key = new KXActionCanvasLabel(d->m_device.data(), this);
-    key->setObjectName(QStringLiteral("InteractiveBackgroundLabel"));
-    key->setFallbackDeviceIdentity(d->m_modelKey, d->m_serialNumber);
-    key->setColumn(10);
-    key->setRow(10);
-    key->setProfileStorageCoordinates(QStringLiteral("10,10"));
-    key->hide();
-    d->m_hiddenExtraKey = key;
-    // Bound to the device with the grid keys, though the full refresh leaves it out.
-    setTransferActionLabel(key);
-}
-
 KXActionCanvasLabel *KXDeviceDisplayWidget::getInteractiveBackgroundLabel()
 {
     if (!d->m_hiddenExtraKey)

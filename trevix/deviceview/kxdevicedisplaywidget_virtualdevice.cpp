@@ -4,6 +4,7 @@
 
 #include "common/utilities.h"
 #include "common/virtualtrevixconfig.h"
+#include "deviceview/deviceviewfamily.h"
 #include "deviceview/deviceviewkey.h"
 #include "deviceview/deviceviewservices.h"
 #include "deviceview/virtualdevicewidget.h"
@@ -13,9 +14,9 @@
 
 #include <QHBoxLayout>
 
-void KXDeviceDisplayWidget::buildVirtualDevice()
+void VirtualDeviceViewFamily::build()
 {
-    auto *grid = new VirtualTrevix(this, d->m_device.data());
+    auto *grid = new VirtualTrevix(q, d->m_device.data());
     d->m_virtualTrevix = grid;
     if (const auto &settings = DeviceViewServices::instance().settingsWindow)
         grid->connectSettingsWindow(settings());
@@ -24,7 +25,7 @@ void KXDeviceDisplayWidget::buildVirtualDevice()
     grid->applyStoredLook();
     VirtualDeviceWidget *window = grid->getVirtualDeviceWidget();
     window->hide();
-    setVirtualDeviceWindow(window);
+    q->setVirtualDeviceWindow(window);
     d->m_mainRow->addWidget(grid);
 }
 

@@ -1,7 +1,8 @@
-// KXDeviceDisplayWidget: the Dunvel and Obrech screen key pads (keys, screensaver and GIF
+// The Dunvel and Obrech view families: screen key pads (keys, screensaver and GIF
 // panes, mode radios, Dunvel orientation).
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "deviceview/kxdevicedisplaywidget_p.h"
+#include "deviceview/screenviewfamilies.h"
 
 #include "deviceview/deviceviewservices.h"
 
@@ -90,15 +91,22 @@ QWidget *modeColumn(QWidget *view, const QList<QPair<const char *, const char *>
     return column;
 }
 
+// The pane's edit button opens the upload window of that kind.
+void connectUploadButton(KXDeviceDisplayWidget *view, QWidget *pane, const char *buttonName, int kind)
+{
+    if (auto *button = pane->findChild<QPushButton *>(QString::fromLatin1(buttonName)))
+        QObject::connect(button, &QPushButton::clicked, view, [view, kind] { view->openUploadWindow(kind); });
+}
+
 } // namespace
 
-void KXDeviceDisplayWidget::buildDunvelScreen()
+void DunvelViewFamily::build()
 {
     d->m_directionClock.start();
-    auto *bar = new QWidget(this);
+    auto *bar = new QWidget(q);
     bar->setStyleSheet(QString::fromLatin1(kDirectionBar));
-    d->m_leftButton = new QPushButton(this);
-    d->m_rightButton = new QPushButton(this);
+    d->m_leftButton = new QPushButton(q);
+    d->m_rightButton = new QPushButton(q);
 
     const QVariant stored = Utilities::settingsValue(QStringLiteral("Direction"));
     if (stored.isValid()) {
@@ -117,24 +125,24 @@ void KXDeviceDisplayWidget::buildDunvelScreen()
     d->m_rightButton->setFixedSize(60, 32);
     d->m_rightButton->setText(tr2("Right", "右边"));
     d->m_rightButton->setToolTip(tr2("RightToolTips", "将设备显示方向切换到右边"));
-    connect(d->m_leftButton, &QPushButton::clicked, this, [this] { onDirectionClicked(false); });
-    connect(d->m_rightButton, &QPushButton::clicked, this, [this] { onDirectionClicked(true); });
+    QObject::connect(d->m_leftButton, &QPushButton::clicked, q, [this] { onDirectionClicked(false); });
+    QObject::connect(d->m_rightButton, &QPushButton::clicked, q, [this] { onDirectionClicked(true); });
     auto *barLayout = new QHBoxLayout(bar);
     barLayout->setAlignment(Qt::AlignCenter);
     barLayout->addWidget(d->m_leftButton);
     barLayout->addWidget(d->m_rightButton);
 
-    auto *keyArea = new QWidget(this);
+    auto *keyArea = new QWidget(q);
     keyArea->setStyleSheet(QString::fromLatin1(kTransparent));
-    keyArea->setLayout(createKeyGrid(3, 4, 16, QSize(76, 76), keyArea,
+    keyArea->setLayout(d->createKeyGrid(3, 4, 16, QSize(76, 76), keyArea,
                                      [](int row, int column) { return row * 4 + column; }));
 
-    QWidget *screensaver = uploadPane(this, "EditScreensaver", "编辑屏保", "EditScreensaverToolTips", "点击更换屏保",
+    QWidget *screensaver = uploadPane(q, "EditScreensaver", "编辑屏保", "EditScreensaverToolTips", "点击更换屏保",
                                       "ScreensaverToolTips", kScreensaverTips, 320, 240);
-    QWidget *gif = uploadPane(this, "EditGif", "编辑动图", "EditGifToolTips", "点击更换动图", "GifToolTips", kGifTips,
+    QWidget *gif = uploadPane(q, "EditGif", "编辑动图", "EditGifToolTips", "点击更换动图", "GifToolTips", kGifTips,
                               320, 240);
     QWidget *modes = modeColumn(
-        this, {{"ScreensaverMode", "屏保模式"}, {"KeystrokeMode", "按键模式"}, {"GifDisplayMode", "动图模式"}}, 120);
+        q, {{"ScreensaverMode", "屏保模式"}, {"KeystrokeMode", "按键模式"}, {"GifDisplayMode", "动图模式"}}, 120);
 
     auto *column = new QVBoxLayout;
     column->setContentsMargins(0, 0, 0, 0);
@@ -150,13 +158,13 @@ void KXDeviceDisplayWidget::buildDunvelScreen()
     row->addLayout(column);
     row->addWidget(modes);
     d->m_mainRow->addLayout(row);
-    setStyleSheet(QString::fromLatin1(kViewStyle));
-    connectModeButtons(modes, keyArea, screensaver, gif);
-    connectUploadButton(screensaver, "EditScreensaver", int(DeviceViewServices::UploadWindow::Screensaver));
-    connectUploadButton(gif, "EditGif", int(DeviceViewServices::UploadWindow::BootAnimation));
+    q->setStyleSheet(QString::fromLatin1(kViewStyle));
+    q->connectModeButtons(modes, keyArea, screensaver, gif);
+    connectUploadButton(q, screensaver, "EditScreensaver", int(DeviceViewServices::UploadWindow::Screensaver));
+    connectUploadButton(q, gif, "EditGif", int(DeviceViewServices::UploadWindow::BootAnimation));
 }
 
-void KXDeviceDisplayWidget::onDirectionClicked(bool right)
+void DunvelViewFamily::onDirectionClicked(bool right)
 {
     if (d->m_directionClock.isValid() && d->m_directionClock.elapsed() < d->m_directionClickIntervalMs)
         return;
@@ -169,18 +177,18 @@ void KXDeviceDisplayWidget::onDirectionClicked(bool right)
     d->m_directionClock.restart();
 }
 
-void KXDeviceDisplayWidget::buildObrechScreen()
+void ObrechViewFamily::build()
 {
-    auto *keyArea = new QWidget(this);
+    auto *keyArea = new QWidget(q);
     keyArea->setStyleSheet(QString::fromLatin1(kTransparent));
-    QGridLayout *grid = createKeyGrid(4, 3, 16, QSize(76, 76), keyArea,
+    QGridLayout *grid = d->createKeyGrid(4, 3, 16, QSize(76, 76), keyArea,
                                       [](int row, int column) { return row * 3 + column; });
     keyArea->setLayout(grid);
     keyArea->setFixedSize(3 * grid->spacing() + 314, 3 * grid->spacing() + 304);
 
-    QWidget *screensaver = uploadPane(this, "EditScreensaver", "编辑屏保", "EditScreensaverToolTips", "点击更换屏保",
+    QWidget *screensaver = uploadPane(q, "EditScreensaver", "编辑屏保", "EditScreensaverToolTips", "点击更换屏保",
                                       "ScreensaverToolTipsObrech", kScreensaverTipsObrech, 320, 480);
-    QWidget *modes = modeColumn(this, {{"ScreensaverMode", "屏保模式"}, {"KeystrokeMode", "按键模式"}}, 100);
+    QWidget *modes = modeColumn(q, {{"ScreensaverMode", "屏保模式"}, {"KeystrokeMode", "按键模式"}}, 100);
 
     auto *column = new QVBoxLayout;
     column->setContentsMargins(0, 0, 0, 0);
@@ -195,7 +203,7 @@ void KXDeviceDisplayWidget::buildObrechScreen()
     row->addLayout(column);
     row->addWidget(modes);
     d->m_mainRow->addLayout(row);
-    setStyleSheet(QString::fromLatin1(kViewStyle));
-    connectModeButtons(modes, keyArea, screensaver, nullptr);
-    connectUploadButton(screensaver, "EditScreensaver", int(DeviceViewServices::UploadWindow::ObrechScreensaver));
+    q->setStyleSheet(QString::fromLatin1(kViewStyle));
+    q->connectModeButtons(modes, keyArea, screensaver, nullptr);
+    connectUploadButton(q, screensaver, "EditScreensaver", int(DeviceViewServices::UploadWindow::ObrechScreensaver));
 }

@@ -1,7 +1,8 @@
-// KXDeviceDisplayWidget: the Pirrel family layout (keys, knob screen, slide switch) and the
+// The Pirrel view family: its layout (keys, knob screen, slide switch) and the
 // Pirrel Pro strip controls and light swatches.
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "deviceview/kxdevicedisplaywidget_p.h"
+#include "deviceview/pirrelviewfamily.h"
 
 #include "common/languageutilities.h"
 #include "common/utilities.h"
@@ -93,15 +94,15 @@ private:
 
 } // namespace
 
-void KXDeviceDisplayWidget::buildPirrelLayout()
+void PirrelViewFamily::build()
 {
     const bool pro = DeviceDatasheet::getOriginType(d->m_modelKey) == OriginPirrelPro;
-    QGridLayout *grid = createKeyGrid(2, 5, 16, QSize(64, 64), this,
+    QGridLayout *grid = d->createKeyGrid(2, 5, 16, QSize(64, 64), q,
                                       [](int row, int column) { return row * 5 + column; });
     for (int i = d->m_labels.size() - 10; i < d->m_labels.size(); ++i)
         KeySliceGaps::setBackgroundGap(d->m_labels[i], 16);
 
-    d->m_knobScreen = framedWidget(QSize(405, 68));
+    d->m_knobScreen = d->framedWidget(QSize(405, 68));
     d->m_knobScreen->setContentsMargins(0, 0, 0, 0);
     auto *knobs = new QHBoxLayout(d->m_knobScreen);
     knobs->setAlignment(Qt::AlignCenter);
@@ -109,17 +110,17 @@ void KXDeviceDisplayWidget::buildPirrelLayout()
     knobs->setSpacing(0);
     QList<KXActionCanvasLabel *> knobKeys;
     for (int index = 10; index <= 13; ++index) {
-        KXActionCanvasLabel *key = createKey(index, d->m_knobScreen, QSize(100, 64), QStringLiteral("Knob"));
+        KXActionCanvasLabel *key = d->createKey(index, d->m_knobScreen, QSize(100, 64), QStringLiteral("Knob"));
         KeySliceGaps::setKnobBackgroundGap(key, 0);
         knobs->addWidget(key);
         knobKeys.append(key);
     }
 
-    auto *slideGroup = new QButtonGroup(this);
-    d->m_pagesRadio = new QRadioButton(translated("SlideSwitchPages", QStringLiteral("滑动切换页面")), this);
-    d->m_scenesRadio = new QRadioButton(translated("SlideSwitchScenes", QStringLiteral("滑动切换场景")), this);
+    auto *slideGroup = new QButtonGroup(q);
+    d->m_pagesRadio = new QRadioButton(translated("SlideSwitchPages", QStringLiteral("滑动切换页面")), q);
+    d->m_scenesRadio = new QRadioButton(translated("SlideSwitchScenes", QStringLiteral("滑动切换场景")), q);
     for (int i = 0; i < 3; ++i)
-        d->m_placeholders[i] = new QPushButton(QString(), this);
+        d->m_placeholders[i] = new QPushButton(QString(), q);
     QSizePolicy keepSize = d->m_placeholders[1]->sizePolicy();
     keepSize.setRetainSizeWhenHidden(true);
     d->m_placeholders[1]->setSizePolicy(keepSize);
@@ -132,38 +133,38 @@ void KXDeviceDisplayWidget::buildPirrelLayout()
     d->m_placeholders[0]->setMinimumSize(slideSize);
     slideGroup->addButton(d->m_pagesRadio, 1);
     slideGroup->addButton(d->m_scenesRadio, 0);
-    connect(slideGroup, &QButtonGroup::idClicked, this,
+    QObject::connect(slideGroup, &QButtonGroup::idClicked, q,
             [this](int id) { Utilities::setSlideSwitchMode(id, d->m_serialNumber); });
     (Utilities::getSlideSwitchMode(d->m_serialNumber) == 0 ? d->m_scenesRadio : d->m_pagesRadio)->setChecked(true);
 
     if (pro) {
-        d->m_stripArrows[0] = new QPushButton(this); // left
-        d->m_stripArrows[1] = new QPushButton(this); // right
+        d->m_stripArrows[0] = new QPushButton(q); // left
+        d->m_stripArrows[1] = new QPushButton(q); // right
         d->m_stripArrows[0]->setIcon(QIcon(QStringLiteral(":/images/left_an.png")));
         d->m_stripArrows[1]->setIcon(QIcon(QStringLiteral(":/images/right_an.png")));
         for (QPushButton *arrow : d->m_stripArrows) {
             arrow->setIconSize(QSize(24, 24));
             arrow->setFixedSize(24, 24);
         }
-        connect(d->m_stripArrows[1], &QPushButton::clicked, this, [this] {
+        QObject::connect(d->m_stripArrows[1], &QPushButton::clicked, q, [this] {
             if (d->m_stripScroller)
                 d->m_stripScroller(-152);
         });
-        connect(d->m_stripArrows[0], &QPushButton::clicked, this, [this] {
+        QObject::connect(d->m_stripArrows[0], &QPushButton::clicked, q, [this] {
             if (d->m_stripScroller)
                 d->m_stripScroller(152);
         });
-        d->m_knobModeRadio = new QRadioButton(translated("KnobMode", QStringLiteral("旋钮模式")), this);
-        d->m_controlBarRadio = new QRadioButton(translated("Control Bar Mode", QStringLiteral("Control Bar Mode")), this);
+        d->m_knobModeRadio = new QRadioButton(translated("KnobMode", QStringLiteral("旋钮模式")), q);
+        d->m_controlBarRadio = new QRadioButton(translated("Control Bar Mode", QStringLiteral("Control Bar Mode")), q);
         d->m_knobModeRadio->setChecked(true);
         d->m_placeholders[1]->setFixedSize(d->m_controlBarRadio->sizeHint());
         d->m_placeholders[1]->setMinimumSize(d->m_controlBarRadio->sizeHint());
-        d->m_stripModeGroup = new QButtonGroup(this);
+        d->m_stripModeGroup = new QButtonGroup(q);
         d->m_stripModeGroup->addButton(d->m_knobModeRadio, 0);
         d->m_stripModeGroup->addButton(d->m_controlBarRadio, 1);
-        connect(d->m_stripModeGroup, &QButtonGroup::idClicked, this, [this](int id) {
+        QObject::connect(d->m_stripModeGroup, &QButtonGroup::idClicked, q, [this](int id) {
             Utilities::setTouchBarMode(d->m_modelKey, d->m_serialNumber, id != 0);
-            applyPirrelStripMode(id != 0);
+            applyStripMode(id != 0);
         });
         const bool controlBar = Utilities::isTouchBarMode(d->m_modelKey, d->m_serialNumber);
         QRadioButton *initial = controlBar ? d->m_controlBarRadio : d->m_knobModeRadio;
@@ -181,12 +182,12 @@ void KXDeviceDisplayWidget::buildPirrelLayout()
     knobRow->setSpacing(32);
     for (int position = 0; position < 4; ++position) {
         if (!pro) {
-            QWidget *circle = knobBackdrop(QSize(64, 64), disc(nullptr));
+            QWidget *circle = d->knobBackdrop(QSize(64, 64), d->disc(nullptr));
             KnobCircleDropRelay::install(circle, knobKeys.value(position));
             knobRow->addWidget(circle);
             continue;
         }
-        auto *swatch = new KXLightKnoLabel(d->m_device.data(), this);
+        auto *swatch = new KXLightKnoLabel(d->m_device.data(), q);
         swatch->setDeviceUUID(d->m_modelKey);
         swatch->setSerialNumber(d->m_serialNumber);
         swatch->setLoaction(position);
@@ -194,10 +195,10 @@ void KXDeviceDisplayWidget::buildPirrelLayout()
         auto *inner = new QHBoxLayout(swatch);
         inner->setAlignment(Qt::AlignCenter);
         inner->setContentsMargins(0, 0, 0, 0);
-        inner->addWidget(disc(swatch));
+        inner->addWidget(d->disc(swatch));
         d->m_lightSwatches.append(swatch);
         KnobCircleDropRelay::install(swatch, knobKeys.value(position));
-        connect(swatch, &KXLightKnoLabel::sigSetAllColor, this, [this](const QColor &colour) {
+        QObject::connect(swatch, &KXLightKnoLabel::sigSetAllColor, q, [this](const QColor &colour) {
             for (KXLightKnoLabel *each : std::as_const(d->m_lightSwatches))
                 each->setLightColor(colour);
         });
@@ -207,7 +208,7 @@ void KXDeviceDisplayWidget::buildPirrelLayout()
         QList<QObject *> swatches;
         for (KXLightKnoLabel *swatch : std::as_const(d->m_lightSwatches))
             swatches.append(swatch);
-        setLightKnobLabels(swatches);
+        q->setLightKnobLabels(swatches);
     }
 
     auto *keyColumn = new QVBoxLayout;
@@ -266,10 +267,10 @@ void KXDeviceDisplayWidget::buildPirrelLayout()
     d->m_mainRow->addLayout(radioColumn);
     d->m_mainRow->addStretch();
     d->m_mainRow->setSpacing(4);
-    createPirrelProTouchStrip();
+    q->createPirrelProTouchStrip();
 }
 
-void KXDeviceDisplayWidget::applyPirrelStripMode(bool controlBar)
+void PirrelViewFamily::applyStripMode(bool controlBar)
 {
     d->m_pagesRadio->setVisible(!controlBar);
     d->m_scenesRadio->setVisible(!controlBar);

@@ -1,7 +1,8 @@
-// KXDeviceDisplayWidget: keyboards whose screen keys sit on a picture (Varnok, TULKARO), the
+// The keyboard view families whose screen keys sit on a picture (Varnok, TULKARO), the
 // Hadrix key pad, and the composite views that hold one hidden key (Jorsk, Tolvane).
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "deviceview/kxdevicedisplaywidget_p.h"
+#include "deviceview/keyboardviewfamilies.h"
 
 #include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/kxdevice.h"
@@ -12,12 +13,12 @@
 #include <QPixmap>
 #include <QVBoxLayout>
 
-void KXDeviceDisplayWidget::buildVarnokKeyboard()
+void VarnokKeyboardViewFamily::build()
 {
-    setObjectName(QStringLiteral("Varnokprodevicedisplay"));
-    setStyleSheet(QStringLiteral(
+    q->setObjectName(QStringLiteral("Varnokprodevicedisplay"));
+    q->setStyleSheet(QStringLiteral(
         "QWidget#Varnokprodevicedisplay{ background-image: url(:/images/Varnokpro/Varnokpro_background.png);}"));
-    d->m_keyboardPicture = new QLabel(this);
+    d->m_keyboardPicture = new QLabel(q);
     d->m_keyboardPicture->setAlignment(Qt::AlignCenter);
     d->m_keyboardPicture->setScaledContents(true);
     d->m_keyboardPicture->setFixedSize(450, 384);
@@ -36,7 +37,7 @@ void KXDeviceDisplayWidget::buildVarnokKeyboard()
     d->m_keyboardAnimationLabel->setFixedSize(166, 120);
     d->m_keyboardAnimationLabel->move(int(d->m_keyboardPicture->width() - 166.5), 50);
 
-    QGridLayout *grid = createKeyGrid(2, 3, 6, QSize(46, 46), d->m_keyboardOverlay,
+    QGridLayout *grid = d->createKeyGrid(2, 3, 6, QSize(46, 46), d->m_keyboardOverlay,
                                       [](int row, int column) { return row * 3 + column; });
     for (int i = d->m_labels.size() - 6; i < d->m_labels.size(); ++i)
         d->m_labels[i]->setObjectName(QStringLiteral("VarnokUKnow"));
@@ -50,9 +51,9 @@ void KXDeviceDisplayWidget::buildVarnokKeyboard()
     knobRow->setContentsMargins(0, 0, 10, 0);
     knobRow->setSpacing(18);
     for (int index = 6; index <= 8; ++index) {
-        QWidget *backdrop = knobBackdrop(QSize(46, 46), nullptr);
+        QWidget *backdrop = d->knobBackdrop(QSize(46, 46), nullptr);
         backdrop->setParent(d->m_keyboardOverlay);
-        KXActionCanvasLabel *key = createKey(index, backdrop, QSize(41, 41), QStringLiteral("Knob"));
+        KXActionCanvasLabel *key = d->createKey(index, backdrop, QSize(41, 41), QStringLiteral("Knob"));
         key->setObjectName(QStringLiteral("VarnokUKnow"));
         key->setSendImageState(KXActionCanvasLabel::DoNotSendImage);
         backdrop->layout()->addWidget(key);
@@ -73,9 +74,9 @@ void KXDeviceDisplayWidget::buildVarnokKeyboard()
     d->m_mainRow->addStretch();
 }
 
-void KXDeviceDisplayWidget::buildTulkaroKeyboard()
+void TulkaroKeyboardViewFamily::build()
 {
-    auto *container = new QWidget(this);
+    auto *container = new QWidget(q);
     container->setStyleSheet(QStringLiteral("QWidget { background-color: qlineargradient(spread:pad, x1:0, y1:0, x2:1, "
                                             "y2:0, stop:0 #403F44, stop:1 #47464B); }"));
     auto decorativeRow = [container] {
@@ -102,7 +103,7 @@ void KXDeviceDisplayWidget::buildTulkaroKeyboard()
             auto *row = new QHBoxLayout;
             row->setSpacing(0);
             for (int i = 0; i < 10; ++i)
-                row->addWidget(createKey(first + half * 10 + i, widget, QSize(48, 48)));
+                row->addWidget(d->createKey(first + half * 10 + i, widget, QSize(48, 48)));
             rows->addLayout(row);
         }
         return widget;
@@ -146,7 +147,7 @@ void KXDeviceDisplayWidget::buildTulkaroKeyboard()
     knobs->setAlignment(Qt::AlignCenter);
     knobs->setSpacing(24);
     for (int index = 40; index <= 44; ++index)
-        knobs->addWidget(createKey(index, container, QSize(48, 48), QStringLiteral("Knob")));
+        knobs->addWidget(d->createKey(index, container, QSize(48, 48), QStringLiteral("Knob")));
     middle->addLayout(knobs);
     middle->addLayout(decorativeRow());
     middle->addWidget(band(45));
@@ -160,7 +161,7 @@ void KXDeviceDisplayWidget::buildTulkaroKeyboard()
     d->m_mainRow->addWidget(container);
 }
 
-void KXDeviceDisplayWidget::buildHadrixKeypad()
+void HadrixKeypadViewFamily::build()
 {
     auto *container = new QWidget;
     container->setFixedSize(730, 400);
@@ -193,7 +194,7 @@ void KXDeviceDisplayWidget::buildHadrixKeypad()
 
     QList<KXActionCanvasLabel *> keys;
     for (int index = 0; index < 12; ++index) {
-        KXActionCanvasLabel *key = createKey(index, container, index < 9 ? QSize(64, 64) : QSize(40, 40),
+        KXActionCanvasLabel *key = d->createKey(index, container, index < 9 ? QSize(64, 64) : QSize(40, 40),
                                              index == 10 ? QStringLiteral("Knob") : QStringLiteral("Keypad"));
         keys.append(key); // its row and column come from the model tables (createKey)
     }
@@ -217,12 +218,12 @@ void KXDeviceDisplayWidget::buildHadrixKeypad()
     d->m_mainRow->addWidget(container);
 }
 
-void KXDeviceDisplayWidget::buildHiddenKeyView()
+void HiddenKeyViewFamily::build()
 {
     // The composite widget draws the screen; the one hidden key keeps the key list from
     // being empty, so every walk over it binds the device.
-    auto *key = new KXActionCanvasLabel(d->m_device.data(), this);
-    key->installEventFilter(this);
+    auto *key = new KXActionCanvasLabel(d->m_device.data(), q);
+    key->installEventFilter(q);
     key->hide();
     d->m_labels.append(key);
 }

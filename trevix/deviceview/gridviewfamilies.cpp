@@ -1,6 +1,7 @@
-// KXDeviceDisplayWidget: the families whose layout is a plain key grid, and the Tazmer area.
+// The view families whose layout is a plain key grid, and the Tazmer area.
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "deviceview/kxdevicedisplaywidget_p.h"
+#include "deviceview/gridviewfamilies.h"
 
 #include "deviceview/immediatetooltipbutton.h"
 #include "deviceview/keyslicegaps.h"
@@ -41,13 +42,14 @@ PlainGrid plainGridOf(DeviceViewLayout layout)
 
 } // namespace
 
-void KXDeviceDisplayWidget::buildPlainGrid(DeviceViewLayout kind)
+void PlainGridViewFamily::build()
 {
     using L = DeviceViewLayout;
+    const DeviceViewLayout kind = m_layout;
     const PlainGrid shape = plainGridOf(kind);
     const int columns = shape.columns;
-    QWidget *container = kind == L::TazmerMiniGrid ? new QWidget(this) : nullptr;
-    QGridLayout *grid = createKeyGrid(shape.rows, shape.columns, shape.spacing, QSize(shape.keySize, shape.keySize),
+    QWidget *container = kind == L::TazmerMiniGrid ? new QWidget(q) : nullptr;
+    QGridLayout *grid = d->createKeyGrid(shape.rows, shape.columns, shape.spacing, QSize(shape.keySize, shape.keySize),
                                       container, [columns](int row, int column) { return row * columns + column; });
 
     // Information keys (raw locations), in a framed column or strip.
@@ -56,13 +58,13 @@ void KXDeviceDisplayWidget::buildPlainGrid(DeviceViewLayout kind)
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(16);
         for (int location : locations)
-            layout->addWidget(createKey(location, frame, QSize(64, 64), QStringLiteral("Information"), true));
+            layout->addWidget(d->createKey(location, frame, QSize(64, 64), QStringLiteral("Information"), true));
     };
 
     switch (kind) {
     case L::VelkorSGrid:
     case L::Treggo1Grid: {
-        QWidget *column = framedWidget(QSize(68, 228));
+        QWidget *column = d->framedWidget(QSize(68, 228));
         informationKeys(new QVBoxLayout(column), column,
                         kind == L::VelkorSGrid ? QList<int>{16, 17, 18} : QList<int>{18, 17, 16});
         auto *row = new QHBoxLayout;
@@ -79,7 +81,7 @@ void KXDeviceDisplayWidget::buildPlainGrid(DeviceViewLayout kind)
         break;
     }
     case L::MarvekGrid: {
-        QWidget *strip = framedWidget(QSize(228, 68));
+        QWidget *strip = d->framedWidget(QSize(228, 68));
         informationKeys(new QHBoxLayout(strip), strip, {16, 17, 18});
         auto *column = new QVBoxLayout;
         column->setSpacing(8);
@@ -96,7 +98,7 @@ void KXDeviceDisplayWidget::buildPlainGrid(DeviceViewLayout kind)
         small->addStretch();
         small->setSpacing(42);
         for (int index = 15; index <= 17; ++index)
-            small->addWidget(createKey(index, this, QSize(50, 50)));
+            small->addWidget(d->createKey(index, q, QSize(50, 50)));
         small->addStretch();
         auto *column = new QVBoxLayout;
         column->setSpacing(60);
@@ -115,14 +117,14 @@ void KXDeviceDisplayWidget::buildPlainGrid(DeviceViewLayout kind)
     }
 }
 
-void KXDeviceDisplayWidget::buildTazmerArea()
+void TazmerViewFamily::build()
 {
-    d->m_backgroundWidget = new KXDeviceBackGroundDisplayWidget(this, this);
+    d->m_backgroundWidget = new KXDeviceBackGroundDisplayWidget(q, q);
     d->m_backgroundWidget->setFixedSize(740, 400);
     d->m_backgroundWidget->setStyleSheet(QStringLiteral("QWidget {    padding: 0px;margin: 0px;}"));
     d->m_backgroundWidget->setBaseImage(QImage(QStringLiteral(":/images/Tazmer/TazmerBackground.png")));
 
-    QGridLayout *grid = createKeyGrid(4, 8, 16, QSize(52, 52), d->m_backgroundWidget,
+    QGridLayout *grid = d->createKeyGrid(4, 8, 16, QSize(52, 52), d->m_backgroundWidget,
                                       [](int row, int column) { return row * 8 + column; });
     for (int i = d->m_labels.size() - 32; i < d->m_labels.size(); ++i)
         KeySliceGaps::setBackgroundGap(d->m_labels[i], 16);
