@@ -1,12 +1,13 @@
 // The view families whose layout is a plain key grid, and the Tazmer area.
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "deviceview/kxdevicedisplaywidget_p.h"
+#include "deviceview/deviceviewkey.h"
+#include "deviceview/deviceviewkeys.h"
 #include "deviceview/gridviewfamilies.h"
 
 #include "deviceview/immediatetooltipbutton.h"
 #include "deviceview/keyslicegaps.h"
 #include "deviceview/kxdevicebackgrounddisplaywidget.h"
-#include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/kxdevice.h"
 
 #include <QGridLayout>
@@ -127,7 +128,7 @@ void TazmerViewFamily::build()
     QGridLayout *grid = d->createKeyGrid(4, 8, 16, QSize(52, 52), d->m_backgroundWidget,
                                       [](int row, int column) { return row * 8 + column; });
     for (int i = d->m_labels.size() - 32; i < d->m_labels.size(); ++i)
-        KeySliceGaps::setBackgroundGap(d->m_labels[i], 16);
+        KeySliceGaps::setBackgroundGap(d->keyAt(i).widget(), 16);
 
     auto *area = new QVBoxLayout(d->m_backgroundWidget);
     area->setAlignment(Qt::AlignCenter);

@@ -2,9 +2,10 @@
 // Hadrix key pad, and the composite views that hold one hidden key (Jorsk, Tolvane).
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "deviceview/kxdevicedisplaywidget_p.h"
+#include "deviceview/deviceviewkey.h"
+#include "deviceview/deviceviewkeys.h"
 #include "deviceview/keyboardviewfamilies.h"
 
-#include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/kxdevice.h"
 
 #include <QGridLayout>
@@ -40,7 +41,7 @@ void VarnokKeyboardViewFamily::build()
     QGridLayout *grid = d->createKeyGrid(2, 3, 6, QSize(46, 46), d->m_keyboardOverlay,
                                       [](int row, int column) { return row * 3 + column; });
     for (int i = d->m_labels.size() - 6; i < d->m_labels.size(); ++i)
-        d->m_labels[i]->setObjectName(QStringLiteral("VarnokUKnow"));
+        d->keyAt(i).widget()->setObjectName(QStringLiteral("VarnokUKnow"));
     auto *keyRow = new QHBoxLayout;
     keyRow->setAlignment(Qt::AlignCenter);
     keyRow->setContentsMargins(0, 0, 9, 3);
@@ -53,9 +54,9 @@ void VarnokKeyboardViewFamily::build()
     for (int index = 6; index <= 8; ++index) {
         QWidget *backdrop = d->knobBackdrop(QSize(46, 46), nullptr);
         backdrop->setParent(d->m_keyboardOverlay);
-        KXActionCanvasLabel *key = d->createKey(index, backdrop, QSize(41, 41), QStringLiteral("Knob"));
-        key->setObjectName(QStringLiteral("VarnokUKnow"));
-        key->setSendImageState(KXActionCanvasLabel::DoNotSendImage);
+        const DeviceViewKeyRef key = d->createKey(index, backdrop, QSize(41, 41), QStringLiteral("Knob"));
+        key.widget()->setObjectName(QStringLiteral("VarnokUKnow"));
+        DeviceViewKeys::setSentByRefresh(key.key(), false);
         backdrop->layout()->addWidget(key);
         knobRow->addWidget(backdrop);
     }
@@ -192,9 +193,9 @@ void HadrixKeypadViewFamily::build()
     layout->addWidget(picture);
     layout->addWidget(new QLabel);
 
-    QList<KXActionCanvasLabel *> keys;
+    QList<QWidget *> keys;
     for (int index = 0; index < 12; ++index) {
-        KXActionCanvasLabel *key = d->createKey(index, container, index < 9 ? QSize(64, 64) : QSize(40, 40),
+        const DeviceViewKeyRef key = d->createKey(index, container, index < 9 ? QSize(64, 64) : QSize(40, 40),
                                              index == 10 ? QStringLiteral("Knob") : QStringLiteral("Keypad"));
         keys.append(key); // its row and column come from the model tables (createKey)
     }
@@ -222,8 +223,8 @@ void HiddenKeyViewFamily::build()
 {
     // The composite widget draws the screen; the one hidden key keeps the key list from
     // being empty, so every walk over it binds the device.
-    auto *key = new KXActionCanvasLabel(d->m_device.data(), q);
-    key->installEventFilter(q);
-    key->hide();
-    d->m_labels.append(key);
+    const DeviceViewKeyRef key = DeviceViewKeys::create(d->m_device.data(), q);
+    key.widget()->installEventFilter(q);
+    key.widget()->hide();
+    d->m_labels.append(key.label());
 }

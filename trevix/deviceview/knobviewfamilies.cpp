@@ -2,6 +2,8 @@
 // Orvo-Dresk, Lorva).
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "deviceview/kxdevicedisplaywidget_p.h"
+#include "deviceview/deviceviewkey.h"
+#include "deviceview/deviceviewkeys.h"
 #include "deviceview/knobviewfamilies.h"
 
 #include "devicemodels/modelkeys.h"
@@ -9,7 +11,6 @@
 #include "deviceview/keyslicegaps.h"
 #include "deviceview/kxdevicebackgrounddisplaywidget.h"
 #include "deviceview/kxfunctionbutton.h"
-#include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/kxdevice.h"
 #include "scenes/kxprofilemanager.h"
 
@@ -22,20 +23,20 @@
 
 void GrelpViewFamily::createInteractiveBackgroundKey()
 {
-    if (d->m_hiddenExtraKey)
+    if (d->hiddenExtraKey())
         return;
     // Never shown and never written by a full refresh: it only carries the action at "10,10"
     // of the main scene, whose plug-in paints the device background.
-    auto *key = new KXActionCanvasLabel(d->m_device.data(), q);
-    key->setObjectName(QStringLiteral("InteractiveBackgroundLabel"));
+    const DeviceViewKeyRef key = DeviceViewKeys::create(d->m_device.data(), q);
+    key.widget()->setObjectName(QStringLiteral("InteractiveBackgroundLabel"));
     key->setFallbackDeviceIdentity(d->m_modelKey, d->m_serialNumber);
     key->setColumn(10);
     key->setRow(10);
     key->setProfileStorageCoordinates(QStringLiteral("10,10"));
-    key->hide();
-    d->m_hiddenExtraKey = key;
+    key.widget()->hide();
+    d->setHiddenExtraKey(DeviceViewKeyRef(key));
     // Bound to the device with the grid keys, though the full refresh leaves it out.
-    q->setTransferActionLabel(key);
+    q->setTransferActionLabel(key.key());
 }
 
 void GrelpViewFamily::build()
@@ -46,8 +47,8 @@ void GrelpViewFamily::build()
     QGridLayout *grid = d->createKeyGrid(3, 5, 16, QSize(64, 64), d->m_backgroundWidget,
                                       [](int row, int column) { return row * 5 + column; });
     for (int i = d->m_labels.size() - 15; i < d->m_labels.size(); ++i) {
-        d->m_labels[i]->setStyleSheet(QStringLiteral("background: transparent; border: 2px solid black;"));
-        KeySliceGaps::setBackgroundGap(d->m_labels[i], 16);
+        d->keyAt(i).widget()->setStyleSheet(QStringLiteral("background: transparent; border: 2px solid black;"));
+        KeySliceGaps::setBackgroundGap(d->keyAt(i).widget(), 16);
     }
     d->m_backgroundWidget->setLayout(grid);
 
@@ -211,8 +212,8 @@ void OrvoDreskViewFamily::build()
     auto *shiftRow = new QHBoxLayout;
     shiftRow->setSpacing(32);
     for (int location = 20; location <= 26; ++location) {
-        KXActionCanvasLabel *key = d->createKey(location, q, QSize(32, 32), QStringLiteral("btn"), true);
-        key->setAcceptDrops(false);
+        const DeviceViewKeyRef key = d->createKey(location, q, QSize(32, 32), QStringLiteral("btn"), true);
+        key.widget()->setAcceptDrops(false);
         ActionData action;
         if (scenes)
             action.ActionID = scenes->getTheUniqueActionID();
@@ -225,7 +226,7 @@ void OrvoDreskViewFamily::build()
         action.States = QJsonArray{QJsonObject{{QStringLiteral("Image"), QStringLiteral("Images/btn_switchProfile")}}};
         action.State = 0;
         key->setActionData(action, false);
-        key->setAcceptDrops(false);
+        key.widget()->setAcceptDrops(false);
         key->setCurrentProfileName(buttonSceneName);
         key->setCurrentProfilePath(buttonScenePath);
         key->setProfileStorageCoordinates(QStringLiteral("-1,-1"));
@@ -278,9 +279,9 @@ void LorvaViewFamily::build()
     stripLayout->setContentsMargins(0, 0, 0, 0);
     stripLayout->setSpacing(24);
     for (int location : {16, 17, 18}) {
-        KXActionCanvasLabel *key = d->createKey(location, strip, QSize(36, 36),
+        const DeviceViewKeyRef key = d->createKey(location, strip, QSize(36, 36),
                                              location == 18 ? QStringLiteral("Knob") : QStringLiteral("Keypad"), true);
-        key->setObjectName(QStringLiteral("PastedUI_Infomation"));
+        key.widget()->setObjectName(QStringLiteral("PastedUI_Infomation"));
         stripLayout->addWidget(key);
     }
 

@@ -32,6 +32,7 @@
 class ActionRingPanel;
 class DeviceViewFrameTimer;
 class DeviceViewKey;
+class DeviceViewSceneKey;
 class ElbrinCalibrationDialog;
 class FrameDecoderThread;
 class KXActionCanvasLabel;
@@ -161,7 +162,7 @@ public:
     void setSharedFrameInterval(int ms);
     bool playsFullScreenVideo() const override;
     int animatedKeyCount() const override;
-    bool isAmongFirstAnimatedKeys(const KXActionCanvasLabel *key) const override;
+    bool isAmongFirstAnimatedKeys(const DeviceViewKey *key) const override;
     void letKeyEffectsRunOut() override;
     void wakeKeyEffects() override;
     void stopBackgroundVideo() override;
@@ -652,11 +653,11 @@ private:
     // _lifecycle
     void applyFirstUseBackground();
     // _scenedata, _pages
-    void applyGreyState(KXActionCanvasLabel *key, const QMap<QString, QJsonObject> &settings,
+    void applyGreyState(DeviceViewSceneKey *key, const QMap<QString, QJsonObject> &settings,
                         const QMap<QString, int> &pageIndexes);
     void loadHiddenExtraKey();
     // _pluginfacing
-    void runInteractiveBackgroundAction(KXActionCanvasLabel *key);
+    void runInteractiveBackgroundAction(DeviceViewSceneKey *key);
     bool isMainWindowAway() const;
     void loadActionRingScene(const ActionData &action);
     void showScene(const ProfileData &scene);
@@ -681,7 +682,7 @@ private:
     void applyTouchStripSending(bool controlBar);
 
     void submitKeyboardPacket(const QByteArray &packet);
-    QList<KXActionCanvasLabel *> layoutKeys() const;
+    QList<DeviceViewSceneKey *> layoutKeys() const;
 
     void onCalibrationStartRequested();
 

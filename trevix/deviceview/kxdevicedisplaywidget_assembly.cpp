@@ -1,6 +1,8 @@
 // KXDeviceDisplayWidget: initWidget, the common frame of every family layout.
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "deviceview/kxdevicedisplaywidget_p.h"
+#include "deviceview/deviceviewkey.h"
+#include "deviceview/deviceviewkeys.h"
 
 #include "common/languageutilities.h"
 #include "common/utilities.h"
@@ -12,7 +14,6 @@
 #include "deviceview/deviceviewstyles.h"
 #include "deviceview/kxknobbackground.h"
 #include "edition/kxcoreconfiguration.h"
-#include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/kxdevice.h"
 #include "sceneeditor/kxpages.h"
 #include "scenes/kxprofilemanager.h"
@@ -57,7 +58,7 @@ void KXDeviceDisplayWidget::initWidget(const QString &modelKey, int displayDirec
 
     // The refresh, the device switch and the plug-in server walk the same keys.
     QList<DeviceViewKey *> viewKeys;
-    for (KXActionCanvasLabel *key : std::as_const(d->m_labels))
+    for (DeviceViewSceneKey *key : DeviceViewKeys::of(std::as_const(d->m_labels)))
         viewKeys.append(key);
     setDeviceViewKeys(viewKeys);
     wireKeys();
@@ -76,20 +77,15 @@ void KXDeviceDisplayWidget::initWidget(const QString &modelKey, int displayDirec
 
 void KXDeviceDisplayWidget::wireKeys()
 {
-    for (KXActionCanvasLabel *key : std::as_const(d->m_labels)) {
+    for (DeviceViewSceneKey *key : DeviceViewKeys::of(std::as_const(d->m_labels))) {
         // The virtual device wires its keys as its grid makes them.
         if (!key || !d->m_virtualTrevix.isNull())
             continue;
         key->setThisSerialNumber(d->m_serialNumber);
-        connect(key, &KXActionCanvasLabel::sigGotoFirstPage, key, [this](const QString &) {
+        DeviceViewKeys::connectNavigation(key, this, [this] {
             if (d->m_pages)
                 d->m_pages->gotoPage(1);
-        }, Qt::DirectConnection);
-        connect(key, &KXActionCanvasLabel::sigPreviousPage, this, &KXDeviceDisplayWidget::gotoPreviousPage);
-        connect(key, &KXActionCanvasLabel::sigNextPage, this, &KXDeviceDisplayWidget::gotoNextPage);
-        connect(key, &KXActionCanvasLabel::sigGotoPage, this, &KXDeviceDisplayWidget::gotoPage);
-        connect(key, &KXActionCanvasLabel::doubleClickedFolderAction, this, &KXDeviceDisplayWidget::displayChildWidget);
-        connect(key, &KXActionCanvasLabel::doubleClickedReturnAction, this, &KXDeviceDisplayWidget::displayParentWidget);
+        });
     }
 }
 

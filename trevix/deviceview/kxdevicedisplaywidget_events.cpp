@@ -1,8 +1,9 @@
 // KXDeviceDisplayWidget: widget events, key look resets and the keyboard OS picture.
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "deviceview/kxdevicedisplaywidget_p.h"
+#include "deviceview/deviceviewkey.h"
+#include "deviceview/deviceviewkeys.h"
 
-#include "keys/kxactioncanvaslabel.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -90,17 +91,17 @@ void KXDeviceDisplayWidget::paintEvent(QPaintEvent *event)
 
 void KXDeviceDisplayWidget::ClearActionCanvasLabelClickState()
 {
-    for (KXActionCanvasLabel *key : std::as_const(d->m_labels)) {
+    for (DeviceViewSceneKey *key : DeviceViewKeys::of(std::as_const(d->m_labels))) {
         if (key && key->isOnClickStyles()) {
             key->changeToReleaseStyles();
-            emit key->sigShowSelectActionTipsWidget();
+            DeviceViewKeys::showSelectActionTips(key);
         }
     }
 }
 
 void KXDeviceDisplayWidget::restoreActionCanvasLabelKeydownState()
 {
-    for (KXActionCanvasLabel *key : std::as_const(d->m_labels)) {
+    for (DeviceViewSceneKey *key : DeviceViewKeys::of(std::as_const(d->m_labels))) {
         if (key)
             key->onKeyDown(false);
     }
@@ -108,7 +109,7 @@ void KXDeviceDisplayWidget::restoreActionCanvasLabelKeydownState()
 
 void KXDeviceDisplayWidget::updateLabelShow()
 {
-    for (KXActionCanvasLabel *key : std::as_const(d->m_labels)) {
+    for (DeviceViewSceneKey *key : DeviceViewKeys::of(std::as_const(d->m_labels))) {
         if (key)
             key->updateThisPixmap();
     }
@@ -129,7 +130,7 @@ QString KXDeviceDisplayWidget::keyboardPicturePath(unsigned layoutIndex, int osI
 void KXDeviceDisplayWidget::onOSComboxIndexChanged(int index, bool)
 {
     d->m_osIndex = index;
-    for (KXActionCanvasLabel *key : allKeyLabels()) {
+    for (DeviceViewSceneKey *key : DeviceViewKeys::of(allKeyLabels())) {
         if (!key || key->getThisActionUUID() != QLatin1String("com.quenby.trevix.device.varnokproWinqMac"))
             continue;
         key->setState(index);
@@ -142,7 +143,7 @@ void KXDeviceDisplayWidget::onOSComboxIndexChanged(int index, bool)
 
 void KXDeviceDisplayWidget::restoreSourceControllers(const QList<KXActionCanvasLabel *> &keys)
 {
-    for (KXActionCanvasLabel *key : keys) {
+    for (DeviceViewSceneKey *key : DeviceViewKeys::of(keys)) {
         if (!key)
             continue;
         if (!key->getSrcController().isEmpty())

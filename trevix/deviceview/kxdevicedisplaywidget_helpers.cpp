@@ -2,11 +2,12 @@
 // layouts, key tooltips from plug-in translation files, rounded pictures.
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "deviceview/kxdevicedisplaywidget_p.h"
+#include "deviceview/deviceviewkey.h"
+#include "deviceview/deviceviewkeys.h"
 
 #include "common/utilities.h"
 #include "deviceview/pirreltaprouting.h"
 #include "edition/kxcoreconfiguration.h"
-#include "keys/kxactioncanvaslabel.h"
 #include "pluginmanager/kxpluginmanager.h"
 
 #include <QDir>
@@ -34,14 +35,21 @@ QString pluginFolderOf(const QString &actionUUID)
 
 } // namespace
 
+namespace {
+
+// The press of a knob's three actions (press, turn right, turn left).
+constexpr int kKnobPress = 0;
+
+} // namespace
+
 void KXDeviceDisplayWidget::sendPirrelProTouchTapEvent(const QPoint &point, bool hold)
 {
     if (!Utilities::isTouchClick())
         return;
     const int segment = PirrelTapRouting::segmentOf(point.x());
     const int knobLocation = Utilities::getLocationByCoordinates(d->m_modelKey, segment, 2);
-    KXActionCanvasLabel *target = nullptr;
-    for (KXActionCanvasLabel *key : allKeyLabels()) {
+    DeviceViewSceneKey *target = nullptr;
+    for (DeviceViewSceneKey *key : DeviceViewKeys::of(allKeyLabels())) {
         if (key && key->getController() == QLatin1String("Knob") && key->getLocation() == knobLocation) {
             target = key;
             break;
@@ -57,7 +65,7 @@ void KXDeviceDisplayWidget::sendPirrelProTouchTapEvent(const QPoint &point, bool
     KXPluginManager *manager = pluginManager();
     const QJsonObject manifest = manager ? manager->getPrivatePluginData(pluginName) : QJsonObject();
     if (manifest.value(QLatin1String("PrivateAPI")).toBool()) {
-        target->performActionKnob(KnobPress, false, QString());
+        target->performActionKnob(kKnobPress, false, QString());
         return;
     }
     target->TouchTap(local.x(), local.y(), 0, hold);
@@ -111,13 +119,13 @@ QString KXDeviceDisplayWidget::findTooltip(const QString &filePath, const QStrin
 
 void KXDeviceDisplayWidget::UpDateLabelShowTipToolTitle()
 {
-    for (KXActionCanvasLabel *key : allKeyLabels()) {
+    for (DeviceViewSceneKey *key : DeviceViewKeys::of(allKeyLabels())) {
         if (!key)
             continue;
         const QString uuid = key->getActionUUID();
         const QString folder = pluginFolderOf(uuid);
         const QString file = Utilities::getTranslatedFilePath(KXCoreConfiguration::getSoftwareUUID(), folder);
-        key->setToolTip(findTooltip(file, uuid));
+        DeviceViewKeys::widgetOf(key)->setToolTip(findTooltip(file, uuid));
     }
 }
 

@@ -3,6 +3,8 @@
 // and the light-strip colour packet.
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "deviceview/kxdevicedisplaywidget_p.h"
+#include "deviceview/deviceviewkey.h"
+#include "deviceview/deviceviewkeys.h"
 
 #include "actions/keyboardlayoutsetting.h"
 #include "common/utilities.h"
@@ -11,7 +13,6 @@
 #include "devicemodels/modelkeys.h"
 #include "kxlibrary/protocol/deviceprotocol.h"
 #include "deviceview/deviceviewservices.h"
-#include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/kxdevice.h"
 #include "sceneeditor/kxpages.h"
 #include "scenes/kxprofilemanager.h"
@@ -73,9 +74,9 @@ void KXDeviceDisplayWidget::updateVarnokproWebMode(const ProfileInformation &sce
         }
         const quint64 generation = ++d->m_webModeGeneration;
         if (d->m_keyboardWebMode) {
-            for (KXActionCanvasLabel *key : std::as_const(d->m_labels)) {
+            for (DeviceViewSceneKey *key : DeviceViewKeys::of(std::as_const(d->m_labels))) {
                 if (key)
-                    key->setSendImageState(KXActionCanvasLabel::DoNotSendImage);
+                    DeviceViewKeys::setSentByRefresh(key, false);
             }
             // A scene applied in the meantime decides for itself: a stale "WEB" on would
             // leave the keyboard on its web page under a normal scene.
@@ -86,9 +87,9 @@ void KXDeviceDisplayWidget::updateVarnokproWebMode(const ProfileInformation &sce
                 submitKeyboardPacket(DeviceProtocol::keyboardLayer(0));
             });
         } else {
-            for (KXActionCanvasLabel *key : std::as_const(d->m_labels)) {
+            for (DeviceViewSceneKey *key : DeviceViewKeys::of(std::as_const(d->m_labels))) {
                 if (key && key->getController() == QLatin1String("Keypad"))
-                    key->setSendImageState(KXActionCanvasLabel::SendImage);
+                    DeviceViewKeys::setSentByRefresh(key, true);
             }
             submitKeyboardPacket(DeviceProtocol::keyboardWebMode(false));
             // The keyboard needs a moment to leave its web mode: the gap sits in the device's
@@ -164,10 +165,10 @@ void KXDeviceDisplayWidget::RestoreDefaultKeyBoardWeb()
     }
 }
 
-QList<KXActionCanvasLabel *> KXDeviceDisplayWidget::layoutKeys() const
+QList<DeviceViewSceneKey *> KXDeviceDisplayWidget::layoutKeys() const
 {
-    QList<KXActionCanvasLabel *> keys;
-    for (KXActionCanvasLabel *key : allKeyLabels()) {
+    QList<DeviceViewSceneKey *> keys;
+    for (DeviceViewSceneKey *key : DeviceViewKeys::of(allKeyLabels())) {
         if (key && key->getThisActionUUID() == QLatin1String(kLayoutActionType))
             keys.append(key);
     }
@@ -178,8 +179,8 @@ void KXDeviceDisplayWidget::ControlqWincMac(bool windows)
 {
     KeyboardLayoutSetting *setting = KeyboardLayoutSetting::instance();
     const QString text = windows ? QStringLiteral("Windows") : QStringLiteral("Mac");
-    const QList<KXActionCanvasLabel *> keys = layoutKeys();
-    for (KXActionCanvasLabel *key : keys) {
+    const QList<DeviceViewSceneKey *> keys = layoutKeys();
+    for (DeviceViewSceneKey *key : keys) {
         if (setting)
             setting->setCurrentText(text);
         key->setState(windows ? 0 : 1);
@@ -199,14 +200,14 @@ void KXDeviceDisplayWidget::UpDateWincMac(bool MacUpdate)
     if (!windows && text != QLatin1String("Mac"))
         return;
     // The settings window already shows the text; setting it again silently changes nothing.
-    const QList<KXActionCanvasLabel *> keys = layoutKeys();
-    for (KXActionCanvasLabel *key : keys) {
+    const QList<DeviceViewSceneKey *> keys = layoutKeys();
+    for (DeviceViewSceneKey *key : keys) {
         key->setState(windows ? 0 : 1);
         key->updateThisPixmap();
         key->SendChangeWincMacMode(windows);
     }
     if (keys.isEmpty() && !MacUpdate && !d->m_labels.isEmpty() && d->m_labels.first())
-        d->m_labels.first()->SendChangeWincMacMode(windows);
+        DeviceViewKeys::of(d->m_labels.first())->SendChangeWincMacMode(windows);
 }
 
 void KXDeviceDisplayWidget::UpDateKeyBoardSkinLabel()
@@ -220,10 +221,10 @@ void KXDeviceDisplayWidget::UpDateKeyBoardSkinLabel()
     const QStringList images = services.keycapSkinImagePaths ? services.keycapSkinImagePaths() : QStringList();
     const QString pagePath = d->m_pages->getCurrentProfilePath();
     int n = 0;
-    for (KXActionCanvasLabel *key : std::as_const(d->m_labels)) {
+    for (DeviceViewSceneKey *key : DeviceViewKeys::of(std::as_const(d->m_labels))) {
         if (n >= int(std::size(kSkinKeyCodes)))
             break; // a skin has six keys; further keypad keys keep what they hold
-        if (!key || key->objectName() != QLatin1String("VarnokUKnow")
+        if (!key || DeviceViewKeys::widgetOf(key)->objectName() != QLatin1String("VarnokUKnow")
             || key->getController() != QLatin1String("Keypad"))
             continue;
         key->deleteAction();

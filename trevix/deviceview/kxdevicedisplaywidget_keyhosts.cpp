@@ -2,12 +2,13 @@
 // background (KeyBackgroundHost) need of the view that holds them.
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "deviceview/kxdevicedisplaywidget_p.h"
+#include "deviceview/deviceviewkey.h"
+#include "deviceview/deviceviewkeys.h"
 
 #include "canvas/kxactiontouchbarwidget.h"
 #include "deviceview/deviceviewframetimer.h"
 #include "kxlibrary/protocol/deviceprotocol.h"
 #include "deviceview/framedecoderthread.h"
-#include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/kxdevice.h"
 
 #include <QMetaObject>
@@ -46,7 +47,7 @@ void KXDeviceDisplayWidget::setSharedFrameInterval(int ms)
 
 void KXDeviceDisplayWidget::stopKeyAnimations()
 {
-    for (KXActionCanvasLabel *key : presentKeys(allKeyLabels()))
+    for (DeviceViewSceneKey *key : DeviceViewKeys::of(presentKeys(allKeyLabels())))
         key->tryToStopMotionGraphMovie();
 }
 
@@ -58,15 +59,15 @@ bool KXDeviceDisplayWidget::playsFullScreenVideo() const
 int KXDeviceDisplayWidget::animatedKeyCount() const
 {
     int count = 0;
-    for (const KXActionCanvasLabel *key : presentKeys(allKeyLabels()))
+    for (const DeviceViewSceneKey *key : DeviceViewKeys::of(presentKeys(allKeyLabels())))
         count += key->isMotionGraph() ? 1 : 0;
     return count;
 }
 
-bool KXDeviceDisplayWidget::isAmongFirstAnimatedKeys(const KXActionCanvasLabel *key) const
+bool KXDeviceDisplayWidget::isAmongFirstAnimatedKeys(const DeviceViewKey *key) const
 {
     int animated = 0;
-    for (const KXActionCanvasLabel *each : presentKeys(allKeyLabels())) {
+    for (const DeviceViewSceneKey *each : DeviceViewKeys::of(presentKeys(allKeyLabels()))) {
         if (!each->isMotionGraph())
             continue;
         if (++animated > kAnimatedKeyLimit)

@@ -2,6 +2,8 @@
 // calculator), the "MOD" command, key-style pack installation and the skin transfer task.
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "deviceview/kxdevicedisplaywidget_p.h"
+#include "deviceview/deviceviewkey.h"
+#include "deviceview/deviceviewkeys.h"
 
 #include "common/languageutilities.h"
 #include "common/utilities.h"
@@ -11,7 +13,6 @@
 #include "deviceview/deviceviewservices.h"
 #include "deviceview/lorvadialogs.h"
 #include "deviceview/lorvakeystylepanel.h"
-#include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/digitruns.h"
 #include "kxlibrary/kxdevice.h"
 #include "sceneeditor/kxpages.h"
@@ -123,7 +124,7 @@ void KXDeviceDisplayWidget::changeDisplayMode(int mode, int)
         initPageWidget();
         if (selectedIsLorva && services.setInspectorBoardMode)
             services.setInspectorBoardMode(false);
-        for (KXActionCanvasLabel *label : std::as_const(d->m_labels)) {
+        for (DeviceViewSceneKey *label : DeviceViewKeys::of(std::as_const(d->m_labels))) {
             if (label)
                 label->tryToStartMotionGraphMovie();
         }
@@ -140,7 +141,7 @@ void KXDeviceDisplayWidget::changeDisplayMode(int mode, int)
     d->m_pagesVisible = false;
     if (selectedIsLorva && services.setInspectorBoardMode)
         services.setInspectorBoardMode(true);
-    for (KXActionCanvasLabel *label : std::as_const(d->m_labels)) {
+    for (DeviceViewSceneKey *label : DeviceViewKeys::of(std::as_const(d->m_labels))) {
         if (label)
             label->tryToStopMotionGraphMovie();
     }

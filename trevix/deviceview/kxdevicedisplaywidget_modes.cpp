@@ -2,11 +2,12 @@
 // display), the Varnok transfer mode and the start and stop of key animations.
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "deviceview/kxdevicedisplaywidget_p.h"
+#include "deviceview/deviceviewkey.h"
+#include "deviceview/deviceviewkeys.h"
 
 #include "common/utilities.h"
 #include "devicemodels/devicedatasheet.h"
 #include "devicemodels/devicemodelrecord.h"
-#include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/kxdevice.h"
 #include "kxlibrary/protocol/deviceprotocol.h"
 
@@ -213,7 +214,7 @@ void KXDeviceDisplayWidget::startPlayImages(bool play)
         d->m_keyboardOverlay->setVisible(play);
     if (d->m_keyboardPicture)
         d->m_keyboardPicture->setVisible(!play);
-    for (KXActionCanvasLabel *key : allKeyLabels()) {
+    for (DeviceViewSceneKey *key : DeviceViewKeys::of(allKeyLabels())) {
         if (!key)
             continue;
         if (play)
@@ -225,7 +226,7 @@ void KXDeviceDisplayWidget::startPlayImages(bool play)
 
 void KXDeviceDisplayWidget::StartActionCanvasLabelLB()
 {
-    for (KXActionCanvasLabel *key : std::as_const(d->m_labels)) {
+    for (DeviceViewSceneKey *key : DeviceViewKeys::of(std::as_const(d->m_labels))) {
         if (key && key->getActionUUID() == QLatin1String("com.quenby.trevix.multiactions.LunBo") && key->carouselTimer())
             key->carouselTimer()->start();
     }
@@ -233,7 +234,7 @@ void KXDeviceDisplayWidget::StartActionCanvasLabelLB()
 
 void KXDeviceDisplayWidget::StopActionCanvasLabelLB()
 {
-    for (KXActionCanvasLabel *key : std::as_const(d->m_labels)) {
+    for (DeviceViewSceneKey *key : DeviceViewKeys::of(std::as_const(d->m_labels))) {
         if (key && key->getActionUUID() == QLatin1String("com.quenby.trevix.multiactions.LunBo"))
             key->tryToStopDisplayLunbo();
     }
@@ -241,7 +242,7 @@ void KXDeviceDisplayWidget::StopActionCanvasLabelLB()
 
 void KXDeviceDisplayWidget::StartPlayActionCanvasLabelDT()
 {
-    for (KXActionCanvasLabel *key : std::as_const(d->m_labels)) {
+    for (DeviceViewSceneKey *key : DeviceViewKeys::of(std::as_const(d->m_labels))) {
         if (key)
             key->tryToStartMotionGraphMovie();
     }
@@ -249,7 +250,7 @@ void KXDeviceDisplayWidget::StartPlayActionCanvasLabelDT()
 
 void KXDeviceDisplayWidget::StopActionCanvasLabelDT()
 {
-    for (KXActionCanvasLabel *key : std::as_const(d->m_labels)) {
+    for (DeviceViewSceneKey *key : DeviceViewKeys::of(std::as_const(d->m_labels))) {
         if (key)
             key->tryToStopMotionGraphMovie();
     }

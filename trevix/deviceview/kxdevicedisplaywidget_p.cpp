@@ -1,11 +1,12 @@
 // KXDeviceDisplayWidgetPrivate: the assembly steps every view family shares.
 #include "deviceview/kxdevicedisplaywidget_p.h"
+#include "deviceview/deviceviewkey.h"
+#include "deviceview/deviceviewkeys.h"
 
 #include "common/utilities.h"
 #include "deviceview/deviceviewfamily.h"
 #include "deviceview/deviceviewstyles.h"
 #include "deviceview/kxknobbackground.h"
-#include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/kxdevice.h"
 
 #include <QGridLayout>
@@ -15,11 +16,11 @@ KXDeviceDisplayWidgetPrivate::KXDeviceDisplayWidgetPrivate(KXDeviceDisplayWidget
 
 KXDeviceDisplayWidgetPrivate::~KXDeviceDisplayWidgetPrivate() = default;
 
-KXActionCanvasLabel *KXDeviceDisplayWidgetPrivate::createKey(int index, QWidget *parent, const QSize &size,
+DeviceViewKeyRef KXDeviceDisplayWidgetPrivate::createKey(int index, QWidget *parent, const QSize &size,
                                                       const QString &controller, bool rawLocation)
 {
     // A key made while the device is gone starts unbound; setCurrentDevice binds it later.
-    auto *key = new KXActionCanvasLabel(m_device.data(), parent ? parent : q);
+    const DeviceViewKeyRef key = DeviceViewKeys::create(m_device.data(), parent ? parent : q);
     key->setLocation(rawLocation ? index : Utilities::mapToDeviceLocation(m_modelKey, index));
     key->setFallbackDeviceIdentity(m_modelKey, m_serialNumber);
     // Where the scene stores the key's action.
@@ -30,10 +31,10 @@ KXActionCanvasLabel *KXDeviceDisplayWidgetPrivate::createKey(int index, QWidget 
         key->setProfileStorageCoordinates(QStringLiteral("%1,%2").arg(cell.x()).arg(cell.y()));
     }
     if (size.isValid())
-        key->setFixedSize(size);
+        key.widget()->setFixedSize(size);
     key->setController(controller);
-    key->installEventFilter(q);
-    m_labels.append(key);
+    key.widget()->installEventFilter(q);
+    m_labels.append(key.label());
     return key;
 }
 
@@ -44,7 +45,7 @@ QGridLayout *KXDeviceDisplayWidgetPrivate::createKeyGrid(int rows, int columns, 
     grid->setSpacing(spacing);
     for (int row = 0; row < rows; ++row) {
         for (int column = 0; column < columns; ++column) {
-            KXActionCanvasLabel *key = createKey(indexOf(row, column), parent, size);
+            const DeviceViewKeyRef key = createKey(indexOf(row, column), parent, size);
             grid->addWidget(key, row, column, 1, 1, Qt::AlignCenter);
         }
     }

@@ -4,6 +4,7 @@
 // device view families; nothing outside deviceview/ includes it.
 #include "deviceview/kxdevicedisplaywidget.h"
 
+#include "deviceview/deviceviewkeys.h"
 #include "deviceview/presseffectcomposer.h"
 
 #include <QElapsedTimer>
@@ -28,13 +29,15 @@ public:
     // The assembly steps of every family layout. A key gets the view's device (none when it
     // is gone), its device location (raw for information, knob and scene-shift keys), its
     // storage coordinates, size and controller, and the view as its event filter.
-    KXActionCanvasLabel *createKey(int index, QWidget *parent, const QSize &size,
+    DeviceViewKeyRef createKey(int index, QWidget *parent, const QSize &size,
                                    const QString &controller = QStringLiteral("Keypad"), bool rawLocation = false);
     QGridLayout *createKeyGrid(int rows, int columns, int spacing, const QSize &size, QWidget *parent,
                                const std::function<int(int row, int column)> &indexOf);
     QWidget *framedWidget(const QSize &size);
     QWidget *knobBackdrop(const QSize &size, QWidget *child, bool centred = true);
     QWidget *disc(QWidget *parent);
+    // The view's key at a place of its key list.
+    DeviceViewKeyRef keyAt(int index) const { return DeviceViewKeyRef(m_labels.at(index)); }
 
     KXDeviceDisplayWidget *const q;
     // The view side of the model's family, chosen and built by initWidget.
@@ -126,7 +129,18 @@ public:
     QPointer<QWidget> m_keyArea;
     QPointer<QWidget> m_screensaverArea;
     QPointer<QWidget> m_gifArea;
-    QPointer<KXActionCanvasLabel> m_hiddenExtraKey;
+    // Guarded by its widget: null once the key is deleted.
+    QPointer<QWidget> m_hiddenExtraWidget;
+    KXActionCanvasLabel *m_hiddenExtraLabel = nullptr;
+    DeviceViewKeyRef hiddenExtraKey() const
+    {
+        return m_hiddenExtraWidget ? DeviceViewKeyRef(m_hiddenExtraLabel) : DeviceViewKeyRef();
+    }
+    void setHiddenExtraKey(const DeviceViewKeyRef &key)
+    {
+        m_hiddenExtraWidget = key.widget();
+        m_hiddenExtraLabel = key.label();
+    }
     std::function<void(const QString &)> m_changeCounter;
     // Device modes.
     QRecursiveMutex m_modeLock;

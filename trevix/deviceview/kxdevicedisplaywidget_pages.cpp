@@ -3,12 +3,13 @@
 // scene (each key that receives an action announces it) and then refreshes the device.
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "deviceview/kxdevicedisplaywidget_p.h"
+#include "deviceview/deviceviewkey.h"
+#include "deviceview/deviceviewkeys.h"
 
 #include "actions/pluginactionlookup.h"
 #include "common/utilities.h"
 #include "devicemodels/devicedatasheet.h"
 #include "edition/kxcoreconfiguration.h"
-#include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/kxdevice.h"
 #include "sceneeditor/kxpages.h"
 #include "scenes/kxprofilemanager.h"
@@ -62,7 +63,7 @@ static QList<KXActionCanvasLabel *> sceneKeysOf(const QList<KXActionCanvasLabel 
         return own;
     QList<KXActionCanvasLabel *> keys;
     for (DeviceViewKey *key : viewKeys) {
-        if (auto *label = dynamic_cast<KXActionCanvasLabel *>(key))
+        if (KXActionCanvasLabel *label = DeviceViewKeys::labelOf(key))
             keys.append(label);
     }
     return keys;
@@ -133,7 +134,7 @@ void KXDeviceDisplayWidget::resetActionCanvasLabelClickState()
 
 void KXDeviceDisplayWidget::willDisappear()
 {
-    for (KXActionCanvasLabel *key : sceneKeysOf(d->m_labels, d->m_keys)) {
+    for (DeviceViewSceneKey *key : DeviceViewKeys::of(sceneKeysOf(d->m_labels, d->m_keys))) {
         if (!key || !key->haveAction())
             continue;
         if (PluginActionLookup::instance()->isPluginRemoved(key->getCurrentDeviceUUID(), key->getActionUUID()))
@@ -153,7 +154,7 @@ void KXDeviceDisplayWidget::onPageChanged(const QString &page)
     }
     const QList<KXActionCanvasLabel *> keys = sceneKeysOf(d->m_labels, d->m_keys);
     const QList<KXActionCanvasLabel *> withStrips = allKeyLabels();
-    for (KXActionCanvasLabel *key : withStrips.isEmpty() ? keys : withStrips) {
+    for (DeviceViewSceneKey *key : DeviceViewKeys::of(withStrips.isEmpty() ? keys : withStrips)) {
         if (!key)
             continue;
         if (key->getActionUUID() == QLatin1String("com.quenby.trevix.multiactions.routine")
@@ -207,7 +208,7 @@ void KXDeviceDisplayWidget::showScene(const ProfileData &scene)
     const QString mainName = d->m_pages->getCurrentMainProfileName();
     const QString mainPath = d->m_pages->getCurrentMainProfilePath();
     const QList<KXActionCanvasLabel *> withStrips = allKeyLabels();
-    for (KXActionCanvasLabel *key : withStrips.isEmpty() ? sceneKeysOf(d->m_labels, d->m_keys) : withStrips) {
+    for (DeviceViewSceneKey *key : DeviceViewKeys::of(withStrips.isEmpty() ? sceneKeysOf(d->m_labels, d->m_keys) : withStrips)) {
         if (!key)
             continue;
         key->setCurrentProfileName(scene.folderName);
@@ -215,9 +216,9 @@ void KXDeviceDisplayWidget::showScene(const ProfileData &scene)
         key->setCurrentMainProfileName(mainName);
         key->setCurrentMainProfilePath(mainPath);
     }
-    if (d->m_hiddenExtraKey) {
-        d->m_hiddenExtraKey->setCurrentMainProfileName(mainName);
-        d->m_hiddenExtraKey->setCurrentMainProfilePath(mainPath);
+    if (d->hiddenExtraKey()) {
+        d->hiddenExtraKey()->setCurrentMainProfileName(mainName);
+        d->hiddenExtraKey()->setCurrentMainProfilePath(mainPath);
     }
     if (scene.folderName.isEmpty())
         return;

@@ -3,6 +3,8 @@
 // calibration dialog of the Grelp family.
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "deviceview/kxdevicedisplaywidget_p.h"
+#include "deviceview/deviceviewkey.h"
+#include "deviceview/deviceviewkeys.h"
 
 #include "actions/pluginactionlookup.h"
 #include "canvas/kxactiontouchbarwidget.h"
@@ -13,7 +15,6 @@
 #include "deviceview/deviceviewservices.h"
 #include "deviceview/elbrincalibrationdialog.h"
 #include "deviceview/kxdevicebackgrounddisplaywidget.h"
-#include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/kxdevice.h"
 #include "sceneeditor/kxpages.h"
 #include "scenes/kxprofilemanager.h"
@@ -53,26 +54,26 @@ void followMainScene(QObject *widget, const QString &mainName, const QString &ma
 
 KXActionCanvasLabel *KXDeviceDisplayWidget::getInteractiveBackgroundLabel()
 {
-    if (!d->m_hiddenExtraKey)
+    if (!d->hiddenExtraKey())
         return nullptr;
-    if (!d->m_labels.contains(d->m_hiddenExtraKey.data())) {
-        d->m_hiddenExtraKey->setThisSerialNumber(d->m_serialNumber);
-        d->m_labels.append(d->m_hiddenExtraKey.data());
+    if (!d->m_labels.contains(d->hiddenExtraKey().label())) {
+        d->hiddenExtraKey()->setThisSerialNumber(d->m_serialNumber);
+        d->m_labels.append(d->hiddenExtraKey().label());
     }
-    return d->m_hiddenExtraKey.data();
+    return d->hiddenExtraKey().label();
 }
 
-void KXDeviceDisplayWidget::runInteractiveBackgroundAction(KXActionCanvasLabel *key)
+void KXDeviceDisplayWidget::runInteractiveBackgroundAction(DeviceViewSceneKey *key)
 {
     key->willAppear();
     key->keyDown();
     key->keyDownCord();
-    const QPointer<KXActionCanvasLabel> guarded(key);
-    QTimer::singleShot(kInteractiveBackgroundKeyUpDelayMs, this, [guarded] {
+    const QPointer<QWidget> guarded(DeviceViewKeys::widgetOf(key));
+    QTimer::singleShot(kInteractiveBackgroundKeyUpDelayMs, this, [guarded, key] {
         if (!guarded)
             return;
-        guarded->keyUp();
-        guarded->keyUpCord();
+        key->keyUp();
+        key->keyUpCord();
     });
     if (const auto &append = DeviceViewServices::instance().appendBackgroundDeviceSocket)
         append(key->getActionUUID(), d->m_modelKey, d->m_serialNumber);
@@ -80,7 +81,7 @@ void KXDeviceDisplayWidget::runInteractiveBackgroundAction(KXActionCanvasLabel *
 
 void KXDeviceDisplayWidget::performActionOneInteractiveBackgroundLabel()
 {
-    KXActionCanvasLabel *key = getInteractiveBackgroundLabel();
+    DeviceViewSceneKey *key = DeviceViewKeys::of(getInteractiveBackgroundLabel());
     if (!key)
         return;
     if (!d->m_interactiveRetryTimer) {
@@ -110,7 +111,7 @@ void KXDeviceDisplayWidget::performActionOneInteractiveBackgroundLabel()
 
 void KXDeviceDisplayWidget::performActionInteractiveBackgroundLabel()
 {
-    KXActionCanvasLabel *key = getInteractiveBackgroundLabel();
+    DeviceViewSceneKey *key = DeviceViewKeys::of(getInteractiveBackgroundLabel());
     if (!key)
         return;
     cleanPluginBackGroundDisplayWidget();
@@ -144,19 +145,19 @@ void KXDeviceDisplayWidget::setPluginBackGroundDisplayWidget(const QImage &image
 
 void KXDeviceDisplayWidget::deleteActionInteractiveBackgroundLabel()
 {
-    if (!d->m_hiddenExtraKey)
+    if (!d->hiddenExtraKey())
         return;
-    d->m_hiddenExtraKey->setCurrentProfileName(d->m_hiddenExtraKey->getCurrentMainProfileName());
-    d->m_hiddenExtraKey->setCurrentProfilePath(d->m_hiddenExtraKey->getCurrentMainProfilePath());
-    d->m_hiddenExtraKey->setColumn(10);
-    d->m_hiddenExtraKey->setRow(10);
-    d->m_hiddenExtraKey->deleteAction();
+    d->hiddenExtraKey()->setCurrentProfileName(d->hiddenExtraKey()->getCurrentMainProfileName());
+    d->hiddenExtraKey()->setCurrentProfilePath(d->hiddenExtraKey()->getCurrentMainProfilePath());
+    d->hiddenExtraKey()->setColumn(10);
+    d->hiddenExtraKey()->setRow(10);
+    d->hiddenExtraKey()->deleteAction();
 }
 
 void KXDeviceDisplayWidget::updateProfileInfo(const QString &name, const QString &path, const QString &mainName,
                                               const QString &mainPath)
 {
-    for (KXActionCanvasLabel *key : std::as_const(d->m_labels)) {
+    for (DeviceViewSceneKey *key : DeviceViewKeys::of(std::as_const(d->m_labels))) {
         if (!key || key->getController() == QLatin1String("btn"))
             continue;
         key->setCurrentProfileName(name);
@@ -231,11 +232,11 @@ void KXDeviceDisplayWidget::loadActionRingScene(const ActionData &action)
     resetActionCanvasLabelClickState();
     QList<KXActionCanvasLabel *> keys = ring->ringKeys();
     PluginActionLookup *plugins = PluginActionLookup::instance();
-    for (KXActionCanvasLabel *key : std::as_const(keys)) {
+    for (DeviceViewSceneKey *key : DeviceViewKeys::of(std::as_const(keys))) {
         if (!key || !key->haveAction()
             || (plugins && plugins->isPluginRemoved(key->getCurrentDeviceUUID(), key->getActionUUID())))
             continue;
-        emit key->sigWillDisappearForPrivatePluginAction(key->getActionUUID(), key->getContext());
+        DeviceViewKeys::announcePrivatePluginLeaving(key, key->getActionUUID(), key->getContext());
         key->willDisappear();
         key->willDisappearMultiActionItems(QStringList());
     }
@@ -262,8 +263,8 @@ void KXDeviceDisplayWidget::loadActionRingScene(const ActionData &action)
                       d->m_pages->getCurrentMainProfileName(), d->m_pages->getCurrentMainProfilePath());
     // The ring's keys belong to the dial-pad widget: they carry the ring's scene as well, so
     // what is edited on them is stored there.
-    for (KXActionCanvasLabel *key : std::as_const(keys)) {
-        if (!key || d->m_labels.contains(key))
+    for (DeviceViewSceneKey *key : DeviceViewKeys::of(std::as_const(keys))) {
+        if (!key || d->m_labels.contains(DeviceViewKeys::labelOf(key)))
             continue;
         key->setCurrentProfileName(scene.folderName);
         key->setCurrentProfilePath(scene.folderPath);

@@ -1,10 +1,11 @@
 // KXDeviceDisplayWidget: loading a scene page into the view's keys (updateActionData).
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "deviceview/kxdevicedisplaywidget_p.h"
+#include "deviceview/deviceviewkey.h"
+#include "deviceview/deviceviewkeys.h"
 
 #include "devicemodels/devicedatasheet.h"
 #include "devicemodels/devicemodelrecord.h"
-#include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/kxdevice.h"
 #include "kxlibrary/volumecontroller.h"
 #include "scenes/kxprofilemanager.h"
@@ -27,7 +28,7 @@ const QStringList &displayModeModels()
 }
 
 // Keys of the Jorsk screen's card lists: that screen loads them itself.
-bool isCardSubItemKey(const KXActionCanvasLabel *key)
+bool isCardSubItemKey(const DeviceViewSceneKey *key)
 {
     static const char *const prefixes[] = {"jorskV2CardSubitems,", "jorskV2QuickSubitems,", "jorskV2FocusSubitems,",
                                            "jorskV2KeySubitems,"};
@@ -44,7 +45,7 @@ constexpr int kStripItemLocation = 100;
 const QString kNoCoordinates = QStringLiteral("-1,-1");
 
 // Whether an inspector entry was written for this very key: same scene and same action.
-bool entryBelongsTo(const KXActionCanvasLabel *key, const QString &coordinates)
+bool entryBelongsTo(const DeviceViewSceneKey *key, const QString &coordinates)
 {
     const auto &origins = KXProfileManager::instance()->lastEditedOrigins;
     const auto origin = origins.constFind(coordinates);
@@ -81,12 +82,12 @@ void KXDeviceDisplayWidget::setModeAreas(QWidget *keyArea, QWidget *screensaverA
 
 void KXDeviceDisplayWidget::setHiddenExtraKey(KXActionCanvasLabel *key)
 {
-    d->m_hiddenExtraKey = key;
+    d->setHiddenExtraKey(DeviceViewKeyRef(key));
 }
 
 KXActionCanvasLabel *KXDeviceDisplayWidget::hiddenExtraKey() const
 {
-    return d->m_hiddenExtraKey.data();
+    return d->hiddenExtraKey().label();
 }
 
 void KXDeviceDisplayWidget::updateActionData(const ProfileData &profile, bool refresh,
@@ -112,13 +113,13 @@ void KXDeviceDisplayWidget::updateActionData(const ProfileData &profile, bool re
     // The sound server is asked only when a key shows the level.
     std::optional<int> microphone;
 
-    for (KXActionCanvasLabel *key : keySet) {
+    for (DeviceViewSceneKey *key : DeviceViewKeys::of(keySet)) {
         if (key && !isCardSubItemKey(key) && key->getLocation() != kStripItemLocation)
             key->resetActionData(false);
     }
 
     const DeviceOriginType family = DeviceDatasheet::getOriginType(d->m_modelKey);
-    for (KXActionCanvasLabel *key : keySet) {
+    for (DeviceViewSceneKey *key : DeviceViewKeys::of(keySet)) {
         if (!key || isCardSubItemKey(key))
             continue;
         const QString coordinates = key->getActionData().coordinates;
@@ -138,7 +139,7 @@ void KXDeviceDisplayWidget::updateActionData(const ProfileData &profile, bool re
             if (QTimer *timer = key->carouselTimer())
                 timer->start();
         }
-        emit sigUpdateActionStatus(key);
+        emit sigUpdateActionStatus(DeviceViewKeys::labelOf(key));
         KXDevice *keyDevice = key->getCurrentDevice();
         const DeviceOriginType keyFamily =
             keyDevice ? DeviceDatasheet::getOriginType(keyDevice->getCurrentDeviceUUID()) : family;
@@ -167,7 +168,7 @@ void KXDeviceDisplayWidget::updateActionData(const ProfileData &profile, bool re
     }
 }
 
-void KXDeviceDisplayWidget::applyGreyState(KXActionCanvasLabel *key, const QMap<QString, QJsonObject> &settings,
+void KXDeviceDisplayWidget::applyGreyState(DeviceViewSceneKey *key, const QMap<QString, QJsonObject> &settings,
                                            const QMap<QString, int> &pageIndexes)
 {
     key->setGreyLocked(false);
@@ -197,16 +198,16 @@ void KXDeviceDisplayWidget::applyGreyState(KXActionCanvasLabel *key, const QMap<
 
 void KXDeviceDisplayWidget::loadHiddenExtraKey()
 {
-    if (!d->m_hiddenExtraKey)
+    if (!d->hiddenExtraKey())
         return;
-    const ProfileData scene = KXProfileManager::instance()->getProfileData(d->m_hiddenExtraKey->getCurrentMainProfileName(),
-                                                                           d->m_hiddenExtraKey->getCurrentMainProfilePath());
+    const ProfileData scene = KXProfileManager::instance()->getProfileData(d->hiddenExtraKey()->getCurrentMainProfileName(),
+                                                                           d->hiddenExtraKey()->getCurrentMainProfilePath());
     if (scene.manifest.isEmpty())
         qCritical() << "updateActionData" << "配置文件数据为空的";
     const QList<ActionData> actions = scene.getActionDataList();
     for (const ActionData &action : actions) {
         if (action.coordinates == QLatin1String("10,10")) {
-            d->m_hiddenExtraKey->setActionData(action, false);
+            d->hiddenExtraKey()->setActionData(action, false);
             break;
         }
     }

@@ -1,6 +1,8 @@
 // KXDeviceDisplayWidget: the view of the on-screen virtual device.
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "deviceview/kxdevicedisplaywidget_p.h"
+#include "deviceview/deviceviewkey.h"
+#include "deviceview/deviceviewkeys.h"
 
 #include "common/utilities.h"
 #include "common/virtualtrevixconfig.h"
@@ -9,7 +11,6 @@
 #include "deviceview/deviceviewservices.h"
 #include "deviceview/virtualdevicewidget.h"
 #include "deviceview/virtualtrevix.h"
-#include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/kxdevice.h"
 
 #include <QHBoxLayout>
@@ -33,7 +34,7 @@ void KXDeviceDisplayWidget::setVirtualKeys(const QList<KXActionCanvasLabel *> &k
 {
     d->m_labels = keys;
     d->m_keys.clear();
-    for (KXActionCanvasLabel *key : keys)
+    for (DeviceViewSceneKey *key : DeviceViewKeys::of(keys))
         d->m_keys.append(key);
 }
 

@@ -2,6 +2,8 @@
 // Pirrel Pro strip controls and light swatches.
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "deviceview/kxdevicedisplaywidget_p.h"
+#include "deviceview/deviceviewkey.h"
+#include "deviceview/deviceviewkeys.h"
 #include "deviceview/pirrelviewfamily.h"
 
 #include "common/languageutilities.h"
@@ -10,7 +12,6 @@
 #include "devicemodels/modelkeys.h"
 #include "deviceview/keyslicegaps.h"
 #include "deviceview/kxlightknolabel.h"
-#include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/kxdevice.h"
 
 #include <QButtonGroup>
@@ -47,7 +48,7 @@ QVBoxLayout *arrowColumn(QPushButton *arrow)
 class KnobCircleDropRelay : public QObject
 {
 public:
-    static void install(QWidget *circle, KXActionCanvasLabel *knobKey)
+    static void install(QWidget *circle, const DeviceViewKeyRef &knobKey)
     {
         if (!circle || !knobKey)
             return;
@@ -58,7 +59,7 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (!m_key)
+        if (!m_keyWidget)
             return QObject::eventFilter(watched, event);
         switch (event->type()) {
         case QEvent::DragEnter:
@@ -88,8 +89,13 @@ protected:
     }
 
 private:
-    KnobCircleDropRelay(QObject *parent, KXActionCanvasLabel *key) : QObject(parent), m_key(key) {}
-    QPointer<KXActionCanvasLabel> m_key;
+    KnobCircleDropRelay(QObject *parent, const DeviceViewKeyRef &key)
+        : QObject(parent), m_keyWidget(key.widget()), m_key(key.key())
+    {
+    }
+    // The key is used only while its widget lives.
+    QPointer<QWidget> m_keyWidget;
+    DeviceViewSceneKey *m_key = nullptr;
 };
 
 } // namespace
@@ -100,7 +106,7 @@ void PirrelViewFamily::build()
     QGridLayout *grid = d->createKeyGrid(2, 5, 16, QSize(64, 64), q,
                                       [](int row, int column) { return row * 5 + column; });
     for (int i = d->m_labels.size() - 10; i < d->m_labels.size(); ++i)
-        KeySliceGaps::setBackgroundGap(d->m_labels[i], 16);
+        KeySliceGaps::setBackgroundGap(d->keyAt(i).widget(), 16);
 
     d->m_knobScreen = d->framedWidget(QSize(405, 68));
     d->m_knobScreen->setContentsMargins(0, 0, 0, 0);
@@ -108,9 +114,9 @@ void PirrelViewFamily::build()
     knobs->setAlignment(Qt::AlignCenter);
     knobs->setContentsMargins(0, 0, 0, 0);
     knobs->setSpacing(0);
-    QList<KXActionCanvasLabel *> knobKeys;
+    QList<DeviceViewKeyRef> knobKeys;
     for (int index = 10; index <= 13; ++index) {
-        KXActionCanvasLabel *key = d->createKey(index, d->m_knobScreen, QSize(100, 64), QStringLiteral("Knob"));
+        const DeviceViewKeyRef key = d->createKey(index, d->m_knobScreen, QSize(100, 64), QStringLiteral("Knob"));
         KeySliceGaps::setKnobBackgroundGap(key, 0);
         knobs->addWidget(key);
         knobKeys.append(key);
@@ -286,10 +292,10 @@ void PirrelViewFamily::applyStripMode(bool controlBar)
     else
         d->m_placeholders[0]->setFixedSize(d->m_scenesRadio->size());
     // The knob keys draw on the small screen only in knob mode; the strip takes it over.
-    for (KXActionCanvasLabel *key : std::as_const(d->m_labels)) {
-        if (!key || key->parentWidget() != d->m_knobScreen)
+    for (DeviceViewSceneKey *key : DeviceViewKeys::of(std::as_const(d->m_labels))) {
+        if (!key || DeviceViewKeys::widgetOf(key)->parentWidget() != d->m_knobScreen)
             continue;
-        key->setSendImageState(controlBar ? KXActionCanvasLabel::DoNotSendImage : KXActionCanvasLabel::SendImage);
+        DeviceViewKeys::setSentByRefresh(key, !controlBar);
         if (!controlBar)
             key->sendThisPixmap();
     }

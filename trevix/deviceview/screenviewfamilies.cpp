@@ -2,13 +2,14 @@
 // panes, mode radios, Dunvel orientation).
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "deviceview/kxdevicedisplaywidget_p.h"
+#include "deviceview/deviceviewkey.h"
+#include "deviceview/deviceviewkeys.h"
 #include "deviceview/screenviewfamilies.h"
 
 #include "deviceview/deviceviewservices.h"
 
 #include "common/languageutilities.h"
 #include "common/utilities.h"
-#include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/kxdevice.h"
 
 #include <QGridLayout>
