@@ -1,6 +1,6 @@
 #include "deviceview/deviceviewkeys.h"
 
-#include "deviceview/deviceviewkey.h"
+#include "keys/deviceviewkey.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "keys/kxactioncanvaslabel.h"
 

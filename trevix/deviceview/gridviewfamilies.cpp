@@ -1,7 +1,7 @@
 // The view families whose layout is a plain key grid, and the Tazmer area.
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "deviceview/kxdevicedisplaywidget_p.h"
-#include "deviceview/deviceviewkey.h"
+#include "keys/deviceviewkey.h"
 #include "deviceview/deviceviewkeys.h"
 #include "deviceview/gridviewfamilies.h"
 

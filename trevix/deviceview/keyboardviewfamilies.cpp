@@ -2,7 +2,7 @@
 // Hadrix key pad, and the composite views that hold one hidden key (Jorsk, Tolvane).
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "deviceview/kxdevicedisplaywidget_p.h"
-#include "deviceview/deviceviewkey.h"
+#include "keys/deviceviewkey.h"
 #include "deviceview/deviceviewkeys.h"
 #include "deviceview/keyboardviewfamilies.h"
 

@@ -7,7 +7,7 @@
 #include "keyimages/keybackgroundhost.h"
 #include "keys/keyhost.h"
 #include "kxlibrary/imagestruct.h"
-#include "pluginserver/pluginkeyview.h"
+#include "keys/pluginkeyview.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -87,9 +87,12 @@ class QVBoxLayout;
 // full refresh), _sleep (sleep and wake packets), _status (wireless and keyboard status
 // reports, Tolvane strip frames), _keyhost (what keys and the plug-in server ask of it),
 // _keyhosts (the shared frame timer of animated keys, background removal and choice),
-// _assembly (initWidget: key creation, wiring, page bar, help button, root layout) with the family layouts in _grids, _knoblayouts, _pirrel,
-// _screenviews and _keyboards, _effects (press effects of screen key pads), _events (widget
-// events, key states, the animated-key limit) and _helpers (taps, layout walks, tooltips).
+// _assembly (initWidget: the view family, wiring, page bar, help button, root layout),
+// _effects (press effects of screen key pads), _events (widget events, key states, the
+// animated-key limit) and _helpers (taps, layout walks, tooltips). Each family's layout and
+// what only its view does is a DeviceViewFamily (deviceviewfamily.h), chosen by the model's
+// row of the family table. The state is KXDeviceDisplayWidgetPrivate (kxdevicedisplaywidget_p.h);
+// keys are reached through DeviceViewKey and DeviceViewSceneKey only (deviceviewkeys.h).
 class KXDeviceDisplayWidget : public QWidget,
                               public KeyHost,
                               public PluginEventView,

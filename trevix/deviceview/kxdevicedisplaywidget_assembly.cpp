@@ -1,11 +1,12 @@
 // KXDeviceDisplayWidget: initWidget, the common frame of every family layout.
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "deviceview/kxdevicedisplaywidget_p.h"
-#include "deviceview/deviceviewkey.h"
+#include "keys/deviceviewkey.h"
 #include "deviceview/deviceviewkeys.h"
 
 #include "common/languageutilities.h"
 #include "common/utilities.h"
+#include "devicemodels/utilities_devicemodels.h"
 #include "devicemodels/devicedatasheet.h"
 #include "devicemodels/modelkeys.h"
 #include "deviceview/deviceviewfamilies.h"

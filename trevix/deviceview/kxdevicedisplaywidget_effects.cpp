@@ -3,6 +3,7 @@
 #include "deviceview/kxdevicedisplaywidget_p.h"
 
 #include "common/utilities.h"
+#include "devicemodels/utilities_devicemodels.h"
 #include "deviceview/presseffectcomposer.h"
 #include "deviceview/presseffectkey.h"
 

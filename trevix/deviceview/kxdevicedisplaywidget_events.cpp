@@ -1,7 +1,7 @@
 // KXDeviceDisplayWidget: widget events, key look resets and the keyboard OS picture.
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "deviceview/kxdevicedisplaywidget_p.h"
-#include "deviceview/deviceviewkey.h"
+#include "keys/deviceviewkey.h"
 #include "deviceview/deviceviewkeys.h"
 
 

@@ -2,10 +2,11 @@
 // layouts, key tooltips from plug-in translation files, rounded pictures.
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "deviceview/kxdevicedisplaywidget_p.h"
-#include "deviceview/deviceviewkey.h"
+#include "keys/deviceviewkey.h"
 #include "deviceview/deviceviewkeys.h"
 
 #include "common/utilities.h"
+#include "devicemodels/utilities_devicemodels.h"
 #include "deviceview/pirreltaprouting.h"
 #include "edition/kxcoreconfiguration.h"
 #include "pluginmanager/kxpluginmanager.h"

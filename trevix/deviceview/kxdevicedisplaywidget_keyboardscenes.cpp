@@ -3,11 +3,12 @@
 // and the light-strip colour packet.
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "deviceview/kxdevicedisplaywidget_p.h"
-#include "deviceview/deviceviewkey.h"
+#include "keys/deviceviewkey.h"
 #include "deviceview/deviceviewkeys.h"
 
 #include "actions/keyboardlayoutsetting.h"
 #include "common/utilities.h"
+#include "devicemodels/utilities_devicemodels.h"
 #include "devicemodels/devicedatasheet.h"
 #include "devicemodels/devicemodelrecord.h"
 #include "devicemodels/modelkeys.h"
@@ -16,7 +17,7 @@
 #include "kxlibrary/kxdevice.h"
 #include "sceneeditor/kxpages.h"
 #include "scenes/kxprofilemanager.h"
-#include "scenes/profiledata.h"
+#include "model/profiledata.h"
 
 #include <QAbstractButton>
 #include <QLabel>

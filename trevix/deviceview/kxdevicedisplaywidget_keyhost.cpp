@@ -2,7 +2,7 @@
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "deviceview/kxdevicedisplaywidget_p.h"
 
-#include "deviceview/deviceviewkey.h"
+#include "keys/deviceviewkey.h"
 
 QList<PluginEventKey *> KXDeviceDisplayWidget::getActionCanvasLabelList() const
 {

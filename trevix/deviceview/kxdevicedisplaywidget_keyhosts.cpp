@@ -2,10 +2,10 @@
 // background (KeyBackgroundHost) need of the view that holds them.
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "deviceview/kxdevicedisplaywidget_p.h"
-#include "deviceview/deviceviewkey.h"
+#include "keys/deviceviewkey.h"
 #include "deviceview/deviceviewkeys.h"
 
-#include "canvas/kxactiontouchbarwidget.h"
+#include "deviceview/kxactiontouchbarwidget.h"
 #include "deviceview/deviceviewframetimer.h"
 #include "kxlibrary/protocol/deviceprotocol.h"
 #include "deviceview/framedecoderthread.h"

@@ -2,7 +2,7 @@
 // calculator), the "MOD" command, key-style pack installation and the skin transfer task.
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "deviceview/kxdevicedisplaywidget_p.h"
-#include "deviceview/deviceviewkey.h"
+#include "keys/deviceviewkey.h"
 #include "deviceview/deviceviewkeys.h"
 
 #include "common/languageutilities.h"

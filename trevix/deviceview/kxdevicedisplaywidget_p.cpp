@@ -1,9 +1,10 @@
 // KXDeviceDisplayWidgetPrivate: the assembly steps every view family shares.
 #include "deviceview/kxdevicedisplaywidget_p.h"
-#include "deviceview/deviceviewkey.h"
+#include "keys/deviceviewkey.h"
 #include "deviceview/deviceviewkeys.h"
 
 #include "common/utilities.h"
+#include "devicemodels/utilities_devicemodels.h"
 #include "deviceview/deviceviewfamily.h"
 #include "deviceview/deviceviewstyles.h"
 #include "deviceview/kxknobbackground.h"

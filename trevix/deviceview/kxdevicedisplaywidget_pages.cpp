@@ -3,17 +3,18 @@
 // scene (each key that receives an action announces it) and then refreshes the device.
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "deviceview/kxdevicedisplaywidget_p.h"
-#include "deviceview/deviceviewkey.h"
+#include "keys/deviceviewkey.h"
 #include "deviceview/deviceviewkeys.h"
 
 #include "actions/pluginactionlookup.h"
 #include "common/utilities.h"
+#include "devicemodels/utilities_devicemodels.h"
 #include "devicemodels/devicedatasheet.h"
 #include "edition/kxcoreconfiguration.h"
 #include "kxlibrary/kxdevice.h"
 #include "sceneeditor/kxpages.h"
 #include "scenes/kxprofilemanager.h"
-#include "scenes/profiledata.h"
+#include "model/profiledata.h"
 #include "scenes/scenefolders.h"
 
 #include <QApplication>

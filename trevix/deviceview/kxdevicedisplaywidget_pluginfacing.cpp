@@ -3,11 +3,11 @@
 // calibration dialog of the Grelp family.
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "deviceview/kxdevicedisplaywidget_p.h"
-#include "deviceview/deviceviewkey.h"
+#include "keys/deviceviewkey.h"
 #include "deviceview/deviceviewkeys.h"
 
 #include "actions/pluginactionlookup.h"
-#include "canvas/kxactiontouchbarwidget.h"
+#include "deviceview/kxactiontouchbarwidget.h"
 #include "common/utilities.h"
 #include "devicemodels/devicedatasheet.h"
 #include "devicemodels/modelkeys.h"

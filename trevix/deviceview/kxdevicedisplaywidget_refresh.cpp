@@ -3,7 +3,7 @@
 #include "deviceview/kxdevicedisplaywidget_p.h"
 
 #include "common/utilities.h"
-#include "deviceview/deviceviewkey.h"
+#include "keys/deviceviewkey.h"
 #include "deviceview/deviceviewmodelgroups.h"
 #include "devicemodels/devicedatasheet.h"
 #include "kxlibrary/kxdevice.h"

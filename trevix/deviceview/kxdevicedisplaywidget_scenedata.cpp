@@ -1,7 +1,7 @@
 // KXDeviceDisplayWidget: loading a scene page into the view's keys (updateActionData).
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "deviceview/kxdevicedisplaywidget_p.h"
-#include "deviceview/deviceviewkey.h"
+#include "keys/deviceviewkey.h"
 #include "deviceview/deviceviewkeys.h"
 
 #include "devicemodels/devicedatasheet.h"
@@ -9,7 +9,7 @@
 #include "kxlibrary/kxdevice.h"
 #include "kxlibrary/volumecontroller.h"
 #include "scenes/kxprofilemanager.h"
-#include "scenes/profiledata.h"
+#include "model/profiledata.h"
 
 #include <QAbstractButton>
 #include <QDebug>

@@ -3,6 +3,7 @@
 #include "deviceview/kxdevicedisplaywidget_p.h"
 
 #include "common/utilities.h"
+#include "devicemodels/utilities_devicemodels.h"
 #include "devicemodels/modelkeys.h"
 #include "kxlibrary/protocol/deviceprotocol.h"
 #include "edition/kxcoreconfiguration.h"

@@ -3,8 +3,9 @@
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "deviceview/kxdevicedisplaywidget_p.h"
 
-#include "canvas/kxactiontouchbarwidget.h"
+#include "deviceview/kxactiontouchbarwidget.h"
 #include "common/utilities.h"
+#include "devicemodels/utilities_devicemodels.h"
 #include "kxlibrary/protocol/deviceprotocol.h"
 #include "deviceview/pirrelprostripgestures.h"
 #include "deviceview/pirrelprotouchreports.h"

@@ -1,13 +1,12 @@
 // KXDeviceDisplayWidget: the view of the on-screen virtual device.
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "deviceview/kxdevicedisplaywidget_p.h"
-#include "deviceview/deviceviewkey.h"
+#include "keys/deviceviewkey.h"
 #include "deviceview/deviceviewkeys.h"
 
 #include "common/utilities.h"
 #include "common/virtualtrevixconfig.h"
 #include "deviceview/deviceviewfamily.h"
-#include "deviceview/deviceviewkey.h"
 #include "deviceview/deviceviewservices.h"
 #include "deviceview/virtualdevicewidget.h"
 #include "deviceview/virtualtrevix.h"

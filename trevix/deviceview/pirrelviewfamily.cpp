@@ -2,7 +2,7 @@
 // Pirrel Pro strip controls and light swatches.
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "deviceview/kxdevicedisplaywidget_p.h"
-#include "deviceview/deviceviewkey.h"
+#include "keys/deviceviewkey.h"
 #include "deviceview/deviceviewkeys.h"
 #include "deviceview/pirrelviewfamily.h"
 

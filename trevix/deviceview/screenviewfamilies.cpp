@@ -2,7 +2,7 @@
 // panes, mode radios, Dunvel orientation).
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "deviceview/kxdevicedisplaywidget_p.h"
-#include "deviceview/deviceviewkey.h"
+#include "keys/deviceviewkey.h"
 #include "deviceview/deviceviewkeys.h"
 #include "deviceview/screenviewfamilies.h"
 
