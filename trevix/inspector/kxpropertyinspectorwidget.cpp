@@ -353,6 +353,7 @@ void KXPropertyInspectorWidget::createPaneColumn()
     createPanePlace(Pane::Website, QStringLiteral("websitePane"));
     createPanePlace(Pane::Hotkey, QStringLiteral("hotkeyPane"));
     createPanePlace(Pane::HotkeySwitch, QStringLiteral("hotkeySwitchPane"));
+    createHotkeyPanes();
     createPanePlace(Pane::Open, QStringLiteral("openPane"));
     createPanePlace(Pane::AppList, QStringLiteral("appListPane"));
     createPanePlace(Pane::Close, QStringLiteral("closePane"));
@@ -461,6 +462,8 @@ KXActionCanvasLabel *KXPropertyInspectorWidget::shownActionCanvasLabel() const
 {
     return qobject_cast<KXActionCanvasLabel *>(m_iconLabel->getActionCanvasLabel());
 }
+
+QObject *KXPropertyInspectorWidget::inspectedKeyObject() const { return shownActionCanvasLabel(); }
 
 void KXPropertyInspectorWidget::deleteCurrentAction()
 {

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QHash>
 #include <QJsonObject>
+#include <QPair>
 #include <QPointer>
 #include <QRecursiveMutex>
 #include <QWidget>
@@ -16,6 +17,10 @@ class KXLightKnoLabel;
 class KXObsPaneHost;
 class KXTextEdit;
 class KXYouTubePaneHost;
+class HotkeySelectButton;
+class ListenHotKeyInputButton;
+class QButtonGroup;
+class QSpinBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -46,6 +51,8 @@ public:
     // The icon preview; its key is the key the panel shows (null when none).
     KXActionPropertyInspectorLabel *getActionPropertyInspectorLabel() const { return m_iconLabel; }
     KXActionCanvasLabel *shownActionCanvasLabel() const;
+    // The same key for the pickers of the panes, which sit below the panel.
+    Q_INVOKABLE QObject *inspectedKeyObject() const;
 
     // ---- What the panel shows (tests, the device view's seams)
     // "boardAnimation", "greyActionTips", "selectActionTips", "addActionTips" or "actionProperties".
@@ -80,6 +87,22 @@ public:
     KXYouTubePaneHost *youTubePane() const { return m_youTubePane; }
     QWidget *pluginPageContainer() const { return m_pageContainer; }
     QtCefViewWidget *pluginPage() const;
+
+    // ---- Hotkey panes: the rows of the hotkey pane (turns and press) and of the hotkey switch.
+    enum HotkeyRow { CounterClockwiseRow, ClockwiseRow, PressRow, SwitchRow1, SwitchRow2, HotkeyRowCount };
+    ListenHotKeyInputButton *hotkeyCaptureButton(int row) const { return m_hotkeyRows[row].capture; }
+    HotkeySelectButton *hotkeyMenuButton(int row) const { return m_hotkeyRows[row].menu; }
+    QLineEdit *hotkeyRemarkEdit(int row) const { return m_hotkeyRows[row].remark; }
+    QLabel *hotkeyRowLabel(int row) const { return m_hotkeyRows[row].label; }
+    QLabel *hotkeyKnobGroupTip() const { return m_hotkeyKnobGroupTip; }
+    QWidget *hotkeyTriggerBlock() const { return m_hotkeyTriggerBlock; }
+    QButtonGroup *hotkeyTriggerGroup() const { return m_hotkeyTriggerGroup; }
+    QRadioButton *hotkeyTriggerButton(int mode) const;
+    QLabel *executionTimesLabel() const { return m_executionTimesLabel; }
+    QSpinBox *executionTimesSpinBox() const { return m_executionTimesSpinBox; }
+    QLabel *accessibilityTipLabel() const { return m_accessibilityTip; }
+    // The row whose capture runs (-1 while none does).
+    int activeHotkeyCaptureRow() const { return m_activeCaptureRow; }
 
     // ---- Multi-action editor
     bool isMultiActionEditorOpen() const { return m_editorOpen; }
@@ -117,6 +140,17 @@ public slots:
     void deleteCurrentAction();
     void closePluginInstallerWindows() {}
     void loadPropertyInspectorHtml(const QString &url);
+
+    // Hotkey capture over the global hook and the hotkey menus.
+    void getKeyDownValue(unsigned int value);
+    void getKeyUpValue(unsigned int value);
+    void getHotKey(const QString &name);
+    void getHotKeyList(const QList<QString> &names);
+    void enableHook();
+    void disableHook();
+    void listenForKeyInput();
+    void listenForHotKeyFocusOut();
+    void onHideHotkeySwitchActionDelaysConfigWidget();
 
     // Multi-action editor (its panes come with the multi-action panes).
     void onShowMultiActionConfigWidget();
@@ -179,6 +213,20 @@ private:
     void createTouchbarPane();
     void createStreamingPanes();
     void createCarouselFields();
+    void createHotkeyPanes();
+    QWidget *createHotkeyRow(int row, QWidget *parent, bool withRemark);
+    void fillHotkeyPane(KXActionCanvasLabel *key, const QString &actionUUID, bool subAction);
+    void fillHotkeySwitchPane(KXActionCanvasLabel *key, bool subAction);
+    void startCapture(int row);
+    void endCapture(int row);
+    int hotkeyEntryIndex(int row) const;
+    // The entry and capture row a menu button stands for (row -1: no button shows the choice).
+    QPair<int, int> menuTarget(QObject *menuButton) const;
+    // The edited action's type id: the selected sub-action's, else the key's.
+    QString editedActionUUID(KXActionCanvasLabel *key) const;
+    void writeHotkeyEntry(KXActionCanvasLabel *key, int entry, const QJsonObject &record);
+    void finishMenuChoice(KXActionCanvasLabel *key, const QString &title);
+    void writeSettings(const QJsonObject &values);
     void layoutPanel();
     void applyStyleVariant(const QString &resource);
 
@@ -270,6 +318,22 @@ private:
     // Streaming panes
     KXObsPaneHost *m_obsPane = nullptr;
     KXYouTubePaneHost *m_youTubePane = nullptr;
+    // Hotkey panes
+    struct HotkeyRowWidgets {
+        QLabel *label = nullptr;
+        ListenHotKeyInputButton *capture = nullptr;
+        HotkeySelectButton *menu = nullptr;
+        QLineEdit *remark = nullptr;
+    };
+    HotkeyRowWidgets m_hotkeyRows[HotkeyRowCount];
+    QLabel *m_hotkeyKnobGroupTip = nullptr;
+    QWidget *m_hotkeyTriggerBlock = nullptr;
+    QButtonGroup *m_hotkeyTriggerGroup = nullptr;
+    QLabel *m_executionTimesLabel = nullptr;
+    QSpinBox *m_executionTimesSpinBox = nullptr;
+    QWidget *m_accessibilityRow = nullptr;
+    QLabel *m_accessibilityTip = nullptr;
+    int m_activeCaptureRow = -1;
     // Carousel fields the main window's carousel opener shows
     QLabel *m_intervalLabel = nullptr;
     QLineEdit *m_intervalLineEdit = nullptr;

@@ -59,6 +59,7 @@ void KXPropertyInspectorWidget::clearShownKeyContext()
 void KXPropertyInspectorWidget::leaveShownKey()
 {
     hookOff();
+    m_activeCaptureRow = -1;
     releasePropertyInspectorWebView();
     clearShownKeyContext();
     m_iconLabel->setActionCanvasLabel(nullptr);
@@ -94,6 +95,7 @@ void KXPropertyInspectorWidget::hideAllForBoardLabel()
 void KXPropertyInspectorWidget::initAllActionsConfigWidgetDisplay()
 {
     hookOff();
+    m_activeCaptureRow = -1;
     m_selectTips->hide();
     m_addTips->hide();
     m_categoryLabel->clear();
@@ -264,6 +266,12 @@ void KXPropertyInspectorWidget::showPane(const InspectorDispatch::Choice &choice
         }
         fillTouchbarPane(actionUUID);
         return;
+    case Pane::Hotkey:
+        fillHotkeyPane(key, actionUUID, subAction);
+        return;
+    case Pane::HotkeySwitch:
+        fillHotkeySwitchPane(key, subAction);
+        return;
     case Pane::Obs:
     case Pane::YouTube:
         fillStreamingPane(key, actionUUID);
@@ -304,6 +312,7 @@ void KXPropertyInspectorWidget::onHideMultiActionConfigWidget()
 {
     m_editorOpen = false;
     m_selectedSubAction = -1;
+    m_iconLabel->setAttribute(Qt::WA_TransparentForMouseEvents, false);
 }
 
 void KXPropertyInspectorWidget::onMultiActionCurrentItemChanged(int index, const QString &actionUUID)
