@@ -160,6 +160,7 @@ KXPropertyInspectorWidget::KXPropertyInspectorWidget(QWidget *parent) : QWidget(
     createPaneColumn();
     layoutPanel();
     createCarouselFields();
+    createStepTimeDebounce();
     showSelectActionTipsWidget();
 
     // Keyboard scenes hide the panel while shown; Lorva boards show the board animation.

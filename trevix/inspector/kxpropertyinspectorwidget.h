@@ -21,6 +21,7 @@ class HotkeySelectButton;
 class ListenHotKeyInputButton;
 class QButtonGroup;
 class QSpinBox;
+class QTimer;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -113,6 +114,10 @@ public:
     // The carousel's switch interval ("StepTime"), shown only while a carousel is edited.
     QLabel *intervalLabel() const { return m_intervalLabel; }
     QLineEdit *intervalLineEdit() const { return m_intervalLineEdit; }
+    // Delays the carousel's restart after a step time change (1000 ms; tests fire it).
+    QTimer *stepTimeDebounceTimer() const { return m_stepTimeDebounce; }
+    // The carousel interval a stored "StepTime" means: below 1 or missing, 1500.
+    static int storedStepTime(const QJsonObject &settings);
 
     // ---- Plug-in page registration (the plug-in server's sender check asks these)
     // The id the shown page registered under, and the context of the action it edits;
@@ -151,6 +156,8 @@ public slots:
     void listenForKeyInput();
     void listenForHotKeyFocusOut();
     void onHideHotkeySwitchActionDelaysConfigWidget();
+    void onStepTimeTextChanged(const QString &text);
+    void onStepTimeDebounceElapsed();
 
     // Multi-action editor (its panes come with the multi-action panes).
     void onShowMultiActionConfigWidget();
@@ -214,6 +221,8 @@ private:
     void createStreamingPanes();
     void createCarouselFields();
     void createHotkeyPanes();
+    void createStepTimeDebounce();
+    void fillStepTime(KXActionCanvasLabel *key);
     QWidget *createHotkeyRow(int row, QWidget *parent, bool withRemark);
     void fillHotkeyPane(KXActionCanvasLabel *key, const QString &actionUUID, bool subAction);
     void fillHotkeySwitchPane(KXActionCanvasLabel *key, bool subAction);
@@ -337,4 +346,5 @@ private:
     // Carousel fields the main window's carousel opener shows
     QLabel *m_intervalLabel = nullptr;
     QLineEdit *m_intervalLineEdit = nullptr;
+    QTimer *m_stepTimeDebounce = nullptr;
 };

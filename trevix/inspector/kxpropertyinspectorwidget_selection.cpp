@@ -196,6 +196,8 @@ void KXPropertyInspectorWidget::showActionPropertyInspectorWidget(KXActionCanvas
         m_stateRadios->hide();
     m_mouseScrollArea->hide();
     showPane(choice, key, action.UUID, action.UUID, false);
+    if (action.UUID == InspectorDispatch::kBuiltInPrefix + QStringLiteral("multiactions.LunBo"))
+        fillStepTime(key);
     fillTitleRow(action.States, m_titleEdit->isEnabled());
 }
 
