@@ -157,6 +157,7 @@ KXPropertyInspectorWidget::KXPropertyInspectorWidget(QWidget *parent) : QWidget(
     layoutPanel();
     createCarouselFields();
     createStepTimeDebounce();
+    createMultiActionPanes();
     showSelectActionTipsWidget();
 
     // Keyboard scenes hide the panel while shown; Lorva boards show the board animation.

@@ -20,6 +20,8 @@ class KXYouTubePaneHost;
 class HotkeySelectButton;
 class ListenHotKeyInputButton;
 class QButtonGroup;
+class QCheckBox;
+class CustomSelectButton;
 class QSpinBox;
 class QTimer;
 class QLabel;
@@ -102,6 +104,21 @@ public:
     QLabel *executionTimesLabel() const { return m_executionTimesLabel; }
     QSpinBox *executionTimesSpinBox() const { return m_executionTimesSpinBox; }
     QLabel *accessibilityTipLabel() const { return m_accessibilityTip; }
+
+    // ---- Multi-action and delay step panes
+    CustomSelectButton *loopSelect() const { return m_loopSelect; }
+    QWidget *loopBlock() const { return m_loopBlock; }
+    QWidget *cycleRows() const { return m_cycleRows; }
+    QLineEdit *cycleNumberEdit() const { return m_cycleNumberEdit; }
+    QLineEdit *cycleDelayEdit() const { return m_cycleDelayEdit; }
+    QRadioButton *cycleModeButton(int mode) const { return mode == 0 ? m_cycleMode1 : m_cycleMode2; }
+    QLabel *currentStepLabel() const { return m_currentStepLabel; }
+    QWidget *summaryBlock() const { return m_summaryBlock; }
+    QLabel *actionCountLabel() const { return m_actionCountLabel; }
+    QPushButton *dirButton() const { return m_dirButton; }
+    QLabel *triggerTipLabel() const { return m_triggerTip; }
+    QLabel *knobGroupTipLabel() const { return m_knobGroupTip; }
+    QLineEdit *delayEdit() const { return m_delayEdit; }
     // The row whose capture runs (-1 while none does).
     int activeHotkeyCaptureRow() const { return m_activeCaptureRow; }
 
@@ -165,6 +182,9 @@ public slots:
     void onShowMultiActionDelaysConfigWidget() { m_delaysShown = true; }
     void onHideMultiActionDelaysConfigWidget() { m_delaysShown = false; }
     void onMultiActionCurrentItemChanged(int index, const QString &actionUUID);
+    void showMultiActionConfigWidget();
+    void onMultiActionsDelayValueChanged(const QString &text);
+    void showDirWidget();
 
     void showLightSettingWidget(KXLightKnoLabel *swatch);
     void showTouchbarSettingWidget(KXActionCanvasLabel *key);
@@ -222,6 +242,14 @@ private:
     void createCarouselFields();
     void createHotkeyPanes();
     void createStepTimeDebounce();
+    void createMultiActionPanes();
+    void fillMultiActionPane(KXActionCanvasLabel *key, const QString &actionUUID);
+    void fillLoopRows(KXActionCanvasLabel *key);
+    void fillSummary(KXActionCanvasLabel *key);
+    void fillDelayStepPane(KXActionCanvasLabel *key, int index);
+    void showLoopRows(bool on);
+    void onLoopChosen(int index);
+    void onStepChecked(bool checked);
     void fillStepTime(KXActionCanvasLabel *key);
     QWidget *createHotkeyRow(int row, QWidget *parent, bool withRemark);
     void fillHotkeyPane(KXActionCanvasLabel *key, const QString &actionUUID, bool subAction);
@@ -343,6 +371,24 @@ private:
     QWidget *m_accessibilityRow = nullptr;
     QLabel *m_accessibilityTip = nullptr;
     int m_activeCaptureRow = -1;
+    int m_itemFillIndex = -1; // the sub-action showMultiActionItemConfigWidget fills
+    // Multi-action and delay step panes
+    QWidget *m_loopBlock = nullptr;
+    QLabel *m_loopLabel = nullptr;
+    CustomSelectButton *m_loopSelect = nullptr;
+    QWidget *m_stepRow = nullptr;
+    QCheckBox *m_stepCheckBox = nullptr;
+    QLabel *m_currentStepLabel = nullptr;
+    QWidget *m_cycleRows = nullptr;
+    QLineEdit *m_cycleNumberEdit = nullptr;
+    QLineEdit *m_cycleDelayEdit = nullptr;
+    QRadioButton *m_cycleMode1 = nullptr;
+    QRadioButton *m_cycleMode2 = nullptr;
+    QWidget *m_summaryBlock = nullptr;
+    QLabel *m_actionCountLabel = nullptr;
+    QPushButton *m_dirButton = nullptr;
+    QLabel *m_triggerTip = nullptr;
+    QLineEdit *m_delayEdit = nullptr;
     // Carousel fields the main window's carousel opener shows
     QLabel *m_intervalLabel = nullptr;
     QLineEdit *m_intervalLineEdit = nullptr;

@@ -206,6 +206,7 @@ void KXPropertyInspectorWidget::showMultiActionItemConfigWidget(int index, const
         return;
     }
     key->setPropertyInspectorContext(QString());
+    m_itemFillIndex = index;
     m_iconLabel->show();
     m_cardSettingsButton->hide();
     m_iconLabel->setPixmap(key->getMultiActionItemPixmap(index));
@@ -264,6 +265,13 @@ void KXPropertyInspectorWidget::showPane(const InspectorDispatch::Choice &choice
         }
         fillTouchbarPane(actionUUID);
         return;
+    case Pane::MultiAction:
+        if (!subAction)
+            fillMultiActionPane(key, actionUUID);
+        return;
+    case Pane::DelayStep:
+        fillDelayStepPane(key, m_itemFillIndex);
+        return;
     case Pane::Hotkey:
         fillHotkeyPane(key, actionUUID, subAction);
         return;
@@ -304,17 +312,3 @@ void KXPropertyInspectorWidget::updatePropertyInspectorActionCanvasLabelPixmap(K
         m_iconLabel->setPixmap(key->pixmap());
 }
 
-void KXPropertyInspectorWidget::onShowMultiActionConfigWidget() { m_editorOpen = true; }
-
-void KXPropertyInspectorWidget::onHideMultiActionConfigWidget()
-{
-    m_editorOpen = false;
-    m_selectedSubAction = -1;
-    m_iconLabel->setAttribute(Qt::WA_TransparentForMouseEvents, false);
-}
-
-void KXPropertyInspectorWidget::onMultiActionCurrentItemChanged(int index, const QString &actionUUID)
-{
-    m_selectedSubAction = index;
-    m_multiActionAction = actionUUID;
-}

@@ -382,9 +382,13 @@ QList<Row> rowsOfTheMap()
              return shown && !w->inspector()->isMultiActionDelaysConfigShown();
          }},
         {"110", [](Trevix *w) {
+             // The panel follows the editor's selection only while the editor is open.
+             w->inspector()->onShowMultiActionConfigWidget();
              emit w->multiActionConfigWidget()->sigMultiActionCurrentItemChanged(2, QStringLiteral("hotkey"));
-             return w->inspector()->multiActionCurrentItem() == 2
+             const bool reached = w->inspector()->multiActionCurrentItem() == 2
                  && w->inspector()->multiActionCurrentAction() == QLatin1String("hotkey");
+             w->inspector()->onHideMultiActionConfigWidget();
+             return reached;
          }},
         {"111", [](Trevix *w) {
              emit w->inspector()->sigMultiActionItemTitleChanged(QStringLiteral("Second"), 1);
