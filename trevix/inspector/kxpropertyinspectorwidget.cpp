@@ -158,6 +158,7 @@ KXPropertyInspectorWidget::KXPropertyInspectorWidget(QWidget *parent) : QWidget(
     createCarouselFields();
     createStepTimeDebounce();
     createMultiActionPanes();
+    createScenePane();
     showSelectActionTipsWidget();
 
     // Keyboard scenes hide the panel while shown; Lorva boards show the board animation.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "inspector/inspectordispatch.h"
+#include "model/profiledata.h"
 
 #include <QColor>
 #include <QHash>
@@ -9,6 +10,8 @@
 #include <QPointer>
 #include <QRecursiveMutex>
 #include <QWidget>
+
+#include <functional>
 
 class KXActionCanvasLabel;
 class KXActionPropertyInspectorLabel;
@@ -22,6 +25,8 @@ class ListenHotKeyInputButton;
 class QButtonGroup;
 class QCheckBox;
 class CustomSelectButton;
+class KXBaseSelectButton;
+
 class QSpinBox;
 class QTimer;
 class QLabel;
@@ -119,6 +124,17 @@ public:
     QLabel *triggerTipLabel() const { return m_triggerTip; }
     QLabel *knobGroupTipLabel() const { return m_knobGroupTip; }
     QLineEdit *delayEdit() const { return m_delayEdit; }
+
+    // ---- Scene pane
+    // The connected devices (model key, serial number) the device chooser offers; the main
+    // window sets it.
+    using ConnectedDevices = std::function<QList<QPair<QString, QString>>()>;
+    void setConnectedDevicesSource(ConnectedDevices source) { m_connectedDevices = std::move(source); }
+    KXBaseSelectButton *sceneDeviceChooser() const { return m_sceneDeviceChooser; }
+    KXBaseSelectButton *sceneChooser() const { return m_sceneChooser; }
+    KXBaseSelectButton *scenePageChooser() const { return m_scenePageChooser; }
+    QWidget *scenePageRow() const { return m_scenePageRow; }
+    QLabel *sceneKnobText() const { return m_sceneKnobText; }
     // The row whose capture runs (-1 while none does).
     int activeHotkeyCaptureRow() const { return m_activeCaptureRow; }
 
@@ -185,6 +201,9 @@ public slots:
     void showMultiActionConfigWidget();
     void onMultiActionsDelayValueChanged(const QString &text);
     void showDirWidget();
+    void onSwitchDeviceItemChanged(int index);
+    void onSwitchProfileItemChanged(int index);
+    void onPageIndexChanged(int index);
 
     void showLightSettingWidget(KXLightKnoLabel *swatch);
     void showTouchbarSettingWidget(KXActionCanvasLabel *key);
@@ -243,6 +262,12 @@ private:
     void createHotkeyPanes();
     void createStepTimeDebounce();
     void createMultiActionPanes();
+    void createScenePane();
+    void fillScenePane(KXActionCanvasLabel *key, bool subAction);
+    void fillSceneList(const QString &modelKey, const QString &serial);
+    void fillPageChooser(int pages, int selected);
+    QList<ProfileInformation> targetScenes(const QString &modelKey, const QString &serial) const;
+    QPair<QString, QString> sceneTargetDevice(KXActionCanvasLabel *key) const;
     void fillMultiActionPane(KXActionCanvasLabel *key, const QString &actionUUID);
     void fillLoopRows(KXActionCanvasLabel *key);
     void fillSummary(KXActionCanvasLabel *key);
@@ -389,6 +414,16 @@ private:
     QPushButton *m_dirButton = nullptr;
     QLabel *m_triggerTip = nullptr;
     QLineEdit *m_delayEdit = nullptr;
+    // Scene pane
+    ConnectedDevices m_connectedDevices;
+    QWidget *m_sceneDeviceRow = nullptr;
+    QWidget *m_sceneSceneRow = nullptr;
+    QWidget *m_scenePageRow = nullptr;
+    KXBaseSelectButton *m_sceneDeviceChooser = nullptr;
+    KXBaseSelectButton *m_sceneChooser = nullptr;
+    KXBaseSelectButton *m_scenePageChooser = nullptr;
+    QLabel *m_sceneKnobText = nullptr;
+    QHash<int, ProfileInformation> m_sceneChoices; // scene chooser index -> scene
     // Carousel fields the main window's carousel opener shows
     QLabel *m_intervalLabel = nullptr;
     QLineEdit *m_intervalLineEdit = nullptr;

@@ -272,6 +272,9 @@ void KXPropertyInspectorWidget::showPane(const InspectorDispatch::Choice &choice
     case Pane::DelayStep:
         fillDelayStepPane(key, m_itemFillIndex);
         return;
+    case Pane::Scene:
+        fillScenePane(key, subAction);
+        return;
     case Pane::Hotkey:
         fillHotkeyPane(key, actionUUID, subAction);
         return;
