@@ -159,6 +159,7 @@ KXPropertyInspectorWidget::KXPropertyInspectorWidget(QWidget *parent) : QWidget(
     createStepTimeDebounce();
     createMultiActionPanes();
     createScenePane();
+    createNavigationPanes();
     showSelectActionTipsWidget();
 
     // Keyboard scenes hide the panel while shown; Lorva boards show the board animation.

@@ -26,6 +26,8 @@ class QButtonGroup;
 class QCheckBox;
 class CustomSelectButton;
 class KXBaseSelectButton;
+class KXPageGotoActionSelectButton;
+class KXShowPageNumCheckBox;
 
 class QSpinBox;
 class QTimer;
@@ -135,6 +137,13 @@ public:
     KXBaseSelectButton *scenePageChooser() const { return m_scenePageChooser; }
     QWidget *scenePageRow() const { return m_scenePageRow; }
     QLabel *sceneKnobText() const { return m_sceneKnobText; }
+
+    // ---- Folder, ring, page, brightness and microphone panes
+    QLabel *folderCountLabel() const { return m_folderCountLabel; }
+    KXPageGotoActionSelectButton *pageGotoButton() const { return m_pageGotoButton; }
+    KXShowPageNumCheckBox *showPageNumBox() const { return m_showPageNumBox; }
+    KXBaseSelectButton *brightnessChooser() const { return m_brightnessChooser; }
+    QWidget *microphoneRotateRow() const { return m_micRotateRow; }
     // The row whose capture runs (-1 while none does).
     int activeHotkeyCaptureRow() const { return m_activeCaptureRow; }
 
@@ -204,6 +213,8 @@ public slots:
     void onSwitchDeviceItemChanged(int index);
     void onSwitchProfileItemChanged(int index);
     void onPageIndexChanged(int index);
+    void onDeviceBrightnessActionChanged(int index);
+    void multimediaActionChanged(int index);
 
     void showLightSettingWidget(KXLightKnoLabel *swatch);
     void showTouchbarSettingWidget(KXActionCanvasLabel *key);
@@ -263,6 +274,13 @@ private:
     void createStepTimeDebounce();
     void createMultiActionPanes();
     void createScenePane();
+    void createNavigationPanes();
+    // Fills the folder, ring, page, brightness and microphone panes and their tips; false
+    // for another pane.
+    bool fillNavigationPane(InspectorDispatch::Pane pane, KXActionCanvasLabel *key, const QString &actionUUID,
+                            bool subAction);
+    static int folderKeyCount(KXActionCanvasLabel *key);
+    void writeActionIndex(int index);
     void fillScenePane(KXActionCanvasLabel *key, bool subAction);
     void fillSceneList(const QString &modelKey, const QString &serial);
     void fillPageChooser(int pages, int selected);
@@ -423,6 +441,13 @@ private:
     KXBaseSelectButton *m_sceneChooser = nullptr;
     KXBaseSelectButton *m_scenePageChooser = nullptr;
     QLabel *m_sceneKnobText = nullptr;
+    QLabel *m_folderCountLabel = nullptr;
+    QPushButton *m_folderOpenButton = nullptr;
+    QPushButton *m_ringOpenButton = nullptr;
+    KXPageGotoActionSelectButton *m_pageGotoButton = nullptr;
+    KXShowPageNumCheckBox *m_showPageNumBox = nullptr;
+    KXBaseSelectButton *m_brightnessChooser = nullptr;
+    QWidget *m_micRotateRow = nullptr;
     QHash<int, ProfileInformation> m_sceneChoices; // scene chooser index -> scene
     // Carousel fields the main window's carousel opener shows
     QLabel *m_intervalLabel = nullptr;

@@ -249,12 +249,6 @@ void KXPropertyInspectorWidget::showPane(const InspectorDispatch::Choice &choice
     case Pane::PluginPage:
         showPluginPagePath(key, actionUUID);
         return;
-    case Pane::ReturnFolderTip:
-    case Pane::PageTip:
-    case Pane::KnobBrightnessTip:
-        // The folder and page panes give the tip texts.
-        m_actionTipLabel->show();
-        return;
     case Pane::Network:
         fillNetworkPane(key);
         return;
@@ -286,6 +280,8 @@ void KXPropertyInspectorWidget::showPane(const InspectorDispatch::Choice &choice
         fillStreamingPane(key, actionUUID);
         return;
     default:
+        if (fillNavigationPane(choice.pane, key, actionUUID, subAction))
+            return;
         if (QWidget *pane = m_panes.value(choice.pane))
             pane->show();
         return;

@@ -12,6 +12,8 @@
 #include "devicebar/kxdebugger.h"
 #include "devicebar/kxdeviceconnectlistwidget.h"
 #include "devicebar/kxdeviceprofilemanagewidget.h"
+#include "deviceview/kxdevicedisplaywidget.h"
+#include "kxlibrary/kxdevice.h"
 #include "edition/kxcoreconfiguration.h"
 #include "inspector/kxpropertyinspectorwidget.h"
 #include "keys/kxactioncanvaslabel.h"
@@ -215,6 +217,14 @@ void Trevix::createCentre()
 
     m_inspector = new KXPropertyInspectorWidget(this);
     m_inspector->setKXDeviceProfileManageWidget(m_sceneBar);
+    // The scene pane offers every device whose view holds a connected device.
+    m_inspector->setConnectedDevicesSource([this] {
+        QList<QPair<QString, QString>> devices;
+        for (KXDeviceDisplayWidget *view : m_canvas->deviceWidgets())
+            if (const QPointer<KXDevice> device = view->getCurrentDevice())
+                devices.append({device->getCurrentDeviceUUID(), device->getSerialNumber()});
+        return devices;
+    });
     m_inspector->setMinimumHeight(288);
     m_inspector->setMinimumWidth(540);
     m_canvas->setPropertyInspector(m_inspector);
