@@ -7,6 +7,8 @@
 #include "inputwidgets/listenhotkeyinputbutton.h"
 #include "kxlibrary/hook.h"
 #include "kxlibrary/hotkeykeyvaluehandler.h"
+#include "kxlibrary/kxdevice.h"
+#include "kxlibrary/kxsimulateddevice.h"
 #include "kxlibrary/simulatedkeyboardevent.h"
 
 #include <QGuiApplication>
@@ -186,6 +188,52 @@ TEST_F(HotkeyCapture, CapturedCombinationIsShownAndStaysAfterTheCapture)
     EXPECT_FALSE(hook->isKeyboardHookEnabled());
     EXPECT_EQ(panel->hotkeyCaptureButton(KXPropertyInspectorWidget::PressRow)->toolTip(),
               QStringLiteral("L-Command L-Shift ") + table->getKey_Show(0));
+}
+
+TEST_F(HotkeyCapture, CapturedHotkeyIsSentWhenTheDevicesKeyIsPressed)
+{
+    KXSimulatedDeviceHub::instance().detachAll();
+    KXSimulatedDeviceModel description;
+    description.modelKey = QStringLiteral("Tazmer");
+    KXSimulatedDeviceHub::instance().attach(description);
+    KXDevice device;
+    device.setCurrentDeviceUUID(description.modelKey);
+    device.setOpenFlag(false);
+    ASSERT_TRUE(device.openHidDevice(description.vendorId, description.productId, description.serialNumber,
+                                     description.usagePage, description.usage, 0, 1));
+    KXActionCanvasLabel key(&device);
+    key.setController(QStringLiteral("Keypad"));
+    ActionData action;
+    action.UUID = kHotkey;
+    action.ActionID = QStringLiteral("A-2");
+    action.coordinates = QStringLiteral("2,0");
+    action.Settings = hotkeySettings({});
+    action.States = QJsonArray{QJsonObject{{"Title", ""}}};
+    key.setActionData(action);
+    key.setSendImageState(KXActionCanvasLabel::DoNotSendImage);
+    panel->showActionPropertyInspectorWidget(&key);
+    capture(KXPropertyInspectorWidget::PressRow, {{55, 56, 0}});
+    panel->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(hook->isKeyboardHookEnabled());
+
+    // The device's key press sends the stored combination to the computer, as the hook sees it.
+    QSignalSpy flags(hook, &Hook::sendFlagsValue);
+    QSignalSpy downs(hook, &Hook::sendKeyDownValue);
+    QSignalSpy ups(hook, &Hook::sendKeyUpValue);
+    hook->enableKeyboardHook();
+    key.performActionKeyDown();
+    key.performActionKeyUp();
+    ASSERT_TRUE(waitFor([&] { return ups.size() >= 3; }));
+    QList<int> modifiers;
+    for (const QList<QVariant> &call : flags)
+        modifiers << call.at(0).toInt();
+    EXPECT_EQ(modifiers, (QList<int>{55, 56}));
+    ASSERT_EQ(downs.size(), 1);
+    EXPECT_EQ(downs.at(0).at(0).toUInt(), 0u);
+    hook->disableHook();
+    panel->showSelectActionTipsWidget();
+    KXSimulatedDeviceHub::instance().detachAll();
 }
 
 TEST_F(HotkeyCapture, RefusedReportsChangeNothing)
