@@ -3,7 +3,11 @@
 #include "inspectortestsupport.h"
 
 #include "inputwidgets/kxbaseselectbutton.h"
+#include "kxlibrary/kxdevice.h"
+#include "kxlibrary/kxsimulateddevice.h"
 #include "scenes/kxprofilemanager.h"
+
+#include <QSignalSpy>
 
 #include <QLabel>
 
@@ -161,6 +165,46 @@ TEST_F(ScenePane, PickingWritesTheTargetAndPage)
     pick(panel->sceneDeviceChooser(), 0);
     EXPECT_EQ(key->getActionData().Settings.value("deviceUUID").toString(), QString());
     EXPECT_EQ(panel->sceneChooser()->count(), 5);
+}
+
+TEST_F(ScenePane, KeySetToAnotherScenesPageTwoAsksForItWhenPressed)
+{
+    KXSimulatedDeviceHub::instance().detachAll();
+    KXSimulatedDeviceModel description;
+    description.modelKey = kModel;
+    description.serialNumber = "SER-A000";
+    KXSimulatedDeviceHub::instance().attach(description);
+    KXDevice device;
+    device.setCurrentDeviceUUID(kModel);
+    device.setOpenFlag(false);
+    ASSERT_TRUE(device.openHidDevice(description.vendorId, description.productId, description.serialNumber,
+                                     description.usagePage, description.usage, 0, 1));
+    scene("SER-A000", 1);
+    const ProfileData target = scene("SER-A000", 3);
+    KXActionCanvasLabel key(&device);
+    key.setController("Keypad");
+    ActionData action;
+    action.UUID = kRotate;
+    action.coordinates = "1,0";
+    action.States = QJsonArray{QJsonObject{{"Title", ""}}};
+    key.setActionData(action);
+    key.setThisSerialNumber("SER-A000");
+    key.setSendImageState(KXActionCanvasLabel::DoNotSendImage);
+    panel->showActionPropertyInspectorWidget(&key);
+    pick(panel->sceneChooser(), 4);
+    pick(panel->scenePageChooser(), 1);
+
+    QSignalSpy switched(&key, qOverload<const QString &, const QString &, int, const QString &>(
+                                  &KXActionCanvasLabel::sigSwitchProfile));
+    key.performActionKeyDown();
+    key.performActionKeyUp();
+    ASSERT_TRUE(switched.wait(5000));
+    EXPECT_EQ(switched.at(0).at(0).toString(), kModel);
+    EXPECT_EQ(switched.at(0).at(1).toString(), stem(target.folderName));
+    EXPECT_EQ(switched.at(0).at(2).toInt(), 2);
+    EXPECT_EQ(switched.at(0).at(3).toString(), "SER-A000");
+    panel->showSelectActionTipsWidget();
+    KXSimulatedDeviceHub::instance().detachAll();
 }
 
 TEST_F(ScenePane, KnobShowsOnlyItsText)
