@@ -1,6 +1,6 @@
 // Hotkey capture through the global hook with keys typed on the X server (XTest), and the
 // hotkey menus' choices, against the stored "Hotkeys" of the shown key.
-#include "../inspector/inspectortestsupport.h"
+#include "../inspectortestsupport.h"
 
 #include "common/languageutilities.h"
 #include "inputwidgets/hotkeyselectbutton.h"
