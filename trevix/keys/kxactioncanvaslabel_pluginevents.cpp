@@ -2,6 +2,10 @@
 // (PluginEventSender). While a multi-action item is selected the key speaks for that item.
 #include "keys/kxactioncanvaslabel.h"
 
+#include "keys/keyactionsettings.h"
+#include "keys/keyimagecomposer.h"
+#include "keys/kxactioncanvaslabel_p.h"
+
 #include "actions/builtinactiontypes.h"
 #include "actions/plugineventsender.h"
 #include "common/utilities.h"
@@ -114,35 +118,35 @@ void forChosenItems(const ActionData &action, const QStringList &uuids,
 
 QString KXActionCanvasLabel::getActionUUID() const
 {
-    if (m_selectedItem == -1)
-        return m_action.UUID;
-    return getMultiActionItemData(m_selectedItem).value(QStringLiteral("UUID")).toString();
+    if (d->settings->selectedItem == -1)
+        return d->settings->action.UUID;
+    return getMultiActionItemData(d->settings->selectedItem).value(QStringLiteral("UUID")).toString();
 }
 
 QString KXActionCanvasLabel::getActionID() const
 {
-    if (m_selectedItem == -1)
-        return m_action.ActionID;
-    return getMultiActionItemData(m_selectedItem).value(QStringLiteral("ActionID")).toString();
+    if (d->settings->selectedItem == -1)
+        return d->settings->action.ActionID;
+    return getMultiActionItemData(d->settings->selectedItem).value(QStringLiteral("ActionID")).toString();
 }
 
 void KXActionCanvasLabel::setActionID(const QString &id)
 {
-    if (m_selectedItem == -1) {
+    if (d->settings->selectedItem == -1) {
         changeAction([&](ActionData &action) { action.ActionID = id; });
         storeAction();
         return;
     }
-    if (m_selectedItem >= 0 && m_selectedItem < m_action.Actions.size()) {
-        QJsonObject item = getMultiActionItemData(m_selectedItem);
+    if (d->settings->selectedItem >= 0 && d->settings->selectedItem < d->settings->action.Actions.size()) {
+        QJsonObject item = getMultiActionItemData(d->settings->selectedItem);
         item.insert(QStringLiteral("ActionID"), id);
-        setMultiActionItemData(item, m_selectedItem);
+        setMultiActionItemData(item, d->settings->selectedItem);
     }
 }
 
 QString KXActionCanvasLabel::getContext()
 {
-    if (m_action.UUID.isEmpty())
+    if (d->settings->action.UUID.isEmpty())
         return QString();
     if (getActionID().isEmpty())
         setActionID(KXProfileManager::instance()->getTheUniqueActionID());
@@ -151,16 +155,16 @@ QString KXActionCanvasLabel::getContext()
 
 QString KXActionCanvasLabel::getThisContext()
 {
-    if (m_action.UUID.isEmpty())
+    if (d->settings->action.UUID.isEmpty())
         return QString();
-    return withoutHyphens(m_action.ActionID);
+    return withoutHyphens(d->settings->action.ActionID);
 }
 
 void KXActionCanvasLabel::setPropertyInspectorContext(const QString &context)
 {
-    if (!m_propertyInspectorContext.isEmpty())
+    if (!d->propertyInspectorContext.isEmpty())
         propertyInspectorDidDisappear();
-    m_propertyInspectorContext = context;
+    d->propertyInspectorContext = context;
 }
 
 QJsonObject KXActionCanvasLabel::pluginSettings() const
@@ -170,92 +174,92 @@ QJsonObject KXActionCanvasLabel::pluginSettings() const
 
 void KXActionCanvasLabel::willAppear()
 {
-    plugins()->willAppear(getActionUUID(), getContext(), getCurrentDeviceUUID(), pluginSettings(), m_column, m_row,
-                         m_controller, getState(-2), isInMultiAction(), m_thisSerialNumber, getTouchbarWidth(),
+    plugins()->willAppear(getActionUUID(), getContext(), getCurrentDeviceUUID(), pluginSettings(), d->column, d->row,
+                         d->controller, getState(-2), isInMultiAction(), d->thisSerialNumber, getTouchbarWidth(),
                          getTouchbarHeight());
 }
 
 void KXActionCanvasLabel::willDisappear()
 {
-    plugins()->willDisappear(getActionUUID(), getContext(), getCurrentDeviceUUID(), pluginSettings(), m_column, m_row,
-                            getState(-2), isInMultiAction(), m_controller, m_thisSerialNumber, getTouchbarWidth(),
+    plugins()->willDisappear(getActionUUID(), getContext(), getCurrentDeviceUUID(), pluginSettings(), d->column, d->row,
+                            getState(-2), isInMultiAction(), d->controller, d->thisSerialNumber, getTouchbarWidth(),
                             getTouchbarHeight());
 }
 
 void KXActionCanvasLabel::pluginDeleteAction()
 {
-    plugins()->deleteAction(getActionUUID(), getContext(), getCurrentDeviceUUID(), pluginSettings(), m_column, m_row,
-                           getState(-2), isInMultiAction(), m_controller, m_thisSerialNumber, getTouchbarWidth(),
+    plugins()->deleteAction(getActionUUID(), getContext(), getCurrentDeviceUUID(), pluginSettings(), d->column, d->row,
+                           getState(-2), isInMultiAction(), d->controller, d->thisSerialNumber, getTouchbarWidth(),
                            getTouchbarHeight());
 }
 
 void KXActionCanvasLabel::titleParametersDidChange()
 {
     plugins()->titleParametersDidChange(
-        getActionUUID(), getContext(), getCurrentDeviceUUID(), pluginSettings(), m_column, m_row, getState(-2),
+        getActionUUID(), getContext(), getCurrentDeviceUUID(), pluginSettings(), d->column, d->row, getState(-2),
         getTitle(-1, -2), getTitleFontFramily(-1, -2), getTitleFontSize(-1, -2), getTitleItalicState(-1, -2),
         getTitleBoldState(-1, -2), getTitleUnderlineState(-1, -2), getShowTitleState(-1, -2),
-        getTitleAlignment(-1, -2), getTitleColor(-1, -2).name(), m_controller, m_thisSerialNumber,
+        getTitleAlignment(-1, -2), getTitleColor(-1, -2).name(), d->controller, d->thisSerialNumber,
         getTouchbarWidth(), getTouchbarHeight());
 }
 
 void KXActionCanvasLabel::keyDown()
 {
-    plugins()->keyDown(getActionUUID(), getContext(), getCurrentDeviceUUID(), m_controller, pluginSettings(), m_column,
-                      m_row, getState(-2), isInMultiAction(), m_thisSerialNumber, getTouchbarWidth(),
+    plugins()->keyDown(getActionUUID(), getContext(), getCurrentDeviceUUID(), d->controller, pluginSettings(), d->column,
+                      d->row, getState(-2), isInMultiAction(), d->thisSerialNumber, getTouchbarWidth(),
                       getTouchbarHeight());
 }
 
 void KXActionCanvasLabel::keyUp()
 {
-    plugins()->keyUp(getActionUUID(), getContext(), getCurrentDeviceUUID(), m_controller, pluginSettings(), m_column,
-                    m_row, getState(-2), isInMultiAction(), m_thisSerialNumber, getTouchbarWidth(),
+    plugins()->keyUp(getActionUUID(), getContext(), getCurrentDeviceUUID(), d->controller, pluginSettings(), d->column,
+                    d->row, getState(-2), isInMultiAction(), d->thisSerialNumber, getTouchbarWidth(),
                     getTouchbarHeight());
 }
 
 void KXActionCanvasLabel::keyDown(const QPoint &point, bool left)
 {
-    plugins()->keyDown(getActionUUID(), getContext(), getCurrentDeviceUUID(), m_controller, pluginSettings(), m_column,
-                      m_row, getState(-2), isInMultiAction(), m_thisSerialNumber, point, left, getTouchbarWidth(),
+    plugins()->keyDown(getActionUUID(), getContext(), getCurrentDeviceUUID(), d->controller, pluginSettings(), d->column,
+                      d->row, getState(-2), isInMultiAction(), d->thisSerialNumber, point, left, getTouchbarWidth(),
                       getTouchbarHeight());
 }
 
 void KXActionCanvasLabel::keyUp(const QPoint &point, bool left)
 {
-    plugins()->keyUp(getActionUUID(), getContext(), getCurrentDeviceUUID(), m_controller, pluginSettings(), m_column,
-                    m_row, getState(-2), isInMultiAction(), m_thisSerialNumber, point, left, getTouchbarWidth(),
+    plugins()->keyUp(getActionUUID(), getContext(), getCurrentDeviceUUID(), d->controller, pluginSettings(), d->column,
+                    d->row, getState(-2), isInMultiAction(), d->thisSerialNumber, point, left, getTouchbarWidth(),
                     getTouchbarHeight());
 }
 
 void KXActionCanvasLabel::sendDeviceCoordinates(const QPoint &point, bool left)
 {
-    plugins()->sendDeviceCoordinates(getActionUUID(), getContext(), getCurrentDeviceUUID(), m_controller,
-                                    pluginSettings(), m_column, m_row, getState(-2), isInMultiAction(),
-                                    m_thisSerialNumber, point, left, getTouchbarWidth(), getTouchbarHeight());
+    plugins()->sendDeviceCoordinates(getActionUUID(), getContext(), getCurrentDeviceUUID(), d->controller,
+                                    pluginSettings(), d->column, d->row, getState(-2), isInMultiAction(),
+                                    d->thisSerialNumber, point, left, getTouchbarWidth(), getTouchbarHeight());
 }
 
 void KXActionCanvasLabel::dialDown()
 {
-    plugins()->dialDown(getActionUUID(), getContext(), getCurrentDeviceUUID(), m_controller, pluginSettings(),
-                       m_column, m_row, m_thisSerialNumber, getTouchbarWidth(), getTouchbarHeight());
+    plugins()->dialDown(getActionUUID(), getContext(), getCurrentDeviceUUID(), d->controller, pluginSettings(),
+                       d->column, d->row, d->thisSerialNumber, getTouchbarWidth(), getTouchbarHeight());
 }
 
 void KXActionCanvasLabel::dialUp()
 {
-    plugins()->dialUp(getActionUUID(), getContext(), getCurrentDeviceUUID(), m_controller, pluginSettings(), m_column,
-                     m_row, m_thisSerialNumber, getTouchbarWidth(), getTouchbarHeight());
+    plugins()->dialUp(getActionUUID(), getContext(), getCurrentDeviceUUID(), d->controller, pluginSettings(), d->column,
+                     d->row, d->thisSerialNumber, getTouchbarWidth(), getTouchbarHeight());
 }
 
 void KXActionCanvasLabel::dialRotate(int ticks, bool pressed)
 {
-    plugins()->dialRotate(getActionUUID(), getContext(), getCurrentDeviceUUID(), pluginSettings(), m_column, m_row,
-                         ticks, pressed, m_thisSerialNumber, getTouchbarWidth(), getTouchbarHeight());
+    plugins()->dialRotate(getActionUUID(), getContext(), getCurrentDeviceUUID(), pluginSettings(), d->column, d->row,
+                         ticks, pressed, d->thisSerialNumber, getTouchbarWidth(), getTouchbarHeight());
 }
 
 void KXActionCanvasLabel::TouchTap(int x, int y, int row, bool hold)
 {
-    plugins()->touchTap(getActionUUID(), getContext(), getCurrentDeviceUUID(), m_controller, pluginSettings(),
-                       m_column, row, x, y, m_thisSerialNumber, hold, QJsonObject(), getTouchbarWidth(),
+    plugins()->touchTap(getActionUUID(), getContext(), getCurrentDeviceUUID(), d->controller, pluginSettings(),
+                       d->column, row, x, y, d->thisSerialNumber, hold, QJsonObject(), getTouchbarWidth(),
                        getTouchbarHeight());
 }
 
@@ -264,8 +268,8 @@ bool KXActionCanvasLabel::screenTouchPoint(int &x, int &y) const
     const QString model = getCurrentDeviceUUID();
     if (!DeviceModelRecords::of(model).isGrelpScreen())
         return false;
-    const QSize image = Utilities::getDeviceSize(model, m_controller, m_tmpMotionGraphImage.size(), m_largeButton ? 1 : 0);
-    const int n = Utilities::mapToSoftwareLocation(QString::fromUtf8(ModelKeys::Grelp), m_location) - 1;
+    const QSize image = Utilities::getDeviceSize(model, d->controller, d->image->tmpMotionGraphImage.size(), d->largeButton ? 1 : 0);
+    const int n = Utilities::mapToSoftwareLocation(QString::fromUtf8(ModelKeys::Grelp), d->location) - 1;
     const int column = n % 5;
     const int row = n / 5;
     x = image.height() / 2 + column * 163 + 55;
@@ -277,26 +281,26 @@ void KXActionCanvasLabel::keyDownCord()
 {
     int x = 0, y = 0;
     if (screenTouchPoint(x, y))
-        plugins()->keyDownCord(getCurrentDeviceUUID(), m_controller, pluginSettings(), x, y, QSize(854, 480),
-                              isInMultiAction(), m_thisSerialNumber);
+        plugins()->keyDownCord(getCurrentDeviceUUID(), d->controller, pluginSettings(), x, y, QSize(854, 480),
+                              isInMultiAction(), d->thisSerialNumber);
 }
 
 void KXActionCanvasLabel::keyUpCord()
 {
     int x = 0, y = 0;
     if (screenTouchPoint(x, y))
-        plugins()->keyUpCord(getCurrentDeviceUUID(), m_controller, pluginSettings(), x, y, QSize(854, 480),
-                            isInMultiAction(), m_thisSerialNumber);
+        plugins()->keyUpCord(getCurrentDeviceUUID(), d->controller, pluginSettings(), x, y, QSize(854, 480),
+                            isInMultiAction(), d->thisSerialNumber);
 }
 
 void KXActionCanvasLabel::propertyInspectorDidAppear()
 {
-    plugins()->propertyInspectorDidAppear(getActionUUID(), getContext(), getCurrentDeviceUUID(), m_thisSerialNumber);
+    plugins()->propertyInspectorDidAppear(getActionUUID(), getContext(), getCurrentDeviceUUID(), d->thisSerialNumber);
 }
 
 void KXActionCanvasLabel::propertyInspectorDidDisappear()
 {
-    plugins()->propertyInspectorDidDisappear(getActionUUID(), getContext(), getCurrentDeviceUUID(), m_thisSerialNumber);
+    plugins()->propertyInspectorDidDisappear(getActionUUID(), getContext(), getCurrentDeviceUUID(), d->thisSerialNumber);
 }
 
 void KXActionCanvasLabel::sendToPlugin(const QString &message)
@@ -306,32 +310,32 @@ void KXActionCanvasLabel::sendToPlugin(const QString &message)
 
 void KXActionCanvasLabel::sendToPropertyInspector(const QString &message)
 {
-    plugins()->sendToPropertyInspector(m_propertyInspectorContext, getContext(), message);
+    plugins()->sendToPropertyInspector(d->propertyInspectorContext, getContext(), message);
 }
 
 void KXActionCanvasLabel::willAppearMultiActionItems(const QStringList &uuids)
 {
-    forChosenItems(m_action, uuids, [this](const ChosenItem &item) {
-        plugins()->willAppear(item.uuid, item.context, getCurrentDeviceUUID(), item.settings, m_column, m_row,
-                             m_controller, item.state, true, m_thisSerialNumber, item.width, item.height);
+    forChosenItems(d->settings->action, uuids, [this](const ChosenItem &item) {
+        plugins()->willAppear(item.uuid, item.context, getCurrentDeviceUUID(), item.settings, d->column, d->row,
+                             d->controller, item.state, true, d->thisSerialNumber, item.width, item.height);
     });
 }
 
 void KXActionCanvasLabel::willDisappearMultiActionItems(const QStringList &uuids)
 {
-    forChosenItems(m_action, uuids, [this](const ChosenItem &item) {
-        plugins()->willDisappear(item.uuid, item.context, getCurrentDeviceUUID(), item.settings, m_column, m_row,
-                                item.state, true, m_controller, m_thisSerialNumber, item.width, item.height);
+    forChosenItems(d->settings->action, uuids, [this](const ChosenItem &item) {
+        plugins()->willDisappear(item.uuid, item.context, getCurrentDeviceUUID(), item.settings, d->column, d->row,
+                                item.state, true, d->controller, d->thisSerialNumber, item.width, item.height);
     });
 }
 
 void KXActionCanvasLabel::titleParametersDidChangeMultiActionItems(const QStringList &uuids)
 {
-    forChosenItems(m_action, uuids, [this](const ChosenItem &item) {
+    forChosenItems(d->settings->action, uuids, [this](const ChosenItem &item) {
         const ItemTitle title = itemTitle(item.object);
-        plugins()->titleParametersDidChange(item.uuid, item.context, getCurrentDeviceUUID(), item.settings, m_column,
-                                           m_row, item.state, title.title, title.family, title.size, title.italic,
+        plugins()->titleParametersDidChange(item.uuid, item.context, getCurrentDeviceUUID(), item.settings, d->column,
+                                           d->row, item.state, title.title, title.family, title.size, title.italic,
                                            title.bold, title.underline, title.show, title.alignment, title.colour,
-                                           m_controller, m_thisSerialNumber, item.width, item.height);
+                                           d->controller, d->thisSerialNumber, item.width, item.height);
     });
 }
