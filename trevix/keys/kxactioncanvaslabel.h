@@ -1,49 +1,34 @@
 #pragma once
 
-#include <QAtomicInteger>
 #include <QColor>
-#include <QElapsedTimer>
-#include <QHash>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
 #include <QList>
-#include <QMap>
-#include <QPainterPath>
-#include <QPixmap>
 #include <QMutex>
-#include <QPointer>
-#include <QRecursiveMutex>
+#include <QPixmap>
 #include <QRect>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryFile>
-#include <QTimer>
 
-#include "actions/actionclock.h"
-#include "actions/devicehotkeys.h"
-#include "actions/guithreadmailbox.h"
-#include "actions/knobcoalescer.h"
-#include "actions/multiactionpluginmessages.h"
-#include "actions/multiactiontasks.h"
+#include "actions/multiactioncancellation.h"
 #include "deviceview/deviceviewkey.h"
 #include "keys/actiondata.h"
 #include "keys/hardwareeventkey.h"
-#include "pluginserver/pluginkeyview.h"
-#include "kxlibrary/imagestruct.h"
 #include "keys/keyhost.h"
+#include "kxlibrary/imagestruct.h"
+#include "kxlibrary/protocol/deviceprotocol.h"
+#include "pluginserver/pluginkeyview.h"
 
-#include <atomic>
 #include <functional>
-#include <atomic>
 #include <memory>
 #include <mutex>
-#include <shared_mutex>
 
 class KXActionCanvasLabelPrivate;
 class KXDevice;
 class KeyHost;
+class MultiActionPluginMessages;
 class QDragEnterEvent;
 class QDragMoveEvent;
 class QDropEvent;
@@ -52,6 +37,8 @@ class QMimeData;
 class QHideEvent;
 class QMouseEvent;
 class QMovie;
+class QPainterPath;
+class QTimer;
 
 // The kind of knob event a knob key runs.
 enum KnobActionType : int { KnobPress = 0, KnobRotateRight = 1, KnobRotateLeft = 2 };

@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include "actions/devicehotkeys.h"
 #include "actions/desktopactions.h"
 #include "actions/keyboardlayoutsetting.h"
 #include "common/utilities.h"

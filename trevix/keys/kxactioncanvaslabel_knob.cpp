@@ -16,6 +16,7 @@
 #include <QParallelAnimationGroup>
 #include <QVariantAnimation>
 
+#include "actions/devicehotkeys.h"
 #include "actions/desktopactions.h"
 #include "actions/keyboardlayoutsetting.h"
 #include "common/utilities.h"

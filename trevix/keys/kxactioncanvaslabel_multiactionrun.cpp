@@ -12,6 +12,7 @@
 
 #include <QJsonDocument>
 
+#include "actions/devicehotkeys.h"
 #include "actions/desktopactions.h"
 #include "actions/keyboardlayoutsetting.h"
 #include "actions/pluginactionlookup.h"

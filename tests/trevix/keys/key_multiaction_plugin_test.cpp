@@ -1,5 +1,6 @@
 #include "multiactiontestsupport.h"
 
+#include "actions/multiactionpluginmessages.h"
 #include "common/utilities.h"
 #include "pluginserver/kxpluginserver.h"
 
