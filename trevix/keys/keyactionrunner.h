@@ -20,6 +20,23 @@
 class KeyActionRunner
 {
 public:
+    // The hold-to-repeat of brightness and volume keys: the first step after 250 ms (the
+    // timer is made by the key with the step it runs).
+    void startHoldRepeat(KXActionCanvasLabel::HoldRepeatAction kind);
+    void stopHoldRepeat();
+    // Stops the held-hotkey repeat and a hold-to-repeat; true when the hotkey repeat ran.
+    bool stopHotkeyRepeat();
+    // Every repeat ends (release, device gone, page change, window closed).
+    void stopAllRepeats();
+    bool isHotkeyRepeatActive() const;
+    int hotkeyRepeatInterval() const;
+    int holdRepeatInterval() const;
+    // True while a page or scene change of the one-shot path is held back by its rate limit;
+    // false starts a new interval.
+    bool switchRateLimited();
+    // The same for page and scene knobs.
+    bool knobSwitchDebounced();
+
     // Press, release and hold-to-repeat.
     bool holdRepeatActive = false;
     KXActionCanvasLabel::HoldRepeatAction holdRepeatKind = KXActionCanvasLabel::NoHoldRepeat;

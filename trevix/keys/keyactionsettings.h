@@ -23,10 +23,13 @@ public:
         edit(action);
     }
 
+    // Read freely on the GUI thread; written there only, through change().
     ActionData action;
-    mutable std::mutex actionMutex;
     // The multi-action item the accessors read and write; -1 the key's own settings.
     int selectedItem = -1;
     // Whether a page key shows its page number (the persisted check box state).
     bool pageGotoChecked = true;
+
+private:
+    mutable std::mutex actionMutex;
 };

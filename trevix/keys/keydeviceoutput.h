@@ -16,6 +16,9 @@ class KeyDeviceOutput
 public:
     // Taken before any key's image mutex, never after.
     static QRecursiveMutex &writeMutex();
+    // The key's picture changed (any thread); the device view's refresh takes the mark.
+    void markImageDirty() { deviceImageDirty.storeRelease(1); }
+    bool takeImageDirty() { return deviceImageDirty.fetchAndStoreOrdered(0) != 0; }
 
     QPointer<KXDevice> device;
     KXActionCanvasLabel::SendImageState sendImageState = KXActionCanvasLabel::SendImage;

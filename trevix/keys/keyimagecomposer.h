@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QRect>
 #include <QRecursiveMutex>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryFile>
@@ -29,19 +30,26 @@
 class KeyImageComposer
 {
 public:
+    // The picture bytes a plug-in pushed for the key, and those of its items by item context
+    // (any thread, under the temporary data lock).
+    QByteArray displayImageData() const;
+    void setDisplayImageData(const QByteArray &bytes);
+    QByteArray itemImage(const QString &context) const;
+    // Empty bytes remove the item's picture.
+    void setItemImage(const QString &context, const QByteArray &bytes);
+    // Drops the pictures of items whose context is not in the set.
+    void keepItemImages(const QSet<QString> &contexts);
+    void clearItemImages();
+
     // Temporary display data.
     QString tmpDisplayString;
     QRect tmpBackgroundImageRect;
     QByteArray tmpBackgroundImage;
     QByteArray tmpTopPictureImage;
     QByteArray tmpTransparentBackgroundImage;
-    QByteArray tmpDisplayImageData;
     int target = 0;
     QImage tmpMotionGraphImage;
     QString tmpImageFormat = QStringLiteral("JPG");
-    QHash<QString, QByteArray> itemTmpImages;
-    // std primitives (pthread underneath), so the ThreadSanitizer build sees them.
-    mutable std::shared_mutex tmpDataLock;
 
     // Animated background and its frame cache (image mutex).
     mutable QRecursiveMutex imageMutex;
@@ -81,4 +89,11 @@ public:
     QStringList greyKeyList;
     QPixmap topBackgroundPreview;
     QPixmap bottomBackgroundPreview;
+
+private:
+    QByteArray tmpDisplayImageData;
+    QHash<QString, QByteArray> itemTmpImages;
+    // std primitives (pthread underneath), so the ThreadSanitizer build sees them. Not
+    // recursive: no holder calls another taker.
+    mutable std::shared_mutex tmpDataLock;
 };

@@ -161,8 +161,7 @@ void KXActionCanvasLabel::setController(const QString &controller)
 
 ActionData KXActionCanvasLabel::actionSnapshot() const
 {
-    std::lock_guard<std::mutex> lock(d->settings->actionMutex);
-    return d->settings->action;
+    return d->settings->snapshot();
 }
 
 bool KXActionCanvasLabel::onOwnThread() const
@@ -172,8 +171,7 @@ bool KXActionCanvasLabel::onOwnThread() const
 
 void KXActionCanvasLabel::changeAction(const std::function<void(ActionData &)> &change)
 {
-    std::lock_guard<std::mutex> lock(d->settings->actionMutex);
-    change(d->settings->action);
+    d->settings->change(change);
 }
 
 void KXActionCanvasLabel::storeAction()
@@ -266,10 +264,7 @@ void KXActionCanvasLabel::changeToClickStyles()
 
 void KXActionCanvasLabel::resetActionData(bool)
 {
-    {
-        std::unique_lock<std::shared_mutex> lock(d->image->tmpDataLock);
-        d->image->itemTmpImages.clear();
-    }
+    d->image->clearItemImages();
     if (d->controller == QLatin1String("btn"))
         return; // card buttons keep their action
 

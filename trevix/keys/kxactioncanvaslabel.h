@@ -858,7 +858,6 @@ private:
     void runCarousel();
     bool runKeyboardLighting(const QString &uuid);
     bool runStreamingIntegration(const QString &uuid);
-    bool switchRateLimited();
     void sendCommandPacket(const QByteArray &packet);
     // One step of a lighting value of the device view, sent and stored when it stays within
     // lowest and highest.

@@ -82,51 +82,37 @@ void KXActionCanvasLabel::hideEvent(QHideEvent *event)
 
 void KXActionCanvasLabel::startHoldRepeat(HoldRepeatAction kind)
 {
-    if (kind == NoHoldRepeat || !d->runner->holdRepeatTimer || d->runner->holdRepeatActive)
-        return;
-    d->runner->holdRepeatActive = true;
-    d->runner->holdRepeatKind = kind;
-    d->runner->holdRepeatTimer->start(250);
+    d->runner->startHoldRepeat(kind);
 }
 
 void KXActionCanvasLabel::stopHoldRepeat()
 {
-    d->runner->holdRepeatActive = false;
-    d->runner->holdRepeatKind = NoHoldRepeat;
-    if (d->runner->holdRepeatTimer)
-        d->runner->holdRepeatTimer->stop();
+    d->runner->stopHoldRepeat();
 }
 
 bool KXActionCanvasLabel::stopHotkeyTimer()
 {
-    // The device view calls this when the page changes: no repeat survives that either.
-    stopHoldRepeat();
-    if (!d->runner->hotkeyRepeatTimer || !d->runner->hotkeyRepeatTimer->isActive())
-        return false;
-    d->runner->hotkeyRepeatTimer->stop();
-    return true;
+    return d->runner->stopHotkeyRepeat();
 }
 
 void KXActionCanvasLabel::stopAllRepeats()
 {
-    stopHoldRepeat();
-    stopHotkeyTimer();
-    d->runner->hotkeyLatch = false;
+    d->runner->stopAllRepeats();
 }
 
 bool KXActionCanvasLabel::isHotkeyRepeatActive() const
 {
-    return d->runner->hotkeyRepeatTimer && d->runner->hotkeyRepeatTimer->isActive();
+    return d->runner->isHotkeyRepeatActive();
 }
 
 int KXActionCanvasLabel::hotkeyRepeatInterval() const
 {
-    return d->runner->hotkeyRepeatTimer ? d->runner->hotkeyRepeatTimer->interval() : 0;
+    return d->runner->hotkeyRepeatInterval();
 }
 
 int KXActionCanvasLabel::holdRepeatInterval() const
 {
-    return d->runner->holdRepeatTimer ? d->runner->holdRepeatTimer->interval() : 0;
+    return d->runner->holdRepeatInterval();
 }
 
 void KXActionCanvasLabel::performHoldRepeatAction()
@@ -294,15 +280,6 @@ void KXActionCanvasLabel::performActionKeyUp()
 
 // ---- One step
 
-bool KXActionCanvasLabel::switchRateLimited()
-{
-    const qint64 now = ActionClock::now();
-    if (d->runner->lastSwitchMs >= 0 && now - d->runner->lastSwitchMs < d->runner->switchIntervalMs)
-        return true;
-    d->runner->lastSwitchMs = now;
-    return false;
-}
-
 void KXActionCanvasLabel::performAction(bool performKeyDown, bool performKeyUp, int delays,
                                         const QString &customActionUuid, int performActionCount)
 {
@@ -319,10 +296,10 @@ void KXActionCanvasLabel::performAction(bool performKeyDown, bool performKeyUp, 
     if (is(uuid, "profile.backtoparent") || is(uuid, "profile.openchild")) {
         runFolder(is(uuid, "profile.openchild"));
     } else if (is(uuid, "profile.rotate")) {
-        if (!switchRateLimited())
+        if (!d->runner->switchRateLimited())
             runSceneRotation(Dispatch::OneShot);
     } else if (is(uuid, "page.previous") || is(uuid, "page.next")) {
-        if (!switchRateLimited()) {
+        if (!d->runner->switchRateLimited()) {
             if (is(uuid, "page.previous"))
                 emit sigPreviousPage();
             else

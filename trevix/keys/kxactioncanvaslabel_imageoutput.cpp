@@ -366,12 +366,12 @@ KXActionCanvasLabel::SendImageState KXActionCanvasLabel::getActionSendImageState
 
 void KXActionCanvasLabel::markDeviceImageDirty()
 {
-    d->output->deviceImageDirty.storeRelease(1);
+    d->output->markImageDirty();
 }
 
 bool KXActionCanvasLabel::takeDeviceImageDirty()
 {
-    return d->output->deviceImageDirty.fetchAndStoreOrdered(0) != 0;
+    return d->output->takeImageDirty();
 }
 
 bool KXActionCanvasLabel::isHardwarePressed() const

@@ -330,10 +330,8 @@ void KXActionCanvasLabel::runKnobMicrophone(KnobActionType type)
 
 void KXActionCanvasLabel::runKnobSwitch(KnobActionType type, bool scenes)
 {
-    const qint64 now = ActionClock::now();
-    if (d->runner->lastKnobSwitchMs >= 0 && now - d->runner->lastKnobSwitchMs < d->runner->knobSwitchIntervalMs)
+    if (d->runner->knobSwitchDebounced())
         return;
-    d->runner->lastKnobSwitchMs = now;
     const bool varnokShown = DeviceDatasheet::getOriginType(Utilities::getCurrentDevice()) == DeviceOriginType::OriginVarnok;
     if (varnokShown && d->runner->knobBusy)
         return;

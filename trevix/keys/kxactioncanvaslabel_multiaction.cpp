@@ -93,31 +93,20 @@ void KXActionCanvasLabel::pruneMultiActionTmpDisplayImages(const QJsonArray &ite
         if (!context.isEmpty())
             contexts.insert(context);
     }
-    std::unique_lock<std::shared_mutex> lock(d->image->tmpDataLock);
-    for (auto it = d->image->itemTmpImages.begin(); it != d->image->itemTmpImages.end();) {
-        if (contexts.contains(it.key()))
-            ++it;
-        else
-            it = d->image->itemTmpImages.erase(it);
-    }
+    d->image->keepItemImages(contexts);
 }
 
 void KXActionCanvasLabel::setMultiActionTmpDisplayImageData(const QString &context, const QByteArray &bytes)
 {
-    std::unique_lock<std::shared_mutex> lock(d->image->tmpDataLock);
     const QString key = itemContext(context);
     if (key.isEmpty())
         return;
-    if (bytes.isEmpty())
-        d->image->itemTmpImages.remove(key);
-    else
-        d->image->itemTmpImages.insert(key, bytes);
+    d->image->setItemImage(key, bytes);
 }
 
 QByteArray KXActionCanvasLabel::getMultiActionTmpDisplayImageData(const QString &context) const
 {
-    std::shared_lock<std::shared_mutex> lock(d->image->tmpDataLock);
-    return d->image->itemTmpImages.value(itemContext(context));
+    return d->image->itemImage(itemContext(context));
 }
 
 // ---- The task runner of the key: starting and stopping runs, the loop settings, the

@@ -55,14 +55,12 @@ void KXActionCanvasLabel::setTmpDisplayImageData(const QByteArray &bytes)
 {
     const bool tolvane = DeviceDatasheet::getOriginType(getCurrentDeviceUUID()) == DeviceOriginType::OriginTolvane;
     const QByteArray stored = tolvane && looksLikeSvg(bytes) ? svgAsPng(bytes) : bytes;
-    std::unique_lock<std::shared_mutex> lock(d->image->tmpDataLock);
-    d->image->tmpDisplayImageData = stored;
+    d->image->setDisplayImageData(stored);
 }
 
 QByteArray KXActionCanvasLabel::getTmpDisplayImageData() const
 {
-    std::shared_lock<std::shared_mutex> lock(d->image->tmpDataLock);
-    return d->image->tmpDisplayImageData;
+    return d->image->displayImageData();
 }
 
 void KXActionCanvasLabel::setTmpBackgroundImage(const QImage &image)
