@@ -88,12 +88,12 @@ struct DeviceImageFrameCache
 // posted to the GUI thread. The temporary display image data and the item images are
 // guarded by a read-write lock, the animated background by the image mutex.
 //
-// The implementation is split by concern: kxactioncanvaslabel.cpp (construction, identity,
-// position, styles, reset), _customimages (image files in the scene), _install (installing
-// and adding actions), _defaults (settings of a new action), _states (states and title
-// style), _settings (settings accessors), _multiaction (items), _hotkeys (hotkey layout),
-// _tmpdata (temporary display data), _pluginevents (what the plug-in is told) and
-// _imageseam (the minimal image composition that the key image subsystem replaces).
+// The key's state is private (KXActionCanvasLabelPrivate, kxactioncanvaslabel_p.h) and held
+// by parts that own it with their locks: KeyActionSettings (the action record),
+// KeyImageComposer (pushed pictures, animation, press effect, caches), KeyActionRunner
+// (repeats, rate limits, carousel, multi-action runs, knob state) and KeyDeviceOutput (the
+// device and the write lock). The members are split by concern over
+// kxactioncanvaslabel*.cpp (docs/keys.md).
 class KXActionCanvasLabel : public QLabel, public DeviceViewKey, public PluginEventKey, public HardwareEventKey
 {
     Q_OBJECT
@@ -870,8 +870,6 @@ private:
     bool runSharedBuiltin(const QString &uuid, Dispatch dispatch);
 
     // Multi-action runs (kxactioncanvaslabel_multiactionrun.cpp).
-    // The waiting step of a run: the run lock is let go while it waits.
-    void waitInRun(std::unique_lock<std::mutex> &runLock, const MultiActionToken &token, qint64 ms);
     enum class ItemOutcome { Gap, NoGap, Continue };
     ItemOutcome runMultiActionItem(const QJsonObject &item, int gap, int position, const MultiActionToken &token,
                                    const MultiActionRunIdentity &identity, std::unique_lock<std::mutex> &runLock);

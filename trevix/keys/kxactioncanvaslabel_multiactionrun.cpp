@@ -80,14 +80,8 @@ int intOf(const QJsonObject &object, const char *key, int fallback)
     return object.value(QLatin1String(key)).toInt(fallback);
 }
 
-} // namespace
-
-void KXActionCanvasLabel::postToKey(std::function<void()> effect)
-{
-    d->runner->runEffects->post(std::move(effect));
-}
-
-void KXActionCanvasLabel::waitInRun(std::unique_lock<std::mutex> &runLock, const MultiActionToken &token, qint64 ms)
+// The waiting step of a run: the run lock is let go while it waits.
+void waitInRun(std::unique_lock<std::mutex> &runLock, const MultiActionToken &token, qint64 ms)
 {
     const qint64 delay = MultiActionWaiter::clampedDelay(ms);
     if (delay == 0)
@@ -95,6 +89,13 @@ void KXActionCanvasLabel::waitInRun(std::unique_lock<std::mutex> &runLock, const
     runLock.unlock();
     MultiActionWaiter::instance()->wait(*token, delay);
     runLock.lock();
+}
+
+} // namespace
+
+void KXActionCanvasLabel::postToKey(std::function<void()> effect)
+{
+    d->runner->runEffects->post(std::move(effect));
 }
 
 void KXActionCanvasLabel::runMultiAction(int index, const MultiActionToken &token, const MultiActionRunIdentity &identity)
