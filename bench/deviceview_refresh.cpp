@@ -1,7 +1,7 @@
 // The full refresh of a device view: a 32-key page from the first clear until the last record
 // is queued, with the keys' images already composed (the key objects' own composition is
 // measured with the key images). Target: under 5 ms of CPU per refresh.
-#include "deviceview/deviceviewkey.h"
+#include "keys/deviceviewkey.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "kxlibrary/kxdevice.h"
 #include "support/keybenchmain.h"

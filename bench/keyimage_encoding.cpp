@@ -2,6 +2,7 @@
 // the key image composition makes for most models, for three kinds of picture. Reports the
 // encodes each image needed, the payload size and how many needed reduced detail.
 #include "common/utilities.h"
+#include "devicemodels/utilities_devicemodels.h"
 #include "devicemodels/keyimageencoder.h"
 #include "support/benchmain.h"
 

@@ -3,7 +3,7 @@
 #include <functional>
 #include <mutex>
 
-#include "keys/actiondata.h"
+#include "model/actiondata.h"
 
 // The key's action record and the item the settings accessors address. The record changes
 // on the key's GUI thread only, under the lock that snapshot readers on other threads take.

@@ -13,7 +13,8 @@
 
 #include "actions/plugineventsender.h"
 #include "common/utilities.h"
-#include "inputwidgets/kxshowpagenumcheckbox.h"
+#include "devicemodels/utilities_devicemodels.h"
+#include "keys/pagenumbersetting.h"
 #include "keys/actionsecrets.h"
 #include "keys/keyhost.h"
 #include "kxlibrary/kxdevice.h"
@@ -54,7 +55,7 @@ KXActionCanvasLabel::KXActionCanvasLabel(KXDevice *device, QWidget *parent)
     , d(std::make_unique<KXActionCanvasLabelPrivate>())
 {
     d->output->device = device;
-    d->settings->pageGotoChecked = KXShowPageNumCheckBox::GetPersistedCheckState();
+    d->settings->pageGotoChecked = PageNumberSetting::shownForCurrentDevice();
     if (warnImg.isNull())
         warnImg.load(QStringLiteral(":/images/568_1.png"));
     if (OKImg.isNull())

@@ -13,13 +13,13 @@
 #include <QStringList>
 
 #include "actions/multiactioncancellation.h"
-#include "deviceview/deviceviewkey.h"
-#include "keys/actiondata.h"
+#include "keys/deviceviewkey.h"
 #include "keys/hardwareeventkey.h"
+#include "keys/pluginkeyview.h"
+#include "model/actiondata.h"
 #include "keys/keyhost.h"
 #include "kxlibrary/imagestruct.h"
 #include "kxlibrary/protocol/deviceprotocol.h"
-#include "pluginserver/pluginkeyview.h"
 
 #include <functional>
 #include <memory>

@@ -11,16 +11,18 @@
 #include "keys/kxactioncanvaslabel_p.h"
 
 #include <QJsonDocument>
+#include <QWebSocket>
 
 #include "actions/devicehotkeys.h"
 #include "actions/desktopactions.h"
 #include "actions/keyboardlayoutsetting.h"
 #include "actions/pluginactionlookup.h"
 #include "common/utilities.h"
+#include "devicemodels/utilities_devicemodels.h"
 #include "kxlibrary/hotkeykeyvaluehandler.h"
 #include "kxlibrary/kxdevice.h"
 #include "keys/actionsecrets.h"
-#include "pluginserver/kxpluginserver.h"
+#include "actions/pluginpayload.h"
 #include "scenes/kxprofilemanager.h"
 
 namespace {
@@ -344,7 +346,7 @@ KXActionCanvasLabel::ItemOutcome KXActionCanvasLabel::runMultiActionPluginItem(Q
     }
 
     QJsonObject payload;
-    KXPluginServer::insertActionPayloadSettings(
+    PluginPayload::insertSettings(
         payload, lookup->actionSDKVersion(uuid),
         ActionSecrets::withoutSecrets(uuid, item.value(QStringLiteral("Settings")).toObject()),
         item.value(QStringLiteral("Width")).toInt(), item.value(QStringLiteral("Height")).toInt());
@@ -359,7 +361,7 @@ KXActionCanvasLabel::ItemOutcome KXActionCanvasLabel::runMultiActionPluginItem(Q
     QJsonObject message{{QStringLiteral("action"), uuid},
                         {QStringLiteral("event"), QStringLiteral("keyDown")},
                         {QStringLiteral("context"), QString(actionId).remove(QLatin1Char('-'))},
-                        {QStringLiteral("device"), KXPluginServer::deviceMember(identity.modelKey, identity.serialNumber)},
+                        {QStringLiteral("device"), PluginPayload::deviceMember(identity.modelKey, identity.serialNumber)},
                         {QStringLiteral("payload"), payload}};
     d->runner->pluginMessages->post(socket, QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
     waitInRun(runLock, token, gap);

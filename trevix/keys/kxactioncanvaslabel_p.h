@@ -12,7 +12,7 @@
 
 #include <memory>
 
-#include "keys/actiondata.h"
+#include "model/actiondata.h"
 #include "keys/kxactioncanvaslabel.h"
 
 class KeyActionSettings;

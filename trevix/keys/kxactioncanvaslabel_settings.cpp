@@ -10,7 +10,7 @@
 #include <QMetaObject>
 
 #include "common/utilities.h"
-#include "inputwidgets/kxshowpagenumcheckbox.h"
+#include "keys/pagenumbersetting.h"
 #include "keys/actionsecrets.h"
 
 QJsonObject KXActionCanvasLabel::addressedSettings() const
@@ -142,7 +142,7 @@ void KXActionCanvasLabel::clearPageGotoAtionImages()
 
 void KXActionCanvasLabel::updatePageGotoCheckedState()
 {
-    d->settings->pageGotoChecked = KXShowPageNumCheckBox::GetPersistedCheckState();
+    d->settings->pageGotoChecked = PageNumberSetting::shownForCurrentDevice();
     clearPageGotoAtionImages();
     updateThisPixmap();
     sendThisPixmap();

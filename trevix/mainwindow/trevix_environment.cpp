@@ -4,6 +4,7 @@
 
 #include "common/datacachedatabase.h"
 #include "common/utilities.h"
+#include "devicemodels/utilities_devicemodels.h"
 #include "edition/kxcoreconfiguration.h"
 
 #include <QCoreApplication>

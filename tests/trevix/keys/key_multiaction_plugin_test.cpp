@@ -2,6 +2,7 @@
 
 #include "actions/multiactionpluginmessages.h"
 #include "common/utilities.h"
+#include "devicemodels/utilities_devicemodels.h"
 #include "pluginserver/kxpluginserver.h"
 
 #include <QHostAddress>
