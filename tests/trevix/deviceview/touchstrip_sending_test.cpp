@@ -1,4 +1,4 @@
-#include "../deviceview/deviceviewfixture.h"
+#include "deviceviewfixture.h"
 
 #include "deviceview/kxactiontouchbarwidget.h"
 #include "common/utilities.h"

@@ -1,9 +1,9 @@
 // The gesture recogniser on raw strip touches, and "TP" reports of a simulated Pirrel Pro
 // through the view to the strip.
-#include "../deviceview/deviceviewfixture.h"
+#include "deviceviewfixture.h"
 
 #include "actions/actionclock.h"
-#include "actions/recordingplugineventsender.h"
+#include "recordingplugineventsender.h"
 #include "deviceview/kxactiontouchbarwidget.h"
 #include "capture/touchgesturerecognizer.h"
 #include "common/utilities.h"

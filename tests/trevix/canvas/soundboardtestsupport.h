@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../canvas/canvastestsupport.h"
+#include "canvastestsupport.h"
 
 #include "deviceview/kxactiontouchbarwidget.h"
 #include "canvas/soundboardplayers.h"

@@ -1,6 +1,6 @@
 // The whole road of system-audio levels: a tone played into the private sound server's
 // loudspeaker, the analyser on its monitor, a real Node.js plug-in asking for levels.
-#include "../pluginserver/pluginservertestsupport.h"
+#include "../pluginservertestsupport.h"
 
 #include <QProcess>
 #include <QSignalSpy>
@@ -68,7 +68,7 @@ TEST_F(SystemAudioPluginTest, APluginHearsLevelsWhileAToneFillsItsBand)
     ASSERT_TRUE(player.waitForStarted(10000));
 
     const QString folder = Utilities::getTrevixPluginsPath() + QStringLiteral("/com.example.levels.sdPlugin");
-    const QString fixture = TestEnvironment::fixturePath(QStringLiteral("trevix/pluginmedia/fixtures/com.example.levels.sdPlugin"));
+    const QString fixture = TestEnvironment::fixturePath(QStringLiteral("trevix/pluginserver/media/fixtures/com.example.levels.sdPlugin"));
     QDir().mkpath(folder);
     for (const QString &name : {QStringLiteral("manifest.json"), QStringLiteral("plugin.js")})
         ASSERT_TRUE(QFile::copy(fixture + QLatin1Char('/') + name, folder + QLatin1Char('/') + name));

@@ -1,6 +1,6 @@
 // A real keyboard web page (Node.js) bound through the plug-in server to a device view on a
 // simulated keyboard: its commands reach the device, the reports it registered come back.
-#include "../pluginserver/pluginservertestsupport.h"
+#include "pluginservertestsupport.h"
 
 #include <QProcess>
 #include <QSignalSpy>
@@ -56,7 +56,7 @@ protected:
             while (page.canReadLine())
                 lines << QString::fromUtf8(page.readLine()).trimmed();
         });
-        page.start(QStringLiteral("node"), {TestEnvironment::fixturePath(QStringLiteral("trevix/pluginwebpage/fixtures/keyboardpage.js")),
+        page.start(QStringLiteral("node"), {TestEnvironment::fixturePath(QStringLiteral("trevix/pluginserver/fixtures/keyboardpage.js")),
                                             QString::number(server->getServerPort()), origin, kModel,
                                             QStringLiteral("KB0001")});
         ASSERT_TRUE(page.waitForStarted(10000));

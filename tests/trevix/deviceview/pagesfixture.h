@@ -27,21 +27,23 @@ inline const QString kReturnAction = QStringLiteral("com.quenby.trevix.profile.b
 class OrderedSender : public RecordingPluginEventSender
 {
 public:
-    void willAppear(const QString &uuid, const QString &context, const QString &modelKey, const QJsonObject &settings,
-                    int column, int row, const QString &controller, int state, bool isInMultiAction,
-                    const QString &serialNumber, int width, int height) override
+    void willAppear(const PluginEventContext &key) override
     {
-        log->append(QStringLiteral("willAppear %1 %2,%3 %4").arg(uuid).arg(column).arg(row).arg(serialNumber));
-        RecordingPluginEventSender::willAppear(uuid, context, modelKey, settings, column, row, controller, state,
-                                               isInMultiAction, serialNumber, width, height);
+        log->append(QStringLiteral("willAppear %1 %2,%3 %4")
+                        .arg(key.actionUUID)
+                        .arg(key.column)
+                        .arg(key.row)
+                        .arg(key.serialNumber));
+        RecordingPluginEventSender::willAppear(key);
     }
-    void willDisappear(const QString &uuid, const QString &context, const QString &modelKey,
-                       const QJsonObject &settings, int column, int row, int state, bool isInMultiAction,
-                       const QString &controller, const QString &serialNumber, int width, int height) override
+    void willDisappear(const PluginEventContext &key) override
     {
-        log->append(QStringLiteral("willDisappear %1 %2,%3 %4").arg(uuid).arg(column).arg(row).arg(serialNumber));
-        RecordingPluginEventSender::willDisappear(uuid, context, modelKey, settings, column, row, state,
-                                                  isInMultiAction, controller, serialNumber, width, height);
+        log->append(QStringLiteral("willDisappear %1 %2,%3 %4")
+                        .arg(key.actionUUID)
+                        .arg(key.column)
+                        .arg(key.row)
+                        .arg(key.serialNumber));
+        RecordingPluginEventSender::willDisappear(key);
     }
 
     QStringList *log = nullptr;

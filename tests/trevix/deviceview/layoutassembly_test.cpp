@@ -397,4 +397,4 @@ TEST(DeviceViewAssembly, KeyboardPictureFollowsTheOsChoice)
     EXPECT_EQ(KXDeviceDisplayWidget::keyboardPicturePath(0, 0), QStringLiteral(":/images/Varnokpro/Varnok22win.png"));
 }
 
-#include "assembly_test.moc"
+#include "layoutassembly_test.moc"

@@ -1,7 +1,7 @@
 // A plug-in's own inspector page in the real main window on a simulated device, with the
 // real Node.js plug-in behind it: registration, settings both ways, new ids on reload,
 // sub-frames, pages that leave the plug-in and pages outside its folder.
-#include "../mainwindow/mainwindowfixture.h"
+#include "../../mainwindow/mainwindowfixture.h"
 
 #include "canvas/kxactioncanvaswidget.h"
 #include "inspector/kxpropertyinspectorwidget.h"
@@ -74,7 +74,7 @@ protected:
         // The keys' plug-in events go through the server, as the program's start sets up.
         PluginEventSender::setInstance(&events);
         folder = Utilities::getTrevixPluginsPath() + "/com.example.inspected.doVideva";
-        const QString fixture = TestEnvironment::fixturePath("trevix/inspectorpage/fixtures/com.example.inspected.doVideva");
+        const QString fixture = TestEnvironment::fixturePath("trevix/inspector/page/fixtures/com.example.inspected.doVideva");
         for (const QString &name : {"manifest.json", "pi.html", "frame.html"})
             TestEnvironment::writeFile(folder + "/" + name, TestEnvironment::readFile(fixture + "/" + name));
         TestEnvironment::writeFile(

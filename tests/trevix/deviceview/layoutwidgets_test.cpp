@@ -12,7 +12,8 @@
 #include "kxlibrary/kxdevice.h"
 #include "kxlibrary/kxsimulateddevice.h"
 #include "actions/actionclock.h"
-#include "actions/recordingplugineventsender.h"
+#include "common/languageutilities.h"
+#include "recordingplugineventsender.h"
 #include "pluginmanager/kxpluginmanager.h"
 #include "testenvironment.h"
 #include "devicemodels/utilities_devicemodels.h"
@@ -217,6 +218,9 @@ TEST(FunctionButton, DrawsItsPictureScaledIntoItself)
 
 TEST(ImmediateToolTip, SidesSwapTheirTextsWithTheToggleSetting)
 {
+    // The texts as written: no text table loaded (another test of this program may have
+    // loaded them).
+    LanguageUtilities::instance()->initLanguage(QString(), TestEnvironment::currentHome() + QStringLiteral("/no-tables"));
     QWidget window;
     ImmediateToolTipButton left(true, &window);
     ImmediateToolTipButton right(false, &window);

@@ -1,6 +1,6 @@
 // Editing the strip of a simulated Pirrel Pro's device view in control-bar mode: what the
 // user drops and pastes reaches the scene file and the device's strip picture.
-#include "../deviceview/deviceviewfixture.h"
+#include "deviceviewfixture.h"
 #include "../scenes/scenetestsupport.h"
 
 #include "deviceview/kxactiontouchbarwidget.h"

@@ -6,8 +6,8 @@
 #include <QWebEnginePage>
 #include <unistd.h>
 
-#include "../pluginserver/pluginservertestsupport.h"
-#include "../pluginserver/fakecanvas.h"
+#include "../pluginservertestsupport.h"
+#include "../fakecanvas.h"
 #include "pluginmanager/qtcefviewwidget.h"
 #include "pluginserver/kxpluginregistrationhandler.h"
 
@@ -47,7 +47,7 @@ protected:
         QObject::connect(server, &KXPluginServer::sigRegisterPlugin, [this](const QString &id) { registered << id; });
         // "#" and "%" in a folder name are part of the path, not of the address.
         folder = Utilities::getTrevixPluginsPath() + "/com.example.pa#ge%41.doVideva";
-        ASSERT_TRUE(copyFolderFiles(TestEnvironment::fixturePath("trevix/pluginpages/fixtures/com.example.page.doVideva"), folder));
+        ASSERT_TRUE(copyFolderFiles(TestEnvironment::fixturePath("trevix/pluginserver/pages/fixtures/com.example.page.doVideva"), folder));
     }
 
     QStringList reportsOf(const QString &tag) const

@@ -1,6 +1,6 @@
 // Levels on knob keys: the text the text families show, the redraw-only Pirrel families,
 // and the volume keys of knob groups.
-#include "../canvas/canvastestsupport.h"
+#include "canvastestsupport.h"
 
 #include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/volumecontroller.h"
