@@ -94,7 +94,7 @@ struct DeviceImageFrameCache
 // (repeats, rate limits, carousel, multi-action runs, knob state) and KeyDeviceOutput (the
 // device and the write lock). The members are split by concern over
 // kxactioncanvaslabel*.cpp (docs/keys.md).
-class KXActionCanvasLabel : public QLabel, public DeviceViewKey, public PluginEventKey, public HardwareEventKey
+class KXActionCanvasLabel : public QLabel, public DeviceViewSceneKey, public PluginEventKey, public HardwareEventKey
 {
     Q_OBJECT
 
