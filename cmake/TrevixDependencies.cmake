@@ -6,6 +6,8 @@ find_package(OpenSSL 3 REQUIRED)
 find_package(CURL REQUIRED)
 # Key images are written straight through libjpeg (keyimages/keyjpegwriter).
 find_package(JPEG REQUIRED)
+# ... and PNG straight through libpng (keyimages/keypngwriter).
+find_package(PNG REQUIRED)
 find_package(nlohmann_json 3 REQUIRED)
 find_package(PkgConfig REQUIRED)
 
