@@ -92,6 +92,12 @@ class TitleLayerCache
 public:
     static constexpr int kCapacity = 256;
 
+    void clear()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_layers.clear();
+    }
+
     QImage layer(const QString &key, const std::function<QImage()> &make)
     {
         {
@@ -337,4 +343,10 @@ void KeyTitlePainter::draw(QPaintDevice *device, const QString &text, const KeyT
     else if (style.alignment == QLatin1String("top"))
         flags = Qt::AlignHCenter | Qt::AlignTop;
     painter.drawText(rect, flags, text);
+}
+
+void KeyTitlePainter::forgetCachedTitles()
+{
+    titleLayers().clear();
+    outlinedGlyphs().clear();
 }
