@@ -50,6 +50,12 @@ public:
     static void setSettingsValue(const QString &key, const QVariant &value);
     static void removeSettingsValue(const QString &key);
     static bool containsSettingsValue(const QString &key);
+    // Every key below the group, without the group part.
+    static QStringList settingsKeysIn(const QString &group);
+    // Writes pending settings changes now and returns when they are on disk. Changes are
+    // otherwise written in the background, at most every 500 ms; code that opens the settings
+    // file itself calls this first.
+    static void flushSettings();
 
     // ---- Common helpers: paths, settings accessors, files, packages, images, processes,
     // ---- random values, versions, action records, display order.

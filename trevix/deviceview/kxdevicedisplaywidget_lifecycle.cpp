@@ -12,7 +12,6 @@
 
 #include <QAbstractButton>
 #include <QDir>
-#include <QSettings>
 
 DeviceViewServices &DeviceViewServices::instance()
 {
@@ -93,10 +92,7 @@ void KXDeviceDisplayWidget::applyFirstUseBackground()
     const auto &apply = DeviceViewServices::instance().applyDefaultBackground;
     if (!apply)
         return;
-    QSettings store(Utilities::getTrevixConfigFilePath(), QSettings::IniFormat);
-    store.beginGroup(m_modelKey + m_serialNumber);
-    const bool used = !store.allKeys().isEmpty();
-    store.endGroup();
+    const bool used = !Utilities::settingsKeysIn(m_modelKey + m_serialNumber).isEmpty();
     if (used)
         return;
     // The video ships with the program's default data, in the model's folder.

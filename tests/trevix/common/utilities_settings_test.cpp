@@ -35,6 +35,7 @@ void expectFamily(const AccessorCase &c)
     Utilities::removeSettingsValue(c.key);
     if (c.set) {
         c.set(c.stored);
+        Utilities::flushSettings(); // the file is written in the background
         EXPECT_EQ(QSettings(Utilities::getTrevixConfigFilePath(), QSettings::IniFormat).value(c.key), c.stored)
             << c.name << ": setter key";
     }
