@@ -2,11 +2,10 @@
 
 #include "common/utilities.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QSettings>
 #include <QtDebug>
-
-#include <memory>
 
 #include <sys/stat.h>
 
@@ -28,14 +27,45 @@ SettingsStore::~SettingsStore()
     flush();
 }
 
-SettingsStore &SettingsStore::application()
+namespace {
+
+std::mutex &applicationGuard()
 {
     static std::mutex guard;
-    static std::unique_ptr<SettingsStore> store;
+    return guard;
+}
+
+// Kept for the life of the process and never destroyed by the exit handlers: Qt's own statics
+// may be gone by then. What is pending is written when the application object goes.
+SettingsStore *&applicationStore()
+{
+    static SettingsStore *store = nullptr;
+    return store;
+}
+
+void flushApplicationStore()
+{
+    std::lock_guard<std::mutex> lock(applicationGuard());
+    if (SettingsStore *store = applicationStore())
+        store->flush();
+}
+
+} // namespace
+
+SettingsStore &SettingsStore::application()
+{
+    static bool flushRegistered = false;
     const QString path = Utilities::getTrevixConfigFilePath();
-    std::lock_guard<std::mutex> lock(guard);
-    if (!store || store->path() != path)
-        store = std::make_unique<SettingsStore>(path); // the old one writes what it holds first
+    std::lock_guard<std::mutex> lock(applicationGuard());
+    SettingsStore *&store = applicationStore();
+    if (!store || store->path() != path) {
+        delete store; // writes what it holds first
+        store = new SettingsStore(path);
+    }
+    if (!flushRegistered && QCoreApplication::instance()) {
+        qAddPostRoutine(flushApplicationStore);
+        flushRegistered = true;
+    }
     return *store;
 }
 

@@ -30,7 +30,8 @@ public:
     SettingsStore &operator=(const SettingsStore &) = delete;
 
     // The store of the application's settings file, created on first use and kept for the
-    // process; it follows Utilities::getTrevixConfigFilePath() when that changes (tests).
+    // process (flushed when the application object is destroyed); it follows
+    // Utilities::getTrevixConfigFilePath() when that changes (tests).
     static SettingsStore &application();
 
     QString path() const { return m_path; }

@@ -3,10 +3,12 @@
 // other writers of the file are read back, and a process killed while writing leaves a
 // complete file with its last flushed values.
 #include "common/settingsstore.h"
+#include "common/startupmarker.h"
 #include "common/utilities.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -113,6 +115,36 @@ TEST(SettingsStore, TheApplicationAccessorsGoThroughTheStore)
     Utilities::removeSettingsValue("Press");
     Utilities::flushSettings();
     EXPECT_FALSE(QSettings(Utilities::getTrevixConfigFilePath(), QSettings::IniFormat).contains("Press/brightness"));
+}
+
+// The start-up marker is set before every scene and plug-in: it never writes the settings
+// file, reads what older versions stored until it has a file of its own, and is read back from
+// its file by a new mapping (a dying process is covered by the main window's start tests).
+TEST(StartupMarker, NeverWritesTheSettingsFileAndFallsBackToTheOlderRecords)
+{
+    QFile::remove(QFileInfo(Utilities::getTrevixConfigFilePath()).absolutePath() + "/TrevixLoading.marker");
+    Utilities::setSettingsValue("TrevixLoadingState/LoadingState", 3);
+    Utilities::setSettingsValue("TrevixLoadingErrorInfo/ErrorInfo", "Old.riDuzoziv");
+    EXPECT_EQ(Utilities::getLoadingState(), 3) << "what an older version left";
+    EXPECT_EQ(Utilities::getLoadingErrorInfo(), "Old.riDuzoziv");
+
+    Utilities::flushSettings();
+    const int writes = SettingsStore::application().writeCount();
+    for (int i = 0; i < 200; ++i) {
+        Utilities::updateLoadingState(4);
+        Utilities::updateLoadingErrorInfo(QStringLiteral("/plugins/p%1").arg(i));
+    }
+    Utilities::updateLoadingErrorInfo(QString::fromUtf8("/plugins/\xc3\xa9t\xc3\xa9"));
+    Utilities::flushSettings();
+    EXPECT_EQ(SettingsStore::application().writeCount(), writes) << "nothing per scene or plug-in";
+    EXPECT_EQ(Utilities::getLoadingState(), 4);
+    EXPECT_EQ(Utilities::getLoadingErrorInfo(), QString::fromUtf8("/plugins/\xc3\xa9t\xc3\xa9"));
+    Utilities::updateLoadingErrorInfo(QString(5000, QLatin1Char('a')));
+    EXPECT_EQ(Utilities::getLoadingErrorInfo().size(), 4096 - 16) << "cut to the marker's room";
+    Utilities::updateLoadingState(0);
+    Utilities::updateLoadingErrorInfo(QString());
+    EXPECT_EQ(Utilities::getLoadingState(), 0);
+    EXPECT_TRUE(Utilities::getLoadingErrorInfo().isEmpty());
 }
 
 // The writer of the crash test: flushes a counter, its double and a long padding again and
