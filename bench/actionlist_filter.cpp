@@ -8,6 +8,7 @@
 
 #include "actionlist/kxactiontreewidget.h"
 #include "common/utilities.h"
+#include "devicemodels/utilities_devicemodels.h"
 #include "pluginmanager/kxpluginmanager.h"
 #include "pluginserver/kxpluginserver.h"
 #include "support/keybenchmain.h"

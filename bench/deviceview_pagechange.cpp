@@ -2,6 +2,7 @@
 // the refresh that follows is queued for the device (old keys announced as gone, the page
 // loaded into every key, the device cleared and written). Target: under 10 ms.
 #include "common/utilities.h"
+#include "devicemodels/utilities_devicemodels.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/kxdevice.h"

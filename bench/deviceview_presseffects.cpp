@@ -4,6 +4,7 @@
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "deviceview/presseffectkey.h"
 #include "common/utilities.h"
+#include "devicemodels/utilities_devicemodels.h"
 #include "support/benchmain.h"
 
 #include <QApplication>

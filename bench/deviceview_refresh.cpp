@@ -1,17 +1,16 @@
 // The full refresh of a device view from the first clear until the last record is queued:
 //  - BM_FullRefresh32Keys_NewTitles: the view's own keys, each with its own picture in the
 //    scene and a title that changed since the last refresh (a counter), composed and encoded
-//    by the refresh, on the Tazmer (32 keys, PNG) and on a JPEG model (Trevix[VelkorSV3], 18
+//    by the refresh, on the Tazmer (32 keys, PNG) and on a JPEG model (Trevix[VelkorSV3], 15
 //    keys);
 //  - BM_FullRefresh32Keys_PreEncodedRecords: stand-in keys that hand over ready JPEG records,
 //    the view's queueing alone.
 // Target: under 10 ms of CPU per refresh of 32 keys.
 #include "common/utilities.h"
-#include "deviceview/deviceviewkey.h"
+#include "keys/deviceviewkey.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/kxdevice.h"
-#include "scenes/kxprofilemanager.h"
 #include "support/keybenchmain.h"
 #include "support/simulatedviewdevice.h"
 

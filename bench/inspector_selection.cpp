@@ -10,7 +10,7 @@
 #include "common/utilities.h"
 #include "inspector/inspectordispatch.h"
 #include "inspector/kxpropertyinspectorwidget.h"
-#include "keys/actiondata.h"
+#include "model/actiondata.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "pluginmanager/kxpluginmanager.h"
 #include "support/keybenchmain.h"

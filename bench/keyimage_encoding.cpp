@@ -3,6 +3,7 @@
 // encodes each image needed, the payload size and how many needed reduced detail. Also the
 // PNG writers side by side on 80 x 80 Tazmer keys.
 #include "common/utilities.h"
+#include "devicemodels/utilities_devicemodels.h"
 #include "devicemodels/keyimageencoder.h"
 #include "keyimages/keypngwriter.h"
 #include "support/benchmain.h"

@@ -2,6 +2,7 @@
 // the device checks, the walk of every page and the list text. Goal: under 50 ms.
 #include "canvas/kxactioncanvaswidget.h"
 #include "common/utilities.h"
+#include "devicemodels/utilities_devicemodels.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "deviceview/simulateddevicestartup.h"
 #include "kxlibrary/kxsimulateddevice.h"

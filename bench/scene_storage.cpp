@@ -2,6 +2,7 @@
 // start-up, drawing a fresh action id while many scenes are loaded, and importing a large
 // scene without blocking the window.
 #include "common/utilities.h"
+#include "devicemodels/utilities_devicemodels.h"
 #include "kxlibrary/archiveengine.h"
 #include "scenes/kxprofilemanager.h"
 #include "support/benchmain.h"

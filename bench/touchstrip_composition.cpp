@@ -1,7 +1,7 @@
 // CPU time of the Pirrel Pro strip picture: 20 items composed into the 800 x 130 picture
 // (scaled, rounded, one pressed) as after a scroll or a touch, the first composition of a
 // strip (every item scaled anew), and the cached picture when nothing changed.
-#include "canvas/kxactiontouchbarwidget.h"
+#include "deviceview/kxactiontouchbarwidget.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/kxdevice.h"

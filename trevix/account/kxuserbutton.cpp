@@ -1,13 +1,22 @@
 #include "account/kxuserbutton.h"
 
 #include "common/utilities.h"
-#include "pluginserver/kxpluginserver.h"
 
 bool KXUserButton::isLoginState = false;
 QString KXUserButton::loginImageUrl;
 QString KXUserButton::loginName;
 QString KXUserButton::loginID;
 bool KXUserButton::s_tokenArrived = false;
+
+namespace {
+std::function<void()> &userInfoListener()
+{
+    static std::function<void()> listener;
+    return listener;
+}
+} // namespace
+
+void KXUserButton::setUserInfoListener(std::function<void()> listener) { userInfoListener() = std::move(listener); }
 
 void KXUserButton::setToken(const QString &token)
 {
@@ -23,7 +32,7 @@ void KXUserButton::updateLoginState(bool loggedIn, const QJsonObject &userInfo)
     loginID = userInfo.value(QStringLiteral("id")).toVariant().toString();
     if (s_tokenArrived) {
         s_tokenArrived = false;
-        if (KXPluginServer::hasInstance())
-            KXPluginServer::instance()->sendUserInfo();
+        if (userInfoListener())
+            userInfoListener()();
     }
 }

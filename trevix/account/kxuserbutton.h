@@ -3,6 +3,8 @@
 #include <QJsonObject>
 #include <QString>
 
+#include <functional>
+
 // The signed-in state of the account button, as far as plug-ins read it: whether a user is
 // signed in and the avatar, nick name and id of the account's user-info object.
 class KXUserButton
@@ -17,6 +19,9 @@ public:
     // running plug-ins once.
     static void updateLoginState(bool loggedIn, const QJsonObject &userInfo);
     static void setToken(const QString &token);
+    // Told when a sign-in completes with a new token (the plug-in server hands the user's
+    // information to the plug-ins); the server installs it, since it sits above accounts.
+    static void setUserInfoListener(std::function<void()> listener);
 
 private:
     static bool s_tokenArrived;

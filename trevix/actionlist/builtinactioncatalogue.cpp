@@ -4,6 +4,7 @@
 
 #include "actionlist/actionlistmodellists.h"
 #include "common/utilities.h"
+#include "devicemodels/utilities_devicemodels.h"
 #include "devicemodels/devicemodelrecord.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "actionlist/kxsearchwidget.h"
 #include "common/utilities.h"
 #include "devicemodels/modelkeys.h"
-#include "keys/actiondata.h"
+#include "model/actiondata.h"
 #include "keys/actionplacementrules.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "scenes/kxprofilemanager.h"

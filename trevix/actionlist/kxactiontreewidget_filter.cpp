@@ -10,10 +10,11 @@
 #include "actionlist/kxsearchwidget.h"
 #include "common/languageutilities.h"
 #include "common/utilities.h"
+#include "devicemodels/utilities_devicemodels.h"
 #include "devicemodels/devicedatasheet.h"
 #include "devicemodels/devicemodelrecord.h"
 #include "edition/kxcoreconfiguration.h"
-#include "keys/actiondata.h"
+#include "model/actiondata.h"
 #include "keys/kxactioncanvaslabel.h"
 
 using namespace ActionListRoles;

@@ -2,6 +2,7 @@
 
 #include "canvas/kxactioncanvaswidget.h"
 #include "common/utilities.h"
+#include "devicemodels/utilities_devicemodels.h"
 #include "edition/kxcoreconfiguration.h"
 #include "os/sessioneventmonitor.h"
 

@@ -11,7 +11,7 @@
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "edition/kxcoreconfiguration.h"
 #include "keys/kxactioncanvaslabel.h"
-#include "keyimages/keymarkscheduler.h"
+#include "keys/keymarkscheduler.h"
 #include "kxlibrary/kxdevice.h"
 
 #include <QApplication>

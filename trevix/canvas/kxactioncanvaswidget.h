@@ -1,7 +1,7 @@
 #pragma once
 
 #include "pluginserver/plugincontextlookup.h"
-#include "pluginserver/pluginkeyview.h"
+#include "keys/pluginkeyview.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

@@ -10,7 +10,7 @@
 #include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/kxdevice.h"
 #include "pluginserver/kxpluginserver.h"
-#include "scenes/profiledata.h"
+#include "model/profiledata.h"
 
 #include <QAbstractButton>
 #include <QSet>

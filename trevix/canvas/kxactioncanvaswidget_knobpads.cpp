@@ -4,6 +4,7 @@
 #include "canvas/kxactioncanvaswidget_event.h"
 
 #include "common/utilities.h"
+#include "devicemodels/utilities_devicemodels.h"
 #include "devicemodels/devicedatasheet.h"
 #include "devicemodels/devicemodelrecord.h"
 #include "devicemodels/drivers/dreskpaddriver.h"

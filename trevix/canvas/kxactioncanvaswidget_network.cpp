@@ -5,7 +5,7 @@
 #include "canvas/networkdevicelist.h"
 #include "common/languageutilities.h"
 #include "common/utilities.h"
-#include "deviceview/deviceviewkey.h"
+#include "keys/deviceviewkey.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "edition/kxcoreconfiguration.h"
 #include "keys/hardwareeventkey.h"

@@ -3,8 +3,9 @@
 #include "canvas/kxactioncanvaswidget.h"
 
 #include "devicemodels/devicemodelrecord.h"
-#include "keyimages/keymarkscheduler.h"
+#include "keys/keymarkscheduler.h"
 #include "common/utilities.h"
+#include "devicemodels/utilities_devicemodels.h"
 #include "devicemodels/devicedatasheet.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "keys/kxactioncanvaslabel.h"

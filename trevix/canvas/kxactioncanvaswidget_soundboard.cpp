@@ -1,7 +1,7 @@
 // The canvas side of the sound action: which sound a press plays, and the keys' playing look.
 #include "canvas/kxactioncanvaswidget.h"
 
-#include "canvas/kxactiontouchbarwidget.h"
+#include "deviceview/kxactiontouchbarwidget.h"
 #include "canvas/soundboardplayers.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "capture/mediaplayer.h"

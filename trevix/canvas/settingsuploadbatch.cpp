@@ -1,7 +1,8 @@
 #include "canvas/settingsuploadbatch.h"
 
 #include "common/utilities.h"
-#include "keys/actiondata.h"
+#include "devicemodels/utilities_devicemodels.h"
+#include "model/actiondata.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/dataformatconversion.h"
 

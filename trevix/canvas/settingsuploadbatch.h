@@ -1,7 +1,7 @@
 #pragma once
 
 #include "kxlibrary/imagestruct.h"
-#include "scenes/profiledata.h"
+#include "model/profiledata.h"
 
 #include <QJsonObject>
 #include <QList>

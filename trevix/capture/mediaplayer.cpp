@@ -1,6 +1,6 @@
 #include "mediaplayer.h"
 
-#include "inputwidgets/audioenumgate.h"
+#include "capture/audioenumgate.h"
 
 #include <QAudioOutput>
 #include <QFileInfo>

@@ -38,8 +38,6 @@ QString desktopFolder()
 
 } // namespace
 
-FirmwareFlagTable Utilities::Dev_firmware_Ver;
-
 QString Utilities::getCurrentDevice()
 {
     return settingsValue(QStringLiteral("TrevixCurrentDevice/Device"), QStringLiteral("UnknownDevice")).toString();

@@ -1,5 +1,6 @@
 #include "devicebar/kxdeviceprofilemanagewidget.h"
 #include "common/utilities.h"
+#include "devicemodels/utilities_devicemodels.h"
 
 #include "scenes/kxprofilemanager.h"
 

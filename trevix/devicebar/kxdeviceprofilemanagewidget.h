@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scenes/profiledata.h"
+#include "model/profiledata.h"
 
 #include <QPair>
 #include <QStringList>

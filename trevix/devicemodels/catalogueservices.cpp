@@ -2,8 +2,6 @@
 
 #include "common/languageutilities.h"
 #include "common/utilities.h"
-#include "edition/kxcoreconfiguration.h"
-#include "edition/supportdevicesfactoryregistry.h"
 
 #include <QMutex>
 
@@ -21,17 +19,6 @@ CatalogueServices::Hooks &installedHooks()
     return hooks;
 }
 
-// The edition's own USB id list (its custom support object), made anew for every question.
-bool editionObjectListsUsbIds(int vendorId, int productId)
-{
-    const auto factory =
-        SupportDevicesFactoryRegistry::instance().getFactory(SupportDevicesFactoryRegistry::buildFactoryId());
-    if (!factory)
-        return false;
-    const auto object = factory->CreateInstance();
-    return object && object->isSupported(vendorId, productId);
-}
-
 template<typename Function>
 void keepOrReplace(Function &target, const Function &replacement)
 {
@@ -39,14 +26,37 @@ void keepOrReplace(Function &target, const Function &replacement)
         target = replacement;
 }
 
+QMutex &editionMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+// The services the edition installs (the edition sits above the catalogue); until it does,
+// no edition is known and it supports nothing.
+CatalogueServices::Hooks &editionServices()
+{
+    static CatalogueServices::Hooks hooks = [] {
+        CatalogueServices::Hooks fallback;
+        fallback.editionId = [] { return QString(); };
+        fallback.isSupportedDisplayName = [](const QString &) { return false; };
+        fallback.editionListsUsbIds = [](int, int) { return false; };
+        return fallback;
+    }();
+    return hooks;
+}
+
 } // namespace
 
 CatalogueServices::Hooks CatalogueServices::defaults()
 {
     Hooks hooks;
-    hooks.editionId = [] { return KXCoreConfiguration::getSoftwareUUID(); };
-    hooks.isSupportedDisplayName = [](const QString &name) { return KXCoreConfiguration::isSupportThisDevice(name); };
-    hooks.editionListsUsbIds = editionObjectListsUsbIds;
+    {
+        QMutexLocker locker(&editionMutex());
+        hooks.editionId = editionServices().editionId;
+        hooks.isSupportedDisplayName = editionServices().isSupportedDisplayName;
+        hooks.editionListsUsbIds = editionServices().editionListsUsbIds;
+    }
     hooks.interfaceLanguage = [] { return LanguageUtilities::instance()->getLanguageString(); };
     hooks.translatedFileName = [](const QString &edition) { return Utilities::getTranslatedFileName(edition); };
     hooks.randomDeviceId = [] { return Utilities::getRandomString(32, true, false); };
@@ -71,6 +81,22 @@ void CatalogueServices::setHooks(const Hooks &replacement)
     keepOrReplace(hooks.translatedFileName, replacement.translatedFileName);
     keepOrReplace(hooks.randomDeviceId, replacement.randomDeviceId);
     keepOrReplace(hooks.pluginManifest, replacement.pluginManifest);
+}
+
+void CatalogueServices::installEditionServices(const Hooks &edition)
+{
+    {
+        QMutexLocker locker(&editionMutex());
+        Hooks &services = editionServices();
+        keepOrReplace(services.editionId, edition.editionId);
+        keepOrReplace(services.isSupportedDisplayName, edition.isSupportedDisplayName);
+        keepOrReplace(services.editionListsUsbIds, edition.editionListsUsbIds);
+    }
+    QMutexLocker locker(&hooksMutex());
+    Hooks &hooks = installedHooks();
+    keepOrReplace(hooks.editionId, edition.editionId);
+    keepOrReplace(hooks.isSupportedDisplayName, edition.isSupportedDisplayName);
+    keepOrReplace(hooks.editionListsUsbIds, edition.editionListsUsbIds);
 }
 
 void CatalogueServices::restoreDefaults()

@@ -9,6 +9,8 @@
 // edition id, the edition's support test for a display name, the edition's own USB id list,
 // the user-interface language, random ids and plug-in manifests. Each service has a default
 // that asks the real component; tests replace single services and restore the defaults.
+// The edition sits above the catalogue, so it installs its three services itself
+// (installEditionServices) when the program links it; until then no edition is known.
 class CatalogueServices
 {
 public:
@@ -38,6 +40,8 @@ public:
     static Hooks hooks();
     static void setHooks(const Hooks &replacement);
     static void restoreDefaults();
+    // The edition's services become the defaults (empty members keep what is there).
+    static void installEditionServices(const Hooks &edition);
 
     static Hooks defaults();
 };

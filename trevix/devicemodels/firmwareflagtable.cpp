@@ -1,4 +1,4 @@
-#include "common/firmwareflagtable.h"
+#include "devicemodels/firmwareflagtable.h"
 
 #include "devicemodels/devicefirmwareflags.h"
 

@@ -1,6 +1,7 @@
 #include "keyimagesize.h"
 
 #include "common/utilities.h"
+#include "devicemodels/utilities_devicemodels.h"
 #include "devicemodels/devicefirmwareflags.h"
 #include "devicemodels/devicemodelrecord.h"
 

@@ -1,6 +1,6 @@
 // The device model catalogue's operations on Utilities, kept beside the catalogue so that
 // common/ depends on nothing of ours; each delegates to its class here.
-#include "common/utilities.h"
+#include "devicemodels/utilities_devicemodels.h"
 
 #include "devicemodels/backgroundmediarecords.h"
 #include "devicemodels/deviceconfigrecords.h"
@@ -18,6 +18,8 @@
 
 #include <QImage>
 #include <QPixmap>
+
+FirmwareFlagTable Utilities::Dev_firmware_Ver;
 
 DeviceFirmwareFlags &Utilities::deviceFirmwareFlags() { return DeviceFirmwareFlags::instance(); }
 

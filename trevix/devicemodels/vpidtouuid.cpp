@@ -2,14 +2,14 @@
 
 #include "common/utilities.h"
 #include "devicemodels/catalogueservices.h"
+#include "devicemodels/modeldisplaynames.h"
 #include "devicemodels/modeltables.h"
-#include "edition/kxcoreconfiguration.h"
 
 namespace {
 
 bool editionSupportsModel(const QString &modelKey)
 {
-    return CatalogueServices::isSupportedDisplayName(KXCoreConfiguration::getDeviceInfoName(modelKey));
+    return CatalogueServices::isSupportedDisplayName(ModelDisplayNames::displayName(modelKey));
 }
 
 } // namespace

@@ -7,7 +7,7 @@
 #include "keyimages/keybackgroundhost.h"
 #include "keys/keyhost.h"
 #include "kxlibrary/imagestruct.h"
-#include "pluginserver/pluginkeyview.h"
+#include "keys/pluginkeyview.h"
 
 #include <QByteArray>
 #include <QColor>

@@ -3,6 +3,7 @@
 
 #include "common/languageutilities.h"
 #include "common/utilities.h"
+#include "devicemodels/utilities_devicemodels.h"
 #include "devicemodels/devicedatasheet.h"
 #include "devicemodels/modelkeys.h"
 #include "deviceview/deviceviewfamilies.h"

@@ -3,7 +3,8 @@
 
 #include "common/languageutilities.h"
 #include "common/utilities.h"
-#include "deviceview/deviceviewkey.h"
+#include "devicemodels/utilities_devicemodels.h"
+#include "keys/deviceviewkey.h"
 #include "deviceview/deviceviewservices.h"
 #include "deviceview/linklosslogger.h"
 #include "devicemodels/devicedatasheet.h"

@@ -2,6 +2,7 @@
 #include "deviceview/kxdevicedisplaywidget.h"
 
 #include "common/utilities.h"
+#include "devicemodels/utilities_devicemodels.h"
 #include "deviceview/presseffectcomposer.h"
 #include "deviceview/presseffectkey.h"
 

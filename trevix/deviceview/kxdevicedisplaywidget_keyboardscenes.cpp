@@ -5,6 +5,7 @@
 
 #include "actions/keyboardlayoutsetting.h"
 #include "common/utilities.h"
+#include "devicemodels/utilities_devicemodels.h"
 #include "devicemodels/devicedatasheet.h"
 #include "devicemodels/devicemodelrecord.h"
 #include "devicemodels/modelkeys.h"
@@ -14,7 +15,7 @@
 #include "kxlibrary/kxdevice.h"
 #include "sceneeditor/kxpages.h"
 #include "scenes/kxprofilemanager.h"
-#include "scenes/profiledata.h"
+#include "model/profiledata.h"
 
 #include <QAbstractButton>
 #include <QLabel>

@@ -1,7 +1,7 @@
 // What the view's keys ask of it (KeyHost) and what the plug-in server reads of it.
 #include "deviceview/kxdevicedisplaywidget.h"
 
-#include "deviceview/deviceviewkey.h"
+#include "keys/deviceviewkey.h"
 
 QList<PluginEventKey *> KXDeviceDisplayWidget::getActionCanvasLabelList() const
 {

@@ -2,7 +2,7 @@
 // background (KeyBackgroundHost) need of the view that holds them.
 #include "deviceview/kxdevicedisplaywidget.h"
 
-#include "canvas/kxactiontouchbarwidget.h"
+#include "deviceview/kxactiontouchbarwidget.h"
 #include "deviceview/deviceviewframetimer.h"
 #include "kxlibrary/protocol/deviceprotocol.h"
 #include "deviceview/framedecoderthread.h"

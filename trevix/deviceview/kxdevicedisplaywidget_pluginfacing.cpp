@@ -4,7 +4,7 @@
 #include "deviceview/kxdevicedisplaywidget.h"
 
 #include "actions/pluginactionlookup.h"
-#include "canvas/kxactiontouchbarwidget.h"
+#include "deviceview/kxactiontouchbarwidget.h"
 #include "common/utilities.h"
 #include "devicemodels/devicedatasheet.h"
 #include "devicemodels/modelkeys.h"

@@ -2,7 +2,7 @@
 #include "deviceview/kxdevicedisplaywidget.h"
 
 #include "common/utilities.h"
-#include "deviceview/deviceviewkey.h"
+#include "keys/deviceviewkey.h"
 #include "deviceview/deviceviewmodelgroups.h"
 #include "devicemodels/devicedatasheet.h"
 #include "kxlibrary/kxdevice.h"

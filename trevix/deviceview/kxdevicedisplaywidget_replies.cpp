@@ -10,7 +10,7 @@
 #include "deviceview/deviceviewservices.h"
 #include "deviceview/pirrelprotouchreports.h"
 #include "deviceview/striptouchreports.h"
-#include "scenes/profiledata.h"
+#include "model/profiledata.h"
 #include "kxlibrary/kxdevice.h"
 
 #include <QDebug>

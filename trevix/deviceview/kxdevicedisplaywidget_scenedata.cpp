@@ -7,7 +7,7 @@
 #include "kxlibrary/kxdevice.h"
 #include "kxlibrary/volumecontroller.h"
 #include "scenes/kxprofilemanager.h"
-#include "scenes/profiledata.h"
+#include "model/profiledata.h"
 
 #include <QAbstractButton>
 #include <QDebug>

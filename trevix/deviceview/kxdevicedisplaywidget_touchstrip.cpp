@@ -2,8 +2,9 @@
 // picture, the strip mode and the clear packet, and its touch reports fed to the recogniser.
 #include "deviceview/kxdevicedisplaywidget.h"
 
-#include "canvas/kxactiontouchbarwidget.h"
+#include "deviceview/kxactiontouchbarwidget.h"
 #include "common/utilities.h"
+#include "devicemodels/utilities_devicemodels.h"
 #include "kxlibrary/protocol/deviceprotocol.h"
 #include "deviceview/pirrelprostripgestures.h"
 #include "deviceview/pirrelprotouchreports.h"

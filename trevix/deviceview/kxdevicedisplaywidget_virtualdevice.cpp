@@ -3,7 +3,7 @@
 
 #include "common/utilities.h"
 #include "common/virtualtrevixconfig.h"
-#include "deviceview/deviceviewkey.h"
+#include "keys/deviceviewkey.h"
 #include "deviceview/deviceviewservices.h"
 #include "deviceview/virtualdevicewidget.h"
 #include "deviceview/virtualtrevix.h"

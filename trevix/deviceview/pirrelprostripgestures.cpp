@@ -1,6 +1,6 @@
 #include "deviceview/pirrelprostripgestures.h"
 
-#include "canvas/kxactiontouchbarwidget.h"
+#include "deviceview/kxactiontouchbarwidget.h"
 #include "deviceview/stripgesturesteps.h"
 
 void PirrelProStripGestures::route(const TouchGestureEvent &event)

@@ -1,6 +1,7 @@
 #include "kxcoreconfiguration.h"
 
 #include "common/utilities.h"
+#include "devicemodels/utilities_devicemodels.h"
 #include "common/datacachedatabase.h"
 #include "edition/datacachequeries.h"
 

@@ -1,7 +1,7 @@
 #include "inputwidgets/audiooutputdeviceselectbutton.h"
 
 #include "inputwidgets/uitext.h"
-#include "inputwidgets/audioenumgate.h"
+#include "capture/audioenumgate.h"
 
 #include <QAction>
 #include <QMenu>

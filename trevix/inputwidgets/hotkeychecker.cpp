@@ -3,7 +3,8 @@
 #include "common/utilities.h"
 #include "inputwidgets/inspectedkey.h"
 #include "inputwidgets/uitext.h"
-#include "keys/actiondata.h"
+#include "keys/routinehotkeygate.h"
+#include "model/actiondata.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -162,35 +163,9 @@ void HotKeyChecker::setPersistedCheckState(const QString &actionId, bool checked
     Utilities::setSettingsValue(settingsKey(actionId), checked);
 }
 
-bool HotKeyChecker::safe(const KXActionCanvasLabel *)
-{
-    // Off on purpose (see the class comment).
-    return true;
-}
+bool HotKeyChecker::safe(const KXActionCanvasLabel *key) { return RoutineHotkeyGate::safe(key); }
 
 void HotKeyChecker::showRoutineIncompleteWarning(QWidget *parent)
 {
-    // A routine nested in a running multi-action is pressed on its worker thread.
-    QCoreApplication *application = QCoreApplication::instance();
-    if (application && QThread::currentThread() != application->thread()) {
-        QPointer<QWidget> guarded(parent);
-        QMetaObject::invokeMethod(
-            application, [guarded] { showRoutineIncompleteWarning(guarded); }, Qt::QueuedConnection);
-        return;
-    }
-    auto *box = new QMessageBox(parent);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setModal(false);
-    box->setWindowModality(Qt::NonModal);
-    box->setStyleSheet(QStringLiteral("QLabel { border: none; background: transparent; font-size: 14px; color: white; }"
-                                      " QPushButton { min-width: 80px; font-size: 14px; color: white; }"));
-    box->setIcon(QMessageBox::Warning);
-    box->setWindowTitle(QMessageBox::tr("Warning"));
-    box->setText(uiText(QStringLiteral("showRoutineIncompleteWarning_warnText"),
-                        QStringLiteral("showRoutineIncompleteWarning_warnText")));
-    box->setInformativeText(uiText(QStringLiteral("showRoutineIncompleteWarning_infoText"),
-                                   QStringLiteral("showRoutineIncompleteWarning_infoText")));
-    box->setStandardButtons(QMessageBox::Ok);
-    box->setDefaultButton(QMessageBox::Ok);
-    box->show();
+    RoutineHotkeyGate::showRoutineIncompleteWarning(parent);
 }

@@ -3,16 +3,14 @@
 #include "common/utilities.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "inputwidgets/inspectedkey.h"
+#include "keys/pagenumbersetting.h"
 #include "kxlibrary/kxdevice.h"
 
 #include <QSignalBlocker>
 
 namespace {
 
-QString currentDeviceKey()
-{
-    return QStringLiteral("ShowPageNum/%1").arg(Utilities::getCurrentDevice() + Utilities::getCurrentSerialNumber());
-}
+QString currentDeviceKey() { return PageNumberSetting::currentDeviceKey(); }
 
 } // namespace
 
@@ -25,10 +23,7 @@ KXShowPageNumCheckBox::KXShowPageNumCheckBox(KXPropertyInspectorWidget *inspecto
     connect(this, &QCheckBox::toggled, this, &KXShowPageNumCheckBox::onToggled);
 }
 
-bool KXShowPageNumCheckBox::GetPersistedCheckState()
-{
-    return Utilities::settingsValue(currentDeviceKey(), true).toBool();
-}
+bool KXShowPageNumCheckBox::GetPersistedCheckState() { return PageNumberSetting::shownForCurrentDevice(); }
 
 void KXShowPageNumCheckBox::setPersistedCheckState()
 {

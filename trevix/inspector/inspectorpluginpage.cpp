@@ -1,6 +1,7 @@
 #include "inspector/inspectorpluginpage.h"
 
 #include "common/utilities.h"
+#include "devicemodels/utilities_devicemodels.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "pluginmanager/pluginlaunchcontract.h"
 #include "pluginserver/kxpluginserver.h"

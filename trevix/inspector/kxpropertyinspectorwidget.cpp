@@ -9,7 +9,7 @@
 #include "edition/kxcoreconfiguration.h"
 #include "inspector/kxactionpropertyinspectorlabel.h"
 #include "keys/kxactioncanvaslabel.h"
-#include "mainwindow/trevix.h"
+#include "pluginmanager/webenginestartup.h"
 #include "pluginmanager/kxpluginmanager.h"
 #include "pluginmanager/qtcefviewwidget.h"
 
@@ -371,7 +371,7 @@ void KXPropertyInspectorWidget::createPaneColumn()
     pageLayout->setContentsMargins(0, 0, 0, 0);
     m_pageContainer->setAutoFillBackground(true);
     QPalette palette = m_pageContainer->palette();
-    palette.setColor(QPalette::Window, QColor::fromString(Trevix::getCefBackgroundColor()));
+    palette.setColor(QPalette::Window, QColor::fromString(WebEngineStartup::cefBackgroundColor()));
     m_pageContainer->setPalette(palette);
     m_pageContainer->hide();
     m_panes.insert(Pane::PluginPage, m_pageContainer);

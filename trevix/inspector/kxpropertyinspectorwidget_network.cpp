@@ -4,7 +4,7 @@
 
 #include "common/languageutilities.h"
 #include "keys/kxactioncanvaslabel.h"
-#include "mainwindow/kxtextedit.h"
+#include "inspector/kxtextedit.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

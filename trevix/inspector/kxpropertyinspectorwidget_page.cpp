@@ -3,11 +3,12 @@
 #include "inspector/kxpropertyinspectorwidget.h"
 
 #include "common/utilities.h"
+#include "devicemodels/utilities_devicemodels.h"
 #include "edition/kxcoreconfiguration.h"
 #include "inspector/inspectorpluginpage.h"
 #include "inspector/kxactionpropertyinspectorlabel.h"
 #include "keys/kxactioncanvaslabel.h"
-#include "mainwindow/trevix.h"
+#include "pluginmanager/webenginestartup.h"
 #include "pluginmanager/kxpluginmanager.h"
 #include "pluginmanager/qtcefviewwidget.h"
 #include "pluginserver/kxpluginserver.h"
@@ -45,7 +46,7 @@ void KXPropertyInspectorWidget::loadPropertyInspectorHtml(const QString &url)
     const QString folder = key ? KXPluginManager::instance()->findPluginPathByUUID(key->getActionUUID()) : QString();
 
     QCefSetting setting;
-    const QColor background = QColor::fromString(Trevix::getCefBackgroundColor());
+    const QColor background = QColor::fromString(WebEngineStartup::cefBackgroundColor());
     setting.backgroundColor = background;
     auto *view = new QtCefViewWidget(QString(), &setting, m_pageContainer);
     m_page = view;

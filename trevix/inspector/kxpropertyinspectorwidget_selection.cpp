@@ -4,6 +4,7 @@
 
 #include "common/languageutilities.h"
 #include "common/utilities.h"
+#include "model/utilities_actions.h"
 #include "devicemodels/devicedatasheet.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "edition/kxcoreconfiguration.h"

@@ -1,6 +1,7 @@
 #include "keyimages/devicebackgroundentries.h"
 
 #include "common/utilities.h"
+#include "devicemodels/utilities_devicemodels.h"
 #include "keyimages/keyimagefiles.h"
 #include "scenes/kxprofilemanager.h"
 

@@ -1,6 +1,7 @@
 #include "keyimages/keyimagemodellists.h"
 
 #include "common/utilities.h"
+#include "devicemodels/utilities_devicemodels.h"
 #include "devicemodels/devicemodelrecord.h"
 
 // The lists themselves are the model record's (devicemodels/modellists.cpp).

@@ -5,7 +5,7 @@
 #include <QMessageBox>
 
 #include "common/languageutilities.h"
-#include "keys/actiondata.h"
+#include "model/actiondata.h"
 #include "scenes/kxprofilemanager.h"
 
 namespace ActionPlacementRules {

@@ -2,7 +2,7 @@
 
 #include <QJsonArray>
 
-#include "keys/actiondata.h"
+#include "model/actiondata.h"
 #include "kxlibrary/qtaeshandler.h"
 
 namespace {

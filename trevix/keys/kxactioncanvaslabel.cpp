@@ -7,7 +7,8 @@
 
 #include "actions/plugineventsender.h"
 #include "common/utilities.h"
-#include "inputwidgets/kxshowpagenumcheckbox.h"
+#include "devicemodels/utilities_devicemodels.h"
+#include "keys/pagenumbersetting.h"
 #include "keys/actionsecrets.h"
 #include "keys/keyhost.h"
 #include "kxlibrary/kxdevice.h"
@@ -37,7 +38,7 @@ KXActionCanvasLabel::KXActionCanvasLabel(KXDevice *device, QWidget *parent)
     : QLabel(parent)
     , m_device(device)
 {
-    m_pageGotoChecked = KXShowPageNumCheckBox::GetPersistedCheckState();
+    m_pageGotoChecked = PageNumberSetting::shownForCurrentDevice();
     if (warnImg.isNull())
         warnImg.load(QStringLiteral(":/images/568_1.png"));
     if (OKImg.isNull())

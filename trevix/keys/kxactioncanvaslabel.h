@@ -27,10 +27,10 @@
 #include "actions/knobcoalescer.h"
 #include "actions/multiactionpluginmessages.h"
 #include "actions/multiactiontasks.h"
-#include "deviceview/deviceviewkey.h"
-#include "keys/actiondata.h"
+#include "keys/deviceviewkey.h"
+#include "model/actiondata.h"
 #include "keys/hardwareeventkey.h"
-#include "pluginserver/pluginkeyview.h"
+#include "keys/pluginkeyview.h"
 #include "kxlibrary/imagestruct.h"
 #include "keys/keyhost.h"
 

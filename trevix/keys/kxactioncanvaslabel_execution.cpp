@@ -6,7 +6,7 @@
 #include "actions/builtinactiontypes.h"
 #include "actions/desktopactions.h"
 #include "actions/pluginactionlookup.h"
-#include "inputwidgets/hotkeychecker.h"
+#include "keys/routinehotkeygate.h"
 #include "keys/keyhost.h"
 #include "devicemodels/devicedatasheet.h"
 #include "kxlibrary/kxdevice.h"
@@ -175,10 +175,10 @@ bool KXActionCanvasLabel::runSharedBuiltin(const QString &uuid, Dispatch dispatc
     else if (runTouchBarFunction(uuid, dispatch)) {
     } else if (is(uuid, "multiactions.routine") || is(uuid, "multiactions.toggle")) {
         // The safe-hotkey gate (always open for now) holds back routines that leave keys down.
-        if (HotKeyChecker::safe(this))
+        if (RoutineHotkeyGate::safe(this))
             runMultiActionPress();
         else
-            HotKeyChecker::showRoutineIncompleteWarning(this);
+            RoutineHotkeyGate::showRoutineIncompleteWarning(this);
     } else
         return runStreamingIntegration(uuid);
     return true;

@@ -12,6 +12,7 @@
 
 #include "actions/pluginactionlookup.h"
 #include "common/utilities.h"
+#include "devicemodels/utilities_devicemodels.h"
 #include "devicemodels/devicedatasheet.h"
 #include "devicemodels/devicemodelrecord.h"
 #include "keyimages/keyimagedecorations.h"

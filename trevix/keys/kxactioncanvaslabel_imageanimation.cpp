@@ -24,6 +24,7 @@
 #include "actions/pluginactionlookup.h"
 #include "common/languageutilities.h"
 #include "common/utilities.h"
+#include "devicemodels/utilities_devicemodels.h"
 #include "devicemodels/devicedatasheet.h"
 #include "edition/kxcoreconfiguration.h"
 #include "keyimages/keyanimationhost.h"

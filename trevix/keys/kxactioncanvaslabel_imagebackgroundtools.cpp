@@ -8,6 +8,7 @@
 #include <QMetaObject>
 
 #include "common/utilities.h"
+#include "model/utilities_actions.h"
 #include "keyimages/backgroundtoolservices.h"
 #include "keyimages/keybackgroundhost.h"
 #include "keyimages/keyimagemodellists.h"

@@ -5,6 +5,7 @@
 
 #include "actions/devicehotkeys.h"
 #include "common/utilities.h"
+#include "devicemodels/utilities_devicemodels.h"
 #include "devicemodels/devicedatasheet.h"
 #include "keyimages/keyimagedecorations.h"
 #include "keyimages/pluginimagedecoder.h"

@@ -9,6 +9,7 @@
 
 #include "actions/pluginactionlookup.h"
 #include "common/utilities.h"
+#include "devicemodels/utilities_devicemodels.h"
 #include "devicemodels/devicedatasheet.h"
 #include "devicemodels/modelkeys.h"
 #include "keyimages/keyimagedecorations.h"

@@ -13,6 +13,7 @@
 #include "actions/desktopactions.h"
 #include "actions/keyboardlayoutsetting.h"
 #include "common/utilities.h"
+#include "devicemodels/utilities_devicemodels.h"
 #include "devicemodels/devicedatasheet.h"
 #include "devicemodels/modelkeys.h"
 #include "kxlibrary/hotkeykeyvaluehandler.h"

@@ -6,15 +6,17 @@
 #include "keys/kxactioncanvaslabel.h"
 
 #include <QJsonDocument>
+#include <QWebSocket>
 
 #include "actions/desktopactions.h"
 #include "actions/keyboardlayoutsetting.h"
 #include "actions/pluginactionlookup.h"
 #include "common/utilities.h"
+#include "devicemodels/utilities_devicemodels.h"
 #include "kxlibrary/hotkeykeyvaluehandler.h"
 #include "kxlibrary/kxdevice.h"
 #include "keys/actionsecrets.h"
-#include "pluginserver/kxpluginserver.h"
+#include "actions/pluginpayload.h"
 #include "scenes/kxprofilemanager.h"
 
 namespace {
@@ -337,7 +339,7 @@ KXActionCanvasLabel::ItemOutcome KXActionCanvasLabel::runMultiActionPluginItem(Q
     }
 
     QJsonObject payload;
-    KXPluginServer::insertActionPayloadSettings(
+    PluginPayload::insertSettings(
         payload, lookup->actionSDKVersion(uuid),
         ActionSecrets::withoutSecrets(uuid, item.value(QStringLiteral("Settings")).toObject()),
         item.value(QStringLiteral("Width")).toInt(), item.value(QStringLiteral("Height")).toInt());
@@ -352,7 +354,7 @@ KXActionCanvasLabel::ItemOutcome KXActionCanvasLabel::runMultiActionPluginItem(Q
     QJsonObject message{{QStringLiteral("action"), uuid},
                         {QStringLiteral("event"), QStringLiteral("keyDown")},
                         {QStringLiteral("context"), QString(actionId).remove(QLatin1Char('-'))},
-                        {QStringLiteral("device"), KXPluginServer::deviceMember(identity.modelKey, identity.serialNumber)},
+                        {QStringLiteral("device"), PluginPayload::deviceMember(identity.modelKey, identity.serialNumber)},
                         {QStringLiteral("payload"), payload}};
     m_pluginMessages->post(socket, QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
     waitInRun(runLock, token, gap);

@@ -5,6 +5,7 @@
 #include "actions/builtinactiontypes.h"
 #include "actions/plugineventsender.h"
 #include "common/utilities.h"
+#include "devicemodels/utilities_devicemodels.h"
 #include "devicemodels/devicemodelrecord.h"
 #include "devicemodels/modelkeys.h"
 #include "keys/actionsecrets.h"

@@ -6,7 +6,7 @@
 #include <QMetaObject>
 
 #include "common/utilities.h"
-#include "inputwidgets/kxshowpagenumcheckbox.h"
+#include "keys/pagenumbersetting.h"
 #include "keys/actionsecrets.h"
 
 QJsonObject KXActionCanvasLabel::addressedSettings() const
@@ -138,7 +138,7 @@ void KXActionCanvasLabel::clearPageGotoAtionImages()
 
 void KXActionCanvasLabel::updatePageGotoCheckedState()
 {
-    m_pageGotoChecked = KXShowPageNumCheckBox::GetPersistedCheckState();
+    m_pageGotoChecked = PageNumberSetting::shownForCurrentDevice();
     clearPageGotoAtionImages();
     updateThisPixmap();
     sendThisPixmap();

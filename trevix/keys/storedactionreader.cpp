@@ -5,6 +5,7 @@
 #include "actions/builtinactiontypes.h"
 #include "actions/pluginactionlookup.h"
 #include "common/utilities.h"
+#include "model/utilities_actions.h"
 
 namespace {
 

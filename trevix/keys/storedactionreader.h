@@ -3,7 +3,7 @@
 #include <QJsonValue>
 #include <QString>
 
-#include "keys/actiondata.h"
+#include "model/actiondata.h"
 
 // Reads one action record of a scene manifest ("Actions" entry) for a key. A record that
 // is not an object, has a field of the wrong type, or names a type id in the built-in

@@ -68,6 +68,8 @@ class QVBoxLayout;
 class Trevix : public QWidget
 {
     Q_OBJECT
+    // Slots take keys by pointer; their meta-object needs the full class.
+    Q_MOC_INCLUDE("keys/kxactioncanvaslabel.h")
     Q_MOC_INCLUDE("kxlibrary/kxdevice.h")
 
 public:

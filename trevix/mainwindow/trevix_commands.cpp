@@ -8,6 +8,7 @@
 #include "actionlist/kxsearchwidget.h"
 #include "canvas/kxactioncanvaswidget.h"
 #include "common/utilities.h"
+#include "devicemodels/utilities_devicemodels.h"
 #include "edition/kxcoreconfiguration.h"
 #include "appearance/kxiconlibrary.h"
 #include "settings/kxsetting.h"

@@ -4,6 +4,7 @@
 
 #include "canvas/kxactioncanvaswidget.h"
 #include "common/utilities.h"
+#include "devicemodels/utilities_devicemodels.h"
 #include "devicebar/kxdebugger.h"
 #include "devicemodels/devicedatasheet.h"
 #include "devicemodels/drivers/devicescan.h"

@@ -10,7 +10,7 @@
 #include "actionlist/kxactiontreewidget.h"
 #include "account/kxuser.h"
 #include "keys/kxactioncanvaslabel.h"
-#include "mainwindow/keyclipboard.h"
+#include "keys/keyclipboard.h"
 #include "mcp/mcpserver.h"
 #include "scenes/kxprofilemanager.h"
 #include "sceneeditor/kxpages.h"

@@ -6,6 +6,7 @@
 #include "account/kxuserinfoanddeviceinfoupload.h"
 #include "canvas/kxactioncanvaswidget.h"
 #include "common/utilities.h"
+#include "devicemodels/utilities_devicemodels.h"
 #include "devicebar/kxdeviceconnectlistwidget.h"
 #include "devicebar/kxdeviceprofilemanagewidget.h"
 #include "devicemodels/devicedatasheet.h"

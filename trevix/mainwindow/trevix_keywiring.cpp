@@ -4,7 +4,7 @@
 
 #include "actionlist/kxactiontreewidget.h"
 #include "canvas/kxactioncanvaswidget.h"
-#include "canvas/kxactiontouchbarwidget.h"
+#include "deviceview/kxactiontouchbarwidget.h"
 #include "deviceview/kxlightknolabel.h"
 #include "inspector/kxpropertyinspectorwidget.h"
 #include "keys/kxactioncanvaslabel.h"

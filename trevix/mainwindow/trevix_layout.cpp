@@ -8,6 +8,7 @@
 #include "canvas/kxactioncanvaswidget.h"
 #include "canvas/pluginkeytyper.h"
 #include "common/utilities.h"
+#include "devicemodels/utilities_devicemodels.h"
 #include "devicebar/kxdebugger.h"
 #include "devicebar/kxdeviceconnectlistwidget.h"
 #include "devicebar/kxdeviceprofilemanagewidget.h"

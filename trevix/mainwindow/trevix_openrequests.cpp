@@ -6,9 +6,9 @@
 #include "common/languageutilities.h"
 #include "common/utilities.h"
 #include "devicebar/kxdebugger.h"
-#include "keys/actiondata.h"
+#include "model/actiondata.h"
 #include "kxlibrary/zipmanager.h"
-#include "mainwindow/keyclipboard.h"
+#include "keys/keyclipboard.h"
 #include "mainwindow/openrequest.h"
 #include "scenes/kxprofilemanager.h"
 

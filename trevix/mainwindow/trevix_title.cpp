@@ -4,6 +4,7 @@
 #include "canvas/kxactioncanvaswidget.h"
 #include "common/languageutilities.h"
 #include "common/utilities.h"
+#include "devicemodels/utilities_devicemodels.h"
 #include "devicebar/kxdeviceprofilemanagewidget.h"
 #include "devicemodels/modelkeys.h"
 #include "deviceview/deviceinterfacesmanage.h"

@@ -1,7 +1,6 @@
 #include "pluginmanager/kxpluginactionlookup.h"
 
 #include "pluginmanager/kxpluginmanager.h"
-#include "pluginserver/kxpluginserver.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -36,5 +35,5 @@ QPointer<QWebSocket> KXPluginActionLookup::pluginSocketByPath(const QString &plu
 int KXPluginActionLookup::actionSDKVersion(const QString &uuid) const
 {
     // The server reads the version from the manifest of the manager that exists already.
-    return KXPluginManager::existingInstance() ? KXPluginServer::actionSDKVersion(uuid) : 2;
+    return KXPluginManager::existingInstance() ? KXPluginManager::actionSDKVersion(uuid) : 2;
 }

@@ -87,6 +87,9 @@ public:
     QString getPluginCategory(const QString &folderName, const QString &category) const;
     QString getActionCategory(const QString &actionUUID) const;
     static QString getPluginIdentifier(const QJsonObject &manifest, const QString &folderPath);
+    // The "SDKVersion" the manifest declaring the action type names: only integral numbers
+    // count, anything else (and no manifest) is version 2.
+    static int actionSDKVersion(const QString &actionUUID);
     // The built-in folder names the built-in scan accepts (a folder name contains one).
     static const QStringList &acceptedPrivatePluginNames();
 

@@ -13,10 +13,11 @@
 #include <QWebEngineSettings>
 
 #include "common/utilities.h"
+#include "devicemodels/utilities_devicemodels.h"
 #include "pluginmanager/webenginestartup.h"
 #include "pluginmanager/pluginlaunchcontract.h"
 #include "pluginmanager/qtcefviewwidget.h"
-#include "pluginserver/kxpluginserver.h"
+#include "pluginmanager/pluginserverendpoint.h"
 
 using PluginLaunchContract::Kind;
 
@@ -99,7 +100,7 @@ void KXPluginManager::launch(const QString &folderName, const QString &folderPat
         qCritical().noquote() << refusal << folderPath;
         return;
     }
-    const quint16 port = KXPluginServer::instance()->getServerPort();
+    const quint16 port = PluginServerEndpoint::serverPort();
     const QString info = registrationInfoText(folderName, manifest);
 
     PluginCode record;

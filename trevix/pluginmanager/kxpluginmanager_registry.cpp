@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <algorithm>
+#include <cmath>
 
 #include "common/utilities.h"
 
@@ -291,4 +292,23 @@ QString KXPluginManager::getPluginIdentifier(const QJsonObject &manifest, const 
 {
     const QString uuid = manifest.value(QStringLiteral("UUID")).toString().trimmed();
     return uuid.isEmpty() ? QFileInfo(folderPath).fileName() : uuid;
+}
+
+int KXPluginManager::actionSDKVersion(const QString &actionUUID)
+{
+    KXPluginManager *manager = KXPluginManager::instance();
+    if (!manager)
+        return 2;
+    const QString folderName = QFileInfo(manager->findPluginPathByUUID(actionUUID)).fileName();
+    QJsonObject manifest = manager->getThirdPartyPluginData(folderName);
+    if (manifest.isEmpty())
+        manifest = manager->getPrivatePluginData(folderName);
+    const QJsonValue version = manifest.value(QStringLiteral("SDKVersion"));
+    // Only integral numbers count; the string "3" or 3.5 is read as the default version 2.
+    if (!version.isDouble())
+        return 2;
+    const double number = version.toDouble();
+    if (std::floor(number) != number || std::fabs(number) > 1e9)
+        return 2;
+    return int(number);
 }

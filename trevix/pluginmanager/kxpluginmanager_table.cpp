@@ -7,7 +7,7 @@
 #include "common/utilities.h"
 #include "kxlibrary/monitorapplicationstool.h"
 #include "pluginmanager/qtcefviewwidget.h"
-#include "pluginserver/kxpluginserver.h"
+#include "pluginmanager/pluginserverendpoint.h"
 
 namespace {
 QString native(const QString &path) { return QDir::toNativeSeparators(path); }
@@ -188,8 +188,7 @@ void KXPluginManager::stopPlugin(const PluginCode &record, bool deleteSocketNow)
             delete socket;
         } else {
             socket->deleteLater();
-            if (KXPluginServer::hasInstance())
-                KXPluginServer::instance()->removeWebsocketDisconnection(socket);
+            PluginServerEndpoint::forgetClosedSocket(socket);
         }
     }
     if (QProcess *process = record.process.data()) {

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "keys/actiondata.h"
+#include "model/actiondata.h"
 
 class QJsonObject;
 

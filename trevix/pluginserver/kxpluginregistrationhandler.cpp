@@ -8,7 +8,7 @@
 #include "kxlibrary/utilitiesmac.h"
 #include "pluginmanager/kxpluginmanager.h"
 #include "pluginserver/kxpluginserver.h"
-#include "pluginserver/pluginkeyview.h"
+#include "keys/pluginkeyview.h"
 #include "pluginserver/pluginviewloops.h"
 
 KXPluginRegistrationHandler::KXPluginRegistrationHandler(KXPluginServer *server, PluginCanvasViews *canvas,

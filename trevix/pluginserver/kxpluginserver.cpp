@@ -10,6 +10,7 @@
 #include <QWebSocketServer>
 
 #include "common/utilities.h"
+#include "devicemodels/utilities_devicemodels.h"
 #include "os/descriptorlimit.h"
 #include "os/loopbackportowner.h"
 #include "pluginmanager/kxpluginmanager.h"

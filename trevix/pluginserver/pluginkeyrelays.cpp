@@ -6,6 +6,7 @@
 
 #include "kxlibrary/protocol/deviceprotocol.h"
 #include "common/utilities.h"
+#include "devicemodels/utilities_devicemodels.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/kxdevice.h"

@@ -1,7 +1,7 @@
 #include "pluginserver/pluginviewloops.h"
 
 #include "pluginmanager/kxpluginmanager.h"
-#include "pluginserver/pluginkeyview.h"
+#include "keys/pluginkeyview.h"
 
 namespace {
 PluginEventKey *keyWithInspector(const PluginEventView &view, const QString &context)

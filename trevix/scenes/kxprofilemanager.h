@@ -19,9 +19,9 @@
 #include <functional>
 #include <memory>
 
-#include "keys/actiondata.h"
+#include "model/actiondata.h"
 #include "scenes/actionidindex.h"
-#include "scenes/profiledata.h"
+#include "model/profiledata.h"
 
 class QFileInfo;
 class QMessageBox;

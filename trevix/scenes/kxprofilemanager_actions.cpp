@@ -3,6 +3,7 @@
 #include "kxprofilemanager.h"
 
 #include "common/utilities.h"
+#include "model/utilities_actions.h"
 
 #include <QDir>
 #include <QJsonArray>

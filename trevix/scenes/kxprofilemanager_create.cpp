@@ -2,6 +2,7 @@
 #include "kxprofilemanager.h"
 
 #include "common/utilities.h"
+#include "devicemodels/utilities_devicemodels.h"
 #include "devicemodels/modelkeys.h"
 #include "edition/kxcoreconfiguration.h"
 #include "scenes/scenefolders.h"

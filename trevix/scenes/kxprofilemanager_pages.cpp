@@ -3,6 +3,7 @@
 #include "kxprofilemanager.h"
 
 #include "common/utilities.h"
+#include "devicemodels/utilities_devicemodels.h"
 #include "scenes/scenefolders.h"
 
 #include <QDir>

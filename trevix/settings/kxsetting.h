@@ -1,7 +1,7 @@
 #pragma once
 
 #include "kxlibrary/kxdevice.h"
-#include "scenes/profiledata.h"
+#include "model/profiledata.h"
 
 #include <QColor>
 #include <QPointer>

@@ -16,6 +16,7 @@
 #include "actionlist/kxsearchwidget.h"
 #include "common/languageutilities.h"
 #include "common/utilities.h"
+#include "devicemodels/utilities_devicemodels.h"
 #include "edition/kxcoreconfiguration.h"
 #include "pluginmanager/kxpluginmanager.h"
 #include "pluginserver/kxpluginserver.h"

@@ -5,6 +5,7 @@
 #include "store/kxstorecachehandler.h"
 
 #include "actionlisttestsupport.h"
+#include "devicemodels/utilities_devicemodels.h"
 
 namespace {
 

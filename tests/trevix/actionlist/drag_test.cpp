@@ -15,6 +15,7 @@
 #include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/kxdevice.h"
 #include "scenes/kxprofilemanager.h"
+#include "devicemodels/utilities_devicemodels.h"
 
 namespace {
 

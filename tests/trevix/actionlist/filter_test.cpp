@@ -2,10 +2,11 @@
 #include <QLabel>
 
 #include "actionlist/imagebtnbox.h"
-#include "keys/actiondata.h"
+#include "model/actiondata.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "actionlisttestsupport.h"
 #include "store/kxstorecachehandler.h"
+#include "devicemodels/utilities_devicemodels.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "canvas/kxactioncanvaswidget.h"
-#include "deviceview/deviceviewkey.h"
+#include "keys/deviceviewkey.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "deviceview/simulateddevicestartup.h"
 #include "keys/hardwareeventkey.h"

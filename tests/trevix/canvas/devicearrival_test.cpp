@@ -6,6 +6,7 @@
 #include "canvas/canvasdevicerouting.h"
 
 #include "common/utilities.h"
+#include "devicemodels/utilities_devicemodels.h"
 #include "devicemodels/catalogueservices.h"
 #include "devicemodels/devicefirmwareflags.h"
 #include "deviceview/deviceinterfacesmanage.h"

@@ -8,6 +8,7 @@
 #include "deviceview/kxdevicebackgrounddisplaywidget.h"
 #include "kxlibrary/kxdevice.h"
 #include "pluginserver/pluginservereventsender.h"
+#include "devicemodels/utilities_devicemodels.h"
 
 class InteractiveBackgroundTest : public PluginCommandCanvasTest
 {

@@ -4,6 +4,7 @@
 
 #include "actions/desktopactions.h"
 #include "common/utilities.h"
+#include "devicemodels/utilities_devicemodels.h"
 #include "keys/kxactioncanvaslabel.h"
 
 class DispatchTest : public CanvasFixture

@@ -3,6 +3,7 @@
 #include "canvastestsupport.h"
 
 #include "common/utilities.h"
+#include "devicemodels/utilities_devicemodels.h"
 
 #include <QComboBox>
 

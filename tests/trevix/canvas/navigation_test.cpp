@@ -6,6 +6,7 @@
 
 #include "actions/recordingplugineventsender.h"
 #include "common/utilities.h"
+#include "devicemodels/utilities_devicemodels.h"
 #include "fakelayoutsetting.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "sceneeditor/kxpages.h"

@@ -5,6 +5,7 @@
 #include "plugincommandstestsupport.h"
 
 #include "pluginserver/pluginservereventsender.h"
+#include "devicemodels/utilities_devicemodels.h"
 
 #include <csignal>
 

@@ -1,6 +1,7 @@
 // Backgrounds a plug-in paints on a simulated Grelp pad: who may paint, takeovers, the stop
 // and the way back 50 ms later, and where the pad's touches go.
 #include "plugincommandstestsupport.h"
+#include "devicemodels/utilities_devicemodels.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "account/kxglobalsettingsmanager.h"
 #include "canvas/kxactioncanvaswidget.h"
-#include "keyimages/keymarkscheduler.h"
+#include "keys/keymarkscheduler.h"
 #include "common/utilities.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "deviceview/simulateddevicestartup.h"

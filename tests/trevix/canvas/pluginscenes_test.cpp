@@ -6,6 +6,7 @@
 #include "pluginserver/pluginservereventsender.h"
 #include "sceneeditor/kxpages.h"
 #include "scenes/kxprofilemanager.h"
+#include "devicemodels/utilities_devicemodels.h"
 
 
 class PluginSceneTest : public PluginCommandCanvasTest

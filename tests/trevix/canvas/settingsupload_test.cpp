@@ -5,6 +5,7 @@
 
 #include "canvas/settingsuploadbatch.h"
 #include "common/utilities.h"
+#include "devicemodels/utilities_devicemodels.h"
 #include "scenes/kxprofilemanager.h"
 
 #include <QJsonDocument>

@@ -5,6 +5,7 @@
 
 #include "canvas/kxactioncanvasdeviceborderwidget.h"
 #include "common/utilities.h"
+#include "devicemodels/utilities_devicemodels.h"
 #include "edition/kxcoreconfiguration.h"
 #include "keys/kxactioncanvaslabel.h"
 

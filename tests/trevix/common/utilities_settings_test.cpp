@@ -1,4 +1,5 @@
 #include "common/utilities.h"
+#include "devicemodels/utilities_devicemodels.h"
 #include "common/virtualtrevixconfig.h"
 #include "devicemodels/devicefirmwareflags.h"
 

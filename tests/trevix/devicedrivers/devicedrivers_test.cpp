@@ -3,6 +3,7 @@
 #include "testenvironment.h"
 
 #include "common/utilities.h"
+#include "devicemodels/utilities_devicemodels.h"
 #include "devicemodels/devicedatasheet.h"
 #include "devicemodels/devicefirmwareflags.h"
 #include "devicemodels/drivers/devicedrivers.h"

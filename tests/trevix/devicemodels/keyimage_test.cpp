@@ -1,4 +1,5 @@
 #include "common/utilities.h"
+#include "devicemodels/utilities_devicemodels.h"
 #include "devicemodels/devicefirmwareflags.h"
 #include "devicemodels/keyimageencoder.h"
 #include "devicemodels/keyimagesize.h"

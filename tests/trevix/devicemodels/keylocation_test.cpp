@@ -1,4 +1,5 @@
 #include "common/utilities.h"
+#include "devicemodels/utilities_devicemodels.h"
 #include "devicemodels/keylocationmap.h"
 #include "modellistsnapshot.h"
 

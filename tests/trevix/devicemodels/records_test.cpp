@@ -1,6 +1,7 @@
 #include "editionfixture.h"
 
 #include "common/utilities.h"
+#include "devicemodels/utilities_devicemodels.h"
 #include "devicemodels/backgroundmediarecords.h"
 #include "devicemodels/deviceconfigrecords.h"
 #include "devicemodels/modeltables.h"

@@ -2,6 +2,7 @@
 #include "deviceviewfixture.h"
 
 #include "common/utilities.h"
+#include "devicemodels/utilities_devicemodels.h"
 
 #include <QPainter>
 #include <QSignalSpy>

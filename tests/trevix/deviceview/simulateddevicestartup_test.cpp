@@ -1,6 +1,7 @@
 #include "deviceview/simulateddevicestartup.h"
 
 #include "common/utilities.h"
+#include "devicemodels/utilities_devicemodels.h"
 #include "kxlibrary/kxdevice.h"
 
 #include <gtest/gtest.h>

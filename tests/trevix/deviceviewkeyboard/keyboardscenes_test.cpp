@@ -10,7 +10,7 @@
 #include "kxlibrary/kxdevice.h"
 #include "kxlibrary/kxsimulateddevice.h"
 #include "sceneeditor/kxpages.h"
-#include "scenes/profiledata.h"
+#include "model/profiledata.h"
 #include "fakelayoutsetting.h"
 #include "simulatedviewtest.h"
 #include "testenvironment.h"

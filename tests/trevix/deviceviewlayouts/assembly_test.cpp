@@ -9,6 +9,7 @@
 #include "sceneeditor/kxpages.h"
 #include "testenvironment.h"
 #include "../scenes/scenetestsupport.h"
+#include "devicemodels/utilities_devicemodels.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

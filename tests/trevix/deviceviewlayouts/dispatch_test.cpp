@@ -3,6 +3,7 @@
 #include "layoutfixture.h"
 
 #include "deviceview/deviceviewfamilies.h"
+#include "devicemodels/utilities_devicemodels.h"
 
 #include <QGridLayout>
 #include <QLabel>

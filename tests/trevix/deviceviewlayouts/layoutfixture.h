@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/utilities.h"
+#include "devicemodels/utilities_devicemodels.h"
 #include "devicemodels/devicedatasheet.h"
 #include "devicemodels/devicemodelrecord.h"
 #include "deviceview/keyslicegaps.h"

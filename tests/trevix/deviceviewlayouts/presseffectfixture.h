@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/utilities.h"
+#include "devicemodels/utilities_devicemodels.h"
 #include "deviceview/presseffectkey.h"
 #include "testenvironment.h"
 

@@ -15,6 +15,7 @@
 #include "actions/recordingplugineventsender.h"
 #include "pluginmanager/kxpluginmanager.h"
 #include "testenvironment.h"
+#include "devicemodels/utilities_devicemodels.h"
 
 #include <QApplication>
 #include <QJsonArray>

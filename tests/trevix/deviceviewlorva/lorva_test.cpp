@@ -1,6 +1,7 @@
 // Lorva key pads on simulated devices: the display modes and their "MOD" packet, the board
 // pictures, key-style pack installation and the skin transfer into a device slot.
 #include "common/utilities.h"
+#include "devicemodels/utilities_devicemodels.h"
 #include "deviceview/deviceviewservices.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "deviceview/lorvadialogs.h"

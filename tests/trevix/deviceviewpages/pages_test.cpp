@@ -2,6 +2,7 @@
 
 #include "scenes/kxprofilemanager.h"
 #include "sceneeditor/kxpages.h"
+#include "devicemodels/utilities_devicemodels.h"
 
 #include <QPushButton>
 

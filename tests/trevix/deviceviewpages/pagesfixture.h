@@ -3,10 +3,11 @@
 #include "../keys/keytestsupport.h"
 
 #include "common/utilities.h"
+#include "devicemodels/utilities_devicemodels.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "sceneeditor/kxpages.h"
-#include "scenes/profiledata.h"
+#include "model/profiledata.h"
 #include "testenvironment.h"
 
 #include <QJsonArray>

@@ -1,6 +1,7 @@
 #include "pagesfixture.h"
 
 #include "scenes/kxprofilemanager.h"
+#include "devicemodels/utilities_devicemodels.h"
 
 using namespace PagesTest;
 

@@ -2,7 +2,7 @@
 // descriptions are listed once, the default output first.
 #include "inputwidgetstestsupport.h"
 
-#include "inputwidgets/audioenumgate.h"
+#include "capture/audioenumgate.h"
 #include "inputwidgets/audiooutputdeviceselectbutton.h"
 #include "testenvironment.h"
 

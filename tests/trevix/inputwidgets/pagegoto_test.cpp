@@ -8,6 +8,7 @@
 #include "inspector/kxactionpropertyinspectorlabel.h"
 #include "inspector/kxpropertyinspectorwidget.h"
 #include "kxlibrary/kxsimulateddevice.h"
+#include "devicemodels/utilities_devicemodels.h"
 
 using namespace PagesTest;
 

@@ -7,7 +7,7 @@
 #include <QTextEdit>
 
 #include "scenes/kxprofilemanager.h"
-#include "scenes/profiledata.h"
+#include "model/profiledata.h"
 
 using InspectorDispatch::Pane;
 

@@ -11,7 +11,7 @@
 #include "common/utilities.h"
 #include "inspector/inspectordispatch.h"
 #include "inspector/kxpropertyinspectorwidget.h"
-#include "keys/actiondata.h"
+#include "model/actiondata.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "pluginmanager/kxpluginmanager.h"
 #include "testenvironment.h"

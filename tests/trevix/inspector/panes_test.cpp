@@ -3,7 +3,7 @@
 
 #include "inspector/streamingpanehosts.h"
 #include "kxlibrary/custommessagebox.h"
-#include "mainwindow/kxtextedit.h"
+#include "inspector/kxtextedit.h"
 #include "scenes/kxprofilemanager.h"
 
 #include <QClipboard>

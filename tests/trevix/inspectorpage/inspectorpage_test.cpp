@@ -5,11 +5,12 @@
 
 #include "canvas/kxactioncanvaswidget.h"
 #include "inspector/kxpropertyinspectorwidget.h"
-#include "keys/actiondata.h"
+#include "model/actiondata.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "logcapture.h"
 #include "pluginmanager/qtcefviewwidget.h"
 #include "pluginserver/pluginservereventsender.h"
+#include "devicemodels/utilities_devicemodels.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

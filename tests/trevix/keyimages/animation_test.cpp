@@ -6,7 +6,7 @@
 
 #include "keyimages/keypacketcounter.h"
 #include "keyimages/keystripanimationhost.h"
-#include "keyimages/kxactioncanvasvirtualdevicelabel.h"
+#include "deviceview/kxactioncanvasvirtualdevicelabel.h"
 
 #include <QSignalSpy>
 

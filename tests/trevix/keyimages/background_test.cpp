@@ -6,6 +6,7 @@
 #include "keyimages/backgroundtoolservices.h"
 #include "keyimages/devicebackgroundentries.h"
 #include "keyimages/keybackgroundhost.h"
+#include "devicemodels/utilities_devicemodels.h"
 
 #include <QSettings>
 

@@ -2,6 +2,7 @@
 #include "keyimagetestsupport.h"
 
 #include "keyimages/pluginimagedecoder.h"
+#include "devicemodels/utilities_devicemodels.h"
 
 #include <QSignalSpy>
 

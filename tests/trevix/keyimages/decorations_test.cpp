@@ -5,6 +5,7 @@
 #include "keyimages/keyimagecomposites.h"
 #include "keyimages/keyimagedecorations.h"
 #include "keyimages/keytitlepainter.h"
+#include "devicemodels/utilities_devicemodels.h"
 
 #include <QFontDatabase>
 

@@ -3,10 +3,11 @@
 #include "keyimagetestsupport.h"
 
 #include "devicemodels/keyimageencoder.h"
-#include "keyimages/keymarkscheduler.h"
+#include "keys/keymarkscheduler.h"
 #include "keyimages/keypacketcounter.h"
-#include "keyimages/keyimagestartuppage.h"
-#include "keyimages/kxactioncanvasvirtualdevicelabel.h"
+#include "keys/keyimagestartuppage.h"
+#include "deviceview/kxactioncanvasvirtualdevicelabel.h"
+#include "devicemodels/utilities_devicemodels.h"
 
 #include <QSignalSpy>
 

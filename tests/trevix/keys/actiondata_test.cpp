@@ -1,4 +1,4 @@
-#include "keys/actiondata.h"
+#include "model/actiondata.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "common/utilities.h"
+#include "model/utilities_actions.h"
 #include "testenvironment.h"
 
 namespace {

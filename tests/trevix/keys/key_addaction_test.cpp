@@ -1,4 +1,5 @@
 #include "executiontestsupport.h"
+#include "devicemodels/utilities_devicemodels.h"
 
 #include <QCryptographicHash>
 #include <QSignalSpy>

@@ -1,6 +1,7 @@
 #include "multiactiontestsupport.h"
 
 #include "common/utilities.h"
+#include "devicemodels/utilities_devicemodels.h"
 #include "pluginserver/kxpluginserver.h"
 
 #include <QHostAddress>

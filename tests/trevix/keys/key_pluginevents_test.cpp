@@ -1,4 +1,5 @@
 #include "keytestsupport.h"
+#include "devicemodels/utilities_devicemodels.h"
 
 using namespace KeyTest;
 

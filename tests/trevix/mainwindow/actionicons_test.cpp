@@ -4,7 +4,7 @@
 
 #include "canvas/kxactioncanvaswidget.h"
 #include "devicemodels/keyimagesize.h"
-#include "keys/actiondata.h"
+#include "model/actiondata.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/imagestruct.h"
 #include "kxlibrary/kxdevice.h"

@@ -15,6 +15,7 @@
 #include "kxlibrary/kxdevice.h"
 #include "mainwindow/keypresssocket.h"
 #include "settings/kxsetting.h"
+#include "devicemodels/utilities_devicemodels.h"
 
 #include <QClipboard>
 #include <QFileInfo>

@@ -4,6 +4,7 @@
 
 #include "common/datacachedatabase.h"
 #include "edition/kxcoreconfiguration.h"
+#include "devicemodels/utilities_devicemodels.h"
 
 #include <QFileInfo>
 #include <QSqlQuery>

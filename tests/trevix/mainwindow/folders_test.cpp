@@ -5,10 +5,11 @@
 #include "actions/pluginactionlookup.h"
 #include "canvas/kxactioncanvaswidget.h"
 #include "deviceview/kxdevicedisplaywidget.h"
-#include "keys/actiondata.h"
+#include "model/actiondata.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "mainwindow/keypresssocket.h"
 #include "sceneeditor/kxpages.h"
+#include "devicemodels/utilities_devicemodels.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -7,8 +7,9 @@
 #include "canvas/kxactioncanvaswidget.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "keys/kxactioncanvaslabel.h"
-#include "mainwindow/keyclipboard.h"
+#include "keys/keyclipboard.h"
 #include "sceneeditor/kxpages.h"
+#include "devicemodels/utilities_devicemodels.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

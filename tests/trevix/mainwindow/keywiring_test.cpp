@@ -12,11 +12,12 @@
 #include "edition/kxcoreconfiguration.h"
 #include "inspector/kxpropertyinspectorwidget.h"
 #include "keyimages/keypacketcounter.h"
-#include "keys/actiondata.h"
+#include "model/actiondata.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/custommessagebox.h"
-#include "mainwindow/kxtextedit.h"
+#include "inspector/kxtextedit.h"
 #include "multiaction/kxmultiactionconfigwidget.h"
+#include "devicemodels/utilities_devicemodels.h"
 
 #include <QClipboard>
 #include <QJsonArray>

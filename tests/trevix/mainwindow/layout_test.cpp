@@ -20,6 +20,7 @@
 #include "settings/kxsetting.h"
 #include "store/kxstore.h"
 #include "support/kxsupportwidget.h"
+#include "devicemodels/utilities_devicemodels.h"
 
 #include <QApplication>
 #include <QCryptographicHash>

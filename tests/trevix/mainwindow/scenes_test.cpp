@@ -7,6 +7,7 @@
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "mainwindow/jorskscenelayoutdialog.h"
+#include "devicemodels/utilities_devicemodels.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -10,6 +10,7 @@
 #include "kxlibrary/qtsqlite.h"
 #include "os/sessioneventmonitor.h"
 #include "simulatedcommandtags.h"
+#include "devicemodels/utilities_devicemodels.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

@@ -4,6 +4,7 @@
 #include "mainwindowfixture.h"
 
 #include "store/kxstorecachehandler.h"
+#include "devicemodels/utilities_devicemodels.h"
 
 #include <QJsonArray>
 

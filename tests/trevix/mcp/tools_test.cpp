@@ -12,6 +12,7 @@
 #include "mcp/guithreadcall.h"
 #include "mcp/mcpserver.h"
 #include "mcp/trevixmcptools.h"
+#include "devicemodels/utilities_devicemodels.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -4,7 +4,7 @@
 #include <QStringList>
 
 #include "pluginserver/kxpluginserver.h"
-#include "pluginserver/pluginkeyview.h"
+#include "keys/pluginkeyview.h"
 
 // A key that holds one action and sends its events through the real server, as the key
 // label does; it also records which of its operations the loops called.

@@ -2,6 +2,7 @@
 #include <QThread>
 
 #include "pluginservertestsupport.h"
+#include "devicemodels/utilities_devicemodels.h"
 
 namespace {
 const QString kAction = QStringLiteral("com.example.echo.action");

@@ -2,6 +2,7 @@
 #include "rawzip.h"
 
 #include "testenvironment.h"
+#include "devicemodels/utilities_devicemodels.h"
 
 #include <QJsonArray>
 #include <QSignalSpy>

@@ -7,6 +7,7 @@
 #include "scenes/manifestfiles.h"
 #include "scenes/scenefolders.h"
 #include "testenvironment.h"
+#include "devicemodels/utilities_devicemodels.h"
 
 #include <QCoreApplication>
 #include <QDirIterator>

@@ -2,6 +2,7 @@
 
 #include "testenvironment.h"
 #include "edition/kxcoreconfiguration.h"
+#include "devicemodels/utilities_devicemodels.h"
 
 #include <QJsonArray>
 #include <QSignalSpy>

@@ -3,6 +3,7 @@
 #include "common/languageutilities.h"
 #include "kxlibrary/monitordisplayfrontapplicationtool.h"
 #include "testenvironment.h"
+#include "devicemodels/utilities_devicemodels.h"
 
 #include <QJsonArray>
 #include <QSignalSpy>

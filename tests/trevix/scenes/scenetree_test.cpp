@@ -1,6 +1,7 @@
 #include "scenetestsupport.h"
 
 #include "testenvironment.h"
+#include "devicemodels/utilities_devicemodels.h"
 
 #include <QJsonArray>
 #include <QRegularExpression>

@@ -2,7 +2,7 @@
 
 #include "../canvas/canvastestsupport.h"
 
-#include "canvas/kxactiontouchbarwidget.h"
+#include "deviceview/kxactiontouchbarwidget.h"
 #include "canvas/soundboardplayers.h"
 #include "capture/mediaplayer.h"
 #include "keys/kxactioncanvaslabel.h"

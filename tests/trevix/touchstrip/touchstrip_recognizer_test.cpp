@@ -4,7 +4,7 @@
 
 #include "actions/actionclock.h"
 #include "actions/recordingplugineventsender.h"
-#include "canvas/kxactiontouchbarwidget.h"
+#include "deviceview/kxactiontouchbarwidget.h"
 #include "capture/touchgesturerecognizer.h"
 #include "common/utilities.h"
 #include "deviceview/pirrelprotouchreports.h"

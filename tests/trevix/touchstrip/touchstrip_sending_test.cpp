@@ -1,6 +1,6 @@
 #include "../deviceview/deviceviewfixture.h"
 
-#include "canvas/kxactiontouchbarwidget.h"
+#include "deviceview/kxactiontouchbarwidget.h"
 #include "common/utilities.h"
 #include "deviceview/pirrelprostripgestures.h"
 #include "deviceview/touchstripsendthrottle.h"

@@ -3,7 +3,7 @@
 #include "../deviceview/deviceviewfixture.h"
 #include "../scenes/scenetestsupport.h"
 
-#include "canvas/kxactiontouchbarwidget.h"
+#include "deviceview/kxactiontouchbarwidget.h"
 #include "common/utilities.h"
 #include "deviceview/touchstripsendthrottle.h"
 #include "keys/kxactioncanvaslabel.h"

@@ -2,7 +2,7 @@
 
 #include "../keys/executiontestsupport.h"
 
-#include "canvas/kxactiontouchbarwidget.h"
+#include "deviceview/kxactiontouchbarwidget.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 
 #include <QSignalSpy>

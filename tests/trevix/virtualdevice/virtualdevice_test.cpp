@@ -2,6 +2,7 @@
 // cells and faces, the settings rows, clicks and drags, and the canvas's toggle.
 #include "canvas/kxactioncanvaswidget.h"
 #include "common/utilities.h"
+#include "devicemodels/utilities_devicemodels.h"
 #include "deviceview/deviceviewservices.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "deviceview/virtualdevicebtn.h"

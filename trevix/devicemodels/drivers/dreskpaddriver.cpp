@@ -1,6 +1,7 @@
 #include "devicemodels/drivers/dreskpaddriver.h"
 
 #include "common/utilities.h"
+#include "devicemodels/utilities_devicemodels.h"
 
 namespace {
 const char *const kDreskModel = "Orvo-Dresk";

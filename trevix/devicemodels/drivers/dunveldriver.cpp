@@ -1,6 +1,7 @@
 #include "devicemodels/drivers/dunveldriver.h"
 
 #include "common/utilities.h"
+#include "devicemodels/utilities_devicemodels.h"
 #include "devicemodels/devicemodelrecord.h"
 #include "devicemodels/modelkeys.h"
 #include "kxlibrary/kxdevice.h"

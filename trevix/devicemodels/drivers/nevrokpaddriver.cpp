@@ -1,6 +1,7 @@
 #include "devicemodels/drivers/nevrokpaddriver.h"
 
 #include "common/utilities.h"
+#include "devicemodels/utilities_devicemodels.h"
 
 namespace {
 const char *const kNevrokModel = "Nevrok";

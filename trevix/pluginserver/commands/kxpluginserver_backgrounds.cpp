@@ -3,6 +3,7 @@
 #include "pluginserver/kxpluginserver.h"
 
 #include "common/utilities.h"
+#include "devicemodels/utilities_devicemodels.h"
 #include "pluginmanager/kxpluginmanager.h"
 #include "pluginserver/plugincontextlookup.h"
 

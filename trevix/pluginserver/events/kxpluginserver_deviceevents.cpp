@@ -2,6 +2,7 @@
 #include "pluginserver/kxpluginserver.h"
 
 #include "common/utilities.h"
+#include "devicemodels/utilities_devicemodels.h"
 
 namespace {
 const QString kId = QStringLiteral("id");

@@ -1,35 +1,13 @@
 // The settings block and the device member that every action event shares.
 #include "pluginserver/kxpluginserver.h"
 
-#include <QFileInfo>
 #include <cmath>
 
+#include "actions/pluginpayload.h"
 #include "common/utilities.h"
 #include "pluginmanager/kxpluginmanager.h"
 
-namespace {
-const QString kTouchbarWidth = QStringLiteral("touchbarWidth");
-const QString kTouchbarHeight = QStringLiteral("touchbarHeight");
-} // namespace
-
-int KXPluginServer::actionSDKVersion(const QString &actionUUID)
-{
-    KXPluginManager *manager = KXPluginManager::instance();
-    if (!manager)
-        return 2;
-    const QString folderName = QFileInfo(manager->findPluginPathByUUID(actionUUID)).fileName();
-    QJsonObject manifest = manager->getThirdPartyPluginData(folderName);
-    if (manifest.isEmpty())
-        manifest = manager->getPrivatePluginData(folderName);
-    const QJsonValue version = manifest.value(QStringLiteral("SDKVersion"));
-    // Only integral numbers count; the string "3" or 3.5 is read as the default version 2.
-    if (!version.isDouble())
-        return 2;
-    const double number = version.toDouble();
-    if (std::floor(number) != number || std::fabs(number) > 1e9)
-        return 2;
-    return int(number);
-}
+int KXPluginServer::actionSDKVersion(const QString &actionUUID) { return KXPluginManager::actionSDKVersion(actionUUID); }
 
 void KXPluginServer::insertActionPayloadSettings(QJsonObject &payload, const QString &actionUUID,
                                                  const QJsonObject &settings, int width, int height)
@@ -40,32 +18,12 @@ void KXPluginServer::insertActionPayloadSettings(QJsonObject &payload, const QSt
 void KXPluginServer::insertActionPayloadSettings(QJsonObject &payload, int sdkVersion, const QJsonObject &settings,
                                                  int width, int height)
 {
-    if (width < 1)
-        width = settings.value(kTouchbarWidth).toInt();
-    if (height < 1)
-        height = settings.value(kTouchbarHeight).toInt();
-    QJsonObject block = settings;
-    if (sdkVersion == 3) {
-        // Version 3 plug-ins read an item's size beside the settings, not inside them.
-        block.remove(kTouchbarWidth);
-        block.remove(kTouchbarHeight);
-        if (width > 0)
-            payload.insert(QStringLiteral("width"), width);
-        if (height > 0)
-            payload.insert(QStringLiteral("height"), height);
-    } else {
-        if (width > 0)
-            block.insert(kTouchbarWidth, width);
-        if (height > 0)
-            block.insert(kTouchbarHeight, height);
-    }
-    payload.insert(QStringLiteral("settings"), block);
+    PluginPayload::insertSettings(payload, sdkVersion, settings, width, height);
 }
 
 QString KXPluginServer::deviceMember(const QString &modelKey, const QString &serialNumber)
 {
-    const QString id = Utilities::getDeviceInfo(modelKey, serialNumber).value(QStringLiteral("id")).toString();
-    return id.isEmpty() ? modelKey : id;
+    return PluginPayload::deviceMember(modelKey, serialNumber);
 }
 
 QJsonObject KXPluginServer::actionFrame(const QString &event, const QString &actionUUID, const QString &context,

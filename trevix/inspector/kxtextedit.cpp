@@ -1,4 +1,4 @@
-#include "mainwindow/kxtextedit.h"
+#include "inspector/kxtextedit.h"
 
 #include "common/languageutilities.h"
 #include "kxlibrary/custommessagebox.h"

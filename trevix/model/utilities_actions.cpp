@@ -1,8 +1,8 @@
-#include "utilities.h"
+#include "model/utilities_actions.h"
 
 #include <QSet>
 
-#include "keys/actiondata.h"
+#include "model/actiondata.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "keys/actiondata.h"
+#include "model/actiondata.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "keyimages/keymarkscheduler.h"
+#include "keys/keymarkscheduler.h"
 
 #include "keys/kxactioncanvaslabel.h"
 

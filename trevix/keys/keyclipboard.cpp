@@ -1,6 +1,7 @@
-#include "mainwindow/keyclipboard.h"
+#include "keys/keyclipboard.h"
 
 #include "common/utilities.h"
+#include "model/utilities_actions.h"
 #include "keys/actionsecrets.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "scenes/kxprofilemanager.h"

@@ -8,7 +8,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "keys/actiondata.h"
+#include "model/actiondata.h"
 
 // One loaded scene: where its folder lies, its manifest document and the manifest keys
 // that lists and views show. A scene is identified by folderName together with folderPath.

@@ -1,8 +1,8 @@
 #include "kxactiontouchbarwidget.h"
 
 #include "common/utilities.h"
+#include "model/utilities_actions.h"
 #include "keys/kxactioncanvaslabel.h"
-#include "pluginserver/kxpluginserver.h"
 #include "scenes/kxprofilemanager.h"
 
 #include <QHBoxLayout>
@@ -80,13 +80,20 @@ KXActionTouchBarWidget::KXActionTouchBarWidget(KXDevice *device, QWidget *parent
     currentCopyData = copyMimeData;
     itemArea->setAttribute(Qt::WA_TranslucentBackground);
     settingsNotifier = [](KXActionCanvasLabel *item) {
-        if (!KXPluginServer::hasInstance())
-            return;
-        KXPluginServer::instance()->didReceiveSettings(
-            QString(), item->getActionUUID(), item->getContext(), item->getCurrentDeviceUUID(), item->getSettings(),
-            item->getColumn(), item->getRow(), item->getState(-2), item->isInMultiAction(), item->getController(),
-            item->getThisSerialNumber(), item->getTouchbarWidth(), item->getTouchbarHeight());
+        if (const SettingsNotifier &notifier = defaultSettingsNotifier())
+            notifier(item);
     };
+}
+
+KXActionTouchBarWidget::SettingsNotifier &KXActionTouchBarWidget::defaultSettingsNotifier()
+{
+    static SettingsNotifier notifier;
+    return notifier;
+}
+
+void KXActionTouchBarWidget::setDefaultSettingsNotifier(SettingsNotifier notifier)
+{
+    defaultSettingsNotifier() = std::move(notifier);
 }
 
 KXActionTouchBarWidget::~KXActionTouchBarWidget() = default;

@@ -1,4 +1,4 @@
-#include "keyimages/kxactioncanvasvirtualdevicelabel.h"
+#include "deviceview/kxactioncanvasvirtualdevicelabel.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,4 +1,4 @@
-#include "keys/actiondata.h"
+#include "model/actiondata.h"
 
 #include <QFileInfo>
 

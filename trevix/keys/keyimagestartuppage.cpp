@@ -1,6 +1,7 @@
-#include "keyimages/keyimagestartuppage.h"
+#include "keys/keyimagestartuppage.h"
 
 #include "common/utilities.h"
+#include "devicemodels/utilities_devicemodels.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/kxdevice.h"
 #include "kxlibrary/kxsimulateddevice.h"

@@ -1,4 +1,4 @@
-#include "inputwidgets/audioenumgate.h"
+#include "capture/audioenumgate.h"
 
 #include <QMediaDevices>
 #include <QMutex>

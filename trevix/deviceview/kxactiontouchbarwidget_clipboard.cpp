@@ -4,7 +4,7 @@
 #include "kxactiontouchbarwidget.h"
 
 #include "keys/kxactioncanvaslabel.h"
-#include "mainwindow/keyclipboard.h"
+#include "keys/keyclipboard.h"
 #include "pluginmanager/kxpluginmanager.h"
 #include "scenes/kxprofilemanager.h"
 

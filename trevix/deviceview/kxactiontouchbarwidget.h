@@ -1,6 +1,6 @@
 #pragma once
 
-#include "keys/actiondata.h"
+#include "model/actiondata.h"
 #include "kxlibrary/kxdevice.h"
 
 #include <QHash>
@@ -115,9 +115,11 @@ public:
     // which carry no scene).
     void deleteActionItem(KXActionCanvasLabel *item);
     // The item's plug-in gets the item's settings (didReceiveSettings); the plug-in server by
-    // default, replaceable for tests.
+    // default, replaceable for tests. The server installs the default, since it sits above
+    // the device views; without it nothing is told.
     using SettingsNotifier = std::function<void(KXActionCanvasLabel *item)>;
     void setSettingsNotifier(SettingsNotifier notifier) { settingsNotifier = std::move(notifier); }
+    static void setDefaultSettingsNotifier(SettingsNotifier notifier);
     // ---- Editing (_editing): selection, drag reordering and the Delete key
     bool eventFilter(QObject *watched, QEvent *event) override;
     // Deletes every selected item, then saves and reloads once.
@@ -217,6 +219,7 @@ private:
     QPointer<KXActionCanvasLabel> returnLabel;
     QPointer<KXActionCanvasLabel> gatheredLabel;
     SettingsNotifier settingsNotifier;
+    static SettingsNotifier &defaultSettingsNotifier();
     int lastCoreX = 0;
     QList<KXActionCanvasLabel *> itemLabels;
     QWidget *itemArea = nullptr;

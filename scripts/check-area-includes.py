@@ -1,0 +1,151 @@
+#!/usr/bin/env python3
+"""Checks the include graph of trevix/ against the areas' declared dependencies.
+
+Every folder of trevix/ with a CMakeLists.txt is an area that declares the areas it uses
+(trevix_area(<name> PUBLIC ... PRIVATE ...)). This check fails when
+  - a file of an area includes a header of an area it does not declare,
+  - the areas' include graph has a cycle, or
+  - the declared dependencies have a cycle.
+On success it prints the areas from the bottom layer up.
+
+Usage: check-area-includes.py [<trevix source folder>]
+"""
+import os
+import re
+import sys
+
+INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+SOURCE_SUFFIXES = ('.cpp', '.h', '.hpp', '.c', '.inc')
+
+
+def declared_areas(root):
+    areas = {}
+    for name in sorted(os.listdir(root)):
+        cmake = os.path.join(root, name, 'CMakeLists.txt')
+        if not os.path.isfile(cmake):
+            continue
+        text = open(cmake, encoding='utf-8').read()
+        match = re.search(r'trevix_area\(\s*(\w+)(.*?)\)', text, re.S)
+        if not match:
+            continue
+        words = match.group(2).split()
+        deps, kind = set(), None
+        for word in words:
+            if word in ('PUBLIC', 'PRIVATE', 'STARTUP'):
+                kind = word
+            elif kind in ('PUBLIC', 'PRIVATE'):
+                deps.add(word)
+        areas[match.group(1)] = deps
+    return areas
+
+
+def include_edges(root, areas):
+    """(area, used area) -> list of 'file:line include' where the include resolves."""
+    edges = {}
+    for area in areas:
+        for folder, _, files in os.walk(os.path.join(root, area)):
+            for name in files:
+                if not name.endswith(SOURCE_SUFFIXES):
+                    continue
+                path = os.path.join(folder, name)
+                with open(path, encoding='utf-8', errors='replace') as source:
+                    for number, line in enumerate(source, 1):
+                        match = INCLUDE.match(line)
+                        if not match:
+                            continue
+                        target = match.group(1)
+                        # Quoted includes resolve beside the file first, then from the area roots.
+                        if os.path.exists(os.path.join(folder, target)):
+                            resolved = os.path.relpath(os.path.normpath(os.path.join(folder, target)), root)
+                        elif os.path.exists(os.path.join(root, target)):
+                            resolved = target
+                        else:
+                            continue
+                        used = resolved.split(os.sep)[0]
+                        if used != area and used in areas:
+                            where = f'{os.path.relpath(path, root)}:{number} "{target}"'
+                            edges.setdefault((area, used), []).append(where)
+    return edges
+
+
+def find_cycle(graph):
+    """One cycle of the graph as a list of nodes, or None."""
+    state = {}
+    stack = []
+
+    def visit(node):
+        state[node] = 'open'
+        stack.append(node)
+        for successor in sorted(graph.get(node, ())):
+            if state.get(successor) == 'open':
+                return stack[stack.index(successor):] + [successor]
+            if successor not in state:
+                found = visit(successor)
+                if found:
+                    return found
+        stack.pop()
+        state[node] = 'done'
+        return None
+
+    for node in sorted(graph):
+        if node not in state:
+            found = visit(node)
+            if found:
+                return found
+    return None
+
+
+def layers(graph):
+    order, placed = [], set()
+    while len(placed) < len(graph):
+        ready = sorted(n for n in graph if n not in placed and graph[n] <= placed)
+        if not ready:
+            break
+        order.append(ready)
+        placed.update(ready)
+    return order
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, '..', 'trevix')
+    areas = declared_areas(root)
+    if not areas:
+        print(f'no areas found below {root}')
+        return 1
+    edges = include_edges(root, areas)
+    failures = 0
+    for (area, used), places in sorted(edges.items()):
+        if used not in areas[area]:
+            failures += 1
+            print(f'{area} includes {used}, which {area}/CMakeLists.txt does not declare:')
+            for place in places:
+                print(f'    {place}')
+    included = {area: set() for area in areas}
+    for area, used in edges:
+        included[area].add(used)
+    cycle = find_cycle(included)
+    if cycle:
+        failures += 1
+        print('the include graph has a cycle between areas: ' + ' -> '.join(cycle))
+        for area, used in zip(cycle, cycle[1:]):
+            for place in edges[(area, used)]:
+                print(f'    {place}')
+    undeclared = [d for deps in areas.values() for d in deps if d not in areas]
+    if undeclared:
+        failures += 1
+        print('declared dependencies that are no area: ' + ', '.join(sorted(set(undeclared))))
+    cycle = find_cycle(areas)
+    if cycle:
+        failures += 1
+        print('the declared dependencies have a cycle: ' + ' -> '.join(cycle))
+    if failures:
+        return 1
+    for number, layer in enumerate(layers(areas)):
+        print(f'{number}: ' + ' '.join(layer))
+    print(f'{len(areas)} areas, {sum(len(v) for v in edges.values())} include lines between areas, no cycle')
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())

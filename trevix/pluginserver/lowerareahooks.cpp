@@ -1,0 +1,38 @@
+// The areas below the plug-in server (plug-in manager, accounts, touch strips) reach it
+// through hooks, with the behaviour they had when they called it directly. This file installs
+// them when a program starts; it is linked into every program (not archived), so they are
+// there even when nothing else of the server is referenced.
+#include "account/kxuserbutton.h"
+#include "deviceview/kxactiontouchbarwidget.h"
+#include "keys/kxactioncanvaslabel.h"
+#include "pluginmanager/pluginserverendpoint.h"
+#include "pluginserver/kxpluginserver.h"
+
+#include <QWebSocket>
+
+namespace {
+
+const bool g_lowerAreaHooksInstalled = [] {
+    PluginServerEndpoint::install({
+        [] { return KXPluginServer::instance()->getServerPort(); },
+        [](QWebSocket *socket) {
+            if (KXPluginServer::hasInstance())
+                KXPluginServer::instance()->removeWebsocketDisconnection(socket);
+        },
+    });
+    KXUserButton::setUserInfoListener([] {
+        if (KXPluginServer::hasInstance())
+            KXPluginServer::instance()->sendUserInfo();
+    });
+    KXActionTouchBarWidget::setDefaultSettingsNotifier([](KXActionCanvasLabel *item) {
+        if (!KXPluginServer::hasInstance())
+            return;
+        KXPluginServer::instance()->didReceiveSettings(
+            QString(), item->getActionUUID(), item->getContext(), item->getCurrentDeviceUUID(), item->getSettings(),
+            item->getColumn(), item->getRow(), item->getState(-2), item->isInMultiAction(), item->getController(),
+            item->getThisSerialNumber(), item->getTouchbarWidth(), item->getTouchbarHeight());
+    });
+    return true;
+}();
+
+} // namespace
