@@ -10,11 +10,11 @@
 #include "actionlist/actionlistroles.h"
 #include "actionlist/kxactiontreewidgetitemdelegate.h"
 #include "actionlist/kxsearchwidget.h"
-#include "actionlist/storecacheenablement.h"
 #include "common/languageutilities.h"
 #include "common/utilities.h"
 #include "edition/kxcoreconfiguration.h"
 #include "pluginmanager/kxpluginmanager.h"
+#include "store/kxstorecachehandler.h"
 
 using namespace ActionListRoles;
 
@@ -29,9 +29,13 @@ KXActionTreeWidget::InteractiveBackgroundRegistrar &registrar()
     static KXActionTreeWidget::InteractiveBackgroundRegistrar hook;
     return hook;
 }
+KXActionTreeWidget::PluginEnabledCheck defaultEnabledCheck()
+{
+    return [](const QString &title, const QString &fileName) { return KXStoreCacheHandler::isPluginEnabled(title, fileName); };
+}
 KXActionTreeWidget::PluginEnabledCheck &enabledCheck()
 {
-    static KXActionTreeWidget::PluginEnabledCheck hook = &StoreCacheEnablement::isPluginEnabled;
+    static KXActionTreeWidget::PluginEnabledCheck hook = defaultEnabledCheck();
     return hook;
 }
 
@@ -64,7 +68,7 @@ void KXActionTreeWidget::setInteractiveBackgroundRegistrar(InteractiveBackground
 
 void KXActionTreeWidget::setPluginEnabledCheck(PluginEnabledCheck check)
 {
-    enabledCheck() = check ? std::move(check) : PluginEnabledCheck(&StoreCacheEnablement::isPluginEnabled);
+    enabledCheck() = check ? std::move(check) : defaultEnabledCheck();
 }
 
 KXActionTreeWidget::KXActionTreeWidget(QWidget *parent, KXSearchWidget *searchWidget)

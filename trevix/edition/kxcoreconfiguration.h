@@ -43,6 +43,8 @@ public:
     static QString getUpdateInformationUrl_Mac();
     // The account REST service's base address ("AccountServiceUrl").
     static QString getAccountServiceUrl();
+    // The store page the store window shows ("StoreUrl").
+    static QString getStoreUrl();
     // The origins (scheme://host[:port]) of the edition's account portal, the only web pages
     // allowed to hand a token to the local token server; empty for an edition without one.
     static QStringList getPortalOrigins();

@@ -141,6 +141,11 @@ QString KXCoreConfiguration::getAccountServiceUrl()
     return stringValue(readConfiguration(), QStringLiteral("AccountServiceUrl"));
 }
 
+QString KXCoreConfiguration::getStoreUrl()
+{
+    return stringValue(readConfiguration(), QStringLiteral("StoreUrl"));
+}
+
 QStringList KXCoreConfiguration::getSupportDevice()
 {
     QStringList devices;

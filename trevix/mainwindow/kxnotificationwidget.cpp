@@ -3,7 +3,7 @@
 #include "common/languageutilities.h"
 #include "mainwindow/edgeslide.h"
 #include "mainwindow/kxnotificationitem.h"
-#include "store/kxdownloaditem.h"
+#include "storewindow/kxdownloaditem.h"
 
 #include <QBoxLayout>
 #include <QDateTime>
@@ -122,7 +122,7 @@ KXNotificationWidget::~KXNotificationWidget()
     const auto downloads = std::exchange(m_downloads, {});
     for (const QPointer<KXDownloadItem> &row : downloads) {
         if (row)
-            emit sigCancelDownload(row->productId(), row->file());
+            emit sigCancelDownload(row->getProductID(), row->getDwonloadFile());
     }
 }
 
@@ -282,8 +282,8 @@ void KXNotificationWidget::addDownloadItem(const QString &productId, const QStri
         removeDownloadItem(productId);
     });
     row->setFixedHeight(40);
-    row->setName(name);
-    row->setProgress(0);
+    row->setDownloadItemName(name);
+    row->setCurrentDownloadProgress(0);
     m_downloadList->layout()->addWidget(row);
     m_downloads.insert(productId, row);
     updateDisplay();
@@ -294,8 +294,8 @@ void KXNotificationWidget::updateDownloadProgress(const QString &productId, int 
     const QPointer<KXDownloadItem> row = m_downloads.value(productId);
     if (!row)
         return;
-    row->setTotal(total);
-    row->setProgress(progress);
+    row->setDownloadSize(total);
+    row->setCurrentDownloadProgress(progress);
 }
 
 void KXNotificationWidget::removeDownloadItem(const QString &productId)

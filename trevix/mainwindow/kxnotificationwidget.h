@@ -6,7 +6,7 @@
 #include <QPointer>
 
 #include "mainwindow/kxnotificationitem.h"
-#include "store/kxdownloaditem.h"
+#include "storewindow/kxdownloaditem.h"
 
 class EdgeSlide;
 class QPropertyAnimation;

@@ -25,7 +25,7 @@
 #include "pluginserver/kxpluginserver.h"
 #include "scenes/kxprofilemanager.h"
 #include "settings/kxsetting.h"
-#include "store/kxstore.h"
+#include "storewindow/kxstore.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -6,7 +6,10 @@
 #include "devicebar/kxdeviceprofilemanagewidget.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "settings/kxsetting.h"
-#include "store/kxstore.h"
+#include "pluginserver/kxpluginserver.h"
+#include "store/download/downloader.h"
+#include "storewindow/kxdownloadprogresswidget.h"
+#include "storewindow/kxstore.h"
 #include "actionlist/kxactiontreewidget.h"
 #include "account/kxuser.h"
 #include "keys/kxactioncanvaslabel.h"
@@ -74,8 +77,22 @@ void Trevix::initContentAndToolConnections()
         connect(m_store, &KXStore::sigLoadIconPack, this, [this](const QString &path, const QString &name) { loadIconPack(name, path); });
         connect(m_store, &KXStore::sigUninstallIconPack, this, &Trevix::uninstallIconPack);
         connect(m_store, &KXStore::sigUninstallScenes, this, &Trevix::uninstallScenes);
+        if (m_downloadList) {
+            connect(m_store, &KXStore::sigAddDownloadItem, m_downloadList, &KXDownloadProgressWidget::addDownloadItem);
+            connect(m_store, &KXStore::sigUpdateDownloadProgress, m_downloadList, &KXDownloadProgressWidget::updateDownloadProgress);
+            connect(m_store, &KXStore::sigRemoveDownloadItem, m_downloadList, &KXDownloadProgressWidget::removeDownloadItem);
+            connect(m_downloadList, &KXDownloadProgressWidget::sigCancelDownload, m_store, &KXStore::cancelDownload);
+        }
     }
     connect(KXProfileManager::instance(), &KXProfileManager::sigImportProfile, this, &Trevix::onImportProfile);
+    // A plug-in's "downUrlFile" (checked target): four ranged parts when the server offers
+    // them; the downloader goes when it ends.
+    connect(KXPluginServer::instance(), &KXPluginServer::sigDownloadUrlFile, this, [](const QString &url, const QString &target) {
+        auto *downloader = new Downloader;
+        connect(downloader, &Downloader::sigDownloadCompleted, downloader, &QObject::deleteLater);
+        connect(downloader, &Downloader::sigDownloadError, downloader, &QObject::deleteLater);
+        downloader->readyToDownload(url, target, 4, true);
+    });
     if (m_actionList)
         connect(m_actionList, &KXActionTreeWidget::sigUpdateTrevixStoreDownloadedData, this,
                 &Trevix::onUninstallUpdateTrevixStoreDownloadedData);

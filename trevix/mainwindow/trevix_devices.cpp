@@ -23,7 +23,7 @@
 #include "actionlist/kxsearchwidget.h"
 #include "scenes/kxprofilemanager.h"
 #include "settings/kxsetting.h"
-#include "store/kxstore.h"
+#include "storewindow/kxstore.h"
 #include "support/kxsupportwidget.h"
 
 #include <QClipboard>

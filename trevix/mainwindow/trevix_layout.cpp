@@ -29,7 +29,7 @@
 #include "pluginmanager/monitorpluginprogresstool.h"
 #include "pluginserver/kxpluginserver.h"
 #include "settings/kxsetting.h"
-#include "store/kxstore.h"
+#include "storewindow/kxstore.h"
 #include "support/kxsupportwidget.h"
 
 #include <QApplication>

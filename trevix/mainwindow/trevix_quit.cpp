@@ -18,7 +18,7 @@
 #include "pluginserver/kxpluginserver.h"
 #include "scenes/kxprofilemanager.h"
 #include "settings/kxsetting.h"
-#include "store/kxstore.h"
+#include "storewindow/kxstore.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>

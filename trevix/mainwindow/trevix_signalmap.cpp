@@ -25,8 +25,8 @@
 #include "pluginmanager/kxpluginmanager.h"
 #include "scenes/kxprofilemanager.h"
 #include "settings/kxsetting.h"
-#include "store/kxdownloadprogresswidget.h"
-#include "store/kxstore.h"
+#include "storewindow/kxdownloadprogresswidget.h"
+#include "storewindow/kxstore.h"
 
 #include <QCheckBox>
 #include <QDir>

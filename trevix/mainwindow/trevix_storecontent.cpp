@@ -8,10 +8,13 @@
 #include "devicebar/kxdeviceprofilemanagewidget.h"
 #include "scenes/kxprofilemanager.h"
 #include "scenes/scenefolders.h"
+#include "storewindow/kxstore.h"
 #include "store/kxstorecachehandler.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
 
 namespace {
 
@@ -65,9 +68,16 @@ void Trevix::uninstallPlugin(const QString &name, const QString &folder)
 {
     if (!m_actionList)
         return;
+    QString title;
+    for (const QJsonValue &entry : KXStoreCacheHandler::getDownloadedPluginsData(Utilities::getCurrentDevice())) {
+        if (entry.toObject().value(QStringLiteral("fileName")).toString() == name) {
+            title = entry.toObject().value(QStringLiteral("title")).toString();
+            break;
+        }
+    }
     // The current device leaves the entry first, so the question below counts only others.
     onUninstallUpdateTrevixStoreDownloadedData(QStringLiteral("plugins"), name);
-    if (KXStoreCacheHandler::isDeletePluginDir(name))
+    if (KXStoreCacheHandler::isDeletePluginDir(title, name))
         m_actionList->requestUninstallPlugin(name, folder);
     else
         m_actionList->requestHidePlugin(name, folder);
@@ -75,8 +85,24 @@ void Trevix::uninstallPlugin(const QString &name, const QString &folder)
 
 void Trevix::onUninstallUpdateTrevixStoreDownloadedData(const QString &kind, const QString &name)
 {
-    if (kind == QLatin1String("plugins"))
-        KXStoreCacheHandler::removeDeviceFromPluginCache(name, Utilities::getCurrentDevice());
+    const bool plugins = kind == QLatin1String("plugins");
+    QJsonArray entries;
+    if (plugins || KXStoreCacheHandler::kinds().contains(kind))
+        entries = KXStoreCacheHandler::getDownloadedData(kind, plugins ? Utilities::getCurrentDevice() : QString());
+    QJsonObject found;
+    for (const QJsonValue &entry : std::as_const(entries)) {
+        if (entry.toObject().value(QStringLiteral("fileName")).toString() == name) {
+            found = entry.toObject();
+            break;
+        }
+    }
+    const QString title = found.value(QStringLiteral("title")).toString();
+    KXStoreCacheHandler::updateStoreCacheData(kind, title, name, found.value(QStringLiteral("localFile")).toString(),
+                                              found.value(QStringLiteral("serverFile")).toString(), QStringLiteral("uninstall"));
+    if (m_store && m_store->isVisible() && !title.isEmpty())
+        m_store->sendMessage(QJsonObject{{QStringLiteral("trevixStoreModule"), kind},
+                                         {QStringLiteral("trevixStoreEvent"), QStringLiteral("uninstall")},
+                                         {QStringLiteral("payload"), QJsonObject{{QStringLiteral("title"), title}}}});
 }
 
 void Trevix::loadIconPack(const QString &name, const QString &folder)

@@ -1,11 +1,14 @@
 #include "store/kxstorecachehandler.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMutex>
 #include <QSaveFile>
+#include <QtDebug>
 
 #include "common/utilities.h"
 
@@ -14,6 +17,7 @@ namespace {
 QRecursiveMutex g_fileMutex;
 const QString kPlugins = QStringLiteral("plugins");
 const QString kFileName = QStringLiteral("fileName");
+const QString kTitle = QStringLiteral("title");
 const QString kDevice = QStringLiteral("device");
 } // namespace
 
@@ -22,12 +26,60 @@ QString KXStoreCacheHandler::storeCacheFilePath()
     return Utilities::getTrevixStoreCachePath() + QStringLiteral("/StoreCache.json");
 }
 
-QJsonObject KXStoreCacheHandler::readFile(const QString &path)
+QStringList KXStoreCacheHandler::kinds()
 {
+    return {kPlugins, QStringLiteral("icons"), QStringLiteral("music"), QStringLiteral("sounds")};
+}
+
+QJsonObject KXStoreCacheHandler::readFile(const QString &path, bool *readable)
+{
+    if (readable)
+        *readable = false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    return QJsonDocument::fromJson(file.readAll()).object();
+    const QByteArray bytes = file.readAll();
+    if (bytes.trimmed().isEmpty()) {
+        if (readable)
+            *readable = true;
+        return {};
+    }
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return {};
+    if (readable)
+        *readable = true;
+    return document.object();
+}
+
+bool KXStoreCacheHandler::readForWrite(QJsonObject *root)
+{
+    const QString path = storeCacheFilePath();
+    bool readable = false;
+    *root = readFile(path, &readable);
+    if (readable || !QFileInfo::exists(path))
+        return true;
+    const QString aside = path + QStringLiteral(".damaged-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmsszzz"));
+    if (!QFile::rename(path, aside)) {
+        qCritical().noquote() << "The download cache cannot be read nor moved aside; it stays as it is:" << path;
+        return false;
+    }
+    qWarning().noquote() << "The download cache could not be read; kept as" << aside;
+    *root = QJsonObject();
+    return true;
+}
+
+bool KXStoreCacheHandler::writeFile(const QJsonObject &root)
+{
+    const QString path = storeCacheFilePath();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    // Written whole or not at all, so a failed write never loses the other entries.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(QJsonDocument(root).toJson(QJsonDocument::Indented));
+    return file.commit();
 }
 
 QStringList KXStoreCacheHandler::devicesOfEntry(const QJsonObject &root, const QString &folderName, bool *found)
@@ -48,6 +100,17 @@ QStringList KXStoreCacheHandler::devicesOfEntry(const QJsonObject &root, const Q
         return devices;
     }
     return {};
+}
+
+int KXStoreCacheHandler::findEntry(const QJsonArray &entries, const QString &title, const QString &fileName)
+{
+    for (int i = 0; i < entries.size(); ++i) {
+        const QJsonObject entry = entries.at(i).toObject();
+        if ((!title.isEmpty() && entry.value(kTitle).toString() == title)
+            || (!fileName.isEmpty() && entry.value(kFileName).toString() == fileName))
+            return i;
+    }
+    return -1;
 }
 
 QStringList KXStoreCacheHandler::getDeviceArrayByPluginName2(const QString &folderName)
@@ -76,8 +139,9 @@ bool KXStoreCacheHandler::changePluginDevices(const QString &folderName,
                                               const std::function<bool(QJsonArray &devices)> &change)
 {
     QMutexLocker locker(&g_fileMutex);
-    const QString path = storeCacheFilePath();
-    QJsonObject root = readFile(path);
+    QJsonObject root;
+    if (!readForWrite(&root))
+        return false;
     QJsonArray plugins = root.value(kPlugins).toArray();
     for (int i = 0; i < plugins.size(); ++i) {
         QJsonObject entry = plugins.at(i).toObject();
@@ -89,12 +153,7 @@ bool KXStoreCacheHandler::changePluginDevices(const QString &folderName,
         entry.insert(kDevice, devices);
         plugins.replace(i, entry);
         root.insert(kPlugins, plugins);
-        // Written whole or not at all, so a failed write never loses the other entries.
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            return false;
-        file.write(QJsonDocument(root).toJson(QJsonDocument::Indented));
-        return file.commit();
+        return writeFile(root);
     }
     return false;
 }
@@ -123,24 +182,134 @@ int KXStoreCacheHandler::ensurePluginEnabledForDevice(const QString &pluginFolde
     return addDeviceToPluginCache(folderName, deviceUUID) ? 1 : 3;
 }
 
-bool KXStoreCacheHandler::removeDeviceFromPluginCache(const QString &folderName, const QString &deviceUUID)
-{
-    return changePluginDevices(folderName, [&deviceUUID](QJsonArray &devices) {
-        bool removed = false;
-        for (int d = int(devices.size()) - 1; d >= 0; --d) {
-            if (devices.at(d).toString() == deviceUUID) {
-                devices.removeAt(d);
-                removed = true;
-            }
-        }
-        return removed;
-    });
-}
-
-bool KXStoreCacheHandler::isDeletePluginDir(const QString &folderName)
+bool KXStoreCacheHandler::isPluginEnabled(const QString &title, const QString &fileName, const QString &modelKey)
 {
     QMutexLocker locker(&g_fileMutex);
-    bool found = false;
-    const QStringList devices = devicesOfEntry(readFile(storeCacheFilePath()), folderName, &found);
-    return !found || devices.isEmpty();
+    bool readable = false;
+    const QJsonObject root = readFile(storeCacheFilePath(), &readable);
+    if (!readable)
+        return false;
+    const QJsonValue device(modelKey.isEmpty() ? Utilities::getCurrentDevice() : modelKey);
+    for (const QJsonValue &value : root.value(kPlugins).toArray()) {
+        const QJsonObject entry = value.toObject();
+        const bool named = entry.value(kTitle).toString() == title
+                           || (!fileName.isEmpty() && entry.value(kFileName).toString() == fileName);
+        if (named && entry.value(kDevice).toArray().contains(device))
+            return true;
+    }
+    return false;
+}
+
+QJsonArray KXStoreCacheHandler::getDownloadedData(const QString &kind, const QString &device)
+{
+    QMutexLocker locker(&g_fileMutex);
+    QJsonArray listed;
+    for (const QJsonValue &value : readFile(storeCacheFilePath()).value(kind).toArray()) {
+        if (!value.isObject())
+            continue;
+        if (device.isEmpty() || value.toObject().value(kDevice).toArray().contains(QJsonValue(device)))
+            listed.append(value);
+    }
+    return listed;
+}
+
+QJsonArray KXStoreCacheHandler::getDownloadedPluginsData(const QString &device) { return getDownloadedData(kPlugins, device); }
+QJsonArray KXStoreCacheHandler::getDownloadedIconsData(const QString &device) { return getDownloadedData(QStringLiteral("icons"), device); }
+QJsonArray KXStoreCacheHandler::getDownloadedMusicData(const QString &device) { return getDownloadedData(QStringLiteral("music"), device); }
+QJsonArray KXStoreCacheHandler::getDownloadedSoundsData(const QString &device) { return getDownloadedData(QStringLiteral("sounds"), device); }
+
+bool KXStoreCacheHandler::updateStoreCacheData(const QString &kind, const QString &title, const QString &fileName,
+                                               const QString &localFile, const QString &serverFile, const QString &state)
+{
+    const bool install = state == QLatin1String("install");
+    if (!kinds().contains(kind) || (!install && state != QLatin1String("uninstall")))
+        return false;
+    if (title.isEmpty() && fileName.isEmpty())
+        return false;
+    QMutexLocker locker(&g_fileMutex);
+    QJsonObject root;
+    if (!readForWrite(&root))
+        return false;
+    const QJsonValue model(Utilities::getCurrentDevice());
+    QJsonArray entries = root.value(kind).toArray();
+    const int index = findEntry(entries, title, fileName);
+    if (install) {
+        QJsonObject entry = index >= 0 ? entries.at(index).toObject()
+                                       : QJsonObject{{kTitle, title}, {kFileName, fileName}, {QStringLiteral("localFile"), localFile},
+                                                     {QStringLiteral("serverFile"), serverFile}, {kDevice, QJsonArray()}};
+        QJsonArray devices = entry.value(kDevice).toArray();
+        if (!devices.contains(model))
+            devices.append(model);
+        entry.insert(kDevice, devices);
+        if (index >= 0)
+            entries.replace(index, entry);
+        else
+            entries.prepend(entry);
+    } else {
+        if (index < 0)
+            return true;
+        if (kind == kPlugins) {
+            QJsonObject entry = entries.at(index).toObject();
+            QJsonArray devices = entry.value(kDevice).toArray();
+            for (int d = int(devices.size()) - 1; d >= 0; --d) {
+                if (devices.at(d) == model)
+                    devices.removeAt(d);
+            }
+            entry.insert(kDevice, devices);
+            entries.replace(index, entry);
+        } else {
+            entries.removeAt(index);
+        }
+    }
+    root.insert(kind, entries);
+    return writeFile(root);
+}
+
+bool KXStoreCacheHandler::mergeStoreCacheData(const QString &cacheFile)
+{
+    bool readable = false;
+    const QJsonObject other = readFile(cacheFile, &readable);
+    if (!readable)
+        return false;
+    QMutexLocker locker(&g_fileMutex);
+    QJsonObject root;
+    if (!readForWrite(&root))
+        return false;
+    QJsonArray plugins = root.value(kPlugins).toArray();
+    for (const QJsonValue &value : other.value(kPlugins).toArray()) {
+        const QJsonObject incoming = value.toObject();
+        const QString fileName = incoming.value(kFileName).toString();
+        if (fileName.isEmpty())
+            continue;
+        const int index = findEntry(plugins, QString(), fileName);
+        if (index < 0) {
+            plugins.append(incoming);
+            continue;
+        }
+        QJsonObject entry = plugins.at(index).toObject();
+        QJsonArray devices = entry.value(kDevice).toArray();
+        for (const QJsonValue &device : incoming.value(kDevice).toArray()) {
+            if (device.isString() && !devices.contains(device))
+                devices.append(device);
+        }
+        entry.insert(kDevice, devices);
+        plugins.replace(index, entry);
+    }
+    root.insert(kPlugins, plugins);
+    return writeFile(root);
+}
+
+bool KXStoreCacheHandler::isDeletePluginDir(const QString &title, const QString &fileName)
+{
+    QMutexLocker locker(&g_fileMutex);
+    const QString path = storeCacheFilePath();
+    if (!QFileInfo::exists(path))
+        return true;
+    bool readable = false;
+    const QJsonObject root = readFile(path, &readable);
+    if (!readable)
+        return false;
+    const QJsonArray plugins = root.value(kPlugins).toArray();
+    const int index = findEntry(plugins, title, fileName);
+    return index < 0 || plugins.at(index).toObject().value(kDevice).toArray().isEmpty();
 }

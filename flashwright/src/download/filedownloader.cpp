@@ -1,5 +1,7 @@
 #include "download/filedownloader.h"
 
+#include "os/httpranges.h"
+
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
@@ -149,9 +151,7 @@ void FileDownloader::onMetaDataChanged()
     if (m_state == Paused || !m_reply)
         return;
     if (m_reply->hasRawHeader("Content-Range")) {
-        const QList<QByteArray> parts = m_reply->rawHeader("Content-Range").split('/');
-        if (parts.size() == 2)
-            m_totalSize = parts.at(1).trimmed().toLongLong();
+        m_totalSize = HttpRanges::totalOfContentRange(m_reply->rawHeader("Content-Range"));
     } else if (m_reply->hasRawHeader("Content-Length")) {
         m_totalSize = m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
     }

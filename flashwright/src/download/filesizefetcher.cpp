@@ -1,5 +1,7 @@
 #include "download/filesizefetcher.h"
 
+#include "os/httpranges.h"
+
 #include <QDebug>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -28,9 +30,9 @@ void FileSizeFetcher::onMetaDataChanged()
         m_fileSize = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
         qDebug() << "File size:" << m_fileSize << "bytes";
     } else if (reply->hasRawHeader("Content-Range")) {
-        const QList<QByteArray> parts = reply->rawHeader("Content-Range").split('/');
-        if (parts.size() == 2) {
-            m_fileSize = parts.at(1).trimmed().toLongLong();
+        const qint64 total = HttpRanges::totalOfContentRange(reply->rawHeader("Content-Range"));
+        if (total >= 0) {
+            m_fileSize = total;
             qDebug() << "File size:" << m_fileSize << "bytes";
         } else {
             qCritical() << "Could not determine file size from Content-Range header.";

@@ -4,6 +4,7 @@
 #include "download/filedownloader.h"
 #include "download/filesizefetcher.h"
 #include "language/languageutilities.h"
+#include "os/httpranges.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -66,14 +67,7 @@ void ThreadFileDownloader::log(const QString &text) const
 
 QList<QPair<qint64, qint64>> ThreadFileDownloader::segmentRanges(qint64 size, int segments)
 {
-    QList<QPair<qint64, qint64>> ranges;
-    const qint64 part = size / segments;
-    const qint64 rest = size % segments;
-    for (int i = 0; i < segments; ++i) {
-        const qint64 start = i * part;
-        ranges.append({start, start + part + (i == segments - 1 ? rest : 0)});
-    }
-    return ranges;
+    return HttpRanges::split(size, segments);
 }
 
 bool ThreadFileDownloader::mergeExeFiles(const QStringList &segmentPaths, const QString &targetPath)

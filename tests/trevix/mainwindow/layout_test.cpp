@@ -18,7 +18,7 @@
 #include "actionlist/kxactiontreewidget.h"
 #include "actionlist/kxsearchwidget.h"
 #include "settings/kxsetting.h"
-#include "store/kxstore.h"
+#include "storewindow/kxstore.h"
 #include "support/kxsupportwidget.h"
 #include "devicemodels/utilities_devicemodels.h"
 

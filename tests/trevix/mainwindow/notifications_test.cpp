@@ -6,7 +6,7 @@
 #include "mainwindow/kxnotificationitem.h"
 #include "mainwindow/kxnotificationwidget.h"
 #include "mainwindow/kxtoolbarwidget.h"
-#include "store/kxdownloaditem.h"
+#include "storewindow/kxdownloaditem.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -120,7 +120,7 @@ TEST_F(MainWindowTest, ClearingRemovesEntriesAndRowsWithoutCancellingButClosingT
     panel->panel->addDownloadItem("p1", "Pack one", "/tmp/one.zip");
     panel->panel->updateDownloadProgress("p1", 5, 10);
     panel->panel->updateDownloadProgress("unknown", 5, 10);
-    EXPECT_EQ(panel->panel->downloadItem("p1")->progress(), 5);
+    EXPECT_EQ(panel->panel->downloadItem("p1")->currentDownloadProgress(), 5);
 
     panel->panel->clearNotifications();
     EXPECT_TRUE(panel->panel->itemKeys().isEmpty());

@@ -28,16 +28,16 @@ TEST_F(MainWindowTest, UninstallingAPluginTwoDevicesUseHidesItForTheFirstAndFree
 
     window->uninstallPlugin("com.example.tool.doVideva", plugins);
     EXPECT_EQ(KXStoreCacheHandler::getDeviceArrayByPluginName2("com.example.tool.doVideva"), QStringList({"Grelp"}));
-    EXPECT_FALSE(KXStoreCacheHandler::isDeletePluginDir("com.example.tool.doVideva"));
+    EXPECT_FALSE(KXStoreCacheHandler::isDeletePluginDir(QString(), "com.example.tool.doVideva"));
     // The other entry is untouched.
     EXPECT_EQ(KXStoreCacheHandler::getDeviceArrayByPluginName2("com.example.other.doVideva"), QStringList({"Tazmer"}));
 
     Utilities::saveCurrentDevice(QStringLiteral("Grelp"));
     window->uninstallPlugin("com.example.tool.doVideva", plugins);
     EXPECT_TRUE(KXStoreCacheHandler::getDeviceArrayByPluginName2("com.example.tool.doVideva").isEmpty());
-    EXPECT_TRUE(KXStoreCacheHandler::isDeletePluginDir("com.example.tool.doVideva"));
+    EXPECT_TRUE(KXStoreCacheHandler::isDeletePluginDir(QString(), "com.example.tool.doVideva"));
     // A plug-in the cache does not know may always go.
-    EXPECT_TRUE(KXStoreCacheHandler::isDeletePluginDir("com.example.unknown.doVideva"));
+    EXPECT_TRUE(KXStoreCacheHandler::isDeletePluginDir(QString(), "com.example.unknown.doVideva"));
 }
 
 TEST_F(MainWindowTest, RemovalsNamedByTheStorePageStayInsideTheirFolder)
