@@ -1,6 +1,6 @@
 // The full refresh of a device view from the first clear until the last record is queued:
 //  - BM_FullRefresh32Keys_NewTitles: the view's own keys, each with its own picture in the
-//    scene and a title that changed since the last refresh (a counter), composed and encoded
+//    scene and a plug-in title that changed since the last refresh (a counter), composed and encoded
 //    by the refresh, on the Tazmer (32 keys, PNG) and on a JPEG model (Trevix[VelkorSV3], 15
 //    keys);
 //  - BM_FullRefresh32Keys_PreEncodedRecords: stand-in keys that hand over ready JPEG records,
@@ -154,7 +154,7 @@ void BM_FullRefresh32Keys_NewTitles(benchmark::State &state)
             key->setCurrentProfilePath(folder);
             ActionData action;
             action.UUID = QStringLiteral("com.quenby.trevix.system.hotkey");
-            action.States = QJsonArray{QJsonObject{{"Image", picture}, {"Title", "Key"}, {"FontFamily", "DejaVu Sans"},
+            action.States = QJsonArray{QJsonObject{{"Image", picture}, {"Title", ""}, {"FontFamily", "DejaVu Sans"},
                                                    {"FontSize", 10}}};
             key->setActionData(action);
         }

@@ -2,7 +2,7 @@
 // state picture read and scaled into the key, the title drawn, the record encoded within the
 // still limit, for three kinds of picture, on the Tazmer (80 x 80 keys, PNG: a composed key has
 // an alpha channel) and on a JPEG model (Trevix[VelkorSV3], 96 x 96). Three kinds of run:
-//  - _NewTitle: the title changes on every call, as a counter or a clock does;
+//  - _NewTitle: the title a plug-in sets changes on every call, as a counter or a clock does;
 //  - _ColdCaches: the decoded pictures, titles and glyphs are dropped before every call;
 //  - _CacheHit: the same title again, every cache warm.
 // A page of 32 different keys (each with a new title); the cached variant of the key image,
@@ -95,7 +95,8 @@ public:
         m_device.setCurrentDeviceUUID(model);
     }
 
-    KXActionCanvasLabel &addKey(const QImage &picture, int location)
+    // The key's state title; an empty one shows the title a plug-in sets (setTmpDisplayString).
+    KXActionCanvasLabel &addKey(const QImage &picture, int location, bool ownTitle = true)
     {
         const QString name = QStringLiteral("key%1.png").arg(location);
         picture.save(m_folder + QStringLiteral("/Images/") + name, "PNG");
@@ -104,7 +105,7 @@ public:
         key->setCurrentProfilePath(m_folder);
         ActionData action;
         action.UUID = QStringLiteral("com.quenby.trevix.system.hotkey");
-        action.States = QJsonArray{QJsonObject{{"Image", name}, {"Title", QStringLiteral("Key %1").arg(location)},
+        action.States = QJsonArray{QJsonObject{{"Image", name}, {"Title", ownTitle ? QStringLiteral("Key %1").arg(location) : QString()},
                                                {"FontFamily", "DejaVu Sans"}, {"FontSize", 10}}};
         key->setActionData(action);
         m_keys.push_back(std::move(key));
@@ -137,7 +138,7 @@ void composeAndEncode(benchmark::State &state, QImage (*picture)(int), const cha
 {
     const QString folder = benchFolder(name) + model.left(6);
     Page page(folder, model);
-    KXActionCanvasLabel &key = page.addKey(picture(0), 1);
+    KXActionCanvasLabel &key = page.addKey(picture(0), 1, run == Run::CacheHit);
     qint64 bytes = 0, records = 0, count = 0;
     for (auto _ : state) {
         if (run == Run::ColdCaches)
@@ -180,7 +181,7 @@ void BM_PreparePage32_NewTitles(benchmark::State &state)
     Page page(folder, model);
     QImage (*const kinds[])(int) = {flat, photo, flat, noise};
     for (int i = 0; i < 32; ++i)
-        page.addKey(kinds[i % 4](i), i + 1);
+        page.addKey(kinds[i % 4](i), i + 1, false);
     int count = 0;
     for (auto _ : state) {
         ++count;
