@@ -140,6 +140,23 @@ TEST_F(InspectorTest, GreyRuleAndTipPanes)
     EXPECT_EQ(panel->shownPane(), "selectActionTips");
 }
 
+// The panel's labels show the language table's texts, never the keys they are looked up by.
+TEST_F(InspectorTest, LabelsShowTheLanguageTableTextsNotTheirKeys)
+{
+    const QStringList keys{"SelectActionTips", "AddActionTips", "ActionMissingPlugin", "ViewNow",
+                           "FunctionTutorial", "DeleteActionToolTips", "ChangeActionIconToolTips"};
+    QStringList shown;
+    for (const QLabel *label : panel->findChildren<QLabel *>())
+        shown << label->text() << label->toolTip();
+    for (const QAbstractButton *button : panel->findChildren<QAbstractButton *>())
+        shown << button->text() << button->toolTip();
+    for (const QString &key : keys)
+        EXPECT_FALSE(shown.contains(key)) << key.toStdString();
+    const QString selectTips = LanguageUtilities::instance()->getTranslation("SelectActionTips", QString());
+    ASSERT_FALSE(selectTips.isEmpty());
+    EXPECT_TRUE(shown.contains(selectTips)) << selectTips.toStdString();
+}
+
 TEST_F(InspectorTest, RemovedPluginShowsItsStatusAndNoPane)
 {
     KXActionCanvasLabel *key = makeKey(QStringLiteral("com.example.gone.action"));

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "common/languageutilities.h"
 #include "common/utilities.h"
 #include "inspector/inspectordispatch.h"
 #include "inspector/kxpropertyinspectorwidget.h"
@@ -33,6 +34,8 @@ protected:
             actions.append(QJsonObject{{"UUID", id}, {"Name", id.section('.', -1)}});
         actions.append(QJsonObject{{"UUID", kPageAction}, {"Name", "Inspected"}, {"PropertyInspectorPath", "pi.html"}});
         builtIns = installPlugin("com.example.builtins.doVideva", QJsonObject{{"Name", "Built-ins"}, {"Actions", actions}});
+        // The program loads the language tables before it builds any window.
+        LanguageUtilities::instance()->initLanguage(QString());
         panel = std::make_unique<KXPropertyInspectorWidget>();
         panel->resize(560, 400);
     }
