@@ -113,6 +113,11 @@ Trevix::Trevix(QWidget *parent) : QWidget(parent)
     wireSessionKeysAndCommands();
 
     QTimer::singleShot(0, this, &Trevix::createTrayIcon);
+    // The background software update check, once the window is up.
+    QTimer::singleShot(250, this, [this] {
+        if (m_setting)
+            m_setting->checkForUpdatesInBackground2(2);
+    });
 
     m_keyPressSocket = new KeyPressSocket(this);
     m_keyPressSocket->setHandler([this](int key) { return pressSimulatedKey(key); });

@@ -62,7 +62,8 @@ void Trevix::onDeviceConnected(KXDevice *device)
     if (m_deviceChooser)
         m_deviceChooser->appendDevice(label, serial);
     if (m_setting)
-        m_setting->checkForUpdaterFirmwaresInBackground(model, firmware, device->getVendorId(), device->getProductId());
+        m_setting->checkForUpdaterFirmwaresInBackground(model, firmware, device->getVendorId(), device->getProductId(),
+                                                        device);
     VarnokProChangeControl(device);
     if (KXCoreConfiguration::getSoftwareUUID() == QLatin1String("QARNDovrin")
         && model == QLatin1String(ModelKeys::QARNTebbin))
