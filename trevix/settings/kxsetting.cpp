@@ -3,7 +3,7 @@
 #include "common/languageutilities.h"
 #include "common/utilities.h"
 #include "kxlibrary/kxdevice.h"
-#include "devicemodels/utilities_devicemodels.h"
+#include "edition/kxcoreconfiguration.h"
 #include "pluginmanager/webenginestartup.h"
 #include "store/updates/kxupdatecheckversion.h"
 #include "store/updates/updater.h"
@@ -88,7 +88,7 @@ void KXSetting::checkForUpdaterFirmwaresInBackground(const QString &modelKey, co
     // Remembered for the upgrade's hold. (Which models may be offered the tool is the
     // firmware row's table, still to come.)
     if (device)
-        m_firmwareCheckDevices.insert(Utilities::GetDevNameFromUpdateTool(modelKey), device);
+        m_firmwareCheckDevices.insert(KXCoreConfiguration::GetDevNameFromUpdateTool(modelKey), device);
     m_updaterFirmware->checkForUpdates(true, 1, modelKey, firmwareVersion, vendorId, productId);
 }
 

@@ -2,7 +2,6 @@
 
 #include "common/languageutilities.h"
 #include "common/utilities.h"
-#include "devicemodels/utilities_devicemodels.h"
 #include "edition/kxcoreconfiguration.h"
 #include "kxlibrary/custommessagebox.h"
 #include "store/updates/firmwareinformation.h"
@@ -90,7 +89,7 @@ void UpdaterFirmware::checkForUpdates(bool background, int mode, const QString &
     Request request;
     request.userAsked = !background && mode == 1;
     request.model = modelKey;
-    request.toolName = Utilities::GetDevNameFromUpdateTool(modelKey);
+    request.toolName = KXCoreConfiguration::GetDevNameFromUpdateTool(modelKey);
     request.version = firmwareVersion;
     request.vendorId = vendorId;
     request.productId = productId;
@@ -102,7 +101,7 @@ void UpdaterFirmware::MandatoryFirmwareUpgrade(const QString &modelKey, const QS
     Request request;
     request.mandatory = true;
     request.model = modelKey;
-    request.toolName = Utilities::GetDevNameFromUpdateTool(modelKey);
+    request.toolName = KXCoreConfiguration::GetDevNameFromUpdateTool(modelKey);
     request.version = firmwareVersion;
     enqueue(request);
 }
