@@ -57,11 +57,18 @@ void BM_KeyPressToFrame(benchmark::State &state)
     int received = 0;
     QObject::connect(clients.last(), &QWebSocket::textMessageReceived, [&received] { ++received; });
     const QString action = actionId(kViews - 1, kKeysPerView - 1);
-    const QJsonObject settings{{QStringLiteral("value"), 1}};
+    PluginEventContext key;
+    key.actionUUID = action;
+    key.context = QStringLiteral("ctx");
+    key.modelKey = QStringLiteral("Grelp");
+    key.serialNumber = QStringLiteral("SN");
+    key.controller = QStringLiteral("Keypad");
+    key.settings = QJsonObject{{QStringLiteral("value"), 1}};
+    key.column = 3;
+    key.row = 1;
     for (auto _ : state) {
         const int before = received;
-        server->keyDown(action, QStringLiteral("ctx"), QStringLiteral("Grelp"), QStringLiteral("Keypad"), settings,
-                        3, 1, 0, false, QStringLiteral("SN"), 0, 0);
+        server->keyDown(key);
         waitFor([&] { return received > before; });
     }
     qDeleteAll(clients);

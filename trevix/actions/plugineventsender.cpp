@@ -9,44 +9,25 @@ namespace {
 class DroppingPluginEventSender final : public PluginEventSender
 {
 public:
-    void willAppear(const QString &, const QString &, const QString &, const QJsonObject &, int, int,
-                    const QString &, int, bool, const QString &, int, int) override {}
-    void willDisappear(const QString &, const QString &, const QString &, const QJsonObject &, int, int, int,
-                       bool, const QString &, const QString &, int, int) override {}
-    void deleteAction(const QString &, const QString &, const QString &, const QJsonObject &, int, int, int, bool,
-                      const QString &, const QString &, int, int) override {}
-    void keyDown(const QString &, const QString &, const QString &, const QString &, const QJsonObject &, int,
-                 int, int, bool, const QString &, int, int) override {}
-    void keyUp(const QString &, const QString &, const QString &, const QString &, const QJsonObject &, int, int,
-               int, bool, const QString &, int, int) override {}
-    void keyDown(const QString &, const QString &, const QString &, const QString &, const QJsonObject &, int,
-                 int, int, bool, const QString &, const QPoint &, bool, int, int) override {}
-    void keyUp(const QString &, const QString &, const QString &, const QString &, const QJsonObject &, int, int,
-               int, bool, const QString &, const QPoint &, bool, int, int) override {}
-    void sendDeviceCoordinates(const QString &, const QString &, const QString &, const QString &,
-                               const QJsonObject &, int, int, int, bool, const QString &, const QPoint &, bool,
-                               int, int) override {}
-    void keyDownCord(const QString &, const QString &, const QJsonObject &, int, int, const QSize &, bool,
-                     const QString &) override {}
-    void keyUpCord(const QString &, const QString &, const QJsonObject &, int, int, const QSize &, bool,
-                   const QString &) override {}
-    void dialDown(const QString &, const QString &, const QString &, const QString &, const QJsonObject &, int,
-                  int, const QString &, int, int) override {}
-    void dialUp(const QString &, const QString &, const QString &, const QString &, const QJsonObject &, int, int,
-                const QString &, int, int) override {}
-    void dialRotate(const QString &, const QString &, const QString &, const QJsonObject &, int, int, int, bool,
-                    const QString &, int, int) override {}
-    void touchTap(const QString &, const QString &, const QString &, const QString &, const QJsonObject &, int,
-                  int, int, int, const QString &, bool, const QJsonObject &, int, int) override {}
-    void titleParametersDidChange(const QString &, const QString &, const QString &, const QJsonObject &, int,
-                                  int, int, const QString &, const QString &, int, bool, bool, bool, bool,
-                                  const QString &, const QString &, const QString &, const QString &, int,
-                                  int) override {}
-    void propertyInspectorDidAppear(const QString &, const QString &, const QString &, const QString &) override {}
-    void propertyInspectorDidDisappear(const QString &, const QString &, const QString &,
-                                       const QString &) override {}
-    void sendToPlugin(const QString &, const QString &, const QString &) override {}
-    void sendToPropertyInspector(const QString &, const QString &, const QString &) override {}
+    void willAppear(const PluginEventContext &) override {}
+    void willDisappear(const PluginEventContext &) override {}
+    void deleteAction(const PluginEventContext &) override {}
+    void titleParametersDidChange(const PluginEventContext &, const PluginTitleParameters &) override {}
+    void keyDown(const PluginEventContext &) override {}
+    void keyUp(const PluginEventContext &) override {}
+    void keyDown(const PluginEventContext &, const QPoint &, bool) override {}
+    void keyUp(const PluginEventContext &, const QPoint &, bool) override {}
+    void sendDeviceCoordinates(const PluginEventContext &, const QPoint &, bool) override {}
+    void keyDownCord(const PluginEventContext &, const QPoint &, const QSize &) override {}
+    void keyUpCord(const PluginEventContext &, const QPoint &, const QSize &) override {}
+    void dialDown(const PluginEventContext &) override {}
+    void dialUp(const PluginEventContext &) override {}
+    void dialRotate(const PluginEventContext &, int, bool) override {}
+    void touchTap(const PluginEventContext &, const QPoint &, bool, const QJsonObject &) override {}
+    void propertyInspectorDidAppear(const PluginEventContext &) override {}
+    void propertyInspectorDidDisappear(const PluginEventContext &) override {}
+    void sendToPlugin(const PluginEventContext &, const QString &) override {}
+    void sendToPropertyInspector(const QString &, const PluginEventContext &, const QString &) override {}
 };
 
 DroppingPluginEventSender &droppingSender()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "actions/plugineventcontext.h"
+
 #include <QJsonObject>
 #include <QPoint>
 #include <QSize>
@@ -11,7 +13,8 @@
 // "deleteAction", "titleParametersDidChange", "keyDown", "keyUp", "keyDownCord",
 // "keyUpCord", "dialDown", "dialUp", "dialRotate", "touchTap", "deviceCoordinates",
 // "propertyInspectorDidAppear", "propertyInspectorDidDisappear", "sendToPlugin" and
-// "sendToPropertyInspector". Arguments come in the order the server's senders take them.
+// "sendToPropertyInspector". Every event takes the key as a PluginEventContext and after it
+// only what is the event's own.
 //
 // Settings handed here never hold the text of a password action: the key removes it first.
 class PluginEventSender
@@ -24,68 +27,29 @@ public:
     // Installs the process-wide sender (not owned); null restores the dropping one.
     static void setInstance(PluginEventSender *sender);
 
-    virtual void willAppear(const QString &uuid, const QString &context, const QString &modelKey,
-                            const QJsonObject &settings, int column, int row, const QString &controller,
-                            int state, bool isInMultiAction, const QString &serialNumber, int width,
-                            int height) = 0;
-    virtual void willDisappear(const QString &uuid, const QString &context, const QString &modelKey,
-                               const QJsonObject &settings, int column, int row, int state,
-                               bool isInMultiAction, const QString &controller, const QString &serialNumber,
-                               int width, int height) = 0;
-    virtual void deleteAction(const QString &uuid, const QString &context, const QString &modelKey,
-                              const QJsonObject &settings, int column, int row, int state, bool isInMultiAction,
-                              const QString &controller, const QString &serialNumber, int width, int height) = 0;
-    virtual void keyDown(const QString &uuid, const QString &context, const QString &modelKey,
-                         const QString &controller, const QJsonObject &settings, int column, int row, int state,
-                         bool isInMultiAction, const QString &serialNumber, int width, int height) = 0;
-    virtual void keyUp(const QString &uuid, const QString &context, const QString &modelKey,
-                       const QString &controller, const QJsonObject &settings, int column, int row, int state,
-                       bool isInMultiAction, const QString &serialNumber, int width, int height) = 0;
+    virtual void willAppear(const PluginEventContext &key) = 0;
+    virtual void willDisappear(const PluginEventContext &key) = 0;
+    virtual void deleteAction(const PluginEventContext &key) = 0;
+    virtual void titleParametersDidChange(const PluginEventContext &key, const PluginTitleParameters &title) = 0;
+    virtual void keyDown(const PluginEventContext &key) = 0;
+    virtual void keyUp(const PluginEventContext &key) = 0;
     // The forms with a pointer position add a top-level "mouse" object {"point", "left"}.
-    virtual void keyDown(const QString &uuid, const QString &context, const QString &modelKey,
-                         const QString &controller, const QJsonObject &settings, int column, int row, int state,
-                         bool isInMultiAction, const QString &serialNumber, const QPoint &point, bool left,
-                         int width, int height) = 0;
-    virtual void keyUp(const QString &uuid, const QString &context, const QString &modelKey,
-                       const QString &controller, const QJsonObject &settings, int column, int row, int state,
-                       bool isInMultiAction, const QString &serialNumber, const QPoint &point, bool left,
-                       int width, int height) = 0;
-    virtual void sendDeviceCoordinates(const QString &uuid, const QString &context, const QString &modelKey,
-                                       const QString &controller, const QJsonObject &settings, int column,
-                                       int row, int state, bool isInMultiAction, const QString &serialNumber,
-                                       const QPoint &point, bool left, int width, int height) = 0;
-    // Screen touches of a device with a background owner: no action and no context.
-    virtual void keyDownCord(const QString &modelKey, const QString &controller, const QJsonObject &settings,
-                             int x, int y, const QSize &screenSize, bool isInMultiAction,
-                             const QString &serialNumber) = 0;
-    virtual void keyUpCord(const QString &modelKey, const QString &controller, const QJsonObject &settings,
-                           int x, int y, const QSize &screenSize, bool isInMultiAction,
-                           const QString &serialNumber) = 0;
-    virtual void dialDown(const QString &uuid, const QString &context, const QString &modelKey,
-                          const QString &controller, const QJsonObject &settings, int column, int row,
-                          const QString &serialNumber, int width, int height) = 0;
-    virtual void dialUp(const QString &uuid, const QString &context, const QString &modelKey,
-                        const QString &controller, const QJsonObject &settings, int column, int row,
-                        const QString &serialNumber, int width, int height) = 0;
-    virtual void dialRotate(const QString &uuid, const QString &context, const QString &modelKey,
-                            const QJsonObject &settings, int column, int row, int ticks, bool pressed,
-                            const QString &serialNumber, int width, int height) = 0;
-    virtual void touchTap(const QString &uuid, const QString &context, const QString &modelKey,
-                          const QString &controller, const QJsonObject &settings, int column, int row, int x,
-                          int y, const QString &serialNumber, bool hold, const QJsonObject &resources, int width,
-                          int height) = 0;
-    virtual void titleParametersDidChange(const QString &uuid, const QString &context, const QString &modelKey,
-                                          const QJsonObject &settings, int column, int row, int state,
-                                          const QString &title, const QString &fontFamily, int fontSize,
-                                          bool italic, bool bold, bool underline, bool showTitle,
-                                          const QString &alignment, const QString &titleColor,
-                                          const QString &controller, const QString &serialNumber, int width,
-                                          int height) = 0;
-    virtual void propertyInspectorDidAppear(const QString &uuid, const QString &context, const QString &modelKey,
-                                            const QString &serialNumber) = 0;
-    virtual void propertyInspectorDidDisappear(const QString &uuid, const QString &context,
-                                               const QString &modelKey, const QString &serialNumber) = 0;
-    virtual void sendToPlugin(const QString &uuid, const QString &context, const QString &message) = 0;
-    virtual void sendToPropertyInspector(const QString &inspectorId, const QString &context,
+    virtual void keyDown(const PluginEventContext &key, const QPoint &point, bool left) = 0;
+    virtual void keyUp(const PluginEventContext &key, const QPoint &point, bool left) = 0;
+    virtual void sendDeviceCoordinates(const PluginEventContext &key, const QPoint &point, bool left) = 0;
+    // Screen touches of a device with a background owner: the device and the point on its
+    // screen only (the key hands no action and no context).
+    virtual void keyDownCord(const PluginEventContext &key, const QPoint &point, const QSize &screenSize) = 0;
+    virtual void keyUpCord(const PluginEventContext &key, const QPoint &point, const QSize &screenSize) = 0;
+    virtual void dialDown(const PluginEventContext &key) = 0;
+    virtual void dialUp(const PluginEventContext &key) = 0;
+    virtual void dialRotate(const PluginEventContext &key, int ticks, bool pressed) = 0;
+    virtual void touchTap(const PluginEventContext &key, const QPoint &tap, bool hold,
+                          const QJsonObject &resources) = 0;
+    virtual void propertyInspectorDidAppear(const PluginEventContext &key) = 0;
+    virtual void propertyInspectorDidDisappear(const PluginEventContext &key) = 0;
+    virtual void sendToPlugin(const PluginEventContext &key, const QString &message) = 0;
+    // inspectorId: the registration id of the key's inspector page.
+    virtual void sendToPropertyInspector(const QString &inspectorId, const PluginEventContext &key,
                                          const QString &message) = 0;
 };

@@ -72,10 +72,9 @@ void KXActionCanvasWidget::replySettings(const QString &address, KXActionCanvasL
     auto *server = qobject_cast<KXPluginServer *>(m_pluginServer.data());
     if (!server)
         return;
-    server->didReceiveSettings(address, key->getActionUUID(), key->getContext(), key->getCurrentDeviceUUID(),
-                               key->getSettings(-2), key->getColumn(), key->getRow(), key->getState(-2),
-                               key->isInMultiAction(), key->getController(), key->getThisSerialNumber(),
-                               key->getTouchbarWidth(), key->getTouchbarHeight());
+    PluginEventContext event = key->pluginEventContext();
+    event.context = key->getContext(); // made on first use
+    server->didReceiveSettings(address, event);
 }
 
 void KXActionCanvasWidget::onGetSettings(const QString &context)

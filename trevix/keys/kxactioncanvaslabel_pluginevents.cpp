@@ -23,47 +23,55 @@ PluginEventSender *plugins()
     return PluginEventSender::instance();
 }
 
-// The title values of a multi-action item's current state.
-struct ItemTitle
+// The key as its own events describe it: its context is made on first use and the settings
+// lose the text of a password action.
+PluginEventContext keyEvent(KXActionCanvasLabel &key)
 {
-    QString title;
-    QString family;
-    int size = 8;
-    bool italic = false;
-    bool bold = false;
-    bool underline = false;
-    bool show = true;
-    QString alignment;
-    QString colour;
-};
+    PluginEventContext event = key.pluginEventContext();
+    event.context = key.getContext();
+    event.settings = ActionSecrets::withoutSecrets(event.actionUUID, event.settings);
+    return event;
+}
 
-ItemTitle itemTitle(const QJsonObject &item)
+// A screen touch names the device only: no action, and no context is made for it.
+PluginEventContext screenTouchEvent(const KXActionCanvasLabel &key)
+{
+    PluginEventContext event = key.pluginEventContext();
+    event.settings = ActionSecrets::withoutSecrets(event.actionUUID, event.settings);
+    event.actionUUID.clear();
+    event.context.clear();
+    return event;
+}
+
+// The title values of a multi-action item's current state.
+PluginTitleParameters itemTitle(const QJsonObject &item)
 {
     const QJsonArray states = item.value(QStringLiteral("States")).toArray();
     const int index = item.value(QStringLiteral("State")).toInt();
     const QJsonObject state = index >= 0 && index < states.size() ? states.at(index).toObject() : QJsonObject();
-    ItemTitle title;
+    PluginTitleParameters title;
     title.title = state.value(QStringLiteral("Title")).toString();
-    title.family = state.value(QStringLiteral("FontFamily")).toString();
-    if (title.family.isEmpty())
-        title.family = Utilities::getSoftwareDefaultFontFamily();
+    title.fontFamily = state.value(QStringLiteral("FontFamily")).toString();
+    if (title.fontFamily.isEmpty())
+        title.fontFamily = Utilities::getSoftwareDefaultFontFamily();
+    title.fontSize = 8;
     const QJsonValue size = state.value(QStringLiteral("FontSize"));
     if (size.isString())
-        title.size = size.toString().toInt();
+        title.fontSize = size.toString().toInt();
     else if (!size.isUndefined())
-        title.size = size.toInt();
-    if (title.size == 0)
-        title.size = 8;
+        title.fontSize = size.toInt();
+    if (title.fontSize == 0)
+        title.fontSize = 8;
     const QString style = state.value(QStringLiteral("FontStyle")).toString();
     title.bold = style.contains(QLatin1String("Bold"));
     title.italic = style.contains(QLatin1String("Italic"));
     title.underline = state.value(QStringLiteral("FontUnderline")).toBool();
-    title.show = state.value(QStringLiteral("ShowTitle")).toBool(true);
+    title.showTitle = state.value(QStringLiteral("ShowTitle")).toBool(true);
     title.alignment = state.value(QStringLiteral("TitleAlignment")).toString();
     if (title.alignment.isEmpty())
         title.alignment = QStringLiteral("bottom");
     const QColor colour = QColor::fromString(state.value(QStringLiteral("TitleColor")).toString());
-    title.colour = colour.isValid() ? colour.name() : QStringLiteral("#ffffff");
+    title.color = colour.isValid() ? colour.name() : QStringLiteral("#ffffff");
     return title;
 }
 
@@ -78,36 +86,28 @@ bool itemEventsAllowed(const QString &uuid, const QStringList &uuids)
     return kinds.contains(uuid);
 }
 
-// One item of a multi-action that an item event speaks for.
-struct ChosenItem
-{
-    QJsonObject object;
-    QString uuid;
-    QString context;
-    QJsonObject settings;
-    int state = 0;
-    int width = 0;
-    int height = 0;
-};
-
-// The items with a type id (all, or those of the listed ids) in the order of Actions.
-void forChosenItems(const ActionData &action, const QStringList &uuids,
-                    const std::function<void(const ChosenItem &)> &send)
+// The items with a type id (all, or those of the listed ids) in the order of Actions; each
+// event speaks for its item on the key's device and place.
+void forChosenItems(const KXActionCanvasLabel &key, const ActionData &action, const QStringList &uuids,
+                    const std::function<void(const QJsonObject &item, const PluginEventContext &event)> &send)
 {
     if (!itemEventsAllowed(action.UUID, uuids))
         return;
+    const PluginEventContext ofKey = key.pluginEventContext();
     for (const QJsonValue &value : action.Actions) {
-        ChosenItem item;
-        item.object = value.toObject();
-        item.uuid = item.object.value(QStringLiteral("UUID")).toString();
-        if (item.uuid.isEmpty() || (!uuids.isEmpty() && !uuids.contains(item.uuid)))
+        const QJsonObject item = value.toObject();
+        PluginEventContext event = ofKey;
+        event.actionUUID = item.value(QStringLiteral("UUID")).toString();
+        if (event.actionUUID.isEmpty() || (!uuids.isEmpty() && !uuids.contains(event.actionUUID)))
             continue;
-        item.context = withoutHyphens(item.object.value(QStringLiteral("ActionID")).toString());
-        item.settings = ActionSecrets::withoutSecrets(item.uuid, item.object.value(QStringLiteral("Settings")).toObject());
-        item.state = item.object.value(QStringLiteral("State")).toInt();
-        item.width = item.object.value(QStringLiteral("Width")).toInt();
-        item.height = item.object.value(QStringLiteral("Height")).toInt();
-        send(item);
+        event.context = withoutHyphens(item.value(QStringLiteral("ActionID")).toString());
+        event.settings =
+            ActionSecrets::withoutSecrets(event.actionUUID, item.value(QStringLiteral("Settings")).toObject());
+        event.state = item.value(QStringLiteral("State")).toInt();
+        event.isInMultiAction = true;
+        event.width = item.value(QStringLiteral("Width")).toInt();
+        event.height = item.value(QStringLiteral("Height")).toInt();
+        send(item, event);
     }
 }
 
@@ -171,93 +171,81 @@ QJsonObject KXActionCanvasLabel::pluginSettings() const
 
 void KXActionCanvasLabel::willAppear()
 {
-    plugins()->willAppear(getActionUUID(), getContext(), getCurrentDeviceUUID(), pluginSettings(), m_column, m_row,
-                         m_controller, getState(-2), isInMultiAction(), m_thisSerialNumber, getTouchbarWidth(),
-                         getTouchbarHeight());
+    plugins()->willAppear(keyEvent(*this));
 }
 
 void KXActionCanvasLabel::willDisappear()
 {
-    plugins()->willDisappear(getActionUUID(), getContext(), getCurrentDeviceUUID(), pluginSettings(), m_column, m_row,
-                            getState(-2), isInMultiAction(), m_controller, m_thisSerialNumber, getTouchbarWidth(),
-                            getTouchbarHeight());
+    plugins()->willDisappear(keyEvent(*this));
 }
 
 void KXActionCanvasLabel::pluginDeleteAction()
 {
-    plugins()->deleteAction(getActionUUID(), getContext(), getCurrentDeviceUUID(), pluginSettings(), m_column, m_row,
-                           getState(-2), isInMultiAction(), m_controller, m_thisSerialNumber, getTouchbarWidth(),
-                           getTouchbarHeight());
+    plugins()->deleteAction(keyEvent(*this));
 }
 
 void KXActionCanvasLabel::titleParametersDidChange()
 {
-    plugins()->titleParametersDidChange(
-        getActionUUID(), getContext(), getCurrentDeviceUUID(), pluginSettings(), m_column, m_row, getState(-2),
-        getTitle(-1, -2), getTitleFontFramily(-1, -2), getTitleFontSize(-1, -2), getTitleItalicState(-1, -2),
-        getTitleBoldState(-1, -2), getTitleUnderlineState(-1, -2), getShowTitleState(-1, -2),
-        getTitleAlignment(-1, -2), getTitleColor(-1, -2).name(), m_controller, m_thisSerialNumber,
-        getTouchbarWidth(), getTouchbarHeight());
+    const PluginEventContext event = keyEvent(*this);
+    PluginTitleParameters title;
+    title.title = getTitle(-1, -2);
+    title.fontFamily = getTitleFontFramily(-1, -2);
+    title.fontSize = getTitleFontSize(-1, -2);
+    title.italic = getTitleItalicState(-1, -2);
+    title.bold = getTitleBoldState(-1, -2);
+    title.underline = getTitleUnderlineState(-1, -2);
+    title.showTitle = getShowTitleState(-1, -2);
+    title.alignment = getTitleAlignment(-1, -2);
+    title.color = getTitleColor(-1, -2).name();
+    plugins()->titleParametersDidChange(event, title);
 }
 
 void KXActionCanvasLabel::keyDown()
 {
-    plugins()->keyDown(getActionUUID(), getContext(), getCurrentDeviceUUID(), m_controller, pluginSettings(), m_column,
-                      m_row, getState(-2), isInMultiAction(), m_thisSerialNumber, getTouchbarWidth(),
-                      getTouchbarHeight());
+    plugins()->keyDown(keyEvent(*this));
 }
 
 void KXActionCanvasLabel::keyUp()
 {
-    plugins()->keyUp(getActionUUID(), getContext(), getCurrentDeviceUUID(), m_controller, pluginSettings(), m_column,
-                    m_row, getState(-2), isInMultiAction(), m_thisSerialNumber, getTouchbarWidth(),
-                    getTouchbarHeight());
+    plugins()->keyUp(keyEvent(*this));
 }
 
 void KXActionCanvasLabel::keyDown(const QPoint &point, bool left)
 {
-    plugins()->keyDown(getActionUUID(), getContext(), getCurrentDeviceUUID(), m_controller, pluginSettings(), m_column,
-                      m_row, getState(-2), isInMultiAction(), m_thisSerialNumber, point, left, getTouchbarWidth(),
-                      getTouchbarHeight());
+    plugins()->keyDown(keyEvent(*this), point, left);
 }
 
 void KXActionCanvasLabel::keyUp(const QPoint &point, bool left)
 {
-    plugins()->keyUp(getActionUUID(), getContext(), getCurrentDeviceUUID(), m_controller, pluginSettings(), m_column,
-                    m_row, getState(-2), isInMultiAction(), m_thisSerialNumber, point, left, getTouchbarWidth(),
-                    getTouchbarHeight());
+    plugins()->keyUp(keyEvent(*this), point, left);
 }
 
 void KXActionCanvasLabel::sendDeviceCoordinates(const QPoint &point, bool left)
 {
-    plugins()->sendDeviceCoordinates(getActionUUID(), getContext(), getCurrentDeviceUUID(), m_controller,
-                                    pluginSettings(), m_column, m_row, getState(-2), isInMultiAction(),
-                                    m_thisSerialNumber, point, left, getTouchbarWidth(), getTouchbarHeight());
+    plugins()->sendDeviceCoordinates(keyEvent(*this), point, left);
 }
 
 void KXActionCanvasLabel::dialDown()
 {
-    plugins()->dialDown(getActionUUID(), getContext(), getCurrentDeviceUUID(), m_controller, pluginSettings(),
-                       m_column, m_row, m_thisSerialNumber, getTouchbarWidth(), getTouchbarHeight());
+    plugins()->dialDown(keyEvent(*this));
 }
 
 void KXActionCanvasLabel::dialUp()
 {
-    plugins()->dialUp(getActionUUID(), getContext(), getCurrentDeviceUUID(), m_controller, pluginSettings(), m_column,
-                     m_row, m_thisSerialNumber, getTouchbarWidth(), getTouchbarHeight());
+    plugins()->dialUp(keyEvent(*this));
 }
 
 void KXActionCanvasLabel::dialRotate(int ticks, bool pressed)
 {
-    plugins()->dialRotate(getActionUUID(), getContext(), getCurrentDeviceUUID(), pluginSettings(), m_column, m_row,
-                         ticks, pressed, m_thisSerialNumber, getTouchbarWidth(), getTouchbarHeight());
+    plugins()->dialRotate(keyEvent(*this), ticks, pressed);
 }
 
 void KXActionCanvasLabel::TouchTap(int x, int y, int row, bool hold)
 {
-    plugins()->touchTap(getActionUUID(), getContext(), getCurrentDeviceUUID(), m_controller, pluginSettings(),
-                       m_column, row, x, y, m_thisSerialNumber, hold, QJsonObject(), getTouchbarWidth(),
-                       getTouchbarHeight());
+    // The row is the touched part of the strip, not the key's own.
+    PluginEventContext event = keyEvent(*this);
+    event.row = row;
+    plugins()->touchTap(event, QPoint(x, y), hold, QJsonObject());
 }
 
 bool KXActionCanvasLabel::screenTouchPoint(int &x, int &y) const
@@ -278,61 +266,51 @@ void KXActionCanvasLabel::keyDownCord()
 {
     int x = 0, y = 0;
     if (screenTouchPoint(x, y))
-        plugins()->keyDownCord(getCurrentDeviceUUID(), m_controller, pluginSettings(), x, y, QSize(854, 480),
-                              isInMultiAction(), m_thisSerialNumber);
+        plugins()->keyDownCord(screenTouchEvent(*this), QPoint(x, y), QSize(854, 480));
 }
 
 void KXActionCanvasLabel::keyUpCord()
 {
     int x = 0, y = 0;
     if (screenTouchPoint(x, y))
-        plugins()->keyUpCord(getCurrentDeviceUUID(), m_controller, pluginSettings(), x, y, QSize(854, 480),
-                            isInMultiAction(), m_thisSerialNumber);
+        plugins()->keyUpCord(screenTouchEvent(*this), QPoint(x, y), QSize(854, 480));
 }
 
 void KXActionCanvasLabel::propertyInspectorDidAppear()
 {
-    plugins()->propertyInspectorDidAppear(getActionUUID(), getContext(), getCurrentDeviceUUID(), m_thisSerialNumber);
+    plugins()->propertyInspectorDidAppear(keyEvent(*this));
 }
 
 void KXActionCanvasLabel::propertyInspectorDidDisappear()
 {
-    plugins()->propertyInspectorDidDisappear(getActionUUID(), getContext(), getCurrentDeviceUUID(), m_thisSerialNumber);
+    plugins()->propertyInspectorDidDisappear(keyEvent(*this));
 }
 
 void KXActionCanvasLabel::sendToPlugin(const QString &message)
 {
-    plugins()->sendToPlugin(getActionUUID(), getContext(), message);
+    plugins()->sendToPlugin(keyEvent(*this), message);
 }
 
 void KXActionCanvasLabel::sendToPropertyInspector(const QString &message)
 {
-    plugins()->sendToPropertyInspector(m_propertyInspectorContext, getContext(), message);
+    plugins()->sendToPropertyInspector(m_propertyInspectorContext, keyEvent(*this), message);
 }
 
 void KXActionCanvasLabel::willAppearMultiActionItems(const QStringList &uuids)
 {
-    forChosenItems(m_action, uuids, [this](const ChosenItem &item) {
-        plugins()->willAppear(item.uuid, item.context, getCurrentDeviceUUID(), item.settings, m_column, m_row,
-                             m_controller, item.state, true, m_thisSerialNumber, item.width, item.height);
-    });
+    forChosenItems(*this, m_action, uuids,
+                   [](const QJsonObject &, const PluginEventContext &event) { plugins()->willAppear(event); });
 }
 
 void KXActionCanvasLabel::willDisappearMultiActionItems(const QStringList &uuids)
 {
-    forChosenItems(m_action, uuids, [this](const ChosenItem &item) {
-        plugins()->willDisappear(item.uuid, item.context, getCurrentDeviceUUID(), item.settings, m_column, m_row,
-                                item.state, true, m_controller, m_thisSerialNumber, item.width, item.height);
-    });
+    forChosenItems(*this, m_action, uuids,
+                   [](const QJsonObject &, const PluginEventContext &event) { plugins()->willDisappear(event); });
 }
 
 void KXActionCanvasLabel::titleParametersDidChangeMultiActionItems(const QStringList &uuids)
 {
-    forChosenItems(m_action, uuids, [this](const ChosenItem &item) {
-        const ItemTitle title = itemTitle(item.object);
-        plugins()->titleParametersDidChange(item.uuid, item.context, getCurrentDeviceUUID(), item.settings, m_column,
-                                           m_row, item.state, title.title, title.family, title.size, title.italic,
-                                           title.bold, title.underline, title.show, title.alignment, title.colour,
-                                           m_controller, m_thisSerialNumber, item.width, item.height);
+    forChosenItems(*this, m_action, uuids, [](const QJsonObject &item, const PluginEventContext &event) {
+        plugins()->titleParametersDidChange(event, itemTitle(item));
     });
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "actions/plugineventcontext.h"
+
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -32,6 +34,26 @@ public:
     virtual QString getController() const = 0;
     virtual int getTouchbarWidth() const = 0;
     virtual int getTouchbarHeight() const = 0;
+
+    // The key as plug-in events describe it, from the getters above: the selected item's
+    // action, context, settings (as stored) and state, the key's device, place and size.
+    PluginEventContext pluginEventContext() const
+    {
+        PluginEventContext event;
+        event.actionUUID = getActionUUID();
+        event.context = getContext();
+        event.modelKey = getCurrentDeviceUUID();
+        event.serialNumber = getThisSerialNumber();
+        event.controller = getController();
+        event.settings = getSettings(-2);
+        event.column = getColumn();
+        event.row = getRow();
+        event.state = getState(-2);
+        event.isInMultiAction = isInMultiAction();
+        event.width = getTouchbarWidth();
+        event.height = getTouchbarHeight();
+        return event;
+    }
 
     // The plug-in events the key sends about itself and its multi-action items.
     virtual void willAppear() = 0;

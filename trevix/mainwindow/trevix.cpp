@@ -2,8 +2,10 @@
 // archives of the download tool, the preload page, the process-wide servers, the scenes,
 // the plug-ins and the timers.
 #include "mainwindow/trevix.h"
+#include "mainwindow/trevix_p.h"
 
 #include "account/kxuser.h"
+#include "canvas/deviceadmission.h"
 #include "canvas/kxactioncanvaswidget.h"
 #include "common/languageutilities.h"
 #include "common/utilities.h"
@@ -19,6 +21,7 @@
 #include "mainwindow/kxnotificationwidget.h"
 #include "mainwindow/kxsystemtrayicon.h"
 #include "mainwindow/startphaserecovery.h"
+#include "mainwindow/traypane.h"
 #include "pluginmanager/kxpluginmanager.h"
 #include "pluginmanager/monitorpluginprogresstool.h"
 #include "pluginmanager/webenginestartup.h"
@@ -66,10 +69,10 @@ bool isTrustedFolder(const QString &path)
 
 void Trevix::setStartPhaseObserver(std::function<void(int)> observer) { phaseObserver() = std::move(observer); }
 
-Trevix::Trevix(QWidget *parent) : QWidget(parent)
+Trevix::Trevix(QWidget *parent) : QWidget(parent), d(new TrevixPrivate)
 {
-    m_user = new KXUser(this);
-    m_notification = new KXNotificationWidget(this);
+    d->user = new KXUser(this);
+    d->notification = new KXNotificationWidget(this);
     qInfo() << "Init app - begin";
 
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint);
@@ -115,19 +118,21 @@ Trevix::Trevix(QWidget *parent) : QWidget(parent)
     QTimer::singleShot(0, this, &Trevix::createTrayIcon);
     // The background software update check, once the window is up.
     QTimer::singleShot(250, this, [this] {
-        if (m_setting)
-            m_setting->checkForUpdatesInBackground2(2);
+        if (settingWindow())
+            settingWindow()->checkForUpdatesInBackground2(2);
     });
 
-    m_keyPressSocket = new KeyPressSocket(this);
-    m_keyPressSocket->setHandler([this](int key) { return pressSimulatedKey(key); });
-    m_keyPressSocket->listen(KeyPressSocket::defaultPath());
+    d->keyPressSocket = new KeyPressSocket(this);
+    d->keyPressSocket->setHandler([this](int key) {
+        return d->admission ? d->admission->pressSimulatedKey(key) : QStringLiteral("error: no device is shown");
+    });
+    d->keyPressSocket->listen(KeyPressSocket::defaultPath());
     qInfo() << "Init app - end";
 }
 
 void Trevix::enterPhase(int phase)
 {
-    m_loadingPhase = phase;
+    d->loadingPhase = phase;
     Utilities::updateLoadingState(phase);
     if (phaseObserver())
         phaseObserver()(phase);
@@ -184,7 +189,7 @@ void Trevix::unpackSceneArchives()
 
 void Trevix::createSingletons()
 {
-    connect(m_user, &KXUser::sigLoadThemePlugin, this, [](const QString &, bool) {}, Qt::DirectConnection);
+    connect(d->user, &KXUser::sigLoadThemePlugin, this, [](const QString &, bool) {}, Qt::DirectConnection);
     qInfo() << "MonitorApplicationsTool - start";
     MonitorApplicationsTool::instance();
     MonitorDisplayFrontApplicationTool::instance();
@@ -239,11 +244,81 @@ void Trevix::loadPlugins()
 
 void Trevix::createTrayIcon()
 {
-    m_tray = new KXSystemTrayIcon(true, true, this);
-    connect(m_tray, &KXSystemTrayIcon::sigShowTrevix, this, &Trevix::showTrevix);
-    connect(m_tray, &KXSystemTrayIcon::sigShowStore, this, &Trevix::showStoreWindow);
-    connect(m_tray, &KXSystemTrayIcon::sigShowSetting, this, &Trevix::showSettingWindow);
-    connect(m_tray, &KXSystemTrayIcon::sigExitTrevix, this, &Trevix::exitTrevix);
-    if (QSystemTrayIcon::isSystemTrayAvailable())
-        m_tray->setVisible(true);
+    d->tray = new TrayPane(this);
+    d->tray->wire();
 }
+
+void Trevix::setPluginProfileImporter(std::function<void(const PluginProfileImport &)> importer)
+{
+    d->pluginProfileImporter = std::move(importer);
+}
+
+void Trevix::setOpenConfirmation(std::function<bool(const QString &what, const QString &from)> confirm)
+{
+    d->openConfirmation = std::move(confirm);
+}
+
+void Trevix::setOpenRequestObserver(std::function<void(const QString &request)> observer)
+{
+    d->openRequestObserver = std::move(observer);
+}
+
+void Trevix::setGlobalCefContext(QObject *context) { d->cefContext = context; }
+
+int Trevix::loadingPhase() const { return d->loadingPhase; }
+
+bool Trevix::preloadPageCreated() const { return d->preloadCreated; }
+
+KXUser *Trevix::user() const { return d->user; }
+
+KXNotificationWidget *Trevix::notificationWidget() const { return d->notification; }
+
+KXSystemTrayIcon *Trevix::trayIcon() const { return d->tray ? d->tray->widget() : nullptr; }
+
+QHBoxLayout *Trevix::windowLayout() const { return d->windowLayout; }
+
+bool Trevix::isMaximizedFlag() const { return d->maximized; }
+
+QRect Trevix::savedGeometry() const { return d->savedGeometry; }
+
+int Trevix::eventCount(const QString &name) const { return d->eventCounters.value(name); }
+
+DeviceAdmission *Trevix::deviceAdmission() const { return d->admission; }
+
+void Trevix::setInfoPacketDelay(int ms) { d->infoPacketDelayMs = ms; }
+
+void Trevix::setModeCommandDelay(int ms) { d->modeCommandDelayMs = ms; }
+
+void Trevix::setClipboardOwnedQuery(std::function<bool()> query) { d->clipboardOwned = std::move(query); }
+
+void Trevix::setSessionTimings(const SessionTimings &timings) { d->sessionTimings = timings; }
+
+Trevix::SessionTimings Trevix::sessionTimings() const { return d->sessionTimings; }
+
+QTimer *Trevix::wakeUpTimer() const { return d->wakeUpTimer; }
+
+QDialog *Trevix::exitDialog() const { return d->exitDialog; }
+
+void Trevix::setTrayAvailableQuery(std::function<bool()> query) { d->trayAvailable = std::move(query); }
+
+void Trevix::setApplicationExit(std::function<void(int)> exit) { d->applicationExit = std::move(exit); }
+
+QWidget *Trevix::iconLibraryWindow() const { return d->iconLibrary; }
+
+KXPropertyAnimationTips *Trevix::animationTips() const { return d->tips; }
+
+QTimer *Trevix::packetRateTimer() const { return d->packetRateTimer; }
+
+KXUploadDialog *Trevix::uploadDialog() const { return d->uploadDialog; }
+
+KXDownloadProgressWidget *Trevix::downloadList() const { return d->downloadList; }
+
+QWidget *Trevix::preloadView() const { return d->preloadView; }
+
+mcpServer *Trevix::mcpServerInstance() const { return d->mcp; }
+
+const QList<QMimeData *> &Trevix::keyClipboard() const { return d->keyClipboard; }
+
+bool Trevix::isMultiSelect() const { return d->multiSelect; }
+
+int Trevix::lastCreatedSceneLayout() const { return d->lastCreatedSceneLayout; }

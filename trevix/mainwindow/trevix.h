@@ -1,24 +1,30 @@
 #pragma once
 
 #include "account/kxuser.h"
+#include "canvas/deviceadmission.h"
 
-#include <QHash>
 #include <QJsonObject>
-#include <QMap>
 #include <QPointer>
-#include <QRecursiveMutex>
 #include <QRect>
-#include <QSet>
-#include <QTemporaryDir>
 #include <QWidget>
 #include <QDialog>
 #include <QTimer>
 
 #include <functional>
 #include <memory>
-#include <vector>
 
+class ActionListPane;
+struct TrevixPrivate;
+class CanvasPane;
+class InspectorPane;
 class KeyPressSocket;
+class LogWindowPane;
+class MultiActionEditorPane;
+class SceneBarPane;
+class SettingsWindowPane;
+class StoreWindowPane;
+class ToolbarsPane;
+class TrayPane;
 class KXActionCanvasLabel;
 class KXPropertyAnimationTips;
 class QMessageBox;
@@ -59,12 +65,12 @@ class QVBoxLayout;
 // the start phase under way (1, 2, 3, 4, then 0) so that the next start can tell where a
 // crash happened and repair it.
 //
-// The implementation is split by concern: trevix.cpp (construction and the start phases,
-// the small queries), _environment (the runtime environment check and DataCache.db),
-// _layout (the panes, their wiring, the edition layouts and style sheets, window events),
-// _title (the window title and device status), _connection (scanning, admission and release
-// of devices, the market rule) and _devices (arrival packets, departure, the current-device
-// switch).
+// Each pane is a part of its own (LogWindowPane, SettingsWindowPane, StoreWindowPane,
+// ToolbarsPane, SceneBarPane, MultiActionEditorPane, CanvasPane, InspectorPane,
+// ActionListPane) that wires itself: its requests go to the window's slots, and it follows the
+// window's signals and the panes made before it. The canvas's DeviceAdmission scans and admits
+// the devices. The window's own state is in TrevixPrivate (trevix_p.h); the implementation is
+// split by concern into trevix_<concern>.cpp.
 class Trevix : public QWidget
 {
     Q_OBJECT
@@ -83,74 +89,47 @@ public:
     static void setStartPhaseObserver(std::function<void(int phase)> observer);
 
     void GetWH(int &width, int &height) const;
-    void setGlobalCefContext(QObject *context) { m_cefContext = context; }
+    void setGlobalCefContext(QObject *context);
     static QString getCefBackgroundColor();
-    int loadingPhase() const { return m_loadingPhase; }
-    bool preloadPageCreated() const { return m_preloadCreated; }
+    int loadingPhase() const;
+    bool preloadPageCreated() const;
 
-    // ---- Panes
-    KXActionCanvasWidget *canvas() const { return m_canvas; }
-    KXDebugger *debugger() const { return m_debugger; }
-    KXSetting *settingWindow() const { return m_setting; }
-    KXStore *storeWindow() const { return m_store; }
-    KXDeviceConnectListWidget *deviceChooser() const { return m_deviceChooser; }
-    KXDeviceProfileManageWidget *sceneBar() const { return m_sceneBar; }
-    KXToolbarWidget *toolbar() const { return m_toolbar; }
-    KXToolbarRightWidget *rightToolbar() const { return m_rightToolbar; }
-    KXPropertyInspectorWidget *inspector() const { return m_inspector; }
-    KXSearchWidget *searchPanel() const { return m_searchPanel; }
-    KXActionTreeWidget *actionList() const { return m_actionList; }
-    KXSupportWidget *supportWidget() const { return m_support; }
-    QWidget *topBarFiller() const { return m_topBarFiller; }
-    KXUser *user() const { return m_user; }
-    KXNotificationWidget *notificationWidget() const { return m_notification; }
-    KXSystemTrayIcon *trayIcon() const { return m_tray; }
-    QHBoxLayout *windowLayout() const { return m_windowLayout; }
-    bool isMaximizedFlag() const { return m_maximized; }
-    QRect savedGeometry() const { return m_savedGeometry; }
-    int eventCount(const QString &name) const { return m_eventCounters.value(name); }
+    // ---- Panes (each one a part that wires itself, made by initWidget in this order)
+    KXDebugger *debugger() const;
+    KXSetting *settingWindow() const;
+    KXStore *storeWindow() const;
+    KXDeviceConnectListWidget *deviceChooser() const;
+    QWidget *topBarFiller() const;
+    KXToolbarWidget *toolbar() const;
+    KXToolbarRightWidget *rightToolbar() const;
+    KXDeviceProfileManageWidget *sceneBar() const;
+    KXMultiActionConfigWidget *multiActionConfigWidget() const;
+    KXActionCanvasWidget *canvas() const;
+    KXPropertyInspectorWidget *inspector() const;
+    KXSearchWidget *searchPanel() const;
+    KXActionTreeWidget *actionList() const;
+    KXSupportWidget *supportWidget() const;
+    KXUser *user() const;
+    KXNotificationWidget *notificationWidget() const;
+    KXSystemTrayIcon *trayIcon() const;
+    QHBoxLayout *windowLayout() const;
+    bool isMaximizedFlag() const;
+    QRect savedGeometry() const;
+    int eventCount(const QString &name) const;
 
-    // ---- Device connection (_connection)
-    // Whether a HID interface record of KXDevice::getAllConnectedDevices is offered for
-    // admission: vendor-defined usage page 0xFFA0 or 0x8C with usage 1, or the 0483:5750 pad.
-    static bool isCandidateInterface(const QJsonObject &record);
-    // The market rule of the Quenby and VONTREL editions.
-    struct MarketCheck
-    {
-        bool mismatch = false;
-        QString arguments[3];
-        QString buttonLanguage;
-        int languageIndex = -1;
-    };
-    static MarketCheck checkMarket(const QString &editionId, int vendorId, int productId, const QString &language,
-                                   bool traditionalScript);
-    static QString marketMessage(const MarketCheck &check);
-    // "%1:%2:%3" of vendor id, product id (decimal) and serial number.
-    static QString pendingConnectionKey(int vendorId, int productId, const QString &serialNumber);
-    bool isConnectionPending(const QString &key) const { return m_pendingConnections.contains(key); }
-    // Runs inside the connection worker while the device's key is pending (tests use it to
-    // ask for the same device again from within).
-    void setConnectionProbe(std::function<void()> probe) { m_connectionProbe = std::move(probe); }
-    // Names of the udev rule shown when a keyboard's device node will not open.
-    static QString udevRuleHint();
+    // ---- Device connection (_connection): the canvas's admission of devices
+    DeviceAdmission *deviceAdmission() const;
 
     // ---- Arrival packets (_devices)
-    void setInfoPacketDelay(int ms) { m_infoPacketDelayMs = ms; }
-    void setModeCommandDelay(int ms) { m_modeCommandDelayMs = ms; }
+    void setInfoPacketDelay(int ms);
+    void setModeCommandDelay(int ms);
     // Whether the system clipboard holds what Trevix put there (X11: owns the selection).
-    void setClipboardOwnedQuery(std::function<bool()> query) { m_clipboardOwned = std::move(query); }
+    void setClipboardOwnedQuery(std::function<bool()> query);
     static QString deviceLabel(const QString &modelKey, const QString &serialNumber);
-    // Presses and releases a key (0-based) of the simulated device now shown; empty when
-    // done, else why not.
-    QString pressSimulatedKey(int key);
 
     // <data>/images/appsImage: one "<md5 of the application's path>.jpg" per application icon.
     static QString applicationIconCacheFolder();
 
-    // ---- Title (_title)
-    static QString productTitle();
-    static QString titleFor(const QString &stateText);
-    QString deviceStateText(KXDevice *device) const;
 
 public slots:
     void checkRuntimeEnvironment();
@@ -188,6 +167,11 @@ public slots:
 
 signals:
     void sigWindowShow();
+    // A device of a view came (its label and serial number for the chooser) or went.
+    void sigDeviceListed(const QString &label, const QString &serialNumber);
+    void sigDeviceUnlisted(const QString &label, const QString &serialNumber);
+    // Every pane has switched to the device chosen.
+    void sigCurrentDeviceChanged(const QString &modelKey, const QString &serialNumber);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -205,76 +189,26 @@ private:
     void createTrayIcon();
     // _layout
     void initWidget();
-    void createTopBar();
+    void createSubWindows();
     void createLeftColumn();
-    void createCentre();
-    void createRightColumn();
     void layoutWindow();
     void applyStyleSheet();
     void onFirstShow();
     void fillApplicationIconCache();
     // _connection
-    void runConnectionWorker(int vendorId, int productId, const QString &serialNumber);
-    void showMarketDialog(const MarketCheck &check);
+    void connectDeviceAdmission();
+    void showMarketDialog(const DeviceAdmission::MarketCheck &check);
     void showPermissionHint(const QString &modelKey);
     // Once per model and run: the device is there, but Trevix has no view (or only the plain
     // grid) for its model.
     void showNoViewNotice(const QString &modelKey, bool plainGrid);
-    void logDevice(const QString &text);
     // _devices
     void sendArrivalCommands(KXDevice *device, const QString &modelKey);
-    KXDevice *currentViewDevice() const;
     void clearOwnedClipboard();
 
-    int m_loadingPhase = 0;
-    bool m_preloadCreated = false;
-    bool m_restartRequested = false;
-    bool m_screenLocked = false;
-    bool m_computerSleeping = false;
-    bool m_shownOnce = false;
-    bool m_maximized = false;
-    QRect m_savedGeometry{0, 0, -1, -1};
-    QObject *m_cefContext = nullptr;
-    QTemporaryDir m_temporaryDir;
-    QMap<QString, int> m_eventCounters;
-    QHash<QString, int> m_dialPodStates;
 
-    QPointer<KXUser> m_user;
-    KXNotificationWidget *m_notification = nullptr;
-    QPointer<QWidget> m_preloadView;
-    KXSystemTrayIcon *m_tray = nullptr;
-    KeyPressSocket *m_keyPressSocket = nullptr;
 
-    KXDebugger *m_debugger = nullptr;
-    KXSetting *m_setting = nullptr;
-    KXStore *m_store = nullptr;
-    KXDeviceConnectListWidget *m_deviceChooser = nullptr;
-    QWidget *m_topBarFiller = nullptr;
-    KXToolbarWidget *m_toolbar = nullptr;
-    KXToolbarRightWidget *m_rightToolbar = nullptr;
-    KXDeviceProfileManageWidget *m_sceneBar = nullptr;
-    QWidget *m_multiActionEditor = nullptr;
-    KXActionCanvasWidget *m_canvas = nullptr;
-    KXPropertyInspectorWidget *m_inspector = nullptr;
-    KXSearchWidget *m_searchPanel = nullptr;
-    KXActionTreeWidget *m_actionList = nullptr;
-    KXSupportWidget *m_support = nullptr;
-    QHBoxLayout *m_topBar = nullptr;
-    QVBoxLayout *m_leftColumn = nullptr;
-    QVBoxLayout *m_centreColumn = nullptr;
-    QBoxLayout *m_centreBody = nullptr;
-    QVBoxLayout *m_rightColumn = nullptr;
-    QHBoxLayout *m_windowLayout = nullptr;
 
-    QRecursiveMutex m_deviceConnectLock;
-    QRecursiveMutex m_deviceScanLock;
-    QSet<QString> m_pendingConnections;
-    QSet<QString> m_noViewNoticeModels;
-    std::function<void()> m_connectionProbe;
-    std::function<bool()> m_clipboardOwned;
-    bool m_firstDeviceSelectionWindow = false;
-    int m_infoPacketDelayMs = 100;
-    int m_modeCommandDelayMs = 1000;
 
     // ==== Session, power and USB (_session); quit, exit and restart (_quit); key wiring and
     // the multi-action editor openers (_keywiring); commands and the action visibility
@@ -287,38 +221,35 @@ public:
         int wakeReconnectMs = 5000;
         int usbArrivalMs = 1000;
     };
-    void setSessionTimings(const SessionTimings &timings) { m_sessionTimings = timings; }
-    SessionTimings sessionTimings() const { return m_sessionTimings; }
+    void setSessionTimings(const SessionTimings &timings);
+    SessionTimings sessionTimings() const;
     // Screen lock, sleep and wake of the desktop; USB arrival and removal.
     void attachSessionEvents(SessionEventMonitor *monitor);
     void attachUsbHotplug(UsbHotplugMonitor *monitor);
     // The session manager's requests and the application's end (once per window).
     void connectSystemSignal();
-    bool isScreenLock() const { return m_screenLocked; }
-    void setScreenLockState(bool locked) { m_screenLocked = locked; }
-    bool isComputerSleep() const { return m_computerSleeping; }
-    void setComputerSleepState(bool sleeping) { m_computerSleeping = sleeping; }
-    QTimer *wakeUpTimer() const { return m_wakeUpTimer; }
-    // Scene saves, the action-state batch and the NEW marks written out now.
-    void flushPendingData();
+    bool isScreenLock() const;
+    void setScreenLockState(bool locked);
+    bool isComputerSleep() const;
+    void setComputerSleepState(bool sleeping);
+    QTimer *wakeUpTimer() const;
 
     // The arguments a restarted process gets: those of this one without the program path.
     static QStringList restartArguments(const QStringList &applicationArguments);
-    bool isRestartRequested() const { return m_restartRequested; }
-    QDialog *exitDialog() const { return m_exitDialog; }
+    QDialog *exitDialog() const;
     // Whether closing the window can hide it in the tray (tests say no tray is there).
-    void setTrayAvailableQuery(std::function<bool()> query) { m_trayAvailable = std::move(query); }
+    void setTrayAvailableQuery(std::function<bool()> query);
     // How quitApp leaves the event loop; QCoreApplication::exit by default. (An exit outside
     // a running loop makes every later local loop return at once: tests record it instead.)
-    void setApplicationExit(std::function<void(int)> exit) { m_applicationExit = std::move(exit); }
+    void setApplicationExit(std::function<void(int)> exit);
 
-    QWidget *iconLibraryWindow() const { return m_iconLibrary; }
-    KXPropertyAnimationTips *animationTips() const { return m_tips; }
+    QWidget *iconLibraryWindow() const;
+    KXPropertyAnimationTips *animationTips() const;
     bool UpDateActionState(KXActionTreeWidget *actionList, KXSearchWidget *searchPanel);
     QMessageBox *restoredScenesNotice() const;
     // The once-a-second step of the key image packet rate (KeyPacketCounter).
     static void takePacketRateSample();
-    QTimer *packetRateTimer() const { return m_packetRateTimer; }
+    QTimer *packetRateTimer() const;
     // Whether this display lets Trevix simulate (XTest) and watch (XInput 2) input; logged.
     static bool setupInputMonitor();
 
@@ -354,7 +285,6 @@ public slots:
     void onRestartApplication();
     void onResetApplicationData();
     void showIconLibraryWindow();
-    void onProfileRestored(const QString &restoredFile, const QString &backupFile);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -363,68 +293,34 @@ private:
     // Everything above, wired once the panes exist.
     void wireSessionKeysAndCommands();
     void openMultiActionEditor(KXActionCanvasLabel *key, int editorKind);
-    void connectKeyWiring();
     void connectCommands();
     void startStartupTasks();
 
-    SessionTimings m_sessionTimings;
-    QPointer<QTimer> m_wakeUpTimer;
-    bool m_systemSignalsConnected = false;
-    QPointer<QDialog> m_exitDialog;
-    std::function<bool()> m_trayAvailable;
-    std::function<void(int)> m_applicationExit;
-    QPointer<QWidget> m_iconLibrary;
-    KXPropertyAnimationTips *m_tips = nullptr;
-    QTimer *m_packetRateTimer = nullptr;
 
-    // ---- Signal map (_signalmap) and the centre column's width (_centrewidth)
+    // ---- Sub-windows and scene switches (_signalmap), the centre column's width (_centrewidth)
 public:
-    KXUploadDialog *uploadDialog() const { return m_uploadDialog; }
-    KXDownloadProgressWidget *downloadList() const { return m_downloadList; }
-    KXMultiActionConfigWidget *multiActionConfigWidget() const { return m_multiActionConfig; }
-    // The automatic switch to the scene bound to the application now in front; nothing
-    // while the window is shown.
-    void switchToApplicationScene(const ProfileInformation &scene);
+    KXUploadDialog *uploadDialog() const;
+    KXDownloadProgressWidget *downloadList() const;
     // Every device of that model back to its default scene: the scene bound to every
     // application, and a keyboard to its Keyboard scene.
     void trySwitchingToDefaultScene(const QString &modelKey);
-    // The same for every model of the scene store's table (at start and closing to the tray).
-    void switchEveryModelToDefaultScene();
-    // Widens the window's minimum so that the centre column shows the current device view
-    // whole (never below the minimum size of the look).
-    void fitCentreToDeviceView();
     // The hidden page of the start's phase 2 (null when none was made or it is gone).
-    QWidget *preloadView() const { return m_preloadView; }
+    QWidget *preloadView() const;
     // How long a bundle the account downloaded stays on disk after it was opened.
-    void setBundleRemovalDelay(int milliseconds) { m_bundleRemovalDelayMs = milliseconds; }
+    void setBundleRemovalDelay(int milliseconds);
 
 private:
-    void createSignalMapPanes();
-    void wireSettingWindow();
-    void wireToolbarsAndAccount();
-    void wireSceneBar();
-    void wireMultiActionEditor();
-    void wireCanvas();
-    void wireInspector();
-    void wireActionListAndSearch();
     void wireFrontApplicationMonitor();
     void watchDeviceViewWidth();
 
-    KXUploadDialog *m_uploadDialog = nullptr;
-    KXDownloadProgressWidget *m_downloadList = nullptr;
-    KXMultiActionConfigWidget *m_multiActionConfig = nullptr;
-    QSize m_lookMinimumSize;
-    QSize m_canvasMinimumSize;
-    bool m_fitPending = false;
-    int m_bundleRemovalDelayMs = 1000;
 
     // ---- Copy and paste of keys, the MCP server (_content)
 public:
-    mcpServer *mcpServerInstance() const { return m_mcpServer; }
+    mcpServer *mcpServerInstance() const;
     // The copied keys (KeyClipboard items), in copy order.
-    const QList<QMimeData *> &keyClipboard() const { return m_keyClipboard; }
+    const QList<QMimeData *> &keyClipboard() const;
     // True while Control is held: clicks on keys add to the selection.
-    bool isMultiSelect() const { return m_multiSelect; }
+    bool isMultiSelect() const;
     // One clipboard item for the action from that folder (an opened action file).
     static void MultiMyCopy(QList<QMimeData *> *items, ActionData action, QString folder);
     // The window's clipboard items from firstItem on over free keys of their kind.
@@ -448,10 +344,7 @@ public:
         bool dontAutoSwitch = false;
     };
     // Imports one preconfigured scene for one device; by default the scene store's import.
-    void setPluginProfileImporter(std::function<void(const PluginProfileImport &)> importer)
-    {
-        m_pluginProfileImporter = std::move(importer);
-    }
+    void setPluginProfileImporter(std::function<void(const PluginProfileImport &)> importer);
     // Offers, in one question, the plug-in's preconfigured scenes each display device of
     // their family lacks, and imports them on consent.
     void installBundledPluginProfiles(const QString &pluginFolderName, const QString &pluginsPath);
@@ -459,15 +352,9 @@ public:
     // ---- Open requests (_openrequests)
     // Whether the user lets a web link install what it names (what, from where); a dialog
     // by default.
-    void setOpenConfirmation(std::function<bool(const QString &what, const QString &from)> confirm)
-    {
-        m_openConfirmation = std::move(confirm);
-    }
+    void setOpenConfirmation(std::function<bool(const QString &what, const QString &from)> confirm);
     // Called with every request restoreWindow takes (as logged, without tokens).
-    void setOpenRequestObserver(std::function<void(const QString &request)> observer)
-    {
-        m_openRequestObserver = std::move(observer);
-    }
+    void setOpenRequestObserver(std::function<void(const QString &request)> observer);
 
 public slots:
     // A file, link or second start to open: imports or installs it, then shows the window.
@@ -501,7 +388,7 @@ public slots:
     void updateIconPack(const QString &name, const QString &folder);
     void uninstallScenes(const QString &folder, const QString &name);
     // The card layout the last new scene was made with.
-    int lastCreatedSceneLayout() const { return m_lastCreatedSceneLayout; }
+    int lastCreatedSceneLayout() const;
     // ---- Scene removal and the card plug-in clean-up (_cardcleanup)
     // Deletes the scene; for the card-screen keyboard, then looks for card-only plug-ins
     // nothing uses any more.
@@ -537,14 +424,26 @@ private:
     void callAccountForEvent(const QString &event, const QString &token, const QString &productId,
                              const QString &origin);
     QString newOpenFolder();
-    mcpServer *m_mcpServer = nullptr;
-    QList<QMimeData *> m_keyClipboard;
-    bool m_multiSelect = false;
-    int m_lastCreatedSceneLayout = -1;
-    std::function<bool(const QString &, const QString &)> m_openConfirmation;
-    std::function<void(const QString &)> m_openRequestObserver;
-    std::function<void(const PluginProfileImport &)> m_pluginProfileImporter;
-    // Unpacked actions and bundles: private folders, removed with the window, since the
-    // clipboard and the imports they start read them afterwards.
-    std::vector<std::unique_ptr<QTemporaryDir>> m_openFolders;
+
+private:
+    // _title
+    static QString productTitle();
+    static QString titleFor(const QString &stateText);
+    QString deviceStateText(KXDevice *device) const;
+    // Scene saves, the action-state batch and the NEW marks written out now.
+    void flushPendingData();
+    // A scene restored from its backup at start: the user is told which.
+    void onProfileRestored(const QString &restoredFile, const QString &backupFile);
+    // The automatic switch to the scene bound to the application now in front; nothing
+    // while the window is shown.
+    void switchToApplicationScene(const ProfileInformation &scene);
+    // The same for every model of the scene store's table (at start and closing to the tray).
+    void switchEveryModelToDefaultScene();
+    // Widens the window's minimum so that the centre column shows the current device view
+    // whole (never below the minimum size of the look).
+    void fitCentreToDeviceView();
+
+private:
+    // What the window keeps: its state, the panes, the layouts and the hooks tests set.
+    TrevixPrivate *const d;
 };

@@ -37,15 +37,15 @@ void Trevix::scheduleUnusedCardPluginCleanup(const QJsonDocument &removedManifes
 
     auto *watcher = new QFutureWatcher<CardPluginCleanupResult>(this);
     watcher->setObjectName(QStringLiteral("cardPluginCleanup"));
-    const QPointer<KXActionTreeWidget> actionList = m_actionList;
-    connect(watcher, &QFutureWatcherBase::finished, this, [watcher, actionList, before] {
+    const QPointer<KXActionTreeWidget> list = actionList();
+    connect(watcher, &QFutureWatcherBase::finished, this, [watcher, list, before] {
         const CardPluginCleanupResult result = watcher->result();
         watcher->deleteLater();
         if (!result.complete) {
             qWarning().noquote() << "Card plugin cleanup scan was incomplete; no plugin was removed";
             return;
         }
-        if (!actionList || result.pluginsToRemove.isEmpty())
+        if (!list || result.pluginsToRemove.isEmpty())
             return;
         // The decision holds only for the scenes it was taken on: any edit meanwhile voids it.
         CardSceneSnapshots after;
@@ -56,10 +56,10 @@ void Trevix::scheduleUnusedCardPluginCleanup(const QJsonDocument &removedManifes
             return;
         }
         for (const CardPluginCandidate &plugin : result.pluginsToRemove) {
-            if (!actionList)
+            if (!list)
                 return;
             qInfo().noquote() << "Uninstalling unused card-only plugin:" << plugin.folderName;
-            actionList->requestUninstallPlugin(plugin.folderName, plugin.pluginsFolder);
+            list->requestUninstallPlugin(plugin.folderName, plugin.pluginsFolder);
         }
     });
     watcher->setFuture(QtConcurrent::run(QThreadPool::globalInstance(), scanUnusedCardPlugins, pluginsFolder,

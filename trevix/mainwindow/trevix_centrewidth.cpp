@@ -2,6 +2,7 @@
 // wider than the centre column of a window of the minimum size, so the window's minimum grows
 // to show the current view whole.
 #include "mainwindow/trevix.h"
+#include "mainwindow/trevix_p.h"
 
 #include "canvas/kxactioncanvaswidget.h"
 
@@ -40,15 +41,15 @@ private:
 
 void Trevix::watchDeviceViewWidth()
 {
-    m_lookMinimumSize = minimumSize();
-    m_canvasMinimumSize = m_canvas->minimumSize();
+    d->lookMinimumSize = minimumSize();
+    d->canvasMinimumSize = canvas()->minimumSize();
     // After the canvas has laid out its views, once per burst of requests.
-    new LayoutRequestWatcher(m_canvas, [this] {
-        if (m_fitPending)
+    new LayoutRequestWatcher(canvas(), [this] {
+        if (d->fitPending)
             return;
-        m_fitPending = true;
+        d->fitPending = true;
         QTimer::singleShot(0, this, [this] {
-            m_fitPending = false;
+            d->fitPending = false;
             fitCentreToDeviceView();
         });
     });
@@ -56,16 +57,16 @@ void Trevix::watchDeviceViewWidth()
 
 void Trevix::fitCentreToDeviceView()
 {
-    if (!m_canvas || !m_windowLayout)
+    if (!canvas() || !d->windowLayout)
         return;
-    const QSize wanted = m_canvas->minimumSizeHint().expandedTo(m_canvasMinimumSize);
-    m_canvas->setMinimumSize(wanted);
+    const QSize wanted = canvas()->minimumSizeHint().expandedTo(d->canvasMinimumSize);
+    canvas()->setMinimumSize(wanted);
     // Box layouts cache their sizes; each level up from the canvas is asked again.
-    for (QLayout *layout : {static_cast<QLayout *>(m_centreBody), static_cast<QLayout *>(m_centreColumn),
-                            static_cast<QLayout *>(m_windowLayout)})
+    for (QLayout *layout : {static_cast<QLayout *>(d->centreBody), static_cast<QLayout *>(d->centreColumn),
+                            static_cast<QLayout *>(d->windowLayout)})
         if (layout)
             layout->invalidate();
-    const QSize needed = m_windowLayout->totalMinimumSize().expandedTo(m_lookMinimumSize);
+    const QSize needed = d->windowLayout->totalMinimumSize().expandedTo(d->lookMinimumSize);
     setMinimumSize(needed);
     if (width() >= needed.width() && height() >= needed.height())
         return;

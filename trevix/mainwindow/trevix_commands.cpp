@@ -1,6 +1,7 @@
-// What the panes ask of the main window: the data reset, the icon library window, the
-// controller tab, and the action visibility of the current device.
+// What the panes ask of the main window: the icon library window and the action visibility
+// of the current device.
 #include "mainwindow/trevix.h"
+#include "mainwindow/trevix_p.h"
 
 #include "actionlist/imagebtnbox.h"
 #include "actionlist/kxactionstatedatabasemanager.h"
@@ -17,16 +18,7 @@
 
 void Trevix::connectCommands()
 {
-    connect(m_setting, &KXSetting::sigResetApplicationData, this, &Trevix::onResetApplicationData);
-
-    // The action list asks for its stored visibility after it rebuilt itself.
-    const QPointer<Trevix> window = this;
-    KXActionTreeWidget::setActionStateReloader([window](KXActionTreeWidget *list, KXSearchWidget *panel) {
-        if (window)
-            window->UpDateActionState(list, panel);
-    });
-    connect(this, &QObject::destroyed, [] { KXActionTreeWidget::setActionStateReloader(nullptr); });
-    QTimer::singleShot(1000, this, [this] { UpDateActionState(m_actionList, m_searchPanel); });
+    QTimer::singleShot(1000, this, [this] { UpDateActionState(actionList(), searchPanel()); });
 }
 
 bool Trevix::UpDateActionState(KXActionTreeWidget *actionList, KXSearchWidget *searchPanel)
@@ -58,11 +50,11 @@ bool Trevix::UpDateActionState(KXActionTreeWidget *actionList, KXSearchWidget *s
 void Trevix::showIconLibraryWindow()
 {
     auto *library = new KXIconLibrary;
-    m_iconLibrary = library;
+    d->iconLibrary = library;
     // The window that asks to go is the one deleted, whichever was opened last.
     connect(library, &KXIconLibrary::sigReleaseIconLibrary, this, [this, library] {
-        if (m_iconLibrary == library)
-            m_iconLibrary = nullptr;
+        if (d->iconLibrary == library)
+            d->iconLibrary = nullptr;
         library->deleteLater();
     });
     library->show();

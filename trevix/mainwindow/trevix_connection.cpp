@@ -1,257 +1,76 @@
-// Scanning the HID interfaces, admitting one device (market rule, re-entrance guard) and
-// releasing devices.
+// What the canvas's device admission reports to the user (the market dialog, the hints for
+// a device without view or access), and the window's device requests, handed to it.
 #include "mainwindow/trevix.h"
+#include "mainwindow/trevix_p.h"
 
+#include "canvas/deviceadmission.h"
 #include "canvas/kxactioncanvaswidget.h"
 #include "common/utilities.h"
 #include "devicemodels/utilities_devicemodels.h"
 #include "devicebar/kxdebugger.h"
-#include "devicemodels/devicedatasheet.h"
-#include "devicemodels/drivers/devicescan.h"
-#include "devicemodels/modelkeys.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "edition/kxcoreconfiguration.h"
-#include "edition/vontrelcustomsupportdevices.h"
 #include "kxlibrary/kxdevice.h"
-#include "kxlibrary/kxsimulateddevice.h"
 
-#include <QElapsedTimer>
-#include <QLocale>
 #include <QMessageBox>
-#include <QMultiMap>
 #include <QPushButton>
-#include <QScopeGuard>
-#include <QtDebug>
 
-namespace {
-
-using PairList = QMultiMap<int, int>;
-
-void removeExcluded(PairList &list) { list.remove(0x5548, 0x6672); }
-
-const PairList &chinaList()
+void Trevix::connectDeviceAdmission()
 {
-    static const PairList list = [] {
-        PairList pairs;
-        for (auto [vid, pid] : std::initializer_list<std::pair<int, int>>{
-                 {0x6602, 0x1000}, {0x6603, 0x1002}, {0x6603, 0x1005}, {0x6603, 0x1011}, {0x6602, 0x1001},
-                 {0x5548, 0x1008}, {0x5548, 0x6676}, {0x5548, 0x1009}, {0x5548, 0x1012}, {0x6603, 0x1016}})
-            pairs.insert(vid, pid);
-        VontrelZCustomSupportDevices china;
-        china.init();
-        for (auto it = china.deviceSupportedMap().cbegin(); it != china.deviceSupportedMap().cend(); ++it)
-            pairs.insert(it.key(), it.value());
-        removeExcluded(pairs);
-        return pairs;
-    }();
-    return list;
-}
-
-const PairList &russiaList()
-{
-    static const PairList list = [] {
-        VontrelRCustomSupportDevices russia;
-        russia.init();
-        PairList pairs = russia.deviceSupportedMap();
-        removeExcluded(pairs);
-        return pairs;
-    }();
-    return list;
-}
-
-const PairList &otherMarketsList()
-{
-    static const PairList list = [] {
-        VontrelECustomSupportDevices other;
-        VontrelRCustomSupportDevices russia;
-        VontrelZCustomSupportDevices china;
-        other.init();
-        russia.init();
-        china.init();
-        PairList pairs;
-        for (auto it = other.deviceSupportedMap().cbegin(); it != other.deviceSupportedMap().cend(); ++it) {
-            if (!russia.deviceSupportedMap().contains(it.key(), it.value())
-                && !china.deviceSupportedMap().contains(it.key(), it.value()))
-                pairs.insert(it.key(), it.value());
-        }
-        removeExcluded(pairs);
-        return pairs;
-    }();
-    return list;
-}
-
-QString hex4(int value) { return QStringLiteral("%1").arg(value, 4, 16, QLatin1Char('0')); }
-
-} // namespace
-
-bool Trevix::isCandidateInterface(const QJsonObject &record)
-{
-    return DeviceScan::isCandidateInterface(record);
-}
-
-QString Trevix::pendingConnectionKey(int vendorId, int productId, const QString &serialNumber)
-{
-    return QStringLiteral("%1:%2:%3").arg(vendorId).arg(productId).arg(serialNumber);
-}
-
-Trevix::MarketCheck Trevix::checkMarket(const QString &editionId, int vendorId, int productId, const QString &language,
-                                        bool traditionalScript)
-{
-    MarketCheck check;
-    if (editionId != QLatin1String("Quenby") && editionId != QLatin1String("VONTREL"))
-        return check;
-    auto set = [&check](const char *a, const char *b, const char *c, const char *button) {
-        check.arguments[0] = QString::fromUtf8(a);
-        check.arguments[1] = QString::fromUtf8(b);
-        check.arguments[2] = QString::fromUtf8(c);
-        check.buttonLanguage = QString::fromUtf8(button);
-    };
-    if (otherMarketsList().contains(vendorId, productId)) {
-        set("not Russian/Chinese", "Russia/China", "English or other language supported", "English");
-        if (language == QLatin1String("zh_HK") || language == QLatin1String("ru")) {
-            check.languageIndex = Utilities::getEnglishCode(editionId);
-            check.mismatch = true;
-        }
-    }
-    if (russiaList().contains(vendorId, productId)) {
-        set("Russian", "Russia", "Russian", "Russian");
-        if (language != QLatin1String("ru")) {
-            check.languageIndex = Utilities::getRussianCode(editionId);
-            check.mismatch = true;
-        }
-    }
-    if (chinaList().contains(vendorId, productId)) {
-        set("Chinese", "mainland China", "Simplified/Traditional Chinese", "Chinese");
-        if (language != QLatin1String("zh_CN") && language != QLatin1String("zh_HK")) {
-            check.languageIndex = traditionalScript ? Utilities::getTraditionalChinesesCode(editionId)
-                                                    : Utilities::getSimplifiedChineseCode(editionId);
-            check.mismatch = true;
-        }
-    }
-    return check;
-}
-
-QString Trevix::marketMessage(const MarketCheck &check)
-{
-    return QStringLiteral("This device is %1 version（Sales in %2 only)\nPlease switch the language to %3.\nFor further "
-                          "questions, please contact your dealer.")
-        .arg(check.arguments[0], check.arguments[1], check.arguments[2]);
-}
-
-QString Trevix::udevRuleHint()
-{
-    return QStringLiteral("/etc/udev/rules.d/70-trevix.rules");
-}
-
-void Trevix::logDevice(const QString &text)
-{
-    if (m_debugger)
-        m_debugger->onPrintLog(text);
+    d->admission = new DeviceAdmission(canvas(), this);
+    connect(d->admission, &DeviceAdmission::sigLog, debugger(), &KXDebugger::onPrintLog);
+    connect(d->admission, &DeviceAdmission::sigMarketMismatch, this, &Trevix::showMarketDialog);
+    connect(d->admission, &DeviceAdmission::sigAccessDenied, this, &Trevix::showPermissionHint);
+    connect(d->admission, &DeviceAdmission::sigNoView, this, &Trevix::showNoViewNotice);
+    connect(d->admission, &DeviceAdmission::sigTitleDeviceChanged, this, &Trevix::updateTitleDisplay);
 }
 
 void Trevix::connectToDevices()
 {
-    QMutexLocker scan(&m_deviceScanLock);
-    if (m_screenLocked)
-        return;
-    QElapsedTimer elapsed;
-    elapsed.start();
-    const QList<QJsonObject> devices = KXDevice::getAllConnectedDevices();
-    qInfo().noquote() << QStringList{QStringLiteral("Connect to devices..."),
-                                     QStringLiteral("Devices number: %1").arg(devices.size()),
-                                     QStringLiteral("Elapsed time: %1ms").arg(elapsed.elapsed())}
-                             .join(QStringLiteral("; "));
-    for (int i = 0; i < devices.size(); ++i) {
-        const QJsonObject &record = devices.at(i);
-        const int vid = record.value(QStringLiteral("VID")).toInt();
-        const int pid = record.value(QStringLiteral("PID")).toInt();
-        const QString serial = record.value(QStringLiteral("SerialNumber")).toString();
-        qInfo().noquote() << QStringList{QStringLiteral("device in system"), QStringLiteral("vid %1").arg(vid, 4, 16),
-                                         QStringLiteral("pid %1").arg(pid, 4, 16),
-                                         QStringLiteral("usage %1").arg(record.value(QStringLiteral("Usage")).toInt(), 5),
-                                         QStringLiteral("usagePage %1").arg(record.value(QStringLiteral("UsagePage")).toInt(), 5),
-                                         QStringLiteral("%1").arg(i, 3)}
-                                 .join(QLatin1Char('\t'));
-        if (!isCandidateInterface(record))
-            continue;
-        const QString model = KXCoreConfiguration::getDeviceByVidPid(vid, pid);
-        const QString name = KXCoreConfiguration::getDeviceInfoName(model);
-        const QString line = QStringLiteral("quenby device vid: %1; pid: %2; serialNumber: %3")
-                                 .arg(QString::number(vid, 16), QString::number(pid, 16), serial);
-        logDevice(line);
-        qInfo().noquote() << line;
-        if (KXCoreConfiguration::isSupportThisDevice(name) || Utilities::isLampControlDevice(vid, pid))
-            connectToDevice(vid, pid, serial);
-    }
+    if (d->admission)
+        d->admission->connectToDevices();
 }
 
 void Trevix::connectToDevice(int vendorId, int productId, const QString &serialNumber)
 {
-    if (m_screenLocked || m_restartRequested)
-        return;
-    const QString edition = KXCoreConfiguration::getSoftwareUUID();
-    // A simulated device was sold in no market: it reports the default one, whatever the
-    // ids of the model it stands for say.
-    const bool defaultMarket = KXSimulatedDeviceHub::instance().find(vendorId, productId, serialNumber) != nullptr;
-    const MarketCheck check = defaultMarket ? MarketCheck()
-                                            : checkMarket(edition, vendorId, productId, Utilities::getLanguageString(edition),
-                                                          QLocale::system().script() == QLocale::TraditionalHanScript);
-    if (check.mismatch) {
-        showMarketDialog(check);
-        return;
-    }
-    runConnectionWorker(vendorId, productId, serialNumber);
+    if (d->admission)
+        d->admission->connectToDevice(vendorId, productId, serialNumber);
 }
 
-void Trevix::runConnectionWorker(int vendorId, int productId, const QString &serialNumber)
+void Trevix::disconnectFromDevice(int vendorId, int productId, const QString &serialNumber)
 {
-    logDevice(QStringLiteral("vid: 0x%1 pid: 0x%2 serialNumber: %3").arg(hex4(vendorId), hex4(productId), serialNumber));
-    QMutexLocker lock(&m_deviceConnectLock);
-    const QString key = pendingConnectionKey(vendorId, productId, serialNumber);
-    if (m_pendingConnections.contains(key)) {
-        qWarning().noquote() << "忽略重入的设备连接请求" << key;
-        return;
-    }
-    m_pendingConnections.insert(key);
-    const auto release = qScopeGuard([this, key] { m_pendingConnections.remove(key); });
+    if (d->admission)
+        d->admission->disconnectFromDevice(vendorId, productId, serialNumber);
+}
 
-    if (m_connectionProbe)
-        m_connectionProbe();
-    if (Utilities::isLampControlDevice(vendorId, productId)) {
-        // The lamp controller's own view comes with the light-strip panels.
-        logDevice(QStringLiteral("进入灯控 "));
-        return;
-    }
-    const QString model = KXCoreConfiguration::getDeviceByVidPid(vendorId, productId);
-    logDevice(QStringLiteral("vid: 0x%1 pid: 0x%2 serialNumber: %3 device: %4")
-                  .arg(hex4(vendorId), hex4(productId), serialNumber, model));
-    if (model == QLatin1String("UnknownDevice") || !m_canvas)
-        return;
-    int usagePage = -1;
-    int usage = -1;
-    int reportId = 0;
-    if (!Utilities::get_usagePage_usage_reportId(usagePage, usage, reportId, model)) {
-        usagePage = -1;
-        usage = -1;
-        reportId = 0;
-    }
-    KXDeviceDisplayWidget *view = m_canvas->openConnectedDevice(model, vendorId, productId, serialNumber, usagePage,
-                                                                usage, quint8(reportId));
-    if (view && !view->isDeviceOpen() && DeviceDatasheet::getOriginType(model) == OriginVarnok)
-        showPermissionHint(model);
-    // A model without a view, or whose family has no layout yet (the view then shows only a
-    // plain grid), is said so rather than left as an empty window.
-    if (!view && KXActionCanvasWidget::classifyModel(model).group == KXActionCanvasWidget::ViewGroup::Unsupported)
-        showNoViewNotice(model, false);
-    else if (view && view->allKeyLabels().isEmpty())
-        showNoViewNotice(model, true);
+void Trevix::disconnectFromDevices_SendScreenOffPack(bool screenLockOnly)
+{
+    if (d->admission)
+        d->admission->closeDevices(screenLockOnly);
+}
+
+void Trevix::disconnectFromDevices_noSendScreenOffPack(bool screenLockOnly)
+{
+    disconnectFromDevices_SendScreenOffPack(screenLockOnly);
+}
+
+void Trevix::disconnectFromDevices(bool lockScreen)
+{
+    if (d->admission)
+        d->admission->disconnectFromDevices(lockScreen);
+}
+
+void Trevix::handlingDeviceUnplugEvent(int vendorId, int productId, QString serialNumber, bool pluggedIn)
+{
+    if (d->admission)
+        d->admission->handlePlugEvent(vendorId, productId, serialNumber, pluggedIn);
 }
 
 void Trevix::showNoViewNotice(const QString &modelKey, bool plainGrid)
 {
-    if (m_noViewNoticeModels.contains(modelKey))
+    if (d->noViewNoticeModels.contains(modelKey))
         return;
-    m_noViewNoticeModels.insert(modelKey);
+    d->noViewNoticeModels.insert(modelKey);
     const QString name = KXCoreConfiguration::getDeviceInfoName(modelKey);
     const QString text =
         plainGrid ? QStringLiteral("%1 is connected, but %2 has no layout for this model yet: its view shows a plain key "
@@ -273,7 +92,7 @@ void Trevix::showPermissionHint(const QString &modelKey)
     auto *box = new QMessageBox(QMessageBox::Information, KXCoreConfiguration::getSoftwareName(),
                                 QStringLiteral("%1 could not be opened. Install the udev rule %2 (docs/kxlibrary.md), "
                                                "then plug the device in again.")
-                                    .arg(KXCoreConfiguration::getDeviceInfoName(modelKey), udevRuleHint()),
+                                    .arg(KXCoreConfiguration::getDeviceInfoName(modelKey), DeviceAdmission::udevRuleHint()),
                                 QMessageBox::Close, this);
     box->setObjectName(QStringLiteral("deviceAccessHint"));
     box->setAttribute(Qt::WA_DeleteOnClose);
@@ -281,11 +100,11 @@ void Trevix::showPermissionHint(const QString &modelKey)
     box->show();
 }
 
-void Trevix::showMarketDialog(const MarketCheck &check)
+void Trevix::showMarketDialog(const DeviceAdmission::MarketCheck &check)
 {
     auto *box = new QMessageBox;
     box->setObjectName(QStringLiteral("marketDialog"));
-    box->setText(marketMessage(check));
+    box->setText(DeviceAdmission::marketMessage(check));
     QPushButton *switchButton = box->addButton(QStringLiteral("Switch to %1").arg(check.buttonLanguage), QMessageBox::AcceptRole);
     QPushButton *exitButton = box->addButton(tr("Exit"), QMessageBox::NoRole);
     box->addButton(tr("Cancel"), QMessageBox::RejectRole)->hide();
@@ -296,8 +115,7 @@ void Trevix::showMarketDialog(const MarketCheck &check)
     connect(box, &QMessageBox::finished, this, [this, box, switchButton, exitButton, index] {
         if (box->clickedButton() == switchButton) {
             Utilities::saveLanguage(index == -1 ? 0 : index);
-            m_restartRequested = true;
-            quitApp();
+            restartApp();
         } else if (box->clickedButton() == exitButton) {
             quitApp();
         }
@@ -305,56 +123,8 @@ void Trevix::showMarketDialog(const MarketCheck &check)
     box->show();
 }
 
-void Trevix::disconnectFromDevice(int vendorId, int productId, const QString &serialNumber)
-{
-    QMutexLocker lock(&m_deviceConnectLock);
-    if (Utilities::isLampControlDevice(vendorId, productId) || !m_canvas)
-        return;
-    const QString model = KXCoreConfiguration::getDeviceByVidPid(vendorId, productId);
-    if (KXDeviceDisplayWidget *view = m_canvas->getDeviceWidget(model, serialNumber)) {
-        const QPointer<KXDevice> device = view->getCurrentDevice();
-        view->closeDevice();
-        m_canvas->onUsbDeviceDisconnected(device);
-    }
-    KXDeviceDisplayWidget *shown = m_canvas->currentDeviceWidget();
-    if (shown && model != QLatin1String(ModelKeys::OrvoHadrixDialpod) && shown->getCurrentDevice()
-        && shown->getCurrentDevice()->getCurrentDeviceUUID() == model
-        && shown->getCurrentDevice()->getSerialNumber() == serialNumber)
-        updateTitleDisplay(shown->getCurrentDevice());
-}
-
-void Trevix::disconnectFromDevices_SendScreenOffPack(bool screenLockOnly)
-{
-    QMutexLocker scan(&m_deviceScanLock);
-    if (!screenLockOnly || m_computerSleeping)
-        m_canvas->closeAllDeviceConnected();
-    if (KXDeviceDisplayWidget *shown = m_canvas->currentDeviceWidget())
-        updateTitleDisplay(shown->getCurrentDevice());
-}
-
-void Trevix::disconnectFromDevices_noSendScreenOffPack(bool screenLockOnly)
-{
-    disconnectFromDevices_SendScreenOffPack(screenLockOnly);
-}
-
-void Trevix::handlingDeviceUnplugEvent(int vendorId, int productId, QString serialNumber, bool pluggedIn)
-{
-    logDevice(QStringLiteral("[%1] vid: 0x%2 pid: 0x%3 serialNumber: %4")
-                  .arg(pluggedIn ? QStringLiteral("Device plugged in") : QStringLiteral("Device unplugged"),
-                       hex4(vendorId), hex4(productId), serialNumber));
-    if (m_computerSleeping || m_screenLocked)
-        return;
-    if (KXCoreConfiguration::getDeviceByVidPid(vendorId, productId) == QLatin1String("UnknownDevice")
-        && !Utilities::isLampControlDevice(vendorId, productId))
-        return;
-    if (pluggedIn)
-        connectToDevice(vendorId, productId, serialNumber.contains(QLatin1Char('&')) ? QString() : serialNumber);
-    else
-        disconnectFromDevice(vendorId, productId, serialNumber);
-}
-
 void Trevix::sigDisplayAngleChanged()
 {
-    if (KXDeviceDisplayWidget *shown = m_canvas->currentDeviceWidget())
+    if (KXDeviceDisplayWidget *shown = canvas()->currentDeviceWidget())
         shown->refreshDisplay();
 }

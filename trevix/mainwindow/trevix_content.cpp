@@ -1,6 +1,7 @@
-// Copy, paste and Delete of keys by keyboard, Control for multi-selection, and the local
-// MCP server.
+// Copy, paste and Delete of keys by keyboard, Control for multi-selection, the local MCP
+// server, the scene store's imports and a plug-in's file downloads.
 #include "mainwindow/trevix.h"
+#include "mainwindow/trevix_p.h"
 
 #include "canvas/kxactioncanvaswidget.h"
 #include "devicebar/kxdeviceprofilemanagewidget.h"
@@ -40,50 +41,11 @@ void Trevix::initContentAndToolConnections()
 {
     // A child of the window, so a window made again (tests) frees the port first; the window
     // itself lives as long as the program.
-    m_mcpServer = new mcpServer(this);
-    // Scene removal, and the card plug-in clean-up it may start (its extra flag is not used).
-    if (m_setting)
-        connect(m_setting, &KXSetting::sigRemoveProfile, this,
-                [this](const ProfileInformation &scene, bool) { onRemoveProfile(scene); });
+    d->mcp = new mcpServer(this);
     // Clicks and Control releases anywhere in the application follow the multi-selection.
     qApp->installEventFilter(this);
-    if (m_canvas)
-        m_canvas->setControlHeldQuery([this] { return m_multiSelect || controlHeld(); });
-    // Scene changes: the scene bar's choice, and a new scene from the settings window or the
-    // scene bar (which forwards its request to the settings window's signal).
-    if (m_sceneBar) {
-        connect(m_sceneBar, &KXDeviceProfileManageWidget::sigSelectProfile, this, &Trevix::onSelectProfile);
-        connect(m_sceneBar, &KXDeviceProfileManageWidget::sigSelectProfileAndUpdatePage, this,
-                &Trevix::onSelectProfileAndUpdatePage);
-    }
-    if (m_setting) {
-        connect(m_setting, &KXSetting::sigCreateProfile, this, &Trevix::onCreateProfile);
-        connect(m_setting, &KXSetting::sigProfileAppIdentifierChanged, this, &Trevix::onProfileAppIdentifierChanged);
-        connect(m_setting, &KXSetting::sigRenameProfile, this, &Trevix::onRenameProfile);
-    }
-    if (m_sceneBar)
-        connect(m_sceneBar, &KXDeviceProfileManageWidget::sigRenameProfile, this, &Trevix::onRenameProfile);
-    // Store content: installs and imports reach the panes, uninstalls the cache and disk.
-    if (m_user) {
-        connect(m_user, &KXUser::sigLoadPlugin, this, [this](const QString &path, const QString &name) { loadPlugin(name, path); });
-        connect(m_user, &KXUser::sigUpdatePlugin, this, [this](const QString &path, const QString &name) { updatePlugin(name, path); });
-        connect(m_user, &KXUser::sigLoadIconPack, this, [this](const QString &path, const QString &name) { loadIconPack(name, path); });
-        connect(m_user, &KXUser::sigUpdateIconPack, this, [this](const QString &path, const QString &name) { updateIconPack(name, path); });
-    }
-    if (m_store) {
-        connect(m_store, &KXStore::sigLoadPlugin, this, [this](const QString &path, const QString &name) { loadPlugin(name, path); });
-        connect(m_store, &KXStore::sigUninstallPlugin, this,
-                [this](const QString &path, const QString &name) { uninstallPlugin(name, path); });
-        connect(m_store, &KXStore::sigLoadIconPack, this, [this](const QString &path, const QString &name) { loadIconPack(name, path); });
-        connect(m_store, &KXStore::sigUninstallIconPack, this, &Trevix::uninstallIconPack);
-        connect(m_store, &KXStore::sigUninstallScenes, this, &Trevix::uninstallScenes);
-        if (m_downloadList) {
-            connect(m_store, &KXStore::sigAddDownloadItem, m_downloadList, &KXDownloadProgressWidget::addDownloadItem);
-            connect(m_store, &KXStore::sigUpdateDownloadProgress, m_downloadList, &KXDownloadProgressWidget::updateDownloadProgress);
-            connect(m_store, &KXStore::sigRemoveDownloadItem, m_downloadList, &KXDownloadProgressWidget::removeDownloadItem);
-            connect(m_downloadList, &KXDownloadProgressWidget::sigCancelDownload, m_store, &KXStore::cancelDownload);
-        }
-    }
+    if (KXActionCanvasWidget *shown = canvas())
+        shown->setControlHeldQuery([this] { return d->multiSelect || controlHeld(); });
     connect(KXProfileManager::instance(), &KXProfileManager::sigImportProfile, this, &Trevix::onImportProfile);
     // A plug-in's "downUrlFile" (checked target): four ranged parts when the server offers
     // them; the downloader goes when it ends.
@@ -93,15 +55,12 @@ void Trevix::initContentAndToolConnections()
         connect(downloader, &Downloader::sigDownloadError, downloader, &QObject::deleteLater);
         downloader->readyToDownload(url, target, 4, true);
     });
-    if (m_actionList)
-        connect(m_actionList, &KXActionTreeWidget::sigUpdateTrevixStoreDownloadedData, this,
-                &Trevix::onUninstallUpdateTrevixStoreDownloadedData);
 }
 
 void Trevix::clearKeyClipboard()
 {
-    qDeleteAll(m_keyClipboard);
-    m_keyClipboard.clear();
+    qDeleteAll(d->keyClipboard);
+    d->keyClipboard.clear();
 }
 
 void Trevix::MultiMyCopy(QList<QMimeData *> *items, ActionData action, QString folder)
@@ -112,42 +71,42 @@ void Trevix::MultiMyCopy(QList<QMimeData *> *items, ActionData action, QString f
 bool Trevix::MultiMyPasteForPrivate(QList<KXActionCanvasLabel *> *pasted, QList<KXActionCanvasLabel *> *targets,
                                     int *nextItem, int firstTarget, int firstItem)
 {
-    return KeyClipboard::distribute(m_keyClipboard, pasted, *targets, nextItem, firstTarget, firstItem);
+    return KeyClipboard::distribute(d->keyClipboard, pasted, *targets, nextItem, firstTarget, firstItem);
 }
 
 void Trevix::deleteSelectedKeys()
 {
-    if (!m_canvas || m_canvas->isHidden())
+    if (!canvas() || canvas()->isHidden())
         return;
-    for (KXActionCanvasLabel *key : m_canvas->getCurrentDisplayActionCanvasLabel()) {
+    for (KXActionCanvasLabel *key : canvas()->getCurrentDisplayActionCanvasLabel()) {
         if (key && key->isOnClickStyles() && !key->isTouchbarItem() && key->getActionData().UUID != kBackToParent)
             key->requestDeleteAction();
     }
-    m_canvas->clearActionCanvasLabelClickState_coercive();
+    canvas()->clearActionCanvasLabelClickState_coercive();
 }
 
 void Trevix::copySelectedKeys()
 {
-    if (!m_canvas)
+    if (!canvas())
         return;
-    const QList<KXActionCanvasLabel *> keys = m_canvas->getCurrentDisplayActionCanvasLabel();
+    const QList<KXActionCanvasLabel *> keys = canvas()->getCurrentDisplayActionCanvasLabel();
     if (keys.isEmpty())
         return;
     clearKeyClipboard();
     for (KXActionCanvasLabel *key : keys) {
         if (key && key->isOnClickStyles())
-            KeyClipboard::copyKey(&m_keyClipboard, key);
+            KeyClipboard::copyKey(&d->keyClipboard, key);
     }
     // The window owns its items.
-    for (QMimeData *item : std::as_const(m_keyClipboard))
+    for (QMimeData *item : std::as_const(d->keyClipboard))
         item->setParent(this);
 }
 
 bool Trevix::addPageAfterCurrent()
 {
-    KXDeviceDisplayWidget *view = m_canvas ? m_canvas->currentDeviceWidget() : nullptr;
+    KXDeviceDisplayWidget *view = canvas() ? canvas()->currentDeviceWidget() : nullptr;
     KXPages *bar = view ? view->pageBar() : nullptr;
-    const QList<KXActionCanvasLabel *> keys = m_canvas ? m_canvas->getCurrentDisplayActionCanvasLabel()
+    const QList<KXActionCanvasLabel *> keys = canvas() ? canvas()->getCurrentDisplayActionCanvasLabel()
                                                        : QList<KXActionCanvasLabel *>();
     if (!bar || keys.isEmpty() || bar->pageCount() >= kMostPages)
         return false;
@@ -174,31 +133,31 @@ bool Trevix::addPageAfterCurrent()
 QList<KXActionCanvasLabel *> Trevix::pasteKeyClipboard()
 {
     QList<KXActionCanvasLabel *> pasted;
-    if (!m_canvas)
+    if (!canvas())
         return pasted;
-    QList<KXActionCanvasLabel *> keys = m_canvas->getCurrentDisplayActionCanvasLabel();
-    if (keys.isEmpty() || m_keyClipboard.isEmpty())
+    QList<KXActionCanvasLabel *> keys = canvas()->getCurrentDisplayActionCanvasLabel();
+    if (keys.isEmpty() || d->keyClipboard.isEmpty())
         return pasted;
     int start = -1;
     for (int i = 0; i < keys.size() && start < 0; ++i)
         if (keys.at(i)->isOnClickStyles())
             start = i;
 
-    if (m_keyClipboard.size() == 1 && start >= 0) {
+    if (d->keyClipboard.size() == 1 && start >= 0) {
         // One item onto the selected key: it replaces what the key holds, as asked.
-        if (KeyClipboard::pasteOnto(keys.at(start), m_keyClipboard.first()))
+        if (KeyClipboard::pasteOnto(keys.at(start), d->keyClipboard.first()))
             pasted.append(keys.at(start));
     } else {
         // Nothing selected, or many items: free keys of each item's kind only.
         int next = 0;
         if (!MultiMyPasteForPrivate(&pasted, &keys, &next, qMax(start, 0), 0) && addPageAfterCurrent()) {
             pasted.clear();
-            keys = m_canvas->getCurrentDisplayActionCanvasLabel();
+            keys = canvas()->getCurrentDisplayActionCanvasLabel();
             int ignored = 0;
             MultiMyPasteForPrivate(&pasted, &keys, &ignored, 0, next);
         }
     }
-    m_canvas->clearActionCanvasLabelClickState_coercive();
+    canvas()->clearActionCanvasLabelClickState_coercive();
     if (!pasted.isEmpty()) {
         KXActionCanvasLabel *last = pasted.last();
         last->changeToClickStyles();
@@ -219,14 +178,14 @@ void Trevix::keyPressEvent(QKeyEvent *event)
     else if (command && !repeat && event->key() == Qt::Key_V)
         pasteKeyClipboard();
     if (event->modifiers() == Qt::ControlModifier)
-        m_multiSelect = true;
+        d->multiSelect = true;
     QWidget::keyPressEvent(event);
 }
 
 void Trevix::keyReleaseEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Control)
-        m_multiSelect = false;
+        d->multiSelect = false;
     QWidget::keyReleaseEvent(event);
 }
 
@@ -235,11 +194,11 @@ bool Trevix::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::MouseButtonPress) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() == Qt::LeftButton)
-            m_multiSelect = mouse->modifiers().testFlag(Qt::ControlModifier); // the state at the click
+            d->multiSelect = mouse->modifiers().testFlag(Qt::ControlModifier); // the state at the click
         else if (mouse->button() == Qt::RightButton)
-            m_multiSelect = false;
+            d->multiSelect = false;
     } else if (event->type() == QEvent::KeyRelease && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Control) {
-        m_multiSelect = false;
+        d->multiSelect = false;
     }
     return QWidget::eventFilter(watched, event);
 }

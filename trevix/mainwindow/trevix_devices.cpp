@@ -1,9 +1,10 @@
 // A device view's device arrived or left: the chooser, the scene bar, the settings window,
-// the title and the device's start-up commands; the switch of the current device; the
-// simulated key presses of the key-press socket.
+// the title and the device's start-up commands; the switch of the current device.
 #include "mainwindow/trevix.h"
+#include "mainwindow/trevix_p.h"
 
 #include "account/kxuserinfoanddeviceinfoupload.h"
+#include "canvas/deviceadmission.h"
 #include "canvas/kxactioncanvaswidget.h"
 #include "common/utilities.h"
 #include "devicemodels/utilities_devicemodels.h"
@@ -18,13 +19,11 @@
 #include "inspector/kxpropertyinspectorwidget.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/kxdevice.h"
-#include "kxlibrary/kxsimulateddevice.h"
 #include "mainwindow/kxtoolbarwidget.h"
 #include "actionlist/kxsearchwidget.h"
 #include "scenes/kxprofilemanager.h"
 #include "settings/kxsetting.h"
 #include "storewindow/kxstore.h"
-#include "support/kxsupportwidget.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -59,11 +58,10 @@ void Trevix::onDeviceConnected(KXDevice *device)
     KXUserInfoAndDeviceInfoUpload::instance()->upLoadDeviceInfo(
         {model, device->getVendorId(), device->getProductId(), firmware, serial});
 
-    if (m_deviceChooser)
-        m_deviceChooser->appendDevice(label, serial);
-    if (m_setting)
-        m_setting->checkForUpdaterFirmwaresInBackground(model, firmware, device->getVendorId(), device->getProductId(),
-                                                        device);
+    emit sigDeviceListed(label, serial);
+    if (settingWindow())
+        settingWindow()->checkForUpdaterFirmwaresInBackground(model, firmware, device->getVendorId(), device->getProductId(),
+                                                              device);
     VarnokProChangeControl(device);
     if (KXCoreConfiguration::getSoftwareUUID() == QLatin1String("QARNDovrin")
         && model == QLatin1String(ModelKeys::QARNTebbin))
@@ -72,17 +70,17 @@ void Trevix::onDeviceConnected(KXDevice *device)
 
     if (model == Utilities::getCurrentDevice() && serial == Utilities::getCurrentSerialNumber()) {
         updateWindowTiteDeviceStatus(device, true, StatusNone);
-        if (m_setting) {
-            m_setting->setCurrentDevice(device);
-            m_setting->updateDisplay(model, serial);
+        if (settingWindow()) {
+            settingWindow()->setCurrentDevice(device);
+            settingWindow()->updateDisplay(model, serial);
         }
-        m_sceneBar->updateDisplayDeviceList(label, serial);
+        sceneBar()->updateDisplayDeviceList(label, serial);
     } else {
-        m_sceneBar->updateDisplayDeviceList(label, serial);
-        if (!m_firstDeviceSelectionWindow) {
-            m_firstDeviceSelectionWindow = true;
-            m_sceneBar->setCurrentDisplayDevice(label, serial);
-            QTimer::singleShot(5000, Qt::CoarseTimer, this, [this] { m_firstDeviceSelectionWindow = false; });
+        sceneBar()->updateDisplayDeviceList(label, serial);
+        if (!d->firstDeviceSelectionWindow) {
+            d->firstDeviceSelectionWindow = true;
+            sceneBar()->setCurrentDisplayDevice(label, serial);
+            QTimer::singleShot(5000, Qt::CoarseTimer, this, [this] { d->firstDeviceSelectionWindow = false; });
         }
     }
     if (device->isHidDeviceOpen())
@@ -93,10 +91,10 @@ void Trevix::sendArrivalCommands(KXDevice *device, const QString &model)
 {
     DeviceArrival arrival;
     arrival.context = this;
-    arrival.modeCommandDelayMs = m_modeCommandDelayMs;
-    arrival.infoPacketDelayMs = m_infoPacketDelayMs;
+    arrival.modeCommandDelayMs = d->modeCommandDelayMs;
+    arrival.infoPacketDelayMs = d->infoPacketDelayMs;
     arrival.keyboardAsked = [this] {
-        if (KXDeviceDisplayWidget *shown = m_canvas->currentDeviceWidget())
+        if (KXDeviceDisplayWidget *shown = canvas()->currentDeviceWidget())
             shown->sendKeyBoardWakeUp();
     };
     DeviceDrivers::sendArrival(device, model, arrival);
@@ -108,12 +106,11 @@ void Trevix::onDeviceDisconnected(KXDevice *device)
         return;
     const QString model = device->getCurrentDeviceUUID();
     const QString serial = device->getSerialNumber();
-    if (m_deviceChooser)
-        m_deviceChooser->removeDevice(deviceLabel(model, serial), serial);
+    emit sigDeviceUnlisted(deviceLabel(model, serial), serial);
     if (model == Utilities::getCurrentDevice() && serial == Utilities::getCurrentSerialNumber()) {
-        if (m_setting) {
-            m_setting->setCurrentDevice(device);
-            m_setting->updateDisplay(model, serial);
+        if (settingWindow()) {
+            settingWindow()->setCurrentDevice(device);
+            settingWindow()->updateDisplay(model, serial);
         }
         updateTitleDisplay(device);
     }
@@ -121,44 +118,38 @@ void Trevix::onDeviceDisconnected(KXDevice *device)
 
 void Trevix::VarnokProChangeControl(KXDevice *device)
 {
-    if (!device || !m_setting || DeviceDatasheet::getOriginType(device->getCurrentDeviceUUID()) != OriginVarnok)
+    if (!device || !settingWindow() || DeviceDatasheet::getOriginType(device->getCurrentDeviceUUID()) != OriginVarnok)
         return;
-    QComboBox *box = m_setting->osComboBox();
+    QComboBox *box = settingWindow()->osComboBox();
     box->setCurrentIndex(settingsStore().value(QStringLiteral("varnok/osCombox"), 1).toInt());
     box->setCurrentText(QStringLiteral("Mac"));
-    m_setting->onVarnokProOsComboChanged(1);
-}
-
-KXDevice *Trevix::currentViewDevice() const
-{
-    KXDeviceDisplayWidget *view = m_canvas ? m_canvas->currentDeviceWidget() : nullptr;
-    return view ? view->getCurrentDevice().data() : nullptr;
+    settingWindow()->onVarnokProOsComboChanged(1);
 }
 
 void Trevix::clearOwnedClipboard()
 {
     // Another program's clipboard content is the user's: only what Trevix put there goes.
-    const bool owned = m_clipboardOwned ? m_clipboardOwned() : QGuiApplication::clipboard()->ownsClipboard();
+    const bool owned = d->clipboardOwned ? d->clipboardOwned() : QGuiApplication::clipboard()->ownsClipboard();
     if (owned)
         QGuiApplication::clipboard()->clear();
 }
 
 void Trevix::onUsbDeviceChanged(const QString &deviceName, const QString &serialNumber)
 {
-    m_eventCounters[QStringLiteral("onUsbDeviceChanged")] += 1;
+    d->eventCounters[QStringLiteral("onUsbDeviceChanged")] += 1;
     KXProfileManager::instance()->flushPendingProfileSaves();
     clearOwnedClipboard();
-    if (m_deviceChooser)
-        m_deviceChooser->updateCurrentDeviceStyle(deviceName);
-    m_inspector->show();
+    if (deviceChooser())
+        deviceChooser()->updateCurrentDeviceStyle(deviceName);
+    inspector()->show();
 
     QString model = KXCoreConfiguration::getDeviceByDeviceInfoName(deviceName.section(QLatin1Char('_'), 0, 0));
     if (model.isEmpty() || model == QLatin1String("UnknownDevice"))
         model = KXCoreConfiguration::getDeviceByDeviceInfoName(KXCoreConfiguration::getSupportedDefaultDevice());
     Utilities::saveCurrentDevice(model);
     Utilities::saveCurrentSerialNumber(serialNumber);
-    if (m_toolbar)
-        m_toolbar->refreshAutoVisibleButtons();
+    if (toolbar())
+        toolbar()->refreshAutoVisibleButtons();
 
     QString name;
     QString path;
@@ -176,61 +167,26 @@ void Trevix::onUsbDeviceChanged(const QString &deviceName, const QString &serial
         KXProfileManager::instance()->switchProfile(model, name, path, serialNumber);
     }
 
-    KXDeviceDisplayWidget *view = m_canvas->getDeviceWidget(model, serialNumber);
+    KXDeviceDisplayWidget *view = canvas()->getDeviceWidget(model, serialNumber);
     if (view)
-        m_canvas->setCurrentDeviceWidget(view);
-    m_inspector->showSelectActionTipsWidget();
-    m_searchPanel->onCurrentDeviceChanged(model);
+        canvas()->setCurrentDeviceWidget(view);
+    inspector()->showSelectActionTipsWidget();
+    searchPanel()->onCurrentDeviceChanged(model);
     showActionCanvasWidget();
-    m_sceneBar->initProfileWidgetDisplay(model);
-    if (m_setting)
-        m_setting->initEditProfileWidget(model, serialNumber);
-    if (m_store && m_store->isVisible())
-        m_store->reloadStore();
+    sceneBar()->initProfileWidgetDisplay(model);
+    if (settingWindow())
+        settingWindow()->initEditProfileWidget(model, serialNumber);
+    if (storeWindow() && storeWindow()->isVisible())
+        storeWindow()->reloadStore();
 
-    KXDevice *device = currentViewDevice();
+    KXDevice *device = d->admission ? d->admission->shownDevice() : nullptr;
     updateTitleDisplay(device);
     if (device)
         updateWindowTiteDeviceStatus(device, true, StatusNone);
-    if (m_setting) {
-        m_setting->setCurrentDevice(device);
-        m_setting->updateDisplay(model, serialNumber);
+    if (settingWindow()) {
+        settingWindow()->setCurrentDevice(device);
+        settingWindow()->updateDisplay(model, serialNumber);
     }
     updateDeviceStyle(model);
-    if (m_support)
-        m_support->updateSupportWidget(model);
-}
-
-QString Trevix::pressSimulatedKey(int key)
-{
-    KXDevice *device = currentViewDevice();
-    if (!device || !device->isHidDeviceOpen())
-        return QStringLiteral("error: no device is shown");
-    const auto simulated =
-        KXSimulatedDeviceHub::instance().find(device->getVendorId(), device->getProductId(), device->getSerialNumber());
-    if (!simulated)
-        return QStringLiteral("error: the device shown is not a simulated one");
-    const QString model = device->getCurrentDeviceUUID();
-    // The view numbers its keys in layout order; the device reports the code whose software
-    // location is that key's location. An index past the view's keys presses nothing, and
-    // says so (the canvas would drop the report).
-    const int location = Utilities::mapToDeviceLocation(model, key);
-    int keyCount = 0;
-    bool hasKey = false;
-    for (KXActionCanvasLabel *label : m_canvas->getAllActionCanvasLabel()) {
-        if (label->getThisSerialNumber() != device->getSerialNumber())
-            continue;
-        ++keyCount;
-        hasKey = hasKey || label->getLocation() == location;
-    }
-    if (key >= keyCount || !hasKey)
-        return QStringLiteral("error: %1 has no key %2 (it has %3)").arg(model).arg(key).arg(keyCount);
-    for (int code = 1; code <= 255; ++code) {
-        if (Utilities::mapToSoftwareLocation(model, code) == location) {
-            simulated->injectKeyEvent(code, 1);
-            simulated->injectKeyEvent(code, 0);
-            return QString();
-        }
-    }
-    return QStringLiteral("error: %1 has no key %2").arg(model).arg(key);
+    emit sigCurrentDeviceChanged(model, serialNumber);
 }

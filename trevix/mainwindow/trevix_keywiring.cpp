@@ -13,21 +13,9 @@
 #include <QLabel>
 #include <QLineEdit>
 
-void Trevix::connectKeyWiring()
-{
-    connect(m_canvas, &KXActionCanvasWidget::sigConnectActionCanvasLabelSignal, this,
-            &Trevix::onConnectActionCanvasLabelSignal);
-    connect(m_canvas, &KXActionCanvasWidget::sigConnectActionLightKnobSignal, this,
-            &Trevix::onConnectActionLightKnobSignal);
-    connect(m_canvas, &KXActionCanvasWidget::sigConnectTouchbarWidgetSignal, this,
-            &Trevix::onConnectTouchbarWidgetSignal);
-    connect(m_canvas, &KXActionCanvasWidget::sigConnectTolvaneShowWidgetWidgetSignal, this,
-            &Trevix::onConnectTolvaneShowWidgetSignal);
-}
-
 void Trevix::onConnectActionCanvasLabelSignal(const QList<KXActionCanvasLabel *> &keys)
 {
-    KXPropertyInspectorWidget *inspector = m_inspector;
+    KXPropertyInspectorWidget *inspector = this->inspector();
     if (!inspector)
         return;
     for (KXActionCanvasLabel *key : keys) {
@@ -72,11 +60,11 @@ void Trevix::onConnectActionCanvasLabelSignal(const QList<KXActionCanvasLabel *>
 
 void Trevix::onConnectActionLightKnobSignal(const QList<QObject *> &knobs)
 {
-    if (!m_inspector)
+    if (!inspector())
         return;
     for (QObject *object : knobs) {
         if (auto *swatch = qobject_cast<KXLightKnoLabel *>(object))
-            connect(swatch, &KXLightKnoLabel::sigShowLightSettingWidget, m_inspector,
+            connect(swatch, &KXLightKnoLabel::sigShowLightSettingWidget, inspector(),
                     &KXPropertyInspectorWidget::showLightSettingWidget);
     }
 }
@@ -84,19 +72,19 @@ void Trevix::onConnectActionLightKnobSignal(const QList<QObject *> &knobs)
 void Trevix::onConnectTouchbarWidgetSignal(QWidget *touchBar)
 {
     auto *strip = qobject_cast<KXActionTouchBarWidget *>(touchBar);
-    if (!strip || !m_inspector)
+    if (!strip || !inspector())
         return;
-    connect(strip, &KXActionTouchBarWidget::sigTouchbarCurrentItemChanged, m_inspector,
+    connect(strip, &KXActionTouchBarWidget::sigTouchbarCurrentItemChanged, inspector(),
             &KXPropertyInspectorWidget::showActionPropertyInspectorWidget);
-    connect(strip, &KXActionTouchBarWidget::sigTouchbarSettingShow, m_inspector,
+    connect(strip, &KXActionTouchBarWidget::sigTouchbarSettingShow, inspector(),
             &KXPropertyInspectorWidget::showTouchbarSettingWidget);
-    connect(strip, &KXActionTouchBarWidget::sigShowAddActionTipsWidget, m_inspector,
+    connect(strip, &KXActionTouchBarWidget::sigShowAddActionTipsWidget, inspector(),
             &KXPropertyInspectorWidget::showAddActionTipsWidget);
 }
 
 void Trevix::onConnectTolvaneShowWidgetSignal(QWidget *showWidget)
 {
-    if (!showWidget || !m_inspector)
+    if (!showWidget || !inspector())
         return;
     // The screen strip's class comes with the card-strip widgets: its signals are matched
     // by name, and only those it has are connected.
@@ -106,11 +94,11 @@ void Trevix::onConnectTolvaneShowWidgetSignal(QWidget *showWidget)
         QObject *receiver;
         const char *member;
     } rows[] = {
-        {SIGNAL(sigTouchbarCurrentItemChanged(KXActionCanvasLabel *)), m_inspector,
+        {SIGNAL(sigTouchbarCurrentItemChanged(KXActionCanvasLabel *)), inspector(),
          SLOT(showActionPropertyInspectorWidget(KXActionCanvasLabel *))},
-        {SIGNAL(sigTouchbarSettingShow(KXActionCanvasLabel *)), m_inspector,
+        {SIGNAL(sigTouchbarSettingShow(KXActionCanvasLabel *)), inspector(),
          SLOT(showTouchbarSettingWidget(KXActionCanvasLabel *))},
-        {SIGNAL(sigShowAddActionTipsWidget()), m_inspector, SLOT(showAddActionTipsWidget())},
+        {SIGNAL(sigShowAddActionTipsWidget()), inspector(), SLOT(showAddActionTipsWidget())},
         {SIGNAL(doubleClickedMultiAction(KXActionCanvasLabel *)), this,
          SLOT(showMultiActionConfigWidget(KXActionCanvasLabel *))},
         {SIGNAL(sigDoubleClickedMultiActionLunBo(KXActionCanvasLabel *)), this,
@@ -128,27 +116,27 @@ void Trevix::onConnectTolvaneShowWidgetSignal(QWidget *showWidget)
 void Trevix::openMultiActionEditor(KXActionCanvasLabel *key, int editorKind)
 {
     const bool carousel = editorKind == KXMultiActionConfigWidget::MultiactionActionLunBo;
-    if (m_inspector) {
+    if (inspector()) {
         if (carousel) {
             // The key the inspector shows may be a carousel running: it stops while edited.
-            if (KXActionCanvasLabel *shown = m_inspector->shownActionCanvasLabel())
+            if (KXActionCanvasLabel *shown = inspector()->shownActionCanvasLabel())
                 shown->tryToStopDisplayLunbo();
         }
-        if (m_inspector->intervalLabel() && m_inspector->intervalLineEdit()) {
-            m_inspector->intervalLabel()->setVisible(carousel);
-            m_inspector->intervalLineEdit()->setVisible(carousel);
+        if (inspector()->intervalLabel() && inspector()->intervalLineEdit()) {
+            inspector()->intervalLabel()->setVisible(carousel);
+            inspector()->intervalLineEdit()->setVisible(carousel);
         }
     }
-    m_canvas->hide();
-    if (m_inspector) {
-        m_inspector->onShowMultiActionConfigWidget();
-        m_inspector->show();
+    canvas()->hide();
+    if (inspector()) {
+        inspector()->onShowMultiActionConfigWidget();
+        inspector()->show();
     }
-    m_multiActionConfig->setTextIndex(editorKind);
-    m_multiActionConfig->setMultiActionPointer(key);
-    m_multiActionEditor->show();
-    if (m_actionList)
-        m_actionList->onMulticationsSetup(key);
+    multiActionConfigWidget()->setTextIndex(editorKind);
+    multiActionConfigWidget()->setMultiActionPointer(key);
+    multiActionConfigWidget()->show();
+    if (actionList())
+        actionList()->onMulticationsSetup(key);
 }
 
 void Trevix::showMultiActionConfigWidget(KXActionCanvasLabel *key)

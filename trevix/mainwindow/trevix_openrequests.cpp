@@ -1,6 +1,7 @@
 // Requests to open something: files and links handed over by a second start (the
 // arguments of our .desktop entry), by a bundle, or by the window's own first arguments.
 #include "mainwindow/trevix.h"
+#include "mainwindow/trevix_p.h"
 
 #include "actionlist/kxactiontreewidget.h"
 #include "common/languageutilities.h"
@@ -65,24 +66,24 @@ void releaseWhenDone(ZipManager *unpacker)
 
 QString Trevix::newOpenFolder()
 {
-    const QString base = m_temporaryDir.isValid() ? m_temporaryDir.path() : QDir::tempPath();
+    const QString base = d->temporaryDir.isValid() ? d->temporaryDir.path() : QDir::tempPath();
     auto folder = std::make_unique<QTemporaryDir>(base + QStringLiteral("/open-XXXXXX"));
     if (!folder->isValid()) {
         qCritical().noquote() << "无法创建临时目录:" << folder->errorString();
         return QString();
     }
     const QString path = folder->path();
-    m_openFolders.push_back(std::move(folder));
+    d->openFolders.push_back(std::move(folder));
     return path;
 }
 
 void Trevix::restoreWindow(QString request)
 {
     const QString logged = OpenRequest::redacted(request);
-    if (m_debugger)
-        m_debugger->onPrintLog(QStringLiteral("--------- requestType  ") + logged);
-    if (m_openRequestObserver)
-        m_openRequestObserver(logged);
+    if (debugger())
+        debugger()->onPrintLog(QStringLiteral("--------- requestType  ") + logged);
+    if (d->openRequestObserver)
+        d->openRequestObserver(logged);
 
     const OpenRequest open = OpenRequest::parse(request);
     if (open.windowOnly) {
@@ -98,10 +99,10 @@ void Trevix::restoreWindow(QString request)
         break;
     case OpenRequest::Kind::PluginArchive:
         // The path is used as it stands: the import takes the suffix in any case.
-        if (m_debugger)
-            m_debugger->onPrintLog(open.localPath);
-        if (m_actionList)
-            m_actionList->importThirdPartyPlugins(open.localPath);
+        if (debugger())
+            debugger()->onPrintLog(open.localPath);
+        if (actionList())
+            actionList()->importThirdPartyPlugins(open.localPath);
         break;
     case OpenRequest::Kind::IconPack:
         openIconPack(open.localPath, QStringLiteral(".diRuduPack.zip"));
@@ -117,19 +118,19 @@ void Trevix::restoreWindow(QString request)
             return; // no such bundle: the window stays where it is
         break;
     case OpenRequest::Kind::Theme:
-        if (m_debugger)
-            m_debugger->onPrintLog(open.localPath);
-        if (m_actionList)
-            m_actionList->importThemePlugins(open.localPath, false);
+        if (debugger())
+            debugger()->onPrintLog(open.localPath);
+        if (actionList())
+            actionList()->importThemePlugins(open.localPath, false);
         break;
     case OpenRequest::Kind::None:
         break;
     }
 
     if (open.hasQuery) {
-        if (m_debugger)
-            m_debugger->onPrintLog(QStringLiteral("-----++++++-") + open.event);
-        if (m_user)
+        if (debugger())
+            debugger()->onPrintLog(QStringLiteral("-----++++++-") + open.event);
+        if (d->user)
             callAccountForEvent(open.event, open.token, open.productId, open.origin);
     }
     showTrevix();
@@ -140,7 +141,7 @@ void Trevix::callAccountForEvent(const QString &event, const QString &token, con
 {
     if (event == QLatin1String("login")) {
         // A login link only hands over the account's token.
-        if (!QMetaObject::invokeMethod(m_user, "loginWidthToken", Q_ARG(QString, token)))
+        if (!QMetaObject::invokeMethod(d->user, "loginWidthToken", Q_ARG(QString, token)))
             qWarning().noquote() << "The account does not take login links yet.";
         return;
     }
@@ -154,7 +155,7 @@ void Trevix::callAccountForEvent(const QString &event, const QString &token, con
     // Any web page can open our scheme: nothing is fetched and installed unless the user
     // agrees, told what and from where.
     const QString what = productId.isEmpty() ? event : QStringLiteral("%1 (%2)").arg(event, productId);
-    const bool agreed = m_openConfirmation ? m_openConfirmation(what, origin) : [&] {
+    const bool agreed = d->openConfirmation ? d->openConfirmation(what, origin) : [&] {
         const QString text = LanguageUtilities::instance()->getTranslation(
             QStringLiteral("ConfirmLinkInstall"), QStringLiteral("A link from \"%2\" asks Trevix to download and install %1. Install it?"));
         return QMessageBox::question(this, QStringLiteral("Trevix"), text.arg(what, origin)) == QMessageBox::Yes;
@@ -163,10 +164,10 @@ void Trevix::callAccountForEvent(const QString &event, const QString &token, con
         qInfo().noquote() << "Link install refused by the user:" << what << "from" << origin;
         return;
     }
-    if (!QMetaObject::invokeMethod(m_user, operation, Q_ARG(QString, token), Q_ARG(QString, productId)))
+    if (!QMetaObject::invokeMethod(d->user, operation, Q_ARG(QString, token), Q_ARG(QString, productId)))
         qWarning().noquote() << "The account cannot fetch" << what << "yet.";
-    else if (event.contains(QLatin1String("Plugin")) && m_debugger)
-        m_debugger->onPrintLog(QStringLiteral("---------55555555555555"));
+    else if (event.contains(QLatin1String("Plugin")) && debugger())
+        debugger()->onPrintLog(QStringLiteral("---------55555555555555"));
 }
 
 void Trevix::openIconPack(const QString &path, const QString &archiveSuffix)
@@ -208,8 +209,8 @@ void Trevix::openActionFile(const QString &path)
     ZipManager *unpacker = newUnpacker();
     releaseWhenDone(unpacker);
     connect(unpacker, &ZipManager::unPackageFinish, this, [this, path](const QString &destination, const QString &topName) {
-        if (m_debugger)
-            m_debugger->onPrintLog(QStringLiteral("-----++++++- ") + destination + QStringLiteral("8888 ") + topName);
+        if (debugger())
+            debugger()->onPrintLog(QStringLiteral("-----++++++- ") + destination + QStringLiteral("8888 ") + topName);
         // The manifest lies at the top, or in the archive's single top folder.
         QString actionFolder = destination;
         if (!QFileInfo::exists(destination + QStringLiteral("/manifest.json")) && !topName.isEmpty())
@@ -217,8 +218,8 @@ void Trevix::openActionFile(const QString &path)
         const QJsonObject manifest = Utilities::getManifestJsonData(actionFolder);
         const ActionData action(manifest);
         clearKeyClipboard();
-        MultiMyCopy(&m_keyClipboard, action, actionFolder);
-        for (QMimeData *item : std::as_const(m_keyClipboard))
+        MultiMyCopy(&d->keyClipboard, action, actionFolder);
+        for (QMimeData *item : std::as_const(d->keyClipboard))
             item->setParent(this);
         if (!manifest.isEmpty() && !action.Name.isEmpty())
             qInfo().noquote() << "Action copied to the key clipboard:" << action.Name;

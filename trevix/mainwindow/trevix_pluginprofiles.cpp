@@ -1,6 +1,7 @@
 // Preconfigured scenes that plug-ins carry: one question per plug-in, then one import per
 // missing scene and display device of its family.
 #include "mainwindow/trevix.h"
+#include "mainwindow/trevix_p.h"
 
 #include "common/languageutilities.h"
 #include "devicemodels/devicedatasheet.h"
@@ -156,8 +157,8 @@ void Trevix::installBundledPluginProfiles(const QString &pluginFolderName, const
     if (box.clickedButton() != install)
         return;
     for (const PluginProfileImport &import : std::as_const(imports)) {
-        if (m_pluginProfileImporter) {
-            m_pluginProfileImporter(import);
+        if (d->pluginProfileImporter) {
+            d->pluginProfileImporter(import);
         } else {
             // The scene store has no import that marks a plug-in's scene yet: a plain import.
             KXProfileManager::instance()->importProfile(import.filePath);

@@ -1,6 +1,7 @@
 // The hidden web page of start phase 2: it warms the browser engine up, so the plug-ins'
 // pages and the property inspectors open faster after it.
 #include "mainwindow/trevix.h"
+#include "mainwindow/trevix_p.h"
 
 #include "pluginmanager/qtcefviewwidget.h"
 
@@ -24,6 +25,6 @@ void Trevix::createPreloadPage()
     view->hide();
     // A top-level window without a parent: it goes with the main window at the latest.
     connect(this, &QObject::destroyed, [guard = QPointer<QtCefViewWidget>(view)] { delete guard.data(); });
-    m_preloadView = view;
-    m_preloadCreated = true;
+    d->preloadView = view;
+    d->preloadCreated = true;
 }

@@ -1,6 +1,9 @@
 // Closing the window into the tray, the exit question, quitting, the teardown in its fixed
 // order and the restart.
 #include "mainwindow/trevix.h"
+#include "mainwindow/trevix_p.h"
+
+#include "canvas/deviceadmission.h"
 
 #include "canvas/kxactioncanvaswidget.h"
 #include "common/languageutilities.h"
@@ -50,13 +53,13 @@ QStringList Trevix::restartArguments(const QStringList &applicationArguments)
 void Trevix::closeEvent(QCloseEvent *event)
 {
     event->ignore();
-    m_savedGeometry = geometry();
-    const bool trayAvailable = m_trayAvailable ? m_trayAvailable()
-                                               : m_tray && m_tray->isVisible() && QSystemTrayIcon::isSystemTrayAvailable();
+    d->savedGeometry = geometry();
+    const bool trayAvailable = d->trayAvailable ? d->trayAvailable()
+                                               : trayIcon() && trayIcon()->isVisible() && QSystemTrayIcon::isSystemTrayAvailable();
     if (trayAvailable) {
         hide();
-        if (m_tray)
-            m_tray->showClosedToTrayNotice();
+        if (KXSystemTrayIcon *tray = trayIcon())
+            tray->showClosedToTrayNotice();
     } else {
         // Hidden without a tray icon the window could only come back by a second start.
         showMinimized();
@@ -75,9 +78,9 @@ void Trevix::exitTrevix()
         quitApp();
         return;
     }
-    if (m_exitDialog) {
-        m_exitDialog->raise();
-        m_exitDialog->activateWindow();
+    if (d->exitDialog) {
+        d->exitDialog->raise();
+        d->exitDialog->activateWindow();
         return;
     }
     const QString software = KXCoreConfiguration::getSoftwareName();
@@ -116,7 +119,7 @@ void Trevix::exitTrevix()
 
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setModal(false);
-    m_exitDialog = dialog;
+    d->exitDialog = dialog;
     connect(dialog, &QDialog::finished, this, [this, askNoMore](int result) {
         if (result != QDialog::Accepted)
             return;
@@ -126,9 +129,9 @@ void Trevix::exitTrevix()
     });
     dialog->show();
     QTimer::singleShot(0, this, [this] {
-        if (m_exitDialog) {
-            m_exitDialog->activateWindow();
-            m_exitDialog->raise();
+        if (d->exitDialog) {
+            d->exitDialog->activateWindow();
+            d->exitDialog->raise();
         }
     });
 }
@@ -136,19 +139,19 @@ void Trevix::exitTrevix()
 void Trevix::quitApp()
 {
     qInfo() << "quitApp - begin";
-    ++m_eventCounters[QStringLiteral("quitApp")];
-    if (m_canvas)
-        KXActionCanvasWidget::shutdownAllMultiActions(m_canvas);
-    if (m_preloadView) {
-        m_preloadView->disconnect();
-        m_preloadView->close();
-        m_preloadView->deleteLater();
-        m_preloadView = nullptr;
+    ++d->eventCounters[QStringLiteral("quitApp")];
+    if (canvas())
+        KXActionCanvasWidget::shutdownAllMultiActions(canvas());
+    if (d->preloadView) {
+        d->preloadView->disconnect();
+        d->preloadView->close();
+        d->preloadView->deleteLater();
+        d->preloadView = nullptr;
     }
     closeSubWindows();
     KXPluginServer::release();
-    if (m_applicationExit)
-        m_applicationExit(0);
+    if (d->applicationExit)
+        d->applicationExit(0);
     else
         QCoreApplication::exit(0);
     qInfo() << "quitApp - end";
@@ -156,7 +159,9 @@ void Trevix::quitApp()
 
 void Trevix::restartApp()
 {
-    m_restartRequested = true;
+    d->restartRequested = true;
+    if (d->admission)
+        d->admission->setClosing(true);
     quitApp();
 }
 
@@ -170,36 +175,34 @@ void Trevix::onResetApplicationData()
 
 void Trevix::closeSubWindows()
 {
-    if (m_inspector)
-        m_inspector->showSelectActionTipsWidget();
-    if (m_iconLibrary)
-        m_iconLibrary->close();
-    if (m_setting)
-        m_setting->close();
-    if (m_store)
-        m_store->close();
+    if (inspector())
+        inspector()->showSelectActionTipsWidget();
+    if (d->iconLibrary)
+        d->iconLibrary->close();
+    if (settingWindow())
+        settingWindow()->close();
+    if (storeWindow())
+        storeWindow()->close();
 }
 
 Trevix::~Trevix()
 {
     qInfo() << "~Trevix";
-    if (m_canvas)
-        m_canvas->beforeExitApps();
-    if (m_exitDialog)
-        m_exitDialog->close();
-    if (m_cefContext) {
-        m_cefContext->deleteLater();
-        m_cefContext = nullptr;
+    if (canvas())
+        canvas()->beforeExitApps();
+    if (d->exitDialog)
+        d->exitDialog->close();
+    if (d->cefContext) {
+        d->cefContext->deleteLater();
+        d->cefContext = nullptr;
     }
     MonitorApplicationsTool::release();
     MonitorDisplayFrontApplicationTool::release();
     MonitorPluginProgressTool::release();
 
-    delete m_iconLibrary;
-    delete m_store;
-    m_store = nullptr;
-    delete m_setting;
-    m_setting = nullptr;
+    delete d->iconLibrary;
+    delete storeWindow();
+    delete settingWindow();
 
     // Everything still unsaved is written before the stores go.
     flushPendingData();
@@ -209,21 +212,19 @@ Trevix::~Trevix()
     KXPluginManager::allowNewInstance();
     KXProfileManager::release();
     KXWebsocketServer::release();
-    if (m_canvas)
-        m_canvas->closeAllDeviceConnected();
+    if (canvas())
+        canvas()->closeAllDeviceConnected();
 
-    delete m_tray;
-    m_tray = nullptr;
-    if (m_debugger) {
-        m_debugger->disconnect();
-        m_debugger->close();
-        delete m_debugger;
-        m_debugger = nullptr;
+    delete trayIcon();
+    if (debugger()) {
+        debugger()->disconnect();
+        debugger()->close();
+        delete debugger();
     }
-    delete m_preloadView;
+    delete d->preloadView;
 
-    qInfo().noquote() << "Need to restart app:" << (m_restartRequested ? "true" : "false");
-    if (m_restartRequested) {
+    qInfo().noquote() << "Need to restart app:" << (d->restartRequested ? "true" : "false");
+    if (d->restartRequested) {
         // The new process must not find this one still answering as the single instance:
         // it would hand its arguments over and end.
         if (auto *application = qobject_cast<KXApplication *>(QCoreApplication::instance()))
@@ -232,4 +233,10 @@ Trevix::~Trevix()
                                 restartArguments(QCoreApplication::arguments()),
                                 QCoreApplication::applicationDirPath());
     }
+    // The panes and the window's other children go in the order Qt would delete them, but
+    // while the window's state is still there: they may signal the window as they go.
+    delete layout();
+    while (!children().isEmpty())
+        delete children().constFirst();
+    delete d;
 }

@@ -1,5 +1,6 @@
 // Scene changes of a device: the switch itself and a new scene.
 #include "mainwindow/trevix.h"
+#include "mainwindow/trevix_p.h"
 
 #include "canvas/kxactioncanvaswidget.h"
 #include "common/utilities.h"
@@ -48,7 +49,7 @@ void Trevix::onProfileChanged(const ProfileInformation &scene, int page, bool le
 void Trevix::onSelectProfile(const ProfileInformation &scene)
 {
     onProfileChanged(scene, true);
-    UpDateActionState(m_actionList, m_searchPanel);
+    UpDateActionState(actionList(), searchPanel());
 }
 
 void Trevix::onSelectProfileAndUpdatePage(const ProfileInformation &scene, int page)
@@ -62,11 +63,11 @@ void Trevix::switchScene(const ProfileInformation &scene, int page, bool leaveOl
     const bool testScenesCount = !withPage;
     QString folderName = scene.folderName;
     QString folderPath = scene.folderPath;
-    ++m_eventCounters[QStringLiteral("onProfileChanged")];
+    ++d->eventCounters[QStringLiteral("onProfileChanged")];
 
     // Looping routines of the device stop; other routines run on.
-    if (m_canvas) {
-        for (HardwareEventKey *hardwareKey : m_canvas->getDeviceActionCanvasLabel(scene.DeviceUUID, scene.DeviceSerialNumber)) {
+    if (canvas()) {
+        for (HardwareEventKey *hardwareKey : canvas()->getDeviceActionCanvasLabel(scene.DeviceUUID, scene.DeviceSerialNumber)) {
             auto *key = dynamic_cast<KXActionCanvasLabel *>(hardwareKey);
             if (key && key->getActionUUID() == QLatin1String("com.quenby.trevix.multiactions.routine")
                 && key->getmultiactionCycleIndex() == 1)
@@ -76,7 +77,7 @@ void Trevix::switchScene(const ProfileInformation &scene, int page, bool leaveOl
 
     const QString recordedDevice = Utilities::getCurrentDevice();
     const QString recordedSerial = Utilities::getCurrentSerialNumber();
-    if (KXDeviceDisplayWidget *shown = m_canvas ? m_canvas->getCurrentDisplayWidget().data() : nullptr) {
+    if (KXDeviceDisplayWidget *shown = canvas() ? canvas()->getCurrentDisplayWidget().data() : nullptr) {
         KXDevice *device = shown->getCurrentDevice().data();
         const bool oldScene = device ? isShownScene(scene, device->getCurrentDeviceUUID(), device->getSerialNumber(), testScenesCount)
                                            || isShownScene(scene, recordedDevice, recordedSerial, testScenesCount)
@@ -88,7 +89,7 @@ void Trevix::switchScene(const ProfileInformation &scene, int page, bool leaveOl
                 server->stopBackGround(scene.DeviceUUID, scene.DeviceSerialNumber, QStringLiteral("sceneChange"));
                 server->stopBackGroundScreenSaver(scene.DeviceUUID, scene.DeviceSerialNumber, QStringLiteral("sceneChange"));
             }
-            m_canvas->closeScreenSaverMode(scene.DeviceUUID, scene.DeviceSerialNumber);
+            canvas()->closeScreenSaverMode(scene.DeviceUUID, scene.DeviceSerialNumber);
         }
     }
 
@@ -109,10 +110,10 @@ void Trevix::switchScene(const ProfileInformation &scene, int page, bool leaveOl
     else
         store->switchProfile(scene.DeviceUUID, folderName, folderPath, scene.DeviceSerialNumber);
 
-    if (!m_canvas)
+    if (!canvas())
         return;
     // The device's view reads the scene now recorded: its page bar anew, then the page.
-    if (KXDeviceDisplayWidget *view = m_canvas->getDeviceWidget(scene.DeviceUUID, scene.DeviceSerialNumber)) {
+    if (KXDeviceDisplayWidget *view = canvas()->getDeviceWidget(scene.DeviceUUID, scene.DeviceSerialNumber)) {
         if (KXPages *bar = view->pageBar()) {
             bar->setCurrentProfileName(QString());
             bar->setCurrentProfilePath(QString());
@@ -128,23 +129,23 @@ void Trevix::switchScene(const ProfileInformation &scene, int page, bool leaveOl
                       withPage ? QString() : scene.NameTag);
         showActionCanvasWidget();
     } else {
-        m_canvas->updateDisplayWidgetData(scene.DeviceUUID, scene.DeviceSerialNumber);
-        m_canvas->isPluginHaveBeenDeleted(scene.DeviceUUID, QString(), QString());
+        canvas()->updateDisplayWidgetData(scene.DeviceUUID, scene.DeviceSerialNumber);
+        canvas()->isPluginHaveBeenDeleted(scene.DeviceUUID, QString(), QString());
     }
 }
 
 void Trevix::onProfileAppIdentifierChanged(const ProfileInformation &scene)
 {
-    if (m_sceneBar)
-        m_sceneBar->onProfileAppIdentifierChanged(scene);
+    if (sceneBar())
+        sceneBar()->onProfileAppIdentifierChanged(scene);
 }
 
 void Trevix::onRenameProfile(const ProfileInformation &scene)
 {
-    if (m_sceneBar)
-        m_sceneBar->onRenameProfile(scene);
-    if (m_setting)
-        m_setting->renameProfile(scene);
+    if (sceneBar())
+        sceneBar()->onRenameProfile(scene);
+    if (settingWindow())
+        settingWindow()->renameProfile(scene);
     KXProfileManager::instance()->renameManifestProfileName(scene);
 }
 
@@ -159,7 +160,7 @@ void Trevix::onCreateProfile()
             return;
         layout = dialog.selectedLayout();
     }
-    m_lastCreatedSceneLayout = layout;
+    d->lastCreatedSceneLayout = layout;
     KXProfileManager *store = KXProfileManager::instance();
     const ProfileData created = store->createProfile(device, serial);
     if (created.folderName.isEmpty())
@@ -168,12 +169,12 @@ void Trevix::onCreateProfile()
     const ProfileInformation scene(created.folderName, created.folderPath, created.DeviceUUID, created.Name, QString(),
                                    created.DeviceSerialNumber);
     onProfileChanged(scene, true);
-    KXDeviceDisplayWidget *shown = m_canvas ? m_canvas->getCurrentDisplayWidget().data() : nullptr;
+    KXDeviceDisplayWidget *shown = canvas() ? canvas()->getCurrentDisplayWidget().data() : nullptr;
     if (DeviceDatasheet::getOriginType(created.DeviceUUID) == OriginJorsk && shown && shown->getJorskShowWidget()) {
         // The card screen takes the layout once its widget offers it.
         if (!QMetaObject::invokeMethod(shown->getJorskShowWidget(), "setSceneLayout", Q_ARG(int, layout), Q_ARG(int, 0)))
             qInfo().noquote() << "The card screen keeps its layout; chosen:" << layout;
     }
-    if (m_sceneBar)
-        m_sceneBar->onAddProfile(scene, true);
+    if (sceneBar())
+        sceneBar()->onAddProfile(scene, true);
 }

@@ -1,6 +1,9 @@
 // Screen lock, system sleep and wake, USB arrival and removal, and the end of the session:
 // the devices and the plug-ins follow them.
 #include "mainwindow/trevix.h"
+#include "mainwindow/trevix_p.h"
+
+#include "canvas/deviceadmission.h"
 
 #include "actionlist/kxactionstatedatabasemanager.h"
 #include "actionlist/kxactiontreewidget.h"
@@ -65,9 +68,9 @@ void Trevix::attachUsbHotplug(UsbHotplugMonitor *monitor)
 
 void Trevix::connectSystemSignal()
 {
-    if (m_systemSignalsConnected)
+    if (d->systemSignalsConnected)
         return;
-    m_systemSignalsConnected = true;
+    d->systemSignalsConnected = true;
     if (auto *gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
         // The session also asks at checkpoints, not only at its end: the data is written out
         // and the devices darkened, and the session itself ends the process (SIGTERM, below).
@@ -86,8 +89,8 @@ void Trevix::onCommitDataRequest()
 {
     qInfo() << "Commit data request.";
     flushPendingData();
-    if (m_canvas)
-        m_canvas->onLockScreen();
+    if (canvas())
+        canvas()->onLockScreen();
 }
 
 void Trevix::flushPendingData()
@@ -95,14 +98,14 @@ void Trevix::flushPendingData()
     if (KXProfileManager *scenes = KXProfileManager::instance())
         scenes->flushPendingProfileSaves();
     KXActionStateDatabaseManager::instance()->flush();
-    if (m_actionList)
-        m_actionList->flushPendingNewIndicatorStates();
+    if (actionList())
+        actionList()->flushPendingNewIndicatorStates();
 }
 
 void Trevix::onScreenLocked()
 {
     qInfo() << "锁定屏幕";
-    m_screenLocked = true;
+    setScreenLockState(true);
     tryToExecuteSystemSleepRelatedOperations();
     disconnectFromDevices(true);
 }
@@ -110,14 +113,14 @@ void Trevix::onScreenLocked()
 void Trevix::onScreenUnlocked()
 {
     qInfo() << "解锁屏幕";
-    m_screenLocked = false;
-    QTimer::singleShot(m_sessionTimings.unlockReconnectMs, this, [this] {
-        ++m_eventCounters[QStringLiteral("unlockReconnect")];
+    setScreenLockState(false);
+    QTimer::singleShot(d->sessionTimings.unlockReconnectMs, this, [this] {
+        ++d->eventCounters[QStringLiteral("unlockReconnect")];
         reloadPagePlugins();
         // The devices kept their connection dark: they are lit and redrawn, then any device
         // that came while the screen was locked is admitted.
-        if (m_canvas)
-            m_canvas->onUnlockScreen();
+        if (canvas())
+            canvas()->onUnlockScreen();
         connectToDevices();
     });
 }
@@ -128,7 +131,7 @@ void Trevix::onSystemWillSleep()
     KXPluginServer::instance()->setIsSleeping(true);
     if (KXPluginManager *plugins = KXPluginManager::instance())
         plugins->closeJsPlugins();
-    m_computerSleeping = true;
+    setComputerSleepState(true);
     tryToExecuteSystemSleepRelatedOperations();
     disconnectFromDevices(false);
     // Returning lets the monitor give its sleep inhibitor back: the power acknowledgement.
@@ -139,58 +142,59 @@ void Trevix::onSystemDidWake()
     qInfo() << "电脑从休眠状态被唤醒";
     KXPluginServer::instance()->setIsSleeping(false);
     KXPluginServer::instance()->sendGlobalEvent(QStringLiteral("systemDidWakeUp"), QString(), QString());
-    m_computerSleeping = false;
+    setComputerSleepState(false);
     tryToExecuteSystemWakeUpRelatedOperations();
 }
 
 void Trevix::tryToExecuteSystemSleepRelatedOperations()
 {
-    if (m_wakeUpTimer) {
-        m_wakeUpTimer->stop();
-        delete m_wakeUpTimer;
+    if (d->wakeUpTimer) {
+        d->wakeUpTimer->stop();
+        delete d->wakeUpTimer;
     }
 }
 
 void Trevix::tryToExecuteSystemWakeUpRelatedOperations()
 {
     tryToExecuteSystemSleepRelatedOperations();
-    m_wakeUpTimer = new QTimer(this);
-    m_wakeUpTimer->setSingleShot(true);
-    m_wakeUpTimer->setTimerType(Qt::PreciseTimer);
-    m_wakeUpTimer->setInterval(m_sessionTimings.wakeReconnectMs);
-    connect(m_wakeUpTimer, &QTimer::timeout, this, [this] {
-        ++m_eventCounters[QStringLiteral("wakeTimerFired")];
-        if (m_wakeUpTimer)
-            m_wakeUpTimer->deleteLater();
+    d->wakeUpTimer = new QTimer(this);
+    d->wakeUpTimer->setSingleShot(true);
+    d->wakeUpTimer->setTimerType(Qt::PreciseTimer);
+    d->wakeUpTimer->setInterval(d->sessionTimings.wakeReconnectMs);
+    connect(d->wakeUpTimer, &QTimer::timeout, this, [this] {
+        ++d->eventCounters[QStringLiteral("wakeTimerFired")];
+        if (d->wakeUpTimer)
+            d->wakeUpTimer->deleteLater();
         if (isScreenLock())
             return; // the unlock reconnects
-        ++m_eventCounters[QStringLiteral("wakeReconnect")];
+        ++d->eventCounters[QStringLiteral("wakeReconnect")];
         reloadPagePlugins();
         connectToDevices();
     });
-    m_wakeUpTimer->start();
+    d->wakeUpTimer->start();
 }
 
-void Trevix::disconnectFromDevices(bool lockScreen)
+bool Trevix::isScreenLock() const { return d->admission && d->admission->isScreenLocked(); }
+
+void Trevix::setScreenLockState(bool locked)
 {
-    QMutexLocker lock(&m_deviceConnectLock);
-    if (!m_canvas)
-        return;
-    if (!lockScreen || m_computerSleeping)
-        m_canvas->closeAllDeviceConnected();
-    else
-        m_canvas->onLockScreen();
-    if (KXDeviceDisplayWidget *shown = m_canvas->getCurrentDisplayWidget()) {
-        if (KXDevice *device = shown->getCurrentDevice())
-            updateTitleDisplay(device);
-    }
+    if (d->admission)
+        d->admission->setScreenLocked(locked);
+}
+
+bool Trevix::isComputerSleep() const { return d->admission && d->admission->isSleeping(); }
+
+void Trevix::setComputerSleepState(bool sleeping)
+{
+    if (d->admission)
+        d->admission->setSleeping(sleeping);
 }
 
 void Trevix::onUsbDeviceAdded(int vendorId, int productId, const QString &serialNumber)
 {
     if (!isSupportedUsbDevice(vendorId, productId))
         return;
-    QTimer::singleShot(m_sessionTimings.usbArrivalMs, this, [this, vendorId, productId, serialNumber] {
+    QTimer::singleShot(d->sessionTimings.usbArrivalMs, this, [this, vendorId, productId, serialNumber] {
         handlingDeviceUnplugEvent(vendorId, productId, serialNumber, true);
     });
 }

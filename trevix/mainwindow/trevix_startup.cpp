@@ -2,6 +2,7 @@
 // from their backups, the floating tip, the key-image packet rate, and the start in the
 // background.
 #include "mainwindow/trevix.h"
+#include "mainwindow/trevix_p.h"
 
 #include "common/languageutilities.h"
 #include "common/utilities.h"
@@ -94,26 +95,25 @@ QString noticeStyleSheet()
 void Trevix::wireSessionKeysAndCommands()
 {
     connectSystemSignal();
-    connectKeyWiring();
     connectCommands();
     startStartupTasks();
 }
 
 void Trevix::startStartupTasks()
 {
-    m_tips = new KXPropertyAnimationTips(this);
-    m_tips->setFixedSize(420, 64);
-    m_tips->updateLocation(size());
-    connect(m_user, &KXUser::sigCreateTmpNotification, m_tips, &KXPropertyAnimationTips::showPropertyAnimationTips);
-    connect(m_user, &KXUser::sigCreateNotification, m_tips, &KXPropertyAnimationTips::showPropertyAnimationTips);
-    connect(m_tips, &KXPropertyAnimationTips::sigShowNotificationWidget, m_notification,
+    d->tips = new KXPropertyAnimationTips(this);
+    d->tips->setFixedSize(420, 64);
+    d->tips->updateLocation(size());
+    connect(d->user, &KXUser::sigCreateTmpNotification, d->tips, &KXPropertyAnimationTips::showPropertyAnimationTips);
+    connect(d->user, &KXUser::sigCreateNotification, d->tips, &KXPropertyAnimationTips::showPropertyAnimationTips);
+    connect(d->tips, &KXPropertyAnimationTips::sigShowNotificationWidget, d->notification,
             &KXNotificationWidget::showNotificationWidget);
     connect(KXProfileManager::instance(), &KXProfileManager::sigProfileRestored, this, &Trevix::onProfileRestored,
             Qt::QueuedConnection);
-    m_packetRateTimer = new QTimer(this);
-    m_packetRateTimer->setInterval(1000);
-    connect(m_packetRateTimer, &QTimer::timeout, this, &Trevix::takePacketRateSample, Qt::DirectConnection);
-    m_packetRateTimer->start();
+    d->packetRateTimer = new QTimer(this);
+    d->packetRateTimer->setInterval(1000);
+    connect(d->packetRateTimer, &QTimer::timeout, this, &Trevix::takePacketRateSample, Qt::DirectConnection);
+    d->packetRateTimer->start();
 }
 
 void Trevix::takePacketRateSample() { KeyPacketCounter::rollOverSecond(); }

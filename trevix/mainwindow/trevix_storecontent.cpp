@@ -1,6 +1,7 @@
 // What the store, the account and the scene importer report: installs, imports and
 // uninstalls reach the panes that show them.
 #include "mainwindow/trevix.h"
+#include "mainwindow/trevix_p.h"
 
 #include "actionlist/kxactiontreewidget.h"
 #include "appearance/kxiconlibrary.h"
@@ -47,26 +48,26 @@ void deleteInside(const QString &root, const QString &folder, const QString &nam
 
 void Trevix::loadPlugin(const QString &name, const QString &folder)
 {
-    if (m_actionList)
-        m_actionList->requestShowInstalledPlugin(name, folder);
+    if (actionList())
+        actionList()->requestShowInstalledPlugin(name, folder);
 }
 
 void Trevix::updatePlugin(const QString &name, const QString &folder)
 {
-    if (m_actionList)
-        m_actionList->requestUpdatePlugin(name, folder);
+    if (actionList())
+        actionList()->requestUpdatePlugin(name, folder);
 }
 
 void Trevix::onImportProfile(const QString &, const ProfileInformation &scene)
 {
-    if (m_sceneBar)
-        m_sceneBar->onAddProfile(scene, true);
+    if (sceneBar())
+        sceneBar()->onAddProfile(scene, true);
     onProfileChanged(scene, true);
 }
 
 void Trevix::uninstallPlugin(const QString &name, const QString &folder)
 {
-    if (!m_actionList)
+    if (!actionList())
         return;
     QString title;
     for (const QJsonValue &entry : KXStoreCacheHandler::getDownloadedPluginsData(Utilities::getCurrentDevice())) {
@@ -78,9 +79,9 @@ void Trevix::uninstallPlugin(const QString &name, const QString &folder)
     // The current device leaves the entry first, so the question below counts only others.
     onUninstallUpdateTrevixStoreDownloadedData(QStringLiteral("plugins"), name);
     if (KXStoreCacheHandler::isDeletePluginDir(title, name))
-        m_actionList->requestUninstallPlugin(name, folder);
+        actionList()->requestUninstallPlugin(name, folder);
     else
-        m_actionList->requestHidePlugin(name, folder);
+        actionList()->requestHidePlugin(name, folder);
 }
 
 void Trevix::onUninstallUpdateTrevixStoreDownloadedData(const QString &kind, const QString &name)
@@ -99,21 +100,21 @@ void Trevix::onUninstallUpdateTrevixStoreDownloadedData(const QString &kind, con
     const QString title = found.value(QStringLiteral("title")).toString();
     KXStoreCacheHandler::updateStoreCacheData(kind, title, name, found.value(QStringLiteral("localFile")).toString(),
                                               found.value(QStringLiteral("serverFile")).toString(), QStringLiteral("uninstall"));
-    if (m_store && m_store->isVisible() && !title.isEmpty())
-        m_store->sendMessage(QJsonObject{{QStringLiteral("trevixStoreModule"), kind},
-                                         {QStringLiteral("trevixStoreEvent"), QStringLiteral("uninstall")},
-                                         {QStringLiteral("payload"), QJsonObject{{QStringLiteral("title"), title}}}});
+    if (storeWindow() && storeWindow()->isVisible() && !title.isEmpty())
+        storeWindow()->sendMessage(QJsonObject{{QStringLiteral("trevixStoreModule"), kind},
+                                               {QStringLiteral("trevixStoreEvent"), QStringLiteral("uninstall")},
+                                               {QStringLiteral("payload"), QJsonObject{{QStringLiteral("title"), title}}}});
 }
 
 void Trevix::loadIconPack(const QString &name, const QString &folder)
 {
-    if (auto *library = qobject_cast<KXIconLibrary *>(m_iconLibrary.data()))
+    if (auto *library = qobject_cast<KXIconLibrary *>(d->iconLibrary.data()))
         library->loadIconPack(name, folder, false);
 }
 
 void Trevix::updateIconPack(const QString &name, const QString &folder)
 {
-    if (auto *library = qobject_cast<KXIconLibrary *>(m_iconLibrary.data()))
+    if (auto *library = qobject_cast<KXIconLibrary *>(d->iconLibrary.data()))
         library->requestUpadteIconPack(name, folder);
 }
 

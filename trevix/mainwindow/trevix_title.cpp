@@ -1,5 +1,6 @@
 // The window title with the current device's state, and bringing the panes to a device.
 #include "mainwindow/trevix.h"
+#include "mainwindow/trevix_p.h"
 
 #include "canvas/kxactioncanvaswidget.h"
 #include "common/languageutilities.h"
@@ -65,12 +66,12 @@ void Trevix::updateWindowTiteDeviceStatus(KXDevice *device, bool setTitle, int s
     QString state = deviceStateText(device);
     if (device->getCurrentDeviceUUID() == QLatin1String(ModelKeys::OrvoHadrixDialpod) && device->isHidDeviceOpen()) {
         const QString serial = device->getSerialNumber();
-        if (!m_dialPodStates.contains(serial))
-            m_dialPodStates.insert(serial, status == StatusNone ? StatusDisconnected : status);
+        if (!d->dialPodStates.contains(serial))
+            d->dialPodStates.insert(serial, status == StatusNone ? StatusDisconnected : status);
         if (status != StatusNone)
-            m_dialPodStates[serial] = status;
+            d->dialPodStates[serial] = status;
         else
-            status = m_dialPodStates.value(serial);
+            status = d->dialPodStates.value(serial);
         if (status == StatusSleeping)
             state = text(QString(), QStringLiteral("设备睡眠状态"));
         else if (status == StatusConnected)
@@ -91,16 +92,16 @@ void Trevix::updateDisplay(const QString &modelKey, const QString &serialNumber,
         Utilities::saveCurrentDevice(model);
         Utilities::saveCurrentSerialNumber(serialNumber);
     }
-    m_canvas->setPropertyInspector(m_inspector);
-    if (KXDeviceDisplayWidget *view = m_canvas->getDeviceWidget(model, serialNumber))
-        m_canvas->setCurrentDeviceWidget(view);
-    m_inspector->showSelectActionTipsWidget();
+    canvas()->setPropertyInspector(inspector());
+    if (KXDeviceDisplayWidget *view = canvas()->getDeviceWidget(model, serialNumber))
+        canvas()->setCurrentDeviceWidget(view);
+    inspector()->showSelectActionTipsWidget();
 }
 
 void Trevix::updateDeviceStyle(QString modelKey)
 {
-    if (m_inspector)
-        m_inspector->updateDeviceStyle(modelKey);
-    if (m_sceneBar)
-        m_sceneBar->updateDeviceStyle(modelKey);
+    if (inspector())
+        inspector()->updateDeviceStyle(modelKey);
+    if (sceneBar())
+        sceneBar()->updateDeviceStyle(modelKey);
 }

@@ -68,10 +68,7 @@ void KXPluginRegistrationHandler::onRegisterPropertyInspector(const QString &reg
     for (PluginEventKey *key : view->getActionCanvasLabelList()) {
         if (!key || !key->haveAction() || key->getPropertyInspectorContext() != registrationId)
             continue;
-        m_server->didReceiveSettings(registrationId, key->getActionUUID(), key->getContext(),
-                                     key->getCurrentDeviceUUID(), key->getSettings(-2), key->getColumn(),
-                                     key->getRow(), key->getState(-2), key->isInMultiAction(), key->getController(),
-                                     key->getThisSerialNumber(), key->getTouchbarWidth(), key->getTouchbarHeight());
+        m_server->didReceiveSettings(registrationId, key->pluginEventContext());
         for (const QString &application :
              KXPluginManager::instance()->getApplicationToMonitorByActionUUID(key->getActionUUID())) {
             if (!application.isEmpty() && UtilitiesMac::applicationIsLaunched(application))

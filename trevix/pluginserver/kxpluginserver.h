@@ -15,6 +15,8 @@
 #include <QWebSocket>
 #include <functional>
 
+#include "actions/plugineventcontext.h"
+
 class AudioCapturer;
 class PluginConnectionLimits;
 class QTcpServer;
@@ -91,72 +93,38 @@ public:
                                             int width, int height);
     static QString deviceMember(const QString &modelKey, const QString &serialNumber);
 
+    // Events about one key: each takes the key (its action, device, place and settings) and
+    // after it only what is the event's own. The frames are those of the plug-in protocol.
     // Key events.
-    void keyDown(const QString &actionUUID, const QString &context, const QString &modelKey,
-                 const QString &controller, const QJsonObject &settings, int column, int row, int state,
-                 bool isInMultiAction, const QString &serialNumber, int width, int height);
-    void keyUp(const QString &actionUUID, const QString &context, const QString &modelKey,
-               const QString &controller, const QJsonObject &settings, int column, int row, int state,
-               bool isInMultiAction, const QString &serialNumber, int width, int height);
-    void keyDown(const QString &actionUUID, const QString &context, const QString &modelKey,
-                 const QString &controller, const QJsonObject &settings, int column, int row, int state,
-                 bool isInMultiAction, const QString &serialNumber, const QPoint &point, bool left, int width,
-                 int height);
-    void keyUp(const QString &actionUUID, const QString &context, const QString &modelKey,
-               const QString &controller, const QJsonObject &settings, int column, int row, int state,
-               bool isInMultiAction, const QString &serialNumber, const QPoint &point, bool left, int width,
-               int height);
-    void sendDeviceCoordinates(const QString &actionUUID, const QString &context, const QString &modelKey,
-                               const QString &controller, const QJsonObject &settings, int column, int row,
-                               int state, bool isInMultiAction, const QString &serialNumber, const QPoint &point,
-                               bool left, int width, int height);
-    void keyDownCord(const QString &modelKey, int x, int y, const QSize &size, const QString &serialNumber);
-    void keyUpCord(const QString &modelKey, int x, int y, const QSize &size, const QString &serialNumber);
+    void keyDown(const PluginEventContext &key);
+    void keyUp(const PluginEventContext &key);
+    void keyDown(const PluginEventContext &key, const QPoint &point, bool left);
+    void keyUp(const PluginEventContext &key, const QPoint &point, bool left);
+    void sendDeviceCoordinates(const PluginEventContext &key, const QPoint &point, bool left);
+    // Screen touches: only the key's device (model key and serial number) is read.
+    void keyDownCord(const PluginEventContext &key, const QPoint &point, const QSize &size);
+    void keyUpCord(const PluginEventContext &key, const QPoint &point, const QSize &size);
 
     // Knob, touch and keyboard-area events.
-    void dialDown(const QString &actionUUID, const QString &context, const QString &modelKey,
-                  const QString &controller, const QJsonObject &settings, int column, int row,
-                  const QString &serialNumber, int width, int height);
-    void dialUp(const QString &actionUUID, const QString &context, const QString &modelKey,
-                const QString &controller, const QJsonObject &settings, int column, int row,
-                const QString &serialNumber, int width, int height);
-    void dialRotate(const QString &actionUUID, const QString &context, const QString &modelKey,
-                    const QJsonObject &settings, int column, int row, int ticks, bool pressed,
-                    const QString &serialNumber, int width, int height);
-    void TouchTap(const QString &actionUUID, const QString &context, const QString &modelKey,
-                  const QString &controller, const QJsonObject &settings, int column, int row, int tapX, int tapY,
-                  const QString &serialNumber, bool hold, const QJsonObject &resources, int width, int height);
-    void TouchEvent(const QString &actionUUID, const QString &context, const QString &modelKey,
-                    const QString &controller, const QJsonObject &settings, const QString &phase, int touchId,
-                    const QPoint &position, const QPoint &startPosition, const QPoint &delta,
-                    const QString &serialNumber, int width, int height);
-    void KeyboardAreaEvent(const QString &actionUUID, const QString &context, const QString &modelKey,
-                           const QString &controller, const QJsonObject &settings, int column, int row, int state,
-                           bool isInMultiAction, const QString &serialNumber, int area, int width, int height);
+    void dialDown(const PluginEventContext &key);
+    void dialUp(const PluginEventContext &key);
+    void dialRotate(const PluginEventContext &key, int ticks, bool pressed);
+    void TouchTap(const PluginEventContext &key, const QPoint &tap, bool hold, const QJsonObject &resources);
+    void TouchEvent(const PluginEventContext &key, const QString &phase, int touchId, const QPoint &position,
+                    const QPoint &startPosition, const QPoint &delta);
+    void KeyboardAreaEvent(const PluginEventContext &key, int area);
 
     // Settings events and global events.
-    void didReceiveSettings(const QString &registrationId, const QString &actionUUID, const QString &context,
-                            const QString &modelKey, const QJsonObject &settings, int column, int row, int state,
-                            bool isInMultiAction, const QString &controller, const QString &serialNumber,
-                            int width, int height);
+    // registrationId: the inspector page (or plug-in) meant; empty for the plug-in of the action.
+    void didReceiveSettings(const QString &registrationId, const PluginEventContext &key);
     void didReceiveGlobalSettings(const QString &registrationId, const QJsonObject &settings);
     void sendGlobalEvent(const QString &event, const QString &device, const QString &deviceInfo);
 
     // Key appearance events.
-    void willAppear(const QString &actionUUID, const QString &context, const QString &modelKey,
-                    const QJsonObject &settings, int column, int row, const QString &controller, int state,
-                    bool isInMultiAction, const QString &serialNumber, int width, int height);
-    void willDisappear(const QString &actionUUID, const QString &context, const QString &modelKey,
-                       const QJsonObject &settings, int column, int row, int state, bool isInMultiAction,
-                       const QString &controller, const QString &serialNumber, int width, int height);
-    void deleteAction(const QString &actionUUID, const QString &context, const QString &modelKey,
-                      const QJsonObject &settings, int column, int row, int state, bool isInMultiAction,
-                      const QString &controller, const QString &serialNumber, int width, int height);
-    void titleParametersDidChange(const QString &actionUUID, const QString &context, const QString &modelKey,
-                                  const QJsonObject &settings, int column, int row, int state, const QString &title,
-                                  const QString &fontFamily, int fontSize, bool italic, bool bold, bool underline,
-                                  bool showTitle, const QString &titleAlignment, const QString &titleColor,
-                                  const QString &controller, const QString &serialNumber, int width, int height);
+    void willAppear(const PluginEventContext &key);
+    void willDisappear(const PluginEventContext &key);
+    void deleteAction(const PluginEventContext &key);
+    void titleParametersDidChange(const PluginEventContext &key, const PluginTitleParameters &title);
 
     // Device connection events.
     void deviceDidConnect(const QString &modelKey, const QString &displayName, const QString &serialNumber);
@@ -174,12 +142,11 @@ public:
     void applicationDidTerminate(const QString &application);
     void systemDidWakeUp(const QString &registrationId);
     void systemDidWakeUp();
-    void propertyInspectorDidAppear(const QString &actionUUID, const QString &context, const QString &modelKey,
-                                    const QString &serialNumber);
-    void propertyInspectorDidDisappear(const QString &actionUUID, const QString &context, const QString &modelKey,
-                                       const QString &serialNumber);
-    void sendToPlugin(const QString &actionUUID, const QString &context, const QString &message);
-    void sendToPropertyInspector(const QString &registrationId, const QString &context, const QString &message);
+    void propertyInspectorDidAppear(const PluginEventContext &key);
+    void propertyInspectorDidDisappear(const PluginEventContext &key);
+    void sendToPlugin(const PluginEventContext &key, const QString &message);
+    void sendToPropertyInspector(const QString &registrationId, const PluginEventContext &key,
+                                 const QString &message);
 
     // Background owners, as far as a closing socket needs them.
     bool getPluginActionUUIDIsConnected(const QString &actionUUID);
@@ -337,27 +304,16 @@ private:
     void sendToEveryRecord(bool includeInspectors, const std::function<QJsonObject()> &build);
     bool mayOwnBackground(const QPointer<QWebSocket> &sender, const QString &device) const;
     void sendLockEvent(const QString &event, const QString &modelKey, const QString &serialNumber);
-    static QJsonObject actionFrame(const QString &event, const QString &actionUUID, const QString &context,
-                                   const QString &modelKey, const QString &serialNumber, const QJsonObject &payload);
+    static QJsonObject actionFrame(const QString &event, const PluginEventContext &key, const QJsonObject &payload);
     static int userDesiredState(const QString &actionUUID);
     // The settings block and the "coordinates" of the placed action, the start of most payloads.
-    static QJsonObject settingsPayload(const QString &actionUUID, const QJsonObject &settings, int width, int height,
-                                       int column, int row);
-    void sendKeyEvent(const QString &event, const QString &actionUUID, const QString &context,
-                      const QString &modelKey, const QString &controller, const QJsonObject &settings, int column,
-                      int row, int state, bool isInMultiAction, const QString &serialNumber, int width, int height,
+    static QJsonObject settingsPayload(const PluginEventContext &key);
+    void sendKeyEvent(const QString &event, const PluginEventContext &key,
                       const std::function<void(QJsonObject &root, QJsonObject &payload)> &extra);
-    void sendDialPress(const QString &event, const QString &actionUUID, const QString &context,
-                       const QString &modelKey, const QString &controller, const QJsonObject &settings, int column,
-                       int row, const QString &serialNumber, int width, int height);
-    void sendCordEvent(const QString &event, const QString &modelKey, int x, int y, const QSize &size,
-                       const QString &serialNumber);
-    void sendDisappearEvent(const QString &event, const QString &actionUUID, const QString &context,
-                            const QString &modelKey, const QJsonObject &settings, int column, int row, int state,
-                            bool isInMultiAction, const QString &controller, const QString &serialNumber,
-                            int width, int height);
-    void sendInspectorEvent(const QString &event, const QString &actionUUID, const QString &context,
-                            const QString &modelKey, const QString &serialNumber);
+    void sendDialPress(const QString &event, const PluginEventContext &key);
+    void sendCordEvent(const QString &event, const PluginEventContext &key, const QPoint &point, const QSize &size);
+    void sendDisappearEvent(const QString &event, const PluginEventContext &key);
+    void sendInspectorEvent(const QString &event, const PluginEventContext &key);
 
     // Dispatcher.
     void dispatch(const PluginCommand &command);

@@ -27,10 +27,9 @@ const bool g_lowerAreaHooksInstalled = [] {
     KXActionTouchBarWidget::setDefaultSettingsNotifier([](KXActionCanvasLabel *item) {
         if (!KXPluginServer::hasInstance())
             return;
-        KXPluginServer::instance()->didReceiveSettings(
-            QString(), item->getActionUUID(), item->getContext(), item->getCurrentDeviceUUID(), item->getSettings(),
-            item->getColumn(), item->getRow(), item->getState(-2), item->isInMultiAction(), item->getController(),
-            item->getThisSerialNumber(), item->getTouchbarWidth(), item->getTouchbarHeight());
+        PluginEventContext event = item->pluginEventContext();
+        event.context = item->getContext(); // made on first use
+        KXPluginServer::instance()->didReceiveSettings(QString(), event);
     });
     return true;
 }();

@@ -6,152 +6,80 @@ namespace {
 KXPluginServer *server() { return KXPluginServer::instance(); }
 } // namespace
 
-void PluginServerEventSender::willAppear(const QString &uuid, const QString &context, const QString &modelKey,
-                                         const QJsonObject &settings, int column, int row, const QString &controller,
-                                         int state, bool isInMultiAction, const QString &serialNumber, int width,
-                                         int height)
+void PluginServerEventSender::willAppear(const PluginEventContext &key) { server()->willAppear(key); }
+
+void PluginServerEventSender::willDisappear(const PluginEventContext &key) { server()->willDisappear(key); }
+
+void PluginServerEventSender::deleteAction(const PluginEventContext &key) { server()->deleteAction(key); }
+
+void PluginServerEventSender::titleParametersDidChange(const PluginEventContext &key,
+                                                       const PluginTitleParameters &title)
 {
-    server()->willAppear(uuid, context, modelKey, settings, column, row, controller, state, isInMultiAction,
-                         serialNumber, width, height);
+    server()->titleParametersDidChange(key, title);
 }
 
-void PluginServerEventSender::willDisappear(const QString &uuid, const QString &context, const QString &modelKey,
-                                            const QJsonObject &settings, int column, int row, int state,
-                                            bool isInMultiAction, const QString &controller,
-                                            const QString &serialNumber, int width, int height)
+void PluginServerEventSender::keyDown(const PluginEventContext &key) { server()->keyDown(key); }
+
+void PluginServerEventSender::keyUp(const PluginEventContext &key) { server()->keyUp(key); }
+
+void PluginServerEventSender::keyDown(const PluginEventContext &key, const QPoint &point, bool left)
 {
-    server()->willDisappear(uuid, context, modelKey, settings, column, row, state, isInMultiAction, controller,
-                            serialNumber, width, height);
+    server()->keyDown(key, point, left);
 }
 
-void PluginServerEventSender::deleteAction(const QString &uuid, const QString &context, const QString &modelKey,
-                                           const QJsonObject &settings, int column, int row, int state,
-                                           bool isInMultiAction, const QString &controller,
-                                           const QString &serialNumber, int width, int height)
+void PluginServerEventSender::keyUp(const PluginEventContext &key, const QPoint &point, bool left)
 {
-    server()->deleteAction(uuid, context, modelKey, settings, column, row, state, isInMultiAction, controller,
-                           serialNumber, width, height);
+    server()->keyUp(key, point, left);
 }
 
-void PluginServerEventSender::keyDown(const QString &uuid, const QString &context, const QString &modelKey,
-                                      const QString &controller, const QJsonObject &settings, int column, int row,
-                                      int state, bool isInMultiAction, const QString &serialNumber, int width,
-                                      int height)
+void PluginServerEventSender::sendDeviceCoordinates(const PluginEventContext &key, const QPoint &point, bool left)
 {
-    server()->keyDown(uuid, context, modelKey, controller, settings, column, row, state, isInMultiAction,
-                      serialNumber, width, height);
+    server()->sendDeviceCoordinates(key, point, left);
 }
 
-void PluginServerEventSender::keyUp(const QString &uuid, const QString &context, const QString &modelKey,
-                                    const QString &controller, const QJsonObject &settings, int column, int row,
-                                    int state, bool isInMultiAction, const QString &serialNumber, int width,
-                                    int height)
+void PluginServerEventSender::keyDownCord(const PluginEventContext &key, const QPoint &point,
+                                          const QSize &screenSize)
 {
-    server()->keyUp(uuid, context, modelKey, controller, settings, column, row, state, isInMultiAction, serialNumber,
-                    width, height);
+    server()->keyDownCord(key, point, screenSize);
 }
 
-void PluginServerEventSender::keyDown(const QString &uuid, const QString &context, const QString &modelKey,
-                                      const QString &controller, const QJsonObject &settings, int column, int row,
-                                      int state, bool isInMultiAction, const QString &serialNumber,
-                                      const QPoint &point, bool left, int width, int height)
+void PluginServerEventSender::keyUpCord(const PluginEventContext &key, const QPoint &point, const QSize &screenSize)
 {
-    server()->keyDown(uuid, context, modelKey, controller, settings, column, row, state, isInMultiAction,
-                      serialNumber, point, left, width, height);
+    server()->keyUpCord(key, point, screenSize);
 }
 
-void PluginServerEventSender::keyUp(const QString &uuid, const QString &context, const QString &modelKey,
-                                    const QString &controller, const QJsonObject &settings, int column, int row,
-                                    int state, bool isInMultiAction, const QString &serialNumber, const QPoint &point,
-                                    bool left, int width, int height)
+void PluginServerEventSender::dialDown(const PluginEventContext &key) { server()->dialDown(key); }
+
+void PluginServerEventSender::dialUp(const PluginEventContext &key) { server()->dialUp(key); }
+
+void PluginServerEventSender::dialRotate(const PluginEventContext &key, int ticks, bool pressed)
 {
-    server()->keyUp(uuid, context, modelKey, controller, settings, column, row, state, isInMultiAction, serialNumber,
-                    point, left, width, height);
+    server()->dialRotate(key, ticks, pressed);
 }
 
-void PluginServerEventSender::sendDeviceCoordinates(const QString &uuid, const QString &context,
-                                                    const QString &modelKey, const QString &controller,
-                                                    const QJsonObject &settings, int column, int row, int state,
-                                                    bool isInMultiAction, const QString &serialNumber,
-                                                    const QPoint &point, bool left, int width, int height)
+void PluginServerEventSender::touchTap(const PluginEventContext &key, const QPoint &tap, bool hold,
+                                       const QJsonObject &resources)
 {
-    server()->sendDeviceCoordinates(uuid, context, modelKey, controller, settings, column, row, state,
-                                    isInMultiAction, serialNumber, point, left, width, height);
+    server()->TouchTap(key, tap, hold, resources);
 }
 
-// The server's screen-touch events carry only the device and the point.
-void PluginServerEventSender::keyDownCord(const QString &modelKey, const QString &, const QJsonObject &, int x, int y,
-                                          const QSize &screenSize, bool, const QString &serialNumber)
+void PluginServerEventSender::propertyInspectorDidAppear(const PluginEventContext &key)
 {
-    server()->keyDownCord(modelKey, x, y, screenSize, serialNumber);
+    server()->propertyInspectorDidAppear(key);
 }
 
-void PluginServerEventSender::keyUpCord(const QString &modelKey, const QString &, const QJsonObject &, int x, int y,
-                                        const QSize &screenSize, bool, const QString &serialNumber)
+void PluginServerEventSender::propertyInspectorDidDisappear(const PluginEventContext &key)
 {
-    server()->keyUpCord(modelKey, x, y, screenSize, serialNumber);
+    server()->propertyInspectorDidDisappear(key);
 }
 
-void PluginServerEventSender::dialDown(const QString &uuid, const QString &context, const QString &modelKey,
-                                       const QString &controller, const QJsonObject &settings, int column, int row,
-                                       const QString &serialNumber, int width, int height)
+void PluginServerEventSender::sendToPlugin(const PluginEventContext &key, const QString &message)
 {
-    server()->dialDown(uuid, context, modelKey, controller, settings, column, row, serialNumber, width, height);
+    server()->sendToPlugin(key, message);
 }
 
-void PluginServerEventSender::dialUp(const QString &uuid, const QString &context, const QString &modelKey,
-                                     const QString &controller, const QJsonObject &settings, int column, int row,
-                                     const QString &serialNumber, int width, int height)
-{
-    server()->dialUp(uuid, context, modelKey, controller, settings, column, row, serialNumber, width, height);
-}
-
-void PluginServerEventSender::dialRotate(const QString &uuid, const QString &context, const QString &modelKey,
-                                         const QJsonObject &settings, int column, int row, int ticks, bool pressed,
-                                         const QString &serialNumber, int width, int height)
-{
-    server()->dialRotate(uuid, context, modelKey, settings, column, row, ticks, pressed, serialNumber, width, height);
-}
-
-void PluginServerEventSender::touchTap(const QString &uuid, const QString &context, const QString &modelKey,
-                                       const QString &controller, const QJsonObject &settings, int column, int row,
-                                       int x, int y, const QString &serialNumber, bool hold,
-                                       const QJsonObject &resources, int width, int height)
-{
-    server()->TouchTap(uuid, context, modelKey, controller, settings, column, row, x, y, serialNumber, hold, resources,
-                       width, height);
-}
-
-void PluginServerEventSender::titleParametersDidChange(
-    const QString &uuid, const QString &context, const QString &modelKey, const QJsonObject &settings, int column,
-    int row, int state, const QString &title, const QString &fontFamily, int fontSize, bool italic, bool bold,
-    bool underline, bool showTitle, const QString &alignment, const QString &titleColor, const QString &controller,
-    const QString &serialNumber, int width, int height)
-{
-    server()->titleParametersDidChange(uuid, context, modelKey, settings, column, row, state, title, fontFamily,
-                                       fontSize, italic, bold, underline, showTitle, alignment, titleColor,
-                                       controller, serialNumber, width, height);
-}
-
-void PluginServerEventSender::propertyInspectorDidAppear(const QString &uuid, const QString &context,
-                                                         const QString &modelKey, const QString &serialNumber)
-{
-    server()->propertyInspectorDidAppear(uuid, context, modelKey, serialNumber);
-}
-
-void PluginServerEventSender::propertyInspectorDidDisappear(const QString &uuid, const QString &context,
-                                                            const QString &modelKey, const QString &serialNumber)
-{
-    server()->propertyInspectorDidDisappear(uuid, context, modelKey, serialNumber);
-}
-
-void PluginServerEventSender::sendToPlugin(const QString &uuid, const QString &context, const QString &message)
-{
-    server()->sendToPlugin(uuid, context, message);
-}
-
-void PluginServerEventSender::sendToPropertyInspector(const QString &inspectorId, const QString &context,
+void PluginServerEventSender::sendToPropertyInspector(const QString &inspectorId, const PluginEventContext &key,
                                                       const QString &message)
 {
-    server()->sendToPropertyInspector(inspectorId, context, message);
+    server()->sendToPropertyInspector(inspectorId, key, message);
 }

@@ -8,58 +8,24 @@
 class PluginServerEventSender : public PluginEventSender
 {
 public:
-    void willAppear(const QString &uuid, const QString &context, const QString &modelKey, const QJsonObject &settings,
-                    int column, int row, const QString &controller, int state, bool isInMultiAction,
-                    const QString &serialNumber, int width, int height) override;
-    void willDisappear(const QString &uuid, const QString &context, const QString &modelKey,
-                       const QJsonObject &settings, int column, int row, int state, bool isInMultiAction,
-                       const QString &controller, const QString &serialNumber, int width, int height) override;
-    void deleteAction(const QString &uuid, const QString &context, const QString &modelKey,
-                      const QJsonObject &settings, int column, int row, int state, bool isInMultiAction,
-                      const QString &controller, const QString &serialNumber, int width, int height) override;
-    void keyDown(const QString &uuid, const QString &context, const QString &modelKey, const QString &controller,
-                 const QJsonObject &settings, int column, int row, int state, bool isInMultiAction,
-                 const QString &serialNumber, int width, int height) override;
-    void keyUp(const QString &uuid, const QString &context, const QString &modelKey, const QString &controller,
-               const QJsonObject &settings, int column, int row, int state, bool isInMultiAction,
-               const QString &serialNumber, int width, int height) override;
-    void keyDown(const QString &uuid, const QString &context, const QString &modelKey, const QString &controller,
-                 const QJsonObject &settings, int column, int row, int state, bool isInMultiAction,
-                 const QString &serialNumber, const QPoint &point, bool left, int width, int height) override;
-    void keyUp(const QString &uuid, const QString &context, const QString &modelKey, const QString &controller,
-               const QJsonObject &settings, int column, int row, int state, bool isInMultiAction,
-               const QString &serialNumber, const QPoint &point, bool left, int width, int height) override;
-    void sendDeviceCoordinates(const QString &uuid, const QString &context, const QString &modelKey,
-                               const QString &controller, const QJsonObject &settings, int column, int row,
-                               int state, bool isInMultiAction, const QString &serialNumber, const QPoint &point,
-                               bool left, int width, int height) override;
-    void keyDownCord(const QString &modelKey, const QString &controller, const QJsonObject &settings, int x, int y,
-                     const QSize &screenSize, bool isInMultiAction, const QString &serialNumber) override;
-    void keyUpCord(const QString &modelKey, const QString &controller, const QJsonObject &settings, int x, int y,
-                   const QSize &screenSize, bool isInMultiAction, const QString &serialNumber) override;
-    void dialDown(const QString &uuid, const QString &context, const QString &modelKey, const QString &controller,
-                  const QJsonObject &settings, int column, int row, const QString &serialNumber, int width,
-                  int height) override;
-    void dialUp(const QString &uuid, const QString &context, const QString &modelKey, const QString &controller,
-                const QJsonObject &settings, int column, int row, const QString &serialNumber, int width,
-                int height) override;
-    void dialRotate(const QString &uuid, const QString &context, const QString &modelKey, const QJsonObject &settings,
-                    int column, int row, int ticks, bool pressed, const QString &serialNumber, int width,
-                    int height) override;
-    void touchTap(const QString &uuid, const QString &context, const QString &modelKey, const QString &controller,
-                  const QJsonObject &settings, int column, int row, int x, int y, const QString &serialNumber,
-                  bool hold, const QJsonObject &resources, int width, int height) override;
-    void titleParametersDidChange(const QString &uuid, const QString &context, const QString &modelKey,
-                                  const QJsonObject &settings, int column, int row, int state, const QString &title,
-                                  const QString &fontFamily, int fontSize, bool italic, bool bold, bool underline,
-                                  bool showTitle, const QString &alignment, const QString &titleColor,
-                                  const QString &controller, const QString &serialNumber, int width,
-                                  int height) override;
-    void propertyInspectorDidAppear(const QString &uuid, const QString &context, const QString &modelKey,
-                                    const QString &serialNumber) override;
-    void propertyInspectorDidDisappear(const QString &uuid, const QString &context, const QString &modelKey,
-                                       const QString &serialNumber) override;
-    void sendToPlugin(const QString &uuid, const QString &context, const QString &message) override;
-    void sendToPropertyInspector(const QString &inspectorId, const QString &context,
+    void willAppear(const PluginEventContext &key) override;
+    void willDisappear(const PluginEventContext &key) override;
+    void deleteAction(const PluginEventContext &key) override;
+    void titleParametersDidChange(const PluginEventContext &key, const PluginTitleParameters &title) override;
+    void keyDown(const PluginEventContext &key) override;
+    void keyUp(const PluginEventContext &key) override;
+    void keyDown(const PluginEventContext &key, const QPoint &point, bool left) override;
+    void keyUp(const PluginEventContext &key, const QPoint &point, bool left) override;
+    void sendDeviceCoordinates(const PluginEventContext &key, const QPoint &point, bool left) override;
+    void keyDownCord(const PluginEventContext &key, const QPoint &point, const QSize &screenSize) override;
+    void keyUpCord(const PluginEventContext &key, const QPoint &point, const QSize &screenSize) override;
+    void dialDown(const PluginEventContext &key) override;
+    void dialUp(const PluginEventContext &key) override;
+    void dialRotate(const PluginEventContext &key, int ticks, bool pressed) override;
+    void touchTap(const PluginEventContext &key, const QPoint &tap, bool hold, const QJsonObject &resources) override;
+    void propertyInspectorDidAppear(const PluginEventContext &key) override;
+    void propertyInspectorDidDisappear(const PluginEventContext &key) override;
+    void sendToPlugin(const PluginEventContext &key, const QString &message) override;
+    void sendToPropertyInspector(const QString &inspectorId, const PluginEventContext &key,
                                  const QString &message) override;
 };

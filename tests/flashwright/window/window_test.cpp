@@ -279,7 +279,8 @@ TEST(Window, ClosingTheFrameDuringAnUpgradeStepIsRefused)
 {
     WindowFixture window({});
     QSemaphore release;
-    window->watchStep(QtConcurrent::run([&release] { release.acquire(); }));
+    QFuture<void> step = QtConcurrent::run([&release] { release.acquire(); });
+    window->watchStep(step);
     bool warned = false;
     QTimer::singleShot(0, [&warned] {
         if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
@@ -291,6 +292,9 @@ TEST(Window, ClosingTheFrameDuringAnUpgradeStepIsRefused)
     EXPECT_TRUE(warned);
     EXPECT_TRUE(window.frame->isVisible());
     release.release();
+    // The step may not have started yet on a busy machine: it must not find the semaphore
+    // gone when it does.
+    step.waitForFinished();
 }
 
 } // namespace

@@ -208,7 +208,9 @@ TEST_F(UsageReportTest, TheStopReportToAStallingServiceEndsAtItsWaitWithoutAnEve
     upload()->uploadSoftwareAdd();
     upload()->waitForReports();
     service.stallQuit = true;
-    upload()->setQuitWaitMs(200);
+    // Long enough for the request to reach the stand-in over TLS on a busy machine; the
+    // service then stalls, so the report can only end at this wait.
+    upload()->setQuitWaitMs(2000);
     bool ranDuringQuit = false;
     QTimer::singleShot(0, [&ranDuringQuit] { ranDuringQuit = true; });
     upload()->uploadSoftwareQuit();

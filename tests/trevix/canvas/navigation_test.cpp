@@ -4,7 +4,7 @@
 #include "canvastestsupport.h"
 #include "plugincommandstestsupport.h"
 
-#include "actions/recordingplugineventsender.h"
+#include "recordingplugineventsender.h"
 #include "common/utilities.h"
 #include "devicemodels/utilities_devicemodels.h"
 #include "fakelayoutsetting.h"

@@ -121,7 +121,10 @@ TEST_F(PluginBackgroundTest, SocketsWithoutAnActionOnTheDeviceCannotPaintItOrHea
 
     owner->send(background(false, png));
     ASSERT_TRUE(waitUntil([&] { return !server->backgroundOwner(deviceId).isNull(); }));
-    server->keyDownCord("Grelp", 10, 20, QSize(800, 480), "SER-G");
+    PluginEventContext touched;
+    touched.modelKey = QStringLiteral("Grelp");
+    touched.serialNumber = QStringLiteral("SER-G");
+    server->keyDownCord(touched, QPoint(10, 20), QSize(800, 480));
     ASSERT_TRUE(waitUntil([&] { return eventsOf(*owner).contains("keyDownCord"); }));
     EXPECT_FALSE(eventsOf(*stranger).contains("keyDownCord"));
     EXPECT_TRUE(anonymous.frames.isEmpty());

@@ -2,6 +2,7 @@
 // a real socket and checked on the simulated device.
 #include "plugincommandstestsupport.h"
 
+#include <QTimer>
 
 TEST_F(PluginCommandCanvasTest, SetTitleWritesTheKeyOnceAndTheSameTitleAgainNothing)
 {
@@ -190,16 +191,34 @@ TEST_F(PluginCommandCanvasTest, AlertAndOkMarksShowOneAtATimeAndEndOnTheirTimer)
     EXPECT_TRUE(key->isWarningMark());
 }
 
-// A canvas destroyed while marks still show leaves no timer or job behind (run under ASan).
+// A canvas destroyed while marks still show leaves nothing behind that could run later: the
+// marks' timers go with the canvas's scheduler and the marked keys with the canvas, so no
+// timer fires on a key that is gone.
 TEST_F(PluginCommandCanvasTest, ACanvasDestroyedMidMarkLeavesNothingRunning)
 {
     showDevice("SER-A");
+    canvas->keyMarks()->setDuration(60000); // every mark still shows when the canvas goes
+    QList<QPointer<KXActionCanvasLabel>> marked;
+    for (int index = 0; index < 4; ++index)
+        marked << keyOf("SER-A", index);
     for (int index = 0; index < 3; ++index)
-        canvas->onShowAlert(place(keyOf("SER-A", index)));
-    canvas->onShowOk(place(keyOf("SER-A", 3)));
+        canvas->onShowAlert(place(marked.at(index)));
+    canvas->onShowOk(place(marked.at(3)));
+    for (const QPointer<KXActionCanvasLabel> &key : marked)
+        ASSERT_TRUE(key && key->isMarkBusy());
+    const QPointer<KeyMarkScheduler> marks = canvas->keyMarks();
+    QList<QPointer<QTimer>> timers;
+    for (QTimer *timer : marks->findChildren<QTimer *>()) {
+        EXPECT_TRUE(timer->isActive());
+        timers << timer;
+    }
+    ASSERT_EQ(timers.size(), 4) << "one running timer per mark";
+
     canvas.reset();
-    QDeadlineTimer spin(100);
-    while (!spin.hasExpired())
-        QCoreApplication::processEvents();
-    SUCCEED();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(marks.isNull());
+    for (const QPointer<QTimer> &timer : timers)
+        EXPECT_TRUE(timer.isNull()) << "a mark's timer outlived the canvas";
+    for (const QPointer<KXActionCanvasLabel> &key : marked)
+        EXPECT_TRUE(key.isNull()) << "a marked key outlived the canvas";
 }

@@ -2,7 +2,7 @@
 // whole-screen frame that reaches the device.
 #include "deviceviewfixture.h"
 
-#include "../deviceviewlayouts/presseffectfixture.h"
+#include "presseffectfixture.h"
 
 #include <QImage>
 

@@ -8,6 +8,8 @@
 #include "keyimages/keybackgroundhost.h"
 #include "devicemodels/utilities_devicemodels.h"
 
+#include <QApplication>
+#include <QMessageBox>
 #include <QSettings>
 
 using namespace KeyImageTest;
@@ -203,13 +205,45 @@ TEST_F(Background, SettingsFormDeletesOnlyFilesOfOurDataFolder)
     ASSERT_TRUE(processUntil([&] { return !view.clears.isEmpty(); }));
 }
 
+// A key whose device sits in no view has nothing to stop or blank: the cap reset removes
+// nothing and asks nothing, while the location reset tells the user it cannot go on.
 TEST_F(Background, WithoutAViewTheCapResetIsSilent)
 {
+    const QString model = QStringLiteral("Grelp");
+    const QString serial = QStringLiteral("SN-L");
     KXDevice loose;
-    loose.setCurrentDeviceUUID(QStringLiteral("Grelp"));
+    loose.setCurrentDeviceUUID(model);
     KXActionCanvasLabel lonely(&loose);
+    lonely.setThisSerialNumber(serial);
+    lonely.setBackgroundPreviews(QPixmap(4, 4), QPixmap(4, 4));
+    ASSERT_TRUE(Utilities::saveDeviceConfig(model, sceneName, sceneFolder, serial, QString()));
+    const QString entry = DeviceBackgroundEntries::entryKeys().first();
+    const QString file = imagesFolder + "/" + entry + ".png";
+    ASSERT_TRUE(savePng(file, filled({4, 4}, Qt::blue)));
+    QJsonObject manifest = SceneTest::readJson(sceneFolder + "/manifest.json");
+    manifest.insert(entry, entry + ".png");
+    ASSERT_TRUE(SceneTest::writeJson(sceneFolder + "/manifest.json", manifest));
+
+    // Answers any message box the reset opens (it would wait for the user otherwise).
+    QStringList asked;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            asked << box->text();
+            box->done(QMessageBox::Ok);
+        }
+    });
+    answer.start(5);
+
     lonely.ClearCapImage();
-    SUCCEED();
+    EXPECT_TRUE(asked.isEmpty()) << asked.join(' ').toStdString();
+    EXPECT_EQ(SceneTest::readJson(sceneFolder + "/manifest.json").value(entry).toString(), entry + ".png");
+    EXPECT_TRUE(QFileInfo::exists(file));
+    EXPECT_FALSE(lonely.topBackgroundPreview().isNull() || lonely.bottomBackgroundPreview().isNull());
+
+    lonely.ClearLoactionImage();
+    EXPECT_EQ(asked, QStringList{QStringLiteral("Cant not Create CapWindow")});
+    EXPECT_TRUE(QFileInfo::exists(file));
 }
 
 TEST_F(Background, DeviceGroupName)

@@ -3,7 +3,7 @@
 #include "../scenes/scenetestsupport.h"
 
 #include "actions/pluginactionlookup.h"
-#include "actions/recordingplugineventsender.h"
+#include "recordingplugineventsender.h"
 #include "keys/globaltitlestyle.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/kxdevice.h"

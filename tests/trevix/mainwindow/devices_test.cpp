@@ -4,6 +4,7 @@
 
 #include "kxlibrary/protocol/deviceprotocol.h"
 #include "actions/pluginactionlookup.h"
+#include "canvas/deviceadmission.h"
 #include "canvas/kxactioncanvaswidget.h"
 #include "common/languageutilities.h"
 #include "edition/kxcoreconfiguration.h"
@@ -70,27 +71,27 @@ TEST(MainWindowDevices, CandidateInterfaces)
         {QJsonObject{}, false},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(Trevix::isCandidateInterface(c.record), c.candidate) << QJsonDocument(c.record).toJson().toStdString();
+        EXPECT_EQ(DeviceAdmission::isCandidateInterface(c.record), c.candidate) << QJsonDocument(c.record).toJson().toStdString();
 }
 
 TEST(MainWindowDevices, MarketRule)
 {
     // (0x5548, 0x1008) is in the built-in China list.
-    Trevix::MarketCheck check = Trevix::checkMarket("Quenby", 0x5548, 0x1008, "zh_HK", false);
+    DeviceAdmission::MarketCheck check = DeviceAdmission::checkMarket("Quenby", 0x5548, 0x1008, "zh_HK", false);
     EXPECT_FALSE(check.mismatch);
-    check = Trevix::checkMarket("Quenby", 0x5548, 0x1008, "en", false);
+    check = DeviceAdmission::checkMarket("Quenby", 0x5548, 0x1008, "en", false);
     EXPECT_TRUE(check.mismatch);
     EXPECT_EQ(check.buttonLanguage, QStringLiteral("Chinese"));
-    EXPECT_EQ(Trevix::marketMessage(check),
+    EXPECT_EQ(DeviceAdmission::marketMessage(check),
               QStringLiteral("This device is Chinese version（Sales in mainland China only)\nPlease switch the language to "
                              "Simplified/Traditional Chinese.\nFor further questions, please contact your dealer."));
     EXPECT_EQ(check.languageIndex, Utilities::getSimplifiedChineseCode("Quenby"));
-    EXPECT_EQ(Trevix::checkMarket("VONTREL", 0x5548, 0x1008, "en", true).languageIndex,
+    EXPECT_EQ(DeviceAdmission::checkMarket("VONTREL", 0x5548, 0x1008, "en", true).languageIndex,
               Utilities::getTraditionalChinesesCode("VONTREL"));
     // Other editions connect whatever the language; 5548:6672 is in no list.
-    EXPECT_FALSE(Trevix::checkMarket("GRAVOS_DECK", 0x5548, 0x1008, "en", false).mismatch);
-    EXPECT_FALSE(Trevix::checkMarket("Quenby", 0x5548, 0x6672, "fr", false).mismatch);
-    EXPECT_EQ(Trevix::pendingConnectionKey(0x5548, 0x1008, "SN"), QStringLiteral("21832:4104:SN"));
+    EXPECT_FALSE(DeviceAdmission::checkMarket("GRAVOS_DECK", 0x5548, 0x1008, "en", false).mismatch);
+    EXPECT_FALSE(DeviceAdmission::checkMarket("Quenby", 0x5548, 0x6672, "fr", false).mismatch);
+    EXPECT_EQ(DeviceAdmission::pendingConnectionKey(0x5548, 0x1008, "SN"), QStringLiteral("21832:4104:SN"));
 }
 
 TEST_F(MainWindowTest, AReentrantRequestForTheSameDeviceIsRefused)
@@ -100,16 +101,16 @@ TEST_F(MainWindowTest, AReentrantRequestForTheSameDeviceIsRefused)
     const KXSimulatedDeviceModel &m = simulated->model();
     int nested = 0;
     bool pendingInside = false;
-    window->setConnectionProbe([&] {
+    window->deviceAdmission()->setConnectionProbe([&] {
         if (nested++ > 0)
             return;
-        pendingInside = window->isConnectionPending(Trevix::pendingConnectionKey(m.vendorId, m.productId, m.serialNumber));
+        pendingInside = window->deviceAdmission()->isConnectionPending(DeviceAdmission::pendingConnectionKey(m.vendorId, m.productId, m.serialNumber));
         window->connectToDevice(m.vendorId, m.productId, m.serialNumber); // refused: under way
     });
     window->connectToDevice(m.vendorId, m.productId, m.serialNumber);
     EXPECT_TRUE(pendingInside);
     EXPECT_EQ(nested, 1); // the nested request never reached the worker's body
-    EXPECT_FALSE(window->isConnectionPending(Trevix::pendingConnectionKey(m.vendorId, m.productId, m.serialNumber)));
+    EXPECT_FALSE(window->deviceAdmission()->isConnectionPending(DeviceAdmission::pendingConnectionKey(m.vendorId, m.productId, m.serialNumber)));
     // One after the other both run.
     window->connectToDevice(m.vendorId, m.productId, m.serialNumber);
     EXPECT_EQ(nested, 2);

@@ -168,50 +168,50 @@ TEST_F(MainWindowTest, PaneSignalsReachTheirReceivers)
     makeWindow();
     Trevix *w = window.get();
 
-    emit KXPluginServer::instance()->sigPrintLog(QStringLiteral("from the plug-in server")); // row 1
-    emit w->settingWindow()->sigPrintLog(QStringLiteral("from the settings"));               // row 9
-    emit w->storeWindow()->sigPrintLog(QStringLiteral("from the store"));                     // row 16
-    emit w->user()->sigPrintLog(QStringLiteral("from the account"));                          // row 29
+    emit KXPluginServer::instance()->sigPrintLog(QStringLiteral("from the plug-in server"));
+    emit w->settingWindow()->sigPrintLog(QStringLiteral("from the settings"));
+    emit w->storeWindow()->sigPrintLog(QStringLiteral("from the store"));
+    emit w->user()->sigPrintLog(QStringLiteral("from the account"));
     EXPECT_EQ(w->debugger()->lines(), (QStringList{"from the plug-in server", "from the settings", "from the store", "from the account"}));
 
-    emit w->settingWindow()->sigShowDebuggerWindow(); // row 8
+    emit w->settingWindow()->sigShowDebuggerWindow();
     EXPECT_TRUE(w->debugger()->isVisible());
     w->debugger()->hide();
 
-    emit w->rightToolbar()->sigShowNotificationWidget(); // row 23
+    emit w->rightToolbar()->sigShowNotificationWidget();
     EXPECT_EQ(w->notificationWidget()->shownCount(), 1);
-    emit w->notificationWidget()->sigClearUnreadMessageNotifications(true); // row 25
+    emit w->notificationWidget()->sigClearUnreadMessageNotifications(true);
     EXPECT_TRUE(w->rightToolbar()->hasUnreadNotifications());
-    emit w->user()->sigUpdateNotificationButtonState(false); // row 26
+    emit w->user()->sigUpdateNotificationButtonState(false);
     EXPECT_FALSE(w->rightToolbar()->hasUnreadNotifications());
 
-    emit KXWebsocketServer::instance()->sigGetUserToken(nullptr, QStringLiteral("token")); // rows 28, 33
+    emit KXWebsocketServer::instance()->sigGetUserToken(nullptr, QStringLiteral("token"));
     EXPECT_TRUE(w->user()->hasToken());
 
-    w->toolbar()->storeButton()->click(); // row 31
+    w->toolbar()->storeButton()->click();
     EXPECT_EQ(w->storeWindow()->requestedPage(), QStringLiteral("discover"));
     EXPECT_TRUE(w->storeWindow()->isVisible());
     w->storeWindow()->hide();
-    w->toolbar()->settingButton()->click(); // row 32
+    w->toolbar()->settingButton()->click();
     EXPECT_TRUE(w->settingWindow()->isVisible());
     w->settingWindow()->hide();
 
     w->sceneBar()->updateDisplayDeviceList(QStringLiteral("A_0001"), QStringLiteral("0001"));
-    w->sceneBar()->updateDisplayDeviceList(QStringLiteral("B_0002"), QStringLiteral("0002")); // row 47
+    w->sceneBar()->updateDisplayDeviceList(QStringLiteral("B_0002"), QStringLiteral("0002"));
     EXPECT_TRUE(w->settingWindow()->hasMultipleRememberedDevices());
 
     const int switches = w->eventCount(QStringLiteral("onUsbDeviceChanged"));
-    w->deviceChooser()->chooseDevice(QStringLiteral("B_0002"), QStringLiteral("0002")); // rows 48, 42
+    w->deviceChooser()->chooseDevice(QStringLiteral("B_0002"), QStringLiteral("0002"));
     EXPECT_EQ(w->sceneBar()->currentDisplayDevice(), QStringLiteral("B_0002"));
     EXPECT_EQ(w->eventCount(QStringLiteral("onUsbDeviceChanged")), switches + 1);
 
     QSignalSpy controller(w->searchPanel(), &KXSearchWidget::sigOnclickController);
-    emit w->canvas()->sigControllerChanged(QStringLiteral("Knob")); // row 117
+    emit w->canvas()->sigControllerChanged(QStringLiteral("Knob"));
     ASSERT_EQ(controller.count(), 1);
     EXPECT_EQ(controller.at(0).at(0).toString(), QStringLiteral("Knob"));
 
     w->hide();
-    emit w->storeWindow()->sigShowTrevix(); // row 17
+    emit w->storeWindow()->sigShowTrevix();
     EXPECT_TRUE(w->isVisible());
 }
 

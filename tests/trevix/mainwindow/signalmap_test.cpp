@@ -1,5 +1,5 @@
-// The main window's signal map: every row wired here, its signal sent on the real pane, and
-// what the receiver shows afterwards; rows whose receiver keeps no visible state are
+// The main window's signal map: every connection wired here, its signal sent on the real
+// pane, and what the receiver shows afterwards; connections whose receiver keeps no visible state are
 // checked by taking their connection back (a disconnect finds exactly that sender, signal,
 // receiver and slot, or fails).
 #include "mainwindowfixture.h"
@@ -39,11 +39,11 @@
 
 namespace {
 
-constexpr int kRowWaitMs = 10000;
+constexpr int kConnectionWaitMs = 10000;
 
-struct Row
+struct Connection
 {
-    const char *number;
+    const char *behaviour;
     std::function<bool(Trevix *)> reaches;
 };
 
@@ -61,23 +61,23 @@ bool forwarded(QSignalSpy &spy, const QVariantList &arguments)
     return spy.count() == 1 && spy.first() == arguments;
 }
 
-QList<Row> rowsOfTheMap()
+QList<Connection> connectionsOfTheWindow()
 {
     using S = KXSetting;
     using C = KXActionCanvasWidget;
     using B = KXDeviceProfileManageWidget;
     using P = KXPluginServer;
     return {
-        {"2, 3", [](Trevix *w) {
+        {"the settings window's restart and data reset reach the window", [](Trevix *w) {
              return QObject::disconnect(w->settingWindow(), &S::sigRestartApplication, w, &Trevix::onRestartApplication)
                  && QObject::disconnect(w->settingWindow(), &S::sigResetApplicationData, w, &Trevix::onResetApplicationData);
          }},
-        {"10, 35 (the scene bar's request goes straight to the window)", [](Trevix *w) {
+        {"a new scene asked by the settings window or the scene bar goes straight to the window", [](Trevix *w) {
              return QObject::disconnect(w->settingWindow(), &S::sigCreateProfile, w, &Trevix::onCreateProfile)
                  && QObject::disconnect(w->sceneBar(), &B::sigCreateProfile, w, &Trevix::onCreateProfile)
                  && !QObject::disconnect(w->sceneBar(), &B::sigCreateProfile, nullptr, nullptr);
          }},
-        {"11, 12, 40 (a renamed scene reaches the bar, the settings window and its manifest)", [](Trevix *w) {
+        {"a renamed or rebound scene reaches the bar, the settings window and its manifest", [](Trevix *w) {
              KXProfileManager *store = KXProfileManager::instance();
              const ProfileData made = store->createProfile(QStringLiteral("Tazmer"), QStringLiteral("RN-0001"));
              ProfileInformation renamed(made.folderName, made.folderPath, made.DeviceUUID, QStringLiteral("Renamed"),
@@ -97,8 +97,8 @@ QList<Row> rowsOfTheMap()
              const bool bound = w->sceneBar()->lastAppIdentifierChange().AppIdentifier == QLatin1String("org.example.editor");
              return stored && shown && fromBar && bound;
          }},
-        {"14", [](Trevix *w) { return QObject::disconnect(w->settingWindow(), &S::sigLoadPlugin, w, &Trevix::loadPlugin); }},
-        {"20 (an installed icon pack is listed by the open icon library)", [](Trevix *w) {
+        {"a plug-in the settings window installs is loaded by the window", [](Trevix *w) { return QObject::disconnect(w->settingWindow(), &S::sigLoadPlugin, w, &Trevix::loadPlugin); }},
+        {"an installed icon pack is listed by the open icon library", [](Trevix *w) {
              QTemporaryDir icons;
              QDir(icons.path()).mkpath(QStringLiteral("pack/sub"));
              for (const char *name : {"pack/a.png", "pack/sub/b.png", "pack/readme.txt"}) {
@@ -117,14 +117,14 @@ QList<Row> rowsOfTheMap()
              delete library;
              return listed;
          }},
-        {"18, 19, 21, 22", [](Trevix *w) {
+        {"the store's installs and removals reach the window", [](Trevix *w) {
              KXStore *store = w->storeWindow();
              return QObject::disconnect(store, &KXStore::sigLoadPlugin, w, nullptr)
                  && QObject::disconnect(store, &KXStore::sigUninstallPlugin, w, nullptr)
                  && QObject::disconnect(store, &KXStore::sigUninstallIconPack, w, &Trevix::uninstallIconPack)
                  && QObject::disconnect(store, &KXStore::sigUninstallScenes, w, &Trevix::uninstallScenes);
          }},
-        {"30", [](Trevix *w) {
+        {"a bundle the account downloaded opens and its file goes afterwards", [](Trevix *w) {
              // The downloaded bundle opens as a second start would, and its file goes afterwards.
              QTemporaryDir folder;
              const QString path = folder.filePath(QStringLiteral("download.bin"));
@@ -137,16 +137,16 @@ QList<Row> rowsOfTheMap()
              w->setBundleRemovalDelay(0);
              emit w->user()->sigInstallBundle(path);
              const bool opened = requests == QStringList{QStringLiteral("exe;") + path} && QFile::exists(path);
-             const bool removed = QTest::qWaitFor([&path] { return !QFile::exists(path); }, kRowWaitMs);
+             const bool removed = QTest::qWaitFor([&path] { return !QFile::exists(path); }, kConnectionWaitMs);
              w->setOpenRequestObserver(nullptr);
              return opened && removed;
          }},
-        {"37, 38", [](Trevix *w) {
+        {"the scene bar's choice, with or without a page, reaches the window", [](Trevix *w) {
              return QObject::disconnect(w->sceneBar(), &B::sigSelectProfile, w, &Trevix::onSelectProfile)
                  && QObject::disconnect(w->sceneBar(), &B::sigSelectProfileAndUpdatePage, w,
                                         &Trevix::onSelectProfileAndUpdatePage);
          }},
-        {"59, 60, 61, 62", [](Trevix *w) {
+        {"new keys, swatches and strips the canvas announces are wired by the window", [](Trevix *w) {
              C *canvas = w->canvas();
              return QObject::disconnect(canvas, &C::sigConnectActionCanvasLabelSignal, w, &Trevix::onConnectActionCanvasLabelSignal)
                  && QObject::disconnect(canvas, &C::sigConnectActionLightKnobSignal, w, &Trevix::onConnectActionLightKnobSignal)
@@ -154,24 +154,24 @@ QList<Row> rowsOfTheMap()
                  && QObject::disconnect(canvas, &C::sigConnectTolvaneShowWidgetWidgetSignal, w,
                                         &Trevix::onConnectTolvaneShowWidgetSignal);
          }},
-        {"105", [](Trevix *w) {
+        {"the settings window's brightness change redraws the canvas", [](Trevix *w) {
              return QObject::disconnect(w->settingWindow(), &S::sigUpdateDeviceBrightnessDisplay, w->canvas(),
                                         &C::onUpdateDeviceBrightnessDisplay);
          }},
-        {"115", [](Trevix *w) {
+        {"the icon preview opens the icon library", [](Trevix *w) {
              emit w->inspector()->getActionPropertyInspectorLabel()->sigShowTrevixIconLibrary();
              QWidget *library = w->iconLibraryWindow();
              const bool shown = library && library->isVisible();
              delete library;
              return shown;
          }},
-        {"120, 122", [](Trevix *w) {
+        {"the action list's store-data update and uninstall reach the window", [](Trevix *w) {
              return QObject::disconnect(w->actionList(), &KXActionTreeWidget::sigUpdateTrevixStoreDownloadedData, w,
                                         &Trevix::onUninstallUpdateTrevixStoreDownloadedData)
                  && QObject::disconnect(w->actionList(), &KXActionTreeWidget::sigClickUninstallPlugin, w,
                                         &Trevix::uninstallPlugin);
          }},
-        {"121 (the plug-in's preconfigured scenes are read)", [](Trevix *w) {
+        {"an installed plug-in's preconfigured scenes are read", [](Trevix *w) {
              // A manifest that is no JSON object: reading it is logged, nothing else happens.
              QTemporaryDir plugins;
              QDir(plugins.path()).mkpath(QStringLiteral("com.example.broken.doVideva"));
@@ -190,97 +190,97 @@ QList<Row> rowsOfTheMap()
              qInstallMessageHandler(previous);
              return warnings.filter(QStringLiteral("invalid plugin manifest")).size() == 1;
          }},
-        {"4", [](Trevix *w) {
+        {"installing a new version quits the application", [](Trevix *w) {
              // A function object of the main window (quitApp): taking it back finds it.
              return QObject::disconnect(w->settingWindow(), &S::sigStartInstallNewVersion, w, nullptr);
          }},
-        {"5", [](Trevix *w) {
+        {"the settings window's upload request shows the upload dialog for its device", [](Trevix *w) {
              emit w->settingWindow()->sigShowUploadProgressDialog(QStringLiteral("Nowhere"), QStringLiteral("0"));
              return w->uploadDialog()->isVisible() && w->uploadDialog()->currentDevice().isNull();
          }},
-        {"6", [](Trevix *w) {
+        {"the keyboard-logo follow-up flag reaches the upload dialog", [](Trevix *w) {
              emit w->settingWindow()->sigSetIsMollunUpLoad(true);
              return w->uploadDialog()->isMollunUpLoad();
          }},
-        {"7", [](Trevix *w) {
+        {"the settings window closes the upload dialog", [](Trevix *w) {
              w->uploadDialog()->show();
              emit w->settingWindow()->sigCloseUploadProgressDialog();
              return !w->uploadDialog()->isVisible();
          }},
-        {"15", [](Trevix *w) {
+        {"the combo index goes on with the current device, whatever the settings page named", [](Trevix *w) {
              QSignalSpy spy(w->canvas(), &C::sigComboxIdxChanged);
              emit w->settingWindow()->sigComboxIdxChanged(3, QStringLiteral("other"), QStringLiteral("strings"));
              return forwarded(spy, {3, Utilities::getCurrentDevice(), Utilities::getCurrentSerialNumber()});
          }},
-        {"24", [](Trevix *w) {
+        {"the account's messages reach the notification centre", [](Trevix *w) {
              return QObject::disconnect(w->user(), &KXUser::sigLoadingMessageNotification, w->notificationWidget(),
                                         &KXNotificationWidget::loadingMessageNotification);
          }},
-        {"27", [](Trevix *w) {
+        {"the right tool bar shows the download list where it asks", [](Trevix *w) {
              emit w->rightToolbar()->sigShowdownloadprogressWidget(40, 60);
              // Popups carry no frame on X11; the offscreen platform adds a small one.
              return w->downloadList()->isVisible() && (w->downloadList()->pos() - QPoint(40, 60)).manhattanLength() <= 4;
          }},
-        {"34", [](Trevix *w) {
+        {"a scene moved in the settings window moves in the scene bar", [](Trevix *w) {
              emit w->settingWindow()->sigProfileItemPositionChanged(2, 0);
              return w->sceneBar()->lastDisplaySequenceChange() == qMakePair(2, 0);
          }},
-        {"36", [](Trevix *w) {
+        {"a scene removed from the bar refreshes the settings window's scene editor", [](Trevix *w) {
              emit w->sceneBar()->sigRemoveProfile(scene(QStringLiteral("Gone")));
              return w->settingWindow()->editedProfile().folderName == QLatin1String("Gone")
                  && w->settingWindow()->editedProfileRemoved();
          }},
-        {"39", [](Trevix *w) {
+        {"the scene bar opens the settings window's scene editor", [](Trevix *w) {
              emit w->sceneBar()->sigOpenEditProfileWidget();
              return w->settingWindow()->isEditProfileWidgetOpen();
          }},
-        {"41", [](Trevix *w) {
+        {"the scene bar's share request reaches the settings window", [](Trevix *w) {
              emit w->sceneBar()->sigShareProfile(scene(QStringLiteral("Shared")));
              return w->settingWindow()->sharedProfile().folderName == QLatin1String("Shared");
          }},
-        {"43", [](Trevix *w) {
+        {"the scene bar asks the settings window to refresh its languages", [](Trevix *w) {
              emit w->sceneBar()->sigUpdateLanguageCombox();
              return w->settingWindow()->languageComboRefreshes() == 1;
          }},
-        {"44, 45", [](Trevix *w) {
+        {"a device renamed in the settings window is renamed in the bar and the chooser", [](Trevix *w) {
              w->sceneBar()->updateDisplayDeviceList(QStringLiteral("Pad_0001"), QStringLiteral("0001"));
              w->deviceChooser()->appendDevice(QStringLiteral("Pad_0001"), QStringLiteral("0001"));
              emit w->settingWindow()->sigDeviceDisplayNameChanged(QStringLiteral("Pad_0001"), QStringLiteral("Desk_0001"));
              return w->sceneBar()->deviceLabels().contains(QStringLiteral("Desk_0001"))
                  && w->deviceChooser()->getDeviceconnectlist().contains(QStringLiteral("Desk_0001"));
          }},
-        {"46", [](Trevix *w) {
+        {"a device forgotten in the settings window leaves the scene bar", [](Trevix *w) {
              w->sceneBar()->updateDisplayDeviceList(QStringLiteral("Old_0002"), QStringLiteral("0002"));
              emit w->settingWindow()->sigForgetDeviceRequested(QStringLiteral("Old_0002"), QStringLiteral("0002"));
              return !w->sceneBar()->deviceLabels().contains(QStringLiteral("Old_0002"));
          }},
-        {"49", [](Trevix *w) {
+        {"the multi-action editor's done button returns to the canvas", [](Trevix *w) {
              w->multiActionConfigWidget()->show();
              w->multiActionConfigWidget()->doneButton()->click();
              return w->multiActionConfigWidget()->isHidden();
          }},
-        {"50", [](Trevix *w) {
+        {"the scene bar's transfer mode reaches the canvas", [](Trevix *w) {
              QSignalSpy spy(w->canvas(), &C::sigShowTransferMode);
              emit w->sceneBar()->sigShowTransferMode(true);
              return forwarded(spy, {true});
          }},
-        {"51", [](Trevix *w) {
+        {"the settings window's system choice reaches the canvas", [](Trevix *w) {
              QSignalSpy spy(w->canvas(), &C::sigOSComboxIndexChanged);
              emit w->settingWindow()->sigOSComboxIndexChanged(1, true);
              return forwarded(spy, {1, true});
          }},
-        {"52 (unique)", [](Trevix *w) {
+        {"the virtual-device hot key is connected once only", [](Trevix *w) {
              // A second unique connection is refused only while the first one is there.
              return !QObject::connect(w->settingWindow(), &S::sigHotKeyToVirtualTrevix, w->canvas(),
                                       &C::toggleVirtualTrevix, Qt::UniqueConnection);
          }},
-        {"53", [](Trevix *w) {
+        {"the canvas asks the settings window to refresh its key caps", [](Trevix *w) {
              QSignalSpy spy(w->settingWindow(), &S::sigUpdateKeycapSkinWidget);
              emit w->canvas()->sigUpdateKeycapSkinWidget();
              return spy.count() == 1;
          }},
-        {"54", [](Trevix *w) { return QObject::disconnect(w->sceneBar(), &B::sigSaveSettings, w->canvas(), &C::sendSettingsToDevice); }},
-        {"55", [](Trevix *w) {
+        {"the scene bar's save sends the settings to the device", [](Trevix *w) { return QObject::disconnect(w->sceneBar(), &B::sigSaveSettings, w->canvas(), &C::sendSettingsToDevice); }},
+        {"a lost device's message is logged and the title follows the device", [](Trevix *w) {
              // The message becomes a critical log line; without a device the title stays.
              static QStringList critical;
              critical.clear();
@@ -293,25 +293,25 @@ QList<Row> rowsOfTheMap()
              qInstallMessageHandler(previous);
              return critical == QStringList{QStringLiteral("Device lost")} && w->windowTitle() == QLatin1String("unchanged");
          }},
-        {"56", [](Trevix *w) {
+        {"the canvas's brightness reaches the settings window", [](Trevix *w) {
              emit w->canvas()->sigUpdateSettingBrightDisply(QStringLiteral("Model"), QStringLiteral("S1"));
              return w->settingWindow()->brightnessDisplayDevice() == QLatin1String("Model;S1");
          }},
-        {"57, 58", [](Trevix *w) {
+        {"devices connected and lost reach the window", [](Trevix *w) {
              return QObject::disconnect(w->canvas(), &C::sigDeviceDisconnected, w, &Trevix::onDeviceDisconnected)
                  && QObject::disconnect(w->canvas(), &C::sigDeviceConnected, w, &Trevix::onDeviceConnected);
          }},
-        {"63", [](Trevix *w) {
+        {"the canvas asks to be shown again instead of the editor", [](Trevix *w) {
              w->multiActionConfigWidget()->show();
              emit w->canvas()->sigShowActionCanvasWidget();
              return w->multiActionConfigWidget()->isHidden();
          }},
-        {"64", [](Trevix *w) { return QObject::disconnect(w->settingWindow(), &S::sigDisplayAngleChanged, w->canvas(), &C::refreshDisplay); }},
-        {"65", [](Trevix *w) {
+        {"the settings window's display angle redraws the canvas", [](Trevix *w) { return QObject::disconnect(w->settingWindow(), &S::sigDisplayAngleChanged, w->canvas(), &C::refreshDisplay); }},
+        {"the settings window's global font redraws every view", [](Trevix *w) {
              return QObject::disconnect(w->settingWindow(), &S::sigFontStyleGlobalChanged, w->canvas(),
                                         &C::updateAllAndDeviceDisplayWidget);
          }},
-        {"69-79, 89-95", [](Trevix *w) {
+        {"the plug-in server's commands reach the canvas", [](Trevix *w) {
              P *server = P::instance();
              C *canvas = w->canvas();
              return QObject::disconnect(server, &P::sigSetTitle, canvas, &C::onSetTitle)
@@ -333,21 +333,21 @@ QList<Row> rowsOfTheMap()
                  && QObject::disconnect(server, &P::sigSetBackGround, canvas, &C::onSetBackGround)
                  && QObject::disconnect(server, &P::sigStopBackGround, canvas, &C::onStopBackGround);
          }},
-        {"96", [](Trevix *w) {
+        {"the canvas's log lines reach the log window", [](Trevix *w) {
              emit w->canvas()->sigPrintLog(QStringLiteral("from the canvas"));
              return w->debugger()->lines().contains(QStringLiteral("from the canvas"));
          }},
-        {"97", [](Trevix *w) {
+        {"the canvas's upload shows the upload dialog with its size", [](Trevix *w) {
              emit w->canvas()->sigShowUploadProgressDialog(nullptr, 7);
              return w->uploadDialog()->isVisible() && w->uploadDialog()->maxProgressSize() == 7
                  && w->uploadDialog()->uploadProgress() == 0;
          }},
-        {"98", [](Trevix *w) {
+        {"the canvas's new display device reaches the scene bar", [](Trevix *w) {
              emit w->canvas()->sigChangeDisplayDevice(QStringLiteral("Pad"), QString(), QStringLiteral("Pad_0009"),
                                                       QStringLiteral("0009"));
              return w->sceneBar()->deviceLabels().contains(QStringLiteral("Pad_0009"));
          }},
-        {"99, 100, 101 (by signature)", [](Trevix *w) {
+        {"scene switches of the settings window and the canvas reach the bar by signature", [](Trevix *w) {
              return QObject::disconnect(w->settingWindow(), "2sigSwitchProfile(QString,QString,QString)", w->sceneBar(),
                                         "1onSwitchProfile(QString,QString,QString)")
                  && QObject::disconnect(w->canvas(), "2sigSwitchProfile(QString,QString,QString)", w->sceneBar(),
@@ -355,12 +355,12 @@ QList<Row> rowsOfTheMap()
                  && QObject::disconnect(w->canvas(), "2sigSwitchProfile(QString,QString,int,QString)", w->sceneBar(),
                                         "1onSwitchProfile(QString,QString,qint32,QString)");
          }},
-        {"102, 103, 104", [](Trevix *w) {
+        {"the canvas's default, previous and next scene reach the scene bar", [](Trevix *w) {
              return QObject::disconnect(w->canvas(), &C::sigSwitchToDefaultProfile, w->sceneBar(), &B::onSwitchToDefaultProfile)
                  && QObject::disconnect(w->canvas(), &C::sigSwitchToPreviousProfile, w->sceneBar(), &B::onSwitchToPreviousProfile)
                  && QObject::disconnect(w->canvas(), &C::sigSwitchToNextProfile, w->sceneBar(), &B::onSwitchToNextProfile);
          }},
-        {"106", [](Trevix *w) {
+        {"a sub-action dropped on a key goes to the editor pointed at that key", [](Trevix *w) {
              QPoint received;
              QObject::connect(w->multiActionConfigWidget(), &KXMultiActionConfigWidget::sigAddMultiActionItem, w,
                               [&received](PluginData &, ActionData &, QPoint position) { received = position; });
@@ -370,56 +370,56 @@ QList<Row> rowsOfTheMap()
              emit w->canvas()->sigAddMultiActionItem(nullptr, plugin, action, QPoint(3, 4));
              return received == QPoint(3, 4) && w->multiActionConfigWidget()->multiActionPointer() == nullptr;
          }},
-        {"107", [](Trevix *w) {
+        {"the inspector's sub-action removal reaches the editor", [](Trevix *w) {
              QSignalSpy spy(w->multiActionConfigWidget(), &KXMultiActionConfigWidget::sigDeleteMultiActionItemData);
              emit w->inspector()->sigDeleteMultiActionItemData();
              return spy.count() == 1;
          }},
-        {"108, 109", [](Trevix *w) {
+        {"the editor shows and hides the inspector's delay settings", [](Trevix *w) {
              emit w->multiActionConfigWidget()->sigShowMultiActionDelaysConfigWidget();
              const bool shown = w->inspector()->isMultiActionDelaysConfigShown();
              emit w->multiActionConfigWidget()->sigHideMultiActionDelaysConfigWidget();
              return shown && !w->inspector()->isMultiActionDelaysConfigShown();
          }},
-        {"110", [](Trevix *w) {
+        {"the editor's current sub-action reaches the inspector", [](Trevix *w) {
              emit w->multiActionConfigWidget()->sigMultiActionCurrentItemChanged(2, QStringLiteral("hotkey"));
              return w->inspector()->multiActionCurrentItem() == 2
                  && w->inspector()->multiActionCurrentAction() == QLatin1String("hotkey");
          }},
-        {"111", [](Trevix *w) {
+        {"a sub-action title set in the inspector reaches the editor", [](Trevix *w) {
              emit w->inspector()->sigMultiActionItemTitleChanged(QStringLiteral("Second"), 1);
              return w->multiActionConfigWidget()->multiActionTitle(1) == QLatin1String("Second");
          }},
-        {"112, 113", [](Trevix *w) {
+        {"the inspector's settings and state reach the canvas", [](Trevix *w) {
              return QObject::disconnect(w->inspector(), &KXPropertyInspectorWidget::sigSetSettings, w->canvas(),
                                         &C::onSetPrivatePluginActionSettings)
                  && QObject::disconnect(w->inspector(), &KXPropertyInspectorWidget::sigSetState, w->canvas(), &C::onSetState);
          }},
-        {"114", [](Trevix *w) {
+        {"the inspector's log lines reach the log window", [](Trevix *w) {
              emit w->inspector()->sigPrintLog(QStringLiteral("from the inspector"));
              return w->debugger()->lines().contains(QStringLiteral("from the inspector"));
          }},
-        {"116", [](Trevix *w) {
+        {"a finished screenshot shows the window again", [](Trevix *w) {
              w->hide();
              emit w->inspector()->getActionPropertyInspectorLabel()->sigScreenshotCompleted();
              return w->isVisible();
          }},
-        {"118", [](Trevix *w) {
+        {"the canvas's keyboard system request reaches the window", [](Trevix *w) {
              // A function object of the main window, which takes the device out of its guard.
              return QObject::disconnect(w->canvas(), &C::sigVarnokProChangeControl, w, nullptr);
          }},
-        {"119", [](Trevix *w) {
+        {"the plug-in manager's device cache reaches the action list", [](Trevix *w) {
              KXPluginManager *plugins = KXPluginManager::instance();
              return plugins && QObject::disconnect(plugins, &KXPluginManager::pluginDeviceCacheUpdated, w->actionList(),
                                                    &KXActionTreeWidget::requestShowPlugin);
          }},
-        {"121, 123", [](Trevix *w) {
+        {"installing or uninstalling a plug-in shows the select-action tips", [](Trevix *w) {
              const int before = w->inspector()->tipsShown();
              emit w->actionList()->sigInstallPlugin(QStringLiteral("Plug"), QStringLiteral("/nowhere"));
              emit w->actionList()->sigUninstallPlugin(QStringLiteral("Plug"), QStringLiteral("/nowhere"), false);
              return w->inspector()->tipsShown() == before + 2;
          }},
-        {"124, 125, 126 (direct)", [](Trevix *w) {
+        {"the search panel filters the action list and sets its controller in one direct connection", [](Trevix *w) {
              KXSearchWidget *search = w->searchPanel();
              return QObject::disconnect(search, &KXSearchWidget::sigCancelSearch, w->actionList(), &KXActionTreeWidget::onCancelSearch)
                  && QObject::disconnect(search, &KXSearchWidget::sigSearchContentChanged, w->actionList(),
@@ -428,7 +428,7 @@ QList<Row> rowsOfTheMap()
                  // One connection sets the controller and reloads the action visibility.
                  && !QObject::disconnect(search, &KXSearchWidget::sigControllerChanged, nullptr, nullptr);
          }},
-        {"127, 128, 129", [](Trevix *w) {
+        {"the store and the settings window show, hide and refresh plug-ins in the action list", [](Trevix *w) {
              return QObject::disconnect(w->storeWindow(), &KXStore::sigShowRedownloadedPlugin, w->actionList(),
                                         &KXActionTreeWidget::requestShowPlugin)
                  && QObject::disconnect(w->storeWindow(), &KXStore::sigHideRedownloadedPlugin, w->actionList(),
@@ -436,7 +436,7 @@ QList<Row> rowsOfTheMap()
                  && QObject::disconnect(w->settingWindow(), &S::sigUpdateActionList, w->actionList(),
                                         &KXActionTreeWidget::onUpdateActionList);
          }},
-        {"130, 131", [](Trevix *w) {
+        {"the touch check boxes switch touch slide and touch click on the canvas", [](Trevix *w) {
              w->settingWindow()->touchSlideCheckBox()->setChecked(true);
              w->settingWindow()->touchClickCheckBox()->setChecked(true);
              const bool on = w->canvas()->isTouchSlideEnabled() && w->canvas()->isTouchClickEnabled();
@@ -444,16 +444,16 @@ QList<Row> rowsOfTheMap()
              w->settingWindow()->touchClickCheckBox()->setChecked(false);
              return on && !w->canvas()->isTouchSlideEnabled() && !w->canvas()->isTouchClickEnabled();
          }},
-        {"132", [](Trevix *w) {
+        {"the settings window's theme cards reach the search panel", [](Trevix *w) {
              return QObject::disconnect(w->settingWindow(), &S::sigThemeCardsVisibilityChanged, w->searchPanel(),
                                         &KXSearchWidget::setThemeCardsVisible);
          }},
-        {"133", [](Trevix *w) {
+        {"the account's key pad pack reaches the canvas", [](Trevix *w) {
              QSignalSpy spy(w->canvas(), &C::sigAddKeyPadPack);
              emit w->user()->sigAddKeyPadPack(QStringLiteral("pack"), QStringLiteral("/pack.zip"));
              return forwarded(spy, {QStringLiteral("pack"), QStringLiteral("/pack.zip")});
          }},
-        {"134", [](Trevix *w) {
+        {"the account's key cap skin reaches the settings window", [](Trevix *w) {
              QSignalSpy spy(w->settingWindow(), &S::sigAddKeycapSkin);
              emit w->user()->sigAddKeycapSkin(QStringLiteral("skin"), QStringLiteral("/skin.zip"));
              return forwarded(spy, {QStringLiteral("skin"), QStringLiteral("/skin.zip")});
@@ -466,9 +466,9 @@ QList<Row> rowsOfTheMap()
 TEST_F(MainWindowTest, EverySignalOfTheMapReachesItsReceiver)
 {
     makeWindow();
-    for (const Row &row : rowsOfTheMap()) {
-        SCOPED_TRACE(std::string("row ") + row.number);
-        EXPECT_TRUE(row.reaches(window.get()));
+    for (const Connection &connection : connectionsOfTheWindow()) {
+        SCOPED_TRACE(connection.behaviour);
+        EXPECT_TRUE(connection.reaches(window.get()));
     }
 }
 
@@ -476,7 +476,7 @@ TEST_F(MainWindowTest, ApplicationSceneSwitchesOnlyWhileTheWindowIsHidden)
 {
     makeWindow();
     const QString device = QStringLiteral("Tazmer");
-    const QString serial = QStringLiteral("F3-0001");
+    const QString serial = QStringLiteral("FA-0001");
     Utilities::saveCurrentDevice(device);
     KXProfileManager *store = KXProfileManager::instance();
     ASSERT_NE(store, nullptr);
@@ -491,9 +491,9 @@ TEST_F(MainWindowTest, ApplicationSceneSwitchesOnlyWhileTheWindowIsHidden)
     QSignalSpy selected(window->sceneBar(), &KXDeviceProfileManageWidget::sigSelectProfile);
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    emit MonitorDisplayFrontApplicationTool::instance()->sigTargetApplicationDisplayFront(report); // F3
+    emit MonitorDisplayFrontApplicationTool::instance()->sigTargetApplicationDisplayFront(report);
     EXPECT_EQ(selected.count(), 0);
-    // The first show's other rows: the plug-in restart and the application monitor (F1, F2).
+    // The first show's other connections: the plug-in restart and the application monitor.
     EXPECT_TRUE(QObject::disconnect(MonitorPluginProgressTool::instance(),
                                     &MonitorPluginProgressTool::sigPluginProgressNeedToRestart, window.get(), nullptr));
     EXPECT_TRUE(QObject::disconnect(MonitorApplicationsTool::instance(),
@@ -526,21 +526,21 @@ TEST_F(MainWindowTest, SceneBarSwitchesFindTheSceneOfTheDevice)
     QSignalSpy paged(bar, &KXDeviceProfileManageWidget::sigSelectProfileAndUpdatePage);
     auto selectedName = [&selected] { return selected.takeFirst().first().value<ProfileInformation>().folderName; };
 
-    emit window->canvas()->sigSwitchProfile(device, second.folderName, serial); // row 100
+    emit window->canvas()->sigSwitchProfile(device, second.folderName, serial);
     ASSERT_EQ(selected.count(), 1);
     EXPECT_EQ(selectedName(), second.folderName);
-    emit window->canvas()->sigSwitchProfile(device, second.folderName, 2, serial); // row 101
+    emit window->canvas()->sigSwitchProfile(device, second.folderName, 2, serial); // with a page
     ASSERT_EQ(paged.count(), 1);
     EXPECT_EQ(paged.first().at(1).toInt(), 2);
-    emit window->settingWindow()->sigSwitchProfile(device, first.folderName, serial); // row 99
+    emit window->settingWindow()->sigSwitchProfile(device, first.folderName, serial); // from the settings window
     ASSERT_EQ(selected.count(), 1);
     EXPECT_EQ(selectedName(), first.folderName);
 
-    emit window->canvas()->sigSwitchToNextProfile(device, serial); // row 104: the one after the shown scene
+    emit window->canvas()->sigSwitchToNextProfile(device, serial); // the one after the shown scene
     ASSERT_EQ(selected.count(), 1);
     EXPECT_EQ(selectedName(), second.folderName);
     // The switch is carried out: the second scene is shown now.
-    emit window->canvas()->sigSwitchToPreviousProfile(device, serial); // row 103: the one before it
+    emit window->canvas()->sigSwitchToPreviousProfile(device, serial); // the one before it
     ASSERT_EQ(selected.count(), 1);
     EXPECT_EQ(selectedName(), first.folderName);
     emit window->canvas()->sigSwitchToPreviousProfile(device, serial); // and round to the last
@@ -568,7 +568,7 @@ TEST_F(MainWindowTest, DefaultSceneSwitchSelectsTheSceneForEveryApplication)
 
     // No scene for every application and no keyboard: nothing switches; nor for a model
     // without scenes.
-    emit monitor->sigSwitchToDefaultScene(device); // F4
+    emit monitor->sigSwitchToDefaultScene(device);
     emit monitor->sigSwitchToDefaultScene(QStringLiteral("NoSuchModel"));
     EXPECT_EQ(selected.count(), 0);
 

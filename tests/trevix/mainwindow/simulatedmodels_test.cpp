@@ -3,6 +3,8 @@
 // with a reason.
 #include "mainwindowfixture.h"
 
+#include "canvas/deviceadmission.h"
+
 #include "canvas/kxactioncanvaswidget.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "edition/kxcoreconfiguration.h"
@@ -81,7 +83,7 @@ TEST_F(MainWindowTest, ASimulatedChinaMarketPadIsShownWithoutTheMarketDialog)
     // The real ids of this model are sold in mainland China only: real hardware still gets
     // the dialog, the simulated pad does not.
     const KXSimulatedDeviceModel description = *SimulatedDeviceStartup::descriptionForModel(QStringLiteral("PirrelPro"));
-    ASSERT_TRUE(Trevix::checkMarket(QStringLiteral("Quenby"), description.vendorId, description.productId, QStringLiteral("en"),
+    ASSERT_TRUE(DeviceAdmission::checkMarket(QStringLiteral("Quenby"), description.vendorId, description.productId, QStringLiteral("en"),
                                     false)
                     .mismatch);
     attach(QStringLiteral("PirrelPro"), QStringLiteral("CN-1"));

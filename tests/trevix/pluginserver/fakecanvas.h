@@ -35,16 +35,18 @@ public:
     void willAppear() override
     {
         calls << QStringLiteral("willAppear");
-        KXPluginServer::instance()->willAppear(action, context, model, settings, column, row, getController(), state,
-                                               false, serial, 0, 0);
+        KXPluginServer::instance()->willAppear(pluginEventContext());
     }
     void titleParametersDidChange() override
     {
         calls << QStringLiteral("titleParametersDidChange");
-        KXPluginServer::instance()->titleParametersDidChange(action, context, model, settings, column, row, state,
-                                                             QStringLiteral("T"), QStringLiteral("DejaVu Sans"), 9,
-                                                             false, false, false, true, QStringLiteral("bottom"),
-                                                             QStringLiteral("#ffffff"), getController(), serial, 0, 0);
+        PluginTitleParameters title;
+        title.title = QStringLiteral("T");
+        title.fontFamily = QStringLiteral("DejaVu Sans");
+        title.fontSize = 9;
+        title.alignment = QStringLiteral("bottom");
+        title.color = QStringLiteral("#ffffff");
+        KXPluginServer::instance()->titleParametersDidChange(pluginEventContext(), title);
     }
     void willAppearMultiActionItems(const QStringList &list) override { calls << "items " + list.join(','); }
     void titleParametersDidChangeMultiActionItems(const QStringList &list) override { calls << "titles " + list.join(','); }
@@ -57,13 +59,11 @@ public:
 
     void press()
     {
-        KXPluginServer::instance()->keyDown(action, context, model, getController(), settings, column, row, state,
-                                            false, serial, 0, 0);
+        KXPluginServer::instance()->keyDown(pluginEventContext());
     }
     void release()
     {
-        KXPluginServer::instance()->keyUp(action, context, model, getController(), settings, column, row, state,
-                                          false, serial, 0, 0);
+        KXPluginServer::instance()->keyUp(pluginEventContext());
     }
 
     QString action;

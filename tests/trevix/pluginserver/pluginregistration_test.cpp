@@ -69,7 +69,7 @@ TEST_F(RegistrationTest, NoViewsOrNoActionsMeansNoEvents)
     canvas.views = {&view};
     auto empty = registeredClient(recordRunningPlugin(emptyFolder));
     ASSERT_TRUE(empty->waitForFrames(1));
-    server->keyDown(kMine, "marker", "Grelp", "Keypad", {}, 0, 0, 0, false, "S1", 0, 0);
+    server->keyDown(EventKey(kMine, "marker").on("Grelp", "S1").withController("Keypad"));
     ASSERT_TRUE(lonely->waitForFrames(1));
     EXPECT_EQ(events(*lonely), QStringList({"keyDown"}));
     EXPECT_EQ(events(*empty), QStringList({"deviceDidConnect"}));

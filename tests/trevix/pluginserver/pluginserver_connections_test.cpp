@@ -71,7 +71,7 @@ TEST_F(ConnectionsTest, PagePluginThatDropsWhileAsleepKeepsItsRecordAndRegisters
 
     server->setIsSleeping(false);
     auto again = registeredClient(id);
-    server->keyDown("com.example.page.a", "c", "Grelp", "Keypad", {}, 0, 0, 0, false, "S", 0, 0);
+    server->keyDown(EventKey("com.example.page.a", "c").on("Grelp", "S").withController("Keypad"));
     EXPECT_TRUE(again->waitForFrames(1));
 }
 

@@ -13,6 +13,12 @@ const QString kSerial = QStringLiteral("SN-1");
 QString deviceId() { return Utilities::getDeviceInfo(kModel, kSerial).value(QStringLiteral("id")).toString(); }
 
 QJsonObject parse(const QString &text) { return QJsonDocument::fromJson(text.toUtf8()).object(); }
+
+// A key pad key of the test device with the action.
+EventKey keyOf(const QString &action, const QString &context)
+{
+    return EventKey(action, context).on(kModel, kSerial).withController(QStringLiteral("Keypad"));
+}
 } // namespace
 
 class PluginEventsTest : public PluginServerTest
@@ -47,8 +53,7 @@ protected:
 TEST_F(PluginEventsTest, KeyDownIsOneCompactFrameWithSortedKeys)
 {
     const QJsonObject settings{{QStringLiteral("zeta"), 1}, {QStringLiteral("alpha"), QStringLiteral("a")}};
-    server->keyDown(kAction, QStringLiteral("ctx1"), kModel, QStringLiteral("Keypad"), settings, 2, 1, 0, false,
-                    kSerial, 0, 0);
+    server->keyDown(keyOf(kAction, QStringLiteral("ctx1")).at(2, 1).withSettings(settings));
     ASSERT_TRUE(client->waitForFrames(1));
     const QString expected =
         QStringLiteral("{\"action\":\"com.example.echo.action\",\"context\":\"ctx1\",\"device\":\"%1\","
@@ -61,25 +66,18 @@ TEST_F(PluginEventsTest, KeyDownIsOneCompactFrameWithSortedKeys)
 
 TEST_F(PluginEventsTest, KeyFamilyMembers)
 {
-    const QJsonObject none;
-    QJsonObject up = nextFrame([&] {
-        server->keyUp(kOtherAction, "c", kModel, "Keypad", none, 0, 0, 1, true, kSerial, 0, 0);
-    });
+    QJsonObject up = nextFrame([&] { server->keyUp(keyOf(kOtherAction, "c").withState(1).inMultiAction()); });
     EXPECT_EQ(up.value("event"), "keyUp");
     EXPECT_EQ(up.value("payload").toObject().value("userDesiredState"), 1); // SupportedInMultiActions false
     EXPECT_EQ(up.value("payload").toObject().value("isInMultiAction"), true);
     EXPECT_EQ(up.value("payload").toObject().value("state"), 1);
 
-    QJsonObject mouse = nextFrame([&] {
-        server->keyDown(kAction, "c", kModel, "Keypad", none, 0, 0, 0, false, kSerial, QPoint(5, 7), true, 0, 0);
-    });
+    QJsonObject mouse = nextFrame([&] { server->keyDown(keyOf(kAction, "c"), QPoint(5, 7), true); });
     EXPECT_EQ(mouse.value("mouse").toObject(), (QJsonObject{{"point", QJsonArray{5, 7}}, {"left", true}}));
     EXPECT_FALSE(mouse.value("payload").toObject().contains("point"));
 
-    QJsonObject coordinates = nextFrame([&] {
-        server->sendDeviceCoordinates(kAction, "c", kModel, "Keypad", none, 0, 0, 0, false, kSerial, QPoint(9, 3),
-                                      false, 0, 0);
-    });
+    QJsonObject coordinates =
+        nextFrame([&] { server->sendDeviceCoordinates(keyOf(kAction, "c"), QPoint(9, 3), false); });
     EXPECT_EQ(coordinates.value("event"), "deviceCoordinates");
     EXPECT_FALSE(coordinates.contains("mouse"));
     EXPECT_EQ(coordinates.value("payload").toObject().value("point"), (QJsonArray{9, 3}));
@@ -89,37 +87,36 @@ TEST_F(PluginEventsTest, KeyFamilyMembers)
 TEST_F(PluginEventsTest, KnobTouchAndAreaPayloads)
 {
     const QJsonObject sized{{"touchbarWidth", 200}, {"touchbarHeight", 100}, {"own", "x"}};
-    QJsonObject down = nextFrame([&] { server->dialDown(kAction, "k", kModel, "Knob", {}, 1, 0, kSerial, 0, 0); });
+    const EventKey knob = keyOf(kAction, "k").withController("Knob").at(1, 0);
+    QJsonObject down = nextFrame([&] { server->dialDown(knob); });
     EXPECT_EQ(down.value("payload").toObject(),
               (QJsonObject{{"controller", "Knob"}, {"settings", QJsonObject()},
                            {"coordinates", QJsonObject{{"column", 1}, {"row", 0}}}}));
 
-    QJsonObject rotate = nextFrame([&] { server->dialRotate(kAction, "k", kModel, {}, 1, 0, -3, true, kSerial, 0, 0); });
+    QJsonObject rotate = nextFrame([&] { server->dialRotate(knob, -3, true); });
     EXPECT_EQ(rotate.value("event"), "dialRotate");
     EXPECT_EQ(rotate.value("payload").toObject(),
               (QJsonObject{{"settings", QJsonObject()}, {"coordinates", QJsonObject{{"column", 1}, {"row", 0}}},
                            {"ticks", -3}, {"pressed", true}}));
 
-    QJsonObject tap = nextFrame([&] {
-        server->TouchTap(kAction, "t", kModel, "Touch", {}, 3, 0, 11, 12, kSerial, true, {}, 0, 0);
-    });
+    QJsonObject tap = nextFrame(
+        [&] { server->TouchTap(keyOf(kAction, "t").withController("Touch").at(3, 0), QPoint(11, 12), true, {}); });
     EXPECT_EQ(tap.value("payload").toObject(),
               (QJsonObject{{"controller", "Touch"}, {"settings", QJsonObject()}, {"resources", QJsonObject()},
                            {"hold", true}, {"coordinates", QJsonObject{{"column", 3}, {"row", 0}}},
                            {"tapPos", QJsonArray{11, 12}}}));
 
     QJsonObject touch = nextFrame([&] {
-        server->TouchEvent(kAction, "t", kModel, "Card", sized, "move", 1, QPoint(4, 5), QPoint(1, 2), QPoint(3, 3),
-                           kSerial, 0, 50);
+        server->TouchEvent(keyOf(kAction, "t").withController("Card").withSettings(sized).sized(0, 50), "move", 1,
+                           QPoint(4, 5), QPoint(1, 2), QPoint(3, 3));
     });
     EXPECT_EQ(touch.value("payload").toObject(),
               (QJsonObject{{"controller", "Card"}, {"settings", QJsonObject{{"own", "x"}}}, {"phase", "move"},
                            {"touchId", 1}, {"position", QJsonArray{4, 5}}, {"startPosition", QJsonArray{1, 2}},
                            {"delta", QJsonArray{3, 3}}, {"width", 0}, {"height", 50}}));
 
-    QJsonObject area = nextFrame([&] {
-        server->KeyboardAreaEvent(kOtherAction, "a", kModel, "Card", {}, 0, 2, 1, false, kSerial, 2, 0, 0);
-    });
+    QJsonObject area = nextFrame(
+        [&] { server->KeyboardAreaEvent(keyOf(kOtherAction, "a").withController("Card").at(0, 2).withState(1), 2); });
     EXPECT_EQ(area.value("event"), "keyboardArea");
     EXPECT_EQ(area.value("payload").toObject(),
               (QJsonObject{{"area", 2}, {"controller", "Card"}, {"settings", QJsonObject()},
@@ -129,9 +126,7 @@ TEST_F(PluginEventsTest, KnobTouchAndAreaPayloads)
 
 TEST_F(PluginEventsTest, AppearanceEvents)
 {
-    QJsonObject appear = nextFrame([&] {
-        server->willAppear(kAction, "w", kModel, {{"a", 1}}, 1, 2, "Keypad", 0, false, kSerial, 0, 0);
-    });
+    QJsonObject appear = nextFrame([&] { server->willAppear(keyOf(kAction, "w").at(1, 2).withSettings({{"a", 1}})); });
     EXPECT_EQ(appear, (QJsonObject{{"action", kAction}, {"context", "w"}, {"device", deviceId()},
                                    {"event", "willAppear"},
                                    {"payload", QJsonObject{{"settings", QJsonObject{{"a", 1}}},
@@ -139,12 +134,9 @@ TEST_F(PluginEventsTest, AppearanceEvents)
                                                            {"controller", "Keypad"}, {"state", 0},
                                                            {"isInMultiAction", false}}}}));
 
-    QJsonObject disappear = nextFrame([&] {
-        server->willDisappear(kAction, "w", kModel, {}, 1, 2, 0, true, "Keypad", kSerial, 0, 0);
-    });
-    QJsonObject deleted = nextFrame([&] {
-        server->deleteAction(kAction, "w", kModel, {}, 1, 2, 0, true, "Keypad", kSerial, 0, 0);
-    });
+    const EventKey shown = keyOf(kAction, "w").at(1, 2).inMultiAction();
+    QJsonObject disappear = nextFrame([&] { server->willDisappear(shown); });
+    QJsonObject deleted = nextFrame([&] { server->deleteAction(shown); });
     EXPECT_EQ(disappear.value("event"), "willDisappear");
     deleted.insert("event", "willDisappear");
     EXPECT_EQ(deleted, disappear);
@@ -152,11 +144,18 @@ TEST_F(PluginEventsTest, AppearanceEvents)
     struct StyleCase { bool italic; bool bold; const char *style; };
     for (const StyleCase &style : {StyleCase{false, false, "Regular"}, StyleCase{true, false, "Italic"},
                                    StyleCase{false, true, "Bold"}, StyleCase{true, true, "Bold Italic"}}) {
-        QJsonObject title = nextFrame([&] {
-            server->titleParametersDidChange(kAction, "w", kModel, {}, 0, 0, 1, "Hi", "DejaVu Sans", 12,
-                                             style.italic, style.bold, true, false, "bottom", "#ffffff", "Keypad",
-                                             kSerial, 0, 0);
-        });
+        PluginTitleParameters parameters;
+        parameters.title = "Hi";
+        parameters.fontFamily = "DejaVu Sans";
+        parameters.fontSize = 12;
+        parameters.italic = style.italic;
+        parameters.bold = style.bold;
+        parameters.underline = true;
+        parameters.showTitle = false;
+        parameters.alignment = "bottom";
+        parameters.color = "#ffffff";
+        QJsonObject title =
+            nextFrame([&] { server->titleParametersDidChange(keyOf(kAction, "w").withState(1), parameters); });
         const QJsonObject payload = title.value("payload").toObject();
         EXPECT_FALSE(payload.contains("isInMultiAction"));
         EXPECT_EQ(payload.value("titleParameters").toObject(),
@@ -172,15 +171,15 @@ TEST_F(PluginEventsTest, SettingsAndGlobalSettingsReachTheChosenConnection)
     const QString inspectorId = manager->getPluginUUID();
     auto inspector = registeredClient(inspectorId, true);
 
-    server->didReceiveSettings(inspectorId, kAction, "s", kModel, {{"v", 2}}, 0, 1, 1, true, "Keypad", kSerial, 0, 0);
+    server->didReceiveSettings(inspectorId,
+                               keyOf(kAction, "s").at(0, 1).withSettings({{"v", 2}}).withState(1).inMultiAction());
     ASSERT_TRUE(inspector->waitForFrames(1));
     EXPECT_EQ(parse(inspector->frames.at(0)).value("payload").toObject(),
               (QJsonObject{{"settings", QJsonObject{{"v", 2}}}, {"coordinates", QJsonObject{{"column", 0}, {"row", 1}}},
                            {"state", 1}, {"isInMultiAction", true}, {"controller", "Keypad"}}));
 
-    QJsonObject toPlugin = nextFrame([&] {
-        server->didReceiveSettings(QString(), kAction, "s", kModel, {}, 0, 1, 1, false, "Keypad", kSerial, 0, 0);
-    });
+    QJsonObject toPlugin =
+        nextFrame([&] { server->didReceiveSettings(QString(), keyOf(kAction, "s").at(0, 1).withState(1)); });
     EXPECT_EQ(toPlugin.value("event"), "didReceiveSettings");
 
     server->didReceiveGlobalSettings(QString(), {{"g", 1}}); // no receiver: nothing anywhere
@@ -235,22 +234,22 @@ TEST_F(PluginEventsTest, RelaysReplaceTheContextAndKeepTheRest)
         {"not json at all", {{"context", "mine"}}},
         {"[1,2,3]", {{"context", "mine"}}}};
     for (const RelayCase &relay : cases) {
-        QJsonObject frame = nextFrame([&] { server->sendToPlugin(kAction, "mine", relay.text); });
+        QJsonObject frame = nextFrame([&] { server->sendToPlugin(keyOf(kAction, "mine"), relay.text); });
         EXPECT_EQ(frame, relay.expected) << relay.text.toStdString();
     }
-    QJsonObject appear = nextFrame([&] { server->propertyInspectorDidAppear(kAction, "mine", kModel, kSerial); });
+    QJsonObject appear = nextFrame([&] { server->propertyInspectorDidAppear(keyOf(kAction, "mine")); });
     EXPECT_EQ(appear, (QJsonObject{{"action", kAction}, {"context", "mine"}, {"device", deviceId()},
                                    {"event", "propertyInspectorDidAppear"}}));
-    server->propertyInspectorDidAppear(QString(), "mine", kModel, kSerial);
-    server->sendToPropertyInspector(QStringLiteral("NOT-REGISTERED"), "mine", "{}");
+    server->propertyInspectorDidAppear(keyOf(QString(), "mine"));
+    server->sendToPropertyInspector(QStringLiteral("NOT-REGISTERED"), keyOf(kAction, "mine"), "{}");
     QJsonObject wake = nextFrame([&] { server->systemDidWakeUp(id); });
     EXPECT_EQ(wake, (QJsonObject{{"event", "systemDidWakeUp"}}));
 }
 
 TEST_F(PluginEventsTest, NothingIsSentForUnknownActionsOrClosedSockets)
 {
-    server->keyDown("com.nobody.action", "c", kModel, "Keypad", {}, 0, 0, 0, false, kSerial, 0, 0);
-    QJsonObject first = nextFrame([&] { server->keyDown(kAction, "c", kModel, "Keypad", {}, 0, 0, 0, false, kSerial, 0, 0); });
+    server->keyDown(keyOf("com.nobody.action", "c"));
+    QJsonObject first = nextFrame([&] { server->keyDown(keyOf(kAction, "c")); });
     EXPECT_EQ(first.value("action"), kAction); // the unknown action's press went nowhere
 
     // Once its socket has reported a disconnect, nothing more is written to it.
@@ -273,13 +272,14 @@ TEST_F(PluginEventsTest, CordEventsGoToTheLiveOwnerOfTheDevicesBackground)
     server->appendLockScreenListener(manager->getPluginCode(id).webSocket);
     server->appendLockScreenListener(manager->getPluginCode(id).webSocket); // listed once
     ASSERT_TRUE(server->appendBackgroundDeviceSocket(kAction, kModel, kSerial));
-    server->keyDownCord(kModel, 300, 200, QSize(854, 480), kSerial);
+    server->keyDownCord(EventKey(QString(), QString()).on(kModel, kSerial), QPoint(300, 200), QSize(854, 480));
     ASSERT_TRUE(client->waitForFrames(1));
     EXPECT_EQ(client->frames.at(0),
               QStringLiteral("{\"device\":\"%1\",\"event\":\"keyDownCord\",\"payload\":{\"coordinates\":{\"x\":300,"
                              "\"y\":200},\"size\":{\"height\":480,\"width\":854}}}")
                   .arg(deviceId()));
-    QJsonObject up = nextFrame([&] { server->keyUpCord(kModel, 1, 2, QSize(854, 480), kSerial); });
+    QJsonObject up = nextFrame(
+        [&] { server->keyUpCord(EventKey(QString(), QString()).on(kModel, kSerial), QPoint(1, 2), QSize(854, 480)); });
     EXPECT_EQ(up.value("event"), "keyUpCord");
     EXPECT_EQ(client->frames.size(), 2);
 }
@@ -341,7 +341,7 @@ TEST_F(PluginEventsTest, SendersOnWorkerThreadsHandTheFrameToTheSocketsThread)
     onWorker->moveToThread(&worker);
     worker.start();
     QMetaObject::invokeMethod(onWorker, [this] {
-        server->keyDown(kAction, "from-worker", kModel, "Keypad", {}, 0, 0, 0, false, kSerial, 0, 0);
+        server->keyDown(keyOf(kAction, "from-worker"));
     });
     ASSERT_TRUE(client->waitForFrames(1));
     EXPECT_EQ(parse(client->frames.at(0)).value("context"), "from-worker");

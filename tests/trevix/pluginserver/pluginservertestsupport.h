@@ -49,6 +49,55 @@ inline bool copyFolderFiles(const QString &from, const QString &to)
     return true;
 }
 
+// A key as the server's events take it, built member by member so that a case shows what it
+// sets: EventKey(action, context).on(model, serial).at(2, 1).withController("Knob").
+struct EventKey : PluginEventContext
+{
+    EventKey(const QString &action, const QString &placedContext)
+    {
+        actionUUID = action;
+        context = placedContext;
+    }
+    EventKey &on(const QString &model, const QString &serial)
+    {
+        modelKey = model;
+        serialNumber = serial;
+        return *this;
+    }
+    EventKey &withController(const QString &name)
+    {
+        controller = name;
+        return *this;
+    }
+    EventKey &at(int keyColumn, int keyRow)
+    {
+        column = keyColumn;
+        row = keyRow;
+        return *this;
+    }
+    EventKey &withSettings(const QJsonObject &values)
+    {
+        settings = values;
+        return *this;
+    }
+    EventKey &withState(int value)
+    {
+        state = value;
+        return *this;
+    }
+    EventKey &inMultiAction(bool value = true)
+    {
+        isInMultiAction = value;
+        return *this;
+    }
+    EventKey &sized(int itemWidth, int itemHeight)
+    {
+        width = itemWidth;
+        height = itemHeight;
+        return *this;
+    }
+};
+
 // A real WebSocket client on the loopback interface that keeps every frame it receives.
 class TestClient
 {

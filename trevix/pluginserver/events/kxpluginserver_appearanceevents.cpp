@@ -12,74 +12,55 @@ QString fontStyle(bool italic, bool bold)
 }
 } // namespace
 
-void KXPluginServer::willAppear(const QString &actionUUID, const QString &context, const QString &modelKey,
-                                const QJsonObject &settings, int column, int row, const QString &controller,
-                                int state, bool isInMultiAction, const QString &serialNumber, int width, int height)
+void KXPluginServer::willAppear(const PluginEventContext &key)
 {
-    sendToActionPlugin(actionUUID, [&] {
-        const QString device = deviceMember(modelKey, serialNumber);
-        qInfo() << "willAppear" << modelKey << serialNumber << device;
-        QJsonObject payload = settingsPayload(actionUUID, settings, width, height, column, row);
-        payload.insert(QStringLiteral("controller"), controller);
-        payload.insert(QStringLiteral("state"), state);
-        payload.insert(QStringLiteral("isInMultiAction"), isInMultiAction);
-        return actionFrame(QStringLiteral("willAppear"), actionUUID, context, modelKey, serialNumber, payload);
+    sendToActionPlugin(key.actionUUID, [&] {
+        const QString device = deviceMember(key.modelKey, key.serialNumber);
+        qInfo() << "willAppear" << key.modelKey << key.serialNumber << device;
+        QJsonObject payload = settingsPayload(key);
+        payload.insert(QStringLiteral("controller"), key.controller);
+        payload.insert(QStringLiteral("state"), key.state);
+        payload.insert(QStringLiteral("isInMultiAction"), key.isInMultiAction);
+        return actionFrame(QStringLiteral("willAppear"), key, payload);
     });
 }
 
-void KXPluginServer::sendDisappearEvent(const QString &event, const QString &actionUUID, const QString &context,
-                                        const QString &modelKey, const QJsonObject &settings, int column, int row,
-                                        int state, bool isInMultiAction, const QString &controller,
-                                        const QString &serialNumber, int width, int height)
+void KXPluginServer::sendDisappearEvent(const QString &event, const PluginEventContext &key)
 {
-    sendToActionPlugin(actionUUID, [&] {
-        QJsonObject payload = settingsPayload(actionUUID, settings, width, height, column, row);
-        payload.insert(QStringLiteral("state"), state);
-        payload.insert(QStringLiteral("isInMultiAction"), isInMultiAction);
-        payload.insert(QStringLiteral("controller"), controller);
-        return actionFrame(event, actionUUID, context, modelKey, serialNumber, payload);
+    sendToActionPlugin(key.actionUUID, [&] {
+        QJsonObject payload = settingsPayload(key);
+        payload.insert(QStringLiteral("state"), key.state);
+        payload.insert(QStringLiteral("isInMultiAction"), key.isInMultiAction);
+        payload.insert(QStringLiteral("controller"), key.controller);
+        return actionFrame(event, key, payload);
     });
 }
 
-void KXPluginServer::willDisappear(const QString &actionUUID, const QString &context, const QString &modelKey,
-                                   const QJsonObject &settings, int column, int row, int state,
-                                   bool isInMultiAction, const QString &controller, const QString &serialNumber,
-                                   int width, int height)
+void KXPluginServer::willDisappear(const PluginEventContext &key)
 {
-    sendDisappearEvent(QStringLiteral("willDisappear"), actionUUID, context, modelKey, settings, column, row, state,
-                       isInMultiAction, controller, serialNumber, width, height);
+    sendDisappearEvent(QStringLiteral("willDisappear"), key);
 }
 
-void KXPluginServer::deleteAction(const QString &actionUUID, const QString &context, const QString &modelKey,
-                                  const QJsonObject &settings, int column, int row, int state, bool isInMultiAction,
-                                  const QString &controller, const QString &serialNumber, int width, int height)
+void KXPluginServer::deleteAction(const PluginEventContext &key)
 {
-    sendDisappearEvent(QStringLiteral("deleteAction"), actionUUID, context, modelKey, settings, column, row, state,
-                       isInMultiAction, controller, serialNumber, width, height);
+    sendDisappearEvent(QStringLiteral("deleteAction"), key);
 }
 
-void KXPluginServer::titleParametersDidChange(const QString &actionUUID, const QString &context,
-                                              const QString &modelKey, const QJsonObject &settings, int column,
-                                              int row, int state, const QString &title, const QString &fontFamily,
-                                              int fontSize, bool italic, bool bold, bool underline, bool showTitle,
-                                              const QString &titleAlignment, const QString &titleColor,
-                                              const QString &controller, const QString &serialNumber, int width,
-                                              int height)
+void KXPluginServer::titleParametersDidChange(const PluginEventContext &key, const PluginTitleParameters &title)
 {
-    sendToActionPlugin(actionUUID, [&] {
-        QJsonObject payload = settingsPayload(actionUUID, settings, width, height, column, row);
-        payload.insert(QStringLiteral("state"), state);
-        payload.insert(QStringLiteral("title"), title);
-        payload.insert(QStringLiteral("controller"), controller);
+    sendToActionPlugin(key.actionUUID, [&] {
+        QJsonObject payload = settingsPayload(key);
+        payload.insert(QStringLiteral("state"), key.state);
+        payload.insert(QStringLiteral("title"), title.title);
+        payload.insert(QStringLiteral("controller"), key.controller);
         payload.insert(QStringLiteral("titleParameters"),
-                       QJsonObject{{QStringLiteral("fontFamily"), fontFamily},
-                                   {QStringLiteral("fontSize"), fontSize},
-                                   {QStringLiteral("fontStyle"), fontStyle(italic, bold)},
-                                   {QStringLiteral("fontUnderline"), underline},
-                                   {QStringLiteral("showTitle"), showTitle},
-                                   {QStringLiteral("titleAlignment"), titleAlignment},
-                                   {QStringLiteral("titleColor"), titleColor}});
-        return actionFrame(QStringLiteral("titleParametersDidChange"), actionUUID, context, modelKey, serialNumber,
-                           payload);
+                       QJsonObject{{QStringLiteral("fontFamily"), title.fontFamily},
+                                   {QStringLiteral("fontSize"), title.fontSize},
+                                   {QStringLiteral("fontStyle"), fontStyle(title.italic, title.bold)},
+                                   {QStringLiteral("fontUnderline"), title.underline},
+                                   {QStringLiteral("showTitle"), title.showTitle},
+                                   {QStringLiteral("titleAlignment"), title.alignment},
+                                   {QStringLiteral("titleColor"), title.color}});
+        return actionFrame(QStringLiteral("titleParametersDidChange"), key, payload);
     });
 }

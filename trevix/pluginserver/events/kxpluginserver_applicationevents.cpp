@@ -61,43 +61,39 @@ void KXPluginServer::systemDidWakeUp(const QString &registrationId)
 
 void KXPluginServer::systemDidWakeUp() { sendToEveryRecord(true, wakeUpFrame); }
 
-void KXPluginServer::sendInspectorEvent(const QString &event, const QString &actionUUID, const QString &context,
-                                        const QString &modelKey, const QString &serialNumber)
+void KXPluginServer::sendInspectorEvent(const QString &event, const PluginEventContext &key)
 {
-    if (actionUUID.isEmpty() || context.isEmpty())
+    if (key.actionUUID.isEmpty() || key.context.isEmpty())
         return;
-    sendToActionPlugin(actionUUID, [&] {
-        return QJsonObject{{QStringLiteral("action"), actionUUID},
+    sendToActionPlugin(key.actionUUID, [&] {
+        return QJsonObject{{QStringLiteral("action"), key.actionUUID},
                            {QStringLiteral("event"), event},
-                           {QStringLiteral("context"), context},
-                           {QStringLiteral("device"), deviceMember(modelKey, serialNumber)}};
+                           {QStringLiteral("context"), key.context},
+                           {QStringLiteral("device"), deviceMember(key.modelKey, key.serialNumber)}};
     });
 }
 
-void KXPluginServer::propertyInspectorDidAppear(const QString &actionUUID, const QString &context,
-                                                const QString &modelKey, const QString &serialNumber)
+void KXPluginServer::propertyInspectorDidAppear(const PluginEventContext &key)
 {
-    sendInspectorEvent(QStringLiteral("propertyInspectorDidAppear"), actionUUID, context, modelKey, serialNumber);
+    sendInspectorEvent(QStringLiteral("propertyInspectorDidAppear"), key);
 }
 
-void KXPluginServer::propertyInspectorDidDisappear(const QString &actionUUID, const QString &context,
-                                                   const QString &modelKey, const QString &serialNumber)
+void KXPluginServer::propertyInspectorDidDisappear(const PluginEventContext &key)
 {
-    sendInspectorEvent(QStringLiteral("propertyInspectorDidDisappear"), actionUUID, context, modelKey,
-                       serialNumber);
+    sendInspectorEvent(QStringLiteral("propertyInspectorDidDisappear"), key);
 }
 
-void KXPluginServer::sendToPlugin(const QString &actionUUID, const QString &context, const QString &message)
+void KXPluginServer::sendToPlugin(const PluginEventContext &key, const QString &message)
 {
-    if (actionUUID.isEmpty() || context.isEmpty() || message.isEmpty())
+    if (key.actionUUID.isEmpty() || key.context.isEmpty() || message.isEmpty())
         return;
-    sendToActionPlugin(actionUUID, [&] { return relayFrame(message, context); });
+    sendToActionPlugin(key.actionUUID, [&] { return relayFrame(message, key.context); });
 }
 
-void KXPluginServer::sendToPropertyInspector(const QString &registrationId, const QString &context,
+void KXPluginServer::sendToPropertyInspector(const QString &registrationId, const PluginEventContext &key,
                                              const QString &message)
 {
-    if (registrationId.isEmpty() || context.isEmpty() || message.isEmpty())
+    if (registrationId.isEmpty() || key.context.isEmpty() || message.isEmpty())
         return;
-    sendToRegistration(registrationId, [&] { return relayFrame(message, context); });
+    sendToRegistration(registrationId, [&] { return relayFrame(message, key.context); });
 }

@@ -16,19 +16,16 @@ std::function<void(QJsonObject &, QJsonObject &)> mouseMember(const QPoint &poin
 }
 } // namespace
 
-void KXPluginServer::sendKeyEvent(const QString &event, const QString &actionUUID, const QString &context,
-                                  const QString &modelKey, const QString &controller, const QJsonObject &settings,
-                                  int column, int row, int state, bool isInMultiAction,
-                                  const QString &serialNumber, int width, int height,
+void KXPluginServer::sendKeyEvent(const QString &event, const PluginEventContext &key,
                                   const std::function<void(QJsonObject &, QJsonObject &)> &extra)
 {
-    sendToActionPlugin(actionUUID, [&] {
-        QJsonObject payload = settingsPayload(actionUUID, settings, width, height, column, row);
-        payload.insert(QStringLiteral("controller"), controller);
-        payload.insert(QStringLiteral("state"), state);
-        payload.insert(QStringLiteral("userDesiredState"), userDesiredState(actionUUID));
-        payload.insert(QStringLiteral("isInMultiAction"), isInMultiAction);
-        QJsonObject root = actionFrame(event, actionUUID, context, modelKey, serialNumber, {});
+    sendToActionPlugin(key.actionUUID, [&] {
+        QJsonObject payload = settingsPayload(key);
+        payload.insert(QStringLiteral("controller"), key.controller);
+        payload.insert(QStringLiteral("state"), key.state);
+        payload.insert(QStringLiteral("userDesiredState"), userDesiredState(key.actionUUID));
+        payload.insert(QStringLiteral("isInMultiAction"), key.isInMultiAction);
+        QJsonObject root = actionFrame(event, key, {});
         if (extra)
             extra(root, payload);
         root.insert(QStringLiteral("payload"), payload);
@@ -36,175 +33,138 @@ void KXPluginServer::sendKeyEvent(const QString &event, const QString &actionUUI
     });
 }
 
-void KXPluginServer::keyDown(const QString &actionUUID, const QString &context, const QString &modelKey,
-                             const QString &controller, const QJsonObject &settings, int column, int row, int state,
-                             bool isInMultiAction, const QString &serialNumber, int width, int height)
+void KXPluginServer::keyDown(const PluginEventContext &key)
 {
-    sendKeyEvent(QStringLiteral("keyDown"), actionUUID, context, modelKey, controller, settings, column, row, state,
-                 isInMultiAction, serialNumber, width, height, {});
+    sendKeyEvent(QStringLiteral("keyDown"), key, {});
 }
 
-void KXPluginServer::keyUp(const QString &actionUUID, const QString &context, const QString &modelKey,
-                           const QString &controller, const QJsonObject &settings, int column, int row, int state,
-                           bool isInMultiAction, const QString &serialNumber, int width, int height)
+void KXPluginServer::keyUp(const PluginEventContext &key)
 {
-    sendKeyEvent(QStringLiteral("keyUp"), actionUUID, context, modelKey, controller, settings, column, row, state,
-                 isInMultiAction, serialNumber, width, height, {});
+    sendKeyEvent(QStringLiteral("keyUp"), key, {});
 }
 
-void KXPluginServer::keyDown(const QString &actionUUID, const QString &context, const QString &modelKey,
-                             const QString &controller, const QJsonObject &settings, int column, int row, int state,
-                             bool isInMultiAction, const QString &serialNumber, const QPoint &point, bool left,
-                             int width, int height)
+void KXPluginServer::keyDown(const PluginEventContext &key, const QPoint &point, bool left)
 {
-    sendKeyEvent(QStringLiteral("keyDown"), actionUUID, context, modelKey, controller, settings, column, row, state,
-                 isInMultiAction, serialNumber, width, height, mouseMember(point, left));
+    sendKeyEvent(QStringLiteral("keyDown"), key, mouseMember(point, left));
 }
 
-void KXPluginServer::keyUp(const QString &actionUUID, const QString &context, const QString &modelKey,
-                           const QString &controller, const QJsonObject &settings, int column, int row, int state,
-                           bool isInMultiAction, const QString &serialNumber, const QPoint &point, bool left,
-                           int width, int height)
+void KXPluginServer::keyUp(const PluginEventContext &key, const QPoint &point, bool left)
 {
-    sendKeyEvent(QStringLiteral("keyUp"), actionUUID, context, modelKey, controller, settings, column, row, state,
-                 isInMultiAction, serialNumber, width, height, mouseMember(point, left));
+    sendKeyEvent(QStringLiteral("keyUp"), key, mouseMember(point, left));
 }
 
-void KXPluginServer::sendDeviceCoordinates(const QString &actionUUID, const QString &context,
-                                           const QString &modelKey, const QString &controller,
-                                           const QJsonObject &settings, int column, int row, int state,
-                                           bool isInMultiAction, const QString &serialNumber, const QPoint &point,
-                                           bool left, int width, int height)
+void KXPluginServer::sendDeviceCoordinates(const PluginEventContext &key, const QPoint &point, bool left)
 {
-    sendKeyEvent(QStringLiteral("deviceCoordinates"), actionUUID, context, modelKey, controller, settings, column,
-                 row, state, isInMultiAction, serialNumber, width, height, [&](QJsonObject &, QJsonObject &payload) {
-                     payload.insert(QStringLiteral("point"), pointArray(point));
-                     payload.insert(QStringLiteral("left"), left);
-                 });
+    sendKeyEvent(QStringLiteral("deviceCoordinates"), key, [&](QJsonObject &, QJsonObject &payload) {
+        payload.insert(QStringLiteral("point"), pointArray(point));
+        payload.insert(QStringLiteral("left"), left);
+    });
 }
 
-void KXPluginServer::sendCordEvent(const QString &event, const QString &modelKey, int x, int y, const QSize &size,
-                                   const QString &serialNumber)
+void KXPluginServer::sendCordEvent(const QString &event, const PluginEventContext &key, const QPoint &point,
+                                   const QSize &size)
 {
     Locker locker(&m_sendLock);
     if (KXPluginManager::isInstancePointerRelease())
         return;
     // Where a background device is touched goes to the plug-in that paints it, not to every
     // plug-in that ever asked for a background.
-    const QPointer<QWebSocket> owner = m_backgroundOwners.value(backgroundDeviceKey(modelKey, serialNumber));
+    const QPointer<QWebSocket> owner = m_backgroundOwners.value(backgroundDeviceKey(key.modelKey, key.serialNumber));
     for (const QPointer<QWebSocket> &listener : {owner}) {
         if (!listener || isClosed(listener.data()))
             continue;
         const QJsonObject payload{
-            {QStringLiteral("coordinates"), QJsonObject{{QStringLiteral("x"), x}, {QStringLiteral("y"), y}}},
+            {QStringLiteral("coordinates"),
+             QJsonObject{{QStringLiteral("x"), point.x()}, {QStringLiteral("y"), point.y()}}},
             {QStringLiteral("size"),
              QJsonObject{{QStringLiteral("width"), size.width()}, {QStringLiteral("height"), size.height()}}}};
         sendFrame(listener.data(), {{QStringLiteral("event"), event},
-                                    {QStringLiteral("device"), deviceMember(modelKey, serialNumber)},
+                                    {QStringLiteral("device"), deviceMember(key.modelKey, key.serialNumber)},
                                     {QStringLiteral("payload"), payload}});
     }
 }
 
-void KXPluginServer::keyDownCord(const QString &modelKey, int x, int y, const QSize &size,
-                                 const QString &serialNumber)
+void KXPluginServer::keyDownCord(const PluginEventContext &key, const QPoint &point, const QSize &size)
 {
-    sendCordEvent(QStringLiteral("keyDownCord"), modelKey, x, y, size, serialNumber);
+    sendCordEvent(QStringLiteral("keyDownCord"), key, point, size);
 }
 
-void KXPluginServer::keyUpCord(const QString &modelKey, int x, int y, const QSize &size, const QString &serialNumber)
+void KXPluginServer::keyUpCord(const PluginEventContext &key, const QPoint &point, const QSize &size)
 {
-    sendCordEvent(QStringLiteral("keyUpCord"), modelKey, x, y, size, serialNumber);
+    sendCordEvent(QStringLiteral("keyUpCord"), key, point, size);
 }
 
-void KXPluginServer::sendDialPress(const QString &event, const QString &actionUUID, const QString &context,
-                                   const QString &modelKey, const QString &controller, const QJsonObject &settings,
-                                   int column, int row, const QString &serialNumber, int width, int height)
+void KXPluginServer::sendDialPress(const QString &event, const PluginEventContext &key)
 {
-    sendToActionPlugin(actionUUID, [&] {
-        QJsonObject payload = settingsPayload(actionUUID, settings, width, height, column, row);
-        payload.insert(QStringLiteral("controller"), controller);
-        return actionFrame(event, actionUUID, context, modelKey, serialNumber, payload);
+    sendToActionPlugin(key.actionUUID, [&] {
+        QJsonObject payload = settingsPayload(key);
+        payload.insert(QStringLiteral("controller"), key.controller);
+        return actionFrame(event, key, payload);
     });
 }
 
-void KXPluginServer::dialDown(const QString &actionUUID, const QString &context, const QString &modelKey,
-                              const QString &controller, const QJsonObject &settings, int column, int row,
-                              const QString &serialNumber, int width, int height)
+void KXPluginServer::dialDown(const PluginEventContext &key)
 {
-    sendDialPress(QStringLiteral("dialDown"), actionUUID, context, modelKey, controller, settings, column, row,
-                  serialNumber, width, height);
+    sendDialPress(QStringLiteral("dialDown"), key);
 }
 
-void KXPluginServer::dialUp(const QString &actionUUID, const QString &context, const QString &modelKey,
-                            const QString &controller, const QJsonObject &settings, int column, int row,
-                            const QString &serialNumber, int width, int height)
+void KXPluginServer::dialUp(const PluginEventContext &key)
 {
-    sendDialPress(QStringLiteral("dialUp"), actionUUID, context, modelKey, controller, settings, column, row,
-                  serialNumber, width, height);
+    sendDialPress(QStringLiteral("dialUp"), key);
 }
 
-void KXPluginServer::dialRotate(const QString &actionUUID, const QString &context, const QString &modelKey,
-                                const QJsonObject &settings, int column, int row, int ticks, bool pressed,
-                                const QString &serialNumber, int width, int height)
+void KXPluginServer::dialRotate(const PluginEventContext &key, int ticks, bool pressed)
 {
-    sendToActionPlugin(actionUUID, [&] {
-        QJsonObject payload = settingsPayload(actionUUID, settings, width, height, column, row);
+    sendToActionPlugin(key.actionUUID, [&] {
+        QJsonObject payload = settingsPayload(key);
         payload.insert(QStringLiteral("ticks"), ticks);
         payload.insert(QStringLiteral("pressed"), pressed);
-        return actionFrame(QStringLiteral("dialRotate"), actionUUID, context, modelKey, serialNumber, payload);
+        return actionFrame(QStringLiteral("dialRotate"), key, payload);
     });
 }
 
-void KXPluginServer::TouchTap(const QString &actionUUID, const QString &context, const QString &modelKey,
-                              const QString &controller, const QJsonObject &settings, int column, int row, int tapX,
-                              int tapY, const QString &serialNumber, bool hold, const QJsonObject &resources,
-                              int width, int height)
+void KXPluginServer::TouchTap(const PluginEventContext &key, const QPoint &tap, bool hold, const QJsonObject &resources)
 {
-    sendToActionPlugin(actionUUID, [&] {
-        QJsonObject payload = settingsPayload(actionUUID, settings, width, height, column, row);
-        payload.insert(QStringLiteral("controller"), controller);
+    sendToActionPlugin(key.actionUUID, [&] {
+        QJsonObject payload = settingsPayload(key);
+        payload.insert(QStringLiteral("controller"), key.controller);
         payload.insert(QStringLiteral("resources"), resources);
         payload.insert(QStringLiteral("hold"), hold);
-        payload.insert(QStringLiteral("tapPos"), QJsonArray{tapX, tapY});
-        return actionFrame(QStringLiteral("touchTap"), actionUUID, context, modelKey, serialNumber, payload);
+        payload.insert(QStringLiteral("tapPos"), pointArray(tap));
+        return actionFrame(QStringLiteral("touchTap"), key, payload);
     });
 }
 
-void KXPluginServer::TouchEvent(const QString &actionUUID, const QString &context, const QString &modelKey,
-                                const QString &controller, const QJsonObject &settings, const QString &phase,
-                                int touchId, const QPoint &position, const QPoint &startPosition,
-                                const QPoint &delta, const QString &serialNumber, int width, int height)
+void KXPluginServer::TouchEvent(const PluginEventContext &key, const QString &phase, int touchId,
+                                const QPoint &position, const QPoint &startPosition, const QPoint &delta)
 {
-    sendToActionPlugin(actionUUID, [&] {
+    sendToActionPlugin(key.actionUUID, [&] {
         // A card's size always travels beside the settings here, whatever the SDK version.
-        QJsonObject cleaned = settings;
+        QJsonObject cleaned = key.settings;
         cleaned.remove(QStringLiteral("touchbarWidth"));
         cleaned.remove(QStringLiteral("touchbarHeight"));
-        const QJsonObject payload{{QStringLiteral("controller"), controller},
+        const QJsonObject payload{{QStringLiteral("controller"), key.controller},
                                   {QStringLiteral("settings"), cleaned},
                                   {QStringLiteral("phase"), phase},
                                   {QStringLiteral("touchId"), touchId},
                                   {QStringLiteral("position"), pointArray(position)},
                                   {QStringLiteral("startPosition"), pointArray(startPosition)},
                                   {QStringLiteral("delta"), pointArray(delta)},
-                                  {QStringLiteral("width"), width},
-                                  {QStringLiteral("height"), height}};
-        return actionFrame(QStringLiteral("touchEvent"), actionUUID, context, modelKey, serialNumber, payload);
+                                  {QStringLiteral("width"), key.width},
+                                  {QStringLiteral("height"), key.height}};
+        return actionFrame(QStringLiteral("touchEvent"), key, payload);
     });
 }
 
-void KXPluginServer::KeyboardAreaEvent(const QString &actionUUID, const QString &context, const QString &modelKey,
-                                       const QString &controller, const QJsonObject &settings, int column, int row,
-                                       int state, bool isInMultiAction, const QString &serialNumber, int area,
-                                       int width, int height)
+void KXPluginServer::KeyboardAreaEvent(const PluginEventContext &key, int area)
 {
-    sendToActionPlugin(actionUUID, [&] {
-        QJsonObject payload = settingsPayload(actionUUID, settings, width, height, column, row);
+    sendToActionPlugin(key.actionUUID, [&] {
+        QJsonObject payload = settingsPayload(key);
         payload.insert(QStringLiteral("area"), area);
-        payload.insert(QStringLiteral("controller"), controller);
-        payload.insert(QStringLiteral("state"), state);
-        payload.insert(QStringLiteral("userDesiredState"), userDesiredState(actionUUID));
-        payload.insert(QStringLiteral("isInMultiAction"), isInMultiAction);
-        return actionFrame(QStringLiteral("keyboardArea"), actionUUID, context, modelKey, serialNumber, payload);
+        payload.insert(QStringLiteral("controller"), key.controller);
+        payload.insert(QStringLiteral("state"), key.state);
+        payload.insert(QStringLiteral("userDesiredState"), userDesiredState(key.actionUUID));
+        payload.insert(QStringLiteral("isInMultiAction"), key.isInMultiAction);
+        return actionFrame(QStringLiteral("keyboardArea"), key, payload);
     });
 }

@@ -26,14 +26,13 @@ QString KXPluginServer::deviceMember(const QString &modelKey, const QString &ser
     return PluginPayload::deviceMember(modelKey, serialNumber);
 }
 
-QJsonObject KXPluginServer::actionFrame(const QString &event, const QString &actionUUID, const QString &context,
-                                        const QString &modelKey, const QString &serialNumber,
+QJsonObject KXPluginServer::actionFrame(const QString &event, const PluginEventContext &key,
                                         const QJsonObject &payload)
 {
-    return {{QStringLiteral("action"), actionUUID},
+    return {{QStringLiteral("action"), key.actionUUID},
             {QStringLiteral("event"), event},
-            {QStringLiteral("context"), context},
-            {QStringLiteral("device"), deviceMember(modelKey, serialNumber)},
+            {QStringLiteral("context"), key.context},
+            {QStringLiteral("device"), deviceMember(key.modelKey, key.serialNumber)},
             {QStringLiteral("payload"), payload}};
 }
 
@@ -46,12 +45,11 @@ int KXPluginServer::userDesiredState(const QString &actionUUID)
     return supported.toBool(true) ? 0 : 1;
 }
 
-QJsonObject KXPluginServer::settingsPayload(const QString &actionUUID, const QJsonObject &settings, int width,
-                                            int height, int column, int row)
+QJsonObject KXPluginServer::settingsPayload(const PluginEventContext &key)
 {
     QJsonObject payload;
-    insertActionPayloadSettings(payload, actionUUID, settings, width, height);
+    insertActionPayloadSettings(payload, key.actionUUID, key.settings, key.width, key.height);
     payload.insert(QStringLiteral("coordinates"),
-                   QJsonObject{{QStringLiteral("column"), column}, {QStringLiteral("row"), row}});
+                   QJsonObject{{QStringLiteral("column"), key.column}, {QStringLiteral("row"), key.row}});
     return payload;
 }

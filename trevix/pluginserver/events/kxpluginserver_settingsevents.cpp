@@ -3,24 +3,19 @@
 
 #include "pluginmanager/kxpluginmanager.h"
 
-void KXPluginServer::didReceiveSettings(const QString &registrationId, const QString &actionUUID,
-                                        const QString &context, const QString &modelKey,
-                                        const QJsonObject &settings, int column, int row, int state,
-                                        bool isInMultiAction, const QString &controller,
-                                        const QString &serialNumber, int width, int height)
+void KXPluginServer::didReceiveSettings(const QString &registrationId, const PluginEventContext &key)
 {
     const auto build = [&] {
-        QJsonObject payload = settingsPayload(actionUUID, settings, width, height, column, row);
-        payload.insert(QStringLiteral("state"), state);
-        payload.insert(QStringLiteral("isInMultiAction"), isInMultiAction);
-        payload.insert(QStringLiteral("controller"), controller);
-        return actionFrame(QStringLiteral("didReceiveSettings"), actionUUID, context, modelKey, serialNumber,
-                           payload);
+        QJsonObject payload = settingsPayload(key);
+        payload.insert(QStringLiteral("state"), key.state);
+        payload.insert(QStringLiteral("isInMultiAction"), key.isInMultiAction);
+        payload.insert(QStringLiteral("controller"), key.controller);
+        return actionFrame(QStringLiteral("didReceiveSettings"), key, payload);
     };
     // A registration id names the inspector page (or plug-in) meant; without one the
     // settings go to the plug-in of the action.
     if (registrationId.isEmpty())
-        sendToActionPlugin(actionUUID, build);
+        sendToActionPlugin(key.actionUUID, build);
     else
         sendToRegistration(registrationId, build);
 }

@@ -1,0 +1,400 @@
+// The common frame of the view's assembly: page bar, help button and its timer, Lorva
+// display mode, Pirrel slide switch and strip mode, Dunvel orientation, key look resets.
+#include "layoutfixture.h"
+
+#include "common/languageutilities.h"
+#include "kxlibrary/kxdevice.h"
+#include "kxlibrary/kxsimulateddevice.h"
+#include "deviceview/simulateddevicestartup.h"
+#include "sceneeditor/kxpages.h"
+#include "testenvironment.h"
+#include "../scenes/scenetestsupport.h"
+#include "devicemodels/utilities_devicemodels.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+
+#include <QApplication>
+#include <QHideEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QTimer>
+
+TEST(DeviceViewAssembly, PageBarStartsWithOnePageAndIsHiddenForModelsWithoutPages)
+{
+    auto velkor = assembledView(QStringLiteral("VelkorV3"));
+    EXPECT_EQ(velkor->pageBar()->pageCount(), 1);
+    EXPECT_EQ(velkor->pageBar()->currentPage(), 1);
+    EXPECT_FALSE(velkor->pageBar()->isHidden());
+    for (const QString &model : Utilities::getUnsupportedPagesDevices().mid(0, 3)) {
+        SCOPED_TRACE(model.toStdString());
+        auto view = assembledView(model);
+        EXPECT_TRUE(view->pageBar()->isHidden());
+    }
+}
+
+// The current scene of the test device, with the pages given.
+class PageCountTest : public SceneTest::StoreTest
+{
+protected:
+    void useScene(const QJsonValue &pages)
+    {
+        const QString name = SceneTest::sceneName(1);
+        QJsonObject manifest{{QStringLiteral("Name"), QStringLiteral("Main")}, {QStringLiteral("Actions"), QJsonObject()}};
+        if (!pages.isUndefined())
+            manifest.insert(QStringLiteral("Pages"), pages);
+        SceneTest::makeMainScene(name, manifest);
+        const ProfileData loaded = store->loadProfile(name);
+        ASSERT_TRUE(Utilities::saveDeviceConfig(QStringLiteral("VelkorV3"), name, loaded.folderPath,
+                                                QStringLiteral("SER0001"), QString()));
+    }
+};
+
+TEST_F(PageCountTest, OnePageButtonPerPageOfTheCurrentScene)
+{
+    useScene(QJsonObject{{QStringLiteral("Current"), QStringLiteral("b")},
+                         {QStringLiteral("Pages"), QJsonArray{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}}});
+    EXPECT_EQ(assembledView(QStringLiteral("VelkorV3"))->pageBar()->pageCount(), 3);
+}
+
+TEST_F(PageCountTest, AnEmptyOrMissingPageListGivesOnePage)
+{
+    useScene(QJsonObject{{QStringLiteral("Pages"), QJsonArray()}});
+    EXPECT_EQ(assembledView(QStringLiteral("VelkorV3"))->pageBar()->pageCount(), 1);
+    KXProfileManager::release();
+    store = KXProfileManager::instance();
+    useScene(QJsonValue(QJsonValue::Undefined));
+    EXPECT_EQ(assembledView(QStringLiteral("VelkorV3"))->pageBar()->pageCount(), 1);
+}
+
+TEST(DeviceViewAssembly, AKeyAskingForTheFirstPageMovesThePageBar)
+{
+    auto view = assembledView(QStringLiteral("VelkorV3"));
+    view->pageBar()->createButtonAndMenus(3, true);
+    view->pageBar()->gotoPage(3);
+    emit keyAt(*view, 4)->sigGotoFirstPage(QStringLiteral("ignored"));
+    EXPECT_EQ(view->pageBar()->currentPage(), 1);
+}
+
+namespace {
+
+class StripStandIn : public QWidget
+{
+    Q_OBJECT
+public:
+    int shown = 0;
+public slots:
+    void showTouchBarWidget() { ++shown; }
+};
+
+} // namespace
+
+TEST(DeviceViewAssembly, APageChangeShowsTheStripAgainInTouchBarMode)
+{
+    auto view = assembledView(QStringLiteral("PirrelPro"));
+    StripStandIn strip;
+    view->setTouchBarWidget(&strip);
+    view->pageBar()->createButtonAndMenus(2, true);
+    QList<QPushButton *> pageButtons = view->pageBar()->findChildren<QPushButton *>();
+    ASSERT_EQ(pageButtons.size(), 2);
+    Utilities::setTouchBarMode(QStringLiteral("PirrelPro"), QStringLiteral("SER0001"), true);
+    pageButtons[1]->click();
+    // The page change and the refresh after it each show the strip; both may land in one pass.
+    EXPECT_TRUE(TestEnvironment::processEventsUntil([&strip] { return strip.shown >= 1; }, 5000));
+    EXPECT_EQ(view->pageBar()->currentPage(), 2);
+}
+
+TEST(DeviceViewAssembly, ABuiltViewIsNeverBuiltAgain)
+{
+    auto view = assembledView(QStringLiteral("VelkorV3"));
+    view->initWidget(QStringLiteral("VelkorV3"), 0);
+    EXPECT_EQ(view->getActionCanvasLabelListRef().size(), 15);
+}
+
+TEST(DeviceViewAssembly, LorvaStartsInTheStoredOrNormalDisplayMode)
+{
+    EXPECT_EQ(assembledView(QStringLiteral("Orvo-Lorva"))->lorvaDisplayMode(), 0xAA);
+    Utilities::setSettingsValue(QStringLiteral("QARN/actionLocation"), 0x55);
+    EXPECT_EQ(assembledView(QStringLiteral("QARNLorva"))->lorvaDisplayMode(), 0x55);
+}
+
+TEST(DeviceViewAssembly, HelpButtonFollowsShowHideAndResize)
+{
+    auto view = assembledView(QStringLiteral("VelkorV3"));
+    view->resize(1000, 700);
+    view->show();
+    EXPECT_TRUE(view->deviceCheckTimer()->isActive());
+    EXPECT_EQ(view->deviceCheckTimer()->interval(), 5000);
+    EXPECT_TRUE(view->helpButton()->isHidden());
+
+    // The device of this view is not open: the check shows the button.
+    QMetaObject::invokeMethod(view->deviceCheckTimer(), "timeout");
+    EXPECT_TRUE(view->helpButton()->isVisible());
+
+    view->helpButton()->setFixedSize(200, 60);
+    view->resize(1001, 700);
+    view->resize(1000, 700);
+    QApplication::processEvents();
+    EXPECT_EQ(view->helpButton()->pos(), QPoint(400, 450));
+
+    view->hide();
+    EXPECT_FALSE(view->deviceCheckTimer()->isActive());
+    EXPECT_TRUE(view->helpButton()->isHidden());
+}
+
+TEST(DeviceViewAssembly, TheVirtualDeviceNeverShowsTheHelpButton)
+{
+    auto view = assembledView(QStringLiteral("VirtualTrevix"));
+    view->show();
+    QMetaObject::invokeMethod(view->deviceCheckTimer(), "timeout");
+    EXPECT_TRUE(view->helpButton()->isHidden());
+}
+
+TEST(DeviceViewAssembly, HidingTheViewRestoresSourceControllersAndTriggerSelections)
+{
+    auto view = assembledView(QStringLiteral("VelkorV3"));
+    view->show();
+    KXActionCanvasLabel *dragged = keyAt(*view, 0);
+    dragged->setSrcController(QStringLiteral("Knob"));
+    dragged->setController(QStringLiteral("Keypad"));
+    KXActionCanvasLabel *trigger = keyAt(*view, 1);
+    ActionData action;
+    action.UUID = QStringLiteral("com.quenby.trevix.multiactions.ActionTrigger");
+    trigger->setThisActionData(action);
+    trigger->setSelectedItemIndex(2);
+    view->hide();
+    EXPECT_EQ(dragged->getController(), QStringLiteral("Knob"));
+    EXPECT_EQ(trigger->getSelectedItemIndex(), -1);
+}
+
+TEST(DeviceViewAssembly, AClickOnTheViewReleasesClickedKeys)
+{
+    auto view = assembledView(QStringLiteral("VelkorV3"));
+    KXActionCanvasLabel *key = keyAt(*view, 2);
+    key->changeToClickStyles();
+    int tips = 0;
+    QObject::connect(key, &KXActionCanvasLabel::sigShowSelectActionTipsWidget, [&tips] { ++tips; });
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::RightButton, Qt::RightButton,
+                      Qt::NoModifier);
+    // Any press on the view itself releases it.
+    QApplication::sendEvent(view.get(), &press);
+    EXPECT_FALSE(key->isOnClickStyles());
+    EXPECT_EQ(tips, 1);
+}
+
+TEST(DeviceViewAssembly, AReconnectForgetsHeldKeys)
+{
+    auto view = assembledView(QStringLiteral("VelkorV3"));
+    keyAt(*view, 0)->onKeyDown(true);
+    keyAt(*view, 7)->onKeyDown(true);
+    view->restoreActionCanvasLabelKeydownState();
+    for (KXActionCanvasLabel *key : view->getActionCanvasLabelListRef())
+        EXPECT_FALSE(key->isHardwarePressed());
+}
+
+TEST(DeviceViewAssembly, PirrelSlideSwitchIsStoredPerDevice)
+{
+    {
+        auto view = assembledView(QStringLiteral("Orvo-Pirrel"));
+        EXPECT_TRUE(view->slideSwitchRadio(false)->isChecked()); // nothing stored: mode 0, scenes
+        view->slideSwitchRadio(true)->click();
+        EXPECT_EQ(Utilities::getSlideSwitchMode(QStringLiteral("SER0001")), 1);
+    }
+    auto again = assembledView(QStringLiteral("Orvo-Pirrel"));
+    EXPECT_TRUE(again->slideSwitchRadio(true)->isChecked());
+
+    auto ventik = assembledView(QStringLiteral("VENTIKPRO"));
+    EXPECT_TRUE(ventik->slideSwitchRadio(true)->isHidden());
+    EXPECT_TRUE(ventik->slideSwitchRadio(false)->isHidden());
+}
+
+TEST(DeviceViewAssembly, TheSlideSwitchTextsAreShownWhole)
+{
+    LanguageUtilities *texts = LanguageUtilities::instance();
+    const QString language = texts->getLanguageString();
+    const auto restore = qScopeGuard([&] { texts->setLanguageString(language); });
+    for (const char *code : {"en", "zh_CN"}) {
+        texts->setLanguageString(QString::fromLatin1(code));
+        for (const char *model : {"PirrelProE", "PirrelPro", "Orvo-Pirrel"}) {
+            SCOPED_TRACE(std::string(code) + " " + model);
+            auto view = assembledView(QString::fromLatin1(model));
+            for (bool pages : {true, false}) {
+                QRadioButton *radio = view->slideSwitchRadio(pages);
+                EXPECT_GE(radio->width(), radio->sizeHint().width()) << radio->text().toStdString();
+                EXPECT_GE(radio->height(), radio->sizeHint().height()) << radio->text().toStdString();
+            }
+        }
+    }
+}
+
+TEST(DeviceViewAssembly, AnActionDroppedOnAKnobCircleGoesToThatKnob)
+{
+    for (const char *model : {"PirrelProE", "Orvo-Pirrel"}) {
+        SCOPED_TRACE(model);
+        auto view = assembledView(QString::fromLatin1(model));
+        view->resize(900, 400);
+        view->show();
+        // The knob keys on the small screen, left to right, and the circles below them.
+        QList<KXActionCanvasLabel *> knobs;
+        for (KXActionCanvasLabel *key : view->getActionCanvasLabelListRef()) {
+            if (key->getController() == QLatin1String("Knob"))
+                knobs.append(key);
+        }
+        ASSERT_EQ(knobs.size(), 4);
+        QList<QWidget *> circles;
+        for (QWidget *child : view->findChildren<QWidget *>()) {
+            if (child->acceptDrops() && !qobject_cast<KXActionCanvasLabel *>(child) && child->size() == QSize(64, 64))
+                circles.append(child);
+        }
+        ASSERT_EQ(circles.size(), 4) << "every circle takes drops";
+        std::sort(circles.begin(), circles.end(), [&](QWidget *a, QWidget *b) {
+            return a->mapTo(view.get(), QPoint()).x() < b->mapTo(view.get(), QPoint()).x();
+        });
+
+        QMimeData payload;
+        payload.setObjectName(QStringLiteral("kxAction"));
+        payload.setProperty("kxActionData",
+                            QJsonObject{{"UUID", "com.quenby.trevix.device.brightness"}, {"Name", "Brightness"},
+                                        {"Controllers", QJsonArray{"Keypad", "Knob"}}, {"States", QJsonArray{QJsonObject{}}}});
+        const QPoint middle(32, 32);
+        QDragEnterEvent enter(middle, Qt::CopyAction | Qt::MoveAction, &payload, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(circles.at(2), &enter);
+        EXPECT_TRUE(enter.isAccepted()) << "the circle takes what its knob takes";
+        QDropEvent drop(QPointF(middle), Qt::CopyAction | Qt::MoveAction, &payload, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(circles.at(2), &drop);
+        EXPECT_TRUE(drop.isAccepted());
+        for (int i = 0; i < knobs.size(); ++i)
+            EXPECT_EQ(knobs.at(i)->haveAction(), i == 2) << "knob " << i;
+
+        // A second drop on the same, now full, knob is refused, as on the key itself.
+        QDragEnterEvent again(middle, Qt::CopyAction | Qt::MoveAction, &payload, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(circles.at(2), &again);
+        EXPECT_FALSE(again.isAccepted());
+    }
+}
+
+TEST(DeviceViewAssembly, PirrelProStartsInTheStoredStripModeAndScrollsItsStrip)
+{
+    Utilities::setTouchBarMode(QStringLiteral("PirrelPro"), QStringLiteral("SER0001"), true);
+    auto view = assembledView(QStringLiteral("PirrelPro"));
+    QList<int> scrolls;
+    view->setTouchStripScroller([&scrolls](int dx) { scrolls.append(dx); });
+    view->show();
+    EXPECT_TRUE(view->stripModeRadio(true)->isChecked());
+    EXPECT_FALSE(view->knobScreen()->isVisible());
+    EXPECT_FALSE(view->slideSwitchRadio(true)->isVisible());
+    EXPECT_FALSE(view->slideSwitchRadio(false)->isVisible());
+    EXPECT_EQ(view->getLightKnobLabels().size(), 4);
+
+    QList<QPushButton *> arrows;
+    for (QPushButton *button : view->findChildren<QPushButton *>())
+        if (!button->icon().isNull() && button->size() == QSize(24, 24))
+            arrows.append(button);
+    ASSERT_EQ(arrows.size(), 2);
+    for (QPushButton *arrow : arrows)
+        arrow->click();
+    std::sort(scrolls.begin(), scrolls.end());
+    EXPECT_EQ(scrolls, (QList<int>{-152, 152}));
+
+    view->stripModeRadio(false)->click();
+    EXPECT_FALSE(Utilities::isTouchBarMode(QStringLiteral("PirrelPro"), QStringLiteral("SER0001")));
+    EXPECT_TRUE(view->knobScreen()->isVisible());
+    for (KXActionCanvasLabel *key : view->getActionCanvasLabelListRef())
+        if (key->getController() == QLatin1String("Knob"))
+            EXPECT_EQ(key->getActionSendImageState(), KXActionCanvasLabel::SendImage);
+}
+
+// Dunvel pads on a simulated device: the first orientation, the stored one, the click gap.
+class DunvelDirectionTest : public ::testing::Test
+{
+protected:
+    void TearDown() override { KXSimulatedDeviceHub::instance().detachAll(); }
+
+    std::unique_ptr<KXDeviceDisplayWidget> openedDunvel()
+    {
+        KXSimulatedDeviceModel model = SimulatedDeviceStartup::descriptionForModel(QStringLiteral("DunvelV3")).value();
+        model.modelKey = QStringLiteral("DunvelV3");
+        model.serialNumber = QStringLiteral("SER0001");
+        simulated = KXSimulatedDeviceHub::instance().attach(model);
+        auto view = std::make_unique<KXDeviceDisplayWidget>(model.modelKey, model.serialNumber);
+        view->openDevice(model.vendorId, model.productId, model.serialNumber, model.usagePage, model.usage, 0);
+        EXPECT_TRUE(view->isDeviceOpen());
+        TestEnvironment::processEventsUntil([&view] { return !view->getCurrentDevice()->isBusy(); }, 10000);
+        simulated->clearRequests();
+        view->initWidget(model.modelKey, 0);
+        return view;
+    }
+
+    // The direction packets the device received (their last two bytes).
+    QList<QByteArray> directionPackets(KXDeviceDisplayWidget &view)
+    {
+        TestEnvironment::processEventsUntil([&view] { return !view.getCurrentDevice()->isBusy(); }, 10000);
+        QList<QByteArray> packets;
+        for (const KXSimulatedRequest &request : simulated->requests())
+            if (request.record.payload.contains("DIR"))
+                packets.append(request.record.payload.right(2));
+        return packets;
+    }
+
+    std::shared_ptr<KXSimulatedDevice> simulated;
+};
+
+TEST_F(DunvelDirectionTest, FirstUseSendsLeftAndStoresIt)
+{
+    auto view = openedDunvel();
+    EXPECT_EQ(directionPackets(*view), (QList<QByteArray>{QByteArray("\x00\x01", 2)}));
+    EXPECT_EQ(Utilities::settingsValue(QStringLiteral("Direction")).toInt(), 0);
+    EXPECT_TRUE(view->directionButton(false)->styleSheet().contains(QStringLiteral("#00c1ff")));
+    EXPECT_TRUE(view->directionButton(true)->styleSheet().isEmpty());
+}
+
+TEST_F(DunvelDirectionTest, AStoredRightIsSelectedAndClicksWithinTheGapCountOnce)
+{
+    Utilities::setSettingsValue(QStringLiteral("Direction"), 1);
+    auto view = openedDunvel();
+    EXPECT_TRUE(view->directionButton(true)->styleSheet().contains(QStringLiteral("#00c1ff")));
+    EXPECT_TRUE(directionPackets(*view).isEmpty());
+
+    view->setDirectionClickInterval(60000);
+    view->directionButton(false)->click(); // too soon after the assembly started the clock
+    EXPECT_EQ(Utilities::settingsValue(QStringLiteral("Direction")).toInt(), 1);
+    view->setDirectionClickInterval(0);
+    view->directionButton(false)->click();
+    EXPECT_EQ(Utilities::settingsValue(QStringLiteral("Direction")).toInt(), 0);
+    EXPECT_TRUE(view->directionButton(false)->styleSheet().contains(QStringLiteral("#00c1ff")));
+    view->setDirectionClickInterval(60000);
+    view->directionButton(true)->click();
+    EXPECT_EQ(Utilities::settingsValue(QStringLiteral("Direction")).toInt(), 0);
+    EXPECT_EQ(directionPackets(*view), (QList<QByteArray>{QByteArray("\x00\x01", 2)}));
+}
+
+TEST(DeviceViewAssembly, ScreenPadTipsCarryTheirResolutions)
+{
+    auto dunvel = assembledView(QStringLiteral("DunvelV3"));
+    EXPECT_TRUE(dunvel->findChild<QLabel *>(QStringLiteral("ScreensaverToolTips"))->text().contains(QStringLiteral("320*240")));
+    EXPECT_TRUE(dunvel->findChild<QLabel *>(QStringLiteral("GifToolTips"))->text().contains(QStringLiteral("320*240")));
+    auto obrech = assembledView(firstModelOf(OriginObrech));
+    EXPECT_TRUE(obrech->findChild<QLabel *>(QStringLiteral("ScreensaverToolTipsObrech"))->text().contains(QStringLiteral("320*480")));
+    EXPECT_TRUE(obrech->findChild<QRadioButton *>(QStringLiteral("KeystrokeMode"))->isChecked());
+}
+
+TEST(DeviceViewAssembly, KeyboardPictureFollowsTheOsChoice)
+{
+    auto view = assembledView(firstModelOf(OriginVarnok));
+    ASSERT_NE(view->keyboardPicture(), nullptr);
+    view->setKeyboardLayoutIndex(2);
+    view->onOSComboxIndexChanged(1);
+    EXPECT_EQ(view->osIndex(), 1);
+    const QImage expected(KXDeviceDisplayWidget::keyboardPicturePath(2, 1));
+    ASSERT_FALSE(expected.isNull());
+    EXPECT_EQ(view->keyboardPicture()->pixmap().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+              QPixmap::fromImage(expected).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    EXPECT_EQ(KXDeviceDisplayWidget::keyboardPicturePath(2, 1), QStringLiteral(":/images/varnok_eur_mac.png"));
+    EXPECT_EQ(KXDeviceDisplayWidget::keyboardPicturePath(0, 0), QStringLiteral(":/images/Varnokpro/Varnok22win.png"));
+}
+
+#include "layoutassembly_test.moc"

@@ -1,0 +1,91 @@
+// Editing the strip of a simulated Pirrel Pro's device view in control-bar mode: what the
+// user drops and pastes reaches the scene file and the device's strip picture.
+#include "deviceviewfixture.h"
+#include "../scenes/scenetestsupport.h"
+
+#include "deviceview/kxactiontouchbarwidget.h"
+#include "common/utilities.h"
+#include "deviceview/touchstripsendthrottle.h"
+#include "keys/kxactioncanvaslabel.h"
+
+#include <QDropEvent>
+#include <QMimeData>
+#include <QTest>
+
+class TouchStripViewEditing : public DeviceViewTest
+{
+protected:
+    void SetUp() override
+    {
+        KXProfileManager::release();
+        KXProfileManager::instance()->setManifestBackupInterval(0);
+        sceneName = SceneTest::sceneName(1);
+        sceneFolder = QDir::toNativeSeparators(SceneTest::makeMainScene(sceneName, SceneTest::basicManifest()));
+        ASSERT_FALSE(KXProfileManager::instance()->loadProfile(sceneName).manifest.isEmpty());
+        Utilities::setTouchBarMode(QStringLiteral("PirrelPro"), QStringLiteral("SER0001"), false);
+        openView(QStringLiteral("PirrelPro"));
+        view->initWidget(QStringLiteral("PirrelPro"), 0);
+        ASSERT_NE(view->touchStrip(), nullptr);
+        view->touchStripThrottle()->setClock([this] { return now; });
+        view->loadTouchStripScene(sceneName, sceneFolder);
+        view->changePirrelProTouchbarMode(true);
+        view->show();
+        settle();
+        simulated->clearRequests();
+    }
+
+    void TearDown() override
+    {
+        Utilities::setTouchBarMode(QStringLiteral("PirrelPro"), QStringLiteral("SER0001"), false);
+        DeviceViewTest::TearDown();
+        qDeleteAll(KXActionTouchBarWidget::mimeDataList());
+        KXActionTouchBarWidget::mimeDataList().clear();
+        KXProfileManager::release();
+    }
+
+    QJsonArray storedItems() const
+    {
+        return SceneTest::readJson(sceneFolder + QStringLiteral("/manifest.json"))
+            .value("Actions").toObject().value("touchbar").toObject().value("Actions").toArray();
+    }
+
+    QString sceneName;
+    QString sceneFolder;
+    qint64 now = 10000;
+};
+
+TEST_F(TouchStripViewEditing, ADropAndAPasteReachTheSceneFileAndTheDevicesStripPicture)
+{
+    KXActionTouchBarWidget *strip = view->touchStrip();
+    now += 100; // past the interval of the picture the mode change sent
+    QMimeData mime;
+    mime.setObjectName(QStringLiteral("kxAction"));
+    mime.setProperty("kxActionData", QJsonObject{{"UUID", "com.quenby.trevix.system.hotkey"},
+                                                 {"Name", "Hotkey"},
+                                                 {"States", QJsonArray{QJsonObject{}}}});
+    QDragEnterEvent enter(QPoint(20, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(strip, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(20, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(strip, &drop);
+    ASSERT_TRUE(drop.isAccepted());
+
+    ASSERT_EQ(strip->getListLable().size(), 1);
+    ASSERT_EQ(storedItems().size(), 1);
+    EXPECT_EQ(storedItems()[0].toObject().value("UUID").toString(), "com.quenby.trevix.system.hotkey");
+    ASSERT_TRUE(processUntil([&] { return !view->touchStripThrottle()->isPending(); }));
+    settle();
+    EXPECT_GE(stripPictures(*simulated), 1) << "the new item is shown on the device";
+
+    simulated->clearRequests();
+    now += 100;
+    QTest::keyClick(strip, Qt::Key_C, Qt::ControlModifier); // the dropped item is selected
+    QTest::keyClick(strip, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(strip->getListLable().size(), 2);
+    const QJsonArray stored = storedItems();
+    ASSERT_EQ(stored.size(), 2);
+    EXPECT_NE(stored[0].toObject().value("ActionID"), stored[1].toObject().value("ActionID"));
+    ASSERT_TRUE(processUntil([&] { return !view->touchStripThrottle()->isPending(); }));
+    settle();
+    EXPECT_GE(stripPictures(*simulated), 1);
+}

@@ -1,0 +1,262 @@
+// A plug-in's own inspector page in the real main window on a simulated device, with the
+// real Node.js plug-in behind it: registration, settings both ways, new ids on reload,
+// sub-frames, pages that leave the plug-in and pages outside its folder.
+#include "../../mainwindow/mainwindowfixture.h"
+
+#include "canvas/kxactioncanvaswidget.h"
+#include "inspector/kxpropertyinspectorwidget.h"
+#include "model/actiondata.h"
+#include "keys/kxactioncanvaslabel.h"
+#include "logcapture.h"
+#include "pluginmanager/qtcefviewwidget.h"
+#include "pluginserver/pluginservereventsender.h"
+#include "devicemodels/utilities_devicemodels.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTextEdit>
+#include <QWebEnginePage>
+#include <QWebSocket>
+
+namespace {
+
+const QString kAction = QStringLiteral("com.example.inspected.action");
+
+QVariant evaluate(QtCefViewWidget *view, const QString &script)
+{
+    QVariant result;
+    bool answered = false;
+    view->page()->runJavaScript(script, [&](const QVariant &value) {
+        result = value;
+        answered = true;
+    });
+    TestEnvironment::processEventsUntil([&] { return answered; }, 10000);
+    return result;
+}
+
+QJsonValue evaluateJson(QtCefViewWidget *view, const QString &expression)
+{
+    const QString text = evaluate(view, "JSON.stringify(" + expression + ")").toString();
+    return QJsonDocument::fromJson("[" + text.toUtf8() + "]").array().at(0);
+}
+
+// Whether any object below the value has Settings with that text.
+bool holdsSettingsText(const QJsonValue &value, const QString &text)
+{
+    if (value.isObject()) {
+        const QJsonObject object = value.toObject();
+        if (object.value("Settings").toObject().value("text").toString() == text)
+            return true;
+        for (const QJsonValue &member : object)
+            if (holdsSettingsText(member, text))
+                return true;
+    } else if (value.isArray()) {
+        for (const QJsonValue &member : value.toArray())
+            if (holdsSettingsText(member, text))
+                return true;
+    }
+    return false;
+}
+
+} // namespace
+
+class InspectorPageTest : public MainWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        if (QStandardPaths::findExecutable("node").isEmpty())
+            GTEST_SKIP() << "Node.js is not installed";
+        qputenv("NODE_PATH", "/usr/share/nodejs");
+        // The keys' plug-in events go through the server, as the program's start sets up.
+        PluginEventSender::setInstance(&events);
+        folder = Utilities::getTrevixPluginsPath() + "/com.example.inspected.doVideva";
+        const QString fixture = TestEnvironment::fixturePath("trevix/inspector/page/fixtures/com.example.inspected.doVideva");
+        for (const QString &name : {"manifest.json", "pi.html", "frame.html"})
+            TestEnvironment::writeFile(folder + "/" + name, TestEnvironment::readFile(fixture + "/" + name));
+        TestEnvironment::writeFile(
+            folder + "/plugin.js",
+            TestEnvironment::readFile(TestEnvironment::fixturePath("trevix/pluginserver/fixtures/com.example.echo.doVideva/plugin.js")));
+        outside = Utilities::getTrevixPluginsPath() + "/outside.html";
+        TestEnvironment::writeFile(outside, "<html><body><script>function connectElgatoStreamDeckSocket() "
+                                            "{ window.outsideCalls = 1; }</script></body></html>");
+
+        attach(QStringLiteral("Tazmer"), QStringLiteral("KEY1"));
+        Utilities::saveCurrentDevice(QStringLiteral("Tazmer"));
+        Utilities::saveCurrentSerialNumber(QStringLiteral("KEY1"));
+        makeWindow();
+        window->connectToDevices();
+        ASSERT_TRUE(TestEnvironment::processEventsUntil([this] { return window->canvas()->currentDeviceWidget() != nullptr; }, kWaitMs));
+        QObject::connect(KXPluginServer::instance(), &KXPluginServer::sigPrintLog, [this](const QString &line) { logs << line; });
+        KXPluginManager *manager = KXPluginManager::instance();
+        if (manager->getPluginCode(QDir::toNativeSeparators(folder), QString()).pluginUUID.isEmpty())
+            manager->loadPlugin(folder);
+        ASSERT_TRUE(TestEnvironment::processEventsUntil([this] { return !echoed("").isEmpty(); }, kWaitMs))
+            << "the plug-in did not start";
+        window->show();
+    }
+
+    // The frames the Node.js plug-in echoed whose text holds the needle.
+    QStringList echoed(const QString &needle) const
+    {
+        QStringList found;
+        for (const QString &line : logs)
+            if ((needle.isEmpty() && line.startsWith("info ")) || (line.startsWith("echo ") && line.contains(needle)))
+                found << line;
+        return found;
+    }
+
+    KXActionCanvasLabel *placeKey(const QString &actionUUID, const QJsonObject &settings)
+    {
+        KXActionCanvasLabel *key = window->canvas()->getAllActionCanvasLabel().at(0);
+        ActionData action = key->getActionData();
+        action.UUID = actionUUID;
+        action.Name = QStringLiteral("Inspected");
+        action.Settings = settings;
+        action.States = QJsonArray{QJsonObject{{"Title", "PI"}}};
+        key->setActionData(action);
+        return key;
+    }
+
+    void TearDown() override
+    {
+        MainWindowTest::TearDown();
+        PluginEventSender::setInstance(nullptr);
+    }
+
+    PluginServerEventSender events;
+    QString folder;
+    QString outside;
+    QStringList logs;
+};
+
+TEST_F(InspectorPageTest, PageRegistersReadsAndWritesSettingsAndLosesItsIdOnReload)
+{
+    KXPropertyInspectorWidget *inspector = window->inspector();
+    const QString awkward = QString::fromUtf8("it's a \\ back") + QChar(0x2028) + "slash";
+    KXActionCanvasLabel *key = placeKey(kAction, QJsonObject{{"text", awkward}});
+    QSignalSpy registered(inspector, &KXPropertyInspectorWidget::sigPluginPageRegistered);
+    emit key->sigShowActionPropertyInspectorWidget(key);
+    QtCefViewWidget *page = inspector->pluginPage();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return evaluate(page, "window.received.length").toInt() >= 1; }, 30000))
+        << "no answer to getSettings";
+
+    // The registration call: the id the panel issued, the action info as JSON text.
+    const QString id = inspector->shownInspectorRegistrationId();
+    ASSERT_EQ(id.size(), 32);
+    EXPECT_EQ(key->getPropertyInspectorContext(), id);
+    const QJsonObject call = evaluateJson(page, "window.calls[0]").toObject();
+    EXPECT_EQ(call.value("uuid").toString(), id);
+    EXPECT_EQ(call.value("registerEvent").toString(), "registerPropertyInspector");
+    EXPECT_EQ(call.value("port").toString().toInt(), KXPluginServer::instance()->getServerPort());
+    const QJsonObject actionInfo = QJsonDocument::fromJson(call.value("actionInfo").toString().toUtf8()).object();
+    EXPECT_EQ(actionInfo.value("action").toString(), kAction);
+    EXPECT_EQ(actionInfo.value("context").toString(), key->getContext());
+    EXPECT_EQ(actionInfo.value("payload").toObject().value("settings").toObject().value("text").toString(), awkward);
+    EXPECT_TRUE(actionInfo.value("payload").toObject().contains("coordinates"));
+    EXPECT_FALSE(QJsonDocument::fromJson(call.value("info").toString().toUtf8()).object().isEmpty());
+    // getSettings under its own id is answered to the page.
+    const QJsonObject answer = evaluateJson(page, "window.received[0]").toObject();
+    EXPECT_EQ(answer.value("event").toString(), "didReceiveSettings");
+    EXPECT_EQ(answer.value("payload").toObject().value("settings").toObject().value("text").toString(), awkward);
+    EXPECT_EQ(evaluate(page, "window.frameCalls || 0").toInt(), 0) << "a sub-frame was called";
+    EXPECT_EQ(registered.count(), 1);
+
+    // setSettings from the page lands in the key, in the scene on disk and at the plug-in.
+    const QString saved = QString::fromUtf8("new ' \\ value");
+    evaluate(page, "save({text: " + QString::fromUtf8(QJsonDocument(QJsonArray{saved}).toJson(QJsonDocument::Compact)).mid(1).chopped(1) + "})");
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return key->getSettings(-2).value("text").toString() == saved; }, kWaitMs));
+    ASSERT_TRUE(TestEnvironment::processEventsUntil(
+        [&] {
+            for (const QString &line : echoed("didReceiveSettings")) {
+                const QJsonObject frame = QJsonDocument::fromJson(line.mid(5).toUtf8()).object();
+                if (frame.value("payload").toObject().value("settings").toObject().value("text").toString() == saved)
+                    return true;
+            }
+            return false;
+        },
+        kWaitMs))
+        << "the plug-in never heard of the new settings";
+    const QJsonDocument scene =
+        QJsonDocument::fromJson(TestEnvironment::readFile(key->getCurrentProfilePath() + "/manifest.json"));
+    EXPECT_TRUE(holdsSettingsText(scene.object(), saved)) << "not in the scene's manifest.json";
+
+    // The title row and the style reach the saved scene and the plug-in.
+    const auto titleEvents = [this](const QString &title) {
+        int count = 0;
+        for (const QString &line : echoed("titleParametersDidChange")) {
+            const QJsonObject frame = QJsonDocument::fromJson(line.mid(5).toUtf8()).object();
+            if (frame.value("payload").toObject().value("title").toString() == title)
+                ++count;
+        }
+        return count;
+    };
+    inspector->titleEdit()->setPlainText(QStringLiteral("Typed"));
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return titleEvents("Typed") == 1; }, kWaitMs))
+        << "no titleParametersDidChange for the typed title";
+    inspector->changeTitleStyle(Qt::Unchecked, 36, QStringLiteral("DejaVu Sans"), 14, true, false, true, QColor("#ff0000"));
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return titleEvents("Typed") == 2; }, kWaitMs))
+        << "no titleParametersDidChange for the style";
+    const QJsonObject stored =
+        QJsonDocument::fromJson(TestEnvironment::readFile(key->getCurrentProfilePath() + "/manifest.json")).object();
+    const QString storedText = QString::fromUtf8(QJsonDocument(stored).toJson(QJsonDocument::Compact));
+    EXPECT_TRUE(storedText.contains("\"Title\":\"Typed\"")) << "title not saved";
+    EXPECT_TRUE(storedText.contains("\"TitleAlignment\":\"top\"")) << "style not saved";
+
+    // A reload registers under a new id; the old one can register no more.
+    page->reload();
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return registered.count() == 2; }, 30000));
+    const QString newId = inspector->shownInspectorRegistrationId();
+    EXPECT_NE(newId, id);
+    EXPECT_EQ(key->getPropertyInspectorContext(), newId);
+    EXPECT_FALSE(KXPluginManager::instance()->isIssuedRegistrationId(id));
+    EXPECT_TRUE(KXPluginManager::instance()->getPluginCode(id).pluginUUID.isEmpty());
+    {
+        // A socket that tries the old id is refused by the server's admission.
+        const LogCapture capture;
+        QWebSocket client;
+        client.open(QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(KXPluginServer::instance()->getServerPort())));
+        ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return client.state() == QAbstractSocket::ConnectedState; }, kWaitMs));
+        client.sendTextMessage(QStringLiteral("{\"event\":\"registerPropertyInspector\",\"uuid\":\"%1\"}").arg(id));
+        EXPECT_TRUE(TestEnvironment::processEventsUntil(
+            [&] {
+                for (const QString &line : LogCapture::linesWith(QStringLiteral("refused registration")))
+                    if (line.contains(id))
+                        return true;
+                return false;
+            },
+            kWaitMs));
+        EXPECT_NE(KXPluginManager::instance()->getPluginCode(id).pluginUUID, id);
+    }
+
+    // A page that navigated away from the plug-in's folder gets no id.
+    bool loaded = false;
+    QObject::connect(page, &QWebEngineView::loadFinished, [&loaded] { loaded = true; });
+    page->load(QUrl::fromLocalFile(outside));
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return loaded; }, 30000));
+    TestEnvironment::processEventsUntil([&] { return inspector->shownInspectorRegistrationId().isEmpty(); }, kWaitMs);
+    EXPECT_TRUE(inspector->shownInspectorRegistrationId().isEmpty());
+    EXPECT_TRUE(key->getPropertyInspectorContext().isEmpty());
+    EXPECT_EQ(evaluate(page, "window.outsideCalls || 0").toInt(), 0);
+    EXPECT_EQ(registered.count(), 2);
+    EXPECT_FALSE(KXPluginManager::instance()->isIssuedRegistrationId(newId));
+
+    // Another key, or the tips, release the page.
+    inspector->showSelectActionTipsWidget();
+    EXPECT_EQ(inspector->pluginPage(), nullptr);
+}
+
+TEST_F(InspectorPageTest, APageOutsideThePluginFolderIsNeverOpened)
+{
+    KXPropertyInspectorWidget *inspector = window->inspector();
+    KXActionCanvasLabel *key = placeKey(QStringLiteral("com.example.inspected.escape"), QJsonObject{});
+    emit key->sigShowActionPropertyInspectorWidget(key);
+    EXPECT_EQ(inspector->shownActionCanvasLabel(), key);
+    EXPECT_EQ(inspector->pluginPage(), nullptr);
+    EXPECT_TRUE(inspector->shownInspectorRegistrationId().isEmpty());
+    EXPECT_EQ(inspector->titleEdit()->toPlainText(), "PI");
+}

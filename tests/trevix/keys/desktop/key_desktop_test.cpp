@@ -1,0 +1,122 @@
+#include "../../../platform/desktop/desktoptestsupport.h"
+#include "../../../platform/desktop/probewindow.h"
+#include "../keytestsupport.h"
+
+#include "kxlibrary/winclipboard.h"
+#include "testenvironment.h"
+
+#include <QClipboard>
+#include <QDirIterator>
+#include <QGuiApplication>
+#include <QStandardPaths>
+
+#include <QTcpServer>
+#include <QTcpSocket>
+
+using namespace KeyTest;
+
+namespace {
+
+class KeyOnDesktop : public KeyFixture
+{
+protected:
+    void useAction(const QString &uuid, const QJsonObject &settings)
+    {
+        ActionData action;
+        action.UUID = uuid;
+        action.ActionID = QStringLiteral("ab-cd");
+        action.Settings = settings;
+        key->setThisActionData(action);
+    }
+
+    // Processes of this user whose program file has the given name.
+    static int processesNamed(const QString &name)
+    {
+        int count = 0;
+        const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        for (const QString &entry : entries) {
+            bool numeric = false;
+            entry.toInt(&numeric);
+            if (numeric && QFileInfo(QStringLiteral("/proc/%1/exe").arg(entry)).symLinkTarget().endsWith(QLatin1Char('/') + name))
+                ++count;
+        }
+        return count;
+    }
+};
+
+} // namespace
+
+TEST_F(KeyOnDesktop, TypedTextReachesTheFocusedWindow)
+{
+    REQUIRE_X_DISPLAY();
+    ProbeWindow probe;
+    ASSERT_TRUE(probe.showAndFocus());
+    useAction(QStringLiteral("com.quenby.trevix.system.text"),
+              QJsonObject{{"pastedText", "Hello, Trevix 5"}, {"useCopyAndPaste", false}});
+    key->performAction(true, true, 50, QString(), -1);
+    EXPECT_TRUE(waitUntil([&] { return probe.typedText() == QStringLiteral("Hello, Trevix 5"); }))
+        << probe.typedText().toStdString();
+}
+
+TEST_F(KeyOnDesktop, PastedPasswordIsSensitiveOnTheClipboard)
+{
+    REQUIRE_X_DISPLAY();
+    ProbeWindow probe;
+    ASSERT_TRUE(probe.showAndFocus());
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    useAction(QStringLiteral("com.quenby.trevix.system.password"), QJsonObject{{"pastedText", "s3cret"}});
+    key->performAction(true, true, 50, QString(), -1);
+    EXPECT_TRUE(WinClipboard::instance()->isHoldingSensitiveText());
+    // The paste shortcut reaches the window.
+    EXPECT_TRUE(waitUntil([&] { return probe.pressedKeys().contains(Qt::Key_V); }));
+}
+
+TEST_F(KeyOnDesktop, BackgroundWebRequestReachesALocalServer)
+{
+    // A small HTTP server on the loopback interface that answers every request with 200.
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    QByteArray received;
+    QObject::connect(&server, &QTcpServer::newConnection, [&] {
+        QTcpSocket *socket = server.nextPendingConnection();
+        QObject::connect(socket, &QTcpSocket::readyRead, [&received, socket] {
+            received += socket->readAll();
+            if (received.contains("\r\n\r\n")) {
+                socket->write("HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok");
+                socket->disconnectFromHost();
+            }
+        });
+    });
+
+    useAction(QStringLiteral("com.quenby.trevix.system.website"),
+              QJsonObject{{"openInBrowser", false},
+                          {"path", QStringLiteral(" http://127.0.0.1:%1/ping?from=key ").arg(server.serverPort())}});
+    key->performAction(true, true, 50, QString(), -1);
+    ASSERT_TRUE(waitUntil([&] { return received.contains("\r\n\r\n"); }, 10000));
+    EXPECT_TRUE(received.startsWith("GET /ping?from=key HTTP/1.1\r\n")) << received.toStdString();
+}
+
+TEST_F(KeyOnDesktop, OpensAndClosesAUniquelyNamedProgram)
+{
+    const QString name = QStringLiteral("trvx-keysleeper");
+    const QString program = TestEnvironment::currentHome() + QLatin1Char('/') + name;
+    ASSERT_TRUE(QFile::copy(QStandardPaths::findExecutable(QStringLiteral("sleep")), program));
+    const QString entry = TestEnvironment::writeFile(
+        QStandardPaths::writableLocation(QStandardPaths::ApplicationsLocation) + QStringLiteral("/keysleeper.desktop"),
+        QStringLiteral("[Desktop Entry]\nType=Application\nName=Key sleeper\nExec=%1 600\n").arg(program).toUtf8());
+
+    useAction(QStringLiteral("com.quenby.trevix.system.openApps"),
+              QJsonObject{{"appId", 0}, {"applications", QJsonArray{QJsonObject{{"name", "Key sleeper"}, {"path", entry}}}}});
+    key->performAction(true, true, 50, QString(), -1);
+    ASSERT_TRUE(waitUntil([&] { return processesNamed(name) == 1; }, 10000));
+
+    // The open action does not run the program file itself.
+    useAction(QStringLiteral("com.quenby.trevix.system.open"), QJsonObject{{"path", program}});
+    key->performAction(true, true, 50, QString(), -1);
+    settleEvents();
+    EXPECT_EQ(processesNamed(name), 1);
+
+    useAction(QStringLiteral("com.quenby.trevix.system.close"), QJsonObject{{"path", name}, {"forceOut", true}});
+    key->performAction(true, true, 50, QString(), -1);
+    EXPECT_TRUE(waitUntil([&] { return processesNamed(name) == 0; }, 10000));
+}

@@ -1,0 +1,155 @@
+// HTML plug-ins in real hidden pages (Qt WebEngine): registration, byte-exact registration
+// information, sleep and wake with a new id, a killed page's return.
+#include <QEventLoop>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QWebEnginePage>
+#include <unistd.h>
+
+#include "../pluginservertestsupport.h"
+#include "../fakecanvas.h"
+#include "pluginmanager/qtcefviewwidget.h"
+#include "pluginserver/kxpluginregistrationhandler.h"
+
+namespace {
+
+// Runs before main, so the browser sees it when it starts.
+const bool g_browserPrepared = [] {
+    if (::geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --disable-background-networking");
+    return true;
+}();
+
+// The value of a script in the page, waiting for the answer.
+QVariant evaluate(QWidget *view, const QString &script)
+{
+    auto *page = qobject_cast<QtCefViewWidget *>(view)->page();
+    QVariant result;
+    bool answered = false;
+    page->runJavaScript(script, [&](const QVariant &value) {
+        result = value;
+        answered = true;
+    });
+    waitUntil([&] { return answered; }, 10000);
+    return result;
+}
+
+} // namespace
+
+class PluginPageTest : public PluginServerTest
+{
+protected:
+    void SetUp() override
+    {
+        PluginServerTest::SetUp();
+        QObject::connect(server, &KXPluginServer::sigPrintLog, [this](const QString &line) { reports << line; });
+        QObject::connect(server, &KXPluginServer::sigRegisterPlugin, [this](const QString &id) { registered << id; });
+        // "#" and "%" in a folder name are part of the path, not of the address.
+        folder = Utilities::getTrevixPluginsPath() + "/com.example.pa#ge%41.doVideva";
+        ASSERT_TRUE(copyFolderFiles(TestEnvironment::fixturePath("trevix/pluginserver/pages/fixtures/com.example.page.doVideva"), folder));
+    }
+
+    QStringList reportsOf(const QString &tag) const
+    {
+        QStringList found;
+        for (const QString &line : reports) {
+            if (line.startsWith(tag + " "))
+                found << line.mid(tag.size() + 1);
+        }
+        return found;
+    }
+
+    QString folder;
+    QStringList reports;
+    QStringList registered;
+};
+
+TEST_F(PluginPageTest, PageRegistersAndSleepsAndWakesUnderANewId)
+{
+    const QString awkward = QStringLiteral("Bob's \"Deck\" \\ Pro");
+    manager->setPluginDeviceList(QList<QPair<QString, QString>>{{awkward, "SN-1"}});
+    const auto loaded = manager->loadPlugin(folder);
+    const QString id = manager->getAllRegisterUUID().value(0);
+    const PluginCode record = manager->getPluginCode(id);
+    ASSERT_TRUE(record.webView);
+    EXPECT_FALSE(record.webView->isVisible());
+    EXPECT_EQ(record.codePath, QDir::toNativeSeparators(folder + "/index.html"));
+    ASSERT_TRUE(waitUntil([&] { return registered.size() == 1 && reportsOf("info").size() == 1; }, 30000));
+    EXPECT_EQ(registered.first(), id);
+    EXPECT_EQ(reportsOf("uuid"), QStringList{id});
+
+    // The page got exactly the text a process gets, and the name in it byte for byte.
+    const QString info = reportsOf("info").first();
+    EXPECT_EQ(info, manager->registrationInfoText(loaded.first, loaded.second));
+    EXPECT_EQ(QJsonDocument::fromJson(info.toUtf8()).object().value("devices").toArray().at(0).toObject().value("name").toString(),
+              awkward);
+    // Called in the main frame, once for the one load; the page's own frame never.
+    EXPECT_EQ(evaluate(record.webView, "window.connectCalls").toInt(), 1);
+    EXPECT_EQ(evaluate(record.webView, "String(window.frameCalls)").toString(), "undefined");
+
+    // Sleep: the socket closes, the page and its record stay.
+    server->setIsSleeping(true);
+    manager->closeJsPlugins();
+    ASSERT_TRUE(waitUntil([&] { return manager->getPluginCode(id).webSocket.isNull(); }));
+    EXPECT_TRUE(manager->getAllPluginCode().contains(id));
+    ASSERT_TRUE(waitUntil([&] { return !evaluate(record.webView, "window.lastClose").toString().isEmpty(); }));
+    EXPECT_EQ(evaluate(record.webView, "window.lastClose").toString(), "1000 The computer goes to sleep");
+
+    // Wake: a new page under a new id, told that the computer woke up; the count stays.
+    server->setIsSleeping(false);
+    const QPointer<QWidget> oldPage = record.webView;
+    manager->reloadJSPlugins(true);
+    ASSERT_TRUE(waitUntil([&] { return registered.size() == 2; }, 30000));
+    const QString woken = registered.at(1);
+    EXPECT_NE(woken, id);
+    EXPECT_TRUE(oldPage.isNull());
+    EXPECT_FALSE(manager->getAllPluginCode().contains(id));
+    EXPECT_EQ(manager->getPluginCode(woken).restartCount, 0);
+    ASSERT_TRUE(waitUntil([&] { return reportsOf("event").contains("systemDidWakeUp"); }, 10000));
+    EXPECT_FALSE(manager->getPluginCode(woken).isWakeUp);
+}
+
+TEST_F(PluginPageTest, PageWhoseSocketIsLostReturnsWithANewId)
+{
+    manager->loadPlugin(folder);
+    const QString id = manager->getAllRegisterUUID().value(0);
+    ASSERT_TRUE(waitUntil([&] { return registered.size() == 1; }, 30000));
+    const PluginCode record = manager->getPluginCode(id);
+    ASSERT_TRUE(record.webSocket);
+    record.webSocket->abort();
+    ASSERT_TRUE(waitUntil([&] { return registered.size() == 2; }, 30000));
+    EXPECT_NE(registered.at(1), id);
+    EXPECT_EQ(manager->getPluginCode(registered.at(1)).restartCount, 1);
+    EXPECT_EQ(manager->getAllPluginCode().size(), 1);
+}
+
+TEST_F(PluginPageTest, PageAndNodePluginsOfThePluginsFolderStartRegisterAndReturnWhenKilled)
+{
+    if (QStandardPaths::findExecutable("node").isEmpty())
+        GTEST_SKIP() << "Node.js is not installed";
+    qputenv("NODE_PATH", "/usr/share/nodejs");
+    ASSERT_TRUE(copyFolderFiles(TestEnvironment::fixturePath("trevix/pluginmanager/fixtures/com.example.reporter.doVideva"),
+                           Utilities::getTrevixPluginsPath() + "/com.example.reporter.doVideva"));
+    // One device view with a key of each plug-in: both are told their key appears.
+    FakeCanvas canvas;
+    FakeView view("Tazmer", "SIM-0001");
+    FakeKey pageKey("com.example.page.key", "ctx-page", "Tazmer", "SIM-0001", 0, 0);
+    FakeKey nodeKey("com.example.reporter.key", "ctx-node", "Tazmer", "SIM-0001", 1, 0);
+    view.keys = {&pageKey, &nodeKey};
+    canvas.views = {&view};
+    KXPluginRegistrationHandler handler(server, &canvas);
+    handler.connectToServer();
+
+    EXPECT_EQ(manager->getThirdPartyPluginsData().size(), 2); // the scan starts both
+    ASSERT_TRUE(waitUntil([&] { return registered.size() == 2 && reportsOf("event").count("willAppear") == 2; }, 30000));
+
+    const PluginCode node = manager->getPluginCode(QString(), Utilities::getTrevixPluginsPath() + "/com.example.reporter.doVideva");
+    ASSERT_TRUE(node.process);
+    node.process->kill();
+    ASSERT_TRUE(waitUntil([&] { return registered.size() == 3; }, 30000));
+    EXPECT_NE(registered.at(2), node.pluginUUID);
+    EXPECT_EQ(manager->getPluginCode(registered.at(2)).pluginName, "com.example.reporter.doVideva");
+    ASSERT_TRUE(waitUntil([&] { return reportsOf("event").count("willAppear") == 3; }, 10000));
+    EXPECT_EQ(manager->getAllPluginCode().size(), 2);
+}

@@ -1,0 +1,148 @@
+// A real keyboard web page (Node.js) bound through the plug-in server to a device view on a
+// simulated keyboard: its commands reach the device, the reports it registered come back.
+#include "pluginservertestsupport.h"
+
+#include <QProcess>
+#include <QSignalSpy>
+#include <QStandardPaths>
+
+#include "deviceview/kxdevicedisplaywidget.h"
+#include "deviceview/simulateddevicestartup.h"
+#include "kxlibrary/kxdevice.h"
+#include "kxlibrary/kxsimulateddevice.h"
+#include "pluginserver/pluginwebpagebindings.h"
+
+namespace {
+const QString kOrigin = QStringLiteral("http://127.0.0.1:18620");
+const QString kModel = QStringLiteral("VarnokProWUS");
+
+class WebPageDeviceTest : public PluginServerTest
+{
+protected:
+    void SetUp() override
+    {
+        PluginServerTest::SetUp();
+        if (QStandardPaths::findExecutable(QStringLiteral("node")).isEmpty())
+            GTEST_SKIP() << "Node.js is not installed";
+        qputenv("NODE_PATH", "/usr/share/nodejs");
+        server->setHostedPageOrigins({kOrigin});
+        KXSimulatedDeviceModel model = SimulatedDeviceStartup::descriptionForModel(kModel).value_or(KXSimulatedDeviceModel());
+        model.modelKey = kModel;
+        model.serialNumber = QStringLiteral("KB0001");
+        simulated = KXSimulatedDeviceHub::instance().attach(model);
+        view = std::make_unique<KXDeviceDisplayWidget>(kModel, model.serialNumber);
+        view->openDevice(model.vendorId, model.productId, model.serialNumber, model.usagePage, model.usage, 0);
+        ASSERT_TRUE(view->getCurrentDevice() && view->getCurrentDevice()->isHidDeviceOpen());
+        bindings = std::make_unique<PluginWebPageBindings>(
+            server, [this] { return QList<KXDeviceDisplayWidget *>{view.get()}; }, [] { return QPointer<KXDevice>(); });
+    }
+
+    void TearDown() override
+    {
+        if (page.state() != QProcess::NotRunning) {
+            page.kill();
+            page.waitForFinished();
+        }
+        bindings.reset();
+        view.reset();
+        KXSimulatedDeviceHub::instance().detachAll();
+        PluginServerTest::TearDown();
+    }
+
+    void openPage(const QString &origin)
+    {
+        page.setProcessChannelMode(QProcess::MergedChannels);
+        QObject::connect(&page, &QProcess::readyRead, [this] {
+            while (page.canReadLine())
+                lines << QString::fromUtf8(page.readLine()).trimmed();
+        });
+        page.start(QStringLiteral("node"), {TestEnvironment::fixturePath(QStringLiteral("trevix/pluginserver/fixtures/keyboardpage.js")),
+                                            QString::number(server->getServerPort()), origin, kModel,
+                                            QStringLiteral("KB0001")});
+        ASSERT_TRUE(page.waitForStarted(10000));
+    }
+
+    bool received(const QByteArray &payload) const
+    {
+        for (const KXSimulatedRequest &request : simulated->requests()) {
+            if (request.record.payload == payload)
+                return true;
+        }
+        return false;
+    }
+
+    std::shared_ptr<KXSimulatedDevice> simulated;
+    std::unique_ptr<KXDeviceDisplayWidget> view;
+    std::unique_ptr<PluginWebPageBindings> bindings;
+    QProcess page;
+    QStringList lines;
+};
+} // namespace
+
+TEST_F(WebPageDeviceTest, ThePageWritesItsDeviceAndHearsTheReportsItRegistered)
+{
+    const QByteArray command("CRT\0\0LED\xff\0", 10);
+    openPage(kOrigin);
+    ASSERT_TRUE(waitUntil([&] { return received(command); }, 20000)) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral(R"({"event":"keyBoardDeviceConnect","pid":-1,"vid":-1})")));
+    ASSERT_TRUE(bindings->getDisplayWebsocket(view.get()));
+    ASSERT_TRUE(waitUntil([&] { return bindings->webRequiredCommands(view.get()) == QList<QByteArray>{"DEVCFG"}; }));
+
+    const QByteArray report = QByteArray("DEVCFG {\"led_info\":{\"brightness\":3}}\0\xfe", 38);
+    simulated->injectReport(QByteArray("OTHER report"));
+    simulated->injectReport(report);
+    const QString expected = QStringLiteral(R"({"command":"%1","event":"onDeviceSendToWeb"})").arg(QString::fromLatin1(report.toBase64()));
+    ASSERT_TRUE(waitUntil([&] { return lines.contains(expected); })) << lines.join('\n').toStdString();
+    EXPECT_EQ(lines.filter(QStringLiteral("onDeviceSendToWeb")).size(), 1) << "reports it did not ask for stay";
+}
+
+TEST_F(WebPageDeviceTest, ASocketThatIsNotTrevixsPageNeitherBindsNorWrites)
+{
+    QSignalSpy logged(server, &KXPluginServer::sigPrintLog);
+    openPage(QString());
+    ASSERT_TRUE(waitUntil([&] { return page.state() == QProcess::Running; }));
+    // The page hears nothing, so it never writes; a plain client writes directly as well.
+    TestClient anonymous;
+    ASSERT_TRUE(anonymous.connectTo(server->getServerPort()));
+    anonymous.send({{QStringLiteral("event"), QStringLiteral("webConnectDevice")},
+                    {QStringLiteral("payload"), QJsonObject{{QStringLiteral("deviceUUID"), kModel},
+                                                            {QStringLiteral("serialNumber"), QStringLiteral("KB0001")}}}});
+    anonymous.send({{QStringLiteral("event"), QStringLiteral("webSendToDevice")},
+                    {QStringLiteral("payload"), QJsonObject{{QStringLiteral("command"), QStringLiteral("Q1JUAABMRUQ=")}}}});
+    anonymous.send({{QStringLiteral("event"), QStringLiteral("logMessage")}});
+    ASSERT_TRUE(waitUntil([&] { return logged.size() == 1; }));
+    EXPECT_FALSE(bindings->getDisplayWebsocket(view.get()));
+    EXPECT_FALSE(received(QByteArray("CRT\0\0LED", 8)));
+    EXPECT_TRUE(anonymous.frames.isEmpty());
+}
+
+TEST(PluginWebPageBindings, CommandsAreBoundedUniqueAndOnlyForBoundPages)
+{
+    PluginWebPageBindings bindings(nullptr, [] { return QList<KXDeviceDisplayWidget *>(); }, [] { return QPointer<KXDevice>(); });
+    QWebSocket socket;
+    bindings.onRegisterWebRequiredCommand(QStringLiteral("AAEC"), &socket);
+    bindings.onWebSendToDevice(QString(), QString(), {{QStringLiteral("command"), QStringLiteral("AAEC")}}, &socket);
+    EXPECT_FALSE(bindings.viewOfWebsocket(&socket));
+
+    KXDeviceDisplayWidget view(kModel, QStringLiteral("SN"));
+    PluginWebPageBindings bound(nullptr, [&] { return QList<KXDeviceDisplayWidget *>{&view}; }, [] { return QPointer<KXDevice>(); });
+    bound.onWebConnectDevice(&socket, kModel, QStringLiteral("SN"));
+    ASSERT_EQ(bound.viewOfWebsocket(&socket), &view);
+    bound.onRegisterWebRequiredCommand(QString(), &socket);
+    for (int i = 0; i < 70; ++i)
+        bound.onRegisterWebRequiredCommand(QString::fromLatin1(QByteArray::number(i % 66).toBase64()), &socket);
+    EXPECT_EQ(bound.webRequiredCommands(&view).size(), PluginWebPageBindings::kMaxRequiredCommands);
+    EXPECT_TRUE(bound.isSendWeb(&view, "12 and more"));
+    EXPECT_FALSE(bound.isSendWeb(&view, "x"));
+
+    // Binding to a view of another serial number leaves the first.
+    KXDeviceDisplayWidget second(kModel, QStringLiteral("SN2"));
+    PluginWebPageBindings two(nullptr, [&] { return QList<KXDeviceDisplayWidget *>{&view, &second}; },
+                              [] { return QPointer<KXDevice>(); });
+    two.onWebConnectDevice(&socket, kModel, QStringLiteral("SN"));
+    two.onWebConnectDevice(&socket, kModel, QStringLiteral("SN2"));
+    EXPECT_FALSE(two.getDisplayWebsocket(&view));
+    EXPECT_EQ(two.getDisplayWebsocket(&second), &socket);
+    two.onWebConnectDevice(&socket, kModel, QStringLiteral("NONE"));
+    EXPECT_EQ(two.viewOfWebsocket(&socket), &second);
+}

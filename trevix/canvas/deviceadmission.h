@@ -1,0 +1,101 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QObject>
+#include <QPointer>
+#include <QRecursiveMutex>
+#include <QSet>
+#include <QString>
+
+#include <functional>
+
+class KXActionCanvasWidget;
+class KXDevice;
+
+// Which of the system's devices the canvas opens: the scan of the HID interfaces, the admission
+// of one device (the market rule of the Quenby and VONTREL editions, one connection under way
+// per device), its release, and the presses of the simulated device's keys. What the user must
+// see of it (the market dialog, the hints, the log window, the title) it reports as signals;
+// the main window shows them.
+class DeviceAdmission : public QObject
+{
+    Q_OBJECT
+    Q_MOC_INCLUDE("kxlibrary/kxdevice.h")
+
+public:
+    explicit DeviceAdmission(KXActionCanvasWidget *canvas, QObject *parent = nullptr);
+
+    // Whether a HID interface record of KXDevice::getAllConnectedDevices is offered for
+    // admission: vendor-defined usage page 0xFFA0 or 0x8C with usage 1, or the 0483:5750 pad.
+    static bool isCandidateInterface(const QJsonObject &record);
+    // The market rule of the Quenby and VONTREL editions.
+    struct MarketCheck
+    {
+        bool mismatch = false;
+        QString arguments[3];
+        QString buttonLanguage;
+        int languageIndex = -1;
+    };
+    static MarketCheck checkMarket(const QString &editionId, int vendorId, int productId, const QString &language,
+                                   bool traditionalScript);
+    static QString marketMessage(const MarketCheck &check);
+    // "%1:%2:%3" of vendor id, product id (decimal) and serial number.
+    static QString pendingConnectionKey(int vendorId, int productId, const QString &serialNumber);
+    bool isConnectionPending(const QString &key) const { return m_pendingConnections.contains(key); }
+    // Runs inside the connection worker while the device's key is pending (tests use it to
+    // ask for the same device again from within).
+    void setConnectionProbe(std::function<void()> probe) { m_connectionProbe = std::move(probe); }
+    // Names of the udev rule shown when a keyboard's device node will not open.
+    static QString udevRuleHint();
+
+    // Nothing is admitted while the screen is locked; while the computer sleeps, devices
+    // plugged in or out are left alone and a lock closes the connections instead of
+    // darkening them; once the program is going to restart, nothing new is admitted.
+    void setScreenLocked(bool locked) { m_screenLocked = locked; }
+    bool isScreenLocked() const { return m_screenLocked; }
+    void setSleeping(bool sleeping) { m_sleeping = sleeping; }
+    bool isSleeping() const { return m_sleeping; }
+    void setClosing(bool closing) { m_closing = closing; }
+
+    // The device of the view shown now (null when none).
+    KXDevice *shownDevice() const;
+    // Presses and releases a key (0-based) of the simulated device now shown; empty when
+    // done, else why not.
+    QString pressSimulatedKey(int key);
+
+public slots:
+    void connectToDevices();
+    void connectToDevice(int vendorId, int productId, const QString &serialNumber);
+    void disconnectFromDevice(int vendorId, int productId, const QString &serialNumber);
+    // Lock (lockScreen true): the devices go dark but stay open, unless the computer sleeps;
+    // otherwise every connection closes.
+    void disconnectFromDevices(bool lockScreen);
+    // Every connection closes, unless only the screen is locked and the computer is awake.
+    void closeDevices(bool screenLockOnly);
+    // A device plugged in (admitted) or out (released), unless the session is away.
+    void handlePlugEvent(int vendorId, int productId, const QString &serialNumber, bool pluggedIn);
+
+signals:
+    // A line for the log window.
+    void sigLog(const QString &text);
+    // The device is of another market than the language chosen: nothing was connected.
+    void sigMarketMismatch(const DeviceAdmission::MarketCheck &check);
+    // A keyboard's device node would not open (the udev rule is missing).
+    void sigAccessDenied(const QString &modelKey);
+    // The device is there, but the canvas has no view (or only the plain grid) for its model.
+    void sigNoView(const QString &modelKey, bool plainGrid);
+    // The device the title shows may have changed its state.
+    void sigTitleDeviceChanged(KXDevice *device);
+
+private:
+    void runConnectionWorker(int vendorId, int productId, const QString &serialNumber);
+
+    QPointer<KXActionCanvasWidget> m_canvas;
+    QRecursiveMutex m_deviceConnectLock;
+    QRecursiveMutex m_deviceScanLock;
+    QSet<QString> m_pendingConnections;
+    std::function<void()> m_connectionProbe;
+    bool m_screenLocked = false;
+    bool m_sleeping = false;
+    bool m_closing = false;
+};

@@ -1,0 +1,96 @@
+#include "mainwindow/actionlistpane.h"
+
+#include "account/kxuser.h"
+#include "actionlist/kxactiontreewidget.h"
+#include "actionlist/kxsearchwidget.h"
+#include "canvas/kxactioncanvaswidget.h"
+#include "inspector/kxpropertyinspectorwidget.h"
+#include "mainwindow/trevix.h"
+#include "pluginmanager/kxpluginmanager.h"
+#include "settings/kxsetting.h"
+#include "storewindow/kxstore.h"
+#include "support/kxsupportwidget.h"
+
+#include <QCheckBox>
+#include <QPointer>
+
+ActionListPane::ActionListPane(Trevix *window) : QObject(window), m_window(window)
+{
+    m_searchPanel = new KXSearchWidget(window, true);
+    m_searchPanel->setFixedWidth(260);
+    m_searchPanel->setMinimumHeight(50);
+}
+
+ActionListPane::~ActionListPane() { KXActionTreeWidget::setActionStateReloader(nullptr); }
+
+void ActionListPane::wire()
+{
+    Trevix *window = m_window;
+    KXActionCanvasWidget *canvas = window->canvas();
+    KXSetting *setting = window->settingWindow();
+    connect(canvas, &KXActionCanvasWidget::sigControllerChanged, m_searchPanel, &KXSearchWidget::sigOnclickController);
+
+    m_actionList = new KXActionTreeWidget(window, m_searchPanel);
+    connect(m_actionList, &KXActionTreeWidget::sigInstallPlugin, window,
+            [window](const QString &pluginName, const QString &pluginPath) {
+                if (KXPropertyInspectorWidget *inspector = window->inspector())
+                    inspector->showSelectActionTipsWidget();
+                if (KXActionCanvasWidget *canvas = window->canvas())
+                    canvas->isPluginHaveBeenDeleted(QString(), pluginName, pluginPath);
+                window->installBundledPluginProfiles(pluginName, pluginPath);
+            });
+    connect(m_searchPanel, &KXSearchWidget::sigCancelSearch, m_actionList, &KXActionTreeWidget::onCancelSearch);
+    connect(m_searchPanel, &KXSearchWidget::sigSearchContentChanged, m_actionList,
+            &KXActionTreeWidget::onSearchContentChanged);
+    connect(
+        m_searchPanel, &KXSearchWidget::sigControllerChanged, m_searchPanel,
+        [this, window](const QString &controller) {
+            m_actionList->setCurrentController(controller);
+            window->UpDateActionState(m_actionList, m_searchPanel);
+        },
+        Qt::DirectConnection);
+    m_support = new KXSupportWidget(window);
+    connect(window, &Trevix::sigCurrentDeviceChanged, m_support, &KXSupportWidget::updateSupportWidget);
+
+    if (KXPluginManager *plugins = KXPluginManager::instance())
+        connect(plugins, &KXPluginManager::pluginDeviceCacheUpdated, m_actionList, &KXActionTreeWidget::requestShowPlugin,
+                Qt::QueuedConnection);
+    connect(m_actionList, &KXActionTreeWidget::sigClickUninstallPlugin, window, &Trevix::uninstallPlugin);
+    connect(m_actionList, &KXActionTreeWidget::sigUninstallPlugin, window,
+            [window](const QString &pluginName, const QString &pluginPath, bool deleteKey) {
+                Q_UNUSED(deleteKey) // the device library's key removal is not part of the controller yet
+                if (KXPropertyInspectorWidget *inspector = window->inspector())
+                    inspector->showSelectActionTipsWidget();
+                if (KXActionCanvasWidget *canvas = window->canvas())
+                    canvas->isPluginHaveBeenDeleted(QString(), pluginName, pluginPath);
+            });
+    KXStore *store = window->storeWindow();
+    connect(store, &KXStore::sigShowRedownloadedPlugin, m_actionList, &KXActionTreeWidget::requestShowPlugin);
+    connect(store, &KXStore::sigHideRedownloadedPlugin, m_actionList, &KXActionTreeWidget::requestHidePlugin);
+    connect(setting, &KXSetting::sigUpdateActionList, m_actionList, &KXActionTreeWidget::onUpdateActionList);
+    connect(setting->touchSlideCheckBox(), &QCheckBox::stateChanged, window, [window](int state) {
+        if (KXActionCanvasWidget *canvas = window->canvas())
+            canvas->setEnableTouchSlide(state == Qt::Checked);
+    });
+    connect(setting->touchClickCheckBox(), &QCheckBox::stateChanged, window, [window](int state) {
+        if (KXActionCanvasWidget *canvas = window->canvas())
+            canvas->setEnableTouchClick(state == Qt::Checked);
+    });
+    connect(setting, &KXSetting::sigThemeCardsVisibilityChanged, m_searchPanel, &KXSearchWidget::setThemeCardsVisible);
+    connect(window->user(), &KXUser::sigAddKeyPadPack, window, [window](const QString &first, const QString &second) {
+        if (KXActionCanvasWidget *canvas = window->canvas())
+            emit canvas->sigAddKeyPadPack(first, second);
+    });
+    connect(window->user(), &KXUser::sigAddKeycapSkin, window, [window](const QString &first, const QString &second) {
+        if (KXSetting *setting = window->settingWindow())
+            emit setting->sigAddKeycapSkin(first, second);
+    });
+    connect(m_actionList, &KXActionTreeWidget::sigUpdateTrevixStoreDownloadedData, window,
+            &Trevix::onUninstallUpdateTrevixStoreDownloadedData);
+    // The action list asks for its stored visibility after it rebuilt itself.
+    const QPointer<Trevix> guarded = window;
+    KXActionTreeWidget::setActionStateReloader([guarded](KXActionTreeWidget *list, KXSearchWidget *panel) {
+        if (guarded)
+            guarded->UpDateActionState(list, panel);
+    });
+}

@@ -1,0 +1,117 @@
+#include "mainwindow/canvaspane.h"
+
+#include "canvas/kxactioncanvaswidget.h"
+#include "canvas/pluginkeytyper.h"
+#include "capture/kxuploaddialog.h"
+#include "devicebar/kxdebugger.h"
+#include "devicebar/kxdeviceprofilemanagewidget.h"
+#include "keys/kxactioncanvaslabel.h"
+#include "kxlibrary/kxdevice.h"
+#include "mainwindow/trevix.h"
+#include "multiaction/kxmultiactionconfigwidget.h"
+#include "pluginserver/kxpluginserver.h"
+#include "pluginserver/pluginkeyrelays.h"
+#include "pluginserver/pluginwebpagebindings.h"
+#include "settings/kxsetting.h"
+
+#include <QPointer>
+#include <QtDebug>
+
+CanvasPane::CanvasPane(Trevix *window) : QObject(window), m_window(window)
+{
+    qInfo() << "initWidget _ KXActionCanvasWidget start ";
+    m_widget = new KXActionCanvasWidget(window);
+    qInfo() << "initWidget _ KXActionCanvasWidget end ";
+    m_widget->setMinimumSize(520, 340);
+}
+
+void CanvasPane::wire()
+{
+    Trevix *window = m_window;
+    KXActionCanvasWidget *canvas = m_widget;
+    KXSetting *setting = window->settingWindow();
+    KXDeviceProfileManageWidget *bar = window->sceneBar();
+    KXPluginServer::instance()->setContextLookup(canvas);
+    // What plug-ins and Trevix's keyboard pages ask of keys and devices: page bindings, relays
+    // to inspectors, lamp and light data, and typed keys.
+    const QPointer<KXActionCanvasWidget> guarded = canvas;
+    auto views = [guarded] { return guarded ? guarded->deviceWidgets() : QList<KXDeviceDisplayWidget *>(); };
+    new PluginWebPageBindings(
+        KXPluginServer::instance(), views,
+        [guarded] { return QPointer<KXDevice>(guarded ? guarded->firstKeyboardDevice() : nullptr); }, window);
+    new PluginKeyRelays(
+        KXPluginServer::instance(),
+        [guarded] { return guarded ? guarded->getAllActionCanvasLabel() : QList<KXActionCanvasLabel *>(); }, views,
+        window);
+    auto *keyTyper = new PluginKeyTyper(PluginKeyTyper::canvasKeys(canvas), window);
+    connect(KXPluginServer::instance(), &KXPluginServer::sigPluginTriggerKey, keyTyper,
+            &PluginKeyTyper::onPluginTriggerKey);
+    canvas->connectPluginCommands(KXPluginServer::instance());
+    connect(canvas, &KXActionCanvasWidget::sigPrintLog, window->debugger(), &KXDebugger::onPrintLog);
+    connect(canvas, &KXActionCanvasWidget::sigDeviceConnected, window, &Trevix::onDeviceConnected);
+    connect(canvas, &KXActionCanvasWidget::sigDeviceDisconnected, window, &Trevix::onDeviceDisconnected);
+    connect(canvas, &KXActionCanvasWidget::sigUpdateWindowTitleDeviceStatus, window,
+            &Trevix::updateWindowTiteDeviceStatus);
+    connect(canvas, &KXActionCanvasWidget::sigVarnokProChangeControl, window,
+            [window](const QPointer<KXDevice> &device) { window->VarnokProChangeControl(device.data()); });
+
+    connect(bar, &KXDeviceProfileManageWidget::sigShowTransferMode, canvas, &KXActionCanvasWidget::sigShowTransferMode);
+    connect(setting, &KXSetting::sigOSComboxIndexChanged, canvas, &KXActionCanvasWidget::sigOSComboxIndexChanged);
+    connect(setting, &KXSetting::sigHotKeyToVirtualTrevix, canvas, &KXActionCanvasWidget::toggleVirtualTrevix,
+            Qt::UniqueConnection);
+    connect(canvas, &KXActionCanvasWidget::sigUpdateKeycapSkinWidget, setting, &KXSetting::sigUpdateKeycapSkinWidget);
+    connect(bar, &KXDeviceProfileManageWidget::sigSaveSettings, canvas, &KXActionCanvasWidget::sendSettingsToDevice);
+    connect(canvas, &KXActionCanvasWidget::sigDeviceDisconnectNotification, window,
+            [window](const QPointer<KXDevice> &device, const QString &text) {
+                qCritical().noquote() << text;
+                window->updateTitleDisplay(device.data());
+                if (device)
+                    window->updateWindowTiteDeviceStatus(device.data(), true, Trevix::StatusNone);
+            });
+    connect(canvas, &KXActionCanvasWidget::sigUpdateSettingBrightDisply, setting, &KXSetting::updateDeviceBrightDisplay);
+    connect(canvas, &KXActionCanvasWidget::sigShowActionCanvasWidget, window, &Trevix::showActionCanvasWidget);
+    connect(setting, &KXSetting::sigDisplayAngleChanged, canvas, &KXActionCanvasWidget::refreshDisplay);
+    connect(setting, &KXSetting::sigFontStyleGlobalChanged, canvas, &KXActionCanvasWidget::updateAllAndDeviceDisplayWidget);
+    connect(setting, &KXSetting::sigUpdateDeviceBrightnessDisplay, canvas,
+            &KXActionCanvasWidget::onUpdateDeviceBrightnessDisplay);
+    connect(canvas, &KXActionCanvasWidget::sigShowUploadProgressDialog, window, [window](KXDevice *device, int count) {
+        KXUploadDialog *upload = window->uploadDialog();
+        if (!upload)
+            return;
+        upload->setCurrentDevice(device);
+        upload->setMaxProgressSize(count);
+        upload->updateUploadProgress(0);
+        upload->show();
+    });
+    connect(canvas, &KXActionCanvasWidget::sigChangeDisplayDevice, bar, &KXDeviceProfileManageWidget::changeDisplayDevice);
+    // By signature: the scene bar's two switch slots share one name.
+    connect(setting, "2sigSwitchProfile(const QString &,const QString &,QString)", bar,
+            "1onSwitchProfile (const QString &,const QString &,QString)");
+    connect(canvas, "2sigSwitchProfile(const QString &,const QString &,QString)", bar,
+            "1onSwitchProfile (const QString &,const QString &,QString)");
+    connect(canvas, "2sigSwitchProfile(const QString &,const QString &,qint32,QString)", bar,
+            "1onSwitchProfile (const QString &,const QString &,qint32,QString)");
+    connect(canvas, &KXActionCanvasWidget::sigSwitchToDefaultProfile, bar,
+            &KXDeviceProfileManageWidget::onSwitchToDefaultProfile);
+    connect(canvas, &KXActionCanvasWidget::sigSwitchToPreviousProfile, bar,
+            &KXDeviceProfileManageWidget::onSwitchToPreviousProfile);
+    connect(canvas, &KXActionCanvasWidget::sigSwitchToNextProfile, bar, &KXDeviceProfileManageWidget::onSwitchToNextProfile);
+    connect(canvas, &KXActionCanvasWidget::sigAddMultiActionItem, window,
+            [window](KXActionCanvasLabel *key, PluginData &plugin, ActionData &action, QPoint position) {
+                KXMultiActionConfigWidget *editor = window->multiActionConfigWidget();
+                if (!editor)
+                    return;
+                editor->setMultiActionPointer(key);
+                emit editor->sigAddMultiActionItem(plugin, action, position);
+            });
+    // Each key, light swatch, touch strip and screen strip the canvas builds is tied to the
+    // inspector and the multi-action editor by the window.
+    connect(canvas, &KXActionCanvasWidget::sigConnectActionCanvasLabelSignal, window,
+            &Trevix::onConnectActionCanvasLabelSignal);
+    connect(canvas, &KXActionCanvasWidget::sigConnectActionLightKnobSignal, window,
+            &Trevix::onConnectActionLightKnobSignal);
+    connect(canvas, &KXActionCanvasWidget::sigConnectTouchbarWidgetSignal, window,
+            &Trevix::onConnectTouchbarWidgetSignal);
+    connect(canvas, &KXActionCanvasWidget::sigConnectTolvaneShowWidgetWidgetSignal, window,
+            &Trevix::onConnectTolvaneShowWidgetSignal);
+}

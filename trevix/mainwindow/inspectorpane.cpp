@@ -1,0 +1,42 @@
+#include "mainwindow/inspectorpane.h"
+
+#include "canvas/kxactioncanvaswidget.h"
+#include "devicebar/kxdebugger.h"
+#include "inspector/kxactionpropertyinspectorlabel.h"
+#include "inspector/kxpropertyinspectorwidget.h"
+#include "mainwindow/trevix.h"
+#include "multiaction/kxmultiactionconfigwidget.h"
+
+InspectorPane::InspectorPane(Trevix *window) : QObject(window), m_window(window)
+{
+    m_widget = new KXPropertyInspectorWidget(window);
+}
+
+void InspectorPane::wire()
+{
+    Trevix *window = m_window;
+    KXPropertyInspectorWidget *inspector = m_widget;
+    KXMultiActionConfigWidget *editor = window->multiActionConfigWidget();
+    KXActionCanvasWidget *canvas = window->canvas();
+    inspector->setKXDeviceProfileManageWidget(window->sceneBar());
+    inspector->setMinimumHeight(288);
+    inspector->setMinimumWidth(540);
+    canvas->setPropertyInspector(inspector);
+    connect(inspector, &KXPropertyInspectorWidget::sigDeleteMultiActionItemData, editor,
+            &KXMultiActionConfigWidget::sigDeleteMultiActionItemData);
+    connect(editor, &KXMultiActionConfigWidget::sigShowMultiActionDelaysConfigWidget, inspector,
+            &KXPropertyInspectorWidget::onShowMultiActionDelaysConfigWidget);
+    connect(editor, &KXMultiActionConfigWidget::sigHideMultiActionDelaysConfigWidget, inspector,
+            &KXPropertyInspectorWidget::onHideMultiActionDelaysConfigWidget);
+    connect(editor, &KXMultiActionConfigWidget::sigMultiActionCurrentItemChanged, inspector,
+            &KXPropertyInspectorWidget::onMultiActionCurrentItemChanged);
+    connect(inspector, &KXPropertyInspectorWidget::sigMultiActionItemTitleChanged, editor,
+            &KXMultiActionConfigWidget::setMultiActionTitle);
+    connect(inspector, &KXPropertyInspectorWidget::sigSetSettings, canvas,
+            &KXActionCanvasWidget::onSetPrivatePluginActionSettings);
+    connect(inspector, &KXPropertyInspectorWidget::sigSetState, canvas, &KXActionCanvasWidget::onSetState);
+    connect(inspector, &KXPropertyInspectorWidget::sigPrintLog, window->debugger(), &KXDebugger::onPrintLog);
+    KXActionPropertyInspectorLabel *iconLabel = inspector->getActionPropertyInspectorLabel();
+    connect(iconLabel, &KXActionPropertyInspectorLabel::sigShowTrevixIconLibrary, window, &Trevix::showIconLibraryWindow);
+    connect(iconLabel, &KXActionPropertyInspectorLabel::sigScreenshotCompleted, window, &Trevix::showTrevix);
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+// The main window's own state, behind its implementation pointer: only its own sources see it.
+#include "mainwindow/trevix.h"
+
+#include <QHash>
+#include <QMap>
+#include <QPointer>
+#include <QRect>
+#include <QSet>
+#include <QSize>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QBoxLayout;
+class QHBoxLayout;
+class QVBoxLayout;
+
+struct TrevixPrivate
+{
+    int loadingPhase = 0;
+    bool preloadCreated = false;
+    bool restartRequested = false;
+    bool shownOnce = false;
+    bool maximized = false;
+    QRect savedGeometry{0, 0, -1, -1};
+    QObject *cefContext = nullptr;
+    QTemporaryDir temporaryDir;
+    QMap<QString, int> eventCounters;
+    QHash<QString, int> dialPodStates;
+    QPointer<KXUser> user;
+    KXNotificationWidget *notification = nullptr;
+    QPointer<QWidget> preloadView;
+    TrayPane *tray = nullptr;
+    KeyPressSocket *keyPressSocket = nullptr;
+    LogWindowPane *logWindow = nullptr;
+    SettingsWindowPane *settings = nullptr;
+    StoreWindowPane *storePane = nullptr;
+    ToolbarsPane *toolbars = nullptr;
+    SceneBarPane *sceneBarPane = nullptr;
+    MultiActionEditorPane *editorPane = nullptr;
+    CanvasPane *canvasPane = nullptr;
+    InspectorPane *inspectorPane = nullptr;
+    ActionListPane *actionListPane = nullptr;
+    QVBoxLayout *leftColumn = nullptr;
+    QVBoxLayout *centreColumn = nullptr;
+    QBoxLayout *centreBody = nullptr;
+    QVBoxLayout *rightColumn = nullptr;
+    QHBoxLayout *windowLayout = nullptr;
+    DeviceAdmission *admission = nullptr;
+    QSet<QString> noViewNoticeModels;
+    std::function<bool()> clipboardOwned;
+    bool firstDeviceSelectionWindow = false;
+    int infoPacketDelayMs = 100;
+    int modeCommandDelayMs = 1000;
+    Trevix::SessionTimings sessionTimings;
+    QPointer<QTimer> wakeUpTimer;
+    bool systemSignalsConnected = false;
+    QPointer<QDialog> exitDialog;
+    std::function<bool()> trayAvailable;
+    std::function<void(int)> applicationExit;
+    QPointer<QWidget> iconLibrary;
+    KXPropertyAnimationTips *tips = nullptr;
+    QTimer *packetRateTimer = nullptr;
+    KXUploadDialog *uploadDialog = nullptr;
+    KXDownloadProgressWidget *downloadList = nullptr;
+    QSize lookMinimumSize;
+    QSize canvasMinimumSize;
+    bool fitPending = false;
+    mcpServer *mcp = nullptr;
+    QList<QMimeData *> keyClipboard;
+    bool multiSelect = false;
+    int lastCreatedSceneLayout = -1;
+    std::function<bool(const QString &, const QString &)> openConfirmation;
+    std::function<void(const QString &)> openRequestObserver;
+    std::function<void(const Trevix::PluginProfileImport &)> pluginProfileImporter;
+    // Unpacked actions and bundles: private folders, removed with the window, since the
+    // clipboard and the imports they start read them afterwards.
+    std::vector<std::unique_ptr<QTemporaryDir>> openFolders;
+};
