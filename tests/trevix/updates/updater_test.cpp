@@ -2,6 +2,7 @@
 // offered, what the user is told, the checked package, cancel and re-entry.
 #include "store/updates/updater.h"
 
+#include "settings/kxsetting.h"
 #include "testenvironment.h"
 #include "updatestandin.h"
 
@@ -237,6 +238,16 @@ TEST_F(UpdaterCheck, CancelStopsTheDownloadAndLeavesNothing)
     EXPECT_FALSE(QFile::exists(updater->packagePath()));
     EXPECT_FALSE(QFile::exists(Downloader::partPath(updater->packagePath())));
     EXPECT_TRUE(updater->installButton()->isEnabled());
+    EXPECT_TRUE(updater->isVisible());
+
+    // Closing the window during a download cancels it too, and the window stays closed.
+    updater->installButton()->click();
+    ASSERT_TRUE(updater->isDownloading());
+    updater->close();
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return !updater->isDownloading(); }, 20000));
+    EXPECT_FALSE(updater->isVisible());
+    EXPECT_TRUE(messages.texts.isEmpty());
+    EXPECT_FALSE(QFile::exists(Downloader::partPath(updater->packagePath())));
 }
 
 TEST_F(UpdaterCheck, WithoutALinuxPackageTheDownloadPageOpens)
@@ -251,16 +262,46 @@ TEST_F(UpdaterCheck, WithoutALinuxPackageTheDownloadPageOpens)
     EXPECT_TRUE(install.isEmpty());
 }
 
-TEST_F(UpdaterCheck, ReleaseWebViewDeletesTheNotesView)
+TEST_F(UpdaterCheck, TheNotesViewComesWithTheFirstOfferAndReleaseWebViewDeletesIt)
 {
+    EXPECT_FALSE(updater->notesView());
+    updater->releaseWebView();
+    server->setInformation(information("9.0.0.0"));
+    ASSERT_TRUE(check(2));
     QPointer<QWebEngineView> view = updater->notesView();
     ASSERT_TRUE(view);
     updater->releaseWebView();
     EXPECT_FALSE(view);
-    updater->releaseWebView();
-    // An offer without the view still shows.
+    EXPECT_FALSE(updater->notesView());
+    // A later offer shows its notes in a new view.
+    updater->hide();
+    ASSERT_TRUE(check(2));
+    ASSERT_TRUE(updater->notesView());
+    const QUrl notes(server->url("/notes.html"));
+    EXPECT_TRUE(TestEnvironment::processEventsUntil([&] { return updater->notesView()->url() == notes; }, 20000));
+}
+
+// What the main window calls at start: the settings window's background check shows the
+// window with its notes for a newer version, and the window's install request is the
+// settings window's.
+TEST_F(UpdaterCheck, TheStartUpCheckThroughTheSettingsWindowShowsTheOfferWithItsNotes)
+{
     server->setInformation(information("9.0.0.0"));
-    EXPECT_TRUE(check(2));
+    KXSetting setting;
+    Updater *owned = setting.updater();
+    ASSERT_TRUE(owned);
+    EXPECT_FALSE(owned->parent());
+    owned->setInformationUrl(server->url("/update.json"));
+    QSignalSpy finished(owned, &Updater::sigCheckFinished);
+    QSignalSpy install(&setting, &KXSetting::sigStartInstallNewVersion);
+    setting.checkForUpdatesInBackground2(2);
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return !finished.isEmpty(); }, 20000));
+    EXPECT_TRUE(owned->isVisible());
+    ASSERT_TRUE(owned->notesView());
+    const QUrl notes(server->url("/notes.html"));
+    EXPECT_TRUE(TestEnvironment::processEventsUntil([&] { return owned->notesView()->url() == notes; }, 20000));
+    emit owned->sigStartInstallNewVersion();
+    EXPECT_EQ(install.size(), 1);
 }
 
 } // namespace

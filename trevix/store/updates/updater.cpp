@@ -7,6 +7,7 @@
 #include "store/download/downloader.h"
 #include "store/updates/updatedocumentfetch.h"
 
+#include <QCloseEvent>
 #include <QCryptographicHash>
 #include <QDesktopServices>
 #include <QDir>
@@ -72,9 +73,6 @@ Updater::Updater(QWidget *parent)
     m_title->setFont(bold);
     m_version = new QLabel(this);
     m_version->setObjectName(QStringLiteral("UpdaterVersion"));
-    m_notes = new QWebEngineView(this);
-    m_notes->setObjectName(QStringLiteral("UpdaterNotes"));
-    m_notes->setMinimumHeight(260);
     m_progress = new QProgressBar(this);
     m_progress->setObjectName(QStringLiteral("UpdaterProgress"));
     m_progress->hide();
@@ -90,11 +88,10 @@ Updater::Updater(QWidget *parent)
     buttons->addWidget(m_cancel);
     buttons->addWidget(m_later);
     buttons->addWidget(m_install);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_title);
-    layout->addWidget(m_version);
-    layout->addWidget(m_notes, 1);
-    layout->addLayout(buttons);
+    m_layout = new QVBoxLayout(this);
+    m_layout->addWidget(m_title);
+    m_layout->addWidget(m_version);
+    m_layout->addLayout(buttons);
     resize(640, 480);
 
     connect(m_fetch, &UpdateDocumentFetch::sigFetched, this, &Updater::onInformation);
@@ -170,12 +167,17 @@ void Updater::onInformation(const QByteArray &document)
 void Updater::showOffer()
 {
     m_version->setText(tr2("NewVersionIs", QStringLiteral("新版本：%1（当前版本：%2）")).arg(m_offered.version, m_currentVersion));
-    if (m_notes) {
-        if (!m_offered.notesUrl.isEmpty())
-            m_notes->load(QUrl(m_offered.notesUrl));
-        else
-            m_notes->setHtml(QString());
+    if (!m_notes) {
+        // Made with the first offer, so a window that never offers starts no browser.
+        m_notes = new QWebEngineView(this);
+        m_notes->setObjectName(QStringLiteral("UpdaterNotes"));
+        m_notes->setMinimumHeight(260);
+        m_layout->insertWidget(2, m_notes, 1);
     }
+    if (!m_offered.notesUrl.isEmpty())
+        m_notes->load(QUrl(m_offered.notesUrl));
+    else
+        m_notes->setHtml(QString());
     m_progress->hide();
     m_cancel->hide();
     m_install->setEnabled(true);
@@ -206,6 +208,12 @@ void Updater::onInstall()
         onPackageFailed(QStringLiteral("The download did not start."), false);
 }
 
+void Updater::closeEvent(QCloseEvent *event)
+{
+    onCancel();
+    QWidget::closeEvent(event);
+}
+
 void Updater::onCancel()
 {
     if (m_downloading)
@@ -217,7 +225,9 @@ void Updater::onPackageFailed(const QString &error, bool cancelled)
     if (!m_downloading)
         return;
     m_downloading = false;
-    showOffer();
+    // A download cancelled by closing the window leaves it closed.
+    if (!cancelled || isVisible())
+        showOffer();
     if (!cancelled)
         tell("UpdateDownloadFailed", QStringLiteral("更新包下载失败。"), error, true);
 }

@@ -10,6 +10,7 @@
 
 class Downloader;
 class QLabel;
+class QVBoxLayout;
 class QProgressBar;
 class QPushButton;
 #include <QWebEngineView>
@@ -48,6 +49,7 @@ public:
     bool isChecking() const { return m_checking; }
     bool isDownloading() const { return m_downloading; }
     UpdateInformation offered() const { return m_offered; }
+    // The release-notes view, made with the first offer (none before).
     QWebEngineView *notesView() const { return m_notes; }
     QPushButton *installButton() const { return m_install; }
     QPushButton *cancelButton() const { return m_cancel; }
@@ -59,6 +61,10 @@ signals:
     void sigStartInstallNewVersion();
     // Every check's end, for whoever waits on it (offered: the dialog shows a new version).
     void sigCheckFinished(bool offered);
+
+protected:
+    // Closing the window during the download cancels it.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void onInformation(const QByteArray &document);
@@ -82,6 +88,7 @@ private:
     UpdateInformation m_offered;
     UpdateDocumentFetch *m_fetch = nullptr;
     Downloader *m_packageDownloader = nullptr;
+    QVBoxLayout *m_layout = nullptr;
     QLabel *m_title = nullptr;
     QLabel *m_version = nullptr;
     QPointer<QWebEngineView> m_notes;
