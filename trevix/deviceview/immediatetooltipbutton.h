@@ -3,7 +3,7 @@
 #include <QPointer>
 #include <QPushButton>
 
-class QLabel;
+#include <QLabel>
 
 // A page arrow that shows its tip at once on hover, in a label of the top-level window:
 // "TogglePage" or "ToggleScene", depending on the Tazmer toggle setting and the side.

@@ -32,6 +32,7 @@
 class ActionRingPanel;
 class DeviceViewFrameTimer;
 class DeviceViewKey;
+class DeviceViewSceneKey;
 class ElbrinCalibrationDialog;
 class FrameDecoderThread;
 class KXActionCanvasLabel;
@@ -49,6 +50,7 @@ struct StripTouchInput;
 class StripTouchReports;
 class KXDevice;
 class KXDeviceBackGroundDisplayWidget;
+class KXDeviceDisplayWidgetPrivate;
 class KXLightKnoLabel;
 class LorvaKeyStylePanel;
 class QComboBox;
@@ -85,9 +87,12 @@ class QVBoxLayout;
 // full refresh), _sleep (sleep and wake packets), _status (wireless and keyboard status
 // reports, Tolvane strip frames), _keyhost (what keys and the plug-in server ask of it),
 // _keyhosts (the shared frame timer of animated keys, background removal and choice),
-// _assembly (initWidget: key creation, wiring, page bar, help button, root layout) with the family layouts in _grids, _knoblayouts, _pirrel,
-// _screenviews and _keyboards, _effects (press effects of screen key pads), _events (widget
-// events, key states, the animated-key limit) and _helpers (taps, layout walks, tooltips).
+// _assembly (initWidget: the view family, wiring, page bar, help button, root layout),
+// _effects (press effects of screen key pads), _events (widget events, key states, the
+// animated-key limit) and _helpers (taps, layout walks, tooltips). Each family's layout and
+// what only its view does is a DeviceViewFamily (deviceviewfamily.h), chosen by the model's
+// row of the family table. The state is KXDeviceDisplayWidgetPrivate (kxdevicedisplaywidget_p.h);
+// keys are reached through DeviceViewKey and DeviceViewSceneKey only (deviceviewkeys.h).
 class KXDeviceDisplayWidget : public QWidget,
                               public KeyHost,
                               public PluginEventView,
@@ -108,10 +113,10 @@ public:
     ~KXDeviceDisplayWidget() override;
 
     // ---- Identity ----
-    QString getCurrentDeviceUUID() const override { return m_modelKey; }
-    QString getCurrentDeviceSerialNumber() const override { return m_serialNumber; }
-    void setCurrentDeviceUUID(const QString &modelKey) { m_modelKey = modelKey; }
-    void setCurrentDeviceSerialNumber(const QString &serialNumber) { m_serialNumber = serialNumber; }
+    QString getCurrentDeviceUUID() const override;
+    QString getCurrentDeviceSerialNumber() const override;
+    void setCurrentDeviceUUID(const QString &modelKey);
+    void setCurrentDeviceSerialNumber(const QString &serialNumber);
 
     // ---- Device objects ----
     // A new device object wired to this view, for the second interface of a two-interface
@@ -120,7 +125,7 @@ public:
     QSharedPointer<KXDevice> createDevicePtr();
     // False for a null pointer; otherwise the view and all its keys switch to the device.
     bool setCurrentDevice(const QPointer<KXDevice> &device);
-    QPointer<KXDevice> getCurrentDevice() const { return m_device; }
+    QPointer<KXDevice> getCurrentDevice() const;
     // The current device still exists and its HID connection is open.
     bool isDeviceOpen() const override;
     // The shared reference behind the current device (null when it is gone).
@@ -135,12 +140,12 @@ public:
     // Grid keys, then strip and show-widget keys, as the refresh and the device switch walk
     // them; an entry may be null (a slot without key). The key list the canvas and the
     // plug-in server read (getActionCanvasLabelList) comes with the key objects.
-    void setDeviceViewKeys(const QList<DeviceViewKey *> &keys) { m_keys = keys; }
-    QList<DeviceViewKey *> deviceViewKeys() const { return m_keys; }
+    void setDeviceViewKeys(const QList<DeviceViewKey *> &keys);
+    QList<DeviceViewKey *> deviceViewKeys() const;
     // The hidden key of the transfer mode and, for the Grelp family, the extra screen's
     // key: bound to the device like the grid keys, never written by a full refresh.
-    void setTransferActionLabel(DeviceViewKey *key) { m_transferLabel = key; }
-    DeviceViewKey *getTransferActionLabel() const { return m_transferLabel; }
+    void setTransferActionLabel(DeviceViewKey *key);
+    DeviceViewKey *getTransferActionLabel() const;
     // The view's keys as the plug-in server sees them, in the order of deviceViewKeys.
     QList<PluginEventKey *> getActionCanvasLabelList() const override;
 
@@ -160,18 +165,18 @@ public:
     void setSharedFrameInterval(int ms);
     bool playsFullScreenVideo() const override;
     int animatedKeyCount() const override;
-    bool isAmongFirstAnimatedKeys(const KXActionCanvasLabel *key) const override;
+    bool isAmongFirstAnimatedKeys(const DeviceViewKey *key) const override;
     void letKeyEffectsRunOut() override;
     void wakeKeyEffects() override;
     void stopBackgroundVideo() override;
     QList<KXActionCanvasLabel *> backgroundKeys() const override;
     void clearWidgetBackgrounds(bool jorsk) override;
-    QString viewSerialNumber() const override { return m_serialNumber; }
+    QString viewSerialNumber() const override;
     void deleteInteractiveBackground() override;
     void sendClearBackground(int area, KXDevice *device) override { SendClear_BackGround(area, device); }
     QObject *backgroundContext() override { return this; }
     void replaceBackgroundEditor(QWidget *editor) override;
-    QWidget *backgroundEditor() const override { return m_backgroundEditor; }
+    QWidget *backgroundEditor() const override;
     QWidget *viewWidget() override { return this; }
     KXActionCanvasLabel *interactiveBackgroundKey() const override;
     void startInteractiveBackground() override;
@@ -181,8 +186,8 @@ public:
 
     // ---- Widgets made by the view's assembly (null until then) ----
     void setKeyImageModeButton(QAbstractButton *button);
-    void setTouchBarWidget(QWidget *strip) { m_touchBarWidget = strip; }
-    QWidget *getTouchBarWidget() const { return m_touchBarWidget; }
+    void setTouchBarWidget(QWidget *strip);
+    QWidget *getTouchBarWidget() const;
     // ---- Pirrel Pro touch strip (_touchstrip) ----
     static constexpr int kStripClearDelayMs = 10;
     KXActionTouchBarWidget *createPirrelProTouchStrip();
@@ -191,7 +196,7 @@ public:
     void loadTouchStripScene(const QString &sceneName, const QString &sceneFolder);
     // The strip of the device's current scene.
     void loadTouchStripCurrentScene();
-    TouchStripSendThrottle *touchStripThrottle() const { return m_stripThrottle; }
+    TouchStripSendThrottle *touchStripThrottle() const;
     void schedulePirrelProTouchBarImageSend();
     void sendPirrelProTouchBarImageNow();
     void SendTouchbarData(const QImage &image, int x, int y, bool png, KXDevice *device);
@@ -201,17 +206,17 @@ public:
     void routePirrelProStripGesture(const TouchGestureEvent &event);
     // A strip touch report ("TP") of a Pirrel Pro with the new firmware, for the recogniser.
     void onPirrelProTouchReport(const QByteArray &report);
-    TouchGestureRecognizer *touchGestureRecognizer() const { return m_gestureRecognizer; }
-    void setTolvaneShowWidget(QWidget *widget) { m_tolvaneShowWidget = widget; }
-    QWidget *getTolvaneShowWidget() const { return m_tolvaneShowWidget; }
+    TouchGestureRecognizer *touchGestureRecognizer() const;
+    void setTolvaneShowWidget(QWidget *widget);
+    QWidget *getTolvaneShowWidget() const;
     // Background frames of these two families go to their show widgets (slots
     // setBackgroundImage(QImage) and setDeviceBackgroundFrame(QImage)), not to the device.
-    void setJorskShowWidget(QWidget *widget) { m_jorskShowWidget = widget; }
-    QWidget *getJorskShowWidget() const { return m_jorskShowWidget; }
+    void setJorskShowWidget(QWidget *widget);
+    QWidget *getJorskShowWidget() const;
     // The light swatches of a Pirrel Pro view; each has a slot sendDeviceLightChange(QColor).
     void setLightKnobLabels(const QList<QObject *> &labels);
     // The floating window of the on-screen virtual device (its views only).
-    void setVirtualDeviceWindow(QWidget *window) { m_virtualDeviceWindow = window; }
+    void setVirtualDeviceWindow(QWidget *window);
     // The virtual device's key grid (kxdevicedisplaywidget_virtualdevice.cpp); null for other
     // models. Its keys become the view's key list whenever its grid changes.
     VirtualTrevix *virtualTrevix() const;
@@ -234,25 +239,25 @@ public:
     Q_INVOKABLE void onRefrushDisplay();
 
     // ---- Modes ----
-    int deviceMode() const { return m_deviceMode; }
-    void setDeviceMode(int mode) { m_deviceMode = mode; }
-    bool modeCommandFlag() const { return m_modeCommandFlag; }
-    void setModeCommandFlag(bool send) { m_modeCommandFlag = send; }
-    bool imagesMaySend() const { return m_imagesMaySend; }
-    bool isKeyboardWebMode() const { return m_keyboardWebMode; }
-    void setKeyboardWebMode(bool on) { m_keyboardWebMode = on; }
+    int deviceMode() const;
+    void setDeviceMode(int mode);
+    bool modeCommandFlag() const;
+    void setModeCommandFlag(bool send);
+    bool imagesMaySend() const;
+    bool isKeyboardWebMode() const;
+    void setKeyboardWebMode(bool on);
     bool screenSaverMode = false;
 
     // ---- Background frames ----
     // The frames of the Grelp family pass through this sender; null for other models.
-    BackgroundFrameSender *backgroundFrameSender() const { return m_frameSender.get(); }
+    BackgroundFrameSender *backgroundFrameSender() const;
     // Replaces the sender's clock (tests), before the sender runs.
     void setBackgroundFrameClock(const BackgroundFrameSender::Clock &clock);
     void backgroundThreadRun();
     void stopBackgroundThread();
-    quint64 backgroundGeneration() const { return m_backgroundGeneration.load(); }
+    quint64 backgroundGeneration() const;
     // The background pipeline raises it whenever it restarts the backgrounds.
-    quint64 raiseBackgroundGeneration() { return ++m_backgroundGeneration; }
+    quint64 raiseBackgroundGeneration();
     // The decoders feeding this view; the view stops and joins them before its devices go.
     void setAreaDecoder(bool first, FrameDecoderThread *decoder);
     void setFullScreenDecoder(FrameDecoderThread *decoder);
@@ -269,49 +274,49 @@ public:
     void sendKeyBoardWakeUp();
 
     // ---- Keyboard status read from the device ----
-    int ledBrightness() const { return m_ledBrightness; }
-    int ledMode() const { return m_ledMode; }
-    int ledSpeed() const { return m_ledSpeed; }
-    int keycapStyle() const { return m_keycapStyle; }
-    bool isWindowsLayout() const { return m_windowsLayout; }
-    void setWindowsLayout(bool windows) { m_windowsLayout = windows; }
+    int ledBrightness() const;
+    int ledMode() const;
+    int ledSpeed() const;
+    int keycapStyle() const;
+    bool isWindowsLayout() const;
+    void setWindowsLayout(bool windows);
     // The three bytes of a keyboard-layout signal's value (bits 0-7, 8-15, 16-23), kept as they
     // came: what the keyboard means by them is not known.
-    void setLayoutSignalBytes(int low, int middle, int high) { m_layoutSignalBytes = {low, middle, high}; }
-    std::array<int, 3> layoutSignalBytes() const { return m_layoutSignalBytes; }
+    void setLayoutSignalBytes(int low, int middle, int high);
+    std::array<int, 3> layoutSignalBytes() const;
     // Which device reports go on to the keyboard's web page (none until it is set).
-    void setWebReportFilter(std::function<bool(const QByteArray &)> filter) { m_webReportFilter = std::move(filter); }
+    void setWebReportFilter(std::function<bool(const QByteArray &)> filter);
 
     // ---- Assembly ----
     // Builds the view's keys, family layout, page bar, help button and root layout; once.
     void initWidget(const QString &modelKey, int displayDirection);
     // Every key object of the view in creation order.
-    QList<KXActionCanvasLabel *> getActionCanvasLabelListRef() const { return m_labels; }
+    QList<KXActionCanvasLabel *> getActionCanvasLabelListRef() const;
     // The key list followed by the labels of the touch strip, the card strip and the Jorsk
     // screen, from the sources those widgets register; entries may be null.
     QList<KXActionCanvasLabel *> allKeyLabels() const;
     void addKeyLabelSource(std::function<QList<KXActionCanvasLabel *>()> source);
-    int displayDirection() const { return m_displayDirection; }
-    QColor knobBackdropColour() const { return m_knobBackdropColour; }
-    KXPages *pageBar() const { return m_pages; }
-    QPushButton *helpButton() const { return m_helpButton; }
-    QTimer *deviceCheckTimer() const { return m_deviceCheckTimer; }
-    QPushButton *keyboardToggleButton() const { return m_keyboardToggleButton; }
-    KXDeviceBackGroundDisplayWidget *backgroundWidget() const { return m_backgroundWidget; }
-    QHBoxLayout *mainRow() const { return m_mainRow; }
+    int displayDirection() const;
+    QColor knobBackdropColour() const;
+    KXPages *pageBar() const;
+    QPushButton *helpButton() const;
+    QTimer *deviceCheckTimer() const;
+    QPushButton *keyboardToggleButton() const;
+    KXDeviceBackGroundDisplayWidget *backgroundWidget() const;
+    QHBoxLayout *mainRow() const;
     // Lorva key pads: the display mode restored at assembly (0xAA normal keys).
-    int lorvaDisplayMode() const { return m_lorvaDisplayMode; }
-    QLabel *keyboardPicture() const { return m_keyboardPicture; }
-    QList<KXLightKnoLabel *> getLightKnobLabels() const { return m_lightSwatches; }
+    int lorvaDisplayMode() const;
+    QLabel *keyboardPicture() const;
+    QList<KXLightKnoLabel *> getLightKnobLabels() const;
     // Dunvel orientation buttons ("Left", "Right"); the minimum gap between two clicks.
-    QPushButton *directionButton(bool right) const { return right ? m_rightButton : m_leftButton; }
-    void setDirectionClickInterval(int ms) { m_directionClickIntervalMs = ms; }
+    QPushButton *directionButton(bool right) const;
+    void setDirectionClickInterval(int ms);
     // Pirrel views: the slide-switch radios and, for Pirrel Pro, the strip-mode radios.
-    QRadioButton *slideSwitchRadio(bool pages) const { return pages ? m_pagesRadio : m_scenesRadio; }
-    QRadioButton *stripModeRadio(bool controlBar) const { return controlBar ? m_controlBarRadio : m_knobModeRadio; }
-    QWidget *knobScreen() const { return m_knobScreen; }
+    QRadioButton *slideSwitchRadio(bool pages) const;
+    QRadioButton *stripModeRadio(bool controlBar) const;
+    QWidget *knobScreen() const;
     // Pirrel Pro: scrolls the touch strip (the arrows give -152 and +152).
-    void setTouchStripScroller(std::function<void(int)> scroll) { m_stripScroller = std::move(scroll); }
+    void setTouchStripScroller(std::function<void(int)> scroll);
 
     // ---- Press effects of screen key pads ----
     // The frame with the press effects of the effect keys drawn in (frame thread).
@@ -321,7 +326,7 @@ public:
     void setPressEffectKeys(const QList<PressEffectKey *> &keys);
     // Before a key is deleted: no frame reads it any more.
     void forgetPressEffectKey(PressEffectKey *key);
-    PressEffectComposer *pressEffects() const { return m_pressEffects.get(); }
+    PressEffectComposer *pressEffects() const;
     // Number of keys with an animated background, and whether a key is among the first ten.
     static constexpr int kAnimatedKeyLimit = 10;
     int getcurrMotionGraphNumber() const;
@@ -333,8 +338,8 @@ public:
     void restoreActionCanvasLabelKeydownState();
     void updateLabelShow();
     void updateTrevixConstraints() {}
-    int osIndex() const { return m_osIndex; }
-    void setKeyboardLayoutIndex(unsigned index) { m_layoutIndex = index; }
+    int osIndex() const;
+    void setKeyboardLayoutIndex(unsigned index);
     // The keyboard picture of a layout (0 default, 1 Japanese, 2 European) and OS (0 Windows).
     static QString keyboardPicturePath(unsigned layoutIndex, int osIndex);
 
@@ -371,12 +376,12 @@ public:
     void resetActionCanvasLabelClickState();
     // Tells the plug-ins that every key of the view that holds an action goes away.
     void willDisappear();
-    void setPagesVisible(bool visible) { m_pagesVisible = visible; }
-    bool pagesVisible() const { return m_pagesVisible; }
+    void setPagesVisible(bool visible);
+    bool pagesVisible() const;
     // The areas the device modes switch between (display-mode models).
     void setModeAreas(QWidget *keyArea, QWidget *screensaverArea, QWidget *gifArea);
     // The main window's change counter: called with "onPageChanged" on every page change.
-    void setChangeCounter(std::function<void(const QString &)> count) { m_changeCounter = std::move(count); }
+    void setChangeCounter(std::function<void(const QString &)> count);
     // The hidden key of the Grelp family that holds the main scene's key "10,10".
     void setHiddenExtraKey(KXActionCanvasLabel *key);
     KXActionCanvasLabel *hiddenExtraKey() const;
@@ -388,8 +393,8 @@ public:
     static constexpr int kInteractiveBackgroundRetryLimit = 4;
     static constexpr int kInteractiveBackgroundRetryIntervalMs = 3000;
     static constexpr int kInteractiveBackgroundKeyUpDelayMs = 50;
-    void setInteractiveBackgroundRetryInterval(int ms) { m_interactiveRetryIntervalMs = ms; }
-    int interactiveBackgroundRetryCount() const { return m_interactiveRetryCount; }
+    void setInteractiveBackgroundRetryInterval(int ms);
+    int interactiveBackgroundRetryCount() const;
     // Runs the interactive background action once its plug-in has a connected socket, trying
     // again every retry interval up to the retry limit.
     void performActionOneInteractiveBackgroundLabel();
@@ -398,7 +403,7 @@ public:
     // The plug-in picture in the background preview: the first one stays until it is cleaned.
     void setPluginBackGroundDisplayWidget(const QImage &image);
     void cleanPluginBackGroundDisplayWidget();
-    bool isPluginBackgroundShown() const { return m_pluginBackgroundShown; }
+    bool isPluginBackgroundShown() const;
     void deleteActionInteractiveBackgroundLabel();
     bool getDisabledFunction() const { return screenSaverMode; }
     void setDisabledFunction(bool disabled) { screenSaverMode = disabled; }
@@ -409,11 +414,11 @@ public:
     void closeGrelpCalibrationDialog();
     // The Orvo-Hadrix action ring (the dial-pad widget's panels; not owned), and whether the
     // main window is hidden or minimised (by default the view's own window).
-    void setActionRingPanel(ActionRingPanel *panel) { m_actionRingPanel = panel; }
-    void setMainWindowAwayQuery(std::function<bool()> query) { m_mainWindowAway = std::move(query); }
+    void setActionRingPanel(ActionRingPanel *panel);
+    void setMainWindowAwayQuery(std::function<bool()> query);
     static constexpr const char *kActionRingAction = "com.quenby.trevix.actionRing";
-    QRecursiveMutex &pageLock() { return m_pageLock; }
-    QRecursiveMutex &folderLock() { return m_folderLock; }
+    QRecursiveMutex &pageLock();
+    QRecursiveMutex &folderLock();
 
     // ---- Device report recognition (_reports) ----
     // A configuration report: "DEVCFG" at the start or, within maxBytes, followed three bytes
@@ -423,7 +428,7 @@ public:
     // announces, "rc:" replies and configuration reports. The count of announced reports
     // still to come is this view's own.
     Q_INVOKABLE bool isSendWeb(const QByteArray &data);
-    int webContinuationCount() const { return m_webContinuation; }
+    int webContinuationCount() const;
     // The one-line form ".DEVCFG key:value ...": one entry for each of the eight keys.
     static QMap<QString, QString> parseSingleLineDevCfg(const QString &line);
     // The DunvelV3 touch signature within the first maxBytes bytes.
@@ -438,16 +443,16 @@ public:
     // without sending the mode back. Other codes change nothing.
     void changeMode(int code);
     // Key images may go to the device now.
-    bool canSendData() const { return m_deviceMode == kDeviceModeKeyImages && m_imagesMaySend; }
+    bool canSendData() const;
     // An Obrech-family device in key-image mode.
     bool isKeldrunKeyMode() const;
     // The mode buttons of a Dunvel or Obrech view ("ScreensaverMode", "KeystrokeMode",
     // "GifDisplayMode" among the children of modeColumn) and the areas they switch.
     void connectModeButtons(QWidget *modeColumn, QWidget *keyArea, QWidget *screensaverArea, QWidget *gifArea);
     QAbstractButton *modeButton(int deviceMode) const;
-    int transferMode() const { return m_transferMode; }
+    int transferMode() const;
     // Whether a keyboard has been announced to its web page (the canvas's usbConnected).
-    void setUsbConnectedQuery(std::function<bool()> query) { m_usbConnected = std::move(query); }
+    void setUsbConnectedQuery(std::function<bool()> query);
     void startPlayImages(bool play);
     void StartActionCanvasLabelLB();
     void StopActionCanvasLabelLB();
@@ -465,7 +470,7 @@ public:
     static int calibrationAck(const QByteArray &report);
     static constexpr int kCalibrationEndDelayMs = 100;
     // The calibration dialog's progress (unset until a dialog is opened; it checks the dialog).
-    void setCalibrationProgressSink(std::function<void(int)> sink) { m_calibrationProgress = std::move(sink); }
+    void setCalibrationProgressSink(std::function<void(int)> sink);
 
     // ---- Keyboard scenes, layout, skin keys, light strip (_keyboardscenes) ----
     static constexpr int kWebOnDelayMs = 100;
@@ -484,8 +489,8 @@ public:
     // The keypad keys of a keyboard scene get the current key-cap skin's hotkey actions.
     void UpDateKeyBoardSkinLabel();
     void UpDateSettingSkinCap() {}
-    int skinCapIndex() const { return m_skinCapIndex; }
-    void setSkinCapIndex(int index) { m_skinCapIndex = index; }
+    int skinCapIndex() const;
+    void setSkinCapIndex(int index);
     // "SETLB" with the colour data (at most 118 bytes go out); only to an open device.
     void addLampControlCommand_SETLB(const QList<unsigned char> &bytes);
     // The Tolvane web page of a scene's name tag: its index in the page list, 5 otherwise.
@@ -497,8 +502,8 @@ public:
     void setKeyboardWebWidget(QWidget *widget);
     // The keyboard picture's expand button (Varnok Pro and Tolvane views).
     void onKeyboardToggleClicked();
-    bool isKeyboardPictureExpanded() const { return m_keyboardPictureExpanded; }
-    unsigned keyboardLayoutIndex() const { return m_layoutIndex; }
+    bool isKeyboardPictureExpanded() const;
+    unsigned keyboardLayoutIndex() const;
 
     // ---- Calibration of the Grelp family (_calibration) ----
     // Opens the calibration dialog when asked (openReady: at its ready page), on the first
@@ -533,10 +538,10 @@ public:
     // The "MOD" mode character of a display mode.
     static char lorvaModeCharacter(int mode);
     // The key-style panel of the boards (null until the skin panel sets it).
-    void setKeyStylePanel(LorvaKeyStylePanel *panel) { m_keyStylePanel = panel; }
-    LorvaKeyStylePanel *keyStylePanel() const { return m_keyStylePanel; }
+    void setKeyStylePanel(LorvaKeyStylePanel *panel);
+    LorvaKeyStylePanel *keyStylePanel() const;
     QComboBox *getTtcomboBox() const;
-    QLabel *keyCapPictureLabel() const { return m_modePictureLabel; }
+    QLabel *keyCapPictureLabel() const;
     // Natural order of two files by the numbers in their names.
     static bool compareFileNames(const QFileInfo &left, const QFileInfo &right);
     // The skin.plist key of the style in a slot ("%1" the slot); empty outside the family.
@@ -554,7 +559,7 @@ public:
     // ---- Strip touches and full-screen clicks (_replies) ----
     // Raw touches of the Tolvane strip and of a Pirrel Pro from firmware 16 ("TP" reports)
     // go to the gesture recogniser set here.
-    void setStripTouchInputSink(std::function<void(const StripTouchInput &)> sink) { m_stripTouchSink = std::move(sink); }
+    void setStripTouchInputSink(std::function<void(const StripTouchInput &)> sink);
     quint16 lastStripTouchIdentifier() const;
 
     // The recursive lock that serialises every device write of the view code.
@@ -617,37 +622,12 @@ protected:
 
 private:
     // _assembly
-    KXActionCanvasLabel *createKey(int index, QWidget *parent, const QSize &size,
-                                   const QString &controller = QStringLiteral("Keypad"), bool rawLocation = false);
-    QGridLayout *createKeyGrid(int rows, int columns, int spacing, const QSize &size, QWidget *parent,
-                               const std::function<int(int row, int column)> &indexOf);
     void wireKeys();
     void createPageBar();
     void createHelpButton();
     void assembleRoot();
     void onHelpButtonClicked();
     void onDeviceCheckTimeout();
-    QWidget *framedWidget(const QSize &size);
-    QWidget *knobBackdrop(const QSize &size, QWidget *child, bool centred = true);
-    QWidget *disc(QWidget *parent);
-    // Family layouts
-    void buildPlainGrid(DeviceViewLayout kind);
-    void buildTazmerArea();
-    void buildGrelpArea();
-    void buildTebbinLayout();
-    void buildNevrokLayout();
-    void buildOrvoDreskLayout();
-    void buildLorvaLayout();
-    void buildPirrelLayout();
-    void applyPirrelStripMode(bool controlBar);
-    void buildDunvelScreen();
-    void onDirectionClicked(bool right);
-    void buildObrechScreen();
-    void buildVarnokKeyboard();
-    void buildTulkaroKeyboard();
-    void buildHadrixKeypad();
-    void buildHiddenKeyView();
-    void buildVirtualDevice();
 
     // _device
     void printLog(QtMsgType type, const QString &text);
@@ -676,12 +656,11 @@ private:
     // _lifecycle
     void applyFirstUseBackground();
     // _scenedata, _pages
-    void applyGreyState(KXActionCanvasLabel *key, const QMap<QString, QJsonObject> &settings,
+    void applyGreyState(DeviceViewSceneKey *key, const QMap<QString, QJsonObject> &settings,
                         const QMap<QString, int> &pageIndexes);
     void loadHiddenExtraKey();
     // _pluginfacing
-    void createInteractiveBackgroundKey();
-    void runInteractiveBackgroundAction(KXActionCanvasLabel *key);
+    void runInteractiveBackgroundAction(DeviceViewSceneKey *key);
     bool isMainWindowAway() const;
     void loadActionRingScene(const ActionData &action);
     void showScene(const ProfileData &scene);
@@ -701,158 +680,24 @@ private:
     void enterKeyImageMode();
     void sendModeCommand(quint8 command);
 
-    QString m_modelKey;
-    QString m_serialNumber;
-    QPointer<KXDevice> m_device;
-    // Every device object the view made; they live at least as long as the view.
-    QList<QSharedPointer<KXDevice>> m_devices;
-    // The device the frame writers use off the GUI thread (never a QPointer there).
-    std::atomic<KXDevice *> m_frameDevice{nullptr};
-
-    QList<DeviceViewKey *> m_keys;
-    DeviceViewKey *m_transferLabel = nullptr;
-    QPointer<QAbstractButton> m_keyImageModeButton;
-    QPointer<QWidget> m_touchBarWidget;
-    QPointer<KXActionTouchBarWidget> m_touchStrip;
-    TouchStripSendThrottle *m_stripThrottle = nullptr;
-    std::shared_ptr<PirrelProStripGestures> m_stripGestures; // shared: the type stays incomplete here
-    std::shared_ptr<PirrelProTouchReports> m_touchReports;
-    TouchGestureRecognizer *m_gestureRecognizer = nullptr;
     bool touchStripReady() const;
     void writeTouchStripImage();
     void applyTouchStripSending(bool controlBar);
-    QPointer<QWidget> m_tolvaneShowWidget;
-    QPointer<QWidget> m_jorskShowWidget;
-    QList<QPointer<QObject>> m_lightKnobLabels;
-    QPointer<QTcpSocket> m_tcpClient;
-    QString m_tcpClientVid;
-    QString m_tcpClientPid;
-    QString m_tcpClientDeviceId;
-    QPointer<QWidget> m_virtualDeviceWindow;
-    QPointer<VirtualTrevix> m_virtualTrevix;
 
-    int m_deviceMode = 0;
-    bool m_modeCommandFlag = true;
-    bool m_imagesMaySend = false;
-    bool m_keyboardWebMode = false;
-
-    std::unique_ptr<BackgroundFrameSender> m_frameSender;
-    std::atomic<quint64> m_backgroundGeneration{1};
-    QPointer<FrameDecoderThread> m_areaDecoders[2];
-    QPointer<FrameDecoderThread> m_fullScreenDecoder;
-
-    QHash<KXDevice *, int> m_nearLinkStatus;
-    int m_ledBrightness = 0;
-    int m_ledMode = 0;
-    int m_ledSpeed = 0;
-    int m_keycapStyle = 0;
-    bool m_windowsLayout = false;
-    std::array<int, 3> m_layoutSignalBytes{};
-    std::function<bool(const QByteArray &)> m_webReportFilter;
-
-    // Assembly.
-    QList<KXActionCanvasLabel *> m_labels;
-    QList<std::function<QList<KXActionCanvasLabel *>()>> m_keyLabelSources;
-    QHBoxLayout *m_mainRow = nullptr;
-    int m_displayDirection = 2;
-    QColor m_knobBackdropColour{45, 45, 45};
-    KXPages *m_pages = nullptr;
-    QPushButton *m_helpButton = nullptr;
-    QTimer *m_deviceCheckTimer = nullptr;
-    QPushButton *m_keyboardToggleButton = nullptr;
-    QLabel *m_modePictureLabel = nullptr;
-    KXDeviceBackGroundDisplayWidget *m_backgroundWidget = nullptr;
-    int m_lorvaDisplayMode = 0xAA;
-    QElapsedTimer m_directionClock;
-    int m_directionClickIntervalMs = 150;
-    QPushButton *m_leftButton = nullptr;
-    QPushButton *m_rightButton = nullptr;
-    QWidget *m_knobScreen = nullptr;
-    QRadioButton *m_pagesRadio = nullptr;
-    QRadioButton *m_scenesRadio = nullptr;
-    QRadioButton *m_knobModeRadio = nullptr;
-    QRadioButton *m_controlBarRadio = nullptr;
-    QPushButton *m_placeholders[3] = {nullptr, nullptr, nullptr};
-    QPushButton *m_stripArrows[2] = {nullptr, nullptr};
-    QButtonGroup *m_stripModeGroup = nullptr;
-    QList<KXLightKnoLabel *> m_lightSwatches;
-    std::function<void(int)> m_stripScroller;
-    QLabel *m_keyboardPicture = nullptr;
-    QWidget *m_keyboardOverlay = nullptr;
-    QLabel *m_keyboardAnimationLabel = nullptr;
-    QList<QPointer<QWidget>> m_pageArrows;
-    QPointer<QWidget> m_replacePopup;
-    std::function<void()> m_sendReplacement;
-
-    // Events and press effects.
-    std::unique_ptr<PressEffectComposer> m_pressEffects;
-    QList<PressEffectKey *> m_pressEffectKeys;
-    int m_osIndex = 0;
-    unsigned m_layoutIndex = 0;
-
-    // Pages and folders.
-    QRecursiveMutex m_pageLock;
-    QRecursiveMutex m_folderLock;
-    bool m_pagesVisible = true;
-    QPointer<QWidget> m_keyArea;
-    QPointer<QWidget> m_screensaverArea;
-    QPointer<QWidget> m_gifArea;
-    QPointer<KXActionCanvasLabel> m_hiddenExtraKey;
-    std::function<void(const QString &)> m_changeCounter;
-
-    // Device modes.
-    QRecursiveMutex m_modeLock;
-    QPointer<QAbstractButton> m_screensaverButton;
-    QPointer<QAbstractButton> m_gifButton;
-    int m_transferMode = 0;
-    std::function<bool()> m_usbConnected;
-
-    std::unique_ptr<TouchBarKeyCodes> m_touchBarCodes;
-    TouchBarKeyCodes::Schedule m_touchBarSchedule;
-    std::function<void(int)> m_calibrationProgress;
-
-    // Interactive background key, plug-in preview and action ring (_pluginfacing).
-    QTimer *m_interactiveRetryTimer = nullptr;
-    int m_interactiveRetryCount = 0;
-    int m_interactiveRetryIntervalMs = kInteractiveBackgroundRetryIntervalMs;
-    bool m_pluginBackgroundShown = false;
-    ActionRingPanel *m_actionRingPanel = nullptr;
-    std::function<bool()> m_mainWindowAway;
-    QRecursiveMutex m_viewLock;
-
-    // Keyboard scenes.
-    QPointer<QWidget> m_keyboardWebWidget;
-    bool m_keyboardPictureExpanded = false;
-    int m_skinCapIndex = 0;
-    quint64 m_webModeGeneration = 0;
     void submitKeyboardPacket(const QByteArray &packet);
-    QList<KXActionCanvasLabel *> layoutKeys() const;
+    QList<DeviceViewSceneKey *> layoutKeys() const;
 
-    // Calibration.
-    QPointer<ElbrinCalibrationDialog> m_calibrationDialog;
     void onCalibrationStartRequested();
 
-    // Upload windows by kind (parentless; deleted with the view).
-    QMap<int, QPointer<QWidget>> m_uploadWindows;
-    void connectUploadButton(QWidget *pane, const char *buttonName, int kind);
 
-    // Lorva.
-    LorvaKeyStylePanel *m_keyStylePanel = nullptr;
     void connectKeyEventRelay(KXDevice *device);
     void showLorvaBoardPicture(int mode);
 
-    // Strip touches of the keyboard-like devices.
-    std::shared_ptr<StripTouchReports> m_stripTouches; // shared: the type stays incomplete here
-    std::function<void(const StripTouchInput &)> m_stripTouchSink;
     void onKeyboardStripReport(KXDevice *device, const QByteArray &report, bool newFirmwarePirrelPro);
     void onFullScreenClickReport(const QString &model, const QByteArray &report);
 
-    // Reports still to pass to the web page after a size header.
-    int m_webContinuation = 0;
-
-    // _keyhosts: the shared frame timer (made with the first animated key).
-    DeviceViewFrameTimer *m_sharedFrames = nullptr;
-    int m_sharedFrameIntervalMs = 10;
-    QPointer<QWidget> m_backgroundEditor;
     void stopKeyAnimations();
+
+    friend class KXDeviceDisplayWidgetPrivate;
+    std::unique_ptr<KXDeviceDisplayWidgetPrivate> d;
 };

@@ -1,5 +1,6 @@
 // KXDeviceDisplayWidget: the background packet ("BGPIC") of one picture.
 #include "deviceview/kxdevicedisplaywidget.h"
+#include "deviceview/kxdevicedisplaywidget_p.h"
 
 #include "common/utilities.h"
 #include "devicemodels/modelkeys.h"
@@ -12,9 +13,9 @@ QByteArray KXDeviceDisplayWidget::constructImageData_BackGround(const QImage &im
 {
     if (png) {
         encoded = Utilities::QImageToQByteArray(image, "PNG", -1, false, 0, false, false);
-    } else if (DeviceViewModelGroups::isGrelpFamilyView(m_modelKey)) {
+    } else if (DeviceViewModelGroups::isGrelpFamilyView(d->m_modelKey)) {
         encoded = Utilities::QImageToQByteArray(image, "JPG", 60, true, 270, false, false);
-    } else if (m_modelKey == QLatin1String(ModelKeys::Ostrun)) {
+    } else if (d->m_modelKey == QLatin1String(ModelKeys::Ostrun)) {
         encoded = Utilities::QImageToQByteArray(image, "JPG", 40, true, 180, false, false);
     } else {
         encoded = Utilities::QImageToQByteArray(image, "JPG", 60, true, 180, false, false);

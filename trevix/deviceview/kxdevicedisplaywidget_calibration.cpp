@@ -2,6 +2,7 @@
 // dialog, sends the calibration when the user starts it and feeds the dialog the device's
 // acknowledgements (_replies); the finished calibration is remembered per device.
 #include "deviceview/kxdevicedisplaywidget.h"
+#include "deviceview/kxdevicedisplaywidget_p.h"
 
 #include "common/utilities.h"
 #include "devicemodels/devicedatasheet.h"
@@ -15,40 +16,40 @@ QString KXDeviceDisplayWidget::calibratedFirmwareKey(const QString &modelKey, co
     return QStringLiteral("firmwareVersion/%1").arg(modelKey + serialNumber);
 }
 
-ElbrinCalibrationDialog *KXDeviceDisplayWidget::calibrationDialog() const { return m_calibrationDialog; }
+ElbrinCalibrationDialog *KXDeviceDisplayWidget::calibrationDialog() const { return d->m_calibrationDialog; }
 
 void KXDeviceDisplayWidget::checkGrelpCalibrationDialog(bool openReady, QWidget *parent)
 {
-    if (DeviceDatasheet::getOriginType(m_modelKey) != OriginGrelp)
+    if (DeviceDatasheet::getOriginType(d->m_modelKey) != OriginGrelp)
         return;
-    const bool first = Utilities::isFirstConnection(m_modelKey, m_serialNumber);
-    const QString stored = Utilities::settingsValue(calibratedFirmwareKey(m_modelKey, m_serialNumber)).toString();
-    const QString firmware = m_device ? m_device->getFirmwareVersion() : QString();
+    const bool first = Utilities::isFirstConnection(d->m_modelKey, d->m_serialNumber);
+    const QString stored = Utilities::settingsValue(calibratedFirmwareKey(d->m_modelKey, d->m_serialNumber)).toString();
+    const QString firmware = d->m_device ? d->m_device->getFirmwareVersion() : QString();
     const bool changed = !stored.isEmpty() && stored != firmware;
     if (!openReady && !first && !changed)
         return;
 
-    if (m_calibrationDialog) {
+    if (d->m_calibrationDialog) {
         if (openReady)
-            m_calibrationDialog->showReady();
+            d->m_calibrationDialog->showReady();
         QWidget *mainWindow = hostWindow();
         if (mainWindow && mainWindow->isMinimized())
             mainWindow->showNormal();
-        m_calibrationDialog->show();
-        m_calibrationDialog->raise();
-        m_calibrationDialog->activateWindow();
+        d->m_calibrationDialog->show();
+        d->m_calibrationDialog->raise();
+        d->m_calibrationDialog->activateWindow();
         return;
     }
 
     auto *dialog = new ElbrinCalibrationDialog(parent ? parent : this);
-    m_calibrationDialog = dialog;
+    d->m_calibrationDialog = dialog;
     connect(dialog, &ElbrinCalibrationDialog::startCalibrationRequested, this,
             &KXDeviceDisplayWidget::onCalibrationStartRequested);
     // The version is the one read when the dialog opened: the pad restarts after calibrating.
     connect(this, &KXDeviceDisplayWidget::sigUpdateDialog, dialog, [this, dialog, firmware] {
         dialog->showCompleted();
-        Utilities::setFirstConnection(m_modelKey, m_serialNumber, false);
-        Utilities::setSettingsValue(calibratedFirmwareKey(m_modelKey, m_serialNumber), firmware);
+        Utilities::setFirstConnection(d->m_modelKey, d->m_serialNumber, false);
+        Utilities::setSettingsValue(calibratedFirmwareKey(d->m_modelKey, d->m_serialNumber), firmware);
     });
     setCalibrationProgressSink([guarded = QPointer<ElbrinCalibrationDialog>(dialog)](int progress) {
         if (guarded)
@@ -63,9 +64,9 @@ void KXDeviceDisplayWidget::checkGrelpCalibrationDialog(bool openReady, QWidget 
 
 void KXDeviceDisplayWidget::onCalibrationStartRequested()
 {
-    if (!m_calibrationDialog || !isDeviceOpen())
+    if (!d->m_calibrationDialog || !isDeviceOpen())
         return;
-    m_calibrationDialog->showCalibrating();
+    d->m_calibrationDialog->showCalibrating();
     QMutexLocker locker(&deviceWriteMutex());
-    m_device->submitRecord(DeviceProtocol::commandRecord(DeviceProtocol::calibrationStart()), false);
+    d->m_device->submitRecord(DeviceProtocol::commandRecord(DeviceProtocol::calibrationStart()), false);
 }

@@ -1,6 +1,7 @@
 // KXDeviceDisplayWidget: controls wired at set-up that open other windows: the error box,
 // the upload windows of the screen pads and the keyboard web page's size.
 #include "deviceview/kxdevicedisplaywidget.h"
+#include "deviceview/kxdevicedisplaywidget_p.h"
 
 #include "deviceview/deviceviewservices.h"
 #include "kxlibrary/kxdevice.h"
@@ -37,7 +38,7 @@ void KXDeviceDisplayWidget::tickMessageError(const QString &title, const QString
 
 QWidget *KXDeviceDisplayWidget::openUploadWindow(int kind)
 {
-    QPointer<QWidget> &window = m_uploadWindows[kind];
+    QPointer<QWidget> &window = d->m_uploadWindows[kind];
     if (!window) {
         DeviceViewServices &services = DeviceViewServices::instance();
         if (!services.createUploadWindow)
@@ -50,24 +51,18 @@ QWidget *KXDeviceDisplayWidget::openUploadWindow(int kind)
         connect(this, &QObject::destroyed, made, [made] { delete made; });
     }
     if (window->metaObject()->indexOfMethod("setCurrentDevice(KXDevice*)") >= 0)
-        QMetaObject::invokeMethod(window, "setCurrentDevice", Q_ARG(KXDevice *, m_device.data()));
+        QMetaObject::invokeMethod(window, "setCurrentDevice", Q_ARG(KXDevice *, d->m_device.data()));
     window->show();
     window->raise();
     window->activateWindow();
     return window;
 }
 
-void KXDeviceDisplayWidget::connectUploadButton(QWidget *pane, const char *buttonName, int kind)
-{
-    if (auto *button = pane->findChild<QPushButton *>(QString::fromLatin1(buttonName)))
-        connect(button, &QPushButton::clicked, this, [this, kind] { openUploadWindow(kind); });
-}
-
 void KXDeviceDisplayWidget::setKeyboardWebWidget(QWidget *widget)
 {
-    if (m_keyboardWebWidget)
-        disconnect(this, &KXDeviceDisplayWidget::sizeChanged, m_keyboardWebWidget, nullptr);
-    m_keyboardWebWidget = widget;
+    if (d->m_keyboardWebWidget)
+        disconnect(this, &KXDeviceDisplayWidget::sizeChanged, d->m_keyboardWebWidget, nullptr);
+    d->m_keyboardWebWidget = widget;
     if (widget)
         connect(this, &KXDeviceDisplayWidget::sizeChanged, widget, [widget](const QSize &size) { widget->resize(size); });
 }

@@ -1,5 +1,6 @@
 // KXDeviceDisplayWidget: the device objects, opening and closing, and the device's signals.
 #include "deviceview/kxdevicedisplaywidget.h"
+#include "deviceview/kxdevicedisplaywidget_p.h"
 
 #include "common/languageutilities.h"
 #include "common/utilities.h"
@@ -49,10 +50,10 @@ QSharedPointer<KXDevice> KXDeviceDisplayWidget::makeDevice()
     // sleep packet), so the layer must not send its own as well.
     device->setAutoSleepEnabled(false);
     device->setSoftwareUUID(KXCoreConfiguration::getSoftwareUUID());
-    device->setCurrentDeviceUUID(m_modelKey);
-    device->setSupportAdjustBrightness(Utilities::getSupportAdjustBrightnessDevices().contains(m_modelKey));
-    device->setSupportDisplayLogoAfterUpload(Utilities::isSupportDisplayLogoAfterUpload(m_modelKey), 3000);
-    device->setSupportGetDeviceVersion(Utilities::getSupportGetDeviceVersionDevices().contains(m_modelKey));
+    device->setCurrentDeviceUUID(d->m_modelKey);
+    device->setSupportAdjustBrightness(Utilities::getSupportAdjustBrightnessDevices().contains(d->m_modelKey));
+    device->setSupportDisplayLogoAfterUpload(Utilities::isSupportDisplayLogoAfterUpload(d->m_modelKey), 3000);
+    device->setSupportGetDeviceVersion(Utilities::getSupportGetDeviceVersionDevices().contains(d->m_modelKey));
     device->setIsLampControlDevice(false);
     return device;
 }
@@ -62,14 +63,14 @@ QSharedPointer<KXDevice> KXDeviceDisplayWidget::createDevicePtr()
     const QSharedPointer<KXDevice> device = makeDevice();
     device->setMaxPacketSubtractLenght(263);
     connectDeviceSignals(device.data(), true);
-    m_devices.append(device);
+    d->m_devices.append(device);
     return device;
 }
 
 QSharedPointer<KXDevice> KXDeviceDisplayWidget::currentDeviceShared() const
 {
-    for (const QSharedPointer<KXDevice> &device : m_devices) {
-        if (device.data() == m_device.data() && m_device)
+    for (const QSharedPointer<KXDevice> &device : d->m_devices) {
+        if (device.data() == d->m_device.data() && d->m_device)
             return device;
     }
     return {};
@@ -77,7 +78,7 @@ QSharedPointer<KXDevice> KXDeviceDisplayWidget::currentDeviceShared() const
 
 bool KXDeviceDisplayWidget::isDeviceOpen() const
 {
-    return m_device && m_device->isHidDeviceOpen();
+    return d->m_device && d->m_device->isHidDeviceOpen();
 }
 
 bool KXDeviceDisplayWidget::setCurrentDevice(const QPointer<KXDevice> &device)
@@ -86,17 +87,17 @@ bool KXDeviceDisplayWidget::setCurrentDevice(const QPointer<KXDevice> &device)
         return false;
     // A device that came from elsewhere is kept alive by its shared owner; the view only
     // needs to know it.
-    m_device = device;
+    d->m_device = device;
     {
         QMutexLocker locker(&deviceWriteMutex());
-        m_frameDevice = device.data();
+        d->m_frameDevice = device.data();
     }
-    for (DeviceViewKey *key : std::as_const(m_keys)) {
+    for (DeviceViewKey *key : std::as_const(d->m_keys)) {
         if (key)
             key->setCurrentDevice(device.data());
     }
-    if (m_transferLabel)
-        m_transferLabel->setCurrentDevice(device.data());
+    if (d->m_transferLabel)
+        d->m_transferLabel->setCurrentDevice(device.data());
     return true;
 }
 
@@ -106,16 +107,16 @@ QPointer<KXDevice> KXDeviceDisplayWidget::openDevice(int vendorId, int productId
     printLog(QtInfoMsg, QStringLiteral("%1\tvid: %2\tpid: %3\tserialNumber: %4\tusagePage: %5\tusage: %6\treportId: %7")
                             .arg(QStringLiteral("openDevice"), hex(vendorId, 4), hex(productId, 4), serialNumber,
                                  QString::number(usagePage), QString::number(usage), hex(reportId, 2)));
-    KXDevice *device = m_device.data();
+    KXDevice *device = d->m_device.data();
     if (!device) {
         printLog(QtInfoMsg, QStringLiteral("openDevice : Exception situation, kxCurrentDevice data null"));
         return {};
     }
     device->setOpenFlag(!(vendorId == 0x5548 && productId == 0x6667));
-    if (DeviceDatasheet::getOriginType(m_modelKey) != OriginVarnok)
-        device->setScreenOffTime(Utilities::getScreenOffTime(m_modelKey, m_serialNumber));
+    if (DeviceDatasheet::getOriginType(d->m_modelKey) != OriginVarnok)
+        device->setScreenOffTime(Utilities::getScreenOffTime(d->m_modelKey, d->m_serialNumber));
     device->setInitialBrightness(
-        Utilities::getDeviceBrightness(KXCoreConfiguration::getSoftwareUUID(), m_modelKey, m_serialNumber));
+        Utilities::getDeviceBrightness(KXCoreConfiguration::getSoftwareUUID(), d->m_modelKey, d->m_serialNumber));
     const bool receiverMode = (vendorId == 0x6603 && productId == 0x1021) || (vendorId == 0x5548 && productId == 0x1037);
     device->openHidDevice(vendorId, productId, serialNumber, usagePage, usage, quint8(reportId),
                           receiverMode ? KXDevice::ModeWireless : KXDevice::ModeWired);
@@ -126,12 +127,12 @@ QPointer<KXDevice> KXDeviceDisplayWidget::openDevice(int vendorId, int productId
     } else {
         printLog(QtWarningMsg, QStringLiteral("openDevice Open USB device failed."));
     }
-    return m_device;
+    return d->m_device;
 }
 
 bool KXDeviceDisplayWidget::closeDevice()
 {
-    KXDevice *device = m_device.data();
+    KXDevice *device = d->m_device.data();
     if (!device) {
         printLog(QtInfoMsg, QStringLiteral("closeDevice : kxCurrentDevice 已经被释放"));
         return true;
@@ -183,8 +184,8 @@ void KXDeviceDisplayWidget::onTooMuchDataWaitingToBeSent()
 {
     printLog(QtCriticalMsg, QStringLiteral("TooMuchDataWaitingToBeSent 出现了这个问题  sigTooMuchDataWaitingToBeSent"));
     QTimer::singleShot(kTooMuchDataClearDelayMs, this, [this] {
-        if (m_device)
-            m_device->clearPendingWrites();
+        if (d->m_device)
+            d->m_device->clearPendingWrites();
     });
 }
 

@@ -1,5 +1,6 @@
 // KXDeviceDisplayWidget: press effects of screen key pads and the animated-key limit.
 #include "deviceview/kxdevicedisplaywidget.h"
+#include "deviceview/kxdevicedisplaywidget_p.h"
 
 #include "common/utilities.h"
 #include "devicemodels/utilities_devicemodels.h"
@@ -8,36 +9,36 @@
 
 QImage KXDeviceDisplayWidget::specialEffectFunction(QImage frame)
 {
-    if (!m_pressEffects)
+    if (!d->m_pressEffects)
         return frame;
-    return m_pressEffects->compose(std::move(frame));
+    return d->m_pressEffects->compose(std::move(frame));
 }
 
 void KXDeviceDisplayWidget::setPressEffectKeys(const QList<PressEffectKey *> &keys)
 {
-    m_pressEffectKeys = keys;
-    if (!m_pressEffects) {
-        const QString modelKey = m_modelKey;
-        m_pressEffects = std::make_unique<PressEffectComposer>(
+    d->m_pressEffectKeys = keys;
+    if (!d->m_pressEffects) {
+        const QString modelKey = d->m_modelKey;
+        d->m_pressEffects = std::make_unique<PressEffectComposer>(
             [modelKey](int location) { return Utilities::mapToSoftwareLocation(modelKey, location); },
             [modelKey](const QString &controller, const QSize &imageSize) {
                 return Utilities::getDeviceSize(modelKey, controller, imageSize, 0);
             });
     }
-    m_pressEffects->setKeys(keys);
+    d->m_pressEffects->setKeys(keys);
 }
 
 void KXDeviceDisplayWidget::forgetPressEffectKey(PressEffectKey *key)
 {
-    m_pressEffectKeys.removeAll(key);
-    if (m_pressEffects)
-        m_pressEffects->removeKey(key);
+    d->m_pressEffectKeys.removeAll(key);
+    if (d->m_pressEffects)
+        d->m_pressEffects->removeKey(key);
 }
 
 int KXDeviceDisplayWidget::getcurrMotionGraphNumber() const
 {
     int count = 0;
-    for (const PressEffectKey *key : m_pressEffectKeys)
+    for (const PressEffectKey *key : d->m_pressEffectKeys)
         count += key && key->isMotionGraph() ? 1 : 0;
     return count;
 }
@@ -45,7 +46,7 @@ int KXDeviceDisplayWidget::getcurrMotionGraphNumber() const
 bool KXDeviceDisplayWidget::getcurrLabel(const PressEffectKey *key) const
 {
     int animated = 0;
-    for (const PressEffectKey *each : m_pressEffectKeys) {
+    for (const PressEffectKey *each : d->m_pressEffectKeys) {
         if (!each || !each->isMotionGraph())
             continue;
         ++animated;

@@ -1,7 +1,9 @@
 // KXDeviceDisplayWidget: widget events, key look resets and the keyboard OS picture.
 #include "deviceview/kxdevicedisplaywidget.h"
+#include "deviceview/kxdevicedisplaywidget_p.h"
+#include "keys/deviceviewkey.h"
+#include "deviceview/deviceviewkeys.h"
 
-#include "keys/kxactioncanvaslabel.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -20,18 +22,18 @@ bool KXDeviceDisplayWidget::eventFilter(QObject *watched, QEvent *event)
         if ((watched == this && press) || (watched != this && (event->type() == QEvent::Drop || leftPress)))
             ClearActionCanvasLabelClickState();
     }
-    if (m_replacePopup && m_replacePopup->isVisible()) {
+    if (d->m_replacePopup && d->m_replacePopup->isVisible()) {
         bool close = false;
         if (event->type() == QEvent::KeyPress)
             close = static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape;
         else if (press) {
             const QPoint global = static_cast<QMouseEvent *>(event)->globalPosition().toPoint();
-            close = !m_replacePopup->rect().contains(m_replacePopup->mapFromGlobal(global));
+            close = !d->m_replacePopup->rect().contains(d->m_replacePopup->mapFromGlobal(global));
         }
         if (close) {
-            m_replacePopup->hide();
-            if (m_sendReplacement)
-                m_sendReplacement();
+            d->m_replacePopup->hide();
+            if (d->m_sendReplacement)
+                d->m_sendReplacement();
         }
     }
     return QWidget::eventFilter(watched, event);
@@ -39,10 +41,10 @@ bool KXDeviceDisplayWidget::eventFilter(QObject *watched, QEvent *event)
 
 void KXDeviceDisplayWidget::setKeyReplacementPopup(QWidget *popup, std::function<void()> sendReplacement)
 {
-    if (m_replacePopup)
-        m_replacePopup->removeEventFilter(this);
-    m_replacePopup = popup;
-    m_sendReplacement = std::move(sendReplacement);
+    if (d->m_replacePopup)
+        d->m_replacePopup->removeEventFilter(this);
+    d->m_replacePopup = popup;
+    d->m_sendReplacement = std::move(sendReplacement);
     if (popup) {
         popup->hide();
         popup->installEventFilter(this);
@@ -52,27 +54,27 @@ void KXDeviceDisplayWidget::setKeyReplacementPopup(QWidget *popup, std::function
 void KXDeviceDisplayWidget::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    if (m_helpButton)
-        m_helpButton->move((width() - m_helpButton->width()) / 2, (height() - m_helpButton->height()) / 2 + 130);
+    if (d->m_helpButton)
+        d->m_helpButton->move((width() - d->m_helpButton->width()) / 2, (height() - d->m_helpButton->height()) / 2 + 130);
     emit sizeChanged(size());
 }
 
 void KXDeviceDisplayWidget::showEvent(QShowEvent *event)
 {
-    if (m_deviceCheckTimer)
-        m_deviceCheckTimer->start(5000);
-    if (m_helpButton)
-        m_helpButton->hide();
+    if (d->m_deviceCheckTimer)
+        d->m_deviceCheckTimer->start(5000);
+    if (d->m_helpButton)
+        d->m_helpButton->hide();
     QWidget::showEvent(event);
 }
 
 void KXDeviceDisplayWidget::hideEvent(QHideEvent *event)
 {
-    restoreSourceControllers(m_labels);
-    if (m_deviceCheckTimer && m_deviceCheckTimer->isActive())
-        m_deviceCheckTimer->stop();
-    if (m_helpButton)
-        m_helpButton->hide();
+    restoreSourceControllers(d->m_labels);
+    if (d->m_deviceCheckTimer && d->m_deviceCheckTimer->isActive())
+        d->m_deviceCheckTimer->stop();
+    if (d->m_helpButton)
+        d->m_helpButton->hide();
     QWidget::hideEvent(event);
 }
 
@@ -89,17 +91,17 @@ void KXDeviceDisplayWidget::paintEvent(QPaintEvent *event)
 
 void KXDeviceDisplayWidget::ClearActionCanvasLabelClickState()
 {
-    for (KXActionCanvasLabel *key : std::as_const(m_labels)) {
+    for (DeviceViewSceneKey *key : DeviceViewKeys::of(std::as_const(d->m_labels))) {
         if (key && key->isOnClickStyles()) {
             key->changeToReleaseStyles();
-            emit key->sigShowSelectActionTipsWidget();
+            DeviceViewKeys::showSelectActionTips(key);
         }
     }
 }
 
 void KXDeviceDisplayWidget::restoreActionCanvasLabelKeydownState()
 {
-    for (KXActionCanvasLabel *key : std::as_const(m_labels)) {
+    for (DeviceViewSceneKey *key : DeviceViewKeys::of(std::as_const(d->m_labels))) {
         if (key)
             key->onKeyDown(false);
     }
@@ -107,7 +109,7 @@ void KXDeviceDisplayWidget::restoreActionCanvasLabelKeydownState()
 
 void KXDeviceDisplayWidget::updateLabelShow()
 {
-    for (KXActionCanvasLabel *key : std::as_const(m_labels)) {
+    for (DeviceViewSceneKey *key : DeviceViewKeys::of(std::as_const(d->m_labels))) {
         if (key)
             key->updateThisPixmap();
     }
@@ -127,21 +129,21 @@ QString KXDeviceDisplayWidget::keyboardPicturePath(unsigned layoutIndex, int osI
 
 void KXDeviceDisplayWidget::onOSComboxIndexChanged(int index, bool)
 {
-    m_osIndex = index;
-    for (KXActionCanvasLabel *key : allKeyLabels()) {
+    d->m_osIndex = index;
+    for (DeviceViewSceneKey *key : DeviceViewKeys::of(allKeyLabels())) {
         if (!key || key->getThisActionUUID() != QLatin1String("com.quenby.trevix.device.varnokproWinqMac"))
             continue;
         key->setState(index);
         key->updateThisPixmap();
         key->sendThisPixmap();
     }
-    if (m_keyboardPicture && m_layoutIndex <= 2)
-        m_keyboardPicture->setPixmap(QPixmap(keyboardPicturePath(m_layoutIndex, index)));
+    if (d->m_keyboardPicture && d->m_layoutIndex <= 2)
+        d->m_keyboardPicture->setPixmap(QPixmap(keyboardPicturePath(d->m_layoutIndex, index)));
 }
 
 void KXDeviceDisplayWidget::restoreSourceControllers(const QList<KXActionCanvasLabel *> &keys)
 {
-    for (KXActionCanvasLabel *key : keys) {
+    for (DeviceViewSceneKey *key : DeviceViewKeys::of(keys)) {
         if (!key)
             continue;
         if (!key->getSrcController().isEmpty())

@@ -1,5 +1,6 @@
 // KXDeviceDisplayWidget: background frames from the video decoders to the device.
 #include "deviceview/kxdevicedisplaywidget.h"
+#include "deviceview/kxdevicedisplaywidget_p.h"
 
 #include "capture/imagecoloradjuster.h"
 #include "common/utilities.h"
@@ -35,7 +36,7 @@ void KXDeviceDisplayWidget::onSendData2Dev_Vedio(const QImage &image, float x, f
     if (!device || image.isNull())
         return;
     QMutexLocker locker(&deviceWriteMutex());
-    if (generation != 0 && (generation != m_backgroundGeneration.load() || !device->isHidDeviceOpen()))
+    if (generation != 0 && (generation != d->m_backgroundGeneration.load() || !device->isHidDeviceOpen()))
         return;
     QByteArray encoded;
     const QByteArray header = constructImageData_BackGround(image, int(x), int(y), encoded, 0, false);
@@ -47,16 +48,16 @@ void KXDeviceDisplayWidget::onGrelpBackgroundFrame(const QImage &image, float x,
                                                    quint64 generation)
 {
     Q_UNUSED(device);
-    if (image.isNull() || (generation != 0 && generation != m_backgroundGeneration.load()))
+    if (image.isNull() || (generation != 0 && generation != d->m_backgroundGeneration.load()))
         return;
     sendVedio_IMAGEInfo frame;
     // The evening and night look, when the user chose it for this pad.
-    frame.image = Utilities::getTimeGradient(m_modelKey, m_serialNumber)
+    frame.image = Utilities::getTimeGradient(d->m_modelKey, d->m_serialNumber)
                       ? TimeOfDayGradient::apply(image, QTime::currentTime())
                       : image;
     frame.x = x;
     frame.y = y;
-    m_frameSender->addFrame(frame);
+    d->m_frameSender->addFrame(frame);
 }
 
 void KXDeviceDisplayWidget::onShowWidgetBackgroundFrame(const QImage &image, float x, float y, KXDevice *device,
@@ -65,16 +66,16 @@ void KXDeviceDisplayWidget::onShowWidgetBackgroundFrame(const QImage &image, flo
     Q_UNUSED(x);
     Q_UNUSED(y);
     Q_UNUSED(device);
-    if (image.isNull() || (generation != 0 && generation != m_backgroundGeneration.load()))
+    if (image.isNull() || (generation != 0 && generation != d->m_backgroundGeneration.load()))
         return;
     // The show widgets live on the GUI thread: the frame is handed over there, where the
     // guarded pointers may be read.
     QMetaObject::invokeMethod(this, [this, image] {
-        if (DeviceDatasheet::getOriginType(m_modelKey) == OriginTolvane) {
-            if (m_tolvaneShowWidget)
-                QMetaObject::invokeMethod(m_tolvaneShowWidget, "setBackgroundImage", Q_ARG(QImage, image));
-        } else if (m_jorskShowWidget) {
-            QMetaObject::invokeMethod(m_jorskShowWidget, "setDeviceBackgroundFrame", Q_ARG(QImage, image));
+        if (DeviceDatasheet::getOriginType(d->m_modelKey) == OriginTolvane) {
+            if (d->m_tolvaneShowWidget)
+                QMetaObject::invokeMethod(d->m_tolvaneShowWidget, "setBackgroundImage", Q_ARG(QImage, image));
+        } else if (d->m_jorskShowWidget) {
+            QMetaObject::invokeMethod(d->m_jorskShowWidget, "setDeviceBackgroundFrame", Q_ARG(QImage, image));
         }
     }, Qt::QueuedConnection);
 }
@@ -82,53 +83,53 @@ void KXDeviceDisplayWidget::onShowWidgetBackgroundFrame(const QImage &image, flo
 void KXDeviceDisplayWidget::writeQueuedFrame(const sendVedio_IMAGEInfo &frame)
 {
     // Press effects are drawn into the whole-screen frame just before it goes out.
-    onSendData2Dev_Vedio(specialEffectFunction(frame.image), frame.x, frame.y, m_frameDevice.load(), 0);
+    onSendData2Dev_Vedio(specialEffectFunction(frame.image), frame.x, frame.y, d->m_frameDevice.load(), 0);
 }
 
 void KXDeviceDisplayWidget::setBackgroundFrameClock(const BackgroundFrameSender::Clock &clock)
 {
-    if (!m_frameSender)
+    if (!d->m_frameSender)
         return;
-    const bool running = m_frameSender->isRunning();
-    m_frameSender->stopBackgroundThread();
-    m_frameSender = std::make_unique<BackgroundFrameSender>(
+    const bool running = d->m_frameSender->isRunning();
+    d->m_frameSender->stopBackgroundThread();
+    d->m_frameSender = std::make_unique<BackgroundFrameSender>(
         [this](const sendVedio_IMAGEInfo &frame) { writeQueuedFrame(frame); }, clock);
     if (running)
-        m_frameSender->backgroundThreadRun();
+        d->m_frameSender->backgroundThreadRun();
 }
 
 void KXDeviceDisplayWidget::backgroundThreadRun()
 {
-    if (m_frameSender)
-        m_frameSender->backgroundThreadRun();
+    if (d->m_frameSender)
+        d->m_frameSender->backgroundThreadRun();
 }
 
 void KXDeviceDisplayWidget::stopBackgroundThread()
 {
-    if (m_frameSender)
-        m_frameSender->stopBackgroundThread();
+    if (d->m_frameSender)
+        d->m_frameSender->stopBackgroundThread();
 }
 
 void KXDeviceDisplayWidget::setAreaDecoder(bool first, FrameDecoderThread *decoder)
 {
     StopVideoDecoderThreadAndDelete(first);
-    m_areaDecoders[first ? 0 : 1] = decoder;
+    d->m_areaDecoders[first ? 0 : 1] = decoder;
 }
 
 void KXDeviceDisplayWidget::setFullScreenDecoder(FrameDecoderThread *decoder)
 {
     StopVideoDecoderThreadAndDeleteFull();
-    m_fullScreenDecoder = decoder;
+    d->m_fullScreenDecoder = decoder;
 }
 
 void KXDeviceDisplayWidget::StopVideoDecoderThreadAndDelete(bool first)
 {
-    stopDecoder(m_areaDecoders[first ? 0 : 1], false);
+    stopDecoder(d->m_areaDecoders[first ? 0 : 1], false);
 }
 
 void KXDeviceDisplayWidget::StopVideoDecoderThreadAndDeleteFull()
 {
-    stopDecoder(m_fullScreenDecoder, true);
-    if (m_frameSender)
-        m_frameSender->clearQueue();
+    stopDecoder(d->m_fullScreenDecoder, true);
+    if (d->m_frameSender)
+        d->m_frameSender->clearQueue();
 }

@@ -1,12 +1,14 @@
 // KXDeviceDisplayWidget: strip taps of Pirrel Pro devices, the show and hide walks over
 // layouts, key tooltips from plug-in translation files, rounded pictures.
 #include "deviceview/kxdevicedisplaywidget.h"
+#include "deviceview/kxdevicedisplaywidget_p.h"
+#include "keys/deviceviewkey.h"
+#include "deviceview/deviceviewkeys.h"
 
 #include "common/utilities.h"
 #include "devicemodels/utilities_devicemodels.h"
 #include "deviceview/pirreltaprouting.h"
 #include "edition/kxcoreconfiguration.h"
-#include "keys/kxactioncanvaslabel.h"
 #include "pluginmanager/kxpluginmanager.h"
 
 #include <QDir>
@@ -34,14 +36,21 @@ QString pluginFolderOf(const QString &actionUUID)
 
 } // namespace
 
+namespace {
+
+// The press of a knob's three actions (press, turn right, turn left).
+constexpr int kKnobPress = 0;
+
+} // namespace
+
 void KXDeviceDisplayWidget::sendPirrelProTouchTapEvent(const QPoint &point, bool hold)
 {
     if (!Utilities::isTouchClick())
         return;
     const int segment = PirrelTapRouting::segmentOf(point.x());
-    const int knobLocation = Utilities::getLocationByCoordinates(m_modelKey, segment, 2);
-    KXActionCanvasLabel *target = nullptr;
-    for (KXActionCanvasLabel *key : allKeyLabels()) {
+    const int knobLocation = Utilities::getLocationByCoordinates(d->m_modelKey, segment, 2);
+    DeviceViewSceneKey *target = nullptr;
+    for (DeviceViewSceneKey *key : DeviceViewKeys::of(allKeyLabels())) {
         if (key && key->getController() == QLatin1String("Knob") && key->getLocation() == knobLocation) {
             target = key;
             break;
@@ -57,7 +66,7 @@ void KXDeviceDisplayWidget::sendPirrelProTouchTapEvent(const QPoint &point, bool
     KXPluginManager *manager = pluginManager();
     const QJsonObject manifest = manager ? manager->getPrivatePluginData(pluginName) : QJsonObject();
     if (manifest.value(QLatin1String("PrivateAPI")).toBool()) {
-        target->performActionKnob(KnobPress, false, QString());
+        target->performActionKnob(kKnobPress, false, QString());
         return;
     }
     target->TouchTap(local.x(), local.y(), 0, hold);
@@ -111,19 +120,19 @@ QString KXDeviceDisplayWidget::findTooltip(const QString &filePath, const QStrin
 
 void KXDeviceDisplayWidget::UpDateLabelShowTipToolTitle()
 {
-    for (KXActionCanvasLabel *key : allKeyLabels()) {
+    for (DeviceViewSceneKey *key : DeviceViewKeys::of(allKeyLabels())) {
         if (!key)
             continue;
         const QString uuid = key->getActionUUID();
         const QString folder = pluginFolderOf(uuid);
         const QString file = Utilities::getTranslatedFilePath(KXCoreConfiguration::getSoftwareUUID(), folder);
-        key->setToolTip(findTooltip(file, uuid));
+        DeviceViewKeys::widgetOf(key)->setToolTip(findTooltip(file, uuid));
     }
 }
 
 void KXDeviceDisplayWidget::setSwitchLeftRightWidgetHidden(bool hidden)
 {
-    for (QWidget *arrow : std::as_const(m_pageArrows)) {
+    for (QWidget *arrow : std::as_const(d->m_pageArrows)) {
         if (arrow)
             arrow->setHidden(hidden);
     }
@@ -131,6 +140,6 @@ void KXDeviceDisplayWidget::setSwitchLeftRightWidgetHidden(bool hidden)
 
 void KXDeviceDisplayWidget::clearFrameQueue()
 {
-    if (m_frameSender)
-        m_frameSender->clearQueue();
+    if (d->m_frameSender)
+        d->m_frameSender->clearQueue();
 }

@@ -1,12 +1,13 @@
 // What the view's keys ask of it (KeyHost) and what the plug-in server reads of it.
 #include "deviceview/kxdevicedisplaywidget.h"
+#include "deviceview/kxdevicedisplaywidget_p.h"
 
 #include "keys/deviceviewkey.h"
 
 QList<PluginEventKey *> KXDeviceDisplayWidget::getActionCanvasLabelList() const
 {
     QList<PluginEventKey *> keys;
-    for (DeviceViewKey *key : m_keys) {
+    for (DeviceViewKey *key : d->m_keys) {
         if (auto *pluginKey = dynamic_cast<PluginEventKey *>(key))
             keys.append(pluginKey);
     }
@@ -25,12 +26,12 @@ void KXDeviceDisplayWidget::exitFullScreenImageMode()
 
 KeyHost::LedState KXDeviceDisplayWidget::ledState() const
 {
-    return LedState{m_ledBrightness, m_ledMode, m_ledSpeed};
+    return LedState{d->m_ledBrightness, d->m_ledMode, d->m_ledSpeed};
 }
 
 void KXDeviceDisplayWidget::setLedState(const LedState &state)
 {
-    m_ledBrightness = state.brightness;
-    m_ledMode = state.mode;
-    m_ledSpeed = state.speed;
+    d->m_ledBrightness = state.brightness;
+    d->m_ledMode = state.mode;
+    d->m_ledSpeed = state.speed;
 }

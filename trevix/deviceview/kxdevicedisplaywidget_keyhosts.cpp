@@ -1,12 +1,14 @@
 // KXDeviceDisplayWidget: what animated keys (KeyAnimationHost) and the removal of a device
 // background (KeyBackgroundHost) need of the view that holds them.
 #include "deviceview/kxdevicedisplaywidget.h"
+#include "deviceview/kxdevicedisplaywidget_p.h"
+#include "keys/deviceviewkey.h"
+#include "deviceview/deviceviewkeys.h"
 
 #include "deviceview/kxactiontouchbarwidget.h"
 #include "deviceview/deviceviewframetimer.h"
 #include "kxlibrary/protocol/deviceprotocol.h"
 #include "deviceview/framedecoderthread.h"
-#include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/kxdevice.h"
 
 #include <QMetaObject>
@@ -27,45 +29,45 @@ QList<KXActionCanvasLabel *> presentKeys(const QList<KXActionCanvasLabel *> &lab
 
 QTimer *KXDeviceDisplayWidget::sharedFrameTimer()
 {
-    if (!m_sharedFrames) {
-        m_sharedFrames = new DeviceViewFrameTimer(this, [this] { stopKeyAnimations(); }, m_sharedFrameIntervalMs);
+    if (!d->m_sharedFrames) {
+        d->m_sharedFrames = new DeviceViewFrameTimer(this, [this] { stopKeyAnimations(); }, d->m_sharedFrameIntervalMs);
         // A device that closes takes its keys' animations with it; the refresh after it
         // opens again starts them anew.
         connect(this, &KXDeviceDisplayWidget::sigClosedHidDeviceConnection, this, [this] { stopKeyAnimations(); });
     }
-    return m_sharedFrames->timer();
+    return d->m_sharedFrames->timer();
 }
 
 void KXDeviceDisplayWidget::setSharedFrameInterval(int ms)
 {
-    m_sharedFrameIntervalMs = qMax(1, ms);
-    if (m_sharedFrames)
-        m_sharedFrames->setInterval(m_sharedFrameIntervalMs);
+    d->m_sharedFrameIntervalMs = qMax(1, ms);
+    if (d->m_sharedFrames)
+        d->m_sharedFrames->setInterval(d->m_sharedFrameIntervalMs);
 }
 
 void KXDeviceDisplayWidget::stopKeyAnimations()
 {
-    for (KXActionCanvasLabel *key : presentKeys(allKeyLabels()))
+    for (DeviceViewSceneKey *key : DeviceViewKeys::of(presentKeys(allKeyLabels())))
         key->tryToStopMotionGraphMovie();
 }
 
 bool KXDeviceDisplayWidget::playsFullScreenVideo() const
 {
-    return !m_fullScreenDecoder.isNull();
+    return !d->m_fullScreenDecoder.isNull();
 }
 
 int KXDeviceDisplayWidget::animatedKeyCount() const
 {
     int count = 0;
-    for (const KXActionCanvasLabel *key : presentKeys(allKeyLabels()))
+    for (const DeviceViewSceneKey *key : DeviceViewKeys::of(presentKeys(allKeyLabels())))
         count += key->isMotionGraph() ? 1 : 0;
     return count;
 }
 
-bool KXDeviceDisplayWidget::isAmongFirstAnimatedKeys(const KXActionCanvasLabel *key) const
+bool KXDeviceDisplayWidget::isAmongFirstAnimatedKeys(const DeviceViewKey *key) const
 {
     int animated = 0;
-    for (const KXActionCanvasLabel *each : presentKeys(allKeyLabels())) {
+    for (const DeviceViewSceneKey *each : DeviceViewKeys::of(presentKeys(allKeyLabels()))) {
         if (!each->isMotionGraph())
             continue;
         if (++animated > kAnimatedKeyLimit)
@@ -78,14 +80,14 @@ bool KXDeviceDisplayWidget::isAmongFirstAnimatedKeys(const KXActionCanvasLabel *
 
 void KXDeviceDisplayWidget::letKeyEffectsRunOut()
 {
-    if (m_frameSender)
-        m_frameSender->setIdle(true);
+    if (d->m_frameSender)
+        d->m_frameSender->setIdle(true);
 }
 
 void KXDeviceDisplayWidget::wakeKeyEffects()
 {
-    if (m_frameSender)
-        m_frameSender->setIdle(false);
+    if (d->m_frameSender)
+        d->m_frameSender->setIdle(false);
 }
 
 void KXDeviceDisplayWidget::stopBackgroundVideo()
@@ -106,7 +108,7 @@ void KXDeviceDisplayWidget::clearWidgetBackgrounds(bool jorsk)
     if (KXActionTouchBarWidget *strip = touchStrip())
         strip->setTouchbarBackgroundImage(QImage());
     // The Jorsk show widget belongs to the screen-device widgets; it is told by name.
-    QWidget *frame = m_jorskShowWidget.data();
+    QWidget *frame = d->m_jorskShowWidget.data();
     if (jorsk && frame && frame->metaObject()->indexOfMethod("setDeviceBackgroundFrame(QImage)") >= 0)
         QMetaObject::invokeMethod(frame, "setDeviceBackgroundFrame", Q_ARG(QImage, QImage()));
 }
@@ -121,9 +123,9 @@ void KXDeviceDisplayWidget::startInteractiveBackground() {}
 
 void KXDeviceDisplayWidget::replaceBackgroundEditor(QWidget *editor)
 {
-    if (m_backgroundEditor && m_backgroundEditor != editor)
-        m_backgroundEditor->deleteLater();
-    m_backgroundEditor = editor;
+    if (d->m_backgroundEditor && d->m_backgroundEditor != editor)
+        d->m_backgroundEditor->deleteLater();
+    d->m_backgroundEditor = editor;
     // The editor is a window of its own; it goes with the view.
     if (editor)
         connect(this, &QObject::destroyed, editor, &QObject::deleteLater);

@@ -1,5 +1,6 @@
 // KXDeviceDisplayWidget: construction and teardown.
 #include "deviceview/kxdevicedisplaywidget.h"
+#include "deviceview/kxdevicedisplaywidget_p.h"
 
 #include "common/utilities.h"
 #include "devicemodels/modelkeys.h"
@@ -28,8 +29,10 @@ QRecursiveMutex &KXDeviceDisplayWidget::deviceWriteMutex()
 
 KXDeviceDisplayWidget::KXDeviceDisplayWidget(const QString &modelKey, const QString &serialNumber,
                                              QWidget *parent)
-    : QWidget(parent), m_modelKey(modelKey), m_serialNumber(serialNumber)
+    : QWidget(parent), d(std::make_unique<KXDeviceDisplayWidgetPrivate>(this))
 {
+    d->m_modelKey = modelKey;
+    d->m_serialNumber = serialNumber;
     // Relays carry guarded devices, also across threads.
     qRegisterMetaType<QPointer<KXDevice>>();
     qRegisterMetaType<QPointer<KXDeviceDisplayWidget>>();
@@ -39,9 +42,9 @@ KXDeviceDisplayWidget::KXDeviceDisplayWidget(const QString &modelKey, const QStr
     setPalette(colours);
 
     const QSharedPointer<KXDevice> device = makeDevice();
-    m_devices.append(device);
-    m_device = device.data();
-    m_frameDevice = device.data();
+    d->m_devices.append(device);
+    d->m_device = device.data();
+    d->m_frameDevice = device.data();
 
     if (DeviceDatasheet::getOriginType(modelKey) == OriginVarnok || modelKey == QLatin1String(ModelKeys::Tolvane))
         device->setMaxPacketSubtractLenght(2);
@@ -49,7 +52,7 @@ KXDeviceDisplayWidget::KXDeviceDisplayWidget(const QString &modelKey, const QStr
     // Decoder frames: the Grelp family queues them for its sender thread, the others write
     // them at once. Both connections are direct, so the work runs on the decoder's thread.
     if (DeviceViewModelGroups::isGrelpFamilyView(modelKey)) {
-        m_frameSender = std::make_unique<BackgroundFrameSender>(
+        d->m_frameSender = std::make_unique<BackgroundFrameSender>(
             [this](const sendVedio_IMAGEInfo &frame) { writeQueuedFrame(frame); });
         connect(this, &KXDeviceDisplayWidget::sigSendData2Dev_Vedio, this,
                 &KXDeviceDisplayWidget::onGrelpBackgroundFrame, Qt::DirectConnection);
@@ -64,8 +67,8 @@ KXDeviceDisplayWidget::KXDeviceDisplayWidget(const QString &modelKey, const QStr
 
     connectDeviceSignals(device.data(), false);
     applyFirstUseBackground();
-    if (m_frameSender)
-        m_frameSender->backgroundThreadRun();
+    if (d->m_frameSender)
+        d->m_frameSender->backgroundThreadRun();
 }
 
 KXDeviceDisplayWidget::~KXDeviceDisplayWidget()
@@ -78,56 +81,56 @@ KXDeviceDisplayWidget::~KXDeviceDisplayWidget()
     StopVideoDecoderThreadAndDelete(false);
     StopVideoDecoderThreadAndDeleteFull();
     stopBackgroundThread();
-    m_frameDevice = nullptr;
-    for (const QSharedPointer<KXDevice> &device : std::as_const(m_devices)) {
+    d->m_frameDevice = nullptr;
+    for (const QSharedPointer<KXDevice> &device : std::as_const(d->m_devices)) {
         device->disconnect(this);
         device->setParent(nullptr);
     }
-    m_devices.clear();
+    d->m_devices.clear();
 }
 
 void KXDeviceDisplayWidget::applyFirstUseBackground()
 {
-    if (DeviceDatasheet::getOriginType(m_modelKey) != OriginPirrelPro)
+    if (DeviceDatasheet::getOriginType(d->m_modelKey) != OriginPirrelPro)
         return;
     const auto &apply = DeviceViewServices::instance().applyDefaultBackground;
     if (!apply)
         return;
     QSettings store(Utilities::getTrevixConfigFilePath(), QSettings::IniFormat);
-    store.beginGroup(m_modelKey + m_serialNumber);
+    store.beginGroup(d->m_modelKey + d->m_serialNumber);
     const bool used = !store.allKeys().isEmpty();
     store.endGroup();
     if (used)
         return;
     // The video ships with the program's default data, in the model's folder.
-    const QString video = QDir::toNativeSeparators(Utilities::defaultProfilesRoot() + m_modelKey
+    const QString video = QDir::toNativeSeparators(Utilities::defaultProfilesRoot() + d->m_modelKey
                                                    + QLatin1String("/default.mp4"));
-    apply(m_modelKey, m_serialNumber, video);
+    apply(d->m_modelKey, d->m_serialNumber, video);
 }
 
 void KXDeviceDisplayWidget::setKeyImageModeButton(QAbstractButton *button)
 {
-    m_keyImageModeButton = button;
+    d->m_keyImageModeButton = button;
 }
 
 void KXDeviceDisplayWidget::setLightKnobLabels(const QList<QObject *> &labels)
 {
-    m_lightKnobLabels.clear();
+    d->m_lightKnobLabels.clear();
     for (QObject *label : labels)
-        m_lightKnobLabels.append(label);
+        d->m_lightKnobLabels.append(label);
 }
 
 bool KXDeviceDisplayWidget::toggleVirtualTrevix()
 {
-    if (m_modelKey != QLatin1String(ModelKeys::VirtualTrevix) || !m_virtualDeviceWindow)
+    if (d->m_modelKey != QLatin1String(ModelKeys::VirtualTrevix) || !d->m_virtualDeviceWindow)
         return false;
-    if (m_virtualDeviceWindow->isVisible()) {
-        m_virtualDeviceWindow->hide();
+    if (d->m_virtualDeviceWindow->isVisible()) {
+        d->m_virtualDeviceWindow->hide();
         return true;
     }
     refreshDisplay();
-    m_virtualDeviceWindow->show();
-    m_virtualDeviceWindow->raise();
-    m_virtualDeviceWindow->activateWindow();
+    d->m_virtualDeviceWindow->show();
+    d->m_virtualDeviceWindow->raise();
+    d->m_virtualDeviceWindow->activateWindow();
     return true;
 }

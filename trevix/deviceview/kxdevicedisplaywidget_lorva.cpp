@@ -1,6 +1,9 @@
 // KXDeviceDisplayWidget: the display modes of Lorva key pads (normal keys, number pad,
 // calculator), the "MOD" command, key-style pack installation and the skin transfer task.
 #include "deviceview/kxdevicedisplaywidget.h"
+#include "deviceview/kxdevicedisplaywidget_p.h"
+#include "keys/deviceviewkey.h"
+#include "deviceview/deviceviewkeys.h"
 
 #include "common/languageutilities.h"
 #include "common/utilities.h"
@@ -10,7 +13,6 @@
 #include "deviceview/deviceviewservices.h"
 #include "deviceview/lorvadialogs.h"
 #include "deviceview/lorvakeystylepanel.h"
-#include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/digitruns.h"
 #include "kxlibrary/kxdevice.h"
 #include "sceneeditor/kxpages.h"
@@ -72,12 +74,12 @@ QString KXDeviceDisplayWidget::lorvaStyleKey(const QString &modelKey)
 
 QComboBox *KXDeviceDisplayWidget::getTtcomboBox() const
 {
-    return m_keyStylePanel ? m_keyStylePanel->slotComboBox() : nullptr;
+    return d->m_keyStylePanel ? d->m_keyStylePanel->slotComboBox() : nullptr;
 }
 
 void KXDeviceDisplayWidget::instructModeAfterConnected(int mode)
 {
-    const QString key = DeviceViewFamilies::lorvaDisplayModeKey(m_modelKey);
+    const QString key = DeviceViewFamilies::lorvaDisplayModeKey(d->m_modelKey);
     if (key.isEmpty())
         return;
     if (mode <= 0) {
@@ -89,14 +91,14 @@ void KXDeviceDisplayWidget::instructModeAfterConnected(int mode)
     const char character = lorvaModeCharacter(mode);
     const ImageStruct record =
         DeviceProtocol::commandRecord(DeviceProtocol::displayMode(quint8(character)), quint8(character));
-    if (m_device)
-        m_device->submitRecordList({record}, false);
+    if (d->m_device)
+        d->m_device->submitRecordList({record}, false);
 }
 
 void KXDeviceDisplayWidget::changeDisplayMode(int mode, int)
 {
-    m_lorvaDisplayMode = mode;
-    const QString key = DeviceViewFamilies::lorvaDisplayModeKey(m_modelKey);
+    d->m_lorvaDisplayMode = mode;
+    const QString key = DeviceViewFamilies::lorvaDisplayModeKey(d->m_modelKey);
     if (!key.isEmpty())
         Utilities::setSettingsValue(key, mode);
     const bool selectedIsLorva = isLorvaFamily(Utilities::getCurrentDevice());
@@ -104,25 +106,25 @@ void KXDeviceDisplayWidget::changeDisplayMode(int mode, int)
 
     if (mode == kLorvaNormalKeys) {
         refreshDisplay();
-        if (m_modePictureLabel)
-            m_modePictureLabel->hide();
-        if (m_keyStylePanel) {
-            if (QAbstractButton *apply = m_keyStylePanel->applyButton())
+        if (d->m_modePictureLabel)
+            d->m_modePictureLabel->hide();
+        if (d->m_keyStylePanel) {
+            if (QAbstractButton *apply = d->m_keyStylePanel->applyButton())
                 apply->hide();
-            if (QComboBox *slotBox = m_keyStylePanel->slotComboBox())
+            if (QComboBox *slotBox = d->m_keyStylePanel->slotComboBox())
                 slotBox->hide();
-            if (QWidget *panel = m_keyStylePanel->panelWidget())
+            if (QWidget *panel = d->m_keyStylePanel->panelWidget())
                 panel->hide();
         }
-        if (m_mainRow)
-            showAllWidgetsForLayout(m_mainRow);
-        if (m_pages)
-            showAllWidgetsForWidget(m_pages);
-        m_pagesVisible = true;
+        if (d->m_mainRow)
+            showAllWidgetsForLayout(d->m_mainRow);
+        if (d->m_pages)
+            showAllWidgetsForWidget(d->m_pages);
+        d->m_pagesVisible = true;
         initPageWidget();
         if (selectedIsLorva && services.setInspectorBoardMode)
             services.setInspectorBoardMode(false);
-        for (KXActionCanvasLabel *label : std::as_const(m_labels)) {
+        for (DeviceViewSceneKey *label : DeviceViewKeys::of(std::as_const(d->m_labels))) {
             if (label)
                 label->tryToStartMotionGraphMovie();
         }
@@ -132,14 +134,14 @@ void KXDeviceDisplayWidget::changeDisplayMode(int mode, int)
         return;
 
     showLorvaBoardPicture(mode);
-    if (m_mainRow)
-        hideAllWidgetsForLayout(m_mainRow);
-    if (m_pages)
-        hideAllWidgetsForWidget(m_pages);
-    m_pagesVisible = false;
+    if (d->m_mainRow)
+        hideAllWidgetsForLayout(d->m_mainRow);
+    if (d->m_pages)
+        hideAllWidgetsForWidget(d->m_pages);
+    d->m_pagesVisible = false;
     if (selectedIsLorva && services.setInspectorBoardMode)
         services.setInspectorBoardMode(true);
-    for (KXActionCanvasLabel *label : std::as_const(m_labels)) {
+    for (DeviceViewSceneKey *label : DeviceViewKeys::of(std::as_const(d->m_labels))) {
         if (label)
             label->tryToStopMotionGraphMovie();
     }
@@ -147,15 +149,15 @@ void KXDeviceDisplayWidget::changeDisplayMode(int mode, int)
 
 void KXDeviceDisplayWidget::showLorvaBoardPicture(int mode)
 {
-    if (!m_keyStylePanel || !m_keyStylePanel->slotComboBox())
+    if (!d->m_keyStylePanel || !d->m_keyStylePanel->slotComboBox())
         return;
-    QComboBox *slotBox = m_keyStylePanel->slotComboBox();
+    QComboBox *slotBox = d->m_keyStylePanel->slotComboBox();
     const int current = slotBox->currentIndex();
     const int slot = qMax(0, current);
-    const QString packFolder = m_keyStylePanel->slotFolders().value(slot, QStringLiteral("Unkown"));
+    const QString packFolder = d->m_keyStylePanel->slotFolders().value(slot, QStringLiteral("Unkown"));
     const QString folder = packPictureFolder(packFolder);
     QString picture;
-    if (!m_keyStylePanel->slotFolders().value(current).isEmpty() && QFileInfo(folder).isDir()) {
+    if (!d->m_keyStylePanel->slotFolders().value(current).isEmpty() && QFileInfo(folder).isDir()) {
         picture = folder + QDir::separator()
                   + (mode == kLorvaNumberPad ? QStringLiteral("0.png") : QStringLiteral("0_0.png"));
     } else {
@@ -163,16 +165,16 @@ void KXDeviceDisplayWidget::showLorvaBoardPicture(int mode)
                                            : QStringLiteral(":/images/Lorva_caclu-dig/caclu%1.png"))
                       .arg(slot + 1);
     }
-    if (m_modePictureLabel) {
-        m_modePictureLabel->setPixmap(QPixmap(picture));
-        m_modePictureLabel->setProperty("picturePath", picture);
-        m_modePictureLabel->show();
+    if (d->m_modePictureLabel) {
+        d->m_modePictureLabel->setPixmap(QPixmap(picture));
+        d->m_modePictureLabel->setProperty("picturePath", picture);
+        d->m_modePictureLabel->show();
     }
     slotBox->setCurrentIndex(current);
-    if (QAbstractButton *apply = m_keyStylePanel->applyButton())
+    if (QAbstractButton *apply = d->m_keyStylePanel->applyButton())
         apply->show();
     slotBox->show();
-    if (QWidget *panel = m_keyStylePanel->panelWidget())
+    if (QWidget *panel = d->m_keyStylePanel->panelWidget())
         panel->show();
 }
 
@@ -200,17 +202,17 @@ void KXDeviceDisplayWidget::onAddKeyPadPack(const QString &keypad, const QString
                                                QStringLiteral("当前设备不是Lorva系列或者未连接")));
         return;
     }
-    if (m_lorvaDisplayMode != kLorvaNumberPad) {
+    if (d->m_lorvaDisplayMode != kLorvaNumberPad) {
         changeDisplayMode(kLorvaNumberPad, 0xFF);
         instructModeAfterConnected(kLorvaNumberPad);
     }
-    if (!m_keyStylePanel)
+    if (!d->m_keyStylePanel)
         return;
-    QSettings panelSettings(m_keyStylePanel->settingsFilePath(), QSettings::IniFormat);
-    const QString askKey = LorvaCustomMessageBox::dontAskAgainKey(m_modelKey);
+    QSettings panelSettings(d->m_keyStylePanel->settingsFilePath(), QSettings::IniFormat);
+    const QString askKey = LorvaCustomMessageBox::dontAskAgainKey(d->m_modelKey);
     const bool dontAsk = !askKey.isEmpty() && panelSettings.value(askKey, false).toBool();
 
-    auto *question = new LorvaCustomMessageBox(m_keyStylePanel->settingsFilePath(), this);
+    auto *question = new LorvaCustomMessageBox(d->m_keyStylePanel->settingsFilePath(), this);
     question->setAttribute(Qt::WA_DeleteOnClose, false);
     QPoint position;
     if (QScreen *screen = QGuiApplication::primaryScreen()) {
@@ -230,12 +232,12 @@ void KXDeviceDisplayWidget::onAddKeyPadPack(const QString &keypad, const QString
 
     QStringList names;
     for (int slot = 0; slot < LorvaKeyStylePanel::kSlots; ++slot) {
-        const QString folder = m_keyStylePanel->slotFolders().value(slot);
+        const QString folder = d->m_keyStylePanel->slotFolders().value(slot);
         names.append(folder.isEmpty() ? QStringLiteral("Style_%1").arg(slot + 1)
-                                      : m_keyStylePanel->nameByManifestFile(QDir::toNativeSeparators(
-                                            m_keyStylePanel->keycapFolder() + QLatin1Char('/') + folder)));
+                                      : d->m_keyStylePanel->nameByManifestFile(QDir::toNativeSeparators(
+                                            d->m_keyStylePanel->keycapFolder() + QLatin1Char('/') + folder)));
     }
-    QInputDialog *choice = m_keyStylePanel->slotChoiceDialog();
+    QInputDialog *choice = d->m_keyStylePanel->slotChoiceDialog();
     if (!choice)
         return;
     choice->setComboBoxItems(names);
@@ -246,7 +248,7 @@ void KXDeviceDisplayWidget::onAddKeyPadPack(const QString &keypad, const QString
     const int slot = choiceBox ? choiceBox->currentIndex() : -1;
     if (slot < 0 || slot >= LorvaKeyStylePanel::kSlots)
         return; // no slot chosen: nothing to replace
-    QComboBox *slotBox = m_keyStylePanel->slotComboBox();
+    QComboBox *slotBox = d->m_keyStylePanel->slotComboBox();
     if (slotBox && slot == slotBox->currentIndex()) {
         // The device leaves the slot that is about to be replaced.
         const int next = (slot + 1) % LorvaKeyStylePanel::kSlots;
@@ -259,15 +261,15 @@ void KXDeviceDisplayWidget::onAddKeyPadPack(const QString &keypad, const QString
 void KXDeviceDisplayWidget::startLorvaSkinTransfer(const QString &styleFolder, int slot, const QString &name,
                                                    QDialog *okDialog)
 {
-    LorvaKeyStylePanel *panel = m_keyStylePanel;
-    const QPointer<KXDevice> device = m_device;
+    LorvaKeyStylePanel *panel = d->m_keyStylePanel;
+    const QPointer<KXDevice> device = d->m_device;
     if (!panel || !device) {
         delete okDialog;
         return;
     }
     const QPointer<KXDeviceDisplayWidget> view(this);
     const QPointer<QDialog> confirmation(okDialog);
-    const QString styleKey = lorvaStyleKey(m_modelKey).arg(slot);
+    const QString styleKey = lorvaStyleKey(d->m_modelKey).arg(slot);
     QThreadPool::globalInstance()->start([=] {
         // Key presses on the device are dropped, not queued, while its skin is written.
         if (device)

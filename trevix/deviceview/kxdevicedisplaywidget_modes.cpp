@@ -1,12 +1,14 @@
 // KXDeviceDisplayWidget: the device modes of large-screen pads (key images, screensaver, GIF
 // display), the Varnok transfer mode and the start and stop of key animations.
 #include "deviceview/kxdevicedisplaywidget.h"
+#include "deviceview/kxdevicedisplaywidget_p.h"
+#include "keys/deviceviewkey.h"
+#include "deviceview/deviceviewkeys.h"
 
 #include "common/utilities.h"
 #include "devicemodels/utilities_devicemodels.h"
 #include "devicemodels/devicedatasheet.h"
 #include "devicemodels/devicemodelrecord.h"
-#include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/kxdevice.h"
 #include "kxlibrary/protocol/deviceprotocol.h"
 
@@ -49,10 +51,10 @@ void KXDeviceDisplayWidget::connectModeButtons(QWidget *modeColumn, QWidget *key
     const auto find = [modeColumn](const char *name) {
         return modeColumn ? modeColumn->findChild<QAbstractButton *>(QString::fromLatin1(name)) : nullptr;
     };
-    m_screensaverButton = find("ScreensaverMode");
+    d->m_screensaverButton = find("ScreensaverMode");
     setKeyImageModeButton(find("KeystrokeMode"));
-    m_gifButton = find("GifDisplayMode");
-    for (QAbstractButton *button : {m_screensaverButton.data(), m_keyImageModeButton.data(), m_gifButton.data()}) {
+    d->m_gifButton = find("GifDisplayMode");
+    for (QAbstractButton *button : {d->m_screensaverButton.data(), d->m_keyImageModeButton.data(), d->m_gifButton.data()}) {
         if (button)
             connect(button, &QAbstractButton::toggled, this, &KXDeviceDisplayWidget::onModeChanged);
     }
@@ -61,9 +63,9 @@ void KXDeviceDisplayWidget::connectModeButtons(QWidget *modeColumn, QWidget *key
 QAbstractButton *KXDeviceDisplayWidget::modeButton(int deviceMode) const
 {
     switch (deviceMode) {
-    case kGifMode: return m_gifButton;
-    case kScreensaverMode: return m_screensaverButton;
-    case kDeviceModeKeyImages: return m_keyImageModeButton;
+    case kGifMode: return d->m_gifButton;
+    case kScreensaverMode: return d->m_screensaverButton;
+    case kDeviceModeKeyImages: return d->m_keyImageModeButton;
     default: return nullptr;
     }
 }
@@ -72,21 +74,21 @@ void KXDeviceDisplayWidget::changeMode(int code)
 {
     QAbstractButton *button = nullptr;
     switch (code) {
-    case 49: button = m_screensaverButton; break;
-    case 50: button = m_keyImageModeButton; break;
-    case 51: button = m_gifButton; break;
+    case 49: button = d->m_screensaverButton; break;
+    case 50: button = d->m_keyImageModeButton; break;
+    case 51: button = d->m_gifButton; break;
     default: return;
     }
-    m_modeCommandFlag = false;
+    d->m_modeCommandFlag = false;
     if (button)
         button->setChecked(true);
 }
 
 bool KXDeviceDisplayWidget::isKeldrunKeyMode() const
 {
-    if (!m_device)
+    if (!d->m_device)
         return false;
-    return isObrech(m_device->getCurrentDeviceUUID()) && m_keyImageModeButton && m_keyImageModeButton->isChecked();
+    return isObrech(d->m_device->getCurrentDeviceUUID()) && d->m_keyImageModeButton && d->m_keyImageModeButton->isChecked();
 }
 
 void KXDeviceDisplayWidget::onModeChanged(bool clicked)
@@ -97,27 +99,27 @@ void KXDeviceDisplayWidget::onModeChanged(bool clicked)
     applyModeAnimationGate(button);
     if (!clicked)
         return;
-    QMutexLocker lock(&m_modeLock);
-    if (button == m_screensaverButton && m_deviceMode != kScreensaverMode)
+    QMutexLocker lock(&d->m_modeLock);
+    if (button == d->m_screensaverButton && d->m_deviceMode != kScreensaverMode)
         enterPassiveMode(kScreensaverMode, kScreensaverCommand);
-    else if (button == m_gifButton && m_deviceMode != kGifMode)
+    else if (button == d->m_gifButton && d->m_deviceMode != kGifMode)
         enterPassiveMode(kGifMode, kGifCommand);
-    else if (button == m_keyImageModeButton && m_deviceMode != kDeviceModeKeyImages)
+    else if (button == d->m_keyImageModeButton && d->m_deviceMode != kDeviceModeKeyImages)
         enterKeyImageMode();
 }
 
 void KXDeviceDisplayWidget::applyModeAnimationGate(QAbstractButton *button)
 {
-    if (!m_device)
+    if (!d->m_device)
         return;
-    const QString model = m_device->getCurrentDeviceUUID();
+    const QString model = d->m_device->getCurrentDeviceUUID();
     QSet<QString> gate = DeviceDatasheet::getCustomUUIDsForType(OriginDunvel);
     gate.unite(fixedGateModels());
-    const bool open = (gate.contains(model) && Utilities::Dev_firmware_Ver.forDevice(model, m_serialNumber))
+    const bool open = (gate.contains(model) && Utilities::Dev_firmware_Ver.forDevice(model, d->m_serialNumber))
                       || fixedGateModels().contains(model);
     if (!open)
         return;
-    if (button == m_keyImageModeButton) {
+    if (button == d->m_keyImageModeButton) {
         StartPlayActionCanvasLabelDT();
         StartActionCanvasLabelLB();
     } else {
@@ -128,92 +130,92 @@ void KXDeviceDisplayWidget::applyModeAnimationGate(QAbstractButton *button)
 
 void KXDeviceDisplayWidget::sendModeCommand(quint8 command)
 {
-    if (m_modeCommandFlag) {
-        if (m_device)
-            m_device->addModeChangedCommand(command);
+    if (d->m_modeCommandFlag) {
+        if (d->m_device)
+            d->m_device->addModeChangedCommand(command);
     } else {
         // A mode the device reported is not sent back; the next change is sent again.
-        m_modeCommandFlag = true;
+        d->m_modeCommandFlag = true;
     }
 }
 
 void KXDeviceDisplayWidget::enterPassiveMode(int deviceMode, quint8 command)
 {
     resetActionCanvasLabelClickState();
-    m_imagesMaySend = false;
+    d->m_imagesMaySend = false;
     emit sigStopAudioPlay();
-    if (m_device)
-        m_device->resetSendState();
+    if (d->m_device)
+        d->m_device->resetSendState();
     sendModeCommand(command);
-    m_deviceMode = deviceMode;
-    const bool obrech = isObrech(m_modelKey);
+    d->m_deviceMode = deviceMode;
+    const bool obrech = isObrech(d->m_modelKey);
     if (deviceMode == kScreensaverMode) {
-        matchKeyAreaSize(m_screensaverArea, m_keyArea);
-        if (m_keyArea)
-            m_keyArea->hide();
-        if (m_gifArea && !obrech)
-            m_gifArea->hide();
-        if (m_screensaverArea)
-            m_screensaverArea->show();
+        matchKeyAreaSize(d->m_screensaverArea, d->m_keyArea);
+        if (d->m_keyArea)
+            d->m_keyArea->hide();
+        if (d->m_gifArea && !obrech)
+            d->m_gifArea->hide();
+        if (d->m_screensaverArea)
+            d->m_screensaverArea->show();
     } else {
         if (!obrech)
-            matchKeyAreaSize(m_gifArea, m_keyArea);
-        if (m_keyArea)
-            m_keyArea->hide();
-        if (m_screensaverArea)
-            m_screensaverArea->hide();
-        if (m_gifArea && !obrech)
-            m_gifArea->show();
+            matchKeyAreaSize(d->m_gifArea, d->m_keyArea);
+        if (d->m_keyArea)
+            d->m_keyArea->hide();
+        if (d->m_screensaverArea)
+            d->m_screensaverArea->hide();
+        if (d->m_gifArea && !obrech)
+            d->m_gifArea->show();
     }
 }
 
 void KXDeviceDisplayWidget::enterKeyImageMode()
 {
-    const bool announced = m_modeCommandFlag;
+    const bool announced = d->m_modeCommandFlag;
     sendModeCommand(kKeyImageCommand);
-    m_deviceMode = kDeviceModeKeyImages;
-    m_imagesMaySend = true;
-    if (m_screensaverArea)
-        m_screensaverArea->hide();
-    if (m_gifArea && !isObrech(m_modelKey))
-        m_gifArea->hide();
-    if (m_keyArea)
-        m_keyArea->show();
-    if (m_keyImageModeButton && m_keyImageModeButton->isChecked()) {
+    d->m_deviceMode = kDeviceModeKeyImages;
+    d->m_imagesMaySend = true;
+    if (d->m_screensaverArea)
+        d->m_screensaverArea->hide();
+    if (d->m_gifArea && !isObrech(d->m_modelKey))
+        d->m_gifArea->hide();
+    if (d->m_keyArea)
+        d->m_keyArea->show();
+    if (d->m_keyImageModeButton && d->m_keyImageModeButton->isChecked()) {
         // Key-image mode always announces itself once, also when the device reported it.
-        if (m_device && !announced)
-            m_device->addModeChangedCommand(kKeyImageCommand);
+        if (d->m_device && !announced)
+            d->m_device->addModeChangedCommand(kKeyImageCommand);
         QTimer::singleShot(0, this, &KXDeviceDisplayWidget::refreshDisplay);
-    } else if (m_keyImageModeButton) {
-        m_modeCommandFlag = true;
-        m_keyImageModeButton->setChecked(true);
+    } else if (d->m_keyImageModeButton) {
+        d->m_modeCommandFlag = true;
+        d->m_keyImageModeButton->setChecked(true);
     }
 }
 
 void KXDeviceDisplayWidget::onShowTransferMode(int mode)
 {
-    m_transferMode = mode;
+    d->m_transferMode = mode;
     bool send = true;
     if (mode != 0) {
         startPlayImages(true);
-        send = !(m_usbConnected && m_usbConnected());
+        send = !(d->m_usbConnected && d->m_usbConnected());
     } else {
         startPlayImages(false);
     }
     const ImageStruct record = DeviceProtocol::commandRecord(DeviceProtocol::transferMode(mode != 0), mode);
-    if (send && m_device)
-        m_device->submitRecordList({record}, false);
+    if (send && d->m_device)
+        d->m_device->submitRecordList({record}, false);
 }
 
 void KXDeviceDisplayWidget::startPlayImages(bool play)
 {
-    if (!m_device || DeviceDatasheet::getOriginType(m_device->getCurrentDeviceUUID()) != OriginVarnok)
+    if (!d->m_device || DeviceDatasheet::getOriginType(d->m_device->getCurrentDeviceUUID()) != OriginVarnok)
         return;
-    if (m_keyboardOverlay)
-        m_keyboardOverlay->setVisible(play);
-    if (m_keyboardPicture)
-        m_keyboardPicture->setVisible(!play);
-    for (KXActionCanvasLabel *key : allKeyLabels()) {
+    if (d->m_keyboardOverlay)
+        d->m_keyboardOverlay->setVisible(play);
+    if (d->m_keyboardPicture)
+        d->m_keyboardPicture->setVisible(!play);
+    for (DeviceViewSceneKey *key : DeviceViewKeys::of(allKeyLabels())) {
         if (!key)
             continue;
         if (play)
@@ -225,7 +227,7 @@ void KXDeviceDisplayWidget::startPlayImages(bool play)
 
 void KXDeviceDisplayWidget::StartActionCanvasLabelLB()
 {
-    for (KXActionCanvasLabel *key : std::as_const(m_labels)) {
+    for (DeviceViewSceneKey *key : DeviceViewKeys::of(std::as_const(d->m_labels))) {
         if (key && key->getActionUUID() == QLatin1String("com.quenby.trevix.multiactions.LunBo") && key->carouselTimer())
             key->carouselTimer()->start();
     }
@@ -233,7 +235,7 @@ void KXDeviceDisplayWidget::StartActionCanvasLabelLB()
 
 void KXDeviceDisplayWidget::StopActionCanvasLabelLB()
 {
-    for (KXActionCanvasLabel *key : std::as_const(m_labels)) {
+    for (DeviceViewSceneKey *key : DeviceViewKeys::of(std::as_const(d->m_labels))) {
         if (key && key->getActionUUID() == QLatin1String("com.quenby.trevix.multiactions.LunBo"))
             key->tryToStopDisplayLunbo();
     }
@@ -241,7 +243,7 @@ void KXDeviceDisplayWidget::StopActionCanvasLabelLB()
 
 void KXDeviceDisplayWidget::StartPlayActionCanvasLabelDT()
 {
-    for (KXActionCanvasLabel *key : std::as_const(m_labels)) {
+    for (DeviceViewSceneKey *key : DeviceViewKeys::of(std::as_const(d->m_labels))) {
         if (key)
             key->tryToStartMotionGraphMovie();
     }
@@ -249,7 +251,7 @@ void KXDeviceDisplayWidget::StartPlayActionCanvasLabelDT()
 
 void KXDeviceDisplayWidget::StopActionCanvasLabelDT()
 {
-    for (KXActionCanvasLabel *key : std::as_const(m_labels)) {
+    for (DeviceViewSceneKey *key : DeviceViewKeys::of(std::as_const(d->m_labels))) {
         if (key)
             key->tryToStopMotionGraphMovie();
     }

@@ -2,6 +2,7 @@
 // The socket is the TCP server's and is guarded: once the server deleted it, nothing is
 // written.
 #include "deviceview/kxdevicedisplaywidget.h"
+#include "deviceview/kxdevicedisplaywidget_p.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -10,30 +11,30 @@
 void KXDeviceDisplayWidget::onTcpClientConnected(QTcpSocket *socket, const QString &vid, const QString &pid,
                                                  const QString &deviceId)
 {
-    m_tcpClient = socket;
-    m_tcpClientVid = vid;
-    m_tcpClientPid = pid;
-    m_tcpClientDeviceId = deviceId;
+    d->m_tcpClient = socket;
+    d->m_tcpClientVid = vid;
+    d->m_tcpClientPid = pid;
+    d->m_tcpClientDeviceId = deviceId;
     sendDataToTcpClient(QJsonDocument(QJsonObject{{"event", "passHello"}}).toJson(QJsonDocument::Compact));
     refreshDisplay();
 }
 
 void KXDeviceDisplayWidget::onTcpClientDisconnected()
 {
-    m_tcpClient = nullptr;
+    d->m_tcpClient = nullptr;
 }
 
 QTcpSocket *KXDeviceDisplayWidget::getCurrentTcpClient() const
 {
-    return m_tcpClient.data();
+    return d->m_tcpClient.data();
 }
 
 void KXDeviceDisplayWidget::sendDataToTcpClient(const QByteArray &message)
 {
-    if (!m_tcpClient)
+    if (!d->m_tcpClient)
         return;
-    m_tcpClient->write(message + '\n');
-    m_tcpClient->flush();
+    d->m_tcpClient->write(message + '\n');
+    d->m_tcpClient->flush();
 }
 
 void KXDeviceDisplayWidget::onSetImage(const QString &actionID, int actionLocation, int column, int row,

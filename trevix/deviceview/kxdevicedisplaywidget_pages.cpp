@@ -2,13 +2,15 @@
 // returning from it. Every change announces the old keys as gone first, then loads the new
 // scene (each key that receives an action announces it) and then refreshes the device.
 #include "deviceview/kxdevicedisplaywidget.h"
+#include "deviceview/kxdevicedisplaywidget_p.h"
+#include "keys/deviceviewkey.h"
+#include "deviceview/deviceviewkeys.h"
 
 #include "actions/pluginactionlookup.h"
 #include "common/utilities.h"
 #include "devicemodels/utilities_devicemodels.h"
 #include "devicemodels/devicedatasheet.h"
 #include "edition/kxcoreconfiguration.h"
-#include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/kxdevice.h"
 #include "sceneeditor/kxpages.h"
 #include "scenes/kxprofilemanager.h"
@@ -62,7 +64,7 @@ static QList<KXActionCanvasLabel *> sceneKeysOf(const QList<KXActionCanvasLabel 
         return own;
     QList<KXActionCanvasLabel *> keys;
     for (DeviceViewKey *key : viewKeys) {
-        if (auto *label = dynamic_cast<KXActionCanvasLabel *>(key))
+        if (KXActionCanvasLabel *label = DeviceViewKeys::labelOf(key))
             keys.append(label);
     }
     return keys;
@@ -72,58 +74,58 @@ void KXDeviceDisplayWidget::initPageWidget()
 {
     QString mainName;
     QString mainPath;
-    Utilities::getDeviceConfig(m_modelKey, mainName, mainPath, m_serialNumber);
+    Utilities::getDeviceConfig(d->m_modelKey, mainName, mainPath, d->m_serialNumber);
     KXProfileManager *store = KXProfileManager::instance();
     if (mainName.isEmpty() || mainPath.isEmpty()) {
-        const QList<ProfileInformation> scenes = store->getProfileInformationList(m_modelKey);
+        const QList<ProfileInformation> scenes = store->getProfileInformationList(d->m_modelKey);
         if (scenes.isEmpty()
-            || (scenes.first().DeviceSerialNumber != m_serialNumber
+            || (scenes.first().DeviceSerialNumber != d->m_serialNumber
                 && scenes.first().sceneCategory != QLatin1String("TrevixProfileTest"))) {
-            const ProfileData created = store->createProfile(m_modelKey, m_serialNumber);
+            const ProfileData created = store->createProfile(d->m_modelKey, d->m_serialNumber);
             mainName = created.folderName;
             mainPath = created.folderPath;
         } else {
             mainName = scenes.first().folderName;
             mainPath = scenes.first().folderPath;
         }
-        Utilities::saveDeviceConfig(m_modelKey, mainName, mainPath, m_serialNumber, QString());
+        Utilities::saveDeviceConfig(d->m_modelKey, mainName, mainPath, d->m_serialNumber, QString());
     }
-    if (!m_pages)
+    if (!d->m_pages)
         return;
-    m_pages->setCurrentMainProfileName(mainName);
-    m_pages->setCurrentMainProfilePath(mainPath);
-    m_pages->setCurrentDeviceSerialNumber(m_serialNumber);
-    if (m_pages->getCurrentProfileName().isEmpty()) {
-        m_pages->setCurrentProfileName(mainName);
-        m_pages->setCurrentProfilePath(mainPath);
+    d->m_pages->setCurrentMainProfileName(mainName);
+    d->m_pages->setCurrentMainProfilePath(mainPath);
+    d->m_pages->setCurrentDeviceSerialNumber(d->m_serialNumber);
+    if (d->m_pages->getCurrentProfileName().isEmpty()) {
+        d->m_pages->setCurrentProfileName(mainName);
+        d->m_pages->setCurrentProfilePath(mainPath);
     }
     const QJsonArray pages = store->getProfilePages(mainName, mainPath).value(QLatin1String("Pages")).toArray();
     int count = qMax(1, int(pages.size()));
-    if (!m_pagesVisible)
+    if (!d->m_pagesVisible)
         return;
     if (KXCoreConfiguration::getSoftwareUUID() == QLatin1String("QUEMO"))
         count = 6;
-    m_pages->clearPageLayout();
-    m_pages->createButtonAndMenus(count, true);
-    m_pages->initPageWidget(QJsonObject(), true);
+    d->m_pages->clearPageLayout();
+    d->m_pages->createButtonAndMenus(count, true);
+    d->m_pages->initPageWidget(QJsonObject(), true);
 }
 
 void KXDeviceDisplayWidget::gotoPreviousPage()
 {
-    if (m_pages)
-        m_pages->previousPage();
+    if (d->m_pages)
+        d->m_pages->previousPage();
 }
 
 void KXDeviceDisplayWidget::gotoNextPage()
 {
-    if (m_pages)
-        m_pages->nextPage();
+    if (d->m_pages)
+        d->m_pages->nextPage();
 }
 
 void KXDeviceDisplayWidget::gotoPage(int page)
 {
-    if (m_pages)
-        m_pages->clickPage(page);
+    if (d->m_pages)
+        d->m_pages->clickPage(page);
 }
 
 void KXDeviceDisplayWidget::resetActionCanvasLabelClickState()
@@ -133,7 +135,7 @@ void KXDeviceDisplayWidget::resetActionCanvasLabelClickState()
 
 void KXDeviceDisplayWidget::willDisappear()
 {
-    for (KXActionCanvasLabel *key : sceneKeysOf(m_labels, m_keys)) {
+    for (DeviceViewSceneKey *key : DeviceViewKeys::of(sceneKeysOf(d->m_labels, d->m_keys))) {
         if (!key || !key->haveAction())
             continue;
         if (PluginActionLookup::instance()->isPluginRemoved(key->getCurrentDeviceUUID(), key->getActionUUID()))
@@ -144,16 +146,16 @@ void KXDeviceDisplayWidget::willDisappear()
 
 void KXDeviceDisplayWidget::onPageChanged(const QString &page)
 {
-    QMutexLocker lock(&m_pageLock);
-    if (m_changeCounter)
-        m_changeCounter(QStringLiteral("onPageChanged"));
+    QMutexLocker lock(&d->m_pageLock);
+    if (d->m_changeCounter)
+        d->m_changeCounter(QStringLiteral("onPageChanged"));
     for (QWidget *widget : QApplication::topLevelWidgets()) {
         if (auto *menu = qobject_cast<QMenu *>(widget); menu && menu->isVisible())
             menu->close();
     }
-    const QList<KXActionCanvasLabel *> keys = sceneKeysOf(m_labels, m_keys);
+    const QList<KXActionCanvasLabel *> keys = sceneKeysOf(d->m_labels, d->m_keys);
     const QList<KXActionCanvasLabel *> withStrips = allKeyLabels();
-    for (KXActionCanvasLabel *key : withStrips.isEmpty() ? keys : withStrips) {
+    for (DeviceViewSceneKey *key : DeviceViewKeys::of(withStrips.isEmpty() ? keys : withStrips)) {
         if (!key)
             continue;
         if (key->getActionUUID() == QLatin1String("com.quenby.trevix.multiactions.routine")
@@ -164,12 +166,12 @@ void KXDeviceDisplayWidget::onPageChanged(const QString &page)
     restoreSourceControllers(keys);
     emit sigPrintLog(QStringLiteral("onPageChanged"));
 
-    if (!page.isEmpty() && m_pages) {
+    if (!page.isEmpty() && d->m_pages) {
         resetActionCanvasLabelClickState();
         willDisappear();
         KXProfileManager *store = KXProfileManager::instance();
-        const QString mainName = m_pages->getCurrentMainProfileName();
-        const QString mainPath = m_pages->getCurrentMainProfilePath();
+        const QString mainName = d->m_pages->getCurrentMainProfileName();
+        const QString mainPath = d->m_pages->getCurrentMainProfilePath();
         ProfileData scene;
         if (page == mainName) {
             scene = store->getProfileData(mainName, mainPath);
@@ -185,12 +187,12 @@ void KXDeviceDisplayWidget::onPageChanged(const QString &page)
             showScene(scene);
         else
             updateActionData(scene, true);
-        const DeviceOriginType family = DeviceDatasheet::getOriginType(m_modelKey);
-        if (!isDisplayModeModel(m_modelKey) && family != OriginObrech && family != OriginJorsk)
+        const DeviceOriginType family = DeviceDatasheet::getOriginType(d->m_modelKey);
+        if (!isDisplayModeModel(d->m_modelKey) && family != OriginObrech && family != OriginJorsk)
             refreshAfterSceneChange(true);
     }
 
-    const DeviceOriginType family = DeviceDatasheet::getOriginType(m_modelKey);
+    const DeviceOriginType family = DeviceDatasheet::getOriginType(d->m_modelKey);
     if (family == OriginVarnok)
         UpDateLabelShowTipToolTitle();
     if (family == OriginVarnok || family == OriginTolvane) {
@@ -201,13 +203,13 @@ void KXDeviceDisplayWidget::onPageChanged(const QString &page)
 
 void KXDeviceDisplayWidget::showScene(const ProfileData &scene)
 {
-    m_pages->setCurrentProfileName(scene.folderName);
-    m_pages->setCurrentProfilePath(scene.folderPath);
+    d->m_pages->setCurrentProfileName(scene.folderName);
+    d->m_pages->setCurrentProfilePath(scene.folderPath);
     // Every key now belongs to the scene shown (updateProfileInfo).
-    const QString mainName = m_pages->getCurrentMainProfileName();
-    const QString mainPath = m_pages->getCurrentMainProfilePath();
+    const QString mainName = d->m_pages->getCurrentMainProfileName();
+    const QString mainPath = d->m_pages->getCurrentMainProfilePath();
     const QList<KXActionCanvasLabel *> withStrips = allKeyLabels();
-    for (KXActionCanvasLabel *key : withStrips.isEmpty() ? sceneKeysOf(m_labels, m_keys) : withStrips) {
+    for (DeviceViewSceneKey *key : DeviceViewKeys::of(withStrips.isEmpty() ? sceneKeysOf(d->m_labels, d->m_keys) : withStrips)) {
         if (!key)
             continue;
         key->setCurrentProfileName(scene.folderName);
@@ -215,9 +217,9 @@ void KXDeviceDisplayWidget::showScene(const ProfileData &scene)
         key->setCurrentMainProfileName(mainName);
         key->setCurrentMainProfilePath(mainPath);
     }
-    if (m_hiddenExtraKey) {
-        m_hiddenExtraKey->setCurrentMainProfileName(mainName);
-        m_hiddenExtraKey->setCurrentMainProfilePath(mainPath);
+    if (d->hiddenExtraKey()) {
+        d->hiddenExtraKey()->setCurrentMainProfileName(mainName);
+        d->hiddenExtraKey()->setCurrentMainProfilePath(mainPath);
     }
     if (scene.folderName.isEmpty())
         return;
@@ -226,8 +228,8 @@ void KXDeviceDisplayWidget::showScene(const ProfileData &scene)
 
 void KXDeviceDisplayWidget::refreshAfterSceneChange(bool withStrip)
 {
-    if (m_device)
-        m_device->clearPendingWrites();
+    if (d->m_device)
+        d->m_device->clearPendingWrites();
     QTimer::singleShot(0, this, &KXDeviceDisplayWidget::refreshDisplay);
     if (withStrip)
         scheduleTouchStripReshow();
@@ -236,7 +238,7 @@ void KXDeviceDisplayWidget::refreshAfterSceneChange(bool withStrip)
 QString KXDeviceDisplayWidget::folderOfFolderAction(const ActionData &action, bool plugin) const
 {
     const QString id = action.Settings.value(QLatin1String("ProfileUUID")).toString();
-    const QString mainPath = m_pages ? m_pages->getCurrentMainProfilePath() : QString();
+    const QString mainPath = d->m_pages ? d->m_pages->getCurrentMainProfilePath() : QString();
     if (id.isEmpty() || mainPath.isEmpty())
         return QString();
     if (!plugin)
@@ -247,7 +249,7 @@ QString KXDeviceDisplayWidget::folderOfFolderAction(const ActionData &action, bo
 
 void KXDeviceDisplayWidget::displayChildWidget(const ActionData &action, bool force)
 {
-    QMutexLocker lock(&m_folderLock);
+    QMutexLocker lock(&d->m_folderLock);
     qInfo() << "void KXDeviceDisplayWidget::displayChildWidget(const ActionData &, bool)";
     emit sigPrintLog(QStringLiteral("displayChildWidget"));
     const bool folderKey = action.UUID == kFolderAction;
@@ -268,31 +270,31 @@ void KXDeviceDisplayWidget::displayChildWidget(const ActionData &action, bool fo
             willDisappear();
             showScene(scene);
         }
-    } else if (!id.isEmpty() && m_pages && !m_pages->getCurrentMainProfilePath().isEmpty()) {
+    } else if (!id.isEmpty() && d->m_pages && !d->m_pages->getCurrentMainProfilePath().isEmpty()) {
         logMissingScene(folder.isEmpty() ? id : folder);
     }
-    if (!isDisplayModeModel(m_modelKey))
+    if (!isDisplayModeModel(d->m_modelKey))
         refreshAfterSceneChange(false);
 }
 
 void KXDeviceDisplayWidget::displayParentWidget(const ActionData &action, bool force)
 {
-    QMutexLocker lock(&m_folderLock);
+    QMutexLocker lock(&d->m_folderLock);
     qInfo() << "void KXDeviceDisplayWidget::displayParentWidget(const ActionData &, bool)";
     emit sigPrintLog(QStringLiteral("displayParentWidget"));
-    if ((action.UUID != kReturnAction && !force) || !m_pages)
+    if ((action.UUID != kReturnAction && !force) || !d->m_pages)
         return;
     resetActionCanvasLabelClickState();
     willDisappear();
     KXProfileManager *store = KXProfileManager::instance();
-    const QString mainName = m_pages->getCurrentMainProfileName();
-    const QString mainPath = m_pages->getCurrentMainProfilePath();
-    ProfileData parent = store->getFolderProfileData(m_pages->getCurrentProfileName(), mainPath);
+    const QString mainName = d->m_pages->getCurrentMainProfileName();
+    const QString mainPath = d->m_pages->getCurrentMainProfilePath();
+    ProfileData parent = store->getFolderProfileData(d->m_pages->getCurrentProfileName(), mainPath);
     // A scene without a holder (the main scene itself, a holder since removed) returns to
     // the main scene rather than leaving every key empty.
     if (parent.folderName.isEmpty())
         parent = store->getProfileData(mainName, mainPath);
     showScene(parent);
-    if (!isDisplayModeModel(m_modelKey))
+    if (!isDisplayModeModel(d->m_modelKey))
         refreshAfterSceneChange(false);
 }

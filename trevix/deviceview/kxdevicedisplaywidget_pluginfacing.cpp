@@ -2,6 +2,9 @@
 // the big-screen pads and its preview picture, the scene names every key carries, and the
 // calibration dialog of the Grelp family.
 #include "deviceview/kxdevicedisplaywidget.h"
+#include "deviceview/kxdevicedisplaywidget_p.h"
+#include "keys/deviceviewkey.h"
+#include "deviceview/deviceviewkeys.h"
 
 #include "actions/pluginactionlookup.h"
 #include "deviceview/kxactiontouchbarwidget.h"
@@ -12,7 +15,6 @@
 #include "deviceview/deviceviewservices.h"
 #include "deviceview/elbrincalibrationdialog.h"
 #include "deviceview/kxdevicebackgrounddisplaywidget.h"
-#include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/kxdevice.h"
 #include "sceneeditor/kxpages.h"
 #include "scenes/kxprofilemanager.h"
@@ -50,60 +52,42 @@ void followMainScene(QObject *widget, const QString &mainName, const QString &ma
 
 } // namespace
 
-void KXDeviceDisplayWidget::createInteractiveBackgroundKey()
-{
-    if (m_hiddenExtraKey)
-        return;
-    // Never shown and never written by a full refresh: it only carries the action at "10,10"
-    // of the main scene, whose plug-in paints the device background.
-    auto *key = new KXActionCanvasLabel(m_device.data(), this);
-    key->setObjectName(QStringLiteral("InteractiveBackgroundLabel"));
-    key->setFallbackDeviceIdentity(m_modelKey, m_serialNumber);
-    key->setColumn(10);
-    key->setRow(10);
-    key->setProfileStorageCoordinates(QStringLiteral("10,10"));
-    key->hide();
-    m_hiddenExtraKey = key;
-    // Bound to the device with the grid keys, though the full refresh leaves it out.
-    setTransferActionLabel(key);
-}
-
 KXActionCanvasLabel *KXDeviceDisplayWidget::getInteractiveBackgroundLabel()
 {
-    if (!m_hiddenExtraKey)
+    if (!d->hiddenExtraKey())
         return nullptr;
-    if (!m_labels.contains(m_hiddenExtraKey.data())) {
-        m_hiddenExtraKey->setThisSerialNumber(m_serialNumber);
-        m_labels.append(m_hiddenExtraKey.data());
+    if (!d->m_labels.contains(d->hiddenExtraKey().label())) {
+        d->hiddenExtraKey()->setThisSerialNumber(d->m_serialNumber);
+        d->m_labels.append(d->hiddenExtraKey().label());
     }
-    return m_hiddenExtraKey.data();
+    return d->hiddenExtraKey().label();
 }
 
-void KXDeviceDisplayWidget::runInteractiveBackgroundAction(KXActionCanvasLabel *key)
+void KXDeviceDisplayWidget::runInteractiveBackgroundAction(DeviceViewSceneKey *key)
 {
     key->willAppear();
     key->keyDown();
     key->keyDownCord();
-    const QPointer<KXActionCanvasLabel> guarded(key);
-    QTimer::singleShot(kInteractiveBackgroundKeyUpDelayMs, this, [guarded] {
+    const QPointer<QWidget> guarded(DeviceViewKeys::widgetOf(key));
+    QTimer::singleShot(kInteractiveBackgroundKeyUpDelayMs, this, [guarded, key] {
         if (!guarded)
             return;
-        guarded->keyUp();
-        guarded->keyUpCord();
+        key->keyUp();
+        key->keyUpCord();
     });
     if (const auto &append = DeviceViewServices::instance().appendBackgroundDeviceSocket)
-        append(key->getActionUUID(), m_modelKey, m_serialNumber);
+        append(key->getActionUUID(), d->m_modelKey, d->m_serialNumber);
 }
 
 void KXDeviceDisplayWidget::performActionOneInteractiveBackgroundLabel()
 {
-    KXActionCanvasLabel *key = getInteractiveBackgroundLabel();
+    DeviceViewSceneKey *key = DeviceViewKeys::of(getInteractiveBackgroundLabel());
     if (!key)
         return;
-    if (!m_interactiveRetryTimer) {
-        m_interactiveRetryTimer = new QTimer(this);
-        m_interactiveRetryTimer->setSingleShot(true);
-        connect(m_interactiveRetryTimer, &QTimer::timeout, this,
+    if (!d->m_interactiveRetryTimer) {
+        d->m_interactiveRetryTimer = new QTimer(this);
+        d->m_interactiveRetryTimer->setSingleShot(true);
+        connect(d->m_interactiveRetryTimer, &QTimer::timeout, this,
                 &KXDeviceDisplayWidget::performActionOneInteractiveBackgroundLabel);
     }
     const QString action = key->getActionUUID();
@@ -111,23 +95,23 @@ void KXDeviceDisplayWidget::performActionOneInteractiveBackgroundLabel()
         return;
     const auto &connected = DeviceViewServices::instance().pluginActionConnected;
     if (connected && connected(action)) {
-        m_interactiveRetryTimer->stop();
-        m_interactiveRetryCount = 0;
+        d->m_interactiveRetryTimer->stop();
+        d->m_interactiveRetryCount = 0;
         runInteractiveBackgroundAction(key);
         return;
     }
-    if (m_interactiveRetryCount < kInteractiveBackgroundRetryLimit) {
-        ++m_interactiveRetryCount;
-        m_interactiveRetryTimer->start(m_interactiveRetryIntervalMs);
+    if (d->m_interactiveRetryCount < kInteractiveBackgroundRetryLimit) {
+        ++d->m_interactiveRetryCount;
+        d->m_interactiveRetryTimer->start(d->m_interactiveRetryIntervalMs);
     } else {
-        m_interactiveRetryTimer->stop();
-        m_interactiveRetryCount = 0;
+        d->m_interactiveRetryTimer->stop();
+        d->m_interactiveRetryCount = 0;
     }
 }
 
 void KXDeviceDisplayWidget::performActionInteractiveBackgroundLabel()
 {
-    KXActionCanvasLabel *key = getInteractiveBackgroundLabel();
+    DeviceViewSceneKey *key = DeviceViewKeys::of(getInteractiveBackgroundLabel());
     if (!key)
         return;
     cleanPluginBackGroundDisplayWidget();
@@ -136,44 +120,44 @@ void KXDeviceDisplayWidget::performActionInteractiveBackgroundLabel()
 
 void KXDeviceDisplayWidget::cleanPluginBackGroundDisplayWidget()
 {
-    if (!m_pluginBackgroundShown)
+    if (!d->m_pluginBackgroundShown)
         return;
-    m_pluginBackgroundShown = false;
-    if (m_backgroundWidget && !m_backgroundWidget->baseImage().isNull()) {
-        m_backgroundWidget->setKeepBaseImage(false);
-        m_backgroundWidget->setBaseImage(QImage());
-        m_backgroundWidget->repaint();
+    d->m_pluginBackgroundShown = false;
+    if (d->m_backgroundWidget && !d->m_backgroundWidget->baseImage().isNull()) {
+        d->m_backgroundWidget->setKeepBaseImage(false);
+        d->m_backgroundWidget->setBaseImage(QImage());
+        d->m_backgroundWidget->repaint();
     }
 }
 
 void KXDeviceDisplayWidget::setPluginBackGroundDisplayWidget(const QImage &image)
 {
     // The first picture stays until the preview is cleaned.
-    if (m_pluginBackgroundShown)
+    if (d->m_pluginBackgroundShown)
         return;
-    m_pluginBackgroundShown = true;
-    if (m_backgroundWidget) {
-        m_backgroundWidget->setBaseImage(image.copy());
-        m_backgroundWidget->setKeepBaseImage(true);
-        m_backgroundWidget->repaint();
+    d->m_pluginBackgroundShown = true;
+    if (d->m_backgroundWidget) {
+        d->m_backgroundWidget->setBaseImage(image.copy());
+        d->m_backgroundWidget->setKeepBaseImage(true);
+        d->m_backgroundWidget->repaint();
     }
 }
 
 void KXDeviceDisplayWidget::deleteActionInteractiveBackgroundLabel()
 {
-    if (!m_hiddenExtraKey)
+    if (!d->hiddenExtraKey())
         return;
-    m_hiddenExtraKey->setCurrentProfileName(m_hiddenExtraKey->getCurrentMainProfileName());
-    m_hiddenExtraKey->setCurrentProfilePath(m_hiddenExtraKey->getCurrentMainProfilePath());
-    m_hiddenExtraKey->setColumn(10);
-    m_hiddenExtraKey->setRow(10);
-    m_hiddenExtraKey->deleteAction();
+    d->hiddenExtraKey()->setCurrentProfileName(d->hiddenExtraKey()->getCurrentMainProfileName());
+    d->hiddenExtraKey()->setCurrentProfilePath(d->hiddenExtraKey()->getCurrentMainProfilePath());
+    d->hiddenExtraKey()->setColumn(10);
+    d->hiddenExtraKey()->setRow(10);
+    d->hiddenExtraKey()->deleteAction();
 }
 
 void KXDeviceDisplayWidget::updateProfileInfo(const QString &name, const QString &path, const QString &mainName,
                                               const QString &mainPath)
 {
-    for (KXActionCanvasLabel *key : std::as_const(m_labels)) {
+    for (DeviceViewSceneKey *key : DeviceViewKeys::of(std::as_const(d->m_labels))) {
         if (!key || key->getController() == QLatin1String("btn"))
             continue;
         key->setCurrentProfileName(name);
@@ -183,28 +167,28 @@ void KXDeviceDisplayWidget::updateProfileInfo(const QString &name, const QString
     }
     if (mainPath.isEmpty())
         return;
-    for (QObject *widget : {static_cast<QObject *>(m_touchStrip.data()), static_cast<QObject *>(m_tolvaneShowWidget.data()),
-                            static_cast<QObject *>(m_jorskShowWidget.data())})
+    for (QObject *widget : {static_cast<QObject *>(d->m_touchStrip.data()), static_cast<QObject *>(d->m_tolvaneShowWidget.data()),
+                            static_cast<QObject *>(d->m_jorskShowWidget.data())})
         followMainScene(widget, mainName, mainPath);
 }
 
 void KXDeviceDisplayWidget::closeGrelpCalibrationDialog()
 {
-    if (m_calibrationDialog)
-        m_calibrationDialog->close();
+    if (d->m_calibrationDialog)
+        d->m_calibrationDialog->close();
 }
 
 bool KXDeviceDisplayWidget::isMainWindowAway() const
 {
-    if (m_mainWindowAway)
-        return m_mainWindowAway();
+    if (d->m_mainWindowAway)
+        return d->m_mainWindowAway();
     const QWidget *main = window();
     return main->isHidden() || main->isMinimized();
 }
 
 void KXDeviceDisplayWidget::displayActionWidget(const ActionData &action)
 {
-    ActionRingPanel *ring = m_actionRingPanel;
+    ActionRingPanel *ring = d->m_actionRingPanel;
     if (!ring || !ring->hasActionRing())
         return;
     const QString ringAction = QString::fromLatin1(kActionRingAction);
@@ -221,7 +205,7 @@ void KXDeviceDisplayWidget::displayActionWidget(const ActionData &action)
             return;
     }
     {
-        QMutexLocker lock(&m_viewLock);
+        QMutexLocker lock(&d->m_viewLock);
         qInfo("void KXDeviceDisplayWidget::displayActionWidget(const ActionData &)");
         emit sigPrintLog(QStringLiteral("displayActionWidget"));
         emit sigShowActionCanvasWidget();
@@ -240,7 +224,7 @@ void KXDeviceDisplayWidget::displayActionWidget(const ActionData &action)
 
 void KXDeviceDisplayWidget::loadActionRingScene(const ActionData &action)
 {
-    ActionRingPanel *ring = m_actionRingPanel;
+    ActionRingPanel *ring = d->m_actionRingPanel;
     if (!isMainWindowAway()) {
         ring->setCurrentActionId(action.ActionID);
         ring->showPageForName(QStringLiteral("Orvo-Hadrix-ActionRing"));
@@ -248,16 +232,16 @@ void KXDeviceDisplayWidget::loadActionRingScene(const ActionData &action)
     resetActionCanvasLabelClickState();
     QList<KXActionCanvasLabel *> keys = ring->ringKeys();
     PluginActionLookup *plugins = PluginActionLookup::instance();
-    for (KXActionCanvasLabel *key : std::as_const(keys)) {
+    for (DeviceViewSceneKey *key : DeviceViewKeys::of(std::as_const(keys))) {
         if (!key || !key->haveAction()
             || (plugins && plugins->isPluginRemoved(key->getCurrentDeviceUUID(), key->getActionUUID())))
             continue;
-        emit key->sigWillDisappearForPrivatePluginAction(key->getActionUUID(), key->getContext());
+        DeviceViewKeys::announcePrivatePluginLeaving(key, key->getActionUUID(), key->getContext());
         key->willDisappear();
         key->willDisappearMultiActionItems(QStringList());
     }
     const QString id = action.Settings.value(QLatin1String("ProfileUUID")).toString();
-    const QString mainPath = m_pages ? m_pages->getCurrentMainProfilePath() : QString();
+    const QString mainPath = d->m_pages ? d->m_pages->getCurrentMainProfilePath() : QString();
     if (id.isEmpty() || mainPath.isEmpty())
         return;
     // The ring's scene is a sub-scene of the main scene: only a generated name inside it.
@@ -273,19 +257,19 @@ void KXDeviceDisplayWidget::loadActionRingScene(const ActionData &action)
                               << QStringLiteral("\"%1\"").arg(SceneFolders::native(folder.isEmpty() ? mainPath + QStringLiteral("/profiles/") + id : folder));
         return;
     }
-    m_pages->setCurrentProfileName(scene.folderName);
-    m_pages->setCurrentProfilePath(scene.folderPath);
-    updateProfileInfo(m_pages->getCurrentProfileName(), m_pages->getCurrentProfilePath(),
-                      m_pages->getCurrentMainProfileName(), m_pages->getCurrentMainProfilePath());
+    d->m_pages->setCurrentProfileName(scene.folderName);
+    d->m_pages->setCurrentProfilePath(scene.folderPath);
+    updateProfileInfo(d->m_pages->getCurrentProfileName(), d->m_pages->getCurrentProfilePath(),
+                      d->m_pages->getCurrentMainProfileName(), d->m_pages->getCurrentMainProfilePath());
     // The ring's keys belong to the dial-pad widget: they carry the ring's scene as well, so
     // what is edited on them is stored there.
-    for (KXActionCanvasLabel *key : std::as_const(keys)) {
-        if (!key || m_labels.contains(key))
+    for (DeviceViewSceneKey *key : DeviceViewKeys::of(std::as_const(keys))) {
+        if (!key || d->m_labels.contains(DeviceViewKeys::labelOf(key)))
             continue;
         key->setCurrentProfileName(scene.folderName);
         key->setCurrentProfilePath(scene.folderPath);
-        key->setCurrentMainProfileName(m_pages->getCurrentMainProfileName());
-        key->setCurrentMainProfilePath(m_pages->getCurrentMainProfilePath());
+        key->setCurrentMainProfileName(d->m_pages->getCurrentMainProfileName());
+        key->setCurrentMainProfilePath(d->m_pages->getCurrentMainProfilePath());
     }
     updateActionData(scene, true, &keys);
 }

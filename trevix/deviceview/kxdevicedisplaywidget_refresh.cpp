@@ -1,5 +1,6 @@
 // KXDeviceDisplayWidget: the full refresh of a device's keys.
 #include "deviceview/kxdevicedisplaywidget.h"
+#include "deviceview/kxdevicedisplaywidget_p.h"
 
 #include "common/utilities.h"
 #include "keys/deviceviewkey.h"
@@ -20,26 +21,26 @@ constexpr quint8 kKeyImageModeCommand = 0x32;
 
 bool KXDeviceDisplayWidget::passModeGate(KXDevice *device)
 {
-    if (!DeviceViewModelGroups::isModeDriven(m_modelKey))
+    if (!DeviceViewModelGroups::isModeDriven(d->m_modelKey))
         return true;
-    if (m_keyImageModeButton && !m_keyImageModeButton->isChecked()) {
+    if (d->m_keyImageModeButton && !d->m_keyImageModeButton->isChecked()) {
         // The button's mode handler switches the device over and refreshes again.
-        m_modeCommandFlag = true;
-        m_keyImageModeButton->setChecked(true);
+        d->m_modeCommandFlag = true;
+        d->m_keyImageModeButton->setChecked(true);
         return false;
     }
-    if (device && m_deviceMode != kDeviceModeKeyImages) {
+    if (device && d->m_deviceMode != kDeviceModeKeyImages) {
         device->addModeChangedCommand(kKeyImageModeCommand);
-        m_deviceMode = kDeviceModeKeyImages;
+        d->m_deviceMode = kDeviceModeKeyImages;
     }
-    m_imagesMaySend = true;
+    d->m_imagesMaySend = true;
     return true;
 }
 
 void KXDeviceDisplayWidget::clearDeviceKeys(KXDevice *device)
 {
-    if (DeviceDatasheet::getOriginType(m_modelKey) == OriginVarnok) {
-        if (device && !m_keyboardWebMode) {
+    if (DeviceDatasheet::getOriginType(d->m_modelKey) == OriginVarnok) {
+        if (device && !d->m_keyboardWebMode) {
             device->sendClearAllCommand();
             device->sendRefreshCommand();
         }
@@ -58,28 +59,28 @@ void KXDeviceDisplayWidget::refreshDisplay()
 {
     emit sigPrintLog(QStringLiteral("beginIN"));
     // The virtual device has no hardware: its window shows the keys instead.
-    if (!m_virtualTrevix.isNull()) {
+    if (!d->m_virtualTrevix.isNull()) {
         refreshVirtualDevice();
         return;
     }
     QMutexLocker locker(&deviceWriteMutex());
-    KXDevice *device = m_device.data();
+    KXDevice *device = d->m_device.data();
     if (!passModeGate(device))
         return;
     emit sigPrintLog(QStringLiteral("refreshDisplay"));
 
     const bool deviceOpen = device && device->isHidDeviceOpen();
-    const int origin = DeviceDatasheet::getOriginType(m_modelKey);
-    if (deviceOpen || m_tcpClient) {
+    const int origin = DeviceDatasheet::getOriginType(d->m_modelKey);
+    if (deviceOpen || d->m_tcpClient) {
         KXDevice *target = deviceOpen ? device : nullptr;
         clearDeviceKeys(target);
 
-        const qsizetype count = DeviceViewModelGroups::isSixKeyModel(m_modelKey)
-                                    ? qMin<qsizetype>(kSixKeys, m_keys.size())
-                                    : m_keys.size();
+        const qsizetype count = DeviceViewModelGroups::isSixKeyModel(d->m_modelKey)
+                                    ? qMin<qsizetype>(kSixKeys, d->m_keys.size())
+                                    : d->m_keys.size();
         bool sent = false;
         for (qsizetype i = 0; i < count; ++i) {
-            DeviceViewKey *key = m_keys.at(i);
+            DeviceViewKey *key = d->m_keys.at(i);
             if (!key)
                 continue;
             if (key->haveAction() && key->isSentByRefresh()) {
@@ -89,41 +90,41 @@ void KXDeviceDisplayWidget::refreshDisplay()
                     target->submitRecord(record, false);
                     sent = true;
                 }
-            } else if (m_tolvaneShowWidget && key->haveAction()) {
+            } else if (d->m_tolvaneShowWidget && key->haveAction()) {
                 key->tryToStartMotionGraphMovie();
             }
         }
         if (origin == OriginPirrelPro) {
-            for (const QPointer<QObject> &label : std::as_const(m_lightKnobLabels)) {
+            for (const QPointer<QObject> &label : std::as_const(d->m_lightKnobLabels)) {
                 if (label)
                     QMetaObject::invokeMethod(label, "sendDeviceLightChange", Q_ARG(QColor, QColor()));
             }
         }
-        if (target && (sent || DeviceViewModelGroups::isAlwaysRefresh(m_modelKey)))
+        if (target && (sent || DeviceViewModelGroups::isAlwaysRefresh(d->m_modelKey)))
             target->sendRefreshCommand();
     }
 
     emit sigPrintLog(QStringLiteral("beginOut"));
-    if (origin == OriginPirrelPro && Utilities::isTouchBarMode(m_modelKey, m_serialNumber))
+    if (origin == OriginPirrelPro && Utilities::isTouchBarMode(d->m_modelKey, d->m_serialNumber))
         scheduleTouchStripReshow();
 }
 
 void KXDeviceDisplayWidget::scheduleTouchStripReshow()
 {
     QTimer::singleShot(kStripReshowDelayMs, this, [this] {
-        if (m_touchBarWidget && Utilities::isTouchBarMode(m_modelKey, m_serialNumber))
-            QMetaObject::invokeMethod(m_touchBarWidget, "showTouchBarWidget");
+        if (d->m_touchBarWidget && Utilities::isTouchBarMode(d->m_modelKey, d->m_serialNumber))
+            QMetaObject::invokeMethod(d->m_touchBarWidget, "showTouchBarWidget");
     });
 }
 
 void KXDeviceDisplayWidget::setTcpClient(QTcpSocket *client)
 {
-    m_tcpClient = client;
+    d->m_tcpClient = client;
 }
 
 void KXDeviceDisplayWidget::clearAllDisplay()
 {
-    if (!m_tcpClient)
+    if (!d->m_tcpClient)
         return;
-    m_tcpClient->write(QByteArrayLiteral("{\"event\":\"clearAllDisplay\"}\n"));
+    d->m_tcpClient->write(QByteArrayLiteral("{\"event\":\"clearAllDisplay\"}\n"));
 }

@@ -1,5 +1,6 @@
 // KXDeviceDisplayWidget: what the view does with the reports of its device besides key events.
 #include "deviceview/kxdevicedisplaywidget.h"
+#include "deviceview/kxdevicedisplaywidget_p.h"
 
 #include "common/utilities.h"
 #include "devicemodels/devicedatasheet.h"
@@ -41,7 +42,7 @@ void KXDeviceDisplayWidget::onFullScreenClickReport(const QString &model, const 
 
 quint16 KXDeviceDisplayWidget::lastStripTouchIdentifier() const
 {
-    return m_stripTouches ? m_stripTouches->lastTouchIdentifier() : 0;
+    return d->m_stripTouches ? d->m_stripTouches->lastTouchIdentifier() : 0;
 }
 
 void KXDeviceDisplayWidget::onKeyboardStripReport(KXDevice *device, const QByteArray &report,
@@ -58,23 +59,23 @@ void KXDeviceDisplayWidget::onKeyboardStripReport(KXDevice *device, const QByteA
             services.sendTolvaneTimeUpdate(device);
         return;
     }
-    if (!m_stripTouches)
-        m_stripTouches = std::make_shared<StripTouchReports>(tolvane ? StripTouchReports::kTolvaneLast
+    if (!d->m_stripTouches)
+        d->m_stripTouches = std::make_shared<StripTouchReports>(tolvane ? StripTouchReports::kTolvaneLast
                                                                      : StripTouchReports::kPirrelProLast);
-    const std::optional<StripTouchInput> input = m_stripTouches->read(report);
+    const std::optional<StripTouchInput> input = d->m_stripTouches->read(report);
     if (!input)
         return;
     emit sigPrintLog(QStringLiteral("x %1, y %2").arg(int(input->point.x())).arg(int(input->point.y())));
     if (input->kind == StripTouchInput::Cancelled)
         qInfo().noquote() << "[Tolvane Input] Canceled:" << input->point;
-    if (m_stripTouchSink)
-        m_stripTouchSink(*input);
+    if (d->m_stripTouchSink)
+        d->m_stripTouchSink(*input);
 }
 
 void KXDeviceDisplayWidget::setTouchBarSchedule(TouchBarKeyCodes::Schedule schedule)
 {
-    m_touchBarSchedule = std::move(schedule);
-    m_touchBarCodes.reset();
+    d->m_touchBarSchedule = std::move(schedule);
+    d->m_touchBarCodes.reset();
 }
 
 void KXDeviceDisplayWidget::onDeviceReport(KXDevice *device, const QByteArray &report)
@@ -104,22 +105,22 @@ void KXDeviceDisplayWidget::onDeviceReport(KXDevice *device, const QByteArray &r
         onCalibrationReport(report);
         return;
     }
-    if (!Utilities::isTouchBarMode(m_modelKey, m_serialNumber))
+    if (!Utilities::isTouchBarMode(d->m_modelKey, d->m_serialNumber))
         return;
-    if (!m_touchBarCodes) {
+    if (!d->m_touchBarCodes) {
         const TouchBarKeyCodes::Schedule schedule = [this](int ms, std::function<void()> run) {
             this->schedule(ms, std::move(run));
         };
-        m_touchBarCodes = std::make_unique<TouchBarKeyCodes>(
-            [this](int event, int code) { emit sigHandleKeyEvents(m_device, event, code); }, schedule);
+        d->m_touchBarCodes = std::make_unique<TouchBarKeyCodes>(
+            [this](int event, int code) { emit sigHandleKeyEvents(d->m_device, event, code); }, schedule);
     }
-    m_touchBarCodes->handleReport(report);
+    d->m_touchBarCodes->handleReport(report);
 }
 
 void KXDeviceDisplayWidget::schedule(int ms, std::function<void()> run)
 {
-    if (m_touchBarSchedule)
-        m_touchBarSchedule(ms, std::move(run));
+    if (d->m_touchBarSchedule)
+        d->m_touchBarSchedule(ms, std::move(run));
     else
         QTimer::singleShot(ms, this, std::move(run));
 }
@@ -142,24 +143,24 @@ void KXDeviceDisplayWidget::onCalibrationReport(const QByteArray &report)
 {
     const int ack = calibrationAck(report);
     if (ack >= 1 && ack <= 15) {
-        if (m_calibrationProgress)
-            m_calibrationProgress(ack);
+        if (d->m_calibrationProgress)
+            d->m_calibrationProgress(ack);
         return;
     }
     if (ack != 0)
         return;
     // Only the finishing acknowledgement sets the pad up again.
     schedule(kCalibrationEndDelayMs, [this] {
-        if (!m_device)
+        if (!d->m_device)
             return;
-        m_device->clearAllImages();
+        d->m_device->clearAllImages();
         refreshDisplay();
-        m_device->resetSleepTimer(-1);
-        m_device->setBrightness(Utilities::getDeviceBrightness(KXCoreConfiguration::getSoftwareUUID(),
-                                                               m_device->getCurrentDeviceUUID(),
-                                                               m_device->getSerialNumber()),
+        d->m_device->resetSleepTimer(-1);
+        d->m_device->setBrightness(Utilities::getDeviceBrightness(KXCoreConfiguration::getSoftwareUUID(),
+                                                               d->m_device->getCurrentDeviceUUID(),
+                                                               d->m_device->getSerialNumber()),
                                 true);
-        if (m_calibrationProgress)
+        if (d->m_calibrationProgress)
             emit sigUpdateDialog();
     });
 }
@@ -172,7 +173,7 @@ void KXDeviceDisplayWidget::onJorskTouchReport(const QByteArray &report)
         return;
     const int v = (quint8(report.at(12)) << 8) | quint8(report.at(13));
     const int x = (quint8(report.at(14)) << 8) | quint8(report.at(15));
-    if (v > kJorskScreenBottom || x > kJorskScreenRight || !m_jorskShowWidget)
+    if (v > kJorskScreenBottom || x > kJorskScreenRight || !d->m_jorskShowWidget)
         return;
     const QPoint point(x, kJorskScreenBottom - v);
     const char *slot = nullptr;
@@ -182,5 +183,5 @@ void KXDeviceDisplayWidget::onJorskTouchReport(const QByteArray &report)
     case 3: slot = "touchJorskMoved"; break;
     default: return;
     }
-    QMetaObject::invokeMethod(m_jorskShowWidget, slot, Q_ARG(QPoint, point));
+    QMetaObject::invokeMethod(d->m_jorskShowWidget, slot, Q_ARG(QPoint, point));
 }

@@ -1,6 +1,7 @@
 // KXDeviceDisplayWidget: recognising the reports a device sends besides key events
 // (configuration reports, replies for the keyboard's web page, DunvelV3 touch reports).
 #include "deviceview/kxdevicedisplaywidget.h"
+#include "deviceview/kxdevicedisplaywidget_p.h"
 
 #include "common/utilities.h"
 
@@ -61,11 +62,11 @@ bool KXDeviceDisplayWidget::hasHeader(QByteArray data, int maxBytes)
 
 bool KXDeviceDisplayWidget::isSendWeb(const QByteArray &data)
 {
-    if (m_webContinuation > 0) {
-        --m_webContinuation;
+    if (d->m_webContinuation > 0) {
+        --d->m_webContinuation;
         return true;
     }
-    m_webContinuation = 0;
+    d->m_webContinuation = 0;
     if (data.startsWith(kSizeHeader)) {
         const int colon = data.indexOf(':', kSizeHeader.size());
         if (colon < 0 || colon + 1 >= data.size() || data.at(colon + 1) != '\t' || colon + 2 >= data.size())
@@ -78,7 +79,7 @@ bool KXDeviceDisplayWidget::isSendWeb(const QByteArray &data)
         bool fits = false;
         const qint64 announced = data.mid(colon + 2, end - colon - 2).toInt(&fits);
         const qint64 length = data.size();
-        m_webContinuation = int(((fits ? announced : 0) + length - 1) / length);
+        d->m_webContinuation = int(((fits ? announced : 0) + length - 1) / length);
         return true;
     }
     return data.startsWith(kReplyTag) || data.startsWith(kConfigTag);

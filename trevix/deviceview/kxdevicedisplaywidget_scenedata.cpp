@@ -1,9 +1,11 @@
 // KXDeviceDisplayWidget: loading a scene page into the view's keys (updateActionData).
 #include "deviceview/kxdevicedisplaywidget.h"
+#include "deviceview/kxdevicedisplaywidget_p.h"
+#include "keys/deviceviewkey.h"
+#include "deviceview/deviceviewkeys.h"
 
 #include "devicemodels/devicedatasheet.h"
 #include "devicemodels/devicemodelrecord.h"
-#include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/kxdevice.h"
 #include "kxlibrary/volumecontroller.h"
 #include "scenes/kxprofilemanager.h"
@@ -26,7 +28,7 @@ const QStringList &displayModeModels()
 }
 
 // Keys of the Jorsk screen's card lists: that screen loads them itself.
-bool isCardSubItemKey(const KXActionCanvasLabel *key)
+bool isCardSubItemKey(const DeviceViewSceneKey *key)
 {
     static const char *const prefixes[] = {"jorskV2CardSubitems,", "jorskV2QuickSubitems,", "jorskV2FocusSubitems,",
                                            "jorskV2KeySubitems,"};
@@ -43,7 +45,7 @@ constexpr int kStripItemLocation = 100;
 const QString kNoCoordinates = QStringLiteral("-1,-1");
 
 // Whether an inspector entry was written for this very key: same scene and same action.
-bool entryBelongsTo(const KXActionCanvasLabel *key, const QString &coordinates)
+bool entryBelongsTo(const DeviceViewSceneKey *key, const QString &coordinates)
 {
     const auto &origins = KXProfileManager::instance()->lastEditedOrigins;
     const auto origin = origins.constFind(coordinates);
@@ -73,32 +75,32 @@ bool KXDeviceDisplayWidget::isGreyAction(const ActionData &action)
 
 void KXDeviceDisplayWidget::setModeAreas(QWidget *keyArea, QWidget *screensaverArea, QWidget *gifArea)
 {
-    m_keyArea = keyArea;
-    m_screensaverArea = screensaverArea;
-    m_gifArea = gifArea;
+    d->m_keyArea = keyArea;
+    d->m_screensaverArea = screensaverArea;
+    d->m_gifArea = gifArea;
 }
 
 void KXDeviceDisplayWidget::setHiddenExtraKey(KXActionCanvasLabel *key)
 {
-    m_hiddenExtraKey = key;
+    d->setHiddenExtraKey(DeviceViewKeyRef(key));
 }
 
 KXActionCanvasLabel *KXDeviceDisplayWidget::hiddenExtraKey() const
 {
-    return m_hiddenExtraKey.data();
+    return d->hiddenExtraKey().label();
 }
 
 void KXDeviceDisplayWidget::updateActionData(const ProfileData &profile, bool refresh,
                                              QList<KXActionCanvasLabel *> *keys)
 {
-    const bool displayMode = isDisplayModeModel(m_modelKey);
+    const bool displayMode = isDisplayModeModel(d->m_modelKey);
     if (displayMode) {
-        if (m_keyArea)
-            m_keyArea->show();
-        if (m_screensaverArea)
-            m_screensaverArea->hide();
-        if (m_gifArea && DeviceDatasheet::getOriginType(m_modelKey) != OriginObrech)
-            m_gifArea->hide();
+        if (d->m_keyArea)
+            d->m_keyArea->show();
+        if (d->m_screensaverArea)
+            d->m_screensaverArea->hide();
+        if (d->m_gifArea && DeviceDatasheet::getOriginType(d->m_modelKey) != OriginObrech)
+            d->m_gifArea->hide();
     }
 
     KXProfileManager *store = KXProfileManager::instance();
@@ -107,17 +109,17 @@ void KXDeviceDisplayWidget::updateActionData(const ProfileData &profile, bool re
     const QList<KXActionCanvasLabel *> keySet = keys ? *keys : allKeyLabels();
     const QList<ActionData> actions = profile.getActionDataList();
 
-    const int brightness = m_device ? m_device->getBrightness() : 0;
+    const int brightness = d->m_device ? d->m_device->getBrightness() : 0;
     // The sound server is asked only when a key shows the level.
     std::optional<int> microphone;
 
-    for (KXActionCanvasLabel *key : keySet) {
+    for (DeviceViewSceneKey *key : DeviceViewKeys::of(keySet)) {
         if (key && !isCardSubItemKey(key) && key->getLocation() != kStripItemLocation)
             key->resetActionData(false);
     }
 
-    const DeviceOriginType family = DeviceDatasheet::getOriginType(m_modelKey);
-    for (KXActionCanvasLabel *key : keySet) {
+    const DeviceOriginType family = DeviceDatasheet::getOriginType(d->m_modelKey);
+    for (DeviceViewSceneKey *key : DeviceViewKeys::of(keySet)) {
         if (!key || isCardSubItemKey(key))
             continue;
         const QString coordinates = key->getActionData().coordinates;
@@ -137,7 +139,7 @@ void KXDeviceDisplayWidget::updateActionData(const ProfileData &profile, bool re
             if (QTimer *timer = key->carouselTimer())
                 timer->start();
         }
-        emit sigUpdateActionStatus(key);
+        emit sigUpdateActionStatus(DeviceViewKeys::labelOf(key));
         KXDevice *keyDevice = key->getCurrentDevice();
         const DeviceOriginType keyFamily =
             keyDevice ? DeviceDatasheet::getOriginType(keyDevice->getCurrentDeviceUUID()) : family;
@@ -157,16 +159,16 @@ void KXDeviceDisplayWidget::updateActionData(const ProfileData &profile, bool re
     update();
 
     if (refresh && displayMode) {
-        if (m_keyImageModeButton && m_keyImageModeButton->isChecked()) {
+        if (d->m_keyImageModeButton && d->m_keyImageModeButton->isChecked()) {
             refreshDisplay();
-        } else if (m_keyImageModeButton) {
-            m_modeCommandFlag = true;
-            m_keyImageModeButton->setChecked(true);
+        } else if (d->m_keyImageModeButton) {
+            d->m_modeCommandFlag = true;
+            d->m_keyImageModeButton->setChecked(true);
         }
     }
 }
 
-void KXDeviceDisplayWidget::applyGreyState(KXActionCanvasLabel *key, const QMap<QString, QJsonObject> &settings,
+void KXDeviceDisplayWidget::applyGreyState(DeviceViewSceneKey *key, const QMap<QString, QJsonObject> &settings,
                                            const QMap<QString, int> &pageIndexes)
 {
     key->setGreyLocked(false);
@@ -196,16 +198,16 @@ void KXDeviceDisplayWidget::applyGreyState(KXActionCanvasLabel *key, const QMap<
 
 void KXDeviceDisplayWidget::loadHiddenExtraKey()
 {
-    if (!m_hiddenExtraKey)
+    if (!d->hiddenExtraKey())
         return;
-    const ProfileData scene = KXProfileManager::instance()->getProfileData(m_hiddenExtraKey->getCurrentMainProfileName(),
-                                                                           m_hiddenExtraKey->getCurrentMainProfilePath());
+    const ProfileData scene = KXProfileManager::instance()->getProfileData(d->hiddenExtraKey()->getCurrentMainProfileName(),
+                                                                           d->hiddenExtraKey()->getCurrentMainProfilePath());
     if (scene.manifest.isEmpty())
         qCritical() << "updateActionData" << "配置文件数据为空的";
     const QList<ActionData> actions = scene.getActionDataList();
     for (const ActionData &action : actions) {
         if (action.coordinates == QLatin1String("10,10")) {
-            m_hiddenExtraKey->setActionData(action, false);
+            d->hiddenExtraKey()->setActionData(action, false);
             break;
         }
     }

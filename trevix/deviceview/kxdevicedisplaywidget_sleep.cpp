@@ -1,5 +1,6 @@
 // KXDeviceDisplayWidget: the sleep and wake packets of the models that take them.
 #include "deviceview/kxdevicedisplaywidget.h"
+#include "deviceview/kxdevicedisplaywidget_p.h"
 
 #include "deviceview/deviceviewmodelgroups.h"
 #include "kxlibrary/protocol/deviceprotocol.h"
@@ -7,16 +8,16 @@
 
 bool KXDeviceDisplayWidget::isCurrentSendWakeSleep() const
 {
-    return m_device && DeviceViewModelGroups::isSleepWakeModel(m_device->getCurrentDeviceUUID());
+    return d->m_device && DeviceViewModelGroups::isSleepWakeModel(d->m_device->getCurrentDeviceUUID());
 }
 
 void KXDeviceDisplayWidget::submitDirectPacket(const QByteArray &packet)
 {
-    if (!m_device || !m_device->isHidDeviceOpen() || !isCurrentSendWakeSleep())
+    if (!d->m_device || !d->m_device->isHidDeviceOpen() || !isCurrentSendWakeSleep())
         return;
     const ImageStruct record = DeviceProtocol::commandRecord(packet);
     QMutexLocker locker(&deviceWriteMutex());
-    m_device->submitRecordDirect(record, false);
+    d->m_device->submitRecordDirect(record, false);
 }
 
 void KXDeviceDisplayWidget::sendKeyBoardSleep() { submitDirectPacket(DeviceProtocol::keyboardSleep()); }
@@ -28,6 +29,6 @@ void KXDeviceDisplayWidget::onTurnOffTheScreen()
         sendKeyBoardSleep();
         return;
     }
-    if (m_device)
-        m_device->sendScreenOffCommand();
+    if (d->m_device)
+        d->m_device->sendScreenOffCommand();
 }

@@ -1,5 +1,6 @@
 // KXDeviceDisplayWidget: wireless link and keyboard status reports, Tolvane strip frames.
 #include "deviceview/kxdevicedisplaywidget.h"
+#include "deviceview/kxdevicedisplaywidget_p.h"
 
 #include "common/utilities.h"
 #include "devicemodels/utilities_devicemodels.h"
@@ -35,8 +36,8 @@ void KXDeviceDisplayWidget::onNearLinkConnectStatus(KXDevice *device, int status
     emit sigVarnokProChangeControl(guarded);
     // Asking the receiver for its link (notifyNearLinkConnected) is answered with the
     // status again: only a change to "connected" sets the keyboard up, once.
-    const int previous = m_nearLinkStatus.value(device, -1);
-    m_nearLinkStatus.insert(device, status);
+    const int previous = d->m_nearLinkStatus.value(device, -1);
+    d->m_nearLinkStatus.insert(device, status);
     if (status != kConnected) {
         emit sigDeviceDisconnectNotification(guarded, kWirelessDisconnected);
         return;
@@ -47,9 +48,9 @@ void KXDeviceDisplayWidget::onNearLinkConnectStatus(KXDevice *device, int status
     device->setBrightness(Utilities::getDeviceBrightness(KXCoreConfiguration::getSoftwareUUID(),
                                                          device->getCurrentDeviceUUID(), device->getSerialNumber()),
                           true);
-    if (m_modelKey == QLatin1String(ModelKeys::VarnokProWUS))
+    if (d->m_modelKey == QLatin1String(ModelKeys::VarnokProWUS))
         device->writeCommand(DeviceProtocol::commandRecord(DeviceProtocol::keyboardInformationRequest()), false);
-    if (!m_keyboardWebMode)
+    if (!d->m_keyboardWebMode)
         refreshDisplay();
 }
 
@@ -59,7 +60,7 @@ void KXDeviceDisplayWidget::onKeyboardStatusReport(KXDevice *device, const QByte
         return;
     if (hasHeader(report, 7))
         applyKeyboardConfiguration(report);
-    if (m_webReportFilter && m_webReportFilter(report))
+    if (d->m_webReportFilter && d->m_webReportFilter(report))
         emit sigDeviceToWebsocket(report, QPointer<KXDeviceDisplayWidget>(this));
 }
 
@@ -70,19 +71,19 @@ void KXDeviceDisplayWidget::applyKeyboardConfiguration(const QByteArray &report)
     // Anything that is not a JSON object reads as an empty one.
     const QJsonObject status = QJsonDocument::fromJson(text.trimmed()).object();
     const QJsonObject led = status.value(QLatin1String("led_info")).toObject();
-    m_ledBrightness = led.value(QLatin1String("brightness")).toInt();
-    m_ledMode = led.value(QLatin1String("mode")).toInt();
-    m_ledSpeed = led.value(QLatin1String("speed")).toInt();
-    m_keycapStyle = status.value(QLatin1String("style")).toInt();
-    Utilities::saveSkinCap(m_keycapStyle);
+    d->m_ledBrightness = led.value(QLatin1String("brightness")).toInt();
+    d->m_ledMode = led.value(QLatin1String("mode")).toInt();
+    d->m_ledSpeed = led.value(QLatin1String("speed")).toInt();
+    d->m_keycapStyle = status.value(QLatin1String("style")).toInt();
+    Utilities::saveSkinCap(d->m_keycapStyle);
     emit sigUpdateKeycapSkinWidget();
     const QString os = status.value(QLatin1String("os")).toString();
     if (os == QLatin1String("Mac")) {
         ControlqWincMac(false);
-        m_windowsLayout = false;
+        d->m_windowsLayout = false;
     } else if (os == QLatin1String("Windows")) {
         ControlqWincMac(true);
-        m_windowsLayout = true;
+        d->m_windowsLayout = true;
     }
 }
 
@@ -96,7 +97,7 @@ void KXDeviceDisplayWidget::onSendTolvaneStripImage(const QImage &picture)
         parts.append(Utilities::QImageToQByteArray(cut, "JPG", -1, true, 270, false, false));
     }
     const qint8 counter = nextStripFrameCounter();
-    KXDevice *device = m_device.data();
+    KXDevice *device = d->m_device.data();
     if (!device || !device->isHidDeviceOpen())
         return;
     QMutexLocker locker(&deviceWriteMutex());

@@ -1,6 +1,7 @@
 // KXDeviceDisplayWidget: the Pirrel Pro touch strip: its creation, the throttled sending of its
 // picture, the strip mode and the clear packet, and its touch reports fed to the recogniser.
 #include "deviceview/kxdevicedisplaywidget.h"
+#include "deviceview/kxdevicedisplaywidget_p.h"
 
 #include "deviceview/kxactiontouchbarwidget.h"
 #include "common/utilities.h"
@@ -49,42 +50,42 @@ void KXDeviceDisplayWidget::configurePirrelProTouchStrip(KXActionTouchBarWidget 
 
 KXActionTouchBarWidget *KXDeviceDisplayWidget::createPirrelProTouchStrip()
 {
-    auto *strip = new KXActionTouchBarWidget(m_device.data(), this);
-    strip->setDeviceUUID(m_modelKey);
-    strip->setSerialNumber(m_serialNumber);
+    auto *strip = new KXActionTouchBarWidget(d->m_device.data(), this);
+    strip->setDeviceUUID(d->m_modelKey);
+    strip->setSerialNumber(d->m_serialNumber);
     configurePirrelProTouchStrip(strip);
-    m_touchBarWidget = strip;
-    m_touchStrip = strip;
-    if (m_knobScreen) {
-        if (QBoxLayout *column = boxLayoutHolding(m_mainRow, m_knobScreen))
-            column->insertWidget(column->indexOf(m_knobScreen) + 1, strip);
+    d->m_touchBarWidget = strip;
+    d->m_touchStrip = strip;
+    if (d->m_knobScreen) {
+        if (QBoxLayout *column = boxLayoutHolding(d->m_mainRow, d->m_knobScreen))
+            column->insertWidget(column->indexOf(d->m_knobScreen) + 1, strip);
     }
-    m_stripScroller = [strip = QPointer<KXActionTouchBarWidget>(strip)](int delta) {
+    d->m_stripScroller = [strip = QPointer<KXActionTouchBarWidget>(strip)](int delta) {
         if (strip)
             strip->changeCurrx(delta);
     };
 
-    m_stripThrottle = new TouchStripSendThrottle([this] { return touchStripReady(); },
+    d->m_stripThrottle = new TouchStripSendThrottle([this] { return touchStripReady(); },
                                                  [this] { writeTouchStripImage(); }, this);
     connect(strip, &KXActionTouchBarWidget::sigTouchBarImageChanged, this,
             &KXDeviceDisplayWidget::schedulePirrelProTouchBarImageSend);
-    if (m_stripModeGroup) {
-        connect(m_stripModeGroup, &QButtonGroup::idClicked, this,
+    if (d->m_stripModeGroup) {
+        connect(d->m_stripModeGroup, &QButtonGroup::idClicked, this,
                 [this](int id) { applyTouchStripSending(id != 0); });
     }
     PirrelProStripGestures::Hooks hooks;
-    hooks.controlBarMode = [this] { return Utilities::isTouchBarMode(m_modelKey, m_serialNumber); };
+    hooks.controlBarMode = [this] { return Utilities::isTouchBarMode(d->m_modelKey, d->m_serialNumber); };
     hooks.knobTap = [this](QPoint point, bool hold) { sendPirrelProTouchTapEvent(point, hold); };
-    hooks.keyEvent = [this](int code, int value) { emit sigHandleKeyEvents(m_device, code, value); };
-    m_touchReports = std::make_shared<PirrelProTouchReports>();
-    hooks.touchBaseLost = [reports = m_touchReports] { reports->invalidateTouchBase(); };
-    m_stripGestures = std::make_shared<PirrelProStripGestures>(hooks);
-    m_stripGestures->setStrip(strip);
-    m_gestureRecognizer = new TouchGestureRecognizer(this);
-    connect(m_gestureRecognizer, &TouchGestureRecognizer::gestureEventReady, this,
+    hooks.keyEvent = [this](int code, int value) { emit sigHandleKeyEvents(d->m_device, code, value); };
+    d->m_touchReports = std::make_shared<PirrelProTouchReports>();
+    hooks.touchBaseLost = [reports = d->m_touchReports] { reports->invalidateTouchBase(); };
+    d->m_stripGestures = std::make_shared<PirrelProStripGestures>(hooks);
+    d->m_stripGestures->setStrip(strip);
+    d->m_gestureRecognizer = new TouchGestureRecognizer(this);
+    connect(d->m_gestureRecognizer, &TouchGestureRecognizer::gestureEventReady, this,
             &KXDeviceDisplayWidget::routePirrelProStripGesture);
 
-    const bool controlBar = Utilities::isTouchBarMode(m_modelKey, m_serialNumber);
+    const bool controlBar = Utilities::isTouchBarMode(d->m_modelKey, d->m_serialNumber);
     strip->setVisible(controlBar);
     applyTouchStripSending(controlBar);
     return strip;
@@ -92,43 +93,43 @@ KXActionTouchBarWidget *KXDeviceDisplayWidget::createPirrelProTouchStrip()
 
 void KXDeviceDisplayWidget::loadTouchStripScene(const QString &sceneName, const QString &sceneFolder)
 {
-    if (!m_touchStrip)
+    if (!d->m_touchStrip)
         return;
-    m_touchStrip->setCurrentMainProfileName(sceneName);
-    m_touchStrip->setCurrentMainProfilePath(sceneFolder);
-    m_touchStrip->updateData();
+    d->m_touchStrip->setCurrentMainProfileName(sceneName);
+    d->m_touchStrip->setCurrentMainProfilePath(sceneFolder);
+    d->m_touchStrip->updateData();
 }
 
 void KXDeviceDisplayWidget::loadTouchStripCurrentScene()
 {
     QString sceneName;
     QString sceneFolder;
-    Utilities::getDeviceConfig(m_modelKey, sceneName, sceneFolder, m_serialNumber);
+    Utilities::getDeviceConfig(d->m_modelKey, sceneName, sceneFolder, d->m_serialNumber);
     if (!sceneName.isEmpty())
         loadTouchStripScene(sceneName, sceneFolder);
 }
 
 bool KXDeviceDisplayWidget::touchStripReady() const
 {
-    return m_touchStrip && m_touchStrip->isSendImage() && m_device && m_device->isHidDeviceOpen();
+    return d->m_touchStrip && d->m_touchStrip->isSendImage() && d->m_device && d->m_device->isHidDeviceOpen();
 }
 
 void KXDeviceDisplayWidget::schedulePirrelProTouchBarImageSend()
 {
-    if (m_stripThrottle)
-        m_stripThrottle->schedule();
+    if (d->m_stripThrottle)
+        d->m_stripThrottle->schedule();
 }
 
 void KXDeviceDisplayWidget::sendPirrelProTouchBarImageNow()
 {
-    if (m_stripThrottle)
-        m_stripThrottle->sendNow();
+    if (d->m_stripThrottle)
+        d->m_stripThrottle->sendNow();
 }
 
 void KXDeviceDisplayWidget::writeTouchStripImage()
 {
-    const QImage image = m_touchStrip->getTouchBarImage().transformed(QTransform().rotate(180));
-    SendTouchbarData(image, 0, 0, true, m_device.data());
+    const QImage image = d->m_touchStrip->getTouchBarImage().transformed(QTransform().rotate(180));
+    SendTouchbarData(image, 0, 0, true, d->m_device.data());
 }
 
 void KXDeviceDisplayWidget::SendTouchbarData(const QImage &image, int x, int y, bool png, KXDevice *device)
@@ -152,21 +153,21 @@ void KXDeviceDisplayWidget::sendClearTouchData(KXDevice *device)
 
 void KXDeviceDisplayWidget::applyTouchStripSending(bool controlBar)
 {
-    if (!m_touchStrip)
+    if (!d->m_touchStrip)
         return;
-    m_touchStrip->resetActionCanvasLabelClickState();
-    m_touchStrip->setSendImage(controlBar);
+    d->m_touchStrip->resetActionCanvasLabelClickState();
+    d->m_touchStrip->setSendImage(controlBar);
     if (!controlBar) {
-        QTimer::singleShot(kStripClearDelayMs, this, [this] { sendClearTouchData(m_device.data()); });
+        QTimer::singleShot(kStripClearDelayMs, this, [this] { sendClearTouchData(d->m_device.data()); });
     }
 }
 
 void KXDeviceDisplayWidget::changePirrelProTouchbarMode(bool controlBar)
 {
-    if (!m_stripModeGroup)
+    if (!d->m_stripModeGroup)
         return;
-    Utilities::setTouchBarMode(m_modelKey, m_serialNumber, controlBar);
-    if (QAbstractButton *button = m_stripModeGroup->button(controlBar ? 1 : 0)) {
+    Utilities::setTouchBarMode(d->m_modelKey, d->m_serialNumber, controlBar);
+    if (QAbstractButton *button = d->m_stripModeGroup->button(controlBar ? 1 : 0)) {
         button->setChecked(true);
         button->click();
     }
@@ -174,22 +175,22 @@ void KXDeviceDisplayWidget::changePirrelProTouchbarMode(bool controlBar)
 
 void KXDeviceDisplayWidget::routePirrelProStripGesture(const TouchGestureEvent &event)
 {
-    if (m_stripGestures)
-        m_stripGestures->route(event);
+    if (d->m_stripGestures)
+        d->m_stripGestures->route(event);
 }
 
 void KXDeviceDisplayWidget::onPirrelProTouchReport(const QByteArray &report)
 {
-    if (!m_touchReports || !m_gestureRecognizer)
+    if (!d->m_touchReports || !d->m_gestureRecognizer)
         return;
-    const std::optional<TouchGestureRecognizer::InputEvent> input = m_touchReports->toInput(report);
+    const std::optional<TouchGestureRecognizer::InputEvent> input = d->m_touchReports->toInput(report);
     if (!input)
         return;
     emit sigPrintLog(QStringLiteral("x %1, y %2").arg(int(input->x)).arg(int(input->y)));
-    m_gestureRecognizer->processInputEvent(*input);
+    d->m_gestureRecognizer->processInputEvent(*input);
 }
 
 KXActionTouchBarWidget *KXDeviceDisplayWidget::touchStrip() const
 {
-    return m_touchStrip.data();
+    return d->m_touchStrip.data();
 }

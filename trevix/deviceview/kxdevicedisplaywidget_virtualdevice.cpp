@@ -1,21 +1,23 @@
 // KXDeviceDisplayWidget: the view of the on-screen virtual device.
 #include "deviceview/kxdevicedisplaywidget.h"
+#include "deviceview/kxdevicedisplaywidget_p.h"
+#include "keys/deviceviewkey.h"
+#include "deviceview/deviceviewkeys.h"
 
 #include "common/utilities.h"
 #include "common/virtualtrevixconfig.h"
-#include "keys/deviceviewkey.h"
+#include "deviceview/deviceviewfamily.h"
 #include "deviceview/deviceviewservices.h"
 #include "deviceview/virtualdevicewidget.h"
 #include "deviceview/virtualtrevix.h"
-#include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/kxdevice.h"
 
 #include <QHBoxLayout>
 
-void KXDeviceDisplayWidget::buildVirtualDevice()
+void VirtualDeviceViewFamily::build()
 {
-    auto *grid = new VirtualTrevix(this, m_device.data());
-    m_virtualTrevix = grid;
+    auto *grid = new VirtualTrevix(q, d->m_device.data());
+    d->m_virtualTrevix = grid;
     if (const auto &settings = DeviceViewServices::instance().settingsWindow)
         grid->connectSettingsWindow(settings());
     const VirtualTrevixConfig config = Utilities::getVirtualTrevixConfig();
@@ -23,26 +25,26 @@ void KXDeviceDisplayWidget::buildVirtualDevice()
     grid->applyStoredLook();
     VirtualDeviceWidget *window = grid->getVirtualDeviceWidget();
     window->hide();
-    setVirtualDeviceWindow(window);
-    m_mainRow->addWidget(grid);
+    q->setVirtualDeviceWindow(window);
+    d->m_mainRow->addWidget(grid);
 }
 
 void KXDeviceDisplayWidget::setVirtualKeys(const QList<KXActionCanvasLabel *> &keys)
 {
-    m_labels = keys;
-    m_keys.clear();
-    for (KXActionCanvasLabel *key : keys)
-        m_keys.append(key);
+    d->m_labels = keys;
+    d->m_keys.clear();
+    for (DeviceViewSceneKey *key : DeviceViewKeys::of(keys))
+        d->m_keys.append(key);
 }
 
 void KXDeviceDisplayWidget::refreshVirtualDevice()
 {
-    if (!m_virtualTrevix)
+    if (!d->m_virtualTrevix)
         return;
-    m_virtualTrevix->refreshFaces();
+    d->m_virtualTrevix->refreshFaces();
 }
 
 VirtualTrevix *KXDeviceDisplayWidget::virtualTrevix() const
 {
-    return m_virtualTrevix.data();
+    return d->m_virtualTrevix.data();
 }

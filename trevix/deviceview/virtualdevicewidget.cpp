@@ -2,7 +2,8 @@
 
 #include "deviceview/virtualdevicebtn.h"
 #include "deviceview/virtualdevicelabel.h"
-#include "keys/kxactioncanvaslabel.h"
+#include "deviceview/deviceviewkeys.h"
+#include "keys/deviceviewkey.h"
 
 #include <QGridLayout>
 
@@ -49,7 +50,7 @@ bool VirtualDeviceWidget::keyHasAction(int index) const
 {
     if (!m_keys || index < 0 || index >= m_keys->size())
         return false;
-    const KXActionCanvasLabel *key = m_keys->at(index);
+    const DeviceViewSceneKey *key = DeviceViewKeys::of(m_keys->at(index));
     return key && key->haveAction();
 }
 
@@ -162,7 +163,7 @@ void VirtualDeviceWidget::showEvent(QShowEvent *event)
 {
     // The faces show what the keys show now, and the layout follows their actions.
     if (m_keys) {
-        for (KXActionCanvasLabel *key : *m_keys) {
+        for (DeviceViewSceneKey *key : DeviceViewKeys::of(*m_keys)) {
             if (key)
                 key->sendThisPixmap();
         }

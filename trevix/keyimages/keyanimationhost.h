@@ -1,6 +1,6 @@
 #pragma once
 
-class KXActionCanvasLabel;
+class DeviceViewKey;
 class QTimer;
 
 // What an animated key needs of the device view that holds it: the view's shared precise
@@ -18,7 +18,7 @@ public:
     // Keys of the view whose animation movie exists (getcurrMotionGraphNumber).
     virtual int animatedKeyCount() const = 0;
     // Whether the key is one of the first ten animated keys in the view's order (getcurrLabel).
-    virtual bool isAmongFirstAnimatedKeys(const KXActionCanvasLabel *key) const = 0;
+    virtual bool isAmongFirstAnimatedKeys(const DeviceViewKey *key) const = 0;
 
     // Key-press effects of the Grelp family: after a release the view's full-screen frame
     // loop runs out (idle flag set, idle counter 0); at a press it is woken (flag cleared).

@@ -106,7 +106,7 @@ struct DeviceImageFrameCache
 // style), _settings (settings accessors), _multiaction (items), _hotkeys (hotkey layout),
 // _tmpdata (temporary display data), _pluginevents (what the plug-in is told) and
 // _imageseam (the minimal image composition that the key image subsystem replaces).
-class KXActionCanvasLabel : public QLabel, public DeviceViewKey, public PluginEventKey, public HardwareEventKey
+class KXActionCanvasLabel : public QLabel, public DeviceViewSceneKey, public PluginEventKey, public HardwareEventKey
 {
     Q_OBJECT
 

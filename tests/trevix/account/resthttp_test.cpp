@@ -98,18 +98,20 @@ TEST_F(RestCallTest, PostCarriesTheTokenHeadersLanguageAndBodyAndAnswersWithItsT
 
 TEST_F(RestCallTest, EveryFailureSignalsTheErrorBeforeTheReturn)
 {
-    struct Case { const char *name; QString base; QString path; int code; };
+    // Only the stall needs the short time-out; the others end on their own, and a busy machine
+    // must not turn their answers into time-outs.
+    struct Case { const char *name; QString base; QString path; int code; int timeoutMs = 10000; };
     const Case cases[] = {
         {"refused", QStringLiteral("https://127.0.0.1:1"), QStringLiteral("/user/echo"), QNetworkReply::ConnectionRefusedError},
         {"500", service.base(), QStringLiteral("/user/fail"), QNetworkReply::InternalServerError},
-        {"stall", service.base(), QStringLiteral("/user/stall"), QNetworkReply::TimeoutError},
+        {"stall", service.base(), QStringLiteral("/user/stall"), QNetworkReply::TimeoutError, 300},
         {"plain http", QStringLiteral("http://127.0.0.1:%1").arg(service.port()), QStringLiteral("/user/echo"),
          QNetworkReply::ProtocolUnknownError},
     };
     for (const Case &c : cases) {
         KXHttpRequest::setServiceUrl(c.base);
         KXHttpRequest request;
-        request.setRequestTimeoutMs(300);
+        request.setRequestTimeoutMs(c.timeoutMs);
         Recorder recorder(&request);
         request.postHttpRequest2(QStringLiteral("t"), c.path, QStringLiteral("x"), QStringLiteral("y"), "{}", false);
         ASSERT_TRUE(recorder.waitForReturn()) << c.name;

@@ -76,7 +76,7 @@ public:
     QTimer *sharedFrameTimer() override { return &timer; }
     bool playsFullScreenVideo() const override { return video; }
     int animatedKeyCount() const override { return animated; }
-    bool isAmongFirstAnimatedKeys(const KXActionCanvasLabel *) const override { return amongFirst; }
+    bool isAmongFirstAnimatedKeys(const DeviceViewKey *) const override { return amongFirst; }
     void letKeyEffectsRunOut() override { ++runOuts; }
     void wakeKeyEffects() override { ++wakes; }
 

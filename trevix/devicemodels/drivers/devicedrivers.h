@@ -1,10 +1,12 @@
 #pragma once
 
 #include "devicemodels/drivers/devicedriver.h"
+#include "devicemodels/drivers/viewlayouts.h"
 
 #include <QList>
 
-// The one table of device family drivers, in the order a model is looked up.
+// The one table of device families: their drivers, in the order a model is looked up, and
+// (viewlayouts.h) the layout rows that choose each family's device view.
 namespace DeviceDrivers {
 
 const QList<const DeviceDriver *> &all();

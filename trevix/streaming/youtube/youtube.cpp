@@ -450,20 +450,40 @@ void YouTube::getViewersCounts(const QString &)
          [this](const Reply &reply) { onStartGetViewersCounts(reply); });
 }
 
+// The checks every step of a chain makes before it reads its reply: the text to report, or
+// an empty one when the reply can be read.
+QString YouTube::stepFailure(const Reply &reply, const QString &errorPrefix, const QString &errorMemberPrefix,
+                             const QString &emptyText)
+{
+    if (reply.error != QNetworkReply::NoError)
+        return errorPrefix + QStringLiteral("Error: %1").arg(int(reply.error));
+    if (reply.hasErrorMember)
+        return errorMemberPrefix + bodyText(reply.body);
+    if (reply.object.isEmpty())
+        return emptyText;
+    return QString();
+}
+
+// A failed step ends its chain: logged, reported through the chain's result signal, and a
+// refused token sends the user to sign in again.
+void YouTube::reportFailedStep(const char *operation, const Reply &reply, void (YouTube::*resultSignal)(const QString &),
+                               const QString &result)
+{
+    logFailure(operation, reply);
+    emit (this->*resultSignal)(result);
+    if (reply.error == QNetworkReply::AuthenticationRequiredError)
+        handleAuthenticationRequiredError();
+}
+
 void YouTube::onStartGetViewersCounts(const Reply &reply)
 {
-    auto fail = [&](const QString &result) {
-        logFailure("live broadcasts", reply);
-        emit updateGetViewersCountsRequestResult(result);
-        if (reply.error == QNetworkReply::AuthenticationRequiredError)
-            handleAuthenticationRequiredError();
+    const auto fail = [&](const QString &result) {
+        reportFailedStep("live broadcasts", reply, &YouTube::updateGetViewersCountsRequestResult, result);
     };
-    if (reply.error != QNetworkReply::NoError)
-        return fail(QStringLiteral("Unable to get live broadcasts! Error: %1").arg(int(reply.error)));
-    if (reply.hasErrorMember)
-        return fail(QStringLiteral("Unable to get live broadcasts! ") + bodyText(reply.body));
-    if (reply.object.isEmpty())
-        return fail(text(kUndefined));
+    if (const QString failure = stepFailure(reply, QStringLiteral("Unable to get live broadcasts! "),
+                                            QStringLiteral("Unable to get live broadcasts! "), text(kUndefined));
+        !failure.isEmpty())
+        return fail(failure);
     const Broadcast broadcast = runningBroadcast(reply.object);
     if (broadcast.id.isEmpty())
         return fail(text(kNoBroadcast));
@@ -476,18 +496,13 @@ void YouTube::onStartGetViewersCounts(const Reply &reply)
 
 void YouTube::onGetViewersCountsFinished(const Reply &reply)
 {
-    auto fail = [&](const QString &result) {
-        logFailure("viewer count", reply);
-        emit updateGetViewersCountsRequestResult(result);
-        if (reply.error == QNetworkReply::AuthenticationRequiredError)
-            handleAuthenticationRequiredError();
+    const auto fail = [&](const QString &result) {
+        reportFailedStep("viewer count", reply, &YouTube::updateGetViewersCountsRequestResult, result);
     };
-    if (reply.error != QNetworkReply::NoError)
-        return fail(QStringLiteral("Unable to get viewers counts! Error: %1").arg(int(reply.error)));
-    if (reply.hasErrorMember)
-        return fail(QStringLiteral("Unable to get viewers counts! ") + bodyText(reply.body));
-    if (reply.object.isEmpty())
-        return fail(text(kUndefined));
+    if (const QString failure = stepFailure(reply, QStringLiteral("Unable to get viewers counts! "),
+                                            QStringLiteral("Unable to get viewers counts! "), text(kUndefined));
+        !failure.isEmpty())
+        return fail(failure);
     const QJsonArray items = reply.object.value(QStringLiteral("items")).toArray();
     const QJsonObject details = items.isEmpty() ? QJsonObject()
                                                 : items.first().toObject().value(QStringLiteral("liveStreamingDetails")).toObject();
@@ -518,18 +533,13 @@ void YouTube::sendChatMessage(const QString &, const QString &message)
 
 void YouTube::onStartSendChatMessage(const Reply &reply)
 {
-    auto fail = [&](const QString &result) {
-        logFailure("live broadcasts", reply);
-        emit updateSendChatMessageRequestResult(result);
-        if (reply.error == QNetworkReply::AuthenticationRequiredError)
-            handleAuthenticationRequiredError();
+    const auto fail = [&](const QString &result) {
+        reportFailedStep("live broadcasts", reply, &YouTube::updateSendChatMessageRequestResult, result);
     };
-    if (reply.error != QNetworkReply::NoError)
-        return fail(QStringLiteral("Unable to get live broadcasts! Error: %1").arg(int(reply.error)));
-    if (reply.hasErrorMember)
-        return fail(QStringLiteral("Unable to get live broadcasts! ") + bodyText(reply.body));
-    if (reply.object.isEmpty())
-        return fail(text(kUndefinedChat));
+    if (const QString failure = stepFailure(reply, QStringLiteral("Unable to get live broadcasts! "),
+                                            QStringLiteral("Unable to get live broadcasts! "), text(kUndefinedChat));
+        !failure.isEmpty())
+        return fail(failure);
     const Broadcast broadcast = runningBroadcast(reply.object);
     if (broadcast.id.isEmpty())
         return fail(text(kNoBroadcast));
@@ -546,18 +556,12 @@ void YouTube::onStartSendChatMessage(const Reply &reply)
 
 void YouTube::onSendChatMessageFinished(const Reply &reply)
 {
-    auto fail = [&](const QString &result) {
-        logFailure("chat message", reply);
-        emit updateSendChatMessageRequestResult(result);
-        if (reply.error == QNetworkReply::AuthenticationRequiredError)
-            handleAuthenticationRequiredError();
+    const auto fail = [&](const QString &result) {
+        reportFailedStep("chat message", reply, &YouTube::updateSendChatMessageRequestResult, result);
     };
-    if (reply.error != QNetworkReply::NoError)
-        return fail(QStringLiteral("Unable to send chat message. Error: %1").arg(int(reply.error)));
-    if (reply.hasErrorMember)
-        return fail(QStringLiteral("Unable to send chat message. Please make sure that live chat is enabled. ") +
-                    bodyText(reply.body));
-    if (reply.object.isEmpty())
-        return fail(text(kUndefinedChat));
+    if (const QString failure = stepFailure(reply, QStringLiteral("Unable to send chat message. "),
+                                            QStringLiteral("Unable to send chat message. Please make sure that live chat is enabled. "), text(kUndefinedChat));
+        !failure.isEmpty())
+        return fail(failure);
     emit updateSendChatMessageRequestResult(QStringLiteral("Send chat message successfully!"));
 }

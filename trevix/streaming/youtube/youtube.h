@@ -112,6 +112,10 @@ private:
     quint64 beginChain(Chain chain);
     void send(Chain chain, quint64 id, const Step &step, ReplyHandler handler, bool mayRefresh = true);
     void logFailure(const char *operation, const Reply &reply) const;
+    static QString stepFailure(const Reply &reply, const QString &errorPrefix, const QString &errorMemberPrefix,
+                               const QString &emptyText);
+    void reportFailedStep(const char *operation, const Reply &reply, void (YouTube::*resultSignal)(const QString &),
+                          const QString &result);
 
     void onStartGetViewersCounts(const Reply &reply);
     void onGetViewersCountsFinished(const Reply &reply);

@@ -1,13 +1,16 @@
-// KXDeviceDisplayWidget: the layouts with knobs and side keys (Grelp, Tebbin, Nevrok,
+// The view families with knobs and side keys (Grelp, Tebbin, Nevrok,
 // Orvo-Dresk, Lorva).
 #include "deviceview/kxdevicedisplaywidget.h"
+#include "deviceview/kxdevicedisplaywidget_p.h"
+#include "keys/deviceviewkey.h"
+#include "deviceview/deviceviewkeys.h"
+#include "deviceview/knobviewfamilies.h"
 
 #include "devicemodels/modelkeys.h"
 #include "deviceview/deviceviewstyles.h"
 #include "deviceview/keyslicegaps.h"
 #include "deviceview/kxdevicebackgrounddisplaywidget.h"
 #include "deviceview/kxfunctionbutton.h"
-#include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/kxdevice.h"
 #include "scenes/kxprofilemanager.h"
 
@@ -18,43 +21,61 @@
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
-void KXDeviceDisplayWidget::buildGrelpArea()
+void GrelpViewFamily::createInteractiveBackgroundKey()
 {
-    m_backgroundWidget = new KXDeviceBackGroundDisplayWidget(this, this);
-    m_backgroundWidget->setFixedSize(450, 260);
-    m_backgroundWidget->setStyleSheet(QString::fromLatin1(DeviceViewStyles::kFramed));
-    QGridLayout *grid = createKeyGrid(3, 5, 16, QSize(64, 64), m_backgroundWidget,
+    if (d->hiddenExtraKey())
+        return;
+    // Never shown and never written by a full refresh: it only carries the action at "10,10"
+    // of the main scene, whose plug-in paints the device background.
+    const DeviceViewKeyRef key = DeviceViewKeys::create(d->m_device.data(), q);
+    key.widget()->setObjectName(QStringLiteral("InteractiveBackgroundLabel"));
+    key->setFallbackDeviceIdentity(d->m_modelKey, d->m_serialNumber);
+    key->setColumn(10);
+    key->setRow(10);
+    key->setProfileStorageCoordinates(QStringLiteral("10,10"));
+    key.widget()->hide();
+    d->setHiddenExtraKey(DeviceViewKeyRef(key));
+    // Bound to the device with the grid keys, though the full refresh leaves it out.
+    q->setTransferActionLabel(key.key());
+}
+
+void GrelpViewFamily::build()
+{
+    d->m_backgroundWidget = new KXDeviceBackGroundDisplayWidget(q, q);
+    d->m_backgroundWidget->setFixedSize(450, 260);
+    d->m_backgroundWidget->setStyleSheet(QString::fromLatin1(DeviceViewStyles::kFramed));
+    QGridLayout *grid = d->createKeyGrid(3, 5, 16, QSize(64, 64), d->m_backgroundWidget,
                                       [](int row, int column) { return row * 5 + column; });
-    for (int i = m_labels.size() - 15; i < m_labels.size(); ++i) {
-        m_labels[i]->setStyleSheet(QStringLiteral("background: transparent; border: 2px solid black;"));
-        KeySliceGaps::setBackgroundGap(m_labels[i], 16);
+    for (int i = d->m_labels.size() - 15; i < d->m_labels.size(); ++i) {
+        d->keyAt(i).widget()->setStyleSheet(QStringLiteral("background: transparent; border: 2px solid black;"));
+        KeySliceGaps::setBackgroundGap(d->keyAt(i).widget(), 16);
     }
-    m_backgroundWidget->setLayout(grid);
+    d->m_backgroundWidget->setLayout(grid);
 
     auto *knobs = new QVBoxLayout;
     knobs->setAlignment(Qt::AlignCenter);
     knobs->setContentsMargins(0, 0, 0, 0);
     knobs->setSpacing(16);
     for (int location : {16, 17, 18})
-        knobs->addWidget(knobBackdrop(QSize(64, 64), createKey(location, this, QSize(51, 51), QStringLiteral("Knob"), true)));
+        knobs->addWidget(d->knobBackdrop(QSize(64, 64), d->createKey(location, q, QSize(51, 51), QStringLiteral("Knob"), true)));
 
     auto *row = new QHBoxLayout;
     row->setSpacing(16);
     row->setAlignment(Qt::AlignCenter);
     row->addStretch();
-    row->addWidget(m_backgroundWidget);
+    row->addWidget(d->m_backgroundWidget);
     row->addLayout(knobs);
     row->addStretch();
-    m_mainRow->addLayout(row);
+    d->m_mainRow->addLayout(row);
     // The big-screen pads carry the interactive background key as well.
     createInteractiveBackgroundKey();
 }
 
-void KXDeviceDisplayWidget::buildTebbinLayout()
+void TebbinViewFamily::build()
 {
-    const bool threeRows = DeviceViewFamilies::isThreeRowTebbin(m_modelKey);
+    const bool threeRows = DeviceViewFamilies::isThreeRowTebbin(d->m_modelKey);
     // The third row of a three-row pad has the indices 9 to 11 (6 to 8 are not keys).
-    QGridLayout *grid = createKeyGrid(threeRows ? 3 : 2, 3, 20, QSize(76, 76), this,
+    QGridLayout *grid = d->createKeyGrid(threeRows ? 3 : 2, 3, 20, QSize(76, 76), q,
                                       [](int row, int column) { return row < 2 ? row * 3 + column : 9 + column; });
     auto *gridColumn = new QVBoxLayout;
     gridColumn->setSpacing(20);
@@ -62,15 +83,15 @@ void KXDeviceDisplayWidget::buildTebbinLayout()
     if (!threeRows) {
         auto *scenes = new QHBoxLayout;
         scenes->setSpacing(20);
-        const bool rudvek = m_modelKey == QLatin1String(ModelKeys::RudvekTebbin)
-            || m_modelKey == QLatin1String(ModelKeys::RudvekTebbinV25);
+        const bool rudvek = d->m_modelKey == QLatin1String(ModelKeys::RudvekTebbin)
+            || d->m_modelKey == QLatin1String(ModelKeys::RudvekTebbinV25);
         const QStringList pictures{QStringLiteral(":/images/previousScene.jpg"), QStringLiteral(":/images/defaultScene.jpg"),
                                    QStringLiteral(":/images/nextScene.jpg")};
         const QStringList styles{QStringLiteral("border-radius: 38px;  border-image:  url(:/images/previousScene.jpg)"),
                                  QStringLiteral("border-radius: 38px;   border-image:  url( :/images/defaultScene.jpg)"),
                                  QStringLiteral("border-radius: 38px;  background-image: url(:/images/nextScene.jpg)")};
         for (int i = 0; i < 3; ++i) {
-            QLabel *button = rudvek ? new KXFunctionButton(pictures[i], this) : new QLabel(this);
+            QLabel *button = rudvek ? new KXFunctionButton(pictures[i], q) : new QLabel(q);
             if (!rudvek)
                 button->setStyleSheet(styles[i]);
             button->setFixedSize(76, 76);
@@ -81,10 +102,10 @@ void KXDeviceDisplayWidget::buildTebbinLayout()
         gridColumn->addLayout(scenes);
     }
 
-    QWidget *large = knobBackdrop(QSize(140, 140), createKey(7, this, QSize(112, 112), QStringLiteral("Knob"), true), false);
+    QWidget *large = d->knobBackdrop(QSize(140, 140), d->createKey(7, q, QSize(112, 112), QStringLiteral("Knob"), true), false);
     large->layout()->setSpacing(32);
-    QWidget *left = knobBackdrop(QSize(76, 76), createKey(8, this, QSize(60, 60), QStringLiteral("Knob"), true), false);
-    QWidget *right = knobBackdrop(QSize(76, 76), createKey(9, this, QSize(60, 60), QStringLiteral("Knob"), true), false);
+    QWidget *left = d->knobBackdrop(QSize(76, 76), d->createKey(8, q, QSize(60, 60), QStringLiteral("Knob"), true), false);
+    QWidget *right = d->knobBackdrop(QSize(76, 76), d->createKey(9, q, QSize(60, 60), QStringLiteral("Knob"), true), false);
     left->layout()->setAlignment(Qt::AlignCenter);
     right->layout()->setAlignment(Qt::AlignCenter);
 
@@ -106,27 +127,27 @@ void KXDeviceDisplayWidget::buildTebbinLayout()
     row->setSpacing(32);
     row->addLayout(gridColumn);
     row->addLayout(knobColumn);
-    m_mainRow->addLayout(row);
+    d->m_mainRow->addLayout(row);
 }
 
-void KXDeviceDisplayWidget::buildNevrokLayout()
+void NevrokViewFamily::build()
 {
-    QGridLayout *grid = createKeyGrid(2, 5, 16, QSize(64, 64), this,
+    QGridLayout *grid = d->createKeyGrid(2, 5, 16, QSize(64, 64), q,
                                       [](int row, int column) { return row * 5 + column; });
-    QWidget *strip = framedWidget(QSize(388, 68));
+    QWidget *strip = d->framedWidget(QSize(388, 68));
     auto *stripLayout = new QHBoxLayout(strip);
     stripLayout->setAlignment(Qt::AlignCenter);
     stripLayout->setContentsMargins(0, 0, 0, 0);
     stripLayout->setSpacing(16);
     for (int index = 10; index <= 13; ++index)
-        stripLayout->addWidget(createKey(index, strip, QSize(64, 64), QStringLiteral("Knob")));
+        stripLayout->addWidget(d->createKey(index, strip, QSize(64, 64), QStringLiteral("Knob")));
 
     auto *backdrops = new QHBoxLayout;
     backdrops->setAlignment(Qt::AlignCenter);
     backdrops->setContentsMargins(0, 0, 0, 0);
     backdrops->setSpacing(32);
     for (int i = 0; i < 4; ++i)
-        backdrops->addWidget(knobBackdrop(QSize(64, 64), disc(nullptr)));
+        backdrops->addWidget(d->knobBackdrop(QSize(64, 64), d->disc(nullptr)));
 
     auto *column = new QVBoxLayout;
     column->setSpacing(16);
@@ -136,14 +157,14 @@ void KXDeviceDisplayWidget::buildNevrokLayout()
     column->addWidget(strip);
     column->addStretch();
     column->addLayout(backdrops);
-    m_mainRow->addStretch();
-    m_mainRow->addLayout(column);
-    m_mainRow->addStretch();
+    d->m_mainRow->addStretch();
+    d->m_mainRow->addLayout(column);
+    d->m_mainRow->addStretch();
 }
 
-void KXDeviceDisplayWidget::buildOrvoDreskLayout()
+void OrvoDreskViewFamily::build()
 {
-    QWidget *panels[2] = {framedWidget(QSize(68, 228)), framedWidget(QSize(68, 228))};
+    QWidget *panels[2] = {d->framedWidget(QSize(68, 228)), d->framedWidget(QSize(68, 228))};
     QVBoxLayout *panelLayouts[2];
     for (int side = 0; side < 2; ++side) {
         panelLayouts[side] = new QVBoxLayout(panels[side]);
@@ -159,9 +180,9 @@ void KXDeviceDisplayWidget::buildOrvoDreskLayout()
             if (position == 0 || position == 5) {
                 QWidget *panel = panels[position == 0 ? 0 : 1];
                 panelLayouts[position == 0 ? 0 : 1]->addWidget(
-                    createKey(index, panel, QSize(64, 64), QStringLiteral("Knob")));
+                    d->createKey(index, panel, QSize(64, 64), QStringLiteral("Knob")));
             } else {
-                grid->addWidget(createKey(index, this, QSize(64, 64)), row, position - 1, 1, 1, Qt::AlignCenter);
+                grid->addWidget(d->createKey(index, q, QSize(64, 64)), row, position - 1, 1, 1, Qt::AlignCenter);
             }
         }
     }
@@ -172,7 +193,7 @@ void KXDeviceDisplayWidget::buildOrvoDreskLayout()
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(16);
         for (int i = 0; i < 3; ++i) {
-            column->addWidget(knobBackdrop(QSize(64, 64), disc(nullptr)));
+            column->addWidget(d->knobBackdrop(QSize(64, 64), d->disc(nullptr)));
             column->addStretch();
         }
         column->addStretch();
@@ -184,15 +205,15 @@ void KXDeviceDisplayWidget::buildOrvoDreskLayout()
     QString buttonScenePath;
     KXProfileManager *scenes = KXProfileManager::instance();
     if (scenes) {
-        const ProfileData buttonScene = scenes->createBtnProfile(m_modelKey, QString());
+        const ProfileData buttonScene = scenes->createBtnProfile(d->m_modelKey, QString());
         buttonSceneName = buttonScene.folderName;
         buttonScenePath = buttonScene.folderPath;
     }
     auto *shiftRow = new QHBoxLayout;
     shiftRow->setSpacing(32);
     for (int location = 20; location <= 26; ++location) {
-        KXActionCanvasLabel *key = createKey(location, this, QSize(32, 32), QStringLiteral("btn"), true);
-        key->setAcceptDrops(false);
+        const DeviceViewKeyRef key = d->createKey(location, q, QSize(32, 32), QStringLiteral("btn"), true);
+        key.widget()->setAcceptDrops(false);
         ActionData action;
         if (scenes)
             action.ActionID = scenes->getTheUniqueActionID();
@@ -205,7 +226,7 @@ void KXDeviceDisplayWidget::buildOrvoDreskLayout()
         action.States = QJsonArray{QJsonObject{{QStringLiteral("Image"), QStringLiteral("Images/btn_switchProfile")}}};
         action.State = 0;
         key->setActionData(action, false);
-        key->setAcceptDrops(false);
+        key.widget()->setAcceptDrops(false);
         key->setCurrentProfileName(buttonSceneName);
         key->setCurrentProfilePath(buttonScenePath);
         key->setProfileStorageCoordinates(QStringLiteral("-1,-1"));
@@ -226,10 +247,10 @@ void KXDeviceDisplayWidget::buildOrvoDreskLayout()
     row->addLayout(backdropColumn());
     row->addLayout(middle);
     row->addLayout(backdropColumn());
-    m_mainRow->addLayout(row);
+    d->m_mainRow->addLayout(row);
 }
 
-void KXDeviceDisplayWidget::buildLorvaLayout()
+void LorvaViewFamily::build()
 {
     auto *buttons = new QHBoxLayout;
     buttons->addSpacerItem(new QSpacerItem(10, 62, QSizePolicy::Minimum, QSizePolicy::Expanding));
@@ -238,7 +259,7 @@ void KXDeviceDisplayWidget::buildLorvaLayout()
                                                      {QStringLiteral(":/images/knob1.png"), 40},
                                                      {QStringLiteral(":/images/knob2.png"), 60}};
     for (const auto &[picture, side] : functionButtons) {
-        auto *button = new KXFunctionButton(picture, this);
+        auto *button = new KXFunctionButton(picture, q);
         button->setFixedSize(side, side);
         button->show();
         auto *holder = new QVBoxLayout;
@@ -249,7 +270,7 @@ void KXDeviceDisplayWidget::buildLorvaLayout()
         buttons->addLayout(holder);
     }
 
-    auto *strip = new QWidget(this);
+    auto *strip = new QWidget(q);
     strip->setFixedSize(186, 40);
     strip->setStyleSheet(QStringLiteral("QWidget {    border-width: 2px; border-style: solid; border-color: rgb(71, 71, "
                                         "71); border-radius: 6px;   padding: 0px;   background-color: rgb(20, 20, 20);}"));
@@ -258,13 +279,13 @@ void KXDeviceDisplayWidget::buildLorvaLayout()
     stripLayout->setContentsMargins(0, 0, 0, 0);
     stripLayout->setSpacing(24);
     for (int location : {16, 17, 18}) {
-        KXActionCanvasLabel *key = createKey(location, strip, QSize(36, 36),
+        const DeviceViewKeyRef key = d->createKey(location, strip, QSize(36, 36),
                                              location == 18 ? QStringLiteral("Knob") : QStringLiteral("Keypad"), true);
-        key->setObjectName(QStringLiteral("PastedUI_Infomation"));
+        key.widget()->setObjectName(QStringLiteral("PastedUI_Infomation"));
         stripLayout->addWidget(key);
     }
 
-    QGridLayout *grid = createKeyGrid(5, 3, 15, QSize(50, 50), this,
+    QGridLayout *grid = d->createKeyGrid(5, 3, 15, QSize(50, 50), q,
                                       [](int row, int column) { return row * 3 + column; });
     grid->setContentsMargins(0, 0, 20, 0);
 
@@ -275,8 +296,8 @@ void KXDeviceDisplayWidget::buildLorvaLayout()
     column->addWidget(strip);
     column->addLayout(grid);
     column->addStretch();
-    m_mainRow->addStretch();
-    m_mainRow->addSpacerItem(new QSpacerItem(20, 62, QSizePolicy::Minimum, QSizePolicy::Expanding));
-    m_mainRow->addLayout(column);
-    m_mainRow->addStretch();
+    d->m_mainRow->addStretch();
+    d->m_mainRow->addSpacerItem(new QSpacerItem(20, 62, QSizePolicy::Minimum, QSizePolicy::Expanding));
+    d->m_mainRow->addLayout(column);
+    d->m_mainRow->addStretch();
 }

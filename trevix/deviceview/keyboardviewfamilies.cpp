@@ -1,8 +1,11 @@
-// KXDeviceDisplayWidget: keyboards whose screen keys sit on a picture (Varnok, TULKARO), the
+// The keyboard view families whose screen keys sit on a picture (Varnok, TULKARO), the
 // Hadrix key pad, and the composite views that hold one hidden key (Jorsk, Tolvane).
 #include "deviceview/kxdevicedisplaywidget.h"
+#include "deviceview/kxdevicedisplaywidget_p.h"
+#include "keys/deviceviewkey.h"
+#include "deviceview/deviceviewkeys.h"
+#include "deviceview/keyboardviewfamilies.h"
 
-#include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/kxdevice.h"
 
 #include <QGridLayout>
@@ -11,34 +14,34 @@
 #include <QPixmap>
 #include <QVBoxLayout>
 
-void KXDeviceDisplayWidget::buildVarnokKeyboard()
+void VarnokKeyboardViewFamily::build()
 {
-    setObjectName(QStringLiteral("Varnokprodevicedisplay"));
-    setStyleSheet(QStringLiteral(
+    q->setObjectName(QStringLiteral("Varnokprodevicedisplay"));
+    q->setStyleSheet(QStringLiteral(
         "QWidget#Varnokprodevicedisplay{ background-image: url(:/images/Varnokpro/Varnokpro_background.png);}"));
-    m_keyboardPicture = new QLabel(this);
-    m_keyboardPicture->setAlignment(Qt::AlignCenter);
-    m_keyboardPicture->setScaledContents(true);
-    m_keyboardPicture->setFixedSize(450, 384);
-    m_keyboardPicture->setPixmap(QPixmap(QStringLiteral(":/images/Varnokpro/Varnokxxx.png")));
-    m_keyboardPicture->setStyleSheet(QStringLiteral("QLabel{background: transparent;}"));
+    d->m_keyboardPicture = new QLabel(q);
+    d->m_keyboardPicture->setAlignment(Qt::AlignCenter);
+    d->m_keyboardPicture->setScaledContents(true);
+    d->m_keyboardPicture->setFixedSize(450, 384);
+    d->m_keyboardPicture->setPixmap(QPixmap(QStringLiteral(":/images/Varnokpro/Varnokxxx.png")));
+    d->m_keyboardPicture->setStyleSheet(QStringLiteral("QLabel{background: transparent;}"));
 
-    m_keyboardOverlay = new QWidget(m_keyboardPicture);
-    m_keyboardOverlay->setFixedSize(178, 216);
-    m_keyboardOverlay->setStyleSheet(QStringLiteral("background: transparent; "));
-    m_keyboardOverlay->move(m_keyboardPicture->width() - 198, 40);
+    d->m_keyboardOverlay = new QWidget(d->m_keyboardPicture);
+    d->m_keyboardOverlay->setFixedSize(178, 216);
+    d->m_keyboardOverlay->setStyleSheet(QStringLiteral("background: transparent; "));
+    d->m_keyboardOverlay->move(d->m_keyboardPicture->width() - 198, 40);
 
-    m_keyboardAnimationLabel = new QLabel(m_keyboardPicture);
-    m_keyboardAnimationLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_keyboardAnimationLabel->setAlignment(Qt::AlignCenter);
-    m_keyboardAnimationLabel->setScaledContents(true);
-    m_keyboardAnimationLabel->setFixedSize(166, 120);
-    m_keyboardAnimationLabel->move(int(m_keyboardPicture->width() - 166.5), 50);
+    d->m_keyboardAnimationLabel = new QLabel(d->m_keyboardPicture);
+    d->m_keyboardAnimationLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    d->m_keyboardAnimationLabel->setAlignment(Qt::AlignCenter);
+    d->m_keyboardAnimationLabel->setScaledContents(true);
+    d->m_keyboardAnimationLabel->setFixedSize(166, 120);
+    d->m_keyboardAnimationLabel->move(int(d->m_keyboardPicture->width() - 166.5), 50);
 
-    QGridLayout *grid = createKeyGrid(2, 3, 6, QSize(46, 46), m_keyboardOverlay,
+    QGridLayout *grid = d->createKeyGrid(2, 3, 6, QSize(46, 46), d->m_keyboardOverlay,
                                       [](int row, int column) { return row * 3 + column; });
-    for (int i = m_labels.size() - 6; i < m_labels.size(); ++i)
-        m_labels[i]->setObjectName(QStringLiteral("VarnokUKnow"));
+    for (int i = d->m_labels.size() - 6; i < d->m_labels.size(); ++i)
+        d->keyAt(i).widget()->setObjectName(QStringLiteral("VarnokUKnow"));
     auto *keyRow = new QHBoxLayout;
     keyRow->setAlignment(Qt::AlignCenter);
     keyRow->setContentsMargins(0, 0, 9, 3);
@@ -49,16 +52,16 @@ void KXDeviceDisplayWidget::buildVarnokKeyboard()
     knobRow->setContentsMargins(0, 0, 10, 0);
     knobRow->setSpacing(18);
     for (int index = 6; index <= 8; ++index) {
-        QWidget *backdrop = knobBackdrop(QSize(46, 46), nullptr);
-        backdrop->setParent(m_keyboardOverlay);
-        KXActionCanvasLabel *key = createKey(index, backdrop, QSize(41, 41), QStringLiteral("Knob"));
-        key->setObjectName(QStringLiteral("VarnokUKnow"));
-        key->setSendImageState(KXActionCanvasLabel::DoNotSendImage);
+        QWidget *backdrop = d->knobBackdrop(QSize(46, 46), nullptr);
+        backdrop->setParent(d->m_keyboardOverlay);
+        const DeviceViewKeyRef key = d->createKey(index, backdrop, QSize(41, 41), QStringLiteral("Knob"));
+        key.widget()->setObjectName(QStringLiteral("VarnokUKnow"));
+        DeviceViewKeys::setSentByRefresh(key.key(), false);
         backdrop->layout()->addWidget(key);
         knobRow->addWidget(backdrop);
     }
 
-    auto *overlay = new QVBoxLayout(m_keyboardOverlay);
+    auto *overlay = new QVBoxLayout(d->m_keyboardOverlay);
     overlay->setContentsMargins(0, 0, 0, 0);
     overlay->setSpacing(7);
     overlay->setAlignment(Qt::AlignCenter);
@@ -67,14 +70,14 @@ void KXDeviceDisplayWidget::buildVarnokKeyboard()
     overlay->addLayout(keyRow);
     overlay->addStretch();
 
-    m_mainRow->addStretch();
-    m_mainRow->addWidget(m_keyboardPicture);
-    m_mainRow->addStretch();
+    d->m_mainRow->addStretch();
+    d->m_mainRow->addWidget(d->m_keyboardPicture);
+    d->m_mainRow->addStretch();
 }
 
-void KXDeviceDisplayWidget::buildTulkaroKeyboard()
+void TulkaroKeyboardViewFamily::build()
 {
-    auto *container = new QWidget(this);
+    auto *container = new QWidget(q);
     container->setStyleSheet(QStringLiteral("QWidget { background-color: qlineargradient(spread:pad, x1:0, y1:0, x2:1, "
                                             "y2:0, stop:0 #403F44, stop:1 #47464B); }"));
     auto decorativeRow = [container] {
@@ -101,7 +104,7 @@ void KXDeviceDisplayWidget::buildTulkaroKeyboard()
             auto *row = new QHBoxLayout;
             row->setSpacing(0);
             for (int i = 0; i < 10; ++i)
-                row->addWidget(createKey(first + half * 10 + i, widget, QSize(48, 48)));
+                row->addWidget(d->createKey(first + half * 10 + i, widget, QSize(48, 48)));
             rows->addLayout(row);
         }
         return widget;
@@ -145,7 +148,7 @@ void KXDeviceDisplayWidget::buildTulkaroKeyboard()
     knobs->setAlignment(Qt::AlignCenter);
     knobs->setSpacing(24);
     for (int index = 40; index <= 44; ++index)
-        knobs->addWidget(createKey(index, container, QSize(48, 48), QStringLiteral("Knob")));
+        knobs->addWidget(d->createKey(index, container, QSize(48, 48), QStringLiteral("Knob")));
     middle->addLayout(knobs);
     middle->addLayout(decorativeRow());
     middle->addWidget(band(45));
@@ -156,10 +159,10 @@ void KXDeviceDisplayWidget::buildTulkaroKeyboard()
     layout->setSpacing(20);
     layout->addLayout(left);
     layout->addLayout(middle);
-    m_mainRow->addWidget(container);
+    d->m_mainRow->addWidget(container);
 }
 
-void KXDeviceDisplayWidget::buildHadrixKeypad()
+void HadrixKeypadViewFamily::build()
 {
     auto *container = new QWidget;
     container->setFixedSize(730, 400);
@@ -190,9 +193,9 @@ void KXDeviceDisplayWidget::buildHadrixKeypad()
     layout->addWidget(picture);
     layout->addWidget(new QLabel);
 
-    QList<KXActionCanvasLabel *> keys;
+    QList<QWidget *> keys;
     for (int index = 0; index < 12; ++index) {
-        KXActionCanvasLabel *key = createKey(index, container, index < 9 ? QSize(64, 64) : QSize(40, 40),
+        const DeviceViewKeyRef key = d->createKey(index, container, index < 9 ? QSize(64, 64) : QSize(40, 40),
                                              index == 10 ? QStringLiteral("Knob") : QStringLiteral("Keypad"));
         keys.append(key); // its row and column come from the model tables (createKey)
     }
@@ -213,15 +216,15 @@ void KXDeviceDisplayWidget::buildHadrixKeypad()
     keys[9]->move(x(0) - w(9) / 4, y(6) + h(6) + h(9) / 2);
     keys[10]->move(x(8) - w(8), y(9));
     keys[11]->move(x(8) + w(8) / 2, y(9));
-    m_mainRow->addWidget(container);
+    d->m_mainRow->addWidget(container);
 }
 
-void KXDeviceDisplayWidget::buildHiddenKeyView()
+void HiddenKeyViewFamily::build()
 {
     // The composite widget draws the screen; the one hidden key keeps the key list from
     // being empty, so every walk over it binds the device.
-    auto *key = new KXActionCanvasLabel(m_device.data(), this);
-    key->installEventFilter(this);
-    key->hide();
-    m_labels.append(key);
+    const DeviceViewKeyRef key = DeviceViewKeys::create(d->m_device.data(), q);
+    key.widget()->installEventFilter(q);
+    key.widget()->hide();
+    d->m_labels.append(key.label());
 }

@@ -1,12 +1,15 @@
-// KXDeviceDisplayWidget: the Dunvel and Obrech screen key pads (keys, screensaver and GIF
+// The Dunvel and Obrech view families: screen key pads (keys, screensaver and GIF
 // panes, mode radios, Dunvel orientation).
 #include "deviceview/kxdevicedisplaywidget.h"
+#include "deviceview/kxdevicedisplaywidget_p.h"
+#include "keys/deviceviewkey.h"
+#include "deviceview/deviceviewkeys.h"
+#include "deviceview/screenviewfamilies.h"
 
 #include "deviceview/deviceviewservices.h"
 
 #include "common/languageutilities.h"
 #include "common/utilities.h"
-#include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/kxdevice.h"
 
 #include <QGridLayout>
@@ -89,51 +92,58 @@ QWidget *modeColumn(QWidget *view, const QList<QPair<const char *, const char *>
     return column;
 }
 
+// The pane's edit button opens the upload window of that kind.
+void connectUploadButton(KXDeviceDisplayWidget *view, QWidget *pane, const char *buttonName, int kind)
+{
+    if (auto *button = pane->findChild<QPushButton *>(QString::fromLatin1(buttonName)))
+        QObject::connect(button, &QPushButton::clicked, view, [view, kind] { view->openUploadWindow(kind); });
+}
+
 } // namespace
 
-void KXDeviceDisplayWidget::buildDunvelScreen()
+void DunvelViewFamily::build()
 {
-    m_directionClock.start();
-    auto *bar = new QWidget(this);
+    d->m_directionClock.start();
+    auto *bar = new QWidget(q);
     bar->setStyleSheet(QString::fromLatin1(kDirectionBar));
-    m_leftButton = new QPushButton(this);
-    m_rightButton = new QPushButton(this);
+    d->m_leftButton = new QPushButton(q);
+    d->m_rightButton = new QPushButton(q);
 
     const QVariant stored = Utilities::settingsValue(QStringLiteral("Direction"));
     if (stored.isValid()) {
         if (stored.toInt() == 1)
-            m_rightButton->setStyleSheet(QString::fromLatin1(kSelectedDirection));
+            d->m_rightButton->setStyleSheet(QString::fromLatin1(kSelectedDirection));
         else if (stored.toInt() == 0)
-            m_leftButton->setStyleSheet(QString::fromLatin1(kSelectedDirection));
-    } else if (m_device && m_device->isHidDeviceOpen()) {
-        m_device->sendChangeDirectionCommand(0, 1);
+            d->m_leftButton->setStyleSheet(QString::fromLatin1(kSelectedDirection));
+    } else if (d->m_device && d->m_device->isHidDeviceOpen()) {
+        d->m_device->sendChangeDirectionCommand(0, 1);
         Utilities::setSettingsValue(QStringLiteral("Direction"), 0);
-        m_leftButton->setStyleSheet(QString::fromLatin1(kSelectedDirection));
+        d->m_leftButton->setStyleSheet(QString::fromLatin1(kSelectedDirection));
     }
-    m_leftButton->setFixedSize(60, 32);
-    m_leftButton->setText(tr2("Left", "左边"));
-    m_leftButton->setToolTip(tr2("LeftToolTips", "将设备显示方向切换到左边"));
-    m_rightButton->setFixedSize(60, 32);
-    m_rightButton->setText(tr2("Right", "右边"));
-    m_rightButton->setToolTip(tr2("RightToolTips", "将设备显示方向切换到右边"));
-    connect(m_leftButton, &QPushButton::clicked, this, [this] { onDirectionClicked(false); });
-    connect(m_rightButton, &QPushButton::clicked, this, [this] { onDirectionClicked(true); });
+    d->m_leftButton->setFixedSize(60, 32);
+    d->m_leftButton->setText(tr2("Left", "左边"));
+    d->m_leftButton->setToolTip(tr2("LeftToolTips", "将设备显示方向切换到左边"));
+    d->m_rightButton->setFixedSize(60, 32);
+    d->m_rightButton->setText(tr2("Right", "右边"));
+    d->m_rightButton->setToolTip(tr2("RightToolTips", "将设备显示方向切换到右边"));
+    QObject::connect(d->m_leftButton, &QPushButton::clicked, q, [this] { onDirectionClicked(false); });
+    QObject::connect(d->m_rightButton, &QPushButton::clicked, q, [this] { onDirectionClicked(true); });
     auto *barLayout = new QHBoxLayout(bar);
     barLayout->setAlignment(Qt::AlignCenter);
-    barLayout->addWidget(m_leftButton);
-    barLayout->addWidget(m_rightButton);
+    barLayout->addWidget(d->m_leftButton);
+    barLayout->addWidget(d->m_rightButton);
 
-    auto *keyArea = new QWidget(this);
+    auto *keyArea = new QWidget(q);
     keyArea->setStyleSheet(QString::fromLatin1(kTransparent));
-    keyArea->setLayout(createKeyGrid(3, 4, 16, QSize(76, 76), keyArea,
+    keyArea->setLayout(d->createKeyGrid(3, 4, 16, QSize(76, 76), keyArea,
                                      [](int row, int column) { return row * 4 + column; }));
 
-    QWidget *screensaver = uploadPane(this, "EditScreensaver", "编辑屏保", "EditScreensaverToolTips", "点击更换屏保",
+    QWidget *screensaver = uploadPane(q, "EditScreensaver", "编辑屏保", "EditScreensaverToolTips", "点击更换屏保",
                                       "ScreensaverToolTips", kScreensaverTips, 320, 240);
-    QWidget *gif = uploadPane(this, "EditGif", "编辑动图", "EditGifToolTips", "点击更换动图", "GifToolTips", kGifTips,
+    QWidget *gif = uploadPane(q, "EditGif", "编辑动图", "EditGifToolTips", "点击更换动图", "GifToolTips", kGifTips,
                               320, 240);
     QWidget *modes = modeColumn(
-        this, {{"ScreensaverMode", "屏保模式"}, {"KeystrokeMode", "按键模式"}, {"GifDisplayMode", "动图模式"}}, 120);
+        q, {{"ScreensaverMode", "屏保模式"}, {"KeystrokeMode", "按键模式"}, {"GifDisplayMode", "动图模式"}}, 120);
 
     auto *column = new QVBoxLayout;
     column->setContentsMargins(0, 0, 0, 0);
@@ -148,38 +158,38 @@ void KXDeviceDisplayWidget::buildDunvelScreen()
     row->setAlignment(Qt::AlignCenter);
     row->addLayout(column);
     row->addWidget(modes);
-    m_mainRow->addLayout(row);
-    setStyleSheet(QString::fromLatin1(kViewStyle));
-    connectModeButtons(modes, keyArea, screensaver, gif);
-    connectUploadButton(screensaver, "EditScreensaver", int(DeviceViewServices::UploadWindow::Screensaver));
-    connectUploadButton(gif, "EditGif", int(DeviceViewServices::UploadWindow::BootAnimation));
+    d->m_mainRow->addLayout(row);
+    q->setStyleSheet(QString::fromLatin1(kViewStyle));
+    q->connectModeButtons(modes, keyArea, screensaver, gif);
+    connectUploadButton(q, screensaver, "EditScreensaver", int(DeviceViewServices::UploadWindow::Screensaver));
+    connectUploadButton(q, gif, "EditGif", int(DeviceViewServices::UploadWindow::BootAnimation));
 }
 
-void KXDeviceDisplayWidget::onDirectionClicked(bool right)
+void DunvelViewFamily::onDirectionClicked(bool right)
 {
-    if (m_directionClock.isValid() && m_directionClock.elapsed() < m_directionClickIntervalMs)
+    if (d->m_directionClock.isValid() && d->m_directionClock.elapsed() < d->m_directionClickIntervalMs)
         return;
-    if (m_device && m_device->isHidDeviceOpen()) {
-        m_device->sendChangeDirectionCommand(0, right ? 0 : 1);
-        (right ? m_rightButton : m_leftButton)->setStyleSheet(QString::fromLatin1(kSelectedDirection));
-        (right ? m_leftButton : m_rightButton)->setStyleSheet(QString());
+    if (d->m_device && d->m_device->isHidDeviceOpen()) {
+        d->m_device->sendChangeDirectionCommand(0, right ? 0 : 1);
+        (right ? d->m_rightButton : d->m_leftButton)->setStyleSheet(QString::fromLatin1(kSelectedDirection));
+        (right ? d->m_leftButton : d->m_rightButton)->setStyleSheet(QString());
     }
     Utilities::setSettingsValue(QStringLiteral("Direction"), right ? 1 : 0);
-    m_directionClock.restart();
+    d->m_directionClock.restart();
 }
 
-void KXDeviceDisplayWidget::buildObrechScreen()
+void ObrechViewFamily::build()
 {
-    auto *keyArea = new QWidget(this);
+    auto *keyArea = new QWidget(q);
     keyArea->setStyleSheet(QString::fromLatin1(kTransparent));
-    QGridLayout *grid = createKeyGrid(4, 3, 16, QSize(76, 76), keyArea,
+    QGridLayout *grid = d->createKeyGrid(4, 3, 16, QSize(76, 76), keyArea,
                                       [](int row, int column) { return row * 3 + column; });
     keyArea->setLayout(grid);
     keyArea->setFixedSize(3 * grid->spacing() + 314, 3 * grid->spacing() + 304);
 
-    QWidget *screensaver = uploadPane(this, "EditScreensaver", "编辑屏保", "EditScreensaverToolTips", "点击更换屏保",
+    QWidget *screensaver = uploadPane(q, "EditScreensaver", "编辑屏保", "EditScreensaverToolTips", "点击更换屏保",
                                       "ScreensaverToolTipsObrech", kScreensaverTipsObrech, 320, 480);
-    QWidget *modes = modeColumn(this, {{"ScreensaverMode", "屏保模式"}, {"KeystrokeMode", "按键模式"}}, 100);
+    QWidget *modes = modeColumn(q, {{"ScreensaverMode", "屏保模式"}, {"KeystrokeMode", "按键模式"}}, 100);
 
     auto *column = new QVBoxLayout;
     column->setContentsMargins(0, 0, 0, 0);
@@ -193,8 +203,8 @@ void KXDeviceDisplayWidget::buildObrechScreen()
     row->addSpacerItem(new QSpacerItem(115, 1, QSizePolicy::Expanding, QSizePolicy::Minimum));
     row->addLayout(column);
     row->addWidget(modes);
-    m_mainRow->addLayout(row);
-    setStyleSheet(QString::fromLatin1(kViewStyle));
-    connectModeButtons(modes, keyArea, screensaver, nullptr);
-    connectUploadButton(screensaver, "EditScreensaver", int(DeviceViewServices::UploadWindow::ObrechScreensaver));
+    d->m_mainRow->addLayout(row);
+    q->setStyleSheet(QString::fromLatin1(kViewStyle));
+    q->connectModeButtons(modes, keyArea, screensaver, nullptr);
+    connectUploadButton(q, screensaver, "EditScreensaver", int(DeviceViewServices::UploadWindow::ObrechScreensaver));
 }

@@ -1,10 +1,13 @@
-// KXDeviceDisplayWidget: the families whose layout is a plain key grid, and the Tazmer area.
+// The view families whose layout is a plain key grid, and the Tazmer area.
 #include "deviceview/kxdevicedisplaywidget.h"
+#include "deviceview/kxdevicedisplaywidget_p.h"
+#include "keys/deviceviewkey.h"
+#include "deviceview/deviceviewkeys.h"
+#include "deviceview/gridviewfamilies.h"
 
 #include "deviceview/immediatetooltipbutton.h"
 #include "deviceview/keyslicegaps.h"
 #include "deviceview/kxdevicebackgrounddisplaywidget.h"
-#include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/kxdevice.h"
 
 #include <QGridLayout>
@@ -40,13 +43,14 @@ PlainGrid plainGridOf(DeviceViewLayout layout)
 
 } // namespace
 
-void KXDeviceDisplayWidget::buildPlainGrid(DeviceViewLayout kind)
+void PlainGridViewFamily::build()
 {
     using L = DeviceViewLayout;
+    const DeviceViewLayout kind = m_layout;
     const PlainGrid shape = plainGridOf(kind);
     const int columns = shape.columns;
-    QWidget *container = kind == L::TazmerMiniGrid ? new QWidget(this) : nullptr;
-    QGridLayout *grid = createKeyGrid(shape.rows, shape.columns, shape.spacing, QSize(shape.keySize, shape.keySize),
+    QWidget *container = kind == L::TazmerMiniGrid ? new QWidget(q) : nullptr;
+    QGridLayout *grid = d->createKeyGrid(shape.rows, shape.columns, shape.spacing, QSize(shape.keySize, shape.keySize),
                                       container, [columns](int row, int column) { return row * columns + column; });
 
     // Information keys (raw locations), in a framed column or strip.
@@ -55,13 +59,13 @@ void KXDeviceDisplayWidget::buildPlainGrid(DeviceViewLayout kind)
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(16);
         for (int location : locations)
-            layout->addWidget(createKey(location, frame, QSize(64, 64), QStringLiteral("Information"), true));
+            layout->addWidget(d->createKey(location, frame, QSize(64, 64), QStringLiteral("Information"), true));
     };
 
     switch (kind) {
     case L::VelkorSGrid:
     case L::Treggo1Grid: {
-        QWidget *column = framedWidget(QSize(68, 228));
+        QWidget *column = d->framedWidget(QSize(68, 228));
         informationKeys(new QVBoxLayout(column), column,
                         kind == L::VelkorSGrid ? QList<int>{16, 17, 18} : QList<int>{18, 17, 16});
         auto *row = new QHBoxLayout;
@@ -74,11 +78,11 @@ void KXDeviceDisplayWidget::buildPlainGrid(DeviceViewLayout kind)
         if (kind == L::VelkorSGrid)
             row->addWidget(column);
         row->addStretch();
-        m_mainRow->addLayout(row);
+        d->m_mainRow->addLayout(row);
         break;
     }
     case L::MarvekGrid: {
-        QWidget *strip = framedWidget(QSize(228, 68));
+        QWidget *strip = d->framedWidget(QSize(228, 68));
         informationKeys(new QHBoxLayout(strip), strip, {16, 17, 18});
         auto *column = new QVBoxLayout;
         column->setSpacing(8);
@@ -87,7 +91,7 @@ void KXDeviceDisplayWidget::buildPlainGrid(DeviceViewLayout kind)
         column->addWidget(strip);
         column->addLayout(grid);
         column->addStretch();
-        m_mainRow->addLayout(column);
+        d->m_mainRow->addLayout(column);
         break;
     }
     case L::FendolGrid: {
@@ -95,38 +99,38 @@ void KXDeviceDisplayWidget::buildPlainGrid(DeviceViewLayout kind)
         small->addStretch();
         small->setSpacing(42);
         for (int index = 15; index <= 17; ++index)
-            small->addWidget(createKey(index, this, QSize(50, 50)));
+            small->addWidget(d->createKey(index, q, QSize(50, 50)));
         small->addStretch();
         auto *column = new QVBoxLayout;
         column->setSpacing(60);
         column->addLayout(grid);
         column->addLayout(small);
-        m_mainRow->addLayout(column);
+        d->m_mainRow->addLayout(column);
         break;
     }
     case L::TazmerMiniGrid:
         container->setLayout(grid);
-        m_mainRow->addWidget(container);
+        d->m_mainRow->addWidget(container);
         break;
     default:
-        m_mainRow->addLayout(grid);
+        d->m_mainRow->addLayout(grid);
         break;
     }
 }
 
-void KXDeviceDisplayWidget::buildTazmerArea()
+void TazmerViewFamily::build()
 {
-    m_backgroundWidget = new KXDeviceBackGroundDisplayWidget(this, this);
-    m_backgroundWidget->setFixedSize(740, 400);
-    m_backgroundWidget->setStyleSheet(QStringLiteral("QWidget {    padding: 0px;margin: 0px;}"));
-    m_backgroundWidget->setBaseImage(QImage(QStringLiteral(":/images/Tazmer/TazmerBackground.png")));
+    d->m_backgroundWidget = new KXDeviceBackGroundDisplayWidget(q, q);
+    d->m_backgroundWidget->setFixedSize(740, 400);
+    d->m_backgroundWidget->setStyleSheet(QStringLiteral("QWidget {    padding: 0px;margin: 0px;}"));
+    d->m_backgroundWidget->setBaseImage(QImage(QStringLiteral(":/images/Tazmer/TazmerBackground.png")));
 
-    QGridLayout *grid = createKeyGrid(4, 8, 16, QSize(52, 52), m_backgroundWidget,
+    QGridLayout *grid = d->createKeyGrid(4, 8, 16, QSize(52, 52), d->m_backgroundWidget,
                                       [](int row, int column) { return row * 8 + column; });
-    for (int i = m_labels.size() - 32; i < m_labels.size(); ++i)
-        KeySliceGaps::setBackgroundGap(m_labels[i], 16);
+    for (int i = d->m_labels.size() - 32; i < d->m_labels.size(); ++i)
+        KeySliceGaps::setBackgroundGap(d->keyAt(i).widget(), 16);
 
-    auto *area = new QVBoxLayout(m_backgroundWidget);
+    auto *area = new QVBoxLayout(d->m_backgroundWidget);
     area->setAlignment(Qt::AlignCenter);
     area->setContentsMargins(0, 0, 0, 0);
     area->addStretch();
@@ -140,8 +144,8 @@ void KXDeviceDisplayWidget::buildTazmerArea()
     area->addStretch();
 
     for (bool left : {true, false}) {
-        auto *arrow = new ImmediateToolTipButton(left, m_backgroundWidget);
-        m_pageArrows.append(arrow);
+        auto *arrow = new ImmediateToolTipButton(left, d->m_backgroundWidget);
+        d->m_pageArrows.append(arrow);
         arrow->setFixedSize(16, 32);
         arrow->move(left ? 27 : 696, 133);
         const QString side = left ? QStringLiteral("Left") : QStringLiteral("Right");
@@ -162,7 +166,7 @@ void KXDeviceDisplayWidget::buildTazmerArea()
     outer->setAlignment(Qt::AlignCenter);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addLayout(emptyColumn());
-    outer->addWidget(m_backgroundWidget);
+    outer->addWidget(d->m_backgroundWidget);
     outer->addLayout(emptyColumn());
-    m_mainRow->addLayout(outer);
+    d->m_mainRow->addLayout(outer);
 }

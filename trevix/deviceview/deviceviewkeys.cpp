@@ -1,0 +1,94 @@
+#include "deviceview/deviceviewkeys.h"
+
+#include "keys/deviceviewkey.h"
+#include "deviceview/kxdevicedisplaywidget.h"
+#include "keys/kxactioncanvaslabel.h"
+
+DeviceViewKeyRef::DeviceViewKeyRef(KXActionCanvasLabel *label) : m_label(label), m_key(label), m_widget(label) {}
+
+namespace DeviceViewKeys {
+
+DeviceViewSceneKey *of(QWidget *widget)
+{
+    return dynamic_cast<DeviceViewSceneKey *>(widget);
+}
+
+DeviceViewSceneKey *of(KXActionCanvasLabel *label)
+{
+    return label;
+}
+
+const DeviceViewSceneKey *of(const KXActionCanvasLabel *label)
+{
+    return label;
+}
+
+QList<DeviceViewSceneKey *> of(const QList<KXActionCanvasLabel *> &labels)
+{
+    QList<DeviceViewSceneKey *> keys;
+    keys.reserve(labels.size());
+    for (KXActionCanvasLabel *label : labels)
+        keys.append(label);
+    return keys;
+}
+
+KXActionCanvasLabel *labelOf(DeviceViewSceneKey *key)
+{
+    return dynamic_cast<KXActionCanvasLabel *>(key);
+}
+
+KXActionCanvasLabel *labelOf(DeviceViewKey *key)
+{
+    return dynamic_cast<KXActionCanvasLabel *>(key);
+}
+
+QWidget *widgetOf(DeviceViewSceneKey *key)
+{
+    return labelOf(key);
+}
+
+QWidget *widgetOf(KXActionCanvasLabel *label)
+{
+    return label;
+}
+
+KXActionCanvasLabel *create(KXDevice *device, QWidget *parent)
+{
+    return new KXActionCanvasLabel(device, parent);
+}
+
+void connectNavigation(DeviceViewSceneKey *key, KXDeviceDisplayWidget *view, std::function<void()> gotoFirstPage)
+{
+    KXActionCanvasLabel *label = labelOf(key);
+    if (!label)
+        return;
+    QObject::connect(label, &KXActionCanvasLabel::sigGotoFirstPage, label,
+                     [run = std::move(gotoFirstPage)](const QString &) { run(); }, Qt::DirectConnection);
+    QObject::connect(label, &KXActionCanvasLabel::sigPreviousPage, view, &KXDeviceDisplayWidget::gotoPreviousPage);
+    QObject::connect(label, &KXActionCanvasLabel::sigNextPage, view, &KXDeviceDisplayWidget::gotoNextPage);
+    QObject::connect(label, &KXActionCanvasLabel::sigGotoPage, view, &KXDeviceDisplayWidget::gotoPage);
+    QObject::connect(label, &KXActionCanvasLabel::doubleClickedFolderAction, view,
+                     &KXDeviceDisplayWidget::displayChildWidget);
+    QObject::connect(label, &KXActionCanvasLabel::doubleClickedReturnAction, view,
+                     &KXDeviceDisplayWidget::displayParentWidget);
+}
+
+void setSentByRefresh(DeviceViewSceneKey *key, bool sent)
+{
+    if (KXActionCanvasLabel *label = labelOf(key))
+        label->setSendImageState(sent ? KXActionCanvasLabel::SendImage : KXActionCanvasLabel::DoNotSendImage);
+}
+
+void showSelectActionTips(DeviceViewSceneKey *key)
+{
+    if (KXActionCanvasLabel *label = labelOf(key))
+        emit label->sigShowSelectActionTipsWidget();
+}
+
+void announcePrivatePluginLeaving(DeviceViewSceneKey *key, const QString &uuid, const QString &context)
+{
+    if (KXActionCanvasLabel *label = labelOf(key))
+        emit label->sigWillDisappearForPrivatePluginAction(uuid, context);
+}
+
+} // namespace DeviceViewKeys

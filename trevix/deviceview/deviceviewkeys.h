@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class DeviceViewKey;
+class DeviceViewSceneKey;
+class KXActionCanvasLabel;
+class KXDevice;
+class KXDeviceDisplayWidget;
+class QWidget;
+
+// A key as the view holds it: its key side (->) and its widget side (widget(), or the
+// conversion where a layout takes a widget). Null when made from null.
+class DeviceViewKeyRef
+{
+public:
+    DeviceViewKeyRef(KXActionCanvasLabel *label = nullptr);
+    DeviceViewSceneKey *operator->() const { return m_key; }
+    DeviceViewSceneKey *key() const { return m_key; }
+    QWidget *widget() const { return m_widget; }
+    KXActionCanvasLabel *label() const { return m_label; }
+    operator QWidget *() const { return m_widget; }
+    explicit operator bool() const { return m_label != nullptr; }
+
+private:
+    KXActionCanvasLabel *m_label = nullptr;
+    DeviceViewSceneKey *m_key = nullptr;
+    QWidget *m_widget = nullptr;
+};
+
+// The view's one seam to the key object: making keys and the few steps that need the object
+// itself (its widget, its signals, its send-image state). Everything else the view does to a
+// key goes through DeviceViewKey and DeviceViewSceneKey; only this seam knows the key's own header.
+namespace DeviceViewKeys {
+
+// The key of a key widget (null when the widget is no key).
+DeviceViewSceneKey *of(QWidget *widget);
+// The keys of key objects, in the same order; a null entry stays null.
+DeviceViewSceneKey *of(KXActionCanvasLabel *label);
+const DeviceViewSceneKey *of(const KXActionCanvasLabel *label);
+QList<DeviceViewSceneKey *> of(const QList<KXActionCanvasLabel *> &labels);
+// The key object behind a key (null when it is not one).
+KXActionCanvasLabel *labelOf(DeviceViewSceneKey *key);
+KXActionCanvasLabel *labelOf(DeviceViewKey *key);
+// The key's widget (null for null).
+QWidget *widgetOf(DeviceViewSceneKey *key);
+QWidget *widgetOf(KXActionCanvasLabel *label);
+
+// A new key object bound to the device (null: unbound until setCurrentDevice), child of parent.
+KXActionCanvasLabel *create(KXDevice *device, QWidget *parent);
+// The key's page and folder requests go to the view's slots (gotoPreviousPage, gotoNextPage,
+// gotoPage, displayChildWidget, displayParentWidget); its "first page" request runs
+// gotoFirstPage at once, on the thread that asks.
+void connectNavigation(DeviceViewSceneKey *key, KXDeviceDisplayWidget *view, std::function<void()> gotoFirstPage);
+// Whether a full refresh writes the key's image to the device.
+void setSentByRefresh(DeviceViewSceneKey *key, bool sent);
+// The key's tip for choosing an action shows (after its clicked look was released).
+void showSelectActionTips(DeviceViewSceneKey *key);
+// The key tells its private plug-in that its action goes away.
+void announcePrivatePluginLeaving(DeviceViewSceneKey *key, const QString &uuid, const QString &context);
+
+} // namespace DeviceViewKeys
