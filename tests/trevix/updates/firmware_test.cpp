@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 namespace {
 
 TEST(NeedToUpdateFirmware, ComparesOnlyTheThirdAndFourthFields)
@@ -164,6 +166,25 @@ TEST(RunUpgradeFirmware, AHangingUpgraderNeitherBlocksNorStartsTwiceAndHoldsTheD
     stub.release();
     ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return !ended.isEmpty(); }, 20000));
     EXPECT_FALSE(device.writesHeld());
+}
+
+TEST(RunUpgradeFirmware, ARunningUpgraderOutlivesTheProgramsEnd)
+{
+    StubFlashwright stub;
+    stub.hang();
+    KXDevice device;
+    qint64 pid = 0;
+    {
+        kxUpdateCheckVersion checker;
+        checker.setDevice(&device);
+        checker.runUpgradeFirmware("Tazmer");
+        ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return stub.started(); }, 20000));
+        pid = checker.process()->processId();
+    }
+    // Not killed with its starter: still there, and the device no longer held by it.
+    EXPECT_EQ(::kill(pid_t(pid), 0), 0);
+    EXPECT_FALSE(device.writesHeld());
+    stub.release();
 }
 
 class FirmwareCheck : public SimulatedViewTest<>

@@ -61,9 +61,13 @@ kxUpdateCheckVersion::~kxUpdateCheckVersion()
 {
     if (m_loading)
         m_loading->stop();
-    // The upgrader goes on by itself; the device is no longer this object's to hold.
-    if (m_process)
+    // The upgrader goes on by itself: a QProcess destroyed while running would kill it in
+    // the middle of writing firmware, so it is let go instead (the program is ending).
+    if (m_process) {
         m_process->disconnect(this);
+        m_process->setParent(nullptr);
+        m_process = nullptr;
+    }
     if (m_heldDevice)
         m_heldDevice->setWritesHeld(false);
 }
