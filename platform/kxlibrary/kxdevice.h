@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QString>
 
+#include <atomic>
 #include <memory>
 
 class LanguageUtilities;
@@ -173,6 +174,12 @@ public:
     virtual void resetSendState();
     // Abandons a running or queued upload batch only.
     virtual void cancelTransfer();
+    // While held, another program (the firmware upgrader) owns the device: the queued
+    // records are dropped and every write is refused until the hold is released, so no key
+    // image reaches a device whose firmware is being replaced. Uploads refused so end with
+    // sigLogoUploadError as any upload that cannot start.
+    void setWritesHeld(bool held);
+    bool writesHeld() const { return m_writesHeld.load(); }
     virtual void wakeScreen();
     virtual void resetDisplay();
     // Called before a full set of images or a boot logo: wakes the screen if it was off.
@@ -245,6 +252,7 @@ private:
     struct Settings;
     std::unique_ptr<Settings> m_settings;
     std::unique_ptr<KXDeviceEngine> m_engine;
+    std::atomic<bool> m_writesHeld{false};
     QTimer *m_screenOffTimer = nullptr;
 };
 

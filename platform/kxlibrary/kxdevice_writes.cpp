@@ -49,7 +49,7 @@ void KXDevice::submitRecord(const ImageStruct &record, bool flag)
         submitRecordList({record}, flag);
         return;
     }
-    if (!isHidDeviceOpen() || record.isEmpty())
+    if (!isHidDeviceOpen() || record.isEmpty() || writesHeld())
         return;
     m_engine->enqueue({record}, flag, false, false);
 }
@@ -67,6 +67,11 @@ void KXDevice::submitRecordList(const QList<ImageStruct> &records, bool flag)
     }
     if (!isHidDeviceOpen())
         return;
+    if (writesHeld()) {
+        if (upload)
+            refuseUpload(false);
+        return;
+    }
     if (flag)
         m_settings->uploadingLogo = true;
     if (!m_engine->enqueue(records, flag, upload, false) && upload)
@@ -86,7 +91,7 @@ void KXDevice::refuseUpload(bool flag)
 
 void KXDevice::submitRecordDirect(const ImageStruct &record, bool flag)
 {
-    if (!isHidDeviceOpen() || record.isEmpty())
+    if (!isHidDeviceOpen() || record.isEmpty() || writesHeld())
         return;
     m_engine->enqueue({record}, flag, false, true);
 }
@@ -101,7 +106,7 @@ void KXDevice::queuePause(int ms)
 
 void KXDevice::insertSettings(const QList<ImageStruct> &records)
 {
-    if (!isHidDeviceOpen())
+    if (!isHidDeviceOpen() || writesHeld())
         return;
     // A settings transfer that carries an upload and is refused says so, as uploads do.
     if (!m_engine->enqueue(records, false, false, false) && carriesUpload(records))
@@ -125,7 +130,7 @@ ImageStruct KXDevice::imageFollowUpRecord() const { return getTrailingRecord(); 
 
 void KXDevice::enqueueCommandPacket(const QByteArray &packet, bool direct)
 {
-    if (!isHidDeviceOpen())
+    if (!isHidDeviceOpen() || writesHeld())
         return;
     m_engine->enqueue({commandRecord(packet)}, false, false, direct);
 }
@@ -139,7 +144,7 @@ void KXDevice::sendTextCommand(const QString &text, bool flag)
 
 void KXDevice::sendByteCommand(const QByteArray &bytes, bool flag)
 {
-    if (!isHidDeviceOpen() || bytes.isEmpty())
+    if (!isHidDeviceOpen() || bytes.isEmpty() || writesHeld())
         return;
     m_engine->enqueue({commandRecord(bytes)}, flag, false, false);
 }
@@ -179,6 +184,13 @@ void KXDevice::clearKeyImage(quint8 keyIndex)
 
 void KXDevice::sendRefreshCommand() { enqueueCommandPacket(DeviceProtocol::showWritten()); }
 void KXDevice::clearPendingWrites() { m_engine->clear(); }
+
+void KXDevice::setWritesHeld(bool held)
+{
+    m_writesHeld = held;
+    if (held)
+        m_engine->clear();
+}
 void KXDevice::clearSendQueue() { clearPendingWrites(); }
 void KXDevice::resetSendState() { m_engine->resetOverflow(); }
 void KXDevice::cancelTransfer() { m_engine->cancelUploads(); }

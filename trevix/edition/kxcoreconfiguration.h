@@ -41,6 +41,9 @@ public:
     static bool getSplashDrawTextEnableFlags(); // true when the key is missing
     static QString getSplashCentreText();
     static QString getUpdateInformationUrl_Mac();
+    // The firmware information document the update check and the upgrader read
+    // ("FirmwareInformationUrl"; the upgrader's own default address when absent).
+    static QString getFirmwareInformationUrl();
     // The account REST service's base address ("AccountServiceUrl").
     static QString getAccountServiceUrl();
     // The store page the store window shows ("StoreUrl").

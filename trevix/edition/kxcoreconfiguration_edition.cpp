@@ -136,6 +136,13 @@ QString KXCoreConfiguration::getUpdateInformationUrl_Mac()
     return stringValue(readConfiguration(), QStringLiteral("UpdateInformationUrl_Mac"));
 }
 
+QString KXCoreConfiguration::getFirmwareInformationUrl()
+{
+    const QString address = stringValue(readConfiguration(), QStringLiteral("FirmwareInformationUrl"));
+    return address.isEmpty() ? QStringLiteral("https://download.trevix.app/Trevix/firmware/firmware-version-trevix.json")
+                             : address;
+}
+
 QString KXCoreConfiguration::getAccountServiceUrl()
 {
     return stringValue(readConfiguration(), QStringLiteral("AccountServiceUrl"));

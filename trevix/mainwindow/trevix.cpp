@@ -117,6 +117,11 @@ Trevix::Trevix(QWidget *parent) : QWidget(parent), d(new TrevixPrivate)
     wireSceneExchange();
 
     QTimer::singleShot(0, this, &Trevix::createTrayIcon);
+    // The background software update check, once the window is up.
+    QTimer::singleShot(250, this, [this] {
+        if (settingWindow())
+            settingWindow()->checkForUpdatesInBackground2(2);
+    });
 
     d->keyPressSocket = new KeyPressSocket(this);
     d->keyPressSocket->setHandler([this](int key) {

@@ -64,7 +64,8 @@ void Trevix::onDeviceConnected(KXDevice *device)
 
     emit sigDeviceListed(label, serial);
     if (settingWindow())
-        settingWindow()->checkForUpdaterFirmwaresInBackground(model, firmware, device->getVendorId(), device->getProductId());
+        settingWindow()->checkForUpdaterFirmwaresInBackground(model, firmware, device->getVendorId(), device->getProductId(),
+                                                              device);
     VarnokProChangeControl(device);
     if (KXCoreConfiguration::getSoftwareUUID() == QLatin1String("QARNDovrin")
         && model == QLatin1String(ModelKeys::QARNTebbin))

@@ -3,7 +3,11 @@
 #include "common/languageutilities.h"
 #include "common/utilities.h"
 #include "kxlibrary/kxdevice.h"
+#include "edition/kxcoreconfiguration.h"
 #include "pluginmanager/webenginestartup.h"
+#include "store/updates/kxupdatecheckversion.h"
+#include "store/updates/updater.h"
+#include "store/updates/updaterfirmware.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -38,6 +42,33 @@ KXSetting::KXSetting(QWidget *parent) : QWidget(parent)
     layout->addWidget(m_pluginDebugging);
     layout->addStretch(1);
     resize(900, 640);
+
+    m_updater = new Updater(nullptr);
+    connect(m_updater, &Updater::sigStartInstallNewVersion, this, &KXSetting::sigStartInstallNewVersion);
+    m_updaterFirmware = new UpdaterFirmware(nullptr);
+    m_updateCheckVersion = new kxUpdateCheckVersion(this);
+    connect(m_updaterFirmware, &UpdaterFirmware::sigStartTheFirmwareUpgrade, this, [this](const QString &name) {
+        m_updateCheckVersion->setDevice(m_firmwareCheckDevices.value(name));
+        m_updateCheckVersion->runUpgradeFirmware(name);
+    });
+}
+
+KXSetting::~KXSetting()
+{
+    delete m_updater;
+    delete m_updaterFirmware;
+}
+
+void KXSetting::checkForUpdatesInBackground()
+{
+    if (m_updater)
+        m_updater->checkForUpdates(true, 1);
+}
+
+void KXSetting::checkForUpdatesInBackground2(int mode)
+{
+    if (m_updater)
+        m_updater->checkForUpdates(true, mode);
 }
 
 void KXSetting::setCurrentDevice(KXDevice *device) { m_device = device; }
@@ -49,9 +80,16 @@ void KXSetting::updateDisplay(const QString &modelKey, const QString &serialNumb
 }
 
 void KXSetting::checkForUpdaterFirmwaresInBackground(const QString &modelKey, const QString &firmwareVersion,
-                                                     int vendorId, int productId)
+                                                     int vendorId, int productId, KXDevice *device)
 {
     m_firmwareChecks.append(QStringLiteral("%1;%2;%3;%4").arg(modelKey, firmwareVersion).arg(vendorId).arg(productId));
+    if (!m_updaterFirmware)
+        return;
+    // Remembered for the upgrade's hold. (Which models may be offered the tool is the
+    // firmware row's table, still to come.)
+    if (device)
+        m_firmwareCheckDevices.insert(KXCoreConfiguration::GetDevNameFromUpdateTool(modelKey), device);
+    m_updaterFirmware->checkForUpdates(true, 1, modelKey, firmwareVersion, vendorId, productId);
 }
 
 void KXSetting::initEditProfileWidget(const QString &modelKey, const QString &serialNumber)

@@ -4,11 +4,15 @@
 #include "model/profiledata.h"
 
 #include <QColor>
+#include <QHash>
 #include <QPointer>
 #include <QWidget>
 
 class QCheckBox;
 class QComboBox;
+class Updater;
+class UpdaterFirmware;
+class kxUpdateCheckVersion;
 
 // The settings window (a top-level window, hidden until asked for). Its pages come with
 // the settings component; this holds what the main window calls and wires: the current
@@ -20,6 +24,7 @@ class KXSetting : public QWidget
 
 public:
     explicit KXSetting(QWidget *parent = nullptr);
+    ~KXSetting() override;
 
     QComboBox *osComboBox() const { return m_osCombo; }
     QPointer<KXDevice> currentDevice() const { return m_device; }
@@ -44,13 +49,19 @@ public:
     int languageComboRefreshes() const { return m_languageComboRefreshes; }
     // The device whose brightness row shows ("model;serial").
     QString brightnessDisplayDevice() const { return m_brightnessDevice; }
+    // The update windows the window owns (top-level, without parent) and the upgrader start.
+    Updater *updater() const { return m_updater; }
+    UpdaterFirmware *updaterFirmware() const { return m_updaterFirmware; }
+    kxUpdateCheckVersion *updateCheckVersion() const { return m_updateCheckVersion; }
 
 public slots:
     void setCurrentDevice(KXDevice *device);
     void updateDisplay(const QString &modelKey, const QString &serialNumber);
+    // device: the connected device itself, whose writes an upgrade it leads to holds.
     void checkForUpdaterFirmwaresInBackground(const QString &modelKey, const QString &firmwareVersion, int vendorId,
-                                              int productId);
-    void checkForUpdatesInBackground2(int mode) { Q_UNUSED(mode) }
+                                              int productId, KXDevice *device = nullptr);
+    void checkForUpdatesInBackground();
+    void checkForUpdatesInBackground2(int mode);
     void setHasMultipleRememberedDevices(bool multiple) { m_multipleDevices = multiple; }
     void initEditProfileWidget(const QString &modelKey, const QString &serialNumber);
     void onVarnokProOsComboChanged(int index);
@@ -118,5 +129,11 @@ private:
     QString m_serialNumber;
     bool m_multipleDevices = false;
     QStringList m_firmwareChecks;
+    Updater *m_updater = nullptr;
+    UpdaterFirmware *m_updaterFirmware = nullptr;
+    kxUpdateCheckVersion *m_updateCheckVersion = nullptr;
+    // The device each pending firmware check is for, by upgrade-tool name: the upgrade
+    // holds that device's writes, not whichever device the window shows by then.
+    QHash<QString, QPointer<KXDevice>> m_firmwareCheckDevices;
     int m_osChoice = -1;
 };

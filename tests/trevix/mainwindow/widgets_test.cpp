@@ -6,7 +6,7 @@
 #include "mainwindow/kxnotificationwidget.h"
 #include "mainwindow/kxpropertyanimationtips.h"
 #include "mainwindow/kxspinbox.h"
-#include "mainwindow/loadingbox.h"
+#include "store/loadingbox.h"
 
 #include <QIntValidator>
 #include <QLineEdit>

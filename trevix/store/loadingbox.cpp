@@ -1,4 +1,4 @@
-#include "mainwindow/loadingbox.h"
+#include "store/loadingbox.h"
 
 #include "common/languageutilities.h"
 

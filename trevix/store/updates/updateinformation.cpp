@@ -1,0 +1,46 @@
+#include "store/updates/updateinformation.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QUrl>
+
+bool UpdateInformation::isHttps(const QString &address)
+{
+    const QUrl url(address, QUrl::StrictMode);
+    return url.isValid() && url.scheme() == QLatin1String("https") && !url.host().isEmpty();
+}
+
+UpdateInformation UpdateInformation::parse(const QByteArray &document, QString *error)
+{
+    auto refuse = [error](const QString &why) {
+        if (error)
+            *error = why;
+        return UpdateInformation();
+    };
+    QJsonParseError parseError{};
+    const QJsonDocument json = QJsonDocument::fromJson(document, &parseError);
+    if (parseError.error != QJsonParseError::NoError || !json.isObject())
+        return refuse(QStringLiteral("The update information is not a JSON object."));
+    const QJsonObject software = json.object().value(QStringLiteral("Software")).toObject();
+    UpdateInformation info;
+    info.version = software.value(QStringLiteral("Version")).toString().trimmed();
+    if (info.version.isEmpty())
+        return refuse(QStringLiteral("The update information names no version."));
+    info.packageUrl = software.value(QStringLiteral("packageURL")).toString().trimmed();
+    info.sha256 = software.value(QStringLiteral("sha256")).toString().trimmed().toLower();
+    info.notesUrl = software.value(QStringLiteral("notesURL")).toString().trimmed();
+    info.downloadPage = software.value(QStringLiteral("downloadPage")).toString().trimmed();
+    for (const QString &address : {info.packageUrl, info.notesUrl, info.downloadPage}) {
+        if (!address.isEmpty() && !isHttps(address))
+            return refuse(QStringLiteral("The update information names an address that is not https: %1").arg(address));
+    }
+    static const QRegularExpression hex(QStringLiteral("^[0-9a-f]{64}$"));
+    if (!info.packageUrl.isEmpty() && !hex.match(info.sha256).hasMatch())
+        return refuse(QStringLiteral("The update information gives the package without a valid SHA-256."));
+    if (info.packageUrl.isEmpty() && info.downloadPage.isEmpty())
+        return refuse(QStringLiteral("The update information names neither a package nor a download page."));
+    if (error)
+        error->clear();
+    return info;
+}
