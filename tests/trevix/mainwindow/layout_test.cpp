@@ -222,8 +222,10 @@ TEST_F(MainWindowTest, TrayMenuEntriesAndTheStoreRule)
     QStringList texts;
     for (QAction *action : window->trayIcon()->menu()->actions())
         texts.append(action->isSeparator() ? QStringLiteral("-") : action->text());
-    EXPECT_EQ(texts.size(), 7);
+    EXPECT_EQ(texts.size(), 9);
     EXPECT_EQ(texts.at(1), QStringLiteral("-"));
+    EXPECT_EQ(texts.at(6), window->trayIcon()->exportDiagnosticsAction()->text());
+    EXPECT_EQ(texts.at(7), QStringLiteral("-"));
     QSignalSpy store(window->trayIcon(), &KXSystemTrayIcon::sigShowStore);
     window->trayIcon()->storeAction()->trigger();
     ASSERT_EQ(store.count(), 1);
