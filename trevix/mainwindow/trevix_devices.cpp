@@ -154,8 +154,13 @@ void Trevix::onUsbDeviceChanged(const QString &deviceName, const QString &serial
     QString path;
     Utilities::getDeviceConfig(model, name, path, serialNumber);
     if (name.isEmpty() || path.isEmpty()) {
-        const QList<ProfileInformation> scenes =
+        QList<ProfileInformation> scenes =
             KXProfileManager::instance()->getDeviceSerialNumberProfileNameList(model, serialNumber);
+        if (scenes.isEmpty()) {
+            // A device without scenes of its own gets its model's default scenes first.
+            KXProfileManager::instance()->importCurrentDefaultProfile(model, serialNumber, true);
+            scenes = KXProfileManager::instance()->getDeviceSerialNumberProfileNameList(model, serialNumber);
+        }
         if (!scenes.isEmpty() && scenes.first().DeviceSerialNumber == serialNumber) {
             name = scenes.first().folderName;
             path = scenes.first().folderPath;
