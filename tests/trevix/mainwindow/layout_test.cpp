@@ -6,6 +6,7 @@
 #include "canvas/kxactioncanvaswidget.h"
 #include "devicebar/kxdebugger.h"
 #include "deviceview/kxdevicedisplaywidget.h"
+#include "support/diagnosticsexportdialog.h"
 #include "devicebar/kxdeviceconnectlistwidget.h"
 #include "devicebar/kxdeviceprofilemanagewidget.h"
 #include "common/languageutilities.h"
@@ -235,6 +236,14 @@ TEST_F(MainWindowTest, TrayMenuEntriesAndTheStoreRule)
     EXPECT_TRUE(KXSystemTrayIcon::storeEntryVisible("Quenby", "Tazmer"));
     EXPECT_FALSE(KXSystemTrayIcon::storeEntryVisible("Quenby", "VarnokPro"));
     EXPECT_TRUE(KXSystemTrayIcon::storeEntryVisible("QARNDovrin", "VarnokPro"));
+
+    // The diagnostics entry opens one export dialog; a second click raises the same one.
+    window->trayIcon()->exportDiagnosticsAction()->trigger();
+    window->trayIcon()->exportDiagnosticsAction()->trigger();
+    const QList<DiagnosticsExportDialog *> dialogs = window->findChildren<DiagnosticsExportDialog *>();
+    ASSERT_EQ(dialogs.size(), 1);
+    EXPECT_TRUE(dialogs.first()->isVisible());
+    dialogs.first()->close();
 }
 
 TEST_F(MainWindowTest, AssistantLocaleByLanguage)
