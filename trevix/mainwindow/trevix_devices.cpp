@@ -33,7 +33,11 @@
 
 namespace {
 
-QSettings settingsStore() { return QSettings(Utilities::getTrevixConfigFilePath(), QSettings::IniFormat); }
+QSettings settingsStore()
+{
+    Utilities::flushSettings();
+    return QSettings(Utilities::getTrevixConfigFilePath(), QSettings::IniFormat);
+}
 
 } // namespace
 
