@@ -48,6 +48,10 @@ public:
     static QString getAccountServiceUrl();
     // The store page the store window shows ("StoreUrl").
     static QString getStoreUrl();
+    // One value of the edition's "Support" object (web-site hosts, social profiles, contact
+    // codes, e-mail addresses, download and driver pages); "" when the edition has none, so
+    // a caller can tell an address it must not build.
+    static QString getSupportValue(const QString &key);
     // The origins (scheme://host[:port]) of the edition's account portal, the only web pages
     // allowed to hand a token to the local token server; empty for an edition without one.
     static QStringList getPortalOrigins();

@@ -153,6 +153,12 @@ QString KXCoreConfiguration::getStoreUrl()
     return stringValue(readConfiguration(), QStringLiteral("StoreUrl"));
 }
 
+QString KXCoreConfiguration::getSupportValue(const QString &key)
+{
+    const QJsonValue support = readConfiguration().value(QStringLiteral("Support"));
+    return support.isObject() ? stringValue(support.toObject(), key) : QString();
+}
+
 QStringList KXCoreConfiguration::getSupportDevice()
 {
     QStringList devices;

@@ -36,6 +36,10 @@ KXSystemTrayIcon::KXSystemTrayIcon(bool showStore, bool showSetting, QObject *pa
                 &KXSystemTrayIcon::sigShowSetting);
         m_menu->addSeparator();
     }
+    // Packs logs, dumps and link-loss records for support.
+    m_exportDiagnostics = m_menu->addAction(text("ExportDiagnostics", QStringLiteral("导出诊断信息")));
+    connect(m_exportDiagnostics, &QAction::triggered, this, &KXSystemTrayIcon::sigExportDiagnostics);
+    m_menu->addSeparator();
     connect(m_menu->addAction(text("Exit", QStringLiteral("退出"))), &QAction::triggered, this,
             &KXSystemTrayIcon::sigExitTrevix);
     setContextMenu(m_menu);

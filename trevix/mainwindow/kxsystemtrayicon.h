@@ -18,6 +18,7 @@ public:
 
     QMenu *menu() const { return m_menu; }
     QAction *storeAction() const { return m_store; }
+    QAction *exportDiagnosticsAction() const { return m_exportDiagnostics; }
     // Whether the store entry shows for the edition and the current device's family.
     static bool storeEntryVisible(const QString &editionId, const QString &currentModelKey);
     // The edition's icon beside the program (../Resources/<icon>), else the built-in one, so
@@ -37,10 +38,12 @@ signals:
     void sigShowStore(const QString &page);
     void sigShowSetting();
     void sigExitTrevix();
+    void sigExportDiagnostics();
     // The once-only notice after the window was first closed into the tray.
     void sigClosedToTrayNotice(const QString &title, const QString &message);
 
 private:
     QMenu *m_menu = nullptr;
     QPointer<QAction> m_store;
+    QPointer<QAction> m_exportDiagnostics;
 };

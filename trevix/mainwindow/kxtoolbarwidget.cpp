@@ -1,5 +1,7 @@
 #include "mainwindow/kxtoolbarwidget.h"
 
+#include "support/kxtoolbarbuttons.h"
+
 #include "mainwindow/kxnotificationbutton.h"
 
 #include "account/kxuser.h"
@@ -51,19 +53,18 @@ void paintStyled(QWidget *widget)
 
 KXToolbarWidget::KXToolbarWidget(QPointer<KXUser> user, QWidget *parent) : QWidget(parent), m_user(std::move(user))
 {
-    auto make = [this](const QString &name, const QString &key, const QString &text) {
-        auto *button = new QPushButton(tr2(key, text), this);
-        button->setObjectName(name);
-        button->setFixedHeight(32);
+    auto *store = new KXToolbarStoreButton(this);
+    auto *tutorials = new KXToolbarTutorialsButton(this);
+    auto *setting = new KXToolbarSettingButton(this);
+    setting->setObjectName(QStringLiteral("settingButton"));
+    for (QPushButton *button : std::initializer_list<QPushButton *>{store, tutorials, setting})
         button->setCursor(Qt::PointingHandCursor);
-        return button;
-    };
-    m_store = make(QStringLiteral("storeButton"), QStringLiteral("Store"), QStringLiteral("Store"));
-    m_tutorials = make(QStringLiteral("tutorialsButton"), QStringLiteral("Tutorials"), QStringLiteral("Tutorials"));
-    m_setting = make(QStringLiteral("settingButton"), QStringLiteral("Setting"), QStringLiteral("Settings"));
-    connect(m_store, &QPushButton::clicked, this, [this] { emit sigShowTrevixStoreInterface(QStringLiteral("discover")); });
-    connect(m_tutorials, &QPushButton::clicked, this, [this] { emit sigShowTrevixStoreInterface(QStringLiteral("tutorials")); });
-    connect(m_setting, &QPushButton::clicked, this, &KXToolbarWidget::sigShowTrevixSettingInterface);
+    m_store = store;
+    m_tutorials = tutorials;
+    m_setting = setting;
+    connect(store, &KXToolbarStoreButton::sigOpenStorePage, this, &KXToolbarWidget::sigShowTrevixStoreInterface);
+    connect(tutorials, &KXToolbarTutorialsButton::sigOpenStorePage, this, &KXToolbarWidget::sigShowTrevixStoreInterface);
+    connect(setting, &KXToolbarSettingButton::sigOpenSettingInterface, this, &KXToolbarWidget::sigShowTrevixSettingInterface);
     auto *row = new QHBoxLayout;
     row->addWidget(m_store);
     row->addWidget(m_tutorials);
@@ -73,7 +74,9 @@ KXToolbarWidget::KXToolbarWidget(QPointer<KXUser> user, QWidget *parent) : QWidg
 
 void KXToolbarWidget::refreshAutoVisibleButtons()
 {
-    // The store and tutorials buttons decide their own visibility with their component.
+    // Attaching or removing a device can change the rules of the two device-dependent buttons.
+    static_cast<KXToolbarStoreButton *>(m_store)->refreshVisibility();
+    static_cast<KXToolbarTutorialsButton *>(m_tutorials)->refreshVisibility();
 }
 
 void KXToolbarWidget::onGetUserToken(const QPointer<QWebSocket> &socket, const QString &token)

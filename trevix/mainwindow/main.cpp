@@ -21,6 +21,7 @@
 #include "mainwindow/crashreporttask.h"
 #include "mainwindow/keypresssocket.h"
 #include "mainwindow/kxsystemtrayicon.h"
+#include "support/filedebugstream.h"
 #include "mainwindow/logfilewriter.h"
 #include "mainwindow/splashscreenlauncher.h"
 #include "mainwindow/openrequest.h"
@@ -94,6 +95,8 @@ int main(int argc, char *argv[])
     CrashHandler::instance()->setDumpPath(dumps);
 
     LogFileWriter::setLogFileName(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-hh-mm-ss")));
+    // The HID inspection reports of this run go into one file named by the same stamp.
+    FileDebugStream::setRunStamp(LogFileWriter::logFileName());
     qInstallMessageHandler(outputMessage);
 
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts, true);

@@ -2,6 +2,7 @@
 
 #include "mainwindow/kxsystemtrayicon.h"
 #include "mainwindow/trevix.h"
+#include "support/diagnosticsexportdialog.h"
 
 TrayPane::TrayPane(Trevix *window) : QObject(window), m_window(window)
 {
@@ -14,6 +15,19 @@ void TrayPane::wire()
     connect(m_widget, &KXSystemTrayIcon::sigShowStore, m_window, &Trevix::showStoreWindow);
     connect(m_widget, &KXSystemTrayIcon::sigShowSetting, m_window, &Trevix::showSettingWindow);
     connect(m_widget, &KXSystemTrayIcon::sigExitTrevix, m_window, &Trevix::exitTrevix);
+    connect(m_widget, &KXSystemTrayIcon::sigExportDiagnostics, this, &TrayPane::showDiagnosticsExport);
     if (QSystemTrayIcon::isSystemTrayAvailable())
         m_widget->setVisible(true);
+}
+
+void TrayPane::showDiagnosticsExport()
+{
+    // One dialog serves one export: an open one is raised, a finished one is replaced.
+    if (!m_diagnostics) {
+        m_diagnostics = new DiagnosticsExportDialog(m_window);
+        m_diagnostics->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    m_diagnostics->show();
+    m_diagnostics->raise();
+    m_diagnostics->activateWindow();
 }

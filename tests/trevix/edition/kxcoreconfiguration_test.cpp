@@ -26,6 +26,10 @@ TEST_F(EditionConfiguration, ReadsEveryValueOfACompleteFile)
     EXPECT_EQ(KXCoreConfiguration::getSupportDevice(),
               (QStringList{QStringLiteral("Tebbin"), QStringLiteral("Trevix VelkorS"), QStringLiteral("Pirrel PRO")}));
     EXPECT_EQ(KXCoreConfiguration::getSupportedDefaultDevice(), QStringLiteral("Tebbin"));
+    EXPECT_EQ(KXCoreConfiguration::getSupportValue(QStringLiteral("ForumHost")), QStringLiteral("https://forum.test.example"));
+    // A number is not a support value, nor a key the edition does not give.
+    EXPECT_EQ(KXCoreConfiguration::getSupportValue(QStringLiteral("QQGroupCode")), QString());
+    EXPECT_EQ(KXCoreConfiguration::getSupportValue(QStringLiteral("WeChatCode")), QString());
 }
 
 // Missing keys, values of the wrong type and another edition's entry all read as missing.
@@ -42,6 +46,7 @@ TEST_F(EditionConfiguration, MissingOrMistypedFieldsGiveEmptyValues)
     EXPECT_EQ(KXCoreConfiguration::getUpdateInformationUrl_Mac(), QString());
     EXPECT_TRUE(KXCoreConfiguration::getSupportDevice().isEmpty());
     EXPECT_EQ(KXCoreConfiguration::getSupportedDefaultDevice(), QString());
+    EXPECT_EQ(KXCoreConfiguration::getSupportValue(QStringLiteral("ForumHost")), QString());
 }
 
 TEST_F(EditionConfiguration, UnreadableFilesGiveEmptyValues)

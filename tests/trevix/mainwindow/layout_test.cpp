@@ -6,6 +6,7 @@
 #include "canvas/kxactioncanvaswidget.h"
 #include "devicebar/kxdebugger.h"
 #include "deviceview/kxdevicedisplaywidget.h"
+#include "support/diagnosticsexportdialog.h"
 #include "devicebar/kxdeviceconnectlistwidget.h"
 #include "devicebar/kxdeviceprofilemanagewidget.h"
 #include "common/languageutilities.h"
@@ -222,8 +223,10 @@ TEST_F(MainWindowTest, TrayMenuEntriesAndTheStoreRule)
     QStringList texts;
     for (QAction *action : window->trayIcon()->menu()->actions())
         texts.append(action->isSeparator() ? QStringLiteral("-") : action->text());
-    EXPECT_EQ(texts.size(), 7);
+    EXPECT_EQ(texts.size(), 9);
     EXPECT_EQ(texts.at(1), QStringLiteral("-"));
+    EXPECT_EQ(texts.at(6), window->trayIcon()->exportDiagnosticsAction()->text());
+    EXPECT_EQ(texts.at(7), QStringLiteral("-"));
     QSignalSpy store(window->trayIcon(), &KXSystemTrayIcon::sigShowStore);
     window->trayIcon()->storeAction()->trigger();
     ASSERT_EQ(store.count(), 1);
@@ -233,6 +236,14 @@ TEST_F(MainWindowTest, TrayMenuEntriesAndTheStoreRule)
     EXPECT_TRUE(KXSystemTrayIcon::storeEntryVisible("Quenby", "Tazmer"));
     EXPECT_FALSE(KXSystemTrayIcon::storeEntryVisible("Quenby", "VarnokPro"));
     EXPECT_TRUE(KXSystemTrayIcon::storeEntryVisible("QARNDovrin", "VarnokPro"));
+
+    // The diagnostics entry opens one export dialog; a second click raises the same one.
+    window->trayIcon()->exportDiagnosticsAction()->trigger();
+    window->trayIcon()->exportDiagnosticsAction()->trigger();
+    const QList<DiagnosticsExportDialog *> dialogs = window->findChildren<DiagnosticsExportDialog *>();
+    ASSERT_EQ(dialogs.size(), 1);
+    EXPECT_TRUE(dialogs.first()->isVisible());
+    dialogs.first()->close();
 }
 
 TEST_F(MainWindowTest, AssistantLocaleByLanguage)
