@@ -82,6 +82,11 @@ void LanguageUtilities::initLanguage(const QString &edition, const QString &tabl
     m_tables = std::move(tables);
 }
 
+QString LanguageUtilities::text(const char *key, const QString &defaultText)
+{
+    return instance()->getTranslation(QString::fromLatin1(key), defaultText);
+}
+
 bool LanguageUtilities::setLanguageString(const QString &code)
 {
     QWriteLocker locker(&m_lock);

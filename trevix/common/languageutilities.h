@@ -42,6 +42,8 @@ public:
     // table gives the default text.
     QString getTranslation(const QString &key, const QString &defaultText,
                            const QString &language = QString()) const;
+    // getTranslation in the current language of the process-wide object: what screens call.
+    static QString text(const char *key, const QString &defaultText);
 
     // Whether some loaded language has exactly this text (case-sensitive) for the key;
     // used to tell a built-in name from one the user typed.

@@ -45,11 +45,6 @@ const char kFirmwareUpdatedIntro[] =
     "校准过程约需 1 分钟。校准期间请保持设备连接，并按照界面提示完成操作。\n\n"
     "校准完成后，即可正常使用设备。";
 
-QString text(const char *key, const char *fallback)
-{
-    return LanguageUtilities::instance()->getTranslation(QString::fromLatin1(key), QString::fromUtf8(fallback));
-}
-
 QLabel *label(const QString &content, const char *objectName, bool wrap = true)
 {
     auto *made = new QLabel(content);
@@ -172,7 +167,7 @@ QWidget *ElbrinCalibrationDialog::introPage()
     m_introBody->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     layout->addWidget(m_introBody, 1);
     layout->addSpacing(16);
-    QPushButton *acknowledge = primaryButton(text("ElbrinCalibration_Acknowledge", "我已知晓"));
+    QPushButton *acknowledge = primaryButton(LanguageUtilities::text("ElbrinCalibration_Acknowledge", "我已知晓"));
     connect(acknowledge, &QPushButton::clicked, this, &ElbrinCalibrationDialog::showReady);
     layout->addLayout(aloneInRow(acknowledge));
     return page;
@@ -190,20 +185,20 @@ QWidget *ElbrinCalibrationDialog::readyPage()
     row->addLayout(previewColumn);
     auto *steps = new QVBoxLayout;
     steps->setSpacing(13);
-    steps->addWidget(numberedStep(QStringLiteral("1"), text("ElbrinCalibration_KeepConnected", "请保持设备连接")));
-    steps->addWidget(numberedStep(QStringLiteral("2"), text("ElbrinCalibration_FollowDevice",
+    steps->addWidget(numberedStep(QStringLiteral("1"), LanguageUtilities::text("ElbrinCalibration_KeepConnected", "请保持设备连接")));
+    steps->addWidget(numberedStep(QStringLiteral("2"), LanguageUtilities::text("ElbrinCalibration_FollowDevice",
                                                             "请按照设备提示，依次长按每颗按键2秒")));
-    steps->addWidget(numberedStep(QStringLiteral("3"), text("ElbrinCalibration_AutoFinish",
+    steps->addWidget(numberedStep(QStringLiteral("3"), LanguageUtilities::text("ElbrinCalibration_AutoFinish",
                                                             "磁场校准完成后将自动结束")));
     row->addLayout(steps, 1);
     layout->addLayout(row);
     layout->addSpacing(39);
-    layout->addWidget(label(QStringLiteral("ⓘ  %1").arg(text("ElbrinCalibration_StartHint",
+    layout->addWidget(label(QStringLiteral("ⓘ  %1").arg(LanguageUtilities::text("ElbrinCalibration_StartHint",
                                                              "点击开始校准后，请您在实体设备上完成接下来的操作。")),
                             "hintBox"));
     layout->addSpacing(10);
     layout->addStretch();
-    QPushButton *start = primaryButton(text("ElbrinCalibration_Start", "开始校准"));
+    QPushButton *start = primaryButton(LanguageUtilities::text("ElbrinCalibration_Start", "开始校准"));
     start->setProperty("calibrationStart", true);
     connect(start, &QPushButton::clicked, this, &ElbrinCalibrationDialog::startCalibrationRequested);
     layout->addLayout(aloneInRow(start));
@@ -226,18 +221,18 @@ QWidget *ElbrinCalibrationDialog::calibratingPage()
     auto *instructions = new QVBoxLayout;
     instructions->setContentsMargins(0, 2, 0, 0);
     instructions->setSpacing(8);
-    instructions->addWidget(label(text("ElbrinCalibration_HoldLitKey", "长按设备上亮起的按键"), "instructionTitle"));
-    instructions->addWidget(label(text("ElbrinCalibration_HoldInstruction",
+    instructions->addWidget(label(LanguageUtilities::text("ElbrinCalibration_HoldLitKey", "长按设备上亮起的按键"), "instructionTitle"));
+    instructions->addWidget(label(LanguageUtilities::text("ElbrinCalibration_HoldInstruction",
                                        "保持按压2秒，直到当前按键变成绿色，提示您进行下一个按键"),
                                   "bodyText"));
     instructions->addSpacing(12);
-    instructions->addWidget(label(text("ElbrinCalibration_ReleaseNext", "松开后，再按下一个亮起的按键"),
+    instructions->addWidget(label(LanguageUtilities::text("ElbrinCalibration_ReleaseNext", "松开后，再按下一个亮起的按键"),
                                   "instructionTitle"));
     instructions->addStretch();
     row->addLayout(instructions, 1);
     layout->addLayout(row);
     layout->addSpacing(34);
-    QLabel *hint = label(text("ElbrinCalibration_OperateDevice", "请您在实体设备上操作。"), "hintBox");
+    QLabel *hint = label(LanguageUtilities::text("ElbrinCalibration_OperateDevice", "请您在实体设备上操作。"), "hintBox");
     hint->setAlignment(Qt::AlignCenter);
     layout->addWidget(hint);
     layout->addStretch();
@@ -250,7 +245,7 @@ QWidget *ElbrinCalibrationDialog::calibratingPage()
     layout->addSpacing(17);
     auto *progressRow = new QHBoxLayout;
     progressRow->addStretch();
-    progressRow->addWidget(label(text("ElbrinCalibration_CurrentProgress", "当前进度"), "instructionTitle", false));
+    progressRow->addWidget(label(LanguageUtilities::text("ElbrinCalibration_CurrentProgress", "当前进度"), "instructionTitle", false));
     progressRow->addSpacing(12);
     m_progressLabel = new QLabel(QStringLiteral("0/15"));
     m_progressLabel->setStyleSheet(QStringLiteral("color:#5965f2;font-size:18px;font-weight:600;"));
@@ -274,7 +269,7 @@ QWidget *ElbrinCalibrationDialog::completedPage()
     tick->setStyleSheet(
         QStringLiteral("color:white;background:#10b960;border-radius:34px;font-size:40px;font-weight:700;"));
     row->addWidget(tick);
-    QLabel *summary = label(text("ElbrinCalibration_CompletionSummary", "磁场校准已完成，现在您可以正常使用设备"),
+    QLabel *summary = label(LanguageUtilities::text("ElbrinCalibration_CompletionSummary", "磁场校准已完成，现在您可以正常使用设备"),
                             "instructionTitle");
     summary->setMinimumWidth(200);
     summary->setMaximumWidth(400);
@@ -282,7 +277,7 @@ QWidget *ElbrinCalibrationDialog::completedPage()
     row->addStretch();
     layout->addLayout(row);
     layout->addStretch();
-    QPushButton *done = primaryButton(text("ElbrinCalibration_Done", "完成"));
+    QPushButton *done = primaryButton(LanguageUtilities::text("ElbrinCalibration_Done", "完成"));
     connect(done, &QPushButton::clicked, this, &QDialog::accept);
     layout->addLayout(aloneInRow(done));
     return page;
@@ -290,8 +285,8 @@ QWidget *ElbrinCalibrationDialog::completedPage()
 
 void ElbrinCalibrationDialog::showIntro(bool firmwareUpdated)
 {
-    m_introBody->setText(firmwareUpdated ? text("ElbrinCalibration_FirmwareUpdatedIntro", kFirmwareUpdatedIntro)
-                                         : text("ElbrinCalibration_FirstConnectionIntro", kFirstConnectionIntro));
+    m_introBody->setText(firmwareUpdated ? LanguageUtilities::text("ElbrinCalibration_FirmwareUpdatedIntro", kFirmwareUpdatedIntro)
+                                         : LanguageUtilities::text("ElbrinCalibration_FirstConnectionIntro", kFirstConnectionIntro));
     m_pages->setCurrentIndex(IntroPage);
 }
 

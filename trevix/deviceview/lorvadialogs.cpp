@@ -20,11 +20,6 @@ const char kDialogStyle[] =
     "border-radius: 4px; font-size: 9pt; padding: 2px 6px; }"
     "QPushButton:pressed { background-color: #388E3C; }QPushButton:hover { background-color: #45a049; }";
 
-QString text(const char *key, const QString &fallback)
-{
-    return LanguageUtilities::instance()->getTranslation(QString::fromLatin1(key), fallback);
-}
-
 // The frame both dialogs share: an invisible title, a close button, 205 x 120.
 void setUpSmallDialog(QDialog *dialog)
 {
@@ -40,7 +35,7 @@ OkDialog::OkDialog(QWidget *parent) : QDialog(parent)
 {
     setUpSmallDialog(this);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(text("ReplaceSuccTips", QStringLiteral("替换成功。")), this));
+    layout->addWidget(new QLabel(LanguageUtilities::text("ReplaceSuccTips", QStringLiteral("替换成功。")), this));
     auto *ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setFixedWidth(80);
     layout->addWidget(ok, 0, Qt::AlignCenter);
@@ -54,16 +49,16 @@ LorvaCustomMessageBox::LorvaCustomMessageBox(const QString &settingsFilePath, QW
     setUpSmallDialog(this);
     auto *layout = new QVBoxLayout(this);
     layout->setSpacing(4);
-    auto *tips = new QLabel(text("TransferSpaceTips", QStringLiteral("检测到您的设备当前皮肤数\n量已达上限，请问是否要替\n换已有的皮肤风格之一？")), this);
+    auto *tips = new QLabel(LanguageUtilities::text("TransferSpaceTips", QStringLiteral("检测到您的设备当前皮肤数\n量已达上限，请问是否要替\n换已有的皮肤风格之一？")), this);
     tips->setWordWrap(true);
     layout->addWidget(tips);
-    m_dontAskAgain = new QCheckBox(text("DontShowAgain", QStringLiteral("不再询问")), this);
+    m_dontAskAgain = new QCheckBox(LanguageUtilities::text("DontShowAgain", QStringLiteral("不再询问")), this);
     layout->addWidget(m_dontAskAgain);
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(20);
     buttons->setContentsMargins(0, 0, 0, 0);
-    m_confirm = new QPushButton(text("Confirm", QStringLiteral("确认")), this);
-    m_cancel = new QPushButton(text("Cancel", QStringLiteral("取消")), this);
+    m_confirm = new QPushButton(LanguageUtilities::text("Confirm", QStringLiteral("确认")), this);
+    m_cancel = new QPushButton(LanguageUtilities::text("Cancel", QStringLiteral("取消")), this);
     m_cancel->setProperty("role", QStringLiteral("reject"));
     buttons->addWidget(m_confirm);
     buttons->addWidget(m_cancel);

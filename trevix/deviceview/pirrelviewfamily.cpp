@@ -27,11 +27,6 @@
 
 namespace {
 
-QString translated(const char *key, const QString &fallback)
-{
-    return LanguageUtilities::instance()->getTranslation(QString::fromLatin1(key), fallback);
-}
-
 QVBoxLayout *arrowColumn(QPushButton *arrow)
 {
     auto *column = new QVBoxLayout;
@@ -123,8 +118,8 @@ void PirrelViewFamily::build()
     }
 
     auto *slideGroup = new QButtonGroup(q);
-    d->m_pagesRadio = new QRadioButton(translated("SlideSwitchPages", QStringLiteral("滑动切换页面")), q);
-    d->m_scenesRadio = new QRadioButton(translated("SlideSwitchScenes", QStringLiteral("滑动切换场景")), q);
+    d->m_pagesRadio = new QRadioButton(LanguageUtilities::text("SlideSwitchPages", QStringLiteral("滑动切换页面")), q);
+    d->m_scenesRadio = new QRadioButton(LanguageUtilities::text("SlideSwitchScenes", QStringLiteral("滑动切换场景")), q);
     for (int i = 0; i < 3; ++i)
         d->m_placeholders[i] = new QPushButton(QString(), q);
     QSizePolicy keepSize = d->m_placeholders[1]->sizePolicy();
@@ -160,8 +155,8 @@ void PirrelViewFamily::build()
             if (d->m_stripScroller)
                 d->m_stripScroller(152);
         });
-        d->m_knobModeRadio = new QRadioButton(translated("KnobMode", QStringLiteral("旋钮模式")), q);
-        d->m_controlBarRadio = new QRadioButton(translated("Control Bar Mode", QStringLiteral("Control Bar Mode")), q);
+        d->m_knobModeRadio = new QRadioButton(LanguageUtilities::text("KnobMode", QStringLiteral("旋钮模式")), q);
+        d->m_controlBarRadio = new QRadioButton(LanguageUtilities::text("Control Bar Mode", QStringLiteral("Control Bar Mode")), q);
         d->m_knobModeRadio->setChecked(true);
         d->m_placeholders[1]->setFixedSize(d->m_controlBarRadio->sizeHint());
         d->m_placeholders[1]->setMinimumSize(d->m_controlBarRadio->sizeHint());

@@ -37,11 +37,6 @@ const char kDirectionBar[] =
     "45, 45);   border: 1px solid rgb(71, 71, 71);   border-radius: 5px 5px 0px 0px;}QPushButton:hover { "
     "background-color: rgb(60, 60, 60); }QPushButton:focus { outline: none; }";
 
-QString tr2(const char *key, const char *fallback)
-{
-    return LanguageUtilities::instance()->getTranslation(QString::fromLatin1(key), QString::fromUtf8(fallback));
-}
-
 // A pane with an edit button and a tip label of 360 x 230 (the upload windows are opened
 // by the screen media part, which connects to the button).
 QWidget *uploadPane(QWidget *view, const char *buttonKey, const char *buttonText, const char *tipKey,
@@ -50,16 +45,16 @@ QWidget *uploadPane(QWidget *view, const char *buttonKey, const char *buttonText
     auto *pane = new QWidget(view);
     pane->setStyleSheet(QString::fromLatin1(kTransparent));
     pane->setMaximumHeight(300);
-    auto *button = new QPushButton(tr2(buttonKey, buttonText), pane);
+    auto *button = new QPushButton(LanguageUtilities::text(buttonKey, buttonText), pane);
     button->setObjectName(QString::fromLatin1(buttonKey));
-    button->setToolTip(tr2(tipKey, tipText));
+    button->setToolTip(LanguageUtilities::text(tipKey, tipText));
     button->setStyleSheet(QString::fromLatin1(kEditButton));
     auto *label = new QLabel(pane);
     label->setObjectName(QString::fromLatin1(labelKey));
     label->setFixedSize(360, 230);
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
-    label->setText(tr2(labelKey, labelText).arg(width).arg(height));
+    label->setText(LanguageUtilities::text(labelKey, labelText).arg(width).arg(height));
     auto *layout = new QVBoxLayout(pane);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
@@ -82,7 +77,7 @@ QWidget *modeColumn(QWidget *view, const QList<QPair<const char *, const char *>
     auto *layout = new QVBoxLayout(column);
     layout->setAlignment(Qt::AlignCenter);
     for (const auto &[key, text] : modes) {
-        auto *radio = new QRadioButton(tr2(key, text), column);
+        auto *radio = new QRadioButton(LanguageUtilities::text(key, text), column);
         radio->setObjectName(QString::fromLatin1(key));
         radio->setMinimumSize(minimumWidth, 36);
         radio->setMaximumHeight(72);
@@ -121,11 +116,11 @@ void DunvelViewFamily::build()
         d->m_leftButton->setStyleSheet(QString::fromLatin1(kSelectedDirection));
     }
     d->m_leftButton->setFixedSize(60, 32);
-    d->m_leftButton->setText(tr2("Left", "左边"));
-    d->m_leftButton->setToolTip(tr2("LeftToolTips", "将设备显示方向切换到左边"));
+    d->m_leftButton->setText(LanguageUtilities::text("Left", "左边"));
+    d->m_leftButton->setToolTip(LanguageUtilities::text("LeftToolTips", "将设备显示方向切换到左边"));
     d->m_rightButton->setFixedSize(60, 32);
-    d->m_rightButton->setText(tr2("Right", "右边"));
-    d->m_rightButton->setToolTip(tr2("RightToolTips", "将设备显示方向切换到右边"));
+    d->m_rightButton->setText(LanguageUtilities::text("Right", "右边"));
+    d->m_rightButton->setToolTip(LanguageUtilities::text("RightToolTips", "将设备显示方向切换到右边"));
     QObject::connect(d->m_leftButton, &QPushButton::clicked, q, [this] { onDirectionClicked(false); });
     QObject::connect(d->m_rightButton, &QPushButton::clicked, q, [this] { onDirectionClicked(true); });
     auto *barLayout = new QHBoxLayout(bar);

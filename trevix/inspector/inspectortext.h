@@ -6,7 +6,3 @@
 
 // The panel's texts come from the language tables. The helper must not be called tr(): inside
 // the panel's members QObject::tr hides a free function of that name and shows the bare key.
-inline QString inspectorText(const char *key, const char *defaultText)
-{
-    return LanguageUtilities::instance()->getTranslation(QString::fromUtf8(key), QString::fromUtf8(defaultText));
-}

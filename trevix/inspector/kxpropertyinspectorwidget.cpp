@@ -1,7 +1,6 @@
 // The panel itself: construction in order, style variants, tips, header, state radios,
 // the missing plug-in pane, keyboard and mouse handling.
 #include "inspector/kxpropertyinspectorwidget.h"
-#include "inspector/inspectortext.h"
 
 #include "common/languageutilities.h"
 #include "common/utilities.h"
@@ -207,9 +206,9 @@ void KXPropertyInspectorWidget::updateDeviceStyle(const QString &modelKey)
 
 void KXPropertyInspectorWidget::createTips()
 {
-    m_greyTips = new QLabel(inspectorText("GreyActionTips", " Double click to edit this action, or drag and dropanother action here to override it."), this);
-    m_selectTips = new QLabel(inspectorText("SelectActionTips", "选择要配置其操作的按键。"), this);
-    m_addTips = new QLabel(inspectorText("AddActionTips", "从右侧拖一个操作，将其放入上方的空按键上。"), this);
+    m_greyTips = new QLabel(LanguageUtilities::text("GreyActionTips", " Double click to edit this action, or drag and dropanother action here to override it."), this);
+    m_selectTips = new QLabel(LanguageUtilities::text("SelectActionTips", "选择要配置其操作的按键。"), this);
+    m_addTips = new QLabel(LanguageUtilities::text("AddActionTips", "从右侧拖一个操作，将其放入上方的空按键上。"), this);
     for (QLabel *tips : {m_greyTips, m_selectTips, m_addTips}) {
         tips->setAlignment(Qt::AlignCenter);
         tips->hide();
@@ -223,12 +222,12 @@ void KXPropertyInspectorWidget::createHeader()
     m_actionNameLabel = new QLabel(m_content);
     m_actionNameLabel->setFixedHeight(24);
     m_tutorialButton = headerButton(m_content, QStringLiteral(":/images/question_icon3.png"),
-                                    inspectorText("FunctionTutorial", "Function Tutorial"));
+                                    LanguageUtilities::text("FunctionTutorial", "Function Tutorial"));
     m_tutorialButton->setObjectName(QStringLiteral("TutorialButton"));
     m_tutorialButton->hide();
     m_cardSettingsButton = headerButton(m_content, QStringLiteral(":/images/setting.png"),
-                                        QStringLiteral("Tapbar ") + inspectorText("Setting", "设置"));
-    m_deleteButton = headerButton(m_content, QStringLiteral(":/images/delete.png"), inspectorText("DeleteActionToolTips", "删除当前操作"));
+                                        QStringLiteral("Tapbar ") + LanguageUtilities::text("Setting", "设置"));
+    m_deleteButton = headerButton(m_content, QStringLiteral(":/images/delete.png"), LanguageUtilities::text("DeleteActionToolTips", "删除当前操作"));
     m_deleteButton->setObjectName(QStringLiteral("deleteActionButton"));
     m_lineLabel = new QLabel(m_content);
     m_lineLabel->setObjectName(QStringLiteral("lineLabel"));
@@ -238,7 +237,7 @@ void KXPropertyInspectorWidget::createHeader()
     m_iconLabel = new KXActionPropertyInspectorLabel(m_content);
     m_iconLabel->setFixedSize(76, 76);
     m_iconLabel->setTrevixWidget(parentWidget());
-    m_iconLabel->setToolTip(inspectorText("ChangeActionIconToolTips", "鼠标右键点击可以更换图标"));
+    m_iconLabel->setToolTip(LanguageUtilities::text("ChangeActionIconToolTips", "鼠标右键点击可以更换图标"));
     m_knobGroupTip = new QLabel(m_content);
     m_knobGroupTip->setWordWrap(true);
     m_knobGroupTip->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
@@ -288,9 +287,9 @@ void KXPropertyInspectorWidget::createMissingPluginPane()
     m_missingPluginWidget = new QWidget(m_content);
     m_missingPluginWidget->setObjectName(QStringLiteral("missingPluginWidget"));
     m_missingPluginWidget->setMinimumHeight(145);
-    m_missingPluginMessage = new QLabel(inspectorText("ActionMissingPlugin", "此动作缺少插件"), m_missingPluginWidget);
+    m_missingPluginMessage = new QLabel(LanguageUtilities::text("ActionMissingPlugin", "此动作缺少插件"), m_missingPluginWidget);
     m_missingPluginMessage->setAlignment(Qt::AlignCenter);
-    m_viewNowButton = new QPushButton(inspectorText("ViewNow", "马上查看"), m_missingPluginWidget);
+    m_viewNowButton = new QPushButton(LanguageUtilities::text("ViewNow", "马上查看"), m_missingPluginWidget);
     m_viewNowButton->setCursor(Qt::PointingHandCursor);
     auto *layout = new QVBoxLayout(m_missingPluginWidget);
     layout->setContentsMargins(0, 0, 0, 0);

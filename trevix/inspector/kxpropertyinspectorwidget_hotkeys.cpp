@@ -3,7 +3,6 @@
 #include "inspector/kxpropertyinspectorwidget.h"
 
 #include "common/languageutilities.h"
-#include "inspector/inspectortext.h"
 #include "common/utilities.h"
 #include "edition/kxcoreconfiguration.h"
 #include "inputwidgets/hotkeyselectbutton.h"
@@ -32,8 +31,8 @@ const QString kSuperHotkey = QStringLiteral("com.quenby.trevix.system.super.hotk
 const QString kHotkeySwitch = QStringLiteral("com.quenby.trevix.system.hotkeySwitch");
 const QString kKnobGroup = QStringLiteral("com.quenby.trevix.system.KnobOperatingGroup");
 
-QString waitingText() { return inspectorText("WatchingForKeyInput", "正在观察按键输入..."); }
-QString notAssignedText() { return inspectorText("GetHotkeyToolTips", "点击通过键盘输入进行分配"); }
+QString waitingText() { return LanguageUtilities::text("WatchingForKeyInput", "正在观察按键输入..."); }
+QString notAssignedText() { return LanguageUtilities::text("GetHotkeyToolTips", "点击通过键盘输入进行分配"); }
 
 // The modifier keys as the hook reports them, each toggling one flag of a record.
 const char *modifierField(unsigned int code)
@@ -102,7 +101,7 @@ QWidget *KXPropertyInspectorWidget::createHotkeyRow(int row, QWidget *parent, bo
     parts.label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     layout->addWidget(parts.label);
     if (row == PressRow) {
-        m_hotkeyKnobGroupTip = new QLabel(inspectorText("KnobOperationGroupKeyTip", "切换下一设置功能"), line);
+        m_hotkeyKnobGroupTip = new QLabel(LanguageUtilities::text("KnobOperationGroupKeyTip", "切换下一设置功能"), line);
         m_hotkeyKnobGroupTip->setFixedHeight(24);
         m_hotkeyKnobGroupTip->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         m_hotkeyKnobGroupTip->hide();
@@ -118,7 +117,7 @@ QWidget *KXPropertyInspectorWidget::createHotkeyRow(int row, QWidget *parent, bo
     if (withRemark) {
         parts.remark = new QLineEdit(line);
         parts.remark->setFixedSize(120, 24);
-        parts.remark->setPlaceholderText(inspectorText("InputRemarks", "输入备注"));
+        parts.remark->setPlaceholderText(LanguageUtilities::text("InputRemarks", "输入备注"));
         layout->addWidget(parts.remark);
         static const char *const remarkKeys[] = {"CCWRemarks", "CWRemarks", "Remarks"};
         const QString remarkKey = QString::fromLatin1(remarkKeys[row]);
@@ -148,15 +147,15 @@ void KXPropertyInspectorWidget::createHotkeyPanes()
     column->addWidget(createHotkeyRow(ClockwiseRow, pane, true));
     column->addWidget(createHotkeyRow(PressRow, pane, true));
     if (japanese && edition == QLatin1String("VOSKAR")) {
-        const QString rotate = inspectorText("Rotate", "旋转");
+        const QString rotate = LanguageUtilities::text("Rotate", "旋转");
         m_hotkeyRows[CounterClockwiseRow].label->setText(QStringLiteral("左") + rotate);
         m_hotkeyRows[ClockwiseRow].label->setText(QStringLiteral("右") + rotate);
     } else if (japanese && quemo) {
-        m_hotkeyRows[CounterClockwiseRow].label->setText(inspectorText("LeftRotate", "左旋转"));
-        m_hotkeyRows[ClockwiseRow].label->setText(inspectorText("RightRotate", "右旋转"));
+        m_hotkeyRows[CounterClockwiseRow].label->setText(LanguageUtilities::text("LeftRotate", "左旋转"));
+        m_hotkeyRows[ClockwiseRow].label->setText(LanguageUtilities::text("RightRotate", "右旋转"));
     } else {
-        m_hotkeyRows[CounterClockwiseRow].label->setText(inspectorText("CCW", "CCW："));
-        m_hotkeyRows[ClockwiseRow].label->setText(inspectorText("CW", "CW："));
+        m_hotkeyRows[CounterClockwiseRow].label->setText(LanguageUtilities::text("CCW", "CCW："));
+        m_hotkeyRows[ClockwiseRow].label->setText(LanguageUtilities::text("CW", "CW："));
     }
     if (quemo)
         for (int row : {CounterClockwiseRow, ClockwiseRow, PressRow})
@@ -170,7 +169,7 @@ void KXPropertyInspectorWidget::createHotkeyPanes()
     modes->addStretch(3);
     m_hotkeyTriggerGroup = new QButtonGroup(m_hotkeyTriggerBlock);
     m_hotkeyTriggerGroup->setExclusive(true);
-    const QString modeTexts[] = {inspectorText("OneClick", "按一下"), inspectorText("LongPress", "长按"), inspectorText("Press", "按下"), inspectorText("PutUp", "抬起")};
+    const QString modeTexts[] = {LanguageUtilities::text("OneClick", "按一下"), LanguageUtilities::text("LongPress", "长按"), LanguageUtilities::text("Press", "按下"), LanguageUtilities::text("PutUp", "抬起")};
     for (int mode = 0; mode < 4; ++mode) {
         auto *button = new QRadioButton(modeTexts[mode], m_hotkeyTriggerBlock);
         button->setMinimumSize(100, 24);
@@ -184,7 +183,7 @@ void KXPropertyInspectorWidget::createHotkeyPanes()
     trigger->addLayout(modes);
     auto *times = new QHBoxLayout;
     times->addStretch();
-    m_executionTimesLabel = new QLabel(inspectorText("executionTimes", "执行次数") + QStringLiteral("："), m_hotkeyTriggerBlock);
+    m_executionTimesLabel = new QLabel(LanguageUtilities::text("executionTimes", "执行次数") + QStringLiteral("："), m_hotkeyTriggerBlock);
     m_executionTimesLabel->setFixedSize(80, 24);
     m_executionTimesLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_executionTimesSpinBox = new QSpinBox(m_hotkeyTriggerBlock);
@@ -218,7 +217,7 @@ void KXPropertyInspectorWidget::createHotkeyPanes()
     spacer->setFixedSize(80, 24);
     tipRow->addWidget(spacer);
     m_accessibilityTip = new QLabel(KXCoreConfiguration::getSoftwareName()
-                                        + inspectorText("HotkeyCaptureNeedsX11", "需要 X11 会话才能通过键盘录入热键。"),
+                                        + LanguageUtilities::text("HotkeyCaptureNeedsX11", "需要 X11 会话才能通过键盘录入热键。"),
                                     m_accessibilityRow);
     m_accessibilityTip->setWordWrap(true);
     tipRow->addWidget(m_accessibilityTip, 1);
@@ -229,8 +228,8 @@ void KXPropertyInspectorWidget::createHotkeyPanes()
     switchColumn->setContentsMargins(0, 0, 0, 0);
     switchColumn->addWidget(createHotkeyRow(SwitchRow1, switchPane, false));
     switchColumn->addWidget(createHotkeyRow(SwitchRow2, switchPane, false));
-    m_hotkeyRows[SwitchRow1].label->setText(inspectorText("Hotkey_", "热键：") + QStringLiteral("1"));
-    m_hotkeyRows[SwitchRow2].label->setText(inspectorText("Hotkey_", "热键：") + QStringLiteral("2"));
+    m_hotkeyRows[SwitchRow1].label->setText(LanguageUtilities::text("Hotkey_", "热键：") + QStringLiteral("1"));
+    m_hotkeyRows[SwitchRow2].label->setText(LanguageUtilities::text("Hotkey_", "热键：") + QStringLiteral("2"));
 
     if (Hook *hook = Hook::instance()) {
         connect(hook, &Hook::sendKeyDownValue, this, &KXPropertyInspectorWidget::getKeyDownValue);
@@ -264,7 +263,7 @@ void KXPropertyInspectorWidget::fillHotkeyPane(KXActionCanvasLabel *key, const Q
             m_hotkeyRows[row].label->parentWidget()->hide();
         for (int row : {CounterClockwiseRow, ClockwiseRow, PressRow})
             m_hotkeyRows[row].remark->hide();
-        press.label->setText(inspectorText("Hotkey_", "热键："));
+        press.label->setText(LanguageUtilities::text("Hotkey_", "热键："));
         int mode = settings.value(QStringLiteral("hotkeyRadioButtonIndex")).toInt(-1);
         QJsonObject normalised;
         if (mode < 0 || (subAction && mode == 1))
@@ -305,7 +304,7 @@ void KXPropertyInspectorWidget::fillHotkeyPane(KXActionCanvasLabel *key, const Q
             m_hotkeyRows[row].remark->setText(settings.value(QLatin1String(remarkKeys[row])).toString());
             m_hotkeyRows[row].capture->setDisplayText(displayList(key->getHotkeyActionDisplayString(row)));
         }
-        press.label->setText(inspectorText("Press_", "按下："));
+        press.label->setText(LanguageUtilities::text("Press_", "按下："));
         if (subAction && key->getThisActionUUID() == kKnobGroup) {
             m_hotkeyKnobGroupTip->show();
             press.capture->hide();

@@ -3,7 +3,6 @@
 #include "inspector/kxpropertyinspectorwidget.h"
 
 #include "common/languageutilities.h"
-#include "inspector/inspectortext.h"
 #include "edition/kxcoreconfiguration.h"
 #include "inputwidgets/customselectbutton.h"
 #include "inspector/kxactionpropertyinspectorlabel.h"
@@ -73,7 +72,7 @@ void KXPropertyInspectorWidget::createMultiActionPanes()
     m_loopLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_loopLabel->setContentsMargins(5, 5, 5, 5);
     m_loopLabel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    const QString loopText = inspectorText("EnablingLoops", "开启循环") + QStringLiteral(":");
+    const QString loopText = LanguageUtilities::text("EnablingLoops", "开启循环") + QStringLiteral(":");
     m_loopLabel->setText(m_loopLabel->fontMetrics().elidedText(loopText, Qt::ElideLeft, m_loopLabel->width()));
     m_loopLabel->setToolTip(loopText);
     if (edition == QLatin1String("QUEMO")) {
@@ -84,11 +83,11 @@ void KXPropertyInspectorWidget::createMultiActionPanes()
     m_loopSelect = new CustomSelectButton(m_loopBlock);
     m_loopSelect->setFixedHeight(24);
     m_loopSelect->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    QString yes = QStringLiteral("YES  ") + inspectorText("loopTips", "");
+    QString yes = QStringLiteral("YES  ") + LanguageUtilities::text("loopTips", "");
     if (edition == QLatin1String("QUEMO"))
         yes = QStringLiteral("YES  ");
     else if (edition == QLatin1String("VENTIK-ONE"))
-        yes = inspectorText("loopTips", "");
+        yes = LanguageUtilities::text("loopTips", "");
     m_loopSelect->setItems({QStringLiteral("NO"), yes});
     m_loopSelect->setDefaultItem(0);
     loopRow->addWidget(m_loopLabel);
@@ -98,7 +97,7 @@ void KXPropertyInspectorWidget::createMultiActionPanes()
     m_stepRow = new QWidget(m_loopBlock);
     auto *stepRow = new QHBoxLayout(m_stepRow);
     stepRow->setContentsMargins(0, 0, 0, 0);
-    auto *stepLabel = new QLabel(inspectorText("StepBy", "单步："), m_stepRow);
+    auto *stepLabel = new QLabel(LanguageUtilities::text("StepBy", "单步："), m_stepRow);
     stepLabel->setFixedSize(80, 24);
     stepLabel->setContentsMargins(45, 0, 0, 0);
     m_stepCheckBox = new QCheckBox(m_stepRow);
@@ -106,7 +105,7 @@ void KXPropertyInspectorWidget::createMultiActionPanes()
     stepRow->addWidget(m_stepCheckBox);
     m_stepRow->hide();
     loop->addWidget(m_stepRow);
-    m_currentStepLabel = new QLabel(inspectorText("CurrentStepBy", "当前执行：%1步").arg(0), m_loopBlock);
+    m_currentStepLabel = new QLabel(LanguageUtilities::text("CurrentStepBy", "当前执行：%1步").arg(0), m_loopBlock);
     m_currentStepLabel->setFixedSize(200, 24);
     m_currentStepLabel->setContentsMargins(45, 0, 0, 0);
     loop->addWidget(m_currentStepLabel);
@@ -115,21 +114,21 @@ void KXPropertyInspectorWidget::createMultiActionPanes()
     auto *cycle = new QVBoxLayout(m_cycleRows);
     cycle->setContentsMargins(0, 0, 0, 0);
     auto *countRow = new QHBoxLayout;
-    countRow->addWidget(rowLabel(inspectorText("CycleNumber", "循环次数") + QStringLiteral(":"), m_cycleRows));
-    m_cycleNumberEdit = digitField(inspectorText("CycleNumber", "循环次数"), m_cycleRows);
+    countRow->addWidget(rowLabel(LanguageUtilities::text("CycleNumber", "循环次数") + QStringLiteral(":"), m_cycleRows));
+    m_cycleNumberEdit = digitField(LanguageUtilities::text("CycleNumber", "循环次数"), m_cycleRows);
     countRow->addWidget(m_cycleNumberEdit);
     cycle->addLayout(countRow);
     auto *delayRow = new QHBoxLayout;
-    delayRow->addWidget(rowLabel(inspectorText("CycleDelay", "循环延时") + QStringLiteral(":"), m_cycleRows));
-    m_cycleDelayEdit = digitField(inspectorText("CycleDelay", "循环延时"), m_cycleRows);
+    delayRow->addWidget(rowLabel(LanguageUtilities::text("CycleDelay", "循环延时") + QStringLiteral(":"), m_cycleRows));
+    m_cycleDelayEdit = digitField(LanguageUtilities::text("CycleDelay", "循环延时"), m_cycleRows);
     delayRow->addWidget(m_cycleDelayEdit);
     auto *ms = new QLabel(QStringLiteral("ms"), m_cycleRows);
     ms->setFixedHeight(24);
     delayRow->addWidget(ms);
     cycle->addLayout(delayRow);
     auto *modeRow = new QHBoxLayout;
-    m_cycleMode1 = new QRadioButton(inspectorText("CycleMode1", "按下循环/再按停止"), m_cycleRows);
-    m_cycleMode2 = new QRadioButton(inspectorText("CycleMode2", "按下循环/松开停止"), m_cycleRows);
+    m_cycleMode1 = new QRadioButton(LanguageUtilities::text("CycleMode1", "按下循环/再按停止"), m_cycleRows);
+    m_cycleMode2 = new QRadioButton(LanguageUtilities::text("CycleMode2", "按下循环/松开停止"), m_cycleRows);
     if (edition == QLatin1String("VENTIK-ONE")) {
         m_cycleMode1->hide();
         m_cycleMode2->hide();
@@ -150,7 +149,7 @@ void KXPropertyInspectorWidget::createMultiActionPanes()
     auto *summary = new QHBoxLayout(m_summaryBlock);
     summary->setContentsMargins(0, 0, 0, 0);
     summary->setAlignment(Qt::AlignLeft);
-    summary->addWidget(rowLabel(inspectorText("Include_", "内含："), m_summaryBlock));
+    summary->addWidget(rowLabel(LanguageUtilities::text("Include_", "内含："), m_summaryBlock));
     m_actionCountLabel = new QLabel(m_summaryBlock);
     m_actionCountLabel->setFixedHeight(24);
     summary->addWidget(m_actionCountLabel);
@@ -175,7 +174,7 @@ void KXPropertyInspectorWidget::createMultiActionPanes()
     QWidget *delayPane = m_panes.value(Pane::DelayStep);
     auto *delay = new QHBoxLayout(delayPane);
     delay->setContentsMargins(0, 0, 0, 0);
-    delay->addWidget(rowLabel(inspectorText("Delay_", "延迟："), delayPane));
+    delay->addWidget(rowLabel(LanguageUtilities::text("Delay_", "延迟："), delayPane));
     m_delayEdit = new QLineEdit(delayPane);
     m_delayEdit->setFixedHeight(24);
     m_delayEdit->setAttribute(Qt::WA_InputMethodEnabled, false);
@@ -285,7 +284,7 @@ void KXPropertyInspectorWidget::fillLoopRows(KXActionCanvasLabel *key)
 
 void KXPropertyInspectorWidget::fillSummary(KXActionCanvasLabel *key)
 {
-    m_actionCountLabel->setText(inspectorText("ActionCount", "%1 个项目").arg(key->getMultiActionData().size()));
+    m_actionCountLabel->setText(LanguageUtilities::text("ActionCount", "%1 个项目").arg(key->getMultiActionData().size()));
     m_summaryBlock->show();
 }
 
@@ -312,17 +311,17 @@ void KXPropertyInspectorWidget::fillMultiActionPane(KXActionCanvasLabel *key, co
         m_loopLabel->hide();
         m_loopSelect->hide();
         const int index = key->getActionData().Settings.value(QStringLiteral("Index")).toInt(0);
-        m_currentStepLabel->setText(inspectorText("CurrentStepBy", "当前执行：%1步").arg(qMax(0, index)));
+        m_currentStepLabel->setText(LanguageUtilities::text("CurrentStepBy", "当前执行：%1步").arg(qMax(0, index)));
         m_currentStepLabel->show();
         m_loopBlock->show();
     } else if (actionUUID == kindId("multiactions.ActionTrigger")) {
         if (KXCoreConfiguration::getSoftwareUUID() == QLatin1String("VENTIK-ONE")) {
-            m_triggerTip->setText(inspectorText("config_multiTriggerLabel", "Para configurar, hacer doble clic sobre el icono de la "
+            m_triggerTip->setText(LanguageUtilities::text("config_multiTriggerLabel", "Para configurar, hacer doble clic sobre el icono de la "
                                                                  "rueda donde se ha asignado Triple acción."));
             m_triggerTip->show();
         }
     } else if (actionUUID == kindId("system.KnobOperatingGroup")) {
-        m_knobGroupTip->setText(inspectorText("KnobOperationGroupTip", "点击切换下一操作"));
+        m_knobGroupTip->setText(LanguageUtilities::text("KnobOperationGroupTip", "点击切换下一操作"));
         m_knobGroupTip->show();
     }
 }

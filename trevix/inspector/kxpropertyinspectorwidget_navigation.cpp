@@ -2,10 +2,10 @@
 // device brightness and the microphone panes.
 #include "inspector/kxpropertyinspectorwidget.h"
 
+#include "common/languageutilities.h"
 #include "inputwidgets/kxbaseselectbutton.h"
 #include "inputwidgets/kxpagegotoactionselectbutton.h"
 #include "inputwidgets/kxshowpagenumcheckbox.h"
-#include "inspector/inspectortext.h"
 #include "inspector/kxactionpropertyinspectorlabel.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "scenes/kxprofilemanager.h"
@@ -45,7 +45,7 @@ void KXPropertyInspectorWidget::createNavigationPanes()
     // Folder pane: the count of the child scene's keys and the open button.
     QWidget *folder = m_panes.value(Pane::Folder);
     QHBoxLayout *folderRow = rowLayout(folder);
-    folderRow->addWidget(rowLabel(inspectorText("Include_", "内含："), folder));
+    folderRow->addWidget(rowLabel(LanguageUtilities::text("Include_", "内含："), folder));
     m_folderCountLabel = new QLabel(folder);
     m_folderCountLabel->setFixedHeight(24);
     folderRow->addWidget(m_folderCountLabel);
@@ -60,7 +60,7 @@ void KXPropertyInspectorWidget::createNavigationPanes()
 
     QWidget *ring = m_panes.value(Pane::ActionRing);
     QHBoxLayout *ringRow = rowLayout(ring);
-    ringRow->addWidget(rowLabel(inspectorText("GoSettingsPage", "前往配置："), ring));
+    ringRow->addWidget(rowLabel(LanguageUtilities::text("GoSettingsPage", "前往配置："), ring));
     m_ringOpenButton = new QPushButton(ring);
     m_ringOpenButton->setObjectName(QStringLiteral("dirButton"));
     m_ringOpenButton->setFixedSize(24, 24);
@@ -75,7 +75,7 @@ void KXPropertyInspectorWidget::createNavigationPanes()
     pageColumn->setContentsMargins(0, 0, 0, 0);
     pageColumn->setAlignment(Qt::AlignLeft);
     QHBoxLayout *pickRow = rowLayout(nullptr);
-    pickRow->addWidget(rowLabel(inspectorText("Page_", "页码："), page));
+    pickRow->addWidget(rowLabel(LanguageUtilities::text("Page_", "页码："), page));
     m_pageGotoButton = new KXPageGotoActionSelectButton(this, page);
     m_pageGotoButton->setFixedHeight(24);
     m_pageGotoButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -84,18 +84,18 @@ void KXPropertyInspectorWidget::createNavigationPanes()
     QHBoxLayout *numberRow = rowLayout(nullptr);
     numberRow->addWidget(rowLabel(QString(), page));
     m_showPageNumBox = new KXShowPageNumCheckBox(this, page);
-    m_showPageNumBox->setText(inspectorText("Show page number", "Show page number"));
+    m_showPageNumBox->setText(LanguageUtilities::text("Show page number", "Show page number"));
     numberRow->addWidget(m_showPageNumBox);
     pageColumn->addLayout(numberRow);
     connect(m_pageGotoButton, &KXBaseSelectButton::sigIndexChanged, this, &KXPropertyInspectorWidget::onPageIndexChanged);
 
     QWidget *brightness = m_panes.value(Pane::Brightness);
     QHBoxLayout *brightnessRow = rowLayout(brightness);
-    brightnessRow->addWidget(rowLabel(inspectorText("Operation_", "操作："), brightness));
+    brightnessRow->addWidget(rowLabel(LanguageUtilities::text("Operation_", "操作："), brightness));
     m_brightnessChooser = new KXBaseSelectButton(brightness);
     m_brightnessChooser->setFixedHeight(24);
     m_brightnessChooser->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_brightnessChooser->setItems({inspectorText("Brighten", "变亮"), inspectorText("Darken", "变暗")}, {QString(), QString()});
+    m_brightnessChooser->setItems({LanguageUtilities::text("Brighten", "变亮"), LanguageUtilities::text("Darken", "变暗")}, {QString(), QString()});
     m_brightnessChooser->setDefaultItem(0);
     brightnessRow->addWidget(m_brightnessChooser);
     connect(m_brightnessChooser, &KXBaseSelectButton::sigIndexChanged, this,
@@ -112,13 +112,13 @@ void KXPropertyInspectorWidget::createNavigationPanes()
     };
     m_micRotateRow = new QWidget(microphone);
     QHBoxLayout *rotate = rowLayout(m_micRotateRow);
-    rotate->addWidget(rowLabel(inspectorText("Rotate", "旋转") + QStringLiteral("："), m_micRotateRow));
-    rotate->addWidget(valueLabel(inspectorText("Volume", "音量") + QStringLiteral("+/-")));
+    rotate->addWidget(rowLabel(LanguageUtilities::text("Rotate", "旋转") + QStringLiteral("："), m_micRotateRow));
+    rotate->addWidget(valueLabel(LanguageUtilities::text("Volume", "音量") + QStringLiteral("+/-")));
     micColumn->addWidget(m_micRotateRow);
     auto *pressRow = new QWidget(microphone);
     QHBoxLayout *press = rowLayout(pressRow);
-    press->addWidget(rowLabel(inspectorText("Press_", "按下："), pressRow));
-    press->addWidget(valueLabel(inspectorText("Mute", "静音")));
+    press->addWidget(rowLabel(LanguageUtilities::text("Press_", "按下："), pressRow));
+    press->addWidget(valueLabel(LanguageUtilities::text("Mute", "静音")));
     micColumn->addWidget(pressRow);
 }
 
@@ -151,13 +151,13 @@ bool KXPropertyInspectorWidget::fillNavigationPane(Pane pane, KXActionCanvasLabe
     };
     switch (pane) {
     case Pane::Folder:
-        m_folderCountLabel->setText(inspectorText("ActionCount", "%1 个项目").arg(folderKeyCount(key)));
+        m_folderCountLabel->setText(LanguageUtilities::text("ActionCount", "%1 个项目").arg(folderKeyCount(key)));
         m_panes.value(Pane::Folder)->show();
         return true;
     case Pane::ReturnFolderTip:
         m_deleteButton->hide();
         m_tutorialButton->hide();
-        tip(inspectorText("dirReturnedTip", "Close the folder and return to the previous level."));
+        tip(LanguageUtilities::text("dirReturnedTip", "Close the folder and return to the previous level."));
         return true;
     case Pane::ActionRing:
         m_panes.value(Pane::ActionRing)->show();
@@ -177,18 +177,18 @@ bool KXPropertyInspectorWidget::fillNavigationPane(Pane pane, KXActionCanvasLabe
         if (subAction)
             return true;
         if (actionUUID == id("page.indicator"))
-            tip(inspectorText("pageIndicatorTip", "The currently displayed page cannot be hidden."));
+            tip(LanguageUtilities::text("pageIndicatorTip", "The currently displayed page cannot be hidden."));
         else if (actionUUID == id("page.previous"))
-            tip(inspectorText("PreviousPageActionTip", "Go to the previous page\nif on the first page, switch to the last page."));
+            tip(LanguageUtilities::text("PreviousPageActionTip", "Go to the previous page\nif on the first page, switch to the last page."));
         else if (actionUUID == id("page.next"))
-            tip(inspectorText("NextPageActionTip", "Go to the next page\nif on the last page, switch to the first page."));
+            tip(LanguageUtilities::text("NextPageActionTip", "Go to the next page\nif on the last page, switch to the first page."));
         else
-            tip(inspectorText("ChangePageActionTip", "Turn left: Previous Page\nTurn right:Next Page\nPress: First Page"));
+            tip(LanguageUtilities::text("ChangePageActionTip", "Turn left: Previous Page\nTurn right:Next Page\nPress: First Page"));
         return true;
     case Pane::KnobBrightnessTip:
     case Pane::Brightness:
         if (knob) {
-            tip(inspectorText("BrightnessActionTip", "Turn left: Reduce the device screen brightness.\nTuen right: "
+            tip(LanguageUtilities::text("BrightnessActionTip", "Turn left: Reduce the device screen brightness.\nTuen right: "
                                                      "Increase the device screen brightness."));
             return true;
         }

@@ -2,10 +2,10 @@
 // chooser slot the page pane shares.
 #include "inspector/kxpropertyinspectorwidget.h"
 
+#include "common/languageutilities.h"
 #include "devicemodels/devicedatasheet.h"
 #include "edition/kxcoreconfiguration.h"
 #include "inputwidgets/kxbaseselectbutton.h"
-#include "inspector/inspectortext.h"
 #include "inspector/kxactionpropertyinspectorlabel.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "scenes/kxprofilemanager.h"
@@ -83,17 +83,17 @@ void KXPropertyInspectorWidget::createScenePane()
         column->addWidget(row);
         return row;
     };
-    m_sceneDeviceRow = addRow(inspectorText("Device", "设备") + QStringLiteral("："), m_sceneDeviceChooser);
-    m_sceneSceneRow = addRow(inspectorText("Scene_", "场景："), m_sceneChooser);
-    m_scenePageRow = addRow(inspectorText("Page_", "页码："), m_scenePageChooser);
+    m_sceneDeviceRow = addRow(LanguageUtilities::text("Device", "设备") + QStringLiteral("："), m_sceneDeviceChooser);
+    m_sceneSceneRow = addRow(LanguageUtilities::text("Scene_", "场景："), m_sceneChooser);
+    m_scenePageRow = addRow(LanguageUtilities::text("Page_", "页码："), m_scenePageChooser);
     m_sceneKnobText = new QLabel(pane);
     m_sceneKnobText->setFixedWidth(400);
     m_sceneKnobText->setAlignment(Qt::AlignCenter);
-    m_sceneKnobText->setText(inspectorText("CCW", "左旋：") + QStringLiteral(" ") + inspectorText("PreviousScene", "上一个场景")
-                             + QStringLiteral("\n") + inspectorText("CW", "右旋：") + QStringLiteral(" ")
-                             + inspectorText("NextScene", "下一个场景") + QStringLiteral("\n")
-                             + inspectorText("Press_", "按下：") + QStringLiteral("  ")
-                             + inspectorText("DefaultScene", "默认场景"));
+    m_sceneKnobText->setText(LanguageUtilities::text("CCW", "左旋：") + QStringLiteral(" ") + LanguageUtilities::text("PreviousScene", "上一个场景")
+                             + QStringLiteral("\n") + LanguageUtilities::text("CW", "右旋：") + QStringLiteral(" ")
+                             + LanguageUtilities::text("NextScene", "下一个场景") + QStringLiteral("\n")
+                             + LanguageUtilities::text("Press_", "按下：") + QStringLiteral("  ")
+                             + LanguageUtilities::text("DefaultScene", "默认场景"));
     column->addWidget(m_sceneKnobText);
     connect(m_sceneDeviceChooser, &KXBaseSelectButton::sigIndexChanged, this,
             &KXPropertyInspectorWidget::onSwitchDeviceItemChanged);
@@ -123,8 +123,8 @@ QPair<QString, QString> KXPropertyInspectorWidget::sceneTargetDevice(KXActionCan
 void KXPropertyInspectorWidget::fillSceneList(const QString &modelKey, const QString &serial)
 {
     m_sceneChooser->clearItems();
-    m_sceneChooser->addItem(inspectorText("PreviousScene", "上一个场景"), QString());
-    m_sceneChooser->addItem(inspectorText("NextScene", "下一个场景"), QString());
+    m_sceneChooser->addItem(LanguageUtilities::text("PreviousScene", "上一个场景"), QString());
+    m_sceneChooser->addItem(LanguageUtilities::text("NextScene", "下一个场景"), QString());
     m_sceneChooser->addSeparatorItem();
     QHash<int, QString> map{{0, kPrevious + kSceneSuffix}, {1, QString()}, {2, QString()}};
     m_sceneChoices.clear();

@@ -1,7 +1,6 @@
 // Which pane the panel shows: the tip panes, the reset, and the two entry points (a key's
 // action, a sub-action of the multi-action editor).
 #include "inspector/kxpropertyinspectorwidget.h"
-#include "inspector/inspectortext.h"
 
 #include "common/languageutilities.h"
 #include "common/utilities.h"
@@ -103,7 +102,7 @@ void KXPropertyInspectorWidget::initAllActionsConfigWidgetDisplay()
     m_actionTipLabel->hide();
     m_missingPluginWidget->hide();
     m_missingPluginActionId.clear();
-    m_missingPluginMessage->setText(inspectorText("ActionMissingPlugin", "此动作缺少插件"));
+    m_missingPluginMessage->setText(LanguageUtilities::text("ActionMissingPlugin", "此动作缺少插件"));
     m_viewNowButton->show();
     m_body->show();
 }
@@ -134,17 +133,17 @@ bool KXPropertyInspectorWidget::showRemovedPluginStatus(const QString &modelKey,
 {
     if (!KXPluginManager::isPluginRemoved(modelKey, actionUUID))
         return false;
-    m_categoryLabel->setText(inspectorText("Custom_", "自定义："));
+    m_categoryLabel->setText(LanguageUtilities::text("Custom_", "自定义："));
     const ActionPluginCheckResult check = KXPluginManager::instance()->checkActionPlugin(actionUUID, modelKey);
     switch (check.status) {
     case 4:
-        showPluginUnavailableWidget(inspectorText("PluginDeviceCacheUpdateFailed", "插件设备配置更新失败"), actionUUID, false);
+        showPluginUnavailableWidget(LanguageUtilities::text("PluginDeviceCacheUpdateFailed", "插件设备配置更新失败"), actionUUID, false);
         break;
     case 3:
-        showPluginUnavailableWidget(inspectorText("PluginUnsupportedDevice", "此插件不支持当前设备"), actionUUID, false);
+        showPluginUnavailableWidget(LanguageUtilities::text("PluginUnsupportedDevice", "此插件不支持当前设备"), actionUUID, false);
         break;
     case 2:
-        showPluginUnavailableWidget(inspectorText("ActionMissingPlugin", "此动作缺少插件"), actionUUID, true);
+        showPluginUnavailableWidget(LanguageUtilities::text("ActionMissingPlugin", "此动作缺少插件"), actionUUID, true);
         break;
     default:
         break;
@@ -218,7 +217,7 @@ void KXPropertyInspectorWidget::showMultiActionItemConfigWidget(int index, const
         return;
     if (actionUUID.isEmpty()) {
         if (key->getThisActionUUID() == InspectorDispatch::kBuiltInPrefix + QStringLiteral("multiactions.ActionTrigger")) {
-            m_actionTipLabel->setText(inspectorText("MultiActionTriggerTip", "从右侧拖动一个操作并将其放置在上方的空键上。"));
+            m_actionTipLabel->setText(LanguageUtilities::text("MultiActionTriggerTip", "从右侧拖动一个操作并将其放置在上方的空键上。"));
             m_actionTipLabel->show();
         }
         return;
@@ -292,7 +291,7 @@ void KXPropertyInspectorWidget::fillTitleRow(const QJsonArray &states, bool enab
 {
     m_filling = true;
     if (!enabled)
-        m_titleEdit->setPlainText(inspectorText("Disabled", "已禁用"));
+        m_titleEdit->setPlainText(LanguageUtilities::text("Disabled", "已禁用"));
     else if (!states.isEmpty())
         m_titleEdit->setPlainText(states.at(0).toObject().value(QStringLiteral("Title")).toString());
     else

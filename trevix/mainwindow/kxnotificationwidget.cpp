@@ -19,11 +19,6 @@
 
 namespace {
 
-QString translated(const char *key, const char *fallback)
-{
-    return LanguageUtilities::instance()->getTranslation(QString::fromUtf8(key), QString::fromUtf8(fallback));
-}
-
 constexpr int kTop = 80;
 constexpr int kRightGap = 10;
 
@@ -33,10 +28,10 @@ KXNotificationWidget::KXNotificationWidget(QWidget *parent) : QLabel(parent)
 {
     m_headerFiller = makeLabel(QStringLiteral("notificationSpacingLabel"), QString());
     m_headerFiller->setFixedSize(72, 24);
-    m_title = makeLabel(QStringLiteral("notificationLabel"), translated("Notifications", "通知"));
+    m_title = makeLabel(QStringLiteral("notificationLabel"), LanguageUtilities::text("Notifications", "通知"));
     m_title->setFixedHeight(28);
     m_title->setAlignment(Qt::AlignCenter);
-    m_clear = new QPushButton(translated("Clear", "清除"), this);
+    m_clear = new QPushButton(LanguageUtilities::text("Clear", "清除"), this);
     m_clear->setObjectName(QStringLiteral("clearNotificationButton"));
     m_clear->setFixedSize(72, 24);
     m_clear->setFocusPolicy(Qt::NoFocus);
@@ -51,7 +46,7 @@ KXNotificationWidget::KXNotificationWidget(QWidget *parent) : QLabel(parent)
     listLayout->setAlignment(Qt::AlignTop);
     m_listArea = makeScrollArea(m_list, 150);
     m_emptyText = makeLabel(QStringLiteral("notificationTipsLabel"),
-                            translated("NoNotification", "无通知。有通知时您会看到蓝点。"));
+                            LanguageUtilities::text("NoNotification", "无通知。有通知时您会看到蓝点。"));
     m_emptyText->setWordWrap(true);
     m_emptyText->setAlignment(Qt::AlignCenter);
     m_emptyText->hide();
@@ -60,7 +55,7 @@ KXNotificationWidget::KXNotificationWidget(QWidget *parent) : QLabel(parent)
     // belongs to no layout and stays hidden.
     m_downloadSeparator = makeLabel(QStringLiteral("spacingLabel"), QString());
     m_downloadSeparator->setFixedHeight(1);
-    m_downloadTitle = makeLabel(QStringLiteral("downloadLabel"), translated("DownloadItems", "下载项"));
+    m_downloadTitle = makeLabel(QStringLiteral("downloadLabel"), LanguageUtilities::text("DownloadItems", "下载项"));
     m_downloadTitle->setFixedHeight(28);
     m_downloadTitle->setAlignment(Qt::AlignCenter);
     m_downloadList = new QWidget(this);
@@ -72,7 +67,7 @@ KXNotificationWidget::KXNotificationWidget(QWidget *parent) : QLabel(parent)
     downloadLayout->setAlignment(Qt::AlignTop);
     m_downloadArea = makeScrollArea(m_downloadList, 126);
     m_emptyDownloadText = makeLabel(QStringLiteral("downloadTipsLabel"),
-                                    translated("NoDownload", "无下载。有下载时您会看到下载进度。"));
+                                    LanguageUtilities::text("NoDownload", "无下载。有下载时您会看到下载进度。"));
     m_emptyDownloadText->setAlignment(Qt::AlignCenter);
     m_emptyDownloadText->setWordWrap(true);
     m_emptyDownloadText->hide();

@@ -11,10 +11,6 @@
 #include <QMenu>
 
 namespace {
-QString text(const char *key, const QString &fallback)
-{
-    return LanguageUtilities::instance()->getTranslation(QString::fromLatin1(key), fallback);
-}
 } // namespace
 
 KXSystemTrayIcon::KXSystemTrayIcon(bool showStore, bool showSetting, QObject *parent) : QSystemTrayIcon(parent)
@@ -23,24 +19,24 @@ KXSystemTrayIcon::KXSystemTrayIcon(bool showStore, bool showSetting, QObject *pa
     setToolTip(KXCoreConfiguration::getSoftwareName());
 
     m_menu = new QMenu;
-    connect(m_menu->addAction(text("ShowApp", QStringLiteral("显示主界面"))), &QAction::triggered, this,
+    connect(m_menu->addAction(LanguageUtilities::text("ShowApp", QStringLiteral("显示主界面"))), &QAction::triggered, this,
             &KXSystemTrayIcon::sigShowTrevix);
     m_menu->addSeparator();
     if (showStore) {
-        m_store = m_menu->addAction(text("Store", QStringLiteral("商店")));
+        m_store = m_menu->addAction(LanguageUtilities::text("Store", QStringLiteral("商店")));
         connect(m_store, &QAction::triggered, this, [this] { emit sigShowStore(QStringLiteral("discover")); });
         m_menu->addSeparator();
     }
     if (showSetting) {
-        connect(m_menu->addAction(text("Setting", QStringLiteral("设置"))), &QAction::triggered, this,
+        connect(m_menu->addAction(LanguageUtilities::text("Setting", QStringLiteral("设置"))), &QAction::triggered, this,
                 &KXSystemTrayIcon::sigShowSetting);
         m_menu->addSeparator();
     }
     // Packs logs, dumps and link-loss records for support.
-    m_exportDiagnostics = m_menu->addAction(text("ExportDiagnostics", QStringLiteral("导出诊断信息")));
+    m_exportDiagnostics = m_menu->addAction(LanguageUtilities::text("ExportDiagnostics", QStringLiteral("导出诊断信息")));
     connect(m_exportDiagnostics, &QAction::triggered, this, &KXSystemTrayIcon::sigExportDiagnostics);
     m_menu->addSeparator();
-    connect(m_menu->addAction(text("Exit", QStringLiteral("退出"))), &QAction::triggered, this,
+    connect(m_menu->addAction(LanguageUtilities::text("Exit", QStringLiteral("退出"))), &QAction::triggered, this,
             &KXSystemTrayIcon::sigExitTrevix);
     setContextMenu(m_menu);
     connect(this, &QSystemTrayIcon::activated, this, &KXSystemTrayIcon::activatedSystemTrayIcon);
@@ -92,7 +88,7 @@ void KXSystemTrayIcon::showClosedToTrayNotice()
     Utilities::setCloseToTrayNoticeShown(true);
     const QString software = KXCoreConfiguration::getSoftwareName();
     const QString message =
-        text("CloseToTrayNotice", QStringLiteral("%1 仍在系统托盘中运行，按键照常工作。点击托盘图标可重新打开窗口。")).arg(software);
+        LanguageUtilities::text("CloseToTrayNotice", QStringLiteral("%1 仍在系统托盘中运行，按键照常工作。点击托盘图标可重新打开窗口。")).arg(software);
     emit sigClosedToTrayNotice(software, message);
     showMessage(software, message, applicationIcon(), 8000);
 }

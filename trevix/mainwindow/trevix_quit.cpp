@@ -37,11 +37,6 @@
 
 namespace {
 
-QString translated(const char *key, const char *fallback)
-{
-    return LanguageUtilities::instance()->getTranslation(QString::fromUtf8(key), QString::fromUtf8(fallback));
-}
-
 } // namespace
 
 QStringList Trevix::restartArguments(const QStringList &applicationArguments)
@@ -85,9 +80,9 @@ void Trevix::exitTrevix()
     }
     const QString software = KXCoreConfiguration::getSoftwareName();
     const bool pelbrix = KXCoreConfiguration::getSoftwareUUID() == QLatin1String("pelbrix");
-    const QString title = pelbrix ? translated("Warning", "警告") : software;
-    const QString message = pelbrix ? translated("ExitAppInfo_1", "%1 将在退出软件后失去每个键的功能。").arg(software)
-                                    : translated("ExitAppInfo", "确定要退出 %1？\r\n再次启动此应用之前，按下按键不会有任何反应。")
+    const QString title = pelbrix ? LanguageUtilities::text("Warning", "警告") : software;
+    const QString message = pelbrix ? LanguageUtilities::text("ExitAppInfo_1", "%1 将在退出软件后失去每个键的功能。").arg(software)
+                                    : LanguageUtilities::text("ExitAppInfo", "确定要退出 %1？\r\n再次启动此应用之前，按下按键不会有任何反应。")
                                           .arg(software);
 
     auto *dialog = new QDialog(nullptr, Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint);
@@ -96,12 +91,12 @@ void Trevix::exitTrevix()
     dialog->setMinimumSize(200, 120);
     auto *label = new QLabel(message, dialog);
     label->setWordWrap(true);
-    auto *askNoMore = new QCheckBox(translated("AskNoMore", "不再询问"), dialog);
+    auto *askNoMore = new QCheckBox(LanguageUtilities::text("AskNoMore", "不再询问"), dialog);
     askNoMore->setObjectName(QStringLiteral("askNoMore"));
     askNoMore->setStyleSheet(QStringLiteral("QCheckBox:focus { outline: none; }"));
-    auto *exitButton = new QPushButton(translated("Exit", "退出"), dialog);
+    auto *exitButton = new QPushButton(LanguageUtilities::text("Exit", "退出"), dialog);
     exitButton->setObjectName(QStringLiteral("exitButton"));
-    auto *cancelButton = new QPushButton(translated("Cancel", "取消"), dialog);
+    auto *cancelButton = new QPushButton(LanguageUtilities::text("Cancel", "取消"), dialog);
     cancelButton->setObjectName(QStringLiteral("cancelButton"));
     connect(exitButton, &QPushButton::clicked, dialog, &QDialog::accept);
     connect(cancelButton, &QPushButton::clicked, dialog, &QDialog::reject);

@@ -37,11 +37,6 @@ constexpr qint64 kRecoveryGiveUpMs = 6000;
 constexpr int kMaxRecoveries = 3;
 constexpr int kMaxReloadsPerAttach = 3;
 
-QString uiText(const char *key, const char *fallback)
-{
-    return LanguageUtilities::instance()->getTranslation(QString::fromLatin1(key), QString::fromUtf8(fallback));
-}
-
 // Only a process of this user, never this process itself.
 bool endOwnRenderer(qint64 pid)
 {
@@ -342,7 +337,7 @@ QString CefHealthWatcher::pageDisplayName(const QString &pageUrl)
     if (path.isEmpty())
         path = url.path(QUrl::FullyDecoded);
     if (pageUrl.contains(QLatin1String("keyboardWeb")))
-        return uiText("CefFrozenKeyboardPage", "Keyboard Page");
+        return LanguageUtilities::text("CefFrozenKeyboardPage", "Keyboard Page");
     const int at = path.lastIndexOf(QLatin1String("/plugins/"));
     if (at < 0)
         return path;
@@ -374,7 +369,7 @@ void CefHealthWatcher::showFrozenPageDialog(const QString &displayName, const QS
         g_frozenPageDialog = nullptr;
     }
     const QString text =
-        uiText("CefPageFrozen", "A frozen page was detected and automatically recovered.\nFrozen page:\n%1\nFile: %2")
+        LanguageUtilities::text("CefPageFrozen", "A frozen page was detected and automatically recovered.\nFrozen page:\n%1\nFile: %2")
             .arg(displayName, pageUrl);
 
     auto *dialog = new QDialog(nullptr, Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -392,7 +387,7 @@ void CefHealthWatcher::showFrozenPageDialog(const QString &displayName, const QS
     top->addWidget(label, 1);
     auto *bottom = new QHBoxLayout;
     bottom->addStretch();
-    auto *copy = new QPushButton(uiText("CopyDetails", "Copy Details"), dialog);
+    auto *copy = new QPushButton(LanguageUtilities::text("CopyDetails", "Copy Details"), dialog);
     QObject::connect(copy, &QPushButton::clicked, dialog, [text] { QApplication::clipboard()->setText(text); });
     bottom->addWidget(copy);
     layout->addLayout(top);

@@ -60,14 +60,9 @@ QSet<QString> s_pendingActionUuids;
 QHash<QString, qint64> s_cooldownUntil;
 QPointer<QTimer> s_cooldownTimer;
 
-QString uiText(const char *key, const QString &fallback)
-{
-    return LanguageUtilities::instance()->getTranslation(QString::fromLatin1(key), fallback, QString());
-}
-
 QString missingPluginsWindowTitle()
 {
-    return uiText("InstallMissingPluginsTitle", QStringLiteral("安装缺少的插件 - %1")).arg(KXCoreConfiguration::getSoftwareName());
+    return LanguageUtilities::text("InstallMissingPluginsTitle", QStringLiteral("安装缺少的插件 - %1")).arg(KXCoreConfiguration::getSoftwareName());
 }
 
 // Only web addresses leave the program; a reply or a label cannot open a file or a scheme
@@ -218,8 +213,8 @@ bool showSignInPrompt(int count, QWidget *parent, bool actionMode)
     auto *layout = new QVBoxLayout(&prompt);
     layout->setContentsMargins(13, 12, 13, 11);
     layout->setSpacing(10);
-    auto *heading = new QLabel(actionMode ? uiText("ActionMissingPlugin", QStringLiteral("此动作缺少插件"))
-                                          : uiText("SceneExtraPluginsRequired", QStringLiteral("此场景包含需要额外安装的插件")));
+    auto *heading = new QLabel(actionMode ? LanguageUtilities::text("ActionMissingPlugin", QStringLiteral("此动作缺少插件"))
+                                          : LanguageUtilities::text("SceneExtraPluginsRequired", QStringLiteral("此场景包含需要额外安装的插件")));
     heading->setObjectName(QStringLiteral("loginHeading"));
     layout->addWidget(heading);
     auto *panel = new QWidget;
@@ -236,22 +231,22 @@ bool showSignInPrompt(int count, QWidget *parent, bool actionMode)
     auto *texts = new QVBoxLayout;
     texts->setContentsMargins(0, 0, 0, 0);
     texts->setSpacing(8);
-    auto *description = new QLabel(actionMode ? uiText("LoginToQueryRequiredPlugin", QStringLiteral("登录后可查询此动作所需的插件并继续安装。"))
-                                              : uiText("LoginToViewPluginDetails", QStringLiteral("登录后可查看插件信息、购买状态并继续安装。")));
+    auto *description = new QLabel(actionMode ? LanguageUtilities::text("LoginToQueryRequiredPlugin", QStringLiteral("登录后可查询此动作所需的插件并继续安装。"))
+                                              : LanguageUtilities::text("LoginToViewPluginDetails", QStringLiteral("登录后可查看插件信息、购买状态并继续安装。")));
     description->setObjectName(QStringLiteral("loginDescription"));
     description->setWordWrap(true);
     texts->addWidget(description);
-    texts->addWidget(new QLabel(actionMode ? uiText("PluginQueryAfterLogin", QStringLiteral("登录成功后将立即查询插件信息"))
-                                           : uiText("ActionsAwaitingPluginConfirmation",
+    texts->addWidget(new QLabel(actionMode ? LanguageUtilities::text("PluginQueryAfterLogin", QStringLiteral("登录成功后将立即查询插件信息"))
+                                           : LanguageUtilities::text("ActionsAwaitingPluginConfirmation",
                                                 QStringLiteral("检测到 <span style='color:#54a8ff;font-weight:600;'>%1 个</span>需要确认的动作"))
                                                  .arg(count)));
     panelLayout->addLayout(texts, 1);
     layout->addWidget(panel, 1);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    auto *signIn = new QPushButton(uiText("LoginAndCheck", QStringLiteral("登录并检查 ↗")));
+    auto *signIn = new QPushButton(LanguageUtilities::text("LoginAndCheck", QStringLiteral("登录并检查 ↗")));
     signIn->setObjectName(QStringLiteral("primaryButton"));
-    auto *notNow = new QPushButton(uiText("NotNow", QStringLiteral("现在不")));
+    auto *notNow = new QPushButton(LanguageUtilities::text("NotNow", QStringLiteral("现在不")));
     buttons->addWidget(signIn);
     buttons->addWidget(notNow);
     layout->addLayout(buttons);
@@ -261,7 +256,7 @@ bool showSignInPrompt(int count, QWidget *parent, bool actionMode)
         if (!account().signIn)
             return;
         signIn->setEnabled(false);
-        signIn->setText(uiText("WaitingForLogin", QStringLiteral("等待登录...")));
+        signIn->setText(LanguageUtilities::text("WaitingForLogin", QStringLiteral("等待登录...")));
         account().signIn([guard, signIn](bool signedIn) {
             if (!guard)
                 return;
@@ -270,7 +265,7 @@ bool showSignInPrompt(int count, QWidget *parent, bool actionMode)
                 return;
             }
             signIn->setEnabled(true);
-            signIn->setText(uiText("LoginAndCheck", QStringLiteral("登录并检查 ↗")));
+            signIn->setText(LanguageUtilities::text("LoginAndCheck", QStringLiteral("登录并检查 ↗")));
         });
     });
     return prompt.exec() == QDialog::Accepted;
@@ -278,12 +273,12 @@ bool showSignInPrompt(int count, QWidget *parent, bool actionMode)
 
 bool askRetryAfterQueryFailure(QWidget *parent)
 {
-    QMessageBox box(QMessageBox::Warning, uiText("GetPluginInfoFailed", QStringLiteral("获取插件信息失败")),
-                    uiText("CheckNetworkAndRetryPluginInfo", QStringLiteral("暂时无法获取插件信息，请检查网络后重试。")),
+    QMessageBox box(QMessageBox::Warning, LanguageUtilities::text("GetPluginInfoFailed", QStringLiteral("获取插件信息失败")),
+                    LanguageUtilities::text("CheckNetworkAndRetryPluginInfo", QStringLiteral("暂时无法获取插件信息，请检查网络后重试。")),
                     QMessageBox::NoButton, parent);
     box.setObjectName(QStringLiteral("missingPluginsRetry"));
-    QPushButton *retry = box.addButton(uiText("Retry", QStringLiteral("重试")), QMessageBox::AcceptRole);
-    box.addButton(uiText("NotNow", QStringLiteral("现在不")), QMessageBox::RejectRole);
+    QPushButton *retry = box.addButton(LanguageUtilities::text("Retry", QStringLiteral("重试")), QMessageBox::AcceptRole);
+    box.addButton(LanguageUtilities::text("NotNow", QStringLiteral("现在不")), QMessageBox::RejectRole);
     box.exec();
     return box.clickedButton() == retry;
 }
@@ -543,8 +538,8 @@ SceneMissingPluginsDialog::SceneMissingPluginsDialog(const QList<ScenePluginMeta
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(13, 12, 13, 11);
     layout->setSpacing(10);
-    layout->addWidget(new QLabel(followUp ? uiText("PluginActionsNeedAttention", QStringLiteral("以下插件已安装、更新、或需要更多操作"))
-                                          : uiText("ActionsRequireFollowingPlugins", QStringLiteral("一个或多个动作需要以下插件"))));
+    layout->addWidget(new QLabel(followUp ? LanguageUtilities::text("PluginActionsNeedAttention", QStringLiteral("以下插件已安装、更新、或需要更多操作"))
+                                          : LanguageUtilities::text("ActionsRequireFollowingPlugins", QStringLiteral("一个或多个动作需要以下插件"))));
     auto *scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -592,9 +587,9 @@ SceneMissingPluginsDialog::SceneMissingPluginsDialog(const QList<ScenePluginMeta
         title->setTextFormat(Qt::RichText);
         column->addWidget(title);
         const int status = rowInstallable ? plugin.status : UnknownPlugin;
-        auto *statusLabel = new QLabel(status == ReadyToInstall ? uiText("ReadyToInstall", QStringLiteral("已准备好安装"))
-                                       : status == PurchaseRequired ? uiText("PurchaseRequired", QStringLiteral("需要购买"))
-                                                                    : uiText("UnknownPlugin", QStringLiteral("无法识别插件")));
+        auto *statusLabel = new QLabel(status == ReadyToInstall ? LanguageUtilities::text("ReadyToInstall", QStringLiteral("已准备好安装"))
+                                       : status == PurchaseRequired ? LanguageUtilities::text("PurchaseRequired", QStringLiteral("需要购买"))
+                                                                    : LanguageUtilities::text("UnknownPlugin", QStringLiteral("无法识别插件")));
         statusLabel->setObjectName(QStringLiteral("pluginStatus"));
         statusLabel->setStyleSheet(QStringLiteral("color:#a9a9a9;background:transparent;"));
         column->addWidget(statusLabel);
@@ -607,20 +602,20 @@ SceneMissingPluginsDialog::SceneMissingPluginsDialog(const QList<ScenePluginMeta
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     if (installable && followUp) {
-        auto *finish = new QPushButton(uiText("Finish", QStringLiteral("完成")));
+        auto *finish = new QPushButton(LanguageUtilities::text("Finish", QStringLiteral("完成")));
         finish->setObjectName(QStringLiteral("primaryButton"));
         connect(finish, &QPushButton::clicked, this, &QDialog::accept);
         buttons->addWidget(finish);
     } else if (installable) {
-        auto *all = new QPushButton(uiText("InstallAll", QStringLiteral("安装全部")));
+        auto *all = new QPushButton(LanguageUtilities::text("InstallAll", QStringLiteral("安装全部")));
         all->setObjectName(QStringLiteral("primaryButton"));
         connect(all, &QPushButton::clicked, this, &SceneMissingPluginsDialog::installAll);
-        auto *notNow = new QPushButton(uiText("NotNow", QStringLiteral("现在不")));
+        auto *notNow = new QPushButton(LanguageUtilities::text("NotNow", QStringLiteral("现在不")));
         connect(notNow, &QPushButton::clicked, this, &QDialog::reject);
         buttons->addWidget(all);
         buttons->addWidget(notNow);
     } else {
-        auto *ok = new QPushButton(uiText("Ok", QStringLiteral("好")));
+        auto *ok = new QPushButton(LanguageUtilities::text("Ok", QStringLiteral("好")));
         ok->setObjectName(QStringLiteral("primaryButton"));
         connect(ok, &QPushButton::clicked, this, &QDialog::accept);
         buttons->addWidget(ok);

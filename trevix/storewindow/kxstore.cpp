@@ -33,11 +33,6 @@ const QString kModule = QStringLiteral("trevixStoreModule");
 const QString kEvent = QStringLiteral("trevixStoreEvent");
 const QString kPayload = QStringLiteral("payload");
 
-QString text(const char *key, const QString &fallback)
-{
-    return LanguageUtilities::instance()->getTranslation(QString::fromLatin1(key), fallback);
-}
-
 bool isLoopbackHost(const QString &host)
 {
     const QHostAddress address(host);
@@ -56,7 +51,7 @@ QString storeWorkFolder()
 
 KXStore::KXStore(QWidget *parent) : QWidget(parent)
 {
-    setWindowTitle(text("Store", QStringLiteral("Store")));
+    setWindowTitle(LanguageUtilities::text("Store", QStringLiteral("Store")));
     resize(1100, 760);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -477,7 +472,7 @@ void KXStore::handleUninstall(const QString &kind, const QJsonObject &payload)
         return;
     }
     QMessageBox question(QMessageBox::Question, windowTitle(),
-                         text("StoreUninstallQuestion", QStringLiteral("Uninstall \"%1\"?")).arg(title.isEmpty() ? name : title),
+                         LanguageUtilities::text("StoreUninstallQuestion", QStringLiteral("Uninstall \"%1\"?")).arg(title.isEmpty() ? name : title),
                          QMessageBox::Yes | QMessageBox::No, isVisible() ? this : nullptr);
     question.setObjectName(QStringLiteral("storeUninstallQuestion"));
     question.setDefaultButton(QMessageBox::No);

@@ -23,11 +23,6 @@
 
 namespace {
 
-QString text(const char *key, const QString &fallback)
-{
-    return LanguageUtilities::instance()->getTranslation(QString::fromLatin1(key), fallback);
-}
-
 const char *const kStyleTemplate =
     "QWidget { background-color: %1; }QLabel { color: white; background: transparent; }"
     "QCheckBox { color: white; background: transparent; spacing: 6px; }"
@@ -116,18 +111,18 @@ QString collectDiagnostics(bool logs, bool dumps, bool linkLoss)
 
 DiagnosticsExportDialog::DiagnosticsExportDialog(QWidget *parent) : QDialog(parent)
 {
-    setWindowTitle(text("ExportDiagnostics", QStringLiteral("导出诊断信息")));
+    setWindowTitle(LanguageUtilities::text("ExportDiagnostics", QStringLiteral("导出诊断信息")));
     setWindowFlags((windowFlags() & ~Qt::WindowContextHelpButtonHint) | Qt::WindowCloseButtonHint);
     setFixedSize(340, 240);
     const bool gravos = KXCoreConfiguration::getSoftwareUUID() == QLatin1String("GRAVOS_DECK");
     setStyleSheet(QString::fromLatin1(kStyleTemplate).arg(gravos ? QStringLiteral("#323338") : QStringLiteral("rgb(48, 48, 48)")));
 
-    tipsLabel = new QLabel(text("ExportDiagnosticsTips", QStringLiteral("请勾选需要打包的内容")), this);
+    tipsLabel = new QLabel(LanguageUtilities::text("ExportDiagnosticsTips", QStringLiteral("请勾选需要打包的内容")), this);
     tipsLabel->setAlignment(Qt::AlignCenter);
 
-    logsCheck = new QCheckBox(text("DiagnosticLogs", QStringLiteral("运行日志")), this);
-    dumpsCheck = new QCheckBox(text("DiagnosticDumps", QStringLiteral("崩溃转储文件")), this);
-    linkLossCheck = new QCheckBox(text("DiagnosticLinkLossRecords", QStringLiteral("设备断联记录")), this);
+    logsCheck = new QCheckBox(LanguageUtilities::text("DiagnosticLogs", QStringLiteral("运行日志")), this);
+    dumpsCheck = new QCheckBox(LanguageUtilities::text("DiagnosticDumps", QStringLiteral("崩溃转储文件")), this);
+    linkLossCheck = new QCheckBox(LanguageUtilities::text("DiagnosticLinkLossRecords", QStringLiteral("设备断联记录")), this);
     QFont checkFont = logsCheck->font();
     checkFont.setPointSize(9);
     logsCheck->setChecked(true);
@@ -142,10 +137,10 @@ DiagnosticsExportDialog::DiagnosticsExportDialog(QWidget *parent) : QDialog(pare
     statusLabel->setAlignment(Qt::AlignCenter);
     statusLabel->setWordWrap(true);
 
-    exportButton = new QPushButton(text("ExportDiagnosticsPackage", QStringLiteral("打包导出")), this);
+    exportButton = new QPushButton(LanguageUtilities::text("ExportDiagnosticsPackage", QStringLiteral("打包导出")), this);
     exportButton->setFixedSize(88, 30);
     connect(exportButton, &QPushButton::clicked, this, &DiagnosticsExportDialog::onExportClicked);
-    closeButton = new QPushButton(text("Close", QStringLiteral("关闭")), this);
+    closeButton = new QPushButton(LanguageUtilities::text("Close", QStringLiteral("关闭")), this);
     closeButton->setFixedSize(64, 30);
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
     updateExportButtonState();
@@ -184,7 +179,7 @@ void DiagnosticsExportDialog::onExportClicked()
     busy = true;
     for (QWidget *control : std::initializer_list<QWidget *>{exportButton, closeButton, logsCheck, dumpsCheck, linkLossCheck})
         control->setEnabled(false);
-    statusLabel->setText(text("PackagingInProgress", QStringLiteral("正在打包...")));
+    statusLabel->setText(LanguageUtilities::text("PackagingInProgress", QStringLiteral("正在打包...")));
     watcher->setFuture(QtConcurrent::run(QThreadPool::globalInstance(), collectDiagnostics, logs, dumps, linkLoss));
 }
 
@@ -199,7 +194,7 @@ void DiagnosticsExportDialog::onCollectFinished()
     packer = new ZipManager(ZipManager::ZipLibrary, this);
     connect(packer, &ZipManager::packageFinish, this, [this, staging, archive](const QString &) {
         QDir(staging).removeRecursively();
-        statusLabel->setText(text("PackageSuccessful", QStringLiteral("打包成功")));
+        statusLabel->setText(LanguageUtilities::text("PackageSuccessful", QStringLiteral("打包成功")));
         Utilities::openFileUrl(QFileInfo(archive).absolutePath());
         if (packer)
             packer->deleteLater();
@@ -226,7 +221,7 @@ void DiagnosticsExportDialog::resetAfterFailure()
         box->setEnabled(true);
     closeButton->setEnabled(true);
     updateExportButtonState();
-    statusLabel->setText(text("PackageFailed", QStringLiteral("打包失败")));
+    statusLabel->setText(LanguageUtilities::text("PackageFailed", QStringLiteral("打包失败")));
 }
 
 void DiagnosticsExportDialog::closeEvent(QCloseEvent *event)

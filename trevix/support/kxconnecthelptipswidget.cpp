@@ -21,11 +21,6 @@ namespace {
 
 KXConnectHelpTipsWidget *g_instance = nullptr;
 
-QString tr_(const char *key, const QString &fallback)
-{
-    return LanguageUtilities::instance()->getTranslation(QString::fromLatin1(key), fallback);
-}
-
 QString heading(const QString &text) { return QStringLiteral("<span style=\"font-weight: bold;\">") + text + QStringLiteral("</span><br><br>"); }
 
 QString edition() { return KXCoreConfiguration::getSoftwareUUID(); }
@@ -83,7 +78,7 @@ KXConnectHelpTipsWidget::KXConnectHelpTipsWidget() : QWidget(nullptr)
     m_modelPage = new QWidget(content);
     auto *modelLayout = new QVBoxLayout(m_modelPage);
     modelLayout->addWidget(new QLabel(
-        tr_("ConnectHelpTips10", QStringLiteral("<b>请选择您未能正常连接的设备型号（单选）</b>")), m_modelPage));
+        LanguageUtilities::text("ConnectHelpTips10", QStringLiteral("<b>请选择您未能正常连接的设备型号（单选）</b>")), m_modelPage));
     auto *scroll = new QScrollArea(m_modelPage);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -95,7 +90,7 @@ KXConnectHelpTipsWidget::KXConnectHelpTipsWidget() : QWidget(nullptr)
     scroll->setWidget(m_modelGrid);
     modelLayout->addWidget(scroll);
     modelLayout->addWidget(new QLabel(
-        tr_("ConnectHelpTips11", QStringLiteral("为了更好地检测结果，请您确保仅连接了未识别的设备型号。")), m_modelPage));
+        LanguageUtilities::text("ConnectHelpTips11", QStringLiteral("为了更好地检测结果，请您确保仅连接了未识别的设备型号。")), m_modelPage));
     for (const QString &name : KXCoreConfiguration::getSupportDevice())
         addDeviceBtn(name.trimmed());
     contentLayout->addWidget(m_modelPage);
@@ -109,7 +104,7 @@ KXConnectHelpTipsWidget::KXConnectHelpTipsWidget() : QWidget(nullptr)
     buttonLayout->setContentsMargins(0, 0, 0, 0);
     auto *checkRow = new QHBoxLayout;
     checkRow->setContentsMargins(10, 0, 0, 0);
-    m_automatic = new QCheckBox(tr_("AutomaticallyDetect", QStringLiteral("自动检测并提示")), buttonArea);
+    m_automatic = new QCheckBox(LanguageUtilities::text("AutomaticallyDetect", QStringLiteral("自动检测并提示")), buttonArea);
     m_automatic->setFixedHeight(20);
     QFont font = m_automatic->font();
     font.setPointSize(9);
@@ -158,7 +153,7 @@ KXConnectHelpTipsWidget::KXConnectHelpTipsWidget() : QWidget(nullptr)
 
 QPushButton *KXConnectHelpTipsWidget::makeButton(const QString &name, const char *key, const QString &fallback)
 {
-    auto *b = new QPushButton(tr_(key, fallback), this);
+    auto *b = new QPushButton(LanguageUtilities::text(key, fallback), this);
     b->setObjectName(name);
     b->setFixedHeight(36);
     m_buttons.append(b);
@@ -213,11 +208,11 @@ QString KXConnectHelpTipsWidget::pageText(int page) const
 {
     switch (page) {
     case 0:
-        return tr_("ConnectHelpTips0",
+        return LanguageUtilities::text("ConnectHelpTips0",
                    QStringLiteral("<span style=\"font-weight: bold;\">您似乎遇到了点问题 ~ </span><br><br>"
                                   "未能正常识别到您的设备，是否进入故障排查帮您更好地解决问题？这可能会占用您一些时间"));
     case 2:
-        return tr_("ConnectHelpTips2", heading(QStringLiteral("请您根据提示，进行相应检测(1)"))
+        return LanguageUtilities::text("ConnectHelpTips2", heading(QStringLiteral("请您根据提示，进行相应检测(1)"))
                                            + QStringLiteral("我已将设备直接连接到PC上而非拓展坞&amp;HUB等接口。<br>"
                                                             "为了保障供电稳定，建议使用USB3.0以上接口。"));
     case 3: {
@@ -229,29 +224,29 @@ QString KXConnectHelpTipsWidget::pageText(int page) const
         if (quenby) {
             const QString page = KXCoreConfiguration::getSupportValue(QStringLiteral("DownloadPage"));
             link = page.isEmpty() ? QString() : page + QStringLiteral("/mac");
-            text = tr_("ConnectHelpTips3_2", body + QStringLiteral("<a href=\"%1\">前往下载</a>。"));
+            text = LanguageUtilities::text("ConnectHelpTips3_2", body + QStringLiteral("<a href=\"%1\">前往下载</a>。"));
         } else {
             link = KXCoreConfiguration::getSupportValue(QStringLiteral("WebsiteHost"));
-            text = tr_("ConnectHelpTips3", body + QStringLiteral("<a href=\"%1\">前往官网</a> 下载。"));
+            text = LanguageUtilities::text("ConnectHelpTips3", body + QStringLiteral("<a href=\"%1\">前往官网</a> 下载。"));
         }
         if (link.isEmpty())
             qWarning() << "KXConnectHelpTipsWidget: the edition gives no download address";
         return text.arg(linkTarget(link));
     }
     case 4:
-        return tr_("ConnectHelpTips4", heading(QStringLiteral("请您根据提示，进行相应操作(3)"))
+        return LanguageUtilities::text("ConnectHelpTips4", heading(QStringLiteral("请您根据提示，进行相应操作(3)"))
                                            + QStringLiteral("我已尝试过更换电脑接口、USB线材。"));
     case 5:
-        return tr_("ConnectHelpTips5", heading(QStringLiteral("请您根据提示，进行相应操作(4)"))
+        return LanguageUtilities::text("ConnectHelpTips5", heading(QStringLiteral("请您根据提示，进行相应操作(4)"))
                                            + QStringLiteral("我已接入设备底座标记的PC接口而非其它接口。"));
     case 6:
-        return tr_("ConnectHelpTips6", QStringLiteral("请您点击下方按钮，进行设备检测操作，将会生成一份检测报告存储到您的电脑本地，"
+        return LanguageUtilities::text("ConnectHelpTips6", QStringLiteral("请您点击下方按钮，进行设备检测操作，将会生成一份检测报告存储到您的电脑本地，"
                                                       "请您联系技术支持时候进行提交。"));
     case 7:
         if (edition() == QLatin1String("Quenby"))
-            return tr_("ConnectHelpTips7_2", QStringLiteral("感谢您的配合<br>如果可以，您可以在软件右下角的社区以联系我们，"
+            return LanguageUtilities::text("ConnectHelpTips7_2", QStringLiteral("感谢您的配合<br>如果可以，您可以在软件右下角的社区以联系我们，"
                                                             "我们会在第一时间给您提供技术支持。"));
-        return tr_("ConnectHelpTips7", QStringLiteral("感谢您的配合<br>如果可以，您可以点击技术支持以联系我们，"
+        return LanguageUtilities::text("ConnectHelpTips7", QStringLiteral("感谢您的配合<br>如果可以，您可以点击技术支持以联系我们，"
                                                       "我们会在第一时间对您的问题进行分析处理。"));
     default:
         return QString();

@@ -9,11 +9,6 @@
 
 namespace {
 
-QString text(const char *key, const QString &fallback)
-{
-    return LanguageUtilities::instance()->getTranslation(QString::fromLatin1(key), fallback);
-}
-
 QString edition() { return KXCoreConfiguration::getSoftwareUUID(); }
 
 bool in(const QSet<QString> &list, const QString &value) { return list.contains(value); }
@@ -23,7 +18,7 @@ void setUp(QPushButton *button, const char *objectName, const char *tipKey, cons
     if (objectName)
         button->setObjectName(QString::fromLatin1(objectName));
     button->setFixedSize(32, 32);
-    button->setToolTip(text(tipKey, tipDefault));
+    button->setToolTip(LanguageUtilities::text(tipKey, tipDefault));
     button->setIcon(QIcon(icon));
 }
 

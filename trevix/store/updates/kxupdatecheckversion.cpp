@@ -16,11 +16,6 @@
 
 namespace {
 
-QString tr2(const char *key, const QString &defaultText)
-{
-    return LanguageUtilities::instance()->getTranslation(QString::fromLatin1(key), defaultText);
-}
-
 } // namespace
 
 kxUpdateCheckVersion::kxUpdateCheckVersion(QObject *parent)
@@ -33,8 +28,8 @@ kxUpdateCheckVersion::kxUpdateCheckVersion(QObject *parent)
         if (m_loading)
             m_loading->stop();
         emit sigCheckFinished(false);
-        CustomMessageBox::showError(LanguageUtilities::instance(), nullptr, tr2("Error", QStringLiteral("错误")),
-                                    tr2("FirmwareCheckFailed", QStringLiteral("无法检查固件更新。")) + QStringLiteral("\n") + error);
+        CustomMessageBox::showError(LanguageUtilities::instance(), nullptr, LanguageUtilities::text("Error", QStringLiteral("错误")),
+                                    LanguageUtilities::text("FirmwareCheckFailed", QStringLiteral("无法检查固件更新。")) + QStringLiteral("\n") + error);
     });
     connect(m_fetch, &UpdateDocumentFetch::sigFetched, this, [this](const QByteArray &document) {
         if (m_loading)
@@ -44,14 +39,14 @@ kxUpdateCheckVersion::kxUpdateCheckVersion(QObject *parent)
         LanguageUtilities *texts = LanguageUtilities::instance();
         if (!UpdaterFirmware::needToUpdateFirmware(offered, m_checkedVersion)) {
             emit sigCheckFinished(false);
-            CustomMessageBox::showInformation(texts, nullptr, tr2("Tips", QStringLiteral("提示")),
-                                              tr2("FirmwareIsLatest", QStringLiteral("当前固件已是最新版本。")));
+            CustomMessageBox::showInformation(texts, nullptr, LanguageUtilities::text("Tips", QStringLiteral("提示")),
+                                              LanguageUtilities::text("FirmwareIsLatest", QStringLiteral("当前固件已是最新版本。")));
             return;
         }
         emit sigCheckFinished(true);
-        const QString question = tr2("NewFirmwareAvailable", QStringLiteral("%1 有新固件 %2（当前 %3）。现在更新吗？"))
+        const QString question = LanguageUtilities::text("NewFirmwareAvailable", QStringLiteral("%1 有新固件 %2（当前 %3）。现在更新吗？"))
                                      .arg(m_checkedName.trimmed(), offered, m_checkedVersion);
-        if (CustomMessageBox::showQuestion(texts, nullptr, tr2("Tips", QStringLiteral("提示")), question)
+        if (CustomMessageBox::showQuestion(texts, nullptr, LanguageUtilities::text("Tips", QStringLiteral("提示")), question)
             == QMessageBox::Yes)
             runUpgradeFirmware(m_checkedName);
     });
@@ -111,8 +106,8 @@ void kxUpdateCheckVersion::runUpgradeFirmware(const QString &devName)
         const QString detail = m_process->errorString();
         const QString program = QDir::toNativeSeparators(m_process->program());
         endUpgrade(false);
-        CustomMessageBox::showError(LanguageUtilities::instance(), nullptr, tr2("Error", QStringLiteral("错误")),
-                                    tr2("FirmwareToolNotStarted", QStringLiteral("无法启动固件升级工具。"))
+        CustomMessageBox::showError(LanguageUtilities::instance(), nullptr, LanguageUtilities::text("Error", QStringLiteral("错误")),
+                                    LanguageUtilities::text("FirmwareToolNotStarted", QStringLiteral("无法启动固件升级工具。"))
                                         + QStringLiteral("\n%1\n%2").arg(program, detail));
     });
     connect(m_process, &QProcess::finished, this, [this] { endUpgrade(true); });

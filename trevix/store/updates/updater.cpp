@@ -25,11 +25,6 @@ namespace {
 
 LanguageUtilities *texts() { return LanguageUtilities::instance(); }
 
-QString tr2(const char *key, const QString &defaultText)
-{
-    return texts()->getTranslation(QString::fromLatin1(key), defaultText);
-}
-
 // The package's SHA-256, read in pieces so a large package is not held in memory.
 QString sha256Of(const QString &path)
 {
@@ -65,8 +60,8 @@ Updater::Updater(QWidget *parent)
 {
     setWindowFlag(Qt::Window);
     setObjectName(QStringLiteral("Updater"));
-    setWindowTitle(tr2("SoftwareUpdate", QStringLiteral("软件更新")));
-    m_title = new QLabel(tr2("NewVersionAvailable", QStringLiteral("有新版本可用")), this);
+    setWindowTitle(LanguageUtilities::text("SoftwareUpdate", QStringLiteral("软件更新")));
+    m_title = new QLabel(LanguageUtilities::text("NewVersionAvailable", QStringLiteral("有新版本可用")), this);
     QFont bold = m_title->font();
     bold.setBold(true);
     bold.setPointSizeF(bold.pointSizeF() * 1.3);
@@ -76,12 +71,12 @@ Updater::Updater(QWidget *parent)
     m_progress = new QProgressBar(this);
     m_progress->setObjectName(QStringLiteral("UpdaterProgress"));
     m_progress->hide();
-    m_install = new QPushButton(tr2("InstallUpdate", QStringLiteral("安装更新")), this);
+    m_install = new QPushButton(LanguageUtilities::text("InstallUpdate", QStringLiteral("安装更新")), this);
     m_install->setObjectName(QStringLiteral("UpdaterInstall"));
-    m_cancel = new QPushButton(tr2("Cancel", QStringLiteral("取消")), this);
+    m_cancel = new QPushButton(LanguageUtilities::text("Cancel", QStringLiteral("取消")), this);
     m_cancel->setObjectName(QStringLiteral("UpdaterCancel"));
     m_cancel->hide();
-    m_later = new QPushButton(tr2("RemindMeLater", QStringLiteral("稍后提醒")), this);
+    m_later = new QPushButton(LanguageUtilities::text("RemindMeLater", QStringLiteral("稍后提醒")), this);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(m_progress, 1);
     buttons->addStretch(0);
@@ -166,7 +161,7 @@ void Updater::onInformation(const QByteArray &document)
 
 void Updater::showOffer()
 {
-    m_version->setText(tr2("NewVersionIs", QStringLiteral("新版本：%1（当前版本：%2）")).arg(m_offered.version, m_currentVersion));
+    m_version->setText(LanguageUtilities::text("NewVersionIs", QStringLiteral("新版本：%1（当前版本：%2）")).arg(m_offered.version, m_currentVersion));
     if (!m_notes) {
         // Made with the first offer, so a window that never offers starts no browser.
         m_notes = new QWebEngineView(this);
@@ -271,10 +266,10 @@ void Updater::endCheck(bool offered)
 
 void Updater::tell(const char *key, const QString &defaultText, const QString &detail, bool error)
 {
-    QString text = tr2(key, defaultText);
+    QString text = LanguageUtilities::text(key, defaultText);
     if (!detail.isEmpty())
         text += QStringLiteral("\n") + detail;
-    const QString title = tr2(error ? "Error" : "Tips", error ? QStringLiteral("错误") : QStringLiteral("提示"));
+    const QString title = LanguageUtilities::text(error ? "Error" : "Tips", error ? QStringLiteral("错误") : QStringLiteral("提示"));
     if (error)
         CustomMessageBox::showError(texts(), this, title, text);
     else

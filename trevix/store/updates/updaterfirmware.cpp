@@ -16,11 +16,6 @@
 
 namespace {
 
-QString tr2(const char *key, const QString &defaultText)
-{
-    return LanguageUtilities::instance()->getTranslation(QString::fromLatin1(key), defaultText);
-}
-
 int field(const QStringList &fields, int index)
 {
     return index < fields.size() ? fields.at(index).trimmed().toInt() : 0;
@@ -52,13 +47,13 @@ UpdaterFirmware::UpdaterFirmware(QWidget *parent)
 {
     setWindowFlag(Qt::Window);
     setObjectName(QStringLiteral("UpdaterFirmware"));
-    setWindowTitle(tr2("FirmwareUpdate", QStringLiteral("固件更新")));
+    setWindowTitle(LanguageUtilities::text("FirmwareUpdate", QStringLiteral("固件更新")));
     m_text = new QLabel(this);
     m_text->setObjectName(QStringLiteral("UpdaterFirmwareText"));
     m_text->setWordWrap(true);
-    m_upgrade = new QPushButton(tr2("UpdateFirmware", QStringLiteral("更新固件")), this);
+    m_upgrade = new QPushButton(LanguageUtilities::text("UpdateFirmware", QStringLiteral("更新固件")), this);
     m_upgrade->setObjectName(QStringLiteral("UpdaterFirmwareUpgrade"));
-    m_later = new QPushButton(tr2("RemindMeLater", QStringLiteral("稍后提醒")), this);
+    m_later = new QPushButton(LanguageUtilities::text("RemindMeLater", QStringLiteral("稍后提醒")), this);
     m_later->setObjectName(QStringLiteral("UpdaterFirmwareLater"));
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -169,7 +164,7 @@ void UpdaterFirmware::onDocument(const QByteArray &document)
     }
     m_offeredVersion = offered;
     m_offerShown = true;
-    m_text->setText(tr2("NewFirmwareAvailable", QStringLiteral("%1 有新固件 %2（当前 %3）。现在更新吗？"))
+    m_text->setText(LanguageUtilities::text("NewFirmwareAvailable", QStringLiteral("%1 有新固件 %2（当前 %3）。现在更新吗？"))
                         .arg(m_current.toolName.trimmed(), offered, m_current.version));
     show();
     raise();
@@ -199,12 +194,12 @@ void UpdaterFirmware::endActive(bool offered)
 
 void UpdaterFirmware::tell(const char *key, const QString &defaultText, const QString &detail, bool error)
 {
-    QString text = tr2(key, defaultText);
+    QString text = LanguageUtilities::text(key, defaultText);
     if (!detail.isEmpty())
         text += QStringLiteral("\n") + detail;
     LanguageUtilities *texts = LanguageUtilities::instance();
     if (error)
-        CustomMessageBox::showError(texts, this, tr2("Error", QStringLiteral("错误")), text);
+        CustomMessageBox::showError(texts, this, LanguageUtilities::text("Error", QStringLiteral("错误")), text);
     else
-        CustomMessageBox::showInformation(texts, this, tr2("Tips", QStringLiteral("提示")), text);
+        CustomMessageBox::showInformation(texts, this, LanguageUtilities::text("Tips", QStringLiteral("提示")), text);
 }
