@@ -75,7 +75,7 @@ struct KXUser::Job
 
 bool KXUser::isValidProductId(const QString &productId)
 {
-    static const QRegularExpression allowed(QStringLiteral("^[A-Za-z0-9_-]{1,128}$"));
+    static const QRegularExpression allowed(QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9_-]{1,128}")));
     return allowed.match(productId).hasMatch();
 }
 
