@@ -43,13 +43,13 @@ QString settingsKey(const QString &actionId)
 
 struct HotKeyChecker::PImpl
 {
-    QPointer<KXPropertyInspectorWidget> inspector;
+    QPointer<QObject> inspector;
     QCheckBox *checkBox = nullptr;
     QLabel *tips = nullptr;
     QString actionId;
 };
 
-HotKeyChecker::HotKeyChecker(KXPropertyInspectorWidget *inspector, QWidget *parent)
+HotKeyChecker::HotKeyChecker(QObject *inspector, QWidget *parent)
     : QWidget(parent)
     , d(std::make_unique<PImpl>())
 {

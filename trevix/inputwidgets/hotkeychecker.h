@@ -6,7 +6,6 @@
 #include <memory>
 
 class KXActionCanvasLabel;
-class KXPropertyInspectorWidget;
 class QCheckBox;
 
 // Guards routines whose hotkey steps press keys without releasing them: the rule shouldShow,
@@ -22,7 +21,7 @@ class HotKeyChecker : public QWidget
     Q_OBJECT
 
 public:
-    HotKeyChecker(KXPropertyInspectorWidget *inspector, QWidget *parent = nullptr);
+    HotKeyChecker(QObject *inspector, QWidget *parent = nullptr);
     ~HotKeyChecker() override;
 
     void setVisible(bool visible) override;

@@ -1,15 +1,18 @@
 #pragma once
 
-#include "inspector/kxactionpropertyinspectorlabel.h"
-#include "inspector/kxpropertyinspectorwidget.h"
 #include "keys/kxactioncanvaslabel.h"
 
-// The key the inspector's icon preview shows, null when the inspector, its preview or the
-// key is missing.
-inline KXActionCanvasLabel *inspectedKey(const KXPropertyInspectorWidget *inspector)
+#include <QMetaObject>
+
+// The key the inspector's icon preview shows, null when the inspector or the key is missing.
+// The panel answers through its meta-object, so the pickers sit below it and need not
+// include it.
+inline KXActionCanvasLabel *inspectedKey(const QObject *inspector)
 {
     if (!inspector)
         return nullptr;
-    const KXActionPropertyInspectorLabel *preview = inspector->getActionPropertyInspectorLabel();
-    return preview ? qobject_cast<KXActionCanvasLabel *>(preview->getActionCanvasLabel()) : nullptr;
+    QObject *key = nullptr;
+    QMetaObject::invokeMethod(const_cast<QObject *>(inspector), "inspectedKeyObject", Qt::DirectConnection,
+                              Q_RETURN_ARG(QObject *, key));
+    return qobject_cast<KXActionCanvasLabel *>(key);
 }

@@ -5,7 +5,7 @@
 
 #include <QJsonArray>
 
-KXPageGotoActionSelectButton::KXPageGotoActionSelectButton(KXPropertyInspectorWidget *inspector, QWidget *parent)
+KXPageGotoActionSelectButton::KXPageGotoActionSelectButton(QObject *inspector, QWidget *parent)
     : KXBaseSelectButton(parent)
     , m_inspector(inspector)
 {

@@ -2,7 +2,6 @@
 
 #include "inputwidgets/kxbaseselectbutton.h"
 
-class KXPropertyInspectorWidget;
 
 // The target page of a page-goto key: "1" up to the page count of the selected device's main
 // scene, kept in step with the scene each time the button paints.
@@ -11,7 +10,7 @@ class KXPageGotoActionSelectButton : public KXBaseSelectButton
     Q_OBJECT
 
 public:
-    KXPageGotoActionSelectButton(KXPropertyInspectorWidget *inspector, QWidget *parent = nullptr);
+    KXPageGotoActionSelectButton(QObject *inspector, QWidget *parent = nullptr);
 
     // Rebuilds the items when the page count changed, selecting the page the edited action
     // stores under "PageIndex" (page 1 when it is missing, below 2 or past the end).
@@ -21,5 +20,5 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    KXPropertyInspectorWidget *m_inspector = nullptr;
+    QObject *m_inspector = nullptr;
 };

@@ -14,7 +14,7 @@ QString currentDeviceKey() { return PageNumberSetting::currentDeviceKey(); }
 
 } // namespace
 
-KXShowPageNumCheckBox::KXShowPageNumCheckBox(KXPropertyInspectorWidget *inspector, QWidget *parent)
+KXShowPageNumCheckBox::KXShowPageNumCheckBox(QObject *inspector, QWidget *parent)
     : QCheckBox(parent)
     , m_inspector(inspector)
 {

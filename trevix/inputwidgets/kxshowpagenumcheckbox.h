@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 
-class KXPropertyInspectorWidget;
 
 // Page numbers on the page-goto keys of the selected device, on or off. The state is kept
 // per device under "ShowPageNum/<model key><serial number>" (0 or 2; on when missing); the
@@ -12,7 +11,7 @@ class KXShowPageNumCheckBox : public QCheckBox
     Q_OBJECT
 
 public:
-    KXShowPageNumCheckBox(KXPropertyInspectorWidget *inspector, QWidget *parent = nullptr);
+    KXShowPageNumCheckBox(QObject *inspector, QWidget *parent = nullptr);
 
     // The value of the device selected in the user interface.
     static bool GetPersistedCheckState();
@@ -29,5 +28,5 @@ private:
     // page-goto keys; persists the state only when that view was found.
     void onToggled(bool checked);
 
-    KXPropertyInspectorWidget *m_inspector = nullptr;
+    QObject *m_inspector = nullptr;
 };

@@ -156,6 +156,10 @@ KXPropertyInspectorWidget::KXPropertyInspectorWidget(QWidget *parent) : QWidget(
     createPaneColumn();
     layoutPanel();
     createCarouselFields();
+    createStepTimeDebounce();
+    createMultiActionPanes();
+    createScenePane();
+    createNavigationPanes();
     showSelectActionTipsWidget();
 
     // Keyboard scenes hide the panel while shown; Lorva boards show the board animation.
@@ -349,6 +353,7 @@ void KXPropertyInspectorWidget::createPaneColumn()
     createPanePlace(Pane::Website, QStringLiteral("websitePane"));
     createPanePlace(Pane::Hotkey, QStringLiteral("hotkeyPane"));
     createPanePlace(Pane::HotkeySwitch, QStringLiteral("hotkeySwitchPane"));
+    createHotkeyPanes();
     createPanePlace(Pane::Open, QStringLiteral("openPane"));
     createPanePlace(Pane::AppList, QStringLiteral("appListPane"));
     createPanePlace(Pane::Close, QStringLiteral("closePane"));
@@ -457,6 +462,8 @@ KXActionCanvasLabel *KXPropertyInspectorWidget::shownActionCanvasLabel() const
 {
     return qobject_cast<KXActionCanvasLabel *>(m_iconLabel->getActionCanvasLabel());
 }
+
+QObject *KXPropertyInspectorWidget::inspectedKeyObject() const { return shownActionCanvasLabel(); }
 
 void KXPropertyInspectorWidget::deleteCurrentAction()
 {

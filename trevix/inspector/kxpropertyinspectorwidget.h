@@ -1,13 +1,17 @@
 #pragma once
 
 #include "inspector/inspectordispatch.h"
+#include "model/profiledata.h"
 
 #include <QColor>
 #include <QHash>
 #include <QJsonObject>
+#include <QPair>
 #include <QPointer>
 #include <QRecursiveMutex>
 #include <QWidget>
+
+#include <functional>
 
 class KXActionCanvasLabel;
 class KXActionPropertyInspectorLabel;
@@ -16,6 +20,17 @@ class KXLightKnoLabel;
 class KXObsPaneHost;
 class KXTextEdit;
 class KXYouTubePaneHost;
+class HotkeySelectButton;
+class ListenHotKeyInputButton;
+class QButtonGroup;
+class QCheckBox;
+class CustomSelectButton;
+class KXBaseSelectButton;
+class KXPageGotoActionSelectButton;
+class KXShowPageNumCheckBox;
+
+class QSpinBox;
+class QTimer;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -46,6 +61,8 @@ public:
     // The icon preview; its key is the key the panel shows (null when none).
     KXActionPropertyInspectorLabel *getActionPropertyInspectorLabel() const { return m_iconLabel; }
     KXActionCanvasLabel *shownActionCanvasLabel() const;
+    // The same key for the pickers of the panes, which sit below the panel.
+    Q_INVOKABLE QObject *inspectedKeyObject() const;
 
     // ---- What the panel shows (tests, the device view's seams)
     // "boardAnimation", "greyActionTips", "selectActionTips", "addActionTips" or "actionProperties".
@@ -81,6 +98,55 @@ public:
     QWidget *pluginPageContainer() const { return m_pageContainer; }
     QtCefViewWidget *pluginPage() const;
 
+    // ---- Hotkey panes: the rows of the hotkey pane (turns and press) and of the hotkey switch.
+    enum HotkeyRow { CounterClockwiseRow, ClockwiseRow, PressRow, SwitchRow1, SwitchRow2, HotkeyRowCount };
+    ListenHotKeyInputButton *hotkeyCaptureButton(int row) const { return m_hotkeyRows[row].capture; }
+    HotkeySelectButton *hotkeyMenuButton(int row) const { return m_hotkeyRows[row].menu; }
+    QLineEdit *hotkeyRemarkEdit(int row) const { return m_hotkeyRows[row].remark; }
+    QLabel *hotkeyRowLabel(int row) const { return m_hotkeyRows[row].label; }
+    QLabel *hotkeyKnobGroupTip() const { return m_hotkeyKnobGroupTip; }
+    QWidget *hotkeyTriggerBlock() const { return m_hotkeyTriggerBlock; }
+    QButtonGroup *hotkeyTriggerGroup() const { return m_hotkeyTriggerGroup; }
+    QRadioButton *hotkeyTriggerButton(int mode) const;
+    QLabel *executionTimesLabel() const { return m_executionTimesLabel; }
+    QSpinBox *executionTimesSpinBox() const { return m_executionTimesSpinBox; }
+    QLabel *accessibilityTipLabel() const { return m_accessibilityTip; }
+
+    // ---- Multi-action and delay step panes
+    CustomSelectButton *loopSelect() const { return m_loopSelect; }
+    QWidget *loopBlock() const { return m_loopBlock; }
+    QWidget *cycleRows() const { return m_cycleRows; }
+    QLineEdit *cycleNumberEdit() const { return m_cycleNumberEdit; }
+    QLineEdit *cycleDelayEdit() const { return m_cycleDelayEdit; }
+    QRadioButton *cycleModeButton(int mode) const { return mode == 0 ? m_cycleMode1 : m_cycleMode2; }
+    QLabel *currentStepLabel() const { return m_currentStepLabel; }
+    QWidget *summaryBlock() const { return m_summaryBlock; }
+    QLabel *actionCountLabel() const { return m_actionCountLabel; }
+    QPushButton *dirButton() const { return m_dirButton; }
+    QLabel *triggerTipLabel() const { return m_triggerTip; }
+    QLabel *knobGroupTipLabel() const { return m_knobGroupTip; }
+    QLineEdit *delayEdit() const { return m_delayEdit; }
+
+    // ---- Scene pane
+    // The connected devices (model key, serial number) the device chooser offers; the main
+    // window sets it.
+    using ConnectedDevices = std::function<QList<QPair<QString, QString>>()>;
+    void setConnectedDevicesSource(ConnectedDevices source) { m_connectedDevices = std::move(source); }
+    KXBaseSelectButton *sceneDeviceChooser() const { return m_sceneDeviceChooser; }
+    KXBaseSelectButton *sceneChooser() const { return m_sceneChooser; }
+    KXBaseSelectButton *scenePageChooser() const { return m_scenePageChooser; }
+    QWidget *scenePageRow() const { return m_scenePageRow; }
+    QLabel *sceneKnobText() const { return m_sceneKnobText; }
+
+    // ---- Folder, ring, page, brightness and microphone panes
+    QLabel *folderCountLabel() const { return m_folderCountLabel; }
+    KXPageGotoActionSelectButton *pageGotoButton() const { return m_pageGotoButton; }
+    KXShowPageNumCheckBox *showPageNumBox() const { return m_showPageNumBox; }
+    KXBaseSelectButton *brightnessChooser() const { return m_brightnessChooser; }
+    QWidget *microphoneRotateRow() const { return m_micRotateRow; }
+    // The row whose capture runs (-1 while none does).
+    int activeHotkeyCaptureRow() const { return m_activeCaptureRow; }
+
     // ---- Multi-action editor
     bool isMultiActionEditorOpen() const { return m_editorOpen; }
     int selectedSubActionIndex() const { return m_selectedSubAction; }
@@ -90,6 +156,10 @@ public:
     // The carousel's switch interval ("StepTime"), shown only while a carousel is edited.
     QLabel *intervalLabel() const { return m_intervalLabel; }
     QLineEdit *intervalLineEdit() const { return m_intervalLineEdit; }
+    // Delays the carousel's restart after a step time change (1000 ms; tests fire it).
+    QTimer *stepTimeDebounceTimer() const { return m_stepTimeDebounce; }
+    // The carousel interval a stored "StepTime" means: below 1 or missing, 1500.
+    static int storedStepTime(const QJsonObject &settings);
 
     // ---- Plug-in page registration (the plug-in server's sender check asks these)
     // The id the shown page registered under, and the context of the action it edits;
@@ -118,12 +188,33 @@ public slots:
     void closePluginInstallerWindows() {}
     void loadPropertyInspectorHtml(const QString &url);
 
+    // Hotkey capture over the global hook and the hotkey menus.
+    void getKeyDownValue(unsigned int value);
+    void getKeyUpValue(unsigned int value);
+    void getHotKey(const QString &name);
+    void getHotKeyList(const QList<QString> &names);
+    void enableHook();
+    void disableHook();
+    void listenForKeyInput();
+    void listenForHotKeyFocusOut();
+    void onHideHotkeySwitchActionDelaysConfigWidget();
+    void onStepTimeTextChanged(const QString &text);
+    void onStepTimeDebounceElapsed();
+
     // Multi-action editor (its panes come with the multi-action panes).
     void onShowMultiActionConfigWidget();
     void onHideMultiActionConfigWidget();
     void onShowMultiActionDelaysConfigWidget() { m_delaysShown = true; }
     void onHideMultiActionDelaysConfigWidget() { m_delaysShown = false; }
     void onMultiActionCurrentItemChanged(int index, const QString &actionUUID);
+    void showMultiActionConfigWidget();
+    void onMultiActionsDelayValueChanged(const QString &text);
+    void showDirWidget();
+    void onSwitchDeviceItemChanged(int index);
+    void onSwitchProfileItemChanged(int index);
+    void onPageIndexChanged(int index);
+    void onDeviceBrightnessActionChanged(int index);
+    void multimediaActionChanged(int index);
 
     void showLightSettingWidget(KXLightKnoLabel *swatch);
     void showTouchbarSettingWidget(KXActionCanvasLabel *key);
@@ -179,6 +270,43 @@ private:
     void createTouchbarPane();
     void createStreamingPanes();
     void createCarouselFields();
+    void createHotkeyPanes();
+    void createStepTimeDebounce();
+    void createMultiActionPanes();
+    void createScenePane();
+    void createNavigationPanes();
+    // Fills the folder, ring, page, brightness and microphone panes and their tips; false
+    // for another pane.
+    bool fillNavigationPane(InspectorDispatch::Pane pane, KXActionCanvasLabel *key, const QString &actionUUID,
+                            bool subAction);
+    static int folderKeyCount(KXActionCanvasLabel *key);
+    void writeActionIndex(int index);
+    void fillScenePane(KXActionCanvasLabel *key, bool subAction);
+    void fillSceneList(const QString &modelKey, const QString &serial);
+    void fillPageChooser(int pages, int selected);
+    QList<ProfileInformation> targetScenes(const QString &modelKey, const QString &serial) const;
+    QPair<QString, QString> sceneTargetDevice(KXActionCanvasLabel *key) const;
+    void fillMultiActionPane(KXActionCanvasLabel *key, const QString &actionUUID);
+    void fillLoopRows(KXActionCanvasLabel *key);
+    void fillSummary(KXActionCanvasLabel *key);
+    void fillDelayStepPane(KXActionCanvasLabel *key, int index);
+    void showLoopRows(bool on);
+    void onLoopChosen(int index);
+    void onStepChecked(bool checked);
+    void fillStepTime(KXActionCanvasLabel *key);
+    QWidget *createHotkeyRow(int row, QWidget *parent, bool withRemark);
+    void fillHotkeyPane(KXActionCanvasLabel *key, const QString &actionUUID, bool subAction);
+    void fillHotkeySwitchPane(KXActionCanvasLabel *key, bool subAction);
+    void startCapture(int row);
+    void endCapture(int row);
+    int hotkeyEntryIndex(int row) const;
+    // The entry and capture row a menu button stands for (row -1: no button shows the choice).
+    QPair<int, int> menuTarget(QObject *menuButton) const;
+    // The edited action's type id: the selected sub-action's, else the key's.
+    QString editedActionUUID(KXActionCanvasLabel *key) const;
+    void writeHotkeyEntry(KXActionCanvasLabel *key, int entry, const QJsonObject &record);
+    void finishMenuChoice(KXActionCanvasLabel *key, const QString &title);
+    void writeSettings(const QJsonObject &values);
     void layoutPanel();
     void applyStyleVariant(const QString &resource);
 
@@ -270,7 +398,59 @@ private:
     // Streaming panes
     KXObsPaneHost *m_obsPane = nullptr;
     KXYouTubePaneHost *m_youTubePane = nullptr;
+    // Hotkey panes
+    struct HotkeyRowWidgets {
+        QLabel *label = nullptr;
+        ListenHotKeyInputButton *capture = nullptr;
+        HotkeySelectButton *menu = nullptr;
+        QLineEdit *remark = nullptr;
+    };
+    HotkeyRowWidgets m_hotkeyRows[HotkeyRowCount];
+    QLabel *m_hotkeyKnobGroupTip = nullptr;
+    QWidget *m_hotkeyTriggerBlock = nullptr;
+    QButtonGroup *m_hotkeyTriggerGroup = nullptr;
+    QLabel *m_executionTimesLabel = nullptr;
+    QSpinBox *m_executionTimesSpinBox = nullptr;
+    QWidget *m_accessibilityRow = nullptr;
+    QLabel *m_accessibilityTip = nullptr;
+    int m_activeCaptureRow = -1;
+    int m_itemFillIndex = -1; // the sub-action showMultiActionItemConfigWidget fills
+    // Multi-action and delay step panes
+    QWidget *m_loopBlock = nullptr;
+    QLabel *m_loopLabel = nullptr;
+    CustomSelectButton *m_loopSelect = nullptr;
+    QWidget *m_stepRow = nullptr;
+    QCheckBox *m_stepCheckBox = nullptr;
+    QLabel *m_currentStepLabel = nullptr;
+    QWidget *m_cycleRows = nullptr;
+    QLineEdit *m_cycleNumberEdit = nullptr;
+    QLineEdit *m_cycleDelayEdit = nullptr;
+    QRadioButton *m_cycleMode1 = nullptr;
+    QRadioButton *m_cycleMode2 = nullptr;
+    QWidget *m_summaryBlock = nullptr;
+    QLabel *m_actionCountLabel = nullptr;
+    QPushButton *m_dirButton = nullptr;
+    QLabel *m_triggerTip = nullptr;
+    QLineEdit *m_delayEdit = nullptr;
+    // Scene pane
+    ConnectedDevices m_connectedDevices;
+    QWidget *m_sceneDeviceRow = nullptr;
+    QWidget *m_sceneSceneRow = nullptr;
+    QWidget *m_scenePageRow = nullptr;
+    KXBaseSelectButton *m_sceneDeviceChooser = nullptr;
+    KXBaseSelectButton *m_sceneChooser = nullptr;
+    KXBaseSelectButton *m_scenePageChooser = nullptr;
+    QLabel *m_sceneKnobText = nullptr;
+    QLabel *m_folderCountLabel = nullptr;
+    QPushButton *m_folderOpenButton = nullptr;
+    QPushButton *m_ringOpenButton = nullptr;
+    KXPageGotoActionSelectButton *m_pageGotoButton = nullptr;
+    KXShowPageNumCheckBox *m_showPageNumBox = nullptr;
+    KXBaseSelectButton *m_brightnessChooser = nullptr;
+    QWidget *m_micRotateRow = nullptr;
+    QHash<int, ProfileInformation> m_sceneChoices; // scene chooser index -> scene
     // Carousel fields the main window's carousel opener shows
     QLabel *m_intervalLabel = nullptr;
     QLineEdit *m_intervalLineEdit = nullptr;
+    QTimer *m_stepTimeDebounce = nullptr;
 };

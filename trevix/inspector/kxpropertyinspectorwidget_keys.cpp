@@ -1,13 +1,16 @@
 // The carousel's switch interval, which the main window's carousel opener shows while a
-// carousel is edited; the multi-action panes take it over.
+// carousel is edited. Every valid change is stored at once; the running carousel takes the
+// new interval only once the typing has paused (the debounce).
 #include "inspector/kxpropertyinspectorwidget.h"
 
 #include "common/languageutilities.h"
+#include "keys/kxactioncanvaslabel.h"
 
 #include <QIntValidator>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QTimer>
 
 #include <climits>
 
@@ -24,4 +27,53 @@ void KXPropertyInspectorWidget::createCarouselFields()
     layout()->addWidget(m_intervalLineEdit);
     m_intervalLabel->hide();
     m_intervalLineEdit->hide();
+}
+
+void KXPropertyInspectorWidget::createStepTimeDebounce()
+{
+    m_stepTimeDebounce = new QTimer(this);
+    m_stepTimeDebounce->setSingleShot(true);
+    m_stepTimeDebounce->setInterval(1000);
+    connect(m_stepTimeDebounce, &QTimer::timeout, this, &KXPropertyInspectorWidget::onStepTimeDebounceElapsed);
+    connect(m_intervalLineEdit, &QLineEdit::textChanged, this, &KXPropertyInspectorWidget::onStepTimeTextChanged);
+}
+
+int KXPropertyInspectorWidget::storedStepTime(const QJsonObject &settings)
+{
+    const int stored = settings.value(QStringLiteral("StepTime")).toInt(0);
+    return stored >= 1 ? stored : 1500;
+}
+
+void KXPropertyInspectorWidget::fillStepTime(KXActionCanvasLabel *key)
+{
+    m_filling = true;
+    m_intervalLineEdit->setText(QString::number(storedStepTime(key->getActionData().Settings)));
+    m_filling = false;
+}
+
+void KXPropertyInspectorWidget::onStepTimeTextChanged(const QString &text)
+{
+    KXActionCanvasLabel *key = shownActionCanvasLabel();
+    if (m_filling || !key)
+        return;
+    // Text that is empty while typing, 0 or too long for an int is no interval: the last
+    // valid value stays stored and the carousel keeps running at it.
+    bool ok = false;
+    const int ms = text.toInt(&ok);
+    if (!ok || ms < 1)
+        return;
+    QJsonObject settings = key->getActionData().Settings;
+    settings.insert(QStringLiteral("StepTime"), ms);
+    key->setThisSettings(settings);
+    m_stepTimeDebounce->start();
+}
+
+void KXPropertyInspectorWidget::onStepTimeDebounceElapsed()
+{
+    m_stepTimeDebounce->stop();
+    KXActionCanvasLabel *key = shownActionCanvasLabel();
+    if (!key || !key->carouselTimer())
+        return;
+    key->PlayPerformMultiActionLunBo();
+    key->carouselTimer()->start();
 }

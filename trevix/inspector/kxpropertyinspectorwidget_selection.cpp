@@ -55,6 +55,7 @@ void KXPropertyInspectorWidget::clearShownKeyContext()
 void KXPropertyInspectorWidget::leaveShownKey()
 {
     hookOff();
+    m_activeCaptureRow = -1;
     releasePropertyInspectorWebView();
     clearShownKeyContext();
     m_iconLabel->setActionCanvasLabel(nullptr);
@@ -90,6 +91,7 @@ void KXPropertyInspectorWidget::hideAllForBoardLabel()
 void KXPropertyInspectorWidget::initAllActionsConfigWidgetDisplay()
 {
     hookOff();
+    m_activeCaptureRow = -1;
     m_selectTips->hide();
     m_addTips->hide();
     m_categoryLabel->clear();
@@ -190,6 +192,8 @@ void KXPropertyInspectorWidget::showActionPropertyInspectorWidget(KXActionCanvas
         m_stateRadios->hide();
     m_mouseScrollArea->hide();
     showPane(choice, key, action.UUID, action.UUID, false);
+    if (action.UUID == InspectorDispatch::kBuiltInPrefix + QStringLiteral("multiactions.LunBo"))
+        fillStepTime(key);
     fillTitleRow(action.States, m_titleEdit->isEnabled());
 }
 
@@ -202,6 +206,7 @@ void KXPropertyInspectorWidget::showMultiActionItemConfigWidget(int index, const
         return;
     }
     key->setPropertyInspectorContext(QString());
+    m_itemFillIndex = index;
     m_iconLabel->show();
     m_cardSettingsButton->hide();
     m_iconLabel->setPixmap(key->getMultiActionItemPixmap(index));
@@ -244,12 +249,6 @@ void KXPropertyInspectorWidget::showPane(const InspectorDispatch::Choice &choice
     case Pane::PluginPage:
         showPluginPagePath(key, actionUUID);
         return;
-    case Pane::ReturnFolderTip:
-    case Pane::PageTip:
-    case Pane::KnobBrightnessTip:
-        // The folder and page panes give the tip texts.
-        m_actionTipLabel->show();
-        return;
     case Pane::Network:
         fillNetworkPane(key);
         return;
@@ -260,11 +259,29 @@ void KXPropertyInspectorWidget::showPane(const InspectorDispatch::Choice &choice
         }
         fillTouchbarPane(actionUUID);
         return;
+    case Pane::MultiAction:
+        if (!subAction)
+            fillMultiActionPane(key, actionUUID);
+        return;
+    case Pane::DelayStep:
+        fillDelayStepPane(key, m_itemFillIndex);
+        return;
+    case Pane::Scene:
+        fillScenePane(key, subAction);
+        return;
+    case Pane::Hotkey:
+        fillHotkeyPane(key, actionUUID, subAction);
+        return;
+    case Pane::HotkeySwitch:
+        fillHotkeySwitchPane(key, subAction);
+        return;
     case Pane::Obs:
     case Pane::YouTube:
         fillStreamingPane(key, actionUUID);
         return;
     default:
+        if (fillNavigationPane(choice.pane, key, actionUUID, subAction))
+            return;
         if (QWidget *pane = m_panes.value(choice.pane))
             pane->show();
         return;
@@ -294,16 +311,3 @@ void KXPropertyInspectorWidget::updatePropertyInspectorActionCanvasLabelPixmap(K
         m_iconLabel->setPixmap(key->pixmap());
 }
 
-void KXPropertyInspectorWidget::onShowMultiActionConfigWidget() { m_editorOpen = true; }
-
-void KXPropertyInspectorWidget::onHideMultiActionConfigWidget()
-{
-    m_editorOpen = false;
-    m_selectedSubAction = -1;
-}
-
-void KXPropertyInspectorWidget::onMultiActionCurrentItemChanged(int index, const QString &actionUUID)
-{
-    m_selectedSubAction = index;
-    m_multiActionAction = actionUUID;
-}

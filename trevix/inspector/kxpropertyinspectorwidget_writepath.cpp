@@ -8,12 +8,18 @@
 
 void KXPropertyInspectorWidget::writeSetting(const QString &key, const QJsonValue &value)
 {
+    writeSettings(QJsonObject{{key, value}});
+}
+
+void KXPropertyInspectorWidget::writeSettings(const QJsonObject &values)
+{
     KXActionCanvasLabel *shown = shownActionCanvasLabel();
     if (!shown)
         return;
     // A negative index addresses the sub-action the key holds as selected, else its own action.
     QJsonObject settings = shown->getSettings(-2);
-    settings.insert(key, value);
+    for (auto it = values.begin(); it != values.end(); ++it)
+        settings.insert(it.key(), it.value());
     shown->setSettings(settings);
     const ActionData action = shown->getActionData();
     KXProfileManager *store = KXProfileManager::instance();

@@ -201,7 +201,8 @@ void KXActionCanvasLabel::PlayPerformMultiActionLunBo()
 {
     auto *timer = new QTimer(this);
     const QJsonValue step = m_action.Settings.value(QStringLiteral("StepTime"));
-    timer->setInterval(step.isDouble() ? step.toInt() : 1500);
+    // A stored interval below 1 ms would spin the carousel: it reads as the default.
+    timer->setInterval(step.isDouble() && step.toInt() >= 1 ? step.toInt() : 1500);
     // The carousel step shows the next item; until the key image code draws item images it
     // only moves the position the release runs.
     connect(timer, &QTimer::timeout, this, [this] {

@@ -2,8 +2,10 @@
 
 #include "canvas/kxactioncanvaswidget.h"
 #include "devicebar/kxdebugger.h"
+#include "deviceview/kxdevicedisplaywidget.h"
 #include "inspector/kxactionpropertyinspectorlabel.h"
 #include "inspector/kxpropertyinspectorwidget.h"
+#include "kxlibrary/kxdevice.h"
 #include "mainwindow/trevix.h"
 #include "multiaction/kxmultiactionconfigwidget.h"
 
@@ -19,6 +21,14 @@ void InspectorPane::wire()
     KXMultiActionConfigWidget *editor = window->multiActionConfigWidget();
     KXActionCanvasWidget *canvas = window->canvas();
     inspector->setKXDeviceProfileManageWidget(window->sceneBar());
+    // The scene pane offers every device whose view holds a connected device.
+    inspector->setConnectedDevicesSource([canvas] {
+        QList<QPair<QString, QString>> devices;
+        for (KXDeviceDisplayWidget *view : canvas->deviceWidgets())
+            if (const QPointer<KXDevice> device = view->getCurrentDevice())
+                devices.append({device->getCurrentDeviceUUID(), device->getSerialNumber()});
+        return devices;
+    });
     inspector->setMinimumHeight(288);
     inspector->setMinimumWidth(540);
     canvas->setPropertyInspector(inspector);

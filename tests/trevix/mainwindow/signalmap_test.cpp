@@ -382,9 +382,13 @@ QList<Connection> connectionsOfTheWindow()
              return shown && !w->inspector()->isMultiActionDelaysConfigShown();
          }},
         {"the editor's current sub-action reaches the inspector", [](Trevix *w) {
+             // The panel follows the editor's selection only while the editor is open.
+             w->inspector()->onShowMultiActionConfigWidget();
              emit w->multiActionConfigWidget()->sigMultiActionCurrentItemChanged(2, QStringLiteral("hotkey"));
-             return w->inspector()->multiActionCurrentItem() == 2
+             const bool reached = w->inspector()->multiActionCurrentItem() == 2
                  && w->inspector()->multiActionCurrentAction() == QLatin1String("hotkey");
+             w->inspector()->onHideMultiActionConfigWidget();
+             return reached;
          }},
         {"a sub-action title set in the inspector reaches the editor", [](Trevix *w) {
              emit w->inspector()->sigMultiActionItemTitleChanged(QStringLiteral("Second"), 1);

@@ -1,0 +1,200 @@
+// The multi-action pane, the delay step pane, the hotkey sub-action fill and the hand-over
+// with the multi-action editor: what a stored value shows and what is written.
+#include "inspectortestsupport.h"
+
+#include "common/languageutilities.h"
+#include "inputwidgets/customselectbutton.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+
+namespace {
+
+QString kind(const char *suffix) { return InspectorDispatch::kBuiltInPrefix + QLatin1String(suffix); }
+
+QString text(const char *key, const char *defaultText, int number)
+{
+    return LanguageUtilities::instance()->getTranslation(QString::fromLatin1(key), QString::fromUtf8(defaultText)).arg(number);
+}
+
+} // namespace
+
+class MultiActionPane : public InspectorTest
+{
+protected:
+    KXActionCanvasLabel *makeContainer(const QString &uuid, const QJsonObject &settings, const QJsonArray &items)
+    {
+        KXActionCanvasLabel *key = makeKey(uuid, settings);
+        ActionData action = key->getActionData();
+        action.Actions = items;
+        key->setActionData(action);
+        return key;
+    }
+    static QJsonObject item(const QString &uuid, const QJsonObject &settings = {})
+    {
+        return QJsonObject{{"UUID", uuid}, {"Name", uuid.section('.', -1)}, {"Settings", settings},
+                           {"States", QJsonArray{QJsonObject{{"Title", ""}}}}, {"State", 0}};
+    }
+    // Opens the editor for the shown key and selects its sub-action at index.
+    void selectSubAction(KXActionCanvasLabel *key, int index)
+    {
+        panel->onShowMultiActionConfigWidget();
+        panel->onMultiActionCurrentItemChanged(index, key->getMultiActionItemData(index).value("UUID").toString());
+    }
+};
+
+TEST_F(MultiActionPane, LoopFillsShowTheStoredValuesAndRepairOnlyNegatives)
+{
+    struct Case
+    {
+        const char *name;
+        QJsonObject stored;
+        int select;
+        bool rows;
+        QString count, delay;
+        int checkedMode;
+        QJsonObject written; // the settings after the fill
+    };
+    const QList<Case> cases{
+        {"new routine", {}, 0, false, "0", "0", 0, {}},
+        {"loop on", {{"enablingCycle", 1}, {"cycleMode", 1}, {"cycleNumber", 150}, {"cycleDelay", 250}}, 1, true, "150",
+         "250", 1, {{"enablingCycle", 1}, {"cycleMode", 1}, {"cycleNumber", 150}, {"cycleDelay", 250}}},
+        {"negatives", {{"enablingCycle", -1}, {"cycleMode", -2}, {"cycleNumber", -5}, {"cycleDelay", -1}}, 0, false, "1",
+         "0", 0, {{"enablingCycle", 0}, {"cycleMode", 0}, {"cycleNumber", 1}, {"cycleDelay", 0}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        KXActionCanvasLabel *key = makeContainer(kind("multiactions.routine"), c.stored, {item(kind("system.hotkey"))});
+        panel->showActionPropertyInspectorWidget(key);
+        EXPECT_TRUE(panel->loopBlock()->isVisibleTo(panel.get()));
+        EXPECT_EQ(panel->loopSelect()->getDefaultItemIndex(), c.select);
+        EXPECT_EQ(panel->cycleRows()->isVisibleTo(panel.get()), c.rows);
+        EXPECT_EQ(panel->cycleNumberEdit()->text(), c.count);
+        EXPECT_EQ(panel->cycleDelayEdit()->text(), c.delay);
+        EXPECT_TRUE(panel->cycleModeButton(c.checkedMode)->isChecked());
+        EXPECT_EQ(key->getActionData().Settings, c.written);
+        EXPECT_EQ(panel->actionCountLabel()->text(), text("ActionCount", "%1 个项目", 1));
+    }
+}
+
+TEST_F(MultiActionPane, LoopChoiceFieldsAndModesWrite)
+{
+    KXActionCanvasLabel *key = makeContainer(kind("multiactions.random"), {}, {});
+    panel->showActionPropertyInspectorWidget(key);
+    emit panel->loopSelect()->sigIndexChanged(1);
+    EXPECT_TRUE(panel->cycleRows()->isVisibleTo(panel.get()));
+    EXPECT_EQ(key->getActionData().Settings, (QJsonObject{{"enablingCycle", 1}, {"Step", 0}}));
+    panel->cycleNumberEdit()->setText("3");
+    emit panel->cycleNumberEdit()->textEdited("3");
+    emit panel->cycleDelayEdit()->textEdited("99999999999");
+    panel->cycleModeButton(1)->click();
+    const QJsonObject settings = key->getActionData().Settings;
+    EXPECT_EQ(settings.value("cycleNumber").toInt(), 3);
+    EXPECT_EQ(settings.value("cycleDelay").toInt(), 0);
+    EXPECT_EQ(settings.value("cycleMode").toInt(), 1);
+    emit panel->loopSelect()->sigIndexChanged(0);
+    EXPECT_FALSE(panel->cycleRows()->isVisibleTo(panel.get()));
+    EXPECT_EQ(key->getActionData().Settings.value("enablingCycle").toInt(), 0);
+}
+
+TEST_F(MultiActionPane, ToggleShowsItsNextStepAndNeverLoops)
+{
+    for (const auto &[stored, shown] : {std::pair{-3, 0}, std::pair{2, 2}}) {
+        KXActionCanvasLabel *key = makeContainer(kind("multiactions.toggle"), {{"Index", stored}, {"enablingCycle", 1}}, {});
+        panel->showActionPropertyInspectorWidget(key);
+        EXPECT_TRUE(panel->currentStepLabel()->isVisibleTo(panel.get()));
+        EXPECT_EQ(panel->currentStepLabel()->text(), text("CurrentStepBy", "当前执行：%1步", shown)) << stored;
+        EXPECT_FALSE(panel->loopSelect()->isVisibleTo(panel.get()));
+        EXPECT_EQ(key->getActionData().Settings.value("enablingCycle").toInt(), 0);
+        EXPECT_EQ(key->getActionData().Settings.value("Step").toInt(), 1);
+        EXPECT_EQ(key->getActionData().Settings.value("Index").toInt(), stored);
+    }
+}
+
+TEST_F(MultiActionPane, DelayStepFillsOnceAndWritesOnlyChanges)
+{
+    KXActionCanvasLabel *key = makeContainer(kind("multiactions.routine"), {},
+                                             {item(kind("multiactions.delay")), item(kind("multiactions.delay"), {{"delay", 250}})});
+    panel->showActionPropertyInspectorWidget(key);
+    selectSubAction(key, 0);
+    EXPECT_TRUE(panel->paneWidget(InspectorDispatch::Pane::DelayStep)->isVisibleTo(panel.get()));
+    EXPECT_EQ(panel->delayEdit()->text(), "1000");
+    EXPECT_EQ(key->getMultiActionItemSettingsData(0), (QJsonObject{{"delay", 1000}}));
+    panel->onMultiActionCurrentItemChanged(1, kind("multiactions.delay"));
+    EXPECT_EQ(panel->delayEdit()->text(), "250");
+    emit panel->delayEdit()->textEdited("400");
+    EXPECT_EQ(key->getMultiActionItemSettingsData(1), (QJsonObject{{"delay", 400}}));
+    EXPECT_EQ(key->getMultiActionItemSettingsData(0), (QJsonObject{{"delay", 1000}}));
+}
+
+TEST_F(MultiActionPane, HotkeySubActionFillKeepsTheStoredCount)
+{
+    struct Case
+    {
+        const char *name;
+        QJsonObject stored;
+        int mode, times, shownTimes;
+    };
+    const QList<Case> cases{
+        {"a count above the box's maximum stays stored", {{"hotkeyRadioButtonIndex", 0}, {"executionTimes", 150}}, 0, 150, 99},
+        {"long press becomes one click, a missing count 1", {{"hotkeyRadioButtonIndex", 1}}, 0, 1, 1},
+        {"release kept", {{"hotkeyRadioButtonIndex", 3}, {"executionTimes", 4}}, 3, 4, 4},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        KXActionCanvasLabel *key = makeContainer(kind("multiactions.routine"), {}, {item(kind("system.hotkey"), c.stored)});
+        panel->showActionPropertyInspectorWidget(key);
+        selectSubAction(key, 0);
+        const QJsonObject settings = key->getMultiActionItemSettingsData(0);
+        EXPECT_EQ(settings.value("hotkeyRadioButtonIndex").toInt(), c.mode);
+        EXPECT_EQ(settings.value("executionTimes").toInt(), c.times);
+        EXPECT_EQ(panel->executionTimesSpinBox()->value(), c.shownTimes);
+        EXPECT_EQ(panel->executionTimesSpinBox()->isVisibleTo(panel.get()), c.mode == 0);
+        // The user's change writes.
+        panel->executionTimesSpinBox()->setValue(7);
+        EXPECT_EQ(key->getMultiActionItemSettingsData(0).value("executionTimes").toInt(), 7);
+        panel->onHideMultiActionConfigWidget();
+    }
+}
+
+TEST_F(MultiActionPane, EditorHandOver)
+{
+    KXActionCanvasLabel *key = makeContainer(kind("multiactions.routine"), {}, {item(kind("multiactions.delay"))});
+    panel->showActionPropertyInspectorWidget(key);
+    QSignalSpy opened(key, &KXActionCanvasLabel::doubleClickedMultiAction);
+    panel->dirButton()->click();
+    ASSERT_EQ(opened.size(), 1);
+    panel->onShowMultiActionConfigWidget();
+    EXPECT_FALSE(panel->deleteButton()->isVisibleTo(panel.get()));
+    EXPECT_FALSE(panel->dirButton()->isVisibleTo(panel.get()));
+    panel->onMultiActionCurrentItemChanged(0, kind("multiactions.delay"));
+    EXPECT_EQ(key->getSelectedItemIndex(), 0);
+    EXPECT_FALSE(panel->titleStyleButton()->isVisibleTo(panel.get()));
+    // Nothing selected again: the key's summary.
+    panel->onMultiActionCurrentItemChanged(-1, kind("multiactions.routine"));
+    EXPECT_TRUE(panel->summaryBlock()->isVisibleTo(panel.get()));
+    QSignalSpy shown(key, &KXActionCanvasLabel::sigShowActionPropertyInspectorWidget);
+    panel->onHideMultiActionConfigWidget();
+    EXPECT_EQ(shown.size(), 1);
+    EXPECT_EQ(key->getSelectedItemIndex(), -1);
+    EXPECT_FALSE(panel->isMultiActionEditorOpen());
+    EXPECT_TRUE(panel->dirButton()->isVisibleTo(panel.get()));
+
+    // Each kind asks for its own editor.
+    for (const auto &[id, signal] :
+         {std::pair{kind("multiactions.LunBo"), &KXActionCanvasLabel::sigDoubleClickedMultiActionLunBo},
+          std::pair{kind("multiactions.toggle"), &KXActionCanvasLabel::sigDoubleClickedMultiActionToggle},
+          std::pair{kind("multiactions.ActionWheel"), &KXActionCanvasLabel::sigDoubleClickedMultiActionWheel},
+          std::pair{kind("multiactions.ActionTrigger"), &KXActionCanvasLabel::sigDoubleClickedMultiActionTrigger},
+          std::pair{kind("system.KnobOperatingGroup"), &KXActionCanvasLabel::doubleClickedKnobOperatingGroupAction}}) {
+        KXActionCanvasLabel *other = makeContainer(id, {}, {});
+        panel->showActionPropertyInspectorWidget(other);
+        QSignalSpy spy(other, signal);
+        panel->showDirWidget();
+        EXPECT_EQ(spy.size(), 1) << id.toStdString();
+    }
+}

@@ -1,0 +1,567 @@
+// The hotkey panes (hotkey, knob hotkey, hotkey switch), the capture of combinations through
+// the global keyboard hook and the choices of the hotkey menus.
+#include "inspector/kxpropertyinspectorwidget.h"
+
+#include "common/languageutilities.h"
+#include "inspector/inspectortext.h"
+#include "common/utilities.h"
+#include "edition/kxcoreconfiguration.h"
+#include "inputwidgets/hotkeyselectbutton.h"
+#include "inputwidgets/listenhotkeyinputbutton.h"
+#include "inspector/kxactionpropertyinspectorlabel.h"
+#include "keys/kxactioncanvaslabel.h"
+#include "kxlibrary/hook.h"
+#include "kxlibrary/hotkeykeyvaluehandler.h"
+
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+using InspectorDispatch::Pane;
+
+namespace {
+
+const QString kHotkey = QStringLiteral("com.quenby.trevix.system.hotkey");
+const QString kSuperHotkey = QStringLiteral("com.quenby.trevix.system.super.hotkey");
+const QString kHotkeySwitch = QStringLiteral("com.quenby.trevix.system.hotkeySwitch");
+const QString kKnobGroup = QStringLiteral("com.quenby.trevix.system.KnobOperatingGroup");
+
+QString waitingText() { return inspectorText("WatchingForKeyInput", "正在观察按键输入..."); }
+QString notAssignedText() { return inspectorText("GetHotkeyToolTips", "点击通过键盘输入进行分配"); }
+
+// The modifier keys as the hook reports them, each toggling one flag of a record.
+const char *modifierField(unsigned int code)
+{
+    switch (code) {
+    case 54: return "RKeyCmd";
+    case 55: return "KeyCmd";
+    case 56: return "KeyShift";
+    case 58: return "KeyOption";
+    case 59: return "KeyCtrl";
+    case 60: return "RKeyShift";
+    case 61: return "RKeyOption";
+    case 62: return "RKeyCtrl";
+    default: return nullptr;
+    }
+}
+
+struct FlagName
+{
+    const char *field;
+    const char *label;
+};
+constexpr FlagName kDisplayOrder[] = {
+    {"KeyCmd", "L-Command"},   {"RKeyCmd", "R-Command"},   {"KeyCtrl", "L-Control"}, {"RKeyCtrl", "R-Control"},
+    {"KeyOption", "L-Option"}, {"RKeyOption", "R-Option"}, {"KeyShift", "L-Shift"},  {"RKeyShift", "R-Shift"},
+};
+
+// The flag a menu combination name sets ("" for a key's own name).
+QString flagOfMenuName(const QString &name)
+{
+    static const QHash<QString, QString> flags{
+        {"L-Shift", "KeyShift"},   {"R-Shift", "RKeyShift"},   {"L-Alt", "KeyOption"},  {"L-Option", "KeyOption"},
+        {"R-Alt", "RKeyOption"},   {"R-Option", "RKeyOption"}, {"L-Ctrl", "KeyCtrl"},   {"L-Control", "KeyCtrl"},
+        {"R-Ctrl", "RKeyCtrl"},    {"R-Control", "RKeyCtrl"},  {"L-Win", "KeyCmd"},     {"L-Command", "KeyCmd"},
+        {"R-Win", "RKeyCmd"},      {"R-Command", "RKeyCmd"},
+    };
+    return flags.value(name);
+}
+
+// The three entries a writer stores: blanks, each overwritten by the stored entry of its index.
+QJsonArray workingEntries(const QJsonObject &settings)
+{
+    QJsonObject blank = KXActionCanvasLabel::defaultHotkeyEntry();
+    blank.insert(QStringLiteral("Caps"), false);
+    QJsonArray entries{blank, blank, blank};
+    const QJsonArray stored = settings.value(QStringLiteral("Hotkeys")).toArray();
+    for (int i = 0; i < stored.size() && i < 3; ++i)
+        entries.replace(i, stored.at(i));
+    return entries;
+}
+
+QString displayList(const QStringList &names) { return names.isEmpty() ? notAssignedText() : names.join(QLatin1Char(' ')); }
+
+} // namespace
+
+// ---- Construction
+
+QWidget *KXPropertyInspectorWidget::createHotkeyRow(int row, QWidget *parent, bool withRemark)
+{
+    auto *line = new QWidget(parent);
+    auto *layout = new QHBoxLayout(line);
+    layout->setContentsMargins(0, 0, 0, 0);
+    HotkeyRowWidgets &parts = m_hotkeyRows[row];
+    parts.label = new QLabel(line);
+    parts.label->setFixedSize(80, 24);
+    parts.label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    layout->addWidget(parts.label);
+    if (row == PressRow) {
+        m_hotkeyKnobGroupTip = new QLabel(inspectorText("KnobOperationGroupKeyTip", "切换下一设置功能"), line);
+        m_hotkeyKnobGroupTip->setFixedHeight(24);
+        m_hotkeyKnobGroupTip->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        m_hotkeyKnobGroupTip->hide();
+        layout->addWidget(m_hotkeyKnobGroupTip);
+    }
+    parts.capture = new ListenHotKeyInputButton(line);
+    parts.capture->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    parts.capture->setFixedHeight(24);
+    layout->addWidget(parts.capture, 1);
+    parts.menu = new HotkeySelectButton(line);
+    parts.menu->setObjectName(QStringLiteral("hotkeySelectButton"));
+    layout->addWidget(parts.menu);
+    if (withRemark) {
+        parts.remark = new QLineEdit(line);
+        parts.remark->setFixedSize(120, 24);
+        parts.remark->setPlaceholderText(inspectorText("InputRemarks", "输入备注"));
+        layout->addWidget(parts.remark);
+        static const char *const remarkKeys[] = {"CCWRemarks", "CWRemarks", "Remarks"};
+        const QString remarkKey = QString::fromLatin1(remarkKeys[row]);
+        connect(parts.remark, &QLineEdit::textChanged, this, [this, remarkKey](const QString &text) {
+            if (!m_filling && shownActionCanvasLabel())
+                writeSetting(remarkKey, text);
+        });
+    }
+    connect(parts.capture, &QPushButton::clicked, this, [this, row] { startCapture(row); });
+    connect(parts.capture, &ListenHotKeyInputButton::listenHotKeyFocusOut, this, [this, row] { endCapture(row); });
+    connect(parts.menu, &HotkeySelectButton::selectHotKey, this, &KXPropertyInspectorWidget::getHotKey);
+    connect(parts.menu, &HotkeySelectButton::selectHotKeyList, this, &KXPropertyInspectorWidget::getHotKeyList);
+    return line;
+}
+
+void KXPropertyInspectorWidget::createHotkeyPanes()
+{
+    const QString edition = KXCoreConfiguration::getSoftwareUUID();
+    const bool japanese = Utilities::getLanguageString(edition) == QLatin1String("ja");
+    const bool quemo = edition == QLatin1String("QUEMO");
+
+    QWidget *pane = m_panes.value(Pane::Hotkey);
+    auto *column = new QVBoxLayout(pane);
+    column->setSpacing(6);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(createHotkeyRow(CounterClockwiseRow, pane, true));
+    column->addWidget(createHotkeyRow(ClockwiseRow, pane, true));
+    column->addWidget(createHotkeyRow(PressRow, pane, true));
+    if (japanese && edition == QLatin1String("VOSKAR")) {
+        const QString rotate = inspectorText("Rotate", "旋转");
+        m_hotkeyRows[CounterClockwiseRow].label->setText(QStringLiteral("左") + rotate);
+        m_hotkeyRows[ClockwiseRow].label->setText(QStringLiteral("右") + rotate);
+    } else if (japanese && quemo) {
+        m_hotkeyRows[CounterClockwiseRow].label->setText(inspectorText("LeftRotate", "左旋转"));
+        m_hotkeyRows[ClockwiseRow].label->setText(inspectorText("RightRotate", "右旋转"));
+    } else {
+        m_hotkeyRows[CounterClockwiseRow].label->setText(inspectorText("CCW", "CCW："));
+        m_hotkeyRows[ClockwiseRow].label->setText(inspectorText("CW", "CW："));
+    }
+    if (quemo)
+        for (int row : {CounterClockwiseRow, ClockwiseRow, PressRow})
+            m_hotkeyRows[row].remark->hide();
+
+    // Trigger mode and execution count.
+    m_hotkeyTriggerBlock = new QWidget(pane);
+    auto *trigger = new QVBoxLayout(m_hotkeyTriggerBlock);
+    trigger->setContentsMargins(0, 0, 0, 0);
+    auto *modes = new QHBoxLayout;
+    modes->addStretch(3);
+    m_hotkeyTriggerGroup = new QButtonGroup(m_hotkeyTriggerBlock);
+    m_hotkeyTriggerGroup->setExclusive(true);
+    const QString modeTexts[] = {inspectorText("OneClick", "按一下"), inspectorText("LongPress", "长按"), inspectorText("Press", "按下"), inspectorText("PutUp", "抬起")};
+    for (int mode = 0; mode < 4; ++mode) {
+        auto *button = new QRadioButton(modeTexts[mode], m_hotkeyTriggerBlock);
+        button->setMinimumSize(100, 24);
+        m_hotkeyTriggerGroup->addButton(button, mode);
+        modes->addWidget(button);
+        if (mode >= 2)
+            button->hide();
+    }
+    hotkeyTriggerButton(0)->setChecked(true);
+    modes->addStretch(2);
+    trigger->addLayout(modes);
+    auto *times = new QHBoxLayout;
+    times->addStretch();
+    m_executionTimesLabel = new QLabel(inspectorText("executionTimes", "执行次数") + QStringLiteral("："), m_hotkeyTriggerBlock);
+    m_executionTimesLabel->setFixedSize(80, 24);
+    m_executionTimesLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_executionTimesSpinBox = new QSpinBox(m_hotkeyTriggerBlock);
+    m_executionTimesSpinBox->setFixedSize(100, 24);
+    m_executionTimesSpinBox->setMinimum(1);
+    m_executionTimesSpinBox->setMaximum(99);
+    m_executionTimesSpinBox->setStyleSheet(QStringLiteral("QSpinBox {border: 1px solid rgb(93,93,93);padding: 1px;}"));
+    times->addWidget(m_executionTimesLabel);
+    times->addWidget(m_executionTimesSpinBox);
+    times->addStretch();
+    trigger->addLayout(times);
+    m_executionTimesLabel->hide();
+    m_executionTimesSpinBox->hide();
+    m_hotkeyTriggerBlock->hide();
+    column->addWidget(m_hotkeyTriggerBlock);
+    connect(m_hotkeyTriggerGroup, &QButtonGroup::idClicked, this, [this](int mode) {
+        if (!m_filling && shownActionCanvasLabel())
+            writeSetting(QStringLiteral("hotkeyRadioButtonIndex"), mode);
+    });
+    connect(m_executionTimesSpinBox, qOverload<int>(&QSpinBox::valueChanged), this, [this](int count) {
+        if (!m_filling && shownActionCanvasLabel())
+            writeSetting(QStringLiteral("executionTimes"), count);
+    });
+
+    // X11 needs no accessibility grant; the row only says why nothing can be captured when
+    // the hook is missing (no X11 session, or no XInput 2).
+    m_accessibilityRow = new QWidget(pane);
+    auto *tipRow = new QHBoxLayout(m_accessibilityRow);
+    tipRow->setContentsMargins(0, 0, 0, 0);
+    auto *spacer = new QLabel(m_accessibilityRow);
+    spacer->setFixedSize(80, 24);
+    tipRow->addWidget(spacer);
+    m_accessibilityTip = new QLabel(KXCoreConfiguration::getSoftwareName()
+                                        + inspectorText("HotkeyCaptureNeedsX11", "需要 X11 会话才能通过键盘录入热键。"),
+                                    m_accessibilityRow);
+    m_accessibilityTip->setWordWrap(true);
+    tipRow->addWidget(m_accessibilityTip, 1);
+    column->addWidget(m_accessibilityRow);
+
+    QWidget *switchPane = m_panes.value(Pane::HotkeySwitch);
+    auto *switchColumn = new QVBoxLayout(switchPane);
+    switchColumn->setContentsMargins(0, 0, 0, 0);
+    switchColumn->addWidget(createHotkeyRow(SwitchRow1, switchPane, false));
+    switchColumn->addWidget(createHotkeyRow(SwitchRow2, switchPane, false));
+    m_hotkeyRows[SwitchRow1].label->setText(inspectorText("Hotkey_", "热键：") + QStringLiteral("1"));
+    m_hotkeyRows[SwitchRow2].label->setText(inspectorText("Hotkey_", "热键：") + QStringLiteral("2"));
+
+    if (Hook *hook = Hook::instance()) {
+        connect(hook, &Hook::sendKeyDownValue, this, &KXPropertyInspectorWidget::getKeyDownValue);
+        connect(hook, &Hook::sendFlagsValue, this, [this](int value) { getKeyDownValue(unsigned(value)); });
+        connect(hook, &Hook::sendKeyUpValue, this, &KXPropertyInspectorWidget::getKeyUpValue);
+    }
+}
+
+QRadioButton *KXPropertyInspectorWidget::hotkeyTriggerButton(int mode) const
+{
+    return qobject_cast<QRadioButton *>(m_hotkeyTriggerGroup->button(mode));
+}
+
+// ---- Fills
+
+void KXPropertyInspectorWidget::fillHotkeyPane(KXActionCanvasLabel *key, const QString &actionUUID, bool subAction)
+{
+    m_filling = true;
+    const bool knob = key->getController() == QLatin1String("Knob");
+    const bool quemo = KXCoreConfiguration::getSoftwareUUID() == QLatin1String("QUEMO");
+    HotkeyRowWidgets &press = m_hotkeyRows[PressRow];
+    m_panes.value(Pane::Hotkey)->show();
+    m_accessibilityRow->setVisible(!Hook::instance());
+    m_hotkeyKnobGroupTip->hide();
+    m_hotkeyTriggerBlock->hide();
+    press.capture->show();
+    press.menu->show();
+    const QJsonObject settings = key->getSettings(-2);
+    if (!knob) {
+        for (int row : {CounterClockwiseRow, ClockwiseRow})
+            m_hotkeyRows[row].label->parentWidget()->hide();
+        for (int row : {CounterClockwiseRow, ClockwiseRow, PressRow})
+            m_hotkeyRows[row].remark->hide();
+        press.label->setText(inspectorText("Hotkey_", "热键："));
+        int mode = settings.value(QStringLiteral("hotkeyRadioButtonIndex")).toInt(-1);
+        QJsonObject normalised;
+        if (mode < 0 || (subAction && mode == 1))
+            normalised.insert(QStringLiteral("hotkeyRadioButtonIndex"), mode = 0);
+        int count = settings.value(QStringLiteral("executionTimes")).toInt(0);
+        if (subAction && count < 1)
+            normalised.insert(QStringLiteral("executionTimes"), count = 1);
+        if (subAction || actionUUID == kHotkey) {
+            if (!normalised.isEmpty())
+                writeSettings(normalised);
+        }
+        if (actionUUID == kHotkey) {
+            m_hotkeyTriggerBlock->show();
+            hotkeyTriggerButton(1)->setVisible(!subAction);
+            hotkeyTriggerButton(2)->setVisible(subAction);
+            hotkeyTriggerButton(3)->setVisible(subAction);
+        }
+        const bool showCount = subAction && !(m_editorOpen && (mode == 2 || mode == 3));
+        m_executionTimesLabel->setVisible(showCount);
+        m_executionTimesSpinBox->setVisible(showCount);
+        if (subAction)
+            m_executionTimesSpinBox->setValue(count);
+        // A mode no button stands for checks none.
+        m_hotkeyTriggerGroup->setExclusive(false);
+        for (QAbstractButton *button : m_hotkeyTriggerGroup->buttons())
+            button->setChecked(false);
+        m_hotkeyTriggerGroup->setExclusive(true);
+        if (QAbstractButton *button = m_hotkeyTriggerGroup->button(mode))
+            button->setChecked(true);
+        press.capture->setDisplayText(displayList(key->getHotkeyActionDisplayString(0)));
+        press.menu->setShowFunctionKeys(actionUUID != kSuperHotkey);
+    } else {
+        for (int row : {CounterClockwiseRow, ClockwiseRow})
+            m_hotkeyRows[row].label->parentWidget()->show();
+        static const char *const remarkKeys[] = {"CCWRemarks", "CWRemarks", "Remarks"};
+        for (int row : {CounterClockwiseRow, ClockwiseRow, PressRow}) {
+            m_hotkeyRows[row].remark->setVisible(!quemo);
+            m_hotkeyRows[row].remark->setText(settings.value(QLatin1String(remarkKeys[row])).toString());
+            m_hotkeyRows[row].capture->setDisplayText(displayList(key->getHotkeyActionDisplayString(row)));
+        }
+        press.label->setText(inspectorText("Press_", "按下："));
+        if (subAction && key->getThisActionUUID() == kKnobGroup) {
+            m_hotkeyKnobGroupTip->show();
+            press.capture->hide();
+            press.menu->hide();
+            press.remark->hide();
+        }
+    }
+    m_filling = false;
+}
+
+void KXPropertyInspectorWidget::fillHotkeySwitchPane(KXActionCanvasLabel *key, bool subAction)
+{
+    m_panes.value(Pane::HotkeySwitch)->show();
+    if (!subAction) {
+        m_stateRadios->show();
+        const int index = key->getSettings(-2).value(QStringLiteral("Index")).toInt();
+        (index == 1 ? m_stateRadio1 : m_stateRadio0)->setChecked(true);
+    }
+    m_hotkeyRows[SwitchRow1].capture->setDisplayText(displayList(key->getHotkeyActionDisplayString(0)));
+    m_hotkeyRows[SwitchRow2].capture->setDisplayText(displayList(key->getHotkeyActionDisplayString(1)));
+}
+
+// ---- Capture
+
+QString KXPropertyInspectorWidget::editedActionUUID(KXActionCanvasLabel *key) const
+{
+    if (!key)
+        return QString();
+    return key->getActionUUID();
+}
+
+int KXPropertyInspectorWidget::hotkeyEntryIndex(int row) const
+{
+    KXActionCanvasLabel *key = shownActionCanvasLabel();
+    const bool knob = key && key->getController() == QLatin1String("Knob");
+    switch (row) {
+    case ClockwiseRow: return knob ? 1 : 0;
+    case PressRow: return knob ? 2 : 0;
+    case SwitchRow2: return knob ? 0 : 1;
+    default: return 0;
+    }
+}
+
+void KXPropertyInspectorWidget::startCapture(int row)
+{
+    m_activeCaptureRow = row;
+    ListenHotKeyInputButton *button = m_hotkeyRows[row].capture;
+    button->setFocus(Qt::OtherFocusReason);
+    button->setDisplayText(waitingText());
+    enableHook();
+    if (KXActionCanvasLabel *key = shownActionCanvasLabel()) {
+        static const int clearedEntry[] = {0, 1, 2, 0, 1};
+        key->resetHotkeyActionSettings(clearedEntry[row]);
+    }
+}
+
+void KXPropertyInspectorWidget::endCapture(int row)
+{
+    ListenHotKeyInputButton *button = m_hotkeyRows[row].capture;
+    if (button->toolTip() == waitingText())
+        button->setDisplayText(notAssignedText());
+    if (m_activeCaptureRow == row) {
+        m_activeCaptureRow = -1;
+        disableHook();
+    }
+}
+
+void KXPropertyInspectorWidget::enableHook()
+{
+    if (Hook *hook = Hook::instance())
+        hook->enableKeyboardHook();
+}
+
+void KXPropertyInspectorWidget::disableHook()
+{
+    if (Hook *hook = Hook::instance())
+        hook->disableHook();
+}
+
+void KXPropertyInspectorWidget::listenForKeyInput()
+{
+    for (int row = 0; row < HotkeyRowCount; ++row)
+        if (sender() == m_hotkeyRows[row].capture) {
+            startCapture(row);
+            return;
+        }
+    m_activeCaptureRow = -1;
+    enableHook();
+    if (KXActionCanvasLabel *key = shownActionCanvasLabel())
+        key->resetHotkeyActionSettings(0);
+}
+
+void KXPropertyInspectorWidget::listenForHotKeyFocusOut()
+{
+    m_activeCaptureRow = -1;
+    for (const HotkeyRowWidgets &row : m_hotkeyRows)
+        if (sender() == row.capture && row.capture->toolTip() == waitingText())
+            row.capture->setDisplayText(notAssignedText());
+    disableHook();
+}
+
+void KXPropertyInspectorWidget::getKeyDownValue(unsigned int value)
+{
+    if (value == 179 || m_activeCaptureRow < 0)
+        return;
+    ListenHotKeyInputButton *button = m_hotkeyRows[m_activeCaptureRow].capture;
+    KXActionCanvasLabel *key = shownActionCanvasLabel();
+    HotkeyKeyValueHandler *table = HotkeyKeyValueHandler::instance();
+    if (!key) {
+        button->setDisplayText(waitingText());
+        if (Hook *hook = Hook::instance())
+            hook->disableMouseHook();
+        return;
+    }
+    if (editedActionUUID(key) == kSuperHotkey && table->isFunctionsKey(int(value)))
+        return;
+    const int entry = hotkeyEntryIndex(m_activeCaptureRow);
+    QJsonArray entries = workingEntries(key->getSettings(-2));
+    QJsonObject record = entries.at(entry).toObject();
+    bool full = false;
+    for (const FlagName &flag : kDisplayOrder)
+        record.insert(QLatin1String(flag.field), key->getHotkeyActionModifierKey(QLatin1String(flag.field), entry));
+    if (const char *field = modifierField(value)) {
+        record.insert(QLatin1String(field), !record.value(QLatin1String(field)).toBool());
+    } else {
+        QJsonArray codes = record.value(QStringLiteral("VKeyCodes")).toArray();
+        const int first = record.value(QStringLiteral("VKeyCode")).toInt(-1);
+        if (codes.isEmpty() && first != -1)
+            codes.append(first);
+        if (!codes.contains(int(value)) && codes.size() < 6)
+            codes.append(int(value));
+        record.insert(QStringLiteral("VKeyCodes"), codes);
+        record.insert(QStringLiteral("VKeyCode"), codes.isEmpty() ? -1 : codes.first().toInt());
+        full = codes.size() == 6;
+    }
+    entries.replace(entry, record);
+    writeSettings(QJsonObject{{"Coalesce", true}, {"Hotkeys", entries}});
+
+    QStringList names;
+    for (const FlagName &flag : kDisplayOrder)
+        if (record.value(QLatin1String(flag.field)).toBool())
+            names << QString::fromLatin1(flag.label);
+    const int code = key->getHotkeyActionCode(QStringLiteral("VKeyCode"), entry);
+    if (code != -1)
+        names << table->getKey_Show(code);
+    const bool empty = record.value(QStringLiteral("VKeyCodes")).toArray().isEmpty();
+    button->setDisplayText(empty && names.isEmpty() ? waitingText() : names.join(QLatin1Char(' ')));
+    if (Hook *hook = Hook::instance()) {
+        hook->disableMouseHook();
+        if (full)
+            hook->disableHook();
+    }
+}
+
+void KXPropertyInspectorWidget::getKeyUpValue(unsigned int value)
+{
+    KXActionCanvasLabel *key = shownActionCanvasLabel();
+    if (m_activeCaptureRow < 0 || !key || editedActionUUID(key) != kSuperHotkey)
+        return;
+    const QJsonArray entries = key->getSettings(-2).value(QStringLiteral("Hotkeys")).toArray();
+    if (!entries.isEmpty() && entries.at(0).toObject().value(QStringLiteral("VKeyCodes")).toArray().contains(int(value)))
+        disableHook();
+}
+
+// ---- Menu choices
+
+QPair<int, int> KXPropertyInspectorWidget::menuTarget(QObject *menuButton) const
+{
+    KXActionCanvasLabel *key = shownActionCanvasLabel();
+    const bool knob = key && key->getController() == QLatin1String("Knob");
+    if (knob) {
+        for (int row : {CounterClockwiseRow, ClockwiseRow, PressRow})
+            if (menuButton == m_hotkeyRows[row].menu)
+                return {row, row};
+        return {0, -1};
+    }
+    if (menuButton == m_hotkeyRows[SwitchRow1].menu)
+        return {0, SwitchRow1};
+    if (menuButton == m_hotkeyRows[SwitchRow2].menu)
+        return {1, SwitchRow2};
+    return {0, PressRow};
+}
+
+void KXPropertyInspectorWidget::writeHotkeyEntry(KXActionCanvasLabel *key, int entry, const QJsonObject &record)
+{
+    QJsonArray entries = workingEntries(key->getSettings(-2));
+    entries.replace(entry, record);
+    writeSettings(QJsonObject{{"Coalesce", true}, {"Hotkeys", entries}});
+}
+
+void KXPropertyInspectorWidget::finishMenuChoice(KXActionCanvasLabel *key, const QString &title)
+{
+    key->setTitle(title);
+    if (inSubActionMode())
+        emit sigMultiActionItemTitleChanged(title, m_selectedSubAction);
+    else
+        key->updateThisPixmap();
+    key->sendThisPixmap();
+}
+
+void KXPropertyInspectorWidget::getHotKey(const QString &name)
+{
+    KXActionCanvasLabel *key = shownActionCanvasLabel();
+    if (name.isEmpty() || !key)
+        return;
+    HotkeyKeyValueHandler *table = HotkeyKeyValueHandler::instance();
+    const int code = table->getValue(name);
+    if (editedActionUUID(key) == kSuperHotkey && table->isFunctionsKey(code))
+        return;
+    const auto [entry, row] = menuTarget(sender());
+    if (row >= 0)
+        m_hotkeyRows[row].capture->setDisplayText(name);
+    if (key->getHotkeyActionCode(QStringLiteral("VKeyCode"), entry) == code)
+        return;
+    QJsonObject record = workingEntries(key->getSettings(-2)).at(entry).toObject();
+    record.insert(QStringLiteral("VKeyCode"), code);
+    record.insert(QStringLiteral("VKeyCodes"), QJsonArray{code});
+    writeHotkeyEntry(key, entry, record);
+    finishMenuChoice(key, name);
+}
+
+void KXPropertyInspectorWidget::getHotKeyList(const QList<QString> &names)
+{
+    KXActionCanvasLabel *key = shownActionCanvasLabel();
+    const QString text = QStringList(names).join(QLatin1Char('+'));
+    if (text.isEmpty() || !key)
+        return;
+    HotkeyKeyValueHandler *table = HotkeyKeyValueHandler::instance();
+    const int code = table->getValue(names.last());
+    if (editedActionUUID(key) == kSuperHotkey && table->isFunctionsKey(code))
+        return;
+    const auto [entry, row] = menuTarget(sender());
+    if (row >= 0)
+        m_hotkeyRows[row].capture->setDisplayText(text);
+    QJsonObject record = KXActionCanvasLabel::defaultHotkeyEntry(code);
+    if (names.size() >= 2)
+        for (const QString &name : names)
+            if (const QString flag = flagOfMenuName(name); !flag.isEmpty())
+                record.insert(flag, true);
+    // The stored entry equals the choice only when its key and every modifier flag agree:
+    // Shift+A over a stored A is a new combination.
+    bool same = key->getHotkeyActionCode(QStringLiteral("VKeyCode"), entry) == code;
+    for (const FlagName &flag : kDisplayOrder)
+        same = same && key->getHotkeyActionModifierKey(QLatin1String(flag.field), entry)
+                           == record.value(QLatin1String(flag.field)).toBool();
+    if (same)
+        return;
+    writeHotkeyEntry(key, entry, record);
+    finishMenuChoice(key, text);
+}
+
+void KXPropertyInspectorWidget::onHideHotkeySwitchActionDelaysConfigWidget()
+{
+    if (!m_editorOpen)
+        return;
+    m_iconLabel->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    m_stateRadios->hide();
+    m_titleStyleButton->show();
+}

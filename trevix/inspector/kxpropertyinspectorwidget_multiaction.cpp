@@ -1,0 +1,487 @@
+// The multi-action pane of the container kinds (loops, summary, trigger and knob group tips),
+// the delay step pane and the hand-over with the multi-action editor.
+#include "inspector/kxpropertyinspectorwidget.h"
+
+#include "common/languageutilities.h"
+#include "inspector/inspectortext.h"
+#include "edition/kxcoreconfiguration.h"
+#include "inputwidgets/customselectbutton.h"
+#include "inspector/kxactionpropertyinspectorlabel.h"
+#include "keys/kxactioncanvaslabel.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+using InspectorDispatch::Pane;
+
+namespace {
+
+QString kindId(const char *kind) { return InspectorDispatch::kBuiltInPrefix + QLatin1String(kind); }
+
+QLabel *rowLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setFixedSize(80, 24);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+}
+
+QLineEdit *digitField(const QString &placeholder, QWidget *parent)
+{
+    auto *field = new QLineEdit(parent);
+    field->setFixedHeight(24);
+    field->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    field->setPlaceholderText(placeholder);
+    field->setContextMenuPolicy(Qt::NoContextMenu);
+    field->setAttribute(Qt::WA_InputMethodEnabled, false);
+    field->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]+$")), field));
+    return field;
+}
+
+// The integer of a field's text; 0 when it is empty or no 32-bit integer.
+int fieldValue(const QString &text)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    return ok ? value : 0;
+}
+
+} // namespace
+
+void KXPropertyInspectorWidget::createMultiActionPanes()
+{
+    const QString edition = KXCoreConfiguration::getSoftwareUUID();
+    QWidget *pane = m_panes.value(Pane::MultiAction);
+    auto *column = new QVBoxLayout(pane);
+    column->setContentsMargins(0, 0, 0, 0);
+
+    // Loop block.
+    m_loopBlock = new QWidget(pane);
+    auto *loop = new QVBoxLayout(m_loopBlock);
+    loop->setContentsMargins(0, 0, 0, 0);
+    auto *loopRow = new QHBoxLayout;
+    m_loopLabel = new QLabel(m_loopBlock);
+    m_loopLabel->setFixedSize(80, 24);
+    m_loopLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_loopLabel->setContentsMargins(5, 5, 5, 5);
+    m_loopLabel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    const QString loopText = inspectorText("EnablingLoops", "开启循环") + QStringLiteral(":");
+    m_loopLabel->setText(m_loopLabel->fontMetrics().elidedText(loopText, Qt::ElideLeft, m_loopLabel->width()));
+    m_loopLabel->setToolTip(loopText);
+    if (edition == QLatin1String("QUEMO")) {
+        QFont font = m_loopLabel->font();
+        font.setPointSize(9);
+        m_loopLabel->setFont(font);
+    }
+    m_loopSelect = new CustomSelectButton(m_loopBlock);
+    m_loopSelect->setFixedHeight(24);
+    m_loopSelect->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    QString yes = QStringLiteral("YES  ") + inspectorText("loopTips", "");
+    if (edition == QLatin1String("QUEMO"))
+        yes = QStringLiteral("YES  ");
+    else if (edition == QLatin1String("VENTIK-ONE"))
+        yes = inspectorText("loopTips", "");
+    m_loopSelect->setItems({QStringLiteral("NO"), yes});
+    m_loopSelect->setDefaultItem(0);
+    loopRow->addWidget(m_loopLabel);
+    loopRow->addWidget(m_loopSelect);
+    loop->addLayout(loopRow);
+
+    m_stepRow = new QWidget(m_loopBlock);
+    auto *stepRow = new QHBoxLayout(m_stepRow);
+    stepRow->setContentsMargins(0, 0, 0, 0);
+    auto *stepLabel = new QLabel(inspectorText("StepBy", "单步："), m_stepRow);
+    stepLabel->setFixedSize(80, 24);
+    stepLabel->setContentsMargins(45, 0, 0, 0);
+    m_stepCheckBox = new QCheckBox(m_stepRow);
+    stepRow->addWidget(stepLabel);
+    stepRow->addWidget(m_stepCheckBox);
+    m_stepRow->hide();
+    loop->addWidget(m_stepRow);
+    m_currentStepLabel = new QLabel(inspectorText("CurrentStepBy", "当前执行：%1步").arg(0), m_loopBlock);
+    m_currentStepLabel->setFixedSize(200, 24);
+    m_currentStepLabel->setContentsMargins(45, 0, 0, 0);
+    loop->addWidget(m_currentStepLabel);
+
+    m_cycleRows = new QWidget(m_loopBlock);
+    auto *cycle = new QVBoxLayout(m_cycleRows);
+    cycle->setContentsMargins(0, 0, 0, 0);
+    auto *countRow = new QHBoxLayout;
+    countRow->addWidget(rowLabel(inspectorText("CycleNumber", "循环次数") + QStringLiteral(":"), m_cycleRows));
+    m_cycleNumberEdit = digitField(inspectorText("CycleNumber", "循环次数"), m_cycleRows);
+    countRow->addWidget(m_cycleNumberEdit);
+    cycle->addLayout(countRow);
+    auto *delayRow = new QHBoxLayout;
+    delayRow->addWidget(rowLabel(inspectorText("CycleDelay", "循环延时") + QStringLiteral(":"), m_cycleRows));
+    m_cycleDelayEdit = digitField(inspectorText("CycleDelay", "循环延时"), m_cycleRows);
+    delayRow->addWidget(m_cycleDelayEdit);
+    auto *ms = new QLabel(QStringLiteral("ms"), m_cycleRows);
+    ms->setFixedHeight(24);
+    delayRow->addWidget(ms);
+    cycle->addLayout(delayRow);
+    auto *modeRow = new QHBoxLayout;
+    m_cycleMode1 = new QRadioButton(inspectorText("CycleMode1", "按下循环/再按停止"), m_cycleRows);
+    m_cycleMode2 = new QRadioButton(inspectorText("CycleMode2", "按下循环/松开停止"), m_cycleRows);
+    if (edition == QLatin1String("VENTIK-ONE")) {
+        m_cycleMode1->hide();
+        m_cycleMode2->hide();
+    } else {
+        modeRow->addStretch();
+        modeRow->addWidget(m_cycleMode1);
+        modeRow->addStretch();
+        modeRow->addWidget(m_cycleMode2);
+        modeRow->addStretch();
+    }
+    cycle->addLayout(modeRow);
+    m_cycleRows->hide();
+    loop->addWidget(m_cycleRows);
+    column->addWidget(m_loopBlock);
+
+    // Summary block.
+    m_summaryBlock = new QWidget(pane);
+    auto *summary = new QHBoxLayout(m_summaryBlock);
+    summary->setContentsMargins(0, 0, 0, 0);
+    summary->setAlignment(Qt::AlignLeft);
+    summary->addWidget(rowLabel(inspectorText("Include_", "内含："), m_summaryBlock));
+    m_actionCountLabel = new QLabel(m_summaryBlock);
+    m_actionCountLabel->setFixedHeight(24);
+    summary->addWidget(m_actionCountLabel);
+    m_dirButton = new QPushButton(m_summaryBlock);
+    m_dirButton->setObjectName(QStringLiteral("dirButton"));
+    m_dirButton->setFixedSize(16, 16);
+    m_dirButton->setIcon(QIcon(QStringLiteral(":/images/button_arrow_right.png")));
+    m_dirButton->setIconSize(QSize(12, 12));
+    summary->addWidget(m_dirButton);
+    summary->addStretch();
+    column->addWidget(m_summaryBlock);
+    connect(m_dirButton, &QPushButton::clicked, this, &KXPropertyInspectorWidget::showDirWidget);
+
+    m_triggerTip = new QLabel(pane);
+    m_triggerTip->setWordWrap(true);
+    m_triggerTip->setFont(QFont(QStringLiteral("Microsoft YaHei"), 12));
+    m_triggerTip->setContentsMargins(10, 0, 0, 0);
+    m_triggerTip->hide();
+    column->addWidget(m_triggerTip);
+
+    // Delay step pane.
+    QWidget *delayPane = m_panes.value(Pane::DelayStep);
+    auto *delay = new QHBoxLayout(delayPane);
+    delay->setContentsMargins(0, 0, 0, 0);
+    delay->addWidget(rowLabel(inspectorText("Delay_", "延迟："), delayPane));
+    m_delayEdit = new QLineEdit(delayPane);
+    m_delayEdit->setFixedHeight(24);
+    m_delayEdit->setAttribute(Qt::WA_InputMethodEnabled, false);
+    m_delayEdit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]+$")), m_delayEdit));
+    delay->addWidget(m_delayEdit, 1);
+    auto *delayMs = new QLabel(QStringLiteral("ms"), delayPane);
+    delayMs->setFixedHeight(24);
+    delay->addWidget(delayMs);
+
+    connect(m_loopSelect, &CustomSelectButton::sigIndexChanged, this, [this](int index) {
+        if (!m_filling)
+            onLoopChosen(index);
+    });
+    connect(m_stepCheckBox, &QCheckBox::toggled, this, [this](bool checked) {
+        if (!m_filling)
+            onStepChecked(checked);
+    });
+    connect(m_cycleNumberEdit, &QLineEdit::textEdited, this,
+            [this](const QString &text) { writeSetting(QStringLiteral("cycleNumber"), fieldValue(text)); });
+    connect(m_cycleDelayEdit, &QLineEdit::textEdited, this,
+            [this](const QString &text) { writeSetting(QStringLiteral("cycleDelay"), fieldValue(text)); });
+    connect(m_cycleMode1, &QRadioButton::clicked, this, [this] { writeSetting(QStringLiteral("cycleMode"), 0); });
+    connect(m_cycleMode2, &QRadioButton::clicked, this, [this] { writeSetting(QStringLiteral("cycleMode"), 1); });
+    connect(m_delayEdit, &QLineEdit::textEdited, this, &KXPropertyInspectorWidget::onMultiActionsDelayValueChanged);
+}
+
+void KXPropertyInspectorWidget::showLoopRows(bool on)
+{
+    m_cycleRows->setVisible(on);
+    m_stepRow->hide();
+    m_currentStepLabel->hide();
+}
+
+void KXPropertyInspectorWidget::onLoopChosen(int index)
+{
+    if (!shownActionCanvasLabel())
+        return;
+    const bool spanish = KXCoreConfiguration::getSoftwareUUID() == QLatin1String("VENTIK-ONE")
+        && LanguageUtilities::instance()->getLanguageString() == QLatin1String("es");
+    if (index == 1) {
+        if (spanish)
+            m_loopLabel->setText(QStringLiteral("Repetición："));
+        m_stepCheckBox->setChecked(false);
+        showLoopRows(true);
+        writeSettings(QJsonObject{{"enablingCycle", 1}, {"Step", 0}});
+    } else if (index == 0) {
+        if (spanish)
+            m_loopLabel->setText(QStringLiteral("Bucle"));
+        showLoopRows(false);
+        writeSetting(QStringLiteral("enablingCycle"), 0);
+    } else {
+        m_cycleRows->hide();
+    }
+}
+
+void KXPropertyInspectorWidget::onStepChecked(bool checked)
+{
+    KXActionCanvasLabel *key = shownActionCanvasLabel();
+    if (!key)
+        return;
+    if (checked) {
+        const bool wasFilling = m_filling;
+        m_filling = true;
+        m_loopSelect->setDefaultItem(0);
+        m_filling = wasFilling;
+        m_cycleRows->hide();
+        writeSettings(QJsonObject{{"enablingCycle", 0}, {"Step", 1}});
+    } else {
+        writeSetting(QStringLiteral("Step"), 0);
+    }
+    key->sendThisPixmap();
+}
+
+// The loop keys as stored; a negative value is the one repair a fill stores.
+void KXPropertyInspectorWidget::fillLoopRows(KXActionCanvasLabel *key)
+{
+    const QJsonObject settings = key->getSettings(-2);
+    QJsonObject repaired;
+    const auto read = [&](const char *field, int replacement) {
+        int value = settings.value(QLatin1String(field)).toInt(0);
+        if (value < 0)
+            repaired.insert(QLatin1String(field), value = replacement);
+        return value;
+    };
+    const int enabling = read("enablingCycle", 0);
+    const int mode = read("cycleMode", 0);
+    const int count = read("cycleNumber", 1);
+    const int delay = read("cycleDelay", 0);
+    if (!repaired.isEmpty())
+        writeSettings(repaired);
+    m_filling = true;
+    m_loopSelect->setDefaultItem(enabling);
+    if (enabling == 0 || enabling == 1)
+        showLoopRows(enabling == 1);
+    else
+        m_cycleRows->hide();
+    m_loopLabel->show();
+    m_loopSelect->show();
+    if (mode == 0)
+        m_cycleMode1->setChecked(true);
+    else if (mode == 1)
+        m_cycleMode2->setChecked(true);
+    m_cycleNumberEdit->setText(QString::number(count));
+    m_cycleDelayEdit->setText(QString::number(delay));
+    m_filling = false;
+}
+
+void KXPropertyInspectorWidget::fillSummary(KXActionCanvasLabel *key)
+{
+    m_actionCountLabel->setText(inspectorText("ActionCount", "%1 个项目").arg(key->getMultiActionData().size()));
+    m_summaryBlock->show();
+}
+
+void KXPropertyInspectorWidget::fillMultiActionPane(KXActionCanvasLabel *key, const QString &actionUUID)
+{
+    m_panes.value(Pane::MultiAction)->show();
+    m_loopBlock->hide();
+    m_summaryBlock->hide();
+    m_triggerTip->hide();
+    fillSummary(key);
+    if (actionUUID == kindId("multiactions.routine") || actionUUID == kindId("multiactions.random")) {
+        fillLoopRows(key);
+        m_loopBlock->show();
+    } else if (actionUUID == kindId("multiactions.toggle")) {
+        // A toggle never loops; it shows which of its actions runs next.
+        m_filling = true;
+        m_loopSelect->setDefaultItem(0);
+        m_stepCheckBox->setChecked(true);
+        m_filling = false;
+        const QJsonObject settings = key->getSettings(-2);
+        if (settings.value(QStringLiteral("enablingCycle")).toInt(0) != 0 || settings.value(QStringLiteral("Step")).toInt(0) != 1)
+            writeSettings(QJsonObject{{"enablingCycle", 0}, {"Step", 1}});
+        showLoopRows(false);
+        m_loopLabel->hide();
+        m_loopSelect->hide();
+        const int index = key->getActionData().Settings.value(QStringLiteral("Index")).toInt(0);
+        m_currentStepLabel->setText(inspectorText("CurrentStepBy", "当前执行：%1步").arg(qMax(0, index)));
+        m_currentStepLabel->show();
+        m_loopBlock->show();
+    } else if (actionUUID == kindId("multiactions.ActionTrigger")) {
+        if (KXCoreConfiguration::getSoftwareUUID() == QLatin1String("VENTIK-ONE")) {
+            m_triggerTip->setText(inspectorText("config_multiTriggerLabel", "Para configurar, hacer doble clic sobre el icono de la "
+                                                                 "rueda donde se ha asignado Triple acción."));
+            m_triggerTip->show();
+        }
+    } else if (actionUUID == kindId("system.KnobOperatingGroup")) {
+        m_knobGroupTip->setText(inspectorText("KnobOperationGroupTip", "点击切换下一操作"));
+        m_knobGroupTip->show();
+    }
+}
+
+void KXPropertyInspectorWidget::showMultiActionConfigWidget()
+{
+    releasePropertyInspectorWebView();
+    KXActionCanvasLabel *key = shownActionCanvasLabel();
+    if (!key)
+        return;
+    key->setPropertyInspectorContext(QString());
+    m_titleEdit->setEnabled(true);
+    initAllActionsConfigWidgetDisplay();
+    m_iconLabel->setPixmap(key->pixmap());
+    const ActionData action = key->getActionData();
+    fillHeader(action.UUID, action.Name);
+    m_panes.value(Pane::MultiAction)->show();
+    fillSummary(key);
+    fillLoopRows(key);
+    m_loopBlock->setVisible(action.UUID == kindId("multiactions.random"));
+    fillTitleRow(action.States, true);
+}
+
+void KXPropertyInspectorWidget::fillDelayStepPane(KXActionCanvasLabel *key, int index)
+{
+    QJsonObject settings = key->getMultiActionItemSettingsData(index);
+    int delay = 1000;
+    if (settings.contains(QStringLiteral("delay"))) {
+        const QJsonValue stored = settings.value(QStringLiteral("delay"));
+        delay = stored.isDouble() ? stored.toInt() : 1000;
+    } else {
+        settings.insert(QStringLiteral("delay"), 1000);
+        key->setMultiActionItemSettingsData(settings, index);
+    }
+    m_delayEdit->setText(QString::number(delay));
+    m_panes.value(Pane::DelayStep)->show();
+}
+
+void KXPropertyInspectorWidget::onMultiActionsDelayValueChanged(const QString &text)
+{
+    KXActionCanvasLabel *key = shownActionCanvasLabel();
+    if (!key)
+        return;
+    const int index = key->getSelectedItemIndex();
+    QJsonObject settings = key->getMultiActionItemSettingsData(index);
+    const int value = fieldValue(text);
+    if (settings.value(QStringLiteral("delay")).toInt(0) == value)
+        return;
+    settings.insert(QStringLiteral("delay"), value);
+    key->setMultiActionItemSettingsData(settings, index);
+}
+
+void KXPropertyInspectorWidget::showDirWidget()
+{
+    KXActionCanvasLabel *key = shownActionCanvasLabel();
+    if (!key)
+        return;
+    const ActionData action = key->getActionData();
+    const QString &id = action.UUID;
+    // The same signals a double click on the key sends: the device view and the main window
+    // open the child scene, the ring or the multi-action editor.
+    if (id == kindId("profile.openchild")) {
+        emit key->doubleClickedFolderAction(action, false);
+        emit key->sigShowSelectActionTipsWidget();
+    } else if (id == kindId("actionRing")) {
+        emit key->doubleClickedActionRingAction(action);
+    } else if (id == kindId("multiactions.routine") || id == kindId("multiactions.random")) {
+        emit key->doubleClickedMultiAction(key);
+    } else if (id == kindId("system.KnobOperatingGroup")) {
+        emit key->doubleClickedKnobOperatingGroupAction(key);
+    } else if (id == kindId("multiactions.LunBo")) {
+        emit key->sigDoubleClickedMultiActionLunBo(key);
+    } else if (id == kindId("multiactions.toggle")) {
+        emit key->sigDoubleClickedMultiActionToggle(key);
+    } else if (id == kindId("multiactions.ActionWheel")) {
+        emit key->sigDoubleClickedMultiActionWheel(key);
+    } else if (id == kindId("multiactions.ActionTrigger")) {
+        emit key->sigDoubleClickedMultiActionTrigger(key);
+    }
+}
+
+// ---- Hand-over with the multi-action editor
+
+void KXPropertyInspectorWidget::onShowMultiActionConfigWidget()
+{
+    m_deleteButton->hide();
+    m_tutorialButton->hide();
+    m_dirButton->hide();
+    m_editorOpen = true;
+}
+
+void KXPropertyInspectorWidget::onHideMultiActionConfigWidget()
+{
+    if (m_editorOpen) {
+        m_iconLabel->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+        m_titleStyleButton->show();
+    }
+    m_deleteButton->show();
+    m_dirButton->show();
+    if (KXActionCanvasLabel *key = shownActionCanvasLabel()) {
+        if (key->getSelectedItemIndex() != -1 && !key->getPropertyInspectorContext().isEmpty())
+            key->propertyInspectorDidDisappear();
+        key->setSelectedItemIndex(-1);
+        emit key->sigShowActionPropertyInspectorWidget(key);
+    }
+    m_editorOpen = false;
+    m_selectedSubAction = -1;
+}
+
+void KXPropertyInspectorWidget::onMultiActionCurrentItemChanged(int index, const QString &actionUUID)
+{
+    if (!m_editorOpen)
+        return;
+    KXActionCanvasLabel *key = shownActionCanvasLabel();
+    if (key) {
+        if (key->getSelectedItemIndex() != -1 && !key->getPropertyInspectorContext().isEmpty())
+            key->propertyInspectorDidDisappear();
+        key->setSelectedItemIndex(index);
+    }
+    m_selectedSubAction = index;
+    m_multiActionAction = actionUUID;
+    const auto clickable = [this](bool on) { m_iconLabel->setAttribute(Qt::WA_TransparentForMouseEvents, !on); };
+    if (actionUUID == kindId("multiactions.routine") || actionUUID == kindId("multiactions.random")
+        || actionUUID == kindId("multiactions.LunBo") || actionUUID == kindId("multiactions.ActionWheel")
+        || actionUUID == kindId("multiactions.ActionTrigger") || actionUUID == kindId("system.KnobOperatingGroup")) {
+        if (key && (actionUUID == kindId("multiactions.ActionWheel") || actionUUID == kindId("multiactions.ActionTrigger")
+                    || actionUUID == kindId("system.KnobOperatingGroup")))
+            key->setController(QStringLiteral("Knob"));
+        clickable(true);
+        m_titleStyleButton->show();
+        showMultiActionConfigWidget();
+        return;
+    }
+    if (actionUUID == kindId("multiactions.toggle")) {
+        onHideHotkeySwitchActionDelaysConfigWidget();
+        showMultiActionConfigWidget();
+        return;
+    }
+    if (actionUUID == kindId("multiactions.delay")) {
+        clickable(false);
+        m_stateRadios->hide();
+        m_titleStyleButton->hide();
+        showMultiActionItemConfigWidget(index, actionUUID);
+        return;
+    }
+    const QString own = key ? key->getThisActionUUID() : QString();
+    if (own == kindId("system.KnobOperatingGroup") || own == kindId("multiactions.toggle")) {
+        showMultiActionItemConfigWidget(index, actionUUID);
+        onHideHotkeySwitchActionDelaysConfigWidget();
+    } else if (own == kindId("multiactions.LunBo")) {
+        clickable(true);
+        showMultiActionItemConfigWidget(index, actionUUID);
+    } else if (own == kindId("multiactions.ActionWheel") || own == kindId("multiactions.ActionTrigger")) {
+        key->setSrcController(QStringLiteral("Knob"));
+        key->setController(QStringLiteral("Keypad"));
+        showMultiActionItemConfigWidget(index, actionUUID);
+        onHideHotkeySwitchActionDelaysConfigWidget();
+    } else {
+        clickable(false);
+        showMultiActionItemConfigWidget(index, actionUUID);
+    }
+}

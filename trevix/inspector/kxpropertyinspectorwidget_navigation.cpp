@@ -1,0 +1,225 @@
+// The folder, back key and action ring panes, the page goto pane and the page tips, the
+// device brightness and the microphone panes.
+#include "inspector/kxpropertyinspectorwidget.h"
+
+#include "inputwidgets/kxbaseselectbutton.h"
+#include "inputwidgets/kxpagegotoactionselectbutton.h"
+#include "inputwidgets/kxshowpagenumcheckbox.h"
+#include "inspector/inspectortext.h"
+#include "inspector/kxactionpropertyinspectorlabel.h"
+#include "keys/kxactioncanvaslabel.h"
+#include "scenes/kxprofilemanager.h"
+#include "scenes/scenefolders.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using InspectorDispatch::Pane;
+
+namespace {
+
+QString id(const char *suffix) { return InspectorDispatch::kBuiltInPrefix + QLatin1String(suffix); }
+
+QLabel *rowLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setFixedSize(80, 24);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+}
+
+QHBoxLayout *rowLayout(QWidget *parent)
+{
+    auto *row = new QHBoxLayout(parent);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setAlignment(Qt::AlignLeft);
+    return row;
+}
+
+} // namespace
+
+void KXPropertyInspectorWidget::createNavigationPanes()
+{
+    // Folder pane: the count of the child scene's keys and the open button.
+    QWidget *folder = m_panes.value(Pane::Folder);
+    QHBoxLayout *folderRow = rowLayout(folder);
+    folderRow->addWidget(rowLabel(inspectorText("Include_", "内含："), folder));
+    m_folderCountLabel = new QLabel(folder);
+    m_folderCountLabel->setFixedHeight(24);
+    folderRow->addWidget(m_folderCountLabel);
+    m_folderOpenButton = new QPushButton(folder);
+    m_folderOpenButton->setObjectName(QStringLiteral("dirButton"));
+    m_folderOpenButton->setFixedSize(16, 16);
+    m_folderOpenButton->setIcon(QIcon(QStringLiteral(":/images/button_arrow_right.png")));
+    m_folderOpenButton->setIconSize(QSize(12, 12));
+    folderRow->addWidget(m_folderOpenButton);
+    folderRow->addStretch();
+    connect(m_folderOpenButton, &QPushButton::clicked, this, &KXPropertyInspectorWidget::showDirWidget);
+
+    QWidget *ring = m_panes.value(Pane::ActionRing);
+    QHBoxLayout *ringRow = rowLayout(ring);
+    ringRow->addWidget(rowLabel(inspectorText("GoSettingsPage", "前往配置："), ring));
+    m_ringOpenButton = new QPushButton(ring);
+    m_ringOpenButton->setObjectName(QStringLiteral("dirButton"));
+    m_ringOpenButton->setFixedSize(24, 24);
+    m_ringOpenButton->setIcon(QIcon(QStringLiteral(":/images/button_arrow_right.png")));
+    m_ringOpenButton->setIconSize(QSize(12, 12));
+    ringRow->addWidget(m_ringOpenButton);
+    ringRow->addWidget(new QLabel(ring));
+    connect(m_ringOpenButton, &QPushButton::clicked, this, &KXPropertyInspectorWidget::showDirWidget);
+
+    QWidget *page = m_panes.value(Pane::Page);
+    auto *pageColumn = new QVBoxLayout(page);
+    pageColumn->setContentsMargins(0, 0, 0, 0);
+    pageColumn->setAlignment(Qt::AlignLeft);
+    QHBoxLayout *pickRow = rowLayout(nullptr);
+    pickRow->addWidget(rowLabel(inspectorText("Page_", "页码："), page));
+    m_pageGotoButton = new KXPageGotoActionSelectButton(this, page);
+    m_pageGotoButton->setFixedHeight(24);
+    m_pageGotoButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    pickRow->addWidget(m_pageGotoButton);
+    pageColumn->addLayout(pickRow);
+    QHBoxLayout *numberRow = rowLayout(nullptr);
+    numberRow->addWidget(rowLabel(QString(), page));
+    m_showPageNumBox = new KXShowPageNumCheckBox(this, page);
+    m_showPageNumBox->setText(inspectorText("Show page number", "Show page number"));
+    numberRow->addWidget(m_showPageNumBox);
+    pageColumn->addLayout(numberRow);
+    connect(m_pageGotoButton, &KXBaseSelectButton::sigIndexChanged, this, &KXPropertyInspectorWidget::onPageIndexChanged);
+
+    QWidget *brightness = m_panes.value(Pane::Brightness);
+    QHBoxLayout *brightnessRow = rowLayout(brightness);
+    brightnessRow->addWidget(rowLabel(inspectorText("Operation_", "操作："), brightness));
+    m_brightnessChooser = new KXBaseSelectButton(brightness);
+    m_brightnessChooser->setFixedHeight(24);
+    m_brightnessChooser->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_brightnessChooser->setItems({inspectorText("Brighten", "变亮"), inspectorText("Darken", "变暗")}, {QString(), QString()});
+    m_brightnessChooser->setDefaultItem(0);
+    brightnessRow->addWidget(m_brightnessChooser);
+    connect(m_brightnessChooser, &KXBaseSelectButton::sigIndexChanged, this,
+            &KXPropertyInspectorWidget::onDeviceBrightnessActionChanged);
+
+    QWidget *microphone = m_panes.value(Pane::Microphone);
+    auto *micColumn = new QVBoxLayout(microphone);
+    micColumn->setContentsMargins(0, 0, 0, 0);
+    const auto valueLabel = [microphone](const QString &text) {
+        auto *label = new QLabel(text, microphone);
+        label->setFixedSize(330, 24);
+        label->setAlignment(Qt::AlignCenter);
+        return label;
+    };
+    m_micRotateRow = new QWidget(microphone);
+    QHBoxLayout *rotate = rowLayout(m_micRotateRow);
+    rotate->addWidget(rowLabel(inspectorText("Rotate", "旋转") + QStringLiteral("："), m_micRotateRow));
+    rotate->addWidget(valueLabel(inspectorText("Volume", "音量") + QStringLiteral("+/-")));
+    micColumn->addWidget(m_micRotateRow);
+    auto *pressRow = new QWidget(microphone);
+    QHBoxLayout *press = rowLayout(pressRow);
+    press->addWidget(rowLabel(inspectorText("Press_", "按下："), pressRow));
+    press->addWidget(valueLabel(inspectorText("Mute", "静音")));
+    micColumn->addWidget(pressRow);
+}
+
+// The keys of the child scene, named by the folder in the current main scene's "profiles"
+// folder; a name that is no scene folder there (a path, "..") counts nothing.
+int KXPropertyInspectorWidget::folderKeyCount(KXActionCanvasLabel *key)
+{
+    const QString name = key->getActionProfileUUID();
+    if (name.isEmpty())
+        return 0;
+    const QString folder = SceneFolders::subSceneFolder(KXProfileManager::getCurrentMainKXProfilePath(), name);
+    if (folder.isEmpty())
+        return 0;
+    const ProfileData child = KXProfileManager::instance()->getProfileData(name, folder);
+    const QJsonObject actions = child.manifest.object().value(QStringLiteral("Actions")).toObject();
+    int count = 0;
+    for (auto it = actions.begin(); it != actions.end(); ++it)
+        if (it.value().toObject().value(QStringLiteral("UUID")).toString() != id("profile.backtoparent"))
+            ++count;
+    return count;
+}
+
+bool KXPropertyInspectorWidget::fillNavigationPane(Pane pane, KXActionCanvasLabel *key, const QString &actionUUID,
+                                                   bool subAction)
+{
+    const bool knob = key->getController() == QLatin1String("Knob");
+    const auto tip = [this](const QString &text) {
+        m_actionTipLabel->setText(text);
+        m_actionTipLabel->show();
+    };
+    switch (pane) {
+    case Pane::Folder:
+        m_folderCountLabel->setText(inspectorText("ActionCount", "%1 个项目").arg(folderKeyCount(key)));
+        m_panes.value(Pane::Folder)->show();
+        return true;
+    case Pane::ReturnFolderTip:
+        m_deleteButton->hide();
+        m_tutorialButton->hide();
+        tip(inspectorText("dirReturnedTip", "Close the folder and return to the previous level."));
+        return true;
+    case Pane::ActionRing:
+        m_panes.value(Pane::ActionRing)->show();
+        return true;
+    case Pane::Page:
+        if (subAction)
+            return true;
+        m_pageGotoButton->refreshItems();
+        // A page before the first or past the scene's last shows the first.
+        if (const int page = key->getPageIndex(); page >= 2 && page <= m_pageGotoButton->count())
+            m_pageGotoButton->setDefaultItem(page - 1);
+        else
+            m_pageGotoButton->setDefaultItem(0);
+        m_panes.value(Pane::Page)->show();
+        return true;
+    case Pane::PageTip:
+        if (subAction)
+            return true;
+        if (actionUUID == id("page.indicator"))
+            tip(inspectorText("pageIndicatorTip", "The currently displayed page cannot be hidden."));
+        else if (actionUUID == id("page.previous"))
+            tip(inspectorText("PreviousPageActionTip", "Go to the previous page\nif on the first page, switch to the last page."));
+        else if (actionUUID == id("page.next"))
+            tip(inspectorText("NextPageActionTip", "Go to the next page\nif on the last page, switch to the first page."));
+        else
+            tip(inspectorText("ChangePageActionTip", "Turn left: Previous Page\nTurn right:Next Page\nPress: First Page"));
+        return true;
+    case Pane::KnobBrightnessTip:
+    case Pane::Brightness:
+        if (knob) {
+            tip(inspectorText("BrightnessActionTip", "Turn left: Reduce the device screen brightness.\nTuen right: "
+                                                     "Increase the device screen brightness."));
+            return true;
+        }
+        if (const int index = qMax(0, key->getSettings(-2).value(QStringLiteral("actionIdx")).toInt(0)); index < 2)
+            m_brightnessChooser->setDefaultItem(index);
+        m_panes.value(Pane::Brightness)->show();
+        return true;
+    case Pane::Microphone:
+        m_micRotateRow->setVisible(knob);
+        m_panes.value(Pane::Microphone)->show();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void KXPropertyInspectorWidget::writeActionIndex(int index)
+{
+    KXActionCanvasLabel *key = shownActionCanvasLabel();
+    if (!key || key->getSettings(-2).value(QStringLiteral("actionIdx")).toInt(0) == index)
+        return;
+    writeSetting(QStringLiteral("actionIdx"), index);
+    if (inSubActionMode()) {
+        m_iconLabel->setPixmap(key->getMultiActionItemPixmap(m_selectedSubAction));
+    } else {
+        key->updateThisPixmap();
+        m_iconLabel->setPixmap(key->pixmap());
+    }
+    key->sendThisPixmap();
+}
+
+void KXPropertyInspectorWidget::onDeviceBrightnessActionChanged(int index) { writeActionIndex(index); }
+
+void KXPropertyInspectorWidget::multimediaActionChanged(int index) { writeActionIndex(index); }

@@ -1,0 +1,271 @@
+// The scene switching pane: target device, scene and page of a scene key, and the page
+// chooser slot the page pane shares.
+#include "inspector/kxpropertyinspectorwidget.h"
+
+#include "devicemodels/devicedatasheet.h"
+#include "edition/kxcoreconfiguration.h"
+#include "inputwidgets/kxbaseselectbutton.h"
+#include "inspector/inspectortext.h"
+#include "inspector/kxactionpropertyinspectorlabel.h"
+#include "keys/kxactioncanvaslabel.h"
+#include "scenes/kxprofilemanager.h"
+
+#include <QHBoxLayout>
+#include <QJsonArray>
+#include <QLabel>
+#include <QVBoxLayout>
+
+using InspectorDispatch::Pane;
+
+namespace {
+
+const QString kSceneSuffix = QStringLiteral(".riDuzoziv");
+const QString kPrevious = QStringLiteral("PreviousScene");
+
+QLabel *rowLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setFixedSize(80, 24);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+}
+
+KXBaseSelectButton *chooser(QWidget *parent)
+{
+    auto *button = new KXBaseSelectButton(parent);
+    button->setFixedHeight(24);
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    return button;
+}
+
+QString deviceEntry(const QString &modelKey, const QString &serial)
+{
+    return KXCoreConfiguration::getDeviceInfoName(modelKey) + QStringLiteral("_") + serial.right(4);
+}
+
+bool isKeyboardFamily(const QString &modelKey)
+{
+    const DeviceOriginType family = DeviceDatasheet::getOriginType(modelKey);
+    return family == DeviceOriginType::OriginVarnok || family == DeviceOriginType::OriginTolvane;
+}
+
+// A stored "ProfileUUID" names its scene by the folder name, without the suffix.
+bool namesScene(const QString &profileUUID, const QString &folderName)
+{
+    QString name = folderName;
+    name.remove(kSceneSuffix);
+    return !profileUUID.isEmpty() && name == profileUUID;
+}
+
+// The page count of a loaded scene; a scene without pages still opens at its first page.
+int pageCount(const ProfileInformation &scene)
+{
+    const ProfileData data = KXProfileManager::instance()->getProfileData(scene.folderName, scene.folderPath);
+    const int pages = data.manifest.object().value(QStringLiteral("Pages")).toObject().value(QStringLiteral("Pages")).toArray().size();
+    return qMax(1, pages);
+}
+
+} // namespace
+
+void KXPropertyInspectorWidget::createScenePane()
+{
+    QWidget *pane = m_panes.value(Pane::Scene);
+    auto *column = new QVBoxLayout(pane);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setAlignment(Qt::AlignLeft);
+    const auto addRow = [&](const QString &text, KXBaseSelectButton *&button) {
+        auto *row = new QWidget(pane);
+        auto *layout = new QHBoxLayout(row);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(rowLabel(text, row));
+        button = chooser(row);
+        layout->addWidget(button);
+        column->addWidget(row);
+        return row;
+    };
+    m_sceneDeviceRow = addRow(inspectorText("Device", "设备") + QStringLiteral("："), m_sceneDeviceChooser);
+    m_sceneSceneRow = addRow(inspectorText("Scene_", "场景："), m_sceneChooser);
+    m_scenePageRow = addRow(inspectorText("Page_", "页码："), m_scenePageChooser);
+    m_sceneKnobText = new QLabel(pane);
+    m_sceneKnobText->setFixedWidth(400);
+    m_sceneKnobText->setAlignment(Qt::AlignCenter);
+    m_sceneKnobText->setText(inspectorText("CCW", "左旋：") + QStringLiteral(" ") + inspectorText("PreviousScene", "上一个场景")
+                             + QStringLiteral("\n") + inspectorText("CW", "右旋：") + QStringLiteral(" ")
+                             + inspectorText("NextScene", "下一个场景") + QStringLiteral("\n")
+                             + inspectorText("Press_", "按下：") + QStringLiteral("  ")
+                             + inspectorText("DefaultScene", "默认场景"));
+    column->addWidget(m_sceneKnobText);
+    connect(m_sceneDeviceChooser, &KXBaseSelectButton::sigIndexChanged, this,
+            &KXPropertyInspectorWidget::onSwitchDeviceItemChanged);
+    connect(m_sceneChooser, &KXBaseSelectButton::sigIndexChanged, this, &KXPropertyInspectorWidget::onSwitchProfileItemChanged);
+    connect(m_scenePageChooser, &KXBaseSelectButton::sigIndexChanged, this, &KXPropertyInspectorWidget::onPageIndexChanged);
+}
+
+QList<ProfileInformation> KXPropertyInspectorWidget::targetScenes(const QString &modelKey, const QString &serial) const
+{
+    QList<ProfileInformation> scenes;
+    for (const ProfileInformation &scene : KXProfileManager::instance()->getProfileInformationList(modelKey))
+        if (scene.DeviceSerialNumber == serial)
+            scenes << scene;
+    return scenes;
+}
+
+// The device the chooser's selection names; "default" is the key's own device.
+QPair<QString, QString> KXPropertyInspectorWidget::sceneTargetDevice(KXActionCanvasLabel *key) const
+{
+    const int index = m_sceneDeviceChooser->getDefaultItemIndex();
+    const QString model = m_sceneDeviceChooser->getItemIndexUUID().value(index);
+    if (!model.isEmpty())
+        return {model, m_sceneDeviceChooser->getHIddenItem(index)};
+    return {key->getCurrentDeviceUUID(), key->getThisSerialNumber()};
+}
+
+void KXPropertyInspectorWidget::fillSceneList(const QString &modelKey, const QString &serial)
+{
+    m_sceneChooser->clearItems();
+    m_sceneChooser->addItem(inspectorText("PreviousScene", "上一个场景"), QString());
+    m_sceneChooser->addItem(inspectorText("NextScene", "下一个场景"), QString());
+    m_sceneChooser->addSeparatorItem();
+    QHash<int, QString> map{{0, kPrevious + kSceneSuffix}, {1, QString()}, {2, QString()}};
+    m_sceneChoices.clear();
+    const bool keyboardFamily = isKeyboardFamily(modelKey);
+    for (const ProfileInformation &scene : targetScenes(modelKey, serial)) {
+        if (keyboardFamily && scene.Name == QLatin1String("Keyboard"))
+            continue;
+        map.insert(m_sceneChooser->count(), scene.folderName);
+        m_sceneChoices.insert(m_sceneChooser->count(), scene);
+        m_sceneChooser->addItem(scene.Name, QString());
+    }
+    m_sceneChooser->setItemIndexUUID(map);
+}
+
+void KXPropertyInspectorWidget::fillPageChooser(int pages, int selected)
+{
+    m_scenePageChooser->clearItems();
+    for (int page = 1; page <= pages; ++page)
+        m_scenePageChooser->addItem(QString::number(page), QString());
+    m_scenePageChooser->setDefaultItem(selected >= 0 && selected < pages ? selected : 0);
+}
+
+void KXPropertyInspectorWidget::fillScenePane(KXActionCanvasLabel *key, bool subAction)
+{
+    QJsonObject settings = key->getSettings(-2);
+    if (subAction) {
+        const int index = m_itemFillIndex;
+        settings = index >= 0 && index < key->getMultiActionData().size() ? key->getMultiActionItemSettingsData(index)
+                                                                          : QJsonObject();
+    }
+    const QString storedModel = settings.value(QStringLiteral("deviceUUID")).toString();
+    const QString storedSerial = settings.value(QStringLiteral("serialNumber")).toString();
+
+    m_sceneDeviceChooser->clearItems();
+    m_sceneDeviceChooser->addItem(QStringLiteral("default"), QString());
+    QHash<int, QString> devices{{0, QString()}};
+    if (!storedModel.isEmpty()) {
+        // A stored device is listed whether it is connected or not.
+        m_sceneDeviceChooser->addItem(deviceEntry(storedModel, storedSerial), storedSerial);
+        devices.insert(1, storedModel);
+    }
+    devices.insert(m_sceneDeviceChooser->count(), QString());
+    m_sceneDeviceChooser->addSeparatorItem();
+    if (m_connectedDevices)
+        for (const auto &[model, serial] : m_connectedDevices()) {
+            if (model.isEmpty())
+                continue;
+            devices.insert(m_sceneDeviceChooser->count(), model);
+            m_sceneDeviceChooser->addItem(deviceEntry(model, serial), serial);
+        }
+    m_sceneDeviceChooser->setItemIndexUUID(devices);
+    m_sceneDeviceChooser->setDefaultItem(storedModel.isEmpty() ? 0 : 1);
+
+    const auto [model, serial] = sceneTargetDevice(key);
+    fillSceneList(model, serial);
+    const QString profile = key->getActionProfileUUID();
+    int selected = 1;
+    if (profile == kPrevious) {
+        selected = 0;
+    } else if (!profile.isEmpty()) {
+        for (auto it = m_sceneChoices.cbegin(); it != m_sceneChoices.cend(); ++it)
+            if (namesScene(profile, it->folderName)) {
+                selected = it.key();
+                break;
+            }
+    }
+    m_sceneChooser->setDefaultItem(selected);
+    m_panes.value(Pane::Scene)->show();
+
+    if (selected < 2) {
+        m_scenePageRow->hide();
+    } else {
+        const int pages = pageCount(m_sceneChoices.value(selected));
+        const int page = subAction ? qMax(0, settings.value(QStringLiteral("PageIndex")).toInt(1)) : key->getPageIndex();
+        fillPageChooser(pages, page - 1);
+        m_scenePageRow->show();
+    }
+    const bool knob = key->getController() == QLatin1String("Knob");
+    m_sceneKnobText->setVisible(knob);
+    m_sceneDeviceRow->setVisible(!knob);
+    m_sceneSceneRow->setVisible(!knob);
+}
+
+void KXPropertyInspectorWidget::onSwitchDeviceItemChanged(int index)
+{
+    KXActionCanvasLabel *key = shownActionCanvasLabel();
+    if (!key)
+        return;
+    const QString model = m_sceneDeviceChooser->getItemIndexUUID().value(index);
+    const QString serial = model.isEmpty() ? QString() : m_sceneDeviceChooser->getHIddenItem(index);
+    QJsonObject settings = key->getSettings(-2);
+    settings.insert(QStringLiteral("deviceUUID"), model);
+    settings.insert(QStringLiteral("serialNumber"), serial);
+    key->setSettings(settings);
+    if (model.isEmpty())
+        fillSceneList(key->getCurrentDeviceUUID(), key->getThisSerialNumber());
+    else
+        fillSceneList(model, serial);
+    m_sceneChooser->setDefaultItem(1);
+    onSwitchProfileItemChanged(1);
+}
+
+void KXPropertyInspectorWidget::onSwitchProfileItemChanged(int index)
+{
+    KXActionCanvasLabel *key = shownActionCanvasLabel();
+    if (key) {
+        QString profile = m_sceneChooser->getItemIndexUUID().value(index);
+        profile.remove(kSceneSuffix);
+        key->setActionProfileUUID(profile);
+        if (inSubActionMode()) {
+            m_iconLabel->setPixmap(key->getMultiActionItemPixmap(m_selectedSubAction));
+        } else {
+            key->updateThisPixmap();
+        }
+        key->sendThisPixmap();
+    }
+    if (!key || index <= 1) {
+        m_scenePageRow->hide();
+        return;
+    }
+    // The pages are those of the scene picked, named by its exact folder.
+    fillPageChooser(pageCount(m_sceneChoices.value(index)), 0);
+    onPageIndexChanged(0);
+    m_scenePageRow->show();
+}
+
+void KXPropertyInspectorWidget::onPageIndexChanged(int index)
+{
+    KXActionCanvasLabel *key = shownActionCanvasLabel();
+    if (!key)
+        return;
+    if (inSubActionMode()) {
+        QJsonObject settings = key->getSettings(-2);
+        settings.insert(QStringLiteral("PageIndex"), index + 1);
+        key->setSettings(settings);
+        return;
+    }
+    key->setPageIndex(index + 1);
+    key->clearPageGotoAtionImages();
+    key->updateThisPixmap();
+    m_iconLabel->setPixmap(key->pixmap());
+    key->sendThisPixmap();
+    KXProfileManager::instance()->lastEditedPageIndexes = QMap<QString, int>{{key->getActionData().coordinates, index}};
+}
