@@ -82,11 +82,9 @@ void KXUser::loginWidthToken(const QString &token)
         return;
     m_tokenNew = trimmed != m_token;
     m_token = trimmed;
-    if (!Utilities::saveUserToken(m_token))
-        qWarning() << "Account: the sign-in token could not be stored; it lasts for this run only.";
-    // The plug-ins hear of a sign-in once per new token, when the user information arrived.
-    if (m_tokenNew)
-        KXUserButton::setToken(m_token);
+    // Stores it; the plug-ins hear of a sign-in once per new token, when the user
+    // information arrived.
+    KXUserButton::setToken(m_token);
     emit sigPrintLog(QStringLiteral("Account: a sign-in token arrived."));
     if (isOnline())
         requestAccountData();
@@ -141,7 +139,6 @@ void KXUser::signOut()
     m_userInfo = QJsonObject();
     m_products = QJsonObject();
     // Removes the stored form and its keyring entry.
-    Utilities::saveUserToken(QString());
     KXUserButton::setToken(QString());
     KXUserButton::updateLoginState(false, QJsonObject());
     emit sigPrintLog(QStringLiteral("Account: signed out."));

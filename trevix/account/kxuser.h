@@ -45,11 +45,6 @@ public:
     static void setBrowserOpener(std::function<void(const QString &)> opener);
     // Applied to every download the account starts (both in ms).
     void setDownloadTimeouts(int connectMs, int inactivityMs);
-    // Stops a running plug-in of that name before its folder is replaced; returns whether it
-    // ran (it is started again after the move). Installed by the main window's layers above.
-    using PluginStopper = std::function<bool(const QString &name, const QString &folder)>;
-    using PluginStarter = std::function<void(const QString &pluginFolder)>;
-    void setPluginRestartHooks(PluginStopper stop, PluginStarter start);
 
 public slots:
     // A page delivered a token with its socket; it is kept, never logged or echoed.
@@ -127,6 +122,4 @@ private:
     QHash<QString, Job *> m_jobs;
     int m_connectTimeoutMs = 0;
     int m_inactivityTimeoutMs = 0;
-    PluginStopper m_stopPlugin;
-    PluginStarter m_startPlugin;
 };

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QPixmap>
 #include <QStandardPaths>
+#include <QtDebug>
 
 bool KXUserButton::isLoginState = false;
 QString KXUserButton::loginImageUrl;
@@ -31,6 +32,9 @@ void KXUserButton::setUserInfoListener(std::function<void()> listener) { userInf
 
 void KXUserButton::setToken(const QString &token)
 {
+    // Stored enciphered; an empty token removes the stored one with its keyring entry.
+    if (!Utilities::saveUserToken(token))
+        qWarning() << "Account: the sign-in token could not be stored; it lasts for this run only.";
     if (token.isEmpty()) {
         s_lastTokenDigest.clear();
         s_tokenArrived = false;
