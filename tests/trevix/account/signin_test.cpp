@@ -12,6 +12,8 @@
 #include "testenvironment.h"
 
 #include <QAction>
+#include <QBuffer>
+#include <QImage>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
@@ -79,6 +81,15 @@ protected:
                 return;
             }
             res.set_content(found->second.toStdString(), "application/zip");
+        });
+        server.Get("/avatar.png", [](const httplib::Request &, httplib::Response &res) {
+            QImage picture(16, 16, QImage::Format_ARGB32);
+            picture.fill(Qt::red);
+            QByteArray png;
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            picture.save(&buffer, "PNG");
+            res.set_content(png.toStdString(), "image/png");
         });
         server.Get("/held/file.zip", [this](const httplib::Request &, httplib::Response &res) {
             heldAsked = true;
@@ -229,6 +240,9 @@ TEST_F(AccountServiceTest, AUserInfoReplyWithoutDataIsAFailureNotice)
 
 TEST_F(AccountServiceTest, TheButtonShowsTheNickNameAndItsMenuSignsOut)
 {
+    userInfoReply = QJsonDocument(QJsonObject{{"data", QJsonObject{{"nickName", "Mika"}, {"id", 7},
+                                                                  {"avatar", service.base() + "/avatar.png"}}}})
+                        .toJson().toStdString();
     KXUser user;
     KXUserButton button(&user);
     button.resize(32, 32);
@@ -240,6 +254,9 @@ TEST_F(AccountServiceTest, TheButtonShowsTheNickNameAndItsMenuSignsOut)
         texts << action->text();
     EXPECT_EQ(texts, (QStringList{"Mika", "Sign out"}));
     EXPECT_EQ(button.toolTip(), "Mika");
+    // The avatar arrives after the state and replaces the account icon.
+    ASSERT_TRUE(TestEnvironment::processEventsUntil(
+        [&] { return button.icon().pixmap(16, 16).toImage().pixelColor(8, 8) == QColor(Qt::red); }, 20000));
     button.menu()->actions().last()->trigger();
     EXPECT_FALSE(user.isLogin());
     EXPECT_EQ(button.menu()->actions().size(), 1);
