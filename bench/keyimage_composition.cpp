@@ -1,8 +1,15 @@
 // CPU time of a key's image from its state picture to the device payload: the 144 x 144
-// state picture read and scaled into the 96 x 96 key, the title drawn, the record encoded
-// within the still limit, for three kinds of picture; a page of 32 different keys; and the
-// cached variant of the key image, hit against miss. The encoder's quality search starts
-// where the key's last encode ended, so repeated keys cost about two encodings.
+// state picture read and scaled into the key, the title drawn, the record encoded within the
+// still limit, for three kinds of picture, on the Tazmer (80 x 80 keys, PNG: a composed key has
+// an alpha channel) and on a JPEG model (Trevix[VelkorSV3], 96 x 96). Three kinds of run:
+//  - _NewTitle: the title a plug-in sets changes on every call, as a counter or a clock does;
+//  - _ColdCaches: the decoded pictures, titles and glyphs are dropped before every call;
+//  - _CacheHit: the same title again, every cache warm.
+// A page of 32 different keys (each with a new title); the cached variant of the key image,
+// hit against miss; and the title alone.
+#include "keyimages/keyimagefilecache.h"
+#include "keyimages/keytitlepainter.h"
+#include "keyimages/pluginimagedecoder.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/kxdevice.h"
 #include "support/benchmain.h"
@@ -22,7 +29,8 @@
 namespace {
 
 constexpr int kSide = 144;
-const QString kModel = QStringLiteral("Trevix[VelkorSV3]"); // 96 x 96 keys
+const QString kTazmer = QStringLiteral("Tazmer");              // 80 x 80 keys, PNG
+const QString kJpegModel = QStringLiteral("Trevix[VelkorSV3]"); // 96 x 96 keys, JPEG
 
 QImage flat(int seed)
 {
@@ -80,14 +88,15 @@ QImage noise(int seed)
 class Page
 {
 public:
-    explicit Page(const QString &folder)
+    Page(const QString &folder, const QString &model)
         : m_folder(folder)
     {
         QDir().mkpath(m_folder + QStringLiteral("/Images"));
-        m_device.setCurrentDeviceUUID(kModel);
+        m_device.setCurrentDeviceUUID(model);
     }
 
-    KXActionCanvasLabel &addKey(const QImage &picture, int location)
+    // The key's state title; an empty one shows the title a plug-in sets (setTmpDisplayString).
+    KXActionCanvasLabel &addKey(const QImage &picture, int location, bool ownTitle = true)
     {
         const QString name = QStringLiteral("key%1.png").arg(location);
         picture.save(m_folder + QStringLiteral("/Images/") + name, "PNG");
@@ -96,7 +105,7 @@ public:
         key->setCurrentProfilePath(m_folder);
         ActionData action;
         action.UUID = QStringLiteral("com.quenby.trevix.system.hotkey");
-        action.States = QJsonArray{QJsonObject{{"Image", name}, {"Title", QStringLiteral("Key %1").arg(location)},
+        action.States = QJsonArray{QJsonObject{{"Image", name}, {"Title", ownTitle ? QStringLiteral("Key %1").arg(location) : QString()},
                                                {"FontFamily", "DejaVu Sans"}, {"FontSize", 10}}};
         key->setActionData(action);
         m_keys.push_back(std::move(key));
@@ -116,47 +125,105 @@ QString benchFolder(const char *name)
     return QDir::tempPath() + QStringLiteral("/trevix-bench-%1-%2").arg(QString::fromLatin1(name)).arg(QCoreApplication::applicationPid());
 }
 
-void composeAndEncode(benchmark::State &state, QImage (*picture)(int), const char *name)
+enum class Run { NewTitle, ColdCaches, CacheHit };
+
+void dropCaches()
 {
-    Page page(benchFolder(name));
-    KXActionCanvasLabel &key = page.addKey(picture(0), 1);
-    qint64 bytes = 0, records = 0;
+    KeyImageFileCache::instance().clear();
+    KeyTitlePainter::forgetCachedTitles();
+    PluginImageDecoder::forgetDecodedPictures();
+}
+
+void composeAndEncode(benchmark::State &state, QImage (*picture)(int), const char *name, const QString &model, Run run)
+{
+    const QString folder = benchFolder(name) + model.left(6);
+    Page page(folder, model);
+    KXActionCanvasLabel &key = page.addKey(picture(0), 1, run == Run::CacheHit);
+    qint64 bytes = 0, records = 0, count = 0;
     for (auto _ : state) {
+        if (run == Run::ColdCaches)
+            dropCaches();
+        if (run != Run::CacheHit)
+            key.setTmpDisplayString(QStringLiteral("Count %1").arg(++count));
         const ImageStruct record = key.getThisImageDataStruct(nullptr);
         benchmark::DoNotOptimize(record.payload.constData());
         bytes += record.payload.size();
         ++records;
     }
     state.counters["payload_bytes"] = benchmark::Counter(double(bytes) / double(qMax<qint64>(1, records)));
-    QDir(benchFolder(name)).removeRecursively();
+    QDir(folder).removeRecursively();
 }
 
-void BM_ComposeAndEncodeKey_Flat(benchmark::State &state) { composeAndEncode(state, flat, "flat"); }
-void BM_ComposeAndEncodeKey_Photo(benchmark::State &state) { composeAndEncode(state, photo, "photo"); }
-void BM_ComposeAndEncodeKey_Noise(benchmark::State &state) { composeAndEncode(state, noise, "noise"); }
+QImage (*const kPictures[])(int) = {flat, photo, noise};
+const char *const kPictureNames[] = {"flat", "photo", "noise"};
 
-// 32 keys, each its own picture (flat, photo and noise in turn), the records of a page.
-void BM_PreparePage32(benchmark::State &state)
+// Arguments: picture (0 flat, 1 photo, 2 noise), model (0 Tazmer, 1 JPEG model).
+template <Run run>
+void BM_ComposeAndEncodeKey(benchmark::State &state)
 {
-    Page page(benchFolder("page"));
+    const int kind = int(state.range(0));
+    const QString model = state.range(1) == 0 ? kTazmer : kJpegModel;
+    state.SetLabel(QStringLiteral("%1 %2").arg(QLatin1String(kPictureNames[kind]), model).toStdString());
+    composeAndEncode(state, kPictures[kind], kPictureNames[kind], model, run);
+}
+
+void BM_ComposeAndEncodeKey_NewTitle(benchmark::State &state) { BM_ComposeAndEncodeKey<Run::NewTitle>(state); }
+void BM_ComposeAndEncodeKey_ColdCaches(benchmark::State &state) { BM_ComposeAndEncodeKey<Run::ColdCaches>(state); }
+void BM_ComposeAndEncodeKey_CacheHit(benchmark::State &state) { BM_ComposeAndEncodeKey<Run::CacheHit>(state); }
+
+// 32 keys, each its own picture (flat, photo and noise in turn) and a new title each time, the
+// records of a page. Argument: model (0 Tazmer, 1 JPEG model).
+void BM_PreparePage32_NewTitles(benchmark::State &state)
+{
+    const QString model = state.range(0) == 0 ? kTazmer : kJpegModel;
+    state.SetLabel(model.toStdString());
+    const QString folder = benchFolder("page") + model.left(6);
+    Page page(folder, model);
     QImage (*const kinds[])(int) = {flat, photo, flat, noise};
     for (int i = 0; i < 32; ++i)
-        page.addKey(kinds[i % 4](i), i + 1);
+        page.addKey(kinds[i % 4](i), i + 1, false);
+    int count = 0;
     for (auto _ : state) {
+        ++count;
         for (auto &key : page.keys()) {
+            key->setTmpDisplayString(QStringLiteral("%1 %2").arg(key->getLocation()).arg(count));
             const ImageStruct record = key->getThisImageDataStruct(nullptr);
             benchmark::DoNotOptimize(record.payload.constData());
         }
     }
-    QDir(benchFolder("page")).removeRecursively();
+    QDir(folder).removeRecursively();
 }
+
+// The title alone on a 96 x 96 key: a title never drawn before (a counter: its glyphs are
+// known after the first calls), a title of glyphs never drawn before (caches dropped), and the
+// same title again.
+void drawTitle(benchmark::State &state, Run run)
+{
+    KeyTitleStyle style;
+    style.family = QStringLiteral("DejaVu Sans");
+    style.pointSize = 10;
+    QImage key(96, 96, QImage::Format_ARGB32_Premultiplied);
+    key.fill(QColor(30, 60, 90));
+    int count = 0;
+    for (auto _ : state) {
+        if (run == Run::ColdCaches)
+            KeyTitlePainter::forgetCachedTitles();
+        const QString text = run == Run::CacheHit ? QStringLiteral("Record") : QStringLiteral("Count %1").arg(++count);
+        KeyTitlePainter::draw(&key, text, style, true, KeyTitlePainter::OutlineKind::Inverse);
+        benchmark::DoNotOptimize(key.constBits());
+    }
+}
+
+void BM_DrawTitle_New(benchmark::State &state) { drawTitle(state, Run::NewTitle); }
+void BM_DrawTitle_ColdGlyphs(benchmark::State &state) { drawTitle(state, Run::ColdCaches); }
+void BM_DrawTitle_CacheHit(benchmark::State &state) { drawTitle(state, Run::CacheHit); }
 
 // The cached variant: a pushed picture composed once, then returned from the key's cache.
 // A key with a pushed photo, asked for its cached picture; a miss composes what getBaseImage
 // gives, a hit returns the stored picture.
 void cachedKeyImage(benchmark::State &state, bool hit)
 {
-    Page page(benchFolder(hit ? "hit" : "miss"));
+    Page page(benchFolder(hit ? "hit" : "miss"), kJpegModel);
     KXActionCanvasLabel &key = page.addKey(flat(1), 1);
     QByteArray png;
     QBuffer buffer(&png);
@@ -174,10 +241,13 @@ void BM_CachedKeyImage_Miss(benchmark::State &state) { cachedKeyImage(state, fal
 
 } // namespace
 
-BENCHMARK(BM_ComposeAndEncodeKey_Flat)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ComposeAndEncodeKey_Photo)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ComposeAndEncodeKey_Noise)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PreparePage32)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ComposeAndEncodeKey_NewTitle)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ComposeAndEncodeKey_ColdCaches)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ComposeAndEncodeKey_CacheHit)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PreparePage32_NewTitles)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawTitle_New)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawTitle_ColdGlyphs)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawTitle_CacheHit)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CachedKeyImage_Hit)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CachedKeyImage_Miss)->Unit(benchmark::kMicrosecond);
 

@@ -1,9 +1,11 @@
 // Time to compose and encode one key image of 96 x 96 pixels within 3000 bytes, the request
 // the key image composition makes for most models, for three kinds of picture. Reports the
-// encodes each image needed, the payload size and how many needed reduced detail.
+// encodes each image needed, the payload size and how many needed reduced detail. Also the
+// PNG writers side by side on 80 x 80 Tazmer keys.
 #include "common/utilities.h"
 #include "devicemodels/utilities_devicemodels.h"
 #include "devicemodels/keyimageencoder.h"
+#include "keyimages/keypngwriter.h"
 #include "support/benchmain.h"
 
 #include <QGuiApplication>
@@ -125,8 +127,48 @@ void BM_KeyImagePhoto(benchmark::State &state) { run(state, photo()); }
 void BM_KeyImageFlatIcon(benchmark::State &state) { run(state, flatIcon()); }
 void BM_KeyImageNoise(benchmark::State &state) { run(state, noise()); }
 
+// PNG keys as a Tazmer gets them (a composed key, premultiplied ARGB, opaque): Qt's writer at
+// its default against the key's own writer, the same pictures side by side. Argument: picture
+// (0 flat, 1 photo, 2 noise).
+QImage pngKeyPicture(int kind)
+{
+    const QImage background = kind == 0 ? flatIcon() : kind == 1 ? photo() : noise();
+    return compose(background).scaled(80, 80, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+        .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+const char *const kPngKinds[] = {"flat", "photo", "noise"};
+
+void BM_PngKey_QtWriter(benchmark::State &state)
+{
+    const QImage key = pngKeyPicture(int(state.range(0)));
+    state.SetLabel(kPngKinds[state.range(0)]);
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        const QByteArray png = KeyImageEncoder::standardEncode(key, "PNG", -1);
+        benchmark::DoNotOptimize(png.constData());
+        bytes = png.size();
+    }
+    state.counters["payload_bytes"] = double(bytes);
+}
+
+void BM_PngKey_KeyPngWriter(benchmark::State &state)
+{
+    const QImage key = pngKeyPicture(int(state.range(0)));
+    state.SetLabel(kPngKinds[state.range(0)]);
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        const QByteArray png = KeyPngWriter::encode(key, -1);
+        benchmark::DoNotOptimize(png.constData());
+        bytes = png.size();
+    }
+    state.counters["payload_bytes"] = double(bytes);
+}
+
 } // namespace
 
+BENCHMARK(BM_PngKey_QtWriter)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PngKey_KeyPngWriter)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_KeyImagePhoto)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_KeyImageFlatIcon)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_KeyImageNoise)->Unit(benchmark::kMicrosecond);

@@ -45,8 +45,12 @@ public:
     // Sends one record; checks cancelled() between reports and stops when it turns true.
     virtual WriteStatus writeRecord(const ImageStruct &record, bool flag,
                                     const CancelCheck &cancelled) = 0;
-    // Waits up to timeoutMs for one input report (without report id byte).
+    // Waits up to timeoutMs for one input report (without report id byte); a negative timeoutMs
+    // waits until a report comes, the device fails or interruptRead is called (Timeout).
     virtual ReadStatus readReport(QByteArray &report, int timeoutMs) = 0;
+    // Ends the wait of readReport on the reader thread, also one that has not begun yet; callable
+    // from any thread. Cleared by open.
+    virtual void interruptRead() = 0;
 
     // Asks the device; empty when it does not answer.
     virtual QString queryFirmwareVersion() = 0;

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int kReadPollMs = 50;
 const QString kUploadCancelled = QStringLiteral("The upload was cancelled.");
 const QString kUploadInterrupted = QStringLiteral("The device was closed during the upload.");
 
@@ -71,6 +70,8 @@ void KXDeviceEngine::stop(int drainMs)
     }
     m_wake.notify_all();
     m_stopReader = true;
+    if (m_backend)
+        m_backend->interruptRead();
     if (m_writer.joinable())
         m_writer.join();
     if (m_reader.joinable())
@@ -294,7 +295,8 @@ void KXDeviceEngine::readerLoop()
 {
     QByteArray report;
     while (!m_stopReader) {
-        const auto status = m_backend->readReport(report, kReadPollMs);
+        // Blocks until a report, a failure or stop's interruption: an idle device costs no wake-ups.
+        const auto status = m_backend->readReport(report, -1);
         if (m_stopReader)
             break;
         if (status == KXDeviceBackend::ReadStatus::Timeout)

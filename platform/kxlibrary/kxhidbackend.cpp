@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <linux/hidraw.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -138,6 +139,16 @@ void KXHidBackend::shutdownLibrary()
 KXHidBackend::~KXHidBackend()
 {
     close();
+    if (m_wakeFd >= 0)
+        ::close(m_wakeFd);
+}
+
+void KXHidBackend::interruptRead()
+{
+    if (m_wakeFd >= 0) {
+        const uint64_t one = 1;
+        [[maybe_unused]] const ssize_t written = ::write(m_wakeFd, &one, sizeof one);
+    }
 }
 
 const hid_device_info *KXHidBackend::selectInterface(const hid_device_info *list,
@@ -196,6 +207,11 @@ bool KXHidBackend::openNode(const QString &nodePath, const KXDeviceOpenRequest &
     m_serialNumber.clear();
     m_releaseNumber = 0;
     const QByteArray path = QFile::encodeName(nodePath);
+    if (m_wakeFd < 0)
+        m_wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    uint64_t pending = 0;
+    while (m_wakeFd >= 0 && ::read(m_wakeFd, &pending, sizeof pending) > 0) {
+    }
     m_fd = ::open(path.constData(), O_RDWR | O_CLOEXEC);
     if (m_fd < 0) {
         const int error = errno;
@@ -274,12 +290,15 @@ KXDeviceBackend::ReadStatus KXHidBackend::readReport(QByteArray &report, int tim
         setError(QStringLiteral("The device is not open."));
         return ReadStatus::Failed;
     }
-    pollfd descriptor{m_fd, POLLIN, 0};
-    const int ready = ::poll(&descriptor, 1, timeoutMs);
+    pollfd descriptors[2] = {{m_fd, POLLIN, 0}, {m_wakeFd, POLLIN, 0}};
+    const int ready = ::poll(descriptors, m_wakeFd >= 0 ? 2 : 1, timeoutMs < 0 ? -1 : timeoutMs);
     if (ready < 0)
         return errno == EINTR ? ReadStatus::Timeout : ReadStatus::Failed;
     if (ready == 0)
         return ReadStatus::Timeout;
+    const pollfd &descriptor = descriptors[0];
+    if (m_wakeFd >= 0 && (descriptors[1].revents & POLLIN) && !(descriptor.revents & POLLIN))
+        return ReadStatus::Timeout; // interrupted; the count stays until open, so later reads return at once too
     if (descriptor.revents & (POLLERR | POLLHUP | POLLNVAL)) {
         setError(QStringLiteral("The device was disconnected."));
         return ReadStatus::Failed;

@@ -51,6 +51,7 @@ public:
     int releaseNumber() const override { return m_releaseNumber; }
     WriteStatus writeRecord(const ImageStruct &record, bool flag, const CancelCheck &cancelled) override;
     ReadStatus readReport(QByteArray &report, int timeoutMs) override;
+    void interruptRead() override;
     QString queryFirmwareVersion() override;
     QString queryHardwareVersion() override;
 
@@ -72,6 +73,7 @@ private:
     void setError(const QString &text) const;
 
     int m_fd = -1;
+    int m_wakeFd = -1; // eventfd polled beside the device node: interruptRead ends a blocked read
     quint8 m_reportId = 0;
     bool m_numberedInput = false;
     int m_outputSize = 0;

@@ -43,6 +43,7 @@ public:
                           .arg(request.usagePage).arg(request.usage);
             return false;
         }
+        m_interrupted = false;
         m_attached = m_device->attachBackend(&m_error);
         return m_attached;
     }
@@ -68,8 +69,13 @@ public:
     }
     ReadStatus readReport(QByteArray &report, int timeoutMs) override
     {
-        const int result = m_device->nextReport(report, timeoutMs);
+        const int result = m_device->nextReport(report, timeoutMs, &m_interrupted);
         return result > 0 ? ReadStatus::Report : result == 0 ? ReadStatus::Timeout : ReadStatus::Failed;
+    }
+    void interruptRead() override
+    {
+        m_interrupted = true;
+        m_device->wakeReaders();
     }
     QString queryFirmwareVersion() override { return m_device->firmwareVersion(); }
     QString queryHardwareVersion() override { return m_device->hardwareVersion(); }
@@ -78,6 +84,7 @@ private:
     std::shared_ptr<KXSimulatedDevice> m_device;
     bool m_attached = false;
     QString m_error;
+    std::atomic<bool> m_interrupted{false};
 };
 
 } // namespace
@@ -337,11 +344,20 @@ void KXSimulatedDevice::answer(const ImageStruct &record)
     m_changed.notify_all();
 }
 
-int KXSimulatedDevice::nextReport(QByteArray &report, int timeoutMs)
+void KXSimulatedDevice::wakeReaders()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_changed.notify_all();
+}
+
+int KXSimulatedDevice::nextReport(QByteArray &report, int timeoutMs, const std::atomic<bool> *interrupted)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
-    m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs),
-                       [&] { return m_unplugged || !m_input.empty(); });
+    const auto ready = [&] { return m_unplugged || !m_input.empty() || (interrupted && *interrupted); };
+    if (timeoutMs < 0)
+        m_changed.wait(lock, ready);
+    else
+        m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), ready);
     if (m_unplugged)
         return -1;
     if (m_input.empty())

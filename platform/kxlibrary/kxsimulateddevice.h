@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -93,8 +94,10 @@ public:
     void detachBackend();
     enum class Outcome { Sent, Cancelled, Failed };
     Outcome receive(const ImageStruct &record, bool flag, const std::function<bool()> &cancelled);
-    // 1: report, 0: time-out, -1: failed.
-    int nextReport(QByteArray &report, int timeoutMs);
+    // 1: report, 0: time-out or interrupted, -1: failed. A negative timeoutMs waits until a report
+    // comes, the device is unplugged or *interrupted turns true (wakeReaders tells the wait).
+    int nextReport(QByteArray &report, int timeoutMs, const std::atomic<bool> *interrupted = nullptr);
+    void wakeReaders();
     QString error() const;
     QString firmwareVersion() const;
     QString hardwareVersion() const;

@@ -43,6 +43,7 @@ QString legacyOrderGroup(const QString &softwareUuid)
 // The settings store file, opened for the legacy layout.
 std::unique_ptr<QSettings> openSettingsStore()
 {
+    Utilities::flushSettings();
     return std::make_unique<QSettings>(Utilities::getTrevixConfigFilePath(), QSettings::IniFormat);
 }
 

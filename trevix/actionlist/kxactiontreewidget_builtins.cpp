@@ -28,6 +28,7 @@ QString folder(const QString &name)
 // The maker's guide pages: settings with our defaults.
 QString tutorialPage(const QString &name)
 {
+    Utilities::flushSettings();
     QSettings settings(Utilities::getTrevixConfigFilePath(), QSettings::IniFormat);
     const QString fallback = QStringLiteral("https://www.quenby.example/trevix/guide/") + name;
     return settings.value(QStringLiteral("ActionListTutorials/") + name, fallback).toString();

@@ -111,6 +111,7 @@ QString KXActionTreeWidget::tutorialFallbackAddress()
 {
     // The two editions with a general guide page; the addresses are edition settings.
     const QString edition = KXCoreConfiguration::getSoftwareUUID();
+    Utilities::flushSettings();
     QSettings settings(Utilities::getTrevixConfigFilePath(), QSettings::IniFormat);
     if (edition == QLatin1String("Scorvane"))
         return settings.value(QStringLiteral("ActionListTutorials/fallback/Scorvane"),

@@ -54,6 +54,7 @@ KXSearchWidget::KXSearchWidget(QWidget *parent, bool showManageButton) : QWidget
     connect(m_searchBox, &QLineEdit::textChanged, this, &KXSearchWidget::onSearchTextChanged);
 
     m_controllers = new KXControllerSelectionInterface(this);
+    Utilities::flushSettings();
     QSettings settings(Utilities::getTrevixConfigFilePath(), QSettings::IniFormat);
     m_themeCardsVisible = settings.value(QStringLiteral("Tolvane/ShowThemeCards"), false).toBool();
     connect(this, &KXSearchWidget::sigOnclickController, m_controllers,

@@ -45,6 +45,12 @@ QVariant settingsValue(const QString &key, const QVariant &defaultValue = QVaria
 void setSettingsValue(const QString &key, const QVariant &value);
 void removeSettingsValue(const QString &key);
 bool containsSettingsValue(const QString &key);
+// Every key below the group, without the group part.
+QStringList settingsKeysIn(const QString &group);
+// Writes pending settings changes now and returns when they are on disk. Changes are
+// otherwise written in the background, at most every 500 ms; code that opens the settings
+// file itself calls this first.
+void flushSettings();
 
 // ---- Common helpers: paths, settings accessors, files, packages, images, processes,
 // ---- random values, versions, action records, display order.

@@ -1,4 +1,5 @@
 // Application-wide choices kept in the settings store.
+#include "common/startupmarker.h"
 #include "utilities.h"
 
 #include <QDir>
@@ -76,10 +77,10 @@ void Utilities::setLightControlMode(int mode) { setSettingsValue(QStringLiteral(
 bool Utilities::getTazmerToggleSwitch() { return boolValue(QStringLiteral("TazmerToggleSwitch"), false); }
 void Utilities::setTazmerToggleSwitch(bool swapped) { setSettingsValue(QStringLiteral("TazmerToggleSwitch"), swapped); }
 
-QString Utilities::getLoadingErrorInfo() { return settingsValue(QStringLiteral("TrevixLoadingErrorInfo/ErrorInfo")).toString(); }
-void Utilities::updateLoadingErrorInfo(const QString &text) { setSettingsValue(QStringLiteral("TrevixLoadingErrorInfo/ErrorInfo"), text); }
-int Utilities::getLoadingState() { return settingsValue(QStringLiteral("TrevixLoadingState/LoadingState"), 0).toInt(); }
-void Utilities::updateLoadingState(int state) { setSettingsValue(QStringLiteral("TrevixLoadingState/LoadingState"), state); }
+QString Utilities::getLoadingErrorInfo() { return StartupMarker::instance().text(); }
+void Utilities::updateLoadingErrorInfo(const QString &text) { StartupMarker::instance().setText(text); }
+int Utilities::getLoadingState() { return StartupMarker::instance().state(); }
+void Utilities::updateLoadingState(int state) { StartupMarker::instance().setState(state); }
 
 bool Utilities::getParnoxAskNoMoreStatement() { return boolValue(QStringLiteral("Parnox/AskNoMoreStatement"), false); }
 void Utilities::setParnoxAskNoMoreStatement(bool askNoMore) { setSettingsValue(QStringLiteral("Parnox/AskNoMoreStatement"), askNoMore); }

@@ -1,33 +1,36 @@
 #include "utilities.h"
 
-#include <QSettings>
+#include "common/settingsstore.h"
 
-// A fresh QSettings per call: the store is used from several threads, and QSettings
-// instances on one file synchronise through the file itself.
-#define TREVIX_SETTINGS_STORE(name) QSettings name(Utilities::getTrevixConfigFilePath(), QSettings::IniFormat)
+// One shared copy of the settings file in memory (SettingsStore): reads never parse the file,
+// and writes are applied to it in the background, coalesced, so no caller waits for the disk.
 
 QVariant Utilities::settingsValue(const QString &key, const QVariant &defaultValue)
 {
-    TREVIX_SETTINGS_STORE(store);
-    return store.value(key, defaultValue);
+    return SettingsStore::application().value(key, defaultValue);
 }
 
 void Utilities::setSettingsValue(const QString &key, const QVariant &value)
 {
-    TREVIX_SETTINGS_STORE(store);
-    store.setValue(key, value);
-    store.sync();
+    SettingsStore::application().setValue(key, value);
 }
 
 void Utilities::removeSettingsValue(const QString &key)
 {
-    TREVIX_SETTINGS_STORE(store);
-    store.remove(key);
-    store.sync();
+    SettingsStore::application().remove(key);
 }
 
 bool Utilities::containsSettingsValue(const QString &key)
 {
-    TREVIX_SETTINGS_STORE(store);
-    return store.contains(key);
+    return SettingsStore::application().contains(key);
+}
+
+QStringList Utilities::settingsKeysIn(const QString &group)
+{
+    return SettingsStore::application().keysIn(group);
+}
+
+void Utilities::flushSettings()
+{
+    SettingsStore::application().flush();
 }

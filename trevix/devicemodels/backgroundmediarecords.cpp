@@ -131,6 +131,7 @@ QString BackgroundMediaRecords::saveVideo(const QString &modelKey, const QString
                                           const VedioFloatPair &placement, const QString &videoPath,
                                           const QString &name, Area area)
 {
+    Utilities::flushSettings();
     QSettings store(Utilities::getTrevixConfigFilePath(), QSettings::IniFormat);
     store.beginGroup(groupOf(modelKey, serialNumber));
     const QString areaText = areaName(area);
@@ -160,6 +161,7 @@ void BackgroundMediaRecords::saveImages(const QString &modelKey, const QString &
                                         const QPixmap &bottomEditor, const QImage &topDevice,
                                         const QImage &bottomDevice, const QString &name)
 {
+    Utilities::flushSettings();
     QSettings store(Utilities::getTrevixConfigFilePath(), QSettings::IniFormat);
     store.beginGroup(groupOf(modelKey, serialNumber));
     const auto saveArea = [&](const QString &area, const QString &upper, const QPixmap &editor, const QImage &device) {
@@ -186,6 +188,7 @@ void BackgroundMediaRecords::saveImages(const QString &modelKey, const QString &
 
 void BackgroundMediaRecords::clearAll(const QString &modelKey, const QString &serialNumber)
 {
+    Utilities::flushSettings();
     QSettings store(Utilities::getTrevixConfigFilePath(), QSettings::IniFormat);
     store.beginGroup(groupOf(modelKey, serialNumber));
     for (const char *key : {"TopPixMap_UI", "TopPixMap_DEV", "TopPixMap_VEDIO_DEV", "BottomPixMap_UI",

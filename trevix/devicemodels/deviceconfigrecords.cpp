@@ -5,7 +5,6 @@
 #include "devicemodels/modeltables.h"
 
 #include <QHash>
-#include <QSettings>
 
 namespace {
 
@@ -37,9 +36,8 @@ bool DeviceConfigRecords::read(const QString &modelKey, QString &profileName, QS
     if (row == prefixes().cend())
         return false;
     const QString group = groupOf(row.value(), serialNumber);
-    QSettings store(Utilities::getTrevixConfigFilePath(), QSettings::IniFormat);
-    profileName = store.value(group + QStringLiteral("kxProfileName"), QString()).toString();
-    profilePath = store.value(group + QStringLiteral("kxProfilePath"), QString()).toString();
+    profileName = Utilities::settingsValue(group + QStringLiteral("kxProfileName"), QString()).toString();
+    profilePath = Utilities::settingsValue(group + QStringLiteral("kxProfilePath"), QString()).toString();
     return true;
 }
 
@@ -55,10 +53,8 @@ bool DeviceConfigRecords::save(const QString &modelKey, const QString &profileNa
         && (serialNumber.isEmpty() || sceneKind == QLatin1String("TrevixProfileTest")))
         serialNumber = DeviceSettingsRecords::currentSerialNumber();
     const QString group = groupOf(row.value(), serialNumber);
-    QSettings store(Utilities::getTrevixConfigFilePath(), QSettings::IniFormat);
-    store.setValue(group + QStringLiteral("DeviceUUID"), modelKey);
-    store.setValue(group + QStringLiteral("kxProfileName"), profileName);
-    store.setValue(group + QStringLiteral("kxProfilePath"), profilePath);
-    store.sync();
+    Utilities::setSettingsValue(group + QStringLiteral("DeviceUUID"), modelKey);
+    Utilities::setSettingsValue(group + QStringLiteral("kxProfileName"), profileName);
+    Utilities::setSettingsValue(group + QStringLiteral("kxProfilePath"), profilePath);
     return true;
 }

@@ -57,6 +57,7 @@ QString DeviceSettingsRecords::unescapeActionKey(QString key)
 
 void DeviceSettingsRecords::saveActionStates(const QString &modelKey, const ActionStates &states)
 {
+    Utilities::flushSettings();
     QSettings store(Utilities::getTrevixConfigFilePath(), QSettings::IniFormat);
     store.beginGroup(actionStateGroup(modelKey));
     for (auto outer = states.cbegin(); outer != states.cend(); ++outer) {
@@ -72,6 +73,7 @@ void DeviceSettingsRecords::saveActionStates(const QString &modelKey, const Acti
 DeviceSettingsRecords::ActionStates DeviceSettingsRecords::loadActionStates(const QString &modelKey)
 {
     ActionStates states;
+    Utilities::flushSettings();
     QSettings store(Utilities::getTrevixConfigFilePath(), QSettings::IniFormat);
     store.beginGroup(actionStateGroup(modelKey));
     const QStringList groups = store.childGroups();

@@ -243,6 +243,12 @@ KeyImageEncoder::Result KeyImageEncoder::encode(const QString &modelKey, const Q
                              result)) {
         return result;
     }
+    // The default PNG quality is the fast one; before colours are given up, the same pixels
+    // are tried at the strongest compression.
+    if (chosen.format == "PNG" && chosen.quality < 0 && attempt(picture, 0)) {
+        result.quality = 0;
+        return result;
+    }
     const QImage fewerColours = picture.convertToFormat(QImage::Format_ARGB4444_Premultiplied);
     if (attempt(fewerColours, -1))
         return result;

@@ -13,7 +13,6 @@
 
 #include <QAbstractButton>
 #include <QDir>
-#include <QSettings>
 
 DeviceViewServices &DeviceViewServices::instance()
 {
@@ -96,10 +95,7 @@ void KXDeviceDisplayWidget::applyFirstUseBackground()
     const auto &apply = DeviceViewServices::instance().applyDefaultBackground;
     if (!apply)
         return;
-    QSettings store(Utilities::getTrevixConfigFilePath(), QSettings::IniFormat);
-    store.beginGroup(d->m_modelKey + d->m_serialNumber);
-    const bool used = !store.allKeys().isEmpty();
-    store.endGroup();
+    const bool used = !Utilities::settingsKeysIn(d->m_modelKey + d->m_serialNumber).isEmpty();
     if (used)
         return;
     // The video ships with the program's default data, in the model's folder.

@@ -49,6 +49,7 @@ bool DeviceBackgroundEntries::clearSceneForm(const QString &modelKey, const QStr
 void DeviceBackgroundEntries::clearSettingsForm(const QString &modelKey, const QString &serialNumber)
 {
     const QString group = modelKey + serialNumber;
+    Utilities::flushSettings();
     QSettings store(Utilities::getTrevixConfigFilePath(), QSettings::IniFormat);
     const QString ownData = Utilities::getAppDataLocation();
     for (const QString &key : entryKeys()) {

@@ -1,10 +1,9 @@
 #include "keyimages/keyencodersettingscache.h"
 
+#include "common/settingsstore.h"
 #include "common/utilities.h"
 #include "devicemodels/devicefirmwareflags.h"
 
-#include <QDateTime>
-#include <QFileInfo>
 #include <QHash>
 
 #include <mutex>
@@ -13,8 +12,7 @@ namespace {
 
 struct Entry
 {
-    QDateTime modified;
-    qint64 size = -1;
+    quint64 generation = 0;
     KeyImageEncoder::Settings settings;
 };
 
@@ -34,16 +32,14 @@ QHash<QString, Entry> &entries()
 
 KeyImageEncoder::Settings KeyEncoderSettingsCache::settings(const QString &modelKey, const QString &serialNumber)
 {
-    const QFileInfo file(Utilities::getTrevixConfigFilePath());
-    const QDateTime modified = file.exists() ? file.lastModified() : QDateTime();
-    const qint64 size = file.exists() ? file.size() : -1;
+    const quint64 generation = SettingsStore::application().generation();
     const QString key = modelKey + QChar(0x1F) + serialNumber;
     KeyImageEncoder::Settings result;
     bool found = false;
     {
         std::lock_guard<std::mutex> lock(cacheMutex());
         const auto it = entries().constFind(key);
-        if (it != entries().constEnd() && it->modified == modified && it->size == size) {
+        if (it != entries().constEnd() && it->generation == generation) {
             result = it->settings;
             found = true;
         }
@@ -53,7 +49,7 @@ KeyImageEncoder::Settings KeyEncoderSettingsCache::settings(const QString &model
         std::lock_guard<std::mutex> lock(cacheMutex());
         if (entries().size() > 64)
             entries().clear();
-        entries().insert(key, Entry{modified, size, result});
+        entries().insert(key, Entry{generation, result});
     }
     result.newFirmware = DeviceFirmwareFlags::instance().isNewFirmware(modelKey, serialNumber);
     return result;

@@ -5,8 +5,7 @@
 #include <QString>
 
 // The encoder settings of a device (rotation records of the settings store), read again
-// only when the settings file changed: opening the settings store costs more than encoding
-// a flat key. The firmware flag is not a stored setting and is asked anew every time.
+// only when the settings changed (the store's generation). The firmware flag is not a stored setting and is asked anew every time.
 class KeyEncoderSettingsCache
 {
 public:

@@ -1,6 +1,7 @@
 #include "keyimages/keyjpegwriter.h"
 
 #include "devicemodels/keyimageencoder.h"
+#include "keyimages/keypngwriter.h"
 
 #include <QSysInfo>
 
@@ -82,5 +83,7 @@ QByteArray KeyJpegWriter::encodeForKey(const QImage &image, const char *format, 
     const QByteArray name = QByteArray(format).toUpper();
     if (name == "JPG" || name == "JPEG")
         return encode(image, quality);
+    if (name == "PNG")
+        return KeyPngWriter::encode(image, quality);
     return KeyImageEncoder::standardEncode(image, format, quality);
 }

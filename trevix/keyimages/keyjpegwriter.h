@@ -14,6 +14,7 @@ public:
     KeyJpegWriter() = delete;
 
     static QByteArray encode(const QImage &image, int quality);
-    // The encoder function of KeyImageEncoder: JPEG here, any other format through Qt.
+    // The encoder function of KeyImageEncoder: JPEG here, PNG through KeyPngWriter, any other
+    // format through Qt.
     static QByteArray encodeForKey(const QImage &image, const char *format, int quality);
 };

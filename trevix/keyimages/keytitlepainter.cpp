@@ -6,6 +6,10 @@
 #include <QStringList>
 #include <QHash>
 #include <QImage>
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QTextLayout>
+#include <QtMath>
 
 #include <functional>
 #include <mutex>
@@ -22,11 +26,18 @@ QFont KeyTitlePainter::titleFont(const QFont &base, const KeyTitleStyle &style)
     return font;
 }
 
-QPainterPath KeyTitlePainter::textPath(const QRect &rect, QFont font, const QString &text, const QString &alignment,
-                                       bool doubleSize)
+namespace {
+
+struct TitleLine
 {
-    if (doubleSize)
-        font.setPointSize(font.pointSize() * 2);
+    QPointF origin; // left end of the baseline
+    QString text;
+};
+
+// Where each line of a title sits: centred; "top" and "bottom" place the baselines by the
+// font's height, anything else centres the block.
+QList<TitleLine> titleLines(const QRect &rect, const QFont &font, const QString &text, const QString &alignment)
+{
     const QFontMetrics metrics(font);
     const QStringList lines = text.split(QLatin1Char('\n'), Qt::KeepEmptyParts);
     const int n = int(lines.size());
@@ -34,7 +45,7 @@ QPainterPath KeyTitlePainter::textPath(const QRect &rect, QFont font, const QStr
     const int a = metrics.ascent();
     const int height = rect.bottom() - rect.top() + 1;
     const int width = rect.right() - rect.left() + 1;
-    QPainterPath path;
+    QList<TitleLine> placed;
     for (int i = 0; i < n; ++i) {
         int y = 0;
         if (alignment == QLatin1String("top"))
@@ -44,8 +55,21 @@ QPainterPath KeyTitlePainter::textPath(const QRect &rect, QFont font, const QStr
         else
             y = a + (height - n * h) / 2 + i * h;
         const int x = (width - metrics.horizontalAdvance(lines.at(i))) / 2;
-        path.addText(QPointF(x, y), font, lines.at(i));
+        placed.append({QPointF(x, y), lines.at(i)});
     }
+    return placed;
+}
+
+} // namespace
+
+QPainterPath KeyTitlePainter::textPath(const QRect &rect, QFont font, const QString &text, const QString &alignment,
+                                       bool doubleSize)
+{
+    if (doubleSize)
+        font.setPointSize(font.pointSize() * 2);
+    QPainterPath path;
+    for (const TitleLine &line : titleLines(rect, font, text, alignment))
+        path.addText(line.origin, font, line.text);
     return path;
 }
 
@@ -67,6 +91,12 @@ class TitleLayerCache
 {
 public:
     static constexpr int kCapacity = 256;
+
+    void clear()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_layers.clear();
+    }
 
     QImage layer(const QString &key, const std::function<QImage()> &make)
     {
@@ -110,6 +140,162 @@ void paintOutlined(QPainter &painter, const QPainterPath &path, const QColor &co
     painter.drawPath(path);
 }
 
+// One glyph of an outlined title, drawn once: its outline stroke and its face (fill and the
+// hairline in the title colour) as two small layers, for a glyph of one font at one quarter
+// pixel offset and in one pair of colours. A title is all strokes laid down, then all faces:
+// within each pass every glyph has the same colour, so the order of the glyphs does not
+// change the picture, and it is the picture the whole title path gives. A title that changes
+// (a counter, a clock, a plug-in's title) so pays only for glyphs it has not shown before.
+struct OutlinedGlyph
+{
+    QImage stroke;
+    QImage face;
+};
+
+class OutlinedGlyphCache
+{
+public:
+    static constexpr int kCapacity = 4096;
+
+    OutlinedGlyph glyph(const QString &key, const std::function<OutlinedGlyph()> &make)
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            const auto found = m_glyphs.constFind(key);
+            if (found != m_glyphs.constEnd())
+                return *found;
+        }
+        const OutlinedGlyph made = make();
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_glyphs.size() >= kCapacity)
+            m_glyphs.clear();
+        m_glyphs.insert(key, made);
+        return made;
+    }
+
+    void clear()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_glyphs.clear();
+    }
+
+private:
+    std::mutex m_mutex;
+    QHash<QString, OutlinedGlyph> m_glyphs;
+};
+
+OutlinedGlyphCache &outlinedGlyphs()
+{
+    static OutlinedGlyphCache cache;
+    return cache;
+}
+
+QImage glyphLayer(const QRect &area, int dpmX, int dpmY,
+                  const std::function<void(QPainter &)> &paint)
+{
+    QImage made(area.size(), QImage::Format_ARGB32_Premultiplied);
+    made.setDotsPerMeterX(dpmX);
+    made.setDotsPerMeterY(dpmY);
+    made.fill(Qt::transparent);
+    made.setOffset(area.topLeft());
+    QPainter painter(&made);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    painter.translate(-area.topLeft());
+    paint(painter);
+    return made;
+}
+
+constexpr int kQuarters = 4;
+
+// The outlined title as a layer over the rows it covers (null when it covers nothing),
+// composed of cached glyphs. Underlined titles carry a line that is no glyph: they are
+// drawn as one path.
+QImage composedTitleLayer(const QRect &rect, QFont font, const QString &text, const KeyTitleStyle &style,
+                          const QColor &around, int dpmX, int dpmY)
+{
+    if (style.doubleSize)
+        font.setPointSize(font.pointSize() * 2);
+    struct Placed
+    {
+        QPoint at;
+        OutlinedGlyph glyph;
+    };
+    QList<Placed> placed;
+    QRect area;
+    const QString colours = style.colour.name(QColor::HexArgb) + around.name(QColor::HexArgb);
+    for (const TitleLine &line : titleLines(rect, font, text, style.alignment)) {
+        if (line.text.isEmpty())
+            continue;
+        QTextLayout layout(line.text, font);
+        layout.beginLayout();
+        QTextLine textLine = layout.createLine();
+        layout.endLayout();
+        if (!textLine.isValid())
+            continue;
+        const qreal baseline = textLine.y() + textLine.ascent();
+        for (const QGlyphRun &run : layout.glyphRuns()) {
+            const QRawFont raw = run.rawFont();
+            const QString fontKey = raw.familyName() + QChar(0x1F) + raw.styleName() + QChar(0x1F)
+                + QString::number(raw.pixelSize()) + QChar(0x1F) + QString::number(int(raw.weight()))
+                + QString::number(int(raw.style()));
+            const QList<quint32> indexes = run.glyphIndexes();
+            const QList<QPointF> positions = run.positions();
+            for (int i = 0; i < indexes.size(); ++i) {
+                const QPointF exact = line.origin + QPointF(positions.at(i).x(), positions.at(i).y() - baseline);
+                const QPoint whole(qFloor(exact.x()), qFloor(exact.y()));
+                const int qx = qRound((exact.x() - whole.x()) * kQuarters);
+                const int qy = qRound((exact.y() - whole.y()) * kQuarters);
+                const QString key = fontKey + QChar(0x1F) + QString::number(indexes.at(i)) + QChar(0x1F)
+                    + QString::number(qx) + QChar(0x1F) + QString::number(qy) + QChar(0x1F) + colours
+                    + QString::number(dpmX) + QChar(0x1F) + QString::number(dpmY);
+                const OutlinedGlyph glyph = outlinedGlyphs().glyph(key, [&] {
+                    QPainterPath path = raw.pathForGlyph(indexes.at(i));
+                    path.translate(qreal(qx) / kQuarters, qreal(qy) / kQuarters);
+                    if (path.isEmpty())
+                        return OutlinedGlyph();
+                    const QRect box = path.boundingRect().toAlignedRect().adjusted(-2, -2, 2, 2);
+                    OutlinedGlyph made;
+                    made.stroke = glyphLayer(box, dpmX, dpmY, [&](QPainter &painter) {
+                        QPen stroke;
+                        stroke.setWidth(2);
+                        stroke.setColor(around);
+                        painter.strokePath(path, stroke);
+                    });
+                    made.face = glyphLayer(box, dpmX, dpmY, [&](QPainter &painter) {
+                        QPen hairline;
+                        hairline.setColor(style.colour);
+                        hairline.setWidth(0);
+                        painter.setPen(hairline);
+                        painter.fillPath(path, QBrush(style.colour, Qt::SolidPattern));
+                        painter.setBrush(Qt::NoBrush);
+                        painter.drawPath(path);
+                    });
+                    return made;
+                });
+                if (glyph.stroke.isNull())
+                    continue;
+                placed.append({whole, glyph});
+                area |= QRect(whole + glyph.stroke.offset(), glyph.stroke.size());
+            }
+        }
+    }
+    area &= rect;
+    if (area.isEmpty())
+        return QImage();
+    QImage layer(area.size(), QImage::Format_ARGB32_Premultiplied);
+    layer.setDotsPerMeterX(dpmX);
+    layer.setDotsPerMeterY(dpmY);
+    layer.fill(Qt::transparent);
+    layer.setOffset(area.topLeft());
+    QPainter painter(&layer);
+    painter.translate(-area.topLeft());
+    for (const Placed &p : placed)
+        painter.drawImage(p.at + p.glyph.stroke.offset(), p.glyph.stroke);
+    for (const Placed &p : placed)
+        painter.drawImage(p.at + p.glyph.face.offset(), p.glyph.face);
+    return layer;
+}
+
 } // namespace
 
 void KeyTitlePainter::draw(QPaintDevice *device, const QString &text, const KeyTitleStyle &style, bool outline,
@@ -135,21 +321,14 @@ void KeyTitlePainter::draw(QPaintDevice *device, const QString &text, const KeyT
         // The layer covers only the title's own rows (its offset places it), which also
         // keeps Qt from handing the blend of a small key to its thread pool.
         const QImage layer = titleLayers().layer(key, [&] {
+            if (!font.underline() && !font.strikeOut() && !font.overline())
+                return composedTitleLayer(rect, font, text, style, around, dpmX, dpmY);
             const QPainterPath path = textPath(rect, font, text, style.alignment, style.doubleSize);
             const QRect area = path.boundingRect().toAlignedRect().adjusted(-2, -2, 2, 2).intersected(rect);
             if (area.isEmpty())
                 return QImage();
-            QImage made(area.size(), QImage::Format_ARGB32_Premultiplied);
-            made.setDotsPerMeterX(dpmX);
-            made.setDotsPerMeterY(dpmY);
-            made.fill(Qt::transparent);
-            made.setOffset(area.topLeft());
-            QPainter layerPainter(&made);
-            layerPainter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing
-                                        | QPainter::SmoothPixmapTransform);
-            layerPainter.translate(-area.topLeft());
-            paintOutlined(layerPainter, path, style.colour, around);
-            return made;
+            return glyphLayer(area, dpmX, dpmY,
+                              [&](QPainter &layerPainter) { paintOutlined(layerPainter, path, style.colour, around); });
         });
         if (!layer.isNull())
             painter.drawImage(layer.offset(), layer);
@@ -164,4 +343,10 @@ void KeyTitlePainter::draw(QPaintDevice *device, const QString &text, const KeyT
     else if (style.alignment == QLatin1String("top"))
         flags = Qt::AlignHCenter | Qt::AlignTop;
     painter.drawText(rect, flags, text);
+}
+
+void KeyTitlePainter::forgetCachedTitles()
+{
+    titleLayers().clear();
+    outlinedGlyphs().clear();
 }

@@ -39,4 +39,6 @@ public:
     static QPainterPath textPath(const QRect &rect, QFont font, const QString &text, const QString &alignment,
                                  bool doubleSize);
     static QColor outlineColour(const QColor &title, OutlineKind kind);
+    // Drops the kept title layers and outlined glyphs (cold-cache benchmarks).
+    static void forgetCachedTitles();
 };

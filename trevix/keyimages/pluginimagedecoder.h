@@ -17,6 +17,9 @@ public:
 
     // True when the bytes would decode within the limits (reads only the header).
     static bool accepts(const QByteArray &bytes, QString *reason = nullptr);
-    // The decoded picture; null and a reason when refused or undecodable.
+    // The decoded picture; null and a reason when refused or undecodable. The same bytes are
+    // decoded once: later calls return the kept picture (bounded, shared by all threads).
     static QImage decode(const QByteArray &bytes, QString *reason = nullptr);
+    // Drops the kept pictures (cold-cache benchmarks).
+    static void forgetDecodedPictures();
 };

@@ -1,5 +1,11 @@
 #include "keys/kxactioncanvaslabel.h"
 
+#include "keys/keyactionrunner.h"
+#include "keys/keyactionsettings.h"
+#include "keys/keydeviceoutput.h"
+#include "keys/keyimagecomposer.h"
+#include "keys/kxactioncanvaslabel_p.h"
+
 #include <QFileInfo>
 #include <QMovie>
 #include <QThread>
@@ -34,11 +40,22 @@ DeviceImageFrameCache::DeviceImageFrameCache(qint32 count)
     }
 }
 
+KXActionCanvasLabelPrivate::KXActionCanvasLabelPrivate()
+    : settings(std::make_unique<KeyActionSettings>())
+    , output(std::make_unique<KeyDeviceOutput>())
+    , image(std::make_unique<KeyImageComposer>())
+    , runner(std::make_unique<KeyActionRunner>())
+{
+}
+
+KXActionCanvasLabelPrivate::~KXActionCanvasLabelPrivate() = default;
+
 KXActionCanvasLabel::KXActionCanvasLabel(KXDevice *device, QWidget *parent)
     : QLabel(parent)
-    , m_device(device)
+    , d(std::make_unique<KXActionCanvasLabelPrivate>())
 {
-    m_pageGotoChecked = PageNumberSetting::shownForCurrentDevice();
+    d->output->device = device;
+    d->settings->pageGotoChecked = PageNumberSetting::shownForCurrentDevice();
     if (warnImg.isNull())
         warnImg.load(QStringLiteral(":/images/568_1.png"));
     if (OKImg.isNull())
@@ -58,7 +75,7 @@ KXActionCanvasLabel::KXActionCanvasLabel(KXDevice *device, QWidget *parent)
             &KXActionCanvasLabel::tryToStopMotionGraphMovie);
     connect(this, &KXActionCanvasLabel::sigTryToStartMotionGraphMovie, this,
             &KXActionCanvasLabel::tryToStartMotionGraphMovie);
-    m_motionEffectMovie = new QMovie(this);
+    d->image->motionEffectMovie = new QMovie(this);
     watchDevice();
     // Queued so that worker threads may ask for them; they run on the GUI thread.
     connect(this, &KXActionCanvasLabel::sigExecPerformAction, this, &KXActionCanvasLabel::performAction,
@@ -74,8 +91,8 @@ KXActionCanvasLabel::~KXActionCanvasLabel()
     // before the key is gone.
     shutdownMultiActions();
     tryToStopMotionGraphMovie();
-    if (m_motionEffectMovie)
-        m_motionEffectMovie->stop();
+    if (d->image->motionEffectMovie)
+        d->image->motionEffectMovie->stop();
 }
 
 // ---- Binding and identity
@@ -83,33 +100,33 @@ KXActionCanvasLabel::~KXActionCanvasLabel()
 void KXActionCanvasLabel::setCurrentDevice(KXDevice *device)
 {
     stopAllRepeats();
-    m_device = device;
+    d->output->device = device;
     watchDevice();
 }
 
 KXDevice *KXActionCanvasLabel::getCurrentDevice() const
 {
-    return m_device.data();
+    return d->output->device.data();
 }
 
 QString KXActionCanvasLabel::getCurrentDeviceUUID() const
 {
-    if (m_device)
-        return m_device->getCurrentDeviceUUID();
-    return m_fallbackModelKey;
+    if (d->output->device)
+        return d->output->device->getCurrentDeviceUUID();
+    return d->fallbackModelKey;
 }
 
 QString KXActionCanvasLabel::getSerialNumber() const
 {
-    if (m_device)
-        return m_device->getSerialNumber();
-    return m_fallbackSerialNumber;
+    if (d->output->device)
+        return d->output->device->getSerialNumber();
+    return d->fallbackSerialNumber;
 }
 
 void KXActionCanvasLabel::setFallbackDeviceIdentity(const QString &modelKey, const QString &serialNumber)
 {
-    m_fallbackModelKey = modelKey;
-    m_fallbackSerialNumber = serialNumber;
+    d->fallbackModelKey = modelKey;
+    d->fallbackSerialNumber = serialNumber;
 }
 
 QString KXActionCanvasLabel::deviceModelOrEmpty() const
@@ -119,34 +136,33 @@ QString KXActionCanvasLabel::deviceModelOrEmpty() const
 
 KeyHost *KXActionCanvasLabel::keyHost() const
 {
-    if (!m_device)
+    if (!d->output->device)
         return nullptr;
-    return dynamic_cast<KeyHost *>(m_device->parent());
+    return dynamic_cast<KeyHost *>(d->output->device->parent());
 }
 
 int KXActionCanvasLabel::getCurrentPags() const
 {
     const QJsonArray pages = KXProfileManager::instance()
-                                 ->getProfilePages(m_mainProfileName, m_mainProfilePath)
+                                 ->getProfilePages(d->mainProfileName, d->mainProfilePath)
                                  .value(QStringLiteral("Pages"))
                                  .toArray();
     int position = -1;
     for (int i = 0; i < pages.size(); ++i)
-        if (pages.at(i).toString() == m_profileName)
+        if (pages.at(i).toString() == d->profileName)
             position = i + 1;
     return position;
 }
 
 void KXActionCanvasLabel::setController(const QString &controller)
 {
-    m_controller = controller;
+    d->controller = controller;
     changeStyles(false);
 }
 
 ActionData KXActionCanvasLabel::actionSnapshot() const
 {
-    std::lock_guard<std::mutex> lock(m_actionMutex);
-    return m_action;
+    return d->settings->snapshot();
 }
 
 bool KXActionCanvasLabel::onOwnThread() const
@@ -156,14 +172,13 @@ bool KXActionCanvasLabel::onOwnThread() const
 
 void KXActionCanvasLabel::changeAction(const std::function<void(ActionData &)> &change)
 {
-    std::lock_guard<std::mutex> lock(m_actionMutex);
-    change(m_action);
+    d->settings->change(change);
 }
 
 void KXActionCanvasLabel::storeAction()
 {
-    KXProfileManager::instance()->onInsertAction(m_profileName, m_profilePath,
-                                                 ActionSecrets::sealedForStorage(m_action));
+    KXProfileManager::instance()->onInsertAction(d->profileName, d->profilePath,
+                                                 ActionSecrets::sealedForStorage(d->settings->action));
 }
 
 void KXActionCanvasLabel::setFileInformation(const QFileInfo &info)
@@ -176,7 +191,7 @@ void KXActionCanvasLabel::setFileInformation(const QFileInfo &info)
     information.targetPath = info.canonicalFilePath();
     information.folder = info.absolutePath();
     information.icon = Utilities::getApplicationIcon(information.targetPath);
-    m_fileInformation = information;
+    d->fileInformation = information;
 }
 
 FileInformation KXActionCanvasLabel::getFileInformation(const QString &path) const
@@ -188,20 +203,20 @@ FileInformation KXActionCanvasLabel::getFileInformation(const QString &path) con
 
 void KXActionCanvasLabel::setProfileStorageCoordinates(const QString &coordinates)
 {
-    m_storageCoordinates = coordinates;
+    d->storageCoordinates = coordinates;
     if (!coordinates.isEmpty())
         changeAction([&](ActionData &action) { action.coordinates = coordinates; });
 }
 
 void KXActionCanvasLabel::setTouchbarItemOrder(int order)
 {
-    m_touchbarItemOrder = order;
-    const QString list = m_action.coordinates.section(QLatin1Char(','), 0, 0);
+    d->touchbarItemOrder = order;
+    const QString list = d->settings->action.coordinates.section(QLatin1Char(','), 0, 0);
     if (!list.startsWith(QLatin1String("touchbar")) || !list.endsWith(QLatin1String("Subitems")))
         return;
     const QString coordinates = QStringLiteral("%1,%2").arg(list).arg(order);
     changeAction([&](ActionData &action) { action.coordinates = coordinates; });
-    m_storageCoordinates = coordinates;
+    d->storageCoordinates = coordinates;
 }
 
 // ---- Styles
@@ -217,19 +232,19 @@ void KXActionCanvasLabel::changeToReleaseStyles()
 {
     if (property(kKeepStyle).toBool()) {
         setProperty(kSelected, false);
-        m_clickStyles = false;
+        d->clickStyles = false;
         update();
         return;
     }
     changeStyles(false);
-    m_clickStyles = false;
+    d->clickStyles = false;
 }
 
 void KXActionCanvasLabel::changeToClickStyles()
 {
     if (!property(kKeepStyle).toBool()) {
         changeStyles(true);
-        m_clickStyles = true;
+        d->clickStyles = true;
         return;
     }
     QObject *scope = parent();
@@ -238,11 +253,11 @@ void KXActionCanvasLabel::changeToClickStyles()
     if (scope) {
         const auto keys = scope->findChildren<KXActionCanvasLabel *>();
         for (KXActionCanvasLabel *key : keys)
-            if (key != this && key->property(kKeepStyle).toBool() && key->m_clickStyles)
+            if (key != this && key->property(kKeepStyle).toBool() && key->d->clickStyles)
                 key->changeToReleaseStyles();
     }
     setProperty(kSelected, true);
-    m_clickStyles = true;
+    d->clickStyles = true;
     update();
 }
 
@@ -250,42 +265,39 @@ void KXActionCanvasLabel::changeToClickStyles()
 
 void KXActionCanvasLabel::resetActionData(bool)
 {
-    {
-        std::unique_lock<std::shared_mutex> lock(m_tmpDataLock);
-        m_itemTmpImages.clear();
-    }
-    if (m_controller == QLatin1String("btn"))
+    d->image->clearItemImages();
+    if (d->controller == QLatin1String("btn"))
         return; // card buttons keep their action
 
-    m_selectedItem = -1;
-    m_propertyInspectorContext.clear();
+    d->settings->selectedItem = -1;
+    d->propertyInspectorContext.clear();
     setTmpDisplayImageData(QByteArray());
-    m_target = 0;
+    d->image->target = 0;
 
-    const QPoint position = Utilities::getCoordinatesByLocation(deviceModelOrEmpty(), m_location);
-    m_column = position.x();
-    m_row = position.y();
+    const QPoint position = Utilities::getCoordinatesByLocation(deviceModelOrEmpty(), d->location);
+    d->column = position.x();
+    d->row = position.y();
 
-    ActionData empty(m_column, m_row, QString(), QJsonArray(), QString(), QString(), QString(), 0, QJsonArray(),
+    ActionData empty(d->column, d->row, QString(), QJsonArray(), QString(), QString(), QString(), 0, QJsonArray(),
                      QJsonArray(), true, false, QString(), QString(), false, true, true);
-    if (!m_storageCoordinates.isEmpty())
-        empty.coordinates = m_storageCoordinates;
+    if (!d->storageCoordinates.isEmpty())
+        empty.coordinates = d->storageCoordinates;
     QJsonObject state = StatesData::defaultState().toJsonObject();
     state.insert(QStringLiteral("FontSize"), 8); // a number here; the scene store writes text
     empty.States = QJsonArray{state};
     changeAction([&](ActionData &action) { action = empty; });
 
-    m_tmpDisplayString.clear();
+    d->image->tmpDisplayString.clear();
     tryToStartMotionGraphMovie();
 
-    m_pluginFilePath.clear();
-    m_fileInformation = FileInformation();
+    d->pluginFilePath.clear();
+    d->fileInformation = FileInformation();
     if (!pixmap().isNull())
         clear();
-    if (m_carouselTimer) {
-        m_carouselTimer->stop();
-        delete m_carouselTimer;
-        m_carouselTimer = nullptr;
+    if (d->runner->carouselTimer) {
+        d->runner->carouselTimer->stop();
+        delete d->runner->carouselTimer;
+        d->runner->carouselTimer = nullptr;
     }
     markDeviceImageDirty();
 }
@@ -298,7 +310,7 @@ bool KXActionCanvasLabel::showQueryDeleteActionDialog()
 
 void KXActionCanvasLabel::requestDeleteAction()
 {
-    if (m_largeButton)
+    if (d->largeButton)
         return;
     if (Utilities::getShowQueryDeleteActionDialogFlag() && !showQueryDeleteActionDialog())
         return;
@@ -313,48 +325,250 @@ void KXActionCanvasLabel::deleteAction()
     stopMultiThreadControlList();
     willDisappear();
     removeCustomImages();
-    const QString coordinates = m_action.coordinates;
+    const QString coordinates = d->settings->action.coordinates;
     resetActionData(false);
-    KXProfileManager::instance()->onRemoveActionByCoordinates(m_profileName, m_profilePath, coordinates);
+    KXProfileManager::instance()->onRemoveActionByCoordinates(d->profileName, d->profilePath, coordinates);
     updateThisPixmap();
     sendThisPixmap();
 }
 
 void KXActionCanvasLabel::tryToStopMotionGraphMovie()
 {
-    QMutexLocker lock(&m_imageMutex);
-    if (m_motionFrameTimer) {
-        QTimer *timer = m_motionFrameTimer.data();
+    QMutexLocker lock(&d->image->imageMutex);
+    if (d->image->motionFrameTimer) {
+        QTimer *timer = d->image->motionFrameTimer.data();
         lock.unlock();
         timer->stop();
         lock.relock();
-        delete m_motionFrameTimer.data();
-        m_motionFrameTimer.clear();
+        delete d->image->motionFrameTimer.data();
+        d->image->motionFrameTimer.clear();
     }
-    if (m_motionMovie) {
-        QMovie *movie = m_motionMovie.data();
+    if (d->image->motionMovie) {
+        QMovie *movie = d->image->motionMovie.data();
         lock.unlock();
         movie->stop();
         lock.relock();
-        delete m_motionMovie.data();
-        m_motionMovie.clear();
+        delete d->image->motionMovie.data();
+        d->image->motionMovie.clear();
     }
-    m_motionFrameIndex = -2;
-    m_tmpMotionGraphImage = QImage();
-    m_frameCache = DeviceImageFrameCache();
-    m_frameCountdown = -2;
-    m_singleFrameSent = false;
-    m_animationFile.reset();
+    d->image->motionFrameIndex = -2;
+    d->image->tmpMotionGraphImage = QImage();
+    d->image->frameCache = DeviceImageFrameCache();
+    d->image->frameCountdown = -2;
+    d->image->singleFrameSent = false;
+    d->image->animationFile.reset();
 }
 
 DeviceImageFrameCache KXActionCanvasLabel::frameCache() const
 {
-    QMutexLocker lock(&m_imageMutex);
-    return m_frameCache;
+    QMutexLocker lock(&d->image->imageMutex);
+    return d->image->frameCache;
 }
 
 void KXActionCanvasLabel::setFrameCache(const DeviceImageFrameCache &cache)
 {
-    QMutexLocker lock(&m_imageMutex);
-    m_frameCache = cache;
+    QMutexLocker lock(&d->image->imageMutex);
+    d->image->frameCache = cache;
+}
+
+// ---- Accessors of the key's parts
+
+QString KXActionCanvasLabel::getThisSerialNumber() const
+{
+    return d->thisSerialNumber;
+}
+
+void KXActionCanvasLabel::setThisSerialNumber(const QString &serialNumber)
+{
+    d->thisSerialNumber = serialNumber;
+}
+
+void KXActionCanvasLabel::setCurrentProfileName(const QString &name)
+{
+    d->profileName = name;
+}
+
+QString KXActionCanvasLabel::getCurrentProfileName() const
+{
+    return d->profileName;
+}
+
+void KXActionCanvasLabel::setCurrentProfilePath(const QString &path)
+{
+    d->profilePath = path;
+}
+
+QString KXActionCanvasLabel::getCurrentProfilePath() const
+{
+    return d->profilePath;
+}
+
+void KXActionCanvasLabel::setCurrentMainProfileName(const QString &name)
+{
+    d->mainProfileName = name;
+}
+
+QString KXActionCanvasLabel::getCurrentMainProfileName() const
+{
+    return d->mainProfileName;
+}
+
+void KXActionCanvasLabel::setCurrentMainProfilePath(const QString &path)
+{
+    d->mainProfilePath = path;
+}
+
+QString KXActionCanvasLabel::getCurrentMainProfilePath() const
+{
+    return d->mainProfilePath;
+}
+
+QString KXActionCanvasLabel::getController() const
+{
+    return d->controller;
+}
+
+void KXActionCanvasLabel::setSrcController(const QString &controller)
+{
+    d->srcController = controller;
+}
+
+QString KXActionCanvasLabel::getSrcController() const
+{
+    return d->srcController;
+}
+
+void KXActionCanvasLabel::setPluginFilePath(const QString &path)
+{
+    d->pluginFilePath = path;
+}
+
+QString KXActionCanvasLabel::getPluginFilePath() const
+{
+    return d->pluginFilePath;
+}
+
+void KXActionCanvasLabel::setFileInformation(const FileInformation &information)
+{
+    d->fileInformation = information;
+}
+
+FileInformation KXActionCanvasLabel::getFileInformation() const
+{
+    return d->fileInformation;
+}
+
+void KXActionCanvasLabel::setKnobLabelisMask(bool mask)
+{
+    d->knobLabelIsMask = mask;
+}
+
+bool KXActionCanvasLabel::isLargeButton() const
+{
+    return d->largeButton;
+}
+
+void KXActionCanvasLabel::setLargeButton(bool large)
+{
+    d->largeButton = large;
+}
+
+void KXActionCanvasLabel::setLocation(int location)
+{
+    d->location = location;
+}
+
+int KXActionCanvasLabel::getLocation() const
+{
+    return d->location;
+}
+
+void KXActionCanvasLabel::setColumn(int column)
+{
+    d->column = column;
+}
+
+int KXActionCanvasLabel::getColumn() const
+{
+    return d->column;
+}
+
+void KXActionCanvasLabel::setRow(int row)
+{
+    d->row = row;
+}
+
+int KXActionCanvasLabel::getRow() const
+{
+    return d->row;
+}
+
+QString KXActionCanvasLabel::profileStorageCoordinates() const
+{
+    return d->storageCoordinates;
+}
+
+int KXActionCanvasLabel::touchbarItemOrder() const
+{
+    return d->touchbarItemOrder;
+}
+
+void KXActionCanvasLabel::setIsTouchbarItem(bool item)
+{
+    d->isTouchbarItem = item;
+}
+
+bool KXActionCanvasLabel::isTouchbarItem() const
+{
+    return d->isTouchbarItem;
+}
+
+void KXActionCanvasLabel::setTriggerSlotNumber(int slot)
+{
+    d->triggerSlot = slot;
+}
+
+int KXActionCanvasLabel::triggerSlotNumber() const
+{
+    return d->triggerSlot;
+}
+
+void KXActionCanvasLabel::setGreyLocked(bool locked)
+{
+    d->dragLocked = d->clickLocked = d->dropReplacesSilently = locked;
+}
+
+bool KXActionCanvasLabel::isDragLocked() const
+{
+    return d->dragLocked;
+}
+
+bool KXActionCanvasLabel::isClickLocked() const
+{
+    return d->clickLocked;
+}
+
+bool KXActionCanvasLabel::dropReplacesSilently() const
+{
+    return d->dropReplacesSilently;
+}
+
+bool KXActionCanvasLabel::isOnClickStyles() const
+{
+    return d->clickStyles;
+}
+
+QString KXActionCanvasLabel::getPropertyInspectorContext() const
+{
+    return d->propertyInspectorContext;
+}
+
+void KXActionCanvasLabel::setManagementWidget(QWidget *widget)
+{
+    d->managementWidget = widget;
+}
+
+QWidget *KXActionCanvasLabel::managementWidget() const
+{
+    return d->managementWidget;
 }

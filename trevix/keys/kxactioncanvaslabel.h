@@ -1,48 +1,34 @@
 #pragma once
 
-#include <QAtomicInteger>
 #include <QColor>
-#include <QElapsedTimer>
-#include <QHash>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
 #include <QList>
-#include <QMap>
-#include <QPainterPath>
-#include <QPixmap>
 #include <QMutex>
-#include <QPointer>
-#include <QRecursiveMutex>
+#include <QPixmap>
 #include <QRect>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryFile>
-#include <QTimer>
 
-#include "actions/actionclock.h"
-#include "actions/devicehotkeys.h"
-#include "actions/guithreadmailbox.h"
-#include "actions/knobcoalescer.h"
-#include "actions/multiactionpluginmessages.h"
-#include "actions/multiactiontasks.h"
+#include "actions/multiactioncancellation.h"
 #include "keys/deviceviewkey.h"
-#include "model/actiondata.h"
 #include "keys/hardwareeventkey.h"
 #include "keys/pluginkeyview.h"
-#include "kxlibrary/imagestruct.h"
+#include "model/actiondata.h"
 #include "keys/keyhost.h"
+#include "kxlibrary/imagestruct.h"
+#include "kxlibrary/protocol/deviceprotocol.h"
 
-#include <atomic>
 #include <functional>
-#include <atomic>
 #include <memory>
 #include <mutex>
-#include <shared_mutex>
 
+class KXActionCanvasLabelPrivate;
 class KXDevice;
 class KeyHost;
+class MultiActionPluginMessages;
 class QDragEnterEvent;
 class QDragMoveEvent;
 class QDropEvent;
@@ -51,6 +37,8 @@ class QMimeData;
 class QHideEvent;
 class QMouseEvent;
 class QMovie;
+class QPainterPath;
+class QTimer;
 
 // The kind of knob event a knob key runs.
 enum KnobActionType : int { KnobPress = 0, KnobRotateRight = 1, KnobRotateLeft = 2 };
@@ -100,12 +88,12 @@ struct DeviceImageFrameCache
 // posted to the GUI thread. The temporary display image data and the item images are
 // guarded by a read-write lock, the animated background by the image mutex.
 //
-// The implementation is split by concern: kxactioncanvaslabel.cpp (construction, identity,
-// position, styles, reset), _customimages (image files in the scene), _install (installing
-// and adding actions), _defaults (settings of a new action), _states (states and title
-// style), _settings (settings accessors), _multiaction (items), _hotkeys (hotkey layout),
-// _tmpdata (temporary display data), _pluginevents (what the plug-in is told) and
-// _imageseam (the minimal image composition that the key image subsystem replaces).
+// The key's state is private (KXActionCanvasLabelPrivate, kxactioncanvaslabel_p.h) and held
+// by parts that own it with their locks: KeyActionSettings (the action record),
+// KeyImageComposer (pushed pictures, animation, press effect, caches), KeyActionRunner
+// (repeats, rate limits, carousel, multi-action runs, knob state) and KeyDeviceOutput (the
+// device and the write lock). The members are split by concern over
+// kxactioncanvaslabel*.cpp (docs/keys.md).
 class KXActionCanvasLabel : public QLabel, public DeviceViewSceneKey, public PluginEventKey, public HardwareEventKey
 {
     Q_OBJECT
@@ -140,77 +128,77 @@ public:
     // The live device's serial number; the fallback identity's without a device.
     QString getSerialNumber() const;
     void setFallbackDeviceIdentity(const QString &modelKey, const QString &serialNumber);
-    QString getThisSerialNumber() const { return m_thisSerialNumber; }
-    void setThisSerialNumber(const QString &serialNumber) { m_thisSerialNumber = serialNumber; }
+    QString getThisSerialNumber() const;
+    void setThisSerialNumber(const QString &serialNumber);
     // The view that holds the key: the device's parent object when it is a KeyHost.
     KeyHost *keyHost() const;
 
-    void setCurrentProfileName(const QString &name) { m_profileName = name; }
-    QString getCurrentProfileName() const { return m_profileName; }
-    void setCurrentProfilePath(const QString &path) { m_profilePath = path; }
-    QString getCurrentProfilePath() const { return m_profilePath; }
-    void setCurrentMainProfileName(const QString &name) { m_mainProfileName = name; }
-    QString getCurrentMainProfileName() const { return m_mainProfileName; }
-    void setCurrentMainProfilePath(const QString &path) { m_mainProfilePath = path; }
-    QString getCurrentMainProfilePath() const { return m_mainProfilePath; }
+    void setCurrentProfileName(const QString &name);
+    QString getCurrentProfileName() const;
+    void setCurrentProfilePath(const QString &path);
+    QString getCurrentProfilePath() const;
+    void setCurrentMainProfileName(const QString &name);
+    QString getCurrentMainProfileName() const;
+    void setCurrentMainProfilePath(const QString &path);
+    QString getCurrentMainProfilePath() const;
     // 1-based position of the key's scene in its main scene's page list; -1 when absent.
     int getCurrentPags() const;
 
     void setController(const QString &controller);
-    QString getController() const { return m_controller; }
-    void setSrcController(const QString &controller) { m_srcController = controller; }
-    QString getSrcController() const { return m_srcController; }
+    QString getController() const;
+    void setSrcController(const QString &controller);
+    QString getSrcController() const;
 
-    ActionData getActionData() const { return m_action; }
+    ActionData getActionData() const;
     // A copy of the action that any thread may take.
     ActionData actionSnapshot() const;
-    QString getThisActionUUID() const { return m_action.UUID; }
-    bool haveAction() const { return !m_action.UUID.isEmpty(); }
+    QString getThisActionUUID() const;
+    bool haveAction() const;
 
-    void setPluginFilePath(const QString &path) { m_pluginFilePath = path; }
-    QString getPluginFilePath() const { return m_pluginFilePath; }
+    void setPluginFilePath(const QString &path);
+    QString getPluginFilePath() const;
 
-    void setFileInformation(const FileInformation &information) { m_fileInformation = information; }
+    void setFileInformation(const FileInformation &information);
     void setFileInformation(const QFileInfo &info);
-    FileInformation getFileInformation() const { return m_fileInformation; }
+    FileInformation getFileInformation() const;
     FileInformation getFileInformation(const QString &path) const;
 
-    void setSendImageState(SendImageState state) { m_sendImageState = state; }
-    SendImageState getActionSendImageState() const { return m_sendImageState; }
-    void markDeviceImageDirty() { m_deviceImageDirty.storeRelease(1); }
-    bool takeDeviceImageDirty() { return m_deviceImageDirty.fetchAndStoreOrdered(0) != 0; }
-    void setKnobLabelisMask(bool mask) { m_knobLabelIsMask = mask; }
-    bool isLargeButton() const { return m_largeButton; }
-    void setLargeButton(bool large) { m_largeButton = large; }
+    void setSendImageState(SendImageState state);
+    SendImageState getActionSendImageState() const;
+    void markDeviceImageDirty();
+    bool takeDeviceImageDirty();
+    void setKnobLabelisMask(bool mask);
+    bool isLargeButton() const;
+    void setLargeButton(bool large);
 
     // ---- Position
-    void setLocation(int location) { m_location = location; }
-    int getLocation() const { return m_location; }
-    void setColumn(int column) { m_column = column; }
-    int getColumn() const { return m_column; }
-    void setRow(int row) { m_row = row; }
-    int getRow() const { return m_row; }
+    void setLocation(int location);
+    int getLocation() const;
+    void setColumn(int column);
+    int getColumn() const;
+    void setRow(int row);
+    int getRow() const;
     void setProfileStorageCoordinates(const QString &coordinates);
-    QString profileStorageCoordinates() const { return m_storageCoordinates; }
+    QString profileStorageCoordinates() const;
     void setTouchbarItemOrder(int order);
-    int touchbarItemOrder() const { return m_touchbarItemOrder; }
+    int touchbarItemOrder() const;
     // An item of a touch strip: its picture reaches the device inside the strip's picture.
-    void setIsTouchbarItem(bool item) { m_isTouchbarItem = item; }
-    bool isTouchbarItem() const { return m_isTouchbarItem; }
+    void setIsTouchbarItem(bool item);
+    bool isTouchbarItem() const;
     // The slot of the action-trigger editor that holds this key (0, 1, 2), -1 elsewhere.
-    void setTriggerSlotNumber(int slot) { m_triggerSlot = slot; }
-    int triggerSlotNumber() const { return m_triggerSlot; }
+    void setTriggerSlotNumber(int slot);
+    int triggerSlotNumber() const;
     // A grey key is locked: it cannot be dragged, its click is not handled and a drop on it
     // replaces its action without the replace question.
-    void setGreyLocked(bool locked) { m_dragLocked = m_clickLocked = m_dropReplacesSilently = locked; }
-    bool isDragLocked() const { return m_dragLocked; }
-    bool isClickLocked() const { return m_clickLocked; }
-    bool dropReplacesSilently() const { return m_dropReplacesSilently; }
+    void setGreyLocked(bool locked);
+    bool isDragLocked() const;
+    bool isClickLocked() const;
+    bool dropReplacesSilently() const;
 
     // ---- Styles
     void changeToClickStyles();
     void changeToReleaseStyles();
-    bool isOnClickStyles() const { return m_clickStyles; }
+    bool isOnClickStyles() const;
 
     // ---- Lifecycle
     void resetActionData(bool unused = false);
@@ -261,7 +249,7 @@ public:
     QString getName(int state = -1) const;
     QString getTitle(int state = -1, int item = -2) const;
     void setTitle(const QString &title);
-    bool userTitleEnabled() const { return m_action.UserTitleEnabled; }
+    bool userTitleEnabled() const;
     bool getShowTitleState(int state = -1, int item = -2) const;
     QColor getTitleColor(int state = -1, int item = -2) const;
     QString getTitleAlignment(int state = -1, int item = -2) const;
@@ -292,10 +280,10 @@ public:
 
     // ---- Settings accessors
     QJsonObject getSettings(int item = -2) const;
-    QJsonObject getThisSettings() const { return m_action.Settings; }
+    QJsonObject getThisSettings() const;
     void setThisSettings(const QJsonObject &settings);
     void setSettings(const QJsonObject &settings);
-    QJsonObject getThisSoftwareSettings() const { return m_action.SoftwareSettings; }
+    QJsonObject getThisSoftwareSettings() const;
     void setThisSoftwareSettings(const QJsonObject &settings);
     int getTouchbarWidth() const;
     int getTouchbarHeight() const;
@@ -303,9 +291,9 @@ public:
     void setTouchbarHeight(int height);
     QString getActionProfileUUID() const;
     void setActionProfileUUID(const QString &id);
-    bool disableCaching() const { return m_action.DisableCaching; }
-    void setPageGotoChecked(bool checked) { m_pageGotoChecked = checked; }
-    bool isPageGotoChecked() const { return m_pageGotoChecked; }
+    bool disableCaching() const;
+    void setPageGotoChecked(bool checked);
+    bool isPageGotoChecked() const;
     void updatePageGotoCheckedState();
     void clearPageGotoAtionImages();
     int getPageIndex() const;
@@ -340,7 +328,7 @@ public:
     QString settingsString(const QString &key) const;
 
     // ---- Multi-action items
-    QJsonArray getMultiActionData() const { return m_action.Actions; }
+    QJsonArray getMultiActionData() const;
     void setMultiActionData(const QJsonArray &items);
     QJsonObject getMultiActionItemData(int index) const;
     void setMultiActionItemData(const QJsonObject &item, int index);
@@ -348,12 +336,12 @@ public:
     void setMultiActionItemSettingsData(const QJsonObject &settings, int index);
     QJsonObject getMultiActionItemDelaysData(int index) const;
     void setMultiActionItemDelaysData(const QJsonObject &delays, int index);
-    bool isInMultiAction() const { return !m_action.Actions.isEmpty(); }
+    bool isInMultiAction() const;
     void pruneMultiActionTmpDisplayImages(const QJsonArray &items);
     void setMultiActionTmpDisplayImageData(const QString &context, const QByteArray &bytes);
     QByteArray getMultiActionTmpDisplayImageData(const QString &context) const;
-    int getSelectedItemIndex() const { return m_selectedItem; }
-    void setSelectedItemIndex(int index) { m_selectedItem = index; }
+    int getSelectedItemIndex() const;
+    void setSelectedItemIndex(int index);
 
     // ---- Hotkey settings
     bool getHotkeyActionModifierKey(const QString &field, int index) const;
@@ -371,23 +359,23 @@ public:
 
     // ---- Temporary display data
     void setTmpDisplayString(const QString &text);
-    QString getTmpDisplayString() const { return m_tmpDisplayString; }
+    QString getTmpDisplayString() const;
     void setTmpDisplayImageData(const QByteArray &bytes);
     QByteArray getTmpDisplayImageData() const;
-    void setTarget(int target) { m_target = target; }
-    int getTarget() const { return m_target; }
-    void setTmpBackgroundImageRect(const QRect &rect) { m_tmpBackgroundImageRect = rect; }
-    QRect getTmpBackgroundImageRect() const { return m_tmpBackgroundImageRect; }
+    void setTarget(int target);
+    int getTarget() const;
+    void setTmpBackgroundImageRect(const QRect &rect);
+    QRect getTmpBackgroundImageRect() const;
     void setTmpBackgroundImage(const QImage &image);
-    QByteArray getTmpBackgroundImage() const { return m_tmpBackgroundImage; }
+    QByteArray getTmpBackgroundImage() const;
     void setTmpTopPictureImage(const QImage &image);
-    QByteArray getTmpTopPictureImage() const { return m_tmpTopPictureImage; }
+    QByteArray getTmpTopPictureImage() const;
     void setTmpTransparentBackgroundImage(const QImage &image);
-    QByteArray getTmpTransparentBackgroundImage() const { return m_tmpTransparentBackgroundImage; }
-    void setTmpMotionGraphImage(const QImage &image) { m_tmpMotionGraphImage = image; }
-    QImage getTmpMotionGraphImage() const { return m_tmpMotionGraphImage; }
-    QString temporaryImageFormat() const { return m_tmpImageFormat; }
-    void setTemporaryImageFormat(const QString &format) { m_tmpImageFormat = format; }
+    QByteArray getTmpTransparentBackgroundImage() const;
+    void setTmpMotionGraphImage(const QImage &image);
+    QImage getTmpMotionGraphImage() const;
+    QString temporaryImageFormat() const;
+    void setTemporaryImageFormat(const QString &format);
 
     // ---- Plug-in events (the key's action, and its items)
     // The plug-in context: the action id without hyphens, made on first use; the selected
@@ -401,7 +389,7 @@ public:
     QString getActionID() const;
     void setActionID(const QString &id);
     void setPropertyInspectorContext(const QString &context);
-    QString getPropertyInspectorContext() const { return m_propertyInspectorContext; }
+    QString getPropertyInspectorContext() const;
     void willAppear();
     void willDisappear();
     void pluginDeleteAction();
@@ -442,16 +430,16 @@ public:
     // One run on the worker thread the runner made for it (index -1: as the kind demands).
     void runMultiAction(int index, const MultiActionToken &token, const MultiActionRunIdentity &identity);
     // Runs not reaped yet.
-    int multiActionRunCount() const { return m_multiActionTasks.runCount(); }
-    std::shared_ptr<MultiActionPluginMessages> multiActionPluginMessages() const { return m_pluginMessages; }
+    int multiActionRunCount() const;
+    std::shared_ptr<MultiActionPluginMessages> multiActionPluginMessages() const;
     // Chooses the item a random multi-action runs (0 .. count-1); tests fix it.
     static void setRandomItemChooser(std::function<int(int count)> chooser);
     // Creates the carousel's timer with the interval of the key's settings (not started).
     void PlayPerformMultiActionLunBo();
     void tryToStopDisplayLunbo();
-    QTimer *carouselTimer() const { return m_carouselTimer; }
-    int carouselPosition() const { return m_carouselPosition; }
-    void setCarouselPosition(int position) { m_carouselPosition = position; }
+    QTimer *carouselTimer() const;
+    int carouselPosition() const;
+    void setCarouselPosition(int position);
 
     // ---- Execution: press, release, one-shot (kxactioncanvaslabel_execution.cpp) and the
     // built-in actions they run (_builtins.cpp)
@@ -461,7 +449,7 @@ public:
     // A knob event (KnobActionType); liftFollows: a lift report (dialUp) comes after a press.
     void performActionKnob(int kind, bool liftFollows, const QString &text) override;
     // The press look while the hardware key is held.
-    bool isHardwarePressed() const { return m_pressed; }
+    bool isHardwarePressed() const;
     void requestPreviousPage() override { emit sigPreviousPage(); }
     void requestNextPage() override { emit sigNextPage(); }
     void startHoldRepeat(HoldRepeatAction kind);
@@ -472,8 +460,8 @@ public:
     bool stopHotkeyTimer();
     // Ends every repeat of the key (release, device gone, page change, window closed).
     void stopAllRepeats();
-    bool isHoldRepeatActive() const { return m_holdRepeatActive; }
-    HoldRepeatAction holdRepeatKind() const { return m_holdRepeatKind; }
+    bool isHoldRepeatActive() const;
+    HoldRepeatAction holdRepeatKind() const;
     bool isHotkeyRepeatActive() const;
     int hotkeyRepeatInterval() const;
     int holdRepeatInterval() const;
@@ -505,10 +493,10 @@ public:
     bool isRotationRestorePending() const;
     // The action wheel's slide by one item (finished: the end of a running slide).
     void playImages(int direction, bool finished);
-    bool isWheelAnimationIdle() const { return m_imagesIdle; }
+    bool isWheelAnimationIdle() const;
     // The painter's step of the wheel: at the end of a slide "Index" moves one item.
     void paintImages();
-    bool isKeyboardCommandBusy() const { return m_keyboardCommandBusy; }
+    bool isKeyboardCommandBusy() const;
 
     // ---- Keyboard and device commands (kxactioncanvaslabel_devicecommands.cpp)
     void UpDateVarnokProDevData();
@@ -542,7 +530,7 @@ public:
     // an empty payload when there is nothing to send.
     ImageStruct getThisImageDataStruct(QImage *unused = nullptr) override;
     // A full refresh of the device view writes this key.
-    bool isSentByRefresh() const override { return m_sendImageState == SendImage; }
+    bool isSentByRefresh() const override;
     // Setting and resetting a key's image (kxactioncanvaslabel_imagesetting.cpp). Old image
     // files are deleted only when they are bare names inside the scene's Images folder.
     void setImage(const QString &fileName);
@@ -574,7 +562,7 @@ public:
     QString getSwitchProfileActionImage(int item) const;
     bool isReturnGrey() const;
     // The keys the device view shows greyed, as coordinates texts ("column,row").
-    void setGreyKeyList(const QStringList &keys) { m_greyKeyList = keys; }
+    void setGreyKeyList(const QStringList &keys);
 
     // Plug-in supplied images, fitted to the key's image size for its device.
     QImage getTmpDisplayImage(const QByteArray &bytes, int item);
@@ -596,7 +584,7 @@ public:
     QImage getSpecialActionImage(bool forDevice);
     // Keys of the trigger editor that show this trigger key's items.
     void addTriggerItemKey(KXActionCanvasLabel *itemKey);
-    void clearTriggerItemKeys() { m_triggerItemKeys.clear(); }
+    void clearTriggerItemKeys();
 
     // Title, border, corners and level bar.
     void drawTextToImage(QImage &image, bool outline, int item);
@@ -631,16 +619,16 @@ public:
     QImage changeDeviceScaledImage();
     void sendThisPixmap(QImage &image);
     void setActionFullScreen(QString dataUri);
-    void setIsOnKeyDown(bool pressed) { m_pressed = pressed; }
-    bool GetIsOnKeyDown() const { return m_pressed; }
+    void setIsOnKeyDown(bool pressed);
+    bool GetIsOnKeyDown() const;
     // A press (true) or release of the key from any event source; on the Grelp family it
     // loads the key's press effect and wakes the view's frame loop
     // (kxactioncanvaslabel_imageeffects.cpp).
     void onKeyDown(bool down) override;
     // The press effect, read by the view's frame loop on its own thread under effectMutex().
-    QMovie *getBackgroundMotionGraphMovie() const { return m_motionEffectMovie; }
-    QRecursiveMutex &effectMutex() const { return m_effectMutex; }
-    int effectMode() const { return m_effectMode.load(); }
+    QMovie *getBackgroundMotionGraphMovie() const;
+    QRecursiveMutex &effectMutex() const;
+    int effectMode() const;
     // Choosing and resetting the key's motion effect (kxactioncanvaslabel_imageeffects.cpp):
     // the chosen animation is copied into the scene's Images folder and the copy it replaces
     // is deleted, so exactly one copy is kept.
@@ -659,13 +647,13 @@ public:
     // Warning and OK marks, clearing the device's key images.
     ImageStruct SendWarnOrOk(bool warning, bool scaled);
     static double GetScaleDistance(double scale, double length);
-    void setWarningMark(bool on) { m_warningMark = on; }
-    bool isWarningMark() const { return m_warningMark; }
-    void setOkMark(bool on) { m_okMark = on; }
-    bool isOkMark() const { return m_okMark; }
-    void setMarkBusy(bool busy) { m_markBusy = busy; }
-    bool isMarkBusy() const { return m_markBusy; }
-    void clearThisImgStatus() { m_warningMark = false; m_okMark = false; }
+    void setWarningMark(bool on);
+    bool isWarningMark() const;
+    void setOkMark(bool on);
+    bool isOkMark() const;
+    void setMarkBusy(bool busy);
+    bool isMarkBusy() const;
+    void clearThisImgStatus();
     void clearAllPixmap();
     void clearThisPixmap();
     void exchangeTmpDisplayData(KXActionCanvasLabel *first, KXActionCanvasLabel *second);
@@ -715,11 +703,11 @@ public:
     // background with its manifest entry).
     void applyBackgroundLibraryChoice(const QString &path, int kind, const QJsonObject &action);
     void setBackgroundPreviews(const QPixmap &top, const QPixmap &bottom);
-    QPixmap topBackgroundPreview() const { return m_topBackgroundPreview; }
-    QPixmap bottomBackgroundPreview() const { return m_bottomBackgroundPreview; }
+    QPixmap topBackgroundPreview() const;
+    QPixmap bottomBackgroundPreview() const;
     // The widget that manages the key (touch strip, card strip); null for grid keys.
-    void setManagementWidget(QWidget *widget) { m_managementWidget = widget; }
-    QWidget *managementWidget() const { return m_managementWidget; }
+    void setManagementWidget(QWidget *widget);
+    QWidget *managementWidget() const;
 
 signals:
     void sigIconChanged(const QImage &image, int location);
@@ -870,7 +858,6 @@ private:
     void runCarousel();
     bool runKeyboardLighting(const QString &uuid);
     bool runStreamingIntegration(const QString &uuid);
-    bool switchRateLimited();
     void sendCommandPacket(const QByteArray &packet);
     // One step of a lighting value of the device view, sent and stored when it stays within
     // lowest and highest.
@@ -882,90 +869,7 @@ private:
     // The built-ins that press and one-shot run alike; false when the id is none of them.
     bool runSharedBuiltin(const QString &uuid, Dispatch dispatch);
 
-    // Identity and scene.
-    QPointer<KXDevice> m_device;
-    QString m_fallbackModelKey;
-    QString m_fallbackSerialNumber;
-    QString m_thisSerialNumber;
-    QString m_profileName;
-    QString m_profilePath;
-    QString m_mainProfileName;
-    QString m_mainProfilePath;
-    QString m_controller = QStringLiteral("Keypad");
-    QString m_srcController;
-    SendImageState m_sendImageState = SendImage;
-    QAtomicInteger<int> m_deviceImageDirty{1};
-    QString m_pluginFilePath;
-    QString m_propertyInspectorContext;
-    bool m_largeButton = false;
-    bool m_knobLabelIsMask = false;
-    int m_triggerSlot = -1;
-
-    // Position.
-    int m_location = kNoLocation;
-    int m_touchbarItemOrder = -1;
-    bool m_isTouchbarItem = false;
-    QString m_storageCoordinates;
-    int m_column = -1;
-    int m_row = -1;
-    bool m_pageGotoChecked = true;
-
-    // The action, written on the GUI thread under m_actionMutex.
-    ActionData m_action;
-    mutable std::mutex m_actionMutex;
-    int m_selectedItem = -1;
-    FileInformation m_fileInformation;
-    bool m_clickStyles = false;
-
-    // Temporary display data.
-    QString m_tmpDisplayString;
-    QRect m_tmpBackgroundImageRect;
-    QByteArray m_tmpBackgroundImage;
-    QByteArray m_tmpTopPictureImage;
-    QByteArray m_tmpTransparentBackgroundImage;
-    QByteArray m_tmpDisplayImageData;
-    int m_target = 0;
-    QImage m_tmpMotionGraphImage;
-    QString m_tmpImageFormat = QStringLiteral("JPG");
-    QHash<QString, QByteArray> m_itemTmpImages;
-    // std primitives (pthread underneath), so the ThreadSanitizer build sees them.
-    mutable std::shared_mutex m_tmpDataLock;
-
-    // Animated background and its frame cache (image mutex).
-    mutable QRecursiveMutex m_imageMutex;
-    QPointer<QTimer> m_motionFrameTimer;
-    QPointer<QMovie> m_motionMovie;
-    int m_motionFrameIndex = -2;
-    DeviceImageFrameCache m_frameCache;
-    QMovie *m_motionEffectMovie = nullptr;
-    QString m_motionEffectFile;
-
-    // Execution state.
-    bool m_holdRepeatActive = false;
-    HoldRepeatAction m_holdRepeatKind = NoHoldRepeat;
-    ActionClock::Repeater *m_holdRepeatTimer = nullptr;
-    ActionClock::Repeater *m_hotkeyRepeatTimer = nullptr;
-    bool m_hotkeyLatch = false;
-    qint64 m_lastSwitchMs = -1; // rate limit of scene and page changes; -1 not started
-    int m_switchIntervalMs = 100;
-
-    // Multi-action carousel.
-    QTimer *m_carouselTimer = nullptr;
-    int m_carouselPosition = 0;
-
-    // Multi-action runs: the runner, the plug-in message queue and the run lock (held by a
-    // run between its waits).
-    MultiActionTasks m_multiActionTasks;
-    std::shared_ptr<MultiActionPluginMessages> m_pluginMessages = std::make_shared<MultiActionPluginMessages>();
-    std::mutex m_runMutex;
-    GuiThreadMailbox *m_runEffects = nullptr; // a child of the key: what runs post to it
-    // The toggle "Index" runs wrote (posted to the GUI thread): while a write has not landed
-    // the next run goes on from the value written last, not the old one.
-    int m_toggleWrittenTo = 0;      // under the run lock
-    int m_toggleWritesPosted = 0;   // under the run lock
-    std::atomic<int> m_toggleWritesLanded{0};
-    // The waiting step of a run: the run lock is let go while it waits.
-    void waitInRun(std::unique_lock<std::mutex> &runLock, const MultiActionToken &token, qint64 ms);
+    // Multi-action runs (kxactioncanvaslabel_multiactionrun.cpp).
     enum class ItemOutcome { Gap, NoGap, Continue };
     ItemOutcome runMultiActionItem(const QJsonObject &item, int gap, int position, const MultiActionToken &token,
                                    const MultiActionRunIdentity &identity, std::unique_lock<std::mutex> &runLock);
@@ -990,18 +894,6 @@ private:
     void runKnobMouse(KnobActionType type, int steps);
     void runKnobPlugin(KnobActionType type, bool pressed, int steps);
     void sendVolumeCodeWithRelease(quint8 code);
-    std::unique_ptr<KnobCoalescer> m_knobCoalescer;
-    qint64 m_lastKnobSwitchMs = -1; // switch debounce; -1 not started
-    int m_knobSwitchIntervalMs = 100;
-    bool m_knobBusy = false;
-    bool m_keyboardCommandBusy = false;
-    ActionClock::Repeater *m_rotationRestoreTimer = nullptr;
-    // The wheel animation.
-    bool m_imagesIdle = true;
-    int m_pendingAnimations = 0;
-    QList<int> m_directionQueue;
-    double m_slideOffset = 0.0;
-    double m_fadeValue = 0.0;
     // Image composition and output (kxactioncanvaslabel_image*.cpp).
     QImage composeStateImage(bool forDevice, int state);
     QImage loadStateImageFile(const QString &name, bool motionGraphDevice) const;
@@ -1060,32 +952,9 @@ private:
     bool isLargeTitleKey() const;
     QString deviceFirmwareText() const;
 
-    QPointer<QWidget> m_managementWidget;
-    bool m_pressed = false;
-    bool m_warningMark = false;
-    bool m_okMark = false;
-    bool m_markBusy = false;
-    QList<QPointer<KXActionCanvasLabel>> m_triggerItemKeys;
-    QMap<QString, QImage> m_imageCache;
-    QByteArray m_refusedPushedBytes;
-    // Where the last quality search of each byte budget ended, so the next encode of this
-    // key starts there.
-    QHash<int, int> m_lastEncodeQuality;
-    QStringList m_greyKeyList;
-    QPixmap m_topBackgroundPreview;
-    QPixmap m_bottomBackgroundPreview;
-    mutable QRecursiveMutex m_effectMutex;
-    std::atomic<int> m_effectMode{0};
-    std::unique_ptr<QTemporaryFile> m_animationFile;
-    QRecursiveMutex m_movieStartMutex;
-    int m_frameCountdown = 0;
-    bool m_sharedTimerLinkPending = true;
-    int m_sharedTimerInterval = 10;
-    bool m_singleFrameSent = false;
-    bool m_dragLocked = false;
-    bool m_clickLocked = false;
-    bool m_dropReplacesSilently = false;
-    bool m_doubleClicked = false;
     void runDoubleClick();
     void selectByLeftPress();
+
+    friend class KXActionCanvasLabelPrivate;
+    std::unique_ptr<KXActionCanvasLabelPrivate> d;
 };

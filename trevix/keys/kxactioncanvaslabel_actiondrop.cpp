@@ -3,6 +3,8 @@
 // "kxActionData". The key takes it when it is empty and the action runs on its controller.
 #include "keys/kxactioncanvaslabel.h"
 
+#include "keys/kxactioncanvaslabel_p.h"
+
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
@@ -44,13 +46,13 @@ bool KXActionCanvasLabel::acceptsActionListPayload(const QMimeData *mime, bool s
     const ActionData action = payloadAction(mime);
     if (action.UUID.isEmpty())
         return false;
-    if (!ActionPlacementRules::pageAndSceneRuleHolds(action, m_mainProfileName, m_mainProfilePath,
+    if (!ActionPlacementRules::pageAndSceneRuleHolds(action, d->mainProfileName, d->mainProfilePath,
                                                      ActionPlacementRules::PageActions::PreviousNextChange)) {
         if (showMessage)
             ActionPlacementRules::showRuleNotMetMessage();
         return false;
     }
-    return ActionPlacementRules::controllerAccepts(m_controller, action) && !modelRefuses(getCurrentDeviceUUID(), action.UUID);
+    return ActionPlacementRules::controllerAccepts(d->controller, action) && !modelRefuses(getCurrentDeviceUUID(), action.UUID);
 }
 
 bool KXActionCanvasLabel::placeActionListPayload(const QMimeData *mime)
@@ -58,7 +60,7 @@ bool KXActionCanvasLabel::placeActionListPayload(const QMimeData *mime)
     if (!acceptsActionListPayload(mime, false))
         return false;
     ActionData action = payloadAction(mime);
-    action.Controller = m_controller;
+    action.Controller = d->controller;
     action.ActionID = KXProfileManager::instance()->getTheUniqueActionID();
     AddAction(action);
     return true;

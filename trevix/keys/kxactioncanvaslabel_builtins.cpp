@@ -2,11 +2,17 @@
 // dispatchers (press, release, one-shot) choose among these in their own orders.
 #include "keys/kxactioncanvaslabel.h"
 
+#include "keys/keyactionrunner.h"
+#include "keys/keyactionsettings.h"
+#include "keys/keydeviceoutput.h"
+#include "keys/kxactioncanvaslabel_p.h"
+
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QUrl>
 
+#include "actions/devicehotkeys.h"
 #include "actions/desktopactions.h"
 #include "actions/keyboardlayoutsetting.h"
 #include "common/utilities.h"
@@ -77,10 +83,10 @@ const QHash<QString, QString> &touchBarFunctions()
 
 bool KXActionCanvasLabel::runBrightnessStep(bool up, Dispatch dispatch)
 {
-    if (!m_device)
+    if (!d->output->device)
         return false;
     const QString model = getCurrentDeviceUUID();
-    const int current = m_device->currentBrightness();
+    const int current = d->output->device->currentBrightness();
     const bool halvu = KeyBrightnessLimits::isHalvuFamily(model);
     bool step = true;
     if (up && halvu)
@@ -93,19 +99,19 @@ bool KXActionCanvasLabel::runBrightnessStep(bool up, Dispatch dispatch)
     if (!step)
         return false;
     if (up)
-        m_device->increaseBrightness(5);
+        d->output->device->increaseBrightness(5);
     else
-        m_device->decreaseBrightness(5);
-    emit sigUpdateActionProgressDisplay(m_device.data());
+        d->output->device->decreaseBrightness(5);
+    emit sigUpdateActionProgressDisplay(d->output->device.data());
     return true;
 }
 
 void KXActionCanvasLabel::runFolder(bool open)
 {
     if (open)
-        emit doubleClickedFolderAction(m_action, false);
+        emit doubleClickedFolderAction(d->settings->action, false);
     else
-        emit doubleClickedReturnAction(m_action, false);
+        emit doubleClickedReturnAction(d->settings->action, false);
     emit sigShowSelectActionTipsWidget();
 }
 
@@ -115,10 +121,10 @@ void KXActionCanvasLabel::runSceneRotation(Dispatch dispatch)
     QString device = settings.value(QStringLiteral("deviceUUID")).toString();
     QString serial = settings.value(QStringLiteral("serialNumber")).toString();
     if (device.isEmpty()) {
-        if (!m_device)
+        if (!d->output->device)
             return;
         device = getCurrentDeviceUUID();
-        serial = m_device->currentSerialNumber();
+        serial = d->output->device->currentSerialNumber();
     }
     const QString profile = settings.value(QStringLiteral("ProfileUUID")).toString();
     const bool deferred = dispatch == Dispatch::Release;
@@ -132,10 +138,10 @@ void KXActionCanvasLabel::runSceneRotation(Dispatch dispatch)
         emitLater([this, device, profile, serial] { emit sigSwitchProfile(device, profile, serial); });
         return;
     }
-    QString ownScene = m_profileName;
+    QString ownScene = d->profileName;
     ownScene.remove(QStringLiteral(".riDuzoziv"));
     if (profile == ownScene) {
-        if (deferred && sceneShowsPage(m_profileName, m_profilePath, getPageIndex())) {
+        if (deferred && sceneShowsPage(d->profileName, d->profilePath, getPageIndex())) {
             sendThisPixmap();
             return;
         }
@@ -167,20 +173,20 @@ bool KXActionCanvasLabel::sceneShowsPage(const QString &name, const QString &pat
 
 void KXActionCanvasLabel::runDeviceSleep(Dispatch dispatch)
 {
-    if (!m_device)
+    if (!d->output->device)
         return;
     const DeviceOriginType origin = DeviceDatasheet::getOriginType(getCurrentDeviceUUID());
     if (dispatch == Dispatch::Release
         && (origin == DeviceOriginType::OriginVarnok || origin == DeviceOriginType::OriginTolvane)) {
         ActionClock::after(this, 0, [this] {
-            if (!m_device)
+            if (!d->output->device)
                 return;
             QMutexLocker lock(&deviceWriteMutex());
-            m_device->submitRequests({DeviceProtocol::commandRecord(DeviceProtocol::deviceSleepAction(), DeviceProtocol::kNoKey)}, false);
+            d->output->device->submitRequests({DeviceProtocol::commandRecord(DeviceProtocol::deviceSleepAction(), DeviceProtocol::kNoKey)}, false);
         });
         return;
     }
-    KXDevice *device = m_device.data();
+    KXDevice *device = d->output->device.data();
     ActionClock::after(device, 1, [device] { device->enterSleep(); });
 }
 
@@ -201,7 +207,7 @@ void KXActionCanvasLabel::runWebsite()
 
 void KXActionCanvasLabel::startHotkeyRepeat(int firstDelayMs)
 {
-    m_hotkeyRepeatTimer->start(firstDelayMs);
+    d->runner->hotkeyRepeatTimer->start(firstDelayMs);
 }
 
 void KXActionCanvasLabel::runHotkeyPress()
@@ -245,15 +251,15 @@ void KXActionCanvasLabel::runHotkeyOneShot()
         break;
     }
     case 1:
-        if (m_hotkeyLatch) {
+        if (d->runner->hotkeyLatch) {
             stopHotkeyTimer();
             for (auto it = keys.crbegin(); it != keys.crend(); ++it)
                 desktop()->keyUp(*it);
-            m_hotkeyLatch = false;
+            d->runner->hotkeyLatch = false;
         } else {
             for (quint16 key : keys)
                 desktop()->keyDown(key);
-            m_hotkeyLatch = true;
+            d->runner->hotkeyLatch = true;
             startHotkeyRepeat(40);
         }
         break;
@@ -317,7 +323,7 @@ void KXActionCanvasLabel::runSuperHotkey(Dispatch dispatch)
             desktop()->keyCombination(keys);
         return;
     }
-    if (!m_device || !m_device->isHidDeviceOpen())
+    if (!d->output->device || !d->output->device->isHidDeviceOpen())
         return;
     const DeviceProtocol::KeyPairs pairs = superHotkeyPairs(keys);
     const DeviceProtocol::KeyPairs releaseOrder = DeviceHotkeys::releaseOrder(pairs);
@@ -338,7 +344,7 @@ void KXActionCanvasLabel::runSuperHotkey(Dispatch dispatch)
 void KXActionCanvasLabel::runOpen(bool ownSettings)
 {
     const QString path = getOpenActionUrl();
-    const QJsonObject settings = ownSettings ? m_action.Settings : getSettings(-2);
+    const QJsonObject settings = ownSettings ? d->settings->action.Settings : getSettings(-2);
     const QStringList arguments =
         Utilities::splitCommandLineArguments(settings.value(QStringLiteral("appArguments")).toString());
     if (path.isEmpty())
@@ -363,7 +369,7 @@ void KXActionCanvasLabel::runOpenApps()
 
 void KXActionCanvasLabel::runClose(bool ownSettings)
 {
-    const QJsonObject settings = ownSettings ? m_action.Settings : getSettings(-2);
+    const QJsonObject settings = ownSettings ? d->settings->action.Settings : getSettings(-2);
     const QString path = settings.value(QStringLiteral("path")).toString();
     if (!path.isEmpty())
         desktop()->closeApplication(path, settings.value(QStringLiteral("forceOut")).toBool(false));
@@ -390,7 +396,7 @@ bool KXActionCanvasLabel::runMultimedia(Dispatch dispatch)
     if (dispatch != Dispatch::OneShot)
         deviceRoute = deviceRoute || origin == DeviceOriginType::OriginGrelp;
     const bool volume = index == 5 || index == 6;
-    if (dispatch == Dispatch::Press && !deviceRoute && volume && m_holdRepeatActive)
+    if (dispatch == Dispatch::Press && !deviceRoute && volume && d->runner->holdRepeatActive)
         return false;
     const MediaKey key = kMediaKeys[index];
     if (deviceRoute) {
@@ -401,9 +407,9 @@ bool KXActionCanvasLabel::runMultimedia(Dispatch dispatch)
         desktop()->sendKey(key.host, false);
     }
     if (volume)
-        emit sigUpdateActionProgressDisplay(m_device.data());
+        emit sigUpdateActionProgressDisplay(d->output->device.data());
     if (volume || index == 4)
-        emit sigUpdateKnobPressedDisplay(m_device.data());
+        emit sigUpdateKnobPressedDisplay(d->output->device.data());
     if (dispatch == Dispatch::Press && !deviceRoute && volume)
         startHoldRepeat(index == 5 ? HoldVolumeUp : HoldVolumeDown);
     return true;
@@ -494,12 +500,12 @@ void KXActionCanvasLabel::runMultiActionPress()
 
 void KXActionCanvasLabel::runCarousel()
 {
-    const int count = m_action.Actions.size();
+    const int count = d->settings->action.Actions.size();
     if (count == 0)
         return;
     // Before the first step (and after the position wraps) the key shows item 0: that one
     // runs, never the whole list.
-    startPerformMultiAction(m_carouselPosition <= 0 ? 0 : (m_carouselPosition - 1) % count);
+    startPerformMultiAction(d->runner->carouselPosition <= 0 ? 0 : (d->runner->carouselPosition - 1) % count);
 }
 
 namespace {
@@ -520,7 +526,7 @@ void KXActionCanvasLabel::setRandomItemChooser(std::function<int(int)> chooser)
 void KXActionCanvasLabel::runRandomMultiAction()
 {
     // One item, drawn evenly from the list, runs as a one-item run of the key.
-    const int count = m_action.Actions.size();
+    const int count = d->settings->action.Actions.size();
     if (count == 0)
         return;
     const int drawn = randomItemChooser() ? randomItemChooser()(count) : int(QRandomGenerator::global()->bounded(count));

@@ -2,6 +2,10 @@
 // "Images" folder; the older layout kept one "<column>,<row>/CustomImages" folder per key.
 #include "keys/kxactioncanvaslabel.h"
 
+#include "keys/keyactionsettings.h"
+#include "keys/keyimagecomposer.h"
+#include "keys/kxactioncanvaslabel_p.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -37,14 +41,14 @@ void deleteImageInside(const QString &folder, const QString &path)
 
 QString KXActionCanvasLabel::customImagesFolder() const
 {
-    if (m_profilePath.isEmpty())
+    if (d->profilePath.isEmpty())
         return QString();
-    return QDir::toNativeSeparators(m_profilePath + QStringLiteral("/Images/"));
+    return QDir::toNativeSeparators(d->profilePath + QStringLiteral("/Images/"));
 }
 
 QString KXActionCanvasLabel::getCustomImagesAbsolutePath(const QString &fileName)
 {
-    if (m_profilePath.isEmpty())
+    if (d->profilePath.isEmpty())
         return QString();
     const QString folder = customImagesFolder();
     if (!QDir(folder).exists())
@@ -53,7 +57,7 @@ QString KXActionCanvasLabel::getCustomImagesAbsolutePath(const QString &fileName
         return folder + fileName;
 
     // The older layout: move the key's state0.png over under a new unique name.
-    const QString newName = KXProfileManager::instance()->getCustomImagesName(m_profilePath, QStringLiteral("png"));
+    const QString newName = KXProfileManager::instance()->getCustomImagesName(d->profilePath, QStringLiteral("png"));
     const QString oldPath = getOldCustomImagesAbsolutePath(kLegacyStateImage);
     if (QFileInfo::exists(oldPath))
         Utilities::copyFileToPath(oldPath, folder + newName, false);
@@ -65,18 +69,18 @@ QString KXActionCanvasLabel::getCustomImagesAbsolutePath(const QString &fileName
 QString KXActionCanvasLabel::getOldCustomImagesAbsolutePath(const QString &fileName) const
 {
     return QDir::toNativeSeparators(QStringLiteral("%1/%2/CustomImages/%3")
-                                        .arg(m_profilePath, ActionData::coordinatesText(m_column, m_row), fileName));
+                                        .arg(d->profilePath, ActionData::coordinatesText(d->column, d->row), fileName));
 }
 
 void KXActionCanvasLabel::removeCustomImages()
 {
-    if (m_profilePath.isEmpty())
+    if (d->profilePath.isEmpty())
         return;
     // The older per-key folder: its regular files.
     const QString oldFolder = getOldCustomImagesAbsolutePath(QString());
     const QFileInfoList oldFiles = QDir(oldFolder).entryInfoList(QDir::Files | QDir::NoDotAndDotDot);
     for (const QFileInfo &file : oldFiles)
-        if (Utilities::isPathInside(m_profilePath, file.absoluteFilePath()))
+        if (Utilities::isPathInside(d->profilePath, file.absoluteFilePath()))
             Utilities::deleteFile(file.absoluteFilePath());
 
     const QString folder = customImagesFolder();
@@ -86,12 +90,12 @@ void KXActionCanvasLabel::removeCustomImages()
         deleteImageInside(folder, getCustomImagesAbsolutePath(name));
     };
 
-    const QJsonArray states = m_action.States;
+    const QJsonArray states = d->settings->action.States;
     for (const QJsonValue &state : states)
         removeNamed(state.toObject().value(QStringLiteral("Image")).toString());
 
-    const int stateIndex = m_action.State;
-    for (const QJsonValue &value : m_action.Actions) {
+    const int stateIndex = d->settings->action.State;
+    for (const QJsonValue &value : d->settings->action.Actions) {
         const QJsonObject item = value.toObject();
         if (item.isEmpty())
             continue;
@@ -102,12 +106,12 @@ void KXActionCanvasLabel::removeCustomImages()
 
     const QString model = getCurrentDeviceUUID();
     if (DeviceModelRecords::of(model).isGrelpScreen()) {
-        if (m_motionEffectMovie) {
-            m_motionEffectMovie->stop();
-            m_motionEffectMovie->setFileName(QString());
+        if (d->image->motionEffectMovie) {
+            d->image->motionEffectMovie->stop();
+            d->image->motionEffectMovie->setFileName(QString());
         }
-        m_motionEffectFile.clear();
-        const QString effect = m_action.Settings.value(QStringLiteral("motionEffects")).toString();
+        d->image->motionEffectFile.clear();
+        const QString effect = d->settings->action.Settings.value(QStringLiteral("motionEffects")).toString();
         if (isBareFileName(effect))
             deleteImageInside(folder, folder + effect);
     }
@@ -115,11 +119,11 @@ void KXActionCanvasLabel::removeCustomImages()
 
 void KXActionCanvasLabel::generateGreyPicture(const QString &imageName)
 {
-    if (m_pluginFilePath.isEmpty() || imageName.isEmpty())
+    if (d->pluginFilePath.isEmpty() || imageName.isEmpty())
         return;
-    const QString source = QDir::cleanPath(m_pluginFilePath + QLatin1Char('/') + imageName);
+    const QString source = QDir::cleanPath(d->pluginFilePath + QLatin1Char('/') + imageName);
     // A plug-in's image lies inside its folder; the grey copy goes next to it, never elsewhere.
-    if (!Utilities::isPathInside(m_pluginFilePath, source))
+    if (!Utilities::isPathInside(d->pluginFilePath, source))
         return;
     QString greyName;
     if (imageName.count(QLatin1Char('.')) == 1) {
@@ -133,7 +137,7 @@ void KXActionCanvasLabel::generateGreyPicture(const QString &imageName)
         greyName.chop(4);
         greyName += QStringLiteral(".png");
     }
-    const QString target = QDir::cleanPath(m_pluginFilePath + QLatin1Char('/') + greyName);
+    const QString target = QDir::cleanPath(d->pluginFilePath + QLatin1Char('/') + greyName);
     QImageReader reader(source);
     const QImage image = reader.read(); // the first frame of an animation
     if (image.isNull())

@@ -4,6 +4,8 @@
 // Trevix reads.
 #include "keys/kxactioncanvaslabel.h"
 
+#include "keys/kxactioncanvaslabel_p.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
@@ -104,17 +106,17 @@ void KXActionCanvasLabel::applyNewActionSettingsDefaults(ActionData &action)
 
 void KXActionCanvasLabel::createFolderSubScene(ActionData &action)
 {
-    if (m_profilePath.isEmpty() || !QDir(m_profilePath).exists()) {
+    if (d->profilePath.isEmpty() || !QDir(d->profilePath).exists()) {
         qCritical("Error, can not find current profile!");
         return;
     }
-    if (m_mainProfileName.isEmpty() || m_mainProfilePath.isEmpty())
+    if (d->mainProfileName.isEmpty() || d->mainProfilePath.isEmpty())
         return;
-    const ProfileData scene = KXProfileManager::instance()->getProfileData(m_profileName, m_profilePath);
+    const ProfileData scene = KXProfileManager::instance()->getProfileData(d->profileName, d->profilePath);
     const QString model =
         KXCoreConfiguration::isSupportThisDevice(scene.DeviceUUID) ? scene.DeviceUUID : getCurrentDeviceUUID();
     const ProfileData folder =
-        KXProfileManager::instance()->createFolderActionProfile(model, m_mainProfileName, QString());
+        KXProfileManager::instance()->createFolderActionProfile(model, d->mainProfileName, QString());
     action.Settings = QJsonObject{{QStringLiteral("ProfileUUID"), folder.folderName}};
 }
 
@@ -159,7 +161,7 @@ void KXActionCanvasLabel::prepareNewActionStates(ActionData &action) const
     if (action.States.isEmpty())
         return;
     const bool knobDefaultImage =
-        m_controller == QLatin1String("Knob") && pirrelKnobDefaultImageModel(getCurrentDeviceUUID());
+        d->controller == QLatin1String("Knob") && pirrelKnobDefaultImageModel(getCurrentDeviceUUID());
     QString defaultImage;
     if (knobDefaultImage && action.UUID == QLatin1String("com.quenby.trevix.quickcontrol.microphone"))
         defaultImage = QStringLiteral("Images/Pirrel_micUnmuteDefaultAction.png");

@@ -3,6 +3,9 @@
 // record goes to the device under the process-wide device-write lock.
 #include "keys/kxactioncanvaslabel.h"
 
+#include "keys/keydeviceoutput.h"
+#include "keys/kxactioncanvaslabel_p.h"
+
 #include <QMutexLocker>
 
 #include "actions/desktopactions.h"
@@ -13,16 +16,15 @@
 
 QRecursiveMutex &KXActionCanvasLabel::deviceWriteMutex()
 {
-    static QRecursiveMutex mutex;
-    return mutex;
+    return KeyDeviceOutput::writeMutex();
 }
 
 void KXActionCanvasLabel::sendCommandPacket(const QByteArray &packet)
 {
-    if (!m_device)
+    if (!d->output->device)
         return;
     QMutexLocker lock(&deviceWriteMutex());
-    m_device->submitRequest(DeviceProtocol::commandRecord(packet, DeviceProtocol::kNoKey), false);
+    d->output->device->submitRequest(DeviceProtocol::commandRecord(packet, DeviceProtocol::kNoKey), false);
 }
 
 void KXActionCanvasLabel::UpDateVarnokProDevData()
@@ -57,7 +59,7 @@ int KXActionCanvasLabel::GetLEDModeSpeedMax(int) const
 void KXActionCanvasLabel::LEDModeChange()
 {
     KeyHost *host = keyHost();
-    if (!m_device || !host)
+    if (!d->output->device || !host)
         return;
     KeyHost::LedState state = host->ledState();
     state.mode = (state.mode + 1) % 10;
@@ -74,7 +76,7 @@ void KXActionCanvasLabel::stepLedValue(int KeyHost::LedState::*field, int delta,
                                        void (KXActionCanvasLabel::*send)(int))
 {
     KeyHost *host = keyHost();
-    if (!m_device || !host)
+    if (!d->output->device || !host)
         return;
     KeyHost::LedState state = host->ledState();
     const int next = state.*field + delta;
@@ -113,7 +115,7 @@ void KXActionCanvasLabel::SendLEDSpeedSUB()
 void KXActionCanvasLabel::sendKeyboardDownCommand(DeviceProtocol::KeyPairs keys)
 {
     QMutexLocker lock(&deviceWriteMutex());
-    if (!m_device || !m_device->isHidDeviceOpen() || keys.isEmpty())
+    if (!d->output->device || !d->output->device->isHidDeviceOpen() || keys.isEmpty())
         return;
     const QByteArray report = DeviceProtocol::keyReport(keys);
     if (report.isEmpty()) {
@@ -121,28 +123,28 @@ void KXActionCanvasLabel::sendKeyboardDownCommand(DeviceProtocol::KeyPairs keys)
                  DeviceProtocol::kKeyReportSlots);
         return;
     }
-    m_device->submitRequest(DeviceProtocol::commandRecord(report, DeviceProtocol::kNoKey), false);
+    d->output->device->submitRequest(DeviceProtocol::commandRecord(report, DeviceProtocol::kNoKey), false);
 }
 
 void KXActionCanvasLabel::sendKeyboardUpCommand(DeviceProtocol::KeyPairs keys)
 {
     QMutexLocker lock(&deviceWriteMutex());
-    if (!m_device || !m_device->isHidDeviceOpen() || keys.isEmpty())
+    if (!d->output->device || !d->output->device->isHidDeviceOpen() || keys.isEmpty())
         return;
-    m_device->submitRequest(DeviceProtocol::commandRecord(DeviceProtocol::keyReleaseAll(), DeviceProtocol::kNoKey), false);
+    d->output->device->submitRequest(DeviceProtocol::commandRecord(DeviceProtocol::keyReleaseAll(), DeviceProtocol::kNoKey), false);
 }
 
 void KXActionCanvasLabel::sendVolumeControlActionCommand(quint8 code)
 {
     QMutexLocker lock(&deviceWriteMutex());
-    if (!m_device || !m_device->isHidDeviceOpen())
+    if (!d->output->device || !d->output->device->isHidDeviceOpen())
         return;
-    m_device->submitRequest(DeviceProtocol::commandRecord(DeviceProtocol::consumerCode(code), DeviceProtocol::kNoKey), false);
+    d->output->device->submitRequest(DeviceProtocol::commandRecord(DeviceProtocol::consumerCode(code), DeviceProtocol::kNoKey), false);
 }
 
 void KXActionCanvasLabel::addLampControlCommand_SETLB(QList<quint8> bytes)
 {
-    if (!m_device || !m_device->isHidDeviceOpen())
+    if (!d->output->device || !d->output->device->isHidDeviceOpen())
         return;
     const QByteArray packet = DeviceProtocol::lightStrip(bytes);
     if (packet.isEmpty()) {
@@ -150,24 +152,24 @@ void KXActionCanvasLabel::addLampControlCommand_SETLB(QList<quint8> bytes)
                  DeviceProtocol::kLightStripPayload, qlonglong(bytes.size()));
         return;
     }
-    if (m_device)
-        m_device->submitRequest(DeviceProtocol::commandRecord(packet, DeviceProtocol::kNoKey), false);
+    if (d->output->device)
+        d->output->device->submitRequest(DeviceProtocol::commandRecord(packet, DeviceProtocol::kNoKey), false);
 }
 
 void KXActionCanvasLabel::sendToDevice(const QString &command)
 {
-    if (m_device && m_device->isHidDeviceOpen())
-        m_device->sendTextCommand(command, true);
+    if (d->output->device && d->output->device->isHidDeviceOpen())
+        d->output->device->sendTextCommand(command, true);
 }
 
 void KXActionCanvasLabel::sendToDevice(const QList<quint8> &bytes)
 {
-    if (!m_device || !m_device->isHidDeviceOpen())
+    if (!d->output->device || !d->output->device->isHidDeviceOpen())
         return;
     QByteArray data;
     for (quint8 byte : bytes)
         data.append(char(byte));
-    m_device->sendByteCommand(data, true);
+    d->output->device->sendByteCommand(data, true);
 }
 
 void KXActionCanvasLabel::onSendString(const QString &text, bool sendEnterKey)

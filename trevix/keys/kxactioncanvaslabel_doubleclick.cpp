@@ -2,6 +2,9 @@
 // release after it does the work, so a double click that turns into a drag does nothing.
 #include "keys/kxactioncanvaslabel.h"
 
+#include "keys/keyactionsettings.h"
+#include "keys/kxactioncanvaslabel_p.h"
+
 #include <QJsonObject>
 #include <QMouseEvent>
 
@@ -38,7 +41,7 @@ bool isGreyPlaceholder(const QJsonObject &state)
 
 void KXActionCanvasLabel::mousePressEvent(QMouseEvent *event)
 {
-    m_doubleClicked = false;
+    d->doubleClicked = false;
     QLabel::mousePressEvent(event);
 }
 
@@ -49,29 +52,29 @@ void KXActionCanvasLabel::mouseDoubleClickEvent(QMouseEvent *event)
         QLabel::mouseDoubleClickEvent(event);
         return;
     }
-    m_doubleClicked = true;
+    d->doubleClicked = true;
     event->accept();
 }
 
 void KXActionCanvasLabel::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (!m_doubleClicked) {
+    if (!d->doubleClicked) {
         QLabel::mouseReleaseEvent(event);
         return;
     }
-    m_doubleClicked = false;
+    d->doubleClicked = false;
     event->accept();
     runDoubleClick();
 }
 
 void KXActionCanvasLabel::runDoubleClick()
 {
-    const ActionData action = m_action;
+    const ActionData action = d->settings->action;
     const QJsonObject state = action.State >= 0 && action.State < action.States.size()
                                   ? action.States.at(action.State).toObject()
                                   : QJsonObject();
     if (isGreyPlaceholder(state)) {
-        emit sigGotoFirstPage(m_mainProfileName);
+        emit sigGotoFirstPage(d->mainProfileName);
         selectByLeftPress();
         return;
     }
@@ -104,9 +107,9 @@ void KXActionCanvasLabel::selectByLeftPress()
 {
     if (!isOnClickStyles())
         changeToClickStyles();
-    if (m_action.UUID.isEmpty())
+    if (d->settings->action.UUID.isEmpty())
         emit sigShowAddActionTipsWidget();
-    else if (!m_isTouchbarItem)
+    else if (!d->isTouchbarItem)
         emit sigShowActionPropertyInspectorWidget(this);
-    emit sigControllerChanged(m_controller);
+    emit sigControllerChanged(d->controller);
 }

@@ -3,6 +3,11 @@
 // other type id goes to the plug-in that owns it.
 #include "keys/kxactioncanvaslabel.h"
 
+#include "keys/keyactionrunner.h"
+#include "keys/keyactionsettings.h"
+#include "keys/keydeviceoutput.h"
+#include "keys/kxactioncanvaslabel_p.h"
+
 #include "actions/builtinactiontypes.h"
 #include "actions/desktopactions.h"
 #include "actions/pluginactionlookup.h"
@@ -47,22 +52,22 @@ bool isModifierCode(int value)
 
 void KXActionCanvasLabel::watchDevice()
 {
-    if (!m_holdRepeatTimer) {
-        m_holdRepeatTimer = new ActionClock::Repeater(this, [this] { performHoldRepeatAction(); });
-        m_hotkeyRepeatTimer = new ActionClock::Repeater(this, [this] {
-            m_hotkeyRepeatTimer->start(40);
+    if (!d->runner->holdRepeatTimer) {
+        d->runner->holdRepeatTimer = new ActionClock::Repeater(this, [this] { performHoldRepeatAction(); });
+        d->runner->hotkeyRepeatTimer = new ActionClock::Repeater(this, [this] {
+            d->runner->hotkeyRepeatTimer->start(40);
             const QList<quint16> keys = getHotkeyActionValues(0);
             if (!keys.isEmpty() && !isModifierCode(keys.last()))
                 DesktopActions::instance()->keyDown(keys.last());
         });
     }
-    if (m_device) {
+    if (d->output->device) {
         // A repeat never outlives the device: the release would never come.
-        connect(m_device.data(), &KXDevice::sigClosedHidDeviceConnection, this, &KXActionCanvasLabel::stopAllRepeats,
+        connect(d->output->device.data(), &KXDevice::sigClosedHidDeviceConnection, this, &KXActionCanvasLabel::stopAllRepeats,
                 Qt::UniqueConnection);
-        connect(m_device.data(), &KXDevice::sigClosedHidDeviceConnectionOnError, this,
+        connect(d->output->device.data(), &KXDevice::sigClosedHidDeviceConnectionOnError, this,
                 &KXActionCanvasLabel::stopAllRepeats, Qt::UniqueConnection);
-        connect(m_device.data(), &QObject::destroyed, this, &KXActionCanvasLabel::stopAllRepeats, Qt::UniqueConnection);
+        connect(d->output->device.data(), &QObject::destroyed, this, &KXActionCanvasLabel::stopAllRepeats, Qt::UniqueConnection);
     }
 }
 
@@ -77,79 +82,65 @@ void KXActionCanvasLabel::hideEvent(QHideEvent *event)
 
 void KXActionCanvasLabel::startHoldRepeat(HoldRepeatAction kind)
 {
-    if (kind == NoHoldRepeat || !m_holdRepeatTimer || m_holdRepeatActive)
-        return;
-    m_holdRepeatActive = true;
-    m_holdRepeatKind = kind;
-    m_holdRepeatTimer->start(250);
+    d->runner->startHoldRepeat(kind);
 }
 
 void KXActionCanvasLabel::stopHoldRepeat()
 {
-    m_holdRepeatActive = false;
-    m_holdRepeatKind = NoHoldRepeat;
-    if (m_holdRepeatTimer)
-        m_holdRepeatTimer->stop();
+    d->runner->stopHoldRepeat();
 }
 
 bool KXActionCanvasLabel::stopHotkeyTimer()
 {
-    // The device view calls this when the page changes: no repeat survives that either.
-    stopHoldRepeat();
-    if (!m_hotkeyRepeatTimer || !m_hotkeyRepeatTimer->isActive())
-        return false;
-    m_hotkeyRepeatTimer->stop();
-    return true;
+    return d->runner->stopHotkeyRepeat();
 }
 
 void KXActionCanvasLabel::stopAllRepeats()
 {
-    stopHoldRepeat();
-    stopHotkeyTimer();
-    m_hotkeyLatch = false;
+    d->runner->stopAllRepeats();
 }
 
 bool KXActionCanvasLabel::isHotkeyRepeatActive() const
 {
-    return m_hotkeyRepeatTimer && m_hotkeyRepeatTimer->isActive();
+    return d->runner->isHotkeyRepeatActive();
 }
 
 int KXActionCanvasLabel::hotkeyRepeatInterval() const
 {
-    return m_hotkeyRepeatTimer ? m_hotkeyRepeatTimer->interval() : 0;
+    return d->runner->hotkeyRepeatInterval();
 }
 
 int KXActionCanvasLabel::holdRepeatInterval() const
 {
-    return m_holdRepeatTimer ? m_holdRepeatTimer->interval() : 0;
+    return d->runner->holdRepeatInterval();
 }
 
 void KXActionCanvasLabel::performHoldRepeatAction()
 {
-    if (!m_holdRepeatActive || m_holdRepeatKind == NoHoldRepeat)
+    if (!d->runner->holdRepeatActive || d->runner->holdRepeatKind == NoHoldRepeat)
         return;
-    if (!m_device) {
+    if (!d->output->device) {
         stopHoldRepeat();
         return;
     }
     int next = 50;
-    switch (m_holdRepeatKind) {
+    switch (d->runner->holdRepeatKind) {
     case HoldBrightnessUp:
     case HoldBrightnessDown:
-        runBrightnessStep(m_holdRepeatKind == HoldBrightnessUp, Dispatch::Press);
+        runBrightnessStep(d->runner->holdRepeatKind == HoldBrightnessUp, Dispatch::Press);
         break;
     case HoldVolumeUp:
     case HoldVolumeDown:
-        DesktopActions::instance()->sendKey(m_holdRepeatKind == HoldVolumeUp ? 175 : 174, false);
-        emit sigUpdateActionProgressDisplay(m_device.data());
-        emit sigUpdateKnobPressedDisplay(m_device.data());
+        DesktopActions::instance()->sendKey(d->runner->holdRepeatKind == HoldVolumeUp ? 175 : 174, false);
+        emit sigUpdateActionProgressDisplay(d->output->device.data());
+        emit sigUpdateKnobPressedDisplay(d->output->device.data());
         next = 10;
         break;
     default:
         break;
     }
-    if (m_holdRepeatActive)
-        m_holdRepeatTimer->start(next);
+    if (d->runner->holdRepeatActive)
+        d->runner->holdRepeatTimer->start(next);
 }
 
 // The built-ins with the same behaviour on a press and in one step (each id exact or of its
@@ -188,9 +179,9 @@ bool KXActionCanvasLabel::runSharedBuiltin(const QString &uuid, Dispatch dispatc
 
 bool KXActionCanvasLabel::startHardwareDispatch(const char *name, bool &runAction)
 {
-    const QString &uuid = m_action.UUID;
+    const QString &uuid = d->settings->action.UUID;
     // A removed plug-in and a key without a device end the event silently.
-    if (PluginActionLookup::instance()->isPluginRemoved(getCurrentDeviceUUID(), uuid) || !m_device)
+    if (PluginActionLookup::instance()->isPluginRemoved(getCurrentDeviceUUID(), uuid) || !d->output->device)
         return false;
     emit sigPrintLog(QStringLiteral("KXActionCanvasLabel::%1() ").arg(QLatin1String(name)) + uuid);
     KeyHost *host = keyHost();
@@ -200,7 +191,7 @@ bool KXActionCanvasLabel::startHardwareDispatch(const char *name, bool &runActio
 
 void KXActionCanvasLabel::performActionKeyDown()
 {
-    const QString uuid = m_action.UUID;
+    const QString uuid = d->settings->action.UUID;
     bool runAction = false;
     if (!startHardwareDispatch("performActionKeyDown", runAction))
         return;
@@ -218,8 +209,8 @@ void KXActionCanvasLabel::performActionKeyDown()
     } else if (is(uuid, "page.goto")) {
         emit sigGotoPage(getPageIndex());
     } else if (is(uuid, "device.brightness")) {
-        const int index = m_action.Settings.value(QStringLiteral("actionIdx")).toInt(0);
-        if (m_holdRepeatActive || (index != 0 && index != 1))
+        const int index = d->settings->action.Settings.value(QStringLiteral("actionIdx")).toInt(0);
+        if (d->runner->holdRepeatActive || (index != 0 && index != 1))
             return;
         runBrightnessStep(index == 0, Dispatch::Press);
         startHoldRepeat(index == 0 ? HoldBrightnessUp : HoldBrightnessDown);
@@ -253,7 +244,7 @@ void KXActionCanvasLabel::performActionKeyDown()
 
 void KXActionCanvasLabel::performActionKeyUp()
 {
-    const QString uuid = m_action.UUID;
+    const QString uuid = d->settings->action.UUID;
     bool runAction = false;
     if (!startHardwareDispatch("performActionKeyUp", runAction))
         return;
@@ -289,21 +280,12 @@ void KXActionCanvasLabel::performActionKeyUp()
 
 // ---- One step
 
-bool KXActionCanvasLabel::switchRateLimited()
-{
-    const qint64 now = ActionClock::now();
-    if (m_lastSwitchMs >= 0 && now - m_lastSwitchMs < m_switchIntervalMs)
-        return true;
-    m_lastSwitchMs = now;
-    return false;
-}
-
 void KXActionCanvasLabel::performAction(bool performKeyDown, bool performKeyUp, int delays,
                                         const QString &customActionUuid, int performActionCount)
 {
-    if (PluginActionLookup::instance()->isPluginRemoved(getCurrentDeviceUUID(), m_action.UUID))
+    if (PluginActionLookup::instance()->isPluginRemoved(getCurrentDeviceUUID(), d->settings->action.UUID))
         return;
-    const QString uuid = customActionUuid.isEmpty() ? m_action.UUID : customActionUuid;
+    const QString uuid = customActionUuid.isEmpty() ? d->settings->action.UUID : customActionUuid;
     if (uuid.isEmpty())
         return;
     if (performKeyUp && !performKeyDown) {
@@ -314,10 +296,10 @@ void KXActionCanvasLabel::performAction(bool performKeyDown, bool performKeyUp, 
     if (is(uuid, "profile.backtoparent") || is(uuid, "profile.openchild")) {
         runFolder(is(uuid, "profile.openchild"));
     } else if (is(uuid, "profile.rotate")) {
-        if (!switchRateLimited())
+        if (!d->runner->switchRateLimited())
             runSceneRotation(Dispatch::OneShot);
     } else if (is(uuid, "page.previous") || is(uuid, "page.next")) {
-        if (!switchRateLimited()) {
+        if (!d->runner->switchRateLimited()) {
             if (is(uuid, "page.previous"))
                 emit sigPreviousPage();
             else
@@ -328,7 +310,7 @@ void KXActionCanvasLabel::performAction(bool performKeyDown, bool performKeyUp, 
     } else if (is(uuid, "device.devsleep")) {
         runDeviceSleep(Dispatch::OneShot);
     } else if (uuid.startsWith(kPrefix + QLatin1String("device.varnokpro"))) {
-        if (m_device)
+        if (d->output->device)
             runKeyboardLighting(uuid);
     } else if (is(uuid, "multiactions.LunBo")) {
         runCarousel();
@@ -348,14 +330,26 @@ void KXActionCanvasLabel::performAction(bool performKeyDown, bool performKeyUp, 
     } else if (is(uuid, "multiactions.random")) {
         runRandomMultiAction();
     } else if (is(uuid, "actionRing")) {
-        emit doubleClickedActionRingAction(m_action);
+        emit doubleClickedActionRingAction(d->settings->action);
     } else {
         keyDown();
         int delay = delays;
-        const QJsonValue longPress = m_action.Settings.value(QStringLiteral("longpress"));
+        const QJsonValue longPress = d->settings->action.Settings.value(QStringLiteral("longpress"));
         if (!longPress.isUndefined() && longPress.toBool())
             delay = 3015;
         if (performKeyUp)
             ActionClock::after(this, delay, [this] { keyUp(); });
     }
+}
+
+// ---- Accessors of the key's parts
+
+bool KXActionCanvasLabel::isHoldRepeatActive() const
+{
+    return d->runner->holdRepeatActive;
+}
+
+KXActionCanvasLabel::HoldRepeatAction KXActionCanvasLabel::holdRepeatKind() const
+{
+    return d->runner->holdRepeatKind;
 }

@@ -2,6 +2,9 @@
 // knob events, the press look of a held key, and the getters the plug-in server reads.
 #include "keys/kxactioncanvaslabel.h"
 
+#include "keys/keyactionsettings.h"
+#include "keys/kxactioncanvaslabel_p.h"
+
 #include "actions/builtinactiontypes.h"
 #include "actions/pluginactionlookup.h"
 #include "kxlibrary/kxdevice.h"
@@ -17,7 +20,7 @@ void KXActionCanvasLabel::performActionKnob(int kind, bool liftFollows, const QS
 
 QString KXActionCanvasLabel::getContext() const
 {
-    if (m_action.UUID.isEmpty())
+    if (d->settings->action.UUID.isEmpty())
         return QString();
     QString id = getActionID();
     return id.remove(QLatin1Char('-'));

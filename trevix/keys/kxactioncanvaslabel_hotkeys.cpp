@@ -2,6 +2,9 @@
 // ("Coalesce" true) or one hotkey whose fields stand in the settings themselves.
 #include "keys/kxactioncanvaslabel.h"
 
+#include "keys/keyactionsettings.h"
+#include "keys/kxactioncanvaslabel_p.h"
+
 #include "actions/builtinactiontypes.h"
 #include "kxlibrary/hotkeykeyvaluehandler.h"
 
@@ -115,7 +118,7 @@ int KXActionCanvasLabel::getHotkeyActionCode(const QString &field, int index) co
 
 QList<quint16> KXActionCanvasLabel::getHotkeyActionValues(int index) const
 {
-    const QString &uuid = m_action.UUID;
+    const QString &uuid = d->settings->action.UUID;
     const bool macCode = BuiltinActionTypes::isCrossPlatformHotkey(uuid);
     return hotkeyValues(addressedSettings(), index, macCode || quickKnobHotkey(uuid), macCode);
 }
@@ -131,7 +134,7 @@ void KXActionCanvasLabel::resetHotkeyActionSettings(int index)
     QJsonObject settings = addressedSettings();
     settings.insert(QStringLiteral("Coalesce"), true);
     QJsonArray entries{defaultHotkeyEntry(), defaultHotkeyEntry(), defaultHotkeyEntry()};
-    if (m_controller == QLatin1String("Knob") || m_action.UUID == QLatin1String("com.quenby.trevix.system.hotkeySwitch")) {
+    if (d->controller == QLatin1String("Knob") || d->settings->action.UUID == QLatin1String("com.quenby.trevix.system.hotkeySwitch")) {
         const QJsonArray stored = settings.value(QStringLiteral("Hotkeys")).toArray();
         for (int i = 0; i < stored.size() && i < 3; ++i)
             entries.replace(i, stored.at(i));
@@ -144,7 +147,7 @@ void KXActionCanvasLabel::resetHotkeyActionSettings(int index)
 
 QStringList KXActionCanvasLabel::getHotkeyActionDisplayString(int index) const
 {
-    const bool mac = BuiltinActionTypes::isCrossPlatformHotkey(m_action.UUID);
+    const bool mac = BuiltinActionTypes::isCrossPlatformHotkey(d->settings->action.UUID);
     QStringList labels;
     for (const Modifier &modifier : kDisplayOrder)
         if (getHotkeyActionModifierKey(withSuffix(modifier.field, mac), index))
@@ -160,7 +163,7 @@ QStringList KXActionCanvasLabel::getHotkeyActionDisplayString(int index) const
 
 int KXActionCanvasLabel::getHotkeyActionKeyModifiers() const
 {
-    const bool mac = BuiltinActionTypes::isCrossPlatformHotkey(m_action.UUID);
+    const bool mac = BuiltinActionTypes::isCrossPlatformHotkey(d->settings->action.UUID);
     return addressedSettings().value(mac ? QStringLiteral("KeyModifiers_Mac") : QStringLiteral("KeyModifiers")).toInt(65536);
 }
 

@@ -5,6 +5,12 @@
 // posted to the key's thread.
 #include "keys/kxactioncanvaslabel.h"
 
+#include "keys/keyactionrunner.h"
+#include "keys/keyactionsettings.h"
+#include "keys/keydeviceoutput.h"
+#include "keys/keyimagecomposer.h"
+#include "keys/kxactioncanvaslabel_p.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QMetaObject>
@@ -50,9 +56,9 @@ QString KXActionCanvasLabel::getImage(int index, bool current, int item) const
 {
     if (item >= 0)
         return imageOf(getStates(item), index);
-    if (current && (m_action.UUID == kToggle || m_action.UUID == kKnobGroup)) {
-        const int at = m_action.Settings.value(QStringLiteral("Index")).toInt(0);
-        if (at >= 0 && at < m_action.Actions.size()) {
+    if (current && (d->settings->action.UUID == kToggle || d->settings->action.UUID == kKnobGroup)) {
+        const int at = d->settings->action.Settings.value(QStringLiteral("Index")).toInt(0);
+        if (at >= 0 && at < d->settings->action.Actions.size()) {
             const QJsonObject chosen = getMultiActionItemData(at);
             const QString name =
                 imageOf(chosen.value(QStringLiteral("States")).toArray(), chosen.value(QStringLiteral("State")).toInt(0));
@@ -65,7 +71,7 @@ QString KXActionCanvasLabel::getImage(int index, bool current, int item) const
 
 QString KXActionCanvasLabel::getThisImageString(int state) const
 {
-    return imageOf(m_action.States, state);
+    return imageOf(d->settings->action.States, state);
 }
 
 QString KXActionCanvasLabel::changeDeviceImage(QString &name, const QString &uuid) const
@@ -102,7 +108,7 @@ void KXActionCanvasLabel::postStateReset(int state)
     QMetaObject::invokeMethod(
         this,
         [self, state] {
-            if (self && self->m_action.State != state && self->m_action.State >= self->m_action.States.size())
+            if (self && self->d->settings->action.State != state && self->d->settings->action.State >= self->d->settings->action.States.size())
                 self->changeAction([state](ActionData &action) { action.State = state; });
         },
         Qt::QueuedConnection);
@@ -114,18 +120,18 @@ void KXActionCanvasLabel::postDefaultImageRepair(int state, const QString &missi
     // plug-in's folder, with no image suffix and no "@2x" twin.
     const bool gone = !missingName.isEmpty() && !isDataUri(missingName)
         && !KeyImageFiles::existsAsImage(KeyImageFiles::inImagesFolder(customImagesFolder(), missingName))
-        && !KeyImageFiles::existsAsImage(KeyImageFiles::insideFolder(m_pluginFilePath, missingName))
-        && !KeyImageFiles::existsAsImage(KeyImageFiles::insideFolder(m_pluginFilePath, missingName + QStringLiteral("@2x")));
-    if (!gone || defaultName.isEmpty() || defaultName == missingName || state < 0 || state >= m_action.States.size())
+        && !KeyImageFiles::existsAsImage(KeyImageFiles::insideFolder(d->pluginFilePath, missingName))
+        && !KeyImageFiles::existsAsImage(KeyImageFiles::insideFolder(d->pluginFilePath, missingName + QStringLiteral("@2x")));
+    if (!gone || defaultName.isEmpty() || defaultName == missingName || state < 0 || state >= d->settings->action.States.size())
         return;
     QPointer<KXActionCanvasLabel> self(this);
     QMetaObject::invokeMethod(
         this,
         [self, state, missingName, defaultName] {
             // Only the state that failed, and only while it still names the missing file.
-            if (!self || imageOf(self->m_action.States, state) != missingName)
+            if (!self || imageOf(self->d->settings->action.States, state) != missingName)
                 return;
-            QJsonArray states = self->m_action.States;
+            QJsonArray states = self->d->settings->action.States;
             QJsonObject object = states.at(state).toObject();
             object.insert(QStringLiteral("Image"), defaultName);
             states.replace(state, object);
@@ -140,10 +146,10 @@ bool KXActionCanvasLabel::acceptPushedBytes(const QByteArray &bytes)
     if (PluginImageDecoder::accepts(bytes, &reason))
         return true;
     // Warn once per refused picture, not on every composition of the key.
-    if (!m_refusedPushedBytes.isSharedWith(bytes) && m_refusedPushedBytes != bytes) {
-        m_refusedPushedBytes = bytes;
+    if (!d->image->refusedPushedBytes.isSharedWith(bytes) && d->image->refusedPushedBytes != bytes) {
+        d->image->refusedPushedBytes = bytes;
         const QString text = QStringLiteral("The image a plug-in set on key %1 is refused: %2; the key keeps its image.")
-                                 .arg(m_location)
+                                 .arg(d->location)
                                  .arg(reason);
         qWarning().noquote() << text;
         emit sigPrintLog(text);
@@ -153,7 +159,7 @@ bool KXActionCanvasLabel::acceptPushedBytes(const QByteArray &bytes)
 
 QString KXActionCanvasLabel::deviceFirmwareText() const
 {
-    return m_device ? m_device->getFirmwareVersion() : QString();
+    return d->output->device ? d->output->device->getFirmwareVersion() : QString();
 }
 
 QImage KXActionCanvasLabel::loadStateImageFile(const QString &name, bool motionGraphDevice) const
@@ -165,11 +171,11 @@ QImage KXActionCanvasLabel::loadStateImageFile(const QString &name, bool motionG
     if (name.startsWith(QLatin1String(":/")))
         image = KeyImageFiles::load(name);
     else if (QFileInfo(name).isAbsolute() && QFileInfo::exists(name)
-             && (Utilities::isPathInside(customImagesFolder(), name) || Utilities::isPathInside(m_pluginFilePath, name)))
+             && (Utilities::isPathInside(customImagesFolder(), name) || Utilities::isPathInside(d->pluginFilePath, name)))
         image = KeyImageFiles::load(name);
     if (!image.isNull())
         return image;
-    const QString inPlugin = KeyImageFiles::insideFolder(m_pluginFilePath, name);
+    const QString inPlugin = KeyImageFiles::insideFolder(d->pluginFilePath, name);
     if (inPlugin.isEmpty())
         return image;
     if (motionGraphDevice && QFileInfo(inPlugin).suffix().isEmpty() && inPlugin != QLatin1String("/")
@@ -184,7 +190,7 @@ QImage KXActionCanvasLabel::loadStateImageFile(const QString &name, bool motionG
 
 QImage KXActionCanvasLabel::composeStateImage(bool forDevice, int state)
 {
-    const QString uuid = m_action.UUID;
+    const QString uuid = d->settings->action.UUID;
     QString name = getThisImageString(state);
     changeDeviceImage(name, uuid);
     getProcessImage(name, uuid, -2);
@@ -207,10 +213,10 @@ QImage KXActionCanvasLabel::composeStateImage(bool forDevice, int state)
         if (!icon.isEmpty() && Utilities::isPathInside(KeyImageFiles::ownImagesFolder(), icon))
             image = KeyImageFiles::load(icon);
     }
-    const int items = int(m_action.Actions.size());
-    if (image.isNull() && uuid == kRoutine && m_action.Settings.value(QStringLiteral("Step")).toInt(0) == 1
+    const int items = int(d->settings->action.Actions.size());
+    if (image.isNull() && uuid == kRoutine && d->settings->action.Settings.value(QStringLiteral("Step")).toInt(0) == 1
         && forDevice && items >= 1)
-        image = getMultiActionItemImage(m_action.Settings.value(QStringLiteral("Index")).toInt(0) % items);
+        image = getMultiActionItemImage(d->settings->action.Settings.value(QStringLiteral("Index")).toInt(0) % items);
 
     if (isDataUri(name)) {
         const QImage decoded = PluginImageDecoder::decode(Utilities::getImageFromDataURIScheme(name));
@@ -233,7 +239,7 @@ QImage KXActionCanvasLabel::composeStateImage(bool forDevice, int state)
         const QString defaultName = imageOf(defaults, state);
         postDefaultImageRepair(state, ownName, defaultName);
         if (!defaultName.isEmpty())
-            image = KeyImageFiles::load(KeyImageFiles::insideFolder(m_pluginFilePath, defaultName));
+            image = KeyImageFiles::load(KeyImageFiles::insideFolder(d->pluginFilePath, defaultName));
     }
     if (image.isNull() && !uuid.isEmpty())
         image = KeyImageFiles::load(kDefaultImage);
@@ -242,10 +248,10 @@ QImage KXActionCanvasLabel::composeStateImage(bool forDevice, int state)
 
 QImage KXActionCanvasLabel::stateBackground(const QSize &size) const
 {
-    const int state = m_action.State;
+    const int state = d->settings->action.State;
     QString name;
-    if (state >= 0 && state < m_action.States.size()) {
-        const QJsonObject object = m_action.States.at(state).toObject();
+    if (state >= 0 && state < d->settings->action.States.size()) {
+        const QJsonObject object = d->settings->action.States.at(state).toObject();
         if (object.contains(QLatin1String("Image")))
             name = object.value(QStringLiteral("backGroundImage")).toString();
     }
@@ -260,11 +266,11 @@ void KXActionCanvasLabel::finishStateImage(QImage &image)
     QSize size = pluginImageSize();
     const QString model = getCurrentDeviceUUID();
     const int family = DeviceDatasheet::getOriginType(model);
-    if (family == OriginTebbin && m_location == Utilities::getLocationByCoordinates(model, 0, 3))
+    if (family == OriginTebbin && d->location == Utilities::getLocationByCoordinates(model, 0, 3))
         size = QSize(140, 140);
-    else if (family == OriginLorva && m_location >= 16 && m_location <= 18)
+    else if (family == OriginLorva && d->location >= 16 && d->location <= 18)
         size = QSize(80, 80);
-    const QImage background = m_largeButton ? stateBackground(size) : QImage();
+    const QImage background = d->largeButton ? stateBackground(size) : QImage();
     getFixedProportionImage(image, size, background);
     KeyImageDecorations::forceSize(image, size);
     drawTextToImage(image, true, -3);
@@ -273,11 +279,11 @@ void KXActionCanvasLabel::finishStateImage(QImage &image)
 
 void KXActionCanvasLabel::applyTouchbarBorder(QImage &image, int item) const
 {
-    if (!m_largeButton)
+    if (!d->largeButton)
         return;
     const QJsonObject settings = item >= 0 ? getMultiActionItemSettingsData(item)
-                                 : m_selectedItem != -1 ? getMultiActionItemSettingsData(m_selectedItem)
-                                                        : m_action.Settings;
+                                 : d->settings->selectedItem != -1 ? getMultiActionItemSettingsData(d->settings->selectedItem)
+                                                        : d->settings->action.Settings;
     const int width = settings.value(QStringLiteral("borderWidth")).toInt(0);
     if (width <= 0)
         return;
@@ -288,19 +294,19 @@ void KXActionCanvasLabel::applyTouchbarBorder(QImage &image, int item) const
 
 QImage KXActionCanvasLabel::getThisImage(bool forDevice)
 {
-    const QString uuid = m_action.UUID;
+    const QString uuid = d->settings->action.UUID;
     const QImage pushed = getBaseImage(forDevice);
     if (!pushed.isNull())
         return pushed;
 
-    int state = m_action.State;
-    if (state != 0 && state >= m_action.States.size()) {
+    int state = d->settings->action.State;
+    if (state != 0 && state >= d->settings->action.States.size()) {
         postStateReset(0);
         state = 0;
     }
 
-    const int items = int(m_action.Actions.size());
-    const int index = m_action.Settings.value(QStringLiteral("Index")).toInt(0);
+    const int items = int(d->settings->action.Actions.size());
+    const int index = d->settings->action.Settings.value(QStringLiteral("Index")).toInt(0);
     QImage special;
     if (forDevice) {
         if (uuid == kKnobGroup) {
@@ -309,8 +315,8 @@ QImage KXActionCanvasLabel::getThisImage(bool forDevice)
         } else if (uuid == kToggle) {
             if (items >= 1)
                 special = getMultiActionSendItemImage((items + index) % items);
-        } else if (uuid == kCarousel && items >= 1 && m_carouselPosition > 0) {
-            special = getMultiActionItemImage_DontSet((m_carouselPosition + items - 1) % items);
+        } else if (uuid == kCarousel && items >= 1 && d->runner->carouselPosition > 0) {
+            special = getMultiActionItemImage_DontSet((d->runner->carouselPosition + items - 1) % items);
         }
     }
     if (special.isNull() && uuid == kWheel)
@@ -319,7 +325,7 @@ QImage KXActionCanvasLabel::getThisImage(bool forDevice)
         if (forDevice) {
             special = getActionTriggerImage(false);
         } else {
-            for (const QPointer<KXActionCanvasLabel> &itemKey : std::as_const(m_triggerItemKeys))
+            for (const QPointer<KXActionCanvasLabel> &itemKey : std::as_const(d->image->triggerItemKeys))
                 if (itemKey)
                     emit itemKey->sigActionTriggerImage();
         }
@@ -331,12 +337,12 @@ QImage KXActionCanvasLabel::getThisImage(bool forDevice)
     if (!image.isNull())
         finishStateImage(image);
     applyTouchbarBorder(image, -2);
-    emit sigIconChanged(image, m_location);
+    emit sigIconChanged(image, d->location);
     return image;
 }
 
 void KXActionCanvasLabel::addTriggerItemKey(KXActionCanvasLabel *itemKey)
 {
     if (itemKey)
-        m_triggerItemKeys.append(itemKey);
+        d->image->triggerItemKeys.append(itemKey);
 }

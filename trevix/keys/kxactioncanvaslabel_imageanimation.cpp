@@ -6,6 +6,12 @@
 // thread only.
 #include "keys/kxactioncanvaslabel.h"
 
+#include "keys/keyactionrunner.h"
+#include "keys/keyactionsettings.h"
+#include "keys/keydeviceoutput.h"
+#include "keys/keyimagecomposer.h"
+#include "keys/kxactioncanvaslabel_p.h"
+
 #include <QCheckBox>
 #include <QDialog>
 #include <QElapsedTimer>
@@ -72,46 +78,46 @@ void KXActionCanvasLabel::setPacingLevel(int level) { pacing().store(level); }
 
 int KXActionCanvasLabel::frameCountdown() const
 {
-    QMutexLocker lock(&m_imageMutex);
-    return m_frameCountdown;
+    QMutexLocker lock(&d->image->imageMutex);
+    return d->image->frameCountdown;
 }
 
 int KXActionCanvasLabel::currentFrameIndex() const
 {
-    QMutexLocker lock(&m_imageMutex);
-    return m_motionFrameIndex;
+    QMutexLocker lock(&d->image->imageMutex);
+    return d->image->motionFrameIndex;
 }
 
 int KXActionCanvasLabel::ownFrameTimerInterval() const
 {
-    QMutexLocker lock(&m_imageMutex);
-    return m_motionFrameTimer && m_motionFrameTimer->isActive() ? m_motionFrameTimer->interval() : -1;
+    QMutexLocker lock(&d->image->imageMutex);
+    return d->image->motionFrameTimer && d->image->motionFrameTimer->isActive() ? d->image->motionFrameTimer->interval() : -1;
 }
 
 bool KXActionCanvasLabel::isMotionGraph() const
 {
-    QMutexLocker lock(&m_imageMutex);
-    return !m_motionMovie.isNull();
+    QMutexLocker lock(&d->image->imageMutex);
+    return !d->image->motionMovie.isNull();
 }
 
 QString KXActionCanvasLabel::writeAnimationFile(const QByteArray &bytes)
 {
-    m_animationFile.reset();
+    d->image->animationFile.reset();
     auto file = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/trevix-key-XXXXXX.anim"));
     if (!file->open())
         return QString();
     file->write(bytes);
     file->flush();
     const QString name = file->fileName();
-    m_animationFile = std::move(file);
+    d->image->animationFile = std::move(file);
     return name;
 }
 
 KXActionCanvasLabel::AnimationSource KXActionCanvasLabel::resolveAnimationSource(const QString &uuid, bool virtualKey)
 {
     AnimationSource source;
-    int state = m_action.State;
-    if (state != 0 && state >= m_action.States.size()) {
+    int state = d->settings->action.State;
+    if (state != 0 && state >= d->settings->action.States.size()) {
         setState(0, true);
         state = 0;
     }
@@ -134,7 +140,7 @@ KXActionCanvasLabel::AnimationSource KXActionCanvasLabel::resolveAnimationSource
         if (state >= 0 && state < defaults.size())
             name = defaults.at(state).toObject().value(QStringLiteral("Image")).toString();
     }
-    QString pluginPath = KeyImageFiles::insideFolder(m_pluginFilePath, name);
+    QString pluginPath = KeyImageFiles::insideFolder(d->pluginFilePath, name);
     const bool suffixless = !pluginPath.isEmpty() && QFileInfo(pluginPath).suffix().isEmpty() && pluginPath != QLatin1String("/");
     if (suffixless && virtualKey)
         pluginPath = Utilities::getMatchingFileName(pluginPath);
@@ -164,7 +170,7 @@ KXActionCanvasLabel::AnimationSource KXActionCanvasLabel::resolveAnimationSource
         return source;
     }
     for (const QString &path : {KeyImageFiles::inImagesFolder(customImagesFolder(), name),
-                                virtualKey ? pluginPath : KeyImageFiles::insideFolder(m_pluginFilePath, name)}) {
+                                virtualKey ? pluginPath : KeyImageFiles::insideFolder(d->pluginFilePath, name)}) {
         if (!path.isEmpty() && !KeyImageFiles::load(path).isNull()) {
             source.movieFile = path;
             source.ok = true;
@@ -176,22 +182,22 @@ KXActionCanvasLabel::AnimationSource KXActionCanvasLabel::resolveAnimationSource
 
 bool KXActionCanvasLabel::openMovie(const QString &file)
 {
-    if (!m_motionMovie)
-        m_motionMovie = new QMovie(this);
-    m_motionMovie->setFileName(file);
-    m_motionMovie->setCacheMode(QMovie::CacheNone);
-    if (!m_motionMovie->isValid())
+    if (!d->image->motionMovie)
+        d->image->motionMovie = new QMovie(this);
+    d->image->motionMovie->setFileName(file);
+    d->image->motionMovie->setCacheMode(QMovie::CacheNone);
+    if (!d->image->motionMovie->isValid())
         return false;
     // A damaged file may not tell its frame count; it then plays the frames it has.
-    m_frameCache = DeviceImageFrameCache(qMax(1, m_motionMovie->frameCount()));
-    m_motionFrameIndex = -1;
-    m_singleFrameSent = false;
+    d->image->frameCache = DeviceImageFrameCache(qMax(1, d->image->motionMovie->frameCount()));
+    d->image->motionFrameIndex = -1;
+    d->image->singleFrameSent = false;
     return true;
 }
 
 bool KXActionCanvasLabel::isOnCardStrip() const
 {
-    QWidget *widget = m_managementWidget.data();
+    QWidget *widget = d->managementWidget.data();
     return widget && (dynamic_cast<KeyStripAnimationHost *>(widget) || widget->inherits("TolvaneShowWidget"));
 }
 
@@ -206,9 +212,9 @@ void KXActionCanvasLabel::tryToStartMotionGraphMovie()
         TolvaneTryToStartMotionGraphMovie();
         return;
     }
-    if (m_action.UUID == kWheel || m_action.UUID == kTrigger)
+    if (d->settings->action.UUID == kWheel || d->settings->action.UUID == kTrigger)
         return;
-    QMutexLocker start(&m_movieStartMutex);
+    QMutexLocker start(&d->image->movieStartMutex);
     tryToStopMotionGraphMovie();
     startAnimation(false);
 }
@@ -220,49 +226,49 @@ void KXActionCanvasLabel::TolvaneTryToStartMotionGraphMovie()
         return;
     }
     // Its callers have stopped the animation, or the card is new.
-    QMutexLocker start(&m_movieStartMutex);
+    QMutexLocker start(&d->image->movieStartMutex);
     startAnimation(true);
 }
 
 void KXActionCanvasLabel::startAnimation(bool cardStrip)
 {
-    QMutexLocker lock(&m_imageMutex);
+    QMutexLocker lock(&d->image->imageMutex);
     QString uuid = getActionUUID();
-    if (m_action.UUID == kKnobGroup) {
-        const QString item = getMultiActionItemData(m_action.Settings.value(QStringLiteral("Index")).toInt(0))
+    if (d->settings->action.UUID == kKnobGroup) {
+        const QString item = getMultiActionItemData(d->settings->action.Settings.value(QStringLiteral("Index")).toInt(0))
                                  .value(QStringLiteral("UUID"))
                                  .toString();
         if (!item.isEmpty())
             uuid = item;
     }
     const QString model = getCurrentDeviceUUID();
-    if (!m_device || !m_device->isHidDeviceOpen() || uuid == kWheel || uuid == kTrigger
+    if (!d->output->device || !d->output->device->isHidDeviceOpen() || uuid == kWheel || uuid == kTrigger
         || !Utilities::isSupportMotionGraphDevices(model, deviceFirmwareText(), getSerialNumber()))
         return;
     const AnimationSource source = resolveAnimationSource(uuid, false);
     if (!source.ok)
         return;
-    KeyAnimationHost *host = cardStrip ? nullptr : animationHostOf(m_device.data());
-    auto *strip = cardStrip ? dynamic_cast<KeyStripAnimationHost *>(m_managementWidget.data()) : nullptr;
+    KeyAnimationHost *host = cardStrip ? nullptr : animationHostOf(d->output->device.data());
+    auto *strip = cardStrip ? dynamic_cast<KeyStripAnimationHost *>(d->managementWidget.data()) : nullptr;
     QTimer *shared = host ? host->sharedFrameTimer() : strip ? strip->stripFrameTimer() : nullptr;
     if (shared) {
-        m_frameCountdown = 0;
-        if (m_sharedTimerLinkPending) {
-            m_sharedTimerLinkPending = false;
-            m_sharedTimerInterval = qMax(1, shared->interval());
+        d->image->frameCountdown = 0;
+        if (d->image->sharedTimerLinkPending) {
+            d->image->sharedTimerLinkPending = false;
+            d->image->sharedTimerInterval = qMax(1, shared->interval());
             connect(shared, &QTimer::timeout, this,
                     cardStrip ? &KXActionCanvasLabel::onStripFrameTick : &KXActionCanvasLabel::onViewFrameTick);
         }
     }
     if (host && KeyImageModelLists::isTazmerList(model) && host->playsFullScreenVideo()
         && host->animatedKeyCount() >= kAnimatedKeyLimit) {
-        m_animationFile.reset();
+        d->image->animationFile.reset();
         if (Utilities::getShowQueryMotionGraphTipsDialogFlag())
             showQueryMotionGraphTipsDialog();
         return;
     }
     if (!openMovie(source.movieFile))
-        m_frameCache = DeviceImageFrameCache();
+        d->image->frameCache = DeviceImageFrameCache();
 }
 
 void KXActionCanvasLabel::tryToStartMotionGraphMovieFrom(const QString &source)
@@ -272,8 +278,8 @@ void KXActionCanvasLabel::tryToStartMotionGraphMovieFrom(const QString &source)
         return;
     }
     tryToStopMotionGraphMovie();
-    QMutexLocker lock(&m_imageMutex);
-    if (!m_device || !m_device->isHidDeviceOpen() || m_action.UUID == kWheel || m_action.UUID == kTrigger
+    QMutexLocker lock(&d->image->imageMutex);
+    if (!d->output->device || !d->output->device->isHidDeviceOpen() || d->settings->action.UUID == kWheel || d->settings->action.UUID == kTrigger
         || !Utilities::isSupportMotionGraphDevices(getCurrentDeviceUUID(), deviceFirmwareText(), getSerialNumber()))
         return;
     const bool dataUri = source.startsWith(QLatin1String("data:image"), Qt::CaseInsensitive);
@@ -289,50 +295,50 @@ void KXActionCanvasLabel::tryToStartMotionGraphMovieFrom(const QString &source)
             return;
     } else {
         for (const QString &path : {KeyImageFiles::inImagesFolder(customImagesFolder(), source),
-                                    KeyImageFiles::insideFolder(m_pluginFilePath, source)})
+                                    KeyImageFiles::insideFolder(d->pluginFilePath, source)})
             if (file.isEmpty() && !path.isEmpty() && !KeyImageFiles::load(path).isNull())
                 file = path;
         if (file.isEmpty())
             return;
     }
-    if (!m_motionFrameTimer) {
-        m_motionFrameTimer = new QTimer(this);
-        m_motionFrameTimer->setTimerType(Qt::PreciseTimer);
-        m_motionFrameTimer->setSingleShot(true);
-        connect(m_motionFrameTimer, &QTimer::timeout, this, &KXActionCanvasLabel::onOwnFrameTimer);
+    if (!d->image->motionFrameTimer) {
+        d->image->motionFrameTimer = new QTimer(this);
+        d->image->motionFrameTimer->setTimerType(Qt::PreciseTimer);
+        d->image->motionFrameTimer->setSingleShot(true);
+        connect(d->image->motionFrameTimer, &QTimer::timeout, this, &KXActionCanvasLabel::onOwnFrameTimer);
     }
     if (openMovie(file))
-        m_motionFrameTimer->start(1);
+        d->image->motionFrameTimer->start(1);
     else
-        m_frameCache = DeviceImageFrameCache();
+        d->image->frameCache = DeviceImageFrameCache();
 }
 
 bool KXActionCanvasLabel::decodeFrame(int index)
 {
     // Only frames whose device bytes are not cached yet are decoded; a frame the file does
     // not give (damaged or cut short) keeps the last good one on the key.
-    if (index < 0 || index >= m_frameCache.frameImages.size() || !m_frameCache.frameImages.at(index).isEmpty())
+    if (index < 0 || index >= d->image->frameCache.frameImages.size() || !d->image->frameCache.frameImages.at(index).isEmpty())
         return true;
     // Frames are reached in order, so the movie steps on by one frame (a jump would decode
     // from the first frame again, and the movie counts that time off the frame's delay).
     QElapsedTimer decoding;
     decoding.start();
-    const bool reached = index == m_motionMovie->currentFrameNumber() + 1 ? m_motionMovie->jumpToNextFrame()
-                                                                          : m_motionMovie->jumpToFrame(index);
+    const bool reached = index == d->image->motionMovie->currentFrameNumber() + 1 ? d->image->motionMovie->jumpToNextFrame()
+                                                                          : d->image->motionMovie->jumpToFrame(index);
     if (!reached) {
-        if (index == 0 && m_tmpMotionGraphImage.isNull())
+        if (index == 0 && d->image->tmpMotionGraphImage.isNull())
             return false;
         return true;
     }
-    const QImage frame = m_motionMovie->currentImage();
+    const QImage frame = d->image->motionMovie->currentImage();
     if (frame.isNull())
-        return !m_tmpMotionGraphImage.isNull();
-    m_tmpMotionGraphImage = frame;
+        return !d->image->tmpMotionGraphImage.isNull();
+    d->image->tmpMotionGraphImage = frame;
     // The movie counts the time it spent decoding off the frame's delay. The delay is kept for
     // every later cycle, which sends from the cache without decoding, so that time is added
     // back: otherwise later cycles would run faster, the more so the busier the machine.
-    const int delay = m_motionMovie->nextFrameDelay();
-    m_frameCache.frameValues[index] = delay > 0 ? delay + int(decoding.elapsed()) : delay;
+    const int delay = d->image->motionMovie->nextFrameDelay();
+    d->image->frameCache.frameValues[index] = delay > 0 ? delay + int(decoding.elapsed()) : delay;
     return true;
 }
 
@@ -351,11 +357,11 @@ int KXActionCanvasLabel::nextPacingLevel(int level, int packets)
 
 int KXActionCanvasLabel::advanceFrame(QMutexLocker<QRecursiveMutex> &lock)
 {
-    const int count = int(m_frameCache.frameImages.size());
+    const int count = int(d->image->frameCache.frameImages.size());
     if (count == 0)
         return -1;
-    const int index = m_motionFrameIndex < 0 || m_motionFrameIndex + 1 >= count ? 0 : m_motionFrameIndex + 1;
-    m_motionFrameIndex = index;
+    const int index = d->image->motionFrameIndex < 0 || d->image->motionFrameIndex + 1 >= count ? 0 : d->image->motionFrameIndex + 1;
+    d->image->motionFrameIndex = index;
     if (!decodeFrame(index)) {
         // Not one good frame: the animation ends and the key keeps its static image.
         lock.unlock();
@@ -378,10 +384,10 @@ int KXActionCanvasLabel::stepFrame(QMutexLocker<QRecursiveMutex> &lock)
         return -1;
     }
     // A one-frame animation is sent once, not at every step.
-    const int count = int(m_frameCache.frameImages.size());
-    const bool send = count > 1 || !m_singleFrameSent;
-    if (send && m_device && m_device->isHidDeviceOpen()) {
-        m_singleFrameSent = true;
+    const int count = int(d->image->frameCache.frameImages.size());
+    const bool send = count > 1 || !d->image->singleFrameSent;
+    if (send && d->output->device && d->output->device->isHidDeviceOpen()) {
+        d->image->singleFrameSent = true;
         lock.unlock();
         sendThisPixmap();
         lock.relock();
@@ -391,44 +397,44 @@ int KXActionCanvasLabel::stepFrame(QMutexLocker<QRecursiveMutex> &lock)
 
 int KXActionCanvasLabel::frameTicks(int index) const
 {
-    if (index < 0 || index >= m_frameCache.frameValues.size())
+    if (index < 0 || index >= d->image->frameCache.frameValues.size())
         return 0;
-    const int interval = m_sharedTimerInterval;
-    return (interval + 2 * m_frameCache.frameValues.at(index)) / (2 * interval);
+    const int interval = d->image->sharedTimerInterval;
+    return (interval + 2 * d->image->frameCache.frameValues.at(index)) / (2 * interval);
 }
 
 bool KXActionCanvasLabel::countTick()
 {
-    if (m_frameCountdown > 0) {
-        --m_frameCountdown;
+    if (d->image->frameCountdown > 0) {
+        --d->image->frameCountdown;
         return false;
     }
-    return m_frameCountdown != -2 && m_motionMovie;
+    return d->image->frameCountdown != -2 && d->image->motionMovie;
 }
 
 void KXActionCanvasLabel::onViewFrameTick()
 {
-    QMutexLocker lock(&m_imageMutex);
+    QMutexLocker lock(&d->image->imageMutex);
     if (!countTick())
         return;
     const QString model = getCurrentDeviceUUID();
     const bool tazmer = KeyImageModelLists::isTazmerList(model);
-    KeyAnimationHost *host = animationHostOf(m_device.data());
+    KeyAnimationHost *host = animationHostOf(d->output->device.data());
     if (tazmer && host && host->playsFullScreenVideo() && !host->isAmongFirstAnimatedKeys(this))
         return;
     const int index = stepFrame(lock);
     if (index < 0)
         return;
-    if (index < m_frameCache.frameValues.size())
-        m_frameCountdown = frameTicks(index);
+    if (index < d->image->frameCache.frameValues.size())
+        d->image->frameCountdown = frameTicks(index);
     if (tazmer)
         pacing().store(nextPacingLevel(pacing().load(), KeyPacketCounter::perSecond()));
-    m_frameCountdown = qMax(m_frameCountdown, pacing().load());
+    d->image->frameCountdown = qMax(d->image->frameCountdown, pacing().load());
 }
 
 void KXActionCanvasLabel::onStripFrameTick()
 {
-    QMutexLocker lock(&m_imageMutex);
+    QMutexLocker lock(&d->image->imageMutex);
     if (!countTick())
         return;
     const int index = advanceFrame(lock);
@@ -439,23 +445,23 @@ void KXActionCanvasLabel::onStripFrameTick()
     lock.unlock();
     getThisImageDataStruct(nullptr);
     lock.relock();
-    if (index < m_frameCache.frameValues.size())
-        m_frameCountdown = frameTicks(index);
-    if (m_frameCountdown < 4)
-        m_frameCountdown = 3;
+    if (index < d->image->frameCache.frameValues.size())
+        d->image->frameCountdown = frameTicks(index);
+    if (d->image->frameCountdown < 4)
+        d->image->frameCountdown = 3;
 }
 
 void KXActionCanvasLabel::onOwnFrameTimer()
 {
-    QMutexLocker lock(&m_imageMutex);
-    if (!m_motionFrameTimer)
+    QMutexLocker lock(&d->image->imageMutex);
+    if (!d->image->motionFrameTimer)
         return;
-    m_motionFrameTimer->stop();
-    if (!m_motionMovie)
+    d->image->motionFrameTimer->stop();
+    if (!d->image->motionMovie)
         return;
     const int index = stepFrame(lock);
-    if (index >= 0 && m_frameCache.frameImages.size() > 1 && m_motionFrameTimer && index < m_frameCache.frameValues.size())
-        m_motionFrameTimer->start(qMax(0, m_frameCache.frameValues.at(index)));
+    if (index >= 0 && d->image->frameCache.frameImages.size() > 1 && d->image->motionFrameTimer && index < d->image->frameCache.frameValues.size())
+        d->image->motionFrameTimer->start(qMax(0, d->image->frameCache.frameValues.at(index)));
 }
 
 void KXActionCanvasLabel::showQueryMotionGraphTipsDialog()
@@ -497,8 +503,8 @@ void KXActionCanvasLabel::showQueryMotionGraphTipsDialog()
 
 void KXActionCanvasLabel::tryToStartDisplayLunbo()
 {
-    if (m_carouselTimer)
-        m_carouselTimer->start(m_carouselTimer->interval());
+    if (d->runner->carouselTimer)
+        d->runner->carouselTimer->start(d->runner->carouselTimer->interval());
 }
 
 // ---- The virtual device key's animation
@@ -509,42 +515,42 @@ void KXActionCanvasLabel::startOwnTimerAnimation()
         QMetaObject::invokeMethod(this, [this] { startOwnTimerAnimation(); }, Qt::QueuedConnection);
         return;
     }
-    QMutexLocker start(&m_movieStartMutex);
+    QMutexLocker start(&d->image->movieStartMutex);
     tryToStopMotionGraphMovie();
-    QMutexLocker lock(&m_imageMutex);
-    const AnimationSource source = resolveAnimationSource(m_action.UUID, true);
+    QMutexLocker lock(&d->image->imageMutex);
+    const AnimationSource source = resolveAnimationSource(d->settings->action.UUID, true);
     if (!source.ok)
         return;
-    if (!m_motionFrameTimer) {
-        m_motionFrameTimer = new QTimer(this);
-        m_motionFrameTimer->setTimerType(Qt::PreciseTimer);
-        m_motionFrameTimer->setSingleShot(true);
-        connect(m_motionFrameTimer, &QTimer::timeout, this, &KXActionCanvasLabel::onVirtualFrameTimer);
+    if (!d->image->motionFrameTimer) {
+        d->image->motionFrameTimer = new QTimer(this);
+        d->image->motionFrameTimer->setTimerType(Qt::PreciseTimer);
+        d->image->motionFrameTimer->setSingleShot(true);
+        connect(d->image->motionFrameTimer, &QTimer::timeout, this, &KXActionCanvasLabel::onVirtualFrameTimer);
     }
     if (!openMovie(source.movieFile)) {
-        m_frameCache = DeviceImageFrameCache();
+        d->image->frameCache = DeviceImageFrameCache();
         return;
     }
-    if (m_frameCache.frameImages.size() >= 2)
-        m_motionFrameTimer->start(1);
+    if (d->image->frameCache.frameImages.size() >= 2)
+        d->image->motionFrameTimer->start(1);
 }
 
 void KXActionCanvasLabel::onVirtualFrameTimer()
 {
-    QMutexLocker lock(&m_imageMutex);
-    if (!m_motionFrameTimer || !m_motionMovie)
+    QMutexLocker lock(&d->image->imageMutex);
+    if (!d->image->motionFrameTimer || !d->image->motionMovie)
         return;
-    m_motionFrameTimer->stop();
-    const int count = int(m_frameCache.frameImages.size());
+    d->image->motionFrameTimer->stop();
+    const int count = int(d->image->frameCache.frameImages.size());
     if (count == 0)
         return;
-    const int index = m_motionFrameIndex < 0 || m_motionFrameIndex + 1 >= count ? 0 : m_motionFrameIndex + 1;
-    m_motionFrameIndex = index;
+    const int index = d->image->motionFrameIndex < 0 || d->image->motionFrameIndex + 1 >= count ? 0 : d->image->motionFrameIndex + 1;
+    d->image->motionFrameIndex = index;
     if (!decodeFrame(index))
         return;
     lock.unlock();
     sendThisPixmap();
     lock.relock();
-    if (m_motionFrameTimer && index < m_frameCache.frameValues.size())
-        m_motionFrameTimer->start(qMax(16, m_frameCache.frameValues.at(index)));
+    if (d->image->motionFrameTimer && index < d->image->frameCache.frameValues.size())
+        d->image->motionFrameTimer->start(qMax(16, d->image->frameCache.frameValues.at(index)));
 }

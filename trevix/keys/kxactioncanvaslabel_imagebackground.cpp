@@ -3,6 +3,10 @@
 // (DeviceBackgroundEntries), and after a short delay the device is told to clear it.
 #include "keys/kxactioncanvaslabel.h"
 
+#include "keys/keydeviceoutput.h"
+#include "keys/keyimagecomposer.h"
+#include "keys/kxactioncanvaslabel_p.h"
+
 #include <QMessageBox>
 #include <QTimer>
 
@@ -37,15 +41,15 @@ void KXActionCanvasLabel::setBackgroundClearDelays(int locationMs, int capMs)
 
 void KXActionCanvasLabel::setBackgroundPreviews(const QPixmap &top, const QPixmap &bottom)
 {
-    m_topBackgroundPreview = top;
-    m_bottomBackgroundPreview = bottom;
+    d->image->topBackgroundPreview = top;
+    d->image->bottomBackgroundPreview = bottom;
 }
 
 QString KXActionCanvasLabel::getDeviceUUIDAndSerialNumber() const
 {
-    if (!m_device)
+    if (!d->output->device)
         return QString();
-    return m_device->getCurrentDeviceUUID() + m_thisSerialNumber;
+    return d->output->device->getCurrentDeviceUUID() + d->thisSerialNumber;
 }
 
 void KXActionCanvasLabel::ClearLoactionImage() { clearBackground(false); }
@@ -54,7 +58,7 @@ void KXActionCanvasLabel::ClearCapImage() { clearBackground(true); }
 
 void KXActionCanvasLabel::clearBackground(bool cap)
 {
-    KeyBackgroundHost *host = m_device ? dynamic_cast<KeyBackgroundHost *>(m_device->parent()) : nullptr;
+    KeyBackgroundHost *host = d->output->device ? dynamic_cast<KeyBackgroundHost *>(d->output->device->parent()) : nullptr;
     if (!host) {
         if (!cap)
             QMessageBox::information(this, QStringLiteral("ERROR"), QStringLiteral("Cant not Create CapWindow"),
@@ -66,20 +70,20 @@ void KXActionCanvasLabel::clearBackground(bool cap)
     for (KXActionCanvasLabel *other : host->backgroundKeys()) {
         if (!other)
             continue;
-        other->m_topBackgroundPreview = QPixmap();
+        other->d->image->topBackgroundPreview = QPixmap();
         other->update();
-        other->m_bottomBackgroundPreview = QPixmap();
+        other->d->image->bottomBackgroundPreview = QPixmap();
         other->update();
     }
     host->clearWidgetBackgrounds(cap);
     // The card strip and the background area widget take their own null picture.
-    if (m_managementWidget && m_managementWidget->inherits("TolvaneShowWidget"))
-        QMetaObject::invokeMethod(m_managementWidget, "setWidgetBackgroundImage", Q_ARG(QImage, QImage()));
+    if (d->managementWidget && d->managementWidget->inherits("TolvaneShowWidget"))
+        QMetaObject::invokeMethod(d->managementWidget, "setWidgetBackgroundImage", Q_ARG(QImage, QImage()));
     const bool blankArea = cap ? KeyImageModelLists::isGrelpScreen(model) : !KeyImageModelLists::isTazmerList(model);
     if (blankArea && parentWidget() && parentWidget()->inherits("KXDeviceBackGroundDisplayWidget"))
         QMetaObject::invokeMethod(parentWidget(), "clearBackgroundImage");
 
-    const QString serial = cap ? m_thisSerialNumber : host->viewSerialNumber();
+    const QString serial = cap ? d->thisSerialNumber : host->viewSerialNumber();
     if (sceneForm(model, cap))
         DeviceBackgroundEntries::clearSceneForm(model, serial);
     else
@@ -87,8 +91,20 @@ void KXActionCanvasLabel::clearBackground(bool cap)
     if (cap && KeyImageModelLists::isGrelpScreen(model))
         host->deleteInteractiveBackground();
 
-    QPointer<KXDevice> device = m_device;
+    QPointer<KXDevice> device = d->output->device;
     QObject *context = host->backgroundContext();
     QTimer::singleShot(cap ? s_capDelayMs.load() : s_locationDelayMs.load(), Qt::PreciseTimer, context,
                        [host, device] { host->sendClearBackground(2, device.data()); });
+}
+
+// ---- Accessors of the key's parts
+
+QPixmap KXActionCanvasLabel::topBackgroundPreview() const
+{
+    return d->image->topBackgroundPreview;
+}
+
+QPixmap KXActionCanvasLabel::bottomBackgroundPreview() const
+{
+    return d->image->bottomBackgroundPreview;
 }

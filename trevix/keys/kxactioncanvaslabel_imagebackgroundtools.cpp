@@ -4,6 +4,9 @@
 // hands back. The windows are the screen media tools' (BackgroundToolServices).
 #include "keys/kxactioncanvaslabel.h"
 
+#include "keys/keydeviceoutput.h"
+#include "keys/kxactioncanvaslabel_p.h"
+
 #include <QMessageBox>
 #include <QMetaObject>
 
@@ -69,14 +72,14 @@ void openSelectionOverlay(KXDevice *device, const QString &controller, int mode)
 
 void KXActionCanvasLabel::onSelectBackgroundLib()
 {
-    KeyBackgroundHost *host = backgroundHostOf(m_device.data());
+    KeyBackgroundHost *host = backgroundHostOf(d->output->device.data());
     if (!host) {
         informNoView(this);
         return;
     }
     const bool grelp = KeyImageModelLists::isGrelpScreen(getCurrentDeviceUUID());
     const auto &open = BackgroundToolServices::instance().openBackgroundLibrary;
-    newBackgroundEditor(host, m_device.data(), grelp ? 0 : editorArea(m_controller));
+    newBackgroundEditor(host, d->output->device.data(), grelp ? 0 : editorArea(d->controller));
     if (!open)
         return;
     QPointer<KXActionCanvasLabel> key(this);
@@ -89,7 +92,7 @@ void KXActionCanvasLabel::onSelectBackgroundLib()
 
 void KXActionCanvasLabel::applyBackgroundLibraryChoice(const QString &path, int kind, const QJsonObject &action)
 {
-    KeyBackgroundHost *host = backgroundHostOf(m_device.data());
+    KeyBackgroundHost *host = backgroundHostOf(d->output->device.data());
     if (!host)
         return;
     if (kind == 0) {
@@ -118,22 +121,22 @@ void KXActionCanvasLabel::applyBackgroundLibraryChoice(const QString &path, int 
 
 void KXActionCanvasLabel::ShowCapImage()
 {
-    KeyBackgroundHost *host = backgroundHostOf(m_device.data());
+    KeyBackgroundHost *host = backgroundHostOf(d->output->device.data());
     if (!host) {
         informNoView(this);
         return;
     }
-    if (QWidget *editor = newBackgroundEditor(host, m_device.data(), editorArea(m_controller)))
+    if (QWidget *editor = newBackgroundEditor(host, d->output->device.data(), editorArea(d->controller)))
         editor->show();
 }
 
-void KXActionCanvasLabel::ShowCapShotScreen() { openSelectionOverlay(m_device.data(), m_controller, 0); }
+void KXActionCanvasLabel::ShowCapShotScreen() { openSelectionOverlay(d->output->device.data(), d->controller, 0); }
 
-void KXActionCanvasLabel::ShowReCordVedio() { openSelectionOverlay(m_device.data(), m_controller, 1); }
+void KXActionCanvasLabel::ShowReCordVedio() { openSelectionOverlay(d->output->device.data(), d->controller, 1); }
 
 void KXActionCanvasLabel::DovrinCapVedio()
 {
-    KeyBackgroundHost *host = backgroundHostOf(m_device.data());
+    KeyBackgroundHost *host = backgroundHostOf(d->output->device.data());
     if (const auto &open = BackgroundToolServices::instance().openDovrinCaptureTool; host && open)
-        open(host->viewWidget(), overlayKeyArea(m_controller));
+        open(host->viewWidget(), overlayKeyArea(d->controller));
 }

@@ -4,6 +4,10 @@
 // knob images. Every composition asks getProcessImage right after changeDeviceImage.
 #include "keys/kxactioncanvaslabel.h"
 
+#include "keys/keyactionsettings.h"
+#include "keys/keyimagecomposer.h"
+#include "keys/kxactioncanvaslabel_p.h"
+
 #include "devicemodels/devicedatasheet.h"
 #include "devicemodels/devicemodelrecord.h"
 #include "devicemodels/modelkeys.h"
@@ -82,18 +86,18 @@ int KXActionCanvasLabel::choiceIndex(int item) const
 
 bool KXActionCanvasLabel::isReturnGrey() const
 {
-    if (m_profileName == m_mainProfileName)
+    if (d->profileName == d->mainProfileName)
         return false;
-    const int state = m_action.State;
-    if (!m_greyKeyList.contains(m_action.coordinates) || state < 0 || state >= m_action.States.size())
+    const int state = d->settings->action.State;
+    if (!d->image->greyKeyList.contains(d->settings->action.coordinates) || state < 0 || state >= d->settings->action.States.size())
         return false;
-    return m_action.States.at(state).toObject().value(QStringLiteral("isGrey")).toBool();
+    return d->settings->action.States.at(state).toObject().value(QStringLiteral("isGrey")).toBool();
 }
 
 QString KXActionCanvasLabel::getMultimediaActionImage(int index) const
 {
     const QString model = getCurrentDeviceUUID();
-    const bool knob = m_controller == QLatin1String("Knob");
+    const bool knob = d->controller == QLatin1String("Knob");
     const bool grey = isReturnGrey();
     const auto withVariant = [&](int row) {
         if (grey)
@@ -140,7 +144,7 @@ QString KXActionCanvasLabel::getDeviceBrightnessActionImage(int index) const
             : pick(grey, "Images/btn_keybrightness_decrease", "Images/btn_keybrightness_decrease_grey");
     if (index != 0)
         return QString();
-    if (m_controller != QLatin1String("Knob"))
+    if (d->controller != QLatin1String("Knob"))
         return isProStyleFamily(model)
             ? pick(grey, "Images/btn_keybrightness_increase_Pirrelpro", "Images/btn_keybrightness_increase_Pirrelpro_grey")
             : pick(grey, "Images/btn_keybrightness_increase", "Images/btn_keybrightness_increase_grey");
@@ -179,7 +183,7 @@ QString KXActionCanvasLabel::getSystemvolumeActionImage() const
 QString KXActionCanvasLabel::getSwitchProfileActionImage(int item) const
 {
     const QString model = getCurrentDeviceUUID();
-    if (m_controller == QLatin1String("Knob")) {
+    if (d->controller == QLatin1String("Knob")) {
         if (isPirrel(model) && model != QLatin1String(ModelKeys::PirrelV25)
             && model != QLatin1String(ModelKeys::QerranPirrelV25))
             return QStringLiteral("Images/Pirrel_btn_switchProfile_knob");
@@ -216,7 +220,7 @@ QString KXActionCanvasLabel::getProcessImage(QString &name, const QString &uuid,
             name = getSwitchProfileActionImage(item);
     }
     const QString model = getCurrentDeviceUUID();
-    const bool knob = m_controller == QLatin1String("Knob");
+    const bool knob = d->controller == QLatin1String("Knob");
     const bool microphone = uuid == QLatin1String("com.quenby.trevix.quickcontrol.microphone");
     const auto microphoneImage = [&name](const QString &live) {
         if (name.startsWith(QLatin1String("Images/")))
@@ -233,4 +237,11 @@ QString KXActionCanvasLabel::getProcessImage(QString &name, const QString &uuid,
         microphoneImage(QStringLiteral("Images/PirrelPro_micUnmuteDefaultAction"));
     }
     return name;
+}
+
+// ---- Accessors of the key's parts
+
+void KXActionCanvasLabel::setGreyKeyList(const QStringList &keys)
+{
+    d->image->greyKeyList = keys;
 }

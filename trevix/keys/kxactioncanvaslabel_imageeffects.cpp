@@ -3,6 +3,11 @@
 // and wakes the device view's full-screen frame loop, which draws the effect at the key.
 #include "keys/kxactioncanvaslabel.h"
 
+#include "keys/keyactionsettings.h"
+#include "keys/keydeviceoutput.h"
+#include "keys/keyimagecomposer.h"
+#include "keys/kxactioncanvaslabel_p.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -50,29 +55,29 @@ QStringList KXActionCanvasLabel::effectLibraries()
 
 QString KXActionCanvasLabel::effectFile() const
 {
-    QMutexLocker lock(&m_effectMutex);
-    return m_motionEffectFile;
+    QMutexLocker lock(&d->image->effectMutex);
+    return d->image->motionEffectFile;
 }
 
 void KXActionCanvasLabel::onKeyDown(bool down)
 {
-    m_pressed = down;
-    if (!m_device) {
+    d->image->pressed = down;
+    if (!d->output->device) {
         qWarning() << "KXActionCanvasLabel-  kxCurrentDevice is null!";
         return;
     }
-    KeyAnimationHost *host = dynamic_cast<KeyAnimationHost *>(m_device->parent());
-    if (!host || m_sendImageState != SendImage || !KeyImageModelLists::isGrelpScreen(getCurrentDeviceUUID()))
+    KeyAnimationHost *host = dynamic_cast<KeyAnimationHost *>(d->output->device->parent());
+    if (!host || d->output->sendImageState != SendImage || !KeyImageModelLists::isGrelpScreen(getCurrentDeviceUUID()))
         return;
     if (!down) {
         host->letKeyEffectsRunOut();
         return;
     }
     const QJsonObject scene =
-        KXProfileManager::instance()->getProfileData(m_profileName, m_profilePath).manifest.object();
-    const QJsonObject settings = m_action.Settings;
+        KXProfileManager::instance()->getProfileData(d->profileName, d->profilePath).manifest.object();
+    const QJsonObject settings = d->settings->action.Settings;
     const int mode = scene.value(QStringLiteral("motionGraphModeAllorKey")).toInt(0);
-    m_effectMode.store(mode);
+    d->image->effectMode.store(mode);
     const auto ownImage = [this](const QString &name) {
         // Effect names are bare file names in the scene's Images folder.
         return KeyImageFiles::inImagesFolder(customImagesFolder(), name);
@@ -91,15 +96,15 @@ void KXActionCanvasLabel::onKeyDown(bool down)
         file = random != 0 ? randomEffect(QStringLiteral("motionGraphLib")) : ownImage(named);
     }
     {
-        QMutexLocker lock(&m_effectMutex);
-        if (!m_motionEffectMovie)
-            m_motionEffectMovie = new QMovie(this);
-        m_motionEffectFile = file;
-        m_motionEffectMovie->stop();
-        m_motionEffectMovie->setFileName(file);
-        m_motionEffectMovie->start();
-        m_motionEffectMovie->setCacheMode(QMovie::CacheAll);
-        m_motionEffectMovie->stop();
+        QMutexLocker lock(&d->image->effectMutex);
+        if (!d->image->motionEffectMovie)
+            d->image->motionEffectMovie = new QMovie(this);
+        d->image->motionEffectFile = file;
+        d->image->motionEffectMovie->stop();
+        d->image->motionEffectMovie->setFileName(file);
+        d->image->motionEffectMovie->start();
+        d->image->motionEffectMovie->setCacheMode(QMovie::CacheAll);
+        d->image->motionEffectMovie->stop();
     }
     host->wakeKeyEffects();
 }
@@ -117,10 +122,10 @@ bool isAcceptedEffect(const QString &path)
 
 void KXActionCanvasLabel::pointEffectMovieAt(const QString &name)
 {
-    QMutexLocker lock(&m_effectMutex);
-    if (!m_motionEffectMovie)
-        m_motionEffectMovie = new QMovie(this);
-    m_motionEffectMovie->setFileName(KeyImageFiles::inImagesFolder(customImagesFolder(), name));
+    QMutexLocker lock(&d->image->effectMutex);
+    if (!d->image->motionEffectMovie)
+        d->image->motionEffectMovie = new QMovie(this);
+    d->image->motionEffectMovie->setFileName(KeyImageFiles::inImagesFolder(customImagesFolder(), name));
 }
 
 QString KXActionCanvasLabel::copyEffectIntoScene(const QString &path)
@@ -131,7 +136,7 @@ QString KXActionCanvasLabel::copyEffectIntoScene(const QString &path)
     Utilities::saveOpenFilePath(QFileInfo(path).absolutePath());
     if (!isAcceptedEffect(path))
         return QString();
-    const QString name = KXProfileManager::instance()->getCustomImagesName(m_profilePath, QFileInfo(path).suffix());
+    const QString name = KXProfileManager::instance()->getCustomImagesName(d->profilePath, QFileInfo(path).suffix());
     const QString target = KeyImageFiles::inImagesFolder(customImagesFolder(), name);
     if (target.isEmpty())
         return QString();
@@ -153,7 +158,7 @@ bool KXActionCanvasLabel::applyMotionEffectFile(const QString &path)
     const QString name = copyEffectIntoScene(path);
     if (name.isEmpty())
         return false;
-    QJsonObject settings = m_action.Settings;
+    QJsonObject settings = d->settings->action.Settings;
     deleteOwnImage(settings.value(QStringLiteral("motionEffects")).toString());
     settings.insert(QStringLiteral("motionEffects"), name);
     setThisSettings(settings);
@@ -167,7 +172,7 @@ bool KXActionCanvasLabel::applyMotionEffectChoice(const QString &path, int rando
     const QString name = copyEffectIntoScene(path);
     if (name.isEmpty())
         return false;
-    QJsonObject settings = m_action.Settings;
+    QJsonObject settings = d->settings->action.Settings;
     ProfileData page = KXProfileManager::instance()->loadCurrentPagesProfileData();
     QJsonObject manifest = page.manifest.object();
     manifest.insert(QStringLiteral("useAllKey"), useForAllKeys);
@@ -211,13 +216,13 @@ void KXActionCanvasLabel::onSelectMotionEffectsLib()
 void KXActionCanvasLabel::onResetMotionEffectsAction()
 {
     {
-        QMutexLocker lock(&m_effectMutex);
-        if (m_motionEffectMovie) {
-            m_motionEffectMovie->stop();
-            m_motionEffectMovie->setFileName(QString());
+        QMutexLocker lock(&d->image->effectMutex);
+        if (d->image->motionEffectMovie) {
+            d->image->motionEffectMovie->stop();
+            d->image->motionEffectMovie->setFileName(QString());
         }
     }
-    QJsonObject settings = m_action.Settings;
+    QJsonObject settings = d->settings->action.Settings;
     deleteOwnImage(settings.value(QStringLiteral("motionEffects")).toString());
     settings.insert(QStringLiteral("motionEffects"), QString());
     settings.insert(QStringLiteral("motionGraphModeRandom"), 0);
@@ -232,4 +237,21 @@ void KXActionCanvasLabel::onResetMotionEffectsAction()
     page.manifest.setObject(manifest);
     KXProfileManager::instance()->saveProfileData(page);
     deleteOwnImage(old);
+}
+
+// ---- Accessors of the key's parts
+
+QMovie *KXActionCanvasLabel::getBackgroundMotionGraphMovie() const
+{
+    return d->image->motionEffectMovie;
+}
+
+QRecursiveMutex &KXActionCanvasLabel::effectMutex() const
+{
+    return d->image->effectMutex;
+}
+
+int KXActionCanvasLabel::effectMode() const
+{
+    return d->image->effectMode.load();
 }

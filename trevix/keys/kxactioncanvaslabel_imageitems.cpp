@@ -3,6 +3,10 @@
 // wheels and triggers. One family of members with small differences, told by a variant.
 #include "keys/kxactioncanvaslabel.h"
 
+#include "keys/keyactionsettings.h"
+#include "keys/keyimagecomposer.h"
+#include "keys/kxactioncanvaslabel_p.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QMetaObject>
@@ -40,7 +44,7 @@ QString contextOf(const QJsonObject &item)
 
 QImage KXActionCanvasLabel::itemImage(int index, int variant)
 {
-    const int count = int(m_action.Actions.size());
+    const int count = int(d->settings->action.Actions.size());
     if (variant == SendItem && (index < 0 || index >= count))
         return QImage();
     const QJsonObject item = getMultiActionItemData(index);
@@ -110,7 +114,7 @@ QImage KXActionCanvasLabel::itemImage(int index, int variant)
                     && written < states.size()) {
                     // The item names its default image from then on; written on the key's
                     // thread, only while the item still names the missing file.
-                    const int target = variant == PixmapItem ? m_selectedItem : index;
+                    const int target = variant == PixmapItem ? d->settings->selectedItem : index;
                     QPointer<KXActionCanvasLabel> self(this);
                     QMetaObject::invokeMethod(
                         this,
@@ -166,7 +170,7 @@ QPixmap KXActionCanvasLabel::getMultiActionItemPixmap(int index)
     const int width = image.width();
     const int family = DeviceDatasheet::getOriginType(getCurrentDeviceUUID());
     double radius = (2 * width) / 9;
-    if (m_controller == QLatin1String("Knob"))
+    if (d->controller == QLatin1String("Knob"))
         radius = family == OriginPirrel || family == OriginPirrelPro ? 10 : width / 2;
     KeyImageDecorations::addRoundedCorners(image, radius, radius);
     return QPixmap::fromImage(image);
@@ -188,39 +192,39 @@ QPixmap KXActionCanvasLabel::getPluginRemovedPixmap() const
 
 QImage KXActionCanvasLabel::getActionWheelImage(bool)
 {
-    const int count = int(m_action.Actions.size());
+    const int count = int(d->settings->action.Actions.size());
     if (count == 0)
         return QImage();
-    const int index = m_action.Settings.value(QStringLiteral("Index")).toInt(0);
+    const int index = d->settings->action.Settings.value(QStringLiteral("Index")).toInt(0);
     // Item images at the key-pad size of the device, whatever the wheel key itself is.
-    const QString controller = m_controller;
-    m_controller = QStringLiteral("Keypad");
+    const QString controller = d->controller;
+    d->controller = QStringLiteral("Keypad");
     QHash<int, QImage> made;
     for (int position : {(count + index - 1) % count, (index + 1) % count, index % count})
         if (!made.contains(position))
             made.insert(position, getMultiActionSendItemImage(position));
-    m_controller = controller;
+    d->controller = controller;
     return KeyImageComposites::wheel(count, index, [&made](int position) { return made.value(position); });
 }
 
 QImage KXActionCanvasLabel::getActionTriggerImage(bool)
 {
-    if (m_action.Actions.isEmpty())
+    if (d->settings->action.Actions.isEmpty())
         return QImage();
-    const QString controller = m_controller;
-    m_controller = QStringLiteral("Keypad");
+    const QString controller = d->controller;
+    d->controller = QStringLiteral("Keypad");
     const QImage left = getMultiActionSendItemImage(1);
     const QImage right = getMultiActionSendItemImage(2);
     const QImage middle = getMultiActionSendItemImage(0);
-    m_controller = controller;
+    d->controller = controller;
     return KeyImageComposites::trigger([&](int position) { return position == 1 ? left : position == 2 ? right : middle; });
 }
 
 QImage KXActionCanvasLabel::getSpecialActionImage(bool forDevice)
 {
-    const int count = int(m_action.Actions.size());
-    const int index = m_action.Settings.value(QStringLiteral("Index")).toInt(0);
-    const QString &uuid = m_action.UUID;
+    const int count = int(d->settings->action.Actions.size());
+    const int index = d->settings->action.Settings.value(QStringLiteral("Index")).toInt(0);
+    const QString &uuid = d->settings->action.UUID;
     QImage image;
     if (forDevice && uuid == QLatin1String("com.quenby.trevix.system.KnobOperatingGroup") && index >= 0 && count >= 1)
         image = getMultiActionSendItemImage(index);
@@ -233,4 +237,11 @@ QImage KXActionCanvasLabel::getSpecialActionImage(bool forDevice)
     if (uuid == QLatin1String("com.quenby.trevix.multiactions.ActionTrigger") && forDevice)
         return getActionTriggerImage(false);
     return QImage();
+}
+
+// ---- Accessors of the key's parts
+
+void KXActionCanvasLabel::clearTriggerItemKeys()
+{
+    d->image->triggerItemKeys.clear();
 }

@@ -4,6 +4,12 @@
 // Every write takes the device-send lock first and the key's image mutex after it.
 #include "keys/kxactioncanvaslabel.h"
 
+#include "keys/keyactionrunner.h"
+#include "keys/keyactionsettings.h"
+#include "keys/keydeviceoutput.h"
+#include "keys/keyimagecomposer.h"
+#include "keys/kxactioncanvaslabel_p.h"
+
 #include <QFileInfo>
 #include <QMutexLocker>
 #include <QPainter>
@@ -35,15 +41,15 @@ constexpr int kFrameLimit = 3000;
 
 bool KXActionCanvasLabel::isStillImage() const
 {
-    QMutexLocker lock(&m_imageMutex);
-    return m_motionFrameIndex < 0 && m_tmpMotionGraphImage.isNull();
+    QMutexLocker lock(&d->image->imageMutex);
+    return d->image->motionFrameIndex < 0 && d->image->tmpMotionGraphImage.isNull();
 }
 
 int KXActionCanvasLabel::getImageMaxDataSize(int fallback) const
 {
     const QString model = getCurrentDeviceUUID();
-    if ((model == QLatin1String(ModelKeys::VarnokProWUS) || model == QLatin1String(ModelKeys::TazmerMiniW)) && m_device
-        && m_device->getCurrentConnectMethod() == 2)
+    if ((model == QLatin1String(ModelKeys::VarnokProWUS) || model == QLatin1String(ModelKeys::TazmerMiniW)) && d->output->device
+        && d->output->device->getCurrentConnectMethod() == 2)
         return 2560;
     return fallback;
 }
@@ -52,14 +58,14 @@ ImageStruct KXActionCanvasLabel::newKeyRecord() const
 {
     ImageStruct record;
     const QString model = getCurrentDeviceUUID();
-    if (m_controller == kSecondaryScreen && (model == QLatin1String(ModelKeys::Pascol)
+    if (d->controller == kSecondaryScreen && (model == QLatin1String(ModelKeys::Pascol)
         || model == QLatin1String(ModelKeys::Treggo))) {
         record.command = ImageStructCommand::SecondaryScreenImage;
-        record.targetRect = m_tmpBackgroundImageRect;
+        record.targetRect = d->image->tmpBackgroundImageRect;
     } else {
         record.command = ImageStructCommand::KeyImage;
     }
-    record.keyIndex = m_location;
+    record.keyIndex = d->location;
     return record;
 }
 
@@ -71,37 +77,37 @@ void KXActionCanvasLabel::encodeInto(ImageStruct &record, QImage &image, int fal
     const QString model = getCurrentDeviceUUID();
     const KeyImageEncoder::Settings settings = KeyEncoderSettingsCache::settings(model, getSerialNumber());
     const KeyImageEncoder::Result result =
-        KeyImageEncoder(KeyJpegWriter::encodeForKey).encode(model, image, limit, settings, m_lastEncodeQuality.value(limit, -1));
+        KeyImageEncoder(KeyJpegWriter::encodeForKey).encode(model, image, limit, settings, d->image->lastEncodeQuality.value(limit, -1));
     if (result.fitted && !result.reducedDetail)
-        m_lastEncodeQuality.insert(limit, result.quality);
+        d->image->lastEncodeQuality.insert(limit, result.quality);
     record.payload = result.bytes;
 }
 
 QImage KXActionCanvasLabel::carouselItemImage()
 {
-    if (m_action.UUID != kCarousel || m_action.Actions.isEmpty() || m_carouselPosition <= 0)
+    if (d->settings->action.UUID != kCarousel || d->settings->action.Actions.isEmpty() || d->runner->carouselPosition <= 0)
         return QImage();
-    return getMultiActionItemImage_DontSet((m_carouselPosition - 1) % int(m_action.Actions.size()));
+    return getMultiActionItemImage_DontSet((d->runner->carouselPosition - 1) % int(d->settings->action.Actions.size()));
 }
 
 ImageStruct KXActionCanvasLabel::getThisImageDataStruct(QImage *)
 {
-    if (m_warningMark)
+    if (d->image->warningMark)
         return SendWarnOrOk(true, false);
-    if (m_okMark)
+    if (d->image->okMark)
         return SendWarnOrOk(false, false);
-    QMutexLocker lock(&m_imageMutex);
+    QMutexLocker lock(&d->image->imageMutex);
     ImageStruct record;
     QImage image;
     bool composed = true;
     bool fillCache = false;
-    const int frame = m_motionFrameIndex;
-    const bool inCache = frame >= 0 && frame < m_frameCache.frameImages.size();
-    if (m_action.UUID == kCarousel && !m_action.Actions.isEmpty() && m_carouselPosition > 0) {
+    const int frame = d->image->motionFrameIndex;
+    const bool inCache = frame >= 0 && frame < d->image->frameCache.frameImages.size();
+    if (d->settings->action.UUID == kCarousel && !d->settings->action.Actions.isEmpty() && d->runner->carouselPosition > 0) {
         image = carouselItemImage();
-    } else if ((frame < 0 && m_tmpMotionGraphImage.isNull()) || !inCache) {
+    } else if ((frame < 0 && d->image->tmpMotionGraphImage.isNull()) || !inCache) {
         image = getThisImage(true);
-    } else if (m_frameCache.frameImages.at(frame).isEmpty()) {
+    } else if (d->image->frameCache.frameImages.at(frame).isEmpty()) {
         image = getThisImage(true);
         fillCache = true;
     } else {
@@ -109,20 +115,20 @@ ImageStruct KXActionCanvasLabel::getThisImageDataStruct(QImage *)
     }
     if (DeviceDatasheet::getOriginType(getCurrentDeviceUUID()) == OriginPirrelPro)
         addRoundedCorners(image, 10, 10);
-    if (!m_device)
+    if (!d->output->device)
         return record;
     record = newKeyRecord();
     if (image.isNull()) {
-        if (inCache && !m_frameCache.frameImages.at(frame).isEmpty()) {
-            record.payload = m_frameCache.frameImages.at(frame);
+        if (inCache && !d->image->frameCache.frameImages.at(frame).isEmpty()) {
+            record.payload = d->image->frameCache.frameImages.at(frame);
         } else if (!composed) {
             QImage composed = getThisImage(true);
             encodeInto(record, composed, kFrameLimit);
         }
     } else if (fillCache) {
         encodeInto(record, image, kFrameLimit);
-        if (frame < m_frameCache.frameImages.size())
-            m_frameCache.frameImages[frame] = record.payload;
+        if (frame < d->image->frameCache.frameImages.size())
+            d->image->frameCache.frameImages[frame] = record.payload;
     } else {
         encodeInto(record, image, kStillLimit);
     }
@@ -132,7 +138,7 @@ ImageStruct KXActionCanvasLabel::getThisImageDataStruct(QImage *)
 ImageStruct KXActionCanvasLabel::getThisImageDataStruct(QImage &image)
 {
     ImageStruct record;
-    if (image.isNull() || !m_device)
+    if (image.isNull() || !d->output->device)
         return record;
     record = newKeyRecord();
     encodeInto(record, image, isStillImage() ? kStillLimit : kFrameLimit);
@@ -158,9 +164,9 @@ QImage KXActionCanvasLabel::pressedLook(const QImage &image) const
 
 ImageStruct KXActionCanvasLabel::getThisScaledImageDataStruct(QImage *)
 {
-    if (m_warningMark)
+    if (d->image->warningMark)
         return SendWarnOrOk(true, true);
-    if (m_okMark)
+    if (d->image->okMark)
         return SendWarnOrOk(false, true);
     QImage image = carouselItemImage();
     if (image.isNull())
@@ -170,7 +176,7 @@ ImageStruct KXActionCanvasLabel::getThisScaledImageDataStruct(QImage *)
     if (family == OriginPirrelPro)
         addRoundedCorners(image, 10, 10);
     ImageStruct record;
-    if (!m_device || image.isNull())
+    if (!d->output->device || image.isNull())
         return record;
     image = pressedLook(image);
     record = newKeyRecord();
@@ -185,15 +191,15 @@ ImageStruct KXActionCanvasLabel::getThisScaledImageDataStruct(QImage *)
 
 QImage KXActionCanvasLabel::changeDeviceScaledImage()
 {
-    int state = m_action.State;
-    if (state != 0 && state >= m_action.States.size()) {
+    int state = d->settings->action.State;
+    if (state != 0 && state >= d->settings->action.States.size()) {
         postStateReset(0);
         state = 0;
     }
     const QString name = getImage(state, false, -2);
     if (name.isEmpty())
         return QImage();
-    const QString folder = PluginActionLookup::instance()->findPluginPathByUUID(m_action.UUID);
+    const QString folder = PluginActionLookup::instance()->findPluginPathByUUID(d->settings->action.UUID);
     const QString path = KeyImageFiles::insideFolder(folder, name + QStringLiteral("_hold.jpg"));
     if (path.isEmpty() || !QFileInfo::exists(path))
         return QImage();
@@ -202,12 +208,12 @@ QImage KXActionCanvasLabel::changeDeviceScaledImage()
 
 void KXActionCanvasLabel::writeRecord(const ImageStruct &record, bool countPackets)
 {
-    if (record.payload.isEmpty() || !m_device || !m_device->isHidDeviceOpen())
+    if (record.payload.isEmpty() || !d->output->device || !d->output->device->isHidDeviceOpen())
         return;
     QList<ImageStruct> list{record};
-    if (m_controller != kSecondaryScreen)
-        list.append(m_device->imageFollowUpRecord());
-    m_device->submitRecordList(list, false);
+    if (d->controller != kSecondaryScreen)
+        list.append(d->output->device->imageFollowUpRecord());
+    d->output->device->submitRecordList(list, false);
     if (countPackets)
         KeyPacketCounter::add(int(list.size()) / 1024 + 3);
 }
@@ -218,20 +224,20 @@ void KXActionCanvasLabel::sendThisPixmap()
     if (getCurrentDeviceUUID() == kDialpod)
         return;
     QMutexLocker lock(&deviceWriteMutex());
-    if (m_sendImageState != SendImage)
+    if (d->output->sendImageState != SendImage)
         return;
-    const ImageStruct record = m_pressed ? getThisScaledImageDataStruct(nullptr) : getThisImageDataStruct(nullptr);
+    const ImageStruct record = d->image->pressed ? getThisScaledImageDataStruct(nullptr) : getThisImageDataStruct(nullptr);
     writeRecord(record, true);
 }
 
 void KXActionCanvasLabel::sendThisPixmap(QImage &image)
 {
-    if (!m_device || m_device->isBusy() || getCurrentDeviceUUID() == kDialpod)
+    if (!d->output->device || d->output->device->isBusy() || getCurrentDeviceUUID() == kDialpod)
         return;
     QMutexLocker lock(&deviceWriteMutex());
-    if (m_sendImageState != SendImage)
+    if (d->output->sendImageState != SendImage)
         return;
-    const ImageStruct record = m_pressed ? getThisScaledImageDataStruct(nullptr) : getThisImageDataStruct(image);
+    const ImageStruct record = d->image->pressed ? getThisScaledImageDataStruct(nullptr) : getThisImageDataStruct(image);
     writeRecord(record, false);
 }
 
@@ -239,7 +245,7 @@ void KXActionCanvasLabel::sendThisPixmap(QImage &image)
 
 void KXActionCanvasLabel::setActionFullScreen(QString dataUri)
 {
-    if (!m_device)
+    if (!d->output->device)
         return;
     ImageStruct record;
     record.command = ImageStructCommand::KeyImage;
@@ -286,7 +292,7 @@ ImageStruct KXActionCanvasLabel::SendWarnOrOk(bool warning, bool scaled)
         painter.end();
         key = canvas.scaled(width, height, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     }
-    if (!m_device)
+    if (!d->output->device)
         return record;
     record = newKeyRecord();
     encodeInto(record, key, isStillImage() ? kStillLimit : kFrameLimit);
@@ -297,35 +303,35 @@ ImageStruct KXActionCanvasLabel::SendWarnOrOk(bool warning, bool scaled)
 
 void KXActionCanvasLabel::clearAllPixmap()
 {
-    if (m_controller == kSecondaryScreen) {
+    if (d->controller == kSecondaryScreen) {
         sendThisPixmap();
         return;
     }
-    if (m_device && m_device->isHidDeviceOpen())
-        m_device->clearAllImages();
+    if (d->output->device && d->output->device->isHidDeviceOpen())
+        d->output->device->clearAllImages();
 }
 
 void KXActionCanvasLabel::clearThisPixmap()
 {
-    if (m_controller == kSecondaryScreen) {
+    if (d->controller == kSecondaryScreen) {
         sendThisPixmap();
         return;
     }
-    if (!m_device || !m_device->isHidDeviceOpen())
+    if (!d->output->device || !d->output->device->isHidDeviceOpen())
         return;
     const int family = DeviceDatasheet::getOriginType(getCurrentDeviceUUID());
-    const quint8 index = quint8(m_location & 0xFF);
+    const quint8 index = quint8(d->location & 0xFF);
     if (family == OriginVarnok) {
-        m_device->clearKeyImage(index);
-        m_device->sendRefreshCommand();
+        d->output->device->clearKeyImage(index);
+        d->output->device->sendRefreshCommand();
     } else if (family == OriginTazmer) {
         // Context object: the key; destroyed first, the clear never runs.
         QTimer::singleShot(100, Qt::PreciseTimer, this, [this, index] {
-            if (m_device)
-                m_device->clearKeyImage(index);
+            if (d->output->device)
+                d->output->device->clearKeyImage(index);
         });
     } else {
-        m_device->clearKeyImage(index);
+        d->output->device->clearKeyImage(index);
     }
 }
 
@@ -344,4 +350,86 @@ void KXActionCanvasLabel::exchangeTmpDisplayData(KXActionCanvasLabel *first, KXA
     const int firstTarget = first->getTarget();
     first->setTarget(second->getTarget());
     second->setTarget(firstTarget);
+}
+
+// ---- Accessors of the key's parts
+
+void KXActionCanvasLabel::setSendImageState(SendImageState state)
+{
+    d->output->sendImageState = state;
+}
+
+KXActionCanvasLabel::SendImageState KXActionCanvasLabel::getActionSendImageState() const
+{
+    return d->output->sendImageState;
+}
+
+void KXActionCanvasLabel::markDeviceImageDirty()
+{
+    d->output->markImageDirty();
+}
+
+bool KXActionCanvasLabel::takeDeviceImageDirty()
+{
+    return d->output->takeImageDirty();
+}
+
+bool KXActionCanvasLabel::isHardwarePressed() const
+{
+    return d->image->pressed;
+}
+
+bool KXActionCanvasLabel::isKeyboardCommandBusy() const
+{
+    return d->output->keyboardCommandBusy;
+}
+
+bool KXActionCanvasLabel::isSentByRefresh() const
+{
+    return d->output->sendImageState == SendImage;
+}
+
+void KXActionCanvasLabel::setIsOnKeyDown(bool pressed)
+{
+    d->image->pressed = pressed;
+}
+
+bool KXActionCanvasLabel::GetIsOnKeyDown() const
+{
+    return d->image->pressed;
+}
+
+void KXActionCanvasLabel::setWarningMark(bool on)
+{
+    d->image->warningMark = on;
+}
+
+bool KXActionCanvasLabel::isWarningMark() const
+{
+    return d->image->warningMark;
+}
+
+void KXActionCanvasLabel::setOkMark(bool on)
+{
+    d->image->okMark = on;
+}
+
+bool KXActionCanvasLabel::isOkMark() const
+{
+    return d->image->okMark;
+}
+
+void KXActionCanvasLabel::setMarkBusy(bool busy)
+{
+    d->image->markBusy = busy;
+}
+
+bool KXActionCanvasLabel::isMarkBusy() const
+{
+    return d->image->markBusy;
+}
+
+void KXActionCanvasLabel::clearThisImgStatus()
+{
+    d->image->warningMark = false; d->image->okMark = false;
 }

@@ -3,6 +3,10 @@
 // touch-strip items, with border, title and the rounded corners of Pirrel Pro screens.
 #include "keys/kxactioncanvaslabel.h"
 
+#include "keys/keyactionsettings.h"
+#include "keys/keydeviceoutput.h"
+#include "keys/kxactioncanvaslabel_p.h"
+
 #include "actions/devicehotkeys.h"
 #include "common/utilities.h"
 #include "devicemodels/utilities_devicemodels.h"
@@ -39,8 +43,8 @@ void roundOnPirrelPro(QImage &image, const QString &model)
 
 QSize KXActionCanvasLabel::pluginImageSize() const
 {
-    const bool flag = m_controller == QLatin1String("Knob") ? isExtendedKnobImageDevice(m_device.data()) : m_largeButton;
-    return Utilities::getDeviceSize(getCurrentDeviceUUID(), m_controller, size(), flag ? 1 : 0, getSerialNumber());
+    const bool flag = d->controller == QLatin1String("Knob") ? isExtendedKnobImageDevice(d->output->device.data()) : d->largeButton;
+    return Utilities::getDeviceSize(getCurrentDeviceUUID(), d->controller, size(), flag ? 1 : 0, getSerialNumber());
 }
 
 void KXActionCanvasLabel::getFixedProportionImage(QImage &image, const QSize &size, const QImage &background)
@@ -53,7 +57,7 @@ QImage KXActionCanvasLabel::getTmpDisplayImage(const QByteArray &bytes, int item
     QImage image = PluginImageDecoder::decode(bytes);
     const QString model = getCurrentDeviceUUID();
     QSize size = pluginImageSize();
-    if (DeviceDatasheet::getOriginType(model) == OriginTebbin && m_location == Utilities::getLocationByCoordinates(model, 0, 3))
+    if (DeviceDatasheet::getOriginType(model) == OriginTebbin && d->location == Utilities::getLocationByCoordinates(model, 0, 3))
         size = QSize(140, 140);
     getFixedProportionImage(image, size, QImage());
     KeyImageDecorations::forceSize(image, size);
@@ -68,14 +72,14 @@ QImage KXActionCanvasLabel::getTmpDisplayImage(const QImage &source)
     QImage image = source;
     const QSize size = pluginImageSize();
     if (image.size() != size) {
-        const QImage background = m_largeButton ? stateBackground(size) : QImage();
+        const QImage background = d->largeButton ? stateBackground(size) : QImage();
         getFixedProportionImage(image, size, background);
     }
     KeyImageDecorations::forceSize(image, size);
     applyTouchbarBorder(image, -2);
-    if (m_action.UUID == kKnobGroup || m_action.UUID == kToggle) {
-        const int index = m_action.Settings.value(QStringLiteral("Index")).toInt(0);
-        if (index >= 0 && !m_action.Actions.isEmpty())
+    if (d->settings->action.UUID == kKnobGroup || d->settings->action.UUID == kToggle) {
+        const int index = d->settings->action.Settings.value(QStringLiteral("Index")).toInt(0);
+        if (index >= 0 && !d->settings->action.Actions.isEmpty())
             drawTextToImage(image, true, index);
     } else {
         drawTextToImage(image, true, -2);

@@ -3,6 +3,11 @@
 // variant of the key image with its per-model size memo.
 #include "keys/kxactioncanvaslabel.h"
 
+#include "keys/keyactionsettings.h"
+#include "keys/keydeviceoutput.h"
+#include "keys/keyimagecomposer.h"
+#include "keys/kxactioncanvaslabel_p.h"
+
 #include <QFileInfo>
 #include <QMetaObject>
 #include <QMutexLocker>
@@ -57,9 +62,9 @@ int cornerRadius(const QString &model, const QString &controller, int location, 
 bool KXActionCanvasLabel::showEditorPixmap(QPixmap pixmap, bool given)
 {
     const int radius =
-        cornerRadius(getCurrentDeviceUUID(), m_controller, m_location, pixmap.width(), pixmap.height(), given);
+        cornerRadius(getCurrentDeviceUUID(), d->controller, d->location, pixmap.width(), pixmap.height(), given);
     addRoundedCorners(pixmap, radius, radius);
-    if (m_controller == QLatin1String("btn"))
+    if (d->controller == QLatin1String("btn"))
         return false;
     setPixmap(pixmap);
     emit sigUpdatePropertyInspectorPixmap(this, pixmap);
@@ -68,12 +73,12 @@ bool KXActionCanvasLabel::showEditorPixmap(QPixmap pixmap, bool given)
 
 void KXActionCanvasLabel::updateThisPixmap()
 {
-    if (m_selectedItem != -1) {
-        emit sigUpdatePropertyInspectorPixmap(this, QPixmap::fromImage(getMultiActionSendItemImage(m_selectedItem)));
+    if (d->settings->selectedItem != -1) {
+        emit sigUpdatePropertyInspectorPixmap(this, QPixmap::fromImage(getMultiActionSendItemImage(d->settings->selectedItem)));
         return;
     }
-    if (showEditorPixmap(QPixmap::fromImage(getThisImage(property("jorskV2QuickKey").toBool())), false) && m_largeButton
-        && !isTolvaneStrip(m_managementWidget))
+    if (showEditorPixmap(QPixmap::fromImage(getThisImage(property("jorskV2QuickKey").toBool())), false) && d->largeButton
+        && !isTolvaneStrip(d->managementWidget))
         emit sigUpdateTouchbarWidget();
 }
 
@@ -98,8 +103,8 @@ QImage KXActionCanvasLabel::loadImageFromPath(const QString &reference) const
     const QStringList candidates = {
         KeyImageFiles::inImagesFolder(customImagesFolder(), reference),
         reference.startsWith(QLatin1String(":/")) ? reference : QString(),
-        KeyImageFiles::insideFolder(m_pluginFilePath, reference),
-        KeyImageFiles::insideFolder(m_pluginFilePath, reference + QStringLiteral("@2x")),
+        KeyImageFiles::insideFolder(d->pluginFilePath, reference),
+        KeyImageFiles::insideFolder(d->pluginFilePath, reference + QStringLiteral("@2x")),
     };
     for (const QString &path : candidates) {
         if (!path.isEmpty() && KeyImageFiles::existsAsImage(path))
@@ -112,17 +117,17 @@ QImage KXActionCanvasLabel::loadImageFromPath(const QString &reference) const
 
 QPixmap KXActionCanvasLabel::getThisPixmap()
 {
-    const QString uuid = m_action.UUID;
+    const QString uuid = d->settings->action.UUID;
     if (PluginActionLookup::instance()->isPluginRemoved(getCurrentDeviceUUID(), uuid))
         return getPluginRemovedPixmap();
-    if (!m_tmpBackgroundImage.isEmpty())
-        return getTmpDisplayPixmap(m_tmpBackgroundImage);
+    if (!d->image->tmpBackgroundImage.isEmpty())
+        return getTmpDisplayPixmap(d->image->tmpBackgroundImage);
     const QByteArray pushed = getTmpDisplayImageData();
     if (!pushed.isEmpty())
         return getTmpDisplayPixmap(pushed);
 
-    int state = m_action.State;
-    if (state != 0 && state >= m_action.States.size()) {
+    int state = d->settings->action.State;
+    if (state != 0 && state >= d->settings->action.States.size()) {
         postStateReset(0);
         state = 0;
     }
@@ -140,7 +145,7 @@ QPixmap KXActionCanvasLabel::getThisPixmap()
         if (name.isEmpty() && state >= 0 && state < defaults.size())
             name = defaults.at(state).toObject().value(QStringLiteral("Image")).toString();
         image = KeyImageFiles::load(KeyImageFiles::inImagesFolder(customImagesFolder(), name));
-        const QString inPlugin = KeyImageFiles::insideFolder(m_pluginFilePath, name);
+        const QString inPlugin = KeyImageFiles::insideFolder(d->pluginFilePath, name);
         if (image.isNull())
             image = KeyImageFiles::load(inPlugin);
         if (image.isNull() && !inPlugin.isEmpty())
@@ -150,7 +155,7 @@ QPixmap KXActionCanvasLabel::getThisPixmap()
             const QString defaultName = defaults.at(state).toObject().value(QStringLiteral("Image")).toString();
             postDefaultImageRepair(state, ownName, defaultName);
             if (!defaultName.isEmpty())
-                image = KeyImageFiles::load(KeyImageFiles::insideFolder(m_pluginFilePath, defaultName));
+                image = KeyImageFiles::load(KeyImageFiles::insideFolder(d->pluginFilePath, defaultName));
         }
         if (image.isNull() && !uuid.isEmpty())
             image = QImage(QStringLiteral(":/images/defaultActionImage.png"));
@@ -186,50 +191,50 @@ SizeMemo &sizeMemo()
 
 QSize KXActionCanvasLabel::getDeviceSize() const
 {
-    const QString model = m_device ? m_device->getCurrentDeviceUUID() : QString();
+    const QString model = d->output->device ? d->output->device->getCurrentDeviceUUID() : QString();
     SizeMemo &memo = sizeMemo();
     if (model == memo.model)
         return memo.size;
     memo.model = model;
-    memo.size = Utilities::getDeviceSize(model, m_controller, size(), m_largeButton ? 1 : 0, getSerialNumber());
+    memo.size = Utilities::getDeviceSize(model, d->controller, size(), d->largeButton ? 1 : 0, getSerialNumber());
     return memo.size;
 }
 
 bool KXActionCanvasLabel::isLargeButtonDevice() const
 {
-    return KeyImageModelLists::isLargeButtonModel(m_device ? m_device->getCurrentDeviceUUID() : QString());
+    return KeyImageModelLists::isLargeButtonModel(d->output->device ? d->output->device->getCurrentDeviceUUID() : QString());
 }
 
 QString KXActionCanvasLabel::generateCacheKey(bool forDevice) const
 {
     return QStringLiteral("%1_%2_%3")
-        .arg(m_action.UUID)
-        .arg(m_action.State)
+        .arg(d->settings->action.UUID)
+        .arg(d->settings->action.State)
         .arg(forDevice ? QStringLiteral("device") : QStringLiteral("normal"));
 }
 
 QImage KXActionCanvasLabel::getCachedImage(const QString &cacheKey) const
 {
-    return m_imageCache.value(cacheKey);
+    return d->image->imageCache.value(cacheKey);
 }
 
 void KXActionCanvasLabel::cacheImage(const QString &cacheKey, const QImage &image)
 {
     if (!image.isNull())
-        m_imageCache.insert(cacheKey, image);
+        d->image->imageCache.insert(cacheKey, image);
 }
 
 QImage KXActionCanvasLabel::getBaseImage(bool forDevice)
 {
-    if (PluginActionLookup::instance()->isPluginRemoved(getCurrentDeviceUUID(), m_action.UUID))
+    if (PluginActionLookup::instance()->isPluginRemoved(getCurrentDeviceUUID(), d->settings->action.UUID))
         return getTmpDisplayImage(QByteArray::fromBase64(PluginRemovedImage::base64Text()), -2);
-    if (!m_tmpBackgroundImage.isEmpty())
-        return getTmpDisplayImage(m_tmpBackgroundImage, -2);
+    if (!d->image->tmpBackgroundImage.isEmpty())
+        return getTmpDisplayImage(d->image->tmpBackgroundImage, -2);
     if (forDevice) {
         QImage frame;
         {
-            QMutexLocker lock(&m_imageMutex);
-            frame = m_tmpMotionGraphImage;
+            QMutexLocker lock(&d->image->imageMutex);
+            frame = d->image->tmpMotionGraphImage;
         }
         if (!frame.isNull())
             return getTmpDisplayImage(frame);

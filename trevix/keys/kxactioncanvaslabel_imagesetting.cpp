@@ -5,6 +5,9 @@
 // scenes or settings can never delete anything else.
 #include "keys/kxactioncanvaslabel.h"
 
+#include "keys/keyactionsettings.h"
+#include "keys/kxactioncanvaslabel_p.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -32,12 +35,12 @@ int stateIndexOf(int state, const QJsonObject &settings)
 
 void KXActionCanvasLabel::removeOwnImageFile(const QString &member)
 {
-    const int state = m_action.State;
-    if (state < 0 || state >= m_action.States.size())
+    const int state = d->settings->action.State;
+    if (state < 0 || state >= d->settings->action.States.size())
         return;
-    QString name = m_action.States.at(state).toObject().value(member).toString();
-    if (m_selectedItem != -1) {
-        const QJsonArray states = getMultiActionItemData(m_selectedItem).value(QStringLiteral("States")).toArray();
+    QString name = d->settings->action.States.at(state).toObject().value(member).toString();
+    if (d->settings->selectedItem != -1) {
+        const QJsonArray states = getMultiActionItemData(d->settings->selectedItem).value(QStringLiteral("States")).toArray();
         name = state < states.size() ? states.at(state).toObject().value(member).toString() : QString();
     }
     const QString folder = customImagesFolder();
@@ -55,9 +58,9 @@ void KXActionCanvasLabel::setImage(const QString &fileName)
     tryToStopMotionGraphMovie();
     tryToRemoveOldImage();
     setTmpDisplayImageData(QByteArray());
-    if (m_selectedItem == -1) {
-        const int state = stateIndexOf(m_action.State, m_action.Settings);
-        if (state >= 0 && state < m_action.States.size()) {
+    if (d->settings->selectedItem == -1) {
+        const int state = stateIndexOf(d->settings->action.State, d->settings->action.Settings);
+        if (state >= 0 && state < d->settings->action.States.size()) {
             changeAction([&](ActionData &action) {
                 QJsonObject object = action.States.at(state).toObject();
                 object.insert(QStringLiteral("Image"), fileName);
@@ -65,7 +68,7 @@ void KXActionCanvasLabel::setImage(const QString &fileName)
             });
             storeAction();
             const int family = DeviceDatasheet::getOriginType(getCurrentDeviceUUID());
-            if (m_action.UUID == kPageChange && m_controller == QLatin1String("Knob")
+            if (d->settings->action.UUID == kPageChange && d->controller == QLatin1String("Knob")
                 && (family == OriginTebbin || family == OriginPirrel || family == OriginPirrelPro || family == OriginVarnok
                     || getCurrentDeviceUUID() == QLatin1String(ModelKeys::Sorvand))) {
                 const QStringList names = KXProfileManager::instance()->getAllPageKXProfileNames();
@@ -75,16 +78,16 @@ void KXActionCanvasLabel::setImage(const QString &fileName)
             }
         }
     } else {
-        QJsonObject item = getMultiActionItemData(m_selectedItem);
+        QJsonObject item = getMultiActionItemData(d->settings->selectedItem);
         QJsonArray states = getStates(-2);
         const int state = stateIndexOf(item.value(QStringLiteral("State")).toInt(0),
-                                       getMultiActionItemSettingsData(m_selectedItem));
+                                       getMultiActionItemSettingsData(d->settings->selectedItem));
         if (state >= 0 && state < states.size()) {
             QJsonObject object = states.at(state).toObject();
             object.insert(QStringLiteral("Image"), fileName);
             states.replace(state, object);
             item.insert(QStringLiteral("States"), states);
-            setMultiActionItemData(item, m_selectedItem);
+            setMultiActionItemData(item, d->settings->selectedItem);
         }
     }
     tryToStartMotionGraphMovie();
@@ -102,7 +105,7 @@ void KXActionCanvasLabel::setbackGroundImage(const QString &image)
     }
     setStates(states, -2);
     updateThisPixmap();
-    if (!m_managementWidget || !m_managementWidget->inherits("TolvaneShowWidget"))
+    if (!d->managementWidget || !d->managementWidget->inherits("TolvaneShowWidget"))
         emit sigUpdateTouchbarWidget();
 }
 
@@ -115,41 +118,41 @@ QString KXActionCanvasLabel::knobGroupDefaultImage() const
 
 bool KXActionCanvasLabel::canResetImage()
 {
-    const QString uuid = m_selectedItem != -1 ? getMultiActionItemData(m_selectedItem).value(QStringLiteral("UUID")).toString()
-                                              : m_action.UUID;
+    const QString uuid = d->settings->selectedItem != -1 ? getMultiActionItemData(d->settings->selectedItem).value(QStringLiteral("UUID")).toString()
+                                              : d->settings->action.UUID;
     const QJsonArray defaults =
         PluginActionLookup::instance()->findActionDataFromPluginByUUID(uuid).value(QStringLiteral("States")).toArray();
     const int state = getState(-2);
     if (state < 0 || state >= defaults.size())
         return true;
     QString defaultImage = defaults.at(state).toObject().value(QStringLiteral("Image")).toString();
-    if (m_action.UUID == kKnobGroup && m_selectedItem != -1)
+    if (d->settings->action.UUID == kKnobGroup && d->settings->selectedItem != -1)
         defaultImage = knobGroupDefaultImage();
-    return getImage(m_action.State, false, -2) != defaultImage;
+    return getImage(d->settings->action.State, false, -2) != defaultImage;
 }
 
 void KXActionCanvasLabel::resetImage()
 {
     tryToRemoveOldImage();
     setTmpDisplayImageData(QByteArray());
-    if (m_action.State != 0 && m_action.State >= m_action.States.size())
+    if (d->settings->action.State != 0 && d->settings->action.State >= d->settings->action.States.size())
         setState(0);
     const QJsonArray defaults = PluginActionLookup::instance()
                                     ->findActionDataFromPluginByUUID(getActionUUID())
                                     .value(QStringLiteral("States"))
                                     .toArray();
-    const bool knobItem = m_action.UUID == kKnobGroup && m_selectedItem != -1;
+    const bool knobItem = d->settings->action.UUID == kKnobGroup && d->settings->selectedItem != -1;
     const auto defaultAt = [&defaults](int index) {
         return index < defaults.size() ? defaults.at(index).toObject().value(QStringLiteral("Image")).toString() : QString();
     };
     if (!defaults.isEmpty()) {
         QJsonArray states;
-        for (int i = 0; i < m_action.States.size(); ++i) {
+        for (int i = 0; i < d->settings->action.States.size(); ++i) {
             if (knobItem) {
                 states.append(QJsonObject{{"Image", knobGroupDefaultImage()}});
                 continue;
             }
-            QJsonObject object = m_action.States.at(i).toObject();
+            QJsonObject object = d->settings->action.States.at(i).toObject();
             // Past the manifest's end a state keeps its image.
             if (i < defaults.size())
                 object.insert(QStringLiteral("Image"), defaultAt(i));
@@ -168,7 +171,7 @@ void KXActionCanvasLabel::resetImage()
     for (int page = 1; page < names.size() && page < paths.size(); ++page) {
         const ProfileData scene = KXProfileManager::instance()->getProfileData(names.at(page), paths.at(page));
         for (ActionData copy : scene.getActionDataList()) {
-            if (copy.coordinates != m_storageCoordinates)
+            if (copy.coordinates != d->storageCoordinates)
                 continue;
             const QJsonObject shown = copy.State >= 0 && copy.State < copy.States.size()
                                           ? copy.States.at(copy.State).toObject()
@@ -181,7 +184,7 @@ void KXActionCanvasLabel::resetImage()
             if (!copy.States.isEmpty()) {
                 QJsonArray states;
                 for (int i = 0; i < copy.States.size(); ++i) {
-                    if (copy.UUID == kKnobGroup && m_selectedItem != -1) {
+                    if (copy.UUID == kKnobGroup && d->settings->selectedItem != -1) {
                         states.append(QJsonObject{{"Image", kGreyKnobImage}});
                         continue;
                     }

@@ -4,6 +4,10 @@
 // KeyImageDecorations'; the key chooses text, style and level.
 #include "keys/kxactioncanvaslabel.h"
 
+#include "keys/keyactionsettings.h"
+#include "keys/keyimagecomposer.h"
+#include "keys/kxactioncanvaslabel_p.h"
+
 #include "common/utilities.h"
 #include "devicemodels/devicedatasheet.h"
 #include "edition/kxcoreconfiguration.h"
@@ -33,7 +37,7 @@ const QString kMicrophone = QStringLiteral("com.quenby.trevix.quickcontrol.micro
 
 bool KXActionCanvasLabel::isLargeTitleKey() const
 {
-    return KeyImageModelLists::isLargeTitleKey(getCurrentDeviceUUID(), m_location);
+    return KeyImageModelLists::isLargeTitleKey(getCurrentDeviceUUID(), d->location);
 }
 
 namespace {
@@ -75,15 +79,15 @@ void KXActionCanvasLabel::drawTextToImage(QImage &image, bool outline, int item)
     if (image.isNull() || property("jorskV2SuppressImageTitle").toBool())
         return;
     QString text;
-    if (m_action.UUID == kPageIndicator) {
-        text = pageIndicatorText(m_mainProfileName, m_mainProfilePath);
+    if (d->settings->action.UUID == kPageIndicator) {
+        text = pageIndicatorText(d->mainProfileName, d->mainProfilePath);
     } else {
-        if (m_action.UUID == kPageGoto)
-            drawSpecifyTextToImage(image, m_pageGotoChecked ? QString::number(getPageIndex()) : QString(), outline, item);
-        if (getShowTitleState(-1, item) && targetShowsTitle(m_target)) {
-            text = m_action.UserTitleEnabled ? getTitle(-1, item) : QString();
+        if (d->settings->action.UUID == kPageGoto)
+            drawSpecifyTextToImage(image, d->settings->pageGotoChecked ? QString::number(getPageIndex()) : QString(), outline, item);
+        if (getShowTitleState(-1, item) && targetShowsTitle(d->image->target)) {
+            text = d->settings->action.UserTitleEnabled ? getTitle(-1, item) : QString();
             if (text.isEmpty())
-                text = m_tmpDisplayString;
+                text = d->image->tmpDisplayString;
         }
     }
     if (!text.isEmpty())
@@ -96,16 +100,16 @@ void KXActionCanvasLabel::drawTextToPixmap(QPixmap &pixmap, bool outline)
     if (pixmap.isNull() || property("jorskV2SuppressImageTitle").toBool())
         return;
     QString text;
-    if (m_action.UUID == kPageIndicator) {
-        text = pageIndicatorText(m_mainProfileName, m_mainProfilePath);
-    } else if (m_action.UUID == kPageGoto) {
-        if (m_pageGotoChecked)
+    if (d->settings->action.UUID == kPageIndicator) {
+        text = pageIndicatorText(d->mainProfileName, d->mainProfilePath);
+    } else if (d->settings->action.UUID == kPageGoto) {
+        if (d->settings->pageGotoChecked)
             text = QString::number(getPageIndex());
-    } else if (getShowTitleState(-1, -2) && targetShowsTitle(m_target)) {
-        text = m_action.UserTitleEnabled ? getTitle(-1, -2) : QString();
-        if (!text.isEmpty() && !m_tmpDisplayString.isEmpty())
+    } else if (getShowTitleState(-1, -2) && targetShowsTitle(d->image->target)) {
+        text = d->settings->action.UserTitleEnabled ? getTitle(-1, -2) : QString();
+        if (!text.isEmpty() && !d->image->tmpDisplayString.isEmpty())
             text += QLatin1Char('\n');
-        text += m_tmpDisplayString;
+        text += d->image->tmpDisplayString;
     }
     if (!text.isEmpty())
         KeyTitlePainter::draw(&pixmap, text, styleOf(*this, -2, isLargeTitleKey()), outline,
@@ -145,9 +149,9 @@ void KXActionCanvasLabel::progressBar(QImage &image, const QString &uuid, int it
 {
     const QString model = getCurrentDeviceUUID();
     const int family = DeviceDatasheet::getOriginType(model);
-    if (image.isNull() || (family != OriginPirrel && family != OriginPirrelPro) || m_controller != QLatin1String("Knob"))
+    if (image.isNull() || (family != OriginPirrel && family != OriginPirrelPro) || d->controller != QLatin1String("Knob"))
         return;
-    const QString own = m_action.UUID;
+    const QString own = d->settings->action.UUID;
     enum { None, Volume, Brightness, Microphone } kind = None;
     if (item >= 0) {
         kind = isVolumeKind(uuid) ? Volume : uuid == kBrightness ? Brightness : uuid == kMicrophone ? Microphone : None;

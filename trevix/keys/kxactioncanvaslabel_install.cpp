@@ -2,6 +2,11 @@
 // and goes, and adding a new action from the action list or for a key-cap skin.
 #include "keys/kxactioncanvaslabel.h"
 
+#include "keys/keyactionsettings.h"
+#include "keys/keydeviceoutput.h"
+#include "keys/keyimagecomposer.h"
+#include "keys/kxactioncanvaslabel_p.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -43,8 +48,8 @@ bool pageChangeOnEveryPage(const QString &model)
 
 void KXActionCanvasLabel::refreshFromManifest(ActionData &action)
 {
-    m_pluginFilePath = PluginActionLookup::instance()->findPluginPathByUUID(action.UUID);
-    if (action.UUID.isEmpty() || m_pluginFilePath.isEmpty() || !QFileInfo::exists(m_pluginFilePath))
+    d->pluginFilePath = PluginActionLookup::instance()->findPluginPathByUUID(action.UUID);
+    if (action.UUID.isEmpty() || d->pluginFilePath.isEmpty() || !QFileInfo::exists(d->pluginFilePath))
         return;
     const QJsonObject entry = PluginActionLookup::instance()->findActionDataFromPluginByUUID(action.UUID);
     auto flag = [&entry](const char *key, bool fallback) {
@@ -59,7 +64,7 @@ void KXActionCanvasLabel::refreshFromManifest(ActionData &action)
 
 void KXActionCanvasLabel::applyManifestFlags()
 {
-    ActionData action = m_action;
+    ActionData action = d->settings->action;
     refreshFromManifest(action);
     changeAction([&](ActionData &current) { current = action; });
 }
@@ -76,27 +81,27 @@ void KXActionCanvasLabel::announceAction()
 void KXActionCanvasLabel::setActionData(const ActionData &record, bool)
 {
     const QString model = getCurrentDeviceUUID();
-    if (endsFullScreenImageMode(Utilities::getCurrentDevice()) && m_device)
+    if (endsFullScreenImageMode(Utilities::getCurrentDevice()) && d->output->device)
         if (KeyHost *host = keyHost())
             host->exitFullScreenImageMode();
 
-    const QJsonObject softwareSettings = m_action.SoftwareSettings;
+    const QJsonObject softwareSettings = d->settings->action.SoftwareSettings;
     pruneMultiActionTmpDisplayImages(record.Actions);
     ActionData action = record;
     action.SoftwareSettings = softwareSettings;
 
-    if (m_location != kNotAGridKey) {
-        const QPoint position = Utilities::getCoordinatesByLocation(model, m_location);
-        m_column = position.x();
-        m_row = position.y();
-        action.coordinates = ActionData::coordinatesText(m_column, m_row);
+    if (d->location != kNotAGridKey) {
+        const QPoint position = Utilities::getCoordinatesByLocation(model, d->location);
+        d->column = position.x();
+        d->row = position.y();
+        action.coordinates = ActionData::coordinatesText(d->column, d->row);
         refreshFromManifest(action);
     }
-    if (!m_storageCoordinates.isEmpty())
-        action.coordinates = m_storageCoordinates;
+    if (!d->storageCoordinates.isEmpty())
+        action.coordinates = d->storageCoordinates;
     changeAction([&](ActionData &current) { current = action; });
 
-    if (m_location != kNotAGridKey && m_location != kNoLocation) {
+    if (d->location != kNotAGridKey && d->location != kNoLocation) {
         updateThisPixmap();
         tryToStartMotionGraphMovie();
         if (!action.UUID.isEmpty() && !PluginActionLookup::instance()->isPluginRemoved(model, action.UUID))
@@ -108,16 +113,16 @@ void KXActionCanvasLabel::setActionData(const ActionData &record, bool)
 void KXActionCanvasLabel::setActionData2(const ActionData &record)
 {
     changeAction([&](ActionData &current) { current = record; });
-    if (m_location == kNotAGridKey)
+    if (d->location == kNotAGridKey)
         return;
     const QString model = getCurrentDeviceUUID();
-    const QPoint position = Utilities::getCoordinatesByLocation(model, m_location);
-    m_column = position.x();
-    m_row = position.y();
+    const QPoint position = Utilities::getCoordinatesByLocation(model, d->location);
+    d->column = position.x();
+    d->row = position.y();
     applyManifestFlags();
     updateThisPixmap();
     tryToStartMotionGraphMovie();
-    if (!m_action.UUID.isEmpty() && !PluginActionLookup::instance()->isPluginRemoved(model, m_action.UUID))
+    if (!d->settings->action.UUID.isEmpty() && !PluginActionLookup::instance()->isPluginRemoved(model, d->settings->action.UUID))
         announceAction();
 }
 
@@ -135,7 +140,7 @@ void KXActionCanvasLabel::thePluginHaveBeenRemoved(bool removed, bool notify)
     } else if (notify) {
         announceAction();
     }
-    if (!removed && (m_pluginFilePath.isEmpty() || !QFileInfo::exists(m_pluginFilePath)))
+    if (!removed && (d->pluginFilePath.isEmpty() || !QFileInfo::exists(d->pluginFilePath)))
         applyManifestFlags();
     updateThisPixmap();
     tryToStartMotionGraphMovie();
@@ -145,7 +150,7 @@ void KXActionCanvasLabel::thePluginHaveBeenRemoved(bool removed, bool notify)
 
 bool KXActionCanvasLabel::isSupportGetWebIcon() const
 {
-    const QString &uuid = m_action.UUID;
+    const QString &uuid = d->settings->action.UUID;
     return !uuid.isEmpty() && uuid != QLatin1String("com.quenby.trevix.multiactions.routine")
         && uuid != QLatin1String("com.quenby.trevix.multiactions.random")
         && uuid != QLatin1String("com.quenby.trevix.system.KnobOperatingGroup");
@@ -166,23 +171,23 @@ bool KXActionCanvasLabel::installStoredAction(const QString &storageKey, const Q
 
 void KXActionCanvasLabel::AddAction(ActionData action)
 {
-    m_selectedItem = -1;
+    d->settings->selectedItem = -1;
     applyNewActionSettingsDefaults(action);
     prepareNewActionStates(action);
     setActionData(action, false);
     storeAction();
 
-    if (m_action.UUID == QLatin1String("com.quenby.trevix.page.change") && m_controller == QLatin1String("Knob")
+    if (d->settings->action.UUID == QLatin1String("com.quenby.trevix.page.change") && d->controller == QLatin1String("Knob")
         && pageChangeOnEveryPage(getCurrentDeviceUUID())) {
         const QStringList names = KXProfileManager::instance()->getAllPageKXProfileNames();
         const QStringList paths = KXProfileManager::instance()->getAllPageKXProfilePaths();
-        const ActionData stored = ActionSecrets::sealedForStorage(m_action);
+        const ActionData stored = ActionSecrets::sealedForStorage(d->settings->action);
         for (int i = 0; i < names.size() && i < paths.size(); ++i)
             KXProfileManager::instance()->onInsertAction(names.at(i), paths.at(i), stored);
     }
     sendThisPixmap();
-    if (m_triggerSlot != -1)
-        emit sigActionTrigger(m_action);
+    if (d->triggerSlot != -1)
+        emit sigActionTrigger(d->settings->action);
     if (KeyHost *host = keyHost())
         host->clearClickStateOfAllKeys();
     emit sigShowActionPropertyInspectorWidget(this);
@@ -195,7 +200,7 @@ bool KXActionCanvasLabel::AddActionFromJson(const QString &, const QString &, co
 {
     const QString hotkeyUuid = QStringLiteral("com.quenby.trevix.system.hotkey");
     const ActionData manifestEntry(PluginActionLookup::instance()->findActionDataFromPluginByUUID(hotkeyUuid));
-    if (m_controller != QLatin1String("Keypad") || manifestEntry.OnlySupportedInMultiActions)
+    if (d->controller != QLatin1String("Keypad") || manifestEntry.OnlySupportedInMultiActions)
         return false;
 
     ActionData action;
@@ -212,14 +217,14 @@ bool KXActionCanvasLabel::AddActionFromJson(const QString &, const QString &, co
     stopMultiThreadControlList();
     setTmpDisplayString(QString());
     setTmpDisplayImageData(QByteArray());
-    m_target = 0;
+    d->image->target = 0;
     emit sigWillDisappearForPrivatePluginAction(getActionUUID(), getContext());
     willDisappear();
     willDisappearMultiActionItems(QStringList());
 
     const QFileInfo custom(customImage);
     if (!customImage.isEmpty() && custom.isFile()) {
-        const QString name = KXProfileManager::instance()->getCustomImagesName(m_profilePath, custom.suffix());
+        const QString name = KXProfileManager::instance()->getCustomImagesName(d->profilePath, custom.suffix());
         removeCustomImages();
         const QString target = getCustomImagesAbsolutePath(name);
         if (!target.isEmpty() && Utilities::copyFileToPath(customImage, target, true))

@@ -4,12 +4,19 @@
 // shows (the rotation overlay and the action wheel's slide). GUI thread only.
 #include "keys/kxactioncanvaslabel.h"
 
+#include "keys/keyactionrunner.h"
+#include "keys/keyactionsettings.h"
+#include "keys/keydeviceoutput.h"
+#include "keys/keyimagecomposer.h"
+#include "keys/kxactioncanvaslabel_p.h"
+
 #include <QMutexLocker>
 #include <QPainter>
 #include <QPainterPath>
 #include <QParallelAnimationGroup>
 #include <QVariantAnimation>
 
+#include "actions/devicehotkeys.h"
 #include "actions/desktopactions.h"
 #include "actions/keyboardlayoutsetting.h"
 #include "common/utilities.h"
@@ -134,29 +141,29 @@ bool KXActionCanvasLabel::isMacModifier(qint64 code)
 
 int KXActionCanvasLabel::getKnobOperatingGroupActionIndex() const
 {
-    return m_action.Settings.value(QStringLiteral("Index")).toInt(0);
+    return d->settings->action.Settings.value(QStringLiteral("Index")).toInt(0);
 }
 
 // ---- Dispatch
 
 void KXActionCanvasLabel::performActionKnob(KnobActionType type, bool pressed, const QString &actionUUID)
 {
-    if (m_knobLabelIsMask)
+    if (d->knobLabelIsMask)
         return;
-    if (!m_knobCoalescer)
-        m_knobCoalescer = std::make_unique<KnobCoalescer>(this, [this](bool clockwise, bool turnPressed, const QString &uuid) {
+    if (!d->runner->knobCoalescer)
+        d->runner->knobCoalescer = std::make_unique<KnobCoalescer>(this, [this](bool clockwise, bool turnPressed, const QString &uuid) {
             performActionKnob(clockwise ? KnobRotateRight : KnobRotateLeft, turnPressed, uuid);
         });
     const bool turn = type == KnobRotateRight || type == KnobRotateLeft;
-    if (turn && !m_knobCoalescer->flushing()) {
-        m_knobCoalescer->addDetent(type == KnobRotateRight ? 1 : -1, pressed, actionUUID);
+    if (turn && !d->runner->knobCoalescer->flushing()) {
+        d->runner->knobCoalescer->addDetent(type == KnobRotateRight ? 1 : -1, pressed, actionUUID);
         return;
     }
-    const int signedSteps = m_knobCoalescer->flushing() ? m_knobCoalescer->stepsInFlight() : 0;
-    if (m_device && DeviceDatasheet::getOriginType(getCurrentDeviceUUID()) != DeviceOriginType::OriginVarnok)
-        m_device->noteUserActivity(-1);
-    const QString uuid = actionUUID.isEmpty() ? m_action.UUID : actionUUID;
-    if (m_controller != QLatin1String("Knob"))
+    const int signedSteps = d->runner->knobCoalescer->flushing() ? d->runner->knobCoalescer->stepsInFlight() : 0;
+    if (d->output->device && DeviceDatasheet::getOriginType(getCurrentDeviceUUID()) != DeviceOriginType::OriginVarnok)
+        d->output->device->noteUserActivity(-1);
+    const QString uuid = actionUUID.isEmpty() ? d->settings->action.UUID : actionUUID;
+    if (d->controller != QLatin1String("Knob"))
         return;
     runKnobEvent(type, pressed, uuid, turn ? signedSteps : 0);
 }
@@ -185,7 +192,7 @@ void KXActionCanvasLabel::runKnobEvent(KnobActionType type, bool pressed, const 
         runKnobOperatingGroup(type, pressed, uuid);
     } else if (is(uuid, "multiactions.ActionWheel")) {
         const int index = getKnobOperatingGroupActionIndex();
-        if (m_action.Actions.size() < index)
+        if (d->settings->action.Actions.size() < index)
             return;
         if (type == KnobPress)
             runKnobItemPair(index);
@@ -210,17 +217,17 @@ void KXActionCanvasLabel::runKnobEvent(KnobActionType type, bool pressed, const 
 
 void KXActionCanvasLabel::runKnobBrightness(KnobActionType type, int steps)
 {
-    if (m_device && type != KnobPress) {
+    if (d->output->device && type != KnobPress) {
         const bool halvu = KeyBrightnessLimits::isHalvuFamily(getCurrentDeviceUUID());
-        const int current = m_device->currentBrightness();
+        const int current = d->output->device->currentBrightness();
         // The bound is tested once for the whole coalesced turn.
         if (type == KnobRotateRight && !(halvu && current > 69))
-            m_device->increaseBrightness(5 * steps);
+            d->output->device->increaseBrightness(5 * steps);
         else if (type == KnobRotateLeft && !(halvu && current < 16))
-            m_device->decreaseBrightness(5 * steps);
+            d->output->device->decreaseBrightness(5 * steps);
     }
-    emit sigUpdateDeviceBrightnessDisplay(m_device.data());
-    emit sigUpdateActionProgressDisplay(m_device.data());
+    emit sigUpdateDeviceBrightnessDisplay(d->output->device.data());
+    emit sigUpdateActionProgressDisplay(d->output->device.data());
 }
 
 void KXActionCanvasLabel::runKnobHotkey(KnobActionType type, const QString &uuid)
@@ -247,20 +254,20 @@ void KXActionCanvasLabel::runKnobSuperHotkey(KnobActionType type)
         desktop()->keyCombination(keys);
         return;
     }
-    if (!m_device || !m_device->isHidDeviceOpen() || m_keyboardCommandBusy)
+    if (!d->output->device || !d->output->device->isHidDeviceOpen() || d->output->keyboardCommandBusy)
         return; // dropped: the previous report pair is still going out
-    m_keyboardCommandBusy = true;
+    d->output->keyboardCommandBusy = true;
     const DeviceProtocol::KeyPairs pairs = superHotkeyPairs(keys);
     ActionClock::after(this, 0, [this, pairs] {
         sendKeyboardDownCommand(pairs);
         if (pairs.isEmpty()) {
-            m_keyboardCommandBusy = false;
+            d->output->keyboardCommandBusy = false;
             return;
         }
         const DeviceProtocol::KeyPairs releaseOrder = DeviceHotkeys::releaseOrder(pairs);
         ActionClock::after(this, 20, [this, releaseOrder] {
             sendKeyboardUpCommand(releaseOrder);
-            ActionClock::after(this, 10, [this] { m_keyboardCommandBusy = false; });
+            ActionClock::after(this, 10, [this] { d->output->keyboardCommandBusy = false; });
         });
     });
 }
@@ -317,19 +324,17 @@ void KXActionCanvasLabel::runKnobMicrophone(KnobActionType type)
         desktop()->toggleMicrophoneMute();
     else
         desktop()->changeMicrophoneVolume(type == KnobRotateRight ? 2 : -2);
-    emit sigUpdateActionProgressDisplay(m_device.data());
-    emit sigUpdateKnobPressedDisplay(m_device.data());
-    emit sigUpdateActionMicrophoneDisplay(m_device.data());
+    emit sigUpdateActionProgressDisplay(d->output->device.data());
+    emit sigUpdateKnobPressedDisplay(d->output->device.data());
+    emit sigUpdateActionMicrophoneDisplay(d->output->device.data());
 }
 
 void KXActionCanvasLabel::runKnobSwitch(KnobActionType type, bool scenes)
 {
-    const qint64 now = ActionClock::now();
-    if (m_lastKnobSwitchMs >= 0 && now - m_lastKnobSwitchMs < m_knobSwitchIntervalMs)
+    if (d->runner->knobSwitchDebounced())
         return;
-    m_lastKnobSwitchMs = now;
     const bool varnokShown = DeviceDatasheet::getOriginType(Utilities::getCurrentDevice()) == DeviceOriginType::OriginVarnok;
-    if (varnokShown && m_knobBusy)
+    if (varnokShown && d->runner->knobBusy)
         return;
     if (!scenes) {
         if (type == KnobRotateLeft)
@@ -338,9 +343,9 @@ void KXActionCanvasLabel::runKnobSwitch(KnobActionType type, bool scenes)
             emit sigNextPage();
         else
             emit sigGotoPage(1);
-    } else if (m_device) {
+    } else if (d->output->device) {
         const QString model = getCurrentDeviceUUID();
-        const QString serial = m_device->currentSerialNumber();
+        const QString serial = d->output->device->currentSerialNumber();
         if (type == KnobRotateLeft)
             emit sigSwitchToPreviousProfile(model, serial);
         else if (type == KnobRotateRight)
@@ -349,30 +354,30 @@ void KXActionCanvasLabel::runKnobSwitch(KnobActionType type, bool scenes)
             emit sigSwitchToDefaultProfile(model, serial);
     }
     if (varnokShown) {
-        m_knobBusy = true;
-        ActionClock::after(this, 100, [this] { m_knobBusy = false; });
+        d->runner->knobBusy = true;
+        ActionClock::after(this, 100, [this] { d->runner->knobBusy = false; });
     }
 }
 
 void KXActionCanvasLabel::runKnobOperatingGroup(KnobActionType type, bool pressed, const QString &uuid)
 {
-    const int kept = m_selectedItem;
+    const int kept = d->settings->selectedItem;
     const int index = getKnobOperatingGroupActionIndex();
-    const int count = int(m_action.Actions.size());
+    const int count = int(d->settings->action.Actions.size());
     if (count < index)
         return;
     if (type != KnobPress) {
-        m_selectedItem = index;
+        d->settings->selectedItem = index;
         if (index >= 0 && index < count) {
-            const QString itemUuid = m_action.Actions.at(index).toObject().value(QStringLiteral("UUID")).toString();
+            const QString itemUuid = d->settings->action.Actions.at(index).toObject().value(QStringLiteral("UUID")).toString();
             // A group inside itself is not run again.
             if (!itemUuid.isEmpty() && itemUuid != uuid)
                 performActionKnob(type, pressed, itemUuid);
         }
-        m_selectedItem = kept;
+        d->settings->selectedItem = kept;
         return;
     }
-    QJsonObject settings = m_action.Settings;
+    QJsonObject settings = d->settings->action.Settings;
     settings.insert(QStringLiteral("Index"), index + 1 < count ? index + 1 : 0);
     setThisSettings(settings);
     connectItemImageRefresh();
@@ -383,16 +388,16 @@ void KXActionCanvasLabel::runKnobOperatingGroup(KnobActionType type, bool presse
 void KXActionCanvasLabel::runKnobItemPair(int position)
 {
     const QString itemUuid = getMultiActionItemData(position).value(QStringLiteral("UUID")).toString();
-    const int kept = m_selectedItem;
-    m_selectedItem = position;
+    const int kept = d->settings->selectedItem;
+    d->settings->selectedItem = position;
     performAction(true, false, 10, itemUuid, position);
-    m_selectedItem = kept;
+    d->settings->selectedItem = kept;
     // The release follows 10 ms later from the clock, without holding up the GUI thread.
     ActionClock::after(this, 10, [this, position, itemUuid] {
-        const int keptLater = m_selectedItem;
-        m_selectedItem = position;
+        const int keptLater = d->settings->selectedItem;
+        d->settings->selectedItem = position;
         performAction(false, true, 10, itemUuid, position);
-        m_selectedItem = keptLater;
+        d->settings->selectedItem = keptLater;
     });
 }
 
@@ -443,12 +448,12 @@ void KXActionCanvasLabel::runKnobPlugin(KnobActionType type, bool pressed, int s
     }
     dialDown();
     if (!pressed) {
-        const int item = m_selectedItem;
+        const int item = d->settings->selectedItem;
         ActionClock::after(this, 50, [this, item] {
-            const int kept = m_selectedItem;
-            m_selectedItem = item;
+            const int kept = d->settings->selectedItem;
+            d->settings->selectedItem = item;
             dialUp();
-            m_selectedItem = kept;
+            d->settings->selectedItem = kept;
         });
     }
 }
@@ -457,68 +462,68 @@ void KXActionCanvasLabel::runKnobPlugin(KnobActionType type, bool pressed, int s
 
 void KXActionCanvasLabel::sendRotationImage(KnobActionType type)
 {
-    if (m_sendImageState == DoNotSendImage)
+    if (d->output->sendImageState == DoNotSendImage)
         return;
     // Each knob has its own restore timer: a knob overtaken by another one still gets its
     // plain image back 400 ms after its own last overlay.
-    if (!m_rotationRestoreTimer)
-        m_rotationRestoreTimer = new ActionClock::Repeater(this, [this] { sendThisPixmap(); });
-    m_rotationRestoreTimer->stop();
-    m_rotationRestoreTimer->start(400);
+    if (!d->runner->rotationRestoreTimer)
+        d->runner->rotationRestoreTimer = new ActionClock::Repeater(this, [this] { sendThisPixmap(); });
+    d->runner->rotationRestoreTimer->stop();
+    d->runner->rotationRestoreTimer->start(400);
 
     QMutexLocker lock(&deviceWriteMutex());
     QImage image = getThisImage(true);
     const QImage overlay = knobOverlay(type);
-    if (overlay.isNull() || image.isNull() || !m_device)
+    if (overlay.isNull() || image.isNull() || !d->output->device)
         return;
     {
         QPainter painter(&image);
         painter.drawImage(QPoint(0, 0), overlay);
     }
-    const bool secondaryScreen = m_controller == QLatin1String("SecondaryScreen");
+    const bool secondaryScreen = d->controller == QLatin1String("SecondaryScreen");
     ImageStruct record;
     record.command = ImageStructCommand::KeyImage;
     if (getCurrentDeviceUUID() == QLatin1String(ModelKeys::Pascol) && secondaryScreen) {
         record.command = ImageStructCommand::SecondaryScreenImage;
-        record.targetRect = m_tmpBackgroundImageRect;
+        record.targetRect = d->image->tmpBackgroundImageRect;
     }
     // A still key gets the larger budget; a key showing an animation the frame budget.
-    const bool still = m_motionFrameIndex < 0 && m_tmpMotionGraphImage.isNull();
-    record.keyIndex = m_location;
+    const bool still = d->image->motionFrameIndex < 0 && d->image->tmpMotionGraphImage.isNull();
+    record.keyIndex = d->location;
     record.payload = Utilities::getImageByteArrayData(getCurrentDeviceUUID(), getSerialNumber(), image, still ? 9000 : 3000);
-    if (record.payload.isEmpty() || !m_device->isHidDeviceOpen())
+    if (record.payload.isEmpty() || !d->output->device->isHidDeviceOpen())
         return;
     QList<ImageStruct> records{record};
     if (!secondaryScreen)
-        records.append(m_device->imageFollowUpRecord());
-    m_device->submitRequests(records, false);
+        records.append(d->output->device->imageFollowUpRecord());
+    d->output->device->submitRequests(records, false);
 }
 
 bool KXActionCanvasLabel::isRotationRestorePending() const
 {
-    return m_rotationRestoreTimer && m_rotationRestoreTimer->isActive();
+    return d->runner->rotationRestoreTimer && d->runner->rotationRestoreTimer->isActive();
 }
 
 void KXActionCanvasLabel::playImages(int direction, bool finished)
 {
     if (finished) {
-        --m_pendingAnimations;
+        --d->runner->pendingAnimations;
     } else {
-        ++m_pendingAnimations;
-        m_directionQueue.append(direction);
+        ++d->runner->pendingAnimations;
+        d->runner->directionQueue.append(direction);
     }
-    if (!m_imagesIdle || m_pendingAnimations <= 0)
+    if (!d->runner->imagesIdle || d->runner->pendingAnimations <= 0)
         return;
-    m_imagesIdle = false;
-    const int next = m_directionQueue.isEmpty() ? 0 : m_directionQueue.takeFirst();
-    const int duration = m_pendingAnimations >= 2 ? 50 : 200;
+    d->runner->imagesIdle = false;
+    const int next = d->runner->directionQueue.isEmpty() ? 0 : d->runner->directionQueue.takeFirst();
+    const int duration = d->runner->pendingAnimations >= 2 ? 50 : 200;
     auto *group = new QParallelAnimationGroup(this);
     auto *slide = new QVariantAnimation(group);
     slide->setStartValue(0.0);
     slide->setEndValue(next == KnobRotateRight ? -1.0 : 1.0);
     slide->setDuration(duration);
     connect(slide, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
-        m_slideOffset = value.toDouble();
+        d->runner->slideOffset = value.toDouble();
         paintImages();
     });
     auto *fade = new QVariantAnimation(group);
@@ -526,13 +531,13 @@ void KXActionCanvasLabel::playImages(int direction, bool finished)
     fade->setEndValue(0.0);
     fade->setDuration(duration);
     connect(fade, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
-        m_fadeValue = value.toDouble();
+        d->runner->fadeValue = value.toDouble();
         paintImages();
     });
     group->addAnimation(slide);
     group->addAnimation(fade);
     connect(group, &QAbstractAnimation::finished, this, [this] {
-        m_imagesIdle = true;
+        d->runner->imagesIdle = true;
         playImages(0, true);
     });
     group->start(QAbstractAnimation::DeleteWhenStopped);
@@ -542,15 +547,22 @@ void KXActionCanvasLabel::paintImages()
 {
     // Drawing the sliding item images is the canvas editor's; the end of a slide moves the
     // wheel's current item here.
-    if (m_slideOffset != -1.0 && m_slideOffset != 1.0)
+    if (d->runner->slideOffset != -1.0 && d->runner->slideOffset != 1.0)
         return;
-    const int count = int(m_action.Actions.size());
-    const int step = m_slideOffset == -1.0 ? 1 : -1;
-    m_slideOffset = 0.0;
+    const int count = int(d->settings->action.Actions.size());
+    const int step = d->runner->slideOffset == -1.0 ? 1 : -1;
+    d->runner->slideOffset = 0.0;
     if (count == 0)
         return;
-    QJsonObject settings = m_action.Settings;
+    QJsonObject settings = d->settings->action.Settings;
     const int index = settings.value(QStringLiteral("Index")).toInt(0);
     settings.insert(QStringLiteral("Index"), ((index + step) % count + count) % count);
     setThisSettings(settings);
+}
+
+// ---- Accessors of the key's parts
+
+bool KXActionCanvasLabel::isWheelAnimationIdle() const
+{
+    return d->runner->imagesIdle;
 }

@@ -2,6 +2,12 @@
 // single items while they are shown. Every change of the list is stored at once.
 #include "keys/kxactioncanvaslabel.h"
 
+#include "keys/keyactionrunner.h"
+#include "keys/keyactionsettings.h"
+#include "keys/keydeviceoutput.h"
+#include "keys/keyimagecomposer.h"
+#include "keys/kxactioncanvaslabel_p.h"
+
 #include <QMetaObject>
 #include <QPointer>
 
@@ -32,9 +38,9 @@ void KXActionCanvasLabel::setMultiActionData(const QJsonArray &items)
 
 QJsonObject KXActionCanvasLabel::getMultiActionItemData(int index) const
 {
-    if (index < 0 || index >= m_action.Actions.size())
+    if (index < 0 || index >= d->settings->action.Actions.size())
         return QJsonObject();
-    return m_action.Actions.at(index).toObject();
+    return d->settings->action.Actions.at(index).toObject();
 }
 
 void KXActionCanvasLabel::setMultiActionItemData(const QJsonObject &item, int index)
@@ -87,31 +93,20 @@ void KXActionCanvasLabel::pruneMultiActionTmpDisplayImages(const QJsonArray &ite
         if (!context.isEmpty())
             contexts.insert(context);
     }
-    std::unique_lock<std::shared_mutex> lock(m_tmpDataLock);
-    for (auto it = m_itemTmpImages.begin(); it != m_itemTmpImages.end();) {
-        if (contexts.contains(it.key()))
-            ++it;
-        else
-            it = m_itemTmpImages.erase(it);
-    }
+    d->image->keepItemImages(contexts);
 }
 
 void KXActionCanvasLabel::setMultiActionTmpDisplayImageData(const QString &context, const QByteArray &bytes)
 {
-    std::unique_lock<std::shared_mutex> lock(m_tmpDataLock);
     const QString key = itemContext(context);
     if (key.isEmpty())
         return;
-    if (bytes.isEmpty())
-        m_itemTmpImages.remove(key);
-    else
-        m_itemTmpImages.insert(key, bytes);
+    d->image->setItemImage(key, bytes);
 }
 
 QByteArray KXActionCanvasLabel::getMultiActionTmpDisplayImageData(const QString &context) const
 {
-    std::shared_lock<std::shared_mutex> lock(m_tmpDataLock);
-    return m_itemTmpImages.value(itemContext(context));
+    return d->image->itemImage(itemContext(context));
 }
 
 // ---- The task runner of the key: starting and stopping runs, the loop settings, the
@@ -127,17 +122,17 @@ void KXActionCanvasLabel::startPerformMultiAction(int index)
         }, Qt::QueuedConnection);
         return;
     }
-    if (!m_runEffects)
-        m_runEffects = new GuiThreadMailbox(this);
+    if (!d->runner->runEffects)
+        d->runner->runEffects = new GuiThreadMailbox(this);
     MultiActionRunIdentity identity;
     identity.modelKey = getCurrentDeviceUUID();
     identity.serialNumber = getSerialNumber();
-    identity.location = m_location;
-    identity.mainSceneName = m_mainProfileName;
-    identity.mainScenePath = m_mainProfilePath;
-    identity.deviceOpen = m_device && m_device->isHidDeviceOpen();
+    identity.location = d->location;
+    identity.mainSceneName = d->mainProfileName;
+    identity.mainScenePath = d->mainProfilePath;
+    identity.deviceOpen = d->output->device && d->output->device->isHidDeviceOpen();
     QPointer<KXActionCanvasLabel> self(this);
-    m_multiActionTasks.start([self, index, identity](const MultiActionToken &token) {
+    d->runner->multiActionTasks.start([self, index, identity](const MultiActionToken &token) {
         // The key joins its runs before it goes away, so a key seen here stays for the run.
         if (!self || token->cancelled())
             return;
@@ -155,13 +150,13 @@ bool KXActionCanvasLabel::stopMultiThreadControlList()
         }, Qt::QueuedConnection);
         return true;
     }
-    return m_multiActionTasks.cancelAll();
+    return d->runner->multiActionTasks.cancelAll();
 }
 
 void KXActionCanvasLabel::shutdownMultiActions()
 {
-    m_multiActionTasks.shutdown();
-    m_pluginMessages->flush();
+    d->runner->multiActionTasks.shutdown();
+    d->runner->pluginMessages->flush();
 }
 
 int KXActionCanvasLabel::getmultiactionCycleIndex() const
@@ -200,25 +195,52 @@ void KXActionCanvasLabel::connectItemImageRefresh()
 void KXActionCanvasLabel::PlayPerformMultiActionLunBo()
 {
     auto *timer = new QTimer(this);
-    const QJsonValue step = m_action.Settings.value(QStringLiteral("StepTime"));
+    const QJsonValue step = d->settings->action.Settings.value(QStringLiteral("StepTime"));
     // A stored interval below 1 ms would spin the carousel: it reads as the default.
     timer->setInterval(step.isDouble() && step.toInt() >= 1 ? step.toInt() : 1500);
     // The carousel step shows the next item; until the key image code draws item images it
     // only moves the position the release runs.
     connect(timer, &QTimer::timeout, this, [this] {
-        if (m_action.Actions.isEmpty())
+        if (d->settings->action.Actions.isEmpty())
             return;
-        m_carouselPosition = (m_carouselPosition + 1) % 1000;
+        d->runner->carouselPosition = (d->runner->carouselPosition + 1) % 1000;
     });
-    if (m_carouselTimer) {
-        m_carouselTimer->stop();
-        delete m_carouselTimer;
+    if (d->runner->carouselTimer) {
+        d->runner->carouselTimer->stop();
+        delete d->runner->carouselTimer;
     }
-    m_carouselTimer = timer;
+    d->runner->carouselTimer = timer;
 }
 
 void KXActionCanvasLabel::tryToStopDisplayLunbo()
 {
-    if (m_carouselTimer)
-        m_carouselTimer->stop();
+    if (d->runner->carouselTimer)
+        d->runner->carouselTimer->stop();
+}
+
+// ---- Accessors of the key's parts
+
+int KXActionCanvasLabel::multiActionRunCount() const
+{
+    return d->runner->multiActionTasks.runCount();
+}
+
+std::shared_ptr<MultiActionPluginMessages> KXActionCanvasLabel::multiActionPluginMessages() const
+{
+    return d->runner->pluginMessages;
+}
+
+QTimer *KXActionCanvasLabel::carouselTimer() const
+{
+    return d->runner->carouselTimer;
+}
+
+int KXActionCanvasLabel::carouselPosition() const
+{
+    return d->runner->carouselPosition;
+}
+
+void KXActionCanvasLabel::setCarouselPosition(int position)
+{
+    d->runner->carouselPosition = position;
 }

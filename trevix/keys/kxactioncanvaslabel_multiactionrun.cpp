@@ -5,9 +5,15 @@
 // plug-in message queue, so a key-down is always followed by its key-up, also after a stop.
 #include "keys/kxactioncanvaslabel.h"
 
+#include "keys/keyactionrunner.h"
+#include "keys/keyactionsettings.h"
+#include "keys/keydeviceoutput.h"
+#include "keys/kxactioncanvaslabel_p.h"
+
 #include <QJsonDocument>
 #include <QWebSocket>
 
+#include "actions/devicehotkeys.h"
 #include "actions/desktopactions.h"
 #include "actions/keyboardlayoutsetting.h"
 #include "actions/pluginactionlookup.h"
@@ -76,14 +82,8 @@ int intOf(const QJsonObject &object, const char *key, int fallback)
     return object.value(QLatin1String(key)).toInt(fallback);
 }
 
-} // namespace
-
-void KXActionCanvasLabel::postToKey(std::function<void()> effect)
-{
-    m_runEffects->post(std::move(effect));
-}
-
-void KXActionCanvasLabel::waitInRun(std::unique_lock<std::mutex> &runLock, const MultiActionToken &token, qint64 ms)
+// The waiting step of a run: the run lock is let go while it waits.
+void waitInRun(std::unique_lock<std::mutex> &runLock, const MultiActionToken &token, qint64 ms)
 {
     const qint64 delay = MultiActionWaiter::clampedDelay(ms);
     if (delay == 0)
@@ -93,6 +93,13 @@ void KXActionCanvasLabel::waitInRun(std::unique_lock<std::mutex> &runLock, const
     runLock.lock();
 }
 
+} // namespace
+
+void KXActionCanvasLabel::postToKey(std::function<void()> effect)
+{
+    d->runner->runEffects->post(std::move(effect));
+}
+
 void KXActionCanvasLabel::runMultiAction(int index, const MultiActionToken &token, const MultiActionRunIdentity &identity)
 {
     const QJsonObject loop = actionSnapshot().Settings;
@@ -100,7 +107,7 @@ void KXActionCanvasLabel::runMultiAction(int index, const MultiActionToken &toke
     const int cycleNumber = qMax(1, intOf(loop, "cycleNumber", 0));
     const int cycleDelay = intOf(loop, "cycleDelay", 0) < 1 ? 100 : intOf(loop, "cycleDelay", 0);
 
-    std::unique_lock<std::mutex> runLock(m_runMutex);
+    std::unique_lock<std::mutex> runLock(d->runner->runMutex);
     int passesDone = 0;
     bool repeating = true;
     while (repeating && !token->cancelled()) {
@@ -129,18 +136,18 @@ void KXActionCanvasLabel::runMultiAction(int index, const MultiActionToken &toke
                 const int count = int(now.Actions.size());
                 if (count == 0)
                     break;
-                const bool writePending = m_toggleWritesLanded.load() != m_toggleWritesPosted;
-                const int stored = writePending ? m_toggleWrittenTo : now.Settings.value(QStringLiteral("Index")).toInt(0);
+                const bool writePending = d->runner->toggleWritesLanded.load() != d->runner->toggleWritesPosted;
+                const int stored = writePending ? d->runner->toggleWrittenTo : now.Settings.value(QStringLiteral("Index")).toInt(0);
                 const int chosen = stored > 0 && stored < count ? stored : 0;
                 const int next = chosen + 1 < count ? chosen + 1 : 0;
                 item = now.Actions.at(chosen).toObject();
                 position = chosen;
                 passSettings.insert(QStringLiteral("Index"), next);
-                m_toggleWrittenTo = next;
-                ++m_toggleWritesPosted;
+                d->runner->toggleWrittenTo = next;
+                ++d->runner->toggleWritesPosted;
                 postToKey([this, passSettings] {
                     setThisSettings(passSettings);
-                    ++m_toggleWritesLanded;
+                    ++d->runner->toggleWritesLanded;
                 });
                 postToKey([this, next] { emit sigUpdatePropertyInspectorStep(next); });
                 if (item.value(QStringLiteral("UUID")).toString() == kDelay)
@@ -185,24 +192,24 @@ KXActionCanvasLabel::ItemOutcome KXActionCanvasLabel::runMultiActionItem(const Q
     // The key's accessors read the item's settings while it is selected (on the GUI thread).
     auto asItem = [this, position](std::function<void()> effect) {
         postToKey([this, position, effect] {
-            const int kept = m_selectedItem;
-            m_selectedItem = position;
+            const int kept = d->settings->selectedItem;
+            d->settings->selectedItem = position;
             effect();
-            m_selectedItem = kept;
+            d->settings->selectedItem = kept;
         });
     };
 
     if (is(uuid, "device.brightness")) {
         const int direction = intOf(settings, "actionIdx", 0);
         postToKey([this, direction] {
-            if (!m_device || (direction != 0 && direction != 1))
+            if (!d->output->device || (direction != 0 && direction != 1))
                 return;
             const bool halvu = KeyBrightnessLimits::isHalvuFamily(getCurrentDeviceUUID());
-            const int current = m_device->currentBrightness();
+            const int current = d->output->device->currentBrightness();
             if (direction == 0 && !(halvu && current >= 70))
-                m_device->increaseBrightness(5);
+                d->output->device->increaseBrightness(5);
             else if (direction == 1 && !(halvu && current <= 15))
-                m_device->decreaseBrightness(5);
+                d->output->device->decreaseBrightness(5);
         });
     } else if (is(uuid, "profile.rotate")) {
         QString device = settings.value(QStringLiteral("deviceUUID")).toString();
@@ -218,13 +225,13 @@ KXActionCanvasLabel::ItemOutcome KXActionCanvasLabel::runMultiActionItem(const Q
                 emit sigSwitchProfile(device, scene, serial);
                 return;
             }
-            QString ownScene = m_mainProfileName;
+            QString ownScene = d->mainProfileName;
             ownScene.remove(QStringLiteral(".riDuzoziv"));
             if (scene != ownScene) {
                 emit sigSwitchProfile(device, scene, page, serial);
                 return;
             }
-            if (sceneShowsPage(m_mainProfileName, m_mainProfilePath, page))
+            if (sceneShowsPage(d->mainProfileName, d->mainProfilePath, page))
                 sendThisPixmap();
             else
                 emit sigGotoPage(page);
@@ -233,12 +240,12 @@ KXActionCanvasLabel::ItemOutcome KXActionCanvasLabel::runMultiActionItem(const Q
         asItem([this] { runWebsite(); });
     } else if (is(uuid, "device.devsleep")) {
         postToKey([this] {
-            if (m_device)
-                m_device->enterSleep();
+            if (d->output->device)
+                d->output->device->enterSleep();
         });
     } else if (isItemLighting(uuid)) {
         postToKey([this, uuid] {
-            if (m_device)
+            if (d->output->device)
                 runKeyboardLighting(uuid);
         });
     } else if (isItemHotkey(uuid)) {
@@ -356,10 +363,10 @@ KXActionCanvasLabel::ItemOutcome KXActionCanvasLabel::runMultiActionPluginItem(Q
                         {QStringLiteral("context"), QString(actionId).remove(QLatin1Char('-'))},
                         {QStringLiteral("device"), PluginPayload::deviceMember(identity.modelKey, identity.serialNumber)},
                         {QStringLiteral("payload"), payload}};
-    m_pluginMessages->post(socket, QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
+    d->runner->pluginMessages->post(socket, QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
     waitInRun(runLock, token, gap);
     // Posted after a stop too: every key-down the plug-in saw gets its key-up.
     message.insert(QStringLiteral("event"), QStringLiteral("keyUp"));
-    m_pluginMessages->post(socket, QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
+    d->runner->pluginMessages->post(socket, QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
     return ItemOutcome::NoGap;
 }

@@ -2,6 +2,10 @@
 // (PluginEventSender). While a multi-action item is selected the key speaks for that item.
 #include "keys/kxactioncanvaslabel.h"
 
+#include "keys/keyactionsettings.h"
+#include "keys/keyimagecomposer.h"
+#include "keys/kxactioncanvaslabel_p.h"
+
 #include "actions/builtinactiontypes.h"
 #include "actions/plugineventsender.h"
 #include "common/utilities.h"
@@ -115,35 +119,35 @@ void forChosenItems(const KXActionCanvasLabel &key, const ActionData &action, co
 
 QString KXActionCanvasLabel::getActionUUID() const
 {
-    if (m_selectedItem == -1)
-        return m_action.UUID;
-    return getMultiActionItemData(m_selectedItem).value(QStringLiteral("UUID")).toString();
+    if (d->settings->selectedItem == -1)
+        return d->settings->action.UUID;
+    return getMultiActionItemData(d->settings->selectedItem).value(QStringLiteral("UUID")).toString();
 }
 
 QString KXActionCanvasLabel::getActionID() const
 {
-    if (m_selectedItem == -1)
-        return m_action.ActionID;
-    return getMultiActionItemData(m_selectedItem).value(QStringLiteral("ActionID")).toString();
+    if (d->settings->selectedItem == -1)
+        return d->settings->action.ActionID;
+    return getMultiActionItemData(d->settings->selectedItem).value(QStringLiteral("ActionID")).toString();
 }
 
 void KXActionCanvasLabel::setActionID(const QString &id)
 {
-    if (m_selectedItem == -1) {
+    if (d->settings->selectedItem == -1) {
         changeAction([&](ActionData &action) { action.ActionID = id; });
         storeAction();
         return;
     }
-    if (m_selectedItem >= 0 && m_selectedItem < m_action.Actions.size()) {
-        QJsonObject item = getMultiActionItemData(m_selectedItem);
+    if (d->settings->selectedItem >= 0 && d->settings->selectedItem < d->settings->action.Actions.size()) {
+        QJsonObject item = getMultiActionItemData(d->settings->selectedItem);
         item.insert(QStringLiteral("ActionID"), id);
-        setMultiActionItemData(item, m_selectedItem);
+        setMultiActionItemData(item, d->settings->selectedItem);
     }
 }
 
 QString KXActionCanvasLabel::getContext()
 {
-    if (m_action.UUID.isEmpty())
+    if (d->settings->action.UUID.isEmpty())
         return QString();
     if (getActionID().isEmpty())
         setActionID(KXProfileManager::instance()->getTheUniqueActionID());
@@ -152,16 +156,16 @@ QString KXActionCanvasLabel::getContext()
 
 QString KXActionCanvasLabel::getThisContext()
 {
-    if (m_action.UUID.isEmpty())
+    if (d->settings->action.UUID.isEmpty())
         return QString();
-    return withoutHyphens(m_action.ActionID);
+    return withoutHyphens(d->settings->action.ActionID);
 }
 
 void KXActionCanvasLabel::setPropertyInspectorContext(const QString &context)
 {
-    if (!m_propertyInspectorContext.isEmpty())
+    if (!d->propertyInspectorContext.isEmpty())
         propertyInspectorDidDisappear();
-    m_propertyInspectorContext = context;
+    d->propertyInspectorContext = context;
 }
 
 QJsonObject KXActionCanvasLabel::pluginSettings() const
@@ -253,8 +257,8 @@ bool KXActionCanvasLabel::screenTouchPoint(int &x, int &y) const
     const QString model = getCurrentDeviceUUID();
     if (!DeviceModelRecords::of(model).isGrelpScreen())
         return false;
-    const QSize image = Utilities::getDeviceSize(model, m_controller, m_tmpMotionGraphImage.size(), m_largeButton ? 1 : 0);
-    const int n = Utilities::mapToSoftwareLocation(QString::fromUtf8(ModelKeys::Grelp), m_location) - 1;
+    const QSize image = Utilities::getDeviceSize(model, d->controller, d->image->tmpMotionGraphImage.size(), d->largeButton ? 1 : 0);
+    const int n = Utilities::mapToSoftwareLocation(QString::fromUtf8(ModelKeys::Grelp), d->location) - 1;
     const int column = n % 5;
     const int row = n / 5;
     x = image.height() / 2 + column * 163 + 55;
@@ -293,24 +297,24 @@ void KXActionCanvasLabel::sendToPlugin(const QString &message)
 
 void KXActionCanvasLabel::sendToPropertyInspector(const QString &message)
 {
-    plugins()->sendToPropertyInspector(m_propertyInspectorContext, keyEvent(*this), message);
+    plugins()->sendToPropertyInspector(d->propertyInspectorContext, keyEvent(*this), message);
 }
 
 void KXActionCanvasLabel::willAppearMultiActionItems(const QStringList &uuids)
 {
-    forChosenItems(*this, m_action, uuids,
+    forChosenItems(*this, d->settings->action, uuids,
                    [](const QJsonObject &, const PluginEventContext &event) { plugins()->willAppear(event); });
 }
 
 void KXActionCanvasLabel::willDisappearMultiActionItems(const QStringList &uuids)
 {
-    forChosenItems(*this, m_action, uuids,
+    forChosenItems(*this, d->settings->action, uuids,
                    [](const QJsonObject &, const PluginEventContext &event) { plugins()->willDisappear(event); });
 }
 
 void KXActionCanvasLabel::titleParametersDidChangeMultiActionItems(const QStringList &uuids)
 {
-    forChosenItems(*this, m_action, uuids, [](const QJsonObject &item, const PluginEventContext &event) {
+    forChosenItems(*this, d->settings->action, uuids, [](const QJsonObject &item, const PluginEventContext &event) {
         plugins()->titleParametersDidChange(event, itemTitle(item));
     });
 }

@@ -3,6 +3,10 @@
 // read.
 #include "keys/kxactioncanvaslabel.h"
 
+#include "keys/keyactionsettings.h"
+#include "keys/keyimagecomposer.h"
+#include "keys/kxactioncanvaslabel_p.h"
+
 #include <QMetaObject>
 
 #include "common/utilities.h"
@@ -11,16 +15,16 @@
 
 QJsonObject KXActionCanvasLabel::addressedSettings() const
 {
-    if (m_selectedItem == -1)
-        return m_action.Settings;
-    return getMultiActionItemSettingsData(m_selectedItem);
+    if (d->settings->selectedItem == -1)
+        return d->settings->action.Settings;
+    return getMultiActionItemSettingsData(d->settings->selectedItem);
 }
 
 QJsonObject KXActionCanvasLabel::getSettings(int item) const
 {
-    const int index = item < 0 ? m_selectedItem : item;
+    const int index = item < 0 ? d->settings->selectedItem : item;
     if (index == -1)
-        return m_action.Settings;
+        return d->settings->action.Settings;
     return getMultiActionItemSettingsData(index);
 }
 
@@ -45,16 +49,16 @@ void KXActionCanvasLabel::setThisSettings(const QJsonObject &settings)
 
 void KXActionCanvasLabel::setSettings(const QJsonObject &settings)
 {
-    if (m_selectedItem == -1) {
+    if (d->settings->selectedItem == -1) {
         changeAction([&](ActionData &action) { action.Settings = settings; });
         storeAction();
         return;
     }
     QJsonObject object = settings;
-    const QJsonObject current = getMultiActionItemSettingsData(m_selectedItem);
+    const QJsonObject current = getMultiActionItemSettingsData(d->settings->selectedItem);
     if (!object.contains(QStringLiteral("ProfileUUID")) && current.contains(QStringLiteral("ProfileUUID")))
         object.insert(QStringLiteral("ProfileUUID"), current.value(QStringLiteral("ProfileUUID")));
-    setMultiActionItemSettingsData(object, m_selectedItem);
+    setMultiActionItemSettingsData(object, d->settings->selectedItem);
 }
 
 void KXActionCanvasLabel::setThisSoftwareSettings(const QJsonObject &settings)
@@ -65,38 +69,38 @@ void KXActionCanvasLabel::setThisSoftwareSettings(const QJsonObject &settings)
 
 int KXActionCanvasLabel::getTouchbarWidth() const
 {
-    if (m_selectedItem == -1)
-        return m_action.Width;
-    return getMultiActionItemData(m_selectedItem).value(QStringLiteral("Width")).toInt(m_action.Width);
+    if (d->settings->selectedItem == -1)
+        return d->settings->action.Width;
+    return getMultiActionItemData(d->settings->selectedItem).value(QStringLiteral("Width")).toInt(d->settings->action.Width);
 }
 
 int KXActionCanvasLabel::getTouchbarHeight() const
 {
-    if (m_selectedItem == -1)
-        return m_action.Height;
-    return getMultiActionItemData(m_selectedItem).value(QStringLiteral("Height")).toInt(m_action.Height);
+    if (d->settings->selectedItem == -1)
+        return d->settings->action.Height;
+    return getMultiActionItemData(d->settings->selectedItem).value(QStringLiteral("Height")).toInt(d->settings->action.Height);
 }
 
 void KXActionCanvasLabel::setTouchbarWidth(int width)
 {
-    if (m_selectedItem == -1) {
+    if (d->settings->selectedItem == -1) {
         changeAction([&](ActionData &action) { action.Width = width; });
         return;
     }
-    QJsonObject item = getMultiActionItemData(m_selectedItem);
+    QJsonObject item = getMultiActionItemData(d->settings->selectedItem);
     item.insert(QStringLiteral("Width"), width);
-    setMultiActionItemData(item, m_selectedItem);
+    setMultiActionItemData(item, d->settings->selectedItem);
 }
 
 void KXActionCanvasLabel::setTouchbarHeight(int height)
 {
-    if (m_selectedItem == -1) {
+    if (d->settings->selectedItem == -1) {
         changeAction([&](ActionData &action) { action.Height = height; });
         return;
     }
-    QJsonObject item = getMultiActionItemData(m_selectedItem);
+    QJsonObject item = getMultiActionItemData(d->settings->selectedItem);
     item.insert(QStringLiteral("Height"), height);
-    setMultiActionItemData(item, m_selectedItem);
+    setMultiActionItemData(item, d->settings->selectedItem);
 }
 
 QString KXActionCanvasLabel::getActionProfileUUID() const
@@ -116,29 +120,29 @@ void KXActionCanvasLabel::setActionProfileUUID(const QString &id)
 
 int KXActionCanvasLabel::getPageIndex() const
 {
-    const auto it = m_action.Settings.constFind(QStringLiteral("PageIndex"));
-    return it == m_action.Settings.constEnd() ? 1 : it->toInt();
+    const auto it = d->settings->action.Settings.constFind(QStringLiteral("PageIndex"));
+    return it == d->settings->action.Settings.constEnd() ? 1 : it->toInt();
 }
 
 void KXActionCanvasLabel::setPageIndex(int page)
 {
-    QJsonObject settings = m_action.Settings;
+    QJsonObject settings = d->settings->action.Settings;
     settings.insert(QStringLiteral("PageIndex"), page);
     setSettings(settings);
 }
 
 void KXActionCanvasLabel::clearPageGotoAtionImages()
 {
-    if (m_action.UUID != QLatin1String("com.quenby.trevix.page.goto"))
+    if (d->settings->action.UUID != QLatin1String("com.quenby.trevix.page.goto"))
         return;
-    QMutexLocker lock(&m_imageMutex);
-    for (QByteArray &image : m_frameCache.frameImages)
+    QMutexLocker lock(&d->image->imageMutex);
+    for (QByteArray &image : d->image->frameCache.frameImages)
         image.clear();
 }
 
 void KXActionCanvasLabel::updatePageGotoCheckedState()
 {
-    m_pageGotoChecked = PageNumberSetting::shownForCurrentDevice();
+    d->settings->pageGotoChecked = PageNumberSetting::shownForCurrentDevice();
     clearPageGotoAtionImages();
     updateThisPixmap();
     sendThisPixmap();
@@ -146,9 +150,9 @@ void KXActionCanvasLabel::updatePageGotoCheckedState()
 
 void KXActionCanvasLabel::setYouTubeViewersCounts(const QString &text)
 {
-    if (m_action.UUID != QLatin1String("com.quenby.trevix.youtube.viewers"))
+    if (d->settings->action.UUID != QLatin1String("com.quenby.trevix.youtube.viewers"))
         return;
-    m_tmpDisplayString = text.isEmpty() ? QStringLiteral("0") : text;
+    d->image->tmpDisplayString = text.isEmpty() ? QStringLiteral("0") : text;
     tryToStartMotionGraphMovie();
     updateThisPixmap();
     tryToStartMotionGraphMovie();
@@ -209,3 +213,70 @@ QString KXActionCanvasLabel::getYouTubeChatMessage() const { return settingsStri
 QString KXActionCanvasLabel::getNetworkIPAddress() const { return settingsString(QStringLiteral("networkIP")); }
 QString KXActionCanvasLabel::getNetworkPort() const { return settingsString(QStringLiteral("networkPort")); }
 QString KXActionCanvasLabel::getNetworkPacket() const { return settingsString(QStringLiteral("networkPacket")); }
+
+// ---- Accessors of the key's parts
+
+ActionData KXActionCanvasLabel::getActionData() const
+{
+    return d->settings->action;
+}
+
+QString KXActionCanvasLabel::getThisActionUUID() const
+{
+    return d->settings->action.UUID;
+}
+
+bool KXActionCanvasLabel::haveAction() const
+{
+    return !d->settings->action.UUID.isEmpty();
+}
+
+bool KXActionCanvasLabel::userTitleEnabled() const
+{
+    return d->settings->action.UserTitleEnabled;
+}
+
+QJsonObject KXActionCanvasLabel::getThisSettings() const
+{
+    return d->settings->action.Settings;
+}
+
+QJsonObject KXActionCanvasLabel::getThisSoftwareSettings() const
+{
+    return d->settings->action.SoftwareSettings;
+}
+
+bool KXActionCanvasLabel::disableCaching() const
+{
+    return d->settings->action.DisableCaching;
+}
+
+void KXActionCanvasLabel::setPageGotoChecked(bool checked)
+{
+    d->settings->pageGotoChecked = checked;
+}
+
+bool KXActionCanvasLabel::isPageGotoChecked() const
+{
+    return d->settings->pageGotoChecked;
+}
+
+QJsonArray KXActionCanvasLabel::getMultiActionData() const
+{
+    return d->settings->action.Actions;
+}
+
+bool KXActionCanvasLabel::isInMultiAction() const
+{
+    return !d->settings->action.Actions.isEmpty();
+}
+
+int KXActionCanvasLabel::getSelectedItemIndex() const
+{
+    return d->settings->selectedItem;
+}
+
+void KXActionCanvasLabel::setSelectedItemIndex(int index)
+{
+    d->settings->selectedItem = index;
+}

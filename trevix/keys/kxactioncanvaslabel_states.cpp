@@ -3,6 +3,9 @@
 // the key's animated background.
 #include "keys/kxactioncanvaslabel.h"
 
+#include "keys/keyactionsettings.h"
+#include "keys/kxactioncanvaslabel_p.h"
+
 #include "common/utilities.h"
 #include "devicemodels/devicedatasheet.h"
 #include "devicemodels/modelkeys.h"
@@ -40,21 +43,21 @@ QColor colourOr(const QString &text, const QString &fallback)
 
 QJsonObject KXActionCanvasLabel::addressedItem(int item) const
 {
-    const int index = item < 0 ? m_selectedItem : item;
+    const int index = item < 0 ? d->settings->selectedItem : item;
     return getMultiActionItemData(index);
 }
 
 int KXActionCanvasLabel::getState(int item) const
 {
-    if (item == -3 || (item < 0 && m_selectedItem == -1))
-        return m_action.State;
+    if (item == -3 || (item < 0 && d->settings->selectedItem == -1))
+        return d->settings->action.State;
     return addressedItem(item).value(QStringLiteral("State")).toInt();
 }
 
 QJsonArray KXActionCanvasLabel::getStates(int item) const
 {
-    if (item == -3 || (item < 0 && m_selectedItem == -1))
-        return m_action.States;
+    if (item == -3 || (item < 0 && d->settings->selectedItem == -1))
+        return d->settings->action.States;
     return addressedItem(item).value(QStringLiteral("States")).toArray();
 }
 
@@ -85,27 +88,27 @@ void KXActionCanvasLabel::setState(int state)
 
 void KXActionCanvasLabel::setState(int state, bool noRefresh)
 {
-    if (m_selectedItem == -1) {
+    if (d->settings->selectedItem == -1) {
         changeAction([&](ActionData &action) { action.State = state; });
         storeAction();
         if (!noRefresh)
             tryToStartMotionGraphMovie();
         return;
     }
-    QJsonObject item = getMultiActionItemData(m_selectedItem);
+    QJsonObject item = getMultiActionItemData(d->settings->selectedItem);
     item.insert(QStringLiteral("State"), state);
-    setMultiActionItemData(item, m_selectedItem);
+    setMultiActionItemData(item, d->settings->selectedItem);
 }
 
 void KXActionCanvasLabel::setStates(const QJsonArray &states, int item)
 {
-    if (item < 0 && m_selectedItem == -1) {
+    if (item < 0 && d->settings->selectedItem == -1) {
         changeAction([&](ActionData &action) { action.States = states; });
         storeAction();
         tryToStartMotionGraphMovie();
         return;
     }
-    const int index = item < 0 ? m_selectedItem : item;
+    const int index = item < 0 ? d->settings->selectedItem : item;
     QJsonObject object = getMultiActionItemData(index);
     object.insert(QStringLiteral("States"), states);
     setMultiActionItemData(object, index);
@@ -168,9 +171,9 @@ QString KXActionCanvasLabel::getTitle(int state, int item) const
 
 void KXActionCanvasLabel::setTitle(const QString &title)
 {
-    if (!m_action.UserTitleEnabled)
+    if (!d->settings->action.UserTitleEnabled)
         return;
-    if (m_selectedItem == -1) {
+    if (d->settings->selectedItem == -1) {
         writeOwnStates([&](QJsonObject &state) { state.insert(QStringLiteral("Title"), title); });
         notifyStoreRefresh();
         return;
@@ -181,9 +184,9 @@ void KXActionCanvasLabel::setTitle(const QString &title)
         state.insert(QStringLiteral("Title"), title);
         states.append(state);
     }
-    QJsonObject item = getMultiActionItemData(m_selectedItem);
+    QJsonObject item = getMultiActionItemData(d->settings->selectedItem);
     item.insert(QStringLiteral("States"), states);
-    setMultiActionItemData(item, m_selectedItem);
+    setMultiActionItemData(item, d->settings->selectedItem);
     tryToStartMotionGraphMovie();
 }
 
@@ -444,9 +447,9 @@ QColor KXActionCanvasLabel::getbackgroundColor(int state) const
 {
     if (state == -1)
         state = getState(-2);
-    if (state >= 0 && state < m_action.States.size()) {
+    if (state >= 0 && state < d->settings->action.States.size()) {
         const QColor colour =
-            QColor::fromString(m_action.States.at(state).toObject().value(QStringLiteral("backgroundColor")).toString());
+            QColor::fromString(d->settings->action.States.at(state).toObject().value(QStringLiteral("backgroundColor")).toString());
         if (colour.isValid())
             return colour;
     }
@@ -458,7 +461,7 @@ int KXActionCanvasLabel::getbackgroundTransparency(int state) const
 {
     if (state == -1)
         state = getState(-2);
-    if (state < 0 || state >= m_action.States.size())
+    if (state < 0 || state >= d->settings->action.States.size())
         return 0;
-    return m_action.States.at(state).toObject().value(QStringLiteral("transparency")).toInt();
+    return d->settings->action.States.at(state).toObject().value(QStringLiteral("transparency")).toInt();
 }

@@ -2,6 +2,9 @@
 // it is stored in the scene; the image data is guarded by the temporary data lock.
 #include "keys/kxactioncanvaslabel.h"
 
+#include "keys/keyimagecomposer.h"
+#include "keys/kxactioncanvaslabel_p.h"
+
 #include <QBuffer>
 #include <QImage>
 #include <QImageReader>
@@ -44,7 +47,7 @@ QByteArray pngBytes(const QImage &image)
 
 void KXActionCanvasLabel::setTmpDisplayString(const QString &text)
 {
-    m_tmpDisplayString = text;
+    d->image->tmpDisplayString = text;
     tryToStartMotionGraphMovie();
 }
 
@@ -52,27 +55,87 @@ void KXActionCanvasLabel::setTmpDisplayImageData(const QByteArray &bytes)
 {
     const bool tolvane = DeviceDatasheet::getOriginType(getCurrentDeviceUUID()) == DeviceOriginType::OriginTolvane;
     const QByteArray stored = tolvane && looksLikeSvg(bytes) ? svgAsPng(bytes) : bytes;
-    std::unique_lock<std::shared_mutex> lock(m_tmpDataLock);
-    m_tmpDisplayImageData = stored;
+    d->image->setDisplayImageData(stored);
 }
 
 QByteArray KXActionCanvasLabel::getTmpDisplayImageData() const
 {
-    std::shared_lock<std::shared_mutex> lock(m_tmpDataLock);
-    return m_tmpDisplayImageData;
+    return d->image->displayImageData();
 }
 
 void KXActionCanvasLabel::setTmpBackgroundImage(const QImage &image)
 {
-    m_tmpBackgroundImage = pngBytes(image);
+    d->image->tmpBackgroundImage = pngBytes(image);
 }
 
 void KXActionCanvasLabel::setTmpTopPictureImage(const QImage &image)
 {
-    m_tmpTopPictureImage = pngBytes(image);
+    d->image->tmpTopPictureImage = pngBytes(image);
 }
 
 void KXActionCanvasLabel::setTmpTransparentBackgroundImage(const QImage &image)
 {
-    m_tmpTransparentBackgroundImage = pngBytes(image);
+    d->image->tmpTransparentBackgroundImage = pngBytes(image);
+}
+
+// ---- Accessors of the key's parts
+
+QString KXActionCanvasLabel::getTmpDisplayString() const
+{
+    return d->image->tmpDisplayString;
+}
+
+void KXActionCanvasLabel::setTarget(int target)
+{
+    d->image->target = target;
+}
+
+int KXActionCanvasLabel::getTarget() const
+{
+    return d->image->target;
+}
+
+void KXActionCanvasLabel::setTmpBackgroundImageRect(const QRect &rect)
+{
+    d->image->tmpBackgroundImageRect = rect;
+}
+
+QRect KXActionCanvasLabel::getTmpBackgroundImageRect() const
+{
+    return d->image->tmpBackgroundImageRect;
+}
+
+QByteArray KXActionCanvasLabel::getTmpBackgroundImage() const
+{
+    return d->image->tmpBackgroundImage;
+}
+
+QByteArray KXActionCanvasLabel::getTmpTopPictureImage() const
+{
+    return d->image->tmpTopPictureImage;
+}
+
+QByteArray KXActionCanvasLabel::getTmpTransparentBackgroundImage() const
+{
+    return d->image->tmpTransparentBackgroundImage;
+}
+
+void KXActionCanvasLabel::setTmpMotionGraphImage(const QImage &image)
+{
+    d->image->tmpMotionGraphImage = image;
+}
+
+QImage KXActionCanvasLabel::getTmpMotionGraphImage() const
+{
+    return d->image->tmpMotionGraphImage;
+}
+
+QString KXActionCanvasLabel::temporaryImageFormat() const
+{
+    return d->image->tmpImageFormat;
+}
+
+void KXActionCanvasLabel::setTemporaryImageFormat(const QString &format)
+{
+    d->image->tmpImageFormat = format;
 }

@@ -3,7 +3,8 @@
 #include <QString>
 
 // Repairs what an unclean previous start may have left behind, from the start-phase marker
-// (TrevixLoadingState/LoadingState and TrevixLoadingErrorInfo/ErrorInfo): a failed
+// (StartupMarker; older versions kept it in TrevixLoadingState/LoadingState and
+// TrevixLoadingErrorInfo/ErrorInfo): a failed
 // environment check loses the "data" folder, a scene or plug-in package that fails the
 // integrity check moves to <data>/ExceptionFiles/<category>.
 //

@@ -114,6 +114,7 @@ Trevix::Trevix(QWidget *parent) : QWidget(parent), d(new TrevixPrivate)
     qInfo() << "initWidget - start";
     initWidget();
     wireSessionKeysAndCommands();
+    wireSceneExchange();
 
     QTimer::singleShot(0, this, &Trevix::createTrayIcon);
 
@@ -220,6 +221,7 @@ void Trevix::loadScenes()
             summary.Name = LanguageUtilities::instance()->getTranslation(summary.NameTag, summary.Name);
         scenes->insertManifestProfileName(summary);
     }
+    installDefaultScenes();
     scenes->loadCurrentProfileData();
     Utilities::updateLoadingErrorInfo(QString());
 }

@@ -349,6 +349,16 @@ public:
     // their family lacks, and imports them on consent.
     void installBundledPluginProfiles(const QString &pluginFolderName, const QString &pluginsPath);
 
+    // ---- Scene exchange (_sceneexchange)
+    // The edition's first-start scenes and the selected device's default scenes, before the
+    // current scene is loaded.
+    void installDefaultScenes();
+    // Default and test scenes for arriving devices, the restart after current-device imports,
+    // the missing-plug-in check and refused imports shown to the user.
+    void wireSceneExchange();
+    // How a refused import reaches the user (what, why); a message box by default.
+    void setImportRefusalNotice(std::function<void(const QString &archive, const QString &reason)> notice);
+
     // ---- Open requests (_openrequests)
     // Whether the user lets a web link install what it names (what, from where); a dialog
     // by default.

@@ -33,7 +33,11 @@
 
 namespace {
 
-QSettings settingsStore() { return QSettings(Utilities::getTrevixConfigFilePath(), QSettings::IniFormat); }
+QSettings settingsStore()
+{
+    Utilities::flushSettings();
+    return QSettings(Utilities::getTrevixConfigFilePath(), QSettings::IniFormat);
+}
 
 } // namespace
 
@@ -154,8 +158,13 @@ void Trevix::onUsbDeviceChanged(const QString &deviceName, const QString &serial
     QString path;
     Utilities::getDeviceConfig(model, name, path, serialNumber);
     if (name.isEmpty() || path.isEmpty()) {
-        const QList<ProfileInformation> scenes =
+        QList<ProfileInformation> scenes =
             KXProfileManager::instance()->getDeviceSerialNumberProfileNameList(model, serialNumber);
+        if (scenes.isEmpty()) {
+            // A device without scenes of its own gets its model's default scenes first.
+            KXProfileManager::instance()->importCurrentDefaultProfile(model, serialNumber, true);
+            scenes = KXProfileManager::instance()->getDeviceSerialNumberProfileNameList(model, serialNumber);
+        }
         if (!scenes.isEmpty() && scenes.first().DeviceSerialNumber == serialNumber) {
             name = scenes.first().folderName;
             path = scenes.first().folderPath;

@@ -54,6 +54,9 @@ void Trevix::checkRuntimeEnvironment()
     const QString dataRoot = Utilities::getAppDataLocation();
 
     if (resetAll) {
+        // The settings file goes with the data: what is still pending goes to it first, so the
+        // store reads the file's absence afterwards instead of keeping those changes.
+        Utilities::flushSettings();
         if (!Utilities::deleteFolderContentsExcept(dataRoot, {QStringLiteral("defaultData")}))
             qCritical().noquote() << kLockedFilesMessage;
         qInfo().noquote() << "执行了重置全部数据！！！！       All data has been reset!!!";

@@ -92,7 +92,7 @@ void Trevix::restoreWindow(QString request)
     }
     switch (open.kind) {
     case OpenRequest::Kind::ScenePack:
-        qWarning().noquote() << "Scene packs cannot be imported yet:" << open.localPath;
+        KXProfileManager::instance()->importScenePack(open.localPath, nullptr);
         break;
     case OpenRequest::Kind::SceneArchive:
         KXProfileManager::instance()->importProfile(open.localPath);

@@ -160,8 +160,10 @@ void Trevix::installBundledPluginProfiles(const QString &pluginFolderName, const
         if (d->pluginProfileImporter) {
             d->pluginProfileImporter(import);
         } else {
-            // The scene store has no import that marks a plug-in's scene yet: a plain import.
-            KXProfileManager::instance()->importProfile(import.filePath);
+            // The file was resolved inside the plug-in's folder (canonical path, no link out).
+            KXProfileManager::instance()->importPluginProfile(import.filePath, import.pluginId, import.profileName,
+                                                              import.modelKey, import.serialNumber, import.readOnly,
+                                                              import.dontAutoSwitch);
         }
     }
 }

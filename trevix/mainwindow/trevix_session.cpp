@@ -77,7 +77,10 @@ void Trevix::connectSystemSignal()
         connect(gui, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &) { onCommitDataRequest(); },
                 Qt::DirectConnection);
     }
-    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [] { qInfo() << "About to quit."; },
+    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [] {
+        qInfo() << "About to quit.";
+        Utilities::flushSettings();
+    },
             Qt::DirectConnection);
     // Ended by the session or the service manager: quit in order, as from the tray.
     auto *watcher = TerminationSignalWatcher::install();
@@ -100,6 +103,7 @@ void Trevix::flushPendingData()
     KXActionStateDatabaseManager::instance()->flush();
     if (actionList())
         actionList()->flushPendingNewIndicatorStates();
+    Utilities::flushSettings(); // last: the steps above may change settings
 }
 
 void Trevix::onScreenLocked()

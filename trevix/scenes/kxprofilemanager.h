@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QRecursiveMutex>
 #include <QSet>
+#include <QSharedPointer>
 #include <QString>
 #include <QStringList>
 
@@ -224,6 +225,68 @@ public:
     void importVarnokMultiKeyboradProfile(ProfileData &profile, ProfileInformation &summary);
     QString clipboardArchivePath() const { return m_clipboardArchivePath; }
 
+    // The download import of the store and of purchased content: as importProfile, but the
+    // source file is removed once the scene is installed (never when the import fails).
+    bool importProfile(const QString &archivePath, bool downloadImport);
+    // How many current-device imports make a batch; when that many have ended (installed or
+    // refused) sigCurrentDeviceImportsDone asks for the restart.
+    void setExpectedCurrentDeviceImports(int count);
+    // Called with every imported scene after it is unpacked and before it is listed (the
+    // missing-plug-in check); unset: nothing.
+    void setImportedSceneCheck(std::function<void(const ProfileData &)> check) { m_importedSceneCheck = std::move(check); }
+
+    // ---- Default scenes (_defaultscenes).
+    // The default-scene folder of a model key (many models share one).
+    static QString DeviceNameToDevicePathName(QString deviceName);
+    // The family's fallback folder for a model whose own folder or language is missing.
+    QString getDefaultMapDeviceName(QString &modelKey, QString &triedFolder);
+    // Copies every archive folder + name that exists into the scene root and unpacks them all
+    // at once on the global pool, then lists each unpacked scene under a free name. Waits at
+    // most the extraction wait; scenes that finish later are listed when they finish. A scene
+    // whose unpacking fails leaves no folder behind.
+    void extractDefaultProfiles(const QStringList &folders, const QStringList &fileNames);
+    void extractSuccessCallback(const QString &archivePath, const QString &sceneFolderPath);
+    // The edition's first-start scenes, once per installation.
+    void importDefaultProfile();
+    // The default scenes of one model (empty: the device selected in the UI), at the first
+    // start, after a data reset, or when forced.
+    void importCurrentDefaultProfile(QString deviceName, QString serialNumber, bool force);
+    struct DefaultSceneTimings
+    {
+        int extractionWaitMs = 20000; // all first-start archives together
+        int unpackWaitMs = 10000;     // each archive of one device
+    };
+    void setDefaultSceneTimings(const DefaultSceneTimings &timings) { m_defaultSceneTimings = timings; }
+    // What unpacks one first-start archive into its folder (throws ZipperException on
+    // failure); unset: ZipExtractorBase.
+    using DefaultSceneExtraction = std::function<void(const QString &archivePath, const QString &folder)>;
+    void setDefaultSceneExtraction(DefaultSceneExtraction extract) { m_defaultSceneExtraction = std::move(extract); }
+    // Fetches a missing default-scene folder into the default-data root (the store's
+    // download, ParseJsonFromHttps::GetSceneFile); unset: nothing is fetched.
+    using SceneFileDownloader = std::function<bool(const QString &defaultDataRoot, const QString &folder)>;
+    void setSceneFileDownloader(SceneFileDownloader download) { m_sceneFileDownloader = std::move(download); }
+    // Applies a default background video to a device (the background editor); unset: nothing.
+    using DefaultBackgroundApplier =
+        std::function<void(const QString &videoPath, const QString &modelKey, const QString &serialNumber)>;
+    void setDefaultBackgroundApplier(DefaultBackgroundApplier apply) { m_defaultBackgroundApplier = std::move(apply); }
+    // The program's resource folder (application folder + "/../Resources" unless set).
+    void setResourceFolder(const QString &folder) { m_resourceFolder = folder; }
+
+    // ---- Plug-in scenes, packs and test scenes (_pluginscenes, _packs).
+    // Installs one scene file a plug-in ships for one device, marking it with the plug-in and
+    // its preconfigured name; true when started, under way or already installed.
+    bool importPluginProfile(const QString &filePath, const QString &pluginUUID, const QString &profileName,
+                             const QString &deviceUUID, const QString &serialNumber, bool readOnly,
+                             bool dontAutoSwitch);
+    static bool isScenePack(const QString &path);
+    // Unpacks a pack into staging (the given folder or a new one) and imports the scene of
+    // the UI language ("mac/zh" for Chinese, else "mac/en").
+    void importScenePack(const QString &path, QSharedPointer<QTemporaryDir> staging);
+    // Imports every file of the model's folder under the test root.
+    void importTestProfile(QString deviceName);
+    // The folder of test scenes (application folder + "/TestProfiles" unless set).
+    void setTestProfilesRoot(const QString &folder) { m_testProfilesRoot = folder; }
+
     // ---- Default keys of the Varnok Pro keyboards.
     void addVarnokProDefaultActionsToProfile(const QString &folderName, const QString &folderPath);
     ActionData prepareDefaultActionData(const QString &uuid, const QString &position, const QString &image);
@@ -302,6 +365,10 @@ signals:
     void sigImportRefused(const QString &archivePath, const QString &reason);
     void sigPluginProfileImported(const QString &deviceUUID, const ProfileInformation &profileInformation,
                                   bool autoSwitch);
+    // An export ended: the archive is at target (ok) or it is not, and why.
+    void sigExportFinished(const QString &targetPath, bool ok, const QString &text);
+    // The batch of current-device imports has ended: the program restarts.
+    void sigCurrentDeviceImportsDone();
 
 public slots:
     bool onUpdateActionTmpData(const QString &tmpCurrentProfileName, const QString &tmpCurrentProfilePath,
@@ -392,10 +459,26 @@ private:
         QString unpacked;
         QString workingArchive;
         bool currentDeviceImport = false;
+        bool downloadImport = false;
     };
     // The share of an import's progress that unpacking takes.
     static constexpr int kUnpackShare = 60;
-    bool startImport(const QString &archivePath, bool currentDeviceImport);
+    bool startImport(const QString &archivePath, bool currentDeviceImport, bool downloadImport = false);
+    void countCurrentDeviceImport();
+    // The default scene unpacked into folderPath, listed under a free name.
+    void registerDefaultScene(const QString &folderPath, const QString &serialNumber);
+    struct PluginSceneJob
+    {
+        QString key;
+        QString pluginUUID;
+        QString profileName;
+        QString deviceUUID;
+        QString serialNumber;
+        bool readOnly = false;
+        bool dontAutoSwitch = false;
+        QString folderName;
+    };
+    void finishPluginScene(const PluginSceneJob &job, const QString &unpacked);
     void prepareImportedScene(const ImportJob &job);
     void registerImportedScene(ProfileData profile, const ImportJob &job);
     void finishImport(const ImportJob &job, const QString &problem);
@@ -436,6 +519,15 @@ private:
     SceneImportLimits m_importLimits;
     QList<QFuture<void>> m_importWorkers;
     QMultiHash<QString, QString> m_importNamesInFlight; // device id -> scene name (GUI thread)
+    std::function<void(const ProfileData &)> m_importedSceneCheck;
+    DefaultSceneTimings m_defaultSceneTimings;
+    DefaultSceneExtraction m_defaultSceneExtraction;
+    SceneFileDownloader m_sceneFileDownloader;
+    DefaultBackgroundApplier m_defaultBackgroundApplier;
+    QString m_resourceFolder;
+    QString m_testProfilesRoot;
+    // What an import's archive lies in until that import ends (a pack's staging folder).
+    QMultiHash<QString, QSharedPointer<QTemporaryDir>> m_importHeld;
 
     static KXProfileManager *s_instance;
 };

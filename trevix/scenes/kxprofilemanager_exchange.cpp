@@ -49,19 +49,6 @@ void releasePacker(const QPointer<ZipManager> &packer)
         packer->deleteLater();
 }
 
-// The folder that holds the unpacked scene: the unpacked folder itself, or its single
-// top-level folder when the archive carried the scene folder as its top entry.
-QString unpackedSceneRoot(const QString &folder)
-{
-    if (QFileInfo::exists(folder + QStringLiteral("/manifest.json"))
-        || QFileInfo::exists(folder + QStringLiteral("/manifest.loadingPackage")))
-        return folder;
-    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
-    if (entries.size() == 1 && entries.first().isDir() && !entries.first().isSymLink())
-        return entries.first().absoluteFilePath();
-    return folder;
-}
-
 } // namespace
 
 QString KXProfileManager::privateExchangeFolder()
@@ -91,17 +78,22 @@ bool KXProfileManager::exportProfile(const QString &folderPath, const QString &t
     const QPointer<ZipManager> packer(zip);
     connect(zip, &ZipManager::packageProgress, this, [](const QString &, const QString &) {});
     connect(zip, &ZipManager::packageInfo, this, [](const QString &text) { qInfo() << text; });
-    connect(zip, &ZipManager::packageFinish, this, [packer, targetPath, privateFolder](const QString &archivePath) {
-        if (!targetPath.isEmpty()) {
-            Utilities::copyFileToPath(archivePath, targetPath, true);
-            QFile::remove(archivePath);
-            if (QDir::fromNativeSeparators(targetPath).startsWith(privateFolder + QLatin1Char('/')))
-                QFile::setPermissions(targetPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        }
+    connect(zip, &ZipManager::packageFinish, this, [this, packer, targetPath, privateFolder](const QString &archivePath) {
+        // The copy is checked: a target that did not receive the archive is a failed export.
+        const bool copied = Utilities::copyFileToPath(archivePath, targetPath, true)
+            && QFileInfo(targetPath).size() == QFileInfo(archivePath).size();
+        QFile::remove(archivePath);
+        if (copied && QDir::fromNativeSeparators(targetPath).startsWith(privateFolder + QLatin1Char('/')))
+            QFile::setPermissions(targetPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        if (!copied)
+            qWarning() << "exportProfile" << "cannot write the archive to" << targetPath;
+        emit sigExportFinished(targetPath, copied,
+                               copied ? QString() : QStringLiteral("The archive could not be written to %1").arg(targetPath));
         releasePacker(packer);
     });
-    connect(zip, &ZipManager::packageError, this, [packer](const QString &text) {
+    connect(zip, &ZipManager::packageError, this, [this, packer, targetPath](const QString &text) {
         qInfo() << text;
+        emit sigExportFinished(targetPath, false, text);
         releasePacker(packer);
     });
     // The working archive lies in the store's private folder, never beside the scene.
@@ -111,7 +103,7 @@ bool KXProfileManager::exportProfile(const QString &folderPath, const QString &t
     return true;
 }
 
-bool KXProfileManager::startImport(const QString &archivePath, bool currentDeviceImport)
+bool KXProfileManager::startImport(const QString &archivePath, bool currentDeviceImport, bool downloadImport)
 {
     if (archivePath.isEmpty()) {
         qCritical() << "需要导入的配置文件路径为空";
@@ -141,7 +133,7 @@ bool KXProfileManager::startImport(const QString &archivePath, bool currentDevic
     limits.maxArchiveBytes = ZipManager::archiveBytesFor(limits);
     zip->setLimits(limits);
     const QPointer<ZipManager> packer(zip);
-    const ImportJob importJob{archivePath, folderName, unpacked, workingArchive, currentDeviceImport};
+    const ImportJob importJob{archivePath, folderName, unpacked, workingArchive, currentDeviceImport, downloadImport};
     connect(zip, &ZipManager::unPackageProgress, this, [this, archivePath](const QString &, const QString &percent) {
         emit sigImportProgress(archivePath, percent.toInt() * kUnpackShare / 100);
     });
@@ -167,7 +159,7 @@ void KXProfileManager::prepareImportedScene(const ImportJob &job)
     // worker; the scene lists and the views hear of the scene on the GUI thread afterwards.
     m_importWorkers.removeIf([](const QFuture<void> &worker) { return worker.isFinished(); });
     m_importWorkers.append(QtConcurrent::run([this, job] {
-        const QString sceneRoot = unpackedSceneRoot(job.unpacked);
+        const QString sceneRoot = ManifestFiles::unpackedSceneRoot(job.unpacked);
         QString problem = ManifestFiles::sceneProblem(sceneRoot);
         const QString folderPath = SceneFolders::native(Utilities::getTrevixProfilePath() + QLatin1Char('/') + job.folderName);
         if (problem.isEmpty()) {
@@ -193,10 +185,25 @@ void KXProfileManager::prepareImportedScene(const ImportJob &job)
     }));
 }
 
+void KXProfileManager::countCurrentDeviceImport()
+{
+    ++m_finishedCurrentDeviceImports;
+    // Refused imports count as well, or the restart of a batch with one bad archive never came.
+    if (m_expectedCurrentDeviceImports > 0 && m_finishedCurrentDeviceImports == m_expectedCurrentDeviceImports)
+        emit sigCurrentDeviceImportsDone();
+}
+
+void KXProfileManager::setExpectedCurrentDeviceImports(int count)
+{
+    m_expectedCurrentDeviceImports = count;
+}
+
 void KXProfileManager::finishImport(const ImportJob &job, const QString &problem)
 {
     if (job.currentDeviceImport)
-        ++m_finishedCurrentDeviceImports;
+        countCurrentDeviceImport();
+    if (!m_importHeld.isEmpty())
+        m_importHeld.remove(job.archivePath);
     QDir(job.unpacked).removeRecursively();
     QFile::remove(job.workingArchive);
     if (!problem.isEmpty()) {
@@ -209,6 +216,10 @@ void KXProfileManager::finishImport(const ImportJob &job, const QString &problem
         emit sigImportRefused(job.archivePath, problem);
         return;
     }
+    // A downloaded archive goes only once its scene is installed; a failed one stays for
+    // another try.
+    if (job.downloadImport && QFileInfo::exists(job.archivePath))
+        QFile::remove(job.archivePath);
     emit sigImportProgress(job.archivePath, 100);
 }
 
@@ -222,6 +233,13 @@ bool KXProfileManager::importProfile(const QString &archivePath)
     return startImport(archivePath, false);
 }
 
+bool KXProfileManager::importProfile(const QString &archivePath, bool downloadImport)
+{
+    if (!downloadImport)
+        return false;
+    return startImport(archivePath, false, true);
+}
+
 bool KXProfileManager::onImportProfile_CurrentDev(QString archivePath)
 {
     return startImport(archivePath, true);
@@ -229,6 +247,9 @@ bool KXProfileManager::onImportProfile_CurrentDev(QString archivePath)
 
 void KXProfileManager::registerImportedScene(ProfileData profile, const ImportJob &job)
 {
+    // Only informs and offers installation; the import goes on whatever the user chooses.
+    if (m_importedSceneCheck)
+        m_importedSceneCheck(profile);
     const QString device = Utilities::getCurrentDevice();
     const QString serial = Utilities::getCurrentSerialNumber();
     QJsonObject root = profile.manifest.object();
@@ -242,7 +263,7 @@ void KXProfileManager::registerImportedScene(ProfileData profile, const ImportJo
         importVarnokMultiKeyboradProfile(profile, summary);
         root = profile.manifest.object();
         summary.NameTag = root.value(QLatin1String("NameTag")).toString();
-        if (!summary.NameTag.isEmpty())
+        if (!summary.NameTag.isEmpty() && !job.downloadImport)
             summary.Name = LanguageUtilities::instance()->getTranslation(summary.NameTag, summary.Name, QString());
         root.insert(QLatin1String("AppIdentifier"), QString());
         for (int slot = 0; slot < summary.AppIdentifiers.size(); ++slot)

@@ -110,3 +110,14 @@ QString sceneProblem(const QString &sceneFolder)
 }
 
 } // namespace ManifestFiles
+
+QString ManifestFiles::unpackedSceneRoot(const QString &folder)
+{
+    if (QFileInfo::exists(folder + QStringLiteral("/manifest.json"))
+        || QFileInfo::exists(folder + QStringLiteral("/manifest.loadingPackage")))
+        return folder;
+    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    if (entries.size() == 1 && entries.first().isDir() && !entries.first().isSymLink())
+        return entries.first().absoluteFilePath();
+    return folder;
+}

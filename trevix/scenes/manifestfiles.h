@@ -39,5 +39,8 @@ int removeSaveTemporariesBelow(const QString &folderPath);
 // Why an unpacked folder is not a scene (no manifest, not a JSON object, no "Actions"
 // object, no device), or an empty text when it is one.
 QString sceneProblem(const QString &sceneFolder);
+// The folder that holds an unpacked scene: the folder itself, or its single top-level folder
+// when the archive carried the scene folder as its top entry.
+QString unpackedSceneRoot(const QString &folder);
 
 } // namespace ManifestFiles

@@ -63,6 +63,7 @@ void KXSetting::initEditProfileWidget(const QString &modelKey, const QString &se
 void KXSetting::onVarnokProOsComboChanged(int index)
 {
     m_osChoice = index;
+    Utilities::flushSettings();
     QSettings settings(Utilities::getTrevixConfigFilePath(), QSettings::IniFormat);
     settings.setValue(QStringLiteral("varnok/osCombox"), m_osCombo->currentIndex());
     emit sigVarnokProOsChanged(index);

@@ -151,6 +151,7 @@ TEST_F(ActionStateStore, AnEmptyMapRemovesTheDevicesRowsAndAShorterOrderReplaces
 // A settings store written the way the older versions left it.
 void writeLegacyStore()
 {
+    Utilities::flushSettings(); // the file is written in the background
     QSettings legacy(Utilities::getTrevixConfigFilePath(), QSettings::IniFormat);
     legacy.setValue(kDevice + QStringLiteral("/en/ActionState/p.doVideva/Show Time"), 1);
     legacy.setValue(kDevice + QStringLiteral("/ActionState/q.doVideva/x"), 1);
@@ -170,6 +171,7 @@ TEST_F(ActionStateStore, LegacyStateMovesIntoTheDatabaseAndLeavesTheSettingsStor
         EXPECT_EQ(store.loadPluginOrder(kSoftware),
                   (QStringList{QStringLiteral("Plugin:q.doVideva"), QStringLiteral("Category:Tools")}));
     }
+    Utilities::flushSettings(); // the file is written in the background
     QSettings after(Utilities::getTrevixConfigFilePath(), QSettings::IniFormat);
     EXPECT_FALSE(after.contains(kDevice + QStringLiteral("/en/ActionState/p.doVideva/Show Time")));
     EXPECT_FALSE(after.contains(kDevice + QStringLiteral("/ActionState/q.doVideva/x")));
@@ -181,6 +183,7 @@ TEST_F(ActionStateStore, LegacyStateMovesIntoTheDatabaseAndLeavesTheSettingsStor
     writeLegacyStore();
     KXActionStateDatabaseManager second;
     EXPECT_EQ(second.loadActionStates(kSoftware, kDevice, {{QStringLiteral("z"), {{QStringLiteral("z"), 1}}}}), legacy);
+    Utilities::flushSettings(); // the file is written in the background
     QSettings cleaned(Utilities::getTrevixConfigFilePath(), QSettings::IniFormat);
     EXPECT_FALSE(cleaned.contains(kDevice + QStringLiteral("/ActionState/q.doVideva/x")));
 }
@@ -194,6 +197,7 @@ TEST_F(ActionStateStore, AFailedMigrationKeepsTheLegacyStateForTheNextStart)
     KXActionStateDatabaseManager store;
     EXPECT_TRUE(store.loadActionStates(kSoftware, kDevice, {{QStringLiteral("p"), {{QStringLiteral("a"), 1}}}}).isEmpty());
     EXPECT_TRUE(store.loadPluginOrder(kSoftware).isEmpty());
+    Utilities::flushSettings(); // the file is written in the background
     QSettings after(Utilities::getTrevixConfigFilePath(), QSettings::IniFormat);
     EXPECT_TRUE(after.contains(QStringLiteral("Software/Quenby/ActionState/PluginOrder")));
     EXPECT_TRUE(after.contains(kDevice + QStringLiteral("/ActionState/q.doVideva/x")));

@@ -99,6 +99,7 @@ TEST_F(UtilitiesLanguage, NativeNamesFollowTheChooser)
 TEST_F(UtilitiesLanguage, SavedLanguageIsReadBackAndKeptForTheProcess)
 {
     Utilities::saveLanguage(3);
+    Utilities::flushSettings(); // the file is written in the background
     EXPECT_EQ(QSettings(Utilities::getTrevixConfigFilePath(), QSettings::IniFormat)
                   .value(QStringLiteral("TrevixLanguage/language"))
                   .toInt(),

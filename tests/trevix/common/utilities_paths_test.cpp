@@ -21,6 +21,7 @@ TEST(UtilitiesSettings, StoresInTheIniFile)
     EXPECT_EQ(Utilities::settingsValue(QStringLiteral("Group/key"), 7).toInt(), 7);
     Utilities::setSettingsValue(QStringLiteral("Group/key"), 42);
     EXPECT_EQ(Utilities::settingsValue(QStringLiteral("Group/key")).toInt(), 42);
+    Utilities::flushSettings(); // the file is written in the background
     EXPECT_TRUE(QFile::exists(Utilities::getTrevixConfigFilePath()));
     Utilities::removeSettingsValue(QStringLiteral("Group/key"));
     EXPECT_FALSE(Utilities::containsSettingsValue(QStringLiteral("Group/key")));

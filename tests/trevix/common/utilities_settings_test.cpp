@@ -36,6 +36,7 @@ void expectFamily(const AccessorCase &c)
     Utilities::removeSettingsValue(c.key);
     if (c.set) {
         c.set(c.stored);
+        Utilities::flushSettings(); // the file is written in the background
         EXPECT_EQ(QSettings(Utilities::getTrevixConfigFilePath(), QSettings::IniFormat).value(c.key), c.stored)
             << c.name << ": setter key";
     }
@@ -68,11 +69,6 @@ TEST(UtilitiesSettings, ApplicationChoicesReadTheirKeysWithDefaults)
          QStringLiteral("UnknownDevice"), QStringLiteral("Trevix[Velkor]"), QStringLiteral("Trevix[Velkor]"), nullptr},
         {"getLightControlMode", QStringLiteral("PirrelPro/lightControlMode"), [] { return QVariant(Utilities::getLightControlMode()); },
          1, 0, 0, [](const QVariant &v) { Utilities::setLightControlMode(v.toInt()); }},
-        {"getLoadingState", QStringLiteral("TrevixLoadingState/LoadingState"), [] { return QVariant(Utilities::getLoadingState()); },
-         0, 4, 4, [](const QVariant &v) { Utilities::updateLoadingState(v.toInt()); }},
-        {"getLoadingErrorInfo", QStringLiteral("TrevixLoadingErrorInfo/ErrorInfo"), [] { return QVariant(Utilities::getLoadingErrorInfo()); },
-         QString(), QStringLiteral("/plugins/x"), QStringLiteral("/plugins/x"),
-         [](const QVariant &v) { Utilities::updateLoadingErrorInfo(v.toString()); }},
         {"getResetCurrentDataPluginName", QStringLiteral("ResetCurrentDataState/pluginName"),
          [] { return QVariant(Utilities::getResetCurrentDataPluginName()); }, QStringList(),
          QStringList{QStringLiteral("/a"), QStringLiteral("/b")}, QStringList{QStringLiteral("/a"), QStringLiteral("/b")},

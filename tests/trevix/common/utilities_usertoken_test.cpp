@@ -52,6 +52,7 @@ TEST_F(UtilitiesUserToken, SealedAtRestAndReadBack)
     EXPECT_TRUE(QtAESHandler::isStoredForm(stored));
     EXPECT_EQ(QtAESHandler::decryptECB(stored), token);
 
+    Utilities::flushSettings(); // the file is written in the background
     QFile settings(Utilities::getTrevixConfigFilePath());
     ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
     EXPECT_FALSE(settings.readAll().contains("3f9c2a71")) << "the token is not in the settings file in the clear";

@@ -16,7 +16,11 @@
 
 namespace {
 
-QSettings store() { return QSettings(Utilities::getTrevixConfigFilePath(), QSettings::IniFormat); }
+QSettings store()
+{
+    Utilities::flushSettings(); // the file is written in the background
+    return QSettings(Utilities::getTrevixConfigFilePath(), QSettings::IniFormat);
+}
 
 QString imagesFolder() { return QDir::fromNativeSeparators(Utilities::getTrevixImagesPath()); }
 

@@ -188,6 +188,7 @@ TEST_F(Background, SettingsFormDeletesOnlyFilesOfOurDataFolder)
     const QString ownFile = Utilities::getAppDataLocation() + "/images/bg/full.png";
     ASSERT_TRUE(savePng(ownFile, filled({4, 4}, Qt::blue)));
     {
+        Utilities::flushSettings(); // the file is written in the background
         QSettings settings(Utilities::getTrevixConfigFilePath(), QSettings::IniFormat);
         settings.setValue(model + "VIEW-SN/FullPixMap_DEV", ownFile);
         settings.setValue(model + "VIEW-SN/TopPixMap_UI", outside);
@@ -196,6 +197,7 @@ TEST_F(Background, SettingsFormDeletesOnlyFilesOfOurDataFolder)
     bgKey->ClearLoactionImage();
     EXPECT_FALSE(QFileInfo::exists(ownFile));
     EXPECT_TRUE(QFileInfo::exists(outside)) << "an absolute path outside our data folder is never deleted";
+    Utilities::flushSettings(); // the file is written in the background
     QSettings settings(Utilities::getTrevixConfigFilePath(), QSettings::IniFormat);
     EXPECT_FALSE(settings.contains(model + "VIEW-SN/FullPixMap_DEV"));
     EXPECT_FALSE(settings.contains(model + "VIEW-SN/TopPixMap_UI"));

@@ -174,6 +174,27 @@ TEST_F(Composition, RefusedPushedPicturesLeaveTheKeyItsImage)
     EXPECT_TRUE(PluginImageDecoder::accepts(png(filled({PluginImageDecoder::kMaxSide, 4}, Qt::cyan))));
 }
 
+// A pushed picture is decoded once per setImage: every later composition of the same bytes
+// uses the decoded copy, and the next pushed picture shows at once.
+TEST_F(Composition, PushedPicturesAreDecodedOncePerSetImage)
+{
+    install(*key, {"own.png"});
+    const QByteArray cyan = png(filled({96, 96}, Qt::cyan));
+    const QImage first = PluginImageDecoder::decode(cyan);
+    const QImage again = PluginImageDecoder::decode(QByteArray(cyan.constData(), cyan.size()));
+    ASSERT_FALSE(first.isNull());
+    EXPECT_EQ(first.constBits(), again.constBits()) << "equal bytes reuse the decoded picture";
+
+    key->setTmpDisplayImageData(cyan);
+    EXPECT_TRUE(near(centre(key->getThisImage(true)), Qt::cyan, 8));
+    key->setTmpDisplayImageData(png(filled({96, 96}, Qt::magenta)));
+    EXPECT_TRUE(near(centre(key->getThisImage(true)), Qt::magenta, 8)) << "the next picture is decoded anew";
+    key->setTmpDisplayImageData(cyan);
+    EXPECT_TRUE(near(centre(key->getThisImage(true)), Qt::cyan, 8));
+    PluginImageDecoder::forgetDecodedPictures();
+    EXPECT_NE(PluginImageDecoder::decode(cyan).constBits(), first.constBits());
+}
+
 TEST_F(Composition, MultiActionItemsShowOnTheDeviceOnly)
 {
     const QStringList colours = {"#ff0000", "#00ff00", "#0000ff", "#ffff00"};

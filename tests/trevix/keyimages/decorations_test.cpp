@@ -245,3 +245,63 @@ TEST(KeyComposites, WheelDots)
     EXPECT_EQ(asked, (QList<int>{1, 0, 2})) << "previous, next, current";
     EXPECT_TRUE(KeyImageComposites::wheel(0, 0, items).isNull());
 }
+
+// An outlined title is laid together from glyphs drawn once; the picture must be the one the
+// title's whole path gives (stroke in the outline colour, then face and hairline), give or take
+// the antialiasing where two glyphs touch.
+TEST(KeyTitleLayout, OutlinedTitlesFromCachedGlyphsLookLikeTheWholePath)
+{
+    struct Case
+    {
+        QString text;
+        QString alignment;
+        bool doubleSize;
+        QColor colour;
+    };
+    const std::vector<Case> cases = {
+        {"Record", "bottom", false, Qt::white},
+        {"12:34:56", "middle", false, QColor(255, 220, 0)},
+        {"Scene\nTwo", "top", false, Qt::black},
+        {"Wy AV", "bottom", true, QColor(20, 200, 255)},
+        {QString::fromUtf8("Läuft 3°"), "middle", false, Qt::white},
+    };
+    for (const Case &c : cases) {
+        KeyTitleStyle style;
+        style.family = QStringLiteral("DejaVu Sans");
+        style.pointSize = 9;
+        style.alignment = c.alignment;
+        style.doubleSize = c.doubleSize;
+        style.colour = c.colour;
+        QImage drawn = filled({96, 96}, QColor(60, 90, 120)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        KeyTitlePainter::draw(&drawn, c.text, style, true, KeyTitlePainter::OutlineKind::Inverse);
+
+        QImage whole = filled({96, 96}, QColor(60, 90, 120)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        {
+            QPainter painter(&whole);
+            painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+            const QFont font = KeyTitlePainter::titleFont(painter.font(), style);
+            const QPainterPath path = KeyTitlePainter::textPath(whole.rect(), font, c.text, c.alignment, c.doubleSize);
+            QPen stroke;
+            stroke.setWidth(2);
+            stroke.setColor(KeyTitlePainter::outlineColour(c.colour, KeyTitlePainter::OutlineKind::Inverse));
+            painter.strokePath(path, stroke);
+            painter.fillPath(path, c.colour);
+            QPen hairline(c.colour);
+            hairline.setWidth(0);
+            painter.setPen(hairline);
+            painter.setBrush(Qt::NoBrush);
+            painter.drawPath(path);
+        }
+        int changed = 0, worst = 0, inked = 0;
+        for (int y = 0; y < 96; ++y)
+            for (int x = 0; x < 96; ++x) {
+                const QColor a = drawn.pixelColor(x, y), b = whole.pixelColor(x, y);
+                const int d = qMax(qAbs(a.red() - b.red()), qMax(qAbs(a.green() - b.green()), qAbs(a.blue() - b.blue())));
+                worst = qMax(worst, d);
+                changed += d > 40 ? 1 : 0;
+                inked += b != QColor(60, 90, 120) ? 1 : 0;
+            }
+        EXPECT_GT(inked, 50) << c.text.toStdString();
+        EXPECT_LE(changed, inked / 50) << c.text.toStdString() << " worst " << worst;
+    }
+}

@@ -9,6 +9,10 @@
 #include "keyimages/keyimagefiles.h"
 #include "keyimages/keyimagedecorations.h"
 #include "keyimages/keyjpegwriter.h"
+#include "keyimages/keypngwriter.h"
+
+#include <QBuffer>
+#include <QRandomGenerator>
 
 #include <QThread>
 
@@ -99,6 +103,117 @@ TEST(KeyJpegWriting, WritesDecodableJpegOfEveryPixelFormat)
     EXPECT_TRUE(KeyJpegWriter::encode(QImage(), 90).isEmpty());
     EXPECT_LT(KeyJpegWriter::encode(grain(96, 1), 20).size(), KeyJpegWriter::encode(grain(96, 1), 95).size());
     EXPECT_TRUE(KeyJpegWriter::encodeForKey(picture, "PNG", -1).startsWith("\x89PNG"));
+}
+
+namespace {
+
+QByteArray qtPng(const QImage &image, int quality)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG", quality);
+    return bytes;
+}
+
+// A composed key as the composition leaves it: premultiplied ARGB, a gradient, noise and a
+// round translucent patch (when asked), and antialiased edges.
+QImage composedKey(bool translucent)
+{
+    QImage image(80, 80, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient sky(0, 0, 0, 80);
+    sky.setColorAt(0, QColor(40, 90, 170));
+    sky.setColorAt(1, QColor(230, 180, 120));
+    painter.fillRect(image.rect(), sky);
+    QRandomGenerator random(7);
+    for (int i = 0; i < 400; ++i)
+        painter.fillRect(QRect(int(random.bounded(80)), int(random.bounded(80)), 1, 1), QColor::fromRgb(random.generate()));
+    if (translucent) {
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.setBrush(QColor(255, 30, 30, 90));
+        painter.setPen(Qt::NoPen);
+        painter.drawEllipse(QPoint(40, 40), 25, 25);
+        painter.fillRect(QRect(0, 0, 10, 10), Qt::transparent);
+    }
+    return image;
+}
+
+int pngColourType(const QByteArray &bytes) { return bytes.size() > 25 ? int(quint8(bytes.at(25))) : -1; }
+
+} // namespace
+
+// The key's PNG bytes must decode to exactly the pixels Qt's writer gives for the same picture,
+// for every pixel format the composition and the budget steps hand over, at the fast default
+// and at the qualities of the budget search; an opaque picture is stored without alpha.
+TEST(KeyPngWriting, DecodesToTheSamePixelsAsQtsWriter)
+{
+    struct Case
+    {
+        const char *name;
+        QImage picture;
+        bool opaque;
+    };
+    QImage indexed = composedKey(false).convertToFormat(QImage::Format_Indexed8);
+    const std::vector<Case> cases = {
+        {"opaque premultiplied", composedKey(false), true},
+        {"translucent premultiplied", composedKey(true), false},
+        {"translucent straight", composedKey(true).convertToFormat(QImage::Format_ARGB32), false},
+        {"reduced colours", composedKey(true).convertToFormat(QImage::Format_ARGB4444_Premultiplied), false},
+        {"opaque rgb32", composedKey(false).convertToFormat(QImage::Format_RGB32), true},
+        {"rgb888", composedKey(false).convertToFormat(QImage::Format_RGB888), true},
+        {"grey", composedKey(false).convertToFormat(QImage::Format_Grayscale8), true},
+        {"indexed", indexed, true},
+        {"noise", grain(96, 9).convertToFormat(QImage::Format_ARGB32_Premultiplied), true},
+        {"fully transparent", QImage(16, 16, QImage::Format_ARGB32_Premultiplied), false},
+        {"one pixel", composedKey(true).copy(40, 40, 1, 1), false},
+    };
+    const_cast<QImage &>(cases[9].picture).fill(Qt::transparent);
+    for (const Case &c : cases) {
+        for (int quality : {-1, 50, 0}) {
+            const QByteArray ours = KeyPngWriter::encode(c.picture, quality);
+            ASSERT_TRUE(ours.startsWith("\x89PNG\r\n\x1a\n")) << c.name << quality;
+            EXPECT_EQ(pngColourType(ours), c.opaque ? 2 : 6) << c.name << quality;
+            const QImage decoded = QImage::fromData(ours, "PNG").convertToFormat(QImage::Format_ARGB32);
+            const QImage reference = QImage::fromData(qtPng(c.picture, quality), "PNG").convertToFormat(QImage::Format_ARGB32);
+            ASSERT_EQ(decoded.size(), c.picture.size()) << c.name << quality;
+            EXPECT_TRUE(decoded == reference) << c.name << " quality " << quality;
+        }
+    }
+    EXPECT_TRUE(KeyPngWriter::encode(QImage()).isEmpty());
+    EXPECT_TRUE(KeyPngWriter::isOpaque(composedKey(false)));
+    EXPECT_FALSE(KeyPngWriter::isOpaque(composedKey(true)));
+}
+
+// A model that takes PNG keys gets them through the fast writer; a noisy opaque key fits the
+// still budget as RGB (the Tazmer's screen is mounted turned half way round), and a picture only the strongest level fits still keeps all its colours.
+TEST(KeyPngWriting, PngModelsFitTheirBudgetWithoutLosingColours)
+{
+    const KeyImageEncoder encoder(KeyJpegWriter::encodeForKey);
+    const QImage noisy = grain(80, 4).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const KeyImageEncoder::Result still = encoder.encode("Tazmer", noisy, 9000, {}, -1);
+    ASSERT_TRUE(still.fitted);
+    EXPECT_EQ(still.format, QByteArray("PNG"));
+    EXPECT_EQ(pngColourType(still.bytes), 2);
+    EXPECT_EQ(still.encodes, 1);
+    EXPECT_TRUE(QImage::fromData(still.bytes, "PNG").convertToFormat(QImage::Format_RGB32) == noisy.convertToFormat(QImage::Format_RGB32).mirrored(true, true));
+
+    // Between the fast level's size and the strongest level's size: one step up, same pixels.
+    const QImage smooth = composedKey(false);
+    const int fast = KeyPngWriter::encode(smooth.mirrored(true, true), -1).size();
+    const int strongest = KeyPngWriter::encode(smooth.mirrored(true, true), 0).size();
+    ASSERT_LT(strongest, fast);
+    const KeyImageEncoder tight([&](const QImage &image, const char *format, int quality) {
+        const QByteArray bytes = KeyJpegWriter::encodeForKey(image, format, quality);
+        return bytes.size() <= strongest ? bytes : bytes + QByteArray(29000, '\0');
+    });
+    const KeyImageEncoder::Result stepped = tight.encode("Tazmer", smooth, 9000, {}, -1);
+    ASSERT_TRUE(stepped.fitted);
+    EXPECT_FALSE(stepped.reducedDetail);
+    EXPECT_EQ(stepped.quality, 0);
+    EXPECT_TRUE(QImage::fromData(stepped.bytes, "PNG").convertToFormat(QImage::Format_RGB32) == smooth.convertToFormat(QImage::Format_RGB32).mirrored(true, true));
 }
 
 class KeyImageCaches : public ImageFixture

@@ -1,5 +1,6 @@
 #include "multiactiontestsupport.h"
 
+#include "actions/multiactionpluginmessages.h"
 #include "common/utilities.h"
 #include "devicemodels/utilities_devicemodels.h"
 #include "pluginserver/kxpluginserver.h"

@@ -3,6 +3,7 @@
 #include "kxlibrary/hotkeykeyvaluehandler.h"
 
 #include <QSignalSpy>
+#include <QTimer>
 
 #include <thread>
 

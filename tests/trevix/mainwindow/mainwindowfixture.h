@@ -68,7 +68,11 @@ protected:
         KXProfileManager::release();
     }
 
-    static QSettings settings() { return QSettings(Utilities::getTrevixConfigFilePath(), QSettings::IniFormat); }
+    static QSettings settings()
+    {
+        Utilities::flushSettings(); // the file is written in the background
+        return QSettings(Utilities::getTrevixConfigFilePath(), QSettings::IniFormat);
+    }
 
     static KXSimulatedDeviceModel modelFor(const QString &modelKey, const QString &serial)
     {

@@ -289,3 +289,29 @@ TEST_F(OpenRequestTest, AnIconPackBombIsRefusedAndLeavesNothingBehind)
     EXPECT_EQ(TestEnvironment::readFile(icons + "/mine/old.png"), "old");
     EXPECT_TRUE(QFileInfo::exists(icons + "/good.diRuduPack.zip")) << "a pack that landed keeps its copy";
 }
+
+TEST_F(OpenRequestTest, ASecondStartWithAScenePackImportsTheSceneOfTheLanguage)
+{
+    // A pack: the English and the Chinese scene side by side under mac/.
+    const QString english = sceneArchive(work.path(), "Packed English");
+    const QString chinese = sceneArchive(work.path(), "Packed Chinese");
+    const QString staging = work.path() + "/pack-src";
+    QDir().mkpath(staging + "/mac/en");
+    QDir().mkpath(staging + "/mac/zh");
+    ASSERT_TRUE(QFile::rename(english, staging + "/mac/en/Packed.kxprofile"));
+    ASSERT_TRUE(QFile::rename(chinese, staging + "/mac/zh/Packed.kxprofile"));
+    const QString archive = work.path() + "/Party.KXScenePack";
+    ASSERT_TRUE(pack(staging, archive));
+
+    KXSingleInstanceServer server;
+    ASSERT_TRUE(server.listen(QStringLiteral("@Belmora_Trevix_LocalServer_Name_"))) << server.errorString().toStdString();
+    QObject::connect(&server, &KXSingleInstanceServer::sigMessageReceived, window.get(),
+                     [this](const QByteArray &message) { window->restoreWindow(QString::fromUtf8(message)); });
+    const QString trevix = TestEnvironment::binaryDir() + QStringLiteral("/trevix/Trevix");
+    QProcess second;
+    second.start(trevix, {archive});
+    ASSERT_TRUE(second.waitForStarted(10000));
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([] { return sceneNamed("Packed English"); }, 60000));
+    EXPECT_FALSE(sceneNamed("Packed Chinese"));
+    second.waitForFinished(30000);
+}

@@ -59,6 +59,7 @@ class RunningTrevix
 public:
     explicit RunningTrevix(const QStringList &arguments = {})
     {
+        Utilities::flushSettings(); // the program reads the file; ours is written in the background
         m_process.setProcessEnvironment(trevixEnvironment());
         m_process.start(trevixPath(), arguments);
     }

@@ -7,7 +7,6 @@
 #include "kxlibrary/kxdevice.h"
 
 #include <QPointer>
-#include <QSettings>
 #include <QTimer>
 
 namespace {
@@ -18,8 +17,6 @@ bool isMundrikPad(const QString &modelKey)
     return modelKey == QLatin1String(ModelKeys::TrevixMundrik)
         || modelKey == QLatin1String(ModelKeys::TrevixMundrikCHDevice);
 }
-
-QSettings settingsStore() { return QSettings(Utilities::getTrevixConfigFilePath(), QSettings::IniFormat); }
 
 const QString kDirectionKey = QStringLiteral("Direction");
 
@@ -40,7 +37,7 @@ void DunvelDriver::sendStoredDirection(KXDevice *device, const QString &modelKey
 {
     if (!device || !DeviceModelRecords::of(modelKey).isDunvelV3Line())
         return;
-    const uint direction = settingsStore().value(kDirectionKey, 0).toUInt();
+    const uint direction = Utilities::settingsValue(kDirectionKey, 0).toUInt();
     device->sendChangeDirectionCommand(0, quint8(1 - direction));
 }
 
@@ -61,13 +58,12 @@ void DunvelDriver::sendArrival(KXDevice *device, const QString &modelKey, const 
     if (!isMundrikPad(modelKey))
         return;
     // The Mundrik pads take their direction as a sequence that ends in the stored one.
-    QSettings settings = settingsStore();
-    if (!settings.contains(kDirectionKey)) {
+    if (!Utilities::containsSettingsValue(kDirectionKey)) {
         device->sendChangeDirectionCommand(0, 1);
-        settings.setValue(kDirectionKey, 0);
-    } else if (settings.value(kDirectionKey).toInt() == 0) {
+        Utilities::setSettingsValue(kDirectionKey, 0);
+    } else if (Utilities::settingsValue(kDirectionKey).toInt() == 0) {
         device->sendChangeDirectionCommand(0, 1);
-    } else if (settings.value(kDirectionKey).toInt() == 1) {
+    } else if (Utilities::settingsValue(kDirectionKey).toInt() == 1) {
         device->sendChangeDirectionCommand(0, 1);
         device->sendChangeDirectionCommand(0, 0);
     }

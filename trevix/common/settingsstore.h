@@ -1,0 +1,100 @@
+#pragma once
+
+#include <QMap>
+#include <QString>
+#include <QVariant>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+// The settings file (INI format) as one shared copy in memory, written back in the background.
+// Reads come from memory; a change goes into memory and into a list of pending changes at once,
+// and a writer thread applies the pending changes to the file at most once every write interval
+// (500 ms): a burst of changes is one write, and no caller ever waits for the disk. flush()
+// writes what is pending now and returns when it is on disk (at quit and when the session asks
+// to commit its data). The file is written through Qt's settings writer, which replaces it in
+// one rename, so a crash leaves the last complete file; other writers of the file (other
+// processes, direct settings objects) are merged by that writer, and their changes are read
+// back when the file changes under us.
+class SettingsStore
+{
+public:
+    static constexpr std::chrono::milliseconds kWriteInterval{500};
+
+    explicit SettingsStore(const QString &path, std::chrono::milliseconds writeInterval = kWriteInterval);
+    ~SettingsStore(); // writes what is pending
+    SettingsStore(const SettingsStore &) = delete;
+    SettingsStore &operator=(const SettingsStore &) = delete;
+
+    // The store of the application's settings file, created on first use and kept for the
+    // process (flushed when the application object is destroyed); it follows
+    // Utilities::getTrevixConfigFilePath() when that changes (tests).
+    static SettingsStore &application();
+
+    QString path() const { return m_path; }
+    QVariant value(const QString &key, const QVariant &defaultValue = QVariant());
+    bool contains(const QString &key);
+    void setValue(const QString &key, const QVariant &value);
+    void remove(const QString &key); // the key and every key below it
+    // Every key below the group ("Group/"), with the group part removed.
+    QStringList keysIn(const QString &group);
+
+    // Counts every change of the values (ours, and the file read again after someone else's).
+    quint64 generation();
+
+    // Writes what is pending now, on the calling thread, and returns when it is on disk.
+    void flush();
+    void setWriteInterval(std::chrono::milliseconds interval);
+    // How many times the file was written (tests).
+    int writeCount() const;
+    // Waits until the file was written at least count times or the time is up.
+    bool waitForWrites(int count, std::chrono::milliseconds timeout) const;
+
+    // Settings keys as Qt's settings writer stores them: back slashes as slashes, no leading,
+    // trailing or doubled slashes.
+    static QString normalizedKey(const QString &key);
+
+private:
+    struct Change
+    {
+        QString key;
+        QVariant value;
+        bool removal = false;
+    };
+    struct FileStamp
+    {
+        qint64 size = -1;
+        qint64 modifiedNs = 0;
+        quint64 inode = 0;
+        bool operator==(const FileStamp &other) const
+        {
+            return size == other.size && modifiedNs == other.modifiedNs && inode == other.inode;
+        }
+    };
+
+    FileStamp stampNow() const;
+    void reloadIfChangedLocked();
+    void applyLocked(const Change &change, QMap<QString, QVariant> &values) const;
+    void writerLoop();
+    void writePending(std::unique_lock<std::mutex> &lock);
+
+    const QString m_path;
+    mutable std::mutex m_mutex;
+    mutable std::condition_variable m_changed;
+    std::mutex m_fileMutex; // one writer of the file at a time (flush and the writer thread)
+    QMap<QString, QVariant> m_values;
+    QList<Change> m_pending;
+    FileStamp m_stamp;
+    bool m_loaded = false;
+    bool m_stopping = false;
+    bool m_writing = false;
+    int m_writes = 0;
+    std::chrono::milliseconds m_interval;
+    std::chrono::steady_clock::time_point m_lastWrite{};
+    std::chrono::steady_clock::time_point m_firstPending{};
+    std::atomic<quint64> m_generation{1};
+    std::thread m_writer;
+};

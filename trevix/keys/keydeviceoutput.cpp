@@ -1,0 +1,7 @@
+#include "keys/keydeviceoutput.h"
+
+QRecursiveMutex &KeyDeviceOutput::writeMutex()
+{
+    static QRecursiveMutex mutex;
+    return mutex;
+}

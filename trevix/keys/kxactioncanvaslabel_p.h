@@ -1,0 +1,69 @@
+#pragma once
+
+// The private state of KXActionCanvasLabel: the key's own identity, scene binding and
+// position, and its parts, each with the state and the locks it owns. A source file of the
+// key includes the headers of the parts it uses (keyactionsettings.h, keyimagecomposer.h,
+// keyactionrunner.h, keydeviceoutput.h), so a change inside one part rebuilds the files
+// that use it.
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+
+#include "model/actiondata.h"
+#include "keys/kxactioncanvaslabel.h"
+
+class KeyActionSettings;
+class KeyActionRunner;
+class KeyDeviceOutput;
+class KeyImageComposer;
+
+class KXActionCanvasLabelPrivate
+{
+public:
+    KXActionCanvasLabelPrivate();
+    ~KXActionCanvasLabelPrivate();
+
+    // Identity and scene.
+    QString fallbackModelKey;
+    QString fallbackSerialNumber;
+    QString thisSerialNumber;
+    QString profileName;
+    QString profilePath;
+    QString mainProfileName;
+    QString mainProfilePath;
+    QString controller = QStringLiteral("Keypad");
+    QString srcController;
+    QString pluginFilePath;
+    QString propertyInspectorContext;
+    bool largeButton = false;
+    bool knobLabelIsMask = false;
+    int triggerSlot = -1;
+    FileInformation fileInformation;
+    // The widget that manages the key (touch strip, card strip); null for grid keys.
+    QPointer<QWidget> managementWidget;
+
+    // Position.
+    int location = KXActionCanvasLabel::kNoLocation;
+    int touchbarItemOrder = -1;
+    bool isTouchbarItem = false;
+    QString storageCoordinates;
+    int column = -1;
+    int row = -1;
+
+    // The editor's look and mouse handling.
+    bool clickStyles = false;
+    bool dragLocked = false;
+    bool clickLocked = false;
+    bool dropReplacesSilently = false;
+    bool doubleClicked = false;
+
+    // The parts, made with the key and gone in the reverse order: the runner first (its
+    // workers read the action), the action record last.
+    std::unique_ptr<KeyActionSettings> settings;
+    std::unique_ptr<KeyDeviceOutput> output;
+    std::unique_ptr<KeyImageComposer> image;
+    std::unique_ptr<KeyActionRunner> runner;
+};
