@@ -176,11 +176,23 @@ void KXHttpRequest::deliver(const std::shared_ptr<Delivery> &delivery, std::func
 void KXHttpRequest::postHttpRequest2(const QString &token, const QString &path, const QString &tag,
                                      const QString &tag2, const QByteArray &body, bool zhFlag)
 {
+    sendTokenRequest("POST", token, path, tag, tag2, body, zhFlag);
+}
+
+void KXHttpRequest::getHttpRequest2(const QString &token, const QString &path, const QString &tag,
+                                    const QString &tag2, bool zhFlag)
+{
+    sendTokenRequest("GET", token, path, tag, tag2, QByteArray(), zhFlag);
+}
+
+void KXHttpRequest::sendTokenRequest(const QByteArray &method, const QString &token, const QString &path,
+                                     const QString &tag, const QString &tag2, const QByteArray &body, bool zhFlag)
+{
     m_path = path;
     m_tag = tag;
     m_tag2 = tag2;
     HttpCall call;
-    call.method = "POST";
+    call.method = method;
     call.url = endpoint(path);
     call.headers = tokenHeaders(token);
     call.headers << "Content-Type: application/json" << (zhFlag ? QByteArray("Lang: zh-CN") : QByteArray("Lang;"));

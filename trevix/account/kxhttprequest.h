@@ -51,6 +51,9 @@ public:
     // "Content-Type" "application/json" and "Lang" ("zh-CN" when zhFlag). Returns at once.
     void postHttpRequest2(const QString &token, const QString &path, const QString &tag, const QString &tag2,
                           const QByteArray &body, bool zhFlag);
+    // The same as a GET without a body.
+    void getHttpRequest2(const QString &token, const QString &path, const QString &tag, const QString &tag2,
+                         bool zhFlag = false);
 
     // Asynchronous GET of an https address (Content-Type "application/json", no token
     // headers). path is the address without its query, which may carry secrets.
@@ -94,6 +97,8 @@ private:
     static int runUpload(const UploadJob &job, QString *address);
     UploadJob uploadJob(const QString &token, const QString &bucket, const QString &key, const QString &filePath) const;
     static void deliver(const std::shared_ptr<Delivery> &delivery, std::function<void(KXHttpRequest *)> answer);
+    void sendTokenRequest(const QByteArray &method, const QString &token, const QString &path, const QString &tag,
+                          const QString &tag2, const QByteArray &body, bool zhFlag);
 
     int m_uploadTimeoutMs = 120000;
     int m_requestTimeoutMs = 15000;

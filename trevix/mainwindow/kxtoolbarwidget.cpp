@@ -5,6 +5,7 @@
 #include "mainwindow/kxnotificationbutton.h"
 
 #include "account/kxuser.h"
+#include "account/kxuserbutton.h"
 #include "common/languageutilities.h"
 #include "common/utilities.h"
 #include "edition/customsoftwareinfofetcher.h"
@@ -111,7 +112,8 @@ KXToolbarRightWidget::KXToolbarRightWidget(QPointer<KXUser> user, QWidget *paren
                         new KXNotificationButton(this));
     m_portal = makeButton(QStringLiteral("portalButton"), QStringLiteral("portal"), QStringLiteral("GoToOndrel"),
                           QStringLiteral("前往Ondrel，获取更多内容。"));
-    m_account = makeButton(QStringLiteral("accountButton"), QStringLiteral("account"), QStringLiteral("Account"), QStringLiteral("账户"));
+    m_account = makeButton(QStringLiteral("accountButton"), QStringLiteral("account"), QStringLiteral("Account"), QStringLiteral("账户"),
+                           new KXUserButton(m_user, this));
 
     connect(m_download, &QPushButton::clicked, this, [this] {
         m_download->setFocus(Qt::OtherFocusReason);

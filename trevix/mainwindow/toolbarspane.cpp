@@ -9,6 +9,7 @@
 #include "mainwindow/trevix.h"
 #include "storewindow/kxdownloadprogresswidget.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QTimer>
@@ -72,4 +73,16 @@ void ToolbarsPane::wire()
             [window](const QString &path, const QString &name) { window->loadIconPack(name, path); });
     connect(user, &KXUser::sigUpdateIconPack, window,
             [window](const QString &path, const QString &name) { window->updateIconPack(name, path); });
+    // Purchased content downloads in the same list as the store's, cancellable there; every
+    // download stops at quit.
+    if (KXDownloadProgressWidget *downloads = window->downloadList()) {
+        connect(user, &KXUser::sigAddDownloadItem, downloads, &KXDownloadProgressWidget::addDownloadItem);
+        connect(user, &KXUser::sigUpdateDownloadProgress, downloads, [downloads](const QString &id, qint64 received, qint64 total) {
+            // The list's bars count KiB, so files past 2 GiB still fit an int.
+            downloads->updateDownloadProgress(id, int(received / 1024), int(qMax<qint64>(total, 0) / 1024));
+        });
+        connect(user, &KXUser::sigRemoveDownloadItem, downloads, &KXDownloadProgressWidget::removeDownloadItem);
+        connect(downloads, &KXDownloadProgressWidget::sigCancelDownload, user, &KXUser::onCancelDownload);
+    }
+    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, user, &KXUser::cancelAllDownloads);
 }

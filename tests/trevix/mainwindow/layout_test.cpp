@@ -3,6 +3,7 @@
 #include "mainwindowfixture.h"
 
 #include "account/kxuser.h"
+#include "kxlibrary/qtaeshandler.h"
 #include "canvas/kxactioncanvaswidget.h"
 #include "devicebar/kxdebugger.h"
 #include "deviceview/kxdevicedisplaywidget.h"
@@ -186,8 +187,12 @@ TEST_F(MainWindowTest, PaneSignalsReachTheirReceivers)
     emit w->user()->sigUpdateNotificationButtonState(false);
     EXPECT_FALSE(w->rightToolbar()->hasUnreadNotifications());
 
+    // The account stores the token: in the key file form, as the test bus has no keyring
+    // that answers.
+    QtAESHandler::setSecretServiceEnabled(false);
     emit KXWebsocketServer::instance()->sigGetUserToken(nullptr, QStringLiteral("token"));
     EXPECT_TRUE(w->user()->hasToken());
+    QtAESHandler::setSecretServiceEnabled(true);
 
     w->toolbar()->storeButton()->click();
     EXPECT_EQ(w->storeWindow()->requestedPage(), QStringLiteral("discover"));

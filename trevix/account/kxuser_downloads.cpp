@@ -1,0 +1,374 @@
+// Purchased content: the product request of a link, one download per product on the store's
+// Downloader, the install per kind, cancel.
+#include "account/kxuser.h"
+
+#include "account/kxhttprequest.h"
+#include "common/languageutilities.h"
+#include "common/utilities.h"
+#include "kxlibrary/zipmanager.h"
+#include "pluginmanager/kxpluginmanager.h"
+#include "scenes/kxprofilemanager.h"
+#include "store/download/downloader.h"
+#include "store/storenames.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUrl>
+#include <QtDebug>
+
+namespace {
+
+enum class Kind { Plugin, IconPack, Scene, Keycap, Background, Bundle };
+
+struct ProductKind
+{
+    const char *tag;
+    Kind kind;
+    const char *suffix; // the installed folder's suffix, for packages
+};
+
+const ProductKind kKinds[] = {
+    {"getTrevixPlugin", Kind::Plugin, ".doVideva"},
+    {"getPolvekPlugin", Kind::Plugin, ".doVideva"},
+    {"getTrevixIcon", Kind::IconPack, ".diRuduPack"},
+    {"getPolvekIcon", Kind::IconPack, ".polvekicon"},
+    {"getTrevixScene", Kind::Scene, ""},
+    {"getPolvekScene", Kind::Scene, ""},
+    {"getTrevixNumberKeycap", Kind::Keycap, ""},
+    {"getPolvekKeycapSkin", Kind::Keycap, ""},
+    {"getTrevixAnimatedBackground", Kind::Background, ""},
+    {"getPolvekAnimatedBackground", Kind::Background, ""},
+    {"getTrevixBundle", Kind::Bundle, ""},
+};
+
+const ProductKind *kindOf(const QString &tag)
+{
+    for (const ProductKind &entry : kKinds) {
+        if (tag == QLatin1String(entry.tag))
+            return &entry;
+    }
+    return nullptr;
+}
+
+QString tr2(const char *key, const QString &fallback)
+{
+    return LanguageUtilities::instance()->getTranslation(QString::fromLatin1(key), fallback);
+}
+
+} // namespace
+
+struct KXUser::Job
+{
+    Downloader *downloader = nullptr;
+    QTemporaryDir *folder = nullptr;
+    QString title, fileName, target, tag, sha256;
+    bool cancelled = false;
+    bool installing = false;
+};
+
+bool KXUser::isValidProductId(const QString &productId)
+{
+    static const QRegularExpression allowed(QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9_-]{1,128}")));
+    return allowed.match(productId).hasMatch();
+}
+
+QString KXUser::downloadFolder()
+{
+    const QString folder = Utilities::getAppDataLocation() + QStringLiteral("/accountdownloads");
+    QDir().mkpath(folder);
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return folder;
+}
+
+void KXUser::setDownloadTimeouts(int connectMs, int inactivityMs)
+{
+    m_connectTimeoutMs = connectMs;
+    m_inactivityTimeoutMs = inactivityMs;
+}
+
+void KXUser::onGetPlugin(const QString &token, const QString &id) { requestProduct(token, id, QStringLiteral("getTrevixPlugin")); }
+void KXUser::onGetPolvekPlugin(const QString &token, const QString &id) { requestProduct(token, id, QStringLiteral("getPolvekPlugin")); }
+void KXUser::onGetIconPack(const QString &token, const QString &id) { requestProduct(token, id, QStringLiteral("getTrevixIcon")); }
+void KXUser::onGetPolvekIconPack(const QString &token, const QString &id) { requestProduct(token, id, QStringLiteral("getPolvekIcon")); }
+void KXUser::onGetScene(const QString &token, const QString &id) { requestProduct(token, id, QStringLiteral("getTrevixScene")); }
+void KXUser::onGetPolvekScene(const QString &token, const QString &id) { requestProduct(token, id, QStringLiteral("getPolvekScene")); }
+void KXUser::onGetNumberKeycap(const QString &token, const QString &id) { requestProduct(token, id, QStringLiteral("getTrevixNumberKeycap")); }
+void KXUser::onGetVarnokKeycap(const QString &token, const QString &id) { requestProduct(token, id, QStringLiteral("getPolvekKeycapSkin")); }
+void KXUser::onGetAnimatedBackground(const QString &token, const QString &id) { requestProduct(token, id, QStringLiteral("getTrevixAnimatedBackground")); }
+void KXUser::onGetVarnokAnimatedBackground(const QString &token, const QString &id) { requestProduct(token, id, QStringLiteral("getPolvekAnimatedBackground")); }
+void KXUser::onGetKXbundle(const QString &token, const QString &id) { requestProduct(token, id, QStringLiteral("getTrevixBundle")); }
+
+void KXUser::requestProduct(const QString &token, const QString &productId, const QString &tag)
+{
+    if (token.trimmed().isEmpty())
+        return;
+    // The id comes from a web link and becomes a path segment of the request.
+    if (!isValidProductId(productId)) {
+        failNotice(QStringLiteral("The link names no valid product; nothing was downloaded."));
+        return;
+    }
+    if (!(m_loggedIn && token.trimmed() == m_token))
+        loginWidthToken(token);
+    auto *request = new KXHttpRequest(this);
+    connect(request, &KXHttpRequest::onHttpRequestReturn, this,
+            [this, request, productId](const QString &, const QString &replyTag, const QString &, const QString &body) {
+                request->deleteLater();
+                onProductReply(productId, replyTag, body);
+            });
+    request->getHttpRequest2(m_token, QStringLiteral("/user/productInfo/get/%1").arg(productId), tag, QString());
+}
+
+void KXUser::onProductReply(const QString &productId, const QString &tag, const QString &body)
+{
+    const QJsonObject data = QJsonDocument::fromJson(body.toUtf8()).object().value(QStringLiteral("data")).toObject();
+    QString url = data.value(QStringLiteral("downloadUrl")).toString();
+    if (url.isEmpty())
+        url = data.value(QStringLiteral("url")).toString();
+    const QString fileName = data.value(QStringLiteral("fileName")).toString();
+    if (url.isEmpty() || fileName.isEmpty()) {
+        failNotice(QStringLiteral("The account service sent no download for product %1.").arg(productId));
+        return;
+    }
+    const QString title = data.value(QStringLiteral("title")).toString(fileName);
+    startDownload(productId, title, fileName, url, true, tag, data.value(QStringLiteral("sha256")).toString());
+}
+
+void KXUser::startDownload(const QString &productId, const QString &title, QString fileName, const QString &url,
+                           bool multiPart, const QString &tag, const QString &sha256)
+{
+    if (!kindOf(tag)) {
+        failNotice(QStringLiteral("Unknown product kind %1.").arg(tag));
+        return;
+    }
+    if (m_jobs.contains(productId)) {
+        emit sigPrintLog(QStringLiteral("Account: product %1 is already downloading.").arg(productId));
+        return;
+    }
+    // The service names the file and the address: one plain name, over TLS only.
+    if (fileName.endsWith(QLatin1String(".tmp")))
+        fileName.chop(4);
+    if (!StoreNames::isPlainFileName(fileName)) {
+        failNotice(QStringLiteral("Refused a download with the file name \"%1\".").arg(fileName));
+        return;
+    }
+    const QUrl address(url);
+    if (address.scheme() != QLatin1String("https") || address.host().isEmpty()) {
+        failNotice(QStringLiteral("Refused a download that is not https."));
+        return;
+    }
+    // A fresh folder per job: the file never lands over another one.
+    auto *folder = new QTemporaryDir(downloadFolder() + QStringLiteral("/job-XXXXXX"));
+    if (!folder->isValid()) {
+        delete folder;
+        failNotice(QStringLiteral("Cannot create a download folder."));
+        return;
+    }
+    auto *job = new Job;
+    job->folder = folder;
+    job->title = title;
+    job->fileName = fileName;
+    job->target = folder->filePath(fileName);
+    job->tag = tag;
+    job->sha256 = sha256.toLower();
+    job->downloader = new Downloader(this);
+    if (m_connectTimeoutMs > 0)
+        job->downloader->setTimeouts(m_connectTimeoutMs, m_inactivityTimeoutMs);
+    m_jobs.insert(productId, job);
+    connect(job->downloader, &Downloader::sigDownloadProgress, this,
+            [this, productId](qint64 received, qint64 total) { emit sigUpdateDownloadProgress(productId, received, total); });
+    connect(job->downloader, &Downloader::sigDownloadCompleted, this, [this, productId] { downloadFinished(productId); });
+    connect(job->downloader, &Downloader::sigDownloadError, this, [this, productId](QNetworkReply::NetworkError, const QString &text) {
+        Job *failed = m_jobs.value(productId);
+        if (!failed)
+            return;
+        finishJob(productId, failed->cancelled ? QString() : QStringLiteral("The download of %1 failed: %2").arg(failed->title, text));
+    });
+    emit sigAddDownloadItem(productId, title, fileName);
+    emit sigPrintLog(QStringLiteral("Account: downloading %1.").arg(fileName));
+    if (!job->downloader->readyToDownload(url, job->target, 4, multiPart) && m_jobs.contains(productId))
+        finishJob(productId, QStringLiteral("The download of %1 could not start.").arg(title));
+}
+
+void KXUser::downloadFinished(const QString &productId)
+{
+    Job *job = m_jobs.value(productId);
+    if (!job)
+        return;
+    job->installing = true;
+    if (!job->sha256.isEmpty()) {
+        QFile file(job->target);
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file) || QString::fromLatin1(hash.result().toHex()) != job->sha256) {
+            finishJob(productId, QStringLiteral("%1 did not arrive intact (checksum); nothing was installed.").arg(job->title));
+            return;
+        }
+    }
+    const ProductKind *kind = kindOf(job->tag);
+    switch (kind->kind) {
+    case Kind::Plugin:
+    case Kind::IconPack:
+        installPackage(productId, job->target, QString::fromLatin1(kind->suffix), kind->kind == Kind::Plugin);
+        return;
+    case Kind::Scene: {
+        KXProfileManager *profiles = KXProfileManager::instance();
+        const bool imported = profiles && profiles->importProfile(job->target);
+        finishJob(productId, imported ? QString() : QStringLiteral("The scene %1 could not be imported.").arg(job->title));
+        return;
+    }
+    case Kind::Keycap:
+        job->folder->setAutoRemove(false); // the skin's receiver takes the file
+        emit sigAddKeycapSkin(QDir::toNativeSeparators(job->target), job->title);
+        finishJob(productId, QString());
+        return;
+    case Kind::Bundle:
+        job->folder->setAutoRemove(false); // the bundle install removes the file when done
+        emit sigInstallBundle(job->target);
+        finishJob(productId, QString());
+        return;
+    case Kind::Background:
+        // Animated backgrounds come enciphered with the maker's content key; without one set
+        // nothing can open them.
+        if (Utilities::settingsValue(QStringLiteral("Account/ContentKey")).toString().isEmpty())
+            finishJob(productId, QStringLiteral("Animated backgrounds need a content key (setting Account/ContentKey); %1 was not installed.").arg(job->title));
+        else
+            finishJob(productId, QStringLiteral("Opening animated backgrounds is not built yet; %1 was not installed.").arg(job->title));
+        return;
+    }
+}
+
+void KXUser::installPackage(const QString &productId, const QString &file, const QString &suffix, bool plugin)
+{
+    Job *job = m_jobs.value(productId);
+    const QString staging = job->folder->filePath(QStringLiteral("staging"));
+    QDir().mkpath(staging);
+    auto *zip = new ZipManager(ZipManager::ZipLibrary, this);
+    zip->setLimits(ZipManager::packageLimits());
+    connect(zip, &ZipManager::unPackageFinish, this, [=](const QString &, const QString &) {
+        zip->deleteLater();
+        if (m_jobs.contains(productId))
+            installFolder(productId, staging, suffix, plugin);
+    });
+    connect(zip, &ZipManager::unPackageError, this, [=](const QString &, const QString &reason, const QString &) {
+        zip->deleteLater();
+        if (m_jobs.contains(productId))
+            finishJob(productId, QStringLiteral("The package %1 was refused: %2").arg(QFileInfo(file).fileName(), reason));
+    });
+    zip->unPackage(file, staging, QByteArray(), QString());
+}
+
+void KXUser::installFolder(const QString &productId, const QString &stagingFolder, const QString &suffix, bool plugin)
+{
+    Job *job = m_jobs.value(productId);
+    const QFileInfoList entries =
+        QDir(stagingFolder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    QString name = entries.size() == 1 ? entries.first().fileName() : QString();
+    if (plugin)
+        name.replace(QLatin1String("KXPlugin"), QLatin1String("doVideva"));
+    const bool suffixMatches = plugin ? name.endsWith(suffix) : name.toLower().endsWith(suffix.toLower());
+    if (entries.size() != 1 || !entries.first().isDir() || entries.first().isSymLink() || !StoreNames::isPlainFileName(name)
+        || !suffixMatches || !QFileInfo(entries.first().filePath() + QStringLiteral("/manifest.json")).isFile()) {
+        finishJob(productId, QStringLiteral("%1 is not one %2 folder with a manifest; nothing was installed.")
+                                 .arg(job->title, plugin ? QStringLiteral("plug-in") : QStringLiteral("icon pack")));
+        return;
+    }
+    const QString folder = plugin ? Utilities::getTrevixPluginsPath() : Utilities::getTrevixIconsPath();
+    QDir().mkpath(folder);
+    const QString target = folder + QLatin1Char('/') + name;
+    const QString old = target + QStringLiteral(".old-") + QString::number(QDateTime::currentMSecsSinceEpoch());
+    const bool replacing = QFileInfo::exists(target);
+    bool wasRunning = false;
+    if (replacing) {
+        if (plugin) {
+            // A running plug-in stops before its files are replaced.
+            KXPluginManager *manager = KXPluginManager::instance();
+            wasRunning = !manager->getPluginCode(name, folder).pluginUUID.isEmpty();
+            manager->onUninstallPlugin(name, folder);
+        }
+        if (!QFile::rename(target, old)) {
+            finishJob(productId, QStringLiteral("Cannot replace ") + target);
+            return;
+        }
+    }
+    if (!QFile::rename(entries.first().filePath(), target)) {
+        if (replacing)
+            QFile::rename(old, target);
+        finishJob(productId, QStringLiteral("Cannot move %1 into %2").arg(name, folder));
+        return;
+    }
+    if (replacing)
+        Utilities::deleteFileOrFolder(old);
+    const QString nativeFolder = QDir::toNativeSeparators(folder);
+    const QString title = job->title;
+    finishJob(productId, QString());
+    if (plugin) {
+        const QString notice = tr2("PluginHasBeenInstalled", QStringLiteral("The plug-in has been installed."));
+        emit sigCreateTmpNotification(title, notice, QPixmap(), 0);
+        saveLocalNotification(name, notice, QStringLiteral("unread"), QDateTime::currentMSecsSinceEpoch(), title,
+                              QStringLiteral("plugin"));
+        if (replacing) {
+            emit sigUpdatePlugin(nativeFolder, name);
+            if (wasRunning && KXPluginManager::instance()->getPluginCode(name, folder).pluginUUID.isEmpty())
+                KXPluginManager::instance()->loadPlugin(target);
+        } else {
+            emit sigLoadPlugin(nativeFolder, name);
+        }
+    } else if (replacing) {
+        emit sigUpdateIconPack(nativeFolder, name);
+    } else {
+        emit sigLoadIconPack(nativeFolder, name);
+    }
+    emit sigProductInstalled(productId, target);
+}
+
+void KXUser::finishJob(const QString &productId, const QString &failure)
+{
+    Job *job = m_jobs.take(productId);
+    if (!job)
+        return;
+    emit sigRemoveDownloadItem(productId);
+    if (!failure.isEmpty()) {
+        failNotice(failure);
+        emit sigDownloadFailed(productId, failure);
+    }
+    job->downloader->disconnect(this);
+    job->downloader->deleteLater();
+    delete job->folder; // removes the download and its staging unless handed on
+    delete job;
+}
+
+void KXUser::onCancelDownload(const QString &productId, const QString &file)
+{
+    Q_UNUSED(file) // the job knows its own file; a name from the list is not trusted as a path
+    Job *job = m_jobs.value(productId);
+    if (!job)
+        return;
+    job->cancelled = true;
+    if (job->installing)
+        return; // the install in progress completes or fails on its own
+    // The downloader removes its partial file when it stops; the job folder goes with the job.
+    if (job->downloader->isRunning())
+        job->downloader->cancel();
+    if (m_jobs.contains(productId))
+        finishJob(productId, QString());
+}
+
+void KXUser::cancelAllDownloads()
+{
+    const QStringList ids = m_jobs.keys();
+    for (const QString &id : ids)
+        onCancelDownload(id, QString());
+    // Installs still unpacking end with the object.
+    for (Job *job : std::as_const(m_jobs)) {
+        job->downloader->disconnect(this);
+        delete job->folder;
+        delete job;
+    }
+    m_jobs.clear();
+}
