@@ -3,6 +3,8 @@
 // entry refused), download links asking first and tokens kept out of the log.
 #include "mainwindowfixture.h"
 
+#include "kxlibrary/qtaeshandler.h"
+
 #include "edition/kxsingleinstance.h"
 #include "kxlibrary/archiveengine.h"
 #include "mainwindow/openrequest.h"
@@ -60,6 +62,9 @@ protected:
     void SetUp() override
     {
         MainWindowTest::SetUp();
+        // Sign-in links make the account store the token: in the key file form, as the test
+        // bus has no keyring that answers.
+        QtAESHandler::setSecretServiceEnabled(false);
         makeWindow();
         window->setOpenRequestObserver([this](const QString &request) { requests.append(request); });
         window->setOpenConfirmation([this](const QString &what, const QString &from) {
@@ -67,6 +72,11 @@ protected:
             return agree;
         });
         ASSERT_TRUE(work.isValid());
+    }
+    void TearDown() override
+    {
+        MainWindowTest::TearDown();
+        QtAESHandler::setSecretServiceEnabled(true);
     }
 
     bool waitUnpacked(QSignalSpy &spy, int count = 1)
