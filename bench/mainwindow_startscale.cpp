@@ -3,14 +3,9 @@
 // own). The goal: the large start within 1.5 times the small one. The plug-ins carry no code,
 // so what is timed is their registration, not Node.js starting.
 #include "common/utilities.h"
-#include "kxlibrary/kxwebsocketserver.h"
-#include "kxlibrary/monitorapplicationstool.h"
-#include "kxlibrary/monitordisplayfrontapplicationtool.h"
 #include "mainwindow/trevix.h"
-#include "pluginmanager/monitorpluginprogresstool.h"
 #include "pluginserver/kxpluginserver.h"
-#include "scenes/kxprofilemanager.h"
-#include "support/benchmain.h"
+#include "support/windowstartbench.h"
 
 #include <QApplication>
 #include <QDir>
@@ -23,14 +18,6 @@
 
 namespace {
 
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(content);
-}
-
 void prepareData(int scenes, int plugins)
 {
     const QString sceneRoot = Utilities::getTrevixProfilePath();
@@ -40,7 +27,7 @@ void prepareData(int scenes, int plugins)
                                    {"DeviceSerialNumber", "SIM000001"},
                                    {"Version", "1.0"},
                                    {"Actions", QJsonObject()}};
-        writeFile(sceneRoot + QStringLiteral("/BENC%1-BBBB-CCCC-DDDD-EEEEEEEEEEEE.riDuzoziv/manifest.json").arg(i, 4, 10, QLatin1Char('0')),
+        WindowStartBench::writeFile(sceneRoot + QStringLiteral("/BENC%1-BBBB-CCCC-DDDD-EEEEEEEEEEEE.riDuzoziv/manifest.json").arg(i, 4, 10, QLatin1Char('0')),
                   QJsonDocument(manifest).toJson());
     }
     const QString pluginRoot = Utilities::getTrevixPluginsPath();
@@ -52,19 +39,9 @@ void prepareData(int scenes, int plugins)
                                    {"Actions", QJsonArray{QJsonObject{{"UUID", id + QStringLiteral(".action")},
                                                                       {"Name", "Act"},
                                                                       {"States", QJsonArray{QJsonObject()}}}}}};
-        writeFile(pluginRoot + QLatin1Char('/') + id + QStringLiteral(".polvekPlugin/manifest.json"),
+        WindowStartBench::writeFile(pluginRoot + QLatin1Char('/') + id + QStringLiteral(".polvekPlugin/manifest.json"),
                   QJsonDocument(manifest).toJson());
     }
-}
-
-void releaseSingletons()
-{
-    KXPluginServer::release();
-    KXWebsocketServer::release();
-    MonitorPluginProgressTool::release();
-    MonitorApplicationsTool::release();
-    MonitorDisplayFrontApplicationTool::release();
-    KXProfileManager::release();
 }
 
 // Arguments: scenes, plug-ins.
@@ -85,7 +62,7 @@ void BM_StartToShownWindow(benchmark::State &state)
             state.PauseTiming();
             window.hide();
         }
-        releaseSingletons();
+        WindowStartBench::releaseSingletons();
         state.ResumeTiming();
     }
 }
@@ -96,14 +73,7 @@ BENCHMARK(BM_StartToShownWindow)->Args({1, 1})->Args({200, 50})->Unit(benchmark:
 int main(int argc, char **argv)
 {
     BenchSupport::PrivateHome home;
-    BenchSupport::useOffscreenPlatformUnlessChosen();
-    // The start's hidden web page: no GPU, and as root no browser sandbox.
-    if (::geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --disable-background-networking");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication::setOrganizationName(QStringLiteral("Quenby"));
-    QApplication::setApplicationName(QStringLiteral("Trevix"));
+    WindowStartBench::prepareProcess();
     QApplication app(argc, argv);
     return BenchSupport::runRegisteredBenchmarks(argc, argv);
 }
