@@ -9,6 +9,7 @@
 #include "kxlibrary/zipmanager.h"
 #include "scenes/defaultscenecatalogue.h"
 #include "scenes/scenefolders.h"
+#include "scenes/sceneunpacker.h"
 #include "scenes/zipper/zipextractorbase.h"
 #include "scenes/zipper/zipperexception.h"
 
@@ -109,11 +110,6 @@ private:
     std::shared_ptr<ExtractionRun> m_run;
     QPointer<KXProfileManager> m_store;
 };
-
-QString sevenZipLibraryPath()
-{
-    return QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + QStringLiteral("/../Frameworks/7z.so"));
-}
 
 QString candidateFolder(const QString &folder, const QString &language)
 {
@@ -298,8 +294,7 @@ void KXProfileManager::importCurrentDefaultProfile(QString deviceName, QString s
             if (loop.isRunning())
                 loop.quit();
         });
-        auto *zip = new ZipManager(ZipManager::SevenZipLibrary, this);
-        zip->set7zipLibraryFilePath(sevenZipLibraryPath());
+        ZipManager *zip = newSceneUnpacker(this);
         zip->setLimits(ZipManager::packageLimits());
         connect(zip, &ZipManager::unPackageError, this,
                 [&loop, &outcome](const QString &archivePath, const QString &reason, const QString &detail) {

@@ -11,6 +11,7 @@
 #include "kxlibrary/zipmanager.h"
 #include "scenes/manifestfiles.h"
 #include "scenes/scenefolders.h"
+#include "scenes/sceneunpacker.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,11 +26,6 @@
 #include <memory>
 
 namespace {
-
-QString sevenZipLibraryPath()
-{
-    return SceneFolders::native(QCoreApplication::applicationDirPath() + QStringLiteral("/../Frameworks/7z.so"));
-}
 
 bool acceptedSuffix(const QString &path, bool currentDeviceImport)
 {
@@ -72,7 +68,7 @@ bool KXProfileManager::exportProfile(const QString &folderPath, const QString &t
     flushPendingProfileSavesUnder(folderPath);
 
     auto *zip = new ZipManager(ZipManager::ZipLibrary, this);
-    zip->set7zipLibraryFilePath(sevenZipLibraryPath());
+    zip->set7zipLibraryFilePath(sceneSevenZipLibraryPath());
     // Temporaries of interrupted saves are no part of a scene.
     zip->setPackSkip([](const QString &relative) { return ManifestFiles::isSaveTemporary(QFileInfo(relative).fileName()); });
     const QPointer<ZipManager> packer(zip);
@@ -122,16 +118,9 @@ bool KXProfileManager::startImport(const QString &archivePath, bool currentDevic
     const QString workingArchive = job + QStringLiteral(".zip");
     const QString unpacked = job + QStringLiteral("-unpacked");
 
-    auto *zip = new ZipManager(ZipManager::SevenZipLibrary, this);
-    zip->set7zipLibraryFilePath(sevenZipLibraryPath());
     // Limits that fit scenes, checked on the archive's size and headers before it is copied,
     // and on the bytes actually unpacked.
-    ZipManager::Limits limits;
-    limits.maxEntries = m_importLimits.maxEntries;
-    limits.maxEntryBytes = m_importLimits.maxEntryBytes;
-    limits.maxTotalBytes = m_importLimits.maxTotalBytes;
-    limits.maxArchiveBytes = ZipManager::archiveBytesFor(limits);
-    zip->setLimits(limits);
+    ZipManager *zip = newSceneUnpacker(m_importLimits, this);
     const QPointer<ZipManager> packer(zip);
     const ImportJob importJob{archivePath, folderName, unpacked, workingArchive, currentDeviceImport, downloadImport};
     connect(zip, &ZipManager::unPackageProgress, this, [this, archivePath](const QString &, const QString &percent) {

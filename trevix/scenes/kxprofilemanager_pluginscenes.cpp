@@ -6,6 +6,7 @@
 #include "kxlibrary/zipmanager.h"
 #include "scenes/manifestfiles.h"
 #include "scenes/scenefolders.h"
+#include "scenes/sceneunpacker.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -98,15 +99,7 @@ bool KXProfileManager::importPluginProfile(const QString &filePath, const QStrin
     const QString unpacked = work + QStringLiteral("-unpacked");
     const PluginSceneJob job{key, pluginUUID, profileName, deviceUUID, serialNumber, readOnly, dontAutoSwitch, folderName};
 
-    auto *zip = new ZipManager(ZipManager::SevenZipLibrary, this);
-    zip->set7zipLibraryFilePath(
-        QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + QStringLiteral("/../Frameworks/7z.so")));
-    ZipManager::Limits limits;
-    limits.maxEntries = m_importLimits.maxEntries;
-    limits.maxEntryBytes = m_importLimits.maxEntryBytes;
-    limits.maxTotalBytes = m_importLimits.maxTotalBytes;
-    limits.maxArchiveBytes = ZipManager::archiveBytesFor(limits);
-    zip->setLimits(limits);
+    ZipManager *zip = newSceneUnpacker(m_importLimits, this);
     const QPointer<ZipManager> packer(zip);
     connect(zip, &ZipManager::unPackageError, this,
             [this, packer, job, unpacked, workingArchive](const QString &archive, const QString &reason, const QString &) {
