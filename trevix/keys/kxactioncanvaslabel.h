@@ -815,8 +815,6 @@ protected:
 
 private:
     void applyManifestFlags();
-    // The settings a plug-in may see of the addressed action (no password text).
-    QJsonObject pluginSettings() const;
     // The point a Grelp-family key reports on its 854 x 480 screen; false on other models.
     bool screenTouchPoint(int &x, int &y) const;
     void announceAction();

@@ -168,11 +168,6 @@ void KXActionCanvasLabel::setPropertyInspectorContext(const QString &context)
     d->propertyInspectorContext = context;
 }
 
-QJsonObject KXActionCanvasLabel::pluginSettings() const
-{
-    return ActionSecrets::withoutSecrets(getActionUUID(), getSettings(-2));
-}
-
 void KXActionCanvasLabel::willAppear()
 {
     plugins()->willAppear(keyEvent(*this));
