@@ -36,10 +36,14 @@ void KXDeviceDisplayWidget::onSendData2Dev_Vedio(const QImage &image, float x, f
     if (!device || image.isNull())
         return;
     QMutexLocker locker(&deviceWriteMutex());
-    if (generation != 0 && (generation != d->m_backgroundGeneration.load() || !device->isHidDeviceOpen()))
+    // Generation 0 (the sender's frames, the still apply) is always current, but a closed
+    // device is never written to.
+    if (!device->isHidDeviceOpen() || (generation != 0 && generation != d->m_backgroundGeneration.load()))
         return;
     QByteArray encoded;
     const QByteArray header = constructImageData_BackGround(image, int(x), int(y), encoded, 0, false);
+    if (encoded.isEmpty())
+        return;
     device->submitRecord(DeviceProtocol::commandRecord(header), false);
     device->submitRecord(DeviceProtocol::commandRecord(encoded), false);
 }
