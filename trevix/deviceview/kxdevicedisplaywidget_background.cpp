@@ -192,6 +192,8 @@ void KXDeviceDisplayWidget::UpdateBackground()
     StopVideoDecoderThreadAndDelete(true);
     StopVideoDecoderThreadAndDelete(false);
     StopVideoDecoderThreadAndDeleteFull();
+    if (d->m_frameSender)
+        d->m_frameSender->setBasePicturePath(records.existingFile(QStringLiteral("BottomPixMap_DEV")));
     updateBackgroundPreview(records);
     applyDeviceBackgroundImage(records);
 

@@ -66,8 +66,10 @@ KXDeviceDisplayWidget::KXDeviceDisplayWidget(const QString &modelKey, const QStr
 
     connectDeviceSignals(device.data(), false);
     applyFirstUseBackground();
-    if (d->m_frameSender)
+    if (d->m_frameSender) {
+        d->m_frameSender->setBasePicturePath(sceneBasePicturePath());
         d->m_frameSender->backgroundThreadRun();
+    }
 }
 
 KXDeviceDisplayWidget::~KXDeviceDisplayWidget()
