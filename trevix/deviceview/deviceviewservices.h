@@ -8,6 +8,7 @@
 
 class KXDevice;
 class KXDeviceDisplayWidget;
+class QLabel;
 class QWidget;
 class KXSetting;
 class FrameDecoderThread;
@@ -36,6 +37,8 @@ struct DeviceViewServices
     std::function<void(KXDeviceDisplayWidget *view)> openBackgroundLibrary;
     std::function<void(KXDeviceDisplayWidget *view, const QString &path)> openBackgroundEditor;
     std::function<void(KXDeviceDisplayWidget *view, bool recording)> startBackgroundCapture;
+    // The boot logo pane's note label (one that can play the chosen GIF); unset: a plain label.
+    std::function<QLabel *(QWidget *parent)> createGifPreviewLabel;
     // A two-interface device switched over to its second interface: the settings window
     // shows that device.
     std::function<void(KXDevice *device, const QString &modelKey, const QString &serialNumber)>

@@ -1,6 +1,7 @@
 // The device view is built below the screen media; this file gives it the background video
 // decoders and the boot logo window when a program starts.
 #include "deviceview/deviceviewservices.h"
+#include "screenmedia/kxgifdisplaylabel.h"
 #include "screenmedia/kxgifdisplayupdatewindow.h"
 #include "screenmedia/videodecoderthread.h"
 
@@ -19,6 +20,7 @@ const bool g_screenMediaInstalled = [] {
             return new KXGifDisplayUpdateWindow();
         return others ? others(kind) : nullptr;
     };
+    services.createGifPreviewLabel = [](QWidget *parent) -> QLabel * { return new KXGifDisplayLabel(parent); };
     return true;
 }();
 

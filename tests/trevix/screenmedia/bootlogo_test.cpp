@@ -10,6 +10,7 @@
 #include "kxlibrary/custommessagebox.h"
 #include "kxlibrary/kxdevice.h"
 #include "kxlibrary/kxsimulateddevice.h"
+#include "screenmedia/kxgifdisplaylabel.h"
 #include "screenmedia/kxgifdisplayupdatewindow.h"
 #include "testenvironment.h"
 
@@ -171,4 +172,29 @@ TEST(BootLogoRules, FormsAnglesAndTheFiveMebibyteLimit)
     EXPECT_TRUE(W::videoSizeAllowed("DunvelV3", 5242880));
     EXPECT_FALSE(W::videoSizeAllowed("DunvelV3", 5242881));
     EXPECT_TRUE(W::videoSizeAllowed("Trevix[Mundrik]", 6000000));
+}
+
+TEST(GifPreviewLabel, PlaysAValidGifAndRefusesEverythingElse)
+{
+    KXGifDisplayLabel label;
+    const QString dir = MediaFixtures::outputDir();
+    const QString gif = MediaFixtures::writeGif(dir + "/preview.gif", 16, 16, {100, 100, 100});
+    QFile::copy(gif, dir + "/PREVIEW.GIF");
+    TestEnvironment::writeFile(dir + "/fake.gif", "not a picture");
+    EXPECT_FALSE(label.setGifSource(dir + "/PREVIEW.GIF"));
+    EXPECT_FALSE(label.setGifSource(dir + "/fake.gif"));
+    ASSERT_TRUE(label.setGifSource(gif));
+    EXPECT_FALSE(label.pixmap().isNull()) << "the first picture at once";
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return label.isPlaying(); }, 10000));
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return label.currentFrameIndex() == 2; }, 10000));
+    label.stopDisplay();
+    EXPECT_TRUE(label.pixmap().isNull());
+    EXPECT_FALSE(label.isPlaying());
+}
+
+TEST(GifPreviewLabel, TheBootLogoPaneShowsItsNotesInOne)
+{
+    KXDeviceDisplayWidget view("Trevix[Mundrik]", "SER0001");
+    view.initWidget("Trevix[Mundrik]", 3);
+    EXPECT_TRUE(view.findChild<KXGifDisplayLabel *>("GifToolTips"));
 }
