@@ -556,3 +556,33 @@ TEST_F(ScreenBackgroundTest, ReadVedioJsonIntTakesNumbersAndNumericText)
     EXPECT_EQ(KXDeviceDisplayWidget::readVedioJsonInt(manifest, "Top", "clipping_w"), 7);
     EXPECT_EQ(KXDeviceDisplayWidget::readVedioJsonInt(manifest, "Top", "missing"), 0);
 }
+
+TEST_F(ScreenBackgroundTest, BackgroundPacketHeadersAndClearBytes)
+{
+    makeScene(1, "Tazmer", {});
+    openView("Tazmer");
+    QImage image(200, 100, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    QByteArray payload;
+    const QByteArray jpeg = view->constructImageData_BackGround(image, 0, 185, payload, 1, false);
+    ASSERT_EQ(jpeg.size(), 23);
+    EXPECT_EQ(jpeg.left(10), QByteArray::fromHex("43525400004247504943"));
+    EXPECT_EQ(qFromBigEndian<quint32>(jpeg.constData() + 10), quint32(payload.size()));
+    EXPECT_EQ(jpeg.mid(14, 8), QByteArray::fromHex("000000B900C80064"));
+    EXPECT_EQ(jpeg.at(22), 1);
+    const QByteArray png = view->constructImageData_BackGround(image, 0, 185, payload, 0, true);
+    ASSERT_EQ(png.size(), 24);
+    EXPECT_EQ(quint8(png.at(23)), 0xFF);
+    EXPECT_TRUE(payload.startsWith("\x89PNG"));
+    const QByteArray wide = view->constructImageData_BackGround(image, 70000, 0, payload, 2, false);
+    EXPECT_EQ(qFromBigEndian<quint16>(wide.constData() + 14), 4464);
+
+    for (int area : {0, 1, 2, 7})
+        view->SendClear_BackGround(area, view->getCurrentDevice().data());
+    EXPECT_EQ(describe(sent()), "BGCLE 2; BGCLE 1; BGCLE 3; BGCLE 3");
+    // A null device or a null picture sends nothing.
+    view->SendData2Dev_BackGround(image, 0, 0, true, nullptr);
+    simulated->clearRequests();
+    view->SendData2Dev_BackGround(QImage(), 0, 0, true, view->getCurrentDevice().data());
+    EXPECT_EQ(describe(sent()), "");
+}
