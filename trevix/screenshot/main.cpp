@@ -156,7 +156,9 @@ protected:
 private:
     QRect selectionTo(QPoint end) const
     {
-        QRect area = QRect(m_anchor, end).normalized();
+        // From the press to the release point, that point itself not included.
+        QRect area(QPoint(qMin(m_anchor.x(), end.x()), qMin(m_anchor.y(), end.y())),
+                   QSize(qAbs(end.x() - m_anchor.x()), qAbs(end.y() - m_anchor.y())));
         if (m_options.keepScale && m_options.target.width() > 0 && m_options.target.height() > 0) {
             // The region keeps the key's proportions: its height follows its width.
             const int height = qMax(1, area.width() * m_options.target.height() / m_options.target.width());
