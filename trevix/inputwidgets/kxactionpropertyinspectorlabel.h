@@ -117,7 +117,8 @@ private:
     QString draggedFile(const QMimeData *mime) const;
     // One website icon step for the chain started on `key`; `steps` counts the steps so far.
     void startWebIconStep(const QString &url, const QString &prePrefix, bool pageStep, bool addIco, int steps);
-    void onWebIconReply(QNetworkReply *reply, const QString &prePrefix, bool pageStep, int itemIndex, int steps);
+    void onWebIconReply(QNetworkReply *reply, const QString &requested, const QString &prePrefix, bool pageStep,
+                        int itemIndex, int steps);
     void decodeWebIcon(const QByteArray &body, const QString &urlText);
     // Takes the tool's picture out of its output file; null when it left none that is sound.
     static QImage takeScreenCaptureOutput(const QString &path);

@@ -102,11 +102,8 @@ void KXActionPropertyInspectorLabel::startWebIconStep(const QString &url, const 
     delete webIconManager;
     webIconManager = new QNetworkAccessManager;
     const int itemIndex = pageStep ? key->getSelectedItemIndex() : -1;
-    if (!fetchableScheme(target)) {
-        qWarning().noquote() << "Website icon: not an http or https address:" << target.scheme();
-        return;
-    }
-    QNetworkRequest request(target);
+    // Another scheme is never fetched: the step fails at once and the chain moves on.
+    QNetworkRequest request(fetchableScheme(target) ? target : QUrl());
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setMaximumRedirectsAllowed(kMaxWebIconSteps);
     request.setTransferTimeout(requestTimeout());
@@ -121,19 +118,22 @@ void KXActionPropertyInspectorLabel::startWebIconStep(const QString &url, const 
             reply->abort();
     });
     connect(webIconManager, &QNetworkAccessManager::finished, this,
-            [this, prePrefix, pageStep, itemIndex, steps](QNetworkReply *finished) {
-                onWebIconReply(finished, prePrefix, pageStep, itemIndex, steps + 1);
+            [this, urlText, prePrefix, pageStep, itemIndex, steps](QNetworkReply *finished) {
+                onWebIconReply(finished, urlText, prePrefix, pageStep, itemIndex, steps + 1);
             });
 }
 
-void KXActionPropertyInspectorLabel::onWebIconReply(QNetworkReply *reply, const QString &prePrefix, bool pageStep,
-                                                    int itemIndex, int steps)
+void KXActionPropertyInspectorLabel::onWebIconReply(QNetworkReply *reply, const QString &requested,
+                                                    const QString &prePrefix, bool pageStep, int itemIndex, int steps)
 {
     KXActionCanvasLabel *key = actionCanvasLabel.data();
     if (!key || key != webIconKey.data())
         return;
-    const QUrl replyUrl = reply->url();
-    const QString urlText = replyUrl.toString();
+    // A text Qt cannot parse as a URL ("127.0.0.1:8080/page") comes back as an empty URL:
+    // the chain goes on with the text that was asked for.
+    const bool lost = reply->url().toString().isEmpty();
+    const QUrl replyUrl = lost ? QUrl(requested, QUrl::TolerantMode) : reply->url();
+    const QString urlText = lost ? requested : replyUrl.toString();
     const QString prefix = schemePrefix(urlText);
     const bool failed = reply->error() != QNetworkReply::NoError;
     const QByteArray body = failed ? QByteArray() : reply->read(kMaxWebIconBodyBytes + 1);

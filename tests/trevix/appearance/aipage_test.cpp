@@ -120,6 +120,7 @@ protected:
             boxes << request.title + QLatin1Char('|') + request.text;
             return QMessageBox::Ok;
         });
+        server.server().set_keep_alive_max_count(1);
         server.server().Post("/", [this](const httplib::Request &request, httplib::Response &response) {
             std::unique_lock lock(mutex);
             bodies << QByteArray::fromStdString(request.body);

@@ -62,6 +62,9 @@ protected:
         KXActionPropertyInspectorLabel::setWebIconRequestTimeout(5000);
         // The action's own image, which a failed search puts back.
         lookup.entries.insert(kPluginAction, QJsonObject{{"States", QJsonArray{QJsonObject{{"Image", "default.png"}}}}});
+        // One request a connection: stopping a server then waits for no idle keep-alive.
+        secure.server().set_keep_alive_max_count(1);
+        plain.set_keep_alive_max_count(1);
         plainPort = plain.bind_to_any_port("127.0.0.1");
         serve(secure.server());
         serve(plain);
@@ -225,4 +228,14 @@ TEST_F(WebIcon, AnotherKeyEndsTheChain)
     QCoreApplication::processEvents();
     EXPECT_TRUE(stateImage(keyAt(first)).isEmpty());
     EXPECT_TRUE(imageFiles().isEmpty());
+}
+
+TEST_F(WebIcon, ABareAddressFallsBackFromHttpsToHttp)
+{
+    showKeys();
+    // As typed: no scheme (fails), then https (the plain server refuses it), then http.
+    preview()->tryToGetWebUrlIconUseLink(QStringLiteral("127.0.0.1:%1/dir/page.html").arg(plainPort), QString());
+    ASSERT_TRUE(waitForChange(QString()));
+    EXPECT_EQ(storedColour(), QColor(Qt::cyan));
+    EXPECT_EQ(seen(), (QStringList{"/dir/page.html", "/i.png"}));
 }
