@@ -306,9 +306,6 @@ public:
     // A decoder from the screen media for an area (0 bottom, 1 top, 2 whole screen), put in
     // its slot and started; nothing when the screen media made none.
     void startBackgroundDecoder(const QString &path, int area, const VedioFloatPair &placement);
-    // The device picture of the lower area of the device's current scene (the Grelp
-    // sender's picture while no video plays); empty when there is none.
-    QString sceneBasePicturePath() const;
 
     // ---- Sleep and wake ----
     bool isCurrentSendWakeSleep() const;

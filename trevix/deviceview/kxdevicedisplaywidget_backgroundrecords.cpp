@@ -194,12 +194,3 @@ void KXDeviceDisplayWidget::ClearVedioBackGroundFull()
     records.manifest.remove(QStringLiteral("FullPixMap_VEDIO_DEV"));
     records.save();
 }
-
-QString KXDeviceDisplayWidget::sceneBasePicturePath() const
-{
-    SceneRecords records;
-    if (!records.load(d->m_modelKey, d->m_serialNumber))
-        return QString();
-    return BackgroundRecordSet::fromScene(records.manifest, records.scene.folderPath)
-        .existingFile(QStringLiteral("BottomPixMap_DEV"));
-}

@@ -86,8 +86,12 @@ void KXDeviceDisplayWidget::onShowWidgetBackgroundFrame(const QImage &image, flo
 
 void KXDeviceDisplayWidget::writeQueuedFrame(const sendVedio_IMAGEInfo &frame)
 {
-    // Press effects are drawn into the whole-screen frame just before it goes out.
-    onSendData2Dev_Vedio(specialEffectFunction(frame.image), frame.x, frame.y, d->m_frameDevice.load(), 0);
+    // Press effects are drawn into the whole-screen frame just before it goes out; without a
+    // device nothing is drawn (the sender shows the scene's picture from its start on).
+    KXDevice *device = d->m_frameDevice.load();
+    if (!device)
+        return;
+    onSendData2Dev_Vedio(specialEffectFunction(frame.image), frame.x, frame.y, device, 0);
 }
 
 void KXDeviceDisplayWidget::setBackgroundFrameClock(const BackgroundFrameSender::Clock &clock)
