@@ -5,6 +5,7 @@
 #include "actionlist/kxsearchwidget.h"
 #include "canvas/kxactioncanvaswidget.h"
 #include "inspector/kxpropertyinspectorwidget.h"
+#include "mainwindow/actionplacementsurface.h"
 #include "mainwindow/trevix.h"
 #include "pluginmanager/kxpluginmanager.h"
 #include "settings/kxsetting.h"
@@ -31,6 +32,8 @@ void ActionListPane::wire()
     connect(canvas, &KXActionCanvasWidget::sigControllerChanged, m_searchPanel, &KXSearchWidget::sigOnclickController);
 
     m_actionList = new KXActionTreeWidget(window, m_searchPanel);
+    m_placement = std::make_unique<ActionPlacementSurface>(canvas);
+    m_actionList->setPlacementSurface(m_placement.get());
     connect(m_actionList, &KXActionTreeWidget::sigInstallPlugin, window,
             [window](const QString &pluginName, const QString &pluginPath) {
                 if (KXPropertyInspectorWidget *inspector = window->inspector())
