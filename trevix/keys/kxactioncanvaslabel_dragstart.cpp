@@ -70,13 +70,16 @@ void KXActionCanvasLabel::startKeyDrag()
     if (!archive.staged)
         return;
 
+    // The drag owns its payload and deletes it; the payload's parent is the key, so a key
+    // the drag enters finds the dragged key. The drag is made first: a key that goes first
+    // deletes it first, and with it the payload.
+    auto *drag = new QDrag(this);
     auto *mime = new QMimeData;
     mime->setParent(this);
     mime->setText(target.isEmpty() ? QStringLiteral("kxActionCanvasLabel") : target);
     // Without a packed archive the drag still moves keys; it only offers no file.
     if (!archive.archivePath.isEmpty())
         mime->setUrls({QUrl::fromLocalFile(archive.archivePath)});
-    auto *drag = new QDrag(this);
     drag->setMimeData(mime);
     const QPixmap shown = pixmap();
     if (!shown.isNull())
@@ -84,7 +87,7 @@ void KXActionCanvasLabel::startKeyDrag()
     drag->setHotSpot(d->pressPosition);
     if (dragRunner()) {
         dragRunner()(drag);
-        drag->deleteLater();
+        delete drag;
     } else {
         drag->exec(Qt::MoveAction);
     }

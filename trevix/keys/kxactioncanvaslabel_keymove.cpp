@@ -180,10 +180,13 @@ KXActionCanvasLabel::DropOutcome KXActionCanvasLabel::dropKey(QDropEvent *event)
                     }
                 }
             }
-            target->storeAction();
-            // The source's record is stored in the source's own scene: the same scene when
-            // both keys are of one view.
-            source->storeAction();
+            // A key emptied for a grey placeholder keeps its entry removed. The source's
+            // record goes to the source's own scene: the same scene when both keys are of
+            // one view.
+            if (target->haveAction())
+                target->storeAction();
+            if (source->haveAction())
+                source->storeAction();
             sendImagesInOneSubmission(source);
         }
     } else if (!targetHas && sourceHas) {
