@@ -202,12 +202,13 @@ TEST_F(KeyDragOut, WithoutAPackedArchiveTheDragOffersNoFile)
 {
     Seen seen;
     recordDrags(seen);
-    KXActionCanvasLabel::setArchiveWaitLimit(0);
     auto key = keyAt("Orvo-Lorva", 2);
-    key->setActionData(pluginAction());
+    ActionData action = pluginAction();
+    // No file system takes a name this long: the archive cannot be written.
+    action.Name = QString(300, QLatin1Char('x'));
+    key->setActionData(action);
     press(key.get(), QPoint(5, 5));
     move(key.get(), QPoint(50, 50));
-    KXActionCanvasLabel::setArchiveWaitLimit(2000);
     ASSERT_EQ(seen.drags, 1) << "the drag inside the program still runs";
     EXPECT_TRUE(seen.urls.isEmpty());
 }
