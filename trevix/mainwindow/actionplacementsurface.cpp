@@ -1,32 +1,25 @@
 #include "mainwindow/actionplacementsurface.h"
 
-#include "canvas/kxactioncanvaswidget.h"
 #include "devicemodels/devicedatasheet.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 
-ActionPlacementSurface::ActionPlacementSurface(KXActionCanvasWidget *canvas) : m_canvas(canvas) {}
+ActionPlacementSurface::ActionPlacementSurface(ShownView shownView) : m_shownView(std::move(shownView)) {}
 
 QList<KXActionCanvasLabel *> ActionPlacementSurface::currentPageKeys() const
 {
-    if (!m_canvas)
-        return {};
-    const QPointer<KXDeviceDisplayWidget> view = m_canvas->getCurrentDisplayWidget();
+    KXDeviceDisplayWidget *view = m_shownView ? m_shownView() : nullptr;
     return view ? view->getActionCanvasLabelListRef() : QList<KXActionCanvasLabel *>();
 }
 
 bool ActionPlacementSurface::addPageAfterCurrent()
 {
-    if (!m_canvas)
-        return false;
-    const QPointer<KXDeviceDisplayWidget> view = m_canvas->getCurrentDisplayWidget();
+    KXDeviceDisplayWidget *view = m_shownView ? m_shownView() : nullptr;
     return view && view->addPageAfterCurrent();
 }
 
 bool ActionPlacementSurface::isKeyboardScene() const
 {
-    if (!m_canvas)
-        return false;
-    const QPointer<KXDeviceDisplayWidget> view = m_canvas->getCurrentDisplayWidget();
+    KXDeviceDisplayWidget *view = m_shownView ? m_shownView() : nullptr;
     return view && DeviceDatasheet::getOriginType(view->getCurrentDeviceUUID()) == DeviceOriginType::OriginVarnok
         && view->showsKeyboardScene();
 }
