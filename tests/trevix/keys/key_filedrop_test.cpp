@@ -79,6 +79,13 @@ TEST_F(KeyFileDrop, ALinkOpensTheLinkItselfWithOneImage)
     else
         EXPECT_EQ(sceneImages(), QStringList{image}) << "one image for a link, not two";
 
+    // A folder becomes an open key of the folder.
+    auto folderKey = keyAt("Orvo-Lorva", 4);
+    ASSERT_TRUE(dropPath(folderKey.get(), desktop.path()));
+    EXPECT_EQ(folderKey->getThisActionUUID(), QStringLiteral("com.quenby.trevix.system.open"));
+    EXPECT_EQ(folderKey->getActionData().Settings.value("path").toString(),
+              FileInformation::getFileInformation(desktop.path()).targetPath);
+
     // A regular file has no "isCmd".
     auto plain = keyAt("Orvo-Lorva", 3);
     ASSERT_TRUE(dropPath(plain.get(), application));
