@@ -95,6 +95,8 @@ void BM_FolderKeyDragStart(benchmark::State &state)
         QCoreApplication::sendEvent(&key, &move);
     }
     KXActionCanvasLabel::setKeyDragRunner({});
+    // The store's private packing folder goes with it.
+    KXProfileManager::release();
     if (!offered)
         state.SkipWithError("a drag offered no archive");
 }

@@ -210,6 +210,10 @@ bool KXActionCanvasLabel::isLinkDropPending() const
 void KXActionCanvasLabel::dropEventPublic(QDropEvent *event)
 {
     d->dropMimeData = const_cast<QMimeData *>(event->mimeData());
+    // A routed list or key payload is never a file drop, whatever entered the key before.
+    if (d->dropMimeData
+        && (d->dropMimeData->objectName() == kActionListPayload || d->dropMimeData->objectName() == kKeyPayload))
+        d->isFileDrop = false;
     dropEvent(event);
 }
 

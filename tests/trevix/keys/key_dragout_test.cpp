@@ -49,7 +49,11 @@ protected:
     {
         KXActionCanvasLabel::setKeyDragRunner({});
         EditingFixture::TearDown();
+        // The store (and its private folder) goes before the temporary folder is restored.
+        temporary.reset();
     }
+
+    std::unique_ptr<PrivateTemporaryFolder> temporary = std::make_unique<PrivateTemporaryFolder>();
 
     void press(QWidget *key, QPoint at, Qt::MouseButton button = Qt::LeftButton)
     {

@@ -203,8 +203,16 @@ TEST_F(OpenRequestTest, TheArchiveAKeyDragOffersOpensBackOntoTheKeyClipboard)
     hotkey.Name = QStringLiteral("Dragged Hotkey");
     hotkey.ActionID = QStringLiteral("dragged");
     hotkey.States = QJsonArray{QJsonObject{{"Image", "icon.png"}}};
+    // The store packs in a private folder under the temporary folder: one of this test's own,
+    // as other programs running beside it look at the shared one.
+    const QByteArray previousTemporary = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(work.path()));
     const KeyActionArchive::Result built =
         KeyActionArchive::build({hotkey, scene, scene}, work.path() + "/drag", QDateTime::currentDateTime(), 10000);
+    if (previousTemporary.isEmpty())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", previousTemporary);
     ASSERT_FALSE(built.archivePath.isEmpty());
 
     QSignalSpy unpacked(window.get(), &Trevix::sigOpenedArchiveUnpacked);
