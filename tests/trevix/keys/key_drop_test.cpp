@@ -161,3 +161,39 @@ TEST_F(KeyDrop, NewStripItemsGetTheirFamilysSize)
         EXPECT_EQ(items.last().toObject().value("ActionID").toString(), placed.ActionID) << c.model;
     }
 }
+
+TEST_F(KeyDrop, BuiltInTypesArriveWithTheirDefaultSettingsInTheSavedManifest)
+{
+    const QJsonObject emptyHotkey = KXActionCanvasLabel::defaultHotkeyEntry();
+    struct Case {
+        const char *suffix;
+        QJsonObject settings;
+    };
+    const Case cases[] = {
+        {"profile.rotate", {{"DeviceUUID", ""}, {"ProfileUUID", ""}}},
+        {"page.goto", {{"PageIndex", 1}}},
+        {"system.website", {{"openInBrowser", true}, {"path", ""}}},
+        {"multiactions.routine", {{"enablingCycle", 0}, {"cycleNumber", 1}, {"cycleDelay", 100}, {"cycleMode", 0}}},
+        {"system.hotkeySwitch", {{"Coalesce", true}, {"Index", 0}, {"Hotkeys", QJsonArray{emptyHotkey, emptyHotkey, emptyHotkey}}}},
+        {"multiactions.toggle", {{"Index", -1}}},
+        {"system.password", {{"isSendingEnter", false}, {"pastedText", ""}}},
+        {"soundboard.playaudio",
+         {{"actionType", 0}, {"fadeType", 0}, {"fadeDuration", 1}, {"outputType", ""}, {"path", ""}, {"volume", 50}}},
+        {"obsstudio.mixeraudio", {{"sceneCollection", ""}, {"mixerSourceId", ""}}},
+        {"youtube.chatmessage", {{"chatmessage", ""}}},
+    };
+    store->currentDeviceProfileCount = 2;
+    int location = 1;
+    for (const Case &c : cases) {
+        auto target = keyAt("Orvo-Lorva", location++);
+        const auto mime = actionListPayload(listEntry(QStringLiteral("com.quenby.trevix.") + QLatin1String(c.suffix)));
+        ASSERT_TRUE(dragAndDrop(target.get(), mime.get())) << c.suffix;
+        const QJsonObject stored = storedAction(target->getActionData().coordinates);
+        EXPECT_EQ(stored.value("Settings").toObject(), c.settings) << c.suffix;
+    }
+    // A plug-in action keeps its manifest settings.
+    auto plugin = keyAt("Orvo-Lorva", location);
+    const auto mime = actionListPayload(listEntry("com.example.counter.action"));
+    ASSERT_TRUE(dragAndDrop(plugin.get(), mime.get()));
+    EXPECT_EQ(storedAction(plugin->getActionData().coordinates).value("Settings").toObject(), (QJsonObject{{"Manifest", 1}}));
+}
