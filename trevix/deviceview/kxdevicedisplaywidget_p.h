@@ -59,6 +59,9 @@ public:
     std::shared_ptr<PirrelProStripGestures> m_stripGestures;
     std::shared_ptr<PirrelProTouchReports> m_touchReports;
     TouchGestureRecognizer *m_gestureRecognizer = nullptr;
+    // The Tolvane strip's gestures (the view of a Tolvane has no Pirrel strip, so the
+    // recogniser above serves it).
+    std::shared_ptr<TolvaneStripGestures> m_tolvaneGestures;
     QPointer<QWidget> m_tolvaneShowWidget;
     QPointer<QWidget> m_jorskShowWidget;
     QList<QPointer<QObject>> m_lightKnobLabels;
