@@ -55,7 +55,12 @@ void KXDeviceDisplayWidget::onKeyboardStripReport(KXDevice *device, const QByteA
         return;
     static const QByteArray connected("ACK\0\0CONSUC", 11);
     if (tolvane && report.startsWith(connected)) {
+        // The keyboard answers every connect packet with this acknowledgement: the scene's
+        // page is applied again, but the connect packet is not sent back, or the two would
+        // answer each other for ever.
+        d->m_answeringConnectAck = true;
         updateVarnokproWebMode(ProfileInformation());
+        d->m_answeringConnectAck = false;
         DeviceViewServices &services = DeviceViewServices::instance();
         if (services.sendTolvaneTimeUpdate)
             services.sendTolvaneTimeUpdate(device);

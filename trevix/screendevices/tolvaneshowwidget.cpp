@@ -135,6 +135,9 @@ TolvaneShowWidget::TolvaneShowWidget(KXDevice *device_, QWidget *parent) : QWidg
 TolvaneShowWidget::~TolvaneShowWidget()
 {
     stopSendImageLoop();
+    // The items go with the widget's children, after its own members.
+    for (KXActionCanvasLabel *item : findChildren<KXActionCanvasLabel *>())
+        disconnect(item, nullptr, this, nullptr);
     delete copyMimeData;
 }
 
@@ -291,7 +294,13 @@ void TolvaneShowWidget::notifyCardSettings(KXActionCanvasLabel *card)
     if (sent != m_cardSettingsSent.constEnd() && *sent == placed)
         return;
     m_cardSettingsSent.insert(card, placed);
-    if (!card->haveAction() || !KXPluginServer::hasInstance())
+    if (!card->haveAction())
+        return;
+    if (m_settingsNotifier) {
+        m_settingsNotifier(card);
+        return;
+    }
+    if (!KXPluginServer::hasInstance())
         return;
     PluginEventContext event = card->pluginEventContext();
     event.context = card->getContext();
@@ -374,6 +383,7 @@ void TolvaneShowWidget::layoutPages()
         rows.append(row);
         pageWidgets.append(page);
         content->addWidget(page);
+        page->show();
     }
     if (labelList.isEmpty()) {
         content->addStretch();

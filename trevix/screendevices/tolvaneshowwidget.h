@@ -130,6 +130,10 @@ public:
     // The theme drop's folder copy (the real one by default), replaceable to test a failure.
     using FolderCopy = std::function<bool(const QString &from, const QString &to)>;
     void setFolderCopy(FolderCopy copy) { m_folderCopy = std::move(copy); }
+    // How a card's settings reach its plug-in (the plug-in server's didReceiveSettings by
+    // default).
+    using SettingsNotifier = std::function<void(KXActionCanvasLabel *card)>;
+    void setSettingsNotifier(SettingsNotifier notifier) { m_settingsNotifier = std::move(notifier); }
     // How a warning reaches the user (non-modal box by default).
     using Warning = std::function<void(const QString &title, const QString &text)>;
     void setWarning(Warning warning) { m_warning = std::move(warning); }
@@ -265,4 +269,5 @@ private:
     Scheduler m_scheduler;
     FolderCopy m_folderCopy;
     Warning m_warning;
+    SettingsNotifier m_settingsNotifier;
 };
