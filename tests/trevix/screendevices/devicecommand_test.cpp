@@ -26,6 +26,15 @@ protected:
         SimulatedViewTest<>::TearDown();
     }
 
+    // The simulated Tolvane answers every connect packet; a test that answers it itself
+    // silences that before the device opens.
+    void beforeOpen() override
+    {
+        if (silentConnect)
+            simulated->setReply("DIS", {});
+    }
+    bool silentConnect = false;
+
     KXDevice *open(const QString &model)
     {
         openView(model);
@@ -77,6 +86,7 @@ TEST_F(DeviceCommands, TheTolvaneTakesItsPageConnectAndClock)
 TEST_F(DeviceCommands, TheConnectAcknowledgementIsAnsweredWithTheClockOnly)
 {
     DeviceCommand::installDeviceViewServices();
+    silentConnect = true;
     KXDevice *device = open(QStringLiteral("Tolvane"));
     DeviceCommand::sendTolvaneDeviceConnect(device);
     const auto count = [this](const char *tag) {
@@ -85,7 +95,9 @@ TEST_F(DeviceCommands, TheConnectAcknowledgementIsAnsweredWithTheClockOnly)
             n += payload.startsWith(QByteArray("CRT\0\0", 5) + tag) ? 1 : 0;
         return n;
     };
-    // The simulated keyboard acknowledges the connect; the view answers with the clock.
+    // The keyboard's acknowledgement: the view answers with the clock, and a connect packet
+    // sent back would come before it.
+    simulated->injectReport(QByteArray("ACK\0\0CONSUC", 11) + QByteArray(53, '\0'));
     ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return count("RTCT") == 1; }, 10000));
     EXPECT_EQ(count("DIS"), 1);
 }
