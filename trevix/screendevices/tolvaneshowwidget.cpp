@@ -376,6 +376,7 @@ void TolvaneShowWidget::layoutPages()
         page->setFixedSize(kPageWidth, kStripHeight);
         page->setStyleSheet(QStringLiteral("border:2px solid #ccc; border-radius:4px;"));
         page->setAttribute(Qt::WA_TranslucentBackground);
+        page->setAttribute(Qt::WA_StyledBackground); // its frame comes from the style sheet
         auto *row = new QHBoxLayout(page);
         row->setSpacing(5);
         row->setAlignment(Qt::AlignVCenter);

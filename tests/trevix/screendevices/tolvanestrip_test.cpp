@@ -375,3 +375,4 @@ TEST_F(TolvaneStripTest, ACardsPluginHearsOfItsSettingsOnlyWhenPlacedOrMoved)
     EXPECT_EQ(told.size(), 2);
     EXPECT_EQ(told.last().second, 4);
 }
+
