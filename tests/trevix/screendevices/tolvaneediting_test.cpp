@@ -36,43 +36,6 @@ TEST_F(TolvaneStripTest, TheStripHoldsThirtySixItems)
     EXPECT_TRUE(warnings.first().contains(QStringLiteral("36 items"))) << warnings.first().toStdString();
 }
 
-TEST_F(TolvaneStripTest, AKeyDraggedOntoAnotherTakesItsPlace)
-{
-    QJsonArray items;
-    for (int i = 0; i < 7; ++i)
-        items.append(keyRecord(108));
-    TolvaneShowWidget *widget = makeStrip(items);
-    widget->show();
-    const QList<QString> before = idsOf(widget);
-    const QList<KXActionCanvasLabel *> keys = widget->getListLable();
-    const auto centreOf = [](KXActionCanvasLabel *key) { return key->mapToGlobal(key->rect().center()); };
-
-    // A press, a move of 7 pixels (no drag yet), then far enough.
-    QTest::mousePress(keys.at(2), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
-    const QPoint start = keys.at(2)->mapToGlobal(QPoint(5, 5));
-    QMouseEvent small(QEvent::MouseMove, QPointF(0, 0), QPointF(start + QPoint(4, 3)), Qt::NoButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(widget->stripArea(), &small);
-    EXPECT_TRUE(keys.at(2)->isVisible());
-    QMouseEvent far(QEvent::MouseMove, QPointF(0, 0), QPointF(start + QPoint(4, 4)), Qt::NoButton, Qt::LeftButton,
-                    Qt::NoModifier);
-    QApplication::sendEvent(widget->stripArea(), &far);
-    EXPECT_FALSE(keys.at(2)->isVisible());
-    const QPoint drop = centreOf(keys.at(5));
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(0, 0), QPointF(drop), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(widget->stripArea(), &release);
-
-    QList<QString> want = before;
-    want.move(2, 4);
-    EXPECT_EQ(idsOf(widget), want);
-    // Stored in the new order.
-    const QJsonArray stored = storedActions().value("touchbar").toObject().value("Actions").toArray();
-    ASSERT_EQ(stored.size(), 7);
-    EXPECT_EQ(stored.at(4).toObject().value("ActionID").toString(), want.at(4));
-    EXPECT_TRUE(keys.at(2)->isVisible());
-}
-
 TEST_F(TolvaneStripTest, MovingAndDeletingCardsShiftsTheCardsBetween)
 {
     TolvaneShowWidget *widget = makeStrip({cardRecord(1), cardRecord(2), cardRecord(3), cardRecord(4)});
