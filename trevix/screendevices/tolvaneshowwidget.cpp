@@ -65,11 +65,6 @@ void clearLayout(QLayout *layout)
     }
 }
 
-bool holdsItem(const QWidget *page)
-{
-    return page && !page->findChildren<KXActionCanvasLabel *>().isEmpty();
-}
-
 } // namespace
 
 TolvaneShowWidget::TolvaneShowWidget(KXDevice *device_, QWidget *parent) : QWidget(parent), device(device_)
