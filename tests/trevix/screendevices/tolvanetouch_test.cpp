@@ -191,3 +191,42 @@ TEST_F(TolvaneTouch, AVerticalSwipeChangesTheSceneAndDoesNotScroll)
     EXPECT_EQ(next.first().at(0).toString(), QStringLiteral("Tolvane"));
     EXPECT_EQ(widget->stripContent()->x(), 0);
 }
+
+TEST_F(TolvaneTouch, TheViewsStripStreamsThreePartFramesOnItsFortyMillisecondTimer)
+{
+    writeScene({cardRecord(0, QString()), keyRecord(108, "com.example.tolvane.tap")});
+    openKeyboard(true);
+    auto *widget = qobject_cast<TolvaneShowWidget *>(view->getTolvaneShowWidget());
+    ASSERT_NE(widget, nullptr);
+    EXPECT_EQ(widget->frameTimer()->interval(), 40);
+    EXPECT_TRUE(widget->frameTimer()->isActive());
+    widget->setScheduler([](int, std::function<void()> step) { step(); });
+    load(widget);
+    simulated->clearRequests();
+    const auto headers = [this] {
+        QList<QByteArray> found;
+        for (const KXSimulatedRequest &request : simulated->requests())
+            if (request.record.payload.startsWith(QByteArray("CRT\0\0BAT", 8)))
+                found.append(request.record.payload);
+        return found;
+    };
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return headers().size() >= 75; }, 20000));
+    settle();
+    const QList<KXSimulatedRequest> requests = simulated->requests();
+    // Header, JPEG, header, JPEG, header, JPEG; one counter per frame, one more each frame.
+    int start = 0;
+    while (start < requests.size() && !requests.at(start).record.payload.startsWith(QByteArray("CRT\0\0BAT\0", 9)))
+        ++start;
+    ASSERT_LE(start + 25 * 6, requests.size());
+    const quint8 first = quint8(requests.at(start).record.payload.at(9));
+    for (int frame = 0; frame < 25; ++frame) {
+        for (int part = 0; part < 3; ++part) {
+            const int at = start + 6 * frame + 2 * part;
+            const QByteArray header = requests.at(at).record.payload;
+            ASSERT_TRUE(header.startsWith(QByteArray("CRT\0\0BAT", 8))) << at;
+            EXPECT_EQ(quint8(header.at(8)), part);
+            EXPECT_EQ(quint8(header.at(9)), quint8(first + frame));
+            EXPECT_TRUE(requests.at(at + 1).record.payload.startsWith("\xFF\xD8"));
+        }
+    }
+}
