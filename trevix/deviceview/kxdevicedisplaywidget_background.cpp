@@ -39,9 +39,11 @@ QSize blankFrameSize(const QString &modelKey)
     return BackgroundMediaRecords::isTazmerFamily(modelKey) ? QSize(1024, 600) : QSize(854, 480);
 }
 
+// The screen widgets belong to the screen-device parts; they are told by name, and one that
+// has no such slot is left out.
 void invokeWithImage(QWidget *widget, const char *slot, const QImage &image)
 {
-    if (widget)
+    if (widget && widget->metaObject()->indexOfMethod(QByteArray(slot) + "(QImage)") >= 0)
         QMetaObject::invokeMethod(widget, slot, Q_ARG(QImage, image));
 }
 
