@@ -110,6 +110,14 @@ void KXDeviceDisplayWidget::initPageWidget()
     d->m_pages->initPageWidget(QJsonObject(), true);
 }
 
+void KXDeviceDisplayWidget::UpDateKeyBoardAddPageLabelControl()
+{
+    if (!d->m_pages || !d->m_pages->addPageButton() || d->m_pages->getCurrentMainProfilePath().isEmpty())
+        return;
+    const bool keyboard = d->m_pages->hasIsKeyBoardField(d->m_pages->getCurrentMainProfilePath() + QStringLiteral("/manifest.json"));
+    d->m_pages->addPageButton()->setVisible(!keyboard && KXCoreConfiguration::getSoftwareUUID() != QLatin1String("QUEMO"));
+}
+
 void KXDeviceDisplayWidget::gotoPreviousPage()
 {
     if (d->m_pages)
