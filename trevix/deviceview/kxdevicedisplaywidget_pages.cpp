@@ -107,7 +107,12 @@ void KXDeviceDisplayWidget::initPageWidget()
         count = 6;
     d->m_pages->clearPageLayout();
     d->m_pages->createButtonAndMenus(count, true);
-    d->m_pages->initPageWidget(QJsonObject(), true);
+    // The keys hold the main scene already: the build announces nothing, and only a stored
+    // current page other than the main scene's own is loaded, so bar and keys agree.
+    d->m_pages->initPageWidget(QJsonObject(), false);
+    const QString current = d->m_pages->currentPageId();
+    if (!current.isEmpty() && current != mainName && d->m_pages->currentPage() > 0)
+        onPageChanged(current);
 }
 
 void KXDeviceDisplayWidget::UpDateKeyBoardAddPageLabelControl()

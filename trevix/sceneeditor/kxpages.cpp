@@ -228,6 +228,10 @@ void KXPages::createButtonAndMenus(int count, bool)
         m_addPageButton->setEnabled(false);
     }
     pageRowLayout->addStretch();
+    // The pages known from the last build, page 1 highlighted until the next build.
+    for (int i = 0; i < m_pageButtons.size() && i < m_pageNames.size(); ++i)
+        m_pageButtons[i]->setProperty("PageID", m_pageNames.at(i));
+    gotoPage(1);
 }
 
 void KXPages::resolveMainScene(bool forUpdate)
@@ -349,16 +353,21 @@ void KXPages::onPageClicked()
     if (!button || !m_pageButtons.contains(button))
         return;
     const QString id = button->property("PageID").toString();
-    if (id == currentPageID)
+    const int number = button->property("index").toInt();
+    // Buttons the page list names no page for are told apart by their number.
+    if (id == currentPageID && (!id.isEmpty() || number == currentPageNumber))
         return;
     currentPageID = id;
-    currentPageIndex = currentPageNumber = pageNumbers.value(id, 0);
+    currentPageIndex = currentPageNumber = id.isEmpty() ? number : pageNumbers.value(id, 0);
     changedCurrentPageButtonStyle();
-    QJsonObject pages = getPages();
-    pages.insert(QStringLiteral("Current"), id);
-    updatePages(pages);
+    if (!id.isEmpty()) {
+        QJsonObject pages = getPages();
+        pages.insert(QStringLiteral("Current"), id);
+        updatePages(pages);
+    }
     const QPointer<DraggableButton> guarded(button);
-    emit sigPageChanged(id);
+    // A page the list does not name still changes: the view then reports it as missing.
+    emit sigPageChanged(id.isEmpty() ? QString::number(number) : id);
     if (guarded)
         currentPageIndex = currentPageNumber = guarded->property("index").toInt();
 }
@@ -379,24 +388,30 @@ void KXPages::clickPage(int page)
         m_pageButtons.at(page - 1)->click();
 }
 
+int KXPages::currentButtonPosition() const
+{
+    if (currentPageNumber >= 1 && currentPageNumber <= m_pageButtons.size()
+        && m_pageButtons.at(currentPageNumber - 1)->property("PageID").toString() == currentPageID)
+        return currentPageNumber - 1;
+    for (int i = 0; i < m_pageButtons.size(); ++i) {
+        if (m_pageButtons.at(i)->property("PageID").toString() == currentPageID)
+            return i;
+    }
+    return -1;
+}
+
 void KXPages::previousPage()
 {
-    for (int i = 0; i < m_pageButtons.size(); ++i) {
-        if (m_pageButtons.at(i)->property("PageID").toString() == currentPageID) {
-            m_pageButtons.at(i == 0 ? m_pageButtons.size() - 1 : i - 1)->click();
-            return;
-        }
-    }
+    const int i = currentButtonPosition();
+    if (i >= 0)
+        m_pageButtons.at(i == 0 ? m_pageButtons.size() - 1 : i - 1)->click();
 }
 
 void KXPages::nextPage()
 {
-    for (int i = 0; i < m_pageButtons.size(); ++i) {
-        if (m_pageButtons.at(i)->property("PageID").toString() == currentPageID) {
-            m_pageButtons.at(i == m_pageButtons.size() - 1 ? 0 : i + 1)->click();
-            return;
-        }
-    }
+    const int i = currentButtonPosition();
+    if (i >= 0)
+        m_pageButtons.at(i == m_pageButtons.size() - 1 ? 0 : i + 1)->click();
 }
 
 QString KXPages::pageFolderName(int page) const

@@ -138,6 +138,7 @@ private:
     void resolveMainScene(bool forUpdate);
     void exchangeDuringDrag(DraggableButton *dragged);
     void refreshAddButton();
+    int currentButtonPosition() const;
 
     QString currentDeviceUUID;
     QString currentDeviceSerialNumber;

@@ -267,7 +267,11 @@ public:
                            const QString &deviceUUID, const QString &serialNumber);
 
     // ---- Scene exchange and the scene clipboard.
+    // Packs the scene folder into targetPath; sigExportFinished tells how it ended. Plain
+    // passwords of older scenes are left out of the archive (not out of the scene) unless
+    // withoutSecrets is false (the program's own scene clipboard).
     bool exportProfile(const QString &folderPath, const QString &targetPath);
+    bool exportProfile(const QString &folderPath, const QString &targetPath, bool withoutSecrets);
     // Imports run as: check the archive where it lies, copy it into the private folder and
     // unpack it (worker), check and copy the scene and renew its ids (worker), then list it
     // (GUI thread). Each ends in sigImportProfile or sigImportRefused.

@@ -258,13 +258,14 @@ TEST_F(SceneEditor, DontAskAgainCountsOnlyWithYes)
     kept.close();
     // Yes with the box ticked: replaced, and no more questions.
     answer = QMessageBox::Yes;
-    editor->onExportProfileComboBox();
     QSignalSpy finished(store, &KXProfileManager::sigExportFinished);
-    ASSERT_TRUE(finished.wait(20000));
+    editor->onExportProfileComboBox();
     EXPECT_TRUE(Utilities::getOverwriteFilePromptDialogFlag());
     asked.clear();
     editor->onExportProfileComboBox();
     EXPECT_TRUE(asked.isEmpty());
+    // Every export has ended before the store goes.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return finished.size() >= 4; }, 20000));
     Q_UNUSED(a)
 }
 
