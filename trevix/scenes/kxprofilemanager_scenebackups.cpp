@@ -8,7 +8,6 @@
 #include "edition/kxcoreconfiguration.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QDebug>
 #include <QDir>
 #include <QDirIterator>
@@ -23,6 +22,10 @@
 #include <QTemporaryDir>
 #include <QUuid>
 #include <QtEndian>
+
+#include <openssl/evp.h>
+
+#include <memory>
 
 namespace {
 
@@ -77,6 +80,31 @@ bool isBaseTenSize(const QString &text, qint64 *size)
     return ok && *size >= 0;
 }
 
+// SHA-256 through OpenSSL, which uses the processor's hashing instructions: the backups hash
+// every byte several times.
+class Sha256
+{
+public:
+    Sha256() : m_context(EVP_MD_CTX_new(), &EVP_MD_CTX_free) { m_ok = m_context && EVP_DigestInit_ex(m_context.get(), EVP_sha256(), nullptr) == 1; }
+    void add(const char *data, qint64 length)
+    {
+        m_ok = m_ok && EVP_DigestUpdate(m_context.get(), data, size_t(length)) == 1;
+    }
+    // Lower-case hexadecimal; empty when hashing failed.
+    QString hex()
+    {
+        unsigned char digest[EVP_MAX_MD_SIZE];
+        unsigned int length = 0;
+        if (!m_ok || EVP_DigestFinal_ex(m_context.get(), digest, &length) != 1)
+            return QString();
+        return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(digest), int(length)).toHex());
+    }
+
+private:
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> m_context;
+    bool m_ok = false;
+};
+
 QString text(const char *key, const char *fallback)
 {
     return LanguageUtilities::instance()->getTranslation(QString::fromUtf8(key), QString::fromUtf8(fallback));
@@ -128,7 +156,7 @@ bool isSafeBackupRelativePath(const QString &path)
 
 bool copyAndHashFile(QIODevice &source, QIODevice *target, qint64 length, QString *digest)
 {
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    Sha256 hash;
     QByteArray buffer(int(qMin(length, kCopyChunkBytes)), Qt::Uninitialized);
     qint64 remaining = length;
     while (remaining > 0) {
@@ -138,11 +166,14 @@ bool copyAndHashFile(QIODevice &source, QIODevice *target, qint64 length, QStrin
             return false;
         if (target && target->write(buffer.constData(), got) != got)
             return false;
-        hash.addData(QByteArrayView(buffer.constData(), got));
+        hash.add(buffer.constData(), got);
         remaining -= got;
     }
+    const QString hex = hash.hex();
+    if (hex.isEmpty())
+        return false;
     if (digest)
-        *digest = QString::fromLatin1(hash.result().toHex());
+        *digest = hex;
     return true;
 }
 
@@ -231,7 +262,9 @@ bool readSceneBackup(const QString &path, const QString &targetFolder, QJsonObje
             const QJsonDocument scene = QJsonDocument::fromJson(body, &parseError);
             if (parseError.error != QJsonParseError::NoError || !scene.isObject() || scene.object().isEmpty())
                 return false;
-            digest = QString::fromLatin1(QCryptographicHash::hash(body, QCryptographicHash::Sha256).toHex());
+            Sha256 hash;
+            hash.add(body.constData(), body.size());
+            digest = hash.hex();
             if (extracting && out.write(body) != body.size())
                 return false;
             sceneManifestSeen = true;
