@@ -43,6 +43,7 @@ class KXActionTouchBarWidget;
 class TouchStripSendThrottle;
 class VirtualTrevix;
 class PirrelProStripGestures;
+class TolvaneStripGestures;
 class PirrelProTouchReports;
 class TouchGestureRecognizer;
 struct TouchGestureEvent;
@@ -157,6 +158,7 @@ public:
     void exitFullScreenImageMode() override;
     LedState ledState() const override;
     void setLedState(const LedState &state) override;
+    bool showsKeyboardScene() const override;
 
     // ---- What animated keys and background removal need of the view
     // (KeyAnimationHost, KeyBackgroundHost, kxdevicedisplaywidget_keyhosts.cpp) ----
@@ -207,6 +209,8 @@ public:
     // A strip touch report ("TP") of a Pirrel Pro with the new firmware, for the recogniser.
     void onPirrelProTouchReport(const QByteArray &report);
     TouchGestureRecognizer *touchGestureRecognizer() const;
+    // The Tolvane keyboard's card strip widget; one that implements TolvaneStripTarget gets
+    // the strip's gestures (the view makes the recogniser and the gesture table for it).
     void setTolvaneShowWidget(QWidget *widget);
     QWidget *getTolvaneShowWidget() const;
     // Background frames of these two families go to their show widgets (slots
@@ -368,6 +372,10 @@ public:
     // Chooses the device's main scene (stored, or the first listed, or a new one) and
     // rebuilds the page bar; the keys are loaded by the page change that follows.
     void initPageWidget();
+    // A new empty page directly after the current one, stored in the main scene's page
+    // list and shown; false when the page bar names no main scene, the list is full (10
+    // pages) or the page cannot be made.
+    bool addPageAfterCurrent();
     // Models whose views switch between key images, screensaver and GIF display.
     static bool isDisplayModeModel(const QString &modelKey);
     // Whether the current state of an action is a grey one.
@@ -696,6 +704,7 @@ private:
     void showLorvaBoardPicture(int mode);
 
     void onKeyboardStripReport(KXDevice *device, const QByteArray &report, bool newFirmwarePirrelPro);
+    void connectTolvaneStripGestures(class TolvaneStripTarget *target);
     void onFullScreenClickReport(const QString &model, const QByteArray &report);
 
     void stopKeyAnimations();
