@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
+#include <QSize>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -9,6 +11,7 @@
 
 class AudioOutputDeviceSelectButton;
 class AudioPlayTypeSelectButton;
+class KXActionCanvasLabel;
 class KXBaseSelectButton;
 class KXDropTextEdit;
 class KXLightKnoLabel;
@@ -79,6 +82,15 @@ struct ActionPaneWidgets
 
     // Card pane
     QWidget *cardPane = nullptr;
+    QWidget *cardWidthRow = nullptr;
+    QSlider *cardWidth = nullptr;
+    QSlider *cardTransparency = nullptr;
+    QPushButton *cardColorButton = nullptr;
+    QPushButton *cardFileButton = nullptr;
+    QPushButton *cardScreenshotButton = nullptr;
+    QComboBox *cardBorderStyle = nullptr;
+    QPushButton *cardBorderColorButton = nullptr;
+    QSlider *cardBorderWidth = nullptr;
 };
 
 // What the panes ask of the desktop, replaceable by tests: the modal dialogs.
@@ -90,4 +102,11 @@ struct ActionPaneDialogs
     std::function<QString(const QString &caption, const QString &folder, const QStringList &filters)> chooseFile;
     // A colour; an invalid colour when cancelled.
     std::function<QColor(const QColor &initial, const QString &title)> chooseColor;
+    // Places a picture (from a file when none is given) on a card of the target size and
+    // hands the result over, later or never; done may outlive the key it was asked for.
+    std::function<void(const QImage &picture, const QSize &target, std::function<void(const QImage &)> done)> placeCardImage;
+    // The screenshot tool the card pane runs (empty: "trevix-screenshot" beside the program).
+    QString screenshotTool;
+    // Tells the card's plug-in its settings after a change of the card.
+    std::function<void(KXActionCanvasLabel *key)> notifySettings;
 };

@@ -404,6 +404,15 @@ private:
     void onLightColorClicked();
     void onLightUseAllClicked();
     void onLightResetClicked();
+    void fillCardPane(KXActionCanvasLabel *key);
+    void afterCardChange(KXActionCanvasLabel *key, bool notify);
+    void writeCardSetting(const QString &name, const QJsonValue &value);
+    void onCardWidthChanged(int position);
+    void onCardColorClicked();
+    void onCardBorderColorClicked();
+    void onCardFileClicked();
+    void onCardScreenshotClicked();
+    void placeCardPicture(KXActionCanvasLabel *key, const QImage &picture);
 
     // State
     bool m_editorOpen = false;

@@ -9,8 +9,13 @@
 #include "keys/actionsecrets.h"
 #include "kxlibrary/qtaeshandler.h"
 #include "scenes/kxprofilemanager.h"
+#include "tolvanestripstandin.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QProcess>
 #include <QComboBox>
 #include <QCryptographicHash>
 #include <QImage>
@@ -471,4 +476,189 @@ TEST_F(ActionPanes, TheWebsitePaneStoresTheAddressAndOnlyAPickedBrowser)
     QTest::keyClicks(w().webUrl, "https://trevix.example/a");
     EXPECT_EQ(key->getSettings(-2).value("path").toString(), QStringLiteral("https://trevix.example/a"));
     EXPECT_TRUE(key->getSettings(-2).value("openInBrowser").toBool(true));
+}
+
+// ---- Touch-bar cards
+
+class CardPane : public ActionPanes
+{
+protected:
+    void SetUp() override
+    {
+        ActionPanes::SetUp();
+        panel->actionPaneDialogs().notifySettings = [this](KXActionCanvasLabel *key) { notified << key; };
+        panel->actionPaneDialogs().placeCardImage = [this](const QImage &picture, const QSize &target,
+                                                           std::function<void(const QImage &)> done) {
+            placed << picture;
+            targets << target;
+            pendingDone = done;
+        };
+    }
+
+    KXActionCanvasLabel *card(const QJsonObject &settings = {}, int width = 0, QWidget *strip = nullptr)
+    {
+        KXActionCanvasLabel *key = sceneKey(id("system.hotkey"), settings);
+        if (width > 0)
+            key->setTouchbarWidth(width);
+        key->setManagementWidget(strip);
+        key->resize(71, 40);
+        return key;
+    }
+
+    // A screenshot tool: a script that does what its body says with "$out" the output file.
+    QString tool(const QByteArray &body)
+    {
+        const QString path = TestEnvironment::currentHome() + QStringLiteral("/tool.sh");
+        writeFile(path, "#!/bin/sh\nwhile [ \"$1\" != \"-output\" ] && [ $# -gt 0 ]; do shift; done\nout=\"$2\"\n" + body + "\n");
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return path;
+    }
+
+    QList<KXActionCanvasLabel *> notified;
+    QList<QImage> placed;
+    QList<QSize> targets;
+    std::function<void(const QImage &)> pendingDone;
+};
+
+TEST_F(CardPane, ViewingACardChangesNothingAndEachChangeTellsThePluginOnce)
+{
+    TolvaneShowWidget strip;
+    struct Case
+    {
+        const char *name;
+        int width;
+        QWidget *strip;
+        int position;
+        int maximum;
+    };
+    for (const Case &c : {Case{"strip item without width", 0, nullptr, 3, 6}, Case{"strip item of 750", 750, nullptr, 6, 6},
+                          Case{"strip item of another width", 99, nullptr, 0, 6},
+                          Case{"Tolvane card without width", 0, &strip, 0, 3},
+                          Case{"Tolvane card of 354", 354, &strip, 2, 3}}) {
+        SCOPED_TRACE(c.name);
+        KXActionCanvasLabel *key = card({{"borderStyle", 2}, {"borderWidth", 5}, {"borderColor", "#00ff00"}}, c.width, c.strip);
+        QSignalSpy refresh(key, &KXActionCanvasLabel::sigUpdateTouchbarWidget);
+        const QByteArray before = manifestBytes();
+        const ActionData action = key->getActionData();
+        panel->showTouchbarSettingWidget(key);
+        ASSERT_TRUE(w().cardPane->isVisibleTo(panel.get()));
+        EXPECT_EQ(w().cardWidth->value(), c.position);
+        EXPECT_EQ(w().cardWidth->maximum(), c.maximum);
+        EXPECT_EQ(w().cardBorderStyle->currentIndex(), 2);
+        EXPECT_EQ(w().cardBorderWidth->value(), 5);
+        EXPECT_EQ(key->getActionData().Width, action.Width) << "viewing keeps the width";
+        EXPECT_EQ(manifestBytes(), before);
+        EXPECT_TRUE(notified.isEmpty());
+        EXPECT_TRUE(refresh.isEmpty());
+    }
+    KXActionCanvasLabel *key = card({}, 0, &strip);
+    panel->showTouchbarSettingWidget(key);
+    w().cardWidth->setValue(1);
+    EXPECT_EQ(key->getTouchbarWidth(), 231);
+    EXPECT_EQ(storedAction().value("Width").toInt(), 231);
+    EXPECT_EQ(key->width(), 77);
+    ASSERT_EQ(notified.size(), 1);
+    w().cardBorderStyle->setCurrentIndex(4);
+    w().cardBorderWidth->setValue(7);
+    EXPECT_EQ(notified.size(), 3);
+    EXPECT_EQ(key->getSettings(-2).value("borderStyle").toInt(), 4);
+    EXPECT_EQ(key->getSettings(-2).value("borderWidth").toInt(), 7);
+    w().cardTransparency->setValue(40);
+    EXPECT_EQ(notified.size(), 3) << "the transparency is no plug-in setting";
+    EXPECT_EQ(key->getbackgroundTransparency(), 40);
+
+    // A card on the Tolvane strip whose controller is "Card" has no width row.
+    KXActionCanvasLabel *cardKey = card({}, 0, &strip);
+    cardKey->setController(QStringLiteral("Card"));
+    panel->showTouchbarSettingWidget(cardKey);
+    EXPECT_FALSE(w().cardWidthRow->isVisibleTo(panel.get()));
+    // A null key shows nothing new.
+    panel->showTouchbarSettingWidget(nullptr);
+    EXPECT_TRUE(w().cardPane->isVisibleTo(panel.get()));
+}
+
+TEST_F(CardPane, ColoursAreStoredByNameAndACancelledDialogKeepsTheLastOne)
+{
+    KXActionCanvasLabel *key = card();
+    panel->showTouchbarSettingWidget(key);
+    QColor answer(0x12, 0xAB, 0xEF);
+    QList<QColor> offered;
+    panel->actionPaneDialogs().chooseColor = [&](const QColor &initial, const QString &) {
+        offered << initial;
+        return answer;
+    };
+    w().cardBorderColorButton->click();
+    EXPECT_EQ(key->getSettings(-2).value("borderColor").toString(), QStringLiteral("#12abef"));
+    answer = QColor();
+    w().cardBorderColorButton->click();
+    w().cardBorderColorButton->click();
+    ASSERT_EQ(offered.size(), 3);
+    EXPECT_EQ(offered.at(2), QColor(0x12, 0xAB, 0xEF)) << "the next dialog starts from the last valid colour";
+    EXPECT_EQ(notified.size(), 1);
+
+    // A background colour replaces the background picture, whose file goes.
+    const QString picture = key->getCustomImagesAbsolutePath(QStringLiteral("bg.png"));
+    QImage(8, 8, QImage::Format_RGB32).save(picture);
+    key->setbackGroundImage(QStringLiteral("bg.png"));
+    answer = QColor(Qt::red);
+    w().cardColorButton->click();
+    EXPECT_FALSE(QFileInfo::exists(picture));
+    EXPECT_EQ(key->getbackgroundColor(), QColor(Qt::red));
+}
+
+TEST_F(CardPane, AScreenshotIsTakenOnlyFromTheToolsOwnFile)
+{
+    KXActionCanvasLabel *key = card();
+    panel->showTouchbarSettingWidget(key);
+    // Another program's marker and picture on the clipboard are never taken.
+    auto *planted = new QMimeData;
+    planted->setText(QStringLiteral("trevix_screenshot"));
+    QImage foreign(4, 4, QImage::Format_RGB32);
+    foreign.fill(Qt::magenta);
+    planted->setImageData(foreign);
+    QGuiApplication::clipboard()->setMimeData(planted);
+
+    struct Case
+    {
+        const char *name;
+        QByteArray body;
+        bool placed;
+    };
+    const QList<Case> cases{
+        {"no picture (exit 2)", "exit 2", false},
+        {"exit 0 without a file", "exit 0", false},
+        {"a crash", "kill -SEGV $$", false},
+        {"a picture", "cp \"$PICTURE\" \"$out\"; exit 0", true},
+    };
+    QImage shot(40, 20, QImage::Format_RGB32);
+    shot.fill(Qt::cyan);
+    const QString shotFile = TestEnvironment::currentHome() + QStringLiteral("/shot.png");
+    ASSERT_TRUE(shot.save(shotFile));
+    qputenv("PICTURE", QFile::encodeName(shotFile));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        placed.clear();
+        panel->actionPaneDialogs().screenshotTool = tool(c.body);
+        w().cardScreenshotButton->click();
+        QProcess *process = panel->findChild<QProcess *>();
+        ASSERT_NE(process, nullptr);
+        EXPECT_TRUE(TestEnvironment::processEventsUntil([this] { return !panel->findChild<QProcess *>(); }, 20000));
+        ASSERT_EQ(placed.size(), c.placed ? 1 : 0);
+        if (c.placed) {
+            EXPECT_EQ(placed.at(0).pixelColor(1, 1), QColor(Qt::cyan));
+            EXPECT_EQ(targets.last(), key->size() * 2);
+            QImage result(key->size() * 2, QImage::Format_RGB32);
+            result.fill(Qt::cyan);
+            pendingDone(result);
+            const QString name = key->getStates(-2).at(0).toObject().value("backGroundImage").toString();
+            EXPECT_FALSE(QImage(key->getCustomImagesAbsolutePath(name)).isNull());
+        }
+    }
+    // The tool ends after another key was selected: its picture is dropped.
+    panel->actionPaneDialogs().screenshotTool = tool("sleep 1; cp \"$PICTURE\" \"$out\"; exit 0");
+    placed.clear();
+    w().cardScreenshotButton->click();
+    panel->showActionPropertyInspectorWidget(sceneKey(id("system.text")));
+    EXPECT_TRUE(TestEnvironment::processEventsUntil([this] { return !panel->findChild<QProcess *>(); }, 20000));
+    EXPECT_TRUE(placed.isEmpty());
 }
