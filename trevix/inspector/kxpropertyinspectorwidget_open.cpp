@@ -207,9 +207,13 @@ void KXPropertyInspectorWidget::applyChosenOpenPath(KXDropTextEdit *field, const
     KXActionCanvasLabel *key = shownActionCanvasLabel();
     if (path.isEmpty() || !key)
         return;
+    if (field->toPlainText() != path && path != key->getOpenActionUrl()) {
+        field->setPlainText(path); // its change applies picture and title and stores the path
+        return;
+    }
     applyOpenTarget(key, path, rememberFolder);
-    if (field->toPlainText() != path)
-        field->setPlainText(path);
+    if (path != key->getOpenActionUrl())
+        writeKeySettings(key, {{QStringLiteral("path"), path}});
 }
 
 void KXPropertyInspectorWidget::selectDir()

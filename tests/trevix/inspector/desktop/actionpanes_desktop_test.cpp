@@ -5,6 +5,7 @@
 #include "../../../platform/desktop/desktoptestsupport.h"
 #include "../../../platform/desktop/probewindow.h"
 
+#include "deviceview/kxlightknolabel.h"
 #include "inputwidgets/mouseeventpluginwidget.h"
 #include "kxlibrary/hook.h"
 #include "kxlibrary/qtaeshandler.h"
@@ -107,4 +108,35 @@ TEST_F(ActionPanesOnDesktop, APasswordTypedInItsPaneTypesIntoAWindow)
     ASSERT_TRUE(probe.showAndFocus());
     key->performAction(true, true, 50, QString(), -1);
     EXPECT_TRUE(waitFor([&] { return probe.typedText() == QStringLiteral("Tr3vix-pw"); })) << probe.typedText().toStdString();
+}
+
+// Every pane is laid out inside the panel on a real screen; with TREVIX_SCREENSHOT_DIR set the
+// panel's picture of each is saved there.
+TEST_F(ActionPanesOnDesktop, EveryPaneFitsThePanel)
+{
+    const QString shots = qEnvironmentVariable("TREVIX_SCREENSHOT_DIR");
+    const QList<std::pair<const char *, InspectorDispatch::Pane>> panes{
+        {"system.open", InspectorDispatch::Pane::Open},         {"system.openApps", InspectorDispatch::Pane::AppList},
+        {"system.close", InspectorDispatch::Pane::Close},       {"system.text", InspectorDispatch::Pane::Text},
+        {"system.password", InspectorDispatch::Pane::Password}, {"mouse.event", InspectorDispatch::Pane::Mouse},
+        {"soundboard.playaudio", InspectorDispatch::Pane::Sound}, {"system.website", InspectorDispatch::Pane::Website}};
+    const auto check = [&](QWidget *pane, const QString &name) {
+        QTest::qWait(50);
+        EXPECT_TRUE(pane->isVisible()) << name.toStdString();
+        EXPECT_GT(pane->height(), 20) << name.toStdString();
+        EXPECT_LE(pane->mapTo(panel.get(), QPoint(pane->width(), 0)).x(), panel->width()) << name.toStdString();
+        if (!shots.isEmpty())
+            panel->grab().save(shots + QStringLiteral("/inspector-") + name + QStringLiteral(".png"));
+    };
+    for (const auto &[uuid, pane] : panes) {
+        panel->showActionPropertyInspectorWidget(makeKey(id(uuid), {{"pastedText", "secret"}, {"path", "/usr/bin"}}));
+        check(panel->paneWidget(pane), QString::fromLatin1(uuid));
+    }
+    KXActionCanvasLabel *card = makeKey(id("system.hotkey"));
+    card->resize(71, 40);
+    panel->showTouchbarSettingWidget(card);
+    check(panel->actionPanes().cardPane, QStringLiteral("card"));
+    KXLightKnoLabel light(nullptr);
+    panel->showLightSettingWidget(&light);
+    check(panel->actionPanes().knobLightPane, QStringLiteral("knoblight"));
 }
