@@ -24,6 +24,7 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QTemporaryDir>
+#include <QTextEdit>
 
 namespace {
 
@@ -204,6 +205,8 @@ void KXPropertyInspectorWidget::showTouchbarSettingWidget(KXActionCanvasLabel *k
     m_deleteButton->hide();
     m_tutorialButton->hide();
     m_actionPanes.cardPane->show();
+    m_titleEdit->setEnabled(key->userTitleEnabled());
+    fillTitleRow(key->getStates(-2), m_titleEdit->isEnabled());
     fillCardPane(key);
 }
 

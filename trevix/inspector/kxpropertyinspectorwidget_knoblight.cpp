@@ -8,6 +8,8 @@
 #include "inspector/kxactionpropertyinspectorlabel.h"
 #include "inspector/panerows.h"
 
+#include <QTextEdit>
+
 #include <QComboBox>
 #include <QPushButton>
 
@@ -81,6 +83,11 @@ void KXPropertyInspectorWidget::showLightSettingWidget(KXLightKnoLabel *swatch)
     clearShownKeyContext();
     m_iconLabel->setActionCanvasLabel(nullptr);
     m_iconLabel->setPixmap(QPixmap());
+    // No key is shown: the title row stands empty.
+    m_filling = true;
+    m_titleEdit->clear();
+    m_filling = false;
+    m_titleEdit->setEnabled(false);
     m_actionPanes.knobLightPane->show();
     m_actionPanes.lightColorButton->show();
     m_knobLightColor = swatch->getbackgroundColor();

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QTextEdit>
 
 using InspectorDispatch::Pane;
@@ -39,9 +40,11 @@ KXDropTextEdit *pathField(QWidget *parent)
     return field;
 }
 
-QPushButton *iconButton(QWidget *parent, const QString &objectName, const QString &toolTip)
+QPushButton *iconButton(QWidget *parent, const QString &objectName, const QString &toolTip, QStyle::StandardPixmap icon)
 {
     auto *button = new QPushButton(parent);
+    // The style sheet's pictures where the build has them; the style's own icon otherwise.
+    button->setIcon(parent->style()->standardIcon(icon));
     button->setObjectName(objectName);
     button->setFixedSize(24, 24);
     button->setToolTip(toolTip);
@@ -84,8 +87,10 @@ void KXPropertyInspectorWidget::createOpenPanes()
     QWidget *open = m_panes.value(Pane::Open);
     QVBoxLayout *openColumn = PaneRows::column(open);
     w.openPath = pathField(open);
-    w.openFolderButton = iconButton(open, QStringLiteral("openFolderSelectButton"), LanguageUtilities::text("SelectDir", "选择文件夹"));
-    w.openFileButton = iconButton(open, QStringLiteral("openFileSelectButton"), LanguageUtilities::text("SelectFile", "选择文件"));
+    w.openFolderButton = iconButton(open, QStringLiteral("openFolderSelectButton"), LanguageUtilities::text("SelectDir", "选择文件夹"),
+                                    QStyle::SP_DirOpenIcon);
+    w.openFileButton = iconButton(open, QStringLiteral("openFileSelectButton"), LanguageUtilities::text("SelectFile", "选择文件"),
+                                  QStyle::SP_FileIcon);
     QHBoxLayout *pathRow = PaneRows::row(openColumn);
     pathRow->addWidget(PaneRows::caption(open, LanguageUtilities::text("AppOrFile_", "应用/文件：")));
     pathRow->addWidget(w.openPath, 1);
@@ -120,7 +125,8 @@ void KXPropertyInspectorWidget::createOpenPanes()
     QWidget *close = m_panes.value(Pane::Close);
     QVBoxLayout *closeColumn = PaneRows::column(close);
     w.closePath = pathField(close);
-    w.closeFileButton = iconButton(close, QStringLiteral("openFileSelectButton"), LanguageUtilities::text("SelectFile", "选择文件"));
+    w.closeFileButton = iconButton(close, QStringLiteral("openFileSelectButton"), LanguageUtilities::text("SelectFile", "选择文件"),
+                                   QStyle::SP_FileIcon);
     QHBoxLayout *closeRow = PaneRows::row(closeColumn);
     closeRow->addWidget(PaneRows::caption(close, LanguageUtilities::text("App_", "应用程序：")));
     closeRow->addWidget(w.closePath, 1);

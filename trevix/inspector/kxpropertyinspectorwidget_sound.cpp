@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QStyle>
 
 using InspectorDispatch::Pane;
 
@@ -37,6 +38,7 @@ void KXPropertyInspectorWidget::createSoundPane()
     w.soundFileButton->setObjectName(QStringLiteral("audioFileSelectButton"));
     w.soundFileButton->setFixedSize(24, 24);
     w.soundFileButton->setToolTip(LanguageUtilities::text("SelectAudioFile", "选择音频文件"));
+    w.soundFileButton->setIcon(pane->style()->standardIcon(QStyle::SP_FileIcon));
     QHBoxLayout *file = PaneRows::row(column);
     file->addWidget(PaneRows::caption(pane, LanguageUtilities::text("File_", "文件：")));
     file->addWidget(w.soundPath, 1);

@@ -11,6 +11,8 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
 #include <QRegularExpressionValidator>
 #include <QTextEdit>
 
@@ -23,6 +25,27 @@ QCheckBox *optionBox(QWidget *parent, const QString &text)
     auto *box = new QCheckBox(text, parent);
     box->setToolTip(text);
     return box;
+}
+
+// The eye of the password field: the build's picture, else a drawn eye.
+QPixmap eyePicture()
+{
+    QPixmap picture(QStringLiteral(":/images/password_show.png"));
+    if (!picture.isNull())
+        return picture;
+    picture = QPixmap(24, 24);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(150, 150, 150), 1.5));
+    QPainterPath outline;
+    outline.moveTo(3, 12);
+    outline.quadTo(12, 3, 21, 12);
+    outline.quadTo(12, 21, 3, 12);
+    painter.drawPath(outline);
+    painter.setBrush(QColor(150, 150, 150));
+    painter.drawEllipse(QPointF(12, 12), 3, 3);
+    return picture;
 }
 
 } // namespace
@@ -74,7 +97,7 @@ void KXPropertyInspectorWidget::createTextPanes()
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^\\x{4E00}-\\x{9FA5}]{32}")), w.passwordEdit));
     w.passwordEye = new QLabel(w.passwordFrame);
     w.passwordEye->setFixedSize(24, 24);
-    w.passwordEye->setPixmap(QPixmap(QStringLiteral(":/images/password_show.png")));
+    w.passwordEye->setPixmap(eyePicture());
     w.passwordEye->installEventFilter(this);
     auto *frameRow = new QHBoxLayout(w.passwordFrame);
     frameRow->setContentsMargins(0, 0, 0, 0);

@@ -119,7 +119,7 @@ TEST_F(ActionPanesOnDesktop, EveryPaneFitsThePanel)
         {"system.open", InspectorDispatch::Pane::Open},         {"system.openApps", InspectorDispatch::Pane::AppList},
         {"system.close", InspectorDispatch::Pane::Close},       {"system.text", InspectorDispatch::Pane::Text},
         {"system.password", InspectorDispatch::Pane::Password}, {"mouse.event", InspectorDispatch::Pane::Mouse},
-        {"soundboard.playaudio", InspectorDispatch::Pane::Sound}, {"system.website", InspectorDispatch::Pane::Website}};
+        {"soundboard.playaudio", InspectorDispatch::Pane::Sound}, {"system.website", InspectorDispatch::Pane::Website}, {"network.udp", InspectorDispatch::Pane::Network}};
     const auto check = [&](QWidget *pane, const QString &name) {
         QTest::qWait(50);
         EXPECT_TRUE(pane->isVisible()) << name.toStdString();
