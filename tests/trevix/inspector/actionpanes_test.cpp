@@ -19,7 +19,9 @@
 #include <QComboBox>
 #include <QCryptographicHash>
 #include <QImage>
+#include <QDropEvent>
 #include <QKeyEvent>
+#include <QUrl>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -180,6 +182,25 @@ TEST_F(ActionPanes, TypingAPathGivesTheKeyItsPictureTitleAndPath)
     // Arguments: only a user's edit stores them.
     QTest::keyClicks(w().openArguments, "-x");
     EXPECT_EQ(key->getSettings(-2).value("appArguments").toString(), QStringLiteral("-x"));
+}
+
+TEST_F(ActionPanes, ADesktopEntryDroppedOnTheCloseFieldNamesTheKey)
+{
+    const QString app = desktopApp(QStringLiteral("my tool.desktop"), QStringLiteral("My Tool"), Qt::blue);
+    KXActionCanvasLabel *key = sceneKey(id("system.close"));
+    panel->showActionPropertyInspectorWidget(key);
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(app)});
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w().closePath->viewport(), &enter);
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w().closePath->viewport(), &drop);
+    EXPECT_EQ(w().closePath->toPlainText(), app);
+    EXPECT_EQ(storedAction().value("Settings").toObject().value("path").toString(), app);
+    EXPECT_EQ(key->getTitle(0), QStringLiteral("My Tool"));
+    const QImage written(key->getCustomImagesAbsolutePath(imageOf(key)));
+    ASSERT_FALSE(written.isNull());
+    EXPECT_EQ(written.pixelColor(written.width() / 2, written.height() / 2), QColor(Qt::blue));
 }
 
 TEST_F(ActionPanes, ChoosingTheStoredFolderRenewsPictureAndTitleButNotThePath)
