@@ -7,11 +7,13 @@
 #include "common/languageutilities.h"
 #include "common/utilities.h"
 #include "edition/kxcoreconfiguration.h"
-#include "inspector/kxactionpropertyinspectorlabel.h"
+#include "inputwidgets/kxactionpropertyinspectorlabel.h"
 #include "inspector/panerows.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "pluginserver/kxpluginserver.h"
 #include "scenes/kxprofilemanager.h"
+#include "screendevices/tolvaneconstants.h"
+#include "screendevices/tolvaneshowwidget.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -23,7 +25,8 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
-#include <QTemporaryDir>
+#include <QMetaEnum>
+#include <QUuid>
 #include <QTextEdit>
 
 namespace {
@@ -31,9 +34,8 @@ namespace {
 // Item widths of the touch strip (device pixels) and the matching widths on the canvas.
 const QList<int> kStripWidths{66, 85, 116, 142, 180, 370, 750};
 const QList<int> kStripLabelWidths{33, 42, 58, 71, 90, 185, 375};
-// The Tolvane card strip's item widths and canvas widths.
-const QList<int> kTolvaneWidths{108, 231, 354, 477};
-const QList<int> kTolvaneLabelWidths{36, 77, 118, 159};
+
+constexpr qint64 kMaxCardPictureBytes = 16 * 1024 * 1024;
 
 const QString kPictureButtonSheet =
     QStringLiteral("QPushButton {text-align: center;border: 1px solid rgb(211, 211, 211);border-radius: 2px;}");
@@ -51,8 +53,7 @@ QSlider *cardSlider(QWidget *parent, int maximum, int width)
 
 bool isTolvaneCard(KXActionCanvasLabel *key)
 {
-    QWidget *strip = key->managementWidget();
-    return strip && strip->inherits("TolvaneShowWidget");
+    return qobject_cast<TolvaneShowWidget *>(key->managementWidget()) != nullptr;
 }
 
 // Until the placement dialog of the screen media editors is at hand: a picture from a file
@@ -220,8 +221,8 @@ void KXPropertyInspectorWidget::fillCardPane(KXActionCanvasLabel *key)
     const QSignalBlocker styleBlocker(w.cardBorderStyle);
     const QSignalBlocker borderBlocker(w.cardBorderWidth);
     if (isTolvaneCard(key)) {
-        m_cardWidths = kTolvaneWidths;
-        m_cardLabelWidths = kTolvaneLabelWidths;
+        m_cardWidths = TolvaneConstants::TolvaneWidth;
+        m_cardLabelWidths = TolvaneConstants::TolvaneLabelWidth;
         m_cardWidthIndex = 0;
         w.cardWidth->setRange(0, 3);
         w.cardWidth->setFixedSize(180, 24);
@@ -326,20 +327,16 @@ void KXPropertyInspectorWidget::onCardFileClicked()
     });
 }
 
-// The screenshot tool writes its picture into a private folder made for this run and
-// exits 0, or exits 2 without one. Only that file is read: nothing another program puts
-// on the clipboard is taken.
+// The screenshot tool (the icon preview's, started by its launcher) writes its picture into
+// the private capture folder and exits 0, or exits 2 without one. Only that file is read:
+// nothing another program puts on the clipboard is taken.
 void KXPropertyInspectorWidget::onCardScreenshotClicked()
 {
     KXActionCanvasLabel *key = shownActionCanvasLabel();
     if (!key)
         return;
-    auto folder = std::make_shared<QTemporaryDir>();
-    if (!folder->isValid()) {
-        qWarning() << "Background screen capture process failed: no private folder";
-        return;
-    }
-    const QString output = folder->filePath(QStringLiteral("capture.png"));
+    const QString output = KXActionPropertyInspectorLabel::screenCaptureFolder() + QLatin1Char('/')
+                           + QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".png");
     const QString edition = KXCoreConfiguration::getSoftwareUUID();
     const QStringList arguments{QStringLiteral("-language"), Utilities::getLanguageString(edition),
                                 QStringLiteral("-softwareUUID"), edition,
@@ -348,39 +345,28 @@ void KXPropertyInspectorWidget::onCardScreenshotClicked()
                                 QStringLiteral("-isKXScale"), QStringLiteral("false"),
                                 QStringLiteral("-isEllipse"), QStringLiteral("false"),
                                 QStringLiteral("-output"), output};
-    const QString program = m_dialogs.screenshotTool.isEmpty()
-                                ? QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + QStringLiteral("/trevix-screenshot"))
-                                : m_dialogs.screenshotTool;
-    auto *process = new QProcess(this);
-    process->setWorkingDirectory(QCoreApplication::applicationDirPath());
+    const QString program =
+        m_dialogs.screenshotTool.isEmpty() ? KXActionPropertyInspectorLabel::screenCaptureProgram() : m_dialogs.screenshotTool;
     const QPointer<KXActionCanvasLabel> guarded(key);
-    auto finish = [this, process, folder, output, guarded](bool ok) {
-        process->disconnect(this);
-        process->deleteLater();
-        if (!ok || !guarded || shownActionCanvasLabel() != guarded)
-            return;
-        const QFileInfo info(output);
-        const QImage picture = info.isFile() && !info.isSymLink() ? QImage(output) : QImage();
-        if (picture.isNull() || !m_dialogs.placeCardImage)
-            return;
-        m_dialogs.placeCardImage(picture, guarded->size() * 2, [this, guarded](const QImage &placed) {
-            if (guarded)
-                placeCardPicture(guarded, placed);
-        });
-    };
-    connect(process, &QProcess::finished, this, [finish](int code, QProcess::ExitStatus status) {
-        if (status == QProcess::CrashExit) {
-            qWarning() << "Background screen capture process failed:" << QProcess::Crashed;
-            finish(false);
-            return;
-        }
-        finish(code != 2);
-    });
-    connect(process, &QProcess::errorOccurred, this, [finish](QProcess::ProcessError error) {
-        if (error == QProcess::Crashed)
-            return; // reported with the exit
-        qWarning() << "Background screen capture process failed:" << error;
-        finish(false);
-    });
-    process->start(program, arguments, QIODevice::ReadWrite);
+    startScreenCaptureProcess(
+        this, program, arguments,
+        [this, guarded, output] {
+            const QFileInfo info(output);
+            QImage picture;
+            if (info.isFile() && !info.isSymLink() && info.size() > 0 && info.size() <= kMaxCardPictureBytes)
+                picture = QImage(output);
+            QFile::remove(output);
+            if (picture.isNull() || !guarded || shownActionCanvasLabel() != guarded || !m_dialogs.placeCardImage)
+                return;
+            m_dialogs.placeCardImage(picture, guarded->size() * 2, [this, guarded](const QImage &placed) {
+                if (guarded)
+                    placeCardPicture(guarded, placed);
+            });
+        },
+        [output](QProcess::ProcessError error) {
+            QFile::remove(output);
+            qWarning().noquote() << "Background screen capture process failed:"
+                                 << QMetaEnum::fromType<QProcess::ProcessError>().valueToKey(error);
+        },
+        [output] { QFile::remove(output); });
 }

@@ -5,7 +5,7 @@
 
 #include "common/languageutilities.h"
 #include "deviceview/kxlightknolabel.h"
-#include "inspector/kxactionpropertyinspectorlabel.h"
+#include "inputwidgets/kxactionpropertyinspectorlabel.h"
 #include "inspector/panerows.h"
 
 #include <QTextEdit>

@@ -7,7 +7,7 @@
 #include "common/utilities.h"
 #include "edition/kxcoreconfiguration.h"
 #include "inputwidgets/kxdroptextedit.h"
-#include "inspector/kxactionpropertyinspectorlabel.h"
+#include "inputwidgets/kxactionpropertyinspectorlabel.h"
 #include "inspector/panerows.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "scenes/kxprofilemanager.h"

@@ -5,7 +5,7 @@
 
 #include "common/languageutilities.h"
 #include "common/utilities.h"
-#include "inspector/kxactionpropertyinspectorlabel.h"
+#include "inputwidgets/kxactionpropertyinspectorlabel.h"
 #include "inspector/panerows.h"
 #include "keys/kxactioncanvaslabel.h"
 
@@ -90,9 +90,8 @@ void KXPropertyInspectorWidget::webUrlChanged(const QString &text)
     if (host.isEmpty())
         host = text;
     writeSetting(QStringLiteral("path"), text);
-    // The icon preview fetches the site's icon when it offers that (and the key allows it).
-    if (m_iconLabel->metaObject()->indexOfMethod("tryToGetWebUrlIconUseLink(QString,QString)") >= 0)
-        QMetaObject::invokeMethod(m_iconLabel, "tryToGetWebUrlIconUseLink", Q_ARG(QString, host), Q_ARG(QString, QString()));
+    // The icon preview fetches the site's icon (when the key allows website icons).
+    m_iconLabel->tryToGetWebUrlIconUseLink(host, QString());
 }
 
 void KXPropertyInspectorWidget::webCheckStateChanged(int state)

@@ -9,7 +9,7 @@
 #include "keys/actionsecrets.h"
 #include "kxlibrary/qtaeshandler.h"
 #include "scenes/kxprofilemanager.h"
-#include "tolvanestripstandin.h"
+#include "screendevices/tolvaneshowwidget.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -543,7 +543,7 @@ protected:
 
 TEST_F(CardPane, ViewingACardChangesNothingAndEachChangeTellsThePluginOnce)
 {
-    TolvaneShowWidget strip;
+    TolvaneShowWidget strip(nullptr);
     struct Case
     {
         const char *name;
