@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 QStringList rows(const QString &path)
@@ -124,6 +126,26 @@ TEST_F(OBSServerInfoTest, ConnectWithEmptyFieldsShowsTheHostMessageFirstAndANonL
     QTest::mouseClick(connectButton, Qt::LeftButton);
     EXPECT_TRUE(tip->text().contains(QStringLiteral("not encrypted"))) << tip->text().toStdString();
     inspector.client()->disconnectFromOBSStudioWebSocketServer();
+}
+
+TEST_F(OBSServerInfoTest, AStateReceiverMayShowKeysInReturn)
+{
+    OBSPropertyInspector inspector;
+    const QString record = QStringLiteral("com.quenby.trevix.obsstudio.record");
+    inspector.willAppear(record, QStringLiteral("first"), {});
+    QList<int> states;
+    bool shown = false;
+    // A receiver that shows another key while told a state: the list lock must be free then.
+    QObject::connect(&inspector, &KXObsPaneHost::sigSetState, &inspector,
+                     [&](const QString &context, int state) {
+                         states << state;
+                         if (context == QStringLiteral("first") && !std::exchange(shown, true))
+                             inspector.willAppear(record, QStringLiteral("second"), {});
+                     });
+    emit inspector.client()->sigOBSRecordStateChanged(true);
+    EXPECT_EQ(states, (QList<int>{0, 0})) << "the first key's state, then the key it showed";
+    emit inspector.client()->sigConnectStateChanged(false);
+    EXPECT_EQ(states.mid(2), (QList<int>{1, 1})) << "a lost connection makes both inactive";
 }
 
 // Drives the drop-down's modal menu: once it is open, types the keys.

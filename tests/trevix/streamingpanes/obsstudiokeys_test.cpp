@@ -135,6 +135,16 @@ TEST_F(OBSStudioKeysTest, ConnectsStoresAndFollowsRecordingThroughTheKeys)
     inspector.keyDown(kRecord, {}, false);
     ASSERT_TRUE(waitFor([&] { return lastState(states, QStringLiteral("rec")) == 1; }));
 
+    // A disconnection by the user holds: the reconnect flag does not undo it.
+    inspector.client()->setReconnectIntervalMs(20);
+    QSignalSpy connection(inspector.client(), &OBSWebSocketClient::sigConnectStateChanged);
+    QTest::mouseClick(inspector.connectionWindow()->findChild<QPushButton *>("obsConnectButton"), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return !inspector.client()->isConnected(); }));
+    EXPECT_EQ(lastState(states, QStringLiteral("rec")), 1);
+    EXPECT_EQ(inspector.pendingRequestCount(), 0);
+    EXPECT_FALSE(TestEnvironment::processEventsUntil([&] { return inspector.client()->isConnected(); }, 500));
+    EXPECT_TRUE(inspector.alreadySetServerInfo()) << "the stored settings stay";
+
     // The next start reconnects by itself with the stored (sealed) password.
     OBSPropertyInspector next;
     QSignalSpy nextHello(next.client(), &OBSWebSocketClient::sigHelloFinished);
