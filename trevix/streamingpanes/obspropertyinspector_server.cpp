@@ -129,7 +129,7 @@ void OBSPropertyInspector::buildConnectWindow()
     m_connectWindow->setWindowTitle(QStringLiteral("OBS Studio Plugin"));
     m_connectWindow->setStyleSheet(QStringLiteral(
         "QWidget#obsConnectWindow { background-color: rgb(45, 45, 45); }"
-        "QLineEdit { color: rgb(255, 255, 255); border: 1px solid rgb(122, 122, 122); }"
+        "QLineEdit { color: rgb(255, 255, 255); background-color: rgb(45, 45, 45); border: 1px solid rgb(122, 122, 122); }"
         "QPushButton { background-color: rgb(45, 45, 45); color: rgb(255, 255, 255); border: 1px solid rgb(122, 122, "
         "122); border-radius: 5px; padding: 5px; outline: none; }"
         "QPushButton:hover { background-color: rgb(60, 60, 60); }"
