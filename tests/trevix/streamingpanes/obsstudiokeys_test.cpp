@@ -10,6 +10,7 @@
 #include "streamingpanes/obspropertyinspector.h"
 #include "testenvironment.h"
 
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -183,6 +184,19 @@ TEST_F(OBSStudioKeysTest, ListsGroupsMuteSourceAndRenames)
     inspector.keyDown(kScene, {{"scene", "Scene B"}}, false);
     ASSERT_TRUE(waitFor([&] { return program.count() == 1; }));
     EXPECT_EQ(program.at(0).at(0).toString(), QStringLiteral("Scene B"));
+
+    // Studio mode follows OBS's report; a screenshot lands in OBS's record folder.
+    const QString studio = QStringLiteral("com.quenby.trevix.obsstudio.studiomode");
+    QSignalSpy states(&inspector, &KXObsPaneHost::sigSetState);
+    inspector.willAppear(studio, QStringLiteral("studio"), {});
+    inspector.keyDown(studio, {}, false);
+    ASSERT_TRUE(waitFor([&] { return lastState(states, QStringLiteral("studio")) == 0; }));
+    inspector.keyDown(studio, {}, false);
+    ASSERT_TRUE(waitFor([&] { return lastState(states, QStringLiteral("studio")) == 1; }));
+    inspector.keyDown(QStringLiteral("com.quenby.trevix.obsstudio.screenshot"), {}, false);
+    EXPECT_TRUE(waitFor([&] {
+        return !QDir(obs()->recordingFolder()).entryList({QStringLiteral("Screenshot *.png")}, QDir::Files).isEmpty();
+    })) << obs()->recordingFolder().toStdString();
 
     // A group renamed in OBS reaches the placed source key that names it. obs-websocket has
     // no request that renames a group, so its event is given to the client's signal.
