@@ -8,6 +8,8 @@
 #include "kxlibrary/kxdevice.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
 #include <QPointer>
 
 namespace DevicePanelsAssembly {
@@ -54,6 +56,14 @@ KXReplaceWidget *attachKeyReplacementPopup(KXDeviceDisplayWidget *view)
     view->setKeyReplacementPopup(popup, [popup] { popup->sorvandSendData(); });
     // A window of its own without parent: it goes with the view.
     QObject::connect(view, &QObject::destroyed, popup, &QObject::deleteLater);
+    // The Sorvand keyboard's view shows the F-key bar above its keys.
+    if (view->getCurrentDeviceUUID() == QLatin1String(ModelKeys::Sorvand)) {
+        if (auto *root = qobject_cast<QVBoxLayout *>(view->layout())) {
+            QLabel *bar = popup->genFButton(view);
+            bar->setObjectName(QStringLiteral("FunctionKeyBar"));
+            root->insertWidget(1, bar, 0, Qt::AlignHCenter);
+        }
+    }
     return popup;
 }
 

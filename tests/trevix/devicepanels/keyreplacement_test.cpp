@@ -145,3 +145,14 @@ TEST_F(KeyReplacementTest, ThePopupWritesToTheDeviceTheViewHoldsAtTheTimeOfTheSe
     pressEscape();
     EXPECT_EQ(sentPackets().size(), 1);
 }
+
+TEST_F(KeyReplacementTest, TheSorvandViewShowsTheBarAboveItsKeys)
+{
+    makePopup();
+    auto *bar = view->findChild<QLabel *>(QStringLiteral("FunctionKeyBar"));
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->findChildren<QPushButton *>().size(), 12);
+    bar->findChildren<QPushButton *>().at(0)->click();
+    EXPECT_TRUE(popup->isVisible());
+    EXPECT_EQ(popup->currentKey(), 0);
+}

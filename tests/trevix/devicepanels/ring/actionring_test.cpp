@@ -25,11 +25,16 @@ bool waitFor(const std::function<bool()> &condition)
 class ActionRingTest : public DialPadTest
 {
 protected:
+    // The dial pod's first key holds the ring action; pressing it runs that action.
+    void pressRingKey() { dialKey(0)->performAction(true, true, 50, QString(), -1); }
+
     // The main window away (minimised or hidden), the ring key pressed: the ring opens.
     void openRing()
     {
         mainWindow->hide();
-        view->displayActionWidget(ringAction());
+        if (dialKey(0)->getActionData().UUID.isEmpty())
+            dialKey(0)->setActionData(ringAction());
+        pressRingKey();
         ASSERT_TRUE(ring->RRotaryWidgetIsShow());
         // Open: the settle timer has run and slot 0 has grown.
         ASSERT_TRUE(waitFor([this] { return !ring->stepTimer().isActive() && slotKey(0)->height() == 54; }));
@@ -81,8 +86,11 @@ TEST_F(ActionRingTest, OpensCentredOnTheCursorWithSlotZeroHighlightedAndItsBarLi
     EXPECT_TRUE(slotKey(0)->shadowEffect()->isEnabled());
 
     const QString shots = qEnvironmentVariable("TREVIX_SCREENSHOT_DIR");
-    if (!shots.isEmpty())
+    if (!shots.isEmpty()) {
+        // Only for a look at the picture: let the last frames reach the X server first.
+        QTest::qWait(200);
         QGuiApplication::primaryScreen()->grabWindow(0).save(shots + QStringLiteral("/actionring-open.png"));
+    }
 }
 
 TEST_F(ActionRingTest, OpensOnTheFixedPointChosenInTheSettings)
@@ -129,7 +137,7 @@ TEST_F(ActionRingTest, APressRunsTheHighlightedSlotOnceAndTheCloseStepsFollowAft
     ASSERT_EQ(ring->selectedSlot(), slotKey(7));
     simulated->clearRequests();
 
-    view->displayActionWidget(ringAction());
+    pressRingKey();
     EXPECT_EQ(ring->stepTimer().interval(), 90);
     ASSERT_TRUE(waitFor([this] { return !ring->RRotaryWidgetIsShow(); }));
     ASSERT_TRUE(simulated->waitForRequests(1, 10000));
@@ -160,7 +168,7 @@ TEST_F(ActionRingTest, APressWhileTheRingOpensRunsSlotZeroNotTheSlotOfThePreviou
     ring->closeActionRingWidgetSteps();
     // Opening again: before the settle timer has run, the selected slot is already slot 0.
     mainWindow->hide();
-    view->displayActionWidget(ringAction());
+    pressRingKey();
     EXPECT_EQ(ring->selectedSlot(), slotKey(0));
     EXPECT_EQ(ring->dots().at(7)->color(), OrvoHadrixActionRingWidget::kDotHidden);
 }
