@@ -97,6 +97,9 @@ bool HadrixWidget::createHadrixWidget(const QString &pageName)
 
 void HadrixWidget::setOnConfigActionRing(bool on)
 {
+    // The action list may be made after the first device view.
+    if (!m_actionTree && m_mainWindow)
+        m_actionTree = m_mainWindow->findChild<KXActionTreeWidget *>();
     if (m_actionTree)
         m_actionTree->setOnConfigActionRing(on);
 }
