@@ -24,7 +24,7 @@ protected:
     void SetUp() override
     {
         openView(QStringLiteral("Orvo-Hadrix-Dialpod"));
-        mainWindow = std::make_unique<QWidget>();
+        mainWindow = createMainWindow();
         dialPad = DevicePanelsAssembly::attachDialPad(view.get(), mainWindow.get());
         dialPad->setWarningHandler([this] { ++warnings; });
         ring = dialPad->RACtionWidget();
@@ -40,6 +40,9 @@ protected:
         SimulatedViewTest<>::TearDown();
         mainWindow.reset();
     }
+
+    // The stand-in main window (a plain window unless a test needs more of one).
+    virtual std::unique_ptr<QWidget> createMainWindow() { return std::make_unique<QWidget>(); }
 
     static ActionData ringAction(const QString &id = QStringLiteral("ring-1"))
     {

@@ -230,6 +230,33 @@ TEST_F(LedRowsTest, TheSleepFollowBoxStoresAndSendsItsMode)
     EXPECT_FALSE(storedValue("DisconnectOnScreenOff/" + id()).toBool());
 }
 
+TEST_F(LedRowsTest, LightModesGoOutUnchangedAndModeZeroSendsNothing)
+{
+    open(QStringLiteral("Tazmer"));
+    LightSpripColor::sendDeviceColorMode(device, LightSpripMode(0));
+    EXPECT_TRUE(sent().isEmpty());
+    LightSpripColor::setLightSpripFollowSystem(device);
+    LightSpripColor::setLigthSpripOnAlltime(device);
+    LightSpripColor::setLightSpripOffAlltime(device);
+    EXPECT_EQ(sent(), (QList<QByteArray>{DeviceProtocol::lightStripMode(0x1F), DeviceProtocol::lightStripMode(0x11),
+                                         DeviceProtocol::lightStripMode(0xFF)}));
+    // Light on sends the stored LED brightness in the long packet, light off zero.
+    Utilities::saveDeviceLightBrightness(QStringLiteral("Tazmer"), 33, device->getSerialNumber());
+    LightSpripBrightness::switchonLight(device);
+    LightSpripBrightness::switchOffLight(device);
+    EXPECT_EQ(sent(), (QList<QByteArray>{DeviceProtocol::ledStripBrightness(33, 1024),
+                                         DeviceProtocol::ledStripBrightness(0, 1024)}));
+}
+
+TEST_F(LedRowsTest, ATazmerMiniStripGetsTenLeds)
+{
+    open(QStringLiteral("TazmerMini"));
+    LightSpripColor colour(device, &page);
+    sent();
+    colour.sendDeviceColorChange(QColor(200, 100, 50));
+    EXPECT_EQ(sent(), QList<QByteArray>{DeviceProtocol::lightStripSolidColour(120, 60, 30, 10)});
+}
+
 TEST_F(LedRowsTest, AModelWithoutLedsHidesTheRowsAndSendsNothing)
 {
     open(QStringLiteral("Sorvand"));

@@ -122,3 +122,27 @@ TEST_F(PirrelProMenusTest, ABackgroundToolNeedsAPirrelProSelectedAndAKey)
     background.dropDown()->actions().at(4)->trigger();
     EXPECT_EQ(asked, 1);
 }
+
+TEST_F(PirrelProMenusTest, AnotherDeviceReloadsItsOwnStoredSegmentsIntoThePacket)
+{
+    PirrelProLightStripMenu strip(device, &page);
+    strip.sendDeviceLightChange(0, QColor(9, 9, 9));
+    sent();
+    // A second Pirrel Pro with colours of its own.
+    KXSimulatedDeviceModel model = SimulatedDeviceStartup::descriptionForModel(QStringLiteral("PirrelPro")).value();
+    model.serialNumber = QStringLiteral("SECOND");
+    auto other = KXSimulatedDeviceHub::instance().attach(model);
+    KXDeviceDisplayWidget secondView(QStringLiteral("PirrelPro"), model.serialNumber);
+    secondView.initWidget(QStringLiteral("PirrelPro"), 3);
+    secondView.openDevice(model.vendorId, model.productId, model.serialNumber, model.usagePage, model.usage, 0);
+    ASSERT_TRUE(secondView.isDeviceOpen());
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return !secondView.getCurrentDevice()->isBusy(); }, 10000));
+    other->clearRequests();
+    Utilities::setLightColor(QStringLiteral("PirrelPro"), QStringLiteral("SECOND"), QStringLiteral("#010203"), 3);
+    KXDevice *secondDevice = secondView.getCurrentDevice().data();
+    PirrelProLightStripMenu secondStrip(secondDevice, &page);
+    secondStrip.sendDeviceLightChange(1, QColor(4, 5, 6));
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return other->requestCount() == 1; }, 10000));
+    EXPECT_EQ(other->requests().first().record.payload,
+              DeviceProtocol::lightStripSegments({{0, 0, 0}, {4, 5, 6}, {0, 0, 0}, {1, 2, 3}}));
+}

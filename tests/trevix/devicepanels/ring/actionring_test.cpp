@@ -183,6 +183,43 @@ TEST_F(ActionRingTest, ShowingTheMainWindowClosesTheRingAtOnceWithoutRunningASlo
     EXPECT_EQ(slotKey(3)->parentWidget(), ring);
 }
 
+namespace {
+
+// A main window as the dial pad sees one: a window that says when it is shown.
+class ShownWindow : public QWidget
+{
+    Q_OBJECT
+
+signals:
+    void sigWindowShow();
+};
+
+} // namespace
+
+class ActionRingWindowTest : public ActionRingTest
+{
+protected:
+    std::unique_ptr<QWidget> createMainWindow() override { return std::make_unique<ShownWindow>(); }
+};
+
+TEST_F(ActionRingWindowTest, TheMainWindowsShowSignalClosesTheRingAtOnce)
+{
+    openRing();
+    emit static_cast<ShownWindow *>(mainWindow.get())->sigWindowShow();
+    EXPECT_FALSE(ring->RRotaryWidgetIsShow());
+    EXPECT_FALSE(ring->ringMode());
+    EXPECT_EQ(slotKey(0)->parentWidget(), ring);
+}
+
+TEST_F(ActionRingTest, TheAnimationsAndTheSettleTimerFollowTheTimeScale)
+{
+    ring->setTimeScale(4);
+    openRing();
+    ring->closeActionRingWidgetAnimation();
+    EXPECT_EQ(ring->stepTimer().interval(), 4 * 90);
+    ASSERT_TRUE(waitFor([this] { return !ring->RRotaryWidgetIsShow(); }));
+}
+
 TEST_F(ActionRingTest, ARightClickOnThePanelClosesTheRingAndALeftDragMovesItOnly)
 {
     openRing();
@@ -208,3 +245,5 @@ TEST_F(ActionRingTest, AViewGoneWithTheRingOpenTakesThePanelAlong)
     EXPECT_TRUE(panel.isNull());
     EXPECT_TRUE(slot.isNull());
 }
+
+#include "actionring_test.moc"
