@@ -42,6 +42,11 @@ QStringList LightSpripBrightness::supportedDeviceNames()
     return LightStripModels::brightnessModels();
 }
 
+QList<LightStripModels::VendorProduct> LightSpripBrightness::supportedDeviceVpids()
+{
+    return LightStripModels::brightnessIds();
+}
+
 bool LightSpripBrightness::lightSpripBrightnessSupported(const QString &modelKey)
 {
     return LightStripModels::hasBrightness(modelKey);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "devicemodels/lightstripmodels.h"
+
 #include <QStringList>
 #include <QWidget>
 
@@ -24,6 +26,7 @@ public:
     QSlider *slider() const { return m_slider; }
 
     static QStringList supportedDeviceNames();
+    static QList<LightStripModels::VendorProduct> supportedDeviceVpids();
     static bool lightSpripBrightnessSupported(const QString &modelKey);
     static bool lightSpripBrightnessSupported(quint32 vendorId, quint32 productId);
     static void switchOffLight(KXDevice *device);

@@ -79,6 +79,11 @@ QList<QPair<QString, int>> LightSpripColor::supportedDeviceNames()
     return LightStripModels::colourModels();
 }
 
+QList<LightStripModels::VendorProduct> LightSpripColor::supportedDeviceVpids()
+{
+    return LightStripModels::colourIds();
+}
+
 bool LightSpripColor::lightSpripColorSupported(const QString &modelKey)
 {
     return LightStripModels::hasColour(modelKey);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "devicemodels/lightstripmodels.h"
 #include "devicepanels/specialbrightnessprocess.h"
 
 #include <QColor>
@@ -41,6 +42,7 @@ public:
     void sendDeviceColorChange(const QColor &colour);
 
     static QList<QPair<QString, int>> supportedDeviceNames();
+    static QList<LightStripModels::VendorProduct> supportedDeviceVpids();
     static bool lightSpripColorSupported(const QString &modelKey);
     static bool lightSpripColorSupported(quint32 vendorId, quint32 productId);
     static int lightSpripLedCounts(const QString &modelKey);

@@ -129,6 +129,11 @@ QStringList LightStripToggleSwitch::supportedDeviceNames()
     return LightStripModels::switchModels();
 }
 
+QList<LightStripModels::VendorProduct> LightStripToggleSwitch::supportedDeviceVpids()
+{
+    return LightStripModels::switchIds();
+}
+
 bool LightStripToggleSwitch::LightStripToggleSwitchSupported(const QString &modelKey)
 {
     return LightStripModels::hasSwitch(modelKey);

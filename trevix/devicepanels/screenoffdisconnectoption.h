@@ -59,6 +59,7 @@ public:
     ToggleSwitch *toggleSwitch() const { return m_switch; }
 
     static QStringList supportedDeviceNames();
+    static QList<LightStripModels::VendorProduct> supportedDeviceVpids();
     static bool LightStripToggleSwitchSupported(const QString &modelKey);
     static bool LightStripToggleSwitchSupported(quint32 vendorId, quint32 productId);
 

@@ -68,6 +68,41 @@ TEST(LightStripModelTable, ListsIdsAndLimitsAsTheModelsHaveThem)
     EXPECT_EQ(ledCount(0x1, 0x2), 24);
 }
 
+TEST(LightStripModelTable, TheListsKeepTheirOrder)
+{
+    EXPECT_EQ(LightSpripBrightness::supportedDeviceNames(),
+              QStringList({"QARNFendol", "FendolV3", "FendolV25E", "Sepper", "Tazmer", "TazmerE", "Gaddon", "Ulvaro",
+                           "TazmerMini", "TazmerMiniW", "KilvaroUlvaro", "QARNTazmer", "Lembrik"}));
+    const QList<QPair<QString, int>> colours = {
+        {"QARNFendol", 24}, {"FendolV3", 24}, {"Lembrik", 24}, {"FendolV25E", 24}, {"Sepper", 24},
+        {"Tazmer", 6},      {"TazmerE", 6},   {"Gaddon", 6},   {"Ulvaro", 6},      {"KilvaroUlvaro", 6},
+        {"QARNTazmer", 6},  {"TazmerMini", 10}, {"TazmerMiniW", 10}};
+    EXPECT_EQ(LightSpripColor::supportedDeviceNames(), colours);
+    EXPECT_EQ(ScreenOffDisconnectOption::supportedDeviceNames(),
+              QStringList({"QARNFendol", "FendolV3", "Lembrik", "FendolV25E", "Tazmer", "TazmerE", "Sepper", "Gaddon",
+                           "Ulvaro", "KilvaroUlvaro", "QARNTazmer"}));
+    const quint32 pairs[][3] = {{0x5548, 0x1000, 24}, {0x5548, 0x1012, 24}, {0x6603, 0x1012, 24}, {0x0400, 0x3003, 24},
+                                {0x0B00, 0x3004, 6},  {0x1500, 0x3008, 6},  {0x5548, 0x1034, 6},  {0x5548, 0x1028, 6},
+                                {0x5548, 0x1031, 6},  {0x0300, 0x3016, 6},  {0x5548, 0x1036, 10}, {0x5548, 0x1040, 10}};
+    const auto colourIds = LightSpripColor::supportedDeviceVpids();
+    const auto brightnessIds = LightSpripBrightness::supportedDeviceVpids();
+    const auto sleepIds = ScreenOffDisconnectOption::supportedDeviceVpids();
+    ASSERT_EQ(colourIds.size(), 12);
+    ASSERT_EQ(brightnessIds.size(), 10);
+    ASSERT_EQ(sleepIds.size(), 10);
+    for (int i = 0; i < 12; ++i) {
+        EXPECT_EQ(colourIds.at(i).vendorId, pairs[i][0]) << i;
+        EXPECT_EQ(colourIds.at(i).productId, pairs[i][1]) << i;
+        EXPECT_EQ(colourIds.at(i).ledCount, int(pairs[i][2])) << i;
+        if (i < 10) {
+            EXPECT_EQ(brightnessIds.at(i).productId, pairs[i][1]) << i;
+            EXPECT_EQ(sleepIds.at(i).vendorId, pairs[i][0]) << i;
+        }
+    }
+    EXPECT_TRUE(LightStripToggleSwitch::supportedDeviceNames().isEmpty());
+    EXPECT_TRUE(LightStripToggleSwitch::supportedDeviceVpids().isEmpty());
+}
+
 TEST(LightStripModelTable, OnlyQarnFendolNeedsItsFirmwareForTheLedRows)
 {
     const struct
