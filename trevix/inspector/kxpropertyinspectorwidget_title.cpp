@@ -3,7 +3,7 @@
 #include "inspector/kxpropertyinspectorwidget.h"
 
 #include "common/languageutilities.h"
-#include "inspector/kxactionpropertyinspectorlabel.h"
+#include "inputwidgets/kxactionpropertyinspectorlabel.h"
 #include "keys/kxactioncanvaslabel.h"
 
 #include <QHBoxLayout>

@@ -40,6 +40,13 @@ public:
     // Plug-in debugging (Plug-ins page): opens the embedded browser's remote-debugging port
     // at the next start; off by default, since any local program could drive the pages then.
     QCheckBox *pluginDebuggingCheckBox() const { return m_pluginDebugging; }
+    // The screenshot options the icon preview's menu edits and the screenshot tool is
+    // started with; the window keeps their states while it lives.
+    QCheckBox *proportionalScalingCheckBox() const { return m_proportionalScaling; }
+    QCheckBox *roundedCornersCheckBox() const { return m_roundedCorners; }
+    QCheckBox *circularScreenshotCheckBox() const { return m_circularScreenshot; }
+    // The settings window made last, null before one exists or after it is gone.
+    static KXSetting *GetInstance();
     // What the scene editor page was last told (the scene and whether it was removed).
     ProfileInformation editedProfile() const { return m_editedProfile; }
     bool editedProfileRemoved() const { return m_editedProfileRemoved; }
@@ -117,6 +124,9 @@ private:
     QCheckBox *m_touchSlide = nullptr;
     QCheckBox *m_touchClick = nullptr;
     QCheckBox *m_pluginDebugging = nullptr;
+    QCheckBox *m_proportionalScaling = nullptr;
+    QCheckBox *m_roundedCorners = nullptr;
+    QCheckBox *m_circularScreenshot = nullptr;
     ProfileInformation m_editedProfile;
     bool m_editedProfileRemoved = false;
     ProfileInformation m_renamedProfile;
