@@ -148,8 +148,10 @@ TEST_F(DialPadPagesTest, TheStatusQueryGoesToTheOpenDevice)
 {
     dialPad->AskingStatusForDevice();
     settle();
-    ASSERT_EQ(simulated->requests().size(), 1);
-    EXPECT_EQ(simulated->requests().first().record.payload, DeviceProtocol::dialPadStatusRequest());
+    int queries = 0;
+    for (const KXSimulatedRequest &request : simulated->requests())
+        queries += request.record.payload == DeviceProtocol::dialPadStatusRequest() ? 1 : 0;
+    EXPECT_EQ(queries, 1);
 }
 
 TEST(DialPadWithoutDevice, TheDialPodPageHasThePictureAndNoKeys)

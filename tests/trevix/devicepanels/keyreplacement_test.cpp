@@ -4,6 +4,7 @@
 #include "devicepanels/devicepanelsassembly.h"
 #include "devicepanels/kxreplacewidget.h"
 #include "common/utilities.h"
+#include "kxlibrary/protocol/deviceprotocol.h"
 #include "simulatedviewtest.h"
 
 #include <QAbstractButton>
@@ -46,8 +47,11 @@ protected:
     {
         settle();
         QList<QByteArray> out;
-        for (const KXSimulatedRequest &request : simulated->requests())
-            out << request.record.payload;
+        // The F-key packets only: the view writes packets of its own on its own schedule.
+        for (const KXSimulatedRequest &request : simulated->requests()) {
+            if (DeviceProtocol::hasTag(request.record.payload, "KEYNUM"))
+                out << request.record.payload;
+        }
         return out;
     }
 

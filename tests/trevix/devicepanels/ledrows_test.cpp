@@ -135,8 +135,13 @@ protected:
     {
         settle();
         QList<QByteArray> out;
-        for (const KXSimulatedRequest &request : simulated->requests())
-            out << request.record.payload;
+        // The light packets only: the view writes packets of its own on its own schedule.
+        for (const KXSimulatedRequest &request : simulated->requests()) {
+            const QByteArray &packet = request.record.payload;
+            if (DeviceProtocol::hasTag(packet, "LBLIG") || DeviceProtocol::hasTag(packet, "QUCMD")
+                || DeviceProtocol::hasTag(packet, "DELED") || DeviceProtocol::hasTag(packet, "SETLB"))
+                out << packet;
+        }
         simulated->clearRequests();
         return out;
     }

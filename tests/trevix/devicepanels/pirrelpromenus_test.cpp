@@ -30,8 +30,11 @@ protected:
     {
         settle();
         QList<QByteArray> out;
-        for (const KXSimulatedRequest &request : simulated->requests())
-            out << request.record.payload;
+        // The strip's packets only: the view writes packets of its own on its own schedule.
+        for (const KXSimulatedRequest &request : simulated->requests()) {
+            if (DeviceProtocol::hasTag(request.record.payload, "SETLB"))
+                out << request.record.payload;
+        }
         simulated->clearRequests();
         return out;
     }
