@@ -6,33 +6,18 @@
 #include "devicepanels/specialbrightnessprocess.h"
 #include "edition/kxcoreconfiguration.h"
 #include "kxlibrary/kxdevice.h"
-#include "kxlibrary/protocol/deviceprotocol.h"
+#include "screendevices/devicecommand.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMutexLocker>
-#include <QRecursiveMutex>
 #include <QSignalBlocker>
 #include <QSlider>
 
 namespace {
 
-// The three LBLIG commands share one write lock.
-QRecursiveMutex &brightnessLock()
-{
-    static QRecursiveMutex lock;
-    return lock;
-}
-
 bool canSend(KXDevice *device)
 {
     return device && device->isHidDeviceOpen() && LightStripModels::hasBrightness(device->getCurrentDeviceUUID());
-}
-
-void sendBrightness(KXDevice *device, quint8 value, int size)
-{
-    QMutexLocker lock(&brightnessLock());
-    device->sendCommandRecord(DeviceProtocol::commandRecord(DeviceProtocol::ledStripBrightness(value, size)), false);
 }
 
 } // namespace
@@ -59,8 +44,7 @@ bool LightSpripBrightness::lightSpripBrightnessSupported(quint32 vendorId, quint
 
 void LightSpripBrightness::switchOffLight(KXDevice *device)
 {
-    if (canSend(device))
-        sendBrightness(device, 0, DeviceProtocol::kLongLightPacketSize);
+    DeviceCommand::sendLedBrightness(device, 0, true);
 }
 
 void LightSpripBrightness::switchonLight(KXDevice *device)
@@ -69,7 +53,7 @@ void LightSpripBrightness::switchonLight(KXDevice *device)
         return;
     const int stored = Utilities::getDeviceLightBrightness(KXCoreConfiguration::getSoftwareUUID(),
                                                            device->getCurrentDeviceUUID(), device->getSerialNumber());
-    sendBrightness(device, quint8(stored), DeviceProtocol::kLongLightPacketSize);
+    DeviceCommand::sendLedBrightness(device, quint8(stored), true);
 }
 
 LightSpripBrightness::LightSpripBrightness(const QString &sliderStyle, KXDevice *&device, QWidget *parent)
@@ -135,7 +119,7 @@ void LightSpripBrightness::sendDeviceLightChange(unsigned value)
     if (!canSend(m_device))
         return;
     emit sigPrintLog(QStringLiteral("led: ") + QString::number(value));
-    sendBrightness(m_device, quint8(value), 12);
+    DeviceCommand::sendLedBrightness(m_device, quint8(value));
 }
 
 void LightSpripBrightness::Update()

@@ -4,15 +4,13 @@
 #include "common/utilities.h"
 #include "devicemodels/lightstripmodels.h"
 #include "kxlibrary/kxdevice.h"
-#include "kxlibrary/protocol/deviceprotocol.h"
+#include "screendevices/devicecommand.h"
 
 #include <QColorDialog>
 #include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMutexLocker>
 #include <QPushButton>
-#include <QRecursiveMutex>
 #include <QSettings>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -22,24 +20,6 @@
 namespace {
 
 const char kDeviceColours[] = "RGBMODE";
-
-// QUCMD, DELED and the whole-strip SETLB share one write lock.
-QRecursiveMutex &colourLock()
-{
-    static QRecursiveMutex lock;
-    return lock;
-}
-
-bool canSend(KXDevice *device)
-{
-    return device && device->isHidDeviceOpen() && LightStripModels::hasColour(device->getCurrentDeviceUUID());
-}
-
-void sendControl(KXDevice *device, const QByteArray &packet)
-{
-    QMutexLocker lock(&colourLock());
-    device->sendControlPacket(DeviceProtocol::commandRecord(packet), false);
-}
 
 LightSpripColor::Clock &restoreClock()
 {
@@ -106,9 +86,7 @@ int LightSpripColor::lightSpripLedCounts(quint32 vendorId, quint32 productId)
 
 void LightSpripColor::sendDeviceColorMode(KXDevice *device, LightSpripMode mode)
 {
-    if (quint8(mode) == 0 || !canSend(device))
-        return;
-    sendControl(device, DeviceProtocol::lightStripMode(quint8(mode)));
+    DeviceCommand::sendLightStripMode(device, quint8(mode));
 }
 
 void LightSpripColor::setLightSpripFollowSystem(KXDevice *device)
@@ -252,18 +230,12 @@ void LightSpripColor::registerResetLightSpripColor(QPushButton *button)
 
 void LightSpripColor::sendResetDeviceColor()
 {
-    if (canSend(m_device))
-        sendControl(m_device, DeviceProtocol::lightStripDeviceColours());
+    DeviceCommand::sendLightStripDeviceColours(m_device);
 }
 
 void LightSpripColor::sendDeviceColorChange(const QColor &colour)
 {
-    if (!canSend(m_device))
-        return;
-    const DeviceProtocol::Rgb capped =
-        DeviceProtocol::cappedStripColour(quint8(colour.red()), quint8(colour.green()), quint8(colour.blue()));
-    sendControl(m_device, DeviceProtocol::lightStripSolidColour(capped.red, capped.green, capped.blue,
-                                                                LightStripModels::ledCount(m_device->getCurrentDeviceUUID())));
+    DeviceCommand::sendLightStripColour(m_device, quint8(colour.red()), quint8(colour.green()), quint8(colour.blue()));
 }
 
 void LightSpripColor::Update()

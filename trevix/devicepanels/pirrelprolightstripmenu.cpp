@@ -6,6 +6,7 @@
 #include "devicepanels/customstyleitemdelegate.h"
 #include "kxlibrary/kxdevice.h"
 #include "kxlibrary/protocol/deviceprotocol.h"
+#include "screendevices/devicecommand.h"
 
 #include <QColorDialog>
 #include <QComboBox>
@@ -87,7 +88,7 @@ public:
         if (!colour.isValid())
             return;
         state.colours[segment] = rgbOf(colour);
-        device->sendCommandRecord(DeviceProtocol::commandRecord(DeviceProtocol::lightStripSegments(state.colours)), false);
+        DeviceCommand::sendLightStripSegments(device, state.colours);
     }
 
     void apply(int segment, const QColor &colour)
