@@ -57,5 +57,6 @@ void Trevix::showIconLibraryWindow()
             d->iconLibrary = nullptr;
         library->deleteLater();
     });
+    connect(library, &KXIconLibrary::sigUninstallIconLibrary, this, &Trevix::onUninstallUpdateTrevixStoreDownloadedData);
     library->show();
 }
