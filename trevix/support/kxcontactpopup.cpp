@@ -174,14 +174,20 @@ void KXContactButton::setShowPixmap(const QString &path)
         popup->setShowPixmap(path);
 }
 
+QPoint KXContactButton::popupPosition(const QWidget *button, const QWidget *popup, int overlap)
+{
+    // The popup's right edge on the button's, its bottom `overlap` pixels below the button's
+    // top, in the coordinates of whichever widget (or the screen) holds the popup.
+    const QPoint topRight = button->mapToGlobal(QPoint(button->width(), 0));
+    const QWidget *host = popup->parentWidget();
+    const QPoint at = host ? host->mapFromGlobal(topRight) : topRight;
+    return {at.x() - popup->width(), at.y() - popup->height() + overlap};
+}
+
 void KXContactButton::placePopup()
 {
-    // The popup's bottom-right corner on the button's top-right corner, 2 pixels over it,
-    // in the coordinates of whichever widget (or the screen) holds the popup.
-    const QPoint topRight = mapToGlobal(QPoint(width(), 0));
-    QWidget *host = popup->parentWidget();
-    const QPoint at = host ? host->mapFromGlobal(topRight) : topRight;
-    popup->showQRcode(at.x() - popup->width(), at.y() - popup->height() + 2);
+    const QPoint at = popupPosition(this, popup, 2);
+    popup->showQRcode(at.x(), at.y());
 }
 
 void KXContactButton::showImage() { placePopup(); }

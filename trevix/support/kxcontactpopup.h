@@ -72,6 +72,9 @@ public:
     // Where the popup goes: the third ancestor, else the nearest one there is; nullptr (a
     // window of its own) for a button without a parent.
     static QWidget *popupHost(QWidget *button);
+    // Where a popup goes above a button: right edges aligned, the popup's bottom `overlap`
+    // pixels below the button's top (negative: above it), in the popup parent's coordinates.
+    static QPoint popupPosition(const QWidget *button, const QWidget *popup, int overlap);
 
 protected:
     void enterEvent(QEnterEvent *event) override;

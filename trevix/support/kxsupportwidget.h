@@ -2,8 +2,12 @@
 
 #include <QWidget>
 
-// The support strip under the action list (260 x 50). Its links come with the support
-// component; the main window tells it the current device.
+class KXSupportTextLabel;
+class KXSupportVennetButton;
+
+// The support strip under the action list (260 x 50): the caption, then the edition's link
+// and contact buttons in one row. The main window tells it the current device, which the
+// e-mail popup follows.
 class KXSupportWidget : public QWidget
 {
     Q_OBJECT
@@ -11,10 +15,14 @@ class KXSupportWidget : public QWidget
 public:
     explicit KXSupportWidget(QWidget *parent = nullptr);
     QString modelKey() const { return m_model; }
+    KXSupportTextLabel *textLabel() const { return m_label; }
+    KXSupportVennetButton *vennetButton() const { return m_vennet; }
 
 public slots:
-    void updateSupportWidget(const QString &modelKey) { m_model = modelKey; }
+    void updateSupportWidget(const QString &modelKey);
 
 private:
     QString m_model;
+    KXSupportTextLabel *m_label = nullptr;
+    KXSupportVennetButton *m_vennet = nullptr;
 };

@@ -9,7 +9,7 @@
 
 namespace {
 
-QString edition() { return KXCoreConfiguration::getSoftwareUUID(); }
+using SupportPages::edition;
 
 bool in(const QSet<QString> &list, const QString &value) { return list.contains(value); }
 
@@ -23,26 +23,6 @@ void setUp(QPushButton *button, const char *objectName, const char *tipKey, cons
 }
 
 } // namespace
-
-bool SupportPages::isVarnok(const QString &modelKey)
-{
-    static const QSet<QString> varnok{"VarnokPro",    "VarnokProUS",   "Hennox PRO",    "VarnokProWUS",
-                                      "VarnokProEU",  "QARNVarnokPro", "VarnokProNewer"};
-    return varnok.contains(modelKey);
-}
-
-bool SupportPages::openEditionPage(const QString &hostKey, const QString &pathAndQuery)
-{
-    QString host = KXCoreConfiguration::getSupportValue(hostKey);
-    if (host.isEmpty()) {
-        qWarning() << "Support: the edition" << edition() << "gives no" << hostKey << "- nothing opened";
-        return false;
-    }
-    while (host.endsWith(QLatin1Char('/')))
-        host.chop(1);
-    Utilities::openWebUrl(host + pathAndQuery);
-    return true;
-}
 
 KXToolbarForumButton::KXToolbarForumButton(QWidget *parent) : KXAutoVisibleButton(VisibilityMode::Once, parent)
 {

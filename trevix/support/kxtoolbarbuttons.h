@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/kxautovisible.h"
+#include "support/supportpages.h"
 
 #include <QStringList>
 
@@ -54,11 +55,3 @@ public:
 signals:
     void sigOpenStorePage(const QString &defaultDisplay);
 };
-
-namespace SupportPages {
-// Whether a model key belongs to the Varnok keyboard family.
-bool isVarnok(const QString &modelKey);
-// Opens host + pathAndQuery for the edition's support value hostKey; an edition without that
-// value logs it and opens nothing.
-bool openEditionPage(const QString &hostKey, const QString &pathAndQuery);
-} // namespace SupportPages

@@ -2,7 +2,10 @@
 
 #include "common/desktoplauncher.h"
 #include "common/utilities.h"
+#include "common/languageutilities.h"
 #include "deviceview/deviceviewservices.h"
+#include "deviceview/kxdevicedisplaywidget.h"
+#include "deviceview/simulateddevicestartup.h"
 #include "edition/kxcoreconfiguration.h"
 #include "kxlibrary/kxsimulateddevice.h"
 #include "support/filedebugstream.h"
@@ -14,6 +17,7 @@
 #include <QLabel>
 #include <QMutex>
 #include <QPushButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -162,8 +166,8 @@ TEST_F(ConnectHelpTest, AutomaticDetectionIsStoredOnToggleOnly)
     EXPECT_FALSE(Utilities::isAutomaticallyDetect());
 }
 
-// The device view's help button reaches the wizard through its services, and the report
-// it writes lists the simulated device.
+// A view whose device will not open shows "noUseDevice"; its click tries once more, then
+// opens the wizard, whose report lists the simulated device that is there.
 TEST_F(ConnectHelpTest, DeviceViewHelpOpensTheWizardWhoseReportListsTheDevice)
 {
     useEdition(QStringLiteral("Lochvale"), {});
@@ -172,7 +176,20 @@ TEST_F(ConnectHelpTest, DeviceViewHelpOpensTheWizardWhoseReportListsTheDevice)
     model.serialNumber = QStringLiteral("HELPSERIAL");
     KXSimulatedDeviceHub::instance().attach(model);
     ASSERT_TRUE(bool(DeviceViewServices::instance().showConnectionHelp));
-    DeviceViewServices::instance().showConnectionHelp(nullptr);
+
+    // A VelkorV3 view with no such device attached: opening fails.
+    const KXSimulatedDeviceModel absent = SimulatedDeviceStartup::descriptionForModel(QStringLiteral("VelkorV3")).value();
+    KXDeviceDisplayWidget view(QStringLiteral("VelkorV3"), QStringLiteral("ABSENT0001"));
+    view.initWidget(QStringLiteral("VelkorV3"), 3);
+    view.openDevice(absent.vendorId, absent.productId, QStringLiteral("ABSENT0001"), absent.usagePage, absent.usage, 0);
+    ASSERT_FALSE(view.isDeviceOpen());
+    view.show();
+    view.deviceCheckTimer()->setInterval(1);
+    view.deviceCheckTimer()->start();
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return view.helpButton()->isVisible(); }, 5000));
+    EXPECT_EQ(view.helpButton()->text(), LanguageUtilities::text("noUseDevice", QStringLiteral("无法使用设备？")));
+    view.deviceCheckTimer()->stop();
+    view.helpButton()->click();
     KXConnectHelpTipsWidget *w = KXConnectHelpTipsWidget::instance();
     EXPECT_TRUE(w->isVisible());
     w->button("Enter")->click();

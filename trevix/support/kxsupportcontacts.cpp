@@ -1,0 +1,209 @@
+#include "support/kxsupportcontacts.h"
+
+#include "common/languageutilities.h"
+#include "common/utilities.h"
+#include "edition/kxcoreconfiguration.h"
+#include "support/kxcontactpopup.h"
+#include "support/supportpages.h"
+
+#include <QMouseEvent>
+#include <QSet>
+#include <QUrl>
+
+using SupportPages::decide;
+using SupportPages::edition;
+using SupportPages::is;
+
+namespace {
+
+// The host of an address, as a label shows it ("https://www.x.example/" -> "www.x.example").
+QString hostOf(const QString &address)
+{
+    const QUrl url = QUrl::fromUserInput(address);
+    return url.host().isEmpty() ? address : url.host();
+}
+
+} // namespace
+
+KXSupportTextLabel::KXSupportTextLabel(QWidget *parent) : KXAutoVisibleLabel(VisibilityMode::Once, parent)
+{
+    setText(LanguageUtilities::text("SUPPORT", QStringLiteral("技术支持")));
+    int pointSize = 12;
+    if (is("Tandrell_Gryndel"))
+        setText(LanguageUtilities::text("SUPPORT_Urmask", QStringLiteral("技术支持")));
+    if (is("PELTRIN_TM_GRID")) {
+        setText(QStringLiteral("SUPPORT"));
+        setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        pointSize = 20;
+    }
+    if (is("Lochvale")) {
+        // A child not laid out yet is 30 pixels high, which is what the picture is scaled to.
+        const QPixmap picture(QStringLiteral(":/images/KROV_support.png"));
+        if (!picture.isNull())
+            setPixmap(picture.scaledToHeight(height(), Qt::SmoothTransformation));
+        QFont font;
+        font.setPointSize(12);
+        font.setWeight(QFont::Bold);
+        setFont(font);
+        setStyleSheet(QStringLiteral("QLabel{background-color: rgb(45, 45, 45); color: rgb(111, 111, 111);}"));
+        setCursor(Qt::PointingHandCursor);
+        connect(this, &KXSupportTextLabel::clicked, this,
+                [] { SupportPages::openEditionPage(QStringLiteral("DriverPage"), QString()); });
+        return;
+    }
+    QFont own = font();
+    own.setPointSize(is("Keldrun") ? 10 : pointSize);
+    own.setWeight(QFont::Bold);
+    setFont(own);
+    setFixedSize(130, 24);
+    setStyleSheet(QStringLiteral("QLabel {  background-color: rgb(45, 45, 45);  color : rgb(111, 111, 111) ;}"));
+    if (is("BARSKO")) {
+        setText(hostOf(KXCoreConfiguration::getSupportValue(QStringLiteral("WebsiteHost"))));
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+}
+
+bool KXSupportTextLabel::shouldShow() const { return !is("sovane"); }
+
+void KXSupportTextLabel::mousePressEvent(QMouseEvent *event) { QLabel::mousePressEvent(event); }
+
+void KXSupportTextLabel::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        emit clicked();
+    QLabel::mouseReleaseEvent(event);
+}
+
+KXSupportVennetButton::KXSupportVennetButton(QWidget *parent) : KXAutoVisibleButton(VisibilityMode::Once, parent)
+{
+    popup = new KXContactPopup(KXContactButton::popupHost(this));
+    setFixedSize(24, 24);
+    setStyleSheet(is("Keldrun") ? SupportPages::buttonStyle(QStringLiteral(":/images/Official Support 1.png"),
+                                                            QStringLiteral(":/images/Official Support 2.png"))
+                                : SupportPages::buttonStyle(QStringLiteral(":/images/vennet.png"),
+                                                            QStringLiteral(":/images/vennet_hover.png")));
+    refreshEmail(Utilities::getCurrentDevice());
+}
+
+bool KXSupportVennetButton::shouldShow() const
+{
+    static const QSet<QString> hidden{"Tandrell_Gryndel", "IBRECDeck",       "KAVESTO", "sovane",
+                                      "Hestrand-Heddro",  "PELTRIN_TM_GRID", "BARSKO",  "Lochvale"};
+    static const QSet<QString> shown{"QARNDovrin", "Keldrun", "MarrowenHub", "Kilvaro", "Scorvane", "Vosterra"};
+    return decide(hidden, shown, !SupportPages::isSimplifiedChineseInterface());
+}
+
+void KXSupportVennetButton::refreshEmail(const QString &modelKey)
+{
+    if (!is("Quenby"))
+        return;
+    static const QSet<QString> qarnModels{"QARNVelkorSV3", "QARNVelkorV3",   "QARNDunvelV3", "QARNVarnokPro",
+                                          "VarnokProNewer", "QARNElbrin",    "QARNFendol",   "QARNLorva",
+                                          "QARNTebbin",     "QARNPirrel",    "QARNPirrelPro", "QARNTazmer"};
+    popup->setShowText(KXCoreConfiguration::getSupportValue(
+        qarnModels.contains(modelKey) ? QStringLiteral("QuenbyQarnSupportEmail") : QStringLiteral("QuenbySupportEmail")));
+}
+
+void KXSupportVennetButton::setShowText(const QString &text) { popup->setShowText(text); }
+
+void KXSupportVennetButton::setShowPixmap(const QString &path)
+{
+    if (!path.isEmpty())
+        popup->setShowPixmap(path);
+}
+
+void KXSupportVennetButton::showImage()
+{
+    const QPoint at = KXContactButton::popupPosition(this, popup, 2);
+    popup->showQRcode(at.x(), at.y());
+}
+
+void KXSupportVennetButton::hideImage() { popup->hiedQRcode(); }
+
+void KXSupportVennetButton::enterEvent(QEnterEvent *event)
+{
+    KXAutoVisibleButton::enterEvent(event);
+    showImage();
+}
+
+void KXSupportVennetButton::leaveEvent(QEvent *event)
+{
+    KXAutoVisibleButton::leaveEvent(event);
+    hideImage();
+}
+
+void KXSupportQRCodeButton::showImage()
+{
+    const QPoint at = KXContactButton::popupPosition(this, popup, -2);
+    popup->showQRcode(at.x(), at.y());
+    popup->show();
+}
+
+void KXSupportQRCodeButton::hideImage() { popup->hide(); }
+
+void KXSupportQRCodeButton::enterEvent(QEnterEvent *event)
+{
+    KXAutoVisibleButton::enterEvent(event);
+    showImage();
+}
+
+void KXSupportQRCodeButton::leaveEvent(QEvent *event)
+{
+    KXAutoVisibleButton::leaveEvent(event);
+    hideImage();
+}
+
+KXSupportQQButton::KXSupportQQButton(QWidget *parent) : KXSupportQRCodeButton(parent)
+{
+    const QString background = QStringLiteral(":/images/background_wechat_QR.png");
+    setFixedSize(24, 24);
+    if (is("Hestrand-Heddro")) {
+        popup = new KXQRCodePopup(KXContactButton::popupHost(this), background,
+                                  QStringLiteral(":/images/Vellaro/whatsApp_QR.png"), QStringLiteral("WhatsApp"));
+        setStyleSheet(SupportPages::buttonStyle(QStringLiteral(":/images/Vellaro/whatsApp_24.png")));
+        return;
+    }
+    const QString code = is("Parnox") ? QStringLiteral(":/images/qq_QR_code_parnox.jpg")
+                                      : QStringLiteral(":/images/qq_QR1_20260606.png");
+    popup = new KXQRCodePopup(KXContactButton::popupHost(this), background, code, QStringLiteral("QQ小助手"));
+    setStyleSheet(SupportPages::buttonStyle(QStringLiteral(":/images/QQ.png"), QStringLiteral(":/images/QQ_hover.png")));
+}
+
+bool KXSupportQQButton::shouldShow() const
+{
+    static const QSet<QString> hidden{"QARNDovrin", "Tandrell_Gryndel", "Keldrun",         "IBRECDeck",
+                                      "MarrowenHub", "Kilvaro",         "sovane",          "Scorvane",
+                                      "Vosterra",    "PELTRIN_TM_GRID", "BARSKO",          "Lochvale"};
+    static const QSet<QString> shown{"KAVESTO", "Hestrand-Heddro"};
+    return decide(hidden, shown, SupportPages::isSimplifiedChineseInterface());
+}
+
+KXSupportWeChatButton::KXSupportWeChatButton(QWidget *parent) : KXSupportQRCodeButton(parent)
+{
+    // The device is read here only: a later device change keeps caption, image and icon.
+    const bool chinese = SupportPages::isSimplifiedChineseInterface();
+    const bool urmask = Utilities::getCurrentDevice() == QLatin1String("GryndelUrmask");
+    QString code;
+    if (!urmask)
+        code = is("Parnox") ? QStringLiteral(":/images/WeChat_QR_code_parnox.png") : QStringLiteral(":/images/WeChat_QR_code.png");
+    else
+        code = chinese ? QStringLiteral(":/images/TandrellUrmask.png") : QStringLiteral(":/images/TandrellUrmaskE.png");
+    popup = new KXQRCodePopup(KXContactButton::popupHost(this), QStringLiteral(":/images/background_wechat_QR.png"), code,
+                              chinese ? QStringLiteral("微信小助手") : QStringLiteral("WhatsApp"));
+    setFixedSize(24, 24);
+    if (!urmask || chinese)
+        setStyleSheet(SupportPages::buttonStyle(QStringLiteral(":/images/WeChat.png"), QStringLiteral(":/images/WeChat_hover.png")));
+    else
+        setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; border-image: url(:/images/WeChatE.png); }"
+                                     "QPushButton:hover { border-image: url(:/images/WeChatE_hover.png); }"));
+}
+
+bool KXSupportWeChatButton::shouldShow() const
+{
+    static const QSet<QString> hidden{"QARNDovrin", "Keldrun",  "IBRECDeck", "MarrowenHub",     "Kilvaro", "sovane",
+                                      "Hestrand-Heddro", "Scorvane", "Vosterra", "PELTRIN_TM_GRID", "BARSKO",
+                                      "Lochvale"};
+    static const QSet<QString> shown{"Tandrell_Gryndel", "KAVESTO"};
+    return decide(hidden, shown, SupportPages::isSimplifiedChineseInterface());
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "support/kxautovisible.h"
+
+class KXContactPopup;
+class KXQRCodePopup;
+
+// The support strip's caption: the word for "support"; a picture that links to the driver
+// page in Lochvale, the web address in BARSKO.
+class KXSupportTextLabel : public KXAutoVisibleLabel
+{
+    Q_OBJECT
+public:
+    explicit KXSupportTextLabel(QWidget *parent = nullptr);
+    bool shouldShow() const override;
+
+signals:
+    void clicked();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+};
+
+// Shows the support e-mail address in a popup while the pointer is on it; in Quenby the
+// address follows the selected device.
+class KXSupportVennetButton : public KXAutoVisibleButton
+{
+public:
+    explicit KXSupportVennetButton(QWidget *parent = nullptr);
+    bool shouldShow() const override;
+
+    void refreshEmail(const QString &modelKey);
+    void setShowText(const QString &text);
+    void setShowPixmap(const QString &path);
+    void showImage();
+    void hideImage();
+    KXContactPopup *contactPopup() const { return popup; }
+
+protected:
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+
+private:
+    KXContactPopup *popup = nullptr;
+};
+
+// A QR code with a caption above the button while the pointer is on it; gone at once when
+// it leaves.
+class KXSupportQRCodeButton : public KXAutoVisibleButton
+{
+public:
+    KXQRCodePopup *qrCodePopup() const { return popup; }
+    void showImage();
+    void hideImage();
+
+protected:
+    explicit KXSupportQRCodeButton(QWidget *parent) : KXAutoVisibleButton(VisibilityMode::Once, parent) {}
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+
+    KXQRCodePopup *popup = nullptr;
+};
+
+class KXSupportQQButton : public KXSupportQRCodeButton
+{
+public:
+    explicit KXSupportQQButton(QWidget *parent = nullptr);
+    bool shouldShow() const override;
+};
+
+class KXSupportWeChatButton : public KXSupportQRCodeButton
+{
+public:
+    explicit KXSupportWeChatButton(QWidget *parent = nullptr);
+    bool shouldShow() const override;
+};
