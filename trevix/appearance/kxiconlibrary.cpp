@@ -168,6 +168,7 @@ void KXIconLibrary::loadIconPack(QString name, QString folderPath, bool isPrivat
     m_headers.append(header);
     m_contentLayout->addWidget(header);
     m_contentLayout->addWidget(grid);
+    header->show();
     updateContentHeight();
 }
 
