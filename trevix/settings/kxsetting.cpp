@@ -1,5 +1,6 @@
 #include "settings/kxsetting.h"
 
+#include "appearance/fontstyleglobalwidget.h"
 #include "common/languageutilities.h"
 #include "common/utilities.h"
 #include "kxlibrary/kxdevice.h"
@@ -35,7 +36,14 @@ KXSetting::KXSetting(QWidget *parent) : QWidget(parent)
     m_pluginDebugging->setObjectName(QStringLiteral("PluginDebugging"));
     m_pluginDebugging->setChecked(Utilities::isPluginDebuggingEnabled());
     connect(m_pluginDebugging, &QCheckBox::toggled, this, [](bool on) { Utilities::setPluginDebuggingEnabled(on); });
+    // The Style page: the global title style of the current device.
+    m_fontStyleGlobal = new FontStyleGlobalWidget(this);
+    m_fontStyleGlobal->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    m_fontStyleGlobal->setStyleSheet(QStringLiteral("QWidget { background-color: rgb(48, 48, 48); }"));
+    connect(m_fontStyleGlobal, &FontStyleGlobalWidget::sigFontStyleGlobalChanged, this,
+            &KXSetting::sigFontStyleGlobalChanged);
     auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_fontStyleGlobal);
     layout->addWidget(m_osCombo);
     layout->addWidget(m_touchSlide);
     layout->addWidget(m_touchClick);
@@ -77,6 +85,7 @@ void KXSetting::updateDisplay(const QString &modelKey, const QString &serialNumb
 {
     m_model = modelKey;
     m_serialNumber = serialNumber;
+    m_fontStyleGlobal->getFontStyleGlobal();
 }
 
 void KXSetting::checkForUpdaterFirmwaresInBackground(const QString &modelKey, const QString &firmwareVersion,

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class FontStyleGlobalWidget;
 class QCheckBox;
 class QComboBox;
 class Updater;
@@ -40,6 +41,8 @@ public:
     // Plug-in debugging (Plug-ins page): opens the embedded browser's remote-debugging port
     // at the next start; off by default, since any local program could drive the pages then.
     QCheckBox *pluginDebuggingCheckBox() const { return m_pluginDebugging; }
+    // The Style page's global title style editor of the current device.
+    FontStyleGlobalWidget *fontStyleGlobalWidget() const { return m_fontStyleGlobal; }
     // What the scene editor page was last told (the scene and whether it was removed).
     ProfileInformation editedProfile() const { return m_editedProfile; }
     bool editedProfileRemoved() const { return m_editedProfileRemoved; }
@@ -117,6 +120,7 @@ private:
     QCheckBox *m_touchSlide = nullptr;
     QCheckBox *m_touchClick = nullptr;
     QCheckBox *m_pluginDebugging = nullptr;
+    FontStyleGlobalWidget *m_fontStyleGlobal = nullptr;
     ProfileInformation m_editedProfile;
     bool m_editedProfileRemoved = false;
     ProfileInformation m_renamedProfile;
