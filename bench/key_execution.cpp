@@ -1,11 +1,12 @@
-// The cost of a key press and release on the GUI thread (users compare it with a hardware
-// key: it must never be felt), and of the getters that image composition calls for every
+// The cost of a key press and release (users compare it with a hardware key: it must never
+// be felt), a plug-in's through the real server to its client, and of the getters that image composition calls for every
 // frame of a key.
 #include "actions/desktopactions.h"
 #include "common/utilities.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/kxdevice.h"
 #include "support/keybenchmain.h"
+#include "support/registeredpluginclient.h"
 
 #include <QApplication>
 #include <QDir>
@@ -31,16 +32,31 @@ struct BenchKey
     BenchKey() { device.setCurrentDeviceUUID(QStringLiteral("Orvo-Lorva")); }
 };
 
+// A plug-in key's press and release through the real plug-in server: from the press until a
+// registered plug-in client on its own thread holds the "keyUp" frame.
 void BM_PluginKeyPressAndRelease(benchmark::State &state)
 {
+    BenchSupport::RegisteredPlugin plugin(QStringLiteral("com.example.bench.doVideva"),
+                                          {QStringLiteral("com.example.bench.action")});
+    if (!plugin.registered) {
+        state.SkipWithError("the plug-in did not register");
+        return;
+    }
     BenchKey bench;
     bench.key.setThisActionData(action(QStringLiteral("com.example.bench.action")));
+    BenchSupport::PluginClientThread &client = *plugin.client;
     for (auto _ : state) {
+        const int ups = client.count(QStringLiteral("keyUp"));
         bench.key.performActionKeyDown();
         bench.key.performActionKeyUp();
+        if (!BenchSupport::waitFor([&] { return client.count(QStringLiteral("keyUp")) > ups; })) {
+            state.SkipWithError("no keyUp arrived");
+            break;
+        }
     }
+    state.counters["keyDown_frames"] = client.count(QStringLiteral("keyDown"));
 }
-BENCHMARK(BM_PluginKeyPressAndRelease)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PluginKeyPressAndRelease)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_HotkeyKeyPressAndRelease(benchmark::State &state)
 {

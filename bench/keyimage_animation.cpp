@@ -1,7 +1,7 @@
-// CPU for one second of animation: 10 animated keys of a device view on a simulated device,
-// stepped by the view's shared 10 ms timer (100 ticks), with 30 fps GIFs made by ffmpeg. The first cycle
-// decodes and encodes each frame once; the measured seconds send frames from the cache, as
-// a running device does. Target: under 10 % of one core (100 ms of CPU per second).
+// CPU for one second of animation: 10 animated keys of a device view on a simulated device
+// with 30 fps GIFs made by ffmpeg. The first cycle decodes and encodes each frame once; the
+// measured seconds send frames from the cache, as a running device does. Target: under 10 %
+// of one core (100 ms of CPU per second of real time).
 #include "deviceview/simulateddevicestartup.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "kxlibrary/kxdevice.h"
@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QJsonArray>
 #include <QProcess>
 #include <QStandardPaths>
@@ -29,48 +30,74 @@ void tick(QTimer *timer)
     QMetaObject::invokeMethod(timer, "timeout");
 }
 
-void BM_TenAnimatedKeysOneSecond(benchmark::State &state)
+// Ten keys of a device view on a simulated device animating 30 fps GIFs made by ffmpeg.
+struct AnimatedView
 {
-    const QString folder = QDir::tempPath() + QStringLiteral("/trevix-bench-animation-%1").arg(QCoreApplication::applicationPid());
-    QDir().mkpath(folder + QStringLiteral("/Images"));
-    for (int i = 0; i < kKeys; ++i) {
-        QProcess::execute(QStandardPaths::findExecutable(QStringLiteral("ffmpeg")),
-                          {"-loglevel", "error", "-y", "-f", "lavfi", "-i",
-                           QStringLiteral("testsrc=size=96x96:rate=30:decimals=%1").arg(i % 3), "-frames:v", "30",
-                           folder + QStringLiteral("/Images/a%1.gif").arg(i)});
-    }
-    const std::optional<KXSimulatedDeviceModel> description = SimulatedDeviceStartup::descriptionForModel(kModel);
-    auto simulated = KXSimulatedDeviceHub::instance().attach(*description);
-    simulated->setKeepRecords(false);
-    KXDeviceDisplayWidget view(kModel, description->serialNumber);
-    view.initWidget(kModel, 2);
-    if (!view.openDevice(description->vendorId, description->productId, description->serialNumber,
-                         description->usagePage, description->usage, 0)
-        || view.getActionCanvasLabelListRef().size() < kKeys) {
-        state.SkipWithError("the simulated device did not open");
-        return;
-    }
-    // The benchmark gives the ticks itself.
-    QTimer *shared = view.sharedFrameTimer();
-    shared->stop();
-    const QList<KXActionCanvasLabel *> keys = view.getActionCanvasLabelListRef().mid(0, kKeys);
-    for (int i = 0; i < kKeys; ++i) {
-        KXActionCanvasLabel *key = keys.at(i);
-        key->setCurrentProfilePath(folder);
-        ActionData action;
-        action.UUID = QStringLiteral("com.quenby.trevix.system.hotkey");
-        action.States = QJsonArray{QJsonObject{{"Image", QStringLiteral("a%1.gif").arg(i)}, {"ShowTitle", false}}};
-        key->setActionData(action);
-        key->tryToStartMotionGraphMovie();
-        if (!key->isMotionGraph()) {
-            state.SkipWithError("a key does not animate");
+    QString folder = QDir::tempPath() + QStringLiteral("/trevix-bench-animation-%1").arg(QCoreApplication::applicationPid());
+    std::optional<KXSimulatedDeviceModel> description = SimulatedDeviceStartup::descriptionForModel(kModel);
+    std::shared_ptr<KXSimulatedDevice> simulated;
+    std::unique_ptr<KXDeviceDisplayWidget> view;
+    QString error;
+
+    AnimatedView()
+    {
+        QDir().mkpath(folder + QStringLiteral("/Images"));
+        for (int i = 0; i < kKeys; ++i) {
+            QProcess::execute(QStandardPaths::findExecutable(QStringLiteral("ffmpeg")),
+                              {"-loglevel", "error", "-y", "-f", "lavfi", "-i",
+                               QStringLiteral("testsrc=size=96x96:rate=30:decimals=%1").arg(i % 3), "-frames:v", "30",
+                               folder + QStringLiteral("/Images/a%1.gif").arg(i)});
+        }
+        simulated = KXSimulatedDeviceHub::instance().attach(*description);
+        simulated->setKeepRecords(false);
+        view = std::make_unique<KXDeviceDisplayWidget>(kModel, description->serialNumber);
+        view->initWidget(kModel, 2);
+        if (!view->openDevice(description->vendorId, description->productId, description->serialNumber,
+                              description->usagePage, description->usage, 0)
+            || view->getActionCanvasLabelListRef().size() < kKeys) {
+            error = QStringLiteral("the simulated device did not open");
             return;
         }
+        const QList<KXActionCanvasLabel *> keys = view->getActionCanvasLabelListRef().mid(0, kKeys);
+        for (int i = 0; i < kKeys; ++i) {
+            KXActionCanvasLabel *key = keys.at(i);
+            key->setCurrentProfilePath(folder);
+            ActionData action;
+            action.UUID = QStringLiteral("com.quenby.trevix.system.hotkey");
+            action.States = QJsonArray{QJsonObject{{"Image", QStringLiteral("a%1.gif").arg(i)}, {"ShowTitle", false}}};
+            key->setActionData(action);
+            key->tryToStartMotionGraphMovie();
+            if (!key->isMotionGraph()) {
+                error = QStringLiteral("a key does not animate");
+                return;
+            }
+        }
     }
+    ~AnimatedView()
+    {
+        if (view)
+            view->closeDevice();
+        view.reset();
+        KXSimulatedDeviceHub::instance().detachAll();
+        QDir(folder).removeRecursively();
+    }
+};
+
+// The cost of the frames alone: the view's shared 10 ms timer fired 100 times back to back
+// (one second's ticks, no time passing), frames sent from the cache as a running device does.
+void BM_TenAnimatedKeys_TicksBackToBack(benchmark::State &state)
+{
+    AnimatedView animated;
+    if (!animated.error.isEmpty()) {
+        state.SkipWithError(animated.error.toStdString().c_str());
+        return;
+    }
+    QTimer *shared = animated.view->sharedFrameTimer();
+    shared->stop();
     // The first cycle fills every key's frame cache.
     for (int i = 0; i < 2 * kTicksPerSecond; ++i)
         tick(shared);
-    const qint64 before = simulated->requestCount();
+    const qint64 before = animated.simulated->requestCount();
     qint64 seconds = 0;
     for (auto _ : state) {
         for (int i = 0; i < kTicksPerSecond; ++i)
@@ -78,19 +105,43 @@ void BM_TenAnimatedKeysOneSecond(benchmark::State &state)
         QCoreApplication::processEvents();
         ++seconds;
     }
-    simulated->waitForRequests(before + 1, 5000);
-    // Requests the device received per simulated second (key records and their follow-ups).
+    animated.simulated->waitForRequests(before + 1, 5000);
     state.counters["device_requests_per_second"] =
-        benchmark::Counter(double(simulated->requestCount() - before) / double(qMax<qint64>(1, seconds)));
-    view.closeDevice();
-    KXSimulatedDeviceHub::instance().detachAll();
-    QDir(folder).removeRecursively();
+        benchmark::Counter(double(animated.simulated->requestCount() - before) / double(qMax<qint64>(1, seconds)));
+}
+
+// One real second of the running program: the shared timer runs on its own and the event
+// loop turns for a second of wall time. The CPU figure over the wall second is the share of a
+// core the animation takes (goal: under 10 %); device_requests_per_second_per_key is what
+// the device actually receives per key (frames and their follow-up requests).
+void BM_TenAnimatedKeys_RealSecond(benchmark::State &state)
+{
+    AnimatedView animated;
+    if (!animated.error.isEmpty()) {
+        state.SkipWithError(animated.error.toStdString().c_str());
+        return;
+    }
+    auto runFor = [](int milliseconds) {
+        QEventLoop loop;
+        QTimer::singleShot(milliseconds, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+        loop.exec();
+    };
+    runFor(1500); // the first cycle of every GIF fills the frame caches
+    const qint64 before = animated.simulated->requestCount();
+    qint64 seconds = 0;
+    for (auto _ : state) {
+        runFor(1000);
+        ++seconds;
+    }
+    const double requests = double(animated.simulated->requestCount() - before) / double(qMax<qint64>(1, seconds));
+    state.counters["device_requests_per_second_per_key"] = requests / kKeys;
 }
 
 } // namespace
 
 // Process CPU time: the device's writer thread counts too.
-BENCHMARK(BM_TenAnimatedKeysOneSecond)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_TenAnimatedKeys_TicksBackToBack)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_TenAnimatedKeys_RealSecond)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Iterations(5);
 
 int main(int argc, char **argv)
 {

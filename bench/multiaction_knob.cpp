@@ -9,6 +9,7 @@
 #include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/kxdevice.h"
 #include "support/keybenchmain.h"
+#include "support/registeredpluginclient.h"
 
 #include <QApplication>
 #include <QDir>
@@ -66,10 +67,17 @@ void BM_MultiActionCancel(benchmark::State &state)
 BENCHMARK(BM_MultiActionCancel)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // One second of a knob turned at 100 detents per second through a key (plug-in action, so
-// each gathered turn becomes one dial event), on the manual clock: the time is the GUI
-// thread's work for that second.
+// each gathered turn becomes one dial event) on the manual clock, through the real plug-in
+// server: the time is the GUI thread's work for that second until the registered client on
+// its own thread holds every "dialRotate" frame of it.
 void BM_KnobAt100DetentsPerSecond(benchmark::State &state)
 {
+    BenchSupport::RegisteredPlugin plugin(QStringLiteral("com.example.benchdial.doVideva"),
+                                          {QStringLiteral("com.example.bench.dial")});
+    if (!plugin.registered) {
+        state.SkipWithError("the plug-in did not register");
+        return;
+    }
     ActionClock::setManual(true);
     KXDevice device;
     device.setCurrentDeviceUUID(QStringLiteral("Orvo-Lorva"));
@@ -80,16 +88,39 @@ void BM_KnobAt100DetentsPerSecond(benchmark::State &state)
     action.ActionID = QStringLiteral("bench-dial");
     action.States = QJsonArray{QJsonObject{}};
     key.setThisActionData(action);
-    for (auto _ : state) {
+    BenchSupport::PluginClientThread &client = *plugin.client;
+    // How many frames one second gives, counted once before the measurement.
+    auto oneSecond = [&] {
         for (int detent = 0; detent < 100; ++detent) {
             key.performActionKnob(detent % 10 == 9 ? KnobRotateLeft : KnobRotateRight);
             ActionClock::advance(10);
         }
+        ActionClock::advance(1000);
+    };
+    const int start = client.count(QStringLiteral("dialRotate"));
+    oneSecond();
+    BenchSupport::waitFor([&] { return client.count(QStringLiteral("dialRotate")) > start; }, 5000);
+    QThread::msleep(200);
+    QCoreApplication::processEvents();
+    const int perSecond = client.count(QStringLiteral("dialRotate")) - start;
+    if (perSecond <= 0) {
+        state.SkipWithError("no dialRotate arrived");
+        ActionClock::setManual(false);
+        return;
+    }
+    for (auto _ : state) {
+        const int before = client.count(QStringLiteral("dialRotate"));
+        oneSecond();
+        if (!BenchSupport::waitFor([&] { return client.count(QStringLiteral("dialRotate")) >= before + perSecond; })) {
+            state.SkipWithError("the dial frames did not arrive");
+            break;
+        }
     }
     state.counters["detents/s"] = 100;
+    state.counters["frames/s"] = perSecond;
     ActionClock::setManual(false);
 }
-BENCHMARK(BM_KnobAt100DetentsPerSecond)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KnobAt100DetentsPerSecond)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // The gathering alone, per detent.
 void BM_KnobCoalescerDetent(benchmark::State &state)

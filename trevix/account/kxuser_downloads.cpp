@@ -8,6 +8,7 @@
 #include "kxlibrary/zipmanager.h"
 #include "pluginmanager/kxpluginmanager.h"
 #include "scenes/kxprofilemanager.h"
+#include "store/kxstorecachehandler.h"
 #include "store/download/downloader.h"
 #include "store/storenames.h"
 
@@ -308,6 +309,8 @@ void KXUser::installFolder(const QString &productId, const QString &stagingFolde
     const QString title = job->title;
     finishJob(productId, QString());
     if (plugin) {
+        if (!KXStoreCacheHandler::removePluginEntry(name))
+            qWarning() << "Account: the store cache still lists" << name;
         const QString notice = tr2("PluginHasBeenInstalled", QStringLiteral("The plug-in has been installed."));
         emit sigCreateTmpNotification(title, notice, QPixmap(), 0);
         saveLocalNotification(name, notice, QStringLiteral("unread"), QDateTime::currentMSecsSinceEpoch(), title,

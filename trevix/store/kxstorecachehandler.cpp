@@ -158,6 +158,27 @@ bool KXStoreCacheHandler::changePluginDevices(const QString &folderName,
     return false;
 }
 
+bool KXStoreCacheHandler::removePluginEntry(const QString &folderName)
+{
+    if (folderName.isEmpty())
+        return true;
+    QMutexLocker locker(&g_fileMutex);
+    bool found = false;
+    devicesOfEntry(readFile(storeCacheFilePath()), folderName, &found);
+    if (!found)
+        return true;
+    QJsonObject root;
+    if (!readForWrite(&root))
+        return false;
+    QJsonArray kept;
+    for (const QJsonValue &entry : root.value(kPlugins).toArray()) {
+        if (entry.toObject().value(kFileName).toString() != folderName)
+            kept.append(entry);
+    }
+    root.insert(kPlugins, kept);
+    return writeFile(root);
+}
+
 bool KXStoreCacheHandler::addDeviceToPluginCache(const QString &folderName, const QString &deviceUUID)
 {
     return changePluginDevices(folderName, [&deviceUUID](QJsonArray &devices) {

@@ -25,6 +25,9 @@ public:
     // Adds the device to the plug-in's entry and rewrites the file; false when the entry is
     // missing or the file cannot be written.
     static bool addDeviceToPluginCache(const QString &folderName, const QString &deviceUUID);
+    // Drops every store-cache entry of the plug-in folder, so that its devices come from the
+    // bundled configuration again (a purchase just installed it). True when nothing of it stays.
+    static bool removePluginEntry(const QString &folderName);
     // 0: nothing to do (empty argument, no entry, device already listed); 1: the device was
     // added; 2: the entry is enabled for other devices only; 3: adding the device failed.
     static int ensurePluginEnabledForDevice(const QString &pluginFolderPath, const QString &deviceUUID);

@@ -9,6 +9,7 @@
 #include "kxlibrary/kxwebsocketserver.h"
 #include "rawzip.h"
 #include "store/download/downloader.h"
+#include "store/kxstorecachehandler.h"
 #include "testenvironment.h"
 
 #include <QAction>
@@ -286,6 +287,11 @@ TEST_F(AccountServiceTest, APurchasedPluginDownloadsAndInstallsFromStaging)
                                                 {"com.shop.clock.KXPlugin/main.js", "console.log(1)"}});
     offer("42", "clock.zip.tmp", package,
           QString::fromLatin1(QCryptographicHash::hash(package, QCryptographicHash::Sha256).toHex()));
+    // The store had listed it for one device; once bought, the cache entry goes.
+    Utilities::setSettingsValue(QStringLiteral("TrevixCurrentDevice/Device"), QStringLiteral("Tazmer"));
+    ASSERT_TRUE(KXStoreCacheHandler::updateStoreCacheData("plugins", "Clock", "com.shop.clock.doVideva", "", "", "install"));
+    ASSERT_TRUE(KXStoreCacheHandler::updateStoreCacheData("plugins", "Other", "com.shop.other.doVideva", "", "", "install"));
+    ASSERT_TRUE(KXStoreCacheHandler::hasPluginEntry("com.shop.clock.doVideva"));
     KXUser user;
     QSignalSpy loaded(&user, &KXUser::sigLoadPlugin);
     QSignalSpy rows(&user, &KXUser::sigAddDownloadItem);
@@ -302,6 +308,8 @@ TEST_F(AccountServiceTest, APurchasedPluginDownloadsAndInstallsFromStaging)
     EXPECT_EQ(rows.at(0).at(2).toString(), "clock.zip");
     EXPECT_EQ(removed.count(), 1);
     EXPECT_EQ(bell.count(), 1);
+    EXPECT_FALSE(KXStoreCacheHandler::hasPluginEntry("com.shop.clock.doVideva"));
+    EXPECT_TRUE(KXStoreCacheHandler::hasPluginEntry("com.shop.other.doVideva"));
     EXPECT_TRUE(filesBelow(KXUser::downloadFolder()).isEmpty());
     const auto seen = seenPaths();
     EXPECT_NE(std::find(seen.begin(), seen.end(), "/interface/user/productInfo/get/42"), seen.end());
