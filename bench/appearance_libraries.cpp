@@ -51,7 +51,7 @@ void BM_VideoLibraryOpen30FullHdClips(benchmark::State &state)
         if (library.thumbnails().size() != 30)
             state.SkipWithError("not every clip got a thumbnail");
     }
-    state.counters["ms_per_clip"] =
+    state.counters["seconds_per_clip"] =
         benchmark::Counter(30, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 

@@ -267,7 +267,7 @@ void FontStyleGlobalWidget::drawTextToPixmap(QPixmap &pixmap, bool outlined)
     QPainter painter(&pixmap);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
     QFont font = painter.font();
-    font.setFamily(m_current.fontFamily);
+    font.setFamily(KeyTitlePainter::availableFamily(m_current.fontFamily));
     font.setPointSize(m_controls.size->value() + 2);
     font.setWeight(m_current.isBold ? QFont::Bold : QFont::Normal);
     font.setItalic(m_current.isItalic);

@@ -6,6 +6,7 @@
 #include "appearance/fontstylewidget.h"
 #include "appearance/kxspinbox.h"
 #include "common/utilities.h"
+#include "keyimages/keytitlepainter.h"
 #include "keys/globaltitlestyle.h"
 #include "testenvironment.h"
 
@@ -339,4 +340,15 @@ TEST_F(TitleStyleTest, KeysOnOtherThreadsReadWholeRecordsWhileTheEditorApplies)
     for (std::thread &reader : readers)
         reader.join();
     EXPECT_EQ(torn.load(), 0);
+}
+
+TEST_F(TitleStyleTest, AStoredFamilyThatIsNotInstalledDrawsInTheDefaultFont)
+{
+    const int id = QFontDatabase::addApplicationFont(":/fonts/Comfortaa/Comfortaa-Regular.ttf");
+    ASSERT_GE(id, 0);
+    EXPECT_EQ(KeyTitlePainter::availableFamily("Comfortaa"), "Comfortaa");
+    EXPECT_EQ(KeyTitlePainter::availableFamily("No Such Family 4711"), Utilities::getSoftwareDefaultFontFamily());
+    KeyTitleStyle style;
+    style.family = "No Such Family 4711";
+    EXPECT_EQ(KeyTitlePainter::titleFont(QFont(), style).family(), Utilities::getSoftwareDefaultFontFamily());
 }
