@@ -47,6 +47,13 @@ public:
     ~HeadlessOBS() { kill(); }
 
     QString home() const { return m_home.path(); }
+    // A module folder (<name>/bin/64bit/<name>.so, <name>/data) OBS loads besides its own, and
+    // a file of the private OBS configuration (relative to ~/.config/obs-studio); both before start.
+    void addModule(const QString &folder) { m_modules << folder; }
+    void writeConfigFile(const QString &relative, const QByteArray &content)
+    {
+        write(m_home.path() + QStringLiteral("/.config/obs-studio/") + relative, content);
+    }
     // Where recordings go.
     QString recordingFolder() const { return m_home.path() + QStringLiteral("/recordings"); }
     quint16 port() const { return m_port; }
@@ -63,7 +70,7 @@ public:
         // isolation does): point it at the private home as well.
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.path() + QStringLiteral("/.config"));
         launcher.setProcessEnvironment(environment);
-        launcher.start(QStringLiteral("bash"), {script(), m_home.path(), QString::number(m_port), m_password});
+        launcher.start(QStringLiteral("bash"), QStringList{script(), m_home.path(), QString::number(m_port), m_password} + m_modules);
         if (!launcher.waitForFinished(30000) || launcher.exitCode() != 0)
             return false;
         m_group = launcher.readAllStandardOutput().trimmed().toLongLong();
@@ -262,6 +269,7 @@ private:
 
     QTemporaryDir m_home{QDir::tempPath() + QStringLiteral("/trevix-obs-XXXXXX")};
     QString m_password;
+    QStringList m_modules;
     quint16 m_port = 0;
     qint64 m_group = 0;
 };

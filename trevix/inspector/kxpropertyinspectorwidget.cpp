@@ -7,7 +7,7 @@
 #include "devicemodels/devicedatasheet.h"
 #include "deviceview/deviceviewservices.h"
 #include "edition/kxcoreconfiguration.h"
-#include "inspector/kxactionpropertyinspectorlabel.h"
+#include "inputwidgets/kxactionpropertyinspectorlabel.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "pluginmanager/webenginestartup.h"
 #include "pluginmanager/kxpluginmanager.h"

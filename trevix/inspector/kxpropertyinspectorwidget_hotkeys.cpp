@@ -7,7 +7,7 @@
 #include "edition/kxcoreconfiguration.h"
 #include "inputwidgets/hotkeyselectbutton.h"
 #include "inputwidgets/listenhotkeyinputbutton.h"
-#include "inspector/kxactionpropertyinspectorlabel.h"
+#include "inputwidgets/kxactionpropertyinspectorlabel.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/hook.h"
 #include "kxlibrary/hotkeykeyvaluehandler.h"

@@ -5,7 +5,7 @@
 #include "common/languageutilities.h"
 #include "edition/kxcoreconfiguration.h"
 #include "inputwidgets/customselectbutton.h"
-#include "inspector/kxactionpropertyinspectorlabel.h"
+#include "inputwidgets/kxactionpropertyinspectorlabel.h"
 #include "keys/kxactioncanvaslabel.h"
 
 #include <QCheckBox>

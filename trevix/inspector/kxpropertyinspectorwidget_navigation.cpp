@@ -6,7 +6,7 @@
 #include "inputwidgets/kxbaseselectbutton.h"
 #include "inputwidgets/kxpagegotoactionselectbutton.h"
 #include "inputwidgets/kxshowpagenumcheckbox.h"
-#include "inspector/kxactionpropertyinspectorlabel.h"
+#include "inputwidgets/kxactionpropertyinspectorlabel.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "scenes/kxprofilemanager.h"
 #include "scenes/scenefolders.h"

@@ -6,7 +6,7 @@
 #include "devicemodels/utilities_devicemodels.h"
 #include "edition/kxcoreconfiguration.h"
 #include "inspector/inspectorpluginpage.h"
-#include "inspector/kxactionpropertyinspectorlabel.h"
+#include "inputwidgets/kxactionpropertyinspectorlabel.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "pluginmanager/webenginestartup.h"
 #include "pluginmanager/kxpluginmanager.h"

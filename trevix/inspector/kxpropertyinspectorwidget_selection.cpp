@@ -8,7 +8,7 @@
 #include "devicemodels/devicedatasheet.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "edition/kxcoreconfiguration.h"
-#include "inspector/kxactionpropertyinspectorlabel.h"
+#include "inputwidgets/kxactionpropertyinspectorlabel.h"
 #include "inspector/streamingpanehosts.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/hook.h"

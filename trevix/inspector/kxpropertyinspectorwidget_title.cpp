@@ -4,7 +4,7 @@
 
 #include "appearance/fontstylewidget.h"
 #include "common/languageutilities.h"
-#include "inspector/kxactionpropertyinspectorlabel.h"
+#include "inputwidgets/kxactionpropertyinspectorlabel.h"
 #include "keys/kxactioncanvaslabel.h"
 
 #include <QHBoxLayout>

@@ -2,7 +2,7 @@
 // by the key, and remembered as the last edited settings for the device view.
 #include "inspector/kxpropertyinspectorwidget.h"
 
-#include "inspector/kxactionpropertyinspectorlabel.h"
+#include "inputwidgets/kxactionpropertyinspectorlabel.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "scenes/kxprofilemanager.h"
 

@@ -342,6 +342,11 @@ public:
     QByteArray getMultiActionTmpDisplayImageData(const QString &context) const;
     int getSelectedItemIndex() const;
     void setSelectedItemIndex(int index);
+    // The item a pending website icon goes to, -1 when none; written by the icon preview's
+    // website fetch, read and reset when the icon arrives.
+    int webIconItemIndex = -1;
+    // A key of the Tolvane card strip; its icons are sized for the card.
+    bool isTolvaneCardKey = false;
 
     // ---- Hotkey settings
     bool getHotkeyActionModifierKey(const QString &field, int index) const;

@@ -3,7 +3,7 @@
 #include "canvas/kxactioncanvaswidget.h"
 #include "devicebar/kxdebugger.h"
 #include "deviceview/kxdevicedisplaywidget.h"
-#include "inspector/kxactionpropertyinspectorlabel.h"
+#include "inputwidgets/kxactionpropertyinspectorlabel.h"
 #include "inspector/kxpropertyinspectorwidget.h"
 #include "kxlibrary/kxdevice.h"
 #include "mainwindow/trevix.h"

@@ -12,8 +12,21 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QPointer>
 #include <QSettings>
 #include <QVBoxLayout>
+
+namespace {
+
+QPointer<KXSetting> &currentSettingWindow()
+{
+    static QPointer<KXSetting> window;
+    return window;
+}
+
+} // namespace
+
+KXSetting *KXSetting::GetInstance() { return currentSettingWindow(); }
 
 KXSetting::KXSetting(QWidget *parent) : QWidget(parent)
 {
@@ -42,12 +55,22 @@ KXSetting::KXSetting(QWidget *parent) : QWidget(parent)
     m_fontStyleGlobal->setStyleSheet(QStringLiteral("QWidget { background-color: rgb(48, 48, 48); }"));
     connect(m_fontStyleGlobal, &FontStyleGlobalWidget::sigFontStyleGlobalChanged, this,
             &KXSetting::sigFontStyleGlobalChanged);
+    m_proportionalScaling = new QCheckBox(texts->getTranslation(QStringLiteral("Proportional_scaling"), QStringLiteral("等比缩放: ")), this);
+    m_proportionalScaling->setObjectName(QStringLiteral("Proportional_scaling"));
+    m_roundedCorners = new QCheckBox(texts->getTranslation(QStringLiteral("Rounded_corners_screenshot"), QStringLiteral("圆角截图: ")), this);
+    m_roundedCorners->setObjectName(QStringLiteral("Rounded_corners_screenshot"));
+    m_circularScreenshot = new QCheckBox(texts->getTranslation(QStringLiteral("Circular_screenshots"), QStringLiteral("圆形截图: ")), this);
+    m_circularScreenshot->setObjectName(QStringLiteral("Circular_screenshots"));
+    currentSettingWindow() = this;
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_fontStyleGlobal);
     layout->addWidget(m_osCombo);
     layout->addWidget(m_touchSlide);
     layout->addWidget(m_touchClick);
     layout->addWidget(m_pluginDebugging);
+    layout->addWidget(m_proportionalScaling);
+    layout->addWidget(m_roundedCorners);
+    layout->addWidget(m_circularScreenshot);
     layout->addStretch(1);
     resize(900, 640);
 

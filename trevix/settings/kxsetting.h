@@ -43,6 +43,13 @@ public:
     QCheckBox *pluginDebuggingCheckBox() const { return m_pluginDebugging; }
     // The Style page's global title style editor of the current device.
     FontStyleGlobalWidget *fontStyleGlobalWidget() const { return m_fontStyleGlobal; }
+    // The screenshot options the icon preview's menu edits and the screenshot tool is
+    // started with; the window keeps their states while it lives.
+    QCheckBox *proportionalScalingCheckBox() const { return m_proportionalScaling; }
+    QCheckBox *roundedCornersCheckBox() const { return m_roundedCorners; }
+    QCheckBox *circularScreenshotCheckBox() const { return m_circularScreenshot; }
+    // The settings window made last, null before one exists or after it is gone.
+    static KXSetting *GetInstance();
     // What the scene editor page was last told (the scene and whether it was removed).
     ProfileInformation editedProfile() const { return m_editedProfile; }
     bool editedProfileRemoved() const { return m_editedProfileRemoved; }
@@ -121,6 +128,9 @@ private:
     QCheckBox *m_touchClick = nullptr;
     QCheckBox *m_pluginDebugging = nullptr;
     FontStyleGlobalWidget *m_fontStyleGlobal = nullptr;
+    QCheckBox *m_proportionalScaling = nullptr;
+    QCheckBox *m_roundedCorners = nullptr;
+    QCheckBox *m_circularScreenshot = nullptr;
     ProfileInformation m_editedProfile;
     bool m_editedProfileRemoved = false;
     ProfileInformation m_renamedProfile;

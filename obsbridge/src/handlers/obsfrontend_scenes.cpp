@@ -2,6 +2,7 @@
 #include "obsfrontend.h"
 
 #include "handlers/params.h"
+#include "handlers/scenelistcache.h"
 #include "handlers/uitask.h"
 #include "obsutil/obsutil.h"
 
@@ -63,14 +64,22 @@ std::string take_text(char *text)
 
 void obs_frontend::_scene_list(const request_ptr &, const response_ptr &response)
 {
-    run_ui_task(server_, response, [](jsonrpc::response &out) {
+    // A fresh copy answers here; only a stale one waits for the UI thread.
+    scene_list_cache &cache = scene_list_cache::instance();
+    if (std::optional<json> scenes = cache.fresh()) {
+        response->set_result({{"scenes", std::move(*scenes)}});
+        return;
+    }
+    run_ui_task(server_, response, [&cache](jsonrpc::response &out) {
+        const uint64_t generation = cache.generation();
         obs_frontend_source_list scenes = {};
         obs_frontend_get_scenes(&scenes);
         json list = json::array();
         for (size_t i = 0; i < scenes.sources.num; ++i)
             list.push_back({{"name", text_or_empty(obs_source_get_name(scenes.sources.array[i]))}, {"id", i}});
         obs_frontend_source_list_free(&scenes);
-        out.set_result({{"scenes", list}});
+        cache.store(generation, list);
+        out.set_result({{"scenes", std::move(list)}});
     });
 }
 

@@ -4,6 +4,7 @@
 #include "events/eventshandler.h"
 #include "handlers/obsfrontend.h"
 #include "handlers/obsscene.h"
+#include "handlers/scenelistcache.h"
 #include "handlers/obssource.h"
 #include "handlers/system.h"
 #include "module/plugin.h"
@@ -80,6 +81,7 @@ void load(const std::string &settings_path)
 
     state.system = handlers::system::instance();
     state.system->register_methods(server);
+    handlers::scene_list_cache::instance().attach();
     state.frontend = handlers::obs_frontend::instance();
     state.frontend->register_methods(server);
     state.source = handlers::obs_source::instance();
@@ -93,6 +95,7 @@ void load(const std::string &settings_path)
 
 void unload()
 {
+    handlers::scene_list_cache::instance().detach();
     if (state.event_manager) {
         state.event_manager->stop();
         state.event_manager.reset();

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -331,6 +333,65 @@ TEST_F(in_obs, virtual_camera_without_a_device_answers_inactive_after_the_wait)
     EXPECT_GE(waited, std::chrono::seconds(2));
     EXPECT_EQ(result(*c, "virtualcam.active")["active"], false);
     EXPECT_EQ(result(*c, "replaybuffer.save")["success"], false);
+}
+
+// Scenes made, renamed and removed by another client of OBS (its own obs-websocket, on
+// OBS's behalf) show in the next "scene.list" at once, though that list is answered from a
+// copy on the server thread.
+TEST_F(in_obs, the_scene_list_follows_changes_made_elsewhere)
+{
+    ws_test_client obsws;
+    ASSERT_TRUE(obsws.connect(instance_->obs_port()));
+    auto receive_op = [&](int op) {
+        for (int i = 0; i < 50; ++i) {
+            auto text = obsws.receive(std::chrono::seconds(5));
+            if (!text)
+                break;
+            json message = json::parse(*text);
+            if (message["op"] == op)
+                return message;
+        }
+        ADD_FAILURE() << "no message with op " << op;
+        return json();
+    };
+    auto base64_sha256 = [](const std::string &text) {
+        return QCryptographicHash::hash(QByteArray::fromStdString(text), QCryptographicHash::Sha256).toBase64().toStdString();
+    };
+    json hello = receive_op(0);
+    const json &auth = hello["d"]["authentication"];
+    const std::string secret = base64_sha256("inobs-test-password" + auth["salt"].get<std::string>());
+    obsws.send(json{{"op", 1}, {"d", {{"rpcVersion", 1}, {"authentication", base64_sha256(secret + auth["challenge"].get<std::string>())},
+                                      {"eventSubscriptions", 0}}}}
+                   .dump());
+    ASSERT_FALSE(receive_op(2).is_null());
+    int request = 0;
+    auto obs_request = [&](const std::string &type, const json &data) {
+        obsws.send(json{{"op", 6}, {"d", {{"requestType", type}, {"requestId", std::to_string(++request)}, {"requestData", data}}}}.dump());
+        json reply = receive_op(7);
+        EXPECT_EQ(reply["d"]["requestStatus"]["result"], true) << reply.dump();
+    };
+
+    auto c = client();
+    auto names = [&] {
+        std::vector<std::string> found;
+        const json list = result(*c, "scene.list");
+        for (const auto &scene : list["scenes"])
+            found.push_back(scene["name"]);
+        return found;
+    };
+    auto has = [](const std::vector<std::string> &list, const std::string &name) {
+        return std::find(list.begin(), list.end(), name) != list.end();
+    };
+    ASSERT_TRUE(has(names(), "Scene B")); // fills the copy
+    ASSERT_TRUE(has(names(), "Scene B")); // answered from it
+    obs_request("CreateScene", {{"sceneName", "Scene Made Elsewhere"}});
+    EXPECT_TRUE(has(names(), "Scene Made Elsewhere"));
+    obs_request("SetSceneName", {{"sceneName", "Scene Made Elsewhere"}, {"newSceneName", "Scene Renamed Elsewhere"}});
+    auto renamed = names();
+    EXPECT_TRUE(has(renamed, "Scene Renamed Elsewhere"));
+    EXPECT_FALSE(has(renamed, "Scene Made Elsewhere"));
+    obs_request("RemoveScene", {{"sceneName", "Scene Renamed Elsewhere"}});
+    EXPECT_FALSE(has(names(), "Scene Renamed Elsewhere"));
 }
 
 TEST_F(in_obs, system_methods)

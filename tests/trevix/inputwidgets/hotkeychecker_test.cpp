@@ -3,7 +3,7 @@
 
 #include "common/utilities.h"
 #include "inputwidgets/hotkeychecker.h"
-#include "inspector/kxactionpropertyinspectorlabel.h"
+#include "inputwidgets/kxactionpropertyinspectorlabel.h"
 #include "inspector/kxpropertyinspectorwidget.h"
 #include "logcapture.h"
 #include "testenvironment.h"

@@ -5,7 +5,7 @@
 #include "deviceview/simulateddevicestartup.h"
 #include "inputwidgets/kxpagegotoactionselectbutton.h"
 #include "inputwidgets/kxshowpagenumcheckbox.h"
-#include "inspector/kxactionpropertyinspectorlabel.h"
+#include "inputwidgets/kxactionpropertyinspectorlabel.h"
 #include "inspector/kxpropertyinspectorwidget.h"
 #include "kxlibrary/kxsimulateddevice.h"
 #include "devicemodels/utilities_devicemodels.h"
