@@ -238,6 +238,7 @@ void KXBackgroundLibraryElbrin::initInteractivePlugin()
         label->show();
         label->installEventFilter(this);
         m_interactive.append(label);
+        m_interactiveRecords.append(record);
         ++m_interactiveCount;
         ++i;
     }
@@ -296,10 +297,9 @@ void KXBackgroundLibraryElbrin::apply()
     if (index < 0) {
         emit sigSelectVideoPath(path, 0, InteractivePluginActionBackgroundData());
     } else {
-        const QList<InteractivePluginActionBackgroundData> &list = InteractivePluginActionList();
-        if (index >= list.size())
+        if (index >= m_interactiveRecords.size())
             return;
-        emit sigSelectVideoPath(path, 1, list.at(index));
+        emit sigSelectVideoPath(path, 1, m_interactiveRecords.at(index));
     }
     close();
 }
@@ -307,10 +307,9 @@ void KXBackgroundLibraryElbrin::apply()
 void KXBackgroundLibraryElbrin::uninstallThisIconLibraryTriggered(QLabel *label)
 {
     const int index = int(m_interactive.indexOf(label));
-    const QList<InteractivePluginActionBackgroundData> &list = InteractivePluginActionList();
-    if (index < 0 || index >= list.size())
+    if (index < 0 || index >= m_interactiveRecords.size())
         return;
-    const InteractivePluginActionBackgroundData record = list.at(index);
+    const InteractivePluginActionBackgroundData record = m_interactiveRecords.at(index);
     LanguageUtilities *texts = LanguageUtilities::instance();
     const QString title = texts->getTranslation(QStringLiteral("UninstallTitle"), QStringLiteral("卸载插件"));
     const QString question = texts->getTranslation(QStringLiteral("UninstallInfo"), QStringLiteral("确定要卸载插件“%1”？"))
@@ -347,6 +346,7 @@ void KXBackgroundLibraryElbrin::deleteSelected()
     for (QLabel *label : std::as_const(m_interactive))
         label->deleteLater();
     m_interactive.clear();
+    m_interactiveRecords.clear();
     m_interactiveCount = 0;
     initInteractivePlugin();
     rearrangeInteractiveLabels();

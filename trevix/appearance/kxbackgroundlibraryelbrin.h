@@ -97,6 +97,9 @@ private:
     bool m_interactiveCollapsed = true;
     QList<QLabel *> m_dynamic;
     QList<QLabel *> m_interactive;
+    // The record behind each interactive thumbnail, taken when the section was built: a
+    // plug-in reloaded meanwhile changes the shared list, not what the user clicked.
+    QList<InteractivePluginActionBackgroundData> m_interactiveRecords;
     int m_dynamicCount = 0;
     int m_interactiveCount = 0;
     QPushButton *m_apply = nullptr;

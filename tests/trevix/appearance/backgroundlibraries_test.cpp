@@ -250,6 +250,10 @@ TEST_F(LibraryTest, ElbrinLibraryOffersThePluginsInteractiveBackgroundsAndReplac
     EXPECT_TRUE(library->dynamicSection()->isHidden());
     EXPECT_TRUE(library->interactiveSection()->isHidden());
 
+    // A reload of the second plug-in while the window is open moves its records in the shared
+    // list; the thumbnail still stands for what it showed.
+    KXBackgroundLibraryElbrin::addInteractivePluginActionBackgroundData(pluginManifest("Second", true), plugins,
+                                                                        "com.example.second.doVideva");
     QSignalSpy chosen(library.data(), &KXBackgroundLibraryElbrin::sigSelectVideoPath);
     press(library->interactiveThumbnails().at(1));
     library->applyButton()->click();
