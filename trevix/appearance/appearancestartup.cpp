@@ -1,11 +1,13 @@
 // The appearance editors sit above the keys and the action list: at start they give the
-// key's background and motion-effect commands their library windows, and the action list
-// the interactive background registry.
+// key's background and motion-effect commands their library windows, the action list the
+// interactive background registry, and the settings window its Style page.
 #include "actionlist/kxactiontreewidget.h"
 #include "appearance/kxbackgroundlibrary.h"
 #include "appearance/kxbackgroundlibraryelbrin.h"
 #include "appearance/kxmotiongraphlibrary.h"
+#include "appearance/fontstyleglobalwidget.h"
 #include "keyimages/backgroundtoolservices.h"
+#include "settings/kxsetting.h"
 
 namespace {
 
@@ -39,6 +41,12 @@ const bool g_librariesInstalled = [] {
                          });
         library->show();
     };
+    KXSetting::setStylePageFactory([](KXSetting *window) -> QWidget * {
+        auto *editor = new FontStyleGlobalWidget(window);
+        QObject::connect(editor, &FontStyleGlobalWidget::sigFontStyleGlobalChanged, window,
+                         &KXSetting::sigFontStyleGlobalChanged);
+        return editor;
+    });
     KXActionTreeWidget::setInteractiveBackgroundRegistrar(&KXBackgroundLibraryElbrin::addInteractivePluginActionBackgroundData);
     return true;
 }();

@@ -44,7 +44,7 @@ public:
 
     void initWidget();
     // Loads the current device's stored style into the controls and the applied set.
-    void getFontStyleGlobal();
+    Q_INVOKABLE void getFontStyleGlobal();
     void initControlState(Qt::CheckState state, int alignment, QString family, int size, bool bold, bool italic,
                           bool underline, QColor colour);
     void applyGlobalFontStyle();

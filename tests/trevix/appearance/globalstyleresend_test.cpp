@@ -71,7 +71,7 @@ TEST(GlobalTitleStyleResend, ApplyResendsEveryKeyOfTheCurrentDeviceWithTheNewTit
     KXSetting settings;
     QObject::connect(&settings, &KXSetting::sigFontStyleGlobalChanged, &canvas,
                      &KXActionCanvasWidget::updateAllAndDeviceDisplayWidget);
-    FontStyleGlobalWidget *editor = settings.fontStyleGlobalWidget();
+    auto *editor = qobject_cast<FontStyleGlobalWidget *>(settings.fontStyleGlobalWidget());
     ASSERT_TRUE(editor);
     settings.updateDisplay("Tazmer", "SIM-STYLE");
     editor->show();
