@@ -306,6 +306,7 @@ public:
     // A Jorsk screen widget's sigSwitchProfile(model key, scene id, serial number) reaches
     // the canvas's own.
     void connectJorskSceneSwitch(QWidget *jorskWidget);
+    void connectTolvaneStrip(KXDeviceDisplayWidget *view);
     // ---- Plug-in presence of keys (_pluginpresence)
     // The model keys a plug-in is enabled for; nullopt when the store knows nothing of the
     // plug-in, which then counts as enabled everywhere. By default the store cache

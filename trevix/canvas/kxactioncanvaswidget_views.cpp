@@ -146,6 +146,7 @@ void KXActionCanvasWidget::wireView(KXDeviceDisplayWidget *view)
     // Leaving key-image mode silences every sound player; the card screen switches scenes.
     connect(view, &KXDeviceDisplayWidget::sigStopAudioPlay, this, [this] { stopAudioPlay(QString()); });
     connectJorskSceneSwitch(view->getJorskShowWidget());
+    connectTolvaneStrip(view);
     connect(view, &KXDeviceDisplayWidget::sigSoftwareNotification, this,
             [this](const QPointer<KXDevice> &device, const QString &text) {
                 if (m_currentView && m_currentView->getCurrentDevice().data() == device.data())

@@ -54,6 +54,7 @@ inline constexpr char Tazmer[] = "Tazmer";
 inline constexpr char TazmerE[] = "TazmerE";
 inline constexpr char TazmerMiniW[] = "TazmerMiniW";
 inline constexpr char Tolvane[] = "Tolvane";
+inline constexpr char Zebrun[] = "Zebrun";
 inline constexpr char Treggo[] = "Treggo";
 inline constexpr char TreggoDash1[] = "Treggo-1";
 inline constexpr char TrevixFesko[] = "Trevix[Fesko]";

@@ -74,6 +74,10 @@ struct DeviceViewServices
     std::function<void(QPoint point, bool left)> fullScreenClick;
     std::function<void(KXDevice *device)> sendTolvaneTimeUpdate;
 
+    // The Tolvane keyboard's card strip widget for a view (the view shows it and hands it
+    // its scenes, frames and touches); unset: the view has none.
+    std::function<QWidget *(KXDeviceDisplayWidget *view, KXDevice *device)> createTolvaneShowWidget;
+
     // The main window's settings window, whose virtual-device rows reach the virtual view.
     std::function<KXSetting *()> settingsWindow;
 

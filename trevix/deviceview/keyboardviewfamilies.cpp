@@ -5,6 +5,8 @@
 #include "keys/deviceviewkey.h"
 #include "deviceview/deviceviewkeys.h"
 #include "deviceview/keyboardviewfamilies.h"
+#include "deviceview/deviceviewservices.h"
+#include "devicemodels/modelkeys.h"
 
 #include "kxlibrary/kxdevice.h"
 
@@ -227,4 +229,13 @@ void HiddenKeyViewFamily::build()
     key.widget()->installEventFilter(q);
     key.widget()->hide();
     d->m_labels.append(key.label());
+    DeviceViewServices &services = DeviceViewServices::instance();
+    if (d->m_modelKey == QLatin1String(ModelKeys::Tolvane) && services.createTolvaneShowWidget) {
+        if (QWidget *strip = services.createTolvaneShowWidget(q, d->m_device.data())) {
+            d->m_mainRow->addStretch();
+            d->m_mainRow->addWidget(strip);
+            d->m_mainRow->addStretch();
+            q->setTolvaneShowWidget(strip);
+        }
+    }
 }

@@ -43,6 +43,7 @@ class KXActionTouchBarWidget;
 class TouchStripSendThrottle;
 class VirtualTrevix;
 class PirrelProStripGestures;
+class TolvaneStripGestures;
 class PirrelProTouchReports;
 class TouchGestureRecognizer;
 struct TouchGestureEvent;
@@ -207,6 +208,8 @@ public:
     // A strip touch report ("TP") of a Pirrel Pro with the new firmware, for the recogniser.
     void onPirrelProTouchReport(const QByteArray &report);
     TouchGestureRecognizer *touchGestureRecognizer() const;
+    // The Tolvane keyboard's card strip widget; one that implements TolvaneStripTarget gets
+    // the strip's gestures (the view makes the recogniser and the gesture table for it).
     void setTolvaneShowWidget(QWidget *widget);
     QWidget *getTolvaneShowWidget() const;
     // Background frames of these two families go to their show widgets (slots
@@ -694,6 +697,7 @@ private:
     void showLorvaBoardPicture(int mode);
 
     void onKeyboardStripReport(KXDevice *device, const QByteArray &report, bool newFirmwarePirrelPro);
+    void connectTolvaneStripGestures(class TolvaneStripTarget *target);
     void onFullScreenClickReport(const QString &model, const QByteArray &report);
 
     void stopKeyAnimations();

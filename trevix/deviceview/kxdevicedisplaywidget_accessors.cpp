@@ -1,6 +1,7 @@
 // KXDeviceDisplayWidget: the plain accessors of its state.
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "deviceview/kxdevicedisplaywidget_p.h"
+#include "deviceview/tolvanestriptarget.h"
 
 QString KXDeviceDisplayWidget::getCurrentDeviceUUID() const
 {
@@ -80,6 +81,7 @@ TouchGestureRecognizer *KXDeviceDisplayWidget::touchGestureRecognizer() const
 void KXDeviceDisplayWidget::setTolvaneShowWidget(QWidget *widget)
 {
     d->m_tolvaneShowWidget = widget;
+    connectTolvaneStripGestures(dynamic_cast<TolvaneStripTarget *>(widget));
 }
 
 QWidget *KXDeviceDisplayWidget::getTolvaneShowWidget() const

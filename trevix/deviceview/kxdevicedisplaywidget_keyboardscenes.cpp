@@ -120,7 +120,7 @@ void KXDeviceDisplayWidget::updateVarnokproWebMode(const ProfileInformation &sce
             services.changeKeyboardWebPage(this, page);
         if (services.sendTolvaneChangePage && isDeviceOpen())
             services.sendTolvaneChangePage(d->m_device, page);
-    } else if (isDeviceOpen() && services.sendTolvaneConnect) {
+    } else if (isDeviceOpen() && services.sendTolvaneConnect && !d->m_answeringConnectAck) {
         services.sendTolvaneConnect(d->m_device);
     }
 }

@@ -59,6 +59,11 @@ public:
     std::shared_ptr<PirrelProStripGestures> m_stripGestures;
     std::shared_ptr<PirrelProTouchReports> m_touchReports;
     TouchGestureRecognizer *m_gestureRecognizer = nullptr;
+    // The Tolvane strip's gestures (the view of a Tolvane has no Pirrel strip, so the
+    // recogniser above serves it).
+    std::shared_ptr<TolvaneStripGestures> m_tolvaneGestures;
+    // A Tolvane connect acknowledgement is being answered (no connect packet back).
+    bool m_answeringConnectAck = false;
     QPointer<QWidget> m_tolvaneShowWidget;
     QPointer<QWidget> m_jorskShowWidget;
     QList<QPointer<QObject>> m_lightKnobLabels;

@@ -1,6 +1,7 @@
 // KXDeviceDisplayWidget: what the view does with the reports of its device besides key events.
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "deviceview/kxdevicedisplaywidget_p.h"
+#include "kxlibrary/protocol/deviceprotocol.h"
 
 #include "common/utilities.h"
 #include "devicemodels/devicedatasheet.h"
@@ -11,6 +12,7 @@
 #include "deviceview/deviceviewservices.h"
 #include "deviceview/pirrelprotouchreports.h"
 #include "deviceview/striptouchreports.h"
+#include "deviceview/tolvanestripgestures.h"
 #include "model/profiledata.h"
 #include "kxlibrary/kxdevice.h"
 
@@ -53,7 +55,12 @@ void KXDeviceDisplayWidget::onKeyboardStripReport(KXDevice *device, const QByteA
         return;
     static const QByteArray connected("ACK\0\0CONSUC", 11);
     if (tolvane && report.startsWith(connected)) {
+        // The keyboard answers every connect packet with this acknowledgement: the scene's
+        // page is applied again, but the connect packet is not sent back, or the two would
+        // answer each other for ever.
+        d->m_answeringConnectAck = true;
         updateVarnokproWebMode(ProfileInformation());
+        d->m_answeringConnectAck = false;
         DeviceViewServices &services = DeviceViewServices::instance();
         if (services.sendTolvaneTimeUpdate)
             services.sendTolvaneTimeUpdate(device);
@@ -70,6 +77,15 @@ void KXDeviceDisplayWidget::onKeyboardStripReport(KXDevice *device, const QByteA
         qInfo().noquote() << "[Tolvane Input] Canceled:" << input->point;
     if (d->m_stripTouchSink)
         d->m_stripTouchSink(*input);
+    if (tolvane && d->m_tolvaneGestures && d->m_gestureRecognizer) {
+        TouchGestureRecognizer::InputEvent event;
+        event.kind = TouchGestureRecognizer::InputEvent::Kind(input->kind);
+        event.x = input->point.x();
+        event.y = input->point.y();
+        event.timeMs = input->timeMs;
+        event.touchId = input->touchId;
+        d->m_gestureRecognizer->processInputEvent(event);
+    }
 }
 
 void KXDeviceDisplayWidget::setTouchBarSchedule(TouchBarKeyCodes::Schedule schedule)
@@ -127,16 +143,7 @@ void KXDeviceDisplayWidget::schedule(int ms, std::function<void()> run)
 
 int KXDeviceDisplayWidget::calibrationAck(const QByteArray &report)
 {
-    static const QByteArray prefix = QByteArray::fromHex("41434B00415258434845434B");
-    if (report.size() < 14 || !report.startsWith(prefix))
-        return -1;
-    const quint8 first = quint8(report.at(12));
-    const quint8 second = quint8(report.at(13));
-    if (first == 'O' && second == 'K')
-        return 0;
-    if (second == 3 && first >= 1 && first <= 15)
-        return first;
-    return -1;
+    return DeviceProtocol::calibrationAckStatus(report);
 }
 
 void KXDeviceDisplayWidget::onCalibrationReport(const QByteArray &report)

@@ -6,6 +6,7 @@
 #include "devicemodels/utilities_devicemodels.h"
 #include "devicemodels/modelkeys.h"
 #include "kxlibrary/protocol/deviceprotocol.h"
+#include "deviceview/tolvanestripframe.h"
 #include "edition/kxcoreconfiguration.h"
 #include "kxlibrary/kxdevice.h"
 
@@ -15,8 +16,6 @@
 namespace {
 
 constexpr int kConnected = 1;
-constexpr int kStripPartWidth = 560;
-constexpr int kStripPartHeight = 176;
 const QString kWirelessDisconnected = QStringLiteral("无线设备断开连接");
 
 // One counter for every Tolvane strip picture of the program, as the device expects.
@@ -91,20 +90,12 @@ void KXDeviceDisplayWidget::onSendTolvaneStripImage(const QImage &picture)
 {
     if (picture.isNull())
         return;
-    QList<QByteArray> parts;
-    for (int part = 0; part < 3; ++part) {
-        const QImage cut = picture.copy(part * kStripPartWidth, 0, kStripPartWidth, kStripPartHeight);
-        parts.append(Utilities::QImageToQByteArray(cut, "JPG", -1, true, 270, false, false));
-    }
+    const QList<QByteArray> parts = TolvaneStripFrame::encodeParts(picture);
     const qint8 counter = nextStripFrameCounter();
     KXDevice *device = d->m_device.data();
     if (!device || !device->isHidDeviceOpen())
         return;
     QMutexLocker locker(&deviceWriteMutex());
-    for (int part = 0; part < 3; ++part) {
-        device->writeCommand(DeviceProtocol::commandRecord(
-                                 DeviceProtocol::tolvaneStripHeader(qint8(part), counter, quint32(parts.at(part).size()))),
-                             false);
-        device->writeCommand(DeviceProtocol::commandRecord(parts.at(part)), false);
-    }
+    for (const ImageStruct &record : TolvaneStripFrame::records(parts, quint8(counter)))
+        device->writeCommand(record, false);
 }

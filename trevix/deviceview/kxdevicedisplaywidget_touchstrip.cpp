@@ -2,6 +2,9 @@
 // picture, the strip mode and the clear packet, and its touch reports fed to the recogniser.
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "deviceview/kxdevicedisplaywidget_p.h"
+#include "deviceview/striptouchreports.h"
+#include "deviceview/tolvanestriptarget.h"
+#include "deviceview/tolvanestripgestures.h"
 
 #include "deviceview/kxactiontouchbarwidget.h"
 #include "common/utilities.h"
@@ -193,4 +196,54 @@ void KXDeviceDisplayWidget::onPirrelProTouchReport(const QByteArray &report)
 KXActionTouchBarWidget *KXDeviceDisplayWidget::touchStrip() const
 {
     return d->m_touchStrip.data();
+}
+
+void KXDeviceDisplayWidget::connectTolvaneStripGestures(TolvaneStripTarget *target)
+{
+    d->m_tolvaneGestures.reset();
+    if (!target)
+        return;
+    // The Tolvane strip: a finger may wander 20 device pixels and still tap; a scene swipe
+    // travels at least 80; a long press is held 650 ms.
+    constexpr double kTapTolerance = 20.0;
+    constexpr double kSwipeDistance = 80.0;
+    constexpr int kLongPressMs = 650;
+    const QPointer<QWidget> widget(d->m_tolvaneShowWidget.data());
+    const auto each = [widget, target](void (TolvaneStripTarget::*call)(QPoint)) {
+        return [widget, target, call](QPoint point) {
+            if (widget)
+                (target->*call)(point);
+        };
+    };
+    TolvaneStripGestures::Hooks hooks;
+    hooks.pressed = each(&TolvaneStripTarget::touchTolvanePressed);
+    hooks.moved = each(&TolvaneStripTarget::touchTolvaneMove);
+    hooks.longPressed = each(&TolvaneStripTarget::touchTolvaneLongPressed);
+    hooks.released = each(&TolvaneStripTarget::touchTolvaneReleased);
+    hooks.moveReleased = each(&TolvaneStripTarget::touchTolvaneMoveReleased);
+    hooks.canceled = each(&TolvaneStripTarget::touchCancel);
+    hooks.nextScene = [widget, target] {
+        if (widget)
+            target->switchToNextScene();
+    };
+    hooks.previousScene = [widget, target] {
+        if (widget)
+            target->switchToPreviousScene();
+    };
+    hooks.touchBaseLost = [this] {
+        if (d->m_stripTouches)
+            d->m_stripTouches->invalidateTouchBase();
+    };
+    d->m_tolvaneGestures = std::make_shared<TolvaneStripGestures>(hooks);
+    if (!d->m_gestureRecognizer) {
+        d->m_gestureRecognizer = new TouchGestureRecognizer(this);
+        connect(d->m_gestureRecognizer, &TouchGestureRecognizer::gestureEventReady, this,
+                [this](const TouchGestureEvent &event) {
+                    if (d->m_tolvaneGestures)
+                        d->m_tolvaneGestures->route(event);
+                });
+    }
+    d->m_gestureRecognizer->setSwipeMinimumDistance(kSwipeDistance);
+    d->m_gestureRecognizer->setTapMoveTolerance(kTapTolerance);
+    d->m_gestureRecognizer->setLongPressDuration(kLongPressMs);
 }

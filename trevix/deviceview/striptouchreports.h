@@ -33,6 +33,7 @@ public:
     std::optional<StripTouchInput> read(const QByteArray &report);
     quint16 lastTouchIdentifier() const { return m_lastIdentifier; }
     bool hasBase() const { return m_baseValid; }
+    void invalidateTouchBase() { m_baseValid = false; }
 
 private:
     QSize m_last;

@@ -328,6 +328,8 @@ public:
                                 int *nextItem, int firstTarget, int firstItem);
     // Control+V: the clipboard onto the shown view; the keys pasted on.
     QList<KXActionCanvasLabel *> pasteKeyClipboard();
+    // Marks keys that have just received an action (a paste, a placement) for five seconds.
+    void showPasteOverlay(const QList<KXActionCanvasLabel *> &keys);
     void copySelectedKeys();
     void deleteSelectedKeys();
     bool eventFilter(QObject *watched, QEvent *event) override;

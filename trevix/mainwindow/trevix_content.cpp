@@ -18,10 +18,12 @@
 #include "mcp/mcpserver.h"
 #include "scenes/kxprofilemanager.h"
 #include "sceneeditor/kxpages.h"
+#include "screendevices/pastewidget.h"
 
 #include <QApplication>
 #include <QJsonArray>
 #include <QKeyEvent>
+#include <QMutexLocker>
 #include <QMimeData>
 #include <QMouseEvent>
 
@@ -166,6 +168,26 @@ QList<KXActionCanvasLabel *> Trevix::pasteKeyClipboard()
     return pasted;
 }
 
+void Trevix::showPasteOverlay(const QList<KXActionCanvasLabel *> &keys)
+{
+    if (!canvas())
+        return;
+    QMutexLocker lock(&d->pasteWidgetMutex);
+    if (!d->pasteWidget) {
+        auto *overlay = new PasteWidget(canvas());
+        overlay->setMinimumSize(99999, 99999);
+        overlay->setMaximumSize(99999, 99999);
+        overlay->setAttribute(Qt::WA_TransparentForMouseEvents);
+        overlay->hide();
+        overlay->setChangeCounter([this](const QString &name) { return d->eventCounters.value(name); });
+        d->pasteWidget = overlay;
+    }
+    // Page changes of every view count too.
+    for (KXDeviceDisplayWidget *view : canvas()->deviceWidgets())
+        view->setChangeCounter([this](const QString &name) { ++d->eventCounters[name]; });
+    d->pasteWidget->ShowPixmapInActionLabel(keys, 5000);
+}
+
 void Trevix::keyPressEvent(QKeyEvent *event)
 {
     const bool repeat = event->isAutoRepeat();
@@ -175,8 +197,11 @@ void Trevix::keyPressEvent(QKeyEvent *event)
     const bool command = controlHeld() || event->modifiers().testFlag(Qt::ControlModifier);
     if (command && !repeat && event->key() == Qt::Key_C)
         copySelectedKeys();
-    else if (command && !repeat && event->key() == Qt::Key_V)
-        pasteKeyClipboard();
+    else if (command && !repeat && event->key() == Qt::Key_V) {
+        const QList<KXActionCanvasLabel *> pasted = pasteKeyClipboard();
+        if (pasted.size() > 1)
+            showPasteOverlay(pasted);
+    }
     if (event->modifiers() == Qt::ControlModifier)
         d->multiSelect = true;
     QWidget::keyPressEvent(event);

@@ -4,6 +4,7 @@
 #include "mainwindow/trevix.h"
 
 #include <QHash>
+#include <QMutex>
 #include <QMap>
 #include <QPointer>
 #include <QRect>
@@ -19,6 +20,8 @@ class QBoxLayout;
 class QHBoxLayout;
 class QVBoxLayout;
 
+class PasteWidget;
+
 struct TrevixPrivate
 {
     int loadingPhase = 0;
@@ -30,6 +33,9 @@ struct TrevixPrivate
     QObject *cefContext = nullptr;
     QTemporaryDir temporaryDir;
     QMap<QString, int> eventCounters;
+    // The paste overlay over the canvas; the mutex guards its replacement and show requests.
+    QPointer<PasteWidget> pasteWidget;
+    QMutex pasteWidgetMutex;
     QHash<QString, int> dialPodStates;
     QPointer<KXUser> user;
     KXNotificationWidget *notification = nullptr;

@@ -12,6 +12,10 @@ constexpr int kParameterOffset = 10;
 constexpr int kLightStripPacketSize = 128;
 constexpr int kDialPadPacketSize = 64;
 constexpr int kCalibrationPacketSize = 64;
+constexpr int kTolvaneLayerPacketSize = 128;
+constexpr int kTolvanePacketSize = 129;
+constexpr int kOpenDefaultsPacketSize = 64;
+constexpr int kScreenSwitchPacketSize = 1024;
 
 // Byte 9 of a "KEY" packet: what bytes 10 on carry.
 constexpr char kKeyKindKeyboard = 0;
@@ -211,6 +215,67 @@ QByteArray clearBackground(int area)
 QByteArray clearTouchStrip() { return commandPacket("BGCLE", QByteArray("\0\xFF", 2)); }
 QByteArray transferMode(bool on) { return commandPacket("fix", oneByte(on ? 0 : 1)); }
 QByteArray calibrationStart() { return fixedPacket("CHECK", kCalibrationPacketSize); }
+
+int calibrationAckStatus(const QByteArray &report)
+{
+    static const QByteArray prefix("ACK\0ARXCHECK", 12);
+    if (report.size() < 14 || !report.startsWith(prefix))
+        return -1;
+    const quint8 step = quint8(report.at(12));
+    const quint8 mark = quint8(report.at(13));
+    if (step == 'O' && mark == 'K')
+        return 0;
+    if (mark == 3 && step >= 1 && step <= 15)
+        return step;
+    return -1;
+}
+
+// ---- Tolvane keyboards and the screen-device commands sent when a device opens ----
+
+QByteArray tolvaneLayer(int page)
+{
+    QByteArray packet = fixedPacket("LAYER", kTolvaneLayerPacketSize);
+    packet[kParameterOffset] = char(page & 0xFF);
+    return packet;
+}
+
+QByteArray tolvaneConnect() { return fixedPacket("DIS", kTolvanePacketSize); }
+
+QByteArray tolvaneClock(const ClockTime &time)
+{
+    QByteArray packet = fixedPacket("RTCT", kTolvanePacketSize);
+    qToBigEndian<quint16>(quint16(time.year), packet.data() + kParameterOffset);
+    packet[12] = char(time.month);
+    packet[13] = char(time.day);
+    packet[14] = char(time.hour);
+    packet[15] = char(time.minute);
+    packet[16] = char(time.second);
+    return packet;
+}
+
+QByteArray lightControlAndVibration(bool lightControlOn, bool vibrationOn)
+{
+    QByteArray packet = fixedPacket("QUCMD", kOpenDefaultsPacketSize);
+    packet[10] = char(lightControlOn ? 0x1F : 0x11);
+    packet[11] = char(0x11);
+    packet[13] = char(vibrationOn ? 0x11 : 0xFF);
+    packet[15] = char(0x11);
+    return packet;
+}
+
+QByteArray keySensitivity(int storedSensitivity)
+{
+    QByteArray packet = fixedPacket("SENS", kOpenDefaultsPacketSize);
+    packet[kParameterOffset] = char((storedSensitivity + 1) & 0xFF);
+    return packet;
+}
+
+QByteArray screenSwitch(bool on)
+{
+    QByteArray packet = fixedPacket("SLIDE", kScreenSwitchPacketSize);
+    packet[kParameterOffset] = char(on ? 0 : 1);
+    return packet;
+}
 
 // ---- Dial pads ----
 

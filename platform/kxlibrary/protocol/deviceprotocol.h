@@ -103,6 +103,30 @@ QByteArray clearTouchStrip();               // "BGCLE", 0, 0xFF: 12 bytes
 // "fix", 0 and 0 (transfer mode on) or 1 (off): 11 bytes.
 QByteArray transferMode(bool on);
 QByteArray calibrationStart();              // "CHECK" and zeros, 64 bytes
+// A calibration acknowledgement ("ACK", 0, "ARXCHECK", then two status bytes): 0 when the
+// calibration finished ("OK"), the step 1 to 15 (followed by 3) while it runs, -1 for
+// anything else, also a short or foreign report.
+int calibrationAckStatus(const QByteArray &report);
+
+// ---- Tolvane keyboards and the screen-device commands sent when a device opens ----
+
+// "LAYER" and the page's low byte at 10: the 128-byte packet that selects a keyboard page.
+QByteArray tolvaneLayer(int page);
+// "DIS" zero-filled to 129 bytes: asks a Tolvane keyboard to acknowledge the connection.
+QByteArray tolvaneConnect();
+// "RTCT", 0, then year (16-bit), month, day, hour, minute, second: 129 bytes.
+struct ClockTime
+{
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+};
+QByteArray tolvaneClock(const ClockTime &time);
+// "QUCMD": light control 0x1F (on) or 0x11 at 10, 0x11 at 11, vibration 0x11 (on) or 0xFF at
+// 13, 0x11 at 15; 64 bytes.
+QByteArray lightControlAndVibration(bool lightControlOn, bool vibrationOn);
+// "SENS", 0 and (sensitivity + 1) mod 256 at 10; 64 bytes.
+QByteArray keySensitivity(int storedSensitivity);
+// "SLIDE" and 0 (screen on) or 1 (off) at 10; 1024 bytes.
+QByteArray screenSwitch(bool on);
 
 // ---- Dial pads ----
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -148,6 +149,53 @@ TEST(DeviceProtocolBytes, TheTwoSleepPacketsDifferOnlyInLength)
     EXPECT_EQ(DeviceProtocol::deviceSleepAction().size(), 15);
     EXPECT_EQ(DeviceProtocol::keyboardSleep().size(), 11);
     EXPECT_TRUE(DeviceProtocol::deviceSleepAction().startsWith(DeviceProtocol::keyboardSleep()));
+}
+
+TEST(DeviceProtocolBytes, TolvaneAndOpenTimePackets)
+{
+    const auto zeroFilled = [](const std::string &head, int size) { return head + zeros(size - int(head.size() / 2)); };
+    const PacketCase cases[] = {
+        {"layer 260 is sent as its low byte", DeviceProtocol::tolvaneLayer(260),
+         zeroFilled("43525400004c41594552" "04", 128)},
+        {"connect", DeviceProtocol::tolvaneConnect(), zeroFilled("4352540000444953", 129)},
+        {"clock 2024-03-05 07:08:09", DeviceProtocol::tolvaneClock({2024, 3, 5, 7, 8, 9}),
+         zeroFilled("435254000052544354" "00" "07e8" "03" "05" "07" "08" "09", 129)},
+        {"light control off, vibration off", DeviceProtocol::lightControlAndVibration(false, false),
+         zeroFilled("4352540000515543 4d44" "11" "11" "00" "ff" "00" "11", 64)},
+        {"light control on, vibration on", DeviceProtocol::lightControlAndVibration(true, true),
+         zeroFilled("4352540000515543 4d44" "1f" "11" "00" "11" "00" "11", 64)},
+        {"sensitivity 255 wraps to 0", DeviceProtocol::keySensitivity(255), zeroFilled("435254000053454e53" "00" "00", 64)},
+        {"sensitivity 0 is sent as 1", DeviceProtocol::keySensitivity(0), zeroFilled("435254000053454e53" "00" "01", 64)},
+        {"screen on", DeviceProtocol::screenSwitch(true), zeroFilled("4352540000534c494445" "00", 1024)},
+        {"screen off", DeviceProtocol::screenSwitch(false), zeroFilled("4352540000534c494445" "01", 1024)},
+    };
+    for (const PacketCase &c : cases) {
+        std::string hex = c.hex;
+        hex.erase(std::remove(hex.begin(), hex.end(), ' '), hex.end());
+        EXPECT_EQ(c.packet.toHex().toStdString(), hex) << c.name;
+    }
+}
+
+TEST(DeviceProtocolBytes, CalibrationAcknowledgements)
+{
+    const QByteArray prefix = QByteArray::fromHex("41434b00415258434845434b");
+    const struct
+    {
+        QByteArray report;
+        int status;
+    } cases[] = {
+        {prefix + "OK", 0},
+        {prefix + QByteArray::fromHex("0503"), 5},
+        {prefix + QByteArray::fromHex("0f03"), 15},
+        {prefix + QByteArray::fromHex("0003"), -1},
+        {prefix + QByteArray::fromHex("1003"), -1},
+        {prefix + QByteArray::fromHex("0502"), -1},
+        {prefix + "O", -1},              // 13 bytes: too short
+        {QByteArray("ACK\0ARXCHECX", 12) + "OK", -1}, // another prefix
+        {QByteArray(), -1},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(DeviceProtocol::calibrationAckStatus(c.report), c.status) << c.report.toHex().toStdString();
 }
 
 TEST(DeviceProtocolBytes, KeyStylePictureHeaderIsOneKilobyte)

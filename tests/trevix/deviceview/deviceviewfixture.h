@@ -1,6 +1,7 @@
 #pragma once
 
 #include "keys/deviceviewkey.h"
+#include "deviceview/deviceviewservices.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "deviceview/simulateddevicestartup.h"
 #include "kxlibrary/kxdevice.h"
@@ -50,6 +51,10 @@ class DeviceViewTest : public ::testing::Test
 {
 protected:
     static constexpr int kWaitMs = 10000;
+
+    // The view's steps start empty, whatever the program's start installed (the device
+    // commands would add their packets to the transcripts).
+    void SetUp() override { DeviceViewServices::instance() = DeviceViewServices(); }
 
     void TearDown() override
     {

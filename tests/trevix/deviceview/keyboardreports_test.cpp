@@ -98,7 +98,9 @@ TEST_F(KeyboardReports, TheTolvaneStripGoesToTheRecogniserAndItsConnectIsAnswere
 
     simulated->injectReport(QByteArray("ACK\0\0CONSUC", 11) + QByteArray(5, '\0'));
     ASSERT_TRUE(TestEnvironment::processEventsUntil([&timeUpdates] { return timeUpdates == 1; }, 10000));
-    EXPECT_EQ(connects, 1); // no keyboard scene: the keyboard gets the connect packet
+    // No keyboard scene: the acknowledgement answers the connect packet, which is not sent
+    // again (the keyboard would acknowledge it again, for ever).
+    EXPECT_EQ(connects, 0);
 }
 
 TEST_F(KeyboardReports, AFullScreenClickNeedsTheAcknowledgementWithinElevenBytes)

@@ -9,6 +9,7 @@
 #include "edition/kxcoreconfiguration.h"
 #include "kxlibrary/kxsimulateddevice.h"
 #include "support/filedebugstream.h"
+#include "openedurls.h"
 #include "testenvironment.h"
 
 #include <QCheckBox>
@@ -26,19 +27,10 @@ namespace {
 class ConnectHelpTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        DesktopLauncher::setUrlHandler([this](const QUrl &url) {
-            QMutexLocker lock(&mutex);
-            opened << url.toString();
-            return true;
-        });
-    }
     void TearDown() override
     {
         KXConnectHelpTipsWidget::release();
         KXCoreConfiguration::setCoreConfigurationFilePath(QString());
-        DesktopLauncher::setUrlHandler({});
         KXSimulatedDeviceHub::instance().detachAll();
     }
     void useEdition(const QString &id, const QJsonObject &support)
@@ -58,18 +50,10 @@ protected:
                 names << QString::fromLatin1(name);
         return names;
     }
-    QStringList takeOpened()
-    {
-        QMutexLocker lock(&mutex);
-        return std::exchange(opened, {});
-    }
-    bool waitOpened(int count)
-    {
-        return TestEnvironment::processEventsUntil([&] { QMutexLocker lock(&mutex); return opened.size() >= count; }, 10000);
-    }
+    QStringList takeOpened() { return opened.take(); }
+    bool waitOpened(int count) { return opened.wait(count); }
 
-    QMutex mutex;
-    QStringList opened;
+    OpenedUrls opened;
 };
 
 // Which pages the unresolved answer walks through, and what each edition shows on them.

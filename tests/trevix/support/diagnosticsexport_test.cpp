@@ -2,6 +2,7 @@
 
 #include "common/desktoplauncher.h"
 #include "kxlibrary/zipmanager.h"
+#include "openedurls.h"
 #include "testenvironment.h"
 
 #include <QCheckBox>
@@ -50,30 +51,6 @@ QStringList archivesIn(const QString &folder)
 {
     return QDir(folder).entryList(QStringList{QStringLiteral("*.zip")}, QDir::Files, QDir::Name);
 }
-
-// Every address handed to the desktop, from whichever thread.
-class OpenedUrls
-{
-public:
-    OpenedUrls()
-    {
-        DesktopLauncher::setUrlHandler([this](const QUrl &url) {
-            QMutexLocker lock(&mutex);
-            urls << url;
-            return true;
-        });
-    }
-    ~OpenedUrls() { DesktopLauncher::setUrlHandler({}); }
-    QList<QUrl> taken()
-    {
-        QMutexLocker lock(&mutex);
-        return urls;
-    }
-
-private:
-    QMutex mutex;
-    QList<QUrl> urls;
-};
 
 // Fifteen logs, log-00 the oldest, log-14 the newest.
 void writeFifteenLogs()
@@ -202,8 +179,8 @@ TEST_F(DiagnosticsDialog, ExportsTheNewestLogsAndOpensTheFolder)
               (QStringList{QStringLiteral("dumps/a.dmp"), QStringLiteral("info.txt")} + logEntries(5, 14)));
     // The staging folder is gone; only the archive is left.
     EXPECT_EQ(QDir(support()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
-    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return !opened.taken().isEmpty(); }, kWaitMs));
-    EXPECT_EQ(opened.taken().first(), QUrl::fromLocalFile(support()));
+    ASSERT_TRUE(opened.wait(1, kWaitMs));
+    EXPECT_EQ(opened.take().first(), QUrl::fromLocalFile(support()).toString());
     EXPECT_FALSE(dialog.isVisible());
 }
 

@@ -8,6 +8,7 @@
 #include "common/languageutilities.h"
 #include "common/utilities.h"
 #include "edition/kxcoreconfiguration.h"
+#include "openedurls.h"
 #include "testenvironment.h"
 
 #include <QApplication>
@@ -109,27 +110,14 @@ class SupportStrip : public ::testing::Test
 protected:
     void SetUp() override
     {
-        DesktopLauncher::setUrlHandler([this](const QUrl &url) {
-            QMutexLocker lock(&mutex);
-            opened << url.toString();
-            return true;
-        });
         selectDevice(QStringLiteral("Tazmer"));
     }
     void TearDown() override
     {
         KXCoreConfiguration::setCoreConfigurationFilePath(QString());
-        DesktopLauncher::setUrlHandler({});
     }
-    // Pages open on a thread of their own: wait for the first one.
-    QString nextOpened()
-    {
-        TestEnvironment::processEventsUntil([&] { QMutexLocker lock(&mutex); return !opened.isEmpty(); }, 10000);
-        QMutexLocker lock(&mutex);
-        return opened.isEmpty() ? QString() : opened.takeFirst();
-    }
-    QMutex mutex;
-    QStringList opened;
+    QString nextOpened() { return opened.next(); }
+    OpenedUrls opened;
 };
 
 TEST_F(SupportStrip, EachEditionAndLanguageShowsItsControls)
@@ -248,8 +236,7 @@ TEST_F(SupportStrip, MissingValuesAndOtherEditionsOpenNothing)
     useEdition(QStringLiteral("TULKARO"));
     (new KXSupportDiscordButton(&parent))->click();
     EXPECT_EQ(nextOpened(), QStringLiteral("https://discord.test.example/servers/trevix-9"));
-    QMutexLocker lock(&mutex);
-    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(opened.size(), 0);
 }
 
 TEST_F(SupportStrip, LinkButtonLooksFollowTheEdition)

@@ -3,6 +3,7 @@
 #include "common/desktoplauncher.h"
 #include "common/utilities.h"
 #include "edition/kxcoreconfiguration.h"
+#include "openedurls.h"
 #include "testenvironment.h"
 
 #include <QJsonDocument>
@@ -41,27 +42,13 @@ public:
 class ToolbarButtons : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        DesktopLauncher::setUrlHandler([this](const QUrl &url) {
-            QMutexLocker lock(&mutex);
-            opened << url.toString();
-            return true;
-        });
-    }
-    void TearDown() override
-    {
-        KXCoreConfiguration::setCoreConfigurationFilePath(QString());
-        DesktopLauncher::setUrlHandler({});
-    }
+    void TearDown() override { KXCoreConfiguration::setCoreConfigurationFilePath(QString()); }
     QStringList waitOpened()
     {
-        TestEnvironment::processEventsUntil([&] { QMutexLocker lock(&mutex); return !opened.isEmpty(); }, 10000);
-        QMutexLocker lock(&mutex);
-        return std::exchange(opened, {});
+        opened.wait();
+        return opened.take();
     }
-    QMutex mutex;
-    QStringList opened;
+    OpenedUrls opened;
 };
 
 TEST_F(ToolbarButtons, OnceDecidesOnceAndDynamicFollowsTheParent)

@@ -40,3 +40,10 @@ mk "images/HadrixDevices/Hadrix-Action Ring.png" -size 50x50 xc:none -fill none 
 mk images/HadrixDevices/Hadrix-Dialpod.png -size 50x50 xc:none -fill '#9a9aa0' -draw "circle 25,25 25,8"
 mk images/HadrixDevices/Hadrix-Keyboard_Select.png -size 50x50 xc:none -fill '#00c1ff' -draw "roundrectangle 6,12 44,38 5,5"
 mk images/HadrixDevices/Hadrix-Keyboard_device.png -size 350x350 xc:none -fill '#2a2a2e' -draw "roundrectangle 4,4 345,345 30,30"
+# The Tolvane keyboard (its touch strip sits at 64 + 10, 14 + 6 in a 740 x 320 view) and the
+# strip's two page arrows.
+mk images/Tolvane/tolvane_3.png -size 740x320 xc:none -fill '#26262a' -draw "roundrectangle 8,4 731,315 18,18" \
+  -fill '#111114' -draw "roundrectangle 70,16 669,82 6,6" \
+  -fill '#3a3a40' -draw "roundrectangle 40,100 699,300 10,10"
+convert -size 32x32 xc:none -fill '#c8c8cc' -draw "polygon 22,6 8,16 22,26" images/Tolvane/01.png
+convert -size 32x32 xc:none -fill '#c8c8cc' -draw "polygon 10,6 24,16 10,26" images/Tolvane/02.png

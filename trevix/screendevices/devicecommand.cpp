@@ -1,0 +1,98 @@
+#include "screendevices/devicecommand.h"
+
+#include "common/utilities.h"
+#include "devicemodels/devicedatasheet.h"
+#include "devicemodels/modelkeys.h"
+#include "deviceview/deviceviewservices.h"
+#include "kxlibrary/kxdevice.h"
+#include "kxlibrary/protocol/deviceprotocol.h"
+
+namespace {
+
+DeviceCommand::Clock &commandClock()
+{
+    static DeviceCommand::Clock current;
+    return current;
+}
+
+bool isOpen(KXDevice *device) { return device && device->isHidDeviceOpen(); }
+
+bool isFamily(KXDevice *device, DeviceOriginType family)
+{
+    return DeviceDatasheet::getOriginType(device->getCurrentDeviceUUID()) == family;
+}
+
+void submit(KXDevice *device, const QByteArray &packet)
+{
+    device->submitImageStruct(DeviceProtocol::commandRecord(packet), false);
+}
+
+} // namespace
+
+void DeviceCommand::setClock(Clock clock) { commandClock() = std::move(clock); }
+
+void DeviceCommand::sendTolvaneDeviceChangePage(KXDevice *device, int page)
+{
+    if (isOpen(device))
+        submit(device, DeviceProtocol::tolvaneLayer(page));
+}
+
+void DeviceCommand::sendTolvaneDeviceConnect(KXDevice *device)
+{
+    if (isOpen(device))
+        submit(device, DeviceProtocol::tolvaneConnect());
+}
+
+void DeviceCommand::sendTolvaneDeviceTimeUpdate(KXDevice *device)
+{
+    if (!isOpen(device) || !isFamily(device, OriginTolvane))
+        return;
+    const QDateTime now = commandClock() ? commandClock()() : QDateTime::currentDateTime();
+    const QDate date = now.date();
+    const QTime time = now.time();
+    submit(device, DeviceProtocol::tolvaneClock(
+                       {date.year(), date.month(), date.day(), time.hour(), time.minute(), time.second()}));
+}
+
+void DeviceCommand::sendDefaultLightControlAndVibration(KXDevice *device)
+{
+    if (isOpen(device) && isFamily(device, OriginPirrelPro))
+        submit(device, DeviceProtocol::lightControlAndVibration(Utilities::getLightControlMode() != 0,
+                                                                Utilities::getEnableVibration()));
+}
+
+void DeviceCommand::sendElbrinSensitivity(KXDevice *device)
+{
+    if (isOpen(device) && isFamily(device, OriginGrelp))
+        submit(device, DeviceProtocol::keySensitivity(
+                           Utilities::getSensitivityValue(device->getCurrentDeviceUUID(), device->getSerialNumber())));
+}
+
+bool DeviceCommand::sendZebrunScreenSwitch(KXDevice *device, bool on)
+{
+    if (!device || device->getCurrentDeviceUUID() != QLatin1String(ModelKeys::Zebrun) || !device->isHidDeviceOpen())
+        return false;
+    submit(device, DeviceProtocol::screenSwitch(on));
+    return true;
+}
+
+void DeviceCommand::calibrateFunction(KXDevice *device)
+{
+    if (isOpen(device))
+        submit(device, DeviceProtocol::calibrationStart());
+}
+
+int DeviceCommand::isCalibrationAckCommand(const QByteArray &data) { return DeviceProtocol::calibrationAckStatus(data); }
+
+void DeviceCommand::installDeviceViewServices()
+{
+    DeviceViewServices &services = DeviceViewServices::instance();
+    services.afterDeviceOpened = [](KXDevice *device) {
+        sendTolvaneDeviceTimeUpdate(device);
+        sendDefaultLightControlAndVibration(device);
+        sendElbrinSensitivity(device);
+    };
+    services.sendTolvaneChangePage = &DeviceCommand::sendTolvaneDeviceChangePage;
+    services.sendTolvaneConnect = &DeviceCommand::sendTolvaneDeviceConnect;
+    services.sendTolvaneTimeUpdate = &DeviceCommand::sendTolvaneDeviceTimeUpdate;
+}

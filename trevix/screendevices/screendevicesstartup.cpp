@@ -1,0 +1,24 @@
+// Installs the screen-device widgets' answers into the device view at program start: the
+// device command packets and the Tolvane keyboard's card strip.
+#include "deviceview/deviceviewservices.h"
+#include "deviceview/kxdevicedisplaywidget.h"
+#include "screendevices/devicecommand.h"
+#include "screendevices/tolvaneshowwidget.h"
+
+namespace {
+
+const bool g_screenDevicesInstalled = [] {
+    DeviceCommand::installDeviceViewServices();
+    DeviceViewServices::instance().createTolvaneShowWidget = [](KXDeviceDisplayWidget *view,
+                                                                KXDevice *device) -> QWidget * {
+        auto *strip = new TolvaneShowWidget(device, view);
+        const QPointer<TolvaneShowWidget> guarded(strip);
+        view->addKeyLabelSource([guarded] {
+            return guarded ? guarded->getListLable() : QList<KXActionCanvasLabel *>();
+        });
+        return strip;
+    };
+    return true;
+}();
+
+} // namespace
