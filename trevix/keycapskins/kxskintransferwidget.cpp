@@ -186,6 +186,7 @@ KXSKinTransferWidget::KXSKinTransferWidget(KXDeviceDisplayWidget *view, QWidget 
     if (!settingsExisted) {
         skin.sync();
         if (!QFileInfo::exists(m_skinSettingsPath)) {
+            QDir().mkpath(QFileInfo(m_skinSettingsPath).absolutePath());
             QFile empty(m_skinSettingsPath);
             empty.open(QIODevice::WriteOnly);
         }
