@@ -347,7 +347,15 @@ void KXSKinTransferWidget::varnokTransferBtnCallback(int slotIndex) { runVarnok(
 
 bool KXSKinTransferWidget::transferLorva(const QString &styleFolder, int slot)
 {
-    return lorvaSpaceTransferBtnCallback(styleFolder, slot);
+    // A reload of this panel may still run: its wide-key state and device are the panel's.
+    bool idle = false;
+    if (!m_transferring.compare_exchange_strong(idle, true)) {
+        fail(QStringLiteral("TransferTips"), QStringLiteral("下载内容出现错误，请稍后重试"));
+        return false;
+    }
+    const bool sent = lorvaSpaceTransferBtnCallback(styleFolder, slot);
+    m_transferring = false;
+    return sent;
 }
 
 QString KXSKinTransferWidget::builtInStyleFolder(int slotIndex) const

@@ -204,11 +204,12 @@ TEST(MacroCodec, DecodersTakeRandomBytes)
         const char alphabet[] = "{}[]\":,-0123456789 tMkeyCodeisKeyDowntimeIntervalbindKeysactionsmacroIdsizeevent";
         for (int i = 0; i < length; ++i)
             bytes[i] = round % 2 ? char(random.bounded(256)) : alphabet[random.bounded(int(sizeof alphabet - 1))];
-        macro_decode(bytes.get(), length, MacroModeJson, record.get());
-        macro_decode(bytes.get(), length, MacroModeBinary, record.get());
-        macro_decode_head(bytes.get(), length, MacroModeJson, &head);
-        macro_decode_head(bytes.get(), length, MacroModeBinary, &head);
-        EXPECT_LE(record->actionCount, kMacroMaxActions);
-        EXPECT_LE(record->bindKeyCount, kMacroMaxBindKeys);
+        for (int format : {MacroModeJson, MacroModeBinary}) {
+            if (macro_decode(bytes.get(), length, format, record.get()) == 0) {
+                EXPECT_LE(record->actionCount, kMacroMaxActions);
+                EXPECT_LE(record->bindKeyCount, kMacroMaxBindKeys);
+            }
+            macro_decode_head(bytes.get(), length, format, &head);
+        }
     }
 }

@@ -21,6 +21,7 @@
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QSettings>
+#include <QThread>
 #include <QThreadPool>
 #include <QTimer>
 
@@ -258,6 +259,8 @@ TEST_F(KeyStylePanelTest, ReloadInNumberPadModeSendsFiftyEightPicturesAndReturns
     simulated->clearRequests();
     panel()->onTransButttonCallback();
     ASSERT_TRUE(reloadEnded());
+    // The job posts its two slot selections and does not wait for them.
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([this] { return slotSelects().size() >= 2; }, 5000));
     settle();
     ASSERT_EQ(questions.size(), 1);
 
@@ -378,9 +381,14 @@ TEST_F(KeyStylePanelTest, InstallingASetWritesAllThreeSetsAndAnUnplugEndsTheTran
     simulated->clearRequests();
     errors.clear();
     std::atomic<int> pictures{0};
+    const SkinDeviceHandle handle(view->currentDeviceShared());
     panel()->setSleeper([&](int ms) {
-        if (ms == 100 && ++pictures == 5)
-            QMetaObject::invokeMethod(qApp, [this] { simulated->unplug(); }, Qt::BlockingQueuedConnection);
+        if (ms != 100 || ++pictures != 5)
+            return;
+        QMetaObject::invokeMethod(qApp, [this] { simulated->unplug(); }, Qt::BlockingQueuedConnection);
+        // The device layer reports the loss on the GUI thread; wait until it did.
+        for (int i = 0; i < 5000 && handle.isOpen(); ++i)
+            QThread::msleep(1);
     });
     bool finished = false;
     bool result = true;
@@ -390,6 +398,6 @@ TEST_F(KeyStylePanelTest, InstallingASetWritesAllThreeSetsAndAnUnplugEndsTheTran
     });
     ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return finished; }, 20000));
     EXPECT_FALSE(result);
-    EXPECT_LE(headers().size(), 6);
+    EXPECT_LE(headers().size(), 5); // what was queued before the unplug may be lost with it
     ASSERT_TRUE(TestEnvironment::processEventsUntil([this] { return !errors.isEmpty(); }, 5000));
 }

@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QProgressDialog>
 #include <QSignalSpy>
+#include <QThread>
 #include <QThreadPool>
 
 #include <gtest/gtest.h>
@@ -186,8 +187,12 @@ TEST_F(VarnokSkins, AnUnreadablePictureOrAGoneDeviceEndsTheTransfer)
 
     pictures[7] = pictures[6];
     transfer.pictures = pictures;
-    transfer.sleep = [this](int) {
+    const SkinDeviceHandle handle = transfer.device;
+    transfer.sleep = [this, handle](int) {
         QMetaObject::invokeMethod(qApp, [this] { simulated->unplug(); }, Qt::BlockingQueuedConnection);
+        // The device layer reports the loss on the GUI thread; wait until it did.
+        for (int i = 0; i < 5000 && handle.isOpen(); ++i)
+            QThread::msleep(1);
     };
     VarnokSkinTransfer::Outcome outcome = VarnokSkinTransfer::Outcome::Sent;
     bool done = false;
