@@ -158,6 +158,7 @@ public:
     void exitFullScreenImageMode() override;
     LedState ledState() const override;
     void setLedState(const LedState &state) override;
+    bool showsKeyboardScene() const override;
 
     // ---- What animated keys and background removal need of the view
     // (KeyAnimationHost, KeyBackgroundHost, kxdevicedisplaywidget_keyhosts.cpp) ----
@@ -371,6 +372,10 @@ public:
     // Chooses the device's main scene (stored, or the first listed, or a new one) and
     // rebuilds the page bar; the keys are loaded by the page change that follows.
     void initPageWidget();
+    // A new empty page directly after the current one, stored in the main scene's page
+    // list and shown; false when the page bar names no main scene, the list is full (10
+    // pages) or the page cannot be made.
+    bool addPageAfterCurrent();
     // Models whose views switch between key images, screensaver and GIF display.
     static bool isDisplayModeModel(const QString &modelKey);
     // Whether the current state of an action is a grey one.

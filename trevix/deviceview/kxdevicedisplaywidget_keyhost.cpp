@@ -3,6 +3,7 @@
 #include "deviceview/kxdevicedisplaywidget_p.h"
 
 #include "keys/deviceviewkey.h"
+#include "sceneeditor/kxpages.h"
 
 QList<PluginEventKey *> KXDeviceDisplayWidget::getActionCanvasLabelList() const
 {
@@ -34,4 +35,12 @@ void KXDeviceDisplayWidget::setLedState(const LedState &state)
     d->m_ledBrightness = state.brightness;
     d->m_ledMode = state.mode;
     d->m_ledSpeed = state.speed;
+}
+
+bool KXDeviceDisplayWidget::showsKeyboardScene() const
+{
+    if (!d->m_pages)
+        return false;
+    const QString mainScene = d->m_pages->getCurrentMainProfilePath();
+    return !mainScene.isEmpty() && isKeyboardScene(mainScene);
 }

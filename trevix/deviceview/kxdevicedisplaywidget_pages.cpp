@@ -110,6 +110,34 @@ void KXDeviceDisplayWidget::initPageWidget()
     d->m_pages->initPageWidget(QJsonObject(), true);
 }
 
+bool KXDeviceDisplayWidget::addPageAfterCurrent()
+{
+    constexpr int kMostPages = 10;
+    if (!d->m_pages)
+        return false;
+    const QString mainName = d->m_pages->getCurrentMainProfileName();
+    const QString mainPath = d->m_pages->getCurrentMainProfilePath();
+    if (mainName.isEmpty() || mainPath.isEmpty())
+        return false;
+    KXProfileManager *store = KXProfileManager::instance();
+    QJsonObject pageData = store->getProfilePages(mainName, mainPath);
+    QJsonArray pages = pageData.value(QLatin1String("Pages")).toArray();
+    if (pages.isEmpty())
+        pages.append(mainName);
+    if (pages.size() >= kMostPages)
+        return false;
+    const ProfileData page = store->createPageProfile(d->m_modelKey, mainName, QJsonObject());
+    if (page.folderName.isEmpty())
+        return false;
+    const int after = qBound(1, d->m_pages->currentPage(), int(pages.size()));
+    pages.insert(after, page.folderName);
+    pageData.insert(QStringLiteral("Pages"), pages);
+    store->saveProfilePages(pageData, mainName, mainPath);
+    initPageWidget();
+    d->m_pages->clickPage(after + 1);
+    return d->m_pages->getCurrentProfileName() == page.folderName;
+}
+
 void KXDeviceDisplayWidget::gotoPreviousPage()
 {
     if (d->m_pages)

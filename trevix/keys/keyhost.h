@@ -27,4 +27,7 @@ public:
     virtual void exitFullScreenImageMode() = 0;
     virtual LedState ledState() const = 0;
     virtual void setLedState(const LedState &state) = 0;
+    // The main scene the view's page bar shows is a keyboard scene ("IsKeyBoard" in its
+    // manifest); false when the page bar names no main scene.
+    virtual bool showsKeyboardScene() const { return false; }
 };

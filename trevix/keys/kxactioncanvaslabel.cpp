@@ -221,13 +221,6 @@ void KXActionCanvasLabel::setTouchbarItemOrder(int order)
 
 // ---- Styles
 
-void KXActionCanvasLabel::changeStyles(bool clicked)
-{
-    // The canvas's style sheets per controller kind are applied by the canvas editing code;
-    // the plain key only marks its state for style sheets that select on it.
-    setProperty("clicked", clicked);
-}
-
 void KXActionCanvasLabel::changeToReleaseStyles()
 {
     if (property(kKeepStyle).toBool()) {

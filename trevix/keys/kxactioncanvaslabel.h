@@ -29,7 +29,9 @@ class KXActionCanvasLabelPrivate;
 class KXDevice;
 class KeyHost;
 class MultiActionPluginMessages;
+class QDrag;
 class QDragEnterEvent;
+class QKeyEvent;
 class QDragMoveEvent;
 class QDropEvent;
 class QFileInfo;
@@ -228,11 +230,53 @@ public:
     bool installStoredAction(const QString &storageKey, const QJsonValue &stored);
 
     // ---- A drop from the action list (kxactioncanvaslabel_actiondrop.cpp)
-    // Whether this key takes the action-list payload; shows the page message when a page or
-    // scene action cannot be added.
+    // Whether this key takes the action-list payload by the drag-enter rules (controller,
+    // pages and scenes, model); shows the page message when a page or scene action cannot be
+    // added. A key that holds an action takes it too: the drop asks before it replaces.
     bool acceptsActionListPayload(const QMimeData *mime, bool showMessage);
-    // Places the payload's action on the key as a new action and stores it.
+    // Drops the payload's action on the key as a new action (asking before a replacement)
+    // and stores it; false when the key did not take it.
     bool placeActionListPayload(const QMimeData *mime);
+
+    // ---- Drags in and drops (kxactioncanvaslabel_drop.cpp, _actiondrop.cpp, _keymove.cpp,
+    // _filedrop.cpp): containers that own keys route drags and drops to one of them.
+    void dragEnterEventPublic(QDragEnterEvent *event);
+    void dropEventPublic(QDropEvent *event);
+    // The replace question before a drop retires the key's action: true when the user chose
+    // Replace. Its "ask no more" box switches the question off when the user replaces.
+    static bool showQueryReplaceActionDialog();
+    struct ReplaceAnswer
+    {
+        bool replace = false;
+        bool askNoMore = false;
+    };
+    // Tests answer the question instead of the dialog; an empty answerer shows it again.
+    static void setReplaceQuestionAnswerer(std::function<ReplaceAnswer()> answerer);
+    // True when the key's own view shows a keyboard scene (its main scene's manifest has
+    // "IsKeyBoard"); false without a live device or a view.
+    bool CheckCurrentMainProfileHasKeyBoardField() const;
+    // The drag state the last drag that entered the key left (read by the drop).
+    bool isFileDropPending() const;
+    bool isLinkDropPending() const;
+
+    // ---- Dragging the key away (kxactioncanvaslabel_dragstart.cpp)
+    // Runs the key's drag (QDrag::exec by default); tests answer without the modal loop.
+    using KeyDragRunner = std::function<Qt::DropAction(QDrag *drag)>;
+    static void setKeyDragRunner(KeyDragRunner runner);
+    // How long the drag start waits for the ".KXAction" archive to be packed (2000 ms).
+    static void setArchiveWaitLimit(int ms);
+
+    // ---- Canvas look (kxactioncanvaslabel_styles.cpp)
+    // The frame the key's painting draws its selection with, as changeStyles left it; -1.0
+    // until a style step sets it.
+    struct FrameMetrics
+    {
+        float frameWidth = -1.0F;
+        float frameRadius = -1.0F;
+        float knobFrameWidth = -1.0F;
+        float knobFrameRadius = -1.0F;
+    };
+    FrameMetrics frameMetrics() const;
 
     // ---- Default settings of a new action (prepare a record before it is installed)
     void applyNewActionSettingsDefaults(ActionData &action);
@@ -774,6 +818,10 @@ signals:
     void sigSendImageData(const QString &actionId, int location, int column, int row, const QString &base64);
     void sigUpdateMultiActionThisSendImage();
     void sigActionTrigger(const ActionData &action);
+    // A key dropped on a routine multi-action key: the multi-action editor appends the action
+    // as a step (pluginPath: the folder of the plug-in that declares it).
+    void sigAddMultiActionItem(KXActionCanvasLabel *key, const QString &pluginPath, const ActionData &action,
+                               QPoint position);
     void sigActionTriggerImage();
     void sigUpdateTouchbarWidget();
     void sigExecPerformAction(bool keyDown = true, bool keyUp = true, int delay = 50,
@@ -810,6 +858,10 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    // A left-button move past the drag distance drags the key (kxactioncanvaslabel_dragstart.cpp).
+    void mouseMoveEvent(QMouseEvent *event) override;
+    // The context menu of a right click; the menu itself comes with the key's menu code.
+    virtual void showMenu();
     // Stores a copy of the action in the key's scene (password text sealed).
     void storeAction();
     // Runs a change of the action on the GUI thread, under the lock snapshot readers take.
@@ -957,6 +1009,32 @@ private:
 
     void runDoubleClick();
     void selectByLeftPress();
+    void runRightClickRelease();
+    bool ownDeviceShowsKeyboardScene() const;
+
+    // Drag and drop (kxactioncanvaslabel_drop.cpp and kin).
+    enum class DropOutcome { Ended, Completed };
+    void evaluateDragEnter(QDragEnterEvent *event);
+    void evaluateActionListDrag(QDragEnterEvent *event, const QMimeData *mime);
+    void evaluateFileDrag(QDragEnterEvent *event, const QString &text);
+    void evaluateKeyDrag(QDragEnterEvent *event, QMimeData *mime, const QString &text);
+    DropOutcome dropFromActionList(QDropEvent *event);
+    enum class ListDropResult { Refused, Declined, Placed };
+    ListDropResult placeDroppedListAction(const QMimeData *mime);
+    void installDroppedStripItem(ActionData &action);
+    DropOutcome dropKey(QDropEvent *event);
+    DropOutcome dropFile(QDropEvent *event);
+    void finishDrop(QDropEvent *event);
+    // Asks before a drop replaces the key's action (skipped when the setting says so, or
+    // for a grey placeholder when greyReplacesSilently); then retires it. False: declined.
+    bool replaceHeldActionForDrop(bool greyReplacesSilently);
+    void retireActionForDrop();
+    void completeDrop();
+    void stopCarouselTimer();
+    void storePageChangeOnEveryPage();
+    void sendImagesInOneSubmission(KXActionCanvasLabel *other);
+    void emptyForDrop();
+    void startKeyDrag();
 
     friend class KXActionCanvasLabelPrivate;
     std::unique_ptr<KXActionCanvasLabelPrivate> d;

@@ -1,4 +1,5 @@
-// The key's double click. Qt delivers the double click in place of the second press; the
+// The key's mouse buttons. A left press selects the key; a right click selects it and opens
+// its menu at the release. Qt delivers the double click in place of the second press; the
 // release after it does the work, so a double click that turns into a drag does nothing.
 #include "keys/kxactioncanvaslabel.h"
 
@@ -7,6 +8,9 @@
 
 #include <QJsonObject>
 #include <QMouseEvent>
+
+#include "devicemodels/devicedatasheet.h"
+#include "keys/keyhost.h"
 
 namespace {
 
@@ -28,43 +32,78 @@ const KindEditor kKindEditors[] = {
     {"com.quenby.trevix.multiactions.ActionTrigger", &KXActionCanvasLabel::sigDoubleClickedMultiActionTrigger},
 };
 
-// A grey placeholder key stands for a key of a page that is not shown.
-bool isGreyPlaceholder(const QJsonObject &state)
-{
-    const QString image = state.value(QStringLiteral("Image")).toString();
-    if (!image.isEmpty())
-        return image.contains(QStringLiteral("_grey"));
-    return state.value(QStringLiteral("isGrey")).toBool();
-}
-
 } // namespace
 
 void KXActionCanvasLabel::mousePressEvent(QMouseEvent *event)
 {
-    d->doubleClicked = false;
-    QLabel::mousePressEvent(event);
+    d->doubleClicked = d->leftPressed = d->rightPressed = false;
+    if (event->button() == Qt::RightButton) {
+        d->rightPressed = true;
+    } else if (event->button() == Qt::LeftButton) {
+        d->leftPressed = true;
+        selectByLeftPress();
+        d->pressPosition = event->position().toPoint();
+    }
+    event->accept();
 }
 
 void KXActionCanvasLabel::mouseDoubleClickEvent(QMouseEvent *event)
 {
     // The base handler would run the press handler, which clears the flag again.
-    if (event->button() != Qt::LeftButton) {
-        QLabel::mouseDoubleClickEvent(event);
-        return;
-    }
-    d->doubleClicked = true;
+    if (event->button() == Qt::LeftButton)
+        d->doubleClicked = true;
     event->accept();
 }
 
 void KXActionCanvasLabel::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (!d->doubleClicked) {
-        QLabel::mouseReleaseEvent(event);
-        return;
-    }
-    d->doubleClicked = false;
     event->accept();
-    runDoubleClick();
+    if (d->doubleClicked) {
+        d->doubleClicked = false;
+        d->pressPosition = event->position().toPoint();
+        runDoubleClick();
+    } else if (d->leftPressed) {
+        d->leftPressed = false;
+    } else if (d->rightPressed) {
+        d->rightPressed = false;
+        runRightClickRelease();
+    }
+}
+
+void KXActionCanvasLabel::runRightClickRelease()
+{
+    if (d->settings->action.UUID == QLatin1String("com.quenby.trevix.profile.backtoparent") || d->clickLocked)
+        return;
+    // A slot of the action-trigger editor keeps the editor's selection.
+    if (d->triggerSlot == -1) {
+        if (KeyHost *host = keyHost()) {
+            host->clearClickStateOfAllKeys();
+            changeToClickStyles();
+        }
+    }
+    if (DeviceDatasheet::getOriginType(getCurrentDeviceUUID()) == DeviceOriginType::OriginVarnok
+        && CheckCurrentMainProfileHasKeyBoardField())
+        return;
+    showMenu();
+}
+
+void KXActionCanvasLabel::showMenu()
+{
+    // The context menu is built by the key's menu code; a plain key has none.
+}
+
+bool KXActionCanvasLabel::CheckCurrentMainProfileHasKeyBoardField() const
+{
+    KeyHost *host = keyHost();
+    return host && host->showsKeyboardScene();
+}
+
+bool KXActionCanvasLabel::ownDeviceShowsKeyboardScene() const
+{
+    // The key's own device decides, not the device chosen in the UI: a keyboard scene of
+    // one device never blocks the keys of another.
+    return DeviceDatasheet::getOriginType(getCurrentDeviceUUID()) == DeviceOriginType::OriginVarnok
+        && CheckCurrentMainProfileHasKeyBoardField();
 }
 
 void KXActionCanvasLabel::runDoubleClick()
@@ -73,7 +112,7 @@ void KXActionCanvasLabel::runDoubleClick()
     const QJsonObject state = action.State >= 0 && action.State < action.States.size()
                                   ? action.States.at(action.State).toObject()
                                   : QJsonObject();
-    if (isGreyPlaceholder(state)) {
+    if (isGreyPlaceholderState(state)) {
         emit sigGotoFirstPage(d->mainProfileName);
         selectByLeftPress();
         return;

@@ -178,13 +178,8 @@ void KXActionCanvasLabel::AddAction(ActionData action)
     storeAction();
 
     if (d->settings->action.UUID == QLatin1String("com.quenby.trevix.page.change") && d->controller == QLatin1String("Knob")
-        && pageChangeOnEveryPage(getCurrentDeviceUUID())) {
-        const QStringList names = KXProfileManager::instance()->getAllPageKXProfileNames();
-        const QStringList paths = KXProfileManager::instance()->getAllPageKXProfilePaths();
-        const ActionData stored = ActionSecrets::sealedForStorage(d->settings->action);
-        for (int i = 0; i < names.size() && i < paths.size(); ++i)
-            KXProfileManager::instance()->onInsertAction(names.at(i), paths.at(i), stored);
-    }
+        && pageChangeOnEveryPage(getCurrentDeviceUUID()))
+        storePageChangeOnEveryPage();
     sendThisPixmap();
     if (d->triggerSlot != -1)
         emit sigActionTrigger(d->settings->action);

@@ -6,6 +6,9 @@
 // keyactionrunner.h, keydeviceoutput.h), so a change inside one part rebuilds the files
 // that use it.
 
+#include <QJsonObject>
+#include <QMimeData>
+#include <QPoint>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -16,6 +19,16 @@
 #include "keys/kxactioncanvaslabel.h"
 
 class KeyActionSettings;
+
+// A key whose current state shows a grey variant stands for a key of a page that is not
+// shown: "_grey" in its image name, or "isGrey" on a state without image.
+inline bool isGreyPlaceholderState(const QJsonObject &state)
+{
+    const QString image = state.value(QStringLiteral("Image")).toString();
+    if (!image.isEmpty())
+        return image.contains(QStringLiteral("_grey"));
+    return state.value(QStringLiteral("isGrey")).toBool();
+}
 class KeyActionRunner;
 class KeyDeviceOutput;
 class KeyImageComposer;
@@ -59,6 +72,20 @@ public:
     bool clickLocked = false;
     bool dropReplacesSilently = false;
     bool doubleClicked = false;
+    bool leftPressed = false;
+    bool rightPressed = false;
+    // Where the last left press hit the key, rounded to whole pixels.
+    QPoint pressPosition;
+
+    // What the last drag that entered the key left for the drop. The payload belongs to the
+    // drag; the guard forgets it when the drag deletes it.
+    QPointer<QMimeData> dropMimeData;
+    bool isFileDrop = false;
+    bool dropIsLink = false;
+    bool dragEnterAccepted = false;
+
+    // The frame metrics the style sheet step leaves for the painting.
+    KXActionCanvasLabel::FrameMetrics frame;
 
     // The parts, made with the key and gone in the reverse order: the runner first (its
     // workers read the action), the action record last.

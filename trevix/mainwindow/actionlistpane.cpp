@@ -6,7 +6,9 @@
 #include "actionlist/kxactiontreewidget.h"
 #include "actionlist/kxsearchwidget.h"
 #include "canvas/kxactioncanvaswidget.h"
+#include "deviceview/kxdevicedisplaywidget.h"
 #include "inspector/kxpropertyinspectorwidget.h"
+#include "mainwindow/actionplacementsurface.h"
 #include "mainwindow/trevix.h"
 #include "pluginmanager/kxpluginmanager.h"
 #include "settings/kxsetting.h"
@@ -33,6 +35,11 @@ void ActionListPane::wire()
     connect(canvas, &KXActionCanvasWidget::sigControllerChanged, m_searchPanel, &KXSearchWidget::sigOnclickController);
 
     m_actionList = new KXActionTreeWidget(window, m_searchPanel);
+    const QPointer<KXActionCanvasWidget> shownCanvas = canvas;
+    m_placement = std::make_unique<ActionPlacementSurface>([shownCanvas]() -> KXDeviceDisplayWidget * {
+        return shownCanvas ? shownCanvas->getCurrentDisplayWidget().data() : nullptr;
+    });
+    m_actionList->setPlacementSurface(m_placement.get());
     connect(m_actionList, &KXActionTreeWidget::sigInstallPlugin, window,
             [window](const QString &pluginName, const QString &pluginPath) {
                 if (KXPropertyInspectorWidget *inspector = window->inspector())

@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+#include <memory>
+
 class KXActionTreeWidget;
 class KXSearchWidget;
 class KXSupportWidget;
@@ -10,6 +12,8 @@ class Trevix;
 // The right column: the search panel filtering the action list and choosing its controller,
 // the action list with the plug-ins installed, shown, hidden and removed, and the support
 // strip below them.
+class ActionPlacementSurface;
+
 class ActionListPane : public QObject
 {
 public:
@@ -25,4 +29,6 @@ private:
     KXSearchWidget *m_searchPanel = nullptr;
     KXActionTreeWidget *m_actionList = nullptr;
     KXSupportWidget *m_support = nullptr;
+    // Where a double-clicked action goes: the page the canvas shows.
+    std::unique_ptr<ActionPlacementSurface> m_placement;
 };

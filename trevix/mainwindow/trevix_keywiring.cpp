@@ -9,6 +9,11 @@
 #include "inspector/kxpropertyinspectorwidget.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "multiaction/kxmultiactionconfigwidget.h"
+#include "pluginmanager/kxpluginmanager.h"
+#include "pluginmanager/plugindata.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 #include <QLabel>
 #include <QLineEdit>
@@ -55,6 +60,21 @@ void Trevix::onConnectActionCanvasLabelSignal(const QList<KXActionCanvasLabel *>
                 &Trevix::showMultiActionConfigWidgetnWheel);
         connect(key, &KXActionCanvasLabel::sigDoubleClickedMultiActionTrigger, this,
                 &Trevix::showMultiActionConfigWidgetTrigger);
+        // A key dropped on a routine becomes one of its steps in the multi-action editor.
+        connect(key, &KXActionCanvasLabel::sigAddMultiActionItem, this,
+                [this](KXActionCanvasLabel *routine, const QString &pluginPath, const ActionData &step, QPoint position) {
+                    KXMultiActionConfigWidget *editor = multiActionConfigWidget();
+                    if (!editor)
+                        return;
+                    const QString folderName = QFileInfo(QDir::cleanPath(pluginPath)).fileName();
+                    PluginData plugin(KXPluginManager::instance() ? KXPluginManager::instance()->getThirdPartyPluginData(folderName)
+                                                                  : QJsonObject());
+                    plugin.FolderPath = pluginPath;
+                    plugin.FolderName = folderName;
+                    ActionData item = step;
+                    editor->setMultiActionPointer(routine);
+                    emit editor->sigAddMultiActionItem(plugin, item, position);
+                });
     }
 }
 

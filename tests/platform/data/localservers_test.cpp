@@ -274,7 +274,9 @@ TEST_F(TcpServerTest, AFloodOfSilentSocketsCannotKeepDevicesOut)
     QTcpSocket elsewhere;
     ASSERT_TRUE(elsewhere.bind(QHostAddress(QStringLiteral("127.0.0.2")), 0));
     elsewhere.connectToHost(QHostAddress::LocalHost, port);
-    ASSERT_TRUE(elsewhere.waitForConnected(10000));
+    // The server accepts on this thread: a blocking wait would let the flood fill the
+    // listen queue meanwhile.
+    ASSERT_TRUE(waitFor([&] { return elsewhere.state() == QAbstractSocket::ConnectedState; }));
     elsewhere.write(line({{"event", "connect"}, {"VID", "5548"}, {"PID", "6670"}, {"DeviceID", "Net-A"}}));
     ASSERT_TRUE(waitFor([&] { return connected.count() == 1; })) << "admitted at its first attempt";
     EXPECT_EQ(elsewhere.state(), QAbstractSocket::ConnectedState);

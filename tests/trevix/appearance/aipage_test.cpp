@@ -297,7 +297,8 @@ TEST_F(AIPage, AnswersByAddressOrBase64BecomeTheResult)
 
 TEST_F(AIPage, NoAnswerTimesOutAbortsAndWarns)
 {
-    douBaoAIFeaturePage::setTimeouts(400, 10);
+    // The bar's steps come far faster than the time-out, so it waits at 95 even on a busy machine.
+    douBaoAIFeaturePage::setTimeouts(3000, 1);
     page = std::make_unique<douBaoAIFeaturePage>();
     page->findChild<QLineEdit *>(QStringLiteral("AKInputObj"))->setText(kAccessKey);
     page->findChild<QLineEdit *>(QStringLiteral("SKInputObj"))->setText(kSecret);

@@ -270,10 +270,23 @@ TEST(DeviceViewAssembly, AnActionDroppedOnAKnobCircleGoesToThatKnob)
         for (int i = 0; i < knobs.size(); ++i)
             EXPECT_EQ(knobs.at(i)->haveAction(), i == 2) << "knob " << i;
 
-        // A second drop on the same, now full, knob is refused, as on the key itself.
+        // A second drop on the same, now full, knob asks before it replaces, as on the key
+        // itself; declined, the knob keeps its action.
+        const QString placed = knobs.at(2)->getActionData().ActionID;
+        int questions = 0;
+        Utilities::setShowQueryReplaceActionDialogFlag(true);
+        KXActionCanvasLabel::setReplaceQuestionAnswerer([&questions] {
+            ++questions;
+            return KXActionCanvasLabel::ReplaceAnswer{false, false};
+        });
         QDragEnterEvent again(middle, Qt::CopyAction | Qt::MoveAction, &payload, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(circles.at(2), &again);
-        EXPECT_FALSE(again.isAccepted());
+        EXPECT_TRUE(again.isAccepted());
+        QDropEvent declined(QPointF(middle), Qt::CopyAction | Qt::MoveAction, &payload, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(circles.at(2), &declined);
+        KXActionCanvasLabel::setReplaceQuestionAnswerer({});
+        EXPECT_EQ(questions, 1);
+        EXPECT_EQ(knobs.at(2)->getActionData().ActionID, placed);
     }
 }
 

@@ -110,7 +110,6 @@ TEST_F(KeyActionDrop, RefusedDrags)
     const Case cases[] = {
         {"knob-only action on a key pad", "Keypad", "Orvo-Lorva", hotkeyEntry(QJsonArray{"Knob"}), false, "kxAction"},
         {"action without controllers on a knob", "Knob", "Orvo-Lorva", hotkeyEntry(), false, "kxAction"},
-        {"key that holds an action", "Keypad", "Orvo-Lorva", hotkeyEntry(), true, "kxAction"},
         {"payload of another kind", "Keypad", "Orvo-Lorva", hotkeyEntry(), false, "kxTheme"},
         {"page action on the dial pad", "Keypad", "Orvo-Hadrix-Dialpod", pageGoto, false, "kxAction"},
     };
@@ -126,6 +125,16 @@ TEST_F(KeyActionDrop, RefusedDrags)
         EXPECT_FALSE(entered) << c.what;
         EXPECT_NE(target->getActionData().UUID, c.entry.value(QStringLiteral("UUID")).toString()) << c.what;
     }
+
+    // A key that holds an action asks first; declined, it keeps its action.
+    KXActionCanvasLabel::setReplaceQuestionAnswerer([] { return KXActionCanvasLabel::ReplaceAnswer{false, false}; });
+    Utilities::setShowQueryReplaceActionDialogFlag(true);
+    auto holding = makeKey(QStringLiteral("Orvo-Lorva"), 2);
+    holding->setActionData(pluginAction());
+    const auto offered = actionListPayload(hotkeyEntry());
+    EXPECT_TRUE(dragAndDrop(holding.get(), offered.get()));
+    EXPECT_EQ(holding->getThisActionUUID(), pluginAction().UUID);
+    KXActionCanvasLabel::setReplaceQuestionAnswerer({});
 
     // A knob takes an action that names the knob.
     auto knob = makeKey(QStringLiteral("Orvo-Lorva"), 5);

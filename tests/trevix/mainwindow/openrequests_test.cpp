@@ -17,6 +17,8 @@
 
 #include <zip.h>
 
+#include "keys/keyactionarchive.h"
+
 namespace {
 
 using Kind = OpenRequest::Kind;
@@ -189,6 +191,37 @@ TEST_F(OpenRequestTest, AnActionFileLandsAloneOnTheKeyClipboard)
     }
     const QMimeData *item = window->keyClipboard().first();
     EXPECT_EQ(item->property("kxActionData").toJsonObject().value("Name").toString(), "Hotkey");
+    EXPECT_EQ(TestEnvironment::readFile(item->property("kxActionCustomImageFilePath0").toString()), "png");
+}
+
+TEST_F(OpenRequestTest, TheArchiveAKeyDragOffersOpensBackOntoTheKeyClipboard)
+{
+    const QString scene = work.path() + "/scene";
+    TestEnvironment::writeFile(scene + "/Images/icon.png", "png");
+    ActionData hotkey;
+    hotkey.UUID = QStringLiteral("com.quenby.trevix.system.hotkey");
+    hotkey.Name = QStringLiteral("Dragged Hotkey");
+    hotkey.ActionID = QStringLiteral("dragged");
+    hotkey.States = QJsonArray{QJsonObject{{"Image", "icon.png"}}};
+    // The store packs in a private folder under the temporary folder: one of this test's own,
+    // as other programs running beside it look at the shared one.
+    const QByteArray previousTemporary = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(work.path()));
+    const KeyActionArchive::Result built =
+        KeyActionArchive::build({hotkey, scene, scene}, work.path() + "/drag", QDateTime::currentDateTime(), 10000);
+    if (previousTemporary.isEmpty())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", previousTemporary);
+    ASSERT_FALSE(built.archivePath.isEmpty());
+
+    QSignalSpy unpacked(window.get(), &Trevix::sigOpenedArchiveUnpacked);
+    window->restoreWindow("exe;" + built.archivePath);
+    ASSERT_TRUE(waitUnpacked(unpacked));
+    EXPECT_TRUE(unpacked.last().at(1).toBool());
+    ASSERT_EQ(window->keyClipboard().size(), 1);
+    const QMimeData *item = window->keyClipboard().first();
+    EXPECT_EQ(item->property("kxActionData").toJsonObject().value("Name").toString(), "Dragged Hotkey");
     EXPECT_EQ(TestEnvironment::readFile(item->property("kxActionCustomImageFilePath0").toString()), "png");
 }
 

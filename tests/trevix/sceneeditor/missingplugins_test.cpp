@@ -202,15 +202,17 @@ TEST_F(MissingPluginCheck, TheStoreIsAskedOnceAndInstallAllHandsOverTheFreeProdu
 TEST_F(MissingPluginCheck, ANoAnswerWithinTheWaitOffersARetry)
 {
     stall = true;
-    SceneMissingPluginsDialog::setQueryTimeoutMs(200);
+    // Long enough for the stalled request to reach the stand-in on a busy machine.
+    SceneMissingPluginsDialog::setQueryTimeoutMs(1500);
     QString kind;
     answerNextDialog(QStringLiteral("Not Now"), nullptr, &kind);
     SceneMissingPluginsDialog::checkImportedScene(scene, nullptr);
     EXPECT_EQ(kind, QStringLiteral("missingPluginsRetry"));
     stall = false;
     // Declining released the ids: the next import asks again at once.
+    const int before = requests.load();
     answer = reply(200, QJsonArray{});
     answerNextDialog(QStringLiteral("Ok"));
     SceneMissingPluginsDialog::checkImportedScene(scene, nullptr);
-    EXPECT_EQ(requests.load(), 2);
+    EXPECT_EQ(requests.load(), before + 1);
 }

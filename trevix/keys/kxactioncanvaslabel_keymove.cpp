@@ -1,0 +1,238 @@
+// A key dragged onto another key of the same controller kind: the two exchange their
+// actions (a move onto an empty key, a swap of two actions). Whole records travel with their
+// ids, so plug-ins keep addressing the same instances; positions stay with the keys.
+#include "keys/kxactioncanvaslabel.h"
+
+#include "keys/keyactionrunner.h"
+#include "keys/keyactionsettings.h"
+#include "keys/keydeviceoutput.h"
+#include "keys/kxactioncanvaslabel_p.h"
+
+#include <QDir>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QTimer>
+
+#include "actions/pluginactionlookup.h"
+#include "common/utilities.h"
+#include "keys/actionsecrets.h"
+#include "kxlibrary/kxdevice.h"
+#include "scenes/kxprofilemanager.h"
+
+void removeStoredAction(KXActionCanvasLabel *key);
+
+namespace {
+
+const QString kPageChange = QStringLiteral("com.quenby.trevix.page.change");
+const QString kCarousel = QStringLiteral("com.quenby.trevix.multiactions.LunBo");
+const QString kLegacyStateImage = QStringLiteral("state0.png");
+
+QJsonObject currentState(const ActionData &action)
+{
+    if (action.State >= 0 && action.State < action.States.size())
+        return action.States.at(action.State).toObject();
+    return QJsonObject();
+}
+
+// Whether the record's current image is a grey placeholder; an application launcher shows
+// the image of its chosen application.
+bool showsGreyPlaceholder(const ActionData &action)
+{
+    QJsonObject state = currentState(action);
+    if (action.UUID == QLatin1String("com.quenby.trevix.system.openApps")) {
+        const int chosen = action.Settings.value(QStringLiteral("appId")).toInt();
+        const QJsonObject app = action.Settings.value(QStringLiteral("applications")).toArray().at(chosen).toObject();
+        state.insert(QStringLiteral("Image"), app.value(QStringLiteral("image")).toString());
+    }
+    return isGreyPlaceholderState(state);
+}
+
+} // namespace
+
+// The older layout kept a key's custom image as "state0.png" in a folder named after the
+// key's position; a record that moves takes a uniquely named copy in the scene's Images
+// folder along. A copy that fails keeps the old name, so the record never names a file
+// that does not exist.
+static void migrateLegacyStateImages(ActionData &record, const KXActionCanvasLabel *owner, const QString &scenePath)
+{
+    if (record.States.isEmpty() || scenePath.isEmpty())
+        return;
+    const QString images = QDir::toNativeSeparators(scenePath + QStringLiteral("/Images"));
+    QDir().mkpath(images);
+    QJsonArray states = record.States;
+    for (int i = 0; i < states.size(); ++i) {
+        QJsonObject state = states.at(i).toObject();
+        if (state.value(QStringLiteral("Image")).toString() != kLegacyStateImage)
+            continue;
+        const QString name = KXProfileManager::instance()->getCustomImagesName(scenePath, QStringLiteral("png"));
+        const QString legacy = owner->getOldCustomImagesAbsolutePath(kLegacyStateImage);
+        if (!Utilities::copyFileToPath(legacy, QDir::toNativeSeparators(images + QLatin1Char('/') + name), true))
+            continue;
+        Utilities::deleteFile(legacy);
+        state.insert(QStringLiteral("Image"), name);
+        states.replace(i, state);
+    }
+    record.States = states;
+}
+
+KXActionCanvasLabel::DropOutcome KXActionCanvasLabel::dropKey(QDropEvent *event)
+{
+    auto *source = d->dropMimeData ? qobject_cast<KXActionCanvasLabel *>(d->dropMimeData->parent()) : nullptr;
+    if (!source || source == this) {
+        event->ignore();
+        return DropOutcome::Ended;
+    }
+    KXActionCanvasLabel *target = this;
+    KXProfileManager *store = KXProfileManager::instance();
+
+    for (KXActionCanvasLabel *key : {target, source})
+        if (key->d->settings->action.UUID == kCarousel)
+            key->stopCarouselTimer();
+
+    source->d->settings->selectedItem = -1;
+    ActionData sourceOld = source->d->settings->action;
+    ActionData targetOld = target->d->settings->action;
+    for (KXActionCanvasLabel *key : {source, target}) {
+        emit key->sigWillDisappearForPrivatePluginAction(key->getActionUUID(), key->getContext());
+        key->willDisappear();
+        key->willDisappearMultiActionItems(QStringList());
+    }
+
+    // Each record's legacy image goes to the scene of the key that receives the record.
+    migrateLegacyStateImages(sourceOld, source, target->d->profilePath);
+    migrateLegacyStateImages(targetOld, target, source->d->profilePath);
+
+    exchangeTmpDisplayData(target, source);
+    target->setActionData(sourceOld, false);
+    source->setActionData(targetOld, false);
+
+    for (KXActionCanvasLabel *key : {target, source}) {
+        if (key->d->settings->action.UUID == kCarousel) {
+            key->PlayPerformMultiActionLunBo();
+            if (QTimer *timer = key->carouselTimer())
+                timer->start();
+        }
+    }
+
+    if (!isGreyPlaceholderState(currentState(target->d->settings->action)))
+        target->setGreyLocked(false);
+
+    const bool targetHas = target->haveAction();
+    const bool sourceHas = source->haveAction();
+    const bool knobPageChange = target->d->controller == QLatin1String("Knob")
+        && (target->getThisActionUUID() == kPageChange || source->getThisActionUUID() == kPageChange);
+
+    if (targetHas && !sourceHas) {
+        if (!knobPageChange) {
+            target->storeAction();
+            target->sendThisPixmap();
+            removeStoredAction(source);
+            source->clearThisPixmap();
+        } else {
+            const QStringList names = store->getAllPageKXProfileNames();
+            const QStringList paths = store->getAllPageKXProfilePaths();
+            const ActionData moved = ActionSecrets::sealedForStorage(target->d->settings->action);
+            for (int i = 0; i < names.size() && i < paths.size(); ++i) {
+                ActionData held = store->onGetAction(names.at(i), paths.at(i), target->d->column, target->d->row);
+                held.coordinates = source->d->settings->action.coordinates;
+                store->onInsertAction(names.at(i), paths.at(i), moved);
+                store->onInsertAction(names.at(i), paths.at(i), held);
+            }
+            sendImagesInOneSubmission(source);
+            source->clearThisPixmap();
+        }
+    } else if (targetHas && sourceHas) {
+        // Grey placeholders stay where they are: the key that would receive one ends empty.
+        if (showsGreyPlaceholder(targetOld))
+            source->emptyForDrop();
+        else if (showsGreyPlaceholder(sourceOld))
+            target->emptyForDrop();
+
+        const bool routineTakesStep = !knobPageChange && targetOld.UUID == QLatin1String("com.quenby.trevix.multiactions.routine")
+            && (sourceOld.SupportedInMultiActions || sourceOld.OnlySupportedInMultiActions) && target->haveAction()
+            && target->getThisActionUUID() == sourceOld.UUID;
+        if (routineTakesStep) {
+            // The dragged action becomes a step of the routine instead of swapping with it.
+            const QString pluginPath = PluginActionLookup::instance()->findPluginPathByUUID(sourceOld.UUID);
+            target->setActionData(targetOld, false);
+            emit target->sigAddMultiActionItem(target, pluginPath, sourceOld, QPoint(0, 0));
+            removeStoredAction(source);
+            source->setActionData(ActionData(), false);
+            source->clearThisPixmap();
+            target->updateThisPixmap();
+        } else {
+            if (knobPageChange) {
+                const QStringList names = store->getAllPageKXProfileNames();
+                const QStringList paths = store->getAllPageKXProfilePaths();
+                const bool targetHoldsIt = target->getThisActionUUID() == kPageChange;
+                KXActionCanvasLabel *holder = targetHoldsIt ? target : source;
+                KXActionCanvasLabel *other = targetHoldsIt ? source : target;
+                const ActionData moved = ActionSecrets::sealedForStorage(holder->d->settings->action);
+                for (int i = 0; i < names.size() && i < paths.size(); ++i) {
+                    ActionData held = store->onGetAction(names.at(i), paths.at(i), holder->d->column, holder->d->row);
+                    held.coordinates = other->d->settings->action.coordinates;
+                    if (targetHoldsIt) {
+                        store->onInsertAction(names.at(i), paths.at(i), moved);
+                        store->onInsertAction(names.at(i), paths.at(i), held);
+                    } else {
+                        store->onInsertAction(names.at(i), paths.at(i), held);
+                        store->onInsertAction(names.at(i), paths.at(i), moved);
+                    }
+                }
+            }
+            // A key emptied for a grey placeholder keeps its entry removed. The source's
+            // record goes to the source's own scene: the same scene when both keys are of
+            // one view.
+            if (target->haveAction())
+                target->storeAction();
+            if (source->haveAction())
+                source->storeAction();
+            sendImagesInOneSubmission(source);
+        }
+    } else if (!targetHas && sourceHas) {
+        store->onInsertAction(source->d->profileName, source->d->profilePath,
+                              ActionSecrets::sealedForStorage(source->d->settings->action));
+        source->sendThisPixmap();
+        removeStoredAction(target);
+        target->clearThisPixmap();
+    }
+
+    if (target->d->triggerSlot != -1)
+        emit target->sigActionTrigger(target->d->settings->action);
+    emit target->sigShowActionPropertyInspectorWidget(target);
+    return DropOutcome::Completed;
+}
+
+void KXActionCanvasLabel::emptyForDrop()
+{
+    removeStoredAction(this);
+    setActionData(ActionData(), false);
+    clearThisPixmap();
+    updateThisPixmap();
+}
+
+// Both keys' images in one list, so the device redraws them together: a swap is one
+// submission, not two.
+void KXActionCanvasLabel::sendImagesInOneSubmission(KXActionCanvasLabel *other)
+{
+    QMutexLocker lock(&deviceWriteMutex());
+    markDeviceImageDirty();
+    other->markDeviceImageDirty();
+    KXDevice *device = d->output->device.data();
+    // A key that is not to be sent (its view shows another mode) keeps its old image.
+    const ImageStruct own = d->output->sendImageState == SendImage ? getThisImageDataStruct(nullptr) : ImageStruct();
+    const ImageStruct others =
+        other->d->output->sendImageState == SendImage ? other->getThisImageDataStruct(nullptr) : ImageStruct();
+    if (!device || !device->isHidDeviceOpen())
+        return;
+    QList<ImageStruct> list;
+    if (!own.payload.isEmpty())
+        list.append(own);
+    if (!others.payload.isEmpty())
+        list.append(others);
+    if (list.isEmpty())
+        return;
+    if (d->controller != QLatin1String("SecondaryScreen"))
+        list.append(device->imageFollowUpRecord());
+    device->submitRecordList(list, false);
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <functional>
+
+#include "actionlist/kxactiontreewidget.h"
+
+class KXDeviceDisplayWidget;
+
+// Where a double-click in the action list places its action: the keys of the page the
+// canvas shows, a new page after it when that page is full, never a keyboard scene.
+class ActionPlacementSurface : public KXActionTreeWidget::PlacementSurface
+{
+public:
+    // The device view the canvas shows (null when none).
+    using ShownView = std::function<KXDeviceDisplayWidget *()>;
+    explicit ActionPlacementSurface(ShownView shownView);
+
+    QList<KXActionCanvasLabel *> currentPageKeys() const override;
+    bool addPageAfterCurrent() override;
+    bool isKeyboardScene() const override;
+
+private:
+    ShownView m_shownView;
+};
