@@ -104,6 +104,7 @@ QString KXSKinTransferWidget::slotKeyPattern(const QString &modelKey)
 KXSKinTransferWidget::KXSKinTransferWidget(KXDeviceDisplayWidget *view, QWidget *parent)
     : QWidget(parent), m_view(view)
 {
+    m_pool.setMaxThreadCount(1);
     m_replaceDialog = new QInputDialog;
     m_skinSettingsPath = QDir::toNativeSeparators(Utilities::getAppDataLocation() + QStringLiteral("/skin.plist"));
     m_keycapFolder = QDir::toNativeSeparators(Utilities::getAppDataLocation() + QStringLiteral("/keycap"));
@@ -195,9 +196,8 @@ KXSKinTransferWidget::KXSKinTransferWidget(KXDeviceDisplayWidget *view, QWidget 
 
 KXSKinTransferWidget::~KXSKinTransferWidget()
 {
-    // A running transfer holds the panel: it ends at its next picture once the view is gone,
-    // but the panel must outlive it.
-    QThreadPool::globalInstance()->waitForDone();
+    // A running reload uses the panel: it ends at its next picture once the device is gone.
+    m_pool.waitForDone();
     delete m_progressDialog;
     delete m_replaceDialog;
 }
@@ -290,8 +290,10 @@ void KXSKinTransferWidget::onTransButttonCallback()
     bool idle = false;
     if (!m_transferring.compare_exchange_strong(idle, true))
         return;
-    QThreadPool::globalInstance()->start([this, slot] {
-        runTransferJob(slot);
+    // Taken here, on the GUI thread: the job reads no widget and no view member itself.
+    const Snapshot snapshot = takeSnapshot();
+    m_pool.start([this, snapshot, slot] {
+        runTransferJob(snapshot, slot);
         m_transferring = false;
     });
 }
@@ -314,9 +316,8 @@ KXSKinTransferWidget::Snapshot KXSKinTransferWidget::takeSnapshot()
     return snapshot;
 }
 
-void KXSKinTransferWidget::runTransferJob(int slotIndex)
+void KXSKinTransferWidget::runTransferJob(const Snapshot &snapshot, int slotIndex)
 {
-    const Snapshot snapshot = takeSnapshot();
     if (!snapshot.device.isOpen()) {
         if (m_view)
             QMetaObject::invokeMethod(m_view.data(), "tickMessageError", Qt::QueuedConnection,

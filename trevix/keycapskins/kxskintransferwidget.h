@@ -6,6 +6,7 @@
 
 #include <QMap>
 #include <QPointer>
+#include <QThreadPool>
 #include <QWidget>
 
 #include <atomic>
@@ -80,7 +81,7 @@ private:
         QMap<int, QString> slotFolders;
     };
     Snapshot takeSnapshot();
-    void runTransferJob(int slotIndex);
+    void runTransferJob(const Snapshot &snapshot, int slotIndex);
     bool runLorvaLocal(const Snapshot &snapshot, int slotIndex);
     bool runVarnok(const Snapshot &snapshot, int slotIndex);
     bool sendSet(const QFileInfoList &pictures, int first, int count, bool eighteenPerPage, int slotIndex,
@@ -110,4 +111,5 @@ private:
     SkinDeviceHandle m_jobDevice; // the running transfer's device
     std::atomic<bool> m_transferring{false};
     std::function<void(int ms)> m_sleep;
+    QThreadPool m_pool; // the reloads, which the panel waits for when it goes
 };

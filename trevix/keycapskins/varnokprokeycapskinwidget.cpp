@@ -109,7 +109,7 @@ VarnokProKeycapSkinWidget::VarnokProKeycapSkinWidget(std::function<KXDevice *()>
 
 VarnokProKeycapSkinWidget::~VarnokProKeycapSkinWidget()
 {
-    QThreadPool::globalInstance()->waitForDone();
+    m_pool.waitForDone();
     delete progressDialog_;
 }
 
@@ -340,7 +340,22 @@ void VarnokProKeycapSkinWidget::updateSkinLabels(const QStringList &paths) const
 
 void VarnokProKeycapSkinWidget::alertMessage(const QString &title, const QString &text) const
 {
-    CustomMessageBox::showCritical(LanguageUtilities::instance(), const_cast<VarnokProKeycapSkinWidget *>(this), title, text);
+    auto *self = const_cast<VarnokProKeycapSkinWidget *>(this);
+    if (CustomMessageBox::hasAnswerer()) {
+        CustomMessageBox::showCritical(LanguageUtilities::instance(), self, title, text);
+        return;
+    }
+    // Modal but not a nested event loop: the page's callers (account downloads, the settings
+    // window's signals) go on, and nothing waits for the one OK button.
+    CustomMessageBox::Request request;
+    request.kind = CustomMessageBox::Kind::Critical;
+    request.texts = LanguageUtilities::instance();
+    request.parent = self;
+    request.title = title;
+    request.text = text;
+    QMessageBox *box = CustomMessageBox::createBox(request);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
 }
 
 int VarnokProKeycapSkinWidget::exec(QDialog *dialog)
@@ -494,7 +509,7 @@ void VarnokProKeycapSkinWidget::transferSpecifyComboxIdxSkin(int visibleIndex)
         QMetaObject::invokeMethod(progress.data(), "setValue", Qt::QueuedConnection, Q_ARG(int, percent));
     };
     QPointer<VarnokProKeycapSkinWidget> page(this);
-    QThreadPool::globalInstance()->start([transfer, page, this] {
+    m_pool.start([transfer, page, this] {
         const VarnokSkinTransfer::Outcome outcome = transfer.run();
         QMetaObject::invokeMethod(page.data(), [this, outcome] {
             progressDialog_->close();

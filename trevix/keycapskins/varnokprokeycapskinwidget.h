@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPointer>
+#include <QThreadPool>
 #include <QStringList>
 #include <QWidget>
 
@@ -102,4 +103,5 @@ private:
 
     std::atomic<bool> m_transferring{false};
     std::function<void(int ms)> m_sleep;
+    QThreadPool m_pool; // the transfer, which the page waits for when it goes
 };
