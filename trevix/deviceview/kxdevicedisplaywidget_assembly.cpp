@@ -75,6 +75,8 @@ void KXDeviceDisplayWidget::initWidget(const QString &modelKey, int displayDirec
     connect(d->m_keyboardToggleButton, &QPushButton::clicked, this, &KXDeviceDisplayWidget::onKeyboardToggleClicked);
 
     assembleRoot();
+    // The recorded still background shows from the start.
+    UpDateBackGroundUI_Send2Dev();
 }
 
 void KXDeviceDisplayWidget::wireKeys()

@@ -212,6 +212,8 @@ QByteArray clearBackground(int area)
     return commandPacket("BGCLE", QByteArray(1, areaByte));
 }
 
+QByteArray bootVideoStart() { return QByteArray("M_V\xAA", 4); }
+QByteArray interruptVideo() { return fixedPacket("INTVID", 12); }
 QByteArray clearTouchStrip() { return commandPacket("BGCLE", QByteArray("\0\xFF", 2)); }
 QByteArray transferMode(bool on) { return commandPacket("fix", oneByte(on ? 0 : 1)); }
 QByteArray calibrationStart() { return fixedPacket("CHECK", kCalibrationPacketSize); }

@@ -100,6 +100,10 @@ QByteArray backgroundPictureHeader(quint32 imageBytes, int x, int y, int width, 
 // "BGCLE" and the area byte (area 0 or less gives 2, 1 gives 1, others 3): 11 bytes.
 QByteArray clearBackground(int area);
 QByteArray clearTouchStrip();               // "BGCLE", 0, 0xFF: 12 bytes
+// Boot videos: the start record's payload ("M_V", 0xAA) that precedes the video, and the
+// command that stops a video upload the device is taking ("INTVID", 0: 12 bytes).
+QByteArray bootVideoStart();
+QByteArray interruptVideo();
 // "fix", 0 and 0 (transfer mode on) or 1 (off): 11 bytes.
 QByteArray transferMode(bool on);
 QByteArray calibrationStart();              // "CHECK" and zeros, 64 bytes
