@@ -335,6 +335,10 @@ public:
     void initWidget(const QString &modelKey, int displayDirection);
     // Every key object of the view in creation order.
     QList<KXActionCanvasLabel *> getActionCanvasLabelListRef() const;
+    // The key list itself, for a panel that makes the view's keys (the dial-pad widget appends
+    // its pages' keys); adoptKeyLabels then gives the keys the view's wiring.
+    QList<KXActionCanvasLabel *> &keyLabelList();
+    void adoptKeyLabels();
     // The key list followed by the labels of the touch strip, the card strip and the Jorsk
     // screen, from the sources those widgets register; entries may be null.
     QList<KXActionCanvasLabel *> allKeyLabels() const;

@@ -79,6 +79,20 @@ void KXDeviceDisplayWidget::initWidget(const QString &modelKey, int displayDirec
     UpDateBackGroundUI_Send2Dev();
 }
 
+QList<KXActionCanvasLabel *> &KXDeviceDisplayWidget::keyLabelList()
+{
+    return d->m_labels;
+}
+
+void KXDeviceDisplayWidget::adoptKeyLabels()
+{
+    QList<DeviceViewKey *> viewKeys;
+    for (DeviceViewSceneKey *key : DeviceViewKeys::of(std::as_const(d->m_labels)))
+        viewKeys.append(key);
+    setDeviceViewKeys(viewKeys);
+    wireKeys();
+}
+
 void KXDeviceDisplayWidget::wireKeys()
 {
     for (DeviceViewSceneKey *key : DeviceViewKeys::of(std::as_const(d->m_labels))) {
