@@ -8,6 +8,7 @@
 
 class KXDevice;
 class KXDeviceDisplayWidget;
+class LorvaKeyStylePanel;
 class QLabel;
 class QWidget;
 class KXSetting;
@@ -67,6 +68,9 @@ struct DeviceViewServices
     std::function<KXDeviceDisplayWidget *()> shownView;
     // The image files of the current key-cap skin, in key order.
     std::function<QStringList()> keycapSkinImagePaths;
+    // The key-style panel of a Lorva pad's view, made while the view is built (a child of
+    // the view); unset: the view has no panel.
+    std::function<LorvaKeyStylePanel *(KXDeviceDisplayWidget *view)> createKeyStylePanel;
     // The main window (the keyboard picture resizes it); unset: the window the view is in.
     std::function<QWidget *()> mainWindow;
 
