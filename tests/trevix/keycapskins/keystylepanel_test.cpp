@@ -274,13 +274,17 @@ TEST_F(KeyStylePanelTest, ReloadInNumberPadModeSendsFiftyEightPicturesAndReturns
     }
     for (int a = 36; a < 58; ++a)
         EXPECT_EQ(sent.at(a).set, 0x1F);
-    // Each header is followed by its PNG with the slot number as key index.
+    // Each header is followed by its PNG with the slot number as key index (the job's slot
+    // selections, which it does not wait for, may come between).
     const QList<KXSimulatedRequest> requests = simulated->requests();
     for (int i = 0; i + 1 < requests.size(); ++i) {
-        if (requests.at(i).record.payload.startsWith(kLorvaHeaderHead)) {
-            EXPECT_TRUE(requests.at(i + 1).record.payload.startsWith("\x89PNG"));
-            EXPECT_EQ(requests.at(i + 1).record.keyIndex, 5);
-        }
+        if (!requests.at(i).record.payload.startsWith(kLorvaHeaderHead))
+            continue;
+        int next = i + 1;
+        while (next + 1 < requests.size() && requests.at(next).record.payload.startsWith("M_V"))
+            ++next;
+        EXPECT_TRUE(requests.at(next).record.payload.startsWith("\x89PNG"));
+        EXPECT_EQ(requests.at(next).record.keyIndex, 5);
     }
     ASSERT_FALSE(slotSelects().isEmpty());
     EXPECT_TRUE(slotSelects().contains(QByteArray("M_V\x01", 4)));
