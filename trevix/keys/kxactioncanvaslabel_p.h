@@ -20,6 +20,19 @@
 
 class KeyActionSettings;
 
+// The question before a drop replaces or a delete removes an action: the question, an
+// "ask no more" box, the confirming button and Cancel (kxactioncanvaslabel_drop.cpp).
+KXActionCanvasLabel::ReplaceAnswer askActionQuestion(const QString &question, const QString &confirmText);
+// A name from a scene, a plug-in or a setting names a custom image only when it is a bare
+// file name: no folder part, no "." or "..". Anything else is never read or deleted as one.
+inline bool isBareFileName(const QString &name)
+{
+    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
+        && name != QLatin1String(".") && name != QLatin1String("..");
+}
+// Whether a page-change action on a knob of the model stands on every page of the scene.
+bool pageChangeOnEveryPage(const QString &model);
+
 // A key whose current state shows a grey variant stands for a key of a page that is not
 // shown: "_grey" in its image name, or "isGrey" on a state without image.
 inline bool isGreyPlaceholderState(const QJsonObject &state)
