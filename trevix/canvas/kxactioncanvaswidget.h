@@ -486,6 +486,8 @@ private:
     void continueKeyboardConnect(const QPointer<KXDevice> &device);
     void finishConnect(const QPointer<KXDevice> &device);
     // _arrival
+    // The model's default scenes for a device that has no scenes yet (SceneImports).
+    void installDefaultScenesIfNone(const QString &model, const QString &serialNumber);
     KXDeviceDisplayWidget *adoptOrFindView(const QString &model, const QString &serialNumber);
     bool checkVariant(QPointer<KXDeviceDisplayWidget> &view, QPointer<KXDevice> &device, const QString &model, int vid,
                       int pid, const QString &serialNumber, int usagePage, int usage, quint8 reportId);

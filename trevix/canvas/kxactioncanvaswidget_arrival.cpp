@@ -68,12 +68,12 @@ QPointer<KXDevice> KXActionCanvasWidget::onDeviceConnected(int vid, int pid, con
                                                            int usagePage, int usage, quint8 reportId)
 {
     const QString model = KXCoreConfiguration::getDeviceByVidPid(vid, pid);
+    // A device without scenes of its own gets its model's default scenes before a view is
+    // found or made for it, whether the view is new, adopted or was made at start.
+    installDefaultScenesIfNone(model, serialNumber);
     QPointer<KXDeviceDisplayWidget> view = adoptOrFindView(model, serialNumber);
 
     if (!view) {
-        if (m_sceneImports.installDefaultScene && KXProfileManager::instance()
-            && KXProfileManager::instance()->getDeviceSerialNumberProfileNameList(model, serialNumber).isEmpty())
-            m_sceneImports.installDefaultScene(model, serialNumber);
         view = createDeviceWidget(model, serialNumber);
         if (view && (Utilities::getCurrentDevice() != model || Utilities::getCurrentSerialNumber() != serialNumber))
             view->hide();
@@ -135,6 +135,25 @@ QPointer<KXDevice> KXActionCanvasWidget::onDeviceConnected(int vid, int pid, con
         view->restoreActionCanvasLabelKeydownState();
     }
     return device;
+}
+
+void KXActionCanvasWidget::installDefaultScenesIfNone(const QString &model, const QString &serialNumber)
+{
+    KXProfileManager *scenes = KXProfileManager::instance();
+    // Once installed the device has scenes, so a later arrival installs nothing again.
+    if (!m_sceneImports.installDefaultScene || !scenes
+        || !scenes->getDeviceSerialNumberProfileNameList(model, serialNumber).isEmpty())
+        return;
+    m_sceneImports.installDefaultScene(model, serialNumber);
+    // The view shows the first installed scene; without a stored choice it would make an
+    // empty scene of its own.
+    QString name;
+    QString path;
+    Utilities::getDeviceConfig(model, name, path, serialNumber);
+    const QList<ProfileInformation> installed = scenes->getDeviceSerialNumberProfileNameList(model, serialNumber);
+    if ((name.isEmpty() || path.isEmpty()) && !installed.isEmpty())
+        Utilities::saveDeviceConfig(model, installed.first().folderName, installed.first().folderPath, serialNumber,
+                                    QString());
 }
 
 KXDeviceDisplayWidget *KXActionCanvasWidget::adoptOrFindView(const QString &model, const QString &serialNumber)

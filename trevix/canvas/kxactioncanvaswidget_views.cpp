@@ -213,6 +213,8 @@ KXDeviceDisplayWidget *KXActionCanvasWidget::openConnectedDevice(const QString &
                                                                  const QString &serialNumber, int usagePage, int usage,
                                                                  int reportId)
 {
+    // Before the view: a new view makes an empty scene for a device that has none.
+    installDefaultScenesIfNone(modelKey, serialNumber);
     KXDeviceDisplayWidget *view = getDeviceWidget(modelKey, serialNumber);
     if (!view)
         view = createDeviceWidget(modelKey, serialNumber);

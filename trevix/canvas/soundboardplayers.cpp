@@ -3,18 +3,21 @@
 #include "capture/mediaplayer.h"
 #include "edition/kxcoreconfiguration.h"
 #include "inputwidgets/audiooutputdeviceselectbutton.h"
+#include "inputwidgets/audioplaytypeselectbutton.h"
 
 #include <algorithm>
 
 SoundboardPlayers::SoundboardPlayers(QObject *parent)
-    : QObject(parent), m_editionId(KXCoreConfiguration::getSoftwareUUID()), m_fadeTickMs(MediaPlayer::kDefaultFadeTickMs)
+    : QObject(parent), m_editionId(KXCoreConfiguration::buildEditionId()), m_fadeTickMs(MediaPlayer::kDefaultFadeTickMs)
 {
     m_current = makeCurrentPlayer();
 }
 
 int SoundboardPlayers::effectivePlayType(int playType, const QString &editionId)
 {
-    if (editionId != QLatin1String("pelbrix"))
+    // Only a build whose chooser leaves the overlap entry out stores the later types one
+    // lower; every other build (other "pelbrix" builds too) stores the positions as they are.
+    if (AudioPlayTypeSelectButton::offersOverlap(editionId))
         return playType;
     return playType > 0 ? std::clamp(playType + 1, 0, 3) : 0;
 }

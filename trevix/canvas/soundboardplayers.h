@@ -28,8 +28,9 @@ class SoundboardPlayers : public QObject
 public:
     explicit SoundboardPlayers(QObject *parent = nullptr);
 
-    // The edition whose sound keys count one type further ("pelbrix"): 1 becomes 2, 2 and 3
-    // become 3, negative types 0.
+    // The build edition whose play type chooser has no overlap entry ("pelbrix_Tollmere",
+    // buildEditionId) counts one type further: 1 becomes 2, 2 and 3 become 3, negative
+    // types 0.
     static int effectivePlayType(int playType, const QString &editionId);
     // The edition the play types are read for (the built edition by default).
     void setEditionId(const QString &editionId) { m_editionId = editionId; }

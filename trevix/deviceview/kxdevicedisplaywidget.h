@@ -496,6 +496,8 @@ public:
     void UpDateWincMac(bool MacUpdate);
     // The keypad keys of a keyboard scene get the current key-cap skin's hotkey actions.
     void UpDateKeyBoardSkinLabel();
+    // The page bar's new-page button is hidden while the main scene is a keyboard scene.
+    void UpDateKeyBoardAddPageLabelControl();
     void UpDateSettingSkinCap() {}
     int skinCapIndex() const;
     void setSkinCapIndex(int index);

@@ -112,7 +112,7 @@ void KXDeviceDisplayWidget::createPageBar()
     d->m_pages->setCurrentDeviceSerialNumber(d->m_serialNumber);
     d->m_pages->clearPageLayout();
     d->m_pages->createButtonAndMenus(count, true);
-    d->m_pages->initPageWidget(QJsonObject(), true);
+    d->m_pages->initPageWidget(QJsonObject(), false);
     connect(d->m_pages, &KXPages::sigPageChanged, this, &KXDeviceDisplayWidget::onPageChanged);
     if (Utilities::getUnsupportedPagesDevices().contains(d->m_modelKey))
         d->m_pages->hide();

@@ -107,7 +107,20 @@ void KXDeviceDisplayWidget::initPageWidget()
         count = 6;
     d->m_pages->clearPageLayout();
     d->m_pages->createButtonAndMenus(count, true);
-    d->m_pages->initPageWidget(QJsonObject(), true);
+    // The keys hold the main scene already: the build announces nothing, and only a stored
+    // current page other than the main scene's own is loaded, so bar and keys agree.
+    d->m_pages->initPageWidget(QJsonObject(), false);
+    const QString current = d->m_pages->currentPageId();
+    if (!current.isEmpty() && current != mainName && d->m_pages->currentPage() > 0)
+        onPageChanged(current);
+}
+
+void KXDeviceDisplayWidget::UpDateKeyBoardAddPageLabelControl()
+{
+    if (!d->m_pages || !d->m_pages->addPageButton() || d->m_pages->getCurrentMainProfilePath().isEmpty())
+        return;
+    const bool keyboard = d->m_pages->hasIsKeyBoardField(d->m_pages->getCurrentMainProfilePath() + QStringLiteral("/manifest.json"));
+    d->m_pages->addPageButton()->setVisible(!keyboard && KXCoreConfiguration::getSoftwareUUID() != QLatin1String("QUEMO"));
 }
 
 bool KXDeviceDisplayWidget::addPageAfterCurrent()

@@ -159,6 +159,7 @@ KXPropertyInspectorWidget::KXPropertyInspectorWidget(QWidget *parent) : QWidget(
     createMultiActionPanes();
     createScenePane();
     createNavigationPanes();
+    createActionPanes();
     showSelectActionTipsWidget();
 
     // Keyboard scenes hide the panel while shown; Lorva boards show the board animation.
@@ -329,6 +330,7 @@ void KXPropertyInspectorWidget::createPaneColumn()
     QWidget *card = new QWidget(m_content); // the touch-bar card pane's place
     card->setObjectName(QStringLiteral("touchbarCardPane"));
     card->hide();
+    m_actionPanes.cardPane = card;
     m_columnWidgets << card;
     m_paneColumn->addWidget(card);
     m_paneColumn->addSpacing(5);
@@ -380,6 +382,7 @@ void KXPropertyInspectorWidget::createPaneColumn()
     QWidget *light = new QWidget(m_content); // the knob light pane's place
     light->setObjectName(QStringLiteral("knobLightPane"));
     light->hide();
+    m_actionPanes.knobLightPane = light;
     m_columnWidgets << light;
     m_paneColumn->addWidget(light);
     m_paneColumn->addStretch();
@@ -521,7 +524,13 @@ void KXPropertyInspectorWidget::mousePressEvent(QMouseEvent *event)
 
 bool KXPropertyInspectorWidget::eventFilter(QObject *watched, QEvent *event)
 {
-    // The password pane's reveal icon watches through here once that pane is built.
+    // The password shows in clear only while the pointer is over the eye.
+    if (watched == m_actionPanes.passwordEye && m_actionPanes.passwordEdit) {
+        if (event->type() == QEvent::Enter)
+            m_actionPanes.passwordEdit->setEchoMode(QLineEdit::Normal);
+        else if (event->type() == QEvent::Leave)
+            m_actionPanes.passwordEdit->setEchoMode(QLineEdit::Password);
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -532,14 +541,4 @@ void KXPropertyInspectorWidget::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
     QWidget::paintEvent(event);
-}
-
-void KXPropertyInspectorWidget::showLightSettingWidget(KXLightKnoLabel *swatch)
-{
-    Q_UNUSED(swatch) // the knob light pane fills its place
-}
-
-void KXPropertyInspectorWidget::showTouchbarSettingWidget(KXActionCanvasLabel *key)
-{
-    Q_UNUSED(key) // the touch-bar card pane fills its place
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "inspector/actionpanewidgets.h"
 #include "inspector/inspectordispatch.h"
 #include "model/profiledata.h"
 
@@ -30,6 +31,7 @@ class KXPageGotoActionSelectButton;
 class KXShowPageNumCheckBox;
 
 class QSpinBox;
+class QAudioDevice;
 class QTimer;
 class QLabel;
 class QLineEdit;
@@ -172,6 +174,15 @@ public:
     // The settings write path every pane uses: one value of the shown target's Settings.
     void writeSetting(const QString &key, const QJsonValue &value);
 
+    // ---- Open, application list, close, text, password, mouse, sound, website, card and
+    // knob light panes (kxpropertyinspectorwidget_<pane>.cpp)
+    const ActionPaneWidgets &actionPanes() const { return m_actionPanes; }
+    // The dialogs those panes open; tests replace them.
+    ActionPaneDialogs &actionPaneDialogs() { return m_dialogs; }
+    // The knob light the light pane was last opened for (null when gone).
+    KXLightKnoLabel *shownKnobLight() const;
+    QColor knobLightColor() const { return m_knobLightColor; }
+
 public slots:
     void showSelectActionTipsWidget();
     void showAddActionTipsWidget();
@@ -218,6 +229,38 @@ public slots:
 
     void showLightSettingWidget(KXLightKnoLabel *swatch);
     void showTouchbarSettingWidget(KXActionCanvasLabel *key);
+
+    // Open, application list and close panes
+    void filePathChanged();
+    void selectDir();
+    void selectFile();
+    void selectFileExe();
+    void openArgumentsLineEditContentChanged(const QString &text);
+    // Text and password panes
+    void textEditContentChanged();
+    void textCheckStateChanged(int state);
+    void useCopyAndPasteStateChanged(int state);
+    void passwordLineEditContentChanged(const QString &text);
+    // Mouse pane and its relay of the global mouse hook
+    void mouseEventEventChanged(int index);
+    void mouseButtonClicked(int id);
+    void mouseEventButtonChanged(int index);
+    void mouseEventCoordinateChanged(int x, int y);
+    void mouseEventDestCoordinateChanged(int x, int y);
+    void amountOfWheelMovementChanged(int amount);
+    void getCurrentMouseCoordinate(int x, int y);
+    void getMousePressValue(unsigned int value);
+    // Sound pane
+    void selectAudioFile();
+    void audioPlayTypeChanged(int index);
+    void audioFadeTypeChanged(int index);
+    void audioFadeDurationChanged(int seconds);
+    void volumeChanged(int value);
+    void audioOutputDeviceChanged(const QAudioDevice &device);
+    // Website pane
+    void webUrlChanged(const QString &text);
+    void updateWebsiteBrowserChoices(const QString &browserPath);
+    void webCheckStateChanged(int state);
 
     // Title row
     void titleChanged();
@@ -327,6 +370,49 @@ private:
     void registerPluginPage(const QString &folderPath);
     void refreshPreviewAfterTitleChange(KXActionCanvasLabel *key);
     bool inSubActionMode() const { return m_editorOpen && m_selectedSubAction != -1; }
+    // The open, close, text, password, mouse, sound, website, card and knob light panes.
+    void createActionPanes();
+    void createOpenPanes();
+    void createTextPanes();
+    void createMousePane();
+    void createSoundPane();
+    void createWebsitePane();
+    void createKnobLightPane();
+    void createCardPane();
+    // Fills the pane of those; false for another pane.
+    bool fillActionPane(InspectorDispatch::Pane pane, KXActionCanvasLabel *key);
+    void fillOpenPane(KXActionCanvasLabel *key);
+    void fillAppListPane(KXActionCanvasLabel *key);
+    void fillClosePane(KXActionCanvasLabel *key);
+    void fillTextPane(KXActionCanvasLabel *key);
+    void fillPasswordPane(KXActionCanvasLabel *key);
+    void fillMousePane(KXActionCanvasLabel *key);
+    void fillSoundPane(KXActionCanvasLabel *key);
+    void fillWebsitePane(KXActionCanvasLabel *key);
+    void fillBrowserChooser();
+    void selectBrowser(const QString &browserPath);
+    // A chosen file, folder or program becomes the key's picture and title.
+    void applyOpenTarget(KXActionCanvasLabel *key, const QString &path, bool rememberFolder);
+    void applyChosenOpenPath(KXDropTextEdit *field, const QString &path, bool rememberFolder);
+    void onAppChosen(int index);
+    void reloadApps();
+    void soundPathChanged(KXActionCanvasLabel *key);
+    void stopTargetSound(KXActionCanvasLabel *key);
+    void storeIfChanged(KXActionCanvasLabel *key, const QString &name, const QJsonValue &value);
+    void writeKeySettings(KXActionCanvasLabel *key, const QJsonObject &values);
+    void paintColorButton(QPushButton *button, const QColor &colour, bool first);
+    void onLightColorClicked();
+    void onLightUseAllClicked();
+    void onLightResetClicked();
+    void fillCardPane(KXActionCanvasLabel *key);
+    void afterCardChange(KXActionCanvasLabel *key, bool notify);
+    void writeCardSetting(const QString &name, const QJsonValue &value);
+    void onCardWidthChanged(int position);
+    void onCardColorClicked();
+    void onCardBorderColorClicked();
+    void onCardFileClicked();
+    void onCardScreenshotClicked();
+    void placeCardPicture(KXActionCanvasLabel *key, const QImage &picture);
 
     // State
     bool m_editorOpen = false;
@@ -453,4 +539,10 @@ private:
     QLabel *m_intervalLabel = nullptr;
     QLineEdit *m_intervalLineEdit = nullptr;
     QTimer *m_stepTimeDebounce = nullptr;
+    // Open, close, text, password, mouse, sound, website, card and knob light panes
+    ActionPaneWidgets m_actionPanes;
+    ActionPaneDialogs m_dialogs;
+    QPointer<KXLightKnoLabel> m_lightKnoLabel;
+    bool m_mousePositionKnown = false;
+    bool m_browsersListed = false;
 };

@@ -279,6 +279,8 @@ void KXPropertyInspectorWidget::showPane(const InspectorDispatch::Choice &choice
         fillStreamingPane(key, actionUUID);
         return;
     default:
+        if (fillActionPane(choice.pane, key))
+            return;
         if (fillNavigationPane(choice.pane, key, actionUUID, subAction))
             return;
         if (QWidget *pane = m_panes.value(choice.pane))

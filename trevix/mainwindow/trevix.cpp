@@ -117,6 +117,8 @@ Trevix::Trevix(QWidget *parent) : QWidget(parent), d(new TrevixPrivate)
     wireSceneExchange();
 
     QTimer::singleShot(0, this, &Trevix::createTrayIcon);
+    // The daily scene backup, once the event loop runs.
+    QTimer::singleShot(0, KXProfileManager::instance(), &KXProfileManager::runDailySceneBackup);
     // The background software update check, once the window is up.
     QTimer::singleShot(250, this, [this] {
         if (settingWindow())
@@ -207,6 +209,9 @@ void Trevix::loadScenes()
     KXProfileManager *scenes = KXProfileManager::instance();
     connect(scenes, &KXProfileManager::sigSceneBackupRestartRequested, this, &Trevix::restartApp, Qt::QueuedConnection);
     qInfo() << "KXProfileManager instance - end";
+    // Before any scene is loaded, so that a restore replaces the scene root first.
+    scenes->initializeSceneBackups(this);
+    scenes->offerEmptyProfilesRecovery(this);
 
     for (const QString &name : scenes->getAllMainKXProfileNames()) {
         Utilities::updateLoadingErrorInfo(name);

@@ -5,8 +5,10 @@
 
 #include "actionlist/kxactiontreewidget.h"
 #include "appearance/kxiconlibrary.h"
+#include "canvas/kxactioncanvaswidget.h"
 #include "common/utilities.h"
 #include "devicebar/kxdeviceprofilemanagewidget.h"
+#include "deviceview/kxdevicedisplaywidget.h"
 #include "scenes/kxprofilemanager.h"
 #include "scenes/scenefolders.h"
 #include "storewindow/kxstore.h"
@@ -63,6 +65,9 @@ void Trevix::onImportProfile(const QString &, const ProfileInformation &scene)
     if (sceneBar())
         sceneBar()->onAddProfile(scene, true);
     onProfileChanged(scene, true);
+    // An imported keyboard scene takes no new pages.
+    if (KXDeviceDisplayWidget *view = canvas() ? canvas()->currentDeviceWidget() : nullptr)
+        view->UpDateKeyBoardAddPageLabelControl();
 }
 
 void Trevix::uninstallPlugin(const QString &name, const QString &folder)

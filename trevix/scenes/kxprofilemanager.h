@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QFuture>
 #include <QHash>
 #include <QJsonDocument>
@@ -29,8 +31,27 @@ class QMessageBox;
 class QTimer;
 class QTemporaryDir;
 
+class QIODevice;
+class QWidget;
+
 // The folder of the full scene backups and their state file.
 QString sceneBackupsDirectory();
+
+// ---- Full scene backups (".kxSceneBackup": "KXBACK01", a big-endian 32-bit manifest length,
+// the compact JSON manifest, the file bodies in the manifest's order).
+// Checks a backup completely; with a target folder it also recreates every folder and file
+// below it while it checks. Reports nothing: false on any fault.
+bool readSceneBackup(const QString &path, const QString &targetFolder, QJsonObject *manifest = nullptr);
+// Reads exactly length bytes from source (1 MiB at a time), writes them to target when one is
+// given, and gives their SHA-256 as lower-case hexadecimal.
+bool copyAndHashFile(QIODevice &source, QIODevice *target, qint64 length, QString *digest);
+// A relative path in clean form that stays below the folder it is joined to.
+bool isSafeBackupRelativePath(const QString &path);
+// The backups in the backup folder matching the filter, newest name first, without the
+// pending-restore copy and hidden files.
+QFileInfoList listSceneBackups(const QString &nameFilter);
+// True when the scene root does not exist or holds no entry at all (hidden ones count).
+bool isProfilesRootMissingOrEmpty();
 
 // One manifest save whose final rename failed and waits for its retry.
 struct PendingProfileSave
@@ -124,6 +145,43 @@ public:
     // Marks a clean exit in the scene-backup state file (connected to aboutToQuit).
     static void markCleanExit();
 
+    // ---- Full scene backups (kxprofilemanager_scenebackups.cpp). All on the GUI thread.
+    // Writes a verified backup of the listed devices' scenes (or of the whole scene root)
+    // into destination (empty: the backup folder); false with an English error text.
+    bool createSceneBackup(bool wholeRoot, const QString &reason, QString *writtenPath = nullptr,
+                           QString *errorText = nullptr, const QString &destination = QString());
+    // At start, before any scene is loaded: puts back what an interrupted restore left, marks
+    // the run unclean until the quit, and decides whether this run may make a daily backup.
+    void initializeSceneBackups(QWidget *parent = nullptr);
+    // At most one daily backup per run, none when today's already exists.
+    void runDailySceneBackup();
+    // Checks the backup, keeps a verified copy for the next start and asks for the restart.
+    bool requestSceneBackupRestore(const QString &backupPath);
+    // At start: a pending restore, or the newest valid backup offered for an empty scene root.
+    void offerEmptyProfilesRecovery(QWidget *parent);
+    // Replaces the scene root by the backup: unpacked into a staging folder beside it, the
+    // folders swapped (the old root put back when the swap fails), then the device list,
+    // device names and scene orders restored.
+    bool restoreSceneBackupNow(const QString &backupPath, bool onlyIfEmpty, const QString &logName);
+    bool isDailySceneBackupEnabled() const { return dailyBackupEnabled; }
+
+    // Seams of the backups. The device list ([0] names, [1] serial numbers) comes from the
+    // device bar's picker once it exists; unset: the stored display-device list.
+    void setSceneBackupDeviceListSource(std::function<QList<QStringList>()> source)
+    {
+        m_sceneBackupDeviceList = std::move(source);
+    }
+    void setSceneBackupClock(std::function<QDateTime()> clock) { m_sceneBackupClock = std::move(clock); }
+    // Runs the store's backup message boxes (styled, modal); returns the button pressed.
+    // Unset: QMessageBox::exec.
+    static void setSceneBackupDialogRunner(std::function<int(QMessageBox &)> runner);
+    // The folder renames of a restore (tests make one fail) and a hook between its steps.
+    void setSceneRestoreRenamer(std::function<bool(const QString &from, const QString &to)> renamer)
+    {
+        m_sceneRestoreRenamer = std::move(renamer);
+    }
+    void setSceneRestoreStepHook(std::function<void(const QString &step)> hook) { m_sceneRestoreStepHook = std::move(hook); }
+
     // ---- Files the store will not use.
     // Whether the store refused to read this manifest (nested too deeply, cannot be opened):
     // it is then neither loaded nor written.
@@ -209,7 +267,11 @@ public:
                            const QString &deviceUUID, const QString &serialNumber);
 
     // ---- Scene exchange and the scene clipboard.
+    // Packs the scene folder into targetPath; sigExportFinished tells how it ended. Plain
+    // passwords of older scenes are left out of the archive (not out of the scene) unless
+    // withoutSecrets is false (the program's own scene clipboard).
     bool exportProfile(const QString &folderPath, const QString &targetPath);
+    bool exportProfile(const QString &folderPath, const QString &targetPath, bool withoutSecrets);
     // Imports run as: check the archive where it lies, copy it into the private folder and
     // unpack it (worker), check and copy the scene and renew its ids (worker), then list it
     // (GUI thread). Each ends in sigImportProfile or sigImportRefused.
@@ -486,8 +548,17 @@ private:
     void removeLoadedUnder(const QString &folderPath);
 
     // Members in the order the store's other operations expect.
-    bool m_dailySceneBackupPending = false;
-    bool m_sceneBackupRestoreRunning = false;
+    // A backup is being written or a restore request prepared (no re-entry).
+    bool backupTaskRunning = false;
+    // This run may make its daily backup (clean last exit, scenes present).
+    bool dailyBackupEnabled = false;
+    std::function<QList<QStringList>()> m_sceneBackupDeviceList;
+    std::function<QDateTime()> m_sceneBackupClock;
+    std::function<bool(const QString &, const QString &)> m_sceneRestoreRenamer;
+    std::function<void(const QString &)> m_sceneRestoreStepHook;
+    QDateTime sceneBackupNow() const;
+    void pruneDailySceneBackups();
+    void recoverInterruptedSceneRestore();
     int m_expectedCurrentDeviceImports = 0;
     int m_finishedCurrentDeviceImports = 0;
     QMutex pendingProfileSaveMutex;

@@ -15,6 +15,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
+#include <QJsonArray>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
@@ -45,6 +47,73 @@ void releasePacker(const QPointer<ZipManager> &packer)
         packer->deleteLater();
 }
 
+bool isPasswordAction(const QString &uuid)
+{
+    return uuid == QLatin1String("com.quenby.trevix.system.password")
+        || uuid == QLatin1String("com.quenby.trevix.hardware.system.password");
+}
+
+// Takes the plain text of password actions (older scenes kept it unsealed) out of an action
+// record and its multi-action items; true when something was taken out.
+bool stripPlainPasswords(QJsonObject &action)
+{
+    bool changed = false;
+    if (isPasswordAction(action.value(QLatin1String("UUID")).toString())) {
+        QJsonObject settings = action.value(QLatin1String("Settings")).toObject();
+        const QString text = settings.value(QLatin1String("pastedText")).toString();
+        if (!text.isEmpty() && !text.startsWith(QLatin1String("gcm1:"))) {
+            settings.remove(QStringLiteral("pastedText"));
+            action.insert(QStringLiteral("Settings"), settings);
+            changed = true;
+        }
+    }
+    const QJsonValue items = action.value(QLatin1String("Actions"));
+    if (items.isArray()) {
+        QJsonArray list = items.toArray();
+        bool itemsChanged = false;
+        for (int i = 0; i < list.size(); ++i) {
+            QJsonObject item = list.at(i).toObject();
+            if (list.at(i).isObject() && stripPlainPasswords(item)) {
+                list.replace(i, item);
+                itemsChanged = true;
+            }
+        }
+        if (itemsChanged) {
+            action.insert(QStringLiteral("Actions"), list);
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+// The manifests below folder whose password actions hold plain text, stripped.
+QHash<QString, QJsonObject> manifestsWithPlainPasswords(const QString &folder)
+{
+    QHash<QString, QJsonObject> found;
+    QDirIterator walk(folder, {QStringLiteral("manifest.json")}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (walk.hasNext()) {
+        const QString path = walk.next();
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
+        QJsonObject actions = root.value(QLatin1String("Actions")).toObject();
+        bool changed = false;
+        for (auto it = actions.begin(); it != actions.end(); ++it) {
+            QJsonObject action = it.value().toObject();
+            if (it.value().isObject() && stripPlainPasswords(action)) {
+                it.value() = action;
+                changed = true;
+            }
+        }
+        if (changed) {
+            root.insert(QStringLiteral("Actions"), actions);
+            found.insert(QDir(folder).relativeFilePath(path), root);
+        }
+    }
+    return found;
+}
+
 } // namespace
 
 QString KXProfileManager::privateExchangeFolder()
@@ -59,13 +128,39 @@ QString KXProfileManager::privateExchangeFolder()
 
 bool KXProfileManager::exportProfile(const QString &folderPath, const QString &targetPath)
 {
-    if (!QFileInfo::exists(folderPath) || targetPath.isEmpty())
+    return exportProfile(folderPath, targetPath, true);
+}
+
+bool KXProfileManager::exportProfile(const QString &sourceFolder, const QString &targetPath, bool withoutSecrets)
+{
+    if (!QFileInfo::exists(sourceFolder) || targetPath.isEmpty())
         return false;
     const QString privateFolder = privateExchangeFolder();
     if (privateFolder.isEmpty())
         return false;
     // The archive holds the newest edits, also those still waiting for a retried save.
-    flushPendingProfileSavesUnder(folderPath);
+    flushPendingProfileSavesUnder(sourceFolder);
+    QString folderPath = sourceFolder;
+    QString staging;
+    if (withoutSecrets) {
+        // Plain passwords of older scenes stay on this machine: the archive is packed from a
+        // private copy without them; the scene itself keeps them.
+        const QHash<QString, QJsonObject> stripped = manifestsWithPlainPasswords(sourceFolder);
+        if (!stripped.isEmpty()) {
+            staging = privateFolder + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::WithoutBraces);
+            if (!Utilities::copyDirectoryFiles(sourceFolder, staging, true)) {
+                QDir(staging).removeRecursively();
+                return false;
+            }
+            for (auto it = stripped.constBegin(); it != stripped.constEnd(); ++it) {
+                if (!saveJsonSafely(QDir(staging).filePath(it.key()), it.value())) {
+                    QDir(staging).removeRecursively();
+                    return false;
+                }
+            }
+            folderPath = staging;
+        }
+    }
 
     auto *zip = new ZipManager(ZipManager::ZipLibrary, this);
     zip->set7zipLibraryFilePath(sceneSevenZipLibraryPath());
@@ -74,7 +169,9 @@ bool KXProfileManager::exportProfile(const QString &folderPath, const QString &t
     const QPointer<ZipManager> packer(zip);
     connect(zip, &ZipManager::packageProgress, this, [](const QString &, const QString &) {});
     connect(zip, &ZipManager::packageInfo, this, [](const QString &text) { qInfo() << text; });
-    connect(zip, &ZipManager::packageFinish, this, [this, packer, targetPath, privateFolder](const QString &archivePath) {
+    connect(zip, &ZipManager::packageFinish, this, [this, packer, targetPath, privateFolder, staging](const QString &archivePath) {
+        if (!staging.isEmpty())
+            QDir(staging).removeRecursively();
         // The copy is checked: a target that did not receive the archive is a failed export.
         const bool copied = Utilities::copyFileToPath(archivePath, targetPath, true)
             && QFileInfo(targetPath).size() == QFileInfo(archivePath).size();
@@ -87,7 +184,9 @@ bool KXProfileManager::exportProfile(const QString &folderPath, const QString &t
                                copied ? QString() : QStringLiteral("The archive could not be written to %1").arg(targetPath));
         releasePacker(packer);
     });
-    connect(zip, &ZipManager::packageError, this, [this, packer, targetPath](const QString &text) {
+    connect(zip, &ZipManager::packageError, this, [this, packer, targetPath, staging](const QString &text) {
+        if (!staging.isEmpty())
+            QDir(staging).removeRecursively();
         qInfo() << text;
         emit sigExportFinished(targetPath, false, text);
         releasePacker(packer);
@@ -350,7 +449,8 @@ bool KXProfileManager::copyProfileToClipboard(const ProfileInformation &profile)
     // shared temporary folder: it holds everything the scene's keys type and open.
     const QString path = SceneFolders::native(privateFolder + QStringLiteral("/TrevixSceneClipboard_")
                                 + QUuid::createUuid().toString(QUuid::WithoutBraces) + extension);
-    if (!exportProfile(profile.folderPath, path)) {
+    // The clipboard stays inside the program: the scene goes whole, as it is.
+    if (!exportProfile(profile.folderPath, path, false)) {
         QFile::remove(path);
         return false;
     }

@@ -8,7 +8,7 @@
 
 using namespace SoundTest;
 
-TEST(SoundRules, ThePelbrixEditionCountsPlayTypesOneFurther)
+TEST(SoundRules, OnlyTheBuildWithoutOverlapCountsPlayTypesOneFurther)
 {
     struct Case
     {
@@ -19,7 +19,9 @@ TEST(SoundRules, ThePelbrixEditionCountsPlayTypesOneFurther)
     const Case cases[] = {{-2, 0, -2}, {0, 0, 0}, {1, 2, 1}, {2, 3, 2}, {3, 3, 3}, {7, 3, 7}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.stored);
-        EXPECT_EQ(SoundboardPlayers::effectivePlayType(c.stored, "pelbrix"), c.pelbrix);
+        EXPECT_EQ(SoundboardPlayers::effectivePlayType(c.stored, "pelbrix_Tollmere"), c.pelbrix);
+        // Another pelbrix build offers the overlap entry, so its positions stand as stored.
+        EXPECT_EQ(SoundboardPlayers::effectivePlayType(c.stored, "pelbrix"), c.other);
         EXPECT_EQ(SoundboardPlayers::effectivePlayType(c.stored, "Quenby"), c.other);
     }
 }

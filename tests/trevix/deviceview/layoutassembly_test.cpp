@@ -99,7 +99,7 @@ TEST(DeviceViewAssembly, APageChangeShowsTheStripAgainInTouchBarMode)
     StripStandIn strip;
     view->setTouchBarWidget(&strip);
     view->pageBar()->createButtonAndMenus(2, true);
-    QList<QPushButton *> pageButtons = view->pageBar()->findChildren<QPushButton *>();
+    QList<DraggableButton *> pageButtons = view->pageBar()->pageButtons();
     ASSERT_EQ(pageButtons.size(), 2);
     Utilities::setTouchBarMode(QStringLiteral("PirrelPro"), QStringLiteral("SER0001"), true);
     pageButtons[1]->click();

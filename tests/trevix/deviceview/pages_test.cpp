@@ -239,7 +239,7 @@ TEST(PageBarLook, PageNumbersAreReadableOnTheDarkBar)
     window.resize(200, 60);
     pages->resize(200, 60);
     const QImage picture = window.grab().toImage();
-    const QList<QPushButton *> buttons = pages->findChildren<QPushButton *>();
+    const QList<DraggableButton *> buttons = pages->pageButtons();
     ASSERT_EQ(buttons.size(), 2);
     for (QPushButton *button : buttons) {
         SCOPED_TRACE(button->text().toStdString());
@@ -247,7 +247,7 @@ TEST(PageBarLook, PageNumbersAreReadableOnTheDarkBar)
         const QRect inside = QRect(button->mapTo(&window, QPoint(0, 0)), button->size()).adjusted(8, 8, -8, -8);
         const auto [lightest, darkest] = greyRange(picture, inside);
         EXPECT_GT(lightest - darkest, 80) << "the number stands out from its button";
-        if (!button->isChecked())
+        if (button != buttons.value(pages->currentPage() - 1))
             EXPECT_GT(lightest, 120) << "light text on the dark button";
     }
 }

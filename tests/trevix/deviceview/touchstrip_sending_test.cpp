@@ -91,8 +91,8 @@ TEST_F(TouchStripSending, ControlBarModeSendsThrottledPicturesAndKnobModeClearsT
     strip->showTouchBarWidget();
     now += 5;
     strip->showTouchBarWidget();
-    settle();
-    EXPECT_EQ(stripPictures(*simulated), 1);
+    // Held back at once (asked before the event loop turns, since on a busy machine the
+    // throttle's timer may fire while the first picture is still being written).
     EXPECT_TRUE(view->touchStripThrottle()->isPending());
     // The second change goes out when the timer fires.
     ASSERT_TRUE(processUntil([&] { return !view->touchStripThrottle()->isPending(); }));

@@ -3,6 +3,7 @@
 #include "mainwindowfixture.h"
 #include "rawzip.h"
 
+#include "canvas/kxactioncanvaswidget.h"
 #include "devicemodels/utilities_devicemodels.h"
 
 #include <QJsonDocument>
@@ -44,4 +45,64 @@ TEST_F(DefaultSceneStart, AFreshStartInstallsTheSelectedDevicesScenes)
         << sceneNames(QStringLiteral("Trevix[VelkorV2]")).join(",").toStdString();
     EXPECT_TRUE(Utilities::isCopyDefaultProfile());
 
+}
+
+namespace {
+
+int countOf(const QString &model, const QString &serial, const QString &name)
+{
+    int count = 0;
+    for (const ProfileInformation &scene : KXProfileManager::instance()->getDeviceSerialNumberProfileNameList(model, serial))
+        count += scene.Name == name ? 1 : 0;
+    return count;
+}
+
+} // namespace
+
+// Every arriving device without scenes of its own gets its model's default scenes, once: one
+// connected at start and one that arrives later alike, and a return installs nothing again.
+TEST_F(DefaultSceneStart, ADeviceWithoutScenesGetsItsModelsDefaultsOnceOnArrival)
+{
+    Utilities::saveCurrentDevice(QStringLiteral("Trevix[VelkorV2]"));
+    writeDefaultScene(QStringLiteral("Tazmer"), QStringLiteral("Word.trevixProfile"), QStringLiteral("Pad Word"), QStringLiteral("Tazmer"));
+    const QString model = QStringLiteral("Tazmer");
+    auto first = attach(model, QStringLiteral("SER-D1"));
+    makeWindow();
+    window->connectToDevices();
+    ASSERT_NE(window->canvas()->getDeviceWidget(model, QStringLiteral("SER-D1")), nullptr);
+    EXPECT_EQ(countOf(model, QStringLiteral("SER-D1"), QStringLiteral("Pad Word")), 1);
+
+    auto later = attach(model, QStringLiteral("SER-D2"));
+    const KXSimulatedDeviceModel &m = later->model();
+    window->connectToDevice(m.vendorId, m.productId, m.serialNumber);
+    ASSERT_NE(window->canvas()->getDeviceWidget(model, QStringLiteral("SER-D2")), nullptr);
+    EXPECT_EQ(countOf(model, QStringLiteral("SER-D2"), QStringLiteral("Pad Word")), 1);
+    // The scene the new view shows is the installed one, not an empty scene made for it.
+    QString name, path;
+    Utilities::getDeviceConfig(model, name, path, QStringLiteral("SER-D2"));
+    EXPECT_EQ(KXProfileManager::instance()->getProfileData(name, path).Name, QStringLiteral("Pad Word"));
+
+    // The device's view stays for its return; the defaults are not installed a second time.
+    const KXSimulatedDeviceModel &f = first->model();
+    window->disconnectFromDevice(f.vendorId, f.productId, f.serialNumber);
+    window->connectToDevice(f.vendorId, f.productId, f.serialNumber);
+    EXPECT_EQ(countOf(model, QStringLiteral("SER-D1"), QStringLiteral("Pad Word")), 1);
+    EXPECT_EQ(KXProfileManager::instance()->getDeviceSerialNumberProfileNameList(model, QStringLiteral("SER-D1")).size(), 1);
+}
+
+// The canvas's own arrival (the routing of found devices) installs them once as well: the
+// reused view on the device's return installs nothing again.
+TEST_F(DefaultSceneStart, TheCanvasArrivalInstallsTheDefaultsOnce)
+{
+    Utilities::saveCurrentDevice(QStringLiteral("Trevix[VelkorV2]"));
+    writeDefaultScene(QStringLiteral("Tazmer"), QStringLiteral("Word.trevixProfile"), QStringLiteral("Pad Word"), QStringLiteral("Tazmer"));
+    const QString model = QStringLiteral("Tazmer");
+    makeWindow();
+    auto device = attach(model, QStringLiteral("SER-R1"));
+    const KXSimulatedDeviceModel &m = device->model();
+    window->canvas()->onDeviceConnected(m.vendorId, m.productId, m.serialNumber, m.usagePage, m.usage, 0);
+    EXPECT_EQ(countOf(model, QStringLiteral("SER-R1"), QStringLiteral("Pad Word")), 1);
+    window->canvas()->onDeviceDisconnected(m.vendorId, m.productId, m.serialNumber);
+    window->canvas()->onDeviceConnected(m.vendorId, m.productId, m.serialNumber, m.usagePage, m.usage, 0);
+    EXPECT_EQ(countOf(model, QStringLiteral("SER-R1"), QStringLiteral("Pad Word")), 1);
 }

@@ -3,6 +3,7 @@
 
 #include "testenvironment.h"
 #include "devicemodels/utilities_devicemodels.h"
+#include "scenes/zipper/zipextractorbase.h"
 
 #include <QJsonArray>
 #include <QSignalSpy>
@@ -178,4 +179,42 @@ TEST_F(SceneExchange, SerialNumbersAreGivenToScenesWithoutOne)
     EXPECT_EQ(manifest.value(QStringLiteral("DeviceModel")).toString(), QStringLiteral("Pelvane")) << "other keys are kept";
     store->removeManifestProfileName(renamed);
     EXPECT_TRUE(store->registeredApplicationBindings().isEmpty());
+}
+
+// Older scenes kept password texts unsealed: exported archives leave them out, the scene and
+// the program's own scene clipboard keep them.
+TEST_F(SceneExchange, PlainPasswordsOfOlderScenesStayOutOfExportedArchives)
+{
+    const ProfileData original = store->createProfile(QStringLiteral("Trevix-Pexley"), QString());
+    QJsonObject manifest = readJson(original.manifestPath);
+    const QJsonObject password{{"UUID", "com.quenby.trevix.system.password"},
+                               {"ActionID", "p-1"},
+                               {"Settings", QJsonObject{{"pastedText", "hunter2"}, {"isSendingEnter", true}}}};
+    const QJsonObject routine{{"UUID", "com.quenby.trevix.multiactions.routine"},
+                              {"ActionID", "m-1"},
+                              {"Actions", QJsonArray{password}}};
+    manifest.insert("Actions", QJsonObject{{"0,0", password}, {"1,0", routine}});
+    ASSERT_TRUE(store->onInsertProfile(original.folderName, original.folderPath, manifest));
+    const QString page = original.folderPath + QStringLiteral("/profiles/") + sceneName(9);
+    writeJson(page + QStringLiteral("/manifest.json"), QJsonObject{{"Actions", QJsonObject{{"0,0", password}}}});
+
+    const QString archive = TestEnvironment::currentHome() + QStringLiteral("/exported.trevixProfile");
+    QSignalSpy finished(store, &KXProfileManager::sigExportFinished);
+    ASSERT_TRUE(store->exportProfile(original.folderPath, archive));
+    ASSERT_TRUE(processEventsUntil([&] { return !finished.isEmpty(); }));
+    EXPECT_TRUE(finished.first().at(1).toBool());
+    const QByteArray bytes = readFile(archive);
+    ASSERT_FALSE(bytes.isEmpty());
+    EXPECT_FALSE(bytes.contains("hunter2")) << "stored entries would show it in the clear";
+    const QString unpacked = TestEnvironment::currentHome() + QStringLiteral("/unpacked");
+    ZipExtractorBase(archive).extractTo(unpacked);
+    const QJsonObject exported = readJson(unpacked + QStringLiteral("/manifest.json"));
+    const QJsonObject key = exported.value("Actions").toObject().value("0,0").toObject();
+    EXPECT_FALSE(key.value("Settings").toObject().contains("pastedText"));
+    EXPECT_TRUE(key.value("Settings").toObject().value("isSendingEnter").toBool());
+    EXPECT_FALSE(exported.value("Actions").toObject().value("1,0").toObject().value("Actions").toArray().first().toObject()
+                     .value("Settings").toObject().contains("pastedText"));
+    EXPECT_FALSE(readFile(unpacked + QStringLiteral("/profiles/") + sceneName(9) + QStringLiteral("/manifest.json")).contains("hunter2"));
+    // The scene keeps its text.
+    EXPECT_TRUE(readFile(original.manifestPath).contains("hunter2"));
 }

@@ -12,6 +12,8 @@
 #include "pluginserver/pluginservereventsender.h"
 #include "devicemodels/utilities_devicemodels.h"
 
+#include <QComboBox>
+#include <QSlider>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSignalSpy>
@@ -259,4 +261,27 @@ TEST_F(InspectorPageTest, APageOutsideThePluginFolderIsNeverOpened)
     EXPECT_EQ(inspector->pluginPage(), nullptr);
     EXPECT_TRUE(inspector->shownInspectorRegistrationId().isEmpty());
     EXPECT_EQ(inspector->titleEdit()->toPlainText(), "PI");
+}
+
+// The card pane tells the plug-in once per change of a card, and not when the card is viewed.
+TEST_F(InspectorPageTest, ACardChangeReachesThePluginOnceAndViewingNever)
+{
+    KXPropertyInspectorWidget *inspector = window->inspector();
+    KXActionCanvasLabel *key = placeKey(kAction, QJsonObject{{"text", "card"}});
+    inspector->showTouchbarSettingWidget(key);
+    ASSERT_TRUE(inspector->actionPanes().cardPane->isVisibleTo(inspector));
+    // Long log lines are cut, so the frames are counted, not read.
+    const auto settingsFrames = [this] { return echoed("\"event\":\"didReceiveSettings\"").size(); };
+    // The plug-in answers on its settled socket before the card changes.
+    const int titles = int(echoed("titleParametersDidChange").size());
+    key->titleParametersDidChange();
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return echoed("titleParametersDidChange").size() > titles; }, kWaitMs));
+    const int before = settingsFrames();
+    inspector->actionPanes().cardBorderStyle->setCurrentIndex(3);
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return settingsFrames() == before + 1; }, kWaitMs));
+    inspector->actionPanes().cardBorderWidth->setValue(6);
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return settingsFrames() >= before + 2; }, kWaitMs));
+    // The plug-in's frames arrive in order: a frame sent on viewing would be among these.
+    EXPECT_EQ(settingsFrames(), before + 2);
+    EXPECT_EQ(key->getSettings(-2).value("borderWidth").toInt(), 6);
 }

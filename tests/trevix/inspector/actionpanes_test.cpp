@@ -1,0 +1,685 @@
+// The open, application list, close, text, password, sound and website panes on keys of a
+// real scene folder: what a fill shows, what a user's change stores, and what stays.
+#include "inspectortestsupport.h"
+
+#include "common/desktopentry.h"
+#include "inputwidgets/audioplaytypeselectbutton.h"
+#include "inputwidgets/kxbaseselectbutton.h"
+#include "inputwidgets/kxdroptextedit.h"
+#include "keys/actionsecrets.h"
+#include "kxlibrary/qtaeshandler.h"
+#include "scenes/kxprofilemanager.h"
+#include "screendevices/tolvaneshowwidget.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QProcess>
+#include <QComboBox>
+#include <QCryptographicHash>
+#include <QImage>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QUrl>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTextEdit>
+
+namespace {
+QString id(const char *suffix) { return InspectorDispatch::kBuiltInPrefix + QLatin1String(suffix); }
+const QString kModel = QStringLiteral("Tazmer");
+const QString kSerial = QStringLiteral("SER-P3");
+
+QString writeFile(const QString &path, const QByteArray &content)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(content);
+    return QFileInfo(path).absoluteFilePath();
+}
+
+// Types text as a user does, one key event a character (also outside ASCII).
+void typeText(QWidget *widget, const QString &text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(widget, &press);
+    }
+}
+
+} // namespace
+
+class ActionPanes : public InspectorTest
+{
+protected:
+    void SetUp() override
+    {
+        InspectorTest::SetUp();
+        QtAESHandler::setSecretServiceEnabled(false);
+        // Only this test's own applications: a private data folder in place of the system's.
+        m_savedDataDirs = qgetenv("XDG_DATA_DIRS");
+        qputenv("XDG_DATA_DIRS", QFile::encodeName(TestEnvironment::currentHome() + QStringLiteral("/system-share")));
+        store = KXProfileManager::instance();
+        main = store->createProfile(kModel, kSerial);
+        ASSERT_FALSE(main.folderName.isEmpty());
+        panel->actionPaneDialogs().chooseFile = [this](const QString &, const QString &, const QStringList &filters) {
+            lastFilters = filters;
+            return nextChoice;
+        };
+        panel->actionPaneDialogs().chooseFolder = [this](const QString &, const QString &) { return nextChoice; };
+    }
+    void TearDown() override
+    {
+        InspectorTest::TearDown();
+        KXProfileManager::release();
+        qputenv("XDG_DATA_DIRS", m_savedDataDirs);
+    }
+
+    KXActionCanvasLabel *sceneKey(const QString &uuid, const QJsonObject &settings = {}, const QString &image = QString())
+    {
+        KXActionCanvasLabel *key = makeKey(uuid, settings);
+        key->setCurrentProfileName(main.folderName);
+        key->setCurrentProfilePath(main.folderPath);
+        key->setCurrentMainProfileName(main.folderName);
+        key->setCurrentMainProfilePath(main.folderPath);
+        if (!image.isEmpty()) {
+            ActionData action = key->getActionData();
+            QJsonObject state = action.States.at(0).toObject();
+            state.insert("Image", image);
+            action.States.replace(0, state);
+            key->setActionData(action);
+        }
+        key->setProfileStorageCoordinates(QStringLiteral("1,0"));
+        return key;
+    }
+
+    // The key's action as the scene file holds it.
+    QJsonObject storedAction()
+    {
+        store->flushPendingProfileSaves();
+        QFile file(main.folderPath + QStringLiteral("/manifest.json"));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        const QJsonObject actions = QJsonDocument::fromJson(file.readAll()).object().value("Actions").toObject();
+        EXPECT_EQ(actions.keys(), QStringList{QStringLiteral("1,0")});
+        return actions.value("1,0").toObject();
+    }
+
+    QByteArray manifestBytes()
+    {
+        store->flushPendingProfileSaves();
+        QFile file(main.folderPath + QStringLiteral("/manifest.json"));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return file.readAll();
+    }
+
+    static QString imageOf(KXActionCanvasLabel *key) { return key->getStates(-2).at(0).toObject().value("Image").toString(); }
+
+    // A user's application entry with an icon file of its own.
+    QString desktopApp(const QString &file, const QString &name, const QColor &iconColour)
+    {
+        const QString home = TestEnvironment::currentHome();
+        const QString icon = home + QStringLiteral("/icons/") + file + QStringLiteral(".png");
+        QDir().mkpath(QFileInfo(icon).path());
+        QImage picture(48, 48, QImage::Format_RGB32);
+        picture.fill(iconColour);
+        EXPECT_TRUE(picture.save(icon));
+        return writeFile(QStandardPaths::writableLocation(QStandardPaths::ApplicationsLocation) + QLatin1Char('/') + file,
+                         QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=/bin/true\nIcon=%2\n")
+                             .arg(name, icon)
+                             .toUtf8());
+    }
+
+    const ActionPaneWidgets &w() const { return panel->actionPanes(); }
+
+    KXProfileManager *store = nullptr;
+    ProfileData main;
+    QString nextChoice;
+    QStringList lastFilters;
+    QByteArray m_savedDataDirs;
+};
+
+// ---- Open and close
+
+TEST_F(ActionPanes, TypingAPathGivesTheKeyItsPictureTitleAndPath)
+{
+    KXActionCanvasLabel *key = sceneKey(id("system.open"), {{"openShowState", true}});
+    panel->showActionPropertyInspectorWidget(key);
+    ASSERT_TRUE(panel->paneWidget(InspectorDispatch::Pane::Open)->isVisibleTo(panel.get()));
+    const QString app = desktopApp(QStringLiteral("drawing.desktop"), QStringLiteral("Drawing Board"), Qt::red);
+
+    // A partial path that names nothing: the launch picture, the partial name as title.
+    const QString partial = app.left(app.size() - 9);
+    w().openPath->setPlainText(partial);
+    EXPECT_EQ(key->getSettings(-2).value("path").toString(), partial);
+    EXPECT_EQ(imageOf(key), QStringLiteral("Images/btn_launch"));
+
+    w().openPath->setPlainText(app);
+    const QJsonObject stored = storedAction();
+    EXPECT_EQ(stored.value("Settings").toObject().value("path").toString(), app);
+    EXPECT_TRUE(stored.value("Settings").toObject().value("openShowState").toBool()) << "other settings stay";
+    const QString image = imageOf(key);
+    ASSERT_TRUE(image.endsWith(".png")) << image.toStdString();
+    const QImage written(key->getCustomImagesAbsolutePath(image));
+    ASSERT_FALSE(written.isNull());
+    EXPECT_EQ(written.pixelColor(written.width() / 2, written.height() / 2), QColor(Qt::red));
+    EXPECT_EQ(key->getTitle(0), QStringLiteral("Drawing Board"));
+    EXPECT_EQ(Utilities::getOpenFilePath(), QDir::toNativeSeparators(QFileInfo(app).path()) + QLatin1Char('/'));
+
+    // Viewing again writes nothing and keeps picture and title.
+    const QByteArray before = manifestBytes();
+    panel->showActionPropertyInspectorWidget(key);
+    EXPECT_EQ(w().openPath->toPlainText(), app);
+    EXPECT_EQ(manifestBytes(), before);
+    EXPECT_EQ(imageOf(key), image);
+
+    // Arguments: only a user's edit stores them.
+    QTest::keyClicks(w().openArguments, "-x");
+    EXPECT_EQ(key->getSettings(-2).value("appArguments").toString(), QStringLiteral("-x"));
+}
+
+TEST_F(ActionPanes, ADesktopEntryDroppedOnTheCloseFieldNamesTheKey)
+{
+    const QString app = desktopApp(QStringLiteral("my tool.desktop"), QStringLiteral("My Tool"), Qt::blue);
+    KXActionCanvasLabel *key = sceneKey(id("system.close"));
+    panel->showActionPropertyInspectorWidget(key);
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(app)});
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w().closePath->viewport(), &enter);
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w().closePath->viewport(), &drop);
+    EXPECT_EQ(w().closePath->toPlainText(), app);
+    EXPECT_EQ(storedAction().value("Settings").toObject().value("path").toString(), app);
+    EXPECT_EQ(key->getTitle(0), QStringLiteral("My Tool"));
+    const QImage written(key->getCustomImagesAbsolutePath(imageOf(key)));
+    ASSERT_FALSE(written.isNull());
+    EXPECT_EQ(written.pixelColor(written.width() / 2, written.height() / 2), QColor(Qt::blue));
+}
+
+TEST_F(ActionPanes, ChoosingTheStoredFolderRenewsPictureAndTitleButNotThePath)
+{
+    const QString folder = TestEnvironment::currentHome() + QStringLiteral("/Projects");
+    QDir().mkpath(folder);
+    KXActionCanvasLabel *key = sceneKey(id("system.open"), {{"path", folder}});
+    panel->showActionPropertyInspectorWidget(key);
+    key->setTitle(QStringLiteral("Renamed"));
+    nextChoice = folder;
+    panel->selectDir();
+    EXPECT_EQ(key->getTitle(0), QStringLiteral("Projects"));
+    EXPECT_EQ(key->getSettings(-2).value("path").toString(), folder);
+    // A cancelled dialog changes nothing.
+    nextChoice.clear();
+    key->setTitle(QStringLiteral("Kept"));
+    panel->selectFile();
+    EXPECT_EQ(key->getTitle(0), QStringLiteral("Kept"));
+    // The open dialog offers every file and desktop entries, the close dialog entries first.
+    EXPECT_EQ(lastFilters.size(), 2);
+    EXPECT_TRUE(lastFilters.at(1).endsWith("(*.desktop)"));
+}
+
+TEST_F(ActionPanes, APictureThatCannotBeWrittenLeavesTheKeysPicture)
+{
+    const QString app = desktopApp(QStringLiteral("viewer.desktop"), QStringLiteral("Viewer"), Qt::green);
+    // The scene's "Images" is a file, so no picture can be written into it.
+    QDir(main.folderPath + QStringLiteral("/Images")).removeRecursively();
+    writeFile(main.folderPath + QStringLiteral("/Images"), "not a folder");
+
+    KXActionCanvasLabel *withPicture = sceneKey(id("system.open"), {}, QStringLiteral("kept.png"));
+    panel->showActionPropertyInspectorWidget(withPicture);
+    w().openPath->setPlainText(app);
+    EXPECT_EQ(imageOf(withPicture), QStringLiteral("kept.png"));
+    EXPECT_EQ(withPicture->getSettings(-2).value("path").toString(), app);
+
+    KXActionCanvasLabel *fresh = sceneKey(id("system.close"));
+    panel->showActionPropertyInspectorWidget(fresh);
+    w().closePath->setPlainText(app);
+    EXPECT_EQ(imageOf(fresh), QStringLiteral("Images/btn_launch"));
+    EXPECT_EQ(fresh->getSettings(-2).value("path").toString(), app);
+}
+
+TEST_F(ActionPanes, ForceOutIsStoredOnlyByTheUser)
+{
+    KXActionCanvasLabel *key = sceneKey(id("system.close"), {{"path", "/usr/bin/x"}, {"forceOut", true}});
+    const QByteArray before = manifestBytes();
+    panel->showActionPropertyInspectorWidget(key);
+    EXPECT_TRUE(w().forceOutBox->isChecked());
+    EXPECT_EQ(manifestBytes(), before);
+    w().forceOutBox->click();
+    EXPECT_FALSE(key->getSettings(-2).value("forceOut").toBool());
+    EXPECT_EQ(key->getSettings(-2).value("path").toString(), QStringLiteral("/usr/bin/x"));
+}
+
+// ---- Application list
+
+TEST_F(ActionPanes, ReloadListsTheDesktopEntriesWithIconFilesAndKeepsOtherSettings)
+{
+    desktopApp(QStringLiteral("zeta.desktop"), QStringLiteral("zeta notes"), Qt::blue);
+    desktopApp(QStringLiteral("alpha.desktop"), QStringLiteral("Alpha Mail"), Qt::yellow);
+    KXActionCanvasLabel *key = sceneKey(id("system.openApps"), {{"appId", 3}, {"applications", QJsonArray()}, {"note", "x"}});
+    panel->showActionPropertyInspectorWidget(key);
+    w().reloadAppsButton->click();
+
+    const QJsonObject settings = storedAction().value("Settings").toObject();
+    const QJsonArray applications = settings.value("applications").toArray();
+    ASSERT_EQ(applications.size(), 2);
+    EXPECT_EQ(applications.at(0).toObject().value("name").toString(), QStringLiteral("Alpha Mail"));
+    EXPECT_EQ(applications.at(1).toObject().value("name").toString(), QStringLiteral("zeta notes"));
+    EXPECT_EQ(settings.value("appId").toInt(-1), 0);
+    EXPECT_EQ(settings.value("note").toString(), QStringLiteral("x")) << "a reload keeps the other settings";
+    for (const QJsonValue &entry : applications) {
+        const QString path = entry.toObject().value("path").toString();
+        const QString image = entry.toObject().value("image").toString();
+        EXPECT_TRUE(image.endsWith(QString::fromLatin1(QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Md5).toHex())
+                                   + ".jpg"));
+        EXPECT_FALSE(QImage(image).isNull()) << image.toStdString();
+    }
+    EXPECT_EQ(w().appBox->count(), 2);
+    EXPECT_EQ(w().appBox->currentIndex(), 0);
+    EXPECT_TRUE(Utilities::imageList.isEmpty());
+
+    w().appBox->setCurrentIndex(1);
+    EXPECT_EQ(key->getSettings(-2).value("appId").toInt(), 1);
+}
+
+TEST_F(ActionPanes, AnAppIdOutsideItsListShowsNoEntryAndIsNotRewritten)
+{
+    const QJsonArray list{QJsonObject{{"name", "One"}, {"path", "/a.desktop"}, {"image", ""}},
+                          QJsonObject{{"name", "Two"}, {"path", "/b.desktop"}, {"image", ""}}};
+    struct Case
+    {
+        const char *name;
+        QJsonValue appId;
+        int shown;
+    };
+    for (const Case &c : {Case{"in range", 1, 1}, Case{"past the end", 7, -1}, Case{"negative", -1, -1}, Case{"missing", QJsonValue(), 0}}) {
+        SCOPED_TRACE(c.name);
+        QJsonObject settings{{"applications", list}};
+        if (!c.appId.isNull())
+            settings.insert("appId", c.appId);
+        KXActionCanvasLabel *key = sceneKey(id("system.openApps"), settings);
+        panel->showActionPropertyInspectorWidget(key);
+        EXPECT_EQ(w().appBox->count(), 2);
+        EXPECT_EQ(w().appBox->currentIndex(), c.shown);
+        EXPECT_EQ(key->getSettings(-2), settings) << "viewing writes nothing";
+    }
+}
+
+TEST_F(ActionPanes, ASubActionListsItsOwnApplications)
+{
+    // The shared list holds another key's reload; the sub-action's own list is what its
+    // "appId" indexes, so that list is shown.
+    Utilities::nameList = QStringList{QStringLiteral("Shared A"), QStringLiteral("Shared B"), QStringLiteral("Shared C")};
+    const QJsonArray own{QJsonObject{{"name", "Own"}, {"path", "/own.desktop"}, {"image", ""}}};
+    KXActionCanvasLabel *key = sceneKey(id("multiactions.routine"));
+    key->setMultiActionData(QJsonArray{QJsonObject{{"UUID", id("system.openApps")}, {"ActionID", "S-1"},
+                                                   {"Settings", QJsonObject{{"appId", 0}, {"applications", own}}},
+                                                   {"States", QJsonArray{QJsonObject{}}}}});
+    panel->showActionPropertyInspectorWidget(key);
+    panel->onShowMultiActionConfigWidget();
+    panel->onMultiActionCurrentItemChanged(0, id("system.openApps"));
+    ASSERT_TRUE(panel->paneWidget(InspectorDispatch::Pane::AppList)->isVisibleTo(panel.get()));
+    ASSERT_EQ(w().appBox->count(), 1);
+    EXPECT_EQ(w().appBox->itemText(0), QStringLiteral("Own"));
+    Utilities::nameList.clear();
+}
+
+// ---- Text and password
+
+TEST_F(ActionPanes, TextIsStoredUpToItsLimitAndTheOptionsFollowTheBoxes)
+{
+    for (const char *uuid : {"system.text", "hardware.system.text"}) {
+        SCOPED_TRACE(uuid);
+        KXActionCanvasLabel *key = sceneKey(id(uuid), {{"pastedText", "hello"}});
+        panel->showActionPropertyInspectorWidget(key);
+        EXPECT_EQ(w().textCounter->text(), QStringLiteral("5 / 5000"));
+        EXPECT_TRUE(w().textCopyBox->isChecked()) << "copy and paste is on when missing";
+        EXPECT_FALSE(key->getSettings(-2).contains("useCopyAndPaste")) << "viewing writes nothing";
+        const QString longText(5003, QLatin1Char('x'));
+        w().textEdit->setPlainText(longText);
+        EXPECT_EQ(w().textCounter->text(), QStringLiteral("5000 / 5000"));
+        EXPECT_EQ(key->getSettings(-2).value("pastedText").toString(), longText.left(5000));
+        EXPECT_EQ(w().textEdit->toPlainText(), longText);
+        w().textEnterBox->click();
+        w().textCopyBox->click();
+        EXPECT_TRUE(key->getSettings(-2).value("isSendingEnter").toBool());
+        EXPECT_FALSE(key->getSettings(-2).value("useCopyAndPaste").toBool(true));
+        // Shown again: the whole text and its length.
+        panel->showActionPropertyInspectorWidget(key);
+        EXPECT_EQ(w().textEnterBox->isChecked(), true);
+        EXPECT_EQ(w().textCopyBox->isChecked(), false);
+    }
+}
+
+TEST_F(ActionPanes, APasswordNeverReachesTheSceneInClear)
+{
+    const QString secret = QStringLiteral("Hunter2-öß");
+    KXActionCanvasLabel *key = sceneKey(id("system.password"));
+    panel->showActionPropertyInspectorWidget(key);
+    ASSERT_TRUE(panel->paneWidget(InspectorDispatch::Pane::Password)->isVisibleTo(panel.get()));
+    EXPECT_EQ(w().passwordEdit->echoMode(), QLineEdit::Password);
+    w().passwordEdit->setFocus();
+    typeText(w().passwordEdit, secret);
+    EXPECT_EQ(key->getTextActionText(), secret);
+    const QByteArray manifest = manifestBytes();
+    EXPECT_FALSE(manifest.contains(secret.toUtf8()));
+    EXPECT_FALSE(manifest.contains("Hunter2"));
+    EXPECT_TRUE(ActionSecrets::isSealed(storedAction().value("Settings").toObject().value("pastedText").toString()));
+
+    // Shown again, masked; the eye shows it only while the pointer is over it.
+    panel->showActionPropertyInspectorWidget(key);
+    EXPECT_EQ(w().passwordEdit->text(), secret);
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(w().passwordEye, &enter);
+    EXPECT_EQ(w().passwordEdit->echoMode(), QLineEdit::Normal);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(w().passwordEye, &leave);
+    EXPECT_EQ(w().passwordEdit->echoMode(), QLineEdit::Password);
+
+    // CJK ideographs and a 33rd character are refused by the field.
+    w().passwordEdit->clear();
+    typeText(w().passwordEdit, QString::fromUtf8("a中b"));
+    EXPECT_EQ(w().passwordEdit->text(), QStringLiteral("ab"));
+    w().passwordEdit->clear();
+    QTest::keyClicks(w().passwordEdit, QString(33, QLatin1Char('p')));
+    EXPECT_EQ(w().passwordEdit->text().size(), 32);
+}
+
+TEST_F(ActionPanes, AnOlderPlainPasswordIsShownAndSealedAtItsNextEdit)
+{
+    // An older scene held the password in clear.
+    KXActionCanvasLabel *key = sceneKey(id("hardware.system.password"), {{"pastedText", "legacy-pw"}});
+    panel->showActionPropertyInspectorWidget(key);
+    EXPECT_EQ(w().passwordEdit->text(), QStringLiteral("legacy-pw"));
+    w().passwordEdit->setFocus();
+    w().passwordEdit->end(false);
+    QTest::keyClicks(w().passwordEdit, "!");
+    EXPECT_EQ(key->getTextActionText(), QStringLiteral("legacy-pw!"));
+    EXPECT_FALSE(manifestBytes().contains("legacy-pw"));
+}
+
+// ---- Sound
+
+TEST_F(ActionPanes, SoundChoicesStopThePlayingSoundAndTheVolumeFollowsIt)
+{
+    KXActionCanvasLabel *key = sceneKey(id("soundboard.playaudio"),
+                                        {{"actionType", 0}, {"fadeType", 0}, {"fadeDuration", 1}, {"outputType", ""},
+                                         {"path", ""}, {"volume", 50}});
+    QSignalSpy stops(key, &KXActionCanvasLabel::sigStopAudioPlay);
+    QSignalSpy volumes(key, &KXActionCanvasLabel::sigAdjustAudioPlayVolume);
+    const QByteArray before = manifestBytes();
+    panel->showActionPropertyInspectorWidget(key);
+    EXPECT_EQ(manifestBytes(), before);
+    EXPECT_TRUE(stops.isEmpty());
+    EXPECT_TRUE(volumes.isEmpty());
+    EXPECT_FALSE(w().fadeDuration->isVisibleTo(panel.get()));
+    EXPECT_EQ(w().volume->value(), 50);
+
+    w().volume->setValue(70);
+    ASSERT_EQ(volumes.size(), 1);
+    EXPECT_EQ(volumes.at(0).at(1).toString(), key->getActionID());
+    EXPECT_DOUBLE_EQ(volumes.at(0).at(2).toDouble(), 0.7);
+    EXPECT_EQ(key->getSettings(-2).value("volume").toInt(), 70);
+    EXPECT_TRUE(stops.isEmpty()) << "the volume does not stop the sound";
+
+    w().fadeType->pickMenuEntry(w().fadeType->menu()->actions().at(1));
+    EXPECT_TRUE(w().fadeDuration->isVisibleTo(panel.get()));
+    w().fadeDuration->pickMenuEntry(w().fadeDuration->menu()->actions().at(2));
+    EXPECT_EQ(key->getSettings(-2).value("fadeType").toInt(), 1);
+    EXPECT_EQ(key->getSettings(-2).value("fadeDuration").toInt(), 3);
+    w().fadeType->pickMenuEntry(w().fadeType->menu()->actions().at(0));
+    EXPECT_FALSE(w().fadeDuration->isVisibleTo(panel.get()));
+    EXPECT_EQ(key->getSettings(-2).value("fadeDuration").toInt(), 3) << "the duration stays stored";
+    EXPECT_EQ(stops.size(), 3);
+    for (const QList<QVariant> &stop : stops)
+        EXPECT_EQ(stop.at(0).toString(), key->getActionID());
+
+    // A path typed stores every text and names the title.
+    const QString file = writeFile(TestEnvironment::currentHome() + QStringLiteral("/sounds/bell.mp3"), "x");
+    nextChoice = file;
+    panel->selectAudioFile();
+    EXPECT_EQ(key->getSettings(-2).value("path").toString(), file);
+    EXPECT_EQ(key->getTitle(0), QStringLiteral("bell"));
+    EXPECT_EQ(Utilities::getSelectAudioFilePath(), QDir::toNativeSeparators(QFileInfo(file).path()) + QLatin1Char('/'));
+    EXPECT_TRUE(lastFilters.value(0).contains("*.flac"));
+}
+
+TEST_F(ActionPanes, ASubActionsSoundIsStoppedByItsOwnId)
+{
+    KXActionCanvasLabel *key = sceneKey(id("multiactions.routine"));
+    key->setMultiActionData(QJsonArray{QJsonObject{{"UUID", id("soundboard.playaudio")}, {"ActionID", "SOUND-ITEM"},
+                                                   {"Settings", QJsonObject{{"volume", 50}}},
+                                                   {"States", QJsonArray{QJsonObject{}}}}});
+    panel->showActionPropertyInspectorWidget(key);
+    panel->onShowMultiActionConfigWidget();
+    panel->onMultiActionCurrentItemChanged(0, id("soundboard.playaudio"));
+    QSignalSpy stops(key, &KXActionCanvasLabel::sigStopAudioPlay);
+    QSignalSpy volumes(key, &KXActionCanvasLabel::sigAdjustAudioPlayVolume);
+    w().playType->pickMenuEntry(w().playType->menu()->actions().at(2));
+    w().volume->setValue(20);
+    ASSERT_EQ(stops.size(), 1);
+    EXPECT_EQ(stops.at(0).at(0).toString(), QStringLiteral("SOUND-ITEM"));
+    ASSERT_EQ(volumes.size(), 1);
+    EXPECT_EQ(volumes.at(0).at(1).toString(), QStringLiteral("SOUND-ITEM"));
+    EXPECT_EQ(key->getMultiActionItemSettingsData(0).value("volume").toInt(), 20);
+}
+
+// ---- Website
+
+TEST_F(ActionPanes, TheWebsitePaneStoresTheAddressAndOnlyAPickedBrowser)
+{
+    const QString browser = writeFile(QStandardPaths::writableLocation(QStandardPaths::ApplicationsLocation)
+                                          + QStringLiteral("/surf.desktop"),
+                                      "[Desktop Entry]\nType=Application\nName=Surf\nExec=/bin/true %u\nCategories=Network;WebBrowser;\n");
+    KXActionCanvasLabel *key = sceneKey(id("system.website"), {{"path", "example.org"}, {"browser", "/gone.desktop"}});
+    panel->showActionPropertyInspectorWidget(key);
+    EXPECT_EQ(w().webUrl->text(), QStringLiteral("example.org"));
+    EXPECT_EQ(w().browserBox->currentIndex(), 0);
+    EXPECT_TRUE(TestEnvironment::processEventsUntil([this] { return w().browserBox->isEnabled(); }, 20000));
+    // The search runs once per program: the first test's applications are the list.
+    EXPECT_EQ(w().browserBox->currentIndex(), 0) << "a browser no longer installed shows the default";
+    EXPECT_EQ(key->getSettings(-2).value("browser").toString(), QStringLiteral("/gone.desktop"));
+    const int surf = w().browserBox->findData(browser);
+    if (surf > 0) {
+        w().browserBox->setCurrentIndex(surf);
+        emit w().browserBox->activated(surf);
+        EXPECT_EQ(key->getSettings(-2).value("browser").toString(), browser);
+    }
+
+    w().webUrl->setFocus();
+    w().webUrl->clear();
+    QTest::keyClicks(w().webUrl, "https://trevix.example/a");
+    EXPECT_EQ(key->getSettings(-2).value("path").toString(), QStringLiteral("https://trevix.example/a"));
+    EXPECT_TRUE(key->getSettings(-2).value("openInBrowser").toBool(true));
+}
+
+// ---- Touch-bar cards
+
+class CardPane : public ActionPanes
+{
+protected:
+    void SetUp() override
+    {
+        ActionPanes::SetUp();
+        panel->actionPaneDialogs().notifySettings = [this](KXActionCanvasLabel *key) { notified << key; };
+        panel->actionPaneDialogs().placeCardImage = [this](const QImage &picture, const QSize &target,
+                                                           std::function<void(const QImage &)> done) {
+            placed << picture;
+            targets << target;
+            pendingDone = done;
+        };
+    }
+
+    KXActionCanvasLabel *card(const QJsonObject &settings = {}, int width = 0, QWidget *strip = nullptr)
+    {
+        KXActionCanvasLabel *key = sceneKey(id("system.hotkey"), settings);
+        if (width > 0)
+            key->setTouchbarWidth(width);
+        key->setManagementWidget(strip);
+        key->resize(71, 40);
+        return key;
+    }
+
+    // A screenshot tool: a script that does what its body says with "$out" the output file.
+    QString tool(const QByteArray &body)
+    {
+        const QString path = TestEnvironment::currentHome() + QStringLiteral("/tool.sh");
+        writeFile(path, "#!/bin/sh\nwhile [ \"$1\" != \"-output\" ] && [ $# -gt 0 ]; do shift; done\nout=\"$2\"\n" + body + "\n");
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return path;
+    }
+
+    QList<KXActionCanvasLabel *> notified;
+    QList<QImage> placed;
+    QList<QSize> targets;
+    std::function<void(const QImage &)> pendingDone;
+};
+
+TEST_F(CardPane, ViewingACardChangesNothingAndEachChangeTellsThePluginOnce)
+{
+    TolvaneShowWidget strip(nullptr);
+    struct Case
+    {
+        const char *name;
+        int width;
+        QWidget *strip;
+        int position;
+        int maximum;
+    };
+    for (const Case &c : {Case{"strip item without width", 0, nullptr, 3, 6}, Case{"strip item of 750", 750, nullptr, 6, 6},
+                          Case{"strip item of another width", 99, nullptr, 0, 6},
+                          Case{"Tolvane card without width", 0, &strip, 0, 3},
+                          Case{"Tolvane card of 354", 354, &strip, 2, 3}}) {
+        SCOPED_TRACE(c.name);
+        KXActionCanvasLabel *key = card({{"borderStyle", 2}, {"borderWidth", 5}, {"borderColor", "#00ff00"}}, c.width, c.strip);
+        QSignalSpy refresh(key, &KXActionCanvasLabel::sigUpdateTouchbarWidget);
+        const QByteArray before = manifestBytes();
+        const ActionData action = key->getActionData();
+        panel->showTouchbarSettingWidget(key);
+        ASSERT_TRUE(w().cardPane->isVisibleTo(panel.get()));
+        EXPECT_EQ(w().cardWidth->value(), c.position);
+        EXPECT_EQ(w().cardWidth->maximum(), c.maximum);
+        EXPECT_EQ(w().cardBorderStyle->currentIndex(), 2);
+        EXPECT_EQ(w().cardBorderWidth->value(), 5);
+        EXPECT_EQ(key->getActionData().Width, action.Width) << "viewing keeps the width";
+        EXPECT_EQ(manifestBytes(), before);
+        EXPECT_TRUE(notified.isEmpty());
+        EXPECT_TRUE(refresh.isEmpty());
+    }
+    KXActionCanvasLabel *key = card({}, 0, &strip);
+    panel->showTouchbarSettingWidget(key);
+    w().cardWidth->setValue(1);
+    EXPECT_EQ(key->getTouchbarWidth(), 231);
+    EXPECT_EQ(storedAction().value("Width").toInt(), 231);
+    EXPECT_EQ(key->width(), 77);
+    ASSERT_EQ(notified.size(), 1);
+    w().cardBorderStyle->setCurrentIndex(4);
+    w().cardBorderWidth->setValue(7);
+    EXPECT_EQ(notified.size(), 3);
+    EXPECT_EQ(key->getSettings(-2).value("borderStyle").toInt(), 4);
+    EXPECT_EQ(key->getSettings(-2).value("borderWidth").toInt(), 7);
+    w().cardTransparency->setValue(40);
+    EXPECT_EQ(notified.size(), 3) << "the transparency is no plug-in setting";
+    EXPECT_EQ(key->getbackgroundTransparency(), 40);
+
+    // A card on the Tolvane strip whose controller is "Card" has no width row.
+    KXActionCanvasLabel *cardKey = card({}, 0, &strip);
+    cardKey->setController(QStringLiteral("Card"));
+    panel->showTouchbarSettingWidget(cardKey);
+    EXPECT_FALSE(w().cardWidthRow->isVisibleTo(panel.get()));
+    // A null key shows nothing new.
+    panel->showTouchbarSettingWidget(nullptr);
+    EXPECT_TRUE(w().cardPane->isVisibleTo(panel.get()));
+}
+
+TEST_F(CardPane, ColoursAreStoredByNameAndACancelledDialogKeepsTheLastOne)
+{
+    KXActionCanvasLabel *key = card();
+    panel->showTouchbarSettingWidget(key);
+    QColor answer(0x12, 0xAB, 0xEF);
+    QList<QColor> offered;
+    panel->actionPaneDialogs().chooseColor = [&](const QColor &initial, const QString &) {
+        offered << initial;
+        return answer;
+    };
+    w().cardBorderColorButton->click();
+    EXPECT_EQ(key->getSettings(-2).value("borderColor").toString(), QStringLiteral("#12abef"));
+    answer = QColor();
+    w().cardBorderColorButton->click();
+    w().cardBorderColorButton->click();
+    ASSERT_EQ(offered.size(), 3);
+    EXPECT_EQ(offered.at(2), QColor(0x12, 0xAB, 0xEF)) << "the next dialog starts from the last valid colour";
+    EXPECT_EQ(notified.size(), 1);
+
+    // A background colour replaces the background picture, whose file goes.
+    const QString picture = key->getCustomImagesAbsolutePath(QStringLiteral("bg.png"));
+    QImage(8, 8, QImage::Format_RGB32).save(picture);
+    key->setbackGroundImage(QStringLiteral("bg.png"));
+    answer = QColor(Qt::red);
+    w().cardColorButton->click();
+    EXPECT_FALSE(QFileInfo::exists(picture));
+    EXPECT_EQ(key->getbackgroundColor(), QColor(Qt::red));
+}
+
+TEST_F(CardPane, AScreenshotIsTakenOnlyFromTheToolsOwnFile)
+{
+    KXActionCanvasLabel *key = card();
+    panel->showTouchbarSettingWidget(key);
+    // Another program's marker and picture on the clipboard are never taken.
+    auto *planted = new QMimeData;
+    planted->setText(QStringLiteral("trevix_screenshot"));
+    QImage foreign(4, 4, QImage::Format_RGB32);
+    foreign.fill(Qt::magenta);
+    planted->setImageData(foreign);
+    QGuiApplication::clipboard()->setMimeData(planted);
+
+    struct Case
+    {
+        const char *name;
+        QByteArray body;
+        bool placed;
+    };
+    const QList<Case> cases{
+        {"no picture (exit 2)", "exit 2", false},
+        {"exit 0 without a file", "exit 0", false},
+        {"a crash", "kill -SEGV $$", false},
+        {"a picture", "cp \"$PICTURE\" \"$out\"; exit 0", true},
+    };
+    QImage shot(40, 20, QImage::Format_RGB32);
+    shot.fill(Qt::cyan);
+    const QString shotFile = TestEnvironment::currentHome() + QStringLiteral("/shot.png");
+    ASSERT_TRUE(shot.save(shotFile));
+    qputenv("PICTURE", QFile::encodeName(shotFile));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        placed.clear();
+        panel->actionPaneDialogs().screenshotTool = tool(c.body);
+        w().cardScreenshotButton->click();
+        QProcess *process = panel->findChild<QProcess *>();
+        ASSERT_NE(process, nullptr);
+        EXPECT_TRUE(TestEnvironment::processEventsUntil([this] { return !panel->findChild<QProcess *>(); }, 20000));
+        ASSERT_EQ(placed.size(), c.placed ? 1 : 0);
+        if (c.placed) {
+            EXPECT_EQ(placed.at(0).pixelColor(1, 1), QColor(Qt::cyan));
+            EXPECT_EQ(targets.last(), key->size() * 2);
+            QImage result(key->size() * 2, QImage::Format_RGB32);
+            result.fill(Qt::cyan);
+            pendingDone(result);
+            const QString name = key->getStates(-2).at(0).toObject().value("backGroundImage").toString();
+            EXPECT_FALSE(QImage(key->getCustomImagesAbsolutePath(name)).isNull());
+        }
+    }
+    // The tool ends after another key was selected: its picture is dropped.
+    panel->actionPaneDialogs().screenshotTool = tool("sleep 1; cp \"$PICTURE\" \"$out\"; exit 0");
+    placed.clear();
+    w().cardScreenshotButton->click();
+    panel->showActionPropertyInspectorWidget(sceneKey(id("system.text")));
+    EXPECT_TRUE(TestEnvironment::processEventsUntil([this] { return !panel->findChild<QProcess *>(); }, 20000));
+    EXPECT_TRUE(placed.isEmpty());
+}

@@ -1,0 +1,142 @@
+// The mouse pane's capture from real pointer input (XTest through xdotool) and a password
+// typed in its pane reaching a window, on the X server of scripts/test.sh.
+#include "../inspectortestsupport.h"
+
+#include "../../../platform/desktop/desktoptestsupport.h"
+#include "../../../platform/desktop/probewindow.h"
+
+#include "deviceview/kxlightknolabel.h"
+#include "inputwidgets/mouseeventpluginwidget.h"
+#include "kxlibrary/hook.h"
+#include "kxlibrary/qtaeshandler.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+bool xdotool(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral("xdotool"), arguments);
+    return process.waitForFinished(20000) && process.exitCode() == 0;
+}
+
+bool waitFor(const std::function<bool()> &condition) { return TestEnvironment::processEventsUntil(condition, 10000); }
+
+QString id(const char *suffix) { return InspectorDispatch::kBuiltInPrefix + QLatin1String(suffix); }
+
+} // namespace
+
+class ActionPanesOnDesktop : public InspectorTest
+{
+protected:
+    void SetUp() override
+    {
+        REQUIRE_X_DISPLAY();
+        InspectorTest::SetUp();
+        QtAESHandler::setSecretServiceEnabled(false);
+        hook = Hook::instance();
+        ASSERT_NE(hook, nullptr);
+        panel->setGeometry(1300, 80, 560, 520);
+        panel->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
+    }
+    void TearDown() override
+    {
+        if (hook)
+            hook->disableHook();
+        InspectorTest::TearDown();
+    }
+    Hook *hook = nullptr;
+};
+
+TEST_F(ActionPanesOnDesktop, CapturesAlternateForADragAndTheHookFollowsThePane)
+{
+    KXActionCanvasLabel *key = makeKey(id("mouse.event"), {{"mouseEventIndex", 4}, {"mouseButtonIndex", 0},
+                                                            {"mouseRadioButtonIndex", 0}, {"openModifier", 0}});
+    panel->showActionPropertyInspectorWidget(key);
+    MouseEventPluginWidget *editor = panel->actionPanes().mouseEditor;
+    ASSERT_TRUE(hook->isMouseHookEnabled()) << "on while the mouse pane shows";
+
+    // A press before any position report takes nothing and leaves the capture armed.
+    editor->captureButton()->click();
+    ASSERT_TRUE(editor->getCaptureStatus());
+    panel->getMousePressValue(1);
+    EXPECT_TRUE(editor->getCaptureStatus());
+    EXPECT_FALSE(key->getSettings(-2).contains("xCoordinate"));
+
+    const QList<QPoint> clicks{{150, 250}, {420, 330}, {60, 700}};
+    for (const QPoint &at : clicks) {
+        if (!editor->getCaptureStatus())
+            editor->captureButton()->click();
+        ASSERT_TRUE(xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"}));
+        ASSERT_TRUE(waitFor([&] { return !editor->getCaptureStatus(); }));
+    }
+    const QJsonObject stored = key->getSettings(-2);
+    EXPECT_EQ(stored.value("xCoordinate").toInt(), 60);
+    EXPECT_EQ(stored.value("yCoordinate").toInt(), 700);
+    EXPECT_EQ(stored.value("xCoordinateDest").toInt(), 420);
+    EXPECT_EQ(stored.value("yCoordinateDest").toInt(), 330);
+
+    // Another pane: the mouse hook goes off, and an armed capture waits for the mouse pane.
+    editor->captureButton()->click();
+    KXActionCanvasLabel *text = makeKey(id("system.text"));
+    panel->showActionPropertyInspectorWidget(text);
+    EXPECT_FALSE(hook->isMouseHookEnabled());
+    panel->getCurrentMouseCoordinate(5, 5);
+    panel->getMousePressValue(1);
+    EXPECT_TRUE(editor->getCaptureStatus());
+    EXPECT_EQ(key->getSettings(-2).value("xCoordinate").toInt(), 60);
+}
+
+TEST_F(ActionPanesOnDesktop, APasswordTypedInItsPaneTypesIntoAWindow)
+{
+    KXActionCanvasLabel *key = makeKey(id("system.password"), {{"useCopyAndPaste", false}});
+    panel->showActionPropertyInspectorWidget(key);
+    QLineEdit *field = panel->actionPanes().passwordEdit;
+    for (const QChar c : QStringLiteral("Tr3vix-pw")) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(field, &press);
+    }
+    ASSERT_EQ(key->getTextActionText(), QStringLiteral("Tr3vix-pw"));
+    ProbeWindow probe;
+    ASSERT_TRUE(probe.showAndFocus());
+    key->performAction(true, true, 50, QString(), -1);
+    EXPECT_TRUE(waitFor([&] { return probe.typedText() == QStringLiteral("Tr3vix-pw"); })) << probe.typedText().toStdString();
+}
+
+// Every pane is laid out inside the panel on a real screen; with TREVIX_SCREENSHOT_DIR set the
+// panel's picture of each is saved there.
+TEST_F(ActionPanesOnDesktop, EveryPaneFitsThePanel)
+{
+    const QString shots = qEnvironmentVariable("TREVIX_SCREENSHOT_DIR");
+    const QList<std::pair<const char *, InspectorDispatch::Pane>> panes{
+        {"system.open", InspectorDispatch::Pane::Open},         {"system.openApps", InspectorDispatch::Pane::AppList},
+        {"system.close", InspectorDispatch::Pane::Close},       {"system.text", InspectorDispatch::Pane::Text},
+        {"system.password", InspectorDispatch::Pane::Password}, {"mouse.event", InspectorDispatch::Pane::Mouse},
+        {"soundboard.playaudio", InspectorDispatch::Pane::Sound}, {"system.website", InspectorDispatch::Pane::Website}, {"network.udp", InspectorDispatch::Pane::Network}};
+    const auto check = [&](QWidget *pane, const QString &name) {
+        QTest::qWait(50);
+        EXPECT_TRUE(pane->isVisible()) << name.toStdString();
+        EXPECT_GT(pane->height(), 20) << name.toStdString();
+        EXPECT_LE(pane->mapTo(panel.get(), QPoint(pane->width(), 0)).x(), panel->width()) << name.toStdString();
+        if (!shots.isEmpty())
+            panel->grab().save(shots + QStringLiteral("/inspector-") + name + QStringLiteral(".png"));
+    };
+    for (const auto &[uuid, pane] : panes) {
+        panel->showActionPropertyInspectorWidget(makeKey(id(uuid), {{"pastedText", "secret"}, {"path", "/usr/bin"}}));
+        check(panel->paneWidget(pane), QString::fromLatin1(uuid));
+    }
+    KXActionCanvasLabel *card = makeKey(id("system.hotkey"));
+    card->resize(71, 40);
+    panel->showTouchbarSettingWidget(card);
+    check(panel->actionPanes().cardPane, QStringLiteral("card"));
+    KXLightKnoLabel light(nullptr);
+    panel->showLightSettingWidget(&light);
+    check(panel->actionPanes().knobLightPane, QStringLiteral("knoblight"));
+}

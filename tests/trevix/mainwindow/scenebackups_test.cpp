@@ -1,0 +1,88 @@
+// Scene backups as the window's start takes them up: an emptied scene root is offered the
+// newest valid backup, and a restore asked for in one run replaces the scenes at the next.
+#include "mainwindowfixture.h"
+
+#include "edition/kxcoreconfiguration.h"
+
+#include <QMessageBox>
+#include <QSignalSpy>
+
+namespace {
+
+class SceneBackupStart : public MainWindowTest
+{
+protected:
+    void TearDown() override
+    {
+        KXProfileManager::setSceneBackupDialogRunner({});
+        MainWindowTest::TearDown();
+    }
+
+    // A scene of a Tazmer pad and a backup of it in the backup folder; returns the backup.
+    QString sceneAndBackup(QString *folderName)
+    {
+        KXProfileManager *store = KXProfileManager::instance();
+        const ProfileData scene = store->createProfile(QStringLiteral("Tazmer"), QStringLiteral("SN-B"));
+        *folderName = scene.folderName;
+        store->setSceneBackupDeviceListSource([] {
+            return QList<QStringList>{{KXCoreConfiguration::getDeviceInfoName(QStringLiteral("Tazmer"))}, {QStringLiteral("SN-B")}};
+        });
+        QString path;
+        QString error;
+        EXPECT_TRUE(store->createSceneBackup(false, QStringLiteral("manual"), &path, &error)) << error.toStdString();
+        KXProfileManager::release();
+        return path;
+    }
+
+    static bool listed(const QString &folderName)
+    {
+        for (const ProfileInformation &scene : KXProfileManager::instance()->getManifestProfileNameList().value(QStringLiteral("Tazmer"))) {
+            if (scene.folderName == folderName)
+                return true;
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+TEST_F(SceneBackupStart, AnEmptiedSceneRootIsOfferedTheNewestBackupAtStart)
+{
+    QString folderName;
+    const QString backup = sceneAndBackup(&folderName);
+    ASSERT_FALSE(backup.isEmpty());
+    QDir(Utilities::getTrevixProfilePath()).removeRecursively();
+    QStringList prompts;
+    KXProfileManager::setSceneBackupDialogRunner([&prompts](QMessageBox &box) {
+        prompts.append(box.text());
+        return int(QMessageBox::Yes);
+    });
+    makeWindow();
+    ASSERT_EQ(prompts.size(), 1);
+    EXPECT_TRUE(prompts.first().contains(backup));
+    EXPECT_TRUE(QFileInfo::exists(Utilities::getTrevixProfilePath() + QLatin1Char('/') + folderName + QStringLiteral("/manifest.json")));
+    EXPECT_TRUE(listed(folderName)) << "the restored scene is what the store loads";
+}
+
+TEST_F(SceneBackupStart, ARestoreAskedForInOneRunReplacesTheScenesAtTheNext)
+{
+    QString folderName;
+    const QString backup = sceneAndBackup(&folderName);
+    makeWindow();
+    // After the backup the scene is gone and another one is there.
+    KXProfileManager *store = KXProfileManager::instance();
+    QDir(Utilities::getTrevixProfilePath() + QLatin1Char('/') + folderName).removeRecursively();
+    const ProfileData later = store->createProfile(QStringLiteral("Tazmer"), QStringLiteral("SN-B"));
+    QSignalSpy restart(store, &KXProfileManager::sigSceneBackupRestartRequested);
+    ASSERT_TRUE(store->requestSceneBackupRestore(backup));
+    EXPECT_EQ(restart.size(), 1);
+
+    // The next start.
+    window.reset();
+    KXProfileManager::markCleanExit();
+    KXProfileManager::release();
+    makeWindow();
+    EXPECT_TRUE(listed(folderName));
+    EXPECT_FALSE(QFileInfo::exists(later.folderPath));
+    EXPECT_FALSE(QFileInfo::exists(sceneBackupsDirectory() + QStringLiteral("/PendingRestore.kxSceneBackup")));
+}

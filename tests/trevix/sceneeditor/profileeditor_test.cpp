@@ -1,0 +1,365 @@
+// The scene list editor on real scenes of the store: the display order merged with the
+// data-cache database, removal, application bindings and their conflicts, the drop geometry
+// of the list, and the export, backup and share commands with their questions answered.
+#include "sceneeditor/kxprofileconfigurator.h"
+#include "sceneeditor/kxprofileeditor.h"
+#include "sceneeditor/kxprofilelistwidget.h"
+
+#include "account/kxuserbutton.h"
+#include "common/languageutilities.h"
+#include "common/utilities.h"
+#include "devicemodels/utilities_devicemodels.h"
+#include "edition/kxcoreconfiguration.h"
+#include "scenes/kxprofilemanager.h"
+#include "testenvironment.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+const QString kModel = QStringLiteral("Tazmer");
+
+QString tr(const char *key, const char *fallback)
+{
+    return LanguageUtilities::instance()->getTranslation(QString::fromUtf8(key), QString::fromUtf8(fallback));
+}
+
+class SceneEditor : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        KXProfileManager::release();
+        store = KXProfileManager::instance();
+        store->setManifestBackupInterval(0);
+        Utilities::saveCurrentDevice(kModel);
+        Utilities::saveCurrentSerialNumber(QStringLiteral("S1"));
+        KXProfileEditor::Dialogs dialogs;
+        dialogs.message = [this](QMessageBox &box) {
+            asked.append(box.text());
+            if (onQuestion)
+                onQuestion(box);
+            return answer;
+        };
+        dialogs.folder = [this](QWidget *, const QString &, const QString &) { return folderAnswer; };
+        dialogs.saveFile = [this](QWidget *, const QString &, const QString &start, const QString &) {
+            saveStarts.append(start);
+            return saveAnswer;
+        };
+        dialogs.openFile = [this](QWidget *, const QString &, const QString &, const QString &) { return openAnswer; };
+        KXProfileEditor::setDialogs(dialogs);
+        editor = std::make_unique<KXProfileEditor>();
+        editor->resize(256, 400);
+    }
+    void TearDown() override
+    {
+        editor.reset();
+        KXProfileEditor::setDialogs({});
+        KXProfileEditor::setShareDialog({});
+        KXUserButton::isLoginState = false;
+        KXProfileManager::release();
+    }
+
+    ProfileInformation scene(const QString &name, const QString &serial = QStringLiteral("S1"))
+    {
+        const ProfileData made = store->createProfile(kModel, serial);
+        ProfileInformation summary;
+        for (const ProfileInformation &listed : store->getManifestProfileNameList().value(kModel)) {
+            if (listed.folderName == made.folderName)
+                summary = listed;
+        }
+        Q_UNUSED(name) // the store names new scenes itself
+        return summary;
+    }
+
+    // Renames the listed scenes in the store's table so the list shows the given names.
+    void fill(const QString &serial = QStringLiteral("S1")) { editor->initProfileListWidget(kModel, serial); }
+
+    QStringList shownNames() const
+    {
+        QStringList names;
+        for (int row = 0; row < editor->profileListWidget()->count(); ++row)
+            names.append(editor->profileOf(editor->profileListWidget()->item(row)).folderName);
+        return names;
+    }
+
+    bool waitForExport(const QString &target)
+    {
+        QSignalSpy finished(store, &KXProfileManager::sigExportFinished);
+        if (QFileInfo::exists(target) && finished.isEmpty())
+            return true;
+        return finished.wait(20000) && QFileInfo::exists(target);
+    }
+
+    KXProfileManager *store = nullptr;
+    std::unique_ptr<KXProfileEditor> editor;
+    QStringList asked;
+    std::function<void(QMessageBox &)> onQuestion;
+    int answer = QMessageBox::Yes;
+    QString folderAnswer;
+    QString saveAnswer;
+    QString openAnswer;
+    QStringList saveStarts;
+};
+
+} // namespace
+
+TEST_F(SceneEditor, TheListFollowsTheStoredOrderDropsGoneScenesAndAppendsNewOnes)
+{
+    const ProfileInformation a = scene("A");
+    const ProfileInformation b = scene("B");
+    const ProfileInformation other = scene("Other", QStringLiteral("S2"));
+    const ProfileInformation c = scene("C");
+    const QString edition = KXCoreConfiguration::getSoftwareUUID();
+    Utilities::updateDisplayProfileList(edition, kModel, {c.folderName, QStringLiteral("GONE.riDuzoziv"), other.folderName, a.folderName});
+    fill();
+    EXPECT_EQ(shownNames(), (QStringList{c.folderName, a.folderName, b.folderName}));
+    EXPECT_EQ(Utilities::getDisplayProfileList(edition, kModel, {}),
+              (QList<QString>{c.folderName, other.folderName, a.folderName, b.folderName}));
+    // The other serial number's list keeps its own scene in the shared order.
+    fill(QStringLiteral("S2"));
+    EXPECT_EQ(shownNames(), QStringList{other.folderName});
+}
+
+TEST_F(SceneEditor, RemovingAsksOnceSkipsFixedScenesAndReportsTheLastOne)
+{
+    scene("A");
+    scene("B");
+    scene("C");
+    fill();
+    KXProfileListWidget *list = editor->profileListWidget();
+    ASSERT_EQ(list->count(), 3);
+    list->item(1)->setData(KXProfileListWidget::NameTagRole, QStringLiteral("Mini Game"));
+    list->item(0)->setData(KXProfileListWidget::NameRole, QStringLiteral("First"));
+    list->item(2)->setData(KXProfileListWidget::NameRole, QStringLiteral("Third"));
+    for (int row = 0; row < 3; ++row)
+        list->item(row)->setSelected(true);
+    QSignalSpy removed(editor.get(), &KXProfileEditor::sigRemoveProfile);
+    answer = QMessageBox::No;
+    editor->onRemoveProfile();
+    EXPECT_TRUE(removed.isEmpty());
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked.first(), tr("RemoveSceneToolTips", "确定要删除场景“%1”吗？").arg(QStringLiteral("\nFirst\nThird")));
+    answer = QMessageBox::Yes;
+    editor->onRemoveProfile();
+    ASSERT_EQ(removed.size(), 2);
+    EXPECT_FALSE(removed.at(0).at(1).toBool());
+    EXPECT_FALSE(removed.at(1).at(1).toBool()); // the fixed scene remains
+    EXPECT_EQ(list->count(), 1);
+    EXPECT_EQ(list->currentItem(), nullptr);
+    EXPECT_FALSE(editor->removeButton()->isEnabled());
+}
+
+TEST_F(SceneEditor, ABindingIsTakenFromEveryOtherSceneWithOneMessageEach)
+{
+    const QString app = QStringLiteral("/usr/bin/env");
+    scene("Zero");
+    scene("One");
+    scene("Two");
+    // Row 0 holds the application in slot 1, row 1 in slots 0 and 2.
+    QList<ProfileInformation> listed = store->getManifestProfileNameList().value(kModel);
+    ASSERT_EQ(listed.size(), 3);
+    listed[0].AppIdentifiers = QStringList{QString(), app, QString()};
+    listed[1].AppIdentifiers = QStringList{app, QString(), app};
+    store->updateDeviceProfileData(kModel, listed);
+    fill();
+    KXProfileListWidget *list = editor->profileListWidget();
+    ASSERT_EQ(editor->profileOf(list->item(1)).AppIdentifiers.at(2), app);
+    QSignalSpy conflicts(editor.get(), &KXProfileEditor::sigConflictReminder);
+    list->setCurrentRow(2);
+    editor->onAppIdentifierChanged(app, 0);
+    ASSERT_EQ(conflicts.size(), 3);
+    const QString message = tr("DefaultSceneClashToolTips", "检测到第%1个场景“%2”关联的应用程序与此场景冲突，已取消前者与应用程序的关联。");
+    const QString zero = editor->profileOf(list->item(0)).Name;
+    const QString one = editor->profileOf(list->item(1)).Name;
+    EXPECT_EQ(conflicts.at(0).first().toString(), message.arg(1).arg(zero));
+    EXPECT_EQ(conflicts.at(1).first().toString(), message.arg(2).arg(one));
+    EXPECT_EQ(conflicts.at(2).first().toString(), message.arg(2).arg(one));
+    EXPECT_EQ(editor->profileOf(list->item(0)).AppIdentifiers, (QStringList{"", "", ""}));
+    EXPECT_EQ(editor->profileOf(list->item(1)).AppIdentifiers, (QStringList{"", "", ""}));
+    EXPECT_EQ(editor->profileOf(list->item(2)).AppIdentifiers.at(0), app);
+    EXPECT_EQ(list->item(2)->data(KXProfileListWidget::FirstAppRole).toString(), app);
+    // The manifest holds the binding.
+    const ProfileInformation bound = editor->profileOf(list->item(2));
+    EXPECT_EQ(Utilities::getManifestJsonData(bound.folderPath).value("AppIdentifier0").toString(), app);
+
+    // "None" from a picker means no application: stored empty, nothing taken from others.
+    conflicts.clear();
+    editor->onAppIdentifierChanged(tr("None", "无"), 0);
+    EXPECT_TRUE(conflicts.isEmpty());
+    EXPECT_EQ(editor->profileOf(list->item(2)).AppIdentifiers.at(0), QString());
+    EXPECT_EQ(Utilities::getManifestJsonData(bound.folderPath).value("AppIdentifier0").toString(), QString());
+}
+
+TEST_F(SceneEditor, DropsMoveByTheHalfOfARow)
+{
+    for (int i = 0; i < 6; ++i)
+        scene(QStringLiteral("S%1").arg(i));
+    fill();
+    editor->show();
+    KXProfileListWidget *list = editor->profileListWidget();
+    const int h = KXProfileListWidget::kItemHeight;
+    struct Case
+    {
+        int from;
+        int row;  // the row under the drop point
+        int y;    // the offset from that row's top
+        int expected;
+    };
+    const QList<Case> cases = {
+        {3, 5, 21, 5},  {3, 5, 20, 4}, {3, 4, 5, -1}, {3, 4, 25, 4},
+        {4, 2, 120 - 80 - 19, 3}, {4, 2, 120 - 80 - 1, 3},
+        {4, 2, 120 - 80 - 20, 2}, {4, 2, 120 - 80 - 39, 2}, {4, 2, 0, 1},
+        {2, 1, 5, 1},   {2, 1, 30, -1}, {3, 0, 5, 0},   {3, 0, 30, 1},
+    };
+    for (const Case &c : cases) {
+        const QPoint point(20, list->visualItemRect(list->item(c.row)).top() + c.y);
+        EXPECT_EQ(list->dropRowFor(c.from, point), c.expected) << c.from << " to " << c.row << " at " << c.y;
+    }
+    Q_UNUSED(h)
+}
+
+TEST_F(SceneEditor, DontAskAgainCountsOnlyWithYes)
+{
+    const ProfileInformation a = scene("Alpha");
+    scene("Beta");
+    fill();
+    folderAnswer = TestEnvironment::currentHome() + QStringLiteral("/exports");
+    QDir().mkpath(folderAnswer);
+    const QString alpha = editor->profileOf(editor->profileListWidget()->item(0)).Name;
+    const QString beta = editor->profileOf(editor->profileListWidget()->item(1)).Name;
+    const QString existing = folderAnswer + "/" + KXProfileEditor::exportFileName(alpha);
+    QFile file(existing);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("old");
+    file.close();
+    // No with the box ticked: this scene stays, and the question stays on.
+    onQuestion = [](QMessageBox &box) { box.checkBox()->setChecked(true); };
+    answer = QMessageBox::No;
+    editor->exportComboBox()->setCurrentIndex(0);
+    editor->onExportProfileComboBox();
+    EXPECT_TRUE(waitForExport(folderAnswer + "/" + KXProfileEditor::exportFileName(beta)));
+    EXPECT_EQ(asked.size(), 1);
+    EXPECT_FALSE(Utilities::getOverwriteFilePromptDialogFlag());
+    QFile kept(existing);
+    kept.open(QIODevice::ReadOnly);
+    EXPECT_EQ(kept.readAll(), QByteArray("old"));
+    kept.close();
+    // Yes with the box ticked: replaced, and no more questions.
+    answer = QMessageBox::Yes;
+    QSignalSpy finished(store, &KXProfileManager::sigExportFinished);
+    editor->onExportProfileComboBox();
+    EXPECT_TRUE(Utilities::getOverwriteFilePromptDialogFlag());
+    asked.clear();
+    editor->onExportProfileComboBox();
+    EXPECT_TRUE(asked.isEmpty());
+    // Every export has ended before the store goes.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return finished.size() >= 4; }, 20000));
+    Q_UNUSED(a)
+}
+
+TEST_F(SceneEditor, ExportFileNamesStayInTheirFolder)
+{
+    EXPECT_EQ(KXProfileEditor::exportFileName("a/../b"), QStringLiteral("a_.._b") + KXProfileEditor::exportSuffix());
+    EXPECT_EQ(KXProfileEditor::exportFileName(".."), QStringLiteral("Scene") + KXProfileEditor::exportSuffix());
+    EXPECT_EQ(KXProfileEditor::exportFileName("C:\\x"), QStringLiteral("C__x") + KXProfileEditor::exportSuffix());
+}
+
+TEST_F(SceneEditor, TheBackupCommandsWriteABackupAndScheduleARestore)
+{
+    scene("A");
+    fill();
+    store->setSceneBackupDeviceListSource([] {
+        return QList<QStringList>{{KXCoreConfiguration::getDeviceInfoName(kModel)}, {QStringLiteral("S1")}};
+    });
+    folderAnswer = TestEnvironment::currentHome() + QStringLiteral("/mybackups");
+    editor->backupComboBox()->setCurrentIndex(0);
+    editor->onBackupProfile();
+    ASSERT_EQ(asked.size(), 1);
+    const QStringList made = QDir(folderAnswer).entryList({"*.kxSceneBackup"}, QDir::Files);
+    ASSERT_EQ(made.size(), 1);
+    EXPECT_EQ(asked.first(), tr("BackupSuccessful", "备份成功") + "\n" + folderAnswer + "/" + made.first());
+
+    // A folder inside the scene root is refused with the failure box.
+    asked.clear();
+    folderAnswer = QDir::fromNativeSeparators(Utilities::getTrevixProfilePath()) + QStringLiteral("/inside");
+    editor->onBackupProfile();
+    EXPECT_EQ(asked, QStringList{tr("SceneBackupOperationFailed", "备份操作失败，请检查备份文件、磁盘空间及目录权限。")});
+
+    // Restore: Cancel (the default) does nothing; Restore schedules it and asks for the restart.
+    QSignalSpy restart(store, &KXProfileManager::sigSceneBackupRestartRequested);
+    openAnswer = TestEnvironment::currentHome() + QStringLiteral("/mybackups/") + made.first();
+    editor->backupComboBox()->setCurrentIndex(1);
+    onQuestion = [](QMessageBox &box) { QTest::keyClick(&box, Qt::Key_Escape); };
+    editor->onBackupProfile();
+    EXPECT_TRUE(restart.isEmpty());
+    onQuestion = [](QMessageBox &box) {
+        for (QAbstractButton *button : box.buttons()) {
+            if (box.buttonRole(button) == QMessageBox::AcceptRole)
+                button->click();
+        }
+    };
+    editor->onBackupProfile();
+    EXPECT_EQ(restart.size(), 1);
+}
+
+TEST_F(SceneEditor, SharingWaitsForTheFinishedArchive)
+{
+    scene("Shared");
+    fill();
+    editor->profileListWidget()->setCurrentRow(0);
+    QString sharedName;
+    QByteArray sharedBytes;
+    KXProfileEditor::setShareDialog([&](const QString &name, const QString &path) {
+        sharedName = name;
+        QFile archive(path);
+        archive.open(QIODevice::ReadOnly);
+        sharedBytes = archive.readAll();
+    });
+    editor->exportComboBox()->addItem(QStringLiteral("share")); // the "Quenby" edition's third entry
+    editor->exportComboBox()->setCurrentIndex(2);
+    editor->onExportProfileComboBox();
+    EXPECT_EQ(asked, QStringList{tr("PleaseLogin", "请登入")});
+    EXPECT_TRUE(sharedName.isEmpty());
+
+    KXUserButton::isLoginState = true;
+    asked.clear();
+    answer = QMessageBox::Yes;
+    editor->onExportProfileComboBox();
+    EXPECT_EQ(sharedName, KXProfileEditor::exportFileName(editor->profileOf(editor->profileListWidget()->item(0)).Name));
+    EXPECT_TRUE(sharedBytes.startsWith("PK")) << "the whole archive, packed before the dialog opened";
+}
+
+TEST_F(SceneEditor, ThePanelReportsSlotZeroAndKeepsTheDefaultSceneBox)
+{
+    KXProfileConfigurator panel;
+    panel.initAppIdentifier({QStringLiteral("/usr/bin/env")}, {});
+    QSignalSpy changes(&panel, &KXProfileConfigurator::sigAppIdentifierChanged);
+    panel.showProfileConfiguratorList({QString(), QString(), QString()});
+    ASSERT_EQ(changes.size(), 1);
+    EXPECT_EQ(changes.first().at(0).toString(), QString());
+    EXPECT_EQ(panel.picker(0)->text(), tr("None", "无"));
+    changes.clear();
+    panel.defaultSceneCheckBox()->setChecked(true);
+    ASSERT_EQ(changes.size(), 1);
+    EXPECT_EQ(changes.first().at(0).toString(), QStringLiteral("*"));
+    EXPECT_EQ(panel.picker(0)->text(), tr("DefaultScene", "默认场景"));
+    changes.clear();
+    panel.picker(0)->handleItemSelection(QStringLiteral("/usr/bin/env"), false);
+    ASSERT_EQ(changes.size(), 1);
+    EXPECT_FALSE(panel.defaultSceneCheckBox()->isChecked());
+    changes.clear();
+    panel.defaultSceneCheckBox()->setChecked(false);
+    EXPECT_TRUE(changes.isEmpty());
+}

@@ -1,0 +1,216 @@
+// The stored OBS server settings in "DataCache.db" and the pane's drop-down, without OBS.
+#include "common/languageutilities.h"
+#include "kxlibrary/qtaeshandler.h"
+#include "kxlibrary/qtsqlite.h"
+#include "streaming/obs/obswebsocketclient.h"
+#include "streamingpanes/obsdropdownselectbutton.h"
+#include "streamingpanes/obspropertyinspector.h"
+#include "testenvironment.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <utility>
+
+namespace {
+
+QStringList rows(const QString &path)
+{
+    QtSQLite sqlite;
+    QStringList columns, cells;
+    sqlite.selectByGetTable(path.toUtf8().constData(), "SELECT * FROM OBSServerInfo", columns, cells);
+    return cells;
+}
+
+class OBSServerInfoTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { QtAESHandler::setSecretServiceEnabled(false); }
+};
+
+TEST_F(OBSServerInfoTest, OneSealedRowReplacedAtEverySave)
+{
+    const QString password = QStringLiteral("s3cret-obs-pass");
+    {
+        OBSPropertyInspector inspector;
+        EXPECT_FALSE(inspector.alreadySetServerInfo());
+        EXPECT_EQ(inspector.client()->getWebSocketServerHost(), QStringLiteral("127.0.0.1"));
+        EXPECT_EQ(inspector.client()->getWebSocketServerPort(), 4455);
+        for (int port : {4460, 4461}) {
+            inspector.setGlobalSettingsSQL({{"ServerHost", "127.0.0.1"},
+                                            {"ServerPort", port},
+                                            {"ServerPassword", password},
+                                            {"ConnectionAvailable", 1}});
+        }
+        const QStringList cells = rows(OBSPropertyInspector::databasePath());
+        ASSERT_EQ(cells.size(), 4) << "one row of four columns";
+        EXPECT_EQ(cells.at(1), QStringLiteral("4461"));
+        EXPECT_NE(cells.at(2), password);
+        EXPECT_TRUE(QtAESHandler::isStoredForm(cells.at(2)));
+        const QJsonObject stored = inspector.getGlobalSettingsSQL();
+        EXPECT_EQ(stored.value("ServerPassword").toString(), password);
+        EXPECT_EQ(stored.value("ServerPort").toInt(), 4461);
+    }
+    EXPECT_FALSE(TestEnvironment::readFile(OBSPropertyInspector::databasePath()).contains(password.toUtf8()));
+    // The next start takes the row in force and means to connect.
+    OBSPropertyInspector next;
+    EXPECT_TRUE(next.alreadySetServerInfo());
+    EXPECT_EQ(next.client()->getWebSocketServerPort(), 4461);
+    EXPECT_EQ(next.client()->getWebSocketServerPassword(), password);
+}
+
+TEST_F(OBSServerInfoTest, ALegacyRowWithAPlainPasswordIsUsedAndSealedAtTheNextSave)
+{
+    const QByteArray path = OBSPropertyInspector::databasePath().toUtf8();
+    QtSQLite sqlite;
+    ASSERT_TRUE(sqlite.executeSqlCmdBySetup(path.constData(),
+                                            "CREATE TABLE OBSServerInfo(ServerHost TEXT, ServerPort INTEGER, "
+                                            "ServerPassword TEXT, ConnectionAvailable INTEGER);"))
+        << sqlite.lastError().toStdString();
+    // Older versions appended a row per save, the password in clear.
+    for (const QVariantList &row : {QVariantList{"127.0.0.1", 4400, "old-one", 1}, QVariantList{"127.0.0.1", 4455, "plainpass", 1}})
+        ASSERT_TRUE(sqlite.executeBoundStatement(path.constData(), "INSERT INTO OBSServerInfo VALUES(?, ?, ?, ?)", row));
+    OBSPropertyInspector inspector;
+    EXPECT_EQ(inspector.client()->getWebSocketServerPassword(), QStringLiteral("plainpass"));
+    EXPECT_EQ(inspector.client()->getWebSocketServerPort(), 4455) << "the row appended last is in force";
+    inspector.setGlobalSettingsSQL(inspector.getGlobalSettingsSQL());
+    const QStringList cells = rows(OBSPropertyInspector::databasePath());
+    ASSERT_EQ(cells.size(), 4);
+    EXPECT_TRUE(QtAESHandler::isStoredForm(cells.at(2)));
+    EXPECT_FALSE(TestEnvironment::readFile(OBSPropertyInspector::databasePath()).contains("plainpass"));
+}
+
+TEST_F(OBSServerInfoTest, ResetStoresDefaultsAndNoConnectionNextStart)
+{
+    {
+        OBSPropertyInspector inspector;
+        inspector.setGlobalSettingsSQL(
+            {{"ServerHost", "10.0.0.5"}, {"ServerPort", 4470}, {"ServerPassword", "pw"}, {"ConnectionAvailable", 1}});
+    }
+    OBSPropertyInspector inspector;
+    ASSERT_TRUE(inspector.alreadySetServerInfo());
+    auto *reset = inspector.connectionWindow()->findChild<QPushButton *>("obsResetButton");
+    ASSERT_TRUE(reset);
+    QTest::mouseClick(reset, Qt::LeftButton);
+    EXPECT_FALSE(inspector.alreadySetServerInfo());
+    OBSPropertyInspector next;
+    EXPECT_FALSE(next.alreadySetServerInfo());
+    EXPECT_EQ(next.client()->getWebSocketServerHost(), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(next.client()->getWebSocketServerPort(), 4455);
+    EXPECT_TRUE(next.client()->getWebSocketServerPassword().isEmpty());
+}
+
+TEST_F(OBSServerInfoTest, ConnectWithEmptyFieldsShowsTheHostMessageFirstAndANonLoopbackHostIsWarned)
+{
+    OBSPropertyInspector inspector;
+    QWidget *window = inspector.connectionWindow();
+    auto *host = window->findChild<QLineEdit *>("obsHostEdit");
+    auto *port = window->findChild<QLineEdit *>("obsPortEdit");
+    auto *tip = window->findChild<QLabel *>("obsTipLabel");
+    auto *connectButton = window->findChild<QPushButton *>("obsConnectButton");
+    host->clear();
+    port->clear();
+    QTest::mouseClick(connectButton, Qt::LeftButton);
+    EXPECT_EQ(tip->text(), LanguageUtilities::text("ServerIPToolTips", QStringLiteral("WebSocket服务器地址不能为空！")));
+    host->setText(QStringLiteral("192.168.1.20"));
+    port->setText(QStringLiteral("4455"));
+    QTest::mouseClick(connectButton, Qt::LeftButton);
+    EXPECT_TRUE(tip->text().contains(QStringLiteral("not encrypted"))) << tip->text().toStdString();
+    inspector.client()->disconnectFromOBSStudioWebSocketServer();
+}
+
+TEST_F(OBSServerInfoTest, AStateReceiverMayShowKeysInReturn)
+{
+    OBSPropertyInspector inspector;
+    const QString record = QStringLiteral("com.quenby.trevix.obsstudio.record");
+    inspector.willAppear(record, QStringLiteral("first"), {});
+    QList<int> states;
+    bool shown = false;
+    // A receiver that shows another key while told a state: the list lock must be free then.
+    QObject::connect(&inspector, &KXObsPaneHost::sigSetState, &inspector,
+                     [&](const QString &context, int state) {
+                         states << state;
+                         if (context == QStringLiteral("first") && !std::exchange(shown, true))
+                             inspector.willAppear(record, QStringLiteral("second"), {});
+                     });
+    emit inspector.client()->sigOBSRecordStateChanged(true);
+    EXPECT_EQ(states, (QList<int>{0, 0})) << "the first key's state, then the key it showed";
+    emit inspector.client()->sigConnectStateChanged(false);
+    EXPECT_EQ(states.mid(2), (QList<int>{1, 1})) << "a lost connection makes both inactive";
+}
+
+// Drives the drop-down's modal menu: once it is open, types the keys.
+void whenMenuOpens(OBSDropDownSelectButton &button, const std::function<void(QMenu *)> &act)
+{
+    auto *timer = new QTimer(&button);
+    QObject::connect(timer, &QTimer::timeout, &button, [timer, &button, act] {
+        if (!button.menu()->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        act(button.menu());
+    });
+    timer->start(10);
+}
+
+TEST(OBSDropDownSelectButtonTest, PickSameAndEscape)
+{
+    QWidget window;
+    OBSDropDownSelectButton button(&window);
+    button.resize(200, 24);
+    window.show();
+    QSignalSpy changes(&button, &OBSDropDownSelectButton::selectChange);
+
+    // No entries: nothing opens.
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_EQ(changes.count(), 0);
+
+    button.setText(QStringLiteral("Stored"));
+    button.insertOBSOperation(QList<QString>{QStringLiteral("One"), QStringLiteral("Two")});
+    whenMenuOpens(button, [](QMenu *menu) {
+        EXPECT_EQ(menu->defaultAction(), nullptr) << "the shown name is not in the list";
+        EXPECT_GE(menu->width(), 200);
+        QTest::keyClick(menu, Qt::Key_Down);
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    QTest::mouseClick(&button, Qt::LeftButton);
+    ASSERT_EQ(changes.count(), 1);
+    EXPECT_EQ(changes.at(0).at(0).toString(), QStringLiteral("One"));
+    EXPECT_EQ(button.text(), QStringLiteral("One"));
+
+    // The shown entry is marked and the default; picking it again emits nothing.
+    whenMenuOpens(button, [](QMenu *menu) {
+        ASSERT_TRUE(menu->defaultAction());
+        EXPECT_EQ(menu->defaultAction()->text(), QStringLiteral("One"));
+        EXPECT_FALSE(menu->defaultAction()->icon().isNull());
+        menu->setActiveAction(menu->defaultAction());
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_EQ(changes.count(), 1);
+
+    // Escape keeps the text.
+    whenMenuOpens(button, [](QMenu *menu) { QTest::keyClick(menu, Qt::Key_Escape); });
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_EQ(button.text(), QStringLiteral("One"));
+
+    // Clearing keeps the shown text; removing the shown name shows the first left.
+    button.clearOBSOperation();
+    EXPECT_EQ(button.text(), QStringLiteral("One"));
+    button.insertOBSOperation(QStringLiteral("One"));
+    button.insertOBSOperation(QStringLiteral("Three"));
+    button.removeOBSOperation(QStringLiteral("One"));
+    EXPECT_EQ(button.text(), QStringLiteral("Three"));
+}
+
+} // namespace

@@ -1,0 +1,95 @@
+// What the open, application list, close, text, password, mouse, sound and website panes
+// share: their construction, the fill dispatch, the dialogs and the two ways they write.
+#include "inspector/kxpropertyinspectorwidget.h"
+
+#include "keys/kxactioncanvaslabel.h"
+
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QPushButton>
+
+using InspectorDispatch::Pane;
+
+void KXPropertyInspectorWidget::createActionPanes()
+{
+    m_dialogs.chooseFolder = [](const QString &caption, const QString &folder) {
+        return QFileDialog::getExistingDirectory(nullptr, caption, folder, QFileDialog::ShowDirsOnly);
+    };
+    m_dialogs.chooseFile = [](const QString &caption, const QString &folder, const QStringList &filters) {
+        QFileDialog dialog(nullptr, caption, folder);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setViewMode(QFileDialog::Detail);
+        dialog.setNameFilters(filters);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return QString();
+        return dialog.selectedFiles().join(QString());
+    };
+    m_dialogs.chooseColor = [](const QColor &initial, const QString &title) {
+        return QColorDialog::getColor(initial, nullptr, title);
+    };
+    createOpenPanes();
+    createTextPanes();
+    createMousePane();
+    createSoundPane();
+    createWebsitePane();
+    createKnobLightPane();
+    createCardPane();
+}
+
+bool KXPropertyInspectorWidget::fillActionPane(Pane pane, KXActionCanvasLabel *key)
+{
+    switch (pane) {
+    case Pane::Open:
+        fillOpenPane(key);
+        return true;
+    case Pane::AppList:
+        fillAppListPane(key);
+        return true;
+    case Pane::Close:
+        fillClosePane(key);
+        return true;
+    case Pane::Text:
+        fillTextPane(key);
+        return true;
+    case Pane::Password:
+        fillPasswordPane(key);
+        return true;
+    case Pane::Mouse:
+        fillMousePane(key);
+        return true;
+    case Pane::Sound:
+        fillSoundPane(key);
+        return true;
+    case Pane::Website:
+        fillWebsitePane(key);
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The first steps of the write path only: the target's Settings, stored by the key, not
+// recorded as the last edited settings.
+void KXPropertyInspectorWidget::writeKeySettings(KXActionCanvasLabel *key, const QJsonObject &values)
+{
+    QJsonObject settings = key->getSettings(-2);
+    for (auto it = values.begin(); it != values.end(); ++it)
+        settings.insert(it.key(), it.value());
+    key->setSettings(settings);
+}
+
+// The whole write path, only when the value differs from the stored one.
+void KXPropertyInspectorWidget::storeIfChanged(KXActionCanvasLabel *key, const QString &name, const QJsonValue &value)
+{
+    if (key->getSettings(-2).value(name) != value)
+        writeSetting(name, value);
+}
+
+void KXPropertyInspectorWidget::paintColorButton(QPushButton *button, const QColor &colour, bool first)
+{
+    const QString fill = QStringLiteral("rgb(%1, %2, %3)").arg(colour.red()).arg(colour.green()).arg(colour.blue());
+    if (first)
+        button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; border: none; }").arg(fill));
+    else
+        button->setStyleSheet(QStringLiteral("background-color: %1;").arg(fill));
+}

@@ -1,0 +1,198 @@
+// The sound pane: file, play type, fade, volume and output of a sound key. Every change that
+// affects playback first stops the sound this action plays; the volume goes to the playing
+// sound at once instead.
+#include "inspector/kxpropertyinspectorwidget.h"
+
+#include "common/languageutilities.h"
+#include "common/utilities.h"
+#include "inputwidgets/audiooutputdeviceselectbutton.h"
+#include "inputwidgets/audioplaytypeselectbutton.h"
+#include "inputwidgets/kxbaseselectbutton.h"
+#include "inputwidgets/kxdroptextedit.h"
+#include "inspector/panerows.h"
+#include "keys/kxactioncanvaslabel.h"
+
+#include <QAudioDevice>
+#include <QFile>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QStyle>
+
+using InspectorDispatch::Pane;
+
+void KXPropertyInspectorWidget::createSoundPane()
+{
+    ActionPaneWidgets &w = m_actionPanes;
+    QWidget *pane = m_panes.value(Pane::Sound);
+    QVBoxLayout *column = PaneRows::column(pane);
+
+    w.soundPath = new KXDropTextEdit(pane);
+    w.soundPath->setAcceptRichText(false);
+    w.soundPath->setFixedHeight(24);
+    w.soundPath->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    w.soundPath->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    w.soundPath->setToolTip(LanguageUtilities::text("SupportedFileFormats_", "支持的文件格式：")
+                            + QStringLiteral("mp3, wav, mp4, m4a, m4b, m4p, mov, aiff, flac"));
+    w.soundFileButton = new QPushButton(pane);
+    w.soundFileButton->setObjectName(QStringLiteral("audioFileSelectButton"));
+    w.soundFileButton->setFixedSize(24, 24);
+    w.soundFileButton->setToolTip(LanguageUtilities::text("SelectAudioFile", "选择音频文件"));
+    w.soundFileButton->setIcon(pane->style()->standardIcon(QStyle::SP_FileIcon));
+    QHBoxLayout *file = PaneRows::row(column);
+    file->addWidget(PaneRows::caption(pane, LanguageUtilities::text("File_", "文件：")));
+    file->addWidget(w.soundPath, 1);
+    file->addWidget(w.soundFileButton);
+
+    w.playType = new AudioPlayTypeSelectButton(pane);
+    w.fadeType = new KXBaseSelectButton(pane);
+    w.fadeType->setToolTip(LanguageUtilities::text("SelectAudioFadeType", "选择音频淡入淡出类型"));
+    w.fadeType->setItems({LanguageUtilities::text("NoFade", "无淡入淡出"), LanguageUtilities::text("FadeIn", "淡入"),
+                          LanguageUtilities::text("FadeOut", "淡出"), LanguageUtilities::text("FadeInOut", "淡入淡出")},
+                         {});
+    w.fadeDuration = new KXBaseSelectButton(pane);
+    w.fadeDuration->setToolTip(LanguageUtilities::text("SelectAudioFadeDuration", "选择淡入淡出时长"));
+    w.fadeDuration->setItems({QStringLiteral("1s"), QStringLiteral("2s"), QStringLiteral("3s"), QStringLiteral("4s"),
+                              QStringLiteral("5s")},
+                             {});
+    w.fadeDuration->hide();
+    for (QWidget *chooser : std::initializer_list<QWidget *>{w.playType, w.fadeType, w.fadeDuration}) {
+        chooser->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        chooser->setFixedHeight(24);
+    }
+    QHBoxLayout *operation = PaneRows::row(column);
+    operation->addWidget(PaneRows::caption(pane, LanguageUtilities::text("Operation_", "操作：")));
+    operation->addWidget(w.playType, 2);
+    operation->addWidget(w.fadeType, 1);
+    operation->addWidget(w.fadeDuration, 1);
+
+    w.volume = new QSlider(Qt::Horizontal, pane);
+    w.volume->setFixedHeight(24);
+    w.volume->setRange(0, 100);
+    w.volume->setSingleStep(10);
+    QFile sheet(QStringLiteral(":/qss/QSlider.qss"));
+    if (sheet.open(QIODevice::ReadOnly))
+        w.volume->setStyleSheet(QString::fromUtf8(sheet.readAll()));
+    QHBoxLayout *volume = PaneRows::row(column);
+    volume->addWidget(PaneRows::caption(pane, LanguageUtilities::text("Volume_", "音量：")));
+    volume->addWidget(w.volume, 1);
+
+    w.output = new AudioOutputDeviceSelectButton(pane);
+    w.output->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    w.output->setFixedHeight(24);
+    QHBoxLayout *output = PaneRows::row(column);
+    output->addWidget(PaneRows::caption(pane, LanguageUtilities::text("Output_", "输出：")));
+    output->addWidget(w.output, 1);
+
+    connect(w.soundPath, &QTextEdit::textChanged, this, &KXPropertyInspectorWidget::filePathChanged);
+    connect(w.soundFileButton, &QPushButton::clicked, this, &KXPropertyInspectorWidget::selectAudioFile);
+    connect(w.playType, &AudioPlayTypeSelectButton::audioPlayTypeChanged, this, &KXPropertyInspectorWidget::audioPlayTypeChanged);
+    connect(w.fadeType, &KXBaseSelectButton::sigIndexChanged, this, &KXPropertyInspectorWidget::audioFadeTypeChanged);
+    connect(w.fadeDuration, &KXBaseSelectButton::sigIndexChanged, this,
+            [this](int index) { audioFadeDurationChanged(index + 1); });
+    connect(w.volume, &QSlider::valueChanged, this, &KXPropertyInspectorWidget::volumeChanged);
+    connect(w.output, &AudioOutputDeviceSelectButton::audioOutputDeviceChanged, this,
+            &KXPropertyInspectorWidget::audioOutputDeviceChanged);
+}
+
+// Stops what plays for the edited action: the selected sub-action's own id, else the key's.
+void KXPropertyInspectorWidget::stopTargetSound(KXActionCanvasLabel *key)
+{
+    emit key->sigStopAudioPlay(key->getActionID());
+}
+
+void KXPropertyInspectorWidget::soundPathChanged(KXActionCanvasLabel *key)
+{
+    const QString text = m_actionPanes.soundPath->toPlainText();
+    if (text == key->getSettings(-2).value(QStringLiteral("path")).toString())
+        return;
+    stopTargetSound(key);
+    const FileInformation information = key->getFileInformation(text);
+    key->setFileInformation(information);
+    Utilities::saveSelectAudioFilePath(information.folder);
+    m_titleEdit->setPlainText(information.baseName);
+    writeKeySettings(key, {{QStringLiteral("path"), text}});
+}
+
+void KXPropertyInspectorWidget::selectAudioFile()
+{
+    const QString path = m_dialogs.chooseFile(
+        LanguageUtilities::text("SelectAudioFile", "选择音频文件"), Utilities::getSelectAudioFilePath(),
+        {LanguageUtilities::text("Audio", "音频") + QStringLiteral(" ( *.mp3 *.wav *.mp4 *.m4a *.m4b *.m4p *.mov *.aiff *.flac )")});
+    KXActionCanvasLabel *key = shownActionCanvasLabel();
+    if (path.isEmpty() || !key)
+        return;
+    stopTargetSound(key);
+    const FileInformation information = key->getFileInformation(path);
+    key->setFileInformation(information);
+    Utilities::saveSelectAudioFilePath(information.folder);
+    m_titleEdit->setPlainText(information.baseName);
+    m_actionPanes.soundPath->setPlainText(path);
+}
+
+void KXPropertyInspectorWidget::audioPlayTypeChanged(int index)
+{
+    KXActionCanvasLabel *key = shownActionCanvasLabel();
+    if (m_filling || !key)
+        return;
+    stopTargetSound(key);
+    storeIfChanged(key, QStringLiteral("actionType"), index);
+}
+
+void KXPropertyInspectorWidget::audioFadeTypeChanged(int index)
+{
+    m_actionPanes.fadeDuration->setVisible(index != 0);
+    KXActionCanvasLabel *key = shownActionCanvasLabel();
+    if (m_filling || !key)
+        return;
+    stopTargetSound(key);
+    storeIfChanged(key, QStringLiteral("fadeType"), index);
+}
+
+void KXPropertyInspectorWidget::audioFadeDurationChanged(int seconds)
+{
+    KXActionCanvasLabel *key = shownActionCanvasLabel();
+    if (m_filling || !key)
+        return;
+    stopTargetSound(key);
+    storeIfChanged(key, QStringLiteral("fadeDuration"), seconds);
+}
+
+void KXPropertyInspectorWidget::volumeChanged(int value)
+{
+    KXActionCanvasLabel *key = shownActionCanvasLabel();
+    if (m_filling || !key)
+        return;
+    emit key->sigAdjustAudioPlayVolume(key, key->getActionID(), double(value) / m_actionPanes.volume->maximum());
+    storeIfChanged(key, QStringLiteral("volume"), value);
+}
+
+void KXPropertyInspectorWidget::audioOutputDeviceChanged(const QAudioDevice &device)
+{
+    KXActionCanvasLabel *key = shownActionCanvasLabel();
+    if (m_filling || !key)
+        return;
+    stopTargetSound(key);
+    storeIfChanged(key, QStringLiteral("outputType"), device.description());
+}
+
+void KXPropertyInspectorWidget::fillSoundPane(KXActionCanvasLabel *key)
+{
+    ActionPaneWidgets &w = m_actionPanes;
+    const QJsonObject settings = key->getSettings(-2);
+    const int fadeType = settings.value(QStringLiteral("fadeType")).toInt(0);
+    m_filling = true;
+    w.soundPath->setPlainText(settings.value(QStringLiteral("path")).toString());
+    w.playType->setCurrentIndex(settings.value(QStringLiteral("actionType")).toInt(0));
+    w.fadeType->setDefaultItem(fadeType);
+    w.fadeDuration->setDefaultItem(settings.value(QStringLiteral("fadeDuration")).toInt(1) - 1);
+    w.fadeDuration->setVisible(fadeType != 0);
+    {
+        // Showing the stored volume neither stores nor changes a playing sound.
+        const QSignalBlocker blocker(w.volume);
+        w.volume->setValue(settings.value(QStringLiteral("volume")).toInt(50));
+    }
+    w.output->setCurrentDevice(settings.value(QStringLiteral("outputType")).toString());
+    m_filling = false;
+    m_panes.value(Pane::Sound)->show();
+}

@@ -1,0 +1,158 @@
+// The website pane: the address and the browser it opens in. The installed browsers are
+// looked up once per run on the global thread pool (desktop entries, no shell); until they
+// arrive the chooser holds only the default entry and is disabled.
+#include "inspector/kxpropertyinspectorwidget.h"
+
+#include "common/languageutilities.h"
+#include "common/utilities.h"
+#include "inputwidgets/kxactionpropertyinspectorlabel.h"
+#include "inspector/panerows.h"
+#include "keys/kxactioncanvaslabel.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QFutureWatcher>
+#include <QLineEdit>
+#include <QMap>
+#include <QSignalBlocker>
+#include <QUrl>
+#include <QtConcurrent>
+
+using InspectorDispatch::Pane;
+
+namespace {
+
+struct BrowserList
+{
+    QString defaultBrowser;
+    QMap<QString, QString> browsers; // desktop entry path -> name
+};
+
+QFuture<BrowserList> browserSearch()
+{
+    static const QFuture<BrowserList> search = QtConcurrent::run([] {
+        BrowserList list;
+        list.defaultBrowser = Utilities::getDefaultBrowserPath();
+        list.browsers = Utilities::getBrowsersFromStartMenuInternet();
+        return list;
+    });
+    return search;
+}
+
+} // namespace
+
+void KXPropertyInspectorWidget::createWebsitePane()
+{
+    ActionPaneWidgets &w = m_actionPanes;
+    QWidget *pane = m_panes.value(Pane::Website);
+    QVBoxLayout *column = PaneRows::column(pane);
+    w.webUrl = new QLineEdit(pane);
+    w.webUrl->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    w.webUrl->setFixedHeight(24);
+    QHBoxLayout *address = PaneRows::row(column);
+    address->addWidget(PaneRows::caption(pane, LanguageUtilities::text("Url_", "URL：")));
+    address->addWidget(w.webUrl, 1);
+    w.browserBox = new QComboBox(pane);
+    w.browserBox->setFixedHeight(24);
+    QFile sheet(QStringLiteral(":/qss/QComboBox.qss"));
+    if (sheet.open(QIODevice::ReadOnly))
+        w.browserBox->setStyleSheet(QString::fromUtf8(sheet.readAll()));
+    QHBoxLayout *mode = PaneRows::row(column);
+    mode->addWidget(PaneRows::caption(pane, LanguageUtilities::text("OpenMode", "打开方式") + QStringLiteral("：")));
+    mode->addWidget(w.browserBox, 1);
+    // The GET request option is carried by the action but not offered here.
+    w.getRequestBox = new QCheckBox(LanguageUtilities::text("ExecuteGETRequest", "在后台执行GET请求。"), pane);
+    w.getRequestBox->setFixedHeight(24);
+    w.getRequestBox->hide();
+
+    connect(w.webUrl, &QLineEdit::textEdited, this, &KXPropertyInspectorWidget::webUrlChanged);
+    connect(w.getRequestBox, &QCheckBox::stateChanged, this, &KXPropertyInspectorWidget::webCheckStateChanged);
+    connect(w.browserBox, &QComboBox::activated, this, [this](int index) {
+        KXActionCanvasLabel *key = shownActionCanvasLabel();
+        if (index < 0 || !key)
+            return;
+        writeKeySettings(key, {{QStringLiteral("browser"), m_actionPanes.browserBox->itemData(index).toString()}});
+    });
+}
+
+void KXPropertyInspectorWidget::webUrlChanged(const QString &text)
+{
+    KXActionCanvasLabel *key = shownActionCanvasLabel();
+    if (!key || text == key->getWebActionUrl())
+        return;
+    const QUrl url(text, QUrl::TolerantMode);
+    if (!url.isValid() || text.isEmpty()) {
+        writeKeySettings(key, {{QStringLiteral("path"), text}});
+        return;
+    }
+    QString host = url.host(QUrl::FullyDecoded);
+    if (host.isEmpty())
+        host = text;
+    writeSetting(QStringLiteral("path"), text);
+    // The icon preview fetches the site's icon (when the key allows website icons).
+    m_iconLabel->tryToGetWebUrlIconUseLink(host, QString());
+}
+
+void KXPropertyInspectorWidget::webCheckStateChanged(int state)
+{
+    KXActionCanvasLabel *key = shownActionCanvasLabel();
+    if (m_filling || !key)
+        return;
+    const bool openInBrowser = state == Qt::Unchecked;
+    if (openInBrowser != key->getWebActionIsOpenInBrowser())
+        writeSetting(QStringLiteral("openInBrowser"), openInBrowser);
+}
+
+void KXPropertyInspectorWidget::selectBrowser(const QString &browserPath)
+{
+    const int found = m_actionPanes.browserBox->findData(browserPath);
+    m_actionPanes.browserBox->setCurrentIndex(found > 0 ? found : 0);
+}
+
+void KXPropertyInspectorWidget::updateWebsiteBrowserChoices(const QString &browserPath)
+{
+    QComboBox *box = m_actionPanes.browserBox;
+    const QSignalBlocker blocker(box);
+    if (box->count() == 0) {
+        box->addItem(QIcon(), LanguageUtilities::text("DefaultBrowser", "默认浏览器"), QString());
+        box->setEnabled(false);
+        auto *watcher = new QFutureWatcher<BrowserList>(this);
+        connect(watcher, &QFutureWatcher<BrowserList>::finished, this, [this, watcher] {
+            watcher->deleteLater();
+            fillBrowserChooser();
+        });
+        watcher->setFuture(browserSearch());
+    }
+    selectBrowser(browserPath);
+}
+
+void KXPropertyInspectorWidget::fillBrowserChooser()
+{
+    const BrowserList list = browserSearch().result();
+    QComboBox *box = m_actionPanes.browserBox;
+    const QSignalBlocker blocker(box);
+    if (!m_browsersListed) {
+        m_browsersListed = true;
+        if (!list.defaultBrowser.isEmpty())
+            box->setItemIcon(0, QIcon(Utilities::getApplicationIcon(list.defaultBrowser)));
+        for (auto it = list.browsers.constBegin(); it != list.browsers.constEnd(); ++it)
+            box->addItem(QIcon(Utilities::getApplicationIcon(it.key())), it.value(), it.key());
+    }
+    KXActionCanvasLabel *key = shownActionCanvasLabel();
+    if (m_panes.value(Pane::Website)->isVisibleTo(m_content) && key)
+        selectBrowser(key->getSettings(-2).value(QStringLiteral("browser")).toString());
+    box->setEnabled(true);
+}
+
+void KXPropertyInspectorWidget::fillWebsitePane(KXActionCanvasLabel *key)
+{
+    ActionPaneWidgets &w = m_actionPanes;
+    const QJsonObject settings = key->getSettings(-2);
+    m_filling = true;
+    w.getRequestBox->setChecked(!key->getWebActionIsOpenInBrowser());
+    w.webUrl->setText(key->getWebActionUrl());
+    m_filling = false;
+    updateWebsiteBrowserChoices(settings.value(QStringLiteral("browser")).toString());
+    m_panes.value(Pane::Website)->show();
+}

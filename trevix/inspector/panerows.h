@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+// The shape the built-in panes share: a column without margins, rows without margins, and
+// a right-aligned caption of 80 x 24 at the start of each row.
+namespace PaneRows {
+
+inline QVBoxLayout *column(QWidget *pane)
+{
+    auto *layout = new QVBoxLayout(pane);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setAlignment(Qt::AlignTop);
+    return layout;
+}
+
+inline QHBoxLayout *row(QVBoxLayout *column)
+{
+    auto *layout = new QHBoxLayout;
+    layout->setContentsMargins(0, 0, 0, 0);
+    column->addLayout(layout);
+    return layout;
+}
+
+inline QLabel *caption(QWidget *parent, const QString &text, int width = 80)
+{
+    auto *label = new QLabel(text, parent);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setFixedSize(width, 24);
+    return label;
+}
+
+// An invisible caption that keeps its room, so that a row lines up with the others.
+inline QLabel *indent(QWidget *parent, int width = 80)
+{
+    auto *label = new QLabel(parent);
+    label->setFixedSize(width, 24);
+    QSizePolicy policy = label->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    label->setSizePolicy(policy);
+    label->hide();
+    return label;
+}
+
+} // namespace PaneRows

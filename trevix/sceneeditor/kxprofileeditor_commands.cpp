@@ -1,0 +1,340 @@
+// The scene editor's export, import, share and backup commands. The archive work is the scene
+// store's; these choose the scenes, the files and the questions.
+#include "sceneeditor/kxprofileeditor.h"
+
+#include "account/kxuserbutton.h"
+#include "common/languageutilities.h"
+#include "common/utilities.h"
+#include "devicemodels/utilities_devicemodels.h"
+#include "edition/kxcoreconfiguration.h"
+#include "sceneeditor/kxprofilelistwidget.h"
+#include "scenes/kxprofilemanager.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDebug>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+namespace {
+
+KXProfileEditor::Dialogs &dialogs()
+{
+    static KXProfileEditor::Dialogs set;
+    return set;
+}
+
+KXProfileEditor::ShareDialog &shareDialog()
+{
+    static KXProfileEditor::ShareDialog dialog;
+    return dialog;
+}
+
+QString text(const char *key, const char *fallback)
+{
+    return LanguageUtilities::instance()->getTranslation(QString::fromUtf8(key), QString::fromUtf8(fallback));
+}
+
+bool isGravos()
+{
+    return KXCoreConfiguration::getSoftwareUUID() == QLatin1String("GRAVOS_DECK");
+}
+
+QString exportFilter()
+{
+    return KXCoreConfiguration::getSoftwareName()
+        + (isGravos() ? QStringLiteral(" %1 (*.gravosdeckProfile)") : QStringLiteral(" %1 (*.KXProfile)")).arg(text("Scene", "场景"));
+}
+
+QString importFilter(bool several)
+{
+    QString pattern = QStringLiteral(" %1 (*.gravosdeckProfile)");
+    if (!isGravos())
+        pattern = several ? QStringLiteral(" %1 (*.trevixProfile *.KXProfile *.polvekProfile)")
+                          : QStringLiteral(" %1 (*.trevixProfile *.KXProfile)");
+    return KXCoreConfiguration::getSoftwareName() + pattern.arg(text("Scene", "场景"));
+}
+
+QString askSaveFile(QWidget *parent, const QString &title, const QString &start, const QString &filter)
+{
+    if (dialogs().saveFile)
+        return dialogs().saveFile(parent, title, start, filter);
+    return QFileDialog::getSaveFileName(parent, title, start, filter);
+}
+
+QString askOpenFile(QWidget *parent, const QString &title, const QString &start, const QString &filter)
+{
+    if (dialogs().openFile)
+        return dialogs().openFile(parent, title, start, filter);
+    return QFileDialog::getOpenFileName(parent, title, start, filter);
+}
+
+QStringList askOpenFiles(QWidget *parent, const QString &title, const QString &start, const QString &filter)
+{
+    if (dialogs().openFiles)
+        return dialogs().openFiles(parent, title, start, filter);
+    return QFileDialog::getOpenFileNames(parent, title, start, filter);
+}
+
+QString askFolder(QWidget *parent, const QString &title, const QString &start)
+{
+    if (dialogs().folder)
+        return dialogs().folder(parent, title, start);
+    return QFileDialog::getExistingDirectory(parent, title, start, QFileDialog::ShowDirsOnly);
+}
+
+} // namespace
+
+void KXProfileEditor::setDialogs(Dialogs set)
+{
+    dialogs() = std::move(set);
+}
+
+void KXProfileEditor::setShareDialog(ShareDialog dialog)
+{
+    shareDialog() = std::move(dialog);
+}
+
+int KXProfileEditor::runMessage(QMessageBox &box)
+{
+    if (dialogs().message)
+        return dialogs().message(box);
+    return box.exec();
+}
+
+QString KXProfileEditor::exportSuffix()
+{
+    return isGravos() ? QStringLiteral(".gravosdeckProfile") : QStringLiteral(".KXProfile");
+}
+
+QString KXProfileEditor::exportFileName(const QString &displayName)
+{
+    // The display name is no path: separators, control characters and a name of dots only
+    // cannot carry the file elsewhere.
+    QString name;
+    for (const QChar c : displayName)
+        name.append(c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':') || c.category() == QChar::Other_Control
+                        ? QLatin1Char('_')
+                        : c);
+    name = name.trimmed();
+    if (name.isEmpty() || name.count(QLatin1Char('.')) == name.size())
+        name = QStringLiteral("Scene");
+    return name + exportSuffix();
+}
+
+void KXProfileEditor::exportOne(const ProfileInformation &profile)
+{
+    const QString target = askSaveFile(nullptr, text("ExportScene", "导出场景"),
+                                       Utilities::getSaveFilePath() + exportFileName(profile.Name), exportFilter());
+    if (target.isEmpty())
+        return;
+    Utilities::saveSaveFilePath(QFileInfo(target).absolutePath());
+    KXProfileManager::instance()->exportProfile(profile.folderPath, target);
+}
+
+void KXProfileEditor::exportBatch(const ProfileInformation &profile, const QString &folder)
+{
+    const QString target = QDir(folder).filePath(exportFileName(profile.Name));
+    if (QFileInfo::exists(target) && !Utilities::getOverwriteFilePromptDialogFlag()) {
+        QMessageBox box(QMessageBox::Warning, KXCoreConfiguration::getSoftwareName(),
+                        QFileInfo(target).fileName() + QLatin1Char(' ') + text("ReplaceFilePrompt", "已存在。 \n要替换吗？"),
+                        QMessageBox::Yes | QMessageBox::No);
+        auto *askNoMore = new QCheckBox(text("AskNoMore", "不再询问"), &box);
+        box.setCheckBox(askNoMore);
+        const int answer = runMessage(box);
+        // "Don't ask again" means replacing without asking: it counts only with Yes.
+        if (answer == QMessageBox::Yes && askNoMore->isChecked())
+            Utilities::setOverwriteFilePromptDialogFlag(true);
+        if (answer != QMessageBox::Yes)
+            return;
+    }
+    Utilities::saveSaveFilePath(QFileInfo(target).absolutePath());
+    KXProfileManager::instance()->exportProfile(profile.folderPath, target);
+}
+
+void KXProfileEditor::onExportProfile()
+{
+    QListWidgetItem *current = m_list->currentItem();
+    if (!current)
+        return;
+    exportOne(itemProfileTable.value(current));
+}
+
+void KXProfileEditor::onExportProfileComboBox()
+{
+    const int index = m_exportComboBox->currentIndex();
+    if (index == 0) {
+        const QString folder = askFolder(nullptr, text("ExportScene", "导出场景"), QString());
+        if (folder.isEmpty())
+            return;
+        for (int row = 0; row < m_list->count(); ++row)
+            exportBatch(itemProfileTable.value(m_list->item(row)), folder);
+    } else if (index == 1) {
+        const QList<QListWidgetItem *> selected = m_list->selectedItems();
+        if (selected.isEmpty())
+            return;
+        if (selected.size() == 1) {
+            exportOne(itemProfileTable.value(selected.first()));
+            return;
+        }
+        const QString folder = askFolder(nullptr, text("ExportScene", "导出场景"), QString());
+        if (folder.isEmpty())
+            return;
+        for (QListWidgetItem *item : selected)
+            exportBatch(itemProfileTable.value(item), folder);
+    } else if (index == 2) {
+        shareCurrent();
+    }
+}
+
+void KXProfileEditor::shareCurrent()
+{
+    QListWidgetItem *current = m_list->currentItem();
+    if (!current)
+        return;
+    if (!KXUserButton::isLoginState) {
+        QMessageBox box(QMessageBox::Warning, text("Warning", "警告"), text("PleaseLogin", "请登入"), QMessageBox::Ok);
+        runMessage(box);
+        return;
+    }
+    const ProfileInformation profile = itemProfileTable.value(current);
+    if (KXProfileManager::getCurrentMainKXProfileName() != profile.folderName) {
+        QMessageBox box(QMessageBox::Information, text("Tips", "提示"),
+                        text("SceneTips1", "是否将场景切换至选中场景，以继续分享"), QMessageBox::Yes | QMessageBox::Cancel);
+        if (runMessage(box) != QMessageBox::Yes)
+            return;
+        emit sigSwitchProfile(profile.DeviceUUID, profile.folderName, profile.DeviceSerialNumber);
+    }
+    const QString fileName = exportFileName(profile.Name);
+    QTemporaryDir folder;
+    if (!folder.isValid())
+        qCritical().noquote() << "无法创建临时目录:" << folder.errorString();
+    const QString archive = folder.path() + QLatin1Char('/') + fileName;
+    // The archive is packed in the background: the dialog opens only once it is complete.
+    KXProfileManager *store = KXProfileManager::instance();
+    QEventLoop wait;
+    bool finished = false;
+    bool written = false;
+    QString problem;
+    const QMetaObject::Connection done = connect(
+        store, &KXProfileManager::sigExportFinished, &wait,
+        [&](const QString &target, bool ok, const QString &why) {
+            if (QDir::cleanPath(target) != QDir::cleanPath(archive))
+                return;
+            finished = true;
+            written = ok;
+            problem = why;
+            wait.quit();
+        });
+    if (!store->exportProfile(profile.folderPath, archive)) {
+        finished = true;
+        problem = QStringLiteral("The scene could not be exported.");
+    }
+    if (!finished)
+        wait.exec();
+    disconnect(done);
+    if (!written) {
+        qWarning().noquote() << "Scene export for sharing failed:" << problem;
+        QMessageBox box(QMessageBox::Warning, text("Tips", "提示"), text("UploadFileError", "上传文件出错"), QMessageBox::Ok);
+        runMessage(box);
+        return;
+    }
+    if (shareDialog())
+        shareDialog()(fileName, QDir::toNativeSeparators(archive));
+    else
+        qWarning().noquote() << "Scene sharing is not available in this build.";
+}
+
+void KXProfileEditor::onImportProfile(const QString &path)
+{
+    QString file = path;
+    if (file.isEmpty()) {
+        file = askOpenFile(nullptr, text("ImportScene", "导入场景"), Utilities::getOpenFilePath(), importFilter(false));
+        if (file.isEmpty())
+            return;
+    }
+    Utilities::saveOpenFilePath(QFileInfo(file).absolutePath());
+    KXProfileManager::instance()->importProfile(file);
+}
+
+void KXProfileEditor::onImportProfileComboBox(const QString &)
+{
+    const int index = m_importComboBox->currentIndex();
+    if (index == 1) {
+        for (const QString &file :
+             askOpenFiles(nullptr, text("ImportScene", "导入场景"), Utilities::getOpenFilePath(), importFilter(true))) {
+            Utilities::saveOpenFilePath(QFileInfo(file).absolutePath());
+            KXProfileManager::instance()->importProfile(file);
+        }
+    } else if (index == 0) {
+        const QString folder = askFolder(nullptr, text("ImportScene", "导入场景"), QString());
+        if (folder.isEmpty() || !QFileInfo(folder).isDir())
+            return;
+        for (const QFileInfo &file : QDir(folder).entryInfoList(QDir::Files, QDir::Unsorted)) {
+            Utilities::saveOpenFilePath(file.absolutePath());
+            KXProfileManager::instance()->importProfile(file.absoluteFilePath());
+        }
+    }
+}
+
+void KXProfileEditor::onBackupProfile()
+{
+    KXProfileManager *store = KXProfileManager::instance();
+    if (m_backupComboBox->currentIndex() == 1) {
+        const QString file = askOpenFile(this, text("SceneBackupRestoreTitle", "从备份中恢复"), Utilities::getSaveFilePath(),
+                                         text("SceneBackupFileFilter", "场景备份 (*.kxSceneBackup)"));
+        if (file.isEmpty())
+            return;
+        QMessageBox confirm(QMessageBox::Warning, QString(),
+                            text("SceneBackupReplaceConfirm",
+                                 "确定要从备份恢复吗？\n\n将替换所有设备上的全部场景配置。此操作无法撤销。软件将重启以完成恢复。")
+                                + QStringLiteral("\n\n") + file,
+                            QMessageBox::NoButton, this);
+        QPushButton *cancel = confirm.addButton(text("Cancel", "取消"), QMessageBox::RejectRole);
+        QPushButton *restore = confirm.addButton(text("Restore", "恢复"), QMessageBox::AcceptRole);
+        KXProfileManager::styleSceneBackupDialog(confirm);
+        confirm.setDefaultButton(cancel);
+        confirm.setEscapeButton(cancel);
+        runMessage(confirm);
+        if (confirm.clickedButton() != restore)
+            return;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const bool scheduled = store->requestSceneBackupRestore(file);
+        QApplication::restoreOverrideCursor();
+        if (!scheduled) {
+            QMessageBox box(QMessageBox::Warning, QString(),
+                            text("SceneBackupOperationFailed", "备份操作失败，请检查备份文件、磁盘空间及目录权限。"),
+                            QMessageBox::Ok, this);
+            KXProfileManager::styleSceneBackupDialog(box);
+            runMessage(box);
+        }
+        return;
+    }
+    const QString folder = askFolder(this, text("SceneBackupCreate", "创建备份"), Utilities::getSaveFilePath());
+    if (folder.isEmpty())
+        return;
+    QString written;
+    QString error;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool ok = store->createSceneBackup(false, QStringLiteral("manual"), &written, &error, folder);
+    QApplication::restoreOverrideCursor();
+    if (ok) {
+        Utilities::saveSaveFilePath(folder);
+        QMessageBox box(QMessageBox::Information, QString(), text("BackupSuccessful", "备份成功") + QLatin1Char('\n') + written,
+                        QMessageBox::Ok, this);
+        KXProfileManager::styleSceneBackupDialog(box);
+        runMessage(box);
+        return;
+    }
+    qWarning().noquote() << "Manual scene backup failed:" << error;
+    QMessageBox box(QMessageBox::Warning, QString(),
+                    text("SceneBackupOperationFailed", "备份操作失败，请检查备份文件、磁盘空间及目录权限。"), QMessageBox::Ok, this);
+    KXProfileManager::styleSceneBackupDialog(box);
+    runMessage(box);
+}

@@ -1,0 +1,747 @@
+// Full scene backups: the backup file (reader, hashing copy, path rules), writing and daily
+// backups, the state file, and the restore at start with its staging folder and rollback.
+// Everything runs on the GUI thread and blocks it for the length of one backup.
+#include "kxprofilemanager.h"
+
+#include "common/languageutilities.h"
+#include "common/utilities.h"
+#include "edition/kxcoreconfiguration.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QMessageBox>
+#include <QSaveFile>
+#include <QScopeGuard>
+#include <QSet>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QUuid>
+#include <QtEndian>
+
+#include <openssl/evp.h>
+
+#include <memory>
+
+namespace {
+
+const QByteArray kBackupMagic = QByteArrayLiteral("KXBACK01");
+constexpr qint64 kMaxManifestBytes = 16777216; // also the limit of one scene manifest
+constexpr qint64 kCopyChunkBytes = 1048576;
+const QString kBackupFilter = QStringLiteral("*.kxSceneBackup");
+const QString kPendingRestoreName = QStringLiteral("PendingRestore.kxSceneBackup");
+const QString kStagingPrefix = QStringLiteral(".scene-restore-");
+const QString kPreviousRootPrefix = QStringLiteral(".previous-profiles-");
+
+std::function<int(QMessageBox &)> &dialogRunner()
+{
+    static std::function<int(QMessageBox &)> runner;
+    return runner;
+}
+
+int runBackupDialog(QMessageBox &box)
+{
+    KXProfileManager::styleSceneBackupDialog(box);
+    if (dialogRunner())
+        return dialogRunner()(box);
+    return box.exec();
+}
+
+QString profilesRoot()
+{
+    return QDir::cleanPath(QDir::fromNativeSeparators(Utilities::getTrevixProfilePath()));
+}
+
+QString stateFilePath()
+{
+    return sceneBackupsDirectory() + QStringLiteral("/state.ini");
+}
+
+// The manifest of a scene folder directly below the scene root.
+bool isSceneManifestEntry(const QString &path)
+{
+    return path.count(QLatin1Char('/')) == 1 && path.endsWith(QLatin1String(".riDuzoziv/manifest.json"));
+}
+
+bool isBaseTenSize(const QString &text, qint64 *size)
+{
+    if (text.isEmpty())
+        return false;
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    }
+    bool ok = false;
+    *size = text.toLongLong(&ok);
+    return ok && *size >= 0;
+}
+
+// SHA-256 through OpenSSL, which uses the processor's hashing instructions: the backups hash
+// every byte several times.
+class Sha256
+{
+public:
+    Sha256() : m_context(EVP_MD_CTX_new(), &EVP_MD_CTX_free) { m_ok = m_context && EVP_DigestInit_ex(m_context.get(), EVP_sha256(), nullptr) == 1; }
+    void add(const char *data, qint64 length)
+    {
+        m_ok = m_ok && EVP_DigestUpdate(m_context.get(), data, size_t(length)) == 1;
+    }
+    // Lower-case hexadecimal; empty when hashing failed.
+    QString hex()
+    {
+        unsigned char digest[EVP_MAX_MD_SIZE];
+        unsigned int length = 0;
+        if (!m_ok || EVP_DigestFinal_ex(m_context.get(), digest, &length) != 1)
+            return QString();
+        return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(digest), int(length)).toHex());
+    }
+
+private:
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> m_context;
+    bool m_ok = false;
+};
+
+QString text(const char *key, const char *fallback)
+{
+    return LanguageUtilities::instance()->getTranslation(QString::fromUtf8(key), QString::fromUtf8(fallback));
+}
+
+// The path as it would be after resolving every link: the nearest existing ancestor made
+// canonical, the missing rest appended.
+QString resolvedPath(const QString &path)
+{
+    QString existing = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    QStringList missing;
+    while (!QFileInfo::exists(existing)) {
+        const QString parent = QFileInfo(existing).path();
+        if (parent == existing)
+            break;
+        missing.prepend(QFileInfo(existing).fileName());
+        existing = parent;
+    }
+    QString resolved = QFileInfo(existing).canonicalFilePath();
+    if (resolved.isEmpty())
+        resolved = existing;
+    for (const QString &part : std::as_const(missing))
+        resolved += QLatin1Char('/') + part;
+    return QDir::cleanPath(resolved);
+}
+
+bool liesInsideOrAt(const QString &root, const QString &path)
+{
+    const QString relative = QDir(root).relativeFilePath(path);
+    return relative == QLatin1String(".") || isSafeBackupRelativePath(relative);
+}
+
+} // namespace
+
+// ---- The file format
+
+bool isSafeBackupRelativePath(const QString &path)
+{
+    if (path.isEmpty() || !QDir::isRelativePath(path) || path.startsWith(QLatin1Char('/')))
+        return false;
+    if (path.contains(QLatin1Char('\\')) || path.contains(QLatin1Char(':')))
+        return false;
+    if (QDir::cleanPath(path) != path)
+        return false;
+    if (path == QLatin1String(".") || path == QLatin1String(".."))
+        return false;
+    return !path.startsWith(QLatin1String("../"));
+}
+
+bool copyAndHashFile(QIODevice &source, QIODevice *target, qint64 length, QString *digest)
+{
+    Sha256 hash;
+    QByteArray buffer(int(qMin(length, kCopyChunkBytes)), Qt::Uninitialized);
+    qint64 remaining = length;
+    while (remaining > 0) {
+        const qint64 wanted = qMin(remaining, kCopyChunkBytes);
+        const qint64 got = source.read(buffer.data(), wanted);
+        if (got <= 0)
+            return false;
+        if (target && target->write(buffer.constData(), got) != got)
+            return false;
+        hash.add(buffer.constData(), got);
+        remaining -= got;
+    }
+    const QString hex = hash.hex();
+    if (hex.isEmpty())
+        return false;
+    if (digest)
+        *digest = hex;
+    return true;
+}
+
+bool readSceneBackup(const QString &path, const QString &targetFolder, QJsonObject *manifestOut)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const qint64 total = file.size();
+    if (file.read(kBackupMagic.size()) != kBackupMagic)
+        return false;
+    const QByteArray lengthBytes = file.read(4);
+    if (lengthBytes.size() != 4)
+        return false;
+    const qint32 manifestLength = qFromBigEndian<qint32>(lengthBytes.constData());
+    if (manifestLength < 1 || manifestLength > kMaxManifestBytes)
+        return false;
+    const QByteArray manifestBytes = file.read(manifestLength);
+    if (manifestBytes.size() != manifestLength)
+        return false;
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(manifestBytes, &parseError);
+    if (parseError.error != QJsonParseError::NoError || !document.isObject())
+        return false;
+    const QJsonObject manifest = document.object();
+
+    const QJsonValue format = manifest.value(QLatin1String("format"));
+    if (!format.isDouble() || format.toDouble() != 1.0)
+        return false;
+    const QJsonValue software = manifest.value(QLatin1String("software"));
+    if (!software.isString() || software.toString() != KXCoreConfiguration::getSoftwareUUID())
+        return false;
+    const QString mode = manifest.value(QLatin1String("mode")).toString();
+    if (mode != QLatin1String("devices") && mode != QLatin1String("profiles"))
+        return false;
+    const QJsonValue files = manifest.value(QLatin1String("files"));
+    const QJsonValue directories = manifest.value(QLatin1String("directories"));
+    if (!files.isArray() || !directories.isArray())
+        return false;
+
+    const bool extracting = !targetFolder.isEmpty();
+    const QDir target(targetFolder);
+    QSet<QString> seen;
+    for (const QJsonValue &entry : directories.toArray()) {
+        const QString relative = entry.toString();
+        if (!isSafeBackupRelativePath(relative))
+            return false;
+        const QString folded = relative.toCaseFolded();
+        if (seen.contains(folded))
+            return false;
+        seen.insert(folded);
+        if (extracting && !target.mkpath(relative))
+            return false;
+    }
+
+    bool sceneManifestSeen = false;
+    for (const QJsonValue &entry : files.toArray()) {
+        const QJsonObject record = entry.toObject();
+        const QString relative = record.value(QLatin1String("path")).toString();
+        qint64 size = -1;
+        if (!isSafeBackupRelativePath(relative))
+            return false;
+        const QString folded = relative.toCaseFolded();
+        if (seen.contains(folded))
+            return false;
+        if (!isBaseTenSize(record.value(QLatin1String("size")).toString(), &size) || size > total - file.pos())
+            return false;
+        seen.insert(folded);
+
+        QFile out;
+        if (extracting) {
+            const QString outPath = target.filePath(relative);
+            if (!QDir().mkpath(QFileInfo(outPath).path()))
+                return false;
+            out.setFileName(outPath);
+            if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                return false;
+        }
+        QString digest;
+        if (isSceneManifestEntry(relative)) {
+            if (size > kMaxManifestBytes)
+                return false;
+            const QByteArray body = file.read(size);
+            if (body.size() != size)
+                return false;
+            const QJsonDocument scene = QJsonDocument::fromJson(body, &parseError);
+            if (parseError.error != QJsonParseError::NoError || !scene.isObject() || scene.object().isEmpty())
+                return false;
+            Sha256 hash;
+            hash.add(body.constData(), body.size());
+            digest = hash.hex();
+            if (extracting && out.write(body) != body.size())
+                return false;
+            sceneManifestSeen = true;
+        } else if (!copyAndHashFile(file, extracting ? &out : nullptr, size, &digest)) {
+            return false;
+        }
+        if (digest != record.value(QLatin1String("sha256")).toString())
+            return false;
+        if (extracting && !out.flush())
+            return false;
+    }
+    if (file.pos() != total || !sceneManifestSeen)
+        return false;
+    if (manifestOut)
+        *manifestOut = manifest;
+    return true;
+}
+
+QFileInfoList listSceneBackups(const QString &nameFilter)
+{
+    QFileInfoList result;
+    const QFileInfoList found =
+        QDir(sceneBackupsDirectory()).entryInfoList({nameFilter}, QDir::Files, QDir::Name | QDir::Reversed);
+    for (const QFileInfo &info : found) {
+        if (info.fileName() != kPendingRestoreName)
+            result.append(info);
+    }
+    return result;
+}
+
+bool isProfilesRootMissingOrEmpty()
+{
+    const QDir root(profilesRoot());
+    if (!root.exists())
+        return true;
+    return root.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty();
+}
+
+void KXProfileManager::setSceneBackupDialogRunner(std::function<int(QMessageBox &)> runner)
+{
+    dialogRunner() = std::move(runner);
+}
+
+QDateTime KXProfileManager::sceneBackupNow() const
+{
+    return m_sceneBackupClock ? m_sceneBackupClock() : QDateTime::currentDateTime();
+}
+
+// ---- Writing
+
+bool KXProfileManager::createSceneBackup(bool wholeRoot, const QString &reason, QString *writtenPath,
+                                         QString *errorText, const QString &destination)
+{
+    const auto fail = [errorText](const QString &message) {
+        if (errorText)
+            *errorText = message;
+        return false;
+    };
+    if (backupTaskRunning)
+        return fail(QStringLiteral("A backup task is already running."));
+    backupTaskRunning = true;
+    const auto release = qScopeGuard([this] { backupTaskRunning = false; });
+
+    const QString root = profilesRoot();
+    if (QFileInfo(root).isSymLink())
+        return fail(QStringLiteral("Profiles must not be a symbolic link."));
+    if (isProfilesRootMissingOrEmpty())
+        return fail(QStringLiteral("Profiles is empty; no backup was created."));
+    const QDir rootDir(root);
+    const QString edition = KXCoreConfiguration::getSoftwareUUID();
+
+    QList<QStringList> deviceList = m_sceneBackupDeviceList ? m_sceneBackupDeviceList()
+                                                            : KXCoreConfiguration::getDisplayDeviceList();
+    const QStringList names = deviceList.value(0);
+    const QStringList serials = deviceList.value(1);
+    const QHash<QString, QList<ProfileInformation>> table = getManifestProfileNameList();
+    const auto orderOf = [&](const QString &model) {
+        QList<QString> folders;
+        for (const ProfileInformation &scene : table.value(model))
+            folders.append(scene.folderName);
+        return QJsonArray::fromStringList(Utilities::getDisplayProfileList(edition, model, folders));
+    };
+
+    QJsonArray devices;
+    QJsonObject orders;
+    QJsonArray scenes;
+    QStringList sceneFolders;
+    for (int i = 0; i < names.size(); ++i) {
+        const QString name = names.at(i);
+        const QString serial = serials.value(i);
+        const QString model = KXCoreConfiguration::getDeviceByDeviceInfoName(KXCoreConfiguration::extractName(name));
+        devices.append(QJsonObject{{"name", name},
+                                   {"id", model},
+                                   {"serial", serial},
+                                   {"alias", Utilities::getDeviceDisplayName(model, serial, name)}});
+        orders.insert(model, orderOf(model));
+        for (const ProfileInformation &scene : table.value(model)) {
+            if (scene.DeviceSerialNumber != serial && !scene.DeviceSerialNumber.isEmpty()
+                && scene.sceneCategory != QLatin1String("TrevixProfileTest"))
+                continue;
+            const QString relative = rootDir.relativeFilePath(QDir::cleanPath(QDir::fromNativeSeparators(scene.folderPath)));
+            if (!isSafeBackupRelativePath(relative) || relative.contains(QLatin1Char('/')))
+                return fail(QStringLiteral("Scene directory is not a direct child of Profiles: %1").arg(scene.folderPath));
+            if (!sceneFolders.contains(relative))
+                sceneFolders.append(relative);
+            scenes.append(QJsonObject{{"device", model},
+                                      {"serial", serial},
+                                      {"directory", relative},
+                                      {"name", scene.Name},
+                                      {"id", scene.folderName}});
+        }
+    }
+    if (!wholeRoot && sceneFolders.isEmpty())
+        return fail(QStringLiteral("The device list has no scenes to back up."));
+    if (wholeRoot) {
+        for (auto it = table.constBegin(); it != table.constEnd(); ++it)
+            orders.insert(it.key(), orderOf(it.key()));
+    }
+    for (const QString &folder : std::as_const(sceneFolders)) {
+        if (QFileInfo(rootDir.filePath(folder)).isSymLink())
+            return fail(QStringLiteral("Scene directory must not be a symbolic link: %1").arg(folder));
+        QFile manifest(rootDir.filePath(folder + QStringLiteral("/manifest.json")));
+        QJsonParseError parseError;
+        const QJsonDocument parsed = manifest.open(QIODevice::ReadOnly)
+            ? QJsonDocument::fromJson(manifest.readAll(), &parseError)
+            : QJsonDocument();
+        if (!manifest.isOpen() || parseError.error != QJsonParseError::NoError || !parsed.isObject())
+            return fail(QStringLiteral("Scene configuration is missing or damaged: %1").arg(folder));
+    }
+
+    QJsonArray directories;
+    QJsonArray files;
+    bool sceneManifestSeen = false;
+    const auto collect = [&](const QString &start) -> QString {
+        QDirIterator walk(start, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                          QDirIterator::Subdirectories);
+        while (walk.hasNext()) {
+            walk.next();
+            const QFileInfo info = walk.fileInfo();
+            const QString relative = rootDir.relativeFilePath(info.filePath());
+            if (info.isSymLink() || !isSafeBackupRelativePath(relative))
+                return QStringLiteral("Backup does not support symbolic links or invalid paths: %1").arg(relative);
+            if (info.isDir()) {
+                directories.append(relative);
+                continue;
+            }
+            QFile body(info.filePath());
+            QString digest;
+            if (!info.isFile() || !body.open(QIODevice::ReadOnly) || !copyAndHashFile(body, nullptr, body.size(), &digest))
+                return QStringLiteral("Cannot read backup file: %1").arg(relative);
+            files.append(QJsonObject{{"path", relative}, {"size", QString::number(body.size())}, {"sha256", digest}});
+            sceneManifestSeen = sceneManifestSeen || isSceneManifestEntry(relative);
+        }
+        return QString();
+    };
+    if (wholeRoot) {
+        const QString problem = collect(root);
+        if (!problem.isEmpty())
+            return fail(problem);
+    } else {
+        for (const QString &folder : std::as_const(sceneFolders)) {
+            directories.append(folder);
+            const QString problem = collect(rootDir.filePath(folder));
+            if (!problem.isEmpty())
+                return fail(problem);
+        }
+    }
+    if (!sceneManifestSeen)
+        return fail(QStringLiteral("No complete scene found; no backup was created."));
+
+    const QDateTime now = sceneBackupNow();
+    const QJsonObject manifest{{"format", 1},
+                               {"software", edition},
+                               {"version", Utilities::getSoftwareVersion()},
+                               {"created", now.toString(Qt::ISODateWithMs)},
+                               {"mode", wholeRoot ? QStringLiteral("profiles") : QStringLiteral("devices")},
+                               {"reason", reason},
+                               {"devices", devices},
+                               {"orders", orders},
+                               {"scenes", scenes},
+                               {"directories", directories},
+                               {"files", files}};
+    const QByteArray manifestBytes = QJsonDocument(manifest).toJson(QJsonDocument::Compact);
+
+    // The destination is compared as given and with every link resolved, so a folder that
+    // reaches into the scene root through a link is refused as well.
+    const QString folder = QDir::cleanPath(QFileInfo(destination.isEmpty() ? sceneBackupsDirectory() : destination).absoluteFilePath());
+    const QString resolvedRoot = resolvedPath(root);
+    if (liesInsideOrAt(root, folder) || liesInsideOrAt(resolvedRoot, resolvedPath(folder)))
+        return fail(QStringLiteral("The backup destination must be outside Profiles."));
+    if (manifestBytes.size() > kMaxManifestBytes || !QDir().mkpath(folder))
+        return fail(QStringLiteral("Cannot create backup directory or backup manifest is too large."));
+    if (liesInsideOrAt(resolvedRoot, resolvedPath(folder)))
+        return fail(QStringLiteral("The backup destination must be outside Profiles."));
+
+    const QString fileName = now.toString(QStringLiteral("yyyyMMdd-HHmmss-zzz")) + QLatin1Char('-')
+        + QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".kxSceneBackup");
+    const QString path = folder + QLatin1Char('/') + fileName;
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(kBackupMagic) != kBackupMagic.size())
+        return fail(QStringLiteral("Cannot write backup file."));
+    char length[4];
+    qToBigEndian<qint32>(qint32(manifestBytes.size()), length);
+    if (out.write(length, 4) != 4 || out.write(manifestBytes) != manifestBytes.size())
+        return fail(QStringLiteral("Cannot write backup manifest."));
+    for (const QJsonValue &entry : std::as_const(files)) {
+        const QJsonObject record = entry.toObject();
+        const qint64 size = record.value(QLatin1String("size")).toString().toLongLong();
+        QFile body(rootDir.filePath(record.value(QLatin1String("path")).toString()));
+        QString digest;
+        if (!body.open(QIODevice::ReadOnly) || body.size() != size || !copyAndHashFile(body, &out, size, &digest)
+            || digest != record.value(QLatin1String("sha256")).toString())
+            return fail(QStringLiteral("Backup failed: a file is unreadable or changed during backup."));
+    }
+    if (!out.commit())
+        return fail(QStringLiteral("Cannot save backup; check disk space and permissions."));
+    if (!readSceneBackup(path, QString())) {
+        QFile::remove(path);
+        return fail(QStringLiteral("Backup verification failed."));
+    }
+    if (writtenPath)
+        *writtenPath = path;
+    if (reason == QLatin1String("daily"))
+        pruneDailySceneBackups();
+    return true;
+}
+
+void KXProfileManager::pruneDailySceneBackups()
+{
+    int kept = 0;
+    for (const QFileInfo &info : listSceneBackups(kBackupFilter)) {
+        QJsonObject manifest;
+        if (!readSceneBackup(info.absoluteFilePath(), QString(), &manifest)
+            || manifest.value(QLatin1String("reason")).toString() != QLatin1String("daily"))
+            continue;
+        if (++kept > 4)
+            QFile::remove(info.absoluteFilePath());
+    }
+}
+
+// ---- Start and the daily backup
+
+void KXProfileManager::recoverInterruptedSceneRestore()
+{
+    const QString root = profilesRoot();
+    const QDir parent(QFileInfo(root).path());
+    // Staging folders are never the scene root: whatever a crash left of one goes.
+    for (const QFileInfo &staging :
+         parent.entryInfoList({kStagingPrefix + QLatin1Char('*')}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        if (staging.isSymLink())
+            continue;
+        qWarning() << "Removing a scene restore staging folder left by an interrupted restore:" << staging.absoluteFilePath();
+        QDir(staging.absoluteFilePath()).removeRecursively();
+    }
+    const QFileInfoList previous = parent.entryInfoList({kPreviousRootPrefix + QLatin1Char('*')},
+                                                        QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    if (previous.isEmpty())
+        return;
+    if (QFileInfo::exists(root)) {
+        // The swap had finished: the restored root stands; the old one is kept, not guessed away.
+        for (const QFileInfo &info : previous)
+            qWarning() << "A previous scene root is kept after an interrupted restore:" << info.absoluteFilePath();
+        return;
+    }
+    if (previous.size() != 1) {
+        qWarning() << "The scene root is missing and several previous scene roots exist; none is put back:"
+                   << previous.size();
+        return;
+    }
+    const QString from = previous.first().absoluteFilePath();
+    if (QDir().rename(from, root))
+        qWarning() << "Scene root put back after an interrupted restore:" << from;
+    else
+        qWarning() << "Cannot put the scene root back after an interrupted restore:" << from;
+}
+
+void KXProfileManager::initializeSceneBackups(QWidget *)
+{
+    QDir().mkpath(sceneBackupsDirectory());
+    recoverInterruptedSceneRestore();
+    const bool emptyRoot = isProfilesRootMissingOrEmpty();
+    bool lastExitClean = true;
+    {
+        QSettings state(stateFilePath(), QSettings::IniFormat);
+        lastExitClean = state.value(QStringLiteral("cleanExit"), true).toBool();
+        state.setValue(QStringLiteral("cleanExit"), false);
+        state.sync();
+    }
+    if (QCoreApplication::instance())
+        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &KXProfileManager::markCleanExit);
+    if (!lastExitClean) {
+        qWarning() << "Skipping daily scene backup after an unclean exit";
+        dailyBackupEnabled = false;
+        return;
+    }
+    dailyBackupEnabled = !emptyRoot;
+}
+
+void KXProfileManager::runDailySceneBackup()
+{
+    if (!dailyBackupEnabled)
+        return;
+    dailyBackupEnabled = false;
+    const QString today = sceneBackupNow().date().toString(Qt::ISODate);
+    for (const QFileInfo &info : listSceneBackups(kBackupFilter)) {
+        QJsonObject manifest;
+        if (readSceneBackup(info.absoluteFilePath(), QString(), &manifest)
+            && manifest.value(QLatin1String("reason")).toString() == QLatin1String("daily")
+            && manifest.value(QLatin1String("created")).toString().left(10) == today)
+            return;
+    }
+    QString error;
+    if (!createSceneBackup(false, QStringLiteral("daily"), nullptr, &error))
+        qWarning().noquote() << "Daily scene backup failed:" << error;
+}
+
+// ---- Restore
+
+bool KXProfileManager::requestSceneBackupRestore(const QString &backupPath)
+{
+    if (backupTaskRunning || !readSceneBackup(backupPath, QString()))
+        return false;
+    backupTaskRunning = true;
+    const auto release = qScopeGuard([this] { backupTaskRunning = false; });
+    if (!QDir().mkpath(sceneBackupsDirectory()))
+        return false;
+    const QString copyPath = sceneBackupsDirectory() + QLatin1Char('/') + kPendingRestoreName;
+    {
+        QFile source(backupPath);
+        QSaveFile copy(copyPath);
+        if (!source.open(QIODevice::ReadOnly) || !copy.open(QIODevice::WriteOnly)
+            || !copyAndHashFile(source, &copy, source.size(), nullptr))
+            return false;
+        source.close();
+        if (!copy.commit())
+            return false;
+    }
+    if (!readSceneBackup(copyPath, QString()))
+        return false;
+    QSettings state(stateFilePath(), QSettings::IniFormat);
+    state.setValue(QStringLiteral("pendingRestoreName"), QFileInfo(backupPath).fileName());
+    state.setValue(QStringLiteral("pendingRestore"), true);
+    state.sync();
+    if (state.status() != QSettings::NoError)
+        return false;
+    emit sigSceneBackupRestartRequested();
+    return true;
+}
+
+void KXProfileManager::offerEmptyProfilesRecovery(QWidget *parent)
+{
+    const auto showFailure = [parent] {
+        QMessageBox box(QMessageBox::Warning, QString(),
+                        text("SceneBackupRestoreFailedMessage", "恢复失败，请检查备份及目录权限。"), QMessageBox::Ok, parent);
+        runBackupDialog(box);
+    };
+    bool pending = false;
+    QString pendingName;
+    {
+        QSettings state(stateFilePath(), QSettings::IniFormat);
+        pending = state.value(QStringLiteral("pendingRestore"), false).toBool();
+        if (pending) {
+            // Written before the attempt: a restore that fails is not tried again.
+            state.setValue(QStringLiteral("pendingRestore"), false);
+            state.sync();
+            pendingName = state.value(QStringLiteral("pendingRestoreName")).toString();
+        }
+    }
+    if (pending) {
+        const QString copy = sceneBackupsDirectory() + QLatin1Char('/') + kPendingRestoreName;
+        if (restoreSceneBackupNow(copy, false, pendingName))
+            QFile::remove(copy);
+        else
+            showFailure();
+        dailyBackupEnabled = false;
+        return;
+    }
+    if (!isProfilesRootMissingOrEmpty())
+        return;
+    qWarning() << "Scene backup recovery: Profiles is missing or empty:" << profilesRoot();
+    QFileInfo chosen;
+    QJsonObject manifest;
+    for (const QFileInfo &info : listSceneBackups(kBackupFilter)) {
+        QJsonObject candidate;
+        if (readSceneBackup(info.absoluteFilePath(), QString(), &candidate)
+            && !candidate.value(QLatin1String("files")).toArray().isEmpty()) {
+            chosen = info;
+            manifest = candidate;
+            break;
+        }
+    }
+    if (chosen.filePath().isEmpty()) {
+        qInfo() << "Scene backup recovery: no valid scene backup found";
+        return;
+    }
+    const QString scope = manifest.value(QLatin1String("mode")).toString() == QLatin1String("profiles")
+        ? text("SceneBackupScopeProfiles", "整个 Profiles")
+        : text("SceneBackupScopeDevices", "设备列表及对应场景");
+    QMessageBox question(QMessageBox::Question, QString(),
+                         text("SceneBackupRestorePrompt",
+                              "检测到 Profiles 为空，是否恢复最近的有效场景备份？\n\n备份时间：%1\n范围：%2\n文件：%3")
+                             .arg(manifest.value(QLatin1String("created")).toString(), scope, chosen.absoluteFilePath()),
+                         QMessageBox::Yes | QMessageBox::No, parent);
+    question.setDefaultButton(QMessageBox::No);
+    if (runBackupDialog(question) != QMessageBox::Yes)
+        return;
+    if (!restoreSceneBackupNow(chosen.absoluteFilePath(), true, QString()))
+        showFailure();
+}
+
+bool KXProfileManager::restoreSceneBackupNow(const QString &backupPath, bool onlyIfEmpty, const QString &logName)
+{
+    const QString root = profilesRoot();
+    const QString parentPath = QFileInfo(root).path();
+    if (!QDir().mkpath(parentPath))
+        return false;
+    QTemporaryDir staging(parentPath + QLatin1Char('/') + kStagingPrefix + QStringLiteral("XXXXXX"));
+    if (!staging.isValid())
+        return false;
+    QJsonObject manifest;
+    if (!readSceneBackup(backupPath, staging.path(), &manifest))
+        return false;
+    if (onlyIfEmpty && !isProfilesRootMissingOrEmpty())
+        return false;
+
+    const auto rename = [this](const QString &from, const QString &to) {
+        return m_sceneRestoreRenamer ? m_sceneRestoreRenamer(from, to) : QDir().rename(from, to);
+    };
+    const QString previous = parentPath + QLatin1Char('/') + kPreviousRootPrefix
+        + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const bool rootExisted = QFileInfo(root).exists() || QFileInfo(root).isSymLink();
+    if (rootExisted && !rename(root, previous))
+        return false;
+    if (m_sceneRestoreStepHook)
+        m_sceneRestoreStepHook(QStringLiteral("between-renames"));
+    if (!rename(staging.path(), root)) {
+        if (rootExisted && !rename(previous, root))
+            qWarning().noquote() << "Scene restore rollback failed; original Profiles retained at:" << previous;
+        return false;
+    }
+    staging.setAutoRemove(false);
+
+    if (!onlyIfEmpty) {
+        const QList<QStringList> shown = KXCoreConfiguration::getDisplayDeviceList();
+        const QStringList names = shown.value(0);
+        const QStringList serials = shown.value(1);
+        for (int i = 0; i < names.size(); ++i)
+            KXCoreConfiguration::removeDisplayDevice(names.at(i), serials.value(i));
+    }
+    for (const QJsonValue &entry : manifest.value(QLatin1String("devices")).toArray()) {
+        const QJsonObject device = entry.toObject();
+        const QString serial = device.value(QLatin1String("serial")).toString();
+        KXCoreConfiguration::updateDisplayDeviceList(device.value(QLatin1String("name")).toString(), serial);
+        Utilities::setDeviceDisplayName(device.value(QLatin1String("id")).toString(), serial,
+                                        device.value(QLatin1String("alias")).toString());
+    }
+    const QJsonObject orders = manifest.value(QLatin1String("orders")).toObject();
+    const QString edition = KXCoreConfiguration::getSoftwareUUID();
+    for (auto it = orders.constBegin(); it != orders.constEnd(); ++it) {
+        QList<QString> folders;
+        for (const QJsonValue &name : it.value().toArray())
+            folders.append(name.toString());
+        Utilities::updateDisplayProfileList(edition, it.key(), folders);
+    }
+
+    if (rootExisted) {
+        const QFileInfo old(previous);
+        const bool removable = old.isDir() && !old.isSymLink()
+            && QFileInfo(old.path()).canonicalFilePath() == QFileInfo(parentPath).canonicalFilePath()
+            && old.fileName().startsWith(kPreviousRootPrefix) && old.canonicalFilePath() != QFileInfo(root).canonicalFilePath();
+        if (!removable || !QDir(previous).removeRecursively())
+            qWarning().noquote() << "Scene restore succeeded, but the previous Profiles directory could not be removed:"
+                                 << previous;
+    }
+    const QString dots26(26, QChar(0x00B7));
+    const QString dots32(32, QChar(0x00B7));
+    qInfo().noquote() << dots26 + QStringLiteral("Restored from backup %1").arg(logName.isEmpty() ? QFileInfo(backupPath).fileName() : logName)
+            + dots32;
+    return true;
+}
