@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
@@ -10,6 +11,7 @@ class KXDevice;
 class KXDeviceDisplayWidget;
 class QWidget;
 class KXSetting;
+class QMimeData;
 
 // What the device view asks of parts of the program that are built apart from it: the
 // device command packets of the screen-device widgets, the background editor of the screen
@@ -54,6 +56,9 @@ struct DeviceViewServices
     std::function<QStringList()> keycapSkinImagePaths;
     // The main window (the keyboard picture resizes it); unset: the window the view is in.
     std::function<QWidget *()> mainWindow;
+    // The main window's list of copied keys (the keys' Copy and Paste commands); unset or
+    // null: the keys have none.
+    std::function<QList<QMimeData *> *()> keyCopyList;
 
     // The upload windows of the screen pads, made on first use. Each window has a slot
     // setCurrentDevice(KXDevice*); the view keeps it and shows it again on later clicks.

@@ -36,6 +36,7 @@ class QDragMoveEvent;
 class QDropEvent;
 class QFileInfo;
 class QMimeData;
+class QMenu;
 class QHideEvent;
 class QMouseEvent;
 class QMovie;
@@ -268,6 +269,8 @@ public:
     bool MultiMyPaste(const QMimeData *record, bool showInspector);
     // Model key of the device of the last Copy command.
     static QString CurrentCopyDevice;
+    // Runs the context menu in place of QMenu::exec (tests look at it and trigger entries).
+    static void setMenuRunner(std::function<void(QMenu *menu)> runner);
     // The same for the delete question ("replace" then means Delete).
     static void setDeleteQuestionAnswerer(std::function<ReplaceAnswer()> answerer);
     // True when the key's own view shows a keyboard scene (its main scene's manifest has
