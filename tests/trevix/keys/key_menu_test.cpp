@@ -2,9 +2,12 @@
 // key sits; a chosen entry calls the key; a key destroyed while its menu runs is not touched.
 #include "editingtestsupport.h"
 
+#include "common/languageutilities.h"
+
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QWidgetAction>
 
 using namespace KeyTest;
@@ -20,6 +23,17 @@ class KXDeviceBackGroundDisplayWidget : public QWidget
 {
     Q_OBJECT
 };
+
+// A right click as the window system delivers it: the menu opens at the release.
+void rightClick(QWidget *key)
+{
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::RightButton, Qt::RightButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(key, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::RightButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(key, &release);
+}
 
 // The menu as text: "+" a command, "-" a grey entry, "|" a separator.
 QStringList entriesOf(QMenu *menu)
@@ -89,7 +103,7 @@ TEST_F(KeyMenu, EntriesByKeyAndPlace)
              + QStringList{"|", "-" + LanguageUtilities::text("keyMotionEffectsLib", "按键动效库"),
                            "-" + LanguageUtilities::text("resetMotionEffects", "重置动效")}},
         {"ElbrinE", true, "background",
-         heldTop
+         heldTop + background // ElbrinE is of a family with a background screen
              + QStringList{"|", "+" + LanguageUtilities::text("MotionEffectsLib", "动效库"),
                            "+" + LanguageUtilities::text("resetMotionEffects", "重置动效")}},
     };
@@ -105,7 +119,7 @@ TEST_F(KeyMenu, EntriesByKeyAndPlace)
         if (c.holds)
             target->setActionData(pluginAction());
         shown.clear();
-        target->showMenu();
+        rightClick(target.get());
         EXPECT_EQ(shown, c.expected) << c.model << " " << c.parent;
         target->setParent(nullptr);
     }
@@ -117,7 +131,7 @@ TEST_F(KeyMenu, AChosenEntryCallsTheKeyAndADestroyedKeyIsLeftAlone)
     target->setActionData(pluginAction());
     Utilities::setShowQueryDeleteActionDialogFlag(false);
     onShown = [](QMenu *menu) { menu->actions().last()->trigger(); };
-    target->showMenu();
+    rightClick(target.get());
     EXPECT_FALSE(target->haveAction()) << "Delete ran";
 
     // The entry's slot destroys the key: the menu closes without touching it (the
@@ -129,7 +143,7 @@ TEST_F(KeyMenu, AChosenEntryCallsTheKeyAndADestroyedKeyIsLeftAlone)
         for (QAction *action : menu->actions())
             action->trigger(); // the connections ended with the key
     };
-    doomed->showMenu();
+    rightClick(doomed);
     SUCCEED();
 }
 
