@@ -211,8 +211,9 @@ void KXActionCanvasWidget::announceReturnedDevice(KXDeviceDisplayWidget *view, K
 {
     // The keyboard web mode (updateVarnokproWebMode) comes with the keyboard web pages.
     emit sigDeviceConnected(device);
-    // The scene backgrounds of the Pirrel Pro, Grelp, Tolvane and Jorsk families come back
-    // with the background editor (UpdateBackground, performActionInteractiveBackgroundLabel).
+    // The scene's recorded background comes back with the device.
+    if (view)
+        view->UpdateBackground();
     if (isDeferredRefreshModel(model)) {
         QPointer<KXDeviceDisplayWidget> guarded = view;
         QTimer::singleShot(kListNRefreshDelayMs, view, [guarded] {

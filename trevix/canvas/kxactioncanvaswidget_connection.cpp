@@ -83,8 +83,9 @@ void KXActionCanvasWidget::finishConnect(const QPointer<KXDevice> &device)
         return;
     KXDeviceDisplayWidget *view = getDeviceWidget(device.data());
     const QString model = device->getCurrentDeviceUUID();
-    // Scene backgrounds of the screen families are re-applied by the background editor
-    // (UpdateBackground) once it exists.
+    // The scene's recorded background comes back with the device.
+    if (view)
+        view->UpdateBackground();
 
     if (isDeferredRefreshModel(model)) {
         if (view) {

@@ -94,8 +94,8 @@ void KXActionCanvasWidget::onStopBackGround(const QString &device, bool clearIco
                            [this, guarded, model, serial, clearIcon, needActivatedInteractiveBackground] {
                                if (!guarded)
                                    return;
-                               // The scene's own background comes back through the
-                               // background editor (sigPluginBackgroundEnded).
+                               // The scene's own background comes back.
+                               guarded->UpdateBackground();
                                emit sigPluginBackgroundEnded(guarded, needActivatedInteractiveBackground);
                                if (!guarded)
                                    return;

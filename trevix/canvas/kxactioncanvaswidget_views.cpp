@@ -7,6 +7,7 @@
 #include "devicemodels/devicedatasheet.h"
 #include "devicemodels/devicemodelrecord.h"
 #include "devicemodels/modelkeys.h"
+#include "devicepanels/devicepanelsassembly.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "deviceview/virtualtrevix.h"
 #include "keys/kxactioncanvaslabel.h"
@@ -83,6 +84,9 @@ KXDeviceDisplayWidget *KXActionCanvasWidget::createDeviceWidget(const QString &m
     // The view lays its family out; a model whose family has no layout of its own yet gets
     // the plain key grid.
     view->initWidget(modelKey, kind.direction);
+    // The family panels: the dial pad's widget makes that view's keys; every view holds the
+    // F-key popup.
+    DevicePanelsAssembly::attach(view, m_mainWindow);
     QList<KXActionCanvasLabel *> keys;
     for (KXActionCanvasLabel *key : view->allKeyLabels()) {
         if (key)

@@ -1,6 +1,8 @@
 #include "backgroundmediarecords.h"
 
 #include "common/utilities.h"
+#include "devicemodels/devicedatasheet.h"
+#include "devicemodels/devicemodelrecord.h"
 
 #include <QDir>
 #include <QFile>
@@ -122,6 +124,30 @@ void writePlacement(QSettings &store, const QString &area, const VedioFloatPair 
 
 } // namespace
 
+bool BackgroundMediaRecords::keepsRecordsInScene(const QString &modelKey)
+{
+    static const QStringList models = DeviceModelRecords::keysListed(ModelList::SceneFormBackgrounds);
+    const int family = DeviceDatasheet::getOriginType(modelKey);
+    return models.contains(modelKey) || family == OriginTazmer || family == OriginTolvane || family == OriginJorsk;
+}
+
+bool BackgroundMediaRecords::isTazmerFamily(const QString &modelKey)
+{
+    static const QStringList keys = {QStringLiteral("Tazmer"), QStringLiteral("TazmerE"), QStringLiteral("KilvaroUlvaro"),
+                                     QStringLiteral("Ulvaro"), QStringLiteral("Gaddon")};
+    return keys.contains(modelKey) || DeviceDatasheet::getOriginType(modelKey) == OriginTazmer;
+}
+
+bool BackgroundMediaRecords::copyFileChecked(const QString &source, const QString &target)
+{
+    return copyChecked(source, target);
+}
+
+bool BackgroundMediaRecords::saveJpegChecked(const QImage &picture, const QString &target)
+{
+    return !picture.isNull() && saveChecked(picture, target);
+}
+
 QString BackgroundMediaRecords::groupOf(const QString &modelKey, const QString &serialNumber)
 {
     return modelKey + serialNumber;
@@ -196,6 +222,19 @@ void BackgroundMediaRecords::clearAll(const QString &modelKey, const QString &se
         const QString name = QString::fromLatin1(key);
         removeRecordedFile(store.value(name).toString());
         store.remove(name);
+    }
+    store.endGroup();
+    store.sync();
+}
+
+void BackgroundMediaRecords::clearRecords(const QString &modelKey, const QString &serialNumber, const QStringList &keys)
+{
+    Utilities::flushSettings();
+    QSettings store(Utilities::getTrevixConfigFilePath(), QSettings::IniFormat);
+    store.beginGroup(groupOf(modelKey, serialNumber));
+    for (const QString &key : keys) {
+        removeRecordedFile(store.value(key).toString());
+        store.remove(key);
     }
     store.endGroup();
     store.sync();

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QString>
+#include <QStringList>
 
 // Placement of a background video on a device screen area.
 struct VedioFloatPair
@@ -48,6 +49,22 @@ public:
                            const QImage &bottomDevice, const QString &name);
 
     static void clearAll(const QString &modelKey, const QString &serialNumber);
+    // Removes the named records of the device and the files they name (inside the images
+    // folder only), in the order given.
+    static void clearRecords(const QString &modelKey, const QString &serialNumber, const QStringList &keys);
 
     static QString groupOf(const QString &modelKey, const QString &serialNumber);
+
+    // Screen models keep their background records in the scene (top-level members of the
+    // current scene's manifest, bare file names in its Images folder); every other model
+    // keeps them per device in the settings store, as above.
+    static bool keepsRecordsInScene(const QString &modelKey);
+    // The Tazmer family, whose blank screen is a 1024 x 600 frame (854 x 480 for the others).
+    static bool isTazmerFamily(const QString &modelKey);
+
+    // Copies source to target through a temporary file that replaces the target only when
+    // the whole copy succeeded; a source that already is the target counts as copied.
+    static bool copyFileChecked(const QString &source, const QString &target);
+    // Saves a picture as JPEG the same way; false (and no target change) when it fails.
+    static bool saveJpegChecked(const QImage &picture, const QString &target);
 };

@@ -82,6 +82,23 @@ bool BackgroundFrameSender::isIdle() const
     return m_idle;
 }
 
+void BackgroundFrameSender::setBasePicturePath(const QString &path)
+{
+    QMutexLocker locker(&m_mutex);
+    m_baseEnabled = true;
+    m_basePath = path;
+}
+
+QImage BackgroundFrameSender::loadBasePicture(const QString &path)
+{
+    QImage picture = path.isEmpty() ? QImage() : QImage(path);
+    if (picture.isNull()) {
+        picture = QImage(854, 480, QImage::Format_RGB32);
+        picture.fill(Qt::black);
+    }
+    return picture;
+}
+
 void BackgroundFrameSender::backgroundThreadRun()
 {
     if (m_thread)
@@ -115,8 +132,24 @@ bool BackgroundFrameSender::isRunning() const
 
 void BackgroundFrameSender::backgroundThreadLoop()
 {
+    QString basePath;
+    {
+        QMutexLocker locker(&m_mutex);
+        if (m_baseEnabled) {
+            basePath = m_basePath;
+            m_lastFrame = sendVedio_IMAGEInfo();
+            m_hasLastFrame = true;
+        }
+    }
+    if (m_hasLastFrame) {
+        const QImage base = loadBasePicture(basePath);
+        QMutexLocker locker(&m_mutex);
+        m_lastFrame.image = base;
+        m_loadedBasePath = basePath;
+    }
     for (;;) {
         sendVedio_IMAGEInfo frame;
+        bool reloadBase = false;
         {
             QMutexLocker locker(&m_mutex);
             for (;;) {
@@ -133,13 +166,25 @@ void BackgroundFrameSender::backgroundThreadLoop()
                     if (m_idle)
                         ++m_effectSteps;
                     frame = m_lastFrame;
+                    reloadBase = m_baseEnabled && m_basePath != m_loadedBasePath;
+                    if (reloadBase) {
+                        m_loadedBasePath = m_basePath;
+                        basePath = m_basePath;
+                    }
                     break;
                 }
                 m_wait.wait(&m_mutex);
             }
         }
         const qint64 started = m_clock.nowMs();
-        m_write(frame);
+        if (reloadBase) {
+            // The scene's picture changed: this cycle only loads it.
+            const QImage base = loadBasePicture(basePath);
+            QMutexLocker locker(&m_mutex);
+            m_lastFrame.image = base;
+        } else {
+            m_write(frame);
+        }
         const qint64 spent = m_clock.nowMs() - started;
         if (spent < kMinFrameMs)
             m_clock.sleepMs(kMinFrameMs - spent);

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QList>
 #include <QMutex>
+#include <QString>
 #include <QWaitCondition>
 
 #include <functional>
@@ -67,6 +68,13 @@ public:
     void setIdle(bool idle);
     bool isIdle() const;
 
+    // The scene's device picture the sender shows while no video plays (what a key press
+    // effect is drawn on): loaded when the sender starts and again, in a cycle without a new
+    // frame that then writes nothing, whenever the path changes. A picture that does not
+    // load is a black 854 x 480 one. Off until a path is first set.
+    void setBasePicturePath(const QString &path);
+    static QImage loadBasePicture(const QString &path);
+
     void backgroundThreadRun();
     // Idempotent; joins the thread.
     void stopBackgroundThread();
@@ -87,4 +95,7 @@ private:
     bool m_stop = false;
     int m_effectSteps = 0;
     QThread *m_thread = nullptr;
+    bool m_baseEnabled = false;
+    QString m_basePath;       // wanted, under m_mutex
+    QString m_loadedBasePath; // the sender thread's own
 };

@@ -9,9 +9,12 @@
 
 class KXDevice;
 class KXDeviceDisplayWidget;
+class QLabel;
 class QWidget;
 class KXSetting;
 class QMimeData;
+class FrameDecoderThread;
+struct VedioFloatPair;
 
 // What the device view asks of parts of the program that are built apart from it: the
 // device command packets of the screen-device widgets, the background editor of the screen
@@ -26,6 +29,18 @@ struct DeviceViewServices
     // store it for the device.
     std::function<void(const QString &modelKey, const QString &serialNumber, const QString &videoPath)>
         applyDefaultBackground;
+    // The screen media's background video decoder for one area (0 bottom strip, 1 top strip,
+    // 2 whole screen), not yet started; null when it cannot be made. Unset: no videos play.
+    std::function<FrameDecoderThread *(const QString &videoPath, int area, KXDevice *device,
+                                       const VedioFloatPair &placement)>
+        createBackgroundDecoder;
+    // The background area widget's menu: the background library, the background editor (with
+    // a file to load, or empty to let the user choose) and the region capture overlays.
+    std::function<void(KXDeviceDisplayWidget *view)> openBackgroundLibrary;
+    std::function<void(KXDeviceDisplayWidget *view, const QString &path)> openBackgroundEditor;
+    std::function<void(KXDeviceDisplayWidget *view, bool recording)> startBackgroundCapture;
+    // The boot logo pane's note label (one that can play the chosen GIF); unset: a plain label.
+    std::function<QLabel *(QWidget *parent)> createGifPreviewLabel;
     // A two-interface device switched over to its second interface: the settings window
     // shows that device.
     std::function<void(KXDevice *device, const QString &modelKey, const QString &serialNumber)>

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "devicemodels/backgroundmediarecords.h"
+
+#include <QString>
 #include <QThread>
 
 // A thread that decodes a background video and hands each frame to a device view through
@@ -14,4 +17,7 @@ public:
 
     // Asks the thread to finish and wakes it; it ends soon after.
     virtual void SetDone(bool done) = 0;
+    // What the thread plays (the background editor reads a running whole-screen decoder).
+    virtual VedioFloatPair GetVedioFloatPairData() const { return {}; }
+    virtual QString videoPath() const { return {}; }
 };

@@ -5,9 +5,11 @@
 
 class KXDeviceDisplayWidget;
 
-// The area behind the keys of screen key pads (Tazmer, Grelp): paints the base picture
-// over its whole rectangle. The background editor gives it pictures; a kept picture is not
-// replaced by a null one.
+// The area behind the keys of screen key pads (Tazmer and Grelp families): paints the current
+// background picture behind the keys and is the user's way to the screen background: a right
+// click opens the background menu (library, local file, screenshot, recording, reset and, for
+// the Grelp family, the time-of-day gradient). A plug-in's picture is not replaced by a null
+// one until the plug-in background is cleaned.
 class KXDeviceBackGroundDisplayWidget : public QWidget
 {
     Q_OBJECT
@@ -15,17 +17,41 @@ class KXDeviceBackGroundDisplayWidget : public QWidget
 public:
     KXDeviceBackGroundDisplayWidget(QWidget *parent, KXDeviceDisplayWidget *view);
 
-    void setBaseImage(const QImage &image);
+    // A null picture is ignored while a plug-in's picture shows; any other picture replaces
+    // it, repaints and forgets the plug-in flag.
+    void setBackgroundImage(const QImage &image);
+    void setBaseImage(const QImage &image) { setBackgroundImage(image); }
     QImage baseImage() const { return m_baseImage; }
     void setKeepBaseImage(bool keep) { m_keepBaseImage = keep; }
     bool keepsBaseImage() const { return m_keepBaseImage; }
     KXDeviceDisplayWidget *view() const { return m_view; }
 
+    // The 200 ms before the whole-screen clear command of a reset (tests shorten it).
+    static void setResetClearDelay(int ms);
+
+public slots:
+    void showMenu();
+    void onSelectBackgroundLib();
+    void ShowCapImage();
+    void ShowCapShotScreen();
+    void ShowReCordVedio();
+    // "Reset Background": the device's screen background, then the interactive plug-in one.
+    void ClearCapImage();
+    void ClearLoactionImage();
+    void ClearPluginImage();
+    // A key's background removal empties the picture (kept plug-in picture or not).
+    void clearBackgroundImage();
+
 protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    bool isGrelpFamily() const;
+
     KXDeviceDisplayWidget *m_view;
     QImage m_baseImage;
+    bool m_rightPressed = false;
     bool m_keepBaseImage = false;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "deviceview/backgroundframesender.h"
+#include "devicemodels/backgroundmediarecords.h"
 #include "deviceview/deviceviewfamilies.h"
 #include "deviceview/touchbarkeycodes.h"
 #include "keyimages/keyanimationhost.h"
@@ -51,6 +52,7 @@ struct StripTouchInput;
 class StripTouchReports;
 class KXDevice;
 class KXDeviceBackGroundDisplayWidget;
+class BackgroundRecordSet;
 class KXDeviceDisplayWidgetPrivate;
 class KXLightKnoLabel;
 class LorvaKeyStylePanel;
@@ -273,6 +275,43 @@ public:
     QByteArray constructImageData_BackGround(const QImage &image, int x, int y, QByteArray &encoded,
                                              int layer, bool png) const;
 
+    // ---- Screen backgrounds (kxdevicedisplaywidget_background*.cpp) ----
+    // Records: screen models in the current scene, every other model in the settings store.
+    QString SaveVedioJson(const VedioFloatPair &pair, const QString &videoPath, const QString &name, bool top);
+    QString SaveVedioJson_FullScreen(const VedioFloatPair &pair, const QString &videoPath, const QString &name);
+    void SaveVedioJson_Image(const VedioFloatPair_IMAGE &position, const QPixmap &topPreview,
+                             const QPixmap &bottomPreview, const QImage &deviceImage, const QImage &sourceImage,
+                             const QString &name, bool top, bool fullScreen, bool video);
+    // The records the readers use: the view's main scene (page bar) or the settings store.
+    BackgroundRecordSet currentBackgroundRecords() const;
+    static int readVedioJsonInt(const QJsonObject &manifest, const QString &area, const QString &name);
+    // A still picture on layer 1 (upper) or 2; the payload follows the header after a gap in
+    // the device's send queue, so the calling thread never waits.
+    static constexpr int kBackgroundPayloadGapMs = 50;
+    void SendData2Dev_BackGround(const QImage &image, float x, float y, bool upper, KXDevice *device);
+    void onAddImageBackGroundTread(const QImage &image, float x, float y, KXDevice *device);
+    // The still background from the records: previews behind the keys and in the screen
+    // widgets, the device pictures (or a blank frame and the clear command).
+    Q_INVOKABLE void UpDateBackGroundUI_Send2Dev();
+    // Re-applies the whole recorded background: new generation, decoders stopped, previews,
+    // still pictures, the recorded videos started again.
+    Q_INVOKABLE void UpdateBackground();
+    void updateBackgroundPreview(const BackgroundRecordSet &records);
+    void applyDeviceBackgroundImage(const BackgroundRecordSet &records);
+    Q_INVOKABLE void UpDateBackGroundVedio_Send2Dev();
+    KXDeviceBackGroundDisplayWidget *getBackGroundDisplayWidget() const;
+    void ClearVedioAndStaticBackGroundJsonAndUI(bool top);
+    void ClearVedioAndStaticBackGroundFullData();
+    void ClearVedioBackGroundFull();
+    // The Pirrel Pro strip's background on the device: sent (800 x 130, turned) or cleared.
+    void updatePirrelProTouchBarBackground();
+    // The background decoders in their slots (the editor reads the whole-screen one).
+    FrameDecoderThread *areaDecoder(bool top) const;
+    FrameDecoderThread *fullScreenDecoder() const;
+    // A decoder from the screen media for an area (0 bottom, 1 top, 2 whole screen), put in
+    // its slot and started; nothing when the screen media made none.
+    void startBackgroundDecoder(const QString &path, int area, const VedioFloatPair &placement);
+
     // ---- Sleep and wake ----
     bool isCurrentSendWakeSleep() const;
     void sendKeyBoardSleep();
@@ -297,6 +336,10 @@ public:
     void initWidget(const QString &modelKey, int displayDirection);
     // Every key object of the view in creation order.
     QList<KXActionCanvasLabel *> getActionCanvasLabelListRef() const;
+    // The key list itself, for a panel that makes the view's keys (the dial-pad widget appends
+    // its pages' keys); adoptKeyLabels then gives the keys the view's wiring.
+    QList<KXActionCanvasLabel *> &keyLabelList();
+    void adoptKeyLabels();
     // The key list followed by the labels of the touch strip, the card strip and the Jorsk
     // screen, from the sources those widgets register; entries may be null.
     QList<KXActionCanvasLabel *> allKeyLabels() const;

@@ -74,6 +74,22 @@ void KXDeviceDisplayWidget::initWidget(const QString &modelKey, int displayDirec
     connect(d->m_keyboardToggleButton, &QPushButton::clicked, this, &KXDeviceDisplayWidget::onKeyboardToggleClicked);
 
     assembleRoot();
+    // The recorded still background shows from the start.
+    UpDateBackGroundUI_Send2Dev();
+}
+
+QList<KXActionCanvasLabel *> &KXDeviceDisplayWidget::keyLabelList()
+{
+    return d->m_labels;
+}
+
+void KXDeviceDisplayWidget::adoptKeyLabels()
+{
+    QList<DeviceViewKey *> viewKeys;
+    for (DeviceViewSceneKey *key : DeviceViewKeys::of(std::as_const(d->m_labels)))
+        viewKeys.append(key);
+    setDeviceViewKeys(viewKeys);
+    wireKeys();
 }
 
 void KXDeviceDisplayWidget::wireKeys()

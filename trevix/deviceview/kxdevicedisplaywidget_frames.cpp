@@ -36,10 +36,14 @@ void KXDeviceDisplayWidget::onSendData2Dev_Vedio(const QImage &image, float x, f
     if (!device || image.isNull())
         return;
     QMutexLocker locker(&deviceWriteMutex());
-    if (generation != 0 && (generation != d->m_backgroundGeneration.load() || !device->isHidDeviceOpen()))
+    // Generation 0 (the sender's frames, the still apply) is always current, but a closed
+    // device is never written to.
+    if (!device->isHidDeviceOpen() || (generation != 0 && generation != d->m_backgroundGeneration.load()))
         return;
     QByteArray encoded;
     const QByteArray header = constructImageData_BackGround(image, int(x), int(y), encoded, 0, false);
+    if (encoded.isEmpty())
+        return;
     device->submitRecord(DeviceProtocol::commandRecord(header), false);
     device->submitRecord(DeviceProtocol::commandRecord(encoded), false);
 }
@@ -82,8 +86,12 @@ void KXDeviceDisplayWidget::onShowWidgetBackgroundFrame(const QImage &image, flo
 
 void KXDeviceDisplayWidget::writeQueuedFrame(const sendVedio_IMAGEInfo &frame)
 {
-    // Press effects are drawn into the whole-screen frame just before it goes out.
-    onSendData2Dev_Vedio(specialEffectFunction(frame.image), frame.x, frame.y, d->m_frameDevice.load(), 0);
+    // Press effects are drawn into the whole-screen frame just before it goes out; without a
+    // device nothing is drawn (the sender shows the scene's picture from its start on).
+    KXDevice *device = d->m_frameDevice.load();
+    if (!device)
+        return;
+    onSendData2Dev_Vedio(specialEffectFunction(frame.image), frame.x, frame.y, device, 0);
 }
 
 void KXDeviceDisplayWidget::setBackgroundFrameClock(const BackgroundFrameSender::Clock &clock)

@@ -113,13 +113,20 @@ void KXDeviceDisplayWidget::clearWidgetBackgrounds(bool jorsk)
         QMetaObject::invokeMethod(frame, "setDeviceBackgroundFrame", Q_ARG(QImage, QImage()));
 }
 
-// The view has no interactive background key yet, so there is no such action to delete or
-// start, and an interactive choice of the background library is ignored.
-void KXDeviceDisplayWidget::deleteInteractiveBackground() {}
+void KXDeviceDisplayWidget::deleteInteractiveBackground()
+{
+    deleteActionInteractiveBackgroundLabel();
+}
 
-KXActionCanvasLabel *KXDeviceDisplayWidget::interactiveBackgroundKey() const { return nullptr; }
+KXActionCanvasLabel *KXDeviceDisplayWidget::interactiveBackgroundKey() const
+{
+    return const_cast<KXDeviceDisplayWidget *>(this)->getInteractiveBackgroundLabel();
+}
 
-void KXDeviceDisplayWidget::startInteractiveBackground() {}
+void KXDeviceDisplayWidget::startInteractiveBackground()
+{
+    performActionInteractiveBackgroundLabel();
+}
 
 void KXDeviceDisplayWidget::replaceBackgroundEditor(QWidget *editor)
 {
@@ -136,5 +143,7 @@ void KXDeviceDisplayWidget::SendClear_BackGround(int area, KXDevice *device)
     if (!device || !device->isHidDeviceOpen())
         return;
     QMutexLocker locker(&deviceWriteMutex());
-    device->submitRecord(DeviceProtocol::commandRecord(DeviceProtocol::clearBackground(area)), false);
+    ImageStruct record = DeviceProtocol::commandRecord(DeviceProtocol::clearBackground(area));
+    record.flag = true;
+    device->submitRecord(record, false);
 }

@@ -167,6 +167,7 @@ void KXDeviceDisplayWidget::onCalibrationReport(const QByteArray &report)
                                                                d->m_device->getCurrentDeviceUUID(),
                                                                d->m_device->getSerialNumber()),
                                 true);
+        UpDateBackGroundUI_Send2Dev();
         if (d->m_calibrationProgress)
             emit sigUpdateDialog();
     });

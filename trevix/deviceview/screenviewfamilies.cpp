@@ -40,7 +40,8 @@ const char kDirectionBar[] =
 // A pane with an edit button and a tip label of 360 x 230 (the upload windows are opened
 // by the screen media part, which connects to the button).
 QWidget *uploadPane(QWidget *view, const char *buttonKey, const char *buttonText, const char *tipKey,
-                    const char *tipText, const char *labelKey, const char *labelText, int width, int height)
+                    const char *tipText, const char *labelKey, const char *labelText, int width, int height,
+                    bool gifPreview = false)
 {
     auto *pane = new QWidget(view);
     pane->setStyleSheet(QString::fromLatin1(kTransparent));
@@ -49,7 +50,10 @@ QWidget *uploadPane(QWidget *view, const char *buttonKey, const char *buttonText
     button->setObjectName(QString::fromLatin1(buttonKey));
     button->setToolTip(LanguageUtilities::text(tipKey, tipText));
     button->setStyleSheet(QString::fromLatin1(kEditButton));
-    auto *label = new QLabel(pane);
+    const auto &preview = DeviceViewServices::instance().createGifPreviewLabel;
+    QLabel *label = gifPreview && preview ? preview(pane) : nullptr;
+    if (!label)
+        label = new QLabel(pane);
     label->setObjectName(QString::fromLatin1(labelKey));
     label->setFixedSize(360, 230);
     label->setAlignment(Qt::AlignCenter);
@@ -136,7 +140,7 @@ void DunvelViewFamily::build()
     QWidget *screensaver = uploadPane(q, "EditScreensaver", "编辑屏保", "EditScreensaverToolTips", "点击更换屏保",
                                       "ScreensaverToolTips", kScreensaverTips, 320, 240);
     QWidget *gif = uploadPane(q, "EditGif", "编辑动图", "EditGifToolTips", "点击更换动图", "GifToolTips", kGifTips,
-                              320, 240);
+                              320, 240, true);
     QWidget *modes = modeColumn(
         q, {{"ScreensaverMode", "屏保模式"}, {"KeystrokeMode", "按键模式"}, {"GifDisplayMode", "动图模式"}}, 120);
 

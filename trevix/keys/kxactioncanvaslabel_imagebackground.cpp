@@ -95,6 +95,8 @@ void KXActionCanvasLabel::clearBackground(bool cap)
     QObject *context = host->backgroundContext();
     QTimer::singleShot(cap ? s_capDelayMs.load() : s_locationDelayMs.load(), Qt::PreciseTimer, context,
                        [host, device] { host->sendClearBackground(2, device.data()); });
+    if (cap && host->viewWidget())
+        host->viewWidget()->update();
 }
 
 // ---- Accessors of the key's parts

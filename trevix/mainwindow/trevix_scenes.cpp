@@ -123,6 +123,8 @@ void Trevix::switchScene(const ProfileInformation &scene, int page, bool leaveOl
         if (withPage && view->pageBar() && !view->pageBar()->pageFolderName(page + 1).isEmpty())
             pageName = view->pageBar()->pageFolderName(page + 1);
         view->onPageChanged(pageName);
+        // The new scene's recorded screen background replaces the old one.
+        view->UpdateBackground();
     }
     if (isShownScene(scene, recordedDevice, recordedSerial, testScenesCount)) {
         updateDisplay(scene.DeviceUUID, withPage ? scene.DeviceSerialNumber : recordedSerial,

@@ -6,6 +6,10 @@
 #include "deviceview/deviceviewservices.h"
 #include "kxlibrary/kxdevice.h"
 #include "kxlibrary/protocol/deviceprotocol.h"
+#include "devicemodels/lightstripmodels.h"
+
+#include <QMutexLocker>
+#include <QRecursiveMutex>
 
 namespace {
 
@@ -27,7 +31,76 @@ void submit(KXDevice *device, const QByteArray &packet)
     device->submitImageStruct(DeviceProtocol::commandRecord(packet), false);
 }
 
+// The LED brightness, the strip's colours and modes, and its four segments: one write lock each.
+QRecursiveMutex &ledBrightnessLock()
+{
+    static QRecursiveMutex lock;
+    return lock;
+}
+
+QRecursiveMutex &stripColourLock()
+{
+    static QRecursiveMutex lock;
+    return lock;
+}
+
+QRecursiveMutex &stripSegmentLock()
+{
+    static QRecursiveMutex lock;
+    return lock;
+}
+
+bool hasColourStrip(KXDevice *device)
+{
+    return isOpen(device) && LightStripModels::hasColour(device->getCurrentDeviceUUID());
+}
+
+void sendStripControl(KXDevice *device, const QByteArray &packet)
+{
+    QMutexLocker lock(&stripColourLock());
+    device->sendControlPacket(DeviceProtocol::commandRecord(packet), false);
+}
+
 } // namespace
+
+void DeviceCommand::sendLedBrightness(KXDevice *device, quint8 brightness, bool longPacket)
+{
+    if (!isOpen(device) || !LightStripModels::hasBrightness(device->getCurrentDeviceUUID()))
+        return;
+    QMutexLocker lock(&ledBrightnessLock());
+    device->sendCommandRecord(DeviceProtocol::commandRecord(DeviceProtocol::ledStripBrightness(
+                                  brightness, longPacket ? DeviceProtocol::kLongLightPacketSize : 12)),
+                              false);
+}
+
+void DeviceCommand::sendLightStripMode(KXDevice *device, quint8 mode)
+{
+    if (mode != 0 && hasColourStrip(device))
+        sendStripControl(device, DeviceProtocol::lightStripMode(mode));
+}
+
+void DeviceCommand::sendLightStripDeviceColours(KXDevice *device)
+{
+    if (hasColourStrip(device))
+        sendStripControl(device, DeviceProtocol::lightStripDeviceColours());
+}
+
+void DeviceCommand::sendLightStripColour(KXDevice *device, quint8 red, quint8 green, quint8 blue)
+{
+    if (!hasColourStrip(device))
+        return;
+    const DeviceProtocol::Rgb capped = DeviceProtocol::cappedStripColour(red, green, blue);
+    sendStripControl(device, DeviceProtocol::lightStripSolidColour(capped.red, capped.green, capped.blue,
+                                                                   LightStripModels::ledCount(device->getCurrentDeviceUUID())));
+}
+
+void DeviceCommand::sendLightStripSegments(KXDevice *device, const QList<DeviceProtocol::Rgb> &segments)
+{
+    if (!isOpen(device) || !isFamily(device, OriginPirrelPro))
+        return;
+    QMutexLocker lock(&stripSegmentLock());
+    device->sendCommandRecord(DeviceProtocol::commandRecord(DeviceProtocol::lightStripSegments(segments)), false);
+}
 
 void DeviceCommand::setClock(Clock clock) { commandClock() = std::move(clock); }
 

@@ -1,5 +1,8 @@
 #include "kxlibrary/protocol/deviceprotocol.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <QtEndian>
 
 namespace {
@@ -212,6 +215,8 @@ QByteArray clearBackground(int area)
     return commandPacket("BGCLE", QByteArray(1, areaByte));
 }
 
+QByteArray bootVideoStart() { return QByteArray("M_V\xAA", 4); }
+QByteArray interruptVideo() { return fixedPacket("INTVID", 12); }
 QByteArray clearTouchStrip() { return commandPacket("BGCLE", QByteArray("\0\xFF", 2)); }
 QByteArray transferMode(bool on) { return commandPacket("fix", oneByte(on ? 0 : 1)); }
 QByteArray calibrationStart() { return fixedPacket("CHECK", kCalibrationPacketSize); }
@@ -282,6 +287,127 @@ QByteArray screenSwitch(bool on)
 QByteArray dialPadStatusRequest()
 {
     return fixedPacket("KEY", kDialPadPacketSize).replace(kParameterOffset, 2, "ST");
+}
+
+// ---- Sorvand keyboard: F-key functions ----
+
+QByteArray functionKeyCode(int function)
+{
+    static const char *const kCodes[kFunctionCount] = {"01700000", "016F0000", "019F0200", "01A00200", "FF082C00",
+                                                       "F0F60000", "01B60000", "01CD0000", "01B50000", "01E20000",
+                                                       "01EA0000", "01E90000", "00000000"};
+    if (function < 0 || function >= kFunctionCount)
+        function = kFunctionCount - 1;
+    return QByteArray::fromHex(kCodes[function]);
+}
+
+QByteArray functionKeyTable(const QList<QByteArray> &codes)
+{
+    QByteArray packet(kFunctionKeyPacketSize, '\0');
+    const QByteArray head = commandPrefix() + QByteArray("KEYNUM");
+    packet.replace(0, head.size(), head);
+    for (int key = 0; key < kFunctionKeyCount; ++key) {
+        const QByteArray code = codes.value(key);
+        if (code.size() == kFunctionCodeSize)
+            packet.replace(kFunctionKeyTableOffset + kFunctionCodeSize * key, kFunctionCodeSize, code);
+    }
+    quint32 sum = 0;
+    for (int i = kFunctionKeyTableOffset; i < kFunctionKeyPacketSize; ++i)
+        sum += quint8(packet.at(i));
+    for (int i = 0; i < 4; ++i)
+        packet[11 + i] = char((sum >> (24 - 8 * i)) & 0xFF);
+    return packet;
+}
+
+// ---- Light strips and key-pad LEDs ----
+
+QByteArray ledStripBrightness(quint8 brightness, int size)
+{
+    QByteArray packet = fixedPacket("LBLIG", size);
+    packet[kParameterOffset] = char(brightness);
+    return packet;
+}
+
+QByteArray lightStripMode(quint8 mode)
+{
+    QByteArray packet = fixedPacket("QUCMD", kLongLightPacketSize);
+    packet[kParameterOffset] = char(mode);
+    return packet;
+}
+
+QByteArray lightStripDeviceColours()
+{
+    return fixedPacket("DELED", 12);
+}
+
+QByteArray lightStripSolidColour(quint8 red, quint8 green, quint8 blue, int ledCount)
+{
+    QByteArray packet = fixedPacket("SETLB", kLongLightPacketSize);
+    const int count = qBound(0, ledCount, (kLongLightPacketSize - kParameterOffset) / 3);
+    for (int i = 0; i < count; ++i) {
+        packet[kParameterOffset + 3 * i] = char(red);
+        packet[kParameterOffset + 3 * i + 1] = char(green);
+        packet[kParameterOffset + 3 * i + 2] = char(blue);
+    }
+    return packet;
+}
+
+Rgb cappedStripColour(quint8 red, quint8 green, quint8 blue)
+{
+    const float r = red / 255.0f;
+    const float g = green / 255.0f;
+    const float b = blue / 255.0f;
+    const float maximum = std::max({r, g, b});
+    const float minimum = std::min({r, g, b});
+    const float delta = maximum - minimum;
+    float hue = 0;
+    if (delta != 0) {
+        if (maximum == r)
+            hue = 60 * std::fmod((g - b) / delta, 6.0f);
+        else if (maximum == g)
+            hue = 60 * ((b - r) / delta + 2);
+        else
+            hue = 60 * ((r - g) / delta + 4);
+    }
+    if (hue < 0)
+        hue += 360;
+    const float saturation = maximum == 0 ? 0 : delta / maximum;
+    float value = maximum;
+    if (255 * value > 120)
+        value = 120.0f / 255.0f;
+    hue = std::fmod(hue, 360.0f);
+    if (hue < 0)
+        hue += 360;
+    const float h = hue / 60;
+    const int sector = int(h);
+    const float c = saturation * value;
+    const float x = c * (1 - std::fabs(std::fmod(h, 2.0f) - 1));
+    const float m = value - c;
+    float rgb[3] = {0, 0, 0};
+    switch (sector) {
+    case 0: rgb[0] = c; rgb[1] = x; break;
+    case 1: rgb[0] = x; rgb[1] = c; break;
+    case 2: rgb[1] = c; rgb[2] = x; break;
+    case 3: rgb[1] = x; rgb[2] = c; break;
+    case 4: rgb[0] = x; rgb[2] = c; break;
+    case 5: rgb[0] = c; rgb[2] = x; break;
+    default: break;
+    }
+    const auto channel = [m](float v) { return quint8(std::lround((v + m) * 255)); };
+    if (sector < 0 || sector > 5)
+        return {channel(0), channel(0), channel(0)};
+    return {channel(rgb[0]), channel(rgb[1]), channel(rgb[2])};
+}
+
+QByteArray lightStripSegments(const QList<Rgb> &segments)
+{
+    QByteArray packet = fixedPacket("SETLB", kLightSwatchPacketSize);
+    for (int s = 0; s < kSegmentCount && s < segments.size(); ++s) {
+        packet[kParameterOffset + 3 * s] = char(segments.at(s).red);
+        packet[kParameterOffset + 3 * s + 1] = char(segments.at(s).green);
+        packet[kParameterOffset + 3 * s + 2] = char(segments.at(s).blue);
+    }
+    return packet;
 }
 
 // ---- Firmware upgrade ----

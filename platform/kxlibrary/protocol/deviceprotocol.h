@@ -100,6 +100,10 @@ QByteArray backgroundPictureHeader(quint32 imageBytes, int x, int y, int width, 
 // "BGCLE" and the area byte (area 0 or less gives 2, 1 gives 1, others 3): 11 bytes.
 QByteArray clearBackground(int area);
 QByteArray clearTouchStrip();               // "BGCLE", 0, 0xFF: 12 bytes
+// Boot videos: the start record's payload ("M_V", 0xAA) that precedes the video, and the
+// command that stops a video upload the device is taking ("INTVID", 0: 12 bytes).
+QByteArray bootVideoStart();
+QByteArray interruptVideo();
 // "fix", 0 and 0 (transfer mode on) or 1 (off): 11 bytes.
 QByteArray transferMode(bool on);
 QByteArray calibrationStart();              // "CHECK" and zeros, 64 bytes
@@ -132,6 +136,45 @@ QByteArray screenSwitch(bool on);
 
 // "KEY", 0, 0, "S", "T" in 64 bytes: asks a dial pad for its status.
 QByteArray dialPadStatusRequest();
+
+// ---- Sorvand keyboard: F-key functions ----
+
+constexpr int kFunctionKeyCount = 12;
+constexpr int kFunctionCodeSize = 4;
+constexpr int kFunctionCount = 13;   // the last one, "none", is four zero bytes
+constexpr int kFunctionKeyPacketSize = 63;
+constexpr int kFunctionKeyTableOffset = 15;
+// The four bytes of function index 0..12 (brightness down and up, action centre, dock,
+// search, backlight, previous, play/pause, next, mute, volume down and up, none); an index
+// outside the table gives the "none" code.
+QByteArray functionKeyCode(int function);
+// "KEYNUM" (bytes 5-10), the checksum of bytes 15-62 as a big-endian 32-bit sum at 11-14,
+// then the code of F1..F12 from byte 15: 63 bytes. A missing or short code counts as none.
+QByteArray functionKeyTable(const QList<QByteArray> &codes);
+
+// ---- Light strips and key-pad LEDs ----
+
+// "LBLIG" with the LED brightness at byte 10: 12 bytes for a change, 1024 for on and off.
+QByteArray ledStripBrightness(quint8 brightness, int size = 12);
+constexpr int kLongLightPacketSize = 1024;
+// "QUCMD" with the light mode at byte 10, 1024 bytes.
+QByteArray lightStripMode(quint8 mode);
+// "DELED": back to the device's own colours, 12 bytes.
+QByteArray lightStripDeviceColours();
+// "SETLB" with ledCount times red, green, blue from byte 10, 1024 bytes.
+QByteArray lightStripSolidColour(quint8 red, quint8 green, quint8 blue, int ledCount);
+// The strip's colour limit: value (HSV) capped at 120 of 255, hue and saturation kept.
+struct Rgb
+{
+    quint8 red = 0;
+    quint8 green = 0;
+    quint8 blue = 0;
+    bool operator==(const Rgb &o) const { return red == o.red && green == o.green && blue == o.blue; }
+};
+Rgb cappedStripColour(quint8 red, quint8 green, quint8 blue);
+// "SETLB" of a four-segment strip (Pirrel Pro): segment s at 10 + 3 s, 64 bytes.
+constexpr int kSegmentCount = 4;
+QByteArray lightStripSegments(const QList<Rgb> &segments);
 
 // ---- Firmware upgrade ----
 

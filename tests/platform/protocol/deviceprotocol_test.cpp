@@ -146,6 +146,71 @@ TEST(DeviceProtocolBytes, TheTwoSleepPacketsDifferOnlyInLength)
     EXPECT_TRUE(DeviceProtocol::deviceSleepAction().startsWith(DeviceProtocol::keyboardSleep()));
 }
 
+TEST(FunctionKeyTable, CodesGoInKeyOrderWithTheirBigEndianChecksum)
+{
+    QList<QByteArray> codes(12, DeviceProtocol::functionKeyCode(12));
+    codes[0] = DeviceProtocol::functionKeyCode(9); // mute
+    const QByteArray packet = DeviceProtocol::functionKeyTable(codes);
+    ASSERT_EQ(packet.size(), 63);
+    EXPECT_EQ(packet.left(11), QByteArray("CRT\0\0KEYNUM", 11));
+    EXPECT_EQ(packet.mid(11, 4), QByteArray::fromHex("000000E3"));
+    EXPECT_EQ(packet.mid(15, 4), QByteArray::fromHex("01E20000"));
+    EXPECT_EQ(packet.mid(19), QByteArray(44, '\0'));
+
+    // Every key on the largest code: the sum stays below 48 x 255, bytes 11 and 12 zero.
+    const QByteArray full = DeviceProtocol::functionKeyTable(QList<QByteArray>(12, QByteArray::fromHex("FF082C00")));
+    EXPECT_EQ(full.mid(11, 4), QByteArray::fromHex("00000E64"));
+    EXPECT_EQ(DeviceProtocol::functionKeyCode(-1), QByteArray(4, '\0'));
+    EXPECT_EQ(DeviceProtocol::functionKeyCode(4), QByteArray::fromHex("FF082C00"));
+}
+
+TEST(LightStripPackets, BrightnessModeResetAndColoursAreByteExact)
+{
+    const QByteArray change = DeviceProtocol::ledStripBrightness(quint8(260));
+    EXPECT_EQ(change, QByteArray("CRT\0\0LBLIG\x04\0", 12));
+    const QByteArray off = DeviceProtocol::ledStripBrightness(0, DeviceProtocol::kLongLightPacketSize);
+    EXPECT_EQ(off.size(), 1024);
+    EXPECT_EQ(off.left(10), QByteArray("CRT\0\0LBLIG", 10));
+    EXPECT_EQ(off.mid(10), QByteArray(1014, '\0'));
+    for (quint8 mode : {quint8(0x1F), quint8(0x11), quint8(0xFF)}) {
+        const QByteArray packet = DeviceProtocol::lightStripMode(mode);
+        EXPECT_EQ(packet.size(), 1024);
+        EXPECT_EQ(packet.left(10), QByteArray("CRT\0\0QUCMD", 10));
+        EXPECT_EQ(quint8(packet.at(10)), mode);
+    }
+    EXPECT_EQ(DeviceProtocol::lightStripDeviceColours(), QByteArray("CRT\0\0DELED\0\0", 12));
+    for (int leds : {6, 10, 24}) {
+        const QByteArray packet = DeviceProtocol::lightStripSolidColour(1, 2, 3, leds);
+        EXPECT_EQ(packet.size(), 1024);
+        EXPECT_EQ(packet.mid(10, 3 * leds), QByteArray("\x01\x02\x03").repeated(leds)) << leds;
+        EXPECT_EQ(packet.mid(10 + 3 * leds), QByteArray(1014 - 3 * leds, '\0')) << leds;
+    }
+}
+
+TEST(LightStripPackets, TheStripColourIsCappedAtValue120KeepingHueAndSaturation)
+{
+    using Rgb = DeviceProtocol::Rgb;
+    const struct
+    {
+        Rgb in;
+        Rgb out;
+    } cases[] = {
+        {{255, 255, 255}, {120, 120, 120}}, {{255, 0, 0}, {120, 0, 0}},  {{200, 100, 50}, {120, 60, 30}},
+        {{255, 128, 0}, {120, 60, 0}},      {{0, 128, 255}, {0, 60, 120}}, {{100, 50, 0}, {100, 50, 0}},
+        {{10, 20, 30}, {10, 20, 30}},
+    };
+    for (const auto &c : cases) {
+        const Rgb out = DeviceProtocol::cappedStripColour(c.in.red, c.in.green, c.in.blue);
+        EXPECT_TRUE(out == c.out) << int(c.in.red) << "," << int(c.in.green) << "," << int(c.in.blue) << " -> "
+                                  << int(out.red) << "," << int(out.green) << "," << int(out.blue);
+    }
+    const QByteArray segments = DeviceProtocol::lightStripSegments({{1, 2, 3}, {0, 0, 0}, {7, 8, 9}, {0, 0, 0}});
+    EXPECT_EQ(segments.size(), 64);
+    EXPECT_EQ(segments.left(10), QByteArray("CRT\0\0SETLB", 10));
+    EXPECT_EQ(segments.mid(10, 12), QByteArray("\x01\x02\x03\0\0\0\x07\x08\x09\0\0\0", 12));
+    EXPECT_EQ(segments.mid(22), QByteArray(42, '\0'));
+}
+
 TEST(DeviceProtocolBytes, TolvaneAndOpenTimePackets)
 {
     const auto zeroFilled = [](const std::string &head, int size) { return head + zeros(size - int(head.size() / 2)); };

@@ -31,6 +31,13 @@ protected:
         png = ffmpegDataUri("png", "800x480");
         ASSERT_FALSE(png.isEmpty());
         server->setBackgroundWindows(60000, 60000);
+        // The pad's recorded background comes with its connection (one frame, which the sender
+        // repeats while its effects run out); the tests count what the plug-in adds after it.
+        ASSERT_TRUE(waitUntil([&] {
+            BackgroundFrameSender *sender = view()->backgroundFrameSender();
+            return !sender || sender->effectSteps() == BackgroundFrameSender::kEffectStepLimit;
+        }));
+        ASSERT_TRUE(settle(grelp, barrier));
     }
 
     KXDeviceDisplayWidget *view() const { return canvas->getDeviceWidget("Grelp", "SER-G"); }

@@ -306,3 +306,26 @@ TEST_F(BackgroundRecords, ClearingOnlyRemovesFilesOfTheImagesFolder)
     for (const char *key : {"TopPixMap_UI", "TopPixMap_DEV", "BottomPixMap_UI", "BottomPixMap_DEV"})
         EXPECT_FALSE(store().contains(QStringLiteral("TolvaneS/") + QLatin1String(key))) << key;
 }
+
+// Which models keep their background records in the scene (screen models) and which per
+// device in the settings store; the Tazmer family's blank screen is the larger one.
+TEST(BackgroundRecordStore, ScreenModelsKeepTheirBackgroundsInTheScene)
+{
+    const struct
+    {
+        const char *model;
+        bool inScene;
+        bool tazmerFamily;
+    } rows[] = {
+        {"Grelp", true, false},    {"ElbrinE", true, false},   {"QARNElbrin", true, false},
+        {"Tazmer", true, true},    {"TazmerE", true, true},    {"Gaddon", true, true},
+        {"Ulvaro", true, true},    {"KilvaroUlvaro", true, true}, {"Tolvane", true, false},
+        {"Jorsk", true, false},    {"PirrelPro", false, false}, {"VelkorV3", false, false},
+        {"UnknownDevice", false, false},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.model);
+        EXPECT_EQ(BackgroundMediaRecords::keepsRecordsInScene(QString::fromLatin1(row.model)), row.inScene);
+        EXPECT_EQ(BackgroundMediaRecords::isTazmerFamily(QString::fromLatin1(row.model)), row.tazmerFamily);
+    }
+}

@@ -3,6 +3,7 @@
 #include "deviceviewfixture.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QImageReader>
 #include <QThread>
 #include <QWidget>
@@ -213,6 +214,54 @@ TEST(BackgroundFrameQueue, AWokenSenderRepeatsUntilItIsIdleAgainThenRunsOut)
     again.setIdle(false);
     ASSERT_TRUE(DeviceViewTest::processUntil([&] { return written.load() > ranOut + 2 * limit; }));
     again.stopBackgroundThread();
+}
+
+// With the scene's picture as base, the sender shows it from the start (black when it does
+// not load), sleeps after its idle cycles, and a changed picture is loaded in a cycle of its
+// own, which writes nothing, once the sender is awake again.
+TEST(BackgroundFrameQueue, TheScenePictureIsTheBaseUntilAFrameComes)
+{
+    const QString folder = TestEnvironment::currentHome() + "/base";
+    QDir().mkpath(folder);
+    QImage red(854, 480, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(folder + "/red.png"));
+    QImage blue = red;
+    blue.fill(Qt::blue);
+    ASSERT_TRUE(blue.save(folder + "/blue.png"));
+
+    FakeClock fake;
+    std::mutex lock;
+    QList<QColor> colours;
+    BackgroundFrameSender sender(
+        [&](const sendVedio_IMAGEInfo &frame) {
+            std::lock_guard<std::mutex> guard(lock);
+            colours.append(frame.image.pixelColor(0, 0));
+        },
+        fake.clock());
+    const auto count = [&] {
+        std::lock_guard<std::mutex> guard(lock);
+        return int(colours.size());
+    };
+    sender.setBasePicturePath(folder + "/red.png");
+    sender.backgroundThreadRun();
+    const int limit = BackgroundFrameSender::kEffectStepLimit;
+    ASSERT_TRUE(DeviceViewTest::processUntil([&] { return sender.effectSteps() == limit && count() == limit; }));
+    EXPECT_EQ(colours.first(), QColor(Qt::red));
+
+    // A new picture while the sender sleeps: the wake's first cycle loads it, the next writes it.
+    sender.setBasePicturePath(folder + "/blue.png");
+    sender.setIdle(false);
+    ASSERT_TRUE(DeviceViewTest::processUntil([&] { return count() >= limit + 3; }));
+    sender.setIdle(true);
+    sender.stopBackgroundThread();
+    EXPECT_EQ(colours.at(limit), QColor(Qt::blue));
+    EXPECT_EQ(colours.last(), QColor(Qt::blue));
+
+    // A picture that does not load is the black screen.
+    const QImage black = BackgroundFrameSender::loadBasePicture(folder + "/missing.png");
+    EXPECT_EQ(black.size(), QSize(854, 480));
+    EXPECT_EQ(black.pixelColor(10, 10), QColor(Qt::black));
 }
 
 TEST_F(DeviceViewTest, AFrameIsWrittenAsItsBackgroundPacketUnlessItIsStale)

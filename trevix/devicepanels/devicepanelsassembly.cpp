@@ -1,0 +1,70 @@
+#include "devicepanels/devicepanelsassembly.h"
+
+#include "devicemodels/modelkeys.h"
+#include "devicepanels/hadrixwidget.h"
+#include "devicepanels/kxreplacewidget.h"
+#include "devicepanels/orvohadrixactionringwidget.h"
+#include "deviceview/kxdevicedisplaywidget.h"
+#include "kxlibrary/kxdevice.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+#include <QPointer>
+
+namespace DevicePanelsAssembly {
+
+void attach(KXDeviceDisplayWidget *view, QWidget *mainWindow)
+{
+    if (!view)
+        return;
+    if (view->getCurrentDeviceUUID() == QLatin1String(ModelKeys::OrvoHadrixDialpod))
+        attachDialPad(view, mainWindow);
+    attachKeyReplacementPopup(view);
+}
+
+HadrixWidget *attachDialPad(KXDeviceDisplayWidget *view, QWidget *mainWindow)
+{
+    auto *dialPad = new HadrixWidget(view->keyLabelList(), view, mainWindow, view);
+    view->adoptKeyLabels();
+    if (QHBoxLayout *row = view->mainRow())
+        row->insertWidget(row->count() - 1, dialPad);
+    view->setActionRingPanel(dialPad);
+    if (mainWindow) {
+        const QPointer<QWidget> window(mainWindow);
+        view->setMainWindowAwayQuery([window] { return !window || window->isHidden() || window->isMinimized(); });
+        // The main window coming back closes an open ring at once.
+        if (mainWindow->metaObject()->indexOfSignal("sigWindowShow()") >= 0)
+            QObject::connect(mainWindow, SIGNAL(sigWindowShow()), dialPad, SLOT(onMainWindowShown()));
+    }
+    if (OrvoHadrixActionRingWidget *ring = dialPad->RACtionWidget()) {
+        QObject::connect(view, &KXDeviceDisplayWidget::sigHandleKeyEvents, ring,
+                         [ring](const QPointer<KXDevice> &device, int location, int event) {
+                             ring->RotationOfKnob(device.data(), location, event);
+                         });
+    }
+    return dialPad;
+}
+
+KXReplaceWidget *attachKeyReplacementPopup(KXDeviceDisplayWidget *view)
+{
+    auto *popup = new KXReplaceWidget(view->getCurrentDevice().data(), nullptr);
+    // The view may change its device object (reconnection): the popup writes to the one the
+    // view holds at each send.
+    const QPointer<KXDeviceDisplayWidget> guarded(view);
+    popup->setDeviceSource([guarded]() -> KXDevice * { return guarded ? guarded->getCurrentDevice().data() : nullptr; });
+    view->setKeyReplacementPopup(popup, [popup] { popup->sorvandSendData(); });
+    // A window of its own without parent: it goes with the view.
+    QObject::connect(view, &QObject::destroyed, popup, &QObject::deleteLater);
+    // The Sorvand keyboard's view shows the F-key bar above its keys.
+    if (view->getCurrentDeviceUUID() == QLatin1String(ModelKeys::Sorvand)) {
+        if (auto *root = qobject_cast<QVBoxLayout *>(view->layout())) {
+            QLabel *bar = popup->genFButton(view);
+            bar->setObjectName(QStringLiteral("FunctionKeyBar"));
+            root->insertWidget(1, bar, 0, Qt::AlignHCenter);
+        }
+    }
+    return popup;
+}
+
+} // namespace DevicePanelsAssembly

@@ -1,0 +1,143 @@
+#include "devicepanels/lightspripbrightness.h"
+
+#include "common/languageutilities.h"
+#include "common/utilities.h"
+#include "devicemodels/lightstripmodels.h"
+#include "devicepanels/specialbrightnessprocess.h"
+#include "edition/kxcoreconfiguration.h"
+#include "kxlibrary/kxdevice.h"
+#include "screendevices/devicecommand.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSignalBlocker>
+#include <QSlider>
+
+namespace {
+
+bool canSend(KXDevice *device)
+{
+    return device && device->isHidDeviceOpen() && LightStripModels::hasBrightness(device->getCurrentDeviceUUID());
+}
+
+} // namespace
+
+QStringList LightSpripBrightness::supportedDeviceNames()
+{
+    return LightStripModels::brightnessModels();
+}
+
+QList<LightStripModels::VendorProduct> LightSpripBrightness::supportedDeviceVpids()
+{
+    return LightStripModels::brightnessIds();
+}
+
+bool LightSpripBrightness::lightSpripBrightnessSupported(const QString &modelKey)
+{
+    return LightStripModels::hasBrightness(modelKey);
+}
+
+bool LightSpripBrightness::lightSpripBrightnessSupported(quint32 vendorId, quint32 productId)
+{
+    return LightStripModels::hasBrightness(vendorId, productId);
+}
+
+void LightSpripBrightness::switchOffLight(KXDevice *device)
+{
+    DeviceCommand::sendLedBrightness(device, 0, true);
+}
+
+void LightSpripBrightness::switchonLight(KXDevice *device)
+{
+    if (!canSend(device))
+        return;
+    const int stored = Utilities::getDeviceLightBrightness(KXCoreConfiguration::getSoftwareUUID(),
+                                                           device->getCurrentDeviceUUID(), device->getSerialNumber());
+    DeviceCommand::sendLedBrightness(device, quint8(stored), true);
+}
+
+LightSpripBrightness::LightSpripBrightness(const QString &sliderStyle, KXDevice *&device, QWidget *parent)
+    : QWidget(parent), m_device(device)
+{
+    if (!parent)
+        return;
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *label = new QLabel(LanguageUtilities::text("Led：", QStringLiteral("Led：")), this);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setFixedHeight(30);
+    m_slider = new QSlider(Qt::Horizontal, this);
+    m_slider->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_slider->setFixedHeight(30);
+    m_slider->setMinimum(0);
+    m_slider->setMaximum(SpecialBrightnessProcess::MaximumLedBrightness(
+        m_device ? m_device->getCurrentDeviceUUID() : QStringLiteral("Unknown device")));
+    m_slider->setSingleStep(1);
+    m_slider->setStyleSheet(sliderStyle);
+    {
+        const QSignalBlocker blocker(m_slider);
+        m_brightness = quint8(loadSavedBrightness());
+        m_slider->setValue(m_brightness);
+    }
+    layout->addWidget(label, 0);
+    layout->addWidget(m_slider, 1);
+    setupBrightnessSliderSignals();
+    Update();
+}
+
+int LightSpripBrightness::loadSavedBrightness() const
+{
+    // The row's own device: the one it sends to and stores for.
+    if (!m_device)
+        return 50;
+    return Utilities::getDeviceLightBrightness(KXCoreConfiguration::getSoftwareUUID(), m_device->getCurrentDeviceUUID(),
+                                               m_device->getSerialNumber());
+}
+
+void LightSpripBrightness::setSliderValue()
+{
+    const QSignalBlocker blocker(m_slider);
+    m_brightness = quint8(loadSavedBrightness());
+    m_slider->setValue(m_brightness);
+}
+
+void LightSpripBrightness::setupBrightnessSliderSignals()
+{
+    connect(m_slider, &QSlider::valueChanged, this, [this](int value) {
+        if (m_device && LightStripModels::hasBrightness(m_device->getCurrentDeviceUUID()))
+            sendDeviceLightChange(unsigned(value));
+    });
+    connect(m_slider, &QSlider::sliderReleased, this, [this] {
+        if (m_device)
+            Utilities::saveDeviceLightBrightness(m_device->getCurrentDeviceUUID(), m_slider->value(),
+                                                 m_device->getSerialNumber());
+    });
+}
+
+void LightSpripBrightness::sendDeviceLightChange(unsigned value)
+{
+    if (!canSend(m_device))
+        return;
+    emit sigPrintLog(QStringLiteral("led: ") + QString::number(value));
+    DeviceCommand::sendLedBrightness(m_device, quint8(value));
+}
+
+void LightSpripBrightness::Update()
+{
+    const bool shown = m_device && ShowStrategy::shouldShowByFirmwareVersion_QARNFendol(m_device)
+                       && LightStripModels::hasBrightness(m_device->getCurrentDeviceUUID());
+    setVisible(shown);
+    if (!m_slider)
+        return;
+    // The model's maximum first, so a stored value above it is clamped before it is sent,
+    // and sent once.
+    if (m_device) {
+        const QSignalBlocker blocker(m_slider);
+        m_slider->setMaximum(SpecialBrightnessProcess::MaximumLedBrightness(m_device->getCurrentDeviceUUID()));
+    }
+    if (!shown)
+        return;
+    setSliderValue();
+    m_brightness = quint8(m_slider->value());
+    sendDeviceLightChange(m_brightness);
+}

@@ -1,0 +1,94 @@
+#include "devicepanels/orvohadrixdialpodwidget.h"
+
+#include "devicemodels/modelkeys.h"
+#include "devicemodels/utilities_devicemodels.h"
+#include "devicepanels/hadrixactionringactioncanvaslabel.h"
+#include "devicepanels/hadrixsettingsedlabel.h"
+#include "deviceview/kxdevicedisplaywidget.h"
+#include "kxlibrary/kxdevice.h"
+
+#include <QLabel>
+
+OrvoHadrixDialpodWidget::Layout OrvoHadrixDialpodWidget::layoutFor(QPoint pictureAt, int pictureSize)
+{
+    const int key = kKeySize;
+    const int marker = kMarkerSize;
+    const int px = pictureAt.x();
+    const int py = pictureAt.y();
+    Layout l;
+    l.keys[0] = {px - (3 * key) / 2, py};
+    l.keys[1] = {l.keys[0].x(), l.keys[0].y() + key + 2};
+    l.keys[2] = {l.keys[0].x(), py + pictureSize - key - 2};
+    l.keys[3] = {px + pictureSize + key, py + 10};
+    l.keys[4] = {l.keys[3].x(), py + pictureSize / 2};
+    l.keys[5] = {l.keys[3].x(), l.keys[2].y()};
+    l.markers[0] = {l.keys[0].x() + key + 4, l.keys[0].y() + key - marker};
+    l.markers[1] = {l.keys[1].x() + key + 10, l.keys[1].y() + key / 2};
+    l.markers[2] = {l.markers[1].x(), l.keys[2].y() + key / 2 - 5};
+    l.markers[3] = {l.keys[3].x() - marker - 15, l.keys[3].y() + key / 2 - 5};
+    l.markers[4] = {l.keys[4].x() - marker - 10, l.keys[4].y() + key / 2};
+    l.markers[5] = {l.markers[3].x(), l.markers[2].y()};
+    return l;
+}
+
+OrvoHadrixDialpodWidget::OrvoHadrixDialpodWidget(QList<KXActionCanvasLabel *> &viewKeys, KXDeviceDisplayWidget *view,
+                                                 QWidget *parent)
+    : OrvoHadrixParent(viewKeys, QStringLiteral(":/images/HadrixDevices/Hadrix_Dialpod_Device.png"), view, parent)
+{
+    const QString model = QString::fromUtf8(ModelKeys::OrvoHadrixDialpod);
+    KXDevice *device = view ? view->getCurrentDevice().data() : nullptr;
+    if (!device) {
+        hide();
+        return;
+    }
+    device->setCurrentDeviceUUID(model);
+    for (int i = 0; i < kKeyCount; ++i) {
+        auto *key = new HadrixActionRingActionCanvasLabel(device, this);
+        key->setIsRingSlot(false);
+        key->setSendImageState(KXActionCanvasLabel::DoNotSendImage);
+        key->setLocation(Utilities::mapToDeviceLocation(model, i));
+        key->setFixedSize(kKeySize, kKeySize);
+        key->installEventFilter(view);
+        key->setController((i == 3 || i == 4) ? QStringLiteral("Knob") : QStringLiteral("Keypad"));
+        m_viewKeys.append(key);
+        m_keys.append(key);
+        auto *marker = new HadrixSettingsedLabel(QStringLiteral(":/images/HadrixDevices/Hadrix_actionBtn_Settingsed.png"),
+                                                 this);
+        m_markers.append(marker);
+        marker->hide();
+        connect(key, &KXActionCanvasLabel::sigWillAppearForPrivatePluginAction, this, [this, key] {
+            if (HadrixSettingsedLabel *m = findSettingsedForAction(key))
+                m->show();
+        });
+        connect(key, &KXActionCanvasLabel::sigWillDisappearForPrivatePluginAction, this, [this, key] {
+            if (HadrixSettingsedLabel *m = findSettingsedForAction(key))
+                m->hide();
+        });
+        connect(key, &KXActionCanvasLabel::doubleClickedActionRingAction, view,
+                &KXDeviceDisplayWidget::displayActionWidget);
+    }
+    const Layout layout = layoutFor(m_background->pos(), m_background->width());
+    for (int i = 0; i < kKeyCount; ++i)
+        m_keys.at(i)->move(layout.keys[i]);
+    for (int i = 0; i < kKeyCount; ++i)
+        m_markers.at(i)->move(layout.markers[i]);
+    hide();
+}
+
+void OrvoHadrixDialpodWidget::setAllActionBtnisShow(bool show)
+{
+    for (KXActionCanvasLabel *key : std::as_const(m_keys))
+        key->setVisible(show);
+}
+
+void OrvoHadrixDialpodWidget::setCurrentDevice()
+{
+    if (!m_view)
+        return;
+    KXDevice *device = m_view->getCurrentDevice().data();
+    if (!device)
+        return;
+    const QString model = QString::fromUtf8(ModelKeys::OrvoHadrixDialpod);
+    m_view->setCurrentDeviceUUID(model);
+    device->setCurrentDeviceUUID(model);
+}

@@ -1,0 +1,25 @@
+#include "devicepanels/specialbrightnessprocess.h"
+
+#include "actions/keyboardlayoutsetting.h"
+#include "devicemodels/lightstripmodels.h"
+#include "kxlibrary/kxdevice.h"
+
+quint8 SpecialBrightnessProcess::MaximumKeyBrightness(const QString &modelKey)
+{
+    return quint8(KeyBrightnessLimits::maximumKeyBrightness(modelKey));
+}
+
+quint8 SpecialBrightnessProcess::MaximumLedBrightness(const QString &modelKey)
+{
+    return LightStripModels::maximumLedBrightness(modelKey);
+}
+
+bool ShowStrategy::shouldShowByFirmwareVersion_QARNFendol(KXDevice *&device)
+{
+    if (!device)
+        return false;
+    const QString model = device->getCurrentDeviceUUID();
+    if (model != QLatin1String("QARNFendol"))
+        return true;
+    return LightStripModels::firmwareShowsLightControls(model, device->getFirmwareVersionDotted());
+}
