@@ -37,6 +37,8 @@ class QDropEvent;
 class QFileInfo;
 class QMimeData;
 class QMenu;
+class QPainter;
+class QPaintEvent;
 class QHideEvent;
 class QMouseEvent;
 class QMovie;
@@ -298,6 +300,11 @@ public:
         float knobFrameRadius = -1.0F;
     };
     FrameMetrics frameMetrics() const;
+    // The device screen's background picture as the editor shows it behind the keys, and
+    // the gap between neighbouring keys inside it (-1: none); the key paints its share.
+    void setBackgroundPicture(const QPixmap &picture, int frameSpacing);
+    // The same for the knob row (Pirrel Pro).
+    void setKnobBackgroundPicture(const QPixmap &picture, int frameSpacing);
 
     // ---- Default settings of a new action (prepare a record before it is installed)
     void applyNewActionSettingsDefaults(ActionData &action);
@@ -886,8 +893,11 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     // A left-button move past the drag distance drags the key (kxactioncanvaslabel_dragstart.cpp).
     void mouseMoveEvent(QMouseEvent *event) override;
-    // The context menu of a right click; the menu itself comes with the key's menu code.
+    // The context menu of a right click (kxactioncanvaslabel_menu.cpp).
     virtual void showMenu();
+    // The key's share of the background pictures, the label, the Jorsk selection frame
+    // (kxactioncanvaslabel_paint.cpp).
+    void paintEvent(QPaintEvent *event) override;
     // Stores a copy of the action in the key's scene (password text sealed).
     void storeAction();
     // Runs a change of the action on the GUI thread, under the lock snapshot readers take.
@@ -1058,6 +1068,8 @@ private:
     bool pasteCopiedRecord(const QMimeData *record, bool single);
     bool pasteFolderOf(ActionData &action, const QMimeData *record);
     void fillCopyRecord(QMimeData *record);
+    void paintBackgroundShares();
+    void drawSelectionFrame(QPainter *painter);
     void completeDrop();
     void stopCarouselTimer();
     void storePageChangeOnEveryPage();

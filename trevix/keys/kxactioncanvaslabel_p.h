@@ -8,6 +8,7 @@
 
 #include <QJsonObject>
 #include <QMimeData>
+#include <QPixmap>
 #include <QPoint>
 #include <QPointer>
 #include <QString>
@@ -99,6 +100,11 @@ public:
 
     // The frame metrics the style sheet step leaves for the painting.
     KXActionCanvasLabel::FrameMetrics frame;
+    // The screen's and the knob row's background pictures the key paints its share of.
+    QPixmap backgroundPicture;
+    QPixmap knobBackgroundPicture;
+    int frameSpacing = -1;
+    int knobFrameSpacing = -1;
 
     // The parts, made with the key and gone in the reverse order: the runner first (its
     // workers read the action), the action record last.

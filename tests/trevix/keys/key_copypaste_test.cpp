@@ -28,6 +28,7 @@ protected:
     void TearDown() override
     {
         CustomMessageBox::setAnswerer({});
+        QApplication::clipboard()->clear();
         qDeleteAll(copies);
         copies.clear();
         KXActionCanvasLabel::CurrentCopyDevice.clear();

@@ -5,6 +5,8 @@
 #include "common/languageutilities.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -56,6 +58,8 @@ protected:
     void SetUp() override
     {
         EditingFixture::SetUp();
+        // A copy another test left on the system clipboard would make Paste available.
+        QApplication::clipboard()->clear();
         KXActionCanvasLabel::setMenuRunner([this](QMenu *menu) {
             shown = entriesOf(menu);
             if (onShown)
