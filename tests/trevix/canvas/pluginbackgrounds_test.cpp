@@ -37,7 +37,16 @@ protected:
             BackgroundFrameSender *sender = view()->backgroundFrameSender();
             return !sender || sender->effectSteps() == BackgroundFrameSender::kEffectStepLimit;
         }));
-        ASSERT_TRUE(settle(grelp, barrier));
+        // The sender's last repeat may still be on its way when the count reaches the limit:
+        // settle until a barrier passes without a new frame before it.
+        for (int previous = -1, tries = 0;; ++tries) {
+            ASSERT_LT(tries, 20) << "the pad's own frames do not stop";
+            ASSERT_TRUE(settle(grelp, barrier));
+            const int frames = screenFrames(grelp);
+            if (frames == previous)
+                break;
+            previous = frames;
+        }
     }
 
     KXDeviceDisplayWidget *view() const { return canvas->getDeviceWidget("Grelp", "SER-G"); }
