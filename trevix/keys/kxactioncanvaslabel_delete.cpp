@@ -49,7 +49,8 @@ void KXActionCanvasLabel::setDeleteQuestionAnswerer(std::function<ReplaceAnswer(
 
 void KXActionCanvasLabel::requestDeleteAction()
 {
-    if (d->largeButton)
+    // The touch strip and the card strip delete their items themselves, without a question.
+    if (d->largeButton || d->isTouchbarItem)
         return;
     if (Utilities::getShowQueryDeleteActionDialogFlag() && !showQueryDeleteActionDialog())
         return;
