@@ -78,6 +78,8 @@ QMessageBox *CustomMessageBox::createBox(const Request &request)
     return box;
 }
 
+bool CustomMessageBox::hasAnswerer() { return bool(settings().answerer); }
+
 QMessageBox::StandardButton CustomMessageBox::show(const Request &request)
 {
     if (settings().answerer)

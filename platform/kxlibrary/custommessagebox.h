@@ -66,6 +66,7 @@ public:
     static void setButtonTextProvider(ButtonTextProvider provider);
     // An empty answerer shows real boxes again.
     static void setAnswerer(Answerer answerer);
+    static bool hasAnswerer();
 
     static QString kindName(Kind kind);
 };

@@ -1,26 +1,221 @@
-#include "fontfamilyselectbutton.h"
+#include "appearance/fontfamilyselectbutton.h"
 
-#include <QDirIterator>
+#include "common/languageutilities.h"
+#include "common/utilities.h"
+#include "edition/kxcoreconfiguration.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QHash>
+#include <QMenu>
+#include <QMouseEvent>
 
 namespace {
-QString g_defaultFamily;
+
+// One built-in title font: a resource file, a file beside the program, or one family of the
+// installed CJK collection (a collection holds several families, so it is taken by name).
+struct FontSource
+{
+    enum Kind { Resource, BesideProgram, CjkFamily } kind;
+    QString file;   // resource path, or the file name in the "fonts" folder beside the program
+    QString family; // the family of the collection
+};
+
+// The table's order; the files without a free licence are not shipped and are skipped like
+// any file that does not load. Index 3 is the default.
+const QList<FontSource> &fontTable()
+{
+    static const QList<FontSource> table{
+        {FontSource::Resource, QStringLiteral(":/fonts/Remem/Remem-Regular.ttf"), {}},
+        {FontSource::Resource, QStringLiteral(":/fonts/Quicksand/Quicksand-Regular.ttf"), {}},
+        {FontSource::Resource, QStringLiteral(":/fonts/Merienda/Merienda-Regular.ttf"), {}},
+        {FontSource::CjkFamily, {}, QStringLiteral("Noto Sans CJK SC")},
+        {FontSource::Resource, QStringLiteral(":/fonts/FZFreeFont/FZFangSong-Z02S.ttf"), {}},
+        {FontSource::Resource, QStringLiteral(":/fonts/FZFreeFont/FZHei-B01S.ttf"), {}},
+        {FontSource::Resource, QStringLiteral(":/fonts/FZFreeFont/FZKai-Z03S.ttf"), {}},
+        {FontSource::Resource, QStringLiteral(":/fonts/FZFreeFont/FZShuSong-Z01S.ttf"), {}},
+        {FontSource::Resource, QStringLiteral(":/fonts/Erial.ttf"), {}},
+        {FontSource::Resource, QStringLiteral(":/fonts/Comfortaa/Comfortaa-Regular.ttf"), {}},
+        {FontSource::Resource, QStringLiteral(":/fonts/Chromate.ttf"), {}},
+        {FontSource::Resource, QStringLiteral(":/fonts/Archivo/Archivo-Regular.ttf"), {}},
+        {FontSource::Resource, QStringLiteral(":/fonts/AlibabaPuHuiTi-3/AlibabaPuHuiTi-3-105-Heavy.ttf"), {}},
+        {FontSource::Resource, QStringLiteral(":/fonts/AlibabaPuHuiTi-3/AlibabaPuHuiTi-3-115-Black.ttf"), {}},
+        {FontSource::Resource, QStringLiteral(":/fonts/AlibabaSans/AlibabaSans-Black.ttf"), {}},
+        {FontSource::Resource, QStringLiteral(":/fonts/AlibabaSans/AlibabaSans-Bold.ttf"), {}},
+        {FontSource::Resource, QStringLiteral(":/fonts/AlibabaSansItalics/AlibabaSans-HeavyItalic.ttf"), {}},
+        {FontSource::Resource, QStringLiteral(":/fonts/AlibabaSansItalics/AlibabaSans-LightItalic.ttf"), {}},
+        {FontSource::Resource, QStringLiteral(":/fonts/AlibabaSansItalics/AlibabaSans-MediumItalic.ttf"), {}},
+        {FontSource::Resource, QStringLiteral(":/fonts/Heebo-Regular.ttf"), {}},
+        {FontSource::Resource, QStringLiteral(":/fonts/Heebo-Bold.ttf"), {}},
+        // The file beside the program when it is there, else the same design from the
+        // installed collection.
+        {FontSource::BesideProgram, QStringLiteral("Source Han Sans CN Regular.otf"), QStringLiteral("Noto Sans CJK SC")},
+    };
+    return table;
 }
+constexpr int kDefaultRow = 3;
+const FontSource kQuemoFont{FontSource::CjkFamily, {}, QStringLiteral("Noto Sans CJK JP")};
+
+struct Registry
+{
+    QList<QPair<int, QString>> fonts;
+    int defaultId = 0;
+    QString defaultFamily; // the default row's family (a collection's id names several)
+    QString cjkFile = QStringLiteral("/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc");
+    QHash<QString, int> idByFile; // a file is registered once, however many rows name it
+    FontFamilySelectButton::MenuRunner menuRunner;
+};
+
+Registry &registry()
+{
+    static Registry instance;
+    return instance;
+}
+
+int addFile(const QString &path)
+{
+    if (path.isEmpty())
+        return -1;
+    const auto known = registry().idByFile.constFind(path);
+    if (known != registry().idByFile.constEnd())
+        return *known;
+    const int id = QFontDatabase::addApplicationFont(path);
+    if (id >= 0)
+        registry().idByFile.insert(path, id);
+    return id;
+}
+
+// Registers one row: its font id (-1 when it did not load) and the family it offers.
+QPair<int, QString> registerFont(const FontSource &source)
+{
+    if (source.kind == FontSource::BesideProgram) {
+        const QString beside = QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + QStringLiteral("/fonts/")
+                                                        + source.file);
+        if (QFileInfo::exists(beside)) {
+            const int id = addFile(beside);
+            const QStringList families = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
+            return {id, families.value(0)};
+        }
+    }
+    if (source.kind == FontSource::Resource) {
+        const int id = addFile(source.file);
+        const QStringList families = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
+        return {id, families.value(0)};
+    }
+    const int id = addFile(registry().cjkFile);
+    const QStringList families = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
+    return {id, families.contains(source.family) ? source.family : QString()};
+}
+
+} // namespace
 
 void FontFamilySelectButton::initExternalFont()
 {
-    QDirIterator fonts(QStringLiteral(":/fonts"), {QStringLiteral("*.ttf"), QStringLiteral("*.otf")}, QDir::Files,
-                       QDirIterator::Subdirectories);
-    while (fonts.hasNext()) {
-        const int id = QFontDatabase::addApplicationFont(fonts.next());
-        const QStringList families = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
-        if (g_defaultFamily.isEmpty() && !families.isEmpty())
-            g_defaultFamily = families.first();
+    Registry &fonts = registry();
+    fonts.fonts.clear();
+    fonts.defaultFamily.clear();
+    const QList<FontSource> &table = fontTable();
+    for (int row = 0; row < table.size(); ++row) {
+        const QPair<int, QString> font = registerFont(table.at(row));
+        if (!font.second.isEmpty())
+            fonts.fonts.prepend(font);
+        if (row == kDefaultRow) {
+            fonts.defaultId = font.first;
+            fonts.defaultFamily = font.second;
+        }
+    }
+    if (KXCoreConfiguration::getSoftwareUUID() == QLatin1String("QUEMO")) {
+        const QPair<int, QString> font = registerFont(kQuemoFont);
+        fonts.defaultId = font.first;
+        fonts.defaultFamily = font.second;
+        if (!font.second.isEmpty())
+            fonts.fonts.prepend(font);
     }
 }
 
 QString FontFamilySelectButton::getDefaultFontFamilyName()
 {
-    return g_defaultFamily.isEmpty() ? QGuiApplication::font().family() : g_defaultFamily;
+    const QString family = registry().defaultFamily;
+    return family.isEmpty() ? QGuiApplication::font().family() : family;
+}
+
+int FontFamilySelectButton::getDefaultFontID() { return registry().defaultId; }
+
+QList<QPair<int, QString>> FontFamilySelectButton::externalFonts() { return registry().fonts; }
+
+void FontFamilySelectButton::setCjkCollectionFile(const QString &path) { registry().cjkFile = path; }
+
+QString FontFamilySelectButton::cjkCollectionFile() { return registry().cjkFile; }
+
+void FontFamilySelectButton::setMenuRunner(MenuRunner runner) { registry().menuRunner = std::move(runner); }
+
+FontFamilySelectButton::FontFamilySelectButton(QWidget *parent) : QPushButton(parent), m_menu(new QMenu)
+{
+    // The drop-down look of the action panes' pickers, text to the left.
+    setStyleSheet(QStringLiteral(
+        "QPushButton { background-color: rgb(61, 61, 61); border: 1px solid rgb(122, 122, 122);"
+        " color: white; font-size: 12px; padding-left: 2px; padding-right: 4px; text-align: left;"
+        " background-image: url(:/images/arrow_down_icon.png); background-repeat: no-repeat;"
+        " background-position: right center; background-origin: content; }"
+        " QPushButton:hover { background-color: rgb(71, 71, 71); }"));
+    m_menu->setStyleSheet(QStringLiteral("QMenu { background-color: rgb(71, 71, 71); padding: 4px; }"
+                                         " QMenu::item { color: white; background-color: rgb(71, 71, 71); padding: 3px; }"
+                                         " QMenu::item:selected { background-color: rgb(0, 120, 255); }"));
+    const QList<QPair<int, QString>> fonts = externalFonts();
+    if (fonts.isEmpty()) {
+        m_families = QFontDatabase::families(QFontDatabase::SimplifiedChinese);
+    } else {
+        for (const auto &font : fonts)
+            m_families.append(font.second);
+    }
+    m_currentFamily = getDefaultFontFamilyName();
+    setToolTip(LanguageUtilities::instance()->getTranslation(QStringLiteral("FontFamily"), QStringLiteral("字体族")));
+    setText(m_currentFamily);
+}
+
+FontFamilySelectButton::~FontFamilySelectButton()
+{
+    m_menu->clear();
+    delete m_menu;
+}
+
+void FontFamilySelectButton::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && m_menu->width() != width())
+        m_menu->setMinimumWidth(width());
+}
+
+void FontFamilySelectButton::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    m_currentFamily = text();
+    refreshMenuBar();
+}
+
+void FontFamilySelectButton::refreshMenuBar()
+{
+    m_menu->clear();
+    m_menu->setDefaultAction(nullptr);
+    for (const QString &family : std::as_const(m_families))
+        m_menu->addAction(family);
+    for (QAction *entry : m_menu->actions()) {
+        if (entry->text() == m_currentFamily) {
+            entry->setIcon(QIcon(QStringLiteral(":/images/selected.png")));
+            m_menu->setDefaultAction(entry);
+            break;
+        }
+    }
+    m_menu->adjustSize();
+    const QPoint at = mapToGlobal(QPoint(0, height()));
+    QAction *picked = registry().menuRunner ? registry().menuRunner(m_menu, at) : m_menu->exec(at);
+    if (picked && m_menu->actions().contains(picked) && picked->text() != m_currentFamily) {
+        m_currentFamily = picked->text();
+        emit selectFontFamily(m_currentFamily);
+    }
+    setText(m_currentFamily);
 }

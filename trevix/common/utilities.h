@@ -39,6 +39,13 @@ QString getTrevixIconsPath();
 QString getTrevixImagesPath();
 QString getTrevixAudioPath();
 QString getTrevixStoreCachePath();
+// The data folder installed with the program (application folder + "/../Resources",
+// canonical when it exists), or below it; what comes with the program (built-in
+// backgrounds, effects, icon packs) is read from there and never deleted. Tests point it
+// elsewhere with setInstalledDataPath (empty: the default again).
+QString getInstalledDataPath();
+QString installedDataPath(const QString &relative);
+void setInstalledDataPath(const QString &folder);
 
 // The settings store (TrevixConfig.plist, INI format). Keys have the form "Group/name".
 QVariant settingsValue(const QString &key, const QVariant &defaultValue = QVariant());

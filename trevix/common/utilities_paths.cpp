@@ -1,6 +1,9 @@
 #include "utilities.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QMutex>
 #include <QStandardPaths>
 
 namespace {
@@ -10,7 +13,44 @@ QString underAppData(const QString &relative)
     return QDir::toNativeSeparators(QDir::cleanPath(Utilities::getAppDataLocation() + QLatin1Char('/') + relative));
 }
 
+struct InstalledData
+{
+    QMutex mutex;
+    QString folder;
+};
+
+InstalledData &installedData()
+{
+    static InstalledData data;
+    return data;
+}
+
 } // namespace
+
+QString Utilities::getInstalledDataPath()
+{
+    QString folder;
+    {
+        QMutexLocker lock(&installedData().mutex);
+        folder = installedData().folder;
+    }
+    if (folder.isEmpty())
+        folder = QCoreApplication::applicationDirPath() + QStringLiteral("/../Resources");
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    return QDir::toNativeSeparators(canonical.isEmpty() ? QDir::cleanPath(QFileInfo(folder).absoluteFilePath())
+                                                        : canonical);
+}
+
+QString Utilities::installedDataPath(const QString &relative)
+{
+    return QDir::toNativeSeparators(QDir::cleanPath(getInstalledDataPath() + QLatin1Char('/') + relative));
+}
+
+void Utilities::setInstalledDataPath(const QString &folder)
+{
+    QMutexLocker lock(&installedData().mutex);
+    installedData().folder = folder;
+}
 
 QString Utilities::getAppDataLocation()
 {

@@ -9,6 +9,7 @@
 
 class KXDevice;
 class KXDeviceDisplayWidget;
+class LorvaKeyStylePanel;
 class QLabel;
 class QWidget;
 class KXSetting;
@@ -69,6 +70,9 @@ struct DeviceViewServices
     std::function<KXDeviceDisplayWidget *()> shownView;
     // The image files of the current key-cap skin, in key order.
     std::function<QStringList()> keycapSkinImagePaths;
+    // The key-style panel of a Lorva pad's view, made while the view is built (a child of
+    // the view); unset: the view has no panel.
+    std::function<LorvaKeyStylePanel *(KXDeviceDisplayWidget *view)> createKeyStylePanel;
     // The main window (the keyboard picture resizes it); unset: the window the view is in.
     std::function<QWidget *()> mainWindow;
     // The main window's list of copied keys (the keys' Copy and Paste commands); unset or

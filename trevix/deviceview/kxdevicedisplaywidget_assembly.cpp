@@ -1,6 +1,7 @@
 // KXDeviceDisplayWidget: initWidget, the common frame of every family layout.
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "deviceview/kxdevicedisplaywidget_p.h"
+#include "deviceview/lorvakeystylepanel.h"
 #include "keys/deviceviewkey.h"
 #include "deviceview/deviceviewkeys.h"
 
@@ -187,6 +188,7 @@ void KXDeviceDisplayWidget::assembleRoot()
 
     if (DeviceViewFamilies::isLorvaModel(d->m_modelKey)) {
         d->m_modePictureLabel = new QLabel;
+        d->m_modePictureLabel->setObjectName(QStringLiteral("keycapPreviewLabel"));
         d->m_modePictureLabel->setFixedSize(288, 352);
         d->m_modePictureLabel->setScaledContents(true);
         d->m_modePictureLabel->setAlignment(Qt::AlignCenter);
@@ -196,9 +198,19 @@ void KXDeviceDisplayWidget::assembleRoot()
         pictureRow->addStretch();
         root->addLayout(pictureRow);
         d->m_modePictureLabel->hide();
-        // The display mode the key pad was left in; the mode switch applies it.
+        // The display mode the key pad was left in; applied below once the layout stands.
         d->m_lorvaDisplayMode =
             Utilities::settingsValue(DeviceViewFamilies::lorvaDisplayModeKey(d->m_modelKey), 0xAA).toInt();
+        const DeviceViewServices &services = DeviceViewServices::instance();
+        if (services.createKeyStylePanel) {
+            if (LorvaKeyStylePanel *panel = services.createKeyStylePanel(this)) {
+                setKeyStylePanel(panel);
+                if (QWidget *panelWidget = panel->panelWidget()) {
+                    root->addWidget(panelWidget);
+                    panelWidget->hide();
+                }
+            }
+        }
     }
 
     const DeviceOriginType family = DeviceDatasheet::getOriginType(d->m_modelKey);
@@ -219,6 +231,10 @@ void KXDeviceDisplayWidget::assembleRoot()
         root->addWidget(d->m_pages);
     }
     setLayout(root);
+
+    // A board mode the pad was left in shows its picture and panel from the start.
+    if (d->m_keyStylePanel && (d->m_lorvaDisplayMode == kLorvaNumberPad || d->m_lorvaDisplayMode == kLorvaCalculator))
+        changeDisplayMode(d->m_lorvaDisplayMode, 0xFF);
 }
 
 QList<KXActionCanvasLabel *> KXDeviceDisplayWidget::allKeyLabels() const

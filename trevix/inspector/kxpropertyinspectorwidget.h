@@ -23,6 +23,7 @@ class KXTextEdit;
 class KXYouTubePaneHost;
 class HotkeySelectButton;
 class ListenHotKeyInputButton;
+class FontStyleWidget;
 class QButtonGroup;
 class QCheckBox;
 class CustomSelectButton;
@@ -89,6 +90,8 @@ public:
     QString missingPluginActionId() const { return m_missingPluginActionId; }
     QTextEdit *titleEdit() const { return m_titleEdit; }
     QPushButton *titleStyleButton() const { return m_titleStyleButton; }
+    // The title style popup of the shown key (hidden until the title style button opens it).
+    FontStyleWidget *titleStylePopup() const { return m_titleStylePopup; }
     QLineEdit *networkIPEdit() const { return m_networkIP; }
     QLineEdit *networkPortEdit() const { return m_networkPort; }
     KXTextEdit *networkPacketEdit() const { return m_networkPacket; }
@@ -473,6 +476,7 @@ private:
     QWidget *m_titleRow = nullptr;
     QTextEdit *m_titleEdit = nullptr;
     QPushButton *m_titleStyleButton = nullptr;
+    FontStyleWidget *m_titleStylePopup = nullptr;
     // Network pane
     QLineEdit *m_networkIP = nullptr;
     QLineEdit *m_networkPort = nullptr;

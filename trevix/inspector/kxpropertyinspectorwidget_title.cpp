@@ -2,6 +2,7 @@
 // key stores everything and tells its plug-in; the panel only redraws afterwards.
 #include "inspector/kxpropertyinspectorwidget.h"
 
+#include "appearance/fontstylewidget.h"
 #include "common/languageutilities.h"
 #include "inputwidgets/kxactionpropertyinspectorlabel.h"
 #include "keys/kxactioncanvaslabel.h"
@@ -37,7 +38,27 @@ void KXPropertyInspectorWidget::createTitleRow()
             titleChanged();
     });
     connect(m_titleStyleButton, &QPushButton::clicked, this, &KXPropertyInspectorWidget::showTitleStyleDialog);
+    m_titleStylePopup = new FontStyleWidget(this);
+    m_titleStylePopup->hide();
+    connect(m_titleStylePopup, &FontStyleWidget::sendChangeTitleStyle, this, &KXPropertyInspectorWidget::changeTitleStyle);
+    connect(m_titleStylePopup, &FontStyleWidget::sendRestoreDefaultTitleStyle, this,
+            &KXPropertyInspectorWidget::restoreDefaultTitleStyle);
 }
+
+namespace {
+
+// The popup filled with the key's effective title style of its current state (its own
+// values, the device's global style elsewhere).
+void fillTitleStylePopup(FontStyleWidget *popup, const KXActionCanvasLabel *key)
+{
+    const QString alignment = key->getTitleAlignment(-1);
+    const int flags = alignment == QLatin1String("bottom") ? 68 : alignment == QLatin1String("top") ? 36 : 132;
+    popup->initControlState(key->getShowTitleState(-1) ? Qt::Unchecked : Qt::Checked, flags,
+                            key->getTitleFontFramily(-1), key->getTitleFontSize(-1), key->getTitleBoldState(-1),
+                            key->getTitleItalicState(-1), key->getTitleUnderlineState(-1), key->getTitleColor(-1));
+}
+
+} // namespace
 
 void KXPropertyInspectorWidget::refreshPreviewAfterTitleChange(KXActionCanvasLabel *key)
 {
@@ -65,8 +86,15 @@ void KXPropertyInspectorWidget::titleChanged()
 
 void KXPropertyInspectorWidget::showTitleStyleDialog()
 {
-    // The title style popup comes with the key appearance editors; the row edits the
-    // title without it until then.
+    KXActionCanvasLabel *key = shownActionCanvasLabel();
+    if (!key || !m_titleStylePopup)
+        return;
+    fillTitleStylePopup(m_titleStylePopup, key);
+    // Below the button, right-aligned with it, kept on the inspector's screen side.
+    const QPoint corner = m_titleStyleButton->mapToGlobal(QPoint(m_titleStyleButton->width(), m_titleStyleButton->height()));
+    const QPoint inspector = mapToGlobal(QPoint(0, 0));
+    m_titleStylePopup->move(qMax(inspector.x(), corner.x() - m_titleStylePopup->width()), corner.y());
+    m_titleStylePopup->show();
 }
 
 void KXPropertyInspectorWidget::changeTitleStyle(Qt::CheckState show, int alignment, const QString &family, int size,
@@ -89,5 +117,7 @@ void KXPropertyInspectorWidget::restoreDefaultTitleStyle()
     if (!key)
         return;
     key->deleteTitleStyle();
+    if (m_titleStylePopup)
+        fillTitleStylePopup(m_titleStylePopup, key);
     refreshPreviewAfterTitleChange(key);
 }

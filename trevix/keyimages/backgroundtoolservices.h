@@ -25,6 +25,11 @@ struct BackgroundToolServices
     // backgrounds, which reports kinds 0 and 1; the other one reports kind 0). The window
     // deletes itself when closed; every choice made while it is open runs the handler.
     std::function<void(bool grelp, LibraryChoice chosen)> openBackgroundLibrary;
+    // The motion graph library's choice: the file, the play mode (0 none, 1 random), 0 a key
+    // effect or 1 a full-screen one, and whether it is for all keys.
+    using MotionGraphChoice = std::function<void(const QString &path, int randomMode, int allOrKeyMode, bool useAll)>;
+    // Opens and shows the motion graph library; its choice runs the handler.
+    std::function<void(MotionGraphChoice chosen)> openMotionGraphLibrary;
     // Opens the selection overlay over the primary screen for the view (mode 0 screenshot,
     // 1 recording) with the key-area flag; it opens its own toolbar once a region is drawn.
     std::function<void(QWidget *view, int mode, bool keyArea)> openSelectionWindow;

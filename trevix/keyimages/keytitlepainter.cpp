@@ -1,5 +1,8 @@
 #include "keyimages/keytitlepainter.h"
 
+#include "common/utilities.h"
+
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QPaintDevice>
 #include <QPainter>
@@ -14,10 +17,32 @@
 #include <functional>
 #include <mutex>
 
+QString KeyTitlePainter::availableFamily(const QString &family)
+{
+    // A stored family that is not installed (a font of another installation, a file that did
+    // not load) draws in the default title font, not in whatever the font matcher picks.
+    static std::mutex mutex;
+    static QHash<QString, bool> known;
+    if (family.isEmpty())
+        return family;
+    bool installed = false;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        const auto found = known.constFind(family);
+        if (found != known.constEnd()) {
+            installed = *found;
+        } else {
+            installed = QFontDatabase::hasFamily(family);
+            known.insert(family, installed);
+        }
+    }
+    return installed ? family : Utilities::getSoftwareDefaultFontFamily();
+}
+
 QFont KeyTitlePainter::titleFont(const QFont &base, const KeyTitleStyle &style)
 {
     QFont font = base;
-    font.setFamily(style.family);
+    font.setFamily(availableFamily(style.family));
     font.setPointSize(qMax(1, style.pointSize));
     font.setPointSize(font.pointSize() + 2);
     font.setWeight(style.bold ? QFont::Bold : QFont::Normal);

@@ -36,6 +36,8 @@ public:
     static void draw(QPaintDevice *device, const QString &text, const KeyTitleStyle &style, bool outline,
                      OutlineKind kind);
     static QFont titleFont(const QFont &base, const KeyTitleStyle &style);
+    // The family itself when it is installed, else the application's default title family.
+    static QString availableFamily(const QString &family);
     static QPainterPath textPath(const QRect &rect, QFont font, const QString &text, const QString &alignment,
                                  bool doubleSize);
     static QColor outlineColour(const QColor &title, OutlineKind kind);

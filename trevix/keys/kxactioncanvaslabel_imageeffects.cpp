@@ -3,6 +3,10 @@
 // and wakes the device view's full-screen frame loop, which draws the effect at the key.
 #include "keys/kxactioncanvaslabel.h"
 
+#include "keyimages/backgroundtoolservices.h"
+
+#include <QPointer>
+
 #include "keys/keyactionsettings.h"
 #include "keys/keydeviceoutput.h"
 #include "keys/keyimagecomposer.h"
@@ -207,10 +211,17 @@ void KXActionCanvasLabel::onSelectMotionEffects()
 
 void KXActionCanvasLabel::onSelectMotionEffectsLib()
 {
-    // The motion-effect library window belongs to the key appearance editors; once it exists
-    // it is opened here (mode 1) with its sigSelectMotionGraphSet connected to
-    // applyMotionEffectChoice.
-    qInfo() << "The motion-effect library is not available yet.";
+    // The library window belongs to the appearance editors, which install the opener.
+    const auto &open = BackgroundToolServices::instance().openMotionGraphLibrary;
+    if (!open) {
+        qInfo() << "The motion-effect library is not available.";
+        return;
+    }
+    QPointer<KXActionCanvasLabel> key(this);
+    open([key](const QString &path, int randomMode, int allOrKeyMode, bool useAll) {
+        if (key)
+            key->applyMotionEffectChoice(path, randomMode, allOrKeyMode, useAll);
+    });
 }
 
 void KXActionCanvasLabel::onResetMotionEffectsAction()

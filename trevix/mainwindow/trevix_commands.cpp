@@ -12,6 +12,8 @@
 #include "devicemodels/utilities_devicemodels.h"
 #include "edition/kxcoreconfiguration.h"
 #include "appearance/kxiconlibrary.h"
+#include "inputwidgets/kxactionpropertyinspectorlabel.h"
+#include "inspector/kxpropertyinspectorwidget.h"
 #include "settings/kxsetting.h"
 
 #include <QTimer>
@@ -57,5 +59,9 @@ void Trevix::showIconLibraryWindow()
             d->iconLibrary = nullptr;
         library->deleteLater();
     });
+    connect(library, &KXIconLibrary::sigUninstallIconLibrary, this, &Trevix::onUninstallUpdateTrevixStoreDownloadedData);
+    // A picked icon becomes the edited key's icon; the window stays open for more picks.
+    if (KXActionPropertyInspectorLabel *preview = inspector() ? inspector()->getActionPropertyInspectorLabel() : nullptr)
+        connect(library, &KXIconLibrary::sigUpdateActionIcon, preview, &KXActionPropertyInspectorLabel::loadCustomImage);
     library->show();
 }

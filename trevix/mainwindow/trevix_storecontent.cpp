@@ -125,7 +125,18 @@ void Trevix::updateIconPack(const QString &name, const QString &folder)
 
 void Trevix::uninstallIconPack(const QString &name, const QString &folder)
 {
-    deleteInside(Utilities::getTrevixIconsPath(), folder, name);
+    // An open library removes the pack's section and deletes it; without one the folder goes
+    // here. Either way only a pack folder directly in the installed icons folder.
+    if (auto *library = qobject_cast<KXIconLibrary *>(d->iconLibrary.data())) {
+        library->requestUninstallIconPack(name, folder);
+        return;
+    }
+    const QString target = KXIconLibrary::installedPackPath(name, folder);
+    if (target.isEmpty()) {
+        qWarning().noquote() << "Refused to delete the icon pack" << folder + QLatin1Char('/') + name;
+        return;
+    }
+    Utilities::deleteFileOrFolder(target);
 }
 
 void Trevix::uninstallScenes(const QString &folder, const QString &name)

@@ -27,6 +27,18 @@ QPointer<KXSetting> &currentSettingWindow()
 
 KXSetting *KXSetting::GetInstance() { return currentSettingWindow(); }
 
+namespace {
+
+KXSetting::StylePageFactory &stylePageFactory()
+{
+    static KXSetting::StylePageFactory factory;
+    return factory;
+}
+
+} // namespace
+
+void KXSetting::setStylePageFactory(StylePageFactory factory) { stylePageFactory() = std::move(factory); }
+
 KXSetting::KXSetting(QWidget *parent) : QWidget(parent)
 {
     LanguageUtilities *texts = LanguageUtilities::instance();
@@ -48,6 +60,14 @@ KXSetting::KXSetting(QWidget *parent) : QWidget(parent)
     m_pluginDebugging->setObjectName(QStringLiteral("PluginDebugging"));
     m_pluginDebugging->setChecked(Utilities::isPluginDebuggingEnabled());
     connect(m_pluginDebugging, &QCheckBox::toggled, this, [](bool on) { Utilities::setPluginDebuggingEnabled(on); });
+    // The Style page: the global title style of the current device.
+    if (const StylePageFactory &make = stylePageFactory()) {
+        m_fontStyleGlobal = make(this);
+        if (m_fontStyleGlobal) {
+            m_fontStyleGlobal->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+            m_fontStyleGlobal->setStyleSheet(QStringLiteral("QWidget { background-color: rgb(48, 48, 48); }"));
+        }
+    }
     m_proportionalScaling = new QCheckBox(texts->getTranslation(QStringLiteral("Proportional_scaling"), QStringLiteral("等比缩放: ")), this);
     m_proportionalScaling->setObjectName(QStringLiteral("Proportional_scaling"));
     m_roundedCorners = new QCheckBox(texts->getTranslation(QStringLiteral("Rounded_corners_screenshot"), QStringLiteral("圆角截图: ")), this);
@@ -56,6 +76,8 @@ KXSetting::KXSetting(QWidget *parent) : QWidget(parent)
     m_circularScreenshot->setObjectName(QStringLiteral("Circular_screenshots"));
     currentSettingWindow() = this;
     auto *layout = new QVBoxLayout(this);
+    if (m_fontStyleGlobal)
+        layout->addWidget(m_fontStyleGlobal);
     layout->addWidget(m_osCombo);
     layout->addWidget(m_touchSlide);
     layout->addWidget(m_touchClick);
@@ -100,6 +122,8 @@ void KXSetting::updateDisplay(const QString &modelKey, const QString &serialNumb
 {
     m_model = modelKey;
     m_serialNumber = serialNumber;
+    if (m_fontStyleGlobal)
+        QMetaObject::invokeMethod(m_fontStyleGlobal, "getFontStyleGlobal");
 }
 
 void KXSetting::checkForUpdaterFirmwaresInBackground(const QString &modelKey, const QString &firmwareVersion,

@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 class QCheckBox;
 class QComboBox;
 class Updater;
@@ -40,6 +42,12 @@ public:
     // Plug-in debugging (Plug-ins page): opens the embedded browser's remote-debugging port
     // at the next start; off by default, since any local program could drive the pages then.
     QCheckBox *pluginDebuggingCheckBox() const { return m_pluginDebugging; }
+    // The Style page: the global title style editor of the current device, made by the
+    // appearance editors at start (null without them). It re-emits their change as
+    // sigFontStyleGlobalChanged itself and is reloaded (getFontStyleGlobal) on updateDisplay.
+    using StylePageFactory = std::function<QWidget *(KXSetting *window)>;
+    static void setStylePageFactory(StylePageFactory factory);
+    QWidget *fontStyleGlobalWidget() const { return m_fontStyleGlobal; }
     // The screenshot options the icon preview's menu edits and the screenshot tool is
     // started with; the window keeps their states while it lives.
     QCheckBox *proportionalScalingCheckBox() const { return m_proportionalScaling; }
@@ -124,6 +132,7 @@ private:
     QCheckBox *m_touchSlide = nullptr;
     QCheckBox *m_touchClick = nullptr;
     QCheckBox *m_pluginDebugging = nullptr;
+    QWidget *m_fontStyleGlobal = nullptr;
     QCheckBox *m_proportionalScaling = nullptr;
     QCheckBox *m_roundedCorners = nullptr;
     QCheckBox *m_circularScreenshot = nullptr;

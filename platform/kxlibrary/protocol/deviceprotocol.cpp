@@ -414,4 +414,48 @@ QByteArray lightStripSegments(const QList<Rgb> &segments)
 
 QByteArray bootloaderSwitch() { return commandPacket("APPNEW"); }
 
+namespace {
+
+void putBigEndian32(QByteArray &packet, int offset, quint32 value)
+{
+    packet[offset] = char((value >> 24) & 0xFF);
+    packet[offset + 1] = char((value >> 16) & 0xFF);
+    packet[offset + 2] = char((value >> 8) & 0xFF);
+    packet[offset + 3] = char(value & 0xFF);
+}
+
+} // namespace
+
+QByteArray keycapSkinSelect(quint8 index)
+{
+    return commandPacket("STYL", QByteArray(1, char(index)) + QByteArray(4, '\0'));
+}
+
+QByteArray keycapSkinBegin(quint8 slotNumber) { return commandPacket("STYL", QByteArray(1, char(slotNumber))); }
+
+QByteArray keycapSkinPictureHeader(quint32 length, quint8 key, quint8 row, quint8 slotNumber)
+{
+    QByteArray packet = commandPrefix() + QByteArray("LOG");
+    packet.resize(18, '\0');
+    putBigEndian32(packet, 8, length);
+    packet[15] = char(key);
+    packet[16] = char(row);
+    packet[17] = char(slotNumber);
+    return packet;
+}
+
+QByteArray keyStyleSelect(quint8 slotNumber) { return QByteArray("M_V") + char(slotNumber); }
+
+QByteArray keyStylePictureHeader(quint32 length, quint8 setCode, quint8 slotNumber, quint8 page, quint8 position)
+{
+    QByteArray packet("CRT\0\xFFLOG", 8);
+    packet.resize(1024, '\0');
+    putBigEndian32(packet, 8, length);
+    packet[12] = char(setCode);
+    packet[13] = char(slotNumber);
+    packet[14] = char(page);
+    packet[15] = char(position);
+    return packet;
+}
+
 } // namespace DeviceProtocol

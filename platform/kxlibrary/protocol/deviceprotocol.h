@@ -181,4 +181,19 @@ QByteArray lightStripSegments(const QList<Rgb> &segments);
 // "APPNEW" (11 bytes): the application firmware restarts into its boot loader.
 QByteArray bootloaderSwitch();
 
+// ---- Key-cap skins and key styles ----
+
+// Varnok keyboards: "STYL", 0, the chosen skin's index (from 0), four zeros: 15 bytes.
+QByteArray keycapSkinSelect(quint8 index);
+// Varnok keyboards: "STYL", 0, the slot number (from 1): 11 bytes; the pictures follow.
+QByteArray keycapSkinBegin(quint8 slotNumber);
+// Varnok keyboards: "CRT", 0, 0, "LOG", the picture's byte count (big-endian), three zeros,
+// the key (1..6), the row (0 or 1), the slot number: 18 bytes before each picture.
+QByteArray keycapSkinPictureHeader(quint32 length, quint8 key, quint8 row, quint8 slotNumber);
+// Lorva pads: "M_V" and the slot number, 4 bytes without the "CRT" framing.
+QByteArray keyStyleSelect(quint8 slotNumber);
+// Lorva pads: "CRT", 0, 0xFF, "LOG", the picture's byte count (big-endian), the set code, the
+// slot number, the page (0 or 1), the position (from 1), zeros up to 1024 bytes.
+QByteArray keyStylePictureHeader(quint32 length, quint8 setCode, quint8 slotNumber, quint8 page, quint8 position);
+
 } // namespace DeviceProtocol

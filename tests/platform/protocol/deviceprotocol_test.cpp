@@ -106,6 +106,11 @@ TEST(DeviceProtocolBytes, EveryOtherPacket)
         {"swatch 1 coloured", withSwatchColour(lightSwatches({}), 1, 0x10, 0x20, 0x30),
          "43525400005345544c42" "000000" "102030" + zeros(48)},
         {"boot loader switch", bootloaderSwitch(), "43525400004150504e4557"},
+        {"skin select index 4", keycapSkinSelect(4), "43525400005354594c00" "04" "00000000"},
+        {"skin begin slot 3", keycapSkinBegin(3), "43525400005354594c00" "03"},
+        {"skin picture header 70000 B", keycapSkinPictureHeader(70000, 6, 1, 3),
+         "43525400004c4f47" "00011170" "000000" "06" "01" "03"},
+        {"key style select slot 5", keyStyleSelect(5), "4d5f5605"},
     };
     for (const PacketCase &c : cases)
         EXPECT_EQ(c.packet.toHex().toStdString(), c.hex) << c.name;
@@ -256,4 +261,12 @@ TEST(DeviceProtocolBytes, CalibrationAcknowledgements)
     };
     for (const auto &c : cases)
         EXPECT_EQ(DeviceProtocol::calibrationAckStatus(c.report), c.status) << c.report.toHex().toStdString();
+}
+
+TEST(DeviceProtocolBytes, KeyStylePictureHeaderIsOneKilobyte)
+{
+    const QByteArray header = DeviceProtocol::keyStylePictureHeader(70000, 0x1F, 5, 1, 13);
+    ASSERT_EQ(header.size(), 1024);
+    EXPECT_EQ(header.left(16).toHex().toStdString(), "435254" "00" "ff" "4c4f47" "00011170" "1f" "05" "01" "0d");
+    EXPECT_EQ(header.mid(16), QByteArray(1008, '\0'));
 }

@@ -37,16 +37,23 @@ protected:
             BackgroundFrameSender *sender = view()->backgroundFrameSender();
             return !sender || sender->effectSteps() == BackgroundFrameSender::kEffectStepLimit;
         }));
-        // The sender's last repeat may still be on its way when the count reaches the limit:
-        // settle until a barrier passes without a new frame before it.
-        for (int previous = -1, tries = 0;; ++tries) {
-            ASSERT_LT(tries, 20) << "the pad's own frames do not stop";
-            ASSERT_TRUE(settle(grelp, barrier));
+        ASSERT_TRUE(settleFrames());
+    }
+
+    // The pad's own background (sent again whenever it returns) repeats while its effects
+    // run out, and its last repeat may still be on its way: settle until a barrier passes
+    // without a new frame before it.
+    bool settleFrames()
+    {
+        for (int previous = -1, tries = 0; tries < 20; ++tries) {
+            if (!settle(grelp, barrier))
+                return false;
             const int frames = screenFrames(grelp);
             if (frames == previous)
-                break;
+                return true;
             previous = frames;
         }
+        return false;
     }
 
     KXDeviceDisplayWidget *view() const { return canvas->getDeviceWidget("Grelp", "SER-G"); }
@@ -99,8 +106,8 @@ TEST_F(PluginBackgroundTest, APluginPaintsTheScreenFrameAndTheStopRestoresTheKey
 TEST_F(PluginBackgroundTest, WhatDrawsNothing)
 {
     auto client = plugin();
-    // clearIcon with an empty image: screensaver mode, no picture.
     const int before = screenFrames(grelp);
+    // clearIcon with an empty image: screensaver mode, no picture.
     canvas->onSetBackGround(deviceId, "", true);
     EXPECT_TRUE(view()->screenSaverMode);
     // Without clearIcon while in screensaver mode: nothing; a file path: nothing.
@@ -109,8 +116,10 @@ TEST_F(PluginBackgroundTest, WhatDrawsNothing)
     canvas->onSetBackGround(deviceId, "data:image/png;base64,AAAA", true);
     // Key images flow again, so the barrier key can show that nothing else was written.
     canvas->closeScreenSaverMode("Grelp", "SER-G");
-    ASSERT_TRUE(settle(grelp, barrier));
-    EXPECT_EQ(screenFrames(grelp), before);
+    ASSERT_TRUE(settleFrames());
+    // Leaving screensaver mode may bring the pad's own background back once (or find it
+    // still on the screen); a picture of the plug-in's would come on top.
+    EXPECT_LE(screenFrames(grelp) - before, 1);
     // Another model: nothing at all, clearIcon included.
     auto other = showDevice("SER-T");
     const QString otherId = Utilities::getDeviceInfo(kModel, "SER-T").value("id").toString();

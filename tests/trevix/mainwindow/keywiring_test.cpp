@@ -10,6 +10,7 @@
 #include "appearance/kxiconlibrary.h"
 #include "canvas/kxactioncanvaswidget.h"
 #include "edition/kxcoreconfiguration.h"
+#include "inputwidgets/kxactionpropertyinspectorlabel.h"
 #include "inspector/kxpropertyinspectorwidget.h"
 #include "keyimages/keypacketcounter.h"
 #include "model/actiondata.h"
@@ -225,6 +226,14 @@ TEST_F(MainWindowTest, ReleasingAnyIconLibraryWindowDeletesThatWindow)
     window->showIconLibraryWindow();
     QPointer<QWidget> second = window->iconLibraryWindow();
     ASSERT_TRUE(first && second && first != second);
+    // A pick goes to the icon preview; an uninstall the user confirmed goes to the store's records.
+    auto *library = qobject_cast<KXIconLibrary *>(second.data());
+    ASSERT_TRUE(library);
+    EXPECT_TRUE(QObject::disconnect(library, &KXIconLibrary::sigUpdateActionIcon,
+                                    window->inspector()->getActionPropertyInspectorLabel(),
+                                    &KXActionPropertyInspectorLabel::loadCustomImage));
+    EXPECT_TRUE(QObject::disconnect(library, &KXIconLibrary::sigUninstallIconLibrary, window.get(),
+                                    &Trevix::onUninstallUpdateTrevixStoreDownloadedData));
 
     // The older window asks to go: it goes, the newer one stays held.
     first->close();

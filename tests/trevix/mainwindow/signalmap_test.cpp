@@ -6,6 +6,7 @@
 
 #include "account/kxuser.h"
 #include "appearance/kxiconlibrary.h"
+#include "appearance/kxiconlibrarycategory.h"
 #include "actionlist/kxactiontreewidget.h"
 #include "actionlist/kxsearchwidget.h"
 #include "canvas/kxactioncanvaswidget.h"
@@ -100,20 +101,24 @@ QList<Connection> connectionsOfTheWindow()
         {"a plug-in the settings window installs is loaded by the window", [](Trevix *w) { return QObject::disconnect(w->settingWindow(), &S::sigLoadPlugin, w, &Trevix::loadPlugin); }},
         {"an installed icon pack is listed by the open icon library", [](Trevix *w) {
              QTemporaryDir icons;
-             QDir(icons.path()).mkpath(QStringLiteral("pack/sub"));
-             for (const char *name : {"pack/a.png", "pack/sub/b.png", "pack/readme.txt"}) {
-                 QFile file(icons.filePath(QLatin1String(name)));
-                 if (!file.open(QIODevice::WriteOnly))
-                     return false;
-             }
+             QDir(icons.path()).mkpath(QStringLiteral("pack.diRuduPack/icons"));
+             QFile list(icons.filePath(QStringLiteral("pack.diRuduPack/icons.json")));
+             QFile manifest(icons.filePath(QStringLiteral("pack.diRuduPack/manifest.json")));
+             if (!list.open(QIODevice::WriteOnly) || !manifest.open(QIODevice::WriteOnly))
+                 return false;
+             list.write(R"([{"path": "a.png", "name": "A"}, {"path": "b.png", "name": "B"}])");
+             manifest.write(R"({"Name": "Pack"})");
+             list.close();
+             manifest.close();
              emit w->inspector()->getActionPropertyInspectorLabel()->sigShowTrevixIconLibrary();
              auto *library = qobject_cast<KXIconLibrary *>(w->iconLibraryWindow());
              if (!library)
                  return false;
-             emit w->storeWindow()->sigLoadIconPack(icons.path(), QStringLiteral("pack")); // (folder, name)
+             const int before = int(library->headers().size());
+             emit w->storeWindow()->sigLoadIconPack(icons.path(), QStringLiteral("pack.diRuduPack")); // (folder, name)
              emit w->storeWindow()->sigLoadIconPack(icons.path(), QStringLiteral("missing"));
-             const QList<KXIconLibrary::IconPack> packs = library->iconPacks();
-             const bool listed = packs.size() == 1 && packs.first().name == QLatin1String("pack") && packs.first().iconCount == 2;
+             const bool listed = library->headers().size() == before + 1
+                 && library->headers().last()->getCategory() == QLatin1String("Pack (2)");
              delete library;
              return listed;
          }},

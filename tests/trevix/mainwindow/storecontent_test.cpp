@@ -55,7 +55,10 @@ TEST_F(MainWindowTest, RemovalsNamedByTheStorePageStayInsideTheirFolder)
         bool deleted;
     };
     const std::vector<Case> cases = {
-        {true, icons, "pack", icons + "/pack/a.png", true},
+        {true, icons, "pack.diRuduPack", icons + "/pack.diRuduPack/a.png", true},
+        {true, icons, "Pack.POLVEKICON", icons + "/Pack.POLVEKICON/a.png", true},
+        // Only icon packs: a folder without a pack suffix stays.
+        {true, icons, "pack", icons + "/pack/a.png", false},
         {true, icons, "../../keep", outside + "/file.txt", false},
         {true, icons, "sub/../../keep", outside + "/file.txt", false},
         {true, outside, "file.txt", outside + "/file.txt", false},
@@ -67,6 +70,8 @@ TEST_F(MainWindowTest, RemovalsNamedByTheStorePageStayInsideTheirFolder)
     };
     for (const Case &c : cases) {
         TestEnvironment::writeFile(icons + "/pack/a.png", "a");
+        TestEnvironment::writeFile(icons + "/pack.diRuduPack/a.png", "a");
+        TestEnvironment::writeFile(icons + "/Pack.POLVEKICON/a.png", "a");
         TestEnvironment::writeFile(icons + "/stay/b.png", "b");
         TestEnvironment::writeFile(outside + "/file.txt", "keep");
         TestEnvironment::writeFile(scenes + "/S.riDuzoziv/manifest.json", "{}");
@@ -78,7 +83,7 @@ TEST_F(MainWindowTest, RemovalsNamedByTheStorePageStayInsideTheirFolder)
         EXPECT_EQ(QFileInfo::exists(c.victim), existed && !c.deleted) << c.folder.toStdString() << " | " << c.name.toStdString();
     }
     // A link inside the icons folder that leads outside never takes what it points at.
-    ASSERT_TRUE(QFile::link(outside, icons + "/linked"));
-    window->uninstallIconPack("linked", icons);
+    ASSERT_TRUE(QFile::link(outside, icons + "/linked.diRuduPack"));
+    window->uninstallIconPack("linked.diRuduPack", icons);
     EXPECT_TRUE(QFileInfo::exists(outside + "/file.txt"));
 }

@@ -5,7 +5,7 @@
 
 #include "mainwindow/kxnotificationwidget.h"
 #include "mainwindow/kxpropertyanimationtips.h"
-#include "mainwindow/kxspinbox.h"
+#include "appearance/kxspinbox.h"
 #include "store/loadingbox.h"
 
 #include <QIntValidator>

@@ -1,4 +1,4 @@
-#include "mainwindow/kxspinbox.h"
+#include "appearance/kxspinbox.h"
 
 #include <QLineEdit>
 

@@ -1,0 +1,178 @@
+#include "appearance/kxbackgroundlibrary.h"
+
+#include "appearance/librarywindowframe.h"
+#include "common/languageutilities.h"
+#include "screenmedia/engine/backgroundvideopacking.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStyleOption>
+#include <QVBoxLayout>
+
+using namespace LibraryWindowFrame;
+
+KXBackgroundLibrary::KXBackgroundLibrary(QWidget *parent, int mode) : QWidget(parent)
+{
+    setUpWindow(this, LanguageUtilities::instance()->getTranslation(QStringLiteral("VideoBackgroundLibrary"),
+                                                                    QStringLiteral("视频背景库")));
+    setMode(mode);
+    m_apply = makeButton(this, "Apply", "应用");
+    m_delete = makeButton(this, "Delete", "删除");
+    connect(m_apply, &QPushButton::clicked, this, &KXBackgroundLibrary::apply);
+    connect(m_delete, &QPushButton::clicked, this, &KXBackgroundLibrary::deleteSelected);
+    auto *bottom = new QHBoxLayout;
+    bottom->setContentsMargins(10, 0, 10, 0);
+    bottom->setAlignment(Qt::AlignRight);
+    bottom->addWidget(m_delete);
+    bottom->addStretch();
+    bottom->addWidget(m_apply);
+
+    m_list = new QWidget;
+    m_grid = new QGridLayout(m_list);
+    m_grid->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
+    m_grid->setSpacing(20);
+    m_list->installEventFilter(this);
+
+    initLocalIconsWidget();
+    initCustomIconsWidget();
+
+    m_scroll = makeScrollArea(this, m_list);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    outer->addWidget(m_scroll);
+    outer->addLayout(bottom);
+    setStyleSheet(QStringLiteral("KXBackgroundLibrary { background-color: rgb(48, 48, 48); }"));
+    m_delete->setVisible(m_mode == 0);
+}
+
+void KXBackgroundLibrary::setMode(int mode)
+{
+    LanguageUtilities *texts = LanguageUtilities::instance();
+    if (mode == 0) {
+        setWindowTitle(texts->getTranslation(QStringLiteral("VideoBackgroundLibrary"), QStringLiteral("视频背景库")));
+        m_filters = {QStringLiteral("*.mp4")};
+        m_thumbnailSize = QSize(130, 100);
+    } else if (mode == 1) {
+        setWindowTitle(texts->getTranslation(QStringLiteral("动效库"), QStringLiteral("动效库")));
+        m_filters = {QStringLiteral("*.gif")};
+        m_thumbnailSize = QSize(80, 80);
+    } else {
+        return;
+    }
+    m_mode = mode;
+}
+
+void KXBackgroundLibrary::initLocalIconsWidget()
+{
+    const QString folder = builtInFolder(QStringLiteral("videoBackground"));
+    for (const QString &name : listFolder(folder, m_filters))
+        loadBackgroundVideo(name, folder);
+}
+
+void KXBackgroundLibrary::initCustomIconsWidget()
+{
+    const QString folder = customFolder(QStringLiteral("videoBackground"));
+    for (const QString &name : listFolder(folder, m_filters))
+        loadBackgroundVideo(name, folder);
+}
+
+void KXBackgroundLibrary::loadBackgroundVideo(const QString &fileName, const QString &folder)
+{
+    const QString path = folder + QLatin1Char('/') + fileName;
+    const QImage frame = ExtractFrames_two(path);
+    if (frame.isNull())
+        return;
+    QLabel *label = makeThumbnail(m_list, path, m_thumbnailSize, frame, 1.0, false);
+    setLabelStyle(label, false);
+    const int columns = columnsFor(m_grid, label->width());
+    const int n = int(m_labels.size());
+    m_grid->addWidget(label, n / columns, n % columns);
+    label->show();
+    label->installEventFilter(this);
+    m_labels.append(label);
+}
+
+void KXBackgroundLibrary::setLabelStyle(QLabel *label, bool selected) { setLook(label, selected, 1); }
+
+void KXBackgroundLibrary::rearrangeLabels()
+{
+    while (m_grid->count() > 0)
+        delete m_grid->takeAt(m_grid->count() - 1);
+    const int columns = columnsFor(m_grid, m_thumbnailSize.width());
+    for (int i = 0; i < m_labels.size(); ++i)
+        m_grid->addWidget(m_labels.at(i), i / columns, i % columns);
+}
+
+void KXBackgroundLibrary::select(QLabel *label)
+{
+    for (QLabel *thumbnail : std::as_const(m_labels)) {
+        const bool chosen = thumbnail == label;
+        setLabelStyle(thumbnail, chosen);
+        if (chosen) {
+            m_selected = thumbnail;
+            m_deletable = !isBuiltIn(thumbnail->property("videoPath").toString());
+            m_delete->setCursor(m_deletable ? Qt::ArrowCursor : Qt::ForbiddenCursor);
+        }
+    }
+}
+
+bool KXBackgroundLibrary::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress) {
+        if (watched == m_list) {
+            m_selected = nullptr;
+            for (QLabel *thumbnail : std::as_const(m_labels))
+                setLabelStyle(thumbnail, false);
+            return true;
+        }
+        auto *label = qobject_cast<QLabel *>(watched);
+        if (label && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton && m_labels.contains(label)) {
+            select(label);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void KXBackgroundLibrary::apply()
+{
+    if (!m_selected)
+        return;
+    emit sigSelectVideoPath(m_selected->property("videoPath").toString());
+    close();
+}
+
+void KXBackgroundLibrary::deleteSelected()
+{
+    if (!m_selected || !m_deletable)
+        return;
+    const QString path = m_selected->property("videoPath").toString();
+    if (isBuiltIn(path))
+        return;
+    deleteCustomFile(path);
+    m_labels.removeAll(m_selected);
+    m_selected->deleteLater();
+    m_selected = nullptr;
+}
+
+void KXBackgroundLibrary::paintEvent(QPaintEvent *event)
+{
+    QStyleOption option;
+    option.initFrom(this);
+    QPainter painter(this);
+    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    QWidget::paintEvent(event);
+}
+
+void KXBackgroundLibrary::closeEvent(QCloseEvent *event)
+{
+    emit sigReleaseIconLibrary();
+    QWidget::closeEvent(event);
+}

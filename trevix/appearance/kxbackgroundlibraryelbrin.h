@@ -1,0 +1,109 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QList>
+#include <QMetaType>
+#include <QSize>
+#include <QStringList>
+#include <QWidget>
+
+class QGridLayout;
+class QLabel;
+class QPushButton;
+class QScrollArea;
+
+// One interactive background: an action of an installed plug-in whose manifest says
+// "InteractiveBackground": true.
+struct InteractivePluginActionBackgroundData
+{
+    QString iconPath;
+    QString actionName;
+    QJsonObject actionObject;
+    QJsonObject pluginManifest;
+    QString pluginsPath;
+    QString pluginFolder;
+    QString pluginName;
+    bool reservedFlag = false;
+};
+Q_DECLARE_METATYPE(InteractivePluginActionBackgroundData)
+
+// The background library of the Grelp family: the video backgrounds ("dynamic") and the
+// interactive backgrounds of installed plug-ins, in two collapsible sections. Apply emits
+// sigSelectVideoPath with kind 0 (a video, empty record) or 1 (the plug-in action's record);
+// Delete removes a user's video or, after the user confirms, an installed plug-in.
+class KXBackgroundLibraryElbrin : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit KXBackgroundLibraryElbrin(QWidget *parent = nullptr, int mode = 0);
+
+    // The action list's call for each plug-in that offers interactive backgrounds; a plug-in
+    // loaded again replaces its earlier records.
+    static void addInteractivePluginActionBackgroundData(const QJsonObject &manifest, const QString &pluginsPath,
+                                                         const QString &pluginFolder);
+    static QList<InteractivePluginActionBackgroundData> &InteractivePluginActionList();
+
+    void setMode(int mode);
+    void initLocalIconsWidget();
+    void initCustomIconsWidget();
+    void initInteractivePlugin();
+    void loadBackgroundVideo(const QString &fileName, const QString &folder);
+    void setLabelStyle(QLabel *label, bool selected);
+    void rearrangeLabels();
+    void rearrangeInteractiveLabels();
+    QList<QLabel *> getAllLabel() const;
+    void uninstallThisIconLibraryTriggered(QLabel *label);
+
+    void apply();
+    void deleteSelected();
+
+    QLabel *selectedThumbnail() const { return m_selected; }
+    QList<QLabel *> dynamicThumbnails() const { return m_dynamic; }
+    QList<QLabel *> interactiveThumbnails() const { return m_interactive; }
+    QPushButton *dynamicHeader() const { return m_dynamicHeader; }
+    QPushButton *interactiveHeader() const { return m_interactiveHeader; }
+    QWidget *dynamicSection() const { return m_dynamicSection; }
+    QWidget *interactiveSection() const { return m_interactiveSection; }
+    QPushButton *applyButton() const { return m_apply; }
+    QPushButton *deleteButton() const { return m_delete; }
+    QWidget *listArea() const { return m_list; }
+    QSize thumbnailSize() const { return m_thumbnailSize; }
+
+signals:
+    void sigSelectVideoPath(const QString &videoPath, int mode, InteractivePluginActionBackgroundData interactiveAction);
+    void sigSelectMotionGraphSet(const QString &videoPath, int mode, int modeAll_Key, bool useAll);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void loadDynamicFolder(const QString &folder, bool local);
+
+    QLabel *m_selected = nullptr;
+    bool m_deletable = true;
+    int m_mode = 0;
+    QSize m_thumbnailSize{130, 100};
+    QStringList m_filters{QStringLiteral("*.mp4")};
+    QPushButton *m_dynamicHeader = nullptr;
+    QPushButton *m_interactiveHeader = nullptr;
+    QWidget *m_dynamicSection = nullptr;
+    QWidget *m_interactiveSection = nullptr;
+    QGridLayout *m_dynamicGrid = nullptr;
+    QGridLayout *m_interactiveGrid = nullptr;
+    bool m_dynamicCollapsed = true;
+    bool m_interactiveCollapsed = true;
+    QList<QLabel *> m_dynamic;
+    QList<QLabel *> m_interactive;
+    // The record behind each interactive thumbnail, taken when the section was built: a
+    // plug-in reloaded meanwhile changes the shared list, not what the user clicked.
+    QList<InteractivePluginActionBackgroundData> m_interactiveRecords;
+    int m_dynamicCount = 0;
+    int m_interactiveCount = 0;
+    QPushButton *m_apply = nullptr;
+    QPushButton *m_delete = nullptr;
+    QWidget *m_list = nullptr;
+    QScrollArea *m_scroll = nullptr;
+};

@@ -1,0 +1,246 @@
+#include "appearance/kxmotiongraphlibrary.h"
+
+#include "appearance/librarywindowframe.h"
+#include "common/languageutilities.h"
+#include "screenmedia/engine/backgroundvideopacking.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFile>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStyleOption>
+#include <QVBoxLayout>
+
+using namespace LibraryWindowFrame;
+
+namespace {
+
+QString text(const char *key, const char *fallback)
+{
+    return LanguageUtilities::instance()->getTranslation(QString::fromLatin1(key), QString::fromUtf8(fallback));
+}
+
+QGridLayout *sectionGrid(QWidget *section)
+{
+    auto *grid = new QGridLayout(section);
+    grid->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
+    grid->setSpacing(20);
+    return grid;
+}
+
+} // namespace
+
+KXMotionGraphLibrary::KXMotionGraphLibrary(QWidget *parent, int mode) : QWidget(parent)
+{
+    setUpWindow(this, text("VideoBackgroundLibrary", "视频背景库"));
+    setMode(mode);
+
+    m_useAll = new QCheckBox(text("UseAll", "应用全部"), this);
+    m_useAll->hide();
+    m_playLabel = new QLabel(text("PlaySetting", "播放设置"), this);
+    m_playLabel->setAlignment(Qt::AlignRight | Qt::AlignHCenter | Qt::AlignVCenter);
+    m_playLabel->setFixedSize(100, 40);
+    m_playMode = new QComboBox(this);
+    m_playMode->addItem(text("None", "无"));
+    m_playMode->addItem(text("RandomPlay", "随机播放"));
+    m_playMode->setCurrentIndex(0);
+    m_playMode->setFixedSize(160, 32);
+    QFile comboSheet(QStringLiteral(":/qss/QComboBox.qss"));
+    if (comboSheet.open(QIODevice::ReadOnly))
+        m_playMode->setStyleSheet(QString::fromUtf8(comboSheet.readAll()));
+
+    m_apply = makeButton(this, "Apply", "应用");
+    m_delete = makeButton(this, "Delete", "删除");
+    connect(m_apply, &QPushButton::clicked, this, &KXMotionGraphLibrary::apply);
+    connect(m_delete, &QPushButton::clicked, this, &KXMotionGraphLibrary::deleteSelected);
+    auto *bottom = new QHBoxLayout;
+    bottom->setContentsMargins(10, 0, 10, 0);
+    bottom->setAlignment(Qt::AlignRight);
+    bottom->addWidget(m_delete);
+    bottom->addStretch();
+    bottom->addWidget(m_useAll);
+    bottom->addWidget(m_playLabel);
+    bottom->addSpacing(4);
+    bottom->addWidget(m_playMode);
+    bottom->addSpacing(16);
+    bottom->addWidget(m_apply);
+
+    m_list = new QWidget;
+    m_keySection = new QWidget(m_list);
+    m_fullSection = new QWidget(m_list);
+    m_keyGrid = sectionGrid(m_keySection);
+    m_fullGrid = sectionGrid(m_fullSection);
+    m_list->installEventFilter(this);
+    m_keyHeader = makeSectionHeader(m_list, "KeyEffect", "按键特效");
+    m_fullHeader = makeSectionHeader(m_list, "FullScreenKeyEffects", "全屏按键特效");
+    connect(m_keyHeader, &QPushButton::clicked, this, [this] { toggle(m_keySection, m_keyCollapsed); });
+    connect(m_fullHeader, &QPushButton::clicked, this, [this] { toggle(m_fullSection, m_fullCollapsed); });
+    m_keySection->hide();
+    m_fullSection->hide();
+    m_fullHeader->hide();
+    auto *listLayout = new QVBoxLayout(m_list);
+    listLayout->setContentsMargins(0, 0, 0, 0);
+    listLayout->setSpacing(0);
+    for (QPushButton *header : {m_keyHeader, m_fullHeader}) {
+        auto *row = new QHBoxLayout;
+        row->setContentsMargins(0, 0, 0, 0);
+        row->addWidget(header);
+        listLayout->addLayout(row);
+        listLayout->addWidget(header == m_keyHeader ? m_keySection : m_fullSection);
+    }
+    listLayout->addStretch();
+
+    initLocalIconsWidget();
+    initCustomIconsWidget();
+
+    m_scroll = makeScrollArea(this, m_list);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    outer->addWidget(m_scroll);
+    outer->addLayout(bottom);
+    setStyleSheet(QStringLiteral("KXMotionGraphLibrary { background-color: rgb(48, 48, 48); }"
+                                 " QLabel { color: white; qproperty-alignment: AlignCenter; }"
+                                 " QCheckBox { color: white; }"));
+    m_delete->setVisible(m_mode == 0);
+}
+
+void KXMotionGraphLibrary::setMode(int mode)
+{
+    if (mode == 0) {
+        setWindowTitle(text("VideoBackgroundLibrary", "视频背景库"));
+        m_filters = {QStringLiteral("*.mp4")};
+        m_thumbnailSize = QSize(130, 100);
+    } else if (mode == 1) {
+        setWindowTitle(text("MotionEffectsLib", "动效库"));
+        m_filters = {QStringLiteral("*.gif")};
+        m_thumbnailSize = QSize(80, 80);
+    } else {
+        return;
+    }
+    m_mode = mode;
+}
+
+void KXMotionGraphLibrary::toggle(QWidget *section, bool &collapsed)
+{
+    section->setVisible(collapsed);
+    collapsed = !collapsed;
+}
+
+void KXMotionGraphLibrary::initLocalIconsWidget()
+{
+    const QString keys = builtInFolder(QStringLiteral("motionGraphLib/motionGraphLib"));
+    const QStringList keyFiles = listFolder(keys, m_filters);
+    m_thumbnailSize = QSize(80, 80);
+    for (const QString &name : keyFiles)
+        loadBackgroundVideo(name, keys);
+    const QString full = builtInFolder(QStringLiteral("motionGraphLib/fullMotionLib"));
+    const QStringList fullFiles = listFolder(full, m_filters);
+    m_thumbnailSize = QSize(160, 100);
+    for (const QString &name : fullFiles)
+        loadFullVideo(name, full);
+}
+
+void KXMotionGraphLibrary::initCustomIconsWidget()
+{
+    const QString keys = customFolder(QStringLiteral("motionGraphLib/motionGraphLib"));
+    m_thumbnailSize = QSize(80, 80);
+    for (const QString &name : listFolder(keys, m_filters))
+        loadBackgroundVideo(name, keys);
+    const QString full = customFolder(QStringLiteral("motionGraphLib/fullMotionLib"));
+    m_thumbnailSize = QSize(160, 100);
+    for (const QString &name : listFolder(full, m_filters))
+        loadFullVideo(name, full);
+}
+
+void KXMotionGraphLibrary::place(QWidget *section, QGridLayout *grid, int &count, const QString &path, double scale)
+{
+    const QImage frame = ExtractFrames_two(path);
+    if (frame.isNull())
+        return;
+    QLabel *label = makeThumbnail(section, path, m_thumbnailSize, frame, scale, true);
+    setLabelStyle(label, false);
+    const int columns = columnsFor(grid, label->width());
+    grid->addWidget(label, count / columns, count % columns);
+    ++count;
+    label->show();
+    label->installEventFilter(this);
+    m_labels.append(label);
+}
+
+void KXMotionGraphLibrary::loadBackgroundVideo(const QString &fileName, const QString &folder)
+{
+    place(m_keySection, m_keyGrid, m_keyCount, folder + QLatin1Char('/') + fileName, 0.9);
+}
+
+void KXMotionGraphLibrary::loadFullVideo(const QString &fileName, const QString &folder)
+{
+    place(m_fullSection, m_fullGrid, m_fullCount, folder + QLatin1Char('/') + fileName, 1.0);
+}
+
+void KXMotionGraphLibrary::setLabelStyle(QLabel *label, bool selected) { setLook(label, selected, 2); }
+
+bool KXMotionGraphLibrary::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress) {
+        if (watched == m_list) {
+            m_selected = nullptr;
+            for (QLabel *thumbnail : std::as_const(m_labels))
+                setLabelStyle(thumbnail, false);
+            return true;
+        }
+        auto *label = qobject_cast<QLabel *>(watched);
+        if (label && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton && m_labels.contains(label)) {
+            for (QLabel *thumbnail : std::as_const(m_labels))
+                setLabelStyle(thumbnail, thumbnail == label);
+            m_selected = label;
+            m_deletable = !isBuiltIn(label->property("videoPath").toString());
+            m_delete->setCursor(m_deletable ? Qt::ArrowCursor : Qt::ForbiddenCursor);
+            m_useAll->setVisible(label->parentWidget() == m_keySection);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void KXMotionGraphLibrary::apply()
+{
+    if (!m_selected)
+        return;
+    const int mode = m_playMode->currentIndex();
+    const bool useAll = m_useAll->isChecked();
+    const int modeAllKey = m_selected->parentWidget() == m_fullSection ? 1 : 0;
+    emit sigSelectMotionGraphSet(m_selected->property("videoPath").toString(), mode, modeAllKey, useAll);
+    close();
+}
+
+void KXMotionGraphLibrary::deleteSelected()
+{
+    if (!m_selected || !m_deletable)
+        return;
+    const QString path = m_selected->property("videoPath").toString();
+    if (isBuiltIn(path))
+        return;
+    deleteCustomFile(path);
+    m_labels.removeAll(m_selected);
+    m_selected->deleteLater();
+    m_selected = nullptr;
+}
+
+void KXMotionGraphLibrary::paintEvent(QPaintEvent *event)
+{
+    QStyleOption option;
+    option.initFrom(this);
+    QPainter painter(this);
+    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    QWidget::paintEvent(event);
+}
+
+void KXMotionGraphLibrary::closeEvent(QCloseEvent *event) { QWidget::closeEvent(event); }

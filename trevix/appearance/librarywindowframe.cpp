@@ -1,0 +1,142 @@
+#include "appearance/librarywindowframe.h"
+
+#include "common/languageutilities.h"
+#include "common/utilities.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStandardPaths>
+#include <QStyle>
+#include <QWidget>
+#include <QtMath>
+
+namespace LibraryWindowFrame {
+
+void setUpWindow(QWidget *window, const QString &title)
+{
+    window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint);
+    window->setAttribute(Qt::WA_ShowModal);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setMinimumSize(kWindowWidth, kWindowHeight);
+    window->setFixedSize(kWindowWidth, kWindowHeight);
+    window->setWindowTitle(title);
+}
+
+QPushButton *makeButton(QWidget *parent, const char *key, const char *fallback)
+{
+    auto *button = new QPushButton(
+        LanguageUtilities::instance()->getTranslation(QString::fromLatin1(key), QString::fromUtf8(fallback)), parent);
+    button->setFixedSize(100, 40);
+    button->setStyleSheet(QStringLiteral(
+        "QPushButton { background-color: white; border: 1px solid #cccccc; border-radius: 6px; padding: 10px; }"
+        " QPushButton:pressed { background-color: #e0e0e0; border: 1px solid #aaaaaa; padding-left: 12px;"
+        " padding-top: 12px; }"));
+    return button;
+}
+
+QScrollArea *makeScrollArea(QWidget *parent, QWidget *content)
+{
+    auto *scroll = new QScrollArea(parent);
+    scroll->setContextMenuPolicy(Qt::NoContextMenu);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scroll->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    scroll->setWidgetResizable(true);
+    scroll->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    scroll->setFrameShape(QFrame::NoFrame);
+    QFile sheet(QStringLiteral(":/qss/QScrollArea.qss"));
+    if (sheet.open(QIODevice::ReadOnly))
+        scroll->setStyleSheet(QString::fromUtf8(sheet.readAll()));
+    scroll->setWidget(content);
+    return scroll;
+}
+
+QPushButton *makeSectionHeader(QWidget *parent, const char *key, const char *fallback)
+{
+    auto *header = new QPushButton(
+        LanguageUtilities::instance()->getTranslation(QString::fromLatin1(key), QString::fromUtf8(fallback)), parent);
+    header->setFixedHeight(60);
+    header->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    header->setStyleSheet(QStringLiteral(
+        "QPushButton { background-color: rgb(61, 61, 61); background-image: url(:/images/arrow_down_icon.png);"
+        " background-repeat: no-repeat; background-position: left center; border: 1px solid rgb(122, 122, 122);"
+        " color: white; font-size: 12px; text-align: center; }"
+        " QPushButton:hover { background-color: rgb(71, 71, 71); }"));
+    return header;
+}
+
+QStringList listFolder(const QString &folder, const QStringList &filters)
+{
+    QDir dir(folder);
+    if (!dir.exists())
+        return {};
+    dir.setNameFilters(filters);
+    return dir.entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Time | QDir::Reversed);
+}
+
+QString builtInFolder(const QString &relative) { return Utilities::installedDataPath(relative); }
+
+QString customFolder(const QString &relative)
+{
+    return QDir::toNativeSeparators(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QLatin1Char('/')
+                                    + relative);
+}
+
+bool isBuiltIn(const QString &path)
+{
+    const QString installed = QFileInfo(Utilities::getInstalledDataPath()).canonicalFilePath();
+    const QFileInfo file(path);
+    const QString folder = QFileInfo(file.absolutePath()).canonicalFilePath();
+    const QString canonical = file.canonicalFilePath();
+    auto inside = [&installed](const QString &candidate) {
+        return !candidate.isEmpty() && !installed.isEmpty()
+            && (candidate == installed || candidate.startsWith(installed + QLatin1Char('/')));
+    };
+    return inside(folder) || inside(canonical);
+}
+
+bool deleteCustomFile(const QString &path)
+{
+    if (path.isEmpty() || isBuiltIn(path) || !Utilities::isPathStrictlyInside(Utilities::getAppDataLocation(), path))
+        return false;
+    return Utilities::deleteFile(path);
+}
+
+int columnsFor(const QGridLayout *grid, int thumbnailWidth)
+{
+    int left = 0, top = 0, right = 0, bottom = 0;
+    grid->getContentsMargins(&left, &top, &right, &bottom);
+    const int columns = (kWindowWidth - left - right) / (thumbnailWidth + grid->spacing());
+    return qMax(1, columns);
+}
+
+QLabel *makeThumbnail(QWidget *parent, const QString &path, const QSize &size, const QImage &frame, double scale,
+                      bool centred)
+{
+    auto *label = new QLabel(parent);
+    label->setProperty("videoPath", path);
+    label->setFixedSize(size);
+    const QSize target(qRound(label->width() * scale), qRound(label->height() * scale));
+    if (!frame.isNull())
+        label->setPixmap(QPixmap::fromImage(frame).scaled(target, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    if (centred)
+        label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+void setLook(QLabel *label, bool selected, int borderWidth)
+{
+    if (!label)
+        return;
+    label->setStyleSheet(selected ? QStringLiteral("QLabel { border: %1px solid #0071F1; }").arg(borderWidth)
+                                  : QStringLiteral("QLabel { border: %1px solid #797979; }"
+                                                   " QLabel:hover { background-color: #787878; }")
+                                        .arg(borderWidth));
+}
+
+} // namespace LibraryWindowFrame

@@ -1,0 +1,69 @@
+#include "keycapskins/varnokskintransfer.h"
+
+#include "kxlibrary/protocol/deviceprotocol.h"
+
+#include <QBuffer>
+#include <QDebug>
+#include <QImage>
+#include <QMutexLocker>
+#include <QThread>
+#include <QTransform>
+
+QRecursiveMutex &keycapSkinWriteLock()
+{
+    static QRecursiveMutex lock;
+    return lock;
+}
+
+QByteArray VarnokSkinTransfer::encodePicture(const QString &path)
+{
+    QImage picture(path);
+    if (picture.isNull())
+        return {};
+    const QImage turned = picture.transformed(QTransform().rotate(90), Qt::SmoothTransformation);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!turned.save(&buffer, "JPG"))
+        return {};
+    return bytes;
+}
+
+VarnokSkinTransfer::Outcome VarnokSkinTransfer::run() const
+{
+    if (pictures.size() < kPictures)
+        return Outcome::TooFewPictures;
+    QRecursiveMutex &lock = writeLock ? *writeLock : keycapSkinWriteLock();
+    const auto pause = [this](int ms) {
+        if (sleep)
+            sleep(ms);
+        else
+            QThread::msleep(ms);
+    };
+    const quint8 slotNumber = quint8(slotIndex + 1);
+    {
+        QMutexLocker locker(&lock);
+        if (!device.submit({DeviceProtocol::commandRecord(DeviceProtocol::keycapSkinBegin(slotNumber))}))
+            return Outcome::DeviceGone;
+    }
+    for (int i = 0; i < kPictures; ++i) {
+        const QByteArray jpeg = encodePicture(pictures.at(i));
+        if (jpeg.isEmpty()) {
+            qCritical().noquote() << "+++++=========" << "varnokTransferBtnCallback" << "pixmap is not exists."
+                                  << ('"' + pictures.at(i) + '"');
+            return Outcome::PictureFailed;
+        }
+        const QByteArray header = DeviceProtocol::keycapSkinPictureHeader(
+            quint32(jpeg.size()), quint8(i % 6 + 1), quint8(i >= 6 ? 1 : 0), slotNumber);
+        {
+            QMutexLocker locker(&lock);
+            if (!device.submit({DeviceProtocol::commandRecord(header, keyIndex)})
+                || !device.submit({DeviceProtocol::commandRecord(jpeg, keyIndex)}))
+                return Outcome::DeviceGone;
+            pause(kPauseMs);
+        }
+        if (progress)
+            progress(i * 100 / kPictures);
+    }
+    return Outcome::Sent;
+}
