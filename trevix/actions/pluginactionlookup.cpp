@@ -40,6 +40,11 @@ QPointer<QWebSocket> PluginActionLookup::pluginSocketByPath(const QString &) con
     return nullptr;
 }
 
+QPointer<QWebSocket> PluginActionLookup::pluginSocketByRegistration(const QString &) const
+{
+    return nullptr;
+}
+
 int PluginActionLookup::actionSDKVersion(const QString &) const
 {
     return 2;

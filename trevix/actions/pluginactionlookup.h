@@ -27,6 +27,9 @@ public:
     // The live WebSocket of the running plug-in in that folder (the plug-in manager's
     // PluginCode); null when the plug-in is not running or has no socket. Any thread.
     virtual QPointer<QWebSocket> pluginSocketByPath(const QString &pluginPath) const;
+    // The live WebSocket registered under that id (a property inspector registers under its
+    // context); null when none is. Any thread.
+    virtual QPointer<QWebSocket> pluginSocketByRegistration(const QString &registrationId) const;
     // The SDK version the declaring plug-in's manifest names (2 when none). Any thread.
     virtual int actionSDKVersion(const QString &uuid) const;
 };

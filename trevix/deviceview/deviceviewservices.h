@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
@@ -12,6 +13,7 @@ class LorvaKeyStylePanel;
 class QLabel;
 class QWidget;
 class KXSetting;
+class QMimeData;
 class FrameDecoderThread;
 struct VedioFloatPair;
 
@@ -73,6 +75,9 @@ struct DeviceViewServices
     std::function<LorvaKeyStylePanel *(KXDeviceDisplayWidget *view)> createKeyStylePanel;
     // The main window (the keyboard picture resizes it); unset: the window the view is in.
     std::function<QWidget *()> mainWindow;
+    // The main window's list of copied keys (the keys' Copy and Paste commands); unset or
+    // null: the keys have none.
+    std::function<QList<QMimeData *> *()> keyCopyList;
 
     // The upload windows of the screen pads, made on first use. Each window has a slot
     // setCurrentDevice(KXDevice*); the view keeps it and shows it again on later clicks.

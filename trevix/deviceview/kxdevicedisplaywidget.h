@@ -161,6 +161,7 @@ public:
     LedState ledState() const override;
     void setLedState(const LedState &state) override;
     bool showsKeyboardScene() const override;
+    QList<QMimeData *> *keyCopyList() override;
 
     // ---- What animated keys and background removal need of the view
     // (KeyAnimationHost, KeyBackgroundHost, kxdevicedisplaywidget_keyhosts.cpp) ----

@@ -2,6 +2,7 @@
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "deviceview/kxdevicedisplaywidget_p.h"
 
+#include "deviceview/deviceviewservices.h"
 #include "keys/deviceviewkey.h"
 #include "sceneeditor/kxpages.h"
 
@@ -35,6 +36,12 @@ void KXDeviceDisplayWidget::setLedState(const LedState &state)
     d->m_ledBrightness = state.brightness;
     d->m_ledMode = state.mode;
     d->m_ledSpeed = state.speed;
+}
+
+QList<QMimeData *> *KXDeviceDisplayWidget::keyCopyList()
+{
+    const auto &list = DeviceViewServices::instance().keyCopyList;
+    return list ? list() : nullptr;
 }
 
 bool KXDeviceDisplayWidget::showsKeyboardScene() const

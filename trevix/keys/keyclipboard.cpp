@@ -64,9 +64,8 @@ void copyAction(QList<QMimeData *> *items, ActionData action, const QString &fol
 
 void copyKey(QList<QMimeData *> *items, KXActionCanvasLabel *key)
 {
-    if (!key || !key->haveAction())
-        return;
-    copyAction(items, key->getActionData(), key->getCurrentProfilePath());
+    if (key)
+        key->MultiMyCopy(items);
 }
 
 bool fitsFreeKey(const KXActionCanvasLabel *key, const QMimeData *item)
@@ -97,22 +96,7 @@ void copyStateImages(const QMimeData *item, ActionData &action, KXActionCanvasLa
 
 bool pasteOnto(KXActionCanvasLabel *key, const QMimeData *item)
 {
-    if (!key || !isClipboardItem(item))
-        return false;
-    ActionData action = itemAction(item);
-    if (action.UUID.isEmpty() || controllerOf(action) != key->getController())
-        return false;
-    KXProfileManager *store = KXProfileManager::instance();
-    action.ActionID = store->getTheUniqueActionID();
-    action.Controller = key->getController();
-    copyStateImages(item, action, key);
-    if (key->haveAction())
-        key->deleteAction();
-    key->setActionData(action, false);
-    store->onInsertAction(key->getCurrentProfileName(), key->getCurrentProfilePath(),
-                          ActionSecrets::sealedForStorage(key->getActionData()));
-    key->sendThisPixmap();
-    return true;
+    return key && key->MultiMyPaste(item, false);
 }
 
 bool distribute(const QList<QMimeData *> &items, QList<KXActionCanvasLabel *> *pasted,

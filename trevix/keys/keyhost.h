@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QList>
+
 class KXActionCanvasLabel;
+class QMimeData;
 
 // What a key needs of the view that holds it. The device view implements it and is the
 // parent object of the key's KXDevice; a key finds its host as that parent, so a key
@@ -30,4 +33,7 @@ public:
     // The main scene the view's page bar shows is a keyboard scene ("IsKeyBoard" in its
     // manifest); false when the page bar names no main scene.
     virtual bool showsKeyboardScene() const { return false; }
+    // The main window's list of copied keys that the key's Copy and Paste commands use;
+    // null when the view belongs to no window.
+    virtual QList<QMimeData *> *keyCopyList() { return nullptr; }
 };

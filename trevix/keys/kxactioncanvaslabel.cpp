@@ -295,36 +295,6 @@ void KXActionCanvasLabel::resetActionData(bool)
     markDeviceImageDirty();
 }
 
-bool KXActionCanvasLabel::showQueryDeleteActionDialog()
-{
-    // The canvas editing code asks the user; a key on its own deletes without asking.
-    return true;
-}
-
-void KXActionCanvasLabel::requestDeleteAction()
-{
-    if (d->largeButton)
-        return;
-    if (Utilities::getShowQueryDeleteActionDialogFlag() && !showQueryDeleteActionDialog())
-        return;
-    tryToStopMotionGraphMovie();
-    deleteAction();
-}
-
-void KXActionCanvasLabel::deleteAction()
-{
-    if (!haveAction())
-        return;
-    stopMultiThreadControlList();
-    willDisappear();
-    removeCustomImages();
-    const QString coordinates = d->settings->action.coordinates;
-    resetActionData(false);
-    KXProfileManager::instance()->onRemoveActionByCoordinates(d->profileName, d->profilePath, coordinates);
-    updateThisPixmap();
-    sendThisPixmap();
-}
-
 void KXActionCanvasLabel::tryToStopMotionGraphMovie()
 {
     QMutexLocker lock(&d->image->imageMutex);

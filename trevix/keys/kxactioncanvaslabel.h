@@ -36,6 +36,9 @@ class QDragMoveEvent;
 class QDropEvent;
 class QFileInfo;
 class QMimeData;
+class QMenu;
+class QPainter;
+class QPaintEvent;
 class QHideEvent;
 class QMouseEvent;
 class QMovie;
@@ -205,7 +208,8 @@ public:
     // ---- Lifecycle
     void resetActionData(bool unused = false);
     void tryToStopMotionGraphMovie();
-    // Asks before a delete (when the setting says so); true means delete.
+    // The delete question, modal; true when the user chose Delete. Its "ask no more" box
+    // switches the question off only when the user deletes.
     virtual bool showQueryDeleteActionDialog();
 
     // ---- Custom image files in the scene's "Images" folder
@@ -252,6 +256,25 @@ public:
     };
     // Tests answer the question instead of the dialog; an empty answerer shows it again.
     static void setReplaceQuestionAnswerer(std::function<ReplaceAnswer()> answerer);
+    // ---- Copy and paste (kxactioncanvaslabel_clipboard.cpp). A copy is a QMimeData named
+    // "kxCopyAction" whose properties carry the action record, the source scene folders,
+    // the source device's model key and the state image files.
+    // True when the system clipboard holds a copy this key accepts.
+    bool havePasteData() const;
+    // One copy of this key on the system clipboard (the action-trigger editor's slots).
+    void myCopy();
+    void myPaste();
+    // Appends a copy of this key to list (nothing for an empty key).
+    void MultiMyCopy(QList<QMimeData *> *list);
+    // Pastes the copy onto this key: new ids, its own image copies and folder sub-scene,
+    // stored and sent. True only when the paste was carried out.
+    bool MultiMyPaste(const QMimeData *record, bool showInspector);
+    // Model key of the device of the last Copy command.
+    static QString CurrentCopyDevice;
+    // Runs the context menu in place of QMenu::exec (tests look at it and trigger entries).
+    static void setMenuRunner(std::function<void(QMenu *menu)> runner);
+    // The same for the delete question ("replace" then means Delete).
+    static void setDeleteQuestionAnswerer(std::function<ReplaceAnswer()> answerer);
     // True when the key's own view shows a keyboard scene (its main scene's manifest has
     // "IsKeyBoard"); false without a live device or a view.
     bool CheckCurrentMainProfileHasKeyBoardField() const;
@@ -277,6 +300,11 @@ public:
         float knobFrameRadius = -1.0F;
     };
     FrameMetrics frameMetrics() const;
+    // The device screen's background picture as the editor shows it behind the keys, and
+    // the gap between neighbouring keys inside it (-1: none); the key paints its share.
+    void setBackgroundPicture(const QPixmap &picture, int frameSpacing);
+    // The same for the knob row (Pirrel Pro).
+    void setKnobBackgroundPicture(const QPixmap &picture, int frameSpacing);
 
     // ---- Default settings of a new action (prepare a record before it is installed)
     void applyNewActionSettingsDefaults(ActionData &action);
@@ -836,7 +864,12 @@ public slots:
     // Pastes the text through the clipboard; password text is marked sensitive there.
     void onCopyPasteTextData(const QString &text, bool sendEnterKey);
     void requestDeleteAction();
-    // Removes the action, its custom images, resets the key and stores the empty slot.
+    // The key's Copy and Paste commands (the context menu's entries).
+    void copyAction();
+    void pasteAction();
+    // Removes the action: the plug-in hears it, the inspector closes, a folder's or action
+    // ring's sub-scene and the custom images go, the scene forgets the entry (a Jorsk
+    // card-list slot keeps an empty record), a knob's page change leaves every page.
     void deleteAction();
     void setYouTubeViewersCounts(const QString &text);
     // One-shot execution: the receiver of sigExecPerformAction.
@@ -860,8 +893,11 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     // A left-button move past the drag distance drags the key (kxactioncanvaslabel_dragstart.cpp).
     void mouseMoveEvent(QMouseEvent *event) override;
-    // The context menu of a right click; the menu itself comes with the key's menu code.
+    // The context menu of a right click (kxactioncanvaslabel_menu.cpp).
     virtual void showMenu();
+    // The key's share of the background pictures, the label, the Jorsk selection frame
+    // (kxactioncanvaslabel_paint.cpp).
+    void paintEvent(QPaintEvent *event) override;
     // Stores a copy of the action in the key's scene (password text sealed).
     void storeAction();
     // Runs a change of the action on the GUI thread, under the lock snapshot readers take.
@@ -1029,6 +1065,11 @@ private:
     // for a grey placeholder when greyReplacesSilently); then retires it. False: declined.
     bool replaceHeldActionForDrop(bool greyReplacesSilently);
     void retireActionForDrop();
+    bool pasteCopiedRecord(const QMimeData *record, bool single);
+    bool pasteFolderOf(ActionData &action, const QMimeData *record);
+    void fillCopyRecord(QMimeData *record);
+    void paintBackgroundShares();
+    void drawSelectionFrame(QPainter *painter);
     void completeDrop();
     void stopCarouselTimer();
     void storePageChangeOnEveryPage();

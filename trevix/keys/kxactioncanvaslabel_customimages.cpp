@@ -20,14 +20,6 @@ namespace {
 
 const QString kLegacyStateImage = QStringLiteral("state0.png");
 
-// A name from a scene, a plug-in or a setting names a custom image only when it is a bare
-// file name: no folder part, no "." or "..". Anything else is never read or deleted as one.
-bool isBareFileName(const QString &name)
-{
-    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
-        && name != QLatin1String(".") && name != QLatin1String("..");
-}
-
 // Deletes a file of the scene's Images folder; a path that resolves outside it is left alone.
 void deleteImageInside(const QString &folder, const QString &path)
 {

@@ -87,11 +87,6 @@ void KXActionCanvasLabel::runRightClickRelease()
     showMenu();
 }
 
-void KXActionCanvasLabel::showMenu()
-{
-    // The context menu is built by the key's menu code; a plain key has none.
-}
-
 bool KXActionCanvasLabel::CheckCurrentMainProfileHasKeyBoardField() const
 {
     KeyHost *host = keyHost();

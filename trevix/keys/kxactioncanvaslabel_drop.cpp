@@ -256,38 +256,42 @@ void KXActionCanvasLabel::finishDrop(QDropEvent *event)
 
 // ---- Shared steps
 
+KXActionCanvasLabel::ReplaceAnswer askActionQuestion(const QString &question, const QString &confirmText)
+{
+    KXActionCanvasLabel::ReplaceAnswer answer;
+    QDialog dialog;
+    dialog.setWindowTitle(KXCoreConfiguration::getSoftwareName());
+    dialog.setWindowFlags(Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+    dialog.setMinimumSize(200, 120);
+    auto *label = new QLabel(question, &dialog);
+    label->setWordWrap(true);
+    auto *askNoMore = new QCheckBox(LanguageUtilities::text("AskNoMore", QStringLiteral("不再询问")), &dialog);
+    askNoMore->setStyleSheet(QStringLiteral("QCheckBox:focus { outline: none; }"));
+    auto *confirm = new QPushButton(confirmText, &dialog);
+    auto *cancel = new QPushButton(LanguageUtilities::text("Cancel", QStringLiteral("取消")), &dialog);
+    QObject::connect(confirm, &QPushButton::clicked, &dialog, &QDialog::accept);
+    QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+    auto *layout = new QVBoxLayout(&dialog);
+    layout->setContentsMargins(10, 5, 10, 5);
+    layout->addWidget(label, 1);
+    layout->addWidget(askNoMore);
+    auto *buttons = new QHBoxLayout;
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->addStretch();
+    buttons->addWidget(confirm);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+    answer.replace = dialog.exec() == QDialog::Accepted;
+    answer.askNoMore = askNoMore->isChecked();
+    return answer;
+}
+
 bool KXActionCanvasLabel::showQueryReplaceActionDialog()
 {
-    ReplaceAnswer answer;
-    if (replaceAnswerer()) {
-        answer = replaceAnswerer()();
-    } else {
-        QDialog dialog;
-        dialog.setWindowTitle(KXCoreConfiguration::getSoftwareName());
-        dialog.setWindowFlags(Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
-        dialog.setMinimumSize(200, 120);
-        auto *label = new QLabel(
-            LanguageUtilities::text("SureRelpaceOperation", QStringLiteral("确定要替换当前操作？")), &dialog);
-        label->setWordWrap(true);
-        auto *askNoMore = new QCheckBox(LanguageUtilities::text("AskNoMore", QStringLiteral("不再询问")), &dialog);
-        askNoMore->setStyleSheet(QStringLiteral("QCheckBox:focus { outline: none; }"));
-        auto *replace = new QPushButton(LanguageUtilities::text("Replace", QStringLiteral("替换")), &dialog);
-        auto *cancel = new QPushButton(LanguageUtilities::text("Cancel", QStringLiteral("取消")), &dialog);
-        QObject::connect(replace, &QPushButton::clicked, &dialog, &QDialog::accept);
-        QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
-        auto *layout = new QVBoxLayout(&dialog);
-        layout->setContentsMargins(10, 5, 10, 5);
-        layout->addWidget(label, 1);
-        layout->addWidget(askNoMore);
-        auto *buttons = new QHBoxLayout;
-        buttons->setContentsMargins(0, 0, 0, 0);
-        buttons->addStretch();
-        buttons->addWidget(replace);
-        buttons->addWidget(cancel);
-        layout->addLayout(buttons);
-        answer.replace = dialog.exec() == QDialog::Accepted;
-        answer.askNoMore = askNoMore->isChecked();
-    }
+    const ReplaceAnswer answer = replaceAnswerer()
+        ? replaceAnswerer()()
+        : askActionQuestion(LanguageUtilities::text("SureRelpaceOperation", QStringLiteral("确定要替换当前操作？")),
+                            LanguageUtilities::text("Replace", QStringLiteral("替换")));
     if (answer.replace && answer.askNoMore)
         Utilities::setShowQueryReplaceActionDialogFlag(false);
     return answer.replace;

@@ -31,6 +31,8 @@ bool endsFullScreenImageMode(const QString &model)
     return models.contains(model);
 }
 
+} // namespace
+
 bool pageChangeOnEveryPage(const QString &model)
 {
     switch (DeviceDatasheet::getOriginType(model)) {
@@ -43,8 +45,6 @@ bool pageChangeOnEveryPage(const QString &model)
         return model == QLatin1String(ModelKeys::Sorvand);
     }
 }
-
-} // namespace
 
 void KXActionCanvasLabel::refreshFromManifest(ActionData &action)
 {

@@ -8,6 +8,7 @@
 
 #include <QJsonObject>
 #include <QMimeData>
+#include <QPixmap>
 #include <QPoint>
 #include <QPointer>
 #include <QString>
@@ -19,6 +20,19 @@
 #include "keys/kxactioncanvaslabel.h"
 
 class KeyActionSettings;
+
+// The question before a drop replaces or a delete removes an action: the question, an
+// "ask no more" box, the confirming button and Cancel (kxactioncanvaslabel_drop.cpp).
+KXActionCanvasLabel::ReplaceAnswer askActionQuestion(const QString &question, const QString &confirmText);
+// A name from a scene, a plug-in or a setting names a custom image only when it is a bare
+// file name: no folder part, no "." or "..". Anything else is never read or deleted as one.
+inline bool isBareFileName(const QString &name)
+{
+    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
+        && name != QLatin1String(".") && name != QLatin1String("..");
+}
+// Whether a page-change action on a knob of the model stands on every page of the scene.
+bool pageChangeOnEveryPage(const QString &model);
 
 // A key whose current state shows a grey variant stands for a key of a page that is not
 // shown: "_grey" in its image name, or "isGrey" on a state without image.
@@ -86,6 +100,11 @@ public:
 
     // The frame metrics the style sheet step leaves for the painting.
     KXActionCanvasLabel::FrameMetrics frame;
+    // The screen's and the knob row's background pictures the key paints its share of.
+    QPixmap backgroundPicture;
+    QPixmap knobBackgroundPicture;
+    int frameSpacing = -1;
+    int knobFrameSpacing = -1;
 
     // The parts, made with the key and gone in the reverse order: the runner first (its
     // workers read the action), the action record last.

@@ -2,6 +2,7 @@
 // archives of the download tool, the preload page, the process-wide servers, the scenes,
 // the plug-ins and the timers.
 #include "mainwindow/trevix.h"
+#include "deviceview/deviceviewservices.h"
 #include "mainwindow/trevix_p.h"
 
 #include "account/kxuser.h"
@@ -74,6 +75,10 @@ Trevix::Trevix(QWidget *parent) : QWidget(parent), d(new TrevixPrivate)
     d->user = new KXUser(this);
     d->notification = new KXNotificationWidget(this);
     qInfo() << "Init app - begin";
+    // The keys' Copy and Paste commands share the window's list of copied keys.
+    DeviceViewServices::instance().keyCopyList = [window = QPointer<Trevix>(this)]() -> QList<QMimeData *> * {
+        return window ? &window->d->keyClipboard : nullptr;
+    };
 
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint);
     setMinimumSize(CustomSoftwareInfoFetcher::buildMainWindowSize(KXCoreConfiguration::getSoftwareUUID()));

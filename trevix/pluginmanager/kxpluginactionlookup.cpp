@@ -32,6 +32,14 @@ QPointer<QWebSocket> KXPluginActionLookup::pluginSocketByPath(const QString &plu
     return manager->getPluginCode(folder.fileName(), folder.absolutePath()).webSocket;
 }
 
+QPointer<QWebSocket> KXPluginActionLookup::pluginSocketByRegistration(const QString &registrationId) const
+{
+    KXPluginManager *manager = KXPluginManager::existingInstance();
+    if (!manager || registrationId.isEmpty())
+        return nullptr;
+    return manager->getPluginCode(registrationId).webSocket;
+}
+
 int KXPluginActionLookup::actionSDKVersion(const QString &uuid) const
 {
     // The server reads the version from the manifest of the manager that exists already.

@@ -12,5 +12,6 @@ public:
     QJsonObject findActionDataFromPluginByUUID(const QString &uuid) const override;
     // Both may be asked from a multi-action run's worker: they never create the manager.
     QPointer<QWebSocket> pluginSocketByPath(const QString &pluginPath) const override;
+    QPointer<QWebSocket> pluginSocketByRegistration(const QString &registrationId) const override;
     int actionSDKVersion(const QString &uuid) const override;
 };

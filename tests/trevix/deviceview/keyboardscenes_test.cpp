@@ -260,7 +260,7 @@ TEST_F(KeyboardScenes, TheLayoutChoiceReachesTheKeyboardOnlyForWindowsOrMac)
     EXPECT_TRUE(commandPayloads().isEmpty());
 
     // Without a layout key the first key sends it, unless the call is the page change's.
-    layoutKey->deleteAction();
+    layoutKey->resetActionData(); // a keyboard scene refuses deleteAction itself
     view->UpDateWincMac(true);
     EXPECT_TRUE(commandPayloads().isEmpty());
     view->UpDateWincMac(false);

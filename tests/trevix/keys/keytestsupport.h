@@ -48,11 +48,17 @@ public:
         return sockets.value(path);
     }
     int actionSDKVersion(const QString &uuid) const override { return sdkVersions.value(uuid, 2); }
+    QPointer<QWebSocket> pluginSocketByRegistration(const QString &id) const override
+    {
+        std::lock_guard<std::mutex> lock(socketsMutex);
+        return registrations.value(id);
+    }
 
     QSet<QString> removed;
     QHash<QString, QString> paths;
     QHash<QString, QJsonObject> entries;
     QHash<QString, QPointer<QWebSocket>> sockets;
+    QHash<QString, QPointer<QWebSocket>> registrations;
     QHash<QString, int> sdkVersions;
     mutable std::mutex socketsMutex;
 };

@@ -44,6 +44,8 @@ protected:
         MainWindowTest::SetUp();
         m_previous = PluginActionLookup::instance();
         PluginActionLookup::setInstance(&m_builtins);
+        // The delete question is answered Delete (the keys' own tests cover the dialog).
+        KXActionCanvasLabel::setDeleteQuestionAnswerer([] { return KXActionCanvasLabel::ReplaceAnswer{true, false}; });
         attach(QStringLiteral("Tazmer"), QStringLiteral("SER-C"));
         Utilities::saveCurrentDevice(QStringLiteral("Tazmer"));
         Utilities::saveCurrentSerialNumber(QStringLiteral("SER-C"));
@@ -56,6 +58,7 @@ protected:
     void TearDown() override
     {
         PluginActionLookup::setInstance(m_previous);
+        KXActionCanvasLabel::setDeleteQuestionAnswerer({});
         MainWindowTest::TearDown();
     }
 

@@ -1,0 +1,160 @@
+// What the key adds when it paints itself in the editor: its share of the device screen's
+// background picture (Pirrel Pro and the Tazmer family), the knob row's share on Pirrel Pro,
+// the Jorsk key list and quick keys drawn in full, and the Jorsk view's selection frame.
+#include "keys/kxactioncanvaslabel.h"
+
+#include "keys/kxactioncanvaslabel_p.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QStyle>
+#include <QStyleOption>
+
+#include "devicemodels/devicedatasheet.h"
+
+namespace {
+
+bool takesTazmerShare(const QString &model)
+{
+    static const QStringList models{QStringLiteral("TazmerE"), QStringLiteral("Gaddon"), QStringLiteral("Ulvaro"),
+                                    QStringLiteral("KilvaroUlvaro"), QStringLiteral("Tazmer")};
+    return models.contains(model) || DeviceDatasheet::getOriginType(model) == DeviceOriginType::OriginTazmer;
+}
+
+void preparePainter(QPainter &painter)
+{
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+}
+
+} // namespace
+
+void KXActionCanvasLabel::setBackgroundPicture(const QPixmap &picture, int frameSpacing)
+{
+    d->backgroundPicture = picture;
+    d->frameSpacing = frameSpacing;
+    update();
+}
+
+void KXActionCanvasLabel::setKnobBackgroundPicture(const QPixmap &picture, int frameSpacing)
+{
+    d->knobBackgroundPicture = picture;
+    d->knobFrameSpacing = frameSpacing;
+    update();
+}
+
+void KXActionCanvasLabel::paintEvent(QPaintEvent *event)
+{
+    const bool listKey = property("jorskV2BottomKey").toBool();
+    if (listKey || property("jorskV2QuickKey").toBool()) {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        QStyleOption option;
+        option.initFrom(this);
+        style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+        const QPixmap picture = pixmap();
+        QRect area = contentsRect();
+        if (listKey)
+            area.adjust(3, 3, -3, -3);
+        if (!picture.isNull()) {
+            const QSize size = picture.size().scaled(area.size(), Qt::KeepAspectRatio);
+            painter.drawPixmap(QRect(area.x() + (area.width() - size.width()) / 2,
+                                     area.y() + (area.height() - size.height()) / 2, size.width(), size.height()),
+                               picture);
+        } else if (listKey && !property("jorskV2SuppressImageTitle").toBool() && !text().isEmpty()) {
+            painter.setPen(palette().color(QPalette::WindowText));
+            painter.drawText(contentsRect(), int(alignment()), text());
+        }
+        drawSelectionFrame(&painter);
+        return;
+    }
+    paintBackgroundShares();
+    QLabel::paintEvent(event);
+    QPainter painter(this);
+    drawSelectionFrame(&painter);
+}
+
+void KXActionCanvasLabel::paintBackgroundShares()
+{
+    const int w = width();
+    const int h = height();
+    const QString model = getCurrentDeviceUUID();
+    const int family = DeviceDatasheet::getOriginType(model);
+    const KXActionCanvasLabel::FrameMetrics &frame = d->frame;
+
+    if (!d->backgroundPicture.isNull() && frame.frameWidth > 0 && frame.frameRadius > 0 && d->frameSpacing > 0) {
+        const int fw = int(frame.frameWidth);
+        const QRectF clip(fw, fw, w - 2 * fw, h - 2 * fw);
+        QPixmap piece;
+        qreal radius = 0;
+        if (family == DeviceOriginType::OriginPirrelPro) {
+            radius = frame.frameRadius - 3;
+            if (d->location >= 11 && d->location <= 15)
+                piece = d->backgroundPicture.copy((d->location - 11) * (w + d->frameSpacing), 0, w, h);
+            else if (d->location >= 6 && d->location <= 10)
+                piece = d->backgroundPicture.copy((d->location - 6) * (w + d->frameSpacing), h + d->frameSpacing, w, h);
+        } else if (takesTazmerShare(model) && d->location >= 1) {
+            radius = 6;
+            const int column = (d->location - 1) % 8;
+            const int row = (d->location - 1) / 8;
+            // Rows count upwards from the bottom of the picture.
+            piece = d->backgroundPicture
+                        .copy(column * (w + d->frameSpacing) + 4, (3 - row) * (h + d->frameSpacing) + 27, w, h)
+                        .scaled(w, h, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        }
+        if (!piece.isNull()) {
+            QPainter painter(this);
+            preparePainter(painter);
+            QPainterPath path;
+            path.addRoundedRect(clip, radius, radius);
+            painter.setClipPath(path);
+            painter.drawPixmap(QRectF(0, 0, w, h), piece, QRectF(piece.rect()));
+            painter.setClipping(false);
+        }
+    }
+
+    if (!d->knobBackgroundPicture.isNull() && frame.knobFrameWidth >= 0 && frame.knobFrameRadius >= 0
+        && d->knobFrameSpacing >= 0 && family == DeviceOriginType::OriginPirrelPro && d->location >= 1
+        && d->location <= 4) {
+        const int b = int(frame.knobFrameWidth);
+        const int r = int(frame.knobFrameRadius);
+        QPainter painter(this);
+        preparePainter(painter);
+        QPainterPath path;
+        if (d->location == 1) {
+            // Rounded on the left end of the row, square on the right.
+            path.moveTo(b + r, b);
+            path.arcTo(b, b, 2 * r, 2 * r, 90, 90);
+            path.lineTo(b, h - b - r);
+            path.arcTo(b, h - b - 2 * r, 2 * r, 2 * r, 180, 90);
+            path.lineTo(w - b, h - b);
+            path.lineTo(w - b, b);
+            path.lineTo(b + r, b);
+            painter.setClipPath(path);
+        } else if (d->location == 4) {
+            path.moveTo(b, b);
+            path.lineTo(w - b - r, b);
+            path.arcTo(w - b - 2 * r, b, 2 * r, 2 * r, 90, -90);
+            path.lineTo(w - b, h - b - r);
+            path.arcTo(w - b - 2 * r, h - b - 2 * r, 2 * r, 2 * r, 0, -90);
+            path.lineTo(b, h - b);
+            path.lineTo(b, b);
+            painter.setClipPath(path);
+        }
+        const QPixmap piece = d->knobBackgroundPicture.copy((d->location - 1) * (w + d->knobFrameSpacing), 0, w, h);
+        painter.drawPixmap(QRectF(0, 0, w, h), piece, QRectF(piece.rect()));
+        painter.setClipping(false);
+    }
+}
+
+void KXActionCanvasLabel::drawSelectionFrame(QPainter *painter)
+{
+    if (!property("jorskV2Selected").toBool())
+        return;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    painter->setBrush(Qt::NoBrush);
+    painter->setPen(QPen(QColor(52, 148, 255, 235), 1.0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+    const qreal radius = property("jorskV2CornerRadius").toDouble();
+    painter->drawRoundedRect(QRectF(1, 1, width() - 2, height() - 2), radius, radius);
+    painter->restore();
+}
