@@ -18,11 +18,6 @@
 
 namespace {
 
-QString text(const char *key, const char *fallback)
-{
-    return LanguageUtilities::instance()->getTranslation(QString::fromLatin1(key), QString::fromUtf8(fallback));
-}
-
 QString groupOf(const QString &modelKey, const QString &serialNumber)
 {
     return QStringLiteral("%1-%2-TitleStyle/").arg(modelKey, serialNumber);
@@ -40,7 +35,7 @@ FontStyleGlobalWidget::FontStyleGlobalWidget(QWidget *parent) : QWidget(parent)
     m_default.fontFamily = Utilities::getSoftwareDefaultFontFamily();
     setStyleSheet(QStringLiteral("FontStyleGlobalWidget { background-color: rgb(61, 61, 61); }"));
 
-    m_title = new QLabel(text("GlobalFontSettings", "全局字体设置：") + QChar(0xFF1A), this);
+    m_title = new QLabel(LanguageUtilities::text("GlobalFontSettings", "全局字体设置：") + QChar(0xFF1A), this);
     m_title->setAlignment(Qt::AlignTop);
     m_title->setStyleSheet(QStringLiteral("color: white;"));
     m_preview = new QLabel(this);
@@ -56,8 +51,8 @@ FontStyleGlobalWidget::FontStyleGlobalWidget(QWidget *parent) : QWidget(parent)
 
     initWidget();
 
-    m_apply = new QPushButton(text("Apply", "应用"), this);
-    m_restore = new QPushButton(text("Restore", "恢复"), this);
+    m_apply = new QPushButton(LanguageUtilities::text("Apply", "应用"), this);
+    m_restore = new QPushButton(LanguageUtilities::text("Restore", "恢复"), this);
     for (QPushButton *button : {m_apply, m_restore})
         button->setFixedWidth(100);
     connect(m_apply, &QPushButton::clicked, this, &FontStyleGlobalWidget::applyGlobalFontStyle);

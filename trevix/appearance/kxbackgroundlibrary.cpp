@@ -9,11 +9,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QStyleOption>
-#include <QVBoxLayout>
 
 using namespace LibraryWindowFrame;
 
@@ -43,29 +40,19 @@ KXBackgroundLibrary::KXBackgroundLibrary(QWidget *parent, int mode) : QWidget(pa
     initCustomIconsWidget();
 
     m_scroll = makeScrollArea(this, m_list);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    outer->addWidget(m_scroll);
-    outer->addLayout(bottom);
+    finishLayout(this, m_scroll, bottom);
     setStyleSheet(QStringLiteral("KXBackgroundLibrary { background-color: rgb(48, 48, 48); }"));
     m_delete->setVisible(m_mode == 0);
 }
 
 void KXBackgroundLibrary::setMode(int mode)
 {
-    LanguageUtilities *texts = LanguageUtilities::instance();
-    if (mode == 0) {
-        setWindowTitle(texts->getTranslation(QStringLiteral("VideoBackgroundLibrary"), QStringLiteral("视频背景库")));
-        m_filters = {QStringLiteral("*.mp4")};
-        m_thumbnailSize = QSize(130, 100);
-    } else if (mode == 1) {
-        setWindowTitle(texts->getTranslation(QStringLiteral("动效库"), QStringLiteral("动效库")));
-        m_filters = {QStringLiteral("*.gif")};
-        m_thumbnailSize = QSize(80, 80);
-    } else {
+    Mode chosen;
+    if (!modeFor(mode, &chosen))
         return;
-    }
+    setWindowTitle(chosen.title);
+    m_filters = chosen.filters;
+    m_thumbnailSize = chosen.thumbnailSize;
     m_mode = mode;
 }
 
@@ -151,23 +138,13 @@ void KXBackgroundLibrary::apply()
 
 void KXBackgroundLibrary::deleteSelected()
 {
-    if (!m_selected || !m_deletable)
-        return;
-    const QString path = m_selected->property("videoPath").toString();
-    if (isBuiltIn(path))
-        return;
-    deleteCustomFile(path);
-    m_labels.removeAll(m_selected);
-    m_selected->deleteLater();
-    m_selected = nullptr;
+    if (m_deletable)
+        deleteSelectedThumbnail(m_selected, m_labels);
 }
 
 void KXBackgroundLibrary::paintEvent(QPaintEvent *event)
 {
-    QStyleOption option;
-    option.initFrom(this);
-    QPainter painter(this);
-    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    paintStyledBackground(this);
     QWidget::paintEvent(event);
 }
 

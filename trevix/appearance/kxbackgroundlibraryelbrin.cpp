@@ -16,20 +16,13 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QStyleOption>
 #include <QVBoxLayout>
 
 using namespace LibraryWindowFrame;
 
 namespace {
-
-QString text(const char *key, const char *fallback)
-{
-    return LanguageUtilities::instance()->getTranslation(QString::fromLatin1(key), QString::fromUtf8(fallback));
-}
 
 QGridLayout *sectionGrid(QWidget *section)
 {
@@ -103,7 +96,7 @@ void KXBackgroundLibraryElbrin::addInteractivePluginActionBackgroundData(const Q
 
 KXBackgroundLibraryElbrin::KXBackgroundLibraryElbrin(QWidget *parent, int mode) : QWidget(parent)
 {
-    setUpWindow(this, text("VideoBackgroundLibrary", "视频背景库"));
+    setUpWindow(this, LanguageUtilities::text("VideoBackgroundLibrary", "视频背景库"));
     setMode(mode);
     m_apply = makeButton(this, "Apply", "应用");
     m_delete = makeButton(this, "Delete", "删除");
@@ -151,11 +144,7 @@ KXBackgroundLibraryElbrin::KXBackgroundLibraryElbrin(QWidget *parent, int mode) 
     initInteractivePlugin();
 
     m_scroll = makeScrollArea(this, m_list);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    outer->addWidget(m_scroll);
-    outer->addLayout(bottom);
+    finishLayout(this, m_scroll, bottom);
     setStyleSheet(QStringLiteral("KXBackgroundLibraryElbrin { background-color: rgb(48, 48, 48); }"
                                  " QLabel { color: white; } QCheckBox { color: white; }"));
     m_delete->setVisible(m_mode == 0);
@@ -163,17 +152,12 @@ KXBackgroundLibraryElbrin::KXBackgroundLibraryElbrin(QWidget *parent, int mode) 
 
 void KXBackgroundLibraryElbrin::setMode(int mode)
 {
-    if (mode == 0) {
-        setWindowTitle(text("VideoBackgroundLibrary", "视频背景库"));
-        m_filters = {QStringLiteral("*.mp4")};
-        m_thumbnailSize = QSize(130, 100);
-    } else if (mode == 1) {
-        setWindowTitle(text("MotionEffectsLib", "动效库"));
-        m_filters = {QStringLiteral("*.gif")};
-        m_thumbnailSize = QSize(80, 80);
-    } else {
+    Mode chosen;
+    if (!modeFor(mode, &chosen))
         return;
-    }
+    setWindowTitle(chosen.title);
+    m_filters = chosen.filters;
+    m_thumbnailSize = chosen.thumbnailSize;
     m_mode = mode;
 }
 
@@ -332,13 +316,7 @@ void KXBackgroundLibraryElbrin::deleteSelected()
     if (!m_selected || !m_deletable)
         return;
     if (m_dynamic.contains(m_selected)) {
-        const QString path = m_selected->property("videoPath").toString();
-        if (isBuiltIn(path))
-            return;
-        deleteCustomFile(path);
-        m_dynamic.removeAll(m_selected);
-        m_selected->deleteLater();
-        m_selected = nullptr;
+        deleteSelectedThumbnail(m_selected, m_dynamic);
         return;
     }
     uninstallThisIconLibraryTriggered(m_selected);
@@ -354,10 +332,7 @@ void KXBackgroundLibraryElbrin::deleteSelected()
 
 void KXBackgroundLibraryElbrin::paintEvent(QPaintEvent *event)
 {
-    QStyleOption option;
-    option.initFrom(this);
-    QPainter painter(this);
-    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    paintStyledBackground(this);
     QWidget::paintEvent(event);
 }
 

@@ -12,20 +12,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QStyleOption>
 #include <QVBoxLayout>
 
 using namespace LibraryWindowFrame;
 
 namespace {
-
-QString text(const char *key, const char *fallback)
-{
-    return LanguageUtilities::instance()->getTranslation(QString::fromLatin1(key), QString::fromUtf8(fallback));
-}
 
 QGridLayout *sectionGrid(QWidget *section)
 {
@@ -39,17 +32,17 @@ QGridLayout *sectionGrid(QWidget *section)
 
 KXMotionGraphLibrary::KXMotionGraphLibrary(QWidget *parent, int mode) : QWidget(parent)
 {
-    setUpWindow(this, text("VideoBackgroundLibrary", "视频背景库"));
+    setUpWindow(this, LanguageUtilities::text("VideoBackgroundLibrary", "视频背景库"));
     setMode(mode);
 
-    m_useAll = new QCheckBox(text("UseAll", "应用全部"), this);
+    m_useAll = new QCheckBox(LanguageUtilities::text("UseAll", "应用全部"), this);
     m_useAll->hide();
-    m_playLabel = new QLabel(text("PlaySetting", "播放设置"), this);
+    m_playLabel = new QLabel(LanguageUtilities::text("PlaySetting", "播放设置"), this);
     m_playLabel->setAlignment(Qt::AlignRight | Qt::AlignHCenter | Qt::AlignVCenter);
     m_playLabel->setFixedSize(100, 40);
     m_playMode = new QComboBox(this);
-    m_playMode->addItem(text("None", "无"));
-    m_playMode->addItem(text("RandomPlay", "随机播放"));
+    m_playMode->addItem(LanguageUtilities::text("None", "无"));
+    m_playMode->addItem(LanguageUtilities::text("RandomPlay", "随机播放"));
     m_playMode->setCurrentIndex(0);
     m_playMode->setFixedSize(160, 32);
     QFile comboSheet(QStringLiteral(":/qss/QComboBox.qss"));
@@ -101,11 +94,7 @@ KXMotionGraphLibrary::KXMotionGraphLibrary(QWidget *parent, int mode) : QWidget(
     initCustomIconsWidget();
 
     m_scroll = makeScrollArea(this, m_list);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    outer->addWidget(m_scroll);
-    outer->addLayout(bottom);
+    finishLayout(this, m_scroll, bottom);
     setStyleSheet(QStringLiteral("KXMotionGraphLibrary { background-color: rgb(48, 48, 48); }"
                                  " QLabel { color: white; qproperty-alignment: AlignCenter; }"
                                  " QCheckBox { color: white; }"));
@@ -114,17 +103,12 @@ KXMotionGraphLibrary::KXMotionGraphLibrary(QWidget *parent, int mode) : QWidget(
 
 void KXMotionGraphLibrary::setMode(int mode)
 {
-    if (mode == 0) {
-        setWindowTitle(text("VideoBackgroundLibrary", "视频背景库"));
-        m_filters = {QStringLiteral("*.mp4")};
-        m_thumbnailSize = QSize(130, 100);
-    } else if (mode == 1) {
-        setWindowTitle(text("MotionEffectsLib", "动效库"));
-        m_filters = {QStringLiteral("*.gif")};
-        m_thumbnailSize = QSize(80, 80);
-    } else {
+    Mode chosen;
+    if (!modeFor(mode, &chosen))
         return;
-    }
+    setWindowTitle(chosen.title);
+    m_filters = chosen.filters;
+    m_thumbnailSize = chosen.thumbnailSize;
     m_mode = mode;
 }
 
@@ -223,23 +207,13 @@ void KXMotionGraphLibrary::apply()
 
 void KXMotionGraphLibrary::deleteSelected()
 {
-    if (!m_selected || !m_deletable)
-        return;
-    const QString path = m_selected->property("videoPath").toString();
-    if (isBuiltIn(path))
-        return;
-    deleteCustomFile(path);
-    m_labels.removeAll(m_selected);
-    m_selected->deleteLater();
-    m_selected = nullptr;
+    if (m_deletable)
+        deleteSelectedThumbnail(m_selected, m_labels);
 }
 
 void KXMotionGraphLibrary::paintEvent(QPaintEvent *event)
 {
-    QStyleOption option;
-    option.initFrom(this);
-    QPainter painter(this);
-    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    paintStyledBackground(this);
     QWidget::paintEvent(event);
 }
 

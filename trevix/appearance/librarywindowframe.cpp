@@ -8,10 +8,13 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStandardPaths>
 #include <QStyle>
+#include <QStyleOption>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <QtMath>
 
@@ -140,3 +143,46 @@ void setLook(QLabel *label, bool selected, int borderWidth)
 }
 
 } // namespace LibraryWindowFrame
+
+bool LibraryWindowFrame::modeFor(int mode, Mode *out)
+{
+    if (mode == 0)
+        *out = {LanguageUtilities::text("VideoBackgroundLibrary", QStringLiteral("视频背景库")), {QStringLiteral("*.mp4")},
+                QSize(130, 100)};
+    else if (mode == 1)
+        *out = {LanguageUtilities::text("MotionEffectsLib", QStringLiteral("动效库")), {QStringLiteral("*.gif")}, QSize(80, 80)};
+    else
+        return false;
+    return true;
+}
+
+bool LibraryWindowFrame::deleteSelectedThumbnail(QLabel *&selected, QList<QLabel *> &list)
+{
+    if (!selected)
+        return false;
+    const QString path = selected->property("videoPath").toString();
+    if (isBuiltIn(path))
+        return false;
+    deleteCustomFile(path);
+    list.removeAll(selected);
+    selected->deleteLater();
+    selected = nullptr;
+    return true;
+}
+
+void LibraryWindowFrame::paintStyledBackground(QWidget *window)
+{
+    QStyleOption option;
+    option.initFrom(window);
+    QPainter painter(window);
+    window->style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, window);
+}
+
+void LibraryWindowFrame::finishLayout(QWidget *window, QScrollArea *scroll, QLayout *buttons)
+{
+    auto *outer = new QVBoxLayout(window);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    outer->addWidget(scroll);
+    outer->addLayout(buttons);
+}

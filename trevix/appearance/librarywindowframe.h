@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QImage>
+#include <QList>
 #include <QSize>
 #include <QString>
 #include <QStringList>
 
 class QGridLayout;
+class QLayout;
 class QLabel;
 class QPushButton;
 class QScrollArea;
@@ -46,5 +48,22 @@ int columnsFor(const QGridLayout *grid, int thumbnailWidth);
 QLabel *makeThumbnail(QWidget *parent, const QString &path, const QSize &size, const QImage &frame, double scale,
                       bool centred);
 void setLook(QLabel *label, bool selected, int borderWidth);
+
+// What a library's mode means: its title, the files it lists, its thumbnail size. False for
+// a mode the libraries do not have (nothing changes then).
+struct Mode
+{
+    QString title;
+    QStringList filters;
+    QSize thumbnailSize;
+};
+bool modeFor(int mode, Mode *out);
+// Deletes the selected thumbnail's file (never a built-in one) and the thumbnail, taking it
+// out of its list; false when nothing was deleted.
+bool deleteSelectedThumbnail(QLabel *&selected, QList<QLabel *> &list);
+// The window's styled background (style sheets give plain widgets none otherwise).
+void paintStyledBackground(QWidget *window);
+// The scroll area over the list, then the button row, edge to edge.
+void finishLayout(QWidget *window, QScrollArea *scroll, QLayout *buttons);
 
 } // namespace LibraryWindowFrame

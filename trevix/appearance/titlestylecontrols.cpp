@@ -13,16 +13,11 @@
 
 namespace {
 
-QString text(const char *key, const char *fallback)
-{
-    return LanguageUtilities::instance()->getTranslation(QString::fromLatin1(key), QString::fromUtf8(fallback));
-}
-
 QPushButton *groupButton(QWidget *parent, const char *tipKey, const char *tip, const char *icon)
 {
     auto *button = new QPushButton(parent);
     button->setFixedSize(36, 26);
-    button->setToolTip(text(tipKey, tip));
+    button->setToolTip(LanguageUtilities::text(tipKey, tip));
     if (icon)
         button->setIcon(QIcon(QString::fromLatin1(icon)));
     button->setFocusPolicy(Qt::NoFocus);
@@ -55,7 +50,7 @@ TitleStyleControls::ColourPicker &colourPicker()
 
 QColor TitleStyleControls::pickColour(const QColor &initial)
 {
-    const QString title = text("SelectColor", "选择颜色");
+    const QString title = LanguageUtilities::text("SelectColor", "选择颜色");
     if (colourPicker())
         return colourPicker()(initial, title);
     return QColorDialog::getColor(initial, nullptr, title);
@@ -107,8 +102,8 @@ QString TitleStyleControls::styleWord(bool bold, bool italic)
 
 void TitleStyleControls::build(QWidget *parent, QVBoxLayout *rows, int initialSize, QWidget *extraFirstRow)
 {
-    noTitle = new QCheckBox(text("DoNotShowTitle", "不显示标题"), parent);
-    noTitle->setToolTip(text("DoNotShowTitleToolTips", "是否显示标题"));
+    noTitle = new QCheckBox(LanguageUtilities::text("DoNotShowTitle", "不显示标题"), parent);
+    noTitle->setToolTip(LanguageUtilities::text("DoNotShowTitleToolTips", "是否显示标题"));
     noTitle->setFixedHeight(26);
     noTitle->setFocusPolicy(Qt::NoFocus);
     noTitle->setStyleSheet(QStringLiteral("QCheckBox { color: white; outline: none; }"
@@ -134,7 +129,7 @@ void TitleStyleControls::build(QWidget *parent, QVBoxLayout *rows, int initialSi
     size->setRange(6, 42);
     size->setSingleStep(1);
     size->setValue(initialSize);
-    size->setToolTip(text("FontSize", "字体大小"));
+    size->setToolTip(LanguageUtilities::text("FontSize", "字体大小"));
     size->setStyleSheet(QStringLiteral(
         "QSpinBox { color: white; background-color: rgb(85, 85, 85); border: none; }"
         " QSpinBox::up-button, QSpinBox::down-button { background-color: rgb(85, 85, 85); border-width: 2px; }"
@@ -149,7 +144,7 @@ void TitleStyleControls::build(QWidget *parent, QVBoxLayout *rows, int initialSi
     underline = groupButton(parent, "UnderLine", "下划线", ":/images/underline.png");
     colour = new QPushButton(parent);
     colour->setFixedSize(36, 26);
-    colour->setToolTip(text("Color", "颜色"));
+    colour->setToolTip(LanguageUtilities::text("Color", "颜色"));
     colour->setFocusPolicy(Qt::NoFocus);
     colour->setStyleSheet(QStringLiteral("QPushButton { background-color: rgb(255, 255, 255); border: none; }"));
     auto *third = new QHBoxLayout;

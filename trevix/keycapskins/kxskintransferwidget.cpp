@@ -42,11 +42,6 @@ constexpr int kKeyboardPictures = 22;
 constexpr int kFirstNumberPicture = 2;
 constexpr int kFirstCalculatorPicture = 38;
 
-QString text(const char *key, const char *defaultText)
-{
-    return LanguageUtilities::instance()->getTranslation(QString::fromLatin1(key), QString::fromUtf8(defaultText));
-}
-
 bool isVarnokModel(const QString &modelKey) { return DeviceDatasheet::getOriginType(modelKey) == OriginVarnok; }
 
 const char *kChooserStyle =
@@ -120,7 +115,7 @@ KXSKinTransferWidget::KXSKinTransferWidget(KXDeviceDisplayWidget *view, QWidget 
     m_ttcomboBox->setMaxVisibleItems(5);
     m_ttcomboBox->setStyleSheet(QString::fromLatin1(kChooserStyle));
     m_reloadButton = new QPushButton;
-    m_progressDialog = new QProgressDialog(text("ImageTrans", "正在替换中，请您耐心等待..."), text("Cancel", "取消"), 0, 100);
+    m_progressDialog = new QProgressDialog(LanguageUtilities::text("ImageTrans", "正在替换中，请您耐心等待..."), LanguageUtilities::text("Cancel", "取消"), 0, 100);
 
     m_slotKeyPattern = slotKeyPattern(m_modelKey);
     QStringList builtInNames;
@@ -155,7 +150,7 @@ KXSKinTransferWidget::KXSKinTransferWidget(KXDeviceDisplayWidget *view, QWidget 
     m_reloadButton->setIcon(QIcon(QStringLiteral(":/images/apply.png")));
     m_reloadButton->setIconSize(QSize(28, 28));
     m_reloadButton->setStyleSheet(QString::fromLatin1(kReloadStyle));
-    m_reloadButton->setToolTip(text("Reload", "重新上传"));
+    m_reloadButton->setToolTip(LanguageUtilities::text("Reload", "重新上传"));
     connect(m_reloadButton, &QPushButton::clicked, this, &KXSKinTransferWidget::onTransButttonCallback);
 
     m_progressDialog->resize(450, 150);
@@ -169,9 +164,9 @@ KXSKinTransferWidget::KXSKinTransferWidget(KXDeviceDisplayWidget *view, QWidget 
     m_progressDialog->setStyleSheet(QString::fromLatin1(kProgressStyle));
 
     m_replaceDialog->setWindowTitle(QString(QChar(0x200B)));
-    m_replaceDialog->setLabelText(text("ReplaceTips", "选择您要替换的皮肤风格"));
-    m_replaceDialog->setOkButtonText(text("Ok", "确认"));
-    m_replaceDialog->setCancelButtonText(text("Cancel", "取消"));
+    m_replaceDialog->setLabelText(LanguageUtilities::text("ReplaceTips", "选择您要替换的皮肤风格"));
+    m_replaceDialog->setOkButtonText(LanguageUtilities::text("Ok", "确认"));
+    m_replaceDialog->setCancelButtonText(LanguageUtilities::text("Cancel", "取消"));
     m_replaceDialog->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint
                                     | Qt::WindowCloseButtonHint);
     m_replaceDialog->setModal(true);
@@ -281,8 +276,8 @@ void KXSKinTransferWidget::onTransButttonCallback()
 {
     const int slot = m_ttcomboBox->currentIndex();
     const QMessageBox::StandardButton answer =
-        CustomMessageBox::showQuestion(LanguageUtilities::instance(), nullptr, text("Tips", "提示"),
-                                       text("IsReload", "是否重新上传"), QMessageBox::Yes | QMessageBox::No,
+        CustomMessageBox::showQuestion(LanguageUtilities::instance(), nullptr, LanguageUtilities::text("Tips", "提示"),
+                                       LanguageUtilities::text("IsReload", "是否重新上传"), QMessageBox::Yes | QMessageBox::No,
                                        QMessageBox::NoButton);
     if (answer != QMessageBox::Yes)
         return;
@@ -321,8 +316,8 @@ void KXSKinTransferWidget::runTransferJob(const Snapshot &snapshot, int slotInde
     if (!snapshot.device.isOpen()) {
         if (m_view)
             QMetaObject::invokeMethod(m_view.data(), "tickMessageError", Qt::QueuedConnection,
-                                      Q_ARG(QString, text("Tips", "提示")),
-                                      Q_ARG(QString, text("ConnectNotTips", "当前设备未连接")));
+                                      Q_ARG(QString, LanguageUtilities::text("Tips", "提示")),
+                                      Q_ARG(QString, LanguageUtilities::text("ConnectNotTips", "当前设备未连接")));
         emit sigTransferEnded(false);
         return;
     }
@@ -594,7 +589,7 @@ void KXSKinTransferWidget::fail(const QString &textKey, const QString &defaultTe
     postCloseProgress();
     if (m_view)
         QMetaObject::invokeMethod(m_view.data(), "tickMessageError", Qt::QueuedConnection,
-                                  Q_ARG(QString, text("TransferFailed", "传输失败")),
+                                  Q_ARG(QString, LanguageUtilities::text("TransferFailed", "传输失败")),
                                   Q_ARG(QString, LanguageUtilities::instance()->getTranslation(textKey, defaultText)));
 }
 

@@ -24,11 +24,6 @@ QPointer<KXProfileEditor> &lastEditor()
     return editor;
 }
 
-QString text(const char *key, const char *fallback)
-{
-    return LanguageUtilities::instance()->getTranslation(QString::fromUtf8(key), QString::fromUtf8(fallback));
-}
-
 QString iconStyle(const char *selector, const QString &image)
 {
     return QStringLiteral("%1 { border: none; background-image: url(:/images/%2_6f6f6f.png); background-position:center; "
@@ -80,35 +75,35 @@ KXProfileEditor::KXProfileEditor(QWidget *parent) : QWidget(parent)
                                               "border-style: solid; border-color: black; }"));
     m_createButton = new QPushButton(m_buttonBar);
     m_createButton->setMinimumHeight(24);
-    m_createButton->setToolTip(text("CreateScene", "创建场景"));
+    m_createButton->setToolTip(LanguageUtilities::text("CreateScene", "创建场景"));
     m_createButton->setStyleSheet(iconStyle("QPushButton", QStringLiteral("add_icon")));
     connect(m_createButton, &QPushButton::clicked, this, &KXProfileEditor::sigCreateProfile);
     m_removeButton = new QPushButton(m_buttonBar);
     m_removeButton->setMinimumHeight(24);
-    m_removeButton->setToolTip(text("RemoveSelectedScene", "删除选中的场景"));
+    m_removeButton->setToolTip(LanguageUtilities::text("RemoveSelectedScene", "删除选中的场景"));
     m_removeButton->setStyleSheet(iconStyle("QPushButton", QStringLiteral("remove_icon")));
     m_removeButton->setEnabled(false);
     connect(m_removeButton, &QPushButton::clicked, this, &KXProfileEditor::onRemoveProfile);
-    m_backupComboBox = commandCombo(m_buttonBar, QStringLiteral("backup_icon"), text("SceneBackupMenu", "场景备份"),
-                                    {{text("SceneBackupCreate", "创建备份"), false},
-                                     {text("SceneBackupRestoreAction", "从备份中恢复"), false}});
+    m_backupComboBox = commandCombo(m_buttonBar, QStringLiteral("backup_icon"), LanguageUtilities::text("SceneBackupMenu", "场景备份"),
+                                    {{LanguageUtilities::text("SceneBackupCreate", "创建备份"), false},
+                                     {LanguageUtilities::text("SceneBackupRestoreAction", "从备份中恢复"), false}});
     m_backupComboBox->setFixedSize(24, 24);
     m_renameButton = new QPushButton(m_buttonBar);
     m_renameButton->setMinimumHeight(24);
-    m_renameButton->setToolTip(text("RenameSelectedScene", "重命名选中的场景"));
+    m_renameButton->setToolTip(LanguageUtilities::text("RenameSelectedScene", "重命名选中的场景"));
     m_renameButton->setStyleSheet(iconStyle("QPushButton", QStringLiteral("edit_icon")));
     m_renameButton->setEnabled(false);
     connect(m_renameButton, &QPushButton::clicked, this, &KXProfileEditor::onRenameProfile);
-    m_importComboBox = commandCombo(m_buttonBar, QStringLiteral("import_icon"), text("ImportScene", "导入场景"),
-                                    {{text("Import_A_Folder", "导入一个文件夹"), true},
-                                     {text("ImportOneOrMoreFiles", "导入一个或者多个文件"), true}});
+    m_importComboBox = commandCombo(m_buttonBar, QStringLiteral("import_icon"), LanguageUtilities::text("ImportScene", "导入场景"),
+                                    {{LanguageUtilities::text("Import_A_Folder", "导入一个文件夹"), true},
+                                     {LanguageUtilities::text("ImportOneOrMoreFiles", "导入一个或者多个文件"), true}});
     m_importComboBox->setMinimumHeight(24);
     m_importComboBox->setFixedWidth(24);
-    QList<QPair<QString, bool>> exports{{text("ExportAllScenarios", "导出全部场景"), true},
-                                        {text("ExportSelectedScene", "导出选中的场景"), true}};
+    QList<QPair<QString, bool>> exports{{LanguageUtilities::text("ExportAllScenarios", "导出全部场景"), true},
+                                        {LanguageUtilities::text("ExportSelectedScene", "导出选中的场景"), true}};
     if (KXCoreConfiguration::getSoftwareUUID() == QLatin1String("Quenby"))
-        exports.append({text("ShareSelectedScene", "分享选中的场景"), true});
-    m_exportComboBox = commandCombo(m_buttonBar, QStringLiteral("export_icon"), text("ExportSelectedScene", "导出选中的场景"),
+        exports.append({LanguageUtilities::text("ShareSelectedScene", "分享选中的场景"), true});
+    m_exportComboBox = commandCombo(m_buttonBar, QStringLiteral("export_icon"), LanguageUtilities::text("ExportSelectedScene", "导出选中的场景"),
                                     exports);
     m_exportComboBox->setMinimumHeight(24);
     m_exportComboBox->setFixedWidth(24);
@@ -249,8 +244,8 @@ void KXProfileEditor::onSelectedProfileItemChanged(QListWidgetItem *current, QLi
 
 bool KXProfileEditor::confirmRemoval(const QString &names)
 {
-    QMessageBox box(QMessageBox::Question, text("Scene", "场景"),
-                    text("RemoveSceneToolTips", "确定要删除场景“%1”吗？").arg(names), QMessageBox::Yes | QMessageBox::No);
+    QMessageBox box(QMessageBox::Question, LanguageUtilities::text("Scene", "场景"),
+                    LanguageUtilities::text("RemoveSceneToolTips", "确定要删除场景“%1”吗？").arg(names), QMessageBox::Yes | QMessageBox::No);
     box.setDefaultButton(QMessageBox::NoButton);
     return runMessage(box) == QMessageBox::Yes;
 }
@@ -335,7 +330,7 @@ void KXProfileEditor::onAppIdentifierChanged(const QString &appIdentifier, int s
     QListWidgetItem *current = m_list->currentItem();
     if (!current || slot < 0 || slot > 2)
         return;
-    const QString none = text("None", "无");
+    const QString none = LanguageUtilities::text("None", "无");
     // "None" in a picker means no application: stored as the empty identifier, never as text.
     const QString identifier = appIdentifier == none ? QString() : appIdentifier;
     ProfileInformation summary = itemProfileTable.value(current);
@@ -368,7 +363,7 @@ void KXProfileEditor::onAppIdentifierChanged(const QString &appIdentifier, int s
             itemProfileTable.insert(other, o);
             store->saveProfileAppIdentifier(o);
             emit sigProfileAppIdentifierChanged(o);
-            emit sigConflictReminder(text("DefaultSceneClashToolTips",
+            emit sigConflictReminder(LanguageUtilities::text("DefaultSceneClashToolTips",
                                           "检测到第%1个场景“%2”关联的应用程序与此场景冲突，已取消前者与应用程序的关联。")
                                          .arg(row + 1)
                                          .arg(o.Name));

@@ -36,11 +36,6 @@ KXProfileEditor::ShareDialog &shareDialog()
     return dialog;
 }
 
-QString text(const char *key, const char *fallback)
-{
-    return LanguageUtilities::instance()->getTranslation(QString::fromUtf8(key), QString::fromUtf8(fallback));
-}
-
 bool isGravos()
 {
     return KXCoreConfiguration::getSoftwareUUID() == QLatin1String("GRAVOS_DECK");
@@ -49,7 +44,7 @@ bool isGravos()
 QString exportFilter()
 {
     return KXCoreConfiguration::getSoftwareName()
-        + (isGravos() ? QStringLiteral(" %1 (*.gravosdeckProfile)") : QStringLiteral(" %1 (*.KXProfile)")).arg(text("Scene", "场景"));
+        + (isGravos() ? QStringLiteral(" %1 (*.gravosdeckProfile)") : QStringLiteral(" %1 (*.KXProfile)")).arg(LanguageUtilities::text("Scene", "场景"));
 }
 
 QString importFilter(bool several)
@@ -58,7 +53,7 @@ QString importFilter(bool several)
     if (!isGravos())
         pattern = several ? QStringLiteral(" %1 (*.trevixProfile *.KXProfile *.polvekProfile)")
                           : QStringLiteral(" %1 (*.trevixProfile *.KXProfile)");
-    return KXCoreConfiguration::getSoftwareName() + pattern.arg(text("Scene", "场景"));
+    return KXCoreConfiguration::getSoftwareName() + pattern.arg(LanguageUtilities::text("Scene", "场景"));
 }
 
 QString askSaveFile(QWidget *parent, const QString &title, const QString &start, const QString &filter)
@@ -130,7 +125,7 @@ QString KXProfileEditor::exportFileName(const QString &displayName)
 
 void KXProfileEditor::exportOne(const ProfileInformation &profile)
 {
-    const QString target = askSaveFile(nullptr, text("ExportScene", "导出场景"),
+    const QString target = askSaveFile(nullptr, LanguageUtilities::text("ExportScene", "导出场景"),
                                        Utilities::getSaveFilePath() + exportFileName(profile.Name), exportFilter());
     if (target.isEmpty())
         return;
@@ -143,9 +138,9 @@ void KXProfileEditor::exportBatch(const ProfileInformation &profile, const QStri
     const QString target = QDir(folder).filePath(exportFileName(profile.Name));
     if (QFileInfo::exists(target) && !Utilities::getOverwriteFilePromptDialogFlag()) {
         QMessageBox box(QMessageBox::Warning, KXCoreConfiguration::getSoftwareName(),
-                        QFileInfo(target).fileName() + QLatin1Char(' ') + text("ReplaceFilePrompt", "已存在。 \n要替换吗？"),
+                        QFileInfo(target).fileName() + QLatin1Char(' ') + LanguageUtilities::text("ReplaceFilePrompt", "已存在。 \n要替换吗？"),
                         QMessageBox::Yes | QMessageBox::No);
-        auto *askNoMore = new QCheckBox(text("AskNoMore", "不再询问"), &box);
+        auto *askNoMore = new QCheckBox(LanguageUtilities::text("AskNoMore", "不再询问"), &box);
         box.setCheckBox(askNoMore);
         const int answer = runMessage(box);
         // "Don't ask again" means replacing without asking: it counts only with Yes.
@@ -170,7 +165,7 @@ void KXProfileEditor::onExportProfileComboBox()
 {
     const int index = m_exportComboBox->currentIndex();
     if (index == 0) {
-        const QString folder = askFolder(nullptr, text("ExportScene", "导出场景"), QString());
+        const QString folder = askFolder(nullptr, LanguageUtilities::text("ExportScene", "导出场景"), QString());
         if (folder.isEmpty())
             return;
         for (int row = 0; row < m_list->count(); ++row)
@@ -183,7 +178,7 @@ void KXProfileEditor::onExportProfileComboBox()
             exportOne(itemProfileTable.value(selected.first()));
             return;
         }
-        const QString folder = askFolder(nullptr, text("ExportScene", "导出场景"), QString());
+        const QString folder = askFolder(nullptr, LanguageUtilities::text("ExportScene", "导出场景"), QString());
         if (folder.isEmpty())
             return;
         for (QListWidgetItem *item : selected)
@@ -199,14 +194,14 @@ void KXProfileEditor::shareCurrent()
     if (!current)
         return;
     if (!KXUserButton::isLoginState) {
-        QMessageBox box(QMessageBox::Warning, text("Warning", "警告"), text("PleaseLogin", "请登入"), QMessageBox::Ok);
+        QMessageBox box(QMessageBox::Warning, LanguageUtilities::text("Warning", "警告"), LanguageUtilities::text("PleaseLogin", "请登入"), QMessageBox::Ok);
         runMessage(box);
         return;
     }
     const ProfileInformation profile = itemProfileTable.value(current);
     if (KXProfileManager::getCurrentMainKXProfileName() != profile.folderName) {
-        QMessageBox box(QMessageBox::Information, text("Tips", "提示"),
-                        text("SceneTips1", "是否将场景切换至选中场景，以继续分享"), QMessageBox::Yes | QMessageBox::Cancel);
+        QMessageBox box(QMessageBox::Information, LanguageUtilities::text("Tips", "提示"),
+                        LanguageUtilities::text("SceneTips1", "是否将场景切换至选中场景，以继续分享"), QMessageBox::Yes | QMessageBox::Cancel);
         if (runMessage(box) != QMessageBox::Yes)
             return;
         emit sigSwitchProfile(profile.DeviceUUID, profile.folderName, profile.DeviceSerialNumber);
@@ -241,7 +236,7 @@ void KXProfileEditor::shareCurrent()
     disconnect(done);
     if (!written) {
         qWarning().noquote() << "Scene export for sharing failed:" << problem;
-        QMessageBox box(QMessageBox::Warning, text("Tips", "提示"), text("UploadFileError", "上传文件出错"), QMessageBox::Ok);
+        QMessageBox box(QMessageBox::Warning, LanguageUtilities::text("Tips", "提示"), LanguageUtilities::text("UploadFileError", "上传文件出错"), QMessageBox::Ok);
         runMessage(box);
         return;
     }
@@ -255,7 +250,7 @@ void KXProfileEditor::onImportProfile(const QString &path)
 {
     QString file = path;
     if (file.isEmpty()) {
-        file = askOpenFile(nullptr, text("ImportScene", "导入场景"), Utilities::getOpenFilePath(), importFilter(false));
+        file = askOpenFile(nullptr, LanguageUtilities::text("ImportScene", "导入场景"), Utilities::getOpenFilePath(), importFilter(false));
         if (file.isEmpty())
             return;
     }
@@ -268,12 +263,12 @@ void KXProfileEditor::onImportProfileComboBox(const QString &)
     const int index = m_importComboBox->currentIndex();
     if (index == 1) {
         for (const QString &file :
-             askOpenFiles(nullptr, text("ImportScene", "导入场景"), Utilities::getOpenFilePath(), importFilter(true))) {
+             askOpenFiles(nullptr, LanguageUtilities::text("ImportScene", "导入场景"), Utilities::getOpenFilePath(), importFilter(true))) {
             Utilities::saveOpenFilePath(QFileInfo(file).absolutePath());
             KXProfileManager::instance()->importProfile(file);
         }
     } else if (index == 0) {
-        const QString folder = askFolder(nullptr, text("ImportScene", "导入场景"), QString());
+        const QString folder = askFolder(nullptr, LanguageUtilities::text("ImportScene", "导入场景"), QString());
         if (folder.isEmpty() || !QFileInfo(folder).isDir())
             return;
         for (const QFileInfo &file : QDir(folder).entryInfoList(QDir::Files, QDir::Unsorted)) {
@@ -287,17 +282,17 @@ void KXProfileEditor::onBackupProfile()
 {
     KXProfileManager *store = KXProfileManager::instance();
     if (m_backupComboBox->currentIndex() == 1) {
-        const QString file = askOpenFile(this, text("SceneBackupRestoreTitle", "从备份中恢复"), Utilities::getSaveFilePath(),
-                                         text("SceneBackupFileFilter", "场景备份 (*.kxSceneBackup)"));
+        const QString file = askOpenFile(this, LanguageUtilities::text("SceneBackupRestoreTitle", "从备份中恢复"), Utilities::getSaveFilePath(),
+                                         LanguageUtilities::text("SceneBackupFileFilter", "场景备份 (*.kxSceneBackup)"));
         if (file.isEmpty())
             return;
         QMessageBox confirm(QMessageBox::Warning, QString(),
-                            text("SceneBackupReplaceConfirm",
+                            LanguageUtilities::text("SceneBackupReplaceConfirm",
                                  "确定要从备份恢复吗？\n\n将替换所有设备上的全部场景配置。此操作无法撤销。软件将重启以完成恢复。")
                                 + QStringLiteral("\n\n") + file,
                             QMessageBox::NoButton, this);
-        QPushButton *cancel = confirm.addButton(text("Cancel", "取消"), QMessageBox::RejectRole);
-        QPushButton *restore = confirm.addButton(text("Restore", "恢复"), QMessageBox::AcceptRole);
+        QPushButton *cancel = confirm.addButton(LanguageUtilities::text("Cancel", "取消"), QMessageBox::RejectRole);
+        QPushButton *restore = confirm.addButton(LanguageUtilities::text("Restore", "恢复"), QMessageBox::AcceptRole);
         KXProfileManager::styleSceneBackupDialog(confirm);
         confirm.setDefaultButton(cancel);
         confirm.setEscapeButton(cancel);
@@ -309,14 +304,14 @@ void KXProfileEditor::onBackupProfile()
         QApplication::restoreOverrideCursor();
         if (!scheduled) {
             QMessageBox box(QMessageBox::Warning, QString(),
-                            text("SceneBackupOperationFailed", "备份操作失败，请检查备份文件、磁盘空间及目录权限。"),
+                            LanguageUtilities::text("SceneBackupOperationFailed", "备份操作失败，请检查备份文件、磁盘空间及目录权限。"),
                             QMessageBox::Ok, this);
             KXProfileManager::styleSceneBackupDialog(box);
             runMessage(box);
         }
         return;
     }
-    const QString folder = askFolder(this, text("SceneBackupCreate", "创建备份"), Utilities::getSaveFilePath());
+    const QString folder = askFolder(this, LanguageUtilities::text("SceneBackupCreate", "创建备份"), Utilities::getSaveFilePath());
     if (folder.isEmpty())
         return;
     QString written;
@@ -326,7 +321,7 @@ void KXProfileEditor::onBackupProfile()
     QApplication::restoreOverrideCursor();
     if (ok) {
         Utilities::saveSaveFilePath(folder);
-        QMessageBox box(QMessageBox::Information, QString(), text("BackupSuccessful", "备份成功") + QLatin1Char('\n') + written,
+        QMessageBox box(QMessageBox::Information, QString(), LanguageUtilities::text("BackupSuccessful", "备份成功") + QLatin1Char('\n') + written,
                         QMessageBox::Ok, this);
         KXProfileManager::styleSceneBackupDialog(box);
         runMessage(box);
@@ -334,7 +329,7 @@ void KXProfileEditor::onBackupProfile()
     }
     qWarning().noquote() << "Manual scene backup failed:" << error;
     QMessageBox box(QMessageBox::Warning, QString(),
-                    text("SceneBackupOperationFailed", "备份操作失败，请检查备份文件、磁盘空间及目录权限。"), QMessageBox::Ok, this);
+                    LanguageUtilities::text("SceneBackupOperationFailed", "备份操作失败，请检查备份文件、磁盘空间及目录权限。"), QMessageBox::Ok, this);
     KXProfileManager::styleSceneBackupDialog(box);
     runMessage(box);
 }

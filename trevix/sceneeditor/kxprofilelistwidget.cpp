@@ -25,11 +25,6 @@ QPointer<KXProfileListWidget> &lastList()
     return list;
 }
 
-QString text(const char *key, const char *fallback)
-{
-    return LanguageUtilities::instance()->getTranslation(QString::fromUtf8(key), QString::fromUtf8(fallback));
-}
-
 const char kMenuStyle[] =
     "QMenu { background-color: rgb(71, 71, 71); padding: 4px; } QMenu::spearator { height: 2px; } QMenu::item { color: "
     "rgb(255, 255, 255); background-color: rgb(71, 71, 71); padding: 6px 6px 6px 6px; }QMenu::item:selected { "
@@ -114,7 +109,7 @@ bool KXProfileListWidget::isKeyboardDevice()
 
 QStringList KXProfileListWidget::shownIdentifiers(const QStringList &identifiers)
 {
-    const QString none = text("None", "无");
+    const QString none = LanguageUtilities::text("None", "无");
     QStringList shown;
     for (const QString &identifier : identifiers) {
         if (!identifier.isEmpty() && identifier != none)
@@ -309,7 +304,7 @@ void KXProfileListWidget::showItemMenu(const QPoint &globalPoint)
         return;
     setCurrentItem(entry, QItemSelectionModel::ClearAndSelect);
     m_itemMenu->clear();
-    QAction *rename = m_itemMenu->addAction(text("Rename", "重命名"), this, &KXProfileListWidget::onTriggeredRenameProfile);
+    QAction *rename = m_itemMenu->addAction(LanguageUtilities::text("Rename", "重命名"), this, &KXProfileListWidget::onTriggeredRenameProfile);
     rename->setEnabled(entry->flags() & Qt::ItemIsEditable);
     static const QStringList keyboardTags{QStringLiteral("TimeTheme"), QStringLiteral("Typing Effect"),
                                           QStringLiteral("Mini Game"), QStringLiteral("Onboard Macros"),
@@ -318,8 +313,8 @@ void KXProfileListWidget::showItemMenu(const QPoint &globalPoint)
         && (keyboardTags.contains(entry->data(NameTagRole).toString())
             || entry->data(NameRole).toString() == QLatin1String("Keyboard"));
     if (!builtIn) {
-        m_itemMenu->addAction(text("CopyT", "复制"), this, &KXProfileListWidget::onTriggeredCopyProfile);
-        const QString pasteText = text("PasteT", "粘贴");
+        m_itemMenu->addAction(LanguageUtilities::text("CopyT", "复制"), this, &KXProfileListWidget::onTriggeredCopyProfile);
+        const QString pasteText = LanguageUtilities::text("PasteT", "粘贴");
         if (KXProfileManager::instance()->canPasteProfileFromClipboard(Utilities::getCurrentDevice(),
                                                                        Utilities::getCurrentSerialNumber())) {
             m_itemMenu->addAction(pasteText, this, &KXProfileListWidget::onTriggeredPasteProfile);
@@ -329,11 +324,11 @@ void KXProfileListWidget::showItemMenu(const QPoint &globalPoint)
             grey->setEnabled(false);
             m_itemMenu->addAction(grey);
         }
-        m_itemMenu->addAction(text("Delete", "删除"), this, &KXProfileListWidget::onTriggeredDeleteProfile);
+        m_itemMenu->addAction(LanguageUtilities::text("Delete", "删除"), this, &KXProfileListWidget::onTriggeredDeleteProfile);
     }
     m_itemMenu->addSeparator();
-    m_itemMenu->addAction(text("Export", "导出"), this, &KXProfileListWidget::onTriggeredExportProfile);
-    QAction *share = m_itemMenu->addAction(text("ShareSelectedScene", "分享选中的场景"), this,
+    m_itemMenu->addAction(LanguageUtilities::text("Export", "导出"), this, &KXProfileListWidget::onTriggeredExportProfile);
+    QAction *share = m_itemMenu->addAction(LanguageUtilities::text("ShareSelectedScene", "分享选中的场景"), this,
                                            &KXProfileListWidget::sigShareProfile);
     share->setEnabled(KXCoreConfiguration::getSoftwareUUID() == QLatin1String("Quenby"));
     m_itemMenu->exec(globalPoint);

@@ -105,11 +105,6 @@ private:
     bool m_ok = false;
 };
 
-QString text(const char *key, const char *fallback)
-{
-    return LanguageUtilities::instance()->getTranslation(QString::fromUtf8(key), QString::fromUtf8(fallback));
-}
-
 // The path as it would be after resolving every link: the nearest existing ancestor made
 // canonical, the missing rest appended.
 QString resolvedPath(const QString &path)
@@ -618,7 +613,7 @@ void KXProfileManager::offerEmptyProfilesRecovery(QWidget *parent)
 {
     const auto showFailure = [parent] {
         QMessageBox box(QMessageBox::Warning, QString(),
-                        text("SceneBackupRestoreFailedMessage", "恢复失败，请检查备份及目录权限。"), QMessageBox::Ok, parent);
+                        LanguageUtilities::text("SceneBackupRestoreFailedMessage", "恢复失败，请检查备份及目录权限。"), QMessageBox::Ok, parent);
         runBackupDialog(box);
     };
     bool pending = false;
@@ -661,10 +656,10 @@ void KXProfileManager::offerEmptyProfilesRecovery(QWidget *parent)
         return;
     }
     const QString scope = manifest.value(QLatin1String("mode")).toString() == QLatin1String("profiles")
-        ? text("SceneBackupScopeProfiles", "整个 Profiles")
-        : text("SceneBackupScopeDevices", "设备列表及对应场景");
+        ? LanguageUtilities::text("SceneBackupScopeProfiles", "整个 Profiles")
+        : LanguageUtilities::text("SceneBackupScopeDevices", "设备列表及对应场景");
     QMessageBox question(QMessageBox::Question, QString(),
-                         text("SceneBackupRestorePrompt",
+                         LanguageUtilities::text("SceneBackupRestorePrompt",
                               "检测到 Profiles 为空，是否恢复最近的有效场景备份？\n\n备份时间：%1\n范围：%2\n文件：%3")
                              .arg(manifest.value(QLatin1String("created")).toString(), scope, chosen.absoluteFilePath()),
                          QMessageBox::Yes | QMessageBox::No, parent);

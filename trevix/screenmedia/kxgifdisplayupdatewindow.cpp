@@ -53,11 +53,6 @@ bool inFrameGroup(const QString &model)
     return videoGroup().contains(model) || others.contains(model) || DeviceDatasheet::getOriginType(model) == OriginObrech;
 }
 
-QString text(const char *key, const char *fallback)
-{
-    return LanguageUtilities::text(key, fallback);
-}
-
 void showError(const QString &title, const QString &message)
 {
     CustomMessageBox::showError(LanguageUtilities::instance(), nullptr, title, message);
@@ -89,23 +84,23 @@ KXGifDisplayUpdateWindow::KXGifDisplayUpdateWindow(QWidget *parent) : QWidget(pa
         return label;
     };
     auto *pathRow = new QHBoxLayout;
-    pathRow->addWidget(rowLabel(text("Path_", "路径：")));
+    pathRow->addWidget(rowLabel(LanguageUtilities::text("Path_", "路径：")));
     m_gifPathEdit = new QLineEdit(this);
     m_gifPathEdit->setFixedHeight(30);
-    m_gifPathEdit->setPlaceholderText(text("GifPathPlaceholderText", "请输入需要更新的动图路径"));
+    m_gifPathEdit->setPlaceholderText(LanguageUtilities::text("GifPathPlaceholderText", "请输入需要更新的动图路径"));
     pathRow->addWidget(m_gifPathEdit, 1);
     auto *choose = new QPushButton(this);
     choose->setFixedHeight(30);
     choose->setIcon(QIcon(QStringLiteral(":/images/select_icon.png")));
-    choose->setToolTip(text("SelectGif", "选择动图"));
+    choose->setToolTip(LanguageUtilities::text("SelectGif", "选择动图"));
     connect(choose, &QPushButton::clicked, this, &KXGifDisplayUpdateWindow::selectGif);
     pathRow->addWidget(choose);
     layout->addLayout(pathRow);
 
     auto *locationRow = new QHBoxLayout;
     locationRow->setContentsMargins(0, 0, 0, 0);
-    locationRow->addWidget(rowLabel(text("GifLocation_", "动图位置：")));
-    auto *location = new QLabel(text("DefaultLocation", "默认位置"), this);
+    locationRow->addWidget(rowLabel(LanguageUtilities::text("GifLocation_", "动图位置：")));
+    auto *location = new QLabel(LanguageUtilities::text("DefaultLocation", "默认位置"), this);
     location->setFixedHeight(30);
     location->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     locationRow->addWidget(location);
@@ -113,7 +108,7 @@ KXGifDisplayUpdateWindow::KXGifDisplayUpdateWindow(QWidget *parent) : QWidget(pa
 
     auto *progressRow = new QHBoxLayout;
     progressRow->setContentsMargins(0, 0, 0, 0);
-    progressRow->addWidget(rowLabel(text("UploadProgress_", "上传进度：")));
+    progressRow->addWidget(rowLabel(LanguageUtilities::text("UploadProgress_", "上传进度：")));
     m_uploadProgressBar = new QProgressBar(this);
     m_uploadProgressBar->setFixedHeight(30);
     m_uploadProgressBar->setAlignment(Qt::AlignCenter);
@@ -127,7 +122,7 @@ KXGifDisplayUpdateWindow::KXGifDisplayUpdateWindow(QWidget *parent) : QWidget(pa
 
     auto *buttonRow = new QHBoxLayout;
     buttonRow->addStretch();
-    m_updateButton = new QPushButton(text("UpdateGif", "更新动图"), this);
+    m_updateButton = new QPushButton(LanguageUtilities::text("UpdateGif", "更新动图"), this);
     m_updateButton->setFixedHeight(30);
     connect(m_updateButton, &QPushButton::clicked, this, &KXGifDisplayUpdateWindow::startUpload);
     buttonRow->addWidget(m_updateButton);
@@ -137,7 +132,7 @@ KXGifDisplayUpdateWindow::KXGifDisplayUpdateWindow(QWidget *parent) : QWidget(pa
     setParent(nullptr);
     setAttribute(Qt::WA_ShowModal);
     setWindowFlags(Qt::WindowCloseButtonHint);
-    setWindowTitle(text("EditGif", "编辑动图"));
+    setWindowTitle(LanguageUtilities::text("EditGif", "编辑动图"));
     setFixedSize(480, 160);
     setStyleSheet(QStringLiteral(
         "QWidget { background-color: rgb(45, 45, 45); }QLabel { color: rgb(255, 255, 255); }QLineEdit { color: "
@@ -194,8 +189,8 @@ void KXGifDisplayUpdateWindow::setGifPath(const QString &path)
 
 void KXGifDisplayUpdateWindow::selectGif()
 {
-    const QString path = QFileDialog::getOpenFileName(this, text("SelectGif", "选择动图"), Utilities::getOpenFilePath(),
-                                                      QStringLiteral("%1 ( *.gif )").arg(text("Image", "图像")));
+    const QString path = QFileDialog::getOpenFileName(this, LanguageUtilities::text("SelectGif", "选择动图"), Utilities::getOpenFilePath(),
+                                                      QStringLiteral("%1 ( *.gif )").arg(LanguageUtilities::text("Image", "图像")));
     if (path.isEmpty())
         return;
     m_gifPathEdit->setText(path);
@@ -208,12 +203,12 @@ void KXGifDisplayUpdateWindow::startUpload()
         return;
     const QString path = m_gifPathEdit->text();
     if (path.isEmpty()) {
-        showError(text("Error", "错误"), text("EnterGifPathToolTips", "请输入需要更新的动图路径"));
+        showError(LanguageUtilities::text("Error", "错误"), LanguageUtilities::text("EnterGifPathToolTips", "请输入需要更新的动图路径"));
         return;
     }
     KXDevice *device = m_currentDevice.data();
     if (!device) {
-        showError(text("Tips", "提示"), text("MakeSureDeviceConnedted", "请确保设备已连接！"));
+        showError(LanguageUtilities::text("Tips", "提示"), LanguageUtilities::text("MakeSureDeviceConnedted", "请确保设备已连接！"));
         return;
     }
     // The device this window writes to decides the form, with its own firmware flag.
@@ -221,13 +216,13 @@ void KXGifDisplayUpdateWindow::startUpload()
     const bool newFirmware = DeviceFirmwareFlags::instance().isNewFirmware(model, device->getSerialNumber());
     Form form = formFor(model, newFirmware);
     if (!device->isHidDeviceOpen() || form == Form::None) {
-        showError(text("Tips", "提示"), text("MakeSureDeviceConnedted", "请确保设备已连接！"));
+        showError(LanguageUtilities::text("Tips", "提示"), LanguageUtilities::text("MakeSureDeviceConnedted", "请确保设备已连接！"));
         return;
     }
     if (form == Form::Frames) {
         const QSize required = requiredGifSize(model);
         if (QPixmap(path).size() != required) {
-            showInformation(text("Tips", "提示"), text("MakeSureImageResolutionIs", "请确保图像分辨率为%1*%2！")
+            showInformation(LanguageUtilities::text("Tips", "提示"), LanguageUtilities::text("MakeSureImageResolutionIs", "请确保图像分辨率为%1*%2！")
                                                       .arg(required.width())
                                                       .arg(required.height()));
             return;
@@ -249,7 +244,7 @@ void KXGifDisplayUpdateWindow::convertAndSubmit(Form form, const QString &path, 
     m_converting = true;
     setInputsEnabled(false);
 
-    m_conversionDialog = new QProgressDialog(text("UploadProgress_", "上传进度："), text("Cancel", "取消"), 0, 0, this);
+    m_conversionDialog = new QProgressDialog(LanguageUtilities::text("UploadProgress_", "上传进度："), LanguageUtilities::text("Cancel", "取消"), 0, 0, this);
     m_conversionDialog->setWindowModality(Qt::WindowModal);
     m_conversionDialog->setMinimumDuration(300);
     connect(m_conversionDialog, &QProgressDialog::canceled, this, [cancel] { cancel->store(true); });
@@ -281,17 +276,17 @@ void KXGifDisplayUpdateWindow::convertAndSubmit(Form form, const QString &path, 
         if (cancelled) {
             // the user stopped it: nothing is written
         } else if (form == Form::Video && result->data.isEmpty()) {
-            showError(text("Error", "Error"), QStringLiteral("movData Size is Err.!"));
+            showError(LanguageUtilities::text("Error", "Error"), QStringLiteral("movData Size is Err.!"));
         } else if (form == Form::Video && !videoSizeAllowed(modelKey, result->data.size())) {
-            showError(text("Error", "Error"), QStringLiteral("movData Size Bigger then 5MB.!"));
+            showError(LanguageUtilities::text("Error", "Error"), QStringLiteral("movData Size Bigger then 5MB.!"));
         } else if (!device || !device->isHidDeviceOpen()) {
-            showError(text("Tips", "提示"), text("MakeSureDeviceConnedted", "请确保设备已连接！"));
+            showError(LanguageUtilities::text("Tips", "提示"), LanguageUtilities::text("MakeSureDeviceConnedted", "请确保设备已连接！"));
         } else if (form == Form::Video) {
             submitVideo(result->data, device);
             submitted = true;
         } else if (!result->data.isEmpty()) {
             if (result->decodedFrames > kMaxFrames)
-                showInformation(text("Tips", "提示"), text("GifFrameNumberToolTips", "动图帧数大于%1帧，可能无法达到预期的显示效果")
+                showInformation(LanguageUtilities::text("Tips", "提示"), LanguageUtilities::text("GifFrameNumberToolTips", "动图帧数大于%1帧，可能无法达到预期的显示效果")
                                                           .arg(kMaxFrames));
             submitFrames(result->data, device);
             submitted = true;
@@ -368,7 +363,7 @@ void KXGifDisplayUpdateWindow::uploadError(const QString &errorString)
 {
     m_uploading = false;
     m_uploadProgressBar->hide();
-    m_statusLabel->setText(text("FailedToUpload", "上传失败") + errorString);
+    m_statusLabel->setText(LanguageUtilities::text("FailedToUpload", "上传失败") + errorString);
     m_statusLabel->show();
     setInputsEnabled(true);
 }
@@ -377,7 +372,7 @@ void KXGifDisplayUpdateWindow::exceededLogoSizeLimit()
 {
     m_uploading = false;
     m_uploadProgressBar->hide();
-    m_statusLabel->setText(text("FileSizeExceededLimitSize", "文件大小已超过限制大小！"));
+    m_statusLabel->setText(LanguageUtilities::text("FileSizeExceededLimitSize", "文件大小已超过限制大小！"));
     m_statusLabel->show();
     setInputsEnabled(true);
 }

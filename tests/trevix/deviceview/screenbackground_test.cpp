@@ -341,7 +341,11 @@ TEST_F(ScreenBackgroundTest, GrelpStillBackgroundIsOneTurnedWholeFrame)
     makeScene(2, "Grelp", {});
     openView("Grelp");
     view->UpdateBackground();
-    ASSERT_TRUE(TestEnvironment::processEventsUntil([this] { return !backgroundPackets(*simulated).isEmpty(); }, 10000));
+    // The picture follows its header once encoded: wait for both.
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([this] {
+        const QList<Packet> packets = backgroundPackets(*simulated);
+        return !packets.isEmpty() && !packets.first().picture.isNull();
+    }, 10000));
     const Packet first = sent().first();
     EXPECT_EQ(describe({first}), "BGPIC L0 0,0 854x480");
     // The header keeps the picture's size, the JPEG is turned for the pad's screen.
