@@ -1,5 +1,9 @@
 #pragma once
 
+#include <memory>
+
+#include <gtest/gtest.h>
+
 // Debian's OBS Studio (obs-websocket 5.1) started without a screen of its own through
 // scripts/obs-headless.sh, on a private home with a scene collection written first: for the
 // streaming client's tests and benchmark. Header-only, so a benchmark can use it too.
@@ -272,4 +276,47 @@ private:
     QStringList m_modules;
     quint16 m_port = 0;
     qint64 m_group = 0;
+};
+
+// A test suite sharing one headless OBS (Suite names its password with obsPassword()):
+// skipped where OBS cannot run here, failed where it is installed but does not start.
+template <typename Suite>
+class HeadlessOBSSuite : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        const QString reason = HeadlessOBS::unavailableReason();
+        if (!reason.isEmpty()) {
+            skipReason() = reason;
+            return;
+        }
+        obs() = std::make_unique<HeadlessOBS>(Suite::obsPassword());
+        if (!obs()->start())
+            startFailure() = QStringLiteral("OBS did not start: ") + obs()->log();
+    }
+    static void TearDownTestSuite() { obs().reset(); }
+    static std::unique_ptr<HeadlessOBS> &obs()
+    {
+        static std::unique_ptr<HeadlessOBS> instance;
+        return instance;
+    }
+    static QString &skipReason()
+    {
+        static QString reason;
+        return reason;
+    }
+    static QString &startFailure()
+    {
+        static QString failure;
+        return failure;
+    }
+
+    void SetUp() override
+    {
+        if (!skipReason().isEmpty())
+            GTEST_SKIP() << skipReason().toStdString();
+        if (!startFailure().isEmpty())
+            FAIL() << startFailure().toStdString();
+    }
 };

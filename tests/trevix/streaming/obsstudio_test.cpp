@@ -17,45 +17,12 @@ namespace {
 
 const QString kPassword = QStringLiteral("trevix-obs-password");
 
-class OBSStudioTest : public ::testing::Test
+class OBSStudioTest : public HeadlessOBSSuite<OBSStudioTest>
 {
-protected:
-    static void SetUpTestSuite()
-    {
-        const QString reason = HeadlessOBS::unavailableReason();
-        if (!reason.isEmpty()) {
-            skipReason() = reason;
-            return;
-        }
-        obs() = std::make_unique<HeadlessOBS>(kPassword);
-        if (!obs()->start())
-            startFailure() = QStringLiteral("OBS did not start: ") + obs()->log();
-    }
-    static void TearDownTestSuite() { obs().reset(); }
-    static std::unique_ptr<HeadlessOBS> &obs()
-    {
-        static std::unique_ptr<HeadlessOBS> instance;
-        return instance;
-    }
-    // OBS not installed here: skipped. Installed but not starting: a failure.
-    static QString &skipReason()
-    {
-        static QString reason;
-        return reason;
-    }
-    static QString &startFailure()
-    {
-        static QString failure;
-        return failure;
-    }
+public:
+    static QString obsPassword() { return kPassword; }
 
-    void SetUp() override
-    {
-        if (!skipReason().isEmpty())
-            GTEST_SKIP() << skipReason().toStdString();
-        if (!startFailure().isEmpty())
-            FAIL() << startFailure().toStdString();
-    }
+protected:
     void configure(OBSWebSocketClient &c, const QString &password = kPassword)
     {
         c.setWebSocketServerHost(QStringLiteral("127.0.0.1"));

@@ -31,42 +31,15 @@ const QString kScene = QStringLiteral("com.quenby.trevix.obsstudio.scene");
 
 bool waitFor(const std::function<bool()> &condition) { return TestEnvironment::processEventsUntil(condition, 30000); }
 
-class OBSStudioKeysTest : public ::testing::Test
+class OBSStudioKeysTest : public HeadlessOBSSuite<OBSStudioKeysTest>
 {
+public:
+    static QString obsPassword() { return kPassword; }
+
 protected:
-    static void SetUpTestSuite()
-    {
-        const QString reason = HeadlessOBS::unavailableReason();
-        if (!reason.isEmpty()) {
-            skipReason() = reason;
-            return;
-        }
-        obs() = std::make_unique<HeadlessOBS>(kPassword);
-        if (!obs()->start())
-            startFailure() = QStringLiteral("OBS did not start: ") + obs()->log();
-    }
-    static void TearDownTestSuite() { obs().reset(); }
-    static std::unique_ptr<HeadlessOBS> &obs()
-    {
-        static std::unique_ptr<HeadlessOBS> instance;
-        return instance;
-    }
-    static QString &skipReason()
-    {
-        static QString reason;
-        return reason;
-    }
-    static QString &startFailure()
-    {
-        static QString failure;
-        return failure;
-    }
     void SetUp() override
     {
-        if (!skipReason().isEmpty())
-            GTEST_SKIP() << skipReason().toStdString();
-        if (!startFailure().isEmpty())
-            FAIL() << startFailure().toStdString();
+        HeadlessOBSSuite::SetUp();
         QtAESHandler::setSecretServiceEnabled(false);
     }
 
