@@ -5,7 +5,6 @@
 #include "screenmedia/engine/backgroundvideopacking.h"
 
 #include <QCloseEvent>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -23,17 +22,10 @@ KXBackgroundLibrary::KXBackgroundLibrary(QWidget *parent, int mode) : QWidget(pa
     m_delete = makeButton(this, "Delete", "删除");
     connect(m_apply, &QPushButton::clicked, this, &KXBackgroundLibrary::apply);
     connect(m_delete, &QPushButton::clicked, this, &KXBackgroundLibrary::deleteSelected);
-    auto *bottom = new QHBoxLayout;
-    bottom->setContentsMargins(10, 0, 10, 0);
-    bottom->setAlignment(Qt::AlignRight);
-    bottom->addWidget(m_delete);
-    bottom->addStretch();
-    bottom->addWidget(m_apply);
+    QHBoxLayout *bottom = makeButtonRow(m_delete, m_apply);
 
     m_list = new QWidget;
-    m_grid = new QGridLayout(m_list);
-    m_grid->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
-    m_grid->setSpacing(20);
+    m_grid = makeSectionGrid(m_list);
     m_list->installEventFilter(this);
 
     initLocalIconsWidget();

@@ -18,19 +18,10 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QVBoxLayout>
 
 using namespace LibraryWindowFrame;
 
 namespace {
-
-QGridLayout *sectionGrid(QWidget *section)
-{
-    auto *grid = new QGridLayout(section);
-    grid->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
-    grid->setSpacing(20);
-    return grid;
-}
 
 // The plug-in folder a record names, when it may be deleted: one plain folder name directly
 // in the installed plug-ins folder (never a built-in plug-in, never through a link).
@@ -102,42 +93,23 @@ KXBackgroundLibraryElbrin::KXBackgroundLibraryElbrin(QWidget *parent, int mode) 
     m_delete = makeButton(this, "Delete", "删除");
     connect(m_apply, &QPushButton::clicked, this, &KXBackgroundLibraryElbrin::apply);
     connect(m_delete, &QPushButton::clicked, this, &KXBackgroundLibraryElbrin::deleteSelected);
-    auto *bottom = new QHBoxLayout;
-    bottom->setContentsMargins(10, 0, 10, 0);
-    bottom->setAlignment(Qt::AlignRight);
-    bottom->addWidget(m_delete);
-    bottom->addStretch();
-    bottom->addWidget(m_apply);
+    QHBoxLayout *bottom = makeButtonRow(m_delete, m_apply);
 
     m_list = new QWidget;
     m_dynamicSection = new QWidget(m_list);
     m_interactiveSection = new QWidget(m_list);
-    m_dynamicGrid = sectionGrid(m_dynamicSection);
-    m_interactiveGrid = sectionGrid(m_interactiveSection);
+    m_dynamicGrid = makeSectionGrid(m_dynamicSection);
+    m_interactiveGrid = makeSectionGrid(m_interactiveSection);
     m_list->installEventFilter(this);
     m_dynamicHeader = makeSectionHeader(m_list, "DynamicBackground", "动态背景");
     m_interactiveHeader = makeSectionHeader(m_list, "InteractiveBackground", "交互背景");
-    connect(m_dynamicHeader, &QPushButton::clicked, this, [this] {
-        m_dynamicSection->setVisible(m_dynamicCollapsed);
-        m_dynamicCollapsed = !m_dynamicCollapsed;
-    });
-    connect(m_interactiveHeader, &QPushButton::clicked, this, [this] {
-        m_interactiveSection->setVisible(m_interactiveCollapsed);
-        m_interactiveCollapsed = !m_interactiveCollapsed;
-    });
+    connect(m_dynamicHeader, &QPushButton::clicked, this,
+            [this] { toggleSection(m_dynamicSection, m_dynamicCollapsed); });
+    connect(m_interactiveHeader, &QPushButton::clicked, this,
+            [this] { toggleSection(m_interactiveSection, m_interactiveCollapsed); });
     m_dynamicSection->hide();
     m_interactiveSection->hide();
-    auto *listLayout = new QVBoxLayout(m_list);
-    listLayout->setContentsMargins(0, 0, 0, 0);
-    listLayout->setSpacing(0);
-    for (QPushButton *header : {m_dynamicHeader, m_interactiveHeader}) {
-        auto *row = new QHBoxLayout;
-        row->setContentsMargins(0, 0, 0, 0);
-        row->addWidget(header);
-        listLayout->addLayout(row);
-        listLayout->addWidget(header == m_dynamicHeader ? m_dynamicSection : m_interactiveSection);
-    }
-    listLayout->addStretch();
+    layOutSections(m_list, {{m_dynamicHeader, m_dynamicSection}, {m_interactiveHeader, m_interactiveSection}});
 
     initLocalIconsWidget();
     initCustomIconsWidget();

@@ -14,21 +14,9 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QVBoxLayout>
 
 using namespace LibraryWindowFrame;
 
-namespace {
-
-QGridLayout *sectionGrid(QWidget *section)
-{
-    auto *grid = new QGridLayout(section);
-    grid->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
-    grid->setSpacing(20);
-    return grid;
-}
-
-} // namespace
 
 KXMotionGraphLibrary::KXMotionGraphLibrary(QWidget *parent, int mode) : QWidget(parent)
 {
@@ -68,27 +56,17 @@ KXMotionGraphLibrary::KXMotionGraphLibrary(QWidget *parent, int mode) : QWidget(
     m_list = new QWidget;
     m_keySection = new QWidget(m_list);
     m_fullSection = new QWidget(m_list);
-    m_keyGrid = sectionGrid(m_keySection);
-    m_fullGrid = sectionGrid(m_fullSection);
+    m_keyGrid = makeSectionGrid(m_keySection);
+    m_fullGrid = makeSectionGrid(m_fullSection);
     m_list->installEventFilter(this);
     m_keyHeader = makeSectionHeader(m_list, "KeyEffect", "按键特效");
     m_fullHeader = makeSectionHeader(m_list, "FullScreenKeyEffects", "全屏按键特效");
-    connect(m_keyHeader, &QPushButton::clicked, this, [this] { toggle(m_keySection, m_keyCollapsed); });
-    connect(m_fullHeader, &QPushButton::clicked, this, [this] { toggle(m_fullSection, m_fullCollapsed); });
+    connect(m_keyHeader, &QPushButton::clicked, this, [this] { toggleSection(m_keySection, m_keyCollapsed); });
+    connect(m_fullHeader, &QPushButton::clicked, this, [this] { toggleSection(m_fullSection, m_fullCollapsed); });
     m_keySection->hide();
     m_fullSection->hide();
     m_fullHeader->hide();
-    auto *listLayout = new QVBoxLayout(m_list);
-    listLayout->setContentsMargins(0, 0, 0, 0);
-    listLayout->setSpacing(0);
-    for (QPushButton *header : {m_keyHeader, m_fullHeader}) {
-        auto *row = new QHBoxLayout;
-        row->setContentsMargins(0, 0, 0, 0);
-        row->addWidget(header);
-        listLayout->addLayout(row);
-        listLayout->addWidget(header == m_keyHeader ? m_keySection : m_fullSection);
-    }
-    listLayout->addStretch();
+    layOutSections(m_list, {{m_keyHeader, m_keySection}, {m_fullHeader, m_fullSection}});
 
     initLocalIconsWidget();
     initCustomIconsWidget();
@@ -110,12 +88,6 @@ void KXMotionGraphLibrary::setMode(int mode)
     m_filters = chosen.filters;
     m_thumbnailSize = chosen.thumbnailSize;
     m_mode = mode;
-}
-
-void KXMotionGraphLibrary::toggle(QWidget *section, bool &collapsed)
-{
-    section->setVisible(collapsed);
-    collapsed = !collapsed;
 }
 
 void KXMotionGraphLibrary::initLocalIconsWidget()

@@ -56,7 +56,6 @@ protected:
 
 private:
     void place(QWidget *section, QGridLayout *grid, int &count, const QString &path, double scale);
-    void toggle(QWidget *section, bool &collapsed);
 
     QList<QLabel *> m_labels;
     QLabel *m_selected = nullptr;

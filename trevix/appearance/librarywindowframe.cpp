@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -185,4 +186,46 @@ void LibraryWindowFrame::finishLayout(QWidget *window, QScrollArea *scroll, QLay
     outer->setSpacing(0);
     outer->addWidget(scroll);
     outer->addLayout(buttons);
+}
+
+QGridLayout *LibraryWindowFrame::makeSectionGrid(QWidget *owner)
+{
+    auto *grid = new QGridLayout(owner);
+    grid->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
+    grid->setSpacing(20);
+    return grid;
+}
+
+void LibraryWindowFrame::toggleSection(QWidget *section, bool &collapsed)
+{
+    section->setVisible(collapsed);
+    collapsed = !collapsed;
+}
+
+void LibraryWindowFrame::layOutSections(QWidget *list, const QList<QPair<QPushButton *, QWidget *>> &sections)
+{
+    auto *listLayout = new QVBoxLayout(list);
+    listLayout->setContentsMargins(0, 0, 0, 0);
+    listLayout->setSpacing(0);
+    for (const auto &[header, section] : sections) {
+        auto *row = new QHBoxLayout;
+        row->setContentsMargins(0, 0, 0, 0);
+        row->addWidget(header);
+        listLayout->addLayout(row);
+        listLayout->addWidget(section);
+    }
+    listLayout->addStretch();
+}
+
+QHBoxLayout *LibraryWindowFrame::makeButtonRow(QPushButton *deleteButton, QPushButton *applyButton, const QList<QWidget *> &extras)
+{
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(10, 0, 10, 0);
+    row->setAlignment(Qt::AlignRight);
+    row->addWidget(deleteButton);
+    row->addStretch();
+    for (QWidget *extra : extras)
+        row->addWidget(extra);
+    row->addWidget(applyButton);
+    return row;
 }

@@ -2,11 +2,13 @@
 
 #include <QImage>
 #include <QList>
+#include <QPair>
 #include <QSize>
 #include <QString>
 #include <QStringList>
 
 class QGridLayout;
+class QHBoxLayout;
 class QLayout;
 class QLabel;
 class QPushButton;
@@ -63,6 +65,14 @@ bool modeFor(int mode, Mode *out);
 bool deleteSelectedThumbnail(QLabel *&selected, QList<QLabel *> &list);
 // The window's styled background (style sheets give plain widgets none otherwise).
 void paintStyledBackground(QWidget *window);
+// A thumbnail grid (top-centred, 20 px apart) on a section or list widget.
+QGridLayout *makeSectionGrid(QWidget *owner);
+// Shows a collapsed section or hides an open one.
+void toggleSection(QWidget *section, bool &collapsed);
+// The list's collapsible sections, each under its header, then the rest of the space.
+void layOutSections(QWidget *list, const QList<QPair<QPushButton *, QWidget *>> &sections);
+// The bottom row: Delete on the left, then `extras`, then Apply on the right.
+QHBoxLayout *makeButtonRow(QPushButton *deleteButton, QPushButton *applyButton, const QList<QWidget *> &extras = {});
 // The scroll area over the list, then the button row, edge to edge.
 void finishLayout(QWidget *window, QScrollArea *scroll, QLayout *buttons);
 
