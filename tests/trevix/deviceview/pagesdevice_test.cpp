@@ -21,20 +21,10 @@ protected:
 
     void openSimulated()
     {
-        KXSimulatedDeviceModel model = SimulatedDeviceStartup::descriptionForModel(QLatin1String(kModel)).value();
-        model.modelKey = QLatin1String(kModel);
-        model.serialNumber = QLatin1String(kSerial);
-        simulated = KXSimulatedDeviceHub::instance().attach(model);
-        view->openDevice(model.vendorId, model.productId, model.serialNumber, model.usagePage, model.usage, 0);
-        ASSERT_TRUE(view->isDeviceOpen());
+        attachAndOpenSimulated();
+        ASSERT_FALSE(HasFatalFailure());
         settle();
         simulated->clearRequests();
-    }
-
-    void settle()
-    {
-        ASSERT_TRUE(TestEnvironment::processEventsUntil(
-            [this] { return !view->getCurrentDevice() || !view->getCurrentDevice()->isBusy(); }, 10000));
     }
 
     // Waits for the refresh, lets the device take it and says whether it cleared the keys.
@@ -51,7 +41,6 @@ protected:
         return false;
     }
 
-    std::shared_ptr<KXSimulatedDevice> simulated;
 };
 
 } // namespace

@@ -5,7 +5,9 @@
 #include "common/utilities.h"
 #include "devicemodels/utilities_devicemodels.h"
 #include "deviceview/kxdevicedisplaywidget.h"
+#include "deviceview/simulateddevicestartup.h"
 #include "keys/kxactioncanvaslabel.h"
+#include "kxlibrary/kxsimulateddevice.h"
 #include "sceneeditor/kxpages.h"
 #include "model/profiledata.h"
 #include "testenvironment.h"
@@ -140,6 +142,24 @@ protected:
         return key ? key->getActionData().ActionID : QStringLiteral("<no key>");
     }
 
+    // A simulated device of the fixture's model and serial, attached and opened by the view.
+    void attachAndOpenSimulated()
+    {
+        KXSimulatedDeviceModel model = SimulatedDeviceStartup::descriptionForModel(QLatin1String(kModel)).value();
+        model.modelKey = QLatin1String(kModel);
+        model.serialNumber = QLatin1String(kSerial);
+        simulated = KXSimulatedDeviceHub::instance().attach(model);
+        view->openDevice(model.vendorId, model.productId, model.serialNumber, model.usagePage, model.usage, 0);
+        ASSERT_TRUE(view->isDeviceOpen());
+    }
+
+    // Waits until the view's device has written everything queued.
+    void settle()
+    {
+        ASSERT_TRUE(TestEnvironment::processEventsUntil(
+            [this] { return !view->getCurrentDevice() || !view->getCurrentDevice()->isBusy(); }, 10000));
+    }
+
     // Waits for the zero-delay refresh that follows a scene change.
     bool waitForRefresh()
     {
@@ -156,6 +176,7 @@ protected:
     OrderedSender sender;
     KeyTest::FakePluginLookup lookup;
     std::unique_ptr<KXDeviceDisplayWidget> view;
+    std::shared_ptr<KXSimulatedDevice> simulated;
 };
 
 } // namespace PagesTest

@@ -75,24 +75,14 @@ protected:
 
     void openSimulated()
     {
-        KXSimulatedDeviceModel model = SimulatedDeviceStartup::descriptionForModel(QLatin1String(kModel)).value();
-        model.modelKey = QLatin1String(kModel);
-        model.serialNumber = QLatin1String(kSerial);
-        simulated = KXSimulatedDeviceHub::instance().attach(model);
-        view->openDevice(model.vendorId, model.productId, model.serialNumber, model.usagePage, model.usage, 0);
-        ASSERT_TRUE(view->isDeviceOpen());
+        attachAndOpenSimulated();
+        ASSERT_FALSE(HasFatalFailure());
         log.clear();
         view->onPageChanged(mainName);
         ASSERT_TRUE(waitForRefresh());
         settle();
         simulated->clearRequests();
         preview()->setActionCanvasLabel(keyAt(first));
-    }
-
-    void settle()
-    {
-        ASSERT_TRUE(TestEnvironment::processEventsUntil(
-            [this] { return !view->getCurrentDevice() || !view->getCurrentDevice()->isBusy(); }, 10000));
     }
 
     KXActionPropertyInspectorLabel *preview() const { return inspector->getActionPropertyInspectorLabel(); }
@@ -140,7 +130,6 @@ protected:
     }
 
     std::unique_ptr<KXPropertyInspectorWidget> inspector;
-    std::shared_ptr<KXSimulatedDevice> simulated;
     int croppings = 0;
 };
 

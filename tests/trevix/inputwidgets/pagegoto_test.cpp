@@ -75,23 +75,13 @@ protected:
 
     void openSimulated()
     {
-        KXSimulatedDeviceModel model = SimulatedDeviceStartup::descriptionForModel(QLatin1String(kModel)).value();
-        model.modelKey = QLatin1String(kModel);
-        model.serialNumber = QLatin1String(kSerial);
-        simulated = KXSimulatedDeviceHub::instance().attach(model);
-        view->openDevice(model.vendorId, model.productId, model.serialNumber, model.usagePage, model.usage, 0);
-        ASSERT_TRUE(view->isDeviceOpen());
+        attachAndOpenSimulated();
+        ASSERT_FALSE(HasFatalFailure());
         log.clear();
         view->onPageChanged(mainName);
         ASSERT_TRUE(waitForRefresh());
         settle();
         simulated->clearRequests();
-    }
-
-    void settle()
-    {
-        ASSERT_TRUE(TestEnvironment::processEventsUntil(
-            [this] { return !view->getCurrentDevice() || !view->getCurrentDevice()->isBusy(); }, 10000));
     }
 
     QList<int> writtenKeys() const
@@ -107,7 +97,6 @@ protected:
     QString third;
     QString fourth;
     std::unique_ptr<KXPropertyInspectorWidget> inspector;
-    std::shared_ptr<KXSimulatedDevice> simulated;
 };
 
 } // namespace
