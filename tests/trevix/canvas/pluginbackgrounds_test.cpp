@@ -83,7 +83,8 @@ TEST_F(PluginBackgroundTest, APluginPaintsTheScreenFrameAndTheStopRestoresTheKey
     const int before = screenFrames(grelp);
 
     client->send(background(true, png));
-    ASSERT_TRUE(waitUntil([&] { return screenFrames(grelp) > before; }));
+    // A late frame of the pad's own background may come first: wait for the plug-in's.
+    ASSERT_TRUE(waitUntil([&] { return !server->backgroundOwner(deviceId).isNull() && screenFrames(grelp) > before; }));
     EXPECT_TRUE(view()->screenSaverMode);
     EXPECT_TRUE(view()->isKeyFunctionDisabled());
 
