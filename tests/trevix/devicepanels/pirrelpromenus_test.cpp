@@ -145,7 +145,15 @@ TEST_F(PirrelProMenusTest, AnotherDeviceReloadsItsOwnStoredSegmentsIntoThePacket
     KXDevice *secondDevice = secondView.getCurrentDevice().data();
     PirrelProLightStripMenu secondStrip(secondDevice, &page);
     secondStrip.sendDeviceLightChange(1, QColor(4, 5, 6));
-    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return other->requestCount() == 1; }, 10000));
-    EXPECT_EQ(other->requests().first().record.payload,
-              DeviceProtocol::lightStripSegments({{0, 0, 0}, {4, 5, 6}, {0, 0, 0}, {1, 2, 3}}));
+    // The freshly opened pad is still sent packets of its own; wait for the strip's one.
+    const auto stripPackets = [&] {
+        QList<QByteArray> out;
+        for (const KXSimulatedRequest &request : other->requests()) {
+            if (DeviceProtocol::hasTag(request.record.payload, "SETLB"))
+                out << request.record.payload;
+        }
+        return out;
+    };
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return !stripPackets().isEmpty(); }, 10000));
+    EXPECT_EQ(stripPackets(), QList<QByteArray>{DeviceProtocol::lightStripSegments({{0, 0, 0}, {4, 5, 6}, {0, 0, 0}, {1, 2, 3}})});
 }
