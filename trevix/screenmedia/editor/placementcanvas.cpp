@@ -109,16 +109,25 @@ void PlacementCanvas::finishLoad(bool useWidth, float step)
         m_sliderCentre = 50.0f;
         const float s = useWidth ? m_zoomStepWidth : m_zoomStepHeight;
         const double d = base;
+        // Positions of a zoom during the range change start from the new centre.
+        centreShownImage();
         const int minimum = int(float((double(base) / 10.0 - d) / s + 50.0));
         const int maximum = int(float((5.0 * double(base) - d) / s + 50.0));
         const int value = int(float((double(base) - d) / s + 50.0));
         // Changing the range or the value zooms at once; at the final value the picture has
         // its base size again, and the smoothly scaled fit is kept rather than a fast rescale.
         const QImage fitted = m_shown;
+        const int fittedFlags = snapFlags();
         m_zoomSlider->setRange(minimum, maximum);
         m_zoomSlider->setValue(value);
-        if (m_shown.size() == fitted.size())
+        if (m_shown.size() == fitted.size()) {
+            // Back at the fit: its picture and the edges it fills exactly.
             m_shown = fitted;
+            m_snappedLeft = fittedFlags & SnapLeft;
+            m_snappedRight = fittedFlags & SnapRight;
+            m_snappedTop = fittedFlags & SnapTop;
+            m_snappedBottom = fittedFlags & SnapBottom;
+        }
     }
     // An empty picture keeps the slider's range: its zoom steps would divide by zero.
     centreShownImage();
