@@ -166,7 +166,8 @@ TEST_F(BackgroundApply, TenMinutesPassAndOneMillisecondMoreIsRefused)
     ASSERT_TRUE(editor->videoMode());
     editor->onSetFileClicked();
     EXPECT_FALSE(dialogShown);
-    EXPECT_EQ(answers.texts, QStringList(LanguageUtilities::text("VideoTooLong", QString())));
+    ASSERT_EQ(answers.texts.size(), 1);
+    EXPECT_EQ(answers.texts[0], LanguageUtilities::text("VideoTooLong", QString::fromUtf8("视频时长不可超过 10 分钟")));
 
     answers.texts.clear();
     editor->InitImage(longClip(600000));
