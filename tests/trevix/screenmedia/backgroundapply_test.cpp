@@ -275,3 +275,25 @@ TEST_F(BackgroundApply, AKeysBackgroundMenuOpensTheEditorThroughTheSeam)
     EXPECT_EQ(editor->modelKey(), "PirrelPro");
     editor->close();
 }
+
+TEST_F(BackgroundApply, AFirstUsedPirrelProGetsItsDefaultBackgroundVideo)
+{
+    const QString folder = Utilities::getAppDataLocation() + "/defaultData/defaultProfiles/PirrelPro";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile::remove(folder + "/default.mp4");
+    ASSERT_TRUE(QFile::copy(MediaFixtures::path("mpeg4_30_480"), folder + "/default.mp4"));
+    device = std::make_unique<EditorDevice>("PirrelPro", "FIRST01");
+    const QString group = "PirrelProFIRST01";
+    const QString video = settingsValue(group, "FullPixMap_VEDIO_DEV");
+    EXPECT_TRUE(QFile::exists(video)) << video.toStdString();
+    EXPECT_EQ(settingsValue(group, "VEDIO_scale_w_Full"), "800");
+    EXPECT_EQ(settingsValue(group, "VEDIO_scale_h_Full"), "480");
+    EXPECT_FALSE(settingsValue(group, "TopPixMap_UI").isEmpty());
+    // Shown on the device: the view plays the recorded whole-screen video.
+    device->view->UpdateBackground();
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return layerZero().size() >= 3; }, 20000));
+    EXPECT_EQ(layerZero().first().width, 800);
+    EXPECT_EQ(layerZero().first().height, 480);
+    device.reset();
+    QFile::remove(folder + "/default.mp4");
+}
