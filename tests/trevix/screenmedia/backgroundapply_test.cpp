@@ -16,6 +16,7 @@
 #include "screenmedia/editor/customprogressbar.h"
 
 #include <QFile>
+#include <QMouseEvent>
 #include <QProgressDialog>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -296,4 +297,43 @@ TEST_F(BackgroundApply, AFirstUsedPirrelProGetsItsDefaultBackgroundVideo)
     EXPECT_EQ(layerZero().first().height, 480);
     device.reset();
     QFile::remove(folder + "/default.mp4");
+}
+
+TEST_F(BackgroundApply, TheRangeBarShowsTheFrameAtAHandleAndKeepsItsSpanAcrossFiles)
+{
+    KXTolbrinBackGroundStyle editor{QPointer<KXDevice>()};
+    editor.setSelectArea(2);
+    editor.InitImage(MediaFixtures::path("h264_25"));
+    CustomProgressBar *bar = editor.rangeBar();
+    ASSERT_TRUE(bar->isEnabled());
+    EXPECT_EQ(bar->videoPath(), MediaFixtures::path("h264_25"));
+    const QImage first = editor.sourceImage().copy();
+    // Drag the right handle to the middle: the frame there replaces the canvas's picture.
+    const QPoint right(bar->handleX(100), 23);
+    QMouseEvent press(QEvent::MouseButtonPress, right, bar->mapToGlobal(right), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(bar, &press);
+    QMouseEvent move(QEvent::MouseMove, QPointF(389, 23), bar->mapToGlobal(QPointF(389, 23)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(bar, &move);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(389, 23), bar->mapToGlobal(QPointF(389, 23)),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(bar, &release);
+    EXPECT_EQ(bar->getRightValue(), 50);
+    EXPECT_EQ(editor.sourceImage().size(), first.size());
+    EXPECT_NE(editor.sourceImage(), first);
+    EXPECT_EQ(editor.applyGeometry().placement.rightValue, 50);
+
+    // A file that cannot be probed disables the bar; the next video keeps the span.
+    const QString broken = MediaFixtures::outputDir() + "/broken.mp4";
+    QFile file(broken);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(4096, 'x'));
+    file.close();
+    bar->VedioModOpenFile(broken);
+    EXPECT_FALSE(bar->isEnabled());
+    EXPECT_EQ(bar->duration(), 0);
+    editor.InitImage(MediaFixtures::path("mpeg4_15"));
+    EXPECT_TRUE(bar->isEnabled());
+    EXPECT_EQ(bar->getRightValue(), 50);
 }
