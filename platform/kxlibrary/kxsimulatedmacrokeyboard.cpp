@@ -84,11 +84,16 @@ bool KXSimulatedMacroKeyboard::take(const QByteArray &packet, QList<QByteArray> 
             m_slots[slot].macroId = uint8_t(slot + 1);
         }
     } else if (command == "REACK") {
+        // Only chunks of the last transfer are sent again; a request for others is not answered.
+        QList<QByteArray> again;
         for (int index : Packets::askedChunks(packet)) {
             if (index < m_lastChunks.size())
-                reports->append(Packets::chunk(uint8_t(index), m_lastChunks.at(index), m_packetSize));
+                again.append(Packets::chunk(uint8_t(index), m_lastChunks.at(index), m_packetSize));
         }
-        reports->append(Packets::transferEnd(m_packetSize));
+        if (!again.isEmpty()) {
+            reports->append(again);
+            reports->append(Packets::transferEnd(m_packetSize));
+        }
     }
     return true;
 }
