@@ -4,8 +4,11 @@
 #include "macrorecorderfixture.h"
 
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTableWidget>
+
+#include <iterator>
 
 namespace Packets = KeyboardMacroPackets;
 
@@ -356,4 +359,46 @@ TEST_F(MacroRecorderTest, ReceivedRecordsFindTheirSlots)
     recorder->applyReceivedMacro(&homeless);
     EXPECT_EQ(recorder->slotActionCount(4), 2);
     EXPECT_EQ(recorder->actionTable()->rowCount(), 2);
+}
+
+TEST_F(MacroRecorderTest, RandomRepliesLeaveTheSlotsWithinTheirLimits)
+{
+    for (MacroMode mode : {MacroModeBinary, MacroModeJson}) {
+        openKeyboard(mode);
+        receiveTimeoutMs = 600000;
+        openEditor(false);
+        QRandomGenerator random(mode == MacroModeJson ? 7 : 3);
+        const QByteArray pieces[] = {"{", "}", "[", "]", "\"", "\\", ":", ",", "\"actions\"", "\"bindKeys\"",
+                                     "\"macroId\"", "\"M2\"", "\"keyCode\"", "-9", "4294967296", "true"};
+        for (int i = 0; i < 4000; ++i) {
+            QByteArray report;
+            switch (random.bounded(5)) {
+            case 0:
+                report = KeyboardMacroPackets::transferStart(random.bounded(1u << 24), 64);
+                break;
+            case 1:
+                report = QByteArray("RECD") + char(random.bounded(256))
+                       + QByteArray(random.bounded(70), char(random.bounded(256)));
+                break;
+            case 2:
+                report = QByteArray("CRTE");
+                break;
+            case 3:
+                for (int n = random.bounded(80); n > 0; --n)
+                    report.append(char(random.bounded(256)));
+                break;
+            default:
+                for (int n = random.bounded(12); n > 0; --n)
+                    report.append(pieces[random.bounded(int(std::size(pieces)))]);
+                break;
+            }
+            recorder->onDeviceDataReceived(report);
+        }
+        for (int slot = 0; slot < 6; ++slot) {
+            EXPECT_LE(recorder->slotActionCount(slot), kMacroMaxActions);
+            EXPECT_LE(recorder->slotBindKeyCount(slot), kMacroMaxBindKeys);
+        }
+        recorder.reset();
+        device.reset();
+    }
 }

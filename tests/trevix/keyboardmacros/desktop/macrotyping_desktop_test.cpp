@@ -52,34 +52,50 @@ protected:
         MacroRecorderTest::TearDown();
     }
 
-    QList<QPair<int, bool>> steps() const
+    QList<QPair<int, bool>> steps(int slot = 0) const
     {
         QList<QPair<int, bool>> found;
-        for (int i = 0; i < recorder->slotActionCount(0); ++i)
-            found.append({recorder->slotAction(0, i).keyCode, recorder->slotAction(0, i).isKeyDown != 0});
+        for (int i = 0; i < recorder->slotActionCount(slot); ++i)
+            found.append({recorder->slotAction(slot, i).keyCode, recorder->slotAction(slot, i).isKeyDown != 0});
         return found;
     }
 };
 
-TEST_F(MacroTypingTest, TypedKeysBecomeStepsWithLeftAndRightModifiers)
+TEST_F(MacroTypingTest, AReadMacroIsRetypedAndBindWritesItWithItsPieces)
 {
+    // The keyboard holds a macro in M2; the editor reads it into M2.
+    macros->setMacro(macroOf(2, {9}, 30));
+    recorder->readFromDevice();
+    ASSERT_TRUE(until([this] { return recorder->slotActionCount(1) == 30; }));
+    recorder->switchToSlot(1);
+    recorder->clearActions();
+
     recorder->toggleRecording();
     SimulatedKeyboardEvent keyboard;
     ASSERT_TRUE(keyboard.implementSimulateKeyboardInput(QList<quint16>{kShift, kA}, false));
     ASSERT_TRUE(keyboard.implementSimulateKeyboardInput(QList<quint16>{kRightShift, kB}, false));
     ASSERT_TRUE(keyboard.sendKey(kEscape, true));
-    ASSERT_TRUE(until([this] { return recorder->slotActionCount(0) >= 10; }));
+    ASSERT_TRUE(until([this] { return recorder->slotActionCount(1) >= 10; }));
     const QList<QPair<int, bool>> expected = {{225, true}, {4, true},   {4, false},  {225, false}, {229, true},
                                                {5, true},   {5, false},  {229, false}, {41, true},  {41, false}};
-    EXPECT_EQ(steps(), expected);
+    EXPECT_EQ(steps(1), expected);
     EXPECT_TRUE(recorder->isVisible()) << "Escape is recorded, it does not close the editor";
 
     recorder->toggleRecording();
     simulated->clearRequests();
     recorder->bindMacroToKey();
-    ASSERT_TRUE(until([this] { return macros->macro(0).actionCount == 10; }));
-    EXPECT_EQ(macros->macro(0).actions[4].keyCode, 229);
-    EXPECT_EQ(macros->macro(0).bindKeys[0], kKey);
+    // 16 + 10 x 8 = 96 bytes: the "REC" header, then pieces of 64 and 32 bytes.
+    ASSERT_TRUE(simulated->waitForRequests(3, 10000));
+    const QList<KXSimulatedRequest> requests = simulated->requests();
+    ASSERT_EQ(requests.size(), 3);
+    EXPECT_EQ(requests.at(0).record.payload, KeyboardMacroPackets::recordHeader(96, 64));
+    EXPECT_EQ(requests.at(1).record.payload.size(), 64);
+    EXPECT_EQ(requests.at(2).record.payload.size(), 32);
+    ASSERT_TRUE(until([this] { return macros->macro(1).actionCount == 10; }));
+    EXPECT_EQ(macros->macro(1).actions[4].keyCode, 229);
+    ASSERT_EQ(macros->macro(1).bindKeyCount, 2);
+    EXPECT_EQ(macros->macro(1).bindKeys[0], 9);
+    EXPECT_EQ(macros->macro(1).bindKeys[1], kKey);
 }
 
 namespace {
