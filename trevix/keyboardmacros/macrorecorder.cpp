@@ -815,8 +815,11 @@ void MacroRecorder::refreshBindArea()
 {
     m_slotLabel->setText(tr("%1 →").arg(slotName(m_currentSlot)));
     while (QLayoutItem *item = m_bindKeyLayout->takeAt(0)) {
-        if (QWidget *widget = item->widget())
+        if (QWidget *widget = item->widget()) {
+            // A chip's own button may be what called this: it goes once its click is done.
+            widget->hide();
             widget->deleteLater();
+        }
         delete item;
     }
     const int count = slotBindKeyCount(m_currentSlot);
