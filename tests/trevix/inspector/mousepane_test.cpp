@@ -116,6 +116,7 @@ TEST_F(MousePane, WithoutAHookACaptureNeverCompletes)
     editor->setCaptureStatus(true);
     panel->getCurrentMouseCoordinate(10, 20);
     panel->getMousePressValue(1);
-    if (!Hook::instance())
+    if (!Hook::instance()) {
         EXPECT_TRUE(editor->getCaptureStatus());
+    }
 }
