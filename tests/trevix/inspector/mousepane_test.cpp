@@ -25,7 +25,7 @@ using MousePane = InspectorTest;
 
 TEST_F(MousePane, ANewActionIsStoredWithItsFirstEntries)
 {
-    for (const QString controller : {QStringLiteral("Keypad"), QStringLiteral("Knob")}) {
+    for (const QString &controller : {QStringLiteral("Keypad"), QStringLiteral("Knob")}) {
         SCOPED_TRACE(controller.toStdString());
         KXActionCanvasLabel *key = makeKey(mouse(), {}, controller);
         panel->showActionPropertyInspectorWidget(key);
