@@ -43,8 +43,8 @@ public:
     {
         m_port = freePort();
         const QString config = m_home.path() + QStringLiteral("/.config/obs-studio");
-        write(config + QStringLiteral("/basic/scenes/Untitled.json"),
-              QJsonDocument(scenes > 0 ? gridCollection(scenes, itemsPerScene) : testCollection()).toJson());
+        m_collection = scenes > 0 ? gridCollection(scenes, itemsPerScene) : testCollection();
+        writeCollection();
         write(config + QStringLiteral("/basic/profiles/Untitled/basic.ini"), profile().toUtf8());
         write(m_home.path() + QStringLiteral("/clip.wav"), silentWav());
     }
@@ -57,6 +57,16 @@ public:
     void writeConfigFile(const QString &relative, const QByteArray &content)
     {
         write(m_home.path() + QStringLiteral("/.config/obs-studio/") + relative, content);
+    }
+    // A Lua script OBS runs with the scene collection (OBS's scripting tool), before start.
+    void addScript(const QString &path)
+    {
+        QJsonObject modules = m_collection.value(QStringLiteral("modules")).toObject();
+        QJsonArray scripts = modules.value(QStringLiteral("scripts-tool")).toArray();
+        scripts.append(QJsonObject{{"path", path}, {"settings", QJsonObject()}});
+        modules.insert(QStringLiteral("scripts-tool"), scripts);
+        m_collection.insert(QStringLiteral("modules"), modules);
+        writeCollection();
     }
     // Where recordings go.
     QString recordingFolder() const { return m_home.path() + QStringLiteral("/recordings"); }
@@ -186,6 +196,10 @@ private:
         return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
     }
 
+    void writeCollection() const
+    {
+        write(m_home.path() + QStringLiteral("/.config/obs-studio/basic/scenes/Untitled.json"), QJsonDocument(m_collection).toJson());
+    }
     static void write(const QString &path, const QByteArray &content)
     {
         QDir().mkpath(QFileInfo(path).absolutePath());
@@ -273,13 +287,15 @@ private:
 
     QTemporaryDir m_home{QDir::tempPath() + QStringLiteral("/trevix-obs-XXXXXX")};
     QString m_password;
+    QJsonObject m_collection;
     QStringList m_modules;
     quint16 m_port = 0;
     qint64 m_group = 0;
 };
 
-// A test suite sharing one headless OBS (Suite names its password with obsPassword()):
-// skipped where OBS cannot run here, failed where it is installed but does not start.
+// A test suite sharing one headless OBS (Suite names its password with obsPassword(), and
+// may declare a static prepareOBS(HeadlessOBS &) that adds modules, scripts or files before
+// OBS starts): skipped where OBS cannot run here, failed where it is installed but does not start.
 template <typename Suite>
 class HeadlessOBSSuite : public ::testing::Test
 {
@@ -292,10 +308,12 @@ protected:
             return;
         }
         obs() = std::make_unique<HeadlessOBS>(Suite::obsPassword());
+        Suite::prepareOBS(*obs());
         if (!obs()->start())
             startFailure() = QStringLiteral("OBS did not start: ") + obs()->log();
     }
     static void TearDownTestSuite() { obs().reset(); }
+    static void prepareOBS(HeadlessOBS &) {}
     static std::unique_ptr<HeadlessOBS> &obs()
     {
         static std::unique_ptr<HeadlessOBS> instance;
