@@ -68,6 +68,48 @@ public:
         m_collection.insert(QStringLiteral("modules"), modules);
         writeCollection();
     }
+    // Lets renameInOBS work: OBS runs a script that renames a source inside OBS, as a user
+    // would in its window (obs-websocket has no request that renames a group). Before start.
+    void enableRenames()
+    {
+        const QString script = m_home.path() + QStringLiteral("/rename.lua");
+        write(script, QStringLiteral(R"(obs = obslua
+local request = "%1"
+function poll()
+  local file = io.open(request, "r")
+  if file == nil then return end
+  local old = file:read("*l")
+  local new = file:read("*l")
+  file:close()
+  if old == nil or new == nil then return end
+  os.remove(request)
+  local source = obs.obs_get_source_by_name(old)
+  if source ~= nil then
+    obs.obs_source_set_name(source, new)
+    obs.obs_source_release(source)
+  end
+end
+function script_load(settings)
+  obs.timer_add(poll, 100)
+end
+)")
+                          .arg(renameRequestPath())
+                          .toUtf8());
+        addScript(script);
+    }
+    // Asks OBS to rename a source, a scene or a group (see enableRenames); OBS announces it
+    // as it does any rename.
+    bool renameInOBS(const QString &oldName, const QString &newName) const
+    {
+        const QString part = renameRequestPath() + QStringLiteral(".part");
+        QFile request(part);
+        if (!request.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return false;
+        request.write((oldName + QLatin1Char('\n') + newName + QLatin1Char('\n')).toUtf8());
+        request.close();
+        QFile::remove(renameRequestPath());
+        return QFile::rename(part, renameRequestPath());
+    }
     // Where recordings go.
     QString recordingFolder() const { return m_home.path() + QStringLiteral("/recordings"); }
     quint16 port() const { return m_port; }
@@ -196,6 +238,7 @@ private:
         return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
     }
 
+    QString renameRequestPath() const { return m_home.path() + QStringLiteral("/rename-request"); }
     void writeCollection() const
     {
         write(m_home.path() + QStringLiteral("/.config/obs-studio/basic/scenes/Untitled.json"), QJsonDocument(m_collection).toJson());
@@ -296,8 +339,9 @@ private:
 // A test suite sharing one headless OBS (Suite names its password with obsPassword(), and
 // may declare a static prepareOBS(HeadlessOBS &) that adds modules, scripts or files before
 // OBS starts): skipped where OBS cannot run here, failed where it is installed but does not start.
-template <typename Suite>
-class HeadlessOBSSuite : public ::testing::Test
+// Base is the fixture it extends (a plain test, or one with a main window).
+template <typename Suite, typename Base = ::testing::Test>
+class HeadlessOBSSuite : public Base
 {
 protected:
     static void SetUpTestSuite()
@@ -332,6 +376,7 @@ protected:
 
     void SetUp() override
     {
+        Base::SetUp();
         if (!skipReason().isEmpty())
             GTEST_SKIP() << skipReason().toStdString();
         if (!startFailure().isEmpty())

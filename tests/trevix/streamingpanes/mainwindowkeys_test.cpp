@@ -1,8 +1,12 @@
-// Streaming keys in the main window on a simulated device: a YouTube viewers key press
-// travels through the main window's wiring to the YouTube pane (on the HTTPS stand-ins of
-// Google's endpoints) and the count comes back into the key's image on the device.
+// Streaming keys in the main window on a simulated device: OBS keys pressed on the device
+// against Debian's OBS Studio started headless (a second client checks what changed), and a
+// YouTube viewers key whose press travels through the main window's wiring to the YouTube
+// pane (on HTTPS stand-ins of Google's endpoints) and whose count comes back into the key's
+// image on the device.
 #include "../mainwindow/mainwindowfixture.h"
 #include "../streaming/googlestandin.h"
+#include "headlessobs.h"
+#include "obspanesupport.h"
 #include "youtubesignin.h"
 
 #include "canvas/kxactioncanvaswidget.h"
@@ -14,7 +18,13 @@
 #include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/qtaeshandler.h"
 #include "model/actiondata.h"
+#include "actions/pluginactionlookup.h"
 #include "streamingpanes/youtubepluginwidget.h"
+#include "streamingpanes/obsdropdownselectbutton.h"
+#include "streamingpanes/obspropertyinspector.h"
+
+#include <QJsonDocument>
+#include <QSignalSpy>
 
 #include <QTcpServer>
 
@@ -22,12 +32,69 @@ namespace {
 
 const QString kViewers = QStringLiteral("com.quenby.trevix.youtube.viewers");
 
-class StreamingKeysWindowTest : public MainWindowTest
+// The main window showing a simulated Tazmer pad, with the built-in plug-ins of the source tree.
+class PadWindowTest : public MainWindowTest
 {
 protected:
     void SetUp() override
     {
         MainWindowTest::SetUp();
+        KXPluginManager::instance()->setPrivatePluginsPath(TestEnvironment::sourceDir() + QStringLiteral("/trevix/resources/plugins/"));
+        KXPluginManager::instance()->setNodeProgram(QStringLiteral("/bin/true"));
+    }
+    QList<KXActionCanvasLabel *> showPadKeys()
+    {
+        simulated = attach(QStringLiteral("Tazmer"), QStringLiteral("KEY1"));
+        Utilities::saveCurrentDevice(QStringLiteral("Tazmer"));
+        Utilities::saveCurrentSerialNumber(QStringLiteral("KEY1"));
+        makeWindow();
+        window->connectToDevices();
+        EXPECT_TRUE(TestEnvironment::processEventsUntil([this] { return window->canvas()->currentDeviceWidget() != nullptr; }, kWaitMs));
+        return window->canvas()->getAllActionCanvasLabel();
+    }
+    // The key the device reports with this code.
+    KXActionCanvasLabel *keyOfCode(int code)
+    {
+        const int location = Utilities::mapToSoftwareLocation(QStringLiteral("Tazmer"), code);
+        for (KXActionCanvasLabel *key : window->canvas()->getAllActionCanvasLabel())
+            if (key->getLocation() == location)
+                return key;
+        return nullptr;
+    }
+    void press(int code)
+    {
+        simulated->injectKeyEvent(code, 1);
+        simulated->injectKeyEvent(code, 0);
+    }
+    bool deviceIdle()
+    {
+        return TestEnvironment::processEventsUntil(
+            [this] {
+                KXDeviceDisplayWidget *view = window->canvas()->currentDeviceWidget();
+                return !view || !view->getCurrentDevice() || !view->getCurrentDevice()->isBusy();
+            },
+            kWaitMs);
+    }
+    // The last key image the device received for the key at this location, once it is idle.
+    QByteArray lastImageAt(int location)
+    {
+        EXPECT_TRUE(deviceIdle());
+        QByteArray payload;
+        for (const KXSimulatedRequest &request : simulated->requests())
+            if (request.record.command == ImageStructCommand::KeyImage && request.record.keyIndex == location)
+                payload = request.record.payload;
+        return payload;
+    }
+
+    std::shared_ptr<KXSimulatedDevice> simulated;
+};
+
+class StreamingKeysWindowTest : public PadWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        PadWindowTest::SetUp();
         if (!HttpsStandIn::available())
             GTEST_SKIP() << "openssl is needed to make the test certificate";
         QtAESHandler::setSecretServiceEnabled(false);
@@ -54,43 +121,16 @@ protected:
     }
     void TearDown() override
     {
-        MainWindowTest::TearDown();
+        PadWindowTest::TearDown();
         if (previousFactory)
             KXYouTubePaneHost::factory() = previousFactory;
         DesktopLauncher::setUrlHandler({});
-    }
-
-    QList<KXActionCanvasLabel *> showPadKeys()
-    {
-        simulated = attach(QStringLiteral("Tazmer"), QStringLiteral("KEY1"));
-        Utilities::saveCurrentDevice(QStringLiteral("Tazmer"));
-        Utilities::saveCurrentSerialNumber(QStringLiteral("KEY1"));
-        makeWindow();
-        window->connectToDevices();
-        EXPECT_TRUE(TestEnvironment::processEventsUntil([this] { return window->canvas()->currentDeviceWidget() != nullptr; }, kWaitMs));
-        return window->canvas()->getAllActionCanvasLabel();
-    }
-    // The last key image the device received for the key at this location, once it is idle.
-    QByteArray lastImageAt(int location)
-    {
-        EXPECT_TRUE(TestEnvironment::processEventsUntil(
-            [this] {
-                KXDeviceDisplayWidget *view = window->canvas()->currentDeviceWidget();
-                return !view || !view->getCurrentDevice() || !view->getCurrentDevice()->isBusy();
-            },
-            kWaitMs));
-        QByteArray payload;
-        for (const KXSimulatedRequest &request : simulated->requests())
-            if (request.record.command == ImageStructCommand::KeyImage && request.record.keyIndex == location)
-                payload = request.record.payload;
-        return payload;
     }
 
     std::unique_ptr<GoogleStandIn> google;
     YouTube::Configuration configuration;
     std::function<KXYouTubePaneHost *(QWidget *)> previousFactory;
     QList<QUrl> opened;
-    std::shared_ptr<KXSimulatedDevice> simulated;
 };
 
 TEST_F(StreamingKeysWindowTest, AViewersKeyPressShowsTheCountInTheKeysImageOnTheDevice)
@@ -101,15 +141,15 @@ TEST_F(StreamingKeysWindowTest, AViewersKeyPressShowsTheCountInTheKeysImageOnThe
     ASSERT_TRUE(pane);
     ASSERT_TRUE(signInYouTubePane(*pane, opened));
 
-    KXActionCanvasLabel *viewers = keys.at(0);
+    KXActionCanvasLabel *viewers = keyOfCode(5);
+    ASSERT_TRUE(viewers);
     viewers->AddAction(ActionData(QJsonObject{{"UUID", kViewers}, {"Name", "Viewers"}}));
     viewers->sendThisPixmap();
     const QByteArray before = lastImageAt(viewers->getLocation());
     ASSERT_FALSE(before.isEmpty()) << "the key's image reached the device";
     simulated->clearRequests();
 
-    // What a press of the key emits.
-    emit viewers->sigGetYouTubeViewersCounts();
+    press(5);
     ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return viewers->getTmpDisplayString() == QStringLiteral("1234"); }, 15000));
     const QByteArray after = lastImageAt(viewers->getLocation());
     ASSERT_FALSE(after.isEmpty()) << "the count was sent to the device";
@@ -118,7 +158,119 @@ TEST_F(StreamingKeysWindowTest, AViewersKeyPressShowsTheCountInTheKeysImageOnThe
     simulated->clearRequests();
     viewers->sendThisPixmap();
     EXPECT_EQ(lastImageAt(viewers->getLocation()), after);
-    EXPECT_EQ(keys.at(1)->getTmpDisplayString(), QString()) << "a key of another action ignores the count";
+    EXPECT_EQ(keyOfCode(6)->getTmpDisplayString(), QString()) << "a key of another action ignores the count";
+}
+
+const QString kOBSPassword = QStringLiteral("trevix-obs-window");
+const QString kRecord = QStringLiteral("com.quenby.trevix.obsstudio.record");
+const QString kMixer = QStringLiteral("com.quenby.trevix.obsstudio.mixeraudio");
+const QString kSource = QStringLiteral("com.quenby.trevix.obsstudio.source");
+
+class OBSKeysWindowTest : public HeadlessOBSSuite<OBSKeysWindowTest, PadWindowTest>
+{
+public:
+    static QString obsPassword() { return kOBSPassword; }
+    static void prepareOBS(HeadlessOBS &obs) { obs.enableRenames(); }
+
+protected:
+    void SetUp() override
+    {
+        HeadlessOBSSuite::SetUp();
+        QtAESHandler::setSecretServiceEnabled(false);
+    }
+    static bool waitFor(const std::function<bool()> &condition) { return TestEnvironment::processEventsUntil(condition, 30000); }
+    // Places the action on the key as a drop from the action list does (the manifest's entry,
+    // with the settings a new key of that action starts with); the inspector then shows it.
+    KXActionCanvasLabel *place(int code, const QString &action)
+    {
+        KXActionCanvasLabel *key = keyOfCode(code);
+        TestEnvironment::processEventsUntil(
+            [&] { return !PluginActionLookup::instance()->findActionDataFromPluginByUUID(action).isEmpty(); }, kWaitMs);
+        const ActionData data(PluginActionLookup::instance()->findActionDataFromPluginByUUID(action));
+        if (key && data.UUID == action)
+            key->AddAction(data);
+        else
+            key = nullptr;
+        return key;
+    }
+    // The user's pick in one of the OBS pane's drop-downs, once the pane lists the entry: the
+    // drop-down announces the pick, then shows it (its menu is driven by keys in its own test).
+    static void pick(OBSPropertyInspector &pane, const char *dropDown, const QString &entry)
+    {
+        auto *button = pane.findChild<OBSDropDownSelectButton *>(dropDown);
+        ASSERT_TRUE(button);
+        ASSERT_TRUE(waitFor([&] { return button->operations().contains(entry); })) << button->operations().join(',').toStdString();
+        emit button->selectChange(entry);
+        button->setText(entry);
+    }
+    static QJsonObject storedSettings(KXActionCanvasLabel *key)
+    {
+        QFile file(key->getCurrentProfilePath() + QStringLiteral("/manifest.json"));
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        const QJsonObject actions = QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("Actions")).toObject();
+        return actions.value(key->profileStorageCoordinates()).toObject().value(QStringLiteral("Settings")).toObject();
+    }
+};
+
+TEST_F(OBSKeysWindowTest, DeviceKeysRecordMuteAndKeepTheirSourceAcrossAGroupRenamedInOBS)
+{
+    showPadKeys();
+    auto *pane = window->inspector()->findChild<OBSPropertyInspector *>();
+    ASSERT_TRUE(pane);
+    ASSERT_TRUE(connectOBSPaneThroughWindow(*pane, obs()->port(), kOBSPassword));
+    OBSWebSocketClient observer;
+    observer.setWebSocketServerHost(QStringLiteral("127.0.0.1"));
+    observer.setWebSocketServerPort(obs()->port());
+    observer.setWebSocketServerPassword(kOBSPassword);
+    QSignalSpy hello(&observer, &OBSWebSocketClient::sigHelloFinished);
+    observer.connectToOBSStudioWebSocketServer();
+    ASSERT_TRUE(waitFor([&] { return hello.count() == 1; }));
+
+    // The record key shows OBS's state in its image: 1 while OBS does not record, 0 while it does.
+    KXActionCanvasLabel *record = place(5, kRecord);
+    ASSERT_TRUE(record);
+    ASSERT_TRUE(waitFor([&] { return record->getState() == 1; }));
+    ASSERT_TRUE(deviceIdle());
+    simulated->clearRequests();
+    QSignalSpy recording(&observer, &OBSWebSocketClient::sigOBSRecordStateChanged);
+    press(5);
+    ASSERT_TRUE(waitFor([&] { return record->getState() == 0; }));
+    ASSERT_TRUE(waitFor([&] { return !recording.isEmpty() && recording.last().at(0).toBool(); }));
+    const QByteArray active = lastImageAt(record->getLocation());
+    EXPECT_FALSE(active.isEmpty()) << "the active image reached the device";
+    simulated->clearRequests();
+    press(5);
+    ASSERT_TRUE(waitFor([&] { return record->getState() == 1; }));
+    const QByteArray idle = lastImageAt(record->getLocation());
+    EXPECT_FALSE(idle.isEmpty());
+    EXPECT_NE(idle, active);
+
+    // The mixer key mutes the media input.
+    ASSERT_TRUE(place(6, kMixer));
+    pick(*pane, "obsMixerDropDown", QStringLiteral("Clip"));
+    QSignalSpy muted(&observer, &OBSWebSocketClient::sigInputMuteStateChanged);
+    press(6);
+    ASSERT_TRUE(waitFor([&] { return !muted.isEmpty(); }));
+    EXPECT_TRUE(muted.last().at(0).toBool());
+    EXPECT_EQ(muted.last().at(1).toString(), QStringLiteral("Clip"));
+
+    // A group renamed in OBS itself reaches the source key and its scene on disk.
+    KXActionCanvasLabel *source = place(7, kSource);
+    ASSERT_TRUE(source);
+    pick(*pane, "obsSceneDropDown", QStringLiteral("Scene A"));
+    pick(*pane, "obsSourceDropDown", QStringLiteral("Group"));
+    ASSERT_TRUE(waitFor([&] { return storedSettings(source).value("sourceId").toString() == QStringLiteral("Group"); }));
+    ASSERT_TRUE(obs()->renameInOBS(QStringLiteral("Group"), QStringLiteral("Renamed Group")));
+    ASSERT_TRUE(waitFor([&] { return storedSettings(source).value("sourceId").toString() == QStringLiteral("Renamed Group"); }))
+        << QJsonDocument(storedSettings(source)).toJson().toStdString();
+    EXPECT_EQ(storedSettings(source).value("scene").toString(), QStringLiteral("Scene A"));
+    // The renamed key still reaches its item: the press hides the group in its scene.
+    QSignalSpy enabled(&observer, &OBSWebSocketClient::sigSceneItemEnableStateChanged);
+    press(7);
+    ASSERT_TRUE(waitFor([&] { return !enabled.isEmpty(); }));
+    EXPECT_EQ(enabled.last().at(2).toString(), QStringLiteral("Scene A"));
+    EXPECT_FALSE(enabled.last().at(0).toBool());
 }
 
 } // namespace

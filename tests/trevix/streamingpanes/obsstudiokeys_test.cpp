@@ -4,6 +4,7 @@
 // the event it means.
 #include "headlessobs.h"
 #include "localrtmpserver.h"
+#include "obspanesupport.h"
 
 #include "kxlibrary/qtaeshandler.h"
 #include "streaming/obs/obswebsocketclient.h"
@@ -35,29 +36,6 @@ const QString kVirtualCamera = QStringLiteral("com.quenby.trevix.obsstudio.virtu
 const QString kTransition = QStringLiteral("com.quenby.trevix.obsstudio.transition");
 const QString kStreamKey = QStringLiteral("trevix-keys");
 
-// Renames a source inside OBS, as a user would in its window: OBS runs this script, which
-// renames the source named on the first line of the request file to the second line's name.
-// obs-websocket has no request that renames a group.
-const char kRenameScript[] = R"(obs = obslua
-local request = "%1"
-function poll()
-  local file = io.open(request, "r")
-  if file == nil then return end
-  local old = file:read("*l")
-  local new = file:read("*l")
-  file:close()
-  if old == nil or new == nil then return end
-  os.remove(request)
-  local source = obs.obs_get_source_by_name(old)
-  if source ~= nil then
-    obs.obs_source_set_name(source, new)
-    obs.obs_source_release(source)
-  end
-end
-function script_load(settings)
-  obs.timer_add(poll, 100)
-end
-)";
 
 bool waitFor(const std::function<bool()> &condition) { return TestEnvironment::processEventsUntil(condition, 30000); }
 
@@ -65,8 +43,7 @@ class OBSStudioKeysTest : public HeadlessOBSSuite<OBSStudioKeysTest>
 {
 public:
     static QString obsPassword() { return kPassword; }
-    // The stream goes to the suite's RTMP server (when nginx is here), and the rename script
-    // is loaded with the scene collection.
+    // The stream goes to the suite's RTMP server (when nginx is here); renames can be made in OBS.
     static void prepareOBS(HeadlessOBS &obs)
     {
         if (LocalRtmpServer::unavailableReason().isEmpty()) {
@@ -80,13 +57,8 @@ public:
                                         .toJson());
             }
         }
-        const QString script = obs.home() + QStringLiteral("/rename.lua");
-        QFile file(script);
-        if (file.open(QIODevice::WriteOnly))
-            file.write(QString::fromLatin1(kRenameScript).arg(renameRequest(obs)).toUtf8());
-        obs.addScript(script);
+        obs.enableRenames();
     }
-    static QString renameRequest(const HeadlessOBS &obs) { return obs.home() + QStringLiteral("/rename-request"); }
     static void TearDownTestSuite()
     {
         HeadlessOBSSuite::TearDownTestSuite();
@@ -105,22 +77,9 @@ protected:
         QtAESHandler::setSecretServiceEnabled(false);
     }
 
-    // Connects through the connection window as a user would.
     bool connectThroughWindow(OBSPropertyInspector &inspector)
     {
-        QWidget *window = inspector.connectionWindow();
-        auto *host = window->findChild<QLineEdit *>("obsHostEdit");
-        auto *port = window->findChild<QLineEdit *>("obsPortEdit");
-        auto *password = window->findChild<QLineEdit *>("obsPasswordEdit");
-        host->clear();
-        QTest::keyClicks(host, QStringLiteral("127.0.0.1"));
-        port->clear();
-        QTest::keyClicks(port, QString::number(obs()->port()));
-        password->clear();
-        QTest::keyClicks(password, kPassword);
-        QSignalSpy hello(inspector.client(), &OBSWebSocketClient::sigHelloFinished);
-        QTest::mouseClick(window->findChild<QPushButton *>("obsConnectButton"), Qt::LeftButton);
-        return waitFor([&] { return hello.count() == 1; });
+        return connectOBSPaneThroughWindow(inspector, obs()->port(), kPassword);
     }
     bool connectObserver()
     {
@@ -249,11 +208,7 @@ TEST_F(OBSStudioKeysTest, ListsGroupsMuteSourceAndRenames)
     // A group renamed in OBS itself reaches the placed source key that names it.
     inspector.willAppear(kSource, QStringLiteral("grp"), {{"scene", "Scene A"}, {"sourceId", "Group"}});
     QSignalSpy settings(&inspector, &KXObsPaneHost::sigSetSettings);
-    QFile request(renameRequest(*obs()) + QStringLiteral(".part"));
-    ASSERT_TRUE(request.open(QIODevice::WriteOnly));
-    request.write("Group\nGathered\n");
-    request.close();
-    ASSERT_TRUE(request.rename(renameRequest(*obs())));
+    ASSERT_TRUE(obs()->renameInOBS(QStringLiteral("Group"), QStringLiteral("Gathered")));
     ASSERT_TRUE(waitFor([&] {
         for (const auto &arguments : settings)
             if (arguments.at(0).toString() == QStringLiteral("grp")
