@@ -273,4 +273,39 @@ TEST_F(OBSKeysWindowTest, DeviceKeysRecordMuteAndKeepTheirSourceAcrossAGroupRena
     EXPECT_FALSE(enabled.last().at(0).toBool());
 }
 
+// The next start: the stored OBS settings connect by themselves, and the record key the
+// scene brings back follows OBS (its appearance went out before the window wired it).
+TEST_F(OBSKeysWindowTest, AtTheNextStartTheWindowReconnectsAndTheStoredRecordKeyFollowsOBS)
+{
+    showPadKeys();
+    auto *pane = window->inspector()->findChild<OBSPropertyInspector *>();
+    ASSERT_TRUE(pane);
+    ASSERT_TRUE(connectOBSPaneThroughWindow(*pane, obs()->port(), kOBSPassword));
+    KXActionCanvasLabel *record = place(5, kRecord);
+    ASSERT_TRUE(record);
+    ASSERT_TRUE(waitFor([&] { return record->getState() == 1; }));
+    ASSERT_TRUE(waitFor([&] { return storedSettings(record).isEmpty() == false || QFile::exists(record->getCurrentProfilePath() + "/manifest.json"); }));
+    window.reset();
+
+    makeWindow();
+    window->connectToDevices();
+    ASSERT_TRUE(waitFor([this] { return window->canvas()->currentDeviceWidget() != nullptr; }));
+    pane = window->inspector()->findChild<OBSPropertyInspector *>();
+    ASSERT_TRUE(waitFor([&] { return pane->client()->isConnected(); })) << "connected with the stored settings";
+    record = keyOfCode(5);
+    ASSERT_TRUE(record && record->getActionUUID() == kRecord);
+
+    OBSWebSocketClient observer;
+    observer.setWebSocketServerHost(QStringLiteral("127.0.0.1"));
+    observer.setWebSocketServerPort(obs()->port());
+    observer.setWebSocketServerPassword(kOBSPassword);
+    QSignalSpy hello(&observer, &OBSWebSocketClient::sigHelloFinished);
+    observer.connectToOBSStudioWebSocketServer();
+    ASSERT_TRUE(waitFor([&] { return hello.count() == 1; }));
+    observer.toggleRecord(QString());
+    ASSERT_TRUE(waitFor([&] { return record->getState() == 0; })) << "OBS records: the key shows it";
+    observer.toggleRecord(QString());
+    ASSERT_TRUE(waitFor([&] { return record->getState() == 1; }));
+}
+
 } // namespace
