@@ -9,23 +9,22 @@
 #include "obspanesupport.h"
 #include "youtubesignin.h"
 
+#include "actions/pluginactionlookup.h"
 #include "canvas/kxactioncanvaswidget.h"
 #include "common/desktoplauncher.h"
 #include "devicemodels/utilities_devicemodels.h"
 #include "deviceview/kxdevicedisplaywidget.h"
-#include "kxlibrary/kxdevice.h"
 #include "inspector/kxpropertyinspectorwidget.h"
 #include "keys/kxactioncanvaslabel.h"
+#include "kxlibrary/kxdevice.h"
 #include "kxlibrary/qtaeshandler.h"
 #include "model/actiondata.h"
-#include "actions/pluginactionlookup.h"
-#include "streamingpanes/youtubepluginwidget.h"
 #include "streamingpanes/obsdropdownselectbutton.h"
 #include "streamingpanes/obspropertyinspector.h"
+#include "streamingpanes/youtubepluginwidget.h"
 
 #include <QJsonDocument>
 #include <QSignalSpy>
-
 #include <QTcpServer>
 
 namespace {
@@ -203,13 +202,27 @@ protected:
         emit button->selectChange(entry);
         button->setText(entry);
     }
-    static QJsonObject storedSettings(KXActionCanvasLabel *key)
+    // The key's record in its scene's manifest.json on disk.
+    static QJsonObject storedAction(KXActionCanvasLabel *key)
     {
         QFile file(key->getCurrentProfilePath() + QStringLiteral("/manifest.json"));
         if (!file.open(QIODevice::ReadOnly))
             return {};
         const QJsonObject actions = QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("Actions")).toObject();
-        return actions.value(key->profileStorageCoordinates()).toObject().value(QStringLiteral("Settings")).toObject();
+        return actions.value(key->profileStorageCoordinates()).toObject();
+    }
+    static QJsonObject storedSettings(KXActionCanvasLabel *key)
+    {
+        return storedAction(key).value(QStringLiteral("Settings")).toObject();
+    }
+    bool connectObserver(OBSWebSocketClient &observer)
+    {
+        observer.setWebSocketServerHost(QStringLiteral("127.0.0.1"));
+        observer.setWebSocketServerPort(obs()->port());
+        observer.setWebSocketServerPassword(kOBSPassword);
+        QSignalSpy hello(&observer, &OBSWebSocketClient::sigHelloFinished);
+        observer.connectToOBSStudioWebSocketServer();
+        return waitFor([&] { return hello.count() == 1; });
     }
 };
 
@@ -220,12 +233,7 @@ TEST_F(OBSKeysWindowTest, DeviceKeysRecordMuteAndKeepTheirSourceAcrossAGroupRena
     ASSERT_TRUE(pane);
     ASSERT_TRUE(connectOBSPaneThroughWindow(*pane, obs()->port(), kOBSPassword));
     OBSWebSocketClient observer;
-    observer.setWebSocketServerHost(QStringLiteral("127.0.0.1"));
-    observer.setWebSocketServerPort(obs()->port());
-    observer.setWebSocketServerPassword(kOBSPassword);
-    QSignalSpy hello(&observer, &OBSWebSocketClient::sigHelloFinished);
-    observer.connectToOBSStudioWebSocketServer();
-    ASSERT_TRUE(waitFor([&] { return hello.count() == 1; }));
+    ASSERT_TRUE(connectObserver(observer));
 
     // The record key shows OBS's state in its image: 1 while OBS does not record, 0 while it does.
     KXActionCanvasLabel *record = place(5, kRecord);
@@ -274,7 +282,7 @@ TEST_F(OBSKeysWindowTest, DeviceKeysRecordMuteAndKeepTheirSourceAcrossAGroupRena
 }
 
 // The next start: the stored OBS settings connect by themselves, and the record key the
-// scene brings back follows OBS (its appearance went out before the window wired it).
+// stored scene brings back follows OBS.
 TEST_F(OBSKeysWindowTest, AtTheNextStartTheWindowReconnectsAndTheStoredRecordKeyFollowsOBS)
 {
     showPadKeys();
@@ -284,7 +292,7 @@ TEST_F(OBSKeysWindowTest, AtTheNextStartTheWindowReconnectsAndTheStoredRecordKey
     KXActionCanvasLabel *record = place(5, kRecord);
     ASSERT_TRUE(record);
     ASSERT_TRUE(waitFor([&] { return record->getState() == 1; }));
-    ASSERT_TRUE(waitFor([&] { return storedSettings(record).isEmpty() == false || QFile::exists(record->getCurrentProfilePath() + "/manifest.json"); }));
+    ASSERT_TRUE(waitFor([&] { return storedAction(record).value("UUID").toString() == kRecord; })) << "the scene on disk holds the key";
     window.reset();
 
     makeWindow();
@@ -296,12 +304,7 @@ TEST_F(OBSKeysWindowTest, AtTheNextStartTheWindowReconnectsAndTheStoredRecordKey
     ASSERT_TRUE(record && record->getActionUUID() == kRecord);
 
     OBSWebSocketClient observer;
-    observer.setWebSocketServerHost(QStringLiteral("127.0.0.1"));
-    observer.setWebSocketServerPort(obs()->port());
-    observer.setWebSocketServerPassword(kOBSPassword);
-    QSignalSpy hello(&observer, &OBSWebSocketClient::sigHelloFinished);
-    observer.connectToOBSStudioWebSocketServer();
-    ASSERT_TRUE(waitFor([&] { return hello.count() == 1; }));
+    ASSERT_TRUE(connectObserver(observer));
     observer.toggleRecord(QString());
     ASSERT_TRUE(waitFor([&] { return record->getState() == 0; })) << "OBS records: the key shows it";
     observer.toggleRecord(QString());
