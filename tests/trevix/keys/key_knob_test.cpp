@@ -362,13 +362,23 @@ TEST_F(KnobEvents, WheelSlidesToTheNextItem)
     const QJsonArray items{QJsonObject{{"UUID", "a"}}, QJsonObject{{"UUID", "b"}}, QJsonObject{{"UUID", "c"}}, QJsonObject{{"UUID", "d"}}};
     useKnob(QStringLiteral("com.quenby.trevix.multiactions.ActionWheel"), {{"Index", 0}}, items);
     // Three turn events in a row: three slides, queued while one plays.
-    play({{0, R}});
-    play({{0, R}});
-    play({{0, R}});
+    for (int turn = 0; turn < 3; ++turn) {
+        key->performActionKnob(R);
+        ActionClock::advance(KnobCoalescer::kWindowMs);
+    }
+    // The slides run on the manual clock.
+    auto slideUntilIdle = [&] {
+        for (int step = 0; step < 40 && !key->isWheelAnimationIdle(); ++step)
+            ActionClock::advance(50);
+    };
     EXPECT_FALSE(key->isWheelAnimationIdle());
-    ASSERT_TRUE(SceneTest::processEventsUntil([&] { return key->isWheelAnimationIdle() && key->getKnobOperatingGroupActionIndex() == 3; }));
+    slideUntilIdle();
+    EXPECT_TRUE(key->isWheelAnimationIdle());
+    EXPECT_EQ(key->getKnobOperatingGroupActionIndex(), 3);
     play({{0, L}});
-    ASSERT_TRUE(SceneTest::processEventsUntil([&] { return key->isWheelAnimationIdle() && key->getKnobOperatingGroupActionIndex() == 2; }));
+    slideUntilIdle();
+    EXPECT_TRUE(key->isWheelAnimationIdle());
+    EXPECT_EQ(key->getKnobOperatingGroupActionIndex(), 2);
 }
 
 TEST_F(KnobEvents, PascolSecondaryScreenOverlayGoesToItsArea)
