@@ -305,3 +305,47 @@ TEST_F(WheelStrip, SlideOfItemImagesOnTheManualClock)
     EXPECT_EQ(key->getKnobOperatingGroupActionIndex(), (1 - 3 + 4) % 4);
     EXPECT_EQ(ActionClock::runningAnimations(), 0);
 }
+
+TEST_F(WheelStrip, CarouselStepSendsItsItemImage)
+{
+    makeItemPictures();
+    useWheel(3, 0, QStringLiteral("com.quenby.trevix.multiactions.LunBo"));
+    key->setController(QStringLiteral("Keypad"));
+    key->setSendImageState(KXActionCanvasLabel::SendImage);
+    key->PlayPerformMultiActionLunBo();
+    QList<int> positions;
+    for (int step = 0; step < 4; ++step) {
+        drainDevice();
+        key->carouselStep();
+        positions << key->carouselPosition();
+        QList<QByteArray> payloads;
+        settle();
+        for (const KXSimulatedRequest &request : simulated->requests())
+            if (request.record.command == ImageStructCommand::KeyImage)
+                payloads << request.record.payload;
+        ASSERT_EQ(payloads.size(), 1) << "step " << step;
+        // The device gets the item at the position, fitted to the key's size.
+        QImage sent = QImage::fromData(payloads.first());
+        ASSERT_FALSE(sent.isNull());
+        const QColor centre = sent.pixelColor(sent.width() / 2, sent.height() / 2);
+        const QColor expected = kColours[step % 3];
+        EXPECT_NEAR(centre.red(), expected.red(), 40) << "step " << step;
+        EXPECT_NEAR(centre.green(), expected.green(), 40) << "step " << step;
+        EXPECT_NEAR(centre.blue(), expected.blue(), 40) << "step " << step;
+    }
+    EXPECT_EQ(positions, (QList<int>{1, 2, 3, 4}));
+    // The position is kept below 1000 and goes on from 0.
+    key->setCarouselPosition(999);
+    key->carouselStep();
+    EXPECT_EQ(key->carouselPosition(), 0);
+    key->carouselStep();
+    EXPECT_EQ(key->carouselPosition(), 1);
+
+    // Without items nothing is sent and the position stays.
+    useWheel(0, 0, QStringLiteral("com.quenby.trevix.multiactions.LunBo"));
+    key->setCarouselPosition(5);
+    drainDevice();
+    key->carouselStep();
+    EXPECT_EQ(key->carouselPosition(), 5);
+    EXPECT_EQ(stripsSent(), 0);
+}
