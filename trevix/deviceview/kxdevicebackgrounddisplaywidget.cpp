@@ -4,6 +4,7 @@
 #include "common/utilities.h"
 #include "deviceview/deviceviewmodelgroups.h"
 #include "deviceview/deviceviewservices.h"
+#include "deviceview/keyslicegaps.h"
 #include "deviceview/kxactiontouchbarwidget.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "keyimages/devicebackgroundentries.h"
@@ -176,6 +177,7 @@ void KXDeviceBackGroundDisplayWidget::ClearLoactionImage()
         if (!key)
             continue;
         key->setBackgroundPreviews(QPixmap(), QPixmap());
+        KeySliceGaps::shareBackgroundPreviews(key);
         key->update();
     }
     if (KXActionTouchBarWidget *strip = m_view->touchStrip())

@@ -12,6 +12,7 @@
 #include "deviceview/deviceviewservices.h"
 #include "deviceview/framedecoderthread.h"
 #include "deviceview/kxactiontouchbarwidget.h"
+#include "deviceview/keyslicegaps.h"
 #include "deviceview/kxdevicebackgrounddisplaywidget.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/kxdevice.h"
@@ -132,6 +133,7 @@ void KXDeviceDisplayWidget::UpDateBackGroundUI_Send2Dev()
         key->setBackgroundPreviews(topPreview.isNull() ? upperPart : topPreview, key->bottomBackgroundPreview());
         key->update();
         key->setBackgroundPreviews(key->topBackgroundPreview(), bottomPreview.isNull() ? lowerPart : bottomPreview);
+        KeySliceGaps::shareBackgroundPreviews(key);
         key->update();
     }
     if (KXActionTouchBarWidget *strip = touchStrip())
@@ -230,6 +232,7 @@ void KXDeviceDisplayWidget::updateBackgroundPreview(const BackgroundRecordSet &r
         key->setBackgroundPreviews(topPreview.isNull() ? upperPart : topPreview, key->bottomBackgroundPreview());
         key->update();
         key->setBackgroundPreviews(key->topBackgroundPreview(), bottomPreview.isNull() ? lowerPart : bottomPreview);
+        KeySliceGaps::shareBackgroundPreviews(key);
         key->update();
     }
     if (KXActionTouchBarWidget *strip = touchStrip())

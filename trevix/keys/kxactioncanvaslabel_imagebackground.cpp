@@ -71,8 +71,10 @@ void KXActionCanvasLabel::clearBackground(bool cap)
         if (!other)
             continue;
         other->d->image->topBackgroundPreview = QPixmap();
+        other->d->backgroundPicture = QPixmap();
         other->update();
         other->d->image->bottomBackgroundPreview = QPixmap();
+        other->d->knobBackgroundPicture = QPixmap();
         other->update();
     }
     host->clearWidgetBackgrounds(cap);
