@@ -99,3 +99,17 @@ TEST_F(EffectCopy, TheLibraryRouteCopiesBeforeItNames)
     EXPECT_EQ(imagesInFolder(), QStringList{named});
     EXPECT_EQ(SceneTest::readFile(imagesFolder + "/" + named), QByteArray("GIF89a fresh"));
 }
+
+TEST_F(EffectCopy, AnEarlierEffectOutsideImagesIsNeverDeleted)
+{
+    const QString outside = QFileInfo(sceneFolder).absolutePath() + "/keep.gif";
+    ASSERT_TRUE(SceneTest::writeFile(outside, "GIF89a keep"));
+    ActionData action = KeyTest::KeyFixture::pluginAction(kUuid);
+    action.Settings = QJsonObject{{"motionEffects", "../../keep.gif"}};
+    key->setThisActionData(action);
+    const QString picked = QFileInfo(sceneFolder).absolutePath() + "/fresh.webp";
+    ASSERT_TRUE(SceneTest::writeFile(picked, "RIFF fresh"));
+    ASSERT_TRUE(key->applyMotionEffectChoice(picked, 0, 0, false));
+    EXPECT_TRUE(QFileInfo::exists(outside)) << "only names inside the scene's Images are deleted";
+    EXPECT_TRUE(key->getThisSettings().value("motionEffects").toString().endsWith(QLatin1String(".webp")));
+}
