@@ -51,10 +51,10 @@ qint64 ActionClock::now()
     return manualClock().manual ? manualClock().now : monotonic().elapsed();
 }
 
-void ActionClock::after(QObject *context, int delayMs, std::function<void()> step)
+void ActionClock::after(QObject *context, int delayMs, std::function<void()> step, Qt::TimerType type)
 {
     if (!manualClock().manual) {
-        QTimer::singleShot(delayMs, Qt::PreciseTimer, context, std::move(step));
+        QTimer::singleShot(delayMs, type, context, std::move(step));
         return;
     }
     manualClock().steps.append(PendingStep{manualClock().now + qMax(0, delayMs), manualClock().nextOrder++, context, std::move(step)});

@@ -17,8 +17,9 @@ class ActionClock
 public:
     // Milliseconds on a monotonic clock (the manual time in manual mode).
     static qint64 now();
-    // Runs the step after the delay unless the context object is gone by then.
-    static void after(QObject *context, int delayMs, std::function<void()> step);
+    // Runs the step after the delay unless the context object is gone by then; a precise
+    // timer unless the caller asks for a coarse one (long delays that may drift a little).
+    static void after(QObject *context, int delayMs, std::function<void()> step, Qt::TimerType type = Qt::PreciseTimer);
     // Starts a Qt animation that deletes itself when it stops. On the manual clock it does
     // not follow Qt's animation timer: advance() moves it on by the time advanced.
     static void startAnimation(QAbstractAnimation *animation);
