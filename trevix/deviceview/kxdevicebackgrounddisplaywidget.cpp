@@ -4,7 +4,6 @@
 #include "common/utilities.h"
 #include "deviceview/deviceviewmodelgroups.h"
 #include "deviceview/deviceviewservices.h"
-#include "deviceview/keyslicegaps.h"
 #include "deviceview/kxactiontouchbarwidget.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "keyimages/devicebackgroundentries.h"
@@ -177,7 +176,6 @@ void KXDeviceBackGroundDisplayWidget::ClearLoactionImage()
         if (!key)
             continue;
         key->setBackgroundPreviews(QPixmap(), QPixmap());
-        KeySliceGaps::shareBackgroundPreviews(key);
         key->update();
     }
     if (KXActionTouchBarWidget *strip = m_view->touchStrip())

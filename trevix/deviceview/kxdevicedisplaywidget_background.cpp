@@ -12,7 +12,6 @@
 #include "deviceview/deviceviewservices.h"
 #include "deviceview/framedecoderthread.h"
 #include "deviceview/kxactiontouchbarwidget.h"
-#include "deviceview/keyslicegaps.h"
 #include "deviceview/kxdevicebackgrounddisplaywidget.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/kxdevice.h"
@@ -133,7 +132,6 @@ void KXDeviceDisplayWidget::UpDateBackGroundUI_Send2Dev()
         key->setBackgroundPreviews(topPreview.isNull() ? upperPart : topPreview, key->bottomBackgroundPreview());
         key->update();
         key->setBackgroundPreviews(key->topBackgroundPreview(), bottomPreview.isNull() ? lowerPart : bottomPreview);
-        KeySliceGaps::shareBackgroundPreviews(key);
         key->update();
     }
     if (KXActionTouchBarWidget *strip = touchStrip())
@@ -232,7 +230,6 @@ void KXDeviceDisplayWidget::updateBackgroundPreview(const BackgroundRecordSet &r
         key->setBackgroundPreviews(topPreview.isNull() ? upperPart : topPreview, key->bottomBackgroundPreview());
         key->update();
         key->setBackgroundPreviews(key->topBackgroundPreview(), bottomPreview.isNull() ? lowerPart : bottomPreview);
-        KeySliceGaps::shareBackgroundPreviews(key);
         key->update();
     }
     if (KXActionTouchBarWidget *strip = touchStrip())

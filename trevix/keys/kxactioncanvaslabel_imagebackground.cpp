@@ -43,6 +43,10 @@ void KXActionCanvasLabel::setBackgroundPreviews(const QPixmap &top, const QPixma
 {
     d->image->topBackgroundPreview = top;
     d->image->bottomBackgroundPreview = bottom;
+    // The previews are what the key paints its shares of the screen and the knob row from.
+    d->backgroundPicture = top;
+    d->knobBackgroundPicture = bottom;
+    update();
 }
 
 QString KXActionCanvasLabel::getDeviceUUIDAndSerialNumber() const
