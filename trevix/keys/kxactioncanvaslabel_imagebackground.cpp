@@ -46,7 +46,6 @@ void KXActionCanvasLabel::setBackgroundPreviews(const QPixmap &top, const QPixma
     // The previews are what the key paints its shares of the screen and the knob row from.
     d->backgroundPicture = top;
     d->knobBackgroundPicture = bottom;
-    update();
 }
 
 QString KXActionCanvasLabel::getDeviceUUIDAndSerialNumber() const
