@@ -36,9 +36,15 @@ void ActionListPane::wire()
 
     m_actionList = new KXActionTreeWidget(window, m_searchPanel);
     const QPointer<KXActionCanvasWidget> shownCanvas = canvas;
-    m_placement = std::make_unique<ActionPlacementSurface>([shownCanvas]() -> KXDeviceDisplayWidget * {
-        return shownCanvas ? shownCanvas->getCurrentDisplayWidget().data() : nullptr;
-    });
+    const QPointer<Trevix> shownWindow = window;
+    m_placement = std::make_unique<ActionPlacementSurface>(
+        [shownCanvas]() -> KXDeviceDisplayWidget * {
+            return shownCanvas ? shownCanvas->getCurrentDisplayWidget().data() : nullptr;
+        },
+        [shownWindow](KXActionCanvasLabel *key) {
+            if (shownWindow)
+                shownWindow->showPasteOverlay({key});
+        });
     m_actionList->setPlacementSurface(m_placement.get());
     connect(m_actionList, &KXActionTreeWidget::sigInstallPlugin, window,
             [window](const QString &pluginName, const QString &pluginPath) {
