@@ -132,6 +132,9 @@ public:
 
     // ---- Start at login: an XDG autostart entry ("<name>.desktop" in the autostart folder) ----
     static QString autostartFilePath(const QString &applicationName);
+    // The program the entry starts: this executable unless set (tests; empty: this one).
+    static void setAutostartProgram(const QString &path);
+    static QString autostartProgram();
     static void setAppAutoLaunch(const QString &applicationName);
     static void setAppAutoMinimize(const QString &applicationName);
     static bool isAppAutoLaunchSet(const QString &applicationName);

@@ -18,6 +18,12 @@ namespace {
 
 const QString kBackgroundSwitch = QStringLiteral("--RunInBackground");
 
+QString &programOverride()
+{
+    static QString path;
+    return path;
+}
+
 // One Exec argument, quoted by the desktop-entry rules: inside double quotes '"', '`', '$'
 // and '\' take a backslash, '%' is doubled; then the whole value gets the string escapes
 // (a backslash doubled, control characters as \n, \t, \r), so the path reads back unchanged
@@ -59,7 +65,7 @@ void writeAutostartEntry(const QString &applicationName, bool hidden)
 {
     const QString path = KXSetting::autostartFilePath(applicationName);
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QString exec = quotedExecArgument(QCoreApplication::applicationFilePath());
+    QString exec = quotedExecArgument(KXSetting::autostartProgram());
     if (hidden)
         exec += QLatin1Char(' ') + kBackgroundSwitch;
     const QString content = QStringLiteral("[Desktop Entry]\n"
@@ -85,6 +91,13 @@ QString KXSetting::autostartFilePath(const QString &applicationName)
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/autostart/")
          + applicationName + QStringLiteral(".desktop");
+}
+
+void KXSetting::setAutostartProgram(const QString &path) { programOverride() = path; }
+
+QString KXSetting::autostartProgram()
+{
+    return programOverride().isEmpty() ? QCoreApplication::applicationFilePath() : programOverride();
 }
 
 void KXSetting::setAppAutoLaunch(const QString &applicationName) { writeAutostartEntry(applicationName, false); }
@@ -132,7 +145,7 @@ bool KXSetting::autostartStartsThisProgram(const QString &applicationName, bool 
     if (!QFileInfo::exists(path))
         return false;
     const QStringList command = DesktopEntry(path).commandLine();
-    if (command.isEmpty() || command.first() != QCoreApplication::applicationFilePath())
+    if (command.isEmpty() || command.first() != autostartProgram())
         return false;
     if (hidden)
         *hidden = command.contains(kBackgroundSwitch);

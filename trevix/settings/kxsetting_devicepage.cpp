@@ -115,6 +115,7 @@ void KXSetting::buildDevicePage()
     const QStringList angles{LanguageUtilities::text("Default", QStringLiteral("默认")), QStringLiteral("90°"),
                              QStringLiteral("180°"), QStringLiteral("270°")};
     m_rotateComboBox = combo(angles);
+    m_rotateComboBox->setObjectName(QStringLiteral("rotateComboBox"));
     m_rotateComboBox->setCurrentIndex(getRotateIndex());
     connect(m_rotateComboBox, &QComboBox::currentIndexChanged, this, &KXSetting::onRotateAngleChanged);
     content->addLayout(makeRow(label("Rotate", QStringLiteral("旋转：")), m_rotateComboBox));
@@ -128,6 +129,7 @@ void KXSetting::buildDevicePage()
     m_toggleSwitchComboBox =
         combo({LanguageUtilities::text("ToggleSwitch_0", QStringLiteral("Left scene & right page")),
                LanguageUtilities::text("ToggleSwitch_1", QStringLiteral("Left page & right scene"))});
+    m_toggleSwitchComboBox->setObjectName(QStringLiteral("toggleSwitchComboBox"));
     m_toggleSwitchComboBox->setCurrentIndex(-1);
     connect(m_toggleSwitchComboBox, &QComboBox::currentIndexChanged, this, [](int index) {
         if (index == 0 || index == 1)
@@ -145,12 +147,14 @@ void KXSetting::buildDevicePage()
                                  LanguageUtilities::text("2Hour", QStringLiteral("2小时")),
                                  LanguageUtilities::text("Never", QStringLiteral("从不")),
                                  LanguageUtilities::text("FollowSystem", QStringLiteral("跟随系统"))});
+    m_screenOffComboBox->setObjectName(QStringLiteral("screenOffComboBox"));
     connect(m_screenOffComboBox, &QComboBox::currentIndexChanged, this, &KXSetting::onScreenOffIndexChanged);
     m_screenOffComboBox->setCurrentIndex(-1);
     m_screenOffComboBox->setCurrentIndex(getDefaultScreenOffTimeIndex());
     content->addLayout(makeRow(label("AutomaticScreenOff_", QStringLiteral("自动熄屏：")), m_screenOffComboBox));
 
     m_deviceRotateComboBox = combo(angles);
+    m_deviceRotateComboBox->setObjectName(QStringLiteral("deviceRotateComboBox"));
     m_deviceRotateComboBox->setCurrentIndex(-1);
     connect(m_deviceRotateComboBox, &QComboBox::currentIndexChanged, this, &KXSetting::onDeviceRotateChanged);
     content->addLayout(makeRow(label("Rotate_", QStringLiteral("旋转：")), m_deviceRotateComboBox));
@@ -158,6 +162,7 @@ void KXSetting::buildDevicePage()
     QLabel *brightnessLabel = label("Brightness_", QStringLiteral("亮度："));
     brightnessLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_brightnessSlider = new QSlider(page);
+    m_brightnessSlider->setObjectName(QStringLiteral("brightnessSlider"));
     setupSlider(m_brightnessSlider);
     if (KeyBrightnessLimits::isHalvuFamily(m_currentModelKey))
         m_brightnessSlider->setRange(15, 70);
@@ -169,6 +174,7 @@ void KXSetting::buildDevicePage()
     QLabel *lightBrightnessLabel = label("LightBrightness_", QStringLiteral("灯光亮度："));
     lightBrightnessLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_lightBrightnessSlider = new QSlider(page);
+    m_lightBrightnessSlider->setObjectName(QStringLiteral("lightBrightnessSlider"));
     setupSlider(m_lightBrightnessSlider);
     m_lightBrightnessSlider->setRange(0, 60);
     connect(m_lightBrightnessSlider, &QSlider::valueChanged, this, &KXSetting::onLightBrightnessChanged);
@@ -177,6 +183,7 @@ void KXSetting::buildDevicePage()
     m_lightControlLabel = label("lightControl", QStringLiteral("灯光控制"));
     m_lightControlComboBox = combo({LanguageUtilities::text("LightOn", QStringLiteral("常亮")),
                                     LanguageUtilities::text("FollowSoftware", QStringLiteral("跟随软件"))});
+    m_lightControlComboBox->setObjectName(QStringLiteral("lightControlComboBox"));
     m_lightControlComboBox->setCurrentIndex(-1);
     connect(m_lightControlComboBox, &QComboBox::currentIndexChanged, this, &KXSetting::onLightControlChanged);
     m_lightControlComboBox->setCurrentIndex(Utilities::getLightControlMode());
@@ -199,6 +206,7 @@ void KXSetting::buildDevicePage()
                                       LanguageUtilities::text("Medium", QStringLiteral("中")),
                                       LanguageUtilities::text("Low", QStringLiteral("低")),
                                       LanguageUtilities::text("ExtremelyLow", QStringLiteral("极低"))});
+    m_keySensitivityComboBox->setObjectName(QStringLiteral("keySensitivityComboBox"));
     m_keySensitivityComboBox->setCurrentIndex(0);
     connect(m_keySensitivityComboBox, &QComboBox::currentIndexChanged, this, &KXSetting::onKeySensitivityChanged);
     content->addLayout(makeRow(sensitivityLabel, m_keySensitivityComboBox));
@@ -212,6 +220,7 @@ void KXSetting::buildDevicePage()
     auto knobRow = [&](QSlider *&slider, const QString &caption, int maximum, int knob) {
         auto *caption_ = new QLabel(caption, page);
         slider = new QSlider(page);
+        slider->setObjectName(knob == 1 ? QStringLiteral("wheelSensitivitySlider") : QStringLiteral("dialSensitivitySlider"));
         setupSlider(slider);
         slider->setRange(15, maximum);
         connect(slider, &QSlider::valueChanged, this, [this, knob](int value) { emit sigDeviceRotaSensitivity(value, knob); });

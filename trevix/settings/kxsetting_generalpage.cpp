@@ -115,6 +115,7 @@ void KXSetting::buildGeneralPage()
     m_versionLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_versionLabel->installEventFilter(this);
     m_checkUpdateButton = button("CheckForUpdates", QStringLiteral("检查更新..."));
+    m_checkUpdateButton->setObjectName(QStringLiteral("checkUpdateButton"));
     connect(m_checkUpdateButton, &QPushButton::clicked, this, &KXSetting::checkForUpdates);
 
     m_languageLabel = label("Language_", QStringLiteral("语言："));
@@ -194,6 +195,7 @@ void KXSetting::buildGeneralPage()
     m_userGuideButton = button("UseGuiDance", QStringLiteral("操作指引"));
     connect(m_userGuideButton, &QPushButton::clicked, this, [this] { OpenUserGuiDance(); });
     m_resetDeviceButton = button("resetCurrentDevBtn", QStringLiteral("重置当前设备"));
+    m_resetDeviceButton->setObjectName(QStringLiteral("resetDeviceButton"));
     connect(m_resetDeviceButton, &QPushButton::clicked, this, [this] { ResetCurrentDev(); });
     m_openFolderButton = button("OpenApplicationFolder", QStringLiteral("打开应用文件夹"));
     connect(m_openFolderButton, &QPushButton::clicked, this, &KXSetting::openCacheFolder);
@@ -212,6 +214,7 @@ void KXSetting::buildGeneralPage()
     const bool chinese = LanguageUtilities::instance()->getLanguageString().startsWith(QLatin1String("zh"));
     const bool blank = !themes.isEmpty() && !card.isEmpty() && !themes.back().isSpace() && !chinese;
     m_themeCardsCheckBox = new QCheckBox(themes + (blank ? QStringLiteral(" ") : QString()) + card, page);
+    m_themeCardsCheckBox->setObjectName(QStringLiteral("themeCardsCheckBox"));
     m_themeCardsCheckBox->setFixedHeight(30);
     QFont themeFont = m_themeCardsCheckBox->font();
     themeFont.setPointSize(9);
