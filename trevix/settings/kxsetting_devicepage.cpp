@@ -11,6 +11,7 @@
 #include "devicemodels/utilities_devicemodels.h"
 #include "kxlibrary/kxdevice.h"
 #include "kxlibrary/protocol/deviceprotocol.h"
+#include "os/displaysleep.h"
 #include "settings/coordinatesinfowidget.h"
 #include "settings/settingswindowservices.h"
 
@@ -36,6 +37,8 @@ bool sleepsByItself(const QString &modelKey)
 }
 
 } // namespace
+
+qint64 GetACSleepTimeout() { return DisplaySleep::timeoutMs(); }
 
 qint64 KXSetting::getScreenOffTime(int index)
 {

@@ -1,5 +1,6 @@
 // The display sleep time the settings window reads from the X server's DPMS timeouts.
 #include "os/displaysleep.h"
+#include "settings/kxsetting.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +62,8 @@ TEST_F(DisplaySleepTest, TheShortestTimeoutCountsWhileDpmsIsOn)
     EXPECT_EQ(DisplaySleep::timeoutMs(), DisplaySleep::kNoSleep);
     set(600, 900, 1200, false);
     EXPECT_EQ(DisplaySleep::timeoutMs(), -60000);
+    set(120, 0, 0, true);
+    EXPECT_EQ(GetACSleepTimeout(), 120000); // the settings window's name for it
 }
 
 TEST(DisplaySleepWithoutServer, IsMinusOne)
