@@ -6,6 +6,9 @@
 #include "canvas/kxactioncanvaswidget.h"
 #include "devicebar/kxdeviceprofilemanagewidget.h"
 #include "deviceview/deviceviewservices.h"
+#include "deviceview/kxdevicedisplaywidget.h"
+#include "devicemodels/utilities_devicemodels.h"
+#include "kxlibrary/kxdevice.h"
 #include "mainwindow/kxtoolbarwidget.h"
 #include "settings/kxsetting.h"
 #include "settings/settingswindowservices.h"
@@ -78,11 +81,12 @@ TEST_F(MainWindowTest, TheLayoutChoiceSwitchesAConnectedVarnokKeyboard)
         kWaitMs));
     KXDeviceDisplayWidget *view = window->canvas()->getDeviceWidget(QStringLiteral("VarnokPro"), QStringLiteral("KB-1"));
     ASSERT_TRUE(TestEnvironment::processEventsUntil([view] { return view->isDeviceOpen(); }, kWaitMs));
-    QCoreApplication::processEvents();
-
     KeyboardLayoutSetting *choice = KeyboardLayoutSetting::instance();
     ASSERT_NE(choice, nullptr);
-    for (const QString &layout : {QStringLiteral("Windows"), QStringLiteral("Mac")}) {
+    // The keyboard tells its own layout once it answered the information request (Windows).
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([choice] { return choice->currentText() == QLatin1String("Windows"); },
+                                                    kWaitMs));
+    for (const QString &layout : {QStringLiteral("Mac"), QStringLiteral("Windows")}) {
         SCOPED_TRACE(layout.toStdString());
         simulated->clearRequests();
         const QString other = layout == QLatin1String("Windows") ? QStringLiteral("Mac") : QStringLiteral("Windows");
