@@ -1,8 +1,9 @@
 // Installs the screen-device widgets' answers into the device view at program start: the
-// device command packets and the Tolvane keyboard's card strip.
+// device command packets, the Tolvane keyboard's card strip and the Jorsk screen.
 #include "deviceview/deviceviewservices.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "screendevices/devicecommand.h"
+#include "screendevices/jorsk/jorskshowwidget.h"
 #include "screendevices/tolvaneshowwidget.h"
 
 namespace {
@@ -17,6 +18,16 @@ const bool g_screenDevicesInstalled = [] {
             return guarded ? guarded->getListLable() : QList<KXActionCanvasLabel *>();
         });
         return strip;
+    };
+    DeviceViewServices::instance().createJorskShowWidget = [](KXDeviceDisplayWidget *view, KXDevice *device,
+                                                              const QString &modelKey) -> QWidget * {
+        auto *screen = new JorskShowWidget(device, modelKey, view);
+        screen->setSerialNumber(view->viewSerialNumber());
+        const QPointer<JorskShowWidget> guarded(screen);
+        view->addKeyLabelSource([guarded] {
+            return guarded ? guarded->getListLable() : QList<KXActionCanvasLabel *>();
+        });
+        return screen;
     };
     return true;
 }();
