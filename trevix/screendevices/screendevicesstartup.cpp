@@ -19,16 +19,7 @@ const bool g_screenDevicesInstalled = [] {
         });
         return strip;
     };
-    DeviceViewServices::instance().createJorskShowWidget = [](KXDeviceDisplayWidget *view, KXDevice *device,
-                                                              const QString &modelKey) -> QWidget * {
-        auto *screen = new JorskShowWidget(device, modelKey, view);
-        screen->setSerialNumber(view->viewSerialNumber());
-        const QPointer<JorskShowWidget> guarded(screen);
-        view->addKeyLabelSource([guarded] {
-            return guarded ? guarded->getListLable() : QList<KXActionCanvasLabel *>();
-        });
-        return screen;
-    };
+    DeviceViewServices::instance().createJorskShowWidget = &JorskShowWidget::createForView;
     return true;
 }();
 

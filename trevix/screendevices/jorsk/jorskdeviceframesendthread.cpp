@@ -10,6 +10,27 @@
 JorskDeviceFrameSendThread::JorskDeviceFrameSendThread(KXDevice *device, QObject *parent)
     : QThread(parent), device(device)
 {
+    connect(this, &JorskDeviceFrameSendThread::frameEncoded, this, &JorskDeviceFrameSendThread::writeFrame,
+            Qt::QueuedConnection);
+}
+
+void JorskDeviceFrameSendThread::writeFrame(const QImage &frame, qint64 composeMicros, qint64 encodeMicros,
+                                            const QByteArray &jpeg, bool reconnect, bool pending)
+{
+    qint64 sendMicros = 0;
+    bool sent = false;
+    KXDevice *target = device.data();
+    if (target && target->isHidDeviceOpen() && !jpeg.isEmpty()) {
+        ImageStruct record;
+        record.command = ImageStructCommand::CompositeFrame;
+        record.payload = jpeg;
+        QElapsedTimer timer;
+        timer.start();
+        target->submitImageStruct(record, false);
+        sendMicros = timer.nsecsElapsed() / 1000;
+        sent = true;
+    }
+    emit frameSent(frame, composeMicros, encodeMicros, sendMicros, int(jpeg.size()), reconnect, sent, pending);
 }
 
 JorskDeviceFrameSendThread::~JorskDeviceFrameSendThread()
@@ -18,8 +39,14 @@ JorskDeviceFrameSendThread::~JorskDeviceFrameSendThread()
     wait();
 }
 
+QByteArray JorskDeviceFrameSendThread::encodeFrame(const QImage &frame)
+{
+    return DataFormatConversion::QImageToQByteArray(frame, "JPG", -1, true, 90.0, false, false);
+}
+
 void JorskDeviceFrameSendThread::submitFrame(const QImage &frame, qint64 composeMicros, bool reconnect)
 {
+    ++m_submitted;
     QMutexLocker locker(&mutex);
     pendingFrame = frame;
     pendingComposeMicros = composeMicros;
@@ -56,25 +83,13 @@ void JorskDeviceFrameSendThread::run()
         }
         QElapsedTimer timer;
         timer.start();
-        const QByteArray jpeg = DataFormatConversion::QImageToQByteArray(frame, "JPG", -1, true, 90.0, false, false);
+        const QByteArray jpeg = m_encoder ? m_encoder(frame) : encodeFrame(frame);
         const qint64 encodeMicros = timer.nsecsElapsed() / 1000;
-        qint64 sendMicros = 0;
-        bool sent = false;
-        KXDevice *target = device;
-        if (target && target->isHidDeviceOpen() && !jpeg.isEmpty()) {
-            ImageStruct record;
-            record.command = ImageStructCommand::CompositeFrame;
-            record.payload = jpeg;
-            timer.restart();
-            target->submitImageStruct(record, false);
-            sendMicros = timer.nsecsElapsed() / 1000;
-            sent = true;
-        }
         bool pending = false;
         {
             QMutexLocker locker(&mutex);
             pending = framePending;
         }
-        emit frameSent(frame, composeMicros, encodeMicros, sendMicros, int(jpeg.size()), reconnect, sent, pending);
+        emit frameEncoded(frame, composeMicros, encodeMicros, jpeg, reconnect, pending);
     }
 }

@@ -3,6 +3,7 @@
 #include "screendevices/jorsk/jorskshowwidget.h"
 
 #include "common/languageutilities.h"
+#include "deviceview/kxdevicedisplaywidget.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/kxdevice.h"
 #include "screendevices/jorsk/jorskdeviceframesendthread.h"
@@ -31,6 +32,15 @@ const QLoggingCategory &jorskComposeTimingLog()
 {
     static const QLoggingCategory category("trevix.jorsk.compose", QtWarningMsg);
     return category;
+}
+
+QWidget *JorskShowWidget::createForView(KXDeviceDisplayWidget *view, KXDevice *device, const QString &modelKey)
+{
+    auto *screen = new JorskShowWidget(device, modelKey, view);
+    screen->setSerialNumber(view->viewSerialNumber());
+    const QPointer<JorskShowWidget> guarded(screen);
+    view->addKeyLabelSource([guarded] { return guarded ? guarded->getListLable() : QList<KXActionCanvasLabel *>(); });
+    return screen;
 }
 
 int JorskShowWidget::roundHalfAway(double value)
@@ -114,15 +124,6 @@ JorskShowWidget::JorskShowWidget(KXDevice *device, const QString &modelKey, QWid
     frameSender = new JorskDeviceFrameSendThread(device, this);
     connect(frameSender, &JorskDeviceFrameSendThread::frameSent, this, &JorskShowWidget::onFrameSent,
             Qt::QueuedConnection);
-    // The sender thread uses the device without a guard; it must end before the device does.
-    if (device) {
-        connect(device, &QObject::destroyed, this, [this] {
-            if (frameSender) {
-                frameSender->stop();
-                frameSender->wait();
-            }
-        }, Qt::DirectConnection);
-    }
     frameSender->start(QThread::InheritPriority);
 
     frameTimer = new QTimer(this);

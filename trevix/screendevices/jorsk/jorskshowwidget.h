@@ -20,6 +20,7 @@ class JorskPullDownPanel;
 class JorskSceneOverviewPanel;
 class KXActionCanvasLabel;
 class KXDevice;
+class KXDeviceDisplayWidget;
 class QFrame;
 class QHBoxLayout;
 class QLabel;
@@ -63,6 +64,9 @@ public:
 
     JorskShowWidget(KXDevice *device, const QString &modelKey, QWidget *parent = nullptr);
     ~JorskShowWidget() override;
+
+    // The screen of a device view: a child of the view whose slots the view lists among its keys.
+    static QWidget *createForView(KXDeviceDisplayWidget *view, KXDevice *device, const QString &modelKey);
 
     static QList<int> defaultCardWeights(int layout);
 

@@ -30,6 +30,16 @@ constexpr int kQuickLocation = 32;
 constexpr int kFocusLocation = 48;
 constexpr int kKeyLocation = 64;
 
+// Lays out the widget and everything below it at once, parents first.
+void activateLayouts(QWidget *widget)
+{
+    if (QLayout *layout = widget->layout())
+        layout->activate();
+    for (QObject *child : widget->children())
+        if (auto *inner = qobject_cast<QWidget *>(child); inner && !inner->isWindow())
+            activateLayouts(inner);
+}
+
 QString coordinatesOf(const char *prefix, int index)
 {
     return QString::fromLatin1(prefix) + QLatin1Char(',') + QString::number(index);
@@ -206,9 +216,9 @@ void JorskShowWidget::rebuildKeys()
         keyRowLayout->addWidget(module, 1);
     }
     visibleKeyCount = 9;
-    keyRowLayout->activate();
-    for (QFrame *module : std::as_const(keyModules))
-        module->layout()->activate();
+    // The rows' places and sizes are needed now, also while the editor is not on screen:
+    // touches, device sizes and the frame are measured from them.
+    activateLayouts(deviceSurface);
     for (KXActionCanvasLabel *key : std::as_const(keyLabels))
         syncLabelDeviceSize(key, true);
 }

@@ -23,6 +23,22 @@ namespace {
 
 const QString kCard = QStringLiteral("Card");
 
+// The topmost shown child under the point (in the parent's coordinates), searched through
+// its own children; by geometry, so that it also answers while the editor is not on screen.
+QWidget *shownChildAt(QWidget *parent, const QPoint &point)
+{
+    const QObjectList &children = parent->children();
+    for (auto it = children.crbegin(); it != children.crend(); ++it) {
+        auto *child = qobject_cast<QWidget *>(*it);
+        if (!child || child->isWindow() || child->isHidden() || child->testAttribute(Qt::WA_TransparentForMouseEvents)
+            || !child->geometry().contains(point))
+            continue;
+        QWidget *inner = shownChildAt(child, point - child->pos());
+        return inner ? inner : child;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 QObject *JorskShowWidget::touchTargetAtDevicePoint(const QPoint &point) const
@@ -31,7 +47,7 @@ QObject *JorskShowWidget::touchTargetAtDevicePoint(const QPoint &point) const
         return nullptr;
     const QPoint editor(std::clamp(roundHalfAway(point.x() / displayScale), 0, deviceSurface->width() - 1),
                         std::clamp(roundHalfAway(point.y() / displayScale), 0, deviceSurface->height() - 1));
-    for (QWidget *widget = deviceSurface->childAt(editor); widget && widget != deviceSurface;
+    for (QWidget *widget = shownChildAt(deviceSurface, editor); widget && widget != deviceSurface;
          widget = widget->parentWidget()) {
         if (qobject_cast<KXActionCanvasLabel *>(widget) || qobject_cast<QPushButton *>(widget))
             return widget;
