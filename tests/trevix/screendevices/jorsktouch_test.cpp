@@ -260,6 +260,8 @@ TEST_F(JorskTouch, TheSceneOverviewSwipesAndSwitchesScenes)
         const QString name = SceneTest::sceneName(20 + i);
         const QString folder = SceneTest::makeMainScene(name, manifest);
         ASSERT_FALSE(store->loadProfile(name).manifest.isEmpty());
+        store->insertManifestProfileName(ProfileInformation(name, QDir::toNativeSeparators(folder), "Jorsk",
+                                                            QStringLiteral("Scene %1").arg(i + 1), QString(), serial));
         folders << name;
         if (i == 1) {
             sceneName = name;
@@ -268,8 +270,8 @@ TEST_F(JorskTouch, TheSceneOverviewSwipesAndSwitchesScenes)
     }
     show(screen);
     QList<ProfileInformation> listed = store->getDeviceSerialNumberProfileNameList("Jorsk", serial);
-    if (listed.size() != 3)
-        GTEST_SKIP() << "the store lists " << listed.size() << " scenes of the device";
+    ASSERT_GE(listed.size(), 3) << "ours and the one the view may make on opening";
+    const int count = int(listed.size());
     QSignalSpy switched(screen, &JorskShowWidget::sigSwitchProfile);
     // The scene button of the top bar opens it.
     const QPoint button = centreOf(screen, screen->topBarWidget()->findChild<QPushButton *>("jorskV2SceneButton"));
@@ -278,6 +280,8 @@ TEST_F(JorskTouch, TheSceneOverviewSwipesAndSwitchesScenes)
     ASSERT_TRUE(screen->isSceneOverviewShown());
     JorskSceneOverviewPanel *panel = screen->overviewPanel();
     const int current = panel->currentIndex;
+    EXPECT_EQ(panel->sceneCount(), count);
+    EXPECT_EQ(screen->overviewFolders().at(current), sceneName);
     EXPECT_TRUE(panel->titles.at(current).endsWith(QString::fromUtf8(" · 当前")));
 
     // 31 panel pixels (93 device pixels) to the left is no swipe; 32 is.
@@ -287,7 +291,7 @@ TEST_F(JorskTouch, TheSceneOverviewSwipesAndSwitchesScenes)
     EXPECT_EQ(panel->currentIndex, current);
     touch(Pressed, {1200, 200});
     touch(Released, {1104, 200});
-    const int next = std::min(current + 1, 2);
+    const int next = std::min(current + 1, count - 1);
     EXPECT_EQ(panel->currentIndex, next);
     EXPECT_EQ(switched.count(), 0);
 
