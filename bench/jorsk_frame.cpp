@@ -5,7 +5,9 @@
 #include "screendevices/jorsk/jorskdeviceframesendthread.h"
 #include "screendevices/jorsk/jorskshowwidget.h"
 #include "keys/kxactioncanvaslabel.h"
+#include "kxlibrary/kxdevice.h"
 #include "support/benchmain.h"
+#include "support/simulatedviewdevice.h"
 
 #include <QApplication>
 #include <QLinearGradient>
@@ -25,44 +27,64 @@ QImage gradient(int shift)
     return background;
 }
 
+// A screen on an open simulated Jorsk, ticked by hand: a tick composes and hands the frame
+// to the sender, as the 33 ms timer does.
 struct Screen
 {
     Screen()
+        : simulated(QStringLiteral("Jorsk"), QStringLiteral("BENCHJORSK"))
     {
-        widget.refreshTimer()->stop();
-        widget.setSoftwareBackgroundFrame(gradient(0));
-        widget.getDeviceImage();
+        const KXSimulatedDeviceModel &model = simulated.model;
+        opened = device.open(model.vendorId, model.productId, model.serialNumber, model.usagePage, model.usage, 0, 0);
+        widget = std::make_unique<JorskShowWidget>(&device, QStringLiteral("Jorsk"));
+        widget->refreshTimer()->stop();
+        widget->setSoftwareBackgroundFrame(gradient(0));
+        widget->refreshDeviceFrame();
     }
-    JorskShowWidget widget{nullptr, QStringLiteral("Jorsk")};
+    ~Screen() { widget.reset(); }
+    BenchSupport::SimulatedViewDevice simulated;
+    KXDevice device;
+    bool opened = false;
+    std::unique_ptr<JorskShowWidget> widget;
 };
 
 void BM_JorskOneDirtyLabel(benchmark::State &state)
 {
     Screen screen;
-    KXActionCanvasLabel *key = screen.widget.keys().at(4);
+    if (!screen.opened) {
+        state.SkipWithError("the simulated Jorsk did not open");
+        return;
+    }
+    KXActionCanvasLabel *key = screen.widget->keys().at(4);
     for (auto _ : state) {
         key->markDeviceImageDirty();
-        benchmark::DoNotOptimize(screen.widget.getDeviceImage());
+        screen.widget->refreshDeviceFrame();
+        BenchSupport::SimulatedViewDevice::drainUntimed(state, &screen.device);
     }
 }
 
 void BM_JorskFullRecompose(benchmark::State &state)
 {
     Screen screen;
+    if (!screen.opened) {
+        state.SkipWithError("the simulated Jorsk did not open");
+        return;
+    }
     const QImage first = gradient(0), second = gradient(40);
     bool flip = false;
     for (auto _ : state) {
-        screen.widget.setDeviceBackgroundFrame((flip = !flip) ? first : second);
-        for (KXActionCanvasLabel *slot : screen.widget.getListLable())
+        screen.widget->setDeviceBackgroundFrame((flip = !flip) ? first : second);
+        for (KXActionCanvasLabel *slot : screen.widget->getListLable())
             slot->markDeviceImageDirty();
-        benchmark::DoNotOptimize(screen.widget.getDeviceImage());
+        screen.widget->refreshDeviceFrame();
+        BenchSupport::SimulatedViewDevice::drainUntimed(state, &screen.device);
     }
 }
 
 void BM_JorskFrameJpeg(benchmark::State &state)
 {
     Screen screen;
-    const QImage frame = screen.widget.getDeviceImage();
+    const QImage frame = screen.widget->getDeviceImage();
     for (auto _ : state)
         benchmark::DoNotOptimize(JorskDeviceFrameSendThread::encodeFrame(frame));
 }

@@ -57,8 +57,9 @@ TEST_F(JorskScreenTest, EachModelHasItsScreenSizeAndOwnPanels)
             EXPECT_TRUE(screen->pullDown()->isHidden());
         }
         EXPECT_EQ(screen->onboardScreen() != nullptr, c.onboard);
-        if (screen->onboardScreen())
+        if (screen->onboardScreen()) {
             EXPECT_TRUE(screen->onboardScreen()->isHidden());
+        }
         EXPECT_EQ(screen->getListLable().size(), 22);
         EXPECT_EQ(screen->shownKeyCount(), 9);
     }
