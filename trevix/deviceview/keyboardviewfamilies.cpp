@@ -76,6 +76,16 @@ void VarnokKeyboardViewFamily::build()
     d->m_mainRow->addStretch();
     d->m_mainRow->addWidget(d->m_keyboardPicture);
     d->m_mainRow->addStretch();
+
+    // The keyboard's configuration page lies over the view; keyboard scenes show it.
+    DeviceViewServices &services = DeviceViewServices::instance();
+    if (services.createKeyboardWebWidget) {
+        if (QWidget *web = services.createKeyboardWebWidget(q, d->m_modelKey, d->m_serialNumber)) {
+            q->setKeyboardWebWidget(web);
+            web->raise();
+            QMetaObject::invokeMethod(web, "show");
+        }
+    }
 }
 
 void TulkaroKeyboardViewFamily::build()
