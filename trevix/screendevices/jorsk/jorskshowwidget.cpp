@@ -178,7 +178,7 @@ void JorskShowWidget::createUi()
             painter.drawImage(picture.rect(), background);
         painter.fillRect(picture.rect(), QColor(0, 0, 0, 150));
         painter.setPen(Qt::white);
-        painter.drawText(picture.rect(), Qt::AlignCenter, tr("板载界面"));
+        painter.drawText(picture.rect(), Qt::AlignCenter, QString::fromUtf8("板载界面"));
         painter.end();
         onboardScreenLabel->setPixmap(picture);
         onboardScreenLabel->hide();

@@ -217,7 +217,7 @@ void VarnokproWebWidget::hideWidget()
     m_hidden = true;
     hide();
     if (m_webView)
-        m_idleTimer->start(kReleaseAfterHiddenMs);
+        m_idleTimer->start(m_releaseDelayMs);
 }
 
 void VarnokproWebWidget::releaseWebView()

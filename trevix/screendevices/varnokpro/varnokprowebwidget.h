@@ -43,6 +43,8 @@ public:
     VarnokWebUpdateJob *updateJob() const;
     QTimer *idleTimer() const { return m_idleTimer; }
     CallBridge *bridge() const { return m_bridge; }
+    // How long a hidden page keeps its browser (10 s); tests shorten it.
+    void setReleaseDelay(int ms) { m_releaseDelayMs = ms; }
 
 public slots:
     void hideWidget();
@@ -62,6 +64,7 @@ private:
     QString m_serialNumber;
     QTimer *m_idleTimer = nullptr;
     bool m_hidden = false;
+    int m_releaseDelayMs = kReleaseAfterHiddenMs;
     CallBridge *m_bridge = nullptr;
     QWebChannel *m_channel = nullptr;
 };
