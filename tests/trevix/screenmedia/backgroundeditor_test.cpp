@@ -386,16 +386,16 @@ TEST(RangeBar, PreviewPositionsHandlesAndDragLimits)
     EXPECT_EQ(bar.getLeftValue(), 100);
     mouse(&bar, QEvent::MouseButtonRelease, {900, 23});
     // Both at 100: the left handle wins the press; drag it back to 0 or less.
-    mouse(&bar, QEvent::MouseButtonPress, {bar.handleX(100), 23});
+    mouse(&bar, QEvent::MouseButtonPress, QPointF(bar.handleX(100), 23));
     mouse(&bar, QEvent::MouseMove, {0, 23});
     mouse(&bar, QEvent::MouseButtonRelease, {0, 23});
     EXPECT_EQ(bar.getLeftValue(), 0);
     EXPECT_EQ(bar.getRightValue(), 100);
     // The right handle cannot pass the left one.
-    mouse(&bar, QEvent::MouseButtonPress, {bar.handleX(0), 23}); // left again
+    mouse(&bar, QEvent::MouseButtonPress, QPointF(bar.handleX(0), 23)); // left again
     mouse(&bar, QEvent::MouseMove, {389, 23});
     mouse(&bar, QEvent::MouseButtonRelease, {389, 23});
-    mouse(&bar, QEvent::MouseButtonPress, {bar.handleX(100), 23});
+    mouse(&bar, QEvent::MouseButtonPress, QPointF(bar.handleX(100), 23));
     mouse(&bar, QEvent::MouseMove, {0, 23});
     mouse(&bar, QEvent::MouseButtonRelease, {0, 23});
     EXPECT_EQ(bar.getRightValue(), 50);

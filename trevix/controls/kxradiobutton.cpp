@@ -1,0 +1,124 @@
+#include "controls/kxradiobutton.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionFocusRect>
+
+namespace {
+
+const char *const ownStyle = "KXRadioButton { color: rgb(255, 255, 255); border: none; }"
+                             "QLabel { color: rgb(255, 255, 255); border: none; }";
+
+} // namespace
+
+KXRadioButton::KXRadioButton(QWidget *parent) : QRadioButton(parent)
+{
+    setSizePolicy(QSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred, QSizePolicy::RadioButton));
+
+    textLabel = new QLabel(this);
+    textLabel->setWordWrap(true);
+    textLabel->setMouseTracking(true);
+    textLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    iconLabel = new QLabel(this);
+    iconLabel->setAlignment(Qt::AlignCenter);
+    iconLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    // The caption starts right of the indicator: the style's contents rectangle says where.
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const QRect contents = style()->subElementRect(QStyle::SE_RadioButtonContents, &option, this);
+
+    auto *layout = new QHBoxLayout(this);
+    layout->addWidget(textLabel);
+    layout->addWidget(iconLabel);
+    layout->addStretch();
+    layout->setSpacing(16);
+    layout->setContentsMargins(contents.left() + 2, 2, 2, 2);
+
+    setIconSize(QSize(16, 16));
+    setStyleSheet(QString::fromLatin1(ownStyle));
+}
+
+void KXRadioButton::setText(const QString &text)
+{
+    textLabel->setText(text);
+    QRadioButton::setText(text);
+}
+
+void KXRadioButton::setIcon(const QIcon &icon)
+{
+    QRadioButton::setIcon(icon);
+    updateIconLabel();
+}
+
+void KXRadioButton::setIconSize(const QSize &size)
+{
+    QRadioButton::setIconSize(size);
+    updateIconLabel();
+}
+
+void KXRadioButton::updateIconLabel()
+{
+    const QIcon shown = icon();
+    if (shown.isNull()) {
+        iconLabel->setVisible(false);
+        iconLabel->setFixedSize(0, 0);
+        iconLabel->setPixmap(QPixmap());
+        return;
+    }
+    // Visible relative to the button: while the button itself is hidden the label still counts
+    // as shown and appears with it.
+    iconLabel->setVisible(true);
+    iconLabel->setFixedSize(iconSize());
+    iconLabel->setPixmap(shown.pixmap(iconSize(), QIcon::Normal, QIcon::Off));
+}
+
+void KXRadioButton::setNoneStyle()
+{
+    setStyleSheet(QString());
+}
+
+QSize KXRadioButton::sizeHint() const
+{
+    return QSize(-1, -1);
+}
+
+bool KXRadioButton::event(QEvent *event)
+{
+    return QRadioButton::event(event);
+}
+
+void KXRadioButton::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+
+    QStyleOptionButton background(option);
+    style()->drawPrimitive(QStyle::PE_Widget, &background, &painter, this);
+
+    QStyleOptionButton indicator(option);
+    QRect indicatorRect = style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, this);
+    indicatorRect.moveTop(option.rect.top() + height() / 2 - indicatorRect.height() / 2);
+    indicator.rect = indicatorRect;
+    style()->drawPrimitive(QStyle::PE_IndicatorRadioButton, &indicator, &painter, this);
+
+    if (option.state & QStyle::State_HasFocus) {
+        QStyleOptionFocusRect focus;
+        focus.QStyleOption::operator=(option);
+        focus.rect = style()->subElementRect(QStyle::SE_RadioButtonFocusRect, &option, this);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    }
+}
+
+bool KXRadioButton::hitButton(const QPoint &pos) const
+{
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    return option.rect.contains(pos);
+}

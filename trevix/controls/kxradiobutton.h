@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QRadioButton>
+#include <QString>
+
+#include <functional>
+
+class QLabel;
+
+// A radio button whose caption is a word-wrapping label and which may show an icon right of
+// the caption. The style draws the indicator, vertically centred however many lines the
+// caption takes; the two child labels show caption and icon and let every click through, so
+// a click anywhere on the button checks it. The scene bar keeps a device UUID and a callback
+// on each button; the button only holds them for its owner.
+class KXRadioButton : public QRadioButton
+{
+    Q_OBJECT
+
+public:
+    explicit KXRadioButton(QWidget *parent = nullptr);
+
+    void setText(const QString &text);
+    // Hide the base versions, which would leave the icon label as it was.
+    void setIcon(const QIcon &icon);
+    void setIconSize(const QSize &size);
+    void updateIconLabel();
+
+    // Drops the button's own white-on-nothing style, so it takes the application's styling.
+    void setNoneStyle();
+
+    void setDeviceUUID(const QString &uuid) { boundDeviceUUID = uuid; }
+    QString deviceUUID() const { return boundDeviceUUID; }
+    void setCallbackFunc(std::function<bool()> callback) { callbackFunc = std::move(callback); }
+    const std::function<bool()> &callback() const { return callbackFunc; }
+
+    QLabel *captionLabel() const { return textLabel; }
+    QLabel *pictureLabel() const { return iconLabel; }
+
+    QSize sizeHint() const override;
+
+protected:
+    bool event(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    bool hitButton(const QPoint &pos) const override;
+
+private:
+    QLabel *textLabel = nullptr;
+    QLabel *iconLabel = nullptr;
+    QString boundDeviceUUID;
+    std::function<bool()> callbackFunc;
+};
