@@ -372,9 +372,8 @@ void JorskShowWidget::contextMenuEvent(QContextMenuEvent *event)
     QFile sheet(QStringLiteral(":/qss/QMenu.qss"));
     if (sheet.open(QIODevice::ReadOnly))
         menu.setStyleSheet(QString::fromUtf8(sheet.readAll()));
-    LanguageUtilities *texts = LanguageUtilities::instance();
-    const auto text = [texts](const char *key, const char *fallback) {
-        return texts->getTranslation(QString::fromLatin1(key), QString::fromUtf8(fallback), QString());
+    const auto text = [](const char *key, const char *fallback) {
+        return LanguageUtilities::text(key, QString::fromUtf8(fallback));
     };
     KXActionCanvasLabel *target = backgroundActionLabel;
     connect(menu.addAction(text("VideoBackgroundLibrary", "视频背景库")), &QAction::triggered, target,
