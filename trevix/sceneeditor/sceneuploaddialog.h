@@ -77,6 +77,7 @@ public:
     QString productTypeName() const { return m_productTypeName; }
     int productType() const { return m_productType; }
     QString avatarPath() const { return m_avatarPath; }
+    QString sceneArchivePath() const { return m_sceneArchivePath; }
     bool isUploading() const;
 
 public slots:

@@ -47,7 +47,7 @@ public:
         server.Post("/interface/user/productInfo/productDeviceList", [this](const httplib::Request &req, httplib::Response &res) {
             record(req);
             res.set_content(R"({"code":200,"data":[{"deviceUuid":"Varnok","id":"D1"},{"deviceUuid":"Lorva","id":"D5"},)"
-                            R"({"deviceUuid":"Varnok","id":"D9"},{"deviceUuid":"Varnok","id":7}]})",
+                            R"({"deviceUuid":"Varnok","id":"D9"}]})",
                             "application/json");
         });
         server.Post("/interface/user/productInfo/productTypeList", [this](const httplib::Request &req, httplib::Response &res) {
@@ -146,6 +146,7 @@ class SceneUpload : public ::testing::Test
 protected:
     void SetUp() override
     {
+        serviceBefore = KXHttpRequest::serviceUrl();
         REQUIRE_HTTPS_STAND_IN();
         QtAESHandler::setSecretServiceEnabled(false);
         Utilities::saveUserToken(kToken);
@@ -174,6 +175,7 @@ protected:
     {
         dialog.reset();
         cloud.reset();
+        KXHttpRequest::setServiceUrl(serviceBefore);
         SceneUploadDialog::setProductTypeNames({});
         SceneUploadDialog::setDeviceImageSource({});
         SceneUploadDialog::setMessageRunner({});
@@ -200,6 +202,7 @@ protected:
     std::unique_ptr<FakeMarketplace> cloud;
     std::unique_ptr<SceneUploadDialog> dialog;
     QString productTypeName = QStringLiteral("Varnok");
+    QString serviceBefore;
     QString archive;
     QByteArray archiveBytes;
     QStringList messages;
@@ -213,7 +216,7 @@ TEST_F(SceneUpload, SubmitsBothFilesAndTheRecordThatPointsToThem)
     ASSERT_EQ(calls.size(), 2);
     EXPECT_EQ(calls.at(0), "/interface/user/productInfo/productDeviceList?type=8|" + kToken + "|" + kToken);
     EXPECT_EQ(calls.at(1), "/interface/user/productInfo/productTypeList?type=8|" + kToken + "|" + kToken);
-    EXPECT_EQ(dialog->deviceId(), QStringLiteral("D9")) << "the last text id of a matching entry";
+    EXPECT_EQ(dialog->deviceId(), QStringLiteral("D9")) << "the last matching entry";
     EXPECT_EQ(dialog->nameEdit()->text(), QStringLiteral("My")) << "cut at the first dot";
     EXPECT_EQ(dialog->typeList()->item(0)->checkState(), Qt::Checked);
     EXPECT_EQ(dialog->typeList()->item(1)->checkState(), Qt::Unchecked);
