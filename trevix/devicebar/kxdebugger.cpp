@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -42,11 +43,14 @@ void KXDebugger::onPrintLog(const QString &message)
 
 QStringList KXDebugger::lines() const
 {
+    static const QRegularExpression stamp(QStringLiteral("^\\d{4}\\.\\d\\d\\.\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3} "));
     QStringList result;
+    if (m_text->document()->isEmpty())
+        return result;
     for (QTextBlock block = m_text->document()->begin(); block.isValid(); block = block.next()) {
         const QString text = block.text();
-        if (!text.isEmpty() || block != m_text->document()->begin())
-            result << text.mid(kStampLength + 1);
+        // The later lines of a message with line breaks carry no stamp of their own.
+        result << (stamp.match(text).hasMatch() ? text.mid(kStampLength + 1) : text);
     }
     return result;
 }
