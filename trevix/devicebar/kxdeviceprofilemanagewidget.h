@@ -58,12 +58,12 @@ public:
     void getDeviceInfo(const QString &modelKey);
     static const QHash<int, QString> &getOriginTypeNameTable();
     QMap<QString, QString> cloudDeviceIds() const { return cloudDeviceInfoMap; }
-    // The scene web page of a section header button (its default ids until the cloud answered).
-    void openSceneWebPage(const QString &modelKey, const QString &defaultIds);
+    // The scene web page of a section header button (its default ids until the cloud answered);
+    // false when no https portal address is set.
+    bool openSceneWebPage(const QString &modelKey, const QString &defaultIds);
     // The portal base of the scene web page: the setting "Account/PortalUrl", https only.
     static QString portalUrl();
-    // Where web pages go (Utilities::openWebUrl unless a test records them).
-    void setWebPageOpener(std::function<void(const QString &)> opener) { m_openWebPage = std::move(opener); }
+    bool cloudRequestPending(const QString &modelKey) const { return m_cloudRequestsInFlight.contains(modelKey); }
 
     // Rename dialog seam: tests answer it instead of a modal dialog. Returns false when cancelled.
     using TextAsker = std::function<bool(QWidget *parent, const QString &title, const QString &label, QString &text)>;
@@ -178,7 +178,6 @@ private:
     // The scene button selected before the Varnok keyboard scene was chosen through its header.
     QPointer<KXRadioButton> m_lastSceneButton;
     QRecursiveMutex m_switchMutex;
-    std::function<void(const QString &)> m_openWebPage;
     TextAsker m_askText;
     MenuRunner m_runMenu;
 };

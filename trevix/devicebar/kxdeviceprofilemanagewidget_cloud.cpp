@@ -14,6 +14,8 @@
 #include <QUrl>
 #include <QtDebug>
 
+#include <memory>
+
 namespace {
 
 const char kDeviceListPath[] = "/user/productInfo/productDeviceList";
@@ -56,12 +58,18 @@ void KXDeviceProfileManageWidget::getDeviceInfo(const QString &modelKey)
     m_cloudRequestsInFlight.insert(modelKey);
     auto *request = new KXHttpRequest(nullptr);
     const QPointer<KXDeviceProfileManageWidget> bar = this;
+    // A failed transfer or an error status is no answer, whatever the body says.
+    auto failed = std::make_shared<bool>(false);
+    connect(request, &KXHttpRequest::onHttpRequestReturnError, this, [failed] { *failed = true; });
     connect(request, &KXHttpRequest::onHttpRequestReturn, this,
-            [bar, typeName, modelKey, request](const QString &, const QString &, const QString &tag2, const QString &body) {
+            [bar, typeName, modelKey, request, failed](const QString &, const QString &, const QString &tag2,
+                                                       const QString &body) {
                 request->deleteLater();
                 if (!bar)
                     return;
                 bar->m_cloudRequestsInFlight.remove(modelKey);
+                if (*failed)
+                    return;
                 const QJsonObject reply = QJsonDocument::fromJson(body.toUtf8()).object();
                 if (reply.value(QStringLiteral("code")).toInt(0) != 200 || tag2 != QLatin1String(kDeviceListPath))
                     return;
@@ -78,13 +86,13 @@ void KXDeviceProfileManageWidget::getDeviceInfo(const QString &modelKey)
                               QLatin1String(kDeviceListPath), QByteArray(), false);
 }
 
-void KXDeviceProfileManageWidget::openSceneWebPage(const QString &modelKey, const QString &defaultIds)
+bool KXDeviceProfileManageWidget::openSceneWebPage(const QString &modelKey, const QString &defaultIds)
 {
     QString base = portalUrl();
     const QUrl parsed(base);
     if (!parsed.isValid() || parsed.scheme() != QLatin1String("https") || parsed.host().isEmpty()) {
         qWarning() << "The scene page needs an https portal address; none is set";
-        return;
+        return false;
     }
     while (base.endsWith(QLatin1Char('/')))
         base.chop(1);
@@ -92,8 +100,6 @@ void KXDeviceProfileManageWidget::openSceneWebPage(const QString &modelKey, cons
                             ? QString::fromUtf8(QUrl::toPercentEncoding(cloudDeviceInfoMap.value(modelKey)))
                             : defaultIds;
     const QString address = base + QStringLiteral("/polvek/scene?deviceIds=") + ids;
-    if (m_openWebPage)
-        m_openWebPage(address);
-    else
-        Utilities::openWebUrl(address);
+    Utilities::openWebUrl(address);
+    return true;
 }
