@@ -347,23 +347,43 @@ TEST_F(SceneBarTest, CallbackReachesEveryButtonAndVarnokTurnsTheListGrey)
 
 TEST_F(SceneBarTest, TheEditionChoosesTheLayoutOfTheBar)
 {
-    makeBar();
-    auto *layout = qobject_cast<QVBoxLayout *>(bar->layout());
-    ASSERT_NE(layout, nullptr);
-    QList<QWidget *> order;
-    for (int i = 0; i < layout->count(); ++i)
-        order << layout->itemAt(i)->widget();
-    const QString edition = KXCoreConfiguration::getSoftwareUUID();
-    if (edition == QLatin1String("GRAVOS_DECK")) {
-        EXPECT_EQ(order, (QList<QWidget *>{bar->deviceArea(), bar->toolStrip(), bar->sceneScrollArea()}));
-        EXPECT_TRUE(bar->equipmentModelPicture()->isHidden());
-    } else if (edition == QLatin1String("Ondavis")) {
-        EXPECT_EQ(order, (QList<QWidget *>{bar->deviceArea(), bar->sceneScrollArea(), bar->toolStrip()}));
-        EXPECT_TRUE(bar->equipmentModelPicture()->isHidden());
-    } else {
-        EXPECT_EQ(order, (QList<QWidget *>{bar->sceneScrollArea(), bar->toolStrip(), bar->deviceArea()}));
-        EXPECT_EQ(bar->deviceArea()->height(), 288);
-        EXPECT_EQ(bar->equipmentModelPicture()->height(), 198);
+    for (const char *edition : {"GRAVOS_DECK", "Ondavis", "Quenby"}) {
+        KXCoreConfiguration::setCoreConfigurationFilePath(
+            qEnvironmentVariable("TREVIX_TEST_SOURCE_DIR")
+            + QStringLiteral("/trevix/resources/editions/%1/CoreConfiguration.json").arg(QLatin1String(edition)));
+        ASSERT_EQ(KXCoreConfiguration::getSoftwareUUID(), QLatin1String(edition));
+        for (const char *name : {"Work", "Games"})
+            addScene(QStringLiteral("Tazmer"), QStringLiteral("SER-A"), QLatin1String(name));
+        makeBar();
+        bar->resize(200, 700);
+        bar->show();
+        auto *layout = qobject_cast<QVBoxLayout *>(bar->layout());
+        ASSERT_NE(layout, nullptr);
+        QList<QWidget *> order;
+        for (int i = 0; i < layout->count(); ++i)
+            order << layout->itemAt(i)->widget();
+        const QString id = QLatin1String(edition);
+        if (id == QLatin1String("GRAVOS_DECK")) {
+            EXPECT_EQ(order, (QList<QWidget *>{bar->deviceArea(), bar->toolStrip(), bar->sceneScrollArea()}));
+            EXPECT_TRUE(bar->equipmentModelPicture()->isHidden());
+            EXPECT_TRUE(bar->styleSheet().contains(QStringLiteral("#2C2D31")));
+        } else if (id == QLatin1String("Ondavis")) {
+            EXPECT_EQ(order, (QList<QWidget *>{bar->deviceArea(), bar->sceneScrollArea(), bar->toolStrip()}));
+            EXPECT_TRUE(bar->equipmentModelPicture()->isHidden());
+            EXPECT_TRUE(bar->styleSheet().contains(QStringLiteral("#2C0332")));
+        } else {
+            EXPECT_EQ(order, (QList<QWidget *>{bar->sceneScrollArea(), bar->toolStrip(), bar->deviceArea()}));
+            EXPECT_EQ(bar->deviceArea()->height(), 288);
+            EXPECT_EQ(bar->equipmentModelPicture()->height(), 198);
+            EXPECT_FALSE(bar->equipmentModelPicture()->pixmap().isNull()) << "the Tazmer picture";
+            EXPECT_TRUE(bar->styleSheet().contains(QStringLiteral("#2D2D2D")));
+        }
+        EXPECT_TRUE(bar->styleSheet().contains(QStringLiteral("QPushButton#createProfileButton")));
+        // A look at each layout for whoever asks (TREVIX_SCREENSHOT_DIR).
+        const QString shots = qEnvironmentVariable("TREVIX_SCREENSHOT_DIR");
+        if (!shots.isEmpty())
+            bar->grab().save(shots + QStringLiteral("/scenebar-%1.png").arg(id));
+        bar.reset();
     }
-    EXPECT_TRUE(bar->styleSheet().contains(QStringLiteral("QPushButton#createProfileButton")));
+    KXCoreConfiguration::setCoreConfigurationFilePath(QString());
 }
