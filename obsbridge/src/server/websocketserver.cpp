@@ -99,7 +99,13 @@ void WebSocketServer::stop()
         // often runs on that UI thread.
         ui_tasks_.abandon_all();
         guarded_stop_step([this] { close_all_connections(); });
-        std::this_thread::sleep_for(close_grace_);
+        // The close handshakes run on the server thread, which may still be finishing a
+        // handler: stopping the loop before they end would drop the going-away frames and
+        // leave the clients' sockets open. Wait for them, within the grace.
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            open_changed_.wait_for(lock, close_grace_, [this] { return open_.empty(); });
+        }
         // The acceptor belongs to the server thread: closing it from here would race with
         // the accept the thread has pending.
         guarded_stop_step([this, &listening_closed] {
@@ -209,6 +215,7 @@ void WebSocketServer::forget_connection(connection_hdl hdl)
         clients_.erase(hdl);
         manager = event_manager_;
     }
+    open_changed_.notify_all();
     // The manager's lock comes before ours, so it is called only after ours is released.
     if (id != 0 && manager)
         manager->unsubscribe_all(id);

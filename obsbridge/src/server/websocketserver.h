@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -60,7 +61,8 @@ public:
     size_t get_connection_count();
 
     trevix::server::ui_task_bridge &ui_tasks() { return ui_tasks_; }
-    // How long stop lets the close handshakes run before it stops listening.
+    // The longest stop lets the close handshakes run before it stops listening; it goes on
+    // as soon as every connection has finished closing.
     void set_close_grace(std::chrono::milliseconds grace) { close_grace_ = grace; }
 
 private:
@@ -85,6 +87,7 @@ private:
     std::mutex mutex_;
     std::map<connection_hdl, std::shared_ptr<trevix::jsonrpc::client>, hdl_less> clients_;
     std::set<connection_hdl, hdl_less> open_;
+    std::condition_variable open_changed_;
     std::atomic<bool> running_{false};
     std::shared_ptr<asio::executor_work_guard<asio::io_context::executor_type>> work_;
     std::unordered_map<uint64_t, connection_hdl> ids_;

@@ -32,7 +32,9 @@ protected:
     {
         settings.access_log = false;
         server_ = std::make_unique<WebSocketServer>(settings);
-        server_->set_close_grace(std::chrono::milliseconds(20));
+        // Stop waits for the close handshakes themselves; the grace only bounds a client that
+        // never answers, so a busy machine never cuts one short.
+        server_->set_close_grace(std::chrono::seconds(10));
         ASSERT_TRUE(server_->start(0));
         port_ = server_->port();
         ASSERT_NE(port_, 0);

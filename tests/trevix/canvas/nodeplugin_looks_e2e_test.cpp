@@ -30,6 +30,24 @@ protected:
         PluginCommandCanvasTest::TearDown();
     }
 
+    // Screen pictures showing something other than black: the view's own black frame of the
+    // connect goes out on the sender's thread and may arrive at any time.
+    static int paintedFrames(const std::shared_ptr<KXSimulatedDevice> &device)
+    {
+        int count = 0;
+        for (const KXSimulatedRequest &request : device->requests()) {
+            if (request.record.command != ImageStructCommand::CommandPacket || request.record.payload.size() <= 1000)
+                continue;
+            const QImage picture = QImage::fromData(request.record.payload).scaled(16, 16);
+            bool painted = false;
+            for (int y = 0; y < picture.height() && !painted; ++y)
+                for (int x = 0; x < picture.width() && !painted; ++x)
+                    painted = qGray(picture.pixel(x, y)) > 40;
+            count += painted;
+        }
+        return count;
+    }
+
     PluginServerEventSender sender;
     QString painter;
     QStringList logs;
@@ -40,14 +58,14 @@ TEST_F(NodePainterTest, TheDeviceShowsWhatThePluginSetsAndGetsItsKeysBackAfterTh
     auto grelp = showDevice("SER-G", "Grelp");
     KXActionCanvasLabel *key = keyOf("SER-G", 0);
     ASSERT_TRUE(key);
-    const int framesBefore = screenFrames(grelp);
+    const int framesBefore = paintedFrames(grelp);
     const int imagesBefore = imagesFor(grelp, key);
     place(key, "com.example.painter.key");
     const QString context = key->getContext();
 
     ASSERT_EQ(manager->loadPlugin(painter).first, "com.example.painter.doVideva");
     ASSERT_TRUE(waitUntil([&] { return logs.contains("painted"); }, 20000));
-    ASSERT_TRUE(waitUntil([&] { return screenFrames(grelp) > framesBefore; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return paintedFrames(grelp) > framesBefore; }, 10000));
     EXPECT_EQ(key->getTmpDisplayString(), "Painted");
     EXPECT_EQ(QImage::fromData(key->getTmpDisplayImageData()).size(), QSize(96, 96));
     EXPECT_EQ(key->getState(-2), 1);

@@ -115,6 +115,9 @@ TEST_F(SettingsUploadTest, TheDeviceReceivesTheSceneTheAddressAndTheEndOfTheUplo
     canvas->setDeviceAddressProvider([](KXDevice *) { return QJsonObject{{"IP", "192.168.1.20"}}; });
 
     QSignalSpy progress(canvas.get(), &KXActionCanvasWidget::sigShowUploadProgressDialog);
+    // The background the view applied when it opened is still on its way to the device:
+    // let it arrive, so that only the upload is counted.
+    ASSERT_TRUE(processUntil([this] { return !device()->isBusy(); }));
     simulated->clearRequests();
     canvas->sendSettingsToDevice();
     ASSERT_EQ(progress.count(), 1);

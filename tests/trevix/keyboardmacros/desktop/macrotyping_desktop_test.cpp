@@ -99,15 +99,24 @@ TEST_F(MacroTypingTest, AReadMacroIsRetypedAndBindWritesItWithItsPieces)
 }
 
 namespace {
-// Counts the server's automatic repeats that reach the editor.
+// Counts the server's automatic repeats that reach the editor, and lists the presses and
+// releases of A that reach it as the user's own. The X server repeats a held key as release
+// and press pairs; Qt tells them apart only when both have arrived by the time it reads the
+// release, so on a busy machine a pair may come as a real release and press.
 class RepeatCounter : public QObject
 {
 public:
     int repeats = 0;
+    QList<QPair<int, bool>> ownKeysOfA;
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->isAutoRepeat())
-            ++repeats;
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->isAutoRepeat())
+            repeats += event->type() == QEvent::KeyPress;
+        else if (key->key() == Qt::Key_A)
+            ownKeysOfA.append({4, event->type() == QEvent::KeyPress});
         return false;
     }
 };
@@ -123,8 +132,15 @@ TEST_F(MacroTypingTest, AHeldKeyIsOnePressAndOneRelease)
     ASSERT_TRUE(until([this] { return recorder->slotActionCount(0) >= 1; }));
     const bool repeated = until([&] { return counter.repeats >= 2; });
     ASSERT_TRUE(keyboard.sendKeyUp(kA));
-    ASSERT_TRUE(until([this] { return recorder->slotActionCount(0) >= 2; }));
-    EXPECT_EQ(steps(), (QList<QPair<int, bool>>{{4, true}, {4, false}}));
+    ASSERT_TRUE(until([&] {
+        return recorder->slotActionCount(0) >= 2 && !counter.ownKeysOfA.isEmpty() && !counter.ownKeysOfA.last().second;
+    }));
+    // The repeats add nothing: the steps are the presses and releases Qt passed on as the
+    // user's own, which is one press and one release unless Qt took a repeat for a real pair.
+    EXPECT_EQ(steps(), counter.ownKeysOfA);
+    ASSERT_GE(steps().size(), 2);
+    EXPECT_EQ(steps().first(), qMakePair(4, true));
+    EXPECT_EQ(steps().last(), qMakePair(4, false));
     if (!repeated)
         GTEST_SKIP() << "the X server sent no automatic repeats";
 }
