@@ -11,9 +11,11 @@ cleanup() {
 trap cleanup EXIT
 
 # Tests that need a real X server (input simulation, window monitors) get a private Xvfb.
+# -noreset: the server must not reset while one test has just closed the only connection and
+# the next is opening its own (a connection during the reset is refused).
 if [ -z "${DISPLAY:-}" ] || [ -n "${TREVIX_FORCE_XVFB:-}" ]; then
   display_number=$(( 90 + RANDOM % 400 ))
-  Xvfb ":$display_number" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+  Xvfb ":$display_number" -screen 0 1920x1080x24 -nolisten tcp -noreset >/dev/null 2>&1 &
   XVFB_PID=$!
   export DISPLAY=":$display_number" TREVIX_TEST_PRIVATE_DISPLAY=1
   for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display_number" ] && break; sleep 0.1; done

@@ -188,6 +188,7 @@ public:
     bool isKeyEventsEnabled() const;
     // Gates sigReadData (on by default).
     virtual void setReadReportEnabled(bool enabled);
+    bool isReadReportEnabled() const;
     virtual void setBrightness(int percent, bool store = true);
     virtual void setScreenBrightness(int percent, bool store = false);
     virtual void applyBrightness(int percent, bool store = false);

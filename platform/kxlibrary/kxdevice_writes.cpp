@@ -215,6 +215,8 @@ void KXDevice::setKeyEventsEnabled(bool enabled)
     m_engine->setKeyEventsEnabled(enabled);
 }
 
+bool KXDevice::isReadReportEnabled() const { return m_settings->readReports; }
+
 void KXDevice::setReadReportEnabled(bool enabled)
 {
     m_settings->readReports = enabled;

@@ -1,5 +1,7 @@
 #include "kxlibrary/kxsimulateddevice.h"
 
+#include "kxlibrary/kxsimulatedmacrokeyboard.h"
+
 #include "kxlibrary/kxdevicebackend.h"
 #include "kxlibrary/protocol/deviceprotocol.h"
 #include "kxlibrary/protocol/kxreportcodec.h"
@@ -328,10 +330,36 @@ KXSimulatedDevice::Outcome KXSimulatedDevice::receive(const ImageStruct &record,
     return Outcome::Sent;
 }
 
+std::shared_ptr<KXSimulatedMacroKeyboard> KXSimulatedDevice::enableMacroKeyboard(int mode)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_macroKeyboard = std::make_shared<KXSimulatedMacroKeyboard>(
+        m_model.reportSize, mode == MacroModeJson ? MacroModeJson : MacroModeBinary);
+    return m_macroKeyboard;
+}
+
+std::shared_ptr<KXSimulatedMacroKeyboard> KXSimulatedDevice::macroKeyboard() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_macroKeyboard;
+}
+
 void KXSimulatedDevice::answer(const ImageStruct &record)
 {
     if (record.command != ImageStructCommand::CommandPacket)
         return;
+    if (const std::shared_ptr<KXSimulatedMacroKeyboard> macros = macroKeyboard()) {
+        QList<QByteArray> reports;
+        if (macros->take(record.payload, &reports)) {
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                for (const QByteArray &report : reports)
+                    m_input.push_back(report);
+            }
+            m_changed.notify_all();
+            return;
+        }
+    }
     const QByteArray tag = commandTag(record.payload);
     {
         std::lock_guard<std::mutex> lock(m_mutex);

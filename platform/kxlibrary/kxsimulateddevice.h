@@ -17,6 +17,7 @@
 #include <mutex>
 
 class KXDeviceBackend;
+class KXSimulatedMacroKeyboard;
 
 // What a simulated device reports of itself.
 struct KXSimulatedDeviceModel
@@ -88,6 +89,10 @@ public:
     // Reports the device sends after a command packet with this tag ("CHECK", "INFO", ...).
     void setReply(const QByteArray &tag, const QList<QByteArray> &reports);
     void setVersions(const QString &firmware, const QString &hardware);
+    // Makes the device a keyboard with on-board macros in that transfer form (0 binary,
+    // 1 JSON): it answers the macro packets from then on. Returns its macro slots.
+    std::shared_ptr<KXSimulatedMacroKeyboard> enableMacroKeyboard(int mode);
+    std::shared_ptr<KXSimulatedMacroKeyboard> macroKeyboard() const;
 
     // ---- Backend side ----
     bool attachBackend(QString *error);
@@ -120,6 +125,7 @@ private:
     QMap<QByteArray, QList<QByteArray>> m_replies;
     QString m_firmware;
     QString m_hardware;
+    std::shared_ptr<KXSimulatedMacroKeyboard> m_macroKeyboard;
 };
 
 // The simulated devices of this process. KXDevice opens one of them when its ids match, and

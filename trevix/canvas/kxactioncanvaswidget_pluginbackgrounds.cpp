@@ -19,15 +19,6 @@ bool isPluginBackgroundModel(const QString &modelKey)
     return DeviceModelRecords::of(modelKey).isGrelpScreen();
 }
 
-QList<KXActionCanvasLabel *> labelsOf(const QList<HardwareEventKey *> &keys)
-{
-    QList<KXActionCanvasLabel *> labels;
-    for (HardwareEventKey *key : keys) {
-        if (auto *label = dynamic_cast<KXActionCanvasLabel *>(key))
-            labels.append(label);
-    }
-    return labels;
-}
 
 } // namespace
 

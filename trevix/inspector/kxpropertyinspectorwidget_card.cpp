@@ -14,6 +14,8 @@
 #include "scenes/kxprofilemanager.h"
 #include "screendevices/tolvaneconstants.h"
 #include "screendevices/tolvaneshowwidget.h"
+#include "screenmedia/editor/customslidert.h"
+#include "screenmedia/editor/kxbackgroundstyle.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -56,20 +58,6 @@ bool isTolvaneCard(KXActionCanvasLabel *key)
     return qobject_cast<TolvaneShowWidget *>(key->managementWidget()) != nullptr;
 }
 
-// Until the placement dialog of the screen media editors is at hand: a picture from a file
-// (or the given one), scaled to cover the card and cut to it on black.
-QImage coverCard(const QImage &picture, const QSize &target)
-{
-    QImage card(target, QImage::Format_ARGB32);
-    card.fill(Qt::black);
-    if (picture.isNull())
-        return card;
-    const QImage scaled = picture.scaled(target, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-    QPainter painter(&card);
-    painter.drawImage(QPoint((target.width() - scaled.width()) / 2, (target.height() - scaled.height()) / 2), scaled);
-    return card;
-}
-
 } // namespace
 
 void KXPropertyInspectorWidget::createCardPane()
@@ -94,8 +82,16 @@ void KXPropertyInspectorWidget::createCardPane()
     };
 
     w.cardWidthRow = new QWidget(pane);
-    w.cardWidth = cardSlider(w.cardWidthRow, 6, 300);
-    w.cardWidth->setTickPosition(QSlider::TicksBelow);
+    auto *cardWidth = new CustomSliderT(w.cardWidthRow);
+    cardWidth->setRange(0, 6);
+    cardWidth->setSingleStep(1);
+    cardWidth->setPageStep(1);
+    cardWidth->setShowTicks(true);
+    cardWidth->setGrooveHeight(6);
+    cardWidth->setHandleRadius(6);
+    cardWidth->setFocusPolicy(Qt::StrongFocus);
+    cardWidth->setFixedSize(300, 24);
+    w.cardWidth = cardWidth;
     QHBoxLayout *widthRow = row("Width", "宽度", w.cardWidthRow);
     widthRow->addWidget(w.cardWidth);
     widthRow->addStretch();
@@ -145,21 +141,20 @@ void KXPropertyInspectorWidget::createCardPane()
     borderWidth->addWidget(w.cardBorderWidth);
     borderWidth->addStretch();
 
-    m_dialogs.placeCardImage = [this](const QImage &given, const QSize &target, std::function<void(const QImage &)> done) {
-        QImage picture = given;
-        if (picture.isNull()) {
-            const QString file = m_dialogs.chooseFile(
-                LanguageUtilities::text("SelectFile", "选择文件"), Utilities::getOpenFilePath(),
-                {LanguageUtilities::text("Image", "图像") + QStringLiteral(" (*.png *.jpg *.bmp *.jpeg )")});
-            if (file.isEmpty())
-                return;
-            picture = QImage(file);
-            if (picture.isNull()) {
-                qWarning().noquote() << "Card background: not a picture:" << file;
-                return;
-            }
-        }
-        done(coverCard(picture, target));
+    // The placement dialog: the user places the picture (given, or picked or dropped in the
+    // dialog) over the card at twice its size; the dialog closes when its result is taken.
+    m_dialogs.placeCardImage = [](const QImage &given, const QSize &target, std::function<void(const QImage &)> done) {
+        auto *dialog = new KXBackGroundStyle();
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->setImageSize(target.width(), target.height());
+        if (!given.isNull())
+            dialog->InitImage(given);
+        QObject::connect(dialog, &KXBackGroundStyle::sigGetImage, dialog,
+                         [done](const QImage &placed, KXBackGroundStyle *from) {
+                             done(placed);
+                             from->close();
+                         });
+        dialog->show();
     };
     m_dialogs.notifySettings = [](KXActionCanvasLabel *key) {
         KXPluginServer *server = KXPluginServer::instance();

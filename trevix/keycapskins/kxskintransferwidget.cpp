@@ -26,6 +26,7 @@
 #include <QMutexLocker>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QSettings>
 #include <QThread>
 #include <QThreadPool>
@@ -192,6 +193,7 @@ KXSKinTransferWidget::KXSKinTransferWidget(KXDeviceDisplayWidget *view, QWidget 
 KXSKinTransferWidget::~KXSKinTransferWidget()
 {
     // A running reload uses the panel: it ends at its next picture once the device is gone.
+    m_closing = true;
     m_pool.waitForDone();
     delete m_progressDialog;
     delete m_replaceDialog;
@@ -325,9 +327,9 @@ void KXSKinTransferWidget::runTransferJob(const Snapshot &snapshot, int slotInde
     if (DeviceViewFamilies::isLorvaModel(m_modelKey)) {
         // The device leaves the slot while its pictures are rewritten, then shows it again.
         const int current = snapshot.chooserIndex;
-        postSelectSlot(current == 4 ? 0 : current + 1);
+        selectSlotAndWait(current == 4 ? 0 : current + 1);
         sent = runLorvaLocal(snapshot, slotIndex);
-        postSelectSlot(current);
+        selectSlotAndWait(current);
     } else if (isVarnokModel(m_modelKey)) {
         sent = runVarnok(snapshot, slotIndex);
     }
@@ -560,12 +562,19 @@ void KXSKinTransferWidget::postControlsEnabled(bool enabled)
     }, Qt::QueuedConnection);
 }
 
-void KXSKinTransferWidget::postSelectSlot(int slot)
+void KXSKinTransferWidget::selectSlotAndWait(int slot)
 {
-    QMetaObject::invokeMethod(this, [this, slot] {
+    const auto selected = std::make_shared<QSemaphore>(0);
+    QMetaObject::invokeMethod(this, [this, slot, selected] {
         m_ttcomboBox->setCurrentIndex(slot);
         onComboxCallback(slot);
+        selected->release();
     }, Qt::QueuedConnection);
+    // A panel going away waits for this job on the GUI thread, which then runs nothing posted.
+    while (!selected->tryAcquire(1, 20)) {
+        if (m_closing)
+            return;
+    }
 }
 
 void KXSKinTransferWidget::postStopKeyAnimations()

@@ -90,7 +90,9 @@ private:
     void postProgress(int value);
     void postCloseProgress();
     void postControlsEnabled(bool enabled);
-    void postSelectSlot(int slot);
+    // Selects the slot on the GUI thread and waits until its "M_V" is queued, so it cannot
+    // come between a picture's header and its data.
+    void selectSlotAndWait(int slot);
     void postStopKeyAnimations();
     void pause(int ms);
     QString builtInStyleFolder(int slotIndex) const;
@@ -110,6 +112,7 @@ private:
     KeyStylePlacer m_placer; // the running transfer's wide-key state
     SkinDeviceHandle m_jobDevice; // the running transfer's device
     std::atomic<bool> m_transferring{false};
+    std::atomic<bool> m_closing{false}; // the GUI thread waits for the job: it must not wait for the GUI
     std::function<void(int ms)> m_sleep;
     QThreadPool m_pool; // the reloads, which the panel waits for when it goes
 };

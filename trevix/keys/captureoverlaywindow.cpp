@@ -19,11 +19,6 @@ void CaptureOverlayWindow::completeSelection(const QRect &region)
     emit selectionCompleted(region);
 }
 
-kxtolbrinCapTool::kxtolbrinCapTool(QWidget *deviceView)
-    : CaptureOverlayWindow(deviceView)
-{
-}
-
 SelectionWindow::SelectionWindow(QWidget *deviceView)
     : CaptureOverlayWindow(deviceView)
 {

@@ -7,7 +7,8 @@
 // A full-screen, frameless, always-on-top window with a translucent background in which the
 // user chooses a screen region for a key's capture tools. It keeps the device view that opened
 // it; choosing, painting and what happens with the region belong to the capture tools, which
-// derive from it.
+// derive from it (the background capture overlay `kxtolbrinCapTool` lives with the
+// screen media's editors).
 class CaptureOverlayWindow : public QWidget
 {
     Q_OBJECT
@@ -28,15 +29,6 @@ protected:
 private:
     QPointer<QWidget> m_deviceView;
     QRect m_selection;
-};
-
-// The region chooser of the Tolbrin capture tool.
-class kxtolbrinCapTool : public CaptureOverlayWindow
-{
-    Q_OBJECT
-
-public:
-    explicit kxtolbrinCapTool(QWidget *deviceView);
 };
 
 // The region chooser of the screenshot and recording tools.

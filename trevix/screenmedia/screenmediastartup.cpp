@@ -1,11 +1,26 @@
-// The device view is built below the screen media; this file gives it the background video
-// decoders and the boot logo window when a program starts.
+// The device view and the keys are built below the screen media; this file gives them the
+// background video decoders, the boot logo window, the background editor and the region
+// capture overlay when a program starts.
 #include "deviceview/deviceviewservices.h"
+#include "deviceview/kxdevicedisplaywidget.h"
+#include "keyimages/backgroundtoolservices.h"
+#include "kxlibrary/kxdevice.h"
+#include "screenmedia/editor/kxtolbrinbackgroundstyle.h"
+#include "screenmedia/editor/kxtolbrincaptool.h"
 #include "screenmedia/kxgifdisplaylabel.h"
 #include "screenmedia/kxgifdisplayupdatewindow.h"
 #include "screenmedia/videodecoderthread.h"
 
 namespace {
+
+void openCaptureOverlay(QWidget *view, bool keyArea)
+{
+    auto *overlay = new kxtolbrinCapTool(qobject_cast<KXDeviceDisplayWidget *>(view));
+    overlay->setRectMode(false);
+    overlay->setKeypad(keyArea);
+    QObject::connect(overlay, &kxtolbrinCapTool::selectionCompleted, overlay, &kxtolbrinCapTool::onSelectionCompleted);
+    overlay->show();
+}
 
 const bool g_screenMediaInstalled = [] {
     DeviceViewServices &services = DeviceViewServices::instance();
@@ -21,6 +36,31 @@ const bool g_screenMediaInstalled = [] {
         return others ? others(kind) : nullptr;
     };
     services.createGifPreviewLabel = [](QWidget *parent) -> QLabel * { return new KXGifDisplayLabel(parent); };
+    // A first-used device's default background: recorded for it, nothing is shown or sent.
+    services.applyDefaultBackground = [](const QString &modelKey, const QString &serialNumber, const QString &video) {
+        KXTolbrinBackGroundStyle editor{QPointer<KXDevice>()};
+        editor.setSelectArea(2);
+        editor.InitImage(video);
+        editor.onSetDefautFile(modelKey, serialNumber);
+    };
+    // The background area widget's "local file" and library choices open the editor.
+    services.openBackgroundEditor = [](KXDeviceDisplayWidget *view, const QString &path) {
+        if (!view)
+            return;
+        auto *editor = new KXTolbrinBackGroundStyle(view->getCurrentDevice());
+        view->replaceBackgroundEditor(editor);
+        editor->setWindowModality(Qt::ApplicationModal);
+        editor->setSelectArea(0);
+        if (!path.isEmpty())
+            editor->InitImage(path);
+        editor->show();
+    };
+
+    BackgroundToolServices &tools = BackgroundToolServices::instance();
+    tools.createBackgroundEditor = [](KXDevice *device) -> QWidget * {
+        return new KXTolbrinBackGroundStyle(QPointer<KXDevice>(device));
+    };
+    tools.openDovrinCaptureTool = openCaptureOverlay;
     return true;
 }();
 

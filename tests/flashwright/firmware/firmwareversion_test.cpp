@@ -137,7 +137,8 @@ TEST(FirmwareVersion, UpdateEligibility)
     for (const auto &c : cases) {
         const QString result = serverFirmwareVersionForDevice(json(c.node), QString::fromLatin1(c.device));
         EXPECT_EQ(result, QString::fromLatin1(c.expected)) << c.node << " " << c.device;
-        if (!*c.expected)
+        if (!*c.expected) {
             EXPECT_TRUE(result.isNull()) << c.node;
+        }
     }
 }

@@ -155,8 +155,9 @@ TEST(HidOtaProtocol, RefusalsBeforeAnyTransferAndBadAnswers)
         FirmwareUpgradeClient client(&transport);
         const UpgradeResult result = client.upgrade(QByteArray(c.imageSize, 'a'), c.chunk);
         EXPECT_EQ(result.message, c.message) << c.what;
-        if (c.framesSent >= 0)
+        if (c.framesSent >= 0) {
             EXPECT_EQ(transport.frames.size(), c.framesSent) << c.what;
+        }
     }
     FirmwareUpgradeClient none(nullptr);
     EXPECT_EQ(none.upgrade(QByteArray(300, 'a'), 55).message, QStringLiteral("读取版本失败：没有协议传输对象"));

@@ -378,7 +378,7 @@ TEST(ArchiveEngineTest, CancelledPackLeavesNoFiles)
     std::atomic_bool cancel(true);
     ArchiveEngine::Hooks hooks;
     hooks.cancel = &cancel;
-    const ArchiveEngine::Result result = ArchiveEngine::pack({home + QStringLiteral("/a.zip"), home + QStringLiteral("/src"), true, {}, 5}, hooks);
+    const ArchiveEngine::Result result = ArchiveEngine::pack({home + QStringLiteral("/a.zip"), home + QStringLiteral("/src"), true, {}, 5, {}}, hooks);
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.reason, QStringLiteral("Cancelled"));
     EXPECT_FALSE(QFile::exists(home + QStringLiteral("/a.zip")));

@@ -284,8 +284,9 @@ TEST_F(AIPage, AnswersByAddressOrBase64BecomeTheResult)
         ASSERT_TRUE(generateAndWait());
         const QPixmap result = page->getDoubaoImageData();
         EXPECT_EQ(!result.isNull(), c.picture) << c.answer;
-        if (c.picture)
+        if (c.picture) {
             EXPECT_EQ(result.toImage().pixelColor(5, 5), c.expected) << c.answer;
+        }
         EXPECT_EQ(boxes.value(0), c.box) << c.answer;
         EXPECT_TRUE(page->generateButton()->isEnabled());
     }

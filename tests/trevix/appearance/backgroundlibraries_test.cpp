@@ -208,7 +208,7 @@ QString writePlugin(const QString &root, const QString &folder, const QJsonObjec
 {
     const QString path = root + "/" + folder;
     TestEnvironment::writeFile(path + "/manifest.json", QJsonDocument(manifest).toJson());
-    for (const QString &image : {"One", "Two"}) {
+    for (const char *image : {"One", "Two"}) {
         QImage picture(40, 40, QImage::Format_RGB32);
         picture.fill(Qt::cyan);
         QDir().mkpath(path + "/images");

@@ -494,6 +494,30 @@ TEST_F(ScreenBackgroundTest, ClearingAStripRemovesItsRecordsAndClearsItsLayer)
     BackgroundMediaRecords::clearAll("PirrelPro", kSerial);
 }
 
+// A model that keeps its background in the scene has its strip records cleared there too:
+// left behind, a video record would play over the still applied in its place.
+TEST_F(ScreenBackgroundTest, ClearingAStripOfASceneModelRemovesItsSceneRecordsAndFiles)
+{
+    const QString folder = makeScene(1, "Tazmer",
+                                     {{"TopPixMap_UI", "t_ui.jpg"},
+                                      {"TopPixMap_DEV", "t_dev.jpg"},
+                                      {"TopPixMap_VEDIO_DEV", "t.mp4"},
+                                      {"VEDIO_scale_w_Top", 800},
+                                      {"BottomPixMap_DEV", "b_dev.jpg"}});
+    for (const char *name : {"t_ui.jpg", "t_dev.jpg", "t.mp4", "b_dev.jpg"})
+        SceneTest::writeFile(folder + "/Images/" + name, "x");
+    openView("Tazmer");
+    view->ClearVedioAndStaticBackGroundJsonAndUI(true);
+    const QJsonObject manifest = SceneTest::readJson(folder + "/manifest.json");
+    for (const char *key : {"TopPixMap_UI", "TopPixMap_DEV", "TopPixMap_VEDIO_DEV"})
+        EXPECT_FALSE(manifest.contains(key)) << key;
+    EXPECT_EQ(manifest.value("VEDIO_scale_w_Top").toInt(), 800);
+    EXPECT_EQ(manifest.value("BottomPixMap_DEV").toString(), "b_dev.jpg");
+    for (const char *name : {"t_ui.jpg", "t_dev.jpg", "t.mp4"})
+        EXPECT_FALSE(QFileInfo::exists(folder + "/Images/" + name)) << name;
+    EXPECT_TRUE(QFileInfo::exists(folder + "/Images/b_dev.jpg"));
+}
+
 TEST_F(ScreenBackgroundTest, PirrelProStripBackgroundIsSentTurnedAndCleared)
 {
     makeScene(1, "PirrelPro", {});

@@ -259,7 +259,7 @@ TEST_F(KeyStylePanelTest, ReloadInNumberPadModeSendsFiftyEightPicturesAndReturns
     simulated->clearRequests();
     panel()->onTransButttonCallback();
     ASSERT_TRUE(reloadEnded());
-    // The job posts its two slot selections and does not wait for them.
+    // The job has its two slot selections queued before it goes on; the device takes them in turn.
     ASSERT_TRUE(TestEnvironment::processEventsUntil([this] { return slotSelects().size() >= 2; }, 5000));
     settle();
     ASSERT_EQ(questions.size(), 1);
@@ -274,18 +274,37 @@ TEST_F(KeyStylePanelTest, ReloadInNumberPadModeSendsFiftyEightPicturesAndReturns
     }
     for (int a = 36; a < 58; ++a)
         EXPECT_EQ(sent.at(a).set, 0x1F);
-    // Each header is followed by its PNG with the slot number as key index (the job's slot
-    // selections, which it does not wait for, may come between).
+    // The device leaves the slot before the first picture and shows it again after the last;
+    // each header is followed at once by its PNG with the slot number as key index.
     const QList<KXSimulatedRequest> requests = simulated->requests();
-    for (int i = 0; i + 1 < requests.size(); ++i) {
-        if (!requests.at(i).record.payload.startsWith(kLorvaHeaderHead))
-            continue;
-        int next = i + 1;
-        while (next + 1 < requests.size() && requests.at(next).record.payload.startsWith("M_V"))
-            ++next;
-        EXPECT_TRUE(requests.at(next).record.payload.startsWith("\x89PNG"));
-        EXPECT_EQ(requests.at(next).record.keyIndex, 5);
+    int firstHeader = -1, lastPicture = -1;
+    for (int i = 0; i < requests.size(); ++i) {
+        const QByteArray &payload = requests.at(i).record.payload;
+        if (payload.startsWith(kLorvaHeaderHead)) {
+            if (firstHeader < 0)
+                firstHeader = i;
+            ASSERT_LT(i + 1, requests.size());
+            EXPECT_TRUE(requests.at(i + 1).record.payload.startsWith("\x89PNG")) << "request " << i + 1;
+            EXPECT_EQ(requests.at(i + 1).record.keyIndex, 5);
+            lastPicture = i + 1;
+        }
     }
+    ASSERT_GT(firstHeader, 0);
+    int selectBefore = -1, selectAfter = -1;
+    for (int i = 0; i < requests.size(); ++i) {
+        if (!requests.at(i).record.payload.startsWith("M_V"))
+            continue;
+        if (i < firstHeader)
+            selectBefore = i;
+        else if (i > lastPicture && selectAfter < 0)
+            selectAfter = i;
+        else if (i <= lastPicture)
+            ADD_FAILURE() << "a slot selection among the pictures at request " << i;
+    }
+    ASSERT_GE(selectBefore, 0);
+    ASSERT_GE(selectAfter, 0);
+    EXPECT_EQ(requests.at(selectBefore).record.payload, QByteArray("M_V\x01", 4));
+    EXPECT_EQ(requests.at(selectAfter).record.payload, QByteArray("M_V\x05", 4));
     ASSERT_FALSE(slotSelects().isEmpty());
     EXPECT_TRUE(slotSelects().contains(QByteArray("M_V\x01", 4)));
     EXPECT_EQ(slotSelects().last(), QByteArray("M_V\x05", 4));

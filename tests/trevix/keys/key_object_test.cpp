@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "keys/captureoverlaywindow.h"
+#include "screenmedia/editor/kxtolbrincaptool.h"
 
 using namespace KeyTest;
 
@@ -134,7 +135,7 @@ TEST_F(KeyObject, LargeButtonIgnoresDeleteRequests)
 TEST(CaptureOverlays, CoverThePrimaryScreenOnTopWithoutSelection)
 {
     QWidget view;
-    kxtolbrinCapTool tolbrin(&view);
+    kxtolbrinCapTool tolbrin(nullptr);
     SelectionWindow selection(&view);
     for (CaptureOverlayWindow *overlay : std::initializer_list<CaptureOverlayWindow *>{&tolbrin, &selection}) {
         EXPECT_EQ(overlay->parentWidget(), nullptr);
@@ -144,6 +145,6 @@ TEST(CaptureOverlays, CoverThePrimaryScreenOnTopWithoutSelection)
         EXPECT_TRUE(overlay->hasMouseTracking());
         EXPECT_EQ(overlay->geometry(), QGuiApplication::primaryScreen()->geometry());
         EXPECT_TRUE(overlay->selection().isNull());
-        EXPECT_EQ(overlay->deviceView(), &view);
+        EXPECT_EQ(overlay->deviceView(), overlay == &selection ? &view : nullptr);
     }
 }

@@ -120,7 +120,9 @@ TEST_F(RegistryTest, InstalledOrderHoldsOnAFileSystemWithoutBirthTimes)
     struct Unmount
     {
         QString path;
-        ~Unmount() { QProcess::execute("umount", {path}); }
+        // Lazily: plug-in programs started from the image may still hold it open, and a
+        // refused unmount would leave the image mounted in the shared temporary folder.
+        ~Unmount() { QProcess::execute("umount", {"-l", path}); }
     } unmount{root};
 
     writeFolder(root + "/r.doVideva", manifestDeclaring("r.one"));

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+
+class QImage;
+struct AVCodecContext;
+struct AVFormatContext;
+struct AVPacket;
+struct AVStream;
+struct SwsContext;
+
+// Writes equally sized RGB32 pictures as Motion JPEG into the container the file name
+// chooses. Time stamps are in milliseconds: given by the caller (the real time a picture
+// was taken, so a recording plays at the speed it was made) or, without one, frame after
+// frame at the frame rate. Every failure is a warning line and a false result.
+class MP4Recorder
+{
+public:
+    MP4Recorder() = default;
+    ~MP4Recorder();
+    MP4Recorder(const MP4Recorder &) = delete;
+    MP4Recorder &operator=(const MP4Recorder &) = delete;
+
+    bool initialize(const QString &path, int width, int height, int frameRate);
+    bool addFrame(const QImage &image);
+    // Stamps the picture at timestampMs (raised to one past the previous stamp if needed).
+    bool addFrame(const QImage &image, qint64 timestampMs);
+    bool writePackets(AVPacket *packet);
+    bool finalize();
+
+    qint64 framesWritten() const { return m_frames; }
+
+private:
+    AVFormatContext *m_format = nullptr;
+    AVCodecContext *m_encoder = nullptr;
+    SwsContext *m_converter = nullptr;
+    AVStream *m_stream = nullptr;
+    qint64 m_frames = 0;
+    qint64 m_lastPts = -1;
+    int m_frameRate = 24;
+    bool m_initialized = false;
+    bool m_error = false;
+    bool m_lastResult = false;
+};
