@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QLabel>
 #include <QPushButton>
 #include <QUrl>
@@ -104,11 +105,30 @@ void KXMultiActionListWidget::setMultiActionPointer(QObject *keyObject)
         const QString model = k->getCurrentDeviceUUID();
         const QJsonArray records = k->getMultiActionData();
         const QSignalBlocker blocker(this);
+        // What the plug-in side says of a type is asked once per type: a routine repeats few.
+        struct TypeFacts
+        {
+            QString folder;
+            QJsonObject entry;
+            QString category;
+            bool removed = false;
+        };
+        QHash<QString, TypeFacts> facts;
+        m_loading = true;
         for (const QJsonValue &value : records) {
             const QJsonObject record = value.toObject();
             const QString uuid = record.value(QStringLiteral("UUID")).toString();
-            const QString folder = lookup->findPluginPathByUUID(uuid);
-            const QJsonObject entry = lookup->findActionDataFromPluginByUUID(uuid);
+            auto known = facts.find(uuid);
+            if (known == facts.end()) {
+                TypeFacts type;
+                type.folder = lookup->findPluginPathByUUID(uuid);
+                type.entry = lookup->findActionDataFromPluginByUUID(uuid);
+                type.category = category(uuid, type.folder);
+                type.removed = lookup->isPluginRemoved(model, uuid);
+                known = facts.insert(uuid, type);
+            }
+            const QString &folder = known->folder;
+            const QJsonObject &entry = known->entry;
             const QJsonObject state = currentState(record);
             QString image = state.value(QStringLiteral("MultiActionImage")).toString();
             if (image.isEmpty())
@@ -117,8 +137,8 @@ void KXMultiActionListWidget::setMultiActionPointer(QObject *keyObject)
             if (name.isEmpty())
                 name = record.value(QStringLiteral("Name")).toString();
             QString icon = QDir::toNativeSeparators(folder + QLatin1Char('/') + image);
-            QString title = category(uuid, folder) + kFullWidthColon + name;
-            if (lookup->isPluginRemoved(model, uuid)) {
+            QString title = known->category + kFullWidthColon + name;
+            if (known->removed) {
                 icon = QStringLiteral(":/images/question_icon.png");
                 title = QStringLiteral("%1%2%3")
                             .arg(LanguageUtilities::instance()->getTranslation(QStringLiteral("Custom"),
@@ -127,6 +147,7 @@ void KXMultiActionListWidget::setMultiActionPointer(QObject *keyObject)
             }
             addCustomItemWidget(record, icon, title, state.value(QStringLiteral("Title")).toString());
         }
+        m_loading = false;
     }
     setCurrentItem(nullptr);
     UpDateDelay();

@@ -137,4 +137,6 @@ private:
         FileInformation info;
     } m_fileDrag;
     bool m_outsideDragAccepted = false;
+    // While the rows are rebuilt from the key: their widgets come with the delays after.
+    bool m_loading = false;
 };

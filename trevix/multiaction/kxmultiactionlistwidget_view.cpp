@@ -43,11 +43,21 @@ QString text(const char *key, const char *fallback)
     return LanguageUtilities::instance()->getTranslation(QString::fromLatin1(key), QString::fromUtf8(fallback));
 }
 
-QPushButton *stepButton(const QString &picture, QWidget *parent)
+// The pictures of the +500 and -500 buttons, scaled once.
+const QIcon &stepIcon(bool up)
+{
+    static const QIcon icons[] = {
+        QIcon(QPixmap(QStringLiteral(":/images/MultiDown2.png")).scaled(20, 12, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)),
+        QIcon(QPixmap(QStringLiteral(":/images/MultiUp2.png")).scaled(20, 12, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)),
+    };
+    return icons[up ? 1 : 0];
+}
+
+QPushButton *stepButton(bool up, QWidget *parent)
 {
     auto *button = new QPushButton(parent);
     button->setFixedSize(kButtonWidth, kButtonHeight);
-    button->setIcon(QIcon(QPixmap(picture).scaled(20, 12, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+    button->setIcon(stepIcon(up));
     button->setIconSize(QSize(20, 12));
     return button;
 }
@@ -87,7 +97,8 @@ KXMultiActionListWidget::KXMultiActionListWidget(QWidget *parent) : QListWidget(
         "QListWidget { color: rgb(230, 230, 230); background-color: rgb(41, 41, 41); border: none; padding: 0px; }"
         "QScrollBar:vertical { max-width: 10px; background: rgb(41, 41, 41); }"
         "QScrollBar::handle:vertical { min-height: 30px; background: rgb(80, 80, 80); border-radius: 3px; }"
-        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { background: rgb(80, 80, 80); }"));
+        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { background: rgb(80, 80, 80); }"
+        "DelayLineEdit { background-color: rgb(60, 60, 60); color: white; border: 1px solid gray; padding: 2px; }"));
 
     installEventFilter(this);
     viewport()->installEventFilter(this);
@@ -136,13 +147,13 @@ QListWidgetItem *KXMultiActionListWidget::insertCustomItemWidget(int row, const 
 void KXMultiActionListWidget::addInlineEditor(QListWidgetItem *rowItem)
 {
     const int row = this->row(rowItem);
-    if (row < 0)
+    if (row < 0 || m_loading)
         return;
+    // The field's look comes from the list's style sheet (one sheet, not one per field).
     auto *field = new DelayLineEdit(viewport());
     field->setFixedSize(kFieldWidth, kFieldHeight);
-    field->setStyleSheet(QStringLiteral("background-color: rgb(60, 60, 60); color: white; border: 1px solid gray; padding: 2px;"));
-    QPushButton *up = stepButton(QStringLiteral(":/images/MultiUp2.png"), viewport());
-    QPushButton *down = stepButton(QStringLiteral(":/images/MultiDown2.png"), viewport());
+    QPushButton *up = stepButton(true, viewport());
+    QPushButton *down = stepButton(false, viewport());
     const int at = qMin(row, int(m_delayFields.size()));
     m_delayFields.insert(at, field);
     m_upButtons.insert(at, up);

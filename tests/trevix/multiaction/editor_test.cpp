@@ -106,6 +106,10 @@ TEST_F(MultiActionEditor, SelectingASubActionShowsTheDelaysAndClearingHidesThem)
     EXPECT_EQ(current.last().at(1).toString(), kRoutine);
     EXPECT_EQ(hidden.size(), 1);
 
+    // A title given in the inspector lands on the sub-action's row.
+    editor.setMultiActionTitle(QStringLiteral("Second"), 1);
+    EXPECT_EQ(list->item(1)->data(Qt::UserRole + 3).toString(), QStringLiteral("Second"));
+
     // The move buttons move the selected step.
     list->setCurrentRow(0);
     editor.moveDownButton()->click();
