@@ -38,15 +38,7 @@ protected:
             opened << url;
             return true;
         });
-        QTcpServer probe;
-        probe.listen(QHostAddress::LocalHost, 0);
-        configuration.clientId = QStringLiteral("client-id");
-        configuration.clientSecret = QStringLiteral("client-secret");
-        configuration.authorizationUrl = QUrl(google->base() + QStringLiteral("/consent"));
-        configuration.tokenUrl = QUrl(google->base() + QStringLiteral("/token"));
-        configuration.googleApiUrl = QUrl(google->base());
-        configuration.youtubeApiUrl = QUrl(google->base() + QStringLiteral("/"));
-        configuration.redirectPort = probe.serverPort();
+        configuration = youTubeStandInConfiguration(google->base());
         pane = std::make_unique<YouTubePluginWidget>(configuration, nullptr);
     }
     void TearDown() override

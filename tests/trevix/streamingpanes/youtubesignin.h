@@ -9,11 +9,29 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPushButton>
+#include <QTcpServer>
 #include <QTest>
 #include <QUrl>
 #include <QUrlQuery>
 
 #include <memory>
+
+// The YouTube client's configuration against the Google stand-in at base, with a free port
+// for the sign-in redirect.
+inline YouTube::Configuration youTubeStandInConfiguration(const QString &base)
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    YouTube::Configuration configuration;
+    configuration.clientId = QStringLiteral("client-id");
+    configuration.clientSecret = QStringLiteral("client-secret");
+    configuration.authorizationUrl = QUrl(base + QStringLiteral("/consent"));
+    configuration.tokenUrl = QUrl(base + QStringLiteral("/token"));
+    configuration.googleApiUrl = QUrl(base);
+    configuration.youtubeApiUrl = QUrl(base + QStringLiteral("/"));
+    configuration.redirectPort = probe.serverPort();
+    return configuration;
+}
 
 inline bool signInYouTubePane(YouTubePluginWidget &pane, QList<QUrl> &opened)
 {
