@@ -70,17 +70,16 @@ KXMultiActionConfigWidget::KXMultiActionConfigWidget(QWidget *parent) : QWidget(
     m_moveUp = moveButton(movePicture, this);
     m_moveDown = moveButton(movePicture.transformed(QTransform().rotate(180)), this);
 
-    m_trigger = new KXMultiActionTriggerWidget(this);
-    m_trigger->setMaximumSize(1200, 630);
-    m_trigger->hide();
+    // The trigger slots (three whole keys) are made the first time a trigger is edited, so
+    // the main window's start does not pay for them.
     m_triggerMode = false;
 
-    auto *column = new QVBoxLayout;
+    m_column = new QVBoxLayout;
+    QVBoxLayout *column = m_column;
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(m_header, 0);
     column->addWidget(m_list, 1);
-    column->addWidget(m_trigger, 1);
     column->addSpacing(8);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -93,14 +92,25 @@ KXMultiActionConfigWidget::KXMultiActionConfigWidget(QWidget *parent) : QWidget(
     connect(m_titleButton, &QPushButton::clicked, this, &KXMultiActionConfigWidget::sigMultiActionConfigCompleted);
     connect(m_list, &KXMultiActionListWidget::sigMultiActionCurrentItemChanged, this,
             &KXMultiActionConfigWidget::onCurrentItemChanged);
-    connect(m_trigger, &KXMultiActionTriggerWidget::sigMultiActionCurrentItemChanged, this,
-            &KXMultiActionConfigWidget::onCurrentItemChanged);
     connect(this, &KXMultiActionConfigWidget::sigAddMultiActionItem, m_list,
             &KXMultiActionListWidget::useAddMultiActionItem);
     connect(this, &KXMultiActionConfigWidget::sigDeleteMultiActionItemData, m_list,
             &KXMultiActionListWidget::deleteMultiActionItemData);
     connect(m_moveUp, &QPushButton::clicked, m_list, [this] { m_list->moveCurrentItem(-1); });
     connect(m_moveDown, &QPushButton::clicked, m_list, [this] { m_list->moveCurrentItem(1); });
+}
+
+KXMultiActionTriggerWidget *KXMultiActionConfigWidget::triggerWidget()
+{
+    if (!m_trigger) {
+        m_trigger = new KXMultiActionTriggerWidget(this);
+        m_trigger->setMaximumSize(1200, 630);
+        m_trigger->hide();
+        m_column->insertWidget(2, m_trigger, 1);
+        connect(m_trigger, &KXMultiActionTriggerWidget::sigMultiActionCurrentItemChanged, this,
+                &KXMultiActionConfigWidget::onCurrentItemChanged);
+    }
+    return m_trigger;
 }
 
 void KXMultiActionConfigWidget::onCurrentItemChanged(int index, const QString &actionUUID)
@@ -134,13 +144,14 @@ void KXMultiActionConfigWidget::setMultiActionPointer(QObject *key)
     m_key = key;
     if (m_triggerMode) {
         m_list->hide();
-        m_trigger->show();
+        triggerWidget()->show();
         m_trigger->setMultiActionPointer(key);
         return;
     }
     m_list->setMultiActionPointer(key);
     m_list->show();
-    m_trigger->hide();
+    if (m_trigger)
+        m_trigger->hide();
 }
 
 void KXMultiActionConfigWidget::setMultiActionTitle(const QString &title, int index)

@@ -11,6 +11,7 @@ class KXMultiActionListWidget;
 class KXMultiActionTriggerWidget;
 class QLabel;
 class QPushButton;
+class QVBoxLayout;
 
 // The multi-action editor that takes the canvas's place while a key's sub-actions are
 // edited: a header whose title (the kind) is also the button that closes the editor, below it
@@ -43,7 +44,8 @@ public:
     QPushButton *moveUpButton() const { return m_moveUp; }
     QPushButton *moveDownButton() const { return m_moveDown; }
     KXMultiActionListWidget *listWidget() const { return m_list; }
-    KXMultiActionTriggerWidget *triggerWidget() const { return m_trigger; }
+    // The trigger slots, made on first use.
+    KXMultiActionTriggerWidget *triggerWidget();
 
 public slots:
     // The key whose sub-actions are edited (null clears it).
@@ -71,6 +73,7 @@ private:
     QPointer<QObject> m_key;
     bool m_triggerMode = false;
     KXMultiActionTriggerWidget *m_trigger = nullptr;
+    QVBoxLayout *m_column = nullptr;
     QPushButton *m_moveUp = nullptr;
     QPushButton *m_moveDown = nullptr;
     int m_kind = Multiaction;

@@ -20,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -44,6 +45,8 @@ protected:
         makeWindow();
         window->connectToDevices();
         EXPECT_TRUE(TestEnvironment::processEventsUntil([this] { return window->canvas()->currentDeviceWidget() != nullptr; }, kWaitMs));
+        window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         return window->canvas()->getAllActionCanvasLabel();
     }
 
@@ -113,6 +116,9 @@ TEST_F(EditorOnDesktop, ARoutineMadeInTheEditorRunsItsStepsInOrder)
         list->WriteDelayJson(row, 0);
     }
     key->setMultiActionItemSettingsData(QJsonObject{{"delay", 500}}, 1);
+    list->setCurrentRow(1);
+    if (const QString folder = qEnvironmentVariable("TREVIX_SCREENSHOT_DIR"); !folder.isEmpty())
+        window->grab().save(folder + QStringLiteral("/multiaction-routine-editor.png"));
     QTest::mouseClick(editor->doneButton(), Qt::LeftButton);
 
     ProbeWindow probe;
