@@ -614,3 +614,44 @@ TEST_F(ScreenBackgroundTest, BackgroundPacketHeadersAndClearBytes)
     view->SendData2Dev_BackGround(QImage(), 0, 0, true, view->getCurrentDevice().data());
     EXPECT_EQ(describe(sent()), "");
 }
+
+TEST_F(ScreenBackgroundTest, KeysPaintTheirShareOfTheAppliedPictureUntilItIsCleared)
+{
+    const QString folder = makeScene(1, "Tazmer", stillRecords("Top", 0, 0));
+    writePicture(folder + "/Images/Top_ui.jpg", {800, 420}, Qt::magenta);
+    writePicture(folder + "/Images/Top_dev.jpg", {1024, 600}, Qt::magenta);
+    makeScene(2, "Tazmer", {});
+    openView("Tazmer");
+    KXActionCanvasLabel *key = nullptr;
+    for (KXActionCanvasLabel *candidate : view->backgroundKeys())
+        if (candidate && candidate->getLocation() == 1)
+            key = candidate;
+    ASSERT_TRUE(key);
+    ASSERT_GT(key->frameMetrics().frameWidth, 0.0F) << "the style step gave the key its frame";
+    const auto magentaPixels = [&] {
+        QImage painted(key->size(), QImage::Format_ARGB32);
+        painted.fill(Qt::transparent);
+        key->render(&painted);
+        int count = 0;
+        for (int y = 0; y < painted.height(); ++y)
+            for (int x = 0; x < painted.width(); ++x) {
+                const QColor c = painted.pixelColor(x, y);
+                count += c.red() > 200 && c.blue() > 200 && c.green() < 60 ? 1 : 0;
+            }
+        return count;
+    };
+    // Opening the view applied the scene's background.
+    EXPECT_GT(magentaPixels(), 0) << "the key shows its piece of the screen's picture";
+    view->UpDateBackGroundUI_Send2Dev();
+    EXPECT_GT(magentaPixels(), 0);
+
+    // A scene without a background takes the share away again, and so does a reset.
+    useScene("Tazmer", 2);
+    view->UpDateBackGroundUI_Send2Dev();
+    EXPECT_EQ(magentaPixels(), 0);
+    useScene("Tazmer", 1);
+    view->UpDateBackGroundUI_Send2Dev();
+    ASSERT_GT(magentaPixels(), 0);
+    key->ClearCapImage();
+    EXPECT_EQ(magentaPixels(), 0);
+}
