@@ -11,6 +11,7 @@
 #include "actionlist/imagebtnbox.h"
 #include "actionlist/kxactiontreewidget.h"
 #include "actionlist/kxcontrollerselectioninterface.h"
+#include "actionlist/kxsearchbox.h"
 #include "common/languageutilities.h"
 #include "common/utilities.h"
 #include "devicemodels/devicedatasheet.h"
@@ -47,11 +48,10 @@ KXSearchWidget::KXSearchWidget(QWidget *parent, bool showManageButton) : QWidget
         setStyleSheet(QString::fromUtf8(sheet.readAll()));
 
     LanguageUtilities *texts = LanguageUtilities::instance();
-    m_searchBox = new QLineEdit(this);
+    m_searchBox = new KXSearchBox(this);
     m_searchBox->setFixedHeight(25);
-    m_searchBox->setPlaceholderText(texts->getTranslation(QStringLiteral("Search"), QStringLiteral("搜索")));
-    m_searchBox->setClearButtonEnabled(true);
-    connect(m_searchBox, &QLineEdit::textChanged, this, &KXSearchWidget::onSearchTextChanged);
+    connect(m_searchBox, &KXSearchBox::sigCancelSearch, this, &KXSearchWidget::sigCancelSearch);
+    connect(m_searchBox, &KXSearchBox::sigSearchContentChanged, this, &KXSearchWidget::sigSearchContentChanged);
 
     m_controllers = new KXControllerSelectionInterface(this);
     Utilities::flushSettings();
@@ -93,12 +93,31 @@ void KXSearchWidget::setManageButtonVisible(bool visible)
     m_manageButton->setVisible(visible);
 }
 
-void KXSearchWidget::onSearchTextChanged(const QString &text)
+void KXSearchWidget::setControllerHidden(const QString &controller, bool hidden)
 {
-    if (text.isEmpty())
-        emit sigCancelSearch();
-    else
-        emit sigSearchContentChanged(text);
+    if (controller == QLatin1String("Keypad"))
+        m_controllers->setKeypadControllerHidden(hidden);
+    else if (controller == QLatin1String("Information"))
+        m_controllers->setInformationControllerHidden(hidden);
+    else if (controller == QLatin1String("SecondaryScreen"))
+        m_controllers->setSecondaryScreenControllerHidden(hidden);
+    else if (controller == QLatin1String("Knob"))
+        m_controllers->setKnobControllerHidden(hidden);
+}
+
+QStringList KXSearchWidget::tabModelList(int n)
+{
+    switch (n) {
+    case 1: return tabModelList1();
+    case 2: return tabModelList2();
+    case 3: return tabModelList3();
+    case 4: return tabModelList4();
+    case 5: return tabModelList5();
+    case 6: return tabModelList6();
+    case 7: return tabModelList7();
+    case 8: return tabModelList8();
+    default: return {};
+    }
 }
 
 QString KXSearchWidget::getCurrentController() const

@@ -6,7 +6,7 @@
 class ImagebtnBox;
 class KXActionTreeWidget;
 class KXControllerSelectionInterface;
-class QLineEdit;
+#include "actionlist/kxsearchbox.h"
 
 // The head of the action panel: the search field, the edit-mode toggle and the controller
 // tabs, which follow the model of the device being edited.
@@ -21,14 +21,19 @@ public:
     ImagebtnBox *manageButton() const { return m_manageButton; }
     void setManageButtonVisible(bool visible);
     KXControllerSelectionInterface *controllerInterface() const { return m_controllers; }
-    QLineEdit *searchBox() const { return m_searchBox; }
+    KXSearchBox *searchBox() const { return m_searchBox; }
     QString getCurrentController() const;
     void setControllerInterfaceHidden(bool hidden);
+    // Hides or shows the "Keypad", "Information", "SecondaryScreen" or "Knob" tab; other
+    // names are ignored.
+    void setControllerHidden(const QString &controller, bool hidden);
     void clearSearchInput();
 
     // The tabs a model uses: "keys", "keys+information", "keys+knobs", "secondary screen",
     // "tap bar" or empty when the model names none of the rules.
     static QString tabSetOf(const QString &modelKey);
+    // The model list n (1 to 8) the rules compare, in their order; empty for another n.
+    static QStringList tabModelList(int n);
 
 signals:
     void sigCancelSearch();
@@ -44,10 +49,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    void onSearchTextChanged(const QString &text);
-
     ImagebtnBox *m_manageButton = nullptr;
-    QLineEdit *m_searchBox = nullptr;
+    KXSearchBox *m_searchBox = nullptr;
     KXControllerSelectionInterface *m_controllers = nullptr;
     QString m_modelKey;
     bool m_themeCardsVisible = false;

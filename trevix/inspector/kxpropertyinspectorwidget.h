@@ -14,6 +14,7 @@
 
 #include <functional>
 
+class KXMultiActionDelaysConfigWidget;
 class KXActionCanvasLabel;
 class KXActionPropertyInspectorLabel;
 class KXDeviceProfileManageWidget;
@@ -156,6 +157,7 @@ public:
     bool isMultiActionEditorOpen() const { return m_editorOpen; }
     int selectedSubActionIndex() const { return m_selectedSubAction; }
     bool isMultiActionDelaysConfigShown() const { return m_delaysShown; }
+    KXMultiActionDelaysConfigWidget *multiActionDelaysPanel() const { return m_delaysPanel; }
     int multiActionCurrentItem() const { return m_selectedSubAction; }
     QString multiActionCurrentAction() const { return m_multiActionAction; }
     // The carousel's switch interval ("StepTime"), shown only while a carousel is edited.
@@ -218,8 +220,11 @@ public slots:
     // Multi-action editor (its panes come with the multi-action panes).
     void onShowMultiActionConfigWidget();
     void onHideMultiActionConfigWidget();
-    void onShowMultiActionDelaysConfigWidget() { m_delaysShown = true; }
-    void onHideMultiActionDelaysConfigWidget() { m_delaysShown = false; }
+    // The delays panel of the selected sub-action: filled from its "MultiActionDelays" and
+    // shown, hidden, and what it reports stored when it differs.
+    void onShowMultiActionDelaysConfigWidget();
+    void onHideMultiActionDelaysConfigWidget();
+    void onMultiActionDelaysChanged(int delay1, int delay2);
     void onMultiActionCurrentItemChanged(int index, const QString &actionUUID);
     void showMultiActionConfigWidget();
     void onMultiActionsDelayValueChanged(const QString &text);
@@ -422,6 +427,7 @@ private:
     int m_selectedSubAction = -1;
     QString m_multiActionAction;
     bool m_delaysShown = false;
+    KXMultiActionDelaysConfigWidget *m_delaysPanel = nullptr;
     QString m_tutorialUrl;
     QString m_missingPluginActionId;
     KXDeviceProfileManageWidget *m_sceneBar = nullptr;

@@ -2,6 +2,8 @@
 // the delay step pane and the hand-over with the multi-action editor.
 #include "inspector/kxpropertyinspectorwidget.h"
 
+#include "multiaction/kxmultiactiondelaysconfigwidget.h"
+
 #include "common/languageutilities.h"
 #include "edition/kxcoreconfiguration.h"
 #include "inputwidgets/customselectbutton.h"
@@ -61,6 +63,14 @@ void KXPropertyInspectorWidget::createMultiActionPanes()
     QWidget *pane = m_panes.value(Pane::MultiAction);
     auto *column = new QVBoxLayout(pane);
     column->setContentsMargins(0, 0, 0, 0);
+
+    // The two delays of the selected sub-action; the editor shows and hides it.
+    m_delaysPanel = new KXMultiActionDelaysConfigWidget(m_content);
+    m_delaysPanel->setObjectName(QStringLiteral("multiActionDelaysPanel"));
+    m_delaysPanel->hide();
+    m_paneColumn->insertWidget(1, m_delaysPanel);
+    connect(m_delaysPanel, &KXMultiActionDelaysConfigWidget::sigDelaysChanged, this,
+            &KXPropertyInspectorWidget::onMultiActionDelaysChanged);
 
     // Loop block.
     m_loopBlock = new QWidget(pane);
@@ -429,6 +439,36 @@ void KXPropertyInspectorWidget::onHideMultiActionConfigWidget()
     }
     m_editorOpen = false;
     m_selectedSubAction = -1;
+}
+
+void KXPropertyInspectorWidget::onShowMultiActionDelaysConfigWidget()
+{
+    KXActionCanvasLabel *key = shownActionCanvasLabel();
+    if (!m_editorOpen || !key || m_selectedSubAction < 0)
+        return;
+    const QJsonObject delays = key->getMultiActionItemDelaysData(m_selectedSubAction);
+    m_delaysPanel->setMultiActionDelays(delays.value(QStringLiteral("Delay1")).toInt(1),
+                                        delays.value(QStringLiteral("Delay2")).toInt(100));
+    m_delaysPanel->show();
+    m_delaysShown = true;
+}
+
+void KXPropertyInspectorWidget::onHideMultiActionDelaysConfigWidget()
+{
+    m_delaysPanel->hide();
+    m_delaysShown = false;
+}
+
+void KXPropertyInspectorWidget::onMultiActionDelaysChanged(int delay1, int delay2)
+{
+    KXActionCanvasLabel *key = shownActionCanvasLabel();
+    if (!key || m_selectedSubAction < 0 || m_selectedSubAction >= key->getMultiActionData().size())
+        return;
+    const QJsonObject stored = key->getMultiActionItemDelaysData(m_selectedSubAction);
+    if (stored.value(QStringLiteral("Delay1")).toInt(1) == delay1 && stored.value(QStringLiteral("Delay2")).toInt(100) == delay2
+        && stored.contains(QStringLiteral("Delay1")) == stored.contains(QStringLiteral("Delay2")))
+        return;
+    key->setMultiActionItemDelaysData(QJsonObject{{"Delay1", delay1}, {"Delay2", delay2}}, m_selectedSubAction);
 }
 
 void KXPropertyInspectorWidget::onMultiActionCurrentItemChanged(int index, const QString &actionUUID)

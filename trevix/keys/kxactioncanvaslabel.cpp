@@ -177,6 +177,10 @@ void KXActionCanvasLabel::changeAction(const std::function<void(ActionData &)> &
 
 void KXActionCanvasLabel::storeAction()
 {
+    // A slot of the action-trigger editor has no place in the scene: its record lives in the
+    // edited key's "Actions", which the editor writes.
+    if (d->triggerSlot != -1)
+        return;
     KXProfileManager::instance()->onInsertAction(d->profileName, d->profilePath,
                                                  ActionSecrets::sealedForStorage(d->settings->action));
 }

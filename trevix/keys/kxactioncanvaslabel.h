@@ -687,8 +687,11 @@ public:
     QImage getActionWheelImage(bool unused = false);
     QImage getActionTriggerImage(bool unused = false);
     QImage getSpecialActionImage(bool forDevice);
-    // Keys of the trigger editor that show this trigger key's items.
+    // The slot keys of the action-trigger editor that follow this key's trigger picture; each
+    // key is listed once, the editor removes its slots when it leaves the key.
     void addTriggerItemKey(KXActionCanvasLabel *itemKey);
+    void removeTriggerItemKey(KXActionCanvasLabel *itemKey);
+    int triggerItemKeyCount() const;
     void clearTriggerItemKeys();
 
     // Title, border, corners and level bar.

@@ -77,7 +77,8 @@ bool isCardListSlot(const QString &coordinates)
 // Removes what the key's scene stores at the key's place (a card-list slot stays, empty).
 void removeStoredAction(KXActionCanvasLabel *key)
 {
-    if (!key)
+    // A slot of the action-trigger editor has no entry of its own in the scene.
+    if (!key || key->triggerSlotNumber() != -1)
         return;
     KXProfileManager *store = KXProfileManager::instance();
     const QString storage = key->profileStorageCoordinates();

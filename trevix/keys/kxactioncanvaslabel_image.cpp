@@ -343,6 +343,19 @@ QImage KXActionCanvasLabel::getThisImage(bool forDevice)
 
 void KXActionCanvasLabel::addTriggerItemKey(KXActionCanvasLabel *itemKey)
 {
-    if (itemKey)
+    if (itemKey && !d->image->triggerItemKeys.contains(itemKey))
         d->image->triggerItemKeys.append(itemKey);
+}
+
+void KXActionCanvasLabel::removeTriggerItemKey(KXActionCanvasLabel *itemKey)
+{
+    d->image->triggerItemKeys.removeAll(itemKey);
+}
+
+int KXActionCanvasLabel::triggerItemKeyCount() const
+{
+    int alive = 0;
+    for (const QPointer<KXActionCanvasLabel> &itemKey : std::as_const(d->image->triggerItemKeys))
+        alive += itemKey ? 1 : 0;
+    return alive;
 }

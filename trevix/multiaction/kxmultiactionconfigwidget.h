@@ -1,19 +1,22 @@
 #pragma once
 
+#include "model/actiondata.h"
+#include "pluginmanager/plugindata.h"
+
 #include <QPoint>
 #include <QPointer>
-#include <QStringList>
 #include <QWidget>
 
-struct ActionData;
-struct PluginData;
+class KXMultiActionListWidget;
+class KXMultiActionTriggerWidget;
 class QLabel;
 class QPushButton;
+class QVBoxLayout;
 
 // The multi-action editor that takes the canvas's place while a key's sub-actions are
-// edited. Its sub-action list and trigger editors come with the multi-action component; this
-// holds the key being edited, the sub-action titles, the done button and the signals the
-// main window wires.
+// edited: a header whose title (the kind) is also the button that closes the editor, below it
+// the sub-action list or, for an Action Trigger, the three trigger slots, and two round
+// buttons right of the list that move the selected sub-action up or down.
 class KXMultiActionConfigWidget : public QWidget
 {
     Q_OBJECT
@@ -31,11 +34,18 @@ public:
 
     explicit KXMultiActionConfigWidget(QWidget *parent = nullptr);
 
+    // Call before setMultiActionPointer: it chooses the list or the trigger slots.
     void setTextIndex(int kind);
     int textIndex() const { return m_kind; }
+    bool isTriggerMode() const { return m_triggerMode; }
     QObject *multiActionPointer() const { return m_key; }
-    QString multiActionTitle(int index) const { return m_titles.value(index); }
-    QPushButton *doneButton() const { return m_done; }
+    // The title button, which closes the editor.
+    QPushButton *doneButton() const { return m_titleButton; }
+    QPushButton *moveUpButton() const { return m_moveUp; }
+    QPushButton *moveDownButton() const { return m_moveDown; }
+    KXMultiActionListWidget *listWidget() const { return m_list; }
+    // The trigger slots, made on first use.
+    KXMultiActionTriggerWidget *triggerWidget();
 
 public slots:
     // The key whose sub-actions are edited (null clears it).
@@ -43,17 +53,28 @@ public slots:
     void setMultiActionTitle(const QString &title, int index);
 
 signals:
-    void sigAddMultiActionItem(PluginData &plugin, ActionData &action, QPoint position);
-    void sigDeleteMultiActionItemData();
-    void sigShowMultiActionDelaysConfigWidget();
-    void sigHideMultiActionDelaysConfigWidget();
     void sigMultiActionCurrentItemChanged(int index, const QString &actionUUID);
     void sigMultiActionConfigCompleted();
+    void sigShowMultiActionDelaysConfigWidget();
+    void sigHideMultiActionDelaysConfigWidget();
+    void sigAddMultiActionItem(PluginData &plugin, ActionData &action, QPoint position);
+    void sigDeleteMultiActionItemData();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
 
 private:
+    void onCurrentItemChanged(int index, const QString &actionUUID);
+
+    QWidget *m_header = nullptr;
+    QPushButton *m_titleButton = nullptr;
+    QLabel *m_headerLabel = nullptr;
+    KXMultiActionListWidget *m_list = nullptr;
     QPointer<QObject> m_key;
-    QStringList m_titles;
-    QPushButton *m_done = nullptr;
+    bool m_triggerMode = false;
+    KXMultiActionTriggerWidget *m_trigger = nullptr;
+    QVBoxLayout *m_column = nullptr;
+    QPushButton *m_moveUp = nullptr;
+    QPushButton *m_moveDown = nullptr;
     int m_kind = Multiaction;
-    QLabel *m_kindTitle = nullptr;
 };

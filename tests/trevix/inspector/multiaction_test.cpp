@@ -3,7 +3,9 @@
 #include "inspectortestsupport.h"
 
 #include "common/languageutilities.h"
+#include "appearance/kxspinbox.h"
 #include "inputwidgets/customselectbutton.h"
+#include "multiaction/kxmultiactiondelaysconfigwidget.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -197,4 +199,44 @@ TEST_F(MultiActionPane, EditorHandOver)
         panel->showDirWidget();
         EXPECT_EQ(spy.size(), 1) << id.toStdString();
     }
+}
+
+TEST_F(MultiActionPane, TheDelaysPanelShowsTheSelectedSubActionsDelaysAndStoresChanges)
+{
+    KXActionCanvasLabel *key = makeContainer(
+        kind("multiactions.routine"), {},
+        {item(kind("system.text")), item(kind("system.hotkey"))});
+    QJsonObject second = key->getMultiActionItemData(1);
+    second.insert("MultiActionDelays", QJsonObject{{"Delay1", 250}, {"Delay2", 9000}});
+    key->setMultiActionItemData(second, 1);
+    panel->showActionPropertyInspectorWidget(key);
+    KXMultiActionDelaysConfigWidget *delays = panel->multiActionDelaysPanel();
+    ASSERT_NE(delays, nullptr);
+
+    // Outside the editor, or with the key itself selected, nothing shows.
+    panel->onShowMultiActionDelaysConfigWidget();
+    EXPECT_FALSE(panel->isMultiActionDelaysConfigShown());
+    selectSubAction(key, 0);
+    panel->onShowMultiActionDelaysConfigWidget();
+    EXPECT_TRUE(delays->isVisibleTo(panel.get()));
+    EXPECT_EQ(delays->firstSpinBox()->value(), 1);
+    EXPECT_EQ(delays->secondSpinBox()->value(), 100);
+    // Defaults shown for a sub-action without delays are not written.
+    EXPECT_FALSE(key->getMultiActionItemData(0).contains("MultiActionDelays"));
+
+    // The second one's 9000 is shown as 5000 and written back so, together with its 250.
+    panel->onMultiActionCurrentItemChanged(1, kind("system.hotkey"));
+    panel->onShowMultiActionDelaysConfigWidget();
+    EXPECT_EQ(delays->firstSpinBox()->value(), 250);
+    EXPECT_EQ(delays->secondSpinBox()->value(), 5000);
+    EXPECT_EQ(key->getMultiActionItemDelaysData(1), QJsonObject({{"Delay1", 250}, {"Delay2", 5000}}));
+
+    // A change in the panel is stored on the selected sub-action only.
+    delays->secondSpinBox()->stepDown();
+    EXPECT_EQ(key->getMultiActionItemDelaysData(1), QJsonObject({{"Delay1", 250}, {"Delay2", 4999}}));
+    EXPECT_FALSE(key->getMultiActionItemData(0).contains("MultiActionDelays"));
+
+    panel->onHideMultiActionDelaysConfigWidget();
+    EXPECT_FALSE(delays->isVisibleTo(panel.get()));
+    EXPECT_FALSE(panel->isMultiActionDelaysConfigShown());
 }

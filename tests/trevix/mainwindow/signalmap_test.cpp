@@ -423,10 +423,13 @@ QList<Connection> connectionsOfTheWindow()
              return spy.count() == 1;
          }},
         {"the editor shows and hides the inspector's delay settings", [](Trevix *w) {
-             emit w->multiActionConfigWidget()->sigShowMultiActionDelaysConfigWidget();
-             const bool shown = w->inspector()->isMultiActionDelaysConfigShown();
-             emit w->multiActionConfigWidget()->sigHideMultiActionDelaysConfigWidget();
-             return shown && !w->inspector()->isMultiActionDelaysConfigShown();
+             // The panel itself needs a selected sub-action (tests/trevix/multiaction); here the wiring.
+             using E = KXMultiActionConfigWidget;
+             using P = KXPropertyInspectorWidget;
+             return QObject::disconnect(w->multiActionConfigWidget(), &E::sigShowMultiActionDelaysConfigWidget, w->inspector(),
+                                        &P::onShowMultiActionDelaysConfigWidget)
+                 && QObject::disconnect(w->multiActionConfigWidget(), &E::sigHideMultiActionDelaysConfigWidget, w->inspector(),
+                                        &P::onHideMultiActionDelaysConfigWidget);
          }},
         {"the editor's current sub-action reaches the inspector", [](Trevix *w) {
              // The panel follows the editor's selection only while the editor is open.
@@ -438,8 +441,9 @@ QList<Connection> connectionsOfTheWindow()
              return reached;
          }},
         {"a sub-action title set in the inspector reaches the editor", [](Trevix *w) {
-             emit w->inspector()->sigMultiActionItemTitleChanged(QStringLiteral("Second"), 1);
-             return w->multiActionConfigWidget()->multiActionTitle(1) == QLatin1String("Second");
+             // The title lands on the row of the sub-action (tests/trevix/multiaction); here the wiring.
+             return QObject::disconnect(w->inspector(), &KXPropertyInspectorWidget::sigMultiActionItemTitleChanged,
+                                        w->multiActionConfigWidget(), &KXMultiActionConfigWidget::setMultiActionTitle);
          }},
         {"the inspector's settings and state reach the canvas", [](Trevix *w) {
              return QObject::disconnect(w->inspector(), &KXPropertyInspectorWidget::sigSetSettings, w->canvas(),

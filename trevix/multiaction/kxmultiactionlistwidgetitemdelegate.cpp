@@ -1,0 +1,37 @@
+#include "multiaction/kxmultiactionlistwidgetitemdelegate.h"
+
+#include <QPainter>
+#include <QPixmap>
+
+KXMultiActionListWidgetItemDelegate::KXMultiActionListWidgetItemDelegate(QObject *parent) : QStyledItemDelegate(parent) {}
+
+void KXMultiActionListWidgetItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                                                const QModelIndex &index) const
+{
+    const QRect r = option.rect;
+    const int left = r.left();
+    const int top = r.top();
+    const int right = r.right();
+    const int bottom = r.bottom();
+    const int centre = (top + bottom) / 2;
+
+    painter->save();
+    painter->setPen(QColor(230, 230, 230));
+    painter->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    if (option.state & QStyle::State_Selected)
+        painter->fillRect(r, QColor(0, 120, 255));
+
+    const QPixmap icon(index.data(Qt::UserRole + 1).toString());
+    if (!icon.isNull())
+        painter->drawPixmap(QRect(left + 11, centre - 9, 20, 20), icon);
+    if (option.widget)
+        painter->setFont(option.widget->font());
+    painter->drawText(QRect(QPoint(left + 40, top), QPoint(right, top + 20)), Qt::AlignLeft | Qt::AlignVCenter,
+                      index.data(Qt::UserRole + 2).toString());
+    painter->drawText(QRect(QPoint(left + 40, top + 20), QPoint(right, bottom)), Qt::AlignLeft | Qt::AlignVCenter,
+                      index.data(Qt::UserRole + 3).toString());
+    const QPixmap menu(index.data(Qt::UserRole + 4).toString());
+    if (!menu.isNull())
+        painter->drawPixmap(QRect(right - 31, centre - 11, 24, 24), menu);
+    painter->restore();
+}
