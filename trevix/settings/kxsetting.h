@@ -201,6 +201,9 @@ public slots:
     void switchLanguage(int index);
     void bootUpItemClicked(QTreeWidgetItem *item, int column);
     void clickLargeIconCheckBox(bool checked);
+    // The OBS Studio plug-in on or off for the selected model (the store cache's entry); the
+    // action list follows through sigUpdateActionList.
+    void clickEnableOBSPluginCheckBox(bool enable);
     void openCacheFolder();
     void resetApplicationData();
 

@@ -6,12 +6,15 @@
 #include "common/utilities.h"
 #include "devicemodels/utilities_devicemodels.h"
 #include "kxlibrary/utilitiesmac.h"
+#include "pluginmanager/kxpluginmanager.h"
 #include "pluginmanager/webenginestartup.h"
 #include "sceneeditor/kxprofileconfigurator.h"
 #include "sceneeditor/kxprofileeditor.h"
 #include "settings/settingswindowservices.h"
+#include "store/kxstorecachehandler.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
@@ -105,7 +108,7 @@ void KXSetting::buildPluginsPage()
         LanguageUtilities::text("EnableOBSStudsioPlugin", QStringLiteral("启用 OBS Studsio 插件")), m_pluginsPage);
     m_obsPluginCheckBox->setFixedHeight(30);
     m_obsPluginCheckBox->setStyleSheet(boxStyle);
-    // The OBS switch and its store-cache entry come with the per-model refresh.
+    connect(m_obsPluginCheckBox, &QCheckBox::clicked, this, &KXSetting::clickEnableOBSPluginCheckBox);
 
     m_pluginDebuggingCheckBox = new QCheckBox(
         LanguageUtilities::text("EnablePluginDebugging",
@@ -208,4 +211,14 @@ void KXSetting::shareProfile(const ProfileInformation &profile)
 {
     m_sharedProfile = profile;
     m_profileEditor->shareProfile(profile);
+}
+
+void KXSetting::clickEnableOBSPluginCheckBox(bool enable)
+{
+    const QString fileName = QStringLiteral("com.quenby.trevix.obsstudio.doVideva");
+    if (!KXStoreCacheHandler::setPluginEnabledForModel(QStringLiteral("OBS Studio"), fileName,
+                                                       Utilities::getCurrentDevice(), enable))
+        return;
+    const QString builtIn = QDir::toNativeSeparators(QDir::cleanPath(KXPluginManager::instance()->privatePluginsPath()));
+    emit sigUpdateActionList(fileName, builtIn, enable);
 }

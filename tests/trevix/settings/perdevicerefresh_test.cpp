@@ -387,3 +387,81 @@ TEST_F(PerDeviceRefreshTest, AnObrechPadSwitchesTheObsPluginOnOnlyWhileItIsOff)
     EXPECT_FALSE(window->obsPluginCheckBox()->isHidden());
     EXPECT_EQ(clicks.count(), 1);
 }
+
+class ObsSwitchTest : public PerDeviceRefreshTest
+{
+protected:
+    static QJsonObject cache()
+    {
+        return QJsonDocument::fromJson(TestEnvironment::readFile(KXStoreCacheHandler::storeCacheFilePath())).object();
+    }
+    static void writeCache(const QJsonObject &root)
+    {
+        TestEnvironment::writeFile(KXStoreCacheHandler::storeCacheFilePath(), QJsonDocument(root).toJson());
+    }
+    static QJsonObject obsEntry(const QJsonArray &devices, const QString &title = "OBS Studio",
+                                const QString &fileName = "com.quenby.trevix.obsstudio.doVideva")
+    {
+        return QJsonObject{{"title", title}, {"fileName", fileName}, {"localFile", ""}, {"serverFile", ""},
+                           {"device", devices}};
+    }
+};
+
+TEST_F(ObsSwitchTest, TheSwitchListsTheModelOnceAndKeepsTheOtherLists)
+{
+    const QJsonObject other{{"title", "Clock"}, {"fileName", "com.x.clock"}, {"device", QJsonArray{"Tazmer"}}};
+    const QJsonArray icons{QJsonObject{{"title", "Icons"}, {"fileName", "icons1"}}};
+    writeCache(QJsonObject{{"plugins", QJsonArray{other}}, {"icons", icons}, {"music", QJsonArray{"m"}}});
+    select("Obrech", "O");
+    makeWindow();
+    QSignalSpy updates(window.get(), &KXSetting::sigUpdateActionList);
+
+    window->clickEnableOBSPluginCheckBox(true);
+    window->clickEnableOBSPluginCheckBox(true);
+    select("PirrelPro", "P");
+    window->clickEnableOBSPluginCheckBox(true);
+    QJsonObject root = cache();
+    EXPECT_EQ(root.value("icons").toArray(), icons);
+    EXPECT_EQ(root.value("music").toArray(), QJsonArray{"m"});
+    EXPECT_EQ(root.value("plugins").toArray(), (QJsonArray{obsEntry({"Obrech", "PirrelPro"}), other}));
+    ASSERT_EQ(updates.count(), 3);
+    EXPECT_EQ(updates.last().at(0).toString(), QStringLiteral("com.quenby.trevix.obsstudio.doVideva"));
+    EXPECT_TRUE(updates.last().at(2).toBool());
+
+    window->clickEnableOBSPluginCheckBox(false);
+    EXPECT_EQ(cache().value("plugins").toArray(), (QJsonArray{obsEntry({"Obrech"}), other}));
+    select("Obrech", "O");
+    window->clickEnableOBSPluginCheckBox(false); // the last model takes the entry with it
+    EXPECT_EQ(cache().value("plugins").toArray(), QJsonArray{other});
+    window->clickEnableOBSPluginCheckBox(false); // no entry: the file stays, the signal still goes
+    EXPECT_EQ(cache().value("plugins").toArray(), QJsonArray{other});
+    ASSERT_EQ(updates.count(), 6);
+    EXPECT_FALSE(updates.last().at(2).toBool());
+}
+
+TEST_F(ObsSwitchTest, AnEntryNamedByTitleOrFolderIsTheObsEntry)
+{
+    for (const QJsonObject &entry :
+         {obsEntry({}, "OBS Studio", "other.folder"), obsEntry({}, "Renamed", "com.quenby.trevix.obsstudio.doVideva")}) {
+        writeCache(QJsonObject{{"plugins", QJsonArray{entry}}});
+        select("Obrech", "O");
+        makeWindow();
+        window->clickEnableOBSPluginCheckBox(true);
+        QJsonObject expected = entry;
+        expected.insert("device", QJsonArray{"Obrech"});
+        EXPECT_EQ(cache().value("plugins").toArray(), QJsonArray{expected});
+        window.reset();
+    }
+}
+
+TEST_F(ObsSwitchTest, AnUnparsableCacheIsLeftAsItIs)
+{
+    const QByteArray damaged("{\"plugins\": [ {\"title\": \"x\"");
+    TestEnvironment::writeFile(KXStoreCacheHandler::storeCacheFilePath(), damaged);
+    select("Obrech", "O");
+    makeWindow();
+    QSignalSpy updates(window.get(), &KXSetting::sigUpdateActionList);
+    window->obsPluginCheckBox()->click();
+    EXPECT_EQ(TestEnvironment::readFile(KXStoreCacheHandler::storeCacheFilePath()), damaged);
+    EXPECT_EQ(updates.count(), 0);
+}
