@@ -204,6 +204,9 @@ public slots:
     // The OBS Studio plug-in on or off for the selected model (the store cache's entry); the
     // action list follows through sigUpdateActionList.
     void clickEnableOBSPluginCheckBox(bool enable);
+    // Imports one plug-in archive (".doVideva.zip"); an installed plug-in of that name is
+    // replaced only when the user agrees. Plug-in folders are not imported yet.
+    void importPlugin(const QString &path);
     void openCacheFolder();
     void resetApplicationData();
 
