@@ -1,5 +1,6 @@
 #include "mainwindow/settingswindowpane.h"
 
+#include "actionlist/kxactiontreewidget.h"
 #include "canvas/kxactioncanvaswidget.h"
 #include "capture/kxuploaddialog.h"
 #include "common/utilities.h"
@@ -28,6 +29,7 @@ SettingsWindowPane::~SettingsWindowPane()
     services.openCalibrationDialog = nullptr;
     services.shownLightKnobLabels = nullptr;
     services.restartApplication = nullptr;
+    services.importPluginArchive = nullptr;
     DeviceViewServices::instance().settingsWindow = nullptr;
     DeviceViewServices::instance().settingsWindowDeviceChanged = nullptr;
 }
@@ -55,6 +57,10 @@ void SettingsWindowPane::wire()
                 swatches.append(label);
         }
         return swatches;
+    };
+    services.importPluginArchive = [guarded](const QString &archive) {
+        KXActionTreeWidget *actions = guarded ? guarded->actionList() : nullptr;
+        return actions && actions->importThirdPartyPlugins(archive);
     };
     services.restartApplication = [guarded] {
         if (guarded)

@@ -1,9 +1,12 @@
 #include "settings/coordinatesinfowidget.h"
 
+#include "settings/getscreencoordinateswidget.h"
+
 #include <QHBoxLayout>
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 CoordinatesInfoWidget::CoordinatesInfoWidget(QWidget *parent) : QWidget(parent)
@@ -21,9 +24,16 @@ CoordinatesInfoWidget::CoordinatesInfoWidget(QWidget *parent) : QWidget(parent)
     row->addWidget(m_xEdit);
     row->addWidget(new QLabel(QStringLiteral("Y: "), this));
     row->addWidget(m_yEdit);
+    m_pickButton = new QPushButton(QStringLiteral("Get Coordinates"), this);
+    connect(m_pickButton, &QPushButton::clicked, this, &CoordinatesInfoWidget::GetScreenCoordinatesWidgetBtnClicked);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(row);
+    layout->addWidget(m_pickButton);
+    m_picker = new GetScreenCoordinatesWidget(this);
+    connect(m_picker, &GetScreenCoordinatesWidget::sigPoint, this, &CoordinatesInfoWidget::SetPoint);
 }
+
+void CoordinatesInfoWidget::GetScreenCoordinatesWidgetBtnClicked() { m_picker->open(); }
 
 void CoordinatesInfoWidget::SetPoint(const QPoint &point)
 {

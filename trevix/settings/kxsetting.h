@@ -114,8 +114,10 @@ public:
     int languageComboRefreshes() const { return m_languageComboRefreshes; }
     // The device whose brightness row shows ("model;serial").
     QString brightnessDisplayDevice() const { return m_brightnessDevice; }
-    // The firmware checks asked for, one "model;version;vid;pid" line each.
+    // The firmware checks made (those the rule let through), one "model;version;vid;pid" line each.
     QStringList firmwareChecks() const { return m_firmwareChecks; }
+    // The firmware version the firmware row last showed (without an edition prefix).
+    QString firmwareVersion() const { return m_firmwareVersion; }
     int osChoice() const { return m_osChoice; }
 
     // The update windows the window owns (top-level, without parent) and the upgrader start.
@@ -132,6 +134,10 @@ public:
     void updateForgetDeviceButtonVisibility() {}
     void OpenUserGuiDance() {}
     void ResetCurrentDev();
+    // Whether the upgrade tool may take a device of the model running this firmware.
+    static bool GetDevUpdateToolCanUpdate_Version(const QString &modelKey, const QString &firmwareVersion);
+    void MandatoryFirmwareUpgrade(const QString &modelKey, const QString &firmwareVersion);
+    void updateAutomaticallyDetectState();
     static bool isCompleteHotkey(const QString &text) { return !text.isEmpty(); }
 
     // ---- Start at login: an XDG autostart entry ("<name>.desktop" in the autostart folder) ----
@@ -164,7 +170,15 @@ public slots:
     void checkForUpdatesInBackground();
     void checkForUpdatesInBackground2(int mode);
     void onUpdateLanguageCombox();
+    // The value rows: each loads the device's stored value when the refresh is for the
+    // selected device; some send it to the device again so the two agree.
     void updateDeviceBrightDisplay(QString modelKey, QString serialNumber);
+    void updateDeviceBrightnessDisplay(int deviceBrightness);
+    void updateDeviceLightBrightDisplay(QString modelKey, QString serialNumber);
+    void updataDeviceRotaSensitivity(QString modelKey, QString serialNumber);
+    void updataDeviceActionRingPoint(QString modelKey, QString serialNumber);
+    void updateSerialNumberDisplay(const QString &text);
+    void updateFirmwareVersionDisplay(const QString &firmwareVersion);
     void onScreenOffTimeChanged(qint64 ms);
 
     // The scene editor page.
@@ -187,6 +201,12 @@ public slots:
     void switchLanguage(int index);
     void bootUpItemClicked(QTreeWidgetItem *item, int column);
     void clickLargeIconCheckBox(bool checked);
+    // The OBS Studio plug-in on or off for the selected model (the store cache's entry); the
+    // action list follows through sigUpdateActionList.
+    void clickEnableOBSPluginCheckBox(bool enable);
+    // Imports one plug-in archive (".doVideva.zip"); an installed plug-in of that name is
+    // replaced only when the user agrees. Plug-in folders are not imported yet.
+    void importPlugin(const QString &path);
     void openCacheFolder();
     void resetApplicationData();
 
@@ -262,6 +282,9 @@ private:
     void fillLanguageComboBox();
     void connectDeviceHandlers();
     void refreshDeviceNameRow();
+    bool refreshIsForSelectedDevice(const QString &modelKey, const QString &serialNumber) const;
+    bool isCurrentDeviceOpen() const;
+    void leaveTabForGeneral(QToolButton *tab);
 
     // The Device page's handlers.
     void onScreenOffIndexChanged(int index);
@@ -339,7 +362,22 @@ private:
     QLabel *m_poweredByLabel = nullptr;
 
     // Device page.
+    QLabel *m_serialTitleLabel = nullptr;
     QLabel *m_serialLabel = nullptr;
+    QLabel *m_firmwareTitleLabel = nullptr;
+    QLabel *m_rotateLabel = nullptr;
+    QLabel *m_osLabel = nullptr;
+    QLabel *m_toggleSwitchLabel = nullptr;
+    QLabel *m_screenOffLabel = nullptr;
+    QLabel *m_deviceRotateLabel = nullptr;
+    QLabel *m_brightnessLabel = nullptr;
+    QLabel *m_lightBrightnessLabel = nullptr;
+    QLabel *m_keySensitivityLabel = nullptr;
+    QLabel *m_wheelSensitivityLabel = nullptr;
+    QLabel *m_dialSensitivityLabel = nullptr;
+    QWidget *m_backgroundMenu = nullptr;
+    QWidget *m_lightStripMenu = nullptr;
+    QList<QWidget *> m_lightRows; // brightness, colour, sleep-follow, switch: those present
     QLabel *m_firmwareLabel = nullptr;
     QPushButton *m_updateFirmwareButton = nullptr;
     QPushButton *m_tutorialButton = nullptr;
@@ -390,6 +428,7 @@ private:
     int m_languageComboRefreshes = 0;
     QString m_brightnessDevice;
     QStringList m_firmwareChecks;
+    QString m_firmwareVersion;
     int m_osChoice = -1;
 
     std::unique_ptr<LayoutChoice> m_layoutChoice;

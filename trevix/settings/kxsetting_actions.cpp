@@ -23,14 +23,6 @@
 
 namespace {
 
-// Every firmware version the upgrade tool can take while the per-model minimums are not kept.
-bool upgradeToolTakes(const QString &modelKey, const QString &firmwareVersion)
-{
-    Q_UNUSED(modelKey)
-    Q_UNUSED(firmwareVersion)
-    return true;
-}
-
 void cannotUpdate(const char *textKey, const QString &fallback)
 {
     CustomMessageBox::showInformation(LanguageUtilities::instance(), nullptr,
@@ -58,7 +50,7 @@ void KXSetting::updateFirmware()
     const QString toolName = KXCoreConfiguration::GetDevNameFromUpdateTool(modelKey);
     if (toolName == QLatin1String("UnKnow")) {
         cannotUpdate("UnKnowDevice", QStringLiteral("未知的设备"));
-    } else if (upgradeToolTakes(modelKey, version)) {
+    } else if (GetDevUpdateToolCanUpdate_Version(modelKey, version)) {
         m_updateChecker->setDevice(m_currentDevice);
         m_updateChecker->checkVersion(toolName, version);
     } else {

@@ -48,28 +48,6 @@ void KXSetting::onCurrentDeviceDestroyed(QObject *device)
     }
 }
 
-void KXSetting::updateDisplay(const QString &modelKey, const QString &serialNumber)
-{
-    // Which rows each model shows comes with the per-model refresh; the light rows, the
-    // serial number and the Style page follow the device already.
-    m_model = modelKey;
-    m_serialNumber = serialNumber;
-    if (m_serialLabel)
-        m_serialLabel->setText(serialNumber);
-    if (m_updateDeviceRows && m_currentDevice && m_currentDevice->isHidDeviceOpen())
-        m_updateDeviceRows();
-    if (m_fontStyleWidget)
-        QMetaObject::invokeMethod(m_fontStyleWidget, "getFontStyleGlobal");
-    if (m_powerOnItem) {
-        bool hidden = false;
-        const bool starts = autostartStartsThisProgram(QCoreApplication::applicationName(), &hidden);
-        m_powerOnItem->setCheckState(0, starts ? Qt::Checked : Qt::Unchecked);
-        m_minimizeItem->setCheckState(0, starts && hidden ? Qt::Checked : Qt::Unchecked);
-        m_minimizeItem->setFlags(starts ? (m_minimizeItem->flags() | Qt::ItemIsEnabled)
-                                        : (m_minimizeItem->flags() & ~Qt::ItemIsEnabled));
-    }
-}
-
 void KXSetting::closeUpdateWindow()
 {
     if (!m_updater)
@@ -121,17 +99,17 @@ void KXSetting::checkForUpdatesInBackground2(int mode)
 void KXSetting::checkForUpdaterFirmwaresInBackground(const QString &modelKey, const QString &firmwareVersion,
                                                      int vendorId, int productId, KXDevice *device)
 {
-    m_firmwareChecks.append(QStringLiteral("%1;%2;%3;%4").arg(modelKey, firmwareVersion).arg(vendorId).arg(productId));
     if (!m_updaterFirmware)
         return;
-    // Remembered for the upgrade's hold. (Which models may be offered the tool is the
-    // firmware row's table, still to come.)
+    // Keyboards of the Varnok and Tolvane families and one pad are always checked; others
+    // only once their firmware is recent enough for the upgrade tool.
+    const DeviceOriginType family = DeviceDatasheet::getOriginType(modelKey);
+    if (!GetDevUpdateToolCanUpdate_Version(modelKey, firmwareVersion) && !(vendorId == 0x6603 && productId == 0x1015)
+        && family != DeviceOriginType::OriginVarnok && family != DeviceOriginType::OriginTolvane)
+        return;
+    m_firmwareChecks.append(QStringLiteral("%1;%2;%3;%4").arg(modelKey, firmwareVersion).arg(vendorId).arg(productId));
+    // Remembered for the upgrade's hold.
     if (device)
         m_firmwareCheckDevices.insert(KXCoreConfiguration::GetDevNameFromUpdateTool(modelKey), device);
     m_updaterFirmware->checkForUpdates(true, 1, modelKey, firmwareVersion, vendorId, productId);
-}
-
-void KXSetting::updateDeviceBrightDisplay(QString modelKey, QString serialNumber)
-{
-    m_brightnessDevice = modelKey + QLatin1Char(';') + serialNumber;
 }

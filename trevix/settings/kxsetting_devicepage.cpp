@@ -89,6 +89,7 @@ void KXSetting::buildDevicePage()
     auto *content = new QVBoxLayout;
 
     QLabel *serialTitle = label("SerialNumber_", QStringLiteral("序列号："));
+    m_serialTitleLabel = serialTitle;
     m_serialLabel = new QLabel(page);
     m_serialLabel->setFixedHeight(30);
     m_serialLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -96,6 +97,7 @@ void KXSetting::buildDevicePage()
 
     QLabel *firmwareTitle = label("FirmwareVersion_", QStringLiteral("固件版本："));
     firmwareTitle->setFixedHeight(30);
+    m_firmwareTitleLabel = firmwareTitle;
     m_firmwareLabel = new QLabel(page);
     m_firmwareLabel->setFixedHeight(30);
     m_firmwareLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -121,13 +123,15 @@ void KXSetting::buildDevicePage()
     m_rotateComboBox->setObjectName(QStringLiteral("rotateComboBox"));
     m_rotateComboBox->setCurrentIndex(getRotateIndex());
     connect(m_rotateComboBox, &QComboBox::currentIndexChanged, this, &KXSetting::onRotateAngleChanged);
-    content->addLayout(makeRow(label("Rotate", QStringLiteral("旋转：")), m_rotateComboBox));
+    m_rotateLabel = label("Rotate", QStringLiteral("旋转："));
+    content->addLayout(makeRow(m_rotateLabel, m_rotateComboBox));
 
     m_osComboBox = combo({QStringLiteral("Windows"), QStringLiteral("Mac")});
     m_osComboBox->setObjectName(QStringLiteral("osCombox"));
     m_osComboBox->setCurrentIndex(Utilities::settingsValue(QStringLiteral("varnok/osCombox"), 1).toInt());
     connect(m_osComboBox, &QComboBox::currentIndexChanged, this, &KXSetting::onVarnokProOsComboChanged);
-    content->addLayout(makeRow(label("OSTips", QStringLiteral("运行系统：")), m_osComboBox));
+    m_osLabel = label("OSTips", QStringLiteral("运行系统："));
+    content->addLayout(makeRow(m_osLabel, m_osComboBox));
 
     m_toggleSwitchComboBox =
         combo({LanguageUtilities::text("ToggleSwitch_0", QStringLiteral("Left scene & right page")),
@@ -139,8 +143,8 @@ void KXSetting::buildDevicePage()
             Utilities::setTazmerToggleSwitch(index == 1);
     });
     m_toggleSwitchComboBox->setCurrentIndex(Utilities::getTazmerToggleSwitch() ? 1 : 0);
-    content->addLayout(
-        makeRow(label("ToggleSwitchSettings_", QStringLiteral("拨码设置切换：")), m_toggleSwitchComboBox));
+    m_toggleSwitchLabel = label("ToggleSwitchSettings_", QStringLiteral("拨码设置切换："));
+    content->addLayout(makeRow(m_toggleSwitchLabel, m_toggleSwitchComboBox));
 
     m_screenOffComboBox = combo({LanguageUtilities::text("1Minute", QStringLiteral("1分钟")),
                                  LanguageUtilities::text("5Minute", QStringLiteral("5分钟")),
@@ -154,16 +158,19 @@ void KXSetting::buildDevicePage()
     connect(m_screenOffComboBox, &QComboBox::currentIndexChanged, this, &KXSetting::onScreenOffIndexChanged);
     m_screenOffComboBox->setCurrentIndex(-1);
     m_screenOffComboBox->setCurrentIndex(getDefaultScreenOffTimeIndex());
-    content->addLayout(makeRow(label("AutomaticScreenOff_", QStringLiteral("自动熄屏：")), m_screenOffComboBox));
+    m_screenOffLabel = label("AutomaticScreenOff_", QStringLiteral("自动熄屏："));
+    content->addLayout(makeRow(m_screenOffLabel, m_screenOffComboBox));
 
     m_deviceRotateComboBox = combo(angles);
     m_deviceRotateComboBox->setObjectName(QStringLiteral("deviceRotateComboBox"));
     m_deviceRotateComboBox->setCurrentIndex(-1);
     connect(m_deviceRotateComboBox, &QComboBox::currentIndexChanged, this, &KXSetting::onDeviceRotateChanged);
-    content->addLayout(makeRow(label("Rotate_", QStringLiteral("旋转：")), m_deviceRotateComboBox));
+    m_deviceRotateLabel = label("Rotate_", QStringLiteral("旋转："));
+    content->addLayout(makeRow(m_deviceRotateLabel, m_deviceRotateComboBox));
 
     QLabel *brightnessLabel = label("Brightness_", QStringLiteral("亮度："));
     brightnessLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_brightnessLabel = brightnessLabel;
     m_brightnessSlider = new QSlider(page);
     m_brightnessSlider->setObjectName(QStringLiteral("brightnessSlider"));
     setupSlider(m_brightnessSlider);
@@ -176,6 +183,7 @@ void KXSetting::buildDevicePage()
 
     QLabel *lightBrightnessLabel = label("LightBrightness_", QStringLiteral("灯光亮度："));
     lightBrightnessLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_lightBrightnessLabel = lightBrightnessLabel;
     m_lightBrightnessSlider = new QSlider(page);
     m_lightBrightnessSlider->setObjectName(QStringLiteral("lightBrightnessSlider"));
     setupSlider(m_lightBrightnessSlider);
@@ -198,12 +206,18 @@ void KXSetting::buildDevicePage()
     if (const auto &make = SettingsWindowServices::instance().createDeviceRows)
         rows = make(this, page, m_currentDevice, m_sliderStyle);
     m_updateDeviceRows = rows.update;
+    for (QWidget *row : {rows.lightBrightness, rows.lightColor, rows.screenOffDisconnect, rows.ledSwitch})
+        if (row)
+            m_lightRows.append(row);
+    m_backgroundMenu = rows.backgroundMenu;
+    m_lightStripMenu = rows.lightStripMenu;
     for (QWidget *row : {rows.lightBrightness, rows.ledSwitch, rows.lightColor})
         if (row)
             content->addWidget(row);
 
     QLabel *sensitivityLabel = new QLabel(
         LanguageUtilities::text("KeySensitivity", QStringLiteral("按键灵敏度")) + QStringLiteral("："), page);
+    m_keySensitivityLabel = sensitivityLabel;
     m_keySensitivityComboBox = combo({LanguageUtilities::text("ExtremelyHigh", QStringLiteral("极高")),
                                       LanguageUtilities::text("High", QStringLiteral("高")),
                                       LanguageUtilities::text("Medium", QStringLiteral("中")),
@@ -220,8 +234,9 @@ void KXSetting::buildDevicePage()
     if (rows.screenOffDisconnect)
         content->addWidget(rows.screenOffDisconnect);
 
-    auto knobRow = [&](QSlider *&slider, const QString &caption, int maximum, int knob) {
+    auto knobRow = [&](QSlider *&slider, QLabel *&captionLabel, const QString &caption, int maximum, int knob) {
         auto *caption_ = new QLabel(caption, page);
+        captionLabel = caption_;
         slider = new QSlider(page);
         slider->setObjectName(knob == 1 ? QStringLiteral("wheelSensitivitySlider") : QStringLiteral("dialSensitivitySlider"));
         setupSlider(slider);
@@ -232,9 +247,9 @@ void KXSetting::buildDevicePage()
         row->addWidget(slider);
         content->addLayout(row);
     };
-    knobRow(m_wheelSensitivitySlider, LanguageUtilities::text("RotarySensitivity_", QStringLiteral("滚轮灵敏度: ")),
+    knobRow(m_wheelSensitivitySlider, m_wheelSensitivityLabel, LanguageUtilities::text("RotarySensitivity_", QStringLiteral("滚轮灵敏度: ")),
             24, 1);
-    knobRow(m_dialSensitivitySlider, LanguageUtilities::text("RotarySensitivity_", QStringLiteral("转盘灵敏度: ")),
+    knobRow(m_dialSensitivitySlider, m_dialSensitivityLabel, LanguageUtilities::text("RotarySensitivity_", QStringLiteral("转盘灵敏度: ")),
             40, 2);
 
     m_followMouseRadio = new QRadioButton(LanguageUtilities::text("FollowingTheMouse_", QStringLiteral("跟随光标")), page);

@@ -9,6 +9,8 @@
 #include <QJsonObject>
 #include <QtDebug>
 
+#include <cstdio>
+
 QStringList KXSetting::CheckManifestFilesAndDelete(const QString &folder, const QString &modelKey,
                                                    const QString &serialNumber)
 {
@@ -67,14 +69,31 @@ bool KXSetting::CutFileToDirectory(const QString &file, const QString &folder)
         return false;
     }
     const QString target = QDir(folder).filePath(QFileInfo(file).fileName());
-    if (QFileInfo::exists(target) && !QFile::remove(target)) {
-        qCritical().noquote() << "Failed to remove existing file:" << target;
+    // The file first reaches a temporary name beside the target (a copy when the two folders
+    // lie on different file systems), which then replaces the target in one rename: a move
+    // that fails half-way leaves the old target as it was.
+    const QString staging = QDir(folder).filePath(QStringLiteral(".%1.moving").arg(QFileInfo(file).fileName()));
+    QFile::remove(staging);
+    bool copied = false;
+    if (!QFile::rename(file, staging)) {
+        if (!QFile::copy(file, staging)) {
+            QFile::remove(staging);
+            qCritical().noquote() << "Failed to copy file to:" << target;
+            return false;
+        }
+        copied = true;
+    }
+    if (::rename(QFile::encodeName(staging).constData(), QFile::encodeName(target).constData()) != 0) {
+        qCritical().noquote() << "Failed to replace file:" << target;
+        if (copied)
+            QFile::remove(staging);
+        else
+            QFile::rename(staging, file);
         return false;
     }
-    if (QFile::rename(file, target))
-        return true;
-    qCritical().noquote() << "Failed to copy file to:" << target;
-    return false;
+    if (copied && !QFile::remove(file))
+        qWarning().noquote() << "Moved, but the original stays:" << file;
+    return true;
 }
 
 void KXSetting::traverseDirectoryAndCutFile(const QDir &folder)

@@ -5,13 +5,20 @@
 #include "common/languageutilities.h"
 #include "common/utilities.h"
 #include "devicemodels/utilities_devicemodels.h"
+#include "kxlibrary/custommessagebox.h"
 #include "kxlibrary/utilitiesmac.h"
+#include "pluginmanager/kxpluginmanager.h"
 #include "pluginmanager/webenginestartup.h"
 #include "sceneeditor/kxprofileconfigurator.h"
 #include "sceneeditor/kxprofileeditor.h"
 #include "settings/settingswindowservices.h"
+#include "store/kxstorecachehandler.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QtDebug>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
@@ -105,7 +112,7 @@ void KXSetting::buildPluginsPage()
         LanguageUtilities::text("EnableOBSStudsioPlugin", QStringLiteral("启用 OBS Studsio 插件")), m_pluginsPage);
     m_obsPluginCheckBox->setFixedHeight(30);
     m_obsPluginCheckBox->setStyleSheet(boxStyle);
-    // The OBS switch and its store-cache entry come with the per-model refresh.
+    connect(m_obsPluginCheckBox, &QCheckBox::clicked, this, &KXSetting::clickEnableOBSPluginCheckBox);
 
     m_pluginDebuggingCheckBox = new QCheckBox(
         LanguageUtilities::text("EnablePluginDebugging",
@@ -208,4 +215,42 @@ void KXSetting::shareProfile(const ProfileInformation &profile)
 {
     m_sharedProfile = profile;
     m_profileEditor->shareProfile(profile);
+}
+
+void KXSetting::clickEnableOBSPluginCheckBox(bool enable)
+{
+    const QString fileName = QStringLiteral("com.quenby.trevix.obsstudio.doVideva");
+    if (!KXStoreCacheHandler::setPluginEnabledForModel(QStringLiteral("OBS Studio"), fileName,
+                                                       Utilities::getCurrentDevice(), enable))
+        return;
+    const QString builtIn = QDir::toNativeSeparators(QDir::cleanPath(KXPluginManager::instance()->privatePluginsPath()));
+    emit sigUpdateActionList(fileName, builtIn, enable);
+}
+
+void KXSetting::importPlugin(const QString &path)
+{
+    QString name;
+    if (path.endsWith(QLatin1String(".doVideva.zip"))) {
+        name = QFileInfo(path).completeBaseName();
+    } else {
+        QString folder = path;
+        while (folder.endsWith(QLatin1Char('/')))
+            folder.chop(1);
+        if (!folder.endsWith(QLatin1String(".doVideva")) && !folder.endsWith(QLatin1String(".polvekPlugin")))
+            return;
+        // Folders would need their own staging copy; only the action list's archive import
+        // swaps a plug-in in safely today.
+        qWarning().noquote() << "Plug-in folders are not imported:" << path;
+        return;
+    }
+    if (QFileInfo::exists(Utilities::getTrevixPluginsPath() + QLatin1Char('/') + name)
+        && CustomMessageBox::showQuestion(
+               LanguageUtilities::instance(), nullptr, LanguageUtilities::text("Tips", QStringLiteral("提示")),
+               LanguageUtilities::text("FindTheSamePlugin", QStringLiteral("插件目录中已存在相同插件，是否继续？")),
+               QMessageBox::Yes | QMessageBox::No)
+               != QMessageBox::Yes)
+        return;
+    const auto &import = SettingsWindowServices::instance().importPluginArchive;
+    if (!import || !import(QFileInfo(path).absoluteFilePath()))
+        qWarning().noquote() << "The plug-in archive was not imported:" << path;
 }

@@ -48,6 +48,11 @@ struct SettingsWindowServices
     // The light-segment swatches of the device view the canvas shows now, in segment order.
     std::function<QList<QWidget *>()> shownLightKnobLabels;
 
+    // The action list's import of a plug-in archive (".doVideva.zip"): unpacked into a staging
+    // folder, its manifest checked and swapped in only when complete, then loaded. True when
+    // the import started; unset: archives are not imported.
+    std::function<bool(const QString &archive)> importPluginArchive;
+
     // The main window quits and starts the program again.
     std::function<void()> restartApplication;
 

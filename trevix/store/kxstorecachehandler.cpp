@@ -286,6 +286,53 @@ bool KXStoreCacheHandler::updateStoreCacheData(const QString &kind, const QStrin
     return writeFile(root);
 }
 
+bool KXStoreCacheHandler::setPluginEnabledForModel(const QString &title, const QString &fileName,
+                                                   const QString &modelKey, bool enabled)
+{
+    QMutexLocker locker(&g_fileMutex);
+    const QString path = storeCacheFilePath();
+    bool readable = false;
+    QJsonObject root = readFile(path, &readable);
+    if (!readable && QFileInfo::exists(path)) {
+        // Its icon, music and sound lists would go with a rewrite: the switch changes nothing.
+        qWarning().noquote() << "The download cache cannot be read; the plug-in switch leaves it as it is:" << path;
+        return false;
+    }
+    QJsonArray entries = root.value(kPlugins).toArray();
+    const int index = findEntry(entries, title, fileName);
+    const QJsonValue model(modelKey);
+    if (enabled) {
+        QJsonObject entry = index >= 0 ? entries.at(index).toObject()
+                                       : QJsonObject{{kTitle, title}, {kFileName, fileName}, {QStringLiteral("localFile"), QString()},
+                                                     {QStringLiteral("serverFile"), QString()}, {kDevice, QJsonArray()}};
+        QJsonArray devices = entry.value(kDevice).toArray();
+        if (!devices.contains(model))
+            devices.append(model);
+        entry.insert(kDevice, devices);
+        if (index >= 0)
+            entries.replace(index, entry);
+        else
+            entries.prepend(entry);
+    } else if (index >= 0) {
+        QJsonObject entry = entries.at(index).toObject();
+        QJsonArray devices = entry.value(kDevice).toArray();
+        for (int d = 0; d < devices.size(); ++d) {
+            if (devices.at(d) == model) {
+                devices.removeAt(d);
+                break;
+            }
+        }
+        if (devices.isEmpty()) {
+            entries.removeAt(index);
+        } else {
+            entry.insert(kDevice, devices);
+            entries.replace(index, entry);
+        }
+    }
+    root.insert(kPlugins, entries);
+    return writeFile(root);
+}
+
 bool KXStoreCacheHandler::mergeStoreCacheData(const QString &cacheFile)
 {
     bool readable = false;

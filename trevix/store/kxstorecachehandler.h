@@ -50,6 +50,12 @@ public:
     // False for another kind or state, or when the file cannot be written.
     static bool updateStoreCacheData(const QString &kind, const QString &title, const QString &fileName,
                                      const QString &localFile, const QString &serverFile, const QString &state);
+    // The plug-in switch of one model: enabling adds the model to the plug-in's entry (matched
+    // by title or file name; created at the front when there is none), disabling removes it
+    // and the whole entry with its last model. Other members of the file are kept. False when
+    // the file cannot be parsed (it is left as it is) or written.
+    static bool setPluginEnabledForModel(const QString &title, const QString &fileName, const QString &modelKey,
+                                         bool enabled);
     // Merges the "plugins" entries of another cache file: device lists of the same file name
     // are joined, new entries appended. False when either file cannot be read or written.
     static bool mergeStoreCacheData(const QString &cacheFile);

@@ -286,3 +286,35 @@ TEST_F(SettingsWindowTest, SceneFolderHelpersWorkOnRealFolders)
     EXPECT_TRUE(QFileInfo::exists(exports + QStringLiteral("/sub/c.trevixProfile")));
     EXPECT_TRUE(QFileInfo::exists(exports + QStringLiteral("/backup/note.txt")));
 }
+
+TEST_F(SettingsWindowTest, MovingAFileAsideReplacesTheTargetOnlyWhenTheMoveSucceeds)
+{
+    const QString home = TestEnvironment::currentHome();
+    // Across file systems (a tmpfs target) the file is copied beside the target first.
+    QStringList folders{home + QStringLiteral("/backup")};
+    if (QFileInfo(QStringLiteral("/dev/shm")).isWritable())
+        folders.append(QStringLiteral("/dev/shm/trevix-move-%1").arg(QCoreApplication::applicationPid()));
+    for (const QString &folder : folders) {
+        SCOPED_TRACE(folder.toStdString());
+        TestEnvironment::writeFile(folder + QStringLiteral("/note.txt"), "old");
+        TestEnvironment::writeFile(home + QStringLiteral("/note.txt"), "new");
+        EXPECT_TRUE(KXSetting::CutFileToDirectory(home + QStringLiteral("/note.txt"), folder));
+        EXPECT_EQ(TestEnvironment::readFile(folder + QStringLiteral("/note.txt")), QByteArray("new"));
+        EXPECT_FALSE(QFileInfo::exists(home + QStringLiteral("/note.txt")));
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("note.txt")});
+
+        // A source that cannot be read leaves the old target in place.
+        if (geteuid() != 0) {
+            TestEnvironment::writeFile(home + QStringLiteral("/locked/note.txt"), "locked");
+            QFile::setPermissions(home + QStringLiteral("/locked/note.txt"), QFileDevice::WriteOwner);
+            QFile::setPermissions(home + QStringLiteral("/locked"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+            const bool moved = KXSetting::CutFileToDirectory(home + QStringLiteral("/locked/note.txt"), folder);
+            QFile::setPermissions(home + QStringLiteral("/locked"),
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            EXPECT_FALSE(moved);
+            EXPECT_EQ(TestEnvironment::readFile(folder + QStringLiteral("/note.txt")), QByteArray("new"));
+        }
+        if (!folder.startsWith(home))
+            QDir(folder).removeRecursively();
+    }
+}

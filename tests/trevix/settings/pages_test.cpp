@@ -63,3 +63,35 @@ TEST_F(SettingsWindowTest, TheScenePageForwardsTheEditorsSignals)
     EXPECT_TRUE(window->tabButtons()[3]->isChecked());
     EXPECT_TRUE(window->pages()[3]->isVisible());
 }
+
+TEST_F(SettingsWindowTest, ImportingAPluginArchiveAsksBeforeReplacingOne)
+{
+    QStringList imported;
+    SettingsWindowServices::instance().importPluginArchive = [&imported](const QString &archive) {
+        imported.append(archive);
+        return true;
+    };
+    const QString home = TestEnvironment::currentHome();
+    TestEnvironment::writeFile(home + QStringLiteral("/in/clock.doVideva.zip"), "zip");
+    makeWindow();
+
+    window->importPlugin(home + QStringLiteral("/in/clock.doVideva.zip"));
+    EXPECT_EQ(imported, QStringList{home + QStringLiteral("/in/clock.doVideva.zip")});
+    EXPECT_TRUE(boxes.isEmpty());
+
+    // An installed plug-in of that name: only a Yes imports over it.
+    TestEnvironment::writeFile(Utilities::getTrevixPluginsPath() + QStringLiteral("/clock.doVideva/manifest.json"), "{}");
+    answer = QMessageBox::No;
+    window->importPlugin(home + QStringLiteral("/in/clock.doVideva.zip"));
+    EXPECT_EQ(imported.size(), 1);
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes.first(), LanguageUtilities::text("FindTheSamePlugin", QString()));
+    answer = QMessageBox::Yes;
+    window->importPlugin(home + QStringLiteral("/in/clock.doVideva.zip"));
+    EXPECT_EQ(imported.size(), 2);
+
+    // Other names, and the suffix in other letter case, are not plug-ins.
+    for (const char *path : {"/in/clock.DOVIDEVA.zip", "/in/clock.zip", "/in/notes.txt"})
+        window->importPlugin(home + QString::fromLatin1(path));
+    EXPECT_EQ(imported.size(), 2);
+}

@@ -1,0 +1,467 @@
+// The per-model refresh on simulated devices: which rows and tabs each model shows, the values
+// the rows load and the packets the refresh sends again, and the firmware row's rule.
+#include "settingsfixture.h"
+
+#include "devicemodels/devicedatasheet.h"
+#include "store/kxstorecachehandler.h"
+
+#include <QButtonGroup>
+#include <QJsonArray>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QToolButton>
+
+namespace {
+
+template <typename T>
+T *childWithText(QWidget *window, const char *key)
+{
+    const QString text = LanguageUtilities::text(key, QString());
+    for (T *child : window->findChildren<T *>())
+        if (child->text() == text)
+            return child;
+    return nullptr;
+}
+
+struct ModelCase
+{
+    const char *model;
+    bool opened;          // a simulated device is bound and open
+    QStringList shown;    // the optional rows and tabs shown, in the order listed below
+};
+
+} // namespace
+
+class PerDeviceRefreshTest : public SettingsWindowTest
+{
+protected:
+    template <typename T>
+    T *named(const char *name)
+    {
+        return window->findChild<T *>(QString::fromLatin1(name));
+    }
+
+    // Each optional control of the window by a short name; the table compares which are shown.
+    QList<QPair<QString, QWidget *>> controls()
+    {
+        const QList<QToolButton *> tabs = window->tabButtons();
+        return {
+            {"Rotate", named<QComboBox>("rotateComboBox")},
+            {"OS", named<QComboBox>("osCombox")},
+            {"ToggleSwitch", named<QComboBox>("toggleSwitchComboBox")},
+            {"ScreenOff", named<QComboBox>("screenOffComboBox")},
+            {"DeviceRotate", named<QComboBox>("deviceRotateComboBox")},
+            {"Brightness", named<QSlider>("brightnessSlider")},
+            {"LightBrightness", named<QSlider>("lightBrightnessSlider")},
+            {"LightControl", named<QComboBox>("lightControlComboBox")},
+            {"Vibration", childWithText<QCheckBox>(window.get(), "EnableVibration")},
+            {"KeySensitivity", named<QComboBox>("keySensitivityComboBox")},
+            {"Calibrate", childWithText<QPushButton>(window.get(), "CalibrateButton")},
+            {"Wheel", named<QSlider>("wheelSensitivitySlider")},
+            {"Dial", named<QSlider>("dialSensitivitySlider")},
+            {"RingPoint", childWithText<QRadioButton>(window.get(), "FixedCoordinates_")},
+            {"Touch", named<QCheckBox>("TouchSlide")},
+            {"LargeIcons", childWithText<QCheckBox>(window.get(), "LargeIcons")},
+            {"Serial", childWithText<QLabel>(window.get(), "SerialNumber_")},
+            {"Firmware", childWithText<QLabel>(window.get(), "FirmwareVersion_")},
+            {"UpdateFirmware", childWithText<QPushButton>(window.get(), "UpdateFirmware")},
+            {"OBS", window->obsPluginCheckBox()},
+            {"tab:Device", tabs.at(2)},
+            {"tab:Plugins", tabs.at(4)},
+            {"tab:DeviceAddress", tabs.at(5)},
+            {"tab:KeyCap Skin", tabs.at(6)},
+        };
+    }
+
+    QStringList shown()
+    {
+        QStringList names;
+        for (const auto &[name, widget] : controls()) {
+            EXPECT_TRUE(widget) << name.toStdString();
+            if (widget && !widget->isHidden())
+                names.append(name);
+        }
+        return names;
+    }
+
+    void select(const QString &model, const QString &serial)
+    {
+        Utilities::saveCurrentDevice(model);
+        Utilities::saveCurrentSerialNumber(serial);
+    }
+};
+
+TEST_F(PerDeviceRefreshTest, EachModelShowsItsOwnRowsAndTabs)
+{
+    // The pads' own firmware decides UpdateFirmware: a simulated PirrelPro or VarnokPro runs
+    // firmware the upgrade tool does not take; the dial pad and Trevix[Fesko] have no reference.
+    const QList<ModelCase> cases{
+        {"PirrelPro", true,
+         {"ScreenOff", "DeviceRotate", "Brightness", "LightBrightness", "LightControl", "Vibration", "Touch", "Serial",
+          "Firmware", "tab:Device"}},
+        {"Orvo-Hadrix-Dialpod", true,
+         {"ScreenOff", "DeviceRotate", "Wheel", "Dial", "RingPoint", "Serial", "UpdateFirmware", "tab:Device"}},
+        {"VarnokPro", true, {"OS", "DeviceRotate", "Brightness", "Serial", "Firmware", "tab:Device", "tab:KeyCap Skin"}},
+        {"VarnokPro", false, {"OS", "DeviceRotate", "Brightness", "Serial", "Firmware", "tab:Device"}},
+        {"Tolvane", true, {"OS", "Brightness", "Serial", "Firmware", "UpdateFirmware", "tab:Device"}},
+        {"Trevix[Fesko]", true,
+         {"ScreenOff", "DeviceRotate", "LargeIcons", "Serial", "UpdateFirmware", "tab:Device", "tab:DeviceAddress"}},
+        {"VirtualTrevix", false, {"DeviceRotate", "tab:Device"}},
+        {"Obrech", true, {"ScreenOff", "DeviceRotate", "Serial", "Firmware", "OBS", "tab:Device", "tab:Plugins"}},
+        {"Grelp", true,
+         {"ScreenOff", "DeviceRotate", "Brightness", "KeySensitivity", "Calibrate", "Serial", "Firmware",
+          "UpdateFirmware", "tab:Device"}},
+        {"Halvu", true, {"ScreenOff", "DeviceRotate", "Brightness", "Serial", "Firmware", "UpdateFirmware", "tab:Device"}},
+        {"NoSuchPad", false, {"ScreenOff", "DeviceRotate", "Serial", "tab:Device"}},
+    };
+    for (const char *edition : {"", "GRAVOS_DECK"}) {
+        for (const ModelCase &c : cases) {
+            SCOPED_TRACE(std::string(c.model) + (c.opened ? " open" : " closed") + " in " + edition);
+            if (*edition)
+                useEdition(QString::fromLatin1(edition));
+            const QString model = QString::fromUtf8(c.model);
+            std::shared_ptr<KXSimulatedDevice> simulated;
+            KXDevice *device = nullptr;
+            if (SimulatedDeviceStartup::descriptionForModel(model)) {
+                device = open(model, &simulated);
+                if (!c.opened)
+                    device->close();
+            }
+            const QString serial = model + QStringLiteral("-1");
+            select(model, serial);
+            makeWindow();
+            window->setCurrentDevice(device);
+            window->updateDisplay(model, serial);
+            EXPECT_EQ(shown().join(", ").toStdString(), c.shown.join(", ").toStdString());
+            // Tabs shown at construction stay: General, Scene and Style.
+            EXPECT_FALSE(window->tabButtons().at(0)->isHidden());
+            EXPECT_EQ(window->displayedModel(), model);
+            window.reset();
+            for (auto &made : devices)
+                made->close();
+            devices.clear();
+            KXSimulatedDeviceHub::instance().detachAll();
+            KXCoreConfiguration::setCoreConfigurationFilePath(QString());
+        }
+    }
+}
+
+TEST(UpgradeToolRule, OnlyVersionsBeyondTheModelsReferenceMayBeUpgraded)
+{
+    struct Case
+    {
+        const char *model;
+        const char *version;
+        bool allowed;
+    };
+    const Case cases[]{
+        {"Orvo-Pirrel", "V3.VelkorPirrel.02.008", true},
+        {"Orvo-Pirrel", "V3.VelkorPirrel.02.007", false}, // equal is not beyond
+        {"Orvo-Pirrel", "V3.VelkorPirrel.03.000", true},
+        {"Orvo-Pirrel", "V3.VelkorPirrel.01.999", false},
+        {"Orvo-Pirrel", "", false},
+        {"PirrelPro", "V4.Pirrel Pro.01.007", true},
+        {"PirrelPro", "V4.Pirrel Pro.01.006", false},
+        {"VarnokProWUS", "V3_D.030.01.012", true},
+        {"VarnokProWUS", "V3_D.030.01.011", false},
+        {"VarnokProWUS", "Jorsk.030.01.004", false},
+        {"VarnokProWUS", "Jorsk.030.01.005", true},
+        {"VarnokProWUS", "X.030.00.001", true}, // neither text: always allowed
+        {"VarnokPro", "V3.Varnok_PRO.00.005", false},
+        {"Tazmer", "", true}, // no reference version
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(KXSetting::GetDevUpdateToolCanUpdate_Version(QString::fromUtf8(c.model), QString::fromUtf8(c.version)),
+                  c.allowed)
+            << c.model << " " << c.version;
+}
+
+TEST_F(PerDeviceRefreshTest, BackgroundFirmwareChecksFollowTheRule)
+{
+    makeWindow();
+    window->checkForUpdaterFirmwaresInBackground("Orvo-Pirrel", "V3.VelkorPirrel.02.007", 0x1234, 0x1);
+    window->checkForUpdaterFirmwaresInBackground("Orvo-Pirrel", "V3.VelkorPirrel.02.007", 0x6603, 0x1015);
+    window->checkForUpdaterFirmwaresInBackground("VarnokPro", "V3.Varnok_PRO.00.001", 0x1, 0x2);
+    window->checkForUpdaterFirmwaresInBackground("Orvo-Pirrel", "V3.VelkorPirrel.02.009", 0x1, 0x2);
+    EXPECT_EQ(window->firmwareChecks(),
+              (QStringList{"Orvo-Pirrel;V3.VelkorPirrel.02.007;26115;4117", "VarnokPro;V3.Varnok_PRO.00.001;1;2",
+                           "Orvo-Pirrel;V3.VelkorPirrel.02.009;1;2"}));
+}
+
+TEST_F(PerDeviceRefreshTest, TheFirmwareRowShowsTheDevicesVersion)
+{
+    std::shared_ptr<KXSimulatedDevice> simulated;
+    KXDevice *device = open(QStringLiteral("PirrelPro"), &simulated);
+    select("PirrelPro", "PirrelPro-1");
+    makeWindow();
+    QLabel *title = childWithText<QLabel>(window.get(), "FirmwareVersion_");
+    ASSERT_TRUE(title);
+    window->setCurrentDevice(nullptr);
+    window->updateFirmwareVersionDisplay("V4.Pirrel Pro.01.009");
+    EXPECT_EQ(window->firmwareVersion(), QStringLiteral("V4.Pirrel Pro.01.009"));
+    EXPECT_FALSE(title->isHidden());
+    EXPECT_TRUE(childWithText<QPushButton>(window.get(), "UpdateFirmware")->isHidden());
+
+    window->setCurrentDevice(device);
+    window->updateFirmwareVersionDisplay(QString());
+    const QString read = window->firmwareVersion();
+    EXPECT_EQ(read, device->getFirmwareVersion().isEmpty() || device->getFirmwareVersion() == "0"
+                        ? QStringLiteral("1.0.0.0")
+                        : device->getFirmwareVersion());
+
+    // A model without a firmware row hides it.
+    select("NoSuchPad", "X");
+    window->updateFirmwareVersionDisplay("1.2.3.4");
+    EXPECT_TRUE(title->isHidden());
+}
+
+TEST_F(PerDeviceRefreshTest, QuemoShowsItsInitialBeforeTheVersion)
+{
+    useEdition("QUEMO");
+    KXDevice *device = open(QStringLiteral("PirrelPro"));
+    select("PirrelPro", "PirrelPro-1");
+    makeWindow();
+    window->setCurrentDevice(device);
+    window->updateFirmwareVersionDisplay("V4.Pirrel Pro.01.009");
+    bool found = false;
+    for (QLabel *label : window->findChildren<QLabel *>())
+        found = found || label->text() == QStringLiteral("QV4.Pirrel Pro.01.009");
+    EXPECT_TRUE(found);
+    EXPECT_EQ(window->firmwareVersion(), QStringLiteral("V4.Pirrel Pro.01.009"));
+}
+
+TEST_F(PerDeviceRefreshTest, TheRefreshLoadsAndResendsTheStoredValues)
+{
+    std::shared_ptr<KXSimulatedDevice> pirrel;
+    KXDevice *device = open(QStringLiteral("PirrelPro"), &pirrel);
+    select("PirrelPro", "PirrelPro-1");
+    Utilities::saveDeviceLightBrightness("PirrelPro", 33, "PirrelPro-1");
+    Utilities::saveRotationAngleDevice("PirrelPro", "PirrelPro-1", 270);
+    makeWindow();
+    window->setCurrentDevice(device);
+    pirrel->clearRequests();
+    window->updateDisplay("PirrelPro", "PirrelPro-1");
+    settle(device);
+    EXPECT_EQ(named<QSlider>("lightBrightnessSlider")->value(), 33);
+    EXPECT_EQ(named<QComboBox>("deviceRotateComboBox")->currentIndex(), 3);
+    const QList<QByteArray> sent = packets(pirrel, "LBLIG");
+    ASSERT_FALSE(sent.isEmpty());
+    EXPECT_EQ(quint8(sent.last().at(10)), 33);
+    EXPECT_EQ(childWithText<QLabel>(window.get(), "ScreenBrightness_") != nullptr, true);
+
+    // A stored angle of 360 selects Default.
+    Utilities::saveRotationAngleDevice("PirrelPro", "PirrelPro-1", 360);
+    window->updateDisplay("PirrelPro", "PirrelPro-1");
+    EXPECT_EQ(named<QComboBox>("deviceRotateComboBox")->currentIndex(), 0);
+}
+
+TEST_F(PerDeviceRefreshTest, TheDialPadLoadsItsKnobsAndRingPoint)
+{
+    std::shared_ptr<KXSimulatedDevice> pod;
+    KXDevice *device = open(QStringLiteral("Orvo-Hadrix-Dialpod"), &pod);
+    select("Orvo-Hadrix-Dialpod", "Orvo-Hadrix-Dialpod-1");
+    Utilities::saveDeviceRotaSensitivity("Orvo-Hadrix-Dialpod", 30, "Orvo-Hadrix-Dialpod-1", 2);
+    Utilities::saveDeviceRotaSensitivity("Orvo-Hadrix-Dialpod", 20, "Orvo-Hadrix-Dialpod-1", 1);
+    makeWindow();
+    window->setCurrentDevice(device);
+    QRadioButton *follow = childWithText<QRadioButton>(window.get(), "FollowingTheMouse_");
+    QRadioButton *fixed = childWithText<QRadioButton>(window.get(), "FixedCoordinates_");
+    ASSERT_TRUE(follow && fixed);
+
+    struct PointCase
+    {
+        QPoint stored;
+        bool fixed;
+    };
+    for (const PointCase &c : {PointCase{{0, 0}, false}, PointCase{{-1, -1}, false}, PointCase{{-1, 5}, true},
+                               PointCase{{4000, 7000}, true}}) {
+        SCOPED_TRACE(c.stored.x());
+        Utilities::saveDevicePoint("Orvo-Hadrix-Dialpod", "Orvo-Hadrix-Dialpod-1", c.stored);
+        pod->clearRequests();
+        window->updateDisplay("Orvo-Hadrix-Dialpod", "Orvo-Hadrix-Dialpod-1");
+        settle(device);
+        EXPECT_EQ(fixed->isChecked(), c.fixed);
+        EXPECT_EQ(follow->isChecked(), !c.fixed);
+        if (c.fixed)
+            EXPECT_EQ(Utilities::getDevicePoint("Orvo-Hadrix-Dialpod", "Orvo-Hadrix-Dialpod-1"), c.stored);
+        EXPECT_EQ(named<QSlider>("dialSensitivitySlider")->value(), 30);
+        EXPECT_EQ(named<QSlider>("wheelSensitivitySlider")->value(), 20);
+        // Both knobs' sensitivities go to the pad again, dial first (a changed slider sends
+        // through its own handler too).
+        QList<QPair<int, int>> sent;
+        for (const QByteArray &packet : packets(pod, "KEY"))
+            sent.append({quint8(packet.at(10)), quint8(packet.at(11))});
+        ASSERT_GE(sent.size(), 2);
+        EXPECT_EQ(sent.first(), (QPair<int, int>{2, 30}));
+        EXPECT_EQ(sent.last(), (QPair<int, int>{1, 20}));
+        for (const auto &knob : sent)
+            EXPECT_TRUE(knob == (QPair<int, int>{2, 30}) || knob == (QPair<int, int>{1, 20}));
+    }
+}
+
+TEST_F(PerDeviceRefreshTest, GravosDeckRunsPadsWithoutABrightnessRowAtFullBrightness)
+{
+    // The dial pad has no brightness row.
+    for (const char *edition : {"", "GRAVOS_DECK"}) {
+        SCOPED_TRACE(edition);
+        if (*edition)
+            useEdition(QString::fromLatin1(edition));
+        std::shared_ptr<KXSimulatedDevice> simulated;
+        KXDevice *device = open(QStringLiteral("Orvo-Hadrix-Dialpod"), &simulated);
+        select("Orvo-Hadrix-Dialpod", "Orvo-Hadrix-Dialpod-1");
+        makeWindow();
+        window->setCurrentDevice(device);
+        named<QSlider>("brightnessSlider")->setValue(40);
+        window->setCurrentDevice(nullptr); // the refresh alone may send brightness
+        window->updateDisplay("Orvo-Hadrix-Dialpod", "Orvo-Hadrix-Dialpod-1");
+        EXPECT_TRUE(named<QSlider>("brightnessSlider")->isHidden());
+        EXPECT_EQ(named<QSlider>("brightnessSlider")->value(), *edition ? 100 : 40);
+        window->setCurrentDevice(device);
+        settle(device);
+        simulated->clearRequests();
+        window->updateDisplay("Orvo-Hadrix-Dialpod", "Orvo-Hadrix-Dialpod-1");
+        settle(device);
+        // Besides the knob packets (command records with "KEY"), only the brightness goes out.
+        bool brightnessSent = false;
+        for (const KXSimulatedRequest &request : simulated->requests())
+            brightnessSent = brightnessSent || request.record.command != 15 || !request.record.payload.contains("KEY");
+        EXPECT_EQ(brightnessSent, *edition != 0);
+        window.reset();
+        for (auto &made : devices)
+            made->close();
+        devices.clear();
+        KXSimulatedDeviceHub::instance().detachAll();
+        KXCoreConfiguration::setCoreConfigurationFilePath(QString());
+    }
+}
+
+TEST_F(PerDeviceRefreshTest, LeavingADeviceAddressTabLandsOnGeneral)
+{
+    KXDevice *device = open(QStringLiteral("Trevix[Fesko]"));
+    select("Trevix[Fesko]", "Trevix[Fesko]-1");
+    makeWindow();
+    window->setCurrentDevice(device);
+    window->updateDisplay("Trevix[Fesko]", "Trevix[Fesko]-1");
+    QToolButton *address = window->tabButtons().at(5);
+    address->click();
+    ASSERT_TRUE(address->isChecked());
+    select("PirrelPro", "P");
+    window->updateDisplay("PirrelPro", "P");
+    EXPECT_FALSE(address->isChecked());
+    EXPECT_TRUE(window->tabButtons().at(0)->isChecked());
+    EXPECT_FALSE(window->pages().at(0)->isHidden());
+}
+
+TEST_F(PerDeviceRefreshTest, AnObrechPadSwitchesTheObsPluginOnOnlyWhileItIsOff)
+{
+    // KeldrunDevice: of the Obrech family, outside the models with a Plug-ins tab.
+    ASSERT_EQ(DeviceDatasheet::getOriginType("KeldrunDevice"), DeviceOriginType::OriginObrech);
+    select("KeldrunDevice", "K");
+    makeWindow();
+    QSignalSpy clicks(window->obsPluginCheckBox(), &QCheckBox::clicked);
+    window->updateDisplay("KeldrunDevice", "K");
+    ASSERT_EQ(clicks.count(), 1);
+    EXPECT_TRUE(clicks.first().first().toBool());
+    EXPECT_TRUE(window->obsPluginCheckBox()->isHidden());
+    EXPECT_TRUE(window->tabButtons().at(4)->isHidden());
+
+    // Once the plug-in is on for the model, a refresh asks nothing more.
+    TestEnvironment::writeFile(KXStoreCacheHandler::storeCacheFilePath(),
+                               QJsonDocument(QJsonObject{{"plugins", QJsonArray{QJsonObject{
+                                                                         {"title", "OBS Studio"},
+                                                                         {"fileName", "com.quenby.trevix.obsstudio.doVideva"},
+                                                                         {"device", QJsonArray{"KeldrunDevice"}}}}}})
+                                   .toJson());
+    window->updateDisplay("KeldrunDevice", "K");
+    EXPECT_EQ(clicks.count(), 1);
+
+    // A model with the tab shows the switch, checked from the cache, without a click.
+    select("Obrech", "O");
+    window->updateDisplay("Obrech", "O");
+    EXPECT_FALSE(window->obsPluginCheckBox()->isChecked());
+    EXPECT_FALSE(window->obsPluginCheckBox()->isHidden());
+    EXPECT_EQ(clicks.count(), 1);
+}
+
+class ObsSwitchTest : public PerDeviceRefreshTest
+{
+protected:
+    static QJsonObject cache()
+    {
+        return QJsonDocument::fromJson(TestEnvironment::readFile(KXStoreCacheHandler::storeCacheFilePath())).object();
+    }
+    static void writeCache(const QJsonObject &root)
+    {
+        TestEnvironment::writeFile(KXStoreCacheHandler::storeCacheFilePath(), QJsonDocument(root).toJson());
+    }
+    static QJsonObject obsEntry(const QJsonArray &devices, const QString &title = "OBS Studio",
+                                const QString &fileName = "com.quenby.trevix.obsstudio.doVideva")
+    {
+        return QJsonObject{{"title", title}, {"fileName", fileName}, {"localFile", ""}, {"serverFile", ""},
+                           {"device", devices}};
+    }
+};
+
+TEST_F(ObsSwitchTest, TheSwitchListsTheModelOnceAndKeepsTheOtherLists)
+{
+    const QJsonObject other{{"title", "Clock"}, {"fileName", "com.x.clock"}, {"device", QJsonArray{"Tazmer"}}};
+    const QJsonArray icons{QJsonObject{{"title", "Icons"}, {"fileName", "icons1"}}};
+    writeCache(QJsonObject{{"plugins", QJsonArray{other}}, {"icons", icons}, {"music", QJsonArray{"m"}}});
+    select("Obrech", "O");
+    makeWindow();
+    QSignalSpy updates(window.get(), &KXSetting::sigUpdateActionList);
+
+    window->clickEnableOBSPluginCheckBox(true);
+    window->clickEnableOBSPluginCheckBox(true);
+    select("PirrelPro", "P");
+    window->clickEnableOBSPluginCheckBox(true);
+    QJsonObject root = cache();
+    EXPECT_EQ(root.value("icons").toArray(), icons);
+    EXPECT_EQ(root.value("music").toArray(), QJsonArray{"m"});
+    EXPECT_EQ(root.value("plugins").toArray(), (QJsonArray{obsEntry({"Obrech", "PirrelPro"}), other}));
+    ASSERT_EQ(updates.count(), 3);
+    EXPECT_EQ(updates.last().at(0).toString(), QStringLiteral("com.quenby.trevix.obsstudio.doVideva"));
+    EXPECT_TRUE(updates.last().at(2).toBool());
+
+    window->clickEnableOBSPluginCheckBox(false);
+    EXPECT_EQ(cache().value("plugins").toArray(), (QJsonArray{obsEntry({"Obrech"}), other}));
+    select("Obrech", "O");
+    window->clickEnableOBSPluginCheckBox(false); // the last model takes the entry with it
+    EXPECT_EQ(cache().value("plugins").toArray(), QJsonArray{other});
+    window->clickEnableOBSPluginCheckBox(false); // no entry: the file stays, the signal still goes
+    EXPECT_EQ(cache().value("plugins").toArray(), QJsonArray{other});
+    ASSERT_EQ(updates.count(), 6);
+    EXPECT_FALSE(updates.last().at(2).toBool());
+}
+
+TEST_F(ObsSwitchTest, AnEntryNamedByTitleOrFolderIsTheObsEntry)
+{
+    for (const QJsonObject &entry :
+         {obsEntry({}, "OBS Studio", "other.folder"), obsEntry({}, "Renamed", "com.quenby.trevix.obsstudio.doVideva")}) {
+        writeCache(QJsonObject{{"plugins", QJsonArray{entry}}});
+        select("Obrech", "O");
+        makeWindow();
+        window->clickEnableOBSPluginCheckBox(true);
+        QJsonObject expected = entry;
+        expected.insert("device", QJsonArray{"Obrech"});
+        EXPECT_EQ(cache().value("plugins").toArray(), QJsonArray{expected});
+        window.reset();
+    }
+}
+
+TEST_F(ObsSwitchTest, AnUnparsableCacheIsLeftAsItIs)
+{
+    const QByteArray damaged("{\"plugins\": [ {\"title\": \"x\"");
+    TestEnvironment::writeFile(KXStoreCacheHandler::storeCacheFilePath(), damaged);
+    select("Obrech", "O");
+    makeWindow();
+    QSignalSpy updates(window.get(), &KXSetting::sigUpdateActionList);
+    window->obsPluginCheckBox()->click();
+    EXPECT_EQ(TestEnvironment::readFile(KXStoreCacheHandler::storeCacheFilePath()), damaged);
+    EXPECT_EQ(updates.count(), 0);
+}
