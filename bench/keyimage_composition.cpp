@@ -6,7 +6,7 @@
 //  - _ColdCaches: the decoded pictures, titles and glyphs are dropped before every call;
 //  - _CacheHit: the same title again, every cache warm.
 // A page of 32 different keys (each with a new title); the cached variant of the key image,
-// hit against miss; and the title alone.
+// hit against miss; and the title alone (also known glyphs in a colour never drawn).
 #include "keyimages/keyimagefilecache.h"
 #include "keyimages/keytitlepainter.h"
 #include "keyimages/pluginimagedecoder.h"
@@ -214,6 +214,27 @@ void drawTitle(benchmark::State &state, Run run)
     }
 }
 
+// Glyphs drawn before, but in a title colour never drawn (as when a key's title colour is
+// changed in the editor, or a plug-in's key turns red): the glyph outlines are known, their
+// strokes and faces in the new colours are not.
+void BM_DrawTitle_KnownGlyphsNewColour(benchmark::State &state)
+{
+    KeyTitleStyle style;
+    style.family = QStringLiteral("DejaVu Sans");
+    style.pointSize = 10;
+    QImage key(96, 96, QImage::Format_ARGB32_Premultiplied);
+    key.fill(QColor(30, 60, 90));
+    KeyTitlePainter::forgetCachedTitles();
+    KeyTitlePainter::draw(&key, QStringLiteral("Record"), style, true, KeyTitlePainter::OutlineKind::Inverse);
+    quint32 count = 0;
+    for (auto _ : state) {
+        ++count;
+        style.colour = QColor::fromRgb(0xFF000000u | ((count * 2654435761u) & 0xFFFFFFu));
+        KeyTitlePainter::draw(&key, QStringLiteral("Record"), style, true, KeyTitlePainter::OutlineKind::Inverse);
+        benchmark::DoNotOptimize(key.constBits());
+    }
+}
+
 void BM_DrawTitle_New(benchmark::State &state) { drawTitle(state, Run::NewTitle); }
 void BM_DrawTitle_ColdGlyphs(benchmark::State &state) { drawTitle(state, Run::ColdCaches); }
 void BM_DrawTitle_CacheHit(benchmark::State &state) { drawTitle(state, Run::CacheHit); }
@@ -247,6 +268,7 @@ BENCHMARK(BM_ComposeAndEncodeKey_CacheHit)->ArgsProduct({{0, 1, 2}, {0, 1}})->Un
 BENCHMARK(BM_PreparePage32_NewTitles)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawTitle_New)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DrawTitle_ColdGlyphs)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawTitle_KnownGlyphsNewColour)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DrawTitle_CacheHit)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CachedKeyImage_Hit)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CachedKeyImage_Miss)->Unit(benchmark::kMicrosecond);

@@ -17,7 +17,7 @@ pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 # Key images in PNG are compressed through libdeflate (keyimages/keypngwriter).
 pkg_check_modules(LIBDEFLATE REQUIRED IMPORTED_TARGET libdeflate)
 pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)
-pkg_check_modules(X11LIBS REQUIRED IMPORTED_TARGET x11 xtst xi)
+pkg_check_modules(X11LIBS REQUIRED IMPORTED_TARGET x11 xtst xi xext)
 pkg_check_modules(PULSE REQUIRED IMPORTED_TARGET libpulse)
 pkg_check_modules(FFTW REQUIRED IMPORTED_TARGET fftw3f)
 pkg_check_modules(LIBSECRET REQUIRED IMPORTED_TARGET libsecret-1)

@@ -43,8 +43,8 @@ public:
     {
         m_port = freePort();
         const QString config = m_home.path() + QStringLiteral("/.config/obs-studio");
-        write(config + QStringLiteral("/basic/scenes/Untitled.json"),
-              QJsonDocument(scenes > 0 ? gridCollection(scenes, itemsPerScene) : testCollection()).toJson());
+        m_collection = scenes > 0 ? gridCollection(scenes, itemsPerScene) : testCollection();
+        writeCollection();
         write(config + QStringLiteral("/basic/profiles/Untitled/basic.ini"), profile().toUtf8());
         write(m_home.path() + QStringLiteral("/clip.wav"), silentWav());
     }
@@ -57,6 +57,58 @@ public:
     void writeConfigFile(const QString &relative, const QByteArray &content)
     {
         write(m_home.path() + QStringLiteral("/.config/obs-studio/") + relative, content);
+    }
+    // A Lua script OBS runs with the scene collection (OBS's scripting tool), before start.
+    void addScript(const QString &path)
+    {
+        QJsonObject modules = m_collection.value(QStringLiteral("modules")).toObject();
+        QJsonArray scripts = modules.value(QStringLiteral("scripts-tool")).toArray();
+        scripts.append(QJsonObject{{"path", path}, {"settings", QJsonObject()}});
+        modules.insert(QStringLiteral("scripts-tool"), scripts);
+        m_collection.insert(QStringLiteral("modules"), modules);
+        writeCollection();
+    }
+    // Lets renameInOBS work: OBS runs a script that renames a source inside OBS, as a user
+    // would in its window (obs-websocket has no request that renames a group). Before start.
+    void enableRenames()
+    {
+        const QString script = m_home.path() + QStringLiteral("/rename.lua");
+        write(script, QStringLiteral(R"(obs = obslua
+local request = "%1"
+function poll()
+  local file = io.open(request, "r")
+  if file == nil then return end
+  local old = file:read("*l")
+  local new = file:read("*l")
+  file:close()
+  if old == nil or new == nil then return end
+  os.remove(request)
+  local source = obs.obs_get_source_by_name(old)
+  if source ~= nil then
+    obs.obs_source_set_name(source, new)
+    obs.obs_source_release(source)
+  end
+end
+function script_load(settings)
+  obs.timer_add(poll, 100)
+end
+)")
+                          .arg(renameRequestPath())
+                          .toUtf8());
+        addScript(script);
+    }
+    // Asks OBS to rename a source, a scene or a group (see enableRenames); OBS announces it
+    // as it does any rename.
+    bool renameInOBS(const QString &oldName, const QString &newName) const
+    {
+        const QString part = renameRequestPath() + QStringLiteral(".part");
+        QFile request(part);
+        if (!request.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return false;
+        request.write((oldName + QLatin1Char('\n') + newName + QLatin1Char('\n')).toUtf8());
+        request.close();
+        QFile::remove(renameRequestPath());
+        return QFile::rename(part, renameRequestPath());
     }
     // Where recordings go.
     QString recordingFolder() const { return m_home.path() + QStringLiteral("/recordings"); }
@@ -186,6 +238,11 @@ private:
         return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
     }
 
+    QString renameRequestPath() const { return m_home.path() + QStringLiteral("/rename-request"); }
+    void writeCollection() const
+    {
+        write(m_home.path() + QStringLiteral("/.config/obs-studio/basic/scenes/Untitled.json"), QJsonDocument(m_collection).toJson());
+    }
     static void write(const QString &path, const QByteArray &content)
     {
         QDir().mkpath(QFileInfo(path).absolutePath());
@@ -273,15 +330,18 @@ private:
 
     QTemporaryDir m_home{QDir::tempPath() + QStringLiteral("/trevix-obs-XXXXXX")};
     QString m_password;
+    QJsonObject m_collection;
     QStringList m_modules;
     quint16 m_port = 0;
     qint64 m_group = 0;
 };
 
-// A test suite sharing one headless OBS (Suite names its password with obsPassword()):
-// skipped where OBS cannot run here, failed where it is installed but does not start.
-template <typename Suite>
-class HeadlessOBSSuite : public ::testing::Test
+// A test suite sharing one headless OBS (Suite names its password with obsPassword(), and
+// may declare a static prepareOBS(HeadlessOBS &) that adds modules, scripts or files before
+// OBS starts): skipped where OBS cannot run here, failed where it is installed but does not start.
+// Base is the fixture it extends (a plain test, or one with a main window).
+template <typename Suite, typename Base = ::testing::Test>
+class HeadlessOBSSuite : public Base
 {
 protected:
     static void SetUpTestSuite()
@@ -292,10 +352,12 @@ protected:
             return;
         }
         obs() = std::make_unique<HeadlessOBS>(Suite::obsPassword());
+        Suite::prepareOBS(*obs());
         if (!obs()->start())
             startFailure() = QStringLiteral("OBS did not start: ") + obs()->log();
     }
     static void TearDownTestSuite() { obs().reset(); }
+    static void prepareOBS(HeadlessOBS &) {}
     static std::unique_ptr<HeadlessOBS> &obs()
     {
         static std::unique_ptr<HeadlessOBS> instance;
@@ -314,6 +376,7 @@ protected:
 
     void SetUp() override
     {
+        Base::SetUp();
         if (!skipReason().isEmpty())
             GTEST_SKIP() << skipReason().toStdString();
         if (!startFailure().isEmpty())

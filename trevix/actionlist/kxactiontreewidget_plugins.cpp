@@ -2,6 +2,7 @@
 #include "actionlist/kxactiontreewidget.h"
 
 #include <QDir>
+#include <QSettings>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -59,10 +60,14 @@ void grantExecuteRights(const QJsonObject &manifest, const QString &root, const 
 void KXActionTreeWidget::loadThirdPartyPlugins()
 {
     const QString root = Utilities::getTrevixPluginsPath();
+    // Plug-ins seen for the first time get their marks in one write of the file, not one each.
+    QSettings batch(newIndicatorFilePath(), QSettings::NativeFormat);
+    m_newIndicatorBatch = &batch;
     for (const auto &plugin : KXPluginManager::instance()->getThirdPartyPluginsData()) {
         if (KXActionTreeWidget::hasPluginSuffix(plugin.first) && !plugin.second.isEmpty())
             loadThirdPartyPluginActions(plugin.second, root, plugin.first, false);
     }
+    m_newIndicatorBatch = nullptr;
 }
 
 void KXActionTreeWidget::loadThemePlugins()

@@ -4,6 +4,8 @@
 #include <QSettings>
 #include <QTimer>
 
+#include <optional>
+
 #include "actionlist/actionlistroles.h"
 #include "actionlist/kxactionstatedatabasemanager.h"
 #include "common/utilities.h"
@@ -193,12 +195,20 @@ void KXActionTreeWidget::initializeNewIndicatorStates(QTreeWidgetItem *groupRow,
             continue;
         byPlugin[plugin].append(row);
     }
+    if (byPlugin.isEmpty()) {
+        refreshParentNewIndicatorState(groupRow);
+        return;
+    }
+    // While the whole plug-in list loads, one file object takes every plug-in's marks and
+    // writes them once (see loadThirdPartyPlugins).
+    std::optional<QSettings> own;
+    QSettings &file = m_newIndicatorBatch ? *m_newIndicatorBatch
+                                          : own.emplace(newIndicatorFilePath(), QSettings::NativeFormat);
     for (auto group = byPlugin.cbegin(); group != byPlugin.cend(); ++group) {
         const QString &plugin = group.key();
         const bool reset = plugin == pluginKeyToReset;
         if (reset)
             m_pendingNewIndicatorStates.remove(plugin);
-        QSettings file(newIndicatorFilePath(), QSettings::NativeFormat);
         file.beginGroup(plugin);
         const QSet<QString> pending = m_pendingNewIndicatorStates.value(plugin);
         for (QTreeWidgetItem *row : *group) {

@@ -1,5 +1,6 @@
 #include "actions/actionclock.h"
 
+#include <QAbstractAnimation>
 #include <QElapsedTimer>
 #include <QList>
 #include <QTimer>
@@ -23,6 +24,8 @@ struct ManualClock
     quint64 nextOrder = 0;
     QList<PendingStep> steps;
     QList<ActionClock::Repeater *> repeaters;
+    // Animations held on the manual clock, with the manual time they were last moved to.
+    QList<QPair<QPointer<QAbstractAnimation>, qint64>> animations;
 };
 
 ManualClock &manualClock()
@@ -48,13 +51,31 @@ qint64 ActionClock::now()
     return manualClock().manual ? manualClock().now : monotonic().elapsed();
 }
 
-void ActionClock::after(QObject *context, int delayMs, std::function<void()> step)
+void ActionClock::after(QObject *context, int delayMs, std::function<void()> step, Qt::TimerType type)
 {
     if (!manualClock().manual) {
-        QTimer::singleShot(delayMs, Qt::PreciseTimer, context, std::move(step));
+        QTimer::singleShot(delayMs, type, context, std::move(step));
         return;
     }
     manualClock().steps.append(PendingStep{manualClock().now + qMax(0, delayMs), manualClock().nextOrder++, context, std::move(step)});
+}
+
+void ActionClock::startAnimation(QAbstractAnimation *animation)
+{
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+    if (!manualClock().manual)
+        return;
+    // Held at its start; advance() sets its time.
+    animation->pause();
+    manualClock().animations.append({QPointer<QAbstractAnimation>(animation), manualClock().now});
+}
+
+int ActionClock::runningAnimations()
+{
+    int running = 0;
+    for (const auto &held : std::as_const(manualClock().animations))
+        running += held.first && held.first->state() != QAbstractAnimation::Stopped ? 1 : 0;
+    return running;
 }
 
 void ActionClock::setManual(bool manual)
@@ -62,6 +83,7 @@ void ActionClock::setManual(bool manual)
     manualClock().manual = manual;
     manualClock().now = 0;
     manualClock().steps.clear();
+    manualClock().animations.clear();
 }
 
 bool ActionClock::isManual()
@@ -110,6 +132,19 @@ void ActionClock::advance(int ms)
             step.step();
     }
     c.now = target;
+    // Animations move on to the target time from when they started or were last moved; one
+    // started when another ends starts from the target time.
+    const auto animations = c.animations;
+    for (int i = 0; i < animations.size(); ++i) {
+        QAbstractAnimation *animation = animations.at(i).first;
+        if (animation && animation->state() == QAbstractAnimation::Paused)
+            animation->setCurrentTime(animation->currentTime() + int(target - animations.at(i).second));
+    }
+    c.animations.removeIf([](const QPair<QPointer<QAbstractAnimation>, qint64> &held) {
+        return !held.first || held.first->state() == QAbstractAnimation::Stopped;
+    });
+    for (auto &held : c.animations)
+        held.second = qMax(held.second, target);
 }
 
 ActionClock::Repeater::Repeater(QObject *parent, std::function<void()> step)

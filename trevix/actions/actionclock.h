@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class QAbstractAnimation;
 class QTimer;
 
 // The time base of key execution: deferred steps (a key-up 65 ms after a key-down, scene
@@ -16,14 +17,20 @@ class ActionClock
 public:
     // Milliseconds on a monotonic clock (the manual time in manual mode).
     static qint64 now();
-    // Runs the step after the delay unless the context object is gone by then.
-    static void after(QObject *context, int delayMs, std::function<void()> step);
+    // Runs the step after the delay unless the context object is gone by then; a precise
+    // timer unless the caller asks for a coarse one (long delays that may drift a little).
+    static void after(QObject *context, int delayMs, std::function<void()> step, Qt::TimerType type = Qt::PreciseTimer);
+    // Starts a Qt animation that deletes itself when it stops. On the manual clock it does
+    // not follow Qt's animation timer: advance() moves it on by the time advanced.
+    static void startAnimation(QAbstractAnimation *animation);
 
     // ---- Manual mode (tests)
     static void setManual(bool manual);
     static bool isManual();
     // Moves the manual time forward, running every step and repeat that falls due, in order.
     static void advance(int ms);
+    // Animations started on the manual clock that have not ended yet.
+    static int runningAnimations();
     // Delays (from now) of the deferred steps waiting, in the order they fall due.
     static QList<int> pendingDelays();
 

@@ -167,6 +167,9 @@ void KXActionCanvasWidget::wireView(KXDeviceDisplayWidget *view)
             &KXActionCanvasWidget::sigUpdateKeycapSkinWidget);
     connect(view, &KXDeviceDisplayWidget::sigVarnokProChangeControl, this,
             &KXActionCanvasWidget::sigVarnokProChangeControl);
+    // The keyboard operating-system choice of the settings window reaches every view, which
+    // sends the layout to its keyboard.
+    connect(this, &KXActionCanvasWidget::sigOSComboxIndexChanged, view, &KXDeviceDisplayWidget::onOSComboxIndexChanged);
     connect(view, &KXDeviceDisplayWidget::sigClearClickStateOfAllKeys, this, [this] {
         for (KXActionCanvasLabel *key : getAllActionCanvasLabel())
             key->changeToReleaseStyles();

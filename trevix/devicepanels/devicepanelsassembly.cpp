@@ -6,6 +6,7 @@
 #include "devicepanels/orvohadrixactionringwidget.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "kxlibrary/kxdevice.h"
+#include "settings/kxsetting.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -30,6 +31,9 @@ HadrixWidget *attachDialPad(KXDeviceDisplayWidget *view, QWidget *mainWindow)
     if (QHBoxLayout *row = view->mainRow())
         row->insertWidget(row->count() - 1, dialPad);
     view->setActionRingPanel(dialPad);
+    // The ring opens where the settings window says: at the cursor, or at a fixed point.
+    if (KXSetting *settings = KXSetting::GetInstance())
+        QObject::connect(settings, &KXSetting::sigActionRingShowPos, dialPad, &HadrixWidget::setActionRingShowPos);
     if (mainWindow) {
         const QPointer<QWidget> window(mainWindow);
         view->setMainWindowAwayQuery([window] { return !window || window->isHidden() || window->isMinimized(); });

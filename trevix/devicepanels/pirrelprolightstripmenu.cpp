@@ -3,7 +3,7 @@
 #include "common/languageutilities.h"
 #include "common/utilities.h"
 #include "devicemodels/devicedatasheet.h"
-#include "devicepanels/customstyleitemdelegate.h"
+#include "common/customstyleitemdelegate.h"
 #include "kxlibrary/kxdevice.h"
 #include "kxlibrary/protocol/deviceprotocol.h"
 #include "screendevices/devicecommand.h"

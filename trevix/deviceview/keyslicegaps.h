@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QVariant>
 
+#include "keys/kxactioncanvaslabel.h"
+
 // The gaps between neighbouring keys that a key's painting uses to cut its share out of a
 // picture spanning the whole key area: the background gap (screen keys) and the knob
 // background gap (knob keys). Kept on the key object; -1 when unset.
@@ -11,8 +13,19 @@ namespace KeySliceGaps {
 inline constexpr const char *kBackgroundGap = "backgroundSliceGap";
 inline constexpr const char *kKnobBackgroundGap = "knobBackgroundSliceGap";
 
-inline void setBackgroundGap(QObject *key, int gap) { key->setProperty(kBackgroundGap, gap); }
-inline void setKnobBackgroundGap(QObject *key, int gap) { key->setProperty(kKnobBackgroundGap, gap); }
+// A key also paints its shares with the gap (KXActionCanvasLabel::setBackgroundPicture).
+inline void setBackgroundGap(QObject *key, int gap)
+{
+    key->setProperty(kBackgroundGap, gap);
+    if (auto *label = qobject_cast<KXActionCanvasLabel *>(key))
+        label->setBackgroundPicture(label->topBackgroundPreview(), gap);
+}
+inline void setKnobBackgroundGap(QObject *key, int gap)
+{
+    key->setProperty(kKnobBackgroundGap, gap);
+    if (auto *label = qobject_cast<KXActionCanvasLabel *>(key))
+        label->setKnobBackgroundPicture(label->bottomBackgroundPreview(), gap);
+}
 inline int backgroundGap(const QObject *key) { return key->property(kBackgroundGap).isValid() ? key->property(kBackgroundGap).toInt() : -1; }
 inline int knobBackgroundGap(const QObject *key)
 {

@@ -303,6 +303,9 @@ public:
     void ClearVedioAndStaticBackGroundJsonAndUI(bool top);
     void ClearVedioAndStaticBackGroundFullData();
     void ClearVedioBackGroundFull();
+    // Removes background records (and their files) where this model keeps them, the current
+    // scene or the settings store; placement numbers stay.
+    void clearBackgroundRecords(const QStringList &keys);
     // The Pirrel Pro strip's background on the device: sent (800 x 130, turned) or cleared.
     void updatePirrelProTouchBarBackground();
     // The background decoders in their slots (the editor reads the whole-screen one).

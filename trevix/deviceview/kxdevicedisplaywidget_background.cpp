@@ -355,9 +355,8 @@ void KXDeviceDisplayWidget::ClearVedioAndStaticBackGroundJsonAndUI(bool top)
 {
     KXDevice *device = d->m_device.data();
     if (top) {
-        BackgroundMediaRecords::clearRecords(d->m_modelKey, d->m_serialNumber,
-                                             {QStringLiteral("TopPixMap_UI"), QStringLiteral("TopPixMap_DEV"),
-                                              QStringLiteral("TopPixMap_VEDIO_DEV")});
+        clearBackgroundRecords({QStringLiteral("TopPixMap_UI"), QStringLiteral("TopPixMap_DEV"),
+                                QStringLiteral("TopPixMap_VEDIO_DEV")});
         SendClear_BackGround(1, device);
         for (KXActionCanvasLabel *key : backgroundKeys()) {
             if (!key)
@@ -367,9 +366,8 @@ void KXDeviceDisplayWidget::ClearVedioAndStaticBackGroundJsonAndUI(bool top)
         }
         return;
     }
-    BackgroundMediaRecords::clearRecords(d->m_modelKey, d->m_serialNumber,
-                                         {QStringLiteral("BottomPixMap_UI"), QStringLiteral("BottomPixMap_DEV"),
-                                          QStringLiteral("BottomPixMap_VEDIO_DEV")});
+    clearBackgroundRecords({QStringLiteral("BottomPixMap_UI"), QStringLiteral("BottomPixMap_DEV"),
+                            QStringLiteral("BottomPixMap_VEDIO_DEV")});
     SendClear_BackGround(0, device);
     if (KXActionTouchBarWidget *strip = touchStrip())
         strip->setTouchbarBackgroundImage(QImage());
@@ -377,9 +375,8 @@ void KXDeviceDisplayWidget::ClearVedioAndStaticBackGroundJsonAndUI(bool top)
 
 void KXDeviceDisplayWidget::ClearVedioAndStaticBackGroundFullData()
 {
-    BackgroundMediaRecords::clearRecords(d->m_modelKey, d->m_serialNumber,
-                                         {QStringLiteral("TopPixMap_UI"), QStringLiteral("BottomPixMap_UI"),
-                                          QStringLiteral("FullPixMap_VEDIO_DEV")});
+    clearBackgroundRecords({QStringLiteral("TopPixMap_UI"), QStringLiteral("BottomPixMap_UI"),
+                            QStringLiteral("FullPixMap_VEDIO_DEV")});
     KXDevice *device = d->m_device.data();
     SendClear_BackGround(1, device);
     SendClear_BackGround(0, device);

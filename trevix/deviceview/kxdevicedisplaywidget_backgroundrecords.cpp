@@ -182,15 +182,27 @@ int KXDeviceDisplayWidget::readVedioJsonInt(const QJsonObject &manifest, const Q
 
 void KXDeviceDisplayWidget::ClearVedioBackGroundFull()
 {
+    clearBackgroundRecords({QStringLiteral("FullPixMap_VEDIO_DEV")});
+}
+
+void KXDeviceDisplayWidget::clearBackgroundRecords(const QStringList &keys)
+{
     if (!BackgroundMediaRecords::keepsRecordsInScene(d->m_modelKey)) {
-        BackgroundMediaRecords::clearRecords(d->m_modelKey, d->m_serialNumber, {QStringLiteral("FullPixMap_VEDIO_DEV")});
+        BackgroundMediaRecords::clearRecords(d->m_modelKey, d->m_serialNumber, keys);
         return;
     }
     SceneRecords records;
     if (!records.load(d->m_modelKey, d->m_serialNumber))
         return;
     // The placement numbers stay; without the file member they no longer take effect.
-    records.deleteFileOf(QStringLiteral("FullPixMap_VEDIO_DEV"));
-    records.manifest.remove(QStringLiteral("FullPixMap_VEDIO_DEV"));
-    records.save();
+    bool changed = false;
+    for (const QString &key : keys) {
+        if (!records.manifest.contains(key))
+            continue;
+        records.deleteFileOf(key);
+        records.manifest.remove(key);
+        changed = true;
+    }
+    if (changed)
+        records.save();
 }

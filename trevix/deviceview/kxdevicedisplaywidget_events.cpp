@@ -139,6 +139,8 @@ void KXDeviceDisplayWidget::onOSComboxIndexChanged(int index, bool)
     }
     if (d->m_keyboardPicture && d->m_layoutIndex <= 2)
         d->m_keyboardPicture->setPixmap(QPixmap(keyboardPicturePath(d->m_layoutIndex, index)));
+    // The keyboard itself takes the new layout.
+    UpDateWincMac(false);
 }
 
 void KXDeviceDisplayWidget::restoreSourceControllers(const QList<KXActionCanvasLabel *> &keys)

@@ -1,10 +1,13 @@
-// The device view is built apart from the key-cap skin panels; this file gives the Lorva
-// pads' views their key-style panel and the keyboard views the current skin's pictures.
+// The device view and the settings window are built apart from the key-cap skin panels; this
+// file gives the Lorva pads' views their key-style panel, the keyboard views the current
+// skin's pictures and the settings window its key-cap skin page.
 #include "deviceview/deviceviewservices.h"
 #include "deviceview/deviceviewfamilies.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "keycapskins/kxskintransferwidget.h"
 #include "keycapskins/varnokprokeycapskinwidget.h"
+#include "settings/kxsetting.h"
+#include "settings/settingswindowservices.h"
 
 namespace {
 
@@ -14,6 +17,15 @@ const bool g_keycapSkinsInstalled = [] {
         return new KXSKinTransferWidget(view, view);
     };
     services.keycapSkinImagePaths = [] { return VarnokProKeycapSkinWidget::ListCurrSkinImgAbsolutePaths(); };
+    SettingsWindowServices::instance().createKeycapSkinPage = [](KXSetting *window, KXDevice *&device) -> QWidget * {
+        KXDevice **shown = &device;
+        auto *page = new VarnokProKeycapSkinWidget([shown]() -> KXDevice * { return *shown; }, window);
+        QObject::connect(window, &KXSetting::sigAddKeycapSkin, page, &VarnokProKeycapSkinWidget::onAddKeycapSkin);
+        QObject::connect(page, &VarnokProKeycapSkinWidget::sigComboxIdxChanged, window, &KXSetting::sigComboxIdxChanged);
+        QObject::connect(window, &KXSetting::sigUpdateKeycapSkinWidget, page,
+                         &VarnokProKeycapSkinWidget::updateKeycapSkinWidget);
+        return page;
+    };
     return true;
 }();
 

@@ -215,6 +215,48 @@ OutlinedGlyphCache &outlinedGlyphs()
     return cache;
 }
 
+// The outline of one glyph of one font, before it is placed: reading it from the font runs
+// the font's hinting program and is half the cost of a glyph drawn for the first time, while
+// the same glyph comes again at other quarter-pixel offsets and in other colours.
+class GlyphPathCache
+{
+public:
+    static constexpr int kCapacity = 4096;
+
+    QPainterPath path(const QRawFont &font, const QString &fontKey, quint32 index)
+    {
+        const QString key = fontKey + QChar(0x1F) + QString::number(index);
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            const auto found = m_paths.constFind(key);
+            if (found != m_paths.constEnd())
+                return *found;
+        }
+        const QPainterPath made = font.pathForGlyph(index);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_paths.size() >= kCapacity)
+            m_paths.clear();
+        m_paths.insert(key, made);
+        return made;
+    }
+
+    void clear()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_paths.clear();
+    }
+
+private:
+    std::mutex m_mutex;
+    QHash<QString, QPainterPath> m_paths;
+};
+
+GlyphPathCache &glyphPaths()
+{
+    static GlyphPathCache cache;
+    return cache;
+}
+
 QImage glyphLayer(const QRect &area, int dpmX, int dpmY,
                   const std::function<void(QPainter &)> &paint)
 {
@@ -274,7 +316,7 @@ QImage composedTitleLayer(const QRect &rect, QFont font, const QString &text, co
                     + QString::number(qx) + QChar(0x1F) + QString::number(qy) + QChar(0x1F) + colours
                     + QString::number(dpmX) + QChar(0x1F) + QString::number(dpmY);
                 const OutlinedGlyph glyph = outlinedGlyphs().glyph(key, [&] {
-                    QPainterPath path = raw.pathForGlyph(indexes.at(i));
+                    QPainterPath path = glyphPaths().path(raw, fontKey, indexes.at(i));
                     path.translate(qreal(qx) / kQuarters, qreal(qy) / kQuarters);
                     if (path.isEmpty())
                         return OutlinedGlyph();
@@ -374,4 +416,5 @@ void KeyTitlePainter::forgetCachedTitles()
 {
     titleLayers().clear();
     outlinedGlyphs().clear();
+    glyphPaths().clear();
 }

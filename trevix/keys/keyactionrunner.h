@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QImage>
 #include <QList>
+#include <QRectF>
 #include <QTimer>
 
 #include <atomic>
@@ -68,10 +70,17 @@ public:
     int knobSwitchIntervalMs = 100;
     bool knobBusy = false;
     ActionClock::Repeater *rotationRestoreTimer = nullptr;
-    // The wheel animation.
+    // The wheel's slide: idle, pending slides and their directions, and what the strip's
+    // painting reads (the slide and fade values, the item images of the slide in progress,
+    // the index shown in the centre, the rectangle of the item moving into the centre).
     bool imagesIdle = true;
     int pendingAnimations = 0;
     QList<int> directionQueue;
-    double slideOffset = 0.0;
-    double fadeValue = 0.0;
+    double wheelSlideValue = 0.0;
+    double wheelFadeValue = 1.0;
+    QList<QImage> wheelItemImages;
+    int wheelIndex = 0;
+    bool wheelPainting = false;
+    QRectF wheelNeighbourRect;
+    QImage wheelStrip; // the last strip drawn
 };

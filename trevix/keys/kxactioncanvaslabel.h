@@ -518,6 +518,9 @@ public:
     // Creates the carousel's timer with the interval of the key's settings (not started).
     void PlayPerformMultiActionLunBo();
     void tryToStopDisplayLunbo();
+    // One step of the carousel timer: the item at the carousel position goes to the device
+    // at the key's size, and the position moves on.
+    void carouselStep();
     QTimer *carouselTimer() const;
     int carouselPosition() const;
     void setCarouselPosition(int position);
@@ -572,11 +575,33 @@ public:
     // image follows 400 ms after this key's last overlay.
     void sendRotationImage(KnobActionType type);
     bool isRotationRestorePending() const;
-    // The action wheel's slide by one item (finished: the end of a running slide).
+    // ---- The action wheel's strip (kxactioncanvaslabel_wheelstrip.cpp)
+    // The slide by one item (finished: the end of a running slide); a slide in progress
+    // holds the item images and drives paintImages with its two values.
     void playImages(int direction, bool finished);
     bool isWheelAnimationIdle() const;
-    // The painter's step of the wheel: at the end of a slide "Index" moves one item.
+    // Draws the 176 x 112 strip of up to five item images with page dots for the slide's
+    // state; at a slide's end "Index" moves one item. Shown and sent on a wheel key only.
     void paintImages();
+    // One item of the strip at rest, or on its way one slot right or left; the item's
+    // rectangle.
+    QRectF paintStand(QPainter *painter, const QSize &itemSize, int slot);
+    QRectF paintMoveRight(QPainter *painter, const QSize &itemSize, int slot);
+    QRectF paintMoveLeft(QPainter *painter, const QSize &itemSize, int slot);
+    // Size factor and distance from the strip's centre of the five slots, and the
+    // directions of the strip's left and right half (5 degrees down from the centre).
+    static const double scales[5];
+    static const double lengths[5];
+    static const QPointF vecl;
+    static const QPointF vecr;
+    // The slide's state as painting reads it: its value (0 at rest, towards +1.0 right and
+    // -1.0 left), its fade (1 to 0), the item images, and the last strip drawn.
+    double wheelSlideValue() const;
+    double wheelFadeValue() const;
+    QList<QImage> wheelItemImages() const;
+    QImage wheelStripImage() const;
+    // Sets the slide state directly (painting tests and previews).
+    void setWheelSlideState(const QList<QImage> &images, double slideValue, double fadeValue);
     bool isKeyboardCommandBusy() const;
 
     // ---- Keyboard and device commands (kxactioncanvaslabel_devicecommands.cpp)

@@ -337,8 +337,9 @@ void KXActionCanvasLabel::performAction(bool performKeyDown, bool performKeyUp, 
         const QJsonValue longPress = d->settings->action.Settings.value(QStringLiteral("longpress"));
         if (!longPress.isUndefined() && longPress.toBool())
             delay = 3015;
+        // Two seconds and more may drift a little; shorter releases keep their time.
         if (performKeyUp)
-            ActionClock::after(this, delay, [this] { keyUp(); });
+            ActionClock::after(this, delay, [this] { keyUp(); }, delay >= 2000 ? Qt::CoarseTimer : Qt::PreciseTimer);
     }
 }
 

@@ -43,6 +43,9 @@ void KXActionCanvasLabel::setBackgroundPreviews(const QPixmap &top, const QPixma
 {
     d->image->topBackgroundPreview = top;
     d->image->bottomBackgroundPreview = bottom;
+    // The previews are what the key paints its shares of the screen and the knob row from.
+    d->backgroundPicture = top;
+    d->knobBackgroundPicture = bottom;
 }
 
 QString KXActionCanvasLabel::getDeviceUUIDAndSerialNumber() const
@@ -71,8 +74,10 @@ void KXActionCanvasLabel::clearBackground(bool cap)
         if (!other)
             continue;
         other->d->image->topBackgroundPreview = QPixmap();
+        other->d->backgroundPicture = QPixmap();
         other->update();
         other->d->image->bottomBackgroundPreview = QPixmap();
+        other->d->knobBackgroundPicture = QPixmap();
         other->update();
     }
     host->clearWidgetBackgrounds(cap);

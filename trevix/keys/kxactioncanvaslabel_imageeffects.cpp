@@ -145,7 +145,12 @@ QString KXActionCanvasLabel::copyEffectIntoScene(const QString &path)
     if (target.isEmpty())
         return QString();
     QDir().mkpath(QFileInfo(target).absolutePath());
-    Utilities::copyFileToPath(path, target, true);
+    // A copy that failed names nothing: the key and the page keep the effect they had.
+    if (!Utilities::copyFileToPath(path, target, true)) {
+        qWarning() << "The motion effect" << path << "could not be copied to" << target
+                             << "; nothing was changed";
+        return QString();
+    }
     return name;
 }
 

@@ -20,17 +20,6 @@ namespace {
 const QString kKnobGroup = QStringLiteral("com.quenby.trevix.system.KnobOperatingGroup");
 const QString kToggle = QStringLiteral("com.quenby.trevix.multiactions.toggle");
 
-// The knobs of newer Pirrel Pro firmware (version number 16 and up) take larger images.
-bool isExtendedKnobImageDevice(const KXDevice *device)
-{
-    if (!device || DeviceDatasheet::getOriginType(device->getCurrentDeviceUUID()) != OriginPirrelPro)
-        return false;
-    int number = lastNumberInString(device->getFirmwareVersion().trimmed());
-    if (number < 0)
-        number = lastNumberInString(device->getHardwareFirmwareVersion().trimmed());
-    return number >= 16;
-}
-
 void roundOnPirrelPro(QImage &image, const QString &model)
 {
     if (!image.isNull() && DeviceDatasheet::getOriginType(model) == OriginPirrelPro) {
@@ -40,6 +29,16 @@ void roundOnPirrelPro(QImage &image, const QString &model)
 }
 
 } // namespace
+
+bool isExtendedKnobImageDevice(const KXDevice *device)
+{
+    if (!device || DeviceDatasheet::getOriginType(device->getCurrentDeviceUUID()) != OriginPirrelPro)
+        return false;
+    int number = lastNumberInString(device->getFirmwareVersion().trimmed());
+    if (number < 0)
+        number = lastNumberInString(device->getHardwareFirmwareVersion().trimmed());
+    return number >= 16;
+}
 
 QSize KXActionCanvasLabel::pluginImageSize() const
 {

@@ -1,7 +1,8 @@
 // Knob events of a key: the gathering of turn detents into one turn with a step count, the
 // fixed order in which the type id is matched with the built-ins that have a knob meaning,
 // the operating group (several actions on one knob), and the feedback the knob's screen
-// shows (the rotation overlay and the action wheel's slide). GUI thread only.
+// shows (the rotation overlay; the action wheel's slide is kxactioncanvaslabel_wheelstrip.cpp).
+// GUI thread only.
 #include "keys/kxactioncanvaslabel.h"
 
 #include "keys/keyactionrunner.h"
@@ -13,8 +14,6 @@
 #include <QMutexLocker>
 #include <QPainter>
 #include <QPainterPath>
-#include <QParallelAnimationGroup>
-#include <QVariantAnimation>
 
 #include "actions/devicehotkeys.h"
 #include "actions/desktopactions.h"
@@ -502,67 +501,4 @@ void KXActionCanvasLabel::sendRotationImage(KnobActionType type)
 bool KXActionCanvasLabel::isRotationRestorePending() const
 {
     return d->runner->rotationRestoreTimer && d->runner->rotationRestoreTimer->isActive();
-}
-
-void KXActionCanvasLabel::playImages(int direction, bool finished)
-{
-    if (finished) {
-        --d->runner->pendingAnimations;
-    } else {
-        ++d->runner->pendingAnimations;
-        d->runner->directionQueue.append(direction);
-    }
-    if (!d->runner->imagesIdle || d->runner->pendingAnimations <= 0)
-        return;
-    d->runner->imagesIdle = false;
-    const int next = d->runner->directionQueue.isEmpty() ? 0 : d->runner->directionQueue.takeFirst();
-    const int duration = d->runner->pendingAnimations >= 2 ? 50 : 200;
-    auto *group = new QParallelAnimationGroup(this);
-    auto *slide = new QVariantAnimation(group);
-    slide->setStartValue(0.0);
-    slide->setEndValue(next == KnobRotateRight ? -1.0 : 1.0);
-    slide->setDuration(duration);
-    connect(slide, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
-        d->runner->slideOffset = value.toDouble();
-        paintImages();
-    });
-    auto *fade = new QVariantAnimation(group);
-    fade->setStartValue(1.0);
-    fade->setEndValue(0.0);
-    fade->setDuration(duration);
-    connect(fade, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
-        d->runner->fadeValue = value.toDouble();
-        paintImages();
-    });
-    group->addAnimation(slide);
-    group->addAnimation(fade);
-    connect(group, &QAbstractAnimation::finished, this, [this] {
-        d->runner->imagesIdle = true;
-        playImages(0, true);
-    });
-    group->start(QAbstractAnimation::DeleteWhenStopped);
-}
-
-void KXActionCanvasLabel::paintImages()
-{
-    // Drawing the sliding item images is the canvas editor's; the end of a slide moves the
-    // wheel's current item here.
-    if (d->runner->slideOffset != -1.0 && d->runner->slideOffset != 1.0)
-        return;
-    const int count = int(d->settings->action.Actions.size());
-    const int step = d->runner->slideOffset == -1.0 ? 1 : -1;
-    d->runner->slideOffset = 0.0;
-    if (count == 0)
-        return;
-    QJsonObject settings = d->settings->action.Settings;
-    const int index = settings.value(QStringLiteral("Index")).toInt(0);
-    settings.insert(QStringLiteral("Index"), ((index + step) % count + count) % count);
-    setThisSettings(settings);
-}
-
-// ---- Accessors of the key's parts
-
-bool KXActionCanvasLabel::isWheelAnimationIdle() const
-{
-    return d->runner->imagesIdle;
 }

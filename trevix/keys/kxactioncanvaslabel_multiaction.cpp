@@ -11,6 +11,7 @@
 #include <QMetaObject>
 #include <QPointer>
 
+#include "devicemodels/utilities_devicemodels.h"
 #include "kxlibrary/kxdevice.h"
 #include <QSet>
 
@@ -198,18 +199,31 @@ void KXActionCanvasLabel::PlayPerformMultiActionLunBo()
     const QJsonValue step = d->settings->action.Settings.value(QStringLiteral("StepTime"));
     // A stored interval below 1 ms would spin the carousel: it reads as the default.
     timer->setInterval(step.isDouble() && step.toInt() >= 1 ? step.toInt() : 1500);
-    // The carousel step shows the next item; until the key image code draws item images it
-    // only moves the position the release runs.
-    connect(timer, &QTimer::timeout, this, [this] {
-        if (d->settings->action.Actions.isEmpty())
-            return;
-        d->runner->carouselPosition = (d->runner->carouselPosition + 1) % 1000;
-    });
+    connect(timer, &QTimer::timeout, this, &KXActionCanvasLabel::carouselStep);
     if (d->runner->carouselTimer) {
         d->runner->carouselTimer->stop();
         delete d->runner->carouselTimer;
     }
     d->runner->carouselTimer = timer;
+}
+
+void KXActionCanvasLabel::carouselStep()
+{
+    const int count = int(d->settings->action.Actions.size());
+    if (count < 1)
+        return;
+    // The item replaces whatever the key animated.
+    tryToStopMotionGraphMovie();
+    QImage image = getMultiActionItemImage_DontSet(d->runner->carouselPosition % count);
+    const bool variant = d->controller == QLatin1String("Knob") ? d->isTouchbarItem
+                                                                : isExtendedKnobImageDevice(d->output->device.data());
+    const QSize deviceSize =
+        Utilities::getDeviceSize(getCurrentDeviceUUID(), d->controller, size(), variant ? 1 : 0, getSerialNumber());
+    if (!image.isNull() && image.size() != deviceSize)
+        getFixedProportionImage(image, deviceSize, QImage());
+    sendThisPixmap(image);
+    // The position the release runs (the item shown is the one before it), kept small.
+    d->runner->carouselPosition = (d->runner->carouselPosition + 1) % 1000;
 }
 
 void KXActionCanvasLabel::tryToStopDisplayLunbo()

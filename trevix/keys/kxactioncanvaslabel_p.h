@@ -20,6 +20,7 @@
 #include "keys/kxactioncanvaslabel.h"
 
 class KeyActionSettings;
+class KXDevice;
 
 // The question before a drop replaces or a delete removes an action: the question, an
 // "ask no more" box, the confirming button and Cancel (kxactioncanvaslabel_drop.cpp).
@@ -31,6 +32,8 @@ inline bool isBareFileName(const QString &name)
     return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
         && name != QLatin1String(".") && name != QLatin1String("..");
 }
+// The knobs of newer Pirrel Pro firmware (version number 16 and up) take larger images.
+bool isExtendedKnobImageDevice(const KXDevice *device);
 // Whether a page-change action on a knob of the model stands on every page of the scene.
 bool pageChangeOnEveryPage(const QString &model);
 

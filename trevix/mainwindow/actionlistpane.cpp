@@ -1,5 +1,4 @@
 #include "mainwindow/actionlistpane.h"
-#include "keycapskins/varnokprokeycapskinwidget.h"
 #include "kxlibrary/kxdevice.h"
 
 #include "account/kxuser.h"
@@ -36,9 +35,15 @@ void ActionListPane::wire()
 
     m_actionList = new KXActionTreeWidget(window, m_searchPanel);
     const QPointer<KXActionCanvasWidget> shownCanvas = canvas;
-    m_placement = std::make_unique<ActionPlacementSurface>([shownCanvas]() -> KXDeviceDisplayWidget * {
-        return shownCanvas ? shownCanvas->getCurrentDisplayWidget().data() : nullptr;
-    });
+    const QPointer<Trevix> shownWindow = window;
+    m_placement = std::make_unique<ActionPlacementSurface>(
+        [shownCanvas]() -> KXDeviceDisplayWidget * {
+            return shownCanvas ? shownCanvas->getCurrentDisplayWidget().data() : nullptr;
+        },
+        [shownWindow](KXActionCanvasLabel *key) {
+            if (shownWindow)
+                shownWindow->showPasteOverlay({key});
+        });
     m_actionList->setPlacementSurface(m_placement.get());
     connect(m_actionList, &KXActionTreeWidget::sigInstallPlugin, window,
             [window](const QString &pluginName, const QString &pluginPath) {
@@ -94,12 +99,6 @@ void ActionListPane::wire()
         if (KXSetting *setting = window->settingWindow())
             emit setting->sigAddKeycapSkin(first, second);
     });
-    // The key-cap skin page follows the settings window's device and takes the skins the
-    // account installs; the page is hidden until the settings window places it.
-    auto *skinPage = new VarnokProKeycapSkinWidget(
-        [setting]() -> KXDevice * { return setting->currentDevice().data(); }, setting);
-    connect(setting, &KXSetting::sigAddKeycapSkin, skinPage, &VarnokProKeycapSkinWidget::onAddKeycapSkin);
-    connect(setting, &KXSetting::sigUpdateKeycapSkinWidget, skinPage, &VarnokProKeycapSkinWidget::updateKeycapSkinWidget);
     connect(m_actionList, &KXActionTreeWidget::sigUpdateTrevixStoreDownloadedData, window,
             &Trevix::onUninstallUpdateTrevixStoreDownloadedData);
     // The action list asks for its stored visibility after it rebuilt itself.

@@ -13,12 +13,16 @@ class ActionPlacementSurface : public KXActionTreeWidget::PlacementSurface
 public:
     // The device view the canvas shows (null when none).
     using ShownView = std::function<KXDeviceDisplayWidget *()>;
-    explicit ActionPlacementSurface(ShownView shownView);
+    // Marks a key that has just received an action (the main window's paste overlay).
+    using MarkPlaced = std::function<void(KXActionCanvasLabel *)>;
+    explicit ActionPlacementSurface(ShownView shownView, MarkPlaced markPlaced = MarkPlaced());
 
     QList<KXActionCanvasLabel *> currentPageKeys() const override;
     bool addPageAfterCurrent() override;
     bool isKeyboardScene() const override;
+    void showPlacedOverlay(KXActionCanvasLabel *key) override;
 
 private:
     ShownView m_shownView;
+    MarkPlaced m_markPlaced;
 };

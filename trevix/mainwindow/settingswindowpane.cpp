@@ -7,7 +7,11 @@
 #include "devicebar/kxdebugger.h"
 #include "mainwindow/trevix.h"
 #include "model/profiledata.h"
+#include "deviceview/deviceviewservices.h"
+#include "deviceview/kxdevicedisplaywidget.h"
+#include "deviceview/kxlightknolabel.h"
 #include "settings/kxsetting.h"
+#include "settings/settingswindowservices.h"
 
 #include <QtDebug>
 
@@ -15,12 +19,58 @@ SettingsWindowPane::SettingsWindowPane(Trevix *window) : QObject(window), m_wind
 {
     qInfo() << "initWidget _ KXSetting start ";
     m_widget = new KXSetting;
+    m_widget->setMainWindow(window);
+}
+
+SettingsWindowPane::~SettingsWindowPane()
+{
+    SettingsWindowServices &services = SettingsWindowServices::instance();
+    services.openCalibrationDialog = nullptr;
+    services.shownLightKnobLabels = nullptr;
+    services.restartApplication = nullptr;
+    DeviceViewServices::instance().settingsWindow = nullptr;
+    DeviceViewServices::instance().settingsWindowDeviceChanged = nullptr;
 }
 
 void SettingsWindowPane::wire()
 {
     Trevix *window = m_window;
     KXSetting *setting = m_widget;
+    // What the window asks of the canvas and of the main window.
+    const QPointer<Trevix> guarded = window;
+    SettingsWindowServices &services = SettingsWindowServices::instance();
+    services.openCalibrationDialog = [guarded](KXDevice *device) {
+        KXActionCanvasWidget *canvas = guarded ? guarded->canvas() : nullptr;
+        if (!canvas || !device)
+            return;
+        if (KXDeviceDisplayWidget *view = canvas->getDeviceWidget(device->getCurrentDeviceUUID(), device->getSerialNumber()))
+            view->checkGrelpCalibrationDialog(true, nullptr);
+    };
+    services.shownLightKnobLabels = [guarded]() {
+        QList<QWidget *> swatches;
+        KXActionCanvasWidget *canvas = guarded ? guarded->canvas() : nullptr;
+        KXDeviceDisplayWidget *view = canvas ? canvas->getCurrentDisplayWidget().data() : nullptr;
+        if (view) {
+            for (KXLightKnoLabel *label : view->getLightKnobLabels())
+                swatches.append(label);
+        }
+        return swatches;
+    };
+    services.restartApplication = [guarded] {
+        if (guarded)
+            guarded->restartApp();
+    };
+    // The device views reach the window too: the virtual device's rows, and the second
+    // interface of a two-interface device taking over.
+    const QPointer<KXSetting> shown = setting;
+    DeviceViewServices::instance().settingsWindow = [shown]() -> KXSetting * { return shown; };
+    DeviceViewServices::instance().settingsWindowDeviceChanged = [shown](KXDevice *device, const QString &modelKey,
+                                                                         const QString &serialNumber) {
+        if (!shown)
+            return;
+        shown->setCurrentDevice(device);
+        shown->updateDisplay(modelKey, serialNumber);
+    };
     connect(setting, &KXSetting::sigRestartApplication, window, &Trevix::onRestartApplication);
     connect(setting, &KXSetting::sigShowDebuggerWindow, window, &Trevix::showDebuggerWindow);
     connect(setting, &KXSetting::sigPrintLog, window->debugger(), &KXDebugger::onPrintLog);

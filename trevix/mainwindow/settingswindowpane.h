@@ -13,6 +13,7 @@ class SettingsWindowPane : public QObject
 {
 public:
     explicit SettingsWindowPane(Trevix *window);
+    ~SettingsWindowPane() override;
     void wire();
     KXSetting *widget() const { return m_widget; }
 

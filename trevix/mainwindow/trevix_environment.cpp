@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QSet>
 #include <QSqlQuery>
 #include <QtDebug>
@@ -63,9 +64,13 @@ void Trevix::checkRuntimeEnvironment()
     }
 
     if (Utilities::isResetCurrentData()) {
-        // The list is a setting: only what lies inside the data folder is ever deleted.
+        // The list is a setting: only scene folders directly inside the data folder's
+        // "profiles" that still hold a manifest are ever deleted.
+        const QString scenesRoot = QDir(dataRoot + QStringLiteral("/profiles")).absolutePath();
         for (const QString &path : Utilities::getResetCurrentDataPluginName()) {
-            if (!Utilities::isPathStrictlyInside(dataRoot, path)) {
+            const QFileInfo scene(path);
+            if (!Utilities::isPathStrictlyInside(dataRoot, path) || QDir(scene.absolutePath()).absolutePath() != scenesRoot
+                || !scene.isDir() || !QFileInfo::exists(scene.absoluteFilePath() + QStringLiteral("/manifest.json"))) {
                 qWarning().noquote() << "Reset skips a path outside the data folder:" << path;
                 continue;
             }

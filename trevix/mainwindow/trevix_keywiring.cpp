@@ -49,6 +49,12 @@ void Trevix::onConnectActionCanvasLabelSignal(const QList<KXActionCanvasLabel *>
         // One answer of the inspector reaches every key.
         connect(inspector, &KXPropertyInspectorWidget::viewersCountsChanged, key,
                 &KXActionCanvasLabel::setYouTubeViewersCounts);
+        // A view shows its scene before its keys are wired here, so the appearance of the
+        // actions it loaded went out before this connection: it is told once more, or the
+        // built-in panes would never learn of a key loaded at start (an OBS record key would
+        // never show OBS's state). The panes keep one entry per key, so twice is harmless.
+        if (key->haveAction() && !KXPluginManager::isPluginRemoved(key->getCurrentDeviceUUID(), key->getActionUUID()))
+            emit inspector->sigWillAppearForPrivatePluginAction(key->getActionUUID(), key->getContext(), key->getSettings(-2));
         connect(key, &KXActionCanvasLabel::doubleClickedMultiAction, this, &Trevix::showMultiActionConfigWidget);
         connect(key, &KXActionCanvasLabel::doubleClickedKnobOperatingGroupAction, this,
                 &Trevix::showKnobOperatingGroupActionConfigWidget);

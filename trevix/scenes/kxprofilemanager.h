@@ -486,6 +486,7 @@ private:
     QString nextBackupSuffix();
     void ensureManifestBackupsScheduled();
     void runScheduledManifestBackup();
+    void backupNextScheduledScene();
 
     void placeStoredAction(QJsonObject &actions, const ActionData &actionData);
     void registerBindings(const ProfileInformation &profile);
@@ -585,6 +586,9 @@ private:
     QSet<QString> m_loggedBackupSkips;
     int m_manifestBackupIntervalMs = 30 * 60 * 1000;
     QTimer *m_manifestBackupTimer = nullptr;
+    // The scenes a scheduled run has still to back up, one an event-loop turn, and its suffix.
+    QList<ProfileInformation> m_scheduledBackupScenes;
+    QString m_scheduledBackupSuffix;
     std::function<QString()> m_actionIdDraw;
     std::unique_ptr<QTemporaryDir> m_exchangeFolder;
     SceneImportLimits m_importLimits;

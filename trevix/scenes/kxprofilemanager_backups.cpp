@@ -345,6 +345,8 @@ QHash<QString, QList<ProfileInformation>> KXProfileManager::manifestBackupSnapsh
 void KXProfileManager::setManifestBackupInterval(int intervalMs)
 {
     m_manifestBackupIntervalMs = intervalMs;
+    if (intervalMs <= 0)
+        m_scheduledBackupScenes.clear(); // a run under way stops with the schedule
     if (!m_manifestBackupTimer)
         return;
     if (intervalMs > 0)
@@ -364,8 +366,28 @@ void KXProfileManager::ensureManifestBackupsScheduled()
     QTimer::singleShot(0, this, &KXProfileManager::runScheduledManifestBackup);
 }
 
+// A scheduled run writes what backupProfile writes, but one scene an event-loop turn: the
+// run that follows the start-up load would otherwise hold the window back for one synced
+// write per manifest before it is first drawn.
 void KXProfileManager::runScheduledManifestBackup()
 {
-    if (m_manifestBackupIntervalMs > 0)
-        backupProfile(manifestBackupSnapshot());
+    if (m_manifestBackupIntervalMs <= 0 || !m_scheduledBackupScenes.isEmpty())
+        return;
+    const QHash<QString, QList<ProfileInformation>> snapshot = manifestBackupSnapshot();
+    for (auto device = snapshot.constBegin(); device != snapshot.constEnd(); ++device)
+        m_scheduledBackupScenes.append(device.value());
+    m_scheduledBackupSuffix = nextBackupSuffix();
+    if (!m_scheduledBackupScenes.isEmpty())
+        QTimer::singleShot(0, this, &KXProfileManager::backupNextScheduledScene);
+}
+
+void KXProfileManager::backupNextScheduledScene()
+{
+    if (m_scheduledBackupScenes.isEmpty())
+        return;
+    const ProfileInformation scene = m_scheduledBackupScenes.takeFirst();
+    // The scene is looked up now: one deleted since the run began gets no copy.
+    backupScene(scene.folderName, scene.folderPath, m_scheduledBackupSuffix);
+    if (!m_scheduledBackupScenes.isEmpty())
+        QTimer::singleShot(0, this, &KXProfileManager::backupNextScheduledScene);
 }

@@ -45,16 +45,17 @@ bool migrateLegacyStateKeys(QJsonObject &state)
 }
 
 // Whether the file itself says its "Actions" are empty (or it is missing), so that writing
-// an empty "Actions" loses nothing.
-bool fileAllowsEmptyActions(const QString &path)
+// an empty "Actions" loses nothing. `content` receives the bytes the file holds.
+bool fileAllowsEmptyActions(const QString &path, QByteArray &content)
 {
     QFile file(path);
     if (!file.exists() || file.size() == 0)
         return true;
     if (!file.open(QIODevice::ReadOnly))
         return false;
+    content = file.readAll();
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    const QJsonDocument document = QJsonDocument::fromJson(content, &error);
     if (error.error != QJsonParseError::NoError)
         return false;
     return document.object().value(QLatin1String("Actions")).toObject().isEmpty();
@@ -80,9 +81,15 @@ QJsonDocument KXProfileManager::readProfile(const QString &manifestPath)
     QJsonObject actions = root.value(QLatin1String("Actions")).toObject();
 
     if (actions.isEmpty()) {
-        if (fileAllowsEmptyActions(manifestPath)) {
+        QByteArray onDisk;
+        if (fileAllowsEmptyActions(manifestPath, onDisk)) {
             root.insert(QLatin1String("Actions"), QJsonObject());
-            saveProfile(manifestPath, QJsonDocument(root));
+            // A scene without keys that is already stored in this form is not written again:
+            // otherwise every start would rewrite (and sync) every such scene.
+            const QJsonDocument stored =
+                stripTemporaryActions(QFileInfo(manifestPath).absoluteFilePath(), QJsonDocument(root));
+            if (onDisk.isEmpty() || onDisk != stored.toJson(QJsonDocument::Indented))
+                saveProfile(manifestPath, QJsonDocument(root));
         } else {
             qCritical() << "readProfile" << "in-memory Actions empty but disk manifest may hold data, skip rewrite:"
                         << manifestPath;

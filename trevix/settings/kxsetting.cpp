@@ -1,18 +1,29 @@
+// The settings window: the singleton, the construction order, the tab bar, the page row, the
+// window's looks per edition and the set-ups the pages share.
 #include "settings/kxsetting.h"
 
+#include "actions/keyboardlayoutsetting.h"
+#include "common/customstyleitemdelegate.h"
 #include "common/languageutilities.h"
-#include "common/utilities.h"
-#include "kxlibrary/kxdevice.h"
+#include "devicemodels/utilities_devicemodels.h"
 #include "edition/kxcoreconfiguration.h"
-#include "pluginmanager/webenginestartup.h"
+#include "kxlibrary/kxdevice.h"
+#include "settings/settingswindowservices.h"
 #include "store/updates/kxupdatecheckversion.h"
 #include "store/updates/updater.h"
 #include "store/updates/updaterfirmware.h"
 
+#include <QAbstractItemView>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QPointer>
-#include <QSettings>
+#include <QEvent>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -23,154 +34,309 @@ QPointer<KXSetting> &currentSettingWindow()
     return window;
 }
 
-} // namespace
-
-KXSetting *KXSetting::GetInstance() { return currentSettingWindow(); }
-
-namespace {
-
 KXSetting::StylePageFactory &stylePageFactory()
 {
     static KXSetting::StylePageFactory factory;
     return factory;
 }
 
+QString readStyleResource(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(file.readAll());
+}
+
+QString windowStyle(const QString &background, const QString &checked)
+{
+    return QStringLiteral("QWidget { background-color: %1; }"
+                          "QLabel { color: white; background-color: %1; }"
+                          "QToolButton { color: rgb(150, 150, 150); text-align: left; background-color: %1; border: none;"
+                          " border-top-left-radius: 5px; border-top-right-radius: 5px; }"
+                          "QToolButton:hover { color: white; background-color: rgb(70, 70, 70); }"
+                          "QToolButton:checked { color: rgb(230, 230, 230); background-color: %2; }")
+        .arg(background, checked);
+}
+
 } // namespace
+
+// The keyboard layout choice the key actions and device views read and set: the Device
+// page's operating-system combo box, while the window exists.
+class KXSetting::LayoutChoice : public KeyboardLayoutSetting
+{
+public:
+    explicit LayoutChoice(QComboBox *box) : m_box(box) { KeyboardLayoutSetting::setInstance(this); }
+    ~LayoutChoice() override
+    {
+        if (KeyboardLayoutSetting::instance() == this)
+            KeyboardLayoutSetting::setInstance(nullptr);
+    }
+    QString currentText() const override { return m_box ? m_box->currentText() : QString(); }
+    // A change goes through the combo box's own handler: stored, then told to the views.
+    void setCurrentText(const QString &text) override
+    {
+        if (m_box)
+            m_box->setCurrentText(text);
+    }
+
+private:
+    QPointer<QComboBox> m_box;
+};
+
+KXSetting *KXSetting::GetInstance() { return currentSettingWindow(); }
 
 void KXSetting::setStylePageFactory(StylePageFactory factory) { stylePageFactory() = std::move(factory); }
 
 KXSetting::KXSetting(QWidget *parent) : QWidget(parent)
 {
-    LanguageUtilities *texts = LanguageUtilities::instance();
-    setWindowTitle(texts->getTranslation(QStringLiteral("Setting"), QStringLiteral("设置")));
-    m_osCombo = new QComboBox(this);
-    m_osCombo->setObjectName(QStringLiteral("osCombox"));
-    m_osCombo->addItems({QStringLiteral("Windows"), QStringLiteral("Mac")});
-    // The check boxes show their labels; their object names stay the settings' keys.
-    m_touchSlide = new QCheckBox(texts->getTranslation(QStringLiteral("TouchSlide"), QStringLiteral("触摸滑动")), this);
-    m_touchSlide->setObjectName(QStringLiteral("TouchSlide"));
-    m_touchClick = new QCheckBox(texts->getTranslation(QStringLiteral("TouchClick"), QStringLiteral("触摸点击")), this);
-    m_touchClick->setObjectName(QStringLiteral("TouchClick"));
-    m_pluginDebugging = new QCheckBox(
-        LanguageUtilities::instance()
-            ->getTranslation(QStringLiteral("EnablePluginDebugging"),
-                             QStringLiteral("Plug-in debugging: let debuggers reach plug-in pages on 127.0.0.1:%1 (after a restart)"))
-            .arg(WebEngineStartup::kRemoteDebuggingPort),
-        this);
-    m_pluginDebugging->setObjectName(QStringLiteral("PluginDebugging"));
-    m_pluginDebugging->setChecked(Utilities::isPluginDebuggingEnabled());
-    connect(m_pluginDebugging, &QCheckBox::toggled, this, [](bool on) { Utilities::setPluginDebuggingEnabled(on); });
-    // The Style page: the global title style of the current device.
-    if (const StylePageFactory &make = stylePageFactory()) {
-        m_fontStyleGlobal = make(this);
-        if (m_fontStyleGlobal) {
-            m_fontStyleGlobal->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-            m_fontStyleGlobal->setStyleSheet(QStringLiteral("QWidget { background-color: rgb(48, 48, 48); }"));
-        }
-    }
-    m_proportionalScaling = new QCheckBox(texts->getTranslation(QStringLiteral("Proportional_scaling"), QStringLiteral("等比缩放: ")), this);
-    m_proportionalScaling->setObjectName(QStringLiteral("Proportional_scaling"));
-    m_roundedCorners = new QCheckBox(texts->getTranslation(QStringLiteral("Rounded_corners_screenshot"), QStringLiteral("圆角截图: ")), this);
-    m_roundedCorners->setObjectName(QStringLiteral("Rounded_corners_screenshot"));
-    m_circularScreenshot = new QCheckBox(texts->getTranslation(QStringLiteral("Circular_screenshots"), QStringLiteral("圆形截图: ")), this);
-    m_circularScreenshot->setObjectName(QStringLiteral("Circular_screenshots"));
     currentSettingWindow() = this;
-    auto *layout = new QVBoxLayout(this);
-    if (m_fontStyleGlobal)
-        layout->addWidget(m_fontStyleGlobal);
-    layout->addWidget(m_osCombo);
-    layout->addWidget(m_touchSlide);
-    layout->addWidget(m_touchClick);
-    layout->addWidget(m_pluginDebugging);
-    layout->addWidget(m_proportionalScaling);
-    layout->addWidget(m_roundedCorners);
-    layout->addWidget(m_circularScreenshot);
-    layout->addStretch(1);
-    resize(900, 640);
+    m_currentModelKey = Utilities::getCurrentDevice();
+    m_currentSerialNumber = Utilities::getCurrentSerialNumber();
+    m_edition = KXCoreConfiguration::getSoftwareUUID();
+
+    m_updateChecker = new kxUpdateCheckVersion(this);
+    m_comboBoxStyle = readStyleResource(QStringLiteral(":/qss/QComboBox.qss"));
+    m_scrollAreaStyle = readStyleResource(QStringLiteral(":/qss/QScrollArea.qss"));
+    m_sliderStyle = readStyleResource(QStringLiteral(":/qss/QSlider.qss"));
 
     m_updater = new Updater(nullptr);
     connect(m_updater, &Updater::sigStartInstallNewVersion, this, &KXSetting::sigStartInstallNewVersion);
+    m_updater->hide();
     m_updaterFirmware = new UpdaterFirmware(nullptr);
-    m_updateCheckVersion = new kxUpdateCheckVersion(this);
-    connect(m_updaterFirmware, &UpdaterFirmware::sigStartTheFirmwareUpgrade, this, [this](const QString &name) {
-        m_updateCheckVersion->setDevice(m_firmwareCheckDevices.value(name));
-        m_updateCheckVersion->runUpgradeFirmware(name);
-    });
+    connect(m_updaterFirmware, &UpdaterFirmware::sigStartTheFirmwareUpgrade, m_updateChecker,
+            [this](const QString &name) {
+                m_updateChecker->setDevice(m_firmwareCheckDevices.value(name));
+                m_updateChecker->runUpgradeFirmware(QString(name));
+            });
+    m_updaterFirmware->hide();
+
+    buildTabBar();
+    buildGeneralPage();
+    buildDevicePage();
+    buildScenePage();
+    buildPluginsPage();
+    buildDeviceAddressPage();
+    buildScreenshotPage();
+    buildStylePage();
+
+    auto *pageRow = new QHBoxLayout;
+    pageRow->setContentsMargins(0, 0, 0, 0);
+    pageRow->setSpacing(0);
+    for (QWidget *page : {m_generalPage, m_devicePage, m_scenePage, m_screenshotPage, m_pluginsPage,
+                          m_deviceAddressPage, m_keycapSkinWidget, m_fontStyleWidget}) {
+        if (page)
+            pageRow->addWidget(page);
+    }
+    pageRow->setAlignment(Qt::AlignCenter);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addLayout(m_tabBarHolder);
+    layout->addLayout(pageRow);
+
+    m_generalButton->setChecked(true);
+    m_generalPage->show();
+    const QList<QPair<QToolButton *, QWidget *>> others{
+        {m_deviceButton, m_devicePage},       {m_sceneButton, m_scenePage},
+        {m_pluginsButton, m_pluginsPage},     {m_deviceAddressButton, m_deviceAddressPage},
+        {m_screenshotButton, m_screenshotPage}, {m_styleButton, m_fontStyleWidget}};
+    for (const auto &pair : others) {
+        pair.first->setChecked(false);
+        if (pair.second)
+            pair.second->hide();
+    }
+    if (m_keycapSkinWidget)
+        m_keycapSkinWidget->hide();
+
+    // The window stays top-level whatever parent it was given.
+    setParent(nullptr);
+    setWindowFlags(Qt::WindowCloseButtonHint);
+    setWindowTitle(LanguageUtilities::text("Setting", QStringLiteral("设置")));
+    setFixedSize(700, 570);
+
+    if (m_edition == QLatin1String("QUEMO")) {
+        m_resetDeviceButton->hide();
+        m_screenshotButton->hide();
+    }
+    setStyleSheet(m_edition == QLatin1String("GRAVOS_DECK")
+                      ? windowStyle(QStringLiteral("#2C2D31"), QStringLiteral("#323338"))
+                      : windowStyle(QStringLiteral("rgb(25, 25, 25)"), QStringLiteral("rgb(48, 48, 48)")));
+
+    m_layoutChoice = std::make_unique<LayoutChoice>(m_osComboBox);
 }
 
 KXSetting::~KXSetting()
 {
-    delete m_updater;
+    m_layoutChoice.reset();
+    if (m_updater) {
+        m_updater->close();
+        m_updater->deleteLater();
+        m_updater = nullptr;
+    }
     delete m_updaterFirmware;
+    if (currentSettingWindow() == this)
+        currentSettingWindow() = nullptr;
 }
 
-void KXSetting::checkForUpdatesInBackground()
+void KXSetting::buildTabBar()
 {
-    if (m_updater)
-        m_updater->checkForUpdates(true, 1);
+    auto makeButton = [this](const char *key, const QString &fallback) {
+        auto *button = new QToolButton(this);
+        button->setFixedSize(100, 24);
+        button->setCheckable(true);
+        button->setText(LanguageUtilities::text(key, fallback));
+        connect(button, &QToolButton::clicked, this, &KXSetting::onToolButtonClicked);
+        return button;
+    };
+    m_generalButton = makeButton("General", QStringLiteral("通用"));
+    m_deviceButton = makeButton("Device", QStringLiteral("设备"));
+    m_sceneButton = makeButton("Scene", QStringLiteral("场景"));
+    m_pluginsButton = makeButton("Plugins", QStringLiteral("插件"));
+    m_deviceAddressButton = makeButton("DeviceAddress", QStringLiteral("设备地址"));
+    m_screenshotButton = makeButton("ScreenSettingButton", QStringLiteral("截图设置"));
+    m_screenshotButton->hide();
+    if (const auto &make = SettingsWindowServices::instance().createKeycapSkinPage)
+        m_keycapSkinWidget = make(this, m_currentDevice);
+    m_keycapSkinButton = makeButton("KeyCap Skin", QStringLiteral("KeyCap Skin"));
+    m_keycapSkinButton->hide();
+    m_styleButton = makeButton("Style", QStringLiteral("样式"));
+
+    m_tabButtonGroup = new QButtonGroup(this);
+    m_tabButtonGroup->setExclusive(true);
+    auto *bar = new QHBoxLayout;
+    bar->setContentsMargins(10, 10, 0, 0);
+    bar->setSpacing(0);
+    for (QToolButton *button : tabButtons()) {
+        m_tabButtonGroup->addButton(button);
+        bar->addWidget(button);
+    }
+    bar->addStretch();
+    m_tabBarHolder = new QVBoxLayout;
+    m_tabBarHolder->setContentsMargins(0, 0, 0, 0);
+    m_tabBarHolder->addLayout(bar);
 }
 
-void KXSetting::checkForUpdatesInBackground2(int mode)
+void KXSetting::buildStylePage()
 {
-    if (m_updater)
-        m_updater->checkForUpdates(true, mode);
-}
-
-void KXSetting::setCurrentDevice(KXDevice *device) { m_device = device; }
-
-void KXSetting::updateDisplay(const QString &modelKey, const QString &serialNumber)
-{
-    m_model = modelKey;
-    m_serialNumber = serialNumber;
-    if (m_fontStyleGlobal)
-        QMetaObject::invokeMethod(m_fontStyleGlobal, "getFontStyleGlobal");
-}
-
-void KXSetting::checkForUpdaterFirmwaresInBackground(const QString &modelKey, const QString &firmwareVersion,
-                                                     int vendorId, int productId, KXDevice *device)
-{
-    m_firmwareChecks.append(QStringLiteral("%1;%2;%3;%4").arg(modelKey, firmwareVersion).arg(vendorId).arg(productId));
-    if (!m_updaterFirmware)
+    const StylePageFactory &make = stylePageFactory();
+    if (!make)
         return;
-    // Remembered for the upgrade's hold. (Which models may be offered the tool is the
-    // firmware row's table, still to come.)
-    if (device)
-        m_firmwareCheckDevices.insert(KXCoreConfiguration::GetDevNameFromUpdateTool(modelKey), device);
-    m_updaterFirmware->checkForUpdates(true, 1, modelKey, firmwareVersion, vendorId, productId);
+    m_fontStyleWidget = make(this);
+    if (!m_fontStyleWidget)
+        return;
+    m_fontStyleWidget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    m_fontStyleWidget->setStyleSheet(QStringLiteral("QWidget { background-color: rgb(48, 48, 48); }"));
 }
 
-void KXSetting::initEditProfileWidget(const QString &modelKey, const QString &serialNumber)
+QList<QToolButton *> KXSetting::tabButtons() const
 {
-    Q_UNUSED(modelKey)
-    Q_UNUSED(serialNumber)
+    return {m_generalButton,       m_screenshotButton, m_deviceButton, m_sceneButton, m_pluginsButton,
+            m_deviceAddressButton, m_keycapSkinButton, m_styleButton};
 }
 
-void KXSetting::onVarnokProOsComboChanged(int index)
+QList<QWidget *> KXSetting::pages() const
 {
-    m_osChoice = index;
-    Utilities::flushSettings();
-    QSettings settings(Utilities::getTrevixConfigFilePath(), QSettings::IniFormat);
-    settings.setValue(QStringLiteral("varnok/osCombox"), m_osCombo->currentIndex());
-    emit sigVarnokProOsChanged(index);
+    return {m_generalPage,       m_screenshotPage,   m_devicePage,     m_scenePage, m_pluginsPage,
+            m_deviceAddressPage, m_keycapSkinWidget, m_fontStyleWidget};
 }
 
-void KXSetting::updateProfileEditWidgetDisplay(const ProfileInformation &profile, bool removed)
+void KXSetting::onToolButtonClicked()
 {
-    m_editedProfile = profile;
-    m_editedProfileRemoved = removed;
+    const QList<QToolButton *> buttons = tabButtons();
+    const QList<QWidget *> shown = pages();
+    // Any sender that is no other tab button counts as the device address button.
+    int chosen = int(buttons.indexOf(qobject_cast<QToolButton *>(sender())));
+    if (chosen < 0)
+        chosen = int(buttons.indexOf(m_deviceAddressButton));
+    for (int i = 0; i < buttons.size(); ++i) {
+        buttons.at(i)->setChecked(i == chosen);
+        if (QWidget *page = shown.at(i))
+            page->setVisible(i == chosen);
+    }
 }
 
-void KXSetting::openEditProfileWidget()
+void KXSetting::setupComboBox(QComboBox *box, const QStringList &items, int maxVisibleItems)
 {
-    m_editProfileOpen = true;
-    show();
-    raise();
-    activateWindow();
+    box->setFixedHeight(30);
+    for (const QString &item : items)
+        box->addItem(QIcon(), item);
+    box->setMaxVisibleItems(maxVisibleItems);
+    box->setItemDelegate(new CustomStyleItemDelegate(box));
+    if (QWidget *popup = box->view()->window()) {
+        popup->setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
+        popup->setAttribute(Qt::WA_TranslucentBackground);
+    }
+    box->setStyleSheet(m_comboBoxStyle);
 }
 
-void KXSetting::shareProfile(const ProfileInformation &profile) { m_sharedProfile = profile; }
-
-void KXSetting::updateDeviceBrightDisplay(QString modelKey, QString serialNumber)
+void KXSetting::setupSlider(QSlider *slider)
 {
-    m_brightnessDevice = modelKey + QLatin1Char(';') + serialNumber;
+    slider->setFixedHeight(30);
+    slider->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    slider->setSingleStep(1);
+    slider->setOrientation(Qt::Horizontal);
+    slider->setStyleSheet(m_sliderStyle);
+}
+
+void KXSetting::setupCheckBoxLook(QCheckBox *box)
+{
+    box->setFixedHeight(30);
+    QFont font = box->font();
+    font.setPointSize(9);
+    box->setFont(font);
+    box->setStyleSheet(QStringLiteral("QCheckBox { color: white; spacing: 6px;  }"));
+}
+
+QHBoxLayout *KXSetting::makeRow(QLabel *label, QWidget *control)
+{
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    if (label) {
+        label->setFixedHeight(30);
+        row->addWidget(label, 0);
+    }
+    row->addWidget(control, 1);
+    return row;
+}
+
+void KXSetting::setPageFrame(QWidget *page, QVBoxLayout *content)
+{
+    content->addStretch();
+    auto *frame = new QHBoxLayout(page);
+    frame->setContentsMargins(20, 20, 20, 20);
+    frame->addStretch();
+    frame->addLayout(content);
+    frame->addStretch();
+    page->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}
+
+QString KXSetting::pageStyle() const
+{
+    const QString background = m_edition == QLatin1String("GRAVOS_DECK") ? QStringLiteral("#323338")
+                                                                          : QStringLiteral("rgb(48, 48, 48)");
+    return QStringLiteral("QWidget { background-color: %1; }"
+                          "QPushButton { color: white; background-color: rgb(50, 50, 50); border: 1px solid rgb(122, 122, 122);"
+                          " border-radius: 5px 5px 0px 0px; padding: 2px; }"
+                          "QPushButton:hover { background-color: rgb(70, 70, 70); }"
+                          "QPushButton:focus { outline: none; }")
+        .arg(background);
+}
+
+bool KXSetting::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_versionLabel && event->type() == QEvent::MouseButtonDblClick) {
+        emit sigShowDebuggerWindow();
+        return true;
+    }
+    // Plug-ins dropped on the Plug-ins page are not taken (its drop handling stays off).
+    return QWidget::eventFilter(watched, event);
+}
+
+void KXSetting::keyPressEvent(QKeyEvent *event) { QWidget::keyPressEvent(event); }
+
+void KXSetting::showEvent(QShowEvent *event)
+{
+    updateDisplay(Utilities::getCurrentDevice(), Utilities::getCurrentSerialNumber());
+    QWidget::showEvent(event);
 }

@@ -1,25 +1,50 @@
 #pragma once
 
-#include "kxlibrary/kxdevice.h"
 #include "model/profiledata.h"
 
 #include <QColor>
 #include <QHash>
+#include <QKeySequence>
+#include <QPoint>
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
+class CoordinatesInfoWidget;
+class KXDevice;
+class KXProfileConfigurator;
+class KXProfileEditor;
+class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QDir;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QScrollArea;
+class QSlider;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QVBoxLayout;
 class Updater;
 class UpdaterFirmware;
 class kxUpdateCheckVersion;
 
-// The settings window (a top-level window, hidden until asked for). Its pages come with
-// the settings component; this holds what the main window calls and wires: the current
-// device, the firmware check request, the keyboard's operating-system choice, and the
-// signals of its rows.
+// The desktop's display-sleep time in milliseconds: the X server's DPMS timeouts; -60000 when
+// the display never sleeps, -1 without an X server.
+qint64 GetACSleepTimeout();
+
+// The settings window: one top-level window, a row of tab buttons and one page below
+// (General, Device, Scene, Screenshot, Plug-ins, Device address, key-cap skin, Style). It is a
+// process-wide singleton the main window makes once; everything else reaches it through
+// GetInstance(). The Device page's controls act on the current device (setCurrentDevice).
+// The implementation is split by concern into kxsetting_<concern>.cpp.
 class KXSetting : public QWidget
 {
     Q_OBJECT
@@ -28,34 +53,59 @@ public:
     explicit KXSetting(QWidget *parent = nullptr);
     ~KXSetting() override;
 
-    QComboBox *osComboBox() const { return m_osCombo; }
-    QPointer<KXDevice> currentDevice() const { return m_device; }
-    QString displayedModel() const { return m_model; }
-    QString displayedSerialNumber() const { return m_serialNumber; }
-    bool hasMultipleRememberedDevices() const { return m_multipleDevices; }
-    // The firmware checks asked for, one "model;version;vid;pid" line each.
-    QStringList firmwareChecks() const { return m_firmwareChecks; }
-    int osChoice() const { return m_osChoice; }
-    // The touch-strip rows: "TouchSlide" and "TouchClick".
-    QCheckBox *touchSlideCheckBox() const { return m_touchSlide; }
-    QCheckBox *touchClickCheckBox() const { return m_touchClick; }
-    // Plug-in debugging (Plug-ins page): opens the embedded browser's remote-debugging port
-    // at the next start; off by default, since any local program could drive the pages then.
-    QCheckBox *pluginDebuggingCheckBox() const { return m_pluginDebugging; }
+    // The settings window made last, null before one exists or after it is gone.
+    static KXSetting *GetInstance();
+
     // The Style page: the global title style editor of the current device, made by the
     // appearance editors at start (null without them). It re-emits their change as
     // sigFontStyleGlobalChanged itself and is reloaded (getFontStyleGlobal) on updateDisplay.
     using StylePageFactory = std::function<QWidget *(KXSetting *window)>;
     static void setStylePageFactory(StylePageFactory factory);
-    QWidget *fontStyleGlobalWidget() const { return m_fontStyleGlobal; }
+
+    // The main window, set right after construction (null until then).
+    void setMainWindow(QWidget *window) { m_mainWindow = window; }
+    QWidget *mainWindow() const { return m_mainWindow; }
+
+    // ---- The current device ----
+    QPointer<KXDevice> currentDevice() const;
+    QString currentModelKey() const { return m_currentModelKey; }
+    QString currentSerialNumber() const { return m_currentSerialNumber; }
+    bool isCurrentDeviceConnected() const { return m_connected; }
+    bool hasMultipleRememberedDevices() const { return m_multipleDevices; }
+    // What updateDisplay was last given.
+    QString displayedModel() const { return m_model; }
+    QString displayedSerialNumber() const { return m_serialNumber; }
+    // Closes the software update window (its release-notes view goes); the window stays.
+    void closeUpdateWindow();
+    static QString langNameToPathName(const QString &name);
+
+    // ---- Controls other parts read or set ----
+    QComboBox *osComboBox() const { return m_osComboBox; }
+    QComboBox *languageComboBox() const { return m_languageComboBox; }
+    QCheckBox *touchSlideCheckBox() const { return m_touchSlideCheckBox; }
+    QCheckBox *touchClickCheckBox() const { return m_touchClickCheckBox; }
+    // Plug-in debugging (Plug-ins page): opens the embedded browser's remote-debugging port
+    // at the next start; off by default, since any local program could drive the pages then.
+    QCheckBox *pluginDebuggingCheckBox() const { return m_pluginDebuggingCheckBox; }
+    QCheckBox *obsPluginCheckBox() const { return m_obsPluginCheckBox; }
+    QWidget *fontStyleGlobalWidget() const { return m_fontStyleWidget; }
+    QWidget *keycapSkinWidget() const { return m_keycapSkinWidget; }
+    QWidget *deviceAddressWidget() const { return m_deviceAddressWidget; }
+    KXProfileEditor *profileEditor() const { return m_profileEditor; }
+    KXProfileConfigurator *profileConfigurator() const { return m_profileConfigurator; }
     // The screenshot options the icon preview's menu edits and the screenshot tool is
     // started with; the window keeps their states while it lives.
-    QCheckBox *proportionalScalingCheckBox() const { return m_proportionalScaling; }
-    QCheckBox *roundedCornersCheckBox() const { return m_roundedCorners; }
-    QCheckBox *circularScreenshotCheckBox() const { return m_circularScreenshot; }
-    // The settings window made last, null before one exists or after it is gone.
-    static KXSetting *GetInstance();
-    // What the scene editor page was last told (the scene and whether it was removed).
+    QCheckBox *proportionalScalingCheckBox() const { return m_proportionalScalingCheckBox; }
+    QCheckBox *roundedCornersCheckBox() const { return m_roundedCornersCheckBox; }
+    QCheckBox *circularScreenshotCheckBox() const { return m_circularCheckBox; }
+
+    // The tab buttons and pages in bar order: General, Screenshot, Device, Scene, Plugins,
+    // DeviceAddress, KeyCap Skin, Style.
+    QList<QToolButton *> tabButtons() const;
+    QList<QWidget *> pages() const;
+    int languageIndex() const { return m_languageIndex; }
+
+    // ---- What the window was last told (the scene editor and the bar's requests) ----
     ProfileInformation editedProfile() const { return m_editedProfile; }
     bool editedProfileRemoved() const { return m_editedProfileRemoved; }
     bool isEditProfileWidgetOpen() const { return m_editProfileOpen; }
@@ -64,61 +114,114 @@ public:
     int languageComboRefreshes() const { return m_languageComboRefreshes; }
     // The device whose brightness row shows ("model;serial").
     QString brightnessDisplayDevice() const { return m_brightnessDevice; }
+    // The firmware checks asked for, one "model;version;vid;pid" line each.
+    QStringList firmwareChecks() const { return m_firmwareChecks; }
+    int osChoice() const { return m_osChoice; }
+
     // The update windows the window owns (top-level, without parent) and the upgrader start.
     Updater *updater() const { return m_updater; }
     UpdaterFirmware *updaterFirmware() const { return m_updaterFirmware; }
-    kxUpdateCheckVersion *updateCheckVersion() const { return m_updateCheckVersion; }
+    kxUpdateCheckVersion *updateCheckVersion() const { return m_updateChecker; }
+
+    // ---- Device handlers that are plain methods ----
+    static qint64 getScreenOffTime(int index);
+    int getDefaultScreenOffTimeIndex() const;
+    int getRotateIndex() const;
+    static int getRotateAngle(int index);
+    void calibrateFunction(KXDevice *device);
+    void updateForgetDeviceButtonVisibility() {}
+    void OpenUserGuiDance() {}
+    void ResetCurrentDev();
+    static bool isCompleteHotkey(const QString &text) { return !text.isEmpty(); }
+
+    // ---- Start at login: an XDG autostart entry ("<name>.desktop" in the autostart folder) ----
+    static QString autostartFilePath(const QString &applicationName);
+    // The program the entry starts: this executable unless set (tests; empty: this one).
+    static void setAutostartProgram(const QString &path);
+    static QString autostartProgram();
+    static void setAppAutoLaunch(const QString &applicationName);
+    static void setAppAutoMinimize(const QString &applicationName);
+    static bool isAppAutoLaunchSet(const QString &applicationName);
+    static bool removeAppAutoLaunch(const QString &applicationName);
+    // Whether the entry starts this program, and whether it starts it hidden.
+    static bool autostartStartsThisProgram(const QString &applicationName, bool *hidden = nullptr);
+
+    // ---- Scene folders and files ----
+    static QStringList CheckManifestFilesAndDelete(const QString &folder, const QString &modelKey,
+                                                   const QString &serialNumber);
+    static QStringList readDefaultCurDevProfileFiles(const QString &folder);
+    static void deleteAllFilesInDirectory(const QString &folder);
+    static bool CutFileToDirectory(const QString &file, const QString &folder);
+    static void traverseDirectoryAndCutFile(const QDir &folder);
 
 public slots:
     void setCurrentDevice(KXDevice *device);
+    void setHasMultipleRememberedDevices(bool multiple) { m_multipleDevices = multiple; }
     void updateDisplay(const QString &modelKey, const QString &serialNumber);
     // device: the connected device itself, whose writes an upgrade it leads to holds.
     void checkForUpdaterFirmwaresInBackground(const QString &modelKey, const QString &firmwareVersion, int vendorId,
                                               int productId, KXDevice *device = nullptr);
     void checkForUpdatesInBackground();
     void checkForUpdatesInBackground2(int mode);
-    void setHasMultipleRememberedDevices(bool multiple) { m_multipleDevices = multiple; }
+    void onUpdateLanguageCombox();
+    void updateDeviceBrightDisplay(QString modelKey, QString serialNumber);
+    void onScreenOffTimeChanged(qint64 ms);
+
+    // The scene editor page.
     void initEditProfileWidget(const QString &modelKey, const QString &serialNumber);
-    void onVarnokProOsComboChanged(int index);
-    // The scene editor page lists the scene again (removed: taken out of the list).
     void updateProfileEditWidgetDisplay(const ProfileInformation &profile, bool removed);
-    // The scene editor page shows the scene's new name.
-    void renameProfile(const ProfileInformation &profile) { m_renamedProfile = profile; }
+    void renameProfile(const ProfileInformation &profile);
     void openEditProfileWidget();
     void shareProfile(const ProfileInformation &profile);
-    void onUpdateLanguageCombox() { ++m_languageComboRefreshes; }
-    void updateDeviceBrightDisplay(QString modelKey, QString serialNumber);
+
+    // The controls' slots.
+    void setDeviceRotaSensitivity(int value, int RotaIndex);
+    void onVarnokProOsComboChanged(int index);
+    void saveCurrentDeviceDisplayName();
+    void resetCurrentDeviceDisplayName();
+    void forgetCurrentDevice();
+    void onToolButtonClicked();
+    void checkForUpdates();
+    void updateFirmware();
+    void onRotateAngleChanged(int angleIndex);
+    void switchLanguage(int index);
+    void bootUpItemClicked(QTreeWidgetItem *item, int column);
+    void clickLargeIconCheckBox(bool checked);
+    void openCacheFolder();
+    void resetApplicationData();
 
 signals:
+    void sigUpdateHotKeyLabel(const QString &text, const QKeySequence &sequence);
+    void sigDeviceDisplayNameChanged(const QString &modelKey, const QString &serialNumber);
+    void sigForgetDeviceRequested(const QString &modelKey, const QString &serialNumber);
+    void sigDeviceRotaSensitivity(int value, int knob);
+    void sigActionRingShowPos(QPoint point);
     void sigRestartApplication();
     void sigResetApplicationData();
+    void sigStartInstallNewVersion();
     void sigShowDebuggerWindow();
     void sigPrintLog(const QString &text);
+    void sigProfileItemPositionChanged(int from, int to);
     void sigCreateProfile();
-    void sigVarnokProOsChanged(int index);
-    void sigStartInstallNewVersion();
-    void sigShowUploadProgressDialog(const QString &modelKey, const QString &serialNumber);
-    void sigSetIsMollunUpLoad(bool followUp);
-    void sigCloseUploadProgressDialog();
     void sigProfileAppIdentifierChanged(const ProfileInformation &profile);
     void sigRenameProfile(const ProfileInformation &profile);
     void sigRemoveProfile(const ProfileInformation &profile, bool confirmed);
-    void sigLoadPlugin(const QString &path, const QString &name);
-    void sigComboxIdxChanged(int index, const QString &modelKey, const QString &serialNumber);
-    void sigProfileItemPositionChanged(int from, int to);
-    void sigDeviceDisplayNameChanged(const QString &oldName, const QString &newName);
-    void sigForgetDeviceRequested(const QString &label, const QString &serialNumber);
-    void sigOSComboxIndexChanged(int index, bool fromUser);
-    void sigHotKeyToVirtualTrevix();
+    void sigSwitchProfile(const QString &deviceUUID, const QString &profileName, QString serialNumber);
+    void sigShowUploadProgressDialog(const QString &modelKey, const QString &serialNumber);
+    void sigSetIsMollunUpLoad(bool followUp);
+    void sigThemeCardsVisibilityChanged(bool visible);
+    void sigCloseUploadProgressDialog();
+    void sigUpdateActionList(const QString &kxPluginName, const QString &kxPluginPath, bool enabled);
+    void sigUpdateDeviceBrightnessDisplay();
     void sigDisplayAngleChanged(KXDevice *device);
     void sigFontStyleGlobalChanged();
-    void sigSwitchProfile(const QString &deviceUUID, const QString &profileName, QString serialNumber);
-    void sigUpdateDeviceBrightnessDisplay();
-    void sigUpdateActionList(const QString &kxPluginName, const QString &kxPluginPath, bool enabled);
-    void sigThemeCardsVisibilityChanged(bool visible);
+    void sigLoadPlugin(const QString &path, const QString &name);
+    void sigOSComboxIndexChanged(int index, bool fromUser);
     void sigAddKeycapSkin(const QString &first, const QString &second);
+    void sigComboxIdxChanged(int index, const QString &modelKey, const QString &serialNumber);
     void sigUpdateKeycapSkinWidget();
-    // The rows of the on-screen virtual device (rowsChanged: the row count, else the columns).
+    // The on-screen virtual device (rowsChanged: the row count, else the columns) and its
+    // hot key; the virtual device's view connects them.
     void sigChangedVirtualTrevixRCLayout(bool rowsChanged, int value);
     void sigChangedVirtualTrevixLabelSize(int size);
     void sigChangedVirtualTrevixLabelTransparency(int percent);
@@ -126,16 +229,159 @@ signals:
     void sigChangedVirtualTrevixLabelBorderColor(const QColor &colour);
     void sigNullLabelisHide(bool hide);
     void sigVirtualDeviceIsMove(bool movable);
+    void sigHotKeyToVirtualTrevix();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private slots:
+    void onLightStripColourChanged(int segment, const QColor &colour);
 
 private:
-    QComboBox *m_osCombo = nullptr;
-    QCheckBox *m_touchSlide = nullptr;
-    QCheckBox *m_touchClick = nullptr;
-    QCheckBox *m_pluginDebugging = nullptr;
-    QWidget *m_fontStyleGlobal = nullptr;
-    QCheckBox *m_proportionalScaling = nullptr;
-    QCheckBox *m_roundedCorners = nullptr;
-    QCheckBox *m_circularScreenshot = nullptr;
+    class LayoutChoice;
+
+    // Shared set-ups of the pages.
+    void setupComboBox(QComboBox *box, const QStringList &items, int maxVisibleItems = 10);
+    void setupSlider(QSlider *slider);
+    static void setupCheckBoxLook(QCheckBox *box);
+    static QHBoxLayout *makeRow(QLabel *label, QWidget *control);
+    static void setPageFrame(QWidget *page, QVBoxLayout *content);
+    QString pageStyle() const;
+
+    // The pages, built in this order by the constructor.
+    void buildTabBar();
+    void buildGeneralPage();
+    void buildDevicePage();
+    void buildScenePage();
+    void buildPluginsPage();
+    void buildDeviceAddressPage();
+    void buildScreenshotPage();
+    void buildStylePage();
+    void fillLanguageComboBox();
+    void connectDeviceHandlers();
+    void refreshDeviceNameRow();
+
+    // The Device page's handlers.
+    void onScreenOffIndexChanged(int index);
+    void onBrightnessChanged(int value);
+    void onLightBrightnessChanged(int value);
+    void onLightControlChanged(int mode);
+    void onVibrationToggled(bool on);
+    void onKeySensitivityChanged(int index);
+    void onCalibrateClicked();
+    void onDeviceRotateChanged(int index);
+    void onFixedPositionClicked(bool checked);
+    void sendCommandPacket(KXDevice *device, const QByteArray &packet);
+    void onCurrentDeviceDestroyed(QObject *device);
+
+    QWidget *m_mainWindow = nullptr;
+    KXDevice *m_currentDevice = nullptr; // the rows hold a reference to this pointer
+    QString m_currentModelKey;
+    QString m_currentSerialNumber;
+    bool m_connected = false;
+    bool m_multipleDevices = false;
+    int m_languageIndex = -1;
+    QString m_comboBoxStyle;
+    QString m_scrollAreaStyle;
+    QString m_sliderStyle;
+    QString m_edition;
+
+    kxUpdateCheckVersion *m_updateChecker = nullptr;
+    Updater *m_updater = nullptr;
+    UpdaterFirmware *m_updaterFirmware = nullptr;
+    // The device each pending firmware check is for, by upgrade-tool name: the upgrade
+    // holds that device's writes, not whichever device the window shows by then.
+    QHash<QString, QPointer<KXDevice>> m_firmwareCheckDevices;
+
+    // Tabs and pages.
+    QToolButton *m_generalButton = nullptr;
+    QToolButton *m_screenshotButton = nullptr;
+    QToolButton *m_deviceButton = nullptr;
+    QToolButton *m_sceneButton = nullptr;
+    QToolButton *m_pluginsButton = nullptr;
+    QToolButton *m_deviceAddressButton = nullptr;
+    QToolButton *m_keycapSkinButton = nullptr;
+    QToolButton *m_styleButton = nullptr;
+    QButtonGroup *m_tabButtonGroup = nullptr;
+    QWidget *m_generalPage = nullptr;
+    QWidget *m_devicePage = nullptr;
+    QWidget *m_scenePage = nullptr;
+    QWidget *m_screenshotPage = nullptr;
+    QWidget *m_pluginsPage = nullptr;
+    QWidget *m_deviceAddressPage = nullptr;
+    QWidget *m_keycapSkinWidget = nullptr;
+    QWidget *m_fontStyleWidget = nullptr;
+    QVBoxLayout *m_tabBarHolder = nullptr;
+
+    // General page.
+    QLabel *m_versionTitleLabel = nullptr;
+    QLabel *m_versionLabel = nullptr;
+    QPushButton *m_checkUpdateButton = nullptr;
+    QLabel *m_languageLabel = nullptr;
+    QComboBox *m_languageComboBox = nullptr;
+    QLabel *m_deviceNameLabel = nullptr;
+    QLineEdit *m_deviceNameEdit = nullptr;
+    QPushButton *m_restoreNameButton = nullptr;
+    QPushButton *m_forgetDeviceButton = nullptr;
+    QCheckBox *m_screenStateCheckBox = nullptr;
+    QTreeWidget *m_bootUpTree = nullptr;
+    QTreeWidgetItem *m_powerOnItem = nullptr;
+    QTreeWidgetItem *m_minimizeItem = nullptr;
+    QCheckBox *m_productUsageCheckBox = nullptr;
+    QPushButton *m_userGuideButton = nullptr;
+    QPushButton *m_resetDeviceButton = nullptr;
+    QPushButton *m_openFolderButton = nullptr;
+    QPushButton *m_resetDataButton = nullptr;
+    QCheckBox *m_autoDetectCheckBox = nullptr;
+    QCheckBox *m_themeCardsCheckBox = nullptr;
+    QLabel *m_poweredByLabel = nullptr;
+
+    // Device page.
+    QLabel *m_serialLabel = nullptr;
+    QLabel *m_firmwareLabel = nullptr;
+    QPushButton *m_updateFirmwareButton = nullptr;
+    QPushButton *m_tutorialButton = nullptr;
+    QComboBox *m_rotateComboBox = nullptr;
+    QComboBox *m_osComboBox = nullptr;
+    QComboBox *m_toggleSwitchComboBox = nullptr;
+    QComboBox *m_screenOffComboBox = nullptr;
+    QComboBox *m_deviceRotateComboBox = nullptr;
+    QSlider *m_brightnessSlider = nullptr;
+    QSlider *m_lightBrightnessSlider = nullptr;
+    QLabel *m_lightControlLabel = nullptr;
+    QComboBox *m_lightControlComboBox = nullptr;
+    QComboBox *m_keySensitivityComboBox = nullptr;
+    QPushButton *m_calibrateButton = nullptr;
+    QSlider *m_wheelSensitivitySlider = nullptr;
+    QSlider *m_dialSensitivitySlider = nullptr;
+    QRadioButton *m_followMouseRadio = nullptr;
+    QRadioButton *m_fixedPositionRadio = nullptr;
+    CoordinatesInfoWidget *m_coordinatesWidget = nullptr;
+    QCheckBox *m_largeIconsCheckBox = nullptr;
+    QPushButton *m_bootLogoButton = nullptr;
+    QCheckBox *m_touchSlideCheckBox = nullptr;
+    QCheckBox *m_touchClickCheckBox = nullptr;
+    QCheckBox *m_vibrationCheckBox = nullptr;
+    std::function<void()> m_updateDeviceRows;
+
+    // Scene, Plug-ins, Device address, Screenshot pages.
+    KXProfileEditor *m_profileEditor = nullptr;
+    QScrollArea *m_profileListScroll = nullptr;
+    KXProfileConfigurator *m_profileConfigurator = nullptr;
+    QScrollArea *m_profileConfiguratorScroll = nullptr;
+    QLabel *m_pluginTipsLabel = nullptr;
+    QCheckBox *m_obsPluginCheckBox = nullptr;
+    QCheckBox *m_pluginDebuggingCheckBox = nullptr;
+    QWidget *m_deviceAddressWidget = nullptr;
+    QCheckBox *m_proportionalScalingCheckBox = nullptr;
+    QCheckBox *m_roundedCornersCheckBox = nullptr;
+    QCheckBox *m_circularCheckBox = nullptr;
+
+    // What the window was last told.
+    QString m_model;
+    QString m_serialNumber;
     ProfileInformation m_editedProfile;
     bool m_editedProfileRemoved = false;
     ProfileInformation m_renamedProfile;
@@ -143,16 +389,8 @@ private:
     ProfileInformation m_sharedProfile;
     int m_languageComboRefreshes = 0;
     QString m_brightnessDevice;
-    QPointer<KXDevice> m_device;
-    QString m_model;
-    QString m_serialNumber;
-    bool m_multipleDevices = false;
     QStringList m_firmwareChecks;
-    Updater *m_updater = nullptr;
-    UpdaterFirmware *m_updaterFirmware = nullptr;
-    kxUpdateCheckVersion *m_updateCheckVersion = nullptr;
-    // The device each pending firmware check is for, by upgrade-tool name: the upgrade
-    // holds that device's writes, not whichever device the window shows by then.
-    QHash<QString, QPointer<KXDevice>> m_firmwareCheckDevices;
     int m_osChoice = -1;
+
+    std::unique_ptr<LayoutChoice> m_layoutChoice;
 };

@@ -141,7 +141,10 @@ void OBSPropertyInspector::buildConnectWindow()
                             const QString &name) {
         auto *row = new QHBoxLayout;
         auto *caption = new QLabel(LanguageUtilities::text(key, defaultText), m_connectWindow);
-        caption->setFixedSize(captionSize);
+        // The width is fixed, the height is not: a caption that wraps in another language
+        // ("Server Password") keeps its second line instead of losing it below the row.
+        caption->setFixedWidth(captionSize.width());
+        caption->setMinimumHeight(captionSize.height());
         caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         caption->setWordWrap(true);
         auto *edit = new QLineEdit(m_connectWindow);

@@ -289,6 +289,14 @@ QByteArray dialPadStatusRequest()
     return fixedPacket("KEY", kDialPadPacketSize).replace(kParameterOffset, 2, "ST");
 }
 
+QByteArray knobSensitivity(quint8 knob, quint8 value)
+{
+    QByteArray packet = fixedPacket("KEY", kDialPadPacketSize);
+    packet[kParameterOffset] = char(knob);
+    packet[kParameterOffset + 1] = char(value);
+    return packet;
+}
+
 // ---- Sorvand keyboard: F-key functions ----
 
 QByteArray functionKeyCode(int function)

@@ -136,6 +136,8 @@ QByteArray screenSwitch(bool on);
 
 // "KEY", 0, 0, "S", "T" in 64 bytes: asks a dial pad for its status.
 QByteArray dialPadStatusRequest();
+// "KEY", the knob (1 wheel, 2 dial) at 10 and its rotation sensitivity at 11, in 64 bytes.
+QByteArray knobSensitivity(quint8 knob, quint8 value);
 
 // ---- Sorvand keyboard: F-key functions ----
 

@@ -1,6 +1,8 @@
 #include "probewindow.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QTest>
 
 #include <X11/Xlib.h>
@@ -52,6 +54,7 @@ QList<int> ProbeWindow::pressedKeys() const
 void ProbeWindow::clear()
 {
     keys.clear();
+    pastedTexts.clear();
     clicks.clear();
     wheelSteps.clear();
 }
@@ -59,6 +62,8 @@ void ProbeWindow::clear()
 void ProbeWindow::keyPressEvent(QKeyEvent *event)
 {
     keys.append({true, event->key(), event->modifiers(), event->text()});
+    if (event->key() == Qt::Key_V && event->modifiers().testFlag(Qt::ControlModifier))
+        pastedTexts.append(QGuiApplication::clipboard()->text());
 }
 
 void ProbeWindow::keyReleaseEvent(QKeyEvent *event)

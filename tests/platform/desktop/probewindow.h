@@ -5,11 +5,12 @@
 #include <QMouseEvent>
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 #include <QWheelEvent>
 #include <QWidget>
 
 // A top-level window that records what the X server delivers to it: key presses and releases
-// with their text, mouse presses and double clicks, and wheel steps.
+// with their text, what a Control+V pastes, mouse presses and double clicks, and wheel steps.
 class ProbeWindow : public QWidget
 {
 public:
@@ -27,6 +28,8 @@ public:
     void clear();
 
     QList<Key> keys;
+    // What the clipboard held at each Control+V, as a text field would paste it.
+    QStringList pastedTexts;
     QList<Click> clicks;
     QList<QPoint> wheelSteps;
 

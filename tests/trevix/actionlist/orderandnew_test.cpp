@@ -115,3 +115,28 @@ TEST_F(OrderAndNew, LegacyVisibilityByNameMapsOntoActionIds)
 }
 
 } // namespace
+
+// The marks of plug-ins seen for the first time are on disk once the list is built, all of
+// them, and a later build keeps a mark the user has cleared.
+TEST_F(OrderAndNew, FirstMarksOfEveryNewPlugInAreOnDiskWhenTheListIsBuilt)
+{
+    const QStringList plugins{"com.example.p1.doVideva", "com.example.p2.doVideva", "com.example.p3.doVideva"};
+    for (int i = 0; i < plugins.size(); ++i)
+        installPlugin(plugins.at(i), {action(QStringLiteral("p%1.one").arg(i + 1), "One")},
+                      {{"Category", QStringLiteral("Cat %1").arg(i + 1)}});
+    build();
+    QFile file(KXActionTreeWidget::newIndicatorFilePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray onDisk = file.readAll();
+    for (int i = 0; i < plugins.size(); ++i) {
+        EXPECT_TRUE(onDisk.contains(QStringLiteral("[%1]").arg(plugins.at(i)).toUtf8())) << qPrintable(plugins.at(i));
+        EXPECT_TRUE(onDisk.contains(QStringLiteral("p%1.one=true").arg(i + 1).toUtf8())) << onDisk.constData();
+    }
+
+    list->handleNewIndicatorItemEntered(actionRow("p2.one"));
+    QMetaObject::invokeMethod(list->newIndicatorSaveTimer(), "timeout");
+    build();
+    EXPECT_FALSE(actionRow("p2.one")->data(0, NewMarkRole).toBool());
+    EXPECT_TRUE(actionRow("p3.one")->data(0, NewMarkRole).toBool());
+    EXPECT_EQ(storedMark(plugins.at(1), "p2.one"), QVariant(false));
+}

@@ -198,8 +198,9 @@ TEST_F(ScreenLockDevicesTest, LockClearsTheScreenPadsBackgroundAndTakesAnObrechP
     ASSERT_TRUE(tags.contains("MOD"));
     EXPECT_LT(tags.indexOf("MOD"), tags.indexOf("HAN"));
     for (const KXSimulatedRequest &request : obrech.simulated->requests()) {
-        if (request.record.payload.startsWith(QByteArray("CRT\0\0MOD", 8)))
+        if (request.record.payload.startsWith(QByteArray("CRT\0\0MOD", 8))) {
             EXPECT_EQ(request.record.payload.mid(10), QByteArray("1"));
+        }
     }
 }
 

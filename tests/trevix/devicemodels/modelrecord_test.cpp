@@ -147,8 +147,9 @@ TEST(ModelRecordSnapshot, TransportAndPluginGridMatchTheGroupTables)
         const int reportRow = firstRow(key, QStringLiteral("reportIdGroup"), 2, reportFamilies);
         int page = 0, usage = 0, reportId = -7;
         EXPECT_EQ(HidTransport::usagePageUsageReportId(key, page, usage, reportId), reportRow != 0) << name;
-        if (reportRow != 0)
+        if (reportRow != 0) {
             EXPECT_EQ(reportId, reportRow == 1 ? 0 : 4) << name;
+        }
 
         QSize grid(1, 1);
         for (const Grid &row : grids) {

@@ -1,7 +1,7 @@
 // The LED model table and the LED rows of the settings window on simulated devices: what each
 // row loads, shows and sends, byte for byte, and what it stores.
 #include "devicemodels/lightstripmodels.h"
-#include "devicepanels/customstyleitemdelegate.h"
+#include "common/customstyleitemdelegate.h"
 #include "devicepanels/lightspripbrightness.h"
 #include "devicepanels/lightspripcolor.h"
 #include "devicepanels/screenoffdisconnectoption.h"

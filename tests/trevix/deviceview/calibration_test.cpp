@@ -151,8 +151,9 @@ TEST(CalibrationDialog, WithoutParentTheTitleShowsTheProgramIcon)
 {
     ElbrinCalibrationDialog orphan;
     for (QLabel *label : orphan.findChildren<QLabel *>()) {
-        if (label->property("iconSource").isValid())
+        if (label->property("iconSource").isValid()) {
             EXPECT_EQ(label->property("iconSource").toString(), QStringLiteral(":/images/title_icon.png"));
+        }
     }
     QWidget owner;
     QPixmap icon(16, 16);

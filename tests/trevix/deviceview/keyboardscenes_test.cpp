@@ -169,8 +169,9 @@ TEST_F(KeyboardScenes, WebModeOffIsSentAtOnceAndWhatFollowsWaitsBehindIt)
     EXPECT_FALSE(view->isKeyboardWebMode());
     EXPECT_TRUE(pending.isEmpty());
     for (KXActionCanvasLabel *key : view->getActionCanvasLabelListRef()) {
-        if (key->getController() == QLatin1String("Keypad"))
+        if (key->getController() == QLatin1String("Keypad")) {
             EXPECT_EQ(key->getActionSendImageState(), KXActionCanvasLabel::SendImage);
+        }
     }
     // The GUI thread did not wait: the next packet is queued at once and leaves only after
     // the keyboard's settling gap.
@@ -314,8 +315,9 @@ TEST_F(KeyboardScenes, TheSkinKeysOfAKeyboardSceneGetTheSkinsHotkeys)
     EXPECT_EQ(shown, (QStringList{"a.png", "b.png", "c.png", "d.png", "e.png", ""}));
     // The knobs are no keypad keys: untouched.
     for (KXActionCanvasLabel *key : view->getActionCanvasLabelListRef()) {
-        if (key->getController() == QLatin1String("Knob"))
+        if (key->getController() == QLatin1String("Knob")) {
             EXPECT_FALSE(key->haveAction());
+        }
     }
 }
 

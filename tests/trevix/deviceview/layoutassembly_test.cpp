@@ -317,8 +317,9 @@ TEST(DeviceViewAssembly, PirrelProStartsInTheStoredStripModeAndScrollsItsStrip)
     EXPECT_FALSE(Utilities::isTouchBarMode(QStringLiteral("PirrelPro"), QStringLiteral("SER0001")));
     EXPECT_TRUE(view->knobScreen()->isVisible());
     for (KXActionCanvasLabel *key : view->getActionCanvasLabelListRef())
-        if (key->getController() == QLatin1String("Knob"))
+        if (key->getController() == QLatin1String("Knob")) {
             EXPECT_EQ(key->getActionSendImageState(), KXActionCanvasLabel::SendImage);
+        }
 }
 
 // Dunvel pads on a simulated device: the first orientation, the stored one, the click gap.

@@ -125,8 +125,9 @@ TEST(DeviceViewDispatch, EveryRowBuildsItsKeysInOrder)
         for (int i = 0; i < keys.size(); ++i) {
             SCOPED_TRACE(i);
             EXPECT_EQ(keys[i]->getLocation(), expected[i].location);
-            if (expected[i].size.isValid())
+            if (expected[i].size.isValid()) {
                 EXPECT_EQ(keys[i]->size(), expected[i].size);
+            }
             EXPECT_EQ(keys[i]->getController(), expected[i].controller);
             EXPECT_EQ(KeySliceGaps::backgroundGap(keys[i]), expected[i].backgroundGap);
             EXPECT_EQ(KeySliceGaps::knobBackgroundGap(keys[i]), expected[i].knobGap);

@@ -247,7 +247,8 @@ TEST(PageBarLook, PageNumbersAreReadableOnTheDarkBar)
         const QRect inside = QRect(button->mapTo(&window, QPoint(0, 0)), button->size()).adjusted(8, 8, -8, -8);
         const auto [lightest, darkest] = greyRange(picture, inside);
         EXPECT_GT(lightest - darkest, 80) << "the number stands out from its button";
-        if (button != buttons.value(pages->currentPage() - 1))
+        if (button != buttons.value(pages->currentPage() - 1)) {
             EXPECT_GT(lightest, 120) << "light text on the dark button";
+        }
     }
 }

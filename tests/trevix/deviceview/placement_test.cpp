@@ -20,7 +20,8 @@ TEST_F(PagesFixture, AFullPageGetsANewPageAfterItForADoubleClickedAction)
     KXSearchWidget panel(nullptr, true);
     KXActionTreeWidget list(nullptr, &panel);
     KXDeviceDisplayWidget *shown = view.get();
-    ActionPlacementSurface surface([shown] { return shown; });
+    QList<KXActionCanvasLabel *> marked;
+    ActionPlacementSurface surface([shown] { return shown; }, [&marked](KXActionCanvasLabel *key) { marked << key; });
     list.setPlacementSurface(&surface);
     ActionData hotkey(QJsonObject{{"UUID", "com.quenby.trevix.system.hotkey"}, {"Name", "Hotkey"},
                                   {"States", QJsonArray{QJsonObject{}}}});
@@ -42,6 +43,8 @@ TEST_F(PagesFixture, AFullPageGetsANewPageAfterItForADoubleClickedAction)
             placed = key;
     ASSERT_NE(placed, nullptr);
     EXPECT_EQ(placed->getCurrentProfileName(), added);
+    // The key that received it is marked with the placement overlay, once.
+    EXPECT_EQ(marked, QList<KXActionCanvasLabel *>{placed});
     const QJsonObject stored =
         SceneTest::readJson(mainFolder + "/profiles/" + added + "/manifest.json").value("Actions").toObject();
     EXPECT_EQ(stored.value(placed->getActionData().coordinates).toObject().value("UUID").toString(),

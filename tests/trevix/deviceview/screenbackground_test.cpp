@@ -494,6 +494,30 @@ TEST_F(ScreenBackgroundTest, ClearingAStripRemovesItsRecordsAndClearsItsLayer)
     BackgroundMediaRecords::clearAll("PirrelPro", kSerial);
 }
 
+// A model that keeps its background in the scene has its strip records cleared there too:
+// left behind, a video record would play over the still applied in its place.
+TEST_F(ScreenBackgroundTest, ClearingAStripOfASceneModelRemovesItsSceneRecordsAndFiles)
+{
+    const QString folder = makeScene(1, "Tazmer",
+                                     {{"TopPixMap_UI", "t_ui.jpg"},
+                                      {"TopPixMap_DEV", "t_dev.jpg"},
+                                      {"TopPixMap_VEDIO_DEV", "t.mp4"},
+                                      {"VEDIO_scale_w_Top", 800},
+                                      {"BottomPixMap_DEV", "b_dev.jpg"}});
+    for (const char *name : {"t_ui.jpg", "t_dev.jpg", "t.mp4", "b_dev.jpg"})
+        SceneTest::writeFile(folder + "/Images/" + name, "x");
+    openView("Tazmer");
+    view->ClearVedioAndStaticBackGroundJsonAndUI(true);
+    const QJsonObject manifest = SceneTest::readJson(folder + "/manifest.json");
+    for (const char *key : {"TopPixMap_UI", "TopPixMap_DEV", "TopPixMap_VEDIO_DEV"})
+        EXPECT_FALSE(manifest.contains(key)) << key;
+    EXPECT_EQ(manifest.value("VEDIO_scale_w_Top").toInt(), 800);
+    EXPECT_EQ(manifest.value("BottomPixMap_DEV").toString(), "b_dev.jpg");
+    for (const char *name : {"t_ui.jpg", "t_dev.jpg", "t.mp4"})
+        EXPECT_FALSE(QFileInfo::exists(folder + "/Images/" + name)) << name;
+    EXPECT_TRUE(QFileInfo::exists(folder + "/Images/b_dev.jpg"));
+}
+
 TEST_F(ScreenBackgroundTest, PirrelProStripBackgroundIsSentTurnedAndCleared)
 {
     makeScene(1, "PirrelPro", {});
@@ -589,4 +613,45 @@ TEST_F(ScreenBackgroundTest, BackgroundPacketHeadersAndClearBytes)
     simulated->clearRequests();
     view->SendData2Dev_BackGround(QImage(), 0, 0, true, view->getCurrentDevice().data());
     EXPECT_EQ(describe(sent()), "");
+}
+
+TEST_F(ScreenBackgroundTest, KeysPaintTheirShareOfTheAppliedPictureUntilItIsCleared)
+{
+    const QString folder = makeScene(1, "Tazmer", stillRecords("Top", 0, 0));
+    writePicture(folder + "/Images/Top_ui.jpg", {800, 420}, Qt::magenta);
+    writePicture(folder + "/Images/Top_dev.jpg", {1024, 600}, Qt::magenta);
+    makeScene(2, "Tazmer", {});
+    openView("Tazmer");
+    KXActionCanvasLabel *key = nullptr;
+    for (KXActionCanvasLabel *candidate : view->backgroundKeys())
+        if (candidate && candidate->getLocation() == 1)
+            key = candidate;
+    ASSERT_TRUE(key);
+    ASSERT_GT(key->frameMetrics().frameWidth, 0.0F) << "the style step gave the key its frame";
+    const auto magentaPixels = [&] {
+        QImage painted(key->size(), QImage::Format_ARGB32);
+        painted.fill(Qt::transparent);
+        key->render(&painted);
+        int count = 0;
+        for (int y = 0; y < painted.height(); ++y)
+            for (int x = 0; x < painted.width(); ++x) {
+                const QColor c = painted.pixelColor(x, y);
+                count += c.red() > 200 && c.blue() > 200 && c.green() < 60 ? 1 : 0;
+            }
+        return count;
+    };
+    // Opening the view applied the scene's background.
+    EXPECT_GT(magentaPixels(), 0) << "the key shows its piece of the screen's picture";
+    view->UpDateBackGroundUI_Send2Dev();
+    EXPECT_GT(magentaPixels(), 0);
+
+    // A scene without a background takes the share away again, and so does a reset.
+    useScene("Tazmer", 2);
+    view->UpDateBackGroundUI_Send2Dev();
+    EXPECT_EQ(magentaPixels(), 0);
+    useScene("Tazmer", 1);
+    view->UpDateBackGroundUI_Send2Dev();
+    ASSERT_GT(magentaPixels(), 0);
+    key->ClearCapImage();
+    EXPECT_EQ(magentaPixels(), 0);
 }

@@ -36,8 +36,9 @@ TEST(CustomSoftwareInfoFetcher, PortalOriginsAreTheOriginsOfTheEditionsPortalPag
     const QString home = CustomSoftwareInfoFetcher::buildOndrelHomeUrl(edition);
     const QStringList expected = home.isEmpty() ? QStringList() : QStringList{KXWebsocketServer::normalisedOrigin(home)};
     EXPECT_EQ(KXCoreConfiguration::getPortalOrigins(), expected);
-    if (edition == QLatin1String("Quenby"))
+    if (edition == QLatin1String("Quenby")) {
         EXPECT_EQ(KXCoreConfiguration::getPortalOrigins(), QStringList{QStringLiteral("https://ondrel.quenby.example")});
+    }
 }
 
 } // namespace

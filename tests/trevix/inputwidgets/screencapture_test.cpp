@@ -85,8 +85,9 @@ TEST_F(ScreenCapture, OnlyExitCodeZeroIsSuccessAndTwoIsCancel)
         EXPECT_EQ(outcome.succeeded, c.succeeded) << c.body.constData();
         EXPECT_EQ(outcome.failed, c.failed) << c.body.constData();
         EXPECT_EQ(outcome.cancelled, c.cancelled) << c.body.constData();
-        if (c.failed)
+        if (c.failed) {
             EXPECT_EQ(outcome.error, c.error) << c.body.constData();
+        }
     }
     const Outcome missing = run(dataFolder() + QStringLiteral("/no-such-tool"), &context);
     EXPECT_EQ(missing.failed, 1);

@@ -25,7 +25,7 @@ using MousePane = InspectorTest;
 
 TEST_F(MousePane, ANewActionIsStoredWithItsFirstEntries)
 {
-    for (const QString controller : {QStringLiteral("Keypad"), QStringLiteral("Knob")}) {
+    for (const QString &controller : {QStringLiteral("Keypad"), QStringLiteral("Knob")}) {
         SCOPED_TRACE(controller.toStdString());
         KXActionCanvasLabel *key = makeKey(mouse(), {}, controller);
         panel->showActionPropertyInspectorWidget(key);
@@ -116,6 +116,7 @@ TEST_F(MousePane, WithoutAHookACaptureNeverCompletes)
     editor->setCaptureStatus(true);
     panel->getCurrentMouseCoordinate(10, 20);
     panel->getMousePressValue(1);
-    if (!Hook::instance())
+    if (!Hook::instance()) {
         EXPECT_TRUE(editor->getCaptureStatus());
+    }
 }

@@ -252,8 +252,9 @@ TEST_F(Animation, CardsOfTheCardStripStepOnItsTimerAndAreEncodedNotSent)
         ASSERT_GT(delay, 0);
         const int ticks = (interval + 2 * delay) / (2 * interval);
         EXPECT_EQ(card.frameCountdown(), ticks < 4 ? 3 : ticks) << interval;
-        if (interval >= 40)
+        if (interval >= 40) {
             EXPECT_EQ(card.frameCountdown(), 3) << "never fewer than 3 ticks";
+        }
     }
 }
 

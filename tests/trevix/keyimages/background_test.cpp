@@ -166,8 +166,9 @@ TEST_F(Background, SceneFormRemovesTheNineMembersAndTheirFiles)
     const QJsonObject after = SceneTest::readJson(sceneFolder + "/manifest.json");
     for (const QString &key : DeviceBackgroundEntries::entryKeys()) {
         EXPECT_FALSE(after.contains(key)) << key.toStdString();
-        if (key != QLatin1String("FullPixMap_DEV"))
+        if (key != QLatin1String("FullPixMap_DEV")) {
             EXPECT_FALSE(QFileInfo::exists(imagesFolder + "/" + key + ".png")) << key.toStdString();
+        }
     }
     EXPECT_TRUE(QFileInfo::exists(outside)) << "a name leading out of the Images folder deletes nothing";
     EXPECT_EQ(after.value("VEDIO_devpos_x_Full").toInt(), 12) << "placement values stay";

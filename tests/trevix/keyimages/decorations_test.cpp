@@ -305,3 +305,32 @@ TEST(KeyTitleLayout, OutlinedTitlesFromCachedGlyphsLookLikeTheWholePath)
         EXPECT_LE(changed, inked / 50) << c.text.toStdString() << " worst " << worst;
     }
 }
+
+// Glyphs met before in another colour, size or place give the very picture they give when
+// nothing was drawn before: what is kept of a glyph between titles belongs to its font only.
+TEST(KeyTitleLayout, TitlesAfterOtherColoursSizesAndPlacesMatchAColdDrawing)
+{
+    const auto styled = [](int pointSize, const QColor &colour, const QString &alignment) {
+        KeyTitleStyle style;
+        style.family = QStringLiteral("DejaVu Sans");
+        style.pointSize = pointSize;
+        style.colour = colour;
+        style.alignment = alignment;
+        return style;
+    };
+    const auto drawn = [](const QString &text, const KeyTitleStyle &style) {
+        QImage key = filled({80, 80}, QColor(60, 90, 120)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        KeyTitlePainter::draw(&key, text, style, true, KeyTitlePainter::OutlineKind::Inverse);
+        return key;
+    };
+    const KeyTitleStyle target = styled(10, QColor(255, 220, 0), QStringLiteral("middle"));
+    KeyTitlePainter::forgetCachedTitles();
+    const QImage cold = drawn(QStringLiteral("Rec 42"), target);
+
+    KeyTitlePainter::forgetCachedTitles();
+    drawn(QStringLiteral("Rec 42"), styled(10, Qt::white, QStringLiteral("middle")));
+    drawn(QStringLiteral("Rec 42"), styled(12, QColor(255, 220, 0), QStringLiteral("middle")));
+    drawn(QStringLiteral("42 Rec 4"), styled(10, QColor(255, 220, 0), QStringLiteral("bottom")));
+    EXPECT_EQ(drawn(QStringLiteral("Rec 42"), target), cold);
+    EXPECT_NE(drawn(QStringLiteral("Rec 42"), styled(12, QColor(255, 220, 0), QStringLiteral("middle"))), cold);
+}

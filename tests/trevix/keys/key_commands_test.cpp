@@ -148,3 +148,24 @@ TEST_F(KeyCommands, LightStripAndRawCommandsNeedAnOpenDevice)
     key->sendVolumeControlActionCommand(0xE2);
     EXPECT_TRUE(packets().isEmpty());
 }
+
+TEST_F(KeyCommands, SleepStepsOfAnUnpluggedDeviceDoNothing)
+{
+    // The keyboard's sleep packet goes out 0 ms after the release, if the device is still there.
+    useModel(QStringLiteral("Tolvane"));
+    use(QStringLiteral("com.quenby.trevix.device.devsleep"));
+    key->performActionKeyUp();
+    EXPECT_EQ(ActionClock::pendingDelays(), QList<int>{0});
+    device.reset();
+    ActionClock::advance(0);
+    EXPECT_TRUE(simulated->requests().isEmpty());
+
+    // Other families ask the device object itself 1 ms later; gone, the step goes with it.
+    useModel(QStringLiteral("Orvo-Lorva"));
+    use(QStringLiteral("com.quenby.trevix.device.devsleep"));
+    key->performActionKeyUp();
+    EXPECT_EQ(ActionClock::pendingDelays(), QList<int>{1});
+    device.reset();
+    ActionClock::advance(1);
+    EXPECT_TRUE(ActionClock::pendingDelays().isEmpty());
+}

@@ -1,6 +1,7 @@
 #include "executiontestsupport.h"
 
 #include "actions/knobcoalescer.h"
+#include "kxlibrary/hotkeykeyvaluehandler.h"
 #include "kxlibrary/imagestruct.h"
 
 #include <QSignalSpy>
@@ -227,6 +228,40 @@ TEST_F(KnobEvents, DeviceHotkeyReportsAndTheBusyFlag)
     EXPECT_FALSE(key->isKeyboardCommandBusy());
 }
 
+TEST_F(KnobEvents, DeviceHotkeyReportOrderAndTiming)
+{
+    // Cmd+Shift+A on a knob of a keyboard: the modifier sum grows in the order pressed, the
+    // release follows 20 ms later, and the knob takes the next turn 10 ms after that.
+    HotkeyKeyValueHandler *table = HotkeyKeyValueHandler::instance();
+    const int cmd = table->getValue_Show(QStringLiteral("⌘"));
+    const int shift = table->getValue_Show(QStringLiteral("⇧"));
+    const QJsonObject combination{{"KeyCmd", true}, {"KeyShift", true}, {"VKeyCode", 0}};
+    useKnob(QStringLiteral("com.quenby.trevix.system.super.hotkey"),
+            QJsonObject{{"Coalesce", true}, {"Hotkeys", QJsonArray{combination, combination, combination}}});
+    const quint8 cmdBit = table->mapToHardwareModifiersKey(cmd);
+    const quint8 shiftBit = table->mapToHardwareModifiersKey(shift);
+    const DeviceProtocol::KeyPairs down{{cmdBit, true}, {quint8(cmdBit | shiftBit), true}, {table->mapToHardwareKey(0), false}};
+
+    key->performActionKnob(R);
+    ActionClock::advance(KnobCoalescer::kWindowMs);
+    EXPECT_EQ(packets(), QStringList{hex(DeviceProtocol::keyReport(down))});
+    // A press while the pair is still going out is skipped.
+    ActionClock::advance(5);
+    key->performActionKnob(P);
+    ActionClock::advance(14);
+    EXPECT_EQ(packets().size(), 1);
+    ActionClock::advance(1);
+    EXPECT_EQ(packets(), (QStringList{hex(DeviceProtocol::keyReport(down)), hex(DeviceProtocol::keyReleaseAll())}));
+    ActionClock::advance(9);
+    key->performActionKnob(P);
+    ActionClock::advance(30);
+    EXPECT_EQ(packets().size(), 2) << "still busy 29 ms after the turn";
+    ActionClock::advance(1);
+    key->performActionKnob(P);
+    ActionClock::advance(30);
+    EXPECT_EQ(packets().size(), 4) << "free 30 ms after the turn";
+}
+
 TEST_F(KnobEvents, PagesAndScenesAreDebounced)
 {
     useKnob(QStringLiteral("com.quenby.trevix.page.change"));
@@ -362,13 +397,23 @@ TEST_F(KnobEvents, WheelSlidesToTheNextItem)
     const QJsonArray items{QJsonObject{{"UUID", "a"}}, QJsonObject{{"UUID", "b"}}, QJsonObject{{"UUID", "c"}}, QJsonObject{{"UUID", "d"}}};
     useKnob(QStringLiteral("com.quenby.trevix.multiactions.ActionWheel"), {{"Index", 0}}, items);
     // Three turn events in a row: three slides, queued while one plays.
-    play({{0, R}});
-    play({{0, R}});
-    play({{0, R}});
+    for (int turn = 0; turn < 3; ++turn) {
+        key->performActionKnob(R);
+        ActionClock::advance(KnobCoalescer::kWindowMs);
+    }
+    // The slides run on the manual clock.
+    auto slideUntilIdle = [&] {
+        for (int step = 0; step < 40 && !key->isWheelAnimationIdle(); ++step)
+            ActionClock::advance(50);
+    };
     EXPECT_FALSE(key->isWheelAnimationIdle());
-    ASSERT_TRUE(SceneTest::processEventsUntil([&] { return key->isWheelAnimationIdle() && key->getKnobOperatingGroupActionIndex() == 3; }));
+    slideUntilIdle();
+    EXPECT_TRUE(key->isWheelAnimationIdle());
+    EXPECT_EQ(key->getKnobOperatingGroupActionIndex(), 3);
     play({{0, L}});
-    ASSERT_TRUE(SceneTest::processEventsUntil([&] { return key->isWheelAnimationIdle() && key->getKnobOperatingGroupActionIndex() == 2; }));
+    slideUntilIdle();
+    EXPECT_TRUE(key->isWheelAnimationIdle());
+    EXPECT_EQ(key->getKnobOperatingGroupActionIndex(), 2);
 }
 
 TEST_F(KnobEvents, PascolSecondaryScreenOverlayGoesToItsArea)

@@ -143,8 +143,9 @@ TEST(CardPluginManifest, OnlyPluginsWhoseEveryActionIsACardActionAreCardOnly)
     for (const Case &c : cases) {
         QSet<QString> ids;
         EXPECT_EQ(isCardOnlyPluginManifest(QJsonObject{{"Actions", c.actions}}, &ids), c.cardOnly) << c.what;
-        if (c.cardOnly)
+        if (c.cardOnly) {
             EXPECT_TRUE(ids.contains("a")) << c.what;
+        }
     }
 }
 

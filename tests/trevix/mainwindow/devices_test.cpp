@@ -138,8 +138,9 @@ TEST_F(MainWindowTest, KeyboardGetsTheInfoPacketAndTheDialPadItsStartPacketByteE
         }
         EXPECT_TRUE(TestEnvironment::processEventsUntil([&] { return commandPayloads(simulated).contains(expected); }, kWaitMs))
             << m.modelKey.toStdString();
-        if (simulated == keyboard)
+        if (simulated == keyboard) {
             EXPECT_EQ(window->settingWindow()->osChoice(), 1);
+        }
         device.close();
     }
 }
@@ -336,8 +337,9 @@ TEST_F(MainWindowTest, DirectionAndModeCommandsOfTheDunvelGroup)
         EXPECT_TRUE(TestEnvironment::processEventsUntil([&] { return hasModeCommand(simulated, 50); }, kWaitMs)) << c.model;
         EXPECT_EQ(directionCommands(simulated), c.commands) << c.model << " " << c.direction.toString().toStdString();
         EXPECT_EQ(Utilities::Dev_firmware_Ver[QStringLiteral("Trevix[Mundrik]")], c.currentGeneration) << c.hardware;
-        if (!c.direction.isValid())
+        if (!c.direction.isValid()) {
             EXPECT_EQ(settings().value(QStringLiteral("Direction")).toInt(), 0);
+        }
         device.close();
     }
 }

@@ -49,18 +49,25 @@ TEST_F(MainWindowTest, ResetOfAllDataKeepsDefaultDataLanguageAndCurrentDevice)
     EXPECT_TRUE(QFileInfo::exists(DataCacheDatabase::filePath()));
 }
 
-// The list of paths is a setting: what lies outside the data folder is never deleted.
-TEST_F(MainWindowTest, CurrentDeviceResetDeletesOnlyPathsInsideTheDataFolder)
+// The list of paths is a setting: only scene folders directly inside "profiles" are deleted,
+// never what lies elsewhere in the data folder or outside it.
+TEST_F(MainWindowTest, CurrentDeviceResetDeletesOnlySceneFoldersOfTheDataFolder)
 {
-    const QString inside = TestEnvironment::writeFile(data("plugins/a.sdPlugin/manifest.json"), "{}");
+    const QString inside = TestEnvironment::writeFile(data("profiles/S1.sdProfile/manifest.json"), "{}");
+    const QString plugin = TestEnvironment::writeFile(data("plugins/a.sdPlugin/manifest.json"), "{}");
+    const QString nested = TestEnvironment::writeFile(data("profiles/S2.sdProfile/Profiles/P/manifest.json"), "{}");
     const QString outside = TestEnvironment::writeFile(TestEnvironment::currentHome() + QStringLiteral("/Documents/mine.txt"), "mine");
-    const QString escaping = data("plugins/../../../../Documents");
-    Utilities::updateResetCurrentDataPluginName({QFileInfo(inside).absolutePath(), outside, escaping, Utilities::getAppDataLocation()});
+    const QString escaping = data("profiles/../../../../Documents");
+    Utilities::updateResetCurrentDataPluginName({QFileInfo(inside).absolutePath(), QFileInfo(plugin).absolutePath(),
+                                                 QFileInfo(nested).absolutePath(), outside, escaping,
+                                                 Utilities::getAppDataLocation(), data("profiles")});
     Utilities::updateResetCurrentDataState(true);
 
     makeWindow();
 
     EXPECT_FALSE(QFileInfo::exists(inside));
+    EXPECT_TRUE(QFileInfo::exists(plugin));
+    EXPECT_TRUE(QFileInfo::exists(nested));
     EXPECT_TRUE(QFileInfo::exists(outside));
     EXPECT_TRUE(QFileInfo(Utilities::getAppDataLocation()).isDir());
     EXPECT_TRUE(QFileInfo(data("config")).isDir());

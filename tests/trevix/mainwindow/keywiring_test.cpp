@@ -18,6 +18,7 @@
 #include "kxlibrary/custommessagebox.h"
 #include "inspector/kxtextedit.h"
 #include "multiaction/kxmultiactionconfigwidget.h"
+#include "pluginmanager/kxpluginmanager.h"
 #include "devicemodels/utilities_devicemodels.h"
 
 #include <QClipboard>
@@ -193,6 +194,27 @@ TEST_F(KeyWiringTest, KeysReachTheInspectorAndOneViewerCountReachesEveryKey)
     emit inspector->viewersCountsChanged(QStringLiteral("42"));
     EXPECT_EQ(keys.at(0)->getTmpDisplayString(), QStringLiteral("42"));
     EXPECT_EQ(keys.at(1)->getTmpDisplayString(), QStringLiteral("42"));
+}
+
+// A view shows its scene before the window wires its keys: a key that already holds an
+// action when it is wired is announced to the inspector then, so the built-in panes (OBS)
+// learn of the keys a scene brought at start.
+TEST_F(KeyWiringTest, AKeyHoldingAnActionWhenWiredIsAnnouncedToTheInspector)
+{
+    KXPluginManager::instance()->setPrivatePluginsPath(TestEnvironment::sourceDir() + QStringLiteral("/trevix/resources/plugins/"));
+    KXPluginManager::instance()->setNodeProgram(QStringLiteral("/bin/true"));
+    const QList<KXActionCanvasLabel *> keys = showPadKeys();
+    ASSERT_GE(keys.size(), 2);
+    const QString record = QStringLiteral("com.quenby.trevix.obsstudio.record");
+    ASSERT_TRUE(TestEnvironment::processEventsUntil(
+        [&] { return !KXPluginManager::isPluginRemoved(QStringLiteral("Tazmer"), record); }, kWaitMs));
+    ActionData action(QJsonObject{{"UUID", record}, {"Name", "Record"}});
+    keys.at(0)->setThisActionData(action);
+    QSignalSpy appeared(window->inspector(), &KXPropertyInspectorWidget::sigWillAppearForPrivatePluginAction);
+    window->onConnectActionCanvasLabelSignal({keys.at(0), keys.at(1)});
+    ASSERT_EQ(appeared.count(), 1) << "the key without an action is not announced";
+    EXPECT_EQ(appeared.at(0).at(0).toString(), record);
+    EXPECT_EQ(appeared.at(0).at(1).toString(), keys.at(0)->getContext());
 }
 
 TEST_F(MainWindowTest, StoredActionVisibilityIsMergedIntoWhatTheListShows)

@@ -124,8 +124,9 @@ TEST(OpenRequests, TheRequestTable)
         const OpenRequest open = OpenRequest::parse(c.request);
         EXPECT_EQ(open.windowOnly, c.windowOnly) << c.request.toStdString();
         EXPECT_EQ(open.kind, c.kind) << c.request.toStdString();
-        if (!c.windowOnly)
+        if (!c.windowOnly) {
             EXPECT_EQ(open.localPath, c.localPath) << c.request.toStdString();
+        }
     }
 }
 

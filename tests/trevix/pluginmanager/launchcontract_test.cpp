@@ -90,7 +90,8 @@ TEST(LaunchContractTest, CodeFileResolutionStaysInsideThePluginFolder)
         const QString resolved = resolveCodePath(folder, c.manifest, &refusal);
         EXPECT_EQ(resolved, QDir::toNativeSeparators(c.expected)) << QJsonDocument(c.manifest).toJson().constData();
         EXPECT_EQ(refusal.isEmpty(), !c.expected.isEmpty());
-        if (!resolved.isEmpty())
+        if (!resolved.isEmpty()) {
             EXPECT_EQ(kindOf(resolved), c.kind);
+        }
     }
 }

@@ -149,8 +149,9 @@ TEST_F(PageBar, BuildsRepairThePageListAndFollowTheCurrentPage)
         EXPECT_EQ(changes.first().first().toString() == mainName, c.currentIsMain);
         EXPECT_FALSE(storedList().contains(QString()));
         for (const QString &name : storedList()) {
-            if (name != mainName && name != QLatin1String("B") && name != QLatin1String("C"))
+            if (name != mainName && name != QLatin1String("B") && name != QLatin1String("C")) {
                 EXPECT_TRUE(QFileInfo::exists(pageFolder(name) + "/manifest.json")) << name.toStdString();
+            }
         }
     }
 }

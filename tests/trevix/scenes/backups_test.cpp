@@ -207,3 +207,32 @@ TEST_F(ManifestBackups, ScheduleWritesBackupsAfterTheFirstLoad)
     store->setManifestBackupInterval(0);
     EXPECT_EQ(store->loadProfile(name).Name, QStringLiteral("live"));
 }
+
+TEST_F(ManifestBackups, ScheduledRunsBackUpEveryLoadedSceneAndAlternate)
+{
+    QStringList manifests{manifest};
+    for (int i = 2; i <= 4; ++i) {
+        const QString other = makeMainScene(sceneName(i), marked(QStringLiteral("scene %1").arg(i)));
+        manifests.append(other + QStringLiteral("/manifest.json"));
+    }
+    store->setManifestBackupInterval(60 * 60 * 1000);
+    for (int i = 1; i <= 4; ++i)
+        store->loadProfile(sceneName(i));
+    const auto allHave = [&](const QString &suffix) {
+        for (const QString &path : manifests) {
+            if (!QFileInfo::exists(path + suffix))
+                return false;
+        }
+        return true;
+    };
+    ASSERT_TRUE(processEventsUntil([&] { return allHave(QStringLiteral(".A.bak")); }));
+    for (int i = 0; i < manifests.size(); ++i)
+        EXPECT_EQ(readJson(manifests.at(i) + QStringLiteral(".A.bak")), readJson(manifests.at(i)));
+    EXPECT_FALSE(QFileInfo::exists(b)) << "one run writes one copy of each manifest";
+
+    // The next run (a short interval now) writes the other copy of every scene.
+    store->setManifestBackupInterval(1);
+    ASSERT_TRUE(processEventsUntil([&] { return allHave(QStringLiteral(".B.bak")); }));
+    store->setManifestBackupInterval(0);
+    EXPECT_EQ(nameIn(manifests.last() + QStringLiteral(".B.bak")), QStringLiteral("scene 4"));
+}

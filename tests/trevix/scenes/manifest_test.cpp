@@ -2,6 +2,9 @@
 
 #include "testenvironment.h"
 
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 
 using namespace SceneTest;
@@ -114,6 +117,31 @@ TEST_F(ManifestReading, MissingActionsAreAddedWithoutLosingOtherKeys)
     const QJsonObject onDisk = readJson(path);
     EXPECT_TRUE(onDisk.value(QStringLiteral("Actions")).isObject());
     EXPECT_EQ(onDisk.value(QStringLiteral("Name")).toString(), QStringLiteral("Bare"));
+}
+
+TEST_F(ManifestReading, KeylessManifestIsWrittenInItsStoredFormOnceAndThenLeftAlone)
+{
+    const QString name = sceneName(1);
+    const QString folder = makeMainScene(name, basicManifest(QStringLiteral("Keyless")));
+    const QString path = folder + QStringLiteral("/manifest.json");
+    QJsonObject keyless = readJson(path);
+    keyless.insert(QStringLiteral("Actions"), QJsonObject());
+    writeFile(path, QJsonDocument(keyless).toJson(QJsonDocument::Compact));
+
+    store->readProfile(path);
+    const QByteArray stored = readFile(path);
+    EXPECT_EQ(stored, QJsonDocument(keyless).toJson(QJsonDocument::Indented)) << "the compact file is written anew";
+
+    // Marked with an old time: a second read (as at every start) must not replace the file.
+    const QDateTime old = QDateTime::currentDateTimeUtc().addDays(-3);
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(old, QFileDevice::FileModificationTime));
+    }
+    EXPECT_EQ(store->loadProfile(name).Name, keyless.value(QStringLiteral("Name")).toString());
+    EXPECT_EQ(readFile(path), stored);
+    EXPECT_EQ(QFileInfo(path).lastModified().toSecsSinceEpoch(), old.toSecsSinceEpoch());
 }
 
 TEST_F(ManifestReading, LegacyFixturesLoadAsScenes)

@@ -70,8 +70,9 @@ TEST(VideoBake, EncryptedBakeOpensOnlyWithItsKey)
     ASSERT_TRUE(source);
     for (const std::string &key : {std::string(), std::string(MediaFixtures::kTestKey)}) {
         KxFramePtr other = KxVideoDecoder::decodeOneFrame(out, KxVideoOutputFormat::Rgb24, key, 0);
-        if (other)
+        if (other) {
             EXPECT_NE(0, memcmp(other->data(), keyed->data(), keyed->sizeBytes()));
+        }
     }
 
     const std::vector<int64_t> times = MediaFixtures::videoPacketTimesMs(QString::fromStdString(out));

@@ -223,8 +223,9 @@ TEST(VideoDecoderCore, EncryptedFileDecodesOnlyWithTheKey)
     KxFramePtr wrong = KxVideoDecoder::decodeOneFrame(utf8(path("cenc")), KxVideoOutputFormat::Rgb24,
                                                       "ffeeddccbbaa99887766554433221100", 0);
     for (KxFramePtr *other : {&unkeyed, &wrong}) {
-        if (*other)
+        if (*other) {
             EXPECT_NE(0, memcmp(plain->data(), (*other)->data(), plain->sizeBytes()));
+        }
     }
 }
 

@@ -131,8 +131,9 @@ TEST(VideoDecoder, EndsOfPlaybackTable)
     };
     for (const Case &c : cases) {
         Playback playback(path("h264_25"));
-        if (c.start >= 0)
+        if (c.start >= 0) {
             ASSERT_TRUE(playback.decoder.setPlaybackRange(c.start, c.end, c.mode));
+        }
         playback.decoder.setPacingEnabled(c.pacing);
         ASSERT_TRUE(playback.run()) << c.start;
         // Both threads end after the event.
@@ -144,8 +145,9 @@ TEST(VideoDecoder, EndsOfPlaybackTable)
         ASSERT_EQ(playback.events.size(), 1u) << c.start;
         EXPECT_EQ(playback.events[0].first, c.event);
         EXPECT_EQ(playback.events[0].second, c.text);
-        if (c.mode == KxPlaybackEndMode::Stop && c.frames)
+        if (c.mode == KxPlaybackEndMode::Stop && c.frames) {
             EXPECT_EQ(playback.deliveries.back().ptsMs, c.end - 40) << "the frame at the range end is not shown";
+        }
     }
 }
 

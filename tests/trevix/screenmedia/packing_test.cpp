@@ -54,8 +54,9 @@ TEST(BackgroundVideoPacking, EncryptedCopyReadsBackUnderTheContentKey)
     ASSERT_TRUE(packed);
     EXPECT_EQ(0, memcmp(plain->data(), packed->data(), plain->sizeBytes()));
     KxFramePtr unkeyed = KxVideoDecoder::decodeOneFrame(out.toStdString(), KxVideoOutputFormat::Rgb24, "", 0);
-    if (unkeyed)
+    if (unkeyed) {
         EXPECT_NE(0, memcmp(plain->data(), unkeyed->data(), plain->sizeBytes()));
+    }
 
     const QImage thumbnail = ExtractFrames_two(out);
     ASSERT_FALSE(thumbnail.isNull());

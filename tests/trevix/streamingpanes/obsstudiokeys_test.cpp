@@ -3,6 +3,8 @@
 // Scene B: Colour). A second client checks what the presses changed. Every check waits for
 // the event it means.
 #include "headlessobs.h"
+#include "localrtmpserver.h"
+#include "obspanesupport.h"
 
 #include "kxlibrary/qtaeshandler.h"
 #include "streaming/obs/obswebsocketclient.h"
@@ -11,6 +13,8 @@
 #include "testenvironment.h"
 
 #include <QDir>
+#include <QFile>
+#include <QJsonDocument>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -28,6 +32,10 @@ const QString kStream = QStringLiteral("com.quenby.trevix.obsstudio.stream");
 const QString kSource = QStringLiteral("com.quenby.trevix.obsstudio.source");
 const QString kMixer = QStringLiteral("com.quenby.trevix.obsstudio.mixeraudio");
 const QString kScene = QStringLiteral("com.quenby.trevix.obsstudio.scene");
+const QString kVirtualCamera = QStringLiteral("com.quenby.trevix.obsstudio.virtualcamera");
+const QString kTransition = QStringLiteral("com.quenby.trevix.obsstudio.transition");
+const QString kStreamKey = QStringLiteral("trevix-keys");
+
 
 bool waitFor(const std::function<bool()> &condition) { return TestEnvironment::processEventsUntil(condition, 30000); }
 
@@ -35,6 +43,32 @@ class OBSStudioKeysTest : public HeadlessOBSSuite<OBSStudioKeysTest>
 {
 public:
     static QString obsPassword() { return kPassword; }
+    // The stream goes to the suite's RTMP server (when nginx is here); renames can be made in OBS.
+    static void prepareOBS(HeadlessOBS &obs)
+    {
+        if (LocalRtmpServer::unavailableReason().isEmpty()) {
+            rtmp() = std::make_unique<LocalRtmpServer>();
+            if (rtmp()->start()) {
+                obs.writeConfigFile(QStringLiteral("basic/profiles/Untitled/service.json"),
+                                    QJsonDocument(QJsonObject{{"type", "rtmp_custom"},
+                                                              {"settings", QJsonObject{{"server", rtmp()->applicationUrl()},
+                                                                                       {"key", kStreamKey},
+                                                                                       {"use_auth", false}}}})
+                                        .toJson());
+            }
+        }
+        obs.enableRenames();
+    }
+    static void TearDownTestSuite()
+    {
+        HeadlessOBSSuite::TearDownTestSuite();
+        rtmp().reset();
+    }
+    static std::unique_ptr<LocalRtmpServer> &rtmp()
+    {
+        static std::unique_ptr<LocalRtmpServer> server;
+        return server;
+    }
 
 protected:
     void SetUp() override
@@ -43,22 +77,9 @@ protected:
         QtAESHandler::setSecretServiceEnabled(false);
     }
 
-    // Connects through the connection window as a user would.
     bool connectThroughWindow(OBSPropertyInspector &inspector)
     {
-        QWidget *window = inspector.connectionWindow();
-        auto *host = window->findChild<QLineEdit *>("obsHostEdit");
-        auto *port = window->findChild<QLineEdit *>("obsPortEdit");
-        auto *password = window->findChild<QLineEdit *>("obsPasswordEdit");
-        host->clear();
-        QTest::keyClicks(host, QStringLiteral("127.0.0.1"));
-        port->clear();
-        QTest::keyClicks(port, QString::number(obs()->port()));
-        password->clear();
-        QTest::keyClicks(password, kPassword);
-        QSignalSpy hello(inspector.client(), &OBSWebSocketClient::sigHelloFinished);
-        QTest::mouseClick(window->findChild<QPushButton *>("obsConnectButton"), Qt::LeftButton);
-        return waitFor([&] { return hello.count() == 1; });
+        return connectOBSPaneThroughWindow(inspector, obs()->port(), kPassword);
     }
     bool connectObserver()
     {
@@ -171,11 +192,23 @@ TEST_F(OBSStudioKeysTest, ListsGroupsMuteSourceAndRenames)
         return !QDir(obs()->recordingFolder()).entryList({QStringLiteral("Screenshot *.png")}, QDir::Files).isEmpty();
     })) << obs()->recordingFolder().toStdString();
 
-    // A group renamed in OBS reaches the placed source key that names it. obs-websocket has
-    // no request that renames a group, so its event is given to the client's signal.
+    // In studio mode the transition key takes the preview scene to the program.
+    inspector.keyDown(studio, {}, false);
+    ASSERT_TRUE(waitFor([&] { return lastState(states, QStringLiteral("studio")) == 0; }));
+    QSignalSpy preview(&observer, &OBSWebSocketClient::sigCurrenePreviewSceneChanged);
+    observer.setCurrentPreviewScene(QStringLiteral("Scene A"), QString());
+    ASSERT_TRUE(waitFor([&] { return !preview.isEmpty() && preview.last().at(0).toString() == QStringLiteral("Scene A"); }));
+    program.clear();
+    inspector.keyDown(kTransition, {}, false);
+    ASSERT_TRUE(waitFor([&] { return !program.isEmpty(); }));
+    EXPECT_EQ(program.last().at(0).toString(), QStringLiteral("Scene A"));
+    inspector.keyDown(studio, {}, false);
+    ASSERT_TRUE(waitFor([&] { return lastState(states, QStringLiteral("studio")) == 1; }));
+
+    // A group renamed in OBS itself reaches the placed source key that names it.
     inspector.willAppear(kSource, QStringLiteral("grp"), {{"scene", "Scene A"}, {"sourceId", "Group"}});
     QSignalSpy settings(&inspector, &KXObsPaneHost::sigSetSettings);
-    emit inspector.client()->sigSceneNameChanged(QStringLiteral("Group"), QStringLiteral("Gathered"));
+    ASSERT_TRUE(obs()->renameInOBS(QStringLiteral("Group"), QStringLiteral("Gathered")));
     ASSERT_TRUE(waitFor([&] {
         for (const auto &arguments : settings)
             if (arguments.at(0).toString() == QStringLiteral("grp")
@@ -184,6 +217,65 @@ TEST_F(OBSStudioKeysTest, ListsGroupsMuteSourceAndRenames)
         return false;
     }));
     EXPECT_TRUE(sources->operations().contains(QStringLiteral("Gathered")));
+    EXPECT_FALSE(sources->operations().contains(QStringLiteral("Group")));
+}
+
+// The stream key starts a real stream to the local RTMP server and follows it; a refused
+// virtual camera keeps its key at 1; OBS going away sets every two-state key to 1, and once
+// OBS is back the keys follow it again. Last in the suite: it restarts OBS.
+TEST_F(OBSStudioKeysTest, StreamsToARtmpServerAndFollowsOBSGoingAwayAndComingBack)
+{
+    const QString missing = LocalRtmpServer::unavailableReason();
+    if (!missing.isEmpty())
+        GTEST_SKIP() << missing.toStdString();
+    ASSERT_TRUE(rtmp() && rtmp()->isRunning()) << "nginx did not start: " << (rtmp() ? rtmp()->log().toStdString() : "");
+
+    OBSPropertyInspector inspector;
+    QSignalSpy states(&inspector, &KXObsPaneHost::sigSetState);
+    for (const auto &[action, context] : {std::pair{kStream, "str"}, {kRecord, "rec"}, {kVirtualCamera, "cam"}})
+        inspector.willAppear(action, QString::fromLatin1(context), {});
+    ASSERT_TRUE(connectThroughWindow(inspector));
+    ASSERT_TRUE(connectObserver());
+    // The status answers after identification: each key's state sent a second time.
+    auto sent = [&](const char *context) {
+        int count = 0;
+        for (const auto &arguments : states)
+            count += arguments.at(0).toString() == QLatin1String(context) ? 1 : 0;
+        return count;
+    };
+    ASSERT_TRUE(waitFor([&] { return sent("str") >= 2 && sent("rec") >= 2; }));
+
+    QSignalSpy streaming(&observer, &OBSWebSocketClient::sigOBSStreamStateChanged);
+    inspector.keyDown(kStream, {}, false);
+    ASSERT_TRUE(waitFor([&] { return lastState(states, QStringLiteral("str")) == 0; })) << obs()->log().toStdString();
+    EXPECT_TRUE(rtmp()->published(kStreamKey)) << rtmp()->log().toStdString();
+    EXPECT_TRUE(!streaming.isEmpty() && streaming.last().at(0).toBool()) << "the second client saw the stream start";
+    EXPECT_EQ(lastState(states, QStringLiteral("rec")), 1);
+
+    // Without a virtual camera device OBS refuses the toggle; the key stays inactive.
+    QSignalSpy refused(inspector.client(), &OBSWebSocketClient::sigRequestFailed);
+    inspector.keyDown(kVirtualCamera, {}, false);
+    ASSERT_TRUE(waitFor([&] { return !refused.isEmpty(); }));
+    EXPECT_EQ(refused.last().at(1).toString(), QStringLiteral("ToggleVirtualCam"));
+    EXPECT_EQ(refused.last().at(2).toInt(), 604);
+    EXPECT_EQ(lastState(states, QStringLiteral("cam")), 1);
+
+    // OBS ends while streaming: every two-state key goes to 1.
+    inspector.client()->setReconnectIntervalMs(200);
+    obs()->kill();
+    ASSERT_TRUE(waitFor([&] { return !inspector.client()->isConnected(); }));
+    EXPECT_EQ(lastState(states, QStringLiteral("str")), 1);
+    EXPECT_EQ(lastState(states, QStringLiteral("rec")), 1);
+
+    // OBS comes back: the pane reconnects by itself and the keys follow OBS again.
+    QSignalSpy hello(inspector.client(), &OBSWebSocketClient::sigHelloFinished);
+    ASSERT_TRUE(obs()->start()) << obs()->log().toStdString();
+    ASSERT_TRUE(waitFor([&] { return hello.count() >= 1; }));
+    inspector.keyDown(kRecord, {}, false);
+    ASSERT_TRUE(waitFor([&] { return lastState(states, QStringLiteral("rec")) == 0; }));
+    inspector.keyDown(kRecord, {}, false);
+    ASSERT_TRUE(waitFor([&] { return lastState(states, QStringLiteral("rec")) == 1; }));
+    EXPECT_EQ(lastState(states, QStringLiteral("str")), 1);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "kxlibrary/qtaeshandler.h"
 #include "streamingpanes/youtubepluginwidget.h"
 #include "testenvironment.h"
+#include "youtubesignin.h"
 
 #include <QLabel>
 #include <QNetworkAccessManager>
@@ -37,15 +38,7 @@ protected:
             opened << url;
             return true;
         });
-        QTcpServer probe;
-        probe.listen(QHostAddress::LocalHost, 0);
-        configuration.clientId = QStringLiteral("client-id");
-        configuration.clientSecret = QStringLiteral("client-secret");
-        configuration.authorizationUrl = QUrl(google->base() + QStringLiteral("/consent"));
-        configuration.tokenUrl = QUrl(google->base() + QStringLiteral("/token"));
-        configuration.googleApiUrl = QUrl(google->base());
-        configuration.youtubeApiUrl = QUrl(google->base() + QStringLiteral("/"));
-        configuration.redirectPort = probe.serverPort();
+        configuration = youTubeStandInConfiguration(google->base());
         pane = std::make_unique<YouTubePluginWidget>(configuration, nullptr);
     }
     void TearDown() override
@@ -54,24 +47,7 @@ protected:
         DesktopLauncher::setUrlHandler({});
     }
 
-    // Signs in through the login button, the consent page and the redirect.
-    bool signIn()
-    {
-        QTest::mouseClick(pane->findChild<QPushButton *>("youTubeLogin"), Qt::LeftButton);
-        if (!TestEnvironment::processEventsUntil([&] { return !opened.isEmpty(); }, 10000))
-            return false;
-        const QUrl consent = opened.takeLast();
-        const QUrlQuery query(consent);
-        QUrl redirect(query.queryItemValue(QStringLiteral("redirect_uri"), QUrl::FullyDecoded));
-        redirect.setQuery(QStringLiteral("code=the-code&state=%1")
-                              .arg(QString::fromLatin1(QUrl::toPercentEncoding(
-                                  query.queryItemValue(QStringLiteral("state"), QUrl::FullyDecoded)))));
-        QNetworkAccessManager browser;
-        std::unique_ptr<QNetworkReply> reply(browser.get(QNetworkRequest(redirect)));
-        TestEnvironment::processEventsUntil([&] { return reply->isFinished(); }, 10000);
-        return TestEnvironment::processEventsUntil([&] { return logout()->isVisible() || !logout()->isHidden(); },
-                                                   10000);
-    }
+    bool signIn() { return signInYouTubePane(*pane, opened); }
     QPushButton *logout() { return pane->findChild<QPushButton *>("youTubeLogout"); }
     QLabel *label(const char *name) { return pane->findChild<QLabel *>(name); }
     int requestsTo(const QString &path)

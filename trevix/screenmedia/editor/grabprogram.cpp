@@ -32,6 +32,22 @@ QImage grabScreen(const QRect &rect)
     return screen->grabWindow(0, rect.left(), rect.top(), rect.width(), rect.height()).toImage();
 }
 
+// The picture inside a centred ellipse of width × height (2 pixels in), black around it.
+QImage circleMasked(const QImage &picture, int width, int height)
+{
+    QImage result(picture.size(), QImage::Format_RGB32);
+    result.fill(Qt::black);
+    QPainter painter(&result);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath ellipse;
+    ellipse.addEllipse(QRectF((picture.width() - width) / 2 + 2, (picture.height() - height) / 2 + 2, width - 4,
+                              height - 4));
+    painter.setClipPath(ellipse);
+    painter.drawImage(0, 0, picture);
+    painter.end();
+    return result;
+}
+
 } // namespace
 
 grabProgram::grabProgram(const QRect &rect, const QString &outputPath, bool circle)
@@ -58,17 +74,7 @@ QString grabProgram::defaultOutputPath()
 
 QPixmap grabProgram::toCircle(const QPixmap &picture, int width, int height)
 {
-    QImage result(picture.size(), QImage::Format_RGB32);
-    result.fill(Qt::black);
-    QPainter painter(&result);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath ellipse;
-    ellipse.addEllipse(QRectF((picture.width() - width) / 2 + 2, (picture.height() - height) / 2 + 2, width - 4,
-                              height - 4));
-    painter.setClipPath(ellipse);
-    painter.drawPixmap(0, 0, picture);
-    painter.end();
-    return QPixmap::fromImage(result);
+    return QPixmap::fromImage(circleMasked(picture.toImage(), width, height));
 }
 
 QImage grabProgram::preparePicture(const QImage &grabbed, int width, int height, bool circle)
@@ -82,17 +88,7 @@ QImage grabProgram::preparePicture(const QImage &grabbed, int width, int height,
     image.setDevicePixelRatio(1);
     if (circle) {
         // Painting a pixmap belongs to the GUI thread; the mask is drawn on an image here.
-        QImage masked(image.size(), QImage::Format_RGB32);
-        masked.fill(Qt::black);
-        QPainter painter(&masked);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath ellipse;
-        ellipse.addEllipse(QRectF((image.width() - width) / 2 + 2, (image.height() - height) / 2 + 2, width - 4,
-                                  height - 4));
-        painter.setClipPath(ellipse);
-        painter.drawImage(0, 0, image);
-        painter.end();
-        image = masked;
+        image = circleMasked(image, width, height);
     }
     return image;
 }

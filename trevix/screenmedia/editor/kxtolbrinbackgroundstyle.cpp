@@ -337,16 +337,7 @@ void KXTolbrinBackGroundStyle::NormalPaint(QPainter &painter)
     paintCanvas(painter, m_videoMode);
     if (m_shown.isNull())
         return;
-    const float tw = m_targetWidth;
-    const float th = m_targetHeight;
-    const int k = int(std::min((th - 30) * 0.5f, (tw - 60) / 5));
-    const int gx = int((tw - 5 * k) / 6);
-    const int gy = int((th - 2 * k) / 3);
-    QPainterPath cells;
-    for (int r = 0; r < 2; ++r)
-        for (int c = 0; c < 5; ++c)
-            cells.addPath(roundedCell(gx + c * (k + gx), gy + r * (k + gy), k, k));
-    paintTargetOverlay(painter, cells, 150, m_videoMode);
+    paintKeyCellOverlay(painter, m_videoMode);
 }
 
 void KXTolbrinBackGroundStyle::FullScreenPaint(QPainter &painter)

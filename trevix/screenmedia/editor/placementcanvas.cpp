@@ -363,6 +363,20 @@ QPainterPath PlacementCanvas::roundedCell(qreal x, qreal y, qreal w, qreal h)
     return path;
 }
 
+void PlacementCanvas::paintKeyCellOverlay(QPainter &painter, bool videoBand)
+{
+    const float tw = m_targetWidth;
+    const float th = m_targetHeight;
+    const int k = int(std::min((th - 30) * 0.5f, (tw - 60) / 5));
+    const int gx = int((tw - 5 * k) / 6);
+    const int gy = int((th - 2 * k) / 3);
+    QPainterPath cells;
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 5; ++c)
+            cells.addPath(roundedCell(gx + c * (k + gx), gy + r * (k + gy), k, k));
+    paintTargetOverlay(painter, cells, 150, videoBand);
+}
+
 void PlacementCanvas::paintTargetOverlay(QPainter &painter, const QPainterPath &cells, int fillAlpha, bool videoBand)
 {
     m_targetTopLeft = QPointF((kWindowWidth - m_targetWidth) * 0.5f, (kWindowHeight - m_targetHeight) * 0.5f);

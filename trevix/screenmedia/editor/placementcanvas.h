@@ -83,6 +83,8 @@ protected:
     // the snap guides. Records the target's top-left for the apply step.
     void paintTargetOverlay(QPainter &painter, const QPainterPath &cells, int fillAlpha, bool videoBand);
     static QPainterPath roundedCell(qreal x, qreal y, qreal w, qreal h);
+    // The two rows of five key cells over the target, as the pad shows them.
+    void paintKeyCellOverlay(QPainter &painter, bool videoBand);
 
     virtual void loadPath(const QString &path) = 0;
 

@@ -71,6 +71,54 @@ TEST_F(KeyOnDesktop, PastedPasswordIsSensitiveOnTheClipboard)
     EXPECT_TRUE(waitUntil([&] { return probe.pressedKeys().contains(Qt::Key_V); }));
 }
 
+TEST_F(KeyOnDesktop, TextPastedThroughTheClipboardReachesTheWindow)
+{
+    REQUIRE_X_DISPLAY();
+    ProbeWindow probe;
+    ASSERT_TRUE(probe.showAndFocus());
+    useAction(QStringLiteral("com.quenby.trevix.system.text"),
+              QJsonObject{{"pastedText", "Pasted text 7"}, {"useCopyAndPaste", true}, {"isSendingEnter", true}});
+    key->performAction(true, true, 50, QString(), -1);
+    // The paste command (Control+V) from its own thread, then Return.
+    ASSERT_TRUE(waitUntil([&] { return probe.pressedKeys().contains(Qt::Key_Return); })) << probe.typedText().toStdString();
+    EXPECT_EQ(probe.pastedTexts, QStringList{QStringLiteral("Pasted text 7")});
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Pasted text 7")) << "a plain text stays on the clipboard";
+}
+
+TEST_F(KeyOnDesktop, PastedPasswordLeavesTheEarlierClipboardBehind)
+{
+    REQUIRE_X_DISPLAY();
+    WinClipboard::instance()->setRestoreDelays(0, 60000);
+    ProbeWindow probe;
+    ASSERT_TRUE(probe.showAndFocus());
+    QGuiApplication::clipboard()->setText(QStringLiteral("what the user copied"));
+    useAction(QStringLiteral("com.quenby.trevix.system.password"), QJsonObject{{"pastedText", "pa55word"}});
+    key->performAction(true, true, 50, QString(), -1);
+    ASSERT_TRUE(waitUntil([&] { return !probe.pastedTexts.isEmpty(); }));
+    EXPECT_EQ(probe.pastedTexts.first(), QStringLiteral("pa55word")) << "the window gets the password";
+    // Once pasted, the clipboard holds what the user had copied again.
+    EXPECT_TRUE(waitUntil([] { return !WinClipboard::instance()->isHoldingSensitiveText(); }));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("what the user copied"));
+    WinClipboard::instance()->setRestoreDelays(1000, 30000);
+}
+
+TEST_F(KeyOnDesktop, RoutineTextItemIsHandedToTheGuiThreadAndPasted)
+{
+    REQUIRE_X_DISPLAY();
+    ProbeWindow probe;
+    ASSERT_TRUE(probe.showAndFocus());
+    ActionData routine;
+    routine.UUID = QStringLiteral("com.quenby.trevix.multiactions.routine");
+    routine.ActionID = QStringLiteral("ab-cd");
+    routine.States = QJsonArray{QJsonObject{}};
+    routine.Actions = QJsonArray{QJsonObject{{"UUID", "com.quenby.trevix.system.text"}, {"ActionID", "it-em"},
+                                             {"Settings", QJsonObject{{"pastedText", "from a routine"}, {"useCopyAndPaste", true}}}}};
+    key->setThisActionData(routine);
+    key->performAction(true, true, 50, QString(), -1);
+    EXPECT_TRUE(waitUntil([&] { return probe.pastedTexts.contains(QStringLiteral("from a routine")); }))
+        << probe.pastedTexts.join(QLatin1Char('|')).toStdString();
+}
+
 TEST_F(KeyOnDesktop, BackgroundWebRequestReachesALocalServer)
 {
     // A small HTTP server on the loopback interface that answers every request with 200.

@@ -1,4 +1,4 @@
-#include "devicepanels/customstyleitemdelegate.h"
+#include "common/customstyleitemdelegate.h"
 
 void CustomStyleItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                                     const QModelIndex &index) const

@@ -1,0 +1,107 @@
+// The settings window inside Trevix: opened from the tool bar for a connected simulated device,
+// its controls reach that device; the keyboard's layout choice reaches the keyboard.
+#include "mainwindowfixture.h"
+
+#include "actions/keyboardlayoutsetting.h"
+#include "canvas/kxactioncanvaswidget.h"
+#include "devicebar/kxdeviceprofilemanagewidget.h"
+#include "deviceview/deviceviewservices.h"
+#include "deviceview/kxdevicedisplaywidget.h"
+#include "devicemodels/utilities_devicemodels.h"
+#include "kxlibrary/kxdevice.h"
+#include "mainwindow/kxtoolbarwidget.h"
+#include "settings/kxsetting.h"
+#include "settings/settingswindowservices.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QSlider>
+
+namespace {
+
+QList<QByteArray> commandsTagged(const std::shared_ptr<KXSimulatedDevice> &simulated, const QByteArray &tag)
+{
+    QList<QByteArray> found;
+    const QByteArray head = QByteArray("CRT\0\0", 5) + tag;
+    for (const KXSimulatedRequest &request : simulated->requests())
+        if (request.record.command == 15 && request.record.payload.startsWith(head))
+            found.append(request.record.payload);
+    return found;
+}
+
+} // namespace
+
+TEST_F(MainWindowTest, TheToolBarsSettingsWindowDrivesAConnectedPirrelPro)
+{
+    auto simulated = attach(QStringLiteral("PirrelPro"), QStringLiteral("PP-1"));
+    Utilities::saveCurrentDevice(QStringLiteral("PirrelPro"));
+    Utilities::saveCurrentSerialNumber(QStringLiteral("PP-1"));
+    makeWindow();
+    window->connectToDevices();
+    ASSERT_TRUE(TestEnvironment::processEventsUntil(
+        [this] { return window->settingWindow()->currentDevice() && window->settingWindow()->isCurrentDeviceConnected(); },
+        kWaitMs));
+    KXSetting *settings = window->settingWindow();
+    EXPECT_EQ(KXSetting::GetInstance(), settings);
+    EXPECT_EQ(settings->mainWindow(), window.get());
+    // The device views reach the window, and the window the canvas.
+    ASSERT_TRUE(DeviceViewServices::instance().settingsWindow);
+    EXPECT_EQ(DeviceViewServices::instance().settingsWindow(), settings);
+    EXPECT_TRUE(SettingsWindowServices::instance().openCalibrationDialog);
+
+    window->toolbar()->settingButton()->click();
+    ASSERT_TRUE(settings->isVisible());
+    KXDevice *device = settings->currentDevice().data();
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([device] { return !device->isBusy(); }, kWaitMs));
+    simulated->clearRequests();
+
+    auto *mode = settings->findChild<QComboBox *>(QStringLiteral("lightControlComboBox"));
+    auto *brightness = settings->findChild<QSlider *>(QStringLiteral("brightnessSlider"));
+    ASSERT_TRUE(mode && brightness);
+    mode->setCurrentIndex(mode->currentIndex() == 0 ? 1 : 0);
+    brightness->setValue(brightness->value() == 30 ? 31 : 30);
+    ASSERT_TRUE(TestEnvironment::processEventsUntil(
+        [&] { return !commandsTagged(simulated, "QUCMD").isEmpty() && !commandsTagged(simulated, "LIG").isEmpty(); },
+        kWaitMs))
+        << simulated->transcript().toStdString();
+    EXPECT_EQ(quint8(commandsTagged(simulated, "QUCMD").first().at(10)), mode->currentIndex() == 0 ? 0x11 : 0x1F);
+    EXPECT_EQ(quint8(commandsTagged(simulated, "LIG").last().at(10)), quint8(brightness->value()));
+    settings->hide();
+}
+
+TEST_F(MainWindowTest, TheLayoutChoiceSwitchesAConnectedVarnokKeyboard)
+{
+    auto simulated = attach(QStringLiteral("VarnokPro"), QStringLiteral("KB-1"));
+    Utilities::saveCurrentDevice(QStringLiteral("VarnokPro"));
+    Utilities::saveCurrentSerialNumber(QStringLiteral("KB-1"));
+    makeWindow();
+    window->connectToDevices();
+    ASSERT_TRUE(TestEnvironment::processEventsUntil(
+        [this] { return window->canvas()->getDeviceWidget(QStringLiteral("VarnokPro"), QStringLiteral("KB-1")) != nullptr; },
+        kWaitMs));
+    KXDeviceDisplayWidget *view = window->canvas()->getDeviceWidget(QStringLiteral("VarnokPro"), QStringLiteral("KB-1"));
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([view] { return view->isDeviceOpen(); }, kWaitMs));
+    KeyboardLayoutSetting *choice = KeyboardLayoutSetting::instance();
+    ASSERT_NE(choice, nullptr);
+    // The keyboard tells its own layout once it answered the information request (Windows).
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([choice] { return choice->currentText() == QLatin1String("Windows"); },
+                                                    kWaitMs));
+    for (const QString &layout : {QStringLiteral("Mac"), QStringLiteral("Windows")}) {
+        SCOPED_TRACE(layout.toStdString());
+        simulated->clearRequests();
+        const QString other = layout == QLatin1String("Windows") ? QStringLiteral("Mac") : QStringLiteral("Windows");
+        if (choice->currentText() == layout)
+            choice->setCurrentText(other);
+        simulated->clearRequests();
+        choice->setCurrentText(layout);
+        const char letter = layout == QLatin1String("Windows") ? 'W' : 'M';
+        EXPECT_TRUE(TestEnvironment::processEventsUntil(
+            [&] {
+                const QList<QByteArray> sent = commandsTagged(simulated, "CPOS");
+                return !sent.isEmpty() && sent.last().size() > 10 && sent.last().at(10) == letter;
+            },
+            kWaitMs))
+            << simulated->transcript().toStdString();
+        EXPECT_EQ(Utilities::settingsValue(QStringLiteral("varnok/osCombox")).toInt(), layout == QLatin1String("Windows") ? 0 : 1);
+    }
+}

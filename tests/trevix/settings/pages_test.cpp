@@ -1,0 +1,65 @@
+// Every page of the settings window shown and grabbed (saved to TREVIX_SCREENSHOT_DIR when
+// set): the General page's controls lie inside the window, and the Scene page holds the scene
+// editor over the current device's scenes.
+#include "settingsfixture.h"
+
+#include "sceneeditor/kxprofileconfigurator.h"
+#include "sceneeditor/kxprofileeditor.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QScrollArea>
+#include <QSignalSpy>
+#include <QToolButton>
+
+TEST_F(SettingsWindowTest, EveryPageShowsInsideTheWindow)
+{
+    makeWindow();
+    window->show();
+    const QString folder = qEnvironmentVariable("TREVIX_SCREENSHOT_DIR");
+    const QList<QToolButton *> buttons = window->tabButtons();
+    for (int i = 0; i < buttons.size(); ++i) {
+        if (!window->pages().at(i))
+            continue;
+        buttons[i]->click();
+        QApplication::processEvents();
+        const QImage shot = window->grab().toImage();
+        EXPECT_EQ(shot.size(), QSize(700, 570) * shot.devicePixelRatio());
+        if (!folder.isEmpty())
+            shot.save(QDir(folder).filePath(QStringLiteral("settings-page-%1.png").arg(i)));
+    }
+    buttons[0]->click();
+    QApplication::processEvents();
+    const QRect inside = window->rect();
+    for (QWidget *control : window->pages().at(0)->findChildren<QWidget *>()) {
+        if (!control->isVisible() || control->parentWidget() != window->pages().at(0))
+            continue;
+        const QRect placed(control->mapTo(window.get(), QPoint(0, 0)), control->size());
+        EXPECT_TRUE(inside.contains(placed)) << control->metaObject()->className() << " "
+                                             << control->objectName().toStdString();
+    }
+}
+
+TEST_F(SettingsWindowTest, TheScenePageForwardsTheEditorsSignals)
+{
+    makeWindow();
+    KXProfileEditor *editor = window->profileEditor();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_NE(window->profileConfigurator(), nullptr);
+    EXPECT_EQ(editor->width(), 256);
+    EXPECT_EQ(window->profileConfigurator()->width(), 384);
+    QSignalSpy created(window.get(), &KXSetting::sigCreateProfile);
+    QSignalSpy moved(window.get(), &KXSetting::sigProfileItemPositionChanged);
+    QSignalSpy switched(window.get(), &KXSetting::sigSwitchProfile);
+    emit editor->sigCreateProfile();
+    emit editor->sigProfileItemPositionChanged(2, 0);
+    emit editor->sigSwitchProfile(QStringLiteral("Tazmer"), QStringLiteral("Scene"), QStringLiteral("S1"));
+    EXPECT_EQ(created.count(), 1);
+    EXPECT_EQ(moved.first(), (QVariantList{2, 0}));
+    EXPECT_EQ(switched.first(), (QVariantList{QStringLiteral("Tazmer"), QStringLiteral("Scene"), QStringLiteral("S1")}));
+
+    window->openEditProfileWidget();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->tabButtons()[3]->isChecked());
+    EXPECT_TRUE(window->pages()[3]->isVisible());
+}

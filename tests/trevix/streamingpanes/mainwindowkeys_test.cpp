@@ -1,0 +1,306 @@
+// Streaming keys in the main window on a simulated device: OBS keys pressed on the device
+// against Debian's OBS Studio started headless (a second client checks what changed), and a
+// YouTube viewers key whose press travels through the main window's wiring to the YouTube
+// pane (on HTTPS stand-ins of Google's endpoints) and whose count comes back into the key's
+// image on the device.
+#include "../mainwindow/mainwindowfixture.h"
+#include "../streaming/googlestandin.h"
+#include "headlessobs.h"
+#include "obspanesupport.h"
+#include "youtubesignin.h"
+
+#include "actions/pluginactionlookup.h"
+#include "canvas/kxactioncanvaswidget.h"
+#include "common/desktoplauncher.h"
+#include "devicemodels/utilities_devicemodels.h"
+#include "deviceview/kxdevicedisplaywidget.h"
+#include "inspector/kxpropertyinspectorwidget.h"
+#include "keys/kxactioncanvaslabel.h"
+#include "kxlibrary/kxdevice.h"
+#include "kxlibrary/qtaeshandler.h"
+#include "model/actiondata.h"
+#include "streamingpanes/obsdropdownselectbutton.h"
+#include "streamingpanes/obspropertyinspector.h"
+#include "streamingpanes/youtubepluginwidget.h"
+
+#include <QJsonDocument>
+#include <QSignalSpy>
+#include <QTcpServer>
+
+namespace {
+
+const QString kViewers = QStringLiteral("com.quenby.trevix.youtube.viewers");
+
+// The main window showing a simulated Tazmer pad, with the built-in plug-ins of the source tree.
+class PadWindowTest : public MainWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        KXPluginManager::instance()->setPrivatePluginsPath(TestEnvironment::sourceDir() + QStringLiteral("/trevix/resources/plugins/"));
+        KXPluginManager::instance()->setNodeProgram(QStringLiteral("/bin/true"));
+    }
+    QList<KXActionCanvasLabel *> showPadKeys()
+    {
+        simulated = attach(QStringLiteral("Tazmer"), QStringLiteral("KEY1"));
+        Utilities::saveCurrentDevice(QStringLiteral("Tazmer"));
+        Utilities::saveCurrentSerialNumber(QStringLiteral("KEY1"));
+        makeWindow();
+        window->connectToDevices();
+        EXPECT_TRUE(TestEnvironment::processEventsUntil([this] { return window->canvas()->currentDeviceWidget() != nullptr; }, kWaitMs));
+        return window->canvas()->getAllActionCanvasLabel();
+    }
+    // The key the device reports with this code.
+    KXActionCanvasLabel *keyOfCode(int code)
+    {
+        const int location = Utilities::mapToSoftwareLocation(QStringLiteral("Tazmer"), code);
+        for (KXActionCanvasLabel *key : window->canvas()->getAllActionCanvasLabel())
+            if (key->getLocation() == location)
+                return key;
+        return nullptr;
+    }
+    void press(int code)
+    {
+        simulated->injectKeyEvent(code, 1);
+        simulated->injectKeyEvent(code, 0);
+    }
+    bool deviceIdle()
+    {
+        return TestEnvironment::processEventsUntil(
+            [this] {
+                KXDeviceDisplayWidget *view = window->canvas()->currentDeviceWidget();
+                return !view || !view->getCurrentDevice() || !view->getCurrentDevice()->isBusy();
+            },
+            kWaitMs);
+    }
+    // The last key image the device received for the key at this location, once it is idle.
+    QByteArray lastImageAt(int location)
+    {
+        EXPECT_TRUE(deviceIdle());
+        QByteArray payload;
+        for (const KXSimulatedRequest &request : simulated->requests())
+            if (request.record.command == ImageStructCommand::KeyImage && request.record.keyIndex == location)
+                payload = request.record.payload;
+        return payload;
+    }
+
+    std::shared_ptr<KXSimulatedDevice> simulated;
+};
+
+class StreamingKeysWindowTest : public PadWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        PadWindowTest::SetUp();
+        if (!HttpsStandIn::available())
+            GTEST_SKIP() << "openssl is needed to make the test certificate";
+        QtAESHandler::setSecretServiceEnabled(false);
+        GoogleStandIn::trust();
+        google = std::make_unique<GoogleStandIn>();
+        DesktopLauncher::setUrlHandler([this](const QUrl &url) {
+            opened << url;
+            return true;
+        });
+        configuration = youTubeStandInConfiguration(google->base());
+        // The inspector's YouTube pane speaks to the stand-ins.
+        previousFactory = KXYouTubePaneHost::factory();
+        KXYouTubePaneHost::factory() = [this](QWidget *parent) -> KXYouTubePaneHost * {
+            return new YouTubePluginWidget(configuration, parent);
+        };
+    }
+    void TearDown() override
+    {
+        PadWindowTest::TearDown();
+        if (previousFactory)
+            KXYouTubePaneHost::factory() = previousFactory;
+        DesktopLauncher::setUrlHandler({});
+    }
+
+    std::unique_ptr<GoogleStandIn> google;
+    YouTube::Configuration configuration;
+    std::function<KXYouTubePaneHost *(QWidget *)> previousFactory;
+    QList<QUrl> opened;
+};
+
+TEST_F(StreamingKeysWindowTest, AViewersKeyPressShowsTheCountInTheKeysImageOnTheDevice)
+{
+    const QList<KXActionCanvasLabel *> keys = showPadKeys();
+    ASSERT_GE(keys.size(), 2);
+    auto *pane = window->inspector()->findChild<YouTubePluginWidget *>();
+    ASSERT_TRUE(pane);
+    ASSERT_TRUE(signInYouTubePane(*pane, opened));
+
+    KXActionCanvasLabel *viewers = keyOfCode(5);
+    ASSERT_TRUE(viewers);
+    viewers->AddAction(ActionData(QJsonObject{{"UUID", kViewers}, {"Name", "Viewers"}}));
+    viewers->sendThisPixmap();
+    const QByteArray before = lastImageAt(viewers->getLocation());
+    ASSERT_FALSE(before.isEmpty()) << "the key's image reached the device";
+    simulated->clearRequests();
+
+    press(5);
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return viewers->getTmpDisplayString() == QStringLiteral("1234"); }, 15000));
+    const QByteArray after = lastImageAt(viewers->getLocation());
+    ASSERT_FALSE(after.isEmpty()) << "the count was sent to the device";
+    EXPECT_NE(after, before) << "the image shows the count";
+    // The same picture sent again is the same bytes: the difference above is the count.
+    simulated->clearRequests();
+    viewers->sendThisPixmap();
+    EXPECT_EQ(lastImageAt(viewers->getLocation()), after);
+    EXPECT_EQ(keyOfCode(6)->getTmpDisplayString(), QString()) << "a key of another action ignores the count";
+}
+
+const QString kOBSPassword = QStringLiteral("trevix-obs-window");
+const QString kRecord = QStringLiteral("com.quenby.trevix.obsstudio.record");
+const QString kMixer = QStringLiteral("com.quenby.trevix.obsstudio.mixeraudio");
+const QString kSource = QStringLiteral("com.quenby.trevix.obsstudio.source");
+
+class OBSKeysWindowTest : public HeadlessOBSSuite<OBSKeysWindowTest, PadWindowTest>
+{
+public:
+    static QString obsPassword() { return kOBSPassword; }
+    static void prepareOBS(HeadlessOBS &obs) { obs.enableRenames(); }
+
+protected:
+    void SetUp() override
+    {
+        HeadlessOBSSuite::SetUp();
+        QtAESHandler::setSecretServiceEnabled(false);
+    }
+    static bool waitFor(const std::function<bool()> &condition) { return TestEnvironment::processEventsUntil(condition, 30000); }
+    // Places the action on the key as a drop from the action list does (the manifest's entry,
+    // with the settings a new key of that action starts with); the inspector then shows it.
+    KXActionCanvasLabel *place(int code, const QString &action)
+    {
+        KXActionCanvasLabel *key = keyOfCode(code);
+        TestEnvironment::processEventsUntil(
+            [&] { return !PluginActionLookup::instance()->findActionDataFromPluginByUUID(action).isEmpty(); }, kWaitMs);
+        const ActionData data(PluginActionLookup::instance()->findActionDataFromPluginByUUID(action));
+        if (key && data.UUID == action)
+            key->AddAction(data);
+        else
+            key = nullptr;
+        return key;
+    }
+    // The user's pick in one of the OBS pane's drop-downs, once the pane lists the entry: the
+    // drop-down announces the pick, then shows it (its menu is driven by keys in its own test).
+    static void pick(OBSPropertyInspector &pane, const char *dropDown, const QString &entry)
+    {
+        auto *button = pane.findChild<OBSDropDownSelectButton *>(dropDown);
+        ASSERT_TRUE(button);
+        ASSERT_TRUE(waitFor([&] { return button->operations().contains(entry); })) << button->operations().join(',').toStdString();
+        emit button->selectChange(entry);
+        button->setText(entry);
+    }
+    // The key's record in its scene's manifest.json on disk.
+    static QJsonObject storedAction(KXActionCanvasLabel *key)
+    {
+        QFile file(key->getCurrentProfilePath() + QStringLiteral("/manifest.json"));
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        const QJsonObject actions = QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("Actions")).toObject();
+        return actions.value(key->profileStorageCoordinates()).toObject();
+    }
+    static QJsonObject storedSettings(KXActionCanvasLabel *key)
+    {
+        return storedAction(key).value(QStringLiteral("Settings")).toObject();
+    }
+    bool connectObserver(OBSWebSocketClient &observer)
+    {
+        observer.setWebSocketServerHost(QStringLiteral("127.0.0.1"));
+        observer.setWebSocketServerPort(obs()->port());
+        observer.setWebSocketServerPassword(kOBSPassword);
+        QSignalSpy hello(&observer, &OBSWebSocketClient::sigHelloFinished);
+        observer.connectToOBSStudioWebSocketServer();
+        return waitFor([&] { return hello.count() == 1; });
+    }
+};
+
+TEST_F(OBSKeysWindowTest, DeviceKeysRecordMuteAndKeepTheirSourceAcrossAGroupRenamedInOBS)
+{
+    showPadKeys();
+    auto *pane = window->inspector()->findChild<OBSPropertyInspector *>();
+    ASSERT_TRUE(pane);
+    ASSERT_TRUE(connectOBSPaneThroughWindow(*pane, obs()->port(), kOBSPassword));
+    OBSWebSocketClient observer;
+    ASSERT_TRUE(connectObserver(observer));
+
+    // The record key shows OBS's state in its image: 1 while OBS does not record, 0 while it does.
+    KXActionCanvasLabel *record = place(5, kRecord);
+    ASSERT_TRUE(record);
+    ASSERT_TRUE(waitFor([&] { return record->getState() == 1; }));
+    ASSERT_TRUE(deviceIdle());
+    simulated->clearRequests();
+    QSignalSpy recording(&observer, &OBSWebSocketClient::sigOBSRecordStateChanged);
+    press(5);
+    ASSERT_TRUE(waitFor([&] { return record->getState() == 0; }));
+    ASSERT_TRUE(waitFor([&] { return !recording.isEmpty() && recording.last().at(0).toBool(); }));
+    const QByteArray active = lastImageAt(record->getLocation());
+    EXPECT_FALSE(active.isEmpty()) << "the active image reached the device";
+    simulated->clearRequests();
+    press(5);
+    ASSERT_TRUE(waitFor([&] { return record->getState() == 1; }));
+    const QByteArray idle = lastImageAt(record->getLocation());
+    EXPECT_FALSE(idle.isEmpty());
+    EXPECT_NE(idle, active);
+
+    // The mixer key mutes the media input.
+    ASSERT_TRUE(place(6, kMixer));
+    pick(*pane, "obsMixerDropDown", QStringLiteral("Clip"));
+    QSignalSpy muted(&observer, &OBSWebSocketClient::sigInputMuteStateChanged);
+    press(6);
+    ASSERT_TRUE(waitFor([&] { return !muted.isEmpty(); }));
+    EXPECT_TRUE(muted.last().at(0).toBool());
+    EXPECT_EQ(muted.last().at(1).toString(), QStringLiteral("Clip"));
+
+    // A group renamed in OBS itself reaches the source key and its scene on disk.
+    KXActionCanvasLabel *source = place(7, kSource);
+    ASSERT_TRUE(source);
+    pick(*pane, "obsSceneDropDown", QStringLiteral("Scene A"));
+    pick(*pane, "obsSourceDropDown", QStringLiteral("Group"));
+    ASSERT_TRUE(waitFor([&] { return storedSettings(source).value("sourceId").toString() == QStringLiteral("Group"); }));
+    ASSERT_TRUE(obs()->renameInOBS(QStringLiteral("Group"), QStringLiteral("Renamed Group")));
+    ASSERT_TRUE(waitFor([&] { return storedSettings(source).value("sourceId").toString() == QStringLiteral("Renamed Group"); }))
+        << QJsonDocument(storedSettings(source)).toJson().toStdString();
+    EXPECT_EQ(storedSettings(source).value("scene").toString(), QStringLiteral("Scene A"));
+    // The renamed key still reaches its item: the press hides the group in its scene.
+    QSignalSpy enabled(&observer, &OBSWebSocketClient::sigSceneItemEnableStateChanged);
+    press(7);
+    ASSERT_TRUE(waitFor([&] { return !enabled.isEmpty(); }));
+    EXPECT_EQ(enabled.last().at(2).toString(), QStringLiteral("Scene A"));
+    EXPECT_FALSE(enabled.last().at(0).toBool());
+}
+
+// The next start: the stored OBS settings connect by themselves, and the record key the
+// stored scene brings back follows OBS.
+TEST_F(OBSKeysWindowTest, AtTheNextStartTheWindowReconnectsAndTheStoredRecordKeyFollowsOBS)
+{
+    showPadKeys();
+    auto *pane = window->inspector()->findChild<OBSPropertyInspector *>();
+    ASSERT_TRUE(pane);
+    ASSERT_TRUE(connectOBSPaneThroughWindow(*pane, obs()->port(), kOBSPassword));
+    KXActionCanvasLabel *record = place(5, kRecord);
+    ASSERT_TRUE(record);
+    ASSERT_TRUE(waitFor([&] { return record->getState() == 1; }));
+    ASSERT_TRUE(waitFor([&] { return storedAction(record).value("UUID").toString() == kRecord; })) << "the scene on disk holds the key";
+    window.reset();
+
+    makeWindow();
+    window->connectToDevices();
+    ASSERT_TRUE(waitFor([this] { return window->canvas()->currentDeviceWidget() != nullptr; }));
+    pane = window->inspector()->findChild<OBSPropertyInspector *>();
+    ASSERT_TRUE(waitFor([&] { return pane->client()->isConnected(); })) << "connected with the stored settings";
+    record = keyOfCode(5);
+    ASSERT_TRUE(record && record->getActionUUID() == kRecord);
+
+    OBSWebSocketClient observer;
+    ASSERT_TRUE(connectObserver(observer));
+    observer.toggleRecord(QString());
+    ASSERT_TRUE(waitFor([&] { return record->getState() == 0; })) << "OBS records: the key shows it";
+    observer.toggleRecord(QString());
+    ASSERT_TRUE(waitFor([&] { return record->getState() == 1; }));
+}
+
+} // namespace

@@ -1,0 +1,307 @@
+// The action wheel's strip: a 176 x 112 picture of up to five item images on a slightly bent
+// line with page dots, slid one item left or right when the knob turns. The slide is two
+// animations (the slide value and a fade) whose every value repaints the strip; at its end
+// the wheel's "Index" moves one item. GUI thread only.
+#include "keys/kxactioncanvaslabel.h"
+
+#include "keys/keyactionrunner.h"
+#include "keys/keyactionsettings.h"
+#include "keys/kxactioncanvaslabel_p.h"
+
+#include <QPainter>
+#include <QParallelAnimationGroup>
+#include <QVariantAnimation>
+
+#include <array>
+#include <cmath>
+
+namespace {
+
+const QString kWheel = QStringLiteral("com.quenby.trevix.multiactions.ActionWheel");
+
+constexpr int kStripWidth = 176;
+constexpr int kStripHeight = 112;
+const QPointF kStripCentre(88, 56);
+
+int wrapped(int value, int count)
+{
+    return ((value % count) + count) % count;
+}
+
+} // namespace
+
+const double KXActionCanvasLabel::scales[5] = {0.6, 0.75, 1.0, 0.75, 0.6};
+const double KXActionCanvasLabel::lengths[5] = {-80.0, -50.0, 0.0, 50.0, 80.0};
+const QPointF KXActionCanvasLabel::vecl(0.99619469, -0.08715574);
+const QPointF KXActionCanvasLabel::vecr(0.99619469, 0.08715574);
+
+namespace {
+
+// Where the item of a slot lands: its size from the size factor, its centre at the length
+// along the direction from the strip's centre; the centre item sits a little higher.
+QRectF itemRect(const QSize &itemSize, double factor, double length, const QPointF &direction, int slot)
+{
+    const double width = std::round(itemSize.width() * factor);
+    const double height = std::round(itemSize.height() * factor);
+    const QPointF centre = kStripCentre + length * direction;
+    const double top = centre.y() - (slot == 2 ? 0.6 : 0.68) * height;
+    return QRectF(centre.x() - 0.5 * width, top, width, height);
+}
+
+// The centre item during a slide: the strip under the neighbour moving into the centre
+// fades with the slide, the rest keeps the painter's opacity.
+void drawSplitCentre(QPainter *painter, const QImage &image, const QRectF &rect, const QRectF &neighbour, double fade,
+                     bool fromLeft)
+{
+    const double overlap = qMax(0.0, rect.intersected(neighbour).width());
+    if (image.isNull())
+        return;
+    if (overlap <= 0.0 || rect.width() <= 0.0) {
+        painter->drawImage(rect, image);
+        return;
+    }
+    const double sourceOverlap = overlap * (image.width() / rect.width());
+    const double imageWidth = image.width();
+    const double imageHeight = image.height();
+    QRectF fadedTarget, fadedSource, restTarget, restSource;
+    if (fromLeft) {
+        fadedTarget = QRectF(rect.left(), rect.top(), overlap, rect.height());
+        fadedSource = QRectF(0, 0, sourceOverlap, imageHeight);
+        restTarget = QRectF(rect.left() + overlap, rect.top(), rect.width() - overlap, rect.height());
+        restSource = QRectF(sourceOverlap, 0, imageWidth - sourceOverlap, imageHeight);
+    } else {
+        fadedTarget = QRectF(rect.right() - overlap, rect.top(), overlap, rect.height());
+        fadedSource = QRectF(imageWidth - sourceOverlap, 0, sourceOverlap, imageHeight);
+        restTarget = QRectF(rect.left(), rect.top(), rect.width() - overlap, rect.height());
+        restSource = QRectF(0, 0, imageWidth - sourceOverlap, imageHeight);
+    }
+    painter->save();
+    painter->setOpacity(fade);
+    painter->drawImage(fadedTarget, image, fadedSource);
+    painter->restore();
+    if (restTarget.width() > 0.0)
+        painter->drawImage(restTarget, image, restSource);
+}
+
+} // namespace
+
+void KXActionCanvasLabel::playImages(int direction, bool finished)
+{
+    KeyActionRunner &runner = *d->runner;
+    if (finished) {
+        --runner.pendingAnimations;
+    } else {
+        ++runner.pendingAnimations;
+        runner.directionQueue.append(direction);
+    }
+    if (!runner.imagesIdle || runner.pendingAnimations <= 0)
+        return;
+    runner.imagesIdle = false;
+    const int next = runner.directionQueue.isEmpty() ? 0 : runner.directionQueue.takeFirst();
+
+    // The item images of this slide, at the key-pad size of the device like the wheel's
+    // still picture.
+    runner.wheelItemImages.clear();
+    const QString controller = d->controller;
+    d->controller = QStringLiteral("Keypad");
+    const int count = int(d->settings->action.Actions.size());
+    for (int item = 0; item < count; ++item)
+        runner.wheelItemImages.append(getMultiActionSendItemImage(item));
+    d->controller = controller;
+
+    const int duration = runner.pendingAnimations >= 2 ? 50 : 200;
+    auto *group = new QParallelAnimationGroup(this);
+    auto *slide = new QVariantAnimation(group);
+    slide->setStartValue(0.0);
+    // A clockwise turn brings the next item in from the right.
+    slide->setEndValue(next == KnobRotateRight ? -1.0 : 1.0);
+    slide->setDuration(duration);
+    connect(slide, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+        d->runner->wheelSlideValue = value.toDouble();
+        paintImages();
+    });
+    auto *fade = new QVariantAnimation(group);
+    fade->setStartValue(1.0);
+    fade->setEndValue(0.0);
+    fade->setDuration(duration);
+    connect(fade, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+        d->runner->wheelFadeValue = value.toDouble();
+        paintImages();
+    });
+    group->addAnimation(slide);
+    group->addAnimation(fade);
+    connect(group, &QAbstractAnimation::finished, this, [this, next] {
+        d->runner->imagesIdle = true;
+        d->runner->wheelItemImages.clear();
+        playImages(next, true);
+    });
+    ActionClock::startAnimation(group);
+}
+
+void KXActionCanvasLabel::paintImages()
+{
+    KeyActionRunner &runner = *d->runner;
+    if (runner.wheelPainting)
+        return;
+    runner.wheelPainting = true;
+    runner.wheelIndex = d->settings->action.Settings.value(QStringLiteral("Index")).toInt(0);
+
+    QImage strip(kStripWidth, kStripHeight, QImage::Format_ARGB32);
+    strip.fill(Qt::transparent);
+    const int n = int(runner.wheelItemImages.size());
+    if (n == 0) {
+        runner.wheelPainting = false;
+        return;
+    }
+    QPainter painter(&strip);
+
+    // The end of a slide: right brings the previous item into the centre, left the next.
+    if (runner.wheelSlideValue == 1.0 || runner.wheelSlideValue == -1.0) {
+        runner.wheelIndex = wrapped(runner.wheelIndex + (runner.wheelSlideValue == 1.0 ? -1 : 1), n);
+        runner.wheelSlideValue = 0.0;
+        QJsonObject settings = d->settings->action.Settings;
+        settings.insert(QStringLiteral("Index"), runner.wheelIndex);
+        setThisSettings(settings);
+    }
+
+    // The centre slot last, on top.
+    const QSize itemSize(80, 80);
+    const double v = runner.wheelSlideValue;
+    for (const auto &order : {std::array<int, 3>{0, 4, 1}, std::array<int, 3>{1, 1, 3}, std::array<int, 3>{3, 3, 2}}) {
+        if (v > 0)
+            paintMoveRight(&painter, itemSize, order[0]);
+        else if (v < 0)
+            paintMoveLeft(&painter, itemSize, order[1]);
+        else
+            paintStand(&painter, itemSize, order[2]);
+    }
+    if (v > 0)
+        paintMoveRight(&painter, itemSize, 2);
+    else if (v < 0)
+        paintMoveLeft(&painter, itemSize, 2);
+
+    // Page dots: at most nine; past the eighth item the eighth dot stands for every item
+    // but the last, the ninth (small when there are more) for the last.
+    const int items = int(d->settings->action.Actions.size());
+    const int dots = qMin(items, 9);
+    const int index = d->settings->action.Settings.value(QStringLiteral("Index")).toInt(0);
+    int marked = -1;
+    if (index < 8)
+        marked = index;
+    else if (index < items)
+        marked = index == items - 1 ? 8 : 7;
+    for (int dot = 0; dot < dots; ++dot) {
+        const int centreX = ((dot + 1) * kStripWidth) / (dots + 1);
+        int radius = 5;
+        if (dot == marked) {
+            painter.setPen(Qt::red);
+            painter.setBrush(Qt::red);
+        } else {
+            painter.setPen(Qt::white);
+            painter.setBrush(Qt::white);
+            if (dot == dots - 1 && items > 9)
+                radius = 3;
+        }
+        painter.drawEllipse(QRect(centreX - radius, 102 - 5 - radius, 2 * radius, 2 * radius));
+    }
+    painter.end();
+
+    runner.wheelStrip = strip;
+    if (d->settings->action.UUID == kWheel) {
+        setPixmap(QPixmap::fromImage(strip));
+        sendThisPixmap(strip);
+    }
+    runner.wheelPainting = false;
+}
+
+QRectF KXActionCanvasLabel::paintStand(QPainter *painter, const QSize &itemSize, int slot)
+{
+    const KeyActionRunner &runner = *d->runner;
+    const int n = int(runner.wheelItemImages.size());
+    if (n == 0 || slot < 0 || slot > 4)
+        return QRectF();
+    const QImage &image = runner.wheelItemImages.at(wrapped(runner.wheelIndex + slot - 2, n));
+    const QRectF rect = itemRect(itemSize, scales[slot], lengths[slot], slot < 3 ? vecl : vecr, slot);
+    painter->setOpacity(slot == 2 ? 1.0 : 0.6);
+    if (!image.isNull())
+        painter->drawImage(rect, image);
+    painter->setOpacity(1.0);
+    return rect;
+}
+
+QRectF KXActionCanvasLabel::paintMoveRight(QPainter *painter, const QSize &itemSize, int slot)
+{
+    KeyActionRunner &runner = *d->runner;
+    const int n = int(runner.wheelItemImages.size());
+    if (n == 0 || slot < 0 || slot > 3)
+        return QRectF();
+    const double t = runner.wheelSlideValue;
+    const double length = lengths[slot] + (lengths[slot + 1] - lengths[slot]) * t;
+    const double factor = scales[slot] + (scales[slot + 1] - scales[slot]) * t;
+    const QRectF rect = itemRect(itemSize, factor, length, slot < 2 ? vecl : vecr, slot);
+    const QImage &image = runner.wheelItemImages.at(wrapped(runner.wheelIndex + slot - 2, n));
+    // 0.6 during a slide; the dots drawn after the items keep it.
+    painter->setOpacity(0.6 + 0.4 * std::floor(std::abs(t)));
+    if (slot == 1)
+        runner.wheelNeighbourRect = rect;
+    if (slot == 2)
+        drawSplitCentre(painter, image, rect, runner.wheelNeighbourRect, runner.wheelFadeValue, true);
+    else if (!image.isNull())
+        painter->drawImage(rect, image);
+    return rect;
+}
+
+QRectF KXActionCanvasLabel::paintMoveLeft(QPainter *painter, const QSize &itemSize, int slot)
+{
+    KeyActionRunner &runner = *d->runner;
+    const int n = int(runner.wheelItemImages.size());
+    if (n == 0 || slot < 1 || slot > 4)
+        return QRectF();
+    const double t = runner.wheelSlideValue;
+    const double length = lengths[slot] + (lengths[slot - 1] - lengths[slot]) * -t;
+    const double factor = scales[slot] + (scales[slot - 1] - scales[slot]) * -t;
+    const QRectF rect = itemRect(itemSize, factor, length, slot >= 3 ? vecr : vecl, slot);
+    const QImage &image = runner.wheelItemImages.at(wrapped(runner.wheelIndex + slot - 2, n));
+    painter->setOpacity(0.6 + 0.4 * std::floor(std::abs(t)));
+    if (slot == 3)
+        runner.wheelNeighbourRect = rect;
+    if (slot == 2)
+        drawSplitCentre(painter, image, rect, runner.wheelNeighbourRect, runner.wheelFadeValue, false);
+    else if (!image.isNull())
+        painter->drawImage(rect, image);
+    return rect;
+}
+
+// ---- Accessors of the key's parts
+
+bool KXActionCanvasLabel::isWheelAnimationIdle() const
+{
+    return d->runner->imagesIdle;
+}
+
+double KXActionCanvasLabel::wheelSlideValue() const
+{
+    return d->runner->wheelSlideValue;
+}
+
+double KXActionCanvasLabel::wheelFadeValue() const
+{
+    return d->runner->wheelFadeValue;
+}
+
+QList<QImage> KXActionCanvasLabel::wheelItemImages() const
+{
+    return d->runner->wheelItemImages;
+}
+
+QImage KXActionCanvasLabel::wheelStripImage() const
+{
+    return d->runner->wheelStrip;
+}
+
+void KXActionCanvasLabel::setWheelSlideState(const QList<QImage> &images, double slideValue, double fadeValue)
+{
+    d->runner->wheelItemImages = images;
+    d->runner->wheelSlideValue = slideValue;
+    d->runner->wheelFadeValue = fadeValue;
+}

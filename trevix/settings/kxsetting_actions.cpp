@@ -1,0 +1,197 @@
+// What the General page's buttons do: update checks, the language, the device's name,
+// forgetting it, start at login, the resets and the application folder.
+#include "settings/kxsetting.h"
+
+#include "common/languageutilities.h"
+#include "common/utilities.h"
+#include "devicemodels/utilities_devicemodels.h"
+#include "edition/kxcoreconfiguration.h"
+#include "kxlibrary/custommessagebox.h"
+#include "kxlibrary/kxdevice.h"
+#include "settings/settingswindowservices.h"
+#include "store/updates/kxupdatecheckversion.h"
+#include "store/updates/updater.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QStandardPaths>
+#include <QTreeWidgetItem>
+#include <QtDebug>
+
+namespace {
+
+// Every firmware version the upgrade tool can take while the per-model minimums are not kept.
+bool upgradeToolTakes(const QString &modelKey, const QString &firmwareVersion)
+{
+    Q_UNUSED(modelKey)
+    Q_UNUSED(firmwareVersion)
+    return true;
+}
+
+void cannotUpdate(const char *textKey, const QString &fallback)
+{
+    CustomMessageBox::showInformation(LanguageUtilities::instance(), nullptr,
+                                      LanguageUtilities::text("CanNotUpDate_Title", QStringLiteral("无法更新，因为")),
+                                      LanguageUtilities::text(textKey, fallback), QMessageBox::Ok);
+}
+
+} // namespace
+
+void KXSetting::checkForUpdates()
+{
+    if (m_updater)
+        m_updater->checkForUpdates(false, 1);
+}
+
+void KXSetting::updateFirmware()
+{
+    qInfo().noquote() << "updateFirmware" << "点击更新固件按键";
+    if (!m_currentDevice) {
+        cannotUpdate("UnKnowDevice", QStringLiteral("未知的设备"));
+        return;
+    }
+    const QString version = m_currentDevice->getFirmwareVersion();
+    const QString modelKey = Utilities::getCurrentDevice();
+    const QString toolName = KXCoreConfiguration::GetDevNameFromUpdateTool(modelKey);
+    if (toolName == QLatin1String("UnKnow")) {
+        cannotUpdate("UnKnowDevice", QStringLiteral("未知的设备"));
+    } else if (upgradeToolTakes(modelKey, version)) {
+        m_updateChecker->setDevice(m_currentDevice);
+        m_updateChecker->checkVersion(toolName, version);
+    } else {
+        cannotUpdate("NotSupportDevice", QStringLiteral("当前设备固件版本不支持在线升级"));
+    }
+}
+
+void KXSetting::switchLanguage(int index)
+{
+    const QString title = LanguageUtilities::text("Tips", QStringLiteral("提示"));
+    const QString text = LanguageUtilities::text("SwitchLanguageToolTips",
+                                                 QStringLiteral("应用语言已经切换到%1，程序会在当前窗口关闭后自动重启！"))
+                             .arg(m_languageComboBox->currentText());
+    LanguageUtilities *texts = LanguageUtilities::instance();
+    if (KXCoreConfiguration::getSoftwareUUID() == QLatin1String("VENTIK-ONE")) {
+        if (CustomMessageBox::showInformation(texts, nullptr, title, text, QMessageBox::Ok | QMessageBox::Cancel)
+            == QMessageBox::Ok) {
+            qInfo().noquote() << "switchLanguage 保存所选语言";
+            Utilities::saveLanguage(index);
+            m_languageIndex = index;
+            emit sigRestartApplication();
+            return;
+        }
+        disconnect(m_languageComboBox, &QComboBox::currentIndexChanged, this, &KXSetting::switchLanguage);
+        m_languageComboBox->setCurrentIndex(m_languageIndex);
+        connect(m_languageComboBox, &QComboBox::currentIndexChanged, this, &KXSetting::switchLanguage);
+        return;
+    }
+    Utilities::saveLanguage(index);
+    m_languageIndex = index;
+    CustomMessageBox::showInformation(texts, nullptr, title, text, QMessageBox::Ok);
+    emit sigRestartApplication();
+}
+
+void KXSetting::saveCurrentDeviceDisplayName()
+{
+    if (m_currentModelKey.isEmpty())
+        return;
+    const QString fallback = KXCoreConfiguration::getDeviceInfoName(m_currentModelKey);
+    const QString name = m_deviceNameEdit->text().trimmed();
+    Utilities::setDeviceDisplayName(m_currentModelKey, m_currentSerialNumber, name == fallback ? QString() : name);
+    m_deviceNameEdit->setText(Utilities::getDeviceDisplayName(m_currentModelKey, m_currentSerialNumber, fallback));
+    emit sigDeviceDisplayNameChanged(m_currentModelKey, m_currentSerialNumber);
+}
+
+void KXSetting::resetCurrentDeviceDisplayName()
+{
+    if (m_currentModelKey.isEmpty())
+        return;
+    Utilities::setDeviceDisplayName(m_currentModelKey, m_currentSerialNumber, QString());
+    m_deviceNameEdit->setText(KXCoreConfiguration::getDeviceInfoName(m_currentModelKey));
+    emit sigDeviceDisplayNameChanged(m_currentModelKey, m_currentSerialNumber);
+}
+
+void KXSetting::forgetCurrentDevice()
+{
+    if (m_currentModelKey.isEmpty())
+        return;
+    const QMessageBox::StandardButton answer = CustomMessageBox::showQuestion(
+        LanguageUtilities::instance(), nullptr, LanguageUtilities::text("ForgetDevice", QStringLiteral("忘记设备")),
+        LanguageUtilities::text("ForgetDeviceConfirmation",
+                                QStringLiteral("确定要忘记此设备吗？该设备对应的所有场景将被删除，设备重新连接后会再次出现在列表中。")),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    if (answer != QMessageBox::Yes)
+        return;
+    Utilities::setDeviceDisplayName(m_currentModelKey, m_currentSerialNumber, QString());
+    emit sigDeviceDisplayNameChanged(m_currentModelKey, m_currentSerialNumber);
+    emit sigForgetDeviceRequested(m_currentModelKey, m_currentSerialNumber);
+}
+
+void KXSetting::bootUpItemClicked(QTreeWidgetItem *item, int column)
+{
+    Q_UNUSED(column)
+    const QString name = QCoreApplication::applicationName();
+    auto checked = [](QTreeWidgetItem *of) { return of->checkState(0) == Qt::Checked; };
+    if (item == m_powerOnItem) {
+        if (checked(m_powerOnItem)) {
+            setAppAutoLaunch(name);
+            m_minimizeItem->setFlags(m_minimizeItem->flags() | Qt::ItemIsEnabled);
+        } else {
+            removeAppAutoLaunch(name);
+            m_minimizeItem->setFlags(m_minimizeItem->flags() & ~Qt::ItemIsEnabled);
+            m_minimizeItem->setCheckState(0, Qt::Unchecked);
+        }
+    }
+    if (item != m_powerOnItem && item != m_minimizeItem)
+        return;
+    if (checked(m_powerOnItem)) {
+        if (checked(m_minimizeItem))
+            setAppAutoMinimize(name);
+        else
+            setAppAutoLaunch(name);
+    }
+}
+
+void KXSetting::ResetCurrentDev()
+{
+    LanguageUtilities *texts = LanguageUtilities::instance();
+    if (CustomMessageBox::showWarning(
+            texts, nullptr, LanguageUtilities::text("Warning", QStringLiteral("警告")),
+            LanguageUtilities::text("ResetCurrentDataToolTips", QStringLiteral("当前操作会清空当前设备数据，并重新启动程序！")),
+            QMessageBox::Ok)
+        != QMessageBox::Ok)
+        return;
+    qInfo().noquote() << "ResetCurrentDev 重置当前设备数据";
+    const QString folder = QDir::toNativeSeparators(
+        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/profiles"));
+    // Only the scene folders directly inside "profiles" whose manifest names this device.
+    const QStringList scenes =
+        CheckManifestFilesAndDelete(folder, Utilities::getCurrentDevice(), Utilities::getCurrentSerialNumber());
+    Utilities::updateResetCurrentDataState(true);
+    Utilities::updateResetCurrentDataPluginName(scenes);
+    Utilities::flushSettings();
+    if (const auto &restart = SettingsWindowServices::instance().restartApplication)
+        restart();
+}
+
+void KXSetting::openCacheFolder()
+{
+    Utilities::openFileUrl(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+}
+
+void KXSetting::resetApplicationData()
+{
+    const QMessageBox::StandardButtons buttons = KXCoreConfiguration::getSoftwareUUID() == QLatin1String("VENTIK-ONE")
+                                                     ? (QMessageBox::Ok | QMessageBox::Cancel)
+                                                     : QMessageBox::StandardButtons(QMessageBox::Ok);
+    if (CustomMessageBox::showWarning(
+            LanguageUtilities::instance(), nullptr, LanguageUtilities::text("Warning", QStringLiteral("警告")),
+            LanguageUtilities::text("ResetDataToolTips", QStringLiteral("当前操作会清空所有数据，并重新启动程序！")),
+            buttons)
+        != QMessageBox::Ok)
+        return;
+    qInfo().noquote() << "resetApplicationData 重置数据";
+    emit sigResetApplicationData();
+}

@@ -1,0 +1,87 @@
+// The scene folders of one device, the exported scene files of a folder, and moving files
+// aside into a "backup" folder.
+#include "settings/kxsetting.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QtDebug>
+
+QStringList KXSetting::CheckManifestFilesAndDelete(const QString &folder, const QString &modelKey,
+                                                   const QString &serialNumber)
+{
+    QStringList result;
+    const QDir root(folder);
+    if (!root.exists())
+        return result;
+    for (const QString &entry : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted)) {
+        const QString scene = root.filePath(entry);
+        QFile manifest(QDir(scene).filePath(QStringLiteral("manifest.json")));
+        if (!manifest.exists() || !manifest.open(QIODevice::ReadOnly))
+            continue;
+        const QJsonDocument document = QJsonDocument::fromJson(manifest.readAll());
+        if (document.isNull())
+            continue;
+        const QJsonObject object = document.object();
+        if (!object.contains(QLatin1String("DeviceUUID")))
+            continue;
+        if (object.value(QLatin1String("DeviceUUID")).toString() == modelKey
+            && object.value(QLatin1String("DeviceSerialNumber")).toString() == serialNumber)
+            result.append(scene);
+    }
+    return result;
+}
+
+QStringList KXSetting::readDefaultCurDevProfileFiles(const QString &folder)
+{
+    QStringList result;
+    const QDir root(folder);
+    if (!root.exists())
+        return result;
+    for (const QString &pattern : {QStringLiteral("*.trevixProfile"), QStringLiteral("*.polvekProfile")}) {
+        for (const QString &name : root.entryList({pattern}, QDir::Files, QDir::Unsorted)) {
+            const QString path = root.filePath(name);
+            QFile file(path);
+            if (file.open(QIODevice::ReadOnly))
+                result.append(path);
+        }
+    }
+    return result;
+}
+
+void KXSetting::deleteAllFilesInDirectory(const QString &folder)
+{
+    const QDir root(folder);
+    if (!root.exists())
+        return;
+    for (const QString &name : root.entryList(QDir::Files, QDir::Unsorted))
+        QFile::remove(root.filePath(name));
+}
+
+bool KXSetting::CutFileToDirectory(const QString &file, const QString &folder)
+{
+    if (!QDir(folder).exists() && !QDir().mkpath(folder)) {
+        qCritical().noquote() << "Failed to create directory:" << folder;
+        return false;
+    }
+    const QString target = QDir(folder).filePath(QFileInfo(file).fileName());
+    if (QFileInfo::exists(target) && !QFile::remove(target)) {
+        qCritical().noquote() << "Failed to remove existing file:" << target;
+        return false;
+    }
+    if (QFile::rename(file, target))
+        return true;
+    qCritical().noquote() << "Failed to copy file to:" << target;
+    return false;
+}
+
+void KXSetting::traverseDirectoryAndCutFile(const QDir &folder)
+{
+    const QFileInfoList entries = folder.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted);
+    for (const QFileInfo &entry : entries) {
+        if (!entry.isDir())
+            CutFileToDirectory(entry.absoluteFilePath(), entry.absolutePath() + QStringLiteral("/backup"));
+    }
+}

@@ -1,0 +1,7 @@
+#include "settings/settingswindowservices.h"
+
+SettingsWindowServices &SettingsWindowServices::instance()
+{
+    static SettingsWindowServices services;
+    return services;
+}
