@@ -46,6 +46,16 @@ KXUser::~KXUser()
 
 QPointer<KXUser> KXUser::currentInstance() { return liveInstance(); }
 
+QString KXUser::signedInToken()
+{
+    // The running account knows whether someone signed in this run; a stored token alone
+    // counts only where no account object lives.
+    const QPointer<KXUser> user = liveInstance();
+    if (user)
+        return user->m_token;
+    return Utilities::getUserTokenDecryptECB();
+}
+
 void KXUser::setOnlineProbe(std::function<bool()> probe) { onlineProbe() = std::move(probe); }
 void KXUser::setBrowserOpener(std::function<void(const QString &)> opener) { browserOpener() = std::move(opener); }
 

@@ -28,6 +28,10 @@ public:
 
     bool isLogin() const { return m_loggedIn; }
     bool hasToken() const { return !m_token.isEmpty(); }
+    // The token the cloud service takes in its "Authorization" and "satoken" headers: the live
+    // account's (empty until someone signs in), the stored one where no account object lives.
+    // It is a secret: callers send it and never log or show it.
+    static QString signedInToken();
     const QJsonObject &userInfo() const { return m_userInfo; }
 
     // Opens the portal's sign-in page in the browser; the outcome comes through

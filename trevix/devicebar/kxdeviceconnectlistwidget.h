@@ -1,35 +1,57 @@
 #pragma once
 
-#include <QStringList>
+#include <QList>
+#include <QPointer>
 #include <QWidget>
 
-// The connected-device chooser of the top bar: one entry per connected device, labelled
-// "<display name>_<last four characters of the serial number>". Choosing one asks the scene
-// bar to show that device. The chooser's own look and menu come with the device bar; this
-// holds the list and the signals the main window wires.
+class KXDevice;
+class KXDeviceConnectLabel;
+class KXDeviceListWidget;
+class QHBoxLayout;
+class QPushButton;
+
+// The connected-device chooser of the top bar: up to three connected devices as buttons, and
+// an arrow that opens a grid of all of them in which the user picks which three the strip
+// shows. A click on a strip button asks the scene bar to show that device. It also keeps the
+// main window's list of connected devices.
 class KXDeviceConnectListWidget : public QWidget
 {
     Q_OBJECT
 
 public:
     explicit KXDeviceConnectListWidget(QWidget *parent = nullptr);
+    ~KXDeviceConnectListWidget() override;
 
-    QStringList &getDeviceconnectlist() { return m_labels; }
-    QString currentDeviceName() const { return m_current; }
+    void appendDevice(KXDevice *device);
+    void removeDevice(KXDevice *device);
+    QList<QPointer<KXDevice>> &getDeviceconnectlist() { return m_devices; }
+    void updateCurrentDeviceStyle(const QString &deviceName);
+    void refreshDeviceDisplayName(const QString &modelKey, const QString &serialNumber);
+    void appenddeviceLabelList(KXDeviceConnectLabel *label);
+    void removedeviceLabelList(KXDeviceConnectLabel *label);
+    void showLabel();
+    void setConnectListStyle();
+
+    const QList<KXDeviceConnectLabel *> &stripLabels() const { return m_labels; }
+    KXDeviceListWidget *dropDown() const { return m_dropDown; }
+    QPushButton *arrowButton() const { return m_arrow; }
 
 public slots:
-    void appendDevice(const QString &label, const QString &serialNumber);
-    void removeDevice(const QString &label, const QString &serialNumber);
-    void updateCurrentDeviceStyle(const QString &deviceName);
-    void refreshDeviceDisplayName(const QString &oldName, const QString &newName);
-    // What a click on an entry does.
-    void chooseDevice(const QString &label, const QString &serialNumber);
+    void onclickedBtn();
+    void toggleFloatingWindow();
 
 signals:
-    void sigSetCurrentDevice(QString label, QString serialNumber);
+    void sigSetCurrentDevice(QString deviceUUID, QString deviceSerialNumber);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
 
 private:
-    QStringList m_labels;
-    QStringList m_serialNumbers;
-    QString m_current;
+    KXDeviceConnectLabel *makeStripLabel(KXDevice *device);
+
+    QList<KXDeviceConnectLabel *> m_labels;
+    QPushButton *m_arrow = nullptr;
+    QList<QPointer<KXDevice>> m_devices;
+    KXDeviceListWidget *m_dropDown = nullptr;
+    QHBoxLayout *m_layout = nullptr;
 };

@@ -1,179 +1,197 @@
+// The scene bar as a whole: its widget tree, sizes and style sheets per edition, the stored
+// callback and the mouse press that takes focus from text fields elsewhere.
 #include "devicebar/kxdeviceprofilemanagewidget.h"
-#include "common/utilities.h"
-#include "devicemodels/utilities_devicemodels.h"
 
+#include "common/languageutilities.h"
+#include "common/utilities.h"
+#include "controls/kxradiobutton.h"
+#include "devicemodels/devicedatasheet.h"
+#include "devicemodels/utilities_devicemodels.h"
+#include "edition/kxcoreconfiguration.h"
+#include "inputwidgets/kxbaseselectbutton.h"
 #include "scenes/kxprofilemanager.h"
 
+#include <QFile>
+#include <QHBoxLayout>
 #include <QLabel>
-#include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
+
+namespace {
+
+QString barStyleSheetResource(const QString &edition)
+{
+    if (edition == QLatin1String("GRAVOS_DECK"))
+        return QStringLiteral(":/qss/DeviceProfileManageWidget_GRAVOS_DECK.qss");
+    if (edition == QLatin1String("Ondavis"))
+        return QStringLiteral(":/qss/DeviceProfileManageWidget_Ondavis.qss");
+    return QStringLiteral(":/qss/DeviceProfileManageWidget.qss");
+}
+
+QString readStyleSheet(const QString &resource)
+{
+    QFile file(resource);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(file.readAll());
+}
+
+} // namespace
 
 KXDeviceProfileManageWidget::KXDeviceProfileManageWidget(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("KXDeviceProfileManageWidget"));
-    setFixedWidth(200);
-    m_devices = new QListWidget(this);
-    m_devices->setObjectName(QStringLiteral("devicePicker"));
-    m_devices->setStyleSheet(QStringLiteral("QListWidget { color: #E0E0E0; background: #2D2D2D; }"
-                                            "QListWidget::item { height: 36px; padding-left: 8px; }"
-                                            "QListWidget::item:selected { background: #3C3C3C; }"));
+    const QString edition = KXCoreConfiguration::getSoftwareUUID();
+    setStyleSheet(readStyleSheet(barStyleSheetResource(edition)));
+
+    profileContainerWidget = new QWidget(this);
+    profileLayout = new QVBoxLayout;
+    profileLayout->setContentsMargins(6, 0, 0, 0);
+    profileLayout->setAlignment(Qt::AlignTop);
+    profileLayout->setSpacing(0);
+    profileContainerWidget->setLayout(profileLayout);
+    profileContainerWidget->setStyleSheet(QStringLiteral("QWidget {  background-color: #232323; border: none;  } "));
+
+    profileScrollArea = new QScrollArea(this);
+    profileScrollArea->setContextMenuPolicy(Qt::NoContextMenu);
+    profileScrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    profileScrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    profileScrollArea->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    profileScrollArea->setMinimumHeight(height());
+    profileScrollArea->setWidget(profileContainerWidget);
+    profileScrollArea->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    profileScrollArea->setFrameShape(QFrame::NoFrame);
+    profileScrollArea->setWidgetResizable(true);
+    profileScrollArea->show();
+
+    buildToolStrip();
+    buildDeviceArea();
+
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(m_devices, 1);
-    connect(m_devices, &QListWidget::itemClicked, this, &KXDeviceProfileManageWidget::onItemClicked);
-}
-
-void KXDeviceProfileManageWidget::updateDisplayDeviceList(const QString &label, const QString &serialNumber)
-{
-    const bool before = hasMultipleDevices();
-    for (int i = 0; i < m_labels.size(); ++i) {
-        if (m_serialNumbers.at(i) == serialNumber && m_labels.at(i) == label)
-            return;
+    layout->setSpacing(1);
+    if (edition == QLatin1String("GRAVOS_DECK")) {
+        layout->addWidget(deviceManageWidget, 0);
+        layout->addWidget(profileEditToolWidget, 0);
+        layout->addWidget(profileScrollArea, 1);
+        equipmentModelLabel->hide();
+    } else if (edition == QLatin1String("Ondavis")) {
+        layout->addWidget(deviceManageWidget, 0);
+        layout->addWidget(profileScrollArea, 1);
+        layout->addWidget(profileEditToolWidget, 0);
+        equipmentModelLabel->hide();
+    } else {
+        layout->addWidget(profileScrollArea, 0);
+        layout->addWidget(profileEditToolWidget, 0);
+        layout->addWidget(deviceManageWidget, 0);
+        static_cast<QVBoxLayout *>(deviceManageWidget->layout())->addWidget(equipmentModelLabel, 1);
+        deviceManageWidget->setFixedHeight(288);
     }
-    m_labels.append(label);
-    m_serialNumbers.append(serialNumber);
-    auto *item = new QListWidgetItem(label, m_devices);
-    item->setData(Qt::UserRole, serialNumber);
-    if (before != hasMultipleDevices())
-        emit sigHasMultipleDevicesChanged(hasMultipleDevices());
+
+    setFixedWidth(200);
+    equipmentModelLabel->setFixedHeight(198);
+
+    const QString device = Utilities::getCurrentDevice();
+    initProfileWidgetDisplay(device);
+    updateEquipmentModelImage(device);
+    if (KXProfileManager *store = KXProfileManager::instance())
+        store->displayedSceneCount = int(profileButtonMap.size());
 }
 
-void KXDeviceProfileManageWidget::setCurrentDisplayDevice(const QString &label, const QString &serialNumber)
+KXDeviceProfileManageWidget::~KXDeviceProfileManageWidget() = default;
+
+void KXDeviceProfileManageWidget::buildToolStrip()
 {
-    m_current = label;
-    for (int i = 0; i < m_devices->count(); ++i) {
-        QListWidgetItem *item = m_devices->item(i);
-        if (item->text() == label && item->data(Qt::UserRole).toString() == serialNumber)
-            m_devices->setCurrentItem(item);
-    }
-    emit sigUsbDeviceChanged(label, serialNumber);
+    profileEditToolWidget = new QWidget(this);
+    profileEditToolWidget->setObjectName(QStringLiteral("profileEditToolWidget"));
+    profileEditToolWidget->setFixedHeight(32);
+    auto makeButton = [this](const char *name, const char *key, const QString &fallback) {
+        auto *button = new QPushButton(profileEditToolWidget);
+        button->setObjectName(QLatin1String(name));
+        button->setMinimumHeight(24);
+        button->setMaximumHeight(32);
+        button->setToolTip(LanguageUtilities::text(key, fallback));
+        return button;
+    };
+    QPushButton *create = makeButton("createProfileButton", "CreateScene", QStringLiteral("创建场景"));
+    QPushButton *remove = makeButton("removeProfileButton", "RemoveSelectedScene", QStringLiteral("删除选中的场景"));
+    QPushButton *edit = makeButton("editProfileButton", "EditScene", QStringLiteral("编辑场景"));
+    connect(create, &QPushButton::clicked, this, &KXDeviceProfileManageWidget::sigCreateProfile);
+    connect(remove, &QPushButton::clicked, this, &KXDeviceProfileManageWidget::onClickRemoveProfile);
+    connect(edit, &QPushButton::clicked, this, &KXDeviceProfileManageWidget::sigOpenEditProfileWidget);
+    auto *strip = new QHBoxLayout(profileEditToolWidget);
+    strip->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    strip->setContentsMargins(2, 2, 2, 2);
+    strip->addWidget(create);
+    strip->addWidget(remove);
+    strip->addStretch();
+    strip->addWidget(edit);
 }
 
-void KXDeviceProfileManageWidget::onItemClicked(QListWidgetItem *item)
+void KXDeviceProfileManageWidget::buildDeviceArea()
 {
-    if (item)
-        setCurrentDisplayDevice(item->text(), item->data(Qt::UserRole).toString());
+    deviceManageWidget = new QWidget(this);
+    deviceManageWidget->setObjectName(QStringLiteral("deviceManageWidget"));
+    deviceTipsLabel = new QLabel(deviceManageWidget);
+    deviceTipsLabel->setObjectName(QStringLiteral("deviceTipsLabel"));
+    deviceTipsLabel->setFixedHeight(32);
+    deviceTipsLabel->setAlignment(Qt::AlignCenter);
+    deviceTipsLabel->setText(LanguageUtilities::text("Device", QStringLiteral("设备")));
+    deviceSelectButton = new KXBaseSelectButton(deviceManageWidget);
+    deviceSelectButton->setToolTip(LanguageUtilities::text("SwitchDevice", QStringLiteral("切换设备")));
+    deviceSelectButton->setFixedHeight(32);
+    fillDevicePicker();
+    connect(deviceSelectButton, &KXBaseSelectButton::sigIndexChanged, this, &KXDeviceProfileManageWidget::onDeviceChanged);
+
+    saveSettingsButton = new QPushButton(deviceManageWidget);
+    saveSettingsButton->setObjectName(QStringLiteral("saveSettings"));
+    saveSettingsButton->setText(LanguageUtilities::text("Save", QStringLiteral("保存")));
+    saveSettingsButton->setToolTip(LanguageUtilities::text("SaveToDevice", QStringLiteral("将当前配置保存到 Fesko 设备中")));
+    saveSettingsButton->setFixedHeight(32);
+    connect(saveSettingsButton, &QPushButton::clicked, this, &KXDeviceProfileManageWidget::sigSaveSettings);
+    saveSettingsButton->setVisible(Utilities::getCurrentDevice() == QLatin1String("Trevix[Fesko]"));
+
+    equipmentModelLabel = new QLabel(deviceManageWidget);
+    equipmentModelLabel->setScaledContents(true);
+    equipmentModelLabel->setAlignment(Qt::AlignCenter);
+
+    auto *area = new QVBoxLayout(deviceManageWidget);
+    area->setContentsMargins(1, 1, 1, 1);
+    area->setSpacing(0);
+    area->addWidget(deviceTipsLabel);
+    area->addWidget(deviceSelectButton);
+    area->addWidget(saveSettingsButton);
 }
 
-void KXDeviceProfileManageWidget::updateDeviceStyle(const QString &modelKey) { m_style = modelKey; }
-void KXDeviceProfileManageWidget::initProfileWidgetDisplay(const QString &modelKey) { Q_UNUSED(modelKey) }
-void KXDeviceProfileManageWidget::onAddProfile(const ProfileInformation &profile, bool select)
+void KXDeviceProfileManageWidget::setCallbackFunc(std::function<bool()> callback)
 {
-    Q_UNUSED(profile)
-    Q_UNUSED(select)
+    callbackFunc = std::move(callback);
+    for (auto it = profileButtonMap.cbegin(); it != profileButtonMap.cend(); ++it)
+        it.key()->setCallbackFunc(callbackFunc);
 }
 
-void KXDeviceProfileManageWidget::refreshDeviceDisplayName(const QString &oldName, const QString &newName)
+void KXDeviceProfileManageWidget::updateDeviceStyle(const QString &modelKey)
 {
-    const int index = m_labels.indexOf(oldName);
-    if (index < 0)
-        return;
-    m_labels[index] = newName;
-    m_devices->item(index)->setText(newName);
+    setFixedWidth(200);
+    if (DeviceDatasheet::getOriginType(modelKey) == OriginVarnok)
+        profileContainerWidget->setStyleSheet(QStringLiteral(
+            "QWidget {  background-color: #232323; border: none;  }KXRadioButton  { color: rgb(150, 150, 150); border: "
+            "none; } QLabel { color: rgb(150, 150, 150); border: none; }"));
+    else
+        profileContainerWidget->setStyleSheet(QStringLiteral(
+            "KXRadioButton { color: rgb(255, 255, 255); border: none; }QLabel { color: rgb(255, 255, 255); border: none; }"));
 }
 
-void KXDeviceProfileManageWidget::onAdjustProfileDisplaySequence(int from, int to)
+void KXDeviceProfileManageWidget::mousePressEvent(QMouseEvent *event)
 {
-    m_lastSequenceChange = qMakePair(from, to);
+    setFocus(Qt::OtherFocusReason);
+    QWidget::mousePressEvent(event);
 }
 
-void KXDeviceProfileManageWidget::forgetDevice(const QString &label, const QString &serialNumber)
-{
-    const bool before = hasMultipleDevices();
-    for (int i = m_labels.size() - 1; i >= 0; --i) {
-        if (m_labels.at(i) != label || m_serialNumbers.at(i) != serialNumber)
-            continue;
-        m_labels.removeAt(i);
-        m_serialNumbers.removeAt(i);
-        delete m_devices->takeItem(i);
-    }
-    if (before != hasMultipleDevices())
-        emit sigHasMultipleDevicesChanged(hasMultipleDevices());
-}
-
-void KXDeviceProfileManageWidget::changeDisplayDevice(const QString &name, const QString &empty,
-                                                      const QString &listedName, const QString &serialNumber)
-{
-    Q_UNUSED(empty)
-    for (int i = 0; i < m_labels.size(); ++i) {
-        if (m_serialNumbers.at(i) == serialNumber && (m_labels.at(i) == name || m_labels.at(i) == listedName)) {
-            m_labels[i] = listedName;
-            m_devices->item(i)->setText(listedName);
-            return;
-        }
-    }
-    updateDisplayDeviceList(listedName, serialNumber);
-}
-
-QList<ProfileInformation> KXDeviceProfileManageWidget::getProfileInformationList(const QString &deviceUUID,
-                                                                                 const QString &serialNumber) const
-{
-    KXProfileManager *store = KXProfileManager::instance();
-    return store ? store->getDeviceSerialNumberProfileNameList(deviceUUID, serialNumber) : QList<ProfileInformation>();
-}
-
-void KXDeviceProfileManageWidget::onSwitchProfile(const QString &deviceUUID, const QString &folderName,
-                                                  QString serialNumber)
-{
-    for (const ProfileInformation &profile : getProfileInformationList(deviceUUID, serialNumber)) {
-        if (profile.folderName == folderName) {
-            emit sigSelectProfile(profile);
-            return;
-        }
-    }
-}
-
-void KXDeviceProfileManageWidget::onSwitchProfile(const QString &deviceUUID, const QString &folderName, qint32 page,
-                                                  QString serialNumber)
-{
-    for (const ProfileInformation &profile : getProfileInformationList(deviceUUID, serialNumber)) {
-        if (profile.folderName == folderName) {
-            emit sigSelectProfileAndUpdatePage(profile, page);
-            return;
-        }
-    }
-}
-
-void KXDeviceProfileManageWidget::onSwitchToDefaultProfile(const QString &deviceUUID, QString serialNumber)
-{
-    const QList<ProfileInformation> profiles = getProfileInformationList(deviceUUID, serialNumber);
-    if (profiles.isEmpty())
-        return;
-    // The scene bound to every application ("*") is the default; else the first one.
-    for (const ProfileInformation &profile : profiles) {
-        if (profile.AppIdentifiers.value(0) == QLatin1String("*")) {
-            emit sigSelectProfile(profile);
-            return;
-        }
-    }
-    emit sigSelectProfile(profiles.first());
-}
-
-void KXDeviceProfileManageWidget::onSwitchToPreviousProfile(const QString &deviceUUID, QString serialNumber)
-{
-    switchBy(deviceUUID, serialNumber, -1);
-}
-
-void KXDeviceProfileManageWidget::onSwitchToNextProfile(const QString &deviceUUID, QString serialNumber)
-{
-    switchBy(deviceUUID, serialNumber, 1);
-}
-
-void KXDeviceProfileManageWidget::switchBy(const QString &deviceUUID, const QString &serialNumber, int step)
-{
-    const QList<ProfileInformation> profiles = getProfileInformationList(deviceUUID, serialNumber);
-    if (profiles.isEmpty())
-        return;
-    QString shownName;
-    QString shownPath;
-    Utilities::getDeviceConfig(deviceUUID, shownName, shownPath, serialNumber);
-    int index = -1;
-    for (int i = 0; i < profiles.size(); ++i) {
-        if (profiles.at(i).folderName == shownName)
-            index = i;
-    }
-    const int count = int(profiles.size());
-    const int next = index < 0 ? 0 : ((index + step) % count + count) % count;
-    emit sigSelectProfile(profiles.at(next));
-}
+KXRadioButton *KXDeviceProfileManageWidget::getCurrentClickedButton() const { return currentClickedButton; }
+KXRadioButton *KXDeviceProfileManageWidget::getPreClickedButton() const { return preClickedButton; }
+QPushButton *KXDeviceProfileManageWidget::keyboardHeader() const { return keyboardHeaderButton; }
+QPushButton *KXDeviceProfileManageWidget::scenesHeader() const { return scenesHeaderButton; }
+QPushButton *KXDeviceProfileManageWidget::sceneWebLink() const { return sceneWebButton; }

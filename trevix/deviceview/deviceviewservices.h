@@ -97,6 +97,14 @@ struct DeviceViewServices
     // The Tolvane keyboard's card strip widget for a view (the view shows it and hands it
     // its scenes, frames and touches); unset: the view has none.
     std::function<QWidget *(KXDeviceDisplayWidget *view, KXDevice *device)> createTolvaneShowWidget;
+    // The configuration web page of a Varnok keyboard (model key, serial number), a child of
+    // the view; unset: the view has none.
+    std::function<QWidget *(KXDeviceDisplayWidget *view, const QString &modelKey, const QString &serialNumber)>
+        createKeyboardWebWidget;
+    // The composite screen widget of a Jorsk-family device (its cards and keys, frames and
+    // touches) for a view and its model key; unset: the view has none.
+    std::function<QWidget *(KXDeviceDisplayWidget *view, KXDevice *device, const QString &modelKey)>
+        createJorskShowWidget;
 
     // The main window's settings window, whose virtual-device rows reach the virtual view.
     std::function<KXSetting *()> settingsWindow;

@@ -6,6 +6,7 @@
 #include "deviceview/deviceviewkeys.h"
 #include "deviceview/keyboardviewfamilies.h"
 #include "deviceview/deviceviewservices.h"
+#include "devicemodels/devicedatasheet.h"
 #include "devicemodels/modelkeys.h"
 
 #include "kxlibrary/kxdevice.h"
@@ -75,6 +76,16 @@ void VarnokKeyboardViewFamily::build()
     d->m_mainRow->addStretch();
     d->m_mainRow->addWidget(d->m_keyboardPicture);
     d->m_mainRow->addStretch();
+
+    // The keyboard's configuration page lies over the view; keyboard scenes show it.
+    DeviceViewServices &services = DeviceViewServices::instance();
+    if (services.createKeyboardWebWidget) {
+        if (QWidget *web = services.createKeyboardWebWidget(q, d->m_modelKey, d->m_serialNumber)) {
+            q->setKeyboardWebWidget(web);
+            web->raise();
+            QMetaObject::invokeMethod(web, "show");
+        }
+    }
 }
 
 void TulkaroKeyboardViewFamily::build()
@@ -236,6 +247,13 @@ void HiddenKeyViewFamily::build()
             d->m_mainRow->addWidget(strip);
             d->m_mainRow->addStretch();
             q->setTolvaneShowWidget(strip);
+        }
+    } else if (DeviceDatasheet::getOriginType(d->m_modelKey) == OriginJorsk && services.createJorskShowWidget) {
+        if (QWidget *screen = services.createJorskShowWidget(q, d->m_device.data(), d->m_modelKey)) {
+            d->m_mainRow->addStretch();
+            d->m_mainRow->addWidget(screen);
+            d->m_mainRow->addStretch();
+            q->setJorskShowWidget(screen);
         }
     }
 }

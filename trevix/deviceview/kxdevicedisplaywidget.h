@@ -557,6 +557,7 @@ public:
     // The keyboard's web page (shown while a keyboard scene is current).
     // It follows the view's size (sizeChanged).
     void setKeyboardWebWidget(QWidget *widget);
+    QWidget *keyboardWebWidget() const;
     // The keyboard picture's expand button (Varnok Pro and Tolvane views).
     void onKeyboardToggleClicked();
     bool isKeyboardPictureExpanded() const;

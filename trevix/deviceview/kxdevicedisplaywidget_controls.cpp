@@ -58,6 +58,11 @@ QWidget *KXDeviceDisplayWidget::openUploadWindow(int kind)
     return window;
 }
 
+QWidget *KXDeviceDisplayWidget::keyboardWebWidget() const
+{
+    return d->m_keyboardWebWidget;
+}
+
 void KXDeviceDisplayWidget::setKeyboardWebWidget(QWidget *widget)
 {
     if (d->m_keyboardWebWidget)

@@ -196,6 +196,9 @@ public:
     // A grey key is locked: it cannot be dragged, its click is not handled and a drop on it
     // replaces its action without the replace question.
     void setGreyLocked(bool locked);
+    // On: a mouse move starts no drag of the key's action (its holder drags the key itself).
+    void setSuppressOwnDrag(bool suppress);
+    bool suppressesOwnDrag() const;
     bool isDragLocked() const;
     bool isClickLocked() const;
     bool dropReplacesSilently() const;

@@ -41,12 +41,22 @@ void KXActionCanvasLabel::setArchiveWaitLimit(int ms)
     archiveWaitLimit() = ms;
 }
 
+void KXActionCanvasLabel::setSuppressOwnDrag(bool suppress)
+{
+    d->suppressOwnDrag = suppress;
+}
+
+bool KXActionCanvasLabel::suppressesOwnDrag() const
+{
+    return d->suppressOwnDrag;
+}
+
 void KXActionCanvasLabel::mouseMoveEvent(QMouseEvent *event)
 {
     event->accept();
     const QString &uuid = d->settings->action.UUID;
     if (uuid.isEmpty() || uuid == QLatin1String("com.quenby.trevix.profile.backtoparent") || d->dragLocked
-        || !d->leftPressed)
+        || d->suppressOwnDrag || !d->leftPressed)
         return;
     const QPoint position = event->position().toPoint();
     if ((position - d->pressPosition).manhattanLength() < QApplication::startDragDistance())

@@ -3,11 +3,15 @@
 #include "devicebar/kxdeviceconnectlistwidget.h"
 #include "devicebar/kxdeviceprofilemanagewidget.h"
 #include "mainwindow/trevix.h"
+#include "sceneeditor/sceneuploaddialog.h"
 #include "settings/kxsetting.h"
 
 SceneBarPane::SceneBarPane(Trevix *window) : QObject(window), m_window(window)
 {
     m_widget = new KXDeviceProfileManageWidget(window);
+    // The marketplace names a scene's product type as the scene bar's cloud ids do.
+    SceneUploadDialog::setProductTypeNames(
+        [](int originType) { return KXDeviceProfileManageWidget::getOriginTypeNameTable().value(originType); });
 }
 
 void SceneBarPane::wire()

@@ -167,9 +167,9 @@ public slots:
 
 signals:
     void sigWindowShow();
-    // A device of a view came (its label and serial number for the chooser) or went.
-    void sigDeviceListed(const QString &label, const QString &serialNumber);
-    void sigDeviceUnlisted(const QString &label, const QString &serialNumber);
+    // A device of a view came (for the connected-device chooser) or went.
+    void sigDeviceListed(KXDevice *device);
+    void sigDeviceUnlisted(KXDevice *device);
     // Every pane has switched to the device chosen.
     void sigCurrentDeviceChanged(const QString &modelKey, const QString &serialNumber);
 

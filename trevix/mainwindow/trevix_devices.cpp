@@ -62,7 +62,7 @@ void Trevix::onDeviceConnected(KXDevice *device)
     KXUserInfoAndDeviceInfoUpload::instance()->upLoadDeviceInfo(
         {model, device->getVendorId(), device->getProductId(), firmware, serial});
 
-    emit sigDeviceListed(label, serial);
+    emit sigDeviceListed(device);
     if (settingWindow())
         settingWindow()->checkForUpdaterFirmwaresInBackground(model, firmware, device->getVendorId(), device->getProductId(),
                                                               device);
@@ -110,7 +110,7 @@ void Trevix::onDeviceDisconnected(KXDevice *device)
         return;
     const QString model = device->getCurrentDeviceUUID();
     const QString serial = device->getSerialNumber();
-    emit sigDeviceUnlisted(deviceLabel(model, serial), serial);
+    emit sigDeviceUnlisted(device);
     if (model == Utilities::getCurrentDevice() && serial == Utilities::getCurrentSerialNumber()) {
         if (settingWindow()) {
             settingWindow()->setCurrentDevice(device);

@@ -91,6 +91,10 @@ void PluginWebPageBindings::onWebSendToDevice(const QString &, const QString &, 
     // Raw bytes go only to a device that is open.
     if (!device || !device->isHidDeviceOpen())
         return;
+    // The keyboard's light colours come from its page only while the page is shown.
+    static const QByteArray lightColours("CRT\0\0RGBS", 9);
+    if (view && bytes.startsWith(lightColours) && view->keyboardWebWidget() && view->keyboardWebWidget()->isHidden())
+        return;
     ImageStruct record;
     record.command = ImageStructCommand::CommandPacket;
     record.payload = bytes;

@@ -36,7 +36,8 @@ public:
         // is set as well when a custom button is chosen).
         std::function<int(QMessageBox &box)> message;
     };
-    // The sharing dialog, given the archive's file name and path once the export has finished.
+    // The sharing dialog, given the archive's file name and path once the export has finished
+    // (SceneUploadDialog::run unless another is set; setting none restores it).
     using ShareDialog = std::function<void(const QString &fileName, const QString &archivePath)>;
 
     explicit KXProfileEditor(QWidget *parent = nullptr);

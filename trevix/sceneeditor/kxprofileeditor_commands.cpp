@@ -8,6 +8,7 @@
 #include "devicemodels/utilities_devicemodels.h"
 #include "edition/kxcoreconfiguration.h"
 #include "sceneeditor/kxprofilelistwidget.h"
+#include "sceneeditor/sceneuploaddialog.h"
 #include "scenes/kxprofilemanager.h"
 
 #include <QApplication>
@@ -32,7 +33,7 @@ KXProfileEditor::Dialogs &dialogs()
 
 KXProfileEditor::ShareDialog &shareDialog()
 {
-    static KXProfileEditor::ShareDialog dialog;
+    static KXProfileEditor::ShareDialog dialog = &SceneUploadDialog::run;
     return dialog;
 }
 
@@ -93,7 +94,7 @@ void KXProfileEditor::setDialogs(Dialogs set)
 
 void KXProfileEditor::setShareDialog(ShareDialog dialog)
 {
-    shareDialog() = std::move(dialog);
+    shareDialog() = dialog ? std::move(dialog) : ShareDialog(&SceneUploadDialog::run);
 }
 
 int KXProfileEditor::runMessage(QMessageBox &box)
@@ -240,10 +241,8 @@ void KXProfileEditor::shareCurrent()
         runMessage(box);
         return;
     }
-    if (shareDialog())
-        shareDialog()(fileName, QDir::toNativeSeparators(archive));
-    else
-        qWarning().noquote() << "Scene sharing is not available in this build.";
+    // The dialog runs while the archive's private folder still exists; the folder goes after it.
+    shareDialog()(fileName, QDir::toNativeSeparators(archive));
 }
 
 void KXProfileEditor::onImportProfile(const QString &path)

@@ -1,9 +1,11 @@
 // Installs the screen-device widgets' answers into the device view at program start: the
-// device command packets and the Tolvane keyboard's card strip.
+// device command packets, the Tolvane keyboard's card strip, the Jorsk screen and the Varnok keyboard's web page.
 #include "deviceview/deviceviewservices.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "screendevices/devicecommand.h"
+#include "screendevices/jorsk/jorskshowwidget.h"
 #include "screendevices/tolvaneshowwidget.h"
+#include "screendevices/varnokpro/varnokprowebwidget.h"
 
 namespace {
 
@@ -17,6 +19,11 @@ const bool g_screenDevicesInstalled = [] {
             return guarded ? guarded->getListLable() : QList<KXActionCanvasLabel *>();
         });
         return strip;
+    };
+    DeviceViewServices::instance().createJorskShowWidget = &JorskShowWidget::createForView;
+    DeviceViewServices::instance().createKeyboardWebWidget = [](KXDeviceDisplayWidget *view, const QString &modelKey,
+                                                                const QString &serialNumber) -> QWidget * {
+        return new VarnokproWebWidget(modelKey, serialNumber, view);
     };
     return true;
 }();

@@ -153,7 +153,11 @@ TEST_F(MainWindowTest, SwitchingBetweenTwoDevicesKeepsAnotherProgramsClipboard)
     Utilities::saveCurrentDevice(QStringLiteral("Tazmer"));
     Utilities::saveCurrentSerialNumber(QStringLiteral("SER-A"));
     window->connectToDevices();
-    ASSERT_TRUE(TestEnvironment::processEventsUntil([this] { return window->sceneBar()->deviceLabels().size() == 2; }, kWaitMs));
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([this] {
+        const QStringList labels = window->sceneBar()->deviceLabels();
+        return labels.contains(Trevix::deviceLabel(QStringLiteral("Tazmer"), QStringLiteral("SER-A")))
+            && labels.contains(Trevix::deviceLabel(QStringLiteral("Tazmer"), QStringLiteral("SER-B")));
+    }, kWaitMs));
 
     bool owned = false;
     window->setClipboardOwnedQuery([&owned] { return owned; });

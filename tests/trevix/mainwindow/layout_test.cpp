@@ -170,12 +170,14 @@ TEST_F(MainWindowTest, PaneSignalsReachTheirReceivers)
     makeWindow();
     Trevix *w = window.get();
 
+    w->debugger()->show(); // it collects lines only while shown
     emit KXPluginServer::instance()->sigPrintLog(QStringLiteral("from the plug-in server"));
     emit w->settingWindow()->sigPrintLog(QStringLiteral("from the settings"));
     emit w->storeWindow()->sigPrintLog(QStringLiteral("from the store"));
     emit w->user()->sigPrintLog(QStringLiteral("from the account"));
     EXPECT_EQ(w->debugger()->lines(), (QStringList{"from the plug-in server", "from the settings", "from the store", "from the account"}));
 
+    w->debugger()->hide();
     emit w->settingWindow()->sigShowDebuggerWindow();
     EXPECT_TRUE(w->debugger()->isVisible());
     w->debugger()->hide();
@@ -207,7 +209,7 @@ TEST_F(MainWindowTest, PaneSignalsReachTheirReceivers)
     EXPECT_TRUE(w->settingWindow()->hasMultipleRememberedDevices());
 
     const int switches = w->eventCount(QStringLiteral("onUsbDeviceChanged"));
-    w->deviceChooser()->chooseDevice(QStringLiteral("B_0002"), QStringLiteral("0002"));
+    emit w->deviceChooser()->sigSetCurrentDevice(QStringLiteral("B_0002"), QStringLiteral("0002"));
     EXPECT_EQ(w->sceneBar()->currentDisplayDevice(), QStringLiteral("B_0002"));
     EXPECT_EQ(w->eventCount(QStringLiteral("onUsbDeviceChanged")), switches + 1);
 

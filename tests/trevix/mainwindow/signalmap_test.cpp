@@ -14,9 +14,13 @@
 #include "devicemodels/utilities_devicemodels.h"
 #include "capture/kxuploaddialog.h"
 #include "devicebar/kxdebugger.h"
+#include "controls/kxradiobutton.h"
+#include "devicebar/kxdeviceconnectlabel.h"
 #include "devicebar/kxdeviceconnectlistwidget.h"
 #include "devicebar/kxdeviceprofilemanagewidget.h"
 #include "inputwidgets/kxactionpropertyinspectorlabel.h"
+#include "inputwidgets/kxbaseselectbutton.h"
+#include "kxlibrary/kxdevice.h"
 #include "inspector/kxpropertyinspectorwidget.h"
 #include "model/actiondata.h"
 #include "mainwindow/kxnotificationwidget.h"
@@ -33,6 +37,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -41,6 +46,17 @@
 namespace {
 
 constexpr int kConnectionWaitMs = 10000;
+
+// A connected device as the chooser sees it: a model key and a serial number.
+class NamedDevice : public KXDevice
+{
+public:
+    NamedDevice(const QString &model, const QString &serial) : m_serial(serial) { setCurrentDeviceUUID(model); }
+    QString getSerialNumber() const override { return m_serial; }
+
+private:
+    QString m_serial;
+};
 
 struct Connection
 {
@@ -84,18 +100,28 @@ QList<Connection> connectionsOfTheWindow()
              ProfileInformation renamed(made.folderName, made.folderPath, made.DeviceUUID, QStringLiteral("Renamed"),
                                         QString(), made.DeviceSerialNumber);
              Utilities::saveCurrentDevice(QStringLiteral("Tazmer"));
+             Utilities::saveCurrentSerialNumber(QStringLiteral("RN-0001"));
+             w->sceneBar()->initProfileWidgetDisplay(QStringLiteral("Tazmer"));
+             auto buttonOf = [w, &made]() -> KXRadioButton * {
+                 for (KXRadioButton *button : w->sceneBar()->sceneButtons())
+                     if (w->sceneBar()->profileOf(button).folderName == made.folderName)
+                         return button;
+                 return nullptr;
+             };
+             if (!buttonOf())
+                 return false;
              emit w->settingWindow()->sigRenameProfile(renamed);
              bool stored = false;
              for (const ProfileInformation &listed : store->getManifestProfileNameList().value(QStringLiteral("Tazmer")))
                  stored = stored || (listed.folderName == made.folderName && listed.Name == QLatin1String("Renamed"));
-             const bool shown = w->sceneBar()->lastRenamedProfile().Name == QLatin1String("Renamed")
+             const bool shown = buttonOf()->text() == QLatin1String("Renamed")
                              && w->settingWindow()->renamedProfile().Name == QLatin1String("Renamed");
              renamed.Name = QStringLiteral("From the bar");
              emit w->sceneBar()->sigRenameProfile(renamed);
-             const bool fromBar = w->sceneBar()->lastRenamedProfile().Name == QLatin1String("From the bar");
+             const bool fromBar = buttonOf()->text() == QLatin1String("From the bar");
              renamed.AppIdentifier = QStringLiteral("org.example.editor");
              emit w->settingWindow()->sigProfileAppIdentifierChanged(renamed);
-             const bool bound = w->sceneBar()->lastAppIdentifierChange().AppIdentifier == QLatin1String("org.example.editor");
+             const bool bound = w->sceneBar()->profileOf(buttonOf()).AppIdentifier == QLatin1String("org.example.editor");
              return stored && shown && fromBar && bound;
          }},
         {"a plug-in the settings window installs is loaded by the window", [](Trevix *w) { return QObject::disconnect(w->settingWindow(), &S::sigLoadPlugin, w, &Trevix::loadPlugin); }},
@@ -227,8 +253,8 @@ QList<Connection> connectionsOfTheWindow()
              return w->downloadList()->isVisible() && (w->downloadList()->pos() - QPoint(40, 60)).manhattanLength() <= 4;
          }},
         {"a scene moved in the settings window moves in the scene bar", [](Trevix *w) {
-             emit w->settingWindow()->sigProfileItemPositionChanged(2, 0);
-             return w->sceneBar()->lastDisplaySequenceChange() == qMakePair(2, 0);
+             return QObject::disconnect(w->settingWindow(), &S::sigProfileItemPositionChanged, w->sceneBar(),
+                                        &B::onAdjustProfileDisplaySequence);
          }},
         {"a scene removed from the bar refreshes the settings window's scene editor", [](Trevix *w) {
              emit w->sceneBar()->sigRemoveProfile(scene(QStringLiteral("Gone")));
@@ -248,16 +274,28 @@ QList<Connection> connectionsOfTheWindow()
              return w->settingWindow()->languageComboRefreshes() == 1;
          }},
         {"a device renamed in the settings window is renamed in the bar and the chooser", [](Trevix *w) {
-             w->sceneBar()->updateDisplayDeviceList(QStringLiteral("Pad_0001"), QStringLiteral("0001"));
-             w->deviceChooser()->appendDevice(QStringLiteral("Pad_0001"), QStringLiteral("0001"));
-             emit w->settingWindow()->sigDeviceDisplayNameChanged(QStringLiteral("Pad_0001"), QStringLiteral("Desk_0001"));
-             return w->sceneBar()->deviceLabels().contains(QStringLiteral("Desk_0001"))
-                 && w->deviceChooser()->getDeviceconnectlist().contains(QStringLiteral("Desk_0001"));
+             const QString label = Trevix::deviceLabel(QStringLiteral("Tazmer"), QStringLiteral("NM-0001"));
+             w->sceneBar()->updateDisplayDeviceList(label, QStringLiteral("NM-0001"));
+             NamedDevice device(QStringLiteral("Tazmer"), QStringLiteral("NM-0001"));
+             w->deviceChooser()->appendDevice(&device);
+             Utilities::setDeviceDisplayName(QStringLiteral("Tazmer"), QStringLiteral("NM-0001"), QStringLiteral("Desk"));
+             emit w->settingWindow()->sigDeviceDisplayNameChanged(QStringLiteral("Tazmer"), QStringLiteral("NM-0001"));
+             bool inPicker = false;
+             for (QAction *entry : w->sceneBar()->devicePicker()->menu()->actions())
+                 inPicker = inPicker || entry->text() == QLatin1String("Desk");
+             bool inChooser = false;
+             for (KXDeviceConnectLabel *shown : w->deviceChooser()->stripLabels())
+                 inChooser = inChooser || shown->text() == QLatin1String("Desk");
+             w->deviceChooser()->removeDevice(&device);
+             return inPicker && inChooser;
          }},
         {"a device forgotten in the settings window leaves the scene bar", [](Trevix *w) {
-             w->sceneBar()->updateDisplayDeviceList(QStringLiteral("Old_0002"), QStringLiteral("0002"));
-             emit w->settingWindow()->sigForgetDeviceRequested(QStringLiteral("Old_0002"), QStringLiteral("0002"));
-             return !w->sceneBar()->deviceLabels().contains(QStringLiteral("Old_0002"));
+             const QString kept = Trevix::deviceLabel(QStringLiteral("Tazmer"), QStringLiteral("KP-0001"));
+             const QString old = Trevix::deviceLabel(QStringLiteral("Tazmer"), QStringLiteral("OL-0002"));
+             w->sceneBar()->updateDisplayDeviceList(kept, QStringLiteral("KP-0001"));
+             w->sceneBar()->updateDisplayDeviceList(old, QStringLiteral("OL-0002"));
+             emit w->settingWindow()->sigForgetDeviceRequested(QStringLiteral("Tazmer"), QStringLiteral("OL-0002"));
+             return !w->sceneBar()->deviceLabels().contains(old) && w->sceneBar()->deviceLabels().contains(kept);
          }},
         {"the multi-action editor's done button returns to the canvas", [](Trevix *w) {
              w->multiActionConfigWidget()->show();
@@ -339,8 +377,11 @@ QList<Connection> connectionsOfTheWindow()
                  && QObject::disconnect(server, &P::sigStopBackGround, canvas, &C::onStopBackGround);
          }},
         {"the canvas's log lines reach the log window", [](Trevix *w) {
+             w->debugger()->show();
              emit w->canvas()->sigPrintLog(QStringLiteral("from the canvas"));
-             return w->debugger()->lines().contains(QStringLiteral("from the canvas"));
+             const bool shown = w->debugger()->lines().contains(QStringLiteral("from the canvas"));
+             w->debugger()->hide();
+             return shown;
          }},
         {"the canvas's upload shows the upload dialog with its size", [](Trevix *w) {
              emit w->canvas()->sigShowUploadProgressDialog(nullptr, 7);
@@ -348,6 +389,7 @@ QList<Connection> connectionsOfTheWindow()
                  && w->uploadDialog()->uploadProgress() == 0;
          }},
         {"the canvas's new display device reaches the scene bar", [](Trevix *w) {
+             w->sceneBar()->updateDisplayDeviceList(QStringLiteral("Pad"), QString());
              emit w->canvas()->sigChangeDisplayDevice(QStringLiteral("Pad"), QString(), QStringLiteral("Pad_0009"),
                                                       QStringLiteral("0009"));
              return w->sceneBar()->deviceLabels().contains(QStringLiteral("Pad_0009"));
@@ -405,8 +447,11 @@ QList<Connection> connectionsOfTheWindow()
                  && QObject::disconnect(w->inspector(), &KXPropertyInspectorWidget::sigSetState, w->canvas(), &C::onSetState);
          }},
         {"the inspector's log lines reach the log window", [](Trevix *w) {
+             w->debugger()->show();
              emit w->inspector()->sigPrintLog(QStringLiteral("from the inspector"));
-             return w->debugger()->lines().contains(QStringLiteral("from the inspector"));
+             const bool shown = w->debugger()->lines().contains(QStringLiteral("from the inspector"));
+             w->debugger()->hide();
+             return shown;
          }},
         {"a finished screenshot shows the window again", [](Trevix *w) {
              w->hide();
@@ -556,8 +601,10 @@ TEST_F(MainWindowTest, SceneBarSwitchesFindTheSceneOfTheDevice)
     ASSERT_EQ(selected.count(), 1);
     EXPECT_EQ(selectedName(), second.folderName);
 
+    // An unknown scene steps on to the next one.
     emit window->canvas()->sigSwitchProfile(device, QStringLiteral("no such scene"), serial);
-    EXPECT_EQ(selected.count(), 0);
+    ASSERT_EQ(selected.count(), 1);
+    EXPECT_EQ(selectedName(), first.folderName);
 }
 
 TEST_F(MainWindowTest, DefaultSceneSwitchSelectsTheSceneForEveryApplication)
@@ -592,7 +639,9 @@ TEST_F(MainWindowTest, DefaultSceneSwitchSelectsTheSceneForEveryApplication)
     ASSERT_EQ(selected.count(), 1);
     EXPECT_EQ(selected.first().first().value<ProfileInformation>().folderName, second.folderName);
 
-    // Closing the window to the tray sends every model back to its default scene.
+    // Closing the window to the tray sends every model back to its default scene (here from
+    // the first scene again).
+    Utilities::saveDeviceConfig(device, first.folderName, first.folderPath, serial, QString());
     selected.clear();
     window->setTrayAvailableQuery([] { return true; });
     window->close();

@@ -57,7 +57,9 @@ TEST_F(MainWindowTest, AConnectedDeviceIsReportedWithItsIdsOnlyWithConsent)
         makeWindow();
         KXSimulatedDeviceHub::instance().attach(model);
         window->connectToDevices();
-        ASSERT_TRUE(TestEnvironment::processEventsUntil([this] { return window->sceneBar()->deviceLabels().size() == 1; },
+        ASSERT_TRUE(TestEnvironment::processEventsUntil([this] {
+            return window->sceneBar()->deviceLabels().contains(Trevix::deviceLabel(QStringLiteral("Tazmer"), QStringLiteral("SER-U")));
+        },
                                                         kWaitMs));
         KXUserInfoAndDeviceInfoUpload::instance()->waitForReports();
         const auto requests = service.requests();

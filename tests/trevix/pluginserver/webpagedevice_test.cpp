@@ -116,6 +116,32 @@ TEST_F(WebPageDeviceTest, ASocketThatIsNotTrevixsPageNeitherBindsNorWrites)
     EXPECT_TRUE(anonymous.frames.isEmpty());
 }
 
+// The keyboard's light colours ("RGBS") come from its page only while the page is shown;
+// other commands pass either way.
+TEST_F(WebPageDeviceTest, LightColoursOfAHiddenKeyboardPageAreDropped)
+{
+    QWebSocket socket;
+    bindings->onWebConnectDevice(&socket, kModel, QStringLiteral("KB0001"));
+    ASSERT_EQ(bindings->viewOfWebsocket(&socket), view.get());
+    QWidget page;
+    view->setKeyboardWebWidget(&page);
+    const QByteArray colours("CRT\0\0RGBS\x01\x02", 11);
+    const QByteArray led("CRT\0\0LED\xff\0", 10);
+    const auto send = [&](const QByteArray &bytes) {
+        bindings->onWebSendToDevice(QString(), QString(), {{QStringLiteral("command"), QString::fromLatin1(bytes.toBase64())}},
+                                    &socket);
+    };
+    page.hide();
+    send(colours);
+    send(led);
+    ASSERT_TRUE(waitUntil([&] { return received(led); }));
+    EXPECT_FALSE(received(colours));
+    page.show();
+    send(colours);
+    EXPECT_TRUE(waitUntil([&] { return received(colours); }));
+    view->setKeyboardWebWidget(nullptr);
+}
+
 TEST(PluginWebPageBindings, CommandsAreBoundedUniqueAndOnlyForBoundPages)
 {
     PluginWebPageBindings bindings(nullptr, [] { return QList<KXDeviceDisplayWidget *>(); }, [] { return QPointer<KXDevice>(); });

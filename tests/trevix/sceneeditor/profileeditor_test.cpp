@@ -4,6 +4,8 @@
 #include "sceneeditor/kxprofileconfigurator.h"
 #include "sceneeditor/kxprofileeditor.h"
 #include "sceneeditor/kxprofilelistwidget.h"
+#include "sceneeditor/sceneuploaddialog.h"
+#include "account/kxhttprequest.h"
 
 #include "account/kxuserbutton.h"
 #include "common/languageutilities.h"
@@ -17,6 +19,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -339,6 +342,35 @@ TEST_F(SceneEditor, SharingWaitsForTheFinishedArchive)
     editor->onExportProfileComboBox();
     EXPECT_EQ(sharedName, KXProfileEditor::exportFileName(editor->profileOf(editor->profileListWidget()->item(0)).Name));
     EXPECT_TRUE(sharedBytes.startsWith("PK")) << "the whole archive, packed before the dialog opened";
+}
+
+TEST_F(SceneEditor, SharingRunsTheUploadDialogWhileTheArchiveExists)
+{
+    scene("Shared");
+    fill();
+    editor->profileListWidget()->setCurrentRow(0);
+    // Nothing answers there: the dialog's list queries fail quietly.
+    const QString serviceBefore = KXHttpRequest::serviceUrl();
+    KXHttpRequest::setServiceUrl(QStringLiteral("https://127.0.0.1:1"));
+    QString shownName;
+    QString archivePath;
+    bool archiveThere = false;
+    SceneUploadDialog::setDialogRunner([&](SceneUploadDialog &dialog) {
+        shownName = dialog.nameEdit()->text();
+        archivePath = dialog.sceneArchivePath();
+        archiveThere = QFileInfo(archivePath).isFile();
+    });
+    KXUserButton::isLoginState = true;
+    answer = QMessageBox::Yes;
+    editor->exportComboBox()->addItem(QStringLiteral("share"));
+    editor->exportComboBox()->setCurrentIndex(2);
+    editor->onExportProfileComboBox();
+    SceneUploadDialog::setDialogRunner({});
+    KXHttpRequest::setServiceUrl(serviceBefore);
+    const QString fileName = KXProfileEditor::exportFileName(editor->profileOf(editor->profileListWidget()->item(0)).Name);
+    EXPECT_EQ(shownName, fileName.section(QLatin1Char('.'), 0, 0));
+    EXPECT_TRUE(archiveThere) << "the dialog runs on the finished archive";
+    EXPECT_FALSE(QFileInfo::exists(archivePath)) << "the private folder goes once the dialog is closed";
 }
 
 TEST_F(SceneEditor, ThePanelReportsSlotZeroAndKeepsTheDefaultSceneBox)

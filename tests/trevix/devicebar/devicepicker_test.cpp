@@ -1,0 +1,147 @@
+// The device picker of the scene bar: remembered devices, choosing one, the user's names,
+// forgetting a device with its scenes, and the model picture.
+#include "devicebarfixture.h"
+
+#include "inputwidgets/kxbaseselectbutton.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+
+using namespace DeviceBarTest;
+
+namespace {
+
+QString nameOf(const QString &model, const QString &serial)
+{
+    return KXCoreConfiguration::getDeviceInfoName(model) + QLatin1Char('_') + serial.right(4);
+}
+
+QStringList menuTexts(KXBaseSelectButton *picker)
+{
+    QStringList texts;
+    for (QAction *entry : picker->menu()->actions())
+        texts << entry->text();
+    return texts;
+}
+
+bool sceneExists(KXProfileManager *store, const QString &model, const QString &folderName)
+{
+    for (const ProfileInformation &listed : store->getManifestProfileNameList().value(model)) {
+        if (listed.folderName == folderName)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+TEST_F(SceneBarTest, ForgettingANamedDeviceRemovesOnlyItsEntryAndItsScenes)
+{
+    // Serial numbers of letters and digits, as devices report them: the picker finds the
+    // model again from the name's suffix.
+    const QString model = QStringLiteral("Tazmer");
+    const QString a = nameOf(model, QStringLiteral("SERA0001"));
+    const QString b = nameOf(model, QStringLiteral("SERB0002"));
+    const ProfileInformation keptA = addScene(model, QStringLiteral("SERA0001"), QStringLiteral("A"));
+    const ProfileInformation goneB = addScene(model, QStringLiteral("SERB0002"), QStringLiteral("B"));
+    const ProfileInformation loose = addScene(model, QString(), QStringLiteral("Loose"));
+    showDevice(model, QStringLiteral("SERB0002"));
+    makeBar();
+    // The rebuild for SERB0002 would bind the loose scene; unbind it again so that the forget
+    // request meets a scene of no device.
+    QList<ProfileInformation> list = store->getManifestProfileNameList().value(model);
+    for (ProfileInformation &listed : list) {
+        if (listed.folderName == loose.folderName)
+            listed.DeviceSerialNumber.clear();
+    }
+    store->updateDeviceProfileData(model, list);
+
+    bar->updateDisplayDeviceList(a, QStringLiteral("SERA0001"));
+    bar->updateDisplayDeviceList(b, QStringLiteral("SERB0002"));
+    bar->setCurrentDisplayDevice(b, QStringLiteral("SERB0002"));
+    Utilities::setDeviceDisplayName(model, QStringLiteral("SERB0002"), QStringLiteral("Studio"));
+    bar->refreshDeviceDisplayName(model, QStringLiteral("SERB0002"));
+    EXPECT_TRUE(menuTexts(bar->devicePicker()).contains(QStringLiteral("Studio")));
+    EXPECT_EQ(bar->devicePicker()->text(), QStringLiteral("Studio")) << "the selected entry's button follows";
+    EXPECT_TRUE(menuTexts(bar->devicePicker()).contains(a)) << "only that device's entry changed";
+
+    QSignalSpy multiple(bar.get(), &KXDeviceProfileManageWidget::sigHasMultipleDevicesChanged);
+    QSignalSpy changed(bar.get(), &KXDeviceProfileManageWidget::sigUsbDeviceChanged);
+    // As the main window does: the device announced becomes the current one.
+    QObject::connect(bar.get(), &KXDeviceProfileManageWidget::sigUsbDeviceChanged, bar.get(),
+                     [](const QString &name, const QString &serial) {
+                         Utilities::saveCurrentDevice(
+                             KXCoreConfiguration::getDeviceByDeviceInfoName(KXCoreConfiguration::extractName(name)));
+                         Utilities::saveCurrentSerialNumber(serial);
+                     });
+    // The UI moves to the first other remembered device before anything is removed.
+    const QString substitute = bar->deviceLabels().first();
+    const QString substituteSerial = bar->devicePicker()->getHIddenItem(0);
+    bar->forgetDevice(model, QStringLiteral("SERB0002"));
+    EXPECT_FALSE(bar->deviceLabels().contains(b));
+    EXPECT_TRUE(bar->deviceLabels().contains(a));
+    EXPECT_FALSE(menuTexts(bar->devicePicker()).contains(QStringLiteral("Studio")));
+    EXPECT_EQ(bar->currentDisplayDevice(), substitute);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.first().at(0).toString(), substitute);
+    EXPECT_EQ(changed.first().at(1).toString(), substituteSerial);
+    ASSERT_GE(multiple.count(), 1);
+    EXPECT_TRUE(multiple.first().first().toBool()) << "computed before the entry went";
+    EXPECT_FALSE(sceneExists(store, model, goneB.folderName));
+    EXPECT_TRUE(sceneExists(store, model, keptA.folderName));
+    EXPECT_TRUE(sceneExists(store, model, loose.folderName)) << "a scene of no device is not the forgotten one's";
+    EXPECT_FALSE(QFileInfo::exists(goneB.folderPath));
+    const QList<QStringList> remembered = KXCoreConfiguration::getDisplayDeviceList();
+    EXPECT_FALSE(remembered.value(1).contains(QStringLiteral("SERB0002")));
+}
+
+TEST_F(SceneBarTest, TheOnlyRememberedDeviceCannotBeForgotten)
+{
+    makeBar();
+    const QList<QStringList> before = KXCoreConfiguration::getDisplayDeviceList();
+    // Forgetting a device the picker does not hold, or the last one, changes nothing.
+    bar->forgetDevice(QStringLiteral("Tazmer"), QStringLiteral("NONE"));
+    EXPECT_EQ(KXCoreConfiguration::getDisplayDeviceList(), before);
+}
+
+TEST_F(SceneBarTest, ChoosingTheSelectedDeviceAgainChangesNothing)
+{
+    makeBar();
+    const QString a = nameOf(QStringLiteral("Tazmer"), QStringLiteral("SER-A"));
+    bar->setCurrentDisplayDevice(a, QStringLiteral("SER-A"));
+    EXPECT_EQ(bar->currentDisplayDevice(), a);
+    QSignalSpy changed(bar.get(), &KXDeviceProfileManageWidget::sigUsbDeviceChanged);
+    bar->setCurrentDisplayDevice(a, QStringLiteral("SER-A"));
+    EXPECT_EQ(changed.count(), 0);
+
+    // A menu pick announces the chosen entry.
+    const int index = int(bar->deviceLabels().indexOf(a));
+    bar->updateDisplayDeviceList(nameOf(QStringLiteral("Tazmer"), QStringLiteral("SER-B")), QStringLiteral("SER-B"));
+    const int other = int(bar->deviceLabels().size()) - 1;
+    bar->devicePicker()->pickMenuEntry(bar->devicePicker()->menu()->actions().value(other));
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.first().at(1).toString(), QStringLiteral("SER-B"));
+    Q_UNUSED(index)
+}
+
+TEST_F(SceneBarTest, TheModelPictureAndTheSaveButtonFollowTheModel)
+{
+    makeBar();
+    struct Case
+    {
+        const char *model;
+        bool picture;
+        bool save;
+    };
+    const QList<Case> cases{{"Trevix[Fesko]", true, true}, {"VelkorV3", true, false}, {"VarnokPro", true, false},
+                            {"Tazmer", true, false},       {"Trevix[Wimbo]", false, false}, {"NoSuchModel", false, false}};
+    bar->show();
+    for (const Case &c : cases) {
+        bar->updateEquipmentModelImage(QLatin1String(c.model));
+        const QPixmap picture = bar->equipmentModelPicture()->pixmap();
+        EXPECT_EQ(!picture.isNull(), c.picture) << c.model;
+        EXPECT_EQ(bar->saveButton()->isVisible(), c.save) << c.model;
+    }
+}

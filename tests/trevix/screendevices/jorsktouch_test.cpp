@@ -1,0 +1,308 @@
+// Touches on a simulated Jorsk-family screen, injected as the device's touch reports (raw
+// y = 461 - frame y) and read through the device view: keys run on press and release, cards
+// get taps, the pull-down panel and its sliders, the Zebrun's onboard-screen switch and the
+// scene overview.
+#include "jorskscreen_fixture.h"
+
+#include "common/utilities.h"
+#include "edition/kxcoreconfiguration.h"
+#include "kxlibrary/volumecontroller.h"
+#include "screendevices/jorsk/jorsksceneoverviewpanel.h"
+#include "testenvironment.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+
+namespace {
+
+enum Kind { Released = 1, Pressed = 2, Moved = 3 };
+
+QByteArray jorskTouch(int kind, const QPoint &framePoint)
+{
+    const QByteArray prefix("ACK\0\0touch", 10);
+    QByteArray report = prefix + QByteArray(6, '\0');
+    const int v = 461 - framePoint.y();
+    report[11] = char(kind);
+    report[12] = char(v >> 8);
+    report[13] = char(v & 0xFF);
+    report[14] = char(framePoint.x() >> 8);
+    report[15] = char(framePoint.x() & 0xFF);
+    return report;
+}
+
+class JorskTouch : public JorskScreenTest
+{
+protected:
+    JorskShowWidget *touchScreen(const QJsonObject &actions, const QString &model = QStringLiteral("Jorsk"))
+    {
+        JorskShowWidget *screen = openScreen(model);
+        if (!screen)
+            return nullptr;
+        writeScene(actions, QString(), model);
+        show(screen);
+        plugins.clear();
+        return screen;
+    }
+
+    // Hands one report to the device and waits until the view has read it.
+    void touch(int kind, const QPoint &point)
+    {
+        QSignalSpy read(view->getCurrentDevice().data(), &KXDevice::sigReadData);
+        simulated->injectReport(jorskTouch(kind, point));
+        ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return read.count() >= 1; }, 10000));
+    }
+
+    QStringList eventNames(const QStringList &wanted = {"keyDown", "keyUp", "touchTap"}) const
+    {
+        QStringList names;
+        for (const auto &event : plugins.events())
+            if (wanted.contains(event.name))
+                names.append(event.name);
+        return names;
+    }
+
+    QPoint centreOf(JorskShowWidget *screen, const QWidget *widget) const
+    {
+        return screen->deviceRectOf(widget).center();
+    }
+};
+
+const QJsonObject kDailyLayout{{"layoutVersion", 2}, {"cardLayout", 2}};
+
+} // namespace
+
+TEST_F(JorskTouch, AKeyRunsOnPressAndReleaseAndWhenTheTouchLeavesIt)
+{
+    JorskShowWidget *screen = touchScreen(
+        {{"jorskV2KeyList", listRecord("jorskV2KeyList", {actionRecord("com.example.jorsk.key")}, kDailyLayout)}});
+    ASSERT_NE(screen, nullptr);
+    const QPoint key = centreOf(screen, screen->keys().at(0));
+    touch(Pressed, key);
+    EXPECT_EQ(eventNames(), QStringList{"keyDown"});
+    touch(Released, key);
+    EXPECT_EQ(eventNames(), (QStringList{"keyDown", "keyUp"}));
+
+    plugins.clear();
+    touch(Pressed, key);
+    touch(Moved, centreOf(screen, screen->keys().at(5)));
+    EXPECT_EQ(eventNames(), (QStringList{"keyDown", "keyUp"})) << "leaving the key releases it";
+    touch(Released, centreOf(screen, screen->keys().at(5)));
+    EXPECT_EQ(eventNames(), (QStringList{"keyDown", "keyUp"}));
+}
+
+TEST_F(JorskTouch, ACardGetsATapAtItsOwnPointOnRelease)
+{
+    JorskShowWidget *screen = touchScreen({{"jorskV2CardList",
+                                            listRecord("jorskV2CardList", {QJsonObject(), actionRecord("com.example.jorsk.card", "Card")}, kDailyLayout)}});
+    ASSERT_NE(screen, nullptr);
+    const QRect card = screen->deviceRectOf(screen->cards().at(1));
+    const QPoint at = card.topLeft() + QPoint(40, 30);
+    touch(Pressed, at);
+    EXPECT_TRUE(eventNames().isEmpty()) << "a card runs nothing on press";
+    touch(Released, at);
+    ASSERT_EQ(eventNames(), QStringList{"touchTap"});
+    const auto tap = plugins.eventsNamed("touchTap").first();
+    EXPECT_EQ(tap.fields.value("tapPos").toArray(), (QJsonArray{40, 30}));
+    EXPECT_EQ(tap.fields.value("controller").toString(), QStringLiteral("Card"));
+}
+
+TEST_F(JorskTouch, TheQuickViewKeysBehaveLikeKeys)
+{
+    JorskShowWidget *screen = touchScreen(
+        {{"jorskV2CardList", listRecord("jorskV2CardList", {}, QJsonObject{{"layoutVersion", 2}, {"activeView", 1}})},
+         {"jorskV2QuickList", listRecord("jorskV2QuickList", {actionRecord("com.example.jorsk.quick")}, kDailyLayout)}});
+    ASSERT_NE(screen, nullptr);
+    const QPoint quick = centreOf(screen, screen->quickKeys().at(0));
+    touch(Pressed, quick);
+    touch(Released, quick);
+    EXPECT_EQ(eventNames(), (QStringList{"keyDown", "keyUp"}));
+}
+
+// The top 83 rows of a Jorsk start the pull-down unless a button is there; a row lower
+// goes to what lies below.
+TEST_F(JorskTouch, ThePullDownStartsInTheTopRowsOnly)
+{
+    JorskShowWidget *screen = touchScreen({});
+    ASSERT_NE(screen, nullptr);
+    touch(Pressed, {300, 83});
+    touch(Moved, {300, 383});
+    EXPECT_DOUBLE_EQ(screen->pullDownProgressValue(), 0.0);
+    touch(Released, {300, 383});
+
+    touch(Pressed, {300, 82});
+    touch(Moved, {300, 292});
+    EXPECT_DOUBLE_EQ(screen->pullDownProgressValue(), 0.5);
+    touch(Released, {300, 292});
+    EXPECT_TRUE(screen->isPullDownOpen());
+    EXPECT_DOUBLE_EQ(screen->pullDownProgressValue(), 1.0);
+
+    // A tap on the collapse control closes it.
+    touch(Pressed, {1650, 360});
+    touch(Released, {1652, 361});
+    EXPECT_FALSE(screen->isPullDownOpen());
+    EXPECT_DOUBLE_EQ(screen->pullDownProgressValue(), 0.0);
+
+    // A drag short of 0.35 falls back.
+    touch(Pressed, {300, 10});
+    touch(Moved, {300, 150});
+    touch(Released, {300, 150});
+    EXPECT_FALSE(screen->isPullDownOpen());
+}
+
+TEST_F(JorskTouch, ATopBarButtonTakesItsTouchAndClicksOnRelease)
+{
+    JorskShowWidget *screen = touchScreen({});
+    ASSERT_NE(screen, nullptr);
+    QPushButton *daily = screen->navigationButtons().at(1);
+    const QPoint on = centreOf(screen, daily);
+    touch(Pressed, on);
+    EXPECT_TRUE(daily->isDown());
+    touch(Released, on);
+    EXPECT_EQ(screen->middleView(), 1);
+    EXPECT_DOUBLE_EQ(screen->pullDownProgressValue(), 0.0);
+
+    QPushButton *focus = screen->navigationButtons().at(2);
+    touch(Pressed, centreOf(screen, focus));
+    touch(Moved, {300, 300});
+    touch(Moved, centreOf(screen, focus));
+    touch(Released, centreOf(screen, focus));
+    EXPECT_EQ(screen->middleView(), 1) << "a touch that left the button does not click it";
+}
+
+TEST_F(JorskTouch, TheVolumeSliderSetsTheSystemVolume)
+{
+    VolumeController volume;
+    if (volume.getLoudspeakerVolume() < 0)
+        GTEST_SKIP() << "no sound server";
+    const int before = volume.getLoudspeakerVolume();
+    JorskShowWidget *screen = touchScreen({});
+    ASSERT_NE(screen, nullptr);
+    touch(Pressed, {300, 5});
+    touch(Moved, {300, 400});
+    touch(Released, {300, 400});
+    ASSERT_TRUE(screen->isPullDownOpen());
+    struct Case
+    {
+        int x;
+        int volume;
+    };
+    for (const Case &c : {Case{588, 0}, Case{752, 50}, Case{918, 100}, Case{1000, 100}}) {
+        SCOPED_TRACE(c.x);
+        touch(Pressed, {c.x, 199});
+        touch(Released, {c.x, 199});
+        EXPECT_EQ(screen->volume(), c.volume);
+        EXPECT_EQ(volume.getLoudspeakerVolume(), c.volume);
+    }
+    volume.setLoudspeakerVolume(before);
+}
+
+TEST_F(JorskTouch, ACancelledBrightnessDragPutsTheBrightnessBack)
+{
+    JorskShowWidget *screen = touchScreen({});
+    ASSERT_NE(screen, nullptr);
+    KXDevice *device = view->getCurrentDevice().data();
+    Utilities::saveDeviceBrightness(device->getCurrentDeviceUUID(), 70, device->getSerialNumber());
+    screen->syncPullDownControlValues();
+    ASSERT_EQ(screen->brightness(), 70);
+    touch(Pressed, {300, 5});
+    touch(Moved, {300, 400});
+    touch(Released, {300, 400});
+    ASSERT_TRUE(screen->isPullDownOpen());
+    const auto stored = [device] {
+        return Utilities::getDeviceBrightness(KXCoreConfiguration::getSoftwareUUID(), device->getCurrentDeviceUUID(),
+                                              device->getSerialNumber());
+    };
+    touch(Pressed, {1130, 199});
+    EXPECT_EQ(screen->brightness(), 40);
+    EXPECT_EQ(stored(), 40);
+    EXPECT_EQ(device->getBrightness(), 40);
+    // A second press cancels the drag in progress.
+    touch(Pressed, {300, 390});
+    EXPECT_EQ(screen->brightness(), 70);
+    EXPECT_EQ(stored(), 70);
+    EXPECT_EQ(device->getBrightness(), 70);
+}
+
+TEST_F(JorskTouch, AZebrunSwitchesToItsOnboardScreenWithALongSwipeDown)
+{
+    JorskShowWidget *screen = touchScreen({}, QStringLiteral("Zebrun"));
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(screen->onboardScreen()->isHidden());
+    touch(Pressed, {500, 100});
+    touch(Released, {510, 181});
+    EXPECT_TRUE(screen->onboardScreen()->isHidden()) << "81 rows is no swipe";
+    touch(Pressed, {500, 100});
+    touch(Released, {510, 182});
+    EXPECT_FALSE(screen->onboardScreen()->isHidden());
+    // While the onboard screen shows, keys do nothing; the swipe switches back.
+    touch(Pressed, centreOf(screen, screen->keys().at(0)));
+    touch(Released, centreOf(screen, screen->keys().at(0)));
+    touch(Pressed, {500, 100});
+    touch(Released, {590, 190});
+    EXPECT_FALSE(screen->onboardScreen()->isHidden()) << "more sideways than down is no swipe";
+    touch(Pressed, {500, 300});
+    touch(Released, {500, 200});
+    EXPECT_TRUE(screen->onboardScreen()->isHidden());
+    EXPECT_DOUBLE_EQ(screen->pullDownProgressValue(), 0.0);
+}
+
+TEST_F(JorskTouch, TheSceneOverviewSwipesAndSwitchesScenes)
+{
+    const QString serial = SimulatedDeviceStartup::descriptionForModel(QStringLiteral("Jorsk"))->serialNumber;
+    JorskShowWidget *screen = openScreen();
+    ASSERT_NE(screen, nullptr);
+    QStringList folders;
+    for (int i = 0; i < 3; ++i) {
+        QJsonObject manifest = SceneTest::basicManifest(QStringLiteral("Scene %1").arg(i + 1));
+        manifest.insert("DeviceUUID", "Jorsk");
+        manifest.insert("DeviceSerialNumber", serial);
+        const QString name = SceneTest::sceneName(20 + i);
+        const QString folder = SceneTest::makeMainScene(name, manifest);
+        ASSERT_FALSE(store->loadProfile(name).manifest.isEmpty());
+        store->insertManifestProfileName(ProfileInformation(name, QDir::toNativeSeparators(folder), "Jorsk",
+                                                            QStringLiteral("Scene %1").arg(i + 1), QString(), serial));
+        folders << name;
+        if (i == 1) {
+            sceneName = name;
+            sceneFolder = QDir::toNativeSeparators(folder);
+        }
+    }
+    show(screen);
+    QList<ProfileInformation> listed = store->getDeviceSerialNumberProfileNameList("Jorsk", serial);
+    ASSERT_GE(listed.size(), 3) << "ours and the one the view may make on opening";
+    const int count = int(listed.size());
+    QSignalSpy switched(screen, &JorskShowWidget::sigSwitchProfile);
+    // The scene button of the top bar opens it.
+    const QPoint button = centreOf(screen, screen->topBarWidget()->findChild<QPushButton *>("jorskV2SceneButton"));
+    touch(Pressed, button);
+    touch(Released, button);
+    ASSERT_TRUE(screen->isSceneOverviewShown());
+    JorskSceneOverviewPanel *panel = screen->overviewPanel();
+    const int current = panel->currentIndex;
+    EXPECT_EQ(panel->sceneCount(), count);
+    EXPECT_EQ(screen->overviewFolders().at(current), sceneName);
+    EXPECT_TRUE(panel->titles.at(current).endsWith(QString::fromUtf8(" · 当前")));
+
+    // 31 panel pixels (93 device pixels) to the left is no swipe; 32 is.
+    touch(Pressed, {1200, 200});
+    touch(Moved, {1107, 200});
+    touch(Released, {1107, 200});
+    EXPECT_EQ(panel->currentIndex, current);
+    touch(Pressed, {1200, 200});
+    touch(Released, {1104, 200});
+    const int next = std::min(current + 1, count - 1);
+    EXPECT_EQ(panel->currentIndex, next);
+    EXPECT_EQ(switched.count(), 0);
+
+    // A tap on the centred scene switches to it and closes the overview.
+    touch(Pressed, {960, 200});
+    touch(Released, {960, 200});
+    EXPECT_FALSE(screen->isSceneOverviewShown());
+    if (next != current) {
+        ASSERT_EQ(switched.count(), 1);
+        EXPECT_EQ(switched.first().at(0).toString(), QStringLiteral("Jorsk"));
+        EXPECT_EQ(switched.first().at(1).toString(), screen->overviewFolders().at(next));
+        EXPECT_EQ(switched.first().at(2).toString(), serial);
+    }
+}

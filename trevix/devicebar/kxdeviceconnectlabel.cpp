@@ -1,0 +1,33 @@
+#include "devicebar/kxdeviceconnectlabel.h"
+
+#include "common/utilities.h"
+#include "edition/kxcoreconfiguration.h"
+#include "kxlibrary/kxdevice.h"
+
+KXDeviceConnectLabel::KXDeviceConnectLabel(KXDevice *device, QWidget *parent) : QPushButton(parent), m_device(device)
+{
+    if (device) {
+        m_modelKey = device->getCurrentDeviceUUID();
+        m_serialNumber = device->getSerialNumber();
+        m_deviceName = KXCoreConfiguration::getDeviceInfoName(m_modelKey);
+        if (!m_serialNumber.isEmpty())
+            m_deviceName += QLatin1Char('_') + m_serialNumber.right(4);
+    }
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void KXDeviceConnectLabel::setSelected(bool selected)
+{
+    m_selected = selected;
+    setStyleSheet(selected ? QStringLiteral(" QPushButton { border: 1px solid #3561AB; border-radius: 4px; color: #D3D3D3;  }")
+                           : QStringLiteral(" QPushButton { border: 1px solid #797979; border-radius: 4px; color: #D3D3D3;  }"));
+}
+
+void KXDeviceConnectLabel::refreshDisplayName()
+{
+    const QString text = Utilities::getDeviceDisplayName(m_modelKey, m_serialNumber, m_deviceName);
+    setText(text);
+    setToolTip(text);
+}
+
+KXDevice *KXDeviceConnectLabel::getCurrDevice() const { return m_device; }

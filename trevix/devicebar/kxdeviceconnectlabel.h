@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QPointer>
+#include <QPushButton>
+
+class KXDevice;
+
+// One connected device as a button of the device chooser: its model key, its device name
+// (the model's display name, "_" and the last four characters of the serial number) and its
+// serial number. It never takes the keyboard focus, so clicking it keeps the chooser's
+// drop-down open.
+class KXDeviceConnectLabel : public QPushButton
+{
+    Q_OBJECT
+
+public:
+    explicit KXDeviceConnectLabel(KXDevice *device, QWidget *parent = nullptr);
+
+    KXDevice *getCurrDevice() const;
+    QString modelKey() const { return m_modelKey; }
+    QString deviceName() const { return m_deviceName; }
+    QString serialNumber() const { return m_serialNumber; }
+    bool isSelected() const { return m_selected; }
+
+    void setSelected(bool selected);
+    // The name the user gave this device, or its device name; also as tooltip.
+    void refreshDisplayName();
+
+private:
+    bool m_selected = false;
+    QString m_modelKey;
+    QString m_deviceName;
+    QString m_serialNumber;
+    // Guarded: a device that goes away leaves a null pointer, never a dangling one.
+    QPointer<KXDevice> m_device;
+};

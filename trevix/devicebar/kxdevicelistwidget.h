@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QList>
+#include <QWidget>
+
+class KXDevice;
+class KXDeviceConnectLabel;
+class KXDeviceConnectListWidget;
+class QGridLayout;
+
+// The chooser's drop-down: every connected device in a grid of three columns; the selected
+// labels (at most three) are the devices the strip shows.
+class KXDeviceListWidget : public QWidget
+{
+    Q_OBJECT
+
+public:
+    KXDeviceListWidget(QWidget *parent, KXDeviceConnectListWidget *owner);
+
+    void appendDevice(KXDevice *device);
+    void removeDevice(KXDevice *device);
+    void showDeviceListWidget();
+    const QList<KXDeviceConnectLabel *> &labels() const { return m_labels; }
+    int selectedCount() const { return m_selectedCount; }
+
+public slots:
+    void onclickedBtn();
+
+protected:
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    KXDeviceConnectListWidget *m_owner = nullptr;
+    QList<KXDevice *> m_devices;
+    QList<KXDeviceConnectLabel *> m_labels;
+    QGridLayout *m_grid = nullptr;
+    int m_selectedCount = 0;
+    int m_columns = 3;
+};

@@ -1,0 +1,305 @@
+// The device picker of the bar: the remembered devices (the edition's display-device list),
+// which of them is edited, forgetting one, and the model picture beside the picker.
+#include "devicebar/kxdeviceprofilemanagewidget.h"
+
+#include "common/utilities.h"
+#include "devicemodels/devicedatasheet.h"
+#include "devicemodels/utilities_devicemodels.h"
+#include "edition/kxcoreconfiguration.h"
+#include "inputwidgets/kxbaseselectbutton.h"
+#include "scenes/kxprofilemanager.h"
+
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+
+namespace {
+
+QString modelKeyOfName(const QString &deviceName)
+{
+    return KXCoreConfiguration::getDeviceByDeviceInfoName(KXCoreConfiguration::extractName(deviceName));
+}
+
+QString displayText(const QString &deviceName, const QString &serialNumber)
+{
+    return Utilities::getDeviceDisplayName(modelKeyOfName(deviceName), serialNumber, deviceName);
+}
+
+bool isDisplayDevice(const QString &deviceName, const QString &serialNumber)
+{
+    const QList<QStringList> list = KXCoreConfiguration::getDisplayDeviceList();
+    const QStringList names = list.value(0);
+    const QStringList serials = list.value(1);
+    for (int i = 0; i < names.size(); ++i) {
+        if (names.at(i) == deviceName && serials.value(i) == serialNumber)
+            return true;
+    }
+    return false;
+}
+
+struct PictureRow
+{
+    const char *picture; // empty: no picture
+    QList<int> families;
+    QStringList keys;
+};
+
+const QList<PictureRow> &pictureTable()
+{
+    static const QList<PictureRow> rows = {
+        {":/images/EquipmentModel/Velkor.png", {},
+         {"Trevix[Velkor]", "VelkorV3", "Drevik", "sovaneVelkorV3", "ParnoxVelkorV3", "OstrelVision02_VelkorV3", "GorrowV3",
+          "VelkorV3E", "QARNVelkorV3", "FelvaroVelkorV3", "HSQ-Denvrak", "Trevix[VelkorV2]", "VelkorV25", "TamblePro",
+          "Gorrow", "OstrelVision02", "Quillmar", "Halvu", "Halvu-Pro", "HalvuD", "Dumbre", "KovrelVelkor-ARA",
+          "KovrelVelkor_O", "Trevix[Fesko]"}},
+        {":/images/EquipmentModel/Tazmer.png", {OriginTazmer}, {"KilvaroUlvaro", "Gaddon", "Ulvaro", "TazmerE"}},
+        {":/images/EquipmentModel/VelkorS.png", {},
+         {"Trevix[VelkorS]", "Trevix[VelkorSV3]", "Strund-002", "FenwarKN", "Rumsle", "Fivrel", "KilvaroFrenka",
+          "MarrowenClovan", "KAVESTOVelkorSV3", "LintorV3", "Mrovane_VelkorSV3", "MrovaneE_VelkorSV3", "MrovaneE_Plus",
+          "MrovaneR_VelkorSV3", "HSQYalderV3Device", "HeddroV3Device", "Yalder", "VelkorS-R", "Treggo-1", "Marvek",
+          "QUEMO-STREAM", "TambleProV2", "Tarvol", "VENTIK-ONE", "VENTIK-ONEVelkorSV3", "QARNVelkorSV3", "FenwarV3",
+          "Treggo_1V3", "OstrelVelkorsV3", "Fenwar", "OstrelVision01", "KovrelVelkorS-ARA", "HSQ-Yalder", "Morvane",
+          "MorvaneE", "MorvaneR", "Lintor", "Brammel", "EDRUV_Pemmit", "Galdric_Pemmit"}},
+        {":/images/EquipmentModel/Grelp.png", {}, {"Grelp", "ElbrinE", "QARNElbrin"}},
+        {":/images/EquipmentModel/VelkorTebbin.png", {},
+         {"Orvo-Tebbin", "KilvaroJubble", "Tebbin-R", "Sorvand", "NalvoTebbinV25", "Orvo-Tebbin ", "OstrelS2",
+          "QARNTebbin", "Ismel", "QUEMODIALV25", "Corvask", "Orvo-TebbinE ", "PELTRIN_TM_Ondry", "Pilvane",
+          "RudvekTebbin", "RudvekTebbinV25", "VENTIK-TWOV25", "VENTIK-TWO", "Orvo-TebbinE", "Selkin", "SelkinE",
+          "SelkinR", "SelkinV25", "SelkinEV25", "SelkinRV25", "KAVESTOTebbin", "Kolsvar", "TambleProKB"}},
+        {":/images/EquipmentModel/Telvo.png", {OriginVarnok}, {}},
+        {"", {}, {"Sor-vand"}},
+        {":/images/EquipmentModel/Pirrel_xiao.png", {},
+         {"Orvo-Pirrel", "Velkor Yelvo", "PELTRIN_TM_Plaskuv", "KilvaroTolsev", "MarrowenClovanG", "sovanePirrel",
+          "OstrelS3", "QARNPirrel", "VENTIKPRO", "TirsekEV25", "TirsekV25", "TirsekRV25", "PirrelV25", "HabrelPirrelV25",
+          "QerranPirrelV25", "PlovanDevice", "Orvo-PirrelE", "Tenvor", "Nevrok"}},
+        {":/images/EquipmentModel/Pirrel_PRO.png", {},
+         {"PirrelPro", "MarrowenClovanGMax", "Vandrop", "Strund-001", "PirrelProE", "PELTRIN_TM_PlaskuvP",
+          "QARNPirrelPro", "TirsekPro", "TirsekEPro"}},
+        {":/images/EquipmentModel/Ostrun.png", {}, {"Ostrun"}},
+        {":/images/EquipmentModel/VelkorDresk.png", {}, {"Orvo-Dresk"}},
+        {"", {}, {"Trevix[Wimbo]"}},
+        {":/images/EquipmentModel/Ravlin.png", {}, {"Trevix[Ravlin]", "trevixRavlin", "KovrelRavlin_QZV"}},
+        {"", {}, {"Wolvin", "Pimora", "Vollek", "Mollun"}},
+        {":/images/EquipmentModel/Pascol.png", {}, {"Pascol"}},
+        {":/images/EquipmentModel/Mundrik.png", {OriginObrech},
+         {"Trevix[Mundrik]", "Gravlo", "DunvelV3", "DunvelV3-E", "DunvelPro", "DunvelPro-E", "PELTRIN_TM_RendikP",
+          "QARNDunvelV3", "FelvaroDunvelV3", "KROV–Glendro", "PennoxE", "TrevixMundrikCHDevice"}},
+        {":/images/EquipmentModel/GryndelUrmask.png", {}, {"GryndelUrmask"}},
+        {"", {}, {"Obbern"}},
+        {":/images/EquipmentModel/Kelmot.png", {}, {"Trevix[Kelmot]"}},
+        {":/images/EquipmentModel/OrvoLorva.png", {},
+         {"Orvo-Lorva", "Velkor Brodvak", "Estovar", "vontrelLorva", "OstrelS1", "VENTIKNEO", "Skelda", "WistroLorvaV25",
+          "Bonsk", "QARNLorva", "vontrelLorvaE", "vontrelLorvaR", "PELTRIN_TM_Ivrel", "Orvo-LorvaE"}},
+        {":/images/EquipmentModel/Fendol_no1.png", {},
+         {"FendolV25", "QARNFendol", "Sepper", "FendolV25E", "FendolV3", "Lembrik"}},
+        {":/images/IBRECDeck/ibrec.png", {}, {"ibrecTebbin"}},
+        {":/images/EquipmentModel/Mini.png", {}, {"TazmerMini", "TazmerMiniW"}},
+    };
+    return rows;
+}
+
+} // namespace
+
+void KXDeviceProfileManageWidget::fillDevicePicker()
+{
+    const QList<QStringList> list = KXCoreConfiguration::getDisplayDeviceList();
+    QStringList names = list.value(0);
+    QStringList serials = list.value(1);
+    for (int i = 0; i < names.size();) {
+        const QString model = KXCoreConfiguration::getDeviceByDeviceInfoName(names.at(i));
+        if (!model.isEmpty() && !Utilities::getDeviceSerialNumber(model).isEmpty()) {
+            // The model's row without serial number: the device itself is listed by its own.
+            names.removeAt(i);
+            if (i < serials.size())
+                serials.removeAt(i);
+            continue;
+        }
+        ++i;
+    }
+    deviceSelectButton->setItems(names, serials);
+    for (int i = 0; i < names.size(); ++i) {
+        const QString serial = serials.value(i);
+        deviceSelectButton->setItemDisplayText(names.at(i), serial, displayText(names.at(i), serial));
+    }
+    QString name = KXCoreConfiguration::getDeviceInfoName(Utilities::getCurrentDevice());
+    const QString serial = Utilities::getCurrentSerialNumber();
+    if (!name.isEmpty()) {
+        if (!serial.isEmpty())
+            name += QLatin1Char('_') + serial.right(4);
+        deviceSelectButton->setDefaultItem(name, serial);
+    } else {
+        deviceSelectButton->setDefaultItem(KXCoreConfiguration::getSupportedDefaultDevice(), QString());
+    }
+}
+
+bool KXDeviceProfileManageWidget::hasMultipleDevices() const
+{
+    return deviceSelectButton && deviceSelectButton->count() > 1;
+}
+
+QStringList KXDeviceProfileManageWidget::deviceLabels() const
+{
+    return deviceSelectButton->getItems();
+}
+
+QString KXDeviceProfileManageWidget::currentDisplayDevice() const
+{
+    return deviceSelectButton->getDefaultItem();
+}
+
+void KXDeviceProfileManageWidget::onDeviceChanged(int index)
+{
+    auto *picker = qobject_cast<KXBaseSelectButton *>(sender());
+    const QList<QStringList> list = KXCoreConfiguration::getDisplayDeviceList();
+    if (index >= list.value(0).size())
+        return;
+    const QString name = picker ? picker->getItem(index) : QString();
+    const QString serial = picker ? picker->getHIddenItem(index) : QString();
+    emit sigUsbDeviceChanged(name, serial);
+    updateEquipmentModelImage(Utilities::getCurrentDevice());
+    if (KXProfileManager *store = KXProfileManager::instance())
+        store->displayedSceneCount = int(profileButtonMap.size());
+}
+
+void KXDeviceProfileManageWidget::setCurrentDisplayDevice(const QString &deviceName, const QString &serialNumber)
+{
+    const int selected = deviceSelectButton->getDefaultItemIndex();
+    if (deviceSelectButton->getDefaultItem() == deviceName
+        && deviceSelectButton->getHIddenItem(selected) == serialNumber)
+        return;
+    if (!isDisplayDevice(deviceName, serialNumber)) {
+        KXCoreConfiguration::updateDisplayDeviceList(deviceName, serialNumber);
+        const int first = int(deviceSelectButton->getItems().indexOf(deviceName));
+        if (first < 0 || deviceSelectButton->getHIddenItem(first) != serialNumber)
+            deviceSelectButton->addItem(deviceName, serialNumber);
+    }
+    deviceSelectButton->setDefaultItem(deviceName, serialNumber);
+    deviceSelectButton->setItemDisplayText(deviceName, serialNumber, displayText(deviceName, serialNumber));
+    deviceSelectButton->setDefaultItem(deviceName, serialNumber);
+    emit sigHasMultipleDevicesChanged(hasMultipleDevices());
+    emit sigUsbDeviceChanged(deviceName, serialNumber);
+    updateEquipmentModelImage(Utilities::getCurrentDevice());
+}
+
+void KXDeviceProfileManageWidget::updateDisplayDeviceList(const QString &deviceName, const QString &serialNumber)
+{
+    // A row the list holds already but the picker lacks (remembered after the bar was built)
+    // still gets its entry, so the picker never misses a connected device.
+    int position = -1;
+    const bool listed = isDisplayDevice(deviceName, serialNumber);
+    const bool inPicker = deviceSelectButton->existItem(deviceName, position, serialNumber);
+    if (listed && inPicker)
+        return;
+    if (!listed)
+        KXCoreConfiguration::updateDisplayDeviceList(deviceName, serialNumber);
+    if (inPicker)
+        return;
+    const bool before = hasMultipleDevices();
+    deviceSelectButton->addItem(deviceName, serialNumber);
+    deviceSelectButton->setItemDisplayText(deviceName, serialNumber, displayText(deviceName, serialNumber));
+    if (before != hasMultipleDevices())
+        emit sigHasMultipleDevicesChanged(hasMultipleDevices());
+}
+
+void KXDeviceProfileManageWidget::refreshDeviceDisplayName(const QString &modelKey, const QString &serialNumber)
+{
+    const QStringList names = deviceSelectButton->getItems();
+    for (int i = 0; i < names.size(); ++i) {
+        if (deviceSelectButton->getHIddenItem(i) != serialNumber || modelKeyOfName(names.at(i)) != modelKey)
+            continue;
+        deviceSelectButton->setItemDisplayText(names.at(i), serialNumber,
+                                               Utilities::getDeviceDisplayName(modelKey, serialNumber, names.at(i)));
+    }
+}
+
+void KXDeviceProfileManageWidget::changeDisplayDevice(const QString &oldDeviceName, const QString &oldSerialNumber,
+                                                      const QString &newDeviceName, const QString &newSerialNumber)
+{
+    deviceSelectButton->changeItem(oldDeviceName, oldSerialNumber, newDeviceName, newSerialNumber);
+}
+
+int KXDeviceProfileManageWidget::entryOfDevice(const QString &modelKey, const QString &serialNumber, bool last) const
+{
+    // last: the last entry of that device; otherwise the first entry of any other device.
+    const QStringList names = deviceSelectButton->getItems();
+    int found = -1;
+    for (int i = 0; i < names.size(); ++i) {
+        const bool belongs =
+            modelKeyOfName(names.at(i)) == modelKey && deviceSelectButton->getHIddenItem(i) == serialNumber;
+        if (last && belongs)
+            found = i;
+        if (!last && !belongs)
+            return i;
+    }
+    return found;
+}
+
+void KXDeviceProfileManageWidget::forgetDevice(const QString &modelKey, const QString &serialNumber)
+{
+    const int target = entryOfDevice(modelKey, serialNumber, true);
+    int substitute = entryOfDevice(modelKey, serialNumber, false);
+    if (substitute < 0) {
+        const QList<QStringList> list = KXCoreConfiguration::getDisplayDeviceList();
+        const QStringList names = list.value(0);
+        const QStringList serials = list.value(1);
+        for (int i = 0; i < names.size(); ++i) {
+            if (modelKeyOfName(names.at(i)) == modelKey && serials.value(i) == serialNumber)
+                continue;
+            deviceSelectButton->addItem(names.at(i), serials.value(i));
+            deviceSelectButton->setItemDisplayText(names.at(i), serials.value(i),
+                                                   displayText(names.at(i), serials.value(i)));
+            substitute = deviceSelectButton->count() - 1;
+            break;
+        }
+        if (substitute < 0)
+            return; // the only remembered device stays
+    }
+    if (target < 0)
+        return;
+    const QString targetName = deviceSelectButton->getItem(target);
+    const QString substituteName = deviceSelectButton->getItem(substitute);
+    const QString substituteSerial = deviceSelectButton->getHIddenItem(substitute);
+
+    KXProfileManager *store = KXProfileManager::instance();
+    // The scenes to delete are those bound to the device before anything else runs: the
+    // serial-number query below hands that serial number to the model's unbound scenes, which
+    // must not go with it.
+    QList<ProfileInformation> doomed;
+    for (const ProfileInformation &scene : store->getManifestProfileNameList().value(modelKey)) {
+        if (scene.DeviceSerialNumber == serialNumber && !serialNumber.isEmpty())
+            doomed << scene;
+    }
+
+    Utilities::saveDeviceConfig(modelKey, QString(), QString(), serialNumber, QString());
+    setCurrentDisplayDevice(substituteName, substituteSerial);
+    if (!KXCoreConfiguration::removeDisplayDevice(targetName, serialNumber))
+        return;
+    for (const ProfileInformation &scene : std::as_const(doomed)) {
+        store->removeManifestProfileName(scene);
+        store->deleteProfile(scene.folderName);
+    }
+    QStringList remaining;
+    for (const ProfileInformation &scene : store->getManifestProfileNameList().value(modelKey)) {
+        if (!scene.folderName.isEmpty())
+            remaining << scene.folderName;
+    }
+    Utilities::updateDisplayProfileList(KXCoreConfiguration::getSoftwareUUID(), modelKey, remaining);
+    deviceSelectButton->removeItem(targetName, serialNumber);
+    deviceSelectButton->setDefaultItem(substituteName, substituteSerial);
+}
+
+void KXDeviceProfileManageWidget::updateEquipmentModelImage(const QString &modelKey)
+{
+    saveSettingsButton->hide();
+    const DeviceOriginType family = DeviceDatasheet::getOriginType(modelKey);
+    QString picture;
+    for (const PictureRow &row : pictureTable()) {
+        if (row.keys.contains(modelKey) || row.families.contains(int(family))) {
+            picture = QLatin1String(row.picture);
+            if (&row == &pictureTable().first() && modelKey == QLatin1String("Trevix[Fesko]"))
+                saveSettingsButton->show();
+            break;
+        }
+    }
+    equipmentModelLabel->setPixmap(picture.isEmpty() ? QPixmap() : QPixmap(picture));
+}

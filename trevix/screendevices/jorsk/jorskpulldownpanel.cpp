@@ -1,0 +1,83 @@
+#include "screendevices/jorsk/jorskpulldownpanel.h"
+
+#include <QPainter>
+
+namespace {
+
+void usePointFont(QPainter &painter, int pointSize, int weight = 400)
+{
+    QFont font = painter.font();
+    font.setPointSize(pointSize);
+    font.setWeight(QFont::Weight(weight));
+    painter.setFont(font);
+}
+
+void drawTile(QPainter &painter, const QRectF &r, const QString &icon, const QString &title, const QString &subtitle,
+              int value, const QString &button)
+{
+    painter.setPen(QPen(QColor(255, 255, 255, 48), 1.5));
+    painter.setBrush(QColor(77, 105, 108, 184));
+    painter.drawRoundedRect(r, 22, 22);
+    usePointFont(painter, 15);
+    painter.setPen(QColor(228, 235, 228));
+    painter.drawText(QRectF(r.x() + 24, r.y() + 25, 30, 28), Qt::AlignCenter, icon);
+    painter.drawText(QRectF(r.x() + 58, r.y() + 25, r.width() - 150, 28), Qt::AlignLeft | Qt::AlignVCenter, title);
+    usePointFont(painter, 18);
+    painter.drawText(QRectF(r.x() + r.width() - 104, r.y() + 23, 78, 31), Qt::AlignRight | Qt::AlignVCenter,
+                     QStringLiteral("%1%").arg(value));
+    const QRectF track(r.x() + 30, r.y() + 89, r.width() - 60, 14);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(159, 182, 180, 108));
+    painter.drawRoundedRect(track, 7, 7);
+    const QRectF fill(track.x(), track.y(), value * (r.width() - 60) / 100.0, track.height());
+    painter.setBrush(QColor(246, 216, 172));
+    painter.drawRoundedRect(fill, 7, 7);
+    painter.setBrush(QColor(239, 233, 218));
+    painter.drawEllipse(QPointF(fill.right(), track.center().y()), 12, 12);
+    usePointFont(painter, 11);
+    painter.setPen(QColor(202, 214, 208));
+    painter.drawText(QRectF(r.x() + 30, r.y() + 145, r.width() - 160, 28), Qt::AlignLeft | Qt::AlignVCenter, subtitle);
+    if (button.isEmpty())
+        return;
+    const QRectF box(r.x() + r.width() - 105, r.y() + 142, 76, 32);
+    painter.setPen(QPen(QColor(255, 255, 255, 35), 1));
+    painter.setBrush(QColor(35, 63, 67, 120));
+    painter.drawRoundedRect(box, 16, 16);
+    painter.setPen(QColor(228, 235, 228));
+    painter.drawText(box, Qt::AlignCenter, button);
+}
+
+} // namespace
+
+void JorskPullDownPanel::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    painter.scale(width() / 1884.0, height() / 420.0);
+    painter.setPen(QPen(QColor(255, 255, 255, 55), 2));
+    painter.setBrush(QColor(35, 62, 68, 230));
+    painter.drawRoundedRect(QRectF(1, 1, 1882, 418), 26, 26);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(232, 237, 231, 170));
+    painter.drawRoundedRect(QRectF(906, 9, 72, 7), 3.5, 3.5);
+    usePointFont(painter, 20, 700);
+    painter.setPen(QColor(242, 244, 238));
+    painter.drawText(QRectF(120, 28, 210, 34), Qt::AlignLeft | Qt::AlignVCenter, QString::fromUtf8("控制中心"));
+    usePointFont(painter, 12);
+    painter.setPen(QColor(218, 226, 220));
+    painter.drawText(QRectF(300, 30, 280, 30), Qt::AlignLeft | Qt::AlignVCenter, QString::fromUtf8("调节到刚刚好。"));
+    painter.setPen(QColor(151, 220, 184));
+    painter.drawText(QRectF(1510, 30, 250, 30), Qt::AlignRight | Qt::AlignVCenter, QString::fromUtf8("• 已连接电脑"));
+    drawTile(painter, QRectF(540, 101, 390, 200), QString::fromUtf8("◖"), QString::fromUtf8("系统音量"),
+             QString::fromUtf8("连接的电脑"), muted ? 0 : volume,
+             muted ? QString::fromUtf8("取消静音") : QString::fromUtf8("静音"));
+    drawTile(painter, QRectF(950, 101, 390, 200), QString::fromUtf8("☼"), QString::fromUtf8("屏幕亮度"),
+             QString::fromUtf8("设备屏幕"), brightness, QString::fromUtf8("10–100%"));
+    drawTile(painter, QRectF(1360, 101, 404, 200), QString::fromUtf8("⌁"), QString::fromUtf8("震动强度"),
+             QString::fromUtf8("设备触感"), vibration, QString::fromUtf8("换一下"));
+    usePointFont(painter, 12);
+    painter.setPen(QColor(206, 216, 210));
+    painter.drawText(QRectF(120, 350, 390, 30), Qt::AlignLeft | Qt::AlignVCenter, QString::fromUtf8("轻触细节，不打断此刻。"));
+    painter.setPen(QColor(232, 237, 232));
+    painter.drawText(QRectF(1600, 348, 164, 34), Qt::AlignRight | Qt::AlignVCenter, QString::fromUtf8("⌃  收起"));
+}

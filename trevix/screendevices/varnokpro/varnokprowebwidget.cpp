@@ -1,0 +1,241 @@
+#include "screendevices/varnokpro/varnokprowebwidget.h"
+
+#include "common/utilities.h"
+#include "edition/kxcoreconfiguration.h"
+#include "pluginmanager/qtceftestwidget.h"
+#include "pluginmanager/qtcefviewwidget.h"
+#include "pluginmanager/webenginestartup.h"
+#include "screendevices/varnokpro/varnokwebupdatejob.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QPainter>
+#include <QStyleOption>
+#include <QTimer>
+#include <QUrlQuery>
+#include <QVBoxLayout>
+#include <QWebChannel>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
+
+namespace {
+
+struct Overrides
+{
+    QMutex mutex;
+    QString informationAddress;
+    QString shippedCopy;
+};
+
+Overrides &overrides()
+{
+    static Overrides values;
+    return values;
+}
+
+bool isHttps(const QString &address)
+{
+    const QUrl url(address);
+    return url.isValid() && url.scheme() == QLatin1String("https") && !url.host().isEmpty();
+}
+
+// The page reaches the bridge as "CallBridge" over the web channel; the channel's script is
+// put into the page before its own scripts run.
+QWebEngineScript webChannelScript()
+{
+    QFile source(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
+    source.open(QIODevice::ReadOnly);
+    QWebEngineScript script;
+    script.setName(QStringLiteral("qwebchannel"));
+    script.setSourceCode(QString::fromUtf8(source.readAll()));
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setWorldId(QWebEngineScript::MainWorld);
+    script.setRunsOnSubFrames(false);
+    return script;
+}
+
+} // namespace
+
+QString VarnokproWebWidget::webRoot()
+{
+    return QDir::fromNativeSeparators(Utilities::getAppDataLocation()) + QStringLiteral("/keyboardWeb");
+}
+
+void VarnokproWebWidget::setUpdateInformationAddress(const QString &address)
+{
+    QMutexLocker locker(&overrides().mutex);
+    overrides().informationAddress = address;
+}
+
+void VarnokproWebWidget::setShippedCopyFolder(const QString &folder)
+{
+    QMutexLocker locker(&overrides().mutex);
+    overrides().shippedCopy = folder;
+}
+
+VarnokproWebWidget::VarnokproWebWidget(const QString &deviceUUID, const QString &serialNumber, QWidget *parent)
+    : QWidget(parent), m_deviceUUID(deviceUUID), m_serialNumber(serialNumber)
+{
+    setStyleSheet(QStringLiteral("  background-color: #232323;"));
+    m_layout = new QVBoxLayout(this);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    prepareLocalWebFiles();
+    QTimer::singleShot(0, this, &VarnokproWebWidget::updateWebFile);
+    m_idleTimer = new QTimer(this);
+    m_idleTimer->setSingleShot(true);
+    connect(m_idleTimer, &QTimer::timeout, this, &VarnokproWebWidget::releaseWebView);
+    QTimer::singleShot(kFirstLoadMs, this, [this] {
+        if (!m_hidden && !m_webView)
+            init(m_deviceUUID, m_serialNumber);
+    });
+}
+
+VarnokproWebWidget::~VarnokproWebWidget() = default;
+
+QtCefViewWidget *VarnokproWebWidget::webView() const
+{
+    return m_webView.data();
+}
+
+VarnokWebUpdateJob *VarnokproWebWidget::updateJob() const
+{
+    return m_updateJob.data();
+}
+
+void VarnokproWebWidget::prepareLocalWebFiles()
+{
+    if (!VarnokWebUpdateJob::pageVersion(pageFolder()).isEmpty())
+        return;
+    QString shipped;
+    {
+        QMutexLocker locker(&overrides().mutex);
+        shipped = overrides().shippedCopy;
+    }
+    if (shipped.isEmpty())
+        shipped = Utilities::installedDataPath(QStringLiteral("keyboardWeb"));
+    Utilities::copyDirectoryFiles(shipped, webRoot(), true);
+}
+
+void VarnokproWebWidget::updateWebFile()
+{
+    if (m_updateJob)
+        return;
+    QString address;
+    {
+        QMutexLocker locker(&overrides().mutex);
+        address = overrides().informationAddress;
+    }
+    if (address.isEmpty())
+        address = KXCoreConfiguration::getUpdateInformationUrl_Mac();
+    if (!isHttps(address) || !QDir().mkpath(webRoot()))
+        return;
+    auto *job = new VarnokWebUpdateJob(webRoot(), this);
+    if (!job->isReady()) {
+        delete job;
+        return;
+    }
+    m_updateJob = job;
+    connect(job, &VarnokWebUpdateJob::sigInstalled, this, [this] {
+        if (m_webView)
+            m_webView->reload();
+    });
+    if (!job->start(address))
+        job->deleteLater();
+}
+
+QUrl VarnokproWebWidget::pageAddress() const
+{
+    QUrl url = QUrl::fromLocalFile(QFileInfo(pageFolder() + QStringLiteral("/index.html")).absoluteFilePath());
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("serialNumber"), m_serialNumber);
+    query.addQueryItem(QStringLiteral("deviceUUID"), m_deviceUUID);
+    url.setQuery(query.query(QUrl::FullyEncoded), QUrl::StrictMode);
+    return url;
+}
+
+void VarnokproWebWidget::init(const QString &deviceUUID, const QString &serialNumber)
+{
+    m_deviceUUID = deviceUUID;
+    m_serialNumber = serialNumber;
+    QCefSetting settings;
+    settings.backgroundColor = QColor(WebEngineStartup::cefBackgroundColor());
+    auto *view = new QtCefViewWidget(QString(), &settings, this);
+    QWebEngineSettings *web = view->settings();
+    web->setAttribute(QWebEngineSettings::JavascriptEnabled, true);
+    web->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, true);
+    // The local page is the device's configuration; it has no business on other hosts.
+    web->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    if (!m_bridge) {
+        m_bridge = new CallBridge(this);
+        m_channel = new QWebChannel(this);
+        m_channel->registerObject(QStringLiteral("CallBridge"), m_bridge);
+        connect(m_bridge, &CallBridge::sigQuery, this, [this](int queryId, const QString &request) {
+            emit m_bridge->sigQueryResponse(queryId, true, request.toUpper(), 0);
+        });
+    }
+    view->page()->setWebChannel(m_channel);
+    view->page()->scripts().insert(webChannelScript());
+    connect(view, &QWebEngineView::loadStarted, view, [view] { view->setLoadStateChangedBeforeCefBrowserCreated(false); });
+    connect(view, &QWebEngineView::loadFinished, this, [this, view](bool ok) {
+        if (!ok)
+            qCritical().noquote() << QStringLiteral(
+                                         "QCefView::loadError, browserId = %1, frameId = %2, isMainFrame = %3, errorCode = "
+                                         "%4, errorMsg = %5, failedUrl = %6, %7")
+                                         .arg(0)
+                                         .arg(0)
+                                         .arg(1)
+                                         .arg(-1)
+                                         .arg(QStringLiteral("load failed"), view->url().toString(),
+                                              m_webView ? QStringLiteral("StoreWebView is not null")
+                                                        : QStringLiteral("StoreWebView is null"));
+    });
+    m_webView = view;
+    view->setMinimumHeight(175);
+    view->setContextMenuPolicy(Qt::NoContextMenu);
+    m_layout->addWidget(view);
+    view->setUrl(pageAddress());
+}
+
+void VarnokproWebWidget::show()
+{
+    m_idleTimer->stop();
+    const bool wasHidden = m_hidden;
+    m_hidden = false;
+    if (wasHidden && !m_webView)
+        init(m_deviceUUID, m_serialNumber);
+    QWidget::show();
+}
+
+void VarnokproWebWidget::hideWidget()
+{
+    m_hidden = true;
+    hide();
+    if (m_webView)
+        m_idleTimer->start(m_releaseDelayMs);
+}
+
+void VarnokproWebWidget::releaseWebView()
+{
+    if (m_hidden && m_webView)
+        m_webView->deleteLater();
+}
+
+void VarnokproWebWidget::paintEvent(QPaintEvent *event)
+{
+    QStyleOption option;
+    option.initFrom(this);
+    QPainter painter(this);
+    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    QWidget::paintEvent(event);
+}
+
+void VarnokproWebWidget::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+class CallBridge;
+class QTimer;
+class QVBoxLayout;
+class QWebChannel;
+class QtCefViewWidget;
+class VarnokWebUpdateJob;
+
+// The configuration page of a Varnokpro keyboard: a local copy of the keyboard's web page
+// (in the data folder's "keyboardWeb/page") shown in the embedded browser with the device's
+// serial number and model key in its query. It seeds that copy from the one installed with
+// the program, keeps it current from the edition's update information in the background,
+// and releases its browser 10 s after it was hidden.
+class VarnokproWebWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int kFirstLoadMs = 5000;
+    static constexpr int kReleaseAfterHiddenMs = 10000;
+
+    VarnokproWebWidget(const QString &deviceUUID, const QString &serialNumber, QWidget *parent = nullptr);
+    ~VarnokproWebWidget() override;
+
+    // The keyboard web folder (data location + "/keyboardWeb").
+    static QString webRoot();
+    static QString pageFolder() { return webRoot() + QStringLiteral("/page"); }
+    // The update information's address; empty: the edition's own. Tests point it elsewhere.
+    static void setUpdateInformationAddress(const QString &address);
+    // The copy installed with the program; empty: the installed data's "keyboardWeb".
+    static void setShippedCopyFolder(const QString &folder);
+
+    void prepareLocalWebFiles();
+    void updateWebFile();
+    void init(const QString &deviceUUID, const QString &serialNumber);
+    QUrl pageAddress() const;
+
+    QtCefViewWidget *webView() const;
+    VarnokWebUpdateJob *updateJob() const;
+    QTimer *idleTimer() const { return m_idleTimer; }
+    CallBridge *bridge() const { return m_bridge; }
+    // How long a hidden page keeps its browser (10 s); tests shorten it.
+    void setReleaseDelay(int ms) { m_releaseDelayMs = ms; }
+
+public slots:
+    void hideWidget();
+    void show();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void releaseWebView();
+
+    QPointer<VarnokWebUpdateJob> m_updateJob;
+    QPointer<QtCefViewWidget> m_webView;
+    QVBoxLayout *m_layout = nullptr;
+    QString m_deviceUUID;
+    QString m_serialNumber;
+    QTimer *m_idleTimer = nullptr;
+    bool m_hidden = false;
+    int m_releaseDelayMs = kReleaseAfterHiddenMs;
+    CallBridge *m_bridge = nullptr;
+    QWebChannel *m_channel = nullptr;
+};
