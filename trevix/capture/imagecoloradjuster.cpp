@@ -10,29 +10,6 @@
 
 namespace {
 
-// Tanner Helland's fit of the black-body colours, 0..255 per channel.
-std::array<double, 3> kelvinToRgb(double kelvin)
-{
-    const double t = std::clamp(kelvin, 1000.0, 40000.0) / 100.0;
-    double r;
-    double g;
-    double b;
-    if (t <= 66) {
-        r = 255;
-        g = 99.4708025861 * std::log(t) - 161.1195681661;
-    } else {
-        r = 329.698727446 * std::pow(t - 60, -0.1332047592);
-        g = 288.1221695283 * std::pow(t - 60, -0.0755148492);
-    }
-    if (t >= 66)
-        b = 255;
-    else if (t <= 19)
-        b = 0;
-    else
-        b = 138.5177312231 * std::log(t - 10) - 305.0447927307;
-    return {std::clamp(r, 0.0, 255.0), std::clamp(g, 0.0, 255.0), std::clamp(b, 0.0, 255.0)};
-}
-
 struct Parameters
 {
     bool temperature = false;
@@ -113,11 +90,37 @@ inline QRgb adjustPixel(QRgb pixel, const Parameters &p)
 
 } // namespace
 
-std::array<double, 3> ImageColorAdjuster::calculateTempScales(double kelvin)
+const std::array<ImageColorAdjuster::TempRow, 12> ImageColorAdjuster::tempTable = {{
+    {2000, 1.00, 0.32, 0.00},
+    {3000, 1.00, 0.56, 0.15},
+    {4000, 1.00, 0.72, 0.39},
+    {5000, 1.00, 0.83, 0.60},
+    {6000, 1.00, 0.91, 0.79},
+    {6500, 1.00, 1.00, 1.00},
+    {7000, 1.00, 0.96, 0.92},
+    {8000, 0.94, 0.96, 1.00},
+    {9000, 0.88, 0.92, 1.00},
+    {10000, 0.83, 0.89, 1.00},
+    {11000, 0.79, 0.86, 1.00},
+    {12000, 0.76, 0.84, 1.00},
+}};
+
+std::array<double, 3> ImageColorAdjuster::calculateTempScales(int kelvin)
 {
-    const std::array<double, 3> light = kelvinToRgb(kelvin);
-    const std::array<double, 3> white = kelvinToRgb(6500);
-    return {light[0] / white[0], light[1] / white[1], light[2] / white[2]};
+    const TempRow &first = tempTable.front();
+    const TempRow &last = tempTable.back();
+    if (kelvin <= first.kelvin)
+        return {first.red, first.green, first.blue};
+    if (kelvin >= last.kelvin)
+        return {last.red, last.green, last.blue};
+    // The rows around it, lo <= kelvin < hi, interpolated linearly.
+    const auto hi = std::upper_bound(tempTable.begin(), tempTable.end(), kelvin,
+                                     [](int value, const TempRow &row) { return value < row.kelvin; });
+    const TempRow &upper = *hi;
+    const TempRow &lower = *(hi - 1);
+    const double t = double(kelvin - lower.kelvin) / double(upper.kelvin - lower.kelvin);
+    return {lower.red + t * (upper.red - lower.red), lower.green + t * (upper.green - lower.green),
+            lower.blue + t * (upper.blue - lower.blue)};
 }
 
 QImage ImageColorAdjuster::adjust(const QImage &image, int temperature, int hueShift, int saturation, int brightness)
@@ -128,7 +131,7 @@ QImage ImageColorAdjuster::adjust(const QImage &image, int temperature, int hueS
     Parameters p;
     if (temperature != 0) {
         p.temperature = true;
-        p.scales = calculateTempScales(6500.0 + 110.0 * std::clamp(temperature, -50, 50));
+        p.scales = calculateTempScales(temperature <= -50 ? 1000 : 6500 + 110 * std::min(temperature, 50));
     }
     p.hueShift = hueShift != 0 ? double((hueShift % 360 + 360) % 360) : 0;
     if (saturation != 0) {

@@ -9,11 +9,22 @@
 class ImageColorAdjuster
 {
 public:
-    // Red, green and blue factors that turn daylight white (6500 K) into the colour of a
-    // light of that temperature (1000 to 40000 K); 6500 K gives 1, 1, 1.
-    static std::array<double, 3> calculateTempScales(double kelvin);
+    struct TempRow
+    {
+        qint32 kelvin;
+        double red;
+        double green;
+        double blue;
+    };
+    // Channel factors from 2000 K to 12000 K in ascending order; 6500 K is neutral. The 7000 K
+    // row is warmer than its neighbours: the table is not monotone there.
+    static const std::array<TempRow, 12> tempTable;
 
-    // temperature -50..50 (6500 K + 110 K a step), hue shift in degrees, saturation -50..50
+    // Red, green and blue factors that tint towards that colour temperature: the table's row,
+    // linear between two rows, the end rows beyond the table.
+    static std::array<double, 3> calculateTempScales(int kelvin);
+
+    // temperature -50..50 (6500 K + 110 K a step, 1000 K from -50 down), hue shift in degrees, saturation -50..50
     // (factor 1 + s / 50), brightness -100..100 (added to each channel). Alpha is kept.
     // A null image stays null; the result is 32-bit ARGB.
     static QImage adjust(const QImage &image, int temperature, int hueShift, int saturation, int brightness);

@@ -3,11 +3,11 @@
 #include "capture/audioenumgate.h"
 
 #include <QAudioOutput>
-#include <QFileInfo>
-#include <QMediaDevices>
+#include <QEventLoop>
 #include <QMediaPlayer>
+#include <QPointer>
 #include <QUrl>
-#include <QtGlobal>
+#include <QVideoSink>
 
 #include <algorithm>
 #include <utility>
@@ -25,21 +25,33 @@ bool MediaPlayer::isPlayableFile(const QString &path)
                        [&lower](const char *suffix) { return lower.endsWith(QLatin1String(suffix)); });
 }
 
+double MediaPlayer::envelopeFactor(int fadeType, int fadeDurationSeconds, qint64 position, qint64 duration)
+{
+    const double span = double(fadeDurationSeconds) * 1000.0;
+    double factor = 1.0;
+    if (fadeType == 1 || fadeType == 3)
+        factor = std::min(1.0, double(position) / span);
+    if ((fadeType == 2 || fadeType == 3) && duration > 0)
+        factor = std::min(factor, double(duration - position) / span);
+    return std::clamp(factor, 0.0, 1.0);
+}
+
 MediaPlayer::MediaPlayer(QObject *parent) : QObject(parent)
 {
-    m_player = new QMediaPlayer(this);
-    m_output = new QAudioOutput(this);
-    m_player->setAudioOutput(m_output);
-    applyOutputVolume();
     m_fadeTimer.setInterval(kDefaultFadeTickMs);
-    connect(&m_fadeTimer, &QTimer::timeout, this, &MediaPlayer::onFadeTick);
-    connect(m_player, &QMediaPlayer::playbackStateChanged, this,
-            [this](QMediaPlayer::PlaybackState state) { onPlaybackStateChanged(int(state)); });
-    connect(m_player, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error, const QString &text) {
-        m_failed = true;
-        qWarning("Sound %s: %s", qPrintable(m_path), qPrintable(text));
-        emit sigPlaybackError(text);
-    });
+    connect(&m_fadeTimer, &QTimer::timeout, this, &MediaPlayer::onFadeStopTimeout);
+    m_player = new QMediaPlayer(this);
+    // Video files play into a sink nobody shows.
+    m_videoSink = new QVideoSink(this);
+    m_player->setVideoOutput(m_videoSink);
+    m_output = new QAudioOutput(AudioEnumGate::defaultAudioOutput(), this);
+    m_player->setAudioOutput(m_output);
+    writeOutputVolume();
+    connect(m_player, &QMediaPlayer::playbackStateChanged, this, &MediaPlayer::onPlaybackStateChanged);
+    connect(m_player, &QMediaPlayer::positionChanged, this, &MediaPlayer::onPositionChanged);
+    connect(m_player, &QMediaPlayer::mediaStatusChanged, this, &MediaPlayer::onMediaStatusChanged);
+    connect(m_player, &QMediaPlayer::errorOccurred, this,
+            [this](QMediaPlayer::Error error, const QString &) { onErrorOccurred(error); });
 }
 
 MediaPlayer::~MediaPlayer()
@@ -50,36 +62,26 @@ MediaPlayer::~MediaPlayer()
     m_player->stop();
 }
 
-void MediaPlayer::setSource(const QString &path)
-{
-    // Setting the same file again must not stop it: a second press of a playing sound decides
-    // by the player's state what happens.
-    if (path == m_path)
-        return;
-    m_path = path;
-    m_player->setSource(path.isEmpty() ? QUrl() : QUrl::fromLocalFile(path));
-}
-
 void MediaPlayer::setLoops(int loops)
 {
     m_loops = loops < 0 ? int(QMediaPlayer::Infinite) : std::max(loops, 1);
     m_player->setLoops(m_loops);
 }
 
-int MediaPlayer::loops() const
-{
-    return m_loops;
-}
-
 void MediaPlayer::setVolume(float volume)
 {
     m_volume = std::clamp(volume, 0.0f, 1.0f);
-    applyOutputVolume();
+    writeOutputVolume();
 }
 
-float MediaPlayer::outputVolume() const
+float MediaPlayer::currentVolume() const
 {
     return m_output->volume();
+}
+
+void MediaPlayer::writeOutputVolume()
+{
+    m_output->setVolume(float(double(m_volume) * m_fadeFactor));
 }
 
 void MediaPlayer::setFadeType(int type)
@@ -89,25 +91,28 @@ void MediaPlayer::setFadeType(int type)
 
 void MediaPlayer::setFadeDuration(int seconds)
 {
-    m_fadeDuration = std::clamp(seconds, 1, 5);
+    m_fadeDuration = seconds > 5 ? 5 : (seconds < 2 ? 1 : seconds);
 }
 
 void MediaPlayer::setAudioDevice(const QAudioDevice &device)
 {
-    const QAudioDevice chosen = device.isNull() ? AudioEnumGate::defaultAudioOutput() : device;
-    if (chosen == m_output->device())
+    const QAudioDevice wanted = device.isNull() ? AudioEnumGate::defaultAudioOutput() : device;
+    m_audioDevice = wanted;
+    if (m_output->device() == wanted)
         return;
-    const bool playing = m_player->playbackState() == QMediaPlayer::PlayingState;
-    if (playing)
-        m_player->pause();
-    m_output->setDevice(chosen);
-    if (playing)
-        m_player->play();
+    // Switched in place: GStreamer moves a playing stream to the new sink once data flows
+    // past its switch point, so pausing first (no data flows then) would wait for ever.
+    m_output->setDevice(m_audioDevice);
 }
 
 QAudioDevice MediaPlayer::audioDevice() const
 {
     return m_output->device();
+}
+
+void MediaPlayer::setPlaybackRate(float rate)
+{
+    m_player->setPlaybackRate(rate);
 }
 
 qint64 MediaPlayer::position() const
@@ -120,31 +125,63 @@ int MediaPlayer::currentPlaybackState() const
     return m_loopRestartPending ? int(QMediaPlayer::PlayingState) : int(m_player->playbackState());
 }
 
+bool MediaPlayer::hasPlayerSource() const
+{
+    return !m_player->source().toString().isEmpty();
+}
+
 void MediaPlayer::play()
 {
+    if (m_path.isEmpty()) {
+        qCritical().noquote() << "请设置多媒体文件！";
+        emit sigPlaybackError(QStringLiteral("no sound file set"));
+        return;
+    }
     if (!isPlayableFile(m_path)) {
-        const QString message = QStringLiteral("not a sound file: %1").arg(m_path);
-        qWarning("Sound %s", qPrintable(message));
-        emit sigPlaybackError(message);
+        qCritical().noquote() << "无法播放当前格式的多媒体文件" << m_path;
+        emit sigPlaybackError(QStringLiteral("not a sound file: %1").arg(m_path));
         return;
     }
     m_fadeTimer.stop();
-    m_fade = Fade::None;
     m_stopRequested = false;
     m_failed = false;
-    if (m_player->playbackState() != QMediaPlayer::PlayingState && (m_fadeType == 1 || m_fadeType == 3)) {
-        m_fade = Fade::In;
-        m_fadeTick = 0;
-        m_fadeTimer.start();
-    }
-    applyOutputVolume();
+    const QUrl url = QUrl::fromLocalFile(m_path);
+    // A new source starts from the beginning; the same one is not loaded again (Qt keeps it
+    // and its position), so it is rewound instead.
+    if (m_player->source() == url)
+        m_player->setPosition(0);
+    else
+        m_player->setSource(url);
+    m_fadeFactor = (m_fadeType == 1 || m_fadeType == 3) ? 0.0 : 1.0;
+    writeOutputVolume();
     m_player->play();
+}
+
+void MediaPlayer::play(const QString &path)
+{
+    if (path.isEmpty()) {
+        qCritical().noquote() << "请设置多媒体文件！";
+        return;
+    }
+    m_path = path;
+    play();
 }
 
 void MediaPlayer::replay()
 {
-    m_player->setPosition(0);
     play();
+}
+
+void MediaPlayer::resume()
+{
+    if (hasPlayerSource())
+        m_player->play();
+}
+
+void MediaPlayer::pause()
+{
+    if (hasPlayerSource())
+        m_player->pause();
 }
 
 void MediaPlayer::stop()
@@ -152,86 +189,177 @@ void MediaPlayer::stop()
     m_stopRequested = true;
     const bool loopRestartPending = std::exchange(m_loopRestartPending, false);
     m_fadeTimer.stop();
-    m_fade = Fade::None;
-    m_player->stop();
-    applyOutputVolume();
+    m_fadeFactor = 1.0;
+    if (hasPlayerSource())
+        m_player->stop();
     // Between the end of a loop and its restart the back end has stopped already and reports
     // nothing more: the stop is reported here.
     if (loopRestartPending)
-        onPlaybackStateChanged(int(QMediaPlayer::StoppedState));
+        onPlaybackStateChanged(QMediaPlayer::StoppedState);
 }
 
 void MediaPlayer::fadeStop()
 {
-    if (m_player->playbackState() != QMediaPlayer::PlayingState || (m_fadeType != 2 && m_fadeType != 3)) {
+    if (m_fadeTimer.isActive() || currentPlaybackState() != int(QMediaPlayer::PlayingState))
+        return;
+    if (m_fadeType != 2 && m_fadeType != 3) {
         stop();
         return;
     }
-    if (m_fade == Fade::Out)
-        return;
-    // A fade-out that starts during a fade-in goes down from where the fade-in stood.
-    const int total = m_fadeDuration * kFadeTicksPerSecond;
-    m_fadeTick = m_fade == Fade::In ? total - m_fadeTick : 0;
-    m_fade = Fade::Out;
+    m_fadeElapsed = 0;
+    m_fadeStartFactor = m_fadeFactor;
     m_fadeTimer.start();
 }
 
-void MediaPlayer::onFadeTick()
+void MediaPlayer::onFadeStopTimeout()
 {
-    const int total = m_fadeDuration * kFadeTicksPerSecond;
-    m_fadeTick = std::min(m_fadeTick + 1, total);
-    applyOutputVolume();
-    if (m_fadeTick < total)
+    const int span = m_fadeDuration * 1000;
+    m_fadeElapsed += kFadeStepMs;
+    m_fadeFactor = std::max(0.0, 1.0 - double(m_fadeElapsed) / double(span)) * m_fadeStartFactor;
+    writeOutputVolume();
+    if (m_fadeElapsed < span)
         return;
-    m_fadeTimer.stop();
-    const bool fadedOut = m_fade == Fade::Out;
-    m_fade = Fade::None;
-    if (fadedOut)
-        stop();
-    else
-        applyOutputVolume();
+    stop();
 }
 
-void MediaPlayer::applyOutputVolume()
+void MediaPlayer::onPositionChanged(qint64 position)
 {
-    const int total = m_fadeDuration * kFadeTicksPerSecond;
-    float factor = 1.0f;
-    if (m_fade == Fade::In)
-        factor = float(m_fadeTick) / float(total);
-    else if (m_fade == Fade::Out)
-        factor = float(total - m_fadeTick) / float(total);
-    m_output->setVolume(m_volume * factor);
+    if (m_fadeTimer.isActive())
+        return;
+    m_fadeFactor = envelopeFactor(m_fadeType, m_fadeDuration, position, m_player->duration());
+    writeOutputVolume();
 }
 
-void MediaPlayer::onPlaybackStateChanged(int state)
+void MediaPlayer::seek(qint64 seconds)
 {
-    const int previous = m_lastState;
-    m_lastState = state;
-    if (state == QMediaPlayer::PlayingState && previous != QMediaPlayer::PlayingState) {
+    if (hasPlayerSource())
+        m_player->setPosition(seconds * 1000);
+}
+
+void MediaPlayer::fastForward()
+{
+    if (hasPlayerSource())
+        m_player->setPosition(m_player->position() + m_interval);
+}
+
+void MediaPlayer::rewind()
+{
+    if (hasPlayerSource())
+        m_player->setPosition(std::max<qint64>(0, m_player->position() - m_interval));
+}
+
+bool MediaPlayer::hasVideoData(const QString &file)
+{
+    QEventLoop loop;
+    QMediaPlayer probe;
+    QVideoSink sink;
+    probe.setVideoOutput(&sink); // no audio output: the probe is silent
+    bool result = false;
+    const auto finish = [&] {
+        result = result || probe.hasVideo();
+        if (loop.isRunning())
+            loop.quit();
+    };
+    // The answer is known once video shows up, once the streams are loaded and playing, or
+    // once the file failed; the time-out ends every other wait.
+    connect(&probe, &QMediaPlayer::hasVideoChanged, &loop, [&](bool video) {
+        if (video)
+            finish();
+    });
+    connect(&probe, &QMediaPlayer::playbackStateChanged, &loop, [&](QMediaPlayer::PlaybackState state) {
+        if (state == QMediaPlayer::StoppedState)
+            finish();
+    });
+    connect(&probe, &QMediaPlayer::mediaStatusChanged, &loop, [&](QMediaPlayer::MediaStatus status) {
+        if (status == QMediaPlayer::BufferedMedia || status == QMediaPlayer::EndOfMedia
+            || status == QMediaPlayer::InvalidMedia)
+            finish();
+    });
+    connect(&probe, &QMediaPlayer::errorOccurred, &loop, finish);
+    QTimer timeout;
+    timeout.setSingleShot(true);
+    timeout.setTimerType(Qt::PreciseTimer);
+    connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
+    const QUrl url(file, QUrl::TolerantMode);
+    probe.setSource(url.isRelative() || url.scheme().size() <= 1 ? QUrl::fromLocalFile(file) : url);
+    probe.play();
+    timeout.start(kProbeTimeoutMs);
+    const bool known = probe.hasVideo() || probe.error() != QMediaPlayer::NoError
+                       || probe.mediaStatus() == QMediaPlayer::InvalidMedia;
+    if (!known)
+        loop.exec();
+    result = result || probe.hasVideo();
+    timeout.stop();
+    probe.disconnect(&loop);
+    probe.stop();
+    return result;
+}
+
+void MediaPlayer::onPlaybackStateChanged(QMediaPlayer::PlaybackState state)
+{
+    const QMediaPlayer::PlaybackState previous = std::exchange(m_lastState, state);
+    if (state == previous)
+        return;
+    switch (state) {
+    case QMediaPlayer::PlayingState:
         emit sigStartPlaying(m_actionID);
         return;
+    case QMediaPlayer::PausedState:
+        emit sigPausePlay(m_actionID);
+        return;
+    case QMediaPlayer::StoppedState:
+        break;
     }
-    if (state == QMediaPlayer::StoppedState && previous != QMediaPlayer::StoppedState) {
-        // Not every back end loops by itself (Qt 6.4's FFmpeg one stops at the end): an end
-        // nobody asked for starts an endless sound again, without reporting a stop.
-        if (m_loops == int(QMediaPlayer::Infinite) && !m_stopRequested && !m_failed) {
-            m_loopRestartPending = true;
-            QMetaObject::invokeMethod(this, [this] {
-                if (!m_loopRestartPending)
-                    return;
-                m_loopRestartPending = false;
-                m_lastState = int(QMediaPlayer::PlayingState);
-                m_player->setPosition(0);
-                m_player->play();
-            }, Qt::QueuedConnection);
-            m_lastState = int(QMediaPlayer::PlayingState);
-            return;
-        }
-        m_fadeTimer.stop();
-        m_fade = Fade::None;
-        applyOutputVolume();
-        if (!m_overlap)
-            emit sigStopPlaying(m_actionID);
-        emit sigPlaybackEnded(this);
+    // Not every back end loops by itself: an end nobody asked for starts an endless sound
+    // again, without reporting a stop.
+    if (m_loops == int(QMediaPlayer::Infinite) && !m_stopRequested && !m_failed) {
+        m_loopRestartPending = true;
+        QMetaObject::invokeMethod(this, [this] {
+            if (!m_loopRestartPending)
+                return;
+            m_loopRestartPending = false;
+            m_lastState = QMediaPlayer::PlayingState;
+            m_player->setPosition(0);
+            m_player->play();
+        }, Qt::QueuedConnection);
+        m_lastState = QMediaPlayer::PlayingState;
+        return;
     }
+    m_fadeTimer.stop();
+    if (!m_overlap)
+        emit sigStopPlaying(m_actionID);
+    emit sigPlaybackEnded(this);
+}
+
+void MediaPlayer::onErrorOccurred(QMediaPlayer::Error error)
+{
+    static const char *const texts[] = {
+        "没有发生错误！",
+        "无法解析媒体资源！",
+        "不（完全）支持媒体资源的格式，可能可以播放，但是会有音频或视频缺失！",
+        "发生网络错误！",
+        "没有适当的权限来播放媒体资源！",
+    };
+    if (error != QMediaPlayer::NoError)
+        m_failed = true;
+    if (int(error) >= 0 && int(error) < int(std::size(texts)))
+        qCritical().noquote() << QString::fromUtf8(texts[int(error)]);
+    if (error != QMediaPlayer::NoError)
+        emit sigPlaybackError(m_player->errorString());
+}
+
+void MediaPlayer::onMediaStatusChanged(QMediaPlayer::MediaStatus status)
+{
+    static const char *const texts[] = {
+        "不是当前的媒体。播放器处停止状态。",
+        "正在加载当前媒体。播放器可以处于任意状态。",
+        "当前媒体已加载。播放器处于停止状态。",
+        "由于缓冲区不足或其他一些中断，当前媒体的播放已停止。播放器处于播放状态或暂停状态。",
+        "播放器正在缓冲数据，但有足够的数据缓冲供之后播放。播放器处于播放状态或暂停状态。",
+        "播放器已完全缓冲当前媒体。播放器处于播放状态或暂停状态。",
+        "播放已达当前媒体的结尾。播放器处于停止状态。",
+        "无法播放当前媒体。播放器处于停止状态。",
+    };
+    if (int(status) >= 0 && int(status) < int(std::size(texts)))
+        qCritical().noquote() << QString::fromUtf8(texts[int(status)]);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAudioDevice>
+#include <QMediaPlayer>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -8,49 +9,65 @@
 #include <algorithm>
 
 class QAudioOutput;
-class QMediaPlayer;
+class QVideoSink;
 
-// The player of one sound action: a QMediaPlayer with its own audio output and a fade timer.
-// Fade types: 0 none, 1 fade in at the start, 2 fade out at a stop, 3 both. A fade runs in a
-// fixed number of ticks per second; the tick interval is injectable so tests run it quickly.
+// The player of one sound action: a QMediaPlayer with its own audio output, a volume, a loop
+// count and a volume envelope. Fade types: 0 none, 1 fade in at the start, 2 fade out at the
+// end and at a stop, 3 both; the fade lasts 1 to 5 s. The envelope follows the position the
+// player reports; a fade-out stop steps down every 100 ms of fade time on its own timer (its
+// real interval is injectable, so tests run or drive it themselves). Video files play without
+// showing anything. Every signal carries the action id.
 class MediaPlayer : public QObject
 {
     Q_OBJECT
 
 public:
-    static constexpr int kFadeTicksPerSecond = 20;
-    static constexpr int kDefaultFadeTickMs = 1000 / kFadeTicksPerSecond;
+    // Fade time one step of a fade-out stop accounts for.
+    static constexpr int kFadeStepMs = 100;
+    static constexpr int kDefaultFadeTickMs = kFadeStepMs;
+    static constexpr int kProbeTimeoutMs = 1000;
 
     explicit MediaPlayer(QObject *parent = nullptr);
     ~MediaPlayer() override;
 
-    // The extensions play() accepts (lower case, with the dot).
+    // The names play() accepts: .mp3, .wav, .mp4, .m4a, .m4b, .m4p, .mov, .aiff, .flac, any case.
     static bool isPlayableFile(const QString &path);
+    // The envelope's factor at that position (ms) of a file that long (0 when unknown).
+    static double envelopeFactor(int fadeType, int fadeDurationSeconds, qint64 position, qint64 duration);
 
     void setActionID(const QString &actionID) { m_actionID = actionID; }
     QString getActionID() const { return m_actionID; }
-    void setSource(const QString &path);
+    // Only stored: play() loads it.
+    void setSource(const QString &path) { m_path = path; }
     QString source() const { return m_path; }
-    // 1 plays once, -1 endlessly.
+    // 1 plays once, -1 (QMediaPlayer::Infinite) endlessly.
     void setLoops(int loops);
-    int loops() const;
+    int loops() const { return m_loops; }
     void setVolume(float volume);
     float volume() const { return m_volume; }
-    // What the output plays at now: the volume times the fade's factor.
-    float outputVolume() const;
+    // What the output plays at now: the volume times the fade factor.
+    float currentVolume() const;
+    float outputVolume() const { return currentVolume(); }
+    double fadeFactor() const { return m_fadeFactor; }
     void setFadeType(int type);
     int fadeType() const { return m_fadeType; }
     void setFadeDuration(int seconds);
     int fadeDuration() const { return m_fadeDuration; }
-    // A null device selects the default output; a switch while playing pauses, switches and
-    // resumes.
+    // A null device selects the system default; a switch while playing pauses, switches and
+    // resumes; the device in use already changes nothing.
     void setAudioDevice(const QAudioDevice &device);
+    QAudioDevice currentAudioDevice() const { return m_audioDevice; }
+    // The device the output plays on.
     QAudioDevice audioDevice() const;
-    void setAudioActionType(int type) { m_actionType = type; }
+    void setAudioActionType(const int &type) { m_actionType = type; }
+    int getAudioActionType() const { return m_actionType; }
     int audioActionType() const { return m_actionType; }
     // An overlapping player does not report its stop (sigStopPlaying).
     void setOverlap(bool overlap) { m_overlap = overlap; }
     bool isOverlap() const { return m_overlap; }
+    void setPlaybackRate(float rate);
+    void setInterval(qint64 ms) { m_interval = ms; }
+    // The real interval of the fade-out stop's timer; each tick still counts 100 ms of fade.
     void setFadeTickInterval(int ms) { m_fadeTimer.setInterval(std::max(ms, 1)); }
     bool isFading() const { return m_fadeTimer.isActive(); }
     // Milliseconds into the file.
@@ -60,13 +77,33 @@ public:
     int currentPlaybackState() const;
 
     void play();
+    void play(const QString &path);
     void replay();
+    void resume();
+    void pause();
     void stop();
-    // With fade type 2 or 3 while playing: fades out, then stops; otherwise stops at once.
+    // Fade types 2 and 3 fade out from the level reached, then stop; 0 and 1 stop at once.
+    // Nothing while a fade-out runs or when not playing.
     void fadeStop();
+    void beginFadeStop() { fadeStop(); }
+    void seek(qint64 seconds);
+    void fastForward();
+    void rewind();
+    void previous() {}
+    void next() {}
+
+    // Whether the file carries video: a silent probe player, at most about a second in a
+    // nested event loop (callers keep guarded pointers across it). False for audio-only and
+    // unplayable files.
+    bool hasVideoData(const QString &file);
+
+public slots:
+    void onFadeStopTimeout();
+    void onPositionChanged(qint64 position);
 
 signals:
     void sigStartPlaying(const QString &actionID);
+    void sigPausePlay(const QString &actionID);
     void sigStopPlaying(const QString &actionID);
     // Every end of playback, overlapping or not: the owner of a detached player lets it go.
     void sigPlaybackEnded(MediaPlayer *player);
@@ -74,25 +111,31 @@ signals:
     void sigPlaybackError(const QString &message);
 
 private:
-    enum class Fade { None, In, Out };
-    void onPlaybackStateChanged(int state);
-    void onFadeTick();
-    void applyOutputVolume();
+    void onPlaybackStateChanged(QMediaPlayer::PlaybackState state);
+    void onErrorOccurred(QMediaPlayer::Error error);
+    void onMediaStatusChanged(QMediaPlayer::MediaStatus status);
+    void writeOutputVolume();
+    bool hasPlayerSource() const;
 
     QMediaPlayer *m_player = nullptr;
+    QVideoSink *m_videoSink = nullptr;
+    QAudioDevice m_audioDevice;
     QAudioOutput *m_output = nullptr;
-    QTimer m_fadeTimer;
-    QString m_actionID;
     QString m_path;
-    float m_volume = 0.5f;
+    bool m_overlap = false;
+    qint64 m_interval = 5000;
+    int m_actionType = 0;
     int m_fadeType = 0;
     int m_fadeDuration = 1;
-    int m_actionType = 0;
-    bool m_overlap = false;
-    Fade m_fade = Fade::None;
-    int m_fadeTick = 0;
-    int m_lastState = 0;
+    float m_volume = 1.0f;
+    QTimer m_fadeTimer;
+    double m_fadeFactor = 1.0;
+    double m_fadeStartFactor = 1.0;
+    int m_fadeElapsed = 0;
+    QString m_actionID;
+
     int m_loops = 1;
+    QMediaPlayer::PlaybackState m_lastState = QMediaPlayer::StoppedState;
     bool m_stopRequested = false;
     bool m_failed = false;
     bool m_loopRestartPending = false;

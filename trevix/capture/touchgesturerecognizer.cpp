@@ -1,14 +1,25 @@
 #include "touchgesturerecognizer.h"
 
-#include "actions/actionclock.h"
-
 #include <QLineF>
 
+#include <algorithm>
 #include <cmath>
 
 TouchGestureRecognizer::TouchGestureRecognizer(QObject *parent) : QObject(parent)
 {
+    qRegisterMetaType<TouchGestureRecognizer::InputEvent>("TouchGestureRecognizer::InputEvent");
     qRegisterMetaType<TouchGestureEvent>("TouchGestureEvent");
+    qRegisterMetaType<TouchGestureEvent>("TouchGestureRecognizer::GestureEvent");
+    m_longPressTimer = new ActionClock::Repeater(this, [this] { onLongPressTimeout(); });
+    m_inputTimeoutTimer = new ActionClock::Repeater(this, [this] { onInputTimeout(); });
+}
+
+bool TouchGestureRecognizer::setTapMoveTolerance(double tolerance)
+{
+    if (!std::isfinite(tolerance) || tolerance < 0 || tolerance >= m_swipeDistance)
+        return false;
+    m_tapTolerance = tolerance;
+    return true;
 }
 
 bool TouchGestureRecognizer::setSwipeMinimumDistance(double distance)
@@ -19,93 +30,192 @@ bool TouchGestureRecognizer::setSwipeMinimumDistance(double distance)
     return true;
 }
 
-bool TouchGestureRecognizer::setTapMoveTolerance(double tolerance)
+bool TouchGestureRecognizer::setInputTimeoutMilliseconds(int ms)
 {
-    if (tolerance < 0 || !std::isfinite(tolerance) || tolerance >= m_swipeDistance)
+    if (ms != 0 && ms <= kLongPressMs)
         return false;
-    m_tapTolerance = tolerance;
+    m_inputTimeoutMs = ms;
+    if (ms == 0)
+        m_inputTimeoutTimer->stop();
+    else if (m_active)
+        m_inputTimeoutTimer->start(std::max(ms, 1));
     return true;
 }
 
-TouchGestureEvent::Direction TouchGestureRecognizer::directionOf(QPointF delta)
+bool TouchGestureRecognizer::setSingleTouchMode(bool single)
 {
-    if (delta.isNull())
-        return TouchGestureEvent::None;
-    if (std::abs(delta.x()) >= std::abs(delta.y()))
-        return delta.x() < 0 ? TouchGestureEvent::Left : TouchGestureEvent::Right;
-    return delta.y() < 0 ? TouchGestureEvent::Up : TouchGestureEvent::Down;
+    if (m_active && single != m_singleTouch)
+        return false;
+    m_singleTouch = single;
+    return true;
 }
 
-void TouchGestureRecognizer::emitGesture(TouchGestureEvent::Kind kind, TouchGestureEvent::Direction direction,
-                                         qint64 timeMs)
+void TouchGestureRecognizer::resetState()
 {
-    TouchGestureEvent gesture;
-    gesture.kind = kind;
-    gesture.direction = direction;
-    gesture.start = m_start;
-    gesture.current = m_current;
-    gesture.previous = m_previous;
-    gesture.timeMs = timeMs;
-    emit gestureEventReady(gesture);
+    m_longPressTimer->stop();
+    m_inputTimeoutTimer->stop();
+    m_active = false;
+    m_touchId = 0;
+    m_leftTolerance = false;
+    m_longPressReported = false;
+    m_start = m_current = m_previous = QPointF();
+    m_lastTime = 0;
+    m_pressClockValid = false;
+}
+
+void TouchGestureRecognizer::cancelCurrentGesture(qint64 time)
+{
+    if (!m_active)
+        return;
+    m_longPressTimer->stop();
+    m_inputTimeoutTimer->stop();
+    emit gestureEventReady(makeGestureEvent(GestureType::Canceled, m_current, time));
+    resetState();
+}
+
+void TouchGestureRecognizer::restartInputTimeout()
+{
+    if (m_inputTimeoutMs > 0)
+        m_inputTimeoutTimer->start(m_inputTimeoutMs);
+}
+
+TouchGestureEvent TouchGestureRecognizer::makeGestureEvent(GestureType type, const QPointF &position, qint64 time) const
+{
+    GestureEvent event;
+    event.type = type;
+    event.start = m_start;
+    event.current = position;
+    event.previous = m_previous;
+    event.delta = position - m_previous;
+    event.totalDelta = position - m_start;
+    event.time = time;
+    event.distance = QLineF(m_start, position).length();
+    if (type == GestureType::Swipe || type == GestureType::Moved)
+        event.direction = detectSwipeDirection(event.totalDelta);
+    return event;
+}
+
+TouchGestureRecognizer::SwipeDirection TouchGestureRecognizer::detectSwipeDirection(const QPointF &vector)
+{
+    // Screen coordinates (y grows downwards); a tie goes to the horizontal axis.
+    if (std::abs(vector.x()) >= std::abs(vector.y()))
+        return vector.x() >= 0 ? SwipeDirection::Right : SwipeDirection::Left;
+    return vector.y() >= 0 ? SwipeDirection::Down : SwipeDirection::Up;
 }
 
 void TouchGestureRecognizer::processInputEvent(const InputEvent &event)
 {
-    const QPointF point(event.x, event.y);
-    switch (event.kind) {
-    case InputEvent::Pressed: {
-        m_down = true;
-        m_moved = false;
-        m_longPressed = false;
-        m_start = m_current = m_previous = point;
-        m_pressTime = event.timeMs;
-        const quint64 touch = ++m_touch;
-        emitGesture(TouchGestureEvent::Pressed, TouchGestureEvent::None, event.timeMs);
-        ActionClock::after(this, m_longPressMs, [this, touch] { onLongPressDue(touch); });
+    if (m_singleTouch && m_active && (event.type == InputEventType::Pressed || event.touchId != m_touchId))
         return;
-    }
-    case InputEvent::Moved:
-        if (!m_down)
-            return;
-        m_previous = m_current;
-        m_current = point;
-        if (!m_moved && QLineF(m_start, m_current).length() > m_tapTolerance)
-            m_moved = true; // no tap and no long press any more
-        if (m_moved && m_current != m_previous)
-            emitGesture(TouchGestureEvent::Moved, directionOf(m_current - m_previous), event.timeMs);
+    switch (event.type) {
+    case InputEventType::Pressed:
+        handlePressed(event);
         return;
-    case InputEvent::Released: {
-        if (!m_down)
-            return;
-        m_down = false;
-        ++m_touch;
-        m_previous = m_current;
-        m_current = point;
-        const QPointF travel = m_current - m_start;
-        if (!m_moved && QLineF(m_start, m_current).length() > m_tapTolerance)
-            m_moved = true;
-        if (!m_moved && !m_longPressed)
-            emitGesture(TouchGestureEvent::Tap, TouchGestureEvent::None, event.timeMs);
-        else if (m_moved && QLineF(QPointF(), travel).length() >= m_swipeDistance)
-            emitGesture(TouchGestureEvent::Swipe, directionOf(travel), event.timeMs);
-        emitGesture(TouchGestureEvent::Released, TouchGestureEvent::None, event.timeMs);
+    case InputEventType::Moved:
+        handleMoved(event);
         return;
-    }
-    case InputEvent::Cancelled:
-        if (!m_down)
-            return;
-        m_down = false;
-        ++m_touch;
-        emitGesture(TouchGestureEvent::Canceled, TouchGestureEvent::None, event.timeMs);
+    case InputEventType::Released:
+        handleReleased(event);
+        return;
+    case InputEventType::Canceled:
+        handleCanceled(event);
         return;
     }
 }
 
-void TouchGestureRecognizer::onLongPressDue(quint64 touch)
+qint64 TouchGestureRecognizer::elapsedSincePress() const
 {
-    // Only for the touch that armed it, still down and still in place.
-    if (touch != m_touch || !m_down || m_moved || m_longPressed)
+    if (!m_pressClockValid)
+        return m_lastTime;
+    return std::max(m_lastTime, ActionClock::now() - m_pressClockStart);
+}
+
+double TouchGestureRecognizer::distanceFromStart(const QPointF &position) const
+{
+    return QLineF(m_start, position).length();
+}
+
+void TouchGestureRecognizer::handlePressed(const InputEvent &event)
+{
+    if (m_active)
+        cancelCurrentGesture(elapsedSincePress());
+    else
+        resetState();
+    m_active = true;
+    m_touchId = event.touchId;
+    m_leftTolerance = false;
+    m_start = m_current = m_previous = event.position;
+    m_lastTime = event.time;
+    m_pressClockStart = ActionClock::now();
+    m_pressClockValid = true;
+    m_longPressTimer->start(kLongPressMs);
+    restartInputTimeout();
+    emit gestureEventReady(makeGestureEvent(GestureType::Pressed, event.position, event.time));
+}
+
+void TouchGestureRecognizer::handleMoved(const InputEvent &event)
+{
+    if (!m_active)
         return;
-    m_longPressed = true;
-    emitGesture(TouchGestureEvent::LongPress, TouchGestureEvent::None, m_pressTime + m_longPressMs);
+    m_previous = m_current;
+    m_current = event.position;
+    m_lastTime = event.time;
+    restartInputTimeout();
+    if (distanceFromStart(m_current) > m_tapTolerance) {
+        m_longPressTimer->stop();
+        m_leftTolerance = true;
+    } else if (!m_leftTolerance) {
+        return;
+    }
+    emit gestureEventReady(makeGestureEvent(GestureType::Moved, m_current, event.time));
+}
+
+void TouchGestureRecognizer::handleReleased(const InputEvent &event)
+{
+    if (!m_active)
+        return;
+    m_current = event.position;
+    m_lastTime = event.time;
+    m_longPressTimer->stop();
+    m_inputTimeoutTimer->stop();
+    if (!m_longPressReported) {
+        const double distance = distanceFromStart(m_current);
+        const bool near = !m_leftTolerance && distance <= m_tapTolerance;
+        if (near && event.time >= kLongPressMs) {
+            m_longPressReported = true;
+            emit gestureEventReady(makeGestureEvent(GestureType::LongPress, m_current, event.time));
+        } else if (near) {
+            emit gestureEventReady(makeGestureEvent(GestureType::Tap, m_current, event.time));
+        } else if (distance >= m_swipeDistance) {
+            emit gestureEventReady(makeGestureEvent(GestureType::Swipe, m_current, event.time));
+        }
+    }
+    emit gestureEventReady(makeGestureEvent(GestureType::Released, m_current, event.time));
+    resetState();
+}
+
+void TouchGestureRecognizer::handleCanceled(const InputEvent &event)
+{
+    if (!m_active)
+        return;
+    // A cancel at (0, 0) carries no position: keep the last known one.
+    if (event.position.x() != 0 || event.position.y() != 0) {
+        m_previous = m_current;
+        m_current = event.position;
+    }
+    cancelCurrentGesture(event.time > 0 ? event.time : elapsedSincePress());
+}
+
+void TouchGestureRecognizer::onLongPressTimeout()
+{
+    if (!m_active || m_longPressReported || distanceFromStart(m_current) > m_tapTolerance)
+        return;
+    m_longPressReported = true;
+    emit gestureEventReady(makeGestureEvent(GestureType::LongPress, m_current, kLongPressMs));
+}
+
+void TouchGestureRecognizer::onInputTimeout()
+{
+    if (m_active)
+        cancelCurrentGesture(elapsedSincePress());
 }

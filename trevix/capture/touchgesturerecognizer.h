@@ -1,80 +1,118 @@
 #pragma once
 
+#include "actions/actionclock.h"
+
+#include <QElapsedTimer>
+#include <QMetaType>
 #include <QObject>
 #include <QPointF>
 
-class QTimer;
-
-// One recognised gesture on a device's touch screen strip.
+// One recognised step of a touch on a device's touch screen or strip.
 struct TouchGestureEvent
 {
-    enum Kind { Pressed = 0, Moved = 1, Tap = 2, LongPress = 3, Swipe = 4, Released = 5, Canceled = 6 };
-    enum Direction { None = 0, Up = 1, Down = 2, Left = 3, Right = 4 };
+    Q_GADGET
 
-    Kind kind = Pressed;
-    Direction direction = None;
+public:
+    enum class GestureType : qint32 { Pressed = 0, Moved = 1, Tap = 2, LongPress = 3, Swipe = 4, Released = 5, Canceled = 6 };
+    Q_ENUM(GestureType)
+    enum class SwipeDirection : qint32 { None = 0, Up = 1, Down = 2, Left = 3, Right = 4 };
+    Q_ENUM(SwipeDirection)
+
+    GestureType type = GestureType::Tap;
+    SwipeDirection direction = SwipeDirection::None; // only for Moved and Swipe
     QPointF start;
     QPointF current;
-    QPointF previous;
-    qint64 timeMs = 0;
+    QPointF previous;   // position before the last move
+    QPointF delta;      // current - previous
+    QPointF totalDelta; // current - start
+    qint64 time = 0;    // milliseconds, as the input carried them
+    double distance = 0; // |current - start|
 };
+Q_DECLARE_METATYPE(TouchGestureEvent)
 
-// Turns the raw touches of a strip (press, moves, release, cancel, with the device's time) into
-// gestures: every press, a tap (released without moving beyond the tap tolerance, before the
-// long press), a long press (held still that long; reported while still held), moves beyond the
-// tolerance with the direction of each step, a swipe at a release that travelled at least the
-// swipe distance, and the release or cancel itself.
+// Turns the raw touch reports of a strip (press, move, release, cancel, each timed from the
+// press) into gestures: every press; moves once the touch left the tap tolerance; a tap or a
+// long press when it stayed near the start; a swipe when it ended far enough away; then the
+// release, or a cancel when the gesture is abandoned (also after the input time-out). The
+// timers run on ActionClock, so tests advance them. GUI thread only.
 class TouchGestureRecognizer : public QObject
 {
     Q_OBJECT
 
 public:
     using GestureEvent = TouchGestureEvent;
+    using GestureType = TouchGestureEvent::GestureType;
+    using SwipeDirection = TouchGestureEvent::SwipeDirection;
+
+    enum class InputEventType : qint32 { Pressed = 0, Moved = 1, Released = 2, Canceled = 3 };
+    Q_ENUM(InputEventType)
 
     struct InputEvent
     {
-        enum Kind { Pressed = 0, Moved = 1, Released = 2, Cancelled = 3 };
-        Kind kind = Pressed;
-        double x = 0;
-        double y = 0;
-        qint64 timeMs = 0;
-        int touchId = 1;
+        InputEventType type = InputEventType::Pressed;
+        QPointF position;
+        qint64 time = 0; // since the touch went down; 0 or less when the reporter has none
+        qint32 touchId = 0;
     };
 
-    static constexpr double kDefaultTapMoveTolerance = 10.0;
-    static constexpr double kDefaultSwipeMinimumDistance = 60.0;
-    static constexpr int kDefaultLongPressMs = 500;
+    static constexpr double kDefaultTapMoveTolerance = 12.0;
+    static constexpr double kDefaultSwipeMinimumDistance = 45.0;
+    static constexpr int kLongPressMs = 650;
+    static constexpr int kDefaultInputTimeoutMs = 2000;
 
     explicit TouchGestureRecognizer(QObject *parent = nullptr);
 
-    // False when not finite or not above the tap tolerance.
-    bool setSwipeMinimumDistance(double distance);
-    // False when negative, not finite, or not below the swipe distance.
+    // Finite, not negative and below the swipe distance.
     bool setTapMoveTolerance(double tolerance);
-    double swipeMinimumDistance() const { return m_swipeDistance; }
     double tapMoveTolerance() const { return m_tapTolerance; }
-    // How long a still touch must be held for a long press (on ActionClock, so tests advance it).
-    void setLongPressDuration(int ms) { m_longPressMs = std::max(ms, 1); }
+    // Finite and above the tap tolerance.
+    bool setSwipeMinimumDistance(double distance);
+    double swipeMinimumDistance() const { return m_swipeDistance; }
+    // 0 turns the time-out off; otherwise it must outlast the long press (at least 651).
+    bool setInputTimeoutMilliseconds(int ms);
+    int inputTimeoutMilliseconds() const { return m_inputTimeoutMs; }
+    // Refused while a gesture runs and the mode would change.
+    bool setSingleTouchMode(bool single);
+    bool singleTouchMode() const { return m_singleTouch; }
+    bool isActive() const { return m_active; }
 
-    void processInputEvent(const InputEvent &event);
+    void resetState();
+    void cancelCurrentGesture(qint64 time);
+    void restartInputTimeout();
+    GestureEvent makeGestureEvent(GestureType type, const QPointF &position, qint64 time) const;
+    static SwipeDirection detectSwipeDirection(const QPointF &vector);
+
+public slots:
+    void processInputEvent(const TouchGestureRecognizer::InputEvent &event);
 
 signals:
     void gestureEventReady(const TouchGestureEvent &event);
 
 private:
-    void emitGesture(TouchGestureEvent::Kind kind, TouchGestureEvent::Direction direction, qint64 timeMs);
-    static TouchGestureEvent::Direction directionOf(QPointF delta);
-    void onLongPressDue(quint64 touch);
+    void handlePressed(const InputEvent &event);
+    void handleMoved(const InputEvent &event);
+    void handleReleased(const InputEvent &event);
+    void handleCanceled(const InputEvent &event);
+    void onLongPressTimeout();
+    void onInputTimeout();
+    qint64 elapsedSincePress() const;
+    double distanceFromStart(const QPointF &position) const;
 
-    double m_tapTolerance = kDefaultTapMoveTolerance;
-    double m_swipeDistance = kDefaultSwipeMinimumDistance;
-    int m_longPressMs = kDefaultLongPressMs;
-    bool m_down = false;
-    bool m_moved = false;
-    bool m_longPressed = false;
-    quint64 m_touch = 0;
+    bool m_active = false;
+    bool m_singleTouch = true;
+    qint32 m_touchId = 0;
+    bool m_leftTolerance = false;
+    bool m_longPressReported = false;
     QPointF m_start;
     QPointF m_current;
     QPointF m_previous;
-    qint64 m_pressTime = 0;
+    ActionClock::Repeater *m_longPressTimer = nullptr;
+    ActionClock::Repeater *m_inputTimeoutTimer = nullptr;
+    bool m_pressClockValid = false;
+    qint64 m_pressClockStart = 0;
+    qint64 m_lastTime = 0;
+    double m_tapTolerance = kDefaultTapMoveTolerance;
+    double m_swipeDistance = kDefaultSwipeMinimumDistance;
+    int m_inputTimeoutMs = kDefaultInputTimeoutMs;
 };
+Q_DECLARE_METATYPE(TouchGestureRecognizer::InputEvent)

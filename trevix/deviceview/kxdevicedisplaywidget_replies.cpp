@@ -79,10 +79,9 @@ void KXDeviceDisplayWidget::onKeyboardStripReport(KXDevice *device, const QByteA
         d->m_stripTouchSink(*input);
     if (tolvane && d->m_tolvaneGestures && d->m_gestureRecognizer) {
         TouchGestureRecognizer::InputEvent event;
-        event.kind = TouchGestureRecognizer::InputEvent::Kind(input->kind);
-        event.x = input->point.x();
-        event.y = input->point.y();
-        event.timeMs = input->timeMs;
+        event.type = TouchGestureRecognizer::InputEventType(input->kind);
+        event.position = input->point;
+        event.time = input->timeMs;
         event.touchId = input->touchId;
         d->m_gestureRecognizer->processInputEvent(event);
     }

@@ -13,6 +13,8 @@
 #include "deviceview/pirrelprostripgestures.h"
 #include "deviceview/pirrelprotouchreports.h"
 #include "deviceview/touchstripsendthrottle.h"
+#include "devicemodels/devicedatasheet.h"
+#include "capture/touchgesturerecognizer.h"
 #include "kxlibrary/kxdevice.h"
 
 #include <QBoxLayout>
@@ -34,6 +36,19 @@ QBoxLayout *boxLayoutHolding(QLayout *layout, QWidget *widget)
             return found;
     }
     return nullptr;
+}
+
+void configureGestureRecognizer(TouchGestureRecognizer *recognizer, const QString &modelKey)
+{
+    // A finger may wander 20 device pixels and still tap; a swipe travels at least 80, or 45
+    // on the narrower Pirrel Pro strip. The tolerance goes first: it must stay below the
+    // distance, and the recogniser starts at 45.
+    constexpr double kTapTolerance = 20.0;
+    const double swipeDistance = DeviceDatasheet::getOriginType(modelKey) == OriginPirrelPro ? 45.0 : 80.0;
+    if (!recognizer->setTapMoveTolerance(kTapTolerance))
+        qWarning().noquote() << "Tolvane 点击范围设置失败";
+    if (!recognizer->setSwipeMinimumDistance(swipeDistance))
+        qWarning().noquote() << "触摸屏滑动范围设置失败:" << swipeDistance;
 }
 
 } // namespace
@@ -85,6 +100,7 @@ KXActionTouchBarWidget *KXDeviceDisplayWidget::createPirrelProTouchStrip()
     d->m_stripGestures = std::make_shared<PirrelProStripGestures>(hooks);
     d->m_stripGestures->setStrip(strip);
     d->m_gestureRecognizer = new TouchGestureRecognizer(this);
+    configureGestureRecognizer(d->m_gestureRecognizer, d->m_modelKey);
     connect(d->m_gestureRecognizer, &TouchGestureRecognizer::gestureEventReady, this,
             &KXDeviceDisplayWidget::routePirrelProStripGesture);
 
@@ -189,7 +205,7 @@ void KXDeviceDisplayWidget::onPirrelProTouchReport(const QByteArray &report)
     const std::optional<TouchGestureRecognizer::InputEvent> input = d->m_touchReports->toInput(report);
     if (!input)
         return;
-    emit sigPrintLog(QStringLiteral("x %1, y %2").arg(int(input->x)).arg(int(input->y)));
+    emit sigPrintLog(QStringLiteral("x %1, y %2").arg(int(input->position.x())).arg(int(input->position.y())));
     d->m_gestureRecognizer->processInputEvent(*input);
 }
 
@@ -203,11 +219,6 @@ void KXDeviceDisplayWidget::connectTolvaneStripGestures(TolvaneStripTarget *targ
     d->m_tolvaneGestures.reset();
     if (!target)
         return;
-    // The Tolvane strip: a finger may wander 20 device pixels and still tap; a scene swipe
-    // travels at least 80; a long press is held 650 ms.
-    constexpr double kTapTolerance = 20.0;
-    constexpr double kSwipeDistance = 80.0;
-    constexpr int kLongPressMs = 650;
     const QPointer<QWidget> widget(d->m_tolvaneShowWidget.data());
     const auto each = [widget, target](void (TolvaneStripTarget::*call)(QPoint)) {
         return [widget, target, call](QPoint point) {
@@ -242,8 +253,7 @@ void KXDeviceDisplayWidget::connectTolvaneStripGestures(TolvaneStripTarget *targ
                     if (d->m_tolvaneGestures)
                         d->m_tolvaneGestures->route(event);
                 });
+        configureGestureRecognizer(d->m_gestureRecognizer, d->m_modelKey);
     }
-    d->m_gestureRecognizer->setSwipeMinimumDistance(kSwipeDistance);
-    d->m_gestureRecognizer->setTapMoveTolerance(kTapTolerance);
-    d->m_gestureRecognizer->setLongPressDuration(kLongPressMs);
 }
+

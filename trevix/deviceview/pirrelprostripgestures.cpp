@@ -21,13 +21,13 @@ void PirrelProStripGestures::emitKey(int code)
 void PirrelProStripGestures::routeControlBar(const TouchGestureEvent &event, QPoint point)
 {
     KXActionTouchBarWidget *strip = m_strip.data();
-    switch (event.kind) {
-    case TouchGestureEvent::Pressed:
+    switch (event.type) {
+    case TouchGestureEvent::GestureType::Pressed:
         m_tapPending = false;
         if (strip)
             strip->touchPressedItem(strip->getTouchbarLoactionFromX(point.x()));
         break;
-    case TouchGestureEvent::Moved:
+    case TouchGestureEvent::GestureType::Moved:
         if (!strip)
             break;
         if (StripGestureSteps::isSidewaysStep(event))
@@ -35,24 +35,24 @@ void PirrelProStripGestures::routeControlBar(const TouchGestureEvent &event, QPo
         else
             strip->touchMovedItem();
         break;
-    case TouchGestureEvent::Tap:
+    case TouchGestureEvent::GestureType::Tap:
         m_tapPending = true;
         break;
-    case TouchGestureEvent::LongPress:
+    case TouchGestureEvent::GestureType::LongPress:
         m_tapPending = true;
         if (strip)
             strip->touchLongPressedItem();
         break;
-    case TouchGestureEvent::Swipe:
+    case TouchGestureEvent::GestureType::Swipe:
         m_tapPending = false;
         if (strip)
             strip->touchMovedItem();
-        if (event.direction == TouchGestureEvent::Up)
+        if (event.direction == TouchGestureEvent::SwipeDirection::Up)
             emitKey(177);
-        else if (event.direction == TouchGestureEvent::Down)
+        else if (event.direction == TouchGestureEvent::SwipeDirection::Down)
             emitKey(178);
         break;
-    case TouchGestureEvent::Released:
+    case TouchGestureEvent::GestureType::Released:
         if (strip) {
             if (m_tapPending)
                 strip->touchReleasedItem();
@@ -61,7 +61,7 @@ void PirrelProStripGestures::routeControlBar(const TouchGestureEvent &event, QPo
         }
         m_tapPending = false;
         break;
-    case TouchGestureEvent::Canceled:
+    case TouchGestureEvent::GestureType::Canceled:
         if (m_hooks.touchBaseLost)
             m_hooks.touchBaseLost();
         if (strip)
@@ -73,26 +73,26 @@ void PirrelProStripGestures::routeControlBar(const TouchGestureEvent &event, QPo
 
 void PirrelProStripGestures::routeKnobMode(const TouchGestureEvent &event, QPoint point)
 {
-    switch (event.kind) {
-    case TouchGestureEvent::Tap:
-    case TouchGestureEvent::LongPress:
+    switch (event.type) {
+    case TouchGestureEvent::GestureType::Tap:
+    case TouchGestureEvent::GestureType::LongPress:
         m_tapPending = false;
         if (m_hooks.knobTap)
-            m_hooks.knobTap(point, event.kind == TouchGestureEvent::LongPress);
+            m_hooks.knobTap(point, event.type == TouchGestureEvent::GestureType::LongPress);
         break;
-    case TouchGestureEvent::Swipe: {
+    case TouchGestureEvent::GestureType::Swipe: {
         m_tapPending = false;
         static const int codes[] = {0, 177, 178, 56, 57};
-        if (event.direction != TouchGestureEvent::None)
-            emitKey(codes[event.direction]);
+        if (event.direction != TouchGestureEvent::SwipeDirection::None)
+            emitKey(codes[int(event.direction)]);
         break;
     }
-    case TouchGestureEvent::Canceled:
+    case TouchGestureEvent::GestureType::Canceled:
         if (m_hooks.touchBaseLost)
             m_hooks.touchBaseLost();
         m_tapPending = false;
         break;
-    case TouchGestureEvent::Moved:
+    case TouchGestureEvent::GestureType::Moved:
         break;
     default:
         m_tapPending = false;

@@ -56,25 +56,24 @@ std::optional<TouchGestureRecognizer::InputEvent> PirrelProTouchReports::toInput
     m_lastTouchId = be16(report, 12);
 
     TouchGestureRecognizer::InputEvent input;
-    input.kind = TouchGestureRecognizer::InputEvent::Kind(kind);
-    input.x = x;
-    input.y = y;
+    input.type = TouchGestureRecognizer::InputEventType(kind);
+    input.position = QPointF(x, y);
     input.touchId = 1;
-    switch (input.kind) {
-    case TouchGestureRecognizer::InputEvent::Pressed:
-        input.timeMs = 0;
+    switch (input.type) {
+    case TouchGestureRecognizer::InputEventType::Pressed:
+        input.time = 0;
         m_baseTime = deviceTime;
         m_baseValid = true;
         break;
-    case TouchGestureRecognizer::InputEvent::Moved:
-        input.timeMs = qint64(deviceTime - m_baseTime);
+    case TouchGestureRecognizer::InputEventType::Moved:
+        input.time = qint64(deviceTime - m_baseTime);
         break;
-    case TouchGestureRecognizer::InputEvent::Released:
-        input.timeMs = qint64(deviceTime - m_baseTime);
+    case TouchGestureRecognizer::InputEventType::Released:
+        input.time = qint64(deviceTime - m_baseTime);
         m_baseValid = false;
         break;
-    case TouchGestureRecognizer::InputEvent::Cancelled:
-        input.timeMs = m_baseValid ? qint64(deviceTime - m_baseTime) : 0;
+    case TouchGestureRecognizer::InputEventType::Canceled:
+        input.time = m_baseValid ? qint64(deviceTime - m_baseTime) : 0;
         qInfo().noquote() << "[Tolvane Input] Canceled:" << x << y;
         m_baseValid = false;
         break;

@@ -17,7 +17,7 @@ inline QPoint rounded(const QPointF &point)
 // A move sideways that reached a new whole x: the strip follows it.
 inline bool isSidewaysStep(const TouchGestureEvent &event)
 {
-    const bool sideways = event.direction == TouchGestureEvent::Left || event.direction == TouchGestureEvent::Right;
+    const bool sideways = event.direction == TouchGestureEvent::SwipeDirection::Left || event.direction == TouchGestureEvent::SwipeDirection::Right;
     return sideways && rounded(event.current).x() != int(std::lround(event.previous.x()));
 }
 

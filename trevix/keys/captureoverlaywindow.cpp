@@ -18,8 +18,3 @@ void CaptureOverlayWindow::completeSelection(const QRect &region)
     m_selection = region;
     emit selectionCompleted(region);
 }
-
-SelectionWindow::SelectionWindow(QWidget *deviceView)
-    : CaptureOverlayWindow(deviceView)
-{
-}

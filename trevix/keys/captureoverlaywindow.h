@@ -8,7 +8,7 @@
 // user chooses a screen region for a key's capture tools. It keeps the device view that opened
 // it; choosing, painting and what happens with the region belong to the capture tools, which
 // derive from it (the background capture overlay `kxtolbrinCapTool` lives with the
-// screen media's editors).
+// screen media's editors; the screenshot and recording overlay is `capture/SelectionWindow`).
 class CaptureOverlayWindow : public QWidget
 {
     Q_OBJECT
@@ -29,13 +29,4 @@ protected:
 private:
     QPointer<QWidget> m_deviceView;
     QRect m_selection;
-};
-
-// The region chooser of the screenshot and recording tools.
-class SelectionWindow : public CaptureOverlayWindow
-{
-    Q_OBJECT
-
-public:
-    explicit SelectionWindow(QWidget *deviceView);
 };

@@ -281,6 +281,10 @@ public:
     // True when the key's own view shows a keyboard scene (its main scene's manifest has
     // "IsKeyBoard"); false without a live device or a view.
     bool CheckCurrentMainProfileHasKeyBoardField() const;
+    // A sound file a sound action can play: one of the player's file names and no video in
+    // it. The video probe runs a nested event loop for up to about a second: callers keep
+    // guarded pointers across it.
+    bool isSoundboardFile(const QString &path);
     // The drag state the last drag that entered the key left (read by the drop).
     bool isFileDropPending() const;
     bool isLinkDropPending() const;

@@ -1,12 +1,14 @@
 // The device view and the keys are built below the screen media; this file gives them the
 // background video decoders, the boot logo window, the background editor and the region
 // capture overlay when a program starts.
+#include "capture/selectionwindow.h"
 #include "deviceview/deviceviewservices.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "keyimages/backgroundtoolservices.h"
 #include "kxlibrary/kxdevice.h"
 #include "screenmedia/editor/kxtolbrinbackgroundstyle.h"
 #include "screenmedia/editor/kxtolbrincaptool.h"
+#include "screenmedia/editor/toolbarwindow_screenshot.h"
 #include "screenmedia/kxgifdisplaylabel.h"
 #include "screenmedia/kxgifdisplayupdatewindow.h"
 #include "screenmedia/videodecoderthread.h"
@@ -19,6 +21,23 @@ void openCaptureOverlay(QWidget *view, bool keyArea)
     overlay->setRectMode(false);
     overlay->setKeypad(keyArea);
     QObject::connect(overlay, &kxtolbrinCapTool::selectionCompleted, overlay, &kxtolbrinCapTool::onSelectionCompleted);
+    overlay->show();
+}
+
+// The screenshot (mode 0) and recording (mode 1) overlay of a key's view. Its toolbars plug in
+// through its toolbar requests.
+void openSelectionOverlay(QWidget *view, int mode, bool keyArea)
+{
+    auto *overlay = new SelectionWindow(view);
+    overlay->setRecordMode(mode == 1);
+    overlay->setIsTop(keyArea);
+    QObject::connect(overlay, &SelectionWindow::selectionCompleted, overlay, &SelectionWindow::onSelectionCompleted);
+    QObject::connect(overlay, &SelectionWindow::sigScreenshotToolbarRequested, overlay,
+                     [overlay](QRect toolbarRect, QRect region) {
+                         auto *toolbar = new ToolbarWindow_screenshot(toolbarRect, region, overlay);
+                         overlay->setToolbar(toolbar);
+                         toolbar->show();
+                     });
     overlay->show();
 }
 
@@ -61,6 +80,7 @@ const bool g_screenMediaInstalled = [] {
         return new KXTolbrinBackGroundStyle(QPointer<KXDevice>(device));
     };
     tools.openDovrinCaptureTool = openCaptureOverlay;
+    tools.openSelectionWindow = openSelectionOverlay;
     return true;
 }();
 

@@ -40,6 +40,9 @@ TEST_F(SoundPlayTypes, PlayOrStopWithAFadeOutFadesBeforeItStops)
     ASSERT_TRUE(waitFor([&] { return !playing(player); }));
     EXPECT_TRUE(waitFor([&] { return key->getState(-2) == 0; }));
     EXPECT_EQ(players->currentPlayer(), player);
+    EXPECT_FLOAT_EQ(player->outputVolume(), 0.0f) << "the output keeps the faded level until the next start";
+    canvas->startAudioPlay(key, -1);
+    ASSERT_TRUE(waitFor([&] { return playing(player); }));
     EXPECT_FLOAT_EQ(player->outputVolume(), 0.8f) << "the next play starts at the key's volume";
 }
 

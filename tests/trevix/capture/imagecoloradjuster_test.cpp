@@ -123,3 +123,29 @@ TEST(TimeOfDayGradientTest, EveningNightAndDay)
     EXPECT_EQ(TimeOfDayGradient::apply(frame, QTime(18, 59)), ImageColorAdjuster::adjust(frame, -10, 10, 5, -20));
     EXPECT_EQ(TimeOfDayGradient::apply(frame, QTime(19, 0)), ImageColorAdjuster::adjust(frame, 40, -10, 0, -10));
 }
+
+TEST(ImageColorAdjuster, TemperatureScalesFollowTheKelvinTable)
+{
+    struct Case
+    {
+        int kelvin;
+        double red;
+        double green;
+        double blue;
+    };
+    const Case cases[] = {
+        {1000, 1.00, 0.32, 0.00},  {2000, 1.00, 0.32, 0.00}, {2500, 1.00, 0.44, 0.075}, {5999, 1.00, 0.90992, 0.78981},
+        {6500, 1.00, 1.00, 1.00},  {6750, 1.00, 0.98, 0.96}, {7000, 1.00, 0.96, 0.92},  {7500, 0.97, 0.96, 0.96},
+        {11500, 0.775, 0.85, 1.00}, {12000, 0.76, 0.84, 1.00}, {15000, 0.76, 0.84, 1.00},
+    };
+    for (const Case &c : cases) {
+        const auto scales = ImageColorAdjuster::calculateTempScales(c.kelvin);
+        EXPECT_NEAR(scales[0], c.red, 1e-9) << c.kelvin;
+        EXPECT_NEAR(scales[1], c.green, 1e-9) << c.kelvin;
+        EXPECT_NEAR(scales[2], c.blue, 1e-9) << c.kelvin;
+    }
+    for (const ImageColorAdjuster::TempRow &row : ImageColorAdjuster::tempTable) {
+        const auto scales = ImageColorAdjuster::calculateTempScales(row.kelvin);
+        EXPECT_EQ(scales[1], row.green) << "a row's own kelvin gives the row exactly: " << row.kelvin;
+    }
+}

@@ -6,11 +6,11 @@ using namespace StripTest;
 
 namespace {
 
-TouchGestureEvent gesture(TouchGestureEvent::Kind kind, double x, TouchGestureEvent::Direction direction = TouchGestureEvent::None,
+TouchGestureEvent gesture(TouchGestureEvent::GestureType kind, double x, TouchGestureEvent::SwipeDirection direction = TouchGestureEvent::SwipeDirection::None,
                           double previousX = 0)
 {
     TouchGestureEvent event;
-    event.kind = kind;
+    event.type = kind;
     event.direction = direction;
     event.current = QPointF(x, 60);
     event.previous = QPointF(previousX, 60);
@@ -61,13 +61,13 @@ TEST_F(TouchStripGestureRouting, ControlBarModeTurnsGesturesIntoStripTouches)
         QStringList viewLines;
     };
     const Case cases[] = {
-        {"tap", {gesture(G::Pressed, 96), gesture(G::Tap, 96), gesture(G::Released, 96)}, {"keyDown", "keyUp"}, {}},
-        {"long press", {gesture(G::Pressed, 230), gesture(G::LongPress, 230), gesture(G::Released, 230)}, {"keyDown", "keyUp"}, {}},
-        {"release without a tap", {gesture(G::Pressed, 96), gesture(G::Released, 96)}, {}, {}},
-        {"tap on a gap", {gesture(G::Pressed, 180), gesture(G::Tap, 180), gesture(G::Released, 180)}, {}, {}},
-        {"swipe left", {gesture(G::Pressed, 96), gesture(G::Swipe, 96, G::Left), gesture(G::Released, 96)}, {}, {}},
-        {"swipe up", {gesture(G::Pressed, 96), gesture(G::Swipe, 96, G::Up), gesture(G::Released, 96)}, {}, {"key 177 1"}},
-        {"cancel", {gesture(G::Pressed, 96), gesture(G::Tap, 96), gesture(G::Canceled, 96), gesture(G::Released, 96)}, {}, {"base lost"}},
+        {"tap", {gesture(G::GestureType::Pressed, 96), gesture(G::GestureType::Tap, 96), gesture(G::GestureType::Released, 96)}, {"keyDown", "keyUp"}, {}},
+        {"long press", {gesture(G::GestureType::Pressed, 230), gesture(G::GestureType::LongPress, 230), gesture(G::GestureType::Released, 230)}, {"keyDown", "keyUp"}, {}},
+        {"release without a tap", {gesture(G::GestureType::Pressed, 96), gesture(G::GestureType::Released, 96)}, {}, {}},
+        {"tap on a gap", {gesture(G::GestureType::Pressed, 180), gesture(G::GestureType::Tap, 180), gesture(G::GestureType::Released, 180)}, {}, {}},
+        {"swipe left", {gesture(G::GestureType::Pressed, 96), gesture(G::GestureType::Swipe, 96, G::SwipeDirection::Left), gesture(G::GestureType::Released, 96)}, {}, {}},
+        {"swipe up", {gesture(G::GestureType::Pressed, 96), gesture(G::GestureType::Swipe, 96, G::SwipeDirection::Up), gesture(G::GestureType::Released, 96)}, {}, {"key 177 1"}},
+        {"cancel", {gesture(G::GestureType::Pressed, 96), gesture(G::GestureType::Tap, 96), gesture(G::GestureType::Canceled, 96), gesture(G::GestureType::Released, 96)}, {}, {"base lost"}},
     };
     for (const Case &c : cases) {
         plugins.clear();
@@ -82,8 +82,8 @@ TEST_F(TouchStripGestureRouting, ControlBarModeTurnsGesturesIntoStripTouches)
 TEST_F(TouchStripGestureRouting, ASidewaysMoveScrollsTheStrip)
 {
     using G = TouchGestureEvent;
-    play({gesture(G::Pressed, 300), gesture(G::Moved, 280, G::Left, 300), gesture(G::Moved, 240, G::Left, 280),
-          gesture(G::Moved, 240, G::Left, 240.2), gesture(G::Released, 240)});
+    play({gesture(G::GestureType::Pressed, 300), gesture(G::GestureType::Moved, 280, G::SwipeDirection::Left, 300), gesture(G::GestureType::Moved, 240, G::SwipeDirection::Left, 280),
+          gesture(G::GestureType::Moved, 240, G::SwipeDirection::Left, 240.2), gesture(G::GestureType::Released, 240)});
     EXPECT_EQ(strip->getScrollX(), -20);
     EXPECT_TRUE(plugins.eventNames().filter("key").isEmpty());
 }
@@ -92,11 +92,11 @@ TEST_F(TouchStripGestureRouting, KnobModeTapsKnobsAndSwipesSendKeyEvents)
 {
     using G = TouchGestureEvent;
     controlBar = false;
-    play({gesture(G::Pressed, 96), gesture(G::Tap, 96.5), gesture(G::Released, 96)});
-    play({gesture(G::Pressed, 96), gesture(G::LongPress, 410), gesture(G::Released, 410)});
-    for (G::Direction direction : {G::Up, G::Down, G::Left, G::Right, G::None})
-        play({gesture(G::Swipe, 96, direction)});
-    play({gesture(G::Canceled, 96)});
+    play({gesture(G::GestureType::Pressed, 96), gesture(G::GestureType::Tap, 96.5), gesture(G::GestureType::Released, 96)});
+    play({gesture(G::GestureType::Pressed, 96), gesture(G::GestureType::LongPress, 410), gesture(G::GestureType::Released, 410)});
+    for (G::SwipeDirection direction : {G::SwipeDirection::Up, G::SwipeDirection::Down, G::SwipeDirection::Left, G::SwipeDirection::Right, G::SwipeDirection::None})
+        play({gesture(G::GestureType::Swipe, 96, direction)});
+    play({gesture(G::GestureType::Canceled, 96)});
     EXPECT_EQ(lines, (QStringList{"tap 97,60", "tap 410,60 hold", "key 177 1", "key 178 1", "key 56 1", "key 57 1", "base lost"}));
     EXPECT_TRUE(plugins.eventNames().filter("key").isEmpty());
     EXPECT_EQ(strip->getScrollX(), 0);

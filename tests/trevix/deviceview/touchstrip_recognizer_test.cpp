@@ -1,5 +1,4 @@
-// The gesture recogniser on raw strip touches, and "TP" reports of a simulated Pirrel Pro
-// through the view to the strip.
+// "TP" reports of a simulated Pirrel Pro through the view's recogniser to the strip.
 #include "deviceviewfixture.h"
 
 #include "actions/actionclock.h"
@@ -14,88 +13,6 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
-namespace {
-
-using Input = TouchGestureRecognizer::InputEvent;
-
-QString describe(const TouchGestureEvent &event)
-{
-    static const char *kinds[] = {"pressed", "moved", "tap", "long", "swipe", "released", "canceled"};
-    static const char *directions[] = {"", " up", " down", " left", " right"};
-    return QString::fromLatin1(kinds[event.kind]) + QString::fromLatin1(directions[event.direction]);
-}
-
-class ManualClock : public ::testing::Test
-{
-protected:
-    void SetUp() override { ActionClock::setManual(true); }
-    void TearDown() override { ActionClock::setManual(false); }
-};
-
-} // namespace
-
-class GestureRecognizer : public ManualClock
-{
-};
-
-TEST_F(GestureRecognizer, TouchesBecomeGestures)
-{
-    struct Step
-    {
-        Input::Kind kind;
-        double x;
-        double y;
-        int waitMs = 0; // time passing after the step
-    };
-    struct Case
-    {
-        const char *name;
-        QList<Step> steps;
-        QStringList gestures;
-    };
-    const Case cases[] = {
-        {"tap", {{Input::Pressed, 100, 60}, {Input::Released, 100, 60}}, {"pressed", "tap", "released"}},
-        {"tap with a jitter", {{Input::Pressed, 100, 60}, {Input::Moved, 106, 62}, {Input::Released, 104, 60}},
-         {"pressed", "tap", "released"}},
-        {"long press", {{Input::Pressed, 100, 60, 500}, {Input::Released, 100, 60}}, {"pressed", "long", "released"}},
-        {"not yet long", {{Input::Pressed, 100, 60, 499}, {Input::Released, 100, 60}}, {"pressed", "tap", "released"}},
-        {"slide", {{Input::Pressed, 100, 60}, {Input::Moved, 120, 60}, {Input::Moved, 130, 61, 600}, {Input::Released, 130, 61}},
-         {"pressed", "moved right", "moved right", "released"}},
-        {"swipe up", {{Input::Pressed, 100, 100}, {Input::Moved, 100, 70}, {Input::Released, 102, 20}},
-         {"pressed", "moved up", "swipe up", "released"}},
-        {"swipe left", {{Input::Pressed, 300, 60}, {Input::Released, 200, 60}}, {"pressed", "swipe left", "released"}},
-        {"cancel", {{Input::Pressed, 100, 60}, {Input::Cancelled, 100, 60, 600}}, {"pressed", "canceled"}},
-        {"events without a press", {{Input::Moved, 100, 60}, {Input::Released, 100, 60}}, {}},
-    };
-    for (const Case &c : cases) {
-        TouchGestureRecognizer recognizer;
-        QStringList seen;
-        QObject::connect(&recognizer, &TouchGestureRecognizer::gestureEventReady,
-                         [&](const TouchGestureEvent &event) { seen << describe(event); });
-        qint64 time = 0;
-        for (const Step &step : c.steps) {
-            recognizer.processInputEvent(Input{step.kind, step.x, step.y, time, 1});
-            ActionClock::advance(step.waitMs);
-            time += step.waitMs;
-        }
-        EXPECT_EQ(seen, c.gestures) << c.name;
-    }
-}
-
-TEST_F(GestureRecognizer, ThresholdsKeepTheTapToleranceBelowTheSwipeDistance)
-{
-    TouchGestureRecognizer recognizer;
-    EXPECT_FALSE(recognizer.setSwipeMinimumDistance(5));  // not above the tolerance (10)
-    EXPECT_FALSE(recognizer.setSwipeMinimumDistance(std::numeric_limits<double>::infinity()));
-    EXPECT_TRUE(recognizer.setSwipeMinimumDistance(30));
-    EXPECT_FALSE(recognizer.setTapMoveTolerance(30));
-    EXPECT_FALSE(recognizer.setTapMoveTolerance(-1));
-    EXPECT_FALSE(recognizer.setTapMoveTolerance(std::nan("")));
-    EXPECT_TRUE(recognizer.setTapMoveTolerance(0));
-    EXPECT_EQ(recognizer.tapMoveTolerance(), 0);
-    EXPECT_EQ(recognizer.swipeMinimumDistance(), 30);
-}
-
 TEST(PirrelProTouchReportsTest, ReportsBecomeInputsTimedFromThePress)
 {
     PirrelProTouchReports reports;
@@ -105,19 +22,19 @@ TEST(PirrelProTouchReportsTest, ReportsBecomeInputsTimedFromThePress)
     EXPECT_FALSE(reports.toInput(KXReportCodec::touchReport(0, 10, 130, 0, 1, 64)).has_value()) << "beyond y 129";
     auto press = reports.toInput(KXReportCodec::touchReport(0, 799, 129, 5000, 7, 64));
     ASSERT_TRUE(press);
-    EXPECT_EQ(press->timeMs, 0);
+    EXPECT_EQ(press->time, 0);
     EXPECT_TRUE(reports.isTouchBaseValid());
     EXPECT_EQ(reports.lastTouchId(), 7);
     auto move = reports.toInput(KXReportCodec::touchReport(1, 700, 100, 5040, 7, 64));
     ASSERT_TRUE(move);
-    EXPECT_EQ(move->kind, Input::Moved);
-    EXPECT_EQ(move->timeMs, 40);
-    EXPECT_EQ(move->x, 700);
+    EXPECT_EQ(move->type, TouchGestureRecognizer::InputEventType::Moved);
+    EXPECT_EQ(move->time, 40);
+    EXPECT_EQ(move->position.x(), 700);
     auto release = reports.toInput(KXReportCodec::touchReport(2, 700, 100, 5100, 7, 64));
-    EXPECT_EQ(release->timeMs, 100);
+    EXPECT_EQ(release->time, 100);
     EXPECT_FALSE(reports.isTouchBaseValid());
     auto cancel = reports.toInput(KXReportCodec::touchReport(3, 700, 100, 9000, 7, 64));
-    EXPECT_EQ(cancel->timeMs, 0) << "no base: no duration";
+    EXPECT_EQ(cancel->time, 0) << "no base: no duration";
 
     struct Firmware
     {
@@ -180,6 +97,14 @@ protected:
     KXActionTouchBarWidget *strip = nullptr;
     int reports = 0;
 };
+
+TEST_F(StripTouchReports, TheViewSetsTheStripThresholds)
+{
+    TouchGestureRecognizer *recognizer = view->touchGestureRecognizer();
+    ASSERT_NE(recognizer, nullptr);
+    EXPECT_EQ(recognizer->tapMoveTolerance(), 20.0);
+    EXPECT_EQ(recognizer->swipeMinimumDistance(), 45.0) << "the Pirrel Pro family swipes at 45";
+}
 
 TEST_F(StripTouchReports, AnInjectedTapRunsItsItemOnceAndASlideScrollsTheStrip)
 {

@@ -119,15 +119,15 @@ TEST_F(TouchStripSending, GesturesInControlBarModeRunAndScrollTheStripAndSwipesI
     QObject::connect(view.get(), &KXDeviceDisplayWidget::sigHandleKeyEvents,
                      [&](const QPointer<KXDevice> &, int code, int) { keyCodes << code; });
     TouchGestureEvent swipe;
-    swipe.kind = TouchGestureEvent::Swipe;
-    swipe.direction = TouchGestureEvent::Left;
+    swipe.type = TouchGestureEvent::GestureType::Swipe;
+    swipe.direction = TouchGestureEvent::SwipeDirection::Left;
     view->routePirrelProStripGesture(swipe);
     EXPECT_EQ(keyCodes, QList<int>{56});
 
     view->changePirrelProTouchbarMode(true);
     view->routePirrelProStripGesture(swipe);
     EXPECT_EQ(keyCodes, QList<int>{56}); // a sideways swipe belongs to the strip now
-    swipe.direction = TouchGestureEvent::Up;
+    swipe.direction = TouchGestureEvent::SwipeDirection::Up;
     view->routePirrelProStripGesture(swipe);
     EXPECT_EQ(keyCodes, (QList<int>{56, 177}));
 }

@@ -7,16 +7,16 @@
 
 namespace {
 
-TouchGestureEvent gesture(TouchGestureEvent::Kind kind, QPointF at, TouchGestureEvent::Direction direction = TouchGestureEvent::None,
+TouchGestureEvent gesture(TouchGestureEvent::GestureType kind, QPointF at, TouchGestureEvent::SwipeDirection direction = TouchGestureEvent::SwipeDirection::None,
                           QPointF previous = QPointF())
 {
     TouchGestureEvent event;
-    event.kind = kind;
+    event.type = kind;
     event.direction = direction;
     event.start = at;
     event.current = at;
     event.previous = previous.isNull() ? at : previous;
-    event.timeMs = 120;
+    event.time = 120;
     return event;
 }
 
@@ -56,24 +56,24 @@ TEST(TolvaneStripGestures, EachSequenceGivesTheWidgetCallsInOrder)
     };
     const QPointF p(100.4, 20.6);
     const QList<Case> cases{
-        {"tap", {gesture(G::Pressed, p), gesture(G::Tap, p), gesture(G::Released, p)},
+        {"tap", {gesture(G::GestureType::Pressed, p), gesture(G::GestureType::Tap, p), gesture(G::GestureType::Released, p)},
          {"pressed 100,21", "released 100,21", "moveReleased 100,21"}},
-        {"long press", {gesture(G::Pressed, p), gesture(G::LongPress, p), gesture(G::Released, p)},
+        {"long press", {gesture(G::GestureType::Pressed, p), gesture(G::GestureType::LongPress, p), gesture(G::GestureType::Released, p)},
          {"pressed 100,21", "long 100,21", "released 100,21", "moveReleased 100,21"}},
         {"plain move then release",
-         {gesture(G::Pressed, p), gesture(G::Moved, QPointF(130, 20), G::Right, p), gesture(G::Released, QPointF(130, 20))},
+         {gesture(G::GestureType::Pressed, p), gesture(G::GestureType::Moved, QPointF(130, 20), G::SwipeDirection::Right, p), gesture(G::GestureType::Released, QPointF(130, 20))},
          {"pressed 100,21", "move 130,20", "moveReleased 130,20"}},
         {"a vertical move or one to the same x does nothing",
-         {gesture(G::Moved, QPointF(100, 40), G::Down, p), gesture(G::Moved, QPointF(100.2, 20), G::Left, QPointF(99.8, 20))},
+         {gesture(G::GestureType::Moved, QPointF(100, 40), G::SwipeDirection::Down, p), gesture(G::GestureType::Moved, QPointF(100.2, 20), G::SwipeDirection::Left, QPointF(99.8, 20))},
          {}},
-        {"swipes", {gesture(G::Swipe, p, G::Up), gesture(G::Swipe, p, G::Down), gesture(G::Swipe, p, G::Left),
-                    gesture(G::Swipe, p, G::None)},
+        {"swipes", {gesture(G::GestureType::Swipe, p, G::SwipeDirection::Up), gesture(G::GestureType::Swipe, p, G::SwipeDirection::Down), gesture(G::GestureType::Swipe, p, G::SwipeDirection::Left),
+                    gesture(G::GestureType::Swipe, p, G::SwipeDirection::None)},
          {"next scene", "previous scene", "move 100,21"}},
-        {"a swipe after a tap ends the tap", {gesture(G::Tap, p), gesture(G::Swipe, p, G::Up), gesture(G::Released, p)},
+        {"a swipe after a tap ends the tap", {gesture(G::GestureType::Tap, p), gesture(G::GestureType::Swipe, p, G::SwipeDirection::Up), gesture(G::GestureType::Released, p)},
          {"next scene", "moveReleased 100,21"}},
-        {"cancel", {gesture(G::Pressed, p), gesture(G::Tap, p), gesture(G::Canceled, p), gesture(G::Released, p)},
+        {"cancel", {gesture(G::GestureType::Pressed, p), gesture(G::GestureType::Tap, p), gesture(G::GestureType::Canceled, p), gesture(G::GestureType::Released, p)},
          {"pressed 100,21", "touch base lost", "cancel 100,21", "moveReleased 100,21"}},
-        {"a new press forgets the pending tap", {gesture(G::Tap, p), gesture(G::Pressed, p), gesture(G::Released, p)},
+        {"a new press forgets the pending tap", {gesture(G::GestureType::Tap, p), gesture(G::GestureType::Pressed, p), gesture(G::GestureType::Released, p)},
          {"pressed 100,21", "moveReleased 100,21"}},
     };
     for (const Case &c : cases) {
@@ -89,10 +89,10 @@ TEST(TolvaneStripGestures, EachSequenceGivesTheWidgetCallsInOrder)
 TEST(TolvaneStripGestures, UnsetHooksDoNothing)
 {
     TolvaneStripGestures table({});
-    table.route(gesture(G::Pressed, QPointF(1, 1)));
-    table.route(gesture(G::LongPress, QPointF(1, 1)));
+    table.route(gesture(G::GestureType::Pressed, QPointF(1, 1)));
+    table.route(gesture(G::GestureType::LongPress, QPointF(1, 1)));
     EXPECT_TRUE(table.isTapPending());
-    table.route(gesture(G::Swipe, QPointF(1, 1), G::Up));
-    table.route(gesture(G::Canceled, QPointF(1, 1)));
+    table.route(gesture(G::GestureType::Swipe, QPointF(1, 1), G::SwipeDirection::Up));
+    table.route(gesture(G::GestureType::Canceled, QPointF(1, 1)));
     EXPECT_FALSE(table.isTapPending());
 }

@@ -4,6 +4,7 @@
 #include <QScreen>
 #include <QWidget>
 
+#include "capture/selectionwindow.h"
 #include "keys/captureoverlaywindow.h"
 #include "screenmedia/editor/kxtolbrincaptool.h"
 
@@ -136,15 +137,18 @@ TEST(CaptureOverlays, CoverThePrimaryScreenOnTopWithoutSelection)
 {
     QWidget view;
     kxtolbrinCapTool tolbrin(nullptr);
-    SelectionWindow selection(&view);
-    for (CaptureOverlayWindow *overlay : std::initializer_list<CaptureOverlayWindow *>{&tolbrin, &selection}) {
+    auto *selection = new SelectionWindow(&view);
+    for (QWidget *overlay : std::initializer_list<QWidget *>{&tolbrin, selection}) {
         EXPECT_EQ(overlay->parentWidget(), nullptr);
         EXPECT_TRUE(overlay->windowFlags().testFlag(Qt::FramelessWindowHint));
         EXPECT_TRUE(overlay->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         EXPECT_TRUE(overlay->testAttribute(Qt::WA_TranslucentBackground));
         EXPECT_TRUE(overlay->hasMouseTracking());
         EXPECT_EQ(overlay->geometry(), QGuiApplication::primaryScreen()->geometry());
-        EXPECT_TRUE(overlay->selection().isNull());
-        EXPECT_EQ(overlay->deviceView(), overlay == &selection ? &view : nullptr);
     }
+    EXPECT_TRUE(tolbrin.selection().isNull());
+    EXPECT_EQ(tolbrin.deviceView(), nullptr);
+    EXPECT_TRUE(selection->selectionRect().isNull());
+    EXPECT_EQ(selection->displayWidget(), &view);
+    delete selection;
 }
