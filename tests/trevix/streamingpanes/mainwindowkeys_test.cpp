@@ -3,7 +3,7 @@
 // YouTube viewers key whose press travels through the main window's wiring to the YouTube
 // pane (on HTTPS stand-ins of Google's endpoints) and whose count comes back into the key's
 // image on the device.
-#include "../mainwindow/mainwindowfixture.h"
+#include "../mainwindow/padwindowfixture.h"
 #include "../streaming/googlestandin.h"
 #include "headlessobs.h"
 #include "obspanesupport.h"
@@ -31,49 +31,9 @@ namespace {
 
 const QString kViewers = QStringLiteral("com.quenby.trevix.youtube.viewers");
 
-// The main window showing a simulated Tazmer pad, with the built-in plug-ins of the source tree.
-class PadWindowTest : public MainWindowTest
+class StreamingPadWindowTest : public PadWindowTest
 {
 protected:
-    void SetUp() override
-    {
-        MainWindowTest::SetUp();
-        KXPluginManager::instance()->setPrivatePluginsPath(TestEnvironment::sourceDir() + QStringLiteral("/trevix/resources/plugins/"));
-        KXPluginManager::instance()->setNodeProgram(QStringLiteral("/bin/true"));
-    }
-    QList<KXActionCanvasLabel *> showPadKeys()
-    {
-        simulated = attach(QStringLiteral("Tazmer"), QStringLiteral("KEY1"));
-        Utilities::saveCurrentDevice(QStringLiteral("Tazmer"));
-        Utilities::saveCurrentSerialNumber(QStringLiteral("KEY1"));
-        makeWindow();
-        window->connectToDevices();
-        EXPECT_TRUE(TestEnvironment::processEventsUntil([this] { return window->canvas()->currentDeviceWidget() != nullptr; }, kWaitMs));
-        return window->canvas()->getAllActionCanvasLabel();
-    }
-    // The key the device reports with this code.
-    KXActionCanvasLabel *keyOfCode(int code)
-    {
-        const int location = Utilities::mapToSoftwareLocation(QStringLiteral("Tazmer"), code);
-        for (KXActionCanvasLabel *key : window->canvas()->getAllActionCanvasLabel())
-            if (key->getLocation() == location)
-                return key;
-        return nullptr;
-    }
-    void press(int code)
-    {
-        simulated->injectKeyEvent(code, 1);
-        simulated->injectKeyEvent(code, 0);
-    }
-    bool deviceIdle()
-    {
-        return TestEnvironment::processEventsUntil(
-            [this] {
-                KXDeviceDisplayWidget *view = window->canvas()->currentDeviceWidget();
-                return !view || !view->getCurrentDevice() || !view->getCurrentDevice()->isBusy();
-            },
-            kWaitMs);
-    }
     // The last key image the device received for the key at this location, once it is idle.
     QByteArray lastImageAt(int location)
     {
@@ -85,15 +45,14 @@ protected:
         return payload;
     }
 
-    std::shared_ptr<KXSimulatedDevice> simulated;
 };
 
-class StreamingKeysWindowTest : public PadWindowTest
+class StreamingKeysWindowTest : public StreamingPadWindowTest
 {
 protected:
     void SetUp() override
     {
-        PadWindowTest::SetUp();
+        StreamingPadWindowTest::SetUp();
         if (!HttpsStandIn::available())
             GTEST_SKIP() << "openssl is needed to make the test certificate";
         QtAESHandler::setSecretServiceEnabled(false);
@@ -112,7 +71,7 @@ protected:
     }
     void TearDown() override
     {
-        PadWindowTest::TearDown();
+        StreamingPadWindowTest::TearDown();
         if (previousFactory)
             KXYouTubePaneHost::factory() = previousFactory;
         DesktopLauncher::setUrlHandler({});
@@ -157,7 +116,7 @@ const QString kRecord = QStringLiteral("com.quenby.trevix.obsstudio.record");
 const QString kMixer = QStringLiteral("com.quenby.trevix.obsstudio.mixeraudio");
 const QString kSource = QStringLiteral("com.quenby.trevix.obsstudio.source");
 
-class OBSKeysWindowTest : public HeadlessOBSSuite<OBSKeysWindowTest, PadWindowTest>
+class OBSKeysWindowTest : public HeadlessOBSSuite<OBSKeysWindowTest, StreamingPadWindowTest>
 {
 public:
     static QString obsPassword() { return kOBSPassword; }

@@ -4,7 +4,7 @@
 // press, left and right entries. Keys and text arrive in the probe window.
 #include "../../../platform/desktop/desktoptestsupport.h"
 #include "../../../platform/desktop/probewindow.h"
-#include "../../mainwindow/mainwindowfixture.h"
+#include "../../mainwindow/padwindowfixture.h"
 
 #include "canvas/kxactioncanvaswidget.h"
 #include "devicemodels/utilities_devicemodels.h"
@@ -27,36 +27,15 @@ namespace {
 
 const QString kText = QStringLiteral("com.quenby.trevix.system.text");
 
-class EditorOnDesktop : public MainWindowTest
+class EditorOnDesktop : public PadWindowTest
 {
 protected:
-    void SetUp() override
+    QList<KXActionCanvasLabel *> showPadKeysOnScreen()
     {
-        MainWindowTest::SetUp();
-        KXPluginManager::instance()->setPrivatePluginsPath(TestEnvironment::sourceDir() + QStringLiteral("/trevix/resources/plugins/"));
-        KXPluginManager::instance()->setNodeProgram(QStringLiteral("/bin/true"));
-    }
-
-    QList<KXActionCanvasLabel *> showPadKeys()
-    {
-        simulated = attach(QStringLiteral("Tazmer"), QStringLiteral("KEY1"));
-        Utilities::saveCurrentDevice(QStringLiteral("Tazmer"));
-        Utilities::saveCurrentSerialNumber(QStringLiteral("KEY1"));
-        makeWindow();
-        window->connectToDevices();
-        EXPECT_TRUE(TestEnvironment::processEventsUntil([this] { return window->canvas()->currentDeviceWidget() != nullptr; }, kWaitMs));
+        const QList<KXActionCanvasLabel *> keys = showPadKeys();
         window->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        return window->canvas()->getAllActionCanvasLabel();
-    }
-
-    KXActionCanvasLabel *keyOfCode(int code)
-    {
-        const int location = Utilities::mapToSoftwareLocation(QStringLiteral("Tazmer"), code);
-        for (KXActionCanvasLabel *key : window->canvas()->getAllActionCanvasLabel())
-            if (key->getLocation() == location)
-                return key;
-        return nullptr;
+        return keys;
     }
 
     // A built-in action as the action list holds it, with its plug-in folder.
@@ -70,7 +49,6 @@ protected:
         return {plugin, ActionData(manager->findActionDataFromPluginByUUID(uuid))};
     }
 
-    std::shared_ptr<KXSimulatedDevice> simulated;
 };
 
 } // namespace
@@ -78,7 +56,7 @@ protected:
 TEST_F(EditorOnDesktop, ARoutineMadeInTheEditorRunsItsStepsInOrder)
 {
     REQUIRE_X_DISPLAY();
-    const QList<KXActionCanvasLabel *> keys = showPadKeys();
+    const QList<KXActionCanvasLabel *> keys = showPadKeysOnScreen();
     ASSERT_FALSE(keys.isEmpty());
     KXActionCanvasLabel *key = keyOfCode(1);
     ASSERT_NE(key, nullptr);
@@ -137,7 +115,7 @@ TEST_F(EditorOnDesktop, ARoutineMadeInTheEditorRunsItsStepsInOrder)
 TEST_F(EditorOnDesktop, AKnobTriggerFilledInTheEditorRunsItsThreeEntries)
 {
     REQUIRE_X_DISPLAY();
-    showPadKeys();
+    showPadKeysOnScreen();
     KXActionCanvasLabel *key = keyOfCode(2);
     ASSERT_NE(key, nullptr);
     key->setController(QStringLiteral("Knob"));

@@ -1,0 +1,60 @@
+#pragma once
+
+// The main window showing a simulated Tazmer pad, with the built-in plug-ins of the source tree
+// (their Node.js programs are not started).
+#include "canvas/kxactioncanvaswidget.h"
+#include "devicemodels/utilities_devicemodels.h"
+#include "deviceview/kxdevicedisplaywidget.h"
+#include "keys/kxactioncanvaslabel.h"
+#include "kxlibrary/kxdevice.h"
+#include "mainwindowfixture.h"
+
+class PadWindowTest : public MainWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        KXPluginManager::instance()->setPrivatePluginsPath(TestEnvironment::sourceDir() + QStringLiteral("/trevix/resources/plugins/"));
+        KXPluginManager::instance()->setNodeProgram(QStringLiteral("/bin/true"));
+    }
+
+    QList<KXActionCanvasLabel *> showPadKeys()
+    {
+        simulated = attach(QStringLiteral("Tazmer"), QStringLiteral("KEY1"));
+        Utilities::saveCurrentDevice(QStringLiteral("Tazmer"));
+        Utilities::saveCurrentSerialNumber(QStringLiteral("KEY1"));
+        makeWindow();
+        window->connectToDevices();
+        EXPECT_TRUE(TestEnvironment::processEventsUntil([this] { return window->canvas()->currentDeviceWidget() != nullptr; }, kWaitMs));
+        return window->canvas()->getAllActionCanvasLabel();
+    }
+
+    // The key the device reports with this code.
+    KXActionCanvasLabel *keyOfCode(int code)
+    {
+        const int location = Utilities::mapToSoftwareLocation(QStringLiteral("Tazmer"), code);
+        for (KXActionCanvasLabel *key : window->canvas()->getAllActionCanvasLabel())
+            if (key->getLocation() == location)
+                return key;
+        return nullptr;
+    }
+
+    void press(int code)
+    {
+        simulated->injectKeyEvent(code, 1);
+        simulated->injectKeyEvent(code, 0);
+    }
+
+    bool deviceIdle()
+    {
+        return TestEnvironment::processEventsUntil(
+            [this] {
+                KXDeviceDisplayWidget *view = window->canvas()->currentDeviceWidget();
+                return !view || !view->getCurrentDevice() || !view->getCurrentDevice()->isBusy();
+            },
+            kWaitMs);
+    }
+
+    std::shared_ptr<KXSimulatedDevice> simulated;
+};
