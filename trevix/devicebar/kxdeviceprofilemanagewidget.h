@@ -132,6 +132,8 @@ private slots:
     void onDeviceChanged(int index);
 
 private:
+    // One scene on (step 1) or back (step -1), on the shown device or another one.
+    void stepProfile(const QString &deviceUUID, const QString &serialNumber, int step);
     void buildToolStrip();
     void buildDeviceArea();
     void fillDevicePicker();

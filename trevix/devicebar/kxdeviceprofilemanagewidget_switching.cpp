@@ -252,32 +252,18 @@ ProfileInformation stepOnOtherDevice(const QString &deviceUUID, const QString &s
 
 void KXDeviceProfileManageWidget::onSwitchToPreviousProfile(const QString &deviceUUID, QString serialNumber)
 {
-    if (!isShownDevice(deviceUUID, serialNumber)) {
-        const ProfileInformation scene = stepOnOtherDevice(deviceUUID, serialNumber, -1);
-        if (!scene.folderName.isEmpty())
-            emit sigSelectProfile(scene);
-        return;
-    }
-    const int count = profileLayout->count();
-    if (count < 2)
-        return;
-    for (int i = 0; i < count; ++i) {
-        auto *button = qobject_cast<KXRadioButton *>(profileLayout->itemAt(i)->widget());
-        if (!button || !button->isChecked() || !profileButtonMap.contains(button))
-            continue;
-        KXRadioButton *previous = GetPreviousAvailableKXRadioButton(i == 0 ? count - 1 : i - 1);
-        if (profileButtonMap.contains(previous)) {
-            selectButton(previous);
-            emit sigSelectProfile(profileButtonMap.value(previous));
-        }
-        return;
-    }
+    stepProfile(deviceUUID, serialNumber, -1);
 }
 
 void KXDeviceProfileManageWidget::onSwitchToNextProfile(const QString &deviceUUID, QString serialNumber)
 {
+    stepProfile(deviceUUID, serialNumber, 1);
+}
+
+void KXDeviceProfileManageWidget::stepProfile(const QString &deviceUUID, const QString &serialNumber, int step)
+{
     if (!isShownDevice(deviceUUID, serialNumber)) {
-        const ProfileInformation scene = stepOnOtherDevice(deviceUUID, serialNumber, 1);
+        const ProfileInformation scene = stepOnOtherDevice(deviceUUID, serialNumber, step);
         if (!scene.folderName.isEmpty())
             emit sigSelectProfile(scene);
         return;
@@ -289,10 +275,11 @@ void KXDeviceProfileManageWidget::onSwitchToNextProfile(const QString &deviceUUI
         auto *button = qobject_cast<KXRadioButton *>(profileLayout->itemAt(i)->widget());
         if (!button || !button->isChecked() || !profileButtonMap.contains(button))
             continue;
-        KXRadioButton *next = GetNextAvailableKXRadioButton(i == count - 1 ? 0 : i + 1);
-        if (profileButtonMap.contains(next)) {
-            selectButton(next);
-            emit sigSelectProfile(profileButtonMap.value(next));
+        KXRadioButton *target = step < 0 ? GetPreviousAvailableKXRadioButton(i == 0 ? count - 1 : i - 1)
+                                         : GetNextAvailableKXRadioButton(i == count - 1 ? 0 : i + 1);
+        if (profileButtonMap.contains(target)) {
+            selectButton(target);
+            emit sigSelectProfile(profileButtonMap.value(target));
         }
         return;
     }

@@ -82,8 +82,9 @@ TEST(SearchPanel, EachListAndFamilyGivesItsTabs)
     // Families decide for keys no list holds, in rule order.
     for (const QString &model : KXSearchWidget::tabModelList(4)) {
         const int origin = static_cast<int>(DeviceDatasheet::getOriginType(model));
-        if (origin == 10 || origin == 13)
+        if (origin == 10 || origin == 13) {
             EXPECT_EQ(KXSearchWidget::tabSetOf(model), QStringLiteral("keys")) << model.toStdString();
+        }
     }
 }
 

@@ -52,8 +52,9 @@ TEST_F(SceneBarTest, RebuildFollowsTheStoredOrderAndBindsScenesOfNoDevice)
 
     // The scene of no device now belongs to the shown one: list, loaded scene and manifest.
     for (const ProfileInformation &listed : store->getManifestProfileNameList().value(model)) {
-        if (listed.folderName == loose.folderName)
+        if (listed.folderName == loose.folderName) {
             EXPECT_EQ(listed.DeviceSerialNumber, QStringLiteral("SER-A"));
+        }
     }
     EXPECT_EQ(SceneTest::readJson(QDir(loose.folderPath).filePath(QStringLiteral("manifest.json")))
                   .value(QStringLiteral("DeviceSerialNumber"))
@@ -124,8 +125,9 @@ TEST_F(SceneBarTest, VarnokKeyboardSceneLeadsUnderItsHeaderAndASecondOneIsRename
     EXPECT_FALSE(root.contains(QStringLiteral("IsKeyBoard")));
     EXPECT_EQ(root.value(QStringLiteral("Name")).toString(), QStringLiteral("Keyboard_"));
     for (const ProfileInformation &listed : store->getManifestProfileNameList().value(model)) {
-        if (listed.folderName == second.folderName)
+        if (listed.folderName == second.folderName) {
             EXPECT_EQ(listed.Name, QStringLiteral("Keyboard_"));
+        }
     }
 
     // The keyboard header remembers the scene it leaves; the scenes header goes back to it.

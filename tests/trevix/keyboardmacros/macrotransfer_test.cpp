@@ -289,10 +289,10 @@ TEST_F(MacroRecorderTest, UnbindAndClearAllTellTheKeyboard)
     ASSERT_EQ(recorder->slotBindKeyCount(0), 2);
     simulated->clearRequests();
 
-    // The chip's "×" of key 8.
+    // The chip's "×" of key 8 (chips of an earlier fill are hidden until their deletion).
     QList<QPushButton *> removers;
     for (QPushButton *button : recorder->bindKeyBox()->findChildren<QPushButton *>()) {
-        if (button->toolTip() == QStringLiteral("Unbind Key 8"))
+        if (button->toolTip() == QStringLiteral("Unbind Key 8") && !button->parentWidget()->isHidden())
             removers << button;
     }
     ASSERT_EQ(removers.size(), 1);

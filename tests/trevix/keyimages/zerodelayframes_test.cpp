@@ -157,8 +157,9 @@ TEST_F(ZeroDelayFrames, OwnTimerTakesTheDelayAndTheVirtualKeyAtLeast16Ms)
         ASSERT_GE(stored, 0);
         ASSERT_LE(stored, delay);
         EXPECT_EQ(outputKey->ownFrameTimerInterval(), stored) << "the frame's own delay, with no floor";
-        if (delay == 0)
+        if (delay == 0) {
             EXPECT_EQ(outputKey->ownFrameTimerInterval(), 0);
+        }
 
         KXActionCanvasVirtualDeviceLabel virtualKey(nullptr);
         virtualKey.setLocation(4);
@@ -169,7 +170,8 @@ TEST_F(ZeroDelayFrames, OwnTimerTakesTheDelayAndTheVirtualKeyAtLeast16Ms)
         virtualKey.stepAnimation();
         const int virtualDelay = virtualKey.frameCache().frameValues.value(0, -1);
         EXPECT_EQ(virtualKey.ownFrameTimerInterval(), qMax(16, virtualDelay)) << "the window's frames last at least 16 ms";
-        if (delay == 0)
+        if (delay == 0) {
             EXPECT_EQ(virtualKey.ownFrameTimerInterval(), 16);
+        }
     }
 }

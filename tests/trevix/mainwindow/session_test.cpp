@@ -240,8 +240,9 @@ TEST_F(SessionTest, SimulatedAttachConnectsAfterTheArrivalDelayAndDetachReleases
     QCoreApplication::processEvents();
     // The arrival delay runs from inside attach, after the clock started: a turn that ended
     // before the delay was up must not have shown the device. (A busy machine may end it later.)
-    if (clock.elapsed() < 150)
+    if (clock.elapsed() < 150) {
         EXPECT_FALSE(view(QStringLiteral("HOT1"))) << "not before the arrival delay";
+    }
     ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return ready.count() >= 1; }, kWaitMs));
     EXPECT_GE(clock.elapsed(), 150);
     ASSERT_TRUE(view(QStringLiteral("HOT1")));

@@ -55,8 +55,9 @@ TEST_F(SettingsWindowTest, EachEditionListsItsLanguagesAndStoresTheIndexItShows)
         Utilities::saveCurrentDevice(QString::fromLatin1(c.model));
         makeWindow();
         QComboBox *box = window->languageComboBox();
-        if (!c.names.isEmpty())
+        if (!c.names.isEmpty()) {
             EXPECT_EQ(itemsOf(box), c.names);
+        }
         EXPECT_EQ(box->count(), c.count);
         EXPECT_EQ(box->currentIndex(), c.shown);
         EXPECT_EQ(window->languageIndex(), c.shown == -1 ? c.stored : c.shown);
@@ -119,8 +120,9 @@ TEST_F(SettingsWindowTest, TheWindowIsATopLevelSingletonShowingTheGeneralPageFir
     ASSERT_EQ(buttons.size(), 8);
     for (int i = 0; i < buttons.size(); ++i) {
         EXPECT_EQ(buttons[i]->isChecked(), i == 0) << i;
-        if (pages[i])
+        if (pages[i]) {
             EXPECT_EQ(pages[i]->isVisible(), i == 0) << i;
+        }
     }
     // Screenshot and key-cap skin tabs stay hidden.
     EXPECT_FALSE(buttons[1]->isVisible());
@@ -144,8 +146,9 @@ TEST_F(SettingsWindowTest, EachTabShowsItsPageAloneAndStaysChecked)
         buttons[chosen]->click(); // the checked one stays checked
         for (int i = 0; i < buttons.size(); ++i) {
             EXPECT_EQ(buttons[i]->isChecked(), i == chosen) << i;
-            if (pages[i])
+            if (pages[i]) {
                 EXPECT_EQ(pages[i]->isVisible(), i == chosen) << i;
+            }
         }
     }
 }

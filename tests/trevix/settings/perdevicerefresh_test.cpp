@@ -287,8 +287,9 @@ TEST_F(PerDeviceRefreshTest, TheDialPadLoadsItsKnobsAndRingPoint)
         settle(device);
         EXPECT_EQ(fixed->isChecked(), c.fixed);
         EXPECT_EQ(follow->isChecked(), !c.fixed);
-        if (c.fixed)
+        if (c.fixed) {
             EXPECT_EQ(Utilities::getDevicePoint("Orvo-Hadrix-Dialpod", "Orvo-Hadrix-Dialpod-1"), c.stored);
+        }
         EXPECT_EQ(named<QSlider>("dialSensitivitySlider")->value(), 30);
         EXPECT_EQ(named<QSlider>("wheelSensitivitySlider")->value(), 20);
         // Both knobs' sensitivities go to the pad again, dial first (a changed slider sends

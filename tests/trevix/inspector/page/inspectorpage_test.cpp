@@ -77,7 +77,7 @@ protected:
         PluginEventSender::setInstance(&events);
         folder = Utilities::getTrevixPluginsPath() + "/com.example.inspected.doVideva";
         const QString fixture = TestEnvironment::fixturePath("trevix/inspector/page/fixtures/com.example.inspected.doVideva");
-        for (const QString &name : {"manifest.json", "pi.html", "frame.html"})
+        for (const char *name : {"manifest.json", "pi.html", "frame.html"})
             TestEnvironment::writeFile(folder + "/" + name, TestEnvironment::readFile(fixture + "/" + name));
         TestEnvironment::writeFile(
             folder + "/plugin.js",
