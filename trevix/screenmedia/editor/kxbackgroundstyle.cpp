@@ -22,20 +22,7 @@ KXBackGroundStyle::KXBackGroundStyle()
         LanguageUtilities::text("BackGroundStyle_ImageAlignment", QString::fromUtf8("图像贴靠")), this);
     m_snapCheck->setStyleSheet(QStringLiteral("color: white;"));
     m_snapCheck->setChecked(true);
-    m_fitWidthButton = toolButton(QStringLiteral("Default_W.png"), QStringLiteral("fouc_W.png"), QStringLiteral("click_W.png"));
-    m_fitHeightButton = toolButton(QStringLiteral("Default_H.png"), QStringLiteral("fouc_H.png"), QStringLiteral("click_H.png"));
-    m_defaultButton = toolButton(QStringLiteral("Default.png"), QStringLiteral("fouc_Default.png"),
-                                 QStringLiteral("click_Default.png"));
-    connect(m_fitWidthButton, &QPushButton::clicked, this, &KXBackGroundStyle::onWidthAlignClicked);
-    connect(m_fitHeightButton, &QPushButton::clicked, this, &KXBackGroundStyle::onHeightAlignClicked);
-    connect(m_defaultButton, &QPushButton::clicked, this, &KXBackGroundStyle::onDefaultAlign);
-    m_zoomSlider = new TolbrinSlider(Qt::Horizontal, this);
-    m_zoomSlider->setFixedWidth(175);
-    m_zoomSlider->setGrooveHeight(3);
-    m_zoomSlider->setHandleRadius(6);
-    m_zoomSlider->setFocusPolicy(Qt::WheelFocus);
-    m_zoomSlider->setRange(1, 100);
-    connect(m_zoomSlider, &QSlider::valueChanged, this, &KXBackGroundStyle::onProgressChanged);
+    createPlacementControls(Qt::WheelFocus);
     auto *localImage = new QPushButton(
         LanguageUtilities::text("BackGroundStyle_LocalImage", QString::fromUtf8("本地图像")), this);
     localImage->setFixedSize(75, 25);

@@ -54,22 +54,8 @@ KXTolbrinBackGroundStyle::KXTolbrinBackGroundStyle(QPointer<KXDevice> device)
     m_snapCheck->setStyleSheet(QStringLiteral("color: white;"));
     m_previewButton = toolButton(QStringLiteral("Default_show.png"), QStringLiteral("fouc_show.png"),
                                  QStringLiteral("click_show.png"));
-    m_fitWidthButton = toolButton(QStringLiteral("Default_W.png"), QStringLiteral("fouc_W.png"), QStringLiteral("click_W.png"));
-    m_fitHeightButton = toolButton(QStringLiteral("Default_H.png"), QStringLiteral("fouc_H.png"), QStringLiteral("click_H.png"));
-    m_defaultButton = toolButton(QStringLiteral("Default.png"), QStringLiteral("fouc_Default.png"),
-                                 QStringLiteral("click_Default.png"));
     connect(m_previewButton, &QPushButton::clicked, this, &KXTolbrinBackGroundStyle::onCenterShow);
-    connect(m_fitWidthButton, &QPushButton::clicked, this, &KXTolbrinBackGroundStyle::onWidthAlignClicked);
-    connect(m_fitHeightButton, &QPushButton::clicked, this, &KXTolbrinBackGroundStyle::onHeightAlignClicked);
-    connect(m_defaultButton, &QPushButton::clicked, this, &KXTolbrinBackGroundStyle::onDefaultAlign);
-
-    m_zoomSlider = new TolbrinSlider(Qt::Horizontal, this);
-    m_zoomSlider->setFixedWidth(175);
-    m_zoomSlider->setGrooveHeight(3);
-    m_zoomSlider->setHandleRadius(6);
-    m_zoomSlider->setFocusPolicy(Qt::StrongFocus);
-    m_zoomSlider->setRange(1, 100);
-    connect(m_zoomSlider, &QSlider::valueChanged, this, &KXTolbrinBackGroundStyle::onProgressChanged);
+    createPlacementControls(Qt::StrongFocus);
 
     auto *main = new QVBoxLayout(this);
     main->setAlignment(Qt::AlignTop);

@@ -54,6 +54,24 @@ QPushButton *PlacementCanvas::toolButton(const QString &plain, const QString &ho
     return button;
 }
 
+void PlacementCanvas::createPlacementControls(Qt::FocusPolicy sliderFocus)
+{
+    m_fitWidthButton = toolButton(QStringLiteral("Default_W.png"), QStringLiteral("fouc_W.png"), QStringLiteral("click_W.png"));
+    m_fitHeightButton = toolButton(QStringLiteral("Default_H.png"), QStringLiteral("fouc_H.png"), QStringLiteral("click_H.png"));
+    m_defaultButton = toolButton(QStringLiteral("Default.png"), QStringLiteral("fouc_Default.png"),
+                                 QStringLiteral("click_Default.png"));
+    connect(m_fitWidthButton, &QPushButton::clicked, this, &PlacementCanvas::onWidthAlignClicked);
+    connect(m_fitHeightButton, &QPushButton::clicked, this, &PlacementCanvas::onHeightAlignClicked);
+    connect(m_defaultButton, &QPushButton::clicked, this, &PlacementCanvas::onDefaultAlign);
+    m_zoomSlider = new TolbrinSlider(Qt::Horizontal, this);
+    m_zoomSlider->setFixedWidth(175);
+    m_zoomSlider->setGrooveHeight(3);
+    m_zoomSlider->setHandleRadius(6);
+    m_zoomSlider->setFocusPolicy(sliderFocus);
+    m_zoomSlider->setRange(1, 100);
+    connect(m_zoomSlider, &QSlider::valueChanged, this, &PlacementCanvas::onProgressChanged);
+}
+
 int PlacementCanvas::snapFlags() const
 {
     return (m_snappedLeft ? SnapLeft : 0) | (m_snappedRight ? SnapRight : 0) | (m_snappedTop ? SnapTop : 0)

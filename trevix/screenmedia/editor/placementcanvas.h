@@ -133,4 +133,6 @@ protected:
 
     // A button of the tool row (20 x 20, images of the editors' folder: plain, hover, pressed).
     QPushButton *toolButton(const QString &plain, const QString &hover, const QString &pressed);
+    // The three alignment buttons and the zoom slider both editors show, wired to the placement.
+    void createPlacementControls(Qt::FocusPolicy sliderFocus);
 };
