@@ -39,13 +39,7 @@ KXBackgroundLibrary::KXBackgroundLibrary(QWidget *parent, int mode) : QWidget(pa
 
 void KXBackgroundLibrary::setMode(int mode)
 {
-    Mode chosen;
-    if (!modeFor(mode, &chosen))
-        return;
-    setWindowTitle(chosen.title);
-    m_filters = chosen.filters;
-    m_thumbnailSize = chosen.thumbnailSize;
-    m_mode = mode;
+    applyMode(this, mode, m_mode, m_thumbnailSize, m_filters);
 }
 
 void KXBackgroundLibrary::initLocalIconsWidget()

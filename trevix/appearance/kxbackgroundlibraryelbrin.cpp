@@ -124,13 +124,7 @@ KXBackgroundLibraryElbrin::KXBackgroundLibraryElbrin(QWidget *parent, int mode) 
 
 void KXBackgroundLibraryElbrin::setMode(int mode)
 {
-    Mode chosen;
-    if (!modeFor(mode, &chosen))
-        return;
-    setWindowTitle(chosen.title);
-    m_filters = chosen.filters;
-    m_thumbnailSize = chosen.thumbnailSize;
-    m_mode = mode;
+    applyMode(this, mode, m_mode, m_thumbnailSize, m_filters);
 }
 
 void KXBackgroundLibraryElbrin::loadDynamicFolder(const QString &folder, bool local)

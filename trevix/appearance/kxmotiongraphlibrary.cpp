@@ -81,13 +81,7 @@ KXMotionGraphLibrary::KXMotionGraphLibrary(QWidget *parent, int mode) : QWidget(
 
 void KXMotionGraphLibrary::setMode(int mode)
 {
-    Mode chosen;
-    if (!modeFor(mode, &chosen))
-        return;
-    setWindowTitle(chosen.title);
-    m_filters = chosen.filters;
-    m_thumbnailSize = chosen.thumbnailSize;
-    m_mode = mode;
+    applyMode(this, mode, m_mode, m_thumbnailSize, m_filters);
 }
 
 void KXMotionGraphLibrary::initLocalIconsWidget()

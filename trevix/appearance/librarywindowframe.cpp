@@ -145,6 +145,18 @@ void setLook(QLabel *label, bool selected, int borderWidth)
 
 } // namespace LibraryWindowFrame
 
+void LibraryWindowFrame::applyMode(QWidget *window, int mode, int &currentMode, QSize &thumbnailSize,
+                                   QStringList &filters)
+{
+    Mode chosen;
+    if (!modeFor(mode, &chosen))
+        return;
+    window->setWindowTitle(chosen.title);
+    filters = chosen.filters;
+    thumbnailSize = chosen.thumbnailSize;
+    currentMode = mode;
+}
+
 bool LibraryWindowFrame::modeFor(int mode, Mode *out)
 {
     if (mode == 0)

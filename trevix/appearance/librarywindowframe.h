@@ -60,6 +60,9 @@ struct Mode
     QSize thumbnailSize;
 };
 bool modeFor(int mode, Mode *out);
+// Switches a library window to a mode: its title, and the mode, thumbnail size and filters
+// it keeps; a mode the libraries do not have changes nothing.
+void applyMode(QWidget *window, int mode, int &currentMode, QSize &thumbnailSize, QStringList &filters);
 // Deletes the selected thumbnail's file (never a built-in one) and the thumbnail, taking it
 // out of its list; false when nothing was deleted.
 bool deleteSelectedThumbnail(QLabel *&selected, QList<QLabel *> &list);
