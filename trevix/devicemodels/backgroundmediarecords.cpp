@@ -110,19 +110,26 @@ bool saveChecked(const Picture &picture, const QString &target)
 
 void writePlacement(QSettings &store, const QString &area, const VedioFloatPair &p)
 {
-    store.setValue(QStringLiteral("VEDIO_devpos_x_") + area, p.devPosX);
-    store.setValue(QStringLiteral("VEDIO_devpos_y_") + area, p.devPosY);
-    store.setValue(QStringLiteral("VEDIO_scale_w_") + area, p.scaleW);
-    store.setValue(QStringLiteral("VEDIO_scale_h_") + area, p.scaleH);
-    store.setValue(QStringLiteral("VEDIO_clipping_x_") + area, p.clippingX);
-    store.setValue(QStringLiteral("VEDIO_clipping_y_") + area, p.clippingY);
-    store.setValue(QStringLiteral("VEDIO_clipping_w_") + area, p.clippingW);
-    store.setValue(QStringLiteral("VEDIO_clipping_h_") + area, p.clippingH);
-    store.setValue(area + QStringLiteral("_leftValue_VEDIO_DEV"), p.leftValue);
-    store.setValue(area + QStringLiteral("_rightValue_VEDIO_DEV"), p.rightValue);
+    for (const auto &[key, value] : BackgroundMediaRecords::placementMembers(area, p))
+        store.setValue(key, value);
 }
 
 } // namespace
+
+std::vector<std::pair<QString, QVariant>> BackgroundMediaRecords::placementMembers(const QString &area,
+                                                                                 const VedioFloatPair &p)
+{
+    return {{QStringLiteral("VEDIO_devpos_x_") + area, p.devPosX},
+            {QStringLiteral("VEDIO_devpos_y_") + area, p.devPosY},
+            {QStringLiteral("VEDIO_scale_w_") + area, p.scaleW},
+            {QStringLiteral("VEDIO_scale_h_") + area, p.scaleH},
+            {QStringLiteral("VEDIO_clipping_x_") + area, p.clippingX},
+            {QStringLiteral("VEDIO_clipping_y_") + area, p.clippingY},
+            {QStringLiteral("VEDIO_clipping_w_") + area, p.clippingW},
+            {QStringLiteral("VEDIO_clipping_h_") + area, p.clippingH},
+            {area + QStringLiteral("_leftValue_VEDIO_DEV"), p.leftValue},
+            {area + QStringLiteral("_rightValue_VEDIO_DEV"), p.rightValue}};
+}
 
 bool BackgroundMediaRecords::keepsRecordsInScene(const QString &modelKey)
 {

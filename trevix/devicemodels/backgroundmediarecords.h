@@ -4,6 +4,10 @@
 #include <QPixmap>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+
+#include <utility>
+#include <vector>
 
 // Placement of a background video on a device screen area.
 struct VedioFloatPair
@@ -59,6 +63,9 @@ public:
     // current scene's manifest, bare file names in its Images folder); every other model
     // keeps them per device in the settings store, as above.
     static bool keepsRecordsInScene(const QString &modelKey);
+    // The record members of a video's placement in an area ("Top", "Bottom", "Full"), as the
+    // settings store and the scene manifest both keep them.
+    static std::vector<std::pair<QString, QVariant>> placementMembers(const QString &area, const VedioFloatPair &p);
     // The Tazmer family, whose blank screen is a 1024 x 600 frame (854 x 480 for the others).
     static bool isTazmerFamily(const QString &modelKey);
 

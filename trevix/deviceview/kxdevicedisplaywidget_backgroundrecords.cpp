@@ -59,16 +59,8 @@ struct SceneRecords
 
 void writePlacement(QJsonObject &manifest, const QString &area, const VedioFloatPair &p)
 {
-    manifest.insert(QStringLiteral("VEDIO_devpos_x_") + area, p.devPosX);
-    manifest.insert(QStringLiteral("VEDIO_devpos_y_") + area, p.devPosY);
-    manifest.insert(QStringLiteral("VEDIO_scale_w_") + area, p.scaleW);
-    manifest.insert(QStringLiteral("VEDIO_scale_h_") + area, p.scaleH);
-    manifest.insert(QStringLiteral("VEDIO_clipping_x_") + area, p.clippingX);
-    manifest.insert(QStringLiteral("VEDIO_clipping_y_") + area, p.clippingY);
-    manifest.insert(QStringLiteral("VEDIO_clipping_w_") + area, p.clippingW);
-    manifest.insert(QStringLiteral("VEDIO_clipping_h_") + area, p.clippingH);
-    manifest.insert(area + QStringLiteral("_leftValue_VEDIO_DEV"), p.leftValue);
-    manifest.insert(area + QStringLiteral("_rightValue_VEDIO_DEV"), p.rightValue);
+    for (const auto &[key, value] : BackgroundMediaRecords::placementMembers(area, p))
+        manifest.insert(key, QJsonValue::fromVariant(value));
 }
 
 } // namespace

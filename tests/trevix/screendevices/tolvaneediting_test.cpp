@@ -9,18 +9,6 @@
 #include <QMimeData>
 #include <QTest>
 
-namespace {
-
-QList<QString> idsOf(TolvaneShowWidget *strip)
-{
-    QList<QString> ids;
-    for (KXActionCanvasLabel *item : strip->getListLable())
-        ids.append(item->getActionData().ActionID);
-    return ids;
-}
-
-} // namespace
-
 TEST_F(TolvaneStripTest, TheStripHoldsThirtySixItems)
 {
     QJsonArray items;
