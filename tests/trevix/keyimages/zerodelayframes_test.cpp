@@ -9,6 +9,7 @@
 #include "keyimages/keypacketcounter.h"
 #include "keyimages/keystripanimationhost.h"
 
+#include <QImageReader>
 #include <QMovie>
 #include <QTimer>
 
@@ -34,11 +35,12 @@ bool zeroFrameDelays(const QString &path)
     return patched > 0 && SceneTest::writeFile(path, bytes);
 }
 
-// The delay the movie reports for the file's first frame.
+// The delay the reader reports for the file's first frame (the one a movie plays; a movie's
+// own figure is lowered by the time its decoding took, so it shrinks on a busy machine).
 int reportedDelay(const QString &path)
 {
-    QMovie movie(path);
-    return movie.isValid() && movie.jumpToFrame(0) ? movie.nextFrameDelay() : -1;
+    QImageReader reader(path);
+    return reader.canRead() && !reader.read().isNull() ? reader.nextImageDelay() : -1;
 }
 
 class FakeCardStrip : public QWidget, public KeyStripAnimationHost
