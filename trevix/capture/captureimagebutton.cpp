@@ -2,9 +2,9 @@
 
 #include <QPainter>
 
-const CaptureImageButton::Spec &CaptureImageButton::spec(Kind kind)
+const CaptureImageButton::Look &CaptureImageButton::look(Kind kind)
 {
-    static const Spec specs[] = {
+    static const Look looks[] = {
         {{33, 33}, ":/images/record_None.png", nullptr, nullptr, ":/images/record_None.png", ":/images/record_Click.png"},
         // Finish: its hover images depend on whether it is enabled (hoverImage).
         {{33, 33}, ":/images/Finish_None.png", ":/images/Finish_Enter.png", ":/images/Finish_Open.png",
@@ -21,13 +21,13 @@ const CaptureImageButton::Spec &CaptureImageButton::spec(Kind kind)
         {{33, 33}, ":/images/Finish_Open.png", ":/images/Finish_Enter.png", ":/images/Finish_Open.png", nullptr, nullptr},
         {{33, 33}, ":/images/Close_None.png", ":/images/Close_Enter.png", ":/images/Close_None.png", nullptr, nullptr},
     };
-    return specs[int(kind)];
+    return looks[int(kind)];
 }
 
 CaptureImageButton::CaptureImageButton(Kind kind, QWidget *parent) : QPushButton(parent), m_kind(kind)
 {
-    setFixedSize(spec(kind).size);
-    showImage(QString::fromLatin1(spec(kind).initial));
+    setFixedSize(look(kind).size);
+    showImage(QString::fromLatin1(look(kind).initial));
 }
 
 void CaptureImageButton::showImage(const QString &path, bool scaled)
@@ -39,7 +39,7 @@ void CaptureImageButton::showImage(const QString &path, bool scaled)
 
 QString CaptureImageButton::hoverImage(bool entering) const
 {
-    const Spec &s = spec(m_kind);
+    const Look &s = look(m_kind);
     if (m_kind == Kind::Finish && !isEnabled())
         return QString::fromLatin1(":/images/Finish_None.png");
     if (m_kind == Kind::RecordDovrin && isRecording)
@@ -50,7 +50,7 @@ QString CaptureImageButton::hoverImage(bool entering) const
 
 void CaptureImageButton::setButtonEnabled(bool on)
 {
-    const Spec &s = spec(m_kind);
+    const Look &s = look(m_kind);
     if (!s.enabledOn)
         return;
     setEnabled(on);
@@ -73,7 +73,7 @@ void CaptureImageButton::enterEvent(QEnterEvent *event)
     const QString path = hoverImage(true);
     if (path.isEmpty())
         return;
-    showImage(path, !spec(m_kind).unscaledHover);
+    showImage(path, !look(m_kind).unscaledHover);
     QWidget::enterEvent(event);
 }
 
@@ -82,7 +82,7 @@ void CaptureImageButton::leaveEvent(QEvent *event)
     const QString path = hoverImage(false);
     if (path.isEmpty())
         return;
-    showImage(path, !spec(m_kind).unscaledHover);
+    showImage(path, !look(m_kind).unscaledHover);
     QWidget::leaveEvent(event);
 }
 

@@ -17,7 +17,7 @@ public:
 
     // One member: its size, its construction image, its hover images (null: the event does
     // nothing) and its images for setButtonEnabled (null: it has none).
-    struct Spec
+    struct Look
     {
         QSize size;
         const char *initial;
@@ -27,7 +27,7 @@ public:
         const char *enabledOff;
         bool unscaledHover = false;
     };
-    static const Spec &spec(Kind kind);
+    static const Look &look(Kind kind);
 
     CaptureImageButton(Kind kind, QWidget *parent = nullptr);
 
