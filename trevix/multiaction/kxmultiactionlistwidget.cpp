@@ -162,10 +162,6 @@ void KXMultiActionListWidget::addMultiActionItem(const PluginData &plugin, const
         return;
     ActionData action = dropped;
     action.ActionID = KXProfileManager::instance()->getTheUniqueActionID();
-    const QString pluginFolder = plugin.FolderPath + QLatin1Char('/') + plugin.FolderName;
-    QString categoryText = plugin.Category;
-    if (categoryText.isEmpty())
-        categoryText = category(action.UUID, pluginFolder);
     action.Settings = SubActionDefaults::settingsFor(action.UUID);
 
     if (SubActionDefaults::isPlainHotkey(action.UUID) && parentUuid() == kKnobGroup && !action.States.isEmpty()) {
@@ -176,15 +172,7 @@ void KXMultiActionListWidget::addMultiActionItem(const PluginData &plugin, const
             action.States[0] = QJsonObject{{"Image", "Images/Pirrel_Knob_btn_custom_trigger_hotkey"}};
     }
 
-    const QJsonObject state = currentState(action);
-    QString image = state.value(QStringLiteral("MultiActionImage")).toString();
-    if (image.isEmpty())
-        image = action.Icon;
-    QString name = state.value(QStringLiteral("Name")).toString();
-    if (name.isEmpty())
-        name = action.Name;
-    const QString icon = pluginFolder + QLatin1Char('/') + image;
-    const QString title = categoryText + kFullWidthColon + name;
+    const auto [icon, title] = rowLook(plugin, action);
 
     const QJsonObject record = Utilities::getActionDataObject(action);
     QListWidgetItem *under = itemAt(pos);
@@ -202,24 +190,13 @@ void KXMultiActionListWidget::addMultiActionItem(const PluginData &plugin, const
     announceAppearance(row, false);
     emit sigMultiActionCurrentItemChanged(row, action.UUID);
 
-    if (parentKeepsIndex()) {
-        QJsonObject settings = k->getThisSettings();
-        settings.insert(QStringLiteral("Index"), qMax(settings.value(QStringLiteral("Index")).toInt(0), 0));
-        k->setThisSettings(settings);
-        k->tryToStopMotionGraphMovie();
-        k->sendThisPixmap();
-    }
+    keepIndexAfterAdd(k);
     if (parentUuid() == kRoutine)
         UpDateDelay();
 }
 
-void KXMultiActionListWidget::addWholeMultiActionItem(const PluginData &plugin, const ActionData &prepared, QPoint)
+QPair<QString, QString> KXMultiActionListWidget::rowLook(const PluginData &plugin, const ActionData &action)
 {
-    KXActionCanvasLabel *k = key();
-    if (!k)
-        return;
-    ActionData action = prepared;
-    action.ActionID = KXProfileManager::instance()->getTheUniqueActionID();
     const QString pluginFolder = plugin.FolderPath + QLatin1Char('/') + plugin.FolderName;
     QString categoryText = plugin.Category;
     if (categoryText.isEmpty())
@@ -231,22 +208,39 @@ void KXMultiActionListWidget::addWholeMultiActionItem(const PluginData &plugin, 
     QString name = state.value(QStringLiteral("Name")).toString();
     if (name.isEmpty())
         name = action.Name;
+    return {pluginFolder + QLatin1Char('/') + image, categoryText + kFullWidthColon + name};
+}
+
+void KXMultiActionListWidget::keepIndexAfterAdd(KXActionCanvasLabel *k)
+{
+    if (!parentKeepsIndex())
+        return;
+    QJsonObject settings = k->getThisSettings();
+    settings.insert(QStringLiteral("Index"), qMax(settings.value(QStringLiteral("Index")).toInt(0), 0));
+    k->setThisSettings(settings);
+    k->tryToStopMotionGraphMovie();
+    k->sendThisPixmap();
+}
+
+void KXMultiActionListWidget::addWholeMultiActionItem(const PluginData &plugin, const ActionData &prepared, QPoint)
+{
+    KXActionCanvasLabel *k = key();
+    if (!k)
+        return;
+    ActionData action = prepared;
+    action.ActionID = KXProfileManager::instance()->getTheUniqueActionID();
+    const QJsonObject state = currentState(action);
+    const auto [icon, title] = rowLook(plugin, action);
 
     const QJsonObject record = Utilities::getActionDataObject(action);
-    addCustomItemWidget(record, pluginFolder + QLatin1Char('/') + image, categoryText + kFullWidthColon + name, QString());
+    addCustomItemWidget(record, icon, title, QString());
     addMultiActionItemData(record);
     const int row = count() - 1;
     makeCurrent(row);
     // The appended sub-action is the one announced: it becomes the key's selected one first.
     announceAppearance(row, false);
 
-    if (parentKeepsIndex()) {
-        QJsonObject settings = k->getThisSettings();
-        settings.insert(QStringLiteral("Index"), qMax(settings.value(QStringLiteral("Index")).toInt(0), 0));
-        k->setThisSettings(settings);
-        k->tryToStopMotionGraphMovie();
-        k->sendThisPixmap();
-    }
+    keepIndexAfterAdd(k);
     if (parentUuid() == kRoutine) {
         UpDateDelay();
         item(row)->setData(Qt::UserRole + 3, state.value(QStringLiteral("Title")).toString());

@@ -105,6 +105,10 @@ private:
     QString parentUuid() const;
     bool parentIs(const char *uuid) const;
     bool parentKeepsIndex() const;
+    // A new row's picture (in its plug-in's folder) and title ("category：name").
+    QPair<QString, QString> rowLook(const PluginData &plugin, const ActionData &action);
+    // A carousel or wheel keeps a valid "Index" and shows it again after an add.
+    void keepIndexAfterAdd(KXActionCanvasLabel *k);
     void removeSubAction(int row);
     void clearRowWidgets();
     void removeRowWidgets(int row);
