@@ -27,7 +27,7 @@ QByteArray BootLogoEncoding::convertStill(const BootLogoConversion &c, const QSt
     using R = BootLogoConversion::Routine;
     switch (c.routine) {
     case R::PixmapJpeg:
-        return encoder.pixmapJpeg(QPixmap(path), kJpeg, c.quality, c.rotate, c.angle);
+        return encoder.pixmapJpeg(QPixmap::fromImage(QImage(path)), kJpeg, c.quality, c.rotate, c.angle);
     case R::ImageJpeg: {
         const QImage image(path);
         if (c.ladderTarget <= 0)

@@ -20,7 +20,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMutexLocker>
-#include <QPixmap>
+#include <QImage>
 #include <QPushButton>
 #include <QStandardPaths>
 
@@ -263,7 +263,8 @@ void KXSetting::changedLogo()
     device->resetDisplay();
 
     const QSize target = BootLogoModels::uploadSize(model);
-    const QPixmap picture(path);
+    // Read afresh (not through the pixmap cache, which may still hold an earlier file of that name).
+    const QImage picture(path);
     const bool animated = QFileInfo(path).suffix() == QLatin1String("gif")
                        && BootLogoModels::canUploadGif(model, device->getFirmwareVersion());
     if (animated)
@@ -394,7 +395,7 @@ void KXSetting::changedLogoMollun()
     device->resetDisplay();
 
     const QSize target = BootLogoModels::secondStageSize(model);
-    if (QPixmap(copy).size() != target) {
+    if (QImage(copy).size() != target) {
         showResolutionMessage("MakeSureImageResolutionIs", "请确保图像分辨率为%1*%2！", target);
         if (device)
             device->updateUploadLogoState(false, false);
