@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QPushButton>
 #include <QRecursiveMutex>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStandardPaths>
 
@@ -312,6 +313,48 @@ TEST_F(BootLogoTest, AStillMustHaveTheModelsSizeExactly)
     upload(picture(QStringLiteral("logo.png"), {1024, 600}));
     EXPECT_EQ(boxes, QStringList{english("MakeSureDeviceConnedted")});
     EXPECT_TRUE(filters.isEmpty());
+}
+
+TEST_F(BootLogoTest, EverySizeGroupTakesItsSizeExactlyWithItsRowsKeyIndex)
+{
+    openDevice("Tazmer", "V3.0.1.1", "Tazmer");
+    BootLogoEncoder fake;
+    fake.pixmapJpeg = [](const QPixmap &, const char *, int, bool, qreal) { return QByteArray("pixmap"); };
+    fake.imageJpeg = [](const QImage &, const char *, int, bool, qreal, bool, bool) { return QByteArray("image"); };
+    fake.fileRaw = [](const QString &, QImage::Format, bool, qreal, bool, bool) { return QByteArray("raw"); };
+    KXSetting::setBootLogoEncoder(fake);
+    struct Case
+    {
+        const char *model;
+        QSize size;
+        int keyIndex;
+        const char *payload;
+    };
+    const std::vector<Case> cases = {
+        {"Trevix[Velkor]", {800, 480}, 0, "pixmap"},   {"Halvu", {800, 480}, 1, "raw"},
+        {"PirrelPro", {800, 480}, 1, "image"},          {"TazmerMini", {320, 240}, 0, "pixmap"},
+        {"FendolV3", {480, 272}, 1, "pixmap"},          {"Dumbre", {272, 480}, 1, "raw"},
+        {"SelkinV25", {320, 240}, 0, "image"},          {"Orvo-Tebbin", {320, 240}, 1, "raw"},
+        {"VarnokPro", {240, 320}, 1, "image"},          {"Sor-vand", {320, 240}, 1, "raw"},
+        {"KovrelRavlin_QZV", {480, 800}, 1, "raw"},     {"Marvek", {480, 854}, 1, "raw"},
+        {"Trevix[VelkorS]", {854, 480}, 1, "raw"},      {"Treggo", {854, 480}, 1, "raw"},
+        {"Treggo_1V3", {854, 480}, 1, "image"},
+    };
+    for (const Case &c : cases) {
+        Utilities::saveCurrentDevice(QString::fromUtf8(c.model));
+        const QString name = QString::fromUtf8(c.model).remove(QRegularExpression("[^A-Za-z0-9]"));
+        simulated->clearRequests();
+        upload(picture(name + QStringLiteral("-taller.png"), c.size + QSize(0, 1)));
+        EXPECT_EQ(boxes, QStringList{english("MakeSureImageResolutionIs").arg(c.size.width()).arg(c.size.height())})
+            << c.model;
+        upload(picture(name + QStringLiteral("-exact.png"), c.size));
+        ASSERT_TRUE(waitForDialog("UploadSuccessful")) << c.model;
+        const QList<KXSimulatedRequest> sent = batch();
+        ASSERT_EQ(sent.size(), 2) << c.model;
+        EXPECT_EQ(sent[0].record.command, 2) << c.model;
+        EXPECT_EQ(sent[0].record.keyIndex, c.keyIndex) << c.model;
+        EXPECT_EQ(sent[0].record.payload, QByteArray(c.payload)) << c.model;
+    }
 }
 
 TEST_F(BootLogoTest, TheStillRecordAndTheTrailingRecordReachTheDeviceByteForByte)
