@@ -37,8 +37,8 @@ RegionRecording::~RegionRecording()
             delete recorder.data();
             continue;
         }
-        // Never an endless wait on the GUI thread: it goes when it ends (finished ->
-        // deleteLater, connected at its start).
+        // Never an endless wait on the GUI thread: it goes when it ends.
+        leaveToEnd(recorder);
         qWarning().noquote() << "Screen recording still closing" << recorder->outputPath() << "after"
                              << destructionWait() << "ms; it is left to end on its own";
     }
@@ -67,22 +67,31 @@ int RegionRecording::aliveCount() const
     return count;
 }
 
+void RegionRecording::leaveToEnd(grabProgram *recorder)
+{
+    disconnect(recorder, nullptr, this, nullptr);
+    connect(recorder, &QThread::finished, recorder, &QObject::deleteLater);
+    if (recorder->isFinished()) // ended before the connection
+        recorder->deleteLater();
+}
+
 void RegionRecording::start(const QRect &rect, const QString &path, bool circle)
 {
     stop();
     // A replaced recording closes its file without telling anybody.
     if (m_current)
-        disconnect(m_current.data(), nullptr, this, nullptr);
+        leaveToEnd(m_current);
     m_alive.removeAll(QPointer<grabProgram>());
     grabProgram *recorder = factory() ? factory()(rect, path, circle) : new grabProgram(rect, path, circle);
     m_current = recorder;
     m_stopping = false;
     m_alive.append(recorder);
-    connect(recorder, &QThread::finished, recorder, &QObject::deleteLater);
+    // Deleted here (not by a connection of its own), so it is still there to be asked.
     connect(recorder, &QThread::finished, this, [this, recorder] {
+        const bool succeeded = recorder->succeeded();
+        recorder->deleteLater();
         if (recorder != m_current)
             return;
-        const bool succeeded = recorder->succeeded();
         m_current.clear();
         m_stopping = false;
         emit stopped(succeeded);

@@ -49,6 +49,9 @@ signals:
     void stopped(bool succeeded);
 
 private:
+    // A recording nobody waits for any more deletes itself when it ends.
+    void leaveToEnd(grabProgram *recorder);
+
     QPointer<grabProgram> m_current;
     QList<QPointer<grabProgram>> m_alive;
     bool m_stopping = false;

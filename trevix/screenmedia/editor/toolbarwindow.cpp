@@ -60,6 +60,8 @@ ToolbarWindow::ToolbarWindow(const QRect &toolbarRect, const QRect &selectionRec
     connectControls(closeBtn);
     setMouseTracking(true);
     setLayout(layout);
+    // The overlay placed the toolbar at this size: the controls fit into it.
+    setFixedSize(toolbarRect.size());
     if (this->selectionWindow)
         this->selectionWindow->onSetCanMov(true);
 }

@@ -65,6 +65,8 @@ ToolbarWindow_Dovrin::ToolbarWindow_Dovrin(const QRect &toolbarRect, const QRect
     connectControls(closeBtn);
     setMouseTracking(true);
     setLayout(layout);
+    // The overlay placed the toolbar at this size: the controls fit into it.
+    setFixedSize(toolbarRect.size());
     if (captureTool)
         captureTool->onSetCanMov(true);
 }
