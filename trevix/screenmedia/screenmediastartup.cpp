@@ -66,6 +66,10 @@ const bool g_screenMediaInstalled = [] {
         editor.InitImage(video);
         editor.onSetDefautFile(modelKey, serialNumber);
     };
+    // The background area widget's screenshot and recording: the selection overlay, key area.
+    services.startBackgroundCapture = [](KXDeviceDisplayWidget *view, bool recording) {
+        openSelectionOverlay(view, recording ? 1 : 0, true);
+    };
     // The background area widget's "local file" and library choices open the editor.
     services.openBackgroundEditor = [](KXDeviceDisplayWidget *view, const QString &path) {
         if (!view)
