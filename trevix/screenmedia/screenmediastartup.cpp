@@ -8,6 +8,8 @@
 #include "kxlibrary/kxdevice.h"
 #include "screenmedia/editor/kxtolbrinbackgroundstyle.h"
 #include "screenmedia/editor/kxtolbrincaptool.h"
+#include "screenmedia/editor/toolbarwindow.h"
+#include "screenmedia/editor/toolbarwindow_dovrin.h"
 #include "screenmedia/editor/toolbarwindow_screenshot.h"
 #include "screenmedia/kxgifdisplaylabel.h"
 #include "screenmedia/kxgifdisplayupdatewindow.h"
@@ -21,11 +23,12 @@ void openCaptureOverlay(QWidget *view, bool keyArea)
     overlay->setRectMode(false);
     overlay->setKeypad(keyArea);
     QObject::connect(overlay, &kxtolbrinCapTool::selectionCompleted, overlay, &kxtolbrinCapTool::onSelectionCompleted);
+    ToolbarWindow_Dovrin::attachTo(overlay);
     overlay->show();
 }
 
-// The screenshot (mode 0) and recording (mode 1) overlay of a key's view. Its toolbars plug in
-// through its toolbar requests.
+// The screenshot (mode 0) and recording (mode 1) overlay of a key's view, with the toolbar
+// of its mode answering its toolbar requests.
 void openSelectionOverlay(QWidget *view, int mode, bool keyArea)
 {
     auto *overlay = new SelectionWindow(view);
@@ -38,6 +41,7 @@ void openSelectionOverlay(QWidget *view, int mode, bool keyArea)
                          overlay->setToolbar(toolbar);
                          toolbar->show();
                      });
+    ToolbarWindow::attachTo(overlay);
     overlay->show();
 }
 
@@ -61,6 +65,10 @@ const bool g_screenMediaInstalled = [] {
         editor.setSelectArea(2);
         editor.InitImage(video);
         editor.onSetDefautFile(modelKey, serialNumber);
+    };
+    // The background area widget's screenshot and recording: the selection overlay, key area.
+    services.startBackgroundCapture = [](KXDeviceDisplayWidget *view, bool recording) {
+        openSelectionOverlay(view, recording ? 1 : 0, true);
     };
     // The background area widget's "local file" and library choices open the editor.
     services.openBackgroundEditor = [](KXDeviceDisplayWidget *view, const QString &path) {
