@@ -11,6 +11,7 @@
 #include "inputwidgets/kxbaseselectbutton.h"
 #include "kxlibrary/archiveengine.h"
 #include "kxlibrary/custommessagebox.h"
+#include "devicemodels/utilities_devicemodels.h"
 #include "common/languageutilities.h"
 #include "settings/kxsetting.h"
 #include "store/kxstorecachehandler.h"
@@ -39,6 +40,9 @@ protected:
             return answer;
         });
         Utilities::saveCurrentDevice(QStringLiteral("Tazmer"));
+        Utilities::forgetCachedLanguage();
+        LanguageUtilities::instance()->initLanguage(KXCoreConfiguration::buildEditionId());
+        LanguageUtilities::instance()->setLanguageString(QStringLiteral("en"));
         makeWindow();
         settings = window->settingWindow();
         ASSERT_TRUE(settings && window->actionList());

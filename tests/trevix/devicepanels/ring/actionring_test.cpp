@@ -3,6 +3,7 @@
 // and the close steps return everything to the ring page.
 #include "../dialpadfixture.h"
 
+#include "devicemodels/utilities_devicemodels.h"
 #include "common/utilities.h"
 #include "kxlibrary/protocol/deviceprotocol.h"
 #include "settings/coordinatesinfowidget.h"
