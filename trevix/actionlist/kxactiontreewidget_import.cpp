@@ -160,7 +160,7 @@ bool KXActionTreeWidget::importThirdPartyPlugins(const QString &filePath, Packag
 
 bool KXActionTreeWidget::importThirdPartyPluginFolder(const QString &folderPath, PackageImportDone done)
 {
-    QString source = QDir::cleanPath(folderPath);
+    const QString source = QDir::cleanPath(folderPath);
     const QString name = QFileInfo(source).fileName();
     if (folderPath.isEmpty() || !hasPluginSuffix(name) || !QFileInfo(source).isDir())
         return false;
@@ -227,10 +227,20 @@ void KXActionTreeWidget::installPluginFolder(const QString &source, const QStrin
                QStringLiteral("it could not be copied into place; the installed one stays"));
         return;
     }
-    // The running plug-in of that name stops and its rows go before its folder is replaced.
+    // The installed folder goes aside first, so the plug-in's removal below (its process
+    // stopped, its rows gone) never deletes the only copy of it.
+    QString aside;
+    if (!PackageStaging::moveAside(installed, &aside)) {
+        Utilities::deleteDir(staging);
+        report(done, PackageImportResult::Failed, name, root, QStringLiteral("the installed one could not be moved aside"));
+        return;
+    }
     if (!installedManifest.isEmpty())
         requestUninstallPlugin(name, root);
-    if (!moveStagedIntoPlace(staging, installed, QString())) {
+    if (!PackageStaging::putInPlace(staging, installed, aside)) {
+        // The old plug-in is back on disk: it runs again.
+        if (!installedManifest.isEmpty() && QFileInfo::exists(installed))
+            loadPlugin(name, root, false);
         report(done, PackageImportResult::Failed, name, root, QStringLiteral("it could not be moved into place"));
         return;
     }

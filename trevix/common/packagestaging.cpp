@@ -23,24 +23,41 @@ bool PackageStaging::stage(const QString &source, const QString &staging, const 
 
 bool PackageStaging::swapIn(const QString &staging, const QString &installed)
 {
-    const QFileInfo place(installed);
-    // Hidden, so that nothing scanning the folder takes it for a package.
-    const QString aside = place.absolutePath() + QStringLiteral("/.") + place.fileName() + QStringLiteral(".replaced");
-    Utilities::deleteDir(aside);
-    const bool hadInstalled = QFileInfo::exists(installed);
-    if (hadInstalled && !QDir().rename(installed, aside)) {
-        qWarning().noquote() << "The installed package could not be moved aside:" << installed;
+    QString aside;
+    if (!moveAside(installed, &aside)) {
         Utilities::deleteDir(staging);
         return false;
     }
+    return putInPlace(staging, installed, aside);
+}
+
+bool PackageStaging::moveAside(const QString &installed, QString *aside)
+{
+    aside->clear();
+    const QFileInfo place(installed);
+    if (!place.exists())
+        return true;
+    // Hidden, so that nothing scanning the folder takes it for a package.
+    const QString hidden = place.absolutePath() + QStringLiteral("/.") + place.fileName() + QStringLiteral(".replaced");
+    Utilities::deleteDir(hidden);
+    if (!QDir().rename(installed, hidden)) {
+        qWarning().noquote() << "The installed package could not be moved aside:" << installed;
+        return false;
+    }
+    *aside = hidden;
+    return true;
+}
+
+bool PackageStaging::putInPlace(const QString &staging, const QString &installed, const QString &aside)
+{
     if (!QDir().rename(staging, installed)) {
         qWarning().noquote() << "The package could not be moved into place from" << staging;
-        if (hadInstalled)
-            QDir().rename(aside, installed);
+        if (!aside.isEmpty() && !QDir().rename(aside, installed))
+            qWarning().noquote() << "The replaced package stays at" << aside;
         Utilities::deleteDir(staging);
         return false;
     }
-    if (hadInstalled)
+    if (!aside.isEmpty())
         Utilities::deleteDir(aside);
     return true;
 }

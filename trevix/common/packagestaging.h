@@ -25,6 +25,14 @@ public:
     // comes back when the staged one cannot take its place; true when the staged folder is in
     // place. The staging folder is gone afterwards either way.
     static bool swapIn(const QString &staging, const QString &installed);
+
+    // The two halves of swapIn, for a caller that must stop the installed package in between.
+    // moveAside renames the installed folder to a hidden name beside it; false when it exists
+    // and cannot be moved (`aside` is then empty, as it is when nothing was installed).
+    static bool moveAside(const QString &installed, QString *aside);
+    // Renames `staging` to `installed`; the folder moved aside goes on success and comes back
+    // on failure. The staging folder is gone afterwards either way.
+    static bool putInPlace(const QString &staging, const QString &installed, const QString &aside);
 };
 
 // The outcome of importing one plug-in package (an archive or a folder), handed to whoever
