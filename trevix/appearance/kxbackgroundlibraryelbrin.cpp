@@ -96,20 +96,10 @@ KXBackgroundLibraryElbrin::KXBackgroundLibraryElbrin(QWidget *parent, int mode) 
     QHBoxLayout *bottom = makeButtonRow(m_delete, m_apply);
 
     m_list = new QWidget;
-    m_dynamicSection = new QWidget(m_list);
-    m_interactiveSection = new QWidget(m_list);
-    m_dynamicGrid = makeSectionGrid(m_dynamicSection);
-    m_interactiveGrid = makeSectionGrid(m_interactiveSection);
+    m_dynamicSection.build(m_list, "DynamicBackground", "动态背景");
+    m_interactiveSection.build(m_list, "InteractiveBackground", "交互背景");
     m_list->installEventFilter(this);
-    m_dynamicHeader = makeSectionHeader(m_list, "DynamicBackground", "动态背景");
-    m_interactiveHeader = makeSectionHeader(m_list, "InteractiveBackground", "交互背景");
-    connect(m_dynamicHeader, &QPushButton::clicked, this,
-            [this] { toggleSection(m_dynamicSection, m_dynamicCollapsed); });
-    connect(m_interactiveHeader, &QPushButton::clicked, this,
-            [this] { toggleSection(m_interactiveSection, m_interactiveCollapsed); });
-    m_dynamicSection->hide();
-    m_interactiveSection->hide();
-    layOutSections(m_list, {{m_dynamicHeader, m_dynamicSection}, {m_interactiveHeader, m_interactiveSection}});
+    layOutSections(m_list, {&m_dynamicSection, &m_interactiveSection});
 
     initLocalIconsWidget();
     initCustomIconsWidget();
@@ -154,12 +144,9 @@ void KXBackgroundLibraryElbrin::loadBackgroundVideo(const QString &fileName, con
     const QImage frame = ExtractFrames_two(path);
     if (frame.isNull())
         return;
-    QLabel *label = makeThumbnail(m_dynamicSection, path, m_thumbnailSize, frame, 0.9, true);
+    QLabel *label = makeThumbnail(m_dynamicSection.body, path, m_thumbnailSize, frame, 0.9, true);
     setLabelStyle(label, false);
-    const int columns = columnsFor(m_dynamicGrid, label->width());
-    m_dynamicGrid->addWidget(label, m_dynamicCount / columns, m_dynamicCount % columns);
-    ++m_dynamicCount;
-    label->show();
+    m_dynamicSection.place(label);
     label->installEventFilter(this);
     m_dynamic.append(label);
 }
@@ -176,20 +163,17 @@ void KXBackgroundLibraryElbrin::initInteractivePlugin()
             continue;
         }
         const QPixmap picture(record.iconPath);
-        auto *label = new QLabel(m_interactiveSection);
+        auto *label = new QLabel(m_interactiveSection.body);
         label->setProperty("videoPath", record.iconPath);
         label->setFixedSize(m_thumbnailSize);
         setLabelStyle(label, false);
         if (!picture.isNull())
             label->setPixmap(picture.scaled(label->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
         label->setAlignment(Qt::AlignCenter);
-        const int columns = columnsFor(m_interactiveGrid, label->width());
-        m_interactiveGrid->addWidget(label, m_interactiveCount / columns, m_interactiveCount % columns);
-        label->show();
+        m_interactiveSection.place(label);
         label->installEventFilter(this);
         m_interactive.append(label);
         m_interactiveRecords.append(record);
-        ++m_interactiveCount;
         ++i;
     }
 }
@@ -205,12 +189,12 @@ static void rearrange(QGridLayout *grid, const QList<QLabel *> &labels, const QS
         grid->addWidget(labels.at(i), i / columns, i % columns);
 }
 
-void KXBackgroundLibraryElbrin::rearrangeLabels() { rearrange(m_dynamicGrid, m_dynamic, m_thumbnailSize); }
+void KXBackgroundLibraryElbrin::rearrangeLabels() { rearrange(m_dynamicSection.grid, m_dynamic, m_thumbnailSize); }
 
 void KXBackgroundLibraryElbrin::rearrangeInteractiveLabels()
 {
-    rearrange(m_interactiveGrid, m_interactive, m_thumbnailSize);
-    m_interactiveCount = int(m_interactive.size());
+    rearrange(m_interactiveSection.grid, m_interactive, m_thumbnailSize);
+    m_interactiveSection.count = int(m_interactive.size());
 }
 
 QList<QLabel *> KXBackgroundLibraryElbrin::getAllLabel() const { return m_dynamic + m_interactive; }
@@ -291,7 +275,7 @@ void KXBackgroundLibraryElbrin::deleteSelected()
         label->deleteLater();
     m_interactive.clear();
     m_interactiveRecords.clear();
-    m_interactiveCount = 0;
+    m_interactiveSection.count = 0;
     initInteractivePlugin();
     rearrangeInteractiveLabels();
 }

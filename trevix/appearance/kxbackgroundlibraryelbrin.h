@@ -1,5 +1,7 @@
 #pragma once
 
+#include "appearance/librarywindowframe.h"
+
 #include <QJsonObject>
 #include <QList>
 #include <QMetaType>
@@ -61,10 +63,10 @@ public:
     QLabel *selectedThumbnail() const { return m_selected; }
     QList<QLabel *> dynamicThumbnails() const { return m_dynamic; }
     QList<QLabel *> interactiveThumbnails() const { return m_interactive; }
-    QPushButton *dynamicHeader() const { return m_dynamicHeader; }
-    QPushButton *interactiveHeader() const { return m_interactiveHeader; }
-    QWidget *dynamicSection() const { return m_dynamicSection; }
-    QWidget *interactiveSection() const { return m_interactiveSection; }
+    QPushButton *dynamicHeader() const { return m_dynamicSection.header; }
+    QPushButton *interactiveHeader() const { return m_interactiveSection.header; }
+    QWidget *dynamicSection() const { return m_dynamicSection.body; }
+    QWidget *interactiveSection() const { return m_interactiveSection.body; }
     QPushButton *applyButton() const { return m_apply; }
     QPushButton *deleteButton() const { return m_delete; }
     QWidget *listArea() const { return m_list; }
@@ -87,21 +89,13 @@ private:
     int m_mode = 0;
     QSize m_thumbnailSize{130, 100};
     QStringList m_filters{QStringLiteral("*.mp4")};
-    QPushButton *m_dynamicHeader = nullptr;
-    QPushButton *m_interactiveHeader = nullptr;
-    QWidget *m_dynamicSection = nullptr;
-    QWidget *m_interactiveSection = nullptr;
-    QGridLayout *m_dynamicGrid = nullptr;
-    QGridLayout *m_interactiveGrid = nullptr;
-    bool m_dynamicCollapsed = true;
-    bool m_interactiveCollapsed = true;
+    LibraryWindowFrame::Section m_dynamicSection;
+    LibraryWindowFrame::Section m_interactiveSection;
     QList<QLabel *> m_dynamic;
     QList<QLabel *> m_interactive;
     // The record behind each interactive thumbnail, taken when the section was built: a
     // plug-in reloaded meanwhile changes the shared list, not what the user clicked.
     QList<InteractivePluginActionBackgroundData> m_interactiveRecords;
-    int m_dynamicCount = 0;
-    int m_interactiveCount = 0;
     QPushButton *m_apply = nullptr;
     QPushButton *m_delete = nullptr;
     QWidget *m_list = nullptr;

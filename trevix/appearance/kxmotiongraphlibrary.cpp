@@ -54,19 +54,11 @@ KXMotionGraphLibrary::KXMotionGraphLibrary(QWidget *parent, int mode) : QWidget(
     bottom->addWidget(m_apply);
 
     m_list = new QWidget;
-    m_keySection = new QWidget(m_list);
-    m_fullSection = new QWidget(m_list);
-    m_keyGrid = makeSectionGrid(m_keySection);
-    m_fullGrid = makeSectionGrid(m_fullSection);
+    m_keyEffects.build(m_list, "KeyEffect", "按键特效");
+    m_fullScreenEffects.build(m_list, "FullScreenKeyEffects", "全屏按键特效");
     m_list->installEventFilter(this);
-    m_keyHeader = makeSectionHeader(m_list, "KeyEffect", "按键特效");
-    m_fullHeader = makeSectionHeader(m_list, "FullScreenKeyEffects", "全屏按键特效");
-    connect(m_keyHeader, &QPushButton::clicked, this, [this] { toggleSection(m_keySection, m_keyCollapsed); });
-    connect(m_fullHeader, &QPushButton::clicked, this, [this] { toggleSection(m_fullSection, m_fullCollapsed); });
-    m_keySection->hide();
-    m_fullSection->hide();
-    m_fullHeader->hide();
-    layOutSections(m_list, {{m_keyHeader, m_keySection}, {m_fullHeader, m_fullSection}});
+    m_fullScreenEffects.header->hide();
+    layOutSections(m_list, {&m_keyEffects, &m_fullScreenEffects});
 
     initLocalIconsWidget();
     initCustomIconsWidget();
@@ -110,29 +102,26 @@ void KXMotionGraphLibrary::initCustomIconsWidget()
         loadFullVideo(name, full);
 }
 
-void KXMotionGraphLibrary::place(QWidget *section, QGridLayout *grid, int &count, const QString &path, double scale)
+void KXMotionGraphLibrary::place(LibraryWindowFrame::Section &section, const QString &path, double scale)
 {
     const QImage frame = ExtractFrames_two(path);
     if (frame.isNull())
         return;
-    QLabel *label = makeThumbnail(section, path, m_thumbnailSize, frame, scale, true);
+    QLabel *label = makeThumbnail(section.body, path, m_thumbnailSize, frame, scale, true);
     setLabelStyle(label, false);
-    const int columns = columnsFor(grid, label->width());
-    grid->addWidget(label, count / columns, count % columns);
-    ++count;
-    label->show();
+    section.place(label);
     label->installEventFilter(this);
     m_labels.append(label);
 }
 
 void KXMotionGraphLibrary::loadBackgroundVideo(const QString &fileName, const QString &folder)
 {
-    place(m_keySection, m_keyGrid, m_keyCount, folder + QLatin1Char('/') + fileName, 0.9);
+    place(m_keyEffects, folder + QLatin1Char('/') + fileName, 0.9);
 }
 
 void KXMotionGraphLibrary::loadFullVideo(const QString &fileName, const QString &folder)
 {
-    place(m_fullSection, m_fullGrid, m_fullCount, folder + QLatin1Char('/') + fileName, 1.0);
+    place(m_fullScreenEffects, folder + QLatin1Char('/') + fileName, 1.0);
 }
 
 void KXMotionGraphLibrary::setLabelStyle(QLabel *label, bool selected) { setLook(label, selected, 2); }
@@ -153,7 +142,7 @@ bool KXMotionGraphLibrary::eventFilter(QObject *watched, QEvent *event)
             m_selected = label;
             m_deletable = !isBuiltIn(label->property("videoPath").toString());
             m_delete->setCursor(m_deletable ? Qt::ArrowCursor : Qt::ForbiddenCursor);
-            m_useAll->setVisible(label->parentWidget() == m_keySection);
+            m_useAll->setVisible(label->parentWidget() == m_keyEffects.body);
             return true;
         }
     }
@@ -166,7 +155,7 @@ void KXMotionGraphLibrary::apply()
         return;
     const int mode = m_playMode->currentIndex();
     const bool useAll = m_useAll->isChecked();
-    const int modeAllKey = m_selected->parentWidget() == m_fullSection ? 1 : 0;
+    const int modeAllKey = m_selected->parentWidget() == m_fullScreenEffects.body ? 1 : 0;
     emit sigSelectMotionGraphSet(m_selected->property("videoPath").toString(), mode, modeAllKey, useAll);
     close();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "appearance/librarywindowframe.h"
+
 #include <QList>
 #include <QSize>
 #include <QStringList>
@@ -36,10 +38,10 @@ public:
 
     QList<QLabel *> thumbnails() const { return m_labels; }
     QLabel *selectedThumbnail() const { return m_selected; }
-    QPushButton *keyEffectHeader() const { return m_keyHeader; }
-    QPushButton *fullScreenHeader() const { return m_fullHeader; }
-    QWidget *keyEffectSection() const { return m_keySection; }
-    QWidget *fullScreenSection() const { return m_fullSection; }
+    QPushButton *keyEffectHeader() const { return m_keyEffects.header; }
+    QPushButton *fullScreenHeader() const { return m_fullScreenEffects.header; }
+    QWidget *keyEffectSection() const { return m_keyEffects.body; }
+    QWidget *fullScreenSection() const { return m_fullScreenEffects.body; }
     QCheckBox *applyToAllBox() const { return m_useAll; }
     QComboBox *playModeBox() const { return m_playMode; }
     QPushButton *applyButton() const { return m_apply; }
@@ -55,7 +57,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void place(QWidget *section, QGridLayout *grid, int &count, const QString &path, double scale);
+    void place(LibraryWindowFrame::Section &section, const QString &path, double scale);
 
     QList<QLabel *> m_labels;
     QLabel *m_selected = nullptr;
@@ -63,16 +65,8 @@ private:
     int m_mode = 1;
     QSize m_thumbnailSize{80, 80};
     QStringList m_filters{QStringLiteral("*.gif")};
-    QPushButton *m_keyHeader = nullptr;
-    QPushButton *m_fullHeader = nullptr;
-    QWidget *m_keySection = nullptr;
-    QWidget *m_fullSection = nullptr;
-    QGridLayout *m_keyGrid = nullptr;
-    QGridLayout *m_fullGrid = nullptr;
-    bool m_keyCollapsed = true;
-    bool m_fullCollapsed = true;
-    int m_keyCount = 0;
-    int m_fullCount = 0;
+    LibraryWindowFrame::Section m_keyEffects;
+    LibraryWindowFrame::Section m_fullScreenEffects;
     QCheckBox *m_useAll = nullptr;
     QLabel *m_playLabel = nullptr;
     QComboBox *m_playMode = nullptr;

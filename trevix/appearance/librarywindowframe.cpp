@@ -208,23 +208,40 @@ QGridLayout *LibraryWindowFrame::makeSectionGrid(QWidget *owner)
     return grid;
 }
 
-void LibraryWindowFrame::toggleSection(QWidget *section, bool &collapsed)
+void LibraryWindowFrame::Section::build(QWidget *list, const char *key, const char *fallback)
 {
-    section->setVisible(collapsed);
+    body = new QWidget(list);
+    grid = makeSectionGrid(body);
+    header = makeSectionHeader(list, key, fallback);
+    QObject::connect(header, &QPushButton::clicked, body, [this] { toggle(); });
+    body->hide();
+}
+
+void LibraryWindowFrame::Section::place(QLabel *label)
+{
+    const int columns = columnsFor(grid, label->width());
+    grid->addWidget(label, count / columns, count % columns);
+    ++count;
+    label->show();
+}
+
+void LibraryWindowFrame::Section::toggle()
+{
+    body->setVisible(collapsed);
     collapsed = !collapsed;
 }
 
-void LibraryWindowFrame::layOutSections(QWidget *list, const QList<QPair<QPushButton *, QWidget *>> &sections)
+void LibraryWindowFrame::layOutSections(QWidget *list, const QList<const Section *> &sections)
 {
     auto *listLayout = new QVBoxLayout(list);
     listLayout->setContentsMargins(0, 0, 0, 0);
     listLayout->setSpacing(0);
-    for (const auto &[header, section] : sections) {
+    for (const Section *section : sections) {
         auto *row = new QHBoxLayout;
         row->setContentsMargins(0, 0, 0, 0);
-        row->addWidget(header);
+        row->addWidget(section->header);
         listLayout->addLayout(row);
-        listLayout->addWidget(section);
+        listLayout->addWidget(section->body);
     }
     listLayout->addStretch();
 }

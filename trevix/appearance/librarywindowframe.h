@@ -2,7 +2,6 @@
 
 #include <QImage>
 #include <QList>
-#include <QPair>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -70,10 +69,27 @@ bool deleteSelectedThumbnail(QLabel *&selected, QList<QLabel *> &list);
 void paintStyledBackground(QWidget *window);
 // A thumbnail grid (top-centred, 20 px apart) on a section or list widget.
 QGridLayout *makeSectionGrid(QWidget *owner);
-// Shows a collapsed section or hides an open one.
-void toggleSection(QWidget *section, bool &collapsed);
-// The list's collapsible sections, each under its header, then the rest of the space.
-void layOutSections(QWidget *list, const QList<QPair<QPushButton *, QWidget *>> &sections);
+
+// A collapsible section of a library's list: its header, and below it the thumbnails' body,
+// hidden until the header is clicked.
+struct Section
+{
+    QPushButton *header = nullptr;
+    QWidget *body = nullptr;
+    QGridLayout *grid = nullptr;
+    bool collapsed = true;
+    int count = 0;
+
+    // Makes the header and the collapsed body on the list; a click on the header opens or
+    // closes the body.
+    void build(QWidget *list, const char *key, const char *fallback);
+    // Places a thumbnail of the body in the grid's next cell and shows it.
+    void place(QLabel *label);
+    // Shows a collapsed body or hides an open one.
+    void toggle();
+};
+// The list's sections, each under its header, then the rest of the space.
+void layOutSections(QWidget *list, const QList<const Section *> &sections);
 // The bottom row: Delete on the left, then `extras`, then Apply on the right.
 QHBoxLayout *makeButtonRow(QPushButton *deleteButton, QPushButton *applyButton, const QList<QWidget *> &extras = {});
 // The scroll area over the list, then the button row, edge to edge.

@@ -1,9 +1,9 @@
+#include "mediatools.h"
 #include "testenvironment.h"
 
 #include "kxlibrary/kxgiftool.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -14,12 +14,11 @@ namespace {
 QString makeGif(const QString &name, int fps, int frames, const QString &size = QStringLiteral("64x48"))
 {
     const QString path = TestEnvironment::currentHome() + QLatin1Char('/') + name;
-    QProcess ffmpeg;
-    ffmpeg.start(QStringLiteral("ffmpeg"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
-                                            QStringLiteral("-i"), QStringLiteral("testsrc=size=%1:rate=%2").arg(size).arg(fps),
-                                            QStringLiteral("-frames:v"), QString::number(frames), QStringLiteral("-y"), path});
-    if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitCode() != 0) {
-        ADD_FAILURE() << "ffmpeg failed: " << ffmpeg.readAllStandardError().toStdString();
+    QString errors;
+    if (!MediaTools::ffmpeg({"-f", "lavfi", "-i", QStringLiteral("testsrc=size=%1:rate=%2").arg(size).arg(fps), "-frames:v",
+                             QString::number(frames), path},
+                            &errors)) {
+        ADD_FAILURE() << "ffmpeg failed: " << errors.toStdString();
         return QString();
     }
     return path;

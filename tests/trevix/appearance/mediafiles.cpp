@@ -1,12 +1,13 @@
 #include "mediafiles.h"
 
+#include "mediatools.h"
+
 #include "screenmedia/engine/backgroundvideopacking.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
-#include <QProcess>
 #include <QTemporaryDir>
 
 namespace {
@@ -17,25 +18,13 @@ QTemporaryDir &cache()
     return dir;
 }
 
-bool ffmpeg(const QStringList &arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral("ffmpeg"), QStringList{"-hide_banner", "-loglevel", "error", "-y"} + arguments);
-    if (!process.waitForFinished(120000)) {
-        process.kill();
-        process.waitForFinished();
-        return false;
-    }
-    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
-
 QString made(const QString &key, const QStringList &arguments)
 {
     static QMap<QString, QString> files;
     if (files.contains(key))
         return files.value(key);
     const QString out = cache().path() + QLatin1Char('/') + key;
-    if (!ffmpeg(arguments + QStringList{out}))
+    if (!MediaTools::ffmpeg(arguments + QStringList{out}))
         return QString();
     files.insert(key, out);
     return out;

@@ -11,8 +11,8 @@
 #include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/imagestruct.h"
 #include "kxlibrary/kxsimulateddevice.h"
+#include "mediatools.h"
 
-#include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -131,10 +131,8 @@ protected:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath("image." + format);
-        QProcess ffmpeg;
-        ffmpeg.start("ffmpeg", {"-loglevel", "error", "-f", "lavfi", "-i", "testsrc=size=" + size + ":rate=5",
-                                "-frames:v", format == "gif" ? "3" : "1", "-y", path});
-        if (!ffmpeg.waitForFinished(30000) || ffmpeg.exitCode() != 0)
+        if (!MediaTools::ffmpeg({"-f", "lavfi", "-i", "testsrc=size=" + size + ":rate=5", "-frames:v",
+                                 format == "gif" ? "3" : "1", path}))
             return QString();
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))

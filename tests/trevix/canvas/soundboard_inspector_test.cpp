@@ -44,10 +44,8 @@ TEST_F(SoundPane, TheSliderSetsThePlayingVolumeAndAPlayTypeStopsIt)
     KXPluginManager::instance()->registerManifest(plugin, manifest);
     KXPropertyInspectorWidget panel;
     // A mov holds PCM here: the installed GStreamer plug-ins decode no AAC.
-    QProcess ffmpeg;
-    ffmpeg.start(QStringLiteral("ffmpeg"), {"-loglevel", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=8000:duration=30",
-                                            "-c:a", "pcm_s16le", folder + QStringLiteral("/tone.mov")});
-    ASSERT_TRUE(ffmpeg.waitForFinished(30000) && ffmpeg.exitCode() == 0);
+    ASSERT_TRUE(MediaTools::ffmpeg({"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=8000:duration=30", "-c:a",
+                                    "pcm_s16le", folder + QStringLiteral("/tone.mov")}));
     for (const char *name : {"tone.mp3", "tone.flac", "tone.mov"}) {
         SCOPED_TRACE(name);
         const QString file = QString::fromLatin1(name) == QLatin1String("tone.mov") ? folder + QStringLiteral("/tone.mov")

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "canvastestsupport.h"
+#include "mediatools.h"
 
 #include "deviceview/kxactiontouchbarwidget.h"
 #include "canvas/soundboardplayers.h"
@@ -10,20 +11,13 @@
 #include <QCoreApplication>
 #include <QMediaDevices>
 #include <QPointer>
-#include <QProcess>
 
 namespace SoundTest {
 
 // A sine tone of that length made by ffmpeg, as the users' sound files are.
 inline QString makeTone(const QString &folder, const QString &name, double seconds)
 {
-    const QString path = folder + QLatin1Char('/') + name;
-    QProcess ffmpeg;
-    ffmpeg.start(QStringLiteral("ffmpeg"),
-                 {"-loglevel", "error", "-y", "-f", "lavfi", "-i",
-                  QStringLiteral("sine=frequency=440:sample_rate=8000:duration=%1").arg(seconds), path});
-    EXPECT_TRUE(ffmpeg.waitForFinished(30000) && ffmpeg.exitCode() == 0) << ffmpeg.readAllStandardError().toStdString();
-    return path;
+    return MediaTools::makeTone(folder + QLatin1Char('/') + name, seconds);
 }
 
 inline QJsonObject soundSettings(const QString &path, int playType, int fadeType = 0, int volume = 50)

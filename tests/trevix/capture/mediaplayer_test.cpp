@@ -3,6 +3,7 @@
 // made by ffmpeg.
 #include "capture/audioenumgate.h"
 #include "capture/mediaplayer.h"
+#include "mediatools.h"
 #include "testenvironment.h"
 
 #include <QElapsedTimer>
@@ -16,18 +17,12 @@ namespace {
 
 QString makeMedia(const QString &name, const QStringList &inputs)
 {
-    const QString path = TestEnvironment::currentHome() + QLatin1Char('/') + name;
-    QStringList arguments{"-loglevel", "error", "-y"};
-    arguments << inputs << path;
-    QProcess ffmpeg;
-    ffmpeg.start(QStringLiteral("ffmpeg"), arguments);
-    EXPECT_TRUE(ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0) << ffmpeg.readAllStandardError().toStdString();
-    return path;
+    return MediaTools::make(TestEnvironment::currentHome() + QLatin1Char('/') + name, inputs);
 }
 
 QString makeTone(const QString &name, double seconds)
 {
-    return makeMedia(name, {"-f", "lavfi", "-i", QStringLiteral("sine=frequency=440:sample_rate=8000:duration=%1").arg(seconds)});
+    return MediaTools::makeTone(TestEnvironment::currentHome() + QLatin1Char('/') + name, seconds);
 }
 
 QString makeVideo(const QString &name, double seconds)

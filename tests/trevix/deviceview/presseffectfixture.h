@@ -3,13 +3,13 @@
 #include "common/utilities.h"
 #include "devicemodels/utilities_devicemodels.h"
 #include "deviceview/presseffectkey.h"
+#include "mediatools.h"
 #include "testenvironment.h"
 
 #include <QDir>
 #include <QImage>
 #include <QFile>
 #include <QMovie>
-#include <QProcess>
 #include <QRecursiveMutex>
 
 #include <gtest/gtest.h>
@@ -22,16 +22,10 @@ inline QString effectGif()
     const QString path = QDir(TestEnvironment::currentHome()).filePath(QStringLiteral("effect.gif"));
     if (QFile::exists(path))
         return path;
-    QProcess ffmpeg;
-    ffmpeg.start(QStringLiteral("ffmpeg"),
-                 {QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-f"),
-                  QStringLiteral("lavfi"), QStringLiteral("-i"),
-                  QStringLiteral("color=c=black:s=32x32:r=4:d=1,format=rgb24,"
-                                 "geq=r='255*(eq(N,0)+eq(N,3))':g='255*(eq(N,1)+eq(N,3))':b='255*(eq(N,2)+eq(N,3))'"),
-                  QStringLiteral("-frames:v"), QStringLiteral("4"), path});
-    EXPECT_TRUE(ffmpeg.waitForFinished(30000));
-    EXPECT_EQ(ffmpeg.exitCode(), 0) << ffmpeg.readAllStandardError().toStdString();
-    return path;
+    return MediaTools::make(path, {"-f", "lavfi", "-i",
+                                   "color=c=black:s=32x32:r=4:d=1,format=rgb24,"
+                                   "geq=r='255*(eq(N,0)+eq(N,3))':g='255*(eq(N,1)+eq(N,3))':b='255*(eq(N,2)+eq(N,3))'",
+                                   "-frames:v", "4"});
 }
 
 class FakeEffectKey : public PressEffectKey

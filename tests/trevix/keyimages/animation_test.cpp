@@ -34,10 +34,10 @@ protected:
         KXActionCanvasLabel::setPacingLevel(3);
         view.timer.setInterval(10);
         // Four frames of 100 ms, one frame, and a WebP of three frames.
-        ASSERT_TRUE(ffmpeg({"-f", "lavfi", "-i", "testsrc=size=72x72:rate=10", "-frames:v", "4", imagesFolder + "/four.gif"}))
+        ASSERT_TRUE(MediaTools::ffmpeg({"-f", "lavfi", "-i", "testsrc=size=72x72:rate=10", "-frames:v", "4", imagesFolder + "/four.gif"}))
             << "ffmpeg makes the fixtures";
-        ASSERT_TRUE(ffmpeg({"-f", "lavfi", "-i", "color=c=red:size=72x72:rate=10", "-frames:v", "1", imagesFolder + "/one.gif"}));
-        ffmpeg({"-f", "lavfi", "-i", "testsrc=size=72x72:rate=10", "-frames:v", "3", "-loop", "0", imagesFolder + "/three.webp"});
+        ASSERT_TRUE(MediaTools::ffmpeg({"-f", "lavfi", "-i", "color=c=red:size=72x72:rate=10", "-frames:v", "1", imagesFolder + "/one.gif"}));
+        MediaTools::ffmpeg({"-f", "lavfi", "-i", "testsrc=size=72x72:rate=10", "-frames:v", "3", "-loop", "0", imagesFolder + "/three.webp"});
         QFile whole(imagesFolder + "/four.gif");
         ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
         const QByteArray bytes = whole.readAll();
@@ -290,7 +290,7 @@ TEST_F(Animation, WheelsAndClosedDevicesNeverAnimate)
 TEST_F(Animation, VirtualKeyAnimatesOnItsOwnTimer)
 {
     // WebP keeps a 10 ms frame duration (GIF readers take such short delays as 100 ms).
-    if (!ffmpeg({"-f", "lavfi", "-i", "cellauto=size=72x72:rate=100", "-frames:v", "3", "-loop", "0", imagesFolder + "/fast.webp"}))
+    if (!MediaTools::ffmpeg({"-f", "lavfi", "-i", "cellauto=size=72x72:rate=100", "-frames:v", "3", "-loop", "0", imagesFolder + "/fast.webp"}))
         GTEST_SKIP() << "ffmpeg without WebP";
     KXActionCanvasVirtualDeviceLabel virtualKey(nullptr);
     virtualKey.setLocation(4);

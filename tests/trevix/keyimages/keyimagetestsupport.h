@@ -5,6 +5,7 @@
 #include "deviceview/simulateddevicestartup.h"
 #include "keyimages/keyanimationhost.h"
 #include "kxlibrary/kxsimulateddevice.h"
+#include "mediatools.h"
 #include "testenvironment.h"
 
 #include <QBuffer>
@@ -45,17 +46,6 @@ inline bool near(const QColor &a, const QColor &b, int tolerance = 40)
 {
     return qAbs(a.red() - b.red()) <= tolerance && qAbs(a.green() - b.green()) <= tolerance
         && qAbs(a.blue() - b.blue()) <= tolerance;
-}
-
-// Runs ffmpeg; false when it is missing or fails.
-inline bool ffmpeg(const QStringList &arguments)
-{
-    const QString program = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
-    if (program.isEmpty())
-        return false;
-    QProcess process;
-    process.start(program, QStringList{"-loglevel", "error", "-y"} + arguments);
-    return process.waitForFinished(60000) && process.exitCode() == 0;
 }
 
 inline void processEvents()

@@ -24,7 +24,7 @@ protected:
         KXActionCanvasLabel::setPacingLevel(3);
         KXSimulatedDeviceHub::instance().detachAll();
         // Four frames of 100 ms.
-        ASSERT_TRUE(ffmpeg({"-f", "lavfi", "-i", "testsrc=size=72x72:rate=10", "-frames:v", "4", imagesFolder + "/four.gif"}))
+        ASSERT_TRUE(MediaTools::ffmpeg({"-f", "lavfi", "-i", "testsrc=size=72x72:rate=10", "-frames:v", "4", imagesFolder + "/four.gif"}))
             << "ffmpeg makes the fixture";
     }
 

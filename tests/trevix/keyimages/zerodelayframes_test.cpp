@@ -61,11 +61,11 @@ protected:
         KeyPacketCounter::reset();
         KXActionCanvasLabel::setPacingLevel(3);
         view.timer.setInterval(10);
-        ASSERT_TRUE(ffmpeg({"-f", "lavfi", "-i", "testsrc=size=72x72:rate=10", "-frames:v", "3", imagesFolder + "/zero.gif"}))
+        ASSERT_TRUE(MediaTools::ffmpeg({"-f", "lavfi", "-i", "testsrc=size=72x72:rate=10", "-frames:v", "3", imagesFolder + "/zero.gif"}))
             << "ffmpeg makes the fixtures";
         ASSERT_TRUE(zeroFrameDelays(imagesFolder + "/zero.gif"));
         files << QStringLiteral("zero.gif");
-        if (ffmpeg({"-f", "lavfi", "-i", "testsrc=size=72x72:rate=10", "-frames:v", "3", "-loop", "0", imagesFolder + "/zero.webp"})) {
+        if (MediaTools::ffmpeg({"-f", "lavfi", "-i", "testsrc=size=72x72:rate=10", "-frames:v", "3", "-loop", "0", imagesFolder + "/zero.webp"})) {
             ASSERT_TRUE(zeroFrameDelays(imagesFolder + "/zero.webp"));
             files << QStringLiteral("zero.webp");
         }

@@ -2,9 +2,8 @@
 // files made by ffmpeg.
 #include "keytestsupport.h"
 
+#include "mediatools.h"
 #include "testenvironment.h"
-
-#include <QProcess>
 
 using namespace KeyTest;
 
@@ -12,13 +11,7 @@ namespace {
 
 QString makeMedia(const QString &name, const QStringList &inputs)
 {
-    const QString path = TestEnvironment::currentHome() + QLatin1Char('/') + name;
-    QStringList arguments{"-loglevel", "error", "-y"};
-    arguments << inputs << path;
-    QProcess ffmpeg;
-    ffmpeg.start(QStringLiteral("ffmpeg"), arguments);
-    EXPECT_TRUE(ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0) << ffmpeg.readAllStandardError().toStdString();
-    return path;
+    return MediaTools::make(TestEnvironment::currentHome() + QLatin1Char('/') + name, inputs);
 }
 
 } // namespace

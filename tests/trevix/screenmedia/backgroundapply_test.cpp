@@ -4,6 +4,7 @@
 #include "../scenes/scenetestsupport.h"
 #include "editorsupport.h"
 #include "mediafixtures.h"
+#include "mediatools.h"
 
 #include "common/languageutilities.h"
 #include "common/utilities.h"
@@ -87,7 +88,7 @@ protected:
         const QString out = MediaFixtures::outputDir() + QStringLiteral("/long_%1.mp4").arg(ms);
         const QString seconds = QString::number(ms / 1000.0, 'f', 3);
         const QString rate = ms % 1000 == 0 ? QStringLiteral("1") : QStringLiteral("1000");
-        EXPECT_TRUE(MediaFixtures::runFfmpeg({"-y", "-f", "lavfi", "-i", "color=c=red:s=16x16:r=" + rate, "-t", seconds,
+        EXPECT_TRUE(MediaTools::ffmpeg({"-y", "-f", "lavfi", "-i", "color=c=red:s=16x16:r=" + rate, "-t", seconds,
                                               "-c:v", "mpeg4", "-video_track_timescale", "1000", out}));
         return out;
     }

@@ -1,5 +1,6 @@
 #include "mediafixtures.h"
 
+#include "mediatools.h"
 #include "testenvironment.h"
 
 #include <QDir>
@@ -7,7 +8,6 @@
 #include <QMap>
 #include <QMutex>
 #include <QRecursiveMutex>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -97,18 +97,6 @@ QString extensionOf(const QString &name)
 
 } // namespace
 
-bool MediaFixtures::runFfmpeg(const QStringList &arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral("ffmpeg"), QStringList{"-hide_banner", "-loglevel", "error", "-y"} + arguments);
-    if (!process.waitForFinished(180000)) {
-        process.kill();
-        process.waitForFinished();
-        return false;
-    }
-    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
-
 QString MediaFixtures::path(const QString &name)
 {
     static QRecursiveMutex lock;
@@ -133,7 +121,7 @@ QString MediaFixtures::path(const QString &name)
         const QStringList arguments = recipe(name, out);
         EXPECT_FALSE(arguments.isEmpty()) << name.toStdString();
         locker.unlock();
-        const bool ok = runFfmpeg(arguments);
+        const bool ok = MediaTools::ffmpeg(arguments);
         locker.relock();
         EXPECT_TRUE(ok) << "ffmpeg could not make " << name.toStdString();
     }

@@ -40,9 +40,6 @@ inline const char *kTestKid = "0f1e2d3c4b5a69788796a5b4c3d2e1f0";
 //  len_30_9, len_31  16x16 MPEG-4 of 30.9 s and 31 s
 QString path(const QString &name);
 
-// Runs ffmpeg with the arguments; true on exit code 0.
-bool runFfmpeg(const QStringList &arguments);
-
 // A GIF of solid frames (colours cycle red, green, blue) with the given delays in ms
 // (multiples of 10), written to path.
 QString writeGif(const QString &path, int width, int height, const std::vector<int> &delaysMs);

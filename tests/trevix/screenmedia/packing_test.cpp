@@ -2,6 +2,7 @@
 // same-file refusal through links, skipped streams, and nothing left after a failure.
 
 #include "mediafixtures.h"
+#include "mediatools.h"
 
 #include "screenmedia/engine/backgroundvideokeys.h"
 #include "screenmedia/engine/backgroundvideopacking.h"
@@ -119,7 +120,7 @@ TEST(BackgroundVideoPacking, ThumbnailOfADecoderThatHoldsItsPictures)
     // A single-picture clip of a decoder with frame-level threading holds the picture until
     // the input ends; draining the decoder still gives it.
     const QString one = MediaFixtures::outputDir() + "/single.mp4";
-    ASSERT_TRUE(MediaFixtures::runFfmpeg({"-f", "lavfi", "-i", "testsrc=size=320x240:rate=25", "-frames:v", "1",
+    ASSERT_TRUE(MediaTools::ffmpeg({"-f", "lavfi", "-i", "testsrc=size=320x240:rate=25", "-frames:v", "1",
                                           "-c:v", "libx264", "-preset", "medium", "-pix_fmt", "yuv420p", one}));
     EXPECT_FALSE(ExtractFrames_two(one).isNull());
 }

@@ -2,6 +2,7 @@
 // sources, the size and position of its frames, the generation that makes the view drop the
 // frames of a replaced background, and every refusal with its log line.
 #include "mediafixtures.h"
+#include "mediatools.h"
 
 #include "deviceview/deviceviewservices.h"
 #include "deviceview/kxdevicedisplaywidget.h"
@@ -104,7 +105,7 @@ protected:
     {
         const QString out = MediaFixtures::outputDir() + "/ramp.mp4";
         if (!QFileInfo::exists(out)) {
-            EXPECT_TRUE(MediaFixtures::runFfmpeg({"-f", "lavfi", "-i", "nullsrc=s=64x64:d=10:r=25,geq=lum='16+T*20':cb=128:cr=128",
+            EXPECT_TRUE(MediaTools::ffmpeg({"-f", "lavfi", "-i", "nullsrc=s=64x64:d=10:r=25,geq=lum='16+T*20':cb=128:cr=128",
                                                   "-c:v", "mpeg4", "-q:v", "2", "-pix_fmt", "yuv420p", out}));
         }
         return out;
@@ -228,7 +229,7 @@ TEST_F(DecoderThreadTest, RefusedSourcesAndPlacementsEndTheThreadWithTheirLogLin
         const QString out = dir + "/" + name + ".mkv";
         const QString filter = QStringLiteral("color=c=gray:s=%1x%2:d=0.4:r=5,format=yuv444p,crop=%3:%4:0:0")
                                    .arg(width + width % 2).arg(height + height % 2).arg(width).arg(height);
-        EXPECT_TRUE(MediaFixtures::runFfmpeg({"-f", "lavfi", "-i", filter, "-c:v", "ffv1", out}));
+        EXPECT_TRUE(MediaTools::ffmpeg({"-f", "lavfi", "-i", filter, "-c:v", "ffv1", out}));
         return out;
     };
     const QString wide = make("wide", 1921, 1080);

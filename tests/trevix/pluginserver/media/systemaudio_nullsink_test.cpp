@@ -1,6 +1,7 @@
 // The whole road of system-audio levels: a tone played into the private sound server's
 // loudspeaker, the analyser on its monitor, a real Node.js plug-in asking for levels.
 #include "../pluginservertestsupport.h"
+#include "mediatools.h"
 
 #include <QProcess>
 #include <QSignalSpy>
@@ -49,13 +50,11 @@ TEST_F(SystemAudioPluginTest, APluginHearsLevelsWhileAToneFillsItsBand)
     // 42 bins of 44100 / 512 Hz: the middle of band 10 of 64.
     const double frequency = 42 * 44100.0 / 512;
     const QString tone = TestEnvironment::currentHome() + QStringLiteral("/tone.wav");
-    QProcess ffmpeg;
-    ffmpeg.start(QStringLiteral("ffmpeg"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"),
-                                            QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-                                            QStringLiteral("sine=frequency=%1:sample_rate=44100:duration=6").arg(frequency),
-                                            QStringLiteral("-ac"), QStringLiteral("2"), tone});
-    ASSERT_TRUE(ffmpeg.waitForFinished(30000));
-    ASSERT_EQ(ffmpeg.exitCode(), 0) << ffmpeg.readAllStandardError().toStdString();
+    QString errors;
+    ASSERT_TRUE(MediaTools::ffmpeg(
+        {"-f", "lavfi", "-i", QStringLiteral("sine=frequency=%1:sample_rate=44100:duration=6").arg(frequency), "-ac", "2", tone},
+        &errors))
+        << errors.toStdString();
 
     QList<int> loudestBands;
     QObject::connect(server->spectrumAnalyzer(), &SimpleSpectrumAnalyzer::spectrumDataUpdated,

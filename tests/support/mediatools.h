@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+
+// Media files for tests, made and inspected with the ffmpeg and ffprobe programs.
+namespace MediaTools {
+
+// Runs ffmpeg quietly ("-hide_banner -loglevel error -y" go first). False when ffmpeg is
+// missing, fails, or outlives the time-out (it is killed then); its error output goes to errors.
+bool ffmpeg(const QStringList &arguments, QString *errors = nullptr, int timeoutMs = 180000);
+
+// Makes the file at path from ffmpeg's input arguments (everything before the output name).
+// A failure fails the current test. Returns path.
+QString make(const QString &path, const QStringList &inputs);
+
+// A 440 Hz sine tone of the given length, sampled at 8000 Hz, in the format path's suffix names.
+QString makeTone(const QString &path, double seconds);
+
+// ffprobe's "streams" and "format" of a file; empty when ffprobe cannot read it.
+QJsonObject probe(const QString &path);
+
+} // namespace MediaTools
