@@ -48,7 +48,11 @@ ScreensaverWindowForm::ScreensaverWindowForm(QWidget *window, const QStringList 
     chooseButton = new QPushButton(window);
     chooseButton->setObjectName(QStringLiteral("SelectScreensaver"));
     chooseButton->setFixedHeight(30);
-    chooseButton->setIcon(QIcon(QStringLiteral(":/images/select_icon.png")));
+    const QIcon chooseIcon(QStringLiteral(":/images/select_icon.png"));
+    chooseButton->setIcon(chooseIcon);
+    // Without its picture the button would be an empty box.
+    if (chooseIcon.availableSizes().isEmpty())
+        chooseButton->setText(QStringLiteral("..."));
     chooseButton->setToolTip(LanguageUtilities::text("SelectScreensaver", "选择屏保"));
     pathRow->addWidget(chooseButton);
     layout->addLayout(pathRow);
