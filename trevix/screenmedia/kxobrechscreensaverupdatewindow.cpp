@@ -150,11 +150,17 @@ void KXObrechScreensaverUpdateWindow::interruptVideoUpload()
         sendInterrupt(m_device.data());
 }
 
-void KXObrechScreensaverUpdateWindow::selectScreensaver()
+QString KXObrechScreensaverUpdateWindow::fileFilter() const
 {
     const QString pattern = m_form.positionBox->currentIndex() == 0 ? QStringLiteral("%1 ( *.gif )")
                                                                     : QStringLiteral("%1 ( *.jpg *.jpeg *.png )");
-    m_form.choosePath(this, pattern.arg(LanguageUtilities::text("Image", "图像")));
+    return pattern.arg(LanguageUtilities::text("Image", "图像"));
+}
+
+// A typed path is taken as well; the upload decides by the file's suffix.
+void KXObrechScreensaverUpdateWindow::selectScreensaver()
+{
+    m_form.choosePath(this, fileFilter());
 }
 
 void KXObrechScreensaverUpdateWindow::ClickStartUpload()

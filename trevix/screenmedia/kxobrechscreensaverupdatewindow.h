@@ -50,6 +50,8 @@ public:
     QProgressDialog *transcodeDialog() const { return m_transcodeDialog; }
     QProgressDialog *decodeDialog() const { return m_decodeDialog; }
     const ScreensaverWindowForm &form() const { return m_form; }
+    // The file dialog's filter for the selected position: GIFs for the video, pictures else.
+    QString fileFilter() const;
 
     // Ends whatever upload is under way.
     void invalidateUpload();

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -358,6 +359,7 @@ TEST_F(ObrechScreensaverTest, ClosingWhileTheVideoIsSentStopsItAndSendsIntvid)
 {
     ASSERT_TRUE(window->startUpload(screenGif(), 0));
     runStep();
+    settle(device()); // the start command is out; only the video meets the hold
     simulated->holdWrites(true);
     runStep();
     ASSERT_TRUE(simulated->waitUntilWriteHeld(10000));
@@ -414,6 +416,29 @@ TEST_F(ObrechScreensaverTest, AnMp4IsReencodedOnceAndCancellingItSkipsTheUpload)
     EXPECT_TRUE(steps.empty());
     settle(device());
     EXPECT_TRUE(requests(simulated).isEmpty());
+}
+
+TEST_F(ObrechScreensaverTest, TheWindowOffersFourPositionsAndTheFilesEachTakes)
+{
+    QComboBox *positions = window->form().positionBox;
+    ASSERT_EQ(positions->count(), 4);
+    EXPECT_EQ(positions->itemText(0), "1 gif");
+    EXPECT_EQ(positions->itemText(3), "4 jpg jpeg png");
+    EXPECT_EQ(positions->currentIndex(), 0);
+    const QString image = LanguageUtilities::text("Image", "图像");
+    EXPECT_EQ(window->fileFilter(), image + " ( *.gif )");
+    for (int index = 1; index < 4; ++index) {
+        positions->setCurrentIndex(index);
+        EXPECT_EQ(window->fileFilter(), image + " ( *.jpg *.jpeg *.png )");
+    }
+    EXPECT_EQ(window->size(), QSize(480, 160));
+    EXPECT_TRUE(window->testAttribute(Qt::WA_ShowModal));
+    EXPECT_EQ(window->parentWidget(), nullptr);
+    // Every show starts from the first position with an empty path.
+    window->close();
+    window->setCurrentDevice(device());
+    window->show();
+    EXPECT_EQ(positions->currentIndex(), 0);
 }
 
 TEST_F(ObrechScreensaverTest, TheUploadSignalsAreConnectedOncePerBindingAndShowing)
