@@ -418,6 +418,38 @@ TEST_F(ObrechScreensaverTest, AnMp4IsReencodedOnceAndCancellingItSkipsTheUpload)
     EXPECT_TRUE(requests(simulated).isEmpty());
 }
 
+// The MP4 conversion serves events: a window closed, rebound or destroyed meanwhile sends
+// nothing and is not touched after it is gone.
+TEST_F(ObrechScreensaverTest, AWindowGoneOrReboundDuringTheMp4ConversionSendsNothing)
+{
+    const QString mp4 = MediaTools::make(MediaFixtures::outputDir() + "/long.mp4",
+                                         {"-f", "lavfi", "-i", "testsrc=size=640x480:rate=30:duration=4", "-c:v", "mpeg4"});
+    QTimer during;
+    QObject::connect(&during, &QTimer::timeout, [this] {
+        if (window && window->transcodeDialog()->isVisible())
+            window->setCurrentDevice(device());
+    });
+    during.start(1);
+    EXPECT_FALSE(window->startUpload(mp4, 0));
+    during.stop();
+    EXPECT_TRUE(messages.isEmpty()); // overtaken, not failed: no box
+
+    KXObrechScreensaverUpdateWindow *raw = window.release();
+    QPointer<KXObrechScreensaverUpdateWindow> watched(raw);
+    QTimer destroy;
+    QObject::connect(&destroy, &QTimer::timeout, [&] {
+        if (watched && watched->transcodeDialog()->isVisible())
+            delete watched.data();
+    });
+    destroy.start(1);
+    EXPECT_FALSE(raw->startUpload(mp4, 0));
+    destroy.stop();
+    EXPECT_TRUE(watched.isNull());
+    settle(device());
+    EXPECT_TRUE(requests(simulated).isEmpty());
+    EXPECT_TRUE(steps.empty());
+}
+
 TEST_F(ObrechScreensaverTest, TheWindowOffersFourPositionsAndTheFilesEachTakes)
 {
     QComboBox *positions = window->form().positionBox;
