@@ -1,6 +1,7 @@
 #include "appearance/doubaoaifeaturepage.h"
 
 #include "appearance/imagecropperdialog.h"
+#include "appearance/paintingforms.h"
 #include "common/languageutilities.h"
 #include "common/utilities.h"
 #include "kxlibrary/custommessagebox.h"
@@ -26,6 +27,9 @@
 #include <QTimer>
 #include <QUrlQuery>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -102,7 +106,63 @@ QByteArray jsonValue(const QJsonValue &value)
     return array.mid(1, array.size() - 2);
 }
 
-QByteArray oneDecimal(double value) { return QByteArray::number(value, 'f', 1); }
+// The service's order of the body's members, nested ones included; others would follow
+// alphabetically.
+const char *const kMemberOrder[] = {"req_key", "binary_data_base64", "prompt", "req_schedule_conf", "seed",
+                                    "ddim_steps", "scale", "controlnet_args", "style_reference_args", "return_url",
+                                    "type", "strength", "id_weight", "style_weight", "binary_data_index"};
+// The members written as decimals with one digit after the point (a whole value stays "7.0").
+const char *const kOneDecimalMembers[] = {"scale", "strength", "id_weight", "style_weight"};
+
+int memberRank(const QString &key)
+{
+    for (int i = 0; i < int(std::size(kMemberOrder)); ++i) {
+        if (key == QLatin1String(kMemberOrder[i]))
+            return i;
+    }
+    return int(std::size(kMemberOrder));
+}
+
+bool isOneDecimal(const QString &key)
+{
+    return std::any_of(std::begin(kOneDecimalMembers), std::end(kOneDecimalMembers),
+                       [&key](const char *name) { return key == QLatin1String(name); });
+}
+
+double roundedToOneDecimal(double value) { return QByteArray::number(float(value), 'f', 1).toDouble(); }
+
+// Qt's writer for every key, string, array and number; only the order of the members and the
+// one-decimal form of the decimals are ours.
+void writeJson(QByteArray &out, const QJsonValue &value, const QString &key = QString())
+{
+    if (value.isObject()) {
+        const QJsonObject object = value.toObject();
+        QStringList keys = object.keys();
+        std::stable_sort(keys.begin(), keys.end(),
+                         [](const QString &a, const QString &b) { return memberRank(a) < memberRank(b); });
+        out += '{';
+        for (int i = 0; i < keys.size(); ++i) {
+            if (i)
+                out += ',';
+            out += jsonValue(keys.at(i)) + ':';
+            writeJson(out, object.value(keys.at(i)), keys.at(i));
+        }
+        out += '}';
+    } else if (value.isArray()) {
+        const QJsonArray array = value.toArray();
+        out += '[';
+        for (int i = 0; i < array.size(); ++i) {
+            if (i)
+                out += ',';
+            writeJson(out, array.at(i));
+        }
+        out += ']';
+    } else if (value.isDouble() && isOneDecimal(key)) {
+        out += QByteArray::number(value.toDouble(), 'f', 1);
+    } else {
+        out += jsonValue(value);
+    }
+}
 
 bool fetchable(const QUrl &url)
 {
@@ -186,7 +246,8 @@ douBaoAIFeaturePage::douBaoAIFeaturePage(QWidget *parent) : QWidget(parent)
 
     m_forms = new QStackedWidget(content);
     const auto makeForm = [this](const char *name) {
-        QWidget *form = formFactory() ? formFactory()(QLatin1String(name), m_forms) : nullptr;
+        QWidget *form = formFactory() ? formFactory()(QLatin1String(name), m_forms)
+                                      : PaintingForms::create(QLatin1String(name), m_forms);
         if (!form)
             form = new QWidget(m_forms);
         form->setObjectName(QLatin1String(name));
@@ -269,49 +330,47 @@ QJsonObject douBaoAIFeaturePage::parseJsonFromResponse(const QString &answer) co
     return document.isObject() ? document.object() : QJsonObject();
 }
 
-QByteArray douBaoAIFeaturePage::buildRequestBody() const
+QJsonObject douBaoAIFeaturePage::requestBody() const
 {
     const QWidget *form = currentForm();
     const bool i2i = form == m_i2i;
-    // Members in the service's order; every string and array goes through Qt's JSON writer,
-    // so a prompt's quotes and backslashes cannot break the body.
-    QList<QPair<QByteArray, QByteArray>> members;
-    members.append({"req_key", jsonValue(m_reqKey)});
+    // The prompt and every other text go in as JSON strings, never pasted between quotes.
+    QJsonObject body{{"req_key", m_reqKey}};
     if (!m_images.isEmpty())
-        members.append({"binary_data_base64", QJsonDocument(QJsonArray::fromStringList(m_images)).toJson(QJsonDocument::Compact)});
-    members.append({"prompt", jsonValue(text(form, "promptInputObj"))});
+        body.insert(QStringLiteral("binary_data_base64"), QJsonArray::fromStringList(m_images));
+    body.insert(QStringLiteral("prompt"), text(form, "promptInputObj"));
     if (m_action == QLatin1String("CVProcess") && m_reqKey == QLatin1String("high_aes_general_v20_L"))
-        members.append({"req_schedule_conf", jsonValue(text(form, "req_schedule_conf_InputObj"))});
-    members.append({"seed", QByteArray::number(qint8(intValue(form, "seedInputObj")))});
+        body.insert(QStringLiteral("req_schedule_conf"), text(form, "req_schedule_conf_InputObj"));
+    body.insert(QStringLiteral("seed"), intValue(form, "seedInputObj"));
     if (i2i || form == m_t2i)
-        members.append({"ddim_steps", QByteArray::number(qint8(intValue(form, "ddim_stepsInputObj")))});
-    members.append({"scale", oneDecimal(float(doubleValue(form, "scaleInputObj")))});
+        body.insert(QStringLiteral("ddim_steps"), intValue(form, "ddim_stepsInputObj"));
+    body.insert(QStringLiteral("scale"), roundedToOneDecimal(doubleValue(form, "scaleInputObj")));
     if (i2i) {
         const QWidget *controlnet = form->findChild<QWidget *>(QStringLiteral("controlnetArgsWidgetPageObj"));
         if (checked(controlnet, "controlnetArgsCheckboxObj")) {
-            members.append({"controlnet_args",
-                            "[{\"type\":" + jsonValue(text(controlnet, "typeLabelInputObj")) + ",\"strength\":"
-                                + oneDecimal(float(doubleValue(controlnet, "strengthLabelInputObj")))
-                                + ",\"binary_data_index\":"
-                                + QByteArray::number(qint8(intValue(controlnet, "binary_data_indexInputObj"))) + "}]"});
+            const QJsonObject arguments{
+                {"type", text(controlnet, "typeLabelInputObj")},
+                {"strength", roundedToOneDecimal(doubleValue(controlnet, "strengthLabelInputObj"))},
+                {"binary_data_index", intValue(controlnet, "binary_data_indexInputObj")}};
+            body.insert(QStringLiteral("controlnet_args"), QJsonArray{arguments});
         }
         const QWidget *style = form->findChild<QWidget *>(QStringLiteral("styleReferenceArgsWidgetPageObj"));
         if (checked(style, "styleReferenceArgsCheckboxObj")) {
-            members.append({"style_reference_args",
-                            "{\"id_weight\":" + oneDecimal(float(doubleValue(style, "id_weightInputObj")))
-                                + ",\"style_weight\":" + oneDecimal(float(doubleValue(style, "style_weightInputObj")))
-                                + ",\"binary_data_index\":"
-                                + QByteArray::number(qint8(intValue(style, "binary_data_indexSRInputObj"))) + "}"});
+            body.insert(QStringLiteral("style_reference_args"),
+                        QJsonObject{{"id_weight", roundedToOneDecimal(doubleValue(style, "id_weightInputObj"))},
+                                    {"style_weight", roundedToOneDecimal(doubleValue(style, "style_weightInputObj"))},
+                                    {"binary_data_index", intValue(style, "binary_data_indexSRInputObj")}});
         }
     }
-    members.append({"return_url", checked(form, "returnUrlCheckBoxObj") ? QByteArray("true") : QByteArray("false")});
-    QByteArray body = "{";
-    for (int i = 0; i < members.size(); ++i) {
-        if (i)
-            body += ',';
-        body += '"' + members.at(i).first + "\":" + members.at(i).second;
-    }
-    return body + '}';
+    body.insert(QStringLiteral("return_url"), checked(form, "returnUrlCheckBoxObj"));
+    return body;
+}
+
+QByteArray douBaoAIFeaturePage::buildRequestBody() const
+{
+    QByteArray out;
+    writeJson(out, requestBody());
+    return out;
 }
 
 QNetworkRequest douBaoAIFeaturePage::buildSignedRequest(const QByteArray &body, const QString &accessKeyId,

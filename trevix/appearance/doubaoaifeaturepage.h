@@ -26,9 +26,9 @@ class QTimer;
 //
 // The service host is the setting "AIImageService/Host" (host or host:port, HTTPS only;
 // empty: the page is not offered). The keys stay in the page: they are never logged or
-// stored. The parameter forms come from a factory (the capture tools install it); the page
-// reads them by object name, and a form's chosen picture is its property "pictureText"
-// (base64 of the picture's PNG bytes).
+// stored. The parameter forms are the painting forms (PaintingForms::create), or what a
+// test's factory makes; the page reads them by object name, and a form's chosen picture is
+// its property "pictureText" (base64 of the picture's PNG bytes).
 class douBaoAIFeaturePage : public QWidget
 {
     Q_OBJECT
@@ -44,7 +44,7 @@ public:
 
     // Makes the form of each model: the object name ("commonI2IWidgetObj",
     // "commonT2IWidgetObj", "seedEditWidgetObj") and the parent. Without a factory each form
-    // is an empty widget of that name.
+    // is the painting form of that name.
     using FormFactory = std::function<QWidget *(const QString &objectName, QWidget *parent)>;
     static void setFormFactory(FormFactory factory);
     // Tests shorten the waits and fix the clock.
@@ -56,7 +56,10 @@ public:
     QByteArray hmacSha256(const QByteArray &key, const QByteArray &message) const;
     QJsonObject parseJsonFromResponse(const QString &text) const;
 
-    // The request body for the current form, members in the service's order.
+    // The request's members for the current form, as a JSON object.
+    QJsonObject requestBody() const;
+    // requestBody() as the text sent: Qt's JSON writer for every value, the members in the
+    // service's order and its decimals with one digit after the point.
     QByteArray buildRequestBody() const;
     // The signed request for a body (the canonical strings of the service's signature).
     QNetworkRequest buildSignedRequest(const QByteArray &body, const QString &accessKeyId, const QString &secretKey,

@@ -5,6 +5,8 @@
 
 #include "appearance/controlnetargswidget.h"
 #include "appearance/doubaoaifeaturepage.h"
+#include "appearance/imagecropperdialog.h"
+#include "appearance/paintingpicturepicker.h"
 #include "common/utilities.h"
 #include "kxlibrary/custommessagebox.h"
 #include "testenvironment.h"
@@ -334,6 +336,107 @@ TEST_F(AIPage, SigningUsesOneClockReadingAndTheExactCanonicalForm)
     EXPECT_NE(next, request.rawHeader("Authorization"));
     // An empty secret still signs (to nothing) and the request is built.
     EXPECT_TRUE(page->buildSignedRequest(body, kAccessKey, QString(), late).rawHeader("Authorization").endsWith("Signature="));
+}
+
+// The page on the real painting forms: what a user fills in is what the service receives.
+class AIPageForms : public AIPage
+{
+protected:
+    void SetUp() override
+    {
+        AIPage::SetUp();
+        if (IsSkipped())
+            return;
+        douBaoAIFeaturePage::setFormFactory({});
+        page = std::make_unique<douBaoAIFeaturePage>();
+        page->findChild<QLineEdit *>(QStringLiteral("AKInputObj"))->setText(kAccessKey);
+        page->findChild<QLineEdit *>(QStringLiteral("SKInputObj"))->setText(kSecret);
+    }
+    void TearDown() override
+    {
+        PaintingPicturePicker::setFileChooser({});
+        ImageCropperDialog::setRunner({});
+        AIPage::TearDown();
+    }
+
+    template <typename Box>
+    Box *field(const char *formName, const char *name)
+    {
+        Box *box = form(formName)->findChild<Box *>(QLatin1String(name));
+        EXPECT_TRUE(box) << name;
+        return box;
+    }
+};
+
+TEST_F(AIPageForms, AFilledImageFormIsWhatTheServiceReceives)
+{
+    const QString path = TestEnvironment::currentHome() + QStringLiteral("/source.png");
+    QImage source(20, 10, QImage::Format_ARGB32);
+    source.fill(Qt::blue);
+    ASSERT_TRUE(source.save(path));
+    PaintingPicturePicker::setFileChooser([&](QWidget *, const QString &, const QString &, const QString &) { return path; });
+    ImageCropperDialog::setRunner([](ImageCropperDialogPrivate *dialog) { dialog->okButton()->click(); });
+
+    choose("commonXLpro");
+    const char *i2i = "commonI2IWidgetObj";
+    ASSERT_TRUE(QMetaObject::invokeMethod(form(i2i), "onOpenFileButtonClicked"));
+    const QString picture = form(i2i)->property("pictureText").toString();
+    ASSERT_FALSE(picture.isEmpty());
+    const QString prompt = QStringLiteral("a \"quoted\" \\ line\nand\ttab \u2028 猫 \U0001F431 }\",\"seed\":9");
+    field<QLineEdit>(i2i, "promptInputObj")->setText(prompt);
+    field<QSpinBox>(i2i, "seedInputObj")->setValue(42);
+    field<QDoubleSpinBox>(i2i, "scaleInputObj")->setValue(6.5);
+    field<QSpinBox>(i2i, "ddim_stepsInputObj")->setValue(30);
+    field<QCheckBox>(i2i, "returnUrlCheckBoxObj")->setChecked(true);
+    field<QCheckBox>(i2i, "controlnetArgsCheckboxObj")->setChecked(true);
+    field<QLineEdit>(i2i, "typeLabelInputObj")->setText(QStringLiteral("can\"ny"));
+    field<QCheckBox>(i2i, "styleReferenceArgsCheckboxObj")->setChecked(true);
+    field<QDoubleSpinBox>(i2i, "id_weightInputObj")->setValue(0.3);
+    field<QSpinBox>(i2i, "binary_data_indexSRInputObj")->setValue(1);
+    setAnswer("{}");
+    ASSERT_TRUE(generateAndWait());
+    ASSERT_EQ(bodies.size(), 1);
+    EXPECT_TRUE(signatureOk);
+    const QByteArray prefix = QByteArray(R"({"req_key":"i2i_xl_sft","binary_data_base64":[")") + picture.toLatin1() + "\"],";
+    EXPECT_TRUE(bodies.first().startsWith(prefix));
+    EXPECT_TRUE(bodies.first().endsWith(R"("seed":42,"ddim_steps":30,"scale":6.5,)"
+                                        R"("controlnet_args":[{"type":"can\"ny","strength":0.4,"binary_data_index":0}],)"
+                                        R"("style_reference_args":{"id_weight":0.3,"style_weight":0.0,"binary_data_index":1},)"
+                                        R"("return_url":true})"))
+        << bodies.first().right(260).toStdString();
+    QJsonParseError error;
+    const QJsonObject sent = QJsonDocument::fromJson(bodies.first(), &error).object();
+    ASSERT_EQ(error.error, QJsonParseError::NoError);
+    EXPECT_EQ(sent.value("prompt").toString(), prompt) << "the prompt arrives as typed, quotes and all";
+    EXPECT_EQ(sent.value("seed").toInt(), 42) << "a prompt cannot add or change members";
+    EXPECT_EQ(sent, page->requestBody());
+    EXPECT_EQ(sent.size(), 9);
+}
+
+TEST_F(AIPageForms, EveryPromptArrivesAsTypedInEachModel)
+{
+    form("seedEditWidgetObj")->setProperty("pictureText", QStringLiteral("QUJD"));
+    const QString prompts[] = {
+        QString(), QStringLiteral("\""), QStringLiteral("\\"), QStringLiteral("\\\""),
+        QStringLiteral("line\r\nbreak"), QString(QChar(1)) + QStringLiteral("control") + QChar(31),
+        QStringLiteral("</script><b>"), QStringLiteral("\"},\"return_url\":true,\"x\":{\""),
+        QStringLiteral("日本語 ✓ \U0001F600"),
+    };
+    for (const char *model : {"common2L", "commonXLpro", "seedEdit"}) {
+        choose(model);
+        QWidget *shown = page->formStack()->currentWidget();
+        for (const QString &prompt : prompts) {
+            SCOPED_TRACE(model + (" " + prompt.toStdString()));
+            shown->findChild<QLineEdit *>(QStringLiteral("promptInputObj"))->setText(prompt);
+            const QByteArray body = page->buildRequestBody();
+            QJsonParseError error;
+            const QJsonObject parsed = QJsonDocument::fromJson(body, &error).object();
+            ASSERT_EQ(error.error, QJsonParseError::NoError) << body.toStdString();
+            EXPECT_EQ(parsed.value("prompt").toString(), prompt);
+            EXPECT_EQ(parsed, page->requestBody());
+            EXPECT_FALSE(parsed.value("return_url").toBool());
+        }
+    }
 }
 
 TEST(AIPageHost, OnlyAPlainHostCountsAsSetUp)

@@ -2,6 +2,10 @@
 // states, the detached players and the keys' playing look.
 #include "soundboardtestsupport.h"
 
+#include "devicemodels/utilities_devicemodels.h"
+
+#include <QProcess>
+
 using namespace SoundTest;
 
 class SoundPlayTypes : public SoundFixture
@@ -44,6 +48,53 @@ TEST_F(SoundPlayTypes, PlayOrStopWithAFadeOutFadesBeforeItStops)
     canvas->startAudioPlay(key, -1);
     ASSERT_TRUE(waitFor([&] { return playing(player); }));
     EXPECT_FLOAT_EQ(player->outputVolume(), 0.8f) << "the next play starts at the key's volume";
+}
+
+// The whole road: the device reports the key's presses, the first plays into the private
+// sound server's null sink, the second fades the sound out.
+TEST_F(SoundPlayTypes, ASoundKeyPressedOnTheDevicePlaysIntoTheNullSinkAndFadesOutOnTheSecondPress)
+{
+    const QString tone = makeTone(folder, "long.wav", 30);
+    const int code = 5;
+    const int location = Utilities::mapToSoftwareLocation("Tazmer", code);
+    KXActionCanvasLabel *key = nullptr;
+    for (int i = 0; i < labels.size() && !key; ++i)
+        if (labels[i]->getLocation() == location)
+            key = soundKey(i, "P-1", soundSettings(tone, 0, 2, 80));
+    ASSERT_TRUE(key);
+    const auto pressOnDevice = [&] {
+        canvas->handleKeyEvents(device(), code, 1);
+        canvas->handleKeyEvents(device(), code, 0);
+    };
+    // The sink inputs on the sound server's "trevix_speakers" sink.
+    const auto streamsOnTheNullSink = [] {
+        const auto pactl = [](const QStringList &arguments) {
+            QProcess process;
+            process.start(QStringLiteral("pactl"), arguments);
+            process.waitForFinished(20000);
+            return QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        };
+        const QString sink = pactl({"list", "short", "sinks"}).filter("trevix_speakers").value(0).section('\t', 0, 0);
+        int count = 0;
+        for (const QString &line : pactl({"list", "short", "sink-inputs"}))
+            count += !sink.isEmpty() && line.section('\t', 1, 1) == sink ? 1 : 0;
+        return count;
+    };
+
+    pressOnDevice();
+    MediaPlayer *player = players->currentPlayer();
+    ASSERT_TRUE(waitFor([&] { return playing(player) && player->position() > 0; }));
+    EXPECT_TRUE(waitFor([&] { return key->getState(-2) == 1; }));
+    if (!qEnvironmentVariableIsEmpty("TREVIX_TEST_PRIVATE_PULSE"))
+        EXPECT_TRUE(waitFor([&] { return streamsOnTheNullSink() > 0; })) << "the sound reaches the null sink";
+    EXPECT_FLOAT_EQ(player->outputVolume(), 0.8f);
+
+    pressOnDevice();
+    EXPECT_TRUE(player->isFading()) << "the second press fades out";
+    EXPECT_TRUE(playing(player));
+    ASSERT_TRUE(waitFor([&] { return player->outputVolume() < 0.8f; }));
+    ASSERT_TRUE(waitFor([&] { return !playing(player); }));
+    EXPECT_TRUE(waitFor([&] { return key->getState(-2) == 0; }));
 }
 
 TEST_F(SoundPlayTypes, OverlapPressesSoundTogetherAndOneStopEndsThemAll)

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QEnterEvent>
 #include <QEvent>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -90,4 +91,36 @@ TEST(CaptureImageButtons, EnablingAndLockingChangeTheImage)
     lock.setLocked(false);
     EXPECT_EQ(lock.imagePath(), ":/images/DovrinLock1.png");
     EXPECT_FALSE(lock.isLocked);
+}
+
+TEST(CaptureImageButtons, EveryPictureTheTableNamesLoadsAndIsPainted)
+{
+    using K = CaptureImageButton::Kind;
+    QStringList paths{QStringLiteral(":/images/DovrinLock1.png"), QStringLiteral(":/images/DovrinLock2.png")};
+    for (int k = int(K::Record); k <= int(K::ScreenshotClose); ++k) {
+        const K kind = K(k);
+        const CaptureImageButton::Look &look = CaptureImageButton::look(kind);
+        for (const char *path : {look.initial, look.enter, look.leave, look.enabledOn, look.enabledOff})
+            if (path)
+                paths << QLatin1String(path);
+        // What the button paints: its picture, stretched over it, not an empty square.
+        CaptureImageButton button(kind);
+        ASSERT_FALSE(button.image().isNull()) << look.initial;
+        EXPECT_EQ(button.image().size(), look.size) << look.initial;
+        QImage painted(button.size(), QImage::Format_ARGB32_Premultiplied);
+        painted.fill(Qt::transparent);
+        button.render(&painted, QPoint(), QRegion(), QWidget::RenderFlags()); // no window background
+        int opaque = 0;
+        for (int y = 0; y < painted.height(); ++y)
+            for (int x = 0; x < painted.width(); ++x)
+                opaque += qAlpha(painted.pixel(x, y)) > 128 ? 1 : 0;
+        EXPECT_GT(opaque, 0) << look.initial;
+    }
+    paths.removeDuplicates();
+    for (const QString &path : paths) {
+        const QImage image(path);
+        EXPECT_FALSE(image.isNull()) << path.toStdString();
+        EXPECT_TRUE(image.hasAlphaChannel()) << path.toStdString() << " is drawn on a transparent ground";
+    }
+    EXPECT_EQ(paths.size(), 21);
 }

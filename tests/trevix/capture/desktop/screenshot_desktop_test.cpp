@@ -1,0 +1,172 @@
+// Screenshot mode on the X server, as a user runs it: a key of a simulated Pirrel Pro asks
+// for a screenshot, the overlay opens over a test-pattern window, a drag selects a region
+// and a double click takes it. "shotscreen.jpg" then holds exactly the pattern's pixels of
+// the region (within JPEG's error) and the view's background editor is open on it for that
+// device.
+#include "capture/selectionwindow.h"
+#include "deviceview/kxdevicedisplaywidget.h"
+#include "keys/kxactioncanvaslabel.h"
+#include "kxlibrary/custommessagebox.h"
+#include "screenmedia/editor/kxtolbrinbackgroundstyle.h"
+#include "screenmedia/editor/toolbarwindow_screenshot.h"
+#include "simulatedviewtest.h"
+#include "testenvironment.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPointer>
+#include <QScreen>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Squares of 16 pixels, each its own colour, so a crop shows exactly where it came from and
+// JPEG's 16-pixel blocks stay inside one colour.
+QColor patternAt(int x, int y)
+{
+    const int column = x / 16;
+    const int row = y / 16;
+    return QColor((column * 53) % 256, (row * 71) % 256, ((column + row) * 29) % 256);
+}
+
+class PatternWindow : public QWidget
+{
+public:
+    PatternWindow() : QWidget(nullptr, Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint)
+    {
+        setGeometry(QGuiApplication::primaryScreen()->geometry());
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        for (int y = 0; y < height(); y += 16)
+            for (int x = 0; x < width(); x += 16)
+                painter.fillRect(x, y, 16, 16, patternAt(x, y));
+    }
+};
+
+SelectionWindow *openOverlay()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (auto *overlay = qobject_cast<SelectionWindow *>(widget); overlay && overlay->isVisible())
+            return overlay;
+    return nullptr;
+}
+
+class ScreenshotOnDesktop : public SimulatedViewTest<>
+{
+protected:
+    void SetUp() override
+    {
+        CustomMessageBox::setAnswerer([this](const CustomMessageBox::Request &request) {
+            boxes << request.title + QStringLiteral(": ") + request.text;
+            return QMessageBox::Ok;
+        });
+    }
+    void TearDown() override
+    {
+        if (view && view->backgroundEditor())
+            delete view->backgroundEditor();
+        if (QPointer<SelectionWindow> overlay = openOverlay())
+            overlay->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        CustomMessageBox::setAnswerer({});
+        SimulatedViewTest<>::TearDown();
+    }
+
+    QStringList boxes;
+};
+
+} // namespace
+
+TEST_F(ScreenshotOnDesktop, AKeysScreenshotADragAndADoubleClickOpenTheDevicesEditorOnTheRegion)
+{
+    PatternWindow pattern;
+    pattern.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pattern));
+    // The pattern is on the screen once a grab shows it.
+    QScreen *screen = QGuiApplication::primaryScreen();
+    ASSERT_TRUE(TestEnvironment::processEventsUntil(
+        [&] { return QColor(screen->grabWindow(0, 40, 40, 1, 1).toImage().pixel(0, 0)) == patternAt(40, 40); }, 10000));
+
+    openView(QStringLiteral("PirrelPro"));
+    KXActionCanvasLabel *key = view->getActionCanvasLabelListRef().value(0);
+    ASSERT_TRUE(key);
+    QFile::remove(ToolbarWindow_screenshot::shotPath());
+    key->ShowCapShotScreen();
+    QPointer<SelectionWindow> overlay = openOverlay();
+    ASSERT_TRUE(overlay) << "the key's screenshot command opens the overlay";
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(overlay.data()));
+    EXPECT_FALSE(overlay->isRecordMode());
+    EXPECT_EQ(overlay->displayWidget(), view.get());
+
+    // A drag from (304, 208) to (623, 447): a 320 x 240 region on the 16-pixel grid.
+    const QPoint from(304, 208);
+    const QPoint to(623, 447);
+    QTest::mouseMove(overlay, from);
+    QTest::mousePress(overlay, Qt::LeftButton, Qt::NoModifier, from);
+    QTest::mouseMove(overlay, (from + to) / 2);
+    QTest::mouseMove(overlay, to);
+    QTest::mouseRelease(overlay, Qt::LeftButton, Qt::NoModifier, to);
+    const QRect region = SelectionWindow::normalised(overlay->selectionRect());
+    EXPECT_EQ(region, QRect(from, to));
+    ASSERT_TRUE(qobject_cast<ToolbarWindow_screenshot *>(overlay->toolbar())) << "the screenshot toolbar under the region";
+    EXPECT_EQ(overlay->toolbar()->geometry(), SelectionWindow::screenshotToolbarGeometry(region, overlay->geometry()));
+
+    // What the user sees at this moment (the evidence image of this test, when asked for).
+    if (const QByteArray evidence = qgetenv("TREVIX_SCREENSHOT_EVIDENCE"); !evidence.isEmpty()) {
+        QCoreApplication::processEvents();
+        screen->grabWindow(0).save(QString::fromLocal8Bit(evidence));
+    }
+
+    QTest::mouseDClick(overlay, Qt::LeftButton, Qt::NoModifier, region.center());
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('\n')).toStdString();
+
+    const QImage saved(ToolbarWindow_screenshot::shotPath());
+    ASSERT_EQ(saved.size(), QSize(320, 240));
+    // The pattern's pixels under the region, as the same JPEG writer keeps them: equal inputs
+    // give equal pictures, and a crop one pixel off differs along every square's edge.
+    QImage expected(region.size(), QImage::Format_RGB32);
+    for (int y = 0; y < expected.height(); ++y)
+        for (int x = 0; x < expected.width(); ++x)
+            expected.setPixelColor(x, y, patternAt(region.x() + x, region.y() + y));
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(expected.save(&buffer, "JPG"));
+    const QImage expectedJpeg = QImage::fromData(jpeg, "JPG");
+    int worst = 0;
+    for (int y = 0; y < saved.height(); ++y) {
+        for (int x = 0; x < saved.width(); ++x) {
+            const QColor got(saved.pixel(x, y));
+            const QColor want(expectedJpeg.pixel(x, y));
+            worst = std::max({worst, std::abs(got.red() - want.red()), std::abs(got.green() - want.green()),
+                              std::abs(got.blue() - want.blue())});
+        }
+    }
+    EXPECT_LE(worst, 1) << "the region's pixels, exactly where the drag put them";
+    // And the picture is the pattern, not something else that a JPEG writer turned into it.
+    const QColor centre(saved.pixel(8, 8));
+    const QColor square = patternAt(region.x() + 8, region.y() + 8);
+    EXPECT_LE(std::abs(centre.red() - square.red()) + std::abs(centre.green() - square.green())
+                  + std::abs(centre.blue() - square.blue()),
+              6);
+
+    auto *editor = qobject_cast<KXTolbrinBackGroundStyle *>(view->backgroundEditor());
+    ASSERT_TRUE(editor) << "the view's background editor";
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->windowModality(), Qt::ApplicationModal);
+    EXPECT_EQ(editor->modelKey(), QStringLiteral("PirrelPro"));
+    EXPECT_EQ(editor->filePath(), ToolbarWindow_screenshot::shotPath());
+    EXPECT_EQ(editor->sourceImage().size(), QSize(320, 240));
+    EXPECT_EQ(QColor(editor->sourceImage().pixel(8, 8)).name(), QColor(saved.pixel(8, 8)).name());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(overlay.isNull()) << "the overlay closed with its toolbar";
+}
