@@ -374,6 +374,13 @@ TEST_F(ObrechScreensaverTest, ClosingWhileTheVideoIsSentStopsItAndSendsIntvid)
     EXPECT_FALSE(sent.at(1).completed);
     EXPECT_TRUE(isInterrupt(sent.last()));
     EXPECT_EQ(std::count_if(sent.cbegin(), sent.cend(), isInterrupt), 1);
+    // "CRT", two zero bytes, "INTVID", zeros to 1024 bytes; command 15, flag clear.
+    QByteArray expected(1024, '\0');
+    expected.replace(0, 11, QByteArray("CRT\0\0INTVID", 11));
+    EXPECT_EQ(sent.last().record.payload, expected);
+    EXPECT_EQ(sent.last().record.command, 15);
+    EXPECT_FALSE(sent.last().record.flag);
+    EXPECT_EQ(sent.last().record.sendParameters, ImageStruct::kDefaultSendParameters);
     EXPECT_FALSE(window->uploadSignalsConnected());
     EXPECT_EQ(window->currentDevice(), nullptr);
 
