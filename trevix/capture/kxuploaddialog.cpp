@@ -25,3 +25,5 @@ void KXUploadDialog::setMaxProgressSize(int maximum)
 }
 
 void KXUploadDialog::updateUploadProgress(int value) { m_progress->setValue(qBound(0, value, m_progress->maximum())); }
+
+void KXUploadDialog::setWindowStyleByProcess(bool closeButtonVisible) { Q_UNUSED(closeButtonVisible); }

@@ -29,6 +29,7 @@ public slots:
     void updateUploadProgress(int value);
     void setIsMollunUpLoad(bool followUp) { m_mollunUpload = followUp; }
     void setSoftwareRelease(bool release) { m_softwareRelease = release; }
+    void setWindowStyleByProcess(bool closeButtonVisible);
 
 private:
     QPointer<KXDevice> m_device;

@@ -1,6 +1,6 @@
 // The device view and the keys are built below the screen media; this file gives them the
-// background video decoders, the boot logo window, the background editor and the region
-// capture overlay when a program starts.
+// background video decoders, the boot logo and screensaver windows, the background editor
+// and the region capture overlay when a program starts.
 #include "capture/selectionwindow.h"
 #include "deviceview/deviceviewservices.h"
 #include "deviceview/kxdevicedisplaywidget.h"
@@ -13,6 +13,8 @@
 #include "screenmedia/editor/toolbarwindow_screenshot.h"
 #include "screenmedia/kxgifdisplaylabel.h"
 #include "screenmedia/kxgifdisplayupdatewindow.h"
+#include "screenmedia/kxobrechscreensaverupdatewindow.h"
+#include "screenmedia/kxscreensaverupdatewindow.h"
 #include "screenmedia/videodecoderthread.h"
 
 namespace {
@@ -54,8 +56,14 @@ const bool g_screenMediaInstalled = [] {
     // The other upload windows come from their own parts, installed before or after this.
     auto others = services.createUploadWindow;
     services.createUploadWindow = [others](DeviceViewServices::UploadWindow kind) -> QWidget * {
-        if (kind == DeviceViewServices::UploadWindow::BootAnimation)
+        switch (kind) {
+        case DeviceViewServices::UploadWindow::BootAnimation:
             return new KXGifDisplayUpdateWindow();
+        case DeviceViewServices::UploadWindow::Screensaver:
+            return new KXScreensaverUpdateWindow();
+        case DeviceViewServices::UploadWindow::ObrechScreensaver:
+            return new KXObrechScreensaverUpdateWindow();
+        }
         return others ? others(kind) : nullptr;
     };
     services.createGifPreviewLabel = [](QWidget *parent) -> QLabel * { return new KXGifDisplayLabel(parent); };
