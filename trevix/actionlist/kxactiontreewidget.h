@@ -16,6 +16,7 @@
 
 #include "actionlist/actionlistmodellists.h"
 #include "actionlist/actionstatemap.h"
+#include "common/packagestaging.h"
 #include "pluginmanager/plugindata.h"
 
 struct ActionData;
@@ -123,10 +124,18 @@ public:
 
     // ---- Importing packages (kxactiontreewidget_import.cpp)
     // True when the file was taken and unpacking started; the rest follows the unpacker.
-    bool importThirdPartyPlugins(const QString &filePath);
+    // Without `done` the list loads the installed plug-in itself; with it, the outcome goes to
+    // `done` once the import is over (also when it failed), and an installed plug-in is left
+    // for the asker to record and load.
+    bool importThirdPartyPlugins(const QString &filePath, PackageImportDone done = {});
+    // A plug-in folder (".doVideva" or ".polvekPlugin", a trailing "/" allowed) copied into
+    // the installed plug-ins: staged beside an installed one of that name, which is replaced
+    // only once the copy is complete. The folder must hold a readable manifest. False when the
+    // path is no plug-in folder; otherwise `done` gets the outcome before this returns.
+    bool importThirdPartyPluginFolder(const QString &folderPath, PackageImportDone done = {});
     bool importThemePlugins(const QString &filePath, bool removeSource);
-    // Copies an unpacked package to its staging folder (tests make it fail).
-    using ImportCopier = std::function<bool(const QString &source, const QString &staging)>;
+    // Copies a package to its staging folder (tests make it fail).
+    using ImportCopier = PackageStaging::Copier;
     void setImportCopier(ImportCopier copier);
 
     // ---- Dragging, double-click placement and reordering (kxactiontreewidget_drag.cpp)
@@ -222,8 +231,13 @@ private:
     bool rebuildPluginRows(const QString &kxPluginName, const QString &kxPluginPath);
     UninstallConfirmation m_uninstallConfirmation;
     ZipManager *startUnpacking(const QString &filePath, const QString &target, const QString &unpackFolder,
-                               std::function<void(ZipManager *, QString, QString)> onFinish);
-    void installUnpackedPlugin(const QString &unpackFolder, const QString &root);
+                               std::function<void(ZipManager *, QString, QString)> onFinish,
+                               std::function<void(QString)> onError = {});
+    void installUnpackedPlugin(const QString &unpackFolder, const QString &root, const PackageImportDone &done);
+    // Stages `source` as the plug-in `name` of `root` and swaps it in; the installed one of
+    // that name stops first. The outcome goes to `done`, or without it the list loads it.
+    void installPluginFolder(const QString &source, const QString &name, const QString &root,
+                             const QJsonObject &installedManifest, const PackageImportDone &done);
     void installUnpackedTheme(const QString &unpackFolder, const QString &themeName, const QString &root);
     bool stageFolder(const QString &source, const QString &staging);
     ImportCopier m_importCopier;

@@ -1,6 +1,7 @@
 // Installing plug-in and theme packages the user opens: the archive is copied beside the
 // installed packages, unpacked into a temporary folder (ZipManager refuses entries that leave
-// it), compared with what is installed and moved into place.
+// it), compared with what is installed and moved into place. Plug-in folders skip the
+// unpacking and are staged and moved into place the same way.
 #include "actionlist/kxactiontreewidget.h"
 
 #include <QCoreApplication>
@@ -11,6 +12,7 @@
 #include <QUuid>
 
 #include "actionlist/actionlistroles.h"
+#include "common/packagestaging.h"
 #include "common/utilities.h"
 #include "devicemodels/modelkeys.h"
 #include "kxlibrary/zipmanager.h"
@@ -22,6 +24,9 @@ namespace {
 
 bool isPluginPackage(const QString &path)
 {
+    // The settings window's zipped plug-in folders carry the plug-in's own name before ".zip".
+    if (path.endsWith(QLatin1String(".doVideva.zip")))
+        return true;
     const QString suffix = QFileInfo(path).suffix();
     return suffix.compare(QLatin1String("dovideva"), Qt::CaseInsensitive) == 0
            || suffix.compare(QLatin1String("polvekplugin"), Qt::CaseInsensitive) == 0
@@ -49,17 +54,6 @@ QString themeFolder()
     return QDir::toNativeSeparators(Utilities::getAppDataLocation() + QStringLiteral("/Theme"));
 }
 
-// Copies `source` beside `target` first; the installed folder is given up only once the
-// copy is complete, so a failed copy leaves the old package in place.
-bool copyToStaging(const QString &source, const QString &staging)
-{
-    Utilities::deleteDir(staging);
-    if (Utilities::copyDirectoryFiles(source, staging, true))
-        return true;
-    Utilities::deleteDir(staging);
-    return false;
-}
-
 // An import's unpack folder, and "tmp" above it once that is empty.
 void removeUnpackFolder(const QString &unpackFolder)
 {
@@ -78,12 +72,19 @@ void removeUnpackFolder(const QString &unpackFolder)
 // either way.
 bool moveStagedIntoPlace(const QString &staging, const QString &installed, const QString &unpackFolder)
 {
-    Utilities::deleteDir(installed);
-    const bool moved = QDir().rename(staging, installed);
-    if (!moved)
-        qWarning() << "Package could not be moved into place from" << staging;
-    removeUnpackFolder(unpackFolder);
+    const bool moved = PackageStaging::swapIn(staging, installed);
+    if (!unpackFolder.isEmpty())
+        removeUnpackFolder(unpackFolder);
     return moved;
+}
+
+void report(const PackageImportDone &done, PackageImportResult::Outcome outcome, const QString &name, const QString &root,
+            const QString &reason = QString())
+{
+    if (!reason.isEmpty())
+        qWarning().noquote() << "Plug-in" << name << "not installed:" << reason;
+    if (done)
+        done(PackageImportResult{outcome, name, root, reason});
 }
 
 // Each import unpacks into a folder of its own below "tmp", so two imports never see each
@@ -102,13 +103,12 @@ void KXActionTreeWidget::setImportCopier(ImportCopier copier)
 
 bool KXActionTreeWidget::stageFolder(const QString &source, const QString &staging)
 {
-    if (m_importCopier)
-        return m_importCopier(source, staging);
-    return copyToStaging(source, staging);
+    return PackageStaging::stage(source, staging, m_importCopier);
 }
 
 ZipManager *KXActionTreeWidget::startUnpacking(const QString &filePath, const QString &target, const QString &unpackFolder,
-                                               std::function<void(ZipManager *, QString, QString)> onFinish)
+                                               std::function<void(ZipManager *, QString, QString)> onFinish,
+                                               std::function<void(QString)> onError)
 {
     QDir().mkpath(target);
     const QString archiveCopy = target + QLatin1Char('/') + QFileInfo(filePath).fileName() + QStringLiteral(".zip");
@@ -117,13 +117,15 @@ ZipManager *KXActionTreeWidget::startUnpacking(const QString &filePath, const QS
     // A package is keys, pages and scripts: it gets the limits of every package from outside.
     unpacker->setLimits(ZipManager::packageLimits());
     connect(unpacker, &ZipManager::unPackageError, this,
-            [unpacker, archiveCopy, unpackFolder](const QString &, const QString &reason, const QString &detail) {
+            [unpacker, archiveCopy, unpackFolder, onError](const QString &, const QString &reason, const QString &detail) {
                 qWarning() << "Package not unpacked:" << reason << detail;
                 // A refused package leaves nothing behind: neither its copy nor what was unpacked.
                 QFile::remove(archiveCopy);
                 removeUnpackFolder(unpackFolder);
                 if (unpacker)
                     unpacker->deleteLater();
+                if (onError)
+                    onError(QStringLiteral("not unpacked: %1 %2").arg(reason, detail).trimmed());
             });
     connect(unpacker, &ZipManager::unPackageFinish, this,
             [unpacker, onFinish](const QString &folder, const QString &name) {
@@ -137,7 +139,7 @@ ZipManager *KXActionTreeWidget::startUnpacking(const QString &filePath, const QS
     return unpacker;
 }
 
-bool KXActionTreeWidget::importThirdPartyPlugins(const QString &filePath)
+bool KXActionTreeWidget::importThirdPartyPlugins(const QString &filePath, PackageImportDone done)
 {
     if (filePath.isEmpty()) {
         qCritical() << "需要导入的插件文件路径为空";
@@ -147,41 +149,105 @@ bool KXActionTreeWidget::importThirdPartyPlugins(const QString &filePath)
         return false;
     const QString root = Utilities::getTrevixPluginsPath();
     const QString unpackFolder = newUnpackFolder(root);
-    return startUnpacking(filePath, root, unpackFolder, [this, root](ZipManager *, const QString &folder, const QString &) {
-        installUnpackedPlugin(folder, root);
-    });
+    const QString archiveName = QFileInfo(filePath).completeBaseName();
+    return startUnpacking(
+        filePath, root, unpackFolder,
+        [this, root, done](ZipManager *, const QString &folder, const QString &) { installUnpackedPlugin(folder, root, done); },
+        [done, archiveName, root](const QString &reason) {
+            report(done, PackageImportResult::Failed, archiveName, root, reason);
+        });
 }
 
-void KXActionTreeWidget::installUnpackedPlugin(const QString &unpackFolder, const QString &root)
+bool KXActionTreeWidget::importThirdPartyPluginFolder(const QString &folderPath, PackageImportDone done)
+{
+    const QString source = QDir::cleanPath(folderPath);
+    const QString name = QFileInfo(source).fileName();
+    if (folderPath.isEmpty() || !hasPluginSuffix(name) || !QFileInfo(source).isDir())
+        return false;
+    const QString root = Utilities::getTrevixPluginsPath();
+    const QString installed = root + QLatin1Char('/') + name;
+    // The installed folder itself (or a folder inside it) would be removed by its own import.
+    const QString canonicalSource = QFileInfo(source).canonicalFilePath();
+    const QString canonicalInstalled = QFileInfo(installed).canonicalFilePath();
+    if (!canonicalInstalled.isEmpty()
+        && (canonicalSource == canonicalInstalled || canonicalSource.startsWith(canonicalInstalled + QLatin1Char('/')))) {
+        report(done, PackageImportResult::Failed, name, root, QStringLiteral("it is the installed folder itself"));
+        return true;
+    }
+    if (Utilities::getManifestJsonData(source).isEmpty()) {
+        report(done, PackageImportResult::Failed, name, root, QStringLiteral("its folder holds no readable manifest.json"));
+        return true;
+    }
+    QDir().mkpath(root);
+    installPluginFolder(source, name, root, Utilities::getManifestJsonData(installed), done);
+    return true;
+}
+
+void KXActionTreeWidget::installUnpackedPlugin(const QString &unpackFolder, const QString &root, const PackageImportDone &done)
 {
     const QStringList found = QDir(unpackFolder).entryList(QStringList{QStringLiteral("*.doVideva")}, QDir::Dirs | QDir::NoDotAndDotDot);
     if (found.size() != 1) {
         qWarning() << "插件目录数量异常:" << found.size();
         removeUnpackFolder(unpackFolder);
+        report(done, PackageImportResult::Failed, QString(), root,
+               QStringLiteral("the archive holds %1 plug-in folders, not one").arg(found.size()));
         return;
     }
     const QString name = found.first();
     const QString packaged = QDir(unpackFolder).filePath(name);
     const QString installed = root + QLatin1Char('/') + name;
-    const QString packagedVersion = Utilities::getManifestJsonData(packaged).value(QStringLiteral("Version")).toString();
+    const QJsonObject packagedManifest = Utilities::getManifestJsonData(packaged);
+    const QString packagedVersion = packagedManifest.value(QStringLiteral("Version")).toString();
     const QJsonObject installedManifest = Utilities::getManifestJsonData(installed);
     const QString installedVersion = installedManifest.value(QStringLiteral("Version")).toString();
+    if (packagedManifest.isEmpty()) {
+        removeUnpackFolder(unpackFolder);
+        report(done, PackageImportResult::Failed, name, root, QStringLiteral("its folder holds no readable manifest.json"));
+        return;
+    }
     if (!installedManifest.isEmpty() && !Utilities::haveNewVersion(installedVersion, packagedVersion)) {
         qInfo() << "Plug-in" << name << "not installed: version" << packagedVersion << "is not newer than the installed"
                 << installedVersion;
         removeUnpackFolder(unpackFolder);
+        if (done)
+            done(PackageImportResult{PackageImportResult::NotNewer, name, root, QString()});
         return;
     }
-    const QString staging = root + QStringLiteral("/.") + name + QStringLiteral(".staging");
-    if (!stageFolder(packaged, staging)) {
-        qWarning() << "Plug-in" << name << "could not be copied into place; the installed one stays";
-        removeUnpackFolder(unpackFolder);
+    installPluginFolder(packaged, name, root, installedManifest, done);
+    removeUnpackFolder(unpackFolder);
+}
+
+void KXActionTreeWidget::installPluginFolder(const QString &source, const QString &name, const QString &root,
+                                             const QJsonObject &installedManifest, const PackageImportDone &done)
+{
+    const QString installed = root + QLatin1Char('/') + name;
+    const QString staging = PackageStaging::stagingFolder(root, name);
+    if (!stageFolder(source, staging)) {
+        report(done, PackageImportResult::Failed, name, root,
+               QStringLiteral("it could not be copied into place; the installed one stays"));
+        return;
+    }
+    // The installed folder goes aside first, so the plug-in's removal below (its process
+    // stopped, its rows gone) never deletes the only copy of it.
+    QString aside;
+    if (!PackageStaging::moveAside(installed, &aside)) {
+        Utilities::deleteDir(staging);
+        report(done, PackageImportResult::Failed, name, root, QStringLiteral("the installed one could not be moved aside"));
         return;
     }
     if (!installedManifest.isEmpty())
         requestUninstallPlugin(name, root);
-    if (!moveStagedIntoPlace(staging, installed, unpackFolder))
+    if (!PackageStaging::putInPlace(staging, installed, aside)) {
+        // The old plug-in is back on disk: it runs again.
+        if (!installedManifest.isEmpty() && QFileInfo::exists(installed))
+            loadPlugin(name, root, false);
+        report(done, PackageImportResult::Failed, name, root, QStringLiteral("it could not be moved into place"));
         return;
+    }
+    if (done) {
+        done(PackageImportResult{PackageImportResult::Installed, name, root, QString()});
+        return;
+    }
     const auto loaded = KXPluginManager::instance()->loadPlugin(installed);
     if (loaded.first.contains(name) && !loaded.second.isEmpty()
         && loadThirdPartyPluginActions(loaded.second, root, loaded.first, installedManifest.isEmpty())) {
@@ -221,7 +287,7 @@ void KXActionTreeWidget::installUnpackedTheme(const QString &unpackFolder, const
     if (!QFileInfo(source + QStringLiteral("/manifest.json")).isFile())
         source = unpackFolder;
     const QString installed = root + QLatin1Char('/') + themeName;
-    const QString staging = root + QStringLiteral("/.") + themeName + QStringLiteral(".staging");
+    const QString staging = PackageStaging::stagingFolder(root, themeName);
     if (!stageFolder(source, staging)) {
         qWarning() << "Theme" << themeName << "could not be copied into place; the installed one stays";
         removeUnpackFolder(unpackFolder);

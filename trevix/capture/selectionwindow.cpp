@@ -337,10 +337,38 @@ void SelectionWindow::keyPressEvent(QKeyEvent *event)
     close(); // deletes the overlay (WA_DeleteOnClose)
 }
 
+QRegion SelectionWindow::recordingShape(const QRect &region)
+{
+    const QRect s = normalised(region);
+    // The 2-pixel frame is drawn from 2 pixels outside the region to its edge (antialiased).
+    return QRegion(s.adjusted(-3, -3, 3, 3)).subtracted(QRegion(s));
+}
+
+void SelectionWindow::setRecording(bool recording)
+{
+    m_recording = recording;
+    m_canMove = !recording;
+    if (recording) {
+        // A change of flags hides the window: shown again, then shaped.
+        setWindowFlags(windowFlags() | Qt::WindowTransparentForInput | Qt::WindowStaysOnTopHint
+                       | Qt::FramelessWindowHint);
+        show();
+        setMask(recordingShape(m_selectionRect));
+    } else {
+        // The overlay is its frame alone now: the grab is the screen as the user left it.
+        if (QScreen *screen = QGuiApplication::primaryScreen())
+            m_screenGrab = screen->grabWindow(0);
+        clearMask();
+        setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+        show();
+    }
+    update();
+}
+
 void SelectionWindow::showEvent(QShowEvent *event)
 {
     // Before the overlay is on screen: the grab holds only what the user sees beneath it.
-    if (!m_isRecordMode && m_screenGrab.isNull()) {
+    if (m_screenGrab.isNull()) {
         if (QScreen *screen = QGuiApplication::primaryScreen())
             m_screenGrab = screen->grabWindow(0);
     }

@@ -5,6 +5,7 @@
 #include <QPoint>
 #include <QPointer>
 #include <QRect>
+#include <QRegion>
 #include <QWidget>
 
 // The frameless overlay over the whole primary screen in which the user drags the screen
@@ -63,9 +64,19 @@ public:
     // in recording mode (deleted later with the overlay).
     void setToolbar(QWidget *toolbar);
     QWidget *toolbar() const { return m_toolbar.data(); }
-    // Screenshot mode: the screen as it was when the overlay opened (an X server without a
-    // compositor shows the translucent overlay opaque, so a later grab would hold it).
+    // The screen as it was when the overlay opened, painted beneath the dimming (an X server
+    // without a compositor shows the translucent overlay opaque, so a later grab would hold
+    // it, and the user would see black). Recording takes it again at Reset.
     QPixmap screenGrab() const { return m_screenGrab; }
+    // A recording runs (true) or is over (false). While it runs the frame is red, presses are
+    // ignored, input passes through to the applications beneath, and the window is shaped to
+    // its frame alone: the region and the rest of the screen are the live applications, so
+    // the recording never holds the overlay. Afterwards the overlay takes the screen again
+    // (as it is now), drops the shape and takes input.
+    void setRecording(bool recording);
+    bool isRecording() const { return m_recording; }
+    // The shape while recording: the frame's band just outside the region.
+    static QRegion recordingShape(const QRect &region);
     // The pixels of the region: from the opening grab in screenshot mode, else grabbed now.
     QImage regionImage(const QRect &region) const;
 
@@ -105,4 +116,5 @@ private:
     QPointer<QWidget> m_toolbar;
     QPointer<QWidget> m_displayWidget;
     QPixmap m_screenGrab;
+    bool m_recording = false;
 };

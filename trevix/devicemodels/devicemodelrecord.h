@@ -157,6 +157,8 @@ enum class ModelList : int {
     KeysKnobsTabModelsLast, // controller tabs: keys and knobs, after the secondary screen
     VmixExcludedModels,  // models without the vMix actions
     SleepExcludedModels, // brightness models without the sleep action
+    ScreenVideoPads,     // Dunvel-line screens that take JPEG screensavers and MOV boot videos with the newer firmware
+    SmallScreensaverPads, // further screens with 320 x 240 screensavers of raw pixels
     Count
 };
 

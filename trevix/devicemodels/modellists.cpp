@@ -230,6 +230,13 @@ const char *const canvasViewGroupA[] = {
     "Trevix[Kelmot]", "Brodvak", "TazmerMini", "TazmerMiniW", "Orvo-Hadrix-Dialpod",
     "Orvo-Hadrix-KeyPad", "VirtualTrevix", "TULKARO",
 };
+const char *const screenVideoPads[] = {
+    "Trevix[Mundrik]", "TrevixMundrikCHDevice", "DunvelV3", "DunvelV3-E", "DunvelPro", "DunvelPro-E",
+    "PELTRIN_TM_RendikP", "QARNDunvelV3", "FelvaroDunvelV3", "KROV–Glendro", "PennoxE", "GryndelUrmask",
+};
+const char *const smallScreensaverPads[] = {
+    "Gravlo", "Obbern", "Trevix[Kelmot]",
+};
 const char *const pageArrowScreens[] = {
     "Trevix[Mundrik]", "TrevixMundrikCHDevice", "DunvelV3", "DunvelV3-E", "DunvelPro", "DunvelPro-E",
     "PELTRIN_TM_RendikP", "QARNDunvelV3", "FelvaroDunvelV3", "KROV–Glendro", "PennoxE",
@@ -640,6 +647,8 @@ KeyList listOf(ModelList list)
     case ModelList::KeysKnobsTabModelsLast: return LIST(keysKnobsTabModelsLast);
     case ModelList::VmixExcludedModels: return LIST(vmixExcludedModels);
     case ModelList::SleepExcludedModels: return LIST(sleepExcludedModels);
+    case ModelList::ScreenVideoPads: return LIST(screenVideoPads);
+    case ModelList::SmallScreensaverPads: return LIST(smallScreensaverPads);
     case ModelList::Count: break;
     }
     return {nullptr, 0};

@@ -7,6 +7,8 @@
 #include "deviceview/screenviewfamilies.h"
 
 #include "deviceview/deviceviewservices.h"
+#include "deviceview/kxobrechscreensaverlabel.h"
+#include "deviceview/kxscreensaverlabel.h"
 
 #include "common/languageutilities.h"
 #include "common/utilities.h"
@@ -37,11 +39,14 @@ const char kDirectionBar[] =
     "45, 45);   border: 1px solid rgb(71, 71, 71);   border-radius: 5px 5px 0px 0px;}QPushButton:hover { "
     "background-color: rgb(60, 60, 60); }QPushButton:focus { outline: none; }";
 
+enum class PaneLabel { Plain, GifPreview, Screensaver, ObrechScreensaver };
+
 // A pane with an edit button and a tip label of 360 x 230 (the upload windows are opened
-// by the screen media part, which connects to the button).
+// by the screen media part, which connects to the button). The screensaver panes' labels
+// keep the mouse away from the view and never offer to change the picture.
 QWidget *uploadPane(QWidget *view, const char *buttonKey, const char *buttonText, const char *tipKey,
                     const char *tipText, const char *labelKey, const char *labelText, int width, int height,
-                    bool gifPreview = false)
+                    PaneLabel kind = PaneLabel::Plain)
 {
     auto *pane = new QWidget(view);
     pane->setStyleSheet(QString::fromLatin1(kTransparent));
@@ -51,7 +56,13 @@ QWidget *uploadPane(QWidget *view, const char *buttonKey, const char *buttonText
     button->setToolTip(LanguageUtilities::text(tipKey, tipText));
     button->setStyleSheet(QString::fromLatin1(kEditButton));
     const auto &preview = DeviceViewServices::instance().createGifPreviewLabel;
-    QLabel *label = gifPreview && preview ? preview(pane) : nullptr;
+    QLabel *label = nullptr;
+    if (kind == PaneLabel::GifPreview && preview)
+        label = preview(pane);
+    else if (kind == PaneLabel::Screensaver)
+        label = new KXScreensaverLabel(pane, false);
+    else if (kind == PaneLabel::ObrechScreensaver)
+        label = new KXObrechScreensaverLabel(pane, false);
     if (!label)
         label = new QLabel(pane);
     label->setObjectName(QString::fromLatin1(labelKey));
@@ -138,9 +149,9 @@ void DunvelViewFamily::build()
                                      [](int row, int column) { return row * 4 + column; }));
 
     QWidget *screensaver = uploadPane(q, "EditScreensaver", "编辑屏保", "EditScreensaverToolTips", "点击更换屏保",
-                                      "ScreensaverToolTips", kScreensaverTips, 320, 240);
+                                      "ScreensaverToolTips", kScreensaverTips, 320, 240, PaneLabel::Screensaver);
     QWidget *gif = uploadPane(q, "EditGif", "编辑动图", "EditGifToolTips", "点击更换动图", "GifToolTips", kGifTips,
-                              320, 240, true);
+                              320, 240, PaneLabel::GifPreview);
     QWidget *modes = modeColumn(
         q, {{"ScreensaverMode", "屏保模式"}, {"KeystrokeMode", "按键模式"}, {"GifDisplayMode", "动图模式"}}, 120);
 
@@ -187,7 +198,8 @@ void ObrechViewFamily::build()
     keyArea->setFixedSize(3 * grid->spacing() + 314, 3 * grid->spacing() + 304);
 
     QWidget *screensaver = uploadPane(q, "EditScreensaver", "编辑屏保", "EditScreensaverToolTips", "点击更换屏保",
-                                      "ScreensaverToolTipsObrech", kScreensaverTipsObrech, 320, 480);
+                                      "ScreensaverToolTipsObrech", kScreensaverTipsObrech, 320, 480,
+                                      PaneLabel::ObrechScreensaver);
     QWidget *modes = modeColumn(q, {{"ScreensaverMode", "屏保模式"}, {"KeystrokeMode", "按键模式"}}, 100);
 
     auto *column = new QVBoxLayout;

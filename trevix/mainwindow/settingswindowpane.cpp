@@ -4,7 +4,11 @@
 #include "canvas/kxactioncanvaswidget.h"
 #include "capture/kxuploaddialog.h"
 #include "common/utilities.h"
+#include "devicemodels/modelkeys.h"
 #include "devicemodels/utilities_devicemodels.h"
+#include "devicebar/kxdeviceprofilemanagewidget.h"
+#include "edition/kxcoreconfiguration.h"
+#include "inputwidgets/kxbaseselectbutton.h"
 #include "devicebar/kxdebugger.h"
 #include "mainwindow/trevix.h"
 #include "model/profiledata.h"
@@ -30,6 +34,8 @@ SettingsWindowPane::~SettingsWindowPane()
     services.shownLightKnobLabels = nullptr;
     services.restartApplication = nullptr;
     services.importPluginArchive = nullptr;
+    services.importPluginFolder = nullptr;
+    services.addVirtualDevice = nullptr;
     DeviceViewServices::instance().settingsWindow = nullptr;
     DeviceViewServices::instance().settingsWindowDeviceChanged = nullptr;
 }
@@ -58,9 +64,30 @@ void SettingsWindowPane::wire()
         }
         return swatches;
     };
-    services.importPluginArchive = [guarded](const QString &archive) {
+    services.importPluginArchive = [guarded](const QString &archive, PackageImportDone done) {
         KXActionTreeWidget *actions = guarded ? guarded->actionList() : nullptr;
-        return actions && actions->importThirdPartyPlugins(archive);
+        return actions && actions->importThirdPartyPlugins(archive, std::move(done));
+    };
+    services.importPluginFolder = [guarded](const QString &folder, PackageImportDone done) {
+        KXActionTreeWidget *actions = guarded ? guarded->actionList() : nullptr;
+        return actions && actions->importThirdPartyPluginFolder(folder, std::move(done));
+    };
+    // The virtual device joins the scene bar's picker once, while no view shows it; the
+    // edition's display-device list keeps one entry for it however often this runs.
+    services.addVirtualDevice = [guarded] {
+        KXActionCanvasWidget *canvas = guarded ? guarded->canvas() : nullptr;
+        if (!canvas)
+            return;
+        for (const QPointer<KXDeviceDisplayWidget> &view : canvas->getDeviceWidgetList()) {
+            if (view && view->getCurrentDeviceUUID() == QLatin1String(ModelKeys::VirtualTrevix))
+                return;
+        }
+        KXDeviceProfileManageWidget *bar = guarded->sceneBar();
+        KXBaseSelectButton *picker = bar ? bar->devicePicker() : nullptr;
+        if (!picker)
+            return;
+        picker->addItem(QString::fromLatin1(ModelKeys::VirtualTrevix), QString());
+        KXCoreConfiguration::updateDisplayDeviceList(QString::fromLatin1(ModelKeys::VirtualTrevix), QString());
     };
     services.restartApplication = [guarded] {
         if (guarded)

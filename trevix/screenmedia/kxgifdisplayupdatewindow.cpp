@@ -4,6 +4,7 @@
 #include "common/utilities.h"
 #include "devicemodels/devicedatasheet.h"
 #include "devicemodels/devicefirmwareflags.h"
+#include "devicemodels/devicemodelrecord.h"
 #include "kxlibrary/custommessagebox.h"
 #include "kxlibrary/dataformatconversion.h"
 #include "kxlibrary/kxdevice.h"
@@ -38,19 +39,14 @@ QRecursiveMutex &writeMutex()
 
 const QStringList &videoGroup()
 {
-    static const QStringList models = {
-        QStringLiteral("Trevix[Mundrik]"), QStringLiteral("TrevixMundrikCHDevice"), QStringLiteral("DunvelV3"),
-        QStringLiteral("DunvelV3-E"), QStringLiteral("DunvelPro"), QStringLiteral("DunvelPro-E"),
-        QStringLiteral("PELTRIN_TM_RendikP"), QStringLiteral("QARNDunvelV3"), QStringLiteral("FelvaroDunvelV3"),
-        QString::fromUtf8("KROV\u2013Glendro"), QStringLiteral("PennoxE"), QStringLiteral("GryndelUrmask")};
+    static const QStringList models = DeviceModelRecords::keysListed(ModelList::ScreenVideoPads);
     return models;
 }
 
 bool inFrameGroup(const QString &model)
 {
-    static const QStringList others = {QStringLiteral("Gravlo"), QStringLiteral("Obbern"), QStringLiteral("Trevix[Kelmot]"),
-                                       QStringLiteral("Brodvak")};
-    return videoGroup().contains(model) || others.contains(model) || DeviceDatasheet::getOriginType(model) == OriginObrech;
+    return videoGroup().contains(model) || DeviceModelRecords::of(model).isListed(ModelList::SmallScreensaverPads)
+           || model == QLatin1String("Brodvak") || DeviceDatasheet::getOriginType(model) == OriginObrech;
 }
 
 void showError(const QString &title, const QString &message)

@@ -1,6 +1,6 @@
 // The device view and the keys are built below the screen media; this file gives them the
-// background video decoders, the boot logo window, the background editor and the region
-// capture overlay when a program starts.
+// background video decoders, the boot logo and screensaver windows, the background editor
+// and the region capture overlay when a program starts.
 #include "capture/selectionwindow.h"
 #include "deviceview/deviceviewservices.h"
 #include "deviceview/kxdevicedisplaywidget.h"
@@ -8,9 +8,13 @@
 #include "kxlibrary/kxdevice.h"
 #include "screenmedia/editor/kxtolbrinbackgroundstyle.h"
 #include "screenmedia/editor/kxtolbrincaptool.h"
+#include "screenmedia/editor/toolbarwindow.h"
+#include "screenmedia/editor/toolbarwindow_dovrin.h"
 #include "screenmedia/editor/toolbarwindow_screenshot.h"
 #include "screenmedia/kxgifdisplaylabel.h"
 #include "screenmedia/kxgifdisplayupdatewindow.h"
+#include "screenmedia/kxobrechscreensaverupdatewindow.h"
+#include "screenmedia/kxscreensaverupdatewindow.h"
 #include "screenmedia/videodecoderthread.h"
 
 namespace {
@@ -21,11 +25,12 @@ void openCaptureOverlay(QWidget *view, bool keyArea)
     overlay->setRectMode(false);
     overlay->setKeypad(keyArea);
     QObject::connect(overlay, &kxtolbrinCapTool::selectionCompleted, overlay, &kxtolbrinCapTool::onSelectionCompleted);
+    ToolbarWindow_Dovrin::attachTo(overlay);
     overlay->show();
 }
 
-// The screenshot (mode 0) and recording (mode 1) overlay of a key's view. Its toolbars plug in
-// through its toolbar requests.
+// The screenshot (mode 0) and recording (mode 1) overlay of a key's view, with the toolbar
+// of its mode answering its toolbar requests.
 void openSelectionOverlay(QWidget *view, int mode, bool keyArea)
 {
     auto *overlay = new SelectionWindow(view);
@@ -38,6 +43,7 @@ void openSelectionOverlay(QWidget *view, int mode, bool keyArea)
                          overlay->setToolbar(toolbar);
                          toolbar->show();
                      });
+    ToolbarWindow::attachTo(overlay);
     overlay->show();
 }
 
@@ -50,8 +56,14 @@ const bool g_screenMediaInstalled = [] {
     // The other upload windows come from their own parts, installed before or after this.
     auto others = services.createUploadWindow;
     services.createUploadWindow = [others](DeviceViewServices::UploadWindow kind) -> QWidget * {
-        if (kind == DeviceViewServices::UploadWindow::BootAnimation)
+        switch (kind) {
+        case DeviceViewServices::UploadWindow::BootAnimation:
             return new KXGifDisplayUpdateWindow();
+        case DeviceViewServices::UploadWindow::Screensaver:
+            return new KXScreensaverUpdateWindow();
+        case DeviceViewServices::UploadWindow::ObrechScreensaver:
+            return new KXObrechScreensaverUpdateWindow();
+        }
         return others ? others(kind) : nullptr;
     };
     services.createGifPreviewLabel = [](QWidget *parent) -> QLabel * { return new KXGifDisplayLabel(parent); };
@@ -61,6 +73,10 @@ const bool g_screenMediaInstalled = [] {
         editor.setSelectArea(2);
         editor.InitImage(video);
         editor.onSetDefautFile(modelKey, serialNumber);
+    };
+    // The background area widget's screenshot and recording: the selection overlay, key area.
+    services.startBackgroundCapture = [](KXDeviceDisplayWidget *view, bool recording) {
+        openSelectionOverlay(view, recording ? 1 : 0, true);
     };
     // The background area widget's "local file" and library choices open the editor.
     services.openBackgroundEditor = [](KXDeviceDisplayWidget *view, const QString &path) {

@@ -330,7 +330,8 @@ bool KXSetting::eventFilter(QObject *watched, QEvent *event)
         emit sigShowDebuggerWindow();
         return true;
     }
-    // Plug-ins dropped on the Plug-ins page are not taken (its drop handling stays off).
+    if (watched == m_pluginsPage)
+        handlePluginPageDrop(event);
     return QWidget::eventFilter(watched, event);
 }
 

@@ -36,6 +36,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class QVBoxLayout;
 class Updater;
+struct PackageImportResult;
 class UpdaterFirmware;
 class kxUpdateCheckVersion;
 
@@ -127,6 +128,10 @@ public:
     Updater *updater() const { return m_updater; }
     UpdaterFirmware *updaterFirmware() const { return m_updaterFirmware; }
     kxUpdateCheckVersion *updateCheckVersion() const { return m_updateChecker; }
+
+    // Drops of plug-in archives and folders on the Plug-ins page: off after construction.
+    void setPluginDropImportEnabled(bool enabled) { m_pluginDropImport = enabled; }
+    bool isPluginDropImportEnabled() const { return m_pluginDropImport; }
 
     // ---- Device handlers that are plain methods ----
     static qint64 getScreenOffTime(int index);
@@ -228,9 +233,13 @@ public slots:
     // The OBS Studio plug-in on or off for the selected model (the store cache's entry); the
     // action list follows through sigUpdateActionList.
     void clickEnableOBSPluginCheckBox(bool enable);
-    // Imports one plug-in archive (".doVideva.zip"); an installed plug-in of that name is
-    // replaced only when the user agrees. Plug-in folders are not imported yet.
+    // Imports one plug-in archive (".doVideva.zip") or plug-in folder (".doVideva",
+    // ".polvekPlugin", a trailing "/" allowed); an installed plug-in of that name is replaced
+    // only when the user agrees. Once installed it is recorded for the selected model in the
+    // download cache and loaded (sigLoadPlugin); a failure is shown and changes nothing.
     void importPlugin(const QString &path);
+    // Makes the on-screen virtual device selectable in the scene bar's device picker.
+    void addVirtualDevice();
     void openCacheFolder();
     void resetApplicationData();
     // The boot-logo button: asks for a picture or GIF and uploads it as the device's logo.
@@ -261,7 +270,7 @@ signals:
     void sigUpdateDeviceBrightnessDisplay();
     void sigDisplayAngleChanged(KXDevice *device);
     void sigFontStyleGlobalChanged();
-    void sigLoadPlugin(const QString &path, const QString &name);
+    void sigLoadPlugin(const QString &name, const QString &pluginsFolder);
     void sigOSComboxIndexChanged(int index, bool fromUser);
     void sigAddKeycapSkin(const QString &first, const QString &second);
     void sigComboxIdxChanged(int index, const QString &modelKey, const QString &serialNumber);
@@ -324,6 +333,9 @@ private:
     void onFixedPositionClicked(bool checked);
     void sendCommandPacket(KXDevice *device, const QByteArray &packet);
     void onCurrentDeviceDestroyed(QObject *device);
+    // The end of a plug-in import: an installed plug-in is recorded and loaded, a failure shown.
+    void onPluginImportDone(const PackageImportResult &result);
+    bool handlePluginPageDrop(QEvent *event);
 
     // Boot logos (kxsetting_bootlogo.cpp).
     static void installLogoFollowUp();
@@ -448,6 +460,7 @@ private:
     QLabel *m_pluginTipsLabel = nullptr;
     QCheckBox *m_obsPluginCheckBox = nullptr;
     QCheckBox *m_pluginDebuggingCheckBox = nullptr;
+    bool m_pluginDropImport = false;
     QWidget *m_deviceAddressWidget = nullptr;
     QCheckBox *m_proportionalScalingCheckBox = nullptr;
     QCheckBox *m_roundedCornersCheckBox = nullptr;

@@ -3,6 +3,7 @@
 #include "settings/kxsetting.h"
 
 #include "common/languageutilities.h"
+#include "common/packagestaging.h"
 #include "common/utilities.h"
 #include "devicemodels/utilities_devicemodels.h"
 #include "kxlibrary/custommessagebox.h"
@@ -15,6 +16,10 @@
 #include "store/kxstorecachehandler.h"
 
 #include <QCheckBox>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QPointer>
+#include <QUrl>
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -229,20 +234,17 @@ void KXSetting::clickEnableOBSPluginCheckBox(bool enable)
 
 void KXSetting::importPlugin(const QString &path)
 {
+    QString folder = path;
+    while (folder.endsWith(QLatin1Char('/')))
+        folder.chop(1);
+    const bool archive = path.endsWith(QLatin1String(".doVideva.zip"));
     QString name;
-    if (path.endsWith(QLatin1String(".doVideva.zip"))) {
+    if (archive)
         name = QFileInfo(path).completeBaseName();
-    } else {
-        QString folder = path;
-        while (folder.endsWith(QLatin1Char('/')))
-            folder.chop(1);
-        if (!folder.endsWith(QLatin1String(".doVideva")) && !folder.endsWith(QLatin1String(".polvekPlugin")))
-            return;
-        // Folders would need their own staging copy; only the action list's archive import
-        // swaps a plug-in in safely today.
-        qWarning().noquote() << "Plug-in folders are not imported:" << path;
+    else if (folder.endsWith(QLatin1String(".doVideva")) || folder.endsWith(QLatin1String(".polvekPlugin")))
+        name = QFileInfo(folder).fileName();
+    else
         return;
-    }
     if (QFileInfo::exists(Utilities::getTrevixPluginsPath() + QLatin1Char('/') + name)
         && CustomMessageBox::showQuestion(
                LanguageUtilities::instance(), nullptr, LanguageUtilities::text("Tips", QStringLiteral("提示")),
@@ -250,7 +252,89 @@ void KXSetting::importPlugin(const QString &path)
                QMessageBox::Yes | QMessageBox::No)
                != QMessageBox::Yes)
         return;
-    const auto &import = SettingsWindowServices::instance().importPluginArchive;
-    if (!import || !import(QFileInfo(path).absoluteFilePath()))
-        qWarning().noquote() << "The plug-in archive was not imported:" << path;
+    const SettingsWindowServices &services = SettingsWindowServices::instance();
+    const auto &import = archive ? services.importPluginArchive : services.importPluginFolder;
+    const QPointer<KXSetting> window(this);
+    const PackageImportDone done = [window](const PackageImportResult &result) {
+        if (window)
+            window->onPluginImportDone(result);
+    };
+    const QString source = QFileInfo(archive ? path : folder).absoluteFilePath();
+    if (!import || !import(source, done))
+        onPluginImportDone(PackageImportResult{PackageImportResult::Failed, name, Utilities::getTrevixPluginsPath(),
+                                               QStringLiteral("the import did not start for ") + source});
+}
+
+void KXSetting::onPluginImportDone(const PackageImportResult &result)
+{
+    const QString title = LanguageUtilities::text("Tips", QStringLiteral("提示"));
+    switch (result.outcome) {
+    case PackageImportResult::Installed:
+        // Enabled for the selected model (its entry made when needed), then loaded.
+        if (!KXStoreCacheHandler::updateStoreCacheData(QStringLiteral("plugins"), QString(), result.name,
+                                                       result.pluginsFolder + QLatin1Char('/') + result.name, QString(),
+                                                       QStringLiteral("install")))
+            qWarning().noquote() << "The imported plug-in could not be recorded in the download cache:" << result.name;
+        emit sigLoadPlugin(result.name, result.pluginsFolder);
+        return;
+    case PackageImportResult::NotNewer:
+        CustomMessageBox::showInformation(
+            LanguageUtilities::instance(), nullptr, title,
+            LanguageUtilities::text("ImportPluginNotNewer",
+                                    QStringLiteral("插件未导入：其版本不比已安装的插件新。")),
+            QMessageBox::Ok);
+        return;
+    case PackageImportResult::Failed:
+        qWarning().noquote() << "The plug-in" << result.name << "was not imported:" << result.reason;
+        CustomMessageBox::showWarning(
+            LanguageUtilities::instance(), nullptr, title,
+            LanguageUtilities::text("ImportPluginFailed", QStringLiteral("插件导入失败，已安装的插件保持不变。")),
+            QMessageBox::Ok);
+        return;
+    }
+}
+
+bool KXSetting::handlePluginPageDrop(QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
+        return false;
+    // Refused while drops are off: the drag shows as not taken.
+    if (!m_pluginDropImport) {
+        event->ignore();
+        return false;
+    }
+    if (type == QEvent::DragMove)
+        return false;
+    auto *drop = static_cast<QDropEvent *>(event);
+    const QMimeData *data = drop->mimeData();
+    // One local file or folder; its URL decoded (percent-encoded names included). Several
+    // items are no single plug-in.
+    QList<QUrl> urls = data ? data->urls() : QList<QUrl>();
+    if (urls.isEmpty() && data && !data->text().trimmed().isEmpty())
+        urls.append(QUrl(data->text().trimmed()));
+    const QString path = urls.size() == 1 && urls.first().isLocalFile() ? urls.first().toLocalFile() : QString();
+    const QFileInfo entry(path);
+    const bool acceptable =
+        !path.isEmpty()
+        && ((entry.isFile() && path.endsWith(QLatin1String(".doVideva.zip")))
+            || (entry.isDir() && (path.endsWith(QLatin1String(".doVideva")) || path.endsWith(QLatin1String(".doVideva/")))));
+    if (!acceptable) {
+        drop->ignore();
+        return false;
+    }
+    drop->acceptProposedAction();
+    if (type == QEvent::Drop) {
+        // After the drop has returned: the import may ask a question, which should not hold
+        // the drag source's loop.
+        const QString absolute = entry.absoluteFilePath();
+        QMetaObject::invokeMethod(this, [this, absolute] { importPlugin(absolute); }, Qt::QueuedConnection);
+    }
+    return false;
+}
+
+void KXSetting::addVirtualDevice()
+{
+    if (const auto &add = SettingsWindowServices::instance().addVirtualDevice)
+        add();
 }

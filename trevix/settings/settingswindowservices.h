@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+#include "common/packagestaging.h"
+
 #include <functional>
 
 class KXDevice;
@@ -48,10 +50,17 @@ struct SettingsWindowServices
     // The light-segment swatches of the device view the canvas shows now, in segment order.
     std::function<QList<QWidget *>()> shownLightKnobLabels;
 
-    // The action list's import of a plug-in archive (".doVideva.zip"): unpacked into a staging
-    // folder, its manifest checked and swapped in only when complete, then loaded. True when
-    // the import started; unset: archives are not imported.
-    std::function<bool(const QString &archive)> importPluginArchive;
+    // The action list's imports of a plug-in archive (".doVideva.zip") and of a plug-in folder:
+    // staged beside an installed plug-in of that name, the manifest checked, swapped in only
+    // when complete. True when the import was taken; its outcome then reaches `done` (at once
+    // for a folder, after the unpacking for an archive), and an installed plug-in is left for
+    // the window to record and load. Unset: nothing is imported.
+    std::function<bool(const QString &archive, PackageImportDone done)> importPluginArchive;
+    std::function<bool(const QString &folder, PackageImportDone done)> importPluginFolder;
+
+    // Makes the on-screen virtual device selectable in the scene bar's device picker unless a
+    // view on the canvas shows it already.
+    std::function<void()> addVirtualDevice;
 
     // The main window quits and starts the program again.
     std::function<void()> restartApplication;

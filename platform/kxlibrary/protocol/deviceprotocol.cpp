@@ -217,6 +217,7 @@ QByteArray clearBackground(int area)
 
 QByteArray bootVideoStart() { return QByteArray("M_V\xAA", 4); }
 QByteArray interruptVideo() { return fixedPacket("INTVID", 12); }
+QByteArray interruptVideoControl() { return fixedPacket("INTVID", 1024); }
 QByteArray clearTouchStrip() { return commandPacket("BGCLE", QByteArray("\0\xFF", 2)); }
 QByteArray transferMode(bool on) { return commandPacket("fix", oneByte(on ? 0 : 1)); }
 QByteArray calibrationStart() { return fixedPacket("CHECK", kCalibrationPacketSize); }

@@ -104,6 +104,9 @@ QByteArray clearTouchStrip();               // "BGCLE", 0, 0xFF: 12 bytes
 // command that stops a video upload the device is taking ("INTVID", 0: 12 bytes).
 QByteArray bootVideoStart();
 QByteArray interruptVideo();
+// The same stop as a 1024-byte control packet, as the four-position screensaver window
+// sends it ("CRT", 0, 0, "INTVID", zeros).
+QByteArray interruptVideoControl();
 // "fix", 0 and 0 (transfer mode on) or 1 (off): 11 bytes.
 QByteArray transferMode(bool on);
 QByteArray calibrationStart();              // "CHECK" and zeros, 64 bytes

@@ -116,6 +116,8 @@ TEST_F(ViewControls, AnUploadWindowIsMadeOnceAndReboundToTheDeviceOfTheMoment)
 TEST_F(ViewControls, TheObrechScreensaverHasItsOwnWindowAndNoFactoryOpensNothing)
 {
     openView(QStringLiteral("KeldrunDevice"));
+    // Without a factory (the screen media installs one at start) nothing opens.
+    DeviceViewServices::instance().createUploadWindow = nullptr;
     EXPECT_EQ(view->openUploadWindow(int(DeviceViewServices::UploadWindow::ObrechScreensaver)), nullptr);
     QList<DeviceViewServices::UploadWindow> made;
     DeviceViewServices::instance().createUploadWindow = [&](DeviceViewServices::UploadWindow kind) -> QWidget * {

@@ -5,6 +5,7 @@
 #include "common/languageutilities.h"
 #include "kxlibrary/kxdevice.h"
 #include "kxlibrary/kxsimulateddevice.h"
+#include "deviceview/kxobrechscreensaverlabel.h"
 #include "deviceview/simulateddevicestartup.h"
 #include "sceneeditor/kxpages.h"
 #include "testenvironment.h"
@@ -19,6 +20,7 @@
 
 #include <QApplication>
 #include <QHideEvent>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
@@ -394,6 +396,32 @@ TEST(DeviceViewAssembly, ScreenPadTipsCarryTheirResolutions)
     auto obrech = assembledView(firstModelOf(OriginObrech));
     EXPECT_TRUE(obrech->findChild<QLabel *>(QStringLiteral("ScreensaverToolTipsObrech"))->text().contains(QStringLiteral("320*480")));
     EXPECT_TRUE(obrech->findChild<QRadioButton *>(QStringLiteral("KeystrokeMode"))->isChecked());
+}
+
+// The screensaver notes are labels that keep the mouse to themselves (a click on them never
+// reaches the view) and never offer to change the picture.
+TEST(DeviceViewAssembly, ScreensaverNotesKeepTheMouseAndOfferNoMenu)
+{
+    auto dunvel = assembledView(QStringLiteral("DunvelV3"));
+    auto obrech = assembledView(firstModelOf(OriginObrech));
+    auto *plain = dunvel->findChild<KXScreensaverLabel *>(QStringLiteral("ScreensaverToolTips"));
+    auto *four = obrech->findChild<KXObrechScreensaverLabel *>(QStringLiteral("ScreensaverToolTipsObrech"));
+    ASSERT_NE(plain, nullptr);
+    ASSERT_NE(four, nullptr);
+    EXPECT_EQ(dunvel->findChild<KXScreensaverLabel *>(QStringLiteral("GifToolTips")), nullptr);
+    for (KXScreensaverLabel *label : {plain, static_cast<KXScreensaverLabel *>(four)}) {
+        EXPECT_FALSE(label->canUpdateImage());
+        EXPECT_EQ(label->size(), QSize(360, 230));
+        EXPECT_TRUE(label->wordWrap());
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick}) {
+            QMouseEvent event(type, QPointF(4, 4), QPointF(4, 4), Qt::RightButton,
+                              type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::RightButton, Qt::NoModifier);
+            event.setAccepted(false);
+            QCoreApplication::sendEvent(label, &event);
+            EXPECT_TRUE(event.isAccepted()) << type;
+        }
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    }
 }
 
 TEST(DeviceViewAssembly, KeyboardPictureFollowsTheOsChoice)

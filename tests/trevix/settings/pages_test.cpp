@@ -67,7 +67,7 @@ TEST_F(SettingsWindowTest, TheScenePageForwardsTheEditorsSignals)
 TEST_F(SettingsWindowTest, ImportingAPluginArchiveAsksBeforeReplacingOne)
 {
     QStringList imported;
-    SettingsWindowServices::instance().importPluginArchive = [&imported](const QString &archive) {
+    SettingsWindowServices::instance().importPluginArchive = [&imported](const QString &archive, PackageImportDone) {
         imported.append(archive);
         return true;
     };

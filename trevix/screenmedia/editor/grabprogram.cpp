@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
+#include <QStandardPaths>
 
 #include <condition_variable>
 #include <memory>
@@ -69,7 +70,9 @@ grabProgram::~grabProgram()
 
 QString grabProgram::defaultOutputPath()
 {
-    return QDir::temp().filePath(QStringLiteral("CAP.mov"));
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QDir().mkpath(folder);
+    return folder + QStringLiteral("/CAP.mov");
 }
 
 QPixmap grabProgram::toCircle(const QPixmap &picture, int width, int height)
@@ -121,27 +124,36 @@ QImage grabProgram::requestGrab()
 void grabProgram::run()
 {
     m_succeeded.store(false);
+    m_written.store(0);
+    m_dropped.store(0);
     if (!QGuiApplication::primaryScreen())
         return;
     const int width = m_rect.right() - m_rect.left() + 1;
     const int height = m_rect.bottom() - m_rect.top() + 1;
     MP4Recorder recorder;
-    if (!recorder.initialize(m_outputPath, width, height, 24))
+    if (!recorder.initialize(m_outputPath, width, height, kFrameRate))
         return;
     const qint64 start = m_clock();
+    // The first moment of frame n, in milliseconds from the start.
+    const auto frameStart = [](qint64 n) { return (n * 1000 + kFrameRate - 1) / kFrameRate; };
+    qint64 frame = 0;
     while (!m_done.load()) {
-        const qint64 passStart = m_clock();
+        // A pass that began after its frame's time takes the frame it falls in.
+        const qint64 due = (m_clock() - start) * kFrameRate / 1000;
+        if (due > frame) {
+            m_dropped.fetch_add(due - frame);
+            frame = due;
+        }
         const QImage grabbed = requestGrab();
         if (grabbed.isNull() && m_done.load())
             break;
-        const qint64 takenMs = m_clock() - start;
         const QImage picture = preparePicture(grabbed, width, height, m_circle);
-        if (!recorder.addFrame(picture, takenMs))
+        if (!recorder.addFrameAt(picture, frame))
             break;
-        while (m_clock() - passStart <= 40 && !m_done.load())
+        m_written.fetch_add(1);
+        ++frame;
+        while (m_clock() - start < frameStart(frame) && !m_done.load())
             QThread::msleep(1);
-        if (m_done.load())
-            break;
     }
     m_succeeded.store(recorder.finalize());
 }

@@ -325,11 +325,48 @@ void kxtolbrinCapTool::keyPressEvent(QKeyEvent *event)
     deleteLater();
 }
 
+void kxtolbrinCapTool::showEvent(QShowEvent *event)
+{
+    // Before the overlay is on screen: the grab holds only what the user sees beneath it.
+    if (m_screenGrab.isNull()) {
+        if (QScreen *screen = QGuiApplication::primaryScreen())
+            m_screenGrab = screen->grabWindow(0);
+    }
+    CaptureOverlayWindow::showEvent(event);
+}
+
+QRegion kxtolbrinCapTool::recordingShape() const
+{
+    const QRect n = normalisedSelection();
+    // The recording keeps the ellipse 2 pixels in; the outline around it stays visible.
+    const QRegion hole = m_rectMode ? QRegion(n) : QRegion(n.adjusted(2, 2, -2, -2), QRegion::Ellipse);
+    QRegion shape = QRegion(rect()).subtracted(hole);
+    if (m_toolbar)
+        shape = shape.united(m_toolbar->geometry());
+    return shape;
+}
+
+void kxtolbrinCapTool::setRecording(bool recording)
+{
+    m_recording = recording;
+    if (recording) {
+        setMask(recordingShape());
+    } else {
+        // Only the overlay's surroundings are on screen: the grab is the screen as it is now.
+        if (QScreen *screen = QGuiApplication::primaryScreen())
+            m_screenGrab = screen->grabWindow(0);
+        clearMask();
+    }
+    update();
+}
+
 void kxtolbrinCapTool::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (!m_screenGrab.isNull())
+        painter.drawPixmap(rect(), m_screenGrab);
     const QRect n = normalisedSelection();
     const int w = n.width();
     const int h = n.height();

@@ -4,7 +4,9 @@
 
 #include <QPointF>
 #include <QPointer>
+#include <QPixmap>
 #include <QRect>
+#include <QRegion>
 
 class KXDevice;
 class KXDeviceDisplayWidget;
@@ -19,6 +21,8 @@ class KXDeviceDisplayWidget;
 class kxtolbrinCapTool : public CaptureOverlayWindow
 {
     Q_OBJECT
+    // The auto-size lock its toolbar shows (read by the toolbar's lock button).
+    Q_PROPERTY(bool isSizeLocked READ autoSize WRITE setAutoSize)
 
 public:
     explicit kxtolbrinCapTool(KXDeviceDisplayWidget *displayWidget);
@@ -55,6 +59,18 @@ public:
     static QString widthLabelText(const QRect &region);
     static QString heightLabelText(const QRect &region);
 
+    // A recording runs (true) or is over (false). While it runs the overlay is shaped to
+    // leave the region out (the ellipse, 2 pixels in, or the rectangle), keeping its toolbar:
+    // the region's pixels are the applications beneath, since without a compositor the
+    // translucent overlay is opaque. It keeps taking the mouse around the region.
+    // Afterwards it takes the screen again and drops the shape.
+    void setRecording(bool recording);
+    bool isRecording() const { return m_recording; }
+    QRegion recordingShape() const;
+    // The screen as it was when the overlay opened (or at the end of a recording), painted
+    // beneath the dimming.
+    QPixmap screenGrab() const { return m_screenGrab; }
+
     // The pointer geometry of the ellipse mode for a pointer position.
     void updatePointerGeometry(const QPointF &pointer);
 
@@ -75,6 +91,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void hitTest(const QPoint &point);
@@ -98,4 +115,6 @@ private:
     bool m_autoSize = false;
     QPointF m_pointer;
     QPointer<QWidget> m_toolbar;
+    QPixmap m_screenGrab;
+    bool m_recording = false;
 };

@@ -61,11 +61,15 @@ bool MP4Recorder::initialize(const QString &path, int width, int height, int fra
     m_frameRate = frameRate;
     m_encoder->width = width;
     m_encoder->height = height;
-    // Millisecond stamps: each picture keeps the time it was taken.
-    m_encoder->time_base = AVRational{1, 1000};
+    // A thousandth of a frame: frame numbers and milliseconds are both whole stamps.
+    m_encoder->time_base = AVRational{1, frameRate * 1000};
     m_encoder->framerate = AVRational{frameRate, 1};
     m_encoder->bit_rate = 20000000;
     m_encoder->pix_fmt = AV_PIX_FMT_YUVJ420P;
+    // Slices of one picture are encoded in parallel: a full-screen picture then fits in one
+    // frame's time.
+    m_encoder->thread_count = 4;
+    m_encoder->thread_type = FF_THREAD_SLICE;
     if (m_format->oformat->flags & AVFMT_GLOBALHEADER)
         m_encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     AVDictionary *options = nullptr;
@@ -97,10 +101,21 @@ bool MP4Recorder::initialize(const QString &path, int width, int height, int fra
 
 bool MP4Recorder::addFrame(const QImage &image)
 {
-    return addFrame(image, m_frames * 1000 / m_frameRate);
+    return encode(image, m_lastPts < 0 ? 0 : m_lastPts + 1000);
 }
 
 bool MP4Recorder::addFrame(const QImage &image, qint64 timestampMs)
+{
+    // One millisecond is frameRate units; a stamp at or before the previous goes one past it.
+    return encode(image, std::max(timestampMs * m_frameRate, m_lastPts < 0 ? 0 : m_lastPts + m_frameRate));
+}
+
+bool MP4Recorder::addFrameAt(const QImage &image, qint64 frameIndex)
+{
+    return encode(image, std::max(frameIndex * 1000, m_lastPts < 0 ? 0 : m_lastPts + 1000));
+}
+
+bool MP4Recorder::encode(const QImage &image, qint64 pts)
 {
     if (!m_initialized || !m_format || !m_encoder || !m_converter) {
         qWarning() << "Recorder not initialized";
@@ -125,7 +140,7 @@ bool MP4Recorder::addFrame(const QImage &image, qint64 timestampMs)
             const int stride[1] = {int(image.bytesPerLine())};
             if (sws_scale(m_converter, source, stride, 0, image.height(), frame->data, frame->linesize)
                 == image.height()) {
-                frame->pts = std::max(timestampMs, m_lastPts + 1);
+                frame->pts = pts;
                 if (avcodec_send_frame(m_encoder, frame) < 0) {
                     qWarning() << "Failed to send frame to encoder";
                 } else {
@@ -154,7 +169,7 @@ bool MP4Recorder::writePackets(AVPacket *packet)
             return false;
         }
         if (packet->duration < 1)
-            packet->duration = std::max<int64_t>(1, 1000 / m_frameRate);
+            packet->duration = 1000; // one frame
         av_packet_rescale_ts(packet, m_encoder->time_base, m_stream->time_base);
         packet->stream_index = m_stream->index;
         const int written = av_interleaved_write_frame(m_format, packet);

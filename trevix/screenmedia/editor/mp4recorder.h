@@ -10,9 +10,11 @@ struct AVStream;
 struct SwsContext;
 
 // Writes equally sized RGB32 pictures as Motion JPEG into the container the file name
-// chooses. Time stamps are in milliseconds: given by the caller (the real time a picture
-// was taken, so a recording plays at the speed it was made) or, without one, frame after
-// frame at the frame rate. Every failure is a warning line and a false result.
+// chooses. A picture is placed by its frame number on the frame rate's timeline (a number
+// skipped is a frame missing, the next one shown longer), by a time stamp in milliseconds,
+// or, without either, after the previous one. The time base holds both exactly (a
+// thousandth of a frame), so a file of numbered frames has exactly the frame rate. Every
+// failure is a warning line and a false result.
 class MP4Recorder
 {
 public:
@@ -25,12 +27,16 @@ public:
     bool addFrame(const QImage &image);
     // Stamps the picture at timestampMs (raised to one past the previous stamp if needed).
     bool addFrame(const QImage &image, qint64 timestampMs);
+    // Places the picture at frameIndex of the frame rate (raised past the previous one).
+    bool addFrameAt(const QImage &image, qint64 frameIndex);
     bool writePackets(AVPacket *packet);
     bool finalize();
 
     qint64 framesWritten() const { return m_frames; }
 
 private:
+    bool encode(const QImage &image, qint64 pts);
+
     AVFormatContext *m_format = nullptr;
     AVCodecContext *m_encoder = nullptr;
     SwsContext *m_converter = nullptr;

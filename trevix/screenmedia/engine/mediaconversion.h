@@ -54,6 +54,10 @@ public:
     static QByteArray gifToMov(const QString &gifPath, int width, int height, int rotation,
                                const CancelCallback &cancel = {});
     static QByteArray imagesToMov(const QList<ImageFrame> &frames);
+    // A QuickTime MOV file at path (whatever its suffix): Motion JPEG at the first picture's
+    // size, one picture per 1/frameRate second (presentation time i). A picture of another
+    // size is scaled to that size first.
+    static bool imagesToMov(const QList<QImage> &images, const QString &path, int frameRate);
 
     // True when the two paths name different files: equal absolute paths, hard links and
     // symbolic links to one file all count as the same file ("file:" URLs stand for their

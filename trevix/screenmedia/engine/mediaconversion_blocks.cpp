@@ -215,14 +215,16 @@ EncoderOutput::~EncoderOutput()
 }
 
 bool openEncoderOutput(EncoderOutput &output, const QString &path, const MediaConversion::VideoOptions &options,
-                       bool millisecondClock, AVRational timeBase, AVRational frameRate)
+                       bool millisecondClock, AVRational timeBase, AVRational frameRate, const char *container)
 {
     output.inMemory = path.isEmpty();
     const AVRational rate = frameRate.num > 0 ? frameRate : AVRational{options.frameRate, 1};
     if (!output.frame || !output.packet || options.width <= 0 || options.height <= 0 || rate.num <= 0 || rate.den <= 0)
         return false;
     const QByteArray utf8 = path.toUtf8();
-    if (avformat_alloc_output_context2(&output.format, nullptr, output.inMemory ? "mov" : nullptr,
+    if (!container && output.inMemory)
+        container = "mov";
+    if (avformat_alloc_output_context2(&output.format, nullptr, container,
                                        output.inMemory ? nullptr : utf8.constData())
             < 0
         || !output.format)

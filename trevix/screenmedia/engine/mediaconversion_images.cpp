@@ -176,3 +176,28 @@ QByteArray MediaConversion::imagesToMov(const QList<ImageFrame> &frames)
     QByteArray bytes;
     return finishOutput(out, &bytes) ? bytes : QByteArray();
 }
+
+bool MediaConversion::imagesToMov(const QList<QImage> &images, const QString &path, int frameRate)
+{
+    if (images.isEmpty() || path.isEmpty() || frameRate <= 0)
+        return false;
+    const QSize size = images.first().size();
+    if (size.isEmpty())
+        return false;
+    MediaConversion::VideoOptions options = fixedMovOptions(size.width(), size.height());
+    options.frameRate = frameRate;
+    EncoderOutput out;
+    if (!openEncoderOutput(out, path, options, false, AVRational{0, 0}, AVRational{0, 0}, "mov"))
+        return false;
+    const AVRational base = out.encoder->time_base;
+    for (int i = 0; i < images.size(); ++i) {
+        const QImage &source = images.at(i);
+        const QImage image = source.size() == size || source.isNull()
+                                 ? source
+                                 : source.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        FrameTiming timing{i, 1, base};
+        if (!encodeRotatedImage(out, image, 0, timing))
+            return false;
+    }
+    return finishOutput(out, nullptr);
+}

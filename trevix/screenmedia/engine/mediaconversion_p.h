@@ -68,8 +68,10 @@ bool openDecoderInput(DecoderInput &input, const QString &path, AVMediaType type
                       const MediaConversion::CancelCallback &cancel);
 bool decodeAllFrames(DecoderInput &input, const MediaConversion::CancelCallback &cancel,
                      const std::function<bool(AVFrame *)> &handler);
+// container names the output format; null lets the file name choose it ("mov" in memory).
 bool openEncoderOutput(EncoderOutput &output, const QString &path, const MediaConversion::VideoOptions &options,
-                       bool millisecondClock, AVRational timeBase, AVRational frameRate);
+                       bool millisecondClock, AVRational timeBase, AVRational frameRate,
+                       const char *container = nullptr);
 bool encodeDecodedFrame(EncoderOutput &output, const AVFrame *frame, int rotation, const FrameTiming &timing);
 bool encodeRotatedImage(EncoderOutput &output, const QImage &image, int rotation, const FrameTiming &timing);
 bool encodePixels(EncoderOutput &output, const uint8_t *const planes[], const int lineSizes[], int width, int height,

@@ -3,9 +3,15 @@
 // and the close steps return everything to the ring page.
 #include "../dialpadfixture.h"
 
+#include "devicemodels/utilities_devicemodels.h"
+#include "common/utilities.h"
 #include "kxlibrary/protocol/deviceprotocol.h"
+#include "settings/coordinatesinfowidget.h"
+#include "settings/getscreencoordinateswidget.h"
+#include "settings/kxsetting.h"
 
 #include <QCursor>
+#include <QMouseEvent>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
@@ -247,3 +253,53 @@ TEST_F(ActionRingTest, AViewGoneWithTheRingOpenTakesThePanelAlong)
 }
 
 #include "actionring_test.moc"
+
+// The settings window made before the dial pod's view, as the main window does: the point
+// picked on screen in its Device page is stored for the device and the ring opens there.
+class ActionRingWithSettingsTest : public ActionRingTest
+{
+protected:
+    void SetUp() override
+    {
+        GetScreenCoordinatesWidget::setScreenGrabber([] {
+            QImage screen(64, 48, QImage::Format_RGB32);
+            screen.fill(Qt::gray);
+            return screen;
+        });
+        settings = std::make_unique<KXSetting>();
+        ActionRingTest::SetUp();
+    }
+
+    void TearDown() override
+    {
+        ActionRingTest::TearDown();
+        settings.reset();
+        GetScreenCoordinatesWidget::setScreenGrabber({});
+    }
+
+    std::unique_ptr<KXSetting> settings;
+};
+
+TEST_F(ActionRingWithSettingsTest, APointPickedInTheSettingsIsStoredAndTheRingOpensThere)
+{
+    KXDevice *device = view->getCurrentDevice().data();
+    ASSERT_TRUE(device);
+    Utilities::saveCurrentDevice(device->getCurrentDeviceUUID());
+    Utilities::saveCurrentSerialNumber(device->getSerialNumber());
+    settings->setCurrentDevice(device);
+    settings->updateDisplay(device->getCurrentDeviceUUID(), device->getSerialNumber());
+    auto *form = settings->findChild<CoordinatesInfoWidget *>();
+    ASSERT_TRUE(form);
+
+    form->pickButton()->click();
+    GetScreenCoordinatesWidget *picker = form->picker();
+    ASSERT_TRUE(waitFor([picker] { return picker->isVisible(); }));
+    const QPoint global(520, 380);
+    QMouseEvent click(QEvent::MouseButtonDblClick, picker->mapFromGlobal(QPointF(global)), QPointF(global),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(picker, &click);
+    EXPECT_EQ(Utilities::getDevicePoint(device->getCurrentDeviceUUID(), device->getSerialNumber()), global);
+
+    openRing();
+    EXPECT_EQ(ring->rotaryWidget()->pos(), global - QPoint(135, 135));
+}

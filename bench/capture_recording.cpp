@@ -1,0 +1,136 @@
+// The screen-region recorder as the recording toolbars run it: 10 s of a 400 x 144 region
+// (a device's key area) and of the whole screen, at 24 frames a second, over a moving
+// test pattern. Counters: pictures written, frames dropped (a picture not taken in its
+// frame's time) and the file's length. Target: 240 pictures and no frame dropped for both.
+// Meant for an X server (DISPLAY and QT_QPA_PLATFORM=xcb); offscreen, where the platform
+// gives no screen pictures, the pattern is drawn as the grab instead.
+#include "screenmedia/editor/grabprogram.h"
+#include "screenmedia/engine/kxvideodecoder.h"
+#include "support/keybenchmain.h"
+
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
+
+namespace {
+
+void paintPattern(QPainter &painter, const QRect &area, int step)
+{
+    QLinearGradient gradient(0, 0, area.width(), area.height());
+    gradient.setColorAt(0, QColor::fromHsv((step * 7) % 360, 200, 120));
+    gradient.setColorAt(1, Qt::yellow);
+    painter.fillRect(area, gradient);
+    for (int i = 0; i < 300; ++i)
+        painter.fillRect((i * 97 + step * 5) % area.width(), (i * 61) % area.height(), 80, 40,
+                         QColor::fromHsv((i * 13 + step) % 360, 200, 220));
+}
+
+// A full-screen window that moves its pattern every 30 ms.
+class MovingPattern : public QWidget
+{
+public:
+    MovingPattern() : QWidget(nullptr, Qt::FramelessWindowHint)
+    {
+        if (QScreen *screen = QGuiApplication::primaryScreen())
+            setGeometry(screen->geometry());
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            ++m_step;
+            update();
+        });
+        m_timer.start(30);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        paintPattern(painter, rect(), m_step);
+    }
+
+private:
+    QTimer m_timer;
+    int m_step = 0;
+};
+
+bool platformGrabs()
+{
+    QScreen *screen = QGuiApplication::primaryScreen();
+    return screen && !screen->grabWindow(0, 0, 0, 16, 16).toImage().isNull()
+           && QGuiApplication::platformName() != QLatin1String("offscreen");
+}
+
+void record(benchmark::State &state, bool fullScreen)
+{
+    QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen) {
+        state.SkipWithError("no screen");
+        return;
+    }
+    const QRect rect = fullScreen ? screen->geometry() : QRect(100, 100, 400, 144);
+    MovingPattern pattern;
+    pattern.show();
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("CAP.mov"));
+    qint64 written = 0;
+    qint64 dropped = 0;
+    double fileMs = 0;
+    for (auto _ : state) {
+        grabProgram recorder(rect, path, false);
+        if (!platformGrabs()) {
+            recorder.setGrabber([step = 0](const QRect &r) mutable {
+                QImage image(r.size(), QImage::Format_RGB32);
+                QPainter painter(&image);
+                paintPattern(painter, image.rect(), ++step);
+                return image;
+            });
+        }
+        QEventLoop loop;
+        QObject::connect(&recorder, &QThread::finished, &loop, &QEventLoop::quit);
+        // Ten seconds of the recording's timeline: 240 frames, written or dropped.
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, &loop, [&recorder] {
+            if (recorder.framesWritten() + recorder.framesDropped() >= 240)
+                recorder.setDone(true);
+        });
+        watch.start(5);
+        recorder.start(QThread::InheritPriority);
+        loop.exec(); // serves the grabs until the file is closed
+        if (!recorder.succeeded()) {
+            state.SkipWithError("the recording failed");
+            return;
+        }
+        written = recorder.framesWritten();
+        dropped = recorder.framesDropped();
+        KxVideoInfo info;
+        if (KxVideoDecoder::probeInfo(path.toStdString(), std::string(), &info))
+            fileMs = double(info.durationMs);
+    }
+    state.counters["pictures"] = double(written);
+    state.counters["dropped"] = double(dropped);
+    state.counters["file_ms"] = fileMs;
+    state.counters["width"] = rect.width();
+    state.counters["height"] = rect.height();
+}
+
+void BM_Record400x144For10s(benchmark::State &state)
+{
+    record(state, false);
+}
+BENCHMARK(BM_Record400x144For10s)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_RecordFullScreenFor10s(benchmark::State &state)
+{
+    record(state, true);
+}
+BENCHMARK(BM_RecordFullScreenFor10s)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return BenchSupport::runKeyBenchmarks(argc, argv);
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+
+class KXDevice;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QWidget;
+
+// The form both screensaver upload windows share: path row with its choose button, the
+// position box, the progress row with its status text and the upload button, the window's
+// look, and how the controls follow a device's upload signals. The window owns the widgets
+// (they are its children); the form only keeps their pointers.
+class ScreensaverWindowForm
+{
+public:
+    ScreensaverWindowForm(QWidget *window, const QStringList &positions);
+
+    QLineEdit *pathEdit = nullptr;
+    QPushButton *chooseButton = nullptr;
+    QComboBox *positionBox = nullptr;
+    QProgressBar *progressBar = nullptr;
+    QLabel *statusLabel = nullptr;
+    QPushButton *uploadButton = nullptr;
+
+    // The window as every show finds it: empty path, first position, bar at 0, no status.
+    void resetForShow();
+    void setInputsEnabled(bool enabled);
+
+    // The device's upload signals.
+    void setMaxProgressSize(int size);
+    void updateUploadProgress(int progress);
+    void uploadFinished();
+    void uploadError(const QString &errorString);
+    void exceededLogoSizeLimit();
+
+    // An upload has started and not yet been reported finished.
+    bool transferUnfinished() const;
+
+    // Connects (or, with connect false, disconnects) the device's five upload signals to the
+    // window's slots of the same names.
+    static void connectUploadSignals(KXDevice *device, QObject *window, bool connect);
+
+    // The file dialog of the choose button: on a choice its folder is remembered and the path
+    // goes into the path field.
+    void choosePath(QWidget *window, const QString &filter);
+
+private:
+    void showStatus(const QString &text);
+};
