@@ -64,6 +64,34 @@ GifInfo KXGIFTool::decode(const QString &path, bool firstFrameOnly, const std::a
     return info;
 }
 
+int KXGIFTool::forEachFrame(const QString &path, int maxFrames,
+                            const std::function<bool(const QImage &frame, int index)> &onFrame)
+{
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    int handed = 0;
+    while (handed < maxFrames && reader.canRead()) {
+        const QImage frame = reader.read();
+        if (frame.isNull())
+            break;
+        const bool more = onFrame(frame, handed);
+        ++handed;
+        if (!more)
+            break;
+    }
+    return handed;
+}
+
+int KXGIFTool::frameCount(const QString &path)
+{
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    if (!reader.canRead())
+        return 0;
+    const int count = reader.imageCount();
+    return qBound(0, count > 0 ? count : 1, maxFrames);
+}
+
 void KXGIFTool::getWorkThreadDecodeGif(const QString &path, bool firstFrameOnly)
 {
     auto *watcher = new QFutureWatcher<GifInfo>(this);

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 // One decoded GIF: every frame as a whole picture (earlier frames already composed in) and
@@ -41,6 +42,15 @@ public:
 
     // firstFrameOnly stops after the first frame (for a preview).
     static GifInfo decodeGifInRealTime(const QString &path, bool firstFrameOnly);
+
+    // Decodes frame after frame and hands each to onFrame as soon as it is read, keeping none
+    // (a long animation never sits in memory whole); stops after maxFrames frames or when
+    // onFrame returns false. Returns how many frames were handed over.
+    static int forEachFrame(const QString &path, int maxFrames,
+                            const std::function<bool(const QImage &frame, int index)> &onFrame);
+    // How many frames the file holds, read from its blocks without decoding them (at most
+    // maxFrames); 0 for a file that cannot be read.
+    static int frameCount(const QString &path);
 
     // Decodes on a worker thread; each call is answered by one sigGifDecodeFinished.
     void getWorkThreadDecodeGif(const QString &path, bool firstFrameOnly);

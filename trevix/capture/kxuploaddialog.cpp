@@ -1,29 +1,164 @@
 #include "capture/kxuploaddialog.h"
 
+#include "common/languageutilities.h"
+#include "devicemodels/utilities_devicemodels.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTimer>
 #include <QVBoxLayout>
+
+namespace {
+
+KXUploadDialog::FollowUpStage &followUpStage()
+{
+    static KXUploadDialog::FollowUpStage stage;
+    return stage;
+}
+
+} // namespace
+
+void KXUploadDialog::setFollowUpStage(FollowUpStage stage) { followUpStage() = std::move(stage); }
 
 KXUploadDialog::KXUploadDialog(QWidget *parent) : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("Trevix"));
+    setWindowTitle(LanguageUtilities::text("UploadProfile", QStringLiteral("配置上传")));
+    setWindowModality(Qt::ApplicationModal);
+    setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint);
+    setFixedSize(400, 120);
+
+    m_status = new QLabel(LanguageUtilities::text("Uploading", QStringLiteral("正在上传...")), this);
+    m_status->setAlignment(Qt::AlignCenter);
     m_progress = new QProgressBar(this);
-    m_progress->setRange(0, 0);
+    m_progress->setFixedHeight(32);
+    m_progress->setAlignment(Qt::AlignCenter);
+    m_progress->setMinimum(0);
+    m_progress->setValue(0);
+    m_closeButton = new QPushButton(LanguageUtilities::text("Close", QStringLiteral("关闭")), this);
+    m_closeButton->setFixedSize(64, 32);
+    m_closeButton->setEnabled(false);
+    connect(m_closeButton, &QPushButton::clicked, this, &QDialog::close);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(m_closeButton);
     auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_status);
     layout->addWidget(m_progress);
-    resize(360, 80);
+    layout->addLayout(buttons);
 }
+
+KXUploadDialog::~KXUploadDialog() { disconnectDevice(); }
 
 int KXUploadDialog::maxProgressSize() const { return m_progress->maximum(); }
 int KXUploadDialog::uploadProgress() const { return m_progress->value(); }
+QString KXUploadDialog::statusText() const { return m_status->text(); }
+bool KXUploadDialog::isCloseButtonEnabled() const { return m_closeButton->isEnabled(); }
+bool KXUploadDialog::isCloseButtonShown() const { return !m_closeButton->isHidden(); }
 
-void KXUploadDialog::setCurrentDevice(KXDevice *device) { m_device = device; }
-
-void KXUploadDialog::setMaxProgressSize(int maximum)
+void KXUploadDialog::setCurrentDevice(KXDevice *device)
 {
-    m_progress->setRange(0, qMax(0, maximum));
-    m_progress->setValue(0);
+    disconnectDevice();
+    m_device = device;
 }
 
-void KXUploadDialog::updateUploadProgress(int value) { m_progress->setValue(qBound(0, value, m_progress->maximum())); }
+void KXUploadDialog::setWindowStyleByProcess(bool showCloseButton) { m_closeButton->setVisible(showCloseButton); }
 
-void KXUploadDialog::setWindowStyleByProcess(bool closeButtonVisible) { Q_UNUSED(closeButtonVisible); }
+void KXUploadDialog::connectDevice()
+{
+    KXDevice *device = m_device.data();
+    if (!device)
+        return;
+    // Unique: a second show for the same device must not deliver every signal twice.
+    connect(device, &KXDevice::sigExceededLogoSizeLimit, this, &KXUploadDialog::exceededLogoSizeLimit,
+            Qt::UniqueConnection);
+    connect(device, &KXDevice::sigSetUploadProgressMaxSize, this, &KXUploadDialog::setMaxProgressSize,
+            Qt::UniqueConnection);
+    connect(device, &KXDevice::sigUpdateLogoUploadProgress, this, &KXUploadDialog::updateUploadProgress,
+            Qt::UniqueConnection);
+    connect(device, &KXDevice::sigLogoUploaded, this, &KXUploadDialog::uploadFinished, Qt::UniqueConnection);
+    connect(device, &KXDevice::sigLogoUploadError, this, &KXUploadDialog::uploadError, Qt::UniqueConnection);
+}
+
+void KXUploadDialog::disconnectDevice()
+{
+    if (KXDevice *device = m_device.data()) {
+        disconnect(device, &KXDevice::sigExceededLogoSizeLimit, this, &KXUploadDialog::exceededLogoSizeLimit);
+        disconnect(device, &KXDevice::sigSetUploadProgressMaxSize, this, &KXUploadDialog::setMaxProgressSize);
+        disconnect(device, &KXDevice::sigUpdateLogoUploadProgress, this, &KXUploadDialog::updateUploadProgress);
+        disconnect(device, &KXDevice::sigLogoUploaded, this, &KXUploadDialog::uploadFinished);
+        disconnect(device, &KXDevice::sigLogoUploadError, this, &KXUploadDialog::uploadError);
+    }
+}
+
+void KXUploadDialog::showEvent(QShowEvent *event)
+{
+    connectDevice();
+    m_progress->setValue(0);
+    m_status->setText(LanguageUtilities::text("StartUpload", QStringLiteral("开始上传")));
+    m_closeButton->setEnabled(false);
+    QDialog::showEvent(event);
+}
+
+void KXUploadDialog::closeEvent(QCloseEvent *event)
+{
+    if (!m_softwareRelease && m_device) {
+        KXDevice *device = m_device.data();
+        // The transfer has not been reported finished: stop it on the device.
+        if (m_progress->maximum() > 0 && m_progress->maximum() != m_progress->value()) {
+            device->clearSendQueue();
+            if (Utilities::isSupportDisplayLogoAfterUpload(device->getCurrentDeviceUUID()))
+                device->updateUploadLogoState(false, true);
+        }
+        setCurrentDevice(nullptr);
+    }
+    QDialog::closeEvent(event);
+}
+
+void KXUploadDialog::exceededLogoSizeLimit()
+{
+    m_status->setText(LanguageUtilities::text("FileSizeExceededLimitSize", QStringLiteral("文件大小已超过限制大小！")));
+    m_closeButton->setEnabled(true);
+}
+
+void KXUploadDialog::setMaxProgressSize(int size)
+{
+    m_status->setText(LanguageUtilities::text("Uploading", QStringLiteral("正在上传...")));
+    m_progress->setValue(0);
+    m_progress->setMaximum(qMax(0, size));
+    m_closeButton->setEnabled(false);
+}
+
+void KXUploadDialog::updateUploadProgress(int progress)
+{
+    // Only a finished upload fills the bar.
+    if (progress < m_progress->maximum())
+        m_progress->setValue(progress);
+}
+
+void KXUploadDialog::uploadFinished()
+{
+    m_progress->setValue(m_progress->maximum());
+    m_status->setText(LanguageUtilities::text("UploadSuccessful", QStringLiteral("上传成功")));
+    m_closeButton->setEnabled(true);
+    m_closeButton->show();
+    QTimer::singleShot(0, this, [this] { emit sigUploadFinihed(); });
+
+    const FollowUpStage &next = followUpStage();
+    if (m_mollunUpload && next.available && next.available() && next.start) {
+        m_mollunUpload = false;
+        // Hidden, not closed: the device stays bound for the next stage, which shows it again.
+        hide();
+        next.start();
+    }
+}
+
+void KXUploadDialog::uploadError(const QString &errorString)
+{
+    m_status->setText(LanguageUtilities::text("FailedToUpload", QStringLiteral("上传失败")) + errorString);
+    m_closeButton->setEnabled(true);
+    m_closeButton->show();
+}

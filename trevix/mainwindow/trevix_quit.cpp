@@ -3,6 +3,8 @@
 #include "mainwindow/trevix.h"
 #include "mainwindow/trevix_p.h"
 
+#include "capture/kxuploaddialog.h"
+
 #include "canvas/deviceadmission.h"
 
 #include "canvas/kxactioncanvaswidget.h"
@@ -187,6 +189,12 @@ Trevix::~Trevix()
         canvas()->beforeExitApps();
     if (d->exitDialog)
         d->exitDialog->close();
+    // The devices go with the window: the upload dialog's close must not reach them.
+    if (d->uploadDialog) {
+        d->uploadDialog->setSoftwareRelease(true);
+        delete d->uploadDialog;
+        d->uploadDialog = nullptr;
+    }
     if (d->cefContext) {
         d->cefContext->deleteLater();
         d->cefContext = nullptr;

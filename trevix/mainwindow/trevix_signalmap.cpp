@@ -18,8 +18,8 @@
 
 void Trevix::createSubWindows()
 {
-    d->uploadDialog = new KXUploadDialog(this);
-    d->uploadDialog->setWindowFlag(Qt::Window);
+    // Top-level without parent; the window's destructor releases and deletes it.
+    d->uploadDialog = new KXUploadDialog();
     d->uploadDialog->hide();
     d->downloadList = new KXDownloadProgressWidget(this);
     d->downloadList->hide();

@@ -91,6 +91,7 @@ void KXSetting::setStylePageFactory(StylePageFactory factory) { stylePageFactory
 KXSetting::KXSetting(QWidget *parent) : QWidget(parent)
 {
     currentSettingWindow() = this;
+    installLogoFollowUp();
     m_currentModelKey = Utilities::getCurrentDevice();
     m_currentSerialNumber = Utilities::getCurrentSerialNumber();
     m_edition = KXCoreConfiguration::getSoftwareUUID();

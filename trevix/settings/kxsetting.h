@@ -13,6 +13,8 @@
 #include <functional>
 #include <memory>
 
+struct BootLogoConversion;
+struct BootLogoEncoder;
 class CoordinatesInfoWidget;
 class KXDevice;
 class KXProfileConfigurator;
@@ -25,6 +27,7 @@ class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QRecursiveMutex;
 class QRadioButton;
 class QScrollArea;
 class QSlider;
@@ -157,6 +160,27 @@ public:
     // Whether the entry starts this program, and whether it starts it hidden.
     static bool autostartStartsThisProgram(const QString &applicationName, bool *hidden = nullptr);
 
+    // ---- Boot logos ----
+    // The second stage of the Mollun keyboard's logo: the shipped still picture, after an
+    // animated logo; the upload dialog starts it when that upload has finished.
+    void changedLogoMollun();
+    QPushButton *bootLogoButton() const { return m_bootLogoButton; }
+    // The one lock of both boot-logo uploads, held from the conversion to the hand-over.
+    static QRecursiveMutex &logoUploadMutex();
+    // The file dialog of the upload (tests answer it; unset: the standard open-file dialog).
+    using FileChooser =
+        std::function<QString(QWidget *parent, const QString &caption, const QString &folder, const QString &filter)>;
+    static void setFileChooser(FileChooser chooser);
+    // The picture encoders (tests replace single routines; the rest stay the standard ones).
+    static void setBootLogoEncoder(const BootLogoEncoder &encoder);
+    static void resetBootLogoEncoder();
+    // The shipped picture of the second stage (a resource unless set), and its working copy in
+    // the application's own cache folder.
+    static QString mollunLogoSource();
+    static void setMollunLogoSource(const QString &path);
+    static QString mollunLogoFolder();
+    static QString mollunLogoCopy();
+
     // ---- Scene folders and files ----
     static QStringList CheckManifestFilesAndDelete(const QString &folder, const QString &modelKey,
                                                    const QString &serialNumber);
@@ -218,6 +242,8 @@ public slots:
     void addVirtualDevice();
     void openCacheFolder();
     void resetApplicationData();
+    // The boot-logo button: asks for a picture or GIF and uploads it as the device's logo.
+    void changedLogo();
 
 signals:
     void sigUpdateHotKeyLabel(const QString &text, const QKeySequence &sequence);
@@ -310,6 +336,15 @@ private:
     // The end of a plug-in import: an installed plug-in is recorded and loaded, a failure shown.
     void onPluginImportDone(const PackageImportResult &result);
     bool handlePluginPageDrop(QEvent *event);
+
+    // Boot logos (kxsetting_bootlogo.cpp).
+    static void installLogoFollowUp();
+    void refreshBootLogoButton(const QString &modelKey);
+    void applyBootLogoFirmwareGate(const QString &modelKey);
+    void uploadStillLogo(KXDevice *device, const QString &path, const QSize &pictureSize, const QSize &target,
+                         const QString &model, const QString &serial);
+    void uploadAnimatedLogo(KXDevice *device, const QString &path, const QSize &pictureSize, const QSize &target,
+                            const QString &model, const QString &serial);
 
     QWidget *m_mainWindow = nullptr;
     KXDevice *m_currentDevice = nullptr; // the rows hold a reference to this pointer
@@ -411,6 +446,7 @@ private:
     CoordinatesInfoWidget *m_coordinatesWidget = nullptr;
     QCheckBox *m_largeIconsCheckBox = nullptr;
     QPushButton *m_bootLogoButton = nullptr;
+    bool m_bootLogoHasSize = false; // the shown model is in a size group of the button
     QCheckBox *m_touchSlideCheckBox = nullptr;
     QCheckBox *m_touchClickCheckBox = nullptr;
     QCheckBox *m_vibrationCheckBox = nullptr;

@@ -286,9 +286,11 @@ void KXSetting::buildDevicePage()
     connect(m_largeIconsCheckBox, &QCheckBox::clicked, this, &KXSetting::clickLargeIconCheckBox);
     content->addWidget(m_largeIconsCheckBox);
 
-    // The boot-logo upload comes with the per-model refresh; the button is placed for it.
+    // Its caption names the picture size of the shown model (the per-model refresh).
     m_bootLogoButton = new QPushButton(page);
+    m_bootLogoButton->setObjectName(QStringLiteral("bootLogoButton"));
     m_bootLogoButton->setFixedHeight(30);
+    connect(m_bootLogoButton, &QPushButton::clicked, this, &KXSetting::changedLogo);
     content->addWidget(m_bootLogoButton);
 
     for (QWidget *menu : {rows.backgroundMenu, rows.lightStripMenu}) {

@@ -101,7 +101,7 @@ void KXSetting::updateDisplay(const QString &modelKey, const QString &serialNumb
     updataDeviceRotaSensitivity(model, serial);
     updataDeviceActionRingPoint(model, serial);
 
-    // The boot-logo button belongs to the boot-logo upload; it stays hidden until that lands.
+    refreshBootLogoButton(model);
     setShown({m_rotateLabel, m_rotateComboBox}, model == QLatin1String("Pravolin"));
     setShown({m_largeIconsCheckBox},
              model == QLatin1String("Trevix[Velkor]") || model == QLatin1String("Trevix[Fesko]"));
@@ -140,6 +140,8 @@ void KXSetting::updateDisplay(const QString &modelKey, const QString &serialNumb
             m_generalPage->show();
         }
     }
+
+    applyBootLogoFirmwareGate(model);
 
     QString serialText = LanguageUtilities::text("DeviceNotDetected", QStringLiteral("未检测到设备！"));
     QString firmware;
