@@ -1,6 +1,7 @@
 // The per-model refresh on simulated devices: which rows and tabs each model shows, the values
 // the rows load and the packets the refresh sends again, and the firmware row's rule.
 #include "settingsfixture.h"
+#include "simulatedcommandtags.h"
 
 #include "devicemodels/devicedatasheet.h"
 #include "store/kxstorecachehandler.h"
@@ -34,6 +35,11 @@ struct ModelCase
     const char *model;
     bool opened;          // a simulated device is bound and open
     QStringList shown;    // the optional rows and tabs shown, in the order listed below
+    // The command tags the refresh sent the simulated device, in the default edition and in
+    // GRAVOS_DECK: a slider filled with a new value runs its handler too (LIG brightness, LBL
+    // light brightness, KEY knob sensitivity), besides what the refresh sends again itself.
+    QStringList sent = {};
+    QStringList sentGravos = {};
 };
 
 } // namespace
@@ -104,20 +110,36 @@ TEST_F(PerDeviceRefreshTest, EachModelShowsItsOwnRowsAndTabs)
     const QList<ModelCase> cases{
         {"PirrelPro", true,
          {"ScreenOff", "DeviceRotate", "Brightness", "LightBrightness", "LightControl", "Vibration", "Touch", "Serial",
-          "Firmware", "tab:Device"}},
+          "Firmware", "tab:Device"},
+         {"LIG", "LBL", "LBL"},
+         {"LIG", "LBL", "LBL"}},
+        // Without a brightness row GRAVOS_DECK runs the pad at 100: the slider's handler and
+        // the refresh itself each send it.
         {"Orvo-Hadrix-Dialpod", true,
-         {"ScreenOff", "DeviceRotate", "Wheel", "Dial", "RingPoint", "Serial", "UpdateFirmware", "tab:Device"}},
-        {"VarnokPro", true, {"OS", "DeviceRotate", "Brightness", "Serial", "Firmware", "tab:Device", "tab:KeyCap Skin"}},
+         {"ScreenOff", "DeviceRotate", "Wheel", "Dial", "RingPoint", "Serial", "UpdateFirmware", "tab:Device"},
+         {"KEY", "KEY", "KEY", "KEY"},
+         {"LIG", "LIG", "KEY", "KEY", "KEY", "KEY"}},
+        {"VarnokPro", true, {"OS", "DeviceRotate", "Brightness", "Serial", "Firmware", "tab:Device", "tab:KeyCap Skin"},
+         {"LIG"}, {"LIG"}},
         {"VarnokPro", false, {"OS", "DeviceRotate", "Brightness", "Serial", "Firmware", "tab:Device"}},
-        {"Tolvane", true, {"OS", "Brightness", "Serial", "Firmware", "UpdateFirmware", "tab:Device"}},
+        {"Tolvane", true, {"OS", "Brightness", "Serial", "Firmware", "UpdateFirmware", "tab:Device"}, {"LIG"}, {"LIG"}},
         {"Trevix[Fesko]", true,
-         {"ScreenOff", "DeviceRotate", "LargeIcons", "Serial", "UpdateFirmware", "tab:Device", "tab:DeviceAddress"}},
+         {"ScreenOff", "DeviceRotate", "LargeIcons", "Serial", "UpdateFirmware", "tab:Device", "tab:DeviceAddress"},
+         {},
+         {"LIG", "LIG"}},
         {"VirtualTrevix", false, {"DeviceRotate", "tab:Device"}},
         {"Obrech", true, {"ScreenOff", "DeviceRotate", "Serial", "Firmware", "OBS", "tab:Device", "tab:Plugins"}},
         {"Grelp", true,
          {"ScreenOff", "DeviceRotate", "Brightness", "KeySensitivity", "Calibrate", "Serial", "Firmware",
-          "UpdateFirmware", "tab:Device"}},
-        {"Halvu", true, {"ScreenOff", "DeviceRotate", "Brightness", "Serial", "Firmware", "UpdateFirmware", "tab:Device"}},
+          "UpdateFirmware", "tab:Device"},
+         {"LIG"},
+         {"LIG"}},
+        // Built while a Halvu is selected the slider runs 15 to 70: the unstored 80 is held at
+        // 70, then at the keys' 60 once the maximum follows the value. The handler stores that
+        // 60, which the second edition's pass (same store) loads in one step.
+        {"Halvu", true, {"ScreenOff", "DeviceRotate", "Brightness", "Serial", "Firmware", "UpdateFirmware", "tab:Device"},
+         {"LIG", "LIG"},
+         {"LIG"}},
         {"NoSuchPad", false, {"ScreenOff", "DeviceRotate", "Serial", "tab:Device"}},
     };
     for (const char *edition : {"", "GRAVOS_DECK"}) {
@@ -137,7 +159,16 @@ TEST_F(PerDeviceRefreshTest, EachModelShowsItsOwnRowsAndTabs)
             select(model, serial);
             makeWindow();
             window->setCurrentDevice(device);
+            if (simulated) {
+                settle(device);
+                simulated->clearRequests();
+            }
             window->updateDisplay(model, serial);
+            if (simulated) {
+                settle(device);
+                EXPECT_EQ(commandTags(*simulated).join(',').toStdString(),
+                          (*edition ? c.sentGravos : c.sent).join(',').toStdString());
+            }
             EXPECT_EQ(shown().join(", ").toStdString(), c.shown.join(", ").toStdString());
             // Tabs shown at construction stay: General, Scene and Style.
             EXPECT_FALSE(window->tabButtons().at(0)->isHidden());
