@@ -180,8 +180,9 @@ TEST(PaintingForms, EachFormHoldsItsFieldsByObjectNameWithTheirDefaults)
         EXPECT_EQ(form->property("pictureText").toString(), QString());
         // The two argument sections of the image form start collapsed.
         for (const char *field : {"typeLabelInputObj", "id_weightInputObj"}) {
-            if (QWidget *hidden = form->findChild<QWidget *>(QLatin1String(field)))
+            if (QWidget *hidden = form->findChild<QWidget *>(QLatin1String(field))) {
                 EXPECT_FALSE(hidden->isVisible()) << field;
+            }
         }
     }
     EXPECT_EQ(PaintingForms::create(QStringLiteral("otherWidgetObj"), nullptr), nullptr);

@@ -558,7 +558,10 @@ TEST_F(ObrechScreensaverTest, TheViewsButtonOpensTheWindowThatSendsTheGifTwoSeco
     ASSERT_NE(start, sent.cend());
     const QList<KXSimulatedRequest> videos = requests(simulated, ImageStructCommand::UploadEnd);
     ASSERT_EQ(videos.size(), 1);
-    EXPECT_GE(videos.first().receivedAtMs - start->receivedAtMs, 2000);
+    // Two steps of 1000 ms; Qt's timers count whole milliseconds, so each step may end a
+    // fraction of one early, and the start record may reach the device a little later than
+    // it was sent.
+    EXPECT_GE(videos.first().receivedAtMs - start->receivedAtMs, 1990);
     EXPECT_EQ(videoStream(videos.first().record.payload, "sent.mov").value("codec_name").toString(), "mjpeg");
     ASSERT_TRUE(TestEnvironment::processEventsUntil([opened] { return opened->form().uploadButton->isEnabled()
                                                                       && opened->form().progressBar->value() > 0; },
