@@ -196,10 +196,11 @@ TEST_F(ScreensaverWindowTest, TheBoundDevicesModelDecidesNotTheSelectedOne)
 
 TEST_F(ScreensaverWindowTest, ProgressFollowsTheBoundDeviceOnceAndAnEarlyCloseStopsTheTransfer)
 {
-    // Shown before any device was bound: a later binding and showing still connects.
+    // Shown before any device was bound, then only hidden (no close resets anything): a
+    // later binding and showing still connects.
     window->show();
     EXPECT_FALSE(window->uploadSignalsConnected());
-    window->close();
+    window->hide();
     KXDevice *device = open(QStringLiteral("Gravlo"));
     window->setCurrentDevice(device);
     window->show();
