@@ -86,8 +86,17 @@ function(trevix_add_test_folder dir prefix)
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" LABELS "${labels}" TIMEOUT 600)
   # Programs on the one X server take turns: windows of one would catch the simulated
   # clicks and keys another sends.
+  set(locks)
   if(labels STREQUAL "display")
-    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK x_display)
+    list(APPEND locks x_display)
+  endif()
+  # Programs that play sound or add and remove the sound server's outputs take turns as well:
+  # GStreamer can stall a stream being set up while another program changes the outputs.
+  if(EXISTS ${dir}/USES_SOUND_SERVER)
+    list(APPEND locks sound_server)
+  endif()
+  if(locks)
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK "${locks}")
   endif()
 endfunction()
 
