@@ -7,6 +7,7 @@
 #include "screenmedia/editor/grabprogram.h"
 #include "screenmedia/engine/kxvideodecoder.h"
 #include "support/keybenchmain.h"
+#include "../tests/support/animatedwindow.h"
 
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -14,7 +15,6 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QWidget>
 
 namespace {
 
@@ -28,33 +28,6 @@ void paintPattern(QPainter &painter, const QRect &area, int step)
         painter.fillRect((i * 97 + step * 5) % area.width(), (i * 61) % area.height(), 80, 40,
                          QColor::fromHsv((i * 13 + step) % 360, 200, 220));
 }
-
-// A full-screen window that moves its pattern every 30 ms.
-class MovingPattern : public QWidget
-{
-public:
-    MovingPattern() : QWidget(nullptr, Qt::FramelessWindowHint)
-    {
-        if (QScreen *screen = QGuiApplication::primaryScreen())
-            setGeometry(screen->geometry());
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            ++m_step;
-            update();
-        });
-        m_timer.start(30);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        paintPattern(painter, rect(), m_step);
-    }
-
-private:
-    QTimer m_timer;
-    int m_step = 0;
-};
 
 bool platformGrabs()
 {
@@ -71,7 +44,9 @@ void record(benchmark::State &state, bool fullScreen)
         return;
     }
     const QRect rect = fullScreen ? screen->geometry() : QRect(100, 100, 400, 144);
-    MovingPattern pattern;
+    // A full-screen window that moves its pattern every 30 ms.
+    AnimatedWindow pattern(paintPattern);
+    pattern.setGeometry(screen->geometry());
     pattern.show();
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("CAP.mov"));

@@ -38,45 +38,54 @@ QLabel *addLabel(QBoxLayout *layout, QWidget *form, const QString &text)
     return label;
 }
 
+namespace {
+
+// A label above a new field of that type, named for the page to find.
+template <typename Field>
+Field *addNamedField(QBoxLayout *layout, QWidget *form, const QString &label, const QString &objectName)
+{
+    addLabel(layout, form, label);
+    auto *field = new Field(form);
+    field->setObjectName(objectName);
+    layout->addWidget(field);
+    return field;
+}
+
+} // namespace
+
 QLineEdit *addLineEdit(QBoxLayout *layout, QWidget *form, const QString &label, const char *objectName,
                        const QString &value)
 {
-    addLabel(layout, form, label);
-    auto *edit = new QLineEdit(value, form);
-    edit->setObjectName(QLatin1String(objectName));
-    layout->addWidget(edit);
+    auto *edit = addNamedField<QLineEdit>(layout, form, label, QLatin1String(objectName));
+    edit->setText(value);
     return edit;
+}
+
+QLineEdit *addPromptEdit(QBoxLayout *layout, QWidget *form)
+{
+    return addLineEdit(layout, form, QStringLiteral("Prompt:"), "promptInputObj");
 }
 
 QSpinBox *addSpinBox(QBoxLayout *layout, QWidget *form, const QString &label, const char *objectName, int value)
 {
-    addLabel(layout, form, label);
-    auto *box = new QSpinBox(form);
-    box->setObjectName(QLatin1String(objectName));
+    auto *box = addNamedField<QSpinBox>(layout, form, label, QLatin1String(objectName));
     box->setValue(value);
-    layout->addWidget(box);
     return box;
 }
 
 QSpinBox *addSeedBox(QBoxLayout *layout, QWidget *form)
 {
-    addLabel(layout, form, QStringLiteral("Seed:"));
-    auto *box = new QSpinBox(form);
-    box->setObjectName(QStringLiteral("seedInputObj"));
+    auto *box = addNamedField<QSpinBox>(layout, form, QStringLiteral("Seed:"), QStringLiteral("seedInputObj"));
     box->setRange(-1, 100);
     box->setValue(-1);
-    layout->addWidget(box);
     return box;
 }
 
 QDoubleSpinBox *addDoubleSpinBox(QBoxLayout *layout, QWidget *form, const QString &label, const char *objectName,
                                  double value)
 {
-    addLabel(layout, form, label);
-    auto *box = new QDoubleSpinBox(form);
-    box->setObjectName(QLatin1String(objectName));
+    auto *box = addNamedField<QDoubleSpinBox>(layout, form, label, QLatin1String(objectName));
     box->setValue(value);
-    layout->addWidget(box);
     return box;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 
+#include <QBoxLayout>
+#include <QPushButton>
 #include <QString>
 
-class QBoxLayout;
 class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
@@ -28,5 +29,19 @@ QSpinBox *addSeedBox(QBoxLayout *layout, QWidget *form);
 QDoubleSpinBox *addDoubleSpinBox(QBoxLayout *layout, QWidget *form, const QString &label, const char *objectName,
                                  double value);
 void addReturnUrlBox(QBoxLayout *layout, QWidget *form);
+QLineEdit *addPromptEdit(QBoxLayout *layout, QWidget *form);
+
+// The head of the two forms that start from a picture: the title, "Open file" (the form's
+// onOpenFileButtonClicked), the prompt and the seed.
+template <typename Form>
+void addPictureFormHead(QBoxLayout *layout, Form *form, const QString &title)
+{
+    addTitle(layout, form, title);
+    auto *open = new QPushButton(QStringLiteral("Open file"), form);
+    QObject::connect(open, &QPushButton::clicked, form, &Form::onOpenFileButtonClicked);
+    layout->addWidget(open);
+    addPromptEdit(layout, form);
+    addSeedBox(layout, form);
+}
 
 } // namespace PaintingForms

@@ -20,6 +20,12 @@ PaintingPicturePicker::FileChooser &fileChooser()
 
 void PaintingPicturePicker::setFileChooser(FileChooser chooser) { fileChooser() = std::move(chooser); }
 
+void PaintingPicturePicker::pickInto(QString &imageBase64, QWidget *parent)
+{
+    imageBase64.clear();
+    imageBase64 = pickBase64(parent);
+}
+
 QString PaintingPicturePicker::pickBase64(QWidget *parent)
 {
     const QString title = LanguageUtilities::text("SelectFile", QStringLiteral("选择文件"));

@@ -14,6 +14,9 @@ class PaintingPicturePicker
 {
 public:
     static QString pickBase64(QWidget *parent);
+    // The image forms' "Open file": the form's picture text is empty while the dialogs are
+    // open and after a cancelled or failed pick (never the previous picture).
+    static void pickInto(QString &imageBase64, QWidget *parent);
 
     // Tests answer the file dialog: (parent, title, folder, filter) -> chosen file or empty.
     using FileChooser = std::function<QString(QWidget *, const QString &, const QString &, const QString &)>;

@@ -11,7 +11,7 @@ volcenginePaintingCommon2L_T2I::volcenginePaintingCommon2L_T2I(QWidget *parent) 
 {
     auto *layout = new QVBoxLayout;
     addTitle(layout, this, QStringLiteral("Common2L_T2I"));
-    addLineEdit(layout, this, QStringLiteral("Prompt:"), "promptInputObj");
+    addPromptEdit(layout, this);
     addLineEdit(layout, this, QStringLiteral("req_schedule_conf:"), "req_schedule_conf_InputObj",
                 QStringLiteral("general_v20_9B_rephraser"));
     addSeedBox(layout, this);

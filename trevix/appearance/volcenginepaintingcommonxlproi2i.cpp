@@ -5,7 +5,6 @@
 #include "appearance/paintingpicturepicker.h"
 #include "appearance/stylereferenceargswidget.h"
 
-#include <QPushButton>
 #include <QVBoxLayout>
 
 using namespace PaintingForms;
@@ -13,12 +12,7 @@ using namespace PaintingForms;
 volcenginePaintingCommonXLProI2I::volcenginePaintingCommonXLProI2I(QWidget *parent) : QWidget(parent)
 {
     auto *layout = new QVBoxLayout;
-    addTitle(layout, this, QStringLiteral("CommonXLProI2I"));
-    auto *open = new QPushButton(QStringLiteral("Open file"), this);
-    connect(open, &QPushButton::clicked, this, &volcenginePaintingCommonXLProI2I::onOpenFileButtonClicked);
-    layout->addWidget(open);
-    addLineEdit(layout, this, QStringLiteral("Prompt:"), "promptInputObj");
-    addSeedBox(layout, this);
+    addPictureFormHead(layout, this, QStringLiteral("CommonXLProI2I"));
     addDoubleSpinBox(layout, this, QStringLiteral("Scale:"), "scaleInputObj", 7.0);
     addSpinBox(layout, this, QStringLiteral("ddim_steps:"), "ddim_stepsInputObj", 20);
     addReturnUrlBox(layout, this);
@@ -33,7 +27,5 @@ volcenginePaintingCommonXLProI2I::volcenginePaintingCommonXLProI2I(QWidget *pare
 
 void volcenginePaintingCommonXLProI2I::onOpenFileButtonClicked()
 {
-    // A cancelled or failed pick leaves no picture, not the previous one.
-    imageBase64.clear();
-    imageBase64 = PaintingPicturePicker::pickBase64(this);
+    PaintingPicturePicker::pickInto(imageBase64, this);
 }

@@ -17,6 +17,8 @@ SingletonImageLoader::~SingletonImageLoader()
         m_wakeUp.wakeAll();
     }
     wait();
+    // A caller woken by the stop has left before the fields go.
+    QMutexLocker turn(&m_callers);
 }
 
 QImage SingletonImageLoader::loadImage(const QString &path)
@@ -44,12 +46,18 @@ void SingletonImageLoader::run()
             m_wakeUp.wait(&m_lock);
         if (m_stopRequested)
             break;
-        QImageReader reader(m_path);
+        // Decoded without the lock, so destruction can wake the caller meanwhile (the
+        // callers' own turn keeps a second request out).
+        const QString path = m_path;
+        locker.unlock();
+        QImageReader reader(path);
         reader.setDecideFormatFromContent(true);
-        m_image = reader.read();
+        const QImage image = reader.read();
+        locker.relock();
+        m_image = image;
         m_loaded = !m_image.isNull();
         if (!m_loaded)
-            qWarning().noquote() << "图片加载失败：" << QStringLiteral("\"%1\"").arg(m_path);
+            qWarning().noquote() << "图片加载失败：" << QStringLiteral("\"%1\"").arg(path);
         m_pending = false;
         m_wakeUp.wakeAll();
     }

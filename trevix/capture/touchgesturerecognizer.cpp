@@ -123,11 +123,14 @@ void TouchGestureRecognizer::processInputEvent(const InputEvent &event)
     }
 }
 
+qint64 TouchGestureRecognizer::pressClockElapsed() const
+{
+    return m_pressClockValid ? ActionClock::now() - m_pressClockStart : m_lastTime;
+}
+
 qint64 TouchGestureRecognizer::elapsedSincePress() const
 {
-    if (!m_pressClockValid)
-        return m_lastTime;
-    return std::max(m_lastTime, ActionClock::now() - m_pressClockStart);
+    return m_pressClockValid ? std::max(m_lastTime, pressClockElapsed()) : m_lastTime;
 }
 
 double TouchGestureRecognizer::distanceFromStart(const QPointF &position) const
@@ -203,7 +206,9 @@ void TouchGestureRecognizer::handleCanceled(const InputEvent &event)
         m_previous = m_current;
         m_current = event.position;
     }
-    cancelCurrentGesture(event.time > 0 ? event.time : elapsedSincePress());
+    // A cancel without a time takes the press clock's alone (the reports' last time only when
+    // there is no clock).
+    cancelCurrentGesture(event.time > 0 ? event.time : pressClockElapsed());
 }
 
 void TouchGestureRecognizer::onLongPressTimeout()

@@ -96,6 +96,7 @@ private:
     void onLongPressTimeout();
     void onInputTimeout();
     qint64 elapsedSincePress() const;
+    qint64 pressClockElapsed() const;
     double distanceFromStart(const QPointF &position) const;
 
     bool m_active = false;

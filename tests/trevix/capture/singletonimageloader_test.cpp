@@ -7,6 +7,10 @@
 #include <QFile>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -73,4 +77,25 @@ TEST(SingletonImageLoader, DestroyingAnIdleLoaderEndsItsThread)
         EXPECT_TRUE(loader.isRunning());
     }
     EXPECT_LT(clock.elapsed(), 5000);
+}
+
+TEST(SingletonImageLoader, DestructionWakesAWaitingCallerWithANullImage)
+{
+    // A pipe as the picture: the worker stays in its read until the pipe's writer closes, so
+    // the caller is still waiting when the loader goes.
+    const QByteArray pipe = (TestEnvironment::currentHome() + QStringLiteral("/slow.png")).toLocal8Bit();
+    ASSERT_EQ(mkfifo(pipe.constData(), 0600), 0);
+    auto *loader = new SingletonImageLoader;
+    QFuture<QImage> caller = QtConcurrent::run([&] { return loader->loadImage(QString::fromLocal8Bit(pipe)); });
+    // The writer's end opens once the worker holds the reading end.
+    int writer = -1;
+    ASSERT_TRUE(TestEnvironment::processEventsUntil(
+        [&] { return (writer = ::open(pipe.constData(), O_WRONLY | O_NONBLOCK)) >= 0; }, 5000));
+    QFuture<void> destruction = QtConcurrent::run([&] { delete loader; });
+    EXPECT_TRUE(TestEnvironment::processEventsUntil([&] { return caller.isFinished(); }, 5000))
+        << "the caller was left waiting";
+    ::close(writer); // the worker's read ends, and the loader with it
+    destruction.waitForFinished();
+    ASSERT_TRUE(caller.isFinished());
+    EXPECT_TRUE(caller.result().isNull());
 }

@@ -193,6 +193,14 @@ TEST_F(GestureRecognizer, CancelWithoutPositionKeepsTheLastOne)
     ASSERT_EQ(seen.last(), "canceled");
     EXPECT_EQ(events.last().current, QPointF(140, 20));
     EXPECT_EQ(events.last().time, 120) << "the press clock's time when the report has none";
+
+    // The press clock's time, even when a move reported a later one.
+    recognizer.processInputEvent(input(Kind::Pressed, 100, 10, 0));
+    recognizer.processInputEvent(input(Kind::Moved, 140, 20, 900));
+    ActionClock::advance(300);
+    recognizer.processInputEvent(input(Kind::Canceled, 0, 0, 0));
+    ASSERT_EQ(seen.last(), "canceled");
+    EXPECT_EQ(events.last().time, 300);
 }
 
 TEST_F(GestureRecognizer, SingleTouchModeAndSecondContacts)

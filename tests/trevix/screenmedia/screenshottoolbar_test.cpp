@@ -6,6 +6,7 @@
 #include "screenmedia/editor/toolbarwindow_screenshot.h"
 #include "testenvironment.h"
 
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QPainter>
@@ -78,5 +79,36 @@ TEST(ScreenshotToolbar, SavesTheRegionAndReportsAMissingView)
     toolbar->onCloseBtn();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(overlay.isNull());
+    CustomMessageBox::setAnswerer({});
+}
+
+TEST(ScreenshotToolbar, AShotThatCannotBeSavedIsReportedAndOpensNoEditor)
+{
+    QStringList boxes;
+    CustomMessageBox::setAnswerer([&](const CustomMessageBox::Request &request) {
+        boxes << request.title + ": " + request.text;
+        return QMessageBox::Ok;
+    });
+    // A folder where the picture goes: neither removed nor written over.
+    const QString path = ToolbarWindow_screenshot::shotPath();
+    QFile::remove(path);
+    ASSERT_TRUE(QDir().mkpath(path));
+
+    QPointer<SelectionWindow> overlay = new SelectionWindow(nullptr);
+    overlay->setRecordMode(false);
+    overlay->show();
+    const QRect region(10, 10, 40, 30);
+    auto *toolbar = new ToolbarWindow_screenshot(SelectionWindow::screenshotToolbarGeometry(region, overlay->geometry()),
+                                                 region, overlay);
+    overlay->setToolbar(toolbar);
+    toolbar->CapShotScreen();
+    EXPECT_EQ(boxes, QStringList{"ERROR: Cant not save shotscreen.jpg"}) << "reported before the view is looked at";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(overlay.isNull()) << "the overlay stays open for another try";
+    EXPECT_FALSE(toolbar->isVisible());
+
+    ASSERT_TRUE(QDir(path).removeRecursively());
+    overlay->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     CustomMessageBox::setAnswerer({});
 }

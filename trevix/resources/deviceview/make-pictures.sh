@@ -47,3 +47,30 @@ mk images/Tolvane/tolvane_3.png -size 740x320 xc:none -fill '#26262a' -draw "rou
   -fill '#3a3a40' -draw "roundrectangle 40,100 699,300 10,10"
 convert -size 32x32 xc:none -fill '#c8c8cc' -draw "polygon 22,6 8,16 22,26" images/Tolvane/01.png
 convert -size 32x32 xc:none -fill '#c8c8cc' -draw "polygon 10,6 24,16 10,26" images/Tolvane/02.png
+# The keyboard picture's toggle when the picture is expanded (the arrow points back).
+mk images/Telvo_btn2.png -size 20x92 xc:'#3a3a3e' -fill '#8a8a90' -draw "polygon 14,36 6,46 14,56"
+# The Grelp calibration's mark on the key to press next: a bright ring.
+mk images/elbrin_calibration_press_indicator.png -size 48x48 xc:none -fill none -stroke '#00c1ff' -strokewidth 4 \
+  -draw "circle 24,24 24,5" -stroke none -fill '#00c1ff80' -draw "circle 24,24 24,14"
+# The Lorva key pad's built-in styles, one picture per slot: the number pad (a calculator's
+# keys) and the digit row, each with the slot's number and colour.
+lorva() { # file slot colour layout(ca|dig)
+  local keys=() r c
+  if [ "$4" = ca ]; then
+    for r in 0 1 2 3 4; do for c in 0 1 2 3; do
+      keys+=(-draw "roundrectangle $((24 + c * 62)),$((72 + r * 54)) $((74 + c * 62)),$((116 + r * 54)) 6,6")
+    done; done
+  else
+    for r in 0 1; do for c in 0 1 2 3 4; do
+      keys+=(-draw "roundrectangle $((19 + c * 51)),$((150 + r * 64)) $((61 + c * 51)),$((200 + r * 64)) 6,6")
+    done; done
+  fi
+  mk "$1" -size 288x352 xc:'#1e1e22' -fill "$3" "${keys[@]}" -fill white -font DejaVu-Sans-Bold -pointsize 26 \
+    -gravity north -annotate +0+18 "Style $2"
+}
+slot=1
+for colour in '#00c1ff' '#2e9e5b' '#e0a030' '#d6336c' '#7a3fd6'; do
+  lorva "images/Lorva_caclu-ca/caclu$slot.png" "$slot" "$colour" ca
+  lorva "images/Lorva_caclu-dig/caclu$slot.png" "$slot" "$colour" dig
+  slot=$((slot + 1))
+done

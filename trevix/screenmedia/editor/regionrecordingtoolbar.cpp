@@ -12,6 +12,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QLabel>
+#include <QPainter>
 #include <QTimer>
 
 RegionRecordingToolbar::RegionRecordingToolbar(const QRect &selectionRect, KXDevice *device, const QString &videoPath,
@@ -47,6 +48,18 @@ void RegionRecordingToolbar::connectControls(CaptureImageButton *closeButton)
     tickTimer = new QTimer(this);
     tickTimer->setInterval(1000);
     connect(tickTimer, &QTimer::timeout, this, &RegionRecordingToolbar::updateTime);
+}
+
+void RegionRecordingToolbar::paintPanel(std::initializer_list<int> separators)
+{
+    QPainter painter(this);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(8, 20, 54));
+    painter.drawRoundedRect(rect(), 5.0, 5.0);
+    painter.setPen(QPen(QColor(16, 108, 158), 1));
+    for (int x : separators)
+        painter.drawLine(x, 0, x, height());
 }
 
 bool RegionRecordingToolbar::event(QEvent *event)

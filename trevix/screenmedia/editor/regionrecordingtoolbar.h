@@ -4,6 +4,8 @@
 #include <QRect>
 #include <QWidget>
 
+#include <initializer_list>
+
 class CaptureImageButton;
 class KXDevice;
 class QLabel;
@@ -71,6 +73,8 @@ protected:
     virtual void setRecordingControls(bool /*recording*/) {}
 
     bool event(QEvent *event) override;
+    // Both toolbars' look: a dark rounded panel with thin lines between the button groups.
+    void paintPanel(std::initializer_list<int> separators);
 
     CaptureImageButton *recordBtn = nullptr;
     CaptureImageButton *finishBtn = nullptr;

@@ -8,7 +8,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QVBoxLayout>
 
 ToolbarWindow::ToolbarWindow(const QRect &toolbarRect, const QRect &selectionRect, KXDevice *device,
@@ -132,12 +131,5 @@ void ToolbarWindow::onAutoSizeBtn()
 
 void ToolbarWindow::paintEvent(QPaintEvent *)
 {
-    QPainter painter(this);
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(8, 20, 54));
-    painter.drawRoundedRect(rect(), 5.0, 5.0);
-    painter.setPen(QPen(QColor(16, 108, 158), 1));
-    for (int x : {20, 90, 160, 265, 370})
-        painter.drawLine(x, 0, x, height());
+    paintPanel({20, 90, 160, 265, 370});
 }

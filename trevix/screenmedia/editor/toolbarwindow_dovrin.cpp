@@ -7,7 +7,6 @@
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QVBoxLayout>
 
 ToolbarWindow_Dovrin::ToolbarWindow_Dovrin(const QRect &toolbarRect, const QRect &selectionRect, KXDevice *device,
@@ -150,12 +149,5 @@ void ToolbarWindow_Dovrin::onAutoSizeBtn()
 
 void ToolbarWindow_Dovrin::paintEvent(QPaintEvent *)
 {
-    QPainter painter(this);
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(8, 20, 54));
-    painter.drawRoundedRect(rect(), 5.0, 5.0);
-    painter.setPen(QPen(QColor(16, 108, 158), 1));
-    for (int x : {64, 129, 220, 296})
-        painter.drawLine(x, 0, x, height());
+    paintPanel({64, 129, 220, 296});
 }

@@ -133,6 +133,22 @@ protected:
         return qobject_cast<ToolbarWindow *>(overlay->toolbar());
     }
 
+    // A PirrelPro view's overlay with a 201 x 151 region, its toolbar recording (half a
+    // second written); null when any step failed.
+    ToolbarWindow *recordingToolbar()
+    {
+        openView(QStringLiteral("PirrelPro"));
+        ToolbarWindow *toolbar = selectRegion(view.get(), QPoint(300, 300), QPoint(500, 450));
+        if (!toolbar)
+            return nullptr;
+        toolbar->onRecordBtn();
+        if (!waitForFrames(toolbar, 12)) {
+            ADD_FAILURE() << "the recording wrote no half second";
+            return nullptr;
+        }
+        return toolbar;
+    }
+
     PatternWindow pattern;
     QPointer<SelectionWindow> overlay;
     QPointer<kxtolbrinCapTool> tool;
@@ -204,11 +220,8 @@ TEST_F(RecordingToolbarTest, TwoSecondsOfTheRegionGoToTheDeviceViewsEditor)
 
 TEST_F(RecordingToolbarTest, ResetKeepsTheVideoAndFinishAfterItClosesSilently)
 {
-    openView(QStringLiteral("PirrelPro"));
-    QPointer<ToolbarWindow> toolbar = selectRegion(view.get(), QPoint(300, 300), QPoint(500, 450));
+    QPointer<ToolbarWindow> toolbar = recordingToolbar();
     ASSERT_TRUE(toolbar);
-    toolbar->onRecordBtn();
-    ASSERT_TRUE(waitForFrames(toolbar, 12));
     toolbar->updateTime();
     toolbar->updateTime();
     EXPECT_EQ(toolbar->timeDisplay()->text(), "00:02");
@@ -235,11 +248,8 @@ TEST_F(RecordingToolbarTest, ResetKeepsTheVideoAndFinishAfterItClosesSilently)
 
 TEST_F(RecordingToolbarTest, EscapeStopsTheRecordingAndClosesOverlayAndToolbar)
 {
-    openView(QStringLiteral("PirrelPro"));
-    QPointer<ToolbarWindow> toolbar = selectRegion(view.get(), QPoint(300, 300), QPoint(500, 450));
+    QPointer<ToolbarWindow> toolbar = recordingToolbar();
     ASSERT_TRUE(toolbar);
-    toolbar->onRecordBtn();
-    ASSERT_TRUE(waitForFrames(toolbar, 12));
     QPointer<grabProgram> recorder = toolbar->recording()->current();
     const QString path = toolbar->videoPath();
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);

@@ -4,6 +4,7 @@
 #include "screenmedia/editor/grabprogram.h"
 #include "screenmedia/editor/kxtolbrincaptool.h"
 #include "screenmedia/engine/kxvideodecoder.h"
+#include "animatedwindow.h"
 #include "testenvironment.h"
 
 #include <QCoreApplication>
@@ -18,33 +19,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// A window whose colour changes every 30 ms.
-class Animated : public QWidget
-{
-public:
-    Animated()
-    {
-        setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-        setGeometry(100, 100, 240, 240);
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            ++m_step;
-            update();
-        });
-        m_timer.start(30);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), QColor::fromHsv((m_step * 17) % 360, 255, 255));
-    }
-
-private:
-    QTimer m_timer;
-    int m_step = 0;
-};
 
 QImage frameAt(const QString &path, int64_t ms)
 {
@@ -76,7 +50,11 @@ private:
 
 TEST(ScreenRecorder, ARecordingPlaysAsLongAsItWasMadeWithBlackCorners)
 {
-    Animated window;
+    // A window whose colour changes every 30 ms.
+    AnimatedWindow window([](QPainter &painter, const QRect &area, int step) {
+        painter.fillRect(area, QColor::fromHsv((step * 17) % 360, 255, 255));
+    }, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    window.setGeometry(100, 100, 240, 240);
     window.show();
     ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return window.isVisible(); }, 5000));
     QTemporaryDir folder;
