@@ -310,8 +310,9 @@ TEST_F(ObrechScreensaverTest, AnUploadOvertakenInEitherWaitSendsNoVideo)
                 break;
             }
             // An unplugged device object is still there: the dialog shows its failure.
-            if (row.overtaker != Overtaker::Unplug)
+            if (row.overtaker != Overtaker::Unplug) {
                 EXPECT_FALSE(window->uploadDialog()->isVisible());
+            }
             while (!steps.empty())
                 runStep();
             settle(target);

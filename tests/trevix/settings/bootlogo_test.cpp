@@ -261,8 +261,9 @@ TEST_F(BootLogoTest, TheButtonNamesEachModelsSizeAndTheGateOpensOnlyWithOne)
     for (const Case &c : cases) {
         window->updateDisplay(QString::fromUtf8(c.model), QStringLiteral("1"));
         EXPECT_EQ(!button->isHidden(), c.shown) << c.model;
-        if (c.shown)
+        if (c.shown) {
             EXPECT_EQ(button->text(), c.caption + resolution.arg(c.size.width()).arg(c.size.height())) << c.model;
+        }
     }
 
     // The Lorva pads: the firmware decides, and a closed device hides the button.
