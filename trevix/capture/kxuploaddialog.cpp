@@ -1,5 +1,7 @@
 #include "capture/kxuploaddialog.h"
 
+#include "capture/uploadsignals.h"
+
 #include "common/languageutilities.h"
 #include "devicemodels/utilities_devicemodels.h"
 
@@ -67,32 +69,10 @@ void KXUploadDialog::setCurrentDevice(KXDevice *device)
 
 void KXUploadDialog::setWindowStyleByProcess(bool showCloseButton) { m_closeButton->setVisible(showCloseButton); }
 
-void KXUploadDialog::connectDevice()
-{
-    KXDevice *device = m_device.data();
-    if (!device)
-        return;
-    // Unique: a second show for the same device must not deliver every signal twice.
-    connect(device, &KXDevice::sigExceededLogoSizeLimit, this, &KXUploadDialog::exceededLogoSizeLimit,
-            Qt::UniqueConnection);
-    connect(device, &KXDevice::sigSetUploadProgressMaxSize, this, &KXUploadDialog::setMaxProgressSize,
-            Qt::UniqueConnection);
-    connect(device, &KXDevice::sigUpdateLogoUploadProgress, this, &KXUploadDialog::updateUploadProgress,
-            Qt::UniqueConnection);
-    connect(device, &KXDevice::sigLogoUploaded, this, &KXUploadDialog::uploadFinished, Qt::UniqueConnection);
-    connect(device, &KXDevice::sigLogoUploadError, this, &KXUploadDialog::uploadError, Qt::UniqueConnection);
-}
+// Unique: a second show for the same device must not deliver every signal twice.
+void KXUploadDialog::connectDevice() { UploadSignals::follow(m_device.data(), this); }
 
-void KXUploadDialog::disconnectDevice()
-{
-    if (KXDevice *device = m_device.data()) {
-        disconnect(device, &KXDevice::sigExceededLogoSizeLimit, this, &KXUploadDialog::exceededLogoSizeLimit);
-        disconnect(device, &KXDevice::sigSetUploadProgressMaxSize, this, &KXUploadDialog::setMaxProgressSize);
-        disconnect(device, &KXDevice::sigUpdateLogoUploadProgress, this, &KXUploadDialog::updateUploadProgress);
-        disconnect(device, &KXDevice::sigLogoUploaded, this, &KXUploadDialog::uploadFinished);
-        disconnect(device, &KXDevice::sigLogoUploadError, this, &KXUploadDialog::uploadError);
-    }
-}
+void KXUploadDialog::disconnectDevice() { UploadSignals::unfollow(m_device.data(), this); }
 
 void KXUploadDialog::showEvent(QShowEvent *event)
 {

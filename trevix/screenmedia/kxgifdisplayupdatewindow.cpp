@@ -1,5 +1,6 @@
 #include "screenmedia/kxgifdisplayupdatewindow.h"
 
+#include "capture/uploadsignals.h"
 #include "common/languageutilities.h"
 #include "common/utilities.h"
 #include "devicemodels/devicedatasheet.h"
@@ -11,6 +12,7 @@
 #include "kxlibrary/kxgiftool.h"
 #include "kxlibrary/protocol/deviceprotocol.h"
 #include "screenmedia/engine/mediaconversion.h"
+#include "screenmedia/uploadrecord.h"
 
 #include <QCloseEvent>
 #include <QDebug>
@@ -57,15 +59,6 @@ void showError(const QString &title, const QString &message)
 void showInformation(const QString &title, const QString &message)
 {
     CustomMessageBox::showInformation(LanguageUtilities::instance(), nullptr, title, message);
-}
-
-ImageStruct record(int command, bool flag, const QByteArray &payload)
-{
-    ImageStruct made;
-    made.command = command;
-    made.flag = flag;
-    made.payload = payload;
-    return made;
 }
 
 } // namespace
@@ -296,8 +289,8 @@ void KXGifDisplayUpdateWindow::convertAndSubmit(Form form, const QString &path, 
 
 void KXGifDisplayUpdateWindow::submitVideo(const QByteArray &video, KXDevice *device)
 {
-    ImageStruct start = record(ImageStructCommand::CommandPacket, true, DeviceProtocol::bootVideoStart());
-    ImageStruct body = record(ImageStructCommand::UploadEnd, true, video);
+    ImageStruct start = uploadRecord(ImageStructCommand::CommandPacket, true, DeviceProtocol::bootVideoStart());
+    ImageStruct body = uploadRecord(ImageStructCommand::UploadEnd, true, video);
     body.sendParameters = {3000, 20000, 7000, 20000, 163840, 10000, 20000, 3000, 5000};
     QMutexLocker locker(&writeMutex());
     // The device needs a second between the start record and the video; the gap is in its
@@ -310,7 +303,7 @@ void KXGifDisplayUpdateWindow::submitVideo(const QByteArray &video, KXDevice *de
 
 void KXGifDisplayUpdateWindow::submitFrames(const QByteArray &frames, KXDevice *device)
 {
-    ImageStruct body = record(ImageStructCommand::Animation, false, frames);
+    ImageStruct body = uploadRecord(ImageStructCommand::Animation, false, frames);
     body.keyIndex = 1;
     QMutexLocker locker(&writeMutex());
     device->submitImageStructList({body, device->getTrailingRecord()}, false);
@@ -323,7 +316,8 @@ void KXGifDisplayUpdateWindow::interruptVideoUpload()
     if (!device)
         return;
     QMutexLocker locker(&writeMutex());
-    device->writeImageStruct(record(ImageStructCommand::CommandPacket, false, DeviceProtocol::interruptVideo()), false);
+    device->writeImageStruct(uploadRecord(ImageStructCommand::CommandPacket, false, DeviceProtocol::interruptVideo()),
+                             false);
 }
 
 void KXGifDisplayUpdateWindow::setInputsEnabled(bool enabled)
@@ -383,11 +377,7 @@ void KXGifDisplayUpdateWindow::connectDeviceSignals(bool on)
     if (!on || !device)
         return;
     m_connectedDevice = device;
-    connect(device, &KXDevice::sigExceededLogoSizeLimit, this, &KXGifDisplayUpdateWindow::exceededLogoSizeLimit);
-    connect(device, &KXDevice::sigSetUploadProgressMaxSize, this, &KXGifDisplayUpdateWindow::setMaxProgressSize);
-    connect(device, &KXDevice::sigUpdateLogoUploadProgress, this, &KXGifDisplayUpdateWindow::updateUploadProgress);
-    connect(device, &KXDevice::sigLogoUploaded, this, &KXGifDisplayUpdateWindow::uploadFinished);
-    connect(device, &KXDevice::sigLogoUploadError, this, &KXGifDisplayUpdateWindow::uploadError);
+    UploadSignals::follow(device, this);
 }
 
 void KXGifDisplayUpdateWindow::showEvent(QShowEvent *event)

@@ -1,6 +1,7 @@
 #include "screenmedia/kxobrechscreensaverupdatewindow.h"
 
 #include "capture/kxuploaddialog.h"
+#include "capture/uploadsignals.h"
 #include "common/languageutilities.h"
 #include "devicemodels/devicedatasheet.h"
 #include "kxlibrary/custommessagebox.h"
@@ -9,6 +10,7 @@
 #include "kxlibrary/protocol/deviceprotocol.h"
 #include "screenmedia/engine/mediaconversion.h"
 #include "screenmedia/screensaverconversion.h"
+#include "screenmedia/uploadrecord.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -30,11 +32,6 @@ QRecursiveMutex &writeMutex()
     return mutex;
 }
 
-void showError(const QString &title, const QString &text)
-{
-    CustomMessageBox::showError(LanguageUtilities::instance(), nullptr, title, text);
-}
-
 QProgressDialog *makeConversionDialog(QWidget *parent, const QString &label)
 {
     auto *dialog = new QProgressDialog(label, QStringLiteral("Cancel"), 0, 100, parent);
@@ -45,15 +42,6 @@ QProgressDialog *makeConversionDialog(QWidget *parent, const QString &label)
     dialog->hide();
     dialog->reset();
     return dialog;
-}
-
-ImageStruct record(int command, bool flag, const QByteArray &payload)
-{
-    ImageStruct made;
-    made.command = command;
-    made.flag = flag;
-    made.payload = payload;
-    return made;
 }
 
 } // namespace
@@ -125,7 +113,7 @@ void KXObrechScreensaverUpdateWindow::connectUploadSignals()
     if (m_signalsConnected || !m_device)
         return;
     m_signalsConnected = true;
-    ScreensaverWindowForm::connectUploadSignals(m_device.data(), this, true);
+    UploadSignals::follow(m_device.data(), this);
 }
 
 void KXObrechScreensaverUpdateWindow::disconnectUploadSignals()
@@ -134,12 +122,13 @@ void KXObrechScreensaverUpdateWindow::disconnectUploadSignals()
         return;
     m_signalsConnected = false;
     if (m_device)
-        ScreensaverWindowForm::connectUploadSignals(m_device.data(), this, false);
+        UploadSignals::unfollow(m_device.data(), this);
 }
 
 void KXObrechScreensaverUpdateWindow::sendInterrupt(KXDevice *device)
 {
-    ImageStruct packet = record(ImageStructCommand::CommandPacket, false, DeviceProtocol::interruptVideoControl());
+    const ImageStruct packet =
+        uploadRecord(ImageStructCommand::CommandPacket, false, DeviceProtocol::interruptVideoControl());
     QMutexLocker locker(&writeMutex());
     device->sendControlPacket(packet, false);
 }
@@ -173,13 +162,12 @@ bool KXObrechScreensaverUpdateWindow::startUpload(const QString &path, int scree
     invalidateUpload();
     UploadContext context{m_generation, m_device, m_device ? m_device->getCurrentDeviceUUID() : QString()};
     if (path.isEmpty()) {
-        showError(LanguageUtilities::text("Error", "错误"),
-                  LanguageUtilities::text("ScreensaverPathPlaceholderText", "请输入需要更新的屏保路径"));
+        ScreensaverWindowForm::refuseEmptyPath();
         return false;
     }
     if (!isUploadCurrent(context.generation, context.device, context.modelKey)
         || DeviceDatasheet::getOriginType(context.modelKey) != OriginObrech) {
-        showError(LanguageUtilities::text("Tips", "提示"), LanguageUtilities::text("MakeSureDeviceConnedted", "请确保设备已连接！"));
+        ScreensaverWindowForm::refuseDevice();
         return false;
     }
     if (path.endsWith(QLatin1String(".gif")) || path.endsWith(QLatin1String(".mp4")))
@@ -190,10 +178,7 @@ bool KXObrechScreensaverUpdateWindow::startUpload(const QString &path, int scree
 bool KXObrechScreensaverUpdateWindow::startStill(const UploadContext &context, const QString &path, int position)
 {
     if (QPixmap(path).size() != QSize(kScreenWidth, kScreenHeight)) {
-        CustomMessageBox::showInformation(LanguageUtilities::instance(), nullptr, LanguageUtilities::text("Tips", "提示"),
-                                          LanguageUtilities::text("MakeSureImageResolutionIs", "请确保图像分辨率为%1*%2！")
-                                              .arg(kScreenWidth)
-                                              .arg(kScreenHeight));
+        ScreensaverWindowForm::refuseResolution(QSize(kScreenWidth, kScreenHeight));
         return false;
     }
     KXDevice *device = context.device.data();
@@ -201,8 +186,9 @@ bool KXObrechScreensaverUpdateWindow::startStill(const UploadContext &context, c
     m_uploadDialog->show();
     QMutexLocker locker(&writeMutex());
     // Mirrored both ways: the picture turned by 180 degrees, as the screen is mounted.
-    ImageStruct still = record(ImageStructCommand::UploadStart, true,
-                               DataFormatConversion::QImageToQByteArray(QImage(path), "JPG", 100, false, 0.0, true, true));
+    ImageStruct still = uploadRecord(ImageStructCommand::UploadStart, true,
+                                     DataFormatConversion::QImageToQByteArray(QImage(path), "JPG", 100, false, 0.0,
+                                                                              true, true));
     still.keyIndex = position;
     device->wakeScreen();
     device->sendImageStructs({still, device->getTrailingRecord()}, false);
@@ -226,22 +212,24 @@ bool KXObrechScreensaverUpdateWindow::startVideo(const UploadContext &context, c
         return false;
     if (mp4 && bytes.isEmpty()) {
         qWarning() << "Screensaver video conversion failed or was cancelled:" << path;
-        showError(QStringLiteral("Skip"), QStringLiteral("Something wrong, skip the upload process."));
+        CustomMessageBox::showError(LanguageUtilities::instance(), nullptr, QStringLiteral("Skip"),
+                                    QStringLiteral("Something wrong, skip the upload process."));
         return false;
     }
     if (bytes.isEmpty()) {
         qWarning() << "Screensaver video is empty:" << path;
-        showError(QStringLiteral("Error"), QStringLiteral("Video wrong, video is empty"));
+        CustomMessageBox::showError(LanguageUtilities::instance(), nullptr, QStringLiteral("Error"),
+                                    QStringLiteral("Video wrong, video is empty"));
         return false;
     }
     KXDevice *device = context.device.data();
     {
         QMutexLocker locker(&writeMutex());
-        device->sendImageStructs({record(ImageStructCommand::CommandPacket, true, DeviceProtocol::bootVideoStart())},
+        device->sendImageStructs({uploadRecord(ImageStructCommand::CommandPacket, true, DeviceProtocol::bootVideoStart())},
                                  false);
     }
     m_awaitingVideo = device;
-    auto video = std::make_shared<ImageStruct>(record(ImageStructCommand::UploadEnd, true, bytes));
+    auto video = std::make_shared<ImageStruct>(uploadRecord(ImageStructCommand::UploadEnd, true, bytes));
     video->sendParameters = {3000, 20000, 300000, 20000, 163840, 20000, 5000, 3000, 5000};
     std::shared_ptr<const ImageStruct> shared = std::move(video);
     schedule([this, context, shared] { stepShowDialog(context, shared); });

@@ -1,11 +1,11 @@
 #include "screenmedia/kxscreensaverupdatewindow.h"
 
+#include "capture/uploadsignals.h"
 #include "common/languageutilities.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "devicemodels/devicedatasheet.h"
 #include "devicemodels/devicefirmwareflags.h"
 #include "devicemodels/devicemodelrecord.h"
-#include "kxlibrary/custommessagebox.h"
 #include "kxlibrary/dataformatconversion.h"
 #include "kxlibrary/kxdevice.h"
 
@@ -25,29 +25,6 @@ QRecursiveMutex &writeMutex()
 {
     static QRecursiveMutex mutex;
     return mutex;
-}
-
-void showError(const QString &title, const QString &text)
-{
-    CustomMessageBox::showError(LanguageUtilities::instance(), nullptr, title, text);
-}
-
-void showInformation(const QString &title, const QString &text)
-{
-    CustomMessageBox::showInformation(LanguageUtilities::instance(), nullptr, title, text);
-}
-
-void refuseDevice()
-{
-    showError(LanguageUtilities::text("Tips", "提示"), LanguageUtilities::text("MakeSureDeviceConnedted", "请确保设备已连接！"));
-}
-
-void refuseResolution(QSize size)
-{
-    showInformation(LanguageUtilities::text("Tips", "提示"),
-                    LanguageUtilities::text("MakeSureImageResolutionIs", "请确保图像分辨率为%1*%2！")
-                        .arg(size.width())
-                        .arg(size.height()));
 }
 
 } // namespace
@@ -103,13 +80,12 @@ bool KXScreensaverUpdateWindow::startUpload()
     const QString path = m_form.pathEdit->text();
     const int position = m_form.positionBox->currentIndex() + 1;
     if (path.isEmpty()) {
-        showError(LanguageUtilities::text("Error", "错误"),
-                  LanguageUtilities::text("ScreensaverPathPlaceholderText", "请输入需要更新的屏保路径"));
+        ScreensaverWindowForm::refuseEmptyPath();
         return false;
     }
     KXDevice *device = m_device.data();
     if (!device) {
-        refuseDevice();
+        ScreensaverWindowForm::refuseDevice();
         return false;
     }
     // The device that receives the picture decides its rules, not the model selected in the
@@ -119,26 +95,26 @@ bool KXScreensaverUpdateWindow::startUpload()
     const bool newFirmware = qobject_cast<KXDeviceDisplayWidget *>(device->parent())
                              && DeviceFirmwareFlags::instance().isNewFirmware(model, device->getSerialNumber());
     if (!device->isHidDeviceOpen() || !rule.known) {
-        refuseDevice();
+        ScreensaverWindowForm::refuseDevice();
         return false;
     }
     QByteArray payload;
     if (rule.jpegWithNewFirmware && newFirmware) {
         const QImage turned = rotateAndSaveImage(QImage(path), -90.0f);
         if (turned.size() != rule.sourceSize.transposed()) {
-            refuseResolution(rule.sourceSize);
+            ScreensaverWindowForm::refuseResolution(rule.sourceSize);
             return false;
         }
         payload = DataFormatConversion::QImageToQByteArray(turned, "JPG", 100, false, 0.0, false, false);
     } else {
         if (QPixmap(path).size() != rule.sourceSize) {
-            refuseResolution(rule.sourceSize);
+            ScreensaverWindowForm::refuseResolution(rule.sourceSize);
             return false;
         }
         payload = DataFormatConversion::imageToBin(path, QImage::Format_RGB16, true, 90.0, false, false);
     }
     if (payload.isEmpty()) {
-        refuseResolution(rule.sourceSize);
+        ScreensaverWindowForm::refuseResolution(rule.sourceSize);
         return false;
     }
 
@@ -165,14 +141,14 @@ void KXScreensaverUpdateWindow::connectSignals(KXDevice *device)
     disconnectSignals();
     if (!device)
         return;
-    ScreensaverWindowForm::connectUploadSignals(device, this, true);
+    UploadSignals::follow(device, this);
     m_connectedDevice = device;
 }
 
 void KXScreensaverUpdateWindow::disconnectSignals()
 {
     if (m_connectedDevice)
-        ScreensaverWindowForm::connectUploadSignals(m_connectedDevice, this, false);
+        UploadSignals::unfollow(m_connectedDevice.data(), this);
     m_connectedDevice = nullptr;
 }
 

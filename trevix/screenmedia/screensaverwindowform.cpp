@@ -3,7 +3,7 @@
 #include "common/customstyleitemdelegate.h"
 #include "common/languageutilities.h"
 #include "common/utilities.h"
-#include "kxlibrary/kxdevice.h"
+#include "kxlibrary/custommessagebox.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSize>
 #include <QVBoxLayout>
 
 namespace {
@@ -175,23 +176,24 @@ bool ScreensaverWindowForm::transferUnfinished() const
     return progressBar->maximum() > 0 && progressBar->maximum() != progressBar->value();
 }
 
-void ScreensaverWindowForm::connectUploadSignals(KXDevice *device, QObject *window, bool connect)
+void ScreensaverWindowForm::refuseEmptyPath()
 {
-    if (!device)
-        return;
-    static const char *const pairs[][2] = {
-        {SIGNAL(sigExceededLogoSizeLimit()), SLOT(exceededLogoSizeLimit())},
-        {SIGNAL(sigSetUploadProgressMaxSize(int)), SLOT(setMaxProgressSize(int))},
-        {SIGNAL(sigUpdateLogoUploadProgress(int)), SLOT(updateUploadProgress(int))},
-        {SIGNAL(sigLogoUploaded()), SLOT(uploadFinished())},
-        {SIGNAL(sigLogoUploadError(QString)), SLOT(uploadError(QString))},
-    };
-    for (const auto &pair : pairs) {
-        if (connect)
-            QObject::connect(device, pair[0], window, pair[1], Qt::UniqueConnection);
-        else
-            QObject::disconnect(device, pair[0], window, pair[1]);
-    }
+    CustomMessageBox::showError(LanguageUtilities::instance(), nullptr, LanguageUtilities::text("Error", "错误"),
+                                LanguageUtilities::text("ScreensaverPathPlaceholderText", "请输入需要更新的屏保路径"));
+}
+
+void ScreensaverWindowForm::refuseDevice()
+{
+    CustomMessageBox::showError(LanguageUtilities::instance(), nullptr, LanguageUtilities::text("Tips", "提示"),
+                                LanguageUtilities::text("MakeSureDeviceConnedted", "请确保设备已连接！"));
+}
+
+void ScreensaverWindowForm::refuseResolution(const QSize &size)
+{
+    CustomMessageBox::showInformation(LanguageUtilities::instance(), nullptr, LanguageUtilities::text("Tips", "提示"),
+                                      LanguageUtilities::text("MakeSureImageResolutionIs", "请确保图像分辨率为%1*%2！")
+                                          .arg(size.width())
+                                          .arg(size.height()));
 }
 
 void ScreensaverWindowForm::choosePath(QWidget *window, const QString &filter)

@@ -5,6 +5,7 @@
 
 class KXDevice;
 class QComboBox;
+class QSize;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -41,9 +42,11 @@ public:
     // An upload has started and not yet been reported finished.
     bool transferUnfinished() const;
 
-    // Connects (or, with connect false, disconnects) the device's five upload signals to the
-    // window's slots of the same names.
-    static void connectUploadSignals(KXDevice *device, QObject *window, bool connect);
+    // The boxes both windows refuse an upload with: no path, no usable device, a picture of
+    // another size than size.
+    static void refuseEmptyPath();
+    static void refuseDevice();
+    static void refuseResolution(const QSize &size);
 
     // The file dialog of the choose button: on a choice its folder is remembered and the path
     // goes into the path field.

@@ -193,6 +193,15 @@ bool refusePayload(KXSetting *window, LogoLock &lock, const BootLogoConversion &
     return false;
 }
 
+// The still at path converted by its rule; empty when there is no rule or the payload was
+// refused (the lock released and the user told).
+QByteArray convertStillOrRefuse(KXSetting *window, LogoLock &lock, const std::optional<BootLogoConversion> &conversion,
+                                const QString &path)
+{
+    const QByteArray payload = conversion ? BootLogoEncoding::convertStill(*conversion, path, encoder()) : QByteArray();
+    return refusePayload(window, lock, conversion.value_or(BootLogoConversion()), payload) ? QByteArray() : payload;
+}
+
 bool prepareLogoFolder(KXSetting *window)
 {
     const QString folder = KXSetting::mollunLogoFolder();
@@ -285,9 +294,8 @@ void KXSetting::uploadStillLogo(KXDevice *device, const QString &path, const QSi
     emit sigShowUploadProgressDialog(model, serial);
     LogoLock lock(&logoUploadMutex());
     const std::optional<BootLogoConversion> conversion = BootLogoModels::uploadConversion(model);
-    const QByteArray payload =
-        conversion ? BootLogoEncoding::convertStill(*conversion, path, encoder()) : QByteArray();
-    if (refusePayload(this, lock, conversion.value_or(BootLogoConversion()), payload))
+    const QByteArray payload = convertStillOrRefuse(this, lock, conversion, path);
+    if (payload.isEmpty())
         return;
     if (conversion->keepsCopy && BootLogoModels::keepsLogoCopy(device->getCurrentDeviceUUID())
         && !(prepareLogoFolder(this) && writeLogoCopy(this, path))) {
@@ -404,9 +412,8 @@ void KXSetting::changedLogoMollun()
     emit sigShowUploadProgressDialog(model, serial);
     LogoLock lock(&logoUploadMutex());
     const std::optional<BootLogoConversion> conversion = BootLogoModels::secondStageConversion(model);
-    const QByteArray payload =
-        conversion ? BootLogoEncoding::convertStill(*conversion, copy, encoder()) : QByteArray();
-    if (refusePayload(this, lock, conversion.value_or(BootLogoConversion()), payload))
+    const QByteArray payload = convertStillOrRefuse(this, lock, conversion, copy);
+    if (payload.isEmpty())
         return;
     sendLogoBatch(device, {BootLogoEncoding::stillRecord(*conversion, payload)}, true);
 }

@@ -241,12 +241,16 @@ TEST_F(UploadDialogTest, EarlyCloseStopsARealTransferAndAnUnpluggedDeviceIsLetGo
 
     KXUploadDialog dialog;
     QSignalSpy errors(device.get(), &KXDevice::sigLogoUploadError);
-    simulated->clearRequests();
-    simulated->holdWrites(true);
-    dialog.setCurrentDevice(device.get());
-    dialog.show();
-    upload();
-    ASSERT_TRUE(simulated->waitUntilWriteHeld(10000));
+    // The dialog bound and shown, an upload under way and its writes held on the device.
+    auto startHeldUpload = [&] {
+        simulated->clearRequests();
+        simulated->holdWrites(true);
+        dialog.setCurrentDevice(device.get());
+        dialog.show();
+        upload();
+        return simulated->waitUntilWriteHeld(10000);
+    };
+    ASSERT_TRUE(startHeldUpload());
     ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return dialog.statusText() == text("Uploading"); }, 5000));
     dialog.close();
     simulated->holdWrites(false);
@@ -255,12 +259,7 @@ TEST_F(UploadDialogTest, EarlyCloseStopsARealTransferAndAnUnpluggedDeviceIsLetGo
     ASSERT_FALSE(requests.isEmpty());
     EXPECT_FALSE(requests.first().completed) << "stopped part-way";
 
-    simulated->clearRequests();
-    simulated->holdWrites(true);
-    dialog.setCurrentDevice(device.get());
-    dialog.show();
-    upload();
-    ASSERT_TRUE(simulated->waitUntilWriteHeld(10000));
+    ASSERT_TRUE(startHeldUpload());
     simulated->unplug();
     simulated->holdWrites(false);
     device.reset(); // the view deletes its device object when the device goes

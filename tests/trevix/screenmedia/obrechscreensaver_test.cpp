@@ -3,6 +3,7 @@
 // an upload in each wait, the "INTVID" a device left waiting is told, and the window the
 // view's button opens sending a GIF two seconds after its start command.
 #include "mediafixtures.h"
+#include "recordedboxes.h"
 #include "mediatools.h"
 
 #include "capture/kxuploaddialog.h"
@@ -39,13 +40,6 @@ namespace {
 
 const QByteArray kStart("M_V\xAA", 4);
 
-QString box(const char *title, const char *titleDefault, const char *text, const char *textDefault)
-{
-    return LanguageUtilities::text(title, titleDefault) + QLatin1Char('|') + LanguageUtilities::text(text, textDefault);
-}
-
-const QString kNoDevice = box("Tips", "提示", "MakeSureDeviceConnedted", "请确保设备已连接！");
-
 bool isInterrupt(const KXSimulatedRequest &request)
 {
     return request.record.command == ImageStructCommand::CommandPacket
@@ -72,10 +66,6 @@ class ObrechScreensaverTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        CustomMessageBox::setAnswerer([this](const CustomMessageBox::Request &request) {
-            messages.append(request.title + QLatin1Char('|') + request.text);
-            return QMessageBox::Ok;
-        });
         view = openView(QStringLiteral("KeldrunDevice"), QStringLiteral("SER0001"), &simulated);
         window = std::make_unique<KXObrechScreensaverUpdateWindow>();
         window->setStepScheduler([this](int ms, std::function<void()> step) { steps.push_back({ms, std::move(step)}); });
@@ -89,7 +79,6 @@ protected:
         view.reset();
         other.reset();
         KXSimulatedDeviceHub::instance().detachAll();
-        CustomMessageBox::setAnswerer({});
     }
 
     std::unique_ptr<KXDeviceDisplayWidget> openView(const QString &model, const QString &serial,
@@ -136,7 +125,8 @@ protected:
         step();
     }
 
-    QStringList messages;
+    RecordedBoxes boxes;
+    QStringList &messages = boxes.messages;
     std::shared_ptr<KXSimulatedDevice> simulated;
     std::shared_ptr<KXSimulatedDevice> otherSimulated;
     std::unique_ptr<KXDeviceDisplayWidget> view;
@@ -198,8 +188,8 @@ TEST_F(ObrechScreensaverTest, RefusalsSendNothing)
     EXPECT_FALSE(window->startUpload(QString(), 1));
     EXPECT_FALSE(window->startUpload(turned, 1));
     EXPECT_FALSE(window->startUpload(notAGif, 0));
-    EXPECT_EQ(messages, (QStringList{box("Error", "错误", "ScreensaverPathPlaceholderText", "请输入需要更新的屏保路径"),
-                                     box("Tips", "提示", "MakeSureImageResolutionIs", "请确保图像分辨率为%1*%2！").arg(320).arg(480),
+    EXPECT_EQ(messages, (QStringList{RecordedBoxes::emptyPath(),
+                                     RecordedBoxes::resolution({320, 480}),
                                      "Error|Video wrong, video is empty"}));
     // A device of another family, or none.
     messages.clear();
@@ -208,7 +198,7 @@ TEST_F(ObrechScreensaverTest, RefusalsSendNothing)
     EXPECT_FALSE(window->startUpload(screenGif(), 0));
     window->setCurrentDevice(nullptr);
     EXPECT_FALSE(window->startUpload(screenGif(), 0));
-    EXPECT_EQ(messages, (QStringList{kNoDevice, kNoDevice}));
+    EXPECT_EQ(messages, (QStringList{RecordedBoxes::noDevice(), RecordedBoxes::noDevice()}));
     settle(device());
     EXPECT_TRUE(requests(simulated).isEmpty());
     EXPECT_TRUE(requests(otherSimulated, ImageStructCommand::CommandPacket).isEmpty());
@@ -320,8 +310,9 @@ TEST_F(ObrechScreensaverTest, AnUploadOvertakenInEitherWaitSendsNoVideo)
                 break;
             }
             // An unplugged device object is still there: the dialog shows its failure.
-            if (row.overtaker != Overtaker::Unplug)
+            if (row.overtaker != Overtaker::Unplug) {
                 EXPECT_FALSE(window->uploadDialog()->isVisible());
+            }
             while (!steps.empty())
                 runStep();
             settle(target);

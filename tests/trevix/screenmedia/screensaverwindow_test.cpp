@@ -2,6 +2,7 @@
 // and their sizes and forms, the bound device's own model and firmware deciding, the upload
 // signals followed once per showing, and what a close stops.
 #include "mediafixtures.h"
+#include "recordedboxes.h"
 
 #include "common/languageutilities.h"
 #include "devicemodels/devicefirmwareflags.h"
@@ -27,18 +28,6 @@
 
 namespace {
 
-QString box(const char *title, const char *titleDefault, const char *text, const char *textDefault)
-{
-    return LanguageUtilities::text(title, titleDefault) + QLatin1Char('|') + LanguageUtilities::text(text, textDefault);
-}
-
-QString resolutionBox(QSize size)
-{
-    return box("Tips", "提示", "MakeSureImageResolutionIs", "请确保图像分辨率为%1*%2！").arg(size.width()).arg(size.height());
-}
-
-const QString kNoDevice = box("Tips", "提示", "MakeSureDeviceConnedted", "请确保设备已连接！");
-
 // A picture whose left half is red and right half blue, so a turn shows in the result.
 QString halvesPicture(int width, int height)
 {
@@ -57,10 +46,6 @@ class ScreensaverWindowTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        CustomMessageBox::setAnswerer([this](const CustomMessageBox::Request &request) {
-            messages.append(request.title + QLatin1Char('|') + request.text);
-            return QMessageBox::Ok;
-        });
         window.reset(qobject_cast<KXScreensaverUpdateWindow *>(
             DeviceViewServices::instance().createUploadWindow(DeviceViewServices::UploadWindow::Screensaver)));
         ASSERT_TRUE(window);
@@ -71,7 +56,6 @@ protected:
         window.reset();
         views.clear();
         KXSimulatedDeviceHub::instance().detachAll();
-        CustomMessageBox::setAnswerer({});
         DeviceFirmwareFlags::instance().clear();
     }
 
@@ -112,7 +96,8 @@ protected:
         return window->startUpload();
     }
 
-    QStringList messages;
+    RecordedBoxes boxes;
+    QStringList &messages = boxes.messages;
     std::shared_ptr<KXSimulatedDevice> simulated;
     std::vector<std::unique_ptr<KXDeviceDisplayWidget>> views;
     std::unique_ptr<KXScreensaverUpdateWindow> window;
@@ -149,7 +134,7 @@ TEST_F(ScreensaverWindowTest, EachModelGroupTakesItsSizeInItsForm)
         for (QSize wrong : {row.source + QSize(1, 0), row.source - QSize(0, 1), row.source.transposed()}) {
             EXPECT_FALSE(upload(device, halvesPicture(wrong.width(), wrong.height())));
             ASSERT_EQ(messages.size(), 1);
-            EXPECT_EQ(messages.takeFirst(), resolutionBox(row.source));
+            EXPECT_EQ(messages.takeFirst(), RecordedBoxes::resolution(row.source));
         }
         EXPECT_TRUE(screensaverRequests(device).isEmpty());
 
@@ -187,15 +172,15 @@ TEST_F(ScreensaverWindowTest, RefusalsSendNothing)
     window->setCurrentDevice(nullptr);
     window->setScreensaverPath(picture);
     EXPECT_FALSE(window->startUpload());
-    EXPECT_EQ(messages, (QStringList{kNoDevice,
-                                     box("Error", "错误", "ScreensaverPathPlaceholderText", "请输入需要更新的屏保路径"),
-                                     kNoDevice}));
+    EXPECT_EQ(messages, (QStringList{RecordedBoxes::noDevice(),
+                                     RecordedBoxes::emptyPath(),
+                                     RecordedBoxes::noDevice()}));
     EXPECT_TRUE(screensaverRequests(tazmer).isEmpty());
     // An unreadable file counts as a wrong size.
     KXDevice *gravlo = open(QStringLiteral("Gravlo"));
     messages.clear();
     EXPECT_FALSE(upload(gravlo, MediaFixtures::outputDir() + "/missing.png"));
-    EXPECT_EQ(messages, QStringList{resolutionBox({320, 240})});
+    EXPECT_EQ(messages, QStringList{RecordedBoxes::resolution({320, 240})});
 }
 
 // The model selected in the main window plays no part: the device that takes the bytes
@@ -211,10 +196,11 @@ TEST_F(ScreensaverWindowTest, TheBoundDevicesModelDecidesNotTheSelectedOne)
 
 TEST_F(ScreensaverWindowTest, ProgressFollowsTheBoundDeviceOnceAndAnEarlyCloseStopsTheTransfer)
 {
-    // Shown before any device was bound: a later binding and showing still connects.
+    // Shown before any device was bound, then only hidden (no close resets anything): a
+    // later binding and showing still connects.
     window->show();
     EXPECT_FALSE(window->uploadSignalsConnected());
-    window->close();
+    window->hide();
     KXDevice *device = open(QStringLiteral("Gravlo"));
     window->setCurrentDevice(device);
     window->show();

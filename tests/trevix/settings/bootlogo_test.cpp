@@ -261,8 +261,9 @@ TEST_F(BootLogoTest, TheButtonNamesEachModelsSizeAndTheGateOpensOnlyWithOne)
     for (const Case &c : cases) {
         window->updateDisplay(QString::fromUtf8(c.model), QStringLiteral("1"));
         EXPECT_EQ(!button->isHidden(), c.shown) << c.model;
-        if (c.shown)
+        if (c.shown) {
             EXPECT_EQ(button->text(), c.caption + resolution.arg(c.size.width()).arg(c.size.height())) << c.model;
+        }
     }
 
     // The Lorva pads: the firmware decides, and a closed device hides the button.
@@ -652,4 +653,52 @@ TEST_F(BootLogoTest, TheSecondStageRefusesWhatItCannotSendAndFollowsNoLink)
     boxes.clear();
     window->changedLogoMollun();
     EXPECT_EQ(boxes, QStringList{english("MakeSureDeviceConnedted")});
+}
+
+// An animation whose conversion gives nothing is refused on both firmware kinds, where an
+// empty record would have left the device without a logo while the dialog said success.
+TEST_F(BootLogoTest, AnAnimationThatConvertsToNothingIsRefused)
+{
+    BootLogoEncoder fake;
+    fake.gifRaw = [](QList<QImage> &, int &, QImage::Format, bool, bool, qreal, bool, bool) { return QByteArray(); };
+    fake.imageJpeg = [](const QImage &, const char *, int, bool, qreal, bool, bool) { return QByteArray(); };
+    KXSetting::setBootLogoEncoder(fake);
+    for (const char *firmware : {"V3.0.1.1", "V25.1.0.3"}) {
+        SCOPED_TRACE(firmware);
+        openDevice("Mollun", QString::fromLatin1(firmware), "Mollun");
+        QSignalSpy closes(window.get(), &KXSetting::sigCloseUploadProgressDialog);
+        upload(gif(QStringLiteral("nothing-%1.gif").arg(QString::fromLatin1(firmware)), {480, 854}, 3));
+        EXPECT_EQ(boxes, QStringList{english("LogoConversionFailed")});
+        EXPECT_EQ(closes.size(), 1);
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_FALSE(dialog->isMollunUpLoad()) << "no second stage after a refused first one";
+        EXPECT_TRUE(batch().isEmpty());
+    }
+}
+
+// The working folder planted as a link to a folder of another's choosing: both the still
+// upload's copy and the second stage refuse it and write nothing through it.
+TEST_F(BootLogoTest, AWorkingFolderThatIsALinkIsRefused)
+{
+    openDevice("Mollun", "V3.0.1.1", "Mollun");
+    const QString folder = KXSetting::mollunLogoFolder();
+    QDir(folder).removeRecursively();
+    QDir().mkpath(QFileInfo(folder).absolutePath());
+    const QString planted = TestEnvironment::currentHome() + QStringLiteral("/planted");
+    ASSERT_TRUE(QDir().mkpath(planted));
+    ASSERT_TRUE(QFile::link(planted, folder));
+
+    QSignalSpy closes(window.get(), &KXSetting::sigCloseUploadProgressDialog);
+    upload(picture(QStringLiteral("own.png"), {480, 854}));
+    EXPECT_EQ(boxes, QStringList{QStringLiteral("create file error.!")});
+    EXPECT_EQ(closes.size(), 1) << "the dialog opened for the still is closed again";
+    EXPECT_TRUE(batch().isEmpty());
+
+    boxes.clear();
+    window->changedLogoMollun();
+    EXPECT_EQ(boxes, QStringList{QStringLiteral("create file error.!")});
+    EXPECT_TRUE(batch().isEmpty());
+    EXPECT_TRUE(lockIsFree());
+    EXPECT_TRUE(QDir(planted).isEmpty());
+    QFile::remove(folder);
 }
