@@ -126,8 +126,12 @@ public:
     // True when the file was taken and unpacking started; the rest follows the unpacker.
     // Without `done` the list loads the installed plug-in itself; with it, the outcome goes to
     // `done` once the import is over (also when it failed), and an installed plug-in is left
-    // for the asker to record and load.
-    bool importThirdPartyPlugins(const QString &filePath, PackageImportDone done = {});
+    // for the asker to record and load. An installed plug-in is replaced only by a newer
+    // version, unless the asker has had the user agree to replace the one the archive names
+    // (AnyVersion).
+    enum class ReplaceRule { OnlyNewer, AnyVersion };
+    bool importThirdPartyPlugins(const QString &filePath, PackageImportDone done = {},
+                                 ReplaceRule rule = ReplaceRule::OnlyNewer);
     // A plug-in folder (".doVideva" or ".polvekPlugin", a trailing "/" allowed) copied into
     // the installed plug-ins: staged beside an installed one of that name, which is replaced
     // only once the copy is complete. The folder must hold a readable manifest. False when the
@@ -233,7 +237,9 @@ private:
     ZipManager *startUnpacking(const QString &filePath, const QString &target, const QString &unpackFolder,
                                std::function<void(ZipManager *, QString, QString)> onFinish,
                                std::function<void(QString)> onError = {});
-    void installUnpackedPlugin(const QString &unpackFolder, const QString &root, const PackageImportDone &done);
+    // agreedName: the plug-in the user agreed to replace whatever its version (empty: none).
+    void installUnpackedPlugin(const QString &unpackFolder, const QString &root, const QString &agreedName,
+                               const PackageImportDone &done);
     // Stages `source` as the plug-in `name` of `root` and swaps it in; the installed one of
     // that name stops first. The outcome goes to `done`, or without it the list loads it.
     void installPluginFolder(const QString &source, const QString &name, const QString &root,

@@ -139,7 +139,7 @@ ZipManager *KXActionTreeWidget::startUnpacking(const QString &filePath, const QS
     return unpacker;
 }
 
-bool KXActionTreeWidget::importThirdPartyPlugins(const QString &filePath, PackageImportDone done)
+bool KXActionTreeWidget::importThirdPartyPlugins(const QString &filePath, PackageImportDone done, ReplaceRule rule)
 {
     if (filePath.isEmpty()) {
         qCritical() << "需要导入的插件文件路径为空";
@@ -150,9 +150,13 @@ bool KXActionTreeWidget::importThirdPartyPlugins(const QString &filePath, Packag
     const QString root = Utilities::getTrevixPluginsPath();
     const QString unpackFolder = newUnpackFolder(root);
     const QString archiveName = QFileInfo(filePath).completeBaseName();
+    // The agreement covers the plug-in the archive is named after, not another one it holds.
+    const QString agreedName = rule == ReplaceRule::AnyVersion ? archiveName : QString();
     return startUnpacking(
         filePath, root, unpackFolder,
-        [this, root, done](ZipManager *, const QString &folder, const QString &) { installUnpackedPlugin(folder, root, done); },
+        [this, root, agreedName, done](ZipManager *, const QString &folder, const QString &) {
+            installUnpackedPlugin(folder, root, agreedName, done);
+        },
         [done, archiveName, root](const QString &reason) {
             report(done, PackageImportResult::Failed, archiveName, root, reason);
         });
@@ -183,7 +187,8 @@ bool KXActionTreeWidget::importThirdPartyPluginFolder(const QString &folderPath,
     return true;
 }
 
-void KXActionTreeWidget::installUnpackedPlugin(const QString &unpackFolder, const QString &root, const PackageImportDone &done)
+void KXActionTreeWidget::installUnpackedPlugin(const QString &unpackFolder, const QString &root,
+                                               const QString &agreedName, const PackageImportDone &done)
 {
     const QStringList found = QDir(unpackFolder).entryList(QStringList{QStringLiteral("*.doVideva")}, QDir::Dirs | QDir::NoDotAndDotDot);
     if (found.size() != 1) {
@@ -205,7 +210,8 @@ void KXActionTreeWidget::installUnpackedPlugin(const QString &unpackFolder, cons
         report(done, PackageImportResult::Failed, name, root, QStringLiteral("its folder holds no readable manifest.json"));
         return;
     }
-    if (!installedManifest.isEmpty() && !Utilities::haveNewVersion(installedVersion, packagedVersion)) {
+    if (!installedManifest.isEmpty() && name != agreedName
+        && !Utilities::haveNewVersion(installedVersion, packagedVersion)) {
         qInfo() << "Plug-in" << name << "not installed: version" << packagedVersion << "is not newer than the installed"
                 << installedVersion;
         removeUnpackFolder(unpackFolder);

@@ -64,9 +64,11 @@ void SettingsWindowPane::wire()
         }
         return swatches;
     };
+    // The window has asked before an installed plug-in is replaced: any version replaces it.
     services.importPluginArchive = [guarded](const QString &archive, PackageImportDone done) {
         KXActionTreeWidget *actions = guarded ? guarded->actionList() : nullptr;
-        return actions && actions->importThirdPartyPlugins(archive, std::move(done));
+        return actions
+            && actions->importThirdPartyPlugins(archive, std::move(done), KXActionTreeWidget::ReplaceRule::AnyVersion);
     };
     services.importPluginFolder = [guarded](const QString &folder, PackageImportDone done) {
         KXActionTreeWidget *actions = guarded ? guarded->actionList() : nullptr;

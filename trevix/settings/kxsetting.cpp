@@ -326,10 +326,9 @@ QString KXSetting::pageStyle() const
 
 bool KXSetting::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_versionLabel && event->type() == QEvent::MouseButtonDblClick) {
+    // Both watched widgets still get every event.
+    if (watched == m_versionLabel && event->type() == QEvent::MouseButtonDblClick)
         emit sigShowDebuggerWindow();
-        return true;
-    }
     if (watched == m_pluginsPage)
         handlePluginPageDrop(event);
     return QWidget::eventFilter(watched, event);

@@ -75,16 +75,20 @@ void KXSetting::updateDisplay(const QString &modelKey, const QString &serialNumb
     if (m_themeCardsCheckBox)
         m_themeCardsCheckBox->setVisible(isFamily(modelKey, {DeviceOriginType::OriginTolvane}));
 
-    // Start at login, read back from the autostart entry: it must start this program.
+    // Start at login, read back from the autostart entry: it must start this program. The
+    // hidden start may be chosen before the start itself (written once that is checked).
     if (m_powerOnItem) {
+        m_minimizeItem->setCheckState(0, Qt::Unchecked);
+        m_minimizeItem->setFlags(m_minimizeItem->flags() | Qt::ItemIsEnabled);
         if (m_bootUpTree)
             m_bootUpTree->setFixedHeight(60);
+        m_powerOnItem->setCheckState(0, Qt::Unchecked);
+        const QString application = QCoreApplication::applicationName();
         bool hidden = false;
-        const bool starts = autostartStartsThisProgram(QCoreApplication::applicationName(), &hidden);
-        m_powerOnItem->setCheckState(0, starts ? Qt::Checked : Qt::Unchecked);
-        m_minimizeItem->setCheckState(0, starts && hidden ? Qt::Checked : Qt::Unchecked);
-        m_minimizeItem->setFlags(starts ? (m_minimizeItem->flags() | Qt::ItemIsEnabled)
-                                        : (m_minimizeItem->flags() & ~Qt::ItemIsEnabled));
+        if (isAppAutoLaunchSet(application) && autostartStartsThisProgram(application, &hidden)) {
+            m_powerOnItem->setCheckState(0, Qt::Checked);
+            m_minimizeItem->setCheckState(0, hidden ? Qt::Checked : Qt::Unchecked);
+        }
     }
 
     setShown({m_rotateLabel, m_rotateComboBox, m_osLabel, m_osComboBox, m_largeIconsCheckBox, m_bootLogoButton,

@@ -181,12 +181,23 @@ TEST_F(SettingsPluginImportTest, ArchivesAndFoldersInstallAskBeforeReplacingAndA
     EXPECT_TRUE(leftOvers().isEmpty()) << leftOvers().join(',').toStdString();
     window->actionList()->setImportCopier({});
 
-    // An archive that is not newer is refused with its own message.
+    // An older archive: asked like any other; No keeps the installed one, Yes replaces it
+    // (the user chose it), so the list's rule of newer versions only does not apply.
+    answer = QMessageBox::No;
     boxes.clear();
     settings->importPlugin(zipped("1.5.0", "imp.old"));
-    ASSERT_TRUE(TestEnvironment::processEventsUntil([this] { return boxes.size() == 2; }, kWaitMs));
-    EXPECT_EQ(boxes.last(), LanguageUtilities::text("ImportPluginNotNewer", QString()));
+    EXPECT_EQ(boxes, QStringList{LanguageUtilities::text("FindTheSamePlugin", QString())});
     EXPECT_EQ(installedVersion(), "2.0.0");
+    answer = QMessageBox::Yes;
+    boxes.clear();
+    settings->importPlugin(zipped("1.5.0", "imp.old"));
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([this] { return listedActions() == QStringList{"imp.old"}; }, kWaitMs))
+        << listedActions().join(',').toStdString();
+    EXPECT_EQ(boxes, QStringList{LanguageUtilities::text("FindTheSamePlugin", QString())});
+    EXPECT_EQ(installedVersion(), "1.5.0");
+    EXPECT_EQ(TestEnvironment::readFile(installed() + "/page/index.html"), "1.5.0");
+    EXPECT_EQ(cacheEntries().size(), 1);
+    EXPECT_TRUE(leftOvers().isEmpty()) << leftOvers().join(',').toStdString();
 
     // A folder without a manifest, and an archive that is no zip: shown, nothing changed.
     const QString empty = work.path() + "/bare/com.example.bare.doVideva";

@@ -246,6 +246,28 @@ TEST_F(SettingsWindowTest, TheLoginTreeWritesAndRemovesTheEntry)
     EXPECT_FALSE(QFileInfo::exists(path));
     EXPECT_EQ(minimize->checkState(0), Qt::Unchecked);
     EXPECT_FALSE(minimize->flags() & Qt::ItemIsEnabled);
+
+    // Without an entry the refresh leaves both unchecked and the hidden start open to choose
+    // first: checked alone it writes nothing, then the start itself writes the hidden one.
+    minimize->setCheckState(0, Qt::Checked);
+    window->updateDisplay(QStringLiteral("Tazmer"), QStringLiteral("S1"));
+    EXPECT_EQ(powerOn->checkState(0), Qt::Unchecked);
+    EXPECT_EQ(minimize->checkState(0), Qt::Unchecked);
+    EXPECT_TRUE(minimize->flags() & Qt::ItemIsEnabled);
+    minimize->setCheckState(0, Qt::Checked);
+    window->bootUpItemClicked(minimize, 0);
+    EXPECT_FALSE(QFileInfo::exists(path));
+    powerOn->setCheckState(0, Qt::Checked);
+    window->bootUpItemClicked(powerOn, 0);
+    EXPECT_TRUE(DesktopEntry(path).commandLine().contains(QStringLiteral("--RunInBackground")));
+
+    // The refresh reads the entry through the check that tells on standard output.
+    testing::internal::CaptureStdout();
+    window->updateDisplay(QStringLiteral("Tazmer"), QStringLiteral("S1"));
+    const std::string told = testing::internal::GetCapturedStdout();
+    EXPECT_NE(told.find("Auto-launch file exists at: " + path.toStdString()), std::string::npos) << told;
+    EXPECT_EQ(powerOn->checkState(0), Qt::Checked);
+    EXPECT_EQ(minimize->checkState(0), Qt::Checked);
 }
 
 TEST_F(SettingsWindowTest, SceneFolderHelpersWorkOnRealFolders)

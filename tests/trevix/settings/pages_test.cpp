@@ -8,6 +8,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QToolButton>
@@ -38,6 +40,51 @@ TEST_F(SettingsWindowTest, EveryPageShowsInsideTheWindow)
         EXPECT_TRUE(inside.contains(placed)) << control->metaObject()->className() << " "
                                              << control->objectName().toStdString();
     }
+}
+
+namespace {
+
+// Counts the double clicks that reach the watched widget.
+class DoubleClickCounter : public QObject
+{
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonDblClick)
+            ++count;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+TEST_F(SettingsWindowTest, ADoubleClickOnTheVersionOpensTheLogWindowAndStillReachesTheLabel)
+{
+    makeWindow();
+    QLabel *version = nullptr;
+    for (QLabel *label : window->findChildren<QLabel *>())
+        if (label->text() == Utilities::getSoftwareVersion())
+            version = label;
+    ASSERT_NE(version, nullptr);
+    QSignalSpy opened(window.get(), &KXSetting::sigShowDebuggerWindow);
+    // The label takes no clicks itself, so one that reached it goes on to its parent.
+    DoubleClickCounter parent;
+    version->parentWidget()->installEventFilter(&parent);
+
+    QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(2, 2), version->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(version, &click);
+    EXPECT_EQ(opened.count(), 1);
+    EXPECT_EQ(parent.count, 1);
+
+    // A single press opens nothing.
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), version->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(version, &press);
+    EXPECT_EQ(opened.count(), 1);
 }
 
 TEST_F(SettingsWindowTest, TheScenePageForwardsTheEditorsSignals)

@@ -1,6 +1,7 @@
 // The per-model refresh on simulated devices: which rows and tabs each model shows, the values
 // the rows load and the packets the refresh sends again, and the firmware row's rule.
 #include "settingsfixture.h"
+#include "simulatedcommandtags.h"
 
 #include "devicemodels/devicedatasheet.h"
 #include "store/kxstorecachehandler.h"
@@ -10,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -33,6 +35,11 @@ struct ModelCase
     const char *model;
     bool opened;          // a simulated device is bound and open
     QStringList shown;    // the optional rows and tabs shown, in the order listed below
+    // The command tags the refresh sent the simulated device, in the default edition and in
+    // GRAVOS_DECK: a slider filled with a new value runs its handler too (LIG brightness, LBL
+    // light brightness, KEY knob sensitivity), besides what the refresh sends again itself.
+    QStringList sent = {};
+    QStringList sentGravos = {};
 };
 
 } // namespace
@@ -103,20 +110,36 @@ TEST_F(PerDeviceRefreshTest, EachModelShowsItsOwnRowsAndTabs)
     const QList<ModelCase> cases{
         {"PirrelPro", true,
          {"ScreenOff", "DeviceRotate", "Brightness", "LightBrightness", "LightControl", "Vibration", "Touch", "Serial",
-          "Firmware", "tab:Device"}},
+          "Firmware", "tab:Device"},
+         {"LIG", "LBL", "LBL"},
+         {"LIG", "LBL", "LBL"}},
+        // Without a brightness row GRAVOS_DECK runs the pad at 100: the slider's handler and
+        // the refresh itself each send it.
         {"Orvo-Hadrix-Dialpod", true,
-         {"ScreenOff", "DeviceRotate", "Wheel", "Dial", "RingPoint", "Serial", "UpdateFirmware", "tab:Device"}},
-        {"VarnokPro", true, {"OS", "DeviceRotate", "Brightness", "Serial", "Firmware", "tab:Device", "tab:KeyCap Skin"}},
+         {"ScreenOff", "DeviceRotate", "Wheel", "Dial", "RingPoint", "Serial", "UpdateFirmware", "tab:Device"},
+         {"KEY", "KEY", "KEY", "KEY"},
+         {"LIG", "LIG", "KEY", "KEY", "KEY", "KEY"}},
+        {"VarnokPro", true, {"OS", "DeviceRotate", "Brightness", "Serial", "Firmware", "tab:Device", "tab:KeyCap Skin"},
+         {"LIG"}, {"LIG"}},
         {"VarnokPro", false, {"OS", "DeviceRotate", "Brightness", "Serial", "Firmware", "tab:Device"}},
-        {"Tolvane", true, {"OS", "Brightness", "Serial", "Firmware", "UpdateFirmware", "tab:Device"}},
+        {"Tolvane", true, {"OS", "Brightness", "Serial", "Firmware", "UpdateFirmware", "tab:Device"}, {"LIG"}, {"LIG"}},
         {"Trevix[Fesko]", true,
-         {"ScreenOff", "DeviceRotate", "LargeIcons", "Serial", "UpdateFirmware", "tab:Device", "tab:DeviceAddress"}},
+         {"ScreenOff", "DeviceRotate", "LargeIcons", "Serial", "UpdateFirmware", "tab:Device", "tab:DeviceAddress"},
+         {},
+         {"LIG", "LIG"}},
         {"VirtualTrevix", false, {"DeviceRotate", "tab:Device"}},
         {"Obrech", true, {"ScreenOff", "DeviceRotate", "Serial", "Firmware", "OBS", "tab:Device", "tab:Plugins"}},
         {"Grelp", true,
          {"ScreenOff", "DeviceRotate", "Brightness", "KeySensitivity", "Calibrate", "Serial", "Firmware",
-          "UpdateFirmware", "tab:Device"}},
-        {"Halvu", true, {"ScreenOff", "DeviceRotate", "Brightness", "Serial", "Firmware", "UpdateFirmware", "tab:Device"}},
+          "UpdateFirmware", "tab:Device"},
+         {"LIG"},
+         {"LIG"}},
+        // Built while a Halvu is selected the slider runs 15 to 70: the unstored 80 is held at
+        // 70, then at the keys' 60 once the maximum follows the value. The handler stores that
+        // 60, which the second edition's pass (same store) loads in one step.
+        {"Halvu", true, {"ScreenOff", "DeviceRotate", "Brightness", "Serial", "Firmware", "UpdateFirmware", "tab:Device"},
+         {"LIG", "LIG"},
+         {"LIG"}},
         {"NoSuchPad", false, {"ScreenOff", "DeviceRotate", "Serial", "tab:Device"}},
     };
     for (const char *edition : {"", "GRAVOS_DECK"}) {
@@ -136,7 +159,16 @@ TEST_F(PerDeviceRefreshTest, EachModelShowsItsOwnRowsAndTabs)
             select(model, serial);
             makeWindow();
             window->setCurrentDevice(device);
+            if (simulated) {
+                settle(device);
+                simulated->clearRequests();
+            }
             window->updateDisplay(model, serial);
+            if (simulated) {
+                settle(device);
+                EXPECT_EQ(commandTags(*simulated).join(',').toStdString(),
+                          (*edition ? c.sentGravos : c.sent).join(',').toStdString());
+            }
             EXPECT_EQ(shown().join(", ").toStdString(), c.shown.join(", ").toStdString());
             // Tabs shown at construction stay: General, Scene and Style.
             EXPECT_FALSE(window->tabButtons().at(0)->isHidden());
@@ -465,4 +497,163 @@ TEST_F(ObsSwitchTest, AnUnparsableCacheIsLeftAsItIs)
     window->obsPluginCheckBox()->click();
     EXPECT_EQ(TestEnvironment::readFile(KXStoreCacheHandler::storeCacheFilePath()), damaged);
     EXPECT_EQ(updates.count(), 0);
+}
+
+TEST_F(PerDeviceRefreshTest, RowsNoLaterRefreshTouchesKeepTheirStateAndEmptyArgumentsUseTheSelection)
+{
+    // Empty arguments: the name row is disabled, the theme cards hidden, every later rule
+    // follows the selection (a Tolvane keyboard: the OS row, no per-device rotation).
+    select("Tolvane", "T-1");
+    makeWindow();
+    auto *name = window->findChild<QLineEdit *>();
+    auto *themeCards = named<QCheckBox>("themeCardsCheckBox");
+    ASSERT_TRUE(name && themeCards);
+    window->updateDisplay("Tolvane", "T-1");
+    EXPECT_TRUE(name->isEnabled());
+    EXPECT_FALSE(themeCards->isHidden());
+    window->updateDisplay(QString(), QString());
+    EXPECT_FALSE(name->isEnabled());
+    EXPECT_TRUE(themeCards->isHidden());
+    EXPECT_FALSE(named<QComboBox>("osCombox")->isHidden());
+    EXPECT_TRUE(named<QComboBox>("deviceRotateComboBox")->isHidden());
+    EXPECT_EQ(window->displayedModel(), QString());
+
+    // Single rows of single models.
+    const QList<QPair<const char *, const char *>> rows{
+        {"Pravolin", "rotateComboBox"}, {"Trevix[Velkor]", "LargeIcons"}, {"Tazmer", "toggleSwitchComboBox"}};
+    for (const auto &[model, row] : rows) {
+        SCOPED_TRACE(model);
+        select(model, "S");
+        window->updateDisplay(model, "S");
+        QWidget *control = QLatin1String(row) == QLatin1String("LargeIcons")
+                               ? static_cast<QWidget *>(childWithText<QCheckBox>(window.get(), row))
+                               : static_cast<QWidget *>(named<QComboBox>(row));
+        ASSERT_TRUE(control);
+        EXPECT_FALSE(control->isHidden());
+        select("NoSuchPad", "S");
+        window->updateDisplay("NoSuchPad", "S");
+        EXPECT_TRUE(control->isHidden());
+    }
+
+    // Trevix-Pexley hides the Device tab, and no later refresh shows it again.
+    select("Trevix-Pexley", "P");
+    window->updateDisplay("Trevix-Pexley", "P");
+    EXPECT_TRUE(window->tabButtons().at(2)->isHidden());
+    select("PirrelPro", "P");
+    window->updateDisplay("PirrelPro", "P");
+    EXPECT_TRUE(window->tabButtons().at(2)->isHidden());
+}
+
+TEST_F(PerDeviceRefreshTest, AClosedVarnokKeyboardLeavesTheKeyCapSkinTab)
+{
+    std::shared_ptr<KXSimulatedDevice> simulated;
+    KXDevice *device = open(QStringLiteral("VarnokPro"), &simulated);
+    select("VarnokPro", "VarnokPro-1");
+    makeWindow();
+    window->setCurrentDevice(device);
+    window->updateDisplay("VarnokPro", "VarnokPro-1");
+    QToolButton *skins = window->tabButtons().at(6);
+    ASSERT_FALSE(skins->isHidden());
+    skins->click();
+    ASSERT_TRUE(skins->isChecked());
+    device->close();
+    window->updateDisplay("VarnokPro", "VarnokPro-1");
+    EXPECT_TRUE(skins->isHidden());
+    EXPECT_FALSE(skins->isChecked());
+    EXPECT_TRUE(window->tabButtons().at(0)->isChecked());
+    EXPECT_FALSE(window->pages().at(0)->isHidden());
+}
+
+TEST_F(PerDeviceRefreshTest, TheVirtualDeviceNeverOffersTheUpgradeTool)
+{
+    // The bound device could be upgraded (Grelp, no reference version): shown for it, never
+    // while the refresh is for the virtual device.
+    KXDevice *device = open(QStringLiteral("Grelp"));
+    select("Grelp", "Grelp-1");
+    makeWindow();
+    window->setCurrentDevice(device);
+    QPushButton *upgrade = childWithText<QPushButton>(window.get(), "UpdateFirmware");
+    ASSERT_TRUE(upgrade);
+    window->updateDisplay("Grelp", "Grelp-1");
+    ASSERT_FALSE(upgrade->isHidden());
+    window->updateDisplay("VirtualTrevix", QString());
+    EXPECT_TRUE(upgrade->isHidden());
+    EXPECT_TRUE(childWithText<QLabel>(window.get(), "SerialNumber_")->isHidden());
+    EXPECT_TRUE(named<QComboBox>("screenOffComboBox")->isHidden());
+}
+
+TEST_F(PerDeviceRefreshTest, TheBrightnessRowLoadsOnlyForTheSelectedDeviceAndEndsAtTheModelsMaximum)
+{
+    select("PirrelPro", "P-1");
+    makeWindow();
+    QSlider *slider = named<QSlider>("brightnessSlider");
+    // A stored 80 for a model whose keys go to 60 ends at 60.
+    Utilities::saveDeviceBrightness("Halvu", 80, "H-1");
+    select("Halvu", "H-1");
+    window->updateDisplay("Halvu", "H-1");
+    EXPECT_EQ(slider->value(), 60);
+    EXPECT_EQ(slider->maximum(), 60);
+
+    // Another model with another serial: the value stays, the caption still follows the model.
+    window->updateDeviceBrightDisplay("PirrelPro", "P-9");
+    EXPECT_EQ(slider->value(), 60);
+    EXPECT_TRUE(childWithText<QLabel>(window.get(), "ScreenBrightness_"));
+    window->updateDeviceBrightDisplay("Grelp", "G-9");
+    EXPECT_TRUE(childWithText<QLabel>(window.get(), "Brightness_"));
+    EXPECT_FALSE(childWithText<QLabel>(window.get(), "ScreenBrightness_"));
+    // Told a value directly, the slider takes it and nothing else changes.
+    window->updateDeviceBrightnessDisplay(42);
+    EXPECT_EQ(slider->value(), 42);
+}
+
+TEST_F(PerDeviceRefreshTest, TheKeyPadSetsItsHiddenRingButtonsFromTheStoredPoint)
+{
+    // A device object of the model (unopened: no serial); the point is stored under its key.
+    auto device = std::make_unique<KXDevice>();
+    device->setCurrentDeviceUUID(QStringLiteral("Orvo-Hadrix-KeyPad"));
+    select("Orvo-Hadrix-KeyPad", "Orvo-Hadrix-KeyPad-1");
+    Utilities::saveDevicePoint("Orvo-Hadrix-KeyPad", device->getSerialNumber(), QPoint(50, 60));
+    makeWindow();
+    window->setCurrentDevice(device.get());
+    QRadioButton *fixed = childWithText<QRadioButton>(window.get(), "FixedCoordinates_");
+    ASSERT_TRUE(fixed);
+    QSignalSpy told(window.get(), &KXSetting::sigActionRingShowPos);
+    window->updateDisplay("Orvo-Hadrix-KeyPad", "Orvo-Hadrix-KeyPad-1");
+    EXPECT_TRUE(fixed->isChecked());
+    EXPECT_TRUE(fixed->isHidden());
+    EXPECT_TRUE(named<QSlider>("dialSensitivitySlider")->isHidden());
+    EXPECT_TRUE(named<QSlider>("wheelSensitivitySlider")->isHidden());
+    ASSERT_FALSE(told.isEmpty());
+    EXPECT_EQ(told.last().first().toPoint(), QPoint(50, 60));
+    window.reset();
+}
+
+TEST_F(PerDeviceRefreshTest, TrevixVelkorShowsItsDeviceVersionAndNeverTheUpgradeButton)
+{
+    if (!SimulatedDeviceStartup::descriptionForModel("Trevix[Velkor]"))
+        GTEST_SKIP() << "no simulated Trevix[Velkor]";
+    KXDevice *device = open(QStringLiteral("Trevix[Velkor]"));
+    select("Trevix[Velkor]", "Trevix[Velkor]-1");
+    makeWindow();
+    QLabel *title = childWithText<QLabel>(window.get(), "FirmwareVersion_");
+    QPushButton *upgrade = childWithText<QPushButton>(window.get(), "UpdateFirmware");
+    ASSERT_TRUE(title && upgrade);
+    // No device: "Device not found", the version given is still kept.
+    window->setCurrentDevice(nullptr);
+    window->updateFirmwareVersionDisplay("2.0.0.1");
+    EXPECT_TRUE(childWithText<QLabel>(window.get(), "DeviceNotFound"));
+    EXPECT_EQ(LanguageUtilities::text("DeviceNotFound", QString()), QStringLiteral("Device not found"));
+    EXPECT_EQ(window->firmwareVersion(), QStringLiteral("2.0.0.1"));
+
+    window->setCurrentDevice(device);
+    window->updateFirmwareVersionDisplay(QString());
+    const QString own = device->getDeviceVersion();
+    const QString shown = own.isEmpty() || own == "0" ? QStringLiteral("1.0.0.0") : own;
+    EXPECT_EQ(window->firmwareVersion(), shown);
+    bool labelled = false;
+    for (QLabel *label : window->findChildren<QLabel *>())
+        labelled = labelled || label->text() == shown;
+    EXPECT_TRUE(labelled);
+    EXPECT_TRUE(upgrade->isHidden());
+    EXPECT_FALSE(title->isHidden());
 }
