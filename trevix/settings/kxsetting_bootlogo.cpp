@@ -158,6 +158,17 @@ namespace {
 
 using LogoLock = QMutexLocker<QRecursiveMutex>;
 
+// Whether the device is there to take a logo; tells the user when it is not.
+bool deviceConnectedOrSaid(const QPointer<KXDevice> &device)
+{
+    if (device && device->isHidDeviceOpen())
+        return true;
+    CustomMessageBox::showError(LanguageUtilities::instance(), nullptr, tips(),
+                                text("MakeSureDeviceConnedted", "请确保设备已连接！"), QMessageBox::Ok,
+                                QMessageBox::NoButton);
+    return false;
+}
+
 void showResolutionMessage(const char *key, const char *defaultText, const QSize &size)
 {
     showInformation(nullptr, tips(), text(key, defaultText).arg(size.width()).arg(size.height()));
@@ -246,12 +257,8 @@ void KXSetting::changedLogo()
 {
     emit sigSetIsMollunUpLoad(false);
     const QPointer<KXDevice> device = m_currentDevice;
-    if (!device || !device->isHidDeviceOpen()) {
-        CustomMessageBox::showError(LanguageUtilities::instance(), nullptr, tips(),
-                                    text("MakeSureDeviceConnedted", "请确保设备已连接！"), QMessageBox::Ok,
-                                    QMessageBox::NoButton);
+    if (!deviceConnectedOrSaid(device))
         return;
-    }
     const QString caption = text("SelectFile", "选择文件");
     const QString folder = Utilities::getOpenFilePath();
     const QString model = Utilities::getCurrentDevice();
@@ -384,12 +391,8 @@ void KXSetting::changedLogoMollun()
 {
     emit sigSetIsMollunUpLoad(false);
     const QPointer<KXDevice> device = m_currentDevice;
-    if (!device || !device->isHidDeviceOpen()) {
-        CustomMessageBox::showError(LanguageUtilities::instance(), nullptr, tips(),
-                                    text("MakeSureDeviceConnedted", "请确保设备已连接！"), QMessageBox::Ok,
-                                    QMessageBox::NoButton);
+    if (!deviceConnectedOrSaid(device))
         return;
-    }
     // The shipped picture is copied afresh each time: an earlier still upload may have left
     // the user's own picture in the working copy.
     if (!prepareLogoFolder(this) || !writeLogoCopy(this, mollunLogoSource()) || !device)
