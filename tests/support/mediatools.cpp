@@ -57,4 +57,12 @@ QJsonObject probe(const QString &path)
     return QJsonDocument::fromJson(process.readAllStandardOutput()).object();
 }
 
+QString pactl(const QStringList &arguments)
+{
+    QProcess process;
+    if (!runToEnd(process, QStringLiteral("pactl"), arguments, 20000))
+        return QString();
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
 } // namespace MediaTools

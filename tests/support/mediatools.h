@@ -4,7 +4,8 @@
 #include <QString>
 #include <QStringList>
 
-// Media files for tests, made and inspected with the ffmpeg and ffprobe programs.
+// Media files for tests, made and inspected with the ffmpeg and ffprobe programs, and the
+// sound server they play on, driven with pactl.
 namespace MediaTools {
 
 // Runs ffmpeg quietly ("-hide_banner -loglevel error -y" go first). False when ffmpeg is
@@ -20,5 +21,8 @@ QString makeTone(const QString &path, double seconds);
 
 // ffprobe's "streams" and "format" of a file; empty when ffprobe cannot read it.
 QJsonObject probe(const QString &path);
+
+// pactl's output for the arguments, trimmed; empty when it fails.
+QString pactl(const QStringList &arguments);
 
 } // namespace MediaTools

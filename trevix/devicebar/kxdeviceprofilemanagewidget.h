@@ -147,6 +147,8 @@ private:
     void renameToSecondKeyboard(KXRadioButton *button, ProfileInformation &scene, const QString &deviceKey);
     void storeDisplayOrder(const QString &deviceKey);
     ProfileInformation recordAt(int position) const;
+    // The position of the shown scene whose folder begins with the id; -1 when none does.
+    int shownSceneMatching(const QString &sceneId) const;
     KXRadioButton *detachedPlaceholder();
     void selectButton(KXRadioButton *button);
     void discardSceneColumn();

@@ -252,6 +252,23 @@ void KXDeviceProfileManageWidget::renameToSecondKeyboard(KXRadioButton *button, 
     button->setText(renamed);
 }
 
+namespace {
+
+// A section header with the web page's button beside it, at the top of the column.
+QHBoxLayout *headerWithWebButton(QPushButton *header, QPushButton *webButton)
+{
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setAlignment(Qt::AlignTop);
+    row->setSpacing(0);
+    row->addWidget(header);
+    row->addWidget(webButton);
+    row->addStretch();
+    return row;
+}
+
+} // namespace
+
 void KXDeviceProfileManageWidget::addVarnokKeyboardScene(KXRadioButton *button, ProfileInformation &scene,
                                                          const QString &deviceKey, QStringList &order)
 {
@@ -285,14 +302,7 @@ void KXDeviceProfileManageWidget::addVarnokKeyboardScene(KXRadioButton *button, 
                                    : LanguageUtilities::text("Trevix Scenes", QStringLiteral("Trevix Scenes"));
     scenesHeaderButton = makeHeader(headerText, QStringLiteral(":/images/Varnokpro/trevix.png"));
     if (isVarnokProWithWebRow(deviceKey)) {
-        auto *row = new QHBoxLayout;
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setAlignment(Qt::AlignTop);
-        row->setSpacing(0);
-        row->addWidget(scenesHeaderButton);
-        row->addWidget(sceneWebButton);
-        row->addStretch();
-        profileLayout->insertLayout(2, row);
+        profileLayout->insertLayout(2, headerWithWebButton(scenesHeaderButton, sceneWebButton));
     } else {
         sceneWebButton->hide();
         profileLayout->insertWidget(2, scenesHeaderButton);
@@ -335,14 +345,7 @@ void KXDeviceProfileManageWidget::addTolvaneThemeScene(KXRadioButton *button, co
         sceneWebButton = makeSceneWebButton(button->deviceUUID(), QLatin1String(kTolvaneWebIds));
         scenesHeaderButton = makeHeader(LanguageUtilities::text("Themes", QStringLiteral("Themes")),
                                         QStringLiteral(":/images/Tolvane/A.png"));
-        auto *row = new QHBoxLayout;
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setAlignment(Qt::AlignTop);
-        row->setSpacing(0);
-        row->addWidget(scenesHeaderButton);
-        row->addWidget(sceneWebButton);
-        row->addStretch();
-        profileLayout->insertLayout(2, row);
+        profileLayout->insertLayout(2, headerWithWebButton(scenesHeaderButton, sceneWebButton));
         profileLayout->insertSpacing(2, 36);
     }
     if (bothAlive) {

@@ -157,20 +157,27 @@ void KXDeviceProfileManageWidget::onDeleteProfile(const ProfileInformation &prof
     storeDisplayOrder(Utilities::getCurrentDevice());
 }
 
+int KXDeviceProfileManageWidget::shownSceneMatching(const QString &sceneId) const
+{
+    for (int i = 0; i < profileLayout->count(); ++i) {
+        const QString folder = recordAt(i).folderName;
+        if (!folder.isEmpty() && folder.startsWith(sceneId))
+            return i;
+    }
+    return -1;
+}
+
 void KXDeviceProfileManageWidget::onSwitchProfile(const QString &deviceUUID, const QString &ProfileUUID,
                                                   QString serialNumber)
 {
     QMutexLocker locker(&m_switchMutex);
     if (!ProfileUUID.isEmpty()) {
         if (isShownDevice(deviceUUID, serialNumber)) {
-            for (int i = 0; i < profileLayout->count(); ++i) {
-                const ProfileInformation scene = recordAt(i);
-                if (scene.folderName.isEmpty() || !scene.folderName.startsWith(ProfileUUID))
-                    continue;
-                auto *button = qobject_cast<KXRadioButton *>(profileLayout->itemAt(i)->widget());
+            if (const int position = shownSceneMatching(ProfileUUID); position >= 0) {
+                auto *button = qobject_cast<KXRadioButton *>(profileLayout->itemAt(position)->widget());
                 if (!button->isChecked()) {
                     selectButton(button);
-                    emit sigSelectProfile(scene);
+                    emit sigSelectProfile(recordAt(position));
                 }
                 return;
             }
@@ -201,12 +208,9 @@ void KXDeviceProfileManageWidget::onSwitchProfile(const QString &deviceUUID, con
     QMutexLocker locker(&m_switchMutex);
     if (!ProfileUUID.isEmpty()) {
         if (isShownDevice(deviceUUID, serialNumber)) {
-            for (int i = 0; i < profileLayout->count(); ++i) {
-                const ProfileInformation scene = recordAt(i);
-                if (scene.folderName.isEmpty() || !scene.folderName.startsWith(ProfileUUID))
-                    continue;
-                selectButton(qobject_cast<KXRadioButton *>(profileLayout->itemAt(i)->widget()));
-                emit sigSelectProfileAndUpdatePage(scene, page);
+            if (const int position = shownSceneMatching(ProfileUUID); position >= 0) {
+                selectButton(qobject_cast<KXRadioButton *>(profileLayout->itemAt(position)->widget()));
+                emit sigSelectProfileAndUpdatePage(recordAt(position), page);
                 return;
             }
         } else {

@@ -19,6 +19,26 @@ const QString kPlugins = QStringLiteral("plugins");
 const QString kFileName = QStringLiteral("fileName");
 const QString kTitle = QStringLiteral("title");
 const QString kDevice = QStringLiteral("device");
+
+QJsonObject newEntry(const QString &title, const QString &fileName, const QString &localFile, const QString &serverFile)
+{
+    return {{kTitle, title}, {kFileName, fileName}, {QStringLiteral("localFile"), localFile},
+            {QStringLiteral("serverFile"), serverFile}, {kDevice, QJsonArray()}};
+}
+
+// Lists the model on the entry at index, or on the new entry put first when there is none.
+void listModel(QJsonArray &entries, int index, const QJsonObject &fresh, const QJsonValue &model)
+{
+    QJsonObject entry = index >= 0 ? entries.at(index).toObject() : fresh;
+    QJsonArray devices = entry.value(kDevice).toArray();
+    if (!devices.contains(model))
+        devices.append(model);
+    entry.insert(kDevice, devices);
+    if (index >= 0)
+        entries.replace(index, entry);
+    else
+        entries.prepend(entry);
+}
 } // namespace
 
 QString KXStoreCacheHandler::storeCacheFilePath()
@@ -255,17 +275,7 @@ bool KXStoreCacheHandler::updateStoreCacheData(const QString &kind, const QStrin
     QJsonArray entries = root.value(kind).toArray();
     const int index = findEntry(entries, title, fileName);
     if (install) {
-        QJsonObject entry = index >= 0 ? entries.at(index).toObject()
-                                       : QJsonObject{{kTitle, title}, {kFileName, fileName}, {QStringLiteral("localFile"), localFile},
-                                                     {QStringLiteral("serverFile"), serverFile}, {kDevice, QJsonArray()}};
-        QJsonArray devices = entry.value(kDevice).toArray();
-        if (!devices.contains(model))
-            devices.append(model);
-        entry.insert(kDevice, devices);
-        if (index >= 0)
-            entries.replace(index, entry);
-        else
-            entries.prepend(entry);
+        listModel(entries, index, newEntry(title, fileName, localFile, serverFile), model);
     } else {
         if (index < 0)
             return true;
@@ -302,17 +312,7 @@ bool KXStoreCacheHandler::setPluginEnabledForModel(const QString &title, const Q
     const int index = findEntry(entries, title, fileName);
     const QJsonValue model(modelKey);
     if (enabled) {
-        QJsonObject entry = index >= 0 ? entries.at(index).toObject()
-                                       : QJsonObject{{kTitle, title}, {kFileName, fileName}, {QStringLiteral("localFile"), QString()},
-                                                     {QStringLiteral("serverFile"), QString()}, {kDevice, QJsonArray()}};
-        QJsonArray devices = entry.value(kDevice).toArray();
-        if (!devices.contains(model))
-            devices.append(model);
-        entry.insert(kDevice, devices);
-        if (index >= 0)
-            entries.replace(index, entry);
-        else
-            entries.prepend(entry);
+        listModel(entries, index, newEntry(title, fileName, QString(), QString()), model);
     } else if (index >= 0) {
         QJsonObject entry = entries.at(index).toObject();
         QJsonArray devices = entry.value(kDevice).toArray();

@@ -4,7 +4,6 @@
 
 #include "devicemodels/utilities_devicemodels.h"
 
-#include <QProcess>
 
 using namespace SoundTest;
 
@@ -69,10 +68,7 @@ TEST_F(SoundPlayTypes, ASoundKeyPressedOnTheDevicePlaysIntoTheNullSinkAndFadesOu
     // The sink inputs on the sound server's "trevix_speakers" sink.
     const auto streamsOnTheNullSink = [] {
         const auto pactl = [](const QStringList &arguments) {
-            QProcess process;
-            process.start(QStringLiteral("pactl"), arguments);
-            process.waitForFinished(20000);
-            return QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            return MediaTools::pactl(arguments).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         };
         const QString sink = pactl({"list", "short", "sinks"}).filter("trevix_speakers").value(0).section('\t', 0, 0);
         int count = 0;
@@ -85,8 +81,9 @@ TEST_F(SoundPlayTypes, ASoundKeyPressedOnTheDevicePlaysIntoTheNullSinkAndFadesOu
     MediaPlayer *player = players->currentPlayer();
     ASSERT_TRUE(waitFor([&] { return playing(player) && player->position() > 0; }));
     EXPECT_TRUE(waitFor([&] { return key->getState(-2) == 1; }));
-    if (!qEnvironmentVariableIsEmpty("TREVIX_TEST_PRIVATE_PULSE"))
+    if (!qEnvironmentVariableIsEmpty("TREVIX_TEST_PRIVATE_PULSE")) {
         EXPECT_TRUE(waitFor([&] { return streamsOnTheNullSink() > 0; })) << "the sound reaches the null sink";
+    }
     EXPECT_FLOAT_EQ(player->outputVolume(), 0.8f);
 
     pressOnDevice();

@@ -8,7 +8,6 @@
 
 #include <QElapsedTimer>
 #include <QMediaDevices>
-#include <QProcess>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -33,14 +32,7 @@ QString makeVideo(const QString &name, double seconds)
                             "libmp3lame", "-shortest"});
 }
 
-QString pactl(const QStringList &arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral("pactl"), arguments);
-    if (!process.waitForFinished(20000) || process.exitCode() != 0)
-        return QString();
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-}
+using MediaTools::pactl;
 
 bool waitFor(const std::function<bool()> &condition)
 {

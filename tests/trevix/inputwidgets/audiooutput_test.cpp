@@ -4,24 +4,17 @@
 
 #include "capture/audioenumgate.h"
 #include "inputwidgets/audiooutputdeviceselectbutton.h"
+#include "mediatools.h"
 #include "testenvironment.h"
 
 #include <QMediaDevices>
-#include <QProcess>
 #include <QSignalSpy>
 
 using namespace InputWidgetsTest;
 
 namespace {
 
-QString pactl(const QStringList &arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral("pactl"), arguments);
-    if (!process.waitForFinished(20000) || process.exitCode() != 0)
-        return QString();
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-}
+using MediaTools::pactl;
 
 class AudioOutputs : public ::testing::Test
 {

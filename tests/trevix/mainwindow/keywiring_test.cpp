@@ -43,17 +43,6 @@ void writeScene(const QString &folder, const QByteArray &manifest)
 
 class KeyWiringTest : public MainWindowTest
 {
-protected:
-    QList<KXActionCanvasLabel *> showPadKeys()
-    {
-        attach(QStringLiteral("Tazmer"), QStringLiteral("KEY1"));
-        Utilities::saveCurrentDevice(QStringLiteral("Tazmer"));
-        Utilities::saveCurrentSerialNumber(QStringLiteral("KEY1"));
-        makeWindow();
-        window->connectToDevices();
-        EXPECT_TRUE(TestEnvironment::processEventsUntil([this] { return window->canvas()->currentDeviceWidget() != nullptr; }, kWaitMs));
-        return window->canvas()->getAllActionCanvasLabel();
-    }
 };
 
 TEST_F(KeyWiringTest, DoubleClickedMultiActionKeysOpenTheirEditorAndTheEditorReturnsToTheCanvas)

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "canvas/kxactioncanvaswidget.h"
 #include "common/utilities.h"
+#include "devicemodels/utilities_devicemodels.h"
 #include "deviceview/simulateddevicestartup.h"
+#include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/kxsimulateddevice.h"
 #include "kxlibrary/kxwebsocketserver.h"
 #include "kxlibrary/monitorapplicationstool.h"
@@ -94,6 +97,20 @@ protected:
         window->setInfoPacketDelay(0);
         window->setModeCommandDelay(0);
     }
+
+    // A simulated Tazmer pad, current, shown by a new window; its keys once the view is there.
+    QList<KXActionCanvasLabel *> showPadKeys()
+    {
+        pad = attach(QStringLiteral("Tazmer"), QStringLiteral("KEY1"));
+        Utilities::saveCurrentDevice(QStringLiteral("Tazmer"));
+        Utilities::saveCurrentSerialNumber(QStringLiteral("KEY1"));
+        makeWindow();
+        window->connectToDevices();
+        EXPECT_TRUE(TestEnvironment::processEventsUntil([this] { return window->canvas()->currentDeviceWidget() != nullptr; }, kWaitMs));
+        return window->canvas()->getAllActionCanvasLabel();
+    }
+
+    std::shared_ptr<KXSimulatedDevice> pad;
 
     std::unique_ptr<Trevix> window;
     std::unique_ptr<QTemporaryDir> m_runtime;

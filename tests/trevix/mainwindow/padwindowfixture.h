@@ -19,17 +19,6 @@ protected:
         KXPluginManager::instance()->setNodeProgram(QStringLiteral("/bin/true"));
     }
 
-    QList<KXActionCanvasLabel *> showPadKeys()
-    {
-        simulated = attach(QStringLiteral("Tazmer"), QStringLiteral("KEY1"));
-        Utilities::saveCurrentDevice(QStringLiteral("Tazmer"));
-        Utilities::saveCurrentSerialNumber(QStringLiteral("KEY1"));
-        makeWindow();
-        window->connectToDevices();
-        EXPECT_TRUE(TestEnvironment::processEventsUntil([this] { return window->canvas()->currentDeviceWidget() != nullptr; }, kWaitMs));
-        return window->canvas()->getAllActionCanvasLabel();
-    }
-
     // The key the device reports with this code.
     KXActionCanvasLabel *keyOfCode(int code)
     {
@@ -42,8 +31,8 @@ protected:
 
     void press(int code)
     {
-        simulated->injectKeyEvent(code, 1);
-        simulated->injectKeyEvent(code, 0);
+        pad->injectKeyEvent(code, 1);
+        pad->injectKeyEvent(code, 0);
     }
 
     bool deviceIdle()
@@ -55,6 +44,4 @@ protected:
             },
             kWaitMs);
     }
-
-    std::shared_ptr<KXSimulatedDevice> simulated;
 };

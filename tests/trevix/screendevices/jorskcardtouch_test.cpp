@@ -11,18 +11,6 @@ namespace {
 
 const QString kCardAction = QStringLiteral("com.example.jorskcards.clock");
 
-QByteArray jorskTouch(int kind, const QPoint &framePoint)
-{
-    QByteArray report = QByteArray("ACK\0\0touch", 10) + QByteArray(6, '\0');
-    const int v = 461 - framePoint.y();
-    report[11] = char(kind);
-    report[12] = char(v >> 8);
-    report[13] = char(v & 0xFF);
-    report[14] = char(framePoint.x() >> 8);
-    report[15] = char(framePoint.x() & 0xFF);
-    return report;
-}
-
 class JorskCardTouch : public JorskScreenTest
 {
 protected:

@@ -18,19 +18,6 @@ namespace {
 
 enum Kind { Released = 1, Pressed = 2, Moved = 3 };
 
-QByteArray jorskTouch(int kind, const QPoint &framePoint)
-{
-    const QByteArray prefix("ACK\0\0touch", 10);
-    QByteArray report = prefix + QByteArray(6, '\0');
-    const int v = 461 - framePoint.y();
-    report[11] = char(kind);
-    report[12] = char(v >> 8);
-    report[13] = char(v & 0xFF);
-    report[14] = char(framePoint.x() >> 8);
-    report[15] = char(framePoint.x() & 0xFF);
-    return report;
-}
-
 class JorskTouch : public JorskScreenTest
 {
 protected:

@@ -39,7 +39,7 @@ protected:
     {
         EXPECT_TRUE(deviceIdle());
         QByteArray payload;
-        for (const KXSimulatedRequest &request : simulated->requests())
+        for (const KXSimulatedRequest &request : pad->requests())
             if (request.record.command == ImageStructCommand::KeyImage && request.record.keyIndex == location)
                 payload = request.record.payload;
         return payload;
@@ -97,7 +97,7 @@ TEST_F(StreamingKeysWindowTest, AViewersKeyPressShowsTheCountInTheKeysImageOnThe
     viewers->sendThisPixmap();
     const QByteArray before = lastImageAt(viewers->getLocation());
     ASSERT_FALSE(before.isEmpty()) << "the key's image reached the device";
-    simulated->clearRequests();
+    pad->clearRequests();
 
     press(5);
     ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return viewers->getTmpDisplayString() == QStringLiteral("1234"); }, 15000));
@@ -105,7 +105,7 @@ TEST_F(StreamingKeysWindowTest, AViewersKeyPressShowsTheCountInTheKeysImageOnThe
     ASSERT_FALSE(after.isEmpty()) << "the count was sent to the device";
     EXPECT_NE(after, before) << "the image shows the count";
     // The same picture sent again is the same bytes: the difference above is the count.
-    simulated->clearRequests();
+    pad->clearRequests();
     viewers->sendThisPixmap();
     EXPECT_EQ(lastImageAt(viewers->getLocation()), after);
     EXPECT_EQ(keyOfCode(6)->getTmpDisplayString(), QString()) << "a key of another action ignores the count";
@@ -191,14 +191,14 @@ TEST_F(OBSKeysWindowTest, DeviceKeysRecordMuteAndKeepTheirSourceAcrossAGroupRena
     ASSERT_TRUE(record);
     ASSERT_TRUE(waitFor([&] { return record->getState() == 1; }));
     ASSERT_TRUE(deviceIdle());
-    simulated->clearRequests();
+    pad->clearRequests();
     QSignalSpy recording(&observer, &OBSWebSocketClient::sigOBSRecordStateChanged);
     press(5);
     ASSERT_TRUE(waitFor([&] { return record->getState() == 0; }));
     ASSERT_TRUE(waitFor([&] { return !recording.isEmpty() && recording.last().at(0).toBool(); }));
     const QByteArray active = lastImageAt(record->getLocation());
     EXPECT_FALSE(active.isEmpty()) << "the active image reached the device";
-    simulated->clearRequests();
+    pad->clearRequests();
     press(5);
     ASSERT_TRUE(waitFor([&] { return record->getState() == 1; }));
     const QByteArray idle = lastImageAt(record->getLocation());

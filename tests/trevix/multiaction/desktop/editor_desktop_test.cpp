@@ -101,8 +101,8 @@ TEST_F(EditorOnDesktop, ARoutineMadeInTheEditorRunsItsStepsInOrder)
 
     ProbeWindow probe;
     ASSERT_TRUE(probe.showAndFocus());
-    simulated->injectKeyEvent(1, 1);
-    simulated->injectKeyEvent(1, 0);
+    pad->injectKeyEvent(1, 1);
+    pad->injectKeyEvent(1, 0);
     ASSERT_TRUE(waitUntil([&] { return probe.pressedKeys().contains(Qt::Key_A); }, 10000));
     QElapsedTimer sinceHotkey;
     sinceHotkey.start();
