@@ -227,8 +227,7 @@ void LibraryWindowFrame::Section::place(QLabel *label)
 
 void LibraryWindowFrame::Section::toggle()
 {
-    body->setVisible(collapsed);
-    collapsed = !collapsed;
+    body->setVisible(body->isHidden());
 }
 
 void LibraryWindowFrame::layOutSections(QWidget *list, const QList<const Section *> &sections)

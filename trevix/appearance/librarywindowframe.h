@@ -77,7 +77,6 @@ struct Section
     QPushButton *header = nullptr;
     QWidget *body = nullptr;
     QGridLayout *grid = nullptr;
-    bool collapsed = true;
     int count = 0;
 
     // Makes the header and the collapsed body on the list; a click on the header opens or
