@@ -7,7 +7,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSaveFile>
+#include "common/checkedsavefile.h"
 #include <QtDebug>
 
 void KXUser::saveLocalNotification(const QString &data, const QString &message, const QString &status, qint64 timestamp,
@@ -39,7 +39,7 @@ void KXUser::saveLocalNotification(const QString &data, const QString &message, 
     notifications.prepend(notification);
     cache.insert(QStringLiteral("notifications"), notifications);
     // Written whole or not at all: a crash mid-write keeps the old file.
-    QSaveFile out(path);
+    CheckedSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly) || out.write(QJsonDocument(cache).toJson(QJsonDocument::Indented)) < 0
         || !out.commit()) {
         qWarning().noquote() << "Account: cannot write" << path;

@@ -2,9 +2,14 @@
 
 #include "common/utilities.h"
 
+#include "common/checkedsavefile.h"
+
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QtDebug>
 
 #include <sys/stat.h>
@@ -241,18 +246,8 @@ void SettingsStore::writePending(std::unique_lock<std::mutex> &lock)
     // Someone else wrote the file since we read it: our write merges theirs in, so read it again after.
     const bool outsideChange = m_loaded && !(stampNow() == m_stamp);
     lock.unlock();
-    bool written = false;
-    {
-        QSettings store(m_path, QSettings::IniFormat);
-        for (const Change &change : batch) {
-            if (change.removal)
-                store.remove(change.key);
-            else
-                store.setValue(change.key, change.value);
-        }
-        store.sync();
-        written = store.status() == QSettings::NoError;
-    }
+    QString errorText;
+    const bool written = writeBatch(batch, &errorText);
     const FileStamp stamp = stampNow();
     lock.lock();
     m_writing = false;
@@ -262,14 +257,78 @@ void SettingsStore::writePending(std::unique_lock<std::mutex> &lock)
         if (outsideChange)
             m_stamp.size = -2; // no file has this size: the next read loads the file
         ++m_writes;
+        m_failing = false;
     } else {
-        // Kept for the next write, ahead of what came meanwhile: nothing is lost.
-        qWarning() << "The settings file" << m_path << "could not be written; trying again";
+        // Kept for the next write, ahead of what came meanwhile: nothing is lost, and the file
+        // stays as it was.
+        if (!m_failing)
+            qWarning().noquote() << "The settings file" << m_path << "could not be written; trying again:" << errorText;
+        m_failing = true;
         if (m_pending.isEmpty())
             m_firstPending = m_lastWrite;
         m_pending = batch + m_pending;
     }
     m_changed.notify_all();
+}
+
+// Qt's settings writer merges the file on disk with the changes, but renames its result into
+// place even when the disk was full, leaving an empty or cut-off file. So it works on a private
+// copy; the result is read back, and only a complete result replaces the file, through the
+// checked writer.
+bool SettingsStore::writeBatch(const QList<Change> &batch, QString *errorText)
+{
+    const QFileInfo target(m_path);
+    if (!QDir().mkpath(target.absolutePath())) {
+        *errorText = QStringLiteral("cannot create the folder %1").arg(target.absolutePath());
+        return false;
+    }
+    QByteArray current;
+    if (target.exists()) {
+        QFile file(m_path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            *errorText = file.errorString();
+            return false;
+        }
+        current = file.readAll();
+    }
+    QTemporaryDir staging(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral("-XXXXXX"));
+    if (!staging.isValid()) {
+        *errorText = staging.errorString();
+        return false;
+    }
+    const QString copy = staging.filePath(QStringLiteral("settings.ini"));
+    if (!current.isEmpty() && !CheckedSaveFile::writeFile(copy, current, errorText))
+        return false;
+    QStringList expected;
+    {
+        QSettings store(copy, QSettings::IniFormat);
+        for (const Change &change : batch) {
+            if (change.removal)
+                store.remove(change.key);
+            else
+                store.setValue(change.key, change.value);
+        }
+        store.sync();
+        if (store.status() != QSettings::NoError) {
+            *errorText = QStringLiteral("the settings writer failed");
+            return false;
+        }
+        expected = store.allKeys();
+    }
+    QByteArray result;
+    {
+        QFile file(copy);
+        if (file.open(QIODevice::ReadOnly))
+            result = file.readAll();
+    }
+    QStringList found = QSettings(copy, QSettings::IniFormat).allKeys();
+    expected.sort();
+    found.sort();
+    if (found != expected || (result.isEmpty() && !expected.isEmpty())) {
+        *errorText = QStringLiteral("the settings writer left an incomplete file (the disk may be full)");
+        return false;
+    }
+    return CheckedSaveFile::writeFile(m_path, result, errorText);
 }
 
 void SettingsStore::writerLoop()

@@ -15,8 +15,9 @@
 // and a writer thread applies the pending changes to the file at most once every write interval
 // (500 ms): a burst of changes is one write, and no caller ever waits for the disk. flush()
 // writes what is pending now and returns when it is on disk (at quit and when the session asks
-// to commit its data). The file is written through Qt's settings writer, which replaces it in
-// one rename, so a crash leaves the last complete file; other writers of the file (other
+// to commit its data). The file is replaced in one checked rename (Qt's settings writer works on
+// a private copy), so a crash or a full disk leaves the last complete file and the changes stay
+// pending for the next write; other writers of the file (other
 // processes, direct settings objects) are merged by that writer, and their changes are read
 // back when the file changes under us.
 class SettingsStore
@@ -80,6 +81,7 @@ private:
     void applyLocked(const Change &change, QMap<QString, QVariant> &values) const;
     void writerLoop();
     void writePending(std::unique_lock<std::mutex> &lock);
+    bool writeBatch(const QList<Change> &batch, QString *errorText);
 
     const QString m_path;
     mutable std::mutex m_mutex;
@@ -91,6 +93,7 @@ private:
     bool m_loaded = false;
     bool m_stopping = false;
     bool m_writing = false;
+    bool m_failing = false; // told once in the log until a write succeeds
     int m_writes = 0;
     std::chrono::milliseconds m_interval;
     std::chrono::steady_clock::time_point m_lastWrite{};

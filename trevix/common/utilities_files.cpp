@@ -2,12 +2,13 @@
 // so a link inside a scene or plug-in folder can never lead a delete outside it.
 #include "utilities.h"
 
+#include "checkedsavefile.h"
+
 #include <QDebug>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cstdio>
 
@@ -138,7 +139,9 @@ bool Utilities::copyFileToPath(QString source, QString target, bool overwrite)
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         return false;
-    QSaveFile out(target);
+    // Owner-only, keeping whether the owner may run it (plug-in programs).
+    const QFileDevice::Permissions ownerBits = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    CheckedSaveFile out(target, (in.permissions() & ownerBits) | CheckedSaveFile::kOwnerOnly);
     if (!out.open(QIODevice::WriteOnly))
         return false;
     char buffer[64 * 1024];
@@ -189,7 +192,7 @@ bool Utilities::copyDirectoryFiles(const QString &sourceFolder, const QString &t
                 continue;
             QFile::remove(destination);
         }
-        if (!QFile::copy(entry.absoluteFilePath(), destination)) {
+        if (!copyFileToPath(entry.absoluteFilePath(), destination, true)) {
             qWarning() << "copyDirectoryFiles" << "cannot copy" << entry.absoluteFilePath() << "to" << destination;
             ok = false;
         }
@@ -297,3 +300,4 @@ QString Utilities::getMatchingFileName(const QString &pathWithoutExtension)
     }
     return pathWithoutExtension;
 }
+

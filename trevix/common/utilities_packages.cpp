@@ -8,8 +8,8 @@
 #include <QHash>
 #include <QJsonDocument>
 #include <QMutex>
-#include <QSaveFile>
 
+#include "checkedsavefile.h"
 #include "packagecipher.h"
 
 namespace {
@@ -29,12 +29,7 @@ bool writeAll(const QString &path, const QByteArray &data)
 {
     if (data.isEmpty())
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return CheckedSaveFile::writeFile(path, data);
 }
 
 QJsonObject parseObject(const QByteArray &text)

@@ -11,7 +11,7 @@
 #include <QLineEdit>
 #include <QNetworkInterface>
 #include <QRegularExpressionValidator>
-#include <QSaveFile>
+#include "common/checkedsavefile.h"
 #include <QVBoxLayout>
 #include <QtDebug>
 
@@ -121,7 +121,7 @@ QJsonDocument KXDeviceAddress::getDeviceAddress()
 bool KXDeviceAddress::saveDeviceAddress(QJsonDocument &document)
 {
     // Written whole through a save file: a failed write keeps the old file as it was.
-    QSaveFile file(addressFilePath());
+    CheckedSaveFile file(addressFilePath());
     if (!file.open(QIODevice::WriteOnly)) {
         qWarning().noquote() << "The device address file cannot be written:" << file.errorString();
         return false;

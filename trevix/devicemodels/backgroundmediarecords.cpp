@@ -7,7 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include "common/checkedsavefile.h"
 #include <QSettings>
 
 namespace {
@@ -79,7 +79,7 @@ bool copyChecked(const QString &source, const QString &target)
     if (!input.open(QIODevice::ReadOnly))
         return false;
     QDir().mkpath(QFileInfo(target).absolutePath());
-    QSaveFile output(target);
+    CheckedSaveFile output(target);
     if (!output.open(QIODevice::WriteOnly))
         return false;
     while (!input.atEnd()) {
@@ -100,7 +100,7 @@ template<typename Picture>
 bool saveChecked(const Picture &picture, const QString &target)
 {
     QDir().mkpath(QFileInfo(target).absolutePath());
-    QSaveFile output(target);
+    CheckedSaveFile output(target);
     if (!output.open(QIODevice::WriteOnly) || !picture.save(&output, "JPG")) {
         output.cancelWriting();
         return false;

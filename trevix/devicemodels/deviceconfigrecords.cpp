@@ -4,7 +4,10 @@
 #include "devicemodels/devicesettingsrecords.h"
 #include "devicemodels/modeltables.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QHash>
+#include <QtDebug>
 
 namespace {
 
@@ -38,7 +41,48 @@ bool DeviceConfigRecords::read(const QString &modelKey, QString &profileName, QS
     const QString group = groupOf(row.value(), serialNumber);
     profileName = Utilities::settingsValue(group + QStringLiteral("kxProfileName"), QString()).toString();
     profilePath = Utilities::settingsValue(group + QStringLiteral("kxProfilePath"), QString()).toString();
+    if (!profilePath.isEmpty()) {
+        const QString found = sceneUnderCurrentRoot(profilePath, profileName);
+        if (!found.isEmpty() && found != profilePath) {
+            qInfo().noquote() << "The stored scene path lies outside the data folder; the scene was found at" << found
+                              << "instead of" << profilePath;
+            profilePath = found;
+            Utilities::setSettingsValue(group + QStringLiteral("kxProfilePath"), profilePath);
+        }
+    }
     return true;
+}
+
+QString DeviceConfigRecords::sceneUnderCurrentRoot(const QString &storedPath, const QString &folderName)
+{
+    const QString root = QDir::cleanPath(QDir::fromNativeSeparators(Utilities::getTrevixProfilePath()));
+    const QString stored = QDir::cleanPath(QDir::fromNativeSeparators(storedPath));
+    // Marker values ("PIN_Spec_Path") are no paths, and a path inside the root is where it is.
+    if (!QDir::isAbsolutePath(stored) || stored == root || stored.startsWith(root + QLatin1Char('/')))
+        return storedPath;
+    const auto isScene = [](const QString &path) { return QFileInfo(path + QStringLiteral("/manifest.json")).isFile()
+                                                       || QFileInfo(path + QStringLiteral("/manifest.loadingPackage")).isFile(); };
+    // ".../profiles/<scene>" or ".../profiles/<scene>/profiles/<page>": the part after the first
+    // "profiles" folder, one clean component after the other.
+    const QStringList parts = stored.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (int i = 0; i + 1 < parts.size(); ++i) {
+        if (parts.at(i) != QLatin1String("profiles"))
+            continue;
+        const QStringList rest = parts.mid(i + 1);
+        if (rest.contains(QLatin1String("..")) || rest.contains(QLatin1String(".")))
+            break;
+        const QString candidate = root + QLatin1Char('/') + rest.join(QLatin1Char('/'));
+        if (isScene(candidate))
+            return QDir::toNativeSeparators(candidate);
+        break;
+    }
+    const QString name = folderName.isEmpty() ? QFileInfo(stored).fileName() : folderName;
+    if (!name.isEmpty() && !name.contains(QLatin1Char('/')) && name != QLatin1String("..") && name != QLatin1String(".")) {
+        const QString candidate = root + QLatin1Char('/') + name;
+        if (isScene(candidate))
+            return QDir::toNativeSeparators(candidate);
+    }
+    return QString();
 }
 
 bool DeviceConfigRecords::save(const QString &modelKey, const QString &profileName, const QString &profilePath,

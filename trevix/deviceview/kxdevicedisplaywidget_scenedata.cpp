@@ -203,7 +203,7 @@ void KXDeviceDisplayWidget::loadHiddenExtraKey()
     const ProfileData scene = KXProfileManager::instance()->getProfileData(d->hiddenExtraKey()->getCurrentMainProfileName(),
                                                                            d->hiddenExtraKey()->getCurrentMainProfilePath());
     if (scene.manifest.isEmpty())
-        qCritical() << "updateActionData" << "配置文件数据为空的";
+        qCritical() << "updateActionData" << "the scene has no data (not loaded)";
     const QList<ActionData> actions = scene.getActionDataList();
     for (const ActionData &action : actions) {
         if (action.coordinates == QLatin1String("10,10")) {

@@ -6,7 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include "common/checkedsavefile.h"
 #include <QTextStream>
 
 namespace {
@@ -135,7 +135,7 @@ void LinkLossLogger::truncateFile()
     if (lines.size() > kKeepLines) {
         // The trimmed file is written completely beside the log and then renamed over it,
         // so the log is never missing or half-written.
-        QSaveFile trimmed(m_path);
+        CheckedSaveFile trimmed(m_path);
         if (!trimmed.open(QIODevice::WriteOnly | QIODevice::Text))
             return;
         for (qsizetype i = lines.size() - kKeepLines; i < lines.size(); ++i)

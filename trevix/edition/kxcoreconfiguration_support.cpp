@@ -7,7 +7,7 @@
 #include <QFile>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QSaveFile>
+#include "common/checkedsavefile.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ void writeSupportDiagnostics(const QStringList &supported, const QStringList &hi
         return;
     current.close();
 
-    QSaveFile file(path);
+    CheckedSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
         qWarning().noquote() << "TrevixSupportDevice.txt Failed to open file:" << file.errorString();
         return;

@@ -24,7 +24,7 @@
 #include <QMimeData>
 #include <QMovie>
 #include <QPainter>
-#include <QSaveFile>
+#include "common/checkedsavefile.h"
 #include <QScreen>
 #include <QUrl>
 #include <QtMath>
@@ -64,7 +64,7 @@ bool isKnobFamily(int family)
 // Writes the picture whole or not at all: a failed write leaves no half file behind.
 bool savePicture(const QImage &image, const QString &path, const QString &format)
 {
-    QSaveFile file(path);
+    CheckedSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
     QImageWriter writer(&file, format.toLatin1());

@@ -12,7 +12,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPushButton>
-#include <QSaveFile>
+#include "common/checkedsavefile.h"
 #include <QScrollArea>
 #include <QStandardPaths>
 #include <QTimer>
@@ -163,7 +163,7 @@ bool KXNotificationWidget::clearCachedNotifications(const QString &path)
         return false;
     QJsonObject cache = document.object();
     cache.insert(QStringLiteral("notifications"), QJsonArray());
-    QSaveFile out(path);
+    CheckedSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly))
         return false;
     out.write(QJsonDocument(cache).toJson(QJsonDocument::Indented));

@@ -6,6 +6,7 @@
 #include "canvas/kxactioncanvaswidget.h"
 #include "appearance/fontfamilyselectbutton.h"
 #include "common/languageutilities.h"
+#include "common/owneronlyfiles.h"
 #include "common/utilities.h"
 #include "deviceview/simulateddevicestartup.h"
 #include "edition/kxapplication.h"
@@ -88,6 +89,9 @@ int main(int argc, char *argv[])
     KXApplication::setOrganizationName(QStringLiteral("Quenby"));
     KXApplication::setApplicationName(QStringLiteral("Trevix"));
 
+    // Scenes may hold passwords and the caches account state: what Trevix writes is its
+    // user's alone.
+    OwnerOnlyFiles::useFileMask();
     const QString dumps = QDir::toNativeSeparators(
         QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/dumps"));
     if (!QDir(dumps).exists())

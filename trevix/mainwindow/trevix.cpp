@@ -33,6 +33,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QMessageBox>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTimer>
@@ -89,6 +90,9 @@ Trevix::Trevix(QWidget *parent) : QWidget(parent), d(new TrevixPrivate)
     setWindowTitle(productTitle());
     setWindowIcon(KXSystemTrayIcon::applicationIcon());
 
+    // A restore interrupted between its renames left the user's scenes aside: they are put
+    // back before anything below makes the data folders (an empty scene root among them).
+    KXProfileManager::recoverInterruptedSceneRestore();
     const int previousPhase = Utilities::getLoadingState();
     StartPhaseRecovery::recover(previousPhase, Utilities::getLoadingErrorInfo());
 
@@ -213,6 +217,20 @@ void Trevix::loadScenes()
 {
     KXProfileManager *scenes = KXProfileManager::instance();
     connect(scenes, &KXProfileManager::sigSceneBackupRestartRequested, this, &Trevix::restartApp, Qt::QueuedConnection);
+    // A data folder moved or copied from elsewhere: the user learns why another scene shows.
+    connect(scenes, &KXProfileManager::sigStoredSceneMissing, this, [this](const QString &stored, const QString &shown) {
+        auto *box = new QMessageBox(
+            QMessageBox::Warning, KXCoreConfiguration::getSoftwareName(),
+            LanguageUtilities::text("StoredSceneMissing",
+                                    "The scene this device showed was not found in the data folder:\n%1\n\n"
+                                    "It is not there under its folder name either, so another scene is shown:\n%2")
+                .arg(QDir::toNativeSeparators(stored), QDir::toNativeSeparators(shown)),
+            QMessageBox::Ok, this);
+        box->setObjectName(QStringLiteral("storedSceneMissing"));
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setModal(false);
+        box->show();
+    }, Qt::QueuedConnection);
     qInfo() << "KXProfileManager instance - end";
     // Before any scene is loaded, so that a restore replaces the scene root first.
     scenes->initializeSceneBackups(this);

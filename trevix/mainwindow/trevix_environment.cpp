@@ -3,6 +3,7 @@
 #include "mainwindow/trevix.h"
 
 #include "common/datacachedatabase.h"
+#include "common/owneronlyfiles.h"
 #include "common/utilities.h"
 #include "devicemodels/utilities_devicemodels.h"
 #include "edition/kxcoreconfiguration.h"
@@ -85,6 +86,9 @@ void Trevix::checkRuntimeEnvironment()
         if (!QDir(path).exists())
             QDir().mkpath(path);
     }
+    // Folders and files of earlier versions were readable by everyone.
+    if (const int tightened = OwnerOnlyFiles::tighten(dataRoot))
+        qInfo().noquote() << "Made" << tightened << "data folders and files owner-only in" << dataRoot;
 
     if (device.isEmpty() || device == QLatin1String("UnknownDevice")
         || !KXCoreConfiguration::isSupportThisDevice(KXCoreConfiguration::getDeviceInfoName(device))) {

@@ -20,6 +20,7 @@
 #include "mainwindow/kxsystemtrayicon.h"
 #include "pluginmanager/kxpluginmanager.h"
 #include "pluginmanager/monitorpluginprogresstool.h"
+#include "pluginmanager/webenginestartup.h"
 #include "pluginserver/kxpluginserver.h"
 #include "scenes/kxprofilemanager.h"
 #include "settings/kxsetting.h"
@@ -227,19 +228,23 @@ Trevix::~Trevix()
     delete d->preloadView;
 
     qInfo().noquote() << "Need to restart app:" << (d->restartRequested ? "true" : "false");
-    if (d->restartRequested) {
-        // The new process must not find this one still answering as the single instance:
-        // it would hand its arguments over and end.
-        if (auto *application = qobject_cast<KXApplication *>(QCoreApplication::instance()))
-            application->closeLocalServer();
-        QProcess::startDetached(QCoreApplication::applicationFilePath(),
-                                restartArguments(QCoreApplication::arguments()),
-                                QCoreApplication::applicationDirPath());
-    }
     // The panes and the window's other children go in the order Qt would delete them, but
     // while the window's state is still there: they may signal the window as they go.
     delete layout();
     while (!children().isEmpty())
         delete children().constFirst();
+    if (d->restartRequested) {
+        // The new process must not find this one still answering as the single instance:
+        // it would hand its arguments over and end.
+        if (auto *application = qobject_cast<KXApplication *>(QCoreApplication::instance()))
+            application->closeLocalServer();
+        // The pages went with the panes; the browser's helper processes end before the new
+        // instance starts, so none is left running behind this one.
+        if (const int left = WebEngineStartup::endBrowserProcesses())
+            qWarning() << "Browser helper processes still running at restart:" << left;
+        QProcess::startDetached(QCoreApplication::applicationFilePath(),
+                                restartArguments(QCoreApplication::arguments()),
+                                QCoreApplication::applicationDirPath());
+    }
     delete d;
 }

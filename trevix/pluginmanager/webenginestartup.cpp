@@ -4,9 +4,16 @@
 #include "edition/kxcoreconfiguration.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+#include <QThread>
 #include <QWebEngineProfile>
 #include <QtDebug>
 
+#include <csignal>
 #include <unistd.h>
 
 namespace WebEngineStartup {
@@ -82,6 +89,114 @@ QString cefBackgroundColor()
     if (edition == QLatin1String("Ondavis"))
         return QStringLiteral("#000000");
     return QStringLiteral("#2D2D2D");
+}
+
+namespace {
+
+// Parent of every process (from /proc), so the descendants of ours can be followed down.
+QHash<qint64, qint64> parentsOfAll()
+{
+    QHash<qint64, qint64> parents;
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &entry : entries) {
+        bool numeric = false;
+        const qint64 pid = entry.toLongLong(&numeric);
+        if (!numeric)
+            continue;
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.readAll();
+        // "pid (name) state ppid ...": the name may hold spaces and parentheses.
+        const int close = line.lastIndexOf(')');
+        if (close < 0)
+            continue;
+        const QList<QByteArray> fields = line.mid(close + 2).split(' ');
+        if (fields.size() < 2 || fields.at(0) == "Z")
+            continue; // ended, waiting to be reaped
+        parents.insert(pid, fields.at(1).toLongLong());
+    }
+    return parents;
+}
+
+bool isBrowserHelper(qint64 pid)
+{
+    const QString program = QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid))).fileName();
+    if (program.startsWith(QLatin1String("QtWebEngineProcess")))
+        return true;
+    QFile name(QStringLiteral("/proc/%1/comm").arg(pid));
+    return name.open(QIODevice::ReadOnly) && name.readAll().trimmed().startsWith("QtWebEngineProc");
+}
+
+} // namespace
+
+QList<qint64> browserProcesses()
+{
+    const QHash<qint64, qint64> parents = parentsOfAll();
+    QHash<qint64, QList<qint64>> children;
+    for (auto it = parents.constBegin(); it != parents.constEnd(); ++it)
+        children[it.value()].append(it.key());
+    QList<qint64> found;
+    QList<qint64> queue{qint64(::getpid())};
+    QSet<qint64> seen;
+    while (!queue.isEmpty()) {
+        const qint64 pid = queue.takeFirst();
+        for (const qint64 child : children.value(pid)) {
+            if (seen.contains(child))
+                continue;
+            seen.insert(child);
+            queue.append(child);
+            if (isBrowserHelper(child))
+                found.append(child);
+        }
+    }
+    return found;
+}
+
+int endBrowserProcesses(std::chrono::milliseconds wait)
+{
+    QList<qint64> running = browserProcesses();
+    if (running.isEmpty())
+        return 0;
+    // Followed by their ids: a helper whose parent ended first is no longer below us.
+    const auto stillRunning = [](qint64 pid) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray line = stat.readAll();
+        const int close = line.lastIndexOf(')');
+        return close >= 0 && line.mid(close + 2, 1) != "Z" && isBrowserHelper(pid);
+    };
+    for (const qint64 pid : std::as_const(running))
+        ::kill(pid_t(pid), SIGTERM);
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        QList<qint64> remaining;
+        for (const qint64 pid : std::as_const(running)) {
+            if (stillRunning(pid))
+                remaining.append(pid);
+        }
+        running = remaining;
+        if (running.isEmpty() || clock.elapsed() >= wait.count())
+            break;
+        QThread::msleep(20);
+    }
+    for (const qint64 pid : std::as_const(running)) {
+        qWarning() << "A browser helper process did not end when asked; ending it:" << pid;
+        ::kill(pid_t(pid), SIGKILL);
+    }
+    QElapsedTimer settle;
+    settle.start();
+    int left = 0;
+    do {
+        left = 0;
+        for (const qint64 pid : std::as_const(running))
+            left += stillRunning(pid) ? 1 : 0;
+        if (left > 0)
+            QThread::msleep(10);
+    } while (left > 0 && settle.elapsed() < 500);
+    return left;
 }
 
 } // namespace WebEngineStartup

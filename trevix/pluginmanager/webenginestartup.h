@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <QList>
 #include <QStringList>
+
+#include <chrono>
 
 // How the embedded browser is brought up: what must be in the environment before the
 // application object exists (remote debugging when the user asks for it, Chromium switches,
@@ -27,6 +30,14 @@ void prepareEnvironment();
 void configureDefaultProfile();
 
 QString userAgent();
+
+// Ends the browser's helper processes (QtWebEngineProcess: zygotes, renderers, the GPU
+// process) that this process started, before the program starts itself again: the old
+// instance must not leave them running behind it. Asks them to end, waits up to the given
+// time, then ends the rest for good; returns how many were still running at the end (0).
+int endBrowserProcesses(std::chrono::milliseconds wait = std::chrono::milliseconds(2000));
+// The helper processes below this process that are running now.
+QList<qint64> browserProcesses();
 
 // The background of every page view, by edition.
 QString cefBackgroundColor();

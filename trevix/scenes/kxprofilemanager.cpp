@@ -145,10 +145,8 @@ bool KXProfileManager::modifyLoadedProfile(const QString &folderName, const QStr
         getProfileData(folderName, folderPath); // logs the missing scene once
     ProfileData profile = index >= 0 ? m_loadedProfiles.at(index) : ProfileData();
     if (profile.manifest.isEmpty()) {
-        if (!operationName || !*operationName)
-            qCritical() << "配置文件数据为空的";
-        else
-            qCritical() << operationName << "配置文件数据为空的";
+        qCritical().noquote() << (operationName && *operationName ? operationName : "modifyLoadedProfile")
+                              << "no scene is loaded at" << folderPath << "- the change was not made";
         return false;
     }
     const QJsonObject before = profile.manifest.object();

@@ -61,6 +61,8 @@ struct PendingProfileSave
     QByteArray data;
     quint64 generation = 0;
     bool fileExisted = false;
+    // The disk was full: no timer retries it; the next save that reaches the disk does.
+    bool waitingForSpace = false;
 };
 
 // What a scene archive may unpack to: far less than archives in general, since a scene is a
@@ -74,7 +76,7 @@ struct SceneImportLimits
     qint64 maxTotalBytes = qint64(256) * 1024 * 1024;
 };
 
-enum class ProfileWriteResult { Written = 0, Retry = 1, Failed = 2 };
+enum class ProfileWriteResult { Written = 0, Retry = 1, Failed = 2, DiskFull = 3 };
 
 // What the user is told about a save that finally failed.
 struct ProfileSaveFailureReport
@@ -82,6 +84,7 @@ struct ProfileSaveFailureReport
     QString sceneName;
     QString filePath;
     QString errorText;
+    bool diskFull = false; // told once until a save reaches the disk again
 };
 Q_DECLARE_METATYPE(ProfileSaveFailureReport)
 
@@ -131,6 +134,8 @@ public:
     // read by someone else, as an export does).
     void flushPendingProfileSavesUnder(const QString &folderPath);
     void cancelProfileSavesUnder(QString folderPath);
+    // Edits that found the disk full and wait for the next change.
+    int savesWaitingForSpace();
     void scheduleProfileSaveRetry(QString saveKey, quint64 generation, int attempt);
     static QString sceneBackupDialogStyle();
     static void styleSceneBackupDialog(QMessageBox &box);
@@ -153,6 +158,10 @@ public:
     // At start, before any scene is loaded: puts back what an interrupted restore left, marks
     // the run unclean until the quit, and decides whether this run may make a daily backup.
     void initializeSceneBackups(QWidget *parent = nullptr);
+    // Puts the scene root back after a restore that was interrupted between its renames and
+    // removes leftover staging folders. Runs first at start, before anything makes the data
+    // folders (an empty scene root counts as none), and again in initializeSceneBackups.
+    static void recoverInterruptedSceneRestore();
     // At most one daily backup per run, none when today's already exists.
     void runDailySceneBackup();
     // Checks the backup, keeps a verified copy for the next start and asks for the restart.
@@ -175,7 +184,8 @@ public:
     // Runs the store's backup message boxes (styled, modal); returns the button pressed.
     // Unset: QMessageBox::exec.
     static void setSceneBackupDialogRunner(std::function<int(QMessageBox &)> runner);
-    // The folder renames of a restore (tests make one fail) and a hook between its steps.
+    // The folder renames of a restore (tests make one fail) and a hook after each of its steps:
+    // "staged", "between-renames", "root-in-place", "lists-restored", "old-root-removed".
     void setSceneRestoreRenamer(std::function<bool(const QString &from, const QString &to)> renamer)
     {
         m_sceneRestoreRenamer = std::move(renamer);
@@ -413,6 +423,9 @@ public:
 signals:
     void sigSceneBackupRestartRequested();
     void sigProfileRestored(const QString &manifestPath, const QString &backupPath);
+    // The scene a device showed (storedPath) is not in the current data folder, not even by
+    // its folder name (a data folder moved or copied from elsewhere); shownPath is shown now.
+    void sigStoredSceneMissing(const QString &storedPath, const QString &shownPath);
     // A manifest that could not be read was moved aside to keptPath before anything wrote
     // over it; emitted once per damaged file.
     void sigManifestSetAside(const QString &manifestPath, const QString &keptPath);
@@ -472,7 +485,9 @@ private:
     static QString profileSaveKey(const QFileInfo &file);
     static ProfileWriteResult writeProfileBytes(const QString &filePath, const QByteArray &data, QString &errorText);
     void onProfileSaveRetryTimeout(const QString &saveKey, quint64 generation, int attempt);
-    static void reportProfileSaveFailure(const QString &filePath, const QString &errorText);
+    static void reportProfileSaveFailure(const QString &filePath, const QString &errorText, bool diskFull = false);
+    void retrySavesWaitingForSpaceLocked();
+    bool takeDiskFullReportLocked();
 
     static bool isValidManifestFile(const QString &filePath);
     static QString latestValidBackup(const QString &backupA, const QString &backupB);
@@ -559,7 +574,6 @@ private:
     std::function<void(const QString &)> m_sceneRestoreStepHook;
     QDateTime sceneBackupNow() const;
     void pruneDailySceneBackups();
-    void recoverInterruptedSceneRestore();
     int m_expectedCurrentDeviceImports = 0;
     int m_finishedCurrentDeviceImports = 0;
     QMutex pendingProfileSaveMutex;
@@ -582,6 +596,7 @@ private:
     // alternating backup suffix and the backup schedule.
     QHash<QString, TemporaryActions> m_temporaryActions;
     std::array<int, 3> m_retryDelaysMs{{20, 50, 2000}};
+    bool m_diskFullReported = false; // pendingProfileSaveMutex
     std::atomic<int> m_backupSuffixToggle{0};
     QSet<QString> m_loggedBackupSkips;
     int m_manifestBackupIntervalMs = 30 * 60 * 1000;

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QtDebug>
 
 namespace {
 
@@ -194,8 +195,12 @@ QJsonDocument KXProfileManager::loadCurrentProfileData()
     if (device.isEmpty())
         return QJsonDocument();
 
+    // The stored path was looked up under the current data folder already (a data folder
+    // copied from elsewhere); a scene outside it is not one this store has loaded.
     const bool storedIsUsable = !name.isEmpty() && !path.isEmpty() && QFileInfo::exists(path)
-        && QFileInfo::exists(SceneFolders::manifestPathOf(path));
+        && QFileInfo::exists(SceneFolders::manifestPathOf(path))
+        && Utilities::isPathInside(Utilities::getTrevixProfilePath(), path);
+    const QString storedPath = path;
     if (!storedIsUsable) {
         Utilities::saveDeviceConfig(device, QString(), QString(), serial, QString());
         const QList<ProfileInformation> scenes = getDeviceSerialNumberProfileNameList(device, serial);
@@ -208,6 +213,11 @@ QJsonDocument KXProfileManager::loadCurrentProfileData()
             path = scenes.first().folderPath;
         }
         Utilities::saveDeviceConfig(device, name, path, serial, QString());
+        if (!storedPath.isEmpty()) {
+            qWarning().noquote() << "The scene stored for the device was not found in the data folder:" << storedPath
+                                 << "- showing" << path;
+            emit sigStoredSceneMissing(storedPath, path);
+        }
     }
     // No scene could be made: there is no manifest to read (nor one to write at "/").
     if (path.isEmpty())

@@ -164,8 +164,9 @@ bool KXProfileManager::exportProfile(const QString &sourceFolder, const QString 
 
     auto *zip = new ZipManager(ZipManager::ZipLibrary, this);
     zip->set7zipLibraryFilePath(sceneSevenZipLibraryPath());
-    // Temporaries of interrupted saves are no part of a scene.
-    zip->setPackSkip([](const QString &relative) { return ManifestFiles::isSaveTemporary(QFileInfo(relative).fileName()); });
+    // Temporaries of interrupted saves and the copies kept beside manifests are no part of a
+    // scene that leaves the store.
+    zip->setPackSkip([](const QString &relative) { return ManifestFiles::isLeftOutOfArchives(QFileInfo(relative).fileName()); });
     const QPointer<ZipManager> packer(zip);
     connect(zip, &ZipManager::packageProgress, this, [](const QString &, const QString &) {});
     connect(zip, &ZipManager::packageInfo, this, [](const QString &text) { qInfo() << text; });

@@ -2,6 +2,7 @@
 // table that readers consult, the shutdown flush and the failure dialog.
 #include "kxprofilemanager.h"
 
+#include "common/checkedsavefile.h"
 #include "common/languageutilities.h"
 #include "common/utilities.h"
 #include "edition/kxcoreconfiguration.h"
@@ -19,7 +20,6 @@
 #include <QMutexLocker>
 #include <QPointer>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStyle>
@@ -98,21 +98,13 @@ QString KXProfileManager::profileSaveKey(const QFileInfo &file)
 ProfileWriteResult KXProfileManager::writeProfileBytes(const QString &filePath, const QByteArray &data,
                                                        QString &errorText)
 {
-    QSaveFile file(filePath);
-    if (!file.open(QIODevice::WriteOnly)) {
-        errorText = QStringLiteral("QSaveFile::open: %1").arg(file.errorString());
-        return ProfileWriteResult::Failed;
-    }
-    if (file.write(data) != data.size()) {
-        errorText = QStringLiteral("QSaveFile::write: %1").arg(file.errorString());
-        file.cancelWriting();
-        return ProfileWriteResult::Failed;
-    }
-    if (!file.commit()) {
-        errorText = QStringLiteral("QSaveFile::commit: %1").arg(file.errorString());
-        return file.error() == QFileDevice::RenameError ? ProfileWriteResult::Retry : ProfileWriteResult::Failed;
-    }
-    return ProfileWriteResult::Written;
+    CheckedSaveFile file(filePath);
+    if (file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit())
+        return ProfileWriteResult::Written;
+    errorText = file.errorString();
+    if (file.isDiskFull())
+        return ProfileWriteResult::DiskFull;
+    return file.failedStep() == CheckedSaveFile::Step::Rename ? ProfileWriteResult::Retry : ProfileWriteResult::Failed;
 }
 
 bool KXProfileManager::saveProfile(QString path, QJsonObject object)
@@ -148,6 +140,7 @@ bool KXProfileManager::saveProfile(QString path, QJsonDocument document)
     QString errorText;
     ProfileWriteResult result;
     quint64 generation = 0;
+    bool tellDiskFull = false;
     {
         QMutexLocker locker(&pendingProfileSaveMutex);
         if (m_refusedManifests.contains(saveKey)) {
@@ -157,10 +150,15 @@ bool KXProfileManager::saveProfile(QString path, QJsonDocument document)
         pendingProfileSaves.remove(saveKey);
         const bool fileExisted = QFileInfo::exists(absolutePath);
         result = writeProfileBytes(absolutePath, data, errorText);
-        if (result == ProfileWriteResult::Retry) {
+        if (result == ProfileWriteResult::Retry || result == ProfileWriteResult::DiskFull) {
             generation = ++profileSaveGeneration;
-            pendingProfileSaves.insert(saveKey, PendingProfileSave{absolutePath, document, data, generation, fileExisted});
+            pendingProfileSaves.insert(saveKey, PendingProfileSave{absolutePath, document, data, generation, fileExisted,
+                                                                   result == ProfileWriteResult::DiskFull});
         }
+        if (result == ProfileWriteResult::Written)
+            retrySavesWaitingForSpaceLocked();
+        else if (result == ProfileWriteResult::DiskFull)
+            tellDiskFull = takeDiskFullReportLocked();
     }
 
     switch (result) {
@@ -176,12 +174,70 @@ bool KXProfileManager::saveProfile(QString path, QJsonDocument document)
                 Qt::QueuedConnection);
         }
         return true;
+    case ProfileWriteResult::DiskFull:
+        // The old manifest stands and the edit waits in memory (readers see it); the next
+        // change tries again. Like a save waiting for its retry, callers keep the edit.
+        qCritical() << "saveProfile" << "the disk is full; the scene edit waits for the next change:" << absolutePath
+                    << errorText;
+        if (tellDiskFull)
+            reportProfileSaveFailure(absolutePath, errorText, true);
+        return true;
     case ProfileWriteResult::Failed:
         break;
     }
     qCritical() << "saveProfile" << "failed to save profile file:" << absolutePath << errorText;
     reportProfileSaveFailure(absolutePath, errorText);
     return false;
+}
+
+// Called with pendingProfileSaveMutex held, after a save reached the disk: the edits that
+// found the disk full are written now.
+void KXProfileManager::retrySavesWaitingForSpaceLocked()
+{
+    bool stillFull = false;
+    for (auto it = pendingProfileSaves.begin(); it != pendingProfileSaves.end();) {
+        if (!it->waitingForSpace) {
+            ++it;
+            continue;
+        }
+        if (it->fileExisted && !QFileInfo::exists(it->filePath)) {
+            it = pendingProfileSaves.erase(it); // its scene was deleted meanwhile
+            continue;
+        }
+        QString errorText;
+        const ProfileWriteResult result = writeProfileBytes(it->filePath, it->data, errorText);
+        if (result == ProfileWriteResult::Written) {
+            qInfo() << "Scene edit saved once the disk had room again:" << it->filePath;
+            it = pendingProfileSaves.erase(it);
+            continue;
+        }
+        if (result == ProfileWriteResult::DiskFull) {
+            stillFull = true;
+            ++it;
+            continue;
+        }
+        qCritical() << "Scene save failed on its retry:" << it->filePath << errorText;
+        it = pendingProfileSaves.erase(it);
+    }
+    if (!stillFull)
+        m_diskFullReported = false; // a later full disk is told again
+}
+
+bool KXProfileManager::takeDiskFullReportLocked()
+{
+    if (m_diskFullReported)
+        return false;
+    m_diskFullReported = true;
+    return true;
+}
+
+int KXProfileManager::savesWaitingForSpace()
+{
+    QMutexLocker locker(&pendingProfileSaveMutex);
+    int count = 0;
+    for (const PendingProfileSave &entry : std::as_const(pendingProfileSaves))
+        count += entry.waitingForSpace ? 1 : 0;
+    return count;
 }
 
 void KXProfileManager::setProfileSaveRetryDelays(const std::array<int, 3> &delaysMs)
@@ -201,6 +257,8 @@ void KXProfileManager::onProfileSaveRetryTimeout(const QString &saveKey, quint64
 {
     QString filePath;
     QString errorText;
+    bool diskFull = false;
+    bool tellDiskFull = false;
     {
         QMutexLocker locker(&pendingProfileSaveMutex);
         const auto found = pendingProfileSaves.constFind(saveKey);
@@ -218,9 +276,21 @@ void KXProfileManager::onProfileSaveRetryTimeout(const QString &saveKey, quint64
             scheduleProfileSaveRetry(saveKey, generation, attempt + 1);
             return;
         }
-        pendingProfileSaves.remove(saveKey);
+        if (result == ProfileWriteResult::DiskFull) {
+            pendingProfileSaves[saveKey].waitingForSpace = true;
+            diskFull = true;
+            tellDiskFull = takeDiskFullReportLocked();
+        } else {
+            pendingProfileSaves.remove(saveKey);
+        }
         if (result == ProfileWriteResult::Written)
             return;
+    }
+    if (diskFull) {
+        qCritical() << "Scene save found the disk full; the edit waits for the next change:" << filePath << errorText;
+        if (tellDiskFull)
+            reportProfileSaveFailure(filePath, errorText, true);
+        return;
     }
     qCritical() << "Scene save failed after retry:" << filePath << errorText;
     reportProfileSaveFailure(filePath, errorText);
@@ -312,21 +382,9 @@ bool KXProfileManager::saveJsonSafely(QString path, QJsonObject object)
         return false;
     }
     const QByteArray data = QJsonDocument(object).toJson(QJsonDocument::Indented);
-    QSaveFile file(path);
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly)) {
-        qCritical() << "saveJsonSafely" << "failed to open profile file:" << path << "error:" << file.errorString();
-        return false;
-    }
-    const qint64 written = file.write(data);
-    if (written != data.size()) {
-        qCritical() << "saveJsonSafely" << "failed to write profile file:" << path << "expected:" << data.size()
-                    << "written:" << written << "error:" << file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        qCritical() << "saveJsonSafely" << "failed to commit profile file:" << path << "error:" << file.errorString();
+    QString errorText;
+    if (!CheckedSaveFile::writeFile(path, data, &errorText)) {
+        qCritical() << "saveJsonSafely" << "failed to save profile file:" << path << "error:" << errorText;
         return false;
     }
     return true;
@@ -339,7 +397,7 @@ void KXProfileManager::setProfileSaveFailureReporter(ProfileSaveFailureReporter 
     failureReporter() = std::move(reporter);
 }
 
-void KXProfileManager::reportProfileSaveFailure(const QString &filePath, const QString &errorText)
+void KXProfileManager::reportProfileSaveFailure(const QString &filePath, const QString &errorText, bool diskFull)
 {
     const QFileInfo file(filePath);
     QString sceneName;
@@ -354,7 +412,7 @@ void KXProfileManager::reportProfileSaveFailure(const QString &filePath, const Q
             ? QFileInfo(file.absolutePath()).fileName()
             : file.fileName();
     }
-    const ProfileSaveFailureReport report{sceneName, filePath, errorText};
+    const ProfileSaveFailureReport report{sceneName, filePath, errorText, diskFull};
     const auto deliver = [report] {
         if (failureReporter())
             failureReporter()(report);
@@ -374,12 +432,19 @@ void KXProfileManager::showProfileSaveFailedDialog(const ProfileSaveFailureRepor
         open->activateWindow();
         return;
     }
-    const QString message =
-        LanguageUtilities::instance()
-            ->getTranslation(QStringLiteral("ProfileSaveFailed"),
-                             QStringLiteral("Failed to save profile\nScene: %1\nFile: %2\nError: %3"), QString())
-            .arg(report.sceneName, report.filePath,
-                 report.errorText.isEmpty() ? QStringLiteral("(no error message)") : report.errorText);
+    const QString message = report.diskFull
+        ? LanguageUtilities::instance()
+              ->getTranslation(QStringLiteral("ProfileSaveDiskFull"),
+                               QStringLiteral("%1 could not save the scene \"%2\": the disk is full.\n"
+                                              "The scene file was left as it was and your change is kept; it is "
+                                              "saved at your next change once there is room on the disk.\nFile: %3"),
+                               QString())
+              .arg(KXCoreConfiguration::getSoftwareName(), report.sceneName, report.filePath)
+        : LanguageUtilities::instance()
+              ->getTranslation(QStringLiteral("ProfileSaveFailed"),
+                               QStringLiteral("Failed to save profile\nScene: %1\nFile: %2\nError: %3"), QString())
+              .arg(report.sceneName, report.filePath,
+                   report.errorText.isEmpty() ? QStringLiteral("(no error message)") : report.errorText);
 
     auto *dialog = new QDialog(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                                             | Qt::WindowCloseButtonHint);

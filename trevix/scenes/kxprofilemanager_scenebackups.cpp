@@ -3,9 +3,12 @@
 // Everything runs on the GUI thread and blocks it for the length of one backup.
 #include "kxprofilemanager.h"
 
+#include "common/checkedsavefile.h"
 #include "common/languageutilities.h"
+#include "common/owneronlyfiles.h"
 #include "common/utilities.h"
 #include "edition/kxcoreconfiguration.h"
+#include "scenes/manifestfiles.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -15,7 +18,6 @@
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QMessageBox>
-#include <QSaveFile>
 #include <QScopeGuard>
 #include <QSet>
 #include <QSettings>
@@ -238,37 +240,45 @@ bool readSceneBackup(const QString &path, const QString &targetFolder, QJsonObje
             return false;
         seen.insert(folded);
 
-        QFile out;
+        // Each restored file is checked to be on disk before the restore counts.
+        CheckedSaveFile out(extracting ? target.filePath(relative) : QString());
         if (extracting) {
-            const QString outPath = target.filePath(relative);
-            if (!QDir().mkpath(QFileInfo(outPath).path()))
+            if (!QDir().mkpath(QFileInfo(out.fileName()).path()))
                 return false;
-            out.setFileName(outPath);
-            if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            if (!out.open(QIODevice::WriteOnly))
                 return false;
         }
         QString digest;
-        if (isSceneManifestEntry(relative)) {
+        const bool mainScene = isSceneManifestEntry(relative);
+        if (mainScene || QFileInfo(relative).fileName() == QLatin1String("manifest.json")) {
             if (size > kMaxManifestBytes)
                 return false;
             const QByteArray body = file.read(size);
             if (body.size() != size)
                 return false;
+            // Every scene, page and folder manifest is read as loading would read it: a
+            // field of the wrong type would replace a scene with an empty one.
             const QJsonDocument scene = QJsonDocument::fromJson(body, &parseError);
-            if (parseError.error != QJsonParseError::NoError || !scene.isObject() || scene.object().isEmpty())
+            if (parseError.error != QJsonParseError::NoError || !scene.isObject()
+                || (mainScene && scene.object().isEmpty()))
                 return false;
+            const QString problem = ManifestFiles::fieldTypeProblem(scene.object());
+            if (!problem.isEmpty()) {
+                qWarning().noquote() << "Scene backup refused:" << relative << problem;
+                return false;
+            }
             Sha256 hash;
             hash.add(body.constData(), body.size());
             digest = hash.hex();
             if (extracting && out.write(body) != body.size())
                 return false;
-            sceneManifestSeen = true;
+            sceneManifestSeen = sceneManifestSeen || mainScene;
         } else if (!copyAndHashFile(file, extracting ? &out : nullptr, size, &digest)) {
             return false;
         }
         if (digest != record.value(QLatin1String("sha256")).toString())
             return false;
-        if (extracting && !out.flush())
+        if (extracting && !out.commit())
             return false;
     }
     if (file.pos() != total || !sceneManifestSeen)
@@ -458,7 +468,7 @@ bool KXProfileManager::createSceneBackup(bool wholeRoot, const QString &reason, 
     const QString fileName = now.toString(QStringLiteral("yyyyMMdd-HHmmss-zzz")) + QLatin1Char('-')
         + QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".kxSceneBackup");
     const QString path = folder + QLatin1Char('/') + fileName;
-    QSaveFile out(path);
+    CheckedSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly) || out.write(kBackupMagic) != kBackupMagic.size())
         return fail(QStringLiteral("Cannot write backup file."));
     char length[4];
@@ -475,7 +485,8 @@ bool KXProfileManager::createSceneBackup(bool wholeRoot, const QString &reason, 
             return fail(QStringLiteral("Backup failed: a file is unreadable or changed during backup."));
     }
     if (!out.commit())
-        return fail(QStringLiteral("Cannot save backup; check disk space and permissions."));
+        return fail(out.isDiskFull() ? QStringLiteral("Cannot save backup: the disk is full.")
+                                     : QStringLiteral("Cannot save backup; check disk space and permissions."));
     if (!readSceneBackup(path, QString())) {
         QFile::remove(path);
         return fail(QStringLiteral("Backup verification failed."));
@@ -518,7 +529,13 @@ void KXProfileManager::recoverInterruptedSceneRestore()
                                                         QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
     if (previous.isEmpty())
         return;
-    if (QFileInfo::exists(root)) {
+    // An empty root is one that something made after the crash (the data folders of the
+    // start): it holds nothing of the user's, the previous root does.
+    if (QFileInfo(root).isDir() && !QFileInfo(root).isSymLink() && isProfilesRootMissingOrEmpty() && previous.size() == 1) {
+        if (QDir().rmdir(root))
+            qWarning() << "An empty scene root stood in place of the previous one after an interrupted restore:" << root;
+    }
+    if (QFileInfo::exists(root) || QFileInfo(root).isSymLink()) {
         // The swap had finished: the restored root stands; the old one is kept, not guessed away.
         for (const QFileInfo &info : previous)
             qWarning() << "A previous scene root is kept after an interrupted restore:" << info.absoluteFilePath();
@@ -589,7 +606,7 @@ bool KXProfileManager::requestSceneBackupRestore(const QString &backupPath)
     const QString copyPath = sceneBackupsDirectory() + QLatin1Char('/') + kPendingRestoreName;
     {
         QFile source(backupPath);
-        QSaveFile copy(copyPath);
+        CheckedSaveFile copy(copyPath);
         if (!source.open(QIODevice::ReadOnly) || !copy.open(QIODevice::WriteOnly)
             || !copyAndHashFile(source, &copy, source.size(), nullptr))
             return false;
@@ -684,6 +701,11 @@ bool KXProfileManager::restoreSceneBackupNow(const QString &backupPath, bool onl
         return false;
     if (onlyIfEmpty && !isProfilesRootMissingOrEmpty())
         return false;
+    const auto step = [this](const char *name) {
+        if (m_sceneRestoreStepHook)
+            m_sceneRestoreStepHook(QLatin1String(name));
+    };
+    step("staged");
 
     const auto rename = [this](const QString &from, const QString &to) {
         return m_sceneRestoreRenamer ? m_sceneRestoreRenamer(from, to) : QDir().rename(from, to);
@@ -693,14 +715,16 @@ bool KXProfileManager::restoreSceneBackupNow(const QString &backupPath, bool onl
     const bool rootExisted = QFileInfo(root).exists() || QFileInfo(root).isSymLink();
     if (rootExisted && !rename(root, previous))
         return false;
-    if (m_sceneRestoreStepHook)
-        m_sceneRestoreStepHook(QStringLiteral("between-renames"));
+    step("between-renames");
     if (!rename(staging.path(), root)) {
         if (rootExisted && !rename(previous, root))
             qWarning().noquote() << "Scene restore rollback failed; original Profiles retained at:" << previous;
         return false;
     }
     staging.setAutoRemove(false);
+    // The restored scenes are the user's alone, like every scene.
+    OwnerOnlyFiles::tighten(root);
+    step("root-in-place");
 
     if (!onlyIfEmpty) {
         const QList<QStringList> shown = KXCoreConfiguration::getDisplayDeviceList();
@@ -725,6 +749,7 @@ bool KXProfileManager::restoreSceneBackupNow(const QString &backupPath, bool onl
         Utilities::updateDisplayProfileList(edition, it.key(), folders);
     }
 
+    step("lists-restored");
     if (rootExisted) {
         const QFileInfo old(previous);
         const bool removable = old.isDir() && !old.isSymLink()
@@ -736,6 +761,7 @@ bool KXProfileManager::restoreSceneBackupNow(const QString &backupPath, bool onl
     }
     const QString dots26(26, QChar(0x00B7));
     const QString dots32(32, QChar(0x00B7));
+    step("old-root-removed");
     qInfo().noquote() << dots26 + QStringLiteral("Restored from backup %1").arg(logName.isEmpty() ? QFileInfo(backupPath).fileName() : logName)
             + dots32;
     return true;

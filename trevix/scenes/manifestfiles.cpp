@@ -66,6 +66,17 @@ bool isSaveTemporary(const QString &fileName)
     return pattern.match(fileName).hasMatch();
 }
 
+bool isManifestCopy(const QString &fileName)
+{
+    return fileName == QLatin1String("manifest.json.A.bak") || fileName == QLatin1String("manifest.json.B.bak")
+        || fileName.startsWith(QLatin1String("manifest.json.damaged-"));
+}
+
+bool isLeftOutOfArchives(const QString &fileName)
+{
+    return isSaveTemporary(fileName) || isManifestCopy(fileName);
+}
+
 int removeSaveTemporaries(const QString &folderPath)
 {
     int removed = 0;
@@ -106,6 +117,48 @@ QString sceneProblem(const QString &sceneFolder)
         return QStringLiteral("The scene file of the archive holds no key list");
     if (root.value(QLatin1String("DeviceUUID")).toString().isEmpty())
         return QStringLiteral("The scene file of the archive names no device");
+    return QString();
+}
+
+QString fieldTypeProblem(const QJsonObject &manifest)
+{
+    const auto wrong = [](const QString &field, const char *type) {
+        return QStringLiteral("The scene field \"%1\" is not %2").arg(field, QLatin1String(type));
+    };
+    static const QStringList texts = {"Name", "DeviceUUID", "DeviceModel", "DeviceSerialNumber", "NameTag",
+                                      "sceneCategory", "AppIdentifier", "AppIdentifier0", "AppIdentifier1",
+                                      "AppIdentifier2"};
+    for (const QString &field : texts) {
+        if (manifest.contains(field) && !manifest.value(field).isString())
+            return wrong(field, "a text");
+    }
+    if (manifest.contains(QLatin1String("Actions"))) {
+        const QJsonValue actions = manifest.value(QLatin1String("Actions"));
+        if (!actions.isObject())
+            return wrong(QStringLiteral("Actions"), "an object");
+        const QJsonObject records = actions.toObject();
+        for (auto it = records.constBegin(); it != records.constEnd(); ++it) {
+            if (!it.value().isObject())
+                return wrong(QStringLiteral("Actions/") + it.key(), "an object");
+        }
+    }
+    if (manifest.contains(QLatin1String("Pages"))) {
+        const QJsonValue pages = manifest.value(QLatin1String("Pages"));
+        if (!pages.isObject())
+            return wrong(QStringLiteral("Pages"), "an object");
+        const QJsonObject list = pages.toObject();
+        if (list.contains(QLatin1String("Current")) && !list.value(QLatin1String("Current")).isString())
+            return wrong(QStringLiteral("Pages/Current"), "a text");
+        if (list.contains(QLatin1String("Pages"))) {
+            const QJsonValue names = list.value(QLatin1String("Pages"));
+            if (!names.isArray())
+                return wrong(QStringLiteral("Pages/Pages"), "an array");
+            for (const QJsonValue &name : names.toArray()) {
+                if (!name.isString())
+                    return wrong(QStringLiteral("Pages/Pages"), "an array of texts");
+            }
+        }
+    }
     return QString();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QJsonObject>
 #include <QString>
 
 // What a manifest file on disk holds before the store reads or replaces it, and the two
@@ -30,6 +31,13 @@ QString setAside(const QString &manifestPath, const QDateTime &now = QDateTime::
 // backup copies ("manifest.json.XXXXXX", "manifest.json.A.bak.XXXXXX").
 bool isSaveTemporary(const QString &fileName);
 
+// Whether a file name is a copy the store keeps beside a manifest: the backup copies
+// ("manifest.json.A.bak", ".B.bak") and damaged manifests set aside. A scene needs none of
+// them elsewhere, and they may hold what an export leaves out (plain legacy passwords).
+bool isManifestCopy(const QString &fileName);
+// What an archive of a scene leaves out: save temporaries and manifest copies.
+bool isLeftOutOfArchives(const QString &fileName);
+
 // Removes such temporaries directly in a folder; returns how many were removed.
 int removeSaveTemporaries(const QString &folderPath);
 
@@ -39,6 +47,12 @@ int removeSaveTemporariesBelow(const QString &folderPath);
 // Why an unpacked folder is not a scene (no manifest, not a JSON object, no "Actions"
 // object, no device), or an empty text when it is one.
 QString sceneProblem(const QString &sceneFolder);
+// Which field of a scene manifest does not have the type the scene format gives it (the texts
+// "Name", "DeviceUUID", "DeviceModel", "DeviceSerialNumber", "NameTag", "sceneCategory",
+// "AppIdentifier" and "AppIdentifier0".."2", the object "Actions" of action objects, the
+// object "Pages" with the text "Current" and the array "Pages" of texts), as a message naming
+// it; empty when every field present has its type.
+QString fieldTypeProblem(const QJsonObject &manifest);
 // The folder that holds an unpacked scene: the folder itself, or its single top-level folder
 // when the archive carried the scene folder as its top entry.
 QString unpackedSceneRoot(const QString &folder);

@@ -349,7 +349,7 @@ void TolvaneShowWidget::dropTheme(const QMimeData *mime)
     const ProfileData scene = store->getProfileData(currentProfileName, currentProfilePath);
     QJsonObject manifest = scene.manifest.object();
     if (manifest.isEmpty()) {
-        qCritical().noquote() << "dropEvent" << QStringLiteral("配置文件数据为空的");
+        qCritical().noquote() << "dropEvent" << QStringLiteral("the scene has no data (not loaded)");
         return;
     }
 

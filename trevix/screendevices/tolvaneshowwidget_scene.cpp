@@ -20,7 +20,7 @@
 
 namespace {
 
-const QString kEmptyScene = QStringLiteral("配置文件数据为空的");
+const QString kEmptyScene = QStringLiteral("the scene has no data (not loaded)");
 constexpr int kStripLocation = 100;
 
 QJsonObject manifestOf(const ProfileData &scene) { return scene.manifest.object(); }

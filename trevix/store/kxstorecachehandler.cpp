@@ -7,7 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMutex>
-#include <QSaveFile>
+#include "common/checkedsavefile.h"
 #include <QtDebug>
 
 #include "common/utilities.h"
@@ -95,7 +95,7 @@ bool KXStoreCacheHandler::writeFile(const QJsonObject &root)
     const QString path = storeCacheFilePath();
     QDir().mkpath(QFileInfo(path).absolutePath());
     // Written whole or not at all, so a failed write never loses the other entries.
-    QSaveFile file(path);
+    CheckedSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
     file.write(QJsonDocument(root).toJson(QJsonDocument::Indented));

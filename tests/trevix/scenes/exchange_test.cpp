@@ -8,6 +8,8 @@
 #include <QJsonArray>
 #include <QSignalSpy>
 
+#include <zip.h>
+
 using namespace SceneTest;
 using RawZip::zipWith;
 
@@ -217,4 +219,91 @@ TEST_F(SceneExchange, PlainPasswordsOfOlderScenesStayOutOfExportedArchives)
     EXPECT_FALSE(readFile(unpacked + QStringLiteral("/profiles/") + sceneName(9) + QStringLiteral("/manifest.json")).contains("hunter2"));
     // The scene keeps its text.
     EXPECT_TRUE(readFile(original.manifestPath).contains("hunter2"));
+}
+
+TEST_F(SceneExchange, NoEntryOfAnExportedSceneHoldsAPlainPasswordNorAManifestCopy)
+{
+    const ProfileData original = store->createProfile(QStringLiteral("Trevix-Pexley"), QString());
+    const QJsonObject password{{"UUID", "com.quenby.trevix.system.password"},
+                               {"ActionID", "p-1"},
+                               {"Settings", QJsonObject{{"pastedText", "hunter2"}}}};
+    const QJsonObject routine{{"UUID", "com.quenby.trevix.multiactions.routine"},
+                              {"ActionID", "m-1"},
+                              {"Actions", QJsonArray{password}}};
+    const QJsonObject folderKey{{"UUID", "com.quenby.trevix.profile.openchild"},
+                                {"ActionID", "f-1"},
+                                {"Settings", QJsonObject{{"ProfileUUID", sceneName(8)}}}};
+    QJsonObject manifest = readJson(original.manifestPath);
+    manifest.insert("Actions", QJsonObject{{"0,0", password}, {"1,0", routine}, {"2,0", folderKey}});
+    manifest.insert("Pages", QJsonObject{{"Current", original.folderName},
+                                         {"Pages", QJsonArray{original.folderName, sceneName(9)}}});
+    ASSERT_TRUE(store->onInsertProfile(original.folderName, original.folderPath, manifest));
+    const QJsonObject inner{{"Actions", QJsonObject{{"0,0", password}, {"1,0", routine}}}, {"DeviceUUID", "Trevix-Pexley"}};
+    for (const QString &sub : {sceneName(8), sceneName(9)})
+        writeJson(original.folderPath + QStringLiteral("/profiles/") + sub + QStringLiteral("/manifest.json"), inner);
+    // The copies the store keeps beside every manifest, and a damaged manifest set aside.
+    store->backupSceneManifests(original.folderName, original.folderPath);
+    store->backupSceneManifests(original.folderName, original.folderPath);
+    ASSERT_TRUE(readFile(original.manifestPath + QStringLiteral(".A.bak")).contains("hunter2"));
+    ASSERT_TRUE(readFile(original.manifestPath + QStringLiteral(".B.bak")).contains("hunter2"));
+    writeFile(original.manifestPath + QStringLiteral(".damaged-20261219-101010"), "{\"pastedText\": \"hunter2\"");
+
+    for (const QString &suffix : {QStringLiteral("KXProfile"), QStringLiteral("trevixProfile")}) {
+        SCOPED_TRACE(suffix.toStdString());
+        const QString archive = TestEnvironment::currentHome() + QStringLiteral("/exported.") + suffix;
+        QSignalSpy finished(store, &KXProfileManager::sigExportFinished);
+        ASSERT_TRUE(store->exportProfile(original.folderPath, archive));
+        ASSERT_TRUE(processEventsUntil([&] { return !finished.isEmpty(); }));
+        ASSERT_TRUE(finished.first().at(1).toBool());
+
+        int error = 0;
+        zip_t *zip = zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY, &error);
+        ASSERT_NE(zip, nullptr) << error;
+        const zip_int64_t count = zip_get_num_entries(zip, 0);
+        int manifests = 0;
+        for (zip_int64_t i = 0; i < count; ++i) {
+            const QString name = QString::fromUtf8(zip_get_name(zip, zip_uint64_t(i), 0));
+            EXPECT_FALSE(name.contains(QStringLiteral(".bak")) || name.contains(QStringLiteral(".damaged-")))
+                << name.toStdString();
+            manifests += name.endsWith(QStringLiteral("manifest.json")) ? 1 : 0;
+            zip_file_t *entry = zip_fopen_index(zip, zip_uint64_t(i), 0);
+            ASSERT_NE(entry, nullptr) << name.toStdString();
+            QByteArray content;
+            char buffer[4096];
+            zip_int64_t read = 0;
+            while ((read = zip_fread(entry, buffer, sizeof buffer)) > 0)
+                content.append(buffer, int(read));
+            zip_fclose(entry);
+            EXPECT_GE(read, 0);
+            EXPECT_FALSE(content.contains("hunter2")) << name.toStdString();
+        }
+        zip_close(zip);
+        EXPECT_EQ(manifests, 3) << "the scene, its page and its folder";
+    }
+    EXPECT_TRUE(readFile(original.manifestPath).contains("hunter2")) << "the scene keeps its text";
+}
+
+TEST_F(SceneExchange, AnImportedArchiveWithAFifoIsRefusedWhole)
+{
+    // Written by libzip with a Unix file type in the attributes, as a packer on Linux would.
+    const QString path = TestEnvironment::currentHome() + QStringLiteral("/fifo.KXProfile");
+    const QByteArray manifest = QJsonDocument(basicManifest()).toJson();
+    int error = 0;
+    zip_t *zip = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(zip, nullptr);
+    const zip_int64_t scene = zip_file_add(zip, "manifest.json", zip_source_buffer(zip, manifest.constData(), zip_uint64_t(manifest.size()), 0), 0);
+    const zip_int64_t pipe = zip_file_add(zip, "Images/pipe", zip_source_buffer(zip, "", 0, 0), 0);
+    ASSERT_GE(scene, 0);
+    ASSERT_GE(pipe, 0);
+    zip_file_set_external_attributes(zip, zip_uint64_t(scene), 0, ZIP_OPSYS_UNIX, quint32(0100644) << 16);
+    zip_file_set_external_attributes(zip, zip_uint64_t(pipe), 0, ZIP_OPSYS_UNIX, quint32(010644) << 16);
+    ASSERT_EQ(zip_close(zip), 0);
+
+    const QStringList before = sceneFolders();
+    QSignalSpy refused(store, &KXProfileManager::sigImportRefused);
+    ASSERT_TRUE(store->importProfile(path));
+    ASSERT_TRUE(processEventsUntil([&] { return !refused.isEmpty(); }));
+    EXPECT_TRUE(refused.first().at(1).toString().contains(QStringLiteral("special file"))) << refused.first().at(1).toString().toStdString();
+    ASSERT_TRUE(processEventsUntil([&] { return sceneFolders() == before; }));
+    EXPECT_TRUE(store->getManifestProfileNameList().value(QStringLiteral("Trevix-Pexley")).isEmpty());
 }

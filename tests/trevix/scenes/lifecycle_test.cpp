@@ -140,3 +140,60 @@ TEST_F(SceneLifecycle, ImportsForTheCurrentDeviceAcceptTheirOwnSuffixes)
             == QStringList{scene.folderName};
     }));
 }
+
+TEST_F(SceneLifecycle, AStoredScenePathFromAnotherDataFolderIsFoundUnderTheCurrentOne)
+{
+    const QString serial = Utilities::getCurrentSerialNumber();
+    const QString name = sceneName(1);
+    const QString folder = QDir::toNativeSeparators(makeMainScene(name, basicManifest()));
+    const QString page = QDir::toNativeSeparators(makeSubScene(name, sceneName(2), basicManifest()));
+    const struct
+    {
+        const char *stored;
+        const char *storedName;
+        QString expected;
+    } cases[] = {
+        // The data folder of another user or machine, the same scene in it.
+        {"/home/other/.local/share/Quenby/Trevix/profiles/%1", "%1", folder},
+        // A page below it keeps its place below the scene.
+        {"/mnt/old/Trevix/profiles/%1/profiles/%2", "%2", page},
+        // Some other layout: the scene is found by its folder name.
+        {"/media/usb/Scenes/%1", "%1", folder},
+        // Already under the current data folder: left as it is.
+        {"", "%1", folder},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored);
+        const QString stored = *c.stored ? QString::fromLatin1(c.stored).arg(name, sceneName(2)) : folder;
+        const QString storedName = QString::fromLatin1(c.storedName).arg(name, sceneName(2));
+        ASSERT_TRUE(Utilities::saveDeviceConfig(QStringLiteral("Trevix-Pexley"), storedName, stored, serial, QString()));
+        QString readName;
+        QString readPath;
+        ASSERT_TRUE(Utilities::getDeviceConfig(QStringLiteral("Trevix-Pexley"), readName, readPath, serial));
+        EXPECT_EQ(readPath, c.expected);
+        EXPECT_EQ(readName, storedName);
+        // The record follows, so every later reader gets the found path.
+        QString again;
+        Utilities::getDeviceConfig(QStringLiteral("Trevix-Pexley"), readName, again, serial);
+        EXPECT_EQ(again, c.expected);
+    }
+}
+
+TEST_F(SceneLifecycle, AStoredSceneThatIsNowhereInTheDataFolderIsToldToTheUser)
+{
+    const QString serial = Utilities::getCurrentSerialNumber();
+    const QString shown = QDir::toNativeSeparators(makeMainScene(sceneName(1), basicManifest()));
+    store->insertManifestProfileName(ProfileInformation(sceneName(1), shown, QStringLiteral("Trevix-Pexley"),
+                                                        QStringLiteral("Scene 1"), QString(), serial));
+    const QString missing = QStringLiteral("/home/other/.local/share/Quenby/Trevix/profiles/") + sceneName(5);
+    ASSERT_TRUE(Utilities::saveDeviceConfig(QStringLiteral("Trevix-Pexley"), sceneName(5), missing, serial, QString()));
+
+    QSignalSpy told(store, &KXProfileManager::sigStoredSceneMissing);
+    EXPECT_FALSE(store->loadCurrentProfileData().isEmpty());
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_EQ(told.first().at(0).toString(), missing);
+    EXPECT_EQ(told.first().at(1).toString(), shown);
+    EXPECT_EQ(KXProfileManager::getCurrentMainKXProfilePath(), shown);
+    store->loadCurrentProfileData();
+    EXPECT_EQ(told.size(), 1) << "told once: the record names the shown scene now";
+}

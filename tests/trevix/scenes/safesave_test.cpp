@@ -62,7 +62,7 @@ TEST_F(SafeSave, MissingFolderFailsWithTheOpenErrorAndIsReported)
     EXPECT_FALSE(store->saveProfile(path, documentWith(1)));
     EXPECT_FALSE(QFileInfo::exists(path)) << "saveProfile never creates folders";
     ASSERT_EQ(reports.size(), 1);
-    EXPECT_TRUE(reports.first().errorText.startsWith(QStringLiteral("QSaveFile::open: ")));
+    EXPECT_TRUE(reports.first().errorText.startsWith(QStringLiteral("open ")));
     EXPECT_EQ(reports.first().sceneName, QStringLiteral("missing"));
 }
 
@@ -97,7 +97,7 @@ TEST_F(SafeSave, RenameThatKeepsFailingEndsWithOneReport)
     for (int i = 0; i < 20; ++i)
         QCoreApplication::processEvents();
     ASSERT_EQ(reports.size(), 1);
-    EXPECT_TRUE(reports.first().errorText.startsWith(QStringLiteral("QSaveFile::commit: ")));
+    EXPECT_TRUE(reports.first().errorText.startsWith(QStringLiteral("rename ")));
 }
 
 TEST_F(SafeSave, NewerSaveSupersedesTheWaitingOne)

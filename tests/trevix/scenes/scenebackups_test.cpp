@@ -25,6 +25,7 @@ namespace {
 
 const char kRestoreChildHome[] = "TREVIX_SCENE_RESTORE_CHILD_HOME";
 const char kRestoreChildBackup[] = "TREVIX_SCENE_RESTORE_CHILD_BACKUP";
+const char kRestoreChildStep[] = "TREVIX_SCENE_RESTORE_CHILD_STEP";
 
 QString modelKey()
 {
@@ -509,9 +510,25 @@ TEST(SceneBackupRestoreChild, RestoreKilledBetweenTheRenames)
     qputenv("XDG_DATA_HOME", QFile::encodeName(home + "/.local/share"));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(home + "/.config"));
     KXProfileManager *store = KXProfileManager::instance();
-    store->setSceneRestoreStepHook([](const QString &) { ::raise(SIGKILL); });
+    // Killed after the named step, or inside the named rename ("rename-1": before it is made,
+    // "renamed-1": right after it).
+    const QString stop = qEnvironmentVariable(kRestoreChildStep, QStringLiteral("between-renames"));
+    store->setSceneRestoreStepHook([stop](const QString &step) {
+        if (step == stop)
+            ::raise(SIGKILL);
+    });
+    int renames = 0;
+    store->setSceneRestoreRenamer([stop, &renames](const QString &from, const QString &to) {
+        ++renames;
+        if (stop == QStringLiteral("rename-%1").arg(renames))
+            ::raise(SIGKILL);
+        const bool done = QDir().rename(from, to);
+        if (stop == QStringLiteral("renamed-%1").arg(renames))
+            ::raise(SIGKILL);
+        return done;
+    });
     store->restoreSceneBackupNow(qEnvironmentVariable(kRestoreChildBackup), false, QString());
-    FAIL() << "the restore went past the first rename";
+    FAIL() << "the restore went past the step " << stop.toStdString();
 }
 
 TEST_F(SceneBackups, AStartAfterACrashBetweenTheRenamesPutsTheSceneRootBack)
@@ -538,4 +555,123 @@ TEST_F(SceneBackups, AStartAfterACrashBetweenTheRenamesPutsTheSceneRootBack)
     store->initializeSceneBackups();
     EXPECT_EQ(treeOf(profilesRoot()), current);
     EXPECT_TRUE(parent.entryList({".previous-profiles-*", ".scene-restore-*"}, QDir::Dirs | QDir::Hidden).isEmpty());
+}
+
+TEST_F(SceneBackups, AKillAtAnyStepOfARestoreLeavesTheOldOrTheRestoredScenesAtTheNextStart)
+{
+    addScene(1);
+    const QString path = backup();
+    const QStringList restored = treeOf(profilesRoot());
+    const struct
+    {
+        const char *step;
+        bool restoredAfter; // which scenes the next start shows
+    } steps[] = {
+        {"staged", false},         {"rename-1", false},      {"renamed-1", false},
+        {"between-renames", false}, {"rename-2", false},      {"renamed-2", true},
+        {"root-in-place", true},   {"lists-restored", true}, {"old-root-removed", true},
+    };
+    for (const auto &c : steps) {
+        SCOPED_TRACE(c.step);
+        // The scenes of now: one more scene than the backup holds.
+        QDir(profilesRoot()).removeRecursively();
+        QDir parent(QFileInfo(profilesRoot()).path());
+        for (const QString &left : parent.entryList({".previous-profiles-*", ".scene-restore-*"}, QDir::Dirs | QDir::Hidden))
+            QDir(parent.filePath(left)).removeRecursively();
+        addScene(1);
+        addScene(2);
+        const QStringList current = treeOf(profilesRoot());
+
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(kRestoreChildHome), TestEnvironment::currentHome());
+        environment.insert(QString::fromLatin1(kRestoreChildBackup), path);
+        environment.insert(QString::fromLatin1(kRestoreChildStep), QLatin1String(c.step));
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=SceneBackupRestoreChild.*"});
+        ASSERT_TRUE(child.waitForFinished(60000));
+        ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << child.readAllStandardOutput().toStdString();
+
+        // The next start: the data folders are made (an empty scene root among them), then
+        // the recovery runs as the window does, then the backups are set up.
+        QDir().mkpath(profilesRoot());
+        KXProfileManager::recoverInterruptedSceneRestore();
+        KXProfileManager::release();
+        store = KXProfileManager::instance();
+        store->initializeSceneBackups();
+        EXPECT_EQ(treeOf(profilesRoot()), c.restoredAfter ? restored : current);
+        EXPECT_TRUE(parent.entryList({".scene-restore-*"}, QDir::Dirs | QDir::Hidden).isEmpty());
+    }
+}
+
+TEST_F(SceneBackups, ABackupWhoseManifestsHaveFieldsOfTheWrongTypeIsRefusedBeforeAnythingIsReplaced)
+{
+    addScene(1);
+    const QString path = backup();
+    const BackupFile good = BackupFile::parse(readFile(path));
+    const QString relative = sceneName(1) + QStringLiteral("/manifest.json");
+    const QStringList before = treeOf(profilesRoot());
+    const struct
+    {
+        const char *field;
+        QJsonValue value;
+    } cases[] = {
+        {"Name", 42},
+        {"DeviceUUID", QJsonObject{{"a", 1}}},
+        {"Pages", QStringLiteral("page")},
+        {"Actions", QJsonArray{1, 2}},
+        {"Actions", QJsonObject{{"0,0", QStringLiteral("not an action")}}},
+        {"Pages", QJsonObject{{"Current", 1}}},
+        {"Pages", QJsonObject{{"Pages", QJsonArray{1}}}},
+        {"DeviceSerialNumber", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.field);
+        // The scene manifest changed, its record in the backup's list made to match.
+        BackupFile file = good;
+        QJsonObject scene = readJson(profilesRoot() + QLatin1Char('/') + relative);
+        scene.insert(QLatin1String(c.field), c.value);
+        const QByteArray body = QJsonDocument(scene).toJson(QJsonDocument::Compact);
+        QByteArray bodies;
+        QJsonArray files = file.manifest.value("files").toArray();
+        qint64 offset = 0;
+        for (int i = 0; i < files.size(); ++i) {
+            QJsonObject record = files.at(i).toObject();
+            const qint64 size = record.value("size").toString().toLongLong();
+            QByteArray content = file.bodies.mid(offset, size);
+            offset += size;
+            if (record.value("path").toString() == relative) {
+                content = body;
+                record.insert("size", QString::number(body.size()));
+                record.insert("sha256", QString::fromLatin1(QCryptographicHash::hash(body, QCryptographicHash::Sha256).toHex()));
+                files.replace(i, record);
+            }
+            bodies += content;
+        }
+        file.manifest.insert("files", files);
+        file.bodies = bodies;
+        const QString hostile = TestEnvironment::currentHome() + QStringLiteral("/typed.kxSceneBackup");
+        writeFile(hostile, file.assemble());
+        EXPECT_FALSE(readSceneBackup(hostile, QString()));
+        EXPECT_FALSE(store->requestSceneBackupRestore(hostile));
+        EXPECT_FALSE(store->restoreSceneBackupNow(hostile, false, QString()));
+        EXPECT_EQ(treeOf(profilesRoot()), before);
+    }
+    // The same assembly with the field types intact is a good backup.
+    EXPECT_TRUE(readSceneBackup(path, QString()));
+}
+
+TEST_F(SceneBackups, ARestoredSceneRootIsTheOwnersAlone)
+{
+    addScene(1);
+    const QString path = backup();
+    ASSERT_TRUE(store->restoreSceneBackupNow(path, false, QString()));
+    QDirIterator walk(profilesRoot(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+        | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    EXPECT_FALSE(QFileInfo(profilesRoot()).permissions() & others);
+    while (walk.hasNext()) {
+        walk.next();
+        EXPECT_FALSE(walk.fileInfo().permissions() & others) << walk.filePath().toStdString();
+    }
 }

@@ -224,3 +224,22 @@ TEST(ZipHelpers, EncryptedEntriesNeedThePasswordAndAFailedAddClosesTheArchive)
     writer.finish(); // no archive any more: nothing happens
     EXPECT_THROW(writer.addDirectoryEntry(home(), home()), ZipperException);
 }
+
+TEST(ZipHelpers, AnArchiveWithASpecialFileIsRefusedWholeBeforeAnythingIsWritten)
+{
+    const struct
+    {
+        const char *kind;
+        quint32 mode;
+    } specials[] = {{"fifo", 010644}, {"character device", 020644}, {"block device", 060644}, {"socket", 0140644}};
+    for (const auto &special : specials) {
+        SCOPED_TRACE(special.kind);
+        const QString archive = writeArchive(home() + QStringLiteral("/special.zip"),
+                                             {{"manifest.json", "{}", 0100644}, {"pipe", {}, special.mode}});
+        const QString destination = home() + QStringLiteral("/special");
+        EXPECT_THROW(ZipExtractorBase(archive).extractTo(destination), ZipperException);
+        EXPECT_FALSE(QFileInfo::exists(destination + QStringLiteral("/manifest.json")));
+        EXPECT_FALSE(QFileInfo::exists(destination + QStringLiteral("/pipe")));
+        QFile::remove(archive);
+    }
+}

@@ -92,6 +92,10 @@ void ZipExtractorBase::getZipPackageEntryList()
         entry.index = zip_uint64_t(i);
         entry.isDir = ZipMisc::endsWithSlash(entry.name);
         entry.isSymlink = isSymlinkEntry(entry.index);
+        // A pipe, a device or a socket would unpack as an empty file: the archive is refused
+        // as a whole before anything is written.
+        if (isSpecialEntry(entry.index))
+            throw ZipperException(QStringLiteral("Archive %1 holds a special file: %2").arg(m_zipPath, entry.name));
         m_entries.append(entry);
     }
 }
@@ -104,6 +108,17 @@ bool ZipExtractorBase::isSymlinkEntry(zip_uint64_t index)
     if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0)
         return false;
     return system == ZIP_OPSYS_UNIX && (attributes >> 28) == 0xA;
+}
+
+bool ZipExtractorBase::isSpecialEntry(zip_uint64_t index)
+{
+    zip_t *archive = openArchive();
+    zip_uint8_t system = 0;
+    zip_uint32_t attributes = 0;
+    if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0 || system != ZIP_OPSYS_UNIX)
+        return false;
+    const zip_uint32_t type = attributes >> 28; // the S_IFMT bits of the Unix mode
+    return type != 0 && type != 0x8 && type != 0x4 && type != 0xA;
 }
 
 void ZipExtractorBase::maybeApplyUnixMode(zip_uint64_t index, const QString &path)
@@ -180,6 +195,9 @@ void ZipExtractorBase::extractEntryTo(const ZipExtractEntry &entry, const QStrin
             throw ZipperException(QStringLiteral("Write error for %1: %2")
                                       .arg(targetPath, QString::fromLocal8Bit(std::strerror(errno))));
     }
+    // The file's last bytes leave the buffer here: a full disk shows only now.
+    if (!copy.target.flush())
+        throw ZipperException(QStringLiteral("Write error for %1: %2").arg(targetPath, copy.target.errorString()));
 }
 
 ZipExtractorDecrypto::ZipExtractorDecrypto(const QString &zipPath, const QString &password)

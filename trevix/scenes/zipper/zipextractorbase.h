@@ -47,6 +47,7 @@ protected:
     virtual void extractEntryTo(const ZipExtractEntry &entry, const QString &targetPath);
     void maybeApplyUnixMode(zip_uint64_t index, const QString &path);
     bool isSymlinkEntry(zip_uint64_t index);
+    bool isSpecialEntry(zip_uint64_t index);
     void processSymlinkEntry(const ZipExtractEntry &, const QString &) {}
     zip_t *openArchive() const;
 

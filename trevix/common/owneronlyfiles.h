@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+// Trevix's data is its user's alone: scenes may hold passwords, the caches account state.
+namespace OwnerOnlyFiles {
+
+// New files 0600 and folders 0700 from here on (the process's file mask).
+void useFileMask();
+
+// Every folder and file below root (root too) without group and other access, keeping the
+// owner's bits (a plug-in program stays runnable) and never following a link. Returns how
+// many entries were changed.
+int tighten(const QString &root);
+
+} // namespace OwnerOnlyFiles
