@@ -12,6 +12,7 @@
 
 #include <archive.h>
 #include <archive_entry.h>
+#include <zip.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -175,6 +176,33 @@ QString rawNameForMessage(archive_entry *entry, qint64 index)
     return QStringLiteral("entry %1 of the archive").arg(index);
 }
 
+// libarchive reads every zip entry as a file, a folder or a link, whatever type the entry's
+// Unix attributes give; those are read here, so that a pipe, a device or a socket in a zip
+// refuses the archive instead of unpacking as an empty file. The name of the first such entry.
+QString zipSpecialEntry(const QString &archivePath)
+{
+    int code = 0;
+    zip_t *zip = zip_open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY, &code);
+    if (!zip)
+        return QString();
+    QString found;
+    const zip_int64_t count = zip_get_num_entries(zip, 0);
+    for (zip_int64_t i = 0; i < count && found.isEmpty(); ++i) {
+        zip_uint8_t system = 0;
+        zip_uint32_t attributes = 0;
+        if (zip_file_get_external_attributes(zip, zip_uint64_t(i), 0, &system, &attributes) != 0
+            || system != ZIP_OPSYS_UNIX)
+            continue;
+        const mode_t type = mode_t(attributes >> 16) & S_IFMT;
+        if (type != 0 && type != S_IFREG && type != S_IFDIR && type != S_IFLNK) {
+            const char *name = zip_get_name(zip, zip_uint64_t(i), 0);
+            found = name ? QString::fromUtf8(name) : QStringLiteral("entry %1 of the archive").arg(i + 1);
+        }
+    }
+    zip_discard(zip);
+    return found;
+}
+
 struct Survey
 {
     QSet<QString> topComponents;
@@ -239,6 +267,11 @@ Result survey(const UnpackRequest &request, const Hooks &hooks, Survey *out)
     }
     if (status != ARCHIVE_EOF)
         return failure(QStringLiteral("The archive is damaged or not an archive"), engineError(a.get()));
+    if ((archive_format(a.get()) & ARCHIVE_FORMAT_BASE_MASK) == ARCHIVE_FORMAT_ZIP) {
+        const QString special = zipSpecialEntry(request.archivePath);
+        if (!special.isEmpty())
+            return failure(QStringLiteral("The archive holds a special file"), special);
+    }
     Result ok;
     ok.ok = true;
     return ok;

@@ -141,6 +141,9 @@ bool CheckedSaveFile::open(OpenMode mode)
         return fail(Step::Open, ENOENT);
     if (const int injected = injectedError(Step::Open, m_path))
         return fail(Step::Open, injected);
+    // A folder is never replaced (as Qt's save file refuses it).
+    if (QFileInfo(m_path).isDir())
+        return fail(Step::Open, EISDIR);
     // Through links to the file they name, as Qt's save file does: a linked file is replaced,
     // not the link.
     QString target = QFileInfo(m_path).absoluteFilePath();

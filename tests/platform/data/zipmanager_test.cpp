@@ -157,6 +157,9 @@ TEST_F(ZipManagerTest, CraftedArchivesAreRefusedWithNothingWritten)
                               {QStringLiteral("x"), CraftedEntry::Symlink, {}, QStringLiteral("y/..")}}, CraftedFormat::Tar},
         {"escaping hardlink", {{QStringLiteral("hard"), CraftedEntry::Hardlink, {}, QStringLiteral("../outside/target.txt")}}, CraftedFormat::Tar},
         {"special file", {{QStringLiteral("fifo"), CraftedEntry::Fifo, {}, {}}}, CraftedFormat::Tar},
+        // A zip gives the type only in its Unix attributes, which the engine reads as a file.
+        {"special file in a zip", {{QStringLiteral("ok.txt"), CraftedEntry::File, "fine", {}},
+                                   {QStringLiteral("fifo"), CraftedEntry::Fifo, {}, {}}}, CraftedFormat::Zip},
     };
     const QString outside = home() + QStringLiteral("/outside");
     writeFile(outside + QStringLiteral("/target.txt"), "original");
