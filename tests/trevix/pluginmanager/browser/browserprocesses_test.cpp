@@ -1,6 +1,6 @@
-// The restart leaves no browser helper process behind: a child program opens a page, ends
-// the browser's helper processes as the window does before it starts itself again, and exits
-// at once; none of the helpers it had outlives it.
+// The restart leaves no browser helper process behind: a child program opens a page and ends
+// the browser's helper processes as the window does before it starts itself again; every
+// helper it had is gone before it exits, ended by that call and not by the exit.
 #include "browserenvironment.h"
 #include "pluginmanager/webenginestartup.h"
 
@@ -52,6 +52,12 @@ TEST(BrowserProcessesChild, OpensAPageAndEndsTheHelpersBeforeExiting)
     const int left = WebEngineStartup::endBrowserProcesses(std::chrono::milliseconds(3000));
     std::printf("left:%d\n", left);
     std::fflush(stdout);
+    // The helpers are gone before the next instance would start.
+    for (const QString &pid : helpers) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (stat.open(QIODevice::ReadOnly) && !stat.readAll().contains(") Z "))
+            ::_exit(4);
+    }
     // Gone at once, as a process that started its successor and ends.
     ::_exit(left == 0 ? 0 : 3);
 }
