@@ -122,14 +122,15 @@ QString connectScript(const QJsonObject &manifest, quint16 port, const QString &
 
 bool PluginLaunchContract::closeDescriptorsWithoutCloseOnExec(int first)
 {
-    // Only async-signal-safe calls here (the child of vfork): raw system calls, a buffer on
-    // the stack, no allocation. The listing's position is the descriptor number, so closing
-    // while reading skips nothing.
+    // Only async-signal-safe calls here (the child of vfork): raw system calls, no allocation.
+    // The child runs on a small stack of its own, so the listing's buffer is not on it; one
+    // plug-in starts at a time (the process starter's thread). The listing's position is the
+    // descriptor number, so closing while reading skips nothing.
+    alignas(8) static char buffer[4096];
     const int listing = int(::syscall(SYS_openat, AT_FDCWD, "/proc/self/fd",
                                       O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (listing < 0)
         return false;
-    alignas(8) char buffer[4096];
     for (;;) {
         const long bytes = ::syscall(SYS_getdents64, listing, buffer, sizeof(buffer));
         if (bytes <= 0)
