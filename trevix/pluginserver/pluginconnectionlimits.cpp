@@ -94,7 +94,7 @@ bool PluginConnectionLimits::admit(QTcpSocket *socket)
     }
     m_owners.insert(socket, uid);
     ++m_perUser[uid];
-    m_pending.append({socket, socket, socket->peerPort(), m_clock.elapsed()});
+    m_pending.append({socket, socket, socket->peerAddress(), socket->peerPort(), m_clock.elapsed()});
     connect(socket, &QObject::destroyed, this, [this](QObject *gone) { release(gone); });
     // A handshake that never comes ends at the deadline.
     auto *deadline = new QTimer(socket);
@@ -108,10 +108,10 @@ bool PluginConnectionLimits::admit(QTcpSocket *socket)
     return true;
 }
 
-void PluginConnectionLimits::handshakeCompleted(quint16 peerPort)
+void PluginConnectionLimits::handshakeCompleted(const QHostAddress &peerAddress, quint16 peerPort)
 {
     for (qsizetype i = 0; i < m_pending.size(); ++i) {
-        if (m_pending.at(i).peerPort != peerPort)
+        if (m_pending.at(i).peerPort != peerPort || m_pending.at(i).peerAddress != peerAddress)
             continue;
         if (QTcpSocket *socket = m_pending.at(i).socket.data()) {
             if (auto *deadline = socket->findChild<QTimer *>(QStringLiteral("HandshakeDeadline"), Qt::FindDirectChildrenOnly))

@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QHash>
+#include <QHostAddress>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -49,8 +50,8 @@ public:
     // Counts the socket when it fits under the caps, if need be in the place of a connection
     // whose handshake is overdue (released when the socket object goes).
     bool admit(QTcpSocket *socket);
-    // The connection from this peer port has become a WebSocket: it keeps its place.
-    void handshakeCompleted(quint16 peerPort);
+    // The connection from this peer has become a WebSocket: it keeps its place.
+    void handshakeCompleted(const QHostAddress &peerAddress, quint16 peerPort);
     int count() const { return int(m_owners.size()); }
     int pendingHandshakes() const { return int(m_pending.size()); }
 
@@ -59,6 +60,7 @@ private:
     {
         const QObject *key = nullptr; // the socket's address, also while it is being destroyed
         QPointer<QTcpSocket> socket;
+        QHostAddress peerAddress;
         quint16 peerPort = 0;
         qint64 acceptedMs = 0;
     };
