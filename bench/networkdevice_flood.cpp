@@ -108,8 +108,12 @@ void admitBesideFlood(benchmark::State &state, bool sameAddress)
                 if (!sameAddress)
                     device->bind(QHostAddress(QStringLiteral("127.0.0.2")), 0);
                 device->connectToHost(QHostAddress::LocalHost, server.serverPort());
-                if (device->waitForConnected(5000))
+                // A device sends its line as soon as it is connected; here, beside the server
+                // on one thread, only a flush sends it before the server's next turn.
+                if (device->waitForConnected(5000)) {
                     device->write(hello(++serial));
+                    device->flush();
+                }
             }
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         }

@@ -1,9 +1,13 @@
 #include "kxlibrary/custommessagebox.h"
 
+#include "kxlibrary/screenfit.h"
+
 #include <QAbstractButton>
 #include <QPointer>
 
 namespace {
+
+constexpr int kMaxTextChars = 1000;
 
 struct BoxSettings
 {
@@ -57,12 +61,15 @@ QString CustomMessageBox::kindName(Kind kind)
 
 QMessageBox *CustomMessageBox::createBox(const Request &request)
 {
-    auto *box = new QMessageBox(iconOf(request.kind), request.title, request.text,
+    // Texts may carry a server's words: cut and breakable, so the box fits the screen.
+    auto *box = new QMessageBox(iconOf(request.kind), ScreenFit::displayText(request.title, 120),
+                                ScreenFit::displayText(request.text, kMaxTextChars),
                                 request.buttons == QMessageBox::NoButton ? QMessageBox::Ok : request.buttons,
                                 request.parent);
     box->setObjectName(QStringLiteral("CustomMessageBox"));
     box->setProperty("kind", kindName(request.kind));
     box->setWindowModality(request.parent ? Qt::WindowModal : Qt::ApplicationModal);
+    ScreenFit::limitToScreen(box);
     if (!settings().styleSheet.isEmpty())
         box->setStyleSheet(settings().styleSheet);
     if (request.defaultButton != QMessageBox::NoButton && box->button(request.defaultButton))

@@ -150,22 +150,28 @@ QString addressKey(const QHostAddress &address)
 
 } // namespace
 
-QTcpSocket *KXTcpServer::oldestSilentWaiting(const std::function<bool(QTcpSocket *)> &among) const
+QTcpSocket *KXTcpServer::oldestSilentWaiting(const std::function<bool(QTcpSocket *)> &among, bool speaking) const
 {
+    // A silent newcomer may take only a place that has had its grace: the one in it may be a
+    // device whose line is still on its way.
+    const qint64 latestAccept = m_clock.elapsed() - m_pushOutGraceMs;
     for (QTcpSocket *socket : m_waiting) {
-        if (among(socket) && m_clients.value(socket).pending.isEmpty() && !hasUnreadInput(socket))
+        const Client client = m_clients.value(socket);
+        if (!speaking && client.acceptedMs > latestAccept)
+            break; // the waiting list is in the order of acceptance
+        if (among(socket) && client.pending.isEmpty() && !hasUnreadInput(socket))
             return socket;
     }
     return nullptr;
 }
 
-bool KXTcpServer::makeRoomToWait(const QHostAddress &peer)
+bool KXTcpServer::makeRoomToWait(const QHostAddress &peer, bool speaking)
 {
     const QString key = addressKey(peer);
     const auto samePeer = [&key](QTcpSocket *socket) { return addressKey(socket->peerAddress()) == key; };
     const qsizetype fromPeer = std::count_if(m_waiting.cbegin(), m_waiting.cend(), samePeer);
     if (fromPeer >= m_maxWaitingPerPeer) {
-        QTcpSocket *oldest = oldestSilentWaiting(samePeer);
+        QTcpSocket *oldest = oldestSilentWaiting(samePeer, speaking);
         if (!oldest)
             return false;
         drop(oldest, QStringLiteral("it did not say who it is, and its address opened more sockets"));
@@ -179,9 +185,9 @@ bool KXTcpServer::makeRoomToWait(const QHostAddress &peer)
         for (int count : std::as_const(perAddress))
             most = qMax(most, count);
         QTcpSocket *oldest = oldestSilentWaiting(
-            [&](QTcpSocket *socket) { return perAddress.value(addressKey(socket->peerAddress())) == most; });
+            [&](QTcpSocket *socket) { return perAddress.value(addressKey(socket->peerAddress())) == most; }, speaking);
         if (!oldest)
-            oldest = oldestSilentWaiting([](QTcpSocket *) { return true; });
+            oldest = oldestSilentWaiting([](QTcpSocket *) { return true; }, speaking);
         if (!oldest)
             return false;
         drop(oldest, QStringLiteral("it did not say who it is, and too many sockets are waiting"));
@@ -195,15 +201,21 @@ void KXTcpServer::onNewConnection()
         socket->setParent(this);
         // Devices' slots are taken only by an introduction; a socket that has not said who it
         // is waits apart, limited per address, so silent sockets never keep devices out.
-        if (!makeRoomToWait(socket->peerAddress())) {
-            emit sigPrintLog(QStringLiteral("Network device %1 refused: too many sockets of its address are waiting")
-                                 .arg(describe(socket)));
+        if (!makeRoomToWait(socket->peerAddress(), hasUnreadInput(socket))) {
+            // A flood is refused at the door again and again: the first refusal and every
+            // thousandth are logged.
+            if (m_refusedAtDoor++ % 1000 == 0)
+                emit sigPrintLog(QStringLiteral("Network device %1 refused: too many sockets of its address are waiting"
+                                                " (%2 refused so far)")
+                                     .arg(describe(socket))
+                                     .arg(m_refusedAtDoor));
             socket->abort();
             socket->deleteLater();
             continue;
         }
         socket->setReadBufferSize(qMax<qint64>(kReadBufferBytes, m_maxLineBytes + 1));
         Client &client = m_clients[socket];
+        client.acceptedMs = m_clock.elapsed();
         m_waiting.append(socket);
         client.helloTimer = new QTimer(socket);
         client.helloTimer->setSingleShot(true);

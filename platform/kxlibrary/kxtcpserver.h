@@ -49,12 +49,18 @@ public:
     // perPeer from one peer address and total from all. A new socket beyond either takes
     // the place of the oldest waiting one of that address (of any address at the total)
     // that has sent nothing, so that a flood of silent sockets only ever pushes out its own.
+    // A waiting socket is safe from silent newcomers for its first grace milliseconds (250),
+    // so a device whose connect line is on its way is never pushed out before it lands; a
+    // silent newcomer that finds no place to take is refused. A newcomer whose line has
+    // arrived already takes the oldest silent place, young or not.
     void setMaxWaitingSockets(int perPeer, int total)
     {
         m_maxWaitingPerPeer = qMax(1, perPeer);
         m_maxWaiting = qMax(1, total);
     }
     int waitingSocketCount() const { return int(m_waiting.size()); }
+    void setPushOutGrace(int milliseconds) { m_pushOutGraceMs = qMax(0, milliseconds); }
+    int pushOutGrace() const { return m_pushOutGraceMs; }
     void setMaxLineBytes(int bytes) { m_maxLineBytes = bytes; }
     void setHelloTimeout(int milliseconds) { m_helloTimeoutMs = milliseconds; }
     int helloTimeout() const { return m_helloTimeoutMs; }
@@ -88,13 +94,15 @@ private:
         bool continuationQueued = false;
         int loggedInWindow = 0;
         qint64 windowStartMs = -1;
+        qint64 acceptedMs = 0;
     };
 
     void onNewConnection();
     // Makes room for one more waiting socket from the address; false when every waiting
     // socket there has sent something not yet read (the new one is then refused).
-    bool makeRoomToWait(const QHostAddress &peer);
-    QTcpSocket *oldestSilentWaiting(const std::function<bool(QTcpSocket *)> &among) const;
+    // speaking: the newcomer's first bytes are there already.
+    bool makeRoomToWait(const QHostAddress &peer, bool speaking);
+    QTcpSocket *oldestSilentWaiting(const std::function<bool(QTcpSocket *)> &among, bool speaking) const;
     int introducedCount() const;
     void onReadyRead(QTcpSocket *socket);
     void onDisconnected(QTcpSocket *socket);
@@ -117,6 +125,8 @@ private:
     int m_maxWaiting = 64;
     int m_maxLineBytes = 64 * 1024;
     int m_helloTimeoutMs = 2000;
+    int m_pushOutGraceMs = 250;
+    quint64 m_refusedAtDoor = 0;
     int m_logLinesPerInterval = 20;
     int m_logIntervalMs = 10000;
     int m_linesPerSlice = 64;

@@ -35,9 +35,23 @@ QByteArray authorityBundle()
     return bundle + extraAuthorities();
 }
 
+struct AnswerBody
+{
+    QByteArray *body = nullptr;
+    qint64 maxBytes = 0;
+    bool exceeded = false;
+};
+
 size_t collect(char *data, size_t size, size_t count, void *userData)
 {
-    static_cast<QByteArray *>(userData)->append(data, qsizetype(size * count));
+    auto *state = static_cast<AnswerBody *>(userData);
+    const qint64 bytes = qint64(size * count);
+    if (state->maxBytes > 0 && state->body->size() + bytes > state->maxBytes) {
+        // Anything but the count handed in makes libcurl stop the transfer.
+        state->exceeded = true;
+        return 0;
+    }
+    state->body->append(data, qsizetype(bytes));
     return size * count;
 }
 
@@ -103,8 +117,11 @@ HttpAnswer performOnce(const HttpCall &call, const QString &url, QString *redire
     CURL *handle = curl.get();
     curl_easy_setopt(handle, CURLOPT_URL, address.constData());
     curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headerList.get());
+    AnswerBody body{&answer.body, call.maxAnswerBytes, false};
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, collect);
-    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &answer.body);
+    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &body);
+    if (call.maxAnswerBytes > 0)
+        curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(call.maxAnswerBytes));
     curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, long(call.timeoutMs));
     curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
     if (call.stallTimeoutMs > 0) {
@@ -146,6 +163,12 @@ HttpAnswer performOnce(const HttpCall &call, const QString &url, QString *redire
     if (upload.sizeChanged || (upload.file && upload.file->size() != upload.expected)) {
         answer.error = QStringLiteral("the file changed size during the upload");
         answer.errorCode = CURLE_ABORTED_BY_CALLBACK;
+        return answer;
+    }
+    if (body.exceeded || result == CURLE_FILESIZE_EXCEEDED) {
+        answer.body.clear();
+        answer.errorCode = int(CURLE_FILESIZE_EXCEEDED);
+        answer.error = AnswerLimit::refusal(call.maxAnswerBytes);
         return answer;
     }
     if (result != CURLE_OK) {

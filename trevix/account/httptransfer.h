@@ -1,5 +1,7 @@
 #pragma once
 
+#include "os/answerlimit.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -23,6 +25,9 @@ struct HttpCall
     int timeoutMs = 15000;     // 0: no total limit
     int stallTimeoutMs = 0;    // when set, a transfer that moves no byte for this long fails
     bool followSameOriginRedirects = true;
+    // The most of the answer's body that is read: the service answers with small documents.
+    // A larger answer fails the transfer with AnswerLimit::refusal.
+    qint64 maxAnswerBytes = AnswerLimit::kDocumentBytes;
     const std::atomic_bool *cancel = nullptr;
     std::function<void(qint64 sent, qint64 total)> progress;
 };

@@ -2,6 +2,7 @@
 #include "account/kxhttprequest.h"
 
 #include "account/httptransfer.h"
+#include "os/answerlimit.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -53,8 +54,16 @@ void KXHttpRequest::getHttpRequest_zdy(const QString &url, int timeoutMs)
         request.setSslConfiguration(ssl);
     }
     QNetworkReply *reply = m_network->get(request);
+    AnswerLimit::watch(reply);
     connect(reply, &QNetworkReply::finished, this, [this, reply, path] {
         reply->deleteLater();
+        if (AnswerLimit::exceeded(reply)) {
+            qWarning().noquote() << "KXHttpRequest:" << path << AnswerLimit::refusal(AnswerLimit::kDocumentBytes);
+            emit onHttpRequestReturnError(path, int(QNetworkReply::UnknownContentError),
+                                          AnswerLimit::refusal(AnswerLimit::kDocumentBytes));
+            emit onHttpRequestReturn(path, QString(), QString(), QString());
+            return;
+        }
         // An error comes first; the reply still finishes with whatever body arrived.
         if (reply->error() != QNetworkReply::NoError)
             emit onHttpRequestReturnError(path, int(reply->error()), reply->errorString());

@@ -181,6 +181,8 @@ void KXUser::startDownload(const QString &productId, const QString &title, QStri
     job->downloader = new Downloader(this);
     if (m_connectTimeoutMs > 0)
         job->downloader->setTimeouts(m_connectTimeoutMs, m_inactivityTimeoutMs);
+    // A purchased item is a package: no larger than a package may be.
+    job->downloader->setMaximumBytes(ZipManager::archiveBytesFor(ZipManager::packageLimits()));
     m_jobs.insert(productId, job);
     connect(job->downloader, &Downloader::sigDownloadProgress, this,
             [this, productId](qint64 received, qint64 total) { emit sigUpdateDownloadProgress(productId, received, total); });

@@ -1,5 +1,7 @@
 #include "account/kxuserbutton.h"
 
+#include "os/answerlimit.h"
+
 #include "account/kxuser.h"
 #include "common/utilities.h"
 #include "store/download/downloader.h"
@@ -112,6 +114,8 @@ void KXUserButton::showAvatar(const QString &address)
     const QString file = folder + QStringLiteral("/")
                          + QString::fromLatin1(QCryptographicHash::hash(address.toUtf8(), QCryptographicHash::Sha1).toHex());
     auto *downloader = new Downloader(this);
+    // A picture for a button: a larger answer is refused, not read.
+    downloader->setMaximumBytes(AnswerLimit::kDocumentBytes);
     connect(downloader, &Downloader::sigDownloadCompleted, this, [this, downloader, file, address] {
         downloader->deleteLater();
         QPixmap picture;

@@ -1,6 +1,7 @@
 #include "canvas/networkdevicelist.h"
 
 #include "common/utilities.h"
+#include "os/answerlimit.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -10,6 +11,7 @@
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QUrl>
+#include <QtDebug>
 
 bool NetworkDeviceListSource::isListed(const QByteArray &body, const QString &vid, const QString &pid,
                                        const QString &deviceId)
@@ -39,7 +41,10 @@ void HttpsNetworkDeviceListSource::fetch(QObject *context, std::function<void(co
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setTransferTimeout(kTimeoutMs);
     QNetworkReply *reply = network->get(request);
+    AnswerLimit::watch(reply);
     QObject::connect(reply, &QNetworkReply::finished, context, [reply, network, done] {
+        if (AnswerLimit::exceeded(reply))
+            qWarning().noquote() << "Network device list:" << AnswerLimit::refusal(AnswerLimit::kDocumentBytes);
         const QByteArray body = reply->error() == QNetworkReply::NoError ? reply->readAll() : QByteArray();
         reply->deleteLater();
         network->deleteLater();

@@ -3,6 +3,7 @@
 #include "inputwidgets/kxactionpropertyinspectorlabel.h"
 
 #include "keys/kxactioncanvaslabel.h"
+#include "os/answerlimit.h"
 #include "store/download/downloader.h"
 
 #include <QBuffer>
@@ -109,10 +110,7 @@ void KXActionPropertyInspectorLabel::startWebIconStep(const QString &url, const 
     request.setTransferTimeout(requestTimeout());
     QNetworkReply *reply = webIconManager->get(request);
     // A body past the limit is no icon: the step ends as a failed one.
-    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
-        if (received > kMaxWebIconBodyBytes || total > kMaxWebIconBodyBytes)
-            reply->abort();
-    });
+    AnswerLimit::watch(reply, kMaxWebIconBodyBytes);
     connect(reply, &QNetworkReply::redirected, reply, [reply](const QUrl &next) {
         if (next.scheme() != QLatin1String("http") && next.scheme() != QLatin1String("https"))
             reply->abort();
@@ -136,6 +134,8 @@ void KXActionPropertyInspectorLabel::onWebIconReply(QNetworkReply *reply, const 
     const QString urlText = lost ? requested : replyUrl.toString();
     const QString prefix = schemePrefix(urlText);
     const bool failed = reply->error() != QNetworkReply::NoError;
+    if (AnswerLimit::exceeded(reply))
+        qWarning().noquote() << "Website icon" << replyUrl.toString(QUrl::RemoveQuery) << AnswerLimit::refusal(kMaxWebIconBodyBytes);
     const QByteArray body = failed ? QByteArray() : reply->read(kMaxWebIconBodyBytes + 1);
     const auto next = [this, steps](const QString &url, const QString &carried, bool page, bool addIco) {
         QTimer::singleShot(0, this, [this, url, carried, page, addIco, steps] {

@@ -120,10 +120,55 @@ QString connectScript(const QJsonObject &manifest, quint16 port, const QString &
 
 } // namespace PluginLaunchContract
 
+bool PluginLaunchContract::closeDescriptorsWithoutCloseOnExec(int first)
+{
+    // Only async-signal-safe calls here (the child of vfork): raw system calls, no allocation.
+    // The child runs on a small stack of its own, so the listing's buffer is not on it; one
+    // plug-in starts at a time (the process starter's thread). The listing's position is the
+    // descriptor number, so closing while reading skips nothing.
+    alignas(8) static char buffer[4096];
+    const int listing = int(::syscall(SYS_openat, AT_FDCWD, "/proc/self/fd",
+                                      O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (listing < 0)
+        return false;
+    for (;;) {
+        const long bytes = ::syscall(SYS_getdents64, listing, buffer, sizeof(buffer));
+        if (bytes <= 0)
+            break;
+        for (long offset = 0; offset < bytes;) {
+            struct Entry
+            {
+                unsigned long long inode;
+                long long next;
+                unsigned short length;
+                unsigned char type;
+                char name[1];
+            };
+            const auto *entry = reinterpret_cast<const Entry *>(buffer + offset);
+            offset += entry->length;
+            int fd = 0;
+            bool number = entry->name[0] != '\0';
+            for (const char *c = entry->name; *c && number; ++c) {
+                number = *c >= '0' && *c <= '9' && fd < 100000000;
+                fd = fd * 10 + (*c - '0');
+            }
+            if (!number || fd < first || fd == listing)
+                continue;
+            const int flags = ::fcntl(fd, F_GETFD);
+            if (flags >= 0 && !(flags & FD_CLOEXEC))
+                ::close(fd);
+        }
+    }
+    ::close(listing);
+    return true;
+}
+
 void PluginLaunchContract::closeInheritedDescriptors()
 {
-    // Only async-signal-safe calls here. close_range marks the whole range at once (Linux
-    // 5.11); older kernels get every descriptor below the limit marked one by one.
+    closeDescriptorsWithoutCloseOnExec(3);
+    // Whatever the walk could not see (no /proc) goes at exec: close_range marks the whole
+    // range at once (Linux 5.11); older kernels get every descriptor below the limit marked
+    // one by one.
     constexpr unsigned int kCloseRangeCloexec = 1U << 2;
 #ifdef SYS_close_range
     if (::syscall(SYS_close_range, 3U, ~0U, kCloseRangeCloexec) == 0)

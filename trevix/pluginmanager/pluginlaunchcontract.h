@@ -35,8 +35,14 @@ QString javaScriptString(const QString &text);
 // non-empty string "APIVersion", else "connectElgatoStreamDeckSocket", each value a string literal.
 QString connectScript(const QJsonObject &manifest, quint16 port, const QString &registrationId, const QString &info);
 
-// Run in the child between fork and exec: every descriptor above standard error is marked
-// close-on-exec, so the plug-in starts with standard input, output and error only.
+// Run in the child between fork and exec, so the plug-in starts with standard input, output
+// and error only: every descriptor above standard error that exec would hand over is closed
+// (a walk of /proc/self/fd), and the rest are marked close-on-exec (close_range, else one
+// by one). The only descriptors left open until exec are close-on-exec ones, among them the
+// pipe through which the process starter hears that a program could not start.
 void closeInheritedDescriptors();
+// The walk alone: the descriptors from `first` up that are not close-on-exec are closed, as
+// /proc/self/fd lists them. False when the listing cannot be read.
+bool closeDescriptorsWithoutCloseOnExec(int first);
 
 } // namespace PluginLaunchContract

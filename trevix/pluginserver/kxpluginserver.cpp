@@ -161,6 +161,8 @@ void KXPluginServer::acceptWebSocket(QWebSocket *socket)
         return;
     // A new socket can be given the address of one that was deleted.
     m_closedSockets.removeOne(socket);
+    // Its handshake is done: the connection keeps its place under the caps.
+    m_connectionLimits->handshakeCompleted(socket->peerAddress(), socket->peerPort());
     SocketBudget budget;
     budget.uid = m_connectionLimits->peerUid(socket->peerPort());
     m_budgets.insert(socket, budget);

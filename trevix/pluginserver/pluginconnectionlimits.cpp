@@ -1,6 +1,7 @@
 #include "pluginserver/pluginconnectionlimits.h"
 
 #include <QTcpSocket>
+#include <QTimer>
 #include <QtDebug>
 
 #include <unistd.h>
@@ -21,11 +22,52 @@ PluginConnectionLimits::Caps PluginConnectionLimits::capsForDescriptorLimit(long
 
 PluginConnectionLimits::PluginConnectionLimits(QObject *parent) : QObject(parent)
 {
+    m_clock.start();
+}
+
+void PluginConnectionLimits::setHandshakeTimes(int deadlineMs, int graceMs)
+{
+    if (deadlineMs <= 0 || graceMs < 0)
+        return;
+    m_deadlineMs = deadlineMs;
+    m_graceMs = qMin(graceMs, deadlineMs);
 }
 
 int PluginConnectionLimits::peerUid(quint16 peerPort) const
 {
     return m_peerUid ? m_peerUid(peerPort) : -1;
+}
+
+bool PluginConnectionLimits::fits(int uid) const
+{
+    const bool ownUser = uid == int(::getuid());
+    return count() < m_caps.total && (ownUser || m_perUser.value(uid) < m_caps.perOtherUser);
+}
+
+void PluginConnectionLimits::close(QTcpSocket *socket, const char *why)
+{
+    // Counted out now: the socket object goes later.
+    release(socket);
+    if (m_shed++ % 1000 == 0)
+        qWarning().noquote() << QStringLiteral("Plug-in server closed a connection that %1 (%2 so far)")
+                                    .arg(QLatin1String(why))
+                                    .arg(m_shed);
+    socket->abort();
+    socket->deleteLater();
+}
+
+bool PluginConnectionLimits::shedOverdueHandshake(int uid)
+{
+    const qint64 latest = m_clock.elapsed() - m_graceMs;
+    for (const Pending &pending : std::as_const(m_pending)) {
+        if (pending.acceptedMs > latest)
+            return false; // the rest are younger still
+        if (pending.socket && (uid < 0 || m_owners.value(pending.socket.data(), -2) == uid)) {
+            close(pending.socket.data(), "gave its place to a newer one before completing its handshake");
+            return true;
+        }
+    }
+    return false;
 }
 
 bool PluginConnectionLimits::admit(QTcpSocket *socket)
@@ -34,7 +76,13 @@ bool PluginConnectionLimits::admit(QTcpSocket *socket)
         return false;
     const int uid = peerUid(socket->peerPort());
     const bool ownUser = uid == int(::getuid());
-    if (count() >= m_caps.total || (!ownUser && m_perUser.value(uid) >= m_caps.perOtherUser)) {
+    // Full: a connection whose handshake is overdue makes room, of the same user first when
+    // that user is at its own cap.
+    if (!ownUser && m_perUser.value(uid) >= m_caps.perOtherUser)
+        shedOverdueHandshake(uid);
+    if (count() >= m_caps.total && !shedOverdueHandshake(uid))
+        shedOverdueHandshake(-1);
+    if (!fits(uid)) {
         // A flood would flood the log too: the first refusal and every thousandth.
         if (m_refused++ % 1000 == 0)
             qWarning().noquote() << QStringLiteral("Plug-in server refused a connection of user %1: %2 connections open"
@@ -46,13 +94,46 @@ bool PluginConnectionLimits::admit(QTcpSocket *socket)
     }
     m_owners.insert(socket, uid);
     ++m_perUser[uid];
-    connect(socket, &QObject::destroyed, this, [this](QObject *gone) {
-        const auto it = m_owners.constFind(gone);
-        if (it == m_owners.constEnd())
-            return;
-        if (--m_perUser[it.value()] <= 0)
-            m_perUser.remove(it.value());
-        m_owners.erase(it);
+    m_pending.append({socket, socket, socket->peerAddress(), socket->peerPort(), m_clock.elapsed()});
+    connect(socket, &QObject::destroyed, this, [this](QObject *gone) { release(gone); });
+    // A handshake that never comes ends at the deadline.
+    auto *deadline = new QTimer(socket);
+    deadline->setObjectName(QStringLiteral("HandshakeDeadline"));
+    deadline->setSingleShot(true);
+    connect(deadline, &QTimer::timeout, this, [this, guarded = QPointer<QTcpSocket>(socket)] {
+        if (guarded && m_owners.contains(guarded.data()))
+            close(guarded.data(), "did not complete its handshake in time");
     });
+    deadline->start(m_deadlineMs);
     return true;
+}
+
+void PluginConnectionLimits::handshakeCompleted(const QHostAddress &peerAddress, quint16 peerPort)
+{
+    for (qsizetype i = 0; i < m_pending.size(); ++i) {
+        if (m_pending.at(i).peerPort != peerPort || m_pending.at(i).peerAddress != peerAddress)
+            continue;
+        if (QTcpSocket *socket = m_pending.at(i).socket.data()) {
+            if (auto *deadline = socket->findChild<QTimer *>(QStringLiteral("HandshakeDeadline"), Qt::FindDirectChildrenOnly))
+                deadline->stop();
+        }
+        m_pending.removeAt(i);
+        return;
+    }
+}
+
+void PluginConnectionLimits::release(const QObject *socket)
+{
+    for (qsizetype i = 0; i < m_pending.size(); ++i) {
+        if (m_pending.at(i).key == socket) {
+            m_pending.removeAt(i);
+            break;
+        }
+    }
+    const auto it = m_owners.constFind(socket);
+    if (it == m_owners.constEnd())
+        return;
+    if (--m_perUser[it.value()] <= 0)
+        m_perUser.remove(it.value());
+    m_owners.erase(it);
 }

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QHash>
+#include <QHostAddress>
+#include <QList>
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
 
@@ -11,6 +15,12 @@ class QTcpSocket;
 // that owns the client end, both well below the process's descriptor limit, so that a flood
 // is refused at the door and Trevix keeps the descriptors it needs for itself. Connections
 // are counted from the accept to the end of their socket object, handshakes included.
+//
+// A connection that has not completed its WebSocket handshake holds its place only for a
+// while: it is closed at the handshake deadline (5 s), and once it has waited the grace
+// (500 ms) a newcomer that finds the caps full takes its place (the oldest such one first).
+// So connections a flood leaves open never keep a plug-in out for long; a plug-in's own
+// handshake on loopback takes milliseconds.
 class PluginConnectionLimits : public QObject
 {
     Q_OBJECT
@@ -24,22 +34,52 @@ public:
     // of Trevix (browser, devices, files), at most 1024 in total.
     static Caps capsForDescriptorLimit(long softLimit);
 
+    static constexpr int kDefaultHandshakeDeadlineMs = 5000;
+    static constexpr int kDefaultHandshakeGraceMs = 500;
+
     explicit PluginConnectionLimits(QObject *parent = nullptr);
 
     void setCaps(const Caps &caps) { m_caps = caps; }
     Caps caps() const { return m_caps; }
+    // Both in milliseconds; the grace at most the deadline.
+    void setHandshakeTimes(int deadlineMs, int graceMs);
     // Who owns the client end of a connection (peer port -> user id, -1 when unknown).
     void setPeerUidLookup(std::function<int(quint16 peerPort)> lookup) { m_peerUid = std::move(lookup); }
     int peerUid(quint16 peerPort) const;
 
-    // Counts the socket when it fits under the caps (released when the socket object goes).
+    // Counts the socket when it fits under the caps, if need be in the place of a connection
+    // whose handshake is overdue (released when the socket object goes).
     bool admit(QTcpSocket *socket);
+    // The connection from this peer has become a WebSocket: it keeps its place.
+    void handshakeCompleted(const QHostAddress &peerAddress, quint16 peerPort);
     int count() const { return int(m_owners.size()); }
+    int pendingHandshakes() const { return int(m_pending.size()); }
 
 private:
+    struct Pending
+    {
+        const QObject *key = nullptr; // the socket's address, also while it is being destroyed
+        QPointer<QTcpSocket> socket;
+        QHostAddress peerAddress;
+        quint16 peerPort = 0;
+        qint64 acceptedMs = 0;
+    };
+
+    bool fits(int uid) const;
+    // Closes the oldest connection still in its handshake that has had its grace (of this
+    // user when uid >= 0); false when there is none.
+    bool shedOverdueHandshake(int uid);
+    void release(const QObject *socket);
+    void close(QTcpSocket *socket, const char *why);
+
     Caps m_caps;
     std::function<int(quint16)> m_peerUid;
     QHash<const QObject *, int> m_owners; // socket -> user id
     QHash<int, int> m_perUser;
+    QList<Pending> m_pending; // in the order of acceptance
+    QElapsedTimer m_clock;
+    int m_deadlineMs = kDefaultHandshakeDeadlineMs;
+    int m_graceMs = kDefaultHandshakeGraceMs;
     quint64 m_refused = 0;
+    quint64 m_shed = 0;
 };

@@ -296,6 +296,8 @@ void KXStore::handleDownload(const QString &kind, const QJsonObject &payload)
     auto *downloader = new Downloader(this);
     if (m_connectTimeoutMs > 0)
         downloader->setTimeouts(m_connectTimeoutMs, m_inactivityTimeoutMs);
+    // No store item may be larger than a package may be: the rest would be refused anyway.
+    downloader->setMaximumBytes(ZipManager::archiveBytesFor(ZipManager::packageLimits()));
     m_downloads.insert(fileName, Running{downloader, kind, title, fileName, url.toString(), target});
     connect(downloader, &Downloader::sigDownloadProgress, this, [this, fileName, kind](qint64 received, qint64 total) {
         // The list's bars count KiB, so files past 2 GiB still fit an int.

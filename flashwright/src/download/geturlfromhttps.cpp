@@ -1,5 +1,7 @@
 #include "download/geturlfromhttps.h"
 
+#include "os/answerlimit.h"
+
 #include <QDebug>
 #include <QEventLoop>
 #include <QJsonObject>
@@ -27,6 +29,8 @@ QByteArray GetUrlFromHttps::fetchRaw(int timeoutMs, Failure *failure)
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("kxdownloader/1.0 (+QtNetwork)"));
     QNetworkReply *reply = manager.get(request);
+    // The firmware information is a document: a larger answer is refused, not read.
+    AnswerLimit::watch(reply);
     QEventLoop loop;
     QTimer timer;
     timer.setSingleShot(true);
@@ -36,7 +40,11 @@ QByteArray GetUrlFromHttps::fetchRaw(int timeoutMs, Failure *failure)
     if (!reply->isFinished())
         loop.exec();
     QByteArray body;
-    if (!timer.isActive() || !reply->isFinished() || reply->error() != QNetworkReply::NoError) {
+    if (AnswerLimit::exceeded(reply)) {
+        qWarning().noquote() << "GetUrlFromHttps:" << AnswerLimit::refusal(AnswerLimit::kDocumentBytes);
+        if (failure)
+            failure->error = AnswerLimit::refusal(AnswerLimit::kDocumentBytes);
+    } else if (!timer.isActive() || !reply->isFinished() || reply->error() != QNetworkReply::NoError) {
         const bool timedOut = !reply->isFinished();
         qWarning() << "GetUrlFromHttps: request failed" << (timedOut ? QStringLiteral("time-out") : reply->errorString());
         if (failure) {

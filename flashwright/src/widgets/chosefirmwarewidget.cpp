@@ -1,5 +1,7 @@
 #include "chosefirmwarewidget.h"
 
+#include "os/answerlimit.h"
+
 #include <QCloseEvent>
 #include <QDebug>
 #include <QEventLoop>
@@ -58,6 +60,7 @@ QMap<QString, QString> ChosefirmwareWidget::GetFirmwareJson(const QString &addre
     QNetworkRequest request{QUrl(address)};
     request.setTransferTimeout(timeoutMs);
     QNetworkReply *reply = manager.get(request);
+    AnswerLimit::watch(reply);
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     // The transfer time-out covers a server that stays silent; this one a slow trickle.
@@ -65,6 +68,11 @@ QMap<QString, QString> ChosefirmwareWidget::GetFirmwareJson(const QString &addre
     if (!reply->isFinished())
         loop.exec();
 
+    if (AnswerLimit::exceeded(reply)) {
+        qWarning().noquote() << AnswerLimit::refusal(AnswerLimit::kDocumentBytes);
+        reply->deleteLater();
+        return result;
+    }
     if (reply->error() != QNetworkReply::NoError) {
         qDebug() << "请求错误:" << reply->errorString();
         reply->deleteLater();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "download/geturlfromhttps.h"
+#include "os/answerlimit.h"
 
 #include "qstringprinter.h"
 
@@ -31,6 +32,17 @@ public:
             response.set_content("{not json", "application/json");
         });
         m_server.Get("/missing", [](const httplib::Request &, httplib::Response &response) { response.status = 404; });
+        // Past the document limit: announced, or sent in chunks that never end.
+        m_server.Get("/huge.json", [](const httplib::Request &, httplib::Response &response) {
+            response.set_content(std::string(AnswerLimit::kDocumentBytes + 1, ' '), "application/json");
+        });
+        m_server.Get("/endless.json", [this](const httplib::Request &, httplib::Response &response) {
+            response.set_chunked_content_provider("application/json", [this](size_t, httplib::DataSink &sink) {
+                const std::string piece(64 * 1024, ' ');
+                endlessSent += piece.size();
+                return sink.write(piece.data(), piece.size());
+            });
+        });
         m_server.Get("/slow", [this](const httplib::Request &, httplib::Response &response) {
             // Answers only once the test is done waiting.
             while (!m_release)
@@ -49,6 +61,7 @@ public:
     QString url(const char *path) const { return QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(QLatin1String(path)); }
 
     std::string userAgent;
+    std::atomic<size_t> endlessSent{0};
 
 private:
     httplib::Server m_server;
@@ -83,6 +96,20 @@ TEST(GetUrlFromHttps, FetchesBodiesAndReportsFailuresAsEmpty)
     }
     fetcher.setUrl(QUrl(server.url("/broken.json")));
     EXPECT_TRUE(fetcher.fetchJson(5000).isNull());
+}
+
+TEST(GetUrlFromHttps, AnAnswerPastTheDocumentLimitIsRefusedWithItsMessage)
+{
+    DocumentServer server;
+    GetUrlFromHttps fetcher;
+    for (const char *path : {"/huge.json", "/endless.json"}) {
+        fetcher.setUrl(QUrl(server.url(path)));
+        GetUrlFromHttps::Failure failure;
+        EXPECT_TRUE(fetcher.fetchRaw(10000, &failure).isEmpty()) << path;
+        EXPECT_FALSE(failure.timedOut) << path;
+        EXPECT_EQ(failure.error, AnswerLimit::refusal(AnswerLimit::kDocumentBytes)) << path;
+    }
+    EXPECT_LT(server.endlessSent.load(), size_t(32) << 20);
 }
 
 TEST(GetUrlFromHttps, TheDownloadAddressOfOneDevice)

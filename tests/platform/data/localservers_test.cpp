@@ -205,6 +205,7 @@ TEST_F(TcpServerTest, SilentSocketsWaitApartAFewPerAddress)
 {
     server.setHelloTimeout(60000);
     server.setMaxWaitingSockets(4, 64);
+    server.setPushOutGrace(0); // the order of pushing out, without the grace of young sockets
     auto device = connectClient();
     hello(*device);
 
@@ -295,13 +296,63 @@ TEST_F(TcpServerTest, AFloodOfSilentSocketsCannotKeepDevicesOut)
         if (!beside || beside->state() == QAbstractSocket::UnconnectedState) {
             beside = std::make_unique<QTcpSocket>();
             beside->connectToHost(QHostAddress::LocalHost, port);
-            if (beside->waitForConnected(10000))
+            if (beside->waitForConnected(10000)) {
                 beside->write(line({{"event", "connect"}, {"VID", "5548"}, {"PID", "6670"}, {"DeviceID", "Net-B"}}));
+                beside->flush(); // sent now, as a device sends its line
+            }
         }
         return false;
     }));
     EXPECT_GT(opened.load(), 500);
     EXPECT_LE(server.waitingSocketCount(), 5) << "the flood holds a handful of waiting places, no more";
+    EXPECT_EQ(server.connectedClients().size(), 2);
+}
+
+// The bound for a device on the flood's own address: a socket that waits has its grace
+// (250 ms) before a silent newcomer may take its place, so a device whose connect line is
+// still on its way is not pushed out by the flood; silent newcomers that find no place are
+// refused at the door.
+TEST_F(TcpServerTest, ADeviceWhoseLineIsOnItsWayIsNotPushedOutBySilentNewcomers)
+{
+    EXPECT_EQ(server.pushOutGrace(), 250);
+    server.setHelloTimeout(60000);
+    server.setPushOutGrace(2000); // room for a slow machine; the default is the same rule
+    QSignalSpy connected(&server, &KXTcpServer::sigClientConnected);
+    auto device = connectClient();
+    ASSERT_TRUE(waitFor([&] { return server.waitingSocketCount() == 1; }));
+    // The flood of its address comes while its line is on the way.
+    std::vector<std::unique_ptr<QTcpSocket>> flood;
+    for (int i = 0; i < 40; ++i)
+        flood.push_back(connectClient());
+    const auto refused = [&] {
+        return std::count_if(flood.begin(), flood.end(),
+                             [](const auto &s) { return s->state() == QAbstractSocket::UnconnectedState; });
+    };
+    ASSERT_TRUE(waitFor([&] { return refused() == 37; })) << refused();
+    EXPECT_EQ(device->state(), QAbstractSocket::ConnectedState);
+    device->write(line({{"event", "connect"}, {"VID", "5548"}, {"PID", "6670"}, {"DeviceID", "Net-Slow"}}));
+    ASSERT_TRUE(waitFor([&] { return connected.count() == 1; }));
+    EXPECT_EQ(connected.first().at(3).toString(), QStringLiteral("Net-Slow"));
+    EXPECT_EQ(device->state(), QAbstractSocket::ConnectedState);
+
+    // A newcomer whose line has arrived takes a place even while every silent one is young:
+    // the oldest silent one's.
+    flood.push_back(connectClient()); // the fourth waiting place
+    ASSERT_TRUE(waitFor([&] { return server.waitingSocketCount() == 4; }));
+    QTcpSocket speaking;
+    speaking.connectToHost(QHostAddress::LocalHost, server.serverPort());
+    ASSERT_TRUE(speaking.waitForConnected(10000));
+    speaking.write(line({{"event", "connect"}, {"VID", "5548"}, {"PID", "6670"}, {"DeviceID", "Net-Fast"}}));
+    ASSERT_TRUE(speaking.flush());
+    ASSERT_TRUE(waitFor([&] { return connected.count() == 2; }));
+    EXPECT_EQ(connected.at(1).at(3).toString(), QStringLiteral("Net-Fast"));
+    ASSERT_TRUE(waitFor([&] { return refused() == 38; })) << refused();
+
+    // Past the grace, silent newcomers push out the oldest silent ones again.
+    server.setPushOutGrace(0);
+    for (int i = 0; i < 4; ++i)
+        flood.push_back(connectClient());
+    ASSERT_TRUE(waitFor([&] { return refused() == 38 + 3; })) << refused();
     EXPECT_EQ(server.connectedClients().size(), 2);
 }
 

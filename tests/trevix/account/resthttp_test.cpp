@@ -1,4 +1,5 @@
 // The account REST client against HTTPS stand-ins on loopback.
+#include "account/httptransfer.h"
 #include "account/kxhttprequest.h"
 #include "common/utilities.h"
 #include "edition/kxcoreconfiguration.h"
@@ -58,6 +59,20 @@ protected:
         service.server().Get("/plain", [](const httplib::Request &, httplib::Response &res) {
             res.set_content("plain body", "text/plain");
         });
+        // An answer past the size limit, with its length or in chunks that never end.
+        service.server().Get("/huge", [](const httplib::Request &, httplib::Response &res) {
+            res.set_content(std::string(AnswerLimit::kDocumentBytes + 1, 'h'), "application/json");
+        });
+        service.server().Get("/endless", [this](const httplib::Request &, httplib::Response &res) {
+            res.set_chunked_content_provider("application/json", [this](size_t, httplib::DataSink &sink) {
+                const std::string piece(64 * 1024, 'e');
+                endlessSent += qint64(piece.size());
+                return sink.write(piece.data(), piece.size());
+            });
+        });
+        service.server().Post("/interface/user/huge", [](const httplib::Request &, httplib::Response &res) {
+            res.set_content(std::string(2 * AnswerLimit::kDocumentBytes, '{'), "application/json");
+        });
         service.start();
         KXHttpRequest::setServiceUrl(service.base() + QStringLiteral("/"));
     }
@@ -67,6 +82,7 @@ protected:
     std::mutex mutex;
     httplib::Request seen;
     std::atomic_bool released{false};
+    std::atomic<qint64> endlessSent{0};
 };
 
 TEST_F(RestCallTest, EndpointsJoinBaseInterfaceAndPathAndTheBaseDefaultsToTheEdition)
@@ -157,6 +173,42 @@ TEST_F(RestCallTest, BlockingGetAnswersTheBodyOrEmptyOnStallAndPlainHttp)
     EXPECT_TRUE(request.blockingGetWithTimeout(QStringLiteral("http://127.0.0.1:%1/plain").arg(service.port()), 5000)
                     .isEmpty());
     EXPECT_TRUE(request.blockingGetWithTimeout(QStringLiteral("not an address"), 5000).isEmpty());
+}
+
+// Every answer of the service is read under the document limit (1 MiB): past it, the call
+// fails with the limit's message and reading stops.
+TEST_F(RestCallTest, AnswersPastTheSizeLimitAreRefusedAndNotReadToTheirEnd)
+{
+    KXHttpRequest request;
+    EXPECT_TRUE(request.blockingGetWithTimeout(service.base() + QStringLiteral("/huge"), 10000).isEmpty());
+    EXPECT_TRUE(request.blockingGetWithTimeout(service.base() + QStringLiteral("/endless"), 10000).isEmpty());
+    EXPECT_LT(endlessSent.load(), qint64(32) << 20);
+
+    HttpCall call;
+    call.url = service.base() + QStringLiteral("/endless");
+    const HttpAnswer answer = HttpTransfer::perform(call);
+    EXPECT_FALSE(answer.ok());
+    EXPECT_TRUE(answer.body.isEmpty());
+    EXPECT_EQ(answer.error, AnswerLimit::refusal(AnswerLimit::kDocumentBytes));
+
+    {
+        KXHttpRequest post;
+        Recorder recorder(&post);
+        post.postHttpRequest2(QStringLiteral("token"), QStringLiteral("/user/huge"), "a", "b", "{}", false);
+        ASSERT_TRUE(recorder.waitForReturn());
+        ASSERT_EQ(recorder.events.size(), 2);
+        EXPECT_TRUE(recorder.events.first().startsWith(QLatin1String("error:"))) << recorder.events.first().toStdString();
+        EXPECT_TRUE(recorder.events.last().endsWith(QLatin1String("|a|b|"))) << "no body is handed on";
+    }
+    for (const char *path : {"/huge", "/endless"}) {
+        KXHttpRequest get; // a recorder per request
+        Recorder recorder(&get);
+        get.getHttpRequest_zdy(service.base() + QString::fromLatin1(path), 10000);
+        ASSERT_TRUE(recorder.waitForReturn());
+        ASSERT_EQ(recorder.events.size(), 2) << path;
+        EXPECT_EQ(recorder.events.first(), QStringLiteral("error:%1").arg(int(QNetworkReply::UnknownContentError)));
+        EXPECT_TRUE(recorder.events.last().endsWith(QLatin1String("|||"))) << "no body is handed on";
+    }
 }
 
 TEST_F(RestCallTest, TheAsynchronousGetAlsoFinishesAfterItsError)

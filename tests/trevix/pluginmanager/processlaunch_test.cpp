@@ -5,9 +5,15 @@
 
 #include "../pluginserver/pluginservertestsupport.h"
 #include "logcapture.h"
+#include "pluginmanager/pluginlaunchcontract.h"
 
 #include <memory>
+#include <sys/epoll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 class ProcessLaunchTest : public PluginServerTest
@@ -181,13 +187,50 @@ TEST_F(ProcessLaunchTest, ProgramThatCannotStartIsLoggedAndMarked)
     EXPECT_EQ(onlyId(), id); // not restarted
 }
 
+// Descriptors of the kinds a program holds, opened without close-on-exec as a library might:
+// a socket, eventfds, epolls and pipes. One more is close-on-exec.
+struct LeakyDescriptors
+{
+    LeakyDescriptors()
+    {
+        leaky << ::socket(AF_INET, SOCK_STREAM, 0);
+        for (int i = 0; i < 3; ++i) {
+            leaky << ::eventfd(0, 0) << ::epoll_create1(0);
+            int ends[2] = {-1, -1};
+            if (::pipe(ends) == 0)
+                leaky << ends[0] << ends[1];
+        }
+        closing = ::eventfd(0, EFD_CLOEXEC);
+    }
+    ~LeakyDescriptors()
+    {
+        for (int fd : std::as_const(leaky))
+            ::close(fd);
+        ::close(closing);
+    }
+    bool valid() const { return !leaky.contains(-1) && closing >= 0; }
+
+    QList<int> leaky;
+    int closing = -1;
+};
+
+// The descriptors above standard error a process holds, from /proc.
+QStringList heldDescriptors(qint64 pid)
+{
+    QStringList held = QDir(QStringLiteral("/proc/%1/fd").arg(pid)).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    held.removeAll("0");
+    held.removeAll("1");
+    held.removeAll("2");
+    return held;
+}
+
 // A plug-in gets standard input, output and error and none of Trevix's other descriptors:
 // neither the plug-in server's listening socket nor a descriptor opened without
 // close-on-exec, which an orphaned plug-in would otherwise keep after Trevix ended.
 TEST_F(ProcessLaunchTest, APluginProcessStartsWithTheStandardDescriptorsOnly)
 {
-    const int leaky = ::socket(AF_INET, SOCK_STREAM, 0); // no SOCK_CLOEXEC
-    ASSERT_GE(leaky, 0);
+    LeakyDescriptors leaks;
+    ASSERT_TRUE(leaks.valid());
     const QString folder = Utilities::getTrevixPluginsPath() + "/com.example.fds.doVideva";
     TestEnvironment::writeFile(folder + "/manifest.json",
                                QJsonDocument(manifestWithActions({"com.example.fds.key"}, {{"CodePath", "plugin"}})).toJson());
@@ -196,7 +239,8 @@ TEST_F(ProcessLaunchTest, APluginProcessStartsWithTheStandardDescriptorsOnly)
     const PluginCode record = manager->getPluginCode(QString(), folder);
     ASSERT_TRUE(record.process);
     ASSERT_TRUE(waitUntil([&] { return record.process && record.process->processId() > 0; }));
-    const QString proc = QStringLiteral("/proc/%1").arg(record.process->processId());
+    const qint64 pid = record.process->processId();
+    const QString proc = QStringLiteral("/proc/%1").arg(pid);
     // Once the script has become sleep, what it holds is what it inherited. The kernel shows
     // the new command line a moment before it closes the close-on-exec descriptors, so the
     // list is read until it settles.
@@ -204,10 +248,64 @@ TEST_F(ProcessLaunchTest, APluginProcessStartsWithTheStandardDescriptorsOnly)
     QStringList descriptors;
     const bool standardOnly = waitUntil(
         [&] {
-            descriptors = QDir(proc + "/fd").entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
-            return descriptors == QStringList{"0", "1", "2"};
+            descriptors = heldDescriptors(pid);
+            return descriptors.isEmpty();
         },
         5000);
     EXPECT_TRUE(standardOnly) << descriptors.join(' ').toStdString();
-    ::close(leaky);
+}
+
+// The child's walk closes every descriptor exec would hand over, and leaves the close-on-exec
+// ones (the process starter's own report pipe is one) for exec to close.
+TEST(ChildDescriptors, TheWalkClosesWhatExecWouldKeepAndLeavesCloseOnExecOnes)
+{
+    LeakyDescriptors leaks;
+    ASSERT_TRUE(leaks.valid());
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Only async-signal-safe calls in the child of a threaded program.
+        if (!PluginLaunchContract::closeDescriptorsWithoutCloseOnExec(3))
+            ::_exit(2);
+        for (int fd : std::as_const(leaks.leaky)) {
+            if (::fcntl(fd, F_GETFD) != -1)
+                ::_exit(3);
+        }
+        ::_exit(::fcntl(leaks.closing, F_GETFD) == FD_CLOEXEC ? 0 : 4);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: no listing, 3: a leaky descriptor stayed, 4: a close-on-exec one went";
+}
+
+// Node.js opens epolls, eventfds and pipes of its own at start; none of a Node.js plug-in's
+// descriptors above standard error is one of Trevix's (kcmp compares open files across
+// processes).
+TEST_F(ProcessLaunchTest, ANodePluginHoldsOnlyDescriptorsOfItsOwn)
+{
+    if (!needsNode())
+        GTEST_SKIP() << "Node.js is not installed";
+    LeakyDescriptors leaks;
+    ASSERT_TRUE(leaks.valid());
+    const QString folder = copyFixture("com.example.reporter.doVideva");
+    manager->loadPlugin(folder);
+    const QString id = onlyId();
+    ASSERT_TRUE(waitUntil([&] { return manager->getPluginCode(id).isConnected; }, 20000));
+    const PluginCode record = manager->getPluginCode(id);
+    ASSERT_TRUE(record.process);
+    const qint64 pid = record.process->processId();
+    const QStringList theirs = heldDescriptors(pid);
+    const QStringList ours = heldDescriptors(::getpid());
+    EXPECT_FALSE(theirs.isEmpty()) << "Node.js holds descriptors of its own";
+    for (const QString &their : theirs) {
+        for (const QString &our : ours) {
+            const long same = ::syscall(SYS_kcmp, pid_t(pid), ::getpid(), 0 /* KCMP_FILE */, their.toInt(), our.toInt());
+            if (same < 0 && (errno == ENOSYS || errno == EPERM))
+                GTEST_SKIP() << "kcmp is not available here";
+            EXPECT_NE(same, 0) << "the plug-in's descriptor " << their.toStdString() << " is Trevix's "
+                               << our.toStdString() << ": "
+                               << QFile::symLinkTarget(QStringLiteral("/proc/self/fd/") + our).toStdString();
+        }
+    }
 }

@@ -7,9 +7,11 @@
 #include "os/loopbackportowner.h"
 #include "pluginserver/pluginconnectionlimits.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTcpSocket>
+#include <QTest>
 
 #include <unistd.h>
 
@@ -264,6 +266,55 @@ TEST_F(HardeningTest, ConnectionsPastTheCapsAreRefusedAndTheServerServesOnAfterw
     sendAndSettle(*plugin, {});
 }
 
+// Connections that never complete their handshake hold a place only until the deadline, and
+// once past their grace a newcomer takes the oldest one's place when the caps are full; a
+// connection that completed its handshake keeps its place.
+TEST_F(HardeningTest, SilentConnectionsGiveWayAndEndAtTheHandshakeDeadline)
+{
+    server->connectionLimits()->setCaps({4, 4});
+    server->connectionLimits()->setHandshakeTimes(1500, 100);
+    auto plugin = registeredClient(recordRunningPlugin(folder));
+    std::vector<std::unique_ptr<QTcpSocket>> silent;
+    for (int i = 0; i < 3; ++i) {
+        silent.push_back(std::make_unique<QTcpSocket>());
+        silent.back()->connectToHost(QHostAddress::LocalHost, server->getServerPort());
+    }
+    ASSERT_TRUE(waitUntil([&] { return server->connectionLimits()->count() == 4; }));
+    EXPECT_EQ(server->connectionLimits()->pendingHandshakes(), 3);
+    // Full, and the silent ones are past their grace: a new client gets the oldest one's place.
+    QTest::qWait(150);
+    TestClient newcomer;
+    ASSERT_TRUE(newcomer.connectTo(server->getServerPort()));
+    EXPECT_TRUE(waitUntil([&] { return silent.front()->state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_EQ(silent.at(1)->state(), QAbstractSocket::ConnectedState);
+    EXPECT_EQ(server->connectionLimits()->count(), 4);
+    // At the deadline the rest go; the plug-in and the newcomer stay.
+    ASSERT_TRUE(waitUntil([&] {
+        return std::all_of(silent.begin(), silent.end(),
+                           [](const auto &s) { return s->state() == QAbstractSocket::UnconnectedState; });
+    }, 5000));
+    EXPECT_EQ(server->connectionLimits()->pendingHandshakes(), 0);
+    EXPECT_EQ(newcomer.socket.state(), QAbstractSocket::ConnectedState);
+    sendAndSettle(*plugin, {});
+    EXPECT_EQ(server->connectionLimits()->count(), 2);
+}
+
+// Within its grace a silent connection is not pushed out: a newcomer is refused instead, so a
+// client whose handshake is on its way always gets to finish it.
+TEST_F(HardeningTest, AConnectionInItsGraceIsNotPushedOut)
+{
+    server->connectionLimits()->setCaps({2, 2});
+    server->connectionLimits()->setHandshakeTimes(60000, 60000);
+    std::vector<std::unique_ptr<QTcpSocket>> silent;
+    for (int i = 0; i < 3; ++i) {
+        silent.push_back(std::make_unique<QTcpSocket>());
+        silent.back()->connectToHost(QHostAddress::LocalHost, server->getServerPort());
+    }
+    ASSERT_TRUE(waitUntil([&] { return silent.back()->state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_EQ(silent.at(0)->state(), QAbstractSocket::ConnectedState);
+    EXPECT_EQ(silent.at(1)->state(), QAbstractSocket::ConnectedState);
+}
+
 TEST(DescriptorCaps, StayBelowTheLimitWithRoomToSpare)
 {
     for (const long limit : {256L, 1024L, 4096L, 1048576L}) {
@@ -276,7 +327,8 @@ TEST(DescriptorCaps, StayBelowTheLimitWithRoomToSpare)
 }
 
 // 2000 connections against a server whose process may hold 1024 descriptors: it refuses what
-// is past its cap, keeps running and serves a real client once the flood is gone.
+// is past its cap, keeps running, and a new client completes its handshake within 2 s of the
+// flood's end while the flood still holds its connections.
 TEST(DescriptorFlood, AServerUnderALowDescriptorLimitRefusesTheFloodAndLives)
 {
     DescriptorLimit::raiseSoftToHard();
@@ -316,12 +368,29 @@ TEST(DescriptorFlood, AServerUnderALowDescriptorLimitRefusesTheFloodAndLives)
         return output.contains("alive");
     }, 10000));
     EXPECT_EQ(helper.state(), QProcess::Running);
-    flood.clear();
 
+    // The flood ends: it opens no more, but keeps what the server let it hold. A plug-in
+    // started now completes its handshake within 2 s.
+    QElapsedTimer sinceFlood;
+    sinceFlood.start();
     TestClient client;
-    ASSERT_TRUE(waitUntil([&] { return client.connectTo(port); }, 20000));
-    client.send(logLine("still here"));
-    client.socket.close();
+    bool connected = false;
+    while (!connected && sinceFlood.elapsed() < 2000) {
+        connected = client.connectTo(port);
+        if (!connected)
+            client.socket.abort();
+    }
+    EXPECT_TRUE(connected) << "no handshake within 2 s of the flood's end; " << open() << " of the flood open";
+    EXPECT_LT(sinceFlood.elapsed(), 2000);
+    if (connected) {
+        client.send(logLine("still here"));
+        client.socket.close();
+    }
+    flood.clear();
+    // And once the flood is gone, too.
+    TestClient after;
+    ASSERT_TRUE(waitUntil([&] { return after.connectTo(port); }, 20000));
+    after.socket.close();
     helper.write("quit\n");
     ASSERT_TRUE(helper.waitForFinished(20000));
     EXPECT_EQ(helper.exitStatus(), QProcess::NormalExit);

@@ -5,6 +5,7 @@
 
 #include "downloadstandin.h"
 #include "httpsstandin.h"
+#include "os/answerlimit.h"
 #include "testenvironment.h"
 
 #include <QCryptographicHash>
@@ -255,6 +256,40 @@ TEST(Downloader, AppInformationIsTheBodyOrEmptyWithAnError)
     ASSERT_EQ(errors.count(), 3);
     EXPECT_EQ(errors.at(0).at(0).value<QNetworkReply::NetworkError>(), QNetworkReply::ContentNotFoundError);
     EXPECT_EQ(errors.at(1).at(0).value<QNetworkReply::NetworkError>(), QNetworkReply::TimeoutError);
+}
+
+// A document is read under a size limit: an answer that announces more or sends more fails
+// with the limit's message, and no file is left.
+TEST(Downloader, AnswersPastTheSizeLimitAreRefusedWithAMessage)
+{
+    const QByteArray tooLarge = pattern(AnswerLimit::kDocumentBytes + 1);
+    DownloadStandIn server(tooLarge);
+    {
+        Downloader downloader;
+        QSignalSpy errors(&downloader, &Downloader::sigDownloadError);
+        EXPECT_TRUE(downloader.downloadAppInformation(server.url(), true).isEmpty());
+        ASSERT_EQ(errors.count(), 1);
+        EXPECT_EQ(errors.first().at(1).toString(), AnswerLimit::refusal(AnswerLimit::kDocumentBytes));
+        // A set limit holds here too; exactly the limit is still read.
+        downloader.setMaximumBytes(tooLarge.size());
+        EXPECT_EQ(downloader.downloadAppInformation(server.url(), true), tooLarge);
+    }
+    for (const bool ranged : {false, true}) {
+        Downloader downloader;
+        downloader.setMaximumBytes(AnswerLimit::kDocumentBytes);
+        ASSERT_TRUE(ranged ? downloader.readyToDownload(server.url(), target(), 4, true)
+                           : downloader.downloadAsync(server.url(), target(), true));
+        const Outcome outcome = waitForEnd(downloader);
+        EXPECT_FALSE(outcome.completed);
+        EXPECT_EQ(outcome.text, AnswerLimit::refusal(AnswerLimit::kDocumentBytes));
+        EXPECT_FALSE(QFile::exists(target()));
+        EXPECT_FALSE(QFile::exists(Downloader::partPath(target())));
+    }
+    // Files have no limit unless one is set.
+    Downloader files;
+    ASSERT_TRUE(files.downloadAsync(server.url(), target(), true));
+    EXPECT_TRUE(waitForEnd(files).completed);
+    EXPECT_EQ(TestEnvironment::readFile(target()), tooLarge);
 }
 
 TEST(Downloader, OnlineCheckFollowsTheSystemAndCountsNoAnswerAsOnline)

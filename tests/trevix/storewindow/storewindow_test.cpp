@@ -335,6 +335,13 @@ TEST_F(StoreWindowTest, HostileNamesAddressesAndArchivesLeaveTheDiskUnchanged)
     serve("two.zip", RawZip::zipWith({{"com.a.doVideva/manifest.json", "{}"}, {"com.b.doVideva/manifest.json", "{}"}}));
     serve("nomanifest.zip", RawZip::zipWith({{"com.c.doVideva/plugin.js", "x"}}));
     serve("wrongkind.zip", RawZip::zipWith({{"com.d.diRuduPack/manifest.json", "{}"}}));
+    // Larger than any package may be: refused at its announced length, never read.
+    packages->server().Get("/huge/plugin.zip", [](const httplib::Request &, httplib::Response &response) {
+        response.set_content_provider(size_t(1) << 30, "application/zip", [](size_t, size_t length, httplib::DataSink &sink) {
+            const std::string piece(std::min<size_t>(length, 64 * 1024), 'z');
+            return sink.write(piece.data(), piece.size());
+        });
+    });
     TestEnvironment::writeFile(Utilities::getTrevixPluginsPath() + "/com.keep.doVideva/manifest.json", "{}");
     TestEnvironment::writeFile(TestEnvironment::currentHome() + "/outside/keep.txt", "keep");
     openStore({}, false);
@@ -358,6 +365,7 @@ TEST_F(StoreWindowTest, HostileNamesAddressesAndArchivesLeaveTheDiskUnchanged)
         {"plugins", "nomanifest.zip", packageUrl("nomanifest.zip")},
         {"plugins", "wrongkind.zip", packageUrl("wrongkind.zip")},
         {"plugins", "missing.zip", packageUrl("missing.zip")},
+        {"plugins", "huge.zip", packages->base() + "/huge/plugin.zip"},
     };
     for (const auto &d : downloads) {
         send(*socket, d.kind, "download", QJsonObject{{"title", "T"}, {"fileName", d.fileName}, {"url", d.url}});

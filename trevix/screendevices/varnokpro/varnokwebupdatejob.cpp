@@ -1,5 +1,7 @@
 #include "screendevices/varnokpro/varnokwebupdatejob.h"
 
+#include "os/answerlimit.h"
+
 #include "common/utilities.h"
 #include "kxlibrary/zipmanager.h"
 #include "store/download/downloader.h"
@@ -93,6 +95,8 @@ VarnokWebUpdateJob::~VarnokWebUpdateJob()
 bool VarnokWebUpdateJob::start(const QString &informationAddress)
 {
     m_downloader->setTimeouts(15000, 15000);
+    // The information is a document; the page archive after it is bounded by the unpacker.
+    m_downloader->setMaximumBytes(AnswerLimit::kDocumentBytes);
     return m_downloader->downloadAsync(informationAddress, m_work.filePath(QStringLiteral("metadata.json")), true);
 }
 
@@ -137,6 +141,7 @@ void VarnokWebUpdateJob::onInformation(const QString &path)
     // An optional digest of the archive: a page that runs scripts is taken only as published.
     m_expectedSha256 = web.value(QStringLiteral("sha256")).toString().trimmed().toLower();
     m_downloader->setTimeouts(60000, 60000);
+    m_downloader->setMaximumBytes(0);
     qInfo() << "Varnok web background download started";
     if (!m_downloader->downloadAsync(address, m_work.filePath(QStringLiteral("page.zip")), true))
         deleteLater();

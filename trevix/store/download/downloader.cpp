@@ -1,5 +1,6 @@
 #include "store/download/downloader.h"
 
+#include "os/answerlimit.h"
 #include "os/httpranges.h"
 
 #include <QDir>
@@ -99,6 +100,11 @@ void Downloader::setTrustedCertificates(const QList<QSslCertificate> &certificat
     g_trusted = certificates;
 }
 
+QList<QSslCertificate> Downloader::trustedAuthorities()
+{
+    return extraAuthorities();
+}
+
 bool Downloader::isDownloadableAddress(const QUrl &url)
 {
     const QString scheme = url.scheme().toLower();
@@ -112,6 +118,20 @@ void Downloader::setTimeouts(int connectTimeoutMs, int inactivityTimeoutMs)
         return;
     m_connectTimeoutMs = connectTimeoutMs;
     m_inactivityTimeoutMs = inactivityTimeoutMs;
+}
+
+void Downloader::setMaximumBytes(qint64 bytes)
+{
+    if (!m_running && bytes >= 0)
+        m_maxBytes = bytes;
+}
+
+bool Downloader::refuseOverLimit(qint64 bytes)
+{
+    if (m_maxBytes <= 0 || bytes <= m_maxBytes)
+        return false;
+    fail(QNetworkReply::UnknownContentError, AnswerLimit::refusal(m_maxBytes));
+    return true;
 }
 
 QNetworkAccessManager *Downloader::manager()
@@ -151,6 +171,7 @@ QByteArray Downloader::downloadAppInformation(const QString &address, bool follo
     const QNetworkRequest request = makeRequest(url, followRedirects);
     const int connectMs = m_connectTimeoutMs;
     const int inactivityMs = m_inactivityTimeoutMs;
+    const qint64 maxBytes = m_maxBytes > 0 ? m_maxBytes : AnswerLimit::kDocumentBytes;
     QByteArray body;
     QNetworkReply::NetworkError error = QNetworkReply::NoError;
     QString errorText;
@@ -161,6 +182,7 @@ QByteArray Downloader::downloadAppInformation(const QString &address, bool follo
         timer.setSingleShot(true);
         bool timedOut = false;
         QNetworkReply *reply = network.get(request);
+        AnswerLimit::watch(reply, maxBytes);
         QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
             timedOut = true;
             reply->abort();
@@ -171,7 +193,10 @@ QByteArray Downloader::downloadAppInformation(const QString &address, bool follo
         timer.start(connectMs);
         loop.exec();
         const int status = httpStatus(reply);
-        if (timedOut) {
+        if (AnswerLimit::exceeded(reply)) {
+            error = QNetworkReply::UnknownContentError;
+            errorText = AnswerLimit::refusal(maxBytes);
+        } else if (timedOut) {
             error = QNetworkReply::TimeoutError;
             errorText = QStringLiteral("Request timed out: ") + url.toDisplayString();
         } else if (reply->error() != QNetworkReply::NoError) {
@@ -266,6 +291,8 @@ void Downloader::startProbe(const QUrl &url, int parts)
         const bool ranges = reply->rawHeader("Accept-Ranges").toLower().contains("bytes");
         const int status = httpStatus(reply);
         const QUrl finalUrl = reply->url().isValid() ? reply->url() : m_url;
+        if (reply->error() == QNetworkReply::NoError && status == 200 && refuseOverLimit(size))
+            return;
         if (reply->error() == QNetworkReply::NoError && status == 200 && ranges && size >= parts)
             startRanged(finalUrl, size, parts);
         else
@@ -340,6 +367,7 @@ void Downloader::onPartHeaders(int index)
         if (status == 200) {
             const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
             m_total = length.isValid() ? length.toLongLong() : -1;
+            refuseOverLimit(m_total);
         }
         return;
     }
@@ -373,6 +401,8 @@ void Downloader::onPartData(int index)
         fallBackToSingle();
         return;
     }
+    if (!m_ranged && refuseOverLimit(part.written + data.size()))
+        return;
     const qint64 position = m_ranged ? part.start + part.written : part.written;
     if (!m_file->seek(position) || m_file->write(data) != data.size()) {
         fail(QNetworkReply::UnknownContentError, QStringLiteral("Cannot write %1: %2").arg(m_file->fileName(), m_file->errorString()));

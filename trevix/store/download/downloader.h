@@ -42,9 +42,10 @@ public:
     using OnlineProbe = std::function<std::optional<bool>()>;
     static void setOnlineProbe(OnlineProbe probe);
 
-    // Blocking GET on a thread of its own, bounded by the time-outs; the body, or empty
-    // (and sigDownloadError) on any failure. Redirects are followed when asked, never from
-    // https to http.
+    // Blocking GET on a thread of its own, bounded by the time-outs and by the size limit
+    // (a document's, 1 MiB, unless setMaximumBytes names another); the body, or empty (and
+    // sigDownloadError) on any failure. Redirects are followed when asked, never from https
+    // to http.
     QByteArray downloadAppInformation(const QString &address, bool followRedirects);
 
     // One GET of the address into the target; false (after sigDownloadError) for a bad
@@ -60,6 +61,11 @@ public:
 
     // Both in milliseconds and positive; ignored while a download runs.
     void setTimeouts(int connectTimeoutMs, int inactivityTimeoutMs);
+    // The most a download may bring (0, the default for files: no limit). An answer that
+    // announces more, or sends more, fails with AnswerLimit::refusal and leaves no file.
+    // Ignored while a download runs.
+    void setMaximumBytes(qint64 bytes);
+    qint64 maximumBytes() const { return m_maxBytes; }
     int connectTimeoutMs() const { return m_connectTimeoutMs; }
     int inactivityTimeoutMs() const { return m_inactivityTimeoutMs; }
 
@@ -73,6 +79,9 @@ public:
     // Authorities trusted besides the system's (a test or staging server's own). Without
     // them, the file SSL_CERT_FILE names is trusted as well when that is set.
     static void setTrustedCertificates(const QList<QSslCertificate> &certificates);
+    // The authorities trusted besides the system's, as every download uses them: the ones
+    // set, else those of the file SSL_CERT_FILE names (the release notes view trusts these).
+    static QList<QSslCertificate> trustedAuthorities();
     static QString partPath(const QString &targetPath) { return targetPath + QStringLiteral(".part"); }
     // Whether the address is one a download may use: http or https with a host.
     static bool isDownloadableAddress(const QUrl &url);
@@ -110,11 +119,14 @@ private:
     void finishSuccess();
     void fail(QNetworkReply::NetworkError error, const QString &text);
     void emitProgress();
+    // Fails the download when the bytes pass the size limit.
+    bool refuseOverLimit(qint64 bytes);
     QNetworkAccessManager *manager();
 
     QNetworkAccessManager *m_manager = nullptr;
     int m_connectTimeoutMs = kDefaultConnectTimeoutMs;
     int m_inactivityTimeoutMs = kDefaultInactivityTimeoutMs;
+    qint64 m_maxBytes = 0;
     bool m_running = false;
     bool m_ranged = false;
     bool m_lastRanged = false;

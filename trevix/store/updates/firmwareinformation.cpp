@@ -1,6 +1,7 @@
 #include "store/updates/firmwareinformation.h"
 
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QStringList>
 
 QJsonObject FirmwareInformation::parse(const QByteArray &document)
@@ -25,4 +26,10 @@ QString FirmwareInformation::offeredVersion(const QJsonObject &document, const Q
         return QString();
     const QString variant = fields.at(0) + QLatin1Char('.') + fields.at(1);
     return node.value(QStringLiteral("variants")).toObject().value(variant).toObject().value(QStringLiteral("Version")).toString().trimmed();
+}
+
+bool FirmwareInformation::isPlainVersion(const QString &version)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9._-]+$"));
+    return version.size() <= kMaxVersionLength && plain.match(version).hasMatch();
 }

@@ -17,4 +17,8 @@ struct FirmwareInformation
     // The newest version the document offers the device running localVersion; empty when
     // it offers none.
     static QString offeredVersion(const QJsonObject &document, const QString &toolName, const QString &localVersion);
+    // Firmware versions name their model ("V3.Varnok_PRO.00.009"): letters, digits, ".", "_"
+    // and "-", at most kMaxVersionLength characters. Anything else is bad information.
+    static constexpr int kMaxVersionLength = 64;
+    static bool isPlainVersion(const QString &version);
 };

@@ -1,5 +1,6 @@
 #include "store/updates/updatedocumentfetch.h"
 
+#include "os/answerlimit.h"
 #include "store/download/downloader.h"
 #include "store/updates/updateinformation.h"
 
@@ -10,6 +11,8 @@
 
 UpdateDocumentFetch::UpdateDocumentFetch(QObject *parent) : QObject(parent), m_downloader(new Downloader(this))
 {
+    // A document, never a package: a larger answer is refused, not read.
+    m_downloader->setMaximumBytes(AnswerLimit::kDocumentBytes);
     connect(m_downloader, &Downloader::sigDownloadCompleted, this, [this] { finish(true, QString()); });
     connect(m_downloader, &Downloader::sigDownloadError, this,
             [this](QNetworkReply::NetworkError, const QString &error) { finish(false, error); });

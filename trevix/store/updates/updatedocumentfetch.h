@@ -8,7 +8,8 @@ class Downloader;
 
 // Fetches one small document (update or firmware information) with the downloader, without
 // blocking the GUI thread: the document goes to a file of the work folder and is read back.
-// Only https addresses are fetched.
+// Only https addresses are fetched, and at most AnswerLimit::kDocumentBytes (1 MiB) of an
+// answer is read: a larger one fails with the limit's message.
 class UpdateDocumentFetch : public QObject
 {
     Q_OBJECT

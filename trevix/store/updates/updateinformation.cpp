@@ -11,6 +11,12 @@ bool UpdateInformation::isHttps(const QString &address)
     return url.isValid() && url.scheme() == QLatin1String("https") && !url.host().isEmpty();
 }
 
+bool UpdateInformation::isShortDottedVersion(const QString &version)
+{
+    static const QRegularExpression dotted(QStringLiteral("^[0-9]{1,9}(\\.[0-9]{1,9}){0,5}$"));
+    return version.size() <= kMaxVersionLength && dotted.match(version).hasMatch();
+}
+
 UpdateInformation UpdateInformation::parse(const QByteArray &document, QString *error)
 {
     auto refuse = [error](const QString &why) {
@@ -27,6 +33,8 @@ UpdateInformation UpdateInformation::parse(const QByteArray &document, QString *
     info.version = software.value(QStringLiteral("Version")).toString().trimmed();
     if (info.version.isEmpty())
         return refuse(QStringLiteral("The update information names no version."));
+    if (!isShortDottedVersion(info.version))
+        return refuse(QStringLiteral("The update information names a version that is not a short dotted number."));
     info.packageUrl = software.value(QStringLiteral("packageURL")).toString().trimmed();
     info.sha256 = software.value(QStringLiteral("sha256")).toString().trimmed().toLower();
     info.notesUrl = software.value(QStringLiteral("notesURL")).toString().trimmed();

@@ -23,4 +23,8 @@ struct UpdateInformation
     // The information in the document, or an empty version and *error set to what is wrong.
     static UpdateInformation parse(const QByteArray &document, QString *error);
     static bool isHttps(const QString &address);
+    // A version is one to six dot-separated numbers of at most nine digits each ("3.11.0.1"),
+    // kMaxVersionLength characters at most: anything else from a server is bad information.
+    static constexpr int kMaxVersionLength = 32;
+    static bool isShortDottedVersion(const QString &version);
 };

@@ -4,6 +4,8 @@
 #include "common/utilities.h"
 #include "edition/kxcoreconfiguration.h"
 #include "kxlibrary/custommessagebox.h"
+#include "kxlibrary/screenfit.h"
+#include "os/certificatechain.h"
 #include "store/download/downloader.h"
 #include "store/updates/updatedocumentfetch.h"
 
@@ -19,6 +21,8 @@
 #include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWebEngineCertificateError>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 
 namespace {
@@ -50,7 +54,7 @@ QString packageFileName(const QString &address)
 
 Updater::Updater(QWidget *parent)
     : QWidget(parent)
-    , m_informationUrl(KXCoreConfiguration::getUpdateInformationUrl_Mac())
+    , m_informationUrl(defaultInformationUrl())
     , m_currentVersion(Utilities::getSoftwareVersion())
     , m_workFolder(Utilities::getAppDataLocation() + QStringLiteral("/update"))
     , m_packageOpener([](const QUrl &url) { return QDesktopServices::openUrl(url); })
@@ -68,6 +72,7 @@ Updater::Updater(QWidget *parent)
     m_title->setFont(bold);
     m_version = new QLabel(this);
     m_version->setObjectName(QStringLiteral("UpdaterVersion"));
+    m_version->setWordWrap(true);
     m_progress = new QProgressBar(this);
     m_progress->setObjectName(QStringLiteral("UpdaterProgress"));
     m_progress->hide();
@@ -88,6 +93,7 @@ Updater::Updater(QWidget *parent)
     m_layout->addWidget(m_version);
     m_layout->addLayout(buttons);
     resize(640, 480);
+    ScreenFit::limitToScreen(this);
 
     connect(m_fetch, &UpdateDocumentFetch::sigFetched, this, &Updater::onInformation);
     connect(m_fetch, &UpdateDocumentFetch::sigFailed, this, &Updater::onInformationFailed);
@@ -107,6 +113,12 @@ Updater::Updater(QWidget *parent)
 }
 
 Updater::~Updater() = default;
+
+QString Updater::defaultInformationUrl()
+{
+    const QString address = Utilities::settingsValue(QStringLiteral("Store/UpdateInformationUrl")).toString().trimmed();
+    return address.isEmpty() ? KXCoreConfiguration::getUpdateInformationUrl_Mac() : address;
+}
 
 QString Updater::packagePath() const
 {
@@ -161,12 +173,15 @@ void Updater::onInformation(const QByteArray &document)
 
 void Updater::showOffer()
 {
-    m_version->setText(LanguageUtilities::text("NewVersionIs", QStringLiteral("新版本：%1（当前版本：%2）")).arg(m_offered.version, m_currentVersion));
+    // The version is a short dotted number by now; the text is still kept to the window.
+    m_version->setText(ScreenFit::displayText(LanguageUtilities::text("NewVersionIs", QStringLiteral("新版本：%1（当前版本：%2）"))
+                                                  .arg(m_offered.version, m_currentVersion)));
     if (!m_notes) {
         // Made with the first offer, so a window that never offers starts no browser.
         m_notes = new QWebEngineView(this);
         m_notes->setObjectName(QStringLiteral("UpdaterNotes"));
         m_notes->setMinimumHeight(260);
+        trustDownloadAuthorities(m_notes);
         m_layout->insertWidget(2, m_notes, 1);
     }
     if (!m_offered.notesUrl.isEmpty())
@@ -177,9 +192,20 @@ void Updater::showOffer()
     m_cancel->hide();
     m_install->setEnabled(true);
     m_later->setEnabled(true);
+    ScreenFit::limitToScreen(this);
     show();
     raise();
     activateWindow();
+}
+
+void Updater::trustDownloadAuthorities(QWebEngineView *view)
+{
+    connect(view->page(), &QWebEnginePage::certificateError, view, [](QWebEngineCertificateError error) {
+        if (error.type() != QWebEngineCertificateError::CertificateAuthorityInvalid)
+            return;
+        if (CertificateChain::verifies(error.certificateChain(), Downloader::trustedAuthorities(), error.url().host()))
+            error.acceptCertificate();
+    });
 }
 
 void Updater::onInstall()

@@ -37,7 +37,10 @@ public:
     // Disconnects, closes and deletes the release-notes view.
     void releaseWebView();
 
-    // Seams, defaulting to the edition's address, the program's version, <data>/update, the
+    // Where the information comes from: the setting "Store/UpdateInformationUrl" (a test or a
+    // company mirror), else the edition's address.
+    static QString defaultInformationUrl();
+    // Seams, defaulting to defaultInformationUrl(), the program's version, <data>/update, the
     // desktop's opener for the package and the download page.
     void setInformationUrl(const QString &address) { m_informationUrl = address; }
     void setCurrentVersion(const QString &version) { m_currentVersion = version; }
@@ -70,6 +73,10 @@ private:
     void onInformation(const QByteArray &document);
     void onInformationFailed(const QString &error);
     void showOffer();
+    // The release notes are fetched by the embedded browser, which verifies certificates on
+    // its own: an authority the downloads trust (Downloader::trustedAuthorities) is trusted
+    // there too.
+    void trustDownloadAuthorities(QWebEngineView *view);
     void onInstall();
     void onCancel();
     void onPackageDownloaded();

@@ -4,6 +4,7 @@
 #include "common/utilities.h"
 #include "edition/kxcoreconfiguration.h"
 #include "kxlibrary/custommessagebox.h"
+#include "kxlibrary/screenfit.h"
 #include "store/updates/firmwareinformation.h"
 #include "store/updates/updatedocumentfetch.h"
 
@@ -63,6 +64,7 @@ UpdaterFirmware::UpdaterFirmware(QWidget *parent)
     layout->addWidget(m_text, 1);
     layout->addLayout(buttons);
     resize(460, 180);
+    ScreenFit::limitToScreen(this);
 
     connect(m_fetch, &UpdateDocumentFetch::sigFetched, this, &UpdaterFirmware::onDocument);
     connect(m_fetch, &UpdateDocumentFetch::sigFailed, this, &UpdaterFirmware::onFailed);
@@ -155,6 +157,10 @@ void UpdaterFirmware::onDocument(const QByteArray &document)
         return;
     }
     const QString offered = FirmwareInformation::offeredVersion(json, m_current.toolName, m_current.version);
+    if (!offered.isEmpty() && !FirmwareInformation::isPlainVersion(offered)) {
+        onFailed(QStringLiteral("The firmware information names a version that is not a plain version text."));
+        return;
+    }
     if (!needToUpdateFirmware(offered, m_current.version)) {
         const bool userAsked = m_current.userAsked;
         endActive(false);
@@ -164,8 +170,10 @@ void UpdaterFirmware::onDocument(const QByteArray &document)
     }
     m_offeredVersion = offered;
     m_offerShown = true;
-    m_text->setText(LanguageUtilities::text("NewFirmwareAvailable", QStringLiteral("%1 有新固件 %2（当前 %3）。现在更新吗？"))
-                        .arg(m_current.toolName.trimmed(), offered, m_current.version));
+    m_text->setText(ScreenFit::displayText(
+        LanguageUtilities::text("NewFirmwareAvailable", QStringLiteral("%1 有新固件 %2（当前 %3）。现在更新吗？"))
+            .arg(m_current.toolName.trimmed(), offered, m_current.version)));
+    ScreenFit::limitToScreen(this);
     show();
     raise();
     activateWindow();
