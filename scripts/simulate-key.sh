@@ -1,12 +1,38 @@
 #!/usr/bin/env bash
-# Presses a key (0-based, as the device view numbers them) of the simulated device that the
-# running Trevix shows, through Trevix's owner-only key-press socket. The client is the small
+# Drives the simulated device that the running Trevix shows, through Trevix's owner-only
+# key-press socket: keys, knobs and the touch strip or screen. The client is the small
 # trevix-simulate-key program built beside Trevix; the answer is "ok" or "error: ...".
-#   scripts/simulate-key.sh 0
 set -euo pipefail
-if [ $# -ne 1 ]; then
-  echo "usage: $0 <key index>" >&2
+
+usage() {
+  cat <<USAGE
+usage: $0 <input>
+
+Inputs of the simulated device Trevix shows:
+  <key>                        press and release a key (0-based, as the device view numbers them)
+  knob <n> left|right [ticks]  turn knob n (1-based, as the log names them) by 1 or more ticks
+  knob <n> press               press and release knob n
+  knob <n> down | up           only press, or only release, knob n
+  tap <x> <y>                  tap the touch strip or screen at a point (device coordinates)
+  hold <x> <y>                 a long press there (the finger stays down for a second)
+  swipe left|right             swipe along the touch strip
+
+Examples:
+  $0 0
+  $0 knob 1 right 3
+  $0 tap 250 60
+
+The answer is "ok" (exit 0) or "error: <why>" (exit 1). BUILD_DIR names the build folder
+(default: build beside this script's folder).
+USAGE
+}
+
+if [ $# -eq 0 ]; then
+  usage >&2
   exit 2
 fi
+case "$1" in
+  -h|--help) usage; exit 0 ;;
+esac
 BUILD_DIR="${BUILD_DIR:-$(cd "$(dirname "$0")/.." && pwd)/build}"
-exec "$BUILD_DIR/trevix/trevix-simulate-key" "$1"
+exec "$BUILD_DIR/trevix/trevix-simulate-key" "$@"

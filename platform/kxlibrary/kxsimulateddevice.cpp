@@ -233,7 +233,10 @@ void KXSimulatedDevice::injectKnobEvent(int code, int value)
 
 void KXSimulatedDevice::injectTouch(int kind, int x, int y, quint32 deviceTime, quint16 touchId)
 {
-    injectReport(KXReportCodec::touchReport(kind, x, y, deviceTime, touchId, m_model.reportSize));
+    if (m_model.touchReports == KXSimulatedDeviceModel::TouchReports::Screen)
+        injectReport(KXReportCodec::screenTouchReport(kind, x, y, m_model.reportSize));
+    else
+        injectReport(KXReportCodec::touchReport(kind, x, y, deviceTime, touchId, m_model.reportSize));
 }
 
 void KXSimulatedDevice::injectLinkStatus(int status)

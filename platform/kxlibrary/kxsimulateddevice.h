@@ -36,6 +36,10 @@ struct KXSimulatedDeviceModel
     QString hardwareVersion = QStringLiteral("V3");
     int reportSize = 512;
     bool writable = true;
+    // How the model reports touches: the strips' "TP" reports, or the card screens'
+    // "ACK\0\0touch" reports.
+    enum class TouchReports { Strip, Screen };
+    TouchReports touchReports = TouchReports::Strip;
 };
 
 // One request as the simulated device received it.
@@ -81,6 +85,9 @@ public:
     void injectReport(const QByteArray &report);
     void injectKeyEvent(int code, int value);
     void injectKnobEvent(int code, int value);
+    // A touch in the model's own report form (touchReports): kind 0 pressed, 1 moved,
+    // 2 released, 3 cancelled; x and y as the device counts them. A screen reports neither
+    // time nor touch identifier.
     void injectTouch(int kind, int x, int y, quint32 deviceTime, quint16 touchId);
     void injectLinkStatus(int status);
     // The device goes away: reads and writes fail with this text.

@@ -137,6 +137,9 @@ public:
     // only once the copy is complete. The folder must hold a readable manifest. False when the
     // path is no plug-in folder; otherwise `done` gets the outcome before this returns.
     bool importThirdPartyPluginFolder(const QString &folderPath, PackageImportDone done = {});
+    // Starts a plug-in an import put in place and lists its actions (what an import without
+    // `done` does itself); false when it did not load.
+    bool startInstalledPlugin(const QString &name, const QString &root, bool newlyInstalled);
     bool importThemePlugins(const QString &filePath, bool removeSource);
     // Copies a package to its staging folder (tests make it fail).
     using ImportCopier = PackageStaging::Copier;

@@ -10,6 +10,7 @@
 #include "actionlist/kxsearchwidget.h"
 #include "common/languageutilities.h"
 #include "common/utilities.h"
+#include "model/actioncontrollers.h"
 #include "devicemodels/utilities_devicemodels.h"
 #include "devicemodels/devicedatasheet.h"
 #include "devicemodels/devicemodelrecord.h"
@@ -31,7 +32,7 @@ const QStringList &profileRotateKnobModels()
 
 bool controllersAllow(const QJsonArray &controllers, const QString &controller)
 {
-    return controllers.contains(QJsonValue(controller)) || (controller == kKeypad && controllers.isEmpty());
+    return ActionControllers::accept(controllers, controller);
 }
 
 void setHiddenIfChanged(QTreeWidgetItem *item, bool hidden)

@@ -128,7 +128,9 @@ ZipManager *KXActionTreeWidget::startUnpacking(const QString &filePath, const QS
                     onError(QStringLiteral("not unpacked: %1 %2").arg(reason, detail).trimmed());
             });
     connect(unpacker, &ZipManager::unPackageFinish, this,
-            [unpacker, onFinish](const QString &folder, const QString &name) {
+            [unpacker, archiveCopy, onFinish](const QString &folder, const QString &name) {
+                // The copy was only there to be unpacked: it never stays among the packages.
+                QFile::remove(archiveCopy);
                 if (!unpacker)
                     return;
                 onFinish(unpacker, folder, name);
@@ -251,15 +253,23 @@ void KXActionTreeWidget::installPluginFolder(const QString &source, const QStrin
         return;
     }
     if (done) {
-        done(PackageImportResult{PackageImportResult::Installed, name, root, QString()});
+        PackageImportResult result{PackageImportResult::Installed, name, root, QString()};
+        result.replaced = !installedManifest.isEmpty();
+        done(result);
         return;
     }
-    const auto loaded = KXPluginManager::instance()->loadPlugin(installed);
-    if (loaded.first.contains(name) && !loaded.second.isEmpty()
-        && loadThirdPartyPluginActions(loaded.second, root, loaded.first, installedManifest.isEmpty())) {
-        updatePluginsDisplay(Utilities::getCurrentDevice());
-        emit sigInstallPlugin(name, root);
-    }
+    startInstalledPlugin(name, root, installedManifest.isEmpty());
+}
+
+bool KXActionTreeWidget::startInstalledPlugin(const QString &name, const QString &root, bool newlyInstalled)
+{
+    const auto loaded = KXPluginManager::instance()->loadPlugin(root + QLatin1Char('/') + name);
+    if (!loaded.first.contains(name) || loaded.second.isEmpty()
+        || !loadThirdPartyPluginActions(loaded.second, root, loaded.first, newlyInstalled))
+        return false;
+    updatePluginsDisplay(Utilities::getCurrentDevice());
+    emit sigInstallPlugin(name, root);
+    return true;
 }
 
 bool KXActionTreeWidget::importThemePlugins(const QString &filePath, bool removeSource)

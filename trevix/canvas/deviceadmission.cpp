@@ -6,6 +6,7 @@
 #include "common/utilities.h"
 #include "devicemodels/utilities_devicemodels.h"
 #include "devicemodels/devicedatasheet.h"
+#include "devicemodels/drivers/devicedrivers.h"
 #include "devicemodels/drivers/devicescan.h"
 #include "devicemodels/modelkeys.h"
 #include "deviceview/kxdevicedisplaywidget.h"
@@ -19,6 +20,7 @@
 #include <QLocale>
 #include <QMultiMap>
 #include <QScopeGuard>
+#include <QTimer>
 #include <QtDebug>
 
 namespace {
@@ -307,6 +309,109 @@ KXDevice *DeviceAdmission::shownDevice() const
 {
     KXDeviceDisplayWidget *view = m_canvas ? m_canvas->currentDeviceWidget() : nullptr;
     return view ? view->getCurrentDevice().data() : nullptr;
+}
+
+namespace {
+
+// Device time of the simulated touches, in milliseconds: increasing, as a device counts.
+quint32 touchClock()
+{
+    static QElapsedTimer clock;
+    if (!clock.isValid())
+        clock.start();
+    return quint32(clock.elapsed()) + 1000;
+}
+
+} // namespace
+
+QString DeviceAdmission::simulateInput(const QString &request)
+{
+    const QStringList words = request.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (words.isEmpty())
+        return QStringLiteral("error: empty request");
+    bool isNumber = false;
+    const int key = words.first().toInt(&isNumber);
+    if (words.size() == 1 && isNumber && key >= 0)
+        return pressSimulatedKey(key);
+    const QString verb = words.first().toLower();
+    if (verb != QLatin1String("knob") && verb != QLatin1String("tap") && verb != QLatin1String("hold")
+        && verb != QLatin1String("swipe"))
+        return QStringLiteral("error: not a key index: %1").arg(request.left(16));
+
+    KXDevice *device = shownDevice();
+    if (!device || !device->isHidDeviceOpen())
+        return QStringLiteral("error: no device is shown");
+    const auto simulated =
+        KXSimulatedDeviceHub::instance().find(device->getVendorId(), device->getProductId(), device->getSerialNumber());
+    if (!simulated)
+        return QStringLiteral("error: the device shown is not a simulated one");
+    const QString model = device->getCurrentDeviceUUID();
+    const auto number = [&](int index, int fallback, bool *ok) {
+        if (index >= words.size())
+            return fallback;
+        return words.at(index).toInt(ok);
+    };
+
+    if (verb == QLatin1String("knob")) {
+        const DeviceDriver *driver = DeviceDrivers::forModel(model);
+        const QList<KnobCodes> knobs = driver ? driver->knobs() : QList<KnobCodes>();
+        bool ok = words.size() >= 3;
+        const int knob = number(1, 0, &ok);
+        if (knobs.isEmpty())
+            return QStringLiteral("error: %1 has no knobs").arg(model);
+        if (!ok || knob < 1 || knob > knobs.size())
+            return QStringLiteral("error: %1 has knobs 1 to %2").arg(model).arg(knobs.size());
+        const KnobCodes codes = knobs.at(knob - 1);
+        const QString what = words.at(2).toLower();
+        if (what == QLatin1String("left") || what == QLatin1String("right")) {
+            const int ticks = number(3, 1, &ok);
+            if (!ok || ticks < 1 || ticks > 100)
+                return QStringLiteral("error: ticks are 1 to 100");
+            for (int tick = 0; tick < ticks; ++tick)
+                simulated->injectKnobEvent(what == QLatin1String("left") ? codes.left : codes.right, 1);
+            return QString();
+        }
+        if (what == QLatin1String("press") || what == QLatin1String("down"))
+            simulated->injectKnobEvent(codes.press, 1);
+        if (what == QLatin1String("press") || what == QLatin1String("up"))
+            simulated->injectKnobEvent(codes.press, 0);
+        if (what != QLatin1String("press") && what != QLatin1String("down") && what != QLatin1String("up"))
+            return QStringLiteral("error: a knob turns left or right, or is pressed (press, down, up)");
+        return QString();
+    }
+
+    // Touches: kind 0 pressed, 1 moved, 2 released, in the device's own report form.
+    const auto touch = [&](int kind, int x, int y, quint32 time) { simulated->injectTouch(kind, x, y, time, 1); };
+    if (verb == QLatin1String("swipe")) {
+        const QString way = words.value(1).toLower();
+        if (way != QLatin1String("left") && way != QLatin1String("right"))
+            return QStringLiteral("error: a swipe goes left or right");
+        const int from = way == QLatin1String("left") ? 700 : 100;
+        const int to = way == QLatin1String("left") ? 100 : 700;
+        const quint32 start = touchClock();
+        for (int step = 0; step <= 6; ++step)
+            touch(step == 0 ? 0 : 1, from + (to - from) * step / 6, 60, start + quint32(step * 20));
+        touch(2, to, 60, start + 140);
+        return QString();
+    }
+    bool okX = words.size() == 3, okY = okX;
+    const int x = number(1, 0, &okX);
+    const int y = number(2, 0, &okY);
+    if (!okX || !okY || x < 0 || y < 0)
+        return QStringLiteral("error: a %1 needs the point: %1 <x> <y>").arg(verb);
+    touch(0, x, y, touchClock());
+    if (verb == QLatin1String("tap")) {
+        touch(2, x, y, touchClock() + 60);
+        return QString();
+    }
+    // A long press is told by time: the finger stays down a while on a timer, never by
+    // holding the GUI thread.
+    const std::weak_ptr<KXSimulatedDevice> held = simulated;
+    QTimer::singleShot(kSimulatedHoldMs, this, [held, x, y] {
+        if (const auto device = held.lock())
+            device->injectTouch(2, x, y, touchClock(), 1);
+    });
+    return QString();
 }
 
 QString DeviceAdmission::pressSimulatedKey(int key)

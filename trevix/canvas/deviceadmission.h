@@ -62,6 +62,16 @@ public:
     // Presses and releases a key (0-based) of the simulated device now shown; empty when
     // done, else why not.
     QString pressSimulatedKey(int key);
+    // One input of the simulated device shown, as scripts/simulate-key.sh sends it:
+    //   "<key>"                        press and release a key (0-based)
+    //   "knob <n> left|right [ticks]"  turn knob n (1-based, as the log numbers them)
+    //   "knob <n> press|down|up"       press and release it, or only one half
+    //   "tap <x> <y>", "hold <x> <y>"  a tap or a long press of the touch strip or screen
+    //   "swipe left|right"             a swipe along the touch strip
+    // Empty when done, else why not ("error: ...").
+    QString simulateInput(const QString &request);
+    // How long a simulated long press keeps the finger down.
+    static constexpr int kSimulatedHoldMs = 1000;
 
 public slots:
     void connectToDevices();

@@ -258,6 +258,7 @@ public:
     // The devices plug-ins have been told of (model key, serial number): a plug-in started
     // now finds them in its "-info".
     QList<QPair<QString, QString>> devicesAnnouncedToPlugins() const;
+    bool awaitsDeviceAnnouncement(const QString &modelKey, const QString &serialNumber) const override;
     QString actionUUIDOfContext(const QString &context) const override;
     QString shownInspectorRegistrationId() const override;
     QString shownInspectorContext() const override;

@@ -2,6 +2,7 @@
 // behind a context.
 #include "canvas/kxactioncanvaswidget.h"
 
+#include "devicemodels/modelkeys.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/kxdevice.h"
@@ -49,6 +50,20 @@ QList<QPair<QString, QString>> KXActionCanvasWidget::devicesAnnouncedToPlugins()
             devices.append({view->getCurrentDeviceUUID(), view->getCurrentDeviceSerialNumber()});
     }
     return devices;
+}
+
+bool KXActionCanvasWidget::awaitsDeviceAnnouncement(const QString &modelKey, const QString &serialNumber) const
+{
+    // The on-screen virtual device has no connection to announce.
+    if (modelKey == QLatin1String(ModelKeys::VirtualTrevix))
+        return false;
+    for (KXDeviceDisplayWidget *view : deviceWidgets()) {
+        if (view->getCurrentDeviceUUID() != modelKey || view->getCurrentDeviceSerialNumber() != serialNumber)
+            continue;
+        const KXDevice *device = view->getCurrentDevice().data();
+        return device && !m_announcedDevices.contains(device);
+    }
+    return false;
 }
 
 QString KXActionCanvasWidget::actionUUIDOfContext(const QString &context) const

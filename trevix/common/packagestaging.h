@@ -48,5 +48,6 @@ struct PackageImportResult
     QString name;          // the plug-in's folder name
     QString pluginsFolder; // the folder it is installed in
     QString reason;        // why not, for the log
+    bool replaced = false; // Installed: an installed plug-in of that name was replaced
 };
 using PackageImportDone = std::function<void(const PackageImportResult &result)>;

@@ -31,6 +31,9 @@ std::optional<KXSimulatedDeviceModel> SimulatedDeviceStartup::descriptionForMode
     static const QRegularExpression unsafe(QStringLiteral("[^A-Za-z0-9]"));
     description.serialNumber = QStringLiteral("SIM-") + QString(modelKey).remove(unsafe).toUpper();
     description.productString = modelKey + QStringLiteral(" (simulated)");
+    // The card screens report touches their own way; the strips (Pirrel Pro, Tolvane) as "TP".
+    if (DeviceDatasheet::getOriginType(modelKey) == OriginJorsk)
+        description.touchReports = KXSimulatedDeviceModel::TouchReports::Screen;
     return description;
 }
 

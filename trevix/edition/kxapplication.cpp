@@ -36,12 +36,14 @@ bool KXApplication::notify(QObject *receiver, QEvent *event)
 
 int KXApplication::initLocalServer(const QString &serverName)
 {
+    m_handedOver = false;
     // A first instance may still be starting or busy: ask twice before giving up on it.
     if (KXSingleInstance::isAnswering(serverName, m_timings.connectTimeoutMs)) {
         QThread::msleep(static_cast<unsigned long>(qMax(0, m_timings.retryDelayMs)));
         const QByteArray message = arguments().join(QLatin1Char(';')).toUtf8();
         switch (KXSingleInstance::handOver(serverName, message, m_timings)) {
         case KXSingleInstance::HandOverResult::Written:
+            m_handedOver = true;
             return 1;
         case KXSingleInstance::HandOverResult::WriteTimedOut:
             // It is there but stuck; a second server cannot take its place.

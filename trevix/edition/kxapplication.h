@@ -27,6 +27,9 @@ public:
     // 3: another instance answers, but the arguments are more than it takes: nothing was
     //    handed over.
     int initLocalServer(const QString &serverName);
+    // Whether the last initLocalServer handed the arguments over and the running instance
+    // took them (a result of 1 also covers an instance that did not take them in time).
+    bool handedOver() const { return m_handedOver; }
     // Stops answering as the single instance (before a restart starts the next process).
     void closeLocalServer();
 
@@ -46,4 +49,5 @@ private:
     KXSingleInstanceTimings m_timings;
     KXActivityThrottle m_userActivity{kUserActivityIntervalMs};
     KXSingleInstanceServer *m_localServer = nullptr;
+    bool m_handedOver = false;
 };

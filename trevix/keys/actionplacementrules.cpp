@@ -6,6 +6,7 @@
 
 #include "common/languageutilities.h"
 #include "model/actiondata.h"
+#include "model/actioncontrollers.h"
 #include "scenes/kxprofilemanager.h"
 
 namespace ActionPlacementRules {
@@ -20,9 +21,7 @@ std::function<void()> &messageHandler()
 
 bool controllerAccepts(const QString &keyController, const ActionData &action)
 {
-    if (keyController == QLatin1String("Keypad") && action.Controllers.isEmpty())
-        return true;
-    return action.Controllers.contains(QJsonValue(keyController));
+    return ActionControllers::accept(action.Controllers, keyController);
 }
 
 bool pageAndSceneRuleHolds(const ActionData &action, const QString &mainSceneName, const QString &mainScenePath,

@@ -2,7 +2,21 @@
 
 #include "keys/kxactioncanvaslabel.h"
 
+#include <QPainter>
 #include <QTimer>
+
+QImage KeyMarkScheduler::markedImage(const QImage &key, const QImage &mark)
+{
+    if (key.isNull())
+        return key;
+    QImage canvas(key.size(), key.format());
+    canvas.fill(Qt::transparent);
+    QPainter painter(&canvas);
+    painter.drawImage(QPoint(0, 0), key);
+    painter.drawImage(QRect(QPoint(0, 0), key.size()), mark, mark.rect());
+    painter.end();
+    return canvas;
+}
 
 KeyMarkScheduler::KeyMarkScheduler(QObject *parent)
     : QObject(parent)
@@ -23,6 +37,7 @@ bool KeyMarkScheduler::show(KXActionCanvasLabel *key, bool warning)
     else
         key->setOkMark(true);
     key->sendThisPixmap();
+    key->updateThisPixmap();
     QPointer<KXActionCanvasLabel> guarded(key);
     auto *timer = new QTimer(this);
     timer->setSingleShot(true);
@@ -36,6 +51,7 @@ bool KeyMarkScheduler::show(KXActionCanvasLabel *key, bool warning)
         else
             guarded->setOkMark(false);
         guarded->sendThisPixmap();
+        guarded->updateThisPixmap();
         guarded->setMarkBusy(false);
     });
     timer->start(m_durationMs);

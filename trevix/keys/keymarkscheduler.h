@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QObject>
 #include <QPointer>
 
@@ -26,6 +27,9 @@ public:
     // False when the key was busy with a mark already (nothing changes then).
     bool sendWarning(KXActionCanvasLabel *key);
     bool sendOk(KXActionCanvasLabel *key);
+    // The key's picture with a mark (the alert or OK picture) drawn over the whole of it: what
+    // the window and the device show while a mark is on.
+    static QImage markedImage(const QImage &key, const QImage &mark);
 
 private:
     bool show(KXActionCanvasLabel *key, bool warning);

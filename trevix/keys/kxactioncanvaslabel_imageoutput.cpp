@@ -4,6 +4,7 @@
 // Every write takes the device-send lock first and the key's image mutex after it.
 #include "keys/kxactioncanvaslabel.h"
 
+#include "keys/keymarkscheduler.h"
 #include "keys/keyactionrunner.h"
 #include "keys/keyactionsettings.h"
 #include "keys/keydeviceoutput.h"
@@ -273,13 +274,7 @@ ImageStruct KXActionCanvasLabel::SendWarnOrOk(bool warning, bool scaled)
     const int height = key.height();
     const QImage &mark = warning ? warnImg : OKImg;
     if (!scaled) {
-        QImage canvas(key.size(), key.format());
-        canvas.fill(Qt::transparent);
-        QPainter painter(&canvas);
-        painter.drawImage(QRect(0, 0, width, height), key, QRect(0, 0, width, height));
-        painter.drawImage(QRect(0, 0, width, height), mark, mark.rect());
-        painter.end();
-        key = canvas;
+        key = KeyMarkScheduler::markedImage(key, mark);
     } else {
         const int canvasWidth = int(GetScaleDistance(0.5, width));
         const int canvasHeight = int(GetScaleDistance(0.5, height));

@@ -3,6 +3,7 @@
 // variant of the key image with its per-model size memo.
 #include "keys/kxactioncanvaslabel.h"
 
+#include "keys/keymarkscheduler.h"
 #include "keys/keyactionsettings.h"
 #include "keys/keydeviceoutput.h"
 #include "keys/keyimagecomposer.h"
@@ -77,7 +78,11 @@ void KXActionCanvasLabel::updateThisPixmap()
         emit sigUpdatePropertyInspectorPixmap(this, QPixmap::fromImage(getMultiActionSendItemImage(d->settings->selectedItem)));
         return;
     }
-    if (showEditorPixmap(QPixmap::fromImage(getThisImage(property("jorskV2QuickKey").toBool())), false) && d->largeButton
+    QImage picture = getThisImage(property("jorskV2QuickKey").toBool());
+    // A plug-in's alert or OK mark shows on the key in the window as on the device.
+    if (d->image->warningMark || d->image->okMark)
+        picture = KeyMarkScheduler::markedImage(picture, d->image->warningMark ? warnImg : OKImg);
+    if (showEditorPixmap(QPixmap::fromImage(picture), false) && d->largeButton
         && !isTolvaneStrip(d->managementWidget))
         emit sigUpdateTouchbarWidget();
 }

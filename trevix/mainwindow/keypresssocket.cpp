@@ -66,15 +66,7 @@ void KeyPressSocket::onNewConnection()
                 return;
             }
             const QString line = QString::fromUtf8(socket->readLine(kMaxRequest)).trimmed();
-            bool ok = false;
-            const int key = line.toInt(&ok);
-            QString answer;
-            if (!ok || key < 0)
-                answer = QStringLiteral("error: not a key index: %1").arg(line.left(16));
-            else if (!m_handler)
-                answer = QStringLiteral("error: no device");
-            else
-                answer = m_handler(key);
+            const QString answer = m_handler ? m_handler(line) : QStringLiteral("error: no device");
             socket->write((answer.isEmpty() ? QStringLiteral("ok") : answer).toUtf8() + '\n');
             socket->flush();
             socket->disconnectFromServer();

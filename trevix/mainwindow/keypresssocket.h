@@ -7,17 +7,17 @@
 
 class QLocalServer;
 
-// A local socket that presses keys of the simulated device, for scripts and for trying
+// A local socket that drives the inputs of the simulated device, for scripts and for trying
 // Trevix without hardware (scripts/simulate-key.sh). One request per connection: a line with
-// the key index (0-based, as the device view numbers its keys); the answer is one line,
-// "ok" or "error: <why>". The socket lives in a folder only the user can enter and accepts
-// only the user's own connections.
+// the key index (0-based, as the device view numbers its keys) or another input the handler
+// reads (knobs, touches); the answer is one line, "ok" or "error: <why>". The socket lives in
+// a folder only the user can enter and accepts only the user's own connections.
 class KeyPressSocket : public QObject
 {
     Q_OBJECT
 
 public:
-    using Handler = std::function<QString(int key)>; // empty: pressed; otherwise why not
+    using Handler = std::function<QString(const QString &request)>; // empty: done; otherwise why not
 
     explicit KeyPressSocket(QObject *parent = nullptr);
     ~KeyPressSocket() override;

@@ -112,10 +112,11 @@ int main(int argc, char *argv[])
 
     const bool runInBackground = app.arguments().contains(QStringLiteral("--RunInBackground"));
 
-    // A second start hands its arguments to the running instance and ends here.
+    // A second start hands its arguments to the running instance and ends here: with 0 when
+    // the running instance took them, else with the reason's code.
     const int singleInstance = app.initLocalServer(kLocalServerName);
     if (singleInstance != 0)
-        return singleInstance;
+        return app.handedOver() ? 0 : singleInstance;
 
     WebEngineStartup::configureDefaultProfile();
     CefHealthWatcher watcher(&app);

@@ -4,27 +4,60 @@
 #include <QStringList>
 #include <QUrl>
 
+namespace {
+
+// The packages a second start or a file-open installs, by suffix (any case).
+struct PackageType
+{
+    const char *suffix;
+    OpenRequest::Kind kind;
+    const char *what;
+};
+const PackageType kPackageTypes[] = {
+    {".doVideva", OpenRequest::Kind::PluginArchive, "plug-ins"},
+    {".polvekPlugin", OpenRequest::Kind::PluginArchive, "plug-ins"},
+    {".kxScenePack", OpenRequest::Kind::ScenePack, "scene packs"},
+    {".trevixProfile", OpenRequest::Kind::SceneArchive, "scenes"},
+    {".kxprofile", OpenRequest::Kind::SceneArchive, "scenes"},
+    {".polvekProfile", OpenRequest::Kind::SceneArchive, "scenes"},
+    {".kxicon", OpenRequest::Kind::IconPack, "icon packs"},
+    {".polvekIcon", OpenRequest::Kind::OtherLineIconPack, "icon packs"},
+    {".kxaction", OpenRequest::Kind::Action, "actions"},
+    {".kxbundle", OpenRequest::Kind::Bundle, "bundles"},
+    {".kxtheme", OpenRequest::Kind::Theme, "themes"},
+};
+
+} // namespace
+
 OpenRequest::Kind OpenRequest::kindOf(const QString &name)
 {
-    const QString lower = name.toLower();
-    const auto endsWith = [&lower](const char *suffix) { return lower.endsWith(QLatin1String(suffix)); };
-    if (endsWith(".kxscenepack"))
-        return Kind::ScenePack;
-    if (endsWith(".trevixprofile") || endsWith(".kxprofile") || endsWith(".polvekprofile"))
-        return Kind::SceneArchive;
-    if (endsWith(".dovideva") || endsWith(".polvekplugin"))
-        return Kind::PluginArchive;
-    if (endsWith(".kxicon"))
-        return Kind::IconPack;
-    if (endsWith(".polvekicon"))
-        return Kind::OtherLineIconPack;
-    if (endsWith(".kxaction"))
-        return Kind::Action;
-    if (endsWith(".kxbundle"))
-        return Kind::Bundle;
-    if (endsWith(".kxtheme"))
-        return Kind::Theme;
+    for (const PackageType &type : kPackageTypes) {
+        if (name.endsWith(QLatin1String(type.suffix), Qt::CaseInsensitive))
+            return type.kind;
+    }
     return Kind::None;
+}
+
+QString OpenRequest::packageTypesText()
+{
+    // "plug-ins (.doVideva, .polvekPlugin), scene packs (.kxScenePack), ..."
+    QStringList groups;
+    QStringList suffixes;
+    QString what;
+    const auto close = [&] {
+        if (!what.isEmpty())
+            groups << QStringLiteral("%1 (%2)").arg(what, suffixes.join(QStringLiteral(", ")));
+        suffixes.clear();
+    };
+    for (const PackageType &type : kPackageTypes) {
+        if (what != QLatin1String(type.what)) {
+            close();
+            what = QLatin1String(type.what);
+        }
+        suffixes << QLatin1String(type.suffix);
+    }
+    close();
+    return groups.join(QStringLiteral(", "));
 }
 
 OpenRequest OpenRequest::parse(const QString &request)

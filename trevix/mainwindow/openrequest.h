@@ -30,4 +30,6 @@ struct OpenRequest
     static QString redacted(const QString &request);
     // The file kind of a name (suffixes in any case).
     static Kind kindOf(const QString &name);
+    // The packages Trevix installs, for a message: "plug-ins (.doVideva, .polvekPlugin), ...".
+    static QString packageTypesText();
 };

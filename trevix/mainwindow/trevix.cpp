@@ -135,8 +135,8 @@ Trevix::Trevix(QWidget *parent) : QWidget(parent), d(new TrevixPrivate)
     });
 
     d->keyPressSocket = new KeyPressSocket(this);
-    d->keyPressSocket->setHandler([this](int key) {
-        return d->admission ? d->admission->pressSimulatedKey(key) : QStringLiteral("error: no device is shown");
+    d->keyPressSocket->setHandler([this](const QString &request) {
+        return d->admission ? d->admission->simulateInput(request) : QStringLiteral("error: no device is shown");
     });
     d->keyPressSocket->listen(KeyPressSocket::defaultPath());
     qInfo() << "Init app - end";

@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QWidget>
 #include <QDialog>
+#include <QMessageBox>
 #include <QTimer>
 
 #include <functional>
@@ -430,6 +431,11 @@ private:
     bool isShownScene(const ProfileInformation &scene, const QString &modelKey, const QString &serialNumber,
                       bool testScenesCount) const;
     // _openrequests
+    // A plug-in package handed over: installed, started and said so (name and version), or
+    // why not.
+    void openPluginArchive(const QString &path);
+    // A non-modal message about an opened file (its object name tells tests what it says).
+    void showOpenNotice(const QString &name, QMessageBox::Icon icon, const QString &text);
     void openIconPack(const QString &path, const QString &archiveSuffix);
     void openActionFile(const QString &path);
     bool openBundle(const QString &path);

@@ -5,7 +5,9 @@
 
 #include "actionlist/kxactiontreewidget.h"
 #include "common/languageutilities.h"
+#include "common/packagestaging.h"
 #include "common/utilities.h"
+#include "edition/kxcoreconfiguration.h"
 #include "devicebar/kxdebugger.h"
 #include "model/actiondata.h"
 #include "kxlibrary/zipmanager.h"
@@ -101,8 +103,7 @@ void Trevix::restoreWindow(QString request)
         // The path is used as it stands: the import takes the suffix in any case.
         if (debugger())
             debugger()->onPrintLog(open.localPath);
-        if (actionList())
-            actionList()->importThirdPartyPlugins(open.localPath);
+        openPluginArchive(open.localPath);
         break;
     case OpenRequest::Kind::IconPack:
         openIconPack(open.localPath, QStringLiteral(".diRuduPack.zip"));
@@ -124,6 +125,13 @@ void Trevix::restoreWindow(QString request)
             actionList()->importThemePlugins(open.localPath, false);
         break;
     case OpenRequest::Kind::None:
+        // A file Trevix has no use for is not passed over in silence.
+        if (!open.isLink && !open.hasQuery && !open.localPath.isEmpty())
+            showOpenNotice(QStringLiteral("unsupportedPackage"), QMessageBox::Warning,
+                           LanguageUtilities::instance()
+                               ->getTranslation(QStringLiteral("OpenUnsupportedPackage"),
+                                                QStringLiteral("Trevix cannot open \"%1\": it installs %2."))
+                               .arg(open.localPath, OpenRequest::packageTypesText()));
         break;
     }
 
@@ -168,6 +176,53 @@ void Trevix::callAccountForEvent(const QString &event, const QString &token, con
         qWarning().noquote() << "The account cannot fetch" << what << "yet.";
     else if (event.contains(QLatin1String("Plugin")) && debugger())
         debugger()->onPrintLog(QStringLiteral("---------55555555555555"));
+}
+
+void Trevix::showOpenNotice(const QString &name, QMessageBox::Icon icon, const QString &text)
+{
+    qInfo().noquote() << text;
+    auto *box = new QMessageBox(icon, KXCoreConfiguration::getSoftwareName(), text, QMessageBox::Close, this);
+    box->setObjectName(name);
+    box->setStyleSheet(QStringLiteral("QLabel { color: white; }"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setModal(false);
+    box->show();
+}
+
+void Trevix::openPluginArchive(const QString &path)
+{
+    if (!actionList())
+        return;
+    const QPointer<Trevix> window(this);
+    const PackageImportDone done = [window, path](const PackageImportResult &result) {
+        if (!window || !window->actionList())
+            return;
+        LanguageUtilities *texts = LanguageUtilities::instance();
+        if (result.outcome == PackageImportResult::Installed
+            && window->actionList()->startInstalledPlugin(result.name, result.pluginsFolder, !result.replaced)) {
+            const QJsonObject manifest = Utilities::getManifestJsonData(result.pluginsFolder + QLatin1Char('/') + result.name);
+            const QString name = manifest.value(QStringLiteral("Name")).toString(result.name);
+            window->showOpenNotice(QStringLiteral("pluginInstalled"), QMessageBox::Information,
+                                   texts->getTranslation(QStringLiteral("OpenPluginInstalled"),
+                                                         QStringLiteral("The plug-in \"%1\" %2 is installed."))
+                                       .arg(name, manifest.value(QStringLiteral("Version")).toString()));
+            return;
+        }
+        const QString why = result.outcome == PackageImportResult::NotNewer
+                                ? texts->getTranslation(QStringLiteral("OpenPluginNotNewer"),
+                                                        QStringLiteral("its version is not newer than the installed one"))
+                                : result.reason;
+        window->showOpenNotice(QStringLiteral("pluginNotInstalled"), QMessageBox::Warning,
+                               texts->getTranslation(QStringLiteral("OpenPluginNotInstalled"),
+                                                     QStringLiteral("The plug-in in \"%1\" was not installed: %2."))
+                                   .arg(path, why.isEmpty() ? QStringLiteral("it did not load") : why));
+    };
+    if (!actionList()->importThirdPartyPlugins(path, done))
+        showOpenNotice(QStringLiteral("pluginNotInstalled"), QMessageBox::Warning,
+                       LanguageUtilities::instance()
+                           ->getTranslation(QStringLiteral("OpenPluginNotInstalled"),
+                                            QStringLiteral("The plug-in in \"%1\" was not installed: %2."))
+                           .arg(path, QStringLiteral("the file cannot be read")));
 }
 
 void Trevix::openIconPack(const QString &path, const QString &archiveSuffix)

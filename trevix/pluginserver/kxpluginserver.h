@@ -306,6 +306,9 @@ private:
     void sendLockEvent(const QString &event, const QString &modelKey, const QString &serialNumber);
     static QJsonObject actionFrame(const QString &event, const PluginEventContext &key, const QJsonObject &payload);
     static int userDesiredState(const QString &actionUUID);
+    // The "controller" of an event: the key's, except that a knob is "Encoder" for an action
+    // whose manifest names it so (plug-ins on the public SDK test for that name).
+    static QString controllerName(const PluginEventContext &key);
     // The settings block and the "coordinates" of the placed action, the start of most payloads.
     static QJsonObject settingsPayload(const PluginEventContext &key);
     void sendKeyEvent(const QString &event, const PluginEventContext &key,
@@ -313,6 +316,21 @@ private:
     void sendDialPress(const QString &event, const PluginEventContext &key);
     void sendCordEvent(const QString &event, const PluginEventContext &key, const QPoint &point, const QSize &size);
     void sendDisappearEvent(const QString &event, const PluginEventContext &key);
+    // A key's willAppear and titleParametersDidChange wait while its device has not been
+    // announced (the plug-in would not know the device and drop the key for good); the
+    // device's deviceDidConnect lets them go, right after it.
+    void sendAppearance(const QString &event, const PluginEventContext &key, const std::function<QJsonObject()> &build);
+    void releaseHeldAppearances(const QString &modelKey, const QString &serialNumber, const QWebSocket *only);
+    struct HeldAppearance
+    {
+        QPointer<QWebSocket> socket;
+        QString modelKey;
+        QString serialNumber;
+        QString event;
+        QString context;
+        QJsonObject frame;
+    };
+    QList<HeldAppearance> m_heldAppearances;
     void sendInspectorEvent(const QString &event, const PluginEventContext &key);
 
     // Dispatcher.
@@ -323,6 +341,8 @@ private:
                                 bool propertyInspector) const;
     bool isRegisteredSender(const QPointer<QWebSocket> &socket) const;
     bool isShownInspector(const PluginCode &sender) const;
+    // Who wrote a "logMessage": "Plug-in <folder>", "Inspector of plug-in <folder>", ...
+    QString logSenderName(const PluginCode &sender) const;
     void openUrl(const PluginCommand &command);
     void downloadUrlFile(const PluginCommand &command);
     void saveJson(const PluginCommand &command);

@@ -24,4 +24,13 @@ public:
         Q_UNUSED(actionUUIDs)
         return false;
     }
+    // Whether the device (model key, serial number) has a view whose device the plug-ins have
+    // not been told of yet (still opening, or away until it returns). A key of such a device
+    // must not appear to a plug-in before the device's deviceDidConnect.
+    virtual bool awaitsDeviceAnnouncement(const QString &modelKey, const QString &serialNumber) const
+    {
+        Q_UNUSED(modelKey)
+        Q_UNUSED(serialNumber)
+        return false;
+    }
 };

@@ -143,6 +143,18 @@ QByteArray touchReport(int kind, int x, int y, quint32 deviceTime, quint16 touch
     return report;
 }
 
+QByteArray screenTouchReport(int kind, int x, int vertical, int reportSize)
+{
+    static const QByteArray prefix("ACK\0\0touch", 10);
+    QByteArray report(qMax(reportSize, 16), '\0');
+    memcpy(report.data(), prefix.constData(), size_t(prefix.size()));
+    static constexpr char kScreenKinds[] = {2, 3, 1, 1};
+    report[11] = kind >= 0 && kind <= 3 ? kScreenKinds[kind] : char(kind & 0xFF);
+    putBe16(report, 12, quint16(vertical));
+    putBe16(report, 14, quint16(x));
+    return report;
+}
+
 QString dottedVersion(const QString &version)
 {
     static const QRegularExpression digits(QStringLiteral("\\d+"));

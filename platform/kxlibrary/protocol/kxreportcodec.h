@@ -30,6 +30,12 @@ bool decodeLinkStatus(const QByteArray &report, int *status);
 // A touch report of the screen strips: "TP", kind, x, y, device time, touch identifier.
 QByteArray touchReport(int kind, int x, int y, quint32 deviceTime, quint16 touchId,
                        int reportSize);
+// A touch report of the touch screens with cards: "ACK", 0, 0, "touch", then the kind at
+// byte 11 (1 released, 2 pressed, 3 moved), the vertical position at 12-13 (counted from the
+// screen's bottom, as the screen counts it) and the horizontal one at 14-15, big-endian.
+// kind is the strip's (0 pressed, 1 moved, 2 released, 3 cancelled, which the screen
+// reports as a release).
+QByteArray screenTouchReport(int kind, int x, int vertical, int reportSize);
 
 // Digits and dots of a version text: "V3.0.1.22" gives "3.0.1.22".
 QString dottedVersion(const QString &version);

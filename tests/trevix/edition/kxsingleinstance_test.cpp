@@ -134,7 +134,7 @@ TEST_F(SingleInstance, FirstProcessBecomesServerAndReceivesTheSecondStart)
 }
 
 // The program itself: a second start of Trevix hands over to the server under its name.
-TEST_F(SingleInstance, SecondStartOfTrevixHandsOverAndEndsWithOne)
+TEST_F(SingleInstance, SecondStartOfTrevixHandsOverAndEndsWithZero)
 {
     const QString name = QStringLiteral("@Belmora_Trevix_LocalServer_Name_");
     KXSingleInstanceServer server;
@@ -149,7 +149,7 @@ TEST_F(SingleInstance, SecondStartOfTrevixHandsOverAndEndsWithOne)
     QSignalSpy finished(&second, &QProcess::finished);
     ASSERT_TRUE(finished.wait(30000)); // the second start waits 3 s before it hands over
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(second.exitCode(), 1);
+    EXPECT_EQ(second.exitCode(), 0); // the hand-over worked
 
     ASSERT_TRUE(received.count() > 0 || received.wait(20000));
     EXPECT_EQ(QString::fromUtf8(received.last().first().toByteArray()),

@@ -164,7 +164,7 @@ TEST_F(OpenRequestTest, ASecondStartWithASceneArchiveImportsIt)
     if (second.state() != QProcess::NotRunning)
         second.waitForFinished(30000);
     EXPECT_EQ(second.state(), QProcess::NotRunning);
-    EXPECT_EQ(second.exitCode(), 1); // it handed over and ended
+    EXPECT_EQ(second.exitCode(), 0); // it handed over and ended
     ASSERT_EQ(requests.size(), 1);
     EXPECT_EQ(requests.first(), trevix + ";" + archive);
     EXPECT_TRUE(window->isVisible());

@@ -1,6 +1,7 @@
 #include "account/kxhttprequest.h"
 #include "common/utilities.h"
 #include "httpsstandin.h"
+#include "runningtrevix.h"
 #include "testenvironment.h"
 
 #include <QDir>
@@ -25,63 +26,7 @@
 
 namespace {
 
-QString trevixPath()
-{
-    return TestEnvironment::binaryDir() + QStringLiteral("/trevix/Trevix");
-}
-
-QString logText()
-{
-    QString all;
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/logs");
-    for (const QString &name : QDir(folder).entryList({QStringLiteral("log-*.txt")}, QDir::Files))
-        all += QString::fromUtf8(TestEnvironment::readFile(folder + QLatin1Char('/') + name));
-    return all;
-}
-
-// The environment of a real Trevix of this test: the offscreen platform and a runtime folder
-// of its own, so its single-instance socket never meets another Trevix on this machine. The
-// folder's path is kept short: a socket path longer than sockaddr_un holds would fall back to
-// the shared temporary folder.
-QProcessEnvironment trevixEnvironment()
-{
-    static QTemporaryDir runtime(QDir::tempPath() + QStringLiteral("/tvrun-XXXXXX"));
-    QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-    return env;
-}
-
-// The real program, started as a user would, on the offscreen platform.
-class RunningTrevix
-{
-public:
-    explicit RunningTrevix(const QStringList &arguments = {})
-    {
-        Utilities::flushSettings(); // the program reads the file; ours is written in the background
-        m_process.setProcessEnvironment(trevixEnvironment());
-        m_process.start(trevixPath(), arguments);
-    }
-    ~RunningTrevix()
-    {
-        m_process.terminate();
-        if (!m_process.waitForFinished(10000)) {
-            m_process.kill();
-            m_process.waitForFinished(5000);
-        }
-    }
-    qint64 pid() const { return m_process.processId(); }
-    bool waitUntilRunning() const
-    {
-        return QTest::qWaitFor([] { return logText().contains(QStringLiteral("Run a.exec().")); }, 60000);
-    }
-
-private:
-    QProcess m_process;
-};
-
-TEST(ProgramStartTest, ASecondStartHandsItsArgumentsOverAndEndsWithOne)
+TEST(ProgramStartTest, ASecondStartHandsItsArgumentsOverAndEndsWithZero)
 {
     RunningTrevix first;
     ASSERT_TRUE(first.waitUntilRunning()) << logText().toStdString();
@@ -93,7 +38,7 @@ TEST(ProgramStartTest, ASecondStartHandsItsArgumentsOverAndEndsWithOne)
     second.setProcessEnvironment(trevixEnvironment());
     second.start(trevixPath(), {QStringLiteral("open"), QStringLiteral("file.riDuzoziv")});
     ASSERT_TRUE(second.waitForFinished(30000));
-    EXPECT_EQ(second.exitCode(), 1);
+    EXPECT_EQ(second.exitCode(), 0);
     EXPECT_TRUE(QTest::qWaitFor([] {
         return logText().contains(QStringLiteral("Started again with: ") + trevixPath()
                                   + QStringLiteral(";open;file.riDuzoziv"));

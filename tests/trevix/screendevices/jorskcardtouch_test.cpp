@@ -130,3 +130,55 @@ TEST_F(JorskCardTouch, ADailyCardStreamsDownMoveUpToItsPlugin)
     ASSERT_TRUE(waitUntil([&] { return touchEvents().size() >= 7; }));
     EXPECT_EQ(touchEvents().at(5).value("payload").toObject().value("phase").toString(), QStringLiteral("cancel"));
 }
+
+// The simulated Jorsk reports touches as the screen does ("ACK\0\0touch" reports, the height
+// counted from the bottom), so what it is given reaches the screen's parser and the card's
+// plug-in gets every member of "touchEvent".
+TEST_F(JorskCardTouch, TheSimulatedScreensOwnTouchReportsReachTheCardsPlugin)
+{
+    ASSERT_EQ(simulated->model().touchReports, KXSimulatedDeviceModel::TouchReports::Screen);
+    registerCardPlugin();
+    JorskShowWidget *screen = openScreen();
+    ASSERT_NE(screen, nullptr);
+    QJsonObject card = actionRecord(kCardAction, "Card");
+    card.insert("Settings", QJsonObject{{"face", "digital"}, {"touchbarWidth", 618}, {"touchbarHeight", 174}});
+    writeScene({{"jorskV2CardList", listRecord("jorskV2CardList", {card}, {{"layoutVersion", 2}, {"cardLayout", 2}})}});
+    show(screen);
+    const QRect area = screen->deviceRectOf(screen->cards().at(0));
+    const QPoint start = area.topLeft() + QPoint(20, 10);
+    const int bottom = 461; // the screen's last row, where its vertical count starts
+    const auto touch = [&](int kind, const QPoint &point) {
+        QSignalSpy read(view->getCurrentDevice().data(), &KXDevice::sigReadData);
+        simulated->injectTouch(kind, point.x(), bottom - point.y(), 0, 0);
+        ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return read.count() >= 1; }, 10000));
+    };
+    touch(0, start);                  // pressed
+    touch(1, start + QPoint(30, 12)); // moved
+    touch(2, start + QPoint(30, 12)); // released
+    ASSERT_TRUE(waitUntil([&] { return touchEvents().size() >= 3; }));
+    const QList<QJsonObject> events = touchEvents();
+    const char *phases[] = {"down", "move", "up"};
+    const QJsonArray positions[] = {{20, 10}, {50, 22}, {50, 22}};
+    const QJsonArray deltas[] = {{0, 0}, {30, 12}, {0, 0}};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const QJsonObject frame = events.at(i);
+        const QJsonObject payload = frame.value("payload").toObject();
+        EXPECT_EQ(frame.value("action").toString(), kCardAction);
+        EXPECT_FALSE(frame.value("context").toString().isEmpty());
+        EXPECT_FALSE(frame.value("device").toString().isEmpty());
+        EXPECT_EQ(payload.value("phase").toString(), QLatin1String(phases[i]));
+        EXPECT_EQ(payload.value("touchId").toInt(), 1);
+        EXPECT_EQ(payload.value("position").toArray(), positions[i]);
+        EXPECT_EQ(payload.value("startPosition").toArray(), (QJsonArray{20, 10}));
+        EXPECT_EQ(payload.value("delta").toArray(), deltas[i]);
+        EXPECT_EQ(payload.value("controller").toString(), QStringLiteral("Card"));
+        EXPECT_EQ(payload.value("width").toInt(), 618);
+        EXPECT_EQ(payload.value("height").toInt(), 174);
+        // The card's size travels beside the settings, never inside them.
+        const QJsonObject settings = payload.value("settings").toObject();
+        EXPECT_EQ(settings.value("face").toString(), QStringLiteral("digital"));
+        EXPECT_FALSE(settings.contains("touchbarWidth"));
+        EXPECT_FALSE(settings.contains("touchbarHeight"));
+    }
+}

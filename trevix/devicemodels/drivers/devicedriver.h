@@ -1,5 +1,8 @@
 #pragma once
 
+#include "devicemodels/drivers/knobcodes.h"
+
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -33,4 +36,7 @@ public:
     virtual void sendArrival(KXDevice *device, const QString &modelKey, const DeviceArrival &arrival) const;
     // The key location a reported key code stands for (the code itself for most families).
     virtual int keyLocation(int code) const { return code; }
+    // The codes of the family's knobs, numbered from 1 in this order as the log names them
+    // ("Knob 1"); none for families without knobs.
+    virtual QList<KnobCodes> knobs() const { return {}; }
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "devicemodels/drivers/devicedriver.h"
+#include "devicemodels/drivers/knobcodes.h"
 
 // The Lorva pads: fifteen screen keys, two side keys and one knob. A report of value 255 is
 // the pad telling its display mode, not a key.
@@ -23,6 +24,7 @@ public:
 
     QString familyName() const override { return QStringLiteral("Lorva pads"); }
     bool drives(const QString &modelKey) const override;
+    QList<KnobCodes> knobs() const override { return {KnobCodes{kKnobPress, kKnobLeft, kKnobRight}}; }
     int keyLocation(int code) const override { return keyLocationOf(code); }
 
     // The key location of a key code (side keys moved to their places); knob codes and codes

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "devicemodels/drivers/devicedriver.h"
+#include "devicemodels/drivers/knobcodes.h"
 
 // The Tebbin three-knob pads: six keys, three buttons and three knobs. A knob reports its
 // press and its two turn directions with codes of its own; all three stand for the knob's key.
@@ -27,6 +28,12 @@ public:
 
     QString familyName() const override { return QStringLiteral("Tebbin pads"); }
     bool drives(const QString &modelKey) const override;
+    QList<KnobCodes> knobs() const override
+    {
+        return {{kFirstKnobPress, kFirstKnobLeft, kFirstKnobRight},
+                {kSecondKnobPress, kSecondKnobLeft, kSecondKnobRight},
+                {kThirdKnobPress, kThirdKnobLeft, kThirdKnobRight}};
+    }
     int keyLocation(int code) const override { return knobOrKeyLocation(code); }
 
     // The location a code stands for: a knob's key for its press and turn codes, else the

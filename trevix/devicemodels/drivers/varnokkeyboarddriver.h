@@ -29,6 +29,12 @@ public:
 
     QString familyName() const override { return QStringLiteral("Varnok keyboards"); }
     bool drives(const QString &modelKey) const override;
+    QList<KnobCodes> knobs() const override
+    {
+        return {{kFirstKnobPress, kFirstKnobLeft, kFirstKnobRight},
+                {kSecondKnobPress, kSecondKnobLeft, kSecondKnobRight},
+                {kThirdKnobPress, kThirdKnobLeft, kThirdKnobRight}};
+    }
     void sendArrival(KXDevice *device, const QString &modelKey, const DeviceArrival &arrival) const override;
     int keyLocation(int code) const override { return knobOrKeyLocation(code); }
 

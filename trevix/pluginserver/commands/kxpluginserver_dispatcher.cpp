@@ -1,6 +1,8 @@
 // The command dispatcher: every frame from every socket, parsed and turned into a signal.
 #include "pluginserver/kxpluginserver.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QSet>
 
@@ -72,6 +74,23 @@ bool isRegistration(const QString &event)
     return event == QLatin1String("registerPlugin") || event == QLatin1String("registerPropertyInspector");
 }
 } // namespace
+
+QString KXPluginServer::logSenderName(const PluginCode &sender) const
+{
+    if (sender.pluginUUID.isEmpty())
+        return QStringLiteral("Unregistered plug-in socket");
+    if (!sender.isPropertyInspector)
+        return QStringLiteral("Plug-in %1").arg(sender.pluginName);
+    // An inspector record names no folder: the shown inspector's action leads to its plug-in.
+    KXPluginManager *manager = KXPluginManager::instance();
+    if (manager && m_contextLookup && m_contextLookup->shownInspectorRegistrationId() == sender.pluginUUID) {
+        const QString action = m_contextLookup->actionUUIDOfContext(m_contextLookup->shownInspectorContext());
+        const QString folder = QFileInfo(QDir::cleanPath(manager->findPluginPathByUUID(action))).fileName();
+        if (!folder.isEmpty())
+            return QStringLiteral("Inspector of plug-in %1").arg(folder);
+    }
+    return QStringLiteral("Inspector %1").arg(sender.pluginUUID);
+}
 
 void KXPluginServer::dispatch(const PluginCommand &command)
 {
@@ -183,7 +202,10 @@ void KXPluginServer::dispatch(const PluginCommand &command)
     } else if (event == QLatin1String("openUrl")) {
         openUrl(command);
     } else if (event == QLatin1String("logMessage") || event == QLatin1String("setText")) {
-        emit sigPrintLog(cutLogLine(payloadString(command, "message")));
+        const QString message = cutLogLine(payloadString(command, "message"));
+        // The program's log names who wrote the line: a plug-in or the inspector page of one.
+        qInfo().noquote() << logSenderName(sender) + QStringLiteral(":") << message;
+        emit sigPrintLog(message);
     } else if (event == QLatin1String("setBackground")) {
         handleSetBackground(command.sender, command.device, payloadString(command, "image"),
                             command.payload.value(QStringLiteral("clearIcon")).toBool(false));

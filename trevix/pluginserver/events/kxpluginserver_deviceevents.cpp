@@ -3,6 +3,7 @@
 
 #include "common/utilities.h"
 #include "devicemodels/utilities_devicemodels.h"
+#include "pluginmanager/kxpluginmanager.h"
 
 namespace {
 const QString kId = QStringLiteral("id");
@@ -45,6 +46,7 @@ void KXPluginServer::deviceDidConnect(const QString &modelKey, const QString &di
                                       const QString &serialNumber)
 {
     sendToEveryRecord(false, [&] { return modelConnectFrame(modelKey, displayName, serialNumber); });
+    releaseHeldAppearances(modelKey, serialNumber, nullptr);
 }
 
 void KXPluginServer::deviceDidConnect(int vendorId, int productId, const QString &serialNumber)
@@ -56,6 +58,11 @@ void KXPluginServer::deviceDidConnect(const QString &registrationId, const QStri
                                       const QString &displayName, const QString &serialNumber)
 {
     sendToRegistration(registrationId, [&] { return modelConnectFrame(modelKey, displayName, serialNumber); });
+    if (KXPluginManager::isInstancePointerRelease() || registrationId.isEmpty())
+        return;
+    const QPointer<QWebSocket> socket = KXPluginManager::instance()->getPluginCode(registrationId).webSocket;
+    if (socket)
+        releaseHeldAppearances(modelKey, serialNumber, socket.data());
 }
 
 void KXPluginServer::deviceDidConnect(const QString &registrationId, int vendorId, int productId,

@@ -21,7 +21,7 @@ void KXPluginServer::sendKeyEvent(const QString &event, const PluginEventContext
 {
     sendToActionPlugin(key.actionUUID, [&] {
         QJsonObject payload = settingsPayload(key);
-        payload.insert(QStringLiteral("controller"), key.controller);
+        payload.insert(QStringLiteral("controller"), controllerName(key));
         payload.insert(QStringLiteral("state"), key.state);
         payload.insert(QStringLiteral("userDesiredState"), userDesiredState(key.actionUUID));
         payload.insert(QStringLiteral("isInMultiAction"), key.isInMultiAction);
@@ -98,7 +98,7 @@ void KXPluginServer::sendDialPress(const QString &event, const PluginEventContex
 {
     sendToActionPlugin(key.actionUUID, [&] {
         QJsonObject payload = settingsPayload(key);
-        payload.insert(QStringLiteral("controller"), key.controller);
+        payload.insert(QStringLiteral("controller"), controllerName(key));
         return actionFrame(event, key, payload);
     });
 }
@@ -127,7 +127,7 @@ void KXPluginServer::TouchTap(const PluginEventContext &key, const QPoint &tap, 
 {
     sendToActionPlugin(key.actionUUID, [&] {
         QJsonObject payload = settingsPayload(key);
-        payload.insert(QStringLiteral("controller"), key.controller);
+        payload.insert(QStringLiteral("controller"), controllerName(key));
         payload.insert(QStringLiteral("resources"), resources);
         payload.insert(QStringLiteral("hold"), hold);
         payload.insert(QStringLiteral("tapPos"), pointArray(tap));
@@ -143,7 +143,7 @@ void KXPluginServer::TouchEvent(const PluginEventContext &key, const QString &ph
         QJsonObject cleaned = key.settings;
         cleaned.remove(QStringLiteral("touchbarWidth"));
         cleaned.remove(QStringLiteral("touchbarHeight"));
-        const QJsonObject payload{{QStringLiteral("controller"), key.controller},
+        const QJsonObject payload{{QStringLiteral("controller"), controllerName(key)},
                                   {QStringLiteral("settings"), cleaned},
                                   {QStringLiteral("phase"), phase},
                                   {QStringLiteral("touchId"), touchId},
@@ -161,7 +161,7 @@ void KXPluginServer::KeyboardAreaEvent(const PluginEventContext &key, int area)
     sendToActionPlugin(key.actionUUID, [&] {
         QJsonObject payload = settingsPayload(key);
         payload.insert(QStringLiteral("area"), area);
-        payload.insert(QStringLiteral("controller"), key.controller);
+        payload.insert(QStringLiteral("controller"), controllerName(key));
         payload.insert(QStringLiteral("state"), key.state);
         payload.insert(QStringLiteral("userDesiredState"), userDesiredState(key.actionUUID));
         payload.insert(QStringLiteral("isInMultiAction"), key.isInMultiAction);

@@ -5,6 +5,7 @@
 
 #include "actions/pluginpayload.h"
 #include "common/utilities.h"
+#include "model/actioncontrollers.h"
 #include "pluginmanager/kxpluginmanager.h"
 
 int KXPluginServer::actionSDKVersion(const QString &actionUUID) { return KXPluginManager::actionSDKVersion(actionUUID); }
@@ -43,6 +44,15 @@ int KXPluginServer::userDesiredState(const QString &actionUUID)
     if (supported.isUndefined())
         return 0;
     return supported.toBool(true) ? 0 : 1;
+}
+
+QString KXPluginServer::controllerName(const PluginEventContext &key)
+{
+    if (key.controller != QLatin1String("Knob") || !KXPluginManager::instance())
+        return key.controller;
+    const QJsonObject entry = KXPluginManager::instance()->findActionDataFromPluginByUUID(key.actionUUID);
+    return ActionControllers::namesEncoder(entry.value(QStringLiteral("Controllers")).toArray()) ? QStringLiteral("Encoder")
+                                                                                          : key.controller;
 }
 
 QJsonObject KXPluginServer::settingsPayload(const PluginEventContext &key)

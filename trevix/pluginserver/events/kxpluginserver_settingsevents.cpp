@@ -9,7 +9,7 @@ void KXPluginServer::didReceiveSettings(const QString &registrationId, const Plu
         QJsonObject payload = settingsPayload(key);
         payload.insert(QStringLiteral("state"), key.state);
         payload.insert(QStringLiteral("isInMultiAction"), key.isInMultiAction);
-        payload.insert(QStringLiteral("controller"), key.controller);
+        payload.insert(QStringLiteral("controller"), controllerName(key));
         return actionFrame(QStringLiteral("didReceiveSettings"), key, payload);
     };
     // A registration id names the inspector page (or plug-in) meant; without one the

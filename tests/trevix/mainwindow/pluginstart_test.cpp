@@ -1,0 +1,124 @@
+// A normal start of the real program with a plug-in's action already on a key of a simulated
+// Tazmer: the plug-in (a real Node.js one that, like the public SDK, drops keys of devices it
+// was never told of) hears of the device before its key, and a press of the key reaches it,
+// with no restart and no kill in between.
+#include "runningtrevix.h"
+
+#include "devicemodels/utilities_devicemodels.h"
+
+#include <QDirIterator>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStandardPaths>
+#include <QUuid>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kPlugin = QStringLiteral("com.example.counter.doVideva");
+const QString kAction = QStringLiteral("com.example.counter.key");
+
+// The lines the plug-in logged in this program's log ("Plug-in <folder>: <message>").
+QStringList pluginLines(const QString &prefix)
+{
+    QStringList lines;
+    const QString marker = QStringLiteral("Plug-in %1: ").arg(kPlugin);
+    for (const QString &line : logText().split(QLatin1Char('\n'))) {
+        const qsizetype at = line.indexOf(marker);
+        if (at >= 0 && line.mid(at + marker.size()).startsWith(prefix))
+            lines << line.mid(at + marker.size()).trimmed();
+    }
+    return lines;
+}
+
+// The main scenes of the model on disk.
+QStringList sceneManifests(const QString &model)
+{
+    QStringList manifests;
+    const QString root = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/profiles");
+    for (const QFileInfo &folder : QDir(root).entryInfoList({QStringLiteral("*.riDuzoziv")}, QDir::Dirs)) {
+        const QString manifest = folder.absoluteFilePath() + QStringLiteral("/manifest.json");
+        const QJsonObject object = QJsonDocument::fromJson(TestEnvironment::readFile(manifest)).object();
+        if (object.value(QStringLiteral("DeviceUUID")).toString() == model)
+            manifests << manifest;
+    }
+    return manifests;
+}
+
+QString simulateKey(const QString &input)
+{
+    QProcess client;
+    client.setProcessEnvironment(trevixEnvironment());
+    client.start(TestEnvironment::binaryDir() + QStringLiteral("/trevix/trevix-simulate-key"), input.split(' '));
+    if (!client.waitForFinished(20000))
+        return QStringLiteral("no answer");
+    return QString::fromUtf8(client.readAllStandardOutput() + client.readAllStandardError()).trimmed();
+}
+
+} // namespace
+
+TEST(PluginStartTest, AtANormalStartThePluginHearsOfTheDeviceBeforeItsKeyAndGetsItsPress)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("node")).isEmpty())
+        GTEST_SKIP() << "Node.js is not installed";
+    qputenv("NODE_PATH", "/usr/share/nodejs");
+    const QStringList simulated{QStringLiteral("--simulate-device"), QStringLiteral("Tazmer")};
+
+    // A first start makes the device's scenes; the action then goes on its first key, as a
+    // user would have placed it in an earlier run.
+    {
+        RunningTrevix first(simulated);
+        ASSERT_TRUE(first.waitUntilRunning()) << logText().toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([] { return !sceneManifests(QStringLiteral("Tazmer")).isEmpty(); }, 30000));
+    }
+    const int location = Utilities::mapToDeviceLocation(QStringLiteral("Tazmer"), 0);
+    const QPoint cell = Utilities::getCoordinatesByLocation(QStringLiteral("Tazmer"), location);
+    const QString coordinates = QStringLiteral("%1,%2").arg(cell.x()).arg(cell.y());
+    for (const QString &manifest : sceneManifests(QStringLiteral("Tazmer"))) {
+        QJsonObject scene = QJsonDocument::fromJson(TestEnvironment::readFile(manifest)).object();
+        QJsonObject actions = scene.value(QStringLiteral("Actions")).toObject();
+        actions.insert(coordinates, QJsonObject{{"UUID", kAction},
+                                                {"ActionID", QUuid::createUuid().toString(QUuid::WithoutBraces)},
+                                                {"Name", "Counter key"},
+                                                {"Controller", "Keypad"},
+                                                {"State", 0},
+                                                {"States", QJsonArray{QJsonObject{{"Image", ""}}}},
+                                                {"Settings", QJsonObject()}});
+        scene.insert(QStringLiteral("Actions"), actions);
+        TestEnvironment::writeFile(manifest, QJsonDocument(scene).toJson());
+    }
+    const QString installed = Utilities::getTrevixPluginsPath() + QLatin1Char('/') + kPlugin;
+    const QString fixture = TestEnvironment::fixturePath(QStringLiteral("trevix/canvas/fixtures/") + kPlugin);
+    for (const char *name : {"manifest.json", "plugin.js"})
+        TestEnvironment::writeFile(installed + QLatin1Char('/') + QLatin1String(name),
+                                   TestEnvironment::readFile(fixture + QLatin1Char('/') + QLatin1String(name)));
+
+    // The normal start: the plug-in is launched before the device opens.
+    RunningTrevix trevix(simulated);
+    ASSERT_TRUE(trevix.waitUntilRunning()) << logText().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([] { return !pluginLines(QStringLiteral("echo {")).filter("\"willAppear\"").isEmpty(); }, 60000))
+        << logText().toStdString();
+    const QStringList frames = pluginLines(QStringLiteral("echo {"));
+    int connected = -1, appeared = -1;
+    for (int i = 0; i < frames.size(); ++i) {
+        if (connected < 0 && frames.at(i).contains("\"deviceDidConnect\""))
+            connected = i;
+        if (appeared < 0 && frames.at(i).contains("\"willAppear\""))
+            appeared = i;
+    }
+    ASSERT_GE(connected, 0) << frames.join('\n').toStdString();
+    EXPECT_LT(connected, appeared) << frames.join('\n').toStdString();
+
+    // A press of the key: the plug-in takes it (it counts it and titles the key).
+    ASSERT_EQ(simulateKey(QStringLiteral("0")), QStringLiteral("ok"));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !pluginLines(QStringLiteral("counted 1")).isEmpty(); }, 20000))
+        << pluginLines(QString()).join('\n').toStdString();
+    EXPECT_TRUE(pluginLines(QStringLiteral("Failed to initialize")).isEmpty()) << pluginLines(QString()).join('\n').toStdString();
+    EXPECT_TRUE(pluginLines(QStringLiteral("device ")).isEmpty()) << pluginLines(QString()).join('\n').toStdString();
+    EXPECT_TRUE(pluginLines(QStringLiteral("unknown key")).isEmpty());
+    // One launch: nothing was restarted on the way.
+    EXPECT_EQ(pluginLines(QStringLiteral("info ")).size(), 1);
+    EXPECT_TRUE(trevix.isRunning());
+}

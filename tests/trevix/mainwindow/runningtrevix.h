@@ -1,0 +1,75 @@
+#pragma once
+
+// The real Trevix program, started as a user starts it, for the tests of whole starts: its
+// path, its log (all runs of this test program) and its environment.
+#include "common/utilities.h"
+#include "testenvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+inline QString trevixPath()
+{
+    return TestEnvironment::binaryDir() + QStringLiteral("/trevix/Trevix");
+}
+
+inline QString logText()
+{
+    QString all;
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/logs");
+    for (const QString &name : QDir(folder).entryList({QStringLiteral("log-*.txt")}, QDir::Files))
+        all += QString::fromUtf8(TestEnvironment::readFile(folder + QLatin1Char('/') + name));
+    return all;
+}
+
+// The environment of a real Trevix of this test: the offscreen platform and a runtime folder
+// of its own, so its single-instance socket never meets another Trevix on this machine. The
+// folder's path is kept short: a socket path longer than sockaddr_un holds would fall back to
+// the shared temporary folder.
+inline QProcessEnvironment trevixEnvironment()
+{
+    static QTemporaryDir runtime(QDir::tempPath() + QStringLiteral("/tvrun-XXXXXX"));
+    QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    return env;
+}
+
+// The real program, started as a user would, on the offscreen platform.
+class RunningTrevix
+{
+public:
+    explicit RunningTrevix(const QStringList &arguments = {})
+    {
+        Utilities::flushSettings(); // the program reads the file; ours is written in the background
+        m_startsBefore = int(logText().count(QStringLiteral("Run a.exec().")));
+        m_process.setProcessEnvironment(trevixEnvironment());
+        m_process.start(trevixPath(), arguments);
+    }
+    ~RunningTrevix()
+    {
+        m_process.terminate();
+        if (!m_process.waitForFinished(10000)) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+    qint64 pid() const { return m_process.processId(); }
+    // Until this run's event loop runs (the log holds one more start line than before it).
+    bool waitUntilRunning() const
+    {
+        return QTest::qWaitFor([this] { return logText().count(QStringLiteral("Run a.exec().")) > m_startsBefore; },
+                               60000);
+    }
+    bool isRunning() const { return m_process.state() != QProcess::NotRunning; }
+
+private:
+    QProcess m_process;
+    int m_startsBefore = 0;
+};
+
