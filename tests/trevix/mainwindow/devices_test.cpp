@@ -4,6 +4,9 @@
 
 #include "kxlibrary/protocol/deviceprotocol.h"
 #include "actions/pluginactionlookup.h"
+#include "actionlist/kxactionstatedatabasemanager.h"
+#include "actionlist/kxactiontreewidget.h"
+#include "actionlist/kxsearchwidget.h"
 #include "canvas/deviceadmission.h"
 #include "canvas/kxactioncanvaswidget.h"
 #include "common/languageutilities.h"
@@ -173,6 +176,47 @@ TEST_F(MainWindowTest, SwitchingBetweenTwoDevicesKeepsAnotherProgramsClipboard)
     window->onUsbDeviceChanged(Trevix::deviceLabel(QStringLiteral("Tazmer"), QStringLiteral("SER-A")), QStringLiteral("SER-A"));
     EXPECT_TRUE(QGuiApplication::clipboard()->text().isEmpty());
     EXPECT_EQ(window->eventCount(QStringLiteral("onUsbDeviceChanged")), 2 + 1); // the first device's selection too
+}
+
+TEST_F(MainWindowTest, EveryDeviceChangeReloadsThatDevicesHiddenActions)
+{
+    // A model whose action panel shows no tab set still gets its own hidden actions.
+    QString tabless;
+    for (const QString &model : SimulatedDeviceStartup::offeredModels()) {
+        if (KXSearchWidget::tabSetOf(model).isEmpty() && KXCoreConfiguration::getDeviceByVidPid(
+                SimulatedDeviceStartup::descriptionForModel(model)->vendorId,
+                SimulatedDeviceStartup::descriptionForModel(model)->productId) == model) {
+            tabless = model;
+            break;
+        }
+    }
+    ASSERT_FALSE(tabless.isEmpty()) << "a model without a tab set is offered";
+    attach(QStringLiteral("Tazmer"), QStringLiteral("SER-T"));
+    attach(tabless, QStringLiteral("SER-N"));
+    Utilities::saveCurrentDevice(QStringLiteral("Tazmer"));
+    Utilities::saveCurrentSerialNumber(QStringLiteral("SER-T"));
+    makeWindow();
+    window->connectToDevices();
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] {
+        return window->canvas()->getDeviceWidget(tabless, QStringLiteral("SER-N")) != nullptr
+            && window->canvas()->getDeviceWidget(QStringLiteral("Tazmer"), QStringLiteral("SER-T")) != nullptr;
+    }, kWaitMs * 2));
+
+    const ActionStateMap listed = window->actionList()->traverseAllItemsNonRecursive();
+    ASSERT_FALSE(listed.isEmpty());
+    ASSERT_FALSE(listed.cbegin()->isEmpty());
+    const QString plugin = listed.cbegin().key();
+    const QString action = listed.cbegin()->cbegin().key();
+    KXActionStateDatabaseManager::instance()->cacheActionStates(KXCoreConfiguration::getSoftwareUUID(), tabless,
+                                                               ActionStateMap{{plugin, {{action, 0}}}});
+    const auto shownState = [&] { return window->actionList()->cachedActionState.value(plugin).value(action, -1); };
+
+    window->onUsbDeviceChanged(Trevix::deviceLabel(tabless, QStringLiteral("SER-N")), QStringLiteral("SER-N"));
+    EXPECT_EQ(shownState(), 0) << tabless.toStdString() << ": its hidden action is hidden";
+    window->onUsbDeviceChanged(Trevix::deviceLabel(QStringLiteral("Tazmer"), QStringLiteral("SER-T")), QStringLiteral("SER-T"));
+    EXPECT_EQ(shownState(), 1) << "the Tazmer shows it";
+    window->onUsbDeviceChanged(Trevix::deviceLabel(tabless, QStringLiteral("SER-N")), QStringLiteral("SER-N"));
+    EXPECT_EQ(shownState(), 0);
 }
 
 TEST_F(MainWindowTest, KeyPressSocketRunsThePlacedBrightnessAction)
