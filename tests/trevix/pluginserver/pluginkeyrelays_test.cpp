@@ -132,15 +132,18 @@ TEST_F(PluginKeyRelaysTest, TheInspectorHearsOnlyTheSelectedKeyWithTheKeysAction
 
 TEST_F(PluginKeyRelaysTest, LampAccessoriesWithThePayloadsIdsGetTheFileAndTheBytes)
 {
-    auto [firstSimulated, first] = openLamp(QStringLiteral("LAMP-1"));
-    auto [secondSimulated, second] = openLamp(QStringLiteral("LAMP-2"));
+    auto firstLamp = openLamp(QStringLiteral("LAMP-1"));
+    auto secondLamp = openLamp(QStringLiteral("LAMP-2"));
+    std::shared_ptr<KXSimulatedDevice> firstSimulated = firstLamp.first, secondSimulated = secondLamp.first;
+    KXDevice *first = firstLamp.second.get();
+    KXDevice *second = secondLamp.second.get();
     const auto detach = qScopeGuard([&] {
         first->closeHidDevice();
         second->closeHidDevice();
         KXSimulatedDeviceHub::instance().detach(firstSimulated);
         KXSimulatedDeviceHub::instance().detach(secondSimulated);
     });
-    lampDevices = {first.get(), nullptr, second.get()};
+    lampDevices = {first, nullptr, second};
     firstSimulated->clearRequests();
     secondSimulated->clearRequests();
     QSignalSpy logged(relays.get(), &PluginKeyRelays::sigPrintLog);
@@ -159,8 +162,8 @@ TEST_F(PluginKeyRelaysTest, LampAccessoriesWithThePayloadsIdsGetTheFileAndTheByt
     payload.insert(QStringLiteral("device"), QJsonObject{{QStringLiteral("vid"), 0x6603}, {QStringLiteral("pid"), 1}});
     relays->onSendToDevice(QStringLiteral("no such key"), QStringLiteral("com.example.other"), payload);
     const QList<QByteArray> expected{QByteArrayLiteral("scene:warm"), QByteArray::fromHex("102030")};
-    for (auto *lamp : {&firstSimulated, &secondSimulated}) {
-        const QList<QByteArray> sent = received(lamp == &firstSimulated ? *first : *second, **lamp);
+    for (const auto &lamp : {firstLamp.first, secondLamp.first}) {
+        const QList<QByteArray> sent = received(lamp == firstSimulated ? *first : *second, *lamp);
         ASSERT_EQ(sent.size(), 2);
         EXPECT_TRUE(sent.at(0).contains(expected.at(0))) << sent.at(0).toHex().constData();
         EXPECT_TRUE(sent.at(1).contains(expected.at(1))) << sent.at(1).toHex().constData();

@@ -262,16 +262,24 @@ TEST(VideoBakeRate, AVariableRateClipIsBakedAtAConstantRateByRepeatingPictures)
     for (size_t i = 1; i < times.size(); ++i)
         EXPECT_NEAR(times[i] - times[i - 1], 41.67, 1.0) << i;
 
-    // In the 10 fps stretch a picture stands for 100 ms: the frames at 1.54 s and 1.58 s are
-    // one picture, the frame at 1.625 s the next.
+    // In the 10 fps stretch a picture stands for 100 ms: slots 37 (1.542 s) and 38 (1.583 s)
+    // hold the picture of 1.5 s, slot 39 (1.625 s) that of 1.6 s. Each slot is encoded again,
+    // so a repeat differs only by the encoder's loss.
     const auto pictureAt = [&](int64_t ms) {
         KxFramePtr frame = KxVideoDecoder::decodeOneFrame(out, KxVideoOutputFormat::Rgb24, "", ms);
         return frame ? QByteArray(reinterpret_cast<const char *>(frame->data()), int(frame->sizeBytes())) : QByteArray();
     };
-    const QByteArray a = pictureAt(1542), b = pictureAt(1584), c = pictureAt(1709);
+    const auto difference = [](const QByteArray &x, const QByteArray &y) {
+        double sum = 0;
+        for (int i = 0; i < std::min(x.size(), y.size()); ++i)
+            sum += std::abs(int(quint8(x[i])) - int(quint8(y[i])));
+        return sum / std::max<qsizetype>(1, std::min(x.size(), y.size()));
+    };
+    const QByteArray a = pictureAt(1540), b = pictureAt(1580), c = pictureAt(1620);
     ASSERT_FALSE(a.isEmpty());
-    EXPECT_EQ(a, b) << "a repeated picture";
-    EXPECT_NE(a, c);
+    ASSERT_EQ(a.size(), c.size());
+    EXPECT_LT(difference(a, b), 2.0) << "a repeated picture";
+    EXPECT_GT(difference(a, c), 4 * difference(a, b) + 1.0) << "the next source picture";
 }
 
 TEST(VideoBakeRate, ARotatedClipIsBakedTheWayFfmpegShowsIt)
