@@ -144,6 +144,9 @@ TEST_F(PluginKeyRelaysTest, LampAccessoriesWithThePayloadsIdsGetTheFileAndTheByt
         KXSimulatedDeviceHub::instance().detach(secondSimulated);
     });
     lampDevices = {first, nullptr, second};
+    // What opening sent is not the plug-in's.
+    received(*first, *firstSimulated);
+    received(*second, *secondSimulated);
     firstSimulated->clearRequests();
     secondSimulated->clearRequests();
     QSignalSpy logged(relays.get(), &PluginKeyRelays::sigPrintLog);
@@ -164,7 +167,12 @@ TEST_F(PluginKeyRelaysTest, LampAccessoriesWithThePayloadsIdsGetTheFileAndTheByt
     const QList<QByteArray> expected{QByteArrayLiteral("scene:warm"), QByteArray::fromHex("102030")};
     for (const auto &lamp : {firstLamp.first, secondLamp.first}) {
         const QList<QByteArray> sent = received(lamp == firstSimulated ? *first : *second, *lamp);
-        ASSERT_EQ(sent.size(), 2);
+        ASSERT_EQ(sent.size(), 2) << [&] {
+            QStringList hex;
+            for (const QByteArray &payload : sent)
+                hex << QString::fromLatin1(payload.toHex());
+            return hex.join(' ').toStdString();
+        }();
         EXPECT_TRUE(sent.at(0).contains(expected.at(0))) << sent.at(0).toHex().constData();
         EXPECT_TRUE(sent.at(1).contains(expected.at(1))) << sent.at(1).toHex().constData();
     }
