@@ -424,31 +424,43 @@ KXSimulatedDeviceHub &KXSimulatedDeviceHub::instance()
     return hub;
 }
 
-QString KXSimulatedDeviceHub::optionValue(const QStringList &arguments, const QString &option, bool *found)
+QStringList KXSimulatedDeviceHub::optionValues(const QStringList &arguments, const QString &option)
 {
-    if (found)
-        *found = false;
+    QStringList values;
     for (int i = 0; i < arguments.size(); ++i) {
         const QString &argument = arguments.at(i);
         if (argument == option) {
-            if (found)
-                *found = true;
-            return i + 1 < arguments.size() ? arguments.at(i + 1).trimmed() : QString();
-        }
-        if (argument.startsWith(option + QLatin1Char('='))) {
-            if (found)
-                *found = true;
-            return argument.mid(option.size() + 1).trimmed();
+            values.append(i + 1 < arguments.size() ? arguments.at(i + 1).trimmed() : QString());
+            ++i;
+        } else if (argument.startsWith(option + QLatin1Char('='))) {
+            values.append(argument.mid(option.size() + 1).trimmed());
         }
     }
-    return {};
+    return values;
+}
+
+QString KXSimulatedDeviceHub::optionValue(const QStringList &arguments, const QString &option, bool *found)
+{
+    const QStringList values = optionValues(arguments, option);
+    if (found)
+        *found = !values.isEmpty();
+    return values.isEmpty() ? QString() : values.first();
+}
+
+QStringList KXSimulatedDeviceHub::requestedModels(const QStringList &arguments, const QString &settingValue)
+{
+    const QStringList given = optionValues(arguments, commandLineOption());
+    QStringList models;
+    for (const QString &model : given.isEmpty() ? QStringList{settingValue.trimmed()} : given) {
+        if (!model.isEmpty())
+            models.append(model);
+    }
+    return models;
 }
 
 QString KXSimulatedDeviceHub::requestedModel(const QStringList &arguments, const QString &settingValue)
 {
-    bool found = false;
-    const QString model = optionValue(arguments, commandLineOption(), &found);
-    return found ? model : settingValue.trimmed();
+    return requestedModels(arguments, settingValue).value(0);
 }
 
 std::shared_ptr<KXSimulatedDevice> KXSimulatedDeviceHub::attach(const KXSimulatedDeviceModel &model)

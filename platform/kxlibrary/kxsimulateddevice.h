@@ -148,12 +148,17 @@ public:
     static QString settingKey() { return QStringLiteral("Device/SimulateDevice"); }
     // Command-line option that names the model to simulate.
     static QString commandLineOption() { return QStringLiteral("--simulate-device"); }
-    // The model asked for: "--simulate-device <model>" or "--simulate-device=<model>" wins
-    // over the setting's value. Empty when neither names one.
+    // The models asked for, in order: each "--simulate-device <model>" or
+    // "--simulate-device=<model>" (the option may be given more than once, one device each)
+    // wins over the setting's value. Empty when neither names one; an empty value names none.
+    static QStringList requestedModels(const QStringList &arguments, const QString &settingValue);
+    // The first of them, or empty.
     static QString requestedModel(const QStringList &arguments, const QString &settingValue);
-    // The value of "<option> <value>" or "<option>=<value>" among the arguments; found tells
-    // whether the option is there at all.
+    // The value of the first "<option> <value>" or "<option>=<value>" among the arguments;
+    // found tells whether the option is there at all.
     static QString optionValue(const QStringList &arguments, const QString &option, bool *found = nullptr);
+    // The values of every occurrence, in order.
+    static QStringList optionValues(const QStringList &arguments, const QString &option);
 
     std::shared_ptr<KXSimulatedDevice> attach(const KXSimulatedDeviceModel &model);
     void detach(const std::shared_ptr<KXSimulatedDevice> &device);

@@ -1,5 +1,6 @@
 #include "mediatools.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
 
@@ -55,6 +56,23 @@ QJsonObject probe(const QString &path)
                   {"-v", "error", "-show_streams", "-show_format", "-of", "json", path}, 60000))
         return {};
     return QJsonDocument::fromJson(process.readAllStandardOutput()).object();
+}
+
+QJsonObject probeCountedVideo(const QString &path)
+{
+    QProcess process;
+    if (!runToEnd(process, QStringLiteral("ffprobe"),
+                  {"-v", "error", "-count_frames", "-select_streams", "v:0", "-show_streams", "-show_format", "-of",
+                   "json", path},
+                  120000))
+        return {};
+    const QJsonObject root = QJsonDocument::fromJson(process.readAllStandardOutput()).object();
+    const QJsonArray streams = root.value(QStringLiteral("streams")).toArray();
+    if (streams.isEmpty())
+        return {};
+    QJsonObject stream = streams.first().toObject();
+    stream.insert(QStringLiteral("format"), root.value(QStringLiteral("format")));
+    return stream;
 }
 
 QString pactl(const QStringList &arguments)

@@ -22,6 +22,11 @@ QString makeTone(const QString &path, double seconds);
 // ffprobe's "streams" and "format" of a file; empty when ffprobe cannot read it.
 QJsonObject probe(const QString &path);
 
+// The first video stream as "ffprobe -count_frames" gives it: "nb_read_frames" is the number of
+// frames decoded (not the container's claim), with "width", "height", "r_frame_rate" and the
+// stream's "side_data_list" (a display matrix's "rotation"); empty when ffprobe cannot read it.
+QJsonObject probeCountedVideo(const QString &path);
+
 // pactl's output for the arguments, trimmed; empty when it fails.
 QString pactl(const QStringList &arguments);
 

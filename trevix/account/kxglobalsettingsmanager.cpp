@@ -75,3 +75,21 @@ bool KXGlobalSettingsManager::writeData(const QString &pluginFolderName, const Q
     file.sync();
     return file.status() == QSettings::NoError;
 }
+
+bool KXGlobalSettingsManager::removeData(const QString &pluginFolderName)
+{
+    if (!isValidKey(pluginFolderName))
+        return false;
+    QMutexLocker lock(&m_lock);
+    const QString path = resolvedPath();
+    if (!QFileInfo::exists(path))
+        return false;
+    QSettings file(path, QSettings::IniFormat);
+    file.beginGroup(kGroup);
+    if (!file.contains(pluginFolderName))
+        return false;
+    file.remove(pluginFolderName);
+    file.endGroup();
+    file.sync();
+    return file.status() == QSettings::NoError;
+}

@@ -26,6 +26,8 @@ public:
     QJsonObject readData(const QString &pluginFolderName) const;
     // False for a refused key or when the file cannot be written.
     bool writeData(const QString &pluginFolderName, const QJsonObject &settings);
+    // Forgets the plug-in's entry (its uninstall); true when there was one and it is gone.
+    bool removeData(const QString &pluginFolderName);
 
 private:
     KXGlobalSettingsManager() = default;

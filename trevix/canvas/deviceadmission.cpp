@@ -178,7 +178,10 @@ void DeviceAdmission::connectToDevices()
                                  .arg(QString::number(vid, 16), QString::number(pid, 16), serial);
         emit sigLog(line);
         qInfo().noquote() << line;
-        if (KXCoreConfiguration::isSupportThisDevice(name) || Utilities::isLampControlDevice(vid, pid))
+        // A simulated device is started to try its model's view, whatever this edition
+        // connects for real.
+        const bool simulated = KXSimulatedDeviceHub::instance().find(vid, pid, serial) != nullptr;
+        if (simulated || KXCoreConfiguration::isSupportThisDevice(name) || Utilities::isLampControlDevice(vid, pid))
             connectToDevice(vid, pid, serial);
     }
 }

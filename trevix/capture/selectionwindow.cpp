@@ -76,23 +76,29 @@ SelectionWindow::~SelectionWindow()
         m_toolbar->deleteLater();
 }
 
+QRect SelectionWindow::spanned(const QPoint &a, const QPoint &b)
+{
+    return QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+                 QSize(std::abs(b.x() - a.x()), std::abs(b.y() - a.y())));
+}
+
 QRect SelectionWindow::makeNewSelection(const QPoint &anchor, const QPoint &pointer, bool recordMode, const QSize &overlay)
 {
-    QRect r = normalised(QRect(anchor, pointer));
+    QRect r = spanned(anchor, pointer);
     if (!recordMode)
         return r;
-    const int least = kMinimumSide - 1;
-    if (r.width() <= least) {
+    // Grown away from the anchor: its edge stays where the drag began.
+    if (r.width() < kMinimumSide) {
         if (pointer.x() < anchor.x())
-            r.setLeft(anchor.x() - least);
+            r.setLeft(anchor.x() - kMinimumSide);
         else
-            r.setRight(anchor.x() + least);
+            r.setRight(anchor.x() + kMinimumSide - 1);
     }
-    if (r.height() <= least) {
+    if (r.height() < kMinimumSide) {
         if (pointer.y() < anchor.y())
-            r.setTop(anchor.y() - least);
+            r.setTop(anchor.y() - kMinimumSide);
         else
-            r.setBottom(anchor.y() + least);
+            r.setBottom(anchor.y() + kMinimumSide - 1);
     }
     return shiftedInside(r, overlay);
 }

@@ -34,6 +34,10 @@ public:
 
     // The rectangle with its inclusive corners sorted: (x1, y1, x2, y2) of any order.
     static QRect normalised(const QRect &rect);
+    // The pixels a drag from a to b covers, whichever way it goes: a drag of 400 x 144 spans
+    // 400 x 144 pixels (the pointer's positions are the edges between pixels). Empty when
+    // a and b share a row or column.
+    static QRect spanned(const QPoint &a, const QPoint &b);
     // A new selection from the anchor to the pointer; recording mode grows it to 100 x 100
     // away from the anchor and shifts it into the overlay of that size.
     static QRect makeNewSelection(const QPoint &anchor, const QPoint &pointer, bool recordMode, const QSize &overlay);

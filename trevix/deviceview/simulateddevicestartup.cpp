@@ -6,11 +6,27 @@
 #include "edition/kxcoreconfiguration.h"
 #include "kxlibrary/kxdevice.h"
 
+#include <QMap>
 #include <QRegularExpression>
 
 #include <algorithm>
 
-std::optional<KXSimulatedDeviceModel> SimulatedDeviceStartup::descriptionForModel(const QString &modelKey)
+namespace {
+
+SimulatedDeviceStartup::ViewTest &viewTest()
+{
+    static SimulatedDeviceStartup::ViewTest test;
+    return test;
+}
+
+} // namespace
+
+void SimulatedDeviceStartup::setViewTest(ViewTest test)
+{
+    viewTest() = std::move(test);
+}
+
+std::optional<KXSimulatedDeviceModel> SimulatedDeviceStartup::descriptionForModel(const QString &modelKey, int ordinal)
 {
     const QPair<quint32, quint32> ids = DeviceDatasheet::getDeviceVpidByUUID(modelKey);
     // Ids wider than 16 bits belong to network devices, which no USB device can be.
@@ -30,6 +46,8 @@ std::optional<KXSimulatedDeviceModel> SimulatedDeviceStartup::descriptionForMode
         description.reportSize = packetSize;
     static const QRegularExpression unsafe(QStringLiteral("[^A-Za-z0-9]"));
     description.serialNumber = QStringLiteral("SIM-") + QString(modelKey).remove(unsafe).toUpper();
+    if (ordinal > 1)
+        description.serialNumber += QStringLiteral("-%1").arg(ordinal);
     description.productString = modelKey + QStringLiteral(" (simulated)");
     // The card screens report touches their own way; the strips (Pirrel Pro, Tolvane) as "TP".
     if (DeviceDatasheet::getOriginType(modelKey) == OriginJorsk)
@@ -40,14 +58,16 @@ std::optional<KXSimulatedDeviceModel> SimulatedDeviceStartup::descriptionForMode
 namespace {
 
 // The model the connection takes a simulated device of this description for, or empty when
-// this edition connects no such device.
+// this edition connects no such device and the program has no view for it.
 QString connectedModel(const KXSimulatedDeviceModel &description)
 {
     const QString model = KXCoreConfiguration::getDeviceByVidPid(description.vendorId, description.productId);
-    if (model.isEmpty() || model == QLatin1String("UnknownDevice")
-        || !KXCoreConfiguration::isSupportThisDevice(KXCoreConfiguration::getDeviceInfoName(model)))
+    if (model.isEmpty() || model == QLatin1String("UnknownDevice"))
         return QString();
-    return model;
+    if (KXCoreConfiguration::isSupportThisDevice(KXCoreConfiguration::getDeviceInfoName(model))
+        || (viewTest() && viewTest()(model)))
+        return model;
+    return QString();
 }
 
 } // namespace
@@ -74,7 +94,8 @@ QString SimulatedDeviceStartup::refusal(const QString &modelKey)
     else if (!description)
         reason = QStringLiteral("\"%1\" is a network device, not a USB one").arg(modelKey);
     else if (connectedModel(*description).isEmpty())
-        reason = QStringLiteral("%1 does not support the model \"%2\"").arg(KXCoreConfiguration::getSoftwareName(), modelKey);
+        reason = QStringLiteral("%1 does not support the model \"%2\" and has no view for it")
+                     .arg(KXCoreConfiguration::getSoftwareName(), modelKey);
     else
         return QString();
     return reason + QStringLiteral("; no simulated device was started. Models to simulate: ")
@@ -90,23 +111,41 @@ bool SimulatedDeviceStartup::anySupportedDevice(const QList<QJsonObject> &device
     });
 }
 
+QList<std::shared_ptr<KXSimulatedDevice>> SimulatedDeviceStartup::attachAllRequested(const QStringList &arguments,
+                                                                                   QString *error)
+{
+    QStringList models = KXSimulatedDeviceHub::requestedModels(
+        arguments, Utilities::settingsValue(KXSimulatedDeviceHub::settingKey()).toString());
+    if (models.isEmpty()) {
+        const QString fallback = KXSimulatedDeviceHub::optionValue(arguments, fallbackOption());
+        if (fallback.isEmpty() || anySupportedDevice(KXDevice::getAllConnectedDevices()))
+            return {};
+        models.append(fallback);
+    }
+    QList<std::shared_ptr<KXSimulatedDevice>> attached;
+    QStringList refusals;
+    QMap<QString, int> ordinals;
+    for (const QString &model : std::as_const(models)) {
+        if (const QString refused = refusal(model); !refused.isEmpty()) {
+            if (!refusals.contains(refused))
+                refusals.append(refused);
+            continue;
+        }
+        const std::optional<KXSimulatedDeviceModel> description = descriptionForModel(model, ++ordinals[model]);
+        if (!description)
+            continue;
+        auto device = KXSimulatedDeviceHub::instance().find(description->vendorId, description->productId,
+                                                            description->serialNumber);
+        attached.append(device ? device : KXSimulatedDeviceHub::instance().attach(*description));
+    }
+    if (error)
+        *error = refusals.join(QLatin1Char('\n'));
+    return attached;
+}
+
 std::shared_ptr<KXSimulatedDevice> SimulatedDeviceStartup::attachRequested(const QStringList &arguments,
                                                                             QString *error)
 {
-    QString model = KXSimulatedDeviceHub::requestedModel(
-        arguments, Utilities::settingsValue(KXSimulatedDeviceHub::settingKey()).toString());
-    if (model.isEmpty()) {
-        model = KXSimulatedDeviceHub::optionValue(arguments, fallbackOption());
-        if (model.isEmpty() || anySupportedDevice(KXDevice::getAllConnectedDevices()))
-            return nullptr;
-    }
-    const std::optional<KXSimulatedDeviceModel> description = descriptionForModel(model);
-    if (const QString refused = refusal(model); !description || !refused.isEmpty()) {
-        if (error)
-            *error = refused;
-        return nullptr;
-    }
-    if (auto existing = KXSimulatedDeviceHub::instance().find(description->vendorId, description->productId, description->serialNumber))
-        return existing;
-    return KXSimulatedDeviceHub::instance().attach(*description);
+    const QList<std::shared_ptr<KXSimulatedDevice>> attached = attachAllRequested(arguments, error);
+    return attached.isEmpty() ? nullptr : attached.first();
 }

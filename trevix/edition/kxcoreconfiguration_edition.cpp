@@ -139,7 +139,7 @@ QString KXCoreConfiguration::getUpdateInformationUrl_Mac()
 QString KXCoreConfiguration::getFirmwareInformationUrl()
 {
     const QString address = stringValue(readConfiguration(), QStringLiteral("FirmwareInformationUrl"));
-    return address.isEmpty() ? QStringLiteral("https://download.trevix.app/Trevix/firmware/firmware-version-trevix.json")
+    return address.isEmpty() ? QStringLiteral("https://download.trevix.example/Trevix/firmware/firmware-version-trevix.json")
                              : address;
 }
 

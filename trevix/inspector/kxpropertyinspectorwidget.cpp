@@ -12,6 +12,7 @@
 #include "pluginmanager/webenginestartup.h"
 #include "pluginmanager/kxpluginmanager.h"
 #include "pluginmanager/qtcefviewwidget.h"
+#include "sceneeditor/scenemissingpluginsdialog.h"
 
 #include <QFile>
 #include <QHBoxLayout>
@@ -479,8 +480,8 @@ void KXPropertyInspectorWidget::onViewNow()
         return;
     KXActionCanvasLabel *key = shownActionCanvasLabel();
     const QString modelKey = key ? key->getCurrentDeviceUUID() : QString();
-    // The scene exchange's dialog offers the plug-in; until it lands the request is logged.
-    qInfo().noquote() << "View Now: the plug-in of" << m_missingPluginActionId << "for" << modelKey;
+    // The store's dialog for that one action: sign-in when needed, then the plug-in to install.
+    SceneMissingPluginsDialog::showPluginForActionUuid(m_missingPluginActionId, modelKey, this);
 }
 
 void KXPropertyInspectorWidget::setTutoralUrl(KXActionCanvasLabel *key)

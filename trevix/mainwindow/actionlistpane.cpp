@@ -1,6 +1,8 @@
 #include "mainwindow/actionlistpane.h"
+#include "kxlibrary/kxcontroller.h"
 #include "kxlibrary/kxdevice.h"
 
+#include "account/kxglobalsettingsmanager.h"
 #include "account/kxuser.h"
 #include "actionlist/kxactiontreewidget.h"
 #include "actionlist/kxsearchwidget.h"
@@ -72,12 +74,17 @@ void ActionListPane::wire()
     connect(m_actionList, &KXActionTreeWidget::sigClickUninstallPlugin, window, &Trevix::uninstallPlugin);
     connect(m_actionList, &KXActionTreeWidget::sigUninstallPlugin, window,
             [window](const QString &pluginName, const QString &pluginPath, bool deleteKey) {
-                Q_UNUSED(deleteKey) // the device library's key removal is not part of the controller yet
                 if (KXPropertyInspectorWidget *inspector = window->inspector())
                     inspector->showSelectActionTipsWidget();
                 if (KXActionCanvasWidget *canvas = window->canvas())
                     canvas->isPluginHaveBeenDeleted(QString(), pluginName, pluginPath);
+                if (deleteKey)
+                    KXController::instance()->deleteKey(pluginName);
             });
+    // What is kept under a plug-in's name goes with the plug-in: its global settings.
+    KXController::instance()->addKeyStore(QStringLiteral("GlobalSettings"), [](const QString &pluginName) {
+        return KXGlobalSettingsManager::instance().removeData(pluginName);
+    });
     KXStore *store = window->storeWindow();
     connect(store, &KXStore::sigShowRedownloadedPlugin, m_actionList, &KXActionTreeWidget::requestShowPlugin);
     connect(store, &KXStore::sigHideRedownloadedPlugin, m_actionList, &KXActionTreeWidget::requestHidePlugin);

@@ -42,7 +42,7 @@ void CanvasPane::wire()
     new PluginKeyRelays(
         KXPluginServer::instance(),
         [guarded] { return guarded ? guarded->getAllActionCanvasLabel() : QList<KXActionCanvasLabel *>(); }, views,
-        window);
+        [guarded] { return guarded ? guarded->lampDeviceList() : QList<KXDevice *>(); }, window);
     auto *keyTyper = new PluginKeyTyper(PluginKeyTyper::canvasKeys(canvas), window);
     connect(KXPluginServer::instance(), &KXPluginServer::sigPluginTriggerKey, keyTyper,
             &PluginKeyTyper::onPluginTriggerKey);

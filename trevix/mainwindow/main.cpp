@@ -144,9 +144,9 @@ int main(int argc, char *argv[])
 
     editionStartDelay();
 
-    // Without hardware, "--simulate-device <model>" (or the setting) attaches a simulated one.
+    // Without hardware, each "--simulate-device <model>" (or the setting) attaches a simulated one.
     QString simulatedError;
-    const auto simulated = SimulatedDeviceStartup::attachRequested(app.arguments(), &simulatedError);
+    const auto simulated = SimulatedDeviceStartup::attachAllRequested(app.arguments(), &simulatedError);
     if (!simulatedError.isEmpty())
         qWarning().noquote() << simulatedError;
 

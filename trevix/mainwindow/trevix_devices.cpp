@@ -196,6 +196,9 @@ void Trevix::onUsbDeviceChanged(const QString &deviceName, const QString &serial
         settingWindow()->setCurrentDevice(device);
         settingWindow()->updateDisplay(model, serialNumber);
     }
+    // The new device's hidden actions and plug-in order, also when its action panel keeps the
+    // tab it showed (no controller change then reloads them).
+    UpDateActionState(actionList(), searchPanel());
     updateDeviceStyle(model);
     emit sigCurrentDeviceChanged(model, serialNumber);
 }

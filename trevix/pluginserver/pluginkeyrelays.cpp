@@ -12,8 +12,8 @@
 #include "kxlibrary/kxdevice.h"
 #include "pluginserver/kxpluginserver.h"
 
-PluginKeyRelays::PluginKeyRelays(KXPluginServer *server, Keys keys, Views views, QObject *parent)
-    : QObject(parent), m_keys(std::move(keys)), m_views(std::move(views))
+PluginKeyRelays::PluginKeyRelays(KXPluginServer *server, Keys keys, Views views, Lamps lamps, QObject *parent)
+    : QObject(parent), m_keys(std::move(keys)), m_views(std::move(views)), m_lamps(std::move(lamps))
 {
     if (!server)
         return;
@@ -119,8 +119,25 @@ void PluginKeyRelays::onSendToDevice(const QString &context, const QString &acti
             device->submitRequest(DeviceProtocol::commandRecord(DeviceProtocol::lightStrip(fitLightStrip(bytes)), DeviceProtocol::kNoKey), false);
         return;
     }
-    if (!lampType.isEmpty())
-        return;   // lamp-control accessories are driven by the lamp-control devices of the canvas
+    if (!lampType.isEmpty()) {
+        // A lamp-control accessory: every one the canvas keeps with the payload's ids, whatever
+        // key or device the command names; the device library decides what a closed one does.
+        emit sigPrintLog(QStringLiteral("发送灯控的数据了  【】"));
+        const QJsonObject ids = payload.value(QStringLiteral("device")).toObject();
+        const int vendorId = ids.value(QStringLiteral("vid")).toInt();
+        const int productId = ids.value(QStringLiteral("pid")).toInt();
+        const QList<KXDevice *> lamps = m_lamps ? m_lamps() : QList<KXDevice *>();
+        for (KXDevice *lamp : lamps) {
+            if (!lamp || lamp->getVendorId() != vendorId || lamp->getProductId() != productId)
+                continue;
+            emit sigPrintLog(QStringLiteral("找到pid vid了 %1 %2  【】").arg(vendorId).arg(productId));
+            if (!lampFile.isEmpty())
+                lamp->sendLampControlFile(lampFile, false);
+            if (!bytes.isEmpty())
+                lamp->sendLampControlData(bytes, false);
+        }
+        return;
+    }
     if (byDevice) {
         KXDeviceDisplayWidget *view = viewOfDeviceId(deviceId);
         const QPointer<KXDevice> device = view ? view->getCurrentDevice() : nullptr;

@@ -7,6 +7,7 @@
 #include <functional>
 
 class KXActionCanvasLabel;
+class KXDevice;
 class KXDeviceDisplayWidget;
 class KXPluginServer;
 
@@ -18,8 +19,10 @@ class PluginKeyRelays : public QObject
 public:
     using Keys = std::function<QList<KXActionCanvasLabel *>()>;
     using Views = std::function<QList<KXDeviceDisplayWidget *>()>;
+    // The lamp-control accessories the canvas keeps, which have no view.
+    using Lamps = std::function<QList<KXDevice *>()>;
 
-    PluginKeyRelays(KXPluginServer *server, Keys keys, Views views, QObject *parent = nullptr);
+    PluginKeyRelays(KXPluginServer *server, Keys keys, Views views, Lamps lamps, QObject *parent = nullptr);
 
     // One byte per element: numbers truncated to 32 bits keep their low eight bits, others give 0.
     static QList<quint8> byteList(const QJsonArray &array);
@@ -42,4 +45,5 @@ private:
 
     Keys m_keys;
     Views m_views;
+    Lamps m_lamps;
 };

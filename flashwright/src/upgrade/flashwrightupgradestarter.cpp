@@ -31,7 +31,7 @@
 
 QString FlashwrightUpgradeStarter::defaultDocumentUrl()
 {
-    return QStringLiteral("https://download.trevix.app/Trevix/firmware/firmware-version-trevix.json");
+    return QStringLiteral("https://download.trevix.example/Trevix/firmware/firmware-version-trevix.json");
 }
 
 QString FlashwrightUpgradeStarter::documentUrlSetting()

@@ -17,7 +17,7 @@
 
 QString ChosefirmwareWidget::defaultListAddress()
 {
-    return QStringLiteral("https://download.trevix.app/Trevix/firmware/firmware-version-check-test.json");
+    return QStringLiteral("https://download.trevix.example/Trevix/firmware/firmware-version-check-test.json");
 }
 
 QString ChosefirmwareWidget::listAddressSetting()

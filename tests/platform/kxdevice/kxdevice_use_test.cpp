@@ -522,6 +522,19 @@ TEST(SimulatedDeviceSelection, CommandLineWinsOverTheSetting)
         EXPECT_EQ(KXSimulatedDeviceHub::requestedModel(c.arguments, c.setting), c.expected)
             << c.arguments.join(' ').toStdString();
     EXPECT_EQ(KXSimulatedDeviceHub::settingKey(), QStringLiteral("Device/SimulateDevice"));
+
+    // Given more than once, the option names one device each, in order; the setting is not added.
+    struct Several { QStringList arguments; QStringList expected; };
+    const QList<Several> several{
+        {{"Trevix", "--simulate-device", "Tazmer", "--simulate-device=PirrelPro"}, {"Tazmer", "PirrelPro"}},
+        {{"Trevix", "--simulate-device", "Tazmer", "--simulate-device", "Tazmer"}, {"Tazmer", "Tazmer"}},
+        {{"Trevix", "--simulate-device=", "--simulate-device", "Jorsk"}, {"Jorsk"}},
+        {{"Trevix", "--simulate-device="}, {}},
+    };
+    for (const Several &c : several)
+        EXPECT_EQ(KXSimulatedDeviceHub::requestedModels(c.arguments, QStringLiteral("Orvo-Lorva")), c.expected)
+            << c.arguments.join(' ').toStdString();
+    EXPECT_EQ(KXSimulatedDeviceHub::requestedModels({"Trevix"}, QStringLiteral("Orvo-Lorva")), QStringList{"Orvo-Lorva"});
 }
 
 TEST_F(DeviceUseTest, EveryNameOfAWriteQueuesTheSameWay)

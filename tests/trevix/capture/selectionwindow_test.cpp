@@ -33,10 +33,11 @@ TEST(SelectionRules, NewSelectionsAndConstraints)
         QRect expected;
     };
     const Case cases[] = {
-        {"screenshot: as dragged", {500, 400}, {470, 380}, false, corners(470, 380, 500, 400)},
-        {"30 to the left: 100 wide, right edge at the press", {500, 400}, {470, 450}, true, corners(401, 400, 500, 499)},
-        {"to the right and up", {500, 400}, {520, 390}, true, corners(500, 301, 599, 400)},
-        {"large drags stay", {100, 100}, {700, 500}, true, corners(100, 100, 700, 500)},
+        {"screenshot: the pixels dragged over", {500, 400}, {470, 380}, false, corners(470, 380, 499, 399)},
+        {"a 400 x 144 drag spans 400 x 144", {100, 100}, {500, 244}, false, QRect(100, 100, 400, 144)},
+        {"30 to the left: 100 wide, right edge at the press", {500, 400}, {470, 450}, true, corners(400, 400, 499, 499)},
+        {"to the right and up", {500, 400}, {520, 390}, true, corners(500, 300, 599, 399)},
+        {"large drags stay", {100, 100}, {700, 500}, true, corners(100, 100, 699, 499)},
         {"near the corner: shifted inside", {10, 1075}, {20, 1078}, true, corners(10, 980, 109, 1079)},
     };
     for (const Case &c : cases)
@@ -134,7 +135,7 @@ TEST_F(SelectionOverlay, RecordingDragsKeepAHundredPixelsAndAskForTheToolbar)
     QTest::mouseClick(overlay, Qt::LeftButton, Qt::NoModifier, QPoint(300, 200));
     EXPECT_EQ(overlay->selectionRect(), corners(0, 0, 99, 99)) << "a click gives the top-left 100 x 100";
 
-    drag({200, 150}, {449, 349});
+    drag({200, 150}, {450, 350});
     EXPECT_EQ(overlay->selectionRect(), corners(200, 150, 449, 349));
     ASSERT_EQ(toolbars.count(), 2);
     EXPECT_EQ(toolbars.last().at(1).toRect(), corners(200, 150, 449, 349));
@@ -152,7 +153,7 @@ TEST_F(SelectionOverlay, ScreenshotHandlesMayCrossAndEscapeCloses)
 {
     overlay->setRecordMode(false);
     QSignalSpy toolbars(overlay.data(), &SelectionWindow::sigScreenshotToolbarRequested);
-    drag({100, 100}, {349, 299});
+    drag({100, 100}, {350, 300});
     drag({105, 200}, {400, 200});
     EXPECT_EQ(SelectionWindow::normalised(overlay->selectionRect()), corners(349, 100, 400, 299)) << "the left edge passed the right";
     ASSERT_EQ(toolbars.count(), 2);

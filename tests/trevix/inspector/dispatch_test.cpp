@@ -5,7 +5,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextEdit>
+#include <QApplication>
+#include <QScopeGuard>
+#include <QTimer>
 
+#include "common/languageutilities.h"
+#include "sceneeditor/scenemissingpluginsdialog.h"
 #include "scenes/kxprofilemanager.h"
 #include "model/profiledata.h"
 
@@ -169,6 +174,58 @@ TEST_F(InspectorTest, RemovedPluginShowsItsStatusAndNoPane)
     panel->showActionPropertyInspectorWidget(makeKey(id("network.udp")));
     EXPECT_FALSE(panel->missingPluginWidget()->isVisibleTo(panel.get()));
     EXPECT_TRUE(panel->missingPluginActionId().isEmpty());
+}
+
+TEST_F(InspectorTest, ViewNowAsksForTheMissingPluginOfThatAction)
+{
+    // Nobody is signed in: the store's check for the one action asks for a sign-in first,
+    // over the panel; "Not now" ends it.
+    SceneMissingPluginsDialog::resetState();
+    SceneMissingPluginsDialog::setAccount({[] { return QString(); }, {}, {}, {}});
+    const auto restore = qScopeGuard([] { SceneMissingPluginsDialog::setAccount({}); });
+    KXActionCanvasLabel *key = makeKey(QStringLiteral("com.example.gone.action"));
+    panel->showActionPropertyInspectorWidget(key);
+    ASSERT_TRUE(panel->viewNowButton()->isVisibleTo(panel.get()));
+
+    QString prompt;
+    QWidget *promptParent = nullptr;
+    QString heading;
+    QTimer::singleShot(0, panel.get(), [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        prompt = modal->objectName();
+        promptParent = modal->parentWidget();
+        if (auto *label = modal->findChild<QLabel *>(QStringLiteral("loginHeading")))
+            heading = label->text();
+        for (QPushButton *button : modal->findChildren<QPushButton *>()) {
+            if (button->objectName() != QLatin1String("primaryButton"))
+                button->click();
+        }
+    });
+    QTimer watchdog;
+    QObject::connect(&watchdog, &QTimer::timeout, [] {
+        if (QWidget *modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    watchdog.start(5000);
+    panel->viewNowButton()->click();
+    EXPECT_EQ(prompt, "missingPluginsSignIn");
+    EXPECT_EQ(promptParent, panel.get());
+    EXPECT_EQ(heading, LanguageUtilities::text("ActionMissingPlugin", QStringLiteral("此动作缺少插件")));
+
+    // Without a missing plug-in there is nothing to look up: no window opens.
+    panel->showActionPropertyInspectorWidget(makeKey(id("network.udp")));
+    prompt.clear();
+    QTimer::singleShot(0, panel.get(), [&] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            prompt = modal->objectName();
+            modal->close();
+        }
+    });
+    QMetaObject::invokeMethod(panel->viewNowButton(), "click");
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(prompt.isEmpty());
 }
 
 TEST_F(InspectorTest, TutorialOpensOnlyWebAddresses)

@@ -4,6 +4,9 @@
 
 #include "kxlibrary/protocol/deviceprotocol.h"
 #include "actions/pluginactionlookup.h"
+#include "actionlist/kxactionstatedatabasemanager.h"
+#include "actionlist/kxactiontreewidget.h"
+#include "actionlist/kxsearchwidget.h"
 #include "canvas/deviceadmission.h"
 #include "canvas/kxactioncanvaswidget.h"
 #include "common/languageutilities.h"
@@ -19,8 +22,10 @@
 #include "devicemodels/utilities_devicemodels.h"
 
 #include <QClipboard>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -173,6 +178,52 @@ TEST_F(MainWindowTest, SwitchingBetweenTwoDevicesKeepsAnotherProgramsClipboard)
     window->onUsbDeviceChanged(Trevix::deviceLabel(QStringLiteral("Tazmer"), QStringLiteral("SER-A")), QStringLiteral("SER-A"));
     EXPECT_TRUE(QGuiApplication::clipboard()->text().isEmpty());
     EXPECT_EQ(window->eventCount(QStringLiteral("onUsbDeviceChanged")), 2 + 1); // the first device's selection too
+}
+
+TEST_F(MainWindowTest, EveryDeviceChangeReloadsThatDevicesHiddenActions)
+{
+    // A model whose action panel shows no tab set (so no controller change reloads its hidden
+    // actions), connected by an edition that lists it: the device change itself reloads them.
+    const QString other = QStringLiteral("Lubrec");
+    ASSERT_TRUE(KXSearchWidget::tabSetOf(other).isEmpty());
+    QFile builtIn(KXCoreConfiguration::getCoreConfigurationFilePath());
+    ASSERT_TRUE(builtIn.open(QIODevice::ReadOnly));
+    QJsonObject edition = QJsonDocument::fromJson(builtIn.readAll()).object();
+    QJsonArray devices = edition.value(QStringLiteral("SupportDevices")).toArray();
+    devices.append(KXCoreConfiguration::getDeviceInfoName(other));
+    edition.insert(QStringLiteral("SupportDevices"), devices);
+    const QString editionPath = TestEnvironment::currentHome() + QStringLiteral("/CoreConfiguration.json");
+    TestEnvironment::writeFile(editionPath, QJsonDocument(edition).toJson());
+    KXCoreConfiguration::setCoreConfigurationFilePath(editionPath);
+    const auto restoreEdition = qScopeGuard([] { KXCoreConfiguration::setCoreConfigurationFilePath(QString()); });
+    attach(QStringLiteral("Tazmer"), QStringLiteral("SER-T"));
+    attach(other, QStringLiteral("SER-N"));
+    Utilities::saveCurrentDevice(QStringLiteral("Tazmer"));
+    Utilities::saveCurrentSerialNumber(QStringLiteral("SER-T"));
+    makeWindow();
+    window->connectToDevices();
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] {
+        return window->canvas()->getDeviceWidget(QStringLiteral("Tazmer"), QStringLiteral("SER-T")) != nullptr;
+    }, kWaitMs * 2));
+
+    const ActionStateMap listed = window->actionList()->traverseAllItemsNonRecursive();
+    ASSERT_FALSE(listed.isEmpty());
+    ASSERT_FALSE(listed.cbegin()->isEmpty());
+    const QString plugin = listed.cbegin().key();
+    const QString action = listed.cbegin()->cbegin().key();
+    KXActionStateDatabaseManager::instance()->cacheActionStates(KXCoreConfiguration::getSoftwareUUID(), other,
+                                                               ActionStateMap{{plugin, {{action, 0}}}});
+    KXActionStateDatabaseManager::instance()->cacheActionStates(KXCoreConfiguration::getSoftwareUUID(),
+                                                               QStringLiteral("Tazmer"),
+                                                               ActionStateMap{{plugin, {{action, 1}}}});
+    const auto shownState = [&] { return window->actionList()->cachedActionState.value(plugin).value(action, -1); };
+
+    window->onUsbDeviceChanged(Trevix::deviceLabel(other, QStringLiteral("SER-N")), QStringLiteral("SER-N"));
+    EXPECT_EQ(shownState(), 0) << other.toStdString() << ": its hidden action is hidden";
+    window->onUsbDeviceChanged(Trevix::deviceLabel(QStringLiteral("Tazmer"), QStringLiteral("SER-T")), QStringLiteral("SER-T"));
+    EXPECT_EQ(shownState(), 1) << "the Tazmer shows it";
+    window->onUsbDeviceChanged(Trevix::deviceLabel(other, QStringLiteral("SER-N")), QStringLiteral("SER-N"));
+    EXPECT_EQ(shownState(), 0);
 }
 
 TEST_F(MainWindowTest, KeyPressSocketRunsThePlacedBrightnessAction)

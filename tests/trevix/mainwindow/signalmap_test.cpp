@@ -4,6 +4,7 @@
 // receiver and slot, or fails).
 #include "mainwindowfixture.h"
 
+#include "account/kxglobalsettingsmanager.h"
 #include "account/kxuser.h"
 #include "appearance/kxiconlibrary.h"
 #include "appearance/kxiconlibrarycategory.h"
@@ -20,6 +21,7 @@
 #include "devicebar/kxdeviceprofilemanagewidget.h"
 #include "inputwidgets/kxactionpropertyinspectorlabel.h"
 #include "inputwidgets/kxbaseselectbutton.h"
+#include "kxlibrary/kxcontroller.h"
 #include "kxlibrary/kxdevice.h"
 #include "inspector/kxpropertyinspectorwidget.h"
 #include "model/actiondata.h"
@@ -476,6 +478,22 @@ QList<Connection> connectionsOfTheWindow()
              emit w->actionList()->sigInstallPlugin(QStringLiteral("Plug"), QStringLiteral("/nowhere"));
              emit w->actionList()->sigUninstallPlugin(QStringLiteral("Plug"), QStringLiteral("/nowhere"), false);
              return w->inspector()->tipsShown() == before + 2;
+         }},
+        {"uninstalling a plug-in deletes its key on the device library's controller: its global settings go", [](Trevix *w) {
+             KXGlobalSettingsManager &store = KXGlobalSettingsManager::instance();
+             const QString gone = QStringLiteral("com.example.gone.sdPlugin");
+             const QString kept = QStringLiteral("com.example.kept.sdPlugin");
+             const QJsonObject settings{{QStringLiteral("token"), QStringLiteral("t1")}};
+             if (!store.writeData(gone, settings) || !store.writeData(kept, settings))
+                 return false;
+             QSignalSpy deleted(KXController::instance(), &KXController::sigKeyDeleted);
+             emit w->actionList()->sigUninstallPlugin(kept, QStringLiteral("/nowhere"), false);
+             const bool keptWithoutTheFlag = deleted.isEmpty() && store.readData(kept) == settings;
+             emit w->actionList()->sigUninstallPlugin(gone, QStringLiteral("/nowhere"), true);
+             return keptWithoutTheFlag && deleted.count() == 1
+                 && deleted.first().at(1).toStringList() == QStringList{QStringLiteral("GlobalSettings")}
+                 && store.readData(gone).isEmpty() && store.readData(kept) == settings
+                 && KXController::instance()->deleteKey(gone).isEmpty() && KXController::instance()->deleteKey(QStringLiteral("../x")).isEmpty();
          }},
         {"the search panel filters the action list and sets its controller in one direct connection", [](Trevix *w) {
              KXSearchWidget *search = w->searchPanel();

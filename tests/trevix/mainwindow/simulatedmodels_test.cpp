@@ -6,8 +6,10 @@
 #include "canvas/deviceadmission.h"
 
 #include "canvas/kxactioncanvaswidget.h"
+#include "devicemodels/devicedatasheet.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "edition/kxcoreconfiguration.h"
+#include "devicebar/kxdeviceprofilemanagewidget.h"
 #include "keys/kxactioncanvaslabel.h"
 
 #include <QApplication>
@@ -95,6 +97,68 @@ TEST_F(MainWindowTest, ASimulatedChinaMarketPadIsShownWithoutTheMarketDialog)
     EXPECT_TRUE(visibleBoxes(QStringLiteral("marketDialog")).isEmpty());
 }
 
+TEST_F(MainWindowTest, TheScreenKeyboardAndTheJorskPadsConnectAndShowTheirScreens)
+{
+    // This edition connects them for real; each shows its own screen widget with slots.
+    for (const char *name : {"Tolvane", "Jorsk", "Zebrun"})
+        EXPECT_TRUE(KXCoreConfiguration::isSupportThisDevice(QString::fromLatin1(name))) << name;
+    QString error;
+    const auto devices = SimulatedDeviceStartup::attachAllRequested(
+        {QStringLiteral("Trevix"), QStringLiteral("--simulate-device"), QStringLiteral("Tolvane"),
+         QStringLiteral("--simulate-device=Jorsk"), QStringLiteral("--simulate-device"), QStringLiteral("Zebrun")},
+        &error);
+    ASSERT_EQ(devices.size(), 3) << error.toStdString();
+    EXPECT_TRUE(error.isEmpty());
+    makeWindow();
+    window->connectToDevices();
+    struct Row { const char *model; bool tolvane; };
+    for (const Row &row : {Row{"Tolvane", true}, Row{"Jorsk", false}, Row{"Zebrun", false}}) {
+        SCOPED_TRACE(row.model);
+        const QString model = QString::fromLatin1(row.model);
+        const QString serial = SimulatedDeviceStartup::descriptionForModel(model)->serialNumber;
+        ASSERT_TRUE(TestEnvironment::processEventsUntil(
+            [&] {
+                KXDeviceDisplayWidget *view = window->canvas()->getDeviceWidget(model, serial);
+                return view && view->isDeviceOpen();
+            },
+            kWaitMs * 2));
+        KXDeviceDisplayWidget *view = window->canvas()->getDeviceWidget(model, serial);
+        QWidget *screen = row.tolvane ? view->getTolvaneShowWidget() : view->getJorskShowWidget();
+        ASSERT_NE(screen, nullptr);
+        EXPECT_FALSE(view->getActionCanvasLabelList().isEmpty()) << "slots to put actions on";
+    }
+    EXPECT_TRUE(visibleBoxes(QStringLiteral("deviceWithoutView")).isEmpty());
+}
+
+TEST_F(MainWindowTest, TwoSimulatedDevicesReachTheDeviceBar)
+{
+    QString error;
+    const auto devices = SimulatedDeviceStartup::attachAllRequested(
+        {QStringLiteral("Trevix"), QStringLiteral("--simulate-device"), QStringLiteral("Tazmer"),
+         QStringLiteral("--simulate-device"), QStringLiteral("Tazmer"), QStringLiteral("--simulate-device=PirrelPro"),
+         QStringLiteral("--simulate-device"), QStringLiteral("NoSuchPad")},
+        &error);
+    ASSERT_EQ(devices.size(), 3);
+    EXPECT_NE(devices.at(0)->model().serialNumber, devices.at(1)->model().serialNumber) << "a second Tazmer of its own";
+    EXPECT_TRUE(error.contains(QStringLiteral("NoSuchPad"))) << "the one refused is named; the others still come";
+    EXPECT_EQ(SimulatedDeviceStartup::attachAllRequested(
+                  {QStringLiteral("Trevix"), QStringLiteral("--simulate-device"), QStringLiteral("Tazmer")}),
+              QList<std::shared_ptr<KXSimulatedDevice>>{devices.first()})
+        << "asked again: the same device, not a third";
+    makeWindow();
+    window->connectToDevices();
+    QStringList expected;
+    for (const auto &device : devices)
+        expected << Trevix::deviceLabel(device->model().modelKey, device->model().serialNumber);
+    EXPECT_TRUE(TestEnvironment::processEventsUntil(
+        [&] {
+            const QStringList labels = window->sceneBar()->deviceLabels();
+            return std::all_of(expected.cbegin(), expected.cend(), [&](const QString &l) { return labels.contains(l); });
+        },
+        kWaitMs * 2))
+        << window->sceneBar()->deviceLabels().join(QStringLiteral(", ")).toStdString();
+}
+
 TEST(SimulatedDeviceOffer, AModelThatCannotBeSimulatedHereIsRefusedWithItsReason)
 {
     const struct
@@ -104,7 +168,9 @@ TEST(SimulatedDeviceOffer, AModelThatCannotBeSimulatedHereIsRefusedWithItsReason
     } rows[] = {
         {"Tazmer", ""},
         {"PirrelPro", ""},
-        {"Tolvane", "does not support the model"},
+        {"Tolvane", ""},
+        {"Jorsk", ""},
+        {"Zebrun", ""},
         {"NoSuchPad", "No device model"},
     };
     for (const auto &row : rows) {
@@ -123,6 +189,20 @@ TEST(SimulatedDeviceOffer, AModelThatCannotBeSimulatedHereIsRefusedWithItsReason
                                                           &error),
                   nullptr);
         EXPECT_EQ(error, refusal);
+    }
+    // A model this edition does not connect and that has no view is refused for that reason;
+    // one this edition does not connect but that has a view is offered.
+    for (const VpidEntry &entry : DeviceDatasheet::Vpid2UUID_Datasheet()) {
+        const auto description = SimulatedDeviceStartup::descriptionForModel(entry.uuid);
+        if (!description || KXCoreConfiguration::getDeviceByVidPid(description->vendorId, description->productId) != entry.uuid)
+            continue;
+        const bool connected = KXCoreConfiguration::isSupportThisDevice(KXCoreConfiguration::getDeviceInfoName(entry.uuid));
+        const bool viewed = KXActionCanvasWidget::classifyModel(entry.uuid).group != KXActionCanvasWidget::ViewGroup::Unsupported;
+        SCOPED_TRACE(entry.uuid.toStdString());
+        EXPECT_EQ(SimulatedDeviceStartup::offeredModels().contains(entry.uuid), connected || viewed);
+        if (!connected && !viewed) {
+            EXPECT_TRUE(SimulatedDeviceStartup::refusal(entry.uuid).contains(QStringLiteral("has no view for it")));
+        }
     }
     KXSimulatedDeviceHub::instance().detachAll();
 }

@@ -216,3 +216,26 @@ TEST_F(MissingPluginCheck, ANoAnswerWithinTheWaitOffersARetry)
     SceneMissingPluginsDialog::checkImportedScene(scene, nullptr);
     EXPECT_EQ(requests.load(), before + 1);
 }
+
+TEST_F(MissingPluginCheck, OneActionsPluginIsAskedForAndOfferedWithoutTheCoolDown)
+{
+    answer = reply(200, QJsonArray{QJsonObject{{"uuid", "com.example.one.action"}, {"productId", "12"}, {"name", "One"}, {"price", 0}}});
+    QStringList rows;
+    QString kind;
+    answerNextDialog(QStringLiteral("Install All"), &rows, &kind);
+    SceneMissingPluginsDialog::showPluginForActionUuid(QStringLiteral(" com.example.one.action "), QStringLiteral("Tazmer"), nullptr);
+    ASSERT_EQ(bodies.size(), 1);
+    const QJsonArray queried = QJsonDocument::fromJson(bodies.first()).object().value("uuids").toArray();
+    EXPECT_EQ(queried, (QJsonArray{"com.example.one.action"}));
+    EXPECT_EQ(kind, "missingPlugins");
+    EXPECT_EQ(rows.size(), 1);
+    EXPECT_EQ(installed, QStringList{"12"});
+
+    // Asked again at once (a user's click is no import), and never for the touch strip or nothing.
+    answerNextDialog(QStringLiteral("Install All"));
+    SceneMissingPluginsDialog::showPluginForActionUuid(QStringLiteral("com.example.one.action"), QStringLiteral("Tazmer"), nullptr);
+    EXPECT_EQ(requests.load(), 2);
+    SceneMissingPluginsDialog::showPluginForActionUuid(QStringLiteral("touchbar"), QStringLiteral("Tazmer"), nullptr);
+    SceneMissingPluginsDialog::showPluginForActionUuid(QStringLiteral("  "), QStringLiteral("Tazmer"), nullptr);
+    EXPECT_EQ(requests.load(), 2);
+}

@@ -83,9 +83,9 @@ TEST(CaptureOverlay, ACompletedSelectionAsksForANewToolbarAndEscapeStopsTheRecor
     mouse(overlay, QEvent::MouseMove, {110, 60});
     mouse(overlay, QEvent::MouseButtonRelease, {110, 60});
     ASSERT_EQ(completed.size(), 1);
-    EXPECT_EQ(completed.at(0).at(0).toRect(), QRect(QPoint(10, 10), QPoint(110, 60)));
+    EXPECT_EQ(completed.at(0).at(0).toRect(), QRect(10, 10, 100, 50)) << "the pixels dragged over";
     ASSERT_EQ(toolbars.size(), 1);
-    EXPECT_EQ(toolbars[0]->property("texts").toString(), "W:  101PX|H:  51PX");
+    EXPECT_EQ(toolbars[0]->property("texts").toString(), "W:  100PX|H:  50PX");
     EXPECT_FALSE(toolbars[0]->property("keypad").toBool());
 
     // A click without movement inside completes again and replaces the toolbar.

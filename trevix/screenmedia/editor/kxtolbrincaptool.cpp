@@ -1,5 +1,6 @@
 #include "screenmedia/editor/kxtolbrincaptool.h"
 
+#include "capture/selectionwindow.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "kxlibrary/kxdevice.h"
 
@@ -241,8 +242,7 @@ void kxtolbrinCapTool::mouseMoveEvent(QMouseEvent *event)
             m_lastPosition = p;
             break;
         case Outside:
-            m_selection = QRect(QPoint(std::min(m_lastPosition.x(), p.x()), std::min(m_lastPosition.y(), p.y())),
-                                QPoint(std::max(m_lastPosition.x(), p.x()), std::max(m_lastPosition.y(), p.y())));
+            m_selection = SelectionWindow::spanned(m_lastPosition, p);
             break;
         case TopLeft:
         case BottomRight:

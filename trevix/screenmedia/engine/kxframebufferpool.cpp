@@ -32,7 +32,7 @@ int KxFrameBufferPool::warmup(size_t bytes, int count)
     } catch (...) {
     }
     while (m_liveSlots < static_cast<size_t>(count)) {
-        auto *buffer = new (std::nothrow) uint8_t[m_slotSize];
+        auto *buffer = new (std::nothrow) uint8_t[m_slotSize + kKxFrameWriteSlack];
         if (!buffer)
             break;
         auto *record = new (std::nothrow) KxVideoFrame;

@@ -346,11 +346,31 @@ int KxVideoDecoder::bake(const std::string &sourcePath, const std::string &desti
 
     std::atomic<bool> failed{false};
     std::atomic<int64_t> framesEncoded{0};
-    int64_t lastIndex = -1;
     std::string bakeError;
     std::promise<void> decodingEnded;
     std::future<void> decodingEndedFuture = decodingEnded.get_future();
     std::atomic<bool> endSignalled{false};
+
+    // The output is F frames a second whatever the source's timing: slot n (shown from n / F
+    // seconds on) holds the last source picture that began at or before n / F, so a slower
+    // stretch repeats pictures, a faster one drops some, and the stretch of L ms is exactly
+    // round(L * F / 1000) frames long.
+    const int64_t slots = std::max<int64_t>(1, roundHalfAway(static_cast<double>(expectedLength) * fps / 1000.0));
+    int64_t nextSlot = 0;
+    bool holding = false;        // encoder.picture holds a converted source picture
+    int64_t lastSourceTime = -1; // of that picture, relative to the stretch
+    auto slotStartMs = [&](int64_t slot) { return static_cast<double>(slot) * 1000.0 / fps; };
+    auto encodeHeldUntil = [&](double beforeMs) {
+        while (holding && nextSlot < slots && slotStartMs(nextSlot) < beforeMs) {
+            encoder.picture->pts = nextSlot++;
+            if (avcodec_send_frame(encoder.codec, encoder.picture) < 0)
+                throw std::runtime_error("bake encode rejected frame");
+            std::string text;
+            if (!queuePackets(text))
+                throw std::runtime_error(text);
+            ++framesEncoded;
+        }
+    };
 
     decoder.setEventHandler([&](KxVideoEvent event, const std::string &text) {
         if (event == KxVideoEvent::Error) {
@@ -363,21 +383,16 @@ int KxVideoDecoder::bake(const std::string &sourcePath, const std::string &desti
     decoder.setFrameHandler([&](KxFramePtr frame) {
         if (cancel.load())
             throw std::runtime_error("bake canceled");
-        if (!frame || frame->isEmpty())
+        if (!frame || frame->isEmpty() || nextSlot >= slots)
             return;
         const int64_t p = frame->ptsMs();
-        const int64_t d = p - stretchStart;
-        int64_t index = 0;
-        if (p < 0 || d < 0) {
-            index = lastIndex + 1;
-        } else {
-            index = roundHalfAway(static_cast<double>(fps) * static_cast<double>(d) / 1000.0);
-            if (progress && expectedLength > 0)
-                progress(static_cast<int>(std::min<int64_t>(100 * d / expectedLength, 99)));
-        }
-        if (index <= lastIndex)
-            return;
-        lastIndex = index;
+        // A picture without a time follows the one before it.
+        const int64_t d = p < 0 ? lastSourceTime + 1 : std::max<int64_t>(p - stretchStart, 0);
+        if (progress && expectedLength > 0)
+            progress(static_cast<int>(std::min<int64_t>(100 * d / expectedLength, 99)));
+        // The held picture fills every slot that begins before this one does.
+        encodeHeldUntil(static_cast<double>(d));
+        lastSourceTime = d;
         if (av_frame_make_writable(encoder.picture) < 0)
             throw std::runtime_error("bake pixel convert failed");
         const uint8_t *planes[1] = {frame->data()};
@@ -386,14 +401,7 @@ int KxVideoDecoder::bake(const std::string &sourcePath, const std::string &desti
                       encoder.picture->linesize)
             < 0)
             throw std::runtime_error("bake pixel convert failed");
-        frame.reset();
-        encoder.picture->pts = index;
-        if (avcodec_send_frame(encoder.codec, encoder.picture) < 0)
-            throw std::runtime_error("bake encode rejected frame");
-        std::string text;
-        if (!queuePackets(text))
-            throw std::runtime_error(text);
-        ++framesEncoded;
+        holding = true;
     });
 
     std::string startError;
@@ -408,9 +416,16 @@ int KxVideoDecoder::bake(const std::string &sourcePath, const std::string &desti
     decoder.close();
 
     if (!failed.load()) {
-        // Pictures the encoder still holds are written too: drain it before the trailer.
+        // The last picture stays until the stretch's end; then the pictures the encoder still
+        // holds are written too: drain it before the trailer.
         std::string text;
-        if (avcodec_send_frame(encoder.codec, nullptr) < 0 || !queuePackets(text)) {
+        try {
+            encodeHeldUntil(slotStartMs(slots));
+        } catch (const std::exception &exception) {
+            failed.store(true);
+            bakeError = exception.what();
+        }
+        if (!failed.load() && (avcodec_send_frame(encoder.codec, nullptr) < 0 || !queuePackets(text))) {
             failed.store(true);
             bakeError = text.empty() ? "bake encode rejected frame" : text;
         }

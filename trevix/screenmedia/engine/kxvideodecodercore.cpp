@@ -11,6 +11,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/dict.h>
+#include <libavutil/display.h>
 #include <libavutil/error.h>
 #include <libavutil/pixdesc.h>
 #include <libswscale/swscale.h>
@@ -23,6 +24,35 @@ std::string errorText(int code)
     char buffer[64] = {0};
     av_strerror(code, buffer, sizeof buffer);
     return buffer;
+}
+
+// The clockwise turn a stream's display matrix asks for, in quarter turns as degrees; any
+// other angle (and a mirrored matrix's mirror) is shown as coded.
+int displayRotation(const AVStream *stream)
+{
+    const uint8_t *matrix = nullptr;
+#if LIBAVFORMAT_VERSION_INT >= AV_VERSION_INT(60, 15, 100)
+    const AVPacketSideData *data = av_packet_side_data_get(stream->codecpar->coded_side_data,
+                                                           stream->codecpar->nb_coded_side_data,
+                                                           AV_PKT_DATA_DISPLAYMATRIX);
+    if (data && data->size >= 9 * 4)
+        matrix = data->data;
+#else
+    size_t size = 0;
+    matrix = av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, &size);
+    if (size < 9 * 4)
+        matrix = nullptr;
+#endif
+    if (!matrix)
+        return 0;
+    // The matrix turns counter-clockwise by the angle; showing it upright turns clockwise.
+    const double angle = av_display_rotation_get(reinterpret_cast<const int32_t *>(matrix));
+    if (std::isnan(angle))
+        return 0;
+    const long quarter = std::lround(-angle / 90.0);
+    if (std::fabs(-angle - quarter * 90.0) > 1.0)
+        return 0;
+    return static_cast<int>(((quarter % 4) + 4) % 4) * 90;
 }
 
 bool sizeWithinGuards(int64_t width, int64_t height)
@@ -141,6 +171,11 @@ void KxVideoDecoderCore::releaseAll()
         sws_freeContext(m_scaler);
         m_scaler = nullptr;
     }
+    sws_freeContext(m_uprightScaler);
+    m_uprightScaler = nullptr;
+    av_frame_free(&m_upright);
+    av_frame_free(&m_oriented);
+    m_rotation = 0;
     av_frame_free(&m_picture);
     av_packet_free(&m_packet);
     avcodec_free_context(&m_decoder);
@@ -280,6 +315,11 @@ bool KxVideoDecoderCore::open(const std::string &path, KxVideoOutputFormat forma
     m_videoHeight = m_decoder->height;
     if (m_videoWidth < 1 || m_videoHeight < 1)
         return fail("invalid video dimensions");
+    // A phone's portrait clip is coded landscape with a display matrix: it is shown, placed
+    // and baked as it is meant to be seen.
+    m_rotation = displayRotation(stream);
+    if (m_rotation == 90 || m_rotation == 270)
+        std::swap(m_videoWidth, m_videoHeight);
     if (!sizeWithinGuards(m_videoWidth, m_videoHeight))
         return fail("video frame dimensions too large");
 
@@ -323,6 +363,7 @@ KxVideoInfo KxVideoDecoderCore::info()
     result.fps = m_fps;
     result.durationMs = m_durationMs;
     result.frameCount = m_frameCount;
+    result.rotation = m_rotation;
     return result;
 }
 
@@ -583,18 +624,89 @@ bool KxVideoDecoderCore::ensureSws(int sourceFormat, int sourceWidth, int source
     return true;
 }
 
-KxFramePtr KxVideoDecoderCore::convertCurrentFrame(int64_t ptsMs, int64_t durationMs, std::string &error)
+const AVFrame *KxVideoDecoderCore::orientedPicture(std::string &error)
 {
-    if (m_viewfinderSet)
-        return convertToCanvas(ptsMs, durationMs, error);
+    if (m_rotation == 0)
+        return m_picture;
     const int width = m_picture->width;
     const int height = m_picture->height;
     if (width < 1 || width > 65535 || height < 1 || height > 65535) {
         error = "frame dimensions out of range";
         return nullptr;
     }
-    if (!ensureSws(m_picture->format, width, height, width, height, m_picture->colorspace, m_picture->color_range,
-                   error))
+    const bool sideways = m_rotation == 90 || m_rotation == 270;
+    const int turnedWidth = sideways ? height : width;
+    const int turnedHeight = sideways ? width : height;
+    auto ensureFrame = [](AVFrame *&frame, int w, int h) {
+        if (frame && frame->width == w && frame->height == h)
+            return av_frame_make_writable(frame) >= 0;
+        av_frame_free(&frame);
+        frame = av_frame_alloc();
+        if (!frame)
+            return false;
+        frame->format = AV_PIX_FMT_RGBA;
+        frame->width = w;
+        frame->height = h;
+        return av_frame_get_buffer(frame, 32) >= 0;
+    };
+    if (!ensureFrame(m_upright, width, height) || !ensureFrame(m_oriented, turnedWidth, turnedHeight)) {
+        error = "rotation buffers alloc failed";
+        return nullptr;
+    }
+    m_uprightScaler = sws_getCachedContext(m_uprightScaler, width, height, static_cast<AVPixelFormat>(m_picture->format),
+                                           width, height, AV_PIX_FMT_RGBA, SWS_POINT, nullptr, nullptr, nullptr);
+    if (!m_uprightScaler) {
+        error = "sws_getContext failed";
+        return nullptr;
+    }
+    const int *table = sws_getCoefficients(m_picture->colorspace == AVCOL_SPC_BT709 ? SWS_CS_ITU709 : SWS_CS_DEFAULT);
+    sws_setColorspaceDetails(m_uprightScaler, table, m_picture->color_range == AVCOL_RANGE_JPEG ? 1 : 0, table, 1, 0,
+                             1 << 16, 1 << 16);
+    if (sws_scale(m_uprightScaler, m_picture->data, m_picture->linesize, 0, height, m_upright->data,
+                  m_upright->linesize)
+        < 0) {
+        error = "sws_scale: rotation";
+        return nullptr;
+    }
+    // Pixel (x, y) of the upright picture lands where the clockwise turn puts it.
+    const int sourceLine = m_upright->linesize[0];
+    const int targetLine = m_oriented->linesize[0];
+    for (int y = 0; y < height; ++y) {
+        const uint32_t *row = reinterpret_cast<const uint32_t *>(m_upright->data[0] + static_cast<size_t>(y) * sourceLine);
+        for (int x = 0; x < width; ++x) {
+            int tx = x, ty = y;
+            if (m_rotation == 90) {
+                tx = height - 1 - y;
+                ty = x;
+            } else if (m_rotation == 180) {
+                tx = width - 1 - x;
+                ty = height - 1 - y;
+            } else if (m_rotation == 270) {
+                tx = y;
+                ty = width - 1 - x;
+            }
+            std::memcpy(m_oriented->data[0] + static_cast<size_t>(ty) * targetLine + static_cast<size_t>(tx) * 4, row + x, 4);
+        }
+    }
+    m_oriented->colorspace = AVCOL_SPC_RGB;
+    m_oriented->color_range = AVCOL_RANGE_JPEG;
+    return m_oriented;
+}
+
+KxFramePtr KxVideoDecoderCore::convertCurrentFrame(int64_t ptsMs, int64_t durationMs, std::string &error)
+{
+    const AVFrame *picture = orientedPicture(error);
+    if (!picture)
+        return nullptr;
+    if (m_viewfinderSet)
+        return convertToCanvas(picture, ptsMs, durationMs, error);
+    const int width = picture->width;
+    const int height = picture->height;
+    if (width < 1 || width > 65535 || height < 1 || height > 65535) {
+        error = "frame dimensions out of range";
+        return nullptr;
+    }
+    if (!ensureSws(picture->format, width, height, width, height, picture->colorspace, picture->color_range, error))
         return nullptr;
     const int stride = outputStride(width);
     if (static_cast<int64_t>(stride) * height > kMaxOutputBytes) {
@@ -606,7 +718,7 @@ KxFramePtr KxVideoDecoderCore::convertCurrentFrame(int64_t ptsMs, int64_t durati
         return nullptr;
     uint8_t *targetPlanes[4] = {frame->data(), nullptr, nullptr, nullptr};
     int targetLines[4] = {stride, 0, 0, 0};
-    const int result = sws_scale(m_scaler, m_picture->data, m_picture->linesize, 0, height, targetPlanes, targetLines);
+    const int result = sws_scale(m_scaler, picture->data, picture->linesize, 0, height, targetPlanes, targetLines);
     if (result < 0) {
         error = "sws_scale: " + errorText(result);
         return nullptr;
@@ -634,7 +746,8 @@ KxCanvasWindow KxVideoDecoderCore::canvasWindow(int64_t rx, int64_t ry, int64_t 
     return window;
 }
 
-KxFramePtr KxVideoDecoderCore::convertToCanvas(int64_t ptsMs, int64_t durationMs, std::string &error)
+KxFramePtr KxVideoDecoderCore::convertToCanvas(const AVFrame *picture, int64_t ptsMs, int64_t durationMs,
+                                               std::string &error)
 {
     const int canvasWidth = m_canvasWidth;
     const int canvasHeight = m_canvasHeight;
@@ -644,8 +757,8 @@ KxFramePtr KxVideoDecoderCore::convertToCanvas(int64_t ptsMs, int64_t durationMs
         error = "canvas dimensions out of range";
         return nullptr;
     }
-    const int pictureWidth = m_picture->width;
-    const int pictureHeight = m_picture->height;
+    const int pictureWidth = picture->width;
+    const int pictureHeight = picture->height;
     if (pictureWidth < 1 || pictureWidth > 65535 || pictureHeight < 1 || pictureHeight > 65535) {
         error = "frame dimensions out of range";
         return nullptr;
@@ -679,24 +792,24 @@ KxFramePtr KxVideoDecoderCore::convertToCanvas(int64_t ptsMs, int64_t durationMs
     const int64_t x0 = window.x0, x1 = window.x1, y0 = window.y0, y1 = window.y1;
     const int64_t left = window.left, right = window.right, top = window.top, bottom = window.bottom;
 
-    if (!ensureSws(m_picture->format, static_cast<int>(right - left), static_cast<int>(bottom - top),
-                   static_cast<int>(x1 - x0), static_cast<int>(y1 - y0), m_picture->colorspace,
-                   m_picture->color_range, error))
+    if (!ensureSws(picture->format, static_cast<int>(right - left), static_cast<int>(bottom - top),
+                   static_cast<int>(x1 - x0), static_cast<int>(y1 - y0), picture->colorspace,
+                   picture->color_range, error))
         return nullptr;
 
-    const AVPixFmtDescriptor *descriptor = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(m_picture->format));
+    const AVPixFmtDescriptor *descriptor = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(picture->format));
     const uint8_t *sourcePlanes[4] = {nullptr, nullptr, nullptr, nullptr};
     int sourceLines[4] = {0, 0, 0, 0};
     for (int i = 0; i < m_planeCount; ++i) {
         const bool chroma = i != 0 && i != m_alphaPlane;
         const int64_t row = chroma ? (top >> descriptor->log2_chroma_h) : top;
         const int64_t column = chroma ? (left >> descriptor->log2_chroma_w) : left;
-        sourcePlanes[i] = m_picture->data[i] + row * m_picture->linesize[i] + m_planeStep[i] * column;
-        sourceLines[i] = m_picture->linesize[i];
+        sourcePlanes[i] = picture->data[i] + row * picture->linesize[i] + m_planeStep[i] * column;
+        sourceLines[i] = picture->linesize[i];
     }
     if (m_paletteFormat) {
-        sourcePlanes[1] = m_picture->data[1];
-        sourceLines[1] = m_picture->linesize[1];
+        sourcePlanes[1] = picture->data[1];
+        sourceLines[1] = picture->linesize[1];
     }
     uint8_t *targetPlanes[4] = {frame->data() + y0 * stride + pixelBytes * x0, nullptr, nullptr, nullptr};
     int targetLines[4] = {stride, 0, 0, 0};

@@ -31,6 +31,9 @@ struct KxVideoInfo
     double fps = 0.0;
     int64_t durationMs = 0;
     int64_t frameCount = 0;
+    // The clockwise turn (0, 90, 180 or 270 degrees) the source's display matrix asks for;
+    // width, height and every frame are already turned.
+    int rotation = 0;
 };
 
 // Where a picture lands on the canvas: the visible target (x0..x1, y0..y1) and the source
@@ -114,7 +117,10 @@ private:
     KxFramePtr createOutputFrame(int width, int height, int stride, int64_t ptsMs, int64_t durationMs,
                                  std::string &error);
     KxFramePtr convertCurrentFrame(int64_t ptsMs, int64_t durationMs, std::string &error);
-    KxFramePtr convertToCanvas(int64_t ptsMs, int64_t durationMs, std::string &error);
+    // The decoded picture as it is to be shown: m_picture itself, or its copy turned as the
+    // display matrix says (RGBA, so that every source format turns the same way).
+    const AVFrame *orientedPicture(std::string &error);
+    KxFramePtr convertToCanvas(const AVFrame *picture, int64_t ptsMs, int64_t durationMs, std::string &error);
     int outputStride(int width) const;
     bool watchdogFired() const { return m_watchdogFired.load(); }
 
@@ -136,6 +142,10 @@ private:
     AVFrame *m_picture = nullptr;
     AVPacket *m_packet = nullptr;
     SwsContext *m_scaler = nullptr;
+    int m_rotation = 0;
+    AVFrame *m_upright = nullptr;   // m_picture in RGBA, before the turn
+    AVFrame *m_oriented = nullptr;  // the turned picture
+    SwsContext *m_uprightScaler = nullptr;
     int m_videoStream = -1;
     int m_timeBaseNum = 0;
     int m_timeBaseDen = 1;

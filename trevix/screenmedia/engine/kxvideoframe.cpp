@@ -54,7 +54,7 @@ KxFramePtr KxVideoFrame::createPrivate(int width, int height, KxVideoOutputForma
     if (width < 1 || height < 1)
         return nullptr;
     const int stride = kxVideoStride(width, format);
-    auto *buffer = new (std::nothrow) uint8_t[static_cast<size_t>(stride) * height];
+    auto *buffer = new (std::nothrow) uint8_t[static_cast<size_t>(stride) * height + kKxFrameWriteSlack];
     if (!buffer)
         return nullptr;
     KxFramePtr frame(new (std::nothrow) KxVideoFrame);

@@ -31,6 +31,9 @@ struct KxFrameShellDeleter
 using KxFramePtr = std::unique_ptr<KxVideoFrame, KxFrameShellDeleter>;
 
 // Bytes per row: 4 x width for Rgba, otherwise 3 x width rounded up to a multiple of 4.
+// swscale writes whole SIMD words, up to this many bytes past the last row's pixels when a
+// row's bytes are not a multiple of its word: every frame buffer has this much room behind it.
+constexpr size_t kKxFrameWriteSlack = 64;
 int32_t kxVideoStride(int32_t width, KxVideoOutputFormat format);
 
 class KxVideoFrame

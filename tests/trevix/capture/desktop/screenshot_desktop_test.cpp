@@ -107,16 +107,16 @@ TEST_F(ScreenshotOnDesktop, AKeysScreenshotADragAndADoubleClickOpenTheDevicesEdi
     EXPECT_FALSE(overlay->isRecordMode());
     EXPECT_EQ(overlay->displayWidget(), view.get());
 
-    // A drag from (304, 208) to (623, 447): a 320 x 240 region on the 16-pixel grid.
+    // A 320 x 240 drag from (304, 208) to (624, 448): a 320 x 240 region on the 16-pixel grid.
     const QPoint from(304, 208);
-    const QPoint to(623, 447);
+    const QPoint to(624, 448);
     QTest::mouseMove(overlay, from);
     QTest::mousePress(overlay, Qt::LeftButton, Qt::NoModifier, from);
     QTest::mouseMove(overlay, (from + to) / 2);
     QTest::mouseMove(overlay, to);
     QTest::mouseRelease(overlay, Qt::LeftButton, Qt::NoModifier, to);
     const QRect region = SelectionWindow::normalised(overlay->selectionRect());
-    EXPECT_EQ(region, QRect(from, to));
+    EXPECT_EQ(region, QRect(from, QSize(320, 240)));
     ASSERT_TRUE(qobject_cast<ToolbarWindow_screenshot *>(overlay->toolbar())) << "the screenshot toolbar under the region";
     EXPECT_EQ(overlay->toolbar()->geometry(), SelectionWindow::screenshotToolbarGeometry(region, overlay->geometry()));
 

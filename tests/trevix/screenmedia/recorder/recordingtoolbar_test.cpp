@@ -133,7 +133,7 @@ protected:
         return qobject_cast<ToolbarWindow *>(overlay->toolbar());
     }
 
-    // A PirrelPro view's overlay with a 201 x 151 region, its toolbar recording (half a
+    // A PirrelPro view's overlay with a 200 x 150 region, its toolbar recording (half a
     // second written); null when any step failed.
     ToolbarWindow *recordingToolbar()
     {
@@ -160,7 +160,8 @@ protected:
 TEST_F(RecordingToolbarTest, TwoSecondsOfTheRegionGoToTheDeviceViewsEditor)
 {
     openView(QStringLiteral("PirrelPro"));
-    QPointer<ToolbarWindow> toolbar = selectRegion(view.get(), QPoint(100, 100), QPoint(499, 243));
+    // A 400 x 144 drag: a region, a label and a recording of 400 x 144.
+    QPointer<ToolbarWindow> toolbar = selectRegion(view.get(), QPoint(100, 100), QPoint(500, 244));
     ASSERT_TRUE(toolbar);
     EXPECT_EQ(toolbar->geometry(), QRect(62, 254, 475, 80));
     EXPECT_EQ(toolbar->GetWlabel()->text(), "W:  400PX");
@@ -329,6 +330,37 @@ TEST_F(RecordingToolbarTest, TheCaptureToolRecordsTheCircleIntoTheDataFolderKeep
         EXPECT_LT(colour.red() + colour.green() + colour.blue(), 40) << corner.x() << "," << corner.y();
     }
     EXPECT_TRUE(near(last.pixelColor(120, 120), Qt::green)) << last.pixelColor(120, 120).name().toStdString();
+}
+
+TEST_F(RecordingToolbarTest, TheCaptureToolRecordsA400By144DragAs400By144)
+{
+    tool = new kxtolbrinCapTool(nullptr);
+    tool->setRectMode(true);
+    QObject::connect(tool.data(), &kxtolbrinCapTool::selectionCompleted, tool.data(),
+                     &kxtolbrinCapTool::onSelectionCompleted);
+    ToolbarWindow_Dovrin::attachTo(tool);
+    tool->show();
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return tool->isVisible(); }, 5000));
+    QTest::mousePress(tool.data(), Qt::LeftButton, Qt::NoModifier, QPoint(300, 300));
+    QTest::mouseMove(tool.data(), QPoint(500, 372));
+    QTest::mouseMove(tool.data(), QPoint(700, 444));
+    QTest::mouseRelease(tool.data(), Qt::LeftButton, Qt::NoModifier, QPoint(700, 444));
+    QPointer<ToolbarWindow_Dovrin> toolbar = qobject_cast<ToolbarWindow_Dovrin *>(tool->toolbar());
+    ASSERT_TRUE(toolbar);
+    EXPECT_EQ(toolbar->GetWlabel()->text(), "W:  400PX");
+    EXPECT_EQ(toolbar->GetHlabel()->text(), "H:  144PX");
+
+    toolbar->onRecordBtn();
+    ASSERT_TRUE(waitForFrames(toolbar, 12));
+    const QString path = toolbar->videoPath();
+    toolbar->onFinishBtn();
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return tool.isNull(); }, 5000));
+    const QJsonObject stream = MediaTools::probeCountedVideo(path);
+    EXPECT_EQ(stream["width"].toInt(), 400);
+    EXPECT_EQ(stream["height"].toInt(), 144);
+    EXPECT_GE(stream["nb_read_frames"].toString().toInt(), 12);
+    const QImage first = frameAt(path, 100);
+    EXPECT_EQ(first.size(), QSize(400, 144));
 }
 
 TEST_F(RecordingToolbarTest, AutoSizeGivesTheDeviceAreasAndASecondClickOnlyUnlocks)
