@@ -67,7 +67,10 @@ function(trevix_add_test_folder dir prefix)
   set_target_properties(${name} PROPERTIES AUTOMOC ON AUTORCC ON)
   target_include_directories(${name} PRIVATE ${dir})
   if(ARG_PLAIN_MAIN)
-    # Programs without Qt 6 (the OBS module links Qt 5) use GoogleTest's own main.
+    # Programs without Qt 6 (the OBS module links Qt 5) use GoogleTest's own main. They
+    # declare no Qt objects or resources, and Qt 5 is found only in the module's own folder,
+    # so they take no automatic moc (which would warn that it finds no Qt here).
+    set_target_properties(${name} PROPERTIES AUTOMOC OFF AUTORCC OFF)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main GTest::gmock)
   else()
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} trevix_testsupport GTest::gtest GTest::gmock)

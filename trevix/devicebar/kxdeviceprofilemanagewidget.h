@@ -184,4 +184,6 @@ private:
     QRecursiveMutex m_switchMutex;
     TextAsker m_askText;
     MenuRunner m_runMenu;
+    // Watches the ordinary scene buttons for the double click that renames a scene.
+    QObject *m_renameOnDoubleClick = nullptr;
 };

@@ -10,8 +10,10 @@
 #include "edition/kxcoreconfiguration.h"
 #include "scenes/kxprofilemanager.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QJsonObject>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -30,6 +32,29 @@ const QStringList &themeSceneTags()
                                   QStringLiteral("TolvaneKeyboard")};
     return tags;
 }
+
+// A double click with the left button on a scene button opens the bar's rename dialog.
+class RenameOnDoubleClick : public QObject
+{
+public:
+    explicit RenameOnDoubleClick(KXDeviceProfileManageWidget *bar) : QObject(bar), m_bar(bar) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonDblClick
+            && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+            if (auto *button = qobject_cast<KXRadioButton *>(watched)) {
+                m_bar->renameProfileFromContextMenu(button);
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    KXDeviceProfileManageWidget *m_bar;
+};
 
 bool isVarnokProWithWebRow(const QString &deviceKey)
 {
@@ -217,6 +242,9 @@ void KXDeviceProfileManageWidget::connectSceneButton(KXRadioButton *button, bool
         return;
     connect(button, &QWidget::customContextMenuRequested, this,
             [this, button](const QPoint &position) { showProfileContextMenu(button, position); });
+    if (!m_renameOnDoubleClick)
+        m_renameOnDoubleClick = new RenameOnDoubleClick(this);
+    button->installEventFilter(m_renameOnDoubleClick);
 }
 
 QPushButton *KXDeviceProfileManageWidget::makeHeader(const QString &text, const QString &icon)

@@ -76,6 +76,15 @@ public:
     // The private folder the tool writes its picture into.
     static QString screenCaptureFolder();
 
+    // Website icons are stored under names of their own, so a later address can tell the
+    // site's icon (which a new site's icon replaces) from a picture the user chose (kept).
+    static bool isWebsiteIconName(const QString &imageName);
+    // True when the bound key shows a picture of the user's: neither its action's default
+    // image nor a website icon.
+    bool keyShowsUserIcon() const;
+    // The host of an address with its port, when it names one ("127.0.0.1:8000").
+    static QString hostWithPort(const QUrl &url);
+
     // Read-outs for tests.
     QNetworkAccessManager *webIconNetworkManager() const { return webIconManager; }
     douBaoAIFeaturePage *aiFeaturePage() const { return aiPage; }
@@ -120,6 +129,8 @@ private:
     void onWebIconReply(QNetworkReply *reply, const QString &requested, const QString &prePrefix, bool pageStep,
                         int itemIndex, int steps);
     void decodeWebIcon(const QByteArray &body, const QString &urlText);
+    // loadPixmap with a prefix for the stored file's name.
+    void storePixmap(const QPixmap &pixmap, const QString &format, bool isIconLibrary, const QString &namePrefix);
     // Takes the tool's picture out of its output file; null when it left none that is sound.
     static QImage takeScreenCaptureOutput(const QString &path);
 

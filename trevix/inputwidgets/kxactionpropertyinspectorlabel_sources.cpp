@@ -97,6 +97,12 @@ bool KXActionPropertyInspectorLabel::motionGraphsSupported() const
 
 void KXActionPropertyInspectorLabel::loadPixmap(const QPixmap &pixmap, const QString &format, bool isIconLibrary)
 {
+    storePixmap(pixmap, format, isIconLibrary, QString());
+}
+
+void KXActionPropertyInspectorLabel::storePixmap(const QPixmap &pixmap, const QString &format, bool isIconLibrary,
+                                                 const QString &namePrefix)
+{
     if (pixmap.isNull()) {
         qCritical().noquote() << QString::fromUtf8(kEmptyPicture);
         return;
@@ -116,7 +122,7 @@ void KXActionPropertyInspectorLabel::loadPixmap(const QPixmap &pixmap, const QSt
     }
     const QString imagesFolder = sceneFolder + QStringLiteral("/Images");
     QDir().mkpath(imagesFolder);
-    const QString name = KXProfileManager::instance()->getCustomImagesName(sceneFolder, format);
+    const QString name = namePrefix + KXProfileManager::instance()->getCustomImagesName(sceneFolder, format);
     const QString path = QDir::toNativeSeparators(imagesFolder + QLatin1Char('/') + name);
 
     const QString model = key->getCurrentDeviceUUID();

@@ -7,6 +7,8 @@
 #include "store/download/downloader.h"
 
 #include <QBuffer>
+#include <QDebug>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -23,6 +25,7 @@ int &requestTimeout()
 }
 
 const QString kHttp = QStringLiteral("http://");
+const QString kWebsiteIconPrefix = QStringLiteral("website-");
 const QString kHttps = QStringLiteral("https://");
 
 QString schemePrefix(const QString &urlText)
@@ -69,6 +72,32 @@ bool fetchableScheme(const QUrl &url)
 } // namespace
 
 void KXActionPropertyInspectorLabel::setWebIconRequestTimeout(int milliseconds) { requestTimeout() = milliseconds; }
+
+bool KXActionPropertyInspectorLabel::isWebsiteIconName(const QString &imageName)
+{
+    return QFileInfo(imageName).fileName().startsWith(kWebsiteIconPrefix);
+}
+
+bool KXActionPropertyInspectorLabel::keyShowsUserIcon() const
+{
+    KXActionCanvasLabel *key = actionCanvasLabel.data();
+    if (!key)
+        return false;
+    const QString image = key->getImage(key->getState(-2), false, -2);
+    if (image.isEmpty() || isWebsiteIconName(image))
+        return false;
+    return key->canResetImage();
+}
+
+QString KXActionPropertyInspectorLabel::hostWithPort(const QUrl &url)
+{
+    const QString host = url.host(QUrl::FullyDecoded);
+    if (host.isEmpty() || url.port() < 0)
+        return host;
+    // An IPv6 host keeps its brackets once a port follows it.
+    const QString shown = host.contains(QLatin1Char(':')) ? QLatin1Char('[') + host + QLatin1Char(']') : host;
+    return shown + QLatin1Char(':') + QString::number(url.port());
+}
 
 void KXActionPropertyInspectorLabel::tryToGetWebUrlIconUseLink(const QString &webUrl, QString prePrefix)
 {
@@ -176,7 +205,7 @@ void KXActionPropertyInspectorLabel::onWebIconReply(QNetworkReply *reply, const 
     else if (prefix == kHttps && prePrefix != kHttps)
         next(kHttp + urlText.mid(8), kHttps, true, false);
     else
-        next(replyUrl.host(QUrl::FullyDecoded), prefix, false, true);
+        next(hostWithPort(replyUrl), prefix, false, true);
 }
 
 void KXActionPropertyInspectorLabel::decodeWebIcon(const QByteArray &body, const QString &urlText)
@@ -199,8 +228,9 @@ void KXActionPropertyInspectorLabel::decodeWebIcon(const QByteArray &body, const
             image = reader.read();
     }
     if (image.isNull()) {
-        key->resetImage();
+        // Offline, or a site without an icon: the key keeps the icon it has.
+        qInfo().noquote() << "No website icon found at" << urlText << "- the key keeps its icon";
         return;
     }
-    loadPixmap(QPixmap::fromImage(image), QStringLiteral("png"), false);
+    storePixmap(QPixmap::fromImage(image), QStringLiteral("png"), false, kWebsiteIconPrefix);
 }

@@ -101,6 +101,10 @@ Choice choose(const QString &actionUUID, bool subAction, const QString &controll
     if (actionUUID.isEmpty())
         return choice;
     const Row *row = index().value(actionUUID);
+    // The knob's own hotkey actions carry ids of their own family; they take the hotkey pane,
+    // which shows the knob's three hotkeys (turn left, turn right, press).
+    if (!row && actionUUID.startsWith(kKnobHotkey))
+        row = index().value(kBuiltInPrefix + QStringLiteral("system.hotkey"));
     if (!row) {
         choice.pane = Pane::PluginPage;
         return choice;
@@ -161,6 +165,7 @@ QStringList builtInActionIds()
         for (const QString &id : row.ids)
             ids << kBuiltInPrefix + id;
     }
+    ids << kKnobHotkey;
     return ids;
 }
 

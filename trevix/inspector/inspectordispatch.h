@@ -48,6 +48,8 @@ struct Choice
 };
 
 inline const QString kBuiltInPrefix = QStringLiteral("com.quenby.trevix.");
+// The knob's own hotkey action (and the ids that begin with it), outside that prefix.
+inline const QString kKnobHotkey = QStringLiteral("com.belmora.trevix.knob.hotkey");
 
 // For the action of a key, knob or strip item (controller "Knob" changes the brightness pane).
 Choice forKey(const QString &actionUUID, const QString &controller);

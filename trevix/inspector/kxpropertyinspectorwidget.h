@@ -165,6 +165,9 @@ public:
     QLineEdit *intervalLineEdit() const { return m_intervalLineEdit; }
     // Delays the carousel's restart after a step time change (1000 ms; tests fire it).
     QTimer *stepTimeDebounceTimer() const { return m_stepTimeDebounce; }
+    // Waits for the typed website address to be complete before its icon is fetched
+    // (800 ms after the last keystroke, or at once on Return); tests fire it.
+    QTimer *webIconDebounceTimer() const { return m_webIconDebounce; }
     // The carousel interval a stored "StepTime" means: below 1 or missing, 1500.
     static int storedStepTime(const QJsonObject &settings);
 
@@ -398,6 +401,8 @@ private:
     void fillSoundPane(KXActionCanvasLabel *key);
     void fillWebsitePane(KXActionCanvasLabel *key);
     void fillBrowserChooser();
+    // The icon fetch for the address typed last, once the typing is over.
+    void fetchWebsiteIcon();
     void selectBrowser(const QString &browserPath);
     // A chosen file, folder or program becomes the key's picture and title.
     void applyOpenTarget(KXActionCanvasLabel *key, const QString &path, bool rememberFolder);
@@ -555,4 +560,8 @@ private:
     QPointer<KXLightKnoLabel> m_lightKnoLabel;
     bool m_mousePositionKnown = false;
     bool m_browsersListed = false;
+    QTimer *m_webIconDebounce = nullptr;
+    // The key and address the pending website icon fetch is for.
+    QPointer<KXActionCanvasLabel> m_webIconKey;
+    QString m_webIconAddress;
 };

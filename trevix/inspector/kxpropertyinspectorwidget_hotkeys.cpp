@@ -2,6 +2,7 @@
 // the global keyboard hook and the choices of the hotkey menus.
 #include "inspector/kxpropertyinspectorwidget.h"
 
+#include "actions/builtinactiontypes.h"
 #include "common/languageutilities.h"
 #include "common/utilities.h"
 #include "edition/kxcoreconfiguration.h"
@@ -82,6 +83,20 @@ QJsonArray workingEntries(const QJsonObject &settings)
     for (int i = 0; i < stored.size() && i < 3; ++i)
         entries.replace(i, stored.at(i));
     return entries;
+}
+
+// Actions whose stored hotkeys follow the other platform's layout read the "_Mac" twins of
+// the key and modifier fields (when showing and when sending): a written entry fills both.
+QJsonObject withPlatformTwins(QJsonObject record, const QString &actionUUID)
+{
+    if (!BuiltinActionTypes::isCrossPlatformHotkey(actionUUID))
+        return record;
+    for (const FlagName &flag : kDisplayOrder) {
+        const QString field = QLatin1String(flag.field);
+        record.insert(field + QStringLiteral("_Mac"), record.value(field).toBool());
+    }
+    record.insert(QStringLiteral("VKeyCode_Mac"), record.value(QStringLiteral("VKeyCode")).toInt(-1));
+    return record;
 }
 
 QString displayList(const QStringList &names) { return names.isEmpty() ? notAssignedText() : names.join(QLatin1Char(' ')); }
@@ -440,7 +455,7 @@ void KXPropertyInspectorWidget::getKeyDownValue(unsigned int value)
         record.insert(QStringLiteral("VKeyCode"), codes.isEmpty() ? -1 : codes.first().toInt());
         full = codes.size() == 6;
     }
-    entries.replace(entry, record);
+    entries.replace(entry, withPlatformTwins(record, editedActionUUID(key)));
     writeSettings(QJsonObject{{"Coalesce", true}, {"Hotkeys", entries}});
 
     QStringList names;
@@ -491,7 +506,7 @@ QPair<int, int> KXPropertyInspectorWidget::menuTarget(QObject *menuButton) const
 void KXPropertyInspectorWidget::writeHotkeyEntry(KXActionCanvasLabel *key, int entry, const QJsonObject &record)
 {
     QJsonArray entries = workingEntries(key->getSettings(-2));
-    entries.replace(entry, record);
+    entries.replace(entry, withPlatformTwins(record, editedActionUUID(key)));
     writeSettings(QJsonObject{{"Coalesce", true}, {"Hotkeys", entries}});
 }
 

@@ -10,6 +10,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
+#include <QTextCursor>
 #include <QTextEdit>
 
 void KXPropertyInspectorWidget::createTitleRow()
@@ -24,6 +26,8 @@ void KXPropertyInspectorWidget::createTitleRow()
     m_titleEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_titleEdit->setFixedHeight(24);
     m_titleEdit->setAcceptRichText(false);
+    // Tab moves on to the next control, as in every other form; Return still breaks the line.
+    m_titleEdit->setTabChangesFocus(true);
     m_titleStyleButton = new QPushButton(m_titleRow);
     m_titleStyleButton->setObjectName(QStringLiteral("titleStyleButton"));
     m_titleStyleButton->setIcon(QIcon(QStringLiteral(":/images/title_icon.png")));
@@ -46,6 +50,27 @@ void KXPropertyInspectorWidget::createTitleRow()
 }
 
 namespace {
+
+// A title holds text and line breaks only: a pasted tab becomes a blank, a carriage return a
+// line break, and any other control character is dropped.
+QString cleanTitle(const QString &text)
+{
+    QString clean;
+    clean.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\r')) {
+            if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
+                continue;
+            clean.append(QLatin1Char('\n'));
+        } else if (c == QLatin1Char('\t')) {
+            clean.append(QLatin1Char(' '));
+        } else if (c == QLatin1Char('\n') || c.category() != QChar::Other_Control) {
+            clean.append(c);
+        }
+    }
+    return clean;
+}
 
 // The popup filled with the key's effective title style of its current state (its own
 // values, the device's global style elsewhere).
@@ -75,7 +100,18 @@ void KXPropertyInspectorWidget::titleChanged()
     KXActionCanvasLabel *key = shownActionCanvasLabel();
     if (!key || (!key->userTitleEnabled() && !inSubActionMode()) || !m_titleEdit->isEnabled())
         return;
-    const QString text = m_titleEdit->toPlainText();
+    const QString typed = m_titleEdit->toPlainText();
+    const QString text = cleanTitle(typed);
+    if (text != typed) {
+        // The edit shows what the key stores, the cursor where it was.
+        QTextCursor cursor = m_titleEdit->textCursor();
+        const int position = qMin(cursor.position(), int(text.size()));
+        const QSignalBlocker blocker(m_titleEdit);
+        m_titleEdit->setPlainText(text);
+        cursor = m_titleEdit->textCursor();
+        cursor.setPosition(position);
+        m_titleEdit->setTextCursor(cursor);
+    }
     if (text == key->getTitle(-1))
         return;
     key->setTitle(text);

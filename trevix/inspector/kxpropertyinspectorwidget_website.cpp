@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMap>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QUrl>
 #include <QtConcurrent>
 
@@ -67,6 +68,17 @@ void KXPropertyInspectorWidget::createWebsitePane()
     w.getRequestBox->hide();
 
     connect(w.webUrl, &QLineEdit::textEdited, this, &KXPropertyInspectorWidget::webUrlChanged);
+    m_webIconDebounce = new QTimer(this);
+    m_webIconDebounce->setSingleShot(true);
+    m_webIconDebounce->setInterval(800);
+    connect(m_webIconDebounce, &QTimer::timeout, this, &KXPropertyInspectorWidget::fetchWebsiteIcon);
+    // Return (or leaving the field) ends the typing: the icon is fetched at once.
+    connect(w.webUrl, &QLineEdit::editingFinished, this, [this] {
+        if (m_webIconDebounce->isActive()) {
+            m_webIconDebounce->stop();
+            fetchWebsiteIcon();
+        }
+    });
     connect(w.getRequestBox, &QCheckBox::stateChanged, this, &KXPropertyInspectorWidget::webCheckStateChanged);
     connect(w.browserBox, &QComboBox::activated, this, [this](int index) {
         KXActionCanvasLabel *key = shownActionCanvasLabel();
@@ -86,10 +98,25 @@ void KXPropertyInspectorWidget::webUrlChanged(const QString &text)
         writeKeySettings(key, {{QStringLiteral("path"), text}});
         return;
     }
-    QString host = url.host(QUrl::FullyDecoded);
-    if (host.isEmpty())
-        host = text;
     writeSetting(QStringLiteral("path"), text);
+    // One fetch for the finished address, not one chain per keystroke.
+    m_webIconKey = key;
+    m_webIconAddress = text;
+    m_webIconDebounce->start();
+}
+
+void KXPropertyInspectorWidget::fetchWebsiteIcon()
+{
+    KXActionCanvasLabel *key = shownActionCanvasLabel();
+    if (!key || key != m_webIconKey.data() || m_webIconAddress != key->getWebActionUrl())
+        return;
+    // A picture the user chose stays whatever the address.
+    if (m_iconLabel->keyShowsUserIcon())
+        return;
+    const QUrl url(m_webIconAddress, QUrl::TolerantMode);
+    QString host = KXActionPropertyInspectorLabel::hostWithPort(url);
+    if (host.isEmpty())
+        host = m_webIconAddress;
     // The icon preview fetches the site's icon (when the key allows website icons).
     m_iconLabel->tryToGetWebUrlIconUseLink(host, QString());
 }

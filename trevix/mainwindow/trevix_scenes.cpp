@@ -177,6 +177,10 @@ void Trevix::onCreateProfile()
         if (!QMetaObject::invokeMethod(shown->getJorskShowWidget(), "setSceneLayout", Q_ARG(int, layout), Q_ARG(int, 0)))
             qInfo().noquote() << "The card screen keeps its layout; chosen:" << layout;
     }
+    UpDateActionState(actionList(), searchPanel());
     if (sceneBar())
         sceneBar()->onAddProfile(scene, true);
+    // The settings window's scene list knows the new scene too, so it can be renamed and removed.
+    if (settingWindow())
+        settingWindow()->updateProfileEditWidgetDisplay(scene, false);
 }

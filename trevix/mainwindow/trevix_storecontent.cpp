@@ -11,6 +11,7 @@
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "scenes/kxprofilemanager.h"
 #include "scenes/scenefolders.h"
+#include "settings/kxsetting.h"
 #include "storewindow/kxstore.h"
 #include "store/kxstorecachehandler.h"
 
@@ -64,6 +65,8 @@ void Trevix::onImportProfile(const QString &, const ProfileInformation &scene)
 {
     if (sceneBar())
         sceneBar()->onAddProfile(scene, true);
+    if (settingWindow())
+        settingWindow()->updateProfileEditWidgetDisplay(scene, false);
     onProfileChanged(scene, true);
     // An imported keyboard scene takes no new pages.
     if (KXDeviceDisplayWidget *view = canvas() ? canvas()->currentDeviceWidget() : nullptr)

@@ -355,3 +355,44 @@ TEST_F(IconLibraryTest, StaleResultsNeverSetAnIcon)
     QTest::qWait(50);
     EXPECT_TRUE(grid->getItemsList().at(1)->icon().isNull());
 }
+
+// The pack the program ships (the Material Design icons) is a sound built-in pack: it leads
+// the library, every icon it lists is a picture on disk, and a search finds its icons.
+TEST_F(IconLibraryTest, TheShippedMaterialDesignPackLeadsTheLibraryAndEveryIconLoads)
+{
+    const QString source = qEnvironmentVariable("TREVIX_TEST_SOURCE_DIR") + "/trevix/resources";
+    ASSERT_TRUE(QDir(source + "/icons/MaterialDesign.diRuduPack").exists());
+    Utilities::setInstalledDataPath(source);
+    writePack(installed, "late.diRuduPack", "Late", {{"1.png", "Volume knob", {}}});
+    KXIconLibrary library;
+    library.resize(480, 500);
+    library.show();
+    ASSERT_GE(library.headers().size(), 2);
+    const QJsonArray listed = QJsonDocument::fromJson([&] {
+        QFile file(source + "/icons/MaterialDesign.diRuduPack/icons.json");
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return file.readAll();
+    }()).array();
+    ASSERT_GT(listed.size(), 50);
+    EXPECT_EQ(library.headers().at(0)->getCategory(), QStringLiteral("Material Design (%1)").arg(listed.size()));
+    EXPECT_TRUE(library.grids().at(0)->isPrivateIconPack()) << "shipped packs cannot be uninstalled";
+    library.headers().at(0)->click();
+    ASSERT_TRUE(loaded(library.grids().at(0)));
+    // Each picture is a white glyph on a clear ground: some pixels drawn, some not.
+    for (QListWidgetItem *item : library.grids().at(0)->getItemsList()) {
+        const QImage picture = item->icon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32);
+        int drawn = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                drawn += qAlpha(picture.pixel(x, y)) > 128 ? 1 : 0;
+        EXPECT_GT(drawn, 0) << item->text().toStdString();
+        EXPECT_LT(drawn, picture.width() * picture.height()) << item->text().toStdString();
+    }
+
+    library.searchWidget()->searchBox()->setText("volume");
+    int shown = 0;
+    for (QListWidgetItem *item : library.grids().at(0)->getItemsList())
+        shown += item->isHidden() ? 0 : 1;
+    EXPECT_EQ(shown, 3);
+    EXPECT_FALSE(library.grids().at(1)->isHidden()) << "installed packs are searched as well";
+}

@@ -68,6 +68,10 @@ protected:
         plainPort = plain.bind_to_any_port("127.0.0.1");
         serve(secure.server());
         serve(plain);
+        plain.Get("/favicon.ico", [this](const httplib::Request &, httplib::Response &response) {
+            hit("/favicon.ico");
+            response.status = 404;
+        });
         secure.start();
         plainThread = std::thread([this] { plain.listen_after_bind(); });
         while (!plain.is_running())
@@ -193,17 +197,34 @@ TEST_F(WebIcon, TheLastImageOfAnIcoIsTaken)
     EXPECT_EQ(storedColour(), QColor(Qt::blue));
 }
 
-TEST_F(WebIcon, APageWithoutAUsableLinkOrARedirectToHttpFallsBackToTheDefault)
+TEST_F(WebIcon, APageWithoutAUsableLinkOrARedirectToHttpKeepsTheKeysIcon)
 {
     showKeys();
     for (const QString &path : {QStringLiteral("/none.html"), QStringLiteral("/redirect.html")}) {
         const QString custom = giveCustomIcon();
         ASSERT_FALSE(custom.isEmpty());
+        LogCapture logs;
         preview()->tryToGetWebUrlIconUseLink(secureBase() + path, QString());
-        ASSERT_TRUE(waitForChange(custom)) << path.toStdString();
-        EXPECT_EQ(stateImage(keyAt(first)), QStringLiteral("default.png")) << path.toStdString();
+        ASSERT_TRUE(TestEnvironment::processEventsUntil(
+            [] { return !LogCapture::linesWith(QStringLiteral("No website icon found")).isEmpty(); }, 30000))
+            << path.toStdString();
+        EXPECT_EQ(stateImage(keyAt(first)), custom) << path.toStdString();
         EXPECT_FALSE(seen().contains(QStringLiteral("/i.png"))) << path.toStdString();
     }
+}
+
+// The favicon fallback keeps the port of the address: a site on its own port is asked there.
+TEST_F(WebIcon, TheFaviconFallbackKeepsThePort)
+{
+    showKeys();
+    LogCapture logs;
+    preview()->tryToGetWebUrlIconUseLink(QStringLiteral("http://127.0.0.1:%1/none.html").arg(plainPort), QString());
+    ASSERT_TRUE(TestEnvironment::processEventsUntil(
+        [] { return !LogCapture::linesWith(QStringLiteral("No website icon found")).isEmpty(); }, 30000));
+    EXPECT_TRUE(seen().contains(QStringLiteral("/favicon.ico"))) << seen().join(' ').toStdString();
+    EXPECT_EQ(KXActionPropertyInspectorLabel::hostWithPort(QUrl("http://127.0.0.1:8000/")), "127.0.0.1:8000");
+    EXPECT_EQ(KXActionPropertyInspectorLabel::hostWithPort(QUrl("https://example.org/a")), "example.org");
+    EXPECT_EQ(KXActionPropertyInspectorLabel::hostWithPort(QUrl("http://[::1]:8080/")), "[::1]:8080");
 }
 
 TEST_F(WebIcon, TwoPagesNamingEachOtherStopAfterEightRequests)

@@ -2,6 +2,8 @@
 // real scene folder: what a fill shows, what a user's change stores, and what stays.
 #include "inspectortestsupport.h"
 
+#include "logcapture.h"
+
 #include "common/desktopentry.h"
 #include "inputwidgets/audioplaytypeselectbutton.h"
 #include "inputwidgets/kxbaseselectbutton.h"
@@ -9,8 +11,11 @@
 #include "keys/actionsecrets.h"
 #include "kxlibrary/qtaeshandler.h"
 #include "scenes/kxprofilemanager.h"
+#include "store/download/downloader.h"
+#include "inputwidgets/kxactionpropertyinspectorlabel.h"
 #include "screendevices/tolvaneshowwidget.h"
 
+#include <QBuffer>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -30,6 +35,13 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
+#include <QTcpServer>
+
+#include <httplib.h>
+
+#include <mutex>
+#include <thread>
 
 namespace {
 QString id(const char *suffix) { return InspectorDispatch::kBuiltInPrefix + QLatin1String(suffix); }
@@ -497,6 +509,119 @@ TEST_F(ActionPanes, TheWebsitePaneStoresTheAddressAndOnlyAPickedBrowser)
     QTest::keyClicks(w().webUrl, "https://trevix.example/a");
     EXPECT_EQ(key->getSettings(-2).value("path").toString(), QStringLiteral("https://trevix.example/a"));
     EXPECT_TRUE(key->getSettings(-2).value("openInBrowser").toBool(true));
+}
+
+// The site's icon is fetched once the address is complete (Return, or a pause in the typing),
+// on the port the address names; a failed fetch and a picture of the user's keep the key's icon.
+class WebsiteIcons : public ActionPanes
+{
+protected:
+    void SetUp() override
+    {
+        ActionPanes::SetUp();
+        Downloader::setOnlineProbe([] { return std::optional<bool>(true); });
+        KXActionPropertyInspectorLabel::setWebIconRequestTimeout(5000);
+        server.set_keep_alive_max_count(1);
+        server.Get("/", [this](const httplib::Request &request, httplib::Response &response) {
+            hit(request.path);
+            QImage image(16, 16, QImage::Format_ARGB32);
+            image.fill(Qt::magenta);
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            image.save(&buffer, "PNG");
+            response.set_content(bytes.toStdString(), "image/png");
+        });
+        server.set_error_handler([this](const httplib::Request &request, httplib::Response &) { hit(request.path); });
+        port = server.bind_to_any_port("127.0.0.1");
+        thread = std::thread([this] { server.listen_after_bind(); });
+        while (!server.is_running())
+            std::this_thread::yield();
+    }
+    void TearDown() override
+    {
+        server.stop();
+        if (thread.joinable())
+            thread.join();
+        Downloader::setOnlineProbe(nullptr);
+        KXActionPropertyInspectorLabel::setWebIconRequestTimeout(10000);
+        ActionPanes::TearDown();
+    }
+    void hit(const std::string &path)
+    {
+        // The https attempt reaches this plain server as an unreadable request without a path.
+        if (path.empty() || path.front() != '/')
+            return;
+        std::lock_guard lock(mutex);
+        hits << QString::fromStdString(path);
+    }
+    QStringList seen()
+    {
+        std::lock_guard lock(mutex);
+        return hits;
+    }
+    static QString imageOf(KXActionCanvasLabel *key) { return key->getImage(key->getState(-2), false, -2); }
+    void type(const QString &address, bool pressReturn)
+    {
+        w().webUrl->setFocus();
+        w().webUrl->clear();
+        QTest::keyClicks(w().webUrl, address);
+        if (pressReturn)
+            QTest::keyClick(w().webUrl, Qt::Key_Return);
+    }
+
+    httplib::Server server;
+    int port = 0;
+    std::thread thread;
+    std::mutex mutex;
+    QStringList hits;
+};
+
+TEST_F(WebsiteIcons, OneFetchForTheFinishedAddressOnItsPortAndAFailureKeepsTheIcon)
+{
+    KXActionCanvasLabel *key = sceneKey(id("system.website"));
+    panel->showActionPropertyInspectorWidget(key);
+    const QString address = QStringLiteral("http://127.0.0.1:%1/").arg(port);
+    type(address, false);
+    // Typing alone asks nothing yet.
+    EXPECT_TRUE(panel->webIconDebounceTimer()->isActive());
+    QTest::qWait(50);
+    EXPECT_TRUE(seen().isEmpty());
+    QTest::keyClick(w().webUrl, Qt::Key_Return);
+    EXPECT_FALSE(panel->webIconDebounceTimer()->isActive());
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([key] { return !imageOf(key).isEmpty(); }, 20000))
+        << seen().join(" ").toStdString();
+    EXPECT_TRUE(KXActionPropertyInspectorLabel::isWebsiteIconName(imageOf(key))) << imageOf(key).toStdString();
+    EXPECT_EQ(seen(), QStringList{"/"}) << "one chain, on the address's port";
+    const QString siteIcon = imageOf(key);
+
+    // A site that cannot be reached (offline, or gone): the chain ends with the key's icon
+    // as it was.
+    int closedPort = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+        closedPort = probe.serverPort();
+    }
+    LogCapture logs;
+    type(QStringLiteral("http://127.0.0.1:%1/").arg(closedPort), false);
+    // No Return this time: the pause after the last keystroke starts the fetch.
+    ASSERT_TRUE(TestEnvironment::processEventsUntil(
+        [] { return !LogCapture::linesWith(QStringLiteral("No website icon found")).isEmpty(); }, 30000))
+        << seen().join(' ').toStdString();
+    EXPECT_EQ(imageOf(key), siteIcon);
+    EXPECT_EQ(key->getSettings(-2).value("path").toString(), QStringLiteral("http://127.0.0.1:%1/").arg(closedPort));
+}
+
+TEST_F(WebsiteIcons, APictureOfTheUsersStaysWhenTheAddressChanges)
+{
+    KXActionCanvasLabel *key = sceneKey(id("system.website"), {}, QStringLiteral("own.png"));
+    panel->showActionPropertyInspectorWidget(key);
+    type(QStringLiteral("http://127.0.0.1:%1/").arg(port), true);
+    QTest::qWait(300);
+    EXPECT_TRUE(seen().isEmpty());
+    EXPECT_EQ(imageOf(key), QStringLiteral("own.png"));
+    EXPECT_EQ(key->getSettings(-2).value("path").toString(), QStringLiteral("http://127.0.0.1:%1/").arg(port));
 }
 
 // ---- Touch-bar cards

@@ -46,6 +46,7 @@ TEST_F(InspectorTest, EachTypeIdShowsItsPaneHeaderAndTitle)
         {id("system.hotkeySwitch"), "Keypad", {Pane::HotkeySwitch}, false, "", true, true},
         {id("system.hotkey"), "Keypad", {Pane::Hotkey}, false, "", true, false},
         {id("obsstudio.shortcutdn"), "Keypad", {Pane::Hotkey}, false, "", true, false},
+        {"com.belmora.trevix.knob.hotkey", "Knob", {Pane::Hotkey}, false, "", true, false},
         {id("system.openApps"), "Keypad", {Pane::AppList}, false, "", true, false},
         {id("hardware.system.password"), "Keypad", {Pane::Password}, false, "", true, false},
         {id("mouse.event"), "Keypad", {Pane::Mouse}, false, "", true, false},

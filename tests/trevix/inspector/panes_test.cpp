@@ -6,6 +6,7 @@
 #include "inspector/kxtextedit.h"
 #include "scenes/kxprofilemanager.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -110,6 +111,41 @@ TEST_F(InspectorTest, TitleEditsAreWrittenOnlyWhenChanged)
     EXPECT_FALSE(panel->titleEdit()->isEnabled());
     EXPECT_EQ(panel->titleEdit()->toPlainText(), "Disabled");
     EXPECT_EQ(locked->getActionData().States.at(0).toObject().value("Title").toString(), "First");
+}
+
+// Tab leaves the title field for the next control; typed or pasted control characters never
+// reach a title, while Return keeps its line break.
+TEST_F(InspectorTest, TabLeavesTheTitleAndNoControlCharacterLandsInIt)
+{
+    KXActionCanvasLabel *key = makeKey(id("system.hotkey"));
+    panel->show();
+    panel->showActionPropertyInspectorWidget(key);
+    QTextEdit *edit = panel->titleEdit();
+    edit->setPlainText(QString());
+    edit->setFocus();
+    QApplication::setActiveWindow(panel.get());
+    QTest::keyClicks(edit, "Hi");
+    QTest::keyClick(edit, Qt::Key_Tab);
+    EXPECT_EQ(key->getTitle(-1), "Hi");
+    EXPECT_EQ(edit->toPlainText(), "Hi");
+    EXPECT_FALSE(edit->hasFocus());
+
+    const struct
+    {
+        QString typed;
+        QString stored;
+    } rows[] = {
+        {"a\tb", "a b"},
+        {"one\r\ntwo", "one\ntwo"},
+        {"one\rtwo", "one\ntwo"},
+        {"x\x07y\x1b" "z", "xyz"},
+        {"line\nbreak", "line\nbreak"},
+    };
+    for (const auto &row : rows) {
+        edit->setPlainText(row.typed);
+        EXPECT_EQ(key->getTitle(-1), row.stored) << row.typed.toStdString();
+        EXPECT_EQ(edit->toPlainText(), row.stored) << row.typed.toStdString();
+    }
 }
 
 TEST_F(InspectorTest, StateRadiosSetTheStateAndIndex)

@@ -7,6 +7,10 @@
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "mainwindow/jorskscenelayoutdialog.h"
+#include "controls/kxradiobutton.h"
+#include "sceneeditor/kxprofileeditor.h"
+#include "sceneeditor/kxprofilelistwidget.h"
+#include "settings/kxsetting.h"
 #include "devicemodels/utilities_devicemodels.h"
 
 #include <QAbstractButton>
@@ -15,6 +19,10 @@
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QJsonArray>
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -183,6 +191,79 @@ TEST_F(MainWindowTest, ANewSceneOfAKeyPadIsMadeAndShownWithoutADialog)
     EXPECT_FALSE(before.contains(name));
     EXPECT_TRUE(after.contains(name));
     EXPECT_EQ(window->eventCount("onProfileChanged"), 1);
+}
+
+// A scene made in this run is one the settings window's scene list knows: the scene bar's
+// remove button asks about it there and removes it.
+TEST_F(MainWindowTest, ASceneMadeInThisRunIsListedInTheSettingsAndCanBeRemovedFromTheBar)
+{
+    showPadKeys();
+    QStringList questions;
+    KXProfileEditor::Dialogs dialogs;
+    dialogs.message = [&questions](QMessageBox &box) {
+        questions.append(box.text());
+        return int(QMessageBox::Yes);
+    };
+    KXProfileEditor::setDialogs(dialogs);
+    const QStringList before = sceneNamesOf("Tazmer");
+    window->sceneBar()->findChild<QPushButton *>(QStringLiteral("createProfileButton"))->click();
+    const QStringList after = sceneNamesOf("Tazmer");
+    ASSERT_EQ(after.size(), before.size() + 1);
+    QString created;
+    for (const QString &name : after)
+        if (!before.contains(name))
+            created = name;
+    const ProfileInformation *shownScene = nullptr;
+    for (const ProfileInformation &scene : KXProfileManager::instance()->getManifestProfileNameList().value("Tazmer"))
+        if (scene.folderName == created)
+            shownScene = &scene;
+    ASSERT_NE(shownScene, nullptr);
+    const QString createdName = shownScene->Name;
+
+    // Settings > Scenes lists it beside the scene there was.
+    auto *list = window->settingWindow()->profileEditor()->findChild<QListWidget *>();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->count(), before.size() + 1);
+
+    window->sceneBar()->findChild<QPushButton *>(QStringLiteral("removeProfileButton"))->click();
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_TRUE(questions.first().contains(createdName)) << questions.first().toStdString();
+    EXPECT_EQ(sceneNamesOf("Tazmer"), before);
+    EXPECT_EQ(list->count(), before.size());
+    KXProfileEditor::setDialogs({});
+}
+
+// A double click on a scene button renames the scene: the button, the settings window's
+// list and the manifest all carry the new name; the keyboard's other clicks do not.
+TEST_F(MainWindowTest, ADoubleClickOnASceneButtonRenamesTheScene)
+{
+    showPadKeys();
+    KXDeviceProfileManageWidget *bar = window->sceneBar();
+    ASSERT_FALSE(bar->sceneButtons().isEmpty());
+    KXRadioButton *button = bar->sceneButtons().first();
+    int asked = 0;
+    bar->setTextAsker([&asked](QWidget *, const QString &title, const QString &, QString &text) {
+        ++asked;
+        EXPECT_EQ(title, QStringLiteral("重命名选中的场景"));
+        text = QStringLiteral("  Studio  ");
+        return true;
+    });
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(20, 20));
+    QTest::mouseClick(button, Qt::RightButton, {}, QPoint(20, 20));
+    EXPECT_EQ(asked, 0);
+    QTest::mouseDClick(button, Qt::LeftButton, {}, QPoint(20, 20));
+    ASSERT_EQ(asked, 1);
+    EXPECT_EQ(button->captionLabel()->text(), QStringLiteral("Studio"));
+    auto *list = window->settingWindow()->profileEditor()->findChild<QListWidget *>();
+    ASSERT_NE(list, nullptr);
+    QStringList listed;
+    for (int row = 0; row < list->count(); ++row)
+        listed.append(list->item(row)->data(KXProfileListWidget::NameRole).toString());
+    EXPECT_TRUE(listed.contains(QStringLiteral("Studio"))) << listed.join(',').toStdString();
+    QStringList stored;
+    for (const ProfileInformation &scene : KXProfileManager::instance()->getManifestProfileNameList().value("Tazmer"))
+        stored.append(scene.Name);
+    EXPECT_TRUE(stored.contains(QStringLiteral("Studio"))) << stored.join(',').toStdString();
 }
 
 TEST(JorskSceneLayoutDialog, FiveChoicesInTheirGridWithTheMiddleOnePreselected)

@@ -1,5 +1,6 @@
 #include "screendevices/varnokpro/varnokprowebwidget.h"
 
+#include "common/languageutilities.h"
 #include "common/utilities.h"
 #include "edition/kxcoreconfiguration.h"
 #include "pluginmanager/qtceftestwidget.h"
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMutex>
 #include <QPainter>
 #include <QStyleOption>
@@ -85,6 +87,16 @@ VarnokproWebWidget::VarnokproWebWidget(const QString &deviceUUID, const QString 
     setStyleSheet(QStringLiteral("  background-color: #232323;"));
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
+    m_unavailable = new QLabel(LanguageUtilities::text("KeyboardWebPageUnavailable",
+                                                       QStringLiteral("键盘设置页面暂不可用。更新后即可在此处设置键盘。")),
+                               this);
+    m_unavailable->setObjectName(QStringLiteral("keyboardWebUnavailable"));
+    m_unavailable->setAlignment(Qt::AlignCenter);
+    m_unavailable->setWordWrap(true);
+    m_unavailable->setMinimumHeight(175);
+    m_unavailable->setStyleSheet(QStringLiteral("color: rgb(150, 150, 150); font-size: 14px;"));
+    m_unavailable->hide();
+    m_layout->addWidget(m_unavailable);
     prepareLocalWebFiles();
     QTimer::singleShot(0, this, &VarnokproWebWidget::updateWebFile);
     m_idleTimer = new QTimer(this);
@@ -144,6 +156,8 @@ void VarnokproWebWidget::updateWebFile()
     connect(job, &VarnokWebUpdateJob::sigInstalled, this, [this] {
         if (m_webView)
             m_webView->reload();
+        else if (!m_hidden && m_unavailable->isVisibleTo(this))
+            init(m_deviceUUID, m_serialNumber);
     });
     if (!job->start(address))
         job->deleteLater();
@@ -163,6 +177,12 @@ void VarnokproWebWidget::init(const QString &deviceUUID, const QString &serialNu
 {
     m_deviceUUID = deviceUUID;
     m_serialNumber = serialNumber;
+    if (VarnokWebUpdateJob::pageVersion(pageFolder()).isEmpty()) {
+        qWarning().noquote() << "Varnok web page not shown: no valid page in" << pageFolder();
+        showUnavailable();
+        return;
+    }
+    m_unavailable->hide();
     QCefSetting settings;
     settings.backgroundColor = QColor(WebEngineStartup::cefBackgroundColor());
     auto *view = new QtCefViewWidget(QString(), &settings, this);
@@ -171,6 +191,8 @@ void VarnokproWebWidget::init(const QString &deviceUUID, const QString &serialNu
     web->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, true);
     // The local page is the device's configuration; it has no business on other hosts.
     web->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    // A page that fails shows the widget's own message, never the engine's error page.
+    web->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
     if (!m_bridge) {
         m_bridge = new CallBridge(this);
         m_channel = new QWebChannel(this);
@@ -194,6 +216,8 @@ void VarnokproWebWidget::init(const QString &deviceUUID, const QString &serialNu
                                          .arg(QStringLiteral("load failed"), view->url().toString(),
                                               m_webView ? QStringLiteral("StoreWebView is not null")
                                                         : QStringLiteral("StoreWebView is null"));
+        if (!ok && view == m_webView.data())
+            showUnavailable();
     });
     m_webView = view;
     view->setMinimumHeight(175);
@@ -218,6 +242,16 @@ void VarnokproWebWidget::hideWidget()
     hide();
     if (m_webView)
         m_idleTimer->start(m_releaseDelayMs);
+}
+
+void VarnokproWebWidget::showUnavailable()
+{
+    if (m_webView) {
+        m_webView->hide();
+        m_webView->deleteLater();
+        m_webView.clear();
+    }
+    m_unavailable->show();
 }
 
 void VarnokproWebWidget::releaseWebView()

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class CallBridge;
+class QLabel;
 class QTimer;
 class QVBoxLayout;
 class QWebChannel;
@@ -43,6 +44,9 @@ public:
     VarnokWebUpdateJob *updateJob() const;
     QTimer *idleTimer() const { return m_idleTimer; }
     CallBridge *bridge() const { return m_bridge; }
+    // Shown in place of the browser while no page can be loaded (none installed, or the
+    // engine failed to load it): the engine's own error page never shows.
+    QLabel *unavailableMessage() const { return m_unavailable; }
     // How long a hidden page keeps its browser (10 s); tests shorten it.
     void setReleaseDelay(int ms) { m_releaseDelayMs = ms; }
 
@@ -56,6 +60,7 @@ protected:
 
 private:
     void releaseWebView();
+    void showUnavailable();
 
     QPointer<VarnokWebUpdateJob> m_updateJob;
     QPointer<QtCefViewWidget> m_webView;
@@ -67,4 +72,5 @@ private:
     int m_releaseDelayMs = kReleaseAfterHiddenMs;
     CallBridge *m_bridge = nullptr;
     QWebChannel *m_channel = nullptr;
+    QLabel *m_unavailable = nullptr;
 };

@@ -22,6 +22,7 @@ namespace {
 const QString kHotkey = QStringLiteral("com.quenby.trevix.system.hotkey");
 const QString kSuperHotkey = QStringLiteral("com.quenby.trevix.system.super.hotkey");
 const QString kHotkeySwitch = QStringLiteral("com.quenby.trevix.system.hotkeySwitch");
+const QString kKnobHotkey = QStringLiteral("com.belmora.trevix.knob.hotkey");
 
 bool waitFor(const std::function<bool()> &condition)
 {
@@ -146,6 +147,10 @@ TEST_F(HotkeyCapture, TypedKeysAreStoredAsTheRowsEntry)
         {"knob counter-clockwise", kHotkey, "Knob", KXPropertyInspectorWidget::CounterClockwiseRow, {{2}}, 0, {}, {2}},
         {"knob clockwise", kHotkey, "Knob", KXPropertyInspectorWidget::ClockwiseRow, {{2}}, 1, {}, {2}},
         {"knob press", kHotkey, "Knob", KXPropertyInspectorWidget::PressRow, {{2}}, 2, {}, {2}},
+        {"knob hotkey turning left", kKnobHotkey, "Knob", KXPropertyInspectorWidget::CounterClockwiseRow, {{55, 2}}, 0,
+         {"KeyCmd"}, {2}},
+        {"knob hotkey turning right", kKnobHotkey, "Knob", KXPropertyInspectorWidget::ClockwiseRow, {{2}}, 1, {}, {2}},
+        {"knob hotkey press", kKnobHotkey, "Knob", KXPropertyInspectorWidget::PressRow, {{56, 2}}, 2, {"KeyShift"}, {2}},
         {"switch row 1", kHotkeySwitch, "Keypad", KXPropertyInspectorWidget::SwitchRow1, {{55, 3}}, 0, {"KeyCmd"}, {3}},
         {"switch row 2", kHotkeySwitch, "Keypad", KXPropertyInspectorWidget::SwitchRow2, {{55, 3}}, 1, {"KeyCmd"}, {3}},
     };
@@ -162,6 +167,18 @@ TEST_F(HotkeyCapture, TypedKeysAreStoredAsTheRowsEntry)
         EXPECT_EQ(entry.value(QStringLiteral("VKeyCode")).toInt(), c.codes.first());
         EXPECT_FALSE(entry.value(QStringLiteral("Caps")).toBool());
         EXPECT_TRUE(key->getSettings(-2).value(QStringLiteral("Coalesce")).toBool());
+        if (c.action == kKnobHotkey) {
+            for (int row : {KXPropertyInspectorWidget::CounterClockwiseRow, KXPropertyInspectorWidget::ClockwiseRow,
+                            KXPropertyInspectorWidget::PressRow})
+                EXPECT_TRUE(panel->hotkeyCaptureButton(row)->isVisibleTo(panel.get())) << row;
+            // The knob's own hotkey reads the "_Mac" twins: the shown and the sent entry agree.
+            EXPECT_EQ(entry.value(QStringLiteral("VKeyCode_Mac")).toInt(), c.codes.first());
+            for (const QString &flag : c.flags)
+                EXPECT_TRUE(entry.value(flag + QStringLiteral("_Mac")).toBool()) << flag.toStdString();
+            EXPECT_TRUE(panel->hotkeyCaptureButton(c.row)->toolTip().endsWith(
+                HotkeyKeyValueHandler::instance()->getKey(quint8(c.codes.first()))))
+                << panel->hotkeyCaptureButton(c.row)->toolTip().toStdString();
+        }
         // On a knob and a switch the other entries keep their keys; a key's hotkey keeps one.
         const bool keeps = c.controller == QLatin1String("Knob") || c.action == kHotkeySwitch;
         for (int other = 0; other < 3; ++other)

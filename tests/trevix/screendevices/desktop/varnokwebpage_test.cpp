@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QPointer>
 #include <QTimer>
 
@@ -88,4 +89,39 @@ TEST_F(VarnokWebPage, AHiddenPageReleasesItsBrowserAndLoadsAgainWhenShown)
     widget.show();
     ASSERT_NE(widget.webView(), nullptr);
     EXPECT_EQ(widget.webView()->url(), widget.pageAddress());
+}
+
+// Without a page to show, or when the engine cannot load it, the view shows its own message
+// in place of the browser, never the engine's error page.
+TEST_F(VarnokWebPage, APageThatCannotBeShownGivesTheViewsOwnMessage)
+{
+    QDir(VarnokproWebWidget::pageFolder()).removeRecursively();
+    {
+        VarnokproWebWidget widget(QStringLiteral("VarnokproWUS"), QStringLiteral("SN-3"));
+        widget.resize(800, 300);
+        widget.show();
+        widget.init(QStringLiteral("VarnokproWUS"), QStringLiteral("SN-3"));
+        EXPECT_EQ(widget.webView(), nullptr);
+        ASSERT_NE(widget.unavailableMessage(), nullptr);
+        EXPECT_TRUE(widget.unavailableMessage()->isVisible());
+        EXPECT_FALSE(widget.unavailableMessage()->text().isEmpty());
+        const QString folder = qEnvironmentVariable("TREVIX_TEST_SCREENSHOTS");
+        if (!folder.isEmpty())
+            widget.grab().save(folder + "/varnok-page-unavailable.png");
+    }
+
+    // A page that goes missing after it was shown: the next load fails and the message shows.
+    TestEnvironment::writeFile(VarnokproWebWidget::pageFolder() + QStringLiteral("/index.html"), kPage);
+    TestEnvironment::writeFile(VarnokproWebWidget::pageFolder() + QStringLiteral("/version.json"),
+                               QJsonDocument(QJsonObject{{"version", "1.0.0"}}).toJson());
+    VarnokproWebWidget widget(QStringLiteral("VarnokproWUS"), QStringLiteral("SN-4"));
+    widget.show();
+    widget.init(QStringLiteral("VarnokproWUS"), QStringLiteral("SN-4"));
+    const QPointer<QtCefViewWidget> view = widget.webView();
+    ASSERT_TRUE(view);
+    EXPECT_FALSE(widget.unavailableMessage()->isVisible());
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return view->title() != QString() && view->title() != view->url().toString(); }, 60000));
+    QDir(VarnokproWebWidget::pageFolder()).removeRecursively();
+    view->reload();
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return !view && widget.unavailableMessage()->isVisible(); }, 60000));
 }
