@@ -38,5 +38,8 @@ QString connectScript(const QJsonObject &manifest, quint16 port, const QString &
 // Run in the child between fork and exec: every descriptor above standard error is marked
 // close-on-exec, so the plug-in starts with standard input, output and error only.
 void closeInheritedDescriptors();
+// Run in the child between fork and exec as well: the process's scheduling priority goes
+// niceness steps below the parent's (where the system allows; otherwise it stays).
+void lowerPriority(int niceness);
 
 } // namespace PluginLaunchContract
