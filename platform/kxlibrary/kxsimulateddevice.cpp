@@ -320,7 +320,9 @@ KXSimulatedDevice::Outcome KXSimulatedDevice::receive(const ImageStruct &record,
         request.sequence = m_requestCount++;
         request.flag = flag;
         request.completed = completed;
-        request.receivedAtMs = QDeadlineTimer::current().deadline();
+        const QDeadlineTimer now = QDeadlineTimer::current();
+        request.receivedAtMs = now.deadline();
+        request.receivedAtNs = now.deadlineNSecs();
         if (m_keepRecords) {
             request.record = record;
             m_requests.append(request);

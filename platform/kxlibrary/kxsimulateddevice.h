@@ -50,6 +50,7 @@ struct KXSimulatedRequest
     bool flag = false;
     bool completed = false; // false: the transfer was stopped part-way
     qint64 receivedAtMs = 0; // monotonic clock (QDeadlineTimer::current) when it arrived
+    qint64 receivedAtNs = 0; // the same clock in nanoseconds
 };
 
 // A device that lives in memory: records every request in order, answers queries and the

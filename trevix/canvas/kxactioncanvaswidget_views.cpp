@@ -200,10 +200,15 @@ void KXActionCanvasWidget::wireKey(KXActionCanvasLabel *key)
     connect(key, &KXActionCanvasLabel::sigUpdateActionProgressDisplay, this, &KXActionCanvasWidget::onBrightnessProgress);
     connect(key, &KXActionCanvasLabel::sigControllerChanged, this, &KXActionCanvasWidget::sigControllerChanged);
     connect(key, &KXActionCanvasLabel::sigPrintLog, this, &KXActionCanvasWidget::sigPrintLog);
-    // The page keys of a view act on the view's own device.
-    connect(key, &KXActionCanvasLabel::sigPreviousPage, this, [this, key] { gotoPreviousPage(key->getCurrentDevice()); });
-    connect(key, &KXActionCanvasLabel::sigNextPage, this, [this, key] { gotoNextPage(key->getCurrentDevice()); });
-    connect(key, &KXActionCanvasLabel::sigGotoPage, this, [this, key](int page) { gotoPage(key->getCurrentDevice(), page); });
+    // The page keys of a view act on the view's own device. The view turns its own page (its
+    // keys are wired to it as it makes them): here the request is only announced, or one
+    // press would turn the page twice.
+    connect(key, &KXActionCanvasLabel::sigPreviousPage, this,
+            [this, key] { emit sigPageRequested(key->getCurrentDevice(), -1, 0); });
+    connect(key, &KXActionCanvasLabel::sigNextPage, this,
+            [this, key] { emit sigPageRequested(key->getCurrentDevice(), 1, 0); });
+    connect(key, &KXActionCanvasLabel::sigGotoPage, this,
+            [this, key](int page) { emit sigPageRequested(key->getCurrentDevice(), 0, page); });
 }
 
 void KXActionCanvasWidget::onBrightnessProgress(KXDevice *device)

@@ -138,6 +138,8 @@ private:
     void buildDeviceArea();
     void fillDevicePicker();
     KXRadioButton *makeSceneButton(const QString &deviceKey, const ProfileInformation &scene, bool withMenu);
+    // The scene column's style sheet for the device's family, set once per build of the column.
+    void applySceneColumnStyle(const QString &deviceKey);
     void connectSceneButton(KXRadioButton *button, bool withMenu);
     QPushButton *makeHeader(const QString &text, const QString &icon);
     QPushButton *makeSceneWebButton(const QString &deviceKey, const QString &defaultIds);

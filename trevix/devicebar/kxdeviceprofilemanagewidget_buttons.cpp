@@ -12,6 +12,8 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QHash>
+#include <QSet>
 #include <QJsonObject>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -134,10 +136,20 @@ void KXDeviceProfileManageWidget::initProfileWidgetDisplay(const QString &modelK
     for (const ProfileInformation &scene : scenes)
         fallback << scene.folderName;
     QStringList display = Utilities::getDisplayProfileList(edition, modelKey, fallback);
-    for (const QString &name : fallback) {
-        if (!display.contains(name))
-            display << name;
+    {
+        // Sets and a table by name: a user's thousand scenes must not cost a million steps.
+        QSet<QString> shown(display.cbegin(), display.cend());
+        for (const QString &name : std::as_const(fallback)) {
+            if (!shown.contains(name)) {
+                display << name;
+                shown.insert(name);
+            }
+        }
     }
+    QHash<QString, int> sceneIndex;
+    sceneIndex.reserve(scenes.size());
+    for (int i = int(scenes.size()) - 1; i >= 0; --i) // the first scene of a name wins
+        sceneIndex.insert(scenes.at(i).folderName, i);
 
     const DeviceOriginType family = DeviceDatasheet::getOriginType(modelKey);
     const bool keyboardFamily = family == OriginVarnok || family == OriginTolvane;
@@ -150,52 +162,66 @@ void KXDeviceProfileManageWidget::initProfileWidgetDisplay(const QString &modelK
     const QString serial = Utilities::getCurrentSerialNumber();
     const QString current = KXProfileManager::getCurrentMainKXProfileName();
 
+    // Scenes of no device that this device takes, recorded in the store's list once at the end.
+    QList<ProfileInformation> claimed;
+    bool madeButton = false;
     for (const QString &name : std::as_const(display)) {
-        for (ProfileInformation scene : scenes) {
-            if (scene.folderName != name)
-                continue;
-            if (!serial.isEmpty() && scene.DeviceSerialNumber.isEmpty() && edition != QLatin1String("QARNDovrin")) {
-                // A scene of no device belongs to the device that shows it first.
-                scene.DeviceSerialNumber = serial;
-                QList<ProfileInformation> list = store->getManifestProfileNameList().value(modelKey);
-                for (ProfileInformation &listed : list) {
-                    if (listed.folderName == scene.folderName && listed.folderPath == scene.folderPath)
-                        listed.DeviceSerialNumber = serial;
-                }
-                store->updateDeviceProfileData(modelKey, list);
-                ProfileData data = store->getProfileData(scene.folderName, scene.folderPath);
-                data.DeviceSerialNumber = serial;
-                QJsonObject root = data.manifest.object();
-                root.insert(QStringLiteral("DeviceSerialNumber"), serial);
-                data.manifest.setObject(root);
-                store->saveProfileData(data);
-            }
-            order << name;
-            if (scene.DeviceSerialNumber != serial && scene.sceneCategory != QLatin1String(kTestSceneKind))
-                continue; // a scene of another device of this model
-            if (wimbo)
-                break;
-
-            const bool varnokKeyboard = family == OriginVarnok && scene.Name == QLatin1String("Keyboard");
-            const bool tolvaneTheme = family == OriginTolvane && themeSceneTags().contains(scene.NameTag);
-            KXRadioButton *button = makeSceneButton(modelKey, scene, !varnokKeyboard && !tolvaneTheme);
-            if (varnokKeyboard)
-                addVarnokKeyboardScene(button, scene, modelKey, order);
-            else if (tolvaneTheme)
-                addTolvaneThemeScene(button, scene, order);
-
-            if (scene.folderName == current || first) {
-                button->setChecked(true);
-                currentClickedButton = button;
-                first = false;
-            }
-            connect(button, &KXRadioButton::clicked, this, [this, button](bool checked) {
-                if (checked)
-                    onClickProfileItem(button);
-            });
-            break;
+        const auto found = sceneIndex.constFind(name);
+        if (found == sceneIndex.cend())
+            continue;
+        ProfileInformation scene = scenes.at(found.value());
+        if (!serial.isEmpty() && scene.DeviceSerialNumber.isEmpty() && edition != QLatin1String("QARNDovrin")) {
+            // A scene of no device belongs to the device that shows it first.
+            scene.DeviceSerialNumber = serial;
+            claimed << scene;
+            ProfileData data = store->getProfileData(scene.folderName, scene.folderPath);
+            data.DeviceSerialNumber = serial;
+            QJsonObject root = data.manifest.object();
+            root.insert(QStringLiteral("DeviceSerialNumber"), serial);
+            data.manifest.setObject(root);
+            store->saveProfileData(data);
         }
+        order << name;
+        if (scene.DeviceSerialNumber != serial && scene.sceneCategory != QLatin1String(kTestSceneKind))
+            continue; // a scene of another device of this model
+        if (wimbo)
+            continue;
+
+        const bool varnokKeyboard = family == OriginVarnok && scene.Name == QLatin1String("Keyboard");
+        const bool tolvaneTheme = family == OriginTolvane && themeSceneTags().contains(scene.NameTag);
+        KXRadioButton *button = makeSceneButton(modelKey, scene, !varnokKeyboard && !tolvaneTheme);
+        madeButton = true;
+        if (varnokKeyboard)
+            addVarnokKeyboardScene(button, scene, modelKey, order);
+        else if (tolvaneTheme)
+            addTolvaneThemeScene(button, scene, order);
+
+        if (scene.folderName == current || first) {
+            button->setChecked(true);
+            currentClickedButton = button;
+            first = false;
+        }
+        connect(button, &KXRadioButton::clicked, this, [this, button](bool checked) {
+            if (checked)
+                onClickProfileItem(button);
+        });
     }
+    if (!claimed.isEmpty()) {
+        QHash<QPair<QString, QString>, QString> serials;
+        for (const ProfileInformation &scene : std::as_const(claimed))
+            serials.insert({scene.folderName, scene.folderPath}, scene.DeviceSerialNumber);
+        QList<ProfileInformation> list = store->getManifestProfileNameList().value(modelKey);
+        for (ProfileInformation &listed : list) {
+            const auto taken = serials.constFind({listed.folderName, listed.folderPath});
+            if (taken != serials.cend())
+                listed.DeviceSerialNumber = taken.value();
+        }
+        store->updateDeviceProfileData(modelKey, list);
+    }
+    // Once for the whole column: every style sheet set on the container restyles each button
+    // in it, so one per button made the column's build grow with the square of its scenes.
+    if (madeButton)
+        applySceneColumnStyle(modelKey);
 
     if (family == OriginTolvane && !themeButtonMap.isEmpty()) {
         const QStringList &tags = themeSceneTags();
@@ -225,15 +251,19 @@ KXRadioButton *KXDeviceProfileManageWidget::makeSceneButton(const QString &devic
     button->setText(scene.Name);
     profileButtonMap.insert(button, scene);
     profileLayout->addWidget(button);
+    if (withMenu)
+        connectSceneButton(button, true);
+    return button;
+}
+
+void KXDeviceProfileManageWidget::applySceneColumnStyle(const QString &deviceKey)
+{
     const DeviceOriginType family = DeviceDatasheet::getOriginType(deviceKey);
     if (family == OriginVarnok || family == OriginTolvane) {
         profileContainerWidget->setStyleSheet(QStringLiteral("QWidget {  background-color: #232323; border: none;  } "));
     } else {
         profileContainerWidget->setStyleSheet(QStringLiteral(" "));
     }
-    if (withMenu)
-        connectSceneButton(button, true);
-    return button;
 }
 
 void KXDeviceProfileManageWidget::connectSceneButton(KXRadioButton *button, bool withMenu)

@@ -245,7 +245,9 @@ void Trevix::loadScenes()
             continue;
         ProfileInformation summary(scene.folderName, scene.folderPath, scene.DeviceUUID, scene.Name, QString(),
                                    scene.DeviceSerialNumber);
-        const QJsonObject manifest = Utilities::getManifestJsonData(scene.folderPath);
+        // The manifest as the store just read it: reading the file again doubled this loop.
+        const QJsonObject manifest =
+            scene.manifest.isObject() ? scene.manifest.object() : Utilities::getManifestJsonData(scene.folderPath);
         summary.AppIdentifier = manifest.value(QStringLiteral("AppIdentifier")).toString();
         for (int i = 0; i < 3; ++i)
             summary.AppIdentifiers[i] = manifest.value(QStringLiteral("AppIdentifier%1").arg(i)).toString();
@@ -268,6 +270,9 @@ void Trevix::loadPlugins()
         return; // released: the application is quitting
     plugins->setSoftwareUUID(KXCoreConfiguration::getSoftwareUUID());
     plugins->setSoftwareCategory(KXCoreConfiguration::getCategory());
+    // The manifests are read now (the action list shows them); the programs and pages start
+    // once the window is shown (onFirstShow), one after the other.
+    plugins->deferLaunches();
     plugins->getPrivatePluginsData();
     plugins->getThirdPartyPluginsData();
 }

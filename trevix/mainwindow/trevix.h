@@ -86,6 +86,11 @@ public:
     explicit Trevix(QWidget *parent = nullptr);
     ~Trevix() override;
 
+    // Plug-ins launch after the window is shown: the first this long after, then one every
+    // spacing, so that fifty Node.js programs starting never hold up the window.
+    static constexpr int kFirstPluginLaunchDelayMs = 300;
+    static constexpr int kPluginLaunchSpacingMs = 60;
+
     // Called with each start phase as the constructor writes it (tests and diagnostics).
     static void setStartPhaseObserver(std::function<void(int phase)> observer);
 

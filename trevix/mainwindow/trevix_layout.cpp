@@ -315,6 +315,9 @@ void Trevix::onFirstShow()
 {
     d->shownOnce = true;
     d->savedGeometry = geometry();
+    // The plug-ins whose launches waited for the window start now, spread out.
+    if (KXPluginManager *plugins = KXPluginManager::instance())
+        plugins->startDeferredLaunches(kFirstPluginLaunchDelayMs, kPluginLaunchSpacingMs);
     connect(MonitorPluginProgressTool::instance(), &MonitorPluginProgressTool::sigPluginProgressNeedToRestart, this,
             [](const QString &id) {
                 if (KXPluginManager *plugins = KXPluginManager::instance())

@@ -17,6 +17,7 @@
 #include "pluginmanager/pluginprocessstarter.h"
 
 class QtCefViewWidget;
+class QTimer;
 
 class LanguageUtilities;
 class KXPluginActionLookup;
@@ -144,6 +145,17 @@ public:
         m_connectedDevices = std::move(source);
     }
 
+    // Launches of plug-ins (installed and built-in) wait from here on instead of starting:
+    // the start shows its window first. Restarts never wait.
+    void deferLaunches();
+    // Starts the launches that waited, in their order, one every spacingMs (the first after
+    // firstDelayMs), so that the window stays responsive while Node.js programs and pages load;
+    // later launches start at once again.
+    void startDeferredLaunches(int firstDelayMs, int spacingMs);
+    int deferredLaunchCount() const { return int(m_deferredLaunches.size()); }
+    // How much lower than Trevix's the scheduling priority of plug-in processes is (nice).
+    static constexpr int pluginNiceness = 10;
+
     // ---- Sleep, wake and restart (kxpluginmanager_restart.cpp)
     void restartPlugin(const QString &registrationId);
     void closeJsPlugins();
@@ -186,8 +198,9 @@ private:
     void stopPlugin(const PluginCode &record, bool deleteSocketNow);
 
     // Launch helpers.
+    // now: even while launches wait (the deferred ones themselves).
     void launch(const QString &folderName, const QString &folderPath, const QJsonObject &manifest, LaunchKind kind,
-                const PluginCode &previous);
+                const PluginCode &previous, bool now = false);
     void startPage(PluginCode &record, const QJsonObject &manifest, const QString &info, quint16 port, LaunchKind kind);
     void startProcess(PluginCode &record, const QString &program, const QStringList &arguments,
                       const QString &workingFolder);
@@ -215,6 +228,17 @@ private:
     QSet<QString> m_issuedIds;
     QSet<QString> m_retiredIds; // ids of launches that were restarted or stopped
     void retireRegistrationId(const QString &registrationId);
+
+    struct DeferredLaunch
+    {
+        QString folderName;
+        QString folderPath;
+        QJsonObject manifest;
+        LaunchKind kind;
+    };
+    bool m_deferringLaunches = false;
+    QList<DeferredLaunch> m_deferredLaunches;
+    QTimer *m_deferredLaunchTimer = nullptr;
 
     QString m_nodeProgram;
     std::optional<QList<QPair<QString, QString>>> m_pluginDevices;

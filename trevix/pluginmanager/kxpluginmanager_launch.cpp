@@ -91,9 +91,37 @@ QPair<QString, QJsonObject> KXPluginManager::loadPlugin(const QString &folderPat
     return {folderName, manifest};
 }
 
-void KXPluginManager::launch(const QString &folderName, const QString &folderPath, const QJsonObject &manifest,
-                             LaunchKind kind, const PluginCode &previous)
+void KXPluginManager::deferLaunches() { m_deferringLaunches = true; }
+
+void KXPluginManager::startDeferredLaunches(int firstDelayMs, int spacingMs)
 {
+    if (!m_deferringLaunches)
+        return;
+    if (!m_deferredLaunchTimer) {
+        m_deferredLaunchTimer = new QTimer(this);
+        m_deferredLaunchTimer->setSingleShot(true);
+        connect(m_deferredLaunchTimer, &QTimer::timeout, this, [this, spacingMs] {
+            if (m_isClosing)
+                return;
+            if (m_deferredLaunches.isEmpty()) {
+                m_deferringLaunches = false;
+                return;
+            }
+            const DeferredLaunch next = m_deferredLaunches.takeFirst();
+            launch(next.folderName, next.folderPath, next.manifest, next.kind, PluginCode(), true);
+            m_deferredLaunchTimer->start(spacingMs);
+        });
+    }
+    m_deferredLaunchTimer->start(firstDelayMs);
+}
+
+void KXPluginManager::launch(const QString &folderName, const QString &folderPath, const QJsonObject &manifest,
+                             LaunchKind kind, const PluginCode &previous, bool now)
+{
+    if (m_deferringLaunches && !now && kind != LaunchKind::Restart) {
+        m_deferredLaunches.append({folderName, folderPath, manifest, kind});
+        return;
+    }
     QString refusal;
     const QString codePath = PluginLaunchContract::resolveCodePath(folderPath, manifest, &refusal);
     if (codePath.isEmpty()) {
@@ -227,7 +255,12 @@ void KXPluginManager::startProcess(PluginCode &record, const QString &program, c
     process->setProcessEnvironment(pluginEnvironment());
     // A plug-in gets standard input, output and error and nothing else of Trevix: no socket,
     // pipe, shared memory or listening port outlives Trevix in an orphaned plug-in.
-    process->setChildProcessModifier(PluginLaunchContract::closeInheritedDescriptors);
+    // It also runs below Trevix's priority, so that plug-ins starting or busy never hold up
+    // the window.
+    process->setChildProcessModifier([] {
+        PluginLaunchContract::closeInheritedDescriptors();
+        PluginLaunchContract::lowerPriority(pluginNiceness);
+    });
     // Not waited for: the GUI thread goes on with the next plug-in while the starter's thread
     // starts this one, and a program that cannot start is reported by errorOccurred.
     m_processStarter.start(process, program, arguments);

@@ -145,17 +145,27 @@ void KXProfileManager::updateDeviceProfileData(const QString &deviceUUID, const 
 void KXProfileManager::updateOrderdeviceUUIDManifestProfileNameList(const QString &deviceUUID,
                                                                     const QList<QString> &folderNames)
 {
-    QList<ProfileInformation> remaining = m_manifestProfileNames.value(deviceUUID);
+    // Each name takes the first scene of that name not taken yet; the rest keep their order.
+    // By a table of positions per name, so a long list costs no more than its length.
+    const QList<ProfileInformation> listed = m_manifestProfileNames.value(deviceUUID);
+    QHash<QString, QList<qsizetype>> positions;
+    for (qsizetype i = 0; i < listed.size(); ++i)
+        positions[listed.at(i).folderName].append(i);
+    QList<bool> taken(listed.size(), false);
     QList<ProfileInformation> ordered;
+    ordered.reserve(listed.size());
     for (const QString &name : folderNames) {
-        for (int i = 0; i < remaining.size(); ++i) {
-            if (remaining.at(i).folderName == name) {
-                ordered.append(remaining.takeAt(i));
-                break;
-            }
-        }
+        const auto found = positions.find(name);
+        if (found == positions.end() || found->isEmpty())
+            continue;
+        const qsizetype i = found->takeFirst();
+        taken[i] = true;
+        ordered.append(listed.at(i));
     }
-    ordered.append(remaining);
+    for (qsizetype i = 0; i < listed.size(); ++i) {
+        if (!taken.at(i))
+            ordered.append(listed.at(i));
+    }
     m_manifestProfileNames.insert(deviceUUID, ordered);
 }
 
