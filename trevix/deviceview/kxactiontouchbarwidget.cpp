@@ -234,7 +234,7 @@ void KXActionTouchBarWidget::updateData()
         return;
     const ProfileData scene = KXProfileManager::instance()->getProfileData(currentProfileName, currentProfilePath);
     if (scene.manifest.isEmpty() || !scene.manifest.isObject()) {
-        qCritical().noquote() << "updateData" << QStringLiteral("配置文件数据为空的");
+        qCritical().noquote() << "updateData" << QStringLiteral("The scene data is empty");
         return;
     }
     emit sigShowAddActionTipsWidget();

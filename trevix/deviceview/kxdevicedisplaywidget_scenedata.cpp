@@ -203,7 +203,7 @@ void KXDeviceDisplayWidget::loadHiddenExtraKey()
     const ProfileData scene = KXProfileManager::instance()->getProfileData(d->hiddenExtraKey()->getCurrentMainProfileName(),
                                                                            d->hiddenExtraKey()->getCurrentMainProfilePath());
     if (scene.manifest.isEmpty())
-        qCritical() << "updateActionData" << "配置文件数据为空的";
+        qCritical() << "updateActionData" << "The scene data is empty";
     const QList<ActionData> actions = scene.getActionDataList();
     for (const ActionData &action : actions) {
         if (action.coordinates == QLatin1String("10,10")) {

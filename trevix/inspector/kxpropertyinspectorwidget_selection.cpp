@@ -121,7 +121,7 @@ void KXPropertyInspectorWidget::fillHeader(const QString &actionUUID, const QStr
     const QString edition = KXCoreConfiguration::getSoftwareUUID();
     const QString folder = KXPluginManager::instance()->findPluginPathByUUID(actionUUID);
     const QString category = Utilities::getActionCategory(actionUUID, folder, KXCoreConfiguration::getCategory(), edition);
-    m_categoryLabel->setText(category + QStringLiteral("："));
+    m_categoryLabel->setText(LanguageUtilities::withColon(category));
     QString name;
     if (!folder.isEmpty())
         name = Utilities::getActionTranslatedText(Utilities::getTranslatedFilePath(edition, folder), actionUUID,
@@ -235,7 +235,7 @@ void KXPropertyInspectorWidget::showPane(const InspectorDispatch::Choice &choice
 {
     Q_UNUSED(pluginRecordUUID)
     if (choice.touchbarCategory)
-        m_categoryLabel->setText(QStringLiteral("Touchbar："));
+        m_categoryLabel->setText(LanguageUtilities::withColon(QStringLiteral("Touchbar")));
     if (choice.hidesDeleteAndTutorial) {
         m_deleteButton->hide();
         m_tutorialButton->hide();
@@ -254,7 +254,7 @@ void KXPropertyInspectorWidget::showPane(const InspectorDispatch::Choice &choice
     case Pane::TouchbarShortcut:
         if (!subAction) {
             fillHeader(actionUUID, key->getActionData().Name);
-            m_categoryLabel->setText(QStringLiteral("Touchbar："));
+            m_categoryLabel->setText(LanguageUtilities::withColon(QStringLiteral("Touchbar")));
         }
         fillTouchbarPane(actionUUID);
         return;

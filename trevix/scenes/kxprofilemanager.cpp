@@ -146,9 +146,9 @@ bool KXProfileManager::modifyLoadedProfile(const QString &folderName, const QStr
     ProfileData profile = index >= 0 ? m_loadedProfiles.at(index) : ProfileData();
     if (profile.manifest.isEmpty()) {
         if (!operationName || !*operationName)
-            qCritical() << "配置文件数据为空的";
+            qCritical() << "The scene data is empty";
         else
-            qCritical() << operationName << "配置文件数据为空的";
+            qCritical() << operationName << "The scene data is empty";
         return false;
     }
     const QJsonObject before = profile.manifest.object();
@@ -314,7 +314,7 @@ bool KXProfileManager::setJsonValue(const QString &key, const QJsonObject &value
         return false;
     QJsonObject root = document.object();
     if (root.isEmpty()) {
-        qWarning() << "JSON 数据未加载！";
+        qWarning() << "The JSON data is not loaded";
         return false;
     }
     root.insert(key, value);

@@ -156,7 +156,7 @@ bool KXProfileManager::onUpdateActionTmpData(const QString &tmpCurrentProfileNam
         getProfileData(tmpCurrentProfileName, tmpCurrentProfilePath); // logs the missing scene once
     const ProfileData stored = index >= 0 ? m_loadedProfiles.at(index) : ProfileData();
     if (stored.manifest.isEmpty()) {
-        qCritical() << "onUpdateActionTmpData" << "配置文件数据为空的";
+        qCritical() << "onUpdateActionTmpData" << "The scene data is empty";
         return false;
     }
     if (stored.manifest.object().value(QLatin1String("Actions")).isObject()) {
@@ -208,7 +208,7 @@ bool KXProfileManager::onRemoveActionByCoordinates(const QString &tmpCurrentProf
     if (index < 0 || m_loadedProfiles.at(index).manifest.isEmpty()) {
         if (index < 0)
             getProfileData(tmpCurrentProfileName, tmpCurrentProfilePath);
-        qCritical() << "onRemoveActionByCoordinates" << "配置文件数据为空";
+        qCritical() << "onRemoveActionByCoordinates" << "The scene data is empty";
         return false;
     }
     return modifyLoadedProfile(tmpCurrentProfileName, tmpCurrentProfilePath, "onRemoveActionByCoordinates",
@@ -220,7 +220,7 @@ ActionData KXProfileManager::onGetAction(const QString &tmpProfileName, const QS
 {
     const ProfileData profile = getProfileData(tmpProfileName, tmpProfilePath);
     if (profile.manifest.isEmpty()) {
-        qCritical() << "配置文件数据为空的";
+        qCritical() << "The scene data is empty";
         return ActionData(0, -1, QString(), QJsonArray(), QString(), QString(), QString(), 0, QJsonArray(),
                           QJsonArray(), true, false, QString(), QString(), false, true, true);
     }

@@ -237,9 +237,7 @@ bool TolvaneShowWidget::acceptsActionDrag(const QMimeData *mime, QObject *source
                                                         ActionPlacementRules::PageActions::PreviousNext)) {
         if (qobject_cast<QDrag *>(source))
             QDrag::cancel();
-        showWarning(LanguageUtilities::text("Tips", QStringLiteral("提示")),
-                    LanguageUtilities::text("Conditions not met; there's only one page, this plugin cannot be added!",
-                                            QStringLiteral("条件不符合，当前只有一页，不能添加此插件！")));
+        showWarning(LanguageUtilities::text("Tips", QStringLiteral("提示")), ActionPlacementRules::ruleNotMetText(action));
     }
     return true;
 }
@@ -349,7 +347,7 @@ void TolvaneShowWidget::dropTheme(const QMimeData *mime)
     const ProfileData scene = store->getProfileData(currentProfileName, currentProfilePath);
     QJsonObject manifest = scene.manifest.object();
     if (manifest.isEmpty()) {
-        qCritical().noquote() << "dropEvent" << QStringLiteral("配置文件数据为空的");
+        qCritical().noquote() << "dropEvent" << QStringLiteral("The scene data is empty");
         return;
     }
 

@@ -173,6 +173,15 @@ void bringToForeground::InitDefault1Layout()
     noticeColumn->addLayout(noticeRow);
     upgradeMethodLabel = fixedLabel(flashwrightText("UpgradeMethod", QStringLiteral("    升级方式:")), 280, 50);
     noticeColumn->addWidget(upgradeMethodLabel);
+    // The caption names the method the connection box holds, unless the device's profile
+    // chose it (refreshUpgradeMethodUi writes that one).
+    const auto showChosenMethod = [this] {
+        if (!writeTypeBox->property("profileManagedMethod").toBool())
+            upgradeMethodLabel->setText(flashwrightText("UpgradeMethod", QStringLiteral("    升级方式:")) + QLatin1Char(' ')
+                                        + writeTypeBox->currentText());
+    };
+    connect(writeTypeBox, &QComboBox::currentTextChanged, this, showChosenMethod);
+    showChosenMethod();
 
     // Partition column.
     // The fixed columns to the left leave the partition column less room than a left margin
@@ -362,7 +371,7 @@ void bringToForeground::refreshUpgradeMethodUi()
         writeTypeBox->setToolTip(QString());
         writeTypeBox->setProperty("profileManagedMethod", false);
         if (upgradeMethodLabel)
-            upgradeMethodLabel->setText(methodCaption);
+            upgradeMethodLabel->setText(methodCaption + QLatin1Char(' ') + writeTypeBox->currentText());
     }
 
     if (iapCheckBox) {
@@ -396,6 +405,10 @@ void bringToForeground::refreshUpgradeMethodUi()
 
 QString bringToForeground::noticeText() const
 {
+    // Started by the app for a device: "being upgraded" only once the device is there.
+    if (isLaunchMode() && detectedDevices.isEmpty() && !bootloaderFound)
+        return flashwrightText("WaitingForDevice",
+                               QStringLiteral("正在查找要升级的设备，请确认设备已连接。"));
     if (isLaunchMode())
         return flashwrightText("MustKnow_arouse", QStringLiteral("正在为设备升级固件，升级完成前请勿断开设备。"));
     return flashwrightText("MustKnow",
@@ -413,7 +426,13 @@ void bringToForeground::applyReducedFace()
     if (!ruleColumn->isEmpty())
         ruleColumn->itemAt(0)->layout()->setContentsMargins(200, 50, 0, 0);
     noticeLabel->setFixedSize(480, 250);
-    noticeLabel->setText(noticeText() + QLatin1Char('\n') + flashwrightText("Tips1", kTips1Default));
+    refreshLaunchNotice();
+}
+
+void bringToForeground::refreshLaunchNotice()
+{
+    if (noticeLabel && isLaunchMode())
+        noticeLabel->setText(noticeText() + QLatin1Char('\n') + flashwrightText("Tips1", kTips1Default));
 }
 
 void bringToForeground::InitCheckConnectTimer_textWindow_globalPos()

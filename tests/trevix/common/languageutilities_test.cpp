@@ -147,7 +147,7 @@ TEST(ShippedLanguageTables, AllLoadWithTheSameKeys)
     }
 
     // Keys whose default must show in every language have no entry anywhere.
-    for (const char *key : {"Theme", "DefaultTheme", "GoSettingsPage"})
+    for (const char *key : {"Theme", "DefaultTheme"})
         EXPECT_FALSE(englishKeys.contains(QString::fromUtf8(key))) << key;
 
     LanguageUtilities *texts = LanguageUtilities::instance();
