@@ -29,7 +29,9 @@ std::optional<KXSimulatedDeviceModel> SimulatedDeviceStartup::descriptionForMode
     if (Utilities::getDevicePacketSize(modelKey, packetSize, packetSizePlusOne))
         description.reportSize = packetSize;
     static const QRegularExpression unsafe(QStringLiteral("[^A-Za-z0-9]"));
-    description.serialNumber = QStringLiteral("SIM-") + QString(modelKey).remove(unsafe).toUpper();
+    // Ends in digits: the device lists show the last four characters after the name
+    // ("Pirrel PRO E_0001"), which must not read as part of it ("Pirrel PRO E_PROE").
+    description.serialNumber = QStringLiteral("SIM-") + QString(modelKey).remove(unsafe).toUpper() + QStringLiteral("-0001");
     description.productString = modelKey + QStringLiteral(" (simulated)");
     return description;
 }

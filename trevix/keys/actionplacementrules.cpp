@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QMessageBox>
+#include <QPointer>
 
 #include "common/languageutilities.h"
 #include "model/actiondata.h"
@@ -56,10 +57,18 @@ void showRuleNotMetMessage(const ActionData &action)
         messageHandler()();
         return;
     }
+    // One box at a time: a drag passing over several keys asks each of them.
+    static QPointer<QMessageBox> open;
+    if (open && open->isVisible()) {
+        open->setText(ruleNotMetText(action));
+        open->raise();
+        return;
+    }
     LanguageUtilities *texts = LanguageUtilities::instance();
     // Without a parent: the window placement centres it on the main window and raises it.
     auto *box = new QMessageBox(QMessageBox::Warning, texts->getTranslation(QStringLiteral("Tips"), QStringLiteral("提示")),
                                 ruleNotMetText(action));
+    open = box;
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setModal(false);
     box->show();

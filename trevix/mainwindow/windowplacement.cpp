@@ -95,10 +95,27 @@ void WindowPlacement::raiseChildWindows(QWidget *mainWindow)
         modal->activateWindow();
 }
 
+void WindowPlacement::keepInsideScreen(QWidget *window)
+{
+    QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    const QRect frame = window->frameGeometry();
+    const QPoint corner(qMax(available.left(), qMin(frame.left(), available.right() + 1 - frame.width())),
+                        qMax(available.top(), qMin(frame.top(), available.bottom() + 1 - frame.height())));
+    if (corner != frame.topLeft())
+        window->move(corner);
+}
+
 bool WindowPlacement::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Show && watched->isWidgetType()) {
         auto *window = static_cast<QWidget *>(watched);
+        // Pop-ups place themselves beside what opened them; past the screen's edge they
+        // are moved back inside it.
+        if (window->isWindow() && window->windowType() == Qt::Popup)
+            keepInsideScreen(window);
         if (!static_cast<QShowEvent *>(event)->spontaneous() && placesWindow(window)) {
             QWidget *anchor = window->parentWidget() ? window->parentWidget()->window() : m_mainWindow.data();
             place(window, anchor);

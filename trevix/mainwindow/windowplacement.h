@@ -10,8 +10,8 @@ class QWidget;
 // inside the screen's available area, and raised above that window. Without a window
 // manager nothing else stacks a dialog above the main window, so the main window, after
 // raising itself, raises its open dialogs again (raiseChildWindows).
-// Frameless windows (overlays, the splash, notifications), pop-ups, tool windows and tool
-// tips place themselves and are left alone.
+// Frameless windows (overlays, the splash, notifications), tool windows and tool tips place
+// themselves and are left alone; pop-ups place themselves but are kept inside the screen.
 class WindowPlacement : public QObject
 {
     Q_OBJECT
@@ -29,6 +29,9 @@ public:
     // Centres the window on anchor (the main window when null) within the screen, shrinking
     // it to the screen's available area when its minimum size allows.
     static void place(QWidget *window, QWidget *anchor);
+    // Moves the window (a pop-up) back inside its screen's available area where it reaches
+    // past it.
+    static void keepInsideScreen(QWidget *window);
     // Raises the open dialogs and child windows of mainWindow above it.
     static void raiseChildWindows(QWidget *mainWindow);
 
