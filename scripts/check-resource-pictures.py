@@ -25,6 +25,9 @@ EXPANSIONS = {
     # The page arrows put the side in place of "%1Left".
     ':/images/Tazmer/Tazmer%1Left1.png': [f':/images/Tazmer/Tazmer{side}1.png' for side in ('Left', 'Right')],
     ':/images/Tazmer/Tazmer%1Left2.png': [f':/images/Tazmer/Tazmer{side}2.png' for side in ('Left', 'Right')],
+    # The scene editor's command buttons, each in its two shades.
+    ':/images/%2_6f6f6f.png': [f':/images/{name}_icon_6f6f6f.png' for name in ('add', 'remove', 'backup', 'edit', 'import', 'export')],
+    ':/images/%2_888888.png': [f':/images/{name}_icon_888888.png' for name in ('add', 'remove', 'backup', 'edit', 'import', 'export')],
 }
 
 

@@ -2,9 +2,11 @@
 // (fonts-material-design-icons-iconfont): each glyph becomes the outline of an SVG path, so
 // the SVGs need neither the font nor anything else at run time.
 //   iconmaker FONT CODEPOINTS_CSS TABLE OUTPUT_ROOT
-// TABLE: one icon a line, "<svg path below OUTPUT_ROOT> <icon name> <badge|plain> [#colour]".
+// TABLE: one icon a line, "<file below OUTPUT_ROOT> <icon name> <badge|plain> [#colour] [side]".
 // A badge is a rounded square of the colour (for a built-in action; without a colour the one
 // of the file it replaces) with the glyph in white; a plain icon is the glyph alone.
+// A file ending in ".png" is drawn as a picture of side × side pixels (default 20), for the
+// style sheets that show a picture at its own size; every other file is an SVG.
 #include <QFile>
 #include <QFileInfo>
 #include <QDir>
@@ -12,6 +14,8 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHash>
+#include <QImage>
+#include <QPainter>
 #include <QPainterPath>
 #include <QRegularExpression>
 #include <QTextStream>
@@ -121,13 +125,36 @@ int main(int argc, char **argv)
         const char32_t codepoint = codepoints.value(fields.at(1));
         glyph.addText(0, 0, font, QString::fromUcs4(&codepoint, 1));
         const QRectF bounds = glyph.boundingRect();
-        const qreal side = badge ? 144 : 48;
-        const qreal room = badge ? 84 : 40;
+        const bool picture = target.endsWith(QLatin1String(".png"));
+        const qreal side = picture ? fields.value(4, QStringLiteral("20")).toInt() : badge ? 144 : 48;
+        const qreal room = badge ? side * 84 / 144 : side * 40 / 48;
         const qreal scale = room / qMax(bounds.width(), bounds.height());
         QTransform fit;
         fit.translate(side / 2, side / 2);
         fit.scale(scale, scale);
         fit.translate(-bounds.center().x(), -bounds.center().y());
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        if (picture) {
+            QImage image(qRound(side), qRound(side), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            if (badge) {
+                painter.setPen(Qt::NoPen);
+                painter.setBrush(QColor::fromString(colour));
+                painter.drawRoundedRect(QRectF(side / 18, side / 18, side * 128 / 144, side * 128 / 144), side * 28 / 144,
+                                        side * 28 / 144);
+            }
+            painter.fillPath(fit.map(glyph), badge ? QColor(Qt::white) : QColor::fromString(colour));
+            painter.end();
+            if (!image.save(target, "PNG")) {
+                std::fprintf(stderr, "cannot write %s\n", qPrintable(target));
+                ++failed;
+                continue;
+            }
+            ++made;
+            continue;
+        }
         const QString d = pathData(fit.map(glyph));
 
         QString svg = QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%1\" viewBox=\"0 0 %1 %1\">")
@@ -139,7 +166,6 @@ int main(int argc, char **argv)
         else
             svg += QStringLiteral("<path d=\"%1\" fill=\"%2\" fill-rule=\"nonzero\"/>").arg(d, colour);
         svg += QStringLiteral("</svg>\n");
-        QDir().mkpath(QFileInfo(target).absolutePath());
         QFile out(target);
         if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(target));

@@ -127,7 +127,10 @@ void KXUserInfoAndDeviceInfoUpload::askConsentIfUnanswered(QWidget *parent)
         if (agreed)
             instance()->uploadSoftwareAdd();
     });
-    question->open();
+    // show, not open: open makes the question window-modal, and it blocks nothing.
+    question->show();
+    question->raise();
+    question->activateWindow();
 }
 
 void KXUserInfoAndDeviceInfoUpload::setMachineIdPath(const QString &path)

@@ -189,7 +189,7 @@ bool KXActionTreeWidget::placeOnFirstFreeKey(const ActionData &action, const QLi
             if (!ActionPlacementRules::pageAndSceneRuleHolds(action, key->getCurrentMainProfileName(),
                                                              key->getCurrentMainProfilePath(),
                                                              ActionPlacementRules::PageActions::PreviousNext)) {
-                ActionPlacementRules::showRuleNotMetMessage();
+                ActionPlacementRules::showRuleNotMetMessage(action);
                 refused = true;
                 return true;
             }

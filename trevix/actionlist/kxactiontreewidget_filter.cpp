@@ -175,7 +175,10 @@ QJsonArray KXActionTreeWidget::updatePluginsDisplay(const QString &modelKey)
         m_searchFailureLabel = new QLabel(this);
     m_searchFailureLabel->move(0, 0);
     m_searchFailureLabel->setFixedWidth(width());
-    m_searchFailureLabel->setStyleSheet(QStringLiteral("QLabel { background-color: rgb(165, 45, 45); font-size: 16px; }"));
+    // Light text on the list's dark ground: readable in either palette.
+    m_searchFailureLabel->setStyleSheet(QStringLiteral(
+        "QLabel { background-color: rgb(45, 45, 45); color: rgb(230, 230, 230); font-size: 16px; padding: 12px 6px; }"));
+    m_searchFailureLabel->setWordWrap(true);
     m_searchFailureLabel->setAlignment(Qt::AlignCenter);
     m_searchFailureLabel->hide();
     int visibleGroups = 0;

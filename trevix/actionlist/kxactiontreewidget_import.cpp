@@ -144,7 +144,7 @@ ZipManager *KXActionTreeWidget::startUnpacking(const QString &filePath, const QS
 bool KXActionTreeWidget::importThirdPartyPlugins(const QString &filePath, PackageImportDone done, ReplaceRule rule)
 {
     if (filePath.isEmpty()) {
-        qCritical() << "需要导入的插件文件路径为空";
+        qCritical() << "The path of the plug-in to import is empty";
         return false;
     }
     if (!QFileInfo(filePath).isFile() || !isPluginPackage(filePath))
@@ -194,7 +194,7 @@ void KXActionTreeWidget::installUnpackedPlugin(const QString &unpackFolder, cons
 {
     const QStringList found = QDir(unpackFolder).entryList(QStringList{QStringLiteral("*.doVideva")}, QDir::Dirs | QDir::NoDotAndDotDot);
     if (found.size() != 1) {
-        qWarning() << "插件目录数量异常:" << found.size();
+        qWarning() << "Unexpected number of plug-in folders:" << found.size();
         removeUnpackFolder(unpackFolder);
         report(done, PackageImportResult::Failed, QString(), root,
                QStringLiteral("the archive holds %1 plug-in folders, not one").arg(found.size()));
@@ -275,7 +275,7 @@ bool KXActionTreeWidget::startInstalledPlugin(const QString &name, const QString
 bool KXActionTreeWidget::importThemePlugins(const QString &filePath, bool removeSource)
 {
     if (filePath.isEmpty()) {
-        qCritical() << "需要导入的插件文件路径为空";
+        qCritical() << "The path of the plug-in to import is empty";
         return false;
     }
     if (!QFileInfo(filePath).isFile() || !isThemePackage(filePath))

@@ -51,7 +51,7 @@ void grantExecuteRights(const QJsonObject &manifest, const QString &root, const 
     if (after == before)
         return;
     const bool granted = QFile::setPermissions(path, after);
-    qCritical().noquote() << QStringLiteral("给插件: ") + path + QStringLiteral("赋权状态: ")
+    qCritical().noquote() << QStringLiteral("Permissions of plug-in: ") + path + QStringLiteral(" granted: ")
                                  + (granted ? QStringLiteral("true") : QStringLiteral("false"));
 }
 

@@ -35,7 +35,7 @@ FontStyleGlobalWidget::FontStyleGlobalWidget(QWidget *parent) : QWidget(parent)
     m_default.fontFamily = Utilities::getSoftwareDefaultFontFamily();
     setStyleSheet(QStringLiteral("FontStyleGlobalWidget { background-color: rgb(61, 61, 61); }"));
 
-    m_title = new QLabel(LanguageUtilities::text("GlobalFontSettings", "全局字体设置：") + QChar(0xFF1A), this);
+    m_title = new QLabel(LanguageUtilities::withColon(LanguageUtilities::text("GlobalFontSettings", "全局字体设置")), this);
     m_title->setAlignment(Qt::AlignTop);
     m_title->setStyleSheet(QStringLiteral("color: white;"));
     m_preview = new QLabel(this);

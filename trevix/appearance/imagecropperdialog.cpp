@@ -32,6 +32,12 @@ void showLoadFailure(LanguageUtilities *texts)
                                    QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::NoButton);
 }
 
+// The size of the picture the frame cuts out, in the picture's own pixels.
+QString sizeText(const QSize &size)
+{
+    return QStringLiteral("%1 \u00d7 %2").arg(size.width()).arg(size.height());
+}
+
 QString readStyleSheet(const QString &path)
 {
     QFile file(path);
@@ -57,7 +63,7 @@ ImageCropperDialogPrivate::ImageCropperDialogPrivate(LanguageUtilities *texts, c
     m_label = new ImageCropperLabel(viewWidth, viewHeight, this);
     connect(m_label, &ImageCropperLabel::croppedImageChanged, this, [this] {
         const QPixmap cut = m_label->getCroppedImage();
-        m_sizeLabel->setText(QStringLiteral("%1*%2").arg(cut.width()).arg(cut.height()));
+        m_sizeLabel->setText(sizeText(cut.size()));
     });
     m_label->enableOpacity(true);
     m_label->setOpacity(0.6);
@@ -114,7 +120,7 @@ ImageCropperDialogPrivate::ImageCropperDialogPrivate(LanguageUtilities *texts, c
     layout->addLayout(buttons);
 
     const QPixmap first = m_label->getCroppedImage();
-    m_sizeLabel->setText(QStringLiteral("%1*%2").arg(first.width()).arg(first.height()));
+    m_sizeLabel->setText(sizeText(first.size()));
 }
 
 QPixmap ImageCropperDialog::getCroppedImage(LanguageUtilities *texts, const QString &fileName, int viewWidth,

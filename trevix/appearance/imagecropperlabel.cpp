@@ -57,19 +57,26 @@ void ImageCropperLabel::resetCropperPos(bool recentre)
     const int LH = height();
     switch (m_shape) {
     case CropperShape::Rect:
-    case CropperShape::Square:
     case CropperShape::Ellipse:
+    case CropperShape::Square:
     case CropperShape::Circle: {
-        const int side = qMin(m_imageRect.width(), m_imageRect.height()) / 2;
+        // The first frame takes in the whole picture (the largest centred square for the
+        // square shapes), so OK without a drag keeps all of it; a zoom keeps the user's
+        // frame, inside the picture.
+        const bool square = m_shape == CropperShape::Square || m_shape == CropperShape::Circle;
+        const int side = qMin(m_imageRect.width(), m_imageRect.height());
         if (recentre) {
-            m_cropperRect = QRect((LW - side) / 2, (LH - side) / 2, side, side);
+            const QSize size = square ? QSize(side, side) : m_imageRect.size();
+            m_cropperRect = QRect(QPoint(0, 0), size);
+            m_cropperRect.moveCenter(m_imageRect.center());
         } else {
+            QSize size = m_cropperRect.size().boundedTo(m_imageRect.size());
+            if (square)
+                size = QSize(qMin(size.width(), size.height()), qMin(size.width(), size.height()));
             QPoint corner = m_cropperRect.topLeft();
-            if (m_cropperRect.right() + 1 > m_imageRect.width())
-                corner.setX(m_imageRect.width() - m_cropperRect.width());
-            if (m_cropperRect.bottom() + 1 > m_imageRect.height())
-                corner.setY(m_imageRect.height() - m_cropperRect.height());
-            m_cropperRect = QRect(corner, QSize(side, side));
+            corner.setX(qBound(m_imageRect.left(), corner.x(), m_imageRect.right() + 1 - size.width()));
+            corner.setY(qBound(m_imageRect.top(), corner.y(), m_imageRect.bottom() + 1 - size.height()));
+            m_cropperRect = QRect(corner, size);
         }
         break;
     }

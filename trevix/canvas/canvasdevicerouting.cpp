@@ -41,7 +41,7 @@ void CanvasDeviceRouting::connectToDevice(int vendorId, int productId, const QSt
         return;
     const QString key = QStringLiteral("%1:%2:%3").arg(vendorId).arg(productId).arg(serialNumber);
     if (m_inProgress.contains(key)) {
-        qWarning().noquote() << QString::fromUtf8("忽略重入的设备连接请求");
+        qWarning().noquote() << QString::fromUtf8("Ignoring a re-entrant device connection request");
         return;
     }
     if (Utilities::isLampControlDevice(vendorId, productId)) {

@@ -210,7 +210,7 @@ void DeviceAdmission::runConnectionWorker(int vendorId, int productId, const QSt
     QMutexLocker lock(&m_deviceConnectLock);
     const QString key = pendingConnectionKey(vendorId, productId, serialNumber);
     if (m_pendingConnections.contains(key)) {
-        qWarning().noquote() << "忽略重入的设备连接请求" << key;
+        qWarning().noquote() << "Ignoring a re-entrant device connection request" << key;
         return;
     }
     m_pendingConnections.insert(key);

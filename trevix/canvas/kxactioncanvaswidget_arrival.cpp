@@ -79,7 +79,7 @@ QPointer<KXDevice> KXActionCanvasWidget::onDeviceConnected(int vid, int pid, con
             view->hide();
         if (!view) {
             qInfo().noquote() << QStringLiteral("onDeviceConnected") + QLatin1Char(' ')
-                                     + QString::fromUtf8(": 界面创建再次失败.");
+                                     + QString::fromUtf8(": creating the view failed again.");
             if (m_showArrivalErrors)
                 CustomMessageBox::showError(LanguageUtilities::instance(), this, QStringLiteral("Error"),
                                             QStringLiteral("Display widget failed to create again."));

@@ -161,14 +161,14 @@ void KXActionCanvasWidget::toggleVirtualTrevix()
     if (!view) {
         view = createDeviceWidget(model, QString());
         if (!view) {
-            qWarning().noquote() << QString::fromUtf8("创建 VirtualTrevix 页面失败");
+            qWarning().noquote() << QString::fromUtf8("Creating the VirtualTrevix page failed");
             return;
         }
         // The virtual device lives in its floating window, not on the canvas.
         view->hide();
     }
     if (!view->toggleVirtualTrevix())
-        qWarning().noquote() << QString::fromUtf8("切换 VirtualTrevix 悬浮窗口失败");
+        qWarning().noquote() << QString::fromUtf8("Switching the VirtualTrevix floating window failed");
 }
 
 void KXActionCanvasWidget::shutdownAllMultiActions(QObject *root)

@@ -200,6 +200,7 @@ void KXActionCanvasWidget::wireKey(KXActionCanvasLabel *key)
     connect(key, &KXActionCanvasLabel::sigUpdateActionProgressDisplay, this, &KXActionCanvasWidget::onBrightnessProgress);
     connect(key, &KXActionCanvasLabel::sigControllerChanged, this, &KXActionCanvasWidget::sigControllerChanged);
     connect(key, &KXActionCanvasLabel::sigPrintLog, this, &KXActionCanvasWidget::sigPrintLog);
+    connect(key, &KXActionCanvasLabel::sigShowAlert, this, [this, key] { sendwarnning(key); });
     // The page keys of a view act on the view's own device. The view turns its own page (its
     // keys are wired to it as it makes them): here the request is only announced, or one
     // press would turn the page twice.

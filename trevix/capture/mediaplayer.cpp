@@ -133,12 +133,12 @@ bool MediaPlayer::hasPlayerSource() const
 void MediaPlayer::play()
 {
     if (m_path.isEmpty()) {
-        qCritical().noquote() << "请设置多媒体文件！";
+        qCritical().noquote() << "No media file set";
         emit sigPlaybackError(QStringLiteral("no sound file set"));
         return;
     }
     if (!isPlayableFile(m_path)) {
-        qCritical().noquote() << "无法播放当前格式的多媒体文件" << m_path;
+        qCritical().noquote() << "Cannot play a media file of this format:" << m_path;
         emit sigPlaybackError(QStringLiteral("not a sound file: %1").arg(m_path));
         return;
     }
@@ -160,7 +160,7 @@ void MediaPlayer::play()
 void MediaPlayer::play(const QString &path)
 {
     if (path.isEmpty()) {
-        qCritical().noquote() << "请设置多媒体文件！";
+        qCritical().noquote() << "No media file set";
         return;
     }
     m_path = path;

@@ -57,7 +57,7 @@ void SingletonImageLoader::run()
         m_image = image;
         m_loaded = !m_image.isNull();
         if (!m_loaded)
-            qWarning().noquote() << "图片加载失败：" << QStringLiteral("\"%1\"").arg(path);
+            qWarning().noquote() << "The picture did not load:" << QStringLiteral("\"%1\"").arg(path);
         m_pending = false;
         m_wakeUp.wakeAll();
     }

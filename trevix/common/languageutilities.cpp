@@ -84,7 +84,19 @@ void LanguageUtilities::initLanguage(const QString &edition, const QString &tabl
 
 QString LanguageUtilities::text(const char *key, const QString &defaultText)
 {
-    return instance()->getTranslation(QString::fromLatin1(key), defaultText);
+    // Keys are UTF-8 literals; a few carry a full-width colon ("Led：").
+    return instance()->getTranslation(QString::fromUtf8(key), defaultText);
+}
+
+QString LanguageUtilities::withColon(const QString &caption, const QString &value)
+{
+    const bool chinese = instance()->getLanguageString().startsWith(QLatin1String("zh"));
+    QString text = caption.trimmed();
+    if (!text.endsWith(QLatin1Char(':')) && !text.endsWith(QChar(0xFF1A)))
+        text += chinese ? QString(QChar(0xFF1A)) : QStringLiteral(":");
+    if (value.isEmpty())
+        return text;
+    return chinese ? text + value : text + QLatin1Char(' ') + value;
 }
 
 bool LanguageUtilities::setLanguageString(const QString &code)

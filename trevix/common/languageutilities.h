@@ -44,6 +44,10 @@ public:
                            const QString &language = QString()) const;
     // getTranslation in the current language of the process-wide object: what screens call.
     static QString text(const char *key, const QString &defaultText);
+    // A caption: the text with the colon of the current language after it (full width in
+    // Chinese, ":" in every other), unless it already ends with one; a value after it is
+    // set off by a space outside Chinese ("Toolbox: Hotkey", "工具箱：热键").
+    static QString withColon(const QString &caption, const QString &value = QString());
 
     // Whether some loaded language has exactly this text (case-sensitive) for the key;
     // used to tell a built-in name from one the user typed.

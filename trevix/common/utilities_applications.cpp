@@ -175,6 +175,6 @@ QString Utilities::getDefaultBrowserPath()
         return path;
     path = defaultBrowserEntry();
     if (path.isEmpty())
-        qWarning() << "未找到默认浏览器的BundleID";
+        qWarning() << "No default browser found";
     return path;
 }

@@ -79,12 +79,12 @@ void Utilities::openWebUrl(const QString &url, const QString &browserPath)
         DesktopLauncher::runDetached([text] {
             if (hasScheme(text)) {
                 if (!DesktopLauncher::openUrl(QUrl(text)))
-                    qCritical() << "无法打开带有 scheme 的 Url：" << text;
+                    qCritical() << "Cannot open the address:" << text;
                 return;
             }
             if (!DesktopLauncher::openUrl(QUrl(QStringLiteral("https://") + text))
                 && !DesktopLauncher::openUrl(QUrl(QStringLiteral("http://") + text)))
-                qCritical() << "无法打开网页Url：" << text;
+                qCritical() << "Cannot open the web address:" << text;
         });
         return;
     }
@@ -95,12 +95,12 @@ void Utilities::openWebUrl(const QString &url, const QString &browserPath)
     const QFileInfo browser(browserPath);
     const bool usable = isApplicationBundle(browserPath) || (browser.isFile() && browser.isExecutable());
     if (!usable) {
-        qWarning() << "openWebUrl: 浏览器路径无效或非 .app 包：" << browserPath;
+        qWarning() << "openWebUrl: the browser is not an application:" << browserPath;
         return;
     }
     DesktopLauncher::runDetached([browserPath, address] {
         if (!DesktopLauncher::launchApplication(browserPath, {address}))
-            qCritical() << "openWebUrl: 启动 open 命令失败，参数：" << address;
+            qCritical() << "openWebUrl: starting the program failed, arguments:" << address;
     });
 }
 
@@ -123,7 +123,7 @@ void Utilities::openFile(const QString &path, bool, const QStringList &arguments
         return;
     }
     if (!DesktopLauncher::launchApplication(path, arguments))
-        qCritical() << "openWebUrl: 启动 open 命令失败，参数：" << arguments;
+        qCritical() << "openWebUrl: starting the program failed, arguments:" << arguments;
 }
 
 void Utilities::OpenApp(const QString &path)

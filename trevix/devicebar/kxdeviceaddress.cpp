@@ -51,10 +51,10 @@ KXDeviceAddress::KXDeviceAddress(QWidget *parent) : QWidget(parent)
 
     auto *layout = new QVBoxLayout;
     layout->setContentsMargins(0, 0, 0, 0);
-    m_mac = addRow(layout, QStringLiteral("MAC："),
+    m_mac = addRow(layout, LanguageUtilities::withColon(QStringLiteral("MAC")),
                    LanguageUtilities::text("MACPlaceholderText", QStringLiteral("请输入MAC，注意A-F为大写")), macInput,
                    "CheckMACAction", stored.value(QStringLiteral("MAC")).toString());
-    m_ip = addRow(layout, QStringLiteral("IP："), LanguageUtilities::text("IPPlaceholderText", QStringLiteral("请输入IP")),
+    m_ip = addRow(layout, LanguageUtilities::withColon(QStringLiteral("IP")), LanguageUtilities::text("IPPlaceholderText", QStringLiteral("请输入IP")),
                   ipInput, "CheckIPAction", stored.value(QStringLiteral("IP Address")).toString());
     m_mask = addRow(layout, LanguageUtilities::text("Mask_", QStringLiteral("掩码：")),
                     LanguageUtilities::text("MaskPlaceholderText", QStringLiteral("请输入掩码")), ipInput,

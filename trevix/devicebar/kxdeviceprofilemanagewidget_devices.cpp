@@ -73,8 +73,10 @@ const QList<PictureRow> &pictureTable()
           "OstrelS3", "QARNPirrel", "VENTIKPRO", "TirsekEV25", "TirsekV25", "TirsekRV25", "PirrelV25", "HabrelPirrelV25",
           "QerranPirrelV25", "PlovanDevice", "Orvo-PirrelE", "Tenvor", "Nevrok"}},
         {":/images/EquipmentModel/Pirrel_PRO.png", {},
-         {"PirrelPro", "MarrowenClovanGMax", "Vandrop", "Strund-001", "PirrelProE", "PELTRIN_TM_PlaskuvP",
-          "QARNPirrelPro", "TirsekPro", "TirsekEPro"}},
+         {"PirrelPro", "MarrowenClovanGMax", "Vandrop", "Strund-001", "PELTRIN_TM_PlaskuvP", "QARNPirrelPro", "TirsekPro",
+          "TirsekEPro"}},
+        // Ten keys and four knobs.
+        {":/images/EquipmentModel/Pirrel_PRO_E.png", {}, {"PirrelProE"}},
         {":/images/EquipmentModel/Ostrun.png", {}, {"Ostrun"}},
         {":/images/EquipmentModel/VelkorDresk.png", {}, {"Orvo-Dresk"}},
         {"", {}, {"Trevix[Wimbo]"}},

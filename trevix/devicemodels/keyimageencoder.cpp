@@ -252,7 +252,7 @@ KeyImageEncoder::Result KeyImageEncoder::encode(const QString &modelKey, const Q
     const QImage fewerColours = picture.convertToFormat(QImage::Format_ARGB4444_Premultiplied);
     if (attempt(fewerColours, -1))
         return result;
-    qInfo() << "图片发送给设备的大小size size :::" << result.bytes.size() << "::" << -1 << "::" << format;
+    qInfo() << "Key image size sent to the device:" << result.bytes.size() << "::" << -1 << "::" << format;
 
     // Still too large: trade detail for size, never send more than the device accepts.
     const bool png = chosen.format == "PNG";
@@ -303,10 +303,10 @@ void writeByteArrayToFile(QString path, QByteArray &bytes)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        qWarning() << "无法打开文件写入:" << path;
+        qWarning() << "Cannot open the file for writing:" << path;
         return;
     }
     if (file.write(bytes) == -1)
-        qWarning() << "写入失败:" << file.errorString();
+        qWarning() << "Writing failed:" << file.errorString();
     file.close();
 }

@@ -68,7 +68,7 @@ bool KXActionTouchBarWidget::acceptsDraggedAction(const QMimeData *mime, QObject
         // One warning per drag, and the drag ends: scene rotation needs two scenes.
         if (qobject_cast<QDrag *>(dragSource))
             QDrag::cancel();
-        ActionPlacementRules::showRuleNotMetMessage();
+        ActionPlacementRules::showRuleNotMetMessage(action);
         return false;
     }
     return true;

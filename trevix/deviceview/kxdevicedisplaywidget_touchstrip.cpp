@@ -46,9 +46,9 @@ void configureGestureRecognizer(TouchGestureRecognizer *recognizer, const QStrin
     constexpr double kTapTolerance = 20.0;
     const double swipeDistance = DeviceDatasheet::getOriginType(modelKey) == OriginPirrelPro ? 45.0 : 80.0;
     if (!recognizer->setTapMoveTolerance(kTapTolerance))
-        qWarning().noquote() << "Tolvane 点击范围设置失败";
+        qWarning().noquote() << "Setting the Tolvane tap range failed";
     if (!recognizer->setSwipeMinimumDistance(swipeDistance))
-        qWarning().noquote() << "触摸屏滑动范围设置失败:" << swipeDistance;
+        qWarning().noquote() << "Setting the touch screen swipe range failed:" << swipeDistance;
 }
 
 } // namespace

@@ -45,9 +45,11 @@ std::optional<KXSimulatedDeviceModel> SimulatedDeviceStartup::descriptionForMode
     if (Utilities::getDevicePacketSize(modelKey, packetSize, packetSizePlusOne))
         description.reportSize = packetSize;
     static const QRegularExpression unsafe(QStringLiteral("[^A-Za-z0-9]"));
-    description.serialNumber = QStringLiteral("SIM-") + QString(modelKey).remove(unsafe).toUpper();
-    if (ordinal > 1)
-        description.serialNumber += QStringLiteral("-%1").arg(ordinal);
+    // Ends in digits: the device lists show the last four characters after the name
+    // ("Pirrel PRO E_0001"), which must not read as part of it ("Pirrel PRO E_PROE"). A second
+    // device of the same model counts on ("-0002").
+    description.serialNumber = QStringLiteral("SIM-") + QString(modelKey).remove(unsafe).toUpper()
+        + QStringLiteral("-%1").arg(qMax(ordinal, 1), 4, 10, QLatin1Char('0'));
     description.productString = modelKey + QStringLiteral(" (simulated)");
     // The card screens report touches their own way; the strips (Pirrel Pro, Tolvane) as "TP".
     if (DeviceDatasheet::getOriginType(modelKey) == OriginJorsk)

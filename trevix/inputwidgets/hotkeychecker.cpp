@@ -73,7 +73,7 @@ HotKeyChecker::HotKeyChecker(QObject *inspector, QWidget *parent)
 
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    auto *caption = new QLabel(uiText(QStringLiteral("SafeHotkey："), QStringLiteral("SafeHotkey：")), this);
+    auto *caption = new QLabel(uiText(QStringLiteral("SafeHotkey："), QStringLiteral("Safe Hotkey:")), this);
     caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     caption->setContentsMargins(0, 0, 0, 0);
     caption->setFixedSize(80, 24);
@@ -81,7 +81,7 @@ HotKeyChecker::HotKeyChecker(QObject *inspector, QWidget *parent)
     d->tips->setContentsMargins(0, 0, 0, 0);
     d->tips->setPixmap(QPixmap(QStringLiteral(":/images/question.png"))
                            .scaled(16, 16, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    d->tips->setToolTip(uiText(QStringLiteral("SafeHotkey_tips"), QStringLiteral("SafeHotkey_tips")));
+    d->tips->setToolTip(uiText(QStringLiteral("SafeHotkey_tips"), QStringLiteral("Untick to let the hotkey run only its press step.")));
     row->addWidget(caption);
     row->addWidget(d->checkBox);
     row->addWidget(d->tips);

@@ -261,7 +261,7 @@ void KXActionPropertyInspectorLabel::loadCustomImage(const QString &imagePath, b
         const QImage image = reader.read();
         QPixmap picture;
         if (image.isNull()) {
-            qWarning().noquote() << "SVG 图标加载失败，使用默认方式读取：" << imagePath << reader.errorString();
+            qWarning().noquote() << "The SVG icon did not load; reading it the default way:" << imagePath << reader.errorString();
             picture.load(imagePath);
         } else {
             picture = QPixmap::fromImage(image);

@@ -208,7 +208,7 @@ void KXPropertyInspectorWidget::updateDeviceStyle(const QString &modelKey)
 
 void KXPropertyInspectorWidget::createTips()
 {
-    m_greyTips = new QLabel(LanguageUtilities::text("GreyActionTips", " Double click to edit this action, or drag and dropanother action here to override it."), this);
+    m_greyTips = new QLabel(LanguageUtilities::text("GreyActionTips", "Double-click to edit this action, or drop another action here to replace it."), this);
     m_selectTips = new QLabel(LanguageUtilities::text("SelectActionTips", "选择要配置其操作的按键。"), this);
     m_addTips = new QLabel(LanguageUtilities::text("AddActionTips", "从右侧拖一个操作，将其放入上方的空按键上。"), this);
     for (QLabel *tips : {m_greyTips, m_selectTips, m_addTips}) {

@@ -296,6 +296,7 @@ signals:
     // Relayed from the OBS pane: a key's settings or state changed (by the key's context).
     void sigSetSettings(const QString &context, const QJsonObject &settings);
     void sigSetState(const QString &context, int state);
+    void sigShowAlert(const QString &context);
     void sigPrintLog(const QString &text);
     void sigKeyDownForPrivatePluginAction(const QString &uuid, const QJsonObject &settings, bool isInMultiAction);
     void sigKeyUpForPrivatePluginAction(const QString &uuid, const QJsonObject &settings, bool isInMultiAction);

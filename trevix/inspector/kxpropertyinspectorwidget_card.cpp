@@ -76,7 +76,7 @@ void KXPropertyInspectorWidget::createCardPane()
             layout = PaneRows::row(column);
         }
         layout->addWidget(PaneRows::caption(rowWidget ? rowWidget : pane,
-                                            LanguageUtilities::text(key, QString::fromUtf8(fallback)) + QStringLiteral("："),
+                                            LanguageUtilities::withColon(LanguageUtilities::text(key, QString::fromUtf8(fallback))),
                                             120));
         return layout;
     };

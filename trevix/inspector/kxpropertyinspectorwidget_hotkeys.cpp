@@ -198,7 +198,7 @@ void KXPropertyInspectorWidget::createHotkeyPanes()
     trigger->addLayout(modes);
     auto *times = new QHBoxLayout;
     times->addStretch();
-    m_executionTimesLabel = new QLabel(LanguageUtilities::text("executionTimes", "执行次数") + QStringLiteral("："), m_hotkeyTriggerBlock);
+    m_executionTimesLabel = new QLabel(LanguageUtilities::withColon(LanguageUtilities::text("executionTimes", "执行次数")), m_hotkeyTriggerBlock);
     m_executionTimesLabel->setFixedSize(80, 24);
     m_executionTimesLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_executionTimesSpinBox = new QSpinBox(m_hotkeyTriggerBlock);

@@ -43,7 +43,7 @@ void KXPropertyInspectorWidget::createKnobLightPane()
     w.lightUseAllButton->setFixedSize(160, 24);
     w.lightUseAllButton->setStyleSheet(kActionButtonSheet);
     QHBoxLayout *colour = PaneRows::row(column);
-    colour->addWidget(PaneRows::caption(pane, QStringLiteral("RGB：")));
+    colour->addWidget(PaneRows::caption(pane, LanguageUtilities::withColon(QStringLiteral("RGB"))));
     colour->addWidget(w.lightColorButton);
     colour->addWidget(w.lightUseAllButton);
     colour->addStretch();
@@ -58,7 +58,7 @@ void KXPropertyInspectorWidget::createKnobLightPane()
     w.lightResetButton->setFixedSize(80, 24);
     w.lightResetButton->setStyleSheet(kActionButtonSheet);
     QHBoxLayout *reset = PaneRows::row(column);
-    reset->addWidget(PaneRows::caption(pane, LanguageUtilities::text("ResetLight", "重置灯光") + QStringLiteral("：")));
+    reset->addWidget(PaneRows::caption(pane, LanguageUtilities::withColon(LanguageUtilities::text("ResetLight", "重置灯光"))));
     reset->addWidget(w.lightResetTarget);
     reset->addWidget(w.lightResetButton);
     reset->addStretch();

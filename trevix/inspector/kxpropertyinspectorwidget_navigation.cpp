@@ -112,7 +112,7 @@ void KXPropertyInspectorWidget::createNavigationPanes()
     };
     m_micRotateRow = new QWidget(microphone);
     QHBoxLayout *rotate = rowLayout(m_micRotateRow);
-    rotate->addWidget(rowLabel(LanguageUtilities::text("Rotate", "旋转") + QStringLiteral("："), m_micRotateRow));
+    rotate->addWidget(rowLabel(LanguageUtilities::withColon(LanguageUtilities::text("Rotate", "旋转")), m_micRotateRow));
     rotate->addWidget(valueLabel(LanguageUtilities::text("Volume", "音量") + QStringLiteral("+/-")));
     micColumn->addWidget(m_micRotateRow);
     auto *pressRow = new QWidget(microphone);

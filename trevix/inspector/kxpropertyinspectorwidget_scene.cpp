@@ -83,7 +83,7 @@ void KXPropertyInspectorWidget::createScenePane()
         column->addWidget(row);
         return row;
     };
-    m_sceneDeviceRow = addRow(LanguageUtilities::text("Device", "设备") + QStringLiteral("："), m_sceneDeviceChooser);
+    m_sceneDeviceRow = addRow(LanguageUtilities::withColon(LanguageUtilities::text("Device", "设备")), m_sceneDeviceChooser);
     m_sceneSceneRow = addRow(LanguageUtilities::text("Scene_", "场景："), m_sceneChooser);
     m_scenePageRow = addRow(LanguageUtilities::text("Page_", "页码："), m_scenePageChooser);
     m_sceneKnobText = new QLabel(pane);

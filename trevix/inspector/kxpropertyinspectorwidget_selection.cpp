@@ -116,12 +116,25 @@ void KXPropertyInspectorWidget::showPluginUnavailableWidget(const QString &messa
     m_titleRow->show();
 }
 
+namespace {
+
+// "Toolbox: " before the action's name in its own label ("工具箱：" in Chinese).
+QString headerCaption(const QString &category)
+{
+    QString caption = LanguageUtilities::withColon(category);
+    if (caption.endsWith(QLatin1Char(':')))
+        caption += QLatin1Char(' ');
+    return caption;
+}
+
+} // namespace
+
 void KXPropertyInspectorWidget::fillHeader(const QString &actionUUID, const QString &recordName)
 {
     const QString edition = KXCoreConfiguration::getSoftwareUUID();
     const QString folder = KXPluginManager::instance()->findPluginPathByUUID(actionUUID);
     const QString category = Utilities::getActionCategory(actionUUID, folder, KXCoreConfiguration::getCategory(), edition);
-    m_categoryLabel->setText(category + QStringLiteral("："));
+    m_categoryLabel->setText(headerCaption(category));
     QString name;
     if (!folder.isEmpty())
         name = Utilities::getActionTranslatedText(Utilities::getTranslatedFilePath(edition, folder), actionUUID,
@@ -235,7 +248,7 @@ void KXPropertyInspectorWidget::showPane(const InspectorDispatch::Choice &choice
 {
     Q_UNUSED(pluginRecordUUID)
     if (choice.touchbarCategory)
-        m_categoryLabel->setText(QStringLiteral("Touchbar："));
+        m_categoryLabel->setText(headerCaption(QStringLiteral("Touchbar")));
     if (choice.hidesDeleteAndTutorial) {
         m_deleteButton->hide();
         m_tutorialButton->hide();
@@ -254,7 +267,7 @@ void KXPropertyInspectorWidget::showPane(const InspectorDispatch::Choice &choice
     case Pane::TouchbarShortcut:
         if (!subAction) {
             fillHeader(actionUUID, key->getActionData().Name);
-            m_categoryLabel->setText(QStringLiteral("Touchbar："));
+            m_categoryLabel->setText(headerCaption(QStringLiteral("Touchbar")));
         }
         fillTouchbarPane(actionUUID);
         return;

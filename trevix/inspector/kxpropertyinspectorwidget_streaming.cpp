@@ -16,6 +16,7 @@ void KXPropertyInspectorWidget::createStreamingPanes()
             &KXObsPaneHost::willDisappear);
     connect(m_obsPane, &KXObsPaneHost::sigSetSettings, this, &KXPropertyInspectorWidget::sigSetSettings);
     connect(m_obsPane, &KXObsPaneHost::sigSetState, this, &KXPropertyInspectorWidget::sigSetState);
+    connect(m_obsPane, &KXObsPaneHost::sigShowAlert, this, &KXPropertyInspectorWidget::sigShowAlert);
     m_youTubePane =
         KXYouTubePaneHost::factory() ? KXYouTubePaneHost::factory()(m_content) : new KXYouTubePaneHost(m_content);
     connect(m_youTubePane, &KXYouTubePaneHost::chatMessageChanged, this, &KXPropertyInspectorWidget::youtubeChatMessageChanged);
@@ -63,7 +64,7 @@ void KXPropertyInspectorWidget::sendYouTubeChatMessage(const QString &message)
     if (!m_youTubePane)
         return;
     if (message.isEmpty()) {
-        qCritical().noquote() << QStringLiteral("无法将空的消息发送到YouTube");
+        qCritical().noquote() << QStringLiteral("An empty message cannot be sent to YouTube");
         return;
     }
     m_youTubePane->sendChatMessage(message);

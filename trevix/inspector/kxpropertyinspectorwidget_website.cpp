@@ -60,7 +60,7 @@ void KXPropertyInspectorWidget::createWebsitePane()
     if (sheet.open(QIODevice::ReadOnly))
         w.browserBox->setStyleSheet(QString::fromUtf8(sheet.readAll()));
     QHBoxLayout *mode = PaneRows::row(column);
-    mode->addWidget(PaneRows::caption(pane, LanguageUtilities::text("OpenMode", "打开方式") + QStringLiteral("：")));
+    mode->addWidget(PaneRows::caption(pane, LanguageUtilities::withColon(LanguageUtilities::text("OpenMode", "打开方式"))));
     mode->addWidget(w.browserBox, 1);
     // The GET request option is carried by the action but not offered here.
     w.getRequestBox = new QCheckBox(LanguageUtilities::text("ExecuteGETRequest", "在后台执行GET请求。"), pane);

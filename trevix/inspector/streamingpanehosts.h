@@ -34,6 +34,8 @@ public slots:
 signals:
     void sigSetSettings(const QString &context, const QJsonObject &settings);
     void sigSetState(const QString &context, int state);
+    // The key of that context shows its warning mark: what it asked for cannot be done.
+    void sigShowAlert(const QString &context);
 };
 
 class KXYouTubePaneHost : public QWidget

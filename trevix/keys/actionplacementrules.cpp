@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QMessageBox>
+#include <QPointer>
 
 #include "common/languageutilities.h"
 #include "model/actiondata.h"
@@ -39,19 +40,38 @@ bool pageAndSceneRuleHolds(const ActionData &action, const QString &mainSceneNam
     return true;
 }
 
-void showRuleNotMetMessage()
+QString ruleNotMetText(const ActionData &action)
+{
+    LanguageUtilities *texts = LanguageUtilities::instance();
+    if (action.UUID == QLatin1String("com.quenby.trevix.profile.rotate"))
+        return texts->getTranslation(QStringLiteral("SwitchSceneNeedsTwoScenes"),
+                                     QStringLiteral("切换场景需要此设备至少有两个场景，请先创建另一个场景！"));
+    return texts->getTranslation(QStringLiteral("Conditions not met; there's only one page, this plugin cannot be added!"),
+                                 QStringLiteral("条件不符合，当前只有一页，不能添加此插件！"));
+}
+
+void showRuleNotMetMessage(const ActionData &action)
 {
     if (messageHandler()) {
         messageHandler()();
         return;
     }
+    // One box at a time: a drag passing over several keys asks each of them.
+    static QPointer<QMessageBox> open;
+    if (open && open->isVisible()) {
+        open->setText(ruleNotMetText(action));
+        open->raise();
+        return;
+    }
     LanguageUtilities *texts = LanguageUtilities::instance();
+    // Without a parent: the window placement centres it on the main window and raises it.
     auto *box = new QMessageBox(QMessageBox::Warning, texts->getTranslation(QStringLiteral("Tips"), QStringLiteral("提示")),
-                                texts->getTranslation(QStringLiteral("Conditions not met; there's only one page, this plugin cannot be added!"),
-                                                      QStringLiteral("条件不符合，当前只有一页，不能添加此插件！")));
+                                ruleNotMetText(action));
+    open = box;
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setModal(false);
     box->show();
+    box->raise();
 }
 
 void setRuleNotMetMessageHandler(std::function<void()> handler)

@@ -23,8 +23,11 @@ enum class PageActions { PreviousNext, PreviousNextChange };
 bool pageAndSceneRuleHolds(const ActionData &action, const QString &mainSceneName, const QString &mainScenePath,
                            PageActions pageActions);
 
-// Tells the user a page or scene action cannot be added (non-modal warning).
-void showRuleNotMetMessage();
+// Why the page or scene action cannot be added here: Switch Scene needs two scenes, the
+// page actions two pages.
+QString ruleNotMetText(const ActionData &action);
+// Tells the user the action cannot be added, and why (non-modal warning).
+void showRuleNotMetMessage(const ActionData &action);
 // Tests replace the message; an empty handler restores the warning box.
 void setRuleNotMetMessageHandler(std::function<void()> handler);
 

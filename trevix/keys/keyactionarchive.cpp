@@ -91,14 +91,14 @@ KeyActionArchive::Result KeyActionArchive::build(const Source &source, const QSt
 
     const QString staging = QDir::toNativeSeparators(workFolder + QStringLiteral("/KXAction"));
     if (workFolder.isEmpty() || !QDir().mkpath(staging)) {
-        qCritical().noquote() << QString::fromUtf8("无法创建 tempPath 目录:") << staging;
+        qCritical().noquote() << QString::fromUtf8("Cannot create the temporary folder:") << staging;
         return result;
     }
     if (!KXProfileManager::saveJsonSafely(staging + QStringLiteral("/manifest.json"), record))
         return result;
     const QString images = QDir::toNativeSeparators(staging + QStringLiteral("/Images"));
     if (!QDir().mkpath(images)) {
-        qCritical().noquote() << QString::fromUtf8("无法创建images目录:") << images;
+        qCritical().noquote() << QString::fromUtf8("Cannot create the images folder:") << images;
         return result;
     }
     const QString sceneImages = QDir::toNativeSeparators(source.sceneFolder + QStringLiteral("/Images"));

@@ -870,6 +870,8 @@ signals:
     void sigUpdateActionMicrophoneDisplay(KXDevice *device);
     void sigUpdateKnobPressedDisplay(KXDevice *device);
     void sigPrintLog(const QString &text);
+    // The key shows its warning mark for a while: what it was pressed for cannot be done.
+    void sigShowAlert();
     void sigWillAppearForPrivatePluginAction(const QString &uuid, const QString &context,
                                              const QJsonObject &settings);
     void sigWillDisappearForPrivatePluginAction(const QString &uuid, const QString &context);

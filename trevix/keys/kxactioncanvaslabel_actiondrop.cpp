@@ -63,7 +63,7 @@ bool KXActionCanvasLabel::acceptsActionListPayload(const QMimeData *mime, bool s
     if (!ActionPlacementRules::pageAndSceneRuleHolds(action, d->mainProfileName, d->mainProfilePath,
                                                      ActionPlacementRules::PageActions::PreviousNextChange)) {
         if (showMessage)
-            ActionPlacementRules::showRuleNotMetMessage();
+            ActionPlacementRules::showRuleNotMetMessage(action);
         return false;
     }
     if (!ActionPlacementRules::controllerAccepts(d->controller, action) || modelRefuses(getCurrentDeviceUUID(), action.UUID))
@@ -79,7 +79,7 @@ void KXActionCanvasLabel::evaluateActionListDrag(QDragEnterEvent *event, const Q
         event->ignore();
         if (qobject_cast<QDrag *>(event->source()))
             QDrag::cancel();
-        ActionPlacementRules::showRuleNotMetMessage();
+        ActionPlacementRules::showRuleNotMetMessage(action);
         return;
     }
     if (!ActionPlacementRules::controllerAccepts(d->controller, action) || modelRefuses(getCurrentDeviceUUID(), action.UUID)) {

@@ -195,8 +195,14 @@ void KXActionCanvasLabel::runWebsite()
     const QString url = getWebActionUrl();
     const QString address = webAddress(url);
     if (address.isEmpty()) {
-        if (!url.trimmed().isEmpty())
-            qWarning().noquote() << "The web site action opens http and https addresses only, not" << url.trimmed();
+        if (!url.trimmed().isEmpty()) {
+            // A file:// or other address is refused: the key and the log window say so.
+            const QString refusal = QStringLiteral("The Website action opens http and https addresses only, not %1")
+                                        .arg(url.trimmed());
+            qWarning().noquote() << refusal;
+            emit sigPrintLog(refusal);
+            emit sigShowAlert();
+        }
         return;
     }
     if (getWebActionIsOpenInBrowser())

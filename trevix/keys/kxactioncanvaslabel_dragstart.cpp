@@ -73,7 +73,7 @@ void KXActionCanvasLabel::startKeyDrag()
 
     QTemporaryDir work;
     if (!work.isValid())
-        qCritical().noquote() << QString::fromUtf8("无法创建临时目录:") << work.errorString();
+        qCritical().noquote() << QString::fromUtf8("Cannot create a temporary folder:") << work.errorString();
     const KeyActionArchive::Source source{d->settings->action, d->profilePath, d->mainProfilePath};
     const KeyActionArchive::Result archive = KeyActionArchive::build(
         source, work.isValid() ? work.path() : QString(), QDateTime::currentDateTime(), archiveWaitLimit());

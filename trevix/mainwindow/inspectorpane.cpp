@@ -45,6 +45,7 @@ void InspectorPane::wire()
     connect(inspector, &KXPropertyInspectorWidget::sigSetSettings, canvas,
             &KXActionCanvasWidget::onSetPrivatePluginActionSettings);
     connect(inspector, &KXPropertyInspectorWidget::sigSetState, canvas, &KXActionCanvasWidget::onSetState);
+    connect(inspector, &KXPropertyInspectorWidget::sigShowAlert, canvas, &KXActionCanvasWidget::onShowAlert);
     connect(inspector, &KXPropertyInspectorWidget::sigPrintLog, window->debugger(), &KXDebugger::onPrintLog);
     KXActionPropertyInspectorLabel *iconLabel = inspector->getActionPropertyInspectorLabel();
     connect(iconLabel, &KXActionPropertyInspectorLabel::sigShowTrevixIconLibrary, window, &Trevix::showIconLibraryWindow);

@@ -18,6 +18,7 @@
 #include "os/descriptorlimit.h"
 #include "os/sessioneventmonitor.h"
 #include "os/usbhotplugmonitor.h"
+#include "mainwindow/applicationlook.h"
 #include "mainwindow/crashhandler.h"
 #include "mainwindow/crashreporttask.h"
 #include "mainwindow/keypresssocket.h"
@@ -27,6 +28,7 @@
 #include "mainwindow/splashscreenlauncher.h"
 #include "mainwindow/openrequest.h"
 #include "mainwindow/trevix.h"
+#include "mainwindow/windowplacement.h"
 #include "pluginmanager/cefhealthwatcher.h"
 #include "pluginmanager/webenginestartup.h"
 #include "pluginserver/kxpluginserver.h"
@@ -107,6 +109,7 @@ int main(int argc, char *argv[])
     QCoreApplication::setAttribute(Qt::AA_UseDesktopOpenGL, true);
     WebEngineStartup::prepareEnvironment();
     KXApplication app(argc, argv);
+    ApplicationLook::apply(app);
     // Every window without an icon of its own (dialogs, the splash) shows Trevix's.
     KXApplication::setWindowIcon(KXSystemTrayIcon::applicationIcon());
 
@@ -158,6 +161,8 @@ int main(int argc, char *argv[])
     // The window's teardown closes the devices: the HID library ends after it.
     const auto hidShutdown = qScopeGuard([] { KXHidBackend::shutdownLibrary(); });
     Trevix window;
+    // Dialogs and child windows open centred on the window, inside the screen, above it.
+    new WindowPlacement(&window);
     // Devices attached later, simulated ones and USB ones: arrival reaches the window a
     // second later (the device needs it), removal in the next turn.
     QObject::connect(&KXSimulatedDeviceHub::instance(), &KXSimulatedDeviceHub::sigDeviceArrived, &window,

@@ -193,7 +193,7 @@ void Trevix::unpackSceneArchives()
     };
     connect(zip, &ZipManager::unPackageFinish, zip, [next] { (*next)(); });
     connect(zip, &ZipManager::unPackageError, zip, [next](const QString &archive, const QString &reason, const QString &detail) {
-        qInfo().noquote() << "当前初始场景文件解压失败: " + reason + detail + archive;
+        qInfo().noquote() << "Unpacking the initial scene archive failed: " + reason + detail + archive;
         (*next)();
     });
     (*next)();

@@ -465,6 +465,8 @@ private:
     // Widens the window's minimum so that the centre column shows the current device view
     // whole (never below the minimum size of the look).
     void fitCentreToDeviceView();
+    // The room the window has on its screen: the available area less the window frame.
+    QSize screenRoom() const;
 
 private:
     // What the window keeps: its state, the panes, the layouts and the hooks tests set.

@@ -39,9 +39,27 @@ private:
 
 } // namespace
 
+QSize Trevix::screenRoom() const
+{
+    QScreen *shown = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!shown)
+        return QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    // Before a window manager framed the window its frame is unknown: room for a title bar.
+    QMargins frame(4, 32, 4, 4);
+    if (testAttribute(Qt::WA_Mapped) && frameGeometry() != geometry())
+        frame = QMargins(geometry().left() - frameGeometry().left(), geometry().top() - frameGeometry().top(),
+                         frameGeometry().right() - geometry().right(), frameGeometry().bottom() - geometry().bottom());
+    return shown->availableGeometry().size().shrunkBy(frame);
+}
+
 void Trevix::watchDeviceViewWidth()
 {
-    d->lookMinimumSize = minimumSize();
+    // The edition's size is what the window would like; a smaller screen gets a smaller
+    // window (the panes scroll).
+    const QSize wanted = minimumSize();
+    d->lookMinimumSize = wanted.boundedTo(screenRoom());
+    setMinimumSize(d->lookMinimumSize);
+    resize(wanted.boundedTo(screenRoom()));
     d->canvasMinimumSize = canvas()->minimumSize();
     // After the canvas has laid out its views, once per burst of requests.
     new LayoutRequestWatcher(canvas(), [this] {
@@ -66,7 +84,7 @@ void Trevix::fitCentreToDeviceView()
                             static_cast<QLayout *>(d->windowLayout)})
         if (layout)
             layout->invalidate();
-    const QSize needed = d->windowLayout->totalMinimumSize().expandedTo(d->lookMinimumSize);
+    const QSize needed = d->windowLayout->totalMinimumSize().expandedTo(d->lookMinimumSize).boundedTo(screenRoom());
     setMinimumSize(needed);
     if (width() >= needed.width() && height() >= needed.height())
         return;
@@ -77,8 +95,11 @@ void Trevix::fitCentreToDeviceView()
         // Keeps the window where it was centred, inside the screen.
         QRect frame = frameGeometry();
         frame.moveCenter(centre);
-        if (QScreen *screen = QGuiApplication::screenAt(centre))
-            frame.moveLeft(qMax(screen->availableGeometry().left(), frame.left()));
+        if (QScreen *screen = QGuiApplication::screenAt(centre)) {
+            const QRect available = screen->availableGeometry();
+            frame.moveLeft(qMax(available.left(), qMin(frame.left(), available.right() + 1 - frame.width())));
+            frame.moveTop(qMax(available.top(), qMin(frame.top(), available.bottom() + 1 - frame.height())));
+        }
         move(qMax(0, frame.left()), qMax(0, frame.top()));
     }
 }

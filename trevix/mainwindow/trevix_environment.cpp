@@ -61,7 +61,7 @@ void Trevix::checkRuntimeEnvironment()
         Utilities::flushSettings();
         if (!Utilities::deleteFolderContentsExcept(dataRoot, {QStringLiteral("defaultData")}))
             qCritical().noquote() << kLockedFilesMessage;
-        qInfo().noquote() << "执行了重置全部数据！！！！       All data has been reset!!!";
+        qInfo().noquote() << "All data has been reset";
     }
 
     if (Utilities::isResetCurrentData()) {
@@ -78,7 +78,7 @@ void Trevix::checkRuntimeEnvironment()
             if (!Utilities::deleteFileOrFolder(path))
                 qCritical().noquote() << kLockedFilesMessage;
         }
-        qInfo().noquote() << "执行了重置当前设备数据！！！！        The current device data has been reset!! ";
+        qInfo().noquote() << "The current device's data has been reset";
     }
 
     for (const QString &folder : kDataFolders) {
@@ -111,9 +111,9 @@ void Trevix::checkRuntimeEnvironment()
     const QString defaultPlugins = defaultData + QStringLiteral("/defaultPlugins");
     if ((!copied || versionDifferent) && defaultPluginEditions().contains(edition) && QDir(defaultPlugins).exists()) {
         if (Utilities::copyDirectoryFiles(defaultPlugins, Utilities::getTrevixPluginsPath(), true))
-            qInfo().noquote() << "已设置默认插件数据！" << "isCopyDefaultProfile " << (copied ? "true" : "false")
+            qInfo().noquote() << "Default plug-in data set" << "isCopyDefaultProfile " << (copied ? "true" : "false")
                               << "isVersionDifferent " << (versionDifferent ? "true" : "false");
         else
-            qWarning().noquote() << "无法设置默认插件数据！";
+            qWarning().noquote() << "Cannot set the default plug-in data";
     }
 }

@@ -12,6 +12,7 @@
 #include "mainwindow/settingswindowpane.h"
 #include "mainwindow/storewindowpane.h"
 #include "mainwindow/toolbarspane.h"
+#include "mainwindow/windowplacement.h"
 
 #include "actionlist/kxactiontreewidget.h"
 #include "actionlist/kxsearchwidget.h"
@@ -46,6 +47,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
+#include <QScrollArea>
 #include <QShowEvent>
 #include <QTimer>
 #include <QtDebug>
@@ -174,7 +176,15 @@ void Trevix::layoutWindow()
     d->centreBody->addWidget(canvas(), 0);
     d->centreBody->addWidget(multiActionConfigWidget(), 0);
     d->centreColumn->addLayout(d->centreBody, gravos ? 0 : 3);
-    d->centreColumn->addWidget(inspector(), 2);
+    // On a short screen the inspector scrolls instead of pushing the window off the screen.
+    auto *inspectorScroll = new QScrollArea(this);
+    inspectorScroll->setObjectName(QStringLiteral("inspectorScroll"));
+    inspectorScroll->setFrameShape(QFrame::NoFrame);
+    inspectorScroll->setWidgetResizable(true);
+    inspectorScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    inspectorScroll->setMinimumSize(inspector()->minimumWidth(), 120);
+    inspectorScroll->setWidget(inspector());
+    d->centreColumn->addWidget(inspectorScroll, 2);
 
     d->rightColumn = new QVBoxLayout;
     d->rightColumn->setContentsMargins(1, 0, 1, 0);
@@ -306,6 +316,8 @@ void Trevix::showEvent(QShowEvent *event)
         QTimer::singleShot(0, this, [this] {
             activateWindow();
             raise();
+            // A question asked at start (or any open dialog) stays above the window.
+            WindowPlacement::raiseChildWindows(this);
         });
     });
     QWidget::showEvent(event);

@@ -71,7 +71,7 @@ QString Trevix::newOpenFolder()
     const QString base = d->temporaryDir.isValid() ? d->temporaryDir.path() : QDir::tempPath();
     auto folder = std::make_unique<QTemporaryDir>(base + QStringLiteral("/open-XXXXXX"));
     if (!folder->isValid()) {
-        qCritical().noquote() << "无法创建临时目录:" << folder->errorString();
+        qCritical().noquote() << "Cannot create a temporary folder:" << folder->errorString();
         return QString();
     }
     const QString path = folder->path();

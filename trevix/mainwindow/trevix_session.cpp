@@ -108,7 +108,7 @@ void Trevix::flushPendingData()
 
 void Trevix::onScreenLocked()
 {
-    qInfo() << "锁定屏幕";
+    qInfo() << "Screen locked";
     setScreenLockState(true);
     tryToExecuteSystemSleepRelatedOperations();
     disconnectFromDevices(true);
@@ -116,7 +116,7 @@ void Trevix::onScreenLocked()
 
 void Trevix::onScreenUnlocked()
 {
-    qInfo() << "解锁屏幕";
+    qInfo() << "Screen unlocked";
     setScreenLockState(false);
     QTimer::singleShot(d->sessionTimings.unlockReconnectMs, this, [this] {
         ++d->eventCounters[QStringLiteral("unlockReconnect")];
@@ -131,7 +131,7 @@ void Trevix::onScreenUnlocked()
 
 void Trevix::onSystemWillSleep()
 {
-    qInfo() << "电脑进入睡眠状态";
+    qInfo() << "Computer going to sleep";
     KXPluginServer::instance()->setIsSleeping(true);
     if (KXPluginManager *plugins = KXPluginManager::instance())
         plugins->closeJsPlugins();
@@ -143,7 +143,7 @@ void Trevix::onSystemWillSleep()
 
 void Trevix::onSystemDidWake()
 {
-    qInfo() << "电脑从休眠状态被唤醒";
+    qInfo() << "Computer woke from sleep";
     KXPluginServer::instance()->setIsSleeping(false);
     KXPluginServer::instance()->sendGlobalEvent(QStringLiteral("systemDidWakeUp"), QString(), QString());
     setComputerSleepState(false);

@@ -31,7 +31,6 @@ const QString kWheel = QStringLiteral("com.quenby.trevix.multiactions.ActionWhee
 const QString kKnobGroup = QStringLiteral("com.quenby.trevix.system.KnobOperatingGroup");
 const QString kOpen = QStringLiteral("com.quenby.trevix.system.open");
 const QString kOpenPluginFolder = QStringLiteral("com.quenby.trevix.system.open.doVideva");
-const QString kFullWidthColon = QString(QChar(0xFF1A));
 constexpr int kDefaultDelay = 1000;
 
 QString category(const QString &uuid, const QString &pluginFolder)
@@ -137,13 +136,12 @@ void KXMultiActionListWidget::setMultiActionPointer(QObject *keyObject)
             if (name.isEmpty())
                 name = record.value(QStringLiteral("Name")).toString();
             QString icon = QDir::toNativeSeparators(folder + QLatin1Char('/') + image);
-            QString title = known->category + kFullWidthColon + name;
+            QString title = LanguageUtilities::withColon(known->category, name);
             if (known->removed) {
                 icon = QStringLiteral(":/images/question_icon.png");
-                title = QStringLiteral("%1%2%3")
-                            .arg(LanguageUtilities::instance()->getTranslation(QStringLiteral("Custom"),
-                                                                               QStringLiteral("自定义")),
-                                 kFullWidthColon, name);
+                title = LanguageUtilities::withColon(LanguageUtilities::instance()->getTranslation(
+                                                         QStringLiteral("Custom"), QStringLiteral("自定义")),
+                                                     name);
             }
             addCustomItemWidget(record, icon, title, state.value(QStringLiteral("Title")).toString());
         }
@@ -208,7 +206,7 @@ QPair<QString, QString> KXMultiActionListWidget::rowLook(const PluginData &plugi
     QString name = state.value(QStringLiteral("Name")).toString();
     if (name.isEmpty())
         name = action.Name;
-    return {pluginFolder + QLatin1Char('/') + image, categoryText + kFullWidthColon + name};
+    return {pluginFolder + QLatin1Char('/') + image, LanguageUtilities::withColon(categoryText, name)};
 }
 
 void KXMultiActionListWidget::keepIndexAfterAdd(KXActionCanvasLabel *k)

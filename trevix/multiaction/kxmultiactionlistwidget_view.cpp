@@ -31,7 +31,6 @@
 namespace {
 
 const QString kRoutine = QStringLiteral("com.quenby.trevix.multiactions.routine");
-const QString kFullWidthColon = QString(QChar(0xFF1A));
 const char *const kRowFormat = "application/x-qabstractitemmodeldatalist";
 constexpr int kFieldWidth = 80;
 constexpr int kFieldHeight = 28;
@@ -426,9 +425,9 @@ void KXMultiActionListWidget::onTriggeredPasteItemAction()
                                      ? ownStates.at(ownState).toObject().value(QStringLiteral("Title")).toString()
                                      : QString();
         const QString icon = folder + QLatin1Char('/') + image;
-        const QString title = Utilities::getActionCategory(uuid, folder, KXCoreConfiguration::getCategory(),
-                                                           KXCoreConfiguration::getSoftwareUUID())
-                              + kFullWidthColon + name;
+        const QString title = LanguageUtilities::withColon(Utilities::getActionCategory(uuid, folder, KXCoreConfiguration::getCategory(),
+                                                                                  KXCoreConfiguration::getSoftwareUUID()),
+                                                    name);
         const int current = currentRow();
         if (current >= 0) {
             insertCustomItemWidget(current, record, icon, title, subtitle);

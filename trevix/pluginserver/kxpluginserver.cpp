@@ -264,7 +264,7 @@ void KXPluginServer::onSocketDisconnected(const QPointer<QWebSocket> &socket)
         if (it.value() == socket)
             emit sigStopBackGround(it.key(), true, true);
     }
-    qInfo() << "尝试重新加载插件或者移除相关数据";
+    qInfo() << "Trying to reload the plug-in or remove its data";
     manager->removePluginCode(socket);
 }
 

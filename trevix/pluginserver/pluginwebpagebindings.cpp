@@ -110,7 +110,7 @@ void PluginWebPageBindings::onRegisterWebRequiredCommand(const QString &command,
         return;
     const QByteArray bytes = QByteArray::fromBase64(command.toUtf8());
     if (bytes.isEmpty()) {
-        qWarning() << "无效命令";
+        qWarning() << "Invalid command";
         return;
     }
     QList<QByteArray> &commands = m_requiredCommands[view.data()];

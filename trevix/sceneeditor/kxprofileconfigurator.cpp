@@ -278,7 +278,7 @@ KXProfileConfigurator::KXProfileConfigurator(QWidget *parent) : QWidget(parent)
     body->addWidget(m_principleTipsLabel);
     for (int slot = 0; slot < 3; ++slot) {
         auto *row = new QHBoxLayout;
-        auto *label = new QLabel(uiText("App", "应用") + QStringLiteral(" %1：").arg(slot + 1), m_configuratorWidget);
+        auto *label = new QLabel(LanguageUtilities::withColon(uiText("App", "应用") + QStringLiteral(" %1").arg(slot + 1)), m_configuratorWidget);
         m_pickers[slot] = new AppIdentifierSelectButton(m_configuratorWidget);
         m_pickers[slot]->setFixedHeight(24);
         row->addWidget(label);

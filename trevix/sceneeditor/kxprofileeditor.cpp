@@ -34,8 +34,8 @@ QString iconStyle(const char *selector, const QString &image)
 
 const char kComboExtras[] =
     "QComboBox::drop-down { border: 0px; }QComboBox QAbstractItemView { min-width: 200px; width: 200px; border: 1px "
-    "solid black; background-color: lightgray; selection-background-color: blue; color: black; selection-color: "
-    "white; }QComboBox QAbstractItemView::item { height: 30px; }";
+    "solid rgb(80, 80, 80); background-color: rgb(45, 45, 45); selection-background-color: rgb(0, 140, 214); color: "
+    "rgb(230, 230, 230); selection-color: white; }QComboBox QAbstractItemView::item { height: 30px; }";
 
 QComboBox *commandCombo(QWidget *parent, const QString &image, const QString &tooltip,
                         const QList<QPair<QString, bool>> &entries)

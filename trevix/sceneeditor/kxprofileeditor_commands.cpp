@@ -210,7 +210,7 @@ void KXProfileEditor::shareCurrent()
     const QString fileName = exportFileName(profile.Name);
     QTemporaryDir folder;
     if (!folder.isValid())
-        qCritical().noquote() << "无法创建临时目录:" << folder.errorString();
+        qCritical().noquote() << "Cannot create a temporary folder:" << folder.errorString();
     const QString archive = folder.path() + QLatin1Char('/') + fileName;
     // The archive is packed in the background: the dialog opens only once it is complete.
     KXProfileManager *store = KXProfileManager::instance();

@@ -344,7 +344,7 @@ void SceneUploadDialog::submit()
         return;
     }
     m_sceneSize = getFileSize(m_sceneArchivePath);
-    qInfo().noquote() << "场景大小 ：：：：：" << m_sceneSize << m_sceneArchivePath;
+    qInfo().noquote() << "Scene size:" << m_sceneSize << m_sceneArchivePath;
 
     // Both keys of one submission share its date and instant.
     const QDateTime now = seams().clock ? seams().clock() : QDateTime::currentDateTime();

@@ -312,7 +312,7 @@ bool KXProfileManager::setJsonValue(const QString &key, const QJsonObject &value
         return false;
     QJsonObject root = document.object();
     if (root.isEmpty()) {
-        qWarning() << "JSON 数据未加载！";
+        qWarning() << "The JSON data is not loaded";
         return false;
     }
     root.insert(key, value);

@@ -208,7 +208,7 @@ bool KXProfileManager::onRemoveActionByCoordinates(const QString &tmpCurrentProf
     if (index < 0 || m_loadedProfiles.at(index).manifest.isEmpty()) {
         if (index < 0)
             getProfileData(tmpCurrentProfileName, tmpCurrentProfilePath);
-        qCritical() << "onRemoveActionByCoordinates" << "配置文件数据为空";
+        qCritical() << "onRemoveActionByCoordinates" << "The scene data is empty";
         return false;
     }
     return modifyLoadedProfile(tmpCurrentProfileName, tmpCurrentProfilePath, "onRemoveActionByCoordinates",

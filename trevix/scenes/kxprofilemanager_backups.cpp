@@ -165,32 +165,32 @@ void KXProfileManager::restoreBackup3(QString manifestPath)
     if (QFileInfo::exists(manifestPath)) {
         if (isValidManifestFile(manifestPath))
             return;
-        qWarning() << "restoreBackup3" << "当前 profile 文件无效，尝试从备份恢复:" << manifestPath;
+        qWarning() << "restoreBackup3" << "The scene manifest is invalid; restoring it from a backup:" << manifestPath;
         const QString backup = latestValidBackup(backupA, backupB);
         if (backup.isEmpty()) {
-            qCritical() << "restoreBackup3" << "没有找到有效的 profile 备份:" << backupA << backupB;
+            qCritical() << "restoreBackup3" << "No valid scene manifest backup found:" << backupA << backupB;
             return;
         }
         if (!keepUnreadableManifest(manifestPath))
             return;
         if (Utilities::copyFileToPath(backup, manifestPath, true)) {
             emit sigProfileRestored(manifestPath, backup);
-            qWarning() << "profile 恢复成功:" << backup << "->" << manifestPath;
+            qWarning() << "Scene manifest restored:" << backup << "->" << manifestPath;
         } else {
-            qCritical() << "restoreBackup3" << "从备份恢复 profile 失败:" << backup << "->" << manifestPath;
+            qCritical() << "restoreBackup3" << "Restoring the scene manifest from a backup failed:" << backup << "->" << manifestPath;
         }
         return;
     }
     const QString backup = latestValidBackup(backupA, backupB);
     if (backup.isEmpty()) {
-        qCritical() << "restoreBackup3" << "profile 不存在，并且没有有效备份文件:" << manifestPath;
+        qCritical() << "restoreBackup3" << "The scene manifest is missing and there is no valid backup:" << manifestPath;
         return;
     }
-    qWarning() << "restoreBackup3" << "profile 文件不存在，从备份恢复:" << backup << "->" << manifestPath;
+    qWarning() << "restoreBackup3" << "The scene manifest is missing; restoring it from a backup:" << backup << "->" << manifestPath;
     if (Utilities::copyFileToPath(backup, manifestPath, true))
         emit sigProfileRestored(manifestPath, backup);
     else
-        qCritical() << "restoreBackup3" << "恢复 profile 失败:" << backup << "->" << manifestPath;
+        qCritical() << "restoreBackup3" << "Restoring the scene manifest failed:" << backup << "->" << manifestPath;
 }
 
 // ---- Backup runs

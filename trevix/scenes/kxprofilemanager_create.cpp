@@ -131,7 +131,7 @@ ProfileData KXProfileManager::createBtnProfile(const QString &deviceUUID, const 
         return ProfileData();
     const QString manifestPath = folderPath + QStringLiteral("/manifest.json");
     if (QFileInfo::exists(manifestPath)) {
-        qCritical() << "文件已经存在：" << manifestPath;
+        qCritical() << "The file exists already:" << manifestPath;
         ProfileData profile(name, folderPath, manifestPath, readProfile(manifestPath), QString(), QString(), QString(),
                             QString(), QString(), QString(), QString(), 0);
         if (!profile.manifest.isEmpty())

@@ -202,7 +202,7 @@ bool KXProfileManager::exportProfile(const QString &sourceFolder, const QString 
 bool KXProfileManager::startImport(const QString &archivePath, bool currentDeviceImport, bool downloadImport)
 {
     if (archivePath.isEmpty()) {
-        qCritical() << "需要导入的配置文件路径为空";
+        qCritical() << "The path of the scene to import is empty";
         return false;
     }
     if (!QFileInfo::exists(archivePath) || !acceptedSuffix(archivePath, currentDeviceImport))

@@ -69,7 +69,7 @@ ProfileData KXProfileManager::createFolderActionProfile(const QString &deviceUUI
 {
     if (mainFolderName.isEmpty() || !SceneFolders::hasSceneSuffix(mainFolderName)
         || mainFolderName.contains(QLatin1Char('/')) || mainFolderName.contains(QLatin1Char('\\'))) {
-        qCritical() << "配置文件夹路径为空的！";
+        qCritical() << "The scene folder path is empty";
         return ProfileData();
     }
     const QString profilesDir = SceneFolders::native(Utilities::getTrevixProfilePath() + QLatin1Char('/') + mainFolderName

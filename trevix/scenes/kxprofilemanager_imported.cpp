@@ -67,7 +67,7 @@ ProfileData KXProfileManager::loadImportedProfile(const QString &folderName)
 {
     if (folderName.isEmpty() || !SceneFolders::hasSceneSuffix(folderName) || folderName.contains(QLatin1Char('/'))
         || folderName.contains(QLatin1Char('\\'))) {
-        qCritical() << "无法识别当前配置文件";
+        qCritical() << "The current scene manifest is not recognised";
         return ProfileData();
     }
     const QString folderPath = SceneFolders::native(Utilities::getTrevixProfilePath() + QLatin1Char('/') + folderName);
@@ -131,7 +131,7 @@ ProfileData KXProfileManager::loadImportedFolderActionProfile(const QString &mai
     if (!SceneFolders::hasSceneSuffix(mainFolderName) || mainFolderName.contains(QLatin1Char('/'))
         || mainFolderName.contains(QLatin1Char('\\')) || source.isEmpty() || target.isEmpty()
         || !SceneFolders::isStrictlyInside(source, profiles) || !SceneFolders::isStrictlyInside(target, profiles)) {
-        qCritical() << "无法识别当前配置文件";
+        qCritical() << "The current scene manifest is not recognised";
         return ProfileData();
     }
     if (!Utilities::copyDirectoryFiles(source, target, true))

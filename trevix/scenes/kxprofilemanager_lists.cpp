@@ -65,7 +65,7 @@ void KXProfileManager::insertManifestProfileName(const ProfileInformation &profi
 {
     QList<ProfileInformation> &list = m_manifestProfileNames[profile.DeviceUUID];
     if (indexIn(list, profile) >= 0) {
-        qCritical() << "insertManifestProfileName" << "已存在相同配置文件";
+        qCritical() << "insertManifestProfileName" << "A scene of that name exists already";
         return;
     }
     list.append(profile);

@@ -39,7 +39,7 @@ bool isLoadableName(const QString &name)
 
 void reportUnrecognised()
 {
-    qCritical() << "无法识别当前配置文件";
+    qCritical() << "The current scene manifest is not recognised";
 }
 
 } // namespace

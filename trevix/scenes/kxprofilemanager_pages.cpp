@@ -122,7 +122,7 @@ bool pageCreationAllowed(const char *operation, const QString &deviceUUID, const
         return false;
     if (!SceneFolders::hasSceneSuffix(mainFolderName) || mainFolderName.contains(QLatin1Char('/'))
         || mainFolderName.contains(QLatin1Char('\\'))) {
-        qCritical() << "主配置文件夹为空的！";
+        qCritical() << "The main scene folder is empty";
         return false;
     }
     const QString profilesDir =

@@ -237,9 +237,7 @@ bool TolvaneShowWidget::acceptsActionDrag(const QMimeData *mime, QObject *source
                                                         ActionPlacementRules::PageActions::PreviousNext)) {
         if (qobject_cast<QDrag *>(source))
             QDrag::cancel();
-        showWarning(LanguageUtilities::text("Tips", QStringLiteral("提示")),
-                    LanguageUtilities::text("Conditions not met; there's only one page, this plugin cannot be added!",
-                                            QStringLiteral("条件不符合，当前只有一页，不能添加此插件！")));
+        showWarning(LanguageUtilities::text("Tips", QStringLiteral("提示")), ActionPlacementRules::ruleNotMetText(action));
     }
     return true;
 }

@@ -173,7 +173,7 @@ void KXGifOrPictureLabel::onUpOrDelete(QListWidgetItem *item)
     if (slot < 0)
         return;
     if (!slotPath(slot).isEmpty()) {
-        if (QMessageBox::question(this, screenText("DeleteConfirm", "Delete Confirm"), screenText("DeleteTips", "sure"),
+        if (QMessageBox::question(this, screenText("DeleteConfirm", "Delete Picture"), screenText("DeleteTips", "Remove the picture from this slot?"),
                                   QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton)
             == QMessageBox::Yes)
             removeSlot(slot);

@@ -40,7 +40,7 @@ void KXSetting::checkForUpdates()
 
 void KXSetting::updateFirmware()
 {
-    qInfo().noquote() << "updateFirmware" << "点击更新固件按键";
+    qInfo().noquote() << "updateFirmware" << "Update firmware clicked";
     if (!m_currentDevice) {
         cannotUpdate("UnKnowDevice", QStringLiteral("未知的设备"));
         return;
@@ -68,7 +68,7 @@ void KXSetting::switchLanguage(int index)
     if (KXCoreConfiguration::getSoftwareUUID() == QLatin1String("VENTIK-ONE")) {
         if (CustomMessageBox::showInformation(texts, nullptr, title, text, QMessageBox::Ok | QMessageBox::Cancel)
             == QMessageBox::Ok) {
-            qInfo().noquote() << "switchLanguage 保存所选语言";
+            qInfo().noquote() << "switchLanguage: saving the chosen language";
             Utilities::saveLanguage(index);
             m_languageIndex = index;
             emit sigRestartApplication();
@@ -155,7 +155,7 @@ void KXSetting::ResetCurrentDev()
             QMessageBox::Ok)
         != QMessageBox::Ok)
         return;
-    qInfo().noquote() << "ResetCurrentDev 重置当前设备数据";
+    qInfo().noquote() << "ResetCurrentDev: resetting the current device's data";
     const QString folder = QDir::toNativeSeparators(
         QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/profiles"));
     // Only the scene folders directly inside "profiles" whose manifest names this device.
@@ -184,6 +184,6 @@ void KXSetting::resetApplicationData()
             buttons)
         != QMessageBox::Ok)
         return;
-    qInfo().noquote() << "resetApplicationData 重置数据";
+    qInfo().noquote() << "resetApplicationData: resetting all data";
     emit sigResetApplicationData();
 }

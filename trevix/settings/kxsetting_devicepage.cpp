@@ -216,7 +216,7 @@ void KXSetting::buildDevicePage()
             content->addWidget(row);
 
     QLabel *sensitivityLabel = new QLabel(
-        LanguageUtilities::text("KeySensitivity", QStringLiteral("按键灵敏度")) + QStringLiteral("："), page);
+        LanguageUtilities::withColon(LanguageUtilities::text("KeySensitivity", QStringLiteral("按键灵敏度"))), page);
     m_keySensitivityLabel = sensitivityLabel;
     m_keySensitivityComboBox = combo({LanguageUtilities::text("ExtremelyHigh", QStringLiteral("极高")),
                                       LanguageUtilities::text("High", QStringLiteral("高")),

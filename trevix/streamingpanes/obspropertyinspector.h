@@ -143,6 +143,10 @@ private:
 
     void connectClient();
     void buildPane();
+    // Whether OBS's scene list (as last reported) holds the scene.
+    bool hasScene(const QString &sceneName) const;
+    // Shows the warning mark on every shown key of the action with these settings.
+    void alertKeysOf(const QString &actionUUID, const QJsonObject &settings);
     void buildConnectWindow();
     void startFromStoredSettings();
     void onConnectClicked();

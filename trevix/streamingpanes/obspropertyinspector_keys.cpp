@@ -5,6 +5,10 @@
 #include "streamingpanes/obsactionids.h"
 
 #include <QDateTime>
+#include <QJsonArray>
+#include <QtDebug>
+
+#include <algorithm>
 #include <QDir>
 #include <QStandardPaths>
 
@@ -28,7 +32,14 @@ void OBSPropertyInspector::keyDown(const QString &actionUUID, const QJsonObject 
     } else if (actionUUID == kTransition) {
         m_client->triggerStudioModeTransition(empty);
     } else if (actionUUID == kScene) {
-        m_client->setCurrentProgramScene(settings.value(QStringLiteral("scene")).toString(), empty);
+        const QString scene = settings.value(QStringLiteral("scene")).toString();
+        if (m_connected && !hasScene(scene)) {
+            // OBS would answer with an error nobody sees: the key shows its warning mark.
+            qWarning().noquote() << "OBS Studio has no scene" << scene << "(removed or renamed); the key does nothing";
+            alertKeysOf(actionUUID, settings);
+            return;
+        }
+        m_client->setCurrentProgramScene(scene, empty);
     } else if (actionUUID == kSource) {
         const QString scene = settings.value(QStringLiteral("scene")).toString();
         const OBSSceneItem item = m_scenes.sceneItem(scene, settings.value(QStringLiteral("sourceId")).toString());
@@ -41,6 +52,27 @@ void OBSPropertyInspector::keyDown(const QString &actionUUID, const QJsonObject 
 }
 
 void OBSPropertyInspector::keyUp(const QString &, const QJsonObject &, bool) {}
+
+bool OBSPropertyInspector::hasScene(const QString &sceneName) const
+{
+    const QJsonArray scenes = m_scenes.scenes();
+    return std::any_of(scenes.begin(), scenes.end(), [&](const QJsonValue &scene) {
+        return scene.toObject().value(QStringLiteral("sceneName")).toString() == sceneName;
+    });
+}
+
+void OBSPropertyInspector::alertKeysOf(const QString &actionUUID, const QJsonObject &settings)
+{
+    QStringList contexts;
+    {
+        QMutexLocker locker(&m_listMutex);
+        for (const VisibleKey &key : std::as_const(m_visibleKeys))
+            if (key.actionId == actionUUID && key.settings == settings)
+                contexts << key.context;
+    }
+    for (const QString &context : std::as_const(contexts))
+        emit sigShowAlert(context);
+}
 
 QString OBSPropertyInspector::screenshotPath()
 {

@@ -340,7 +340,13 @@ void OBSPropertyInspector::onConnectStateChanged(bool isConnected)
     emit sigConnectionStateChanges(isConnected);
 }
 
-void OBSPropertyInspector::onError(const QString &errorString) { showTip(errorString); }
+void OBSPropertyInspector::onError(const QString &errorString)
+{
+    showTip(errorString);
+    // The pane says why there is no connection, not only that there is none.
+    if (!m_connected)
+        m_connectStatusLabel->setText(errorString);
+}
 
 void OBSPropertyInspector::onRequestFailed(const QString &requestId, const QString &, int, const QString &)
 {

@@ -98,7 +98,7 @@ HidUpgrader::Callbacks BurnRunner::resetCallbacks() const
 
 void BurnRunner::IsHidWriteMode(bool &ok, bool switched, const QString &firmwareFile, const QString &)
 {
-    qDebug().noquote() << "当前烧录的固件程序为: " << firmwareFile;
+    qDebug().noquote() << "Firmware being written: " << firmwareFile;
     if (!switched) {
         qDebug() << "try to bootloader err";
         log(QStringLiteral("try to bootloader err."));
@@ -180,7 +180,7 @@ int BurnRunner::RunProcess(const QString &program, const QString &firmwareFile)
     request.skippedPartitions = m_options.skippedPartitions;
     request.vendorResultChecks = m_options.vendorResultChecks;
     const UsbUpgrader::Result result = m_hooks.usbBurn(request, burnCallbacks());
-    qDebug().noquote() << QStringLiteral("[BUILTINUPG] %1: %2；已开始设备写入=%3").arg(result.code, result.message).arg(result.writeStarted ? 1 : 0);
+    qDebug().noquote() << QStringLiteral("[BUILTINUPG] %1: %2; device writing started=%3").arg(result.code, result.message).arg(result.writeStarted ? 1 : 0);
     log(QStringLiteral("[BUILTINUPG] %1: %2").arg(result.code, result.message));
     lastBurnSucceeded = result.success;
     if (result.success) {

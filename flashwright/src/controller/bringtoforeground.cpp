@@ -105,11 +105,11 @@ bringToForeground::bringToForeground(QWidget *parent, bool lubrec, bool trevix, 
     connect(stepWatcher, &QFutureWatcher<void>::finished, this, &bringToForeground::onStepFinished);
 
     const QDir downloadFolder(FlashwrightPaths::downloadTempDirectoryPath());
-    qDebug() << "固件下载临时目录:" << downloadFolder.path();
+    qDebug() << "Firmware download folder:" << downloadFolder.path();
     for (const char *name : {"dev.img", "dev.bin", "dev.jn"})
         QFile::remove(downloadFolder.filePath(QString::fromLatin1(name)));
 
-    qDebug() << "当前进程所在文件夹路径:" << env.applicationFolder;
+    qDebug() << "Program folder:" << env.applicationFolder;
     flasherPath = env.applicationFolder + QStringLiteral("/Burnlet");
     hidFlasherPath = env.applicationFolder + QStringLiteral("/BurnletHid");
 
@@ -270,7 +270,7 @@ void bringToForeground::onSetPVIDState(const QString &text)
 {
     if (upgradeMethodLabel)
         upgradeMethodLabel->setText(text);
-    qDebug() << "当前设置的文本内容为: " << text;
+    qDebug() << "Text set: " << text;
 }
 
 void bringToForeground::AppendLog(TextWindow *window, const QString &text)

@@ -258,6 +258,8 @@ private:
     void fillWriteTypeBox();
     void applyReducedFace();
     QString noticeText() const;
+    // The reduced face's notice, again after each device scan (it names what was found).
+    void refreshLaunchNotice();
     bool startLibraries();
 
     ControllerEnvironment env;

@@ -41,6 +41,7 @@ void bringToForeground::refreshConnectedDevices()
     selectorRefilling = false;
     detectedDevices = devices;
     deviceDiscovery->updateAfterScan(*this, devices);
+    refreshLaunchNotice();
 }
 
 void bringToForeground::reportConfigurationError()

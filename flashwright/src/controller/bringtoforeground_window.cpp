@@ -90,7 +90,8 @@ void bringToForeground::InitTabWidgetLayoutAndconnectTypeLabelUI()
     devicePicturePage->setAutoFillBackground(true);
     tabWidget->addTab(devicePicturePage, flashwrightText("Flash the image", QStringLiteral("烧写镜像")));
 
-    connectTypeLabel = fixedLabel(flashwrightText("ConnectType", QStringLiteral("连接方式:")), 60, 27);
+    // Wide enough for the longest caption of the languages ("Language:").
+    connectTypeLabel = fixedLabel(flashwrightText("ConnectType", QStringLiteral("连接方式:")), 72, 27);
 }
 
 void bringToForeground::InitUseWirteType()
@@ -137,12 +138,12 @@ void bringToForeground::InitDefault1Layout()
     auto *leftColumn = column(Qt::AlignTop, QMargins(15, 15, 0, 0), 7);
     leftColumn->addLayout(rowWith(Qt::AlignTop, {connectTypeLabel, writeTypeBox}));
 
-    languageLabel = fixedLabel(flashwrightText("Language", QStringLiteral("语言:")), 60, 27);
+    languageLabel = fixedLabel(flashwrightText("Language", QStringLiteral("语言:")), 72, 27);
     languageBox = fixedComboBox(100, 27);
     InitLanguageComboBoxUI();
     leftColumn->addLayout(rowWith(Qt::AlignTop, {languageLabel, languageBox}));
 
-    deviceLabel = fixedLabel(flashwrightText("Device", QStringLiteral("设备:")), 60, 27);
+    deviceLabel = fixedLabel(flashwrightText("Device", QStringLiteral("设备:")), 72, 27);
     deviceSelector = fixedComboBox(160, 27);
     deviceSelector->view()->setMinimumWidth(220);
     deviceSelector->addItem(flashwrightText("No device", QStringLiteral("未检测到")));
@@ -173,6 +174,15 @@ void bringToForeground::InitDefault1Layout()
     noticeColumn->addLayout(noticeRow);
     upgradeMethodLabel = fixedLabel(flashwrightText("UpgradeMethod", QStringLiteral("    升级方式:")), 280, 50);
     noticeColumn->addWidget(upgradeMethodLabel);
+    // The caption names the method the connection box holds, unless the device's profile
+    // chose it (refreshUpgradeMethodUi writes that one).
+    const auto showChosenMethod = [this] {
+        if (!writeTypeBox->property("profileManagedMethod").toBool())
+            upgradeMethodLabel->setText(flashwrightText("UpgradeMethod", QStringLiteral("    升级方式:")) + QLatin1Char(' ')
+                                        + writeTypeBox->currentText());
+    };
+    connect(writeTypeBox, &QComboBox::currentTextChanged, this, showChosenMethod);
+    showChosenMethod();
 
     // Partition column.
     // The fixed columns to the left leave the partition column less room than a left margin
@@ -316,17 +326,23 @@ void bringToForeground::ApplyStartButtonStyle()
 {
     if (!startButton)
         return;
+    // The pictures carry the caption; without a device to upgrade the button is grey and
+    // shows the caption itself, so it does not look ready.
+    startButton->setText(flashwrightText("UpgradeButton", QStringLiteral("升级")));
+    const QString disabled = QStringLiteral(
+        "QPushButton { color: transparent; }QPushButton:disabled { background-image: none; background-color: "
+        "rgb(180, 180, 180); border-radius: 8px; color: white; font-weight: bold; }");
     const QString current = LanguageUtilities::instance()->languageString();
     if (current == QLatin1String("zh_CN") || current == QLatin1String("zh_HK")) {
         startButton->setStyleSheet(QStringLiteral(
             "QPushButton {    border: none;    background-image: url(:/images/Button.png);}QPushButton:hover {    "
             "background-image: url(:/images/IsButton.png);}QPushButton:pressed {    background-image: "
-            "url(:/images/ClickButton.png);}"));
+            "url(:/images/ClickButton.png);}") + disabled);
     } else {
         startButton->setStyleSheet(QStringLiteral(
             "QPushButton {    border: none;    background-image: url(:/images/ENButton.png);}QPushButton:hover {    "
             "background-image: url(:/images/ENIsButton.png);}QPushButton:pressed {    background-image: "
-            "url(:/images/ENClickButton.png);}"));
+            "url(:/images/ENClickButton.png);}") + disabled);
     }
 }
 
@@ -362,7 +378,7 @@ void bringToForeground::refreshUpgradeMethodUi()
         writeTypeBox->setToolTip(QString());
         writeTypeBox->setProperty("profileManagedMethod", false);
         if (upgradeMethodLabel)
-            upgradeMethodLabel->setText(methodCaption);
+            upgradeMethodLabel->setText(methodCaption + QLatin1Char(' ') + writeTypeBox->currentText());
     }
 
     if (iapCheckBox) {
@@ -396,6 +412,10 @@ void bringToForeground::refreshUpgradeMethodUi()
 
 QString bringToForeground::noticeText() const
 {
+    // Started by the app for a device: "being upgraded" only once the device is there.
+    if (isLaunchMode() && detectedDevices.isEmpty() && !bootloaderFound)
+        return flashwrightText("WaitingForDevice",
+                               QStringLiteral("正在查找要升级的设备，请确认设备已连接。"));
     if (isLaunchMode())
         return flashwrightText("MustKnow_arouse", QStringLiteral("正在为设备升级固件，升级完成前请勿断开设备。"));
     return flashwrightText("MustKnow",
@@ -413,7 +433,13 @@ void bringToForeground::applyReducedFace()
     if (!ruleColumn->isEmpty())
         ruleColumn->itemAt(0)->layout()->setContentsMargins(200, 50, 0, 0);
     noticeLabel->setFixedSize(480, 250);
-    noticeLabel->setText(noticeText() + QLatin1Char('\n') + flashwrightText("Tips1", kTips1Default));
+    refreshLaunchNotice();
+}
+
+void bringToForeground::refreshLaunchNotice()
+{
+    if (noticeLabel && isLaunchMode())
+        noticeLabel->setText(noticeText() + QLatin1Char('\n') + flashwrightText("Tips1", kTips1Default));
 }
 
 void bringToForeground::InitCheckConnectTimer_textWindow_globalPos()
@@ -440,9 +466,9 @@ void bringToForeground::InitDefaultImagePath(const QString &appDir)
     if (dir.exists()) {
         images = dir.entryList({QStringLiteral("*.img")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
         for (const QString &name : std::as_const(images))
-            qDebug() << "文件路径：" << dir.absoluteFilePath(name);
+            qDebug() << "File path:" << dir.absoluteFilePath(name);
     } else {
-        qDebug() << "指定的路径无效!";
+        qDebug() << "The path given is not valid";
     }
     emit sigAppendLog(logWindow, images.isEmpty() ? QStringLiteral("not find default img file!")
                                                   : QStringLiteral("find default img file"));
@@ -469,11 +495,11 @@ void bringToForeground::chooseLocalImage()
     const bool accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
     saveLastDir(dialog.directory().absolutePath());
     if (!accepted) {
-        qDebug() << "未选择文件";
+        qDebug() << "No file chosen";
         return;
     }
     firmwareImagePath = dialog.selectedFiles().first();
-    qDebug() << "选择的文件:" << firmwareImagePath;
+    qDebug() << "File chosen:" << firmwareImagePath;
     imagePathField->setText(firmwareImagePath);
 }
 
@@ -537,7 +563,7 @@ void bringToForeground::showWarningDialog(const QString &text, QWidget *parent)
 {
     if (hidden)
         return;
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("警告"), text, QMessageBox::Ok, parent);
+    QMessageBox box(QMessageBox::Warning, flashwrightText("Warning", QStringLiteral("警告")), text, QMessageBox::Ok, parent);
     box.setDefaultButton(QMessageBox::Ok);
     box.exec();
 }

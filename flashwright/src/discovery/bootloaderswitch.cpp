@@ -115,7 +115,7 @@ bool BootloaderSwitch::tryToBootloader(const Target &target, DuoHandle &duo)
     const QString &model = target.model;
     if (model.isEmpty()) {
         m_log(QStringLiteral("return becu no pvid!"));
-        qDebug().noquote() << "无pvid";
+        qDebug().noquote() << "no VID/PID";
         return false;
     }
     if (listsInterfaces(model))
@@ -209,17 +209,17 @@ bool BootloaderSwitch::tryToBootloader(const Target &target, DuoHandle &duo)
     int duoKind = 2;
     if (!target.hidPath.isEmpty()) {
         duoKind = 3;
-        qDebug().noquote() << "当前执行指定设备升级程序" << target.hidPath;
+        qDebug().noquote() << "Upgrading the chosen device" << target.hidPath;
     } else if (target.duoDevice) {
         duoKind = 1;
-        qDebug().noquote() << "当前执行多设备升级程序" << QString::fromUtf8(duo.path);
+        qDebug().noquote() << "Upgrading several devices" << QString::fromUtf8(duo.path);
         if (!duo.handle) {
             m_log(QStringLiteral("Duo device HID handle is not available."));
             return false;
         }
         writeTo = duo.handle.get();
     } else {
-        qDebug().noquote() << "当前执行普通设备升级程序(多为副屏设备)";
+        qDebug().noquote() << "Upgrading a plain device (mostly secondary screens)";
     }
     const int result = writeTo->write(report.bytes);
     const QString error = result == -1 ? writeTo->errorText() : QString();

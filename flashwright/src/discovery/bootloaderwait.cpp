@@ -134,7 +134,7 @@ void BootloaderWait::logUsbListing(const FrozenUpgradeTarget &target, qint64 ela
     if (!session || error < 0) {
         if (last != QLatin1String("枚举失败")) {
             last = QStringLiteral("枚举失败");
-            qWarning() << "VarnokPro USB 枚举失败:" << error;
+            qWarning() << "VarnokPro USB enumeration failed:" << error;
             m_log(QStringLiteral("VarnokPro USB 枚举失败：%1").arg(error));
         }
         return;

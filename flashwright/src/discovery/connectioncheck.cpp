@@ -171,7 +171,7 @@ void ConnectionCheck::findDevices()
             continue;
         std::unique_ptr<HidDeviceHandle> handle = m_access.hidOpen(entry.path);
         if (!handle) {
-            qDebug().noquote() << (firstGroup ? "打开设备失败: " : "打开多设备失败") << model << wanted << path;
+            qDebug().noquote() << (firstGroup ? "Opening the device failed: " : "Opening the devices failed") << model << wanted << path;
             continue;
         }
         m_controller.duo.handle = std::move(handle);
@@ -214,7 +214,7 @@ void ConnectionCheck::UpDateConnectAndTitle()
     gIsFindIapBootloader = false;
     int count = 0;
     const bool hasBootloader = CheckUSBConnect_HasBootloader(count);
-    qDebug().noquote() << "当前检查到链接设备有: " << c.selectedProfile.name << hasBootloader << count;
+    qDebug().noquote() << "Connected devices found: " << c.selectedProfile.name << hasBootloader << count;
     if (hasBootloader) {
         c.bootloaderFound = true;
         log(QStringLiteral("Find Bootloader Dev.!!, bootloader Count: %1").arg(count));
@@ -242,7 +242,7 @@ void ConnectionCheck::UpDateConnectAndTitle()
         c.selectedProfile.method = SupportedDeviceRow::Burn;
     }
     const QString name = c.selectedProfile.name;
-    qDebug().noquote() << "当前需要查找到设备名字为: " << name;
+    qDebug().noquote() << "Looking for the device named: " << name;
     ControlDeviceList list(c.controlDeviceListPath(), [this](const QString &text) { log(text); });
     const bool listed = list.isModelOn(name);
     if (listed && !name.isEmpty())

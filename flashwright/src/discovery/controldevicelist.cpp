@@ -44,7 +44,7 @@ bool ControlDeviceList::parseDevices(const QByteArray &json, const QString &mode
         const QJsonObject entry = value.toObject();
         const QString id = entry.value(QStringLiteral("id")).toString();
         if (id == model) {
-            qDebug().noquote() << "查找到设备: " + id;
+            qDebug().noquote() << "Device found: " + id;
             m_log(QStringLiteral("Find dev for json dev: ") + id);
             return entry.value(QStringLiteral("is_on")).toBool(false);
         }

@@ -265,8 +265,13 @@ void FlashwrightDiscovery::refreshSelectedDeviceStatus(bringToForeground &contro
         if (auto *dialog = qobject_cast<IAPUpDate *>(controller.iapDialog.data()))
             dialog->DefaultUsbProfileChose();
     }
-    if (controller.deviceCheckRunning && controller.startButton)
+    if (controller.deviceCheckRunning && controller.startButton) {
         controller.startButton->setEnabled(selected);
+        // Hovering the grey button says what it waits for.
+        controller.startButton->setToolTip(selected ? QString()
+                                                    : flashwrightText("NoDeviceToUpgrade",
+                                                                      QStringLiteral("未发现可升级的设备，请连接设备后重试。")));
+    }
 }
 
 bool FlashwrightDiscovery::hasUnselectedBootloader(const bringToForeground &controller)

@@ -58,7 +58,7 @@ void FileDownloader::start()
         if (m_existingBytes > 0) {
             m_bytesReceived = m_existingBytes;
             if (m_existingBytes + m_startOffset >= m_endOffset) {
-                qDebug() << "下载已完成";
+                qDebug() << "Download complete";
                 m_state = Done;
                 return;
             }

@@ -54,7 +54,7 @@ QByteArray GetUrlFromHttps::fetchRaw(int timeoutMs, Failure *failure)
         reply->abort();
     } else {
         body = reply->readAll();
-        qDebug() << "当前获取到数据: " << body.size();
+        qDebug() << "Data received: " << body.size();
     }
     // The manager is gone with this call: the reply goes with it, not later.
     delete reply;
@@ -77,7 +77,7 @@ QJsonDocument GetUrlFromHttps::fetchJson(int timeoutMs)
 
 QString GetUrlFromHttps::fetchCurrentDownloadUrl(const QString &documentUrl, const QString &key, int timeoutMs)
 {
-    qDebug() << "当前调用一次GetUrlFromHttps::fetchCurrentDownloadUrl 方法" << documentUrl << key;
+    qDebug() << "GetUrlFromHttps::fetchCurrentDownloadUrl called" << documentUrl << key;
     if (documentUrl.isEmpty())
         return QString();
     m_url = QUrl(documentUrl);

@@ -121,7 +121,7 @@ bool ThreadFileDownloader::TestDownload(int segments)
         return false;
     }
     label("Current Status: Preparing download task...", QStringLiteral("准备下载"));
-    qDebug() << "准备下载任务...";
+    qDebug() << "Preparing the download...";
     log(QStringLiteral("Begin To Downloader Json: ") + url);
     if (url.isEmpty()) {
         label("Current Status: Error 1", QStringLiteral("下载失败"));

@@ -82,6 +82,8 @@ public:
     QLineEdit *appStartAddressEdit = nullptr;
     QCheckBox *crcVerifyCheck = nullptr;
     QLabel *portNameLabel = nullptr;
+    // The firmware file to write; empty: the one the main window chose.
+    QLineEdit *firmwareFileEdit = nullptr;
 
     bool isNativeIapRunning() const { return m_nativeIapRunning; }
     QPushButton *startButton() const { return IAPbtnStart_; }

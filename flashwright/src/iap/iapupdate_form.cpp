@@ -9,6 +9,8 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDebug>
+#include <QDir>
+#include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -37,7 +39,7 @@ void IAPUpDate::buildForm()
         QMessageBox::information(this, title, text, QMessageBox::Ok);
     };
 
-    setWindowTitle(translated(QStringLiteral("IAP UpDate"), QStringLiteral("IAP UpDate")));
+    setWindowTitle(translated(QStringLiteral("IAP Upgrade"), QStringLiteral("IAP Upgrade")));
     if (m_mainWindow)
         connect(this, &IAPUpDate::sigAppendLog, m_mainWindow, &bringToForeground::AppendLog, Qt::QueuedConnection);
     connect(this, &IAPUpDate::sigStartClicked, this, &IAPUpDate::onStartClicked);
@@ -58,8 +60,7 @@ void IAPUpDate::buildForm()
     IAPbtnStart_ = new QPushButton(translated(QStringLiteral("Download"), QStringLiteral("Download")), this);
 
     appStartAddressEdit->setText(defaultAppStartAddress(productId, vendorId));
-    emit sigAppendLog(m_logWindow, translated(QStringLiteral("当前升级IAP设备pid vid分别为: %1 : %2， 升级的地址是: %3"),
-                                              QStringLiteral("当前升级IAP设备pid vid分别为: %1 : %2， 升级的地址是: %3"))
+    emit sigAppendLog(m_logWindow, QStringLiteral("IAP device PID %1, VID %2; application start address %3")
                                        .arg(productId)
                                        .arg(vendorId)
                                        .arg(appStartAddressEdit->text()));
@@ -74,6 +75,19 @@ void IAPUpDate::buildForm()
     form->addRow(QStringLiteral("Address(0x): "), addressEdit);
     form->addRow(QStringLiteral("App Start Address(0x): "), appStartAddressEdit);
     form->addRow(QStringLiteral("CRC Verify after download: "), crcVerifyCheck);
+    firmwareFileEdit = new QLineEdit(this);
+    firmwareFileEdit->setPlaceholderText(QStringLiteral("Firmware file (*.bin)"));
+    auto *browse = new QPushButton(translated(QStringLiteral("Browse..."), QStringLiteral("Browse...")), this);
+    connect(browse, &QPushButton::clicked, this, [this] {
+        const QString file = QFileDialog::getOpenFileName(this, translated(QStringLiteral("Choose Firmware"), QStringLiteral("Choose Firmware")),
+                                                          firmwareFileEdit->text(), QStringLiteral("Firmware (*.bin)"));
+        if (!file.isEmpty())
+            firmwareFileEdit->setText(QDir::toNativeSeparators(file));
+    });
+    auto *fileRow = new QHBoxLayout;
+    fileRow->addWidget(firmwareFileEdit, 1);
+    fileRow->addWidget(browse);
+    form->addRow(QStringLiteral("Firmware File: "), fileRow);
     auto *buttonRow = new QHBoxLayout;
     buttonRow->addStretch();
     buttonRow->addWidget(IAPbtnStart_);
@@ -83,6 +97,8 @@ void IAPUpDate::buildForm()
     connect(IAPbtnStart_, &QPushButton::clicked, this, &IAPUpDate::onStartClicked);
 
     connect(portTypeBox, &QComboBox::currentIndexChanged, this, &IAPUpDate::onPortTypeChanged);
+    // USB is the one port the native IAP writes through.
+    portTypeBox->setCurrentText(QStringLiteral("USB"));
     onPortTypeChanged(portTypeBox->currentIndex());
 }
 
@@ -96,6 +112,7 @@ void IAPUpDate::onPortTypeChanged(int index)
         addressEdit->setEnabled(false);
         crcVerifyCheck->setEnabled(false);
         baudRateBox->addItems(m_usartRates);
+        baudRateBox->setCurrentText(QStringLiteral("115200"));
     } else if (type == QLatin1String("USB")) {
         portNameLabel->setText(translated(QStringLiteral("USB Device: "), QStringLiteral("USB Device: ")));
         addressEdit->setEnabled(false);

@@ -58,6 +58,8 @@ void IAPUpDate::onStartClicked()
         }
         firmware = QDir::toNativeSeparators(m_mainWindow->firmwareImagePath);
     }
+    if (firmwareFileEdit && !firmwareFileEdit->text().trimmed().isEmpty())
+        firmware = QDir::toNativeSeparators(firmwareFileEdit->text().trimmed());
     QString report;
     const IAPArgs args = GetIAPData(firmware, report);
     qDebug().noquote() << "IAPData: " << report;
@@ -78,7 +80,8 @@ bool IAPUpDate::startIap(IAPArgs args)
         return false;
     }
     if (!args.firmwareFile.endsWith(QLatin1String(".bin"), Qt::CaseInsensitive)) {
-        refuse(QStringLiteral("UpDateFile is not .bin.!"), QStringLiteral("u are not chose update file.!"));
+        refuse(QStringLiteral("The firmware file is not a .bin file: ") + args.firmwareFile,
+               QStringLiteral("Choose a firmware file (.bin) to write."));
         return false;
     }
     args.portType = portTypeBox->currentText();

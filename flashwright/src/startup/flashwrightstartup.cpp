@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QJsonObject>
 #include <QLocale>
+#include <QLoggingCategory>
 #include <QMessageBox>
 
 #include <csignal>
@@ -60,6 +61,9 @@ int run(int argc, char **argv)
     std::signal(SIGPIPE, SIG_IGN);
     if (checkAndApplyRunParams::isHiddenRequest(commandLineArguments(argc, argv)))
         suppressDiagnosticOutput();
+    // Debug lines (device scans, protocol steps) only when asked for: FLASHWRIGHT_DEBUG=1.
+    if (qEnvironmentVariableIntValue("FLASHWRIGHT_DEBUG") == 0)
+        QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
 
     ControllerEnvironment environment;
     environment.systemLocaleName = userLocaleName();

@@ -97,6 +97,11 @@ void FlashwrightUpgradeStarter::startUpgrade(bringToForeground &c)
         upgradeLog(c, QStringLiteral("click UpdateBtn ERROR - Not Check Dev!"));
         c.finishTerminalUpgrade(false, QStringLiteral("NO_DEVICE"), QStringLiteral("No upgradeable device was detected."));
         c.scheduleHiddenTerminalExit(2);
+        // The window says why nothing happens (a hidden run reports through its lines).
+        if (!c.hidden)
+            c.showWarningDialog(flashwrightText("NoDeviceToUpgrade",
+                                                QStringLiteral("未发现可升级的设备，请连接设备后重试。")),
+                                &c);
         return;
     }
     emit c.sigSetprogressBarValue(0);

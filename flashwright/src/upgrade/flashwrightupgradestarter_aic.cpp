@@ -28,10 +28,10 @@ QString writeTypeStatus(int writeType)
 {
     const QString label = flashwrightText("UpgradeMethod", QStringLiteral("    升级方式:"));
     if (writeType == 1)
-        return label + QStringLiteral("USB, VPID:%1 %2").arg(kUsbBootloaderVid, 0, 16).arg(kUsbBootloaderPid, 0, 16);
+        return label + QStringLiteral(" USB, VID/PID: %1 %2").arg(kUsbBootloaderVid, 0, 16).arg(kUsbBootloaderPid, 0, 16);
     if (writeType == 0)
-        return label + QStringLiteral(":HID, VPID:%1 %2").arg(kHidBootloaderVid, 0, 16).arg(kHidBootloaderPid, 0, 16);
-    return label + QStringLiteral("UnKnow");
+        return label + QStringLiteral(" HID, VID/PID: %1 %2").arg(kHidBootloaderVid, 0, 16).arg(kHidBootloaderPid, 0, 16);
+    return label + QStringLiteral(" unknown");
 }
 
 void removeTemporaryImages()

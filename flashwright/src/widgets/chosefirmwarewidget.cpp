@@ -74,7 +74,7 @@ QMap<QString, QString> ChosefirmwareWidget::GetFirmwareJson(const QString &addre
         return result;
     }
     if (reply->error() != QNetworkReply::NoError) {
-        qDebug() << "请求错误:" << reply->errorString();
+        qDebug() << "Request error:" << reply->errorString();
         reply->deleteLater();
         return result;
     }
@@ -82,7 +82,7 @@ QMap<QString, QString> ChosefirmwareWidget::GetFirmwareJson(const QString &addre
     reply->deleteLater();
     const QJsonDocument document = QJsonDocument::fromJson(body);
     if (document.isNull() || !document.isObject()) {
-        qDebug() << "解析 JSON 失败";
+        qDebug() << "Parsing the JSON failed";
         return result;
     }
     const QJsonObject current = document.object().value(QStringLiteral("CurrentVersion")).toObject();
@@ -92,9 +92,9 @@ QMap<QString, QString> ChosefirmwareWidget::GetFirmwareJson(const QString &addre
             continue;
         result.insert(it.key(), node.value(QStringLiteral("downloadURL")).toString());
     }
-    qDebug() << "设备名称及其下载地址:";
+    qDebug() << "Device names and their download addresses:";
     for (auto it = result.constBegin(); it != result.constEnd(); ++it)
-        qDebug() << "设备名称:" << it.key() << " -> 下载链接:" << it.value();
+        qDebug() << "Device name:" << it.key() << " -> download address:" << it.value();
     return result;
 }
 
@@ -109,7 +109,7 @@ void ChosefirmwareWidget::onSetHide(bool hide)
 void ChosefirmwareWidget::choose(const QString &name)
 {
     chosen = name;
-    qDebug() << "选中的固件:" << chosen;
+    qDebug() << "Firmware chosen:" << chosen;
     hide();
     emit close();
 }

@@ -54,12 +54,12 @@ bool TextWindow::appendToFile(const QString &filePath, const QString &line)
 {
     const QFileInfo info(filePath);
     if (!QDir().mkpath(info.absolutePath())) {
-        qWarning() << "无法创建日志目录:" << info.absolutePath();
+        qWarning() << "Cannot create the log folder:" << info.absolutePath();
         return false;
     }
     QFile file(filePath);
     if (!file.open(QIODevice::Append | QIODevice::Text)) {
-        qWarning() << "无法打开文件进行写入:" << filePath << file.errorString() << "cwd:" << QDir::currentPath();
+        qWarning() << "Cannot open the file for writing:" << filePath << file.errorString() << "cwd:" << QDir::currentPath();
         return false;
     }
     QTextStream stream(&file);
@@ -70,7 +70,7 @@ bool TextWindow::appendToFile(const QString &filePath, const QString &line)
 
 void TextWindow::closeEvent(QCloseEvent *event)
 {
-    qDebug() << "窗口关闭事件触发!";
+    qDebug() << "Window closed";
     if (logCheckBox)
         logCheckBox->setChecked(false);
     event->ignore();

@@ -78,8 +78,6 @@ void WidgetTab1::paintEvent(QPaintEvent *event)
     painter.drawRect(geometry.screen);
     painter.drawEllipse(geometry.button);
 
-    qDebug() << "double(JD*k): " << progressValue * geometry.body.height() / 100;
-    qDebug() << "checkrect:  " << geometry.fill;
 }
 
 bool WidgetTab1::isInHiddenSpot(const QPoint &position)

@@ -40,7 +40,7 @@ TEST_F(LanguageTables, EveryLanguageCarriesTheKeysWithTexts)
 {
     const QJsonObject zh = table(QStringLiteral("zh_CN"));
     const QJsonObject en = table(QStringLiteral("en"));
-    EXPECT_EQ(zh.size(), 57);
+    EXPECT_EQ(zh.size(), 69);
     EXPECT_EQ(en.keys(), zh.keys());
     for (const QString &code : texts->languageCodes()) {
         const QJsonObject object = table(code);
@@ -55,18 +55,18 @@ TEST_F(LanguageTables, EveryLanguageCarriesTheKeysWithTexts)
     }
 }
 
-TEST_F(LanguageTables, TheEnglishCaptionsAreTheShortOnes)
+TEST_F(LanguageTables, TheEnglishCaptionsReadAsEnglish)
 {
     const struct
     {
         const char *key;
         const char *text;
-    } rows[] = {{"ConnectType", "ConnType:"},
-                {"Flash the image", "FlashTheImage"},
-                {"Select partition and flash", "Select flash"},
-                {"Device Model", "DeviceModel: "},
-                {"Server Firmware Version", "ServerFirVer: "},
-                {"Current Status", "CurrentStatus: "},
+    } rows[] = {{"ConnectType", "Connect:"},
+                {"Flash the image", "Flash Image"},
+                {"Select partition and flash", "Flash selected partitions"},
+                {"Device Model", "Model: "},
+                {"Server Firmware Version", "Server firmware: "},
+                {"Current Status", "Status: "},
                 {"Status.Ready", "Ready"},
                 {"UpgradeMethod", "    Upgrade method:"},
                 {"Current Status: Trying to Retrieve File...", "Downloading"},
@@ -75,7 +75,10 @@ TEST_F(LanguageTables, TheEnglishCaptionsAreTheShortOnes)
                 {"Current Status: Upgrade Successful", "Complete"},
                 {"Current Status: Upgrade Failed!", "Failed"},
                 {"Current Status: md5 failed!", "MD5 failed"},
-                {"Bootloader>1", "bootloader>1"},
+                {"Bootloader>1", "More than one bootloader"},
+                {"Device", "Device:"},
+                {"No device", "No device found"},
+                {"IAPSet", "IAP upgrade"},
                 {"Status.ReconnectUnconfirmed", "Reconnect unverified"}};
     for (const auto &row : rows)
         EXPECT_EQ(texts->getTranslation(QString::fromUtf8(row.key), QStringLiteral("x"), QStringLiteral("en")), row.text)
@@ -102,9 +105,9 @@ TEST_F(LanguageTables, StatusTextsLeadBackToTheirKeysInAnyLanguage)
     EXPECT_EQ(texts->translationKeyForText(QStringLiteral("Ready")), "Status.Ready");
     EXPECT_EQ(texts->translationKeyForText(QStringLiteral("Prêt")), "Status.Ready");
     EXPECT_EQ(texts->translationKeyForText(QStringLiteral("配置错误")), "Status.ConfigurationError");
-    EXPECT_TRUE(texts->translationKeyForText(QStringLiteral("ConnType:")).isEmpty());
+    EXPECT_TRUE(texts->translationKeyForText(QStringLiteral("Connect:")).isEmpty());
     EXPECT_TRUE(texts->translationKeyForText(QStringLiteral("no such text")).isEmpty());
-    EXPECT_TRUE(texts->isTranslationExist(QStringLiteral("ConnectType"), QStringLiteral("ConnType:")));
+    EXPECT_TRUE(texts->isTranslationExist(QStringLiteral("ConnectType"), QStringLiteral("Connect:")));
     EXPECT_FALSE(texts->isTranslationExist(QStringLiteral("ConnectType"), QStringLiteral("Ready")));
 }
 

@@ -56,15 +56,15 @@ TEST(Window, FullFaceShowsEveryChoiceAndReadsTheWriteTypes)
     EXPECT_FALSE(window->deviceSelector->isEnabled());
     EXPECT_EQ(window->deviceSelector->currentText(), "未检测到");
     EXPECT_EQ(window->tabWidget->tabBar()->tabRect(0).size(), QSize(112, 32));
-    EXPECT_EQ(window->statusTitle->text(), "CurrentStatus: Ready");
+    EXPECT_EQ(window->statusTitle->text(), "Status: Ready");
     EXPECT_EQ(window->statusTitle->property("statusTranslationKey").toString(), "Status.Ready");
 
     // A title that is no status text is shown as given and keeps no key.
     window->onSetStateTitle(QStringLiteral("Plain words"));
-    EXPECT_EQ(window->statusTitle->text(), "CurrentStatus: Plain words");
+    EXPECT_EQ(window->statusTitle->text(), "Status: Plain words");
     EXPECT_TRUE(window->statusTitle->property("statusTranslationKey").toString().isEmpty());
     window->onHidOtaStageChanged(QStringLiteral("Status.Erasing"), QStringLiteral("擦除中"));
-    EXPECT_EQ(window->statusTitle->text(), "CurrentStatus: Erasing");
+    EXPECT_EQ(window->statusTitle->text(), "Status: Erasing");
 
     window->partitionCheckBox->setChecked(true);
     EXPECT_TRUE(window->splBox->isVisible());

@@ -41,6 +41,14 @@ void drag(QWidget *target, QPoint from, QPoint to)
     mouse(target, QEvent::MouseButtonRelease, to, Qt::NoButton);
 }
 
+// Narrows a free frame to `frame` by dragging its top-left and bottom-right corners.
+void narrowFrame(ImageCropperLabel *label, const QRect &frame)
+{
+    drag(label, label->cropperRect().topLeft(), frame.topLeft());
+    drag(label, label->cropperRect().bottomRight(), frame.bottomRight());
+    EXPECT_EQ(label->cropperRect(), frame);
+}
+
 class Cropper : public ::testing::Test
 {
 protected:
@@ -61,20 +69,41 @@ protected:
 
 } // namespace
 
-TEST_F(Cropper, TheFrameStartsCentredAndOkCutsItOut)
+TEST_F(Cropper, TheFrameStartsOnTheWholePictureAndOkKeepsIt)
 {
-    const QPixmap source = picture(400, 240);
-    QString readOut;
-    const QPixmap result = run(source, [&](ImageCropperDialogPrivate *dialog) {
-        ImageCropperLabel *label = dialog->cropperLabel();
-        EXPECT_DOUBLE_EQ(label->scaleRate(), 1.0);
-        EXPECT_EQ(label->cropperRect(), QRect(140, 60, 120, 120));
-        readOut = dialog->sizeLabel()->text();
-        dialog->okButton()->click();
-    });
-    EXPECT_EQ(readOut, QStringLiteral("120*120"));
-    ASSERT_EQ(result.size(), QSize(120, 120));
-    EXPECT_EQ(result.toImage(), source.copy(140, 60, 120, 120).toImage());
+    // The view is the picture's size, or smaller (a large picture is shown scaled down): OK
+    // without a drag keeps the whole picture at its own size, and the read-out says so.
+    struct Case
+    {
+        QSize picture;
+        QSize view;
+        QRect frame;
+        const char *readOut;
+    };
+    const Case cases[] = {
+        {{400, 240}, {400, 240}, {0, 0, 400, 240}, "400 \u00d7 240"},
+        {{144, 144}, {144, 144}, {0, 0, 144, 144}, "144 \u00d7 144"},
+        {{800, 480}, {400, 240}, {0, 0, 400, 240}, "800 \u00d7 480"},
+    };
+    for (const Case &c : cases) {
+        const QPixmap source = picture(c.picture.width(), c.picture.height());
+        QString readOut;
+        ImageCropperDialog::setRunner([&](ImageCropperDialogPrivate *dialog) {
+            EXPECT_EQ(dialog->cropperLabel()->cropperRect(), c.frame) << c.readOut;
+            readOut = dialog->sizeLabel()->text();
+            dialog->okButton()->click();
+        });
+        const QPixmap result = ImageCropperDialog::getCroppedImage(LanguageUtilities::instance(), source, c.view.width(),
+                                                                   c.view.height(), CropperShape::Rect, QSize(-1, -1));
+        EXPECT_EQ(readOut, QString::fromUtf8(c.readOut));
+        ASSERT_EQ(result.size(), c.picture);
+        EXPECT_EQ(result.toImage(), source.toImage()) << c.readOut;
+    }
+    // The square shapes start on the largest centred square.
+    ImageCropperLabel label(400, 240);
+    label.setCropper(CropperShape::Square, QSize(-1, -1));
+    label.setOriginalImage(picture(400, 240));
+    EXPECT_EQ(label.cropperRect(), QRect(80, 0, 240, 240));
 }
 
 TEST_F(Cropper, CancelCloseAndOriginalGiveWhatTheyName)
@@ -128,6 +157,7 @@ TEST_F(Cropper, GripZonesFollowTheFrame)
     ImageCropperLabel label(400, 240);
     label.setCropper(CropperShape::Rect, QSize(-1, -1));
     label.setOriginalImage(picture(400, 240));
+    narrowFrame(&label, QRect(140, 60, 120, 120));
     const QRect r = label.cropperRect();
     const int midX = (r.left() + r.right()) / 2;
     const int midY = (r.top() + r.bottom()) / 2;
@@ -148,6 +178,9 @@ TEST_F(Cropper, DragsMoveResizeAndKeepSquaresSquare)
         label.setOriginalImage(picture(400, 240));
         int changes = 0;
         QObject::connect(&label, &ImageCropperLabel::croppedImageChanged, [&] { ++changes; });
+        narrowFrame(&label, QRect(140, 60, 120, 120));
+        EXPECT_EQ(changes, 2);
+        changes = 0;
         drag(&label, label.cropperRect().center(), label.cropperRect().center() + QPoint(30, 10));
         EXPECT_EQ(label.cropperRect(), QRect(170, 70, 120, 120));
         drag(&label, label.cropperRect().bottomRight(), QPoint(330, 200));
@@ -166,7 +199,7 @@ TEST_F(Cropper, DragsMoveResizeAndKeepSquaresSquare)
         drag(&label, label.cropperRect().bottomRight(), QPoint(300, 190));
         const QRect r = label.cropperRect();
         EXPECT_EQ(r.width(), r.height());
-        EXPECT_EQ(r.topLeft(), QPoint(140, 60));
+        EXPECT_EQ(r.topLeft(), QPoint(80, 0));
         // A side that would leave the picture is refused.
         drag(&label, r.bottomRight(), QPoint(395, 200));
         EXPECT_EQ(label.cropperRect(), r);

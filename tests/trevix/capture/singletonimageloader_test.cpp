@@ -47,7 +47,7 @@ TEST(SingletonImageLoader, LoadsFilesAndGivesNullForMissingOnes)
     testing::internal::CaptureStderr();
     EXPECT_TRUE(loader.loadImage(TestEnvironment::currentHome() + "/missing.png").isNull());
     const std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_NE(log.find("图片加载失败："), std::string::npos) << log;
+    EXPECT_NE(log.find("The picture did not load:"), std::string::npos) << log;
     EXPECT_NE(log.find("missing.png"), std::string::npos) << log;
 }
 

@@ -147,7 +147,7 @@ TEST(ShippedLanguageTables, AllLoadWithTheSameKeys)
     }
 
     // Keys whose default must show in every language have no entry anywhere.
-    for (const char *key : {"Theme", "DefaultTheme", "GoSettingsPage"})
+    for (const char *key : {"Theme", "DefaultTheme"})
         EXPECT_FALSE(englishKeys.contains(QString::fromUtf8(key))) << key;
 
     LanguageUtilities *texts = LanguageUtilities::instance();
@@ -205,4 +205,39 @@ TEST(SettingsWindowTexts, TheTouchChoicesShowTheirLabelsNotTheirKeys)
         EXPECT_EQ(settings.windowTitle(), texts->getTranslation(QStringLiteral("Setting"), QString())) << code;
     }
     texts->setLanguageString(language);
+}
+
+// Captions take the colon of the language: full width in Chinese, ":" (and a space before a
+// value) in every other; a caption that has a colon keeps it.
+TEST(ShippedLanguageTables, CaptionsTakeTheColonOfTheLanguage)
+{
+    LanguageUtilities *texts = LanguageUtilities::instance();
+    texts->initLanguage(QStringLiteral("Quenby"));
+    const QString before = texts->getLanguageString();
+    const struct
+    {
+        const char *language;
+        const char *caption;
+        const char *value;
+        const char *shown;
+    } cases[] = {
+        {"en", "Toolbox", "", "Toolbox:"},
+        {"en", "Toolbox", "Hotkey", "Toolbox: Hotkey"},
+        {"en", "Global font settings:", "", "Global font settings:"},
+        {"de", "RGB ", "", "RGB:"},
+        {"zh_CN", "工具箱", "热键", "工具箱：热键"},
+        {"zh_HK", "旋转", "", "旋转："},
+        {"zh_CN", "全局字体设置：", "", "全局字体设置："},
+    };
+    for (const auto &c : cases) {
+        ASSERT_TRUE(texts->setLanguageString(QString::fromLatin1(c.language)));
+        EXPECT_EQ(LanguageUtilities::withColon(QString::fromUtf8(c.caption), QString::fromUtf8(c.value)),
+                  QString::fromUtf8(c.shown))
+            << c.language << " " << c.caption;
+    }
+    // Keys written with a full-width colon are found (the lookup reads them as UTF-8).
+    texts->setLanguageString(QStringLiteral("en"));
+    EXPECT_EQ(LanguageUtilities::text("Led：", QStringLiteral("Led：")), QStringLiteral("Led:"));
+    EXPECT_EQ(LanguageUtilities::text("LongPress", QStringLiteral("长按")), QStringLiteral("Long Press"));
+    texts->setLanguageString(before);
 }

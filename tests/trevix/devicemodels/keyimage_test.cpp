@@ -394,7 +394,7 @@ TEST_F(KeyImageEncoding, OversizedPicturesAreLogged)
     qInstallMessageHandler(previous);
     EXPECT_TRUE(result.bytes.isEmpty());
     ASSERT_EQ(capturedMessages().size(), 2);
-    EXPECT_TRUE(capturedMessages().at(0).startsWith(QString::fromUtf8("图片发送给设备的大小size size :::")));
+    EXPECT_TRUE(capturedMessages().at(0).startsWith(QStringLiteral("Key image size sent to the device:")));
     EXPECT_TRUE(capturedMessages().at(0).endsWith(QStringLiteral(":: -1 :: JPG")));
     EXPECT_TRUE(capturedMessages().at(1).contains(QStringLiteral("nothing is sent")));
 }

@@ -52,8 +52,8 @@ TEST_F(InspectorTest, EachTypeIdShowsItsPaneHeaderAndTitle)
         {id("mouse.event"), "Keypad", {Pane::Mouse}, false, "", true, false},
         {id("system.volume"), "Keypad", {}, false, "", true, false},
         {id("soundboard.stopaudioplay"), "Keypad", {}, false, "", true, false},
-        {id("touchbar.dndmode"), "Keypad", {Pane::TouchbarShortcut}, false, "Touchbar：", true, false},
-        {id("touchbar.mute"), "Keypad", {}, false, "Touchbar：", true, false},
+        {id("touchbar.dndmode"), "Keypad", {Pane::TouchbarShortcut}, false, "Touchbar: ", true, false},
+        {id("touchbar.mute"), "Keypad", {}, false, "Touchbar: ", true, false},
         {id("multiactions.LunBo"), "Keypad", {Pane::MultiAction}, false, "", true, false},
         {id("multiactions.delay"), "Keypad", {}, false, "", true, false}, // plug-in path: no page
         {id("obsstudio.scene"), "Keypad", {Pane::Obs}, false, "", true, false},
@@ -72,7 +72,7 @@ TEST_F(InspectorTest, EachTypeIdShowsItsPaneHeaderAndTitle)
         if (!row.category.isEmpty())
             EXPECT_EQ(panel->categoryLabel()->text(), row.category) << where.toStdString();
         else
-            EXPECT_TRUE(panel->categoryLabel()->text().endsWith("：")) << where.toStdString();
+            EXPECT_TRUE(panel->categoryLabel()->text().endsWith(": ")) << where.toStdString();
         EXPECT_FALSE(panel->actionNameLabel()->text().isEmpty()) << where.toStdString();
         EXPECT_EQ(panel->deleteButton()->isVisibleTo(panel.get()), row.deleteButton) << where.toStdString();
         EXPECT_EQ(panel->stateRadioPair()->isVisibleTo(panel.get()), row.stateRadios) << where.toStdString();

@@ -1,6 +1,8 @@
 #include "keytestsupport.h"
 
+#include "common/languageutilities.h"
 #include "keys/actionplacementrules.h"
+#include "model/actiondata.h"
 
 #include <QCoreApplication>
 #include <QDragEnterEvent>
@@ -166,4 +168,24 @@ TEST_F(KeyActionDrop, PageActionsNeedTwoPages)
     EXPECT_TRUE(dragAndDrop(pad.get(), mime.get()));
     EXPECT_EQ(messages, 1);
     EXPECT_EQ(pad->getThisActionUUID(), QStringLiteral("com.quenby.trevix.page.next"));
+}
+
+// The refusal names its real reason: Switch Scene needs a second scene, the page actions a
+// second page.
+TEST(ActionPlacementRuleTexts, TheRefusalNamesWhatIsMissing)
+{
+    LanguageUtilities *texts = LanguageUtilities::instance();
+    texts->initLanguage(QStringLiteral("Quenby"));
+    const QString before = texts->getLanguageString();
+    texts->setLanguageString(QStringLiteral("en"));
+    ActionData rotate{QJsonObject{{"UUID", "com.quenby.trevix.profile.rotate"}}};
+    ActionData next{QJsonObject{{"UUID", "com.quenby.trevix.page.next"}}};
+    const QString scenes = ActionPlacementRules::ruleNotMetText(rotate);
+    const QString pages = ActionPlacementRules::ruleNotMetText(next);
+    EXPECT_EQ(scenes, texts->getTranslation(QStringLiteral("SwitchSceneNeedsTwoScenes"), QStringLiteral("x")));
+    EXPECT_EQ(pages, texts->getTranslation(QStringLiteral("Conditions not met; there's only one page, this plugin cannot be added!"),
+                                           QStringLiteral("x")));
+    EXPECT_TRUE(scenes.contains(QStringLiteral("two scenes"))) << scenes.toStdString();
+    EXPECT_TRUE(pages.contains(QStringLiteral("two pages"))) << pages.toStdString();
+    texts->setLanguageString(before);
 }

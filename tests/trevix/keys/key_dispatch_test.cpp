@@ -266,3 +266,26 @@ TEST_F(KeyDispatch, OtherThreadsAskForOneShotsThroughTheQueuedSignal)
     EXPECT_EQ(signals_->lines, QStringList{QStringLiteral("gotoPage 4")});
     EXPECT_EQ(plugins.eventNames(), QStringList{QStringLiteral("willAppear")});
 }
+
+// A Website key refuses every address but http and https; the user sees why: the key shows
+// its warning mark and the log window names the address.
+TEST_F(KeyDispatch, ARefusedWebsiteAddressMarksTheKeyAndSaysWhy)
+{
+    QSignalSpy alerts(key.get(), &KXActionCanvasLabel::sigShowAlert);
+    QSignalSpy log(key.get(), &KXActionCanvasLabel::sigPrintLog);
+    const struct
+    {
+        const char *path;
+        int alerts;
+    } cases[] = {{"file:///home/user/page.html", 1}, {"javascript:alert(1)", 1}, {"example.org", 0}, {"", 0}};
+    for (const auto &c : cases) {
+        alerts.clear();
+        log.clear();
+        use(QStringLiteral("com.quenby.trevix.system.website"), QJsonObject{{"path", QString::fromUtf8(c.path)}});
+        run(Dispatcher::Press);
+        EXPECT_EQ(alerts.count(), c.alerts) << c.path;
+        EXPECT_EQ(log.count(), c.alerts) << c.path;
+        if (c.alerts)
+            EXPECT_TRUE(log.first().at(0).toString().contains(QString::fromUtf8(c.path))) << c.path;
+    }
+}

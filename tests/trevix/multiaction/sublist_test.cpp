@@ -62,12 +62,12 @@ TEST_F(SubActionList, LoadingShowsEveryRecordAndStoresMissingDelaysInOneSave)
     Q_UNUSED(before)
 
     ASSERT_EQ(list.count(), 2);
-    EXPECT_TRUE(list.item(0)->data(Qt::UserRole + 2).toString().endsWith(QStringLiteral("：t1")))
+    EXPECT_TRUE(list.item(0)->data(Qt::UserRole + 2).toString().endsWith(QStringLiteral(": t1")))
         << list.item(0)->data(Qt::UserRole + 2).toString().toStdString();
     EXPECT_EQ(list.item(0)->data(Qt::UserRole + 3).toString(), QStringLiteral("t1"));
     EXPECT_TRUE(list.item(0)->data(Qt::UserRole + 1).toString().endsWith(QStringLiteral("images/system.text.svg")));
     // The installed plug-in is not enabled for this device: its row says so.
-    EXPECT_EQ(list.item(1)->data(Qt::UserRole + 2).toString(), QStringLiteral("Custom：c1"));
+    EXPECT_EQ(list.item(1)->data(Qt::UserRole + 2).toString(), QStringLiteral("Custom: c1"));
     EXPECT_EQ(list.item(1)->data(Qt::UserRole + 1).toString(), QStringLiteral(":/images/question_icon.png"));
     EXPECT_EQ(list.currentItem(), nullptr);
     EXPECT_TRUE(list.emptyTip()->isHidden());

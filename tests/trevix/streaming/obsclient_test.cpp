@@ -3,6 +3,7 @@
 #include "obsrecorder.h"
 #include "obsrequesttable.h"
 
+#include "common/languageutilities.h"
 #include "streaming/obs/obswebsocketclient.h"
 #include "testenvironment.h"
 
@@ -494,6 +495,12 @@ TEST_F(OBSClientTest, ARefusedPasswordIsReportedAndNotRetriedUntilTheNextConnect
     QSignalSpy hello(&client, &OBSWebSocketClient::sigHelloFinished);
     connectClient(recorder, QStringLiteral("wrong"));
     ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return error.count() == 1; }, 10000));
+    // The message names the refused password, not only a failed connection.
+    const QString refusedText = LanguageUtilities::instance()->getTranslation(
+        QStringLiteral("OBSPasswordRefused"), QStringLiteral("OBS Studio 拒绝了密码：请输入 OBS Studio 的 WebSocket 服务器设置中的密码"));
+    EXPECT_EQ(error.first().at(0).toString(), refusedText);
+    EXPECT_NE(refusedText, LanguageUtilities::instance()->getTranslation(QStringLiteral("FaildToConnectOBS"),
+                                                                         QStringLiteral("无法连接到 OBS Studio，请输入正确的服务器信息")));
     // Many reconnect intervals pass without another attempt.
     EXPECT_FALSE(TestEnvironment::processEventsUntil([&] { return recorder.connections > 1; }, 500));
 

@@ -179,6 +179,15 @@ TEST_F(OBSStudioKeysTest, ListsGroupsMuteSourceAndRenames)
     ASSERT_TRUE(waitFor([&] { return program.count() == 1; }));
     EXPECT_EQ(program.at(0).at(0).toString(), QStringLiteral("Scene B"));
 
+    // A scene key whose scene is gone from OBS shows its warning mark.
+    QSignalSpy alerts(&inspector, &KXObsPaneHost::sigShowAlert);
+    const QJsonObject gone{{"scene", "Scene Gone"}};
+    inspector.willAppear(kScene, QStringLiteral("gone"), gone);
+    inspector.keyDown(kScene, gone, false);
+    ASSERT_EQ(alerts.count(), 1);
+    EXPECT_EQ(alerts.at(0).at(0).toString(), QStringLiteral("gone"));
+    inspector.willDisappear(kScene, QStringLiteral("gone"));
+
     // Studio mode follows OBS's report; a screenshot lands in OBS's record folder.
     const QString studio = QStringLiteral("com.quenby.trevix.obsstudio.studiomode");
     QSignalSpy states(&inspector, &KXObsPaneHost::sigSetState);

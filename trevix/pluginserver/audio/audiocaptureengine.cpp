@@ -181,7 +181,7 @@ QVector<float> AudioCaptureEngine::computeSpectrumFromSamples(const QVector<floa
     if (quint64(samples.size()) < m_fftSize) {
         // A short block is normal at the start and end of a stream; it is reported once per capture.
         if (!m_shortBlockLogged.exchange(true)) {
-            qInfo().noquote() << QStringLiteral("样本数量不足: %1, 需要: %2").arg(samples.size()).arg(m_fftSize);
+            qInfo().noquote() << QStringLiteral("Not enough samples: %1, need %2").arg(samples.size()).arg(m_fftSize);
         }
         return {};
     }

@@ -39,15 +39,15 @@ void destroyAudioCaptureEngine(void *handle) { delete static_cast<AudioCaptureWr
 void startAudioCapture(void *handle)
 {
     if (!handle) {
-        qWarning() << "无效的音频引擎引用";
+        qWarning() << "Invalid audio engine reference";
         return;
     }
-    qInfo() << "开始音频捕获...";
+    qInfo() << "Starting audio capture...";
     if (QGuiApplication::screens().isEmpty()) {
-        qWarning() << "未找到可用的显示器";
+        qWarning() << "No usable display found";
         return;
     }
-    qInfo().noquote() << QStringLiteral("配置音频捕获: 采样率 %1, 声道数 %2")
+    qInfo().noquote() << QStringLiteral("Audio capture: sample rate %1, channels %2")
                              .arg(SystemAudioCapture::kSampleRate)
                              .arg(SystemAudioCapture::kChannels);
     static_cast<AudioCaptureWrapper *>(handle)->engine().startCapture();
@@ -74,5 +74,5 @@ void configureFFT(void *handle, int fftSize, int bandCount)
         engine.configureFFTWithSize(quint64(fftSize));
     if (bandCount > 0)
         engine.setSpectrumBandCount(quint64(bandCount));
-    qInfo().noquote() << QStringLiteral("配置FFT: 大小=%1, 频带数=%2").arg(fftSize).arg(bandCount);
+    qInfo().noquote() << QStringLiteral("FFT: size=%1, bands=%2").arg(fftSize).arg(bandCount);
 }

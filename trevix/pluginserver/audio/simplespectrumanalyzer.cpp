@@ -10,7 +10,7 @@ SimpleSpectrumAnalyzer::SimpleSpectrumAnalyzer(QObject *parent)
     : QObject(parent), m_engine(createAudioCaptureEngine())
 {
     if (!m_engine) {
-        qWarning() << "无法创建音频捕获引擎";
+        qWarning() << "Cannot create the audio capture engine";
         return;
     }
     s_currentInstance = this;

@@ -103,7 +103,7 @@ void KXPluginServer::downloadUrlFile(const PluginCommand &command)
             return;
     } else {
         if (!QDir(folder).exists() && !QDir().mkpath(folder)) {
-            qCritical() << "创建下载目录失败：" + folder;
+            qCritical() << "Cannot create the download folder:" + folder;
             return;
         }
         // Nothing the user already has is replaced.

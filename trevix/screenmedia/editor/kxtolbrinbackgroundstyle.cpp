@@ -244,16 +244,16 @@ void KXTolbrinBackGroundStyle::InitImage(const QString &path)
     if (!shown.isNull()) {
         m_rangeBar->hide();
         m_videoMode = false;
-        qInfo() << "静态图像";
+        qInfo() << "Still image";
     } else {
-        qInfo() << "也许不是静态图像";
+        qInfo() << "Perhaps not a still image";
         shown = getFirstFrameFromGif(path);
         if (!shown.isNull())
             qInfo() << "gif";
         else
             shown = ExtractFrames_One(path);
         if (shown.isNull()) {
-            qInfo() << "不知道的格式";
+            qInfo() << "Unknown format";
             m_rangeBar->hide();
             m_videoMode = false;
             m_source = QImage();
@@ -261,7 +261,7 @@ void KXTolbrinBackGroundStyle::InitImage(const QString &path)
             update();
             return;
         }
-        qInfo() << "->背景视频";
+        qInfo() << "-> background video";
         m_videoMode = true;
         m_rangeBar->show();
         m_rangeBar->VedioModOpenFile(path);

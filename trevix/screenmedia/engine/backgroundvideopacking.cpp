@@ -65,10 +65,10 @@ struct PackJob
 
 QString failAt(PackJob &job, const QString &outputPath, const QString &stage, int code)
 {
-    qCritical() << stage << "失败:" << code << errorText(code);
+    qCritical() << stage << "failed:" << code << errorText(code);
     job.release();
     if (job.outputMark && QFile::exists(outputPath) && !QFile::remove(outputPath))
-        qWarning() << "删除不完整的加密视频失败:" << outputPath;
+        qWarning() << "Cannot delete the incomplete enciphered video:" << outputPath;
     return QString();
 }
 
@@ -115,7 +115,7 @@ int mapStreams(PackJob &job, PackForm form, QString &stage)
         if (form == PackForm::AllStreams) {
             AVStream *target = avformat_new_stream(job.output, nullptr);
             if (!target || avcodec_parameters_copy(target->codecpar, source->codecpar) < 0) {
-                qCritical() << "无法创建输出流:" << i;
+                qCritical() << "Cannot create the output stream:" << i;
                 return AVERROR(ENOMEM);
             }
             target->time_base = source->time_base;
@@ -125,11 +125,11 @@ int mapStreams(PackJob &job, PackForm form, QString &stage)
         }
         if (type != AVMEDIA_TYPE_VIDEO && type != AVMEDIA_TYPE_AUDIO) {
             const char *name = av_get_media_type_string(type);
-            qWarning() << "跳过不支持的输入流:" << i << (name ? name : "");
+            qWarning() << "Skipping an unsupported input stream:" << i << (name ? name : "");
             continue;
         }
         if (avformat_query_codec(job.output->oformat, source->codecpar->codec_id, FF_COMPLIANCE_NORMAL) == 0) {
-            qWarning() << "输出容器不支持该编码，跳过输入流:" << i << avcodec_get_name(source->codecpar->codec_id);
+            qWarning() << "The output container does not support the codec; skipping input stream:" << i << avcodec_get_name(source->codecpar->codec_id);
             continue;
         }
         AVStream *target = avformat_new_stream(job.output, nullptr);
@@ -236,7 +236,7 @@ QString pack(const QString &inputPath, const QString &outputPath, PackForm form)
                 target->codecpar->video_delay = 0;
         } else if (form == PackForm::AllStreams) {
             if (packet->pts != AV_NOPTS_VALUE && packet->dts != AV_NOPTS_VALUE && packet->pts < packet->dts) {
-                qWarning() << "修复异常时间戳: PTS =" << packet->pts << "DTS =" << packet->dts;
+                qWarning() << "Repairing an invalid time stamp: PTS =" << packet->pts << "DTS =" << packet->dts;
                 packet->pts = packet->dts;
             }
         }
@@ -248,7 +248,7 @@ QString pack(const QString &inputPath, const QString &outputPath, PackForm form)
         if (result < 0) {
             if (!checked)
                 break;
-            qCritical() << "写入加密数据包失败，输入流:" << inputIndex << "输出流:" << outputIndex << "PTS:" << pts
+            qCritical() << "Writing an enciphered packet failed, input stream:" << inputIndex << "output stream:" << outputIndex << "PTS:" << pts
                         << "DTS:" << dts;
             av_packet_unref(job.packet);
             return fail(QStringLiteral("写入加密数据包"), result);

@@ -68,7 +68,11 @@ Updater::Updater(QWidget *parent)
     m_title = new QLabel(LanguageUtilities::text("NewVersionAvailable", QStringLiteral("有新版本可用")), this);
     QFont bold = m_title->font();
     bold.setBold(true);
-    bold.setPointSizeF(bold.pointSizeF() * 1.3);
+    // The program's font is set in pixels, so its point size reads -1.
+    if (bold.pixelSize() > 0)
+        bold.setPixelSize(qRound(bold.pixelSize() * 1.3));
+    else if (bold.pointSizeF() > 0)
+        bold.setPointSizeF(bold.pointSizeF() * 1.3);
     m_title->setFont(bold);
     m_version = new QLabel(this);
     m_version->setObjectName(QStringLiteral("UpdaterVersion"));

@@ -14,7 +14,7 @@
 namespace {
 
 const char *const kNoSocket = "Websocket 没有初始化！";
-const char *const kNotConnected = "Websocket 没有连接到服务器！";
+const char *const kNotConnected = "The WebSocket is not connected to the server";
 // obs-websocket's close code for a refused authentication.
 constexpr quint16 kAuthenticationFailed = 4009;
 
@@ -77,15 +77,15 @@ void OBSWebSocketClient::connectToOBSStudioWebSocketServer()
     }
     const auto state = m_socket->state();
     if (state == QAbstractSocket::ConnectingState || state == QAbstractSocket::ConnectedState) {
-        qCritical() << "已连接到 OBS Studio WebSocket 服务器，请勿重复连接！";
+        qCritical() << "Already connected to the OBS Studio WebSocket server";
         return;
     }
     if (m_host.isEmpty()) {
-        qCritical() << "OBS Studio WebSocket 服务器地址不能为空！";
+        qCritical() << "The OBS Studio WebSocket server address is empty";
         return;
     }
     if (m_port == 0) {
-        qCritical() << "OBS Studio WebSocket 服务器端口不能小于零！";
+        qCritical() << "The OBS Studio WebSocket server port is below zero";
         return;
     }
     // An explicit connect (or a pending reconnection the owner still wants) tries again
@@ -319,7 +319,9 @@ void OBSWebSocketClient::onDisconnected()
         // Also after an earlier identification: the password changed on the OBS side.
         qCritical() << "OBS Studio refused the password";
         m_passwordRefused = true;
-        emit sigError(failure);
+        emit sigError(LanguageUtilities::instance()->getTranslation(
+            QStringLiteral("OBSPasswordRefused"),
+            QStringLiteral("OBS Studio 拒绝了密码：请输入 OBS Studio 的 WebSocket 服务器设置中的密码"), QString()));
         return;
     }
     if (m_negotiatedRpcVersion < 0)
