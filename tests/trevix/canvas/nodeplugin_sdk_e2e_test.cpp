@@ -5,6 +5,7 @@
 #include "plugincommandstestsupport.h"
 
 #include "devicemodels/drivers/pirrelstripdriver.h"
+#include "devicemodels/utilities_devicemodels.h"
 #include "keys/actionplacementrules.h"
 #include "pluginserver/pluginservereventsender.h"
 
