@@ -126,7 +126,8 @@ void Trevix::restoreWindow(QString request)
         break;
     case OpenRequest::Kind::None:
         // A file Trevix has no use for is not passed over in silence.
-        if (!open.isLink && !open.hasQuery && !open.localPath.isEmpty())
+        // Options of the start (such as "--simulate-device") are no files.
+        if (!open.isLink && !open.hasQuery && !open.localPath.isEmpty() && !open.localPath.startsWith(QLatin1Char('-')))
             showOpenNotice(QStringLiteral("unsupportedPackage"), QMessageBox::Warning,
                            LanguageUtilities::instance()
                                ->getTranslation(QStringLiteral("OpenUnsupportedPackage"),
@@ -215,7 +216,7 @@ void Trevix::openPluginArchive(const QString &path)
         window->showOpenNotice(QStringLiteral("pluginNotInstalled"), QMessageBox::Warning,
                                texts->getTranslation(QStringLiteral("OpenPluginNotInstalled"),
                                                      QStringLiteral("The plug-in in \"%1\" was not installed: %2."))
-                                   .arg(path, why.isEmpty() ? QStringLiteral("it did not load") : why));
+                                   .arg(path, why.isEmpty() ? QStringLiteral("its manifest could not be loaded") : why));
     };
     if (!actionList()->importThirdPartyPlugins(path, done))
         showOpenNotice(QStringLiteral("pluginNotInstalled"), QMessageBox::Warning,
