@@ -22,6 +22,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPointer>
+#include <QTimer>
 #include <QUuid>
 
 namespace {
@@ -187,7 +188,11 @@ void Trevix::showOpenNotice(const QString &name, QMessageBox::Icon icon, const Q
     box->setStyleSheet(QStringLiteral("QLabel { color: white; }"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setModal(false);
-    box->show();
+    // After the window came forward for the request, so the message is seen above it.
+    QTimer::singleShot(0, box, [box] {
+        box->show();
+        box->raise();
+    });
 }
 
 void Trevix::openPluginArchive(const QString &path)
