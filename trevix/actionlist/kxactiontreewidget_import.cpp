@@ -264,11 +264,13 @@ void KXActionTreeWidget::installPluginFolder(const QString &source, const QStrin
 bool KXActionTreeWidget::startInstalledPlugin(const QString &name, const QString &root, bool newlyInstalled)
 {
     const auto loaded = KXPluginManager::instance()->loadPlugin(root + QLatin1Char('/') + name);
-    if (!loaded.first.contains(name) || loaded.second.isEmpty()
-        || !loadThirdPartyPluginActions(loaded.second, root, loaded.first, newlyInstalled))
+    if (!loaded.first.contains(name) || loaded.second.isEmpty())
         return false;
-    updatePluginsDisplay(Utilities::getCurrentDevice());
-    emit sigInstallPlugin(name, root);
+    // A plug-in without an action to list still runs.
+    if (loadThirdPartyPluginActions(loaded.second, root, loaded.first, newlyInstalled)) {
+        updatePluginsDisplay(Utilities::getCurrentDevice());
+        emit sigInstallPlugin(name, root);
+    }
     return true;
 }
 

@@ -349,21 +349,24 @@ QString DeviceAdmission::simulateInput(const QString &request)
     if (!simulated)
         return QStringLiteral("error: the device shown is not a simulated one");
     const QString model = device->getCurrentDeviceUUID();
+    // The word at index as a number; the fallback when there is no such word, and ok false
+    // when the word is no number.
     const auto number = [&](int index, int fallback, bool *ok) {
-        if (index >= words.size())
-            return fallback;
-        return words.at(index).toInt(ok);
+        *ok = true;
+        return index < words.size() ? words.at(index).toInt(ok) : fallback;
     };
 
     if (verb == QLatin1String("knob")) {
         const DeviceDriver *driver = DeviceDrivers::forModel(model);
         const QList<KnobCodes> knobs = driver ? driver->knobs() : QList<KnobCodes>();
-        bool ok = words.size() >= 3;
+        bool ok = false;
         const int knob = number(1, 0, &ok);
         if (knobs.isEmpty())
             return QStringLiteral("error: %1 has no knobs").arg(model);
         if (!ok || knob < 1 || knob > knobs.size())
             return QStringLiteral("error: %1 has knobs 1 to %2").arg(model).arg(knobs.size());
+        if (words.size() < 3 || words.size() > 4)
+            return QStringLiteral("error: a knob turns left or right, or is pressed (press, down, up)");
         const KnobCodes codes = knobs.at(knob - 1);
         const QString what = words.at(2).toLower();
         if (what == QLatin1String("left") || what == QLatin1String("right")) {
@@ -397,10 +400,10 @@ QString DeviceAdmission::simulateInput(const QString &request)
         touch(2, to, 60, start + 140);
         return QString();
     }
-    bool okX = words.size() == 3, okY = okX;
-    const int x = number(1, 0, &okX);
-    const int y = number(2, 0, &okY);
-    if (!okX || !okY || x < 0 || y < 0)
+    bool okX = false, okY = false;
+    const int x = number(1, -1, &okX);
+    const int y = number(2, -1, &okY);
+    if (words.size() != 3 || !okX || !okY || x < 0 || y < 0)
         return QStringLiteral("error: a %1 needs the point: %1 <x> <y>").arg(verb);
     touch(0, x, y, touchClock());
     if (verb == QLatin1String("tap")) {

@@ -577,6 +577,8 @@ private:
     QList<QPointer<KXDeviceDisplayWidget>> m_views;
     QHash<KXDeviceDisplayWidget *, QPointer<QWebSocket>> m_viewWebSockets;
     mutable QRecursiveMutex m_viewsLock;
+    // The view createDeviceWidget is making: its scene's keys appear before it joins the list.
+    QPointer<KXDeviceDisplayWidget> m_viewBeingMade;
     QRecursiveMutex m_keyEventLock;
     QSet<QString> m_rememberedKeyPresses;
     // Reports that found no key, each logged once.

@@ -57,11 +57,15 @@ bool KXActionCanvasWidget::awaitsDeviceAnnouncement(const QString &modelKey, con
     // The on-screen virtual device has no connection to announce.
     if (modelKey == QLatin1String(ModelKeys::VirtualTrevix))
         return false;
-    for (KXDeviceDisplayWidget *view : deviceWidgets()) {
+    QList<KXDeviceDisplayWidget *> views = deviceWidgets();
+    if (m_viewBeingMade)
+        views.append(m_viewBeingMade.data());
+    for (KXDeviceDisplayWidget *view : views) {
         if (view->getCurrentDeviceUUID() != modelKey || view->getCurrentDeviceSerialNumber() != serialNumber)
             continue;
+        // A view made before its device opened has no device yet: it waits as well.
         const KXDevice *device = view->getCurrentDevice().data();
-        return device && !m_announcedDevices.contains(device);
+        return !device || !m_announcedDevices.contains(device);
     }
     return false;
 }

@@ -95,6 +95,7 @@ KXDeviceDisplayWidget *KXActionCanvasWidget::createDeviceWidget(const QString &m
     if (keys.isEmpty())
         keys = DeviceViewGrid::initWidget(view, modelKey, kind.direction);
     // The page arrows (kind.arrows) belong to the view's page bar, built with its pages.
+    m_viewBeingMade = view;
     DeviceViewGrid::loadCurrentScene(keys, modelKey, serialNumber);
     // The page bar holds the main scene the keys now show: pages, folders and the way back
     // are found from it.
@@ -106,6 +107,7 @@ KXDeviceDisplayWidget *KXActionCanvasWidget::createDeviceWidget(const QString &m
         m_viewLayout->addWidget(view);
         m_views.append(view);
     }
+    m_viewBeingMade = nullptr;
     if (!m_currentView)
         m_currentView = view;
     wireView(view);

@@ -22,6 +22,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPointer>
+#include <QTimer>
 #include <QUuid>
 
 namespace {
@@ -126,7 +127,8 @@ void Trevix::restoreWindow(QString request)
         break;
     case OpenRequest::Kind::None:
         // A file Trevix has no use for is not passed over in silence.
-        if (!open.isLink && !open.hasQuery && !open.localPath.isEmpty())
+        // Options of the start (such as "--simulate-device") are no files.
+        if (!open.isLink && !open.hasQuery && !open.localPath.isEmpty() && !open.localPath.startsWith(QLatin1Char('-')))
             showOpenNotice(QStringLiteral("unsupportedPackage"), QMessageBox::Warning,
                            LanguageUtilities::instance()
                                ->getTranslation(QStringLiteral("OpenUnsupportedPackage"),
@@ -186,7 +188,11 @@ void Trevix::showOpenNotice(const QString &name, QMessageBox::Icon icon, const Q
     box->setStyleSheet(QStringLiteral("QLabel { color: white; }"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setModal(false);
-    box->show();
+    // After the window came forward for the request, so the message is seen above it.
+    QTimer::singleShot(0, box, [box] {
+        box->show();
+        box->raise();
+    });
 }
 
 void Trevix::openPluginArchive(const QString &path)
@@ -215,7 +221,7 @@ void Trevix::openPluginArchive(const QString &path)
         window->showOpenNotice(QStringLiteral("pluginNotInstalled"), QMessageBox::Warning,
                                texts->getTranslation(QStringLiteral("OpenPluginNotInstalled"),
                                                      QStringLiteral("The plug-in in \"%1\" was not installed: %2."))
-                                   .arg(path, why.isEmpty() ? QStringLiteral("it did not load") : why));
+                                   .arg(path, why.isEmpty() ? QStringLiteral("its manifest could not be loaded") : why));
     };
     if (!actionList()->importThirdPartyPlugins(path, done))
         showOpenNotice(QStringLiteral("pluginNotInstalled"), QMessageBox::Warning,

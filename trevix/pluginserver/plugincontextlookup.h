@@ -25,7 +25,7 @@ public:
         return false;
     }
     // Whether the device (model key, serial number) has a view whose device the plug-ins have
-    // not been told of yet (still opening, or away until it returns). A key of such a device
+    // not been told of yet (not open yet, still opening, or away until it returns). A key of such a device
     // must not appear to a plug-in before the device's deviceDidConnect.
     virtual bool awaitsDeviceAnnouncement(const QString &modelKey, const QString &serialNumber) const
     {

@@ -155,3 +155,56 @@ TEST_F(NodeRegistrationTest, APluginThatRegisteredBeforeTheDeviceOpenedHearsOfIt
     EXPECT_EQ(echoed("deviceDidConnect"), 1);
     EXPECT_EQ(echoed("willAppear", context), 1);
 }
+
+// While a device is away, its keys wait: a key placed then appears to the plug-in only after
+// the device's deviceDidConnect, a key placed and cleared meanwhile never appears, and keys
+// of announced devices (a scene or page switch) go out at once.
+TEST_F(NodeRegistrationTest, KeysOfADeviceThatIsAwayWaitForItsReturn)
+{
+    auto tazmer = showDevice("SER-A");
+    KXActionCanvasLabel *kept = keyOf("SER-A", 0);
+    KXActionCanvasLabel *cleared = keyOf("SER-A", 1);
+    ASSERT_TRUE(kept && cleared);
+    auto client = plugin();
+    const auto events = [&](const QString &event, const QString &context) {
+        QList<int> at;
+        for (int i = 0; i < client->frames.size(); ++i) {
+            const QJsonObject frame = client->frameAt(i);
+            if (frame.value("event") == event && (context.isEmpty() || frame.value("context") == context))
+                at << i;
+        }
+        return at;
+    };
+    // Announced: at once.
+    const QString shown = place(kept);
+    ASSERT_TRUE(waitUntil([&] { return events("willAppear", shown).size() == 1; }));
+
+    QSignalSpy disconnected(canvas.get(), &KXActionCanvasWidget::sigDeviceDisconnected);
+    tazmer->unplug();
+    ASSERT_TRUE(waitUntil([&] { return disconnected.count() == 1; }));
+    KXSimulatedDeviceHub::instance().detachAll();
+    EXPECT_TRUE(canvas->awaitsDeviceAnnouncement(kModel, "SER-A"));
+    ActionData other;
+    other.UUID = kAction;
+    other.States = QJsonArray{QJsonObject{{"Image", ""}}};
+    kept->setActionData(other); // the key shows another action of the plug-in
+    const QString waiting = kept->getContext();
+    const QString gone = place(cleared);
+    cleared->setActionData(ActionData());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(events("willAppear", waiting).isEmpty());
+    EXPECT_TRUE(events("willAppear", gone).isEmpty());
+    EXPECT_TRUE(events("willDisappear", gone).isEmpty()) << "a key that never appeared does not go";
+
+    // Back: deviceDidConnect first, then the key that waited, once; never the cleared one.
+    const int before = client->frames.size();
+    showDevice("SER-A");
+    ASSERT_TRUE(waitUntil([&] { return !events("willAppear", waiting).isEmpty(); }));
+    const QList<int> connects = events("deviceDidConnect", QString());
+    ASSERT_FALSE(connects.isEmpty());
+    EXPECT_GE(connects.last(), before);
+    EXPECT_LT(connects.last(), events("willAppear", waiting).first());
+    EXPECT_EQ(events("willAppear", waiting).size(), 1);
+    EXPECT_TRUE(events("willAppear", gone).isEmpty());
+    EXPECT_FALSE(canvas->awaitsDeviceAnnouncement(kModel, "SER-A"));
+}

@@ -38,13 +38,12 @@ protected:
         PluginCommandCanvasTest::TearDown();
     }
 
-    // A simulated Pirrel Pro E with the strip's touch firmware (16 and later), its strip
-    // serving the knobs (not the control bar).
+    // A simulated Pirrel Pro E (its firmware reports the strip's touches), the strip serving
+    // the knobs (not the control bar).
     std::shared_ptr<KXSimulatedDevice> showPirrel(const QString &serial)
     {
         KXSimulatedDeviceModel description = SimulatedDeviceStartup::descriptionForModel(kPirrel).value();
         description.serialNumber = serial;
-        description.firmwareVersion = QStringLiteral("V3.0.1.16");
         Utilities::setTouchBarMode(kPirrel, serial, false);
         auto simulated = KXSimulatedDeviceHub::instance().attach(description);
         QSignalSpy ready(canvas.get(), &KXActionCanvasWidget::sigDeviceReady);
@@ -102,6 +101,25 @@ protected:
         if (hold)
             waitUntil([] { return false; }, 900);
         device->injectTouch(2, point.x(), point.y(), time + (hold ? 900 : 40), 7);
+    }
+
+    // Whether the last picture the device got for the key shows the alert's yellow triangle.
+    static bool deviceShowsAlert(const std::shared_ptr<KXSimulatedDevice> &device, KXActionCanvasLabel *key)
+    {
+        QByteArray last;
+        for (const KXSimulatedRequest &request : device->requests()) {
+            if (request.record.command == ImageStructCommand::KeyImage && request.record.keyIndex == key->getLocation())
+                last = request.record.payload;
+        }
+        const QImage picture = QImage::fromData(last);
+        for (int y = 0; y < picture.height(); y += 2) {
+            for (int x = 0; x < picture.width(); x += 2) {
+                const QColor c = picture.pixelColor(x, y);
+                if (c.red() > 180 && c.green() > 140 && c.blue() < 90)
+                    return true;
+            }
+        }
+        return false;
     }
 
     PluginServerEventSender sender;
@@ -193,6 +211,7 @@ TEST_F(NodeSdkPluginTest, ShowAlertMarksTheKeyOnTheDeviceAndInTheWindowForAWhile
     ASSERT_TRUE(waitUntil([&] { return logs.join("\n").contains("info "); }, 20000));
     const QImage plain = key->pixmap().toImage();
     const int before = imagesFor(tazmer, key);
+    ASSERT_FALSE(deviceShowsAlert(tazmer, key));
 
     // A physical press: the plug-in answers its keyDown with showAlert.
     for (int code = 1; code <= 255; ++code) {
@@ -206,12 +225,22 @@ TEST_F(NodeSdkPluginTest, ShowAlertMarksTheKeyOnTheDeviceAndInTheWindowForAWhile
     sincePress.start();
     ASSERT_TRUE(waitUntil([&] { return key->isWarningMark(); }, 10000)) << logs.join("\n").toStdString();
     ASSERT_TRUE(waitUntil([&] { return imagesFor(tazmer, key) > before; }, 1500));
+    // The device keeps showing the alert: the release look of the press does not cover it.
+    EXPECT_TRUE(waitUntil([&] { return deviceShowsAlert(tazmer, key); }, 1500));
+    waitUntil([] { return false; }, 300);
+    EXPECT_TRUE(deviceShowsAlert(tazmer, key));
     EXPECT_LT(sincePress.elapsed(), 1500);
-    // The window shows the mark too, and both go back once it is over.
-    EXPECT_NE(key->pixmap().toImage(), plain);
+    // The window shows the mark too, and both go back once it is over: the key then shows
+    // what it shows when drawn afresh.
+    const QImage during = key->pixmap().toImage();
+    EXPECT_NE(during, plain);
     const int marked = imagesFor(tazmer, key);
     ASSERT_TRUE(waitUntil([&] { return !key->isMarkBusy(); }, 10000));
     EXPECT_FALSE(key->isWarningMark());
     ASSERT_TRUE(waitUntil([&] { return imagesFor(tazmer, key) > marked; }, 5000));
-    EXPECT_EQ(key->pixmap().toImage(), plain);
+    EXPECT_TRUE(waitUntil([&] { return !deviceShowsAlert(tazmer, key); }, 5000));
+    const QImage after = key->pixmap().toImage();
+    EXPECT_NE(after, during);
+    key->updateThisPixmap();
+    EXPECT_EQ(key->pixmap().toImage(), after);
 }

@@ -22,6 +22,7 @@
 #include "devicemodels/utilities_devicemodels.h"
 
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -31,6 +32,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QThread>
 
 namespace {
@@ -423,4 +425,75 @@ TEST_F(MainWindowTest, DialPodTitleKeepsTheLastReportedLinkState)
     window->updateWindowTiteDeviceStatus(nullptr, true, Trevix::StatusConnected);
     EXPECT_EQ(window->windowTitle(), product + QStringLiteral("设备睡眠状态"));
     device.close();
+}
+
+// The shell's other inputs of the simulated device: knobs by their number as the log names
+// them, touches of the strip in the device's own report form, and clear refusals.
+TEST_F(MainWindowTest, SimulatedInputsTurnAndPressKnobsAndTouchTheStrip)
+{
+    auto simulated = attach(QStringLiteral("PirrelProE"), QStringLiteral("SER-KN"));
+    Utilities::saveCurrentDevice(QStringLiteral("PirrelProE"));
+    Utilities::saveCurrentSerialNumber(QStringLiteral("SER-KN"));
+    makeWindow();
+    window->connectToDevices();
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([this] { return window->canvas()->currentDeviceWidget() != nullptr; }, kWaitMs));
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return simulated->isOpen(); }, kWaitMs));
+    QStringList logs;
+    QObject::connect(window->canvas(), &KXActionCanvasWidget::sigPrintLog, [&logs](const QString &line) { logs << line; });
+    DeviceAdmission *admission = window->deviceAdmission();
+
+    EXPECT_EQ(admission->simulateInput(QStringLiteral("knob 1 right 2")), QString());
+    EXPECT_EQ(admission->simulateInput(QStringLiteral("knob 4 left")), QString());
+    EXPECT_EQ(admission->simulateInput(QStringLiteral("knob 2 press")), QString());
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return logs.count(QStringLiteral("Knob 2 pressed")) == 2; }, kWaitMs))
+        << logs.join('\n').toStdString();
+    EXPECT_EQ(logs.count(QStringLiteral("Knob 1 CW")), 2);
+    EXPECT_EQ(logs.count(QStringLiteral("Knob 4 CCW")), 1);
+
+    // A tap is a press and a release; a long press releases a second later.
+    QSignalSpy reports(window->canvas()->currentDeviceWidget()->getCurrentDevice().data(), &KXDevice::sigReadData);
+    EXPECT_EQ(admission->simulateInput(QStringLiteral("tap 250 40")), QString());
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return reports.count() == 2; }, kWaitMs));
+    for (const QList<QVariant> &report : std::as_const(reports))
+        EXPECT_TRUE(report.at(0).toByteArray().startsWith("TP"));
+    EXPECT_EQ(admission->simulateInput(QStringLiteral("hold 250 40")), QString());
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return reports.count() == 3; }, kWaitMs));
+    QElapsedTimer held;
+    held.start();
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return reports.count() == 4; }, kWaitMs));
+    EXPECT_GE(held.elapsed(), DeviceAdmission::kSimulatedHoldMs - 100);
+    EXPECT_EQ(admission->simulateInput(QStringLiteral("swipe left")), QString());
+
+    const struct
+    {
+        const char *request;
+        const char *answer;
+    } refused[] = {{"knob 5 left", "error: PirrelProE has knobs 1 to 4"},
+                   {"knob 1 sideways", "error: a knob turns left or right"},
+                   {"knob 1 left 0", "error: ticks are 1 to 100"},
+                   {"swipe up", "error: a swipe goes left or right"},
+                   {"tap 10", "error: a tap needs the point"},
+                   {"jump", "error: not a key index: jump"}};
+    for (const auto &c : refused)
+        EXPECT_TRUE(admission->simulateInput(QLatin1String(c.request)).startsWith(QLatin1String(c.answer))) << c.request;
+}
+
+// The script's usage needs no running Trevix.
+TEST(SimulateKeyScript, HelpPrintsTheInputsWithoutARunningTrevix)
+{
+    QProcess script;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("BUILD_DIR"), QStringLiteral("/nonexistent"));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), QStringLiteral("/nonexistent"));
+    script.setProcessEnvironment(environment);
+    script.start(QStringLiteral("bash"), {TestEnvironment::sourceDir() + QStringLiteral("/scripts/simulate-key.sh"), QStringLiteral("--help")});
+    ASSERT_TRUE(script.waitForFinished(10000));
+    const QString output = QString::fromUtf8(script.readAllStandardOutput());
+    EXPECT_EQ(script.exitCode(), 0);
+    for (const char *input : {"knob <n> left|right [ticks]", "knob <n> press", "tap <x> <y>", "hold <x> <y>", "swipe left|right"})
+        EXPECT_TRUE(output.contains(QLatin1String(input))) << input << "\n" << output.toStdString();
+    script.start(QStringLiteral("bash"), {TestEnvironment::sourceDir() + QStringLiteral("/scripts/simulate-key.sh")});
+    ASSERT_TRUE(script.waitForFinished(10000));
+    EXPECT_EQ(script.exitCode(), 2);
+    EXPECT_TRUE(QString::fromUtf8(script.readAllStandardError()).contains(QLatin1String("usage:")));
 }

@@ -11,6 +11,7 @@
 #include "zipbomb.h"
 
 #include <QDirIterator>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QProcess>
 #include <QSignalSpy>
@@ -358,4 +359,81 @@ TEST_F(OpenRequestTest, ASecondStartWithAScenePackImportsTheSceneOfTheLanguage)
     ASSERT_TRUE(TestEnvironment::processEventsUntil([] { return sceneNamed("Packed English"); }, 60000));
     EXPECT_FALSE(sceneNamed("Packed Chinese"));
     second.waitForFinished(30000);
+}
+
+namespace {
+
+// The window's message of that object name, once it shows; null when none came in time.
+QMessageBox *noticeNamed(Trevix *window, const QString &name)
+{
+    QMessageBox *found = nullptr;
+    TestEnvironment::processEventsUntil(
+        [&] {
+            found = window->findChild<QMessageBox *>(name);
+            return found != nullptr;
+        },
+        10000);
+    return found;
+}
+
+} // namespace
+
+// A plug-in handed over by a second start is installed and started, the window says which
+// one and which version, and the archive's copy does not stay among the plug-ins.
+TEST_F(OpenRequestTest, ASecondStartWithAPluginInstallsItAndSaysWhichOne)
+{
+    const QString source = work.path() + "/plugin-src/com.example.opened.doVideva";
+    TestEnvironment::writeFile(source + "/manifest.json",
+                               QJsonDocument(QJsonObject{{"Name", "Opened Tool"},
+                                                         {"Version", "1.4.2"},
+                                                         {"CodePath", "plugin.js"},
+                                                         {"Actions", QJsonArray{QJsonObject{
+                                                                         {"UUID", "com.example.opened.key"},
+                                                                         {"Name", "Opened key"},
+                                                                         {"States", QJsonArray{QJsonObject{{"Image", "key.png"}}}}}}}})
+                                   .toJson());
+    TestEnvironment::writeFile(source + "/plugin.js", "process.exit(0);\n");
+    const QString archive = work.path() + "/opened.doVideva";
+    ASSERT_TRUE(pack(work.path() + "/plugin-src", archive));
+
+    window->restoreWindow("exe;" + archive);
+    QMessageBox *notice = noticeNamed(window.get(), "pluginInstalled");
+    ASSERT_NE(notice, nullptr) << "no word that the plug-in was installed";
+    EXPECT_TRUE(notice->text().contains("Opened Tool")) << notice->text().toStdString();
+    EXPECT_TRUE(notice->text().contains("1.4.2")) << notice->text().toStdString();
+    EXPECT_FALSE(notice->isModal());
+    const QString plugins = Utilities::getTrevixPluginsPath();
+    EXPECT_TRUE(QFileInfo::exists(plugins + "/com.example.opened.doVideva/manifest.json"));
+    EXPECT_FALSE(KXPluginManager::instance()->getThirdPartyPluginData("com.example.opened.doVideva").isEmpty())
+        << "the installed plug-in was not loaded";
+    QStringList left;
+    for (const QFileInfo &entry : QDir(plugins).entryInfoList(QDir::Files | QDir::Hidden))
+        left << entry.fileName();
+    EXPECT_TRUE(left.isEmpty()) << left.join(", ").toStdString();
+    EXPECT_FALSE(QFileInfo::exists(plugins + "/tmp"));
+
+    // The same version again is not newer: the window says so.
+    window->restoreWindow("exe;" + archive);
+    QMessageBox *refused = noticeNamed(window.get(), "pluginNotInstalled");
+    ASSERT_NE(refused, nullptr);
+    EXPECT_TRUE(refused->text().contains(archive)) << refused->text().toStdString();
+    EXPECT_TRUE(QDir(plugins).entryInfoList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+// A file of no kind Trevix installs is not passed over in silence: the message names it and
+// the packages Trevix takes; options of the start and links are no such files.
+TEST_F(OpenRequestTest, AFileOfAnotherKindGetsAMessageNamingItAndWhatTrevixInstalls)
+{
+    const QString file = TestEnvironment::writeFile(work.path() + "/notes.txt", "just text");
+    window->restoreWindow("exe;--simulate-device;Tazmer");
+    window->restoreWindow("exe;https://example.org/page");
+    window->restoreWindow("exe;" + file);
+    QMessageBox *notice = noticeNamed(window.get(), "unsupportedPackage");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(window->findChildren<QMessageBox *>("unsupportedPackage").size(), 1);
+    const QString text = notice->text();
+    EXPECT_TRUE(text.contains(file)) << text.toStdString();
+    for (const char *suffix : {".doVideva", ".polvekPlugin", ".kxScenePack", ".trevixProfile", ".kxicon", ".kxaction",
+                               ".kxbundle", ".kxtheme"})
+        EXPECT_TRUE(text.contains(QLatin1String(suffix))) << suffix << ": " << text.toStdString();
 }

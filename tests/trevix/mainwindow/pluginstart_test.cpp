@@ -108,7 +108,7 @@ TEST(PluginStartTest, AtANormalStartThePluginHearsOfTheDeviceBeforeItsKeyAndGets
         if (appeared < 0 && frames.at(i).contains("\"willAppear\""))
             appeared = i;
     }
-    ASSERT_GE(connected, 0) << frames.join('\n').toStdString();
+    ASSERT_GE(connected, 0) << pluginLines(QString()).join(QLatin1Char(10)).toStdString() << logText().toStdString();
     EXPECT_LT(connected, appeared) << frames.join('\n').toStdString();
 
     // A press of the key: the plug-in takes it (it counts it and titles the key).

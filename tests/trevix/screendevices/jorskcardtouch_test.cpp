@@ -136,10 +136,10 @@ TEST_F(JorskCardTouch, ADailyCardStreamsDownMoveUpToItsPlugin)
 // plug-in gets every member of "touchEvent".
 TEST_F(JorskCardTouch, TheSimulatedScreensOwnTouchReportsReachTheCardsPlugin)
 {
-    ASSERT_EQ(simulated->model().touchReports, KXSimulatedDeviceModel::TouchReports::Screen);
     registerCardPlugin();
     JorskShowWidget *screen = openScreen();
     ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(simulated->model().touchReports, KXSimulatedDeviceModel::TouchReports::Screen);
     QJsonObject card = actionRecord(kCardAction, "Card");
     card.insert("Settings", QJsonObject{{"face", "digital"}, {"touchbarWidth", 618}, {"touchbarHeight", 174}});
     writeScene({{"jorskV2CardList", listRecord("jorskV2CardList", {card}, {{"layoutVersion", 2}, {"cardLayout", 2}})}});

@@ -49,7 +49,9 @@ void KXPluginServer::releaseHeldAppearances(const QString &modelKey, const QStri
         return true;
     });
     for (const HeldAppearance &held : ready) {
-        if (isUsable(held.socket))
+        // A key that lost the action meanwhile (not every clearing says so) stays unseen.
+        const bool stillPlaced = !m_contextLookup || !m_contextLookup->actionUUIDOfContext(held.context).isEmpty();
+        if (stillPlaced && isUsable(held.socket))
             sendFrame(held.socket.data(), held.frame);
     }
 }

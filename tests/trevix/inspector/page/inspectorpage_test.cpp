@@ -168,6 +168,21 @@ TEST_F(InspectorPageTest, PageRegistersReadsAndWritesSettingsAndLosesItsIdOnRelo
     EXPECT_EQ(evaluate(page, "window.frameCalls || 0").toInt(), 0) << "a sub-frame was called";
     EXPECT_EQ(registered.count(), 1);
 
+    // The page's log lines reach the program's log, named as the inspector of its plug-in,
+    // and the log window.
+    {
+        const LogCapture capture;
+        evaluate(page, "socket.send(JSON.stringify({event: 'logMessage', payload: {message: 'said by the inspector'}}))");
+        ASSERT_TRUE(TestEnvironment::processEventsUntil(
+            [&] { return !LogCapture::linesWith(QStringLiteral("said by the inspector")).isEmpty(); }, kWaitMs))
+            << "the inspector's logMessage did not reach the log";
+        EXPECT_TRUE(LogCapture::linesWith(QStringLiteral("said by the inspector"))
+                        .first()
+                        .contains(QStringLiteral("Inspector of plug-in com.example.inspected.doVideva: ")))
+            << LogCapture::linesWith(QStringLiteral("said by the inspector")).first().toStdString();
+        EXPECT_TRUE(logs.contains(QStringLiteral("said by the inspector")));
+    }
+
     // setSettings from the page lands in the key, in the scene on disk and at the plug-in.
     const QString saved = QString::fromUtf8("new ' \\ value");
     evaluate(page, "save({text: " + QString::fromUtf8(QJsonDocument(QJsonArray{saved}).toJson(QJsonDocument::Compact)).mid(1).chopped(1) + "})");
