@@ -4,6 +4,7 @@
 #include "devicemodels/catalogueservices.h"
 #include "devicemodels/modeldisplaynames.h"
 #include "devicemodels/modeltables.h"
+#include "kxlibrary/kxsimulateddevice.h"
 
 namespace {
 
@@ -34,7 +35,20 @@ QString VpidToUUID::getDeviceUUIDByVpid(quint32 vid, quint32 pid)
         if (entry.vid == vid && entry.pid == pid && editionSupportsModel(entry.uuid))
             return entry.uuid;
     }
-    return specialVpidProcess(vid, pid);
+    if (const QString special = specialVpidProcess(vid, pid); !special.isEmpty())
+        return special;
+    // A simulated device is there to try its model's view, whatever this edition connects:
+    // ids this edition leaves unknown name the model it was attached as.
+    for (const auto &device : KXSimulatedDeviceHub::instance().devices()) {
+        const KXSimulatedDeviceModel &model = device->model();
+        if (quint32(model.vendorId) != vid || quint32(model.productId) != pid || model.modelKey.isEmpty())
+            continue;
+        for (const VpidEntry &entry : datasheet()) {
+            if (entry.uuid == model.modelKey && entry.vid == vid && entry.pid == pid)
+                return entry.uuid;
+        }
+    }
+    return QString();
 }
 
 QPair<quint32, quint32> VpidToUUID::getDeviceVpidByUUID(const QString &modelKey)

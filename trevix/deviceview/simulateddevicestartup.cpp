@@ -67,9 +67,10 @@ namespace {
 // this edition connects no such device and the program has no view for it.
 QString connectedModel(const KXSimulatedDeviceModel &description)
 {
-    const QString model = KXCoreConfiguration::getDeviceByVidPid(description.vendorId, description.productId);
+    QString model = KXCoreConfiguration::getDeviceByVidPid(description.vendorId, description.productId);
+    // Ids this edition leaves unknown: attached, the device is taken for its own model.
     if (model.isEmpty() || model == QLatin1String("UnknownDevice"))
-        return QString();
+        model = description.modelKey;
     if (KXCoreConfiguration::isSupportThisDevice(KXCoreConfiguration::getDeviceInfoName(model))
         || (viewTest() && viewTest()(model)))
         return model;

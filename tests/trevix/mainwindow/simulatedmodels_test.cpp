@@ -45,9 +45,10 @@ TEST_F(MainWindowTest, EveryOfferedModelShowsItsViewOrSaysWhyNot)
     QList<Row> rows;
     for (int i = 0; i < offered.size(); ++i) {
         const KXSimulatedDeviceModel description = *SimulatedDeviceStartup::descriptionForModel(offered.at(i));
+        attach(offered.at(i), QStringLiteral("OFFER%1").arg(i));
+        // Once attached, ids this edition leaves unknown name the simulated model.
         const Row row{offered.at(i), QStringLiteral("OFFER%1").arg(i),
                       KXCoreConfiguration::getDeviceByVidPid(description.vendorId, description.productId)};
-        attach(row.model, row.serial);
         rows.append(row);
     }
     makeWindow();
@@ -130,6 +131,32 @@ TEST_F(MainWindowTest, TheScreenKeyboardAndTheJorskPadsConnectAndShowTheirScreen
     EXPECT_TRUE(visibleBoxes(QStringLiteral("deviceWithoutView")).isEmpty());
 }
 
+TEST_F(MainWindowTest, AModelThisEditionDoesNotConnectIsSimulatedWithItsView)
+{
+    // Lintor is sold with another edition: its ids mean nothing here, yet its view can be tried.
+    const QString model = QStringLiteral("Lintor");
+    ASSERT_FALSE(KXCoreConfiguration::isSupportThisDevice(KXCoreConfiguration::getDeviceInfoName(model)));
+    const KXSimulatedDeviceModel description = *SimulatedDeviceStartup::descriptionForModel(model);
+    ASSERT_EQ(KXCoreConfiguration::getDeviceByVidPid(description.vendorId, description.productId), QStringLiteral("UnknownDevice"));
+    ASSERT_TRUE(SimulatedDeviceStartup::offeredModels().contains(model));
+    QString error;
+    ASSERT_NE(SimulatedDeviceStartup::attachRequested({QStringLiteral("Trevix"), QStringLiteral("--simulate-device"), model}, &error),
+              nullptr)
+        << error.toStdString();
+    EXPECT_EQ(KXCoreConfiguration::getDeviceByVidPid(description.vendorId, description.productId), model);
+    makeWindow();
+    window->connectToDevices();
+    EXPECT_TRUE(TestEnvironment::processEventsUntil(
+        [&] {
+            KXDeviceDisplayWidget *view = window->canvas()->getDeviceWidget(model, description.serialNumber);
+            return view && view->isDeviceOpen() && !view->allKeyLabels().isEmpty();
+        },
+        kWaitMs * 2));
+    KXSimulatedDeviceHub::instance().detachAll();
+    EXPECT_EQ(KXCoreConfiguration::getDeviceByVidPid(description.vendorId, description.productId), QStringLiteral("UnknownDevice"))
+        << "real hardware with those ids stays unknown";
+}
+
 TEST_F(MainWindowTest, TwoSimulatedDevicesReachTheDeviceBar)
 {
     QString error;
@@ -194,8 +221,11 @@ TEST(SimulatedDeviceOffer, AModelThatCannotBeSimulatedHereIsRefusedWithItsReason
     // one this edition does not connect but that has a view is offered.
     for (const VpidEntry &entry : DeviceDatasheet::Vpid2UUID_Datasheet()) {
         const auto description = SimulatedDeviceStartup::descriptionForModel(entry.uuid);
-        if (!description || KXCoreConfiguration::getDeviceByVidPid(description->vendorId, description->productId) != entry.uuid)
+        if (!description)
             continue;
+        const QString resolved = KXCoreConfiguration::getDeviceByVidPid(description->vendorId, description->productId);
+        if (resolved != entry.uuid && resolved != QLatin1String("UnknownDevice"))
+            continue; // shown as the model this edition connects with these ids
         const bool connected = KXCoreConfiguration::isSupportThisDevice(KXCoreConfiguration::getDeviceInfoName(entry.uuid));
         const bool viewed = KXActionCanvasWidget::classifyModel(entry.uuid).group != KXActionCanvasWidget::ViewGroup::Unsupported;
         SCOPED_TRACE(entry.uuid.toStdString());
