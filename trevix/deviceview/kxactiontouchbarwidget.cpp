@@ -264,6 +264,9 @@ void KXActionTouchBarWidget::updateData()
     for (int n = 0; n < stripRecord.Actions.size(); ++n) {
         KXActionCanvasLabel *label = createItem(ActionData(stripRecord.Actions.at(n).toObject()), n);
         itemLabels.append(label);
+        // The record is bound without a grid place, which draws nothing: the item draws its
+        // picture now, as a dropped or pasted item does.
+        label->updateThisPixmap();
         label->changeToReleaseStyles();
         connectItem(label);
         label->show();
