@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
@@ -234,6 +236,10 @@ bool updateDisplayProfileItem(const QString &edition, const QString &model, cons
 // Without a browser the address goes to the desktop's handler (https, then http, when it
 // has no scheme); a browser is a .desktop entry or an executable.
 void openWebUrl(const QString &url, const QString &browserPath = QString());
+// Told, on the thread that tried, each address no browser could open (a window installs one
+// that tells the user); none by default.
+using WebUrlFailureHandler = std::function<void(const QString &address)>;
+void setWebUrlFailureHandler(WebUrlFailureHandler handler);
 void openFileUrl(const QString &path);
 // No arguments: the default handler; else the application at path with the arguments.
 void openFile(const QString &path, bool unused1, const QStringList &arguments, bool unused2);

@@ -6,6 +6,8 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -23,6 +25,31 @@
 #include "desktoplauncher.h"
 
 namespace {
+
+QMutex &failureMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+Utilities::WebUrlFailureHandler &failureHandler()
+{
+    static Utilities::WebUrlFailureHandler handler;
+    return handler;
+}
+
+// The address no browser took: an English line for the log, and the user is told.
+void reportUnopened(const QString &address)
+{
+    qWarning().noquote() << "No browser could be opened for" << address;
+    Utilities::WebUrlFailureHandler handler;
+    {
+        QMutexLocker lock(&failureMutex());
+        handler = failureHandler();
+    }
+    if (handler)
+        handler(address);
+}
 
 bool hasScheme(const QString &text)
 {
@@ -72,19 +99,29 @@ QStringList Utilities::nameList;
 QStringList Utilities::pathList;
 QList<QImage> Utilities::imageList;
 
+void Utilities::setWebUrlFailureHandler(WebUrlFailureHandler handler)
+{
+    QMutexLocker lock(&failureMutex());
+    failureHandler() = std::move(handler);
+}
+
 void Utilities::openWebUrl(const QString &url, const QString &browserPath)
 {
     const QString text = url.trimmed();
     if (browserPath.isEmpty()) {
         DesktopLauncher::runDetached([text] {
             if (hasScheme(text)) {
-                if (!DesktopLauncher::openUrl(QUrl(text)))
+                if (!DesktopLauncher::openUrl(QUrl(text))) {
                     qCritical() << "Cannot open the address:" << text;
+                    reportUnopened(text);
+                }
                 return;
             }
             if (!DesktopLauncher::openUrl(QUrl(QStringLiteral("https://") + text))
-                && !DesktopLauncher::openUrl(QUrl(QStringLiteral("http://") + text)))
+                && !DesktopLauncher::openUrl(QUrl(QStringLiteral("http://") + text))) {
                 qCritical() << "Cannot open the web address:" << text;
+                reportUnopened(text);
+            }
         });
         return;
     }
@@ -96,11 +133,14 @@ void Utilities::openWebUrl(const QString &url, const QString &browserPath)
     const bool usable = isApplicationBundle(browserPath) || (browser.isFile() && browser.isExecutable());
     if (!usable) {
         qWarning() << "openWebUrl: the browser is not an application:" << browserPath;
+        reportUnopened(address);
         return;
     }
     DesktopLauncher::runDetached([browserPath, address] {
-        if (!DesktopLauncher::launchApplication(browserPath, {address}))
+        if (!DesktopLauncher::launchApplication(browserPath, {address})) {
             qCritical() << "openWebUrl: starting the program failed, arguments:" << address;
+            reportUnopened(address);
+        }
     });
 }
 

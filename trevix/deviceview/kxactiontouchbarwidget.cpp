@@ -2,6 +2,7 @@
 
 #include "common/utilities.h"
 #include "model/utilities_actions.h"
+#include "pluginmanager/kxpluginmanager.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "scenes/kxprofilemanager.h"
 
@@ -264,6 +265,11 @@ void KXActionTouchBarWidget::updateData()
     for (int n = 0; n < stripRecord.Actions.size(); ++n) {
         KXActionCanvasLabel *label = createItem(ActionData(stripRecord.Actions.at(n).toObject()), n);
         itemLabels.append(label);
+        // The record is bound without a grid place, which neither finds the action's plug-in
+        // nor draws: the item does both now, as a pasted item does, so it shows its picture.
+        if (KXPluginManager *plugins = KXPluginManager::instance())
+            label->setPluginFilePath(plugins->findPluginPathByUUID(label->getActionData().UUID));
+        label->updateThisPixmap();
         label->changeToReleaseStyles();
         connectItem(label);
         label->show();

@@ -42,7 +42,10 @@ bool isExtendedKnobImageDevice(const KXDevice *device)
 
 QSize KXActionCanvasLabel::pluginImageSize() const
 {
-    const bool flag = d->controller == QLatin1String("Knob") ? isExtendedKnobImageDevice(d->output->device.data()) : d->largeButton;
+    // A touch-strip item's picture has the item's own shape (twice its widget): a square key
+    // picture would be stretched across the wide item when the strip is composed.
+    const bool flag = d->controller == QLatin1String("Knob") ? isExtendedKnobImageDevice(d->output->device.data())
+                                                             : d->largeButton || d->isTouchbarItem;
     return Utilities::getDeviceSize(getCurrentDeviceUUID(), d->controller, size(), flag ? 1 : 0, getSerialNumber());
 }
 

@@ -167,8 +167,12 @@ QPixmap KXActionCanvasLabel::getThisPixmap()
     }
     if (image.isNull())
         return QPixmap();
-    QPixmap pixmap = QPixmap::fromImage(image);
     const QSize size = pluginImageSize();
+    // A touch-strip item is wider than high: a picture of another shape keeps its proportions,
+    // centred, instead of being stretched across the item.
+    if (isTouchbarItem() && image.size() != size)
+        KeyImageDecorations::fitProportionally(image, size, QImage());
+    QPixmap pixmap = QPixmap::fromImage(image);
     if (pixmap.size() != size)
         pixmap = pixmap.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     drawTextToPixmap(pixmap, true);

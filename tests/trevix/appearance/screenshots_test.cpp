@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QJsonArray>
+#include <QScopeGuard>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -95,6 +96,9 @@ TEST(AppearanceLayout, VideoThumbnailsGoFourToARowAndIconGridsFitTheirRows)
     }
     TestEnvironment::writeFile(pack + "/icons.json", QJsonDocument(icons).toJson());
     TestEnvironment::writeFile(pack + "/manifest.json", R"({"Name": "Colours", "Version": "1"})");
+    // Only this pack: the packs the build ships stay out of the picture.
+    Utilities::setInstalledDataPath(TestEnvironment::currentHome() + "/no-built-in-packs");
+    const auto restore = qScopeGuard([] { Utilities::setInstalledDataPath(QString()); });
     KXIconLibrary icon;
     icon.resize(480, 500);
     icon.show();

@@ -114,3 +114,33 @@ TEST_F(TouchStripModel, AnAppendedItemIsSizedPlacedAndSavedWithTheRow)
     EXPECT_EQ(actions.at(1).toObject().value("ActionID").toString(), QStringLiteral("added"));
     EXPECT_EQ(actions.at(1).toObject().value("Width").toInt(), 180);
 }
+
+// Loaded items draw their pictures at once (after a paste, a deletion or a restart alike),
+// and a square picture keeps its shape, centred on the wide item.
+TEST_F(TouchStripModel, LoadedItemsShowTheirPicturesAndASquareOneIsNotStretched)
+{
+    QImage square(64, 64, QImage::Format_ARGB32);
+    square.fill(Qt::red);
+    QDir().mkpath(sceneFolder + "/Images");
+    ASSERT_TRUE(square.save(sceneFolder + "/Images/square.png"));
+    QJsonObject item = itemObject(200);
+    item.insert("States", QJsonArray{QJsonObject{{"Image", "square.png"}}});
+    for (int load = 0; load < 2; ++load) {
+        SCOPED_TRACE(load);
+        loadItems(QJsonArray{item, itemObject(0, 66, "second")});
+        const QList<KXActionCanvasLabel *> items = strip->getListLable();
+        ASSERT_EQ(items.size(), 2);
+        const QPixmap drawn = items.first()->pixmap();
+        ASSERT_FALSE(drawn.isNull());
+        const QImage picture = drawn.toImage().convertToFormat(QImage::Format_ARGB32);
+        const QColor centre = picture.pixelColor(picture.width() / 2, picture.height() / 2);
+        EXPECT_GT(centre.red(), 200);
+        EXPECT_LT(centre.green(), 60);
+        // Left and right of the square the item stays clear: no red stretched into them.
+        const QColor left = picture.pixelColor(2, picture.height() / 2);
+        const QColor right = picture.pixelColor(picture.width() - 3, picture.height() / 2);
+        EXPECT_FALSE(left.red() > 200 && left.alpha() > 200) << left.name(QColor::HexArgb).toStdString();
+        EXPECT_FALSE(right.red() > 200 && right.alpha() > 200) << right.name(QColor::HexArgb).toStdString();
+        EXPECT_FALSE(items.at(1)->pixmap().isNull()) << "an item without a picture of its own shows its action's";
+    }
+}

@@ -13,6 +13,24 @@ int alphaAt(const QImage &image, int x, int y)
 
 class TouchStripPicture : public StripFixture
 {
+protected:
+    // An item whose own picture has the item's shape, so it fills its whole cell (a picture of
+    // another shape keeps its proportions and leaves the rest of the cell clear).
+    QJsonObject filledItem(int width)
+    {
+        ActionData sized;
+        sized.Width = width;
+        sized.Height = 66;
+        KXActionTouchBarWidget::applyItemSizing(sized);
+        const QString name = QStringLiteral("fill%1.png").arg(sized.Width);
+        QImage picture(sized.Width, sized.Height, QImage::Format_ARGB32);
+        picture.fill(Qt::white);
+        QDir().mkpath(sceneFolder + "/Images");
+        picture.save(sceneFolder + "/Images/" + name);
+        QJsonObject item = itemObject(width);
+        item.insert("States", QJsonArray{QJsonObject{{"Image", name}}});
+        return item;
+    }
 };
 
 TEST_F(TouchStripPicture, AnEmptyStripIsFullyTransparent)
@@ -26,7 +44,7 @@ TEST_F(TouchStripPicture, AnEmptyStripIsFullyTransparent)
 
 TEST_F(TouchStripPicture, ItemsLieInTheWindowWithRoundedCornersAndAPressedLook)
 {
-    loadItems(QJsonArray{itemObject(0), itemObject(750)});
+    loadItems(QJsonArray{filledItem(0), filledItem(750)});
     QImage image = strip->getTouchBarImage();
     // First item: 142 by 66 at x 25, y 22 (window offset 25, vertical offset -10).
     EXPECT_GT(alphaAt(image, 25 + 71, 22 + 33), 0);
@@ -51,7 +69,7 @@ TEST_F(TouchStripPicture, ItemsLieInTheWindowWithRoundedCornersAndAPressedLook)
 
 TEST_F(TouchStripPicture, ScrollingShiftsTheRowAndTheCacheComposesOnce)
 {
-    loadItems(QJsonArray{itemObject(0), itemObject(0)}, -50);
+    loadItems(QJsonArray{filledItem(0), filledItem(0)}, -50);
     const QImage image = strip->getTouchBarImage();
     EXPECT_FALSE(strip->isImageDirty());
     // Row starts at canvas x -100: the first item shows 42 pixels, then the gap.

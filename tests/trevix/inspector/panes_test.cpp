@@ -1,6 +1,9 @@
 // The settings write path, the title row, the network pane and the streaming relays.
 #include "inspectortestsupport.h"
 
+#include "common/desktoplauncher.h"
+#include "logcapture.h"
+
 #include "inspector/streamingpanehosts.h"
 #include "kxlibrary/custommessagebox.h"
 #include "inspector/kxtextedit.h"
@@ -10,7 +13,10 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMimeData>
+#include <QMutex>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -146,6 +152,48 @@ TEST_F(InspectorTest, TabLeavesTheTitleAndNoControlCharacterLandsInIt)
         EXPECT_EQ(key->getTitle(-1), row.stored) << row.typed.toStdString();
         EXPECT_EQ(edit->toPlainText(), row.stored) << row.typed.toStdString();
     }
+}
+
+// The "?" of an action whose tutorial no browser can open says so, with the address.
+TEST_F(InspectorTest, ATutorialNoBrowserCanOpenIsToldWithItsAddress)
+{
+    const QString address = QStringLiteral("https://tutorials.example/guide");
+    installPlugin("com.example.tutorial.doVideva",
+                  QJsonObject{{"Actions", QJsonArray{QJsonObject{{"UUID", "com.example.tutorial"},
+                                                                 {"SupportTutorial", true},
+                                                                 {"Tutorial", address}}}}});
+    QStringList tried;
+    QMutex mutex;
+    DesktopLauncher::setUrlHandler([&](const QUrl &url) {
+        QMutexLocker lock(&mutex);
+        tried << url.toString();
+        return false;
+    });
+    const auto restore = qScopeGuard([] { DesktopLauncher::setUrlHandler({}); });
+    LogCapture logs;
+    KXActionCanvasLabel *key = makeKey("com.example.tutorial");
+    panel->show();
+    panel->showActionPropertyInspectorWidget(key);
+    ASSERT_TRUE(panel->tutorialButton()->isVisible());
+    panel->tutorialButton()->click();
+    QMessageBox *told = nullptr;
+    ASSERT_TRUE(TestEnvironment::processEventsUntil(
+        [&] {
+            for (QWidget *widget : QApplication::topLevelWidgets())
+                if (auto *box = qobject_cast<QMessageBox *>(widget); box && box->isVisible()
+                                                                    && box->property("unopenedAddress").toString() == address)
+                    told = box;
+            return told != nullptr;
+        },
+        10000));
+    EXPECT_TRUE(told->text().contains(address)) << told->text().toStdString();
+    EXPECT_EQ(told->windowTitle(), QStringLiteral("No browser could be opened"));
+    EXPECT_FALSE(LogCapture::linesWith(QStringLiteral("No browser could be opened for")).isEmpty());
+    {
+        QMutexLocker lock(&mutex);
+        EXPECT_EQ(tried, QStringList{address});
+    }
+    told->close();
 }
 
 TEST_F(InspectorTest, StateRadiosSetTheStateAndIndex)

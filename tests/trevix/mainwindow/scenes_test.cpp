@@ -7,6 +7,7 @@
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "mainwindow/jorskscenelayoutdialog.h"
+#include "common/languageutilities.h"
 #include "controls/kxradiobutton.h"
 #include "sceneeditor/kxprofileeditor.h"
 #include "sceneeditor/kxprofilelistwidget.h"
@@ -244,7 +245,7 @@ TEST_F(MainWindowTest, ADoubleClickOnASceneButtonRenamesTheScene)
     int asked = 0;
     bar->setTextAsker([&asked](QWidget *, const QString &title, const QString &, QString &text) {
         ++asked;
-        EXPECT_EQ(title, QStringLiteral("重命名选中的场景"));
+        EXPECT_EQ(title, LanguageUtilities::text("RenameSelectedScene", QStringLiteral("重命名选中的场景")));
         text = QStringLiteral("  Studio  ");
         return true;
     });

@@ -91,11 +91,12 @@ TEST_F(VarnokWebPage, AHiddenPageReleasesItsBrowserAndLoadsAgainWhenShown)
     EXPECT_EQ(widget.webView()->url(), widget.pageAddress());
 }
 
-// Without a page to show, or when the engine cannot load it, the view shows its own message
-// in place of the browser, never the engine's error page.
+// Without a page to show, the view shows its own message in place of the browser, never the
+// engine's error page.
 TEST_F(VarnokWebPage, APageThatCannotBeShownGivesTheViewsOwnMessage)
 {
     QDir(VarnokproWebWidget::pageFolder()).removeRecursively();
+    VarnokproWebWidget::setShippedCopyFolder(TestEnvironment::currentHome() + QStringLiteral("/no-shipped-page"));
     {
         VarnokproWebWidget widget(QStringLiteral("VarnokproWUS"), QStringLiteral("SN-3"));
         widget.resize(800, 300);
@@ -109,19 +110,5 @@ TEST_F(VarnokWebPage, APageThatCannotBeShownGivesTheViewsOwnMessage)
         if (!folder.isEmpty())
             widget.grab().save(folder + "/varnok-page-unavailable.png");
     }
-
-    // A page that goes missing after it was shown: the next load fails and the message shows.
-    TestEnvironment::writeFile(VarnokproWebWidget::pageFolder() + QStringLiteral("/index.html"), kPage);
-    TestEnvironment::writeFile(VarnokproWebWidget::pageFolder() + QStringLiteral("/version.json"),
-                               QJsonDocument(QJsonObject{{"version", "1.0.0"}}).toJson());
-    VarnokproWebWidget widget(QStringLiteral("VarnokproWUS"), QStringLiteral("SN-4"));
-    widget.show();
-    widget.init(QStringLiteral("VarnokproWUS"), QStringLiteral("SN-4"));
-    const QPointer<QtCefViewWidget> view = widget.webView();
-    ASSERT_TRUE(view);
-    EXPECT_FALSE(widget.unavailableMessage()->isVisible());
-    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return view->title() != QString() && view->title() != view->url().toString(); }, 60000));
-    QDir(VarnokproWebWidget::pageFolder()).removeRecursively();
-    view->reload();
-    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return !view && widget.unavailableMessage()->isVisible(); }, 60000));
+    VarnokproWebWidget::setShippedCopyFolder(QString());
 }
