@@ -76,7 +76,7 @@ TEST_F(IapDialog, FormDefaultsAndPortTypes)
     start(false);
     EXPECT_EQ(itemsOf(dialog->portTypeBox), (QStringList{"USART", "USB", "CAN", "SPI", "I2C"}));
     EXPECT_EQ(dialog->appStartAddressEdit->text(), QStringLiteral("08004000"));
-    EXPECT_EQ(dialog->size(), QSize(320, 260));
+    EXPECT_EQ(dialog->size(), QSize(380, 280));
     EXPECT_TRUE(dialog->windowFlags() & Qt::Tool);
     EXPECT_TRUE(dialog->isHidden());
     // USB, the port the native IAP writes through, is the first choice; a serial port starts
@@ -205,7 +205,7 @@ TEST_F(IapDialog, ClosingUnchecksTheBoxAndTheDialogIsDrawn)
     const QString folder = TestEnvironment::binaryDir() + QStringLiteral("/tests/flashwright-screenshots");
     QDir().mkpath(folder);
     EXPECT_TRUE(image.save(folder + QStringLiteral("/iap-dialog.png")));
-    EXPECT_EQ(image.size(), QSize(320, 260) * image.devicePixelRatio());
+    EXPECT_EQ(image.size(), QSize(380, 280) * image.devicePixelRatio());
     dialog->close();
     EXPECT_FALSE(controller->iapCheckBox->isChecked());
     EXPECT_FALSE(dialog->isVisible());
