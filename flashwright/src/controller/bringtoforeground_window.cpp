@@ -329,7 +329,7 @@ void bringToForeground::ApplyStartButtonStyle()
     // The pictures carry the caption; without a device to upgrade the button is grey and
     // shows the caption itself, so it does not look ready.
     const QString disabled = QStringLiteral(
-        "QPushButton:disabled { background-image: none; background-color: rgb(180, 180, 180); border-radius: 8px; "
+        "QPushButton:disabled { background: rgb(180, 180, 180); border-radius: 8px; "
         "color: white; font-weight: bold; font-size: 18px; }");
     if (!startButton->property("captionWatched").toBool()) {
         startButton->setProperty("captionWatched", true);
