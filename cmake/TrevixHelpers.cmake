@@ -22,7 +22,8 @@ function(trevix_collect_sources out_var)
 endfunction()
 
 # One GoogleTest program per test folder. A folder that holds a file named NEEDS_DISPLAY
-# runs on the X server the test script starts (Xvfb) instead of the offscreen platform.
+# runs on the X server the test script starts (Xvfb) instead of the offscreen platform; one
+# that holds offscreen-screens.json gets the offscreen screens that file describes.
 # A subfolder with test sources of its own is a variant of the area that needs a program
 # of its own (another platform, a display): tests/<program>/<area>/<variant>/ becomes
 # test_<program>_<area>_<variant>, and its files stay out of the area's program. Other
@@ -81,6 +82,11 @@ function(trevix_add_test_folder dir prefix)
   if(EXISTS ${dir}/NEEDS_DISPLAY)
     list(APPEND env "QT_QPA_PLATFORM=xcb")
     set(labels display)
+  elseif(EXISTS ${dir}/offscreen-screens.json)
+    # Windows that fit themselves to the screen need the screen of a desktop, not the
+    # offscreen platform's 800 x 600.
+    list(APPEND env "QT_QPA_PLATFORM=offscreen:configfile=${dir}/offscreen-screens.json")
+    set(labels offscreen)
   else()
     list(APPEND env "QT_QPA_PLATFORM=offscreen")
     set(labels offscreen)

@@ -138,7 +138,7 @@ void KXUploadDialog::uploadFinished()
 
 void KXUploadDialog::uploadError(const QString &errorString)
 {
-    m_status->setText(LanguageUtilities::text("FailedToUpload", QStringLiteral("上传失败")) + errorString);
+    m_status->setText(LanguageUtilities::withColon(LanguageUtilities::text("FailedToUpload", QStringLiteral("上传失败")), errorString));
     m_closeButton->setEnabled(true);
     m_closeButton->show();
 }

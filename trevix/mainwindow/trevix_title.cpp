@@ -73,7 +73,7 @@ void Trevix::updateWindowTiteDeviceStatus(KXDevice *device, bool setTitle, int s
         else
             status = d->dialPodStates.value(serial);
         if (status == StatusSleeping)
-            state = text(QString(), QStringLiteral("设备睡眠状态"));
+            state = text(QStringLiteral("DeviceSleeping"), QStringLiteral("设备睡眠状态"));
         else if (status == StatusConnected)
             state = connectedText();
         else

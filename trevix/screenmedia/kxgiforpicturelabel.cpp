@@ -47,7 +47,7 @@ QString screenText(const char *key, const char *fallback)
 
 QProgressDialog *makeProgressDialog(QWidget *parent, const QString &label)
 {
-    auto *dialog = new QProgressDialog(label, QStringLiteral("取消"), 0, 100, parent);
+    auto *dialog = new QProgressDialog(label, LanguageUtilities::text("Cancel", QStringLiteral("取消")), 0, 100, parent);
     dialog->setWindowFlags(dialog->windowFlags() & ~Qt::WindowCloseButtonHint);
     dialog->setWindowModality(Qt::WindowModal);
     dialog->setWindowTitle(QStringLiteral("scale.."));
@@ -75,8 +75,8 @@ KXGifOrPictureLabel::KXGifOrPictureLabel(QWidget *parent, KXDevice *device)
         "background-color: #ecf5ff;   color: #409eff;}QPushButton:pressed, QPushButton:checked {   border: 1px solid "
         "#3a8ee6;   color: #409eff;}QProgressBar {   background-color: #191B1C;   color: white;}"));
     initializeListView();
-    m_transcodeProgressDialog = makeProgressDialog(this, QStringLiteral("正在转码数据..."));
-    m_decodeProgressDialog = makeProgressDialog(this, QStringLiteral("正在解码数据..."));
+    m_transcodeProgressDialog = makeProgressDialog(this, LanguageUtilities::text("TranscodingData", QStringLiteral("正在转码数据...")));
+    m_decodeProgressDialog = makeProgressDialog(this, LanguageUtilities::text("DecodingData", QStringLiteral("正在解码数据...")));
 }
 
 // The upload dialog is a window of its own; it goes with the panel.

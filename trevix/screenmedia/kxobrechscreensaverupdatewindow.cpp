@@ -52,8 +52,8 @@ KXObrechScreensaverUpdateWindow::KXObrechScreensaverUpdateWindow(QWidget *parent
                     QStringLiteral("4 jpg jpeg png")}),
       m_uploadDialog(std::make_unique<KXUploadDialog>())
 {
-    m_transcodeDialog = makeConversionDialog(this, QStringLiteral("正在转码数据..."));
-    m_decodeDialog = makeConversionDialog(this, QStringLiteral("正在解码数据..."));
+    m_transcodeDialog = makeConversionDialog(this, LanguageUtilities::text("TranscodingData", QStringLiteral("正在转码数据...")));
+    m_decodeDialog = makeConversionDialog(this, LanguageUtilities::text("DecodingData", QStringLiteral("正在解码数据...")));
     connect(m_form.chooseButton, &QPushButton::clicked, this, &KXObrechScreensaverUpdateWindow::selectScreensaver);
     connect(m_form.uploadButton, &QPushButton::clicked, this, &KXObrechScreensaverUpdateWindow::ClickStartUpload);
 }

@@ -328,10 +328,14 @@ void bringToForeground::ApplyStartButtonStyle()
         return;
     // The pictures carry the caption; without a device to upgrade the button is grey and
     // shows the caption itself, so it does not look ready.
-    startButton->setText(flashwrightText("UpgradeButton", QStringLiteral("升级")));
     const QString disabled = QStringLiteral(
-        "QPushButton { color: transparent; }QPushButton:disabled { background-image: none; background-color: "
-        "rgb(180, 180, 180); border-radius: 8px; color: white; font-weight: bold; }");
+        "QPushButton:disabled { background: rgb(180, 180, 180); border-radius: 8px; "
+        "color: white; font-weight: bold; font-size: 18px; }");
+    if (!startButton->property("captionWatched").toBool()) {
+        startButton->setProperty("captionWatched", true);
+        startButton->installEventFilter(this);
+    }
+    startButton->setText(startButton->isEnabled() ? QString() : flashwrightText("UpgradeButton", QStringLiteral("升级")));
     const QString current = LanguageUtilities::instance()->languageString();
     if (current == QLatin1String("zh_CN") || current == QLatin1String("zh_HK")) {
         startButton->setStyleSheet(QStringLiteral(
@@ -344,6 +348,13 @@ void bringToForeground::ApplyStartButtonStyle()
             "background-image: url(:/images/ENIsButton.png);}QPushButton:pressed {    background-image: "
             "url(:/images/ENClickButton.png);}") + disabled);
     }
+}
+
+bool bringToForeground::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == startButton && event->type() == QEvent::EnabledChange)
+        startButton->setText(startButton->isEnabled() ? QString() : flashwrightText("UpgradeButton", QStringLiteral("升级")));
+    return QWidget::eventFilter(watched, event);
 }
 
 void bringToForeground::refreshUpgradeMethodUi()

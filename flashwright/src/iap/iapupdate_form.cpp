@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -48,7 +49,7 @@ void IAPUpDate::buildForm()
         adjustPosition();
     }
     setWindowFlags(windowFlags() | Qt::Tool);
-    resize(320, 260);
+    resize(380, 280);
 
     portTypeBox = new QComboBox(this);
     portNameBox = new QComboBox(this);
@@ -200,6 +201,14 @@ void IAPUpDate::adjustPosition()
 {
     if (const QWidget *parent = parentWidget()) {
         const QRect frame = parent->geometry();
-        move(frame.right(), frame.top());
+        QPoint corner(frame.right(), frame.top());
+        // Docked at the window's right edge, but never past the screen's: on a narrow screen
+        // it overlaps the window instead.
+        if (const QScreen *screen = parent->screen()) {
+            const QRect available = screen->availableGeometry();
+            corner.setX(qMax(available.left(), qMin(corner.x(), available.right() + 1 - frameGeometry().width())));
+            corner.setY(qMax(available.top(), qMin(corner.y(), available.bottom() + 1 - frameGeometry().height())));
+        }
+        move(corner);
     }
 }

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLineEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -75,11 +76,20 @@ TEST_F(IapDialog, FormDefaultsAndPortTypes)
     start(false);
     EXPECT_EQ(itemsOf(dialog->portTypeBox), (QStringList{"USART", "USB", "CAN", "SPI", "I2C"}));
     EXPECT_EQ(dialog->appStartAddressEdit->text(), QStringLiteral("08004000"));
-    EXPECT_EQ(dialog->size(), QSize(320, 260));
+    EXPECT_EQ(dialog->size(), QSize(380, 280));
     EXPECT_TRUE(dialog->windowFlags() & Qt::Tool);
     EXPECT_TRUE(dialog->isHidden());
-    EXPECT_EQ(dialog->baudRateBox->count(), 19);
+    // USB, the port the native IAP writes through, is the first choice; a serial port starts
+    // at 115200 baud, and the firmware file can be chosen here.
+    EXPECT_EQ(dialog->portTypeBox->currentText(), QStringLiteral("USB"));
+    EXPECT_EQ(dialog->baudRateBox->count(), 0);
     EXPECT_FALSE(dialog->addressEdit->isEnabled());
+    EXPECT_TRUE(dialog->crcVerifyCheck->isEnabled());
+    ASSERT_TRUE(dialog->firmwareFileEdit);
+    EXPECT_TRUE(dialog->firmwareFileEdit->text().isEmpty());
+    dialog->portTypeBox->setCurrentText(QStringLiteral("USART"));
+    EXPECT_EQ(dialog->baudRateBox->count(), 19);
+    EXPECT_EQ(dialog->baudRateBox->currentText(), QStringLiteral("115200"));
     EXPECT_FALSE(dialog->crcVerifyCheck->isEnabled());
 
     dialog->portTypeBox->setCurrentText(QStringLiteral("CAN"));
@@ -132,10 +142,18 @@ TEST_F(IapDialog, RefusedStartsReportOnceAndRestartTheCheck)
     EXPECT_EQ(boxes.size(), 1);
     EXPECT_TRUE(controller->deviceCheckRunning);
 
+    EXPECT_EQ(boxes.last(), QStringLiteral("Warning!: Choose a firmware file (.bin) to write."));
+
+    // The file chosen in the dialog wins over the main window's.
     controller->firmwareImagePath = QStringLiteral("/tmp/app.bin");
+    dialog->firmwareFileEdit->setText(QStringLiteral("/tmp/other.txt"));
+    dialog->onStartClicked();
+    EXPECT_EQ(boxes.size(), 2);
+    EXPECT_EQ(boxes.last(), QStringLiteral("Warning!: Choose a firmware file (.bin) to write."));
+    dialog->firmwareFileEdit->clear();
     dialog->portTypeBox->setCurrentText(QStringLiteral("CAN"));
     dialog->onStartClicked();
-    ASSERT_EQ(finished.size(), 2);
+    ASSERT_EQ(finished.size(), 3);
     EXPECT_EQ(boxes.last(), QStringLiteral("Warning!: Native IAP currently supports USB HID only."));
 }
 
@@ -187,7 +205,7 @@ TEST_F(IapDialog, ClosingUnchecksTheBoxAndTheDialogIsDrawn)
     const QString folder = TestEnvironment::binaryDir() + QStringLiteral("/tests/flashwright-screenshots");
     QDir().mkpath(folder);
     EXPECT_TRUE(image.save(folder + QStringLiteral("/iap-dialog.png")));
-    EXPECT_EQ(image.size(), QSize(320, 260) * image.devicePixelRatio());
+    EXPECT_EQ(image.size(), QSize(380, 280) * image.devicePixelRatio());
     dialog->close();
     EXPECT_FALSE(controller->iapCheckBox->isChecked());
     EXPECT_FALSE(dialog->isVisible());

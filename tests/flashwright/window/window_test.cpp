@@ -54,7 +54,7 @@ TEST(Window, FullFaceShowsEveryChoiceAndReadsTheWriteTypes)
     EXPECT_EQ(window->writeTypeBox->count(), 2);
     EXPECT_EQ(window->writeTypeBox->popupListHeight(), 52);
     EXPECT_FALSE(window->deviceSelector->isEnabled());
-    EXPECT_EQ(window->deviceSelector->currentText(), "未检测到");
+    EXPECT_EQ(window->deviceSelector->currentText(), "No device found");
     EXPECT_EQ(window->tabWidget->tabBar()->tabRect(0).size(), QSize(112, 32));
     EXPECT_EQ(window->statusTitle->text(), "Status: Ready");
     EXPECT_EQ(window->statusTitle->property("statusTranslationKey").toString(), "Status.Ready");
@@ -101,7 +101,9 @@ TEST(Window, ReducedFaceInALaunchMode)
         EXPECT_FALSE(hidden->isVisible()) << hidden->metaObject()->className();
     EXPECT_FALSE(window->tabWidget->tabBar()->isVisible());
     EXPECT_EQ(window->noticeLabel->size(), QSize(480, 250));
-    EXPECT_TRUE(window->noticeLabel->text().startsWith("The device firmware is being upgraded."));
+    // No device found yet: the notice does not claim an upgrade is running.
+    EXPECT_TRUE(window->noticeLabel->text().startsWith("Looking for the device to upgrade."))
+        << window->noticeLabel->text().toStdString();
     EXPECT_TRUE(window->noticeLabel->text().contains("70-trevix-devices.rules"));
 
     // With the selector hidden the device body spans y 115 to 239.
@@ -201,7 +203,7 @@ TEST(Window, ProfileManagedMethodsTakeOverAndGiveBackTheWriteTypeBox)
     EXPECT_EQ(box->size(), QSize(61, 27));
     EXPECT_EQ(box->popupListHeight(), 52);
     EXPECT_TRUE(box->toolTip().isEmpty());
-    EXPECT_EQ(window->upgradeMethodLabel->text(), "    Upgrade method:");
+    EXPECT_EQ(window->upgradeMethodLabel->text(), "    Upgrade method: HID");
     EXPECT_FALSE(window->restartCheckBox->isChecked());
     EXPECT_TRUE(window->restartCheckBox->isEnabled());
 
@@ -284,7 +286,7 @@ TEST(Window, ClosingTheFrameDuringAnUpgradeStepIsRefused)
     bool warned = false;
     QTimer::singleShot(0, [&warned] {
         if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            warned = box->windowTitle() == QStringLiteral("警告");
+            warned = box->windowTitle() == QStringLiteral("Warning");
             box->accept();
         }
     });

@@ -81,7 +81,7 @@ TEST_F(UploadDialogTest, EachUploadSignalSetsTheLabelTheBarAndTheCloseButton)
         {"finished fills the bar", [&] { emit device.sigLogoUploaded(); }, text("UploadSuccessful"), 8, 8, true},
         {"another run in the same showing", [&] { emit device.sigSetUploadProgressMaxSize(3); }, text("Uploading"), 0, 3, false},
         {"an error keeps the bar", [&] { emit device.sigUpdateLogoUploadProgress(1); emit device.sigLogoUploadError("broken pipe"); },
-         QStringLiteral("上传失败broken pipe"), 1, 3, true},
+         LanguageUtilities::withColon(text("FailedToUpload"), QStringLiteral("broken pipe")), 1, 3, true},
         {"too large", [&] { emit device.sigExceededLogoSizeLimit(); }, text("FileSizeExceededLimitSize"), 1, 3, true},
     };
     for (const Step &step : steps) {

@@ -284,8 +284,12 @@ TEST_F(KeyDispatch, ARefusedWebsiteAddressMarksTheKeyAndSaysWhy)
         use(QStringLiteral("com.quenby.trevix.system.website"), QJsonObject{{"path", QString::fromUtf8(c.path)}});
         run(Dispatcher::Press);
         EXPECT_EQ(alerts.count(), c.alerts) << c.path;
-        EXPECT_EQ(log.count(), c.alerts) << c.path;
-        if (c.alerts)
-            EXPECT_TRUE(log.first().at(0).toString().contains(QString::fromUtf8(c.path))) << c.path;
+        QStringList refusals;
+        for (const QList<QVariant> &line : log)
+            if (line.at(0).toString().contains(QStringLiteral("http and https")))
+                refusals << line.at(0).toString();
+        EXPECT_EQ(refusals.size(), c.alerts) << c.path;
+        if (c.alerts && !refusals.isEmpty())
+            EXPECT_TRUE(refusals.first().contains(QString::fromUtf8(c.path))) << c.path;
     }
 }

@@ -421,9 +421,9 @@ TEST_F(MainWindowTest, DialPodTitleKeepsTheLastReportedLinkState)
     window->updateWindowTiteDeviceStatus(&device, false, Trevix::StatusSleeping);
     EXPECT_EQ(window->windowTitle(), product + QStringLiteral("Device connected"));
     window->updateWindowTiteDeviceStatus(&device, true, Trevix::StatusNone);
-    EXPECT_EQ(window->windowTitle(), product + QStringLiteral("设备睡眠状态"));
+    EXPECT_EQ(window->windowTitle(), product + QStringLiteral("Device asleep"));
     window->updateWindowTiteDeviceStatus(nullptr, true, Trevix::StatusConnected);
-    EXPECT_EQ(window->windowTitle(), product + QStringLiteral("设备睡眠状态"));
+    EXPECT_EQ(window->windowTitle(), product + QStringLiteral("Device asleep"));
     device.close();
 }
 
