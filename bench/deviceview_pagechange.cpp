@@ -140,10 +140,9 @@ void BM_PagePressToLastImage(benchmark::State &state)
                     written.insert(request.record.keyIndex);
                 }
                 ++changes;
-                if (qEnvironmentVariableIsSet("TRACE_PAGE")) {
-                    for (const KXSimulatedRequest &request : requests)
-                        fprintf(stderr, "%.2f cmd %d key %d bytes %d\n", (request.receivedAtNs - pressedAt) / 1e6, request.record.command, request.record.keyIndex, int(request.record.payload.size()));
-                    fprintf(stderr, "---- page changes %d\n", pageChanges);
+                if (pageChanges != changes) {
+                    state.SkipWithError("one press turned the page more than once");
+                    break;
                 }
                 if (lastImageAt == 0 || int(written.size()) < RealScenes::kKeys - shared) {
                     state.SkipWithError("the new page's images did not all reach the device");

@@ -118,14 +118,15 @@ void KXPluginManager::startDeferredLaunches(int firstDelayMs, int spacingMs)
 void KXPluginManager::launch(const QString &folderName, const QString &folderPath, const QJsonObject &manifest,
                              LaunchKind kind, const PluginCode &previous, bool now)
 {
-    if (m_deferringLaunches && !now && kind != LaunchKind::Restart) {
-        m_deferredLaunches.append({folderName, folderPath, manifest, kind});
-        return;
-    }
     QString refusal;
     const QString codePath = PluginLaunchContract::resolveCodePath(folderPath, manifest, &refusal);
     if (codePath.isEmpty()) {
+        // Said while the plug-in loads, also when its launch would wait.
         qCritical().noquote() << refusal << folderPath;
+        return;
+    }
+    if (m_deferringLaunches && !now && kind != LaunchKind::Restart) {
+        m_deferredLaunches.append({folderName, folderPath, manifest, kind});
         return;
     }
     const quint16 port = PluginServerEndpoint::serverPort();
