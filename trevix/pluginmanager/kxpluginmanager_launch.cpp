@@ -126,6 +126,13 @@ void KXPluginManager::launch(const QString &folderName, const QString &folderPat
         return;
     }
     if (m_deferringLaunches && !now && kind != LaunchKind::Restart) {
+        // A plug-in loaded again while it waits (an update) waits once, with its new manifest.
+        for (DeferredLaunch &waiting : m_deferredLaunches) {
+            if (waiting.folderPath == folderPath) {
+                waiting = {folderName, folderPath, manifest, kind};
+                return;
+            }
+        }
         m_deferredLaunches.append({folderName, folderPath, manifest, kind});
         return;
     }

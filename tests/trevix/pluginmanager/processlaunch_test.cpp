@@ -107,7 +107,8 @@ TEST_F(ProcessLaunchTest, DeferredLaunchesStartWhenAskedAndBelowTrevixsPriority)
         GTEST_SKIP() << "Node.js is not installed";
     const QString folder = copyFixture("com.example.reporter.doVideva");
     manager->deferLaunches();
-    const auto loaded = manager->loadPlugin(folder);
+    manager->loadPlugin(folder);
+    const auto loaded = manager->loadPlugin(folder); // loaded again while it waits: one launch
     // The manifest is known at once (the action list shows it); nothing runs yet.
     EXPECT_FALSE(manager->getThirdPartyPluginData(loaded.first).isEmpty());
     EXPECT_TRUE(manager->getAllRegisterUUID().isEmpty());
