@@ -7,7 +7,8 @@
 // key (argument 1) or share the first 16 keys, picture and title alike (argument 16).
 // Counters: "writes_per_key" (key images written per key that changed; the goal is 1),
 // "unchanged_writes" (images written again for the keys that did not change, the page key
-// aside; the goal is 0) and "median_ms". Goal: under 10 ms from the press to the last image.
+// aside; the goal is 0), "pages_per_press" (page changes one press made; 1) and "median_ms".
+// Goal: under 10 ms from the press to the last image.
 #include "canvas/kxactioncanvaswidget.h"
 #include "common/utilities.h"
 #include "devicemodels/utilities_devicemodels.h"
@@ -140,11 +141,6 @@ void BM_PagePressToLastImage(benchmark::State &state)
                     written.insert(request.record.keyIndex);
                 }
                 ++changes;
-                if (qEnvironmentVariableIsSet("TRACE_PAGE")) {
-                    for (const KXSimulatedRequest &request : requests)
-                        fprintf(stderr, "%.2f cmd %d key %d bytes %d\n", (request.receivedAtNs - pressedAt) / 1e6, request.record.command, request.record.keyIndex, int(request.record.payload.size()));
-                    fprintf(stderr, "---- page changes %d\n", pageChanges);
-                }
                 if (lastImageAt == 0 || int(written.size()) < RealScenes::kKeys - shared) {
                     state.SkipWithError("the new page's images did not all reach the device");
                     break;
@@ -159,6 +155,7 @@ void BM_PagePressToLastImage(benchmark::State &state)
                 state.counters["median_ms"] = samples.at(samples.size() / 2);
                 state.counters["writes_per_key"] = double(changedWrites) / double(changes * (RealScenes::kKeys - shared));
                 state.counters["unchanged_writes"] = double(unchangedWrites) / double(changes);
+                state.counters["pages_per_press"] = double(pageChanges) / double(changes);
             }
         }
     }

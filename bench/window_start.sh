@@ -26,7 +26,7 @@ pin=()
 if [ -n "${PIN:-}" ]; then pin=(taskset -c "$PIN"); fi
 
 work=$(mktemp -d /tmp/trevix-windowstart.XXXXXX)
-mkdir -p "$work/bare-home"
+mkdir -p "$work/bare-home" && chmod 700 "$work/bare-home"
 display=$(( 200 + RANDOM % 500 ))
 cleanup() {
   [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
@@ -54,8 +54,9 @@ for configuration in $configurations; do
   scenes=${configuration%%:*}
   plugins=${configuration##*:}
   home=$work/home-$scenes-$plugins
-  mkdir -p "$home"
-  HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share "$writer" "$scenes" "$plugins"
+  mkdir -p "$home" && chmod 700 "$home"
+  HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share XDG_RUNTIME_DIR=$home \
+    "$writer" "$scenes" "$plugins"
   # The first start installs the default scenes and gives unbound scenes their device: not timed.
   timed "$home" -- "${pin[@]}" "$trevix" --simulate-device Tazmer >/dev/null || true
   : >"$work/trevix.times"

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <fstream>
 #include <poll.h>
 #include <string>
@@ -126,6 +127,9 @@ int main(int argc, char **argv)
     const pid_t child = fork();
     if (child == 0) {
         setpgid(0, 0);
+        // The program's own output would mix with the figures.
+        if (const int null = open("/dev/null", O_WRONLY); null >= 0)
+            dup2(null, STDOUT_FILENO);
         execvp(argv[first], argv + first);
         std::_Exit(127);
     }

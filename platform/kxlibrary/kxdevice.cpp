@@ -1,4 +1,5 @@
 #include "kxlibrary/kxdevice.h"
+#include "kxlibrary/kxshownkeys.h"
 
 #include "kxlibrary/kxdevicebackend.h"
 #include "kxlibrary/kxdeviceengine.h"
@@ -15,7 +16,7 @@
 
 KXDevice::KXDevice(LanguageUtilities *language, QObject *parent)
     : QObject(parent), m_settings(std::make_unique<Settings>()),
-      m_engine(std::make_unique<KXDeviceEngine>(this))
+      m_engine(std::make_unique<KXDeviceEngine>(this)), m_shownKeys(std::make_unique<KXShownKeys>())
 {
     Q_UNUSED(language);
     qRegisterMetaType<ImageStruct>("ImageStruct");
@@ -136,6 +137,7 @@ bool KXDevice::openWithBackend(std::unique_ptr<KXDeviceBackend> backend, int ven
                                int productId, const QString &serialNumber, int mode)
 {
     Settings &s = *m_settings;
+    m_shownKeys->forget(); // a new connection: the keys show what the device kept
     // Asked before the lock: a device may take its time to answer.
     QString firmware, hardware;
     if (s.supportVersion) {
@@ -222,6 +224,7 @@ void KXDevice::finishClose(bool onError, const QString &error)
 {
     if (!m_settings->open.exchange(false))
         return;
+    m_shownKeys->forget();
     m_screenOffTimer->stop();
     // A normal close lets what is queued (the screen-off command) go out first.
     m_engine->stop(onError ? 0 : m_settings->closeDrainMs);

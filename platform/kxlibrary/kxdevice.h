@@ -14,6 +14,7 @@
 class LanguageUtilities;
 class KXDeviceBackend;
 class KXDeviceEngine;
+class KXShownKeys;
 class QTimer;
 
 // One connected device interface. Configure it, open it, hand it ImageStruct records and
@@ -169,6 +170,15 @@ public:
     virtual void sendRefreshCommand();
     // Stops the running transfer and drops every queued record.
     virtual void clearPendingWrites();
+    // Whether the program knows what every key will show once the queue is written: from a
+    // clear of every key on, while only key images, key clears and writes of no effect on
+    // the keys were queued (see KXShownKeys).
+    bool knowsShownKeys() const;
+    // Queues, as one batch, those of the key images and of the keys to be blank that change
+    // what a key will show: a key that will show these bytes anyway, or is blank already,
+    // gets nothing. Returns how many keys it writes; the caller follows a write with
+    // sendRefreshCommand. Without that knowledge it writes every image and every clear.
+    int submitChangedKeyImages(const QList<ImageStruct> &images, const QList<int> &blankKeys);
     virtual void clearSendQueue();
     // Forgets the overflow and cancel state; queued records stay.
     virtual void resetSendState();
@@ -246,13 +256,16 @@ private:
     friend class KXDeviceEngine;
     bool openWithBackend(std::unique_ptr<KXDeviceBackend> backend, int vendorId, int productId,
                          const QString &serialNumber, int mode);
-    void enqueueCommandPacket(const QByteArray &packet, bool direct = false);
+    // keysKept: the packet leaves what the keys show as it is (show-written, brightness, a
+    // query); any other packet makes it unknown.
+    void enqueueCommandPacket(const QByteArray &packet, bool direct = false, bool keysKept = false);
     void handleTransportFailure(quint64 session, const QString &error);
     void finishClose(bool onError, const QString &error);
 
     struct Settings;
     std::unique_ptr<Settings> m_settings;
     std::unique_ptr<KXDeviceEngine> m_engine;
+    std::unique_ptr<KXShownKeys> m_shownKeys;
     std::atomic<bool> m_writesHeld{false};
     QTimer *m_screenOffTimer = nullptr;
 };

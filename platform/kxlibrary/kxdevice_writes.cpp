@@ -3,6 +3,7 @@
 
 #include "kxlibrary/kxdeviceengine.h"
 #include "kxlibrary/kxdevicestate.h"
+#include "kxlibrary/kxshownkeys.h"
 #include "kxlibrary/protocol/deviceprotocol.h"
 
 #include <QTimer>
@@ -51,6 +52,7 @@ void KXDevice::submitRecord(const ImageStruct &record, bool flag)
     }
     if (!isHidDeviceOpen() || record.isEmpty() || writesHeld())
         return;
+    m_shownKeys->noteQueued({record}, getTrailingRecord());
     m_engine->enqueue({record}, flag, false, false);
 }
 
@@ -74,6 +76,10 @@ void KXDevice::submitRecordList(const QList<ImageStruct> &records, bool flag)
     }
     if (flag)
         m_settings->uploadingLogo = true;
+    if (upload)
+        m_shownKeys->forget();
+    else
+        m_shownKeys->noteQueued(records, getTrailingRecord());
     if (!m_engine->enqueue(records, flag, upload, false) && upload)
         refuseUpload(flag);
 }
@@ -93,6 +99,8 @@ void KXDevice::submitRecordDirect(const ImageStruct &record, bool flag)
 {
     if (!isHidDeviceOpen() || record.isEmpty() || writesHeld())
         return;
+    // Ahead of what is queued: what the keys will show is no longer the queue's order.
+    m_shownKeys->forget();
     m_engine->enqueue({record}, flag, false, true);
 }
 
@@ -108,6 +116,7 @@ void KXDevice::insertSettings(const QList<ImageStruct> &records)
 {
     if (!isHidDeviceOpen() || writesHeld())
         return;
+    m_shownKeys->forget();
     // A settings transfer that carries an upload and is refused says so, as uploads do.
     if (!m_engine->enqueue(records, false, false, false) && carriesUpload(records))
         refuseUpload(false);
@@ -128,11 +137,28 @@ ImageStruct KXDevice::getTrailingRecord() const
 
 ImageStruct KXDevice::imageFollowUpRecord() const { return getTrailingRecord(); }
 
-void KXDevice::enqueueCommandPacket(const QByteArray &packet, bool direct)
+void KXDevice::enqueueCommandPacket(const QByteArray &packet, bool direct, bool keysKept)
 {
     if (!isHidDeviceOpen() || writesHeld())
         return;
+    if (!keysKept || direct)
+        m_shownKeys->forget();
     m_engine->enqueue({commandRecord(packet)}, false, false, direct);
+}
+
+bool KXDevice::knowsShownKeys() const { return isHidDeviceOpen() && !writesHeld() && m_shownKeys->isKnown(); }
+
+int KXDevice::submitChangedKeyImages(const QList<ImageStruct> &images, const QList<int> &blankKeys)
+{
+    if (!isHidDeviceOpen() || writesHeld())
+        return 0;
+    int changed = 0;
+    const QList<ImageStruct> records = m_shownKeys->changedRecords(
+        images, blankKeys, ImageStruct(), // the caller ends the batch with sendRefreshCommand
+        [](int key) { return commandRecord(DeviceProtocol::clearKey(quint8(key))); }, &changed);
+    if (!records.isEmpty())
+        m_engine->enqueue(records, false, false, false);
+    return changed;
 }
 
 // ---- Commands ----
@@ -146,6 +172,7 @@ void KXDevice::sendByteCommand(const QByteArray &bytes, bool flag)
 {
     if (!isHidDeviceOpen() || bytes.isEmpty() || writesHeld())
         return;
+    m_shownKeys->forget();
     m_engine->enqueue({commandRecord(bytes)}, flag, false, false);
 }
 
@@ -173,23 +200,34 @@ void KXDevice::sendChangeDirectionCommand(quint8 first, quint8 second)
 }
 
 void KXDevice::sendBLEFCommand() { enqueueCommandPacket(DeviceProtocol::bleFlag()); }
-void KXDevice::notifyNearLinkConnected() { enqueueCommandPacket(DeviceProtocol::linkStateRequest()); }
+void KXDevice::notifyNearLinkConnected() { enqueueCommandPacket(DeviceProtocol::linkStateRequest(), false, true); }
 void KXDevice::sendClearAllCommand() { clearKeyImage(0xFF); }
 void KXDevice::clearAllImages() { sendClearAllCommand(); }
 
 void KXDevice::clearKeyImage(quint8 keyIndex)
 {
-    enqueueCommandPacket(DeviceProtocol::clearKey(keyIndex));
+    enqueueCommandPacket(DeviceProtocol::clearKey(keyIndex), false, true);
+    if (keyIndex == 0xFF)
+        m_shownKeys->clearedAll();
+    else
+        m_shownKeys->noteClearedKey(keyIndex);
 }
 
-void KXDevice::sendRefreshCommand() { enqueueCommandPacket(DeviceProtocol::showWritten()); }
-void KXDevice::clearPendingWrites() { m_engine->clear(); }
+void KXDevice::sendRefreshCommand() { enqueueCommandPacket(DeviceProtocol::showWritten(), false, true); }
+void KXDevice::clearPendingWrites()
+{
+    // Records dropped or a transfer stopped part-way: the keys show something else than noted.
+    if (m_engine->clear())
+        m_shownKeys->forget();
+}
 
 void KXDevice::setWritesHeld(bool held)
 {
     m_writesHeld = held;
-    if (held)
+    if (held) {
         m_engine->clear();
+        m_shownKeys->forget();
+    }
 }
 void KXDevice::clearSendQueue() { clearPendingWrites(); }
 void KXDevice::resetSendState() { m_engine->resetOverflow(); }
@@ -230,7 +268,7 @@ void KXDevice::setBrightness(int percent, bool store)
     if (store)
         m_settings->initialBrightness = level;
     if (m_settings->supportBrightness)
-        enqueueCommandPacket(DeviceProtocol::brightness(quint8(level)));
+        enqueueCommandPacket(DeviceProtocol::brightness(quint8(level)), false, true);
 }
 
 void KXDevice::setScreenBrightness(int percent, bool store) { setBrightness(percent, store); }
@@ -289,6 +327,7 @@ void KXDevice::resyncDevice()
     if (!isHidDeviceOpen())
         return;
     clearPendingWrites();
+    m_shownKeys->forget(); // the device restarted: its keys show what it chose
     resetSendState();
     m_settings->screenOff = false;
     if (m_settings->supportVersion)

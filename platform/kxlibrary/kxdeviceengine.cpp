@@ -129,11 +129,13 @@ bool KXDeviceEngine::enqueueTask(std::function<void(KXDeviceBackend &)> task)
     return push(std::move(batch), false);
 }
 
-void KXDeviceEngine::clear()
+bool KXDeviceEngine::clear()
 {
     int droppedUploads = 0;
+    bool dropped = false;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
+        dropped = !m_queue.empty() || m_transferRunning;
         for (const Batch &batch : m_queue)
             droppedUploads += batch.upload ? 1 : 0;
         m_queue.clear();
@@ -144,6 +146,7 @@ void KXDeviceEngine::clear()
     m_idle.notify_all();
     for (int i = 0; i < droppedUploads; ++i)
         failUpload(kUploadCancelled);
+    return dropped;
 }
 
 void KXDeviceEngine::cancelUploads()

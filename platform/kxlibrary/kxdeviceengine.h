@@ -42,7 +42,8 @@ public:
     // Runs a job on the writer thread in queue order (device queries).
     bool enqueueTask(std::function<void(KXDeviceBackend &)> task);
 
-    void clear();
+    // True when it dropped a record or stopped a running transfer.
+    bool clear();
     void cancelUploads();
     void resetOverflow();
     int pendingRecords() const;

@@ -625,6 +625,9 @@ public:
 
 public slots:
     void refreshDisplay();
+    // After a scene or page change: writes only the keys whose image changed, as one
+    // submission, when the device's keys are known; otherwise refreshDisplay.
+    void refreshSceneKeys();
     void onTurnOffTheScreen();
     // Writes one background frame; frames of a stale background generation are dropped.
     void onSendData2Dev_Vedio(const QImage &image, float x, float y, KXDevice *device, quint64 generation);

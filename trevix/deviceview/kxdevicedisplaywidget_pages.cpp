@@ -271,7 +271,7 @@ void KXDeviceDisplayWidget::refreshAfterSceneChange(bool withStrip)
 {
     if (d->m_device)
         d->m_device->clearPendingWrites();
-    QTimer::singleShot(0, this, &KXDeviceDisplayWidget::refreshDisplay);
+    QTimer::singleShot(0, this, &KXDeviceDisplayWidget::refreshSceneKeys);
     if (withStrip)
         scheduleTouchStripReshow();
 }

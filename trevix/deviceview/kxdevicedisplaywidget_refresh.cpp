@@ -109,6 +109,56 @@ void KXDeviceDisplayWidget::refreshDisplay()
         scheduleTouchStripReshow();
 }
 
+void KXDeviceDisplayWidget::refreshSceneKeys()
+{
+    // The keys of a new scene or page go out as one submission of what changed, when the
+    // device's keys are known (a full refresh cleared them since it opened, and nothing of
+    // unknown effect was queued after). Otherwise, and on the devices whose refresh does more
+    // than write key images, it is the full refresh.
+    KXDevice *device = d->m_device.data();
+    const int origin = DeviceDatasheet::getOriginType(d->m_modelKey);
+    if (!d->m_virtualTrevix.isNull() || d->m_tcpClient || d->m_tolvaneShowWidget || origin == OriginVarnok
+        || origin == OriginPirrelPro || !device || !device->knowsShownKeys()) {
+        refreshDisplay();
+        return;
+    }
+    emit sigPrintLog(QStringLiteral("beginIN"));
+    QMutexLocker locker(&deviceWriteMutex());
+    if (!passModeGate(device))
+        return;
+    emit sigPrintLog(QStringLiteral("refreshDisplay"));
+    const qsizetype count = DeviceViewModelGroups::isSixKeyModel(d->m_modelKey)
+                                ? qMin<qsizetype>(kSixKeys, d->m_keys.size())
+                                : d->m_keys.size();
+    QList<ImageStruct> images;
+    QList<int> blank;
+    for (qsizetype i = 0; i < count; ++i) {
+        DeviceViewKey *key = d->m_keys.at(i);
+        if (!key)
+            continue;
+        if (key->haveAction() && key->isSentByRefresh()) {
+            key->tryToStartMotionGraphMovie();
+            const ImageStruct record = key->getThisImageDataStruct(nullptr);
+            if (record.payload.isEmpty()) {
+                blank << key->getLocation();
+            } else if (record.command != ImageStructCommand::KeyImage) {
+                locker.unlock();
+                refreshDisplay(); // a secondary screen's picture: placed, not per key
+                return;
+            } else {
+                images << record;
+            }
+        } else {
+            // As after the full refresh's clear: a key without an image of its own is blank.
+            blank << key->getLocation();
+        }
+    }
+    const int written = device->submitChangedKeyImages(images, blank);
+    if (written > 0 || DeviceViewModelGroups::isAlwaysRefresh(d->m_modelKey))
+        device->sendRefreshCommand();
+    emit sigPrintLog(QStringLiteral("beginOut"));
+}
+
 void KXDeviceDisplayWidget::scheduleTouchStripReshow()
 {
     QTimer::singleShot(kStripReshowDelayMs, this, [this] {

@@ -236,7 +236,15 @@ void Trevix::loadScenes()
     scenes->initializeSceneBackups(this);
     scenes->offerEmptyProfilesRecovery(this);
 
-    for (const QString &name : scenes->getAllMainKXProfileNames()) {
+    const QStringList names = scenes->getAllMainKXProfileNames();
+    // Every manifest is read and parsed on the thread pool first; the loop below then only
+    // takes them in, in order, on this thread.
+    QStringList folders;
+    folders.reserve(names.size());
+    for (const QString &name : names)
+        folders << QDir::toNativeSeparators(Utilities::getTrevixProfilePath() + QLatin1Char('/') + name);
+    scenes->prefetchManifests(folders);
+    for (const QString &name : names) {
         Utilities::updateLoadingErrorInfo(name);
         if (phaseObserver())
             phaseObserver()(30); // a scene is being loaded
@@ -256,6 +264,7 @@ void Trevix::loadScenes()
             summary.Name = LanguageUtilities::instance()->getTranslation(summary.NameTag, summary.Name);
         scenes->insertManifestProfileName(summary);
     }
+    scenes->dropPrefetchedManifests();
     installDefaultScenes();
     scenes->loadCurrentProfileData();
     Utilities::updateLoadingErrorInfo(QString());

@@ -118,14 +118,22 @@ void KXPluginManager::startDeferredLaunches(int firstDelayMs, int spacingMs)
 void KXPluginManager::launch(const QString &folderName, const QString &folderPath, const QJsonObject &manifest,
                              LaunchKind kind, const PluginCode &previous, bool now)
 {
-    if (m_deferringLaunches && !now && kind != LaunchKind::Restart) {
-        m_deferredLaunches.append({folderName, folderPath, manifest, kind});
-        return;
-    }
     QString refusal;
     const QString codePath = PluginLaunchContract::resolveCodePath(folderPath, manifest, &refusal);
     if (codePath.isEmpty()) {
+        // Said while the plug-in loads, also when its launch would wait.
         qCritical().noquote() << refusal << folderPath;
+        return;
+    }
+    if (m_deferringLaunches && !now && kind != LaunchKind::Restart) {
+        // A plug-in loaded again while it waits (an update) waits once, with its new manifest.
+        for (DeferredLaunch &waiting : m_deferredLaunches) {
+            if (waiting.folderPath == folderPath) {
+                waiting = {folderName, folderPath, manifest, kind};
+                return;
+            }
+        }
+        m_deferredLaunches.append({folderName, folderPath, manifest, kind});
         return;
     }
     const quint16 port = PluginServerEndpoint::serverPort();

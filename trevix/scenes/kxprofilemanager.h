@@ -121,6 +121,12 @@ public:
 
     // ---- Manifest format.
     QJsonDocument readProfile(const QString &manifestPath);
+    // Reads and parses the plain manifests of these scene folders on the thread pool, all at
+    // once, for a loop of loadProfile that follows (the start's): readProfile then takes a
+    // manifest from here when the file still holds the same bytes, and reads it itself
+    // otherwise. What the loop does not take is dropped by dropPrefetchedManifests.
+    void prefetchManifests(const QStringList &folderPaths);
+    void dropPrefetchedManifests();
     static QJsonObject prepareActionJsonObject(const QString &name, const QList<SettingsData> &settings, int state,
                                                const StatesData &stateData, const QString &uuid);
 
@@ -580,6 +586,13 @@ private:
     QHash<QString, PendingProfileSave> pendingProfileSaves;
     quint64 profileSaveGeneration = 0;
     QList<ProfileData> m_loadedProfiles;
+    struct PrefetchedManifest
+    {
+        QByteArray bytes;
+        QJsonDocument document; // as readProfile gives it
+        bool migrated = false;  // older state keys were renamed: the file is written
+    };
+    QHash<QString, PrefetchedManifest> m_prefetchedManifests; // by manifest path
     ActionIdIndex m_actionIds; // the ids of m_loadedProfiles (store mutex)
     mutable QRecursiveMutex m_mutex;
     QHash<QString, QList<ProfileInformation>> m_manifestProfileNames;

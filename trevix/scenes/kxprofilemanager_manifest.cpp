@@ -4,12 +4,20 @@
 
 #include "common/utilities.h"
 
+#include <QDir>
 #include <QFile>
+#include <QtConcurrent/QtConcurrentMap>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonParseError>
 
 namespace {
+
+QByteArray readBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 // Older manifests name five state keys differently.
 bool migrateLegacyStateKeys(QJsonObject &state)
@@ -61,7 +69,60 @@ bool fileAllowsEmptyActions(const QString &path, QByteArray &content)
     return document.object().value(QLatin1String("Actions")).toObject().isEmpty();
 }
 
+// The states of every key in the form of today (true when one was renamed), and the manifest
+// as a document of its own, sharing nothing with the parser's buffers. Pure: any thread.
+QJsonDocument migratedDocument(QJsonObject root, bool *migrated)
+{
+    QJsonObject actions = root.value(QLatin1String("Actions")).toObject();
+    *migrated = false;
+    for (auto it = actions.begin(); it != actions.end(); ++it) {
+        QJsonObject action = it.value().toObject();
+        const QJsonArray states = action.value(QLatin1String("States")).toArray();
+        if (states.isEmpty())
+            continue;
+        QJsonArray migratedStates;
+        for (const QJsonValue &value : states) {
+            QJsonObject state = value.toObject();
+            *migrated |= migrateLegacyStateKeys(state);
+            migratedStates.append(state);
+        }
+        action.insert(QLatin1String("States"), migratedStates);
+        it.value() = action;
+    }
+    root.insert(QLatin1String("Actions"), actions);
+    return QJsonDocument::fromJson(QJsonDocument(root).toJson(QJsonDocument::Compact));
+}
+
 } // namespace
+
+void KXProfileManager::prefetchManifests(const QStringList &folderPaths)
+{
+    struct Read
+    {
+        QString manifestPath;
+        PrefetchedManifest manifest;
+    };
+    // Plain files and JSON only (no settings, no store state): safe on any thread. Packages
+    // and manifests that do not parse are left to readProfile's own reading.
+    const QList<Read> reads = QtConcurrent::blockingMapped(folderPaths, [](const QString &folder) {
+        Read read;
+        if (Utilities::isEncryptedPackage(folder))
+            return read;
+        read.manifestPath = QDir::toNativeSeparators(folder + QStringLiteral("/manifest.json"));
+        read.manifest.bytes = readBytes(read.manifestPath);
+        const QJsonObject root = QJsonDocument::fromJson(read.manifest.bytes).object();
+        // A scene without keys takes readProfile's own road (it may write the file).
+        if (!root.value(QLatin1String("Actions")).toObject().isEmpty())
+            read.manifest.document = migratedDocument(root, &read.manifest.migrated);
+        return read;
+    });
+    for (const Read &read : reads) {
+        if (!read.manifest.document.isNull())
+            m_prefetchedManifests.insert(read.manifestPath, read.manifest);
+    }
+}
+
+void KXProfileManager::dropPrefetchedManifests() { m_prefetchedManifests.clear(); }
 
 QJsonDocument KXProfileManager::readProfile(const QString &manifestPath)
 {
@@ -71,6 +132,13 @@ QJsonDocument KXProfileManager::readProfile(const QString &manifestPath)
 
     if (isRefusedManifest(manifestPath))
         return QJsonDocument();
+    const PrefetchedManifest prefetched = m_prefetchedManifests.take(manifestPath);
+    if (!prefetched.document.isNull() && readBytes(manifestPath) == prefetched.bytes) {
+        // The same bytes give the same manifest, which needs no backup restored.
+        if (prefetched.migrated)
+            saveProfile(manifestPath, prefetched.document);
+        return prefetched.document;
+    }
     restoreBackup2(manifestPath);
     QJsonObject root = Utilities::getManifestJsonData(QFileInfo(manifestPath).path());
     // Bytes that are no manifest are moved aside before anything can write over them; a
@@ -97,24 +165,10 @@ QJsonDocument KXProfileManager::readProfile(const QString &manifestPath)
     }
 
     bool migrated = false;
-    for (auto it = actions.begin(); it != actions.end(); ++it) {
-        QJsonObject action = it.value().toObject();
-        const QJsonArray states = action.value(QLatin1String("States")).toArray();
-        if (states.isEmpty())
-            continue;
-        QJsonArray migratedStates;
-        for (const QJsonValue &value : states) {
-            QJsonObject state = value.toObject();
-            migrated |= migrateLegacyStateKeys(state);
-            migratedStates.append(state);
-        }
-        action.insert(QLatin1String("States"), migratedStates);
-        it.value() = action;
-    }
-    root.insert(QLatin1String("Actions"), actions);
+    const QJsonDocument document = migratedDocument(root, &migrated);
     if (migrated)
-        saveProfile(manifestPath, QJsonDocument(root));
-    return QJsonDocument::fromJson(QJsonDocument(root).toJson(QJsonDocument::Compact));
+        saveProfile(manifestPath, document);
+    return document;
 }
 
 QJsonObject KXProfileManager::prepareActionJsonObject(const QString &name, const QList<SettingsData> &settings,

@@ -39,6 +39,26 @@ TEST_F(NavigationTest, PageRequestsOfADeviceReachOnlyItsView)
     EXPECT_EQ(canvas->viewOfDevice(device()), view);
 }
 
+TEST_F(NavigationTest, APageKeyOfTheViewTurnsThePageOnceAndIsAnnouncedOnce)
+{
+    ASSERT_TRUE(show(QStringLiteral("Tazmer")));
+    KXPages *pages = view->pageBar();
+    ASSERT_TRUE(pages);
+    pages->createButtonAndMenus(3, false);
+    KXActionCanvasLabel *key = canvas->getAllActionCanvasLabel().value(0);
+    ASSERT_TRUE(key);
+    log.clear();
+
+    // The view and the canvas both hear the key; only the view turns its page.
+    emit key->sigNextPage();
+    EXPECT_EQ(pages->currentPage(), 2);
+    emit key->sigGotoPage(3);
+    EXPECT_EQ(pages->currentPage(), 3);
+    emit key->sigPreviousPage();
+    EXPECT_EQ(pages->currentPage(), 2);
+    EXPECT_EQ(log, (QStringList{"page next", "page 3", "page previous"}));
+}
+
 class FirmwareGenerationTest : public CanvasFixture, public ::testing::WithParamInterface<std::pair<const char *, bool>>
 {
 };

@@ -1,9 +1,12 @@
 // Page keys and folder keys on a simulated device: the device is written only after the
-// plug-ins heard of the change, and each change ends in a full refresh of the device.
+// plug-ins heard of the change, and each change ends in a refresh of the device: a full one
+// (every key cleared) while the device's keys are unknown, else one submission of the keys
+// that changed.
 #include "pagesfixture.h"
 
 #include "deviceview/simulateddevicestartup.h"
 #include "kxlibrary/kxsimulateddevice.h"
+#include "kxlibrary/protocol/deviceprotocol.h"
 
 using namespace PagesTest;
 
@@ -34,13 +37,44 @@ protected:
             return false;
         settle();
         const QByteArray clear = QByteArray("CRT\0\0CLE", 8);
+        bool cleared = false;
         for (const KXSimulatedRequest &request : simulated->requests()) {
             if (request.record.payload.startsWith(clear))
-                return true;
+                cleared = true;
         }
-        return false;
+        noteShown();
+        return cleared;
     }
 
+    // Waits for the refresh and says whether the device shows the view's first key (whose
+    // action every change replaces) as the key composes it now: written anew, or kept from
+    // before when its bytes are the same.
+    bool deviceShowsTheFirstKey()
+    {
+        if (!waitForRefresh())
+            return false;
+        settle();
+        noteShown();
+        KXActionCanvasLabel *key = keyAt(first);
+        const int location = key->getLocation();
+        const QByteArray expected = key->getThisImageDataStruct(nullptr).payload;
+        return !expected.isEmpty() && shown.value(location) == expected;
+    }
+
+    // What the device's keys show, from the requests it received (they are cleared per step).
+    void noteShown()
+    {
+        const QByteArray clearAll = DeviceProtocol::commandRecord(DeviceProtocol::clearKey(0xFF)).payload;
+        for (const KXSimulatedRequest &request : simulated->requests()) {
+            if (request.record.command == ImageStructCommand::KeyImage)
+                shown.insert(request.record.keyIndex, request.record.payload);
+            else if (request.record.payload == clearAll)
+                shown.clear();
+        }
+        simulated->clearRequests();
+    }
+
+    QHash<int, QByteArray> shown;
 };
 
 } // namespace
@@ -83,7 +117,7 @@ TEST_F(PagesOnDevice, PageKeysAndFolderKeysRefreshTheDeviceAfterThePluginsHeardO
         EXPECT_FALSE(log.filter(QStringLiteral("willAppear")).isEmpty()) << step.what;
         EXPECT_FALSE(log.contains(QStringLiteral("refresh"))) << step.what;
         EXPECT_EQ(idAt(first), step.shown) << step.what;
-        EXPECT_TRUE(deviceWasCleared()) << step.what;
+        EXPECT_TRUE(deviceShowsTheFirstKey()) << step.what;
         EXPECT_EQ(log.last(), QStringLiteral("refresh")) << step.what;
     }
 }

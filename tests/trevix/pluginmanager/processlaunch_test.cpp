@@ -10,6 +10,7 @@
 #include <memory>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -104,6 +105,25 @@ TEST_F(ProcessLaunchTest, NodePluginGetsTheContractsArgumentsFolderAndPath)
     EXPECT_EQ(parsed.value("devices").toArray().at(0).toObject().value("name").toString(), awkward);
     EXPECT_TRUE(logged("Node.js option ignored"));
     EXPECT_TRUE(waitUntil([&] { return manager->getPluginCode(id).isConnected; }));
+}
+
+TEST_F(ProcessLaunchTest, DeferredLaunchesStartWhenAskedAndBelowTrevixsPriority)
+{
+    if (!needsNode())
+        GTEST_SKIP() << "Node.js is not installed";
+    const QString folder = copyFixture("com.example.reporter.doVideva");
+    manager->deferLaunches();
+    manager->loadPlugin(folder);
+    const auto loaded = manager->loadPlugin(folder); // loaded again while it waits: one launch
+    // The manifest is known at once (the action list shows it); nothing runs yet.
+    EXPECT_FALSE(manager->getThirdPartyPluginData(loaded.first).isEmpty());
+    EXPECT_TRUE(manager->getAllRegisterUUID().isEmpty());
+    EXPECT_EQ(manager->deferredLaunchCount(), 1);
+
+    manager->startDeferredLaunches(0, 0);
+    EXPECT_EQ(report("nice").toInt(), qMin(::getpriority(PRIO_PROCESS, 0) + KXPluginManager::pluginNiceness, 19));
+    EXPECT_EQ(manager->deferredLaunchCount(), 0);
+    EXPECT_EQ(onlyId().size(), 32);
 }
 
 TEST_F(ProcessLaunchTest, ProgramDyingOfSigsegvIsMarkedAndStartsAgainWithANewId)
