@@ -1,6 +1,7 @@
 #include "account/kxhttprequest.h"
 #include "common/utilities.h"
 #include "httpsstandin.h"
+#include "tcptable.h"
 #include "testenvironment.h"
 
 #include <QDir>
@@ -39,10 +40,11 @@ QString logText()
     return all;
 }
 
-// The environment of a real Trevix of this test: the offscreen platform and a runtime folder
-// of its own, so its single-instance socket never meets another Trevix on this machine. The
-// folder's path is kept short: a socket path longer than sockaddr_un holds would fall back to
-// the shared temporary folder.
+// The environment of a real Trevix of this test: the offscreen platform, a runtime folder of
+// its own, so its single-instance socket never meets another Trevix on this machine, and any
+// free ports for its plug-in and MCP servers, so that it runs beside a developer's Trevix and
+// beside another run of the tests. The folder's path is kept short: a socket path longer than
+// sockaddr_un holds would fall back to the temporary folder.
 QProcessEnvironment trevixEnvironment()
 {
     static QTemporaryDir runtime(QDir::tempPath() + QStringLiteral("/tvrun-XXXXXX"));
@@ -50,6 +52,8 @@ QProcessEnvironment trevixEnvironment()
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    env.insert(QStringLiteral("TREVIX_PLUGIN_SERVER_PORT"), QStringLiteral("0"));
+    env.insert(QStringLiteral("TREVIX_MCP_PORT"), QStringLiteral("0"));
     return env;
 }
 
@@ -104,17 +108,8 @@ TEST(ProgramStartTest, ASecondStartHandsItsArgumentsOverAndEndsWithOne)
 QSet<QString> listeningInodes(quint16 port)
 {
     QSet<QString> inodes;
-    const QString portHex = QStringLiteral(":%1").arg(port, 4, 16, QLatin1Char('0')).toUpper();
-    for (const char *table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
-        QFile file(QString::fromLatin1(table));
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        for (const QByteArray &line : file.readAll().split('\n')) {
-            const QList<QByteArray> fields = line.simplified().split(' ');
-            if (fields.size() > 9 && fields.at(1).toUpper().endsWith(portHex.toLatin1()) && fields.at(3) == "0A")
-                inodes.insert(QString::fromLatin1(fields.at(9)));
-        }
-    }
+    for (const TcpTable::Entry &entry : TcpTable::listening(port))
+        inodes.insert(QString::fromStdString(entry.inode));
     return inodes;
 }
 
