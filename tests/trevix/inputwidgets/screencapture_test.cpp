@@ -106,7 +106,7 @@ TEST_F(ScreenCapture, AContextGoneFirstHearsNothing)
         context.get(), script(QStringLiteral("slow.sh"), "sleep 0.3; exit 0"), {}, [&] { ++outcome.succeeded; },
         [&](QProcess::ProcessError) { ++outcome.failed; }, [&] { ++outcome.cancelled; });
     ASSERT_TRUE(process);
-    auto *tool = process->findChild<QProcess *>();
+    auto *tool = qobject_cast<QProcess *>(process.data());
     ASSERT_NE(tool, nullptr);
     const pid_t pid = pid_t(tool->processId());
     ASSERT_GT(pid, 0);

@@ -16,15 +16,11 @@
 #include <QSignalSpy>
 #include <QtEndian>
 
-#include <csignal>
 #include <functional>
 
 using namespace SceneTest;
 
 namespace {
-
-const char kRestoreChildHome[] = "TREVIX_SCENE_RESTORE_CHILD_HOME";
-const char kRestoreChildBackup[] = "TREVIX_SCENE_RESTORE_CHILD_BACKUP";
 
 QString modelKey()
 {
@@ -498,22 +494,8 @@ TEST_F(SceneBackups, AnEmptySceneRootIsOfferedTheNewestValidBackup)
     Q_UNUSED(older)
 }
 
-// The child: this test program started again with the variables set restores into the given
-// home and is killed between the two renames.
-TEST(SceneBackupRestoreChild, RestoreKilledBetweenTheRenames)
-{
-    const QString home = qEnvironmentVariable(kRestoreChildHome);
-    if (home.isEmpty())
-        GTEST_SKIP() << "runs only as the child of the crash test";
-    qputenv("HOME", QFile::encodeName(home));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(home + "/.local/share"));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home + "/.config"));
-    KXProfileManager *store = KXProfileManager::instance();
-    store->setSceneRestoreStepHook([](const QString &) { ::raise(SIGKILL); });
-    store->restoreSceneBackupNow(qEnvironmentVariable(kRestoreChildBackup), false, QString());
-    FAIL() << "the restore went past the first rename";
-}
-
+// The child, tests/helpers/trevix_scenerestore_helper, restores into the given home and is
+// killed between the two renames.
 TEST_F(SceneBackups, AStartAfterACrashBetweenTheRenamesPutsTheSceneRootBack)
 {
     addScene(1);
@@ -522,11 +504,8 @@ TEST_F(SceneBackups, AStartAfterACrashBetweenTheRenamesPutsTheSceneRootBack)
     const QStringList current = treeOf(profilesRoot());
 
     QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QString::fromLatin1(kRestoreChildHome), TestEnvironment::currentHome());
-    environment.insert(QString::fromLatin1(kRestoreChildBackup), path);
-    child.setProcessEnvironment(environment);
-    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=SceneBackupRestoreChild.*"});
+    child.start(TestEnvironment::binaryDir() + "/tests/helpers/trevix_scenerestore_helper",
+                {TestEnvironment::currentHome(), path});
     ASSERT_TRUE(child.waitForFinished(60000));
     EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
 
