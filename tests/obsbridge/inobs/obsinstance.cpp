@@ -218,8 +218,9 @@ std::optional<std::string> obs_instance::unavailable_reason()
 
 obs_instance::obs_instance()
 {
-    char pattern[] = "/tmp/obsbridge-inobs-XXXXXX";
-    home_ = mkdtemp(pattern);
+    // Below the program's own temporary folder (TMPDIR), which goes when the program ends.
+    std::string pattern = (fs::temp_directory_path() / "obsbridge-inobs-XXXXXX").string();
+    home_ = mkdtemp(pattern.data());
     module_dir_ = home_ + "/module/obsbridge";
     fs::path binary = std::getenv("TREVIX_TEST_BINARY_DIR");
     fs::path source = std::getenv("TREVIX_TEST_SOURCE_DIR");
