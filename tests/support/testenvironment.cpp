@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHostAddress>
+#include <QNetworkProxy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -49,7 +51,43 @@ QString sanitised(QString name)
     return name.left(80);
 }
 
+bool isLoopbackHost(const QString &host)
+{
+    if (host.isEmpty() || host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0
+        || host.endsWith(QLatin1String(".localhost"), Qt::CaseInsensitive))
+        return true;
+    QString address = host;
+    if (address.startsWith(QLatin1Char('[')) && address.endsWith(QLatin1Char(']')))
+        address = address.mid(1, address.size() - 2);
+    const QHostAddress parsed(address);
+    return !parsed.isNull() && parsed.isLoopback();
+}
+
+// Nothing listens on the discard port of the loopback address: a connection there is refused.
+constexpr quint16 kClosedLoopbackPort = 9;
+
+class LoopbackOnlyProxyFactory : public QNetworkProxyFactory
+{
+public:
+    QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery &query) override
+    {
+        if (isLoopbackHost(query.peerHostName()))
+            return {QNetworkProxy(QNetworkProxy::NoProxy)};
+        return {QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), kClosedLoopbackPort)};
+    }
+};
+
 } // namespace
+
+void TestEnvironment::keepConnectionsOnLoopback()
+{
+    QNetworkProxyFactory::setApplicationProxyFactory(new LoopbackOnlyProxyFactory);
+    const QByteArray closed = "http://127.0.0.1:" + QByteArray::number(kClosedLoopbackPort);
+    for (const char *name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
+        qputenv(name, closed);
+    for (const char *name : {"no_proxy", "NO_PROXY"})
+        qputenv(name, "localhost,127.0.0.1,::1");
+}
 
 void TestEnvironment::beginIsolatedTest(const QString &testName)
 {

@@ -53,6 +53,7 @@ int main(int argc, char **argv)
         QApplication::setOrganizationName(QStringLiteral("Quenby"));
         QApplication::setApplicationName(QStringLiteral("Trevix"));
         QApplication app(argc, argv);
+        TestEnvironment::keepConnectionsOnLoopback();
 
         ::testing::InitGoogleTest(&argc, argv);
         ::testing::UnitTest::GetInstance()->listeners().Append(new IsolatedDataListener);

@@ -52,7 +52,7 @@ public:
         });
         QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), m_server.serverPort()));
     }
-    ~LoopbackProxyStandIn() { QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::NoProxy)); }
+    ~LoopbackProxyStandIn() { TestEnvironment::keepConnectionsOnLoopback(); }
     bool isListening() const { return m_server.isListening(); }
     // What connections asked for, e.g. "CONNECT 192.168.1.20:4455 HTTP/1.1".
     const QByteArray &requests() const { return m_requests; }
