@@ -1,5 +1,7 @@
 #include "testenvironment.h"
 
+#include "loopbackenvironment.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -63,9 +65,6 @@ bool isLoopbackHost(const QString &host)
     return !parsed.isNull() && parsed.isLoopback();
 }
 
-// Nothing listens on the discard port of the loopback address: a connection there is refused.
-constexpr quint16 kClosedLoopbackPort = 9;
-
 class LoopbackOnlyProxyFactory : public QNetworkProxyFactory
 {
 public:
@@ -73,7 +72,7 @@ public:
     {
         if (isLoopbackHost(query.peerHostName()))
             return {QNetworkProxy(QNetworkProxy::NoProxy)};
-        return {QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), kClosedLoopbackPort)};
+        return {QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), TestEnvironment::kClosedLoopbackPort)};
     }
 };
 
@@ -82,11 +81,7 @@ public:
 void TestEnvironment::keepConnectionsOnLoopback()
 {
     QNetworkProxyFactory::setApplicationProxyFactory(new LoopbackOnlyProxyFactory);
-    const QByteArray closed = "http://127.0.0.1:" + QByteArray::number(kClosedLoopbackPort);
-    for (const char *name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
-        qputenv(name, closed);
-    for (const char *name : {"no_proxy", "NO_PROXY"})
-        qputenv(name, "localhost,127.0.0.1,::1");
+    keepChildConnectionsOnLoopback();
 }
 
 void TestEnvironment::beginIsolatedTest(const QString &testName)
