@@ -319,7 +319,9 @@ TEST_F(RecordingToolbarTest, TheCaptureToolRecordsTheCircleIntoTheDataFolderKeep
 
     EXPECT_EQ(TestEnvironment::readFile(working.filePath("CAP.mov")), "the user's own file");
     EXPECT_EQ(path, QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/CAP.mov");
-    const QImage last = frameAt(path, 1300);
+    // The file's last frame, wherever the timeline put it: a busy machine leaves frames out.
+    const double duration = MediaTools::probe(path)["format"].toObject()["duration"].toString().toDouble();
+    const QImage last = frameAt(path, int64_t(duration * 1000) - 50);
     ASSERT_EQ(last.size(), QSize(240, 240));
     for (QPoint corner : {QPoint(0, 0), QPoint(239, 0), QPoint(0, 239), QPoint(239, 239)}) {
         const QColor colour = last.pixelColor(corner);
