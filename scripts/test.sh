@@ -9,6 +9,9 @@ cleanup() {
   for dir in ${PULSE_DIR:-} ${XVFB_DIR:-}; do rm -rf "$dir"; done
 }
 trap cleanup EXIT
+# An interrupted run cleans up as well: the servers end and their folders go.
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 # Tests that need a real X server (input simulation, window monitors) get a private Xvfb.
 # It picks a free display number itself and writes it once it accepts connections, so two
