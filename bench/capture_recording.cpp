@@ -1,7 +1,9 @@
 // The screen-region recorder as the recording toolbars run it: 10 s of a 400 x 144 region
 // (a device's key area) and of the whole screen, at 24 frames a second, over a moving
 // test pattern. Counters: pictures written, frames dropped (a picture not taken in its
-// frame's time) and the file's length. Target: 240 pictures and no frame dropped for both.
+// frame's time), the file's length and how far that is from the time the recording ran
+// until it was told to stop. Target: 240 pictures and no frame dropped for both, and the file
+// within 300 ms of the recorded time; on a busy machine no fewer than half the pictures.
 // Meant for an X server (DISPLAY and QT_QPA_PLATFORM=xcb); offscreen, where the platform
 // gives no screen pictures, the pattern is drawn as the grab instead.
 #include "screenmedia/editor/grabprogram.h"
@@ -9,6 +11,7 @@
 #include "support/keybenchmain.h"
 #include "../tests/support/animatedwindow.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QPainter>
@@ -53,6 +56,7 @@ void record(benchmark::State &state, bool fullScreen)
     qint64 written = 0;
     qint64 dropped = 0;
     double fileMs = 0;
+    double recordedMs = 0;
     for (auto _ : state) {
         grabProgram recorder(rect, path, false);
         if (!platformGrabs()) {
@@ -67,11 +71,17 @@ void record(benchmark::State &state, bool fullScreen)
         QObject::connect(&recorder, &QThread::finished, &loop, &QEventLoop::quit);
         // Ten seconds of the recording's timeline: 240 frames, written or dropped.
         QTimer watch;
-        QObject::connect(&watch, &QTimer::timeout, &loop, [&recorder] {
-            if (recorder.framesWritten() + recorder.framesDropped() >= 240)
+        QElapsedTimer wall;
+        bool told = false;
+        QObject::connect(&watch, &QTimer::timeout, &loop, [&recorder, &wall, &recordedMs, &told] {
+            if (!told && recorder.framesWritten() + recorder.framesDropped() >= 240) {
+                told = true;
+                recordedMs = double(wall.elapsed());
                 recorder.setDone(true);
+            }
         });
         watch.start(5);
+        wall.start();
         recorder.start(QThread::InheritPriority);
         loop.exec(); // serves the grabs until the file is closed
         if (!recorder.succeeded()) {
@@ -87,6 +97,8 @@ void record(benchmark::State &state, bool fullScreen)
     state.counters["pictures"] = double(written);
     state.counters["dropped"] = double(dropped);
     state.counters["file_ms"] = fileMs;
+    state.counters["file_minus_recorded_ms"] = fileMs - recordedMs;
+    state.counters["written_share"] = written + dropped > 0 ? double(written) / double(written + dropped) : 0;
     state.counters["width"] = rect.width();
     state.counters["height"] = rect.height();
 }

@@ -68,11 +68,12 @@ function(trevix_add_test_folder dir prefix)
   set_target_properties(${name} PROPERTIES AUTOMOC ON AUTORCC ON)
   target_include_directories(${name} PRIVATE ${dir})
   if(ARG_PLAIN_MAIN)
-    # Programs without Qt 6 (the OBS module links Qt 5) use GoogleTest's own main. They
-    # declare no Qt objects or resources, and Qt 5 is found only in the module's own folder,
-    # so they take no automatic moc (which would warn that it finds no Qt here).
+    # Programs without Qt 6 (the OBS module links Qt 5) bring a main of their own in LIBS
+    # (tests/support/plaintestmain.cpp). They declare no Qt objects or resources, and Qt 5 is
+    # found only in the module's own folder, so they take no automatic moc (which would warn
+    # that it finds no Qt here).
     set_target_properties(${name} PROPERTIES AUTOMOC OFF AUTORCC OFF)
-    target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main GTest::gmock)
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock)
   else()
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} trevix_testsupport GTest::gtest GTest::gmock)
   endif()
@@ -92,7 +93,10 @@ function(trevix_add_test_folder dir prefix)
     set(labels offscreen)
   endif()
   add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" LABELS "${labels}" TIMEOUT 600)
+  # The test mains print this line when tests were skipped and none failed
+  # (tests/support/skipreport.h): ctest then shows the program as skipped, not passed.
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" LABELS "${labels}" TIMEOUT 600
+    SKIP_REGULAR_EXPRESSION "Skipped [0-9]+ of [0-9]+ tests, none failed\\.")
   # Programs on the one X server take turns: windows of one would catch the simulated
   # clicks and keys another sends.
   set(locks)

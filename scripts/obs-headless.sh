@@ -56,7 +56,28 @@ for module in "$@"; do
 done
 
 # Software rendering on a private X server; a session of its own so the caller can end the
-# whole group; OBS starts minimised, nobody looks at its window.
-HOME="$home" LIBGL_ALWAYS_SOFTWARE=1 setsid xvfb-run --auto-servernum --server-args="-screen 0 1280x800x24" \
-  obs --multi --disable-shutdown-check --minimize-to-tray >"$home/obs.log" 2>&1 </dev/null &
-echo $!
+# whole group; OBS starts minimised, nobody looks at its window. The display number is drawn
+# at random and kept only once this X server holds it: two of these started at the same
+# moment (two test runs on one machine) would otherwise both pick the first free number, and
+# one of them fail.
+for _ in 1 2 3 4 5 6 7 8; do
+  display=$(( 100 + RANDOM % 800 ))
+  [ -e "/tmp/.X$display-lock" ] && continue
+  HOME="$home" LIBGL_ALWAYS_SOFTWARE=1 setsid xvfb-run -n "$display" --server-args="-screen 0 1280x800x24" \
+    obs --multi --disable-shutdown-check --minimize-to-tray >"$home/obs.log" 2>&1 </dev/null &
+  wrapper=$!
+  for _ in $(seq 400); do
+    kill -0 "$wrapper" 2>/dev/null || break
+    server=$(pgrep -g "$wrapper" -x Xvfb || true)
+    if [ -n "$server" ] && [ -S "/tmp/.X11-unix/X$display" ] \
+      && [ "$(tr -d '[:space:]' <"/tmp/.X$display-lock" 2>/dev/null)" = "$server" ]; then
+      echo "$wrapper"
+      exit 0
+    fi
+    sleep 0.05
+  done
+  kill -- "-$wrapper" 2>/dev/null || true
+  wait "$wrapper" 2>/dev/null || true
+done
+echo "no X server could be started for OBS" >&2
+exit 1

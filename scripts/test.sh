@@ -6,19 +6,24 @@ configure_and_build
 
 cleanup() {
   for pid in ${XVFB_PID:-} ${DBUS_PID:-} ${PULSE_PID:-}; do kill "$pid" 2>/dev/null || true; done
-  if [ -n "${PULSE_DIR:-}" ]; then rm -rf "$PULSE_DIR"; fi
+  for dir in ${PULSE_DIR:-} ${XVFB_DIR:-}; do rm -rf "$dir"; done
 }
 trap cleanup EXIT
+# An interrupted run cleans up as well: the servers end and their folders go.
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 # Tests that need a real X server (input simulation, window monitors) get a private Xvfb.
-# -noreset: the server must not reset while one test has just closed the only connection and
-# the next is opening its own (a connection during the reset is refused).
+# It picks a free display number itself and writes it once it accepts connections, so two
+# runs on one machine never share one. -noreset: the server must not reset while one test has
+# just closed the only connection and the next is opening its own (a connection during the
+# reset is refused).
 if [ -z "${DISPLAY:-}" ] || [ -n "${TREVIX_FORCE_XVFB:-}" ]; then
-  display_number=$(( 90 + RANDOM % 400 ))
-  Xvfb ":$display_number" -screen 0 1920x1080x24 -nolisten tcp -noreset >/dev/null 2>&1 &
+  XVFB_DIR=$(mktemp -d)
+  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$XVFB_DIR/display" >/dev/null 2>&1 &
   XVFB_PID=$!
-  export DISPLAY=":$display_number" TREVIX_TEST_PRIVATE_DISPLAY=1
-  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display_number" ] && break; sleep 0.1; done
+  for _ in $(seq 100); do [ -s "$XVFB_DIR/display" ] && break; sleep 0.1; done
+  export DISPLAY=":$(tr -d '[:space:]' <"$XVFB_DIR/display")" TREVIX_TEST_PRIVATE_DISPLAY=1
 fi
 
 # A private session bus for tests of the D-Bus services.

@@ -1,6 +1,6 @@
 // Obsbridge's server on loopback: request round trips on one connection and one event sent
 // to many subscribers.
-#include "../../tests/obsbridge/server/wstestclient.h"
+#include "../../tests/support/obsbridge/wstestclient.h"
 
 #include "events/eventmanager.h"
 #include "handlers/system.h"

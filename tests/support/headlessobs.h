@@ -16,9 +16,10 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QThread>
+
+#include "tcptable.h"
 
 #include <signal.h>
 
@@ -134,28 +135,37 @@ end
             return false;
         QElapsedTimer timer;
         timer.start();
+        // Ready once obs-websocket listens, read from the kernel's socket table: looking
+        // leaves no connection behind, so it can look often.
         while (timer.elapsed() < deadlineMs) {
-            if (answers()) {
+            if (listens()) {
                 dismissWizard(timer, deadlineMs);
                 return true;
             }
             if (::kill(static_cast<pid_t>(m_group), 0) != 0)
                 return false;
-            // Each probe leaves a closed local port behind for a while; probing seldom keeps
-            // those few on a machine where other tests pick free ports too.
-            QThread::msleep(300);
+            QThread::msleep(10);
         }
         return false;
     }
-    // Ends OBS and its X server at once (no clean exit).
+    // Ends OBS at once (no clean exit) and its X server, which is asked to end: killed, it
+    // would leave its lock file and socket in /tmp.
     void kill()
     {
         if (m_group > 0) {
-            ::kill(-static_cast<pid_t>(m_group), SIGKILL);
+            const pid_t group = static_cast<pid_t>(m_group);
+            const QList<qint64> servers = groupProcessesNamed("Xvfb");
+            for (qint64 pid : groupProcessesNamed("obs"))
+                ::kill(static_cast<pid_t>(pid), SIGKILL);
+            for (qint64 pid : servers)
+                ::kill(static_cast<pid_t>(pid), SIGTERM);
             QElapsedTimer timer;
             timer.start();
-            while (answers() && timer.elapsed() < 10000)
-                QThread::msleep(300);
+            while (!groupProcessesNamed("Xvfb").isEmpty() && timer.elapsed() < 10000)
+                QThread::msleep(10);
+            ::kill(-group, SIGKILL);
+            while (listens() && timer.elapsed() < 20000)
+                QThread::msleep(10);
         }
         m_group = 0;
     }
@@ -179,48 +189,53 @@ private:
         probe.listen(QHostAddress::LocalHost, 0);
         return probe.serverPort();
     }
-    bool answers() const
-    {
-        QTcpSocket socket;
-        socket.connectToHost(QHostAddress::LocalHost, m_port);
-        return socket.waitForConnected(200);
-    }
+    bool listens() const { return !TcpTable::listening(m_port).empty(); }
     // OBS opens its auto-configuration wizard on a fresh home; it holds the outputs back
     // until it is closed.
     void dismissWizard(const QElapsedTimer &timer, int deadlineMs) const
     {
         if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
             return;
-        const qint64 until = qMin<qint64>(deadlineMs, timer.elapsed() + 20000);
-        while (timer.elapsed() < until) {
-            const QString window = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                                            QStringLiteral("Auto-Configuration")});
-            if (!window.isEmpty()) {
-                xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window.section(QLatin1Char('\n'), 0, 0),
-                         QStringLiteral("key"), QStringLiteral("Escape")});
-                return;
-            }
-            QThread::msleep(200);
-        }
+        // "search --sync" returns once the window shows, or is ended at the deadline.
+        const int waitMs = int(qMin<qint64>(deadlineMs - timer.elapsed(), 20000));
+        const QString window = xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                                        QStringLiteral("--name"), QStringLiteral("Auto-Configuration")},
+                                       qMax(0, waitMs));
+        if (!window.isEmpty())
+            xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window.section(QLatin1Char('\n'), 0, 0),
+                     QStringLiteral("key"), QStringLiteral("Escape")});
     }
-    QString xdotool(const QStringList &arguments) const
+    // The processes of OBS's process group whose program is named so, still running.
+    QList<qint64> groupProcessesNamed(const QByteArray &name) const
     {
-        QString display, authority;
+        QList<qint64> found;
         const QStringList processes = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
         for (const QString &pid : processes) {
             QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
             if (!cmdline.open(QIODevice::ReadOnly))
                 continue;
             const QList<QByteArray> parts = cmdline.readAll().split('\0');
-            if (parts.isEmpty() || !parts.first().endsWith("Xvfb"))
+            if (parts.isEmpty() || !(parts.first() == name || parts.first().endsWith("/" + name)))
                 continue;
             QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
             if (!stat.open(QIODevice::ReadOnly))
                 continue;
             const QList<QByteArray> fields = stat.readAll().split(')').value(1).trimmed().split(' ');
-            // Field 5 of stat is the process group.
-            if (fields.value(2).toLongLong() != m_group)
+            // Field 3 of stat is the state, field 5 the process group.
+            if (fields.value(0) != "Z" && fields.value(2).toLongLong() == m_group)
+                found << pid.toLongLong();
+        }
+        return found;
+    }
+
+    QString xdotool(const QStringList &arguments, int timeoutMs = 5000) const
+    {
+        QString display, authority;
+        for (qint64 pid : groupProcessesNamed("Xvfb")) {
+            QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+            if (!cmdline.open(QIODevice::ReadOnly))
                 continue;
+            const QList<QByteArray> parts = cmdline.readAll().split('\0');
             display = QString::fromLocal8Bit(parts.value(1));
             const int auth = parts.indexOf("-auth");
             if (auth >= 0)
@@ -234,7 +249,10 @@ private:
         environment.insert(QStringLiteral("XAUTHORITY"), authority);
         process.setProcessEnvironment(environment);
         process.start(QStringLiteral("xdotool"), arguments);
-        process.waitForFinished(5000);
+        if (!process.waitForFinished(timeoutMs)) {
+            process.kill();
+            process.waitForFinished(5000);
+        }
         return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
     }
 

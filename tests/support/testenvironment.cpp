@@ -1,5 +1,7 @@
 #include "testenvironment.h"
 
+#include "loopbackenvironment.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -8,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHostAddress>
+#include <QNetworkProxy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -49,7 +53,36 @@ QString sanitised(QString name)
     return name.left(80);
 }
 
+bool isLoopbackHost(const QString &host)
+{
+    if (host.isEmpty() || host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0
+        || host.endsWith(QLatin1String(".localhost"), Qt::CaseInsensitive))
+        return true;
+    QString address = host;
+    if (address.startsWith(QLatin1Char('[')) && address.endsWith(QLatin1Char(']')))
+        address = address.mid(1, address.size() - 2);
+    const QHostAddress parsed(address);
+    return !parsed.isNull() && parsed.isLoopback();
+}
+
+class LoopbackOnlyProxyFactory : public QNetworkProxyFactory
+{
+public:
+    QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery &query) override
+    {
+        if (isLoopbackHost(query.peerHostName()))
+            return {QNetworkProxy(QNetworkProxy::NoProxy)};
+        return {QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), TestEnvironment::kClosedLoopbackPort)};
+    }
+};
+
 } // namespace
+
+void TestEnvironment::keepConnectionsOnLoopback()
+{
+    QNetworkProxyFactory::setApplicationProxyFactory(new LoopbackOnlyProxyFactory);
+    keepChildConnectionsOnLoopback();
+}
 
 void TestEnvironment::beginIsolatedTest(const QString &testName)
 {

@@ -33,6 +33,12 @@ void setModificationTime(const QString &path, qint64 secondsSinceEpoch);
 // The whole content of the file at path; empty when it cannot be read.
 QByteArray readFile(const QString &path);
 
+// Sends every connection of the code under test to a host other than this computer to a
+// closed loopback port, where it fails at once: no name is looked up and no packet leaves
+// the machine. Child processes get the same through the proxy environment variables. The
+// test main calls it; a test that sets an application proxy of its own calls it again after.
+void keepConnectionsOnLoopback();
+
 // Runs the event loop until the condition holds; false when timeoutMs passes first.
 bool processEventsUntil(const std::function<bool()> &condition, int timeoutMs);
 

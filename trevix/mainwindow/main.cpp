@@ -29,6 +29,7 @@
 #include "mainwindow/openrequest.h"
 #include "mainwindow/trevix.h"
 #include "mainwindow/windowplacement.h"
+#include "mcp/mcpserver.h"
 #include "pluginmanager/cefhealthwatcher.h"
 #include "pluginmanager/webenginestartup.h"
 #include "pluginserver/kxpluginserver.h"
@@ -68,6 +69,29 @@ void editionStartDelay()
         QThread::msleep(8000);
     else if (edition == QLatin1String("Keldrun_Play_Deck"))
         QThread::msleep(4000);
+}
+
+// A second Trevix beside a running one (a test's, a developer's own) listens on other ports:
+// "TREVIX_PLUGIN_SERVER_PORT" and "TREVIX_MCP_PORT" name them, 0 for any free port.
+void applyPortOverrides()
+{
+    const auto overridden = [](const char *name, int *port) {
+        if (qEnvironmentVariableIsEmpty(name))
+            return false;
+        bool ok = false;
+        const int value = qEnvironmentVariableIntValue(name, &ok);
+        if (!ok || value < 0 || value > 65535) {
+            qWarning().noquote() << name << "is no port number; the default port is used:" << qEnvironmentVariable(name);
+            return false;
+        }
+        *port = value;
+        return true;
+    };
+    int port = 0;
+    if (overridden("TREVIX_PLUGIN_SERVER_PORT", &port))
+        KXPluginServer::setInstancePort(static_cast<quint16>(port));
+    if (overridden("TREVIX_MCP_PORT", &port))
+        mcpServer::setInstancePort(port);
 }
 
 } // namespace
@@ -154,6 +178,7 @@ int main(int argc, char *argv[])
         qWarning().noquote() << simulatedError;
 
     // The plug-in server, and the keys' plug-in events through it.
+    applyPortOverrides();
     KXPluginServer::instance();
     PluginServerEventSender pluginEvents;
     PluginEventSender::setInstance(&pluginEvents);

@@ -2,7 +2,7 @@
 // refusals that come before any transfer.
 #include "hidota/hidotaprotocol.h"
 
-#include "../builtinaic/qstringprinter.h"
+#include "qstringprinter.h"
 
 #include <gtest/gtest.h>
 

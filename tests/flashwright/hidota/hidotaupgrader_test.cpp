@@ -3,7 +3,7 @@
 #include "hidota/hidotadevicetransport.h"
 #include "hidota/hidotaupgrader.h"
 
-#include "../builtinaic/simulatedbusfixture.h"
+#include "simulatedbusfixture.h"
 
 #include "kxlibrary/kxsimulatedhidotadevice.h"
 

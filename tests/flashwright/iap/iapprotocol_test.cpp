@@ -1,7 +1,7 @@
 // The IAP framing, answer normalisation, block CRC and the interface rules.
 #include "iap/iapprotocol.h"
 
-#include "../builtinaic/simulatedbusfixture.h"
+#include "simulatedbusfixture.h"
 
 #include "kxlibrary/kxsimulatedhidinterface.h"
 

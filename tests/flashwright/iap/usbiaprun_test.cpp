@@ -2,7 +2,7 @@
 #include "iap/iapupdate.h"
 #include "iap/usbiaprun.h"
 
-#include "../builtinaic/simulatedbusfixture.h"
+#include "simulatedbusfixture.h"
 
 #include "kxlibrary/iapblockcrc.h"
 #include "kxlibrary/kxsimulatediapdevice.h"

@@ -1,6 +1,6 @@
 // The IAP dialog's form on a real controller: port types, the IAP device list, the choice of
 // the selected device, the checks before a run, a run from the form and the refused close.
-#include "../builtinaic/simulatedbusfixture.h"
+#include "simulatedbusfixture.h"
 
 #include "controller/bringtoforeground.h"
 #include "iap/iapupdate.h"

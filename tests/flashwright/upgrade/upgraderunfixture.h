@@ -2,7 +2,7 @@
 
 // A controller with the upgrade starter on the simulated bus, with fake clocks, and a
 // loopback server for the firmware document, the image and the chooser's list.
-#include "../discovery/discoveryfixture.h"
+#include "discoveryfixture.h"
 
 #include "controller/bringtoforeground.h"
 #include "discovery/flashwrightdiscovery.h"

@@ -3,7 +3,7 @@
 #include "versionreader.h"
 #include "versionreaderhelper.h"
 
-#include "../builtinaic/qstringprinter.h"
+#include "qstringprinter.h"
 #include "testenvironment.h"
 
 #include <gtest/gtest.h>

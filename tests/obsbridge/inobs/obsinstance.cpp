@@ -1,4 +1,5 @@
 #include "obsinstance.h"
+#include "tcptable.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -81,7 +82,14 @@ std::vector<pid_t> children_named(pid_t parent, const std::string &name)
 
 bool alive(pid_t pid)
 {
-    return pid > 0 && kill(pid, 0) == 0;
+    if (pid <= 0 || kill(pid, 0) != 0)
+        return false;
+    // An ended process its parent has not collected yet is no longer running.
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const auto close = line.rfind(')');
+    return close == std::string::npos || line.compare(close + 1, 2, " Z") != 0;
 }
 
 void write_file(const fs::path &path, const std::string &text)
@@ -189,16 +197,11 @@ uint16_t free_loopback_port()
     return ntohs(address.sin_port);
 }
 
-bool port_answers(uint16_t port)
+bool port_listens(uint16_t port)
 {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bool answered = connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
-    close(fd);
-    return answered;
+    // Read from the kernel's socket table: looking leaves no connection behind, so it can
+    // look often.
+    return !TcpTable::listening(port).empty();
 }
 
 std::optional<std::string> obs_instance::unavailable_reason()
@@ -215,8 +218,9 @@ std::optional<std::string> obs_instance::unavailable_reason()
 
 obs_instance::obs_instance()
 {
-    char pattern[] = "/tmp/obsbridge-inobs-XXXXXX";
-    home_ = mkdtemp(pattern);
+    // Below the program's own temporary folder (TMPDIR), which goes when the program ends.
+    std::string pattern = (fs::temp_directory_path() / "obsbridge-inobs-XXXXXX").string();
+    home_ = mkdtemp(pattern.data());
     module_dir_ = home_ + "/module/obsbridge";
     fs::path binary = std::getenv("TREVIX_TEST_BINARY_DIR");
     fs::path source = std::getenv("TREVIX_TEST_SOURCE_DIR");
@@ -260,7 +264,7 @@ bool obs_instance::start(uint16_t module_port, std::chrono::seconds deadline)
     }
     auto until = std::chrono::steady_clock::now() + deadline;
     while (std::chrono::steady_clock::now() < until) {
-        if (port_answers(obs_port_)) {
+        if (port_listens(obs_port_)) {
             for (pid_t xvfb : children_named(launcher_, "Xvfb")) {
                 auto args = cmdline_of(xvfb);
                 for (size_t i = 0; i + 1 < args.size(); ++i) {
@@ -275,7 +279,7 @@ bool obs_instance::start(uint16_t module_port, std::chrono::seconds deadline)
         }
         if (!alive(launcher_))
             return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return false;
 }
@@ -345,7 +349,8 @@ bool obs_instance::open_about_dialog(std::chrono::seconds deadline)
     if (main_window.empty())
         return false;
     run_xdotool("windowfocus --sync " + main_window + " key alt+t");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // The Tools menu is a popup window named "obs": the keys are sent once it shows.
+    wait_for_window("^obs$", true, std::chrono::seconds(10));
     run_xdotool("key Up Return");
     return wait_for_window("About Trevix", true, deadline);
 }
@@ -394,9 +399,19 @@ void obs_instance::kill_all()
 {
     if (launcher_ <= 0)
         return;
-    for (const char *name : {"obs", "Xvfb"})
-        for (pid_t child : children_named(launcher_, name))
-            kill(child, SIGKILL);
+    for (pid_t child : children_named(launcher_, "obs"))
+        kill(child, SIGKILL);
+    // The X server is asked to end: killed, it would leave its lock file and socket in /tmp.
+    const std::vector<pid_t> servers = children_named(launcher_, "Xvfb");
+    for (pid_t server : servers)
+        kill(server, SIGTERM);
+    for (pid_t server : servers) {
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (alive(server) && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (alive(server))
+            kill(server, SIGKILL);
+    }
     if (alive(launcher_))
         kill(launcher_, SIGKILL);
     launcher_ = 0;

@@ -57,4 +57,5 @@ private:
 };
 
 uint16_t free_loopback_port();
-bool port_answers(uint16_t port);
+// Whether something listens on the loopback port.
+bool port_listens(uint16_t port);

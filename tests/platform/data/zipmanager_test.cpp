@@ -142,12 +142,14 @@ struct CraftedCase
 TEST_F(ZipManagerTest, CraftedArchivesAreRefusedWithNothingWritten)
 {
     const QByteArray payload("owned");
+    // An absolute name aimed at this program's own temporary folder, never a shared one.
+    const QString absoluteTarget = QDir::tempPath() + QStringLiteral("/trevix-evil-absolute.txt");
     const QList<CraftedCase> cases = {
         {"parent reference", {{QStringLiteral("ok.txt"), CraftedEntry::File, "fine", {}},
                               {QStringLiteral("../evil.txt"), CraftedEntry::File, payload, {}}}, CraftedFormat::Zip},
         {"nested parent reference", {{QStringLiteral("a/b/../../../evil.txt"), CraftedEntry::File, payload, {}}}, CraftedFormat::Zip},
         {"backslash parent reference", {{QStringLiteral("a\\..\\..\\evil.txt"), CraftedEntry::File, payload, {}}}, CraftedFormat::Zip},
-        {"absolute path", {{QStringLiteral("/tmp/trevix-evil-absolute.txt"), CraftedEntry::File, payload, {}}}, CraftedFormat::Tar},
+        {"absolute path", {{absoluteTarget, CraftedEntry::File, payload, {}}}, CraftedFormat::Tar},
         {"drive path", {{QStringLiteral("C:/evil.txt"), CraftedEntry::File, payload, {}}}, CraftedFormat::Zip},
         {"absolute symlink", {{QStringLiteral("link"), CraftedEntry::Symlink, {}, QStringLiteral("/etc")}}, CraftedFormat::Zip},
         {"escaping symlink", {{QStringLiteral("sub/link"), CraftedEntry::Symlink, {}, QStringLiteral("../../outside")}}, CraftedFormat::Zip},
@@ -180,7 +182,7 @@ TEST_F(ZipManagerTest, CraftedArchivesAreRefusedWithNothingWritten)
     EXPECT_EQ(readFile(outside + QStringLiteral("/target.txt")), QByteArray("original"));
     EXPECT_FALSE(QFile::exists(home() + QStringLiteral("/work/evil.txt")));
     EXPECT_FALSE(QFile::exists(home() + QStringLiteral("/evil.txt")));
-    EXPECT_FALSE(QFile::exists(QStringLiteral("/tmp/trevix-evil-absolute.txt")));
+    EXPECT_FALSE(QFile::exists(absoluteTarget));
 }
 
 TEST_F(ZipManagerTest, LinksThatStayInsideAreUnpacked)

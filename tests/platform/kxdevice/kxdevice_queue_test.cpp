@@ -4,6 +4,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -369,7 +370,11 @@ TEST_F(QueueTest, ARecordSlowerThanItsLimitIsReportedAndStillSent)
     simulated->holdWrites(true);
     device->submitRecord(slow);
     ASSERT_TRUE(simulated->waitUntilWriteHeld(kWaitMs));
-    QThread::msleep(20); // held well past its 1 ms limit
+    // Held until its 1 ms limit has passed for certain: the writer's clock started before the
+    // hold, and it counts whole milliseconds.
+    const auto held = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - held < std::chrono::milliseconds(2))
+        std::this_thread::yield();
     simulated->holdWrites(false);
     ASSERT_TRUE(pending.wait(kWaitMs));
     EXPECT_TRUE(pending.at(0).at(0).toString().contains(QStringLiteral("command 5")));

@@ -11,8 +11,11 @@ if(EXISTS ${DIR}/node_modules/@modelcontextprotocol/sdk/package.json AND EXISTS 
   endif()
 endif()
 file(REMOVE ${DIR}/install-failed.txt)
-execute_process(COMMAND ${NPM} install --no-audit --no-fund --loglevel=error
-                WORKING_DIRECTORY ${DIR} RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+# A registry out of reach must end this step well inside ctest's limit for it: npm tries
+# once, gives each request a minute, and the whole install five.
+execute_process(COMMAND ${NPM} install --no-audit --no-fund --loglevel=error --fetch-retries=0 --fetch-timeout=60000
+                WORKING_DIRECTORY ${DIR} TIMEOUT 300
+                RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
 if(NOT result EQUAL 0)
   # A registry out of reach must not keep the other MCP tests from running: the client's
   # own test reads this file and says why it is skipped.

@@ -8,7 +8,7 @@
 #include <QSignalSpy>
 
 #include "actionlisttestsupport.h"
-#include "../scenes/scenetestsupport.h"
+#include "scenetestsupport.h"
 
 #include "actionlist/imagebtnbox.h"
 #include "keys/actionplacementrules.h"

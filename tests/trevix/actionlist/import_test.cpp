@@ -2,7 +2,7 @@
 #include <QSignalSpy>
 
 #include "actionlisttestsupport.h"
-#include "../scenes/scenetestsupport.h"
+#include "scenetestsupport.h"
 
 #include "kxlibrary/zipmanager.h"
 #include "zipbomb.h"

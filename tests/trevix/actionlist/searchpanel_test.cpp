@@ -1,7 +1,7 @@
 // The action search panel: the search field and its clear button, the eight model lists
 // exactly as the rules compare them (order and trailing blanks kept), the tab outcome per
 // list and family, theme cards, and the edit-mode pass over a real action list.
-#include "../actionlist/actionlisttestsupport.h"
+#include "actionlisttestsupport.h"
 
 #include "actionlist/imagebtnbox.h"
 #include "actionlist/kxcontrollerselectioninterface.h"

@@ -11,6 +11,7 @@
 #include "testenvironment.h"
 
 #include <QAction>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -110,7 +111,16 @@ TEST_F(IconLibraryTest, PacksAreFolderswithAPackSuffixBuiltInFirstEachOldestFirs
     writePack(builtIn + "/icons", "Base.diRuduPack", "Base", {{"a.png", "A", {}}});
     // Creation times follow the order of making; the names say another order.
     writePack(installed, "zeta.polvekicon", "Zeta", {});
-    QTest::qWait(20);
+    // The next packs are made once the file system's clock has passed Zeta's creation.
+    const QDateTime zetaBorn = QFileInfo(installed + "/zeta.polvekicon").birthTime();
+    if (zetaBorn.isValid()) {
+        const QString probe = TestEnvironment::currentHome() + "/clock-probe";
+        ASSERT_TRUE(TestEnvironment::processEventsUntil([&] {
+            QFile::remove(probe);
+            TestEnvironment::writeFile(probe, "x");
+            return QFileInfo(probe).birthTime() > zetaBorn;
+        }, 5000));
+    }
     writePack(installed, "Alpha.POLVEKICON", "Alpha", {{"a.png", "A", {}}, {"b.png", "B", {}}});
     writePack(installed, "wrong.DIRUDUPACK", "Wrong", {});
     writePack(installed, "plain", "Plain", {});
@@ -352,7 +362,8 @@ TEST_F(IconLibraryTest, StaleResultsNeverSetAnIcon)
     // Results queued before a stop are dropped.
     grid->show();
     grid->stopIconLoading();
-    QTest::qWait(50);
+    // The loader has ended: every result it sent waits in the queue and is delivered now.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     EXPECT_TRUE(grid->getItemsList().at(1)->icon().isNull());
 }
 

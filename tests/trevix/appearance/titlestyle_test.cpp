@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -283,7 +284,11 @@ TEST_F(TitleStyleTest, ThePopupEmitsOneWholeStylePerChangeAndNothingWhenFilled)
     EXPECT_EQ(styles.count(), 1);
     EXPECT_EQ(styles.at(0).at(2).toString(), first);
     QTest::mouseRelease(popup.controls().family, Qt::LeftButton);
-    QTest::qWait(20);
+    // A style the release deferred would be due no later than a timer of the same moment
+    // started now: once that has fired, none is coming.
+    bool drained = false;
+    QTimer::singleShot(1, [&drained] { drained = true; });
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&drained] { return drained; }, 5000));
     EXPECT_EQ(styles.count(), 1);
 
     // Colour: cancelled emits nothing; a colour emits it.

@@ -1,6 +1,6 @@
 // From the device to the plug-in: a key report of the simulated device reaches its key,
 // whose plug-in action goes through the real plug-in server to a real Node.js plug-in.
-#include "../pluginserver/pluginservertestsupport.h"
+#include "pluginservertestsupport.h"
 
 #include "canvas/kxactioncanvaswidget.h"
 #include "common/utilities.h"

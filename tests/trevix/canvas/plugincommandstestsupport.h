@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../pluginserver/pluginservertestsupport.h"
+#include "pluginservertestsupport.h"
 
 #include "account/kxglobalsettingsmanager.h"
 #include "canvas/kxactioncanvaswidget.h"

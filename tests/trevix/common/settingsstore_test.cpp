@@ -5,8 +5,8 @@
 #include "common/settingsstore.h"
 #include "common/startupmarker.h"
 #include "common/utilities.h"
+#include "testenvironment.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -147,36 +147,15 @@ TEST(StartupMarker, NeverWritesTheSettingsFileAndFallsBackToTheOlderRecords)
     EXPECT_TRUE(Utilities::getLoadingErrorInfo().isEmpty());
 }
 
-// The writer of the crash test: flushes a counter, its double and a long padding again and
-// again, and reports each flushed count on its output, until it is killed.
-TEST(SettingsStoreCrash, WriterChild)
-{
-    const QString path = qEnvironmentVariable("TREVIX_SETTINGS_CRASH_FILE");
-    if (path.isEmpty())
-        GTEST_SKIP() << "run by KilledWhileWritingLeavesACompleteFile";
-    SettingsStore store(path, kLongInterval);
-    const QString padding(4000, QLatin1Char('x'));
-    for (int n = 1;; ++n) {
-        store.setValue("Crash/n", n);
-        store.setValue("Crash/double", 2 * n);
-        for (int k = 0; k < 20; ++k)
-            store.setValue(QStringLiteral("Pad/k%1").arg(k), padding + QString::number(n));
-        store.flush();
-        printf("%d\n", n);
-        fflush(stdout);
-    }
-}
-
+// The writer is tests/helpers/trevix_settingswriter_helper: it flushes a counter, its double
+// and a long padding again and again, and reports each flushed count on its output.
 TEST(SettingsStoreCrash, KilledWhileWritingLeavesACompleteFile)
 {
     QTemporaryDir folder;
     const QString path = folder.filePath("settings.ini");
     for (int round = 0; round < 5; ++round) {
         QProcess child;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("TREVIX_SETTINGS_CRASH_FILE", path);
-        child.setProcessEnvironment(environment);
-        child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=SettingsStoreCrash.WriterChild"});
+        child.start(TestEnvironment::binaryDir() + "/tests/helpers/trevix_settingswriter_helper", {path});
         ASSERT_TRUE(child.waitForStarted(30000));
         int flushed = 0;
         QByteArray output;

@@ -2,7 +2,7 @@
 // page that the section's web button opens with them.
 #include "devicebarfixture.h"
 
-#include "../support/openedurls.h"
+#include "openedurls.h"
 #include "kxlibrary/qtaeshandler.h"
 #include "httpsstandin.h"
 

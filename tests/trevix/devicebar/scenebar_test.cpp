@@ -86,7 +86,7 @@ TEST_F(SceneBarTest, ScenesOfNoDeviceStayUnboundInTheEditionThatSharesThem)
 {
     // The edition is fixed at build time; its rule is only checked where it is not this one.
     if (KXCoreConfiguration::getSoftwareUUID() == QLatin1String("QARNDovrin"))
-        GTEST_SKIP();
+        GTEST_SKIP() << "this build is the QARNDovrin edition, whose rule for scenes of no device differs";
     addScene(QStringLiteral("Tazmer"), QString(), QStringLiteral("Loose"));
     showDevice(QStringLiteral("Tazmer"), QString());
     makeBar();

@@ -1,6 +1,6 @@
 // Keyboard scenes on simulated Varnok and Tolvane keyboards: the "WEB" and "LAYER" packets
 // and their order, the Tolvane page, the Windows/Mac layout, the skin keys and "SETLB".
-#include "../keys/keytestsupport.h"
+#include "keytestsupport.h"
 
 #include "kxlibrary/protocol/deviceprotocol.h"
 #include "deviceview/deviceviewservices.h"

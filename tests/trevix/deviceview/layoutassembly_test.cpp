@@ -9,7 +9,7 @@
 #include "deviceview/simulateddevicestartup.h"
 #include "sceneeditor/kxpages.h"
 #include "testenvironment.h"
-#include "../scenes/scenetestsupport.h"
+#include "scenetestsupport.h"
 #include "devicemodels/utilities_devicemodels.h"
 
 #include <QJsonArray>

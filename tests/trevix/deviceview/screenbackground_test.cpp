@@ -1,7 +1,7 @@
 // Screen backgrounds on simulated devices: the records in the scene and in the settings
 // store, the still apply and the re-apply through every scene switch, the clears, the
 // packets the device receives, and the background area widget's reset.
-#include "../scenes/scenetestsupport.h"
+#include "scenetestsupport.h"
 
 #include "common/utilities.h"
 #include "devicemodels/backgroundmediarecords.h"

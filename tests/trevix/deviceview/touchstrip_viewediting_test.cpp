@@ -1,7 +1,7 @@
 // Editing the strip of a simulated Pirrel Pro's device view in control-bar mode: what the
 // user drops and pastes reaches the scene file and the device's strip picture.
 #include "deviceviewfixture.h"
-#include "../scenes/scenetestsupport.h"
+#include "scenetestsupport.h"
 
 #include "deviceview/kxactiontouchbarwidget.h"
 #include "common/utilities.h"

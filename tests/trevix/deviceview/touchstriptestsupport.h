@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../keys/executiontestsupport.h"
+#include "executiontestsupport.h"
 
 #include "deviceview/kxactiontouchbarwidget.h"
 #include "deviceview/kxdevicedisplaywidget.h"

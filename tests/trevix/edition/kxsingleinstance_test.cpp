@@ -213,6 +213,11 @@ TEST_F(SingleInstance, WithoutAPrivateRuntimeFolderTheSocketLivesInAFolderOfTheU
     const auto restoreCache = qScopeGuard([&] { qputenv("XDG_CACHE_HOME", QFile::encodeName(savedCache)); });
     const QString cacheFolder = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
         + QStringLiteral("/trevix-sockets");
+    // A short temporary folder, as /tmp is: the program's own lies deeper than the cache folder.
+    const QByteArray savedTemporary = qgetenv("TMPDIR");
+    QDir().mkpath(m_runtime + QStringLiteral("/t"));
+    qputenv("TMPDIR", QFile::encodeName(m_runtime + QStringLiteral("/t")));
+    const auto restoreTemporary = qScopeGuard([&] { qputenv("TMPDIR", savedTemporary); });
     const QString temporaryFolder = QStringLiteral("%1/trevix-%2").arg(QDir::cleanPath(QDir::tempPath())).arg(::geteuid());
     const bool temporaryExisted = QFileInfo::exists(temporaryFolder);
     const auto removeTemporary = qScopeGuard([&] {

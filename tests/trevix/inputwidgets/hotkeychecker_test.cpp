@@ -1,5 +1,5 @@
 // The safe-hotkey rule, its remembered box, and the gate that is open for now.
-#include "../keys/keytestsupport.h"
+#include "keytestsupport.h"
 
 #include "common/utilities.h"
 #include "inputwidgets/hotkeychecker.h"

@@ -3,7 +3,7 @@
 // A key pad scene with one plug-in key, its view, a property inspector whose icon preview is
 // bound to the key, and (on request) a simulated device behind the view. The modal parts of
 // the preview (file dialog, cropper) are answered by the fixture.
-#include "../deviceview/pagesfixture.h"
+#include "pagesfixture.h"
 
 #include "appearance/imagecropperdialog.h"
 #include "deviceview/simulateddevicestartup.h"

@@ -1,6 +1,6 @@
 // The page picker on a real scene, and the show-page-number box on a simulated key pad: a
 // toggle tells every key and redraws only the page-goto keys.
-#include "../deviceview/pagesfixture.h"
+#include "pagesfixture.h"
 
 #include "deviceview/simulateddevicestartup.h"
 #include "inputwidgets/kxpagegotoactionselectbutton.h"

@@ -9,7 +9,10 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QProcess>
 #include <QSignalSpy>
+
+#include <csignal>
 
 using namespace IconPreviewTest;
 
@@ -103,9 +106,14 @@ TEST_F(ScreenCapture, AContextGoneFirstHearsNothing)
         context.get(), script(QStringLiteral("slow.sh"), "sleep 0.3; exit 0"), {}, [&] { ++outcome.succeeded; },
         [&](QProcess::ProcessError) { ++outcome.failed; }, [&] { ++outcome.cancelled; });
     ASSERT_TRUE(process);
+    auto *tool = qobject_cast<QProcess *>(process.data());
+    ASSERT_NE(tool, nullptr);
+    const pid_t pid = pid_t(tool->processId());
+    ASSERT_GT(pid, 0);
     context.reset();
     EXPECT_FALSE(process);
-    QThread::msleep(500);
+    // The tool has ended (and nobody waits for it any more) before anything is looked at.
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([pid] { return ::kill(pid, 0) != 0; }, 10000));
     QCoreApplication::processEvents();
     EXPECT_EQ(outcome.total(), 0);
 }

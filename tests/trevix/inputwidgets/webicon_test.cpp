@@ -5,11 +5,13 @@
 #include "iconpreviewfixture.h"
 
 #include "logcapture.h"
+#include "tcptable.h"
 
 #include <QBuffer>
 #include <QSslConfiguration>
 
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
 
 using namespace IconPreviewTest;
@@ -80,6 +82,7 @@ protected:
 
     void TearDown() override
     {
+        releaseSlow();
         secure.stop();
         plain.stop();
         if (plainThread.joinable())
@@ -119,9 +122,15 @@ protected:
             hit("/redirect.html");
             response.set_redirect("http://127.0.0.1:" + std::to_string(plainPort) + "/i.png");
         });
-        server.Get("/slow.html", [this](const httplib::Request &, httplib::Response &response) {
+        // Answers only once the test lets it go (or after 20 s), so that the answer comes
+        // after whatever the test did meanwhile.
+        server.Get("/slow.html", [this](const httplib::Request &request, httplib::Response &response) {
+            slowClientPort = request.remote_port;
             hit("/slow.html");
-            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            {
+                std::unique_lock lock(mutex);
+                slowReleased.wait_for(lock, std::chrono::seconds(20), [this] { return slowGoes; });
+            }
             response.set_content(png(24, Qt::cyan).toStdString(), "image/png");
         });
     }
@@ -139,6 +148,15 @@ protected:
     }
 
     QString secureBase() const { return secure.base(); }
+
+    void releaseSlow()
+    {
+        {
+            std::lock_guard lock(mutex);
+            slowGoes = true;
+        }
+        slowReleased.notify_all();
+    }
 
     // Gives the key a custom icon first, so that a reset to the default shows.
     QString giveCustomIcon()
@@ -164,6 +182,9 @@ protected:
     std::thread plainThread;
     std::mutex mutex;
     QStringList hits;
+    std::condition_variable slowReleased;
+    bool slowGoes = false;
+    std::atomic<int> slowClientPort{0};
 };
 
 } // namespace
@@ -245,7 +266,11 @@ TEST_F(WebIcon, AnotherKeyEndsTheChain)
     ASSERT_TRUE(TestEnvironment::processEventsUntil([this] { return seen().contains(QStringLiteral("/slow.html")); }, 10000));
     preview()->setActionCanvasLabel(keyAt(second));
     EXPECT_EQ(preview()->webIconNetworkManager(), nullptr);
-    QThread::msleep(600);
+    // The chain's request goes with its connection: once the client has closed it, the
+    // answer the server then sends can reach nobody.
+    ASSERT_TRUE(TestEnvironment::processEventsUntil(
+        [this] { return !TcpTable::connectionOpen(quint16(secure.port()), quint16(slowClientPort.load())); }, 10000));
+    releaseSlow();
     QCoreApplication::processEvents();
     EXPECT_TRUE(stateImage(keyAt(first)).isEmpty());
     EXPECT_TRUE(imageFiles().isEmpty());

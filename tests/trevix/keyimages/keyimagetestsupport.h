@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../keys/keytestsupport.h"
+#include "keytestsupport.h"
 
 #include "deviceview/simulateddevicestartup.h"
 #include "keyimages/keyanimationhost.h"

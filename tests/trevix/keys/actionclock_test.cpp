@@ -1,6 +1,6 @@
 #include "actions/actionclock.h"
 
-#include "../scenes/scenetestsupport.h"
+#include "scenetestsupport.h"
 
 #include <QObject>
 

@@ -3,38 +3,14 @@
 #include "keytestsupport.h"
 
 #include "keys/actionplacementrules.h"
+#include "privatetemporaryfolder.h"
 
 #include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
-#include <QTemporaryDir>
 
 namespace KeyTest {
-
-// Points the temporary folder of this program at a folder of its own while it lives: the
-// scene store packs archives in its private folder there, and other test programs running
-// at the same time look at what lies in the shared temporary folder.
-class PrivateTemporaryFolder
-{
-public:
-    PrivateTemporaryFolder() : m_previous(qgetenv("TMPDIR")), m_folder(QDir::tempPath() + "/trevix-keytmp-XXXXXX")
-    {
-        if (m_folder.isValid())
-            qputenv("TMPDIR", QFile::encodeName(m_folder.path()));
-    }
-    ~PrivateTemporaryFolder()
-    {
-        if (m_previous.isEmpty())
-            qunsetenv("TMPDIR");
-        else
-            qputenv("TMPDIR", m_previous);
-    }
-
-private:
-    QByteArray m_previous;
-    QTemporaryDir m_folder;
-};
 
 // The payload the action list puts on a drag.
 inline std::unique_ptr<QMimeData> actionListPayload(const QJsonObject &action)

@@ -205,16 +205,8 @@ TEST_F(OpenRequestTest, TheArchiveAKeyDragOffersOpensBackOntoTheKeyClipboard)
     hotkey.Name = QStringLiteral("Dragged Hotkey");
     hotkey.ActionID = QStringLiteral("dragged");
     hotkey.States = QJsonArray{QJsonObject{{"Image", "icon.png"}}};
-    // The store packs in a private folder under the temporary folder: one of this test's own,
-    // as other programs running beside it look at the shared one.
-    const QByteArray previousTemporary = qgetenv("TMPDIR");
-    qputenv("TMPDIR", QFile::encodeName(work.path()));
     const KeyActionArchive::Result built =
         KeyActionArchive::build({hotkey, scene, scene}, work.path() + "/drag", QDateTime::currentDateTime(), 10000);
-    if (previousTemporary.isEmpty())
-        qunsetenv("TMPDIR");
-    else
-        qputenv("TMPDIR", previousTemporary);
     ASSERT_FALSE(built.archivePath.isEmpty());
 
     QSignalSpy unpacked(window.get(), &Trevix::sigOpenedArchiveUnpacked);
@@ -238,7 +230,8 @@ TEST_F(OpenRequestTest, ABundleInstallsPluginsThenIconsThenScenesFromAPrivateFol
     TestEnvironment::writeFile(bundle + "/profiles/readme.txt", "ignored");
     const QString archive = work.path() + "/all.KXBUNDLE";
     ASSERT_TRUE(pack(bundle, archive));
-    // A fixed bundle folder in the shared temporary folder would be anyone's to prepare.
+    // A fixed bundle folder in the temporary folder would be anyone's to prepare (the test's
+    // temporary folder is its program's own, so nobody else's leftovers decide the outcome).
     const QString sharedFolder = QDir::tempPath() + "/kx_bundle_install";
     const bool sharedExisted = QFileInfo::exists(sharedFolder);
 

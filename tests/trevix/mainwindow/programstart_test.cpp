@@ -2,6 +2,7 @@
 #include "common/utilities.h"
 #include "httpsstandin.h"
 #include "runningtrevix.h"
+#include "tcptable.h"
 #include "testenvironment.h"
 
 #include <QDir>
@@ -49,17 +50,8 @@ TEST(ProgramStartTest, ASecondStartHandsItsArgumentsOverAndEndsWithZero)
 QSet<QString> listeningInodes(quint16 port)
 {
     QSet<QString> inodes;
-    const QString portHex = QStringLiteral(":%1").arg(port, 4, 16, QLatin1Char('0')).toUpper();
-    for (const char *table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
-        QFile file(QString::fromLatin1(table));
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        for (const QByteArray &line : file.readAll().split('\n')) {
-            const QList<QByteArray> fields = line.simplified().split(' ');
-            if (fields.size() > 9 && fields.at(1).toUpper().endsWith(portHex.toLatin1()) && fields.at(3) == "0A")
-                inodes.insert(QString::fromLatin1(fields.at(9)));
-        }
-    }
+    for (const TcpTable::Entry &entry : TcpTable::listening(port))
+        inodes.insert(QString::fromStdString(entry.inode));
     return inodes;
 }
 

@@ -27,7 +27,8 @@ inline QString logText()
 }
 
 // The environment of a real Trevix of this test: the offscreen platform and a runtime folder
-// of its own, so its single-instance socket never meets another Trevix on this machine. The
+// of its own, so its single-instance socket never meets another Trevix on this machine, and
+// free ports of its own. The
 // folder's path is kept short: a socket path longer than sockaddr_un holds would fall back to
 // the shared temporary folder.
 inline QProcessEnvironment trevixEnvironment()
@@ -37,6 +38,10 @@ inline QProcessEnvironment trevixEnvironment()
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    // Any free ports for its plug-in and MCP servers, so that it runs beside a developer's
+    // Trevix and beside another run of the tests.
+    env.insert(QStringLiteral("TREVIX_PLUGIN_SERVER_PORT"), QStringLiteral("0"));
+    env.insert(QStringLiteral("TREVIX_MCP_PORT"), QStringLiteral("0"));
     return env;
 }
 

@@ -25,8 +25,9 @@ protected:
         if (failure.open(QIODevice::ReadOnly))
             GTEST_SKIP() << "the MCP client from the npm registry could not be installed: "
                          << failure.readAll().left(600).toStdString();
-        ASSERT_TRUE(QFileInfo::exists(m_sdk + "/node_modules/@modelcontextprotocol/sdk/package.json"))
-            << "the MCP client is missing in " << m_sdk.toStdString() << " (ctest's mcp_sdk_install installs it)";
+        if (!QFileInfo::exists(m_sdk + "/node_modules/@modelcontextprotocol/sdk/package.json"))
+            GTEST_SKIP() << "the MCP client from the npm registry is not installed in " << m_sdk.toStdString()
+                         << " (ctest's mcp_sdk_install step installs it)";
         ASSERT_FALSE(QStandardPaths::findExecutable("node").isEmpty()) << "Node.js is missing";
         McpServerFixture::SetUp();
     }

@@ -1,6 +1,6 @@
 // The two MCP tools against a main window with a simulated device and scenes on disk,
 // called by a real client over the event stream; and the flattening of a page's actions.
-#include "../mainwindow/mainwindowfixture.h"
+#include "mainwindowfixture.h"
 #include "mcptestclient.h"
 
 #include "kxlibrary/protocol/deviceprotocol.h"

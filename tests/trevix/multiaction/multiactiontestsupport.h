@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../scenes/scenetestsupport.h"
+#include "scenetestsupport.h"
 
 #include "common/languageutilities.h"
 #include "common/utilities.h"

@@ -101,8 +101,9 @@ TEST_F(SubActionList, OpeningTwiceWritesNothingMore)
     const QString manifest = sceneFolder + QStringLiteral("/manifest.json");
     QFile::remove(manifest);
     SceneTest::writeFile(manifest, first);
+    // A day old: any write now would give it another time.
+    TestEnvironment::setModificationTime(manifest, QDateTime::currentSecsSinceEpoch() - 86400);
     const QDateTime stamp = QFileInfo(manifest).lastModified();
-    QTest::qWait(5);
     list.setMultiActionPointer(key);
     EXPECT_EQ(QFileInfo(manifest).lastModified(), stamp);
 }

@@ -2,7 +2,7 @@
 // real store cache file.
 #include <QSignalSpy>
 
-#include "../pluginserver/pluginservertestsupport.h"
+#include "pluginservertestsupport.h"
 #include "actions/pluginactionlookup.h"
 #include "store/kxstorecachehandler.h"
 

@@ -4,7 +4,7 @@
 #include <thread>
 #include <vector>
 
-#include "../pluginserver/pluginservertestsupport.h"
+#include "pluginservertestsupport.h"
 
 TEST_F(PluginServerTest, LookupsOnOtherThreadsBesideInstallsSeeWholeEntries)
 {

@@ -1,5 +1,5 @@
 // The running-plug-in table, the manifest lookups and the choice of code file at launch.
-#include "../pluginserver/pluginservertestsupport.h"
+#include "pluginservertestsupport.h"
 #include "actions/pluginactionlookup.h"
 #include "pluginmanager/pluginlaunchcontract.h"
 

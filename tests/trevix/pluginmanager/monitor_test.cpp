@@ -1,5 +1,5 @@
 // The progress monitor's thread: passes on wake-ups, one start, and release in every state.
-#include "../pluginserver/pluginservertestsupport.h"
+#include "pluginservertestsupport.h"
 #include "pluginmanager/monitorpluginprogresstool.h"
 
 #include <QSignalSpy>

@@ -3,7 +3,7 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 
-#include "../pluginserver/pluginservertestsupport.h"
+#include "pluginservertestsupport.h"
 #include "logcapture.h"
 #include "pluginmanager/pluginlaunchcontract.h"
 

@@ -7,7 +7,7 @@
 
 #include <unistd.h>
 
-#include "../pluginserver/pluginservertestsupport.h"
+#include "pluginservertestsupport.h"
 #include "actions/pluginactionlookup.h"
 
 class RegistryTest : public PluginServerTest

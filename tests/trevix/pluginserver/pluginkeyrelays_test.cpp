@@ -1,5 +1,5 @@
 // Relays and lamp data from plug-ins, carried out on a real key of an open simulated device.
-#include "../keys/executiontestsupport.h"
+#include "executiontestsupport.h"
 
 #include <QDeadlineTimer>
 #include <QScopeGuard>

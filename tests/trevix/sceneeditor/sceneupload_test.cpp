@@ -8,7 +8,7 @@
 #include "common/utilities.h"
 #include "httpsstandin.h"
 #include "kxlibrary/qtaeshandler.h"
-#include "../support/openedurls.h"
+#include "openedurls.h"
 #include "testenvironment.h"
 
 #include <QFileInfo>

@@ -5,6 +5,8 @@
 #include "devicemodels/utilities_devicemodels.h"
 #include "scenes/zipper/zipextractorbase.h"
 
+#include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QSignalSpy>
 
@@ -76,9 +78,11 @@ TEST_F(SceneExchange, CraftedArchivesAreRefusedAndLeaveNothingBehind)
 {
     const QByteArray manifest = QJsonDocument(basicManifest()).toJson();
     const QString outside = TestEnvironment::currentHome() + QStringLiteral("/.local/share/Quenby/Trevix/evil");
+    // An absolute name aimed at this program's own temporary folder, never a shared one.
+    const QString absoluteTarget = QDir::tempPath() + QStringLiteral("/absolute-evil");
     const QList<QList<QPair<QByteArray, QByteArray>>> archives = {
         {{"manifest.json", manifest}, {"../../evil/manifest.json", manifest}},
-        {{"/tmp/absolute-evil/manifest.json", manifest}},
+        {{QFile::encodeName(absoluteTarget) + "/manifest.json", manifest}},
         {{"Images/../../../evil/x", "x"}},
     };
     const QStringList before = sceneFolders();
@@ -91,7 +95,7 @@ TEST_F(SceneExchange, CraftedArchivesAreRefusedAndLeaveNothingBehind)
     // Every import ends: wait until the empty scene folders made for them are gone again.
     ASSERT_TRUE(processEventsUntil([&] { return sceneFolders() == before; }));
     EXPECT_FALSE(QFileInfo::exists(outside));
-    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/tmp/absolute-evil")));
+    EXPECT_FALSE(QFileInfo::exists(absoluteTarget));
     EXPECT_TRUE(store->getManifestProfileNameList().value(QStringLiteral("Trevix-Pexley")).isEmpty());
 }
 

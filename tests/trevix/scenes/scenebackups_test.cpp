@@ -16,16 +16,11 @@
 #include <QSignalSpy>
 #include <QtEndian>
 
-#include <csignal>
 #include <functional>
 
 using namespace SceneTest;
 
 namespace {
-
-const char kRestoreChildHome[] = "TREVIX_SCENE_RESTORE_CHILD_HOME";
-const char kRestoreChildBackup[] = "TREVIX_SCENE_RESTORE_CHILD_BACKUP";
-const char kRestoreChildStep[] = "TREVIX_SCENE_RESTORE_CHILD_STEP";
 
 QString modelKey()
 {
@@ -499,38 +494,8 @@ TEST_F(SceneBackups, AnEmptySceneRootIsOfferedTheNewestValidBackup)
     Q_UNUSED(older)
 }
 
-// The child: this test program started again with the variables set restores into the given
-// home and is killed between the two renames.
-TEST(SceneBackupRestoreChild, RestoreKilledBetweenTheRenames)
-{
-    const QString home = qEnvironmentVariable(kRestoreChildHome);
-    if (home.isEmpty())
-        GTEST_SKIP() << "runs only as the child of the crash test";
-    qputenv("HOME", QFile::encodeName(home));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(home + "/.local/share"));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home + "/.config"));
-    KXProfileManager *store = KXProfileManager::instance();
-    // Killed after the named step, or inside the named rename ("rename-1": before it is made,
-    // "renamed-1": right after it).
-    const QString stop = qEnvironmentVariable(kRestoreChildStep, QStringLiteral("between-renames"));
-    store->setSceneRestoreStepHook([stop](const QString &step) {
-        if (step == stop)
-            ::raise(SIGKILL);
-    });
-    int renames = 0;
-    store->setSceneRestoreRenamer([stop, &renames](const QString &from, const QString &to) {
-        ++renames;
-        if (stop == QStringLiteral("rename-%1").arg(renames))
-            ::raise(SIGKILL);
-        const bool done = QDir().rename(from, to);
-        if (stop == QStringLiteral("renamed-%1").arg(renames))
-            ::raise(SIGKILL);
-        return done;
-    });
-    store->restoreSceneBackupNow(qEnvironmentVariable(kRestoreChildBackup), false, QString());
-    FAIL() << "the restore went past the step " << stop.toStdString();
-}
-
+// The child, tests/helpers/trevix_scenerestore_helper, restores into the given home and is
+// killed between the two renames, or at the step it is given.
 TEST_F(SceneBackups, AStartAfterACrashBetweenTheRenamesPutsTheSceneRootBack)
 {
     addScene(1);
@@ -539,11 +504,8 @@ TEST_F(SceneBackups, AStartAfterACrashBetweenTheRenamesPutsTheSceneRootBack)
     const QStringList current = treeOf(profilesRoot());
 
     QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QString::fromLatin1(kRestoreChildHome), TestEnvironment::currentHome());
-    environment.insert(QString::fromLatin1(kRestoreChildBackup), path);
-    child.setProcessEnvironment(environment);
-    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=SceneBackupRestoreChild.*"});
+    child.start(TestEnvironment::binaryDir() + "/tests/helpers/trevix_scenerestore_helper",
+                {TestEnvironment::currentHome(), path});
     ASSERT_TRUE(child.waitForFinished(60000));
     EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
 
@@ -583,14 +545,10 @@ TEST_F(SceneBackups, AKillAtAnyStepOfARestoreLeavesTheOldOrTheRestoredScenesAtTh
         const QStringList current = treeOf(profilesRoot());
 
         QProcess child;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QString::fromLatin1(kRestoreChildHome), TestEnvironment::currentHome());
-        environment.insert(QString::fromLatin1(kRestoreChildBackup), path);
-        environment.insert(QString::fromLatin1(kRestoreChildStep), QLatin1String(c.step));
-        child.setProcessEnvironment(environment);
-        child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=SceneBackupRestoreChild.*"});
+        child.start(TestEnvironment::binaryDir() + "/tests/helpers/trevix_scenerestore_helper",
+                    {TestEnvironment::currentHome(), path, QLatin1String(c.step)});
         ASSERT_TRUE(child.waitForFinished(60000));
-        ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << child.readAllStandardOutput().toStdString();
+        ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << child.readAllStandardError().toStdString();
 
         // The next start: the data folders are made (an empty scene root among them), then
         // the recovery runs as the window does, then the backups are set up.

@@ -3,7 +3,7 @@
 // the card's plug-in reads the "touchEvent" frames from the plug-in server.
 #include "jorskscreen_fixture.h"
 
-#include "../pluginserver/pluginservertestsupport.h"
+#include "pluginservertestsupport.h"
 
 #include <QSignalSpy>
 

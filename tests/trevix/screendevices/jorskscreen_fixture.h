@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../scenes/scenetestsupport.h"
+#include "scenetestsupport.h"
 
 #include "actions/actionclock.h"
 #include "actions/pluginactionlookup.h"

@@ -1,7 +1,7 @@
 // Keyboard-area events of the Tolvane keyboard reach the plug-ins of the visible cards: read
 // by a real WebSocket client registered as the cards' plug-in on the plug-in server.
-#include "../pluginserver/pluginservertestsupport.h"
-#include "../scenes/scenetestsupport.h"
+#include "pluginservertestsupport.h"
+#include "scenetestsupport.h"
 
 #include "scenes/kxprofilemanager.h"
 #include "screendevices/tolvaneshowwidget.h"

@@ -1,7 +1,7 @@
 // Apply on simulated devices with real clips: the video bake with its progress dialog and
 // the layer-0 frames that follow, cancelling, the ten-minute limit, the sharing of the
 // screen with a running whole-screen video, and the default background against Apply.
-#include "../scenes/scenetestsupport.h"
+#include "scenetestsupport.h"
 #include "editorsupport.h"
 #include "mediafixtures.h"
 #include "mediatools.h"

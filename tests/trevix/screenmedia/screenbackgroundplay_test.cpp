@@ -1,6 +1,6 @@
 // A whole-screen video scene on a simulated Tazmer: the real decoder streams layer-0 frames,
 // thinned to 24 a second, and switching to a still scene stops it and sends the still.
-#include "../scenes/scenetestsupport.h"
+#include "scenetestsupport.h"
 #include "mediafixtures.h"
 
 #include "common/utilities.h"

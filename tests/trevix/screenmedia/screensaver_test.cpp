@@ -19,6 +19,7 @@
 #include <QListWidget>
 #include <QProgressDialog>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <memory>
@@ -76,7 +77,10 @@ TEST(ScreensaverConversion, CancelInTheFirstPassGivesNothing)
 
 TEST(ScreensaverConversion, AFolderTheTrashRefusesIsDeleted)
 {
-    const QString folder = QDir::tempPath() + "/trevix-screensaver-test-dispose";
+    QTemporaryDir made(QDir::tempPath() + "/trevix-screensaver-XXXXXX");
+    ASSERT_TRUE(made.isValid());
+    made.setAutoRemove(false);
+    const QString folder = made.path();
     QDir().mkpath(folder + "/inside");
     TestEnvironment::writeFile(folder + "/inside/output.mp4", "x");
     ScreensaverConversion::disposeFolder(folder);

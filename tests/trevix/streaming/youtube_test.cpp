@@ -7,6 +7,7 @@
 #include "common/languageutilities.h"
 #include "kxlibrary/qtaeshandler.h"
 #include "streaming/youtube/youtube.h"
+#include "tcptable.h"
 #include "testenvironment.h"
 
 #include <QFile>
@@ -24,31 +25,12 @@
 
 namespace {
 
-quint16 freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
-
-// Whether a socket listens on the port, and on which IPv4 address ("0100007F" is 127.0.0.1).
+// Whether a socket listens on the port, and on which address ("0100007F" is 127.0.0.1).
 QStringList listeningAddresses(quint16 port)
 {
     QStringList addresses;
-    for (const char *table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
-        QFile file(QString::fromLatin1(table));
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        const QList<QByteArray> lines = file.readAll().split('\n');
-        for (const QByteArray &line : lines) {
-            const QList<QByteArray> fields = line.simplified().split(' ');
-            if (fields.size() < 4 || fields.at(3) != "0A")
-                continue;
-            const QList<QByteArray> local = fields.at(1).split(':');
-            if (local.size() == 2 && local.at(1).toUInt(nullptr, 16) == port)
-                addresses << QString::fromLatin1(local.at(0));
-        }
-    }
+    for (const TcpTable::Entry &entry : TcpTable::listening(port))
+        addresses << QString::fromStdString(entry.localAddress);
     return addresses;
 }
 
@@ -78,7 +60,9 @@ protected:
         c.tokenUrl = QUrl(stand.base() + QStringLiteral("/token"));
         c.googleApiUrl = QUrl(stand.base());
         c.youtubeApiUrl = QUrl(stand.base() + QStringLiteral("/"));
-        c.redirectPort = freePort();
+        // Any free port: the client binds it once and names it in the consent address, so no
+        // other program can take it between a probe and the sign-in.
+        c.redirectPort = 0;
         c.transferTimeoutMs = 3000;
         return c;
     }
@@ -152,7 +136,9 @@ TEST_F(YouTubeTest, SignsInWithPkceOnLoopbackOnlyAndChecksTheState)
     EXPECT_TRUE(query.queryItemValue(QStringLiteral("scope"), QUrl::FullyDecoded).contains(QStringLiteral("/auth/youtube")));
     EXPECT_EQ(QUrl(query.queryItemValue(QStringLiteral("redirect_uri"), QUrl::FullyDecoded)).host(), QStringLiteral("127.0.0.1"));
     // The redirect is received on 127.0.0.1 only, never on every interface.
-    EXPECT_EQ(listeningAddresses(configuration.redirectPort), QStringList{QStringLiteral("0100007F")});
+    const int redirectPort = QUrl(query.queryItemValue(QStringLiteral("redirect_uri"), QUrl::FullyDecoded)).port();
+    ASSERT_GT(redirectPort, 0);
+    EXPECT_EQ(listeningAddresses(quint16(redirectPort)), QStringList{QStringLiteral("0100007F")});
 
     // A redirect with another state is not taken: no code exchange follows.
     browserRedirect(consent, QStringLiteral("forged-state"));
@@ -176,7 +162,7 @@ TEST_F(YouTubeTest, SignsInWithPkceOnLoopbackOnlyAndChecksTheState)
     EXPECT_EQ(seen.authorizations.last(), QStringLiteral("Bearer access-one"));
     EXPECT_TRUE(youtube.getLinkedStatus());
     // The redirect port is closed again once signed in.
-    EXPECT_TRUE(listeningAddresses(configuration.redirectPort).isEmpty());
+    EXPECT_TRUE(listeningAddresses(quint16(redirectPort)).isEmpty());
 
     // Tokens are stored sealed, never in the clear, and never logged or put in an address.
     QSettings settings;

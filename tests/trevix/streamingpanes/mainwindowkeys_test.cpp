@@ -3,8 +3,8 @@
 // YouTube viewers key whose press travels through the main window's wiring to the YouTube
 // pane (on HTTPS stand-ins of Google's endpoints) and whose count comes back into the key's
 // image on the device.
-#include "../mainwindow/padwindowfixture.h"
-#include "../streaming/googlestandin.h"
+#include "padwindowfixture.h"
+#include "googlestandin.h"
 #include "headlessobs.h"
 #include "obspanesupport.h"
 #include "youtubesignin.h"

@@ -13,7 +13,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QMenu>
+#include <QNetworkProxy>
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
 
@@ -31,10 +34,44 @@ QStringList rows(const QString &path)
     return cells;
 }
 
+// Stands in for every host these tests name: the application's proxy points at it, so a
+// connection to another machine's address comes here as an HTTP CONNECT request and no packet
+// leaves this one. It never answers, so a connection stays pending for the whole test.
+class LoopbackProxyStandIn
+{
+public:
+    LoopbackProxyStandIn()
+    {
+        m_server.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
+            while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    m_requests += socket->readAll();
+                });
+            }
+        });
+        QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), m_server.serverPort()));
+    }
+    ~LoopbackProxyStandIn() { TestEnvironment::keepConnectionsOnLoopback(); }
+    bool isListening() const { return m_server.isListening(); }
+    // What connections asked for, e.g. "CONNECT 192.168.1.20:4455 HTTP/1.1".
+    const QByteArray &requests() const { return m_requests; }
+
+private:
+    QTcpServer m_server;
+    QByteArray m_requests;
+};
+
 class OBSServerInfoTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { QtAESHandler::setSecretServiceEnabled(false); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(proxy.isListening());
+        QtAESHandler::setSecretServiceEnabled(false);
+    }
+
+    LoopbackProxyStandIn proxy;
 };
 
 TEST_F(OBSServerInfoTest, OneSealedRowReplacedAtEverySave)
@@ -124,6 +161,10 @@ TEST_F(OBSServerInfoTest, ConnectWithEmptyFieldsShowsTheHostMessageFirstAndANonL
     host->setText(QStringLiteral("192.168.1.20"));
     port->setText(QStringLiteral("4455"));
     QTest::mouseClick(connectButton, Qt::LeftButton);
+    EXPECT_TRUE(tip->text().contains(QStringLiteral("not encrypted"))) << tip->text().toStdString();
+    // The connection went to the loopback stand-in, which holds it unanswered.
+    EXPECT_TRUE(TestEnvironment::processEventsUntil([&] { return proxy.requests().contains("CONNECT 192.168.1.20:4455"); }, 10000))
+        << proxy.requests().toStdString();
     EXPECT_TRUE(tip->text().contains(QStringLiteral("not encrypted"))) << tip->text().toStdString();
     inspector.client()->disconnectFromOBSStudioWebSocketServer();
 }

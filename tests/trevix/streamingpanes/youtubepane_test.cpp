@@ -1,6 +1,6 @@
 // The YouTube pane on the YouTube client, against HTTPS stand-ins of Google's token endpoint
 // and the YouTube Data API; the "browser" is a plain GET of the redirect address.
-#include "../streaming/googlestandin.h"
+#include "googlestandin.h"
 
 #include "common/desktoplauncher.h"
 #include "kxlibrary/qtaeshandler.h"

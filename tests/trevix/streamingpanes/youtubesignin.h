@@ -9,19 +9,16 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPushButton>
-#include <QTcpServer>
 #include <QTest>
 #include <QUrl>
 #include <QUrlQuery>
 
 #include <memory>
 
-// The YouTube client's configuration against the Google stand-in at base, with a free port
-// for the sign-in redirect.
+// The YouTube client's configuration against the Google stand-in at base. The sign-in
+// redirect takes any free port: the client binds it once and names it in the consent address.
 inline YouTube::Configuration youTubeStandInConfiguration(const QString &base)
 {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
     YouTube::Configuration configuration;
     configuration.clientId = QStringLiteral("client-id");
     configuration.clientSecret = QStringLiteral("client-secret");
@@ -29,7 +26,7 @@ inline YouTube::Configuration youTubeStandInConfiguration(const QString &base)
     configuration.tokenUrl = QUrl(base + QStringLiteral("/token"));
     configuration.googleApiUrl = QUrl(base);
     configuration.youtubeApiUrl = QUrl(base + QStringLiteral("/"));
-    configuration.redirectPort = probe.serverPort();
+    configuration.redirectPort = 0;
     return configuration;
 }
 

@@ -34,6 +34,7 @@ public:
         QUrl googleApiUrl;
         // Channel details and chat messages.
         QUrl youtubeApiUrl;
+        // 0: any free port, named in the consent address.
         quint16 redirectPort = 20919;
         int transferTimeoutMs = 3000;
     };

@@ -2,8 +2,8 @@
 // typed in its pane reaching a window, on the X server of scripts/test.sh.
 #include "../inspectortestsupport.h"
 
-#include "../../../platform/desktop/desktoptestsupport.h"
-#include "../../../platform/desktop/probewindow.h"
+#include "desktoptestsupport.h"
+#include "probewindow.h"
 
 #include "deviceview/kxlightknolabel.h"
 #include "inputwidgets/mouseeventpluginwidget.h"

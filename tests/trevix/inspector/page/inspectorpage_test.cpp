@@ -1,7 +1,7 @@
 // A plug-in's own inspector page in the real main window on a simulated device, with the
 // real Node.js plug-in behind it: registration, settings both ways, new ids on reload,
 // sub-frames, pages that leave the plug-in and pages outside its folder.
-#include "../../mainwindow/mainwindowfixture.h"
+#include "mainwindowfixture.h"
 
 #include "canvas/kxactioncanvaswidget.h"
 #include "inspector/kxpropertyinspectorwidget.h"

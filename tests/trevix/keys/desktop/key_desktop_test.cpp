@@ -1,6 +1,6 @@
-#include "../../../platform/desktop/desktoptestsupport.h"
-#include "../../../platform/desktop/probewindow.h"
-#include "../keytestsupport.h"
+#include "desktoptestsupport.h"
+#include "probewindow.h"
+#include "keytestsupport.h"
 
 #include "kxlibrary/winclipboard.h"
 #include "testenvironment.h"

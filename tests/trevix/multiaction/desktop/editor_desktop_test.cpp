@@ -2,9 +2,9 @@
 // simulated pad (a hotkey, a 500 ms delay step, a text step) runs in that order when the
 // device's key is pressed, and a knob trigger whose slots were filled in the editor runs the
 // press, left and right entries. Keys and text arrive in the probe window.
-#include "../../../platform/desktop/desktoptestsupport.h"
-#include "../../../platform/desktop/probewindow.h"
-#include "../../mainwindow/padwindowfixture.h"
+#include "desktoptestsupport.h"
+#include "probewindow.h"
+#include "padwindowfixture.h"
 
 #include "canvas/kxactioncanvaswidget.h"
 #include "devicemodels/utilities_devicemodels.h"

@@ -7,7 +7,9 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
@@ -87,6 +89,17 @@ protected:
         return view;
     }
     static void run(QtCefViewWidget *view, const QString &script) { view->page()->runJavaScript(script); }
+    // What the files in the target's folder other than the target itself hold, in bytes.
+    static qint64 bytesBesides(const QString &target)
+    {
+        qint64 bytes = 0;
+        const QFileInfo info(target);
+        for (const QFileInfo &file : QDir(info.absolutePath()).entryInfoList(QDir::Files | QDir::Hidden)) {
+            if (file.fileName() != info.fileName())
+                bytes += file.size();
+        }
+        return bytes;
+    }
     static QString clickDownload(const QString &href)
     {
         return QStringLiteral("var a=document.createElement('a');a.href='%1';document.body.appendChild(a);a.click();").arg(href);
@@ -123,7 +136,8 @@ TEST_F(BrowserTest, AnExistingFileIsReplacedOnlyByACompletedDownload)
     QSignalSpy completed(downloads, &QtCefDownloadManager::sigItemDownloadComplete);
     run(view.get(), clickDownload(server.url(QStringLiteral("/slow/app.doVideva.zip"))));
     ASSERT_TRUE(QTest::qWaitFor([&] { return downloads->pendingCount() == 1; }, 20000));
-    QTest::qWait(300);
+    // The first half has arrived and lies in a file beside the target, which is still the old one.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bytesBesides(target) >= 11; }, 20000));
     EXPECT_EQ(TestEnvironment::readFile(target), QByteArray("old"));
     server.release();
     ASSERT_TRUE(completed.wait(20000));
@@ -234,8 +248,8 @@ protected:
         const QString folder = TestEnvironment::currentHome() + QStringLiteral("/plugins/com.test.%1.doVideva").arg(name);
         TestEnvironment::writeFile(folder + QStringLiteral("/manifest.json"), QStringLiteral(R"({"Name":"%1"})").arg(name).toUtf8());
         return QUrl::fromLocalFile(TestEnvironment::writeFile(folder + QStringLiteral("/index.html"),
-            "<html><body><script>window.spin=function(){setTimeout(function(){var x=0;while(true){x++;}},50);};"
-            "</script>spinner</body></html>")).toString();
+            "<html><body><script>window.spin=function(){setTimeout(function(){document.title='spinning';"
+            "var x=0;while(true){x++;}},50);};</script>spinner</body></html>")).toString();
     }
     // A heartbeat that the page answers.
     void heartbeat(CefHealthWatcher &watcher, CefHealthWatcher::Session *session)
@@ -248,11 +262,13 @@ protected:
     // Makes the page's script run for ever, then lets a heartbeat go unanswered past 8 s.
     void freeze(CefHealthWatcher &watcher, QtCefViewWidget *view, CefHealthWatcher::Session *session)
     {
+        // The page names itself "spinning" in the task that then runs for ever: once that is
+        // seen, its script thread is taken and every later probe waits behind it.
         run(view, QStringLiteral("window.spin()"));
-        QTest::qWait(300);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view->page()->title() == QLatin1String("spinning"); }, 20000));
         now += 5000;
         watcher.tick();
-        QTest::qWait(200);
+        QCoreApplication::processEvents();
         ASSERT_TRUE(session->probeInFlight) << "a frozen page cannot answer";
         now += 8001;
         watcher.tick();

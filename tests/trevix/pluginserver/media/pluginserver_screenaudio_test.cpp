@@ -1,4 +1,4 @@
-#include "../pluginservertestsupport.h"
+#include "pluginservertestsupport.h"
 
 #include <QImage>
 #include <QSignalSpy>

@@ -1,6 +1,6 @@
 // The whole road of system-audio levels: a tone played into the private sound server's
 // loudspeaker, the analyser on its monitor, a real Node.js plug-in asking for levels.
-#include "../pluginservertestsupport.h"
+#include "pluginservertestsupport.h"
 #include "mediatools.h"
 
 #include <QProcess>

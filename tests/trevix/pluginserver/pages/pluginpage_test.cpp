@@ -6,7 +6,7 @@
 #include <QWebEnginePage>
 #include <unistd.h>
 
-#include "../pluginservertestsupport.h"
+#include "pluginservertestsupport.h"
 #include "../fakecanvas.h"
 #include "pluginmanager/qtcefviewwidget.h"
 #include "pluginserver/kxpluginregistrationhandler.h"

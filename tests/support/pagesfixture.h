@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../keys/keytestsupport.h"
+#include "keytestsupport.h"
 
 #include "common/utilities.h"
 #include "devicemodels/utilities_devicemodels.h"

@@ -1,6 +1,6 @@
 // Every family refuses bad parameters on the server thread, before it asks OBS anything: these
 // requests run without OBS at all, so a check that came after a lookup would crash here.
-#include "../server/serverfixture.h"
+#include "serverfixture.h"
 
 #include "handlers/obsfrontend.h"
 #include "handlers/obsscene.h"
@@ -10,7 +10,7 @@ using nlohmann::json;
 
 namespace {
 
-class parameter_checks : public server_fixture {
+class ParameterChecks : public server_fixture {
 protected:
     void SetUp() override
     {
@@ -29,7 +29,7 @@ struct refusal {
 
 const json none = json::value_t::discarded;
 
-TEST_F(parameter_checks, bad_parameters_get_invalid_params_with_their_message)
+TEST_F(ParameterChecks, BadParametersGetInvalidParamsWithTheirMessage)
 {
     const std::string missing = "Missing parameters";
     const std::vector<refusal> cases = {
@@ -71,7 +71,7 @@ TEST_F(parameter_checks, bad_parameters_get_invalid_params_with_their_message)
     }
 }
 
-TEST_F(parameter_checks, a_chapter_is_never_added_and_never_an_error)
+TEST_F(ParameterChecks, AChapterIsNeverAddedAndNeverAnError)
 {
     auto client = connected_client();
     for (const std::string params : {"", R"(,"params":{"name":5})", R"(,"params":[1])"}) {

@@ -1,7 +1,7 @@
 // Every method family inside a real OBS Studio, on a scene collection written beforehand.
 #include "obsinstance.h"
 
-#include "../server/wstestclient.h"
+#include "wstestclient.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@ using nlohmann::json;
 
 namespace {
 
-class in_obs : public ::testing::Test {
+class InObs : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
@@ -34,8 +34,8 @@ protected:
         }
         // The module serves once OBS has loaded its modules; its port answers shortly after.
         auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!port_answers(port_) && std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        while (!port_listens(port_) && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
 
     static void TearDownTestSuite()
@@ -50,7 +50,7 @@ protected:
     {
         if (skip_reason_)
             GTEST_SKIP() << *skip_reason_;
-        ASSERT_TRUE(port_answers(port_)) << instance_->log();
+        ASSERT_TRUE(port_listens(port_)) << instance_->log();
     }
 
     std::unique_ptr<ws_test_client> client()
@@ -125,11 +125,11 @@ protected:
     std::vector<json> events_;
 };
 
-obs_instance *in_obs::instance_ = nullptr;
-uint16_t in_obs::port_ = 0;
-std::string *in_obs::skip_reason_ = nullptr;
+obs_instance *InObs::instance_ = nullptr;
+uint16_t InObs::port_ = 0;
+std::string *InObs::skip_reason_ = nullptr;
 
-TEST_F(in_obs, scene_set_notifies_the_subscriber_only)
+TEST_F(InObs, SceneSetNotifiesTheSubscriberOnly)
 {
     auto subscriber = client();
     auto other = client();
@@ -155,7 +155,7 @@ TEST_F(in_obs, scene_set_notifies_the_subscriber_only)
     EXPECT_EQ(result(*subscriber, "scene.set", {{"name", "Scene A"}})["success"], true);
 }
 
-TEST_F(in_obs, one_volume_notification_per_change_and_bad_levels_change_nothing)
+TEST_F(InObs, OneVolumeNotificationPerChangeAndBadLevelsChangeNothing)
 {
     auto c = client();
     result(*c, "events.subscribe", {{"events", {"source.volumechanged"}}});
@@ -182,7 +182,7 @@ TEST_F(in_obs, one_volume_notification_per_change_and_bad_levels_change_nothing)
     result(*c, "source.volume.set", {{"source", "Clip"}, {"volume", 1}});
 }
 
-TEST_F(in_obs, mute_filters_and_media)
+TEST_F(InObs, MuteFiltersAndMedia)
 {
     auto c = client();
     result(*c, "events.subscribe", {{"events", {"source.mutestatechanged", "source.filter.enabledchanged"}}});
@@ -228,7 +228,7 @@ TEST_F(in_obs, mute_filters_and_media)
     result(*c, "source.media.play", {{"source", "Clip"}});
 }
 
-TEST_F(in_obs, scene_items_visibility_lock_and_transform)
+TEST_F(InObs, SceneItemsVisibilityLockAndTransform)
 {
     auto c = client();
     json items = result(*c, "scene.item.list", {{"scene", "Scene A"}})["items"];
@@ -270,7 +270,7 @@ TEST_F(in_obs, scene_items_visibility_lock_and_transform)
     EXPECT_EQ(result(*c, "scene.item.transform.get", {{"scene", "Scene A"}, {"name", "Colour"}})["transform"], moved);
 }
 
-TEST_F(in_obs, transitions_profiles_and_collections)
+TEST_F(InObs, TransitionsProfilesAndCollections)
 {
     auto c = client();
     json transitions = result(*c, "transition.list")["transitions"];
@@ -307,7 +307,7 @@ TEST_F(in_obs, transitions_profiles_and_collections)
     EXPECT_EQ(result(*c, "studiomode.disable")["active"], false);
 }
 
-TEST_F(in_obs, recording_starts_with_its_notification)
+TEST_F(InObs, RecordingStartsWithItsNotification)
 {
     if (!instance_->can_drive_windows())
         GTEST_SKIP() << "OBS's first-start wizard cannot be dismissed without xdotool";
@@ -323,7 +323,7 @@ TEST_F(in_obs, recording_starts_with_its_notification)
     EXPECT_EQ(events_of(*c, "recording.stopped", 1, std::chrono::seconds(20)).size(), 1u);
 }
 
-TEST_F(in_obs, virtual_camera_without_a_device_answers_inactive_after_the_wait)
+TEST_F(InObs, VirtualCameraWithoutADeviceAnswersInactiveAfterTheWait)
 {
     auto c = client();
     auto before = std::chrono::steady_clock::now();
@@ -338,7 +338,7 @@ TEST_F(in_obs, virtual_camera_without_a_device_answers_inactive_after_the_wait)
 // Scenes made, renamed and removed by another client of OBS (its own obs-websocket, on
 // OBS's behalf) show in the next "scene.list" at once, though that list is answered from a
 // copy on the server thread.
-TEST_F(in_obs, the_scene_list_follows_changes_made_elsewhere)
+TEST_F(InObs, TheSceneListFollowsChangesMadeElsewhere)
 {
     ws_test_client obsws;
     ASSERT_TRUE(obsws.connect(instance_->obs_port()));
@@ -394,7 +394,7 @@ TEST_F(in_obs, the_scene_list_follows_changes_made_elsewhere)
     EXPECT_FALSE(has(names(), "Scene Renamed Elsewhere"));
 }
 
-TEST_F(in_obs, system_methods)
+TEST_F(InObs, SystemMethods)
 {
     auto c = client();
     EXPECT_EQ(result(*c, "ping"), "pong");
@@ -403,7 +403,7 @@ TEST_F(in_obs, system_methods)
     EXPECT_EQ(version["obsver"].get<uint64_t>() >> 24, 29u);
 }
 
-TEST_F(in_obs, switching_profile_and_collection_keeps_the_events_flowing)
+TEST_F(InObs, SwitchingProfileAndCollectionKeepsTheEventsFlowing)
 {
     auto c = client();
     result(*c, "events.subscribe",
@@ -429,7 +429,7 @@ TEST_F(in_obs, switching_profile_and_collection_keeps_the_events_flowing)
     EXPECT_EQ(volume[0]["params"]["data"]["name"], "Clip");
 }
 
-TEST_F(in_obs, the_tools_menu_opens_the_about_dialog)
+TEST_F(InObs, TheToolsMenuOpensTheAboutDialog)
 {
     auto c = client();
     if (!instance_->open_about_dialog())
@@ -442,7 +442,7 @@ TEST_F(in_obs, the_tools_menu_opens_the_about_dialog)
 }
 
 // Last in the suite: OBS exits with a client connected.
-TEST_F(in_obs, quitting_obs_closes_clients_with_going_away_and_exits_cleanly)
+TEST_F(InObs, QuittingObsClosesClientsWithGoingAwayAndExitsCleanly)
 {
     auto c = client();
     EXPECT_EQ(result(*c, "ping"), "pong");
@@ -454,7 +454,7 @@ TEST_F(in_obs, quitting_obs_closes_clients_with_going_away_and_exits_cleanly)
     EXPECT_NE(log.find("Number of memory leaks"), std::string::npos) << log;
 }
 
-TEST(in_obs_port_taken, the_module_logs_the_failure_and_obs_keeps_running)
+TEST(InObsPortTaken, TheModuleLogsTheFailureAndObsKeepsRunning)
 {
     if (auto reason = obs_instance::unavailable_reason())
         GTEST_SKIP() << *reason;
@@ -476,7 +476,7 @@ TEST(in_obs_port_taken, the_module_logs_the_failure_and_obs_keeps_running)
     std::string log = instance.log();
     EXPECT_NE(log.find("[Obsbridge] WebSocket server exception:"), std::string::npos) << log;
     EXPECT_NE(log.find("[Obsbridge] Failed to start WebSocket server"), std::string::npos) << log;
-    EXPECT_TRUE(port_answers(instance.obs_port())) << "OBS keeps running";
+    EXPECT_TRUE(port_listens(instance.obs_port())) << "OBS keeps running";
     close(holder);
 }
 

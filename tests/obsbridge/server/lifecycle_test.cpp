@@ -12,9 +12,9 @@ namespace jsonrpc = trevix::jsonrpc;
 
 namespace {
 
-using lifecycle = server_fixture;
+using Lifecycle = server_fixture;
 
-TEST_F(lifecycle, a_web_page_origin_is_refused_and_programs_are_admitted)
+TEST_F(Lifecycle, AWebPageOriginIsRefusedAndProgramsAreAdmitted)
 {
     ws_test_client page;
     EXPECT_FALSE(page.connect(port_, "http://evil.example"));
@@ -24,7 +24,7 @@ TEST_F(lifecycle, a_web_page_origin_is_refused_and_programs_are_admitted)
     EXPECT_TRUE(eventually([&] { return server_->get_connection_count() == 1u; }));
 }
 
-TEST_F(lifecycle, a_listed_origin_is_admitted)
+TEST_F(Lifecycle, AListedOriginIsAdmitted)
 {
     server_->stop();
     trevix::server::server_settings settings;
@@ -36,7 +36,7 @@ TEST_F(lifecycle, a_listed_origin_is_admitted)
     EXPECT_FALSE(other.connect(port_, "http://localhost:3001"));
 }
 
-TEST_F(lifecycle, start_refuses_a_running_server_a_stopped_one_and_a_taken_port)
+TEST_F(Lifecycle, StartRefusesARunningServerAStoppedOneAndATakenPort)
 {
     EXPECT_FALSE(server_->start(0));
     WebSocketServer rival;
@@ -46,7 +46,7 @@ TEST_F(lifecycle, start_refuses_a_running_server_a_stopped_one_and_a_taken_port)
     EXPECT_FALSE(server_->start(0));
 }
 
-TEST_F(lifecycle, stop_closes_clients_with_going_away)
+TEST_F(Lifecycle, StopClosesClientsWithGoingAway)
 {
     auto client = connected_client();
     server_->stop();
@@ -56,7 +56,7 @@ TEST_F(lifecycle, stop_closes_clients_with_going_away)
     EXPECT_TRUE(eventually([&] { return server_->get_connection_count() == 0u; }));
 }
 
-TEST_F(lifecycle, send_to_connection_reaches_open_connections_only)
+TEST_F(Lifecycle, SendToConnectionReachesOpenConnectionsOnly)
 {
     auto client = connected_client();
     EXPECT_TRUE(server_->send_to_connection(1, "hello"));
@@ -67,7 +67,7 @@ TEST_F(lifecycle, send_to_connection_reaches_open_connections_only)
     EXPECT_FALSE(server_->send_to_connection(1, "x"));
 }
 
-TEST_F(lifecycle, ui_work_runs_and_its_outcome_becomes_the_reply)
+TEST_F(Lifecycle, UiWorkRunsAndItsOutcomeBecomesTheReply)
 {
     std::thread ui_thread;
     std::vector<std::function<void()>> queued;
@@ -87,7 +87,7 @@ TEST_F(lifecycle, ui_work_runs_and_its_outcome_becomes_the_reply)
     EXPECT_EQ(failed["error"]["message"], "Scene not found");
 }
 
-TEST_F(lifecycle, stop_abandons_a_handler_waiting_for_a_ui_thread_that_never_runs_it)
+TEST_F(Lifecycle, StopAbandonsAHandlerWaitingForAUiThreadThatNeverRunsIt)
 {
     // The UI thread is the one calling stop, so the queued work cannot run before stop returns.
     std::promise<void> queued;
@@ -109,7 +109,7 @@ TEST_F(lifecycle, stop_abandons_a_handler_waiting_for_a_ui_thread_that_never_run
 }
 
 // With the access log on, connections are logged and message frames are not.
-TEST(access_log, names_connections_and_never_frames)
+TEST(AccessLog, NamesConnectionsAndNeverFrames)
 {
     std::stringstream captured;
     std::streambuf *original = std::cout.rdbuf(captured.rdbuf());

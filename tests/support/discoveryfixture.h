@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../builtinaic/simulatedbusfixture.h"
+#include "simulatedbusfixture.h"
 
 #include "controller/detecteddevice.h"
 #include "controller/supporteddevicetable.h"

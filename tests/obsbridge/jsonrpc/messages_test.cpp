@@ -19,7 +19,7 @@ std::string validation_error(const json &message)
     return "";
 }
 
-TEST(request, validation_checks_version_before_method)
+TEST(Request, ValidationChecksVersionBeforeMethod)
 {
     const std::string version = "Missing or invalid 'jsonrpc' field. Must be '2.0'";
     const std::string method = "Missing or invalid 'method' field";
@@ -32,7 +32,7 @@ TEST(request, validation_checks_version_before_method)
     EXPECT_EQ(validation_error(json{{"jsonrpc", "2.0"}, {"method", "x"}, {"params", 3}}), "");
 }
 
-TEST(request, params_are_present_even_when_null)
+TEST(Request, ParamsArePresentEvenWhenNull)
 {
     json out = 5;
     EXPECT_TRUE(jsonrpc::request(json{{"params", nullptr}}, nullptr).get_params(out));
@@ -43,7 +43,7 @@ TEST(request, params_are_present_even_when_null)
     EXPECT_EQ(jsonrpc::request(json{{"method", 3}}, nullptr).get_method(), "");
 }
 
-TEST(response, result_and_error_replace_each_other)
+TEST(Response, ResultAndErrorReplaceEachOther)
 {
     jsonrpc::response reply(jsonrpc::prepare_reply(json{{"id", "a"}}), nullptr);
     EXPECT_THROW(reply.validate(), jsonrpc::invalid_request_error);
@@ -55,14 +55,14 @@ TEST(response, result_and_error_replace_each_other)
     EXPECT_NO_THROW(reply.validate());
 }
 
-TEST(response, a_request_without_id_gets_a_null_id)
+TEST(Response, ARequestWithoutIdGetsANullId)
 {
     EXPECT_EQ(jsonrpc::prepare_reply(json{{"method", "x"}}), (json{{"id", nullptr}, {"jsonrpc", "2.0"}}));
     EXPECT_EQ(jsonrpc::serialize(jsonrpc::parse_error_reply()),
               R"({"error":{"code":-32700,"message":"Parse error"},"id":null,"jsonrpc":"2.0"})");
 }
 
-TEST(serialize, non_finite_numbers_become_null_and_bad_bytes_are_replaced)
+TEST(Serialize, NonFiniteNumbersBecomeNullAndBadBytesAreReplaced)
 {
     json value{{"inf", std::numeric_limits<double>::infinity()}, {"name", std::string("a\x80z")}};
     EXPECT_EQ(jsonrpc::serialize(value), "{\"inf\":null,\"name\":\"a\xEF\xBF\xBDz\"}");

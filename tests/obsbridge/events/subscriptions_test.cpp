@@ -1,6 +1,6 @@
 // Subscriptions through the events methods and notifications sent by the manager, with real
 // clients on a real server and the manager detached from OBS.
-#include "../server/serverfixture.h"
+#include "serverfixture.h"
 
 #include "events/eventmanager.h"
 #include "events/eventshandler.h"
@@ -11,7 +11,7 @@ using trevix::events::EventManager;
 
 namespace {
 
-class subscriptions : public server_fixture {
+class Subscriptions : public server_fixture {
 protected:
     void SetUp() override
     {
@@ -44,7 +44,7 @@ protected:
 
 const json no_params = json::value_t::discarded;
 
-TEST_F(subscriptions, subscribe_counts_known_names_once_in_value_order)
+TEST_F(Subscriptions, SubscribeCountsKnownNamesOnceInValueOrder)
 {
     auto client = connected_client();
     json reply = call(*client, "events.subscribe",
@@ -58,7 +58,7 @@ TEST_F(subscriptions, subscribe_counts_known_names_once_in_value_order)
               (json{{"success", true}, {"subscribed_count", 0}, {"events", nullptr}}));
 }
 
-TEST_F(subscriptions, bad_event_lists_are_refused)
+TEST_F(Subscriptions, BadEventListsAreRefused)
 {
     auto client = connected_client();
     for (const std::string method : {"events.subscribe", "events.unsubscribe"}) {
@@ -72,7 +72,7 @@ TEST_F(subscriptions, bad_event_lists_are_refused)
     }
 }
 
-TEST_F(subscriptions, unsubscribe_counts_names_never_subscribed)
+TEST_F(Subscriptions, UnsubscribeCountsNamesNeverSubscribed)
 {
     auto client = connected_client();
     call(*client, "events.subscribe", {{"events", {"scene.changed", "recording.started"}}});
@@ -84,7 +84,7 @@ TEST_F(subscriptions, unsubscribe_counts_names_never_subscribed)
               json::array({"recording.started"}));
 }
 
-TEST_F(subscriptions, get_available_lists_the_47_names_once)
+TEST_F(Subscriptions, GetAvailableListsThe47NamesOnce)
 {
     auto client = connected_client();
     json names = call(*client, "events.get_available", no_params)["result"]["events"];
@@ -96,7 +96,7 @@ TEST_F(subscriptions, get_available_lists_the_47_names_once)
     EXPECT_EQ(trevix::events::event_type_to_string(event_type::custom), "custom");
 }
 
-TEST_F(subscriptions, an_event_reaches_its_subscribers_only_lowest_id_first)
+TEST_F(Subscriptions, AnEventReachesItsSubscribersOnlyLowestIdFirst)
 {
     auto first = connected_client();
     auto second = connected_client();
@@ -113,7 +113,7 @@ TEST_F(subscriptions, an_event_reaches_its_subscribers_only_lowest_id_first)
     EXPECT_TRUE(first->quiet_for(std::chrono::milliseconds(0)));
 }
 
-TEST_F(subscriptions, closing_a_connection_drops_its_subscriptions)
+TEST_F(Subscriptions, ClosingAConnectionDropsItsSubscriptions)
 {
     auto client = connected_client();
     call(*client, "events.subscribe", {{"events", {"scene.changed"}}});
@@ -125,7 +125,7 @@ TEST_F(subscriptions, closing_a_connection_drops_its_subscriptions)
     EXPECT_FALSE(manager_->unsubscribe_all(1));
 }
 
-TEST_F(subscriptions, a_stopped_manager_sends_nothing_and_forgets_everyone)
+TEST_F(Subscriptions, AStoppedManagerSendsNothingAndForgetsEveryone)
 {
     auto client = connected_client();
     call(*client, "events.subscribe", {{"events", {"scene.changed"}}});
@@ -136,7 +136,7 @@ TEST_F(subscriptions, a_stopped_manager_sends_nothing_and_forgets_everyone)
     EXPECT_TRUE(manager_->get_subscriptions(1).empty());
 }
 
-TEST_F(subscriptions, without_a_manager_the_methods_report_it)
+TEST_F(Subscriptions, WithoutAManagerTheMethodsReportIt)
 {
     family_->set_event_manager(nullptr);
     auto client = connected_client();
@@ -145,7 +145,7 @@ TEST_F(subscriptions, without_a_manager_the_methods_report_it)
     family_->set_event_manager(manager_);
 }
 
-TEST(event_manager, tables_mirror_each_other_and_keep_no_empty_entries)
+TEST(EventManager, TablesMirrorEachOtherAndKeepNoEmptyEntries)
 {
     EventManager manager(EventManager::obs_wiring::detached);
     EXPECT_TRUE(manager.subscribe(4, {}));

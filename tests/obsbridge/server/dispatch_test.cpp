@@ -8,7 +8,7 @@ namespace jsonrpc = trevix::jsonrpc;
 
 namespace {
 
-class dispatch : public server_fixture {
+class Dispatch : public server_fixture {
 protected:
     void SetUp() override
     {
@@ -36,7 +36,7 @@ protected:
     std::atomic<int> counted_{0};
 };
 
-TEST_F(dispatch, reply_carries_the_request_id_unchanged)
+TEST_F(Dispatch, ReplyCarriesTheRequestIdUnchanged)
 {
     auto client = connected_client();
     const std::vector<json> ids = {7, -3, "abc", nullptr, 1.5, json{{"a", 1}}, json::array({1, 2}),
@@ -48,7 +48,7 @@ TEST_F(dispatch, reply_carries_the_request_id_unchanged)
     }
 }
 
-TEST_F(dispatch, errors_carry_code_message_and_id)
+TEST_F(Dispatch, ErrorsCarryCodeMessageAndId)
 {
     struct error_case {
         std::string request;
@@ -82,7 +82,7 @@ TEST_F(dispatch, errors_carry_code_message_and_id)
     }
 }
 
-TEST_F(dispatch, notifications_run_but_get_no_reply)
+TEST_F(Dispatch, NotificationsRunButGetNoReply)
 {
     auto client = connected_client();
     client->send(R"({"jsonrpc":"2.0","method":"count"})");
@@ -97,7 +97,7 @@ TEST_F(dispatch, notifications_run_but_get_no_reply)
     EXPECT_TRUE(client->quiet_for(std::chrono::milliseconds(100)));
 }
 
-TEST_F(dispatch, replies_are_compact_with_sorted_keys_and_raw_utf8)
+TEST_F(Dispatch, RepliesAreCompactWithSortedKeysAndRawUtf8)
 {
     auto client = connected_client();
     auto reply = client->call(R"({"params":{"z":"é","b":[1, 2],"a":{"y":1,"x":2}},"method":"echo","id":1,"jsonrpc":"2.0"})");
@@ -106,7 +106,7 @@ TEST_F(dispatch, replies_are_compact_with_sorted_keys_and_raw_utf8)
     EXPECT_EQ(*client->call(R"({"jsonrpc":"2.0","method":"silent","id":2})"), R"({"id":2,"jsonrpc":"2.0"})");
 }
 
-TEST_F(dispatch, invalid_utf8_in_a_reply_is_replaced_so_the_reply_still_goes_out)
+TEST_F(Dispatch, InvalidUtf8InAReplyIsReplacedSoTheReplyStillGoesOut)
 {
     server_->register_request_handler("broken.name", [](const auto &, const auto &response) {
         response->set_result(json{{"name", std::string("Cam\xff\xfe")}});
@@ -116,7 +116,7 @@ TEST_F(dispatch, invalid_utf8_in_a_reply_is_replaced_so_the_reply_still_goes_out
     EXPECT_EQ(reply["result"]["name"], "Cam\xEF\xBF\xBD\xEF\xBF\xBD");
 }
 
-TEST_F(dispatch, a_binary_frame_is_answered_with_a_text_frame)
+TEST_F(Dispatch, ABinaryFrameIsAnsweredWithATextFrame)
 {
     auto client = connected_client();
     client->send(R"({"jsonrpc":"2.0","method":"ping","id":9})", true);
@@ -125,14 +125,14 @@ TEST_F(dispatch, a_binary_frame_is_answered_with_a_text_frame)
     EXPECT_TRUE(client->all_text_frames());
 }
 
-TEST_F(dispatch, a_parse_error_keeps_the_connection_open)
+TEST_F(Dispatch, AParseErrorKeepsTheConnectionOpen)
 {
     auto client = connected_client();
     EXPECT_EQ(reply_of(client->call("not json"))["error"]["code"], -32700);
     EXPECT_EQ(reply_of(client->call(R"({"jsonrpc":"2.0","method":"ping","id":1})"))["result"], "pong");
 }
 
-TEST_F(dispatch, connections_are_numbered_in_opening_order_and_never_reused)
+TEST_F(Dispatch, ConnectionsAreNumberedInOpeningOrderAndNeverReused)
 {
     auto first = connected_client();
     auto second = connected_client();
@@ -144,7 +144,7 @@ TEST_F(dispatch, connections_are_numbered_in_opening_order_and_never_reused)
     EXPECT_TRUE(eventually([&] { return server_->get_connection_count() == 2u; }));
 }
 
-TEST_F(dispatch, tables_are_searched_connection_then_request_then_method)
+TEST_F(Dispatch, TablesAreSearchedConnectionThenRequestThenMethod)
 {
     server_->register_method("both", [](const auto &request) {
         auto response = std::make_shared<jsonrpc::response>(jsonrpc::prepare_reply(request->to_json()), nullptr);
@@ -160,7 +160,7 @@ TEST_F(dispatch, tables_are_searched_connection_then_request_then_method)
     EXPECT_EQ(reply_of(client->call(R"({"jsonrpc":"2.0","method":"both","id":1})"))["result"], "connection table");
 }
 
-TEST_F(dispatch, version_reports_the_plugin_and_remembers_the_client_version)
+TEST_F(Dispatch, VersionReportsThePluginAndRemembersTheClientVersion)
 {
     std::string seen;
     server_->register_request_handler("client.version", [&](const auto &request, const auto &response) {
@@ -182,7 +182,7 @@ TEST_F(dispatch, version_reports_the_plugin_and_remembers_the_client_version)
 
 // Hostile messages: each gets its JSON-RPC error, the connection stays open and the next
 // request is answered.
-TEST_F(dispatch, malformed_messages_get_their_error_and_the_connection_stays_open)
+TEST_F(Dispatch, MalformedMessagesGetTheirErrorAndTheConnectionStaysOpen)
 {
     server_->register_request_handler("typed", [](const auto &request, const auto &response) {
         json params;
@@ -216,7 +216,7 @@ TEST_F(dispatch, malformed_messages_get_their_error_and_the_connection_stays_ope
     EXPECT_EQ(server_->get_connection_count(), 1u);
 }
 
-TEST_F(dispatch, nesting_up_to_the_limit_is_served_and_brackets_inside_strings_do_not_count)
+TEST_F(Dispatch, NestingUpToTheLimitIsServedAndBracketsInsideStringsDoNotCount)
 {
     auto client = connected_client();
     // The message object itself and "params" are two levels.

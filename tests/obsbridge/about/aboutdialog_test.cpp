@@ -3,7 +3,7 @@
 #include "server/websocketserver.h"
 #include "ui/aboutdialog.h"
 
-#include "../server/wstestclient.h"
+#include "wstestclient.h"
 
 #include <gtest/gtest.h>
 #include <util/text-lookup.h>
@@ -33,7 +33,7 @@ std::string label(const AboutDialog &dialog, const char *name)
     return widget ? widget->text().toStdString() : "<missing>";
 }
 
-class about_dialog : public ::testing::Test {
+class AboutDialogTest : public ::testing::Test {
 protected:
     void SetUp() override { application(); }
     void TearDown() override
@@ -53,7 +53,7 @@ protected:
     }
 };
 
-TEST_F(about_dialog, without_a_locale_table_the_keys_are_shown)
+TEST_F(AboutDialogTest, WithoutALocaleTableTheKeysAreShown)
 {
     AboutDialog dialog;
     EXPECT_EQ(dialog.windowTitle().toStdString(), "Trevix.Title");
@@ -62,7 +62,7 @@ TEST_F(about_dialog, without_a_locale_table_the_keys_are_shown)
     EXPECT_EQ(module_text("Belmora.Trevix"), "Belmora.Trevix");
 }
 
-TEST_F(about_dialog, the_form_has_its_fixed_layout)
+TEST_F(AboutDialogTest, TheFormHasItsFixedLayout)
 {
     AboutDialog dialog;
     EXPECT_EQ(dialog.objectName(), "AboutDialog");
@@ -77,7 +77,7 @@ TEST_F(about_dialog, the_form_has_its_fixed_layout)
     EXPECT_EQ(timer->interval(), 1000);
 }
 
-TEST_F(about_dialog, status_follows_the_servers_connections)
+TEST_F(AboutDialogTest, StatusFollowsTheServersConnections)
 {
     load_module_locale();
     trevix::server::server_settings settings;
