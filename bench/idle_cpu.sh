@@ -33,7 +33,7 @@ ticks=$(getconf CLK_TCK)
 cpu() { awk '{print $14 + $15}' "/proc/$app/stat"; }
 switches() {
   for task in /proc/$app/task/*; do
-    name=$(tr ' ' '_' <"$task/comm" 2>/dev/null || echo "?")
+    name=$( (tr ' ' '_' <"$task/comm") 2>/dev/null || echo "?")
     v=$(awk '/^voluntary_ctxt_switches/ {print $2}' "$task/status" 2>/dev/null || echo 0)
     echo "$(basename "$task") $name $v"
   done
