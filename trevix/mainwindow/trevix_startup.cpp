@@ -91,17 +91,6 @@ QString noticeStyleSheet()
         .arg(background);
 }
 
-} // namespace
-
-void Trevix::wireSessionKeysAndCommands()
-{
-    connectSystemSignal();
-    connectCommands();
-    startStartupTasks();
-}
-
-namespace {
-
 // The packet rate timer of the newest main window (GUI thread only).
 QPointer<QTimer> &packetRateTimerToWake()
 {
@@ -110,6 +99,13 @@ QPointer<QTimer> &packetRateTimerToWake()
 }
 
 } // namespace
+
+void Trevix::wireSessionKeysAndCommands()
+{
+    connectSystemSignal();
+    connectCommands();
+    startStartupTasks();
+}
 
 void Trevix::startStartupTasks()
 {
