@@ -69,8 +69,9 @@ public:
 };
 
 // A whole two-stage USB burn into the simulated boot loader, which only checks the CRC of
-// what arrives. peakGrowthMiB: how far the process grew beyond the image buffer.
-void BM_UsbBurnToSimulatedBootloader(benchmark::State &state)
+// what arrives, without the pauses a real device's USB needs (the backend's pause returns at
+// once): the burn's own work. peakGrowthMiB: how far the process grew beyond the image buffer.
+void BM_UsbBurnToSimulatedBootloader_NoUsbPauses(benchmark::State &state)
 {
     SimulatedDeviceAccess access;
     DeviceAccess::setInstance(&access);
@@ -108,7 +109,7 @@ void BM_UsbBurnToSimulatedBootloader(benchmark::State &state)
     state.counters["peakGrowthMiB"] = growth;
     DeviceAccess::setInstance(nullptr);
 }
-BENCHMARK(BM_UsbBurnToSimulatedBootloader)->Arg(64)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_UsbBurnToSimulatedBootloader_NoUsbPauses)->Arg(64)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_Crc32(benchmark::State &state)
 {

@@ -1,4 +1,5 @@
-// The press effects of a Grelp-family view: 16 pressed keys drawn into one 854 x 480
+// The press effects of a Grelp-family view: 16 pressed stand-in keys (a press-effect key
+// with its own movie, not a canvas key) drawn into one 854 x 480
 // whole-screen frame, each with its own animation scaled to the key size. Target: under
 // 3 ms per frame, so the sender's 31 ms pacing holds.
 #include "deviceview/kxdevicedisplaywidget.h"
@@ -49,7 +50,7 @@ QString effectAnimation(const QString &folder)
     return path;
 }
 
-void BM_PressEffects16Keys(benchmark::State &state, const QString &gif)
+void BM_PressEffects16StandInKeys(benchmark::State &state, const QString &gif)
 {
     KXDeviceDisplayWidget view(QStringLiteral("Grelp"), QStringLiteral("BENCHEFFECTS"));
     std::vector<std::unique_ptr<PressedKey>> keys;
@@ -84,6 +85,6 @@ int main(int argc, char **argv)
     BenchSupport::useOffscreenPlatformUnlessChosen();
     QApplication application(argc, argv);
     const QString gif = effectAnimation(home.path());
-    benchmark::RegisterBenchmark("BM_PressEffects16Keys", BM_PressEffects16Keys, gif)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_PressEffects16StandInKeys", BM_PressEffects16StandInKeys, gif)->Unit(benchmark::kMicrosecond);
     return BenchSupport::runRegisteredBenchmarks(argc, argv);
 }

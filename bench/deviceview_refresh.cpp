@@ -3,8 +3,8 @@
 //    scene and a plug-in title that changed since the last refresh (a counter), composed and encoded
 //    by the refresh, on the Tazmer (32 keys, PNG) and on a JPEG model (Trevix[VelkorSV3], 15
 //    keys);
-//  - BM_FullRefresh32Keys_PreEncodedRecords: stand-in keys that hand over ready JPEG records,
-//    the view's queueing alone.
+//  - BM_QueueReadyRecords32StandInKeys: stand-in keys that hand over ready JPEG records, the
+//    view's queueing alone (no composition, no encoding).
 // Target: under 10 ms of CPU per refresh of 32 keys.
 #include "common/utilities.h"
 #include "keys/deviceviewkey.h"
@@ -67,7 +67,7 @@ QByteArray keyPicture(int seed)
     return bytes;
 }
 
-void BM_FullRefresh32Keys_PreEncodedRecords(benchmark::State &state)
+void BM_QueueReadyRecords32StandInKeys(benchmark::State &state)
 {
     const QString modelKey = QStringLiteral("Tazmer");
     BenchSupport::SimulatedViewDevice simulated(modelKey, QStringLiteral("BENCHREFRESH"));
@@ -96,7 +96,7 @@ void BM_FullRefresh32Keys_PreEncodedRecords(benchmark::State &state)
 }
 // Each refresh waits for the device to drain (its clear pause included) outside the timing,
 // so a fixed count keeps the run short.
-BENCHMARK(BM_FullRefresh32Keys_PreEncodedRecords)->Iterations(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_QueueReadyRecords32StandInKeys)->Iterations(200)->Unit(benchmark::kMicrosecond);
 
 // A picture of one of three kinds: flat shapes, a smooth picture with grain, noise.
 QImage statePicture(int seed)

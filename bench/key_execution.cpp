@@ -58,7 +58,9 @@ void BM_PluginKeyPressAndRelease(benchmark::State &state)
 }
 BENCHMARK(BM_PluginKeyPressAndRelease)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-void BM_HotkeyKeyPressAndRelease(benchmark::State &state)
+// A hotkey key's press and release up to the desktop actions, which are recorded, not
+// injected into the X server.
+void BM_HotkeyPressAndRelease_RecordedDesktop(benchmark::State &state)
 {
     RecordingDesktopActions desktop;
     BenchKey bench;
@@ -71,7 +73,7 @@ void BM_HotkeyKeyPressAndRelease(benchmark::State &state)
         desktop.calls.clear();
     }
 }
-BENCHMARK(BM_HotkeyKeyPressAndRelease)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HotkeyPressAndRelease_RecordedDesktop)->Unit(benchmark::kMicrosecond);
 
 void BM_TitleStyleOfAFrame(benchmark::State &state)
 {

@@ -1,5 +1,6 @@
-// One OBS output event reaching 200 visible record keys: the pane's state refresh, then each
-// key taking its new state (as the canvas does: the key of the context, stored and redrawn).
+// One OBS output event reaching 200 visible record keys without a device: the pane's state
+// refresh, then each key taking its new state (as the canvas does: the key of the context,
+// stored and redrawn); no key image goes to a device.
 #include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/qtaeshandler.h"
 #include "model/actiondata.h"
@@ -53,7 +54,7 @@ Fixture &fixture()
     return *made;
 }
 
-void BM_RecordEventRefreshes200Keys(benchmark::State &state)
+void BM_RecordEventRefreshes200DevicelessKeys(benchmark::State &state)
 {
     Fixture &f = fixture();
     bool recording = false;
@@ -63,7 +64,7 @@ void BM_RecordEventRefreshes200Keys(benchmark::State &state)
     }
     state.counters["keys"] = kKeys;
 }
-BENCHMARK(BM_RecordEventRefreshes200Keys)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecordEventRefreshes200DevicelessKeys)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

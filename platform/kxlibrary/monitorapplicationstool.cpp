@@ -19,6 +19,7 @@ MonitorApplicationsTool::MonitorApplicationsTool(QObject *parent)
     : PollingMonitor(2000, parent)
 {
     qRegisterMetaType<ApplicationToMonitor>();
+    setPollingNeeded(false);
 }
 
 MonitorApplicationsTool::~MonitorApplicationsTool()
@@ -39,12 +40,18 @@ void MonitorApplicationsTool::addMonitorApplication(const QString &registrationI
         m_registrations.remove(registrationId);
     else
         m_registrations.insert(registrationId, kept);
+    const bool needed = !m_registrations.isEmpty();
+    locker.unlock();
+    setPollingNeeded(needed);
 }
 
 void MonitorApplicationsTool::removeMonitorApplication(const QString &registrationId)
 {
     QMutexLocker locker(&m_mutex);
     m_registrations.remove(registrationId);
+    const bool needed = !m_registrations.isEmpty();
+    locker.unlock();
+    setPollingNeeded(needed);
 }
 
 void MonitorApplicationsTool::check()

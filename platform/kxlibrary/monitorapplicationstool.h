@@ -31,7 +31,8 @@ public:
     void addMonitorApplication(const QString &registrationId, const QList<ApplicationToMonitor> &applications);
     void removeMonitorApplication(const QString &registrationId);
 
-    // Looks at the process list every 2000 ms unless setPollInterval says otherwise.
+    // Looks at the process list every 2000 ms unless setPollInterval says otherwise, and only
+    // while some registration lists an application.
 
 signals:
     void applicationLaunchedStateChanged(const QString &registrationId, const QString &application, bool launched);

@@ -2,6 +2,7 @@
 
 #include "kxlibrary/processwideinstance.h"
 #include "os/processtable.h"
+#include "os/x11activewindowwatcher.h"
 #include "os/x11windows.h"
 
 #include <QSet>
@@ -28,6 +29,81 @@ MonitorDisplayFrontApplicationTool::~MonitorDisplayFrontApplicationTool()
     stopThread();
 }
 
+void MonitorDisplayFrontApplicationTool::startThread()
+{
+    {
+        QMutexLocker locker(&m_mutex);
+        m_wanted = true;
+    }
+    updateWatching();
+}
+
+void MonitorDisplayFrontApplicationTool::stopThread()
+{
+    {
+        QMutexLocker locker(&m_mutex);
+        m_wanted = false;
+    }
+    updateWatching();
+}
+
+void MonitorDisplayFrontApplicationTool::setPollInterval(int ms)
+{
+    QMutexLocker control(&m_controlMutex);
+    m_pollIntervalMs = qMax(1, ms);
+    PollingMonitor::setPollInterval(m_pollIntervalMs);
+    if (m_events)
+        m_events->setFallbackInterval(m_pollIntervalMs);
+}
+
+bool MonitorDisplayFrontApplicationTool::isWatching() const
+{
+    QMutexLocker control(&m_controlMutex);
+    return m_events || m_polling;
+}
+
+bool MonitorDisplayFrontApplicationTool::isEventDriven() const
+{
+    QMutexLocker control(&m_controlMutex);
+    return m_events && m_events->isEventDriven();
+}
+
+void MonitorDisplayFrontApplicationTool::updateWatching()
+{
+    bool needed = false;
+    {
+        QMutexLocker locker(&m_mutex);
+        // While the main window is visible nothing is reported, and without bindings there
+        // is nothing to report: no watch, no wake-ups.
+        needed = m_wanted && !m_visible && !m_bindings.isEmpty();
+    }
+    // The threads are started and stopped outside m_mutex: their looks take it.
+    QMutexLocker control(&m_controlMutex);
+    if (!needed) {
+        if (m_events) {
+            m_events->stopWatching();
+            delete m_events;
+            m_events = nullptr;
+        }
+        if (m_polling) {
+            PollingMonitor::stopThread();
+            m_polling = false;
+        }
+        return;
+    }
+    if (m_events || m_polling)
+        return;
+    auto *events = new X11ActiveWindowWatcher([this] { checkNow(); }, m_pollIntervalMs);
+    if (events->startWatching()) {
+        m_events = events;
+        return;
+    }
+    // No X server of our own to listen to: look at intervals as before.
+    delete events;
+    PollingMonitor::startThread();
+    m_polling = true;
+}
+
 void MonitorDisplayFrontApplicationTool::addMonitorProfile(const QString &application, const QString &deviceUUID,
                                                            const QString &sceneKey, const QVariant &scene)
 {
@@ -41,6 +117,8 @@ void MonitorDisplayFrontApplicationTool::addMonitorProfile(const QString &applic
         }
     }
     m_bindings.append({application, deviceUUID, sceneKey, scene});
+    locker.unlock();
+    updateWatching();
 }
 
 void MonitorDisplayFrontApplicationTool::removeMonitorProfile(const QString &application, const QString &deviceUUID,
@@ -53,6 +131,8 @@ void MonitorDisplayFrontApplicationTool::removeMonitorProfile(const QString &app
                                             && b.sceneKey == sceneKey;
                                     }),
                      m_bindings.end());
+    locker.unlock();
+    updateWatching();
 }
 
 void MonitorDisplayFrontApplicationTool::removeMonitorProfiles(const QString &deviceUUID, const QString &sceneKey)
@@ -61,6 +141,8 @@ void MonitorDisplayFrontApplicationTool::removeMonitorProfiles(const QString &de
     m_bindings.erase(std::remove_if(m_bindings.begin(), m_bindings.end(),
                                     [&](const Binding &b) { return b.deviceUUID == deviceUUID && b.sceneKey == sceneKey; }),
                      m_bindings.end());
+    locker.unlock();
+    updateWatching();
 }
 
 void MonitorDisplayFrontApplicationTool::updateAppVisibleState(bool visible)
@@ -70,6 +152,8 @@ void MonitorDisplayFrontApplicationTool::updateAppVisibleState(bool visible)
     // Whatever is in front when the window goes away counts as new at the next look.
     if (!visible)
         m_haveFront = false;
+    locker.unlock();
+    updateWatching();
 }
 
 bool MonitorDisplayFrontApplicationTool::isAppVisible() const

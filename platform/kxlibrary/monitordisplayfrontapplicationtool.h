@@ -9,11 +9,16 @@
 
 template <typename T>
 class ProcessWideInstance;
+class X11ActiveWindowWatcher;
 
 // Follows the application in front (X11: the window manager's active window and the process
 // that owns it) and tells which scene to show for it: the scene bound to that application on
 // each device, or the device's default scene when none is. Nothing is reported while the
 // program's own main window is visible.
+//
+// It watches only while it has bindings, the owner has started it and the main window is
+// hidden: through the window manager's events where the desktop gives them, else by
+// looking at the active window every 500 ms (setPollInterval).
 //
 // A registration carries the scene summary as a QVariant (the scene store's own record type,
 // which this layer does not know); it comes back unchanged in sigTargetApplicationDisplayFront.
@@ -35,7 +40,13 @@ public:
     void updateAppVisibleState(bool visible);
     bool isAppVisible() const;
 
-    // Looks at the active window every 500 ms unless setPollInterval says otherwise.
+    // Turns the watch on or off; it runs only while it has something to report.
+    void startThread();
+    void stopThread();
+    void setPollInterval(int ms);
+    // Whether a watch runs now, and whether it follows the window manager's events.
+    bool isWatching() const;
+    bool isEventDriven() const;
 
     // The executable of the process in front at the last look ("" for none).
     QString frontApplication() const;
@@ -49,6 +60,8 @@ private:
     explicit MonitorDisplayFrontApplicationTool(QObject *parent = nullptr);
     ~MonitorDisplayFrontApplicationTool() override;
     void check() override;
+    // Starts or stops the watch to match what is needed.
+    void updateWatching();
 
     struct Binding
     {
@@ -63,4 +76,9 @@ private:
     bool m_haveFront = false;
     qint64 m_frontPid = -1;
     QString m_frontPath;
+    bool m_wanted = false;
+    int m_pollIntervalMs = 500;
+    mutable QMutex m_controlMutex;
+    X11ActiveWindowWatcher *m_events = nullptr;
+    bool m_polling = false;
 };

@@ -14,12 +14,37 @@ PollingMonitor::~PollingMonitor()
 
 void PollingMonitor::startThread()
 {
-    m_poller->start();
+    QMutexLocker locker(&m_control);
+    m_started = true;
+    apply();
 }
 
 void PollingMonitor::stopThread()
 {
-    m_poller->stop();
+    QMutexLocker locker(&m_control);
+    m_started = false;
+    apply();
+}
+
+void PollingMonitor::setPollingNeeded(bool needed)
+{
+    QMutexLocker locker(&m_control);
+    m_needed = needed;
+    apply();
+}
+
+bool PollingMonitor::isPolling() const
+{
+    QMutexLocker locker(&m_control);
+    return m_poller->isRunning();
+}
+
+void PollingMonitor::apply()
+{
+    if (m_started && m_needed)
+        m_poller->start();
+    else
+        m_poller->stop();
 }
 
 void PollingMonitor::setPollInterval(int ms)

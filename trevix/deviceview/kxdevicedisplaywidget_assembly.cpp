@@ -149,6 +149,10 @@ void KXDeviceDisplayWidget::createHelpButton()
     d->m_deviceCheckTimer = new QTimer(this);
     d->m_deviceCheckTimer->setSingleShot(false);
     connect(d->m_deviceCheckTimer, &QTimer::timeout, this, &KXDeviceDisplayWidget::onDeviceCheckTimeout);
+    connect(this, &KXDeviceDisplayWidget::sigClosedHidDeviceConnection, this, [this] {
+        if (isVisible() && !d->m_deviceCheckTimer->isActive())
+            d->m_deviceCheckTimer->start(5000);
+    });
 }
 
 void KXDeviceDisplayWidget::onHelpButtonClicked()
@@ -176,6 +180,9 @@ void KXDeviceDisplayWidget::onDeviceCheckTimeout()
     if (d->m_device && !d->m_device->isHidDeviceOpen() && d->m_modelKey != QLatin1String(ModelKeys::VirtualTrevix)) {
         d->m_helpButton->show();
         d->m_helpButton->raise();
+    } else if (d->m_modelKey == QLatin1String(ModelKeys::VirtualTrevix) || (d->m_device && d->m_device->isHidDeviceOpen())) {
+        // An open device needs no help button: the check rests until the device closes.
+        d->m_deviceCheckTimer->stop();
     }
 }
 

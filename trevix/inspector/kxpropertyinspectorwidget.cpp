@@ -19,6 +19,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QEvent>
 #include <QMovie>
 #include <QPainter>
 #include <QPushButton>
@@ -125,6 +126,27 @@ QPushButton *headerButton(QWidget *parent, const QString &icon, const QString &t
     return button;
 }
 
+// Starts a label's movie when the label is shown and stops it when it is hidden (also
+// through a hidden ancestor).
+class MoviePlaysWhileShown : public QObject
+{
+public:
+    explicit MoviePlaysWhileShown(QMovie *movie) : QObject(movie), m_movie(movie) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            m_movie->start();
+        else if (event->type() == QEvent::Hide)
+            m_movie->stop();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QMovie *m_movie;
+};
+
 } // namespace
 
 KXPropertyInspectorWidget *KXPropertyInspectorWidget::instance() { return g_panel; }
@@ -144,7 +166,8 @@ KXPropertyInspectorWidget::KXPropertyInspectorWidget(QWidget *parent) : QWidget(
     if (!gif.isEmpty()) {
         auto *movie = new QMovie(gif, QByteArray(), m_boardLabel);
         m_boardLabel->setMovie(movie);
-        movie->start();
+        // The animation plays only while it can be seen: a hidden board costs no frames.
+        m_boardLabel->installEventFilter(new MoviePlaysWhileShown(movie));
     }
     m_boardLabel->hide();
 

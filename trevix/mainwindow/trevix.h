@@ -253,8 +253,9 @@ public:
     KXPropertyAnimationTips *animationTips() const;
     bool UpDateActionState(KXActionTreeWidget *actionList, KXSearchWidget *searchPanel);
     QMessageBox *restoredScenesNotice() const;
-    // The once-a-second step of the key image packet rate (KeyPacketCounter).
-    static void takePacketRateSample();
+    // The once-a-second step of the key image packet rate (KeyPacketCounter); false after a
+    // second without packets, when the timer rests until the next packet.
+    static bool takePacketRateSample();
     QTimer *packetRateTimer() const;
     // Whether this display lets Trevix simulate (XTest) and watch (XInput 2) input; logged.
     static bool setupInputMonitor();

@@ -19,6 +19,7 @@
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QPointer>
 #include <QTimer>
 
 namespace {
@@ -90,6 +91,13 @@ QString noticeStyleSheet()
         .arg(background);
 }
 
+// The packet rate timer of the newest main window (GUI thread only).
+QPointer<QTimer> &packetRateTimerToWake()
+{
+    static QPointer<QTimer> timer;
+    return timer;
+}
+
 } // namespace
 
 void Trevix::wireSessionKeysAndCommands()
@@ -110,13 +118,26 @@ void Trevix::startStartupTasks()
             &KXNotificationWidget::showNotificationWidget);
     connect(KXProfileManager::instance(), &KXProfileManager::sigProfileRestored, this, &Trevix::onProfileRestored,
             Qt::QueuedConnection);
+    // Once a second while key images go out; idle, the timer does not run.
     d->packetRateTimer = new QTimer(this);
     d->packetRateTimer->setInterval(1000);
-    connect(d->packetRateTimer, &QTimer::timeout, this, &Trevix::takePacketRateSample, Qt::DirectConnection);
-    d->packetRateTimer->start();
+    connect(d->packetRateTimer, &QTimer::timeout, this, [this] {
+        if (!takePacketRateSample())
+            d->packetRateTimer->stop();
+    }, Qt::DirectConnection);
+    packetRateTimerToWake() = d->packetRateTimer;
+    KeyPacketCounter::setWakeHandler([] {
+        // Any thread may send the first packet; the timer starts on its own.
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [] {
+            if (QTimer *timer = packetRateTimerToWake(); timer && !timer->isActive())
+                timer->start();
+        }, Qt::QueuedConnection);
+    });
+    if (KeyPacketCounter::isCounting())
+        d->packetRateTimer->start();
 }
 
-void Trevix::takePacketRateSample() { KeyPacketCounter::rollOverSecond(); }
+bool Trevix::takePacketRateSample() { return KeyPacketCounter::rollOverSecond(); }
 
 QMessageBox *Trevix::restoredScenesNotice() const { return noticeBox(); }
 

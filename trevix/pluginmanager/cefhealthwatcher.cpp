@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDialog>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -30,6 +31,13 @@
 namespace {
 
 QPointer<QDialog> g_frozenPageDialog;
+
+// The watcher that main created, for the views that announce themselves.
+CefHealthWatcher *&liveWatcher()
+{
+    static CefHealthWatcher *watcher = nullptr;
+    return watcher;
+}
 
 constexpr qint64 kProbeIntervalMs = 5000;
 constexpr qint64 kStallMs = 8000;
@@ -74,20 +82,105 @@ CefHealthWatcher::CefHealthWatcher(const Options &options, QObject *parent) : QO
     m_probeTimer = new QTimer(this);
     m_probeTimer->setInterval(1000);
     connect(m_probeTimer, &QTimer::timeout, this, &CefHealthWatcher::tick);
-    auto *pollTimer = new QTimer(this);
-    pollTimer->setInterval(3000);
-    connect(pollTimer, &QTimer::timeout, this, &CefHealthWatcher::pollTargets);
+    m_restTimer = new QTimer(this);
+    m_restTimer->setSingleShot(true);
+    connect(m_restTimer, &QTimer::timeout, this, &CefHealthWatcher::tick);
+    m_pollTimer = new QTimer(this);
+    m_pollTimer->setInterval(3000);
+    connect(m_pollTimer, &QTimer::timeout, this, &CefHealthWatcher::listPagesAgain);
     if (m_options.startTimers) {
-        QTimer::singleShot(m_options.startDelayMs, Qt::CoarseTimer, this, [this, pollTimer] {
-            pollTargets();
-            pollTimer->start();
-            m_probeTimer->start();
-        });
+        liveWatcher() = this;
+        QTimer::singleShot(m_options.startDelayMs, Qt::CoarseTimer, this, &CefHealthWatcher::startWatching);
     }
+}
+
+void CefHealthWatcher::startWatching()
+{
+    m_watching = true;
+    // Views shown from now on are found without a poll; hidden ones announce themselves.
+    qApp->installEventFilter(this);
+    pollTargets();
+    m_pollTimer->start();
+    tick();
+}
+
+void CefHealthWatcher::noteNewView()
+{
+    if (CefHealthWatcher *watcher = liveWatcher())
+        QMetaObject::invokeMethod(watcher, [watcher] {
+            if (watcher->m_watching) {
+                watcher->pollTargets();
+                watcher->m_pollTimer->start();
+            }
+        }, Qt::QueuedConnection);
+}
+
+void CefHealthWatcher::listPagesAgain()
+{
+    const int before = m_sessions.size();
+    pollTargets();
+    if (m_sessions.size() == before)
+        m_pollTimer->stop();
+}
+
+bool CefHealthWatcher::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Show) {
+        auto *view = qobject_cast<QWebEngineView *>(watched);
+        if (view && view->page() && !sessionOf(view->page()))
+            noteNewView();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+bool CefHealthWatcher::isTicking() const
+{
+    return m_probeTimer->isActive();
+}
+
+int CefHealthWatcher::restMs() const
+{
+    return m_restTimer->isActive() ? m_restTimer->interval() : -1;
+}
+
+bool CefHealthWatcher::isListingPages() const
+{
+    return m_pollTimer->isActive();
+}
+
+void CefHealthWatcher::scheduleTicks()
+{
+    if (!m_watching)
+        return;
+    bool busy = m_recoveryActive;
+    qint64 nextProbe = -1;
+    for (const Session *session : std::as_const(m_sessions)) {
+        if (!session->page)
+            continue;
+        if (session->probeInFlight)
+            busy = true;
+        const qint64 due = session->lastProbeMs + kProbeIntervalMs;
+        if (nextProbe < 0 || due < nextProbe)
+            nextProbe = due;
+    }
+    if (busy) {
+        m_restTimer->stop();
+        if (!m_probeTimer->isActive())
+            m_probeTimer->start();
+        return;
+    }
+    m_probeTimer->stop();
+    if (nextProbe < 0) {
+        m_restTimer->stop();   // no page: the next attach wakes the ticks
+        return;
+    }
+    m_restTimer->start(int(qBound<qint64>(0, nextProbe - now(), kProbeIntervalMs)));
 }
 
 CefHealthWatcher::~CefHealthWatcher()
 {
+    if (liveWatcher() == this)
+        liveWatcher() = nullptr;
     for (Session *session : std::as_const(m_sessions)) {
         if (session->page)
             session->page->disconnect(this);
@@ -168,7 +261,7 @@ void CefHealthWatcher::attachTarget(QWebEnginePage *page)
 
     m_recoveryCount = 0;
     m_loopGuardLogged = false;
-    qInfo().noquote() << "[CefHealthWatcher] attach" << ('"' + session->pageUrl + '"');
+    qInfo().noquote() << "[CefHealthWatcher] attach" << ('"' + session->pageUrl + '"');    scheduleTicks();   // a new page is probed at the next tick
 }
 
 void CefHealthWatcher::removeSession(Session *session)
@@ -210,7 +303,7 @@ void CefHealthWatcher::handleProbeAnswer(Session *session, int probeId, const QS
     session->probeInFlight = false;
     session->answered = true;
     if (readyState == QLatin1String("interactive") || readyState == QLatin1String("complete"))
-        session->documentReady = true;
+        session->documentReady = true;    scheduleTicks();
 }
 
 void CefHealthWatcher::tick()
@@ -234,7 +327,7 @@ void CefHealthWatcher::tick()
     for (Session *session : m_sessions.values()) {
         if (session->page && !session->probeInFlight && current - session->lastProbeMs >= kProbeIntervalMs)
             sendProbe(session);
-    }
+    }    scheduleTicks();
 }
 
 void CefHealthWatcher::evaluateStall()

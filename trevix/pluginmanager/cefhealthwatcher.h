@@ -18,6 +18,10 @@ class QTimer;
 // times until a new page is attached) and every page it ran is loaded again; a renderer that
 // ends by itself (a crash, the system's memory killer) gets its pages loaded again too.
 //
+// The 1000 ms tick runs only while it has something to watch: a probe in flight or a
+// recovery; between answered probes it rests until the next probe is due. The 3000 ms page
+// list runs only after a browser view was created or shown, until a pass finds no new page.
+//
 // No debugging endpoint is involved: the browser's remote-debugging port stays closed unless
 // the user turns on plug-in debugging.
 class CefHealthWatcher : public QObject
@@ -66,6 +70,14 @@ public:
 
     // One pass of the 1000 ms timer (public so that tests drive it with their clock).
     void tick();
+    // A browser view was created: its page is attached at the next turn of the event loop
+    // (by the watcher that main created; nothing when there is none).
+    static void noteNewView();
+
+    // Timer state for tests: the tick, the rest until the next probe, the page list.
+    bool isTicking() const;
+    int restMs() const;   // -1 when not resting
+    bool isListingPages() const;
 
     static void showFrozenPageDialog(const QString &displayName, const QString &pageUrl, bool sameAsLast);
     static QString pageDisplayName(const QString &pageUrl);
@@ -78,8 +90,15 @@ public:
     int recoveryCount() const { return m_recoveryCount; }
     bool isRecoveryActive() const { return m_recoveryActive; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     qint64 now() const;
+    void startWatching();
+    void listPagesAgain();
+    // After a tick or an answer: go on ticking, or rest until the next probe is due.
+    void scheduleTicks();
     // Every watched page whose renderer is the one with this process id.
     QList<Session *> sessionsOfRenderer(qint64 pid) const;
     void recoverPage(Session *session);
@@ -87,6 +106,9 @@ private:
     Options m_options;
     QHash<QString, Session *> m_sessions;
     QTimer *m_probeTimer = nullptr;
+    QTimer *m_restTimer = nullptr;
+    QTimer *m_pollTimer = nullptr;
+    bool m_watching = false;
     bool m_recoveryActive = false;
     bool m_stallLogged = false;
     int m_recoveryCount = 0;

@@ -1,6 +1,7 @@
 #include "qtcefviewwidget.h"
 
 #include "common/utilities.h"
+#include "pluginmanager/cefhealthwatcher.h"
 #include "pluginmanager/qtcefdownloadmanager.h"
 
 #include <QCoreApplication>
@@ -40,8 +41,9 @@ QtCefViewWidget::QtCefViewWidget(const QString &url, const QCefSetting *setting,
     connect(page(), &QWebEnginePage::featurePermissionRequested, this, &QtCefViewWidget::onFeaturePermissionRequested);
     connect(page()->profile(), &QWebEngineProfile::downloadRequested, this, &QtCefViewWidget::onNewDownloadItem);
 
-    // A Qt WebEngine page exists as soon as the view does.
+    // A Qt WebEngine page exists as soon as the view does; the watchdog attaches it.
     onBrowserCreated();
+    CefHealthWatcher::noteNewView();
     if (!url.isEmpty())
         load(QUrl::fromUserInput(url, QDir::currentPath(), QUrl::AssumeLocalFile));
 }

@@ -122,13 +122,16 @@ TEST(MonitorApplicationsTool, PollsOnItsOwnThreadAtTheGivenInterval)
     WaitingProcess app(QStringLiteral("trevixpolledapp"));
     MonitorApplicationsTool *tool = MonitorApplicationsTool::instance();
     QSignalSpy changes(tool, &MonitorApplicationsTool::applicationLaunchedStateChanged);
-    tool->addMonitorApplication(QStringLiteral("pluginC"), {{QStringLiteral("trevixpolledapp"), false}});
     tool->setPollInterval(20);
     tool->startThread();
+    EXPECT_FALSE(tool->isPolling()) << "no application to look for: no thread";
+    tool->addMonitorApplication(QStringLiteral("pluginC"), {{QStringLiteral("trevixpolledapp"), false}});
+    EXPECT_TRUE(tool->isPolling());
     ASSERT_TRUE(app.start());
     EXPECT_TRUE(waitUntil([&] { return changes.size() == 1; }));
-    tool->stopThread();
     tool->removeMonitorApplication(QStringLiteral("pluginC"));
+    EXPECT_FALSE(tool->isPolling()) << "the last registration gone, the looks end";
+    tool->stopThread();
 }
 
 class FrontApplication : public ::testing::Test
@@ -150,6 +153,8 @@ protected:
             XDestroyWindow(display, w);
         setActive(0);
         XCloseDisplay(display);
+        tool->stopThread();
+        tool->setPollInterval(500);
         tool->removeMonitorProfiles(QStringLiteral("Velkor"), QStringLiteral("/scenes/work"));
         tool->removeMonitorProfiles(QStringLiteral("Halvu"), QStringLiteral("/scenes/music"));
     }
@@ -159,6 +164,12 @@ protected:
         const Atom active = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
         XChangeProperty(display, DefaultRootWindow(display), active, XA_WINDOW, 32, PropModeReplace,
                         reinterpret_cast<unsigned char *>(&window), 1);
+        XSync(display, False);
+    }
+    // The root without the property: a desktop whose window manager does not name one.
+    void removeActiveProperty()
+    {
+        XDeleteProperty(display, DefaultRootWindow(display), XInternAtom(display, "_NET_ACTIVE_WINDOW", False));
         XSync(display, False);
     }
     // A window announced as belonging to the given process.
@@ -253,4 +264,79 @@ TEST_F(FrontApplication, RunningWindowedApplicationsAreListedByPath)
     EXPECT_TRUE(paths.contains(QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath())) << paths.join(' ').toStdString();
     EXPECT_TRUE(std::any_of(paths.cbegin(), paths.cend(), [](const QString &p) { return p.endsWith(QLatin1String("/trevixwindowedapp")); }));
     EXPECT_EQ(paths.size(), QSet<QString>(paths.cbegin(), paths.cend()).size());
+}
+
+TEST_F(FrontApplication, FollowsTheWindowManagersEventsWithoutPolling)
+{
+    WaitingProcess editor(QStringLiteral("trevixeventeditor"));
+    WaitingProcess player(QStringLiteral("trevixeventplayer"));
+    ASSERT_TRUE(editor.start());
+    ASSERT_TRUE(player.start());
+    const Window editorWindow = windowOf(editor.pid());
+    const Window playerWindow = windowOf(player.pid());
+    setActive(editorWindow);
+    // An hour between looks: whatever arrives in time came from the X server's events.
+    tool->setPollInterval(3600 * 1000);
+    QSignalSpy targets(tool, &MonitorDisplayFrontApplicationTool::sigTargetApplicationDisplayFront);
+
+    // Started, but nothing bound: nothing to watch.
+    tool->startThread();
+    EXPECT_FALSE(tool->isWatching());
+    tool->addMonitorProfile(QStringLiteral("trevixeventeditor"), QStringLiteral("Velkor"), QStringLiteral("/scenes/work"),
+                            QStringLiteral("work scene"));
+    tool->addMonitorProfile(QStringLiteral("trevixeventplayer"), QStringLiteral("Halvu"), QStringLiteral("/scenes/music"),
+                            QStringLiteral("music scene"));
+    ASSERT_TRUE(tool->isWatching());
+    EXPECT_TRUE(waitUntil([&] { return tool->isEventDriven(); }));
+    // The window in front when the watch begins counts at once.
+    ASSERT_TRUE(waitUntil([&] { return targets.size() == 1; }));
+    EXPECT_EQ(targets.last().at(0).toString(), QStringLiteral("work scene"));
+
+    // Two windows activated in turn.
+    setActive(playerWindow);
+    ASSERT_TRUE(waitUntil([&] { return targets.size() == 2; }));
+    EXPECT_EQ(targets.last().at(0).toString(), QStringLiteral("music scene"));
+    setActive(editorWindow);
+    ASSERT_TRUE(waitUntil([&] { return targets.size() == 3; }));
+    EXPECT_EQ(targets.last().at(0).toString(), QStringLiteral("work scene"));
+    EXPECT_EQ(QFileInfo(tool->frontApplication()).fileName(), QStringLiteral("trevixeventeditor"));
+
+    // While the main window is visible nothing is reported, so nothing is watched; hidden
+    // again, the window in front counts anew.
+    tool->updateAppVisibleState(true);
+    EXPECT_FALSE(tool->isWatching());
+    setActive(playerWindow);
+    tool->updateAppVisibleState(false);
+    EXPECT_TRUE(tool->isWatching());
+    ASSERT_TRUE(waitUntil([&] { return targets.size() == 4; }));
+    EXPECT_EQ(targets.last().at(0).toString(), QStringLiteral("music scene"));
+
+    // The last binding gone, the watch ends.
+    tool->removeMonitorProfiles(QStringLiteral("Velkor"), QStringLiteral("/scenes/work"));
+    EXPECT_TRUE(tool->isWatching());
+    tool->removeMonitorProfiles(QStringLiteral("Halvu"), QStringLiteral("/scenes/music"));
+    EXPECT_FALSE(tool->isWatching());
+}
+
+TEST_F(FrontApplication, LooksAtIntervalsWhereTheRootNamesNoActiveWindow)
+{
+    WaitingProcess editor(QStringLiteral("trevixpolleditor"));
+    ASSERT_TRUE(editor.start());
+    const Window editorWindow = windowOf(editor.pid());
+    removeActiveProperty();
+    tool->addMonitorProfile(QStringLiteral("trevixpolleditor"), QStringLiteral("Velkor"), QStringLiteral("/scenes/work"),
+                            QStringLiteral("work scene"));
+    QSignalSpy targets(tool, &MonitorDisplayFrontApplicationTool::sigTargetApplicationDisplayFront);
+    QSignalSpy defaults(tool, &MonitorDisplayFrontApplicationTool::sigSwitchToDefaultScene);
+    tool->setPollInterval(20);
+    tool->startThread();
+    ASSERT_TRUE(tool->isWatching());
+    EXPECT_FALSE(tool->isEventDriven()) << "no property to follow: the interval decides";
+    ASSERT_TRUE(waitUntil([&] { return defaults.size() == 1; }));
+    EXPECT_TRUE(targets.isEmpty());
+
+    // A window manager that starts naming windows is followed by its events from then on.
+    setActive(editorWindow);
+    ASSERT_TRUE(waitUntil([&] { return targets.size() == 1; }));
+    EXPECT_TRUE(waitUntil([&] { return tool->isEventDriven(); }));
 }

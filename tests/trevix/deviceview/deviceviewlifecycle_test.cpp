@@ -8,7 +8,9 @@
 #include "testenvironment.h"
 
 #include <QDir>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QTimer>
 
 #include <atomic>
 
@@ -346,4 +348,29 @@ TEST_F(DeviceViewTest, UnpluggingMidStreamDropsTheFramesQuietly)
         EXPECT_FALSE(watch);
         TearDown();
     }
+}
+
+// The device check exists for the help button of a closed device: while the device is open
+// it rests, and a device that closes under a shown view brings it back.
+TEST_F(DeviceViewTest, TheDeviceCheckRunsOnlyWhileTheDeviceIsClosed)
+{
+    openView(QStringLiteral("Tazmer"));
+    view->initWidget(QStringLiteral("Tazmer"), 0);
+    view->show();
+    QTimer *check = view->deviceCheckTimer();
+    ASSERT_TRUE(check && check->isActive()) << "the view's show starts it";
+    QMetaObject::invokeMethod(check, "timeout");
+    EXPECT_FALSE(check->isActive()) << "an open device: nothing to check";
+    EXPECT_TRUE(view->helpButton()->isHidden());
+
+    QSignalSpy closed(view.get(), &KXDeviceDisplayWidget::sigClosedHidDeviceConnection);
+    device()->closeHidDevice();
+    ASSERT_TRUE(processUntil([&] { return !closed.isEmpty(); }));
+    EXPECT_TRUE(check->isActive());
+    EXPECT_EQ(check->interval(), 5000);
+    QMetaObject::invokeMethod(check, "timeout");
+    EXPECT_TRUE(check->isActive());
+    EXPECT_TRUE(view->helpButton()->isVisible());
+    view->hide();
+    EXPECT_FALSE(check->isActive());
 }

@@ -2,6 +2,7 @@
 #include "inspectortestsupport.h"
 
 #include <QLabel>
+#include <QMovie>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextEdit>
@@ -140,10 +141,29 @@ TEST_F(InspectorTest, GreyRuleAndTipPanes)
     panel->showAddActionTipsWidget();
     EXPECT_EQ(panel->shownPane(), "addActionTips");
     EXPECT_EQ(panel->shownActionCanvasLabel(), nullptr);
+    // The board animation plays only while it is on screen.
+    QMovie *board = nullptr;
+    for (QLabel *label : panel->findChildren<QLabel *>()) {
+        if (label->movie())
+            board = label->movie();
+    }
+    panel->show();
+    if (board)
+        EXPECT_EQ(board->state(), QMovie::NotRunning) << "hidden board, no frames";
     panel->hideAllForBoardLabel();
     EXPECT_EQ(panel->shownPane(), "boardAnimation");
+    if (board) {
+        EXPECT_EQ(board->state(), QMovie::Running);
+        panel->hide();
+        EXPECT_EQ(board->state(), QMovie::NotRunning) << "a hidden panel hides the board";
+        panel->show();
+        EXPECT_EQ(board->state(), QMovie::Running);
+    }
     panel->showSelectActionTipsWidget();
     EXPECT_EQ(panel->shownPane(), "selectActionTips");
+    if (board)
+        EXPECT_EQ(board->state(), QMovie::NotRunning);
+    panel->hide();
 }
 
 // The panel's labels show the language table's texts, never the keys they are looked up by.

@@ -31,6 +31,9 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
+
+#include <thread>
 
 namespace {
 
@@ -294,17 +297,34 @@ TEST_F(MainWindowTest, TheRestoredScenesNoticeListsEachSceneOnceAndEveryDetail)
 
 TEST_F(MainWindowTest, EverySecondTheKeyImagePacketCountBecomesTheRate)
 {
-    makeWindow();
-    ASSERT_TRUE(window->packetRateTimer());
-    EXPECT_EQ(window->packetRateTimer()->interval(), 1000);
-    EXPECT_TRUE(window->packetRateTimer()->isActive());
     KeyPacketCounter::reset();
-    KeyPacketCounter::add(7);
-    Trevix::takePacketRateSample();
-    EXPECT_EQ(KeyPacketCounter::perSecond(), 7);
+    makeWindow();
+    QTimer *timer = window->packetRateTimer();
+    ASSERT_TRUE(timer);
+    EXPECT_EQ(timer->interval(), 1000);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(timer->isActive()) << "no packets, no timer";
+
+    // The first packet, even from another thread, starts the once-a-second step.
+    std::thread sender([] { KeyPacketCounter::add(7); });
+    sender.join();
+    KeyPacketCounter::add(2);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_TRUE(Trevix::takePacketRateSample());
+    EXPECT_EQ(KeyPacketCounter::perSecond(), 9);
     EXPECT_EQ(KeyPacketCounter::number(), 0);
-    Trevix::takePacketRateSample();
+
+    // A second without packets gives a rate of 0, and the timer rests (a short second here).
+    timer->setInterval(5);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !timer->isActive(); }, 5000));
     EXPECT_EQ(KeyPacketCounter::perSecond(), 0) << "a second without packets";
+
+    // The next packet wakes it again.
+    KeyPacketCounter::add(1);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(timer->isActive());
+    KeyPacketCounter::reset();
 }
 
 TEST(HexField, TakesHexDigitsInPairsAndRefusesTheRest)

@@ -338,6 +338,50 @@ TEST_F(WatchdogTest, ARendererThatEndsByItselfHasItsPageLoadedAgain)
 
 // At most three renderers are ended until a new page is attached; a page still loading is
 // never ended.
+// The watchdog's own timers: the 1000 ms tick runs only while a probe waits for its answer,
+// then rests until the next probe is due (read from the watchdog's clock); the page list runs
+// only after a view was created, until a pass finds nothing new.
+TEST_F(WatchdogTest, TimersRunOnlyWhileThereIsSomethingToWatch)
+{
+    options.startTimers = true;
+    options.startDelayMs = 0;
+    auto view = openView(QStringLiteral("about:blank"));
+    CefHealthWatcher watcher(options, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return watcher.sessionOf(view->page()) != nullptr; }, 5000));
+    for (CefHealthWatcher::Session *other : watcher.sessions()) {
+        if (other->page != view->page())
+            watcher.removeSession(other);
+    }
+    CefHealthWatcher::Session *session = watcher.sessionOf(view->page());
+    EXPECT_TRUE(watcher.isListingPages());
+    // The first probe goes out at once; while it is in flight the tick runs.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session->answered; }, 20000));
+    EXPECT_FALSE(session->probeInFlight);
+    EXPECT_FALSE(watcher.isTicking()) << "an answered probe: nothing to watch until the next";
+    EXPECT_EQ(watcher.restMs(), 5000);
+
+    // Two seconds later on the watchdog's clock, a tick (the rest's end) finds the probe not
+    // due yet and rests for the remaining three.
+    now += 2000;
+    watcher.tick();
+    EXPECT_FALSE(watcher.isTicking());
+    EXPECT_EQ(watcher.restMs(), 3000);
+    now += 3000;
+    watcher.tick();
+    EXPECT_TRUE(session->probeInFlight);
+    EXPECT_TRUE(watcher.isTicking());
+    EXPECT_EQ(watcher.restMs(), -1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !session->probeInFlight; }, 20000));
+    EXPECT_FALSE(watcher.isTicking());
+
+    // A pass of the page list that finds nothing new ends the list's timer; a new view
+    // starts it again and is attached without waiting for it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !watcher.isListingPages(); }, 10000));
+    QtCefViewWidget second(QString(), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return watcher.sessionOf(second.page()) != nullptr; }, 1000));
+    EXPECT_TRUE(watcher.isListingPages());
+}
+
 TEST_F(WatchdogTest, ThreeRecoveriesPerAttachAndNeverAPageStillLoading)
 {
     fakeEnd = true; // the page stays frozen: every round finds it so

@@ -1,5 +1,6 @@
-// Key press to frame: from the plug-in server's keyDown until a loopback client holds the
-// frame, with four plug-ins of 32 actions each known (four 32-key device views' worth).
+// The plug-in server's keyDown to the frame: from the call of the server's keyDown (not a
+// device report, nor a key's press handling) until a loopback client holds the frame, with
+// four plug-ins of 32 actions each known (four 32-key device views' worth).
 #include <QApplication>
 #include <QDir>
 #include <QJsonArray>
@@ -26,7 +27,7 @@ void waitFor(const std::function<bool()> &condition)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
 }
 
-void BM_KeyPressToFrame(benchmark::State &state)
+void BM_ServerKeyDownToFrame(benchmark::State &state)
 {
     KXPluginManager::allowNewInstance();
     KXPluginManager *manager = KXPluginManager::instance();
@@ -75,7 +76,7 @@ void BM_KeyPressToFrame(benchmark::State &state)
     KXPluginServer::release();
     KXPluginManager::release();
 }
-BENCHMARK(BM_KeyPressToFrame)->UseRealTime()->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ServerKeyDownToFrame)->UseRealTime()->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly(true);
 
 } // namespace
 
