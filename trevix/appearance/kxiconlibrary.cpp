@@ -156,7 +156,6 @@ void KXIconLibrary::describe(KXIconLibraryCategory *header, KXIconListWidget *gr
 void KXIconLibrary::loadIconPack(QString name, QString folderPath, bool isPrivate)
 {
     qInfo().noquote() << "loadIconPack" << ('"' + folderPath + '"') << ('"' + name + '"');
-    QMutexLocker lock(&m_lock);
     if (!isIconPackName(name))
         return;
     KXIconListWidget *grid = newGrid(name, folderPath, isPrivate);
@@ -193,7 +192,6 @@ void KXIconLibrary::takePack(int index)
 
 void KXIconLibrary::uninstallIconPack()
 {
-    QMutexLocker lock(&m_lock);
     const int index = m_grids.indexOf(qobject_cast<KXIconListWidget *>(sender()));
     if (index < 0)
         return;
@@ -204,7 +202,6 @@ void KXIconLibrary::uninstallIconPack()
 
 void KXIconLibrary::requestUninstallIconPack(const QString &name, const QString &folderPath)
 {
-    QMutexLocker lock(&m_lock);
     // The store page names the pack: only a pack folder directly in the installed icons
     // folder is ever deleted, listed or not (the store has already reported the uninstall).
     const QString target = installedPackPath(name, folderPath);
@@ -222,7 +219,6 @@ void KXIconLibrary::requestUninstallIconPack(const QString &name, const QString 
 
 void KXIconLibrary::requestUpadteIconPack(const QString &name, const QString &folderPath)
 {
-    QMutexLocker lock(&m_lock);
     const int index = findGrid(name, folderPath);
     if (index < 0)
         return;
@@ -248,7 +244,6 @@ void KXIconLibrary::setGridHeight(KXIconListWidget *grid, int visibleIcons, int 
 
 void KXIconLibrary::updateIconPackWidgetDisplayState()
 {
-    QMutexLocker lock(&m_lock);
     if (m_searching)
         return;
     const int index = m_headers.indexOf(qobject_cast<KXIconLibraryCategory *>(sender()));
@@ -267,7 +262,6 @@ void KXIconLibrary::updateIconPackWidgetDisplayState()
 
 void KXIconLibrary::onSearchContentChanged(const QString &searchContent)
 {
-    QMutexLocker lock(&m_lock);
     m_searching = true;
     for (int i = 0; i < m_grids.size(); ++i) {
         KXIconListWidget *grid = m_grids.at(i);
@@ -305,7 +299,6 @@ void KXIconLibrary::onSearchContentChanged(const QString &searchContent)
 
 void KXIconLibrary::onCancelSearch()
 {
-    QMutexLocker lock(&m_lock);
     m_searching = false;
     for (int i = 0; i < m_grids.size(); ++i) {
         KXIconListWidget *grid = m_grids.at(i);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QList>
-#include <QRecursiveMutex>
 #include <QWidget>
 
 class KXIconLibraryCategory;
@@ -74,7 +73,6 @@ private:
     QVBoxLayout *m_contentLayout = nullptr;
     QScrollArea *m_scroll = nullptr;
     KXSearchWidget *m_search = nullptr;
-    mutable QRecursiveMutex m_lock;
     bool m_recordVisibility = true;
     QList<KXIconLibraryCategory *> m_headers;
     QList<KXIconListWidget *> m_grids;

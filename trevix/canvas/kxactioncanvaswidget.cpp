@@ -13,6 +13,7 @@
 #include "keys/kxactioncanvaslabel.h"
 #include "keys/keymarkscheduler.h"
 #include "kxlibrary/kxdevice.h"
+#include "model/sceneswitchrequests.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -75,6 +76,18 @@ KXActionCanvasWidget::KXActionCanvasWidget(QWidget *parent)
     m_keyMarks = new KeyMarkScheduler(this);
     m_fullScreenImageWriter = [](KXActionCanvasLabel *key, const QString &image) { key->setActionFullScreen(image); };
     m_interfaces = DeviceInterfacesManage::getInstance();
+    // The canvas's sigSwitchProfile tells of every scene-switch request; the scene bar
+    // subscribes to the requests themselves.
+    {
+        using Requests = SceneSwitchRequests;
+        using Three = void (KXActionCanvasWidget::*)(const QString &, const QString &, const QString &);
+        using Four = void (KXActionCanvasWidget::*)(const QString &, const QString &, int, const QString &);
+        connect(Requests::instance(), qOverload<const QString &, const QString &, const QString &>(&Requests::sigSwitchProfile),
+                this, static_cast<Three>(&KXActionCanvasWidget::sigSwitchProfile));
+        connect(Requests::instance(),
+                qOverload<const QString &, const QString &, int, const QString &>(&Requests::sigSwitchProfile), this,
+                static_cast<Four>(&KXActionCanvasWidget::sigSwitchProfile));
+    }
     {
         QMutexLocker lock(&s_interfaceMutex);
         thisWidgetIntaface = this;

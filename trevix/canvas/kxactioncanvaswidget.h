@@ -304,9 +304,6 @@ public:
     bool restorePluginProfileState(const QPointer<KXDeviceDisplayWidget> &view, const QString &manifestUUID);
     QHash<QString, PluginProfileState> pluginProfileStates() const { return m_pluginProfileStates; }
     // ---- Signal forwarders of the views (_forwarders)
-    // A Jorsk screen widget's sigSwitchProfile(model key, scene id, serial number) reaches
-    // the canvas's own.
-    void connectJorskSceneSwitch(QWidget *jorskWidget);
     void connectTolvaneStrip(KXDeviceDisplayWidget *view);
     // ---- Plug-in presence of keys (_pluginpresence)
     // The model keys a plug-in is enabled for; nullopt when the store knows nothing of the

@@ -3,45 +3,30 @@
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "canvas/kxactioncanvaswidget.h"
 
-#include <QDebug>
-
-void KXActionCanvasWidget::connectJorskSceneSwitch(QWidget *jorskWidget)
-{
-    // The card screen's widget is built apart from the canvas and known only as a widget:
-    // its scene switches are connected by signature, once per widget.
-    if (!jorskWidget || jorskWidget->property("trevixSceneSwitchConnected").toBool())
-        return;
-    if (jorskWidget->metaObject()->indexOfSignal("sigSwitchProfile(QString,QString,QString)") < 0)
-        return;
-    connect(jorskWidget, SIGNAL(sigSwitchProfile(QString, QString, QString)), this,
-            SIGNAL(sigSwitchProfile(QString, QString, QString)));
-    jorskWidget->setProperty("trevixSceneSwitchConnected", true);
-}
+#include <QPointer>
 
 void KXActionCanvasWidget::connectTolvaneStrip(KXDeviceDisplayWidget *view)
 {
-    // The card strip re-raises its items' scene requests and its own scene swipes; its
-    // keyboard areas come from the keyboard's key reports handled here.
+    // The card strip passes on its items' scene steps and its own scene swipes; its keyboard
+    // areas come from the keyboard's key reports handled here.
     QWidget *strip = view->getTolvaneShowWidget();
     if (!strip || strip->property("trevixSceneSwitchConnected").toBool())
         return;
-    const struct
-    {
-        const char *signal;
-        const char *relay;
-    } rows[] = {
-        {SIGNAL(sigSwitchProfile(QString, QString, QString)), SIGNAL(sigSwitchProfile(QString, QString, QString))},
-        {SIGNAL(sigSwitchProfile(QString, QString, int, QString)),
-         SIGNAL(sigSwitchProfile(QString, QString, int, QString))},
-        {SIGNAL(sigSwitchToDefaultProfile(QString, QString)), SIGNAL(sigSwitchToDefaultProfile(QString, QString))},
-        {SIGNAL(sigSwitchToPreviousProfile(QString, QString)), SIGNAL(sigSwitchToPreviousProfile(QString, QString))},
-        {SIGNAL(sigSwitchToNextProfile(QString, QString)), SIGNAL(sigSwitchToNextProfile(QString, QString))},
-        {SIGNAL(sigControllerChanged(QString)), SIGNAL(sigControllerChanged(QString))},
-    };
-    for (const auto &row : rows) {
-        const QByteArray signature = QMetaObject::normalizedSignature(row.signal + 1);
-        if (strip->metaObject()->indexOfSignal(signature.constData()) >= 0)
-            connect(strip, row.signal, this, row.relay);
+    // Its scene requests go to the scene bar directly; the scene steps and the controller
+    // change come here.
+    if (auto *target = dynamic_cast<TolvaneStripTarget *>(strip)) {
+        TolvaneStripTarget::Requests requests;
+        requests.toDefaultScene = [this](const QString &device, const QString &serial) {
+            emit sigSwitchToDefaultProfile(device, serial);
+        };
+        requests.toPreviousScene = [this](const QString &device, const QString &serial) {
+            emit sigSwitchToPreviousProfile(device, serial);
+        };
+        requests.toNextScene = [this](const QString &device, const QString &serial) {
+            emit sigSwitchToNextProfile(device, serial);
+        };
+        requests.controllerChanged = [this](const QString &controller) { emit sigControllerChanged(controller); };
+        target->passRequestsOn(this, requests);
     }
     const QPointer<QWidget> guarded(strip);
     connect(this, &KXActionCanvasWidget::sigKeyboardAreaEvent, strip, [view, guarded](KXDeviceDisplayWidget *target, int area) {

@@ -1,12 +1,13 @@
 // Scene switches a plug-in asks for: one of the scenes it installed, on one device, and the
 // way back to the scene that device showed before the plug-in's first switch. The canvas
-// only decides; the scene bar switches (sigSwitchProfile), as for scene-switch keys.
+// only decides; the scene bar switches (a scene-switch request), as for scene-switch keys.
 #include "canvas/kxactioncanvaswidget.h"
 
 #include "common/utilities.h"
 #include "devicemodels/utilities_devicemodels.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "keys/kxactioncanvaslabel.h"
+#include "model/sceneswitchrequests.h"
 #include "pluginmanager/kxpluginmanager.h"
 #include "sceneeditor/kxpages.h"
 #include "scenes/kxprofilemanager.h"
@@ -137,7 +138,7 @@ bool KXActionCanvasWidget::restorePluginProfileState(const QPointer<KXDeviceDisp
                    << state.mainProfilePath;
         return false;
     }
-    emit sigSwitchProfile(view->getCurrentDeviceUUID(), state.mainProfileName, view->getCurrentDeviceSerialNumber());
+    emit SceneSwitchRequests::instance()->sigSwitchProfile(view->getCurrentDeviceUUID(), state.mainProfileName, view->getCurrentDeviceSerialNumber());
     return true;
 }
 
@@ -185,7 +186,7 @@ void KXActionCanvasWidget::onSwitchToProfile(const QString &context, const QStri
         return;
     }
     if (effectivePage != 0)
-        emit sigSwitchProfile(found.DeviceUUID, found.folderName, effectivePage, view->getCurrentDeviceSerialNumber());
+        emit SceneSwitchRequests::instance()->sigSwitchProfile(found.DeviceUUID, found.folderName, effectivePage, view->getCurrentDeviceSerialNumber());
     else
-        emit sigSwitchProfile(found.DeviceUUID, found.folderName, view->getCurrentDeviceSerialNumber());
+        emit SceneSwitchRequests::instance()->sigSwitchProfile(found.DeviceUUID, found.folderName, view->getCurrentDeviceSerialNumber());
 }

@@ -12,6 +12,7 @@
 #include "deviceview/virtualtrevix.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/kxdevice.h"
+#include "model/sceneswitchrequests.h"
 
 #include <QJsonObject>
 #include <QMutexLocker>
@@ -151,7 +152,6 @@ void KXActionCanvasWidget::wireView(KXDeviceDisplayWidget *view)
     connect(view, &KXDeviceDisplayWidget::sigPrintLog, this, &KXActionCanvasWidget::sigPrintLog);
     // Leaving key-image mode silences every sound player; the card screen switches scenes.
     connect(view, &KXDeviceDisplayWidget::sigStopAudioPlay, this, [this] { stopAudioPlay(QString()); });
-    connectJorskSceneSwitch(view->getJorskShowWidget());
     connectTolvaneStrip(view);
     connect(view, &KXDeviceDisplayWidget::sigSoftwareNotification, this,
             [this](const QPointer<KXDevice> &device, const QString &text) {
@@ -189,12 +189,11 @@ void KXActionCanvasWidget::wireKey(KXActionCanvasLabel *key)
 {
     using Three = void (KXActionCanvasLabel::*)(const QString &, const QString &, const QString &);
     using Four = void (KXActionCanvasLabel::*)(const QString &, const QString &, int, const QString &);
-    using CanvasThree = void (KXActionCanvasWidget::*)(const QString &, const QString &, const QString &);
-    using CanvasFour = void (KXActionCanvasWidget::*)(const QString &, const QString &, int, const QString &);
-    connect(key, static_cast<Three>(&KXActionCanvasLabel::sigSwitchProfile), this,
-            static_cast<CanvasThree>(&KXActionCanvasWidget::sigSwitchProfile));
-    connect(key, static_cast<Four>(&KXActionCanvasLabel::sigSwitchProfile), this,
-            static_cast<CanvasFour>(&KXActionCanvasWidget::sigSwitchProfile));
+    using Requests = SceneSwitchRequests;
+    connect(key, static_cast<Three>(&KXActionCanvasLabel::sigSwitchProfile), Requests::instance(),
+            qOverload<const QString &, const QString &, const QString &>(&Requests::sigSwitchProfile));
+    connect(key, static_cast<Four>(&KXActionCanvasLabel::sigSwitchProfile), Requests::instance(),
+            qOverload<const QString &, const QString &, int, const QString &>(&Requests::sigSwitchProfile));
     connect(key, &KXActionCanvasLabel::sigSwitchToDefaultProfile, this, &KXActionCanvasWidget::sigSwitchToDefaultProfile);
     connect(key, &KXActionCanvasLabel::sigSwitchToPreviousProfile, this,
             &KXActionCanvasWidget::sigSwitchToPreviousProfile);

@@ -5,7 +5,6 @@
 #include <QHash>
 #include <QMap>
 #include <QPointer>
-#include <QRecursiveMutex>
 #include <QSet>
 #include <QStringList>
 #include <QWidget>
@@ -91,6 +90,7 @@ public slots:
     void onProfileAppIdentifierChanged(const ProfileInformation &newProfileInformation);
     void onRenameProfile(const ProfileInformation &newProfileInformation);
     void onDeleteProfile(const ProfileInformation &profileInformation);
+    // Scene switches run on the GUI thread only: the requests of key workers arrive queued.
     void onSwitchProfile(const QString &deviceUUID, const QString &ProfileUUID, QString serialNumber);
     void onSwitchProfile(const QString &deviceUUID, const QString &ProfileUUID, qint32 page, QString serialNumber);
     void onSwitchToDefaultProfile(const QString &deviceUUID, QString serialNumber);
@@ -183,7 +183,6 @@ private:
     QPointer<KXRadioButton> m_placeholder;
     // The scene button selected before the Varnok keyboard scene was chosen through its header.
     QPointer<KXRadioButton> m_lastSceneButton;
-    QRecursiveMutex m_switchMutex;
     TextAsker m_askText;
     MenuRunner m_runMenu;
     // Watches the ordinary scene buttons for the double click that renames a scene.

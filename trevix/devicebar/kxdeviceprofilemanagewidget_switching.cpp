@@ -12,7 +12,6 @@
 
 #include <QDir>
 #include <QJsonObject>
-#include <QMutexLocker>
 #include <QVBoxLayout>
 
 namespace {
@@ -170,7 +169,6 @@ int KXDeviceProfileManageWidget::shownSceneMatching(const QString &sceneId) cons
 void KXDeviceProfileManageWidget::onSwitchProfile(const QString &deviceUUID, const QString &ProfileUUID,
                                                   QString serialNumber)
 {
-    QMutexLocker locker(&m_switchMutex);
     if (!ProfileUUID.isEmpty()) {
         if (isShownDevice(deviceUUID, serialNumber)) {
             if (const int position = shownSceneMatching(ProfileUUID); position >= 0) {
@@ -205,7 +203,6 @@ void KXDeviceProfileManageWidget::onSwitchProfile(const QString &deviceUUID, con
 void KXDeviceProfileManageWidget::onSwitchProfile(const QString &deviceUUID, const QString &ProfileUUID, qint32 page,
                                                   QString serialNumber)
 {
-    QMutexLocker locker(&m_switchMutex);
     if (!ProfileUUID.isEmpty()) {
         if (isShownDevice(deviceUUID, serialNumber)) {
             if (const int position = shownSceneMatching(ProfileUUID); position >= 0) {

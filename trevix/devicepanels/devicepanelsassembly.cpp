@@ -8,10 +8,35 @@
 #include "kxlibrary/kxdevice.h"
 #include "settings/kxsetting.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 #include <QPointer>
+
+namespace {
+
+// Tells the dial pad when the main window is shown; lives as long as the dial pad.
+class MainWindowShowWatcher : public QObject
+{
+public:
+    MainWindowShowWatcher(QWidget *mainWindow, HadrixWidget *dialPad) : QObject(dialPad), m_dialPad(dialPad)
+    {
+        mainWindow->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            m_dialPad->onMainWindowShown();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    HadrixWidget *m_dialPad;
+};
+
+} // namespace
 
 namespace DevicePanelsAssembly {
 
@@ -37,9 +62,8 @@ HadrixWidget *attachDialPad(KXDeviceDisplayWidget *view, QWidget *mainWindow)
     if (mainWindow) {
         const QPointer<QWidget> window(mainWindow);
         view->setMainWindowAwayQuery([window] { return !window || window->isHidden() || window->isMinimized(); });
-        // The main window coming back closes an open ring at once.
-        if (mainWindow->metaObject()->indexOfSignal("sigWindowShow()") >= 0)
-            QObject::connect(mainWindow, SIGNAL(sigWindowShow()), dialPad, SLOT(onMainWindowShown()));
+        // The main window coming back (its show event) closes an open ring at once.
+        new MainWindowShowWatcher(mainWindow, dialPad);
     }
     if (OrvoHadrixActionRingWidget *ring = dialPad->RACtionWidget()) {
         QObject::connect(view, &KXDeviceDisplayWidget::sigHandleKeyEvents, ring,

@@ -34,7 +34,12 @@ const bool g_settingsRowsInstalled = [] {
         rows.screenOffDisconnect = sleepFollow;
         rows.ledSwitch = ledSwitch;
         rows.backgroundMenu = background;
-        rows.lightStripMenu = new PirrelProLightStripMenu(device, page);
+        auto *lightStrip = new PirrelProLightStripMenu(device, page);
+        rows.lightStripMenu = lightStrip;
+        rows.onLightStripColourPicked = [lightStrip](QObject *context,
+                                                     std::function<void(int, const QColor &)> handler) {
+            QObject::connect(lightStrip, &PirrelProLightStripMenu::colorChanged, context, std::move(handler));
+        };
         rows.update = [brightness, colour, sleepFollow, ledSwitch] {
             brightness->Update();
             colour->Update();

@@ -1,6 +1,11 @@
 #pragma once
 
 #include <QPoint>
+#include <QString>
+
+#include <functional>
+
+class QObject;
 
 // What the device view of a Tolvane keyboard asks of its card strip widget: the touch calls
 // its gesture table makes (device points on the 1680 x 176 strip), the two scene swipes and the
@@ -21,4 +26,15 @@ public:
     virtual void switchToPreviousScene() = 0;
     // A key press with the keyboard-area codes: area 0, 1 or 2.
     virtual void sendKeyboardAreaEvent(int area) = 0;
+
+    // The strip's scene-step and controller requests (of its items and its swipes), for
+    // whoever shows the strip; each handler is called as long as context lives.
+    struct Requests
+    {
+        std::function<void(const QString &deviceUUID, const QString &serialNumber)> toDefaultScene;
+        std::function<void(const QString &deviceUUID, const QString &serialNumber)> toPreviousScene;
+        std::function<void(const QString &deviceUUID, const QString &serialNumber)> toNextScene;
+        std::function<void(const QString &controller)> controllerChanged;
+    };
+    virtual void passRequestsOn(QObject *context, const Requests &requests) = 0;
 };

@@ -9,7 +9,6 @@
 #include <QJsonObject>
 #include <QPair>
 #include <QPointer>
-#include <QRecursiveMutex>
 #include <QWidget>
 
 #include <functional>
@@ -438,7 +437,6 @@ private:
     QString m_missingPluginActionId;
     KXDeviceProfileManageWidget *m_sceneBar = nullptr;
     QPointer<QtCefViewWidget> m_page;
-    QRecursiveMutex m_pageLock;
     QString m_registrationId;
     QPointer<KXActionCanvasLabel> m_registeredKey;
     QString m_style;

@@ -17,7 +17,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonDocument>
-#include <QMutexLocker>
 #include <QVBoxLayout>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineSettings>
@@ -41,7 +40,6 @@ void KXPropertyInspectorWidget::showPluginPagePath(KXActionCanvasLabel *key, con
 void KXPropertyInspectorWidget::loadPropertyInspectorHtml(const QString &url)
 {
     releasePropertyInspectorWebView();
-    QMutexLocker locker(&m_pageLock);
     KXActionCanvasLabel *key = shownActionCanvasLabel();
     const QString folder = key ? KXPluginManager::instance()->findPluginPathByUUID(key->getActionUUID()) : QString();
 
@@ -131,7 +129,6 @@ QString KXPropertyInspectorWidget::shownInspectorContext() const
 
 void KXPropertyInspectorWidget::releasePropertyInspectorWebView()
 {
-    QMutexLocker locker(&m_pageLock);
     if (!m_registrationId.isEmpty()) {
         if (!KXPluginManager::isInstancePointerRelease())
             KXPluginManager::instance()->revokeInspectorRegistrationId(m_registrationId);

@@ -7,6 +7,7 @@
 #include "devicebar/kxdeviceprofilemanagewidget.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/kxdevice.h"
+#include "model/sceneswitchrequests.h"
 #include "mainwindow/trevix.h"
 #include "multiaction/kxmultiactionconfigwidget.h"
 #include "pluginserver/kxpluginserver.h"
@@ -84,13 +85,14 @@ void CanvasPane::wire()
         upload->show();
     });
     connect(canvas, &KXActionCanvasWidget::sigChangeDisplayDevice, bar, &KXDeviceProfileManageWidget::changeDisplayDevice);
-    // By signature: the scene bar's two switch slots share one name.
-    connect(setting, "2sigSwitchProfile(const QString &,const QString &,QString)", bar,
-            "1onSwitchProfile (const QString &,const QString &,QString)");
-    connect(canvas, "2sigSwitchProfile(const QString &,const QString &,QString)", bar,
-            "1onSwitchProfile (const QString &,const QString &,QString)");
-    connect(canvas, "2sigSwitchProfile(const QString &,const QString &,qint32,QString)", bar,
-            "1onSwitchProfile (const QString &,const QString &,qint32,QString)");
+    // Every scene-switch request (keys, card screens, the scene list editor, plug-ins) comes
+    // from its one source.
+    using Requests = SceneSwitchRequests;
+    connect(Requests::instance(), qOverload<const QString &, const QString &, const QString &>(&Requests::sigSwitchProfile),
+            bar, qOverload<const QString &, const QString &, QString>(&KXDeviceProfileManageWidget::onSwitchProfile));
+    connect(Requests::instance(),
+            qOverload<const QString &, const QString &, int, const QString &>(&Requests::sigSwitchProfile), bar,
+            qOverload<const QString &, const QString &, qint32, QString>(&KXDeviceProfileManageWidget::onSwitchProfile));
     connect(canvas, &KXActionCanvasWidget::sigSwitchToDefaultProfile, bar,
             &KXDeviceProfileManageWidget::onSwitchToDefaultProfile);
     connect(canvas, &KXActionCanvasWidget::sigSwitchToPreviousProfile, bar,

@@ -14,6 +14,8 @@ namespace {
 
 struct LogState
 {
+    // Shared by every thread that logs (the message handler runs on the logging thread) and
+    // the GUI thread that names the files.
     QRecursiveMutex lock;
     QString startStamp;
     QString folder;

@@ -11,6 +11,7 @@
 #include "multiaction/kxmultiactionconfigwidget.h"
 #include "pluginmanager/kxpluginmanager.h"
 #include "pluginmanager/plugindata.h"
+#include "screendevices/tolvaneshowwidget.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -110,33 +111,16 @@ void Trevix::onConnectTouchbarWidgetSignal(QWidget *touchBar)
 
 void Trevix::onConnectTolvaneShowWidgetSignal(QWidget *showWidget)
 {
-    if (!showWidget || !inspector())
+    auto *strip = qobject_cast<TolvaneShowWidget *>(showWidget);
+    if (!strip || !inspector())
         return;
-    // The screen strip's class comes with the card-strip widgets: its signals are matched
-    // by name, and only those it has are connected.
-    const struct
-    {
-        const char *signal;
-        QObject *receiver;
-        const char *member;
-    } rows[] = {
-        {SIGNAL(sigTouchbarCurrentItemChanged(KXActionCanvasLabel *)), inspector(),
-         SLOT(showActionPropertyInspectorWidget(KXActionCanvasLabel *))},
-        {SIGNAL(sigTouchbarSettingShow(KXActionCanvasLabel *)), inspector(),
-         SLOT(showTouchbarSettingWidget(KXActionCanvasLabel *))},
-        {SIGNAL(sigShowAddActionTipsWidget()), inspector(), SLOT(showAddActionTipsWidget())},
-        {SIGNAL(doubleClickedMultiAction(KXActionCanvasLabel *)), this,
-         SLOT(showMultiActionConfigWidget(KXActionCanvasLabel *))},
-        {SIGNAL(sigDoubleClickedMultiActionLunBo(KXActionCanvasLabel *)), this,
-         SLOT(showMultiActionConfigWidgetLunBo(KXActionCanvasLabel *))},
-        {SIGNAL(sigDoubleClickedMultiActionToggle(KXActionCanvasLabel *)), this,
-         SLOT(showMultiActionConfigWidgetToggle(KXActionCanvasLabel *))},
-    };
-    for (const auto &row : rows) {
-        const QByteArray signature = QMetaObject::normalizedSignature(row.signal + 1);
-        if (showWidget->metaObject()->indexOfSignal(signature.constData()) >= 0)
-            connect(showWidget, row.signal, row.receiver, row.member);
-    }
+    using W = TolvaneShowWidget;
+    connect(strip, &W::sigTouchbarCurrentItemChanged, inspector(), &KXPropertyInspectorWidget::showActionPropertyInspectorWidget);
+    connect(strip, &W::sigTouchbarSettingShow, inspector(), &KXPropertyInspectorWidget::showTouchbarSettingWidget);
+    connect(strip, &W::sigShowAddActionTipsWidget, inspector(), &KXPropertyInspectorWidget::showAddActionTipsWidget);
+    connect(strip, &W::doubleClickedMultiAction, this, &Trevix::showMultiActionConfigWidget);
+    connect(strip, &W::sigDoubleClickedMultiActionLunBo, this, &Trevix::showMultiActionConfigWidgetLunBo);
+    connect(strip, &W::sigDoubleClickedMultiActionToggle, this, &Trevix::showMultiActionConfigWidgetToggle);
 }
 
 void Trevix::openMultiActionEditor(KXActionCanvasLabel *key, int editorKind)

@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QMutexLocker>
 #include <QPainterPath>
 #include <QResizeEvent>
 #include <QScreen>
@@ -57,13 +56,11 @@ QtCefViewWidget::~QtCefViewWidget()
 
 void QtCefViewWidget::setLoadStateChangedBeforeCefBrowserCreated(bool changed)
 {
-    QMutexLocker locker(&m_stateMutex);
     m_earlyLoad = changed;
 }
 
 bool QtCefViewWidget::isLoadStateChangedBeforeCefBrowserCreated() const
 {
-    QMutexLocker locker(&m_stateMutex);
     return m_earlyLoad;
 }
 
@@ -74,10 +71,7 @@ bool QtCefViewWidget::isReloadTimerActive() const
 
 void QtCefViewWidget::onLoadStateBeforeBrowserCreated()
 {
-    {
-        QMutexLocker locker(&m_stateMutex);
-        m_earlyLoad = true;
-    }
+    m_earlyLoad = true;
     if (m_browserCreated) {
         m_browserCreated = false;
         m_reloadTimer->start();

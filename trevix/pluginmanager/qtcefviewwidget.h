@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QPointer>
-#include <QRecursiveMutex>
 #include <QRegion>
 #include <QString>
 #include <QUrl>
@@ -83,7 +82,6 @@ private:
 
     QPointer<QWindow> m_nativeWindow;
     QPointer<QtCefDownloadManager> m_downloadManager;
-    mutable QRecursiveMutex m_stateMutex;
     bool m_earlyLoad = false;
     bool m_browserCreated = false;
     QTimer *m_reloadTimer = nullptr;

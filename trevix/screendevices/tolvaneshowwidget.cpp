@@ -3,6 +3,7 @@
 
 #include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/kxdevice.h"
+#include "model/sceneswitchrequests.h"
 #include "pluginmanager/kxpluginmanager.h"
 #include "pluginserver/kxpluginserver.h"
 #include "screendevices/backgroundwidget.h"
@@ -235,10 +236,11 @@ void TolvaneShowWidget::connectItem(KXActionCanvasLabel *item)
     connect(item, &L::sigNextPage, this, &W::sigNextPage);
     connect(item, &L::sigPreviousPage, this, &W::sigPreviousPage);
     connect(item, &L::sigGotoPage, this, &W::sigGotoPage);
-    connect(item, qOverload<const QString &, const QString &, const QString &>(&L::sigSwitchProfile), this,
-            qOverload<const QString &, const QString &, QString>(&W::sigSwitchProfile));
-    connect(item, qOverload<const QString &, const QString &, int, const QString &>(&L::sigSwitchProfile), this,
-            qOverload<const QString &, const QString &, int, QString>(&W::sigSwitchProfile));
+    using Requests = SceneSwitchRequests;
+    connect(item, qOverload<const QString &, const QString &, const QString &>(&L::sigSwitchProfile), Requests::instance(),
+            qOverload<const QString &, const QString &, const QString &>(&Requests::sigSwitchProfile));
+    connect(item, qOverload<const QString &, const QString &, int, const QString &>(&L::sigSwitchProfile),
+            Requests::instance(), qOverload<const QString &, const QString &, int, const QString &>(&Requests::sigSwitchProfile));
     connect(item, &L::doubleClickedMultiAction, this, &W::doubleClickedMultiAction);
     connect(item, &L::sigDoubleClickedMultiActionLunBo, this, &W::sigDoubleClickedMultiActionLunBo);
     connect(item, &L::sigDoubleClickedMultiActionToggle, this, &W::sigDoubleClickedMultiActionToggle);

@@ -106,6 +106,7 @@ public:
     void switchToNextScene() override;
     void switchToPreviousScene() override;
     void sendKeyboardAreaEvent(int area) override;
+    void passRequestsOn(QObject *context, const Requests &requests) override;
 
     // ---- Editing ----
     int gridIndexForButton(KXActionCanvasLabel *label) const { return int(labelList.indexOf(label)); }

@@ -192,3 +192,16 @@ void TolvaneShowWidget::sendKeyboardAreaEvent(int area)
         KXPluginServer::instance()->KeyboardAreaEvent(event, area);
     }
 }
+
+void TolvaneShowWidget::passRequestsOn(QObject *context, const Requests &requests)
+{
+    using W = TolvaneShowWidget;
+    if (requests.toDefaultScene)
+        connect(this, &W::sigSwitchToDefaultProfile, context, requests.toDefaultScene);
+    if (requests.toPreviousScene)
+        connect(this, &W::sigSwitchToPreviousProfile, context, requests.toPreviousScene);
+    if (requests.toNextScene)
+        connect(this, &W::sigSwitchToNextProfile, context, requests.toNextScene);
+    if (requests.controllerChanged)
+        connect(this, &W::sigControllerChanged, context, requests.controllerChanged);
+}

@@ -25,7 +25,6 @@ bool KXGifDisplayLabel::setGifSource(const QString &path)
     QMovie movie(path);
     if (!movie.isValid())
         return false;
-    QMutexLocker locker(&m_gifMutex);
     m_gifSource = path;
     setPixmap(QPixmap(path));
     m_gifTool->getWorkThreadDecodeGif(path, false);
@@ -39,7 +38,6 @@ void KXGifDisplayLabel::setGifInfo(const GifInfo &info)
 
 void KXGifDisplayLabel::startDisplay()
 {
-    QMutexLocker locker(&m_gifMutex);
     if (m_gifInfo.interval_ms <= 0 || m_gifInfo.frames.isEmpty())
         return;
     m_currentFrameIndex = 0;
@@ -56,14 +54,12 @@ void KXGifDisplayLabel::stopDisplay()
 
 void KXGifDisplayLabel::onGifDecoded(const GifInfo &info)
 {
-    QMutexLocker locker(&m_gifMutex);
     m_gifInfo = info;
     startDisplay();
 }
 
 void KXGifDisplayLabel::showNextFrame()
 {
-    QMutexLocker locker(&m_gifMutex);
     const int count = int(m_gifInfo.frames.size());
     if (count == 0 || m_currentFrameIndex >= count)
         return;

@@ -3,7 +3,6 @@
 #include "kxlibrary/kxgiftool.h"
 
 #include <QLabel>
-#include <QRecursiveMutex>
 #include <QTimer>
 
 // A label that plays an animated GIF: the file's first picture at once, all frames decoded
@@ -34,5 +33,4 @@ private:
     KXGIFTool *m_gifTool;
     QTimer *m_frameTimer;
     int m_currentFrameIndex = 0;
-    QRecursiveMutex m_gifMutex;
 };

@@ -299,8 +299,10 @@ void KXSetting::buildDevicePage()
         menu->setFixedHeight(30);
         content->addWidget(menu);
     }
-    if (rows.lightStripMenu)
-        connect(rows.lightStripMenu, SIGNAL(colorChanged(int, QColor)), this, SLOT(onLightStripColourChanged(int, QColor)));
+    if (rows.onLightStripColourPicked)
+        rows.onLightStripColourPicked(this, [this](int segment, const QColor &colour) {
+            onLightStripColourChanged(segment, colour);
+        });
 
     m_touchSlideCheckBox = check("TouchSlide", QStringLiteral("触摸滑动"));
     m_touchSlideCheckBox->setObjectName(QStringLiteral("TouchSlide"));

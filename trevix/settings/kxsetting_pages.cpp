@@ -8,6 +8,7 @@
 #include "devicemodels/utilities_devicemodels.h"
 #include "kxlibrary/custommessagebox.h"
 #include "kxlibrary/utilitiesmac.h"
+#include "model/sceneswitchrequests.h"
 #include "pluginmanager/kxpluginmanager.h"
 #include "pluginmanager/webenginestartup.h"
 #include "sceneeditor/kxprofileconfigurator.h"
@@ -53,10 +54,13 @@ void KXSetting::buildScenePage()
             &KXSetting::sigProfileAppIdentifierChanged);
     connect(m_profileEditor, &KXProfileEditor::sigRenameProfile, this, &KXSetting::sigRenameProfile);
     connect(m_profileEditor, &KXProfileEditor::sigRemoveProfile, this, &KXSetting::sigRemoveProfile);
-    connect(m_profileEditor, &KXProfileEditor::sigSwitchProfile, this,
-            [this](const QString &device, const QString &scene, const QString &serialNumber) {
-                emit sigSwitchProfile(device, scene, serialNumber);
-            });
+    // The editor's scene switch goes to the scene bar; the window's sigSwitchProfile tells of
+    // every scene-switch request.
+    connect(m_profileEditor, &KXProfileEditor::sigSwitchProfile, SceneSwitchRequests::instance(),
+            qOverload<const QString &, const QString &, const QString &>(&SceneSwitchRequests::sigSwitchProfile));
+    connect(SceneSwitchRequests::instance(),
+            qOverload<const QString &, const QString &, const QString &>(&SceneSwitchRequests::sigSwitchProfile), this,
+            &KXSetting::sigSwitchProfile);
     m_profileEditor->initProfileListWidget(Utilities::getCurrentDevice(), Utilities::getCurrentSerialNumber());
 
     auto scrollFor = [this](QWidget *content) {

@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class QObject;
 class KXDevice;
 class KXSetting;
 class QWidget;
@@ -31,6 +32,10 @@ struct SettingsWindowServices
         QWidget *screenOffDisconnect = nullptr;
         QWidget *backgroundMenu = nullptr;
         QWidget *lightStripMenu = nullptr;
+        // Calls the handler with the segment and colour the light-strip menu picks, as long as
+        // context lives.
+        std::function<void(QObject *context, std::function<void(int segment, const QColor &colour)>)>
+            onLightStripColourPicked;
         std::function<void()> update;
     };
     std::function<DeviceRows(KXSetting *window, QWidget *page, KXDevice *&device, const QString &sliderStyle)>

@@ -25,6 +25,7 @@
 #include "kxlibrary/kxdevice.h"
 #include "inspector/kxpropertyinspectorwidget.h"
 #include "model/actiondata.h"
+#include "model/sceneswitchrequests.h"
 #include "mainwindow/kxnotificationwidget.h"
 #include "mainwindow/kxtoolbarwidget.h"
 #include "multiaction/kxmultiactionconfigwidget.h"
@@ -396,13 +397,14 @@ QList<Connection> connectionsOfTheWindow()
                                                       QStringLiteral("0009"));
              return w->sceneBar()->deviceLabels().contains(QStringLiteral("Pad_0009"));
          }},
-        {"scene switches of the settings window and the canvas reach the bar by signature", [](Trevix *w) {
-             return QObject::disconnect(w->settingWindow(), "2sigSwitchProfile(QString,QString,QString)", w->sceneBar(),
-                                        "1onSwitchProfile(QString,QString,QString)")
-                 && QObject::disconnect(w->canvas(), "2sigSwitchProfile(QString,QString,QString)", w->sceneBar(),
-                                        "1onSwitchProfile(QString,QString,QString)")
-                 && QObject::disconnect(w->canvas(), "2sigSwitchProfile(QString,QString,int,QString)", w->sceneBar(),
-                                        "1onSwitchProfile(QString,QString,qint32,QString)");
+        {"scene-switch requests, with or without a page, reach the bar from their one source", [](Trevix *w) {
+             using R = SceneSwitchRequests;
+             return QObject::disconnect(R::instance(), qOverload<const QString &, const QString &, const QString &>(&R::sigSwitchProfile),
+                                        w->sceneBar(), qOverload<const QString &, const QString &, QString>(&B::onSwitchProfile))
+                 && QObject::disconnect(R::instance(),
+                                        qOverload<const QString &, const QString &, int, const QString &>(&R::sigSwitchProfile),
+                                        w->sceneBar(),
+                                        qOverload<const QString &, const QString &, qint32, QString>(&B::onSwitchProfile));
          }},
         {"the canvas's default, previous and next scene reach the scene bar", [](Trevix *w) {
              return QObject::disconnect(w->canvas(), &C::sigSwitchToDefaultProfile, w->sceneBar(), &B::onSwitchToDefaultProfile)
@@ -602,13 +604,14 @@ TEST_F(MainWindowTest, SceneBarSwitchesFindTheSceneOfTheDevice)
     QSignalSpy paged(bar, &KXDeviceProfileManageWidget::sigSelectProfileAndUpdatePage);
     auto selectedName = [&selected] { return selected.takeFirst().first().value<ProfileInformation>().folderName; };
 
-    emit window->canvas()->sigSwitchProfile(device, second.folderName, serial);
+    SceneSwitchRequests *requests = SceneSwitchRequests::instance();
+    emit requests->sigSwitchProfile(device, second.folderName, serial);
     ASSERT_EQ(selected.count(), 1);
     EXPECT_EQ(selectedName(), second.folderName);
-    emit window->canvas()->sigSwitchProfile(device, second.folderName, 2, serial); // with a page
+    emit requests->sigSwitchProfile(device, second.folderName, 2, serial); // with a page
     ASSERT_EQ(paged.count(), 1);
     EXPECT_EQ(paged.first().at(1).toInt(), 2);
-    emit window->settingWindow()->sigSwitchProfile(device, first.folderName, serial); // from the settings window
+    emit requests->sigSwitchProfile(device, first.folderName, serial);
     ASSERT_EQ(selected.count(), 1);
     EXPECT_EQ(selectedName(), first.folderName);
 
@@ -624,7 +627,7 @@ TEST_F(MainWindowTest, SceneBarSwitchesFindTheSceneOfTheDevice)
     EXPECT_EQ(selectedName(), second.folderName);
 
     // An unknown scene steps on to the next one.
-    emit window->canvas()->sigSwitchProfile(device, QStringLiteral("no such scene"), serial);
+    emit requests->sigSwitchProfile(device, QStringLiteral("no such scene"), serial);
     ASSERT_EQ(selected.count(), 1);
     EXPECT_EQ(selectedName(), first.folderName);
 }

@@ -6,6 +6,7 @@
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/kxdevice.h"
+#include "model/sceneswitchrequests.h"
 #include "screendevices/jorsk/jorskdeviceframesendthread.h"
 #include "screendevices/jorsk/jorskdeviceimagedisplaywidget.h"
 #include "screendevices/jorsk/jorsknavigationwidget.h"
@@ -110,6 +111,9 @@ JorskShowWidget::JorskShowWidget(KXDevice *device, const QString &modelKey, QWid
     connect(this, &JorskShowWidget::sigSendDeviceImage, deviceImageView, &JorskDeviceImageDisplayWidget::setDeviceImage);
 
     createUi();
+    // The scene chosen in the overview goes to the scene bar.
+    connect(this, &JorskShowWidget::sigSwitchProfile, SceneSwitchRequests::instance(),
+            qOverload<const QString &, const QString &, const QString &>(&SceneSwitchRequests::sigSwitchProfile));
 
     if (device && onboardScreenLabel) {
         connect(device, &KXDevice::sigSuccessfullyConnectedToHidDevice, this, [this] {

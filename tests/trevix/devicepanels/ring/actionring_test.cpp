@@ -182,36 +182,16 @@ TEST_F(ActionRingTest, APressWhileTheRingOpensRunsSlotZeroNotTheSlotOfThePreviou
 TEST_F(ActionRingTest, ShowingTheMainWindowClosesTheRingAtOnceWithoutRunningASlot)
 {
     openRing();
-    // The stand-in main window has no sigWindowShow; the view's handler is the same slot.
     dialPad->onMainWindowShown();
     EXPECT_FALSE(ring->RRotaryWidgetIsShow());
     EXPECT_FALSE(ring->ringMode());
     EXPECT_EQ(slotKey(3)->parentWidget(), ring);
 }
 
-namespace {
-
-// A main window as the dial pad sees one: a window that says when it is shown.
-class ShownWindow : public QWidget
-{
-    Q_OBJECT
-
-signals:
-    void sigWindowShow();
-};
-
-} // namespace
-
-class ActionRingWindowTest : public ActionRingTest
-{
-protected:
-    std::unique_ptr<QWidget> createMainWindow() override { return std::make_unique<ShownWindow>(); }
-};
-
-TEST_F(ActionRingWindowTest, TheMainWindowsShowSignalClosesTheRingAtOnce)
+TEST_F(ActionRingTest, TheMainWindowsShowClosesTheRingAtOnce)
 {
     openRing();
-    emit static_cast<ShownWindow *>(mainWindow.get())->sigWindowShow();
+    mainWindow->show();
     EXPECT_FALSE(ring->RRotaryWidgetIsShow());
     EXPECT_FALSE(ring->ringMode());
     EXPECT_EQ(slotKey(0)->parentWidget(), ring);
@@ -252,7 +232,6 @@ TEST_F(ActionRingTest, AViewGoneWithTheRingOpenTakesThePanelAlong)
     EXPECT_TRUE(slot.isNull());
 }
 
-#include "actionring_test.moc"
 
 // The settings window made before the dial pod's view, as the main window does: the point
 // picked on screen in its Device page is stored for the device and the ring opens there.
