@@ -216,6 +216,14 @@ TEST(OwnerOnlyFiles, TightensFoldersAndFilesKeepingTheOwnersBitsAndLeavingLinks)
     EXPECT_EQ(modeOf(root + "/plugins/app/bin/run"), mode_t(0700)) << "a program stays runnable for its owner";
     EXPECT_EQ(modeOf(TestEnvironment::currentHome() + "/outside"), mode_t(0644)) << "a link is never followed";
     EXPECT_EQ(OwnerOnlyFiles::tighten(root), 0) << "nothing left to change";
+
+    // With a depth: the levels asked for, nothing below.
+    for (const char *path : {"", "/plugins", "/plugins/app", "/plugins/app/bin/run"})
+        ::chmod(QFile::encodeName(root + QLatin1String(path)).constData(), 0755);
+    EXPECT_EQ(OwnerOnlyFiles::tighten(root, 1), 2);
+    EXPECT_EQ(modeOf(root + "/plugins"), mode_t(0700));
+    EXPECT_EQ(modeOf(root + "/plugins/app"), mode_t(0755));
+    EXPECT_EQ(modeOf(root + "/plugins/app/bin/run"), mode_t(0755));
 }
 
 TEST(DataCacheOnAFullDisk, AnOrderThatCannotBeWrittenLeavesTheOldOne)
