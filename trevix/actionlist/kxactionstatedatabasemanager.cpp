@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QSettings>
 #include <QTimer>
 
 #include <memory>
@@ -40,11 +39,22 @@ QString legacyOrderGroup(const QString &softwareUuid)
     return QStringLiteral("Software/%1/ActionState").arg(softwareUuid);
 }
 
-// The settings store file, opened for the legacy layout.
-std::unique_ptr<QSettings> openSettingsStore()
+// The legacy action-state groups of a device in the settings store: "<device>/ActionState"
+// and "<device>/<group>/ActionState".
+QStringList legacyActionStateGroups(const QString &deviceUuid)
 {
-    Utilities::flushSettings();
-    return std::make_unique<QSettings>(Utilities::getTrevixConfigFilePath(), QSettings::IniFormat);
+    QStringList groups;
+    for (const QString &key : Utilities::settingsKeysIn(deviceUuid)) {
+        const QStringList parts = key.split(QLatin1Char('/'));
+        QString group;
+        if (parts.size() >= 2 && parts.at(0) == kActionStateGroup)
+            group = deviceUuid + QLatin1Char('/') + kActionStateGroup;
+        else if (parts.size() >= 3 && parts.at(1) == kActionStateGroup)
+            group = deviceUuid + QLatin1Char('/') + parts.at(0) + QLatin1Char('/') + kActionStateGroup;
+        if (!group.isEmpty() && !groups.contains(group))
+            groups.append(group);
+    }
+    return groups;
 }
 
 } // namespace
@@ -135,51 +145,25 @@ bool KXActionStateDatabaseManager::readPluginOrderFromDatabase(const QString &so
 
 bool KXActionStateDatabaseManager::hasLegacyActionState(const QString &deviceUuid)
 {
-    auto settings = openSettingsStore();
-    settings->beginGroup(deviceUuid);
-    const QStringList groups = settings->childGroups();
-    if (groups.contains(kActionStateGroup))
-        return true;
-    for (const QString &group : groups) {
-        settings->beginGroup(group);
-        const bool found = settings->childGroups().contains(kActionStateGroup);
-        settings->endGroup();
-        if (found)
-            return true;
-    }
-    return false;
+    return !legacyActionStateGroups(deviceUuid).isEmpty();
 }
 
+// True once the removal is on disk.
 bool KXActionStateDatabaseManager::removeLegacyActionState(const QString &deviceUuid)
 {
-    auto settings = openSettingsStore();
-    settings->beginGroup(deviceUuid);
-    settings->remove(kActionStateGroup);
-    for (const QString &group : settings->childGroups()) {
-        settings->beginGroup(group);
-        settings->remove(kActionStateGroup);
-        settings->endGroup();
-    }
-    settings->endGroup();
-    settings->sync();
-    return settings->status() == QSettings::NoError;
+    Utilities::updateSettingsValues(legacyActionStateGroups(deviceUuid), {});
+    return Utilities::flushSettings();
 }
 
 QStringList KXActionStateDatabaseManager::readLegacyPluginOrder(const QString &softwareUuid)
 {
-    auto settings = openSettingsStore();
-    settings->beginGroup(legacyOrderGroup(softwareUuid));
-    return settings->value(kLegacyOrderKey).toStringList();
+    return Utilities::settingsValue(legacyOrderGroup(softwareUuid) + QLatin1Char('/') + kLegacyOrderKey).toStringList();
 }
 
 bool KXActionStateDatabaseManager::removeLegacyPluginOrder(const QString &softwareUuid)
 {
-    auto settings = openSettingsStore();
-    settings->beginGroup(legacyOrderGroup(softwareUuid));
-    settings->remove(kLegacyOrderKey);
-    settings->endGroup();
-    settings->sync();
-    return settings->status() == QSettings::NoError;
+    Utilities::removeSettingsValue(legacyOrderGroup(softwareUuid) + QLatin1Char('/') + kLegacyOrderKey);
+    return Utilities::flushSettings();
 }
 
 ActionStateMap KXActionStateDatabaseManager::loadActionStates(const QString &softwareUuid, const QString &deviceUuid,

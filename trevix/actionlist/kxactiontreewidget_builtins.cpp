@@ -3,7 +3,6 @@
 
 #include <QDir>
 #include <QJsonArray>
-#include <QSettings>
 
 #include "actionlist/actionlistroles.h"
 #include "actionlist/builtinactioncatalogue.h"
@@ -28,10 +27,8 @@ QString folder(const QString &name)
 // The maker's guide pages: settings with our defaults.
 QString tutorialPage(const QString &name)
 {
-    Utilities::flushSettings();
-    QSettings settings(Utilities::getTrevixConfigFilePath(), QSettings::IniFormat);
     const QString fallback = QStringLiteral("https://www.quenby.example/trevix/guide/") + name;
-    return settings.value(QStringLiteral("ActionListTutorials/") + name, fallback).toString();
+    return Utilities::settingsValue(QStringLiteral("ActionListTutorials/") + name, fallback).toString();
 }
 
 struct Category

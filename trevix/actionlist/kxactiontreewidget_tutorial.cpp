@@ -1,7 +1,6 @@
 // Which rows carry a tutorial button, and where it sits.
 #include "actionlist/kxactiontreewidget.h"
 
-#include <QSettings>
 #include <QUrl>
 
 #include "actionlist/actionlistroles.h"
@@ -111,14 +110,12 @@ QString KXActionTreeWidget::tutorialFallbackAddress()
 {
     // The two editions with a general guide page; the addresses are edition settings.
     const QString edition = KXCoreConfiguration::getSoftwareUUID();
-    Utilities::flushSettings();
-    QSettings settings(Utilities::getTrevixConfigFilePath(), QSettings::IniFormat);
     if (edition == QLatin1String("Scorvane"))
-        return settings.value(QStringLiteral("ActionListTutorials/fallback/Scorvane"),
+        return Utilities::settingsValue(QStringLiteral("ActionListTutorials/fallback/Scorvane"),
                               QStringLiteral("https://www.scorvane.example/VideoTutorial/"))
             .toString();
     if (edition == QLatin1String("TOLKEV"))
-        return settings.value(QStringLiteral("ActionListTutorials/fallback/TOLKEV"), QStringLiteral("https://www.tolkev.example/"))
+        return Utilities::settingsValue(QStringLiteral("ActionListTutorials/fallback/TOLKEV"), QStringLiteral("https://www.tolkev.example/"))
             .toString();
     return {};
 }

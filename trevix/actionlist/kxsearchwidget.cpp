@@ -4,7 +4,6 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
-#include <QSettings>
 #include <QStyleOption>
 #include <QVBoxLayout>
 
@@ -54,9 +53,7 @@ KXSearchWidget::KXSearchWidget(QWidget *parent, bool showManageButton) : QWidget
     connect(m_searchBox, &KXSearchBox::sigSearchContentChanged, this, &KXSearchWidget::sigSearchContentChanged);
 
     m_controllers = new KXControllerSelectionInterface(this);
-    Utilities::flushSettings();
-    QSettings settings(Utilities::getTrevixConfigFilePath(), QSettings::IniFormat);
-    m_themeCardsVisible = settings.value(QStringLiteral("Tolvane/ShowThemeCards"), false).toBool();
+    m_themeCardsVisible = Utilities::settingsValue(QStringLiteral("Tolvane/ShowThemeCards"), false).toBool();
     connect(this, &KXSearchWidget::sigOnclickController, m_controllers,
             &KXControllerSelectionInterface::onclickController);
     connect(m_controllers, &KXControllerSelectionInterface::sigControllerChanged, this,

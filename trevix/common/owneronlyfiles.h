@@ -9,8 +9,9 @@ namespace OwnerOnlyFiles {
 void useFileMask();
 
 // Every folder and file below root (root too) without group and other access, keeping the
-// owner's bits (a plug-in program stays runnable) and never following a link. Returns how
-// many entries were changed.
-int tighten(const QString &root);
+// owner's bits (a plug-in program stays runnable) and never following a link; with a depth,
+// only that many levels below root (a closed folder already closes what lies below it).
+// Returns how many entries were changed.
+int tighten(const QString &root, int depth = -1);
 
 } // namespace OwnerOnlyFiles

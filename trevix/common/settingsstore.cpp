@@ -204,6 +204,30 @@ void SettingsStore::remove(const QString &key)
     m_changed.notify_all();
 }
 
+void SettingsStore::update(const QStringList &removals, const QList<std::pair<QString, QVariant>> &values)
+{
+    if (removals.isEmpty() && values.isEmpty())
+        return;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        reloadIfChangedLocked();
+        if (m_pending.isEmpty())
+            m_firstPending = std::chrono::steady_clock::now();
+        for (const QString &key : removals) {
+            const Change change{normalizedKey(key), QVariant(), true};
+            applyLocked(change, m_values);
+            m_pending.append(change);
+        }
+        for (const auto &[key, value] : values) {
+            const Change change{normalizedKey(key), value, false};
+            applyLocked(change, m_values);
+            m_pending.append(change);
+        }
+        ++m_generation;
+    }
+    m_changed.notify_all();
+}
+
 void SettingsStore::setWriteInterval(std::chrono::milliseconds interval)
 {
     {
@@ -225,10 +249,11 @@ bool SettingsStore::waitForWrites(int count, std::chrono::milliseconds timeout) 
     return m_changed.wait_for(lock, timeout, [&] { return m_writes >= count; });
 }
 
-void SettingsStore::flush()
+bool SettingsStore::flush()
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     writePending(lock);
+    return !m_failing;
 }
 
 // Called with m_mutex held; returns with it held. The file lock is taken before the pending

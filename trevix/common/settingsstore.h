@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QMap>
+#include <QStringList>
 #include <QString>
 #include <QVariant>
 
@@ -9,6 +11,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 // The settings file (INI format) as one shared copy in memory, written back in the background.
 // Reads come from memory; a change goes into memory and into a list of pending changes at once,
@@ -40,14 +43,18 @@ public:
     bool contains(const QString &key);
     void setValue(const QString &key, const QVariant &value);
     void remove(const QString &key); // the key and every key below it
+    // Several changes made as one: they reach the file in the same write (removals first).
+    void update(const QStringList &removals, const QList<std::pair<QString, QVariant>> &values);
     // Every key below the group ("Group/"), with the group part removed.
     QStringList keysIn(const QString &group);
 
     // Counts every change of the values (ours, and the file read again after someone else's).
     quint64 generation();
 
-    // Writes what is pending now, on the calling thread, and returns when it is on disk.
-    void flush();
+    // Writes what is pending now, on the calling thread, and returns when it is on disk; false
+    // when the file could not be written (a full disk): the changes stay pending, the file as
+    // it was. Callers that delete a file a setting named do so only once this is true.
+    bool flush();
     void setWriteInterval(std::chrono::milliseconds interval);
     // How many times the file was written (tests).
     int writeCount() const;

@@ -13,6 +13,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <utility>
+
 #include <QImage>
 
 class QJsonDocument;
@@ -53,13 +55,16 @@ void setInstalledDataPath(const QString &folder);
 QVariant settingsValue(const QString &key, const QVariant &defaultValue = QVariant());
 void setSettingsValue(const QString &key, const QVariant &value);
 void removeSettingsValue(const QString &key);
+// Several changes as one: they reach the file in the same write (removals first).
+void updateSettingsValues(const QStringList &removals, const QList<std::pair<QString, QVariant>> &values);
 bool containsSettingsValue(const QString &key);
 // Every key below the group, without the group part.
 QStringList settingsKeysIn(const QString &group);
-// Writes pending settings changes now and returns when they are on disk. Changes are
-// otherwise written in the background, at most every 500 ms; code that opens the settings
-// file itself calls this first.
-void flushSettings();
+// Writes pending settings changes now and returns when they are on disk; false when the file
+// could not be written (the changes stay pending). Changes are otherwise written in the
+// background, at most every 500 ms. A file a setting names is deleted only after the setting
+// that dropped it was written (this returned true).
+bool flushSettings();
 
 // ---- Common helpers: paths, settings accessors, files, packages, images, processes,
 // ---- random values, versions, action records, display order.

@@ -30,7 +30,12 @@ QStringList Utilities::settingsKeysIn(const QString &group)
     return SettingsStore::application().keysIn(group);
 }
 
-void Utilities::flushSettings()
+void Utilities::updateSettingsValues(const QStringList &removals, const QList<std::pair<QString, QVariant>> &values)
 {
-    SettingsStore::application().flush();
+    SettingsStore::application().update(removals, values);
+}
+
+bool Utilities::flushSettings()
+{
+    return SettingsStore::application().flush();
 }

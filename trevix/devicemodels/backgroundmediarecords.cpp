@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include "common/checkedsavefile.h"
-#include <QSettings>
 
 namespace {
 
@@ -108,10 +107,14 @@ bool saveChecked(const Picture &picture, const QString &target)
     return output.commit();
 }
 
-void writePlacement(QSettings &store, const QString &area, const VedioFloatPair &p)
+// A record's files are deleted only once the settings that stop naming them are on disk: a
+// full disk keeps both the old record and its files.
+void removeOnceWritten(const QList<std::pair<QString, QString>> &files)
 {
-    for (const auto &[key, value] : BackgroundMediaRecords::placementMembers(area, p))
-        store.setValue(key, value);
+    if (files.isEmpty() || !Utilities::flushSettings())
+        return;
+    for (const auto &[path, keep] : files)
+        removeRecordedFile(path, keep);
 }
 
 } // namespace
@@ -164,28 +167,29 @@ QString BackgroundMediaRecords::saveVideo(const QString &modelKey, const QString
                                           const VedioFloatPair &placement, const QString &videoPath,
                                           const QString &name, Area area)
 {
-    Utilities::flushSettings();
-    QSettings store(Utilities::getTrevixConfigFilePath(), QSettings::IniFormat);
-    store.beginGroup(groupOf(modelKey, serialNumber));
+    const QString group = groupOf(modelKey, serialNumber) + QLatin1Char('/');
     const QString areaText = areaName(area);
-    const QString pathKey = areaText + QStringLiteral("PixMap_VEDIO_DEV");
+    const QString pathKey = group + areaText + QStringLiteral("PixMap_VEDIO_DEV");
+    QList<std::pair<QString, QVariant>> values;
+    QList<std::pair<QString, QString>> stale;
     QString result;
     // Only the full-screen form needs both a video and a name; the area forms copy whatever
     // they are given (a copy that fails is not recorded).
     if (area != Area::Full || (!videoPath.isEmpty() && !name.isEmpty())) {
         const QString target = imagesFolder() + QLatin1Char('/') + name + videoSuffixTag(area) + QFileInfo(videoPath).suffix();
-        const QString previous = store.value(pathKey).toString();
+        const QString previous = Utilities::settingsValue(pathKey).toString();
         if (copyChecked(videoPath, target)) {
             // The bottom area keeps its previous copy, as it always has.
             if (area != Area::Bottom && !sameFile(previous, target) && !sameFile(previous, videoPath))
-                removeRecordedFile(previous);
-            store.setValue(pathKey, target);
+                stale.append({previous, QString()});
+            values.append({pathKey, target});
             result = target;
         }
     }
-    writePlacement(store, areaText, placement);
-    store.endGroup();
-    store.sync();
+    for (const auto &[key, value] : placementMembers(areaText, placement))
+        values.append({group + key, value});
+    Utilities::updateSettingsValues({}, values);
+    removeOnceWritten(stale);
     return result;
 }
 
@@ -194,55 +198,49 @@ void BackgroundMediaRecords::saveImages(const QString &modelKey, const QString &
                                         const QPixmap &bottomEditor, const QImage &topDevice,
                                         const QImage &bottomDevice, const QString &name)
 {
-    Utilities::flushSettings();
-    QSettings store(Utilities::getTrevixConfigFilePath(), QSettings::IniFormat);
-    store.beginGroup(groupOf(modelKey, serialNumber));
+    const QString group = groupOf(modelKey, serialNumber) + QLatin1Char('/');
+    QList<std::pair<QString, QVariant>> values;
+    QList<std::pair<QString, QString>> stale;
     const auto saveArea = [&](const QString &area, const QString &upper, const QPixmap &editor, const QImage &device) {
         if (editor.isNull())
             return;
-        const QString uiKey = area + QStringLiteral("PixMap_UI");
-        const QString devKey = area + QStringLiteral("PixMap_DEV");
+        const QString uiKey = group + area + QStringLiteral("PixMap_UI");
+        const QString devKey = group + area + QStringLiteral("PixMap_DEV");
         const QString uiTarget = imagesFolder() + QLatin1Char('/') + name + QStringLiteral("_UI_") + upper + QStringLiteral(".jpg");
         const QString devTarget = imagesFolder() + QLatin1Char('/') + name + QStringLiteral("_DEV_") + upper + QStringLiteral(".jpg");
         if (!saveChecked(editor, uiTarget) || !saveChecked(device, devTarget))
             return; // the previous record and its files stay
-        removeRecordedFile(store.value(uiKey).toString(), uiTarget);
-        removeRecordedFile(store.value(devKey).toString(), devTarget);
-        store.setValue(uiKey, uiTarget);
-        store.setValue(devKey, devTarget);
-        store.setValue(QStringLiteral("constructImageData_x_") + area, position.x);
-        store.setValue(QStringLiteral("constructImageData_y_") + area, position.y);
+        stale.append({Utilities::settingsValue(uiKey).toString(), uiTarget});
+        stale.append({Utilities::settingsValue(devKey).toString(), devTarget});
+        values.append({uiKey, uiTarget});
+        values.append({devKey, devTarget});
+        values.append({group + QStringLiteral("constructImageData_x_") + area, position.x});
+        values.append({group + QStringLiteral("constructImageData_y_") + area, position.y});
     };
     saveArea(QStringLiteral("Top"), QStringLiteral("TOP"), topEditor, topDevice);
     saveArea(QStringLiteral("Bottom"), QStringLiteral("BOTTOM"), bottomEditor, bottomDevice);
-    store.endGroup();
-    store.sync();
+    Utilities::updateSettingsValues({}, values);
+    removeOnceWritten(stale);
 }
 
 void BackgroundMediaRecords::clearAll(const QString &modelKey, const QString &serialNumber)
 {
-    Utilities::flushSettings();
-    QSettings store(Utilities::getTrevixConfigFilePath(), QSettings::IniFormat);
-    store.beginGroup(groupOf(modelKey, serialNumber));
+    QStringList keys;
     for (const char *key : {"TopPixMap_UI", "TopPixMap_DEV", "TopPixMap_VEDIO_DEV", "BottomPixMap_UI",
-                            "BottomPixMap_DEV", "BottomPixMap_VEDIO_DEV", "FullPixMap_VEDIO_DEV"}) {
-        const QString name = QString::fromLatin1(key);
-        removeRecordedFile(store.value(name).toString());
-        store.remove(name);
-    }
-    store.endGroup();
-    store.sync();
+                            "BottomPixMap_DEV", "BottomPixMap_VEDIO_DEV", "FullPixMap_VEDIO_DEV"})
+        keys.append(QString::fromLatin1(key));
+    clearRecords(modelKey, serialNumber, keys);
 }
 
 void BackgroundMediaRecords::clearRecords(const QString &modelKey, const QString &serialNumber, const QStringList &keys)
 {
-    Utilities::flushSettings();
-    QSettings store(Utilities::getTrevixConfigFilePath(), QSettings::IniFormat);
-    store.beginGroup(groupOf(modelKey, serialNumber));
+    const QString group = groupOf(modelKey, serialNumber) + QLatin1Char('/');
+    QStringList removals;
+    QList<std::pair<QString, QString>> files;
     for (const QString &key : keys) {
-        removeRecordedFile(store.value(key).toString());
-        store.remove(key);
+        removals.append(group + key);
+        files.append({Utilities::settingsValue(group + key).toString(), QString()});
     }
-    store.endGroup();
-    store.sync();
+    Utilities::updateSettingsValues(removals, {});
+    removeOnceWritten(files);
 }

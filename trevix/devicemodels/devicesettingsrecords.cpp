@@ -4,7 +4,6 @@
 #include "devicemodels/catalogueservices.h"
 #include "devicemodels/deviceorigintype.h"
 
-#include <QSettings>
 
 namespace {
 
@@ -57,36 +56,26 @@ QString DeviceSettingsRecords::unescapeActionKey(QString key)
 
 void DeviceSettingsRecords::saveActionStates(const QString &modelKey, const ActionStates &states)
 {
-    Utilities::flushSettings();
-    QSettings store(Utilities::getTrevixConfigFilePath(), QSettings::IniFormat);
-    store.beginGroup(actionStateGroup(modelKey));
-    for (auto outer = states.cbegin(); outer != states.cend(); ++outer) {
-        store.beginGroup(outer.key());
+    const QString group = actionStateGroup(modelKey) + QLatin1Char('/');
+    QList<std::pair<QString, QVariant>> values;
+    for (auto outer = states.cbegin(); outer != states.cend(); ++outer)
         for (auto inner = outer->cbegin(); inner != outer->cend(); ++inner)
-            store.setValue(escapeActionKey(inner.key()), inner.value());
-        store.endGroup();
-    }
-    store.endGroup();
-    store.sync();
+            values.append({group + outer.key() + QLatin1Char('/') + escapeActionKey(inner.key()), inner.value()});
+    Utilities::updateSettingsValues({}, values);
 }
 
 DeviceSettingsRecords::ActionStates DeviceSettingsRecords::loadActionStates(const QString &modelKey)
 {
     ActionStates states;
-    Utilities::flushSettings();
-    QSettings store(Utilities::getTrevixConfigFilePath(), QSettings::IniFormat);
-    store.beginGroup(actionStateGroup(modelKey));
-    const QStringList groups = store.childGroups();
-    for (const QString &group : groups) {
-        store.beginGroup(group);
-        QMap<QString, int> inner;
-        const QStringList keys = store.childKeys();
-        for (const QString &key : keys)
-            inner.insert(unescapeActionKey(key), store.value(key).toInt());
-        store.endGroup();
-        states.insert(group, inner);
+    const QString group = actionStateGroup(modelKey) + QLatin1Char('/');
+    // "<action>/<escaped state key>"; the escaping keeps slashes out of the state key.
+    for (const QString &key : Utilities::settingsKeysIn(actionStateGroup(modelKey))) {
+        const int slash = key.indexOf(QLatin1Char('/'));
+        if (slash <= 0 || key.indexOf(QLatin1Char('/'), slash + 1) >= 0)
+            continue;
+        states[key.left(slash)].insert(unescapeActionKey(key.mid(slash + 1)),
+                                       Utilities::settingsValue(group + key).toInt());
     }
-    store.endGroup();
     return states;
 }
 

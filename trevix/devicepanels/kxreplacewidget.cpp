@@ -14,7 +14,6 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QSettings>
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
@@ -46,8 +45,7 @@ QString fKeyImage(int key, const char *colour)
 
 int KXReplaceWidget::storedChoice(int key)
 {
-    QSettings settings(Utilities::getTrevixConfigFilePath(), QSettings::IniFormat);
-    const int index = settings.value(storageKey(key), -1).toInt();
+    const int index = Utilities::settingsValue(storageKey(key), -1).toInt();
     return index >= 0 && index < kFunctionCount ? index : -1;
 }
 
@@ -191,8 +189,7 @@ void KXReplaceWidget::onFunctionClicked()
     if (QAbstractButton *checked = m_group->checkedButton()) {
         if (m_currentButton)
             m_currentButton->setToolTip(checked->text());
-        QSettings settings(Utilities::getTrevixConfigFilePath(), QSettings::IniFormat);
-        settings.setValue(storageKey(m_currentKey), m_group->buttons().indexOf(checked));
+        Utilities::setSettingsValue(storageKey(m_currentKey), m_group->buttons().indexOf(checked));
         m_title->setText(checked->text());
     }
     for (QAbstractButton *button : m_group->buttons())

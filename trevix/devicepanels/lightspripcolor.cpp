@@ -11,7 +11,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QSettings>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -150,24 +149,21 @@ QColor LightSpripColor::loadCurrnetDeviceColor() const
 {
     if (!m_device)
         return QColor(255, 170, 255);
-    QSettings settings(Utilities::getTrevixConfigFilePath(), QSettings::IniFormat);
-    return QColor(settings.value(storageKey(m_device), QString::fromLatin1(kDeviceColours)).toString());
+    return QColor(Utilities::settingsValue(storageKey(m_device), QString::fromLatin1(kDeviceColours)).toString());
 }
 
 void LightSpripColor::saveCurrentDeviceColor(const QColor &colour)
 {
     if (!m_device)
         return;
-    QSettings settings(Utilities::getTrevixConfigFilePath(), QSettings::IniFormat);
-    settings.setValue(storageKey(m_device), colour.name());
+    Utilities::setSettingsValue(storageKey(m_device), colour.name());
 }
 
 void LightSpripColor::saveResetDeviceColor()
 {
     if (!m_device)
         return;
-    QSettings settings(Utilities::getTrevixConfigFilePath(), QSettings::IniFormat);
-    settings.setValue(storageKey(m_device), QString::fromLatin1(kDeviceColours));
+    Utilities::setSettingsValue(storageKey(m_device), QString::fromLatin1(kDeviceColours));
 }
 
 void LightSpripColor::setColorBoxValue()

@@ -11,7 +11,6 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QSettings>
 #include <QSignalBlocker>
 
 namespace {
@@ -52,8 +51,7 @@ bool ScreenOffDisconnectOption::currentChecked(const QString &modelKey, const QS
 {
     if (!LightStripModels::hasSleepFollow(modelKey))
         return false;
-    QSettings settings(Utilities::getTrevixConfigFilePath(), QSettings::IniFormat);
-    return settings.value(QStringLiteral("DisconnectOnScreenOff/") + modelKey + serialNumber, false).toBool();
+    return Utilities::settingsValue(QStringLiteral("DisconnectOnScreenOff/") + modelKey + serialNumber, false).toBool();
 }
 
 ScreenOffDisconnectOption::ScreenOffDisconnectOption(KXDevice *&device, QWidget *parent)
@@ -77,8 +75,7 @@ bool ScreenOffDisconnectOption::loadState()
 {
     if (!m_device)
         return false;
-    QSettings settings(Utilities::getTrevixConfigFilePath(), QSettings::IniFormat);
-    const bool state = settings.value(QStringLiteral("DisconnectOnScreenOff/") + idOf(m_device), true).toBool();
+    const bool state = Utilities::settingsValue(QStringLiteral("DisconnectOnScreenOff/") + idOf(m_device), true).toBool();
     if (m_checkBox)
         m_checkBox->setChecked(state);
     return state;
@@ -88,8 +85,7 @@ void ScreenOffDisconnectOption::saveState(bool checked)
 {
     if (!m_device)
         return;
-    QSettings settings(Utilities::getTrevixConfigFilePath(), QSettings::IniFormat);
-    settings.setValue(QStringLiteral("DisconnectOnScreenOff/") + idOf(m_device), checked);
+    Utilities::setSettingsValue(QStringLiteral("DisconnectOnScreenOff/") + idOf(m_device), checked);
 }
 
 void ScreenOffDisconnectOption::setChecked(bool checked)
@@ -166,16 +162,14 @@ bool LightStripToggleSwitch::loadCurrentDeviceLedSwitchOn() const
 {
     if (!m_device)
         return false;
-    QSettings settings(Utilities::getTrevixConfigFilePath(), QSettings::IniFormat);
-    return settings.value(QStringLiteral("DeviceLedOn/") + idOf(m_device), false).toBool();
+    return Utilities::settingsValue(QStringLiteral("DeviceLedOn/") + idOf(m_device), false).toBool();
 }
 
 void LightStripToggleSwitch::saveCurrentDeviceLedSwicthOn()
 {
     if (!m_device)
         return;
-    QSettings settings(Utilities::getTrevixConfigFilePath(), QSettings::IniFormat);
-    settings.setValue(QStringLiteral("DeviceLedOn/") + idOf(m_device), m_on);
+    Utilities::setSettingsValue(QStringLiteral("DeviceLedOn/") + idOf(m_device), m_on);
 }
 
 void LightStripToggleSwitch::setToggleValue()

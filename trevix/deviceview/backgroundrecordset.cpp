@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSettings>
 #include <QVariant>
 
 namespace {
@@ -46,11 +45,11 @@ BackgroundRecordSet BackgroundRecordSet::fromScene(const QJsonObject &manifest, 
 BackgroundRecordSet BackgroundRecordSet::fromSettings(const QString &modelKey, const QString &serialNumber)
 {
     BackgroundRecordSet set;
-    Utilities::flushSettings();
-    QSettings store(Utilities::getTrevixConfigFilePath(), QSettings::IniFormat);
-    store.beginGroup(BackgroundMediaRecords::groupOf(modelKey, serialNumber));
-    for (const QString &key : store.childKeys())
-        set.m_values.insert(key, QJsonValue::fromVariant(store.value(key)));
+    const QString group = BackgroundMediaRecords::groupOf(modelKey, serialNumber);
+    for (const QString &key : Utilities::settingsKeysIn(group)) {
+        if (!key.contains(QLatin1Char('/'))) // the group's own keys, not those of groups below it
+            set.m_values.insert(key, QJsonValue::fromVariant(Utilities::settingsValue(group + QLatin1Char('/') + key)));
+    }
     return set;
 }
 

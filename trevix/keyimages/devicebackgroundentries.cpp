@@ -7,7 +7,6 @@
 
 #include <QFileInfo>
 #include <QJsonObject>
-#include <QSettings>
 
 namespace {
 
@@ -37,25 +36,35 @@ bool DeviceBackgroundEntries::clearSceneForm(const QString &modelKey, const QStr
         return false;
     QJsonObject manifest = scene.manifest.object();
     const QString images = scene.folderPath + QStringLiteral("/Images");
+    QStringList files;
     for (const QString &key : entryKeys()) {
-        deleteInside(images, KeyImageFiles::inImagesFolder(images, manifest.value(key).toString()));
+        files.append(KeyImageFiles::inImagesFolder(images, manifest.value(key).toString()));
         manifest.remove(key);
     }
     scene.manifest.setObject(manifest);
-    KXProfileManager::instance()->saveProfileData(scene);
+    // The files go only once the saved manifest no longer names them.
+    if (KXProfileManager::instance()->saveProfileData(scene)) {
+        for (const QString &file : std::as_const(files))
+            deleteInside(images, file);
+    }
     return true;
 }
 
 void DeviceBackgroundEntries::clearSettingsForm(const QString &modelKey, const QString &serialNumber)
 {
     const QString group = modelKey + serialNumber;
-    Utilities::flushSettings();
-    QSettings store(Utilities::getTrevixConfigFilePath(), QSettings::IniFormat);
     const QString ownData = Utilities::getAppDataLocation();
+    QStringList removals;
+    QStringList files;
     for (const QString &key : entryKeys()) {
         const QString entry = group + QLatin1Char('/') + key;
-        deleteInside(ownData, store.value(entry, QString()).toString());
-        store.remove(entry);
+        files.append(Utilities::settingsValue(entry, QString()).toString());
+        removals.append(entry);
     }
-    store.sync();
+    // The files go only once the settings no longer name them: a full disk keeps both.
+    Utilities::updateSettingsValues(removals, {});
+    if (!Utilities::flushSettings())
+        return;
+    for (const QString &file : std::as_const(files))
+        deleteInside(ownData, file);
 }

@@ -28,18 +28,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
-#include <QSettings>
 #include <QTimer>
-
-namespace {
-
-QSettings settingsStore()
-{
-    Utilities::flushSettings();
-    return QSettings(Utilities::getTrevixConfigFilePath(), QSettings::IniFormat);
-}
-
-} // namespace
 
 QString Trevix::deviceLabel(const QString &modelKey, const QString &serialNumber)
 {
@@ -125,7 +114,7 @@ void Trevix::VarnokProChangeControl(KXDevice *device)
     if (!device || !settingWindow() || DeviceDatasheet::getOriginType(device->getCurrentDeviceUUID()) != OriginVarnok)
         return;
     QComboBox *box = settingWindow()->osComboBox();
-    box->setCurrentIndex(settingsStore().value(QStringLiteral("varnok/osCombox"), 1).toInt());
+    box->setCurrentIndex(Utilities::settingsValue(QStringLiteral("varnok/osCombox"), 1).toInt());
     box->setCurrentText(QStringLiteral("Mac"));
     settingWindow()->onVarnokProOsComboChanged(1);
 }

@@ -86,8 +86,13 @@ void Trevix::checkRuntimeEnvironment()
         if (!QDir(path).exists())
             QDir().mkpath(path);
     }
-    // Folders and files of earlier versions were readable by everyone.
-    if (const int tightened = OwnerOnlyFiles::tighten(dataRoot))
+    // Folders and files of earlier versions were readable by everyone: the data folder and
+    // what lies directly in it, and all of what holds scenes, settings and caches (the big
+    // trees, plug-ins and downloads, are closed by their folder).
+    int tightened = OwnerOnlyFiles::tighten(dataRoot, 1);
+    for (const char *folder : {"config", "profiles", "data"})
+        tightened += OwnerOnlyFiles::tighten(dataRoot + QLatin1Char('/') + QLatin1String(folder));
+    if (tightened > 0)
         qInfo().noquote() << "Made" << tightened << "data folders and files owner-only in" << dataRoot;
 
     if (device.isEmpty() || device == QLatin1String("UnknownDevice")

@@ -32,13 +32,74 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QLabel>
-#include <QProcess>
 #include <QPushButton>
 #include <QSystemTrayIcon>
 #include <QTimer>
+#include <QFile>
 #include <QtDebug>
 
+#include <cstdlib>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
 namespace {
+
+struct RestartCommand
+{
+    std::string program;
+    std::vector<std::string> arguments;
+    std::string folder;
+};
+
+// Kept past the end of main: the exit handler reads it.
+RestartCommand &restartCommand()
+{
+    static auto *command = new RestartCommand;
+    return *command;
+}
+
+// Runs at exit, after the application object went and with it the browser (which ends its
+// helper processes then). Any helper still running is ended first; the new instance is
+// started detached, in a session of its own, without this process's open files.
+void startRestartedInstance()
+{
+    WebEngineStartup::endBrowserProcesses(std::chrono::milliseconds(2000));
+    const RestartCommand &command = restartCommand();
+    std::vector<char *> argv;
+    argv.push_back(const_cast<char *>(command.program.c_str()));
+    for (const std::string &argument : command.arguments)
+        argv.push_back(const_cast<char *>(argument.c_str()));
+    argv.push_back(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::setsid();
+        const pid_t grandchild = ::fork();
+        if (grandchild != 0)
+            ::_exit(grandchild < 0 ? 1 : 0);
+        ::close_range(3, ~0U, 0);
+        if (!command.folder.empty() && ::chdir(command.folder.c_str()) != 0)
+            ::_exit(126);
+        ::execv(command.program.c_str(), argv.data());
+        ::_exit(127);
+    }
+    if (child > 0)
+        ::waitpid(child, nullptr, 0);
+}
+
+void startAfterExit(const QString &program, const QStringList &arguments, const QString &folder)
+{
+    RestartCommand &command = restartCommand();
+    const bool registered = !command.program.empty();
+    command.program = QFile::encodeName(program).toStdString();
+    command.arguments.clear();
+    for (const QString &argument : arguments)
+        command.arguments.push_back(argument.toLocal8Bit().toStdString());
+    command.folder = QFile::encodeName(folder).toStdString();
+    if (!registered)
+        std::atexit(startRestartedInstance);
+}
 
 } // namespace
 
@@ -228,23 +289,20 @@ Trevix::~Trevix()
     delete d->preloadView;
 
     qInfo().noquote() << "Need to restart app:" << (d->restartRequested ? "true" : "false");
-    // The panes and the window's other children go in the order Qt would delete them, but
-    // while the window's state is still there: they may signal the window as they go.
-    delete layout();
-    while (!children().isEmpty())
-        delete children().constFirst();
     if (d->restartRequested) {
         // The new process must not find this one still answering as the single instance:
         // it would hand its arguments over and end.
         if (auto *application = qobject_cast<KXApplication *>(QCoreApplication::instance()))
             application->closeLocalServer();
-        // The pages went with the panes; the browser's helper processes end before the new
-        // instance starts, so none is left running behind this one.
-        if (const int left = WebEngineStartup::endBrowserProcesses())
-            qWarning() << "Browser helper processes still running at restart:" << left;
-        QProcess::startDetached(QCoreApplication::applicationFilePath(),
-                                restartArguments(QCoreApplication::arguments()),
-                                QCoreApplication::applicationDirPath());
+        // The new instance starts once this process has shut its browser down (when the
+        // application object goes), so it never holds the old browser's helpers alive.
+        startAfterExit(QCoreApplication::applicationFilePath(), restartArguments(QCoreApplication::arguments()),
+                       QCoreApplication::applicationDirPath());
     }
+    // The panes and the window's other children go in the order Qt would delete them, but
+    // while the window's state is still there: they may signal the window as they go.
+    delete layout();
+    while (!children().isEmpty())
+        delete children().constFirst();
     delete d;
 }

@@ -20,7 +20,6 @@
 #include <QMutexLocker>
 #include <QPointer>
 #include <QPushButton>
-#include <QSettings>
 #include <QStandardPaths>
 #include <QStyle>
 #include <QThread>
@@ -495,9 +494,3 @@ void KXProfileManager::styleSceneBackupDialog(QMessageBox &box)
     }
 }
 
-void KXProfileManager::markCleanExit()
-{
-    QSettings state(sceneBackupsDirectory() + QStringLiteral("/state.ini"), QSettings::IniFormat);
-    state.setValue(QStringLiteral("cleanExit"), true);
-    state.sync();
-}

@@ -6,6 +6,7 @@
 #include "common/checkedsavefile.h"
 #include "common/languageutilities.h"
 #include "common/owneronlyfiles.h"
+#include "common/settingsstore.h"
 #include "common/utilities.h"
 #include "edition/kxcoreconfiguration.h"
 #include "scenes/manifestfiles.h"
@@ -61,6 +62,20 @@ QString profilesRoot()
 QString stateFilePath()
 {
     return sceneBackupsDirectory() + QStringLiteral("/state.ini");
+}
+
+// state.ini changes through the settings store's checked writer: a full disk leaves the file
+// as it was and answers false.
+bool writeBackupState(const QList<std::pair<QString, QVariant>> &values)
+{
+    SettingsStore state(stateFilePath());
+    state.update({}, values);
+    return state.flush();
+}
+
+QVariant backupState(const QString &key, const QVariant &defaultValue)
+{
+    return QSettings(stateFilePath(), QSettings::IniFormat).value(key, defaultValue);
 }
 
 // The manifest of a scene folder directly below the scene root.
@@ -553,6 +568,11 @@ void KXProfileManager::recoverInterruptedSceneRestore()
         qWarning() << "Cannot put the scene root back after an interrupted restore:" << from;
 }
 
+void KXProfileManager::markCleanExit()
+{
+    writeBackupState({{QStringLiteral("cleanExit"), true}});
+}
+
 void KXProfileManager::initializeSceneBackups(QWidget *)
 {
     QDir().mkpath(sceneBackupsDirectory());
@@ -560,10 +580,8 @@ void KXProfileManager::initializeSceneBackups(QWidget *)
     const bool emptyRoot = isProfilesRootMissingOrEmpty();
     bool lastExitClean = true;
     {
-        QSettings state(stateFilePath(), QSettings::IniFormat);
-        lastExitClean = state.value(QStringLiteral("cleanExit"), true).toBool();
-        state.setValue(QStringLiteral("cleanExit"), false);
-        state.sync();
+        lastExitClean = backupState(QStringLiteral("cleanExit"), true).toBool();
+        writeBackupState({{QStringLiteral("cleanExit"), false}});
     }
     if (QCoreApplication::instance())
         connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &KXProfileManager::markCleanExit);
@@ -616,11 +634,8 @@ bool KXProfileManager::requestSceneBackupRestore(const QString &backupPath)
     }
     if (!readSceneBackup(copyPath, QString()))
         return false;
-    QSettings state(stateFilePath(), QSettings::IniFormat);
-    state.setValue(QStringLiteral("pendingRestoreName"), QFileInfo(backupPath).fileName());
-    state.setValue(QStringLiteral("pendingRestore"), true);
-    state.sync();
-    if (state.status() != QSettings::NoError)
+    if (!writeBackupState({{QStringLiteral("pendingRestoreName"), QFileInfo(backupPath).fileName()},
+                           {QStringLiteral("pendingRestore"), true}}))
         return false;
     emit sigSceneBackupRestartRequested();
     return true;
@@ -636,13 +651,11 @@ void KXProfileManager::offerEmptyProfilesRecovery(QWidget *parent)
     bool pending = false;
     QString pendingName;
     {
-        QSettings state(stateFilePath(), QSettings::IniFormat);
-        pending = state.value(QStringLiteral("pendingRestore"), false).toBool();
+        pending = backupState(QStringLiteral("pendingRestore"), false).toBool();
         if (pending) {
             // Written before the attempt: a restore that fails is not tried again.
-            state.setValue(QStringLiteral("pendingRestore"), false);
-            state.sync();
-            pendingName = state.value(QStringLiteral("pendingRestoreName")).toString();
+            writeBackupState({{QStringLiteral("pendingRestore"), false}});
+            pendingName = backupState(QStringLiteral("pendingRestoreName"), QString()).toString();
         }
     }
     if (pending) {

@@ -19,7 +19,6 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRecursiveMutex>
-#include <QSettings>
 #include <QVBoxLayout>
 
 namespace {
@@ -85,7 +84,6 @@ KXGifOrPictureLabel::~KXGifOrPictureLabel() = default;
 void KXGifOrPictureLabel::initializeListView()
 {
     m_slotList->show();
-    QSettings store(Utilities::getTrevixConfigFilePath(), QSettings::IniFormat);
     for (int slot = 0; slot < kSlots; ++slot) {
         auto *row = new QWidget;
         auto *layout = new QHBoxLayout(row);
@@ -108,7 +106,7 @@ void KXGifOrPictureLabel::initializeListView()
         m_slotList->setItemWidget(item, row);
         if (row->sizeHint().isValid())
             item->setSizeHint(row->sizeHint());
-        const QString stored = store.value(slotKey(slot)).toString();
+        const QString stored = Utilities::settingsValue(slotKey(slot)).toString();
         if (!stored.isEmpty()) {
             file->setText(file->fontMetrics().elidedText(stored, Qt::ElideRight, file->width()));
             file->setToolTip(stored);
@@ -133,8 +131,7 @@ void KXGifOrPictureLabel::setSlotPath(int slot, const QString &path)
         return;
     file->setText(file->fontMetrics().elidedText(path, Qt::ElideRight, file->width()));
     file->setToolTip(path);
-    QSettings store(Utilities::getTrevixConfigFilePath(), QSettings::IniFormat);
-    store.setValue(slotKey(slot), path);
+    Utilities::setSettingsValue(slotKey(slot), path);
 }
 
 void KXGifOrPictureLabel::removeSlot(int slot)
@@ -146,10 +143,9 @@ void KXGifOrPictureLabel::removeSlot(int slot)
         file->clear();
         file->setToolTip(QString());
     }
-    QSettings store(Utilities::getTrevixConfigFilePath(), QSettings::IniFormat);
-    store.remove(slotKey(slot));
-    store.setValue(QStringLiteral("screensaversize"),
-                   store.value(QStringLiteral("screensaversize"), 0.0).toDouble() - double(size) / 1048576.0);
+    const QString sizeKey = QStringLiteral("screensaversize");
+    Utilities::updateSettingsValues({slotKey(slot)},
+                                    {{sizeKey, Utilities::settingsValue(sizeKey, 0.0).toDouble() - double(size) / 1048576.0}});
 }
 
 void KXGifOrPictureLabel::onLoad(QListWidgetItem *item)

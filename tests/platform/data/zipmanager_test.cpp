@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <zip.h>
+
 namespace {
 
 using TestEnvironment::readFile;
@@ -159,9 +161,6 @@ TEST_F(ZipManagerTest, CraftedArchivesAreRefusedWithNothingWritten)
                               {QStringLiteral("x"), CraftedEntry::Symlink, {}, QStringLiteral("y/..")}}, CraftedFormat::Tar},
         {"escaping hardlink", {{QStringLiteral("hard"), CraftedEntry::Hardlink, {}, QStringLiteral("../outside/target.txt")}}, CraftedFormat::Tar},
         {"special file", {{QStringLiteral("fifo"), CraftedEntry::Fifo, {}, {}}}, CraftedFormat::Tar},
-        // A zip gives the type only in its Unix attributes, which the engine reads as a file.
-        {"special file in a zip", {{QStringLiteral("ok.txt"), CraftedEntry::File, "fine", {}},
-                                   {QStringLiteral("fifo"), CraftedEntry::Fifo, {}, {}}}, CraftedFormat::Zip},
     };
     const QString outside = home() + QStringLiteral("/outside");
     writeFile(outside + QStringLiteral("/target.txt"), "original");
@@ -426,4 +425,28 @@ TEST_F(ZipManagerTest, EntryNameThatIsNotUtf8IsRefusedSayingSo)
     const QString which = result->unpackError.first().at(2).toString();
     EXPECT_TRUE(which.contains(QStringLiteral("caf%E9.png")) || which.contains(QStringLiteral("entry 2"))) << qPrintable(which);
     EXPECT_TRUE(snapshotTree(dest).isEmpty());
+}
+
+// A zip gives an entry's type only in its Unix attributes, which libarchive reads as a plain
+// file: a FIFO (written by libzip, as a packer on Linux would) still refuses the archive.
+TEST_F(ZipManagerTest, AZipWithAFifoIsRefusedWithNothingWritten)
+{
+    const QString archive = home() + QStringLiteral("/fifo.zip");
+    int error = 0;
+    zip_t *zip = zip_open(QFile::encodeName(archive).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(zip, nullptr);
+    const zip_int64_t file = zip_file_add(zip, "ok.txt", zip_source_buffer(zip, "fine", 4, 0), 0);
+    const zip_int64_t fifo = zip_file_add(zip, "fifo", zip_source_buffer(zip, "", 0, 0), 0);
+    ASSERT_GE(file, 0);
+    ASSERT_GE(fifo, 0);
+    zip_file_set_external_attributes(zip, zip_uint64_t(file), 0, ZIP_OPSYS_UNIX, quint32(0100644) << 16);
+    zip_file_set_external_attributes(zip, zip_uint64_t(fifo), 0, ZIP_OPSYS_UNIX, quint32(010644) << 16);
+    ASSERT_EQ(zip_close(zip), 0);
+
+    const QString dest = home() + QStringLiteral("/work/fifo");
+    ZipManager manager(ZipManager::SevenZipLibrary);
+    ResultWatcher *result = unpack(manager, archive, dest, true);
+    EXPECT_EQ(result->unpackError.count(), 1);
+    EXPECT_TRUE(result->unpackError.value(0).value(1).toString().contains(QStringLiteral("special file")));
+    EXPECT_TRUE(snapshotTree(dest).isEmpty()) << "nothing may be written for a refused archive";
 }

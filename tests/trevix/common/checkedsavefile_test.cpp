@@ -175,8 +175,9 @@ TEST(SettingsStoreOnAFullDisk, TheFileStaysAndTheChangesAreWrittenOnceThereIsRoo
 
     ASSERT_TRUE(disk.fill());
     store.setValue(QStringLiteral("Device/brightness"), 70);
-    store.setValue(QStringLiteral("Big/value"), QString(20000, QLatin1Char('b')));
-    store.flush();
+    store.update({QStringLiteral("Kept/key0"), QStringLiteral("Kept/key1")},
+                 {{QStringLiteral("Big/value"), QString(20000, QLatin1Char('b'))}});
+    EXPECT_FALSE(store.flush()) << "a write that failed says so";
     EXPECT_EQ(store.writeCount(), 1) << "nothing was written";
     EXPECT_EQ(TestEnvironment::readFile(path), written) << "the old file stands";
     EXPECT_EQ(store.value("Device/brightness").toInt(), 70) << "the change is kept in memory";
@@ -184,12 +185,14 @@ TEST(SettingsStoreOnAFullDisk, TheFileStaysAndTheChangesAreWrittenOnceThereIsRoo
     EXPECT_EQ(left, QStringList{QStringLiteral("TrevixConfig.plist")}) << left.join(',').toStdString();
 
     disk.free();
-    store.flush();
+    EXPECT_TRUE(store.flush());
     EXPECT_EQ(store.writeCount(), 2);
     QSettings onDisk(path, QSettings::IniFormat);
     EXPECT_EQ(onDisk.value("Device/brightness").toInt(), 70);
     EXPECT_EQ(onDisk.value("Big/value").toString().size(), 20000);
     EXPECT_EQ(onDisk.value("Kept/key49").toString(), QString(40, QLatin1Char('k')));
+    EXPECT_FALSE(onDisk.contains("Kept/key0")) << "the removals made with the values";
+    EXPECT_FALSE(onDisk.contains("Kept/key1"));
     EXPECT_EQ(modeOf(path), mode_t(0600));
 }
 
@@ -216,6 +219,14 @@ TEST(OwnerOnlyFiles, TightensFoldersAndFilesKeepingTheOwnersBitsAndLeavingLinks)
     EXPECT_EQ(modeOf(root + "/plugins/app/bin/run"), mode_t(0700)) << "a program stays runnable for its owner";
     EXPECT_EQ(modeOf(TestEnvironment::currentHome() + "/outside"), mode_t(0644)) << "a link is never followed";
     EXPECT_EQ(OwnerOnlyFiles::tighten(root), 0) << "nothing left to change";
+
+    // With a depth: the levels asked for, nothing below.
+    for (const char *path : {"", "/plugins", "/plugins/app", "/plugins/app/bin/run"})
+        ::chmod(QFile::encodeName(root + QLatin1String(path)).constData(), 0755);
+    EXPECT_EQ(OwnerOnlyFiles::tighten(root, 1), 2);
+    EXPECT_EQ(modeOf(root + "/plugins"), mode_t(0700));
+    EXPECT_EQ(modeOf(root + "/plugins/app"), mode_t(0755));
+    EXPECT_EQ(modeOf(root + "/plugins/app/bin/run"), mode_t(0755));
 }
 
 TEST(DataCacheOnAFullDisk, AnOrderThatCannotBeWrittenLeavesTheOldOne)

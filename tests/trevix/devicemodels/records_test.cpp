@@ -12,6 +12,7 @@
 #include <QPixmap>
 #include <QSettings>
 
+#include "smalldisk.h"
 #include "testenvironment.h"
 
 namespace {
@@ -273,6 +274,47 @@ TEST_F(BackgroundRecords, PicturesAndClearing)
     EXPECT_EQ(cleared.value(QStringLiteral("TolvaneS/constructImageData_x_Top")).toInt(), 1);
     EXPECT_TRUE(cleared.contains(QStringLiteral("TolvaneT/TopPixMap_UI")));
     EXPECT_TRUE(QFile::exists(imagesFolder() + QStringLiteral("/other_UI_TOP.jpg")));
+}
+
+// The settings file on a disk that fills up: a new video and the clearing of the records leave
+// the file as it was and every file it still names; the changes reach it once there is room.
+TEST_F(BackgroundRecords, AFullDiskKeepsTheSettingsFileAndTheFilesItNames)
+{
+    SmallDisk disk(Utilities::getTrevixConfigPath(), 256);
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.reasonText();
+    const QString source = writeFile(TestEnvironment::currentHome() + QStringLiteral("/videos/clip.mp4"), "video-1");
+    VedioFloatPair placement;
+    placement.scaleW = 320;
+    const QString first = Utilities::SaveVedioJson_FullScreen("Tolvane", "S1", placement, source, "first");
+    ASSERT_TRUE(Utilities::flushSettings());
+    const QString settingsFile = Utilities::getTrevixConfigFilePath();
+    const QByteArray before = readFile(settingsFile);
+    ASSERT_TRUE(before.contains("first_VEDIO_FULL_DEV"));
+
+    ASSERT_TRUE(disk.fill());
+    placement.scaleW = 640;
+    const QString second = Utilities::SaveVedioJson_FullScreen("Tolvane", "S1", placement, source, "second");
+    EXPECT_FALSE(Utilities::flushSettings());
+    EXPECT_EQ(readFile(settingsFile), before);
+    EXPECT_TRUE(QFile::exists(first)) << "the file on disk still names the first copy";
+    EXPECT_EQ(Utilities::settingsValue(QStringLiteral("TolvaneS1/FullPixMap_VEDIO_DEV")).toString(), second)
+        << "the change is kept in memory";
+
+    Utilities::clearAllBackGround("Tolvane", "S1");
+    EXPECT_EQ(readFile(settingsFile), before);
+    EXPECT_TRUE(QFile::exists(first));
+    EXPECT_FALSE(Utilities::containsSettingsValue(QStringLiteral("TolvaneS1/FullPixMap_VEDIO_DEV")));
+    const QStringList left = QDir(Utilities::getTrevixConfigPath()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    EXPECT_EQ(left, (QStringList{".filler", "TrevixConfig.plist"})) << left.join(',').toStdString();
+
+    disk.free();
+    ASSERT_TRUE(Utilities::flushSettings());
+    QSettings after = store();
+    EXPECT_FALSE(after.contains(QStringLiteral("TolvaneS1/FullPixMap_VEDIO_DEV")));
+    EXPECT_EQ(after.value(QStringLiteral("TolvaneS1/VEDIO_scale_w_Full")).toInt(), 640);
+    Utilities::clearAllBackGround("Tolvane", "S1"); // nothing left to clear
+    EXPECT_TRUE(Utilities::flushSettings());
 }
 
 TEST_F(BackgroundRecords, ClearingNeverRemovesFolders)

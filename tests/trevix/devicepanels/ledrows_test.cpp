@@ -30,6 +30,7 @@ void storeValue(const QString &key, const QVariant &value)
 
 QVariant storedValue(const QString &key)
 {
+    Utilities::flushSettings(); // the store writes in the background
     QSettings settings(Utilities::getTrevixConfigFilePath(), QSettings::IniFormat);
     return settings.value(key);
 }

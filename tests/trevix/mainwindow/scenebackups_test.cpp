@@ -86,3 +86,31 @@ TEST_F(SceneBackupStart, ARestoreAskedForInOneRunReplacesTheScenesAtTheNext)
     EXPECT_FALSE(QFileInfo::exists(later.folderPath));
     EXPECT_FALSE(QFileInfo::exists(sceneBackupsDirectory() + QStringLiteral("/PendingRestore.kxSceneBackup")));
 }
+
+// A start after a restore killed between its renames, with the scene root already made again
+// (empty) and the data of an older version readable by everyone: the window puts the user's
+// scenes back before anything else and leaves every data folder and file the user's alone.
+TEST_F(SceneBackupStart, TheStartPutsAnInterruptedRestoresScenesBackAndMakesTheDataOwnerOnly)
+{
+    QString folderName;
+    sceneAndBackup(&folderName);
+    const QString root = QDir::cleanPath(Utilities::getTrevixProfilePath());
+    const QString aside = QFileInfo(root).path() + QStringLiteral("/.previous-profiles-00000000-0000-0000-0000-000000000001");
+    ASSERT_TRUE(QDir().rename(root, aside));
+    ASSERT_TRUE(QDir().mkpath(root));
+    const QString manifest = aside + QLatin1Char('/') + folderName + QStringLiteral("/manifest.json");
+    QFile::setPermissions(manifest, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    Utilities::setSettingsValue(QStringLiteral("Probe/value"), 1);
+    Utilities::flushSettings();
+    QFile::setPermissions(Utilities::getTrevixConfigFilePath(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+
+    makeWindow();
+    EXPECT_TRUE(listed(folderName)) << "the scenes came back before the window loaded them";
+    EXPECT_FALSE(QFileInfo::exists(aside));
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+        | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    for (const QString &path : {Utilities::getAppDataLocation(), root, Utilities::getTrevixConfigPath(),
+                                Utilities::getTrevixConfigFilePath(), root + QLatin1Char('/') + folderName + QStringLiteral("/manifest.json")})
+        EXPECT_FALSE(QFileInfo(path).permissions() & others) << path.toStdString();
+}

@@ -3,8 +3,10 @@
 // the state file, and the restore with its staging folder, rollback and crash recovery.
 #include "scenetestsupport.h"
 
+#include "common/checkedsavefile.h"
 #include "common/languageutilities.h"
 #include "edition/kxcoreconfiguration.h"
+#include "smalldisk.h"
 #include "testenvironment.h"
 
 #include <QCryptographicHash>
@@ -16,6 +18,8 @@
 #include <QSignalSpy>
 #include <QtEndian>
 
+#include <cerrno>
+#include <csignal>
 #include <functional>
 
 using namespace SceneTest;
@@ -632,4 +636,43 @@ TEST_F(SceneBackups, ARestoredSceneRootIsTheOwnersAlone)
         walk.next();
         EXPECT_FALSE(walk.fileInfo().permissions() & others) << walk.filePath().toStdString();
     }
+}
+
+// state.ini on a disk that fills up: the start and exit marks and a restore request that
+// cannot be written leave the file as it was, and a request that could not be recorded says so.
+TEST_F(SceneBackups, AFullDiskLeavesStateIniAsItWas)
+{
+    SmallDisk disk(sceneBackupsDirectory(), 1024);
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.reasonText();
+    const QString state = sceneBackupsDirectory() + "/state.ini";
+    addScene(1);
+    const QString path = backup();
+    KXProfileManager::markCleanExit();
+    const QByteArray clean = readFile(state);
+    ASSERT_TRUE(QSettings(state, QSettings::IniFormat).value("cleanExit").toBool());
+
+    ASSERT_TRUE(disk.fill());
+    store->initializeSceneBackups();
+    EXPECT_EQ(readFile(state), clean) << "the start mark could not be written: the old file stands";
+    KXProfileManager::markCleanExit();
+    EXPECT_EQ(readFile(state), clean);
+    const QStringList left = QDir(sceneBackupsDirectory()).entryList({"state.ini*", ".state.ini*"}, QDir::AllEntries | QDir::Hidden);
+    EXPECT_EQ(left, QStringList{"state.ini"}) << left.join(",").toStdString();
+    disk.free();
+
+    // Room for the copy of the backup, none for the request itself.
+    CheckedSaveFile::setFaultInjector([](CheckedSaveFile::Step step, const QString &file) {
+        return step == CheckedSaveFile::Step::Write && file.endsWith(QLatin1String("/state.ini")) ? ENOSPC : 0;
+    });
+    QSignalSpy restart(store, &KXProfileManager::sigSceneBackupRestartRequested);
+    EXPECT_FALSE(store->requestSceneBackupRestore(path));
+    CheckedSaveFile::setFaultInjector({});
+    EXPECT_TRUE(restart.isEmpty()) << "no restart for a restore that is not recorded";
+    EXPECT_EQ(readFile(state), clean);
+    EXPECT_FALSE(QSettings(state, QSettings::IniFormat).value("pendingRestore").toBool());
+
+    ASSERT_TRUE(store->requestSceneBackupRestore(path));
+    EXPECT_TRUE(QSettings(state, QSettings::IniFormat).value("pendingRestore").toBool());
+    EXPECT_TRUE(QSettings(state, QSettings::IniFormat).value("cleanExit").toBool()) << "the other keys stay";
 }
