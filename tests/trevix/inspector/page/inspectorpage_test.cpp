@@ -96,9 +96,10 @@ protected:
         KXPluginManager *manager = KXPluginManager::instance();
         if (manager->getPluginCode(QDir::toNativeSeparators(folder), QString()).pluginUUID.isEmpty())
             manager->loadPlugin(folder);
+        // Plug-ins launch once the window is shown.
+        window->show();
         ASSERT_TRUE(TestEnvironment::processEventsUntil([this] { return !echoed("").isEmpty(); }, kWaitMs))
             << "the plug-in did not start";
-        window->show();
     }
 
     // The frames the Node.js plug-in echoed whose text holds the needle.
