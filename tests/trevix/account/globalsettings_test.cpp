@@ -5,7 +5,6 @@
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -44,16 +43,16 @@ TEST(GlobalSettingsOnAFullDisk, LeaveTheFileAsItWasAndAreWrittenOnceThereIsRoom)
     EXPECT_EQ(readAll(path), before);
 
     disk.free();
+    // Read from the disk, not through Qt's settings objects: they share an in-process cache
+    // that shows a change the file never got.
+    const QByteArray longToken(4000, 'x');
     QElapsedTimer clock;
     clock.start();
-    while (readAll(path) == before && clock.elapsed() < 5000)
+    while (!readAll(path).contains(longToken) && clock.elapsed() < 5000)
         QThread::msleep(20);
-    {
-        QSettings stored(path, QSettings::IniFormat);
-        EXPECT_EQ(stored.value("GlobalSettings/com.example.tazmer").toString(),
-                  QStringLiteral(R"({"token":"%1"})").arg(QString(4000, QLatin1Char('x'))));
-        EXPECT_EQ(stored.value("GlobalSettings/com.example.lorva").toString(), QStringLiteral(R"({"volume":3})"));
-    }
-    EXPECT_EQ(manager.readData(QStringLiteral("com.example.tazmer")).value("token").toString().size(), 4000);
+    const QByteArray after = readAll(path);
+    EXPECT_TRUE(after.contains("com.example.tazmer=") && after.contains(longToken)) << after.left(200).toStdString();
+    EXPECT_TRUE(after.contains("com.example.lorva=") && after.contains("volume")) << after.toStdString();
+    EXPECT_TRUE(after.startsWith("[GlobalSettings]"));
     manager.setFilePath(QString());
 }
