@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "account/kxhttprequest.h"
+#include "common/settingsstore.h"
 
 namespace {
 const QString kPrimaryKey = QStringLiteral("AIService/PrimaryUrl");
@@ -29,19 +30,20 @@ AIServiceTokenLogin::AIServiceTokenLogin(QObject *parent)
 
 QString AIServiceTokenLogin::primaryAddress()
 {
-    return QSettings().value(kPrimaryKey, QStringLiteral("https://ai.trevix.example")).toString();
+    return SettingsStore(QSettings().fileName()).value(kPrimaryKey, QStringLiteral("https://ai.trevix.example")).toString();
 }
 
 QString AIServiceTokenLogin::secondaryAddress()
 {
-    return QSettings().value(kSecondaryKey, QStringLiteral("https://ai-backup.trevix.example")).toString();
+    return SettingsStore(QSettings().fileName()).value(kSecondaryKey, QStringLiteral("https://ai-backup.trevix.example")).toString();
 }
 
 void AIServiceTokenLogin::setAddresses(const QString &primary, const QString &secondary)
 {
-    QSettings settings;
-    settings.setValue(kPrimaryKey, primary);
-    settings.setValue(kSecondaryKey, secondary);
+    // Qt's default settings file, replaced only by a checked write.
+    SettingsStore settings(QSettings().fileName());
+    settings.update({}, {{kPrimaryKey, primary}, {kSecondaryKey, secondary}});
+    settings.flush();
 }
 
 QString AIServiceTokenLogin::tokenLoginUrl(const QString &address, const QString &accountToken, qint64 timeMs)

@@ -1,18 +1,31 @@
 #include "account/kxglobalsettingsmanager.h"
 
+#include "common/settingsstore.h"
 #include "common/utilities.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QMutexLocker>
-#include <QSettings>
 
 namespace {
 
-const QString kGroup = QStringLiteral("GlobalSettings");
+const QString kGroup = QStringLiteral("GlobalSettings/");
 
 } // namespace
+
+KXGlobalSettingsManager::KXGlobalSettingsManager() = default;
+KXGlobalSettingsManager::~KXGlobalSettingsManager() = default;
+
+// The file is written through a settings store of its own: a private copy checked before it
+// replaces the file, so a full disk never leaves it empty.
+SettingsStore &KXGlobalSettingsManager::storeLocked() const
+{
+    const QString path = resolvedPath();
+    if (!m_store || m_store->path() != path)
+        m_store = std::make_unique<SettingsStore>(path);
+    return *m_store;
+}
 
 KXGlobalSettingsManager &KXGlobalSettingsManager::instance()
 {
@@ -24,6 +37,7 @@ void KXGlobalSettingsManager::setFilePath(const QString &path)
 {
     QMutexLocker lock(&m_lock);
     m_filePath = path;
+    m_store.reset(); // writes what is pending to the old file
 }
 
 QString KXGlobalSettingsManager::filePath() const
@@ -51,9 +65,7 @@ QJsonObject KXGlobalSettingsManager::readData(const QString &pluginFolderName) c
     if (!isValidKey(pluginFolderName))
         return QJsonObject();
     QMutexLocker lock(&m_lock);
-    QSettings file(resolvedPath(), QSettings::IniFormat);
-    file.beginGroup(kGroup);
-    const QString text = file.value(pluginFolderName).toString();
+    const QString text = storeLocked().value(kGroup + pluginFolderName).toString();
     if (text.isEmpty())
         return QJsonObject();
     return QJsonDocument::fromJson(text.toUtf8()).object();
@@ -66,14 +78,11 @@ bool KXGlobalSettingsManager::writeData(const QString &pluginFolderName, const Q
     QMutexLocker lock(&m_lock);
     const QString path = resolvedPath();
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSettings file(path, QSettings::IniFormat);
-    file.beginGroup(kGroup);
-    file.setValue(pluginFolderName, settings.isEmpty()
-                                        ? QString()
-                                        : QString::fromUtf8(QJsonDocument(settings).toJson(QJsonDocument::Compact)));
-    file.endGroup();
-    file.sync();
-    return file.status() == QSettings::NoError;
+    SettingsStore &store = storeLocked();
+    store.setValue(kGroup + pluginFolderName,
+                   settings.isEmpty() ? QString()
+                                      : QString::fromUtf8(QJsonDocument(settings).toJson(QJsonDocument::Compact)));
+    return store.flush();
 }
 
 bool KXGlobalSettingsManager::removeData(const QString &pluginFolderName)

@@ -23,7 +23,7 @@ struct ActionData;
 class KXActionCanvasLabel;
 class QDrag;
 class QMimeData;
-class QSettings;
+class SettingsStore;
 class KXActionTreeWidgetItemDelegate;
 class KXSearchWidget;
 class QLabel;
@@ -264,7 +264,7 @@ private:
     ActionListModelLists m_modelLists;
     QTimer *m_newIndicatorSaveTimer = nullptr;
     QHash<QString, QSet<QString>> m_pendingNewIndicatorStates;
-    QSettings *m_newIndicatorBatch = nullptr; // the new-mark file while the plug-in list loads
+    SettingsStore *m_newIndicatorBatch = nullptr; // the new-mark file while the plug-in list loads
     bool m_pluginListEditMode = false;
     bool m_privatePluginsLoaded = false;
 

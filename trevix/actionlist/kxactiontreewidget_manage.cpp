@@ -2,12 +2,13 @@
 // removal of a plug-in's rows and folder, and showing or hiding a plug-in for the device.
 #include "actionlist/kxactiontreewidget.h"
 
+#include "common/settingsstore.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
-#include <QSettings>
 #include <QTimer>
 #include <QWidgetAction>
 
@@ -121,9 +122,9 @@ void KXActionTreeWidget::displayConfirmationUninstallPluginWindow(PluginData plu
     m_pendingNewIndicatorStates.remove(pluginData.FolderName);
     if (m_pendingNewIndicatorStates.isEmpty())
         m_newIndicatorSaveTimer->stop();
-    QSettings marks(newIndicatorFilePath(), QSettings::NativeFormat);
+    SettingsStore marks(newIndicatorFilePath());
     marks.remove(pluginData.FolderName);
-    marks.sync();
+    marks.flush();
     emit sigClickUninstallPlugin(pluginData.FolderName, pluginData.FolderPath);
 }
 

@@ -1,8 +1,9 @@
 // Rows of installed plug-ins and screen themes.
 #include "actionlist/kxactiontreewidget.h"
 
+#include "common/settingsstore.h"
+
 #include <QDir>
-#include <QSettings>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -61,7 +62,7 @@ void KXActionTreeWidget::loadThirdPartyPlugins()
 {
     const QString root = Utilities::getTrevixPluginsPath();
     // Plug-ins seen for the first time get their marks in one write of the file, not one each.
-    QSettings batch(newIndicatorFilePath(), QSettings::NativeFormat);
+    SettingsStore batch(newIndicatorFilePath()); // written when it goes
     m_newIndicatorBatch = &batch;
     for (const auto &plugin : KXPluginManager::instance()->getThirdPartyPluginsData()) {
         if (KXActionTreeWidget::hasPluginSuffix(plugin.first) && !plugin.second.isEmpty())

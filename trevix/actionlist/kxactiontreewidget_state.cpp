@@ -1,7 +1,8 @@
 // Plug-in order, the visibility map and NEW marks of the action list.
 #include "actionlist/kxactiontreewidget.h"
 
-#include <QSettings>
+#include "common/settingsstore.h"
+
 #include <QTimer>
 
 #include <optional>
@@ -201,15 +202,14 @@ void KXActionTreeWidget::initializeNewIndicatorStates(QTreeWidgetItem *groupRow,
     }
     // While the whole plug-in list loads, one file object takes every plug-in's marks and
     // writes them once (see loadThirdPartyPlugins).
-    std::optional<QSettings> own;
-    QSettings &file = m_newIndicatorBatch ? *m_newIndicatorBatch
-                                          : own.emplace(newIndicatorFilePath(), QSettings::NativeFormat);
+    std::optional<SettingsStore> own;
+    SettingsStore &file = m_newIndicatorBatch ? *m_newIndicatorBatch : own.emplace(newIndicatorFilePath());
     for (auto group = byPlugin.cbegin(); group != byPlugin.cend(); ++group) {
         const QString &plugin = group.key();
         const bool reset = plugin == pluginKeyToReset;
         if (reset)
             m_pendingNewIndicatorStates.remove(plugin);
-        file.beginGroup(plugin);
+        const QString prefix = plugin + QLatin1Char('/');
         const QSet<QString> pending = m_pendingNewIndicatorStates.value(plugin);
         for (QTreeWidgetItem *row : *group) {
             const QString id = actionIdOf(row);
@@ -217,14 +217,13 @@ void KXActionTreeWidget::initializeNewIndicatorStates(QTreeWidgetItem *groupRow,
                 row->setData(0, NewMarkRole, false);
                 continue;
             }
-            QVariant stored = reset ? QVariant() : file.value(id);
+            QVariant stored = reset ? QVariant() : file.value(prefix + id);
             if (!stored.isValid()) {
-                file.setValue(id, true);
+                file.setValue(prefix + id, true);
                 stored = true;
             }
             row->setData(0, NewMarkRole, pending.contains(id) ? false : stored.toBool());
         }
-        file.endGroup();
     }
     refreshParentNewIndicatorState(groupRow);
 }
@@ -267,11 +266,12 @@ void KXActionTreeWidget::flushPendingNewIndicatorStates()
     if (m_pendingNewIndicatorStates.isEmpty())
         return;
     const QHash<QString, QSet<QString>> pending = std::exchange(m_pendingNewIndicatorStates, {});
+    QList<std::pair<QString, QVariant>> values;
     for (auto plugin = pending.cbegin(); plugin != pending.cend(); ++plugin) {
-        QSettings file(newIndicatorFilePath(), QSettings::NativeFormat);
-        file.beginGroup(plugin.key());
         for (const QString &id : *plugin)
-            file.setValue(id, false);
-        file.endGroup();
+            values.append({plugin.key() + QLatin1Char('/') + id, false});
     }
+    SettingsStore file(newIndicatorFilePath());
+    file.update({}, values);
+    file.flush();
 }

@@ -6,6 +6,7 @@
 #include "deviceview/deviceviewkeys.h"
 
 #include "common/languageutilities.h"
+#include "common/settingsstore.h"
 #include "common/utilities.h"
 #include "devicemodels/modelkeys.h"
 #include "deviceview/deviceviewfamilies.h"
@@ -28,7 +29,6 @@
 #include <QProgressDialog>
 #include <QRegularExpression>
 #include <QScreen>
-#include <QSettings>
 #include <QThreadPool>
 
 namespace {
@@ -208,7 +208,7 @@ void KXDeviceDisplayWidget::onAddKeyPadPack(const QString &keypad, const QString
     }
     if (!d->m_keyStylePanel)
         return;
-    QSettings panelSettings(d->m_keyStylePanel->settingsFilePath(), QSettings::IniFormat);
+    SettingsStore panelSettings(d->m_keyStylePanel->settingsFilePath());
     const QString askKey = LorvaCustomMessageBox::dontAskAgainKey(d->m_modelKey);
     const bool dontAsk = !askKey.isEmpty() && panelSettings.value(askKey, false).toBool();
 
@@ -293,7 +293,7 @@ void KXDeviceDisplayWidget::startLorvaSkinTransfer(const QString &styleFolder, i
                     slotBox->setItemText(slot, name);
                 panel->slotFolders()[slot] = styleFolder;
                 if (!styleKey.isEmpty()) {
-                    QSettings skin(panel->settingsFilePath(), QSettings::IniFormat);
+                    SettingsStore skin(panel->settingsFilePath()); // checked write when it goes
                     skin.setValue(styleKey, styleFolder);
                 }
             } else if (QProgressDialog *progress = panel->progressDialog()) {

@@ -1,6 +1,7 @@
 #include "deviceview/lorvadialogs.h"
 
 #include "common/languageutilities.h"
+#include "common/settingsstore.h"
 #include "common/utilities.h"
 #include "devicemodels/modelkeys.h"
 
@@ -8,7 +9,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QSettings>
 #include <QVBoxLayout>
 
 namespace {
@@ -100,6 +100,6 @@ void LorvaCustomMessageBox::storeAnswer(bool checked)
     const QString key = dontAskAgainKey(Utilities::getCurrentDevice());
     if (key.isEmpty())
         return;
-    QSettings settings(m_settingsFilePath, QSettings::IniFormat);
+    SettingsStore settings(m_settingsFilePath); // checked write when it goes
     settings.setValue(key, checked);
 }

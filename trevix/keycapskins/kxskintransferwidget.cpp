@@ -1,6 +1,7 @@
 #include "keycapskins/kxskintransferwidget.h"
 
 #include "common/languageutilities.h"
+#include "common/settingsstore.h"
 #include "common/utilities.h"
 #include "devicemodels/devicedatasheet.h"
 #include "devicemodels/utilities_devicemodels.h"
@@ -27,7 +28,6 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSemaphore>
-#include <QSettings>
 #include <QThread>
 #include <QThreadPool>
 
@@ -107,7 +107,7 @@ KXSKinTransferWidget::KXSKinTransferWidget(KXDeviceDisplayWidget *view, QWidget 
     m_modelKey = view ? view->getCurrentDeviceUUID() : QString();
 
     const bool settingsExisted = QFileInfo::exists(m_skinSettingsPath);
-    QSettings skin(m_skinSettingsPath, QSettings::IniFormat);
+    SettingsStore skin(m_skinSettingsPath);
 
     m_ttcomboBox = new QComboBox;
     m_ttcomboBox->setFixedSize(110, 30);
@@ -181,7 +181,7 @@ KXSKinTransferWidget::KXSKinTransferWidget(KXDeviceDisplayWidget *view, QWidget 
     row->addStretch();
 
     if (!settingsExisted) {
-        skin.sync();
+        skin.flush();
         if (!QFileInfo::exists(m_skinSettingsPath)) {
             QDir().mkpath(QFileInfo(m_skinSettingsPath).absolutePath());
             QFile empty(m_skinSettingsPath);
@@ -236,7 +236,7 @@ void KXSKinTransferWidget::onComboxCallback(int slotIndex)
         return;
     const QString folderName = m_slotFolders[slotIndex];
     const QString styleFolder = downloadedStyleFolder(folderName);
-    QSettings skin(m_skinSettingsPath, QSettings::IniFormat);
+    SettingsStore skin(m_skinSettingsPath); // checked write when it goes
     if (DeviceViewFamilies::isLorvaModel(m_modelKey) || m_modelKey == QLatin1String("OstrelS1")) {
         const int mode = m_view->lorvaDisplayMode();
         if (mode != kNumberPad && mode != kCalculator)

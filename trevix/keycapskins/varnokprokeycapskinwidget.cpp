@@ -1,6 +1,7 @@
 #include "keycapskins/varnokprokeycapskinwidget.h"
 
 #include "common/languageutilities.h"
+#include "common/settingsstore.h"
 #include "common/utilities.h"
 #include "devicemodels/devicedatasheet.h"
 #include "devicemodels/utilities_devicemodels.h"
@@ -25,7 +26,6 @@
 #include <QPainterPath>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QSettings>
 #include <QStandardPaths>
 #include <QStyleOption>
 #include <QThreadPool>
@@ -304,13 +304,13 @@ QStringList VarnokProKeycapSkinWidget::listSkinImgAbsolutePaths(const ComboxItem
 
 QString VarnokProKeycapSkinWidget::getKeycapSkinIni(qint8 slot) const
 {
-    QSettings slotFile(slotFilePath_, QSettings::IniFormat);
+    SettingsStore slotFile(slotFilePath_);
     return slotFile.value(QStringLiteral("VarnokPro/%1").arg(int(slot) + 1), QString()).toString();
 }
 
 void VarnokProKeycapSkinWidget::setKeycapSkinIni(qint8 slot, const QString &skinDirName) const
 {
-    QSettings slotFile(slotFilePath_, QSettings::IniFormat);
+    SettingsStore slotFile(slotFilePath_); // checked write when it goes
     slotFile.setValue(QStringLiteral("VarnokPro/%1").arg(int(slot) + 1), skinDirName);
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/desktoplauncher.h"
 #include "common/languageutilities.h"
+#include "common/settingsstore.h"
 #include "kxlibrary/qtaeshandler.h"
 
 #include <QCryptographicHash>
@@ -137,7 +138,7 @@ QString YouTube::getEmail() const { return m_email; }
 
 void YouTube::loadTokens()
 {
-    QSettings settings;
+    SettingsStore settings(QSettings().fileName());
     m_accessToken = QtAESHandler::openWithInstallationKey(settings.value(text(kAccessTokenKey)).toString());
     m_refreshToken = QtAESHandler::openWithInstallationKey(settings.value(text(kRefreshTokenKey)).toString());
     m_flow->setToken(m_accessToken);
@@ -146,7 +147,8 @@ void YouTube::loadTokens()
 
 void YouTube::storeTokens()
 {
-    QSettings settings;
+    // Qt's default settings file, replaced only by a checked write.
+    SettingsStore settings(QSettings().fileName());
     settings.setValue(text(kAccessTokenKey), QtAESHandler::sealWithInstallationKey(m_accessToken));
     settings.setValue(text(kRefreshTokenKey), QtAESHandler::sealWithInstallationKey(m_refreshToken));
 }
@@ -157,7 +159,7 @@ void YouTube::forgetTokens()
     m_refreshToken.clear();
     m_flow->setToken(QString());
     m_flow->setRefreshToken(QString());
-    QSettings settings;
+    SettingsStore settings(QSettings().fileName());
     settings.remove(text(kAccessTokenKey));
     settings.remove(text(kRefreshTokenKey));
 }
