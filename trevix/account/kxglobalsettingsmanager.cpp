@@ -93,12 +93,9 @@ bool KXGlobalSettingsManager::removeData(const QString &pluginFolderName)
     const QString path = resolvedPath();
     if (!QFileInfo::exists(path))
         return false;
-    QSettings file(path, QSettings::IniFormat);
-    file.beginGroup(kGroup);
-    if (!file.contains(pluginFolderName))
+    SettingsStore &store = storeLocked();
+    if (!store.contains(kGroup + pluginFolderName))
         return false;
-    file.remove(pluginFolderName);
-    file.endGroup();
-    file.sync();
-    return file.status() == QSettings::NoError;
+    store.remove(kGroup + pluginFolderName);
+    return store.flush();
 }
