@@ -263,7 +263,7 @@ void bringToForeground::onSetStateTitle(const QString &title)
     if (!statusTitle)
         return;
     statusTitle->setProperty("statusTranslationKey", key);
-    statusTitle->setText(flashwrightText("Current Status", QStringLiteral("当前状态: ")) + shown);
+    statusTitle->setText(flashwrightText("Current Status", QStringLiteral("Status: ")) + shown);
 }
 
 void bringToForeground::onSetPVIDState(const QString &text)
