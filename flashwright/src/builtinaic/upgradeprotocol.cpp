@@ -167,7 +167,7 @@ void UpgradeProtocol::burn(const FirmwareImage &image, bool preserveData)
         if (i == 0 && preserveData)
             dataPreservationSession(0x0A);
         if (m_callbacks.status)
-            m_callbacks.status(QStringLiteral("烧录 %1（%2/%3）").arg(partition.name).arg(i + 1).arg(count));
+            m_callbacks.status(QStringLiteral("Flashing %1 (%2/%3)").arg(partition.name).arg(i + 1).arg(count));
         log(QStringLiteral("0x10 META：%1，%2 字节，CRC=0x%3").arg(partition.name).arg(partition.size).arg(hex8(partition.crc)));
         sendCommand(0x10, partition.meta);
         const quint32 blockSize = query(0x11);

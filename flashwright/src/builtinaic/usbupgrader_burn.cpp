@@ -224,7 +224,7 @@ void UsbBurn::burnComponent(const FirmwareImage &image, const FirmwarePartition 
     if (m_inUpdater && !m_configSent)
         configure();
     if (m_callbacks.status)
-        m_callbacks.status(QStringLiteral("USB 烧录 %1（%2/%3）").arg(partition.name).arg(number).arg(count));
+        m_callbacks.status(QStringLiteral("USB flashing %1 (%2/%3)").arg(partition.name).arg(number).arg(count));
 
     log(QStringLiteral("USB META：%1，%2 字节。").arg(partition.name).arg(partition.size));
     m_transport->send(UpgradeProtocol::commandHeader(0x10, 512));

@@ -500,8 +500,8 @@ void bringToForeground::chooseLocalImage()
         start = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const bool binFirst = selectedProfile.method == VPID::Iap || selectedProfile.method == VPID::HidOta;
     QFileDialog dialog(this, QStringLiteral("Chose UpDate File."), start,
-                       binFirst ? QStringLiteral("BIN 文件 (*.bin);;IMG 文件 (*.img);;所有文件 (*.*)")
-                                : QStringLiteral("IMG 文件 (*.img);;BIN 文件 (*.bin);;所有文件 (*.*)"));
+                       binFirst ? QStringLiteral("BIN files (*.bin);;IMG files (*.img);;All files (*.*)")
+                                : QStringLiteral("IMG files (*.img);;BIN files (*.bin);;All files (*.*)"));
     dialog.setFileMode(QFileDialog::ExistingFile);
     const bool accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
     saveLastDir(dialog.directory().absolutePath());

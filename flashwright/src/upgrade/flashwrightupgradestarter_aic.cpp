@@ -74,11 +74,11 @@ void FlashwrightUpgradeStarter::runAicRoad(bringToForeground &c, const Snapshot 
         run.burn.preserveData = BuiltinAic::preserveLovaskData(model, fromImage, product);
         run.burn.skipSpl = BuiltinAic::skipTargetSplForValidation(model, fromImage, product);
         if (run.burn.preserveData)
-            upgradeLog(c, QStringLiteral("保留 data 已启用，型号=%1，镜像 product=%2；不发送 image.target.data。").arg(model, product));
+            upgradeLog(c, QStringLiteral("Keeping data: model=%1, image product=%2; image.target.data is not sent.").arg(model, product));
         if (run.burn.skipSpl)
-            upgradeLog(c, QStringLiteral("[跳过 SPL 验证版] 型号=%1；不发送 image.target.spl，保留 updater.spl。请先核对正常升级结果，此选项尚不保证断电恢复。").arg(model));
+            upgradeLog(c, QStringLiteral("[Skip SPL, trial] model=%1; image.target.spl is not sent, updater.spl is kept. Check a normal upgrade first: this option does not yet guarantee recovery after power loss.").arg(model));
     } else if (!firmware.partitionPlanReady) {
-        refuse(QStringLiteral("PARTITION_POLICY_UNAVAILABLE"), QStringLiteral("在线服务器分区计划未完成，拒绝进入烧录。"));
+        refuse(QStringLiteral("PARTITION_POLICY_UNAVAILABLE"), QStringLiteral("The server's partition plan is not complete; flashing refused."));
         return;
     } else {
         run.burn.skippedPartitions = firmware.partitionsNotBurning;

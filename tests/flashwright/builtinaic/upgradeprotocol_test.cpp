@@ -188,7 +188,7 @@ TEST(UpgradeProtocol, PreservedDataIsBracketedAndRunComponentsSkipTheResultQueri
             ? QStringList{"00", "0a", "10", "11", "12", "00", "10", "11", "12", "13", "14", "15", "00", "0b"}
             : QStringList{"00", "10", "11", "12", "00", "10", "11", "12", "13", "14", "15"};
         EXPECT_EQ(headers, expected) << preserve;
-        EXPECT_EQ(statuses, (QStringList{QStringLiteral("烧录 image.updater.spl（1/2）"), QStringLiteral("烧录 image.target.os（2/2）")}));
+        EXPECT_EQ(statuses, (QStringList{QStringLiteral("Flashing image.updater.spl (1/2)"), QStringLiteral("Flashing image.target.os (2/2)")}));
         if (preserve) {
             // The 36 announced bytes travel as 4 and 32.
             const int at = transport.record.indexOf(QStringLiteral("H0a:36"));
