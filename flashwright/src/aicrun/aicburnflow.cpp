@@ -76,10 +76,10 @@ int AicBurnFlow::bringUpBootloader(const Run &run, FrozenUpgradeTarget &target, 
     } else if (run.bootloaderFound) {
         m_log(QStringLiteral("Find BootloaderDev Skip try2Bootloader"));
     } else {
-        m_log(QStringLiteral("当前进入TryToBootloader方法"));
+        m_log(QStringLiteral("Switching the device to its bootloader"));
         switched = BootloaderSwitch(m_access, m_log).tryToBootloader(run.device, duo);
-        m_log(switched ? QStringLiteral("Bootloader 切换命令已写入；等待设备重新枚举以确认是否进入 Bootloader。")
-                       : QStringLiteral("Bootloader 切换命令发送失败。"));
+        m_log(switched ? QStringLiteral("Bootloader switch command written; waiting for the device to re-enumerate to confirm it entered the bootloader.")
+                       : QStringLiteral("The bootloader switch command could not be sent."));
     }
     if (!switched)
         return -1;

@@ -202,7 +202,7 @@ int BurnRunner::RunCmdReSet(const QString &program)
     resetSent = true;
     const QString target = m_target.usbTransport ? lastUsbPortPath : lastHidBootloaderPath;
     if (!lastBurnSucceeded || target.isEmpty()) {
-        log(QStringLiteral("[BUILTINUPG] 缺少本次成功烧录的目标，未发送 reset。"));
+        log(QStringLiteral("[BUILTINUPG] No target of this successful flash is known; no reset sent."));
         return resetResult;
     }
     bool success = false;

@@ -42,7 +42,7 @@ void HidPacketTransport::checkCsw(quint32 tag, Direction direction, quint32 requ
     const quint32 residue = quint32(uchar(report[8])) | (quint32(uchar(report[9])) << 8)
         | (quint32(uchar(report[10])) << 16) | (quint32(uchar(report[11])) << 24);
     if (direction == Direction::In && residue != 0 && m_callbacks.log)
-        m_callbacks.log(QStringLiteral("CSW IN：tag=%1，residue=%2，status=0；兼容校验通过。").arg(tag).arg(residue));
+        m_callbacks.log(QStringLiteral("CSW IN: tag=%1, residue=%2, status=0; accepted as compatible.").arg(tag).arg(residue));
 }
 
 void HidPacketTransport::send(const QByteArray &bytes)

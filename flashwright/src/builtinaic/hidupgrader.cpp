@@ -154,7 +154,7 @@ HidUpgrader::Result HidUpgrader::upgrade(const Request &request, const Callbacks
             return result;
         }
         if (callbacks.log)
-            callbacks.log(QStringLiteral("BUILTINUPG 内置 HID 升级：%1\n固件 SHA-256：%2").arg(result.bootloaderPath, image.sha256));
+            callbacks.log(QStringLiteral("BUILTINUPG built-in HID upgrade: %1\nfirmware SHA-256: %2").arg(result.bootloaderPath, image.sha256));
         if (callbacks.started)
             callbacks.started();
         if (callbacks.progress)
@@ -165,7 +165,7 @@ HidUpgrader::Result HidUpgrader::upgrade(const Request &request, const Callbacks
         const int count = image.partitions.size();
         if (callbacks.log) {
             if (request.preserveData)
-                callbacks.log(QStringLiteral("Lovask HID 保留 data：跳过 image.target.data，发送 %1 个组件；使用 0x0A/0x0B 会话。").arg(count));
+                callbacks.log(QStringLiteral("Lovask HID keeps data: image.target.data skipped, %1 components sent; using the 0x0A/0x0B session.").arg(count));
             if (request.skipSpl)
                 callbacks.log(QStringLiteral("[跳过 SPL 验证版] HID 不发送 image.target.spl，保留 image.updater.spl；本次 %1 个组件。尚未验证设备端 SPL 保留及断电恢复。").arg(count));
             if (!request.skippedPartitions.isEmpty())

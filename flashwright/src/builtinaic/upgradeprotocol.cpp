@@ -111,7 +111,7 @@ void UpgradeProtocol::checkHardwareInfo()
     const QByteArray info = m_transport.receive(int(length));
     if (info.size() != int(length) || !info.startsWith("HWINFO"))
         throw UpgradeError(QStringLiteral("设备 HWINFO 响应无效。"));
-    log(QStringLiteral("0x00 HWINFO：已确认设备响应（%1 字节）。").arg(length));
+    log(QStringLiteral("0x00 HWINFO: device answered (%1 bytes).").arg(length));
 }
 
 void UpgradeProtocol::dataPreservationSession(quint8 command)
@@ -124,7 +124,7 @@ void UpgradeProtocol::dataPreservationSession(quint8 command)
 
 void UpgradeProtocol::reset()
 {
-    log(QStringLiteral("0x05 SHCMD：发送 reset。"));
+    log(QStringLiteral("0x05 SHCMD: sending reset."));
     m_transport.send(commandHeader(0x05, 10));
     m_transport.send(wordBytes(6));
     m_transport.send(QByteArrayLiteral("reset "));
@@ -142,7 +142,7 @@ void UpgradeProtocol::sendComponentData(const FirmwareImage &image, const Firmwa
         if (remainder != 0) {
             const quint32 fill = blockSize - remainder;
             chunk.append(QByteArray(int(fill), '\0'));
-            log(QStringLiteral("%1 尾部按设备块补零 %2 字节。").arg(partition.name).arg(fill));
+            log(QStringLiteral("%1 tail padded with %2 zero bytes to the device block.").arg(partition.name).arg(fill));
         }
         for (qsizetype at = 0; at < chunk.size(); at += kMaximumTransaction) {
             const qsizetype piece = qMin<qsizetype>(kMaximumTransaction, chunk.size() - at);
@@ -167,18 +167,18 @@ void UpgradeProtocol::burn(const FirmwareImage &image, bool preserveData)
         if (i == 0 && preserveData)
             dataPreservationSession(0x0A);
         if (m_callbacks.status)
-            m_callbacks.status(QStringLiteral("烧录 %1（%2/%3）").arg(partition.name).arg(i + 1).arg(count));
-        log(QStringLiteral("0x10 META：%1，%2 字节，CRC=0x%3").arg(partition.name).arg(partition.size).arg(hex8(partition.crc)));
+            m_callbacks.status(QStringLiteral("Flashing %1 (%2/%3)").arg(partition.name).arg(i + 1).arg(count));
+        log(QStringLiteral("0x10 META: %1, %2 bytes, CRC=0x%3").arg(partition.name).arg(partition.size).arg(hex8(partition.crc)));
         sendCommand(0x10, partition.meta);
         const quint32 blockSize = query(0x11);
         if (blockSize == 0 || blockSize > 0x1000000)
             throw UpgradeError(QStringLiteral("设备块大小无效：%1。").arg(blockSize));
-        log(QStringLiteral("0x11 块大小=%1；0x12 开始发送 %2 字节").arg(blockSize).arg(partition.size));
+        log(QStringLiteral("0x11 block size=%1; 0x12 sending %2 bytes").arg(blockSize).arg(partition.size));
         m_transport.send(commandHeader(0x12, partition.size));
         sendComponentData(image, partition, blockSize, done);
         response(0x12);
         if (partition.run) {
-            log(QStringLiteral("%1 带 run 属性：数据阶段完成，跳过 0x13/14/15 查询。").arg(partition.name));
+            log(QStringLiteral("%1 has the run attribute: data phase done, 0x13/14/15 queries skipped.").arg(partition.name));
         } else {
             const quint32 crc = query(0x13);
             if (crc != partition.crc)
@@ -190,7 +190,7 @@ void UpgradeProtocol::burn(const FirmwareImage &image, bool preserveData)
             const quint32 runResult = query(0x15);
             if (runResult != 0)
                 throw UpgradeError(QStringLiteral("分区 %1 运行结果异常：%2。").arg(partition.name).arg(runResult));
-            log(QStringLiteral("0x13/14/15：%1 CRC、烧录结果和运行结果均通过。").arg(partition.name));
+            log(QStringLiteral("0x13/14/15: %1 CRC, flash result and run result all passed.").arg(partition.name));
         }
         done += partition.size;
     }

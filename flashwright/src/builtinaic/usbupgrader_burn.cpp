@@ -112,15 +112,15 @@ void UsbBurn::run(const FirmwareImage &image)
     m_configSent = false;
 
     const int count = image.partitions.size();
-    log(QStringLiteral("BUILTINUPG 内置 USB 升级，端口=%1，固件 SHA-256=%2").arg(m_result.portPath, image.sha256));
+    log(QStringLiteral("BUILTINUPG built-in USB upgrade, port=%1, firmware SHA-256=%2").arg(m_result.portPath, image.sha256));
     if (m_request.vendorResultChecks)
-        log(QStringLiteral("PirrelE USB：启用厂商流程组件 CRC、烧录和运行结果检查。"));
+        log(QStringLiteral("PirrelE USB: checking each component's CRC, flash result and run result."));
     if (m_request.preserveData)
-        log(QStringLiteral("Lovask 保留 data：采用分区模式01，跳过 image.target.data；本次发送 %1 个组件。").arg(count));
+        log(QStringLiteral("Lovask keeps data: partition mode 01, image.target.data skipped; %1 components sent.").arg(count));
     if (m_request.skipSpl)
-        log(QStringLiteral("[跳过 SPL 验证版] USB 不发送 image.target.spl，保留 image.updater.spl；使用分区模式01，本次 %1 个组件。尚未验证设备端 SPL 保留及断电恢复。").arg(count));
+        log(QStringLiteral("[Skip SPL, trial] USB does not send image.target.spl and keeps image.updater.spl; partition mode 01, %1 components. Keeping SPL on the device and recovery after power loss are not yet verified.").arg(count));
     if (!m_request.skippedPartitions.isEmpty())
-        log(QStringLiteral("服务器 USB 分区计划：跳过 %1；分区模式01，发送 %2 个组件。")
+        log(QStringLiteral("Server USB partition plan: %1 skipped; partition mode 01, %2 components sent.")
                 .arg(m_request.skippedPartitions.join(QLatin1Char(',')))
                 .arg(count));
     if (m_callbacks.started)
@@ -145,18 +145,18 @@ void UsbBurn::run(const FirmwareImage &image)
 
 void UsbBurn::configure()
 {
-    log(QStringLiteral("USB 0x0A：开始配置升级模式；单次 USB I/O 超时=%1 ms。").arg(m_request.ioTimeoutMs));
+    log(QStringLiteral("USB 0x0A: setting the upgrade mode; USB I/O time-out=%1 ms.").arg(m_request.ioTimeoutMs));
     m_transport->send(UpgradeProtocol::commandHeader(0x0A, 36));
-    log(QStringLiteral("USB 0x0A：命令头已确认，发送配置长度32。"));
+    log(QStringLiteral("USB 0x0A: command header confirmed, sending configuration length 32."));
     m_transport->send(QByteArray("\x20\x00\x00\x00", 4));
-    log(QStringLiteral("USB 0x0A：配置长度已确认，发送32字节配置。"));
+    log(QStringLiteral("USB 0x0A: configuration length confirmed, sending the 32-byte configuration."));
     QByteArray configuration(32, '\0');
     configuration[0] = partial() ? 1 : 0;
     m_transport->send(configuration);
-    log(QStringLiteral("USB 0x0A：配置数据已确认，mode=%1；等待16字节 UPGR 和13字节 CSW。")
+    log(QStringLiteral("USB 0x0A: configuration confirmed, mode=%1; waiting for the 16-byte UPGR and the 13-byte CSW.")
             .arg(partial() ? QStringLiteral("01") : QStringLiteral("00")));
     UsbCommands::response(*m_transport, 0x0A);
-    log(QStringLiteral("USB 0x0A：UPGR 与 CSW 均通过，继续目标组件。"));
+    log(QStringLiteral("USB 0x0A: UPGR and CSW passed, continuing with the target components."));
     m_configSent = true;
 }
 
@@ -169,7 +169,7 @@ void UsbBurn::sendData(const FirmwareImage &image, const FirmwarePartition &part
         QByteArray segment = image.componentData(partition, pos, length);
         const quint32 pad = (blockSize - length % blockSize) % blockSize;
         if (pad > 0) {
-            log(QStringLiteral("USB %1：组件偏移=%2，有效=%3，补齐=%4。").arg(partition.name).arg(pos).arg(length).arg(pad));
+            log(QStringLiteral("USB %1: component offset=%2, data=%3, padding=%4.").arg(partition.name).arg(pos).arg(length).arg(pad));
             segment.append(QByteArray(int(pad), '\0'));
         }
         for (qsizetype at = 0; at < segment.size(); at += transferLimit) {
@@ -186,12 +186,12 @@ void UsbBurn::sendData(const FirmwareImage &image, const FirmwarePartition &part
 void UsbBurn::checkResults(const FirmwarePartition &partition)
 {
     const quint32 crc = UsbCommands::query(*m_transport, 0x13);
-    log(QStringLiteral("USB %1 CRC：镜像=0x%2，设备=0x%3。").arg(partition.name, detail::hex8(partition.crc), detail::hex8(crc)));
+    log(QStringLiteral("USB %1 CRC: image=0x%2, device=0x%3.").arg(partition.name, detail::hex8(partition.crc), detail::hex8(crc)));
     bool unconfirmed = false;
     if (m_inUpdater && crc == 0 && partition.name.startsWith(QLatin1String("image.target."))) {
         unconfirmed = true;
         m_crcUnconfirmed << partition.name;
-        log(QStringLiteral("USB %1 返回零 CRC，设备端 CRC 未确认；继续检查烧录及运行结果。").arg(partition.name));
+        log(QStringLiteral("USB %1 returned a zero CRC, the device CRC is unconfirmed; checking the flash and run results.").arg(partition.name));
     } else if (crc != partition.crc) {
         throw UpgradeError(QStringLiteral("USB 分区 %1 CRC 不一致：镜像 0x%2，设备 0x%3。")
                                .arg(partition.name, detail::hex8(partition.crc), detail::hex8(crc)));
@@ -224,9 +224,9 @@ void UsbBurn::burnComponent(const FirmwareImage &image, const FirmwarePartition 
     if (m_inUpdater && !m_configSent)
         configure();
     if (m_callbacks.status)
-        m_callbacks.status(QStringLiteral("USB 烧录 %1（%2/%3）").arg(partition.name).arg(number).arg(count));
+        m_callbacks.status(QStringLiteral("USB flashing %1 (%2/%3)").arg(partition.name).arg(number).arg(count));
 
-    log(QStringLiteral("USB META：%1，%2 字节。").arg(partition.name).arg(partition.size));
+    log(QStringLiteral("USB META: %1, %2 bytes.").arg(partition.name).arg(partition.size));
     m_transport->send(UpgradeProtocol::commandHeader(0x10, 512));
     QByteArray meta = partition.meta;
     meta.replace(216, 64, QByteArray(64, '\0'));
@@ -236,7 +236,7 @@ void UsbBurn::burnComponent(const FirmwareImage &image, const FirmwarePartition 
     const quint32 blockSize = UsbCommands::query(*m_transport, 0x11);
     if (blockSize < 1 || blockSize > 16777216)
         throw UpgradeError(QStringLiteral("USB 设备块大小无效。"));
-    log(QStringLiteral("USB 组件 %1：offset=%2，长度=%3，块大小=%4，事务上限=%5，镜像 CRC=0x%6。")
+    log(QStringLiteral("USB component %1: offset=%2, length=%3, block size=%4, transaction limit=%5, image CRC=0x%6.")
             .arg(partition.name)
             .arg(partition.offset)
             .arg(partition.size)
@@ -270,7 +270,7 @@ void UsbBurn::waitForUpdater()
     closeDevice();
     const qint64 deadline = m_backend.clockMs() + m_request.reconnectTimeoutMs;
     const int waitIoTimeout = qMin(m_request.ioTimeoutMs, 10000);
-    log(QStringLiteral("USB 同端口重连：总等待预算=%1 ms，单次 I/O 上限=%2 ms；空读超时继续当前事务。")
+    log(QStringLiteral("USB reconnect on the same port: total wait=%1 ms, single I/O limit=%2 ms; an empty read keeps the current transaction.")
             .arg(m_request.reconnectTimeoutMs)
             .arg(waitIoTimeout));
     bool back = false;
@@ -338,13 +338,13 @@ UsbUpgrader::Result UsbUpgrader::upgrade(const Request &request, const HidUpgrad
             backend = ownBackend.get();
             if (callbacks.log) {
                 const QList<int> version = DeviceAccess::instance().usbVersion();
-                callbacks.log(QStringLiteral("[USB-I/O诊断] 程序=%1；libusb=%2.%3.%4.%5；动态库=%6；端点 OUT=02 IN=81。")
+                callbacks.log(QStringLiteral("[USB I/O diagnosis] program=%1; libusb=%2.%3.%4.%5; library=%6; endpoints OUT=02 IN=81.")
                                   .arg(QCoreApplication::applicationFilePath())
                                   .arg(version.value(0))
                                   .arg(version.value(1))
                                   .arg(version.value(2))
                                   .arg(version.value(3))
-                                  .arg(QStringLiteral("未能确定动态库路径")));
+                                  .arg(QStringLiteral("library path unknown")));
             }
         }
         result = selectEndpoint(backend->enumerate(), request.target);

@@ -179,7 +179,7 @@ bool bringToForeground::startLibraries()
     if (usbResult != 0) {
         startupFailureCode = QStringLiteral("USB_INIT_FAILED");
         startupFailureMessage = QStringLiteral("The USB library could not be initialised.");
-        showWarningDialog(QStringLiteral("libusb初始化失败"), this);
+        showWarningDialog(QStringLiteral("libusb could not be initialised."), this);
         return false;
     }
     usbStarted = true;
@@ -187,7 +187,7 @@ bool bringToForeground::startLibraries()
         qDebug() << "Failed to initialize HID library.";
         startupFailureCode = QStringLiteral("HID_INIT_FAILED");
         startupFailureMessage = QStringLiteral("The HID library could not be initialised.");
-        showWarningDialog(QStringLiteral("HIDAPI初始化失败"), this);
+        showWarningDialog(QStringLiteral("HIDAPI could not be initialised."), this);
         return false;
     }
     hidStarted = true;
@@ -263,7 +263,7 @@ void bringToForeground::onSetStateTitle(const QString &title)
     if (!statusTitle)
         return;
     statusTitle->setProperty("statusTranslationKey", key);
-    statusTitle->setText(flashwrightText("Current Status", QStringLiteral("当前状态: ")) + shown);
+    statusTitle->setText(flashwrightText("Current Status", QStringLiteral("Status: ")) + shown);
 }
 
 void bringToForeground::onSetPVIDState(const QString &text)

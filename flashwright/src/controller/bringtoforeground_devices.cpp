@@ -47,7 +47,7 @@ void bringToForeground::refreshConnectedDevices()
 void bringToForeground::reportConfigurationError()
 {
     configurationErrorReported = true;
-    onSetStateTitle(flashwrightText("Status.ConfigurationError", QStringLiteral("配置错误")));
+    onSetStateTitle(flashwrightText("Status.ConfigurationError", QStringLiteral("Configuration error")));
     AppendLog(logWindow, pendingErrorMessage);
     writeTerminalEvent(QStringLiteral("result"), QJsonObject{{QStringLiteral("success"), false},
                                                             {QStringLiteral("code"), pendingErrorCode},
@@ -82,6 +82,6 @@ void bringToForeground::refreshSelectedDeviceStatus()
         return;
     }
     if (deviceStatusLabel)
-        deviceStatusLabel->setText(flashwrightText("Device not detected", QStringLiteral("未发现设备")));
+        deviceStatusLabel->setText(flashwrightText("Device not detected", QStringLiteral("No device found")));
     setDeviceStatusColor(Qt::blue);
 }

@@ -66,45 +66,45 @@ void bringToForeground::InitLanguageComboBoxUI()
 void bringToForeground::RefreshLanguageUI()
 {
     if (tabWidget)
-        tabWidget->setTabText(0, flashwrightText("Flash the image", QStringLiteral("烧写镜像")));
+        tabWidget->setTabText(0, flashwrightText("Flash the image", QStringLiteral("Flash Image")));
     if (connectTypeLabel)
-        connectTypeLabel->setText(flashwrightText("ConnectType", QStringLiteral("连接方式:")));
+        connectTypeLabel->setText(flashwrightText("ConnectType", QStringLiteral("Connect:")));
     if (languageLabel)
-        languageLabel->setText(flashwrightText("Language", QStringLiteral("语言:")));
+        languageLabel->setText(flashwrightText("Language", QStringLiteral("Language:")));
     if (deviceLabel)
-        deviceLabel->setText(flashwrightText("Device", QStringLiteral("设备:")));
+        deviceLabel->setText(flashwrightText("Device", QStringLiteral("Device:")));
     if (deviceSelector && detectedDevices.isEmpty() && deviceSelector->count() > 0)
-        deviceSelector->setItemText(0, flashwrightText("No device", QStringLiteral("未检测到")));
+        deviceSelector->setItemText(0, flashwrightText("No device", QStringLiteral("No device found")));
     if (partitionCheckBox)
-        partitionCheckBox->setText(flashwrightText("Select partition and flash", QStringLiteral("选择分区烧写")));
+        partitionCheckBox->setText(flashwrightText("Select partition and flash", QStringLiteral("Flash selected partitions")));
     if (noticeLabel)
         noticeLabel->setText(noticeText());
     if (upgradeMethodLabel)
-        upgradeMethodLabel->setText(flashwrightText("UpgradeMethod", QStringLiteral("    升级方式:")));
+        upgradeMethodLabel->setText(flashwrightText("UpgradeMethod", QStringLiteral("    Upgrade method:")));
     if (deviceStatusLabel) {
         if (bootloaderFound)
-            deviceStatusLabel->setText(flashwrightText("FindBootloader", QStringLiteral("发现bootloader设备")));
+            deviceStatusLabel->setText(flashwrightText("FindBootloader", QStringLiteral("Bootloader found")));
         else if (!selectedProfile.name.isEmpty() && selectedProfile.method == VPID::Iap)
-            deviceStatusLabel->setText(flashwrightText("IAP Device Detected", QStringLiteral("发现IAP设备")));
+            deviceStatusLabel->setText(flashwrightText("IAP Device Detected", QStringLiteral("IAP device found")));
         else if (!selectedProfile.name.isEmpty())
-            deviceStatusLabel->setText(flashwrightText("Device Detected", QStringLiteral("发现设备")));
+            deviceStatusLabel->setText(flashwrightText("Device Detected", QStringLiteral("Device found")));
         else
-            deviceStatusLabel->setText(flashwrightText("Device not detected", QStringLiteral("未发现设备")));
+            deviceStatusLabel->setText(flashwrightText("Device not detected", QStringLiteral("No device found")));
     }
     if (restartCheckBox)
         restartCheckBox->setText(
-            flashwrightText("Restart the device after a successful flash", QStringLiteral("烧写成功后重启设备")));
+            flashwrightText("Restart the device after a successful flash", QStringLiteral("Restart after flash")));
     if (iapCheckBox)
         iapCheckBox->setText(flashwrightText("IAPSet", QStringLiteral("IAPSet")));
     if (modelLabel) {
         const QString model = selectedProfile.name == QLatin1String("QARNVarnokPro") ? QStringLiteral("VarnokPro")
                                                                                     : selectedProfile.name;
-        modelLabel->setText(flashwrightText("Device Model", QStringLiteral("设备型号: ")) + model);
+        modelLabel->setText(flashwrightText("Device Model", QStringLiteral("Model: ")) + model);
     }
     if (serverVersionLabel)
-        serverVersionLabel->setText(flashwrightText("Server Firmware Version", QStringLiteral("服务器固件版本号: ")));
+        serverVersionLabel->setText(flashwrightText("Server Firmware Version", QStringLiteral("Server firmware: ")));
     if (logCheckBox)
-        logCheckBox->setText(flashwrightText("Log", QStringLiteral("日志")));
+        logCheckBox->setText(flashwrightText("Log", QStringLiteral("Log")));
     if (statusTitle) {
         const QString key = statusTitle->property("statusTranslationKey").toString();
         if (!key.isEmpty())

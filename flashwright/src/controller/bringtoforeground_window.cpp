@@ -88,10 +88,10 @@ void bringToForeground::InitTabWidgetLayoutAndconnectTypeLabelUI()
     devicePicturePage->setBackgroundRole(QPalette::Base);
     devicePicturePage->setForegroundRole(QPalette::Text);
     devicePicturePage->setAutoFillBackground(true);
-    tabWidget->addTab(devicePicturePage, flashwrightText("Flash the image", QStringLiteral("烧写镜像")));
+    tabWidget->addTab(devicePicturePage, flashwrightText("Flash the image", QStringLiteral("Flash Image")));
 
     // Wide enough for the longest caption of the languages ("Language:").
-    connectTypeLabel = fixedLabel(flashwrightText("ConnectType", QStringLiteral("连接方式:")), 72, 27);
+    connectTypeLabel = fixedLabel(flashwrightText("ConnectType", QStringLiteral("Connect:")), 72, 27);
 }
 
 void bringToForeground::InitUseWirteType()
@@ -138,15 +138,15 @@ void bringToForeground::InitDefault1Layout()
     auto *leftColumn = column(Qt::AlignTop, QMargins(15, 15, 0, 0), 7);
     leftColumn->addLayout(rowWith(Qt::AlignTop, {connectTypeLabel, writeTypeBox}));
 
-    languageLabel = fixedLabel(flashwrightText("Language", QStringLiteral("语言:")), 72, 27);
+    languageLabel = fixedLabel(flashwrightText("Language", QStringLiteral("Language:")), 72, 27);
     languageBox = fixedComboBox(100, 27);
     InitLanguageComboBoxUI();
     leftColumn->addLayout(rowWith(Qt::AlignTop, {languageLabel, languageBox}));
 
-    deviceLabel = fixedLabel(flashwrightText("Device", QStringLiteral("设备:")), 72, 27);
+    deviceLabel = fixedLabel(flashwrightText("Device", QStringLiteral("Device:")), 72, 27);
     deviceSelector = fixedComboBox(160, 27);
     deviceSelector->view()->setMinimumWidth(220);
-    deviceSelector->addItem(flashwrightText("No device", QStringLiteral("未检测到")));
+    deviceSelector->addItem(flashwrightText("No device", QStringLiteral("No device found")));
     deviceSelector->setEnabled(false);
     connect(deviceSelector, &QComboBox::currentIndexChanged, this, &bringToForeground::onDeviceSelectionChanged);
     devicePicturePage->setDeviceSelector(deviceSelector);
@@ -172,13 +172,13 @@ void bringToForeground::InitDefault1Layout()
     auto *noticeRow = row(Qt::AlignCenter);
     noticeRow->addWidget(noticeLabel);
     noticeColumn->addLayout(noticeRow);
-    upgradeMethodLabel = fixedLabel(flashwrightText("UpgradeMethod", QStringLiteral("    升级方式:")), 280, 50);
+    upgradeMethodLabel = fixedLabel(flashwrightText("UpgradeMethod", QStringLiteral("    Upgrade method:")), 280, 50);
     noticeColumn->addWidget(upgradeMethodLabel);
     // The caption names the method the connection box holds, unless the device's profile
     // chose it (refreshUpgradeMethodUi writes that one).
     const auto showChosenMethod = [this] {
         if (!writeTypeBox->property("profileManagedMethod").toBool())
-            upgradeMethodLabel->setText(flashwrightText("UpgradeMethod", QStringLiteral("    升级方式:")) + QLatin1Char(' ')
+            upgradeMethodLabel->setText(flashwrightText("UpgradeMethod", QStringLiteral("    Upgrade method:")) + QLatin1Char(' ')
                                         + writeTypeBox->currentText());
     };
     connect(writeTypeBox, &QComboBox::currentTextChanged, this, showChosenMethod);
@@ -189,7 +189,7 @@ void bringToForeground::InitDefault1Layout()
     // of 170 needs for the check box caption, which would be cut off: 60 keeps it whole.
     const int partitionIndent = 60;
     auto *partitionColumn = column(Qt::AlignTop);
-    partitionCheckBox = new QCheckBox(flashwrightText("Select partition and flash", QStringLiteral("选择分区烧写")));
+    partitionCheckBox = new QCheckBox(flashwrightText("Select partition and flash", QStringLiteral("Flash selected partitions")));
     auto *partitionRow = row(Qt::AlignTop, QMargins(partitionIndent, 20, 0, 0));
     partitionRow->addWidget(partitionCheckBox);
     partitionColumn->addLayout(partitionRow);
@@ -227,13 +227,13 @@ void bringToForeground::InitDefault1Layout()
     topRow->addLayout(noticeColumn);
     topRow->addLayout(partitionColumn);
 
-    deviceStatusLabel = new QLabel(flashwrightText("Device not detected", QStringLiteral("未发现设备")));
+    deviceStatusLabel = new QLabel(flashwrightText("Device not detected", QStringLiteral("No device found")));
     setDeviceStatusColor(Qt::blue);
     auto *statusRow = row(Qt::AlignRight, QMargins(0, 0, 15, 0));
     statusRow->addWidget(deviceStatusLabel);
 
     restartCheckBox = new QCheckBox(
-        flashwrightText("Restart the device after a successful flash", QStringLiteral("烧写成功后重启设备")));
+        flashwrightText("Restart the device after a successful flash", QStringLiteral("Restart after flash")));
     restartCheckBox->setChecked(true);
     restartCheckBox->setVisible(false);
     auto *restartRow = row(Qt::AlignLeft | Qt::AlignBottom, QMargins(15, 0, 0, 15));
@@ -252,13 +252,13 @@ void bringToForeground::InitDefault1Layout()
     devicePicturePage->setLayout(page);
 
     // Bottom of the window.
-    modelLabel = new QLabel(flashwrightText("Device Model", QStringLiteral("设备型号: ")));
+    modelLabel = new QLabel(flashwrightText("Device Model", QStringLiteral("Model: ")));
     modelLabel->setFixedWidth(150);
-    serverVersionLabel = new QLabel(flashwrightText("Server Firmware Version", QStringLiteral("服务器固件版本号: ")));
+    serverVersionLabel = new QLabel(flashwrightText("Server Firmware Version", QStringLiteral("Server firmware: ")));
     serverVersionLabel->setFixedWidth(200);
     statusTitle = new QLabel;
-    onSetStateTitle(flashwrightText("Status.Ready", QStringLiteral("就绪")));
-    logCheckBox = new QCheckBox(flashwrightText("Log", QStringLiteral("日志")));
+    onSetStateTitle(flashwrightText("Status.Ready", QStringLiteral("Ready")));
+    logCheckBox = new QCheckBox(flashwrightText("Log", QStringLiteral("Log")));
 
     startButton = new QPushButton;
     startButton->setContentsMargins(0, 0, 0, 0);
@@ -335,7 +335,7 @@ void bringToForeground::ApplyStartButtonStyle()
         startButton->setProperty("captionWatched", true);
         startButton->installEventFilter(this);
     }
-    startButton->setText(startButton->isEnabled() ? QString() : flashwrightText("UpgradeButton", QStringLiteral("升级")));
+    startButton->setText(startButton->isEnabled() ? QString() : flashwrightText("UpgradeButton", QStringLiteral("Upgrade")));
     const QString current = LanguageUtilities::instance()->languageString();
     if (current == QLatin1String("zh_CN") || current == QLatin1String("zh_HK")) {
         startButton->setStyleSheet(QStringLiteral(
@@ -353,7 +353,7 @@ void bringToForeground::ApplyStartButtonStyle()
 bool bringToForeground::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == startButton && event->type() == QEvent::EnabledChange)
-        startButton->setText(startButton->isEnabled() ? QString() : flashwrightText("UpgradeButton", QStringLiteral("升级")));
+        startButton->setText(startButton->isEnabled() ? QString() : flashwrightText("UpgradeButton", QStringLiteral("Upgrade")));
     return QWidget::eventFilter(watched, event);
 }
 
@@ -364,7 +364,7 @@ void bringToForeground::refreshUpgradeMethodUi()
     const int method = selectedProfile.method;
     const bool hidOta = method == VPID::HidOta;
     const bool managed = writeTypeBox->property("profileManagedMethod").toBool();
-    const QString methodCaption = flashwrightText("UpgradeMethod", QStringLiteral("    升级方式:"));
+    const QString methodCaption = flashwrightText("UpgradeMethod", QStringLiteral("    Upgrade method:"));
 
     if (method == VPID::Iap || hidOta) {
         if (!managed)
@@ -376,7 +376,7 @@ void bringToForeground::refreshUpgradeMethodUi()
         writeTypeBox->setEnabled(false);
         writeTypeBox->setProperty("profileManagedMethod", true);
         writeTypeBox->setToolTip(flashwrightText("Upgrade method is defined by the device profile.",
-                                                 QStringLiteral("升级方式由设备注册信息自动选择")));
+                                                 QStringLiteral("Upgrade method is defined by the device profile.")));
         if (upgradeMethodLabel)
             upgradeMethodLabel->setText(methodCaption + (hidOta ? QStringLiteral(" HID OTA") : QStringLiteral(" IAP")));
     } else if (managed) {
@@ -402,7 +402,7 @@ void bringToForeground::refreshUpgradeMethodUi()
     if (partitionCheckBox) {
         partitionCheckBox->setEnabled(!hidOta);
         partitionCheckBox->setToolTip(hidOta ? flashwrightText("HID OTA writes the complete BIN image.",
-                                                               QStringLiteral("HID OTA 始终写入完整 BIN 固件"))
+                                                               QStringLiteral("HID OTA writes the complete BIN image."))
                                              : QString());
     }
     if (restartCheckBox) {
@@ -416,7 +416,7 @@ void bringToForeground::refreshUpgradeMethodUi()
         restartCheckBox->setProperty("otaRequiresReset", hidOta);
         restartCheckBox->setEnabled(!hidOta);
         restartCheckBox->setToolTip(hidOta ? flashwrightText("HID OTA resets after successful CRC verification.",
-                                                             QStringLiteral("HID OTA 在 CRC 校验通过后自动复位"))
+                                                             QStringLiteral("HID OTA resets after successful CRC verification."))
                                            : QString());
     }
 }
@@ -426,11 +426,11 @@ QString bringToForeground::noticeText() const
     // Started by the app for a device: "being upgraded" only once the device is there.
     if (isLaunchMode() && detectedDevices.isEmpty() && !bootloaderFound)
         return flashwrightText("WaitingForDevice",
-                               QStringLiteral("正在查找要升级的设备，请确认设备已连接。"));
+                               QStringLiteral("Looking for the device to upgrade. Make sure it is connected."));
     if (isLaunchMode())
-        return flashwrightText("MustKnow_arouse", QStringLiteral("正在为设备升级固件，升级完成前请勿断开设备。"));
+        return flashwrightText("MustKnow_arouse", QStringLiteral("The device firmware is being upgraded. Do not unplug the device until the upgrade is complete."));
     return flashwrightText("MustKnow",
-                           QStringLiteral("升级须知:\n1. 升级过程中请勿断开设备或关闭本程序。\n2. 升级完成后设备会自动重启。"));
+                           QStringLiteral("Notice:\n1. Do not unplug the device or close this program while it upgrades.\n2. The device restarts by itself afterwards."));
 }
 
 void bringToForeground::applyReducedFace()
@@ -500,8 +500,8 @@ void bringToForeground::chooseLocalImage()
         start = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const bool binFirst = selectedProfile.method == VPID::Iap || selectedProfile.method == VPID::HidOta;
     QFileDialog dialog(this, QStringLiteral("Chose UpDate File."), start,
-                       binFirst ? QStringLiteral("BIN 文件 (*.bin);;IMG 文件 (*.img);;所有文件 (*.*)")
-                                : QStringLiteral("IMG 文件 (*.img);;BIN 文件 (*.bin);;所有文件 (*.*)"));
+                       binFirst ? QStringLiteral("BIN files (*.bin);;IMG files (*.img);;All files (*.*)")
+                                : QStringLiteral("IMG files (*.img);;BIN files (*.bin);;All files (*.*)"));
     dialog.setFileMode(QFileDialog::ExistingFile);
     const bool accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
     saveLastDir(dialog.directory().absolutePath());
@@ -574,7 +574,7 @@ void bringToForeground::showWarningDialog(const QString &text, QWidget *parent)
 {
     if (hidden)
         return;
-    QMessageBox box(QMessageBox::Warning, flashwrightText("Warning", QStringLiteral("警告")), text, QMessageBox::Ok, parent);
+    QMessageBox box(QMessageBox::Warning, flashwrightText("Warning", QStringLiteral("Warning")), text, QMessageBox::Ok, parent);
     box.setDefaultButton(QMessageBox::Ok);
     box.exec();
 }

@@ -82,8 +82,8 @@ void BootloaderSwitch::logInterfaces(const Target &target)
 {
     for (const HidDeviceEntry &entry : m_access.hidEnumerate(target.vendorId, target.productId)) {
         const QString path = QString::fromUtf8(entry.path);
-        const QString line = QStringLiteral("%1 HID 接口：选中=%2，接口号=%3，usagePage=0x%4，usage=0x%5，路径=%6")
-                                 .arg(target.model, path == target.hidPath ? QStringLiteral("是") : QStringLiteral("否"))
+        const QString line = QStringLiteral("%1 HID interface: selected=%2, interface=%3, usagePage=0x%4, usage=0x%5, path=%6")
+                                 .arg(target.model, path == target.hidPath ? QStringLiteral("yes") : QStringLiteral("no"))
                                  .arg(entry.interfaceNumber)
                                  .arg(hex4(entry.usagePage), hex4(entry.usage), path);
         qDebug().noquote() << line;
@@ -102,7 +102,7 @@ QByteArray BootloaderSwitch::openPathFor(const Target &target)
     for (const HidDeviceEntry &entry : entries)
         devices.insert(deviceIdentity(m_access, entry));
     if (devices.size() > 1) {
-        m_log(QStringLiteral("%1 个设备的 VID=0x%2 PID=0x%3 相同，未选定设备，拒绝发送 Bootloader 切换命令。")
+        m_log(QStringLiteral("%1 devices share VID=0x%2 PID=0x%3; none is selected, the bootloader switch command is not sent.")
                   .arg(devices.size())
                   .arg(hex4(target.vendorId), hex4(target.productId)));
         return QByteArray();
@@ -124,7 +124,7 @@ bool BootloaderSwitch::tryToBootloader(const Target &target, DuoHandle &duo)
     const bool keyboard = ModelFamilies::usesVarnokUpgradeInterface(model);
     const bool lovask = model == QLatin1String("Lovask");
     if (dock && target.hidPath.isEmpty() && !(target.duoDevice && duo.handle)) {
-        const QString text = QStringLiteral("%1 未找到目标 HID 输出接口，无法发送 Bootloader 切换命令。").arg(model);
+        const QString text = QStringLiteral("%1: no HID output interface found; the bootloader switch command cannot be sent.").arg(model);
         qWarning().noquote() << text;
         m_log(text);
         return false;
@@ -133,24 +133,24 @@ bool BootloaderSwitch::tryToBootloader(const Target &target, DuoHandle &duo)
         // On Linux the input-monitoring permission is read and write access to the node;
         // hidraw has no exclusive open, so the shared open needs no switching.
         const QByteArray node = target.hidPath.toUtf8();
-        const QString state = node.isEmpty() ? QStringLiteral("未确定")
-                              : ::access(node.constData(), R_OK | W_OK) == 0 ? QStringLiteral("已授权")
-                                                                             : QStringLiteral("已拒绝");
-        const QString text = QStringLiteral("当前进程 HID 输入监控状态=%1，程序=%2，PID=%3")
+        const QString state = node.isEmpty() ? QStringLiteral("unknown")
+                              : ::access(node.constData(), R_OK | W_OK) == 0 ? QStringLiteral("granted")
+                                                                             : QStringLiteral("denied");
+        const QString text = QStringLiteral("HID access of this process=%1, program=%2, PID=%3")
                                  .arg(state, QCoreApplication::applicationFilePath())
                                  .arg(QCoreApplication::applicationPid());
         qDebug().noquote() << text;
         m_log(text);
         qDebug().noquote() << "Opening keyboard HID in non-exclusive mode";
-        m_log(QStringLiteral("以非独占模式打开键盘 HID 接口。"));
+        m_log(QStringLiteral("Opening the keyboard HID interface non-exclusively."));
     }
     m_log(target.hidPath.isEmpty() ? QStringLiteral("hid_open...") : QStringLiteral("hid_open_path selected device..."));
     const QByteArray openPath = openPathFor(target);
     std::unique_ptr<HidDeviceHandle> device = openPath.isEmpty() ? nullptr : m_access.hidOpen(openPath);
     qDebug() << target.vendorId << "???" << target.productId;
     if (!device) {
-        const QString text = QStringLiteral("打开 HID 设备失败：%1；路径=%2；VID=0x%3 PID=0x%4")
-                                 .arg(QStringLiteral("无系统错误详情"), target.hidPath, hex4(target.vendorId),
+        const QString text = QStringLiteral("Opening the HID device failed: %1; path=%2; VID=0x%3 PID=0x%4")
+                                 .arg(QStringLiteral("no system error details"), target.hidPath, hex4(target.vendorId),
                                       hex4(target.productId));
         qDebug().noquote() << text;
         m_log(text);
@@ -161,8 +161,8 @@ bool BootloaderSwitch::tryToBootloader(const Target &target, DuoHandle &duo)
         logInterfaces(target);
         const QByteArray descriptor = m_access.hidReportDescriptor(openPath);
         const QString text = descriptor.isEmpty()
-                                 ? QStringLiteral("读取 HID 报告描述符失败：%1").arg(device->errorText().isEmpty() ? QStringLiteral("无详情") : device->errorText())
-                                 : QStringLiteral("选中接口 HID 报告描述符 (%1 字节)：%2").arg(descriptor.size()).arg(hexBytes(descriptor));
+                                 ? QStringLiteral("Reading the HID report descriptor failed: %1").arg(device->errorText().isEmpty() ? QStringLiteral("no details") : device->errorText())
+                                 : QStringLiteral("HID report descriptor of the selected interface (%1 bytes): %2").arg(descriptor.size()).arg(hexBytes(descriptor));
         qDebug().noquote() << text;
         m_log(text);
     }
@@ -184,14 +184,14 @@ bool BootloaderSwitch::tryToBootloader(const Target &target, DuoHandle &duo)
             }
         }
         if (payload < 11 || payload > 65535) {
-            const QString text = QStringLiteral("%1 无法确定有效的 HID 输出报告，已停止发送 Bootloader 切换命令。路径=%2")
+            const QString text = QStringLiteral("%1: no valid HID output report found; the bootloader switch command was not sent. Path=%2")
                                      .arg(model, QString::fromUtf8(sourcePath));
             qWarning().noquote() << text;
             m_log(text);
             return false;
         }
         report = prefixedReport(quint8(reportId), payload + 1);
-        const QString plan = QStringLiteral("%1 切换命令：Report ID=0x%2，输出负载 %3 字节，hid_write 缓冲区 %4 字节。")
+        const QString plan = QStringLiteral("%1 switch command: Report ID=0x%2, payload %3 bytes, hid_write buffer %4 bytes.")
                                  .arg(model)
                                  .arg(reportId, 2, 16, QLatin1Char('0'))
                                  .arg(payload)
@@ -232,7 +232,7 @@ bool BootloaderSwitch::tryToBootloader(const Target &target, DuoHandle &duo)
         return true;
     }
     if (result >= 0)
-        m_log(QStringLiteral("Bootloader 切换命令写入不完整：%1/%2 字节。").arg(result).arg(report.bytes.size()));
+        m_log(QStringLiteral("The bootloader switch command was written incompletely: %1/%2 bytes.").arg(result).arg(report.bytes.size()));
     return false;
 }
 

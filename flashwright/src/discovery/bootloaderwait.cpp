@@ -15,7 +15,7 @@ using BuiltinAic::UsbUpgrader;
 
 namespace {
 
-const QString kAmbiguous = QStringLiteral("目标升级端点不唯一，停止升级，不选择其他设备。");
+const QString kAmbiguous = QStringLiteral("More than one upgrade endpoint matches the target; upgrade stopped, no other device chosen.");
 
 QString hex4(int value)
 {
@@ -64,8 +64,8 @@ int BootloaderWait::wait(FrozenUpgradeTarget &target, int timeoutMs)
         else
             QThread::msleep(ms);
     };
-    m_log(QStringLiteral("等待目标升级端点：同时检查 33C3:8899 HID / 33C3:6677 USB。"));
-    m_log(QStringLiteral("升级目标冻结：系统位置=%1，要求位置=%2，USB端口=%3，要求端口=%4。")
+    m_log(QStringLiteral("Waiting for the upgrade endpoint: checking 33C3:8899 HID and 33C3:6677 USB."));
+    m_log(QStringLiteral("Upgrade target fixed: system location=%1, location required=%2, USB port=%3, port required=%4.")
               .arg(target.hidTarget.location)
               .arg(target.hidTarget.requireLocation ? 1 : 0)
               .arg(target.usbTarget.portPath)
@@ -92,13 +92,13 @@ int BootloaderWait::wait(FrozenUpgradeTarget &target, int timeoutMs)
             }
             if (usbFound) {
                 target.usbTransport = true;
-                m_log(QStringLiteral("IOKit 已识别 USB Bootloader，locationID=0x%1；libusb 状态=%2：%3。")
+                m_log(QStringLiteral("USB bootloader seen by the system, locationID=0x%1; libusb state=%2: %3.")
                           .arg(target.targetLocationId, 8, 16, QLatin1Char('0'))
                           .arg(usb.code, usb.message));
                 target.usbTarget.portPath = usb.portPath;
                 if (!target.usbTarget.portPath.isEmpty())
                     target.usbTarget.requirePortPath = true;
-                m_log(QStringLiteral("已匹配目标 33C3:6677：系统位置=%1，service=%2，已冻结端口=%3，libusb选择=%4，详情=%5。")
+                m_log(QStringLiteral("Matched target 33C3:6677: system location=%1, service=%2, fixed port=%3, libusb choice=%4, details=%5.")
                           .arg(target.hidTarget.location, QString(), target.usbTarget.portPath, usb.code, usb.message));
                 return 1;
             }
@@ -106,18 +106,18 @@ int BootloaderWait::wait(FrozenUpgradeTarget &target, int timeoutMs)
                 target.usbTransport = false;
                 target.hidTarget.path = hid.bootloaderPath;
                 target.hidTarget.requireLocation = hidCopy.requireLocation;
-                m_log(QStringLiteral("已匹配目标 33C3:8899，选择 HID 升级，路径=%1。").arg(hid.bootloaderPath));
+                m_log(QStringLiteral("Matched target 33C3:8899, upgrading over HID, path=%1。").arg(hid.bootloaderPath));
                 return 0;
             }
             lastStatus = hid.message + QStringLiteral(" / ") + usb.message;
         } catch (const std::exception &error) {
-            m_log(QStringLiteral("升级端点枚举失败：%1").arg(QString::fromUtf8(error.what())));
+            m_log(QStringLiteral("Listing the upgrade endpoints failed: %1").arg(QString::fromUtf8(error.what())));
             return -1;
         }
         if (elapsed() < timeoutMs)
             sleep(100);
         if (elapsed() >= timeoutMs) {
-            const QString text = QStringLiteral("%1 ms 内未匹配到目标 HID/USB Bootloader，停止升级。%2").arg(timeoutMs).arg(lastStatus);
+            const QString text = QStringLiteral("%1 ms without a matching HID/USB bootloader; upgrade stopped. %2").arg(timeoutMs).arg(lastStatus);
             qDebug().noquote() << text;
             m_log(text);
             return -1;
@@ -132,10 +132,10 @@ void BootloaderWait::logUsbListing(const FrozenUpgradeTarget &target, qint64 ela
     std::unique_ptr<UsbSession> session = access.usbSession(&error);
     const QList<UsbDeviceEntry> devices = session ? session->devices(&error) : QList<UsbDeviceEntry>();
     if (!session || error < 0) {
-        if (last != QLatin1String("枚举失败")) {
-            last = QStringLiteral("枚举失败");
+        if (last != QLatin1String("listing failed")) {
+            last = QStringLiteral("listing failed");
             qWarning() << "VarnokPro USB enumeration failed:" << error;
-            m_log(QStringLiteral("VarnokPro USB 枚举失败：%1").arg(error));
+            m_log(QStringLiteral("VarnokPro USB listing failed：%1").arg(error));
         }
         return;
     }
@@ -147,15 +147,15 @@ void BootloaderWait::logUsbListing(const FrozenUpgradeTarget &target, qint64 ela
             entries << QStringLiteral("%1:%2@%3").arg(hex4(device.vendorId), hex4(device.productId), port);
     }
     for (const HidDeviceEntry &hid : access.hidEnumerate(0x33C3, 0x8899))
-        entries << QStringLiteral("HID 33c3:8899 接口=%1 端口=%2 路径=%3")
+        entries << QStringLiteral("HID 33c3:8899 interface=%1 port=%2 path=%3")
                        .arg(hid.interfaceNumber)
                        .arg(UsbUpgrader::portForApplicationHid(QString::fromUtf8(hid.path)), QString::fromUtf8(hid.path));
     entries.sort();
-    const QString text = entries.isEmpty() ? QStringLiteral("无匹配 USB 设备") : entries.join(QStringLiteral(", "));
+    const QString text = entries.isEmpty() ? QStringLiteral("no matching USB device") : entries.join(QStringLiteral(", "));
     if (text == last)
         return;
     last = text;
-    const QString line = QStringLiteral("VarnokPro 切换期间 USB 枚举：%1；目标端口=%2；已等待=%3 ms")
+    const QString line = QStringLiteral("USB devices while VarnokPro switches: %1; target port=%2; waited=%3 ms")
                              .arg(text, target.usbTarget.portPath)
                              .arg(elapsed);
     qDebug().noquote() << line;

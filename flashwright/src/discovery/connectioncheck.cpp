@@ -59,7 +59,7 @@ void ConnectionCheck::showStatus(const char *key, const QString &fallback, Qt::G
 void ConnectionCheck::showModel(const QString &model)
 {
     if (m_controller.modelLabel)
-        m_controller.modelLabel->setText(flashwrightText("Device Model", QStringLiteral("设备型号: ")) + model);
+        m_controller.modelLabel->setText(flashwrightText("Device Model", QStringLiteral("Model: ")) + model);
 }
 
 void ConnectionCheck::logDeviceInfo(const QString &vendorId, const QString &productId, const QString &path)
@@ -198,7 +198,7 @@ void ConnectionCheck::UpDateConnectAndTitle()
         c.setDeviceStatusColor(Qt::red);
         if (iapCount == 1) {
             log(QStringLiteral("Run IAP Bootloader User Chose Mode."));
-            showStatus("Find IAP Bootloader", QStringLiteral("发现IAP Bootloader设备"), Qt::red);
+            showStatus("Find IAP Bootloader", QStringLiteral("IAP bootloader found"), Qt::red);
             showModel(QStringLiteral("IAP Bootloader"));
             if (auto *dialog = qobject_cast<IAPUpDate *>(c.iapDialog.data())) {
                 dialog->productId = 0x1031;
@@ -207,7 +207,7 @@ void ConnectionCheck::UpDateConnectAndTitle()
             }
         } else {
             log(QStringLiteral("warnning: iapBootloaderCount>1"));
-            showStatus("Bootloader>1", QStringLiteral("bootloader设备过多"), Qt::red);
+            showStatus("Bootloader>1", QStringLiteral("More than one bootloader"), Qt::red);
         }
         return;
     }
@@ -221,7 +221,7 @@ void ConnectionCheck::UpDateConnectAndTitle()
         c.setDeviceStatusColor(Qt::red);
         if (count == 1) {
             log(QStringLiteral("Run User Chose Mode."));
-            showStatus("FindBootloader", QStringLiteral("发现bootloader设备"), Qt::red);
+            showStatus("FindBootloader", QStringLiteral("Bootloader found"), Qt::red);
             // A device a failed burn left in its boot loader: a launch mode starts it again,
             // or the launch would wait for ever.
             if ((c.lubrecMode || c.trevixMode) && c.startButton && !c.commandLineDeviceSelected) {
@@ -230,7 +230,7 @@ void ConnectionCheck::UpDateConnectAndTitle()
             }
         } else {
             log(QStringLiteral("warnning: bootloaderCount>1"));
-            showStatus("Bootloader>1", QStringLiteral("bootloader设备过多"), Qt::red);
+            showStatus("Bootloader>1", QStringLiteral("More than one bootloader"), Qt::red);
         }
         return;
     }
@@ -249,24 +249,24 @@ void ConnectionCheck::UpDateConnectAndTitle()
         log(QStringLiteral("Find deviceName: ") + name);
     const QString model = ModelFamilies::displayModelName(name);
     if ((c.lubrecMode || c.trevixMode) && !name.isEmpty()) {
-        showStatus("Device Detected", QStringLiteral("发现设备"), Qt::darkGreen);
+        showStatus("Device Detected", QStringLiteral("Device found"), Qt::darkGreen);
         showModel(model);
         if (c.startButton && !c.commandLineDeviceSelected) {
             c.commandLineDeviceSelected = true;
             c.startButton->click();
         }
     } else if (listed && !name.isEmpty() && c.selectedProfile.method != SupportedDeviceRow::Iap) {
-        showStatus("Device Detected", QStringLiteral("发现设备"), Qt::darkGreen);
+        showStatus("Device Detected", QStringLiteral("Device found"), Qt::darkGreen);
         showModel(model);
     } else if (!listed || name.isEmpty()) {
         c.selectedProfile.name.clear();
         c.selectedProfile.vid = 0;
         c.selectedProfile.pid = 0;
         c.selectedProfile.method = SupportedDeviceRow::Burn;
-        showStatus("Device not detected", QStringLiteral("未发现设备"), Qt::blue);
+        showStatus("Device not detected", QStringLiteral("No device found"), Qt::blue);
         showModel(QString());
     } else {
-        showStatus("IAP Device Detected", QStringLiteral("发现IAP设备"), Qt::darkGreen);
+        showStatus("IAP Device Detected", QStringLiteral("IAP device found"), Qt::darkGreen);
         showModel(model);
         if (auto *dialog = qobject_cast<IAPUpDate *>(c.iapDialog.data()))
             dialog->DefaultUsbProfileChose();

@@ -17,7 +17,7 @@ bool ControlDeviceList::isModelOn(const QString &model) const
     QFile file(m_path);
     if (!file.open(QIODevice::ReadOnly)) {
         qWarning() << "Failed to open device list:" << m_path << file.errorString();
-        m_log(QStringLiteral("无法打开设备列表 %1：%2").arg(m_path, file.errorString()));
+        m_log(QStringLiteral("Cannot open the device list %1: %2").arg(m_path, file.errorString()));
         return false;
     }
     qDebug() << m_path;

@@ -157,7 +157,7 @@ void DeviceScanner::hidPass()
                 continue;
             identity = usbDeviceKey(m_access, interface.path);
             if (identity.isEmpty()) {
-                m_warn(QStringLiteral("无法确定 VarnokPro HID 接口所属 USB 设备: ") + entry.hidPath);
+                m_warn(QStringLiteral("Cannot tell which USB device the VarnokPro HID interface belongs to: ") + entry.hidPath);
                 continue;
             }
         }
@@ -166,7 +166,7 @@ void DeviceScanner::hidPass()
             const auto known = m_varnokPaths.constFind(entry.key);
             if (known != m_varnokPaths.cend() && *known != entry.hidPath) {
                 m_ambiguous.insert(entry.key);
-                m_warn(QStringLiteral("VarnokPro 升级接口不唯一，忽略设备: ") + entry.key);
+                m_warn(QStringLiteral("More than one VarnokPro upgrade interface; device ignored: ") + entry.key);
             } else {
                 m_varnokPaths.insert(entry.key, entry.hidPath);
             }

@@ -96,7 +96,7 @@ void FlashwrightDiscovery::updateAfterScan(bringToForeground &controller, const 
 void FlashwrightDiscovery::reportMissingSerial(bringToForeground &controller)
 {
     const QString message = QStringLiteral("DovrinUpDate requires a device serial number.");
-    controller.onSetStateTitle(flashwrightText("Status.ConfigurationError", QStringLiteral("配置错误")));
+    controller.onSetStateTitle(flashwrightText("Status.ConfigurationError", QStringLiteral("Configuration error")));
     controller.AppendLog(controller.logWindow, message);
     controller.writeTerminalEvent(QStringLiteral("result"),
                                   QJsonObject{{QStringLiteral("success"), false},
@@ -186,7 +186,7 @@ void FlashwrightDiscovery::updateDeviceSelector(bringToForeground &controller, c
             selector->setCurrentIndex(chosen);
             controller.selectedDeviceKey = devices.at(chosen).key;
         } else {
-            selector->addItem(flashwrightText("No device", QStringLiteral("未检测到")));
+            selector->addItem(flashwrightText("No device", QStringLiteral("No device found")));
             selector->setEnabled(false);
             controller.selectedDeviceKey.clear();
         }
@@ -239,28 +239,28 @@ void FlashwrightDiscovery::refreshSelectedDeviceStatus(bringToForeground &contro
     QString model;
     const SupportedDeviceRow &row = controller.selectedProfile;
     if (!selected) {
-        title = flashwrightText("Device not detected", QStringLiteral("未发现设备"));
+        title = flashwrightText("Device not detected", QStringLiteral("No device found"));
         color = Qt::blue;
     } else if (controller.selectedIsIapBootloader) {
-        title = flashwrightText("Find IAP Bootloader", QStringLiteral("发现IAP Bootloader设备"));
+        title = flashwrightText("Find IAP Bootloader", QStringLiteral("IAP bootloader found"));
         color = Qt::red;
         model = QStringLiteral("IAP Bootloader");
     } else if (controller.selectedBootloaderState >= 0) {
-        title = flashwrightText("FindBootloader", QStringLiteral("发现bootloader设备"));
+        title = flashwrightText("FindBootloader", QStringLiteral("Bootloader found"));
         color = Qt::red;
         model = row.name;
     } else if (row.method == SupportedDeviceRow::Iap) {
-        title = flashwrightText("IAP Device Detected", QStringLiteral("发现IAP设备"));
+        title = flashwrightText("IAP Device Detected", QStringLiteral("IAP device found"));
         model = ModelFamilies::displayModelName(row.name);
     } else {
-        title = flashwrightText("Device Detected", QStringLiteral("发现设备"));
+        title = flashwrightText("Device Detected", QStringLiteral("Device found"));
         model = ModelFamilies::displayModelName(row.name);
     }
     if (controller.deviceStatusLabel)
         controller.deviceStatusLabel->setText(title);
     controller.setDeviceStatusColor(color);
     if (controller.modelLabel)
-        controller.modelLabel->setText(flashwrightText("Device Model", QStringLiteral("设备型号: ")) + model);
+        controller.modelLabel->setText(flashwrightText("Device Model", QStringLiteral("Model: ")) + model);
     if (selected && (controller.selectedIsIapBootloader || row.method == SupportedDeviceRow::Iap)) {
         if (auto *dialog = qobject_cast<IAPUpDate *>(controller.iapDialog.data()))
             dialog->DefaultUsbProfileChose();
@@ -270,7 +270,7 @@ void FlashwrightDiscovery::refreshSelectedDeviceStatus(bringToForeground &contro
         // Hovering the grey button says what it waits for.
         controller.startButton->setToolTip(selected ? QString()
                                                     : flashwrightText("NoDeviceToUpgrade",
-                                                                      QStringLiteral("未发现可升级的设备，请连接设备后重试。")));
+                                                                      QStringLiteral("No device to upgrade was found. Connect the device and try again.")));
     }
 }
 

@@ -105,7 +105,7 @@ bool ThreadFileDownloader::copyLocalFile()
         }
     }
     emit setProgressBarValue(100);
-    label("Current Status: Download Completed", QStringLiteral("下载完成"));
+    label("Current Status: Download Completed", QStringLiteral("Downloaded"));
     log(QStringLiteral("Local firmware URL copied successfully: ") + source);
     return true;
 }
@@ -120,11 +120,11 @@ bool ThreadFileDownloader::TestDownload(int segments)
         log(QStringLiteral("Could not create firmware download directory"));
         return false;
     }
-    label("Current Status: Preparing download task...", QStringLiteral("准备下载"));
+    label("Current Status: Preparing download task...", QStringLiteral("Preparing"));
     qDebug() << "Preparing the download...";
     log(QStringLiteral("Begin To Downloader Json: ") + url);
     if (url.isEmpty()) {
-        label("Current Status: Error 1", QStringLiteral("下载失败"));
+        label("Current Status: Error 1", QStringLiteral("Download failed"));
         qDebug() << "url is null";
         log(QStringLiteral("ERR: Json url is null"));
         return false;
@@ -133,7 +133,7 @@ bool ThreadFileDownloader::TestDownload(int segments)
         return copyLocalFile();
 
     auto fetcher = std::make_unique<FileSizeFetcher>(QUrl(url));
-    label("Current Status: Waiting for server response...", QStringLiteral("等待服务器"));
+    label("Current Status: Waiting for server response...", QStringLiteral("Waiting for server"));
     fetcher->fetchFileSize();
     log(QStringLiteral("Wait Servier Return File Size..."));
     QElapsedTimer wait;
@@ -148,7 +148,7 @@ bool ThreadFileDownloader::TestDownload(int segments)
     }
     const qint64 size = fetcher->fileSize();
     log(QStringLiteral("AllDownloadFileSize: %1").arg(size));
-    label("Current Status: Preparing to download...", QStringLiteral("准备下载"));
+    label("Current Status: Preparing to download...", QStringLiteral("Preparing"));
     log(QStringLiteral("Begin Download now..."));
 
     clearSegments();
@@ -175,7 +175,7 @@ bool ThreadFileDownloader::TestDownload(int segments)
             received += segment->bytesReceived();
         }
         emit setProgressBarValue(qBound(0, int(double(received) * (100.0 / double(size))), 99));
-        label("Current Status: Downloading...", QStringLiteral("正在下载"));
+        label("Current Status: Downloading...", QStringLiteral("Downloading"));
         if (done || failed)
             break;
     }
@@ -191,8 +191,8 @@ bool ThreadFileDownloader::TestDownload(int segments)
     }
     bool merged = false;
     if (!failed) {
-        label("Current Status: Download Complete - Please Wait", QStringLiteral("下载完成"));
-        label("Current Status: Merging Files...", QStringLiteral("合并文件"));
+        label("Current Status: Download Complete - Please Wait", QStringLiteral("Downloaded"));
+        label("Current Status: Merging Files...", QStringLiteral("Merging"));
         log(QStringLiteral("Now merge Files..."));
         merged = mergeExeFiles(paths, targetPath);
     }
@@ -200,10 +200,10 @@ bool ThreadFileDownloader::TestDownload(int segments)
         QFile::remove(path);
     if (merged) {
         emit setProgressBarValue(100);
-        label("Current Status: Download Completed", QStringLiteral("下载完成"));
+        label("Current Status: Download Completed", QStringLiteral("Downloaded"));
         log(QStringLiteral("merge Files Success"));
     } else {
-        label("Current Status: File Merging Failed", QStringLiteral("合并失败"));
+        label("Current Status: File Merging Failed", QStringLiteral("Merge failed"));
         log(failed ? QStringLiteral("Download failed.") : QStringLiteral("merge Files Failed!"));
     }
     return merged;

@@ -70,7 +70,7 @@ FirmwareDocument::Resolution FirmwareDocument::resolve(const Device &device) con
     if (device.aicBurn && !hasVariants) {
         QString error;
         if (!PartitionPolicy::firmwarePartitionPolicyNeedsVersion(node, versionNeeded, error)) {
-            m_log(QStringLiteral("服务器分区配置错误：") + error);
+            m_log(QStringLiteral("Server partition settings are wrong: ") + error);
             return resolution;
         }
     }
@@ -103,14 +103,14 @@ FirmwareDocument::Resolution FirmwareDocument::resolve(const Device &device) con
         QString error;
         if (chosen.isEmpty()
             || !PartitionPolicy::firmwarePartitionsNotBurning(chosen, resolution.deviceVersion, resolution.partitionsNotBurning, error)) {
-            m_log(QStringLiteral("服务器分区策略解析失败：") + (error.isEmpty() ? QStringLiteral("目标固件节点无效。") : error));
+            m_log(QStringLiteral("Reading the server partition plan failed: ") + (error.isEmpty() ? QStringLiteral("the firmware entry is invalid.") : error));
             resolution.partitionsNotBurning.clear();
             return resolution;
         }
         resolution.partitionPlanReady = true;
-        m_log(QStringLiteral("服务器分区策略：设备版本=%1；跳过=%2；其他目标分区烧录（不使用本地型号规则）。")
-                  .arg(versionNeeded ? resolution.deviceVersion : QStringLiteral("无需读取"),
-                       resolution.partitionsNotBurning.isEmpty() ? QStringLiteral("无")
+        m_log(QStringLiteral("Server partition plan: device version=%1; skipped=%2; the other target partitions are flashed (the local model rules are not used).")
+                  .arg(versionNeeded ? resolution.deviceVersion : QStringLiteral("not needed"),
+                       resolution.partitionsNotBurning.isEmpty() ? QStringLiteral("none")
                                                                  : resolution.partitionsNotBurning.join(QLatin1Char(','))));
     }
     const QString address = chosen.value(QStringLiteral("fileURL")).toString();

@@ -14,7 +14,7 @@ bool parseRules(const QJsonObject &node, QMap<QString, QString> &rules, QString 
         return true;
     const QJsonValue member = node.value(QStringLiteral("PartitionNotBurning"));
     if (!member.isObject()) {
-        error = QStringLiteral("PartitionNotBurning 必须是对象。");
+        error = QStringLiteral("PartitionNotBurning must be an object.");
         return false;
     }
     static const QStringList names{"spl", "env", "env_r", "os", "rodata", "data"};
@@ -24,7 +24,7 @@ bool parseRules(const QJsonObject &node, QMap<QString, QString> &rules, QString 
         const QString name = it.key();
         if (!names.contains(name) || !it.value().isString()) {
             rules.clear();
-            error = QStringLiteral("PartitionNotBurning.%1 不是支持的目标分区或其值不是版本字符串。").arg(name);
+            error = QStringLiteral("PartitionNotBurning.%1 is not a supported target partition or its value is not a version string.").arg(name);
             return false;
         }
         const QString boundary = it.value().toString().trimmed();
@@ -32,13 +32,13 @@ bool parseRules(const QJsonObject &node, QMap<QString, QString> &rules, QString 
             continue;
         if (FirmwareVersion::firmwareVariantKey(boundary).isEmpty()) {
             rules.clear();
-            error = QStringLiteral("PartitionNotBurning.%1 的版本格式无效：%2。").arg(name, boundary);
+            error = QStringLiteral("PartitionNotBurning.%1 has an invalid version: %2.").arg(name, boundary);
             return false;
         }
         const QString rule = name == QLatin1String("env_r") ? QStringLiteral("env") : name;
         if (rules.contains(rule) && rules.value(rule) != boundary) {
             rules.clear();
-            error = QStringLiteral("env 与 env_r 的版本边界冲突，请只配置 env 或使用相同值。");
+            error = QStringLiteral("env and env_r name different versions; set only env or give both the same value.");
             return false;
         }
         rules.insert(rule, boundary);
@@ -66,7 +66,7 @@ bool firmwarePartitionsNotBurning(const QJsonObject &node, const QString &device
         return true;
     const QString deviceKey = FirmwareVersion::firmwareVariantKey(deviceVersion);
     if (deviceKey.isEmpty()) {
-        error = QStringLiteral("服务器分区策略需要有效的设备当前版本，拒绝默认全量烧录。");
+        error = QStringLiteral("The server partition plan needs the device's current version; a full flash by default is refused.");
         return false;
     }
     for (auto it = rules.constBegin(); it != rules.constEnd(); ++it) {

@@ -119,13 +119,13 @@ HidOtaUpgrader::Result HidOtaUpgrader::finish(Result result, const QString &code
 void HidOtaUpgrader::emitStage(HidOtaProtocol::Stage stage)
 {
     static const QList<QPair<QString, QString>> texts = {
-        {QStringLiteral("Status.ReadDevice"), QStringLiteral("读取设备")},
-        {QStringLiteral("Status.EraseStart"), QStringLiteral("开始擦除")},
-        {QStringLiteral("Status.Erasing"), QStringLiteral("擦除中")},
-        {QStringLiteral("Status.EraseDone"), QStringLiteral("擦除完毕")},
-        {QStringLiteral("Status.Writing"), QStringLiteral("正在写入")},
-        {QStringLiteral("Status.WriteDone"), QStringLiteral("写入完毕")},
-        {QStringLiteral("Current Status: CRC Verify"), QStringLiteral("CRC校验")},
+        {QStringLiteral("Status.ReadDevice"), QStringLiteral("Reading device")},
+        {QStringLiteral("Status.EraseStart"), QStringLiteral("Erase start")},
+        {QStringLiteral("Status.Erasing"), QStringLiteral("Erasing")},
+        {QStringLiteral("Status.EraseDone"), QStringLiteral("Erased")},
+        {QStringLiteral("Status.Writing"), QStringLiteral("Writing")},
+        {QStringLiteral("Status.WriteDone"), QStringLiteral("Written")},
+        {QStringLiteral("Current Status: CRC Verify"), QStringLiteral("CRC check")},
     };
     const int index = int(stage);
     if (index >= 0 && index < texts.size())
@@ -168,7 +168,7 @@ HidOtaUpgrader::Result HidOtaUpgrader::upgrade(const Request &request)
         if (!device)
             return finish(result, QStringLiteral("HID_OPEN_FAILED"), QStringLiteral("Unable to open selected HID OTA endpoint"));
         HidOtaDeviceTransport transport(*device, request.endpoint.reportId, request.timeoutMs, m_waits.pause);
-        emit stageChanged(QStringLiteral("Status.Handshake"), QStringLiteral("设备握手"));
+        emit stageChanged(QStringLiteral("Status.Handshake"), QStringLiteral("Handshake"));
         QString error;
         if (!transport.handshake(error))
             return finish(result, QStringLiteral("HID_OTA_HANDSHAKE_FAILED"), error);
@@ -192,7 +192,7 @@ HidOtaUpgrader::Result HidOtaUpgrader::upgrade(const Request &request)
             return finish(result, QStringLiteral("HID_OTA_FAILED"), outcome.message);
     } // the device is closed here, on every path
 
-    emit stageChanged(QStringLiteral("Status.Reconnecting"), QStringLiteral("等待重连"));
+    emit stageChanged(QStringLiteral("Status.Reconnecting"), QStringLiteral("Reconnecting"));
     const qint64 start = m_waits.clockMs();
     bool seenAbsent = false;
     while (m_waits.clockMs() - start < request.reconnectTimeoutMs) {

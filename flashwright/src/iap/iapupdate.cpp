@@ -56,7 +56,7 @@ bool IAPUpDate::startUsbIap(IAPArgs args)
     IAPbtnStart_->setEnabled(false);
     emit sigAppendLog(m_logWindow, QStringLiteral("disable IAPbtnStart_"));
     if (m_hooks.setStateTitle)
-        m_hooks.setStateTitle(translated(QStringLiteral("Current Status: Attempting to Upgrade..."), QStringLiteral("升级中")));
+        m_hooks.setStateTitle(translated(QStringLiteral("Current Status: Attempting to Upgrade..."), QStringLiteral("Upgrading")));
 
     m_reporter->burnStart = m_hooks.reportTerminalBurnStart;
     auto *watcher = new QFutureWatcher<bool>(this);
@@ -85,8 +85,8 @@ void IAPUpDate::onNativeIapFinished(bool ok)
     IAPbtnStart_->setEnabled(true);
     emit sigAppendLog(m_logWindow, QStringLiteral("enable IAPbtnStart_"));
     if (m_hooks.setStateTitle)
-        m_hooks.setStateTitle(ok ? translated(QStringLiteral("Current Status: Upgrade Successful"), QStringLiteral("升级成功"))
-                                 : translated(QStringLiteral("Current Status: Upgrade Failed!"), QStringLiteral("升级失败")));
+        m_hooks.setStateTitle(ok ? translated(QStringLiteral("Current Status: Upgrade Successful"), QStringLiteral("Complete"))
+                                 : translated(QStringLiteral("Current Status: Upgrade Failed!"), QStringLiteral("Failed")));
     if (!m_hooks.hiddenMode && m_hooks.startCheckConnectTimer)
         m_hooks.startCheckConnectTimer();
     emit iapFinished(ok);

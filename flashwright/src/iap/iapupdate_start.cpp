@@ -114,14 +114,14 @@ void IAPUpDate::onReadyOut()
     if (match.hasMatch()) {
         const int value = match.captured(1).toInt();
         qDebug() << "v: " << value;
-        showStateTitle(QStringLiteral("Current Status: IAP Progress"), QStringLiteral("正在写入"));
+        showStateTitle(QStringLiteral("Current Status: IAP Progress"), QStringLiteral("Writing"));
         showProgress(value);
         if (value == 100) {
-            showStateTitle(QStringLiteral("Current Status: Upgrade Successful"), QStringLiteral("升级成功"));
+            showStateTitle(QStringLiteral("Current Status: Upgrade Successful"), QStringLiteral("Complete"));
             iapProcess->terminate();
         }
     } else if (text.contains(QLatin1String("No USB IAP device!"), Qt::CaseInsensitive)) {
-        showStateTitle(QStringLiteral("Current Status: Upgrade Failed!"), QStringLiteral("升级失败"));
+        showStateTitle(QStringLiteral("Current Status: Upgrade Failed!"), QStringLiteral("Failed"));
         iapProcess->terminate();
     }
 }

@@ -149,7 +149,7 @@ bool UsbIapRun::writeParts(const QList<FilePart> &parts, quint32 start)
 
 bool UsbIapRun::verifyParts(const QList<FilePart> &parts, quint32 start)
 {
-    m_reporter.setStateTitle(QStringLiteral("Current Status: CRC Verify"), QStringLiteral("CRC校验"));
+    m_reporter.setStateTitle(QStringLiteral("Current Status: CRC Verify"), QStringLiteral("CRC check"));
     for (const FilePart &part : parts) {
         const quint32 address = start + quint32(part.offset);
         QByteArray request = simpleCommand(0xA5);
@@ -233,7 +233,7 @@ bool UsbIapRun::run(const IAPArgs &args)
         log(QStringLiteral("begin download failed: %1").arg(m_error));
     if (ok) {
         m_reporter.setProgress(5);
-        m_reporter.setStateTitle(QStringLiteral("Current Status: IAP Progress"), QStringLiteral("正在写入"));
+        m_reporter.setStateTitle(QStringLiteral("Current Status: IAP Progress"), QStringLiteral("Writing"));
         ok = writeParts(parts, start);
     }
     if (ok && !(ok = command(simpleCommand(0xA4), 0xA4, QStringLiteral("download end"))))

@@ -78,12 +78,12 @@ void FlashwrightUpgradeStarter::startUpgrade(bringToForeground &c)
         snapshot.bootloaderState = c.selectedBootloaderState;
         if (c.selectedProfile.method != SupportedDeviceRow::HidOta && !c.selectedIsIapBootloader && !c.detectedDevices.isEmpty()
             && FlashwrightDiscovery::hasUnselectedBootloader(c)) {
-            upgradeStatus(c, "Status.DeviceConflict", QStringLiteral("设备冲突"));
+            upgradeStatus(c, "Status.DeviceConflict", QStringLiteral("Device conflict"));
             upgradeLog(c, QStringLiteral("Upgrade blocked: an unselected Bootloader device is connected."));
             c.finishTerminalUpgrade(false, QStringLiteral("BOOTLOADER_CONFLICT"), QStringLiteral("Another Bootloader device is connected."));
             c.scheduleHiddenTerminalExit(2);
             c.showWarningDialog(flashwrightText("Another Bootloader device is connected. Disconnect it before upgrading the selected device.",
-                                                QStringLiteral("检测到另一台 Bootloader 设备，请先断开该设备再升级当前选中的设备。")),
+                                                QStringLiteral("Another Bootloader device is connected. Disconnect it before upgrading the selected device.")),
                                 &c);
             return;
         }
@@ -93,14 +93,14 @@ void FlashwrightUpgradeStarter::startUpgrade(bringToForeground &c)
             c.bootloaderFound = true;
     }
     if (c.selectedProfile.name.isEmpty() && !c.bootloaderFound && !gIsFindIapBootloader) {
-        upgradeStatus(c, "Current Status: Start Failed - No Device Detected", QStringLiteral("未发现设备"));
+        upgradeStatus(c, "Current Status: Start Failed - No Device Detected", QStringLiteral("No device detected"));
         upgradeLog(c, QStringLiteral("click UpdateBtn ERROR - Not Check Dev!"));
         c.finishTerminalUpgrade(false, QStringLiteral("NO_DEVICE"), QStringLiteral("No upgradeable device was detected."));
         c.scheduleHiddenTerminalExit(2);
         // The window says why nothing happens (a hidden run reports through its lines).
         if (!c.hidden)
             c.showWarningDialog(flashwrightText("NoDeviceToUpgrade",
-                                                QStringLiteral("未发现可升级的设备，请连接设备后重试。")),
+                                                QStringLiteral("No device to upgrade was found. Connect the device and try again.")),
                                 &c);
         return;
     }
@@ -180,9 +180,9 @@ void FlashwrightUpgradeStarter::runWorker(bringToForeground &c, const Snapshot &
 void FlashwrightUpgradeStarter::endRun(bringToForeground &c, bool success, const QString &code, const QString &message)
 {
     if (success)
-        upgradeStatus(c, "Current Status: Upgrade Successful", QStringLiteral("升级成功"));
+        upgradeStatus(c, "Current Status: Upgrade Successful", QStringLiteral("Complete"));
     else
-        upgradeStatus(c, "Current Status: Upgrade Failed!", QStringLiteral("升级失败"));
+        upgradeStatus(c, "Current Status: Upgrade Failed!", QStringLiteral("Failed"));
     if (!c.hidden)
         rearm(c);
     finish(c, success, code, message);

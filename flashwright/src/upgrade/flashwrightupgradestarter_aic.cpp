@@ -26,7 +26,7 @@ constexpr int kHidBootloaderPid = 0x8899;
 
 QString writeTypeStatus(int writeType)
 {
-    const QString label = flashwrightText("UpgradeMethod", QStringLiteral("    升级方式:"));
+    const QString label = flashwrightText("UpgradeMethod", QStringLiteral("    Upgrade method:"));
     if (writeType == 1)
         return label + QStringLiteral(" USB, VID/PID: %1 %2").arg(kUsbBootloaderVid, 0, 16).arg(kUsbBootloaderPid, 0, 16);
     if (writeType == 0)
@@ -74,17 +74,17 @@ void FlashwrightUpgradeStarter::runAicRoad(bringToForeground &c, const Snapshot 
         run.burn.preserveData = BuiltinAic::preserveLovaskData(model, fromImage, product);
         run.burn.skipSpl = BuiltinAic::skipTargetSplForValidation(model, fromImage, product);
         if (run.burn.preserveData)
-            upgradeLog(c, QStringLiteral("保留 data 已启用，型号=%1，镜像 product=%2；不发送 image.target.data。").arg(model, product));
+            upgradeLog(c, QStringLiteral("Keeping data: model=%1, image product=%2; image.target.data is not sent.").arg(model, product));
         if (run.burn.skipSpl)
-            upgradeLog(c, QStringLiteral("[跳过 SPL 验证版] 型号=%1；不发送 image.target.spl，保留 updater.spl。请先核对正常升级结果，此选项尚不保证断电恢复。").arg(model));
+            upgradeLog(c, QStringLiteral("[Skip SPL, trial] model=%1; image.target.spl is not sent, updater.spl is kept. Check a normal upgrade first: this option does not yet guarantee recovery after power loss.").arg(model));
     } else if (!firmware.partitionPlanReady) {
-        refuse(QStringLiteral("PARTITION_POLICY_UNAVAILABLE"), QStringLiteral("在线服务器分区计划未完成，拒绝进入烧录。"));
+        refuse(QStringLiteral("PARTITION_POLICY_UNAVAILABLE"), QStringLiteral("The server's partition plan is not complete; flashing refused."));
         return;
     } else {
         run.burn.skippedPartitions = firmware.partitionsNotBurning;
     }
 
-    upgradeStatus(c, "Current Status: Attempting to Upgrade...", QStringLiteral("升级中"));
+    upgradeStatus(c, "Current Status: Attempting to Upgrade...", QStringLiteral("Upgrading"));
     upgradeLog(c, QStringLiteral("try to bootloader..."));
     const BootloaderWait::Log flowLog = [&c](const QString &text) { upgradeLog(c, text); };
     AicBurnFlow flow = m_flowFactory ? m_flowFactory(flowLog) : AicBurnFlow(DeviceAccess::instance(), flowLog);
@@ -112,7 +112,7 @@ void FlashwrightUpgradeStarter::runAicRoad(bringToForeground &c, const Snapshot 
                                           {QStringLiteral("vid"), QStringLiteral("0x33c3")},
                                           {QStringLiteral("pid"), usb ? QStringLiteral("0x6677") : QStringLiteral("0x8899")}});
     } else {
-        upgradeStatus(c, "Current Status: Upgrade Failed!", QStringLiteral("升级失败"));
+        upgradeStatus(c, "Current Status: Upgrade Failed!", QStringLiteral("Failed"));
     }
     QMetaObject::invokeMethod(controller, [controller, writeType] { emit controller->sigSetPVIDState(writeTypeStatus(writeType)); },
                               Qt::QueuedConnection);
@@ -150,7 +150,7 @@ void FlashwrightUpgradeStarter::runAicRoad(bringToForeground &c, const Snapshot 
     const AicBurnFlow::Outcome outcome = AicBurnFlow::outcomeFor(ready, burned);
     if (burned) {
         upgradeLog(c, QStringLiteral("Burn Image Success"));
-        upgradeStatus(c, "Current Status: Upgrade Successful", QStringLiteral("升级成功"));
+        upgradeStatus(c, "Current Status: Upgrade Successful", QStringLiteral("Complete"));
         QFile::remove(FlashwrightPaths::writableLogFilePath(QStringLiteral("UPDLog.txt")));
         QFile::remove(FlashwrightPaths::writableLogFilePath(QStringLiteral("log.txt")));
         flow.reset(run);
@@ -161,7 +161,7 @@ void FlashwrightUpgradeStarter::runAicRoad(bringToForeground &c, const Snapshot 
         }
     } else {
         upgradeLog(c, QStringLiteral("Burn Image Failed"));
-        upgradeStatus(c, "Current Status: Upgrade Failed!", QStringLiteral("升级失败"));
+        upgradeStatus(c, "Current Status: Upgrade Failed!", QStringLiteral("Failed"));
     }
     c.finishTerminalUpgrade(outcome.success, outcome.code, outcome.message);
 

@@ -96,7 +96,7 @@ FlashwrightUpgradeStarter::Firmware FlashwrightUpgradeStarter::obtainFirmware(br
     const bool local = snapshot.row.method == SupportedDeviceRow::HidOta ? snapshot.localImage : c.localImageMode;
     if (local) {
         upgradeLog(c, QStringLiteral("Run LocalFile Update Model!"));
-        upgradeStatus(c, "Current Status: Executing Local Flashing", QStringLiteral("正在写入"));
+        upgradeStatus(c, "Current Status: Executing Local Flashing", QStringLiteral("Writing"));
         firmware.path = snapshot.row.method == SupportedDeviceRow::HidOta ? snapshot.hidOtaRequest.firmwarePath : c.firmwareImagePath;
         return firmware;
     }
@@ -111,16 +111,16 @@ FlashwrightUpgradeStarter::Firmware FlashwrightUpgradeStarter::obtainFirmware(br
     };
     if (!FlashwrightPaths::ensurePrivateFolder(folder)) {
         upgradeLog(c, QStringLiteral("ensurePath Failed!"));
-        upgradeStatus(c, "Current Status: ensurePath Failed!", QStringLiteral("准备失败"));
+        upgradeStatus(c, "Current Status: ensurePath Failed!", QStringLiteral("Prepare failed"));
         return pullFailure(QStringLiteral("PREPARE_DIRECTORY_FAILED"), QStringLiteral("Unable to prepare the firmware download directory."));
     }
     FirmwareDocument::Device device;
     device.modelName = c.selectedProfile.name;
     if (!settleBootloaderModel(c, device.modelName)) {
-        upgradeStatus(c, "Current Status: No matching firmware was obtained.", QStringLiteral("固件不匹配"));
+        upgradeStatus(c, "Current Status: No matching firmware was obtained.", QStringLiteral("No matching firmware"));
         return pullFailure(QStringLiteral("FIRMWARE_UNAVAILABLE"), QStringLiteral("Unable to resolve or obtain matching firmware."));
     }
-    upgradeStatus(c, "Current Status: Trying to Parse Firmware Address from Server...", QStringLiteral("获取固件"));
+    upgradeStatus(c, "Current Status: Trying to Parse Firmware Address from Server...", QStringLiteral("Fetching firmware"));
     upgradeLog(c, QStringLiteral("Try To Get File Address..."));
     QString failure;
     const QJsonObject json = fetchDocument(m_documentUrl, failure);
@@ -136,7 +136,7 @@ FlashwrightUpgradeStarter::Firmware FlashwrightUpgradeStarter::obtainFirmware(br
     };
     const FirmwareDocument::Resolution resolution = json.isEmpty() ? FirmwareDocument::Resolution() : document.resolve(device);
     if (resolution.address.isEmpty()) {
-        upgradeStatus(c, "Current Status: No matching firmware was obtained.", QStringLiteral("固件不匹配"));
+        upgradeStatus(c, "Current Status: No matching firmware was obtained.", QStringLiteral("No matching firmware"));
         upgradeLog(c, QStringLiteral("Get File Address Failed!"));
         return pullFailure(QStringLiteral("FIRMWARE_UNAVAILABLE"), QStringLiteral("Unable to resolve or obtain matching firmware."));
     }
@@ -150,14 +150,14 @@ FlashwrightUpgradeStarter::Firmware FlashwrightUpgradeStarter::obtainFirmware(br
                      Qt::QueuedConnection);
     c.reportTerminalStage(QStringLiteral("PullFimwareStart"), QJsonObject());
     if (!downloader.TestDownload(10)) {
-        upgradeStatus(c, "Current Status: Error Occurred While Downloading File!", QStringLiteral("下载失败"));
+        upgradeStatus(c, "Current Status: Error Occurred While Downloading File!", QStringLiteral("Download failed"));
         upgradeLog(c, QStringLiteral("Download ERROR!"));
         return pullFailure(QStringLiteral("DOWNLOAD_FAILED"), QStringLiteral("Firmware file download or merge failed."));
     }
     c.reportTerminalStage(QStringLiteral("PullFimwareEnd"), QJsonObject());
-    upgradeStatus(c, "Current Status: File Downloaded Successfully", QStringLiteral("下载完成"));
+    upgradeStatus(c, "Current Status: File Downloaded Successfully", QStringLiteral("Downloaded"));
     if (!document.checkFileMd5(downloader.targetPath, device.modelName, resolution.variantKey)) {
-        upgradeStatus(c, "Current Status: md5 failed!", QStringLiteral("MD5失败"));
+        upgradeStatus(c, "Current Status: md5 failed!", QStringLiteral("MD5 failed"));
         firmware.failed = true;
         c.finishTerminalFirmwarePullFailure(QStringLiteral("MD5_FAILED"), QStringLiteral("Firmware file validation failed."));
         if (c.hidden) {

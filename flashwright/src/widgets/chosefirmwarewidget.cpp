@@ -31,7 +31,7 @@ ChosefirmwareWidget::ChosefirmwareWidget(QWidget *parent, const QString &listAdd
     : QWidget(parent)
 {
     connect(this, &ChosefirmwareWidget::sigSetHide, this, &ChosefirmwareWidget::onSetHide);
-    setWindowTitle(QStringLiteral("选择你的设备"));
+    setWindowTitle(QStringLiteral("Choose your device"));
     setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint & ~Qt::WindowMinimizeButtonHint);
     setFixedSize(200, 270);
 

@@ -69,8 +69,8 @@ TEST_F(HidUpgraderTest, BurnsTheImageAndResetsTheSameBootloader)
     EXPECT_EQ(recorder.progress.first(), 0);
     EXPECT_EQ(recorder.progress.last(), 100);
     EXPECT_EQ(recorder.statuses.size(), 5);
-    EXPECT_TRUE(recorder.logs.first().startsWith(QStringLiteral("BUILTINUPG 内置 HID 升级：") + result.bootloaderPath + "\n固件 SHA-256："));
-    EXPECT_TRUE(recorder.logged(QStringLiteral("兼容校验通过")));  // the boot loader's residue quirk
+    EXPECT_TRUE(recorder.logs.first().startsWith(QStringLiteral("BUILTINUPG built-in HID upgrade: ") + result.bootloaderPath + "\nfirmware SHA-256: "));
+    EXPECT_TRUE(recorder.logged(QStringLiteral("accepted as compatible")));  // the boot loader's residue quirk
 
     const HidUpgrader::Result reset = HidUpgrader::reset(result.bootloaderPath, recorder.callbacks(), 5000);
     EXPECT_EQ(reset.code, QStringLiteral("RESET_SENT")) << reset.message.toStdString();

@@ -130,7 +130,7 @@ TEST(UpgradeProtocol, WorkedUnitExamplesAndTheUnitLimits)
         + QList<int>(5, k) + QList<int>{0x4000};
     const QList<Case> cases = {
         {0x800, first + first + third, {}},
-        {0x3000, withFill, QStringLiteral("image.target.os 尾部按设备块补零 8192 字节。")},
+        {0x3000, withFill, QStringLiteral("image.target.os tail padded with 8192 zero bytes to the device block.")},
     };
     for (const Case &c : cases) {
         KXSimulatedAicCommandSet::Settings settings;
@@ -150,7 +150,7 @@ TEST(UpgradeProtocol, WorkedUnitExamplesAndTheUnitLimits)
         for (int i = header + 1; transport.record.at(i).startsWith(QLatin1String("OUT ")); ++i)
             sent << transport.record.at(i).mid(4).toInt();
         EXPECT_EQ(sent, c.transactions) << c.blockSize;
-        EXPECT_EQ(logs.filter(QStringLiteral("补零")), c.fillLog.isEmpty() ? QStringList() : QStringList{c.fillLog});
+        EXPECT_EQ(logs.filter(QStringLiteral("zero bytes to the device block")), c.fillLog.isEmpty() ? QStringList() : QStringList{c.fillLog});
         EXPECT_EQ(device.flash().value(QStringLiteral("image.target.os")), data);
         EXPECT_EQ(progress.size(), c.transactions.size());
         EXPECT_EQ(progress.last(), 95);
@@ -188,7 +188,7 @@ TEST(UpgradeProtocol, PreservedDataIsBracketedAndRunComponentsSkipTheResultQueri
             ? QStringList{"00", "0a", "10", "11", "12", "00", "10", "11", "12", "13", "14", "15", "00", "0b"}
             : QStringList{"00", "10", "11", "12", "00", "10", "11", "12", "13", "14", "15"};
         EXPECT_EQ(headers, expected) << preserve;
-        EXPECT_EQ(statuses, (QStringList{QStringLiteral("烧录 image.updater.spl（1/2）"), QStringLiteral("烧录 image.target.os（2/2）")}));
+        EXPECT_EQ(statuses, (QStringList{QStringLiteral("Flashing image.updater.spl (1/2)"), QStringLiteral("Flashing image.target.os (2/2)")}));
         if (preserve) {
             // The 36 announced bytes travel as 4 and 32.
             const int at = transport.record.indexOf(QStringLiteral("H0a:36"));

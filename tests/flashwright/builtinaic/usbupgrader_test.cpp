@@ -356,7 +356,7 @@ TEST_F(UsbUpgraderTest, AnUpdaterAlreadyRunningSkipsTheRunComponentsAndTheBlockF
     expectFlashHolds(*device, image, {"image.target.env"});
     const QList<int> commands = device->commandLog();
     EXPECT_EQ(commands.mid(0, 3), (QList<int>{0x00, 0x0A, 0x10})) << "the configuration before the first target";
-    EXPECT_TRUE(recorder.logged(QStringLiteral("USB image.target.env：组件偏移=0，有效=5000，补齐=3192。")));
+    EXPECT_TRUE(recorder.logged(QStringLiteral("USB image.target.env: component offset=0, data=5000, padding=3192.")));
     EXPECT_EQ(recorder.progress.last(), 100);
 }
 

@@ -90,7 +90,7 @@ TEST_F(AicBurnFlowTest, SwitchWaitBurnAndResetOverUsb)
     EXPECT_TRUE(device->isApplication());
     EXPECT_TRUE(bystander->applicationReports().isEmpty());
     EXPECT_TRUE(bystander->flash().isEmpty());
-    EXPECT_TRUE(logs.contains(QStringLiteral("Bootloader 切换命令已写入；等待设备重新枚举以确认是否进入 Bootloader。")));
+    EXPECT_TRUE(logs.contains(QStringLiteral("Bootloader switch command written; waiting for the device to re-enumerate to confirm it entered the bootloader.")));
     EXPECT_TRUE(std::any_of(logs.cbegin(), logs.cend(),
                             [](const QString &line) { return line.startsWith(QStringLiteral("[BUILTINUPG] USB_RESET_CONFIRMED: ")); }));
     // The device is listed as the application again.

@@ -66,8 +66,8 @@ TEST_F(BootloaderSwitchTest, KeyboardAndDockModelsUseTheirReportIds)
     EXPECT_EQ(varnok->applicationReports().first().size(), 1025);
     EXPECT_EQ(varnok->applicationReports().first().at(0), 0x04);
     EXPECT_EQ(varnok->applicationReports().first().mid(1, 11), kCommand);
-    EXPECT_TRUE(logged(QStringLiteral("当前进程 HID 输入监控状态=")));
-    EXPECT_TRUE(logged(QStringLiteral("VarnokPro HID 接口：选中=是，接口号=1")));
+    EXPECT_TRUE(logged(QStringLiteral("HID access of this process=")));
+    EXPECT_TRUE(logged(QStringLiteral("VarnokPro HID interface: selected=yes, interface=1")));
 
     KXSimulatedAicBootloader::Options dock = keyboard;
     dock.applicationVendorId = 0x6602;
@@ -80,26 +80,26 @@ TEST_F(BootloaderSwitchTest, KeyboardAndDockModelsUseTheirReportIds)
     ASSERT_EQ(pirrel->applicationReports().size(), 1);
     EXPECT_EQ(pirrel->applicationReports().first().size(), 33);
     EXPECT_EQ(pirrel->applicationReports().first().at(0), 0x04);
-    EXPECT_TRUE(logged(QStringLiteral("Orvo-Pirrel 切换命令：Report ID=0x04，输出负载 32 字节，hid_write 缓冲区 33 字节。")));
+    EXPECT_TRUE(logged(QStringLiteral("Orvo-Pirrel switch command: Report ID=0x04, payload 32 bytes, hid_write buffer 33 bytes.")));
 }
 
 TEST_F(BootloaderSwitchTest, RefusalsWriteNothing)
 {
     // A dock model without a path or a duo handle.
     EXPECT_FALSE(trySwitch(target("Orvo-Pirrel", 0x6602, 0x1001, QString())));
-    EXPECT_TRUE(logged(QStringLiteral("Orvo-Pirrel 未找到目标 HID 输出接口，无法发送 Bootloader 切换命令。")));
+    EXPECT_TRUE(logged(QStringLiteral("Orvo-Pirrel: no HID output interface found; the bootloader switch command cannot be sent.")));
 
     // A dock model whose output reports are all too small.
     auto small = application(0x6602, 0x1001, QString(), {5}, 0, 0, outputDescriptor(2, 8));
     EXPECT_FALSE(trySwitch(target("Orvo-Pirrel", 0x6602, 0x1001, QString::fromUtf8(small->description().hidPath()))));
-    EXPECT_TRUE(logged(QStringLiteral("Orvo-Pirrel 无法确定有效的 HID 输出报告，已停止发送 Bootloader 切换命令。路径=sim-hid:1:5:0")));
+    EXPECT_TRUE(logged(QStringLiteral("Orvo-Pirrel: no valid HID output report found; the bootloader switch command was not sent. Path=sim-hid:1:5:0")));
 
     EXPECT_FALSE(trySwitch(target("", 0x6603, 0x1008, QString())));
     EXPECT_TRUE(logged(QStringLiteral("return becu no pvid!")));
 
     logs.clear();
     EXPECT_FALSE(trySwitch(target("Lubrec", 0x6603, 0x1008, QStringLiteral("sim-hid:9:9:0"))));
-    EXPECT_TRUE(logged(QStringLiteral("打开 HID 设备失败：无系统错误详情；路径=sim-hid:9:9:0；VID=0x6603 PID=0x1008")));
+    EXPECT_TRUE(logged(QStringLiteral("Opening the HID device failed: no system error details; path=sim-hid:9:9:0; VID=0x6603 PID=0x1008")));
 }
 
 TEST_F(BootloaderSwitchTest, WithoutAPathOnlyALoneDeviceOfTheModelIsSwitched)
@@ -109,7 +109,7 @@ TEST_F(BootloaderSwitchTest, WithoutAPathOnlyALoneDeviceOfTheModelIsSwitched)
     EXPECT_FALSE(trySwitch(target("Lubrec", 0x6603, 0x1008, QString())));
     EXPECT_TRUE(first->applicationReports().isEmpty());
     EXPECT_TRUE(second->applicationReports().isEmpty());
-    EXPECT_TRUE(logged(QStringLiteral("2 个设备的 VID=0x6603 PID=0x1008 相同，未选定设备，拒绝发送 Bootloader 切换命令。")));
+    EXPECT_TRUE(logged(QStringLiteral("2 devices share VID=0x6603 PID=0x1008; none is selected, the bootloader switch command is not sent.")));
 
     KXSimulatedUsbBus::instance().detach(second);
     EXPECT_TRUE(trySwitch(target("Lubrec", 0x6603, 0x1008, QString())));

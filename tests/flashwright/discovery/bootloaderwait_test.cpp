@@ -122,7 +122,7 @@ TEST(BootloaderWait, AmbiguityStopsAtOnce)
         WaitRun wait(c.script);
         EXPECT_EQ(wait.run(target, 10000), -1) << c.name;
         EXPECT_EQ(wait.passes, 1) << c.name;
-        EXPECT_EQ(wait.logs.last(), QStringLiteral("目标升级端点不唯一，停止升级，不选择其他设备。")) << c.name;
+        EXPECT_EQ(wait.logs.last(), QStringLiteral("More than one upgrade endpoint matches the target; upgrade stopped, no other device chosen.")) << c.name;
         EXPECT_TRUE(target.hidTarget.path.isEmpty()) << c.name;
     }
 }
@@ -138,9 +138,9 @@ TEST(BootloaderWait, TheUsbBootLoaderOnThePortIsAcceptedAfterItAppears)
     EXPECT_TRUE(target.usbTransport);
     EXPECT_EQ(target.usbTarget.portPath, QStringLiteral("1:2"));
     EXPECT_TRUE(target.usbTarget.requirePortPath);
-    EXPECT_EQ(wait.logs.first(), QStringLiteral("等待目标升级端点：同时检查 33C3:8899 HID / 33C3:6677 USB。"));
-    EXPECT_EQ(wait.logs.at(1), QStringLiteral("升级目标冻结：系统位置=，要求位置=1，USB端口=1:2，要求端口=0。"));
-    EXPECT_TRUE(wait.logs.contains(QStringLiteral("IOKit 已识别 USB Bootloader，locationID=0x00000000；libusb 状态=USB_TARGET_SELECTED：one。")));
+    EXPECT_EQ(wait.logs.first(), QStringLiteral("Waiting for the upgrade endpoint: checking 33C3:8899 HID and 33C3:6677 USB."));
+    EXPECT_EQ(wait.logs.at(1), QStringLiteral("Upgrade target fixed: system location=, location required=1, USB port=1:2, port required=0."));
+    EXPECT_TRUE(wait.logs.contains(QStringLiteral("USB bootloader seen by the system, locationID=0x00000000; libusb state=USB_TARGET_SELECTED: one.")));
     // With a port and no HID path, the HID boot loaders are filtered by that port.
     EXPECT_TRUE(wait.filters.first());
     EXPECT_EQ(wait.filterPorts.first(), QStringLiteral("1:2"));
@@ -155,7 +155,7 @@ TEST(BootloaderWait, TheHidBootLoaderIsAcceptedWithItsPath)
     EXPECT_FALSE(target.usbTransport);
     EXPECT_EQ(target.hidTarget.path, QStringLiteral("sim-hid:1:3:0"));
     EXPECT_FALSE(target.hidTarget.requireLocation);
-    EXPECT_EQ(wait.logs.last(), QStringLiteral("已匹配目标 33C3:8899，选择 HID 升级，路径=sim-hid:1:3:0。"));
+    EXPECT_EQ(wait.logs.last(), QStringLiteral("Matched target 33C3:8899, upgrading over HID, path=sim-hid:1:3:0。"));
 
     // Without a port nothing is filtered and requireLocation keeps its frozen value.
     FrozenUpgradeTarget unknown = frozenOnPort(QString());
@@ -171,14 +171,14 @@ TEST(BootloaderWait, TimeOutNamesTheLastPass)
     WaitRun wait({{hidMissing()}, {usbMissing()}});
     EXPECT_EQ(wait.run(target, 1000), -1);
     EXPECT_EQ(wait.passes, 10);
-    EXPECT_EQ(wait.logs.last(), QStringLiteral("1000 ms 内未匹配到目标 HID/USB Bootloader，停止升级。no HID / no USB"));
+    EXPECT_EQ(wait.logs.last(), QStringLiteral("1000 ms without a matching HID/USB bootloader; upgrade stopped. no HID / no USB"));
 
     // timeoutMs 0 still runs one full pass.
     WaitRun zero({{hidMissing()}, {usbMissing()}});
     EXPECT_EQ(zero.run(target, 0), -1);
     EXPECT_EQ(zero.passes, 1);
     EXPECT_TRUE(zero.sleeps.isEmpty());
-    EXPECT_EQ(zero.logs.last(), QStringLiteral("0 ms 内未匹配到目标 HID/USB Bootloader，停止升级。no HID / no USB"));
+    EXPECT_EQ(zero.logs.last(), QStringLiteral("0 ms without a matching HID/USB bootloader; upgrade stopped. no HID / no USB"));
 }
 
 TEST(BootloaderWait, AnEnumerationThatThrowsEndsTheWait)
@@ -192,5 +192,5 @@ TEST(BootloaderWait, AnEnumerationThatThrowsEndsTheWait)
     QStringList logs;
     BootloaderWait::Clock clock{[] { return qint64(0); }, [](int) {}};
     EXPECT_EQ(BootloaderWait([&](const QString &line) { logs << line; }, clock, probes).wait(target, 1000), -1);
-    EXPECT_EQ(logs.last(), QStringLiteral("升级端点枚举失败：hidapi gone"));
+    EXPECT_EQ(logs.last(), QStringLiteral("Listing the upgrade endpoints failed: hidapi gone"));
 }

@@ -222,7 +222,7 @@ TEST(BurnRunner, NoTargetNoResetAndNoForeignPrograms)
     Runner r;
     BurnRunner runner = r.make();
     EXPECT_EQ(runner.RunCmdReSet(r.options.hidFlasherPath), -2);
-    EXPECT_EQ(r.logs.last(), QStringLiteral("[BUILTINUPG] 缺少本次成功烧录的目标，未发送 reset。"));
+    EXPECT_EQ(r.logs.last(), QStringLiteral("[BUILTINUPG] No target of this successful flash is known; no reset sent."));
     const int logged = int(r.logs.size());
     EXPECT_EQ(runner.RunCmdReSet(r.options.hidFlasherPath), -2);
     EXPECT_EQ(r.logs.size(), logged);

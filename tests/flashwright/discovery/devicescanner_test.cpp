@@ -71,7 +71,7 @@ TEST_F(DeviceScan, VarnokProIsKeyedByItsUsbDeviceAndDroppedWhenAmbiguous)
     devices = scan();
     EXPECT_TRUE(devices.isEmpty());
     ASSERT_EQ(warnings.size(), 1);
-    EXPECT_EQ(warnings.first(), QStringLiteral("VarnokPro 升级接口不唯一，忽略设备: device:6603:1015:usb-registry-1:6"));
+    EXPECT_EQ(warnings.first(), QStringLiteral("More than one VarnokPro upgrade interface; device ignored: device:6603:1015:usb-registry-1:6"));
 }
 
 TEST_F(DeviceScan, VarnokProWithoutAKnownUsbDeviceIsPassedOver)
@@ -85,7 +85,7 @@ TEST_F(DeviceScan, VarnokProWithoutAKnownUsbDeviceIsPassedOver)
     EXPECT_EQ(devices.first().key, QStringLiteral("device:6603:1015:vp01"));
     EXPECT_EQ(devices.first().usbPortPath, QStringLiteral("1:6"));
     ASSERT_EQ(warnings.size(), 1);
-    EXPECT_TRUE(warnings.first().startsWith(QStringLiteral("无法确定 VarnokPro HID 接口所属 USB 设备: ")));
+    EXPECT_TRUE(warnings.first().startsWith(QStringLiteral("Cannot tell which USB device the VarnokPro HID interface belongs to: ")));
     m_access.setKnowsHidPorts(true);
 }
 

@@ -70,7 +70,7 @@ TEST_F(Resolve, APlainNodeNeedsNoVersionAndPlansAFullBurn)
     EXPECT_TRUE(result.partitionPlanReady);
     EXPECT_TRUE(result.partitionsNotBurning.isEmpty());
     EXPECT_TRUE(reportIds.isEmpty());
-    EXPECT_TRUE(logs.contains(QStringLiteral("服务器分区策略：设备版本=无需读取；跳过=无；其他目标分区烧录（不使用本地型号规则）。")));
+    EXPECT_TRUE(logs.contains(QStringLiteral("Server partition plan: device version=not needed; skipped=none; the other target partitions are flashed (the local model rules are not used).")));
 
     // IAP and HID OTA have no partition plan.
     FirmwareDocument::Device iap = device("Lubrec");
@@ -115,7 +115,7 @@ TEST_F(Resolve, RefusalsBeforeAnyAddress)
     const auto broken = document().resolve(device("Broken"));
     EXPECT_TRUE(broken.address.isEmpty());
     EXPECT_FALSE(broken.partitionPlanReady);
-    EXPECT_TRUE(logs.contains(QStringLiteral("服务器分区配置错误：PartitionNotBurning 必须是对象。")));
+    EXPECT_TRUE(logs.contains(QStringLiteral("Server partition settings are wrong: PartitionNotBurning must be an object.")));
 
     // A policy without variants asks for the version; the dock default report id is 0.
     FirmwareDocument::Device dock = device("Fendol", QStringLiteral("V1.XY.02.000"));

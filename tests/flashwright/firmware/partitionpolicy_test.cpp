@@ -42,7 +42,7 @@ TEST(PartitionPolicy, WorkedExample)
         EXPECT_EQ(firmwarePartitionsNotBurning(node, QString::fromLatin1(c.device), list, error), c.ok) << c.device;
         EXPECT_EQ(list, c.list) << c.device;
         if (!c.ok)
-            EXPECT_EQ(error, QStringLiteral("服务器分区策略需要有效的设备当前版本，拒绝默认全量烧录。"));
+            EXPECT_EQ(error, QStringLiteral("The server partition plan needs the device's current version; a full flash by default is refused."));
         else
             EXPECT_TRUE(error.isEmpty());
     }
@@ -59,15 +59,15 @@ TEST(PartitionPolicy, MalformedPoliciesAreRefused)
         const char *node;
         const char *error;
     } cases[] = {
-        {R"({"PartitionNotBurning":["spl"]})", "PartitionNotBurning 必须是对象。"},
-        {R"({"PartitionNotBurning":"spl"})", "PartitionNotBurning 必须是对象。"},
-        {R"({"PartitionNotBurning":{"SPL":"V3.AB.01.000"}})", "PartitionNotBurning.SPL 不是支持的目标分区或其值不是版本字符串。"},
-        {R"({"PartitionNotBurning":{"kernel":"V3.AB.01.000"}})", "PartitionNotBurning.kernel 不是支持的目标分区或其值不是版本字符串。"},
-        {R"({"PartitionNotBurning":{"os":5}})", "PartitionNotBurning.os 不是支持的目标分区或其值不是版本字符串。"},
-        {R"({"PartitionNotBurning":{"os":" V3.AB.1.0 "}})", "PartitionNotBurning.os 的版本格式无效：V3.AB.1.0。"},
-        {R"({"PartitionNotBurning":{"env":"V3.AB.01.000","env_r":"V3.AB.02.000"}})", "env 与 env_r 的版本边界冲突，请只配置 env 或使用相同值。"},
+        {R"({"PartitionNotBurning":["spl"]})", "PartitionNotBurning must be an object."},
+        {R"({"PartitionNotBurning":"spl"})", "PartitionNotBurning must be an object."},
+        {R"({"PartitionNotBurning":{"SPL":"V3.AB.01.000"}})", "PartitionNotBurning.SPL is not a supported target partition or its value is not a version string."},
+        {R"({"PartitionNotBurning":{"kernel":"V3.AB.01.000"}})", "PartitionNotBurning.kernel is not a supported target partition or its value is not a version string."},
+        {R"({"PartitionNotBurning":{"os":5}})", "PartitionNotBurning.os is not a supported target partition or its value is not a version string."},
+        {R"({"PartitionNotBurning":{"os":" V3.AB.1.0 "}})", "PartitionNotBurning.os has an invalid version: V3.AB.1.0."},
+        {R"({"PartitionNotBurning":{"env":"V3.AB.01.000","env_r":"V3.AB.02.000"}})", "env and env_r name different versions; set only env or give both the same value."},
         // The first failing member in name order decides.
-        {R"({"PartitionNotBurning":{"spl":"bad","data":7}})", "PartitionNotBurning.data 不是支持的目标分区或其值不是版本字符串。"},
+        {R"({"PartitionNotBurning":{"spl":"bad","data":7}})", "PartitionNotBurning.data is not a supported target partition or its value is not a version string."},
     };
     for (const auto &c : cases) {
         QStringList list;

@@ -69,12 +69,12 @@ TEST(HidOtaProtocol, BodyCrcIsTheDevicesOwnSignedDivisionVariant)
 TEST(HidOtaProtocol, FramesAndParsing)
 {
     EXPECT_EQ(makeRequest(Opcode::ErasePage, QByteArray("\x00\x10\x04\x00", 4)).toHex(), QByteArray("03040000100400"));
-    EXPECT_EQ(parseResponse("ab").error, QStringLiteral("响应短于 4 字节头部"));
-    EXPECT_EQ(parseResponse(QByteArray("\x00\x02\x05\x00", 4)).error, QStringLiteral("响应长度字段不匹配"));
+    EXPECT_EQ(parseResponse("ab").error, QStringLiteral("Response shorter than the 4-byte header"));
+    EXPECT_EQ(parseResponse(QByteArray("\x00\x02\x05\x00", 4)).error, QStringLiteral("Response length field does not match"));
     const Response refused = parseResponse(QByteArray("\x07\x0a\x00\x00", 4));
     EXPECT_TRUE(refused.valid);
     EXPECT_FALSE(refused.ok);
-    EXPECT_EQ(refused.error, QStringLiteral("设备返回失败：result=7, opcode=0x0a"));
+    EXPECT_EQ(refused.error, QStringLiteral("Device reported failure: result=7, opcode=0x0a"));
     EXPECT_EQ(readLe32("abc", 0), 0u);
     EXPECT_EQ(readLe16("ab", -1), 0u);
 }
@@ -94,7 +94,7 @@ TEST(HidOtaProtocol, A257ByteImageErasesOnePageAndWritesFivePackets)
     image[256] = 'x';
     const UpgradeResult result = client.upgrade(image, 55);
     ASSERT_TRUE(result.success) << result.message.toStdString();
-    EXPECT_EQ(result.message, QStringLiteral("设备已确认 CRC 校验及复位命令"));
+    EXPECT_EQ(result.message, QStringLiteral("Device confirmed the CRC check and the reset"));
     EXPECT_EQ(result.erasedPages, 1);
     EXPECT_EQ(result.bytesWritten, 257);
     EXPECT_EQ(result.deviceVersion, 0x0105u);
@@ -137,16 +137,16 @@ TEST(HidOtaProtocol, RefusalsBeforeAnyTransferAndBadAnswers)
             answer[0] = 4;
     };
     const QList<Case> cases = {
-        {"256 bytes", 256, 55, 0x40000, nullptr, QStringLiteral("固件长度必须大于 256 字节"), 0},
-        {"chunk 56", 300, 56, 0x40000, nullptr, QStringLiteral("HID 固件分包大小必须为 1..55 字节"), 0},
-        {"chunk 0", 300, 0, 0x40000, nullptr, QStringLiteral("HID 固件分包大小必须为 1..55 字节"), 0},
-        {"unaligned base", 5000, 55, 0x40010, nullptr, QStringLiteral("写入地址未按 4KB 对齐或超出 32 位地址范围：base=0x00040010，擦除长度=8192"), 2},
-        {"4 GiB exactly", 4096, 55, 0xFFFFF000u, nullptr, QStringLiteral("设备已确认 CRC 校验及复位命令"), -1},
-        {"past 4 GiB", 4097, 55, 0xFFFFF000u, nullptr, QStringLiteral("写入地址未按 4KB 对齐或超出 32 位地址范围：base=0xfffff000，擦除长度=8192"), 2},
-        {"other opcode", 300, 55, 0x40000, otherOpcode, QStringLiteral("读取版本失败：应答无效、失败或 opcode 不匹配"), 1},
-        {"erase echo", 300, 55, 0x40000, wrongEraseAddress, QStringLiteral("擦除应答地址不匹配"), 3},
-        {"refused erase", 300, 55, 0x40000, refusedErase, QStringLiteral("擦除失败：设备返回失败：result=4, opcode=0x03"), 3},
-        {"finish with payload", 300, 55, 0x40000, finishPayload, QStringLiteral("结束命令应答长度不正确"), -1},
+        {"256 bytes", 256, 55, 0x40000, nullptr, QStringLiteral("Firmware must be longer than 256 bytes"), 0},
+        {"chunk 56", 300, 56, 0x40000, nullptr, QStringLiteral("HID firmware packet size must be 1..55 bytes"), 0},
+        {"chunk 0", 300, 0, 0x40000, nullptr, QStringLiteral("HID firmware packet size must be 1..55 bytes"), 0},
+        {"unaligned base", 5000, 55, 0x40010, nullptr, QStringLiteral("Write address not 4 KB aligned or beyond the 32-bit range: base=0x00040010, erase length=8192"), 2},
+        {"4 GiB exactly", 4096, 55, 0xFFFFF000u, nullptr, QStringLiteral("Device confirmed the CRC check and the reset"), -1},
+        {"past 4 GiB", 4097, 55, 0xFFFFF000u, nullptr, QStringLiteral("Write address not 4 KB aligned or beyond the 32-bit range: base=0xfffff000, erase length=8192"), 2},
+        {"other opcode", 300, 55, 0x40000, otherOpcode, QStringLiteral("Reading the version failed: answer invalid, failed or with another opcode"), 1},
+        {"erase echo", 300, 55, 0x40000, wrongEraseAddress, QStringLiteral("Erase answer names another address"), 3},
+        {"refused erase", 300, 55, 0x40000, refusedErase, QStringLiteral("Erase failed: Device reported failure: result=4, opcode=0x03"), 3},
+        {"finish with payload", 300, 55, 0x40000, finishPayload, QStringLiteral("Finish answer has the wrong length"), -1},
     };
     for (const Case &c : cases) {
         ScriptedTransport transport;
@@ -160,5 +160,5 @@ TEST(HidOtaProtocol, RefusalsBeforeAnyTransferAndBadAnswers)
         }
     }
     FirmwareUpgradeClient none(nullptr);
-    EXPECT_EQ(none.upgrade(QByteArray(300, 'a'), 55).message, QStringLiteral("读取版本失败：没有协议传输对象"));
+    EXPECT_EQ(none.upgrade(QByteArray(300, 'a'), 55).message, QStringLiteral("Reading the version failed: no protocol transport"));
 }

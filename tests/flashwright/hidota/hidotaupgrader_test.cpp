@@ -172,9 +172,9 @@ TEST_F(HidOtaUpgraderTest, AFaultMidWriteLeavesTheOldImageRunningAndARetrySuccee
         QString message;
     };
     const QList<Case> cases = {
-        {"no answer", {KXSimulatedHidOtaDevice::Fault::Kind::NoAnswer, 20}, "HID_OTA_FAILED", "写入失败：HID OTA response timed out"},
-        {"refused", {KXSimulatedHidOtaDevice::Fault::Kind::Refuse, 20}, "HID_OTA_FAILED", "写入失败：设备返回失败：result=7, opcode=0x05"},
-        {"unplugged", {KXSimulatedHidOtaDevice::Fault::Kind::Unplug, 20}, "HID_OTA_FAILED", "写入失败：hid_write: The simulated device is gone."},
+        {"no answer", {KXSimulatedHidOtaDevice::Fault::Kind::NoAnswer, 20}, "HID_OTA_FAILED", "Write failed: HID OTA response timed out"},
+        {"refused", {KXSimulatedHidOtaDevice::Fault::Kind::Refuse, 20}, "HID_OTA_FAILED", "Write failed: Device reported failure: result=7, opcode=0x05"},
+        {"unplugged", {KXSimulatedHidOtaDevice::Fault::Kind::Unplug, 20}, "HID_OTA_FAILED", "Write failed: hid_write: The simulated device is gone."},
         {"echo", {KXSimulatedHidOtaDevice::Fault::Kind::WrongEcho, 0}, "HID_OTA_HANDSHAKE_FAILED",
          "HID OTA echo mismatch: 0a 00 01 00 00 00 00 00 00 00 00 00 00 00 00 00"},
     };

@@ -204,8 +204,8 @@ TEST_F(UsbIapRunTest, TheDialogRunsOnThePoolAndReportsOnItsOwnThread)
     EXPECT_TRUE(dialog.startButton()->isEnabled());
     QCoreApplication::processEvents();
     EXPECT_EQ(progress, (QList<int>{5, 50, 95, 100}));
-    EXPECT_EQ(titles.first(), QStringLiteral("升级中"));
-    EXPECT_EQ(titles.last(), QStringLiteral("升级成功"));
+    EXPECT_EQ(titles.first(), QStringLiteral("Upgrading"));
+    EXPECT_EQ(titles.last(), QStringLiteral("Complete"));
     QStringList lines;
     for (const QList<QVariant> &signal : logs)
         lines << signal.at(1).toString();

@@ -194,5 +194,5 @@ TEST_F(UpgradeRun, ALocalLovaskImageOnAGenericBootLoaderKeepsDataAndSpl)
     expectFlashHolds(*device, image, {"image.updater.psram", "image.updater.spl", "image.target.os"});
     EXPECT_FALSE(device->flash().contains("image.target.data"));
     EXPECT_FALSE(device->flash().contains("image.target.spl"));
-    EXPECT_TRUE(logText().contains("保留 data 已启用，型号=USB2，镜像 product=Lovask-Mini"));
+    EXPECT_TRUE(logText().contains("Keeping data: model=USB2, image product=Lovask-Mini"));
 }

@@ -47,7 +47,7 @@ TEST(Chooser, ListsNamesWithoutVariantsInCharacterOrder)
     ChosefirmwareWidget chooser(nullptr, server.address());
     EXPECT_EQ(chooser.deviceNames(), (QStringList{"B", "a", "c"}));
     EXPECT_EQ(chooser.size(), QSize(200, 270));
-    EXPECT_EQ(chooser.windowTitle(), "选择你的设备");
+    EXPECT_EQ(chooser.windowTitle(), "Choose your device");
     const auto list = ChosefirmwareWidget::GetFirmwareJson(server.address());
     EXPECT_EQ(list.value("B"), "http://x/b");
     EXPECT_EQ(list.value("c"), "");
