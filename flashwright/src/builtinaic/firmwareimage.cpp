@@ -59,7 +59,7 @@ quint32 FirmwareImage::crc32(const QByteArray &bytes)
 quint32 FirmwareImage::read32(const QByteArray &bytes, qint64 offset)
 {
     if (offset < 0 || offset + 4 > bytes.size())
-        throw UpgradeError(QStringLiteral("固件字段越界。"));
+        throw UpgradeError(QStringLiteral("A firmware field lies outside the image."));
     const auto *p = reinterpret_cast<const uchar *>(bytes.constData() + offset);
     return quint32(p[0]) | (quint32(p[1]) << 8) | (quint32(p[2]) << 16) | (quint32(p[3]) << 24);
 }
@@ -78,32 +78,32 @@ FirmwareImage FirmwareImage::fromFile(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw UpgradeError(QStringLiteral("无法读取固件：%1").arg(file.errorString()));
+        throw UpgradeError(QStringLiteral("Cannot read the firmware: %1").arg(file.errorString()));
     // The size is judged before a byte is read, so a huge (even sparse) file costs nothing.
     if (file.size() > kMaximumFileSize)
-        throw UpgradeError(QStringLiteral("固件超过 512 MiB，请检查所选文件。"));
+        throw UpgradeError(QStringLiteral("The firmware is larger than 512 MiB; check the chosen file."));
     QByteArray bytes(file.size(), Qt::Uninitialized);
     qint64 done = 0;
     while (done < bytes.size()) {
         const qint64 count = file.read(bytes.data() + done, bytes.size() - done);
         if (count <= 0)
-            throw UpgradeError(QStringLiteral("固件读取失败：%1").arg(file.errorString()));
+            throw UpgradeError(QStringLiteral("Reading the firmware failed: %1").arg(file.errorString()));
         done += count;
     }
     if (!file.atEnd())
-        throw UpgradeError(QStringLiteral("固件读取失败：%1").arg(QStringLiteral("文件在读取时变大。")));
+        throw UpgradeError(QStringLiteral("Reading the firmware failed: %1").arg(QStringLiteral("the file grew while it was being read.")));
     return parse(bytes);
 }
 
 FirmwareImage FirmwareImage::parse(const QByteArray &bytes)
 {
     if (bytes.size() < kHeaderSize || !bytes.startsWith("AIC.FW"))
-        throw UpgradeError(QStringLiteral("不是完整的 AIC.FW 镜像（头部至少 0x800 字节）。"));
+        throw UpgradeError(QStringLiteral("Not a complete AIC.FW image (the header needs at least 0x800 bytes)."));
     const quint64 metaOffset = read32(bytes, 332);
     const quint64 metaSize = read32(bytes, 336);
     if (metaOffset < quint64(kHeaderSize) || metaSize == 0 || metaSize % kEntrySize != 0
         || metaOffset + metaSize > quint64(bytes.size()) || metaSize > quint64(kMaximumMetaSize))
-        throw UpgradeError(QStringLiteral("固件 META 区域不完整、为空或长度无效。"));
+        throw UpgradeError(QStringLiteral("The firmware META area is incomplete, empty or of invalid length."));
 
     FirmwareImage image;
     image.data = bytes;
@@ -112,7 +112,7 @@ FirmwareImage FirmwareImage::parse(const QByteArray &bytes)
     for (quint64 p = 0; p < metaSize; p += kEntrySize) {
         const qint64 entry = qint64(metaOffset + p);
         if (bytes.mid(entry, 4) != "META")
-            throw UpgradeError(QStringLiteral("第 %1 个分区 META 标识无效，拒绝部分烧录。").arg(p / kEntrySize + 1));
+            throw UpgradeError(QStringLiteral("META entry %1 has an invalid tag; refusing a partial burn.").arg(p / kEntrySize + 1));
         FirmwarePartition partition;
         partition.name = field(bytes, entry + 8);
         partition.target = field(bytes, entry + 72);
@@ -126,9 +126,9 @@ FirmwareImage FirmwareImage::parse(const QByteArray &bytes)
         partition.meta = bytes.mid(entry, kEntrySize);
         if (partition.name.isEmpty() || partition.size == 0
             || quint64(partition.offset) + partition.size > quint64(bytes.size()))
-            throw UpgradeError(QStringLiteral("分区 %1 的名称、偏移或长度无效。").arg(partition.name));
+            throw UpgradeError(QStringLiteral("Partition %1 has an invalid name, offset or length.").arg(partition.name));
         if (AicCrc32::compute(bytes.constData() + partition.offset, partition.size) != partition.crc)
-            throw UpgradeError(QStringLiteral("分区 %1 的本地 CRC32 校验失败。").arg(partition.name));
+            throw UpgradeError(QStringLiteral("Partition %1 failed its local CRC32 check.").arg(partition.name));
         image.partitions.append(partition);
         image.totalSize += partition.size;
     }
@@ -138,7 +138,7 @@ FirmwareImage FirmwareImage::parse(const QByteArray &bytes)
 FirmwareImage FirmwareImage::forBurn(const QString &path, bool preserveData, bool skipSpl, const QStringList &skippedPartitions)
 {
     if (!skippedPartitions.isEmpty() && (preserveData || skipSpl))
-        throw UpgradeError(QStringLiteral("服务器分区计划不能与本地型号排除策略混用。"));
+        throw UpgradeError(QStringLiteral("The server partition plan cannot be combined with the local model exclusion rules."));
     FirmwareImage image = fromFile(path);
     if (preserveData)
         image = image.withoutDataPartition();
@@ -186,17 +186,17 @@ FirmwareImage FirmwareImage::withoutSpecial(const SpecialFilter &filter) const
 FirmwareImage FirmwareImage::withoutDataPartition() const
 {
     return withoutSpecial({QStringLiteral("image.target.data"), QStringLiteral("data"), QStringLiteral("data"),
-                           QStringLiteral("data 组件的目标或属性不符合保留要求，拒绝写入。"),
-                           QStringLiteral("组件 %1 同样指向 data，拒绝部分烧录。"),
-                           QStringLiteral("保留 data 要求镜像包含唯一的 image.target.data 及其他可升级组件。")});
+                           QStringLiteral("The data component's target or attributes do not allow keeping it; refusing to write."),
+                           QStringLiteral("Component %1 also points at data; refusing a partial burn."),
+                           QStringLiteral("Keeping data needs an image with exactly one image.target.data and other upgradable components.")});
 }
 
 FirmwareImage FirmwareImage::withoutSplPartition() const
 {
     return withoutSpecial({QStringLiteral("image.target.spl"), QStringLiteral("spl"), QStringLiteral("spl"),
-                           QStringLiteral("target.spl 的目标或属性不明确，拒绝跳过 SPL 的验证升级。"),
-                           QStringLiteral("组件 %1 同样指向 spl，拒绝验证升级。"),
-                           QStringLiteral("跳过 SPL 要求镜像包含唯一的 image.target.spl 及其他可升级组件。")});
+                           QStringLiteral("The target or attributes of target.spl are unclear; refusing the verification upgrade that skips SPL."),
+                           QStringLiteral("Component %1 also points at spl; refusing the verification upgrade."),
+                           QStringLiteral("Skipping SPL needs an image with exactly one image.target.spl and other upgradable components.")});
 }
 
 FirmwareImage FirmwareImage::withoutTargetPartitions(const QStringList &names) const
@@ -209,7 +209,7 @@ FirmwareImage FirmwareImage::withoutTargetPartitions(const QStringList &names) c
     for (const QString &name : names) {
         const QString key = normalised(name);
         if (!supported.contains(key))
-            throw UpgradeError(QStringLiteral("不支持排除目标分区：%1。").arg(name));
+            throw UpgradeError(QStringLiteral("Excluding the target partition %1 is not supported.").arg(name));
         requested.insert(key);
     }
     FirmwareImage copy = emptyCopy();
@@ -225,18 +225,18 @@ FirmwareImage FirmwareImage::withoutTargetPartitions(const QStringList &names) c
             const bool clean = !partition.run && targets.contains(key) && requested.contains(targets)
                 && !seen.contains(partition.name);
             if (!clean)
-                throw UpgradeError(QStringLiteral("组件 %1 的目标/属性或重复定义不符合分区保留要求。").arg(partition.name));
+                throw UpgradeError(QStringLiteral("The target, attributes or duplicate entries of component %1 do not allow keeping partitions.").arg(partition.name));
             seen.insert(partition.name);
             matched.insert(key);
             continue;
         }
         if (targets.intersects(requested))
-            throw UpgradeError(QStringLiteral("组件 %1 也写入应保留的分区，拒绝继续。").arg(partition.name));
+            throw UpgradeError(QStringLiteral("Component %1 also writes a partition that must be kept; refusing to go on.").arg(partition.name));
         copy.partitions.append(partition);
         copy.totalSize += partition.size;
     }
     if (matched != requested)
-        throw UpgradeError(QStringLiteral("服务器要求保留的分区未在镜像中完整识别，拒绝继续。"));
+        throw UpgradeError(QStringLiteral("The partitions the server asks to keep were not all found in the image; refusing to go on."));
     return copy;
 }
 

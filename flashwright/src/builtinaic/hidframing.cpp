@@ -19,12 +19,12 @@ void HidFraming::validateCsw(const QByteArray &received, quint32 expectedTag, Di
     const auto csw = AicCommandStatusWrapper::parse(reinterpret_cast<const std::uint8_t *>(received.constData()),
                                                     std::size_t(received.size()));
     if (!csw)
-        throw UpgradeError(QStringLiteral("CSW 响应标识或长度错误。"));
+        throw UpgradeError(QStringLiteral("The CSW answer has a wrong signature or length."));
     const bool in = direction == Direction::In;
     const bool residueOk = csw->residue == 0 || (in && csw->residue == requested);
     if (csw->tag == expectedTag && csw->status == 0 && residueOk)
         return;
-    throw UpgradeError(QStringLiteral("CSW 校验失败：tag=%1，residue=%2，status=%3；期望 tag=%4，方向=%5，请求=%6。")
+    throw UpgradeError(QStringLiteral("CSW check failed: tag=%1, residue=%2, status=%3; expected tag=%4, direction=%5, requested=%6.")
                            .arg(csw->tag)
                            .arg(csw->residue)
                            .arg(csw->status)
@@ -36,7 +36,7 @@ void HidFraming::validateCsw(const QByteArray &received, quint32 expectedTag, Di
 QByteArray HidFraming::outputReport(const QByteArray &payload)
 {
     if (payload.size() > kReportPayload)
-        throw UpgradeError(QStringLiteral("HID 数据包超过 1024 字节。"));
+        throw UpgradeError(QStringLiteral("The HID packet is larger than 1024 bytes."));
     QByteArray report(kReportPayload + 1, '\0');
     report.replace(1, payload.size(), payload);
     return report;

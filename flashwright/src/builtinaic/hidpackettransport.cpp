@@ -24,14 +24,14 @@ void HidPacketTransport::write(const QByteArray &payload)
     m_writeStarted = true;
     const int count = m_connection.writeReport(report);
     if (count != report.size())
-        throw UpgradeError(QStringLiteral("HID 写入长度不足：%1/%2。").arg(count).arg(report.size()));
+        throw UpgradeError(QStringLiteral("HID write was short: %1/%2.").arg(count).arg(report.size()));
 }
 
 QByteArray HidPacketTransport::read()
 {
     const QByteArray report = m_connection.readReport(m_timeoutMs);
     if (report.size() != kReportSize)
-        throw UpgradeError(QStringLiteral("Bootloader HID 报文长度错误：%1/1024。").arg(report.size()));
+        throw UpgradeError(QStringLiteral("Bootloader HID report has a wrong length: %1/1024.").arg(report.size()));
     return report;
 }
 
@@ -57,7 +57,7 @@ void HidPacketTransport::send(const QByteArray &bytes)
 QByteArray HidPacketTransport::receive(int length)
 {
     if (length < 1 || length > kMaximumReceive)
-        throw UpgradeError(QStringLiteral("HID 事务读取长度无效。"));
+        throw UpgradeError(QStringLiteral("Invalid read length for the HID transaction."));
     const quint32 tag = m_nextTag++;
     write(HidFraming::cbw(tag, quint32(length), Direction::In));
     QByteArray data;

@@ -33,7 +33,7 @@ public:
     {
         const int count = m_handle->write(report);
         if (count < 0)
-            throw UpgradeError(QStringLiteral("HID 写入失败：%1").arg(errorText()));
+            throw UpgradeError(QStringLiteral("HID write failed: %1").arg(errorText()));
         return count;
     }
 
@@ -42,9 +42,9 @@ public:
         QByteArray report;
         const int count = m_handle->read(report, 1024, timeoutMs);
         if (count == 0)
-            throw UpgradeError(QStringLiteral("等待 HID 响应超时（%1 ms）。").arg(timeoutMs));
+            throw UpgradeError(QStringLiteral("Timed out waiting for the HID answer (%1 ms).").arg(timeoutMs));
         if (count < 0)
-            throw UpgradeError(QStringLiteral("HID 读取失败：%1").arg(errorText()));
+            throw UpgradeError(QStringLiteral("HID read failed: %1").arg(errorText()));
         return report;
     }
 
@@ -52,7 +52,7 @@ private:
     QString errorText() const
     {
         const QString text = m_handle->errorText();
-        return text.isEmpty() ? QStringLiteral("未知 HID 错误") : text;
+        return text.isEmpty() ? QStringLiteral("unknown HID error") : text;
     }
 
     std::unique_ptr<HidDeviceHandle> m_handle;
@@ -69,7 +69,7 @@ QList<HidUpgrader::Endpoint> HidUpgrader::NativeBackend::enumerateBootloaders()
 {
     DeviceAccess &access = DeviceAccess::instance();
     if (access.hidInit() != 0)
-        throw UpgradeError(QStringLiteral("初始化 HIDAPI 失败。"));
+        throw UpgradeError(QStringLiteral("Could not initialise HIDAPI."));
     QList<Endpoint> endpoints;
     for (const HidDeviceEntry &entry : access.hidEnumerate(kVendorId, kProductId)) {
         if (entry.path.isEmpty() || entry.interfaceNumber > 0)
@@ -101,7 +101,7 @@ HidUpgrader::Result HidUpgrader::selectEndpoint(const QList<Endpoint> &endpoints
 {
     if (target.requireLocation && target.location.isEmpty())
         return failure(QStringLiteral("TARGET_LOCATION_MISSING"),
-                       QStringLiteral("未取得选中设备切换前的物理 USB 端口，无法可靠跟踪升级目标。"));
+                       QStringLiteral("The chosen device's physical USB port before the switch is unknown, so the upgrade target cannot be tracked reliably."));
     QSet<QString> seen;
     QStringList candidates;
     for (const Endpoint &endpoint : endpoints) {
@@ -115,10 +115,10 @@ HidUpgrader::Result HidUpgrader::selectEndpoint(const QList<Endpoint> &endpoints
             candidates << endpoint.path;
     }
     if (candidates.isEmpty())
-        return failure(QStringLiteral("BOOTLOADER_NOT_FOUND"), QStringLiteral("未找到目标 33C3:8899 HID Bootloader。"), true);
+        return failure(QStringLiteral("BOOTLOADER_NOT_FOUND"), QStringLiteral("The 33C3:8899 HID bootloader was not found."), true);
     if (candidates.size() > 1)
         return failure(QStringLiteral("BOOTLOADER_AMBIGUOUS"),
-                       QStringLiteral("存在多个符合条件的 HID Bootloader，拒绝选择第一台设备烧录。"));
+                       QStringLiteral("More than one matching HID bootloader is present; refusing to burn the first one."));
     Result result;
     result.success = true;
     result.code = QStringLiteral("TARGET_SELECTED");
@@ -130,9 +130,9 @@ HidUpgrader::Result HidUpgrader::upgrade(const Request &request, const Callbacks
 {
     detail::UpgradeGuard guard;
     if (!guard.acquired())
-        return failure(QStringLiteral("UPGRADE_BUSY"), QStringLiteral("已有内置固件升级事务正在执行。"));
+        return failure(QStringLiteral("UPGRADE_BUSY"), QStringLiteral("A built-in firmware upgrade is already running."));
     if (request.timeoutMs <= 0)
-        return failure(QStringLiteral("INVALID_TIMEOUT"), QStringLiteral("命令超时参数必须大于 0。"));
+        return failure(QStringLiteral("INVALID_TIMEOUT"), QStringLiteral("The command time-out must be greater than 0."));
 
     Result result;
     std::unique_ptr<Backend> ownBackend;
@@ -149,7 +149,7 @@ HidUpgrader::Result HidUpgrader::upgrade(const Request &request, const Callbacks
         connection = backend->open(result.bootloaderPath, request.timeoutMs);
         if (!connection) {
             result.code = QStringLiteral("HID_OPEN_FAILED");
-            result.message = QStringLiteral("无法打开已选中的 HID Bootloader。");
+            result.message = QStringLiteral("Cannot open the chosen HID bootloader.");
             result.retryable = true;
             return result;
         }
@@ -167,9 +167,9 @@ HidUpgrader::Result HidUpgrader::upgrade(const Request &request, const Callbacks
             if (request.preserveData)
                 callbacks.log(QStringLiteral("Lovask HID keeps data: image.target.data skipped, %1 components sent; using the 0x0A/0x0B session.").arg(count));
             if (request.skipSpl)
-                callbacks.log(QStringLiteral("[跳过 SPL 验证版] HID 不发送 image.target.spl，保留 image.updater.spl；本次 %1 个组件。尚未验证设备端 SPL 保留及断电恢复。").arg(count));
+                callbacks.log(QStringLiteral("[SPL-skipping verification build] HID does not send image.target.spl and keeps image.updater.spl; %1 components this time. Keeping SPL on the device and recovery after power loss are not yet verified.").arg(count));
             if (!request.skippedPartitions.isEmpty())
-                callbacks.log(QStringLiteral("服务器 HID 分区计划：跳过 %1；发送 %2 个组件。")
+                callbacks.log(QStringLiteral("Server HID partition plan: skipping %1; sending %2 components.")
                                   .arg(request.skippedPartitions.join(QLatin1Char(',')))
                                   .arg(count));
         }
@@ -177,7 +177,7 @@ HidUpgrader::Result HidUpgrader::upgrade(const Request &request, const Callbacks
         protocol.burn(image, partial);
         result.success = true;
         result.code = QStringLiteral("FLASH_SUCCESS");
-        result.message = QStringLiteral("内置 HID 固件写入和组件结果检查完成。");
+        result.message = QStringLiteral("Built-in HID firmware written and component results checked.");
         result.retryable = false;
         if (callbacks.progress)
             callbacks.progress(100);
@@ -194,9 +194,9 @@ HidUpgrader::Result HidUpgrader::reset(const QString &bootloaderPath, const Call
 {
     detail::UpgradeGuard guard;
     if (!guard.acquired())
-        return failure(QStringLiteral("UPGRADE_BUSY"), QStringLiteral("已有内置固件升级事务正在执行。"));
+        return failure(QStringLiteral("UPGRADE_BUSY"), QStringLiteral("A built-in firmware upgrade is already running."));
     if (timeoutMs <= 0 || bootloaderPath.isEmpty())
-        return failure(QStringLiteral("RESET_TARGET_MISSING"), QStringLiteral("缺少上一次烧录的确切 Bootloader 路径或超时参数无效。"));
+        return failure(QStringLiteral("RESET_TARGET_MISSING"), QStringLiteral("The exact bootloader path of the last burn is missing, or the time-out is invalid."));
 
     Result result;
     std::unique_ptr<Backend> ownBackend;
@@ -211,7 +211,7 @@ HidUpgrader::Result HidUpgrader::reset(const QString &bootloaderPath, const Call
         std::unique_ptr<Connection> connection = backend->open(result.bootloaderPath, timeoutMs);
         if (!connection) {
             result.code = QStringLiteral("RESET_OPEN_FAILED");
-            result.message = QStringLiteral("无法打开上一次烧录的 Bootloader，未向其他设备发送 reset。");
+            result.message = QStringLiteral("Cannot open the bootloader of the last burn; no reset was sent to any other device.");
             return result;
         }
         detail::HidPacketTransport transport(*connection, callbacks, timeoutMs, result.writeStarted);
@@ -219,7 +219,7 @@ HidUpgrader::Result HidUpgrader::reset(const QString &bootloaderPath, const Call
         protocol.reset();
         result.success = true;
         result.code = QStringLiteral("RESET_SENT");
-        result.message = QStringLiteral("内置 reset 信令已发送；正常设备重连尚未确认。");
+        result.message = QStringLiteral("Built-in reset sent; the device has not yet been seen reconnecting normally.");
     } catch (const std::exception &error) {
         result.success = false;
         result.code = QStringLiteral("BUILTIN_RESET_FAILED");

@@ -75,10 +75,10 @@ QByteArray UpgradeProtocol::response(quint8 command)
 {
     const QByteArray bytes = m_transport.receive(16);
     if (bytes.size() != 16 || !bytes.startsWith("UPGR"))
-        throw UpgradeError(QStringLiteral("命令 %1 的 UPGR 响应头无效。").arg(hex2(command)));
+        throw UpgradeError(QStringLiteral("Invalid UPGR answer header for command %1.").arg(hex2(command)));
     const quint8 status = quint8(bytes.at(7));
     if (status != 0)
-        throw UpgradeError(QStringLiteral("命令 0x%1 返回 UPGR status=%2。").arg(hex2(command)).arg(status));
+        throw UpgradeError(QStringLiteral("Command 0x%1 returned UPGR status=%2.").arg(hex2(command)).arg(status));
     return bytes;
 }
 
@@ -95,10 +95,10 @@ quint32 UpgradeProtocol::query(quint8 command)
     m_transport.send(commandHeader(command, 0));
     const quint32 length = littleWord(response(command), 8);
     if (length != 4)
-        throw UpgradeError(QStringLiteral("查询命令返回了无效长度：%1。").arg(length));
+        throw UpgradeError(QStringLiteral("The query command returned an invalid length: %1.").arg(length));
     const QByteArray value = m_transport.receive(4);
     if (value.size() < 4)
-        throw UpgradeError(QStringLiteral("设备返回的数据长度不足。"));
+        throw UpgradeError(QStringLiteral("The device returned too little data."));
     return littleWord(value, 0);
 }
 
@@ -107,10 +107,10 @@ void UpgradeProtocol::checkHardwareInfo()
     m_transport.send(commandHeader(0x00, 0));
     const quint32 length = littleWord(response(0x00), 8);
     if (length < 8 || length > 4096)
-        throw UpgradeError(QStringLiteral("设备 HWINFO 长度无效：%1。").arg(length));
+        throw UpgradeError(QStringLiteral("Invalid device HWINFO length: %1.").arg(length));
     const QByteArray info = m_transport.receive(int(length));
     if (info.size() != int(length) || !info.startsWith("HWINFO"))
-        throw UpgradeError(QStringLiteral("设备 HWINFO 响应无效。"));
+        throw UpgradeError(QStringLiteral("Invalid device HWINFO answer."));
     log(QStringLiteral("0x00 HWINFO: device answered (%1 bytes).").arg(length));
 }
 
@@ -158,7 +158,7 @@ void UpgradeProtocol::sendComponentData(const FirmwareImage &image, const Firmwa
 void UpgradeProtocol::burn(const FirmwareImage &image, bool preserveData)
 {
     if (image.partitions.isEmpty() || image.totalSize == 0)
-        throw UpgradeError(QStringLiteral("固件没有可烧录分区。"));
+        throw UpgradeError(QStringLiteral("The firmware has no partition to burn."));
     quint64 done = 0;
     const int count = image.partitions.size();
     for (int i = 0; i < count; ++i) {
@@ -172,7 +172,7 @@ void UpgradeProtocol::burn(const FirmwareImage &image, bool preserveData)
         sendCommand(0x10, partition.meta);
         const quint32 blockSize = query(0x11);
         if (blockSize == 0 || blockSize > 0x1000000)
-            throw UpgradeError(QStringLiteral("设备块大小无效：%1。").arg(blockSize));
+            throw UpgradeError(QStringLiteral("Invalid device block size: %1.").arg(blockSize));
         log(QStringLiteral("0x11 block size=%1; 0x12 sending %2 bytes").arg(blockSize).arg(partition.size));
         m_transport.send(commandHeader(0x12, partition.size));
         sendComponentData(image, partition, blockSize, done);
@@ -182,14 +182,14 @@ void UpgradeProtocol::burn(const FirmwareImage &image, bool preserveData)
         } else {
             const quint32 crc = query(0x13);
             if (crc != partition.crc)
-                throw UpgradeError(QStringLiteral("分区 %1 CRC 不一致：镜像 0x%2，设备 0x%3。")
+                throw UpgradeError(QStringLiteral("Partition %1 CRC mismatch: image 0x%2, device 0x%3.")
                                        .arg(partition.name, hex8(partition.crc), hex8(crc)));
             const quint32 burnResult = query(0x14);
             if (burnResult != 0)
-                throw UpgradeError(QStringLiteral("分区 %1 烧录失败：%2。").arg(partition.name).arg(burnResult));
+                throw UpgradeError(QStringLiteral("Burning partition %1 failed: %2.").arg(partition.name).arg(burnResult));
             const quint32 runResult = query(0x15);
             if (runResult != 0)
-                throw UpgradeError(QStringLiteral("分区 %1 运行结果异常：%2。").arg(partition.name).arg(runResult));
+                throw UpgradeError(QStringLiteral("Partition %1 returned an unexpected run result: %2.").arg(partition.name).arg(runResult));
             log(QStringLiteral("0x13/14/15: %1 CRC, flash result and run result all passed.").arg(partition.name));
         }
         done += partition.size;

@@ -39,7 +39,7 @@ QString UsbPacketTransport::commandText() const
 
 QString UsbPacketTransport::context(const QString &detail) const
 {
-    return QStringLiteral("USB %1 tag=%2 length=%3 cmd=%4 phase=%5：%6")
+    return QStringLiteral("USB %1 tag=%2 length=%3 cmd=%4 phase=%5: %6")
         .arg(m_directionIn ? QStringLiteral("IN") : QStringLiteral("OUT"))
         .arg(m_tag)
         .arg(m_length)
@@ -71,7 +71,7 @@ void UsbPacketTransport::reportRecent(const QString &reason)
 {
     if (!m_log || m_recentIo.isEmpty())
         return;
-    m_log(QStringLiteral("[USB-I/O诊断] %1；最近 %2 次调用：\n%3").arg(reason).arg(m_recentIo.size()).arg(m_recentIo.join(QLatin1Char('\n'))));
+    m_log(QStringLiteral("[USB I/O diagnosis] %1; last %2 calls:\n%3").arg(reason).arg(m_recentIo.size()).arg(m_recentIo.join(QLatin1Char('\n'))));
 }
 
 int UsbPacketTransport::nextIoTimeout()
@@ -81,7 +81,7 @@ int UsbPacketTransport::nextIoTimeout()
     const qint64 remaining = reconnectDeadlineMs - m_clock();
     if (remaining > 0)
         return int(qMin<qint64>(remaining, ioTimeoutMs));
-    throw UsbUpgrader::IoError(kTimeoutCode, QStringLiteral("USB 同端口重连等待已达到实际时间上限。"), 0);
+    throw UsbUpgrader::IoError(kTimeoutCode, QStringLiteral("Waiting for the USB device to reconnect on the same port reached its real-time limit."), 0);
 }
 
 void UsbPacketTransport::start(bool in, int length)
@@ -104,15 +104,15 @@ void UsbPacketTransport::writeExact(const QByteArray &data)
     } catch (const UsbUpgrader::IoError &error) {
         remember(QStringLiteral("OUT EP02"), int(data.size()), error.transferred, m_clock() - begin,
                  QStringLiteral("error=%1 %2").arg(error.code).arg(error.text()), {});
-        reportRecent(QStringLiteral("写入失败"));
+        reportRecent(QStringLiteral("write failed"));
         throw UsbUpgrader::IoError(error.code, context(error.text()), -1);
     }
     const bool header = data.size() == 16 && data.startsWith("UPGC");
     remember(QStringLiteral("OUT EP02"), int(data.size()), written, m_clock() - begin, QStringLiteral("ok"),
              header ? data : QByteArray());
     if (written != data.size()) {
-        reportRecent(QStringLiteral("写入长度异常"));
-        throw UpgradeError(context(QStringLiteral("USB 短写：%1/%2。").arg(written).arg(data.size())));
+        reportRecent(QStringLiteral("unexpected write length"));
+        throw UpgradeError(context(QStringLiteral("USB short write: %1/%2.").arg(written).arg(data.size())));
     }
 }
 
@@ -133,21 +133,21 @@ QByteArray UsbPacketTransport::readExact(int length)
             if (reconnectWait && error.code == kTimeoutCode && error.transferred == 0 && error.partial.isEmpty()
                 && remaining > 0) {
                 if (m_log)
-                    m_log(QStringLiteral("[USB-I/O诊断] 重连读取暂未返回数据；保留 tag=%1、phase=%2，继续当前 IN，剩余=%3 ms；不重发 CBW。")
+                    m_log(QStringLiteral("[USB I/O diagnosis] No data read yet after reconnecting; keeping tag=%1, phase=%2 and the current IN, %3 ms left; not resending the CBW.")
                               .arg(m_tag)
                               .arg(m_phase)
                               .arg(remaining));
                 continue;
             }
-            reportRecent(QStringLiteral("读取失败"));
+            reportRecent(QStringLiteral("read failed"));
             throw UsbUpgrader::IoError(error.code, context(error.text()), -1);
         }
         const bool framed = (data.startsWith("UPGR") || data.startsWith("USBS")) && data.size() <= 16;
         remember(QStringLiteral("IN EP81"), length, int(data.size()), m_clock() - begin, QStringLiteral("ok"),
                  framed ? data : QByteArray());
         if (data.size() != length) {
-            reportRecent(QStringLiteral("读取长度异常"));
-            throw UpgradeError(context(QStringLiteral("USB 短读：%1/%2。").arg(data.size()).arg(length)));
+            reportRecent(QStringLiteral("unexpected read length"));
+            throw UpgradeError(context(QStringLiteral("USB short read: %1/%2.").arg(data.size()).arg(length)));
         }
         return data;
     }
@@ -160,7 +160,7 @@ void UsbPacketTransport::csw(quint32 tag, bool in, quint32 requested)
     try {
         HidFraming::validateCsw(block, tag, in ? Direction::In : Direction::Out, requested);
     } catch (const UpgradeError &error) {
-        reportRecent(QStringLiteral("CSW 校验失败"));
+        reportRecent(QStringLiteral("CSW check failed"));
         throw UpgradeError(context(error.text()));
     }
 }
@@ -179,7 +179,7 @@ void UsbPacketTransport::send(const QByteArray &data)
 QByteArray UsbPacketTransport::receive(int length)
 {
     if (length < 1 || length > 65536)
-        throw UpgradeError(QStringLiteral("USB 事务读取长度无效。"));
+        throw UpgradeError(QStringLiteral("Invalid read length for the USB transaction."));
     start(true, length);
     writeExact(HidFraming::cbw(m_tag, quint32(length), Direction::In));
     m_phase = QStringLiteral("DATA");
@@ -190,7 +190,7 @@ QByteArray UsbPacketTransport::receive(int length)
         if (m_lastCommand != 0x0A)
             throw;
         throw UsbUpgrader::IoError(error.code,
-                                   QStringLiteral("%1；CSW 前已读取 DATA=%2（尚未确认命令成功）。").arg(error.text(), hexPairs(data)), -1);
+                                   QStringLiteral("%1; DATA=%2 was read before the CSW (command success not yet confirmed).").arg(error.text(), hexPairs(data)), -1);
     }
     return data;
 }
@@ -202,7 +202,7 @@ QByteArray UsbPacketTransport::receiveRunResponse(bool allowDeviceLeave)
     m_phase = QStringLiteral("DATA");
     const QByteArray data = readExact(16);
     if (!data.startsWith("UPGR") || uchar(data.at(6)) != 0x12 || data.at(7) != 0)
-        throw UpgradeError(QStringLiteral("USB run 组件的最终 UPGR 无效。"));
+        throw UpgradeError(QStringLiteral("The final UPGR of the USB run component is invalid."));
     try {
         csw(m_tag, true, 16);
     } catch (const UsbUpgrader::IoError &error) {

@@ -36,7 +36,7 @@ public:
         const int code = m_handle->bulkTransfer(kOutEndpoint, buffer, int(buffer.size()), &transferred, timeoutMs);
         if (code != 0)
             throw UsbUpgrader::IoError(code,
-                                       QStringLiteral("USB 写入失败：%1，已传输 %2/%3。").arg(usbError(code)).arg(transferred).arg(data.size()),
+                                       QStringLiteral("USB write failed: %1, %2/%3 transferred.").arg(usbError(code)).arg(transferred).arg(data.size()),
                                        transferred);
         return transferred;
     }
@@ -50,7 +50,7 @@ public:
         if (code != 0) {
             const QByteArray partial = length <= 16 && transferred > 0 ? buffer : QByteArray();
             throw UsbUpgrader::IoError(code,
-                                       QStringLiteral("USB 读取失败：%1，已传输 %2/%3。").arg(usbError(code)).arg(transferred).arg(length),
+                                       QStringLiteral("USB read failed: %1, %2/%3 transferred.").arg(usbError(code)).arg(transferred).arg(length),
                                        transferred, partial);
         }
         return buffer;
@@ -107,7 +107,7 @@ UsbUpgrader::NativeBackend::NativeBackend()
     int code = 0;
     m_session = DeviceAccess::instance().usbSession(&code);
     if (!m_session)
-        throw IoError(code, QStringLiteral("USB 初始化失败：%1。").arg(usbError(code)));
+        throw IoError(code, QStringLiteral("USB initialisation failed: %1.").arg(usbError(code)));
 }
 
 UsbUpgrader::NativeBackend::~NativeBackend() = default;
@@ -117,7 +117,7 @@ QList<UsbUpgrader::Endpoint> UsbUpgrader::NativeBackend::enumerate()
     int code = 0;
     const QList<UsbDeviceEntry> devices = m_session->devices(&code);
     if (code < 0)
-        throw IoError(code, QStringLiteral("USB 枚举失败。"));
+        throw IoError(code, QStringLiteral("USB enumeration failed."));
     QList<Endpoint> endpoints;
     for (const UsbDeviceEntry &device : devices) {
         Endpoint endpoint;
@@ -138,17 +138,17 @@ std::unique_ptr<UsbUpgrader::Connection> UsbUpgrader::NativeBackend::open(const 
     int code = 0;
     const QList<UsbDeviceEntry> devices = m_session->devices(&code);
     if (code < 0)
-        throw IoError(code, QStringLiteral("USB 枚举失败。"));
+        throw IoError(code, QStringLiteral("USB enumeration failed."));
     for (const UsbDeviceEntry &device : devices) {
         if (device.vendorId != kVendorId || device.productId != kProductId || portPathForDevice(device) != portPath)
             continue;
         if (!device.configurationReadable)
-            throw UpgradeError(QStringLiteral("无法取得 USB Bootloader 配置。"));
+            throw UpgradeError(QStringLiteral("Cannot get the USB bootloader's configuration."));
         if (!hasVendorBulkEndpoints(device))
-            throw UpgradeError(QStringLiteral("USB Bootloader 接口/端点不符合 02 OUT、81 IN 协议。"));
+            throw UpgradeError(QStringLiteral("The USB bootloader's interface or endpoints do not match the 02 OUT, 81 IN protocol."));
         std::unique_ptr<UsbDeviceHandle> handle = m_session->open(device, &code);
         if (!handle)
-            throw IoError(code, QStringLiteral("无法打开 USB Bootloader：%1。").arg(usbError(code)));
+            throw IoError(code, QStringLiteral("Cannot open the USB bootloader: %1.").arg(usbError(code)));
         int active = 0;
         code = handle->activeConfiguration(&active);
         if (code == 0 && active != device.configurationValue)
@@ -156,7 +156,7 @@ std::unique_ptr<UsbUpgrader::Connection> UsbUpgrader::NativeBackend::open(const 
         if (code == 0)
             code = handle->claimInterface(kInterface);
         if (code != 0)
-            throw IoError(code, QStringLiteral("无法占用 USB 接口：%1。").arg(usbError(code)));
+            throw IoError(code, QStringLiteral("Cannot claim the USB interface: %1.").arg(usbError(code)));
         return std::make_unique<NativeConnection>(std::move(handle));
     }
     return nullptr;
@@ -180,7 +180,7 @@ QString UsbUpgrader::portPathForDevice(const UsbDeviceEntry &device)
 UsbUpgrader::Result UsbUpgrader::selectEndpoint(const QList<Endpoint> &endpoints, const Target &target)
 {
     if (target.requirePortPath && target.portPath.isEmpty())
-        return failure(QStringLiteral("USB_TARGET_MISSING"), QStringLiteral("缺少选中设备切换前的 USB 物理端口。"));
+        return failure(QStringLiteral("USB_TARGET_MISSING"), QStringLiteral("The chosen device's physical USB port before the switch is missing."));
     QStringList ports;
     for (const Endpoint &endpoint : endpoints) {
         if (endpoint.vendorId != kVendorId || endpoint.productId != kProductId || endpoint.portPath.isEmpty())
@@ -191,12 +191,12 @@ UsbUpgrader::Result UsbUpgrader::selectEndpoint(const QList<Endpoint> &endpoints
             ports << endpoint.portPath;
     }
     if (ports.isEmpty()) {
-        Result result = failure(QStringLiteral("USB_BOOTLOADER_NOT_FOUND"), QStringLiteral("未找到目标 33C3:6677 USB Bootloader。"));
+        Result result = failure(QStringLiteral("USB_BOOTLOADER_NOT_FOUND"), QStringLiteral("The 33C3:6677 USB bootloader was not found."));
         result.retryable = true;
         return result;
     }
     if (ports.size() > 1)
-        return failure(QStringLiteral("USB_TARGET_AMBIGUOUS"), QStringLiteral("存在多个 USB Bootloader，拒绝选择第一台。"));
+        return failure(QStringLiteral("USB_TARGET_AMBIGUOUS"), QStringLiteral("More than one USB bootloader is present; refusing to pick the first one."));
     Result result;
     result.success = true;
     result.code = QStringLiteral("USB_TARGET_SELECTED");

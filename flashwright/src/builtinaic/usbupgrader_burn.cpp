@@ -34,11 +34,11 @@ void checkRunComponents(const FirmwareImage &image)
         if (!partition.run)
             continue;
         if (partition.name != kUpdaterPsram && partition.name != kUpdaterSpl)
-            throw UpgradeError(QStringLiteral("不支持的 USB run 组件：%1。").arg(partition.name));
+            throw UpgradeError(QStringLiteral("Unsupported USB run component: %1.").arg(partition.name));
         spl = spl || partition.name == kUpdaterSpl;
     }
     if (!spl)
-        throw UpgradeError(QStringLiteral("USB 镜像缺少可识别的 updater.spl 启动组件。"));
+        throw UpgradeError(QStringLiteral("The USB image lacks a recognisable updater.spl start component."));
 }
 
 // One burn: the state the component steps share.
@@ -103,7 +103,7 @@ void UsbBurn::run(const FirmwareImage &image)
     if (!m_connection) {
         m_result.retryable = true;
         m_result.code = QStringLiteral("USB_OPEN_FAILED");
-        m_result.message = QStringLiteral("无法打开已选中的 USB Bootloader。");
+        m_result.message = QStringLiteral("Cannot open the chosen USB bootloader.");
         return;
     }
     makeTransport(m_request.ioTimeoutMs);
@@ -132,12 +132,12 @@ void UsbBurn::run(const FirmwareImage &image)
         burnComponent(image, image.partitions.at(i), i + 1, count);
 
     if (partial() && !UsbCommands::inUpdater(UsbCommands::hardwareInfo(*m_transport)))
-        throw UpgradeError(QStringLiteral("分区升级结束时 USB updater 阶段异常，未确认完成。"));
+        throw UpgradeError(QStringLiteral("The USB updater was in an unexpected stage when the partition upgrade ended; completion is not confirmed."));
     m_result.success = true;
     m_result.code = QStringLiteral("USB_FLASH_SUCCESS");
     m_result.message = m_crcUnconfirmed.isEmpty()
-        ? QStringLiteral("USB 固件写入及组件 CRC 校验完成；尚未请求重启。")
-        : QStringLiteral("USB 固件组件已发送；以下分区已检查烧录及运行结果，但设备端 CRC 未确认：%1；尚未请求重启。")
+        ? QStringLiteral("USB firmware written and component CRCs checked; no restart requested yet.")
+        : QStringLiteral("USB firmware components sent; burn and run results were checked for these partitions, but the device did not confirm their CRC: %1; no restart requested yet.")
               .arg(m_crcUnconfirmed.join(QLatin1Char(',')));
     if (m_callbacks.progress)
         m_callbacks.progress(100);
@@ -193,19 +193,19 @@ void UsbBurn::checkResults(const FirmwarePartition &partition)
         m_crcUnconfirmed << partition.name;
         log(QStringLiteral("USB %1 returned a zero CRC, the device CRC is unconfirmed; checking the flash and run results.").arg(partition.name));
     } else if (crc != partition.crc) {
-        throw UpgradeError(QStringLiteral("USB 分区 %1 CRC 不一致：镜像 0x%2，设备 0x%3。")
+        throw UpgradeError(QStringLiteral("USB partition %1 CRC mismatch: image 0x%2, device 0x%3.")
                                .arg(partition.name, detail::hex8(partition.crc), detail::hex8(crc)));
     } else if (!m_request.vendorResultChecks) {
         return;
     }
     const quint32 burnResult = UsbCommands::query(*m_transport, 0x14);
     if (burnResult != 0)
-        throw UpgradeError(QStringLiteral("USB 组件 %1 烧录结果异常：%2。").arg(partition.name).arg(burnResult));
+        throw UpgradeError(QStringLiteral("USB component %1 returned an unexpected burn result: %2.").arg(partition.name).arg(burnResult));
     const quint32 runResult = UsbCommands::query(*m_transport, 0x15);
     if (runResult != 0)
-        throw UpgradeError(QStringLiteral("USB 组件 %1 运行结果异常：%2。").arg(partition.name).arg(runResult));
-    log(unconfirmed ? QStringLiteral("USB %1：烧录及运行结果通过；设备端 CRC 未确认。").arg(partition.name)
-                    : QStringLiteral("USB %1：CRC、烧录及运行结果通过。").arg(partition.name));
+        throw UpgradeError(QStringLiteral("USB component %1 returned an unexpected run result: %2.").arg(partition.name).arg(runResult));
+    log(unconfirmed ? QStringLiteral("USB %1: burn and run results passed; device CRC not confirmed.").arg(partition.name)
+                    : QStringLiteral("USB %1: CRC, burn and run results passed.").arg(partition.name));
 }
 
 void UsbBurn::burnComponent(const FirmwareImage &image, const FirmwarePartition &partition, int number, int count)
@@ -217,10 +217,10 @@ void UsbBurn::burnComponent(const FirmwareImage &image, const FirmwarePartition 
     if (!m_hwinfoFresh) {
         const bool stage = UsbCommands::inUpdater(UsbCommands::hardwareInfo(*m_transport));
         if (stage != m_inUpdater)
-            throw UpgradeError(QStringLiteral("USB 升级阶段意外变化。"));
+            throw UpgradeError(QStringLiteral("The USB upgrade stage changed unexpectedly."));
     }
     if (!partition.run && !m_inUpdater)
-        throw UpgradeError(QStringLiteral("尚未进入 USB updater，拒绝写入目标分区。"));
+        throw UpgradeError(QStringLiteral("The USB updater has not started yet; refusing to write the target partitions."));
     if (m_inUpdater && !m_configSent)
         configure();
     if (m_callbacks.status)
@@ -235,7 +235,7 @@ void UsbBurn::burnComponent(const FirmwareImage &image, const FirmwarePartition 
 
     const quint32 blockSize = UsbCommands::query(*m_transport, 0x11);
     if (blockSize < 1 || blockSize > 16777216)
-        throw UpgradeError(QStringLiteral("USB 设备块大小无效。"));
+        throw UpgradeError(QStringLiteral("Invalid USB device block size."));
     log(QStringLiteral("USB component %1: offset=%2, length=%3, block size=%4, transaction limit=%5, image CRC=0x%6.")
             .arg(partition.name)
             .arg(partition.offset)
@@ -248,7 +248,7 @@ void UsbBurn::burnComponent(const FirmwareImage &image, const FirmwarePartition 
     const bool isSpl = partition.run && partition.name == kUpdaterSpl;
     UsbCommands::response(*m_transport, 0x12, partition.run, isSpl);
     if (m_transport->deviceLeft)
-        log(QStringLiteral("USB %1 已收到成功 UPGR，但 CSW 在阶段切换时未返回：%2；开始同端口重连验证。")
+        log(QStringLiteral("USB %1 got a successful UPGR, but the CSW did not come during the stage switch: %2; checking for a reconnect on the same port.")
                 .arg(partition.name, m_transport->deviceLeftMessage));
 
     if (isSpl) {
@@ -266,7 +266,7 @@ void UsbBurn::burnComponent(const FirmwareImage &image, const FirmwarePartition 
 
 void UsbBurn::waitForUpdater()
 {
-    log(QStringLiteral("USB updater.spl 已响应，等待同端口重新枚举。"));
+    log(QStringLiteral("USB updater.spl answered; waiting for it to re-enumerate on the same port."));
     closeDevice();
     const qint64 deadline = m_backend.clockMs() + m_request.reconnectTimeoutMs;
     const int waitIoTimeout = qMin(m_request.ioTimeoutMs, 10000);
@@ -299,10 +299,10 @@ void UsbBurn::waitForUpdater()
         }
     }
     if (!back)
-        throw UpgradeError(QStringLiteral("USB updater 未在同一端口恢复，未继续写入。"));
+        throw UpgradeError(QStringLiteral("The USB updater did not come back on the same port; nothing more was written."));
     m_transport->reconnectWait = false;
     m_transport->ioTimeoutMs = m_request.ioTimeoutMs;
-    log(QStringLiteral("USB 同端口 %1 的 HWINFO 已确认进入 updater 阶段。").arg(m_result.portPath));
+    log(QStringLiteral("HWINFO on USB port %1 confirms the updater stage.").arg(m_result.portPath));
     m_inUpdater = true;
     m_configSent = false;
     m_hwinfoFresh = true;
@@ -322,9 +322,9 @@ UsbUpgrader::Result UsbUpgrader::upgrade(const Request &request, const HidUpgrad
 {
     detail::UpgradeGuard guard;
     if (!guard.acquired())
-        return failure(QStringLiteral("UPGRADE_BUSY"), QStringLiteral("已有内置升级事务正在执行。"));
+        return failure(QStringLiteral("UPGRADE_BUSY"), QStringLiteral("A built-in upgrade is already running."));
     if (request.ioTimeoutMs < 1 || request.reconnectTimeoutMs < 1)
-        return failure(QStringLiteral("INVALID_TIMEOUT"), QStringLiteral("USB 升级超时参数无效。"));
+        return failure(QStringLiteral("INVALID_TIMEOUT"), QStringLiteral("Invalid USB upgrade time-out."));
 
     Result result;
     std::unique_ptr<Backend> ownBackend;

@@ -27,7 +27,7 @@ bool isBootloader(const UsbUpgrader::Endpoint &endpoint)
     return endpoint.vendorId == 0x33C3 && (endpoint.productId == 0x6677 || endpoint.productId == 0x8899);
 }
 
-const QString kBusy = QStringLiteral("已有内置升级事务正在执行。");
+const QString kBusy = QStringLiteral("A built-in upgrade is already running.");
 
 }
 
@@ -38,7 +38,7 @@ UsbUpgrader::Result UsbUpgrader::reset(const QString &portPath, const HidUpgrade
     if (!guard.acquired())
         return failure(QStringLiteral("UPGRADE_BUSY"), kBusy);
     if (timeoutMs < 1 || portPath.isEmpty())
-        return failure(QStringLiteral("USB_RESET_TARGET_MISSING"), QStringLiteral("缺少本次烧录的 USB 端口或超时无效。"));
+        return failure(QStringLiteral("USB_RESET_TARGET_MISSING"), QStringLiteral("The USB port of this burn is missing, or the time-out is invalid."));
 
     Result result;
     std::unique_ptr<Backend> ownBackend;
@@ -47,13 +47,13 @@ UsbUpgrader::Result UsbUpgrader::reset(const QString &portPath, const HidUpgrade
         // Only the boot loader of this burn's port is ever addressed.
         const Result selected = selectEndpoint(backend->enumerate(), {portPath, true});
         if (!selected.success)
-            return failure(QStringLiteral("USB_RESET_TARGET_MISSING"), QStringLiteral("本次 USB Bootloader 已消失，未向其他设备发送 reset。"));
+            return failure(QStringLiteral("USB_RESET_TARGET_MISSING"), QStringLiteral("This burn's USB bootloader is gone; no reset was sent to any other device."));
         result.portPath = selected.portPath;
         {
             std::unique_ptr<Connection> connection = backend->open(portPath);
             if (!connection) {
                 result.code = QStringLiteral("USB_RESET_OPEN_FAILED");
-                result.message = QStringLiteral("无法重开本次 USB Bootloader。");
+                result.message = QStringLiteral("Cannot reopen this burn's USB bootloader.");
                 return result;
             }
             detail::UsbPacketTransport transport(*connection, qMin(timeoutMs, 5000), result.writeStarted, callbacks.log,
@@ -63,7 +63,7 @@ UsbUpgrader::Result UsbUpgrader::reset(const QString &portPath, const HidUpgrade
             transport.sendReset(QByteArrayLiteral("reset"));
             if (transport.deviceLeft) {
                 if (callbacks.log)
-                    callbacks.log(QStringLiteral("USB reset 命令已完整发送，尾部 CSW 未返回：%1；等待同端口普通设备确认。")
+                    callbacks.log(QStringLiteral("USB reset command fully sent, but the trailing CSW did not come: %1; waiting for the normal device on the same port.")
                                       .arg(transport.deviceLeftMessage));
             } else {
                 try {
@@ -82,7 +82,7 @@ UsbUpgrader::Result UsbUpgrader::reset(const QString &portPath, const HidUpgrade
                     result.success = true;
                     result.resetConfirmed = true;
                     result.code = QStringLiteral("USB_RESET_CONFIRMED");
-                    result.message = QStringLiteral("同一 USB 端口已重新枚举为普通 HID；运行版本尚未复核。");
+                    result.message = QStringLiteral("The same USB port re-enumerated as a normal HID device; the running version is not yet checked.");
                     if (callbacks.log)
                         callbacks.log(result.message);
                     return result;
@@ -91,7 +91,7 @@ UsbUpgrader::Result UsbUpgrader::reset(const QString &portPath, const HidUpgrade
             elapsed += kPollMs;
         } while (elapsed < timeoutMs);
         result.code = QStringLiteral("USB_RESET_UNCONFIRMED");
-        result.message = QStringLiteral("USB reset 已发送，但未确认同端口普通设备重连。");
+        result.message = QStringLiteral("USB reset sent, but the normal device was not seen reconnecting on the same port.");
     } catch (const std::exception &error) {
         result.success = false;
         result.code = QStringLiteral("USB_RESET_FAILED");
@@ -116,11 +116,11 @@ UsbUpgrader::Result UsbUpgrader::probeAccess(const Target &target, Backend *back
         if (!connection) {
             result.success = false;
             result.code = QStringLiteral("USB_OPEN_FAILED");
-            result.message = QStringLiteral("无法打开选中的 USB 设备。");
+            result.message = QStringLiteral("Cannot open the chosen USB device.");
             return result;
         }
         result.code = QStringLiteral("USB_ACCESS_OK");
-        result.message = QStringLiteral("已打开目标 USB 设备并占用接口，未发送升级命令。");
+        result.message = QStringLiteral("Opened the target USB device and claimed its interface; no upgrade command was sent.");
     } catch (const IoError &error) {
         result.success = false;
         result.code = QStringLiteral("USB_ACCESS_%1").arg(error.code);

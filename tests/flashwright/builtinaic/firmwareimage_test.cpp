@@ -68,8 +68,8 @@ TEST_F(FirmwareImageTest, ReadsComponentsInMetaOrderWithChecksumsAndRunFlags)
 TEST_F(FirmwareImageTest, RefusesEveryMalformedFile)
 {
     const QByteArray good = threeComponents().build();
-    const QString header = QStringLiteral("不是完整的 AIC.FW 镜像（头部至少 0x800 字节）。");
-    const QString metaArea = QStringLiteral("固件 META 区域不完整、为空或长度无效。");
+    const QString header = QStringLiteral("Not a complete AIC.FW image (the header needs at least 0x800 bytes).");
+    const QString metaArea = QStringLiteral("The firmware META area is incomplete, empty or of invalid length.");
     struct Case
     {
         const char *what;
@@ -86,14 +86,14 @@ TEST_F(FirmwareImageTest, RefusesEveryMalformedFile)
         {"meta size 0x200200", [&] { QByteArray b = good; b.append(QByteArray(0x200200, '\0')); put32(b, 336, 0x200200); return b; }, metaArea},
         {"meta offset overflows", [&] { QByteArray b = good; put32(b, 332, 0xFFFFFE00u); put32(b, 336, 0x400); return b; }, metaArea},
         {"second entry magic", [&] { QByteArray b = good; b[0x800 + 512 + 3] = 'X'; return b; },
-         QStringLiteral("第 2 个分区 META 标识无效，拒绝部分烧录。")},
+         QStringLiteral("META entry 2 has an invalid tag; refusing a partial burn.")},
         {"size 0", [&] { QByteArray b = good; put32(b, 0x800 + 512 + 140, 0); return b; },
-         QStringLiteral("分区 image.target.os 的名称、偏移或长度无效。")},
+         QStringLiteral("Partition image.target.os has an invalid name, offset or length.")},
         {"data one byte past the end", [&] { QByteArray b = good; put32(b, 0x800 + 1024 + 136, quint32(b.size()) - 99); return b; },
-         QStringLiteral("分区 image.target.data 的名称、偏移或长度无效。")},
-        {"empty name", [&] { QByteArray b = good; b[0x800 + 8] = 0; return b; }, QStringLiteral("分区  的名称、偏移或长度无效。")},
+         QStringLiteral("Partition image.target.data has an invalid name, offset or length.")},
+        {"empty name", [&] { QByteArray b = good; b[0x800 + 8] = 0; return b; }, QStringLiteral("Partition  has an invalid name, offset or length.")},
         {"one flipped bit", [&] { QByteArray b = good; b[b.size() - 150] = char(b[b.size() - 150] ^ 0x10); return b; },
-         QStringLiteral("分区 image.target.os 的本地 CRC32 校验失败。")},
+         QStringLiteral("Partition image.target.os failed its local CRC32 check.")},
     };
     for (const Case &c : cases) {
         const QByteArray bytes = c.bytes();
@@ -137,15 +137,15 @@ TEST_F(FirmwareImageTest, SizeLimitIsJudgedBeforeReadingAndOpenFailuresAreReport
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         ASSERT_TRUE(file.resize(FirmwareImage::kMaximumFileSize + 1)); // sparse: nothing is stored
     }
-    EXPECT_EQ(errorOf([&] { FirmwareImage::fromFile(tooBig); }), QStringLiteral("固件超过 512 MiB，请检查所选文件。"));
+    EXPECT_EQ(errorOf([&] { FirmwareImage::fromFile(tooBig); }), QStringLiteral("The firmware is larger than 512 MiB; check the chosen file."));
     {
         QFile file(tooBig);
         ASSERT_TRUE(file.resize(FirmwareImage::kMaximumFileSize)); // exactly 512 MiB is read
     }
-    EXPECT_EQ(errorOf([&] { FirmwareImage::fromFile(tooBig); }), QStringLiteral("不是完整的 AIC.FW 镜像（头部至少 0x800 字节）。"));
+    EXPECT_EQ(errorOf([&] { FirmwareImage::fromFile(tooBig); }), QStringLiteral("Not a complete AIC.FW image (the header needs at least 0x800 bytes)."));
     QFile::remove(tooBig);
 
-    EXPECT_TRUE(errorOf([&] { FirmwareImage::fromFile(path(QStringLiteral("missing.fw"))); }).startsWith(QStringLiteral("无法读取固件：")));
+    EXPECT_TRUE(errorOf([&] { FirmwareImage::fromFile(path(QStringLiteral("missing.fw"))); }).startsWith(QStringLiteral("Cannot read the firmware: ")));
 }
 
 TEST_F(FirmwareImageTest, DataAndSplFiltersKeepOnlyCleanImages)
@@ -167,20 +167,20 @@ TEST_F(FirmwareImageTest, DataAndSplFiltersKeepOnlyCleanImages)
     const QList<Case> cases = {
         {"data left out", {c("image.target.data", "data"), c("image.target.os", "os")}, data, {}},
         {"data with two targets", {c("image.target.data", "data;env"), c("image.target.os", "os")}, data,
-         QStringLiteral("data 组件的目标或属性不符合保留要求，拒绝写入。")},
+         QStringLiteral("The data component's target or attributes do not allow keeping it; refusing to write.")},
         {"data with run", {c("image.target.data", "data", "run"), c("image.target.os", "os")}, data,
-         QStringLiteral("data 组件的目标或属性不符合保留要求，拒绝写入。")},
+         QStringLiteral("The data component's target or attributes do not allow keeping it; refusing to write.")},
         {"another targets data", {c("image.target.data", "data"), c("image.target.os", "os"), c("image.target.mix", "env; data")}, data,
-         QStringLiteral("组件 image.target.mix 同样指向 data，拒绝部分烧录。")},
+         QStringLiteral("Component image.target.mix also points at data; refusing a partial burn.")},
         {"only data", {c("image.target.data", "data")}, data,
-         QStringLiteral("保留 data 要求镜像包含唯一的 image.target.data 及其他可升级组件。")},
+         QStringLiteral("Keeping data needs an image with exactly one image.target.data and other upgradable components.")},
         {"no data", {c("image.target.os", "os")}, data,
-         QStringLiteral("保留 data 要求镜像包含唯一的 image.target.data 及其他可升级组件。")},
+         QStringLiteral("Keeping data needs an image with exactly one image.target.data and other upgradable components.")},
         {"spl left out", {c("image.target.spl", "spl"), c("image.target.os", "os")}, spl, {}},
         {"spl trimmed target is not exact", {c("image.target.spl", " spl"), c("image.target.os", "os")}, spl,
-         QStringLiteral("target.spl 的目标或属性不明确，拒绝跳过 SPL 的验证升级。")},
+         QStringLiteral("The target or attributes of target.spl are unclear; refusing the verification upgrade that skips SPL.")},
         {"two spl", {c("image.target.spl", "spl"), c("image.target.spl", "spl"), c("image.target.os", "os")}, spl,
-         QStringLiteral("跳过 SPL 要求镜像包含唯一的 image.target.spl 及其他可升级组件。")},
+         QStringLiteral("Skipping SPL needs an image with exactly one image.target.spl and other upgradable components.")},
     };
     for (const Case &test : cases) {
         KXAicImageBuilder builder;
@@ -221,15 +221,15 @@ TEST_F(FirmwareImageTest, ServerPartitionListLeavesOutExactlyTheNamedTargets)
         QString error;
     };
     const QList<Case> cases = {
-        {"unsupported name", withEnv, {QStringLiteral("env"), QStringLiteral("boot")}, QStringLiteral("不支持排除目标分区：boot。")},
+        {"unsupported name", withEnv, {QStringLiteral("env"), QStringLiteral("boot")}, QStringLiteral("Excluding the target partition boot is not supported.")},
         {"no component of its own", withEnv, {QStringLiteral("os"), QStringLiteral("data")},
-         QStringLiteral("服务器要求保留的分区未在镜像中完整识别，拒绝继续。")},
+         QStringLiteral("The partitions the server asks to keep were not all found in the image; refusing to go on.")},
         {"updater also writes env", image({{"image.target.env", "env"}, {"image.updater.spl", "ram;env"}}), {QStringLiteral("env")},
-         QStringLiteral("组件 image.updater.spl 也写入应保留的分区，拒绝继续。")},
+         QStringLiteral("Component image.updater.spl also writes a partition that must be kept; refusing to go on.")},
         {"left-out component writes more", image({{"image.target.env", "env;os"}, {"image.target.os", "os"}}), {QStringLiteral("env")},
-         QStringLiteral("组件 image.target.env 的目标/属性或重复定义不符合分区保留要求。")},
+         QStringLiteral("The target, attributes or duplicate entries of component image.target.env do not allow keeping partitions.")},
         {"defined twice", image({{"image.target.env", "env"}, {"image.target.env", "env"}}), {QStringLiteral("env")},
-         QStringLiteral("组件 image.target.env 的目标/属性或重复定义不符合分区保留要求。")},
+         QStringLiteral("The target, attributes or duplicate entries of component image.target.env do not allow keeping partitions.")},
     };
     for (const Case &c : cases)
         EXPECT_EQ(errorOf([&] { c.image.withoutTargetPartitions(c.names); }), c.error) << c.what;

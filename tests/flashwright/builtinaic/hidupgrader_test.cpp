@@ -62,7 +62,7 @@ TEST_F(HidUpgraderTest, BurnsTheImageAndResetsTheSameBootloader)
     ASSERT_EQ(result.code, QStringLiteral("FLASH_SUCCESS")) << result.message.toStdString();
     EXPECT_TRUE(result.success);
     EXPECT_TRUE(result.writeStarted);
-    EXPECT_EQ(result.message, QStringLiteral("内置 HID 固件写入和组件结果检查完成。"));
+    EXPECT_EQ(result.message, QStringLiteral("Built-in HID firmware written and component results checked."));
     EXPECT_EQ(result.bootloaderPath, QString::fromUtf8(device->description().hidPath()));
     expectFlashHolds(*device, image, {"image.updater.psram", "image.updater.spl", "image.target.spl", "image.target.os", "image.target.data"});
     EXPECT_EQ(recorder.started, 1);
@@ -99,12 +99,12 @@ TEST_F(HidUpgraderTest, RefusalsBeforeAnyDeviceIsTouched)
     mixed.skippedPartitions = {QStringLiteral("os")};
     HidUpgrader::Result result = HidUpgrader::upgrade(mixed, {});
     EXPECT_EQ(result.code, QStringLiteral("BUILTIN_FLASH_FAILED"));
-    EXPECT_EQ(result.message, QStringLiteral("服务器分区计划不能与本地型号排除策略混用。"));
+    EXPECT_EQ(result.message, QStringLiteral("The server partition plan cannot be combined with the local model exclusion rules."));
     EXPECT_FALSE(result.writeStarted);
 
     result = HidUpgrader::upgrade(request(bad), {});
     EXPECT_EQ(result.code, QStringLiteral("BUILTIN_FLASH_FAILED"));
-    EXPECT_EQ(result.message, QStringLiteral("分区 image.target.data 的本地 CRC32 校验失败。"));
+    EXPECT_EQ(result.message, QStringLiteral("Partition image.target.data failed its local CRC32 check."));
     EXPECT_TRUE(result.bootloaderPath.isEmpty());
     EXPECT_EQ(device->transactionCount(), 0);
 
@@ -127,10 +127,10 @@ TEST_F(HidUpgraderTest, AFaultMidTransferLeavesTheBootloaderForARetry)
         QString message;
     };
     const QList<Case> cases = {
-        {"no answer", {KXSimulatedAicFault::Kind::NoAnswer, -1, 150000}, QStringLiteral("等待 HID 响应超时（60000 ms）。")},
-        {"bad status", {KXSimulatedAicFault::Kind::BadStatus, 40}, QStringLiteral("CSW 校验失败：")},
-        {"wrong CRC", {KXSimulatedAicFault::Kind::WrongCrc, -1, 200000}, QStringLiteral("分区 image.target.os CRC 不一致：")},
-        {"unplugged", {KXSimulatedAicFault::Kind::Unplug, -1, 150000, -4}, QStringLiteral("HID 写入失败：")},
+        {"no answer", {KXSimulatedAicFault::Kind::NoAnswer, -1, 150000}, QStringLiteral("Timed out waiting for the HID answer (60000 ms).")},
+        {"bad status", {KXSimulatedAicFault::Kind::BadStatus, 40}, QStringLiteral("CSW check failed: ")},
+        {"wrong CRC", {KXSimulatedAicFault::Kind::WrongCrc, -1, 200000}, QStringLiteral("Partition image.target.os CRC mismatch: ")},
+        {"unplugged", {KXSimulatedAicFault::Kind::Unplug, -1, 150000, -4}, QStringLiteral("HID write failed: ")},
     };
     for (const Case &c : cases) {
         KXSimulatedUsbBus::instance().detachAll();

@@ -93,7 +93,7 @@ TEST(UpgradeProtocol, HeadersAndWrappersAreByteExact)
     const QByteArray report = HidFraming::outputReport("ab");
     EXPECT_EQ(report.size(), 1025);
     EXPECT_EQ(report.left(3), QByteArray("\0ab", 3));
-    EXPECT_EQ(errorOf([] { HidFraming::outputReport(QByteArray(1025, 'x')); }), QStringLiteral("HID 数据包超过 1024 字节。"));
+    EXPECT_EQ(errorOf([] { HidFraming::outputReport(QByteArray(1025, 'x')); }), QStringLiteral("The HID packet is larger than 1024 bytes."));
 }
 
 TEST(UpgradeProtocol, StatusBlocksAreJudgedByTagStatusAndResidue)
@@ -105,10 +105,10 @@ TEST(UpgradeProtocol, StatusBlocksAreJudgedByTagStatusAndResidue)
     EXPECT_EQ(errorOf([&] { HidFraming::validateCsw(csw(3, 16, 0), 3, Direction::In, 16); }), QStringLiteral("<no error>"));
     EXPECT_EQ(errorOf([&] { HidFraming::validateCsw(csw(3, 0, 0), 3, Direction::Out, 16); }), QStringLiteral("<no error>"));
     EXPECT_EQ(errorOf([&] { HidFraming::validateCsw(csw(3, 16, 0), 3, Direction::Out, 16); }),
-              QStringLiteral("CSW 校验失败：tag=3，residue=16，status=0；期望 tag=3，方向=OUT，请求=16。"));
+              QStringLiteral("CSW check failed: tag=3, residue=16, status=0; expected tag=3, direction=OUT, requested=16."));
     EXPECT_EQ(errorOf([&] { HidFraming::validateCsw(csw(4, 0, 1), 3, Direction::In, 8); }),
-              QStringLiteral("CSW 校验失败：tag=4，residue=0，status=1；期望 tag=3，方向=IN，请求=8。"));
-    EXPECT_EQ(errorOf([&] { HidFraming::validateCsw(csw(3, 0, 0).left(12), 3, Direction::In, 8); }), QStringLiteral("CSW 响应标识或长度错误。"));
+              QStringLiteral("CSW check failed: tag=4, residue=0, status=1; expected tag=3, direction=IN, requested=8."));
+    EXPECT_EQ(errorOf([&] { HidFraming::validateCsw(csw(3, 0, 0).left(12), 3, Direction::In, 8); }), QStringLiteral("The CSW answer has a wrong signature or length."));
 }
 
 TEST(UpgradeProtocol, WorkedUnitExamplesAndTheUnitLimits)
@@ -227,16 +227,16 @@ TEST(UpgradeProtocol, DeviceRefusalsAndBadLengthsGiveTheirTexts)
         };
     };
     const QList<Case> cases = {
-        {"block size 0", [](auto &s) { s.blockSize = 0; }, nullptr, QStringLiteral("设备块大小无效：0。"), false},
-        {"block size 0x1000001", [](auto &s) { s.blockSize = 0x1000001; }, nullptr, QStringLiteral("设备块大小无效：16777217。"), false},
+        {"block size 0", [](auto &s) { s.blockSize = 0; }, nullptr, QStringLiteral("Invalid device block size: 0."), false},
+        {"block size 0x1000001", [](auto &s) { s.blockSize = 0x1000001; }, nullptr, QStringLiteral("Invalid device block size: 16777217."), false},
         {"bad CRC", nullptr, nullptr, {}, true},
-        {"burn result", [](auto &s) { s.burnResult = 7; }, nullptr, QStringLiteral("分区 image.target.os 烧录失败：7。"), true},
-        {"run result", [](auto &s) { s.runResult = 2; }, nullptr, QStringLiteral("分区 image.target.os 运行结果异常：2。"), true},
-        {"status 3 on 0x12", nullptr, afterHeader(QStringLiteral("OUT 2048"), upgr(0x12, 3, 0)), QStringLiteral("命令 0x12 返回 UPGR status=3。"), true},
-        {"HWINFO 4097", nullptr, afterHeader(QStringLiteral("H00"), upgr(0x00, 0, 4097)), QStringLiteral("设备 HWINFO 长度无效：4097。"), false},
-        {"HWINFO 7", nullptr, afterHeader(QStringLiteral("H00"), upgr(0x00, 0, 7)), QStringLiteral("设备 HWINFO 长度无效：7。"), false},
-        {"query length 8", nullptr, afterHeader(QStringLiteral("H11"), upgr(0x11, 0, 8)), QStringLiteral("查询命令返回了无效长度：8。"), false},
-        {"bad magic", nullptr, afterHeader(QStringLiteral("H11"), upgr(0x11, 0, 4, "UPGX")), QStringLiteral("命令 11 的 UPGR 响应头无效。"), false},
+        {"burn result", [](auto &s) { s.burnResult = 7; }, nullptr, QStringLiteral("Burning partition image.target.os failed: 7."), true},
+        {"run result", [](auto &s) { s.runResult = 2; }, nullptr, QStringLiteral("Partition image.target.os returned an unexpected run result: 2."), true},
+        {"status 3 on 0x12", nullptr, afterHeader(QStringLiteral("OUT 2048"), upgr(0x12, 3, 0)), QStringLiteral("Command 0x12 returned UPGR status=3."), true},
+        {"HWINFO 4097", nullptr, afterHeader(QStringLiteral("H00"), upgr(0x00, 0, 4097)), QStringLiteral("Invalid device HWINFO length: 4097."), false},
+        {"HWINFO 7", nullptr, afterHeader(QStringLiteral("H00"), upgr(0x00, 0, 7)), QStringLiteral("Invalid device HWINFO length: 7."), false},
+        {"query length 8", nullptr, afterHeader(QStringLiteral("H11"), upgr(0x11, 0, 8)), QStringLiteral("The query command returned an invalid length: 8."), false},
+        {"bad magic", nullptr, afterHeader(QStringLiteral("H11"), upgr(0x11, 0, 4, "UPGX")), QStringLiteral("Invalid UPGR answer header for command 11."), false},
     };
     for (const Case &c : cases) {
         KXSimulatedAicCommandSet::Settings settings;
@@ -251,7 +251,7 @@ TEST(UpgradeProtocol, DeviceRefusalsAndBadLengthsGiveTheirTexts)
             device.corruptNextCrc();
         const QString error = errorOf([&] { UpgradeProtocol(transport, {}).burn(image, false); });
         if (c.error.isEmpty())
-            EXPECT_TRUE(error.startsWith(QStringLiteral("分区 image.target.os CRC 不一致：镜像 0x"))) << error.toStdString();
+            EXPECT_TRUE(error.startsWith(QStringLiteral("Partition image.target.os CRC mismatch: image 0x"))) << error.toStdString();
         else
             EXPECT_EQ(error, c.error) << c.what;
         EXPECT_EQ(device.dataBytesReceived() > 0, c.dataSent) << c.what;
@@ -259,12 +259,12 @@ TEST(UpgradeProtocol, DeviceRefusalsAndBadLengthsGiveTheirTexts)
 
     KXSimulatedAicCommandSet device;
     RecordingTransport transport(device);
-    EXPECT_EQ(errorOf([&] { UpgradeProtocol(transport, {}).burn(FirmwareImage(), false); }), QStringLiteral("固件没有可烧录分区。"));
+    EXPECT_EQ(errorOf([&] { UpgradeProtocol(transport, {}).burn(FirmwareImage(), false); }), QStringLiteral("The firmware has no partition to burn."));
     transport.tamper = [&](int length) -> std::optional<QByteArray> {
         if (length == 16)
             return upgr(0x0A, 0, 0, "XXXX");
         return std::nullopt;
     };
-    EXPECT_EQ(errorOf([&] { UpgradeProtocol(transport, {}).dataPreservationSession(0x0A); }), QStringLiteral("命令 0a 的 UPGR 响应头无效。"));
+    EXPECT_EQ(errorOf([&] { UpgradeProtocol(transport, {}).dataPreservationSession(0x0A); }), QStringLiteral("Invalid UPGR answer header for command 0a."));
     EXPECT_TRUE(transport.record.isEmpty() == false);
 }

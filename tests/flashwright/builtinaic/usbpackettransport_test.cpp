@@ -111,8 +111,8 @@ TEST(UsbPacketTransport, TransactionsAreThreeExactTransfersWithRisingTags)
     h.transport.send(QByteArray(16, 'x'));
     EXPECT_EQ(h.transport.lastCommand(), 0x0A);
 
-    EXPECT_EQ(errorOf([&] { h.transport.receive(0); }), QStringLiteral("USB 事务读取长度无效。"));
-    EXPECT_EQ(errorOf([&] { h.transport.receive(65537); }), QStringLiteral("USB 事务读取长度无效。"));
+    EXPECT_EQ(errorOf([&] { h.transport.receive(0); }), QStringLiteral("Invalid read length for the USB transaction."));
+    EXPECT_EQ(errorOf([&] { h.transport.receive(65537); }), QStringLiteral("Invalid read length for the USB transaction."));
     EXPECT_EQ(h.connection.writes.size(), 5) << "nothing sent for a bad length";
 }
 
@@ -120,16 +120,16 @@ TEST(UsbPacketTransport, ShortTransfersAndBadStatusBlocksFailWithContext)
 {
     Harness h;
     h.connection.script.push_back({QByteArray(3, 'a')});
-    EXPECT_EQ(errorOf([&] { h.transport.receive(4); }), QStringLiteral("USB IN tag=0 length=4 cmd=unknown phase=DATA：USB 短读：3/4。"));
-    EXPECT_TRUE(h.logs.last().startsWith(QStringLiteral("[USB-I/O诊断] 读取长度异常；最近 2 次调用：\n")));
+    EXPECT_EQ(errorOf([&] { h.transport.receive(4); }), QStringLiteral("USB IN tag=0 length=4 cmd=unknown phase=DATA: USB short read: 3/4."));
+    EXPECT_TRUE(h.logs.last().startsWith(QStringLiteral("[USB I/O diagnosis] unexpected read length; last 2 calls:\n")));
 
     h.connection.script.push_back({ScriptedConnection::csw(9)});
     EXPECT_EQ(errorOf([&] { h.transport.send(UpgradeProtocol::commandHeader(0x10, 512)); }),
-              QStringLiteral("USB OUT tag=1 length=16 cmd=0x10 phase=CSW：CSW 校验失败：tag=9，residue=0，status=0；期望 tag=1，方向=OUT，请求=16。"));
+              QStringLiteral("USB OUT tag=1 length=16 cmd=0x10 phase=CSW: CSW check failed: tag=9, residue=0, status=0; expected tag=1, direction=OUT, requested=16."));
     EXPECT_TRUE(h.logs.last().contains(QStringLiteral("hex=55 50 47 43 01 01 10 00 00 02 00 00 56 53 57 43")));
 
     h.connection.shortWrite = true;
-    EXPECT_EQ(errorOf([&] { h.transport.send(QByteArray(8, 'd')); }), QStringLiteral("USB OUT tag=2 length=8 cmd=0x10 phase=CBW：USB 短写：30/31。"));
+    EXPECT_EQ(errorOf([&] { h.transport.send(QByteArray(8, 'd')); }), QStringLiteral("USB OUT tag=2 length=8 cmd=0x10 phase=CBW: USB short write: 30/31."));
 }
 
 TEST(UsbPacketTransport, TheRecordKeepsTheLast24TransfersAndNeedsALog)
@@ -149,7 +149,7 @@ TEST(UsbPacketTransport, TheRecordKeepsTheLast24TransfersAndNeedsALog)
     UsbPacketTransport silent(quiet, 5000, started, {}, [] { return qint64(0); });
     quiet.script.push_back({QByteArray(), -4});
     int code = 0;
-    EXPECT_EQ(errorOf([&] { silent.receive(4); }, &code), QStringLiteral("USB IN tag=0 length=4 cmd=unknown phase=DATA：error -4"));
+    EXPECT_EQ(errorOf([&] { silent.receive(4); }, &code), QStringLiteral("USB IN tag=0 length=4 cmd=unknown phase=DATA: error -4"));
     EXPECT_EQ(code, -4);
     EXPECT_TRUE(silent.recentIo().isEmpty());
 }
@@ -166,17 +166,17 @@ TEST(UsbPacketTransport, EmptyReadsRepeatOnlyWithinTheReconnectDeadline)
     EXPECT_EQ(h.transport.receive(4), QByteArray(4, 'a'));
     EXPECT_EQ(h.connection.writes.size(), 1) << "no second command block";
     EXPECT_EQ(h.connection.timeouts.first(), 3000);
-    EXPECT_TRUE(h.logs.contains(QStringLiteral("[USB-I/O诊断] 重连读取暂未返回数据；保留 tag=0、phase=DATA，继续当前 IN，剩余=2500 ms；不重发 CBW。")));
+    EXPECT_TRUE(h.logs.contains(QStringLiteral("[USB I/O diagnosis] No data read yet after reconnecting; keeping tag=0, phase=DATA and the current IN, 2500 ms left; not resending the CBW.")));
 
     // A time-out after bytes arrived is no empty read: it fails at once.
     h.connection.script.push_back({QByteArray(), -7, 2});
     int code = 0;
-    EXPECT_EQ(errorOf([&] { h.transport.receive(4); }, &code), QStringLiteral("USB IN tag=1 length=4 cmd=unknown phase=DATA：error -7"));
+    EXPECT_EQ(errorOf([&] { h.transport.receive(4); }, &code), QStringLiteral("USB IN tag=1 length=4 cmd=unknown phase=DATA: error -7"));
 
     // Past the deadline nothing more is tried.
     h.now = 5000;
     EXPECT_EQ(errorOf([&] { h.transport.receive(4); }, &code),
-              QStringLiteral("USB OUT tag=2 length=4 cmd=unknown phase=CBW：USB 同端口重连等待已达到实际时间上限。").replace("OUT", "IN"));
+              QStringLiteral("USB OUT tag=2 length=4 cmd=unknown phase=CBW: Waiting for the USB device to reconnect on the same port reached its real-time limit.").replace("OUT", "IN"));
     EXPECT_EQ(code, -7);
 }
 
@@ -202,7 +202,7 @@ TEST(UsbPacketTransport, ADepartingDeviceMayLoseOnlyTheToleratedStatusBlocks)
 
     Harness bad;
     bad.connection.script.push_back({QByteArray(16, 'x')});
-    EXPECT_EQ(errorOf([&] { bad.transport.receiveRunResponse(true); }), QStringLiteral("USB run 组件的最终 UPGR 无效。"));
+    EXPECT_EQ(errorOf([&] { bad.transport.receiveRunResponse(true); }), QStringLiteral("The final UPGR of the USB run component is invalid."));
 
     Harness reset;
     reset.connection.script.push_back({QByteArray(), -4});
@@ -216,5 +216,5 @@ TEST(UsbPacketTransport, ADepartingDeviceMayLoseOnlyTheToleratedStatusBlocks)
     config.connection.script.push_back({QByteArray("UPGR", 4)});
     config.connection.script.push_back({QByteArray(), -4});
     EXPECT_EQ(errorOf([&] { config.transport.receive(4); }),
-              QStringLiteral("USB IN tag=1 length=4 cmd=0x0a phase=CSW：error -4；CSW 前已读取 DATA=55 50 47 52（尚未确认命令成功）。"));
+              QStringLiteral("USB IN tag=1 length=4 cmd=0x0a phase=CSW: error -4; DATA=55 50 47 52 was read before the CSW (command success not yet confirmed)."));
 }

@@ -74,14 +74,14 @@ TEST_F(UsbUpgraderTest, BurnsThroughBothStagesAndTheResetIsConfirmedOnTheSamePor
     Recorder recorder;
     const UsbUpgrader::Result result = UsbUpgrader::upgrade(request(writeImage(image)), recorder.callbacks(), &backend);
     ASSERT_EQ(result.code, QStringLiteral("USB_FLASH_SUCCESS")) << result.message.toStdString();
-    EXPECT_EQ(result.message, QStringLiteral("USB 固件写入及组件 CRC 校验完成；尚未请求重启。"));
+    EXPECT_EQ(result.message, QStringLiteral("USB firmware written and component CRCs checked; no restart requested yet."));
     EXPECT_EQ(result.portPath, QStringLiteral("1:2"));
     EXPECT_TRUE(result.writeStarted);
     expectFlashHolds(*device, image, kAll);
     EXPECT_EQ(device->stage(), KXSimulatedAicCommandSet::Stage::Updater);
     // The status block after image.updater.spl is lost (-4); the updater returns on the port.
-    EXPECT_TRUE(recorder.logged(QStringLiteral("USB image.updater.spl 已收到成功 UPGR，但 CSW 在阶段切换时未返回：")));
-    EXPECT_TRUE(recorder.logged(QStringLiteral("USB 同端口 1:2 的 HWINFO 已确认进入 updater 阶段。")));
+    EXPECT_TRUE(recorder.logged(QStringLiteral("USB image.updater.spl got a successful UPGR, but the CSW did not come during the stage switch: ")));
+    EXPECT_TRUE(recorder.logged(QStringLiteral("HWINFO on USB port 1:2 confirms the updater stage.")));
     EXPECT_EQ(device->configurations(), QList<QByteArray>{QByteArray(32, '\0')});
     EXPECT_EQ(recorder.progress.first(), 0);
     EXPECT_EQ(recorder.progress.last(), 100);
@@ -91,7 +91,7 @@ TEST_F(UsbUpgraderTest, BurnsThroughBothStagesAndTheResetIsConfirmedOnTheSamePor
     const UsbUpgrader::Result reset = UsbUpgrader::reset(result.portPath, resetLog.callbacks(), 15000, &backend);
     EXPECT_EQ(reset.code, QStringLiteral("USB_RESET_CONFIRMED")) << reset.message.toStdString();
     EXPECT_TRUE(reset.resetConfirmed);
-    EXPECT_TRUE(resetLog.logged(QStringLiteral("尾部 CSW 未返回")));
+    EXPECT_TRUE(resetLog.logged(QStringLiteral("the trailing CSW did not come")));
     EXPECT_TRUE(device->isApplication());
 }
 
@@ -121,16 +121,16 @@ TEST_F(UsbUpgraderTest, PartialBurnsAndVendorChecksAndZeroCrc)
     Recorder recorder;
     result = UsbUpgrader::upgrade(request(firmware), recorder.callbacks(), &backend);
     ASSERT_TRUE(result.success) << result.message.toStdString();
-    EXPECT_EQ(result.message, QStringLiteral("USB 固件组件已发送；以下分区已检查烧录及运行结果，但设备端 CRC 未确认："
-                                             "image.target.spl,image.target.os,image.target.data；尚未请求重启。"));
-    EXPECT_TRUE(recorder.logged(QStringLiteral("USB image.target.os：烧录及运行结果通过；设备端 CRC 未确认。")));
+    EXPECT_EQ(result.message, QStringLiteral("USB firmware components sent; burn and run results were checked for these partitions, but the device did not confirm their CRC: "
+                                             "image.target.spl,image.target.os,image.target.data; no restart requested yet."));
+    EXPECT_TRUE(recorder.logged(QStringLiteral("USB image.target.os: burn and run results passed; device CRC not confirmed.")));
 
     settings.burnResult = 5;
     KXSimulatedUsbBus::instance().detachAll();
     device = usbBootloader();
     device->setSettings(settings);
     result = UsbUpgrader::upgrade(request(firmware), {}, &backend);
-    EXPECT_EQ(result.message, QStringLiteral("USB 组件 image.target.spl 烧录结果异常：5。"));
+    EXPECT_EQ(result.message, QStringLiteral("USB component image.target.spl returned an unexpected burn result: 5."));
 
     // vendorResultChecks: psram and every target also get the burn and run results.
     for (bool vendor : {false, true}) {
@@ -158,9 +158,9 @@ TEST_F(UsbUpgraderTest, ImageAndRunComponentChecksComeBeforeAnyByte)
     };
     const QList<Case> cases = {
         {"unknown run component", KXAicImageBuilder().add("image.updater.spl", "ram", d, "run").add("image.updater.extra", "ram", d, "run"),
-         QStringLiteral("不支持的 USB run 组件：image.updater.extra。")},
+         QStringLiteral("Unsupported USB run component: image.updater.extra.")},
         {"no updater.spl", KXAicImageBuilder().add("image.updater.psram", "ram", d, "run").add("image.target.os", "os", d),
-         QStringLiteral("USB 镜像缺少可识别的 updater.spl 启动组件。")},
+         QStringLiteral("The USB image lacks a recognisable updater.spl start component.")},
     };
     for (const Case &c : cases) {
         const UsbUpgrader::Result result = UsbUpgrader::upgrade(request(writeImage(c.image)), {}, &backend);
@@ -173,7 +173,7 @@ TEST_F(UsbUpgraderTest, ImageAndRunComponentChecksComeBeforeAnyByte)
     // A target before the updater, with the device in its boot ROM.
     const KXAicImageBuilder early = KXAicImageBuilder().add("image.target.os", "os", d).add("image.updater.spl", "ram", d, "run");
     const UsbUpgrader::Result result = UsbUpgrader::upgrade(request(writeImage(early)), {}, &backend);
-    EXPECT_EQ(result.message, QStringLiteral("尚未进入 USB updater，拒绝写入目标分区。"));
+    EXPECT_EQ(result.message, QStringLiteral("The USB updater has not started yet; refusing to write the target partitions."));
 
     UsbUpgrader::Request badTimeout = request(QStringLiteral("/missing"));
     badTimeout.reconnectTimeoutMs = 0;
@@ -193,14 +193,14 @@ TEST_F(UsbUpgraderTest, AnUpdaterThatNeverReturnsEndsTheBurnAfterTheReconnectBud
     HidUpgrader::Callbacks callbacks = recorder.callbacks();
     callbacks.log = [&](const QString &line) {
         recorder.logs << line;
-        if (line.startsWith(QStringLiteral("USB updater.spl 已响应"))) {
+        if (line.startsWith(QStringLiteral("USB updater.spl answered"))) {
             device->removeFromBus();
             other = usbBootloader({7});
         }
     };
     const UsbUpgrader::Result result = UsbUpgrader::upgrade(r, callbacks, &backend);
     EXPECT_EQ(result.code, QStringLiteral("BUILTIN_USB_FAILED"));
-    EXPECT_EQ(result.message, QStringLiteral("USB updater 未在同一端口恢复，未继续写入。"));
+    EXPECT_EQ(result.message, QStringLiteral("The USB updater did not come back on the same port; nothing more was written."));
     EXPECT_TRUE(result.writeStarted);
     EXPECT_EQ(other->transactionCount(), 0);
     // The wait polls every 100 ms within 15000 ms of the backend's clock.
@@ -222,8 +222,8 @@ TEST_F(UsbUpgraderTest, AFaultMidTransferLeavesTheBootloaderForARetry)
         {"unplug -4", {KXSimulatedAicFault::Kind::Unplug, -1, 200000, -4}, QStringLiteral("LIBUSB_ERROR_NO_DEVICE")},
         {"unplug -9", {KXSimulatedAicFault::Kind::Unplug, -1, 200000, -9}, QStringLiteral("LIBUSB_ERROR_PIPE")},
         {"no answer", {KXSimulatedAicFault::Kind::NoAnswer, -1, 200000}, QStringLiteral("LIBUSB_ERROR_TIMEOUT")},
-        {"bad status", {KXSimulatedAicFault::Kind::BadStatus, 40}, QStringLiteral("CSW 校验失败：")},
-        {"wrong CRC", {KXSimulatedAicFault::Kind::WrongCrc, -1, 250000}, QStringLiteral("USB 分区 image.target.os CRC 不一致：")},
+        {"bad status", {KXSimulatedAicFault::Kind::BadStatus, 40}, QStringLiteral("CSW check failed: ")},
+        {"wrong CRC", {KXSimulatedAicFault::Kind::WrongCrc, -1, 250000}, QStringLiteral("USB partition image.target.os CRC mismatch: ")},
     };
     for (const Case &c : cases) {
         KXSimulatedUsbBus::instance().detachAll();
@@ -261,12 +261,12 @@ TEST_F(UsbUpgraderTest, ResetConfirmationNeedsAnOrdinaryHidDeviceOnThatPort)
     usbBootloader({5});
     result = UsbUpgrader::reset(QStringLiteral("1:2"), {}, 15000, &backend);
     EXPECT_EQ(result.code, QStringLiteral("USB_RESET_TARGET_MISSING"));
-    EXPECT_EQ(result.message, QStringLiteral("本次 USB Bootloader 已消失，未向其他设备发送 reset。"));
-    EXPECT_EQ(UsbUpgrader::reset(QString(), {}, 15000, &backend).message, QStringLiteral("缺少本次烧录的 USB 端口或超时无效。"));
+    EXPECT_EQ(result.message, QStringLiteral("This burn's USB bootloader is gone; no reset was sent to any other device."));
+    EXPECT_EQ(UsbUpgrader::reset(QString(), {}, 15000, &backend).message, QStringLiteral("The USB port of this burn is missing, or the time-out is invalid."));
 
     const UsbUpgrader::Result probe = UsbUpgrader::probeAccess({QStringLiteral("1:5"), true}, &backend);
     EXPECT_EQ(probe.code, QStringLiteral("USB_ACCESS_OK"));
-    EXPECT_EQ(probe.message, QStringLiteral("已打开目标 USB 设备并占用接口，未发送升级命令。"));
+    EXPECT_EQ(probe.message, QStringLiteral("Opened the target USB device and claimed its interface; no upgrade command was sent."));
     EXPECT_FALSE(probe.writeStarted);
     EXPECT_EQ(UsbUpgrader::probeAccess({QStringLiteral("1:9"), true}, &backend).code, QStringLiteral("USB_BOOTLOADER_NOT_FOUND"));
 }
@@ -288,12 +288,12 @@ TEST_F(UsbUpgraderTest, ASecondBurnResetOrProbeIsRefusedAtOnce)
     ClockedUsbBackend other;
     EXPECT_EQ(UsbUpgrader::upgrade(request(firmware), {}, &other).code, QStringLiteral("UPGRADE_BUSY"));
     EXPECT_EQ(UsbUpgrader::reset(QStringLiteral("1:2"), {}, 100, &other).code, QStringLiteral("UPGRADE_BUSY"));
-    EXPECT_EQ(UsbUpgrader::probeAccess({QStringLiteral("1:2"), true}, &other).message, QStringLiteral("已有内置升级事务正在执行。"));
+    EXPECT_EQ(UsbUpgrader::probeAccess({QStringLiteral("1:2"), true}, &other).message, QStringLiteral("A built-in upgrade is already running."));
     HidUpgrader::Request hidRequest;
     hidRequest.firmwarePath = firmware;
     const HidUpgrader::Result busy = HidUpgrader::upgrade(hidRequest, {});
     EXPECT_EQ(busy.code, QStringLiteral("UPGRADE_BUSY"));
-    EXPECT_EQ(busy.message, QStringLiteral("已有内置固件升级事务正在执行。"));
+    EXPECT_EQ(busy.message, QStringLiteral("A built-in firmware upgrade is already running."));
     EXPECT_EQ(HidUpgrader::reset(QStringLiteral("x"), {}, 100).code, QStringLiteral("UPGRADE_BUSY"));
     release.release();
     worker.join();
@@ -369,5 +369,5 @@ TEST_F(UsbUpgraderTest, ABootloaderWithoutTheBulkInterfaceIsRefusedUnopened)
     KXSimulatedHidInterface::attachToBus(d); // a HID interface where interface 0 of class 0xFF belongs
     const UsbUpgrader::Result probe = UsbUpgrader::probeAccess({QStringLiteral("1:2"), true}, &backend);
     EXPECT_EQ(probe.code, QStringLiteral("USB_ACCESS_FAILED"));
-    EXPECT_EQ(probe.message, QStringLiteral("USB Bootloader 接口/端点不符合 02 OUT、81 IN 协议。"));
+    EXPECT_EQ(probe.message, QStringLiteral("The USB bootloader's interface or endpoints do not match the 02 OUT, 81 IN protocol."));
 }
