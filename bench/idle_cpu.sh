@@ -12,7 +12,6 @@ seconds=${2:-30}
 model=${MODEL:-Tazmer}
 settle=${3:-15}
 home=$(mktemp -d /tmp/trevix-idle.XXXXXX)
-display=$(( 200 + RANDOM % 500 ))
 cleanup() {
   [ -n "${app:-}" ] && kill "$app" 2>/dev/null || true
   [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
@@ -20,11 +19,10 @@ cleanup() {
   rm -rf "$home"
 }
 trap cleanup EXIT
-Xvfb ":$display" -screen 0 1920x1080x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
+source "$(dirname "$0")/support/xvfb.sh"
+start_private_xvfb
 HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share XDG_RUNTIME_DIR=$home \
-  DISPLAY=":$display" QTWEBENGINE_DISABLE_SANDBOX=1 \
+  QTWEBENGINE_DISABLE_SANDBOX=1 \
   "$binary" --simulate-device "$model" >"$home/trevix.log" 2>&1 &
 app=$!
 sleep "$settle"

@@ -27,17 +27,15 @@ if [ -n "${PIN:-}" ]; then pin=(taskset -c "$PIN"); fi
 
 work=$(mktemp -d /tmp/trevix-windowstart.XXXXXX)
 mkdir -p "$work/bare-home" && chmod 700 "$work/bare-home"
-display=$(( 200 + RANDOM % 500 ))
 cleanup() {
   [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
   wait 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
-Xvfb ":$display" -screen 0 1920x1080x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
-export DISPLAY=":$display" QTWEBENGINE_DISABLE_SANDBOX=1
+source "$(dirname "$0")/support/xvfb.sh"
+start_private_xvfb
+export QTWEBENGINE_DISABLE_SANDBOX=1
 
 # Runs one program under the timer with a home of its own; prints what the timer prints.
 timed() {

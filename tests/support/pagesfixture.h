@@ -31,24 +31,26 @@ class OrderedSender : public RecordingPluginEventSender
 public:
     void willAppear(const PluginEventContext &key) override
     {
-        log->append(QStringLiteral("willAppear %1 %2,%3 %4")
-                        .arg(key.actionUUID)
-                        .arg(key.column)
-                        .arg(key.row)
-                        .arg(key.serialNumber));
+        note("willAppear", key);
         RecordingPluginEventSender::willAppear(key);
     }
     void willDisappear(const PluginEventContext &key) override
     {
-        log->append(QStringLiteral("willDisappear %1 %2,%3 %4")
-                        .arg(key.actionUUID)
-                        .arg(key.column)
-                        .arg(key.row)
-                        .arg(key.serialNumber));
+        note("willDisappear", key);
         RecordingPluginEventSender::willDisappear(key);
     }
 
     QStringList *log = nullptr;
+
+private:
+    void note(const char *event, const PluginEventContext &key)
+    {
+        log->append(QStringLiteral("%1 %2 %3,%4 %5")
+                        .arg(QLatin1String(event), key.actionUUID)
+                        .arg(key.column)
+                        .arg(key.row)
+                        .arg(key.serialNumber));
+    }
 };
 
 inline QJsonObject action(const QString &uuid, const QString &id, const QJsonObject &settings = {},
