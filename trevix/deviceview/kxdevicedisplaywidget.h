@@ -50,6 +50,7 @@ class TouchGestureRecognizer;
 struct TouchGestureEvent;
 struct StripTouchInput;
 class StripTouchReports;
+class DeviceController;
 class KXDevice;
 class KXDeviceBackGroundDisplayWidget;
 class BackgroundRecordSet;
@@ -129,6 +130,10 @@ public:
     // False for a null pointer; otherwise the view and all its keys switch to the device.
     bool setCurrentDevice(const QPointer<KXDevice> &device);
     QPointer<KXDevice> getCurrentDevice() const;
+    // The controller of the current device, and of any device object of this view (null for
+    // one the view did not make).
+    DeviceController *currentController() const;
+    DeviceController *controllerFor(const KXDevice *device) const;
     // The current device still exists and its HID connection is open.
     bool isDeviceOpen() const override;
     // The shared reference behind the current device (null when it is gone).

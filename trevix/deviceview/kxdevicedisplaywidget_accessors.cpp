@@ -1,7 +1,9 @@
 // KXDeviceDisplayWidget: the plain accessors of its state.
 #include "deviceview/kxdevicedisplaywidget.h"
+#include "devicecontrol/devicecontroller.h"
 #include "deviceview/kxdevicedisplaywidget_p.h"
 #include "deviceview/tolvanestriptarget.h"
+#include "kxlibrary/kxdevice.h"
 
 QString KXDeviceDisplayWidget::getCurrentDeviceUUID() const
 {
@@ -26,6 +28,16 @@ void KXDeviceDisplayWidget::setCurrentDeviceSerialNumber(const QString &serialNu
 QPointer<KXDevice> KXDeviceDisplayWidget::getCurrentDevice() const
 {
     return d->m_device;
+}
+
+DeviceController *KXDeviceDisplayWidget::currentController() const
+{
+    return DeviceController::forDevice(d->m_device.data());
+}
+
+DeviceController *KXDeviceDisplayWidget::controllerFor(const KXDevice *device) const
+{
+    return DeviceController::forDevice(device);
 }
 
 void KXDeviceDisplayWidget::setDeviceViewKeys(const QList<DeviceViewKey *> &keys)

@@ -10,6 +10,7 @@
 #include "deviceview/linklosslogger.h"
 #include "devicemodels/devicedatasheet.h"
 #include "edition/kxcoreconfiguration.h"
+#include "devicecontrol/devicecontroller.h"
 #include "kxlibrary/kxdevice.h"
 
 #include <QDebug>
@@ -64,6 +65,7 @@ QSharedPointer<KXDevice> KXDeviceDisplayWidget::createDevicePtr()
     device->setMaxPacketSubtractLenght(263);
     connectDeviceSignals(device.data(), true);
     d->m_devices.append(device);
+    d->m_controllers.append(QSharedPointer<DeviceController>::create(device));
     return device;
 }
 

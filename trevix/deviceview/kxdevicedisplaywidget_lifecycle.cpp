@@ -42,6 +42,7 @@ KXDeviceDisplayWidget::KXDeviceDisplayWidget(const QString &modelKey, const QStr
 
     const QSharedPointer<KXDevice> device = makeDevice();
     d->m_devices.append(device);
+    d->m_controllers.append(QSharedPointer<DeviceController>::create(device));
     d->m_device = device.data();
     d->m_frameDevice = device.data();
 
@@ -87,6 +88,7 @@ KXDeviceDisplayWidget::~KXDeviceDisplayWidget()
         device->disconnect(this);
         device->setParent(nullptr);
     }
+    d->m_controllers.clear();
     d->m_devices.clear();
 }
 

@@ -3,6 +3,7 @@
 // The private state of KXDeviceDisplayWidget, shared by its implementation files and the
 // device view families; nothing outside deviceview/ includes it.
 #include "deviceview/kxdevicedisplaywidget.h"
+#include "devicecontrol/devicecontroller.h"
 
 #include "deviceview/deviceviewkeys.h"
 #include "deviceview/presseffectcomposer.h"
@@ -48,6 +49,8 @@ public:
     QPointer<KXDevice> m_device;
     // Every device object the view made; they live at least as long as the view.
     QList<QSharedPointer<KXDevice>> m_devices;
+    // One controller per device object, in the order of m_devices.
+    QList<QSharedPointer<DeviceController>> m_controllers;
     // The device the frame writers use off the GUI thread (never a QPointer there).
     std::atomic<KXDevice *> m_frameDevice{nullptr};
     QList<DeviceViewKey *> m_keys;

@@ -1,0 +1,60 @@
+#include "devicecontrol/devicecontroller.h"
+
+#include "kxlibrary/kxdevice.h"
+
+#include <QHash>
+
+namespace {
+
+QHash<const KXDevice *, DeviceController *> &controllers()
+{
+    static QHash<const KXDevice *, DeviceController *> table;
+    return table;
+}
+
+} // namespace
+
+DeviceController::DeviceController(const QSharedPointer<KXDevice> &device, QObject *parent)
+    : QObject(parent), m_device(device)
+{
+    qRegisterMetaType<DeviceKeyEvent>();
+    if (m_device)
+        controllers().insert(m_device.data(), this);
+}
+
+DeviceController::~DeviceController()
+{
+    const auto it = controllers().constFind(m_device.data());
+    if (it != controllers().constEnd() && it.value() == this)
+        controllers().erase(it);
+}
+
+DeviceController *DeviceController::forDevice(const KXDevice *device)
+{
+    return device ? controllers().value(device) : nullptr;
+}
+
+KXDevice *DeviceController::device() const
+{
+    return m_device.data();
+}
+
+QSharedPointer<KXDevice> DeviceController::sharedDevice() const
+{
+    return m_device;
+}
+
+QString DeviceController::modelKey() const
+{
+    return m_device ? m_device->getCurrentDeviceUUID() : QString();
+}
+
+QString DeviceController::serialNumber() const
+{
+    return m_device ? m_device->getSerialNumber() : QString();
+}
+
+bool DeviceController::isOpen() const
+{
+    return m_device && m_device->isHidDeviceOpen();
+}

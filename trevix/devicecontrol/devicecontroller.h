@@ -1,0 +1,52 @@
+#pragma once
+
+#include "devicecontrol/devicekeyevent.h"
+
+#include <QObject>
+#include <QSharedPointer>
+#include <QString>
+
+class KXDevice;
+
+// One open device, as the windows see it. The controller owns the device object; windows call
+// its intent operations (a key's image, the brightness, the background, the display mode, the
+// touch strip) and hear its input as keyEvent, on the GUI thread. Only the controller and the
+// family drivers build packets: a window never sees a report or a record's bytes.
+class DeviceController : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit DeviceController(const QSharedPointer<KXDevice> &device, QObject *parent = nullptr);
+    ~DeviceController() override;
+
+    // The controller that owns a device object (null for none). Controllers are made and
+    // destroyed on the GUI thread; so is this lookup.
+    static DeviceController *forDevice(const KXDevice *device);
+
+    // The device object, for this area and the family drivers (they include its header; no
+    // other area does).
+    KXDevice *device() const;
+    QSharedPointer<KXDevice> sharedDevice() const;
+
+    // ---- Identity and state
+    QString modelKey() const;
+    QString serialNumber() const;
+    bool isOpen() const;
+
+    // ---- Input
+
+    // ---- Key images
+
+    // ---- Background, touch strip, display and brightness
+
+    // ---- Panels, screens and keyboards
+
+    // ---- Arrival
+
+signals:
+    void keyEvent(const DeviceKeyEvent &event);
+
+private:
+    QSharedPointer<KXDevice> m_device;
+};
