@@ -58,3 +58,43 @@ bool DeviceController::isOpen() const
 {
     return m_device && m_device->isHidDeviceOpen();
 }
+
+int DeviceController::vendorId() const
+{
+    return m_device ? m_device->getVendorId() : 0;
+}
+
+int DeviceController::productId() const
+{
+    return m_device ? m_device->getProductId() : 0;
+}
+
+QString DeviceController::firmwareVersion() const
+{
+    return m_device ? m_device->getFirmwareVersion() : QString();
+}
+
+QString DeviceController::firmwareVersionDotted() const
+{
+    return m_device ? m_device->getFirmwareVersionDotted() : QString();
+}
+
+QString DeviceController::hardwareFirmwareVersion() const
+{
+    return m_device ? m_device->getHardwareFirmwareVersion() : QString();
+}
+
+int DeviceController::brightness() const
+{
+    return m_device ? m_device->getBrightness() : 0;
+}
+
+int DeviceController::maxPacket() const
+{
+    return m_device ? m_device->getMaxPacket() : 0;
+}
+
+QString DeviceController::lastError() const
+{
+    return m_device ? m_device->getLastError() : QString();
+}

@@ -33,6 +33,17 @@ public:
     QString modelKey() const;
     QString serialNumber() const;
     bool isOpen() const;
+    int vendorId() const;
+    int productId() const;
+    QString firmwareVersion() const;
+    // Digits and dots only ("V3.0.1.22" gives "3.0.1.22").
+    QString firmwareVersionDotted() const;
+    // The hardware generation before the first "." of the second version text.
+    QString hardwareFirmwareVersion() const;
+    int brightness() const;
+    // Output report size in bytes, 0 when closed.
+    int maxPacket() const;
+    QString lastError() const;
 
     // ---- Input
 
