@@ -24,8 +24,10 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const QString model = QStringLiteral("Tazmer");
-    const QStringList serials{QStringLiteral("SIM000001"), QStringLiteral("SIM000002"), QStringLiteral("SIM000003"),
-                              QStringLiteral("SIM000004")};
+    // The first is the serial number `--simulate-device Tazmer` gives its device, so the
+    // device's own scenes are the ones written here.
+    const QStringList serials{QStringLiteral("SIM-TAZMER-0001"), QStringLiteral("SIM-TAZMER-0002"),
+                              QStringLiteral("SIM-TAZMER-0003"), QStringLiteral("SIM-TAZMER-0004")};
     RealScenes::writeScenes(Utilities::getTrevixProfilePath(), std::atoi(argv[1]), model, serials);
     RealScenes::writePlugins(Utilities::getTrevixPluginsPath(), std::atoi(argv[2]));
     Utilities::saveCurrentDevice(model);
