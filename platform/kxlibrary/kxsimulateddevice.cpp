@@ -139,11 +139,18 @@ qint64 KXSimulatedDevice::requestCount() const
     return m_requestCount;
 }
 
+qint64 KXSimulatedDevice::keyImageCount() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_keyImageCount;
+}
+
 void KXSimulatedDevice::clearRequests()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_requests.clear();
     m_requestCount = 0;
+    m_keyImageCount = 0;
 }
 
 void KXSimulatedDevice::setKeepRecords(bool keep)
@@ -323,6 +330,8 @@ KXSimulatedDevice::Outcome KXSimulatedDevice::receive(const ImageStruct &record,
         const QDeadlineTimer now = QDeadlineTimer::current();
         request.receivedAtMs = now.deadline();
         request.receivedAtNs = now.deadlineNSecs();
+        if (completed && record.command == ImageStructCommand::KeyImage)
+            ++m_keyImageCount;
         if (m_keepRecords) {
             request.record = record;
             m_requests.append(request);

@@ -68,6 +68,8 @@ public:
     // ---- The record ----
     QList<KXSimulatedRequest> requests() const;
     qint64 requestCount() const;
+    // Of those, the key images that arrived whole (counted with records kept or not).
+    qint64 keyImageCount() const;
     void clearRequests();
     // Off: only count requests (long benchmark runs).
     void setKeepRecords(bool keep);
@@ -123,6 +125,7 @@ private:
     mutable std::condition_variable m_changed;
     QList<KXSimulatedRequest> m_requests;
     qint64 m_requestCount = 0;
+    qint64 m_keyImageCount = 0;
     bool m_keepRecords = true;
     bool m_held = false;
     int m_waitingAtHold = 0;

@@ -338,7 +338,7 @@ QString DeviceAdmission::simulateInput(const QString &request)
         return pressSimulatedKey(key);
     const QString verb = words.first().toLower();
     if (verb != QLatin1String("knob") && verb != QLatin1String("tap") && verb != QLatin1String("hold")
-        && verb != QLatin1String("swipe"))
+        && verb != QLatin1String("swipe") && verb != QLatin1String("count"))
         return QStringLiteral("error: not a key index: %1").arg(request.left(16));
 
     KXDevice *device = shownDevice();
@@ -348,6 +348,9 @@ QString DeviceAdmission::simulateInput(const QString &request)
         KXSimulatedDeviceHub::instance().find(device->getVendorId(), device->getProductId(), device->getSerialNumber());
     if (!simulated)
         return QStringLiteral("error: the device shown is not a simulated one");
+    // What the device received so far, for scripts that measure the running program.
+    if (verb == QLatin1String("count"))
+        return QStringLiteral("ok %1 key images, %2 requests").arg(simulated->keyImageCount()).arg(simulated->requestCount());
     const QString model = device->getCurrentDeviceUUID();
     // The word at index as a number; the fallback when there is no such word, and ok false
     // when the word is no number.

@@ -100,8 +100,9 @@ void applyPortOverrides()
 int pressKeyOfRunningInstance(const QString &key)
 {
     const QString answer = KeyPressSocket::press(KeyPressSocket::defaultPath(), key);
-    QTextStream(answer == QLatin1String("ok") ? stdout : stderr) << answer << Qt::endl;
-    return answer == QLatin1String("ok") ? 0 : 1;
+    const bool done = answer == QLatin1String("ok") || answer.startsWith(QLatin1String("ok "));
+    QTextStream(done ? stdout : stderr) << answer << Qt::endl;
+    return done ? 0 : 1;
 }
 
 int main(int argc, char *argv[])
@@ -176,6 +177,10 @@ int main(int argc, char *argv[])
     const auto simulated = SimulatedDeviceStartup::attachAllRequested(app.arguments(), &simulatedError);
     if (!simulatedError.isEmpty())
         qWarning().noquote() << simulatedError;
+    // The running program only counts what its simulated devices receive: a record of every
+    // key image would grow for as long as it runs.
+    for (const auto &device : simulated)
+        device->setKeepRecords(false);
 
     // The plug-in server, and the keys' plug-in events through it.
     applyPortOverrides();

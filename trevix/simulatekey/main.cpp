@@ -19,7 +19,7 @@ int main(int argc, char *argv[])
         return 2;
     }
     const QString answer = KeyPressSocket::press(KeyPressSocket::defaultPath(), words.join(QLatin1Char(' ')));
-    const bool done = answer == QLatin1String("ok");
+    const bool done = answer == QLatin1String("ok") || answer.startsWith(QLatin1String("ok "));
     QTextStream(done ? stdout : stderr) << answer << Qt::endl;
     return done ? 0 : 1;
 }

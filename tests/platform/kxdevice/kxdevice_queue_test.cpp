@@ -401,3 +401,18 @@ TEST_F(QueueTest, AnUploadHandedOverBetweenATransportFailureAndItsHandlingGetsOn
     EXPECT_EQ(errors.size(), 1) << "exactly one outcome for the one upload";
     EXPECT_EQ(uploaded.size(), 0);
 }
+
+// A long-running program keeps only counts: key images are counted whether or not the records
+// are kept, and commands are no key images.
+TEST_F(QueueTest, KeyImagesAreCountedWithoutKeepingTheRecords)
+{
+    openDevice();
+    simulated->setKeepRecords(false);
+    for (int key = 0; key < 5; ++key)
+        device->submitRecord(keyImage(key, 100), false);
+    device->submitRecord(packet("CMD"), false);
+    ASSERT_TRUE(simulated->waitForRequests(6, 5000));
+    EXPECT_EQ(simulated->keyImageCount(), 5);
+    EXPECT_EQ(simulated->requestCount(), 6);
+    EXPECT_TRUE(simulated->requests().isEmpty());
+}

@@ -32,6 +32,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QScopeGuard>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QThread>
 
@@ -463,6 +464,13 @@ TEST_F(MainWindowTest, SimulatedInputsTurnAndPressKnobsAndTouchTheStrip)
     ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return reports.count() == 4; }, kWaitMs));
     EXPECT_GE(held.elapsed(), DeviceAdmission::kSimulatedHoldMs - 100);
     EXPECT_EQ(admission->simulateInput(QStringLiteral("swipe left")), QString());
+    // What the device received so far, as a script reads it over the socket: the window has
+    // written to it by now (this model's keys are parts of its screen, no key images).
+    const QRegularExpression counts(QStringLiteral("^ok (\\d+) key images, (\\d+) requests$"));
+    const QRegularExpressionMatch counted = counts.match(admission->simulateInput(QStringLiteral("count")));
+    ASSERT_TRUE(counted.hasMatch());
+    EXPECT_EQ(counted.captured(1).toInt(), simulated->keyImageCount());
+    EXPECT_GT(counted.captured(2).toInt(), 0);
 
     const struct
     {
