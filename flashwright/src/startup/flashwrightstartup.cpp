@@ -84,26 +84,29 @@ int run(int argc, char **argv)
 
     FlashwrightDiscovery discovery;
     FlashwrightUpgradeStarter starter;
-    BackgroundWidget frame;
-    auto *controller = new bringToForeground(&frame, params->lubrecMode, params->trevixMode, params->dovrinMode,
-                                             params->pid, params->vid, params->device, params->serial,
-                                             params->language, params->hidden, environment);
+    FlashwrightController controller(params->lubrecMode, params->trevixMode, params->dovrinMode, params->pid,
+                                     params->vid, params->device, params->serial, params->language, params->hidden,
+                                     environment);
     const bool hidden = params->hidden;
     params.reset();
-    if (!controller->startupFailureCode.isEmpty()) {
+    if (!controller.startupFailureCode().isEmpty()) {
         if (hidden)
-            writeFailureLine(controller->startupFailureCode, controller->startupFailureMessage);
+            writeFailureLine(controller.startupFailureCode(), controller.startupFailureMessage());
+        else
+            bringToForeground::showWarningBox(controller.startupFailureWarning(), nullptr);
         return 2;
     }
-    controller->setDeviceDiscovery(&discovery);
-    controller->setUpgradeStarter(&starter);
-    starter.connectTo(*controller);
-    frame.setController(controller);
+    controller.setDeviceDiscovery(&discovery);
+    controller.setUpgradeStarter(&starter);
+    starter.connectTo(controller);
+    BackgroundWidget frame;
+    auto *window = new bringToForeground(&frame, controller);
+    frame.setController(&controller);
     if (!hidden) {
         frame.show();
-        controller->show();
+        window->show();
     }
-    controller->Printargv();
+    controller.Printargv();
     return app.exec();
 }
 
