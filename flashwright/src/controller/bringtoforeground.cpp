@@ -177,8 +177,8 @@ void bringToForeground::showDetectedDevices()
 {
     const DeviceSelection &selection = m_controller.selection();
     const QList<DetectedDevice> &devices = selection.detectedDevices;
-    selectorRefilling = true;
     {
+        // The refill is no choice of the user's.
         const QSignalBlocker blocker(deviceSelector);
         deviceSelector->clear();
         if (!devices.isEmpty()) {
@@ -198,7 +198,6 @@ void bringToForeground::showDetectedDevices()
             deviceSelector->setEnabled(false);
         }
     }
-    selectorRefilling = false;
 }
 
 void bringToForeground::showDeviceStatus(const QString &title, Qt::GlobalColor color)

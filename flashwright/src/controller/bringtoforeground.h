@@ -115,7 +115,6 @@ private:
 
     FlashwrightController &m_controller;
     QString savedWriteTypeText;
-    bool selectorRefilling = false;
     QPoint windowPosition;
     QHBoxLayout *tabRow = nullptr;
     QVBoxLayout *ruleColumn = nullptr;

@@ -482,7 +482,7 @@ void bringToForeground::onIAPStateChanged(int state)
 
 void bringToForeground::onDeviceSelectionChanged(int index)
 {
-    if (index < 0 || selectorRefilling)
+    if (index < 0)
         return;
     m_controller.selectDevice(deviceSelector->itemData(index).toString());
 }

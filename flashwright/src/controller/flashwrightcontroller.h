@@ -123,6 +123,7 @@ public:
     bool isStartEnabled() const { return startEnabled; }
     Qt::GlobalColor deviceStatusColor() const { return statusColor; }
     bool isDeviceCheckTimerActive() const;
+    int deviceCheckInterval() const;
     // The user picked another entry of the device selector.
     void selectDevice(const QString &key);
     void setIapRunAvailable(bool available) { iapRunAvailable = available; }

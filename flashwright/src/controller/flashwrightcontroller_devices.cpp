@@ -53,6 +53,11 @@ bool FlashwrightController::isDeviceCheckTimerActive() const
     return deviceCheckTimer && deviceCheckTimer->isActive();
 }
 
+int FlashwrightController::deviceCheckInterval() const
+{
+    return deviceCheckTimer ? deviceCheckTimer->interval() : 0;
+}
+
 void FlashwrightController::scheduleDeviceRefresh()
 {
     if (deviceCheckRunning && deviceCheckTimer && !deviceCheckTimer->isActive())

@@ -57,9 +57,10 @@ protected:
             TestEnvironment::currentHome() + QStringLiteral("/ControlDevList.json"),
             R"({"devices":[{"id":"Lubrec","is_on":true},{"id":"VarnokPro","is_on":true}]})");
         const bool named = launch.lubrec || launch.trevix;
-        controller = std::make_unique<bringToForeground>(nullptr, launch.lubrec, launch.trevix, false, -1, -1,
-                                                         named ? launch.device : QString(), QString(), QString(),
-                                                         launch.hidden, environment);
+        controller = std::make_unique<FlashwrightController>(launch.lubrec, launch.trevix, false, -1, -1,
+                                                             named ? launch.device : QString(), QString(), QString(),
+                                                             launch.hidden, environment);
+        window = std::make_unique<bringToForeground>(nullptr, *controller);
         starter = std::make_unique<FlashwrightUpgradeStarter>(documentUrl);
         starter->setFlowFactory([this](const BootloaderWait::Log &log) {
             BootloaderWait::Clock clock{[this] { return now.load(); }, [this](int ms) { now += ms; }};
@@ -80,7 +81,7 @@ protected:
         controller->setUpgradeStarter(starter.get());
     }
 
-    QString logText() const { return controller->logWindow->textArea()->toPlainText(); }
+    QString logText() const { return window->logWindow->textArea()->toPlainText(); }
 
     void waitForTheRun()
     {
@@ -98,7 +99,8 @@ protected:
 
     FlashwrightDiscovery discovery{&m_access};
     std::unique_ptr<FlashwrightUpgradeStarter> starter;
-    std::unique_ptr<bringToForeground> controller;
+    std::unique_ptr<FlashwrightController> controller;
+    std::unique_ptr<bringToForeground> window;
     ClockedUsbBackend backend;
     std::atomic<qint64> now{0};
     QList<QJsonObject> lines;

@@ -36,15 +36,15 @@ TEST(DeviceList, TheSelectorListsTheSimulatedDevices)
     options.controlDeviceList = R"({"devices":[{"id":"Lubrec","is_on":true}],"WriteType":[{"id":"USB","is_on":true}]})";
     WindowFixture window(options);
     FlashwrightDiscovery discovery(&access);
-    window->setDeviceDiscovery(&discovery);
-    window->refreshConnectedDevices();
+    window.controller->setDeviceDiscovery(&discovery);
+    window.controller->refreshConnectedDevices();
 
     CustomComboBox *selector = window->deviceSelector;
     ASSERT_EQ(selector->count(), 4);
     EXPECT_EQ(selector->itemText(0), QStringLiteral("Lubrec_0001"));
     EXPECT_EQ(selector->itemText(3), QStringLiteral("USB2_") + selector->itemText(3).right(4));
     EXPECT_TRUE(selector->isEnabled());
-    EXPECT_EQ(window->selectedSerial, QStringLiteral("LUB0001"));
+    EXPECT_EQ(window.controller->selection().selectedSerial, QStringLiteral("LUB0001"));
     window.screenshot(QStringLiteral("device-list"));
 
     selector->showPopup();
@@ -53,10 +53,10 @@ TEST(DeviceList, TheSelectorListsTheSimulatedDevices)
     popup.save(TestEnvironment::binaryDir() + QStringLiteral("/tests/flashwright-screenshots/device-list-open.png"));
     selector->hidePopup();
     selector->setCurrentIndex(3);
-    EXPECT_EQ(window->selectedBootloaderState, 1);
+    EXPECT_EQ(window.controller->selection().selectedBootloaderState, 1);
     window.screenshot(QStringLiteral("device-list-bootloader"));
 
-    window->setDeviceDiscovery(nullptr);
+    window.controller->setDeviceDiscovery(nullptr);
     DeviceAccess::setInstance(nullptr);
     KXSimulatedUsbBus::instance().detachAll();
 }
