@@ -65,15 +65,17 @@ void FlashwrightUpgradeStarter::finish(UpgradeControl &c, bool success, const QS
 
 void FlashwrightUpgradeStarter::startUpgrade(UpgradeControl &c)
 {
+    const LaunchSettings &launch = c.launch();
+    DeviceSelection &selection = c.selection();
     c.beginTerminalUpgrade();
     Snapshot snapshot;
-    const bool selectedDevice = (c.launch().trevixMode && !c.selection().selectedDeviceKey.isEmpty()) || !c.launch().isLaunchMode();
-    snapshot.targeted = c.launch().trevixMode && !c.selection().selectedDeviceKey.isEmpty();
+    const bool selectedDevice = (launch.trevixMode && !selection.selectedDeviceKey.isEmpty()) || !launch.isLaunchMode();
+    snapshot.targeted = launch.trevixMode && !selection.selectedDeviceKey.isEmpty();
     if (selectedDevice) {
         c.applySelectedDevice();
-        snapshot.bootloaderState = c.selection().selectedBootloaderState;
-        if (c.selection().selectedProfile.method != SupportedDeviceRow::HidOta && !c.selection().selectedIsIapBootloader && !c.selection().detectedDevices.isEmpty()
-            && FlashwrightDiscovery::hasUnselectedBootloader(c.selection())) {
+        snapshot.bootloaderState = selection.selectedBootloaderState;
+        if (selection.selectedProfile.method != SupportedDeviceRow::HidOta && !selection.selectedIsIapBootloader && !selection.detectedDevices.isEmpty()
+            && FlashwrightDiscovery::hasUnselectedBootloader(selection)) {
             upgradeStatus(c, "Status.DeviceConflict", QStringLiteral("Device conflict"));
             upgradeLog(c, QStringLiteral("Upgrade blocked: an unselected Bootloader device is connected."));
             c.finishTerminalUpgrade(false, QStringLiteral("BOOTLOADER_CONFLICT"), QStringLiteral("Another Bootloader device is connected."));
@@ -85,15 +87,15 @@ void FlashwrightUpgradeStarter::startUpgrade(UpgradeControl &c)
     } else {
         snapshot.bootloaderState = BootloaderWait::connectedBootloaderState(DeviceAccess::instance());
         if (snapshot.bootloaderState != -1)
-            c.selection().bootloaderFound = true;
+            selection.bootloaderFound = true;
     }
-    if (c.selection().selectedProfile.name.isEmpty() && !c.selection().bootloaderFound && !c.selection().isFindIapBootloader) {
+    if (selection.selectedProfile.name.isEmpty() && !selection.bootloaderFound && !selection.isFindIapBootloader) {
         upgradeStatus(c, "Current Status: Start Failed - No Device Detected", QStringLiteral("No device detected"));
         upgradeLog(c, QStringLiteral("click UpdateBtn ERROR - Not Check Dev!"));
         c.finishTerminalUpgrade(false, QStringLiteral("NO_DEVICE"), QStringLiteral("No upgradeable device was detected."));
         c.scheduleHiddenTerminalExit(2);
         // The window says why nothing happens (a hidden run reports through its lines).
-        if (!c.launch().hidden)
+        if (!launch.hidden)
             c.showWarning(flashwrightText("NoDeviceToUpgrade",
                                           QStringLiteral("No device to upgrade was found. Connect the device and try again.")));
         return;
@@ -105,7 +107,7 @@ void FlashwrightUpgradeStarter::startUpgrade(UpgradeControl &c)
     if (m_firmwareChooser)
         m_firmwareChooser->deleteLater();
     m_firmwareChooser = nullptr;
-    if (!c.launch().dovrinMode && !c.launch().hidden && (c.selection().bootloaderFound || c.selection().isFindIapBootloader) && m_chooserFactory) {
+    if (!launch.dovrinMode && !launch.hidden && (selection.bootloaderFound || selection.isFindIapBootloader) && m_chooserFactory) {
         m_firmwareChooser = m_chooserFactory();
         if (m_firmwareChooser)
             m_firmwareChooser->hide();
@@ -113,20 +115,20 @@ void FlashwrightUpgradeStarter::startUpgrade(UpgradeControl &c)
 
     const bool usbChoice = snapshot.bootloaderState < 0 ? c.writeTypeText() == QLatin1String("USB")
                                                         : snapshot.bootloaderState == 1;
-    snapshot.row = c.selection().selectedProfile;
+    snapshot.row = selection.selectedProfile;
     snapshot.localImage = c.isLocalImageMode();
-    snapshot.target = AicBurnFlow::freezeTarget(c.selection(), usbChoice);
+    snapshot.target = AicBurnFlow::freezeTarget(selection, usbChoice);
     snapshot.target.usbTransport = usbChoice;
-    snapshot.selectedHidPath = c.selection().selectedHidPath;
+    snapshot.selectedHidPath = selection.selectedHidPath;
     HidOtaUpgrader::Request &ota = snapshot.hidOtaRequest;
     ota.firmwarePath = c.firmwareImagePath();
     ota.vendorId = quint16(snapshot.row.vid);
     ota.productId = quint16(snapshot.row.pid);
-    ota.serialNumber = c.launch().serial;
-    for (const DetectedDevice &device : c.selection().detectedDevices)
-        if (device.key == c.selection().selectedDeviceKey)
+    ota.serialNumber = launch.serial;
+    for (const DetectedDevice &device : selection.detectedDevices)
+        if (device.key == selection.selectedDeviceKey)
             ota.serialNumber = device.serialNumber;
-    ota.path = c.selection().selectedHidPath;
+    ota.path = selection.selectedHidPath;
     ota.endpoint = snapshot.row.endpoint;
     snapshot.selectedSerial = ota.serialNumber;
 
@@ -136,6 +138,7 @@ void FlashwrightUpgradeStarter::startUpgrade(UpgradeControl &c)
 
 void FlashwrightUpgradeStarter::runWorker(UpgradeControl &c, const Snapshot &snapshot)
 {
+    DeviceSelection &selection = c.selection();
     const int method = snapshot.row.method;
     if (method == SupportedDeviceRow::HidOta || method == SupportedDeviceRow::Iap)
         c.reportTerminalStage(QStringLiteral("UpgradeTransport"),
@@ -156,7 +159,7 @@ void FlashwrightUpgradeStarter::runWorker(UpgradeControl &c, const Snapshot &sna
         endRun(c, result.success, result.code, result.message);
         return;
     }
-    if (c.selection().selectedProfile.method == SupportedDeviceRow::Iap && (!c.selection().selectedProfile.name.isEmpty() || c.selection().isFindIapBootloader)) {
+    if (selection.selectedProfile.method == SupportedDeviceRow::Iap && (!selection.selectedProfile.name.isEmpty() || selection.isFindIapBootloader)) {
         upgradeLog(c, QStringLiteral("IAP Dev - Run IAPUpDate Mode!"));
         if (c.isIapRunAvailable()) {
             c.setFirmwareImagePath(firmware.path);

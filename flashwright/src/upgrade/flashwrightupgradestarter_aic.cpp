@@ -44,9 +44,11 @@ void removeTemporaryImages()
 
 void FlashwrightUpgradeStarter::runAicRoad(UpgradeControl &c, const Snapshot &snapshot, const Firmware &firmware)
 {
+    const LaunchSettings &launch = c.launch();
+    DeviceSelection &selection = c.selection();
     AicBurnFlow::Run run;
     run.firmwarePath = firmware.path;
-    run.device = {snapshot.row.name, quint16(snapshot.row.vid), quint16(snapshot.row.pid), snapshot.selectedHidPath, c.selection().duoDevice};
+    run.device = {snapshot.row.name, quint16(snapshot.row.vid), quint16(snapshot.row.pid), snapshot.selectedHidPath, selection.duoDevice};
     run.burn.hidFlasherPath = c.hidFlasherPath();
     run.burn.usbFlasherPath = c.flasherPath();
     run.burn.vendorResultChecks = snapshot.row.vid == 0x6603 && snapshot.row.pid == 0x1007;
@@ -66,7 +68,7 @@ void FlashwrightUpgradeStarter::runAicRoad(UpgradeControl &c, const Snapshot &sn
         return;
     }
     if (!firmware.downloaded) {
-        const QString model = c.selection().selectedProfile.name;
+        const QString model = selection.selectedProfile.name;
         const bool fromImage = snapshot.bootloaderState >= 0 && BuiltinAic::isGenericBootloaderRow(model);
         if (!fromImage)
             product.clear();
@@ -94,15 +96,15 @@ void FlashwrightUpgradeStarter::runAicRoad(UpgradeControl &c, const Snapshot &sn
     // In a launch mode without a chosen device the bus is read again: the device may have
     // gone into its boot loader since the start.
     run.bootloaderState = snapshot.bootloaderState;
-    if ((c.launch().lubrecMode || c.launch().trevixMode) && !snapshot.targeted)
+    if ((launch.lubrecMode || launch.trevixMode) && !snapshot.targeted)
         run.bootloaderState = BootloaderWait::connectedBootloaderState(DeviceAccess::instance());
     if (run.bootloaderState >= 0)
-        c.selection().bootloaderFound = true;
-    run.bootloaderFound = c.selection().bootloaderFound;
+        selection.bootloaderFound = true;
+    run.bootloaderFound = selection.bootloaderFound;
 
     FrozenUpgradeTarget target = snapshot.target;
     bool switched = false;
-    const int writeType = flow.bringUpBootloader(run, target, c.selection().duo, switched);
+    const int writeType = flow.bringUpBootloader(run, target, selection.duo, switched);
     const bool ready = writeType >= 0;
     if (ready) {
         const bool usb = writeType == 1;
@@ -118,10 +120,10 @@ void FlashwrightUpgradeStarter::runAicRoad(UpgradeControl &c, const Snapshot &sn
 
     // The keyboards' boot loader may wait for the user to allow the accessory: ask, and start
     // again, a bounded number of times (an endless retry would never report a result).
-    if (BuiltinAic::isKeyboardRetryModel(c.selection().selectedProfile.name)) {
+    if (BuiltinAic::isKeyboardRetryModel(selection.selectedProfile.name)) {
         m_sleep(kKeyboardSettleMs);
         if (!ready && ++m_keyboardRetries < kKeyboardRetryRuns) {
-            const bool hidden = c.launch().hidden;
+            const bool hidden = launch.hidden;
             std::function<void()> prompt = m_accessoryPrompt;
             QMetaObject::invokeMethod(
                 controller->context(),
@@ -150,7 +152,7 @@ void FlashwrightUpgradeStarter::runAicRoad(UpgradeControl &c, const Snapshot &sn
         QFile::remove(FlashwrightPaths::writableLogFilePath(QStringLiteral("UPDLog.txt")));
         QFile::remove(FlashwrightPaths::writableLogFilePath(QStringLiteral("log.txt")));
         flow.reset(run);
-        if (c.launch().trevixMode && !c.launch().hidden) {
+        if (launch.trevixMode && !launch.hidden) {
             // Trevix started this window and reads status 1 as "upgraded, nothing to report".
             c.requestImmediateExit(1);
             return;
@@ -161,8 +163,8 @@ void FlashwrightUpgradeStarter::runAicRoad(UpgradeControl &c, const Snapshot &sn
     }
     c.finishTerminalUpgrade(outcome.success, outcome.code, outcome.message);
 
-    if (c.launch().lubrecMode || c.launch().trevixMode) {
-        if (!c.launch().hidden) {
+    if (launch.lubrecMode || launch.trevixMode) {
+        if (!launch.hidden) {
             upgradeLog(c, QStringLiteral("Burn Program Done Now blocking Program because In Lubrec|Trevix Mode.!"));
             c.holdRun();
         } else {

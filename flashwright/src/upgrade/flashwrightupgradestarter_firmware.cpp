@@ -61,9 +61,11 @@ QString waitForChoice(ChosefirmwareWidget *chooser)
 
 bool FlashwrightUpgradeStarter::settleBootloaderModel(UpgradeControl &c, QString &modelName)
 {
-    const bool inBootloader = c.selection().bootloaderFound || c.selection().isFindIapBootloader;
+    const LaunchSettings &launch = c.launch();
+    DeviceSelection &selection = c.selection();
+    const bool inBootloader = selection.bootloaderFound || selection.isFindIapBootloader;
     ChosefirmwareWidget *chooser = m_firmwareChooser.data();
-    if (inBootloader && !c.launch().dovrinMode && !c.launch().hidden) {
+    if (inBootloader && !launch.dovrinMode && !launch.hidden) {
         upgradeLog(c, QStringLiteral("Find BootloaderMode.!, Show ChosefirmwareWidget."));
         if (!chooser) {
             upgradeLog(c, QStringLiteral("Firmware chooser is not available."));
@@ -81,17 +83,19 @@ bool FlashwrightUpgradeStarter::settleBootloaderModel(UpgradeControl &c, QString
     if (chooser)
         emit chooser->sigSetHide(true);
     if (inBootloader) {
-        if (!c.launch().deviceName.isEmpty())
-            modelName = c.launch().deviceName;
-        upgradeLog(c, (c.launch().dovrinMode ? QStringLiteral("Dovrin mode selects firmware by the mapped device name: ")
+        if (!launch.deviceName.isEmpty())
+            modelName = launch.deviceName;
+        upgradeLog(c, (launch.dovrinMode ? QStringLiteral("Dovrin mode selects firmware by the mapped device name: ")
                                     : QStringLiteral("Hide mode selects firmware by the requested device name: "))
-                          + c.launch().deviceName);
+                          + launch.deviceName);
     }
     return true;
 }
 
 FlashwrightUpgradeStarter::Firmware FlashwrightUpgradeStarter::obtainFirmware(UpgradeControl &c, const Snapshot &snapshot)
 {
+    const LaunchSettings &launch = c.launch();
+    DeviceSelection &selection = c.selection();
     Firmware firmware;
     const bool local = snapshot.row.method == SupportedDeviceRow::HidOta ? snapshot.localImage : c.isLocalImageMode();
     if (local) {
@@ -115,7 +119,7 @@ FlashwrightUpgradeStarter::Firmware FlashwrightUpgradeStarter::obtainFirmware(Up
         return pullFailure(QStringLiteral("PREPARE_DIRECTORY_FAILED"), QStringLiteral("Unable to prepare the firmware download directory."));
     }
     FirmwareDocument::Device device;
-    device.modelName = c.selection().selectedProfile.name;
+    device.modelName = selection.selectedProfile.name;
     if (!settleBootloaderModel(c, device.modelName)) {
         upgradeStatus(c, "Current Status: No matching firmware was obtained.", QStringLiteral("No matching firmware"));
         return pullFailure(QStringLiteral("FIRMWARE_UNAVAILABLE"), QStringLiteral("Unable to resolve or obtain matching firmware."));
@@ -126,10 +130,10 @@ FlashwrightUpgradeStarter::Firmware FlashwrightUpgradeStarter::obtainFirmware(Up
     const QJsonObject json = fetchDocument(m_documentUrl, failure);
     if (!failure.isEmpty())
         upgradeLog(c, failure);
-    FirmwareDocument::Launch launch{c.launch().dovrinMode, c.launch().launchVid, c.launch().launchPid, c.launch().deviceName};
-    FirmwareDocument document(json, launch, [&c](const QString &text) { upgradeLog(c, text); });
+    FirmwareDocument::Launch documentLaunch{launch.dovrinMode, launch.launchVid, launch.launchPid, launch.deviceName};
+    FirmwareDocument document(json, documentLaunch, [&c](const QString &text) { upgradeLog(c, text); });
     device.aicBurn = snapshot.row.method == SupportedDeviceRow::Burn;
-    device.inBootloader = c.selection().bootloaderFound || c.selection().isFindIapBootloader || snapshot.bootloaderState >= 0;
+    device.inBootloader = selection.bootloaderFound || selection.isFindIapBootloader || snapshot.bootloaderState >= 0;
     device.readVersion = [&snapshot](quint8 reportId, QString *error) {
         return readSelectedDeviceFirmwareVersion(snapshot.row.vid, snapshot.row.pid, snapshot.selectedHidPath,
                                                  snapshot.selectedSerial, reportId, error);
@@ -160,9 +164,9 @@ FlashwrightUpgradeStarter::Firmware FlashwrightUpgradeStarter::obtainFirmware(Up
         upgradeStatus(c, "Current Status: md5 failed!", QStringLiteral("MD5 failed"));
         firmware.failed = true;
         c.finishTerminalFirmwarePullFailure(QStringLiteral("MD5_FAILED"), QStringLiteral("Firmware file validation failed."));
-        if (c.launch().hidden) {
+        if (launch.hidden) {
             QMetaObject::invokeMethod(c.context(), [&c] { c.scheduleHiddenTerminalExit(2); }, Qt::QueuedConnection);
-        } else if (c.launch().lubrecMode || c.launch().trevixMode) {
+        } else if (launch.lubrecMode || launch.trevixMode) {
             upgradeLog(c, QStringLiteral("Burn Program Done Now blocking Program because In Lubrec|Trevix Mode.!"));
             c.holdRun();
         } else {
