@@ -52,11 +52,6 @@ FlashwrightUpgradeStarter::FlashwrightUpgradeStarter(QString documentUrl)
 {
 }
 
-void FlashwrightUpgradeStarter::rearm(UpgradeControl &c)
-{
-    c.rearm();
-}
-
 void FlashwrightUpgradeStarter::finish(UpgradeControl &c, bool success, const QString &code, const QString &message)
 {
     c.finishTerminalUpgrade(success, code, message);
@@ -167,7 +162,7 @@ void FlashwrightUpgradeStarter::runWorker(UpgradeControl &c, const Snapshot &sna
             return;
         }
         finish(c, false, QStringLiteral("IAP_UNAVAILABLE"), QStringLiteral("IAP upgrade cannot be started."));
-        rearm(c);
+        c.rearm();
         return;
     }
     runAicRoad(c, snapshot, firmware);
@@ -180,7 +175,7 @@ void FlashwrightUpgradeStarter::endRun(UpgradeControl &c, bool success, const QS
     else
         upgradeStatus(c, "Current Status: Upgrade Failed!", QStringLiteral("Failed"));
     if (!c.launch().hidden)
-        rearm(c);
+        c.rearm();
     finish(c, success, code, message);
 }
 

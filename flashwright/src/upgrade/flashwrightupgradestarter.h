@@ -82,7 +82,6 @@ private:
     void finish(UpgradeControl &controller, bool success, const QString &code, const QString &message);
     // The end of an upgrade road: status title, re-arm in the window, result line and exit.
     void endRun(UpgradeControl &controller, bool success, const QString &code, const QString &message);
-    static void rearm(UpgradeControl &controller);
 
     QString m_documentUrl;
     std::unique_ptr<HidOtaUpgrader> m_hidOta;

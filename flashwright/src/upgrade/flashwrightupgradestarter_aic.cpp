@@ -55,7 +55,7 @@ void FlashwrightUpgradeStarter::runAicRoad(UpgradeControl &c, const Snapshot &sn
     const auto refuse = [&](const QString &code, const QString &message) {
         upgradeLog(c, message);
         finish(c, false, code, message);
-        rearm(c);
+        c.rearm();
     };
 
     // Every image is read and checked before the device is touched: a bad one never sends
@@ -133,7 +133,7 @@ void FlashwrightUpgradeStarter::runAicRoad(UpgradeControl &c, const Snapshot &sn
                     QTimer::singleShot(50, controller->context(), [controller] { controller->requestUpgradeStart(); });
                 },
                 Qt::QueuedConnection);
-            rearm(c);
+            c.rearm();
             return;
         }
     }
@@ -174,7 +174,7 @@ void FlashwrightUpgradeStarter::runAicRoad(UpgradeControl &c, const Snapshot &sn
         return;
     }
     removeTemporaryImages();
-    rearm(c);
+    c.rearm();
     // A hidden run without a launch mode still ends with its result.
     QMetaObject::invokeMethod(controller->context(), [controller, burned] { controller->scheduleHiddenTerminalExit(burned ? 0 : 2); },
                               Qt::QueuedConnection);

@@ -110,7 +110,7 @@ FlashwrightUpgradeStarter::Firmware FlashwrightUpgradeStarter::obtainFirmware(Up
         firmware.failed = true;
         c.finishTerminalFirmwarePullFailure(code, message);
         QMetaObject::invokeMethod(c.context(), [&c] { c.scheduleHiddenTerminalExit(2); }, Qt::QueuedConnection);
-        rearm(c);
+        c.rearm();
         return firmware;
     };
     if (!FlashwrightPaths::ensurePrivateFolder(folder)) {
@@ -170,7 +170,7 @@ FlashwrightUpgradeStarter::Firmware FlashwrightUpgradeStarter::obtainFirmware(Up
             upgradeLog(c, QStringLiteral("Burn Program Done Now blocking Program because In Lubrec|Trevix Mode.!"));
             c.holdRun();
         } else {
-            rearm(c);
+            c.rearm();
         }
         return firmware;
     }
