@@ -26,7 +26,7 @@ void AicBurnFlow::setReporters(std::function<void(int)> progress, std::function<
     m_runnerHooks.burnStarted = std::move(burnStarted);
 }
 
-FrozenUpgradeTarget AicBurnFlow::freezeTarget(const DeviceSelection &selection, bool usbChoice)
+FrozenUpgradeTarget AicBurnFlow::freezeTarget(DeviceAccess &access, const DeviceSelection &selection, bool usbChoice)
 {
     FrozenUpgradeTarget target;
     const int state = selection.selectedBootloaderState;
@@ -40,7 +40,7 @@ FrozenUpgradeTarget AicBurnFlow::freezeTarget(const DeviceSelection &selection, 
                 break;
             }
         if (target.usbTarget.portPath.isEmpty() && !selection.selectedHidPath.isEmpty())
-            target.usbTarget.portPath = UsbUpgrader::portForApplicationHid(selection.selectedHidPath);
+            target.usbTarget.portPath = UsbUpgrader::portForApplicationHid(access, selection.selectedHidPath);
     }
     target.hidTarget.path = state == 0 ? selection.selectedHidPath : QString();
     target.hidTarget.location = BuiltinAic::HidUpgrader::physicalUsbLocation(selection.selectedHidPath);
@@ -83,12 +83,12 @@ int AicBurnFlow::bringUpBootloader(const Run &run, FrozenUpgradeTarget &target, 
     }
     if (!switched)
         return -1;
-    return BootloaderWait(m_log, m_waitClock).wait(target, waitTimeoutFor(run.device.model));
+    return BootloaderWait(m_access, m_log, m_waitClock).wait(target, waitTimeoutFor(run.device.model));
 }
 
 bool AicBurnFlow::burn(const Run &run, FrozenUpgradeTarget &target, int writeType, bool switched)
 {
-    m_runner = std::make_unique<BurnRunner>(run.burn, target, m_runnerHooks);
+    m_runner = std::make_unique<BurnRunner>(m_access, run.burn, target, m_runnerHooks);
     bool burned = false;
     if (writeType == 1)
         m_runner->IsUsbWriteMode(burned, switched, run.firmwarePath, run.device.model);

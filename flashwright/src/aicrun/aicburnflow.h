@@ -40,7 +40,7 @@ public:
 
     // Freezes where the selected device sits, on the GUI thread before the worker starts.
     // usbChoice: the upgrade-method choice reads "USB".
-    static FrozenUpgradeTarget freezeTarget(const DeviceSelection &selection, bool usbChoice);
+    static FrozenUpgradeTarget freezeTarget(DeviceAccess &access, const DeviceSelection &selection, bool usbChoice);
     // 45 s for "Lovask" and the keyboard models, else 10 s.
     static int waitTimeoutFor(const QString &model);
     // The run's codes: a boot loader that never appeared, a burn that failed, success.

@@ -99,7 +99,8 @@ void bringToForeground::connectController()
 
 void bringToForeground::createIapDialog()
 {
-    auto *dialog = new IAPUpDate(-1, -1, QString(), parentWidget() ? parentWidget() : this, this, logWindow);
+    auto *dialog = new IAPUpDate(-1, -1, QString(), parentWidget() ? parentWidget() : this, this, logWindow,
+                                 m_controller.deviceAccess());
     dialog->hide();
     FlashwrightController *c = &m_controller;
     IAPUpDate::MainWindowHooks hooks;

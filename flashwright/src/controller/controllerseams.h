@@ -9,6 +9,7 @@
 
 #include "controllerstate.h"
 
+class DeviceAccess;
 class QObject;
 
 // What device discovery may read and change of the controller: the launch, the table, the
@@ -24,6 +25,8 @@ public:
     virtual QString controlDeviceListPath() const = 0;
     virtual DeviceSelection &selection() = 0;
     virtual bool isDeviceCheckRunning() const = 0;
+    // The HID and USB access the scan and the checks enumerate and open devices through.
+    virtual DeviceAccess &deviceAccess() = 0;
 
     // A log line, from any thread.
     virtual void log(const QString &text) = 0;
@@ -78,6 +81,8 @@ public:
     virtual DeviceSelection &selection() = 0;
     // The context object of the controller's thread, for queued calls and connections.
     virtual QObject *context() = 0;
+    // The HID and USB access of the run (also used from the worker thread).
+    virtual DeviceAccess &deviceAccess() = 0;
     virtual bool applySelectedDevice() = 0;
     virtual void StopCheckConnectTimer() = 0;
 

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 
+#include "deviceaccess/deviceaccess.h"
 #include "flashwrightpaths.h"
 #include "language/languageutilities.h"
 #include "widgets/textwindow.h"
@@ -57,6 +58,10 @@ FlashwrightController::FlashwrightController(bool lubrec, bool trevix, bool dovr
     : env(std::move(environment))
 {
     fillEnvironmentDefaults(env);
+    if (!env.deviceAccess) {
+        ownDeviceAccess = DeviceAccess::fromEnvironment();
+        env.deviceAccess = ownDeviceAccess.get();
+    }
     supportedDevices = SupportedDeviceTable::rows();
 
     m_launch.lubrecMode = lubrec;

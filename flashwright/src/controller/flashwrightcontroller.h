@@ -12,12 +12,14 @@
 #include <QVector>
 
 #include <functional>
+#include <memory>
 
 #include "controllerseams.h"
 #include "controllerstate.h"
 #include "statusline.h"
 #include "supporteddevicetable.h"
 
+class DeviceAccess;
 class QTimer;
 
 // Whether the HID enumeration lists a device with these ids.
@@ -42,6 +44,9 @@ struct ControllerEnvironment
     QString applicationFolder;
     // The period of the device check.
     int deviceCheckIntervalMs = 3000;
+    // The HID and USB access that discovery and the upgrade run use; it must outlive the
+    // controller. Null: the controller makes its own, as the environment selects.
+    DeviceAccess *deviceAccess = nullptr;
 };
 
 // Flashwright's upgrade controller: the launch parameters, the supported-device table, the
@@ -79,6 +84,7 @@ public:
     const DeviceSelection &selection() const { return m_selection; }
     QString GetSelectedDeviceSerialOrPath() const { return m_selection.selectedSerial; }
     QObject *context() override { return this; }
+    DeviceAccess &deviceAccess() override { return *env.deviceAccess; }
 
     // --- Status lines (hidden mode) ---
     void writeTerminalEvent(const QString &type, const QJsonObject &payload, bool onlyWhileActive) override;
@@ -213,6 +219,8 @@ private:
     bool startLibraries();
 
     ControllerEnvironment env;
+    // The device access made here when the environment brought none.
+    std::unique_ptr<DeviceAccess> ownDeviceAccess;
     LaunchSettings m_launch;
     QVector<VPID> supportedDevices;
     DeviceSelection m_selection;

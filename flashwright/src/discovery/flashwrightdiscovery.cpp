@@ -35,16 +35,6 @@ bool FlashwrightDiscovery::perrexOldPresent(DeviceAccess &access)
     return false;
 }
 
-FlashwrightDiscovery::FlashwrightDiscovery(DeviceAccess *access)
-    : m_access(access)
-{
-}
-
-DeviceAccess &FlashwrightDiscovery::access()
-{
-    return m_access ? *m_access : DeviceAccess::instance();
-}
-
 bool FlashwrightDiscovery::isProfileAllowed(DiscoveryControl &controller, const SupportedDeviceRow &row)
 {
     const LaunchSettings &launch = controller.launch();
@@ -54,7 +44,7 @@ bool FlashwrightDiscovery::isProfileAllowed(DiscoveryControl &controller, const 
         return row.pid == launch.launchPid && row.vid == launch.launchVid && row.name == launch.deviceName;
     if (launch.trevixMode)
         return trevixAdmits(launch.deviceName, row.name);
-    if (row.name == QLatin1String("Perrex_L_old") && !perrexOldPresent(access()))
+    if (row.name == QLatin1String("Perrex_L_old") && !perrexOldPresent(controller.deviceAccess()))
         return false;
     ControlDeviceList list(controller.controlDeviceListPath(), [&controller](const QString &text) { controller.log(text); });
     return list.isModelOn(row.name);
@@ -66,7 +56,7 @@ QList<DetectedDevice> FlashwrightDiscovery::scanConnectedDevices(DiscoveryContro
     const LaunchSettings &launch = controller.launch();
     if (launch.lubrecMode && !launch.dovrinMode && !launch.trevixMode)
         return {};
-    DeviceScanner scanner(access(), controller.supportedDeviceRows(),
+    DeviceScanner scanner(controller.deviceAccess(), controller.supportedDeviceRows(),
                           [this, &controller](const SupportedDeviceRow &row) { return isProfileAllowed(controller, row); });
     return scanner.scan();
 }
@@ -80,7 +70,7 @@ void FlashwrightDiscovery::updateAfterScan(DiscoveryControl &controller, const Q
         return;
     }
     if (launch.lubrecMode && !launch.dovrinMode && !launch.trevixMode) {
-        ConnectionCheck(controller, access()).UpDateConnectAndTitle();
+        ConnectionCheck(controller, controller.deviceAccess()).UpDateConnectAndTitle();
         return;
     }
     selectCommandLineDevice(controller, devices);
@@ -136,7 +126,7 @@ void FlashwrightDiscovery::selectCommandLineDevice(DiscoveryControl &controller,
         } else if (bootloaders > 1) {
             selection.selectedDeviceKey.clear();
             updateDeviceSelector(controller, {});
-            ConnectionCheck(controller, access()).UpDateConnectAndTitle();
+            ConnectionCheck(controller, controller.deviceAccess()).UpDateConnectAndTitle();
             return;
         }
     }

@@ -8,13 +8,11 @@ class DeviceAccess;
 
 // Device discovery of the window: the scan on every device check, the selector refill that
 // keeps the chosen key, the launch device picked from the command line (and started), the
-// copy of the chosen entry into the controller's selection and the status display.
+// copy of the chosen entry into the controller's selection and the status display. It
+// reaches the devices through the controller's device access.
 class FlashwrightDiscovery : public DeviceDiscovery
 {
 public:
-    // Null: the device access the environment selects.
-    explicit FlashwrightDiscovery(DeviceAccess *access = nullptr);
-
     QList<DetectedDevice> scanConnectedDevices(DiscoveryControl &controller) override;
     void updateAfterScan(DiscoveryControl &controller, const QList<DetectedDevice> &devices) override;
     bool applySelectedDevice(DiscoveryControl &controller) override;
@@ -32,7 +30,4 @@ public:
 private:
     void selectCommandLineDevice(DiscoveryControl &controller, const QList<DetectedDevice> &devices);
     void reportMissingSerial(DiscoveryControl &controller);
-    DeviceAccess &access();
-
-    DeviceAccess *m_access;
 };

@@ -14,6 +14,7 @@
 #include "checkandapplyrunparams.h"
 #include "controller/bringtoforeground.h"
 #include "controller/statusline.h"
+#include "deviceaccess/deviceaccess.h"
 #include "discovery/flashwrightdiscovery.h"
 #include "upgrade/flashwrightupgradestarter.h"
 #include "mainwindow.h"
@@ -65,7 +66,11 @@ int run(int argc, char **argv)
     if (qEnvironmentVariableIntValue("FLASHWRIGHT_DEBUG") == 0)
         QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
 
+    // Made before the application object, so it outlives the pool threads the application
+    // waits for when it ends (an IAP run may still be on one).
+    const std::unique_ptr<DeviceAccess> deviceAccess = DeviceAccess::fromEnvironment();
     ControllerEnvironment environment;
+    environment.deviceAccess = deviceAccess.get();
     environment.systemLocaleName = userLocaleName();
     qputenv("LANG", "C.UTF-8");
     qputenv("LC_ALL", "C.UTF-8");

@@ -80,7 +80,7 @@ void FlashwrightUpgradeStarter::startUpgrade(UpgradeControl &c)
             return;
         }
     } else {
-        snapshot.bootloaderState = BootloaderWait::connectedBootloaderState(DeviceAccess::instance());
+        snapshot.bootloaderState = BootloaderWait::connectedBootloaderState(c.deviceAccess());
         if (snapshot.bootloaderState != -1)
             selection.bootloaderFound = true;
     }
@@ -112,7 +112,7 @@ void FlashwrightUpgradeStarter::startUpgrade(UpgradeControl &c)
                                                         : snapshot.bootloaderState == 1;
     snapshot.row = selection.selectedProfile;
     snapshot.localImage = c.isLocalImageMode();
-    snapshot.target = AicBurnFlow::freezeTarget(selection, usbChoice);
+    snapshot.target = AicBurnFlow::freezeTarget(c.deviceAccess(), selection, usbChoice);
     snapshot.target.usbTransport = usbChoice;
     snapshot.selectedHidPath = selection.selectedHidPath;
     HidOtaUpgrader::Request &ota = snapshot.hidOtaRequest;
@@ -147,7 +147,7 @@ void FlashwrightUpgradeStarter::runWorker(UpgradeControl &c, const Snapshot &sna
     if (method == SupportedDeviceRow::HidOta) {
         HidOtaUpgrader::Request request = snapshot.hidOtaRequest;
         request.firmwarePath = firmware.path;
-        const HidOtaUpgrader::Result result = m_hidOta->upgrade(request);
+        const HidOtaUpgrader::Result result = m_hidOta->upgrade(c.deviceAccess(), request);
         upgradeLog(c, result.message);
         if (firmware.downloaded)
             QFile::remove(QDir(FlashwrightPaths::downloadTempDirectoryPath()).filePath(QStringLiteral("dev.bin")));

@@ -88,7 +88,7 @@ void FlashwrightUpgradeStarter::runAicRoad(UpgradeControl &c, const Snapshot &sn
     upgradeStatus(c, "Current Status: Attempting to Upgrade...", QStringLiteral("Upgrading"));
     upgradeLog(c, QStringLiteral("try to bootloader..."));
     const BootloaderWait::Log flowLog = [&c](const QString &text) { upgradeLog(c, text); };
-    AicBurnFlow flow = m_flowFactory ? m_flowFactory(flowLog) : AicBurnFlow(DeviceAccess::instance(), flowLog);
+    AicBurnFlow flow = m_flowFactory ? m_flowFactory(flowLog) : AicBurnFlow(c.deviceAccess(), flowLog);
     UpgradeControl *controller = &c;
     flow.setReporters([controller](int value) { controller->setProgress(value); },
                       [controller] { controller->reportTerminalBurnStart(); });
@@ -97,7 +97,7 @@ void FlashwrightUpgradeStarter::runAicRoad(UpgradeControl &c, const Snapshot &sn
     // gone into its boot loader since the start.
     run.bootloaderState = snapshot.bootloaderState;
     if ((launch.lubrecMode || launch.trevixMode) && !snapshot.targeted)
-        run.bootloaderState = BootloaderWait::connectedBootloaderState(DeviceAccess::instance());
+        run.bootloaderState = BootloaderWait::connectedBootloaderState(c.deviceAccess());
     if (run.bootloaderState >= 0)
         selection.bootloaderFound = true;
     run.bootloaderFound = selection.bootloaderFound;

@@ -33,6 +33,7 @@ protected:
         environment.statusOutput = [](const QByteArray &) {};
         environment.exitRequest = [](int) {};
         environment.systemLocaleName = QStringLiteral("en_US");
+        environment.deviceAccess = &m_access;
         environment.controlDeviceList = TestEnvironment::writeFile(
             TestEnvironment::currentHome() + QStringLiteral("/ControlDevList.json"),
             R"({"devices":[{"id":"Mundrik","is_on":true},{"id":"Yandrel","is_on":true}]})");

@@ -48,6 +48,8 @@ protected:
         environment.statusOutput = [this](const QByteArray &line) { lines << QJsonDocument::fromJson(line).object(); };
         environment.exitRequest = [this](int code) { exitCodes << code; };
         environment.systemLocaleName = QStringLiteral("en_US");
+        if (!controllerMakesItsAccess)
+            environment.deviceAccess = &m_access;
         environment.controlDeviceList = TestEnvironment::writeFile(
             TestEnvironment::currentHome() + QStringLiteral("/ControlDevList.json"),
             R"({"devices":[{"id":"Lubrec","is_on":true},{"id":"Mundrik","is_on":true},{"id":"Yandrel","is_on":false}]})");
@@ -67,7 +69,9 @@ protected:
         return texts;
     }
 
-    FlashwrightDiscovery discovery{&m_access};
+    // On: the controller is given no access and makes its own.
+    bool controllerMakesItsAccess = false;
+    FlashwrightDiscovery discovery;
     CountingStarter starter;
     std::unique_ptr<FlashwrightController> controller;
     std::unique_ptr<bringToForeground> window;
@@ -117,6 +121,18 @@ TEST_F(Selection, TheChosenDeviceStaysChosenAcrossRescans)
     EXPECT_EQ(starter.starts, 0);
 }
 
+TEST_F(Selection, AControllerGivenNoAccessScansTheBusTheEnvironmentSelects)
+{
+    // As a child copy of the program finds its bus: the devices come from the environment.
+    qputenv(KXSimulatedUsbBus::environmentVariable(), "aic-app-usb@1:2?vid=0x6603&pid=0x1008&serial=LUB0001");
+    controllerMakesItsAccess = true;
+    start();
+    qunsetenv(KXSimulatedUsbBus::environmentVariable());
+    controller->refreshConnectedDevices();
+    EXPECT_EQ(selectorTexts(), QStringList{"Lubrec_0001"});
+    EXPECT_EQ(controller->selection().selectedSerial, QStringLiteral("LUB0001"));
+}
+
 TEST_F(Selection, TheControlListDecidesInTheDefaultModeAndLongListsScroll)
 {
     for (int i = 0; i < 12; ++i)
@@ -161,7 +177,7 @@ TEST_F(Selection, WithoutSerialTheRunningDeviceWinsAndALoneBootLoaderIsStarted)
     EXPECT_TRUE(controller->selection().bootloaderFound);
     EXPECT_EQ(window->deviceStatusLabel->text(), flashwrightText("FindBootloader", QStringLiteral("发现bootloader设备")));
     // What the run freezes: the boot loader's own port.
-    const FrozenUpgradeTarget target = AicBurnFlow::freezeTarget(controller->selection(), false);
+    const FrozenUpgradeTarget target = AicBurnFlow::freezeTarget(m_access, controller->selection(), false);
     EXPECT_TRUE(target.usbTransport);
     EXPECT_EQ(target.usbTarget.portPath, QStringLiteral("1:2"));
     EXPECT_TRUE(target.usbTarget.requirePortPath);
@@ -198,11 +214,11 @@ TEST_F(Selection, FreezingAnApplicationDeviceTakesItsPortFromTheHidPath)
     auto device = application(0x6603, 0x1008, QStringLiteral("LUB0001"), {6});
     start();
     controller->refreshConnectedDevices();
-    const FrozenUpgradeTarget target = AicBurnFlow::freezeTarget(controller->selection(), false);
+    const FrozenUpgradeTarget target = AicBurnFlow::freezeTarget(m_access, controller->selection(), false);
     EXPECT_FALSE(target.usbTransport);
     EXPECT_EQ(target.usbTarget.portPath, QStringLiteral("1:6"));
     EXPECT_TRUE(target.hidTarget.path.isEmpty());
     EXPECT_TRUE(target.hidTarget.requireLocation);
     EXPECT_EQ(target.model, QStringLiteral("Lubrec"));
-    EXPECT_TRUE(AicBurnFlow::freezeTarget(controller->selection(), true).usbTransport);
+    EXPECT_TRUE(AicBurnFlow::freezeTarget(m_access, controller->selection(), true).usbTransport);
 }

@@ -37,6 +37,7 @@ protected:
         environment.statusOutput = [this](const QByteArray &line) { lines << QJsonDocument::fromJson(line).object(); };
         environment.exitRequest = [this](int code) { exitCodes << code; };
         environment.systemLocaleName = QStringLiteral("en_US");
+        environment.deviceAccess = &m_access;
         controller = std::make_unique<FlashwrightController>(false, false, false, -1, -1, QString(), QString(), QString(),
                                                              hidden, environment);
         window = std::make_unique<bringToForeground>(nullptr, *controller);
@@ -101,7 +102,7 @@ TEST_F(IapDialog, FormDefaultsAndPortTypes)
     EXPECT_TRUE(dialog->addressEdit->isEnabled());
     EXPECT_EQ(dialog->portNameLabel->text(), QStringLiteral("Port Name:"));
 
-    IAPUpDate other(0x0009, 0x2100, QString(), nullptr, nullptr, nullptr);
+    IAPUpDate other(0x0009, 0x2100, QString(), nullptr, nullptr, nullptr, m_access);
     EXPECT_EQ(other.appStartAddressEdit->text(), QStringLiteral("08005000"));
     EXPECT_EQ(IAPUpDate::PortType2int(QStringLiteral("I2C")), 4);
     EXPECT_EQ(IAPUpDate::PortType2int(QStringLiteral("usb")), 1);

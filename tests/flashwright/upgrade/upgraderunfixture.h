@@ -53,6 +53,7 @@ protected:
         environment.statusOutput = [this](const QByteArray &line) { lines << QJsonDocument::fromJson(line).object(); };
         environment.exitRequest = [this](int code) { exitCodes << code; };
         environment.systemLocaleName = QStringLiteral("en_US");
+        environment.deviceAccess = &m_access;
         environment.controlDeviceList = TestEnvironment::writeFile(
             TestEnvironment::currentHome() + QStringLiteral("/ControlDevList.json"),
             R"({"devices":[{"id":"Lubrec","is_on":true},{"id":"VarnokPro","is_on":true}]})");
@@ -68,10 +69,10 @@ protected:
             hooks.sleep = [this](int ms) { now += ms; };
             hooks.clockMs = [this] { return now.load(); };
             hooks.usbBurn = [this](const UsbUpgrader::Request &request, const HidUpgrader::Callbacks &callbacks) {
-                return UsbUpgrader::upgrade(request, callbacks, &backend);
+                return UsbUpgrader::upgrade(m_access, request, callbacks, &backend);
             };
             hooks.usbReset = [this](const QString &port, const HidUpgrader::Callbacks &callbacks, int timeoutMs) {
-                return UsbUpgrader::reset(port, callbacks, timeoutMs, &backend);
+                return UsbUpgrader::reset(m_access, port, callbacks, timeoutMs, &backend);
             };
             return AicBurnFlow(m_access, log, clock, hooks);
         });
@@ -97,11 +98,11 @@ protected:
         return {};
     }
 
-    FlashwrightDiscovery discovery{&m_access};
+    FlashwrightDiscovery discovery;
     std::unique_ptr<FlashwrightUpgradeStarter> starter;
     std::unique_ptr<FlashwrightController> controller;
     std::unique_ptr<bringToForeground> window;
-    ClockedUsbBackend backend;
+    ClockedUsbBackend backend{m_access};
     std::atomic<qint64> now{0};
     QList<QJsonObject> lines;
     QList<int> exitCodes;

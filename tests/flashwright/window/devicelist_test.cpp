@@ -18,7 +18,6 @@ TEST(DeviceList, TheSelectorListsTheSimulatedDevices)
 {
     TestEnvironment::beginIsolatedTest(QStringLiteral("DeviceList"));
     SimulatedDeviceAccess access;
-    DeviceAccess::setInstance(&access);
     KXSimulatedUsbBus::instance().detachAll();
     for (int i = 1; i <= 3; ++i) {
         KXSimulatedUsbDescription description;
@@ -34,8 +33,9 @@ TEST(DeviceList, TheSelectorListsTheSimulatedDevices)
 
     WindowFixture::Options options;
     options.controlDeviceList = R"({"devices":[{"id":"Lubrec","is_on":true}],"WriteType":[{"id":"USB","is_on":true}]})";
+    options.deviceAccess = &access;
     WindowFixture window(options);
-    FlashwrightDiscovery discovery(&access);
+    FlashwrightDiscovery discovery;
     window.controller->setDeviceDiscovery(&discovery);
     window.controller->refreshConnectedDevices();
 
@@ -57,6 +57,5 @@ TEST(DeviceList, TheSelectorListsTheSimulatedDevices)
     window.screenshot(QStringLiteral("device-list-bootloader"));
 
     window.controller->setDeviceDiscovery(nullptr);
-    DeviceAccess::setInstance(nullptr);
     KXSimulatedUsbBus::instance().detachAll();
 }

@@ -24,6 +24,8 @@ public:
             R"({"devices":[],"WriteType":[{"id":"USB","is_on":true},{"id":"HID","is_on":true}]})";
         QString savedLanguage;
         QString locale = QStringLiteral("en_US");
+        // Null: the controller's own, as the environment selects.
+        DeviceAccess *deviceAccess = nullptr;
     };
 
     explicit WindowFixture(const Options &options)
@@ -39,6 +41,7 @@ public:
         environment.statusOutput = [](const QByteArray &) {};
         environment.exitRequest = [](int) {};
         environment.systemLocaleName = options.locale;
+        environment.deviceAccess = options.deviceAccess;
         environment.controlDeviceList = TestEnvironment::writeFile(
             TestEnvironment::currentHome() + QStringLiteral("/ControlDevList.json"), options.controlDeviceList);
         environment.applicationFolder = TestEnvironment::currentHome();
