@@ -65,6 +65,7 @@ void resetPeakResident()
 class InstantBackend : public BuiltinAic::UsbUpgrader::NativeBackend
 {
 public:
+    using NativeBackend::NativeBackend;
     void pause(int) override {}
 };
 
@@ -74,7 +75,6 @@ public:
 void BM_UsbBurnToSimulatedBootloader_NoUsbPauses(benchmark::State &state)
 {
     SimulatedDeviceAccess access;
-    DeviceAccess::setInstance(&access);
     BenchSupport::PrivateHome home;
     const QByteArray &bytes = imageOf(int(state.range(0)));
     const QString path = home.path() + QStringLiteral("/AIC.FW");
@@ -94,11 +94,11 @@ void BM_UsbBurnToSimulatedBootloader_NoUsbPauses(benchmark::State &state)
         options.commands.keepFlash = false;
         options.commands.blockSize = 0x1000;
         KXSimulatedAicBootloader::attachToBus(options);
-        InstantBackend backend;
+        InstantBackend backend(access);
         resetPeakResident();
         const long before = residentKiB();
         state.ResumeTiming();
-        const auto result = BuiltinAic::UsbUpgrader::upgrade(request, {}, &backend);
+        const auto result = BuiltinAic::UsbUpgrader::upgrade(access, request, {}, &backend);
         if (!result.success)
             state.SkipWithError(result.message.toUtf8().constData());
         // The burn reads the file into one buffer of its size; the rest is its working set
@@ -107,7 +107,6 @@ void BM_UsbBurnToSimulatedBootloader_NoUsbPauses(benchmark::State &state)
     }
     state.SetBytesProcessed(state.iterations() * bytes.size());
     state.counters["peakGrowthMiB"] = growth;
-    DeviceAccess::setInstance(nullptr);
 }
 BENCHMARK(BM_UsbBurnToSimulatedBootloader_NoUsbPauses)->Arg(64)->Unit(benchmark::kMillisecond)->Iterations(3);
 

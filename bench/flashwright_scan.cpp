@@ -49,7 +49,6 @@ void attachInterfaces()
 void BM_ScanFiftyInterfaces(benchmark::State &state)
 {
     SimulatedDeviceAccess access;
-    DeviceAccess::setInstance(&access);
     attachInterfaces();
     // The list Flashwright ships, as the build tree holds it beside the executable.
     const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/../flashwright/ControlDevList.json");
@@ -67,7 +66,6 @@ void BM_ScanFiftyInterfaces(benchmark::State &state)
         benchmark::DoNotOptimize(found);
     }
     state.counters["devices"] = double(found);
-    DeviceAccess::setInstance(nullptr);
 }
 BENCHMARK(BM_ScanFiftyInterfaces)->Unit(benchmark::kMillisecond);
 

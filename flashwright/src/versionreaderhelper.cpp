@@ -26,8 +26,8 @@ bool toInt(const QStringList &list, int index, int &value)
     return ok;
 }
 
-QString readFirmwareVersionInHelper(int vendorId, int productId, const QString &hidPath, const QString &expectedSerial,
-                                    unsigned char reportId, QString *error)
+QString readFirmwareVersionInHelper(DeviceAccess &access, int vendorId, int productId, const QString &hidPath,
+                                    const QString &expectedSerial, unsigned char reportId, QString *error)
 {
     auto fail = [error](const QString &text) {
         if (error)
@@ -37,7 +37,7 @@ QString readFirmwareVersionInHelper(int vendorId, int productId, const QString &
     if (hidPath.isEmpty())
         return fail(QStringLiteral("Selected HID path is unavailable."));
 
-    const QList<HidDeviceEntry> entries = DeviceAccess::instance().hidEnumerate(quint16(vendorId), quint16(productId));
+    const QList<HidDeviceEntry> entries = access.hidEnumerate(quint16(vendorId), quint16(productId));
     QString serial;
     int usagePage = -1;
     int usage = -1;
@@ -138,7 +138,8 @@ void runDeviceVersionHelper(const QStringList &arguments)
     if (!parsed.valid)
         error = QStringLiteral("Invalid KXLibrary version reader arguments.");
     else
-        version = readFirmwareVersionInHelper(parsed.vendorId, parsed.productId, parsed.hidPath, parsed.serialNumber,
+        version = readFirmwareVersionInHelper(*DeviceAccess::fromEnvironment(), parsed.vendorId, parsed.productId,
+                                              parsed.hidPath, parsed.serialNumber,
                                               static_cast<unsigned char>(parsed.reportId), &error);
     if (!version.isEmpty())
         error.clear();

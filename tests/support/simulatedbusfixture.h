@@ -17,6 +17,8 @@
 class ClockedUsbBackend : public BuiltinAic::UsbUpgrader::NativeBackend
 {
 public:
+    explicit ClockedUsbBackend(DeviceAccess &access) : NativeBackend(access) {}
+
     void pause(int milliseconds) override
     {
         m_now += milliseconds;
@@ -30,13 +32,11 @@ private:
     qint64 m_now = 1000;
 };
 
-// Every test starts on an empty simulated bus with its own folder for images.
+// Every test starts on an empty simulated bus with its own folder for images; the code under
+// test is handed m_access, the device access on that bus.
 class SimulatedBusTest : public ::testing::Test
 {
 protected:
-    // Before the test's own members, so a backend they hold opens the simulated bus.
-    SimulatedBusTest() { DeviceAccess::setInstance(&m_access); }
-
     void SetUp() override
     {
         TestEnvironment::beginIsolatedTest(QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name()));
@@ -45,7 +45,6 @@ protected:
 
     void TearDown() override
     {
-        DeviceAccess::setInstance(nullptr);
         KXSimulatedUsbBus::instance().detachAll();
     }
 

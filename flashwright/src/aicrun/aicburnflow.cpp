@@ -2,7 +2,7 @@
 
 #include "builtinaic/firmwareimage.h"
 #include "builtinaic/upgradeerror.h"
-#include "controller/bringtoforeground.h"
+#include "controller/controllerstate.h"
 #include "discovery/modelfamilies.h"
 
 #include <exception>
@@ -26,28 +26,28 @@ void AicBurnFlow::setReporters(std::function<void(int)> progress, std::function<
     m_runnerHooks.burnStarted = std::move(burnStarted);
 }
 
-FrozenUpgradeTarget AicBurnFlow::freezeTarget(const bringToForeground &controller, bool usbChoice)
+FrozenUpgradeTarget AicBurnFlow::freezeTarget(DeviceAccess &access, const DeviceSelection &selection, bool usbChoice)
 {
     FrozenUpgradeTarget target;
-    const int state = controller.selectedBootloaderState;
-    const bool selected = !controller.selectedDeviceKey.isEmpty() || !controller.selectedHidPath.isEmpty();
+    const int state = selection.selectedBootloaderState;
+    const bool selected = !selection.selectedDeviceKey.isEmpty() || !selection.selectedHidPath.isEmpty();
     target.usbTransport = usbChoice || state == 1;
     target.usbTarget.requirePortPath = selected;
-    if (controller.selectedProfile.method != SupportedDeviceRow::Iap && controller.selectedProfile.method != SupportedDeviceRow::HidOta) {
-        for (const DetectedDevice &device : controller.detectedDevices)
-            if (device.key == controller.selectedDeviceKey) {
+    if (selection.selectedProfile.method != SupportedDeviceRow::Iap && selection.selectedProfile.method != SupportedDeviceRow::HidOta) {
+        for (const DetectedDevice &device : selection.detectedDevices)
+            if (device.key == selection.selectedDeviceKey) {
                 target.usbTarget.portPath = device.usbPortPath;
                 break;
             }
-        if (target.usbTarget.portPath.isEmpty() && !controller.selectedHidPath.isEmpty())
-            target.usbTarget.portPath = UsbUpgrader::portForApplicationHid(controller.selectedHidPath);
+        if (target.usbTarget.portPath.isEmpty() && !selection.selectedHidPath.isEmpty())
+            target.usbTarget.portPath = UsbUpgrader::portForApplicationHid(access, selection.selectedHidPath);
     }
-    target.hidTarget.path = state == 0 ? controller.selectedHidPath : QString();
-    target.hidTarget.location = BuiltinAic::HidUpgrader::physicalUsbLocation(controller.selectedHidPath);
+    target.hidTarget.path = state == 0 ? selection.selectedHidPath : QString();
+    target.hidTarget.location = BuiltinAic::HidUpgrader::physicalUsbLocation(selection.selectedHidPath);
     target.hidTarget.requireLocation = target.hidTarget.path.isEmpty() && selected;
-    target.model = controller.selectedProfile.name;
-    target.vendorId = quint16(controller.selectedProfile.vid);
-    target.productId = quint16(controller.selectedProfile.pid);
+    target.model = selection.selectedProfile.name;
+    target.vendorId = quint16(selection.selectedProfile.vid);
+    target.productId = quint16(selection.selectedProfile.pid);
     return target;
 }
 
@@ -83,12 +83,12 @@ int AicBurnFlow::bringUpBootloader(const Run &run, FrozenUpgradeTarget &target, 
     }
     if (!switched)
         return -1;
-    return BootloaderWait(m_log, m_waitClock).wait(target, waitTimeoutFor(run.device.model));
+    return BootloaderWait(m_access, m_log, m_waitClock).wait(target, waitTimeoutFor(run.device.model));
 }
 
 bool AicBurnFlow::burn(const Run &run, FrozenUpgradeTarget &target, int writeType, bool switched)
 {
-    m_runner = std::make_unique<BurnRunner>(run.burn, target, m_runnerHooks);
+    m_runner = std::make_unique<BurnRunner>(m_access, run.burn, target, m_runnerHooks);
     bool burned = false;
     if (writeType == 1)
         m_runner->IsUsbWriteMode(burned, switched, run.firmwarePath, run.device.model);

@@ -8,7 +8,7 @@
 
 #include <memory>
 
-class bringToForeground;
+struct DeviceSelection;
 
 // The device side of an ArtInChip upgrade, on the worker: check the image, switch the device
 // into its boot loader unless one is there already, wait for it on the same port, burn in
@@ -40,7 +40,7 @@ public:
 
     // Freezes where the selected device sits, on the GUI thread before the worker starts.
     // usbChoice: the upgrade-method choice reads "USB".
-    static FrozenUpgradeTarget freezeTarget(const bringToForeground &controller, bool usbChoice);
+    static FrozenUpgradeTarget freezeTarget(DeviceAccess &access, const DeviceSelection &selection, bool usbChoice);
     // 45 s for "Lovask" and the keyboard models, else 10 s.
     static int waitTimeoutFor(const QString &model);
     // The run's codes: a boot loader that never appeared, a burn that failed, success.

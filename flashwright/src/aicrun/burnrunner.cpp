@@ -19,7 +19,7 @@ bool samePath(const QString &a, const QString &b)
 
 }
 
-BurnRunner::BurnRunner(Options options, FrozenUpgradeTarget &target, Hooks hooks)
+BurnRunner::BurnRunner(DeviceAccess &access, Options options, FrozenUpgradeTarget &target, Hooks hooks)
     : m_options(std::move(options))
     , m_target(target)
     , m_hooks(std::move(hooks))
@@ -34,22 +34,22 @@ BurnRunner::BurnRunner(Options options, FrozenUpgradeTarget &target, Hooks hooks
         m_hooks.clockMs = [timer] { return timer->elapsed(); };
     }
     if (!m_hooks.bootloaderState)
-        m_hooks.bootloaderState = [] { return BootloaderWait::connectedBootloaderState(DeviceAccess::instance()); };
+        m_hooks.bootloaderState = [&access] { return BootloaderWait::connectedBootloaderState(access); };
     if (!m_hooks.hidBurn)
-        m_hooks.hidBurn = [](const HidUpgrader::Request &request, const HidUpgrader::Callbacks &callbacks) {
-            return HidUpgrader::upgrade(request, callbacks);
+        m_hooks.hidBurn = [&access](const HidUpgrader::Request &request, const HidUpgrader::Callbacks &callbacks) {
+            return HidUpgrader::upgrade(access, request, callbacks);
         };
     if (!m_hooks.usbBurn)
-        m_hooks.usbBurn = [](const UsbUpgrader::Request &request, const HidUpgrader::Callbacks &callbacks) {
-            return UsbUpgrader::upgrade(request, callbacks);
+        m_hooks.usbBurn = [&access](const UsbUpgrader::Request &request, const HidUpgrader::Callbacks &callbacks) {
+            return UsbUpgrader::upgrade(access, request, callbacks);
         };
     if (!m_hooks.hidReset)
-        m_hooks.hidReset = [](const QString &path, const HidUpgrader::Callbacks &callbacks, int timeoutMs) {
-            return HidUpgrader::reset(path, callbacks, timeoutMs);
+        m_hooks.hidReset = [&access](const QString &path, const HidUpgrader::Callbacks &callbacks, int timeoutMs) {
+            return HidUpgrader::reset(access, path, callbacks, timeoutMs);
         };
     if (!m_hooks.usbReset)
-        m_hooks.usbReset = [](const QString &port, const HidUpgrader::Callbacks &callbacks, int timeoutMs) {
-            return UsbUpgrader::reset(port, callbacks, timeoutMs);
+        m_hooks.usbReset = [&access](const QString &port, const HidUpgrader::Callbacks &callbacks, int timeoutMs) {
+            return UsbUpgrader::reset(access, port, callbacks, timeoutMs);
         };
 }
 

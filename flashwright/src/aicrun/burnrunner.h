@@ -51,7 +51,8 @@ public:
     bool resetSent = false;
     int resetResult = -2;
 
-    BurnRunner(Options options, FrozenUpgradeTarget &target, Hooks hooks);
+    // The default burns, resets and boot-loader check go through the device access.
+    BurnRunner(DeviceAccess &access, Options options, FrozenUpgradeTarget &target, Hooks hooks);
 
     void IsHidWriteMode(bool &ok, bool switched, const QString &firmwareFile, const QString &modelName);
     void IsUsbWriteMode(bool &ok, bool switched, const QString &firmwareFile, const QString &modelName);

@@ -6,10 +6,10 @@
 #include <QProcess>
 #include <QRegularExpression>
 
-QString DriverHelpers::checkDriverAccess(const Log &log)
+QString DriverHelpers::checkDriverAccess(DeviceAccess &access, const Log &log)
 {
     log(QStringLiteral("Check Driver Running State..."));
-    const BuiltinAic::UsbUpgrader::Result result = BuiltinAic::UsbUpgrader::probeAccess({});
+    const BuiltinAic::UsbUpgrader::Result result = BuiltinAic::UsbUpgrader::probeAccess(access, {});
     log(QStringLiteral("%1: %2").arg(result.code, result.message));
     if (!result.success && !result.code.endsWith(QLatin1String("NOT_FOUND")) && result.code != QLatin1String("UPGRADE_BUSY"))
         log(QStringLiteral("The USB boot loader 33c3:6677 cannot be opened. Install the udev rule 70-trevix-devices.rules "

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+class DeviceAccess;
+
 // Checks of the USB side of the ArtInChip boot loader that no upgrade flow calls. On Linux the
 // boot loader needs no driver package: access comes from the udev rule, so the driver
 // preparation probes the boot loader and explains the rule when access is refused.
@@ -13,7 +15,7 @@ public:
     using Log = std::function<void(const QString &)>;
 
     // InitCheckDeviceAndInstallDevice: probes the one USB boot loader; the result code.
-    static QString checkDriverAccess(const Log &log);
+    static QString checkDriverAccess(DeviceAccess &access, const Log &log);
 
     // RunProcess_CheckBootloader: runs "<program> image -l" (the command-line flasher) and
     // reads its listing. 0 exactly one boot loader, -1 no number, -2 another count, -3 did

@@ -67,11 +67,10 @@ detail::ProtocolCallbacks protocolCallbacks(const HidUpgrader::Callbacks &callba
 
 QList<HidUpgrader::Endpoint> HidUpgrader::NativeBackend::enumerateBootloaders()
 {
-    DeviceAccess &access = DeviceAccess::instance();
-    if (access.hidInit() != 0)
+    if (m_access.hidInit() != 0)
         throw UpgradeError(QStringLiteral("Could not initialise HIDAPI."));
     QList<Endpoint> endpoints;
-    for (const HidDeviceEntry &entry : access.hidEnumerate(kVendorId, kProductId)) {
+    for (const HidDeviceEntry &entry : m_access.hidEnumerate(kVendorId, kProductId)) {
         if (entry.path.isEmpty() || entry.interfaceNumber > 0)
             continue;
         endpoints.append({QString::fromUtf8(entry.path), QString()});
@@ -81,15 +80,15 @@ QList<HidUpgrader::Endpoint> HidUpgrader::NativeBackend::enumerateBootloaders()
 
 std::unique_ptr<HidUpgrader::Connection> HidUpgrader::NativeBackend::open(const QString &path, int)
 {
-    auto handle = DeviceAccess::instance().hidOpen(path.toUtf8());
+    auto handle = m_access.hidOpen(path.toUtf8());
     if (!handle)
         return nullptr;
     return std::make_unique<NativeConnection>(std::move(handle));
 }
 
-QList<HidUpgrader::Endpoint> HidUpgrader::enumerateEndpoints()
+QList<HidUpgrader::Endpoint> HidUpgrader::enumerateEndpoints(DeviceAccess &access)
 {
-    return NativeBackend().enumerateBootloaders();
+    return NativeBackend(access).enumerateBootloaders();
 }
 
 QString HidUpgrader::physicalUsbLocation(const QString &)
@@ -126,7 +125,7 @@ HidUpgrader::Result HidUpgrader::selectEndpoint(const QList<Endpoint> &endpoints
     return result;
 }
 
-HidUpgrader::Result HidUpgrader::upgrade(const Request &request, const Callbacks &callbacks, Backend *backend)
+HidUpgrader::Result HidUpgrader::upgrade(DeviceAccess &access, const Request &request, const Callbacks &callbacks, Backend *backend)
 {
     detail::UpgradeGuard guard;
     if (!guard.acquired())
@@ -141,7 +140,7 @@ HidUpgrader::Result HidUpgrader::upgrade(const Request &request, const Callbacks
         const detail::FirmwareImage image = detail::FirmwareImage::forBurn(request.firmwarePath, request.preserveData,
                                                                            request.skipSpl, request.skippedPartitions);
 
-        backend = detail::chooseBackend<NativeBackend>(backend, ownBackend);
+        backend = detail::chooseBackend<NativeBackend>(backend, ownBackend, access);
         result = selectEndpoint(backend->enumerateBootloaders(), request.target);
         if (!result.success)
             return result;
@@ -190,7 +189,8 @@ HidUpgrader::Result HidUpgrader::upgrade(const Request &request, const Callbacks
     return result;
 }
 
-HidUpgrader::Result HidUpgrader::reset(const QString &bootloaderPath, const Callbacks &callbacks, int timeoutMs, Backend *backend)
+HidUpgrader::Result HidUpgrader::reset(DeviceAccess &access, const QString &bootloaderPath, const Callbacks &callbacks, int timeoutMs,
+                                       Backend *backend)
 {
     detail::UpgradeGuard guard;
     if (!guard.acquired())
@@ -201,7 +201,7 @@ HidUpgrader::Result HidUpgrader::reset(const QString &bootloaderPath, const Call
     Result result;
     std::unique_ptr<Backend> ownBackend;
     try {
-        backend = detail::chooseBackend<NativeBackend>(backend, ownBackend);
+        backend = detail::chooseBackend<NativeBackend>(backend, ownBackend, access);
         result = selectEndpoint(backend->enumerateBootloaders(), Target{bootloaderPath, QString(), false});
         if (!result.success) {
             result.retryable = false;

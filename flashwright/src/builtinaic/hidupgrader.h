@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 
+class DeviceAccess;
+
 namespace BuiltinAic {
 
 // Writes an AIC.FW image into the ArtInChip HID boot loader 33C3:8899 (1024-byte reports)
@@ -80,15 +82,21 @@ public:
     class NativeBackend : public Backend
     {
     public:
+        explicit NativeBackend(DeviceAccess &access) : m_access(access) {}
         QList<Endpoint> enumerateBootloaders() override;
         std::unique_ptr<Connection> open(const QString &path, int timeoutMs) override;
+
+    private:
+        DeviceAccess &m_access;
     };
 
-    static QList<Endpoint> enumerateEndpoints();
+    static QList<Endpoint> enumerateEndpoints(DeviceAccess &access);
     static Result selectEndpoint(const QList<Endpoint> &endpoints, const Target &target);
     static QString physicalUsbLocation(const QString &hidPath);
-    static Result upgrade(const Request &request, const Callbacks &callbacks, Backend *backend = nullptr);
-    static Result reset(const QString &bootloaderPath, const Callbacks &callbacks, int timeoutMs, Backend *backend = nullptr);
+    // Without a backend, the native one on the access.
+    static Result upgrade(DeviceAccess &access, const Request &request, const Callbacks &callbacks, Backend *backend = nullptr);
+    static Result reset(DeviceAccess &access, const QString &bootloaderPath, const Callbacks &callbacks, int timeoutMs,
+                        Backend *backend = nullptr);
 };
 
 }

@@ -10,6 +10,7 @@
 #include <exception>
 #include <memory>
 
+class DeviceAccess;
 struct UsbDeviceEntry;
 class UsbSession;
 
@@ -101,24 +102,27 @@ public:
     class NativeBackend : public Backend
     {
     public:
-        NativeBackend();
+        explicit NativeBackend(DeviceAccess &access);
         ~NativeBackend() override;
         QList<Endpoint> enumerate() override;
         std::unique_ptr<Connection> open(const QString &portPath) override;
 
     private:
+        DeviceAccess &m_access;
         std::unique_ptr<UsbSession> m_session;
     };
 
-    static QList<Endpoint> enumerateDevices();
+    static QList<Endpoint> enumerateDevices(DeviceAccess &access);
     static QString portPathForDevice(const UsbDeviceEntry &device);
-    static QString portForApplicationHid(const QString &hidPath);
+    static QString portForApplicationHid(DeviceAccess &access, const QString &hidPath);
     static Result selectEndpoint(const QList<Endpoint> &endpoints, const Target &target);
 
-    static Result upgrade(const Request &request, const HidUpgrader::Callbacks &callbacks, Backend *backend = nullptr);
-    static Result reset(const QString &portPath, const HidUpgrader::Callbacks &callbacks, int timeoutMs,
+    // Without a backend, the native one on the access.
+    static Result upgrade(DeviceAccess &access, const Request &request, const HidUpgrader::Callbacks &callbacks,
+                          Backend *backend = nullptr);
+    static Result reset(DeviceAccess &access, const QString &portPath, const HidUpgrader::Callbacks &callbacks, int timeoutMs,
                         Backend *backend = nullptr);
-    static Result probeAccess(const Target &target, Backend *backend = nullptr);
+    static Result probeAccess(DeviceAccess &access, const Target &target, Backend *backend = nullptr);
 };
 
 }

@@ -6,9 +6,10 @@
 
 #include "deviceaccess/deviceaccess.h"
 
-#include <QElapsedTimer>
 #include <QStringList>
 #include <QThread>
+
+#include <chrono>
 
 namespace BuiltinAic {
 
@@ -18,15 +19,11 @@ constexpr int kInterface = 0;
 constexpr quint8 kOutEndpoint = 0x02;
 constexpr quint8 kInEndpoint = 0x81;
 
-QString usbError(int code)
-{
-    return DeviceAccess::instance().usbErrorName(code);
-}
-
 class NativeConnection : public UsbUpgrader::Connection
 {
 public:
-    explicit NativeConnection(std::unique_ptr<UsbDeviceHandle> handle) : m_handle(std::move(handle)) {}
+    NativeConnection(DeviceAccess &access, std::unique_ptr<UsbDeviceHandle> handle)
+        : m_access(access), m_handle(std::move(handle)) {}
     ~NativeConnection() override { m_handle->releaseInterface(kInterface); }
 
     int write(const QByteArray &data, int timeoutMs) override
@@ -57,6 +54,9 @@ public:
     }
 
 private:
+    QString usbError(int code) const { return m_access.usbErrorName(code); }
+
+    DeviceAccess &m_access;
     std::unique_ptr<UsbDeviceHandle> m_handle;
 };
 
@@ -94,20 +94,17 @@ void UsbUpgrader::Backend::pause(int milliseconds)
 
 qint64 UsbUpgrader::Backend::clockMs()
 {
-    static QElapsedTimer timer = [] {
-        QElapsedTimer started;
-        started.start();
-        return started;
-    }();
-    return timer.elapsed();
+    // Only differences of this clock are used: the steady clock's own epoch will do.
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-UsbUpgrader::NativeBackend::NativeBackend()
+UsbUpgrader::NativeBackend::NativeBackend(DeviceAccess &access)
+    : m_access(access)
 {
     int code = 0;
-    m_session = DeviceAccess::instance().usbSession(&code);
+    m_session = m_access.usbSession(&code);
     if (!m_session)
-        throw IoError(code, QStringLiteral("USB initialisation failed: %1.").arg(usbError(code)));
+        throw IoError(code, QStringLiteral("USB initialisation failed: %1.").arg(m_access.usbErrorName(code)));
 }
 
 UsbUpgrader::NativeBackend::~NativeBackend() = default;
@@ -148,7 +145,7 @@ std::unique_ptr<UsbUpgrader::Connection> UsbUpgrader::NativeBackend::open(const 
             throw UpgradeError(QStringLiteral("The USB bootloader's interface or endpoints do not match the 02 OUT, 81 IN protocol."));
         std::unique_ptr<UsbDeviceHandle> handle = m_session->open(device, &code);
         if (!handle)
-            throw IoError(code, QStringLiteral("Cannot open the USB bootloader: %1.").arg(usbError(code)));
+            throw IoError(code, QStringLiteral("Cannot open the USB bootloader: %1.").arg(m_access.usbErrorName(code)));
         int active = 0;
         code = handle->activeConfiguration(&active);
         if (code == 0 && active != device.configurationValue)
@@ -156,15 +153,15 @@ std::unique_ptr<UsbUpgrader::Connection> UsbUpgrader::NativeBackend::open(const 
         if (code == 0)
             code = handle->claimInterface(kInterface);
         if (code != 0)
-            throw IoError(code, QStringLiteral("Cannot claim the USB interface: %1.").arg(usbError(code)));
-        return std::make_unique<NativeConnection>(std::move(handle));
+            throw IoError(code, QStringLiteral("Cannot claim the USB interface: %1.").arg(m_access.usbErrorName(code)));
+        return std::make_unique<NativeConnection>(m_access, std::move(handle));
     }
     return nullptr;
 }
 
-QList<UsbUpgrader::Endpoint> UsbUpgrader::enumerateDevices()
+QList<UsbUpgrader::Endpoint> UsbUpgrader::enumerateDevices(DeviceAccess &access)
 {
-    return NativeBackend().enumerate();
+    return NativeBackend(access).enumerate();
 }
 
 QString UsbUpgrader::portPathForDevice(const UsbDeviceEntry &device)
@@ -204,13 +201,12 @@ UsbUpgrader::Result UsbUpgrader::selectEndpoint(const QList<Endpoint> &endpoints
     return result;
 }
 
-QString UsbUpgrader::portForApplicationHid(const QString &hidPath)
+QString UsbUpgrader::portForApplicationHid(DeviceAccess &access, const QString &hidPath)
 {
     if (hidPath.isEmpty())
         return QString();
     try {
         // On Linux the hidraw node sits below its USB device in sysfs: that is exact.
-        DeviceAccess &access = DeviceAccess::instance();
         const QString known = access.hidPortPath(hidPath.toUtf8());
         if (!known.isEmpty())
             return known;

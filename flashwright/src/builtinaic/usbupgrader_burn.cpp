@@ -318,7 +318,8 @@ UsbUpgrader::Result failure(const QString &code, const QString &message)
 
 }
 
-UsbUpgrader::Result UsbUpgrader::upgrade(const Request &request, const HidUpgrader::Callbacks &callbacks, Backend *backend)
+UsbUpgrader::Result UsbUpgrader::upgrade(DeviceAccess &access, const Request &request, const HidUpgrader::Callbacks &callbacks,
+                                         Backend *backend)
 {
     detail::UpgradeGuard guard;
     if (!guard.acquired())
@@ -334,10 +335,10 @@ UsbUpgrader::Result UsbUpgrader::upgrade(const Request &request, const HidUpgrad
         checkRunComponents(image);
 
         if (!backend) {
-            ownBackend = std::make_unique<NativeBackend>();
+            ownBackend = std::make_unique<NativeBackend>(access);
             backend = ownBackend.get();
             if (callbacks.log) {
-                const QList<int> version = DeviceAccess::instance().usbVersion();
+                const QList<int> version = access.usbVersion();
                 callbacks.log(QStringLiteral("[USB I/O diagnosis] program=%1; libusb=%2.%3.%4.%5; library=%6; endpoints OUT=02 IN=81.")
                                   .arg(QCoreApplication::applicationFilePath())
                                   .arg(version.value(0))

@@ -31,8 +31,8 @@ const QString kBusy = QStringLiteral("A built-in upgrade is already running.");
 
 }
 
-UsbUpgrader::Result UsbUpgrader::reset(const QString &portPath, const HidUpgrader::Callbacks &callbacks, int timeoutMs,
-                                       Backend *backend)
+UsbUpgrader::Result UsbUpgrader::reset(DeviceAccess &access, const QString &portPath, const HidUpgrader::Callbacks &callbacks,
+                                       int timeoutMs, Backend *backend)
 {
     detail::UpgradeGuard guard;
     if (!guard.acquired())
@@ -43,7 +43,7 @@ UsbUpgrader::Result UsbUpgrader::reset(const QString &portPath, const HidUpgrade
     Result result;
     std::unique_ptr<Backend> ownBackend;
     try {
-        backend = detail::chooseBackend<NativeBackend>(backend, ownBackend);
+        backend = detail::chooseBackend<NativeBackend>(backend, ownBackend, access);
         // Only the boot loader of this burn's port is ever addressed.
         const Result selected = selectEndpoint(backend->enumerate(), {portPath, true});
         if (!selected.success)
@@ -100,7 +100,7 @@ UsbUpgrader::Result UsbUpgrader::reset(const QString &portPath, const HidUpgrade
     return result;
 }
 
-UsbUpgrader::Result UsbUpgrader::probeAccess(const Target &target, Backend *backend)
+UsbUpgrader::Result UsbUpgrader::probeAccess(DeviceAccess &access, const Target &target, Backend *backend)
 {
     detail::UpgradeGuard guard;
     if (!guard.acquired())
@@ -108,7 +108,7 @@ UsbUpgrader::Result UsbUpgrader::probeAccess(const Target &target, Backend *back
     Result result;
     try {
         std::unique_ptr<Backend> ownBackend;
-        backend = detail::chooseBackend<NativeBackend>(backend, ownBackend);
+        backend = detail::chooseBackend<NativeBackend>(backend, ownBackend, access);
         result = selectEndpoint(backend->enumerate(), target);
         if (!result.success)
             return result;

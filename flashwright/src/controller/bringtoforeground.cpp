@@ -4,21 +4,15 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDebug>
-#include <QDir>
 #include <QLabel>
-#include <QLocale>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTimer>
-
-#include <hidapi.h>
-#include <libusb.h>
+#include <QSignalBlocker>
 
 #include <algorithm>
 
-#include "flashwrightpaths.h"
 #include "language/languageutilities.h"
 #include "widgets/customcombobox.h"
 #include "widgets/textwindow.h"
@@ -29,105 +23,26 @@ static void initFlashwrightImageResources()
     Q_INIT_RESOURCE(flashwrightimages);
 }
 
-namespace {
-
-void fillEnvironmentDefaults(ControllerEnvironment &env)
-{
-    if (!env.statusOutput)
-        env.statusOutput = StatusLine::writeToStandardOutput;
-    if (!env.exitRequest) {
-        env.exitRequest = [](int code) {
-            QMetaObject::invokeMethod(QCoreApplication::instance(), [code] { QCoreApplication::exit(code); },
-                                      Qt::QueuedConnection);
-        };
-    }
-    if (!env.clock)
-        env.clock = [] { return QDateTime::currentDateTime(); };
-    if (!env.usbInit)
-        env.usbInit = [] { return libusb_init(nullptr); };
-    if (!env.hidInit)
-        env.hidInit = [] { return hid_init(); };
-    if (env.systemLocaleName.isEmpty())
-        env.systemLocaleName = QLocale::system().name();
-    if (env.controlDeviceList.isEmpty())
-        env.controlDeviceList = FlashwrightPaths::controlDeviceListPath();
-    if (env.applicationFolder.isEmpty())
-        env.applicationFolder = QCoreApplication::applicationDirPath();
-}
-
-} // namespace
-
-bringToForeground::bringToForeground(QWidget *parent, bool lubrec, bool trevix, bool dovrin, qint32 pid, qint32 vid,
-                                     const QString &device, const QString &launchSerial, const QString &launchLanguage,
-                                     bool hiddenMode, ControllerEnvironment environment)
+bringToForeground::bringToForeground(QWidget *parent, FlashwrightController &controller)
     : QWidget(parent)
-    , env(std::move(environment))
+    , m_controller(controller)
 {
     initFlashwrightImageResources();
-    fillEnvironmentDefaults(env);
-    supportedDevices = SupportedDeviceTable::rows();
-
-    lubrecMode = lubrec;
-    trevixMode = trevix;
-    dovrinMode = dovrin;
-    deviceName = device;
-    serial = launchSerial.trimmed();
-    language = launchLanguage;
-    launchPid = pid;
-    launchVid = vid;
-    hidden = hiddenMode;
-    lastFolderFile = FlashwrightPaths::lastFolderFilePath();
-
-    if (dovrinMode) {
-        trevixMode = true;
-        const SupportedDeviceTable::Resolution resolution = SupportedDeviceTable::resolve(supportedDevices, pid, vid);
-        deviceName = resolution.deviceName;
-        pendingErrorCode = resolution.errorCode;
-        pendingErrorMessage = resolution.errorMessage;
-    }
-
-    InitLanguage();
-    InitOpenSSL();
-
     // Log lines cross threads with their window pointer.
     qRegisterMetaType<TextWindow *>("TextWindow*");
-    // The worker re-enables the start button through a queued signal.
-    qRegisterMetaType<QPushButton *>("QPushButton*");
-    connect(this, &bringToForeground::sigSetBtnEnable, this, &bringToForeground::onSetBtnEnable);
-    connect(this, &bringToForeground::sigStartCheckDeviceQTimer, this, &bringToForeground::onStartCheckDeviceQTimer);
-    connect(this, &bringToForeground::sigSetprogressBarValue, this, &bringToForeground::onSetprogressBarValue,
-            Qt::QueuedConnection);
-    connect(this, &bringToForeground::sigAppendLog, this, &bringToForeground::AppendLog, Qt::QueuedConnection);
-    connect(this, &bringToForeground::sigSetStateTitle, this, &bringToForeground::onSetStateTitle);
-    connect(this, &bringToForeground::sigSetPVIDState, this, &bringToForeground::onSetPVIDState);
-
-    stepWatcher = new QFutureWatcher<void>(this);
-    connect(stepWatcher, &QFutureWatcher<void>::finished, this, &bringToForeground::onStepFinished);
-
-    const QDir downloadFolder(FlashwrightPaths::downloadTempDirectoryPath());
-    qDebug() << "Firmware download folder:" << downloadFolder.path();
-    for (const char *name : {"dev.img", "dev.bin", "dev.jn"})
-        QFile::remove(downloadFolder.filePath(QString::fromLatin1(name)));
-
-    qDebug() << "Program folder:" << env.applicationFolder;
-    flasherPath = env.applicationFolder + QStringLiteral("/Burnlet");
-    hidFlasherPath = env.applicationFolder + QStringLiteral("/BurnletHid");
-
-    if (!startLibraries())
-        return;
 
     setMinimumSize(800, 490);
     setMaximumSize(800, 490);
 
     InitTabWidgetLayoutAndconnectTypeLabelUI();
-    InitUseWirteType();
     InitcomboBoxUSBHIDCheckUI();
     InitDefault1Layout();
     InitCheckConnectTimer_textWindow_globalPos();
-    InitDefaultImagePath(env.applicationFolder);
+    imagePathField->setText(m_controller.firmwareImagePath());
     ImgChoseFileBtnClick();
 
-    connect(startButton, &QPushButton::clicked, this, &bringToForeground::onStartClicked, Qt::DirectConnection);
+    connect(startButton, &QPushButton::clicked, &m_controller, &FlashwrightController::onStartClicked,
+            Qt::DirectConnection);
     connect(logCheckBox, &QCheckBox::stateChanged, this, [this](int state) {
         if (state == Qt::Checked) {
             qDebug() << "Checkbox is checked.";
@@ -139,78 +54,74 @@ bringToForeground::bringToForeground(QWidget *parent, bool lubrec, bool trevix, 
     }, Qt::DirectConnection);
 
     createIapDialog();
+    connectController();
 
     if (isLaunchMode())
         applyReducedFace();
 }
 
-void bringToForeground::createIapDialog()
-{
-    auto *dialog = new IAPUpDate(-1, -1, QString(), parentWidget() ? parentWidget() : this, this, logWindow);
-    dialog->hide();
-    IAPUpDate::MainWindowHooks hooks;
-    hooks.setProgress = [this](int value) { onSetprogressBarValue(value); };
-    hooks.setStateTitle = [this](const QString &title) { onSetStateTitle(title); };
-    hooks.reportTerminalBurnStart = [this] { reportTerminalBurnStart(); };
-    hooks.startCheckConnectTimer = [this] { StartCheckConnectTimer(); };
-    hooks.translate = [](const QString &english, const QString &chinese) {
-        return LanguageUtilities::instance()->getTranslation(english, chinese);
-    };
-    hooks.hiddenMode = hidden;
-    dialog->setMainWindowHooks(hooks);
-    connect(dialog, &IAPUpDate::iapFinished, this, &bringToForeground::onIapFinished);
-    iapDialog = dialog;
-}
-
 bringToForeground::~bringToForeground()
 {
     delete logWindow;
-    if (hidStarted)
-        hid_exit();
-    if (usbStarted)
-        libusb_exit(nullptr);
+    m_controller.setIapRunAvailable(false);
 }
 
-bool bringToForeground::startLibraries()
+void bringToForeground::connectController()
 {
-    // A library that does not start is a failure, also to a hidden caller: exit code 2.
-    const int usbResult = env.usbInit();
-    qDebug() << "libusb_initRET: " << usbResult;
-    if (usbResult != 0) {
-        startupFailureCode = QStringLiteral("USB_INIT_FAILED");
-        startupFailureMessage = QStringLiteral("The USB library could not be initialised.");
-        showWarningDialog(QStringLiteral("libusb could not be initialised."), this);
-        return false;
-    }
-    usbStarted = true;
-    if (env.hidInit() != 0) {
-        qDebug() << "Failed to initialize HID library.";
-        startupFailureCode = QStringLiteral("HID_INIT_FAILED");
-        startupFailureMessage = QStringLiteral("The HID library could not be initialised.");
-        showWarningDialog(QStringLiteral("HIDAPI could not be initialised."), this);
-        return false;
-    }
-    hidStarted = true;
-    return true;
+    FlashwrightController *c = &m_controller;
+    connect(c, &FlashwrightController::sigLogEntry, this, [this](const QString &text) {
+        if (logWindow)
+            logWindow->showEntry(text);
+    });
+    connect(c, &FlashwrightController::sigSetStateTitle, this, &bringToForeground::onSetStateTitle);
+    connect(c, &FlashwrightController::sigSetPVIDState, this, &bringToForeground::onSetPVIDState);
+    connect(c, &FlashwrightController::sigProgressChanged, this, &bringToForeground::onSetprogressBarValue);
+    connect(c, &FlashwrightController::sigStartEnabledChanged, startButton, &QPushButton::setEnabled);
+    connect(c, &FlashwrightController::sigDeviceCheckChanged, this, &bringToForeground::showDeviceCheck);
+    connect(c, &FlashwrightController::sigDetectedDevicesChanged, this, &bringToForeground::showDetectedDevices);
+    connect(c, &FlashwrightController::sigSelectionChanged, this, &bringToForeground::refreshUpgradeMethodUi);
+    connect(c, &FlashwrightController::sigDeviceStatusChanged, this, &bringToForeground::showDeviceStatus);
+    connect(c, &FlashwrightController::sigDeviceStatusColorChanged, this, &bringToForeground::setDeviceStatusColor);
+    connect(c, &FlashwrightController::sigDeviceModelChanged, this, [this](const QString &model) {
+        modelLabel->setText(flashwrightText("Device Model", QStringLiteral("Model: ")) + model);
+    });
+    connect(c, &FlashwrightController::sigUpgradeReadyChanged, this, &bringToForeground::showUpgradeReady);
+    connect(c, &FlashwrightController::sigDevicesScanned, this, &bringToForeground::refreshLaunchNotice);
+    connect(c, &FlashwrightController::sigLocalImageModeChanged, this, &bringToForeground::showLocalImageMode);
+    connect(c, &FlashwrightController::sigFirmwareImagePathChanged, imagePathField, &QLineEdit::setText);
+    connect(c, &FlashwrightController::sigWarning, this, [this](const QString &text) { showWarningDialog(text, this); });
+    connect(c, &FlashwrightController::sigLanguageChanged, this, &bringToForeground::RefreshLanguageUI);
+    connect(devicePicturePage, &WidgetTab1::sigLocalImageModeRequested, c, &FlashwrightController::enableLocalImageMode);
+    // The choice the status lines and the run read.
+    connect(writeTypeBox, &QComboBox::currentTextChanged, c, &FlashwrightController::setWriteTypeText);
+    m_controller.setWriteTypeText(writeTypeBox->currentText());
 }
 
-void bringToForeground::onSetBtnEnable(QPushButton *button, bool enable)
+void bringToForeground::createIapDialog()
 {
-    if (button)
-        button->setEnabled(enable);
-}
-
-void bringToForeground::onStartCheckDeviceQTimer(bool on)
-{
-    deviceCheckRunning = on;
-    if (deviceSelector)
-        deviceSelector->setEnabled(on && !detectedDevices.isEmpty());
-    if (!deviceCheckTimer)
-        return;
-    if (on)
-        deviceCheckTimer->start(3000);
-    else
-        deviceCheckTimer->stop();
+    auto *dialog = new IAPUpDate(-1, -1, QString(), parentWidget() ? parentWidget() : this, this, logWindow,
+                                 m_controller.deviceAccess());
+    dialog->hide();
+    FlashwrightController *c = &m_controller;
+    IAPUpDate::MainWindowHooks hooks;
+    hooks.setProgress = [c](int value) { c->onSetprogressBarValue(value); };
+    hooks.setStateTitle = [c](const QString &title) { c->setStateTitle(title); };
+    hooks.reportTerminalBurnStart = [c] { c->reportTerminalBurnStart(); };
+    hooks.startCheckConnectTimer = [c] { c->StartCheckConnectTimer(); };
+    hooks.translate = [](const QString &english, const QString &chinese) {
+        return LanguageUtilities::instance()->getTranslation(english, chinese);
+    };
+    hooks.hiddenMode = m_controller.isHidden();
+    dialog->setMainWindowHooks(hooks);
+    connect(dialog, &IAPUpDate::iapFinished, c, &FlashwrightController::onIapFinished);
+    connect(c, &FlashwrightController::sigIapDeviceChanged, dialog, [dialog](int vendorId, int productId) {
+        dialog->productId = productId;
+        dialog->vendorId = vendorId;
+    });
+    connect(c, &FlashwrightController::sigIapDevicePrepared, dialog, &IAPUpDate::DefaultUsbProfileChose);
+    connect(c, &FlashwrightController::sigIapStartRequested, dialog, &IAPUpDate::sigStartClicked);
+    iapDialog = dialog;
+    m_controller.setIapRunAvailable(dialog->startButton() != nullptr);
 }
 
 void bringToForeground::onSetprogressBarValue(int value)
@@ -220,39 +131,6 @@ void bringToForeground::onSetprogressBarValue(int value)
         progressBar->setValue(clamped);
     if (devicePicturePage)
         devicePicturePage->onSetPicJD(clamped);
-
-    bool burning = false;
-    {
-        QMutexLocker locker(&terminalMutex);
-        burning = reportedStages.contains(QStringLiteral("BurnFimwareStart"));
-    }
-    if (!burning)
-        return;
-    QJsonObject payload{{QStringLiteral("value"), clamped},
-                        {QStringLiteral("stage"), QStringLiteral("upgrading")},
-                        {QStringLiteral("device"), terminalDeviceDisplayName()}};
-    if (!serial.isEmpty())
-        payload.insert(QStringLiteral("serial"), serial);
-    writeTerminalEvent(QStringLiteral("progress"), payload, true);
-}
-
-void bringToForeground::onSetDownloadProgressValue(int value)
-{
-    const int clamped = std::clamp(value, 0, 100);
-    QString device;
-    {
-        QMutexLocker locker(&terminalMutex);
-        if (!hidden || !terminalActive || terminalFinished || clamped == lastDownloadProgress)
-            return;
-        lastDownloadProgress = clamped;
-        device = terminalDevice;
-    }
-    QJsonObject payload{{QStringLiteral("value"), clamped},
-                        {QStringLiteral("stage"), QStringLiteral("downing")},
-                        {QStringLiteral("device"), device}};
-    if (!serial.isEmpty())
-        payload.insert(QStringLiteral("serial"), serial);
-    writeTerminalEvent(QStringLiteral("progress"), payload, true);
 }
 
 void bringToForeground::onSetStateTitle(const QString &title)
@@ -275,51 +153,65 @@ void bringToForeground::onSetPVIDState(const QString &text)
 
 void bringToForeground::AppendLog(TextWindow *window, const QString &text)
 {
-    if (window)
+    // There is one log window: the controller writes the file copy and the window shows it.
+    if (window && window != logWindow)
         window->showEntry(text);
-    appendToFile(FlashwrightPaths::writableLogFilePath(QStringLiteral("UPDLog.txt")),
-                 TextWindow::fileLine(env.clock(), text));
+    m_controller.AppendLog(text);
 }
 
-void bringToForeground::StopCheckConnectTimer()
+void bringToForeground::showDeviceCheck(bool running)
 {
-    emit sigAppendLog(logWindow, QStringLiteral("StopCheckConnectTimer."));
-    emit sigSetprogressBarValue(0);
-    deviceCheckRunning = false;
-    if (deviceCheckTimer)
-        deviceCheckTimer->stop();
-    if (startButton)
-        startButton->setEnabled(false);
     if (deviceSelector)
-        deviceSelector->setEnabled(false);
+        deviceSelector->setEnabled(running && !m_controller.selection().detectedDevices.isEmpty());
 }
 
-void bringToForeground::onHidOtaStageChanged(const QString &key, const QString &text)
+void bringToForeground::showUpgradeReady(bool ready)
 {
-    if (key == QLatin1String("Status.EraseStart"))
-        reportTerminalBurnStart();
-    onSetStateTitle(LanguageUtilities::instance()->getTranslation(key, text));
+    startButton->setEnabled(ready);
+    // Hovering the grey button says what it waits for.
+    startButton->setToolTip(ready ? QString()
+                                  : flashwrightText("NoDeviceToUpgrade",
+                                                    QStringLiteral("No device to upgrade was found. Connect the device and try again.")));
 }
 
-void bringToForeground::onIapFinished(bool ok)
+void bringToForeground::showDetectedDevices()
 {
-    finishTerminalUpgrade(ok, ok ? QStringLiteral("SUCCESS") : QStringLiteral("IAP_FAILED"),
-                          ok ? QStringLiteral("IAP firmware upgrade completed.") : QStringLiteral("IAP firmware upgrade failed."));
-    scheduleHiddenTerminalExit(ok ? 0 : 2);
+    const DeviceSelection &selection = m_controller.selection();
+    const QList<DetectedDevice> &devices = selection.detectedDevices;
+    {
+        // The refill is no choice of the user's.
+        const QSignalBlocker blocker(deviceSelector);
+        deviceSelector->clear();
+        if (!devices.isEmpty()) {
+            int chosen = 0;
+            for (int i = 0; i < devices.size(); ++i) {
+                const DetectedDevice &device = devices.at(i);
+                deviceSelector->addItem(device.displayName, device.key);
+                deviceSelector->setItemData(i, device.displayName, Qt::ToolTipRole);
+                if (device.key == selection.selectedDeviceKey)
+                    chosen = i;
+            }
+            deviceSelector->setPopupListHeight(int(qMin<qsizetype>(devices.size(), 8)) * 26);
+            deviceSelector->setEnabled(m_controller.isDeviceCheckRunning());
+            deviceSelector->setCurrentIndex(chosen);
+        } else {
+            deviceSelector->addItem(flashwrightText("No device", QStringLiteral("No device found")));
+            deviceSelector->setEnabled(false);
+        }
+    }
 }
 
-bool isHidDeviceExist(quint16 vendorId, quint16 productId)
+void bringToForeground::showDeviceStatus(const QString &title, Qt::GlobalColor color)
 {
-    hid_device_info *devices = hid_enumerate(vendorId, productId);
-    const bool found = devices != nullptr;
-    hid_free_enumeration(devices);
-    return found;
+    if (deviceStatusLabel)
+        deviceStatusLabel->setText(title);
+    setDeviceStatusColor(color);
 }
 
-void bringToForeground::onStartClicked()
+void bringToForeground::showLocalImageMode()
 {
-    if (upgradeStarter)
-        upgradeStarter->startUpgrade(*this);
-    else
-        AppendLog(logWindow, QStringLiteral("No upgrade run is available in this build."));
+    if (imagePathField)
+        imagePathField->setVisible(true);
+    if (imageChooserButton)
+        imageChooserButton->setVisible(true);
 }

@@ -1,46 +1,15 @@
-// The UI language: its start-up choice, the language box and the re-translation.
+// The window's language box and its re-translation; the controller keeps the choice.
 #include "bringtoforeground.h"
 
 #include <QCheckBox>
 #include <QDebug>
 #include <QLabel>
 #include <QListView>
-#include <QSettings>
-#include <QSslSocket>
 #include <QTabWidget>
 
 #include "language/languageutilities.h"
 #include "widgets/customcombobox.h"
 #include "widgets/customtabwidget.h"
-
-namespace {
-
-QSettings languageSettings()
-{
-    return QSettings(QStringLiteral("RuRoziZuderUv"), QStringLiteral("Flashwright"));
-}
-
-} // namespace
-
-void bringToForeground::InitLanguage()
-{
-    LanguageUtilities *texts = LanguageUtilities::instance();
-    texts->initLanguage();
-    const QString saved = languageSettings().value(QStringLiteral("language")).toString();
-    texts->setLanguageString(LanguageUtilities::chooseStartupLanguage(trevixMode, language, saved, env.systemLocaleName,
-                                                                      texts->languageCodes()));
-}
-
-void bringToForeground::InitOpenSSL()
-{
-    qDebug() << "QSslSocket=" << QSslSocket::sslLibraryBuildVersionString();
-    qDebug() << QSslSocket::supportsSsl() << QSslSocket::sslLibraryBuildVersionString()
-             << QSslSocket::sslLibraryVersionString();
-    if (QSslSocket::supportsSsl())
-        qDebug() << "SSL is supported!";
-    else
-        qCritical() << "SSL is not supported!";
-}
 
 void bringToForeground::InitLanguageComboBoxUI()
 {
@@ -52,15 +21,8 @@ void bringToForeground::InitLanguageComboBoxUI()
     const int current = languageBox->findData(texts->languageString());
     if (current >= 0)
         languageBox->setCurrentIndex(current);
-    connect(languageBox, &QComboBox::currentIndexChanged, this, [this](int index) {
-        LanguageUtilities *table = LanguageUtilities::instance();
-        const QString code = languageBox->itemData(index).toString();
-        if (code.isEmpty() || code == table->languageString())
-            return;
-        table->setLanguageString(code);
-        languageSettings().setValue(QStringLiteral("language"), code);
-        RefreshLanguageUI();
-    });
+    connect(languageBox, &QComboBox::currentIndexChanged, this,
+            [this](int index) { m_controller.setLanguage(languageBox->itemData(index).toString()); });
 }
 
 void bringToForeground::RefreshLanguageUI()
@@ -73,7 +35,9 @@ void bringToForeground::RefreshLanguageUI()
         languageLabel->setText(flashwrightText("Language", QStringLiteral("Language:")));
     if (deviceLabel)
         deviceLabel->setText(flashwrightText("Device", QStringLiteral("Device:")));
-    if (deviceSelector && detectedDevices.isEmpty() && deviceSelector->count() > 0)
+    const DeviceSelection &selection = m_controller.selection();
+    const VPID &selectedProfile = selection.selectedProfile;
+    if (deviceSelector && selection.detectedDevices.isEmpty() && deviceSelector->count() > 0)
         deviceSelector->setItemText(0, flashwrightText("No device", QStringLiteral("No device found")));
     if (partitionCheckBox)
         partitionCheckBox->setText(flashwrightText("Select partition and flash", QStringLiteral("Flash selected partitions")));
@@ -82,7 +46,7 @@ void bringToForeground::RefreshLanguageUI()
     if (upgradeMethodLabel)
         upgradeMethodLabel->setText(flashwrightText("UpgradeMethod", QStringLiteral("    Upgrade method:")));
     if (deviceStatusLabel) {
-        if (bootloaderFound)
+        if (selection.bootloaderFound)
             deviceStatusLabel->setText(flashwrightText("FindBootloader", QStringLiteral("Bootloader found")));
         else if (!selectedProfile.name.isEmpty() && selectedProfile.method == VPID::Iap)
             deviceStatusLabel->setText(flashwrightText("IAP Device Detected", QStringLiteral("IAP device found")));

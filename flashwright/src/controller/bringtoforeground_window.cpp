@@ -84,7 +84,7 @@ void bringToForeground::InitTabWidgetLayoutAndconnectTypeLabelUI()
     tabRow->setContentsMargins(0, height() - tabWidget->height() - 100, 0, 0);
     tabRow->addWidget(tabWidget);
 
-    devicePicturePage = new WidgetTab1(nullptr, this);
+    devicePicturePage = new WidgetTab1(nullptr);
     devicePicturePage->setBackgroundRole(QPalette::Base);
     devicePicturePage->setForegroundRole(QPalette::Text);
     devicePicturePage->setAutoFillBackground(true);
@@ -94,33 +94,14 @@ void bringToForeground::InitTabWidgetLayoutAndconnectTypeLabelUI()
     connectTypeLabel = fixedLabel(flashwrightText("ConnectType", QStringLiteral("Connect:")), 72, 27);
 }
 
-void bringToForeground::InitUseWirteType()
-{
-    const QString path = env.controlDeviceList;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        qWarning() << "Failed to open file";
-        qWarning() << "Failed to open device list:" << path << file.errorString();
-        return;
-    }
-    const QJsonArray types = QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("WriteType")).toArray();
-    for (const QJsonValue &value : types) {
-        const QJsonObject entry = value.toObject();
-        const QString id = entry.value(QStringLiteral("id")).toString();
-        const bool on = entry.value(QStringLiteral("is_on")).toBool(false);
-        if (id == QLatin1String("USB"))
-            usbWriteTypeEnabled = on;
-        else if (id == QLatin1String("HID"))
-            hidWriteTypeEnabled = on;
-    }
-}
-
 void bringToForeground::fillWriteTypeBox()
 {
     writeTypeBox->clear();
-    if (usbWriteTypeEnabled || !hidWriteTypeEnabled)
+    const bool usb = m_controller.isUsbWriteTypeEnabled();
+    const bool hid = m_controller.isHidWriteTypeEnabled();
+    if (usb || !hid)
         writeTypeBox->addItem(QStringLiteral("USB"));
-    if (hidWriteTypeEnabled)
+    if (hid)
         writeTypeBox->addItem(QStringLiteral("HID"));
     writeTypeBox->setPopupListHeight(writeTypeBox->count() * CustomComboBox::RowHeight);
     writeTypeBox->setCurrentIndex(0);
@@ -361,7 +342,7 @@ void bringToForeground::refreshUpgradeMethodUi()
 {
     if (!writeTypeBox)
         return;
-    const int method = selectedProfile.method;
+    const int method = m_controller.selection().selectedProfile.method;
     const bool hidOta = method == VPID::HidOta;
     const bool managed = writeTypeBox->property("profileManagedMethod").toBool();
     const QString methodCaption = flashwrightText("UpgradeMethod", QStringLiteral("    Upgrade method:"));
@@ -424,7 +405,8 @@ void bringToForeground::refreshUpgradeMethodUi()
 QString bringToForeground::noticeText() const
 {
     // Started by the app for a device: "being upgraded" only once the device is there.
-    if (isLaunchMode() && detectedDevices.isEmpty() && !bootloaderFound)
+    const DeviceSelection &selection = m_controller.selection();
+    if (isLaunchMode() && selection.detectedDevices.isEmpty() && !selection.bootloaderFound)
         return flashwrightText("WaitingForDevice",
                                QStringLiteral("Looking for the device to upgrade. Make sure it is connected."));
     if (isLaunchMode())
@@ -455,37 +437,13 @@ void bringToForeground::refreshLaunchNotice()
 
 void bringToForeground::InitCheckConnectTimer_textWindow_globalPos()
 {
-    deviceCheckTimer = new QTimer(this);
-    deviceCheckTimer->setInterval(3000);
-    connect(deviceCheckTimer, &QTimer::timeout, this, &bringToForeground::refreshConnectedDevices);
-    deviceCheckTimer->start();
-    QMetaObject::invokeMethod(this, &bringToForeground::refreshConnectedDevices, Qt::QueuedConnection);
-
+    // The device check's timer belongs to the controller, which starts it.
     windowPosition = mapToGlobal(QPoint(0, 0));
     qDebug() << "Window position on screen:" << windowPosition;
     logWindow = new TextWindow(nullptr);
     logWindow->setLogCheckBox(logCheckBox);
     logWindow->move(windowPosition.x(), windowPosition.y() + height());
     logWindow->hide();
-}
-
-void bringToForeground::InitDefaultImagePath(const QString &appDir)
-{
-    const QString folder = appDir + QStringLiteral("/qmake/");
-    QStringList images;
-    const QDir dir(folder);
-    if (dir.exists()) {
-        images = dir.entryList({QStringLiteral("*.img")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
-        for (const QString &name : std::as_const(images))
-            qDebug() << "File path:" << dir.absoluteFilePath(name);
-    } else {
-        qDebug() << "The path given is not valid";
-    }
-    emit sigAppendLog(logWindow, images.isEmpty() ? QStringLiteral("not find default img file!")
-                                                  : QStringLiteral("find default img file"));
-    emit sigAppendLog(logWindow, lubrecMode ? QStringLiteral("IsLubrecUseMe?: true") : QStringLiteral("IsLubrecUseMe?: false"));
-    firmwareImagePath = images.isEmpty() ? folder : folder + images.first();
-    imagePathField->setText(firmwareImagePath);
 }
 
 void bringToForeground::ImgChoseFileBtnClick()
@@ -495,32 +453,24 @@ void bringToForeground::ImgChoseFileBtnClick()
 
 void bringToForeground::chooseLocalImage()
 {
-    QString start = loadLastDir();
+    QString start = m_controller.loadLastDir();
     if (start.isEmpty())
         start = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const bool binFirst = selectedProfile.method == VPID::Iap || selectedProfile.method == VPID::HidOta;
+    const int method = m_controller.selection().selectedProfile.method;
+    const bool binFirst = method == VPID::Iap || method == VPID::HidOta;
     QFileDialog dialog(this, QStringLiteral("Chose UpDate File."), start,
                        binFirst ? QStringLiteral("BIN files (*.bin);;IMG files (*.img);;All files (*.*)")
                                 : QStringLiteral("IMG files (*.img);;BIN files (*.bin);;All files (*.*)"));
     dialog.setFileMode(QFileDialog::ExistingFile);
     const bool accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
-    saveLastDir(dialog.directory().absolutePath());
+    m_controller.saveLastDir(dialog.directory().absolutePath());
     if (!accepted) {
         qDebug() << "No file chosen";
         return;
     }
-    firmwareImagePath = dialog.selectedFiles().first();
-    qDebug() << "File chosen:" << firmwareImagePath;
-    imagePathField->setText(firmwareImagePath);
-}
-
-void bringToForeground::enableLocalImageMode()
-{
-    localImageMode = true;
-    if (imagePathField)
-        imagePathField->setVisible(true);
-    if (imageChooserButton)
-        imageChooserButton->setVisible(true);
+    const QString chosen = dialog.selectedFiles().first();
+    qDebug() << "File chosen:" << chosen;
+    m_controller.setFirmwareImagePath(chosen);
 }
 
 void bringToForeground::onIAPStateChanged(int state)
@@ -532,16 +482,13 @@ void bringToForeground::onIAPStateChanged(int state)
 
 void bringToForeground::onDeviceSelectionChanged(int index)
 {
-    if (index < 0 || selectorRefilling)
+    if (index < 0)
         return;
-    selectedDeviceKey = deviceSelector->itemData(index).toString();
-    applySelectedDevice();
-    refreshSelectedDeviceStatus();
+    m_controller.selectDevice(deviceSelector->itemData(index).toString());
 }
 
 void bringToForeground::setDeviceStatusColor(Qt::GlobalColor color)
 {
-    statusColor = color;
     if (!deviceStatusLabel)
         return;
     const bool dark = QApplication::palette().color(QPalette::Base).lightness() < 128;
@@ -567,13 +514,17 @@ void bringToForeground::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::PaletteChange && deviceStatusLabel)
-        setDeviceStatusColor(statusColor);
+        setDeviceStatusColor(m_controller.deviceStatusColor());
 }
 
 void bringToForeground::showWarningDialog(const QString &text, QWidget *parent)
 {
-    if (hidden)
-        return;
+    if (!m_controller.isHidden())
+        showWarningBox(text, parent);
+}
+
+void bringToForeground::showWarningBox(const QString &text, QWidget *parent)
+{
     QMessageBox box(QMessageBox::Warning, flashwrightText("Warning", QStringLiteral("Warning")), text, QMessageBox::Ok, parent);
     box.setDefaultButton(QMessageBox::Ok);
     box.exec();

@@ -5,25 +5,9 @@
 
 #include "kxlibrary/kxsimulatedusbbus.h"
 
-#include <atomic>
-
-namespace {
-std::atomic<DeviceAccess *> g_override{nullptr};
-}
-
-DeviceAccess &DeviceAccess::instance()
+std::unique_ptr<DeviceAccess> DeviceAccess::fromEnvironment()
 {
-    if (DeviceAccess *access = g_override.load())
-        return *access;
-    if (KXSimulatedUsbBus::selectedByEnvironment()) {
-        static SimulatedDeviceAccess simulated;
-        return simulated;
-    }
-    static NativeDeviceAccess native;
-    return native;
-}
-
-void DeviceAccess::setInstance(DeviceAccess *access)
-{
-    g_override.store(access);
+    if (KXSimulatedUsbBus::selectedByEnvironment())
+        return std::make_unique<SimulatedDeviceAccess>();
+    return std::make_unique<NativeDeviceAccess>();
 }

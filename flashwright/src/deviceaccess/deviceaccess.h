@@ -100,17 +100,17 @@ public:
     virtual std::unique_ptr<UsbDeviceHandle> open(const UsbDeviceEntry &device, int *error) = 0;
 };
 
-// Every hidapi and libusb call of Flashwright goes through this seam: the native libraries,
-// or the simulated bus of platform/kxlibrary when the environment selects it (a child copy
-// of the program inherits the environment and so the choice).
+// Every hidapi and libusb call of Flashwright goes through this seam. The program's start-up
+// makes one and hands it to the controller, which passes it down to discovery and the
+// upgrade code; tests hand in their own.
 class DeviceAccess
 {
 public:
     virtual ~DeviceAccess() = default;
 
-    static DeviceAccess &instance();
-    // Tests put their own access in place; nullptr restores the choice by environment.
-    static void setInstance(DeviceAccess *access);
+    // The native libraries, or the simulated bus of platform/kxlibrary when the environment
+    // selects it (a child copy of the program inherits the environment and so the choice).
+    static std::unique_ptr<DeviceAccess> fromEnvironment();
 
     virtual int hidInit() = 0;
     // vendorId and productId 0 list every device.

@@ -22,35 +22,39 @@ QString hex4(int value)
     return QStringLiteral("%1").arg(value, 4, 16, QLatin1Char('0'));
 }
 
-HidUpgrader::Result nativeHidProbe(const HidUpgrader::Target &target, bool filterByPort, const QString &portPath)
+HidUpgrader::Result nativeHidProbe(DeviceAccess &access, const HidUpgrader::Target &target, bool filterByPort,
+                                   const QString &portPath)
 {
-    QList<HidUpgrader::Endpoint> endpoints = HidUpgrader::enumerateEndpoints();
+    QList<HidUpgrader::Endpoint> endpoints = HidUpgrader::enumerateEndpoints(access);
     if (filterByPort) {
         QList<HidUpgrader::Endpoint> onPort;
         for (const HidUpgrader::Endpoint &endpoint : endpoints)
-            if (UsbUpgrader::portForApplicationHid(endpoint.path) == portPath)
+            if (UsbUpgrader::portForApplicationHid(access, endpoint.path) == portPath)
                 onPort.append(endpoint);
         endpoints = onPort;
     }
     return HidUpgrader::selectEndpoint(endpoints, target);
 }
 
-UsbUpgrader::Result nativeUsbProbe(const UsbUpgrader::Target &target)
+UsbUpgrader::Result nativeUsbProbe(DeviceAccess &access, const UsbUpgrader::Target &target)
 {
-    return UsbUpgrader::selectEndpoint(UsbUpgrader::enumerateDevices(), target);
+    return UsbUpgrader::selectEndpoint(UsbUpgrader::enumerateDevices(access), target);
 }
 
 }
 
-BootloaderWait::BootloaderWait(Log log, Clock clock, Probes probes)
-    : m_log(std::move(log))
+BootloaderWait::BootloaderWait(DeviceAccess &access, Log log, Clock clock, Probes probes)
+    : m_access(access)
+    , m_log(std::move(log))
     , m_clock(std::move(clock))
     , m_probes(std::move(probes))
 {
     if (!m_probes.hid)
-        m_probes.hid = nativeHidProbe;
+        m_probes.hid = [&access](const HidUpgrader::Target &target, bool filterByPort, const QString &portPath) {
+            return nativeHidProbe(access, target, filterByPort, portPath);
+        };
     if (!m_probes.usb)
-        m_probes.usb = nativeUsbProbe;
+        m_probes.usb = [&access](const UsbUpgrader::Target &target) { return nativeUsbProbe(access, target); };
 }
 
 int BootloaderWait::wait(FrozenUpgradeTarget &target, int timeoutMs)
@@ -127,9 +131,8 @@ int BootloaderWait::wait(FrozenUpgradeTarget &target, int timeoutMs)
 
 void BootloaderWait::logUsbListing(const FrozenUpgradeTarget &target, qint64 elapsed, QString &last)
 {
-    DeviceAccess &access = DeviceAccess::instance();
     int error = 0;
-    std::unique_ptr<UsbSession> session = access.usbSession(&error);
+    std::unique_ptr<UsbSession> session = m_access.usbSession(&error);
     const QList<UsbDeviceEntry> devices = session ? session->devices(&error) : QList<UsbDeviceEntry>();
     if (!session || error < 0) {
         if (last != QLatin1String("listing failed")) {
@@ -146,10 +149,10 @@ void BootloaderWait::logUsbListing(const FrozenUpgradeTarget &target, qint64 ela
             || (!target.usbTarget.portPath.isEmpty() && port == target.usbTarget.portPath))
             entries << QStringLiteral("%1:%2@%3").arg(hex4(device.vendorId), hex4(device.productId), port);
     }
-    for (const HidDeviceEntry &hid : access.hidEnumerate(0x33C3, 0x8899))
+    for (const HidDeviceEntry &hid : m_access.hidEnumerate(0x33C3, 0x8899))
         entries << QStringLiteral("HID 33c3:8899 interface=%1 port=%2 path=%3")
                        .arg(hid.interfaceNumber)
-                       .arg(UsbUpgrader::portForApplicationHid(QString::fromUtf8(hid.path)), QString::fromUtf8(hid.path));
+                       .arg(UsbUpgrader::portForApplicationHid(m_access, QString::fromUtf8(hid.path)), QString::fromUtf8(hid.path));
     entries.sort();
     const QString text = entries.isEmpty() ? QStringLiteral("no matching USB device") : entries.join(QStringLiteral(", "));
     if (text == last)

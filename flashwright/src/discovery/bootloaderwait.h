@@ -44,8 +44,9 @@ public:
         std::function<BuiltinAic::UsbUpgrader::Result(const BuiltinAic::UsbUpgrader::Target &)> usb;
     };
 
-    // Empty clock: the monotonic clock and a real sleep. Empty probes: the native ones.
-    BootloaderWait(Log log, Clock clock = {}, Probes probes = {});
+    // Empty clock: the monotonic clock and a real sleep. Empty probes: the native ones on
+    // the device access, which also lists the bus for the log.
+    BootloaderWait(DeviceAccess &access, Log log, Clock clock = {}, Probes probes = {});
 
     int wait(FrozenUpgradeTarget &target, int timeoutMs);
 
@@ -57,6 +58,7 @@ public:
 private:
     void logUsbListing(const FrozenUpgradeTarget &target, qint64 elapsed, QString &last);
 
+    DeviceAccess &m_access;
     Log m_log;
     Clock m_clock;
     Probes m_probes;

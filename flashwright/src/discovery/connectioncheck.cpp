@@ -1,21 +1,18 @@
 #include "discovery/connectioncheck.h"
 
-#include "controller/bringtoforeground.h"
+#include "controller/controllerseams.h"
 #include "controller/flashwrightpaths.h"
 #include "deviceaccess/deviceaccess.h"
 #include "discovery/bootloaderwait.h"
 #include "discovery/controldevicelist.h"
 #include "discovery/flashwrightdiscovery.h"
 #include "discovery/modelfamilies.h"
-#include "iap/iapupdate.h"
 #include "language/languageutilities.h"
 
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLabel>
-#include <QPushButton>
 #include <QTextStream>
 
 namespace {
@@ -38,7 +35,7 @@ bool appendText(const QString &name, const QString &text, bool warnAsLogTxt)
 
 }
 
-ConnectionCheck::ConnectionCheck(bringToForeground &controller, DeviceAccess &access)
+ConnectionCheck::ConnectionCheck(DiscoveryControl &controller, DeviceAccess &access)
     : m_controller(controller)
     , m_access(access)
 {
@@ -46,20 +43,17 @@ ConnectionCheck::ConnectionCheck(bringToForeground &controller, DeviceAccess &ac
 
 void ConnectionCheck::log(const QString &text)
 {
-    emit m_controller.sigAppendLog(m_controller.logWindow, text);
+    m_controller.log(text);
 }
 
 void ConnectionCheck::showStatus(const char *key, const QString &fallback, Qt::GlobalColor color)
 {
-    if (m_controller.deviceStatusLabel)
-        m_controller.deviceStatusLabel->setText(flashwrightText(key, fallback));
-    m_controller.setDeviceStatusColor(color);
+    m_controller.setDeviceStatus(flashwrightText(key, fallback), color);
 }
 
 void ConnectionCheck::showModel(const QString &model)
 {
-    if (m_controller.modelLabel)
-        m_controller.modelLabel->setText(flashwrightText("Device Model", QStringLiteral("Model: ")) + model);
+    m_controller.setDeviceModel(model);
 }
 
 void ConnectionCheck::logDeviceInfo(const QString &vendorId, const QString &productId, const QString &path)
@@ -110,10 +104,11 @@ bool ConnectionCheck::CheckUSBConnect_HasBootloader(int &count)
 
 bool ConnectionCheck::rowMatches(const QString &name) const
 {
-    if (m_controller.lubrecMode)
+    const LaunchSettings &launch = m_controller.launch();
+    if (launch.lubrecMode)
         return name == QLatin1String("Lubrec");
-    if (m_controller.trevixMode)
-        return FlashwrightDiscovery::trevixAdmits(m_controller.deviceName, name);
+    if (launch.trevixMode)
+        return FlashwrightDiscovery::trevixAdmits(launch.deviceName, name);
     return name != QLatin1String("Perrex_L_old") || FlashwrightDiscovery::perrexOldPresent(m_access);
 }
 
@@ -128,22 +123,20 @@ bool ConnectionCheck::CheckUSBConnect(bool logDescriptors)
     for (const UsbDeviceEntry &device : devices) {
         if (logDescriptors)
             writeDeviceDescriptorToLog(device);
-        for (const SupportedDeviceRow &row : m_controller.supportedDevices) {
+        DeviceSelection &selection = m_controller.selection();
+        for (const SupportedDeviceRow &row : m_controller.supportedDeviceRows()) {
             if (row.vid != device.vendorId || row.pid != device.productId || !rowMatches(row.name))
                 continue;
-            m_controller.selectedProfile = row;
-            if (m_controller.lubrecMode)
+            selection.selectedProfile = row;
+            if (m_controller.launch().lubrecMode)
                 return true;
             if (ModelFamilies::isHidDriven(row.name)) {
-                m_controller.duoDevice = true;
+                selection.duoDevice = true;
                 findDevices();
             } else {
-                m_controller.duoDevice = false;
-                auto *dialog = qobject_cast<IAPUpDate *>(m_controller.iapDialog.data());
-                if (!m_controller.trevixMode && ModelFamilies::isIapModel(row.name) && dialog) {
-                    dialog->productId = row.pid;
-                    dialog->vendorId = row.vid;
-                }
+                selection.duoDevice = false;
+                if (!m_controller.launch().trevixMode && ModelFamilies::isIapModel(row.name))
+                    m_controller.setIapDevice(row.vid, row.pid);
             }
             return true;
         }
@@ -153,15 +146,16 @@ bool ConnectionCheck::CheckUSBConnect(bool logDescriptors)
 
 void ConnectionCheck::findDevices()
 {
-    m_controller.duo.close();
-    const QString &model = m_controller.selectedProfile.name;
+    DeviceSelection &selection = m_controller.selection();
+    selection.duo.close();
+    const QString &model = selection.selectedProfile.name;
     const bool firstGroup = ModelFamilies::inCol04Devices(model) && model != QLatin1String("Hulmek");
     const bool secondGroup = ModelFamilies::inMi00Devices(model) && model != QLatin1String("Tramb X");
     for (const HidDeviceEntry &entry : m_access.hidEnumerate(0, 0)) {
         const QString path = QString::fromUtf8(entry.path);
         qDebug().noquote() << "Found device: VID: " << entry.vendorId << " PID: " << entry.productId << " Path: " << path;
         logDeviceInfo(QString::number(entry.vendorId), QString::number(entry.productId), path);
-        if (entry.vendorId != m_controller.selectedProfile.vid || entry.productId != m_controller.selectedProfile.pid)
+        if (entry.vendorId != selection.selectedProfile.vid || entry.productId != selection.selectedProfile.pid)
             continue;
         if (!firstGroup && !secondGroup)
             continue;
@@ -174,8 +168,8 @@ void ConnectionCheck::findDevices()
             qDebug().noquote() << (firstGroup ? "Opening the device failed: " : "Opening the devices failed") << model << wanted << path;
             continue;
         }
-        m_controller.duo.handle = std::move(handle);
-        m_controller.duo.path = entry.path;
+        selection.duo.handle = std::move(handle);
+        selection.duo.path = entry.path;
         log(firstGroup ? QStringLiteral("find DuoDevices ")
                        : QStringLiteral("find DuoDevices at PirrelPro , Orvo-Pirrel , Orvo-PirrelE"));
         return;
@@ -185,38 +179,37 @@ void ConnectionCheck::findDevices()
 
 void ConnectionCheck::UpDateConnectAndTitle()
 {
-    bringToForeground &c = m_controller;
+    DiscoveryControl &c = m_controller;
+    DeviceSelection &selection = c.selection();
+    const LaunchSettings &launch = c.launch();
     int iapCount = 0;
     if (BootloaderWait::countIapBootloaders(m_access, iapCount)) {
-        c.bootloaderFound = false;
-        gIsFindIapBootloader = true;
-        c.selectedProfile.name.clear();
-        c.selectedProfile.vid = 0x5548;
-        c.selectedProfile.pid = 0x1031;
-        c.selectedProfile.method = SupportedDeviceRow::Iap;
+        selection.bootloaderFound = false;
+        selection.isFindIapBootloader = true;
+        selection.selectedProfile.name.clear();
+        selection.selectedProfile.vid = 0x5548;
+        selection.selectedProfile.pid = 0x1031;
+        selection.selectedProfile.method = SupportedDeviceRow::Iap;
         log(QStringLiteral("Find IAP Bootloader Dev.!!, bootloader Count: %1").arg(iapCount));
         c.setDeviceStatusColor(Qt::red);
         if (iapCount == 1) {
             log(QStringLiteral("Run IAP Bootloader User Chose Mode."));
             showStatus("Find IAP Bootloader", QStringLiteral("IAP bootloader found"), Qt::red);
             showModel(QStringLiteral("IAP Bootloader"));
-            if (auto *dialog = qobject_cast<IAPUpDate *>(c.iapDialog.data())) {
-                dialog->productId = 0x1031;
-                dialog->vendorId = 0x5548;
-                dialog->DefaultUsbProfileChose();
-            }
+            c.setIapDevice(0x5548, 0x1031);
+            c.prepareIapDevice();
         } else {
             log(QStringLiteral("warnning: iapBootloaderCount>1"));
             showStatus("Bootloader>1", QStringLiteral("More than one bootloader"), Qt::red);
         }
         return;
     }
-    gIsFindIapBootloader = false;
+    selection.isFindIapBootloader = false;
     int count = 0;
     const bool hasBootloader = CheckUSBConnect_HasBootloader(count);
-    qDebug().noquote() << "Connected devices found: " << c.selectedProfile.name << hasBootloader << count;
+    qDebug().noquote() << "Connected devices found: " << selection.selectedProfile.name << hasBootloader << count;
     if (hasBootloader) {
-        c.bootloaderFound = true;
+        selection.bootloaderFound = true;
         log(QStringLiteral("Find Bootloader Dev.!!, bootloader Count: %1").arg(count));
         c.setDeviceStatusColor(Qt::red);
         if (count == 1) {
@@ -224,9 +217,9 @@ void ConnectionCheck::UpDateConnectAndTitle()
             showStatus("FindBootloader", QStringLiteral("Bootloader found"), Qt::red);
             // A device a failed burn left in its boot loader: a launch mode starts it again,
             // or the launch would wait for ever.
-            if ((c.lubrecMode || c.trevixMode) && c.startButton && !c.commandLineDeviceSelected) {
-                c.commandLineDeviceSelected = true;
-                c.startButton->click();
+            if ((launch.lubrecMode || launch.trevixMode) && !selection.commandLineDeviceSelected) {
+                selection.commandLineDeviceSelected = true;
+                c.requestUpgradeStart();
             }
         } else {
             log(QStringLiteral("warnning: bootloaderCount>1"));
@@ -234,41 +227,40 @@ void ConnectionCheck::UpDateConnectAndTitle()
         }
         return;
     }
-    c.bootloaderFound = false;
+    selection.bootloaderFound = false;
     if (!CheckUSBConnect(false)) {
-        c.selectedProfile.name.clear();
-        c.selectedProfile.vid = 0;
-        c.selectedProfile.pid = 0;
-        c.selectedProfile.method = SupportedDeviceRow::Burn;
+        selection.selectedProfile.name.clear();
+        selection.selectedProfile.vid = 0;
+        selection.selectedProfile.pid = 0;
+        selection.selectedProfile.method = SupportedDeviceRow::Burn;
     }
-    const QString name = c.selectedProfile.name;
+    const QString name = selection.selectedProfile.name;
     qDebug().noquote() << "Looking for the device named: " << name;
     ControlDeviceList list(c.controlDeviceListPath(), [this](const QString &text) { log(text); });
     const bool listed = list.isModelOn(name);
     if (listed && !name.isEmpty())
         log(QStringLiteral("Find deviceName: ") + name);
     const QString model = ModelFamilies::displayModelName(name);
-    if ((c.lubrecMode || c.trevixMode) && !name.isEmpty()) {
+    if ((launch.lubrecMode || launch.trevixMode) && !name.isEmpty()) {
         showStatus("Device Detected", QStringLiteral("Device found"), Qt::darkGreen);
         showModel(model);
-        if (c.startButton && !c.commandLineDeviceSelected) {
-            c.commandLineDeviceSelected = true;
-            c.startButton->click();
+        if (!selection.commandLineDeviceSelected) {
+            selection.commandLineDeviceSelected = true;
+            c.requestUpgradeStart();
         }
-    } else if (listed && !name.isEmpty() && c.selectedProfile.method != SupportedDeviceRow::Iap) {
+    } else if (listed && !name.isEmpty() && selection.selectedProfile.method != SupportedDeviceRow::Iap) {
         showStatus("Device Detected", QStringLiteral("Device found"), Qt::darkGreen);
         showModel(model);
     } else if (!listed || name.isEmpty()) {
-        c.selectedProfile.name.clear();
-        c.selectedProfile.vid = 0;
-        c.selectedProfile.pid = 0;
-        c.selectedProfile.method = SupportedDeviceRow::Burn;
+        selection.selectedProfile.name.clear();
+        selection.selectedProfile.vid = 0;
+        selection.selectedProfile.pid = 0;
+        selection.selectedProfile.method = SupportedDeviceRow::Burn;
         showStatus("Device not detected", QStringLiteral("No device found"), Qt::blue);
         showModel(QString());
     } else {
         showStatus("IAP Device Detected", QStringLiteral("IAP device found"), Qt::darkGreen);
         showModel(model);
-        if (auto *dialog = qobject_cast<IAPUpDate *>(c.iapDialog.data()))
-            dialog->DefaultUsbProfileChose();
+        c.prepareIapDevice();
     }
 }

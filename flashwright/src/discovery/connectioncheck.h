@@ -2,8 +2,8 @@
 
 #include <QString>
 
-class bringToForeground;
 class DeviceAccess;
+class DiscoveryControl;
 struct UsbDeviceEntry;
 
 // The second way of finding the device to upgrade, used in the Lubrec launch mode: settle
@@ -13,7 +13,7 @@ struct UsbDeviceEntry;
 class ConnectionCheck
 {
 public:
-    ConnectionCheck(bringToForeground &controller, DeviceAccess &access);
+    ConnectionCheck(DiscoveryControl &controller, DeviceAccess &access);
 
     void UpDateConnectAndTitle();
     bool CheckUSBConnect(bool logDescriptors);
@@ -28,6 +28,6 @@ private:
     bool rowMatches(const QString &name) const;
     void log(const QString &text);
 
-    bringToForeground &m_controller;
+    DiscoveryControl &m_controller;
     DeviceAccess &m_access;
 };

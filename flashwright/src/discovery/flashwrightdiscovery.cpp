@@ -1,19 +1,13 @@
 #include "discovery/flashwrightdiscovery.h"
 
-#include "controller/bringtoforeground.h"
 #include "deviceaccess/deviceaccess.h"
 #include "discovery/connectioncheck.h"
 #include "discovery/controldevicelist.h"
 #include "discovery/devicescanner.h"
 #include "discovery/modelfamilies.h"
-#include "iap/iapupdate.h"
 #include "language/languageutilities.h"
-#include "widgets/customcombobox.h"
 
 #include <QDebug>
-#include <QLabel>
-#include <QPushButton>
-#include <QSignalBlocker>
 
 namespace {
 
@@ -41,85 +35,76 @@ bool FlashwrightDiscovery::perrexOldPresent(DeviceAccess &access)
     return false;
 }
 
-FlashwrightDiscovery::FlashwrightDiscovery(DeviceAccess *access)
-    : m_access(access)
+bool FlashwrightDiscovery::isProfileAllowed(DiscoveryControl &controller, const SupportedDeviceRow &row)
 {
-}
-
-DeviceAccess &FlashwrightDiscovery::access()
-{
-    return m_access ? *m_access : DeviceAccess::instance();
-}
-
-bool FlashwrightDiscovery::isProfileAllowed(const bringToForeground &controller, const SupportedDeviceRow &row)
-{
-    if (controller.lubrecMode)
+    const LaunchSettings &launch = controller.launch();
+    if (launch.lubrecMode)
         return row.name == QLatin1String("Lubrec");
-    if (controller.dovrinMode)
-        return row.pid == controller.launchPid && row.vid == controller.launchVid && row.name == controller.deviceName;
-    if (controller.trevixMode)
-        return trevixAdmits(controller.deviceName, row.name);
-    if (row.name == QLatin1String("Perrex_L_old") && !perrexOldPresent(access()))
+    if (launch.dovrinMode)
+        return row.pid == launch.launchPid && row.vid == launch.launchVid && row.name == launch.deviceName;
+    if (launch.trevixMode)
+        return trevixAdmits(launch.deviceName, row.name);
+    if (row.name == QLatin1String("Perrex_L_old") && !perrexOldPresent(controller.deviceAccess()))
         return false;
-    TextWindow *window = controller.logWindow;
-    const bringToForeground *sender = &controller;
-    ControlDeviceList list(controller.controlDeviceListPath(), [sender, window](const QString &text) {
-        emit const_cast<bringToForeground *>(sender)->sigAppendLog(window, text);
-    });
+    ControlDeviceList list(controller.controlDeviceListPath(), [&controller](const QString &text) { controller.log(text); });
     return list.isModelOn(row.name);
 }
 
-QList<DetectedDevice> FlashwrightDiscovery::scanConnectedDevices(bringToForeground &controller)
+QList<DetectedDevice> FlashwrightDiscovery::scanConnectedDevices(DiscoveryControl &controller)
 {
     // The Lubrec launch settles on its device through the connection check instead.
-    if (controller.lubrecMode && !controller.dovrinMode && !controller.trevixMode)
+    const LaunchSettings &launch = controller.launch();
+    if (launch.lubrecMode && !launch.dovrinMode && !launch.trevixMode)
         return {};
-    DeviceScanner scanner(access(), controller.supportedDevices,
+    DeviceScanner scanner(controller.deviceAccess(), controller.supportedDeviceRows(),
                           [this, &controller](const SupportedDeviceRow &row) { return isProfileAllowed(controller, row); });
     return scanner.scan();
 }
 
-void FlashwrightDiscovery::updateAfterScan(bringToForeground &controller, const QList<DetectedDevice> &devices)
+void FlashwrightDiscovery::updateAfterScan(DiscoveryControl &controller, const QList<DetectedDevice> &devices)
 {
-    if (!controller.isLaunchMode()) {
+    const LaunchSettings &launch = controller.launch();
+    if (!launch.isLaunchMode()) {
         updateDeviceSelector(controller, devices);
         refreshSelectedDeviceStatus(controller);
         return;
     }
-    if (controller.lubrecMode && !controller.dovrinMode && !controller.trevixMode) {
-        ConnectionCheck(controller, access()).UpDateConnectAndTitle();
+    if (launch.lubrecMode && !launch.dovrinMode && !launch.trevixMode) {
+        ConnectionCheck(controller, controller.deviceAccess()).UpDateConnectAndTitle();
         return;
     }
     selectCommandLineDevice(controller, devices);
 }
 
-void FlashwrightDiscovery::reportMissingSerial(bringToForeground &controller)
+void FlashwrightDiscovery::reportMissingSerial(DiscoveryControl &controller)
 {
     const QString message = QStringLiteral("DovrinUpDate requires a device serial number.");
-    controller.onSetStateTitle(flashwrightText("Status.ConfigurationError", QStringLiteral("Configuration error")));
-    controller.AppendLog(controller.logWindow, message);
+    controller.setStateTitle(flashwrightText("Status.ConfigurationError", QStringLiteral("Configuration error")));
+    controller.AppendLog(message);
     controller.writeTerminalEvent(QStringLiteral("result"),
                                   QJsonObject{{QStringLiteral("success"), false},
                                               {QStringLiteral("code"), QStringLiteral("MISSING_SERIAL")},
                                               {QStringLiteral("message"), message}},
                                   false);
-    if (controller.hidden)
+    if (controller.launch().hidden)
         controller.scheduleHiddenTerminalExit(2);
     else
-        controller.showWarningDialog(message, &controller);
+        controller.showWarning(message);
 }
 
-void FlashwrightDiscovery::selectCommandLineDevice(bringToForeground &controller, const QList<DetectedDevice> &devices)
+void FlashwrightDiscovery::selectCommandLineDevice(DiscoveryControl &controller, const QList<DetectedDevice> &devices)
 {
-    if (controller.dovrinMode && controller.serial.isEmpty()) {
-        controller.commandLineDeviceSelected = true;
-        controller.detectedDevices.clear();
+    const LaunchSettings &launch = controller.launch();
+    DeviceSelection &selection = controller.selection();
+    if (launch.dovrinMode && launch.serial.isEmpty()) {
+        selection.commandLineDeviceSelected = true;
+        selection.detectedDevices.clear();
         reportMissingSerial(controller);
         return;
     }
     const DetectedDevice *match = nullptr;
     for (const DetectedDevice &device : devices) {
-        if (!controller.serial.isEmpty() ? device.serialNumber.compare(controller.serial, Qt::CaseInsensitive) == 0
+        if (!launch.serial.isEmpty() ? device.serialNumber.compare(launch.serial, Qt::CaseInsensitive) == 0
                                          : !isAnyBootloader(device) && isProfileAllowed(controller, device.profile)) {
             match = &device;
             break;
@@ -127,7 +112,7 @@ void FlashwrightDiscovery::selectCommandLineDevice(bringToForeground &controller
     }
     // A device a failed burn left in its boot loader would never be started again: with no
     // running candidate and exactly one boot loader, the run starts from that boot loader.
-    if (!match && controller.serial.isEmpty()) {
+    if (!match && launch.serial.isEmpty()) {
         const DetectedDevice *lone = nullptr;
         int bootloaders = 0;
         for (const DetectedDevice &device : devices) {
@@ -139,113 +124,86 @@ void FlashwrightDiscovery::selectCommandLineDevice(bringToForeground &controller
         if (bootloaders == 1) {
             match = lone;
         } else if (bootloaders > 1) {
-            controller.selectedDeviceKey.clear();
+            selection.selectedDeviceKey.clear();
             updateDeviceSelector(controller, {});
-            ConnectionCheck(controller, access()).UpDateConnectAndTitle();
+            ConnectionCheck(controller, controller.deviceAccess()).UpDateConnectAndTitle();
             return;
         }
     }
-    controller.selectedDeviceKey = match ? match->key : QString();
+    selection.selectedDeviceKey = match ? match->key : QString();
     updateDeviceSelector(controller, match ? devices : QList<DetectedDevice>());
     refreshSelectedDeviceStatus(controller);
     if (!match)
         return;
-    controller.commandLineDeviceSelected = true;
+    selection.commandLineDeviceSelected = true;
     const QString line = QStringLiteral("Selected command-line device: %1; serial: %2; HID path: %3")
-                             .arg(controller.selectedProfile.name, controller.selectedSerial, controller.selectedHidPath);
+                             .arg(selection.selectedProfile.name, selection.selectedSerial, selection.selectedHidPath);
     qInfo().noquote() << line;
-    controller.AppendLog(controller.logWindow, line);
-    if (controller.startButton)
-        controller.startButton->click();
+    controller.AppendLog(line);
+    controller.requestUpgradeStart();
 }
 
-void FlashwrightDiscovery::updateDeviceSelector(bringToForeground &controller, const QList<DetectedDevice> &devices)
+void FlashwrightDiscovery::updateDeviceSelector(DiscoveryControl &controller, const QList<DetectedDevice> &devices)
 {
-    CustomComboBox *selector = controller.deviceSelector;
-    if (!selector) {
-        controller.detectedDevices = devices;
-        return;
+    // The remembered key stays chosen while its device is there; else the first device.
+    DeviceSelection &selection = controller.selection();
+    const QString remembered = selection.selectedDeviceKey;
+    selection.detectedDevices = devices;
+    selection.selectedDeviceKey.clear();
+    if (!devices.isEmpty()) {
+        selection.selectedDeviceKey = devices.first().key;
+        for (const DetectedDevice &device : devices)
+            if (device.key == remembered)
+                selection.selectedDeviceKey = remembered;
     }
-    const QString remembered = controller.selectedDeviceKey;
-    controller.selectorRefilling = true;
-    {
-        const QSignalBlocker blocker(selector);
-        selector->clear();
-        controller.detectedDevices = devices;
-        if (!devices.isEmpty()) {
-            int chosen = 0;
-            for (int i = 0; i < devices.size(); ++i) {
-                const DetectedDevice &device = devices.at(i);
-                selector->addItem(device.displayName, device.key);
-                selector->setItemData(i, device.displayName, Qt::ToolTipRole);
-                if (device.key == remembered)
-                    chosen = i;
-            }
-            selector->setPopupListHeight(int(qMin<qsizetype>(devices.size(), 8)) * 26);
-            selector->setEnabled(controller.deviceCheckRunning);
-            selector->setCurrentIndex(chosen);
-            controller.selectedDeviceKey = devices.at(chosen).key;
-        } else {
-            selector->addItem(flashwrightText("No device", QStringLiteral("No device found")));
-            selector->setEnabled(false);
-            controller.selectedDeviceKey.clear();
-        }
-    }
-    controller.selectorRefilling = false;
+    controller.showDetectedDevices();
 }
 
-bool FlashwrightDiscovery::applySelectedDevice(bringToForeground &controller)
+bool FlashwrightDiscovery::applySelectedDevice(DiscoveryControl &controller)
 {
-    const DetectedDevice *found = nullptr;
-    for (const DetectedDevice &device : controller.detectedDevices) {
-        if (device.key == controller.selectedDeviceKey) {
-            found = &device;
-            break;
-        }
-    }
+    DeviceSelection &selection = controller.selection();
+    const DetectedDevice *found = selection.selectedDevice();
     if (found) {
-        controller.selectedProfile = found->profile;
-        controller.selectedBootloaderState = found->bootloaderType;
-        controller.selectedIsIapBootloader = found->isIapBootloader;
-        controller.selectedSerial = found->serialNumber.isEmpty() ? found->hidPath : found->serialNumber;
-        controller.selectedHidPath = found->hidPath;
-        controller.bootloaderFound = found->bootloaderType >= 0;
-        gIsFindIapBootloader = found->isIapBootloader;
-        controller.duo.close();
-        controller.duoDevice = false;
-        if (auto *dialog = qobject_cast<IAPUpDate *>(controller.iapDialog.data());
-            dialog && found->profile.method == SupportedDeviceRow::Iap) {
-            dialog->productId = found->profile.pid;
-            dialog->vendorId = found->profile.vid;
-        }
+        selection.selectedProfile = found->profile;
+        selection.selectedBootloaderState = found->bootloaderType;
+        selection.selectedIsIapBootloader = found->isIapBootloader;
+        selection.selectedSerial = found->serialNumber.isEmpty() ? found->hidPath : found->serialNumber;
+        selection.selectedHidPath = found->hidPath;
+        selection.bootloaderFound = found->bootloaderType >= 0;
+        selection.isFindIapBootloader = found->isIapBootloader;
+        selection.duo.close();
+        selection.duoDevice = false;
+        if (found->profile.method == SupportedDeviceRow::Iap)
+            controller.setIapDevice(found->profile.vid, found->profile.pid);
     } else {
-        controller.selectedProfile = SupportedDeviceRow();
-        controller.selectedBootloaderState = -1;
-        controller.selectedIsIapBootloader = false;
-        controller.bootloaderFound = false;
-        gIsFindIapBootloader = false;
-        controller.selectedSerial.clear();
-        controller.selectedHidPath.clear();
+        selection.selectedProfile = SupportedDeviceRow();
+        selection.selectedBootloaderState = -1;
+        selection.selectedIsIapBootloader = false;
+        selection.bootloaderFound = false;
+        selection.isFindIapBootloader = false;
+        selection.selectedSerial.clear();
+        selection.selectedHidPath.clear();
     }
-    controller.refreshUpgradeMethodUi();
+    controller.selectionApplied();
     return found != nullptr;
 }
 
-void FlashwrightDiscovery::refreshSelectedDeviceStatus(bringToForeground &controller)
+void FlashwrightDiscovery::refreshSelectedDeviceStatus(DiscoveryControl &controller)
 {
     const bool selected = applySelectedDevice(controller);
     QString title;
     Qt::GlobalColor color = Qt::darkGreen;
     QString model;
-    const SupportedDeviceRow &row = controller.selectedProfile;
+    const DeviceSelection &selection = controller.selection();
+    const SupportedDeviceRow &row = selection.selectedProfile;
     if (!selected) {
         title = flashwrightText("Device not detected", QStringLiteral("No device found"));
         color = Qt::blue;
-    } else if (controller.selectedIsIapBootloader) {
+    } else if (selection.selectedIsIapBootloader) {
         title = flashwrightText("Find IAP Bootloader", QStringLiteral("IAP bootloader found"));
         color = Qt::red;
         model = QStringLiteral("IAP Bootloader");
-    } else if (controller.selectedBootloaderState >= 0) {
+    } else if (selection.selectedBootloaderState >= 0) {
         title = flashwrightText("FindBootloader", QStringLiteral("Bootloader found"));
         color = Qt::red;
         model = row.name;
@@ -256,28 +214,17 @@ void FlashwrightDiscovery::refreshSelectedDeviceStatus(bringToForeground &contro
         title = flashwrightText("Device Detected", QStringLiteral("Device found"));
         model = ModelFamilies::displayModelName(row.name);
     }
-    if (controller.deviceStatusLabel)
-        controller.deviceStatusLabel->setText(title);
-    controller.setDeviceStatusColor(color);
-    if (controller.modelLabel)
-        controller.modelLabel->setText(flashwrightText("Device Model", QStringLiteral("Model: ")) + model);
-    if (selected && (controller.selectedIsIapBootloader || row.method == SupportedDeviceRow::Iap)) {
-        if (auto *dialog = qobject_cast<IAPUpDate *>(controller.iapDialog.data()))
-            dialog->DefaultUsbProfileChose();
-    }
-    if (controller.deviceCheckRunning && controller.startButton) {
-        controller.startButton->setEnabled(selected);
-        // Hovering the grey button says what it waits for.
-        controller.startButton->setToolTip(selected ? QString()
-                                                    : flashwrightText("NoDeviceToUpgrade",
-                                                                      QStringLiteral("No device to upgrade was found. Connect the device and try again.")));
-    }
+    controller.setDeviceStatus(title, color);
+    controller.setDeviceModel(model);
+    if (selected && (selection.selectedIsIapBootloader || row.method == SupportedDeviceRow::Iap))
+        controller.prepareIapDevice();
+    controller.setUpgradeReady(selected);
 }
 
-bool FlashwrightDiscovery::hasUnselectedBootloader(const bringToForeground &controller)
+bool FlashwrightDiscovery::hasUnselectedBootloader(const DeviceSelection &selection)
 {
-    for (const DetectedDevice &device : controller.detectedDevices)
-        if (isAnyBootloader(device) && device.key != controller.selectedDeviceKey)
+    for (const DetectedDevice &device : selection.detectedDevices)
+        if (isAnyBootloader(device) && device.key != selection.selectedDeviceKey)
             return true;
     return false;
 }

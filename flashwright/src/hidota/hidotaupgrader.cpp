@@ -25,10 +25,10 @@ bool serialMatches(const HidDeviceEntry &entry, const QString &serial)
     return entry.serialNumber.trimmed().compare(serial, Qt::CaseInsensitive) == 0;
 }
 
-Resolution resolvePath(const HidOtaUpgrader::Request &request)
+Resolution resolvePath(DeviceAccess &access, const HidOtaUpgrader::Request &request)
 {
     QStringList candidates;
-    for (const HidDeviceEntry &entry : DeviceAccess::instance().hidEnumerate(request.vendorId, request.productId)) {
+    for (const HidDeviceEntry &entry : access.hidEnumerate(request.vendorId, request.productId)) {
         if (!HidOtaUpgrader::matchesEndpoint(&entry, request.endpoint) || entry.path.isEmpty())
             continue;
         const QString path = QString::fromUtf8(entry.path);
@@ -48,9 +48,10 @@ Resolution resolvePath(const HidOtaUpgrader::Request &request)
 
 // Without a serial number the device is known by its path, and, because it may come back on
 // another hidraw node, by the USB port it sits on.
-bool selectedDevicePresent(const HidOtaUpgrader::Request &request, const QString &resolvedPath, const QString &portPath)
+bool selectedDevicePresent(DeviceAccess &access, const HidOtaUpgrader::Request &request, const QString &resolvedPath,
+                           const QString &portPath)
 {
-    for (const HidDeviceEntry &entry : DeviceAccess::instance().hidEnumerate(request.vendorId, request.productId)) {
+    for (const HidDeviceEntry &entry : access.hidEnumerate(request.vendorId, request.productId)) {
         if (!HidOtaUpgrader::matchesEndpoint(&entry, request.endpoint))
             continue;
         if (!request.serialNumber.isEmpty()) {
@@ -61,7 +62,7 @@ bool selectedDevicePresent(const HidOtaUpgrader::Request &request, const QString
         const QString path = QString::fromUtf8(entry.path);
         if (path.compare(resolvedPath, Qt::CaseInsensitive) == 0)
             return true;
-        if (!portPath.isEmpty() && BuiltinAic::UsbUpgrader::portForApplicationHid(path) == portPath)
+        if (!portPath.isEmpty() && BuiltinAic::UsbUpgrader::portForApplicationHid(access, path) == portPath)
             return true;
     }
     return false;
@@ -132,7 +133,7 @@ void HidOtaUpgrader::emitStage(HidOtaProtocol::Stage stage)
         emit stageChanged(texts[index].first, texts[index].second);
 }
 
-HidOtaUpgrader::Result HidOtaUpgrader::upgrade(const Request &request)
+HidOtaUpgrader::Result HidOtaUpgrader::upgrade(DeviceAccess &access, const Request &request)
 {
     Result result;
     if (request.vendorId == 0 || request.productId == 0 || request.timeoutMs <= 0 || request.reconnectTimeoutMs <= 0)
@@ -149,13 +150,12 @@ HidOtaUpgrader::Result HidOtaUpgrader::upgrade(const Request &request)
         return finish(result, QStringLiteral("FIRMWARE_READ_FAILED"), QStringLiteral("Firmware could not be read completely"));
     result.firmwareCrc = calculateFirmwareCrc(image);
 
-    DeviceAccess &access = DeviceAccess::instance();
     if (access.hidInit() != 0)
         return finish(result, QStringLiteral("HID_INIT_FAILED"), QStringLiteral("HIDAPI initialization failed"));
-    const Resolution resolution = resolvePath(request);
+    const Resolution resolution = resolvePath(access, request);
     if (resolution.path.isEmpty())
         return finish(result, QStringLiteral("HID_OTA_ENDPOINT_MISSING"), resolution.error);
-    const QString portPath = request.serialNumber.isEmpty() ? BuiltinAic::UsbUpgrader::portForApplicationHid(resolution.path) : QString();
+    const QString portPath = request.serialNumber.isEmpty() ? BuiltinAic::UsbUpgrader::portForApplicationHid(access, resolution.path) : QString();
     emit logMessage(QStringLiteral("HID OTA target VID=0x%1 PID=0x%2 path=%3 bytes=%4 CRC=0x%5")
                         .arg(request.vendorId, 4, 16, QLatin1Char('0'))
                         .arg(request.productId, 4, 16, QLatin1Char('0'))
@@ -196,7 +196,7 @@ HidOtaUpgrader::Result HidOtaUpgrader::upgrade(const Request &request)
     const qint64 start = m_waits.clockMs();
     bool seenAbsent = false;
     while (m_waits.clockMs() - start < request.reconnectTimeoutMs) {
-        const bool present = selectedDevicePresent(request, resolution.path, portPath);
+        const bool present = selectedDevicePresent(access, request, resolution.path, portPath);
         if (!present)
             seenAbsent = true;
         else if (seenAbsent)

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class DeviceAccess;
 struct HidDeviceEntry;
 
 // One HID OTA upgrade of one selected device: request and file checks, exactly one matching
@@ -60,7 +61,8 @@ public:
     explicit HidOtaUpgrader(QObject *parent = nullptr);
 
     void setWaits(const Waits &waits);
-    Result upgrade(const Request &request);
+    // The upgrade through this device access (on the caller's thread).
+    Result upgrade(DeviceAccess &access, const Request &request);
 
     static bool matchesEndpoint(const HidDeviceEntry *info, const Endpoint &endpoint);
     static quint32 calculateFirmwareCrc(const QByteArray &image);

@@ -119,7 +119,8 @@ bool isNormalIapHidInterface(const HidDeviceEntry &info)
     return info.interfaceNumber == 0 || info.interfaceNumber == -1;
 }
 
-HidHandle openIapHidDevice(const HidDeviceId &id, const QString &matchText, QString *errorText, HidOpenPurpose purpose)
+HidHandle openIapHidDevice(DeviceAccess &access, const HidDeviceId &id, const QString &matchText, QString *errorText,
+                           HidOpenPurpose purpose)
 {
     auto fail = [errorText](const QString &text) {
         if (errorText)
@@ -128,7 +129,6 @@ HidHandle openIapHidDevice(const HidDeviceId &id, const QString &matchText, QStr
     };
     if (!id.isValid())
         return fail(QStringLiteral("invalid VID/PID"));
-    DeviceAccess &access = DeviceAccess::instance();
     if (access.hidInit() != 0)
         return fail(QStringLiteral("hid_init failed"));
     const QString match = matchText.trimmed();
@@ -153,12 +153,11 @@ HidHandle openIapHidDevice(const HidDeviceId &id, const QString &matchText, QStr
     return handle;
 }
 
-QStringList enumerateUsbDevices(int vendorId, int productId)
+QStringList enumerateUsbDevices(DeviceAccess &access, int vendorId, int productId)
 {
     QStringList entries;
     if (vendorId <= 0 || productId <= 0)
         return entries;
-    DeviceAccess &access = DeviceAccess::instance();
     if (access.hidInit() != 0)
         return entries;
     for (const HidDeviceEntry &entry : access.hidEnumerate(quint16(vendorId), quint16(productId))) {

@@ -52,8 +52,9 @@ QString hidDeviceIdText(const HidDeviceId &id);
 void appendUniqueHidDeviceId(QList<HidDeviceId> &list, const HidDeviceId &id);
 bool isBootloaderInterface(const HidDeviceEntry &info);
 bool isNormalIapHidInterface(const HidDeviceEntry &info);
-HidHandle openIapHidDevice(const HidDeviceId &id, const QString &matchText, QString *errorText, HidOpenPurpose purpose);
+HidHandle openIapHidDevice(DeviceAccess &access, const HidDeviceId &id, const QString &matchText, QString *errorText,
+                           HidOpenPurpose purpose);
 // One entry per IAP-capable interface: its serial number, or its path without one.
-QStringList enumerateUsbDevices(int vendorId, int productId);
+QStringList enumerateUsbDevices(DeviceAccess &access, int vendorId, int productId);
 
 }

@@ -11,10 +11,11 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 IAPUpDate::IAPUpDate(int productId, int vendorId, const QString &text, QWidget *parent, bringToForeground *mainWindow,
-                     TextWindow *logWindow)
+                     TextWindow *logWindow, DeviceAccess &access)
     : QWidget(parent)
     , m_mainWindow(mainWindow)
     , m_logWindow(logWindow)
+    , m_access(access)
     , m_reporter(new IapDialogReporter, [](IapDialogReporter *reporter) { reporter->deleteLater(); })
 {
     Q_UNUSED(text)
@@ -42,7 +43,7 @@ void IAPUpDate::setRunPause(std::function<void(int)> pause)
 
 QStringList IAPUpDate::enumerateUsbDevices(int vendorId, int productId) const
 {
-    return Iap::enumerateUsbDevices(vendorId, productId);
+    return Iap::enumerateUsbDevices(m_access, vendorId, productId);
 }
 
 QString IAPUpDate::translated(const QString &english, const QString &chinese) const
@@ -68,15 +69,16 @@ bool IAPUpDate::startUsbIap(IAPArgs args)
     // The worker holds its own copies: the arguments, the reporter and the pause.
     std::shared_ptr<IapDialogReporter> reporter = m_reporter;
     std::function<void(int)> pause = m_pause;
-    watcher->setFuture(QtConcurrent::run(QThreadPool::globalInstance(), [reporter, pause, args] {
-        return UsbIapRun(*reporter, pause).run(args);
+    DeviceAccess *access = &m_access;
+    watcher->setFuture(QtConcurrent::run(QThreadPool::globalInstance(), [access, reporter, pause, args] {
+        return UsbIapRun(*access, *reporter, pause).run(args);
     }));
     return true;
 }
 
 bool IAPUpDate::runUsbIap(IAPArgs args)
 {
-    return UsbIapRun(*m_reporter, m_pause).run(args);
+    return UsbIapRun(m_access, *m_reporter, m_pause).run(args);
 }
 
 void IAPUpDate::onNativeIapFinished(bool ok)

@@ -17,6 +17,7 @@ class QProcess;
 class QPushButton;
 class TextWindow;
 class bringToForeground;
+class DeviceAccess;
 class IapDialogReporter;
 Q_DECLARE_OPAQUE_POINTER(TextWindow *)
 
@@ -41,8 +42,9 @@ public:
         bool hiddenMode = false;
     };
 
+    // The device access lists the IAP devices and carries the runs; it must outlive the runs.
     IAPUpDate(int productId, int vendorId, const QString &text, QWidget *parent, bringToForeground *mainWindow,
-              TextWindow *logWindow);
+              TextWindow *logWindow, DeviceAccess &access);
     ~IAPUpDate() override;
 
     void setMainWindowHooks(const MainWindowHooks &hooks);
@@ -127,6 +129,7 @@ private:
     QPushButton *IAPbtnStart_ = nullptr;
     bringToForeground *m_mainWindow = nullptr;
     TextWindow *m_logWindow = nullptr;
+    DeviceAccess &m_access;
     MainWindowHooks m_hooks;
     std::function<void(int)> m_pause;
     // Outlives the run: the worker reports through it and never touches the dialog.

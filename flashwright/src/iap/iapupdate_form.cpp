@@ -165,13 +165,13 @@ IAPArgs IAPUpDate::GetIAPData(const QString &firmwareFile, QString &report)
 
 void IAPUpDate::DefaultUsbProfileChose()
 {
-    if (m_mainWindow && m_mainWindow->selectedProfile.method == SupportedDeviceRow::Iap) {
-        productId = m_mainWindow->selectedProfile.pid;
-        vendorId = m_mainWindow->selectedProfile.vid;
+    if (m_mainWindow && m_mainWindow->flashController().selection().selectedProfile.method == SupportedDeviceRow::Iap) {
+        productId = m_mainWindow->flashController().selection().selectedProfile.pid;
+        vendorId = m_mainWindow->flashController().selection().selectedProfile.vid;
     }
     portTypeBox->setCurrentText(QStringLiteral("USB"));
     onPortTypeChanged(portTypeBox->currentIndex());
-    const QString wanted = m_mainWindow ? m_mainWindow->GetSelectedDeviceSerialOrPath() : QString();
+    const QString wanted = m_mainWindow ? m_mainWindow->flashController().GetSelectedDeviceSerialOrPath() : QString();
     const int index = wanted.isEmpty() ? -1 : portNameBox->findText(wanted, Qt::MatchExactly | Qt::MatchCaseSensitive);
     portNameBox->setCurrentIndex(index >= 0 ? index : 0);
     crcVerifyCheck->setChecked(true);

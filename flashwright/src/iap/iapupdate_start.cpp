@@ -21,13 +21,13 @@
 
 bool IAPUpDate::inHiddenMode() const
 {
-    return m_mainWindow ? m_mainWindow->hidden : m_hooks.hiddenMode;
+    return m_mainWindow ? m_mainWindow->flashController().isHidden() : m_hooks.hiddenMode;
 }
 
 void IAPUpDate::restartDeviceCheck()
 {
     if (m_mainWindow)
-        m_mainWindow->StartCheckConnectTimer();
+        m_mainWindow->flashController().StartCheckConnectTimer();
     else if (m_hooks.startCheckConnectTimer)
         m_hooks.startCheckConnectTimer();
 }
@@ -48,7 +48,7 @@ void IAPUpDate::onStartClicked()
     emit sigAppendLog(m_logWindow, QStringLiteral("check native USB HID IAP device..."));
     QString firmware;
     if (m_mainWindow) {
-        const SupportedDeviceRow &row = m_mainWindow->selectedProfile;
+        const SupportedDeviceRow &row = m_mainWindow->flashController().selection().selectedProfile;
         if (row.method == SupportedDeviceRow::Iap) {
             emit sigAppendLog(m_logWindow, QStringLiteral("IAPPVID: %1,%2").arg(row.pid).arg(row.vid));
             productId = row.pid;
@@ -56,7 +56,7 @@ void IAPUpDate::onStartClicked()
         } else {
             emit sigAppendLog(m_logWindow, QStringLiteral("Current PVID is Not IAP Dev.!"));
         }
-        firmware = QDir::toNativeSeparators(m_mainWindow->firmwareImagePath);
+        firmware = QDir::toNativeSeparators(m_mainWindow->flashController().firmwareImagePath());
     }
     if (firmwareFileEdit && !firmwareFileEdit->text().trimmed().isEmpty())
         firmware = QDir::toNativeSeparators(firmwareFileEdit->text().trimmed());
@@ -66,7 +66,7 @@ void IAPUpDate::onStartClicked()
     emit sigAppendLog(m_logWindow, QStringLiteral("IAPData: ") + report);
     emit sigAppendLog(m_logWindow, QStringLiteral("try to Start native USB HID IAP..."));
     if (m_mainWindow)
-        m_mainWindow->StopCheckConnectTimer();
+        m_mainWindow->flashController().StopCheckConnectTimer();
     // A start refused because a run is in flight reports nothing: that run's own end does.
     const bool busy = m_nativeIapRunning || iapProcess;
     if (!startIap(args) && !busy)

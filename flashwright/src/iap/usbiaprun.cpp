@@ -16,8 +16,9 @@ const HidDeviceId kBootloader{kBootloaderVendorId, kBootloaderProductId};
 
 }
 
-UsbIapRun::UsbIapRun(IapRunReporter &reporter, std::function<void(int)> pause)
-    : m_reporter(reporter)
+UsbIapRun::UsbIapRun(DeviceAccess &access, IapRunReporter &reporter, std::function<void(int)> pause)
+    : m_access(access)
+    , m_reporter(reporter)
     , m_pause(pause ? std::move(pause) : [](int ms) { QThread::msleep(ulong(ms)); })
 {
 }
@@ -80,7 +81,7 @@ bool UsbIapRun::connectBootloader(const IAPArgs &args, const HidDeviceId &reques
             QString error;
             const QString match = candidate == requested ? args.portName : QString();
             const HidOpenPurpose purpose = candidate == kBootloader ? HidOpenPurpose::Bootloader : HidOpenPurpose::NormalInterface;
-            m_device = openIapHidDevice(candidate, match, &error, purpose);
+            m_device = openIapHidDevice(m_access, candidate, match, &error, purpose);
             if (m_device) {
                 m_connected = candidate;
                 break;
@@ -193,13 +194,13 @@ bool UsbIapRun::run(const IAPArgs &args)
 
     bool inBootloader = false;
     if (requested == kBootloader) {
-        if (HidHandle probe = openIapHidDevice(requested, args.portName, &m_error, HidOpenPurpose::Bootloader)) {
+        if (HidHandle probe = openIapHidDevice(m_access, requested, args.portName, &m_error, HidOpenPurpose::Bootloader)) {
             log(QStringLiteral("device already in IAP bootloader %1, skip enter IAP mode").arg(hidDeviceIdText(requested)));
             inBootloader = true;
         }
     }
     if (!inBootloader) {
-        HidHandle original = openIapHidDevice(requested, args.portName, &m_error, HidOpenPurpose::NormalInterface);
+        HidHandle original = openIapHidDevice(m_access, requested, args.portName, &m_error, HidOpenPurpose::NormalInterface);
         if (!original) {
             log(QStringLiteral("open original IAP device failed: %1, try bootloader directly").arg(m_error));
         } else {

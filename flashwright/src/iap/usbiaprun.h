@@ -24,7 +24,8 @@ public:
     static constexpr int kDataPerReport = 60;
     static constexpr int kReconnectAttempts = 20;
 
-    explicit UsbIapRun(IapRunReporter &reporter, std::function<void(int)> pause = {});
+    // The device access must outlive the run.
+    UsbIapRun(DeviceAccess &access, IapRunReporter &reporter, std::function<void(int)> pause = {});
 
     bool run(const IAPArgs &args);
 
@@ -39,6 +40,7 @@ private:
     bool verifyParts(const QList<FilePart> &parts, quint32 start);
     void log(const QString &text) { m_reporter.appendLog(text); }
 
+    DeviceAccess &m_access;
     IapRunReporter &m_reporter;
     std::function<void(int)> m_pause;
     Iap::HidHandle m_device;

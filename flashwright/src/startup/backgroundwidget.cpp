@@ -5,6 +5,7 @@
 #include <QLocale>
 
 #include "controller/bringtoforeground.h"
+#include "controller/flashwrightcontroller.h"
 #include "language/languageutilities.h"
 
 BackgroundWidget::BackgroundWidget(QWidget *parent)
@@ -24,9 +25,10 @@ void BackgroundWidget::closeEvent(QCloseEvent *event)
 {
     if (controller && controller->isStepRunning()) {
         event->ignore();
-        controller->showWarningDialog(
-            flashwrightText("Upgrade running", QStringLiteral("An upgrade is running. Close Flashwright after it has finished.")),
-            this);
+        if (!controller->isHidden())
+            bringToForeground::showWarningBox(
+                flashwrightText("Upgrade running", QStringLiteral("An upgrade is running. Close Flashwright after it has finished.")),
+                this);
         return;
     }
     event->accept();

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-class bringToForeground;
+class FlashwrightController;
 
 // The top-level frame of Flashwright, 800 × 490, filled with the palette's window colour.
 // Closing it ends the process, except while an upgrade step runs: a half-written device
@@ -13,12 +13,12 @@ class BackgroundWidget : public QWidget
 public:
     explicit BackgroundWidget(QWidget *parent = nullptr);
 
-    void setController(bringToForeground *owner) { controller = owner; }
+    void setController(FlashwrightController *owner) { controller = owner; }
     static bool isMainlandChina();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    bringToForeground *controller = nullptr;
+    FlashwrightController *controller = nullptr;
 };

@@ -14,6 +14,7 @@
 #include "checkandapplyrunparams.h"
 #include "controller/bringtoforeground.h"
 #include "controller/statusline.h"
+#include "deviceaccess/deviceaccess.h"
 #include "discovery/flashwrightdiscovery.h"
 #include "upgrade/flashwrightupgradestarter.h"
 #include "mainwindow.h"
@@ -65,7 +66,11 @@ int run(int argc, char **argv)
     if (qEnvironmentVariableIntValue("FLASHWRIGHT_DEBUG") == 0)
         QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
 
+    // Made before the application object, so it outlives the pool threads the application
+    // waits for when it ends (an IAP run may still be on one).
+    const std::unique_ptr<DeviceAccess> deviceAccess = DeviceAccess::fromEnvironment();
     ControllerEnvironment environment;
+    environment.deviceAccess = deviceAccess.get();
     environment.systemLocaleName = userLocaleName();
     qputenv("LANG", "C.UTF-8");
     qputenv("LC_ALL", "C.UTF-8");
@@ -84,26 +89,29 @@ int run(int argc, char **argv)
 
     FlashwrightDiscovery discovery;
     FlashwrightUpgradeStarter starter;
-    BackgroundWidget frame;
-    auto *controller = new bringToForeground(&frame, params->lubrecMode, params->trevixMode, params->dovrinMode,
-                                             params->pid, params->vid, params->device, params->serial,
-                                             params->language, params->hidden, environment);
+    FlashwrightController controller(params->lubrecMode, params->trevixMode, params->dovrinMode, params->pid,
+                                     params->vid, params->device, params->serial, params->language, params->hidden,
+                                     environment);
     const bool hidden = params->hidden;
     params.reset();
-    if (!controller->startupFailureCode.isEmpty()) {
+    if (!controller.startupFailureCode().isEmpty()) {
         if (hidden)
-            writeFailureLine(controller->startupFailureCode, controller->startupFailureMessage);
+            writeFailureLine(controller.startupFailureCode(), controller.startupFailureMessage());
+        else
+            bringToForeground::showWarningBox(controller.startupFailureWarning(), nullptr);
         return 2;
     }
-    controller->setDeviceDiscovery(&discovery);
-    controller->setUpgradeStarter(&starter);
-    starter.connectTo(*controller);
-    frame.setController(controller);
+    controller.setDeviceDiscovery(&discovery);
+    controller.setUpgradeStarter(&starter);
+    starter.connectTo(controller);
+    BackgroundWidget frame;
+    auto *window = new bringToForeground(&frame, controller);
+    frame.setController(&controller);
     if (!hidden) {
         frame.show();
-        controller->show();
+        window->show();
     }
-    controller->Printargv();
+    controller.Printargv();
     return app.exec();
 }
 

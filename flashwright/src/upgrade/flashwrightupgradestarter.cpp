@@ -2,18 +2,16 @@
 #include "upgrade/upgradereporting.h"
 
 #include "builtinaic/usbupgrader.h"
-#include "controller/bringtoforeground.h"
+#include "controller/controllerseams.h"
 #include "controller/flashwrightpaths.h"
 #include "deviceaccess/deviceaccess.h"
 #include "discovery/flashwrightdiscovery.h"
 #include "download/threadfiledownloader.h"
 #include "firmware/firmwaredocument.h"
 #include "firmware/firmwareversion.h"
-#include "iap/iapupdate.h"
 #include "language/languageutilities.h"
 #include "versionreader.h"
 #include "widgets/chosefirmwarewidget.h"
-#include "widgets/customcombobox.h"
 
 #include <QDebug>
 #include <QDir>
@@ -22,7 +20,6 @@
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QPushButton>
 #include <QMessageBox>
 #include <QSettings>
 #include <QThread>
@@ -55,93 +52,88 @@ FlashwrightUpgradeStarter::FlashwrightUpgradeStarter(QString documentUrl)
 {
 }
 
-void FlashwrightUpgradeStarter::rearm(bringToForeground &c)
-{
-    emit c.sigStartCheckDeviceQTimer(true);
-    emit c.sigSetBtnEnable(c.startButton, true);
-}
-
-void FlashwrightUpgradeStarter::finish(bringToForeground &c, bool success, const QString &code, const QString &message)
+void FlashwrightUpgradeStarter::finish(UpgradeControl &c, bool success, const QString &code, const QString &message)
 {
     c.finishTerminalUpgrade(success, code, message);
-    QMetaObject::invokeMethod(&c, [&c, success] { c.scheduleHiddenTerminalExit(success ? 0 : 2); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(c.context(), [&c, success] { c.scheduleHiddenTerminalExit(success ? 0 : 2); }, Qt::QueuedConnection);
 }
 
-void FlashwrightUpgradeStarter::startUpgrade(bringToForeground &c)
+void FlashwrightUpgradeStarter::startUpgrade(UpgradeControl &c)
 {
+    const LaunchSettings &launch = c.launch();
+    DeviceSelection &selection = c.selection();
     c.beginTerminalUpgrade();
     Snapshot snapshot;
-    const bool selectedDevice = (c.trevixMode && !c.selectedDeviceKey.isEmpty()) || !c.isLaunchMode();
-    snapshot.targeted = c.trevixMode && !c.selectedDeviceKey.isEmpty();
+    const bool selectedDevice = (launch.trevixMode && !selection.selectedDeviceKey.isEmpty()) || !launch.isLaunchMode();
+    snapshot.targeted = launch.trevixMode && !selection.selectedDeviceKey.isEmpty();
     if (selectedDevice) {
         c.applySelectedDevice();
-        snapshot.bootloaderState = c.selectedBootloaderState;
-        if (c.selectedProfile.method != SupportedDeviceRow::HidOta && !c.selectedIsIapBootloader && !c.detectedDevices.isEmpty()
-            && FlashwrightDiscovery::hasUnselectedBootloader(c)) {
+        snapshot.bootloaderState = selection.selectedBootloaderState;
+        if (selection.selectedProfile.method != SupportedDeviceRow::HidOta && !selection.selectedIsIapBootloader && !selection.detectedDevices.isEmpty()
+            && FlashwrightDiscovery::hasUnselectedBootloader(selection)) {
             upgradeStatus(c, "Status.DeviceConflict", QStringLiteral("Device conflict"));
             upgradeLog(c, QStringLiteral("Upgrade blocked: an unselected Bootloader device is connected."));
             c.finishTerminalUpgrade(false, QStringLiteral("BOOTLOADER_CONFLICT"), QStringLiteral("Another Bootloader device is connected."));
             c.scheduleHiddenTerminalExit(2);
-            c.showWarningDialog(flashwrightText("Another Bootloader device is connected. Disconnect it before upgrading the selected device.",
-                                                QStringLiteral("Another Bootloader device is connected. Disconnect it before upgrading the selected device.")),
-                                &c);
+            c.showWarning(flashwrightText("Another Bootloader device is connected. Disconnect it before upgrading the selected device.",
+                                          QStringLiteral("Another Bootloader device is connected. Disconnect it before upgrading the selected device.")));
             return;
         }
     } else {
-        snapshot.bootloaderState = BootloaderWait::connectedBootloaderState(DeviceAccess::instance());
+        snapshot.bootloaderState = BootloaderWait::connectedBootloaderState(c.deviceAccess());
         if (snapshot.bootloaderState != -1)
-            c.bootloaderFound = true;
+            selection.bootloaderFound = true;
     }
-    if (c.selectedProfile.name.isEmpty() && !c.bootloaderFound && !gIsFindIapBootloader) {
+    if (selection.selectedProfile.name.isEmpty() && !selection.bootloaderFound && !selection.isFindIapBootloader) {
         upgradeStatus(c, "Current Status: Start Failed - No Device Detected", QStringLiteral("No device detected"));
         upgradeLog(c, QStringLiteral("click UpdateBtn ERROR - Not Check Dev!"));
         c.finishTerminalUpgrade(false, QStringLiteral("NO_DEVICE"), QStringLiteral("No upgradeable device was detected."));
         c.scheduleHiddenTerminalExit(2);
         // The window says why nothing happens (a hidden run reports through its lines).
-        if (!c.hidden)
-            c.showWarningDialog(flashwrightText("NoDeviceToUpgrade",
-                                                QStringLiteral("No device to upgrade was found. Connect the device and try again.")),
-                                &c);
+        if (!launch.hidden)
+            c.showWarning(flashwrightText("NoDeviceToUpgrade",
+                                          QStringLiteral("No device to upgrade was found. Connect the device and try again.")));
         return;
     }
-    emit c.sigSetprogressBarValue(0);
+    c.setProgress(0);
     c.StopCheckConnectTimer();
 
     // A boot loader cannot say which model it is: in the window the user picks it.
-    if (c.firmwareChooser)
-        c.firmwareChooser->deleteLater();
-    c.firmwareChooser = nullptr;
-    if (!c.dovrinMode && !c.hidden && (c.bootloaderFound || gIsFindIapBootloader) && m_chooserFactory) {
-        c.firmwareChooser = m_chooserFactory();
-        if (c.firmwareChooser)
-            c.firmwareChooser->hide();
+    if (m_firmwareChooser)
+        m_firmwareChooser->deleteLater();
+    m_firmwareChooser = nullptr;
+    if (!launch.dovrinMode && !launch.hidden && (selection.bootloaderFound || selection.isFindIapBootloader) && m_chooserFactory) {
+        m_firmwareChooser = m_chooserFactory();
+        if (m_firmwareChooser)
+            m_firmwareChooser->hide();
     }
 
-    const bool usbChoice = snapshot.bootloaderState < 0 ? (c.writeTypeBox && c.writeTypeBox->currentText() == QLatin1String("USB"))
+    const bool usbChoice = snapshot.bootloaderState < 0 ? c.writeTypeText() == QLatin1String("USB")
                                                         : snapshot.bootloaderState == 1;
-    snapshot.row = c.selectedProfile;
-    snapshot.localImage = c.localImageMode;
-    snapshot.target = AicBurnFlow::freezeTarget(c, usbChoice);
+    snapshot.row = selection.selectedProfile;
+    snapshot.localImage = c.isLocalImageMode();
+    snapshot.target = AicBurnFlow::freezeTarget(c.deviceAccess(), selection, usbChoice);
     snapshot.target.usbTransport = usbChoice;
-    snapshot.selectedHidPath = c.selectedHidPath;
+    snapshot.selectedHidPath = selection.selectedHidPath;
     HidOtaUpgrader::Request &ota = snapshot.hidOtaRequest;
-    ota.firmwarePath = c.firmwareImagePath;
+    ota.firmwarePath = c.firmwareImagePath();
     ota.vendorId = quint16(snapshot.row.vid);
     ota.productId = quint16(snapshot.row.pid);
-    ota.serialNumber = c.serial;
-    for (const DetectedDevice &device : c.detectedDevices)
-        if (device.key == c.selectedDeviceKey)
+    ota.serialNumber = launch.serial;
+    for (const DetectedDevice &device : selection.detectedDevices)
+        if (device.key == selection.selectedDeviceKey)
             ota.serialNumber = device.serialNumber;
-    ota.path = c.selectedHidPath;
+    ota.path = selection.selectedHidPath;
     ota.endpoint = snapshot.row.endpoint;
     snapshot.selectedSerial = ota.serialNumber;
 
-    bringToForeground *controller = &c;
+    UpgradeControl *controller = &c;
     c.watchStep(QtConcurrent::run(QThreadPool::globalInstance(), [this, controller, snapshot] { runWorker(*controller, snapshot); }));
 }
 
-void FlashwrightUpgradeStarter::runWorker(bringToForeground &c, const Snapshot &snapshot)
+void FlashwrightUpgradeStarter::runWorker(UpgradeControl &c, const Snapshot &snapshot)
 {
+    DeviceSelection &selection = c.selection();
     const int method = snapshot.row.method;
     if (method == SupportedDeviceRow::HidOta || method == SupportedDeviceRow::Iap)
         c.reportTerminalStage(QStringLiteral("UpgradeTransport"),
@@ -155,46 +147,46 @@ void FlashwrightUpgradeStarter::runWorker(bringToForeground &c, const Snapshot &
     if (method == SupportedDeviceRow::HidOta) {
         HidOtaUpgrader::Request request = snapshot.hidOtaRequest;
         request.firmwarePath = firmware.path;
-        const HidOtaUpgrader::Result result = m_hidOta->upgrade(request);
+        const HidOtaUpgrader::Result result = m_hidOta->upgrade(c.deviceAccess(), request);
         upgradeLog(c, result.message);
         if (firmware.downloaded)
             QFile::remove(QDir(FlashwrightPaths::downloadTempDirectoryPath()).filePath(QStringLiteral("dev.bin")));
         endRun(c, result.success, result.code, result.message);
         return;
     }
-    if (c.selectedProfile.method == SupportedDeviceRow::Iap && (!c.selectedProfile.name.isEmpty() || gIsFindIapBootloader)) {
+    if (selection.selectedProfile.method == SupportedDeviceRow::Iap && (!selection.selectedProfile.name.isEmpty() || selection.isFindIapBootloader)) {
         upgradeLog(c, QStringLiteral("IAP Dev - Run IAPUpDate Mode!"));
-        auto *dialog = qobject_cast<IAPUpDate *>(c.iapDialog.data());
-        if (dialog && dialog->startButton()) {
-            c.firmwareImagePath = firmware.path;
-            emit dialog->sigStartClicked();
+        if (c.isIapRunAvailable()) {
+            c.setFirmwareImagePath(firmware.path);
+            c.startIapRun();
             return;
         }
         finish(c, false, QStringLiteral("IAP_UNAVAILABLE"), QStringLiteral("IAP upgrade cannot be started."));
-        rearm(c);
+        c.rearm();
         return;
     }
     runAicRoad(c, snapshot, firmware);
 }
 
-void FlashwrightUpgradeStarter::endRun(bringToForeground &c, bool success, const QString &code, const QString &message)
+void FlashwrightUpgradeStarter::endRun(UpgradeControl &c, bool success, const QString &code, const QString &message)
 {
     if (success)
         upgradeStatus(c, "Current Status: Upgrade Successful", QStringLiteral("Complete"));
     else
         upgradeStatus(c, "Current Status: Upgrade Failed!", QStringLiteral("Failed"));
-    if (!c.hidden)
-        rearm(c);
+    if (!c.launch().hidden)
+        c.rearm();
     finish(c, success, code, message);
 }
 
-void FlashwrightUpgradeStarter::connectTo(bringToForeground &c)
+void FlashwrightUpgradeStarter::connectTo(UpgradeControl &c)
 {
-    QObject::connect(m_hidOta.get(), &HidOtaUpgrader::progressChanged, &c, &bringToForeground::onSetprogressBarValue,
+    UpgradeControl *controller = &c;
+    QObject::connect(m_hidOta.get(), &HidOtaUpgrader::progressChanged, c.context(),
+                     [controller](int value) { controller->onSetprogressBarValue(value); }, Qt::QueuedConnection);
+    QObject::connect(m_hidOta.get(), &HidOtaUpgrader::stageChanged, c.context(),
+                     [controller](const QString &key, const QString &text) { controller->onHidOtaStageChanged(key, text); },
                      Qt::QueuedConnection);
-    QObject::connect(m_hidOta.get(), &HidOtaUpgrader::stageChanged, &c, &bringToForeground::onHidOtaStageChanged,
-                     Qt::QueuedConnection);
-    bringToForeground *controller = &c;
-    QObject::connect(m_hidOta.get(), &HidOtaUpgrader::logMessage, &c,
-                     [controller](const QString &text) { controller->AppendLog(controller->logWindow, text); }, Qt::QueuedConnection);
+    QObject::connect(m_hidOta.get(), &HidOtaUpgrader::logMessage, c.context(),
+                     [controller](const QString &text) { controller->AppendLog(text); }, Qt::QueuedConnection);
 }

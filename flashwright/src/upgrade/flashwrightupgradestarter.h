@@ -4,6 +4,7 @@
 #include "controller/controllerseams.h"
 #include "hidota/hidotaupgrader.h"
 
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -11,7 +12,7 @@
 #include <functional>
 #include <memory>
 
-class ChosefirmwareWidget;
+#include "widgets/chosefirmwarewidget.h"
 class QWidget;
 
 // The start handler behind the start button and the upgrade worker it starts: preconditions
@@ -31,9 +32,9 @@ public:
 
     explicit FlashwrightUpgradeStarter(QString documentUrl = documentUrlSetting());
 
-    void startUpgrade(bringToForeground &controller) override;
+    void startUpgrade(UpgradeControl &controller) override;
     // The HID OTA engine's progress, log lines and stages go to the window (queued).
-    void connectTo(bringToForeground &controller);
+    void connectTo(UpgradeControl &controller);
 
     // Tests give the ArtInChip road their own clocks and burn hooks.
     using FlowFactory = std::function<AicBurnFlow(const BootloaderWait::Log &)>;
@@ -46,6 +47,8 @@ public:
     void setSleep(std::function<void(int)> sleep) { m_sleep = std::move(sleep); }
     void setAccessoryPrompt(std::function<void()> prompt) { m_accessoryPrompt = std::move(prompt); }
     HidOtaUpgrader &hidOtaUpgrader() { return *m_hidOta; }
+    // The model chooser of the current window run from a boot loader, if it made one.
+    ChosefirmwareWidget *firmwareChooser() const { return m_firmwareChooser.data(); }
 
 private:
     struct Snapshot
@@ -70,21 +73,21 @@ private:
         bool partitionPlanReady = false;
     };
 
-    void runWorker(bringToForeground &controller, const Snapshot &snapshot);
-    Firmware obtainFirmware(bringToForeground &controller, const Snapshot &snapshot);
+    void runWorker(UpgradeControl &controller, const Snapshot &snapshot);
+    Firmware obtainFirmware(UpgradeControl &controller, const Snapshot &snapshot);
     // The model the document is looked up by when the device waits in a boot loader: the
     // launch's name, or the one the user picks in the chooser. False when none was picked.
-    bool settleBootloaderModel(bringToForeground &controller, QString &modelName);
-    void runAicRoad(bringToForeground &controller, const Snapshot &snapshot, const Firmware &firmware);
-    void finish(bringToForeground &controller, bool success, const QString &code, const QString &message);
+    bool settleBootloaderModel(UpgradeControl &controller, QString &modelName);
+    void runAicRoad(UpgradeControl &controller, const Snapshot &snapshot, const Firmware &firmware);
+    void finish(UpgradeControl &controller, bool success, const QString &code, const QString &message);
     // The end of an upgrade road: status title, re-arm in the window, result line and exit.
-    void endRun(bringToForeground &controller, bool success, const QString &code, const QString &message);
-    static void rearm(bringToForeground &controller);
+    void endRun(UpgradeControl &controller, bool success, const QString &code, const QString &message);
 
     QString m_documentUrl;
     std::unique_ptr<HidOtaUpgrader> m_hidOta;
     FlowFactory m_flowFactory;
     ChooserFactory m_chooserFactory;
+    QPointer<ChosefirmwareWidget> m_firmwareChooser;
     std::function<void(int)> m_sleep;
     std::function<void()> m_accessoryPrompt;
     std::atomic<int> m_keyboardRetries{0};

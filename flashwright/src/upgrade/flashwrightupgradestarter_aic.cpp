@@ -4,7 +4,7 @@
 
 #include "aicrun/aicburnoptions.h"
 #include "builtinaic/firmwareimage.h"
-#include "controller/bringtoforeground.h"
+#include "controller/controllerseams.h"
 #include "controller/flashwrightpaths.h"
 #include "deviceaccess/deviceaccess.h"
 #include "language/languageutilities.h"
@@ -12,7 +12,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QPushButton>
 #include <QTimer>
 
 #include <exception>
@@ -43,18 +42,20 @@ void removeTemporaryImages()
 
 } // namespace
 
-void FlashwrightUpgradeStarter::runAicRoad(bringToForeground &c, const Snapshot &snapshot, const Firmware &firmware)
+void FlashwrightUpgradeStarter::runAicRoad(UpgradeControl &c, const Snapshot &snapshot, const Firmware &firmware)
 {
+    const LaunchSettings &launch = c.launch();
+    DeviceSelection &selection = c.selection();
     AicBurnFlow::Run run;
     run.firmwarePath = firmware.path;
-    run.device = {snapshot.row.name, quint16(snapshot.row.vid), quint16(snapshot.row.pid), snapshot.selectedHidPath, c.duoDevice};
-    run.burn.hidFlasherPath = c.hidFlasherPath;
-    run.burn.usbFlasherPath = c.flasherPath;
+    run.device = {snapshot.row.name, quint16(snapshot.row.vid), quint16(snapshot.row.pid), snapshot.selectedHidPath, selection.duoDevice};
+    run.burn.hidFlasherPath = c.hidFlasherPath();
+    run.burn.usbFlasherPath = c.flasherPath();
     run.burn.vendorResultChecks = snapshot.row.vid == 0x6603 && snapshot.row.pid == 0x1007;
     const auto refuse = [&](const QString &code, const QString &message) {
         upgradeLog(c, message);
         finish(c, false, code, message);
-        rearm(c);
+        c.rearm();
     };
 
     // Every image is read and checked before the device is touched: a bad one never sends
@@ -67,7 +68,7 @@ void FlashwrightUpgradeStarter::runAicRoad(bringToForeground &c, const Snapshot 
         return;
     }
     if (!firmware.downloaded) {
-        const QString model = c.selectedProfile.name;
+        const QString model = selection.selectedProfile.name;
         const bool fromImage = snapshot.bootloaderState >= 0 && BuiltinAic::isGenericBootloaderRow(model);
         if (!fromImage)
             product.clear();
@@ -87,23 +88,23 @@ void FlashwrightUpgradeStarter::runAicRoad(bringToForeground &c, const Snapshot 
     upgradeStatus(c, "Current Status: Attempting to Upgrade...", QStringLiteral("Upgrading"));
     upgradeLog(c, QStringLiteral("try to bootloader..."));
     const BootloaderWait::Log flowLog = [&c](const QString &text) { upgradeLog(c, text); };
-    AicBurnFlow flow = m_flowFactory ? m_flowFactory(flowLog) : AicBurnFlow(DeviceAccess::instance(), flowLog);
-    bringToForeground *controller = &c;
-    flow.setReporters([controller](int value) { emit controller->sigSetprogressBarValue(value); },
+    AicBurnFlow flow = m_flowFactory ? m_flowFactory(flowLog) : AicBurnFlow(c.deviceAccess(), flowLog);
+    UpgradeControl *controller = &c;
+    flow.setReporters([controller](int value) { controller->setProgress(value); },
                       [controller] { controller->reportTerminalBurnStart(); });
 
     // In a launch mode without a chosen device the bus is read again: the device may have
     // gone into its boot loader since the start.
     run.bootloaderState = snapshot.bootloaderState;
-    if ((c.lubrecMode || c.trevixMode) && !snapshot.targeted)
-        run.bootloaderState = BootloaderWait::connectedBootloaderState(DeviceAccess::instance());
+    if ((launch.lubrecMode || launch.trevixMode) && !snapshot.targeted)
+        run.bootloaderState = BootloaderWait::connectedBootloaderState(c.deviceAccess());
     if (run.bootloaderState >= 0)
-        c.bootloaderFound = true;
-    run.bootloaderFound = c.bootloaderFound;
+        selection.bootloaderFound = true;
+    run.bootloaderFound = selection.bootloaderFound;
 
     FrozenUpgradeTarget target = snapshot.target;
     bool switched = false;
-    const int writeType = flow.bringUpBootloader(run, target, c.duo, switched);
+    const int writeType = flow.bringUpBootloader(run, target, selection.duo, switched);
     const bool ready = writeType >= 0;
     if (ready) {
         const bool usb = writeType == 1;
@@ -114,28 +115,25 @@ void FlashwrightUpgradeStarter::runAicRoad(bringToForeground &c, const Snapshot 
     } else {
         upgradeStatus(c, "Current Status: Upgrade Failed!", QStringLiteral("Failed"));
     }
-    QMetaObject::invokeMethod(controller, [controller, writeType] { emit controller->sigSetPVIDState(writeTypeStatus(writeType)); },
+    QMetaObject::invokeMethod(controller->context(), [controller, writeType] { controller->setUpgradeMethodText(writeTypeStatus(writeType)); },
                               Qt::QueuedConnection);
 
     // The keyboards' boot loader may wait for the user to allow the accessory: ask, and start
     // again, a bounded number of times (an endless retry would never report a result).
-    if (BuiltinAic::isKeyboardRetryModel(c.selectedProfile.name)) {
+    if (BuiltinAic::isKeyboardRetryModel(selection.selectedProfile.name)) {
         m_sleep(kKeyboardSettleMs);
         if (!ready && ++m_keyboardRetries < kKeyboardRetryRuns) {
-            const bool hidden = c.hidden;
+            const bool hidden = launch.hidden;
             std::function<void()> prompt = m_accessoryPrompt;
             QMetaObject::invokeMethod(
-                controller,
+                controller->context(),
                 [controller, hidden, prompt] {
                     if (!hidden && prompt)
                         prompt();
-                    QTimer::singleShot(50, controller, [controller] {
-                        if (controller->startButton)
-                            controller->startButton->click();
-                    });
+                    QTimer::singleShot(50, controller->context(), [controller] { controller->requestUpgradeStart(); });
                 },
                 Qt::QueuedConnection);
-            rearm(c);
+            c.rearm();
             return;
         }
     }
@@ -154,7 +152,7 @@ void FlashwrightUpgradeStarter::runAicRoad(bringToForeground &c, const Snapshot 
         QFile::remove(FlashwrightPaths::writableLogFilePath(QStringLiteral("UPDLog.txt")));
         QFile::remove(FlashwrightPaths::writableLogFilePath(QStringLiteral("log.txt")));
         flow.reset(run);
-        if (c.trevixMode && !c.hidden) {
+        if (launch.trevixMode && !launch.hidden) {
             // Trevix started this window and reads status 1 as "upgraded, nothing to report".
             c.requestImmediateExit(1);
             return;
@@ -165,19 +163,19 @@ void FlashwrightUpgradeStarter::runAicRoad(bringToForeground &c, const Snapshot 
     }
     c.finishTerminalUpgrade(outcome.success, outcome.code, outcome.message);
 
-    if (c.lubrecMode || c.trevixMode) {
-        if (!c.hidden) {
+    if (launch.lubrecMode || launch.trevixMode) {
+        if (!launch.hidden) {
             upgradeLog(c, QStringLiteral("Burn Program Done Now blocking Program because In Lubrec|Trevix Mode.!"));
             c.holdRun();
         } else {
-            QMetaObject::invokeMethod(controller, [controller, burned] { controller->scheduleHiddenTerminalExit(burned ? 0 : 2); },
+            QMetaObject::invokeMethod(controller->context(), [controller, burned] { controller->scheduleHiddenTerminalExit(burned ? 0 : 2); },
                                       Qt::QueuedConnection);
         }
         return;
     }
     removeTemporaryImages();
-    rearm(c);
+    c.rearm();
     // A hidden run without a launch mode still ends with its result.
-    QMetaObject::invokeMethod(controller, [controller, burned] { controller->scheduleHiddenTerminalExit(burned ? 0 : 2); },
+    QMetaObject::invokeMethod(controller->context(), [controller, burned] { controller->scheduleHiddenTerminalExit(burned ? 0 : 2); },
                               Qt::QueuedConnection);
 }

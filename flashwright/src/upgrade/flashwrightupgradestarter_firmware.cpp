@@ -2,7 +2,7 @@
 // resolved, the image downloaded and its MD5 checked.
 #include "upgrade/flashwrightupgradestarter.h"
 
-#include "controller/bringtoforeground.h"
+#include "controller/controllerseams.h"
 #include "controller/flashwrightpaths.h"
 #include "download/geturlfromhttps.h"
 #include "download/threadfiledownloader.h"
@@ -59,11 +59,13 @@ QString waitForChoice(ChosefirmwareWidget *chooser)
 
 } // namespace
 
-bool FlashwrightUpgradeStarter::settleBootloaderModel(bringToForeground &c, QString &modelName)
+bool FlashwrightUpgradeStarter::settleBootloaderModel(UpgradeControl &c, QString &modelName)
 {
-    const bool inBootloader = c.bootloaderFound || gIsFindIapBootloader;
-    ChosefirmwareWidget *chooser = c.firmwareChooser.data();
-    if (inBootloader && !c.dovrinMode && !c.hidden) {
+    const LaunchSettings &launch = c.launch();
+    DeviceSelection &selection = c.selection();
+    const bool inBootloader = selection.bootloaderFound || selection.isFindIapBootloader;
+    ChosefirmwareWidget *chooser = m_firmwareChooser.data();
+    if (inBootloader && !launch.dovrinMode && !launch.hidden) {
         upgradeLog(c, QStringLiteral("Find BootloaderMode.!, Show ChosefirmwareWidget."));
         if (!chooser) {
             upgradeLog(c, QStringLiteral("Firmware chooser is not available."));
@@ -81,23 +83,25 @@ bool FlashwrightUpgradeStarter::settleBootloaderModel(bringToForeground &c, QStr
     if (chooser)
         emit chooser->sigSetHide(true);
     if (inBootloader) {
-        if (!c.deviceName.isEmpty())
-            modelName = c.deviceName;
-        upgradeLog(c, (c.dovrinMode ? QStringLiteral("Dovrin mode selects firmware by the mapped device name: ")
+        if (!launch.deviceName.isEmpty())
+            modelName = launch.deviceName;
+        upgradeLog(c, (launch.dovrinMode ? QStringLiteral("Dovrin mode selects firmware by the mapped device name: ")
                                     : QStringLiteral("Hide mode selects firmware by the requested device name: "))
-                          + c.deviceName);
+                          + launch.deviceName);
     }
     return true;
 }
 
-FlashwrightUpgradeStarter::Firmware FlashwrightUpgradeStarter::obtainFirmware(bringToForeground &c, const Snapshot &snapshot)
+FlashwrightUpgradeStarter::Firmware FlashwrightUpgradeStarter::obtainFirmware(UpgradeControl &c, const Snapshot &snapshot)
 {
+    const LaunchSettings &launch = c.launch();
+    DeviceSelection &selection = c.selection();
     Firmware firmware;
-    const bool local = snapshot.row.method == SupportedDeviceRow::HidOta ? snapshot.localImage : c.localImageMode;
+    const bool local = snapshot.row.method == SupportedDeviceRow::HidOta ? snapshot.localImage : c.isLocalImageMode();
     if (local) {
         upgradeLog(c, QStringLiteral("Run LocalFile Update Model!"));
         upgradeStatus(c, "Current Status: Executing Local Flashing", QStringLiteral("Writing"));
-        firmware.path = snapshot.row.method == SupportedDeviceRow::HidOta ? snapshot.hidOtaRequest.firmwarePath : c.firmwareImagePath;
+        firmware.path = snapshot.row.method == SupportedDeviceRow::HidOta ? snapshot.hidOtaRequest.firmwarePath : c.firmwareImagePath();
         return firmware;
     }
     const QString folder = FlashwrightPaths::downloadTempDirectoryPath();
@@ -105,8 +109,8 @@ FlashwrightUpgradeStarter::Firmware FlashwrightUpgradeStarter::obtainFirmware(br
     const auto pullFailure = [&](const QString &code, const QString &message) {
         firmware.failed = true;
         c.finishTerminalFirmwarePullFailure(code, message);
-        QMetaObject::invokeMethod(&c, [&c] { c.scheduleHiddenTerminalExit(2); }, Qt::QueuedConnection);
-        rearm(c);
+        QMetaObject::invokeMethod(c.context(), [&c] { c.scheduleHiddenTerminalExit(2); }, Qt::QueuedConnection);
+        c.rearm();
         return firmware;
     };
     if (!FlashwrightPaths::ensurePrivateFolder(folder)) {
@@ -115,7 +119,7 @@ FlashwrightUpgradeStarter::Firmware FlashwrightUpgradeStarter::obtainFirmware(br
         return pullFailure(QStringLiteral("PREPARE_DIRECTORY_FAILED"), QStringLiteral("Unable to prepare the firmware download directory."));
     }
     FirmwareDocument::Device device;
-    device.modelName = c.selectedProfile.name;
+    device.modelName = selection.selectedProfile.name;
     if (!settleBootloaderModel(c, device.modelName)) {
         upgradeStatus(c, "Current Status: No matching firmware was obtained.", QStringLiteral("No matching firmware"));
         return pullFailure(QStringLiteral("FIRMWARE_UNAVAILABLE"), QStringLiteral("Unable to resolve or obtain matching firmware."));
@@ -126,10 +130,10 @@ FlashwrightUpgradeStarter::Firmware FlashwrightUpgradeStarter::obtainFirmware(br
     const QJsonObject json = fetchDocument(m_documentUrl, failure);
     if (!failure.isEmpty())
         upgradeLog(c, failure);
-    FirmwareDocument::Launch launch{c.dovrinMode, c.launchVid, c.launchPid, c.deviceName};
-    FirmwareDocument document(json, launch, [&c](const QString &text) { upgradeLog(c, text); });
+    FirmwareDocument::Launch documentLaunch{launch.dovrinMode, launch.launchVid, launch.launchPid, launch.deviceName};
+    FirmwareDocument document(json, documentLaunch, [&c](const QString &text) { upgradeLog(c, text); });
     device.aicBurn = snapshot.row.method == SupportedDeviceRow::Burn;
-    device.inBootloader = c.bootloaderFound || gIsFindIapBootloader || snapshot.bootloaderState >= 0;
+    device.inBootloader = selection.bootloaderFound || selection.isFindIapBootloader || snapshot.bootloaderState >= 0;
     device.readVersion = [&snapshot](quint8 reportId, QString *error) {
         return readSelectedDeviceFirmwareVersion(snapshot.row.vid, snapshot.row.pid, snapshot.selectedHidPath,
                                                  snapshot.selectedSerial, reportId, error);
@@ -146,8 +150,8 @@ FlashwrightUpgradeStarter::Firmware FlashwrightUpgradeStarter::obtainFirmware(br
     downloader.url = resolution.address;
     downloader.targetPath = QDir(folder).filePath(bin ? QStringLiteral("dev.bin") : QStringLiteral("dev.img"));
     downloader.setLog([&c](const QString &text) { upgradeLog(c, text); });
-    QObject::connect(&downloader, &ThreadFileDownloader::setProgressBarValue, &c, &bringToForeground::onSetDownloadProgressValue,
-                     Qt::QueuedConnection);
+    QObject::connect(&downloader, &ThreadFileDownloader::setProgressBarValue, c.context(),
+                     [&c](int value) { c.onSetDownloadProgressValue(value); }, Qt::QueuedConnection);
     c.reportTerminalStage(QStringLiteral("PullFimwareStart"), QJsonObject());
     if (!downloader.TestDownload(10)) {
         upgradeStatus(c, "Current Status: Error Occurred While Downloading File!", QStringLiteral("Download failed"));
@@ -160,13 +164,13 @@ FlashwrightUpgradeStarter::Firmware FlashwrightUpgradeStarter::obtainFirmware(br
         upgradeStatus(c, "Current Status: md5 failed!", QStringLiteral("MD5 failed"));
         firmware.failed = true;
         c.finishTerminalFirmwarePullFailure(QStringLiteral("MD5_FAILED"), QStringLiteral("Firmware file validation failed."));
-        if (c.hidden) {
-            QMetaObject::invokeMethod(&c, [&c] { c.scheduleHiddenTerminalExit(2); }, Qt::QueuedConnection);
-        } else if (c.lubrecMode || c.trevixMode) {
+        if (launch.hidden) {
+            QMetaObject::invokeMethod(c.context(), [&c] { c.scheduleHiddenTerminalExit(2); }, Qt::QueuedConnection);
+        } else if (launch.lubrecMode || launch.trevixMode) {
             upgradeLog(c, QStringLiteral("Burn Program Done Now blocking Program because In Lubrec|Trevix Mode.!"));
             c.holdRun();
         } else {
-            rearm(c);
+            c.rearm();
         }
         return firmware;
     }

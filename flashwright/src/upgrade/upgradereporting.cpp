@@ -1,16 +1,16 @@
 #include "upgrade/upgradereporting.h"
 
-#include "controller/bringtoforeground.h"
+#include "controller/controllerseams.h"
 #include "language/languageutilities.h"
 
-void upgradeStatus(bringToForeground &c, const char *key, const QString &fallback)
+void upgradeStatus(UpgradeControl &c, const char *key, const QString &fallback)
 {
-    emit c.sigSetStateTitle(flashwrightText(key, fallback));
+    c.setStateTitle(flashwrightText(key, fallback));
 }
 
-void upgradeLog(bringToForeground &c, const QString &text)
+void upgradeLog(UpgradeControl &c, const QString &text)
 {
-    emit c.sigAppendLog(c.logWindow, text);
+    c.log(text);
 }
 
 QString upgradeHex4(int value)

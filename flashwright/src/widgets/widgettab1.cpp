@@ -9,7 +9,6 @@
 
 #include <algorithm>
 
-#include "controller/bringtoforeground.h"
 
 namespace {
 constexpr int kBodyX = 15;
@@ -17,9 +16,8 @@ constexpr int kBodyWidth = 178;
 constexpr int kLowestBase = 107;
 } // namespace
 
-WidgetTab1::WidgetTab1(QWidget *parent, bringToForeground *ownerController)
+WidgetTab1::WidgetTab1(QWidget *parent)
     : QWidget(parent)
-    , owner(ownerController)
 {
     connect(this, &WidgetTab1::sigSetPicJD, this, &WidgetTab1::onSetPicJD, Qt::QueuedConnection);
 }
@@ -93,8 +91,7 @@ void WidgetTab1::mousePressEvent(QMouseEvent *event)
         qDebug() << "Local Position:" << local;
         if (isInHiddenSpot(local)) {
             qDebug() << "open local File Model!";
-            if (owner)
-                owner->enableLocalImageMode();
+            emit sigLocalImageModeRequested();
         }
         qDebug() << "Global Position:" << event->globalPosition().toPoint();
     }

@@ -5,16 +5,15 @@
 #include <QWidget>
 
 class QComboBox;
-class bringToForeground;
 
 // The single page of the upgrade window: besides its controls it draws a device whose body
 // fills from the bottom up with the upgrade progress, and hides a spot that a middle click
-// turns into the local-image mode.
+// asks to turn into the local-image mode.
 class WidgetTab1 : public QWidget
 {
     Q_OBJECT
 public:
-    WidgetTab1(QWidget *parent, bringToForeground *owner);
+    explicit WidgetTab1(QWidget *parent);
 
     void setDeviceSelector(QComboBox *selector) { deviceSelector = selector; }
     double progress() const { return progressValue; }
@@ -34,6 +33,8 @@ public:
 
 signals:
     void sigSetPicJD(double percent);
+    // A middle click on the hidden spot: the user asks for the local-image mode.
+    void sigLocalImageModeRequested();
 
 public slots:
     void onSetPicJD(double percent);
@@ -45,5 +46,4 @@ protected:
 private:
     QPointer<QComboBox> deviceSelector;
     double progressValue = 0;
-    bringToForeground *owner = nullptr;
 };

@@ -58,7 +58,7 @@ TEST_F(HidUpgraderTest, BurnsTheImageAndResetsTheSameBootloader)
     auto device = hidBootloader();
     const KXAicImageBuilder image = KXAicImageBuilder::typical(200000);
     Recorder recorder;
-    const HidUpgrader::Result result = HidUpgrader::upgrade(request(writeImage(image)), recorder.callbacks());
+    const HidUpgrader::Result result = HidUpgrader::upgrade(m_access, request(writeImage(image)), recorder.callbacks());
     ASSERT_EQ(result.code, QStringLiteral("FLASH_SUCCESS")) << result.message.toStdString();
     EXPECT_TRUE(result.success);
     EXPECT_TRUE(result.writeStarted);
@@ -72,12 +72,12 @@ TEST_F(HidUpgraderTest, BurnsTheImageAndResetsTheSameBootloader)
     EXPECT_TRUE(recorder.logs.first().startsWith(QStringLiteral("BUILTINUPG built-in HID upgrade: ") + result.bootloaderPath + "\nfirmware SHA-256: "));
     EXPECT_TRUE(recorder.logged(QStringLiteral("accepted as compatible")));  // the boot loader's residue quirk
 
-    const HidUpgrader::Result reset = HidUpgrader::reset(result.bootloaderPath, recorder.callbacks(), 5000);
+    const HidUpgrader::Result reset = HidUpgrader::reset(m_access, result.bootloaderPath, recorder.callbacks(), 5000);
     EXPECT_EQ(reset.code, QStringLiteral("RESET_SENT")) << reset.message.toStdString();
     KXSimulatedUsbBus::instance().enumerate();
     EXPECT_TRUE(device->isApplication());
     // The boot loader is gone: a second reset addresses no other device.
-    const HidUpgrader::Result again = HidUpgrader::reset(result.bootloaderPath, {}, 5000);
+    const HidUpgrader::Result again = HidUpgrader::reset(m_access, result.bootloaderPath, {}, 5000);
     EXPECT_EQ(again.code, QStringLiteral("BOOTLOADER_NOT_FOUND"));
     EXPECT_FALSE(again.retryable);
 }
@@ -92,26 +92,26 @@ TEST_F(HidUpgraderTest, RefusalsBeforeAnyDeviceIsTouched)
 
     HidUpgrader::Request zero = request(QStringLiteral("/nonexistent"));
     zero.timeoutMs = 0;
-    EXPECT_EQ(HidUpgrader::upgrade(zero, {}).code, QStringLiteral("INVALID_TIMEOUT"));
+    EXPECT_EQ(HidUpgrader::upgrade(m_access, zero, {}).code, QStringLiteral("INVALID_TIMEOUT"));
 
     HidUpgrader::Request mixed = request(good);
     mixed.preserveData = true;
     mixed.skippedPartitions = {QStringLiteral("os")};
-    HidUpgrader::Result result = HidUpgrader::upgrade(mixed, {});
+    HidUpgrader::Result result = HidUpgrader::upgrade(m_access, mixed, {});
     EXPECT_EQ(result.code, QStringLiteral("BUILTIN_FLASH_FAILED"));
     EXPECT_EQ(result.message, QStringLiteral("The server partition plan cannot be combined with the local model exclusion rules."));
     EXPECT_FALSE(result.writeStarted);
 
-    result = HidUpgrader::upgrade(request(bad), {});
+    result = HidUpgrader::upgrade(m_access, request(bad), {});
     EXPECT_EQ(result.code, QStringLiteral("BUILTIN_FLASH_FAILED"));
     EXPECT_EQ(result.message, QStringLiteral("Partition image.target.data failed its local CRC32 check."));
     EXPECT_TRUE(result.bootloaderPath.isEmpty());
     EXPECT_EQ(device->transactionCount(), 0);
 
-    EXPECT_EQ(HidUpgrader::reset(QString(), {}, 5000).code, QStringLiteral("RESET_TARGET_MISSING"));
+    EXPECT_EQ(HidUpgrader::reset(m_access, QString(), {}, 5000).code, QStringLiteral("RESET_TARGET_MISSING"));
 
     KXSimulatedUsbBus::instance().detachAll();
-    result = HidUpgrader::upgrade(request(good), {});
+    result = HidUpgrader::upgrade(m_access, request(good), {});
     EXPECT_EQ(result.code, QStringLiteral("BOOTLOADER_NOT_FOUND"));
     EXPECT_TRUE(result.retryable);
 }
@@ -136,7 +136,7 @@ TEST_F(HidUpgraderTest, AFaultMidTransferLeavesTheBootloaderForARetry)
         KXSimulatedUsbBus::instance().detachAll();
         auto device = hidBootloader();
         device->setFault(c.fault);
-        const HidUpgrader::Result failed = HidUpgrader::upgrade(request(firmware), {});
+        const HidUpgrader::Result failed = HidUpgrader::upgrade(m_access, request(firmware), {});
         EXPECT_EQ(failed.code, QStringLiteral("BUILTIN_FLASH_FAILED")) << c.what;
         EXPECT_TRUE(failed.message.startsWith(c.message)) << c.what << ": " << failed.message.toStdString();
         EXPECT_TRUE(failed.writeStarted) << c.what;
@@ -145,7 +145,7 @@ TEST_F(HidUpgraderTest, AFaultMidTransferLeavesTheBootloaderForARetry)
         KXSimulatedUsbBus::instance().enumerate(); // an unplugged device is plugged back in
         EXPECT_FALSE(device->isApplication()) << c.what;
 
-        const HidUpgrader::Result retry = HidUpgrader::upgrade(request(firmware), {});
+        const HidUpgrader::Result retry = HidUpgrader::upgrade(m_access, request(firmware), {});
         EXPECT_EQ(retry.code, QStringLiteral("FLASH_SUCCESS")) << c.what << ": " << retry.message.toStdString();
         expectFlashHolds(*device, image, {"image.target.os", "image.target.data"});
     }
@@ -160,7 +160,7 @@ TEST_F(HidUpgraderTest, OnlyInterfaceZeroOfTheBootloaderIdsIsListed)
     other.productId = 0x8899;
     other.hidInterfaceNumber = 1;
     KXSimulatedHidInterface::attachToBus(other);
-    const QList<HidUpgrader::Endpoint> endpoints = HidUpgrader::enumerateEndpoints();
+    const QList<HidUpgrader::Endpoint> endpoints = HidUpgrader::enumerateEndpoints(m_access);
     ASSERT_EQ(endpoints.size(), 1);
     EXPECT_EQ(endpoints.first().path, QString::fromUtf8(device->description().hidPath()));
     EXPECT_TRUE(endpoints.first().location.isEmpty());

@@ -28,7 +28,7 @@ protected:
         return r;
     }
 
-    ClockedUsbBackend backend;
+    ClockedUsbBackend backend{m_access};
 };
 
 const QStringList kAll{"image.updater.psram", "image.updater.spl", "image.target.spl", "image.target.os", "image.target.data"};
@@ -72,7 +72,7 @@ TEST_F(UsbUpgraderTest, BurnsThroughBothStagesAndTheResetIsConfirmedOnTheSamePor
     auto device = usbBootloader();
     const KXAicImageBuilder image = KXAicImageBuilder::typical(400000);
     Recorder recorder;
-    const UsbUpgrader::Result result = UsbUpgrader::upgrade(request(writeImage(image)), recorder.callbacks(), &backend);
+    const UsbUpgrader::Result result = UsbUpgrader::upgrade(m_access, request(writeImage(image)), recorder.callbacks(), &backend);
     ASSERT_EQ(result.code, QStringLiteral("USB_FLASH_SUCCESS")) << result.message.toStdString();
     EXPECT_EQ(result.message, QStringLiteral("USB firmware written and component CRCs checked; no restart requested yet."));
     EXPECT_EQ(result.portPath, QStringLiteral("1:2"));
@@ -88,7 +88,7 @@ TEST_F(UsbUpgraderTest, BurnsThroughBothStagesAndTheResetIsConfirmedOnTheSamePor
     EXPECT_TRUE(std::is_sorted(recorder.progress.begin(), recorder.progress.end()));
 
     Recorder resetLog;
-    const UsbUpgrader::Result reset = UsbUpgrader::reset(result.portPath, resetLog.callbacks(), 15000, &backend);
+    const UsbUpgrader::Result reset = UsbUpgrader::reset(m_access, result.portPath, resetLog.callbacks(), 15000, &backend);
     EXPECT_EQ(reset.code, QStringLiteral("USB_RESET_CONFIRMED")) << reset.message.toStdString();
     EXPECT_TRUE(reset.resetConfirmed);
     EXPECT_TRUE(resetLog.logged(QStringLiteral("the trailing CSW did not come")));
@@ -103,7 +103,7 @@ TEST_F(UsbUpgraderTest, PartialBurnsAndVendorChecksAndZeroCrc)
     auto device = usbBootloader();
     UsbUpgrader::Request keepData = request(firmware);
     keepData.preserveData = true;
-    UsbUpgrader::Result result = UsbUpgrader::upgrade(keepData, {}, &backend);
+    UsbUpgrader::Result result = UsbUpgrader::upgrade(m_access, keepData, {}, &backend);
     ASSERT_EQ(result.code, QStringLiteral("USB_FLASH_SUCCESS")) << result.message.toStdString();
     EXPECT_FALSE(device->flash().contains(QStringLiteral("image.target.data")));
     QByteArray mode(32, '\0');
@@ -119,7 +119,7 @@ TEST_F(UsbUpgraderTest, PartialBurnsAndVendorChecksAndZeroCrc)
     settings.zeroTargetCrc = true;
     device->setSettings(settings);
     Recorder recorder;
-    result = UsbUpgrader::upgrade(request(firmware), recorder.callbacks(), &backend);
+    result = UsbUpgrader::upgrade(m_access, request(firmware), recorder.callbacks(), &backend);
     ASSERT_TRUE(result.success) << result.message.toStdString();
     EXPECT_EQ(result.message, QStringLiteral("USB firmware components sent; burn and run results were checked for these partitions, but the device did not confirm their CRC: "
                                              "image.target.spl,image.target.os,image.target.data; no restart requested yet."));
@@ -129,7 +129,7 @@ TEST_F(UsbUpgraderTest, PartialBurnsAndVendorChecksAndZeroCrc)
     KXSimulatedUsbBus::instance().detachAll();
     device = usbBootloader();
     device->setSettings(settings);
-    result = UsbUpgrader::upgrade(request(firmware), {}, &backend);
+    result = UsbUpgrader::upgrade(m_access, request(firmware), {}, &backend);
     EXPECT_EQ(result.message, QStringLiteral("USB component image.target.spl returned an unexpected burn result: 5."));
 
     // vendorResultChecks: psram and every target also get the burn and run results.
@@ -138,7 +138,7 @@ TEST_F(UsbUpgraderTest, PartialBurnsAndVendorChecksAndZeroCrc)
         device = usbBootloader();
         UsbUpgrader::Request checked = request(firmware);
         checked.vendorResultChecks = vendor;
-        result = UsbUpgrader::upgrade(checked, {}, &backend);
+        result = UsbUpgrader::upgrade(m_access, checked, {}, &backend);
         ASSERT_TRUE(result.success) << result.message.toStdString();
         const QList<int> commands = device->commandLog();
         EXPECT_EQ(commands.count(0x14), vendor ? 4 : 0) << vendor;
@@ -163,7 +163,7 @@ TEST_F(UsbUpgraderTest, ImageAndRunComponentChecksComeBeforeAnyByte)
          QStringLiteral("The USB image lacks a recognisable updater.spl start component.")},
     };
     for (const Case &c : cases) {
-        const UsbUpgrader::Result result = UsbUpgrader::upgrade(request(writeImage(c.image)), {}, &backend);
+        const UsbUpgrader::Result result = UsbUpgrader::upgrade(m_access, request(writeImage(c.image)), {}, &backend);
         EXPECT_EQ(result.code, QStringLiteral("BUILTIN_USB_FAILED")) << c.what;
         EXPECT_EQ(result.message, c.message) << c.what;
         EXPECT_FALSE(result.writeStarted) << c.what;
@@ -172,13 +172,13 @@ TEST_F(UsbUpgraderTest, ImageAndRunComponentChecksComeBeforeAnyByte)
 
     // A target before the updater, with the device in its boot ROM.
     const KXAicImageBuilder early = KXAicImageBuilder().add("image.target.os", "os", d).add("image.updater.spl", "ram", d, "run");
-    const UsbUpgrader::Result result = UsbUpgrader::upgrade(request(writeImage(early)), {}, &backend);
+    const UsbUpgrader::Result result = UsbUpgrader::upgrade(m_access, request(writeImage(early)), {}, &backend);
     EXPECT_EQ(result.message, QStringLiteral("The USB updater has not started yet; refusing to write the target partitions."));
 
     UsbUpgrader::Request badTimeout = request(QStringLiteral("/missing"));
     badTimeout.reconnectTimeoutMs = 0;
-    EXPECT_EQ(UsbUpgrader::upgrade(badTimeout, {}, &backend).code, QStringLiteral("INVALID_TIMEOUT"));
-    EXPECT_EQ(UsbUpgrader::upgrade(request(writeImage(KXAicImageBuilder::typical(100)), QString()), {}, &backend).code,
+    EXPECT_EQ(UsbUpgrader::upgrade(m_access, badTimeout, {}, &backend).code, QStringLiteral("INVALID_TIMEOUT"));
+    EXPECT_EQ(UsbUpgrader::upgrade(m_access, request(writeImage(KXAicImageBuilder::typical(100)), QString()), {}, &backend).code,
               QStringLiteral("USB_TARGET_MISSING"));
 }
 
@@ -198,7 +198,7 @@ TEST_F(UsbUpgraderTest, AnUpdaterThatNeverReturnsEndsTheBurnAfterTheReconnectBud
             other = usbBootloader({7});
         }
     };
-    const UsbUpgrader::Result result = UsbUpgrader::upgrade(r, callbacks, &backend);
+    const UsbUpgrader::Result result = UsbUpgrader::upgrade(m_access, r, callbacks, &backend);
     EXPECT_EQ(result.code, QStringLiteral("BUILTIN_USB_FAILED"));
     EXPECT_EQ(result.message, QStringLiteral("The USB updater did not come back on the same port; nothing more was written."));
     EXPECT_TRUE(result.writeStarted);
@@ -230,7 +230,7 @@ TEST_F(UsbUpgraderTest, AFaultMidTransferLeavesTheBootloaderForARetry)
         auto device = usbBootloader();
         device->setFault(c.fault);
         Recorder recorder;
-        const UsbUpgrader::Result failed = UsbUpgrader::upgrade(request(firmware), recorder.callbacks(), &backend);
+        const UsbUpgrader::Result failed = UsbUpgrader::upgrade(m_access, request(firmware), recorder.callbacks(), &backend);
         EXPECT_EQ(failed.code, QStringLiteral("BUILTIN_USB_FAILED")) << c.what;
         EXPECT_TRUE(failed.message.contains(c.message)) << c.what << ": " << failed.message.toStdString();
         EXPECT_TRUE(failed.writeStarted) << c.what;
@@ -239,7 +239,7 @@ TEST_F(UsbUpgraderTest, AFaultMidTransferLeavesTheBootloaderForARetry)
         KXSimulatedUsbBus::instance().enumerate();
         EXPECT_FALSE(device->isApplication()) << c.what;
 
-        const UsbUpgrader::Result retry = UsbUpgrader::upgrade(request(firmware), {}, &backend);
+        const UsbUpgrader::Result retry = UsbUpgrader::upgrade(m_access, request(firmware), {}, &backend);
         EXPECT_EQ(retry.code, QStringLiteral("USB_FLASH_SUCCESS")) << c.what << ": " << retry.message.toStdString();
         expectFlashHolds(*device, image, kAll);
     }
@@ -253,22 +253,22 @@ TEST_F(UsbUpgraderTest, ResetConfirmationNeedsAnOrdinaryHidDeviceOnThatPort)
     options.applicationVendorId = 0x33C3;
     options.applicationProductId = 0x8899;
     auto device = KXSimulatedAicBootloader::attachToBus(options);
-    UsbUpgrader::Result result = UsbUpgrader::reset(QStringLiteral("1:2"), {}, 50, &backend);
+    UsbUpgrader::Result result = UsbUpgrader::reset(m_access, QStringLiteral("1:2"), {}, 50, &backend);
     EXPECT_EQ(result.code, QStringLiteral("USB_RESET_UNCONFIRMED"));
     EXPECT_EQ(backend.pauses, QList<int>{100}) << "polled once, after 100 ms";
 
     KXSimulatedUsbBus::instance().detachAll();
     usbBootloader({5});
-    result = UsbUpgrader::reset(QStringLiteral("1:2"), {}, 15000, &backend);
+    result = UsbUpgrader::reset(m_access, QStringLiteral("1:2"), {}, 15000, &backend);
     EXPECT_EQ(result.code, QStringLiteral("USB_RESET_TARGET_MISSING"));
     EXPECT_EQ(result.message, QStringLiteral("This burn's USB bootloader is gone; no reset was sent to any other device."));
-    EXPECT_EQ(UsbUpgrader::reset(QString(), {}, 15000, &backend).message, QStringLiteral("The USB port of this burn is missing, or the time-out is invalid."));
+    EXPECT_EQ(UsbUpgrader::reset(m_access, QString(), {}, 15000, &backend).message, QStringLiteral("The USB port of this burn is missing, or the time-out is invalid."));
 
-    const UsbUpgrader::Result probe = UsbUpgrader::probeAccess({QStringLiteral("1:5"), true}, &backend);
+    const UsbUpgrader::Result probe = UsbUpgrader::probeAccess(m_access, {QStringLiteral("1:5"), true}, &backend);
     EXPECT_EQ(probe.code, QStringLiteral("USB_ACCESS_OK"));
     EXPECT_EQ(probe.message, QStringLiteral("Opened the target USB device and claimed its interface; no upgrade command was sent."));
     EXPECT_FALSE(probe.writeStarted);
-    EXPECT_EQ(UsbUpgrader::probeAccess({QStringLiteral("1:9"), true}, &backend).code, QStringLiteral("USB_BOOTLOADER_NOT_FOUND"));
+    EXPECT_EQ(UsbUpgrader::probeAccess(m_access, {QStringLiteral("1:9"), true}, &backend).code, QStringLiteral("USB_BOOTLOADER_NOT_FOUND"));
 }
 
 TEST_F(UsbUpgraderTest, ASecondBurnResetOrProbeIsRefusedAtOnce)
@@ -283,18 +283,18 @@ TEST_F(UsbUpgraderTest, ASecondBurnResetOrProbeIsRefusedAtOnce)
         release.acquire();
     };
     UsbUpgrader::Result first;
-    std::thread worker([&] { first = UsbUpgrader::upgrade(request(firmware), blocking, &backend); });
+    std::thread worker([&] { first = UsbUpgrader::upgrade(m_access, request(firmware), blocking, &backend); });
     running.acquire();
-    ClockedUsbBackend other;
-    EXPECT_EQ(UsbUpgrader::upgrade(request(firmware), {}, &other).code, QStringLiteral("UPGRADE_BUSY"));
-    EXPECT_EQ(UsbUpgrader::reset(QStringLiteral("1:2"), {}, 100, &other).code, QStringLiteral("UPGRADE_BUSY"));
-    EXPECT_EQ(UsbUpgrader::probeAccess({QStringLiteral("1:2"), true}, &other).message, QStringLiteral("A built-in upgrade is already running."));
+    ClockedUsbBackend other(m_access);
+    EXPECT_EQ(UsbUpgrader::upgrade(m_access, request(firmware), {}, &other).code, QStringLiteral("UPGRADE_BUSY"));
+    EXPECT_EQ(UsbUpgrader::reset(m_access, QStringLiteral("1:2"), {}, 100, &other).code, QStringLiteral("UPGRADE_BUSY"));
+    EXPECT_EQ(UsbUpgrader::probeAccess(m_access, {QStringLiteral("1:2"), true}, &other).message, QStringLiteral("A built-in upgrade is already running."));
     HidUpgrader::Request hidRequest;
     hidRequest.firmwarePath = firmware;
-    const HidUpgrader::Result busy = HidUpgrader::upgrade(hidRequest, {});
+    const HidUpgrader::Result busy = HidUpgrader::upgrade(m_access, hidRequest, {});
     EXPECT_EQ(busy.code, QStringLiteral("UPGRADE_BUSY"));
     EXPECT_EQ(busy.message, QStringLiteral("A built-in firmware upgrade is already running."));
-    EXPECT_EQ(HidUpgrader::reset(QStringLiteral("x"), {}, 100).code, QStringLiteral("UPGRADE_BUSY"));
+    EXPECT_EQ(HidUpgrader::reset(m_access, QStringLiteral("x"), {}, 100).code, QStringLiteral("UPGRADE_BUSY"));
     release.release();
     worker.join();
     EXPECT_EQ(first.code, QStringLiteral("USB_FLASH_SUCCESS")) << first.message.toStdString();
@@ -319,24 +319,24 @@ TEST_F(UsbUpgraderTest, ApplicationHidIsMappedToItsPortByIdsAndSerial)
 {
     m_access.setKnowsHidPorts(false); // as without sysfs: only ids and serial numbers tell
     auto alone = application({4}, QString(), 0x1030);
-    EXPECT_EQ(UsbUpgrader::portForApplicationHid(QString::fromUtf8(alone->description().hidPath()).toUpper()), QStringLiteral("1:4"))
+    EXPECT_EQ(UsbUpgrader::portForApplicationHid(m_access, QString::fromUtf8(alone->description().hidPath()).toUpper()), QStringLiteral("1:4"))
         << "the hidapi path matches ignoring case; one device of its ids needs no serial";
 
     auto first = application({2}, QStringLiteral("SN-A"));
     auto second = application({3, 1}, QStringLiteral("SN-B"));
-    EXPECT_EQ(UsbUpgrader::portForApplicationHid(QString::fromUtf8(second->description().hidPath())), QStringLiteral("1:3.1"));
-    EXPECT_EQ(UsbUpgrader::portForApplicationHid(QString::fromUtf8(first->description().hidPath())), QStringLiteral("1:2"));
+    EXPECT_EQ(UsbUpgrader::portForApplicationHid(m_access, QString::fromUtf8(second->description().hidPath())), QStringLiteral("1:3.1"));
+    EXPECT_EQ(UsbUpgrader::portForApplicationHid(m_access, QString::fromUtf8(first->description().hidPath())), QStringLiteral("1:2"));
 
     KXSimulatedUsbBus::instance().detachAll();
     auto a = application({2}, QString());
     application({3}, QString());
-    EXPECT_EQ(UsbUpgrader::portForApplicationHid(QString::fromUtf8(a->description().hidPath())), QString())
+    EXPECT_EQ(UsbUpgrader::portForApplicationHid(m_access, QString::fromUtf8(a->description().hidPath())), QString())
         << "two devices of the same ids without serial numbers cannot be told apart";
-    EXPECT_EQ(UsbUpgrader::portForApplicationHid(QStringLiteral("sim-hid:9:9:0")), QString());
-    EXPECT_EQ(UsbUpgrader::portForApplicationHid(QString()), QString());
+    EXPECT_EQ(UsbUpgrader::portForApplicationHid(m_access, QStringLiteral("sim-hid:9:9:0")), QString());
+    EXPECT_EQ(UsbUpgrader::portForApplicationHid(m_access, QString()), QString());
 
     m_access.setKnowsHidPorts(true); // the system knows the node's port: that is exact
-    EXPECT_EQ(UsbUpgrader::portForApplicationHid(QString::fromUtf8(a->description().hidPath())), QStringLiteral("1:2"));
+    EXPECT_EQ(UsbUpgrader::portForApplicationHid(m_access, QString::fromUtf8(a->description().hidPath())), QStringLiteral("1:2"));
 }
 
 TEST_F(UsbUpgraderTest, AnUpdaterAlreadyRunningSkipsTheRunComponentsAndTheBlockFillIsLogged)
@@ -350,7 +350,7 @@ TEST_F(UsbUpgraderTest, AnUpdaterAlreadyRunningSkipsTheRunComponentsAndTheBlockF
     image.add("image.updater.spl", "ram", KXAicImageBuilder::pattern(3000, 1), "run")
         .add("image.target.env", "env", KXAicImageBuilder::pattern(5000, 2));
     Recorder recorder;
-    const UsbUpgrader::Result result = UsbUpgrader::upgrade(request(writeImage(image)), recorder.callbacks(), &backend);
+    const UsbUpgrader::Result result = UsbUpgrader::upgrade(m_access, request(writeImage(image)), recorder.callbacks(), &backend);
     ASSERT_TRUE(result.success) << result.message.toStdString();
     EXPECT_FALSE(device->flash().contains(QStringLiteral("image.updater.spl")));
     expectFlashHolds(*device, image, {"image.target.env"});
@@ -367,7 +367,7 @@ TEST_F(UsbUpgraderTest, ABootloaderWithoutTheBulkInterfaceIsRefusedUnopened)
     d.vendorId = 0x33C3;
     d.productId = 0x6677;
     KXSimulatedHidInterface::attachToBus(d); // a HID interface where interface 0 of class 0xFF belongs
-    const UsbUpgrader::Result probe = UsbUpgrader::probeAccess({QStringLiteral("1:2"), true}, &backend);
+    const UsbUpgrader::Result probe = UsbUpgrader::probeAccess(m_access, {QStringLiteral("1:2"), true}, &backend);
     EXPECT_EQ(probe.code, QStringLiteral("USB_ACCESS_FAILED"));
     EXPECT_EQ(probe.message, QStringLiteral("The USB bootloader's interface or endpoints do not match the 02 OUT, 81 IN protocol."));
 }

@@ -23,22 +23,22 @@ protected:
         hooks.sleep = [this](int ms) { now += ms; };
         hooks.clockMs = [this] { return now; };
         hooks.usbBurn = [this](const UsbUpgrader::Request &request, const HidUpgrader::Callbacks &callbacks) {
-            return UsbUpgrader::upgrade(request, callbacks, &backend);
+            return UsbUpgrader::upgrade(m_access, request, callbacks, &backend);
         };
         hooks.usbReset = [this](const QString &port, const HidUpgrader::Callbacks &callbacks, int timeoutMs) {
-            return UsbUpgrader::reset(port, callbacks, timeoutMs, &backend);
+            return UsbUpgrader::reset(m_access, port, callbacks, timeoutMs, &backend);
         };
         return AicBurnFlow(m_access, [this](const QString &line) { logs << line; }, clock, hooks);
     }
 
     // What the window freezes for the scanned device when the run starts.
-    static FrozenUpgradeTarget frozen(const DetectedDevice &device)
+    FrozenUpgradeTarget frozen(const DetectedDevice &device)
     {
         FrozenUpgradeTarget target;
         target.usbTransport = device.bootloaderType == 1;
         target.usbTarget.requirePortPath = true;
         target.usbTarget.portPath =
-            !device.usbPortPath.isEmpty() ? device.usbPortPath : UsbUpgrader::portForApplicationHid(device.hidPath);
+            !device.usbPortPath.isEmpty() ? device.usbPortPath : UsbUpgrader::portForApplicationHid(m_access, device.hidPath);
         target.hidTarget.path = device.bootloaderType == 0 ? device.hidPath : QString();
         target.hidTarget.requireLocation = target.hidTarget.path.isEmpty();
         target.model = device.profile.name;
@@ -63,7 +63,7 @@ protected:
         return DeviceScanner(m_access, rows, [](const SupportedDeviceRow &) { return true; }).scan();
     }
 
-    ClockedUsbBackend backend;
+    ClockedUsbBackend backend{m_access};
     BootloaderSwitch::DuoHandle duo;
     qint64 now = 0;
     QStringList logs;

@@ -1,6 +1,7 @@
 // The wait's decisions on scripted probes and a clock that moves only when the wait sleeps.
 #include <gtest/gtest.h>
 
+#include "deviceaccess/simulateddeviceaccess.h"
 #include "discovery/bootloaderwait.h"
 
 #include "qstringprinter.h"
@@ -78,9 +79,11 @@ public:
         probes.usb = [this](const UsbUpgrader::Target &) {
             return m_script.usb.at(qMin<qsizetype>(passes++, m_script.usb.size() - 1));
         };
-        return BootloaderWait([this](const QString &line) { logs << line; }, clock, probes).wait(target, timeoutMs);
+        return BootloaderWait(access, [this](const QString &line) { logs << line; }, clock, probes).wait(target, timeoutMs);
     }
 
+    // The scripted probes answer; the bus the wait lists for its log stays empty.
+    SimulatedDeviceAccess access;
     qint64 now = 0;
     int passes = 0;
     QList<int> sleeps;
@@ -191,6 +194,7 @@ TEST(BootloaderWait, AnEnumerationThatThrowsEndsTheWait)
     probes.usb = [](const UsbUpgrader::Target &) { return usbMissing(); };
     QStringList logs;
     BootloaderWait::Clock clock{[] { return qint64(0); }, [](int) {}};
-    EXPECT_EQ(BootloaderWait([&](const QString &line) { logs << line; }, clock, probes).wait(target, 1000), -1);
+    SimulatedDeviceAccess access;
+    EXPECT_EQ(BootloaderWait(access, [&](const QString &line) { logs << line; }, clock, probes).wait(target, 1000), -1);
     EXPECT_EQ(logs.last(), QStringLiteral("Listing the upgrade endpoints failed: hidapi gone"));
 }

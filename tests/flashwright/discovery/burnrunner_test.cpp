@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "aicrun/burnrunner.h"
+#include "deviceaccess/simulateddeviceaccess.h"
 
 #include "qstringprinter.h"
 
@@ -73,9 +74,11 @@ public:
 
     BurnRunner make()
     {
-        return BurnRunner(options, target, hooks);
+        return BurnRunner(access, options, target, hooks);
     }
 
+    // Every burn, reset and boot-loader check is scripted; nothing reaches this bus.
+    SimulatedDeviceAccess access;
     BurnRunner::Options options;
     BurnRunner::Hooks hooks;
     FrozenUpgradeTarget target;

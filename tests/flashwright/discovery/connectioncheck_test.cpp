@@ -20,7 +20,7 @@ namespace {
 class CountingStarter : public UpgradeStarter
 {
 public:
-    void startUpgrade(bringToForeground &) override { ++starts; }
+    void startUpgrade(UpgradeControl &) override { ++starts; }
     int starts = 0;
 };
 
@@ -33,11 +33,13 @@ protected:
         environment.statusOutput = [](const QByteArray &) {};
         environment.exitRequest = [](int) {};
         environment.systemLocaleName = QStringLiteral("en_US");
+        environment.deviceAccess = &m_access;
         environment.controlDeviceList = TestEnvironment::writeFile(
             TestEnvironment::currentHome() + QStringLiteral("/ControlDevList.json"),
             R"({"devices":[{"id":"Mundrik","is_on":true},{"id":"Yandrel","is_on":true}]})");
-        controller = std::make_unique<bringToForeground>(nullptr, lubrec, trevix, false, -1, -1, device, QString(), QString(),
-                                                         false, environment);
+        controller = std::make_unique<FlashwrightController>(lubrec, trevix, false, -1, -1, device, QString(), QString(),
+                                                             false, environment);
+        window = std::make_unique<bringToForeground>(nullptr, *controller);
         controller->setUpgradeStarter(&starter);
     }
 
@@ -47,10 +49,11 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    QString status() const { return controller->deviceStatusLabel->text(); }
-    QString logText() const { return controller->logWindow->textArea()->toPlainText(); }
+    QString status() const { return window->deviceStatusLabel->text(); }
+    QString logText() const { return window->logWindow->textArea()->toPlainText(); }
 
-    std::unique_ptr<bringToForeground> controller;
+    std::unique_ptr<FlashwrightController> controller;
+    std::unique_ptr<bringToForeground> window;
     CountingStarter starter;
 };
 
@@ -64,11 +67,11 @@ TEST_F(ConnectionCheckTest, IapBootLoadersComeFirst)
     QCoreApplication::processEvents();
     check();
     EXPECT_EQ(status(), flashwrightText("Find IAP Bootloader", QStringLiteral("发现IAP Bootloader设备")));
-    EXPECT_EQ(controller->selectedProfile.vid, 0x5548);
-    EXPECT_EQ(controller->selectedProfile.pid, 0x1031);
-    EXPECT_EQ(controller->selectedProfile.method, int(SupportedDeviceRow::Iap));
-    EXPECT_TRUE(gIsFindIapBootloader);
-    EXPECT_FALSE(controller->bootloaderFound);
+    EXPECT_EQ(controller->selection().selectedProfile.vid, 0x5548);
+    EXPECT_EQ(controller->selection().selectedProfile.pid, 0x1031);
+    EXPECT_EQ(controller->selection().selectedProfile.method, int(SupportedDeviceRow::Iap));
+    EXPECT_TRUE(controller->selection().isFindIapBootloader);
+    EXPECT_FALSE(controller->selection().bootloaderFound);
     EXPECT_TRUE(logText().contains(QStringLiteral("Find IAP Bootloader Dev.!!, bootloader Count: 1"))) << logText().toStdString();
 
     // The IAP run's own boot loader id counts too: two make too many.
@@ -84,7 +87,7 @@ TEST_F(ConnectionCheckTest, ALoneBootLoaderStartsALaunchRunAndTwoAreTooMany)
     usbBootloader({2});
     start(true);
     check();
-    EXPECT_TRUE(controller->bootloaderFound);
+    EXPECT_TRUE(controller->selection().bootloaderFound);
     EXPECT_EQ(status(), flashwrightText("FindBootloader", QStringLiteral("发现bootloader设备")));
     EXPECT_EQ(starter.starts, 1);
 
@@ -108,7 +111,7 @@ TEST_F(ConnectionCheckTest, TheLubrecLaunchStartsItsDeviceWhateverTheList)
     application(0x6603, 0x1008, QStringLiteral("LUB1"), {2});
     start(true);
     check();
-    EXPECT_EQ(controller->selectedProfile.name, QStringLiteral("Lubrec"));
+    EXPECT_EQ(controller->selection().selectedProfile.name, QStringLiteral("Lubrec"));
     EXPECT_EQ(status(), flashwrightText("Device Detected", QStringLiteral("发现设备")));
     EXPECT_EQ(starter.starts, 1);
 
@@ -116,7 +119,7 @@ TEST_F(ConnectionCheckTest, TheLubrecLaunchStartsItsDeviceWhateverTheList)
     start(false);
     check();
     EXPECT_EQ(status(), flashwrightText("Device not detected", QStringLiteral("未发现设备")));
-    EXPECT_TRUE(controller->selectedProfile.name.isEmpty());
+    EXPECT_TRUE(controller->selection().selectedProfile.name.isEmpty());
     EXPECT_EQ(starter.starts, 1);
 }
 
@@ -126,7 +129,7 @@ TEST_F(ConnectionCheckTest, ListedIapDevicesAndHidDrivenModelsInTheDefaultMode)
     start(false);
     check();
     EXPECT_EQ(status(), flashwrightText("IAP Device Detected", QStringLiteral("发现IAP设备")));
-    EXPECT_EQ(controller->selectedProfile.name, QStringLiteral("Yandrel"));
+    EXPECT_EQ(controller->selection().selectedProfile.name, QStringLiteral("Yandrel"));
 
     KXSimulatedUsbBus::instance().detachAll();
     const QString logFile = FlashwrightPaths::writableLogFilePath(QStringLiteral("log.txt"));
@@ -136,10 +139,10 @@ TEST_F(ConnectionCheckTest, ListedIapDevicesAndHidDrivenModelsInTheDefaultMode)
     start(false, true, QStringLiteral("varnok"));
     ConnectionCheck connection(*controller, m_access);
     EXPECT_TRUE(connection.CheckUSBConnect(false));
-    EXPECT_EQ(controller->selectedProfile.name, QStringLiteral("VarnokPro"));
-    EXPECT_TRUE(controller->duoDevice);
-    ASSERT_TRUE(controller->duo.handle);
-    EXPECT_EQ(controller->duo.path, upgrade->description().hidPath());
+    EXPECT_EQ(controller->selection().selectedProfile.name, QStringLiteral("VarnokPro"));
+    EXPECT_TRUE(controller->selection().duoDevice);
+    ASSERT_TRUE(controller->selection().duo.handle);
+    EXPECT_EQ(controller->selection().duo.path, upgrade->description().hidPath());
     EXPECT_EQ(TestEnvironment::readFile(logFile),
               "Found device: VID: 26115 PID: 4117Path:sim-hid:1:3:0\nFound device: VID: 26115 PID: 4117Path:sim-hid:1:3:1\n");
 }

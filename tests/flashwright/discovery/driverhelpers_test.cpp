@@ -48,8 +48,8 @@ TEST_F(DriverHelpersTest, PiecesOfOutput)
 
 TEST_F(DriverHelpersTest, TheAccessProbeFindsTheBootLoader)
 {
-    EXPECT_EQ(DriverHelpers::checkDriverAccess(log), QStringLiteral("USB_BOOTLOADER_NOT_FOUND"));
+    EXPECT_EQ(DriverHelpers::checkDriverAccess(m_access, log), QStringLiteral("USB_BOOTLOADER_NOT_FOUND"));
     usbBootloader({2});
-    EXPECT_EQ(DriverHelpers::checkDriverAccess(log), QStringLiteral("USB_ACCESS_OK"));
+    EXPECT_EQ(DriverHelpers::checkDriverAccess(m_access, log), QStringLiteral("USB_ACCESS_OK"));
     EXPECT_FALSE(logs.join('\n').contains(QStringLiteral("udev rule")));
 }

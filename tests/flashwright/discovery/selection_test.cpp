@@ -19,10 +19,10 @@ namespace {
 class CountingStarter : public UpgradeStarter
 {
 public:
-    void startUpgrade(bringToForeground &controller) override
+    void startUpgrade(UpgradeControl &controller) override
     {
         ++starts;
-        startedWith = controller.selectedDeviceKey;
+        startedWith = controller.selection().selectedDeviceKey;
     }
     int starts = 0;
     QString startedWith;
@@ -48,12 +48,15 @@ protected:
         environment.statusOutput = [this](const QByteArray &line) { lines << QJsonDocument::fromJson(line).object(); };
         environment.exitRequest = [this](int code) { exitCodes << code; };
         environment.systemLocaleName = QStringLiteral("en_US");
+        if (!controllerMakesItsAccess)
+            environment.deviceAccess = &m_access;
         environment.controlDeviceList = TestEnvironment::writeFile(
             TestEnvironment::currentHome() + QStringLiteral("/ControlDevList.json"),
             R"({"devices":[{"id":"Lubrec","is_on":true},{"id":"Mundrik","is_on":true},{"id":"Yandrel","is_on":false}]})");
-        controller = std::make_unique<bringToForeground>(nullptr, launch.lubrec, launch.trevix, launch.dovrin, launch.pid,
-                                                         launch.vid, launch.device, launch.serial, QString(), hidden,
-                                                         environment);
+        controller = std::make_unique<FlashwrightController>(launch.lubrec, launch.trevix, launch.dovrin, launch.pid,
+                                                             launch.vid, launch.device, launch.serial, QString(), hidden,
+                                                             environment);
+        window = std::make_unique<bringToForeground>(nullptr, *controller);
         controller->setDeviceDiscovery(&discovery);
         controller->setUpgradeStarter(&starter);
     }
@@ -61,14 +64,17 @@ protected:
     QStringList selectorTexts() const
     {
         QStringList texts;
-        for (int i = 0; i < controller->deviceSelector->count(); ++i)
-            texts << controller->deviceSelector->itemText(i);
+        for (int i = 0; i < window->deviceSelector->count(); ++i)
+            texts << window->deviceSelector->itemText(i);
         return texts;
     }
 
-    FlashwrightDiscovery discovery{&m_access};
+    // On: the controller is given no access and makes its own.
+    bool controllerMakesItsAccess = false;
+    FlashwrightDiscovery discovery;
     CountingStarter starter;
-    std::unique_ptr<bringToForeground> controller;
+    std::unique_ptr<FlashwrightController> controller;
+    std::unique_ptr<bringToForeground> window;
     QList<QJsonObject> lines;
     QList<int> exitCodes;
 };
@@ -82,37 +88,49 @@ TEST_F(Selection, TheChosenDeviceStaysChosenAcrossRescans)
     start();
     controller->refreshConnectedDevices();
     ASSERT_EQ(selectorTexts(), (QStringList{"Lubrec_0001", "Lubrec_0002"}));
-    EXPECT_EQ(controller->selectedDeviceKey, QStringLiteral("device:6603:1008:lub0001"));
+    EXPECT_EQ(controller->selection().selectedDeviceKey, QStringLiteral("device:6603:1008:lub0001"));
 
-    controller->deviceSelector->setCurrentIndex(1);
-    EXPECT_EQ(controller->selectedDeviceKey, QStringLiteral("device:6603:1008:lub0002"));
-    EXPECT_EQ(controller->selectedSerial, QStringLiteral("LUB0002"));
-    EXPECT_EQ(controller->selectedHidPath, QString::fromUtf8(second->description().hidPath()));
-    EXPECT_EQ(controller->selectedProfile.name, QStringLiteral("Lubrec"));
+    window->deviceSelector->setCurrentIndex(1);
+    EXPECT_EQ(controller->selection().selectedDeviceKey, QStringLiteral("device:6603:1008:lub0002"));
+    EXPECT_EQ(controller->selection().selectedSerial, QStringLiteral("LUB0002"));
+    EXPECT_EQ(controller->selection().selectedHidPath, QString::fromUtf8(second->description().hidPath()));
+    EXPECT_EQ(controller->selection().selectedProfile.name, QStringLiteral("Lubrec"));
 
     // A third device sorts in front: the selection follows the key, not the position.
     application(0x6603, 0x1008, QStringLiteral("LUB0000"), {4});
     controller->refreshConnectedDevices();
-    EXPECT_EQ(controller->deviceSelector->currentIndex(), 2);
-    EXPECT_EQ(controller->selectedDeviceKey, QStringLiteral("device:6603:1008:lub0002"));
-    EXPECT_EQ(controller->deviceStatusLabel->text(), flashwrightText("Device Detected", QStringLiteral("发现设备")));
-    EXPECT_EQ(controller->modelLabel->text(), flashwrightText("Device Model", QStringLiteral("设备型号: ")) + QStringLiteral("Lubrec"));
-    EXPECT_TRUE(controller->startButton->isEnabled());
-    EXPECT_EQ(controller->deviceSelector->popupListHeight(), 78);
+    EXPECT_EQ(window->deviceSelector->currentIndex(), 2);
+    EXPECT_EQ(controller->selection().selectedDeviceKey, QStringLiteral("device:6603:1008:lub0002"));
+    EXPECT_EQ(window->deviceStatusLabel->text(), flashwrightText("Device Detected", QStringLiteral("发现设备")));
+    EXPECT_EQ(window->modelLabel->text(), flashwrightText("Device Model", QStringLiteral("设备型号: ")) + QStringLiteral("Lubrec"));
+    EXPECT_TRUE(window->startButton->isEnabled());
+    EXPECT_EQ(window->deviceSelector->popupListHeight(), 78);
 
     // The chosen one vanishes: the first listed device takes over.
     KXSimulatedUsbBus::instance().detach(second);
     controller->refreshConnectedDevices();
-    EXPECT_EQ(controller->selectedDeviceKey, QStringLiteral("device:6603:1008:lub0000"));
+    EXPECT_EQ(controller->selection().selectedDeviceKey, QStringLiteral("device:6603:1008:lub0000"));
 
     KXSimulatedUsbBus::instance().detachAll();
     controller->refreshConnectedDevices();
-    EXPECT_TRUE(controller->selectedDeviceKey.isEmpty());
+    EXPECT_TRUE(controller->selection().selectedDeviceKey.isEmpty());
     EXPECT_EQ(selectorTexts(), QStringList{flashwrightText("No device", QStringLiteral("未检测到"))});
-    EXPECT_FALSE(controller->deviceSelector->isEnabled());
-    EXPECT_FALSE(controller->startButton->isEnabled());
-    EXPECT_EQ(controller->deviceStatusLabel->text(), flashwrightText("Device not detected", QStringLiteral("未发现设备")));
+    EXPECT_FALSE(window->deviceSelector->isEnabled());
+    EXPECT_FALSE(window->startButton->isEnabled());
+    EXPECT_EQ(window->deviceStatusLabel->text(), flashwrightText("Device not detected", QStringLiteral("未发现设备")));
     EXPECT_EQ(starter.starts, 0);
+}
+
+TEST_F(Selection, AControllerGivenNoAccessScansTheBusTheEnvironmentSelects)
+{
+    // As a child copy of the program finds its bus: the devices come from the environment.
+    qputenv(KXSimulatedUsbBus::environmentVariable(), "aic-app-usb@1:2?vid=0x6603&pid=0x1008&serial=LUB0001");
+    controllerMakesItsAccess = true;
+    start();
+    qunsetenv(KXSimulatedUsbBus::environmentVariable());
+    controller->refreshConnectedDevices();
+    EXPECT_EQ(selectorTexts(), QStringList{"Lubrec_0001"});
+    EXPECT_EQ(controller->selection().selectedSerial, QStringLiteral("LUB0001"));
 }
 
 TEST_F(Selection, TheControlListDecidesInTheDefaultModeAndLongListsScroll)
@@ -122,8 +140,8 @@ TEST_F(Selection, TheControlListDecidesInTheDefaultModeAndLongListsScroll)
     application(0x3142, 0x0A06, QStringLiteral("YAN1"), {30}); // Yandrel is off
     start();
     controller->refreshConnectedDevices();
-    EXPECT_EQ(controller->detectedDevices.size(), 12);
-    EXPECT_EQ(controller->deviceSelector->popupListHeight(), 208);
+    EXPECT_EQ(controller->selection().detectedDevices.size(), 12);
+    EXPECT_EQ(window->deviceSelector->popupListHeight(), 208);
 }
 
 TEST_F(Selection, TheLaunchDeviceIsPickedOnceAndStarted)
@@ -134,8 +152,8 @@ TEST_F(Selection, TheLaunchDeviceIsPickedOnceAndStarted)
     controller->refreshConnectedDevices();
     EXPECT_EQ(starter.starts, 1);
     EXPECT_EQ(starter.startedWith, QStringLiteral("device:6603:1008:lub0007"));
-    EXPECT_TRUE(controller->commandLineDeviceSelected);
-    EXPECT_EQ(controller->selectedSerial, QStringLiteral("Lub0007"));
+    EXPECT_TRUE(controller->selection().commandLineDeviceSelected);
+    EXPECT_EQ(controller->selection().selectedSerial, QStringLiteral("Lub0007"));
     controller->refreshConnectedDevices();
     EXPECT_EQ(starter.starts, 1);
 }
@@ -155,11 +173,11 @@ TEST_F(Selection, WithoutSerialTheRunningDeviceWinsAndALoneBootLoaderIsStarted)
     controller->refreshConnectedDevices();
     EXPECT_EQ(starter.starts, 2);
     EXPECT_EQ(starter.startedWith, QStringLiteral("boot:33c3:6677:1-2"));
-    EXPECT_EQ(controller->selectedBootloaderState, 1);
-    EXPECT_TRUE(controller->bootloaderFound);
-    EXPECT_EQ(controller->deviceStatusLabel->text(), flashwrightText("FindBootloader", QStringLiteral("发现bootloader设备")));
+    EXPECT_EQ(controller->selection().selectedBootloaderState, 1);
+    EXPECT_TRUE(controller->selection().bootloaderFound);
+    EXPECT_EQ(window->deviceStatusLabel->text(), flashwrightText("FindBootloader", QStringLiteral("发现bootloader设备")));
     // What the run freezes: the boot loader's own port.
-    const FrozenUpgradeTarget target = AicBurnFlow::freezeTarget(*controller, false);
+    const FrozenUpgradeTarget target = AicBurnFlow::freezeTarget(m_access, controller->selection(), false);
     EXPECT_TRUE(target.usbTransport);
     EXPECT_EQ(target.usbTarget.portPath, QStringLiteral("1:2"));
     EXPECT_TRUE(target.usbTarget.requirePortPath);
@@ -169,7 +187,7 @@ TEST_F(Selection, WithoutSerialTheRunningDeviceWinsAndALoneBootLoaderIsStarted)
     start({false, true, false, -1, -1, QStringLiteral("Lubrec"), QString()});
     controller->refreshConnectedDevices();
     EXPECT_EQ(starter.starts, 2);
-    EXPECT_FALSE(controller->commandLineDeviceSelected);
+    EXPECT_FALSE(controller->selection().commandLineDeviceSelected);
 }
 
 TEST_F(Selection, DovrinWithoutSerialIsRefusedOnce)
@@ -196,11 +214,11 @@ TEST_F(Selection, FreezingAnApplicationDeviceTakesItsPortFromTheHidPath)
     auto device = application(0x6603, 0x1008, QStringLiteral("LUB0001"), {6});
     start();
     controller->refreshConnectedDevices();
-    const FrozenUpgradeTarget target = AicBurnFlow::freezeTarget(*controller, false);
+    const FrozenUpgradeTarget target = AicBurnFlow::freezeTarget(m_access, controller->selection(), false);
     EXPECT_FALSE(target.usbTransport);
     EXPECT_EQ(target.usbTarget.portPath, QStringLiteral("1:6"));
     EXPECT_TRUE(target.hidTarget.path.isEmpty());
     EXPECT_TRUE(target.hidTarget.requireLocation);
     EXPECT_EQ(target.model, QStringLiteral("Lubrec"));
-    EXPECT_TRUE(AicBurnFlow::freezeTarget(*controller, true).usbTransport);
+    EXPECT_TRUE(AicBurnFlow::freezeTarget(m_access, controller->selection(), true).usbTransport);
 }

@@ -50,7 +50,7 @@ TEST_F(HidOtaUpgraderTest, TheDeviceRunsTheNewImageAfterItLeftAndCameBack)
     QSignalSpy progress(&upgrader, &HidOtaUpgrader::progressChanged);
     QSignalSpy stages(&upgrader, &HidOtaUpgrader::stageChanged);
     QSignalSpy logs(&upgrader, &HidOtaUpgrader::logMessage);
-    const HidOtaUpgrader::Result result = upgrader.upgrade(request(image));
+    const HidOtaUpgrader::Result result = upgrader.upgrade(m_access, request(image));
     ASSERT_EQ(result.code, QStringLiteral("SUCCESS")) << result.message.toStdString();
     EXPECT_TRUE(result.success);
     EXPECT_EQ(result.message, QStringLiteral("HID OTA CRC acknowledged; selected device disconnected and reconnected"));
@@ -83,7 +83,7 @@ TEST_F(HidOtaUpgraderTest, OnlyPresentAfterAbsentIsSuccess)
     KXSimulatedHidOtaDevice::attachToBus(options);
     HidOtaUpgrader::Request r = request(KXAicImageBuilder::pattern(3000, 1));
     r.reconnectTimeoutMs = 1000;
-    const HidOtaUpgrader::Result result = upgrader.upgrade(r);
+    const HidOtaUpgrader::Result result = upgrader.upgrade(m_access, r);
     EXPECT_EQ(result.code, QStringLiteral("HID_OTA_RECONNECT_UNCONFIRMED"));
     EXPECT_FALSE(result.success);
     EXPECT_GE(now, 1000);
@@ -93,7 +93,7 @@ TEST_F(HidOtaUpgraderTest, OnlyPresentAfterAbsentIsSuccess)
     KXSimulatedHidOtaDevice::Options gone;
     gone.absentEnumerations = 1000000;
     KXSimulatedHidOtaDevice::attachToBus(gone);
-    EXPECT_EQ(upgrader.upgrade(r).code, QStringLiteral("HID_OTA_RECONNECT_UNCONFIRMED"));
+    EXPECT_EQ(upgrader.upgrade(m_access, r).code, QStringLiteral("HID_OTA_RECONNECT_UNCONFIRMED"));
 }
 
 TEST_F(HidOtaUpgraderTest, RequestFileAndSelectionRefusalsComeBeforeAnyTransfer)
@@ -101,33 +101,33 @@ TEST_F(HidOtaUpgraderTest, RequestFileAndSelectionRefusalsComeBeforeAnyTransfer)
     auto first = device({6});
     HidOtaUpgrader::Request bad = request(QByteArray(300, 'a'));
     bad.vendorId = 0;
-    EXPECT_EQ(upgrader.upgrade(bad).code, QStringLiteral("HID_OTA_INVALID_REQUEST"));
+    EXPECT_EQ(upgrader.upgrade(m_access, bad).code, QStringLiteral("HID_OTA_INVALID_REQUEST"));
     bad = request(QByteArray(300, 'a'));
     bad.timeoutMs = 0;
-    EXPECT_EQ(upgrader.upgrade(bad).code, QStringLiteral("HID_OTA_INVALID_REQUEST"));
-    EXPECT_EQ(upgrader.upgrade(request(QByteArray(256, 'a'))).code, QStringLiteral("INVALID_FIRMWARE"));
+    EXPECT_EQ(upgrader.upgrade(m_access, bad).code, QStringLiteral("HID_OTA_INVALID_REQUEST"));
+    EXPECT_EQ(upgrader.upgrade(m_access, request(QByteArray(256, 'a'))).code, QStringLiteral("INVALID_FIRMWARE"));
     HidOtaUpgrader::Request missing = request(QByteArray(300, 'a'));
     missing.firmwarePath += QStringLiteral(".missing");
-    EXPECT_EQ(upgrader.upgrade(missing).code, QStringLiteral("FIRMWARE_OPEN_FAILED"));
+    EXPECT_EQ(upgrader.upgrade(m_access, missing).code, QStringLiteral("FIRMWARE_OPEN_FAILED"));
 
     auto second = device({7});
-    HidOtaUpgrader::Result result = upgrader.upgrade(request(QByteArray(300, 'a')));
+    HidOtaUpgrader::Result result = upgrader.upgrade(m_access, request(QByteArray(300, 'a')));
     EXPECT_EQ(result.code, QStringLiteral("HID_OTA_ENDPOINT_MISSING"));
     EXPECT_EQ(result.message, QStringLiteral("Multiple HID OTA devices match; select a specific path or serial"));
 
     HidOtaUpgrader::Request byPath = request(QByteArray(300, 'a'));
     byPath.path = QStringLiteral("sim-hid:1:9:3");
-    EXPECT_EQ(upgrader.upgrade(byPath).message, QStringLiteral("Selected HID OTA endpoint is unavailable; no fallback to another device"));
+    EXPECT_EQ(upgrader.upgrade(m_access, byPath).message, QStringLiteral("Selected HID OTA endpoint is unavailable; no fallback to another device"));
     byPath.endpoint.interfaceNumber = 256;
     byPath.path.clear();
-    EXPECT_EQ(upgrader.upgrade(byPath).code, QStringLiteral("HID_OTA_ENDPOINT_MISSING"));
+    EXPECT_EQ(upgrader.upgrade(m_access, byPath).code, QStringLiteral("HID_OTA_ENDPOINT_MISSING"));
     EXPECT_TRUE(first->opcodes().isEmpty());
     EXPECT_TRUE(second->opcodes().isEmpty());
 
     // The path picks one, ignoring case.
     byPath.endpoint.interfaceNumber = 3;
     byPath.path = QStringLiteral("SIM-HID:1:7:3");
-    EXPECT_EQ(upgrader.upgrade(byPath).code, QStringLiteral("SUCCESS"));
+    EXPECT_EQ(upgrader.upgrade(m_access, byPath).code, QStringLiteral("SUCCESS"));
     EXPECT_TRUE(first->opcodes().isEmpty());
 }
 
@@ -184,13 +184,13 @@ TEST_F(HidOtaUpgraderTest, AFaultMidWriteLeavesTheOldImageRunningAndARetrySuccee
         auto target = device();
         target->setRunningImage(old);
         target->setFault(c.fault);
-        const HidOtaUpgrader::Result failed = upgrader.upgrade(request(image));
+        const HidOtaUpgrader::Result failed = upgrader.upgrade(m_access, request(image));
         EXPECT_EQ(failed.code, c.code) << c.what;
         EXPECT_EQ(failed.message, c.message) << c.what;
         EXPECT_EQ(target->runningImage(), old) << c.what;
         for (int i = 0; i < 3; ++i)
             KXSimulatedUsbBus::instance().enumerate(); // an unplugged device is plugged back in
-        const HidOtaUpgrader::Result retry = upgrader.upgrade(request(image));
+        const HidOtaUpgrader::Result retry = upgrader.upgrade(m_access, request(image));
         EXPECT_EQ(retry.code, QStringLiteral("SUCCESS")) << c.what << ": " << retry.message.toStdString();
         EXPECT_EQ(target->runningImage(), image) << c.what;
     }

@@ -92,13 +92,13 @@ TEST_F(IapInterfaceTest, PurposesDecideWhichInterfaceOpensAndIsListed)
     };
     for (const Case &c : cases) {
         QString error = QStringLiteral("kept");
-        const HidHandle handle = openIapHidDevice({0x5548, 0x1019}, c.match, &error, c.purpose);
+        const HidHandle handle = openIapHidDevice(m_access, {0x5548, 0x1019}, c.match, &error, c.purpose);
         EXPECT_EQ(bool(handle), c.opens) << c.what;
         EXPECT_EQ(error, c.opens ? QStringLiteral("kept") : QStringLiteral("matching USB HID IAP device not found")) << c.what;
     }
     QString error;
-    EXPECT_FALSE(openIapHidDevice({0, 1}, {}, &error, HidOpenPurpose::NormalInterface));
+    EXPECT_FALSE(openIapHidDevice(m_access, {0, 1}, {}, &error, HidOpenPurpose::NormalInterface));
     EXPECT_EQ(error, QStringLiteral("invalid VID/PID"));
-    EXPECT_EQ(enumerateUsbDevices(0x5548, 0x1019), (QStringList{"BOOT", "sim-hid:1:3:0"}));
-    EXPECT_TRUE(enumerateUsbDevices(0, 0x1019).isEmpty());
+    EXPECT_EQ(enumerateUsbDevices(m_access, 0x5548, 0x1019), (QStringList{"BOOT", "sim-hid:1:3:0"}));
+    EXPECT_TRUE(enumerateUsbDevices(m_access, 0, 0x1019).isEmpty());
 }

@@ -45,7 +45,7 @@ protected:
     {
         reporter = RecordingReporter();
         pauses.clear();
-        return UsbIapRun(reporter, [this](int ms) { pauses << ms; }).run(a);
+        return UsbIapRun(m_access, reporter, [this](int ms) { pauses << ms; }).run(a);
     }
 
     RecordingReporter reporter;
@@ -184,7 +184,7 @@ TEST_F(UsbIapRunTest, ADeviceThatNeverComesBackUsesUpTheAttempts)
 TEST_F(UsbIapRunTest, TheDialogRunsOnThePoolAndReportsOnItsOwnThread)
 {
     KXSimulatedIapDevice::attachToBus({});
-    IAPUpDate dialog(-1, -1, QString(), nullptr, nullptr, nullptr);
+    IAPUpDate dialog(-1, -1, QString(), nullptr, nullptr, nullptr, m_access);
     QList<int> progress;
     QStringList titles;
     IAPUpDate::MainWindowHooks hooks;

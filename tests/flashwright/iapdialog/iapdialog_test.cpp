@@ -37,9 +37,11 @@ protected:
         environment.statusOutput = [this](const QByteArray &line) { lines << QJsonDocument::fromJson(line).object(); };
         environment.exitRequest = [this](int code) { exitCodes << code; };
         environment.systemLocaleName = QStringLiteral("en_US");
-        controller = std::make_unique<bringToForeground>(nullptr, false, false, false, -1, -1, QString(), QString(), QString(),
-                                                         hidden, environment);
-        dialog = qobject_cast<IAPUpDate *>(controller->iapDialog.data());
+        environment.deviceAccess = &m_access;
+        controller = std::make_unique<FlashwrightController>(false, false, false, -1, -1, QString(), QString(), QString(),
+                                                             hidden, environment);
+        window = std::make_unique<bringToForeground>(nullptr, *controller);
+        dialog = qobject_cast<IAPUpDate *>(window->iapDialog.data());
         ASSERT_TRUE(dialog);
         dialog->setRunPause([](int) {});
         dialog->setInformationBox([this](const QString &title, const QString &text) { boxes << title + QStringLiteral(": ") + text; });
@@ -47,11 +49,11 @@ protected:
 
     void selectIapDevice(const QString &serial)
     {
-        controller->selectedProfile.name = QStringLiteral("Yandrel");
-        controller->selectedProfile.vid = 0x5548;
-        controller->selectedProfile.pid = 0x1001;
-        controller->selectedProfile.method = SupportedDeviceRow::Iap;
-        controller->selectedSerial = serial;
+        controller->selection().selectedProfile.name = QStringLiteral("Yandrel");
+        controller->selection().selectedProfile.vid = 0x5548;
+        controller->selection().selectedProfile.pid = 0x1001;
+        controller->selection().selectedProfile.method = SupportedDeviceRow::Iap;
+        controller->selection().selectedSerial = serial;
     }
 
     static std::shared_ptr<KXSimulatedIapDevice> iapDevice(const QString &serial, QList<int> ports)
@@ -62,7 +64,8 @@ protected:
         return KXSimulatedIapDevice::attachToBus(options);
     }
 
-    std::unique_ptr<bringToForeground> controller;
+    std::unique_ptr<FlashwrightController> controller;
+    std::unique_ptr<bringToForeground> window;
     IAPUpDate *dialog = nullptr;
     QList<QJsonObject> lines;
     QList<int> exitCodes;
@@ -99,7 +102,7 @@ TEST_F(IapDialog, FormDefaultsAndPortTypes)
     EXPECT_TRUE(dialog->addressEdit->isEnabled());
     EXPECT_EQ(dialog->portNameLabel->text(), QStringLiteral("Port Name:"));
 
-    IAPUpDate other(0x0009, 0x2100, QString(), nullptr, nullptr, nullptr);
+    IAPUpDate other(0x0009, 0x2100, QString(), nullptr, nullptr, nullptr, m_access);
     EXPECT_EQ(other.appStartAddressEdit->text(), QStringLiteral("08005000"));
     EXPECT_EQ(IAPUpDate::PortType2int(QStringLiteral("I2C")), 4);
     EXPECT_EQ(IAPUpDate::PortType2int(QStringLiteral("usb")), 1);
@@ -135,17 +138,17 @@ TEST_F(IapDialog, RefusedStartsReportOnceAndRestartTheCheck)
     start(false);
     selectIapDevice(QString());
     QSignalSpy finished(dialog, &IAPUpDate::iapFinished);
-    controller->firmwareImagePath = QStringLiteral("/tmp/app.bin.zip");
+    controller->setFirmwareImagePath(QStringLiteral("/tmp/app.bin.zip"));
     dialog->onStartClicked();
     ASSERT_EQ(finished.size(), 1);
     EXPECT_FALSE(finished.first().at(0).toBool());
     EXPECT_EQ(boxes.size(), 1);
-    EXPECT_TRUE(controller->deviceCheckRunning);
+    EXPECT_TRUE(controller->isDeviceCheckRunning());
 
     EXPECT_EQ(boxes.last(), QStringLiteral("Warning!: Choose a firmware file (.bin) to write."));
 
     // The file chosen in the dialog wins over the main window's.
-    controller->firmwareImagePath = QStringLiteral("/tmp/app.bin");
+    controller->setFirmwareImagePath(QStringLiteral("/tmp/app.bin"));
     dialog->firmwareFileEdit->setText(QStringLiteral("/tmp/other.txt"));
     dialog->onStartClicked();
     EXPECT_EQ(boxes.size(), 2);
@@ -164,13 +167,13 @@ TEST_F(IapDialog, ARunFromTheFormRefusesASecondStartAndTheClose)
     selectIapDevice(QStringLiteral("IAP0001"));
     dialog->DefaultUsbProfileChose();
     const QByteArray firmware = KXAicImageBuilder::pattern(3000, 9);
-    controller->firmwareImagePath = TestEnvironment::writeFile(TestEnvironment::currentHome() + "/app.BIN", firmware);
+    controller->setFirmwareImagePath(TestEnvironment::writeFile(TestEnvironment::currentHome() + "/app.BIN", firmware));
     QSignalSpy finished(dialog, &IAPUpDate::iapFinished);
     // The upgrade run opens the status lines before it hands the IAP road to the dialog.
     controller->beginTerminalUpgrade();
     emit dialog->sigStartClicked();
     EXPECT_TRUE(dialog->isNativeIapRunning());
-    EXPECT_FALSE(controller->deviceCheckRunning);
+    EXPECT_FALSE(controller->isDeviceCheckRunning());
 
     // A second start while the run is in flight reports nothing of its own.
     dialog->onStartClicked();
@@ -199,7 +202,7 @@ TEST_F(IapDialog, ClosingUnchecksTheBoxAndTheDialogIsDrawn)
     start(false);
     selectIapDevice(QStringLiteral("IAP0001"));
     dialog->DefaultUsbProfileChose();
-    controller->iapCheckBox->setChecked(true);
+    window->iapCheckBox->setChecked(true);
     EXPECT_TRUE(dialog->isVisible());
     const QImage image = dialog->grab().toImage();
     const QString folder = TestEnvironment::binaryDir() + QStringLiteral("/tests/flashwright-screenshots");
@@ -207,6 +210,6 @@ TEST_F(IapDialog, ClosingUnchecksTheBoxAndTheDialogIsDrawn)
     EXPECT_TRUE(image.save(folder + QStringLiteral("/iap-dialog.png")));
     EXPECT_EQ(image.size(), QSize(380, 280) * image.devicePixelRatio());
     dialog->close();
-    EXPECT_FALSE(controller->iapCheckBox->isChecked());
+    EXPECT_FALSE(window->iapCheckBox->isChecked());
     EXPECT_FALSE(dialog->isVisible());
 }

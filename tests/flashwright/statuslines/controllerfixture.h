@@ -10,8 +10,9 @@
 #include <memory>
 
 #include "controller/bringtoforeground.h"
+#include "controller/flashwrightcontroller.h"
 
-// A controller whose status lines and exit requests are recorded instead of reaching the
+// A controller (with its window) whose status lines and exit requests are recorded instead of reaching the
 // process, built in hidden or window mode for the second launch mode.
 class RecordingController
 {
@@ -26,12 +27,14 @@ public:
         };
         environment.exitRequest = [this](int code) { exitCodes.append(code); };
         environment.systemLocaleName = QStringLiteral("en_US");
-        controller = std::make_unique<bringToForeground>(nullptr, false, true, false, -1, -1, device, serial, QString(),
-                                                         hidden, environment);
+        controller = std::make_unique<FlashwrightController>(false, true, false, -1, -1, device, serial, QString(), hidden,
+                                                             environment);
+        view = std::make_unique<bringToForeground>(nullptr, *controller);
     }
 
-    bringToForeground &operator*() { return *controller; }
-    bringToForeground *operator->() { return controller.get(); }
+    FlashwrightController &operator*() { return *controller; }
+    FlashwrightController *operator->() { return controller.get(); }
+    bringToForeground &window() { return *view; }
 
     QList<QByteArray> takeLines()
     {
@@ -54,5 +57,6 @@ public:
 private:
     QMutex mutex;
     QList<QByteArray> lines;
-    std::unique_ptr<bringToForeground> controller;
+    std::unique_ptr<FlashwrightController> controller;
+    std::unique_ptr<bringToForeground> view;
 };

@@ -20,21 +20,28 @@ namespace {
 class CountingDiscovery : public DeviceDiscovery
 {
 public:
-    QList<DetectedDevice> scanConnectedDevices(bringToForeground &controller) override
+    QList<DetectedDevice> scanConnectedDevices(DiscoveryControl &controller) override
     {
-        refillingDuringScan = controller.selectorRefilling;
+        auto &flash = static_cast<FlashwrightController &>(controller);
+        refillingDuringScan = flash.isSelectorRefilling();
         ++scans;
+        // A refresh that arrives while the selector refills must not scan again.
+        if (refreshDuringScan) {
+            refreshDuringScan = false;
+            flash.refreshConnectedDevices();
+        }
         DetectedDevice device;
         device.key = QStringLiteral("key-1");
         return {device};
     }
-    void updateAfterScan(bringToForeground &, const QList<DetectedDevice> &devices) override { updated = devices.size(); }
-    bool applySelectedDevice(bringToForeground &) override { return true; }
-    void refreshSelectedDeviceStatus(bringToForeground &) override {}
+    void updateAfterScan(DiscoveryControl &, const QList<DetectedDevice> &devices) override { updated = devices.size(); }
+    bool applySelectedDevice(DiscoveryControl &) override { return true; }
+    void refreshSelectedDeviceStatus(DiscoveryControl &) override {}
 
     int scans = 0;
     qsizetype updated = -1;
     bool refillingDuringScan = false;
+    bool refreshDuringScan = false;
 };
 
 TEST(DeviceCheck, ScansOnlyWhileWantedAndNotRefilling)
@@ -46,39 +53,39 @@ TEST(DeviceCheck, ScansOnlyWhileWantedAndNotRefilling)
     controller->refreshConnectedDevices();
     EXPECT_EQ(discovery.scans, 1);
     EXPECT_TRUE(discovery.refillingDuringScan);
-    EXPECT_FALSE(controller->selectorRefilling);
+    EXPECT_FALSE(controller->isSelectorRefilling());
     EXPECT_EQ(discovery.updated, 1);
-    EXPECT_EQ(controller->detectedDevices.size(), 1);
+    EXPECT_EQ(controller->selection().detectedDevices.size(), 1);
 
-    controller->selectorRefilling = true;
+    discovery.refreshDuringScan = true;
     controller->refreshConnectedDevices();
-    controller->selectorRefilling = false;
+    EXPECT_EQ(discovery.scans, 2);
     controller->onStartCheckDeviceQTimer(false);
     controller->refreshConnectedDevices();
-    EXPECT_EQ(discovery.scans, 1);
+    EXPECT_EQ(discovery.scans, 2);
 
     controller->onStartCheckDeviceQTimer(true);
     controller->refreshConnectedDevices();
-    EXPECT_EQ(discovery.scans, 2);
+    EXPECT_EQ(discovery.scans, 3);
 }
 
 TEST(DeviceCheck, StartAndStopOfTheCheckDriveTheTimerAndTheControls)
 {
     RecordingController controller(true);
-    controller->detectedDevices.append(DetectedDevice());
+    controller->selection().detectedDevices.append(DetectedDevice());
     controller->onStartCheckDeviceQTimer(true);
-    EXPECT_TRUE(controller->deviceCheckTimer->isActive());
-    EXPECT_EQ(controller->deviceCheckTimer->interval(), 3000);
-    EXPECT_TRUE(controller->deviceSelector->isEnabled());
+    EXPECT_TRUE(controller->isDeviceCheckTimerActive());
+    EXPECT_EQ(controller->deviceCheckInterval(), 3000);
+    EXPECT_TRUE(controller.window().deviceSelector->isEnabled());
 
     controller->StopCheckConnectTimer();
-    EXPECT_FALSE(controller->deviceCheckRunning);
-    EXPECT_FALSE(controller->deviceCheckTimer->isActive());
-    EXPECT_FALSE(controller->startButton->isEnabled());
-    EXPECT_FALSE(controller->deviceSelector->isEnabled());
+    EXPECT_FALSE(controller->isDeviceCheckRunning());
+    EXPECT_FALSE(controller->isDeviceCheckTimerActive());
+    EXPECT_FALSE(controller.window().startButton->isEnabled());
+    EXPECT_FALSE(controller.window().deviceSelector->isEnabled());
 
-    emit controller->sigSetBtnEnable(controller->startButton, true);
-    EXPECT_TRUE(controller->startButton->isEnabled());
+    emit controller->sigSetBtnEnable(true);
+    EXPECT_TRUE(controller.window().startButton->isEnabled());
 }
 
 TEST(DeviceCheck, ConfigurationErrorOfTheThirdModeIsReportedOnce)
@@ -88,11 +95,11 @@ TEST(DeviceCheck, ConfigurationErrorOfTheThirdModeIsReportedOnce)
     ControllerEnvironment environment;
     environment.statusOutput = [&lines](const QByteArray &line) { lines.append(line); };
     environment.exitRequest = [&exits](int code) { exits.append(code); };
-    bringToForeground controller(nullptr, false, false, true, 96, 12610, QString(), QStringLiteral("SN"), QString(), true,
-                                 environment);
-    EXPECT_TRUE(controller.trevixMode);
-    EXPECT_TRUE(controller.deviceName.isEmpty());
-    EXPECT_EQ(controller.pendingErrorCode, "AMBIGUOUS_VPID");
+    FlashwrightController controller(false, false, true, 96, 12610, QString(), QStringLiteral("SN"), QString(), true,
+                                     environment);
+    bringToForeground window(nullptr, controller);
+    EXPECT_TRUE(controller.launch().trevixMode);
+    EXPECT_TRUE(controller.launch().deviceName.isEmpty());
 
     controller.refreshConnectedDevices();
     controller.refreshConnectedDevices();
@@ -101,7 +108,7 @@ TEST(DeviceCheck, ConfigurationErrorOfTheThirdModeIsReportedOnce)
     EXPECT_EQ(result.value("code"), "AMBIGUOUS_VPID");
     EXPECT_EQ(result.value("usb_pid"), "96");
     EXPECT_EQ(exits, QList<int>{2});
-    EXPECT_EQ(controller.statusTitle->property("statusTranslationKey").toString(), "Status.ConfigurationError");
+    EXPECT_EQ(window.statusTitle->property("statusTranslationKey").toString(), "Status.ConfigurationError");
 }
 
 TEST(DeviceCheck, LogLinesFromAWorkerArriveOnTheGuiThread)
@@ -109,12 +116,13 @@ TEST(DeviceCheck, LogLinesFromAWorkerArriveOnTheGuiThread)
     ControllerEnvironment environment;
     environment.statusOutput = [](const QByteArray &) {};
     environment.clock = [] { return QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)); };
-    bringToForeground controller(nullptr, false, true, false, -1, -1, QStringLiteral("Lubrec"), QString(), QString(), true,
-                                 environment);
-    QtConcurrent::run([&controller] { emit controller.sigAppendLog(controller.logWindow, QStringLiteral("from worker")); })
+    FlashwrightController controller(false, true, false, -1, -1, QStringLiteral("Lubrec"), QString(), QString(), true,
+                                     environment);
+    bringToForeground window(nullptr, controller);
+    QtConcurrent::run([&controller] { emit controller.sigAppendLog(QStringLiteral("from worker")); })
         .waitForFinished();
     QCoreApplication::processEvents();
-    EXPECT_TRUE(controller.logWindow->textArea()->toPlainText().endsWith("from worker"));
+    EXPECT_TRUE(window.logWindow->textArea()->toPlainText().endsWith("from worker"));
 }
 
 } // namespace

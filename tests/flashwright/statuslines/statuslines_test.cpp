@@ -182,16 +182,17 @@ TEST(StatusLines, ALibraryThatDoesNotStartIsAFailure)
     ControllerEnvironment environment;
     environment.usbInit = [] { return -99; };
     environment.statusOutput = [](const QByteArray &) {};
-    bringToForeground usbFails(nullptr, false, true, false, -1, -1, QStringLiteral("Lubrec"), QString(), QString(), true,
-                               environment);
-    EXPECT_EQ(usbFails.startupFailureCode, "USB_INIT_FAILED");
-    EXPECT_EQ(usbFails.startButton, nullptr);
+    FlashwrightController usbFails(false, true, false, -1, -1, QStringLiteral("Lubrec"), QString(), QString(), true,
+                                   environment);
+    EXPECT_EQ(usbFails.startupFailureCode(), "USB_INIT_FAILED");
+    // Nothing starts: no device check runs.
+    EXPECT_FALSE(usbFails.isDeviceCheckTimerActive());
 
     environment.usbInit = [] { return 0; };
     environment.hidInit = [] { return -1; };
-    bringToForeground hidFails(nullptr, false, true, false, -1, -1, QStringLiteral("Lubrec"), QString(), QString(), true,
-                               environment);
-    EXPECT_EQ(hidFails.startupFailureCode, "HID_INIT_FAILED");
+    FlashwrightController hidFails(false, true, false, -1, -1, QStringLiteral("Lubrec"), QString(), QString(), true,
+                                   environment);
+    EXPECT_EQ(hidFails.startupFailureCode(), "HID_INIT_FAILED");
 }
 
 } // namespace

@@ -10,11 +10,11 @@ namespace {
 
 const QStringList kWithoutData{"image.updater.psram", "image.updater.spl", "image.target.spl", "image.target.os"};
 
-ChosefirmwareWidget *waitForChooser(bringToForeground &controller)
+ChosefirmwareWidget *waitForChooser(FlashwrightUpgradeStarter &starter)
 {
-    if (!QTest::qWaitFor([&] { return controller.firmwareChooser && controller.firmwareChooser->isVisible(); }, 20000))
+    if (!QTest::qWaitFor([&] { return starter.firmwareChooser() && starter.firmwareChooser()->isVisible(); }, 20000))
         return nullptr;
-    return controller.firmwareChooser.data();
+    return starter.firmwareChooser();
 }
 
 QPushButton *buttonNamed(QWidget *chooser, const QString &name)
@@ -38,8 +38,8 @@ protected:
         const QString list = server.listUrl();
         starter->setChooserFactory([list] { return new ChosefirmwareWidget(nullptr, list, 5000); });
         controller->refreshConnectedDevices();
-        ASSERT_FALSE(controller->detectedDevices.isEmpty());
-        controller->startButton->click();
+        ASSERT_FALSE(controller->selection().detectedDevices.isEmpty());
+        window->startButton->click();
     }
 
     std::shared_ptr<KXSimulatedAicBootloader> device;
@@ -50,7 +50,7 @@ TEST_F(ChooserRun, TheModelPickedInTheChooserFindsTheFirmware)
     const KXAicImageBuilder image = KXAicImageBuilder::typical(60000);
     FirmwareServer server(image.build());
     startFromBootloader(server);
-    ChosefirmwareWidget *chooser = waitForChooser(*controller);
+    ChosefirmwareWidget *chooser = waitForChooser(*starter);
     ASSERT_TRUE(chooser);
     // Names in character order, the node with variants left out.
     EXPECT_EQ(chooser->deviceNames(), (QStringList{"Bravo", "Lubrec"}));
@@ -61,7 +61,7 @@ TEST_F(ChooserRun, TheModelPickedInTheChooserFindsTheFirmware)
     EXPECT_TRUE(logText().contains("ChoseDev: Lubrec"));
     expectFlashHolds(*device, image, kWithoutData);
     // Without a launch mode the window is handed back and the downloaded image removed.
-    EXPECT_TRUE(controller->startButton->isEnabled());
+    EXPECT_TRUE(window->startButton->isEnabled());
     EXPECT_FALSE(QFile::exists(QDir(FlashwrightPaths::downloadTempDirectoryPath()).filePath("dev.img")));
 }
 
@@ -69,14 +69,14 @@ TEST_F(ChooserRun, ClosingTheChooserEndsTheRunWithTheDeviceUntouched)
 {
     FirmwareServer server(KXAicImageBuilder::typical(60000).build());
     startFromBootloader(server);
-    ChosefirmwareWidget *chooser = waitForChooser(*controller);
+    ChosefirmwareWidget *chooser = waitForChooser(*starter);
     ASSERT_TRUE(chooser);
     chooser->close();
     waitForTheRun();
 
     EXPECT_TRUE(logText().contains("ChoseDev is null，return"));
     EXPECT_TRUE(device->flash().isEmpty());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return controller->startButton->isEnabled(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->startButton->isEnabled(); }, 5000));
     EXPECT_FALSE(controller->isRunHeld());
 }
 
@@ -90,8 +90,8 @@ TEST_F(UpgradeRun, AnMd5MismatchHoldsALaunchWindow)
     QCoreApplication::processEvents();
 
     EXPECT_TRUE(controller->isRunHeld());
-    EXPECT_FALSE(controller->startButton->isEnabled());
-    EXPECT_FALSE(controller->deviceCheckRunning);
+    EXPECT_FALSE(window->startButton->isEnabled());
+    EXPECT_FALSE(controller->isDeviceCheckRunning());
     EXPECT_TRUE(logText().contains("File MD5 mismatch."));
     EXPECT_TRUE(device->applicationReports().isEmpty());
     EXPECT_TRUE(exitCodes.isEmpty());
@@ -142,8 +142,8 @@ TEST_F(UpgradeRun, AKeyboardWhoseBootLoaderNeverAppearsRetriesThenFails)
     auto keyboard = application(0x6603, 0x1015, QStringLiteral("VAR0001"), {2});
     start(Launch{false, true, true, QStringLiteral("VarnokPro")}, server.documentUrl());
     // Local image: the retry is about the boot loader, not the download.
-    controller->localImageMode = true;
-    controller->firmwareImagePath = writeImage(KXAicImageBuilder::typical(60000));
+    controller->enableLocalImageMode();
+    controller->setFirmwareImagePath(writeImage(KXAicImageBuilder::typical(60000)));
     controller->refreshConnectedDevices();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !exitCodes.isEmpty(); }, 30000)) << logText().toStdString();
 
@@ -187,9 +187,9 @@ TEST_F(UpgradeRun, ALocalLovaskImageOnAGenericBootLoaderKeepsDataAndSpl)
     controller->refreshConnectedDevices();
     KXAicImageBuilder image = KXAicImageBuilder::typical(60000);
     image.setProduct(QStringLiteral("Lovask-Mini"));
-    controller->localImageMode = true;
-    controller->firmwareImagePath = writeImage(image);
-    controller->startButton->click();
+    controller->enableLocalImageMode();
+    controller->setFirmwareImagePath(writeImage(image));
+    window->startButton->click();
     waitForTheRun();
     expectFlashHolds(*device, image, {"image.updater.psram", "image.updater.spl", "image.target.os"});
     EXPECT_FALSE(device->flash().contains("image.target.data"));

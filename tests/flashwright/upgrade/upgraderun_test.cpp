@@ -16,18 +16,18 @@ TEST_F(UpgradeRun, TheStartButtonTakesADeviceToALocalImage)
     start(false, false);
     controller->refreshConnectedDevices();
     const KXAicImageBuilder image = KXAicImageBuilder::typical(100000);
-    controller->localImageMode = true;
-    controller->firmwareImagePath = writeImage(image);
-    controller->startButton->click();
-    EXPECT_FALSE(controller->deviceCheckRunning);
-    EXPECT_FALSE(controller->startButton->isEnabled());
+    controller->enableLocalImageMode();
+    controller->setFirmwareImagePath(writeImage(image));
+    window->startButton->click();
+    EXPECT_FALSE(controller->isDeviceCheckRunning());
+    EXPECT_FALSE(window->startButton->isEnabled());
     waitForTheRun();
     // A Lubrec keeps its data partition; the rest of the image is burned.
     expectFlashHolds(*device, image, {"image.updater.psram", "image.updater.spl", "image.target.spl", "image.target.os"});
     EXPECT_FALSE(device->flash().contains(QStringLiteral("image.target.data")));
     EXPECT_TRUE(device->isApplication());
-    EXPECT_TRUE(controller->deviceCheckRunning); // re-armed in the window
-    EXPECT_TRUE(controller->startButton->isEnabled());
+    EXPECT_TRUE(controller->isDeviceCheckRunning()); // re-armed in the window
+    EXPECT_TRUE(window->startButton->isEnabled());
 }
 
 TEST_F(UpgradeRun, HiddenLaunchDownloadsChecksAndBurns)
@@ -55,8 +55,8 @@ TEST_F(UpgradeRun, HiddenLaunchDownloadsChecksAndBurns)
 TEST_F(UpgradeRun, RefusalsBeforeAnyWorker)
 {
     start(false, true);
-    controller->startButton->setEnabled(true);
-    controller->startButton->click();
+    window->startButton->setEnabled(true);
+    window->startButton->click();
     EXPECT_EQ(result().value(QStringLiteral("code")).toString(), QStringLiteral("NO_DEVICE"));
     EXPECT_FALSE(controller->isStepRunning());
 
@@ -65,9 +65,9 @@ TEST_F(UpgradeRun, RefusalsBeforeAnyWorker)
     usbBootloader({3});
     start(false, true);
     controller->refreshConnectedDevices();
-    controller->startButton->click();
+    window->startButton->click();
     EXPECT_EQ(result().value(QStringLiteral("code")).toString(), QStringLiteral("BOOTLOADER_CONFLICT"));
-    EXPECT_TRUE(controller->deviceCheckRunning);
+    EXPECT_TRUE(controller->isDeviceCheckRunning());
 }
 
 TEST_F(UpgradeRun, AMissingDocumentIsFirmwareUnavailable)

@@ -53,13 +53,15 @@ protected:
         environment.statusOutput = [this](const QByteArray &line) { lines << QJsonDocument::fromJson(line).object(); };
         environment.exitRequest = [this](int code) { exitCodes << code; };
         environment.systemLocaleName = QStringLiteral("en_US");
+        environment.deviceAccess = &m_access;
         environment.controlDeviceList = TestEnvironment::writeFile(
             TestEnvironment::currentHome() + QStringLiteral("/ControlDevList.json"),
             R"({"devices":[{"id":"Lubrec","is_on":true},{"id":"VarnokPro","is_on":true}]})");
         const bool named = launch.lubrec || launch.trevix;
-        controller = std::make_unique<bringToForeground>(nullptr, launch.lubrec, launch.trevix, false, -1, -1,
-                                                         named ? launch.device : QString(), QString(), QString(),
-                                                         launch.hidden, environment);
+        controller = std::make_unique<FlashwrightController>(launch.lubrec, launch.trevix, false, -1, -1,
+                                                             named ? launch.device : QString(), QString(), QString(),
+                                                             launch.hidden, environment);
+        window = std::make_unique<bringToForeground>(nullptr, *controller);
         starter = std::make_unique<FlashwrightUpgradeStarter>(documentUrl);
         starter->setFlowFactory([this](const BootloaderWait::Log &log) {
             BootloaderWait::Clock clock{[this] { return now.load(); }, [this](int ms) { now += ms; }};
@@ -67,10 +69,10 @@ protected:
             hooks.sleep = [this](int ms) { now += ms; };
             hooks.clockMs = [this] { return now.load(); };
             hooks.usbBurn = [this](const UsbUpgrader::Request &request, const HidUpgrader::Callbacks &callbacks) {
-                return UsbUpgrader::upgrade(request, callbacks, &backend);
+                return UsbUpgrader::upgrade(m_access, request, callbacks, &backend);
             };
             hooks.usbReset = [this](const QString &port, const HidUpgrader::Callbacks &callbacks, int timeoutMs) {
-                return UsbUpgrader::reset(port, callbacks, timeoutMs, &backend);
+                return UsbUpgrader::reset(m_access, port, callbacks, timeoutMs, &backend);
             };
             return AicBurnFlow(m_access, log, clock, hooks);
         });
@@ -80,7 +82,7 @@ protected:
         controller->setUpgradeStarter(starter.get());
     }
 
-    QString logText() const { return controller->logWindow->textArea()->toPlainText(); }
+    QString logText() const { return window->logWindow->textArea()->toPlainText(); }
 
     void waitForTheRun()
     {
@@ -96,10 +98,11 @@ protected:
         return {};
     }
 
-    FlashwrightDiscovery discovery{&m_access};
+    FlashwrightDiscovery discovery;
     std::unique_ptr<FlashwrightUpgradeStarter> starter;
-    std::unique_ptr<bringToForeground> controller;
-    ClockedUsbBackend backend;
+    std::unique_ptr<FlashwrightController> controller;
+    std::unique_ptr<bringToForeground> window;
+    ClockedUsbBackend backend{m_access};
     std::atomic<qint64> now{0};
     QList<QJsonObject> lines;
     QList<int> exitCodes;

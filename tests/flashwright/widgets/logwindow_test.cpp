@@ -20,14 +20,15 @@ TEST(LogWindow, EntryIsShownPlainAndWrittenWithItsTimeStamp)
     ControllerEnvironment environment;
     environment.clock = [] { return kFixedTime; };
     environment.statusOutput = [](const QByteArray &) {};
-    bringToForeground controller(nullptr, false, true, false, -1, -1, QStringLiteral("Lubrec"), QString(), QString(), true,
-                                 environment);
+    FlashwrightController controller(false, true, false, -1, -1, QStringLiteral("Lubrec"), QString(), QString(), true,
+                                     environment);
+    bringToForeground window(nullptr, controller);
     const QString logFile = FlashwrightPaths::writableLogFilePath(QStringLiteral("UPDLog.txt"));
     QFile::remove(logFile);
 
-    controller.AppendLog(controller.logWindow, QStringLiteral("abc"));
-    controller.AppendLog(controller.logWindow, QStringLiteral("<b>device %1 %2</b>\nsecond"));
-    EXPECT_EQ(controller.logWindow->textArea()->toPlainText(), "abc\n<b>device %1 %2</b>\nsecond");
+    window.AppendLog(window.logWindow, QStringLiteral("abc"));
+    window.AppendLog(window.logWindow, QStringLiteral("<b>device %1 %2</b>\nsecond"));
+    EXPECT_EQ(window.logWindow->textArea()->toPlainText(), "abc\n<b>device %1 %2</b>\nsecond");
     EXPECT_EQ(TestEnvironment::readFile(logFile), "[2024-03-05 14:07:09] abc\n[2024-03-05 14:07:09] <b>device %1 %2</b>\nsecond\n");
 }
 
@@ -43,11 +44,11 @@ TEST(LogWindow, TheWindowsOwnEntriesGoToTheSameFile)
 TEST(LogWindow, AMissingFolderIsMadeAndAnUnwritableOneLosesOnlyTheLine)
 {
     const QString nested = TestEnvironment::currentHome() + QStringLiteral("/a/b/UPDLog.txt");
-    EXPECT_TRUE(bringToForeground::appendToFile(nested, QStringLiteral("one")));
+    EXPECT_TRUE(FlashwrightController::appendToFile(nested, QStringLiteral("one")));
     EXPECT_EQ(TestEnvironment::readFile(nested), "one\n");
 
     const QString blocker = TestEnvironment::writeFile(TestEnvironment::currentHome() + QStringLiteral("/file"), "x");
-    EXPECT_FALSE(bringToForeground::appendToFile(blocker + QStringLiteral("/UPDLog.txt"), QStringLiteral("two")));
+    EXPECT_FALSE(FlashwrightController::appendToFile(blocker + QStringLiteral("/UPDLog.txt"), QStringLiteral("two")));
     EXPECT_EQ(TestEnvironment::readFile(blocker), "x");
 }
 
@@ -67,14 +68,14 @@ TEST(LastFolder, IsTrimmedAndKeptInTheUsersCacheFolder)
 {
     ControllerEnvironment environment;
     environment.statusOutput = [](const QByteArray &) {};
-    bringToForeground controller(nullptr, false, true, false, -1, -1, QStringLiteral("Lubrec"), QString(), QString(), true,
-                                 environment);
-    EXPECT_TRUE(controller.lastFolderFile.startsWith(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)));
+    FlashwrightController controller(false, true, false, -1, -1, QStringLiteral("Lubrec"), QString(), QString(), true,
+                                     environment);
+    EXPECT_TRUE(controller.lastFolderFilePath().startsWith(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)));
     EXPECT_TRUE(controller.loadLastDir().isEmpty());
-    TestEnvironment::writeFile(controller.lastFolderFile, "  /home/user/images \r\n");
+    TestEnvironment::writeFile(controller.lastFolderFilePath(), "  /home/user/images \r\n");
     EXPECT_EQ(controller.loadLastDir(), "/home/user/images");
     controller.saveLastDir(QStringLiteral("/tmp/x"));
-    EXPECT_EQ(TestEnvironment::readFile(controller.lastFolderFile), "/tmp/x");
+    EXPECT_EQ(TestEnvironment::readFile(controller.lastFolderFilePath()), "/tmp/x");
 }
 
 } // namespace

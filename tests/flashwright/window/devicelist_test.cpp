@@ -18,7 +18,6 @@ TEST(DeviceList, TheSelectorListsTheSimulatedDevices)
 {
     TestEnvironment::beginIsolatedTest(QStringLiteral("DeviceList"));
     SimulatedDeviceAccess access;
-    DeviceAccess::setInstance(&access);
     KXSimulatedUsbBus::instance().detachAll();
     for (int i = 1; i <= 3; ++i) {
         KXSimulatedUsbDescription description;
@@ -34,17 +33,18 @@ TEST(DeviceList, TheSelectorListsTheSimulatedDevices)
 
     WindowFixture::Options options;
     options.controlDeviceList = R"({"devices":[{"id":"Lubrec","is_on":true}],"WriteType":[{"id":"USB","is_on":true}]})";
+    options.deviceAccess = &access;
     WindowFixture window(options);
-    FlashwrightDiscovery discovery(&access);
-    window->setDeviceDiscovery(&discovery);
-    window->refreshConnectedDevices();
+    FlashwrightDiscovery discovery;
+    window.controller->setDeviceDiscovery(&discovery);
+    window.controller->refreshConnectedDevices();
 
     CustomComboBox *selector = window->deviceSelector;
     ASSERT_EQ(selector->count(), 4);
     EXPECT_EQ(selector->itemText(0), QStringLiteral("Lubrec_0001"));
     EXPECT_EQ(selector->itemText(3), QStringLiteral("USB2_") + selector->itemText(3).right(4));
     EXPECT_TRUE(selector->isEnabled());
-    EXPECT_EQ(window->selectedSerial, QStringLiteral("LUB0001"));
+    EXPECT_EQ(window.controller->selection().selectedSerial, QStringLiteral("LUB0001"));
     window.screenshot(QStringLiteral("device-list"));
 
     selector->showPopup();
@@ -53,10 +53,9 @@ TEST(DeviceList, TheSelectorListsTheSimulatedDevices)
     popup.save(TestEnvironment::binaryDir() + QStringLiteral("/tests/flashwright-screenshots/device-list-open.png"));
     selector->hidePopup();
     selector->setCurrentIndex(3);
-    EXPECT_EQ(window->selectedBootloaderState, 1);
+    EXPECT_EQ(window.controller->selection().selectedBootloaderState, 1);
     window.screenshot(QStringLiteral("device-list-bootloader"));
 
-    window->setDeviceDiscovery(nullptr);
-    DeviceAccess::setInstance(nullptr);
+    window.controller->setDeviceDiscovery(nullptr);
     KXSimulatedUsbBus::instance().detachAll();
 }

@@ -63,7 +63,7 @@ TEST(Window, FullFaceShowsEveryChoiceAndReadsTheWriteTypes)
     window->onSetStateTitle(QStringLiteral("Plain words"));
     EXPECT_EQ(window->statusTitle->text(), "Status: Plain words");
     EXPECT_TRUE(window->statusTitle->property("statusTranslationKey").toString().isEmpty());
-    window->onHidOtaStageChanged(QStringLiteral("Status.Erasing"), QStringLiteral("擦除中"));
+    window.controller->onHidOtaStageChanged(QStringLiteral("Status.Erasing"), QStringLiteral("擦除中"));
     EXPECT_EQ(window->statusTitle->text(), "Status: Erasing");
 
     window->partitionCheckBox->setChecked(true);
@@ -152,11 +152,11 @@ TEST(Window, MiddleClickOnTheHiddenSpotOpensLocalImageMode)
     WidgetTab1 *page = window->devicePicturePage;
     QTest::mouseClick(page, Qt::LeftButton, {}, QPoint(720, 310));
     QTest::mouseClick(page, Qt::MiddleButton, {}, QPoint(760, 320));
-    EXPECT_FALSE(window->localImageMode);
+    EXPECT_FALSE(window.controller->isLocalImageMode());
     EXPECT_FALSE(window->imagePathField->isVisible());
 
     QTest::mouseClick(page, Qt::MiddleButton, {}, QPoint(759, 320));
-    EXPECT_TRUE(window->localImageMode);
+    EXPECT_TRUE(window.controller->isLocalImageMode());
     EXPECT_TRUE(window->imagePathField->isVisible());
     EXPECT_TRUE(window->imageChooserButton->isVisible());
     EXPECT_TRUE(WidgetTab1::isInHiddenSpot(QPoint(709, 305)));
@@ -174,7 +174,7 @@ TEST(Window, ProfileManagedMethodsTakeOverAndGiveBackTheWriteTypeBox)
     ASSERT_EQ(box->currentText(), "HID");
     window->restartCheckBox->setChecked(false);
 
-    window->selectedProfile = profile("Hadrix", SupportedDeviceRow::HidOta);
+    window.controller->selection().selectedProfile = profile("Hadrix", SupportedDeviceRow::HidOta);
     window->refreshUpgradeMethodUi();
     EXPECT_EQ(box->count(), 1);
     EXPECT_EQ(box->currentText(), "HID OTA");
@@ -188,14 +188,13 @@ TEST(Window, ProfileManagedMethodsTakeOverAndGiveBackTheWriteTypeBox)
     EXPECT_FALSE(window->restartCheckBox->isEnabled());
 
     // From HID OTA to IAP the text saved before HID OTA stays.
-    window->selectedProfile = profile("Yandrel", SupportedDeviceRow::Iap);
+    window.controller->selection().selectedProfile = profile("Yandrel", SupportedDeviceRow::Iap);
     window->refreshUpgradeMethodUi();
     EXPECT_EQ(box->currentText(), "IAP");
     EXPECT_EQ(box->size(), QSize(61, 27));
-    EXPECT_EQ(window->savedWriteTypeText, "HID");
     EXPECT_TRUE(window->iapCheckBox->isEnabled());
 
-    window->selectedProfile = profile("Lubrec", SupportedDeviceRow::Burn);
+    window.controller->selection().selectedProfile = profile("Lubrec", SupportedDeviceRow::Burn);
     window->refreshUpgradeMethodUi();
     EXPECT_EQ(box->count(), 2);
     EXPECT_EQ(box->currentText(), "HID");
@@ -213,18 +212,40 @@ TEST(Window, ProfileManagedMethodsTakeOverAndGiveBackTheWriteTypeBox)
     EXPECT_EQ(box->currentText(), "USB");
 }
 
+// A discovery whose scan moves the selector, as a refill does.
+class SelectorMovingDiscovery : public DeviceDiscovery
+{
+public:
+    explicit SelectorMovingDiscovery(QComboBox *selector)
+        : m_selector(selector)
+    {
+    }
+    QList<DetectedDevice> scanConnectedDevices(DiscoveryControl &) override
+    {
+        m_selector->setCurrentIndex(1);
+        return {};
+    }
+    void updateAfterScan(DiscoveryControl &, const QList<DetectedDevice> &) override {}
+    bool applySelectedDevice(DiscoveryControl &) override { return true; }
+    void refreshSelectedDeviceStatus(DiscoveryControl &) override {}
+
+private:
+    QComboBox *m_selector;
+};
+
 TEST(Window, SelectorChangesDuringARefillOrWithoutAnIndexChangeNothing)
 {
     WindowFixture window({});
     window->deviceSelector->addItem(QStringLiteral("Lubrec"), QStringLiteral("key-1"));
-    window->selectorRefilling = true;
-    window->deviceSelector->setCurrentIndex(1);
-    EXPECT_TRUE(window->selectedDeviceKey.isEmpty());
-    window->selectorRefilling = false;
+    SelectorMovingDiscovery discovery(window->deviceSelector);
+    window.controller->setDeviceDiscovery(&discovery);
+    window.controller->refreshConnectedDevices();
+    EXPECT_EQ(window->deviceSelector->currentIndex(), 1);
+    EXPECT_TRUE(window.controller->selection().selectedDeviceKey.isEmpty());
     window->deviceSelector->setCurrentIndex(-1);
-    EXPECT_TRUE(window->selectedDeviceKey.isEmpty());
+    EXPECT_TRUE(window.controller->selection().selectedDeviceKey.isEmpty());
     window->deviceSelector->setCurrentIndex(1);
-    EXPECT_EQ(window->selectedDeviceKey, "key-1");
+    EXPECT_EQ(window.controller->selection().selectedDeviceKey, "key-1");
 }
 
 TEST(Window, LanguageBoxRetranslatesAndStoresTheChoice)
@@ -283,7 +304,7 @@ TEST(Window, ClosingTheFrameDuringAnUpgradeStepIsRefused)
     WindowFixture window({});
     QSemaphore release;
     QFuture<void> step = QtConcurrent::run([&release] { release.acquire(); });
-    window->watchStep(step);
+    window.controller->watchStep(step);
     bool warned = false;
     QTimer::singleShot(0, [&warned] {
         if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
@@ -310,8 +331,8 @@ TEST(Window, DefaultImageIsTheFirstImgFileByName)
     TestEnvironment::writeFile(TestEnvironment::currentHome() + "/qmake/A.IMG", "a");
     TestEnvironment::writeFile(TestEnvironment::currentHome() + "/qmake/0.bin", "0");
     WindowFixture window({});
-    EXPECT_EQ(window->firmwareImagePath, TestEnvironment::currentHome() + "/qmake/A.IMG");
-    EXPECT_EQ(window->imagePathField->text(), window->firmwareImagePath);
+    EXPECT_EQ(window.controller->firmwareImagePath(), TestEnvironment::currentHome() + "/qmake/A.IMG");
+    EXPECT_EQ(window->imagePathField->text(), window.controller->firmwareImagePath());
 }
 
 TEST(Window, APaletteChangeRecoloursTheDeviceStatusForADarkBase)

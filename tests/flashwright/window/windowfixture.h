@@ -12,7 +12,7 @@
 #include "startup/backgroundwidget.h"
 #include "testenvironment.h"
 
-// The upgrade window as a user sees it: the frame with the controller inside, shown on the
+// The upgrade window as a user sees it: the frame with the window of a controller inside, shown on the
 // test's X server, with a control-device list of the test's own.
 class WindowFixture
 {
@@ -24,6 +24,8 @@ public:
             R"({"devices":[],"WriteType":[{"id":"USB","is_on":true},{"id":"HID","is_on":true}]})";
         QString savedLanguage;
         QString locale = QStringLiteral("en_US");
+        // Null: the controller's own, as the environment selects.
+        DeviceAccess *deviceAccess = nullptr;
     };
 
     explicit WindowFixture(const Options &options)
@@ -39,20 +41,22 @@ public:
         environment.statusOutput = [](const QByteArray &) {};
         environment.exitRequest = [](int) {};
         environment.systemLocaleName = options.locale;
+        environment.deviceAccess = options.deviceAccess;
         environment.controlDeviceList = TestEnvironment::writeFile(
             TestEnvironment::currentHome() + QStringLiteral("/ControlDevList.json"), options.controlDeviceList);
         environment.applicationFolder = TestEnvironment::currentHome();
+        controller = std::make_unique<FlashwrightController>(false, options.trevixMode, false, -1, -1,
+                                                             options.trevixMode ? QStringLiteral("Lubrec") : QString(),
+                                                             QString(), QString(), false, environment);
         frame = std::make_unique<BackgroundWidget>();
-        controller = new bringToForeground(frame.get(), false, options.trevixMode, false, -1, -1,
-                                           options.trevixMode ? QStringLiteral("Lubrec") : QString(), QString(),
-                                           QString(), false, environment);
-        frame->setController(controller);
+        view = new bringToForeground(frame.get(), *controller);
+        frame->setController(controller.get());
         frame->show();
-        controller->show();
+        view->show();
         (void)QTest::qWaitForWindowExposed(frame.get());
     }
 
-    bringToForeground *operator->() { return controller; }
+    bringToForeground *operator->() { return view; }
 
     // Saves a picture of the frame for a person to look at and returns it.
     QImage screenshot(const QString &name)
@@ -65,6 +69,7 @@ public:
         return image;
     }
 
+    std::unique_ptr<FlashwrightController> controller;
     std::unique_ptr<BackgroundWidget> frame;
-    bringToForeground *controller = nullptr;
+    bringToForeground *view = nullptr;
 };

@@ -1,11 +1,8 @@
 // Hidden-mode status lines: the run state and the writing of every line.
-#include "bringtoforeground.h"
+#include "flashwrightcontroller.h"
 
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QThread>
-
-#include "widgets/customcombobox.h"
 
 namespace {
 
@@ -16,29 +13,30 @@ bool onOtherThread(const QObject *object)
 
 } // namespace
 
-void bringToForeground::writeTerminalEvent(const QString &type, const QJsonObject &payload, bool onlyWhileActive)
+void FlashwrightController::writeTerminalEvent(const QString &type, const QJsonObject &payload, bool onlyWhileActive)
 {
     QMutexLocker locker(&terminalMutex);
-    if (!hidden || (onlyWhileActive && !terminalActive))
+    if (!m_launch.hidden || (onlyWhileActive && !terminalActive))
         return;
     env.statusOutput(StatusLine::format(type, payload));
 }
 
-QString bringToForeground::terminalDeviceDisplayName() const
+QString FlashwrightController::terminalDeviceDisplayName() const
 {
-    if (deviceSelector && !selectedDeviceKey.isEmpty() && !deviceSelector->currentText().isEmpty())
-        return deviceSelector->currentText();
-    const QString name = selectedProfile.name.isEmpty() ? deviceName : selectedProfile.name;
+    // The name the device selector shows for the chosen entry.
+    if (const DetectedDevice *device = m_selection.selectedDevice(); device && !device->displayName.isEmpty())
+        return device->displayName;
+    const QString name = m_selection.selectedProfile.name.isEmpty() ? m_launch.deviceName : m_selection.selectedProfile.name;
     return name == QLatin1String("QARNVarnokPro") ? QStringLiteral("VarnokPro") : name;
 }
 
-void bringToForeground::beginTerminalUpgrade()
+void FlashwrightController::beginTerminalUpgrade()
 {
     const QString device = terminalDeviceDisplayName();
-    const QString mode = writeTypeBox ? writeTypeBox->currentText() : QString();
+    const QString mode = m_writeTypeText;
     {
         QMutexLocker locker(&terminalMutex);
-        if (!hidden)
+        if (!m_launch.hidden)
             return;
         terminalActive = true;
         terminalFinished = false;
@@ -48,14 +46,14 @@ void bringToForeground::beginTerminalUpgrade()
         terminalDevice = device;
     }
     QJsonObject payload{{QStringLiteral("device"), device}, {QStringLiteral("mode"), mode}};
-    if (!serial.isEmpty())
-        payload.insert(QStringLiteral("serial"), serial);
+    if (!m_launch.serial.isEmpty())
+        payload.insert(QStringLiteral("serial"), m_launch.serial);
     writeTerminalEvent(QStringLiteral("start"), payload, false);
 }
 
-void bringToForeground::reportTerminalStage(const QString &stage, const QJsonObject &payload)
+void FlashwrightController::reportTerminalStage(const QString &stage, const QJsonObject &payload)
 {
-    if (!hidden)
+    if (!m_launch.hidden)
         return;
     if (onOtherThread(this)) {
         QMetaObject::invokeMethod(this, [this, stage, payload] { reportTerminalStage(stage, payload); },
@@ -70,17 +68,17 @@ void bringToForeground::reportTerminalStage(const QString &stage, const QJsonObj
         reportedStages.insert(stage);
         line.insert(QStringLiteral("device"), terminalDevice);
     }
-    if (!serial.isEmpty())
-        line.insert(QStringLiteral("serial"), serial);
+    if (!m_launch.serial.isEmpty())
+        line.insert(QStringLiteral("serial"), m_launch.serial);
     writeTerminalEvent(stage, line, true);
 }
 
-void bringToForeground::reportTerminalBurnStart()
+void FlashwrightController::reportTerminalBurnStart()
 {
     reportTerminalStage(QStringLiteral("BurnFimwareStart"), QJsonObject());
 }
 
-void bringToForeground::finishTerminalFirmwarePullFailure(const QString &code, const QString &message)
+void FlashwrightController::finishTerminalFirmwarePullFailure(const QString &code, const QString &message)
 {
     reportTerminalStage(QStringLiteral("PullFimwareError"), QJsonObject{{QStringLiteral("success"), false},
                                                                        {QStringLiteral("code"), code},
@@ -88,7 +86,7 @@ void bringToForeground::finishTerminalFirmwarePullFailure(const QString &code, c
     finishTerminalUpgrade(false, code, message);
 }
 
-void bringToForeground::finishTerminalUpgrade(bool success, const QString &code, const QString &message)
+void FlashwrightController::finishTerminalUpgrade(bool success, const QString &code, const QString &message)
 {
     if (onOtherThread(this)) {
         QMetaObject::invokeMethod(this, [this, success, code, message] { finishTerminalUpgrade(success, code, message); },
@@ -98,7 +96,7 @@ void bringToForeground::finishTerminalUpgrade(bool success, const QString &code,
     QString device;
     {
         QMutexLocker locker(&terminalMutex);
-        if (!hidden || !terminalActive || terminalFinished)
+        if (!m_launch.hidden || !terminalActive || terminalFinished)
             return;
         terminalActive = false;
         terminalFinished = true;
@@ -107,16 +105,16 @@ void bringToForeground::finishTerminalUpgrade(bool success, const QString &code,
     QJsonObject payload{{QStringLiteral("success"), success},
                         {QStringLiteral("code"), code},
                         {QStringLiteral("device"), device}};
-    if (!serial.isEmpty())
-        payload.insert(QStringLiteral("serial"), serial);
+    if (!m_launch.serial.isEmpty())
+        payload.insert(QStringLiteral("serial"), m_launch.serial);
     if (!message.isEmpty())
         payload.insert(QStringLiteral("message"), message);
     writeTerminalEvent(QStringLiteral("result"), payload, false);
 }
 
-void bringToForeground::scheduleHiddenTerminalExit(int exitCode)
+void FlashwrightController::scheduleHiddenTerminalExit(int exitCode)
 {
-    if (!hidden)
+    if (!m_launch.hidden)
         return;
     if (onOtherThread(this)) {
         QMetaObject::invokeMethod(this, [this, exitCode] { scheduleHiddenTerminalExit(exitCode); }, Qt::QueuedConnection);
@@ -130,7 +128,7 @@ void bringToForeground::scheduleHiddenTerminalExit(int exitCode)
     env.exitRequest(exitCode);
 }
 
-void bringToForeground::requestImmediateExit(int exitCode)
+void FlashwrightController::requestImmediateExit(int exitCode)
 {
     if (onOtherThread(this)) {
         QMetaObject::invokeMethod(this, [this, exitCode] { requestImmediateExit(exitCode); }, Qt::QueuedConnection);
@@ -139,7 +137,7 @@ void bringToForeground::requestImmediateExit(int exitCode)
     env.exitRequest(exitCode);
 }
 
-void bringToForeground::holdRun()
+void FlashwrightController::holdRun()
 {
     if (onOtherThread(this)) {
         QMetaObject::invokeMethod(this, [this] { holdRun(); }, Qt::QueuedConnection);
@@ -148,13 +146,13 @@ void bringToForeground::holdRun()
     runHeld = true;
 }
 
-void bringToForeground::watchStep(const QFuture<void> &future)
+void FlashwrightController::watchStep(const QFuture<void> &future)
 {
     stepRunning = true;
     stepWatcher->setFuture(future);
 }
 
-void bringToForeground::onStepFinished()
+void FlashwrightController::onStepFinished()
 {
     stepRunning = false;
     if (exitPending) {
@@ -163,18 +161,18 @@ void bringToForeground::onStepFinished()
     }
 }
 
-void bringToForeground::Printargv()
+void FlashwrightController::Printargv()
 {
     QJsonObject payload{{QStringLiteral("pid"), QString::number(QCoreApplication::applicationPid())}};
-    if (dovrinMode) {
+    if (m_launch.dovrinMode) {
         payload.insert(QStringLiteral("command"), QStringLiteral("DovrinUpDate"));
-        payload.insert(QStringLiteral("device"), deviceName);
-        payload.insert(QStringLiteral("usb_pid"), QString::number(launchPid));
-        payload.insert(QStringLiteral("usb_vid"), QString::number(launchVid));
+        payload.insert(QStringLiteral("device"), m_launch.deviceName);
+        payload.insert(QStringLiteral("usb_pid"), QString::number(m_launch.launchPid));
+        payload.insert(QStringLiteral("usb_vid"), QString::number(m_launch.launchVid));
     }
-    if (!serial.isEmpty())
-        payload.insert(QStringLiteral("serial"), serial);
-    if (!language.isEmpty())
-        payload.insert(QStringLiteral("language"), language);
+    if (!m_launch.serial.isEmpty())
+        payload.insert(QStringLiteral("serial"), m_launch.serial);
+    if (!m_launch.language.isEmpty())
+        payload.insert(QStringLiteral("language"), m_launch.language);
     writeTerminalEvent(QStringLiteral("ready"), payload, false);
 }

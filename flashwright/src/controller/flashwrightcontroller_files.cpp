@@ -1,5 +1,5 @@
 // Files of the controller: log lines, folders and the last chooser folder.
-#include "bringtoforeground.h"
+#include "flashwrightcontroller.h"
 
 #include <QDebug>
 #include <QDir>
@@ -7,12 +7,12 @@
 
 #include "widgets/textwindow.h"
 
-bool bringToForeground::appendToFile(const QString &filePath, const QString &content)
+bool FlashwrightController::appendToFile(const QString &filePath, const QString &content)
 {
     return TextWindow::appendToFile(filePath, content);
 }
 
-bool bringToForeground::ensurePath(const QString &folder)
+bool FlashwrightController::ensurePath(const QString &folder)
 {
     if (QDir(folder).exists())
         return true;
@@ -24,7 +24,7 @@ bool bringToForeground::ensurePath(const QString &folder)
     return false;
 }
 
-QString bringToForeground::loadLastDir() const
+QString FlashwrightController::loadLastDir() const
 {
     QFile file(lastFolderFile);
     if (!file.open(QIODevice::ReadOnly))
@@ -32,7 +32,7 @@ QString bringToForeground::loadLastDir() const
     return QString::fromUtf8(file.readAll()).trimmed();
 }
 
-void bringToForeground::saveLastDir(const QString &folder)
+void FlashwrightController::saveLastDir(const QString &folder)
 {
     QDir().mkpath(QFileInfo(lastFolderFile).absolutePath());
     QFile file(lastFolderFile);

@@ -1,0 +1,194 @@
+// The periodic device check and the selection of a device, around the discovery seam.
+#include "flashwrightcontroller.h"
+
+#include <QTimer>
+
+#include "language/languageutilities.h"
+
+void FlashwrightController::StartCheckConnectTimer()
+{
+    AppendLog(QStringLiteral("StartCheckConnectTimer."));
+    emit sigStartCheckDeviceQTimer(true);
+    emit sigSetBtnEnable(true);
+}
+
+void FlashwrightController::StopCheckConnectTimer()
+{
+    log(QStringLiteral("StopCheckConnectTimer."));
+    setProgress(0);
+    deviceCheckRunning = false;
+    if (deviceCheckTimer)
+        deviceCheckTimer->stop();
+    startEnabled = false;
+    emit sigStartEnabledChanged(false);
+    emit sigDeviceCheckChanged(false);
+}
+
+void FlashwrightController::rearm()
+{
+    emit sigStartCheckDeviceQTimer(true);
+    emit sigSetBtnEnable(true);
+}
+
+void FlashwrightController::onSetBtnEnable(bool enable)
+{
+    startEnabled = enable;
+    emit sigStartEnabledChanged(enable);
+}
+
+void FlashwrightController::onStartCheckDeviceQTimer(bool on)
+{
+    deviceCheckRunning = on;
+    emit sigDeviceCheckChanged(on);
+    if (!deviceCheckTimer)
+        return;
+    if (on)
+        deviceCheckTimer->start(env.deviceCheckIntervalMs);
+    else
+        deviceCheckTimer->stop();
+}
+
+bool FlashwrightController::isDeviceCheckTimerActive() const
+{
+    return deviceCheckTimer && deviceCheckTimer->isActive();
+}
+
+int FlashwrightController::deviceCheckInterval() const
+{
+    return deviceCheckTimer ? deviceCheckTimer->interval() : 0;
+}
+
+void FlashwrightController::scheduleDeviceRefresh()
+{
+    if (deviceCheckRunning && deviceCheckTimer && !deviceCheckTimer->isActive())
+        deviceCheckTimer->start(env.deviceCheckIntervalMs);
+}
+
+void FlashwrightController::refreshConnectedDevices()
+{
+    if (!deviceCheckRunning || selectorRefilling)
+        return;
+    if (m_launch.dovrinMode && !pendingErrorCode.isEmpty()) {
+        if (!configurationErrorReported)
+            reportConfigurationError();
+        return;
+    }
+    // The launch device is picked once: the run it started owns the device from then on.
+    if (isLaunchMode() && m_selection.commandLineDeviceSelected)
+        return;
+    if (!deviceDiscovery)
+        return;
+    selectorRefilling = true;
+    const QList<DetectedDevice> devices = deviceDiscovery->scanConnectedDevices(*this);
+    selectorRefilling = false;
+    m_selection.detectedDevices = devices;
+    deviceDiscovery->updateAfterScan(*this, devices);
+    emit sigDevicesScanned();
+}
+
+void FlashwrightController::reportConfigurationError()
+{
+    configurationErrorReported = true;
+    setStateTitle(flashwrightText("Status.ConfigurationError", QStringLiteral("Configuration error")));
+    AppendLog(pendingErrorMessage);
+    writeTerminalEvent(QStringLiteral("result"), QJsonObject{{QStringLiteral("success"), false},
+                                                            {QStringLiteral("code"), pendingErrorCode},
+                                                            {QStringLiteral("message"), pendingErrorMessage},
+                                                            {QStringLiteral("usb_pid"), QString::number(m_launch.launchPid)},
+                                                            {QStringLiteral("usb_vid"), QString::number(m_launch.launchVid)}},
+                       false);
+    if (m_launch.hidden)
+        scheduleHiddenTerminalExit(2);
+    else
+        showWarning(pendingErrorMessage);
+}
+
+void FlashwrightController::showDetectedDevices()
+{
+    emit sigDetectedDevicesChanged();
+}
+
+void FlashwrightController::selectDevice(const QString &key)
+{
+    if (selectorRefilling)
+        return;
+    m_selection.selectedDeviceKey = key;
+    applySelectedDevice();
+    refreshSelectedDeviceStatus();
+}
+
+bool FlashwrightController::applySelectedDevice()
+{
+    if (deviceDiscovery)
+        return deviceDiscovery->applySelectedDevice(*this);
+    m_selection.selectedProfile = VPID();
+    m_selection.selectedBootloaderState = -1;
+    m_selection.bootloaderFound = false;
+    m_selection.selectedIsIapBootloader = false;
+    m_selection.selectedSerial.clear();
+    m_selection.selectedHidPath.clear();
+    selectionApplied();
+    return false;
+}
+
+void FlashwrightController::refreshSelectedDeviceStatus()
+{
+    if (deviceDiscovery) {
+        deviceDiscovery->refreshSelectedDeviceStatus(*this);
+        return;
+    }
+    setDeviceStatus(flashwrightText("Device not detected", QStringLiteral("No device found")), Qt::blue);
+}
+
+void FlashwrightController::setDeviceStatus(const QString &title, Qt::GlobalColor color)
+{
+    statusColor = color;
+    emit sigDeviceStatusChanged(title, color);
+}
+
+void FlashwrightController::setDeviceStatusColor(Qt::GlobalColor color)
+{
+    statusColor = color;
+    emit sigDeviceStatusColorChanged(color);
+}
+
+void FlashwrightController::setUpgradeReady(bool ready)
+{
+    if (!deviceCheckRunning)
+        return;
+    startEnabled = ready;
+    emit sigUpgradeReadyChanged(ready);
+}
+
+void FlashwrightController::requestUpgradeStart()
+{
+    // As a click on the start button: nothing while it is off.
+    if (startEnabled)
+        onStartClicked();
+}
+
+void FlashwrightController::onStartClicked()
+{
+    if (upgradeStarter)
+        upgradeStarter->startUpgrade(*this);
+    else
+        AppendLog(QStringLiteral("No upgrade run is available in this build."));
+}
+
+void FlashwrightController::showWarning(const QString &text)
+{
+    if (!m_launch.hidden)
+        emit sigWarning(text);
+}
+
+void FlashwrightController::setFirmwareImagePath(const QString &path)
+{
+    m_firmwareImagePath = path;
+    emit sigFirmwareImagePathChanged(path);
+}
+
+void FlashwrightController::enableLocalImageMode()
+{
+    localImageMode = true;
+    emit sigLocalImageModeChanged(true);
+}
