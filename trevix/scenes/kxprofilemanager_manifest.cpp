@@ -1,6 +1,6 @@
 // Reading a manifest file into a document, with the migration of legacy state keys, and
 // the back-key form of an action record.
-#include "kxprofilemanager.h"
+#include "scenes/kxprofilemanager_p.h"
 
 #include "common/utilities.h"
 
@@ -100,7 +100,7 @@ void KXProfileManager::prefetchManifests(const QStringList &folderPaths)
     struct Read
     {
         QString manifestPath;
-        PrefetchedManifest manifest;
+        LoadedScenes::PrefetchedManifest manifest;
     };
     // Plain files and JSON only (no settings, no store state): safe on any thread. Packages
     // and manifests that do not parse are left to readProfile's own reading.
@@ -118,11 +118,11 @@ void KXProfileManager::prefetchManifests(const QStringList &folderPaths)
     });
     for (const Read &read : reads) {
         if (!read.manifest.document.isNull())
-            m_prefetchedManifests.insert(read.manifestPath, read.manifest);
+            d->scenes.prefetched.insert(read.manifestPath, read.manifest);
     }
 }
 
-void KXProfileManager::dropPrefetchedManifests() { m_prefetchedManifests.clear(); }
+void KXProfileManager::dropPrefetchedManifests() { d->scenes.prefetched.clear(); }
 
 QJsonDocument KXProfileManager::readProfile(const QString &manifestPath)
 {
@@ -132,7 +132,7 @@ QJsonDocument KXProfileManager::readProfile(const QString &manifestPath)
 
     if (isRefusedManifest(manifestPath))
         return QJsonDocument();
-    const PrefetchedManifest prefetched = m_prefetchedManifests.take(manifestPath);
+    const LoadedScenes::PrefetchedManifest prefetched = d->scenes.prefetched.take(manifestPath);
     if (!prefetched.document.isNull() && readBytes(manifestPath) == prefetched.bytes) {
         // The same bytes give the same manifest, which needs no backup restored.
         if (prefetched.migrated)
