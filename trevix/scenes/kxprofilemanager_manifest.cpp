@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonParseError>
+#include <QMutexLocker>
 
 namespace {
 
@@ -116,13 +117,18 @@ void KXProfileManager::prefetchManifests(const QStringList &folderPaths)
             read.manifest.document = migratedDocument(root, &read.manifest.migrated);
         return read;
     });
+    QMutexLocker locker(&d->scenes.mutex);
     for (const Read &read : reads) {
         if (!read.manifest.document.isNull())
             d->scenes.prefetched.insert(read.manifestPath, read.manifest);
     }
 }
 
-void KXProfileManager::dropPrefetchedManifests() { d->scenes.prefetched.clear(); }
+void KXProfileManager::dropPrefetchedManifests()
+{
+    QMutexLocker locker(&d->scenes.mutex);
+    d->scenes.prefetched.clear();
+}
 
 QJsonDocument KXProfileManager::readProfile(const QString &manifestPath)
 {
@@ -132,7 +138,11 @@ QJsonDocument KXProfileManager::readProfile(const QString &manifestPath)
 
     if (isRefusedManifest(manifestPath))
         return QJsonDocument();
-    const LoadedScenes::PrefetchedManifest prefetched = d->scenes.prefetched.take(manifestPath);
+    // Import workers read manifests too, possibly while the start's loop still takes its own.
+    const LoadedScenes::PrefetchedManifest prefetched = [&] {
+        QMutexLocker locker(&d->scenes.mutex);
+        return d->scenes.prefetched.take(manifestPath);
+    }();
     if (!prefetched.document.isNull() && readBytes(manifestPath) == prefetched.bytes) {
         // The same bytes give the same manifest, which needs no backup restored.
         if (prefetched.migrated)

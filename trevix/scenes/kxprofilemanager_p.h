@@ -78,16 +78,17 @@ public:
 
     // The store lock: the import workers (QtConcurrent, kxprofilemanager_exchange.cpp) read,
     // load and save scenes while the GUI thread edits them. It guards the loaded scenes,
-    // their ids and temporary forms, and the reads of the scene lists. Recursive: the locked
-    // list and key changes call modifyLoadedProfile, which locks again.
+    // their ids, temporary forms and prefetched manifests, and the reads of the scene lists.
+    // Recursive: the locked list and key changes call modifyLoadedProfile, which locks again.
     mutable QRecursiveMutex mutex;
     QList<ProfileData> profiles;
     ActionIdIndex actionIds; // the ids of profiles
     QHash<QString, TemporaryActions> temporaryActions; // by scene key
     // Where candidate action ids come from (random unless a test draws them).
     std::function<QString()> actionIdDraw;
-    // Filled and emptied by the start's loading loop on the GUI thread (the pool threads of
-    // prefetchManifests only read files and hand back their results).
+    // Filled by the start's loading loop on the GUI thread (the pool threads of
+    // prefetchManifests only read files and hand back their results), taken by readProfile
+    // on any thread.
     QHash<QString, PrefetchedManifest> prefetched; // by manifest path
 };
 
