@@ -6,7 +6,6 @@
 #include <QHash>
 #include <QMetaObject>
 #include <QMutex>
-#include <QRecursiveMutex>
 #include <QThread>
 
 #include <atomic>
@@ -34,10 +33,12 @@ QString keysText(const QList<quint16> &keys)
     return parts.join(QLatin1Char('+'));
 }
 
-// Typing and pasting of all keys and runs take turns on it.
-QRecursiveMutex &typingMutex()
+// Typing and pasting of all keys and runs take turns on it: typing runs on the GUI thread or
+// on a multi-action's run thread (MultiActionTasks), each paste on a thread of its own
+// (DesktopLauncher::runDetached). Nothing typed under it takes it again.
+QMutex &typingMutex()
 {
-    static QRecursiveMutex mutex;
+    static QMutex mutex;
     return mutex;
 }
 

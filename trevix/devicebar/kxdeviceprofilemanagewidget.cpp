@@ -97,7 +97,7 @@ KXDeviceProfileManageWidget::KXDeviceProfileManageWidget(QWidget *parent) : QWid
     initProfileWidgetDisplay(device);
     updateEquipmentModelImage(device);
     if (KXProfileManager *store = KXProfileManager::instance())
-        store->displayedSceneCount = int(profileButtonMap.size());
+        store->displayedSceneCount() = int(profileButtonMap.size());
 }
 
 KXDeviceProfileManageWidget::~KXDeviceProfileManageWidget() = default;

@@ -160,7 +160,7 @@ void KXDeviceProfileManageWidget::onDeviceChanged(int index)
     emit sigUsbDeviceChanged(name, serial);
     updateEquipmentModelImage(Utilities::getCurrentDevice());
     if (KXProfileManager *store = KXProfileManager::instance())
-        store->displayedSceneCount = int(profileButtonMap.size());
+        store->displayedSceneCount() = int(profileButtonMap.size());
 }
 
 void KXDeviceProfileManageWidget::setCurrentDisplayDevice(const QString &deviceName, const QString &serialNumber)

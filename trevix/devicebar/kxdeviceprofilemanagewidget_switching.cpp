@@ -63,7 +63,7 @@ void KXDeviceProfileManageWidget::onAddProfile(const ProfileInformation &profile
     connectSceneButton(button, true);
     profileButtonMap.insert(button, profileInformation);
     KXProfileManager *store = KXProfileManager::instance();
-    store->displayedSceneCount = int(profileButtonMap.size());
+    store->displayedSceneCount() = int(profileButtonMap.size());
 
     const QString device = Utilities::getCurrentDevice();
     if (isKeyboardModel(device) && profileInformation.Name == QLatin1String("Keyboard") && hasKeyboardScene) {
@@ -140,7 +140,7 @@ void KXDeviceProfileManageWidget::onDeleteProfile(const ProfileInformation &prof
         const bool wasChecked = removed->isChecked();
         profileButtonMap.erase(it);
         profileLayout->removeWidget(removed);
-        KXProfileManager::instance()->displayedSceneCount = int(profileButtonMap.size());
+        KXProfileManager::instance()->displayedSceneCount() = int(profileButtonMap.size());
         if (profileButtonMap.isEmpty() || profileLayout->count() == 0) {
             emit sigCreateProfile();
         } else if (wasChecked) {

@@ -47,7 +47,7 @@ const QString kNoCoordinates = QStringLiteral("-1,-1");
 // Whether an inspector entry was written for this very key: same scene and same action.
 bool entryBelongsTo(const DeviceViewSceneKey *key, const QString &coordinates)
 {
-    const auto &origins = KXProfileManager::instance()->lastEditedOrigins;
+    const auto &origins = KXProfileManager::instance()->lastEditedOrigins();
     const auto origin = origins.constFind(coordinates);
     if (origin == origins.constEnd())
         return false;
@@ -104,8 +104,8 @@ void KXDeviceDisplayWidget::updateActionData(const ProfileData &profile, bool re
     }
 
     KXProfileManager *store = KXProfileManager::instance();
-    const QMap<QString, QJsonObject> settings = store->lastEditedSettings;
-    const QMap<QString, int> pageIndexes = store->lastEditedPageIndexes;
+    const QMap<QString, QJsonObject> settings = store->lastEditedSettings();
+    const QMap<QString, int> pageIndexes = store->lastEditedPageIndexes();
     const QList<KXActionCanvasLabel *> keySet = keys ? *keys : allKeyLabels();
     const QList<ActionData> actions = profile.getActionDataList();
 
@@ -182,8 +182,8 @@ void KXDeviceDisplayWidget::applyGreyState(DeviceViewSceneKey *key, const QMap<Q
     const bool own = entryBelongsTo(key, coordinates);
     KXProfileManager *store = KXProfileManager::instance();
     if (type == QLatin1String("com.quenby.trevix.system.openApps")) {
-        if (own && settings.contains(coordinates) && !store->appListTemplate.isEmpty()) {
-            QJsonObject launch = store->appListTemplate;
+        if (own && settings.contains(coordinates) && !store->appListTemplate().isEmpty()) {
+            QJsonObject launch = store->appListTemplate();
             launch.insert(QLatin1String("appId"), settings.value(coordinates).value(QLatin1String("appId")));
             key->setSettings(launch);
         }

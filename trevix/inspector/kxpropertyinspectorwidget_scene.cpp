@@ -267,5 +267,5 @@ void KXPropertyInspectorWidget::onPageIndexChanged(int index)
     key->updateThisPixmap();
     m_iconLabel->setPixmap(key->pixmap());
     key->sendThisPixmap();
-    KXProfileManager::instance()->lastEditedPageIndexes = QMap<QString, int>{{key->getActionData().coordinates, index}};
+    KXProfileManager::instance()->lastEditedPageIndexes() = QMap<QString, int>{{key->getActionData().coordinates, index}};
 }

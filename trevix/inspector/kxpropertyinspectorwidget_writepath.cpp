@@ -24,8 +24,8 @@ void KXPropertyInspectorWidget::writeSettings(const QJsonObject &values)
     const ActionData action = shown->getActionData();
     KXProfileManager *store = KXProfileManager::instance();
     const QString position = action.coordinates;
-    store->lastEditedSettings = QMap<QString, QJsonObject>{{position, settings}};
-    store->lastEditedOrigins = QMap<QString, KXProfileManager::LastEditedOrigin>{
+    store->lastEditedSettings() = QMap<QString, QJsonObject>{{position, settings}};
+    store->lastEditedOrigins() = QMap<QString, KXProfileManager::LastEditedOrigin>{
         {position, KXProfileManager::LastEditedOrigin{shown->getCurrentProfilePath(), action.ActionID}}};
 }
 

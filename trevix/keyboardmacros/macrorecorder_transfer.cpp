@@ -11,21 +11,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QMutexLocker>
-#include <QRecursiveMutex>
 #include <QThread>
 #include <QTimer>
 
 namespace Packets = KeyboardMacroPackets;
 
 namespace {
-
-// Serialises the editors' device writes: a record's header and its pieces go out unbroken.
-QRecursiveMutex &deviceWriteLock()
-{
-    static QRecursiveMutex lock;
-    return lock;
-}
 
 QByteArray withoutTrailingZeros(const QByteArray &bytes)
 {
@@ -104,10 +95,7 @@ void MacroRecorder::readFromDevice()
     const QByteArray packet = Packets::readAll(packetSize());
     if (packet.isEmpty())
         return;
-    {
-        QMutexLocker lock(&deviceWriteLock());
-        write(packet);
-    }
+    write(packet);
     m_receiveTimer->start();
 }
 
@@ -153,7 +141,8 @@ void MacroRecorder::sendCrtCommand(const QByteArray &header, const QByteArray &d
 {
     if (!deviceOpen())
         return;
-    QMutexLocker lock(&deviceWriteLock());
+    // The editor writes on the GUI thread only, so a record's header and its pieces go out
+    // unbroken without a lock.
     write(header);
     const int piece = packetSize();
     for (int at = 0; at < data.size(); at += piece) {
@@ -170,10 +159,8 @@ void MacroRecorder::unbindKeyFromSlot(int slot, int key)
     removeSlotBindKey(slot, key);
     if (deviceOpen()) {
         const QByteArray packet = Packets::removeKey(uint8_t(key), packetSize());
-        if (!packet.isEmpty()) {
-            QMutexLocker lock(&deviceWriteLock());
+        if (!packet.isEmpty())
             write(packet);
-        }
     }
     refreshBindArea();
 }
@@ -190,7 +177,6 @@ void MacroRecorder::clearAllMacros()
     const QByteArray packet = Packets::clearAll(packetSize());
     if (packet.isEmpty())
         return;
-    QMutexLocker lock(&deviceWriteLock());
     write(packet);
     clearAllSlotData();
     refreshActionTable();
@@ -361,7 +347,6 @@ void MacroRecorder::requestRetransmission()
     const QByteArray packet = Packets::askAgain(missing, packetSize());
     if (packet.isEmpty())
         return;
-    QMutexLocker lock(&deviceWriteLock());
     write(packet);
 }
 

@@ -9,9 +9,9 @@
 #include <QThread>
 #include <QTransform>
 
-QRecursiveMutex &keycapSkinWriteLock()
+QMutex &keycapSkinWriteLock()
 {
-    static QRecursiveMutex lock;
+    static QMutex lock;
     return lock;
 }
 
@@ -33,7 +33,7 @@ VarnokSkinTransfer::Outcome VarnokSkinTransfer::run() const
 {
     if (pictures.size() < kPictures)
         return Outcome::TooFewPictures;
-    QRecursiveMutex &lock = writeLock ? *writeLock : keycapSkinWriteLock();
+    QMutex &lock = writeLock ? *writeLock : keycapSkinWriteLock();
     const auto pause = [this](int ms) {
         if (sleep)
             sleep(ms);

@@ -3,7 +3,7 @@
 #include "keycapskins/skindevicehandle.h"
 
 #include <QByteArray>
-#include <QRecursiveMutex>
+#include <QMutex>
 #include <QStringList>
 
 #include <functional>
@@ -25,7 +25,7 @@ public:
     QStringList pictures; // at least kPictures; the first kPictures are sent
     int slotIndex = 0;    // the slot number sent is slotIndex + 1
     int keyIndex = 0;     // the picture records' key index
-    QRecursiveMutex *writeLock = nullptr;
+    QMutex *writeLock = nullptr; // unset: keycapSkinWriteLock()
     std::function<void(int ms)> sleep;          // unset: the thread sleeps
     std::function<void(int percent)> progress;  // after each picture: i * 100 / 12
 
@@ -36,5 +36,7 @@ public:
     static QByteArray encodePicture(const QString &path);
 };
 
-// The device-write lock of the key-cap skin and key-style transfers.
-QRecursiveMutex &keycapSkinWriteLock();
+// The device-write lock of the key-cap skin and key-style transfers, which run on the pool
+// threads of the skin panel (KXSKinTransferWidget) and the Varnok Pro key-cap page at once.
+// Held around single submits only, never taken twice.
+QMutex &keycapSkinWriteLock();

@@ -36,7 +36,7 @@ bool pageAndSceneRuleHolds(const ActionData &action, const QString &mainSceneNam
         return pages.value(QStringLiteral("Pages")).toArray().size() >= 2;
     }
     if (action.UUID == QLatin1String("com.quenby.trevix.profile.rotate"))
-        return KXProfileManager::instance()->currentDeviceProfileCount >= 2;
+        return KXProfileManager::instance()->currentDeviceProfileCount() >= 2;
     return true;
 }
 

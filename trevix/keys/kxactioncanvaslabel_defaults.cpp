@@ -151,7 +151,7 @@ void KXActionCanvasLabel::buildApplicationList(ActionData &action)
     }
     action.Settings = QJsonObject{{"appId", 0}, {"applications", applications}};
     if (!s_applicationListMade) {
-        KXProfileManager::instance()->appListTemplate = QJsonObject{{"appId", 0}, {"applications", greyApplications}};
+        KXProfileManager::instance()->appListTemplate() = QJsonObject{{"appId", 0}, {"applications", greyApplications}};
         s_applicationListMade = true;
     }
 }

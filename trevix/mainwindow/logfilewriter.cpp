@@ -15,7 +15,8 @@ namespace {
 struct LogState
 {
     // Shared by every thread that logs (the message handler runs on the logging thread) and
-    // the GUI thread that names the files.
+    // the GUI thread that names the files. Recursive: a message logged while the lock is held
+    // (by Qt's file classes or the crash handler) comes back into the handler on that thread.
     QRecursiveMutex lock;
     QString startStamp;
     QString folder;

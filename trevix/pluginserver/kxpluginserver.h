@@ -384,6 +384,9 @@ private:
     bool m_shuttingDown = false;
     bool m_sleeping = false;
     QList<const QWebSocket *> m_closedSockets;
+    // Senders on worker threads (multi-action runs, MultiActionTasks) and the GUI thread's
+    // socket handling share the socket lists. Recursive: a send that closes an
+    // over-budget socket reaches onSocketDisconnected on the same thread.
     mutable QRecursiveMutex m_sendLock;
     QPointer<QWebSocket> m_webPageSocket;
     QMap<QString, QPointer<QWebSocket>> m_backgroundOwners;

@@ -286,7 +286,7 @@ void KXProfileEditor::removeProfile(const ProfileInformation &profile)
         }
         break;
     }
-    KXProfileManager::instance()->currentDeviceProfileCount = int(itemProfileTable.size());
+    KXProfileManager::instance()->currentDeviceProfileCount() = int(itemProfileTable.size());
 }
 
 void KXProfileEditor::onProfileNameChanged(QListWidgetItem *item, const QString &newProfileName)

@@ -1,4 +1,4 @@
-#include "kxprofilemanager.h"
+#include "scenes/kxprofilemanager_p.h"
 
 #include "common/utilities.h"
 #include "devicemodels/utilities_devicemodels.h"
@@ -12,7 +12,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-KXProfileManager *KXProfileManager::s_instance = nullptr;
+namespace {
+KXProfileManager *s_instance = nullptr;
+}
 
 KXProfileManager *KXProfileManager::instance()
 {
@@ -29,7 +31,7 @@ void KXProfileManager::release()
 }
 
 KXProfileManager::KXProfileManager()
-    : QObject(nullptr)
+    : QObject(nullptr), d(std::make_unique<KXProfileManagerPrivate>())
 {
     qRegisterMetaType<ProfileSaveFailureReport>();
     connect(this, &KXProfileManager::sigImportProfile_CurrentDev, this, &KXProfileManager::onImportProfile_CurrentDev);
@@ -38,15 +40,26 @@ KXProfileManager::KXProfileManager()
 KXProfileManager::~KXProfileManager()
 {
     // Import workers use the store until they end.
-    for (QFuture<void> &worker : m_importWorkers)
+    for (QFuture<void> &worker : d->exchange.importWorkers)
         worker.waitForFinished();
     // Edits still waiting for a retry reach the disk before anything else goes away.
     flushPendingProfileSaves();
-    if (!m_clipboardArchivePath.isEmpty())
-        QFile::remove(m_clipboardArchivePath);
+    if (!d->exchange.clipboardArchivePath.isEmpty())
+        QFile::remove(d->exchange.clipboardArchivePath);
     if (s_instance == this)
         s_instance = nullptr;
 }
+
+QJsonObject &KXProfileManager::appListTemplate() { return d->view.appListTemplate; }
+int &KXProfileManager::currentDeviceProfileCount() { return d->view.currentDeviceProfileCount; }
+int &KXProfileManager::displayedSceneCount() { return d->view.currentDeviceProfileCount; }
+QMap<QString, QJsonObject> &KXProfileManager::lastEditedSettings() { return d->view.lastEditedSettings; }
+QMap<QString, int> &KXProfileManager::lastEditedPageIndexes() { return d->view.lastEditedPageIndexes; }
+QMap<QString, KXProfileManager::LastEditedOrigin> &KXProfileManager::lastEditedOrigins()
+{
+    return d->view.lastEditedOrigins;
+}
+int KXProfileManager::lastSavedPageCount() const { return d->view.lastSavedPageCount; }
 
 QString KXProfileManager::sceneKey(const QString &folderName, const QString &folderPath)
 {
@@ -55,8 +68,8 @@ QString KXProfileManager::sceneKey(const QString &folderName, const QString &fol
 
 int KXProfileManager::indexOfLoaded(const QString &folderName, const QString &nativePath) const
 {
-    for (int i = 0; i < m_loadedProfiles.size(); ++i) {
-        const ProfileData &loaded = m_loadedProfiles.at(i);
+    for (int i = 0; i < d->scenes.profiles.size(); ++i) {
+        const ProfileData &loaded = d->scenes.profiles.at(i);
         if (loaded.folderName == folderName && QDir::toNativeSeparators(loaded.folderPath) == nativePath)
             return i;
     }
@@ -65,10 +78,10 @@ int KXProfileManager::indexOfLoaded(const QString &folderName, const QString &na
 
 ProfileData KXProfileManager::getProfileData(const QString &folderName, const QString &folderPath)
 {
-    QMutexLocker locker(&m_mutex);
+    QMutexLocker locker(&d->scenes.mutex);
     const int index = indexOfLoaded(folderName, QDir::toNativeSeparators(folderPath));
     if (index >= 0)
-        return withTemporaryActions(m_loadedProfiles.at(index));
+        return withTemporaryActions(d->scenes.profiles.at(index));
 
     static QSet<QString> reportedKeys;
     const QString key = folderName + QLatin1Char('|') + folderPath;
@@ -84,17 +97,17 @@ void KXProfileManager::storeLoaded(const ProfileData &profile)
 {
     const int index = indexOfLoaded(profile.folderName, QDir::toNativeSeparators(profile.folderPath));
     if (index >= 0) {
-        m_actionIds.replace(m_loadedProfiles.at(index).manifest, profile.manifest);
-        m_loadedProfiles[index] = profile;
+        d->scenes.actionIds.replace(d->scenes.profiles.at(index).manifest, profile.manifest);
+        d->scenes.profiles[index] = profile;
     } else {
-        m_actionIds.add(profile.manifest);
-        m_loadedProfiles.append(profile);
+        d->scenes.actionIds.add(profile.manifest);
+        d->scenes.profiles.append(profile);
     }
 }
 
 void KXProfileManager::addTemporaryProfileData(const ProfileData &profile)
 {
-    QMutexLocker locker(&m_mutex);
+    QMutexLocker locker(&d->scenes.mutex);
     storeLoaded(withoutTemporaryActions(profile));
 }
 
@@ -105,22 +118,22 @@ bool KXProfileManager::removeTemporaryProfileData(const ProfileData &profile)
 
 bool KXProfileManager::removeTemporaryProfileData(const QString &folderName, const QString &folderPath)
 {
-    QMutexLocker locker(&m_mutex);
+    QMutexLocker locker(&d->scenes.mutex);
     const int index = indexOfLoaded(folderName, QDir::toNativeSeparators(folderPath));
     if (index < 0)
         return false;
-    m_actionIds.remove(m_loadedProfiles.at(index).manifest);
-    m_loadedProfiles.removeAt(index);
-    m_temporaryActions.remove(sceneKey(folderName, folderPath));
+    d->scenes.actionIds.remove(d->scenes.profiles.at(index).manifest);
+    d->scenes.profiles.removeAt(index);
+    d->scenes.temporaryActions.remove(sceneKey(folderName, folderPath));
     return true;
 }
 
 void KXProfileManager::removeLoadedUnder(const QString &folderPath)
 {
     const QString prefix = QDir::cleanPath(QDir::fromNativeSeparators(folderPath));
-    QMutexLocker locker(&m_mutex);
-    for (int i = m_loadedProfiles.size() - 1; i >= 0; --i) {
-        const ProfileData &loaded = m_loadedProfiles.at(i);
+    QMutexLocker locker(&d->scenes.mutex);
+    for (int i = d->scenes.profiles.size() - 1; i >= 0; --i) {
+        const ProfileData &loaded = d->scenes.profiles.at(i);
         const QString path = QDir::cleanPath(QDir::fromNativeSeparators(loaded.folderPath));
         if (path == prefix || path.startsWith(prefix + QLatin1Char('/')))
             removeTemporaryProfileData(loaded.folderName, loaded.folderPath);
@@ -129,7 +142,7 @@ void KXProfileManager::removeLoadedUnder(const QString &folderPath)
 
 bool KXProfileManager::saveProfileData(const ProfileData &profile)
 {
-    QMutexLocker locker(&m_mutex);
+    QMutexLocker locker(&d->scenes.mutex);
     const ProfileData stored = withoutTemporaryActions(profile);
     storeLoaded(stored);
     return saveProfile(stored.manifestPath, stored.manifest);
@@ -139,11 +152,11 @@ bool KXProfileManager::modifyLoadedProfile(const QString &folderName, const QStr
                                            const char *operationName,
                                            const std::function<bool(QJsonObject &root)> &change)
 {
-    QMutexLocker locker(&m_mutex);
+    QMutexLocker locker(&d->scenes.mutex);
     const int index = indexOfLoaded(folderName, QDir::toNativeSeparators(folderPath));
     if (index < 0)
         getProfileData(folderName, folderPath); // logs the missing scene once
-    ProfileData profile = index >= 0 ? m_loadedProfiles.at(index) : ProfileData();
+    ProfileData profile = index >= 0 ? d->scenes.profiles.at(index) : ProfileData();
     if (profile.manifest.isEmpty()) {
         qCritical().noquote() << (operationName && *operationName ? operationName : "modifyLoadedProfile")
                               << "no scene is loaded at" << folderPath << "- the change was not made";
@@ -165,10 +178,10 @@ bool KXProfileManager::modifyLoadedProfile(const QString &folderName, const QStr
 
 ProfileData KXProfileManager::withTemporaryActions(const ProfileData &stored) const
 {
-    if (m_temporaryActions.isEmpty())
+    if (d->scenes.temporaryActions.isEmpty())
         return stored;
-    const auto found = m_temporaryActions.constFind(sceneKey(stored.folderName, stored.folderPath));
-    if (found == m_temporaryActions.constEnd() || found->isEmpty() || !stored.manifest.isObject())
+    const auto found = d->scenes.temporaryActions.constFind(sceneKey(stored.folderName, stored.folderPath));
+    if (found == d->scenes.temporaryActions.constEnd() || found->isEmpty() || !stored.manifest.isObject())
         return stored;
     QJsonObject root = stored.manifest.object();
     if (!root.value(QLatin1String("Actions")).isObject())
@@ -184,15 +197,15 @@ ProfileData KXProfileManager::withTemporaryActions(const ProfileData &stored) co
 
 ProfileData KXProfileManager::withoutTemporaryActions(const ProfileData &profile)
 {
-    if (m_temporaryActions.isEmpty())
+    if (d->scenes.temporaryActions.isEmpty())
         return profile;
     const QString key = sceneKey(profile.folderName, profile.folderPath);
-    auto found = m_temporaryActions.find(key);
-    if (found == m_temporaryActions.end() || !profile.manifest.isObject())
+    auto found = d->scenes.temporaryActions.find(key);
+    if (found == d->scenes.temporaryActions.end() || !profile.manifest.isObject())
         return profile;
     const int index = indexOfLoaded(profile.folderName, QDir::toNativeSeparators(profile.folderPath));
     const QJsonObject storedActions = index >= 0
-        ? m_loadedProfiles.at(index).manifest.object().value(QLatin1String("Actions")).toObject()
+        ? d->scenes.profiles.at(index).manifest.object().value(QLatin1String("Actions")).toObject()
         : QJsonObject();
     QJsonObject root = profile.manifest.object();
     QJsonObject actions = root.value(QLatin1String("Actions")).toObject();
@@ -210,7 +223,7 @@ ProfileData KXProfileManager::withoutTemporaryActions(const ProfileData &profile
         }
     }
     if (found->isEmpty())
-        m_temporaryActions.erase(found);
+        d->scenes.temporaryActions.erase(found);
     if (root.value(QLatin1String("Actions")).isObject())
         root.insert(QLatin1String("Actions"), actions);
     ProfileData stored = profile;
@@ -221,10 +234,10 @@ ProfileData KXProfileManager::withoutTemporaryActions(const ProfileData &profile
 QJsonDocument KXProfileManager::stripTemporaryActions(const QString &absoluteManifestPath,
                                                       const QJsonDocument &document)
 {
-    QMutexLocker locker(&m_mutex);
-    if (m_temporaryActions.isEmpty())
+    QMutexLocker locker(&d->scenes.mutex);
+    if (d->scenes.temporaryActions.isEmpty())
         return document;
-    for (const ProfileData &loaded : std::as_const(m_loadedProfiles)) {
+    for (const ProfileData &loaded : std::as_const(d->scenes.profiles)) {
         if (QFileInfo(loaded.manifestPath).absoluteFilePath() != absoluteManifestPath)
             continue;
         ProfileData candidate = loaded;
@@ -237,8 +250,8 @@ QJsonDocument KXProfileManager::stripTemporaryActions(const QString &absoluteMan
 void KXProfileManager::dropTemporaryActionsChangedBy(const QString &key, const QJsonObject &before,
                                                      const QJsonObject &after)
 {
-    auto found = m_temporaryActions.find(key);
-    if (found == m_temporaryActions.end())
+    auto found = d->scenes.temporaryActions.find(key);
+    if (found == d->scenes.temporaryActions.end())
         return;
     for (auto it = found->begin(); it != found->end();) {
         if (before.value(it.key()) != after.value(it.key()))
@@ -247,7 +260,7 @@ void KXProfileManager::dropTemporaryActionsChangedBy(const QString &key, const Q
             ++it;
     }
     if (found->isEmpty())
-        m_temporaryActions.erase(found);
+        d->scenes.temporaryActions.erase(found);
 }
 
 // ---- One key of the current scene
@@ -306,7 +319,7 @@ bool KXProfileManager::setJsonValue(const QString &key, const QJsonObject &value
         return false;
     const QString manifestPath = folderPath + QStringLiteral("/manifest.json");
 
-    QMutexLocker locker(&m_mutex);
+    QMutexLocker locker(&d->scenes.mutex);
     QJsonDocument document;
     if (!readLatestManifest(*this, manifestPath, document))
         return false;
@@ -324,7 +337,7 @@ bool KXProfileManager::setJsonValue(const QString &key, const QJsonObject &value
         getProfileData(folderName, folderPath); // logs the missing scene once
         return true;
     }
-    ProfileData loaded = m_loadedProfiles.at(index);
+    ProfileData loaded = d->scenes.profiles.at(index);
     if (loaded.manifest.isObject() && QFileInfo(loaded.manifestPath) == QFileInfo(manifestPath)) {
         QJsonObject loadedRoot = loaded.manifest.object();
         loadedRoot.insert(key, value);

@@ -1,38 +1,32 @@
 #pragma once
 
-#include <QByteArray>
-#include <QDateTime>
-#include <QFileInfo>
-#include <QFuture>
 #include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QList>
 #include <QMap>
-#include <QMutex>
 #include <QObject>
-#include <QRecursiveMutex>
-#include <QSet>
-#include <QSharedPointer>
 #include <QString>
 #include <QStringList>
+#include <QtContainerFwd>
 
 #include <array>
-#include <atomic>
 #include <functional>
 #include <memory>
 
 #include "model/actiondata.h"
-#include "scenes/actionidindex.h"
 #include "model/profiledata.h"
 
+class QDateTime;
 class QFileInfo;
-class QMessageBox;
-class QTimer;
-class QTemporaryDir;
-
 class QIODevice;
+class QJsonValue;
+class QMessageBox;
+class QTemporaryDir;
 class QWidget;
+template <class T> class QSharedPointer;
+
+class KXProfileManagerPrivate;
 
 // The folder of the full scene backups and their state file.
 QString sceneBackupsDirectory();
@@ -49,21 +43,9 @@ bool copyAndHashFile(QIODevice &source, QIODevice *target, qint64 length, QStrin
 bool isSafeBackupRelativePath(const QString &path);
 // The backups in the backup folder matching the filter, newest name first, without the
 // pending-restore copy and hidden files.
-QFileInfoList listSceneBackups(const QString &nameFilter);
+QList<QFileInfo> listSceneBackups(const QString &nameFilter);
 // True when the scene root does not exist or holds no entry at all (hidden ones count).
 bool isProfilesRootMissingOrEmpty();
-
-// One manifest save whose final rename failed and waits for its retry.
-struct PendingProfileSave
-{
-    QString filePath;
-    QJsonDocument document;
-    QByteArray data;
-    quint64 generation = 0;
-    bool fileExisted = false;
-    // The disk was full: no timer retries it; the next save that reaches the disk does.
-    bool waitingForSpace = false;
-};
 
 // What a scene archive may unpack to: far less than archives in general, since a scene is a
 // manifest and its key images (the limits of every package, ZipManager::packageLimits). The
@@ -178,25 +160,19 @@ public:
     // folders swapped (the old root put back when the swap fails), then the device list,
     // device names and scene orders restored.
     bool restoreSceneBackupNow(const QString &backupPath, bool onlyIfEmpty, const QString &logName);
-    bool isDailySceneBackupEnabled() const { return dailyBackupEnabled; }
+    bool isDailySceneBackupEnabled() const;
 
     // Seams of the backups. The device list ([0] names, [1] serial numbers) comes from the
     // device bar's picker once it exists; unset: the stored display-device list.
-    void setSceneBackupDeviceListSource(std::function<QList<QStringList>()> source)
-    {
-        m_sceneBackupDeviceList = std::move(source);
-    }
-    void setSceneBackupClock(std::function<QDateTime()> clock) { m_sceneBackupClock = std::move(clock); }
+    void setSceneBackupDeviceListSource(std::function<QList<QStringList>()> source);
+    void setSceneBackupClock(std::function<QDateTime()> clock);
     // Runs the store's backup message boxes (styled, modal); returns the button pressed.
     // Unset: QMessageBox::exec.
     static void setSceneBackupDialogRunner(std::function<int(QMessageBox &)> runner);
     // The folder renames of a restore (tests make one fail) and a hook after each of its steps:
     // "staged", "between-renames", "root-in-place", "lists-restored", "old-root-removed".
-    void setSceneRestoreRenamer(std::function<bool(const QString &from, const QString &to)> renamer)
-    {
-        m_sceneRestoreRenamer = std::move(renamer);
-    }
-    void setSceneRestoreStepHook(std::function<void(const QString &step)> hook) { m_sceneRestoreStepHook = std::move(hook); }
+    void setSceneRestoreRenamer(std::function<bool(const QString &from, const QString &to)> renamer);
+    void setSceneRestoreStepHook(std::function<void(const QString &step)> hook);
 
     // ---- Files the store will not use.
     // Whether the store refused to read this manifest (nested too deeply, cannot be opened):
@@ -244,7 +220,7 @@ public:
     void saveThemeRotateAngle(int angle, const QString &folderName, const QString &folderPath);
     // The application bindings registered for the front-application monitor: one summary
     // per bound application, its AppIdentifier replaced by that application.
-    QList<ProfileInformation> registeredApplicationBindings() const { return m_registeredBindings; }
+    QList<ProfileInformation> registeredApplicationBindings() const;
 
     // ---- Pages.
     ProfileData getProfilePages_ProfileData(const QString &folderName, const QString &folderPath);
@@ -292,7 +268,7 @@ public:
     // unpack it (worker), check and copy the scene and renew its ids (worker), then list it
     // (GUI thread). Each ends in sigImportProfile or sigImportRefused.
     void setImportLimits(const SceneImportLimits &limits);
-    SceneImportLimits importLimits() const { return m_importLimits; }
+    SceneImportLimits importLimits() const;
     bool importProfile(const QString &archivePath);
     bool onImportProfile_CurrentDev(QString archivePath);
     bool copyProfileToClipboard(const ProfileInformation &profile);
@@ -301,7 +277,7 @@ public:
     void importOriginalProfile(ProfileData &profile);
     QString getNewManifestProfileCopyName(const QString &deviceUUID, const QString &name, const QString &serialNumber);
     void importVarnokMultiKeyboradProfile(ProfileData &profile, ProfileInformation &summary);
-    QString clipboardArchivePath() const { return m_clipboardArchivePath; }
+    QString clipboardArchivePath() const;
 
     // The download import of the store and of purchased content: as importProfile, but the
     // source file is removed once the scene is installed (never when the import fails).
@@ -311,7 +287,7 @@ public:
     void setExpectedCurrentDeviceImports(int count);
     // Called with every imported scene after it is unpacked and before it is listed (the
     // missing-plug-in check); unset: nothing.
-    void setImportedSceneCheck(std::function<void(const ProfileData &)> check) { m_importedSceneCheck = std::move(check); }
+    void setImportedSceneCheck(std::function<void(const ProfileData &)> check);
 
     // ---- Default scenes (_defaultscenes).
     // The default-scene folder of a model key (many models share one).
@@ -334,21 +310,21 @@ public:
         int extractionWaitMs = 20000; // all first-start archives together
         int unpackWaitMs = 10000;     // each archive of one device
     };
-    void setDefaultSceneTimings(const DefaultSceneTimings &timings) { m_defaultSceneTimings = timings; }
+    void setDefaultSceneTimings(const DefaultSceneTimings &timings);
     // What unpacks one first-start archive into its folder (throws ZipperException on
     // failure); unset: ZipExtractorBase.
     using DefaultSceneExtraction = std::function<void(const QString &archivePath, const QString &folder)>;
-    void setDefaultSceneExtraction(DefaultSceneExtraction extract) { m_defaultSceneExtraction = std::move(extract); }
+    void setDefaultSceneExtraction(DefaultSceneExtraction extract);
     // Fetches a missing default-scene folder into the default-data root (the store's
     // download, ParseJsonFromHttps::GetSceneFile); unset: nothing is fetched.
     using SceneFileDownloader = std::function<bool(const QString &defaultDataRoot, const QString &folder)>;
-    void setSceneFileDownloader(SceneFileDownloader download) { m_sceneFileDownloader = std::move(download); }
+    void setSceneFileDownloader(SceneFileDownloader download);
     // Applies a default background video to a device (the background editor); unset: nothing.
     using DefaultBackgroundApplier =
         std::function<void(const QString &videoPath, const QString &modelKey, const QString &serialNumber)>;
-    void setDefaultBackgroundApplier(DefaultBackgroundApplier apply) { m_defaultBackgroundApplier = std::move(apply); }
+    void setDefaultBackgroundApplier(DefaultBackgroundApplier apply);
     // The program's resource folder (application folder + "/../Resources" unless set).
-    void setResourceFolder(const QString &folder) { m_resourceFolder = folder; }
+    void setResourceFolder(const QString &folder);
 
     // ---- Plug-in scenes, packs and test scenes (_pluginscenes, _packs).
     // Installs one scene file a plug-in ships for one device, marking it with the plug-in and
@@ -363,7 +339,7 @@ public:
     // Imports every file of the model's folder under the test root.
     void importTestProfile(QString deviceName);
     // The folder of test scenes (application folder + "/TestProfiles" unless set).
-    void setTestProfilesRoot(const QString &folder) { m_testProfilesRoot = folder; }
+    void setTestProfilesRoot(const QString &folder);
 
     // ---- Default keys of the Varnok Pro keyboards.
     void addVarnokProDefaultActionsToProfile(const QString &folderName, const QString &folderPath);
@@ -395,7 +371,7 @@ public:
     // The scheduled backup run: the first run follows the first loaded scene at once, then
     // one run per interval. An interval of 0 or less stops the schedule.
     void setManifestBackupInterval(int intervalMs);
-    int manifestBackupInterval() const { return m_manifestBackupIntervalMs; }
+    int manifestBackupInterval() const;
     // What the scheduled run backs up: the per-device scene lists and every loaded main scene.
     QHash<QString, QList<ProfileInformation>> manifestBackupSnapshot();
 
@@ -404,16 +380,16 @@ public:
     // ---- What the views keep in the store between their own calls (GUI thread only).
     // The application list with greyscale icons that application-launcher keys start
     // from ({"appId", "applications"}); empty until the first application list of the run.
-    QJsonObject appListTemplate;
+    QJsonObject &appListTemplate();
     // The number of scenes the device shown has; the scene bar and the scene list editor
-    // keep it, the drop checks of the scene-rotate action read it.
-    int currentDeviceProfileCount = 0;
-    int &displayedSceneCount = currentDeviceProfileCount;
+    // keep it, the drop checks of the scene-rotate action read it. Both names are one count.
+    int &currentDeviceProfileCount();
+    int &displayedSceneCount();
     // The settings last written by the property inspector and the page index last chosen
     // for a page-goto key, by key position ("column,row"); the device view gives them back
     // to a key it rebuilds.
-    QMap<QString, QJsonObject> lastEditedSettings;
-    QMap<QString, int> lastEditedPageIndexes;
+    QMap<QString, QJsonObject> &lastEditedSettings();
+    QMap<QString, int> &lastEditedPageIndexes();
     // Which key each entry of the two tables above was written for: its scene folder and
     // ActionID. An entry goes back only to that key, never to another key that happens to
     // sit at the same position in another scene or on another device.
@@ -422,9 +398,9 @@ public:
         QString scenePath;
         QString actionID;
     };
-    QMap<QString, LastEditedOrigin> lastEditedOrigins;
+    QMap<QString, LastEditedOrigin> &lastEditedOrigins();
     // The number of pages in the page list stored last with saveProfilePages (at least 1).
-    int lastSavedPageCount = 1;
+    int lastSavedPageCount() const;
 
 signals:
     void sigSceneBackupRestartRequested();
@@ -472,13 +448,10 @@ private:
     KXProfileManager();
     ~KXProfileManager() override;
 
-    // The display form of an action that onUpdateActionTmpData keeps for one key: shown
-    // to readers of the loaded scene, never written to disk.
-    struct TemporaryAction
-    {
-        QJsonObject displayForm;
-    };
-    using TemporaryActions = QHash<QString, TemporaryAction>;
+    friend class KXProfileManagerPrivate;
+    // The records of one import and of one plug-in scene install (kxprofilemanager_p.h).
+    struct ImportJob;
+    struct PluginSceneJob;
 
     static QString sceneKey(const QString &folderName, const QString &folderPath);
     int indexOfLoaded(const QString &folderName, const QString &nativePath) const;
@@ -536,32 +509,10 @@ private:
     // A fresh ActionID for the action and for each of its items when its kind numbers them.
     void renewActionId(QJsonObject &action);
     QString privateExchangeFolder();
-    struct ImportJob
-    {
-        QString archivePath;
-        QString folderName;
-        QString unpacked;
-        QString workingArchive;
-        bool currentDeviceImport = false;
-        bool downloadImport = false;
-    };
-    // The share of an import's progress that unpacking takes.
-    static constexpr int kUnpackShare = 60;
     bool startImport(const QString &archivePath, bool currentDeviceImport, bool downloadImport = false);
     void countCurrentDeviceImport();
     // The default scene unpacked into folderPath, listed under a free name.
     void registerDefaultScene(const QString &folderPath, const QString &serialNumber);
-    struct PluginSceneJob
-    {
-        QString key;
-        QString pluginUUID;
-        QString profileName;
-        QString deviceUUID;
-        QString serialNumber;
-        bool readOnly = false;
-        bool dontAutoSwitch = false;
-        QString folderName;
-    };
     void finishPluginScene(const PluginSceneJob &job, const QString &unpacked);
     void prepareImportedScene(const ImportJob &job);
     void registerImportedScene(ProfileData profile, const ImportJob &job);
@@ -569,68 +520,9 @@ private:
     // Drops every loaded scene in or below a folder from the loaded-scene list.
     void removeLoadedUnder(const QString &folderPath);
 
-    // Members in the order the store's other operations expect.
-    // A backup is being written or a restore request prepared (no re-entry).
-    bool backupTaskRunning = false;
-    // This run may make its daily backup (clean last exit, scenes present).
-    bool dailyBackupEnabled = false;
-    std::function<QList<QStringList>()> m_sceneBackupDeviceList;
-    std::function<QDateTime()> m_sceneBackupClock;
-    std::function<bool(const QString &, const QString &)> m_sceneRestoreRenamer;
-    std::function<void(const QString &)> m_sceneRestoreStepHook;
     QDateTime sceneBackupNow() const;
     void pruneDailySceneBackups();
-    int m_expectedCurrentDeviceImports = 0;
-    int m_finishedCurrentDeviceImports = 0;
-    QMutex pendingProfileSaveMutex;
-    QHash<QString, PendingProfileSave> pendingProfileSaves;
-    quint64 profileSaveGeneration = 0;
-    QList<ProfileData> m_loadedProfiles;
-    struct PrefetchedManifest
-    {
-        QByteArray bytes;
-        QJsonDocument document; // as readProfile gives it
-        bool migrated = false;  // older state keys were renamed: the file is written
-    };
-    QHash<QString, PrefetchedManifest> m_prefetchedManifests; // by manifest path
-    ActionIdIndex m_actionIds; // the ids of m_loadedProfiles (store mutex)
-    mutable QRecursiveMutex m_mutex;
-    QHash<QString, QList<ProfileInformation>> m_manifestProfileNames;
-    QString m_clipboardArchivePath;
-    QString m_clipboardDevice;
-    QString m_clipboardSerial;
-    bool m_clipboardFilled = false;
-    QSet<QString> m_importedPluginProfiles;
-    QList<ProfileInformation> m_registeredBindings;
-    // Manifests the store refused to read, by save key (pendingProfileSaveMutex): never written.
-    QSet<QString> m_refusedManifests;
 
-    // Additions of this store: temporary action forms (store mutex), retry delays, the
-    // alternating backup suffix and the backup schedule.
-    QHash<QString, TemporaryActions> m_temporaryActions;
-    std::array<int, 3> m_retryDelaysMs{{20, 50, 2000}};
-    bool m_diskFullReported = false; // pendingProfileSaveMutex
-    std::atomic<int> m_backupSuffixToggle{0};
-    QSet<QString> m_loggedBackupSkips;
-    int m_manifestBackupIntervalMs = 30 * 60 * 1000;
-    QTimer *m_manifestBackupTimer = nullptr;
-    // The scenes a scheduled run has still to back up, one an event-loop turn, and its suffix.
-    QList<ProfileInformation> m_scheduledBackupScenes;
-    QString m_scheduledBackupSuffix;
-    std::function<QString()> m_actionIdDraw;
-    std::unique_ptr<QTemporaryDir> m_exchangeFolder;
-    SceneImportLimits m_importLimits;
-    QList<QFuture<void>> m_importWorkers;
-    QMultiHash<QString, QString> m_importNamesInFlight; // device id -> scene name (GUI thread)
-    std::function<void(const ProfileData &)> m_importedSceneCheck;
-    DefaultSceneTimings m_defaultSceneTimings;
-    DefaultSceneExtraction m_defaultSceneExtraction;
-    SceneFileDownloader m_sceneFileDownloader;
-    DefaultBackgroundApplier m_defaultBackgroundApplier;
-    QString m_resourceFolder;
-    QString m_testProfilesRoot;
-    // What an import's archive lies in until that import ends (a pack's staging folder).
-    QMultiHash<QString, QSharedPointer<QTemporaryDir>> m_importHeld;
-
-    static KXProfileManager *s_instance;
+    // Every field of the store lives in its private object, grouped by concern.
+    std::unique_ptr<KXProfileManagerPrivate> d;
 };

@@ -1,6 +1,6 @@
 // Action records in scene manifests: placing, replacing, removing and reading the record
 // of a key, knob or touch slot. Every change is one locked read-change-save of the scene.
-#include "kxprofilemanager.h"
+#include "scenes/kxprofilemanager_p.h"
 
 #include "common/utilities.h"
 #include "model/utilities_actions.h"
@@ -150,18 +150,18 @@ bool KXProfileManager::onInsertAction(const QString &tmpCurrentProfileName, cons
 bool KXProfileManager::onUpdateActionTmpData(const QString &tmpCurrentProfileName,
                                              const QString &tmpCurrentProfilePath, const ActionData &actionData)
 {
-    QMutexLocker locker(&m_mutex);
+    QMutexLocker locker(&d->scenes.mutex);
     const int index = indexOfLoaded(tmpCurrentProfileName, QDir::toNativeSeparators(tmpCurrentProfilePath));
     if (index < 0)
         getProfileData(tmpCurrentProfileName, tmpCurrentProfilePath); // logs the missing scene once
-    const ProfileData stored = index >= 0 ? m_loadedProfiles.at(index) : ProfileData();
+    const ProfileData stored = index >= 0 ? d->scenes.profiles.at(index) : ProfileData();
     if (stored.manifest.isEmpty()) {
         qCritical().noquote() << "onUpdateActionTmpData" << "no scene is loaded at" << tmpCurrentProfilePath;
         return false;
     }
     if (stored.manifest.object().value(QLatin1String("Actions")).isObject()) {
-        m_temporaryActions[sceneKey(tmpCurrentProfileName, tmpCurrentProfilePath)].insert(
-            actionData.coordinates, TemporaryAction{temporaryFormOf(actionData)});
+        d->scenes.temporaryActions[sceneKey(tmpCurrentProfileName, tmpCurrentProfilePath)].insert(
+            actionData.coordinates, LoadedScenes::TemporaryAction{temporaryFormOf(actionData)});
     }
     return true;
 }
@@ -203,9 +203,9 @@ bool KXProfileManager::onRemoveActionByCoordinates(const QString &tmpCurrentProf
 {
     if (coordinates.isEmpty())
         return false;
-    QMutexLocker locker(&m_mutex);
+    QMutexLocker locker(&d->scenes.mutex);
     const int index = indexOfLoaded(tmpCurrentProfileName, QDir::toNativeSeparators(tmpCurrentProfilePath));
-    if (index < 0 || m_loadedProfiles.at(index).manifest.isEmpty()) {
+    if (index < 0 || d->scenes.profiles.at(index).manifest.isEmpty()) {
         if (index < 0)
             getProfileData(tmpCurrentProfileName, tmpCurrentProfilePath);
         qCritical() << "onRemoveActionByCoordinates" << "The scene data is empty";

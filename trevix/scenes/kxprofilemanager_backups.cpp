@@ -1,6 +1,6 @@
 // The A/B backup copies beside each manifest: the scheduled backup runs that write them and
 // the restore of a missing, empty or unreadable manifest from them.
-#include "kxprofilemanager.h"
+#include "scenes/kxprofilemanager_p.h"
 
 #include "common/utilities.h"
 #include "scenes/manifestfiles.h"
@@ -59,7 +59,7 @@ bool KXProfileManager::keepUnreadableManifest(const QString &manifestPath)
         QString kept;
         {
             // No save of this file may land between the check and the move.
-            QMutexLocker locker(&pendingProfileSaveMutex);
+            QMutexLocker locker(&d->saves.mutex);
             kept = ManifestFiles::setAside(manifestPath);
         }
         if (!kept.isEmpty()) {
@@ -74,9 +74,9 @@ bool KXProfileManager::keepUnreadableManifest(const QString &manifestPath)
     const QString key = profileSaveKey(QFileInfo(manifestPath));
     bool firstTime = false;
     {
-        QMutexLocker locker(&pendingProfileSaveMutex);
-        firstTime = !m_refusedManifests.contains(key);
-        m_refusedManifests.insert(key);
+        QMutexLocker locker(&d->saves.mutex);
+        firstTime = !d->saves.refused.contains(key);
+        d->saves.refused.insert(key);
     }
     if (firstTime) {
         const QString reason = ManifestFiles::refusalReason(state);
@@ -88,8 +88,8 @@ bool KXProfileManager::keepUnreadableManifest(const QString &manifestPath)
 
 bool KXProfileManager::isRefusedManifest(const QString &manifestPath)
 {
-    QMutexLocker locker(&pendingProfileSaveMutex);
-    return !m_refusedManifests.isEmpty() && m_refusedManifests.contains(profileSaveKey(QFileInfo(manifestPath)));
+    QMutexLocker locker(&d->saves.mutex);
+    return !d->saves.refused.isEmpty() && d->saves.refused.contains(profileSaveKey(QFileInfo(manifestPath)));
 }
 
 bool KXProfileManager::restoreFromBackup(const QString &manifestPath, const QString &backupPath)
@@ -242,10 +242,10 @@ QStringList KXProfileManager::backupManifestsOf(const QString &folderName, const
 
 void KXProfileManager::logBackupSkipOnce(const QString &path, const char *why)
 {
-    QMutexLocker locker(&m_mutex);
-    if (m_loggedBackupSkips.contains(path))
+    QMutexLocker locker(&d->scenes.mutex);
+    if (d->manifestBackups.loggedSkips.contains(path))
         return;
-    m_loggedBackupSkips.insert(path);
+    d->manifestBackups.loggedSkips.insert(path);
     qWarning() << "backupProfile" << "skipping" << why << ":" << path;
 }
 
@@ -283,7 +283,7 @@ bool KXProfileManager::backupScene(const QString &folderName, const QString &fol
 QString KXProfileManager::nextBackupSuffix()
 {
     // Runs start on the GUI thread and before whole-manifest replacements on any thread.
-    return m_backupSuffixToggle.fetch_xor(1) == 0 ? QStringLiteral(".A.bak") : QStringLiteral(".B.bak");
+    return d->manifestBackups.suffixToggle.fetch_xor(1) == 0 ? QStringLiteral(".A.bak") : QStringLiteral(".B.bak");
 }
 
 void KXProfileManager::backupProfile(const QHash<QString, QList<ProfileInformation>> &manifestProfileNamesSnapshot)
@@ -322,15 +322,15 @@ void KXProfileManager::restoreBackup(QString folderName)
 
 QHash<QString, QList<ProfileInformation>> KXProfileManager::manifestBackupSnapshot()
 {
-    QHash<QString, QList<ProfileInformation>> snapshot = m_manifestProfileNames;
+    QHash<QString, QList<ProfileInformation>> snapshot = d->lists.manifestProfileNames;
     QSet<QString> listed;
     for (const QList<ProfileInformation> &scenes : std::as_const(snapshot)) {
         for (const ProfileInformation &scene : scenes)
             listed.insert(sceneKey(scene.folderName, scene.folderPath));
     }
     const QString root = QDir::cleanPath(QDir::fromNativeSeparators(Utilities::getTrevixProfilePath()));
-    QMutexLocker locker(&m_mutex);
-    for (const ProfileData &profile : std::as_const(m_loadedProfiles)) {
+    QMutexLocker locker(&d->scenes.mutex);
+    for (const ProfileData &profile : std::as_const(d->scenes.profiles)) {
         const QFileInfo folder(QDir::fromNativeSeparators(profile.folderPath));
         if (!SceneFolders::hasSceneSuffix(profile.folderName) || QDir::cleanPath(folder.path()) != root
             || listed.contains(sceneKey(profile.folderName, profile.folderPath)))
@@ -344,24 +344,24 @@ QHash<QString, QList<ProfileInformation>> KXProfileManager::manifestBackupSnapsh
 
 void KXProfileManager::setManifestBackupInterval(int intervalMs)
 {
-    m_manifestBackupIntervalMs = intervalMs;
+    d->manifestBackups.intervalMs = intervalMs;
     if (intervalMs <= 0)
-        m_scheduledBackupScenes.clear(); // a run under way stops with the schedule
-    if (!m_manifestBackupTimer)
+        d->manifestBackups.scheduledScenes.clear(); // a run under way stops with the schedule
+    if (!d->manifestBackups.timer)
         return;
     if (intervalMs > 0)
-        m_manifestBackupTimer->start(intervalMs);
+        d->manifestBackups.timer->start(intervalMs);
     else
-        m_manifestBackupTimer->stop();
+        d->manifestBackups.timer->stop();
 }
 
 void KXProfileManager::ensureManifestBackupsScheduled()
 {
-    if (m_manifestBackupTimer || m_manifestBackupIntervalMs <= 0)
+    if (d->manifestBackups.timer || d->manifestBackups.intervalMs <= 0)
         return;
-    m_manifestBackupTimer = new QTimer(this);
-    connect(m_manifestBackupTimer, &QTimer::timeout, this, &KXProfileManager::runScheduledManifestBackup);
-    m_manifestBackupTimer->start(m_manifestBackupIntervalMs);
+    d->manifestBackups.timer = new QTimer(this);
+    connect(d->manifestBackups.timer, &QTimer::timeout, this, &KXProfileManager::runScheduledManifestBackup);
+    d->manifestBackups.timer->start(d->manifestBackups.intervalMs);
     // The first run follows the start-up load, so every start keeps the state it found.
     QTimer::singleShot(0, this, &KXProfileManager::runScheduledManifestBackup);
 }
@@ -371,23 +371,28 @@ void KXProfileManager::ensureManifestBackupsScheduled()
 // write per manifest before it is first drawn.
 void KXProfileManager::runScheduledManifestBackup()
 {
-    if (m_manifestBackupIntervalMs <= 0 || !m_scheduledBackupScenes.isEmpty())
+    if (d->manifestBackups.intervalMs <= 0 || !d->manifestBackups.scheduledScenes.isEmpty())
         return;
     const QHash<QString, QList<ProfileInformation>> snapshot = manifestBackupSnapshot();
     for (auto device = snapshot.constBegin(); device != snapshot.constEnd(); ++device)
-        m_scheduledBackupScenes.append(device.value());
-    m_scheduledBackupSuffix = nextBackupSuffix();
-    if (!m_scheduledBackupScenes.isEmpty())
+        d->manifestBackups.scheduledScenes.append(device.value());
+    d->manifestBackups.scheduledSuffix = nextBackupSuffix();
+    if (!d->manifestBackups.scheduledScenes.isEmpty())
         QTimer::singleShot(0, this, &KXProfileManager::backupNextScheduledScene);
 }
 
 void KXProfileManager::backupNextScheduledScene()
 {
-    if (m_scheduledBackupScenes.isEmpty())
+    if (d->manifestBackups.scheduledScenes.isEmpty())
         return;
-    const ProfileInformation scene = m_scheduledBackupScenes.takeFirst();
+    const ProfileInformation scene = d->manifestBackups.scheduledScenes.takeFirst();
     // The scene is looked up now: one deleted since the run began gets no copy.
-    backupScene(scene.folderName, scene.folderPath, m_scheduledBackupSuffix);
-    if (!m_scheduledBackupScenes.isEmpty())
+    backupScene(scene.folderName, scene.folderPath, d->manifestBackups.scheduledSuffix);
+    if (!d->manifestBackups.scheduledScenes.isEmpty())
         QTimer::singleShot(0, this, &KXProfileManager::backupNextScheduledScene);
+}
+
+int KXProfileManager::manifestBackupInterval() const
+{
+    return d->manifestBackups.intervalMs;
 }

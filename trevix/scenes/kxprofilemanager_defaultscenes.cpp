@@ -1,6 +1,6 @@
 // Default scenes: the edition's first-start set, unpacked in parallel on the global pool, and
 // one model's set, one archive after the other, when a device without scenes arrives.
-#include "kxprofilemanager.h"
+#include "scenes/kxprofilemanager_p.h"
 
 #include "common/languageutilities.h"
 #include "common/utilities.h"
@@ -155,7 +155,7 @@ void KXProfileManager::extractDefaultProfiles(const QStringList &folders, const 
 
     auto run = std::make_shared<ExtractionRun>();
     run->results.resize(items.size());
-    const DefaultSceneExtraction extract = m_defaultSceneExtraction ? m_defaultSceneExtraction : defaultExtraction;
+    const DefaultSceneExtraction extract = d->defaults.extraction ? d->defaults.extraction : defaultExtraction;
     int started = 0;
     for (int i = 0; i < items.size(); ++i) {
         const QString folder = QFileInfo(items.at(i).first).absoluteFilePath();
@@ -176,7 +176,7 @@ void KXProfileManager::extractDefaultProfiles(const QStringList &folders, const 
     bool timedOut = false;
     {
         QMutexLocker locker(&run->mutex);
-        QDeadlineTimer deadline(m_defaultSceneTimings.extractionWaitMs, Qt::PreciseTimer);
+        QDeadlineTimer deadline(d->defaults.timings.extractionWaitMs, Qt::PreciseTimer);
         while (run->finished < items.size()) {
             if (!run->finishedOne.wait(&run->mutex, deadline)) {
                 timedOut = run->finished < items.size();
@@ -257,8 +257,8 @@ void KXProfileManager::importCurrentDefaultProfile(QString deviceName, QString s
     if (!QFileInfo(root + folder).isDir()) {
         // The download lands in the default-data tree, never among the scenes; what it holds
         // is unpacked below under the same entry rules as every archive.
-        if (m_sceneFileDownloader)
-            m_sceneFileDownloader(root, folder);
+        if (d->defaults.downloader)
+            d->defaults.downloader(root, folder);
         else
             qInfo() << "importCurrentDefaultProfile" << "no default scenes for" << folder;
     }
@@ -288,7 +288,7 @@ void KXProfileManager::importCurrentDefaultProfile(QString deviceName, QString s
         QEventLoop loop;
         QTimer timer;
         timer.setTimerType(Qt::PreciseTimer);
-        timer.setInterval(m_defaultSceneTimings.unpackWaitMs);
+        timer.setInterval(d->defaults.timings.unpackWaitMs);
         enum class Outcome { Waiting, Finished, Failed } outcome = Outcome::Waiting;
         connect(&timer, &QTimer::timeout, this, [&loop] {
             if (loop.isRunning())
@@ -333,14 +333,14 @@ void KXProfileManager::importCurrentDefaultProfile(QString deviceName, QString s
     Utilities::setTouchClick(true);
     Utilities::setEnableVibration(true);
 
-    if (int(DeviceDatasheet::getOriginType(folder)) == 8 && m_defaultBackgroundApplier) {
-        const QString resources = m_resourceFolder.isEmpty()
+    if (int(DeviceDatasheet::getOriginType(folder)) == 8 && d->defaults.backgroundApplier) {
+        const QString resources = d->defaults.resourceFolder.isEmpty()
             ? QCoreApplication::applicationDirPath() + QStringLiteral("/../Resources")
-            : m_resourceFolder;
+            : d->defaults.resourceFolder;
         const QString video = QDir::toNativeSeparators(resources + QStringLiteral("/defaultData/defaultProfiles/") + folder
                                                        + QStringLiteral("/default.mp4"));
         // The device the scenes were installed for, not whichever the UI shows.
-        m_defaultBackgroundApplier(video, deviceName, serialNumber);
+        d->defaults.backgroundApplier(video, deviceName, serialNumber);
     }
 }
 
@@ -379,4 +379,29 @@ void KXProfileManager::registerDefaultScene(const QString &folderPath, const QSt
         addTemporaryProfileData(profile);
     }
     insertManifestProfileName(summary);
+}
+
+void KXProfileManager::setDefaultSceneTimings(const DefaultSceneTimings &timings)
+{
+    d->defaults.timings = timings;
+}
+
+void KXProfileManager::setDefaultSceneExtraction(DefaultSceneExtraction extract)
+{
+    d->defaults.extraction = std::move(extract);
+}
+
+void KXProfileManager::setSceneFileDownloader(SceneFileDownloader download)
+{
+    d->defaults.downloader = std::move(download);
+}
+
+void KXProfileManager::setDefaultBackgroundApplier(DefaultBackgroundApplier apply)
+{
+    d->defaults.backgroundApplier = std::move(apply);
+}
+
+void KXProfileManager::setResourceFolder(const QString &folder)
+{
+    d->defaults.resourceFolder = folder;
 }

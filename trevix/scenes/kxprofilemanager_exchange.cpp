@@ -1,7 +1,7 @@
 // Whole-scene exchange: export to an archive, import from one, and the scene clipboard.
 // Archives from outside are unpacked into a private temporary folder by the checked
 // unpacker and only then copied into a scene folder this store made for them.
-#include "kxprofilemanager.h"
+#include "scenes/kxprofilemanager_p.h"
 
 #include "common/languageutilities.h"
 #include "common/utilities.h"
@@ -118,12 +118,12 @@ QHash<QString, QJsonObject> manifestsWithPlainPasswords(const QString &folder)
 
 QString KXProfileManager::privateExchangeFolder()
 {
-    if (!m_exchangeFolder) {
-        m_exchangeFolder = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/trevix-scenes-XXXXXX"));
-        QFile::setPermissions(m_exchangeFolder->path(),
+    if (!d->exchange.folder) {
+        d->exchange.folder = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/trevix-scenes-XXXXXX"));
+        QFile::setPermissions(d->exchange.folder->path(),
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
-    return m_exchangeFolder->isValid() ? m_exchangeFolder->path() : QString();
+    return d->exchange.folder->isValid() ? d->exchange.folder->path() : QString();
 }
 
 bool KXProfileManager::exportProfile(const QString &folderPath, const QString &targetPath)
@@ -220,11 +220,11 @@ bool KXProfileManager::startImport(const QString &archivePath, bool currentDevic
 
     // Limits that fit scenes, checked on the archive's size and headers before it is copied,
     // and on the bytes actually unpacked.
-    ZipManager *zip = newSceneUnpacker(m_importLimits, this);
+    ZipManager *zip = newSceneUnpacker(d->exchange.importLimits, this);
     const QPointer<ZipManager> packer(zip);
     const ImportJob importJob{archivePath, folderName, unpacked, workingArchive, currentDeviceImport, downloadImport};
     connect(zip, &ZipManager::unPackageProgress, this, [this, archivePath](const QString &, const QString &percent) {
-        emit sigImportProgress(archivePath, percent.toInt() * kUnpackShare / 100);
+        emit sigImportProgress(archivePath, percent.toInt() * SceneExchange::kUnpackShare / 100);
     });
     connect(zip, &ZipManager::unPackageError, this,
             [this, packer, importJob](const QString &, const QString &reason, const QString &detail) {
@@ -246,8 +246,8 @@ void KXProfileManager::prepareImportedScene(const ImportJob &job)
 {
     // Copying the files and renewing every key's id take long for large scenes: they run on a
     // worker; the scene lists and the views hear of the scene on the GUI thread afterwards.
-    m_importWorkers.removeIf([](const QFuture<void> &worker) { return worker.isFinished(); });
-    m_importWorkers.append(QtConcurrent::run([this, job] {
+    d->exchange.importWorkers.removeIf([](const QFuture<void> &worker) { return worker.isFinished(); });
+    d->exchange.importWorkers.append(QtConcurrent::run([this, job] {
         const QString sceneRoot = ManifestFiles::unpackedSceneRoot(job.unpacked);
         QString problem = ManifestFiles::sceneProblem(sceneRoot);
         const QString folderPath = SceneFolders::native(Utilities::getTrevixProfilePath() + QLatin1Char('/') + job.folderName);
@@ -256,7 +256,7 @@ void KXProfileManager::prepareImportedScene(const ImportJob &job)
             if (!Utilities::copyDirectoryFiles(sceneRoot, folderPath, true))
                 problem = QStringLiteral("The scene's files could not all be copied");
         }
-        emit sigImportProgress(job.archivePath, kUnpackShare + (100 - kUnpackShare) / 3);
+        emit sigImportProgress(job.archivePath, SceneExchange::kUnpackShare + (100 - SceneExchange::kUnpackShare) / 3);
         ProfileData profile;
         if (problem.isEmpty()) {
             profile = loadImportedProfile(job.folderName);
@@ -264,7 +264,7 @@ void KXProfileManager::prepareImportedScene(const ImportJob &job)
             if (profile.folderName.isEmpty() || profile.folderPath.isEmpty())
                 problem = QStringLiteral("The scene could not be read");
         }
-        emit sigImportProgress(job.archivePath, 100 - (100 - kUnpackShare) / 3);
+        emit sigImportProgress(job.archivePath, 100 - (100 - SceneExchange::kUnpackShare) / 3);
         QMetaObject::invokeMethod(this, [this, job, profile, problem] {
             if (problem.isEmpty())
                 registerImportedScene(profile, job);
@@ -276,23 +276,23 @@ void KXProfileManager::prepareImportedScene(const ImportJob &job)
 
 void KXProfileManager::countCurrentDeviceImport()
 {
-    ++m_finishedCurrentDeviceImports;
+    ++d->exchange.finishedCurrentDeviceImports;
     // Refused imports count as well, or the restart of a batch with one bad archive never came.
-    if (m_expectedCurrentDeviceImports > 0 && m_finishedCurrentDeviceImports == m_expectedCurrentDeviceImports)
+    if (d->exchange.expectedCurrentDeviceImports > 0 && d->exchange.finishedCurrentDeviceImports == d->exchange.expectedCurrentDeviceImports)
         emit sigCurrentDeviceImportsDone();
 }
 
 void KXProfileManager::setExpectedCurrentDeviceImports(int count)
 {
-    m_expectedCurrentDeviceImports = count;
+    d->exchange.expectedCurrentDeviceImports = count;
 }
 
 void KXProfileManager::finishImport(const ImportJob &job, const QString &problem)
 {
     if (job.currentDeviceImport)
         countCurrentDeviceImport();
-    if (!m_importHeld.isEmpty())
-        m_importHeld.remove(job.archivePath);
+    if (!d->exchange.importHeld.isEmpty())
+        d->exchange.importHeld.remove(job.archivePath);
     QDir(job.unpacked).removeRecursively();
     QFile::remove(job.workingArchive);
     if (!problem.isEmpty()) {
@@ -314,7 +314,7 @@ void KXProfileManager::finishImport(const ImportJob &job, const QString &problem
 
 void KXProfileManager::setImportLimits(const SceneImportLimits &limits)
 {
-    m_importLimits = limits;
+    d->exchange.importLimits = limits;
 }
 
 bool KXProfileManager::importProfile(const QString &archivePath)
@@ -337,8 +337,8 @@ bool KXProfileManager::onImportProfile_CurrentDev(QString archivePath)
 void KXProfileManager::registerImportedScene(ProfileData profile, const ImportJob &job)
 {
     // Only informs and offers installation; the import goes on whatever the user chooses.
-    if (m_importedSceneCheck)
-        m_importedSceneCheck(profile);
+    if (d->exchange.importedSceneCheck)
+        d->exchange.importedSceneCheck(profile);
     const QString device = Utilities::getCurrentDevice();
     const QString serial = Utilities::getCurrentSerialNumber();
     QJsonObject root = profile.manifest.object();
@@ -372,12 +372,12 @@ void KXProfileManager::registerImportedScene(ProfileData profile, const ImportJo
     // does it, and the scene is listed and announced only once it is on disk. Its name is
     // held meanwhile, so a second import does not choose it too.
     addTemporaryProfileData(profile);
-    m_importNamesInFlight.insert(summary.DeviceUUID, summary.Name);
+    d->exchange.importNamesInFlight.insert(summary.DeviceUUID, summary.Name);
     const bool announce = !job.currentDeviceImport && device == profile.DeviceUUID;
-    m_importWorkers.append(QtConcurrent::run([this, profile, summary, announce, job] {
+    d->exchange.importWorkers.append(QtConcurrent::run([this, profile, summary, announce, job] {
         saveProfile(profile.manifestPath, profile.manifest);
         QMetaObject::invokeMethod(this, [this, summary, announce, job] {
-            m_importNamesInFlight.remove(summary.DeviceUUID, summary.Name);
+            d->exchange.importNamesInFlight.remove(summary.DeviceUUID, summary.Name);
             insertManifestProfileName(summary);
             if (announce)
                 emit sigImportProfile(summary.DeviceUUID, summary);
@@ -408,7 +408,7 @@ QString KXProfileManager::getNewManifestProfileCopyName(const QString &deviceUUI
     QSet<QString> taken;
     for (const ProfileInformation &profile : getDeviceSerialNumberProfileNameList(deviceUUID, serialNumber))
         taken.insert(profile.Name);
-    for (const QString &inFlight : m_importNamesInFlight.values(deviceUUID))
+    for (const QString &inFlight : d->exchange.importNamesInFlight.values(deviceUUID))
         taken.insert(inFlight);
     if (!taken.contains(name))
         return name;
@@ -455,25 +455,40 @@ bool KXProfileManager::copyProfileToClipboard(const ProfileInformation &profile)
         QFile::remove(path);
         return false;
     }
-    if (!m_clipboardArchivePath.isEmpty())
-        QFile::remove(m_clipboardArchivePath);
-    m_clipboardArchivePath = path;
-    m_clipboardDevice = Utilities::getCurrentDevice();
-    m_clipboardSerial = Utilities::getCurrentSerialNumber();
-    m_clipboardFilled = true;
+    if (!d->exchange.clipboardArchivePath.isEmpty())
+        QFile::remove(d->exchange.clipboardArchivePath);
+    d->exchange.clipboardArchivePath = path;
+    d->exchange.clipboardDevice = Utilities::getCurrentDevice();
+    d->exchange.clipboardSerial = Utilities::getCurrentSerialNumber();
+    d->exchange.clipboardFilled = true;
     return true;
 }
 
 bool KXProfileManager::canPasteProfileFromClipboard(const QString &deviceUUID, const QString &serialNumber) const
 {
-    if (!m_clipboardFilled || m_clipboardArchivePath.isEmpty() || !QFileInfo::exists(m_clipboardArchivePath))
+    if (!d->exchange.clipboardFilled || d->exchange.clipboardArchivePath.isEmpty() || !QFileInfo::exists(d->exchange.clipboardArchivePath))
         return false;
-    return deviceUUID == m_clipboardDevice && serialNumber == m_clipboardSerial;
+    return deviceUUID == d->exchange.clipboardDevice && serialNumber == d->exchange.clipboardSerial;
 }
 
 bool KXProfileManager::pasteProfileFromClipboard(const QString &deviceUUID, const QString &serialNumber)
 {
     if (!canPasteProfileFromClipboard(deviceUUID, serialNumber))
         return false;
-    return importProfile(m_clipboardArchivePath);
+    return importProfile(d->exchange.clipboardArchivePath);
+}
+
+SceneImportLimits KXProfileManager::importLimits() const
+{
+    return d->exchange.importLimits;
+}
+
+QString KXProfileManager::clipboardArchivePath() const
+{
+    return d->exchange.clipboardArchivePath;
+}
+
+void KXProfileManager::setImportedSceneCheck(std::function<void(const ProfileData &)> check)
+{
+    d->exchange.importedSceneCheck = std::move(check);
 }

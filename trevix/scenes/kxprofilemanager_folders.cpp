@@ -2,7 +2,7 @@
 // copying it with fresh ids and deleting it with what is nested in it. Every folder name
 // followed here comes from a manifest, so only generated names inside the main scene's
 // "profiles" folder are accepted, and a chain of folder links that leads back ends.
-#include "kxprofilemanager.h"
+#include "scenes/kxprofilemanager_p.h"
 
 #include "common/utilities.h"
 #include "devicemodels/devicedatasheet.h"
@@ -112,10 +112,10 @@ ProfileData KXProfileManager::createFolderActionProfile(const QString &deviceUUI
 
 ProfileData KXProfileManager::getFolderProfileData(const QString &folderName, const QString &mainFolderPath)
 {
-    QMutexLocker locker(&m_mutex);
+    QMutexLocker locker(&d->scenes.mutex);
     if (!folderName.isEmpty()) {
         const QString needle = SceneFolders::native(mainFolderPath);
-        for (const ProfileData &stored : std::as_const(m_loadedProfiles)) {
+        for (const ProfileData &stored : std::as_const(d->scenes.profiles)) {
             if (!SceneFolders::native(stored.folderPath).contains(needle))
                 continue;
             const ProfileData profile = withTemporaryActions(stored);

@@ -1,5 +1,5 @@
 // New action ids that no loaded scene uses, and new image names for a scene's Images folder.
-#include "kxprofilemanager.h"
+#include "scenes/kxprofilemanager_p.h"
 
 #include "common/utilities.h"
 #include "scenes/actionidindex.h"
@@ -22,21 +22,21 @@ QString drawActionId()
 
 QString KXProfileManager::getTheUniqueActionID()
 {
-    QMutexLocker locker(&m_mutex);
+    QMutexLocker locker(&d->scenes.mutex);
     // The ids of the loaded scenes are kept in an index; the display forms of their keys,
     // few at any time, are looked at as they stand.
     const auto taken = [this](const QString &id) {
-        if (m_actionIds.contains(id))
+        if (d->scenes.actionIds.contains(id))
             return true;
-        for (const TemporaryActions &forms : std::as_const(m_temporaryActions)) {
-            for (const TemporaryAction &form : forms) {
+        for (const LoadedScenes::TemporaryActions &forms : std::as_const(d->scenes.temporaryActions)) {
+            for (const LoadedScenes::TemporaryAction &form : forms) {
                 if (ActionIdIndex::idsOf(form.displayForm).contains(id))
                     return true;
             }
         }
         return false;
     };
-    const auto draw = [this] { return m_actionIdDraw ? m_actionIdDraw() : drawActionId(); };
+    const auto draw = [this] { return d->scenes.actionIdDraw ? d->scenes.actionIdDraw() : drawActionId(); };
     QString candidate = draw();
     while (taken(candidate))
         candidate = draw();
@@ -45,7 +45,7 @@ QString KXProfileManager::getTheUniqueActionID()
 
 void KXProfileManager::setActionIdDraw(std::function<QString()> draw)
 {
-    m_actionIdDraw = std::move(draw);
+    d->scenes.actionIdDraw = std::move(draw);
 }
 
 QString KXProfileManager::getCustomImagesName(const QString &folderPath, const QString &suffix)

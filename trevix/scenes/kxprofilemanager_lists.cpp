@@ -1,6 +1,6 @@
 // The per-device scene lists: summaries, application bindings, serial numbers, display
 // order and the theme keys of a scene; and the default names of new scenes.
-#include "kxprofilemanager.h"
+#include "scenes/kxprofilemanager_p.h"
 
 #include "common/utilities.h"
 #include "devicemodels/modelkeys.h"
@@ -36,7 +36,7 @@ void KXProfileManager::registerBindings(const ProfileInformation &profile)
             continue;
         ProfileInformation binding = profile;
         binding.AppIdentifier = application;
-        m_registeredBindings.append(binding);
+        d->lists.registeredBindings.append(binding);
         // The monitor reports this summary back when the application comes to the front.
         MonitorDisplayFrontApplicationTool::instance()->addMonitorProfile(application, profile.DeviceUUID,
                                                                           profile.folderPath, QVariant::fromValue(binding));
@@ -48,11 +48,11 @@ void KXProfileManager::unregisterBindings(const ProfileInformation &profile)
     for (const QString &application : profile.AppIdentifiers) {
         if (!isBound(application))
             continue;
-        for (int i = 0; i < m_registeredBindings.size(); ++i) {
-            const ProfileInformation &binding = m_registeredBindings.at(i);
+        for (int i = 0; i < d->lists.registeredBindings.size(); ++i) {
+            const ProfileInformation &binding = d->lists.registeredBindings.at(i);
             if (binding.folderName == profile.folderName && binding.folderPath == profile.folderPath
                 && binding.AppIdentifier == application) {
-                m_registeredBindings.removeAt(i);
+                d->lists.registeredBindings.removeAt(i);
                 break;
             }
         }
@@ -63,7 +63,7 @@ void KXProfileManager::unregisterBindings(const ProfileInformation &profile)
 
 void KXProfileManager::insertManifestProfileName(const ProfileInformation &profile)
 {
-    QList<ProfileInformation> &list = m_manifestProfileNames[profile.DeviceUUID];
+    QList<ProfileInformation> &list = d->lists.manifestProfileNames[profile.DeviceUUID];
     if (indexIn(list, profile) >= 0) {
         qCritical() << "insertManifestProfileName" << "A scene of that name exists already";
         return;
@@ -75,15 +75,15 @@ void KXProfileManager::insertManifestProfileName(const ProfileInformation &profi
 void KXProfileManager::changeListedManifest(const ProfileInformation &profile,
                                             const std::function<void(QJsonObject &root)> &change)
 {
-    QList<ProfileInformation> list = m_manifestProfileNames.value(Utilities::getCurrentDevice());
+    QList<ProfileInformation> list = d->lists.manifestProfileNames.value(Utilities::getCurrentDevice());
     const int index = indexIn(list, profile);
     if (index < 0)
         return;
     const ProfileInformation old = list.at(index);
     list[index] = profile;
-    m_manifestProfileNames.insert(profile.DeviceUUID, list);
+    d->lists.manifestProfileNames.insert(profile.DeviceUUID, list);
 
-    QMutexLocker locker(&m_mutex);
+    QMutexLocker locker(&d->scenes.mutex);
     const bool loaded = indexOfLoaded(profile.folderName, QDir::toNativeSeparators(profile.folderPath)) >= 0;
     if (loaded) {
         modifyLoadedProfile(profile.folderName, profile.folderPath, "changeListedManifest", [&](QJsonObject &root) {
@@ -105,10 +105,10 @@ void KXProfileManager::changeListedManifest(const ProfileInformation &profile,
 void KXProfileManager::renameManifestProfileName(const ProfileInformation &profile)
 {
     changeListedManifest(profile, [&](QJsonObject &root) { root.insert(QLatin1String("Name"), profile.Name); });
-    QMutexLocker locker(&m_mutex);
+    QMutexLocker locker(&d->scenes.mutex);
     const int index = indexOfLoaded(profile.folderName, QDir::toNativeSeparators(profile.folderPath));
     if (index >= 0)
-        m_loadedProfiles[index].Name = profile.Name;
+        d->scenes.profiles[index].Name = profile.Name;
 }
 
 void KXProfileManager::saveProfileAppIdentifier(const ProfileInformation &profile)
@@ -122,8 +122,8 @@ void KXProfileManager::saveProfileAppIdentifier(const ProfileInformation &profil
 
 void KXProfileManager::removeManifestProfileName(const ProfileInformation &profile)
 {
-    auto found = m_manifestProfileNames.find(profile.DeviceUUID);
-    if (found == m_manifestProfileNames.end())
+    auto found = d->lists.manifestProfileNames.find(profile.DeviceUUID);
+    if (found == d->lists.manifestProfileNames.end())
         return;
     const int index = indexIn(*found, profile);
     if (index < 0)
@@ -134,12 +134,12 @@ void KXProfileManager::removeManifestProfileName(const ProfileInformation &profi
 
 QHash<QString, QList<ProfileInformation>> KXProfileManager::getManifestProfileNameList() const
 {
-    return m_manifestProfileNames;
+    return d->lists.manifestProfileNames;
 }
 
 void KXProfileManager::updateDeviceProfileData(const QString &deviceUUID, const QList<ProfileInformation> &profiles)
 {
-    m_manifestProfileNames.insert(deviceUUID, profiles);
+    d->lists.manifestProfileNames.insert(deviceUUID, profiles);
 }
 
 void KXProfileManager::updateOrderdeviceUUIDManifestProfileNameList(const QString &deviceUUID,
@@ -147,7 +147,7 @@ void KXProfileManager::updateOrderdeviceUUIDManifestProfileNameList(const QStrin
 {
     // Each name takes the first scene of that name not taken yet; the rest keep their order.
     // By a table of positions per name, so a long list costs no more than its length.
-    const QList<ProfileInformation> listed = m_manifestProfileNames.value(deviceUUID);
+    const QList<ProfileInformation> listed = d->lists.manifestProfileNames.value(deviceUUID);
     QHash<QString, QList<qsizetype>> positions;
     for (qsizetype i = 0; i < listed.size(); ++i)
         positions[listed.at(i).folderName].append(i);
@@ -166,14 +166,14 @@ void KXProfileManager::updateOrderdeviceUUIDManifestProfileNameList(const QStrin
         if (!taken.at(i))
             ordered.append(listed.at(i));
     }
-    m_manifestProfileNames.insert(deviceUUID, ordered);
+    d->lists.manifestProfileNames.insert(deviceUUID, ordered);
 }
 
 bool KXProfileManager::existedProfileName(const ProfileInformation &profile) const
 {
     if (profile.Name.isEmpty())
         return false;
-    for (const ProfileInformation &listed : m_manifestProfileNames.value(profile.DeviceUUID)) {
+    for (const ProfileInformation &listed : d->lists.manifestProfileNames.value(profile.DeviceUUID)) {
         if (listed.Name == profile.Name)
             return true;
     }
@@ -182,7 +182,7 @@ bool KXProfileManager::existedProfileName(const ProfileInformation &profile) con
 
 QList<ProfileInformation> KXProfileManager::getProfileInformationList(const QString &deviceUUID)
 {
-    const QList<ProfileInformation> list = m_manifestProfileNames.value(deviceUUID);
+    const QList<ProfileInformation> list = d->lists.manifestProfileNames.value(deviceUUID);
     QList<QString> names;
     for (const ProfileInformation &profile : list)
         names.append(profile.folderName);
@@ -206,7 +206,7 @@ QList<ProfileInformation> KXProfileManager::getProfileInformationList(const QStr
 QList<ProfileInformation> KXProfileManager::getDeviceSerialNumberProfileNameList(const QString &deviceUUID,
                                                                                  const QString &serialNumber)
 {
-    QList<ProfileInformation> list = m_manifestProfileNames.value(deviceUUID);
+    QList<ProfileInformation> list = d->lists.manifestProfileNames.value(deviceUUID);
     QList<ProfileInformation> result;
     for (ProfileInformation &profile : list) {
         if (!serialNumber.isEmpty() && profile.DeviceSerialNumber.isEmpty()) {
@@ -217,14 +217,14 @@ QList<ProfileInformation> KXProfileManager::getDeviceSerialNumberProfileNameList
         if (profile.DeviceSerialNumber == serialNumber || profile.sceneCategory == QLatin1String("TrevixProfileTest"))
             result.append(profile);
     }
-    m_manifestProfileNames.insert(deviceUUID, list);
+    d->lists.manifestProfileNames.insert(deviceUUID, list);
     return result;
 }
 
 void KXProfileManager::setManifestKey(const QString &folderName, const QString &folderPath, const QString &key,
                                       const QJsonValue &value, const std::function<void(ProfileData &)> &field)
 {
-    QMutexLocker locker(&m_mutex);
+    QMutexLocker locker(&d->scenes.mutex);
     const int index = indexOfLoaded(folderName, QDir::toNativeSeparators(folderPath));
     if (index >= 0) {
         modifyLoadedProfile(folderName, folderPath, "setManifestKey", [&](QJsonObject &root) {
@@ -233,7 +233,7 @@ void KXProfileManager::setManifestKey(const QString &folderName, const QString &
         });
         const int updated = indexOfLoaded(folderName, QDir::toNativeSeparators(folderPath));
         if (updated >= 0 && field)
-            field(m_loadedProfiles[updated]);
+            field(d->scenes.profiles[updated]);
         return;
     }
     // A listed scene that is not loaded: change the manifest on disk, keeping its other keys.
@@ -269,7 +269,7 @@ void KXProfileManager::saveThemeRotateAngle(int angle, const QString &folderName
 QString KXProfileManager::getNewManifestProfileName(const QString &deviceUUID)
 {
     QSet<QString> taken;
-    for (const ProfileInformation &profile : m_manifestProfileNames.value(deviceUUID))
+    for (const ProfileInformation &profile : d->lists.manifestProfileNames.value(deviceUUID))
         taken.insert(profile.Name);
     const bool themed = deviceUUID == QLatin1String(ModelKeys::TrevixWimbo)
         || deviceUUID == QLatin1String(ModelKeys::BexmoorHOME);
@@ -287,4 +287,9 @@ QString KXProfileManager::getNewManifestProfileName(const QString &deviceUUID)
         if (!taken.contains(candidate))
             return candidate;
     }
+}
+
+QList<ProfileInformation> KXProfileManager::registeredApplicationBindings() const
+{
+    return d->lists.registeredBindings;
 }

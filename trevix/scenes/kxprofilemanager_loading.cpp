@@ -1,5 +1,5 @@
 // Loading scene folders from disk into the loaded-scene list.
-#include "kxprofilemanager.h"
+#include "scenes/kxprofilemanager_p.h"
 
 #include "common/utilities.h"
 #include "devicemodels/utilities_devicemodels.h"
@@ -196,8 +196,8 @@ bool KXProfileManager::hasIsKeyBoardField(QString filePath, bool *valueOut)
     if (filePath.isEmpty())
         return false;
     const QString target = QDir::cleanPath(QFileInfo(QDir::fromNativeSeparators(filePath)).absolutePath());
-    QMutexLocker locker(&m_mutex);
-    for (const ProfileData &profile : std::as_const(m_loadedProfiles)) {
+    QMutexLocker locker(&d->scenes.mutex);
+    for (const ProfileData &profile : std::as_const(d->scenes.profiles)) {
         if (QDir::cleanPath(QDir::fromNativeSeparators(profile.folderPath)) != target)
             continue;
         const QJsonObject root = profile.manifest.object();

@@ -1,6 +1,6 @@
 // Reading a manifest file into a document, with the migration of legacy state keys, and
 // the back-key form of an action record.
-#include "kxprofilemanager.h"
+#include "scenes/kxprofilemanager_p.h"
 
 #include "common/utilities.h"
 
@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonParseError>
+#include <QMutexLocker>
 
 namespace {
 
@@ -100,7 +101,7 @@ void KXProfileManager::prefetchManifests(const QStringList &folderPaths)
     struct Read
     {
         QString manifestPath;
-        PrefetchedManifest manifest;
+        LoadedScenes::PrefetchedManifest manifest;
     };
     // Plain files and JSON only (no settings, no store state): safe on any thread. Packages
     // and manifests that do not parse are left to readProfile's own reading.
@@ -116,13 +117,18 @@ void KXProfileManager::prefetchManifests(const QStringList &folderPaths)
             read.manifest.document = migratedDocument(root, &read.manifest.migrated);
         return read;
     });
+    QMutexLocker locker(&d->scenes.mutex);
     for (const Read &read : reads) {
         if (!read.manifest.document.isNull())
-            m_prefetchedManifests.insert(read.manifestPath, read.manifest);
+            d->scenes.prefetched.insert(read.manifestPath, read.manifest);
     }
 }
 
-void KXProfileManager::dropPrefetchedManifests() { m_prefetchedManifests.clear(); }
+void KXProfileManager::dropPrefetchedManifests()
+{
+    QMutexLocker locker(&d->scenes.mutex);
+    d->scenes.prefetched.clear();
+}
 
 QJsonDocument KXProfileManager::readProfile(const QString &manifestPath)
 {
@@ -132,7 +138,11 @@ QJsonDocument KXProfileManager::readProfile(const QString &manifestPath)
 
     if (isRefusedManifest(manifestPath))
         return QJsonDocument();
-    const PrefetchedManifest prefetched = m_prefetchedManifests.take(manifestPath);
+    // Import workers read manifests too, possibly while the start's loop still takes its own.
+    const LoadedScenes::PrefetchedManifest prefetched = [&] {
+        QMutexLocker locker(&d->scenes.mutex);
+        return d->scenes.prefetched.take(manifestPath);
+    }();
     if (!prefetched.document.isNull() && readBytes(manifestPath) == prefetched.bytes) {
         // The same bytes give the same manifest, which needs no backup restored.
         if (prefetched.migrated)

@@ -1,5 +1,5 @@
 // Scene packs (one scene in several languages) and the test scenes beside the program.
-#include "kxprofilemanager.h"
+#include "scenes/kxprofilemanager_p.h"
 
 #include "common/languageutilities.h"
 #include "kxlibrary/zipmanager.h"
@@ -65,7 +65,7 @@ void KXProfileManager::importScenePack(const QString &path, QSharedPointer<QTemp
             scene = file.absoluteFilePath();
         }
         if (!several && !scene.isEmpty() && importProfile(scene))
-            m_importHeld.insert(scene, staging); // the import copies the file on its worker
+            d->exchange.importHeld.insert(scene, staging); // the import copies the file on its worker
         else if (!several)
             qWarning() << "Cannot import the selected scene from the scene pack";
         staging.reset();
@@ -75,9 +75,9 @@ void KXProfileManager::importScenePack(const QString &path, QSharedPointer<QTemp
 
 void KXProfileManager::importTestProfile(QString deviceName)
 {
-    const QString testRoot = m_testProfilesRoot.isEmpty()
+    const QString testRoot = d->defaults.testProfilesRoot.isEmpty()
         ? QCoreApplication::applicationDirPath() + QStringLiteral("/TestProfiles")
-        : m_testProfilesRoot;
+        : d->defaults.testProfilesRoot;
     if (!QFileInfo(testRoot).isDir())
         return;
     const QString folder = QDir::toNativeSeparators(testRoot + QLatin1Char('/') + DeviceNameToDevicePathName(deviceName)
@@ -86,4 +86,9 @@ void KXProfileManager::importTestProfile(QString deviceName)
         return;
     for (const QString &file : QDir(folder).entryList(QDir::Files, QDir::NoSort))
         importProfile(folder + QLatin1Char('/') + file);
+}
+
+void KXProfileManager::setTestProfilesRoot(const QString &folder)
+{
+    d->defaults.testProfilesRoot = folder;
 }

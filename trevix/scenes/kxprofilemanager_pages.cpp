@@ -1,6 +1,6 @@
 // Pages of a scene: the "Pages" object of a main scene and the page sub-scenes in its
 // "profiles" folder.
-#include "kxprofilemanager.h"
+#include "scenes/kxprofilemanager_p.h"
 
 #include "common/utilities.h"
 #include "devicemodels/utilities_devicemodels.h"
@@ -29,7 +29,7 @@ void KXProfileManager::saveProfilePages(const QJsonObject &pages, const QString 
             return true;
         }))
         return;
-    lastSavedPageCount = qMax(1, int(pages.value(QLatin1String("Pages")).toArray().size()));
+    d->view.lastSavedPageCount = qMax(1, int(pages.value(QLatin1String("Pages")).toArray().size()));
 }
 
 QStringList KXProfileManager::getAllPageKXProfileNames()

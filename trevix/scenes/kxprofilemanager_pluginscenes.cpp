@@ -1,5 +1,5 @@
 // Scenes a plug-in installed with itself, found again by the plug-in's name for them.
-#include "kxprofilemanager.h"
+#include "scenes/kxprofilemanager_p.h"
 
 #include "common/utilities.h"
 #include "devicemodels/utilities_devicemodels.h"
@@ -26,14 +26,14 @@ bool KXProfileManager::findPluginProfile(const QString &manifestUUID, const QStr
         return false;
     QList<ProfileInformation> candidates;
     {
-        QMutexLocker locker(&m_mutex);
+        QMutexLocker locker(&d->scenes.mutex);
         if (!deviceUUID.isEmpty()) {
-            for (const ProfileInformation &scene : m_manifestProfileNames.value(deviceUUID)) {
+            for (const ProfileInformation &scene : d->lists.manifestProfileNames.value(deviceUUID)) {
                 if (scene.DeviceSerialNumber == serialNumber)
                     candidates.append(scene);
             }
         } else {
-            for (auto it = m_manifestProfileNames.cbegin(); it != m_manifestProfileNames.cend(); ++it)
+            for (auto it = d->lists.manifestProfileNames.cbegin(); it != d->lists.manifestProfileNames.cend(); ++it)
                 candidates.append(it.value());
         }
     }
@@ -78,7 +78,7 @@ bool KXProfileManager::importPluginProfile(const QString &filePath, const QStrin
         return false;
     }
     const QString key = pluginSceneKey(pluginUUID, profileName, deviceUUID, serialNumber);
-    if (m_importedPluginProfiles.contains(key))
+    if (d->exchange.importedPluginProfiles.contains(key))
         return true;
     if (findPluginProfile(pluginUUID, profileName, nullptr, deviceUUID, serialNumber))
         return true;
@@ -93,18 +93,18 @@ bool KXProfileManager::importPluginProfile(const QString &filePath, const QStrin
     const QString folderName = getNewKXProfileName(QString());
     if (folderName.isEmpty())
         return false;
-    m_importedPluginProfiles.insert(key);
+    d->exchange.importedPluginProfiles.insert(key);
     const QString work = privateFolder + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::WithoutBraces);
     const QString workingArchive = work + QStringLiteral(".zip");
     const QString unpacked = work + QStringLiteral("-unpacked");
     const PluginSceneJob job{key, pluginUUID, profileName, deviceUUID, serialNumber, readOnly, dontAutoSwitch, folderName};
 
-    ZipManager *zip = newSceneUnpacker(m_importLimits, this);
+    ZipManager *zip = newSceneUnpacker(d->exchange.importLimits, this);
     const QPointer<ZipManager> packer(zip);
     connect(zip, &ZipManager::unPackageError, this,
             [this, packer, job, unpacked, workingArchive](const QString &archive, const QString &reason, const QString &) {
                 qWarning() << "operator()" << "plugin profile extraction failed:" << archive << reason;
-                m_importedPluginProfiles.remove(job.key);
+                d->exchange.importedPluginProfiles.remove(job.key);
                 // Nothing of a failed installation stays behind.
                 Utilities::deleteFolder(Utilities::getTrevixProfilePath() + QLatin1Char('/') + job.folderName);
                 QDir(unpacked).removeRecursively();
@@ -126,7 +126,7 @@ bool KXProfileManager::importPluginProfile(const QString &filePath, const QStrin
 
 void KXProfileManager::finishPluginScene(const PluginSceneJob &job, const QString &unpacked)
 {
-    m_importedPluginProfiles.remove(job.key);
+    d->exchange.importedPluginProfiles.remove(job.key);
     const QString folderPath = SceneFolders::native(Utilities::getTrevixProfilePath() + QLatin1Char('/') + job.folderName);
     const QString sceneRoot = ManifestFiles::unpackedSceneRoot(unpacked);
     ProfileData profile;

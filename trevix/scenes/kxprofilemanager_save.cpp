@@ -1,6 +1,6 @@
 // Safe saving of scene manifests: atomic replacement, rename retries with a pending-save
 // table that readers consult, the shutdown flush and the failure dialog.
-#include "kxprofilemanager.h"
+#include "scenes/kxprofilemanager_p.h"
 
 #include "common/checkedsavefile.h"
 #include "common/languageutilities.h"
@@ -141,17 +141,17 @@ bool KXProfileManager::saveProfile(QString path, QJsonDocument document)
     quint64 generation = 0;
     bool tellDiskFull = false;
     {
-        QMutexLocker locker(&pendingProfileSaveMutex);
-        if (m_refusedManifests.contains(saveKey)) {
+        QMutexLocker locker(&d->saves.mutex);
+        if (d->saves.refused.contains(saveKey)) {
             qCritical() << "saveProfile" << "refusing to replace a manifest that could not be read:" << absolutePath;
             return false;
         }
-        pendingProfileSaves.remove(saveKey);
+        d->saves.pending.remove(saveKey);
         const bool fileExisted = QFileInfo::exists(absolutePath);
         result = writeProfileBytes(absolutePath, data, errorText);
         if (result == ProfileWriteResult::Retry || result == ProfileWriteResult::DiskFull) {
-            generation = ++profileSaveGeneration;
-            pendingProfileSaves.insert(saveKey, PendingProfileSave{absolutePath, document, data, generation, fileExisted,
+            generation = ++d->saves.generation;
+            d->saves.pending.insert(saveKey, PendingProfileSave{absolutePath, document, data, generation, fileExisted,
                                                                    result == ProfileWriteResult::DiskFull});
         }
         if (result == ProfileWriteResult::Written)
@@ -189,25 +189,25 @@ bool KXProfileManager::saveProfile(QString path, QJsonDocument document)
     return false;
 }
 
-// Called with pendingProfileSaveMutex held, after a save reached the disk: the edits that
+// Called with the save-queue lock held, after a save reached the disk: the edits that
 // found the disk full are written now.
 void KXProfileManager::retrySavesWaitingForSpaceLocked()
 {
     bool stillFull = false;
-    for (auto it = pendingProfileSaves.begin(); it != pendingProfileSaves.end();) {
+    for (auto it = d->saves.pending.begin(); it != d->saves.pending.end();) {
         if (!it->waitingForSpace) {
             ++it;
             continue;
         }
         if (it->fileExisted && !QFileInfo::exists(it->filePath)) {
-            it = pendingProfileSaves.erase(it); // its scene was deleted meanwhile
+            it = d->saves.pending.erase(it); // its scene was deleted meanwhile
             continue;
         }
         QString errorText;
         const ProfileWriteResult result = writeProfileBytes(it->filePath, it->data, errorText);
         if (result == ProfileWriteResult::Written) {
             qInfo() << "Scene edit saved once the disk had room again:" << it->filePath;
-            it = pendingProfileSaves.erase(it);
+            it = d->saves.pending.erase(it);
             continue;
         }
         if (result == ProfileWriteResult::DiskFull) {
@@ -216,39 +216,39 @@ void KXProfileManager::retrySavesWaitingForSpaceLocked()
             continue;
         }
         qCritical() << "Scene save failed on its retry:" << it->filePath << errorText;
-        it = pendingProfileSaves.erase(it);
+        it = d->saves.pending.erase(it);
     }
     if (!stillFull)
-        m_diskFullReported = false; // a later full disk is told again
+        d->saves.diskFullReported = false; // a later full disk is told again
 }
 
 bool KXProfileManager::takeDiskFullReportLocked()
 {
-    if (m_diskFullReported)
+    if (d->saves.diskFullReported)
         return false;
-    m_diskFullReported = true;
+    d->saves.diskFullReported = true;
     return true;
 }
 
 int KXProfileManager::savesWaitingForSpace()
 {
-    QMutexLocker locker(&pendingProfileSaveMutex);
+    QMutexLocker locker(&d->saves.mutex);
     int count = 0;
-    for (const PendingProfileSave &entry : std::as_const(pendingProfileSaves))
+    for (const PendingProfileSave &entry : std::as_const(d->saves.pending))
         count += entry.waitingForSpace ? 1 : 0;
     return count;
 }
 
 void KXProfileManager::setProfileSaveRetryDelays(const std::array<int, 3> &delaysMs)
 {
-    m_retryDelaysMs = delaysMs;
+    d->saves.retryDelaysMs = delaysMs;
 }
 
 void KXProfileManager::scheduleProfileSaveRetry(QString saveKey, quint64 generation, int attempt)
 {
     if (attempt < 0 || attempt > 2)
         return;
-    QTimer::singleShot(m_retryDelaysMs[size_t(attempt)], Qt::PreciseTimer, this,
+    QTimer::singleShot(d->saves.retryDelaysMs[size_t(attempt)], Qt::PreciseTimer, this,
                        [this, saveKey, generation, attempt] { onProfileSaveRetryTimeout(saveKey, generation, attempt); });
 }
 
@@ -259,15 +259,15 @@ void KXProfileManager::onProfileSaveRetryTimeout(const QString &saveKey, quint64
     bool diskFull = false;
     bool tellDiskFull = false;
     {
-        QMutexLocker locker(&pendingProfileSaveMutex);
-        const auto found = pendingProfileSaves.constFind(saveKey);
-        if (found == pendingProfileSaves.constEnd() || found->generation != generation)
+        QMutexLocker locker(&d->saves.mutex);
+        const auto found = d->saves.pending.constFind(saveKey);
+        if (found == d->saves.pending.constEnd() || found->generation != generation)
             return;
         const PendingProfileSave entry = *found;
         filePath = entry.filePath;
         if (entry.fileExisted && !QFileInfo::exists(entry.filePath)) {
             // Its scene was deleted meanwhile: do not bring the file back.
-            pendingProfileSaves.remove(saveKey);
+            d->saves.pending.remove(saveKey);
             return;
         }
         const ProfileWriteResult result = writeProfileBytes(entry.filePath, entry.data, errorText);
@@ -276,11 +276,11 @@ void KXProfileManager::onProfileSaveRetryTimeout(const QString &saveKey, quint64
             return;
         }
         if (result == ProfileWriteResult::DiskFull) {
-            pendingProfileSaves[saveKey].waitingForSpace = true;
+            d->saves.pending[saveKey].waitingForSpace = true;
             diskFull = true;
             tellDiskFull = takeDiskFullReportLocked();
         } else {
-            pendingProfileSaves.remove(saveKey);
+            d->saves.pending.remove(saveKey);
         }
         if (result == ProfileWriteResult::Written)
             return;
@@ -297,15 +297,15 @@ void KXProfileManager::onProfileSaveRetryTimeout(const QString &saveKey, quint64
 
 void KXProfileManager::flushPendingProfileSaves()
 {
-    QMutexLocker locker(&pendingProfileSaveMutex);
-    for (auto it = pendingProfileSaves.constBegin(); it != pendingProfileSaves.constEnd(); ++it) {
+    QMutexLocker locker(&d->saves.mutex);
+    for (auto it = d->saves.pending.constBegin(); it != d->saves.pending.constEnd(); ++it) {
         if (it->fileExisted && !QFileInfo::exists(it->filePath))
             continue;
         QString errorText;
         if (writeProfileBytes(it->filePath, it->data, errorText) != ProfileWriteResult::Written)
             qCritical() << "Could not save pending scene edit during shutdown:" << it->filePath << errorText;
     }
-    pendingProfileSaves.clear();
+    d->saves.pending.clear();
 }
 
 namespace {
@@ -324,8 +324,8 @@ void KXProfileManager::flushPendingProfileSavesUnder(const QString &folderPath)
     if (folderPath.isEmpty())
         return;
     const QString prefix = saveKeyPrefixOf(folderPath, &KXProfileManager::profileSaveKey);
-    QMutexLocker locker(&pendingProfileSaveMutex);
-    for (auto it = pendingProfileSaves.begin(); it != pendingProfileSaves.end();) {
+    QMutexLocker locker(&d->saves.mutex);
+    for (auto it = d->saves.pending.begin(); it != d->saves.pending.end();) {
         if (!it.key().startsWith(prefix)) {
             ++it;
             continue;
@@ -337,26 +337,26 @@ void KXProfileManager::flushPendingProfileSavesUnder(const QString &folderPath)
             ++it;
             continue;
         }
-        it = pendingProfileSaves.erase(it);
+        it = d->saves.pending.erase(it);
     }
 }
 
 QJsonDocument KXProfileManager::pendingProfileDocument(QString path)
 {
-    QMutexLocker locker(&pendingProfileSaveMutex);
-    if (pendingProfileSaves.isEmpty())
+    QMutexLocker locker(&d->saves.mutex);
+    if (d->saves.pending.isEmpty())
         return QJsonDocument();
-    const auto found = pendingProfileSaves.constFind(profileSaveKey(QFileInfo(path)));
-    return found == pendingProfileSaves.constEnd() ? QJsonDocument() : found->document;
+    const auto found = d->saves.pending.constFind(profileSaveKey(QFileInfo(path)));
+    return found == d->saves.pending.constEnd() ? QJsonDocument() : found->document;
 }
 
 void KXProfileManager::cancelProfileSavesUnder(QString folderPath)
 {
     const QString prefix = saveKeyPrefixOf(folderPath, &KXProfileManager::profileSaveKey);
-    QMutexLocker locker(&pendingProfileSaveMutex);
-    for (auto it = pendingProfileSaves.begin(); it != pendingProfileSaves.end();) {
+    QMutexLocker locker(&d->saves.mutex);
+    for (auto it = d->saves.pending.begin(); it != d->saves.pending.end();) {
         if (it.key().startsWith(prefix))
-            it = pendingProfileSaves.erase(it);
+            it = d->saves.pending.erase(it);
         else
             ++it;
     }
@@ -367,7 +367,7 @@ int KXProfileManager::removeStaleSaveTemporaries(const QString &folderPath)
     if (folderPath.isEmpty())
         return 0;
     // Saves of this store write their temporaries under this lock; what is left is stale.
-    QMutexLocker locker(&pendingProfileSaveMutex);
+    QMutexLocker locker(&d->saves.mutex);
     const int removed = ManifestFiles::removeSaveTemporaries(folderPath);
     if (removed > 0)
         qWarning() << "Removed" << removed << "temporary files of interrupted saves in" << folderPath;

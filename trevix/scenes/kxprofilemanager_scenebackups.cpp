@@ -1,7 +1,7 @@
 // Full scene backups: the backup file (reader, hashing copy, path rules), writing and daily
 // backups, the state file, and the restore at start with its staging folder and rollback.
 // Everything runs on the GUI thread and blocks it for the length of one backup.
-#include "kxprofilemanager.h"
+#include "scenes/kxprofilemanager_p.h"
 
 #include "common/checkedsavefile.h"
 #include "common/languageutilities.h"
@@ -330,7 +330,7 @@ void KXProfileManager::setSceneBackupDialogRunner(std::function<int(QMessageBox 
 
 QDateTime KXProfileManager::sceneBackupNow() const
 {
-    return m_sceneBackupClock ? m_sceneBackupClock() : QDateTime::currentDateTime();
+    return d->sceneBackups.clock ? d->sceneBackups.clock() : QDateTime::currentDateTime();
 }
 
 // ---- Writing
@@ -343,10 +343,10 @@ bool KXProfileManager::createSceneBackup(bool wholeRoot, const QString &reason, 
             *errorText = message;
         return false;
     };
-    if (backupTaskRunning)
+    if (d->sceneBackups.taskRunning)
         return fail(QStringLiteral("A backup task is already running."));
-    backupTaskRunning = true;
-    const auto release = qScopeGuard([this] { backupTaskRunning = false; });
+    d->sceneBackups.taskRunning = true;
+    const auto release = qScopeGuard([this] { d->sceneBackups.taskRunning = false; });
 
     const QString root = profilesRoot();
     if (QFileInfo(root).isSymLink())
@@ -356,7 +356,7 @@ bool KXProfileManager::createSceneBackup(bool wholeRoot, const QString &reason, 
     const QDir rootDir(root);
     const QString edition = KXCoreConfiguration::getSoftwareUUID();
 
-    QList<QStringList> deviceList = m_sceneBackupDeviceList ? m_sceneBackupDeviceList()
+    QList<QStringList> deviceList = d->sceneBackups.deviceList ? d->sceneBackups.deviceList()
                                                             : KXCoreConfiguration::getDisplayDeviceList();
     const QStringList names = deviceList.value(0);
     const QStringList serials = deviceList.value(1);
@@ -587,17 +587,17 @@ void KXProfileManager::initializeSceneBackups(QWidget *)
         connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &KXProfileManager::markCleanExit);
     if (!lastExitClean) {
         qWarning() << "Skipping daily scene backup after an unclean exit";
-        dailyBackupEnabled = false;
+        d->sceneBackups.dailyEnabled = false;
         return;
     }
-    dailyBackupEnabled = !emptyRoot;
+    d->sceneBackups.dailyEnabled = !emptyRoot;
 }
 
 void KXProfileManager::runDailySceneBackup()
 {
-    if (!dailyBackupEnabled)
+    if (!d->sceneBackups.dailyEnabled)
         return;
-    dailyBackupEnabled = false;
+    d->sceneBackups.dailyEnabled = false;
     const QString today = sceneBackupNow().date().toString(Qt::ISODate);
     for (const QFileInfo &info : listSceneBackups(kBackupFilter)) {
         QJsonObject manifest;
@@ -615,10 +615,10 @@ void KXProfileManager::runDailySceneBackup()
 
 bool KXProfileManager::requestSceneBackupRestore(const QString &backupPath)
 {
-    if (backupTaskRunning || !readSceneBackup(backupPath, QString()))
+    if (d->sceneBackups.taskRunning || !readSceneBackup(backupPath, QString()))
         return false;
-    backupTaskRunning = true;
-    const auto release = qScopeGuard([this] { backupTaskRunning = false; });
+    d->sceneBackups.taskRunning = true;
+    const auto release = qScopeGuard([this] { d->sceneBackups.taskRunning = false; });
     if (!QDir().mkpath(sceneBackupsDirectory()))
         return false;
     const QString copyPath = sceneBackupsDirectory() + QLatin1Char('/') + kPendingRestoreName;
@@ -664,7 +664,7 @@ void KXProfileManager::offerEmptyProfilesRecovery(QWidget *parent)
             QFile::remove(copy);
         else
             showFailure();
-        dailyBackupEnabled = false;
+        d->sceneBackups.dailyEnabled = false;
         return;
     }
     if (!isProfilesRootMissingOrEmpty())
@@ -715,13 +715,13 @@ bool KXProfileManager::restoreSceneBackupNow(const QString &backupPath, bool onl
     if (onlyIfEmpty && !isProfilesRootMissingOrEmpty())
         return false;
     const auto step = [this](const char *name) {
-        if (m_sceneRestoreStepHook)
-            m_sceneRestoreStepHook(QLatin1String(name));
+        if (d->sceneBackups.stepHook)
+            d->sceneBackups.stepHook(QLatin1String(name));
     };
     step("staged");
 
     const auto rename = [this](const QString &from, const QString &to) {
-        return m_sceneRestoreRenamer ? m_sceneRestoreRenamer(from, to) : QDir().rename(from, to);
+        return d->sceneBackups.renamer ? d->sceneBackups.renamer(from, to) : QDir().rename(from, to);
     };
     const QString previous = parentPath + QLatin1Char('/') + kPreviousRootPrefix
         + QUuid::createUuid().toString(QUuid::WithoutBraces);
@@ -778,4 +778,29 @@ bool KXProfileManager::restoreSceneBackupNow(const QString &backupPath, bool onl
     qInfo().noquote() << dots26 + QStringLiteral("Restored from backup %1").arg(logName.isEmpty() ? QFileInfo(backupPath).fileName() : logName)
             + dots32;
     return true;
+}
+
+bool KXProfileManager::isDailySceneBackupEnabled() const
+{
+    return d->sceneBackups.dailyEnabled;
+}
+
+void KXProfileManager::setSceneBackupDeviceListSource(std::function<QList<QStringList>()> source)
+{
+    d->sceneBackups.deviceList = std::move(source);
+}
+
+void KXProfileManager::setSceneBackupClock(std::function<QDateTime()> clock)
+{
+    d->sceneBackups.clock = std::move(clock);
+}
+
+void KXProfileManager::setSceneRestoreRenamer(std::function<bool(const QString &from, const QString &to)> renamer)
+{
+    d->sceneBackups.renamer = std::move(renamer);
+}
+
+void KXProfileManager::setSceneRestoreStepHook(std::function<void(const QString &step)> hook)
+{
+    d->sceneBackups.stepHook = std::move(hook);
 }

@@ -48,7 +48,7 @@ TEST_F(SceneBarTest, RebuildFollowsTheStoredOrderAndBindsScenesOfNoDevice)
     // The stored order keeps the other device's scene and drops the deleted one.
     EXPECT_EQ(storedOrder(model), (QStringList{b.folderName, a.folderName, c.folderName, other.folderName,
                                                test.folderName, loose.folderName}));
-    EXPECT_EQ(store->displayedSceneCount, 5);
+    EXPECT_EQ(store->displayedSceneCount(), 5);
 
     // The scene of no device now belongs to the shown one: list, loaded scene and manifest.
     for (const ProfileInformation &listed : store->getManifestProfileNameList().value(model)) {

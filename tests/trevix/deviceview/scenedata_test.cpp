@@ -86,8 +86,8 @@ TEST_F(PagesFixture, AGreyKeyIsLockedAndTakesBackOnlyItsOwnInspectorEntry)
     Utilities::saveDeviceConfig(QLatin1String(kModel), otherName, otherFolder, QStringLiteral("SER0002"), QString());
 
     const QJsonObject edited{{"n", 7}};
-    store->lastEditedSettings.insert(first, edited);
-    store->lastEditedOrigins.insert(first, {mainFolder, QStringLiteral("mine-grey")});
+    store->lastEditedSettings().insert(first, edited);
+    store->lastEditedOrigins().insert(first, {mainFolder, QStringLiteral("mine-grey")});
     const ProfileData mine =
         sceneOf(mainName, mainFolder, QJsonObject{{first, action(kPluginAction, "mine-grey", {{"n", 1}}, kGreyStates)},
                                                   {second, action(kPluginAction, "plain", {{"n", 1}})}});
@@ -117,8 +117,8 @@ TEST_F(PagesFixture, AGreyKeyIsLockedAndTakesBackOnlyItsOwnInspectorEntry)
     EXPECT_EQ(keyAt(second)->getThisSettings().value(QStringLiteral("n")).toInt(), 1);
 
     // A grey page-goto key of its own gets the chosen page plus one.
-    store->lastEditedPageIndexes.insert(first, 2);
-    store->lastEditedOrigins.insert(first, {mainFolder, QStringLiteral("goto")});
+    store->lastEditedPageIndexes().insert(first, 2);
+    store->lastEditedOrigins().insert(first, {mainFolder, QStringLiteral("goto")});
     view->updateActionData(sceneOf(mainName, mainFolder,
                                    QJsonObject{{first, action(QStringLiteral("com.quenby.trevix.page.goto"), "goto", {},
                                                               QJsonArray{QJsonObject{{"Image", ""}, {"isGrey", true}}})}}),

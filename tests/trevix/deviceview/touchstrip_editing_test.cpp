@@ -51,15 +51,15 @@ protected:
         KXPluginManager::instance()->setPrivatePluginsPath(TestEnvironment::sourceDir()
                                                            + QStringLiteral("/trevix/resources/plugins/"));
         ActionPlacementRules::setRuleNotMetMessageHandler([this] { ++warnings; });
-        savedSceneCount = KXProfileManager::instance()->currentDeviceProfileCount;
-        KXProfileManager::instance()->currentDeviceProfileCount = 2;
+        savedSceneCount = KXProfileManager::instance()->currentDeviceProfileCount();
+        KXProfileManager::instance()->currentDeviceProfileCount() = 2;
     }
 
     void TearDown() override
     {
         QApplication::processEvents();
         flushDeletions();
-        KXProfileManager::instance()->currentDeviceProfileCount = savedSceneCount;
+        KXProfileManager::instance()->currentDeviceProfileCount() = savedSceneCount;
         ActionPlacementRules::setRuleNotMetMessageHandler({});
         qDeleteAll(KXActionTouchBarWidget::mimeDataList());
         KXActionTouchBarWidget::mimeDataList().clear();
@@ -140,7 +140,7 @@ TEST_F(TouchStripEditing, DropAcceptanceFollowsControllersAndBuiltInPlugins)
     };
     for (const Case &c : cases) {
         warnings = 0;
-        KXProfileManager::instance()->currentDeviceProfileCount = c.sceneCount;
+        KXProfileManager::instance()->currentDeviceProfileCount() = c.sceneCount;
         const auto mime = actionListPayload(c.action, c.pluginFolder);
         EXPECT_EQ(strip->acceptsDraggedAction(mime.get(), nullptr), c.accepted) << c.name;
         EXPECT_EQ(warnings, c.warnings) << c.name;

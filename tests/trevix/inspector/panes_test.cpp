@@ -33,22 +33,22 @@ TEST_F(InspectorTest, FillingWritesNothingAndEditsWriteThroughTheKey)
 {
     const QJsonObject stored{{"networkIP", "10.0.0.1"}, {"networkPort", "80"}, {"networkPacket", "01 02"}};
     KXActionCanvasLabel *key = makeKey(id("network.udp"), stored);
-    KXProfileManager::instance()->lastEditedSettings.clear();
+    KXProfileManager::instance()->lastEditedSettings().clear();
     panel->showActionPropertyInspectorWidget(key);
     EXPECT_EQ(panel->networkIPEdit()->text(), "10.0.0.1");
     EXPECT_EQ(panel->networkPacketEdit()->toPlainText(), "01 02");
     EXPECT_EQ(panel->networkCounter()->text(), "5 / 256");
     EXPECT_EQ(key->getThisSettings(), stored);
-    EXPECT_TRUE(KXProfileManager::instance()->lastEditedSettings.isEmpty());
+    EXPECT_TRUE(KXProfileManager::instance()->lastEditedSettings().isEmpty());
 
     panel->networkPortEdit()->setFocus();
     QTest::keyClick(panel->networkPortEdit(), Qt::Key_8);
     EXPECT_EQ(key->getNetworkPort(), "808");
-    const auto last = KXProfileManager::instance()->lastEditedSettings;
+    const auto last = KXProfileManager::instance()->lastEditedSettings();
     ASSERT_EQ(last.size(), 1);
     const QString position = key->getActionData().coordinates;
     EXPECT_EQ(last.value(position).value("networkPort").toString(), "808");
-    EXPECT_EQ(KXProfileManager::instance()->lastEditedOrigins.value(position).actionID, "A-1");
+    EXPECT_EQ(KXProfileManager::instance()->lastEditedOrigins().value(position).actionID, "A-1");
 
     // The stored packet and the counter stop at 256 characters; the field keeps growing.
     panel->networkPacketEdit()->setPlainText(QString(300, QLatin1Char('a')));

@@ -140,7 +140,7 @@ TEST_F(ScenePane, PickingWritesTheTargetAndPage)
     EXPECT_EQ(key->getPageIndex(), 1);
     pick(panel->scenePageChooser(), 1);
     EXPECT_EQ(key->getPageIndex(), 2);
-    EXPECT_EQ(store->lastEditedPageIndexes.value(key->getActionData().coordinates), 1);
+    EXPECT_EQ(store->lastEditedPageIndexes().value(key->getActionData().coordinates), 1);
     panel->showActionPropertyInspectorWidget(key);
     EXPECT_EQ(panel->scenePageChooser()->getDefaultItemIndex(), 1);
 

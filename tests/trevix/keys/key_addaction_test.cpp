@@ -112,7 +112,7 @@ TEST_F(KeyAddAction, ApplicationListWritesIconsAndTheGreyTemplateOnce)
     EXPECT_TRUE(QFileInfo::exists(image));
     EXPECT_FALSE(QFileInfo::exists(applications.at(1).toObject().value(QStringLiteral("image")).toString()));
 
-    const QJsonArray grey = store->appListTemplate.value(QStringLiteral("applications")).toArray();
+    const QJsonArray grey = store->appListTemplate().value(QStringLiteral("applications")).toArray();
     ASSERT_EQ(grey.size(), 2);
     const QString greyImage = grey.at(0).toObject().value(QStringLiteral("image")).toString();
     EXPECT_TRUE(greyImage.endsWith(digest + QStringLiteral("_grey.jpg")));
@@ -120,12 +120,12 @@ TEST_F(KeyAddAction, ApplicationListWritesIconsAndTheGreyTemplateOnce)
 
     // A second launcher gets the full list; the grey icons and the template stay as they were.
     QFile::remove(greyImage);
-    store->appListTemplate = QJsonObject();
+    store->appListTemplate() = QJsonObject();
     ActionData second = launcher;
     key->applyNewActionSettingsDefaults(second);
     EXPECT_EQ(second.Settings.value(QStringLiteral("applications")).toArray().size(), 2);
     EXPECT_FALSE(QFileInfo::exists(greyImage));
-    EXPECT_TRUE(store->appListTemplate.isEmpty());
+    EXPECT_TRUE(store->appListTemplate().isEmpty());
 }
 
 TEST_F(KeyAddAction, BackgroundAndSoftwareSettingsAreStored)

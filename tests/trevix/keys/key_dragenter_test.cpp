@@ -73,12 +73,12 @@ TEST_F(KeyDragEnter, PageAndSceneActionsNeedTwoOfThemAndSayWhy)
         const auto mime = actionListPayload(listEntry(QString::fromLatin1(uuid)));
         EXPECT_FALSE(enter(target.get(), mime.get())) << uuid;
     }
-    store->currentDeviceProfileCount = 1;
+    store->currentDeviceProfileCount() = 1;
     const auto rotate = actionListPayload(listEntry("com.quenby.trevix.profile.rotate"));
     EXPECT_FALSE(enter(target.get(), rotate.get()));
     EXPECT_EQ(ruleMessages, 4);
 
-    store->currentDeviceProfileCount = 2;
+    store->currentDeviceProfileCount() = 2;
     EXPECT_TRUE(enter(target.get(), rotate.get()));
     const QString second = SceneTest::sceneName(2);
     SceneTest::makeSubScene(sceneName, second, SceneTest::basicManifest());

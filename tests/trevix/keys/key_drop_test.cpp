@@ -182,7 +182,7 @@ TEST_F(KeyDrop, BuiltInTypesArriveWithTheirDefaultSettingsInTheSavedManifest)
         {"obsstudio.mixeraudio", {{"sceneCollection", ""}, {"mixerSourceId", ""}}},
         {"youtube.chatmessage", {{"chatmessage", ""}}},
     };
-    store->currentDeviceProfileCount = 2;
+    store->currentDeviceProfileCount() = 2;
     int location = 1;
     for (const Case &c : cases) {
         auto target = keyAt("Orvo-Lorva", location++);

@@ -124,7 +124,7 @@ TEST_F(NamesAndPages, CurrentPageIsTheMainSceneOrTheNamedPage)
               (QStringList{loaded.folderPath, loaded.folderPath + QStringLiteral("/profiles/") + page}));
 
     store->saveProfilePages(QJsonObject{{"Current", page}, {"Pages", QJsonArray{main, page}}}, main, loaded.folderPath);
-    EXPECT_EQ(store->lastSavedPageCount, 2);
+    EXPECT_EQ(store->lastSavedPageCount(), 2);
     const ProfileData current = store->loadCurrentPagesProfileData();
     EXPECT_EQ(current.folderName, page);
     EXPECT_EQ(QDir::fromNativeSeparators(current.folderPath),

@@ -1,0 +1,205 @@
+#pragma once
+
+// The private state of KXProfileManager, one class per concern of the store. Only the
+// store's own implementation files include it, so a change here rebuilds scenes/ alone.
+#include "scenes/kxprofilemanager.h"
+
+#include "scenes/actionidindex.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QFuture>
+#include <QHash>
+#include <QMultiHash>
+#include <QMutex>
+#include <QRecursiveMutex>
+#include <QSet>
+#include <QSharedPointer>
+#include <QTemporaryDir>
+
+#include <array>
+#include <atomic>
+#include <functional>
+#include <memory>
+
+class QTimer;
+
+// One manifest save whose final rename failed and waits for its retry.
+struct PendingProfileSave
+{
+    QString filePath;
+    QJsonDocument document;
+    QByteArray data;
+    quint64 generation = 0;
+    bool fileExisted = false;
+    // The disk was full: no timer retries it; the next save that reaches the disk does.
+    bool waitingForSpace = false;
+};
+
+struct KXProfileManager::ImportJob
+{
+    QString archivePath;
+    QString folderName;
+    QString unpacked;
+    QString workingArchive;
+    bool currentDeviceImport = false;
+    bool downloadImport = false;
+};
+
+struct KXProfileManager::PluginSceneJob
+{
+    QString key;
+    QString pluginUUID;
+    QString profileName;
+    QString deviceUUID;
+    QString serialNumber;
+    bool readOnly = false;
+    bool dontAutoSwitch = false;
+    QString folderName;
+};
+
+// The loaded scenes with what only memory holds of them.
+class LoadedScenes
+{
+public:
+    // The display form of an action that onUpdateActionTmpData keeps for one key: shown
+    // to readers of the loaded scene, never written to disk.
+    struct TemporaryAction
+    {
+        QJsonObject displayForm;
+    };
+    using TemporaryActions = QHash<QString, TemporaryAction>;
+    struct PrefetchedManifest
+    {
+        QByteArray bytes;
+        QJsonDocument document; // as readProfile gives it
+        bool migrated = false;  // older state keys were renamed: the file is written
+    };
+
+    // The store lock: the import workers (QtConcurrent, kxprofilemanager_exchange.cpp) read,
+    // load and save scenes while the GUI thread edits them. It guards the loaded scenes,
+    // their ids, temporary forms and prefetched manifests, and the reads of the scene lists.
+    // Recursive: the locked list and key changes call modifyLoadedProfile, which locks again.
+    mutable QRecursiveMutex mutex;
+    QList<ProfileData> profiles;
+    ActionIdIndex actionIds; // the ids of profiles
+    QHash<QString, TemporaryActions> temporaryActions; // by scene key
+    // Where candidate action ids come from (random unless a test draws them).
+    std::function<QString()> actionIdDraw;
+    // Filled by the start's loading loop on the GUI thread (the pool threads of
+    // prefetchManifests only read files and hand back their results), taken by readProfile
+    // on any thread.
+    QHash<QString, PrefetchedManifest> prefetched; // by manifest path
+};
+
+// The per-device scene lists and the application bindings registered from them.
+class SceneLists
+{
+public:
+    QHash<QString, QList<ProfileInformation>> manifestProfileNames; // by device id
+    QList<ProfileInformation> registeredBindings;
+};
+
+// The safe-save queue: saves whose rename failed, waiting for a retry or for disk space.
+class ProfileSaveQueue
+{
+public:
+    // Saves reach the disk from the GUI thread and from the import workers (QtConcurrent);
+    // the retry timers run on the GUI thread. Guards every field below.
+    QMutex mutex;
+    QHash<QString, PendingProfileSave> pending; // by save key
+    quint64 generation = 0;
+    // Manifests the store refused to read, by save key: never written.
+    QSet<QString> refused;
+    std::array<int, 3> retryDelaysMs{{20, 50, 2000}};
+    bool diskFullReported = false;
+};
+
+// The manifest backup copies (".A.bak"/".B.bak") and their schedule.
+class ManifestBackupSchedule
+{
+public:
+    // Runs start on the GUI thread and before whole-manifest replacements on any thread.
+    std::atomic<int> suffixToggle{0};
+    QSet<QString> loggedSkips; // under the store lock
+    int intervalMs = 30 * 60 * 1000;
+    QTimer *timer = nullptr;
+    // The scenes a scheduled run has still to back up, one an event-loop turn, and its suffix.
+    QList<ProfileInformation> scheduledScenes;
+    QString scheduledSuffix;
+};
+
+// The full scene backups and restores (GUI thread) and their seams.
+class SceneBackupState
+{
+public:
+    // A backup is being written or a restore request prepared (no re-entry).
+    bool taskRunning = false;
+    // This run may make its daily backup (clean last exit, scenes present).
+    bool dailyEnabled = false;
+    std::function<QList<QStringList>()> deviceList;
+    std::function<QDateTime()> clock;
+    std::function<bool(const QString &, const QString &)> renamer;
+    std::function<void(const QString &)> stepHook;
+};
+
+// Export, import and the scene clipboard. Only the GUI thread touches these fields; the
+// import workers get their job by value and report back through queued calls.
+class SceneExchange
+{
+public:
+    // The share of an import's progress that unpacking takes.
+    static constexpr int kUnpackShare = 60;
+
+    QString clipboardArchivePath;
+    QString clipboardDevice;
+    QString clipboardSerial;
+    bool clipboardFilled = false;
+    std::unique_ptr<QTemporaryDir> folder; // the private exchange folder
+    SceneImportLimits importLimits;
+    QList<QFuture<void>> importWorkers;
+    QMultiHash<QString, QString> importNamesInFlight; // device id -> scene name
+    std::function<void(const ProfileData &)> importedSceneCheck;
+    // What an import's archive lies in until that import ends (a pack's staging folder).
+    QMultiHash<QString, QSharedPointer<QTemporaryDir>> importHeld;
+    int expectedCurrentDeviceImports = 0;
+    int finishedCurrentDeviceImports = 0;
+    QSet<QString> importedPluginProfiles; // plug-in scene installs under way
+};
+
+// Where the default, plug-in and test scenes come from.
+class DefaultSceneSources
+{
+public:
+    KXProfileManager::DefaultSceneTimings timings;
+    KXProfileManager::DefaultSceneExtraction extraction;
+    KXProfileManager::SceneFileDownloader downloader;
+    KXProfileManager::DefaultBackgroundApplier backgroundApplier;
+    QString resourceFolder;
+    QString testProfilesRoot;
+};
+
+// What the views keep in the store between their own calls (GUI thread only).
+class SceneViewMemory
+{
+public:
+    QJsonObject appListTemplate;
+    int currentDeviceProfileCount = 0;
+    QMap<QString, QJsonObject> lastEditedSettings;
+    QMap<QString, int> lastEditedPageIndexes;
+    QMap<QString, KXProfileManager::LastEditedOrigin> lastEditedOrigins;
+    int lastSavedPageCount = 1;
+};
+
+class KXProfileManagerPrivate
+{
+public:
+    LoadedScenes scenes;
+    SceneLists lists;
+    ProfileSaveQueue saves;
+    ManifestBackupSchedule manifestBackups;
+    SceneBackupState sceneBackups;
+    SceneExchange exchange;
+    DefaultSceneSources defaults;
+    SceneViewMemory view;
+};
