@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QPair>
+#include <QPoint>
 #include <QSet>
 #include <QSize>
 #include <QString>
@@ -159,6 +160,16 @@ enum class ModelList : int {
     SleepExcludedModels, // brightness models without the sleep action
     ScreenVideoPads,     // Dunvel-line screens that take JPEG screensavers and MOV boot videos with the newer firmware
     SmallScreensaverPads, // further screens with 320 x 240 screensavers of raw pixels
+    SceneWebButtonKeyboards, // Varnok keyboards whose scene header carries the web-page button
+    QarnSupportModels,   // models whose support address in the main edition is the QARN one
+    NetworkActionModels, // models with the network actions
+    ActionRingModels, // models with the action ring
+    FolderActionExcludedModels, // models without the folder and page actions
+    SoundboardExcludedModels, // models without the sound-board actions
+    MultiActionExcludedModels, // models without the operation-flow category
+    QuickControlExcludedModels, // models without the quick-control actions
+    SuperHotkeyKarvashModels, // super hotkey: the model the Karvash edition adds
+    SuperHotkeyModelsLast, // super hotkey: models last, except in the CORVASH edition
     Count
 };
 
@@ -180,6 +191,9 @@ struct DeviceModelRecord
     QSize keyGrid;                         // the catalogue's key grid, invalid when not listed
     ModelFeatureFlags features;
     QString displayModeSettingsKey;        // Lorva screens: where the display mode is kept
+    QString modelPicture;                  // the device bar's picture of the model, empty: none
+    QString sceneFolder;                   // default-scene folder, empty: the key itself
+    QString sceneFolderEdition;            // the edition sceneFolder holds under, empty: every edition
     std::bitset<std::size_t(ModelList::Count)> lists;
 
     bool isKnown() const { return family != OriginUnknown || keyNumbering != 0 || lists.any() || !usbIds.isEmpty(); }
@@ -205,6 +219,73 @@ struct DeviceModelRecord
     bool isTazmerLine() const { return isListed(ModelList::TazmerLine) || family == OriginTazmer; }
     bool hasLargeButtonImages() const { return isListed(ModelList::LargeButtonImages); }
     bool hasLargeTitleKey() const { return isListed(ModelList::LargeTitleKeys); }
+
+    // Lorva screens: where the answer of the "do not ask again" box is kept, in the same
+    // settings group as the display mode; empty for other models.
+    QString dontAskAgainSettingsKey() const;
+
+    // Keys: the dial pad whose keys show no pictures; the models whose key pictures keep to
+    // 2560 bytes over the wireless link; the models whose secondary screen takes a picture of
+    // its own; the title size a new key starts with; the Halvu pads (their own brightness
+    // steps); the Pirrel pads whose knob volume and scene-switch actions get the Pirrel
+    // pictures.
+    bool hasPicturelessKeys() const;
+    bool hasSmallWirelessImages() const;
+    bool hasSecondaryScreenImage() const;
+    int defaultTitleFontSize() const;
+    bool isHalvuPad() const;
+    bool hasPirrelKnobVolumeImage() const;
+    bool hasPirrelKnobSceneSwitchImage() const;
+
+    // Scenes: the model whose new scenes start with a page list.
+    bool startsScenesWithPages() const;
+
+    // Screen media: the screens that take animated screensavers (frames or, with the newer
+    // firmware, video), those whose video is turned by 270 degrees, and the screensaver size.
+    bool takesScreensavers() const;
+    bool hasTurnedScreenVideo() const;
+    QSize screensaverSize() const;
+
+    // The keyboards (the Varnok family and Tolvane), the Tolvane keyboard with its card
+    // strip, the simulated device, the dial pad, the Sorvand keyboard with its F-key bar, and
+    // the models whose page-change knob is the same on every page.
+    bool isKeyboard() const { return family == OriginVarnok || family == OriginTolvane; }
+    bool hasCardStrip() const { return family == OriginTolvane; }
+    bool isVirtualDevice() const;
+    bool isDialPad() const;
+    bool hasFunctionKeyBar() const;
+    bool sharesPageChangeKnob() const;
+
+    // Folders: the column (x) and row (y) of a folder's back key.
+    QPoint folderBackKey() const;
+
+    // Device bar: the model whose settings the bar's "Save" button writes to the device.
+    bool savesSettingsToDevice() const;
+
+    // Paste overlay: keys that sit two widgets below the key area in the device view (the
+    // Mundrik pads, the Dunvel V3 line and the Mini, Varnok, Tazmer, Grelp, Obrech and Lorva
+    // families).
+    bool nestsKeysTwoDeep() const;
+
+    // Device bar: the keyboards whose scenes header carries the web-page button.
+    bool hasSceneWebButton() const { return isListed(ModelList::SceneWebButtonKeyboards); }
+
+    // Support: the models whose support e-mail in the main edition is the QARN address.
+    bool hasQarnSupport() const { return isListed(ModelList::QarnSupportModels); }
+    // The model whose WeChat contact is its maker's partner (Tandrell) code.
+    bool hasPartnerWeChat() const;
+
+    // Themes: the models whose scenes are themes with a background of their own, and the one
+    // whose scene bar shows its themes instead of scene buttons (no scene switches to it by
+    // application).
+    bool hasThemeScenes() const;
+    bool showsThemesOnly() const;
+
+    // Jorsk screens: the model with a second screen that a vertical swipe switches to (its
+    // screen is 462 rows high, the others' 408), and the one with the pull-down panel.
+    bool hasScreenSwitch() const;
+    bool hasPullDownPanel() const;
+    int jorskScreenHeight() const { return hasScreenSwitch() ? 462 : 408; }
 };
 
 // The records of every model, built once from the per-model table and the model lists.
@@ -223,6 +304,9 @@ public:
     static QStringList keysListed(ModelList list);
     // The same list as a set, for callers that only ask whether it holds a key.
     static QSet<QString> keySet(ModelList list);
+    // The default-scene folder of a model key under an edition: the key itself unless the
+    // model has a folder of its own (keys compared exactly).
+    static QString defaultSceneFolder(const QString &modelKey, const QString &editionId);
     // Model key and display-mode settings key of the Lorva screens, in table order.
     static QList<QPair<QString, QString>> displayModeSettingsKeys();
 };

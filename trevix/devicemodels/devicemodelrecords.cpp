@@ -3,9 +3,11 @@
 // blanks, the en dash of one key, letter case). Family members stand first, in family order.
 #include "devicemodels/devicemodelrecord.h"
 
+#include "devicemodels/modelkeys.h"
 #include "devicemodels/modeltables.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <iterator>
 
@@ -305,6 +307,39 @@ const Records &records()
         mark(ModelTables::featureMotionVersion(), motion(MotionRule::ByVersionText));
         for (const auto &entry : DeviceModelRecords::displayModeSettingsKeys())
             recordOf(entry.first).displayModeSettingsKey = entry.second;
+        for (const ModelTables::SceneFolderRow &row : ModelTables::sceneFolders())
+            recordOf(QString::fromUtf16(row.modelKey)).sceneFolder = QString::fromUtf16(row.folder);
+        for (const ModelTables::EditionSceneFolderRow &row : ModelTables::editionSceneFolders()) {
+            DeviceModelRecord &record = recordOf(QString::fromUtf16(row.modelKey));
+            if (record.sceneFolder.isEmpty()) {
+                record.sceneFolder = QString::fromUtf16(row.folder);
+                record.sceneFolderEdition = QString::fromUtf16(row.editionId);
+            }
+        }
+        // The first picture row that names a model or its family decides, so the rows are
+        // applied in order and a model keeps the first one it got. Keys the table names first
+        // get their records now; the family rows then reach every family member.
+        for (const ModelTables::PictureRow &row : ModelTables::modelPictures()) {
+            for (const QString &key : row.keys)
+                recordOf(key);
+        }
+        QSet<QString> pictured;
+        for (const ModelTables::PictureRow &row : ModelTables::modelPictures()) {
+            const auto give = [&](DeviceModelRecord &record) {
+                if (!pictured.contains(record.key)) {
+                    pictured.insert(record.key);
+                    record.modelPicture = QString::fromUtf8(row.picture);
+                }
+            };
+            for (const QString &key : row.keys)
+                give(recordOf(key));
+            for (const int family : row.families) {
+                for (const QString &key : std::as_const(built.keys)) {
+                    if (int(built.byKey[key].family) == family)
+                        give(built.byKey[key]);
+                }
+            }
+        }
         return built;
     }();
     return table;
@@ -323,6 +358,150 @@ bool DeviceModelRecord::alwaysRefreshKeys() const
     default:
         return isListed(ModelList::AlwaysRefreshKeys);
     }
+}
+
+QString DeviceModelRecord::dontAskAgainSettingsKey() const
+{
+    if (displayModeSettingsKey.isEmpty())
+        return {};
+    return displayModeSettingsKey.section(QLatin1Char('/'), 0, 0) + QLatin1String("/checkbox");
+}
+
+bool DeviceModelRecord::hasPicturelessKeys() const { return key == QLatin1String(ModelKeys::OrvoHadrixDialpod); }
+
+bool DeviceModelRecord::hasSmallWirelessImages() const
+{
+    return key == QLatin1String(ModelKeys::VarnokProWUS) || key == QLatin1String(ModelKeys::TazmerMiniW);
+}
+
+bool DeviceModelRecord::hasSecondaryScreenImage() const
+{
+    return key == QLatin1String(ModelKeys::Pascol) || key == QLatin1String(ModelKeys::Treggo);
+}
+
+int DeviceModelRecord::defaultTitleFontSize() const
+{
+    if (family == OriginPirrel || family == OriginPirrelPro)
+        return 13;
+    if (key == QLatin1String(ModelKeys::QARNFendol) || key == QLatin1String(ModelKeys::QARNTebbin))
+        return 10;
+    if (key == QLatin1String(ModelKeys::QARNLorva))
+        return 12;
+    return 8;
+}
+
+bool DeviceModelRecord::isHalvuPad() const
+{
+    return key == QLatin1String(ModelKeys::Halvu) || key == QLatin1String(ModelKeys::HalvuD)
+        || key == QLatin1String(ModelKeys::HalvuPro);
+}
+
+bool DeviceModelRecord::hasPirrelKnobVolumeImage() const
+{
+    return isListed(ModelList::PirrelImageChoosers) && key != QLatin1String(ModelKeys::MarrowenClovanG)
+        && key != QLatin1String(ModelKeys::SovanePirrel);
+}
+
+bool DeviceModelRecord::hasPirrelKnobSceneSwitchImage() const
+{
+    return isListed(ModelList::PirrelImageChoosers) && key != QLatin1String(ModelKeys::PirrelV25)
+        && key != QLatin1String(ModelKeys::QerranPirrelV25);
+}
+
+bool DeviceModelRecord::startsScenesWithPages() const { return key == QLatin1String(ModelKeys::TrevixPexley); }
+
+bool DeviceModelRecord::takesScreensavers() const
+{
+    return isListed(ModelList::ScreenVideoPads) || isListed(ModelList::SmallScreensaverPads)
+        || key == QLatin1String(ModelKeys::Brodvak) || family == OriginObrech;
+}
+
+bool DeviceModelRecord::hasTurnedScreenVideo() const
+{
+    return isListed(ModelList::ScreenVideoPads) && key != QLatin1String(ModelKeys::TrevixMundrik)
+        && key != QLatin1String(ModelKeys::TrevixMundrikCHDevice);
+}
+
+QSize DeviceModelRecord::screensaverSize() const
+{
+    return key == QLatin1String(ModelKeys::Brodvak) ? QSize(480, 320) : QSize(320, 240);
+}
+
+bool DeviceModelRecord::isVirtualDevice() const { return key == QLatin1String(ModelKeys::VirtualTrevix); }
+bool DeviceModelRecord::isDialPad() const { return key == QLatin1String(ModelKeys::OrvoHadrixDialpod); }
+bool DeviceModelRecord::hasFunctionKeyBar() const { return key == QLatin1String(ModelKeys::Sorvand); }
+
+bool DeviceModelRecord::sharesPageChangeKnob() const
+{
+    switch (family) {
+    case OriginTebbin:
+    case OriginPirrel:
+    case OriginPirrelPro:
+    case OriginVarnok:
+        return true;
+    default:
+        return hasFunctionKeyBar();
+    }
+}
+
+QPoint DeviceModelRecord::folderBackKey() const
+{
+    if (isListed(ModelList::BackKeyColumn0Row2))
+        return {0, 2};
+    if (family == OriginVelkorS || isListed(ModelList::BackKeyColumn2Row2))
+        return {2, 2};
+    if (key == QLatin1String(ModelKeys::TreggoDash1))
+        return {2, 0};
+    if (isListed(ModelList::BackKeyColumn0Row0))
+        return {0, 0};
+    if (family == OriginVarnok)
+        return {1, 1};
+    if (key == QLatin1String(ModelKeys::SorDashVand) || isTazmerLine())
+        return {0, 0};
+    if (key == QLatin1String(ModelKeys::Kolsvar))
+        return {2, 1};
+    if (isListed(ModelList::BackKeyPirrelColumn0Row2))
+        return {0, 2};
+    if (key == QLatin1String(ModelKeys::OrvoDresk))
+        return {2, 0};
+    if (key == QLatin1String(ModelKeys::Wolvin) || key == QLatin1String(ModelKeys::Pimora)
+        || key == QLatin1String(ModelKeys::Vollek) || key == QLatin1String(ModelKeys::Mollun))
+        return {2, 4};
+    return {0, 0};
+}
+
+bool DeviceModelRecord::hasPartnerWeChat() const { return key == QLatin1String(ModelKeys::GryndelUrmask); }
+
+bool DeviceModelRecord::savesSettingsToDevice() const { return key == QLatin1String(ModelKeys::TrevixFesko); }
+bool DeviceModelRecord::nestsKeysTwoDeep() const
+{
+    switch (family) {
+    case OriginMini:
+    case OriginVarnok:
+    case OriginTazmer:
+    case OriginGrelp:
+    case OriginObrech:
+    case OriginLorva:
+        return true;
+    default:
+        return isListed(ModelList::MundrikPads) || isDunvelV3Line();
+    }
+}
+
+bool DeviceModelRecord::hasThemeScenes() const
+{
+    return key == QLatin1String(ModelKeys::TrevixWimbo) || key == QLatin1String(ModelKeys::BexmoorHOME);
+}
+bool DeviceModelRecord::showsThemesOnly() const { return key == QLatin1String(ModelKeys::TrevixWimbo); }
+bool DeviceModelRecord::hasScreenSwitch() const { return key == QLatin1String(ModelKeys::Zebrun); }
+bool DeviceModelRecord::hasPullDownPanel() const { return key == QLatin1String(ModelKeys::Jorsk); }
+
+QString DeviceModelRecords::defaultSceneFolder(const QString &modelKey, const QString &editionId)
+{
+    const DeviceModelRecord &record = of(modelKey);
+    if (record.sceneFolder.isEmpty() || (!record.sceneFolderEdition.isEmpty() && record.sceneFolderEdition != editionId))
+        return modelKey;
+    return record.sceneFolder;
 }
 
 const DeviceModelRecord &DeviceModelRecords::of(const QString &modelKey)

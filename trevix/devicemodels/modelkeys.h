@@ -18,6 +18,7 @@ inline constexpr char GryndelUrmask[] = "GryndelUrmask";
 inline constexpr char Halvu[] = "Halvu";
 inline constexpr char HalvuD[] = "HalvuD";
 inline constexpr char HalvuPro[] = "Halvu-Pro";
+inline constexpr char Jorsk[] = "Jorsk";
 inline constexpr char KilvaroUlvaro[] = "KilvaroUlvaro";
 inline constexpr char Kolsvar[] = "Kolsvar";
 inline constexpr char MarrowenClovanG[] = "MarrowenClovanG";
