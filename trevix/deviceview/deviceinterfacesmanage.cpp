@@ -1,5 +1,6 @@
 #include "deviceview/deviceinterfacesmanage.h"
 
+#include "devicemodels/devicemodelrecord.h"
 #include "devicemodels/modelkeys.h"
 #include "deviceview/deviceviewservices.h"
 #include "deviceview/kxdevicedisplaywidget.h"
@@ -64,7 +65,7 @@ bool DeviceInterfacesManage::openDirect(KXDevice *device, int vendorId, int prod
 bool DeviceInterfacesManage::openSecond(KXDevice *device, int vendorId, int productId, const QString &serialNumber,
                                         bool switchOver)
 {
-    const bool dialpod = device->getCurrentDeviceUUID() == QLatin1String(ModelKeys::OrvoHadrixDialpod);
+    const bool dialpod = DeviceModelRecords::of(device->getCurrentDeviceUUID()).isDialPad();
     if (!switchOver && dialpod)
         return device->open(vendorId, productId, serialNumber, kUsagePage, kUsage, 0, KXDevice::ModeWired);
     return device->open(vendorId, productId, serialNumber, kUsagePage, kUsage, 4, KXDevice::ModeWireless);
