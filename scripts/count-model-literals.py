@@ -6,9 +6,10 @@ that is a model's key, or a name of `ModelKeys`. Model rules belong to the catal
 The model keys are read from the sources themselves: the values of trevix/devicemodels/
 modelkeys.h and the keys of the per-model table in trevix/devicemodels/devicemodelrecords.cpp.
 A literal counts when its text, escapes decoded, is exactly one of them (blanks and case
-count, as they do for the keys). Comments are not looked at. Prints every place as
-file:line, then the count, the files that use `ModelKeys::` and the files that name the
-Lorva family; fails when the count is LIMIT or more.
+count, as they do for the keys). Comments are not looked at. Four edition ids are spelled
+like a model's key (EDITION_IDS); their literals name an edition, are listed apart and do not
+count. Prints every place as file:line, then the count, the files that use `ModelKeys::` and
+the files that name the Lorva family; fails when the count is LIMIT or more.
 
 Usage: count-model-literals.py [<source root>] [--limit N]
 """
@@ -22,6 +23,10 @@ LIMIT = 20
 FOLDERS = ('trevix',)
 EXCLUDED = (os.path.join('trevix', 'devicemodels'),)
 SOURCE_SUFFIXES = ('.cpp', '.h')
+# Edition ids that are also a model's key. The windows compare them with the edition id
+# (`KXCoreConfiguration::getSoftwareUUID`) or list them among other editions; none of them is
+# a model rule.
+EDITION_IDS = ('VENTIK-ONE', 'Scorvane', 'TULKARO', 'trevixRavlin')
 
 MODEL_KEYS = os.path.join('trevix', 'devicemodels', 'modelkeys.h')
 RECORD_TABLE = os.path.join('trevix', 'devicemodels', 'devicemodelrecords.cpp')
@@ -135,13 +140,16 @@ def main(argv):
             root = arg
     keys = model_keys(root)
     places = []
+    editions = []
     model_keys_files = set()
     lorva_files = set()
     for rel in sources(root):
         text = read(os.path.join(root, rel))
         found, code = literals(text)
         for line, value in found:
-            if value in keys:
+            if value in EDITION_IDS:
+                editions.append((rel, line, '"%s"' % value))
+            elif value in keys:
                 places.append((rel, line, '"%s"' % value))
             if LORVA.search(value):
                 lorva_files.add(rel)
@@ -152,9 +160,12 @@ def main(argv):
             if LORVA.search(line):
                 lorva_files.add(rel)
     places.sort()
+    for rel, line, what in sorted(editions):
+        print('%s:%d: %s (edition id)' % (rel, line, what))
     for rel, line, what in places:
         print('%s:%d: %s' % (rel, line, what))
     areas = {os.path.dirname(rel) for rel in lorva_files}
+    print('%d edition ids spelled like a model key (not counted)' % len(editions))
     print('%d model-key literals outside the catalogue (limit %d)' % (len(places), limit))
     print('%d files use ModelKeys:: outside the catalogue' % len(model_keys_files))
     print('%d files in %d folders name the Lorva family outside the catalogue'
