@@ -2,6 +2,7 @@
 
 #include "devicemodels/deviceorigintype.h"
 
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QPoint>
@@ -232,6 +233,7 @@ struct DeviceModelRecord
     bool hasPicturelessKeys() const;
     bool hasSmallWirelessImages() const;
     bool hasSecondaryScreenImage() const;
+    bool hasSecondaryScreenKnobImage() const;
     int defaultTitleFontSize() const;
     bool isHalvuPad() const;
     bool hasPirrelKnobVolumeImage() const;
@@ -255,6 +257,47 @@ struct DeviceModelRecord
     bool isDialPad() const;
     bool hasFunctionKeyBar() const;
     bool sharesPageChangeKnob() const;
+
+    // Hardware events, which decoding a pad's reports take: the 15- and 32-key decoding, the
+    // Sor-vand pad's, the Mundrik decoding (with the older firmware for the Mundrik pads,
+    // always for the others here), the mode buttons of the Obrech decoding, the Nevrok and
+    // Dresk pads'; the first Tebbin pads whose buttons run keys once; the V25 Tebbin pads whose
+    // buttons are keys with the older firmware; the pad pair whose model follows the firmware
+    // generation found on arrival, and the one of the pair for the older generation.
+    bool decodesFifteenKeys() const;
+    bool decodesSorDashVandKeys() const;
+    bool decodesMundrikKeysAlways() const;
+    bool hasObrechModeButtons() const;
+    bool decodesNevrokKeys() const;
+    bool decodesDreskKeys() const;
+    bool hasOneShotButtons() const;
+    bool hasButtonKeysWithOlderFirmware() const;
+    bool hasFirmwareVariant() const;
+    bool isOlderFirmwareVariant() const;
+    // Canvas: the group-A views whose page arrows are hidden.
+    bool hidesPageArrows() const;
+
+    // Device view: the pads whose scene buttons are function buttons with pictures; the pad
+    // whose key backgrounds go out at quality 40; the keyboard with the EU layout; the
+    // wireless keyboard asked for its information when its brightness is set; the Pirrel pad
+    // without the pages and scenes choice; the settings key pattern of a Lorva screen's key
+    // styles ("%1": the style number), empty for other models.
+    bool hasPictureSceneButtons() const;
+    bool hasLowQualityBackgrounds() const;
+    bool hasEuLayout() const;
+    bool asksInformationWithBrightness() const;
+    bool hidesPagesAndScenesChoice() const;
+    QString keyStyleSettingsPattern() const;
+    // Plug-in manager: the models whose built-in plug-ins are enabled per model.
+    bool listsBuiltInPluginsPerModel() const;
+    // Settings: the pad whose light controls depend on its firmware; the screen that offers
+    // Korean beside English as its device language; the keyboard whose interface language
+    // list is Chinese alone in the editions of the common list.
+    bool hasFirmwareGatedLightControls() const;
+    bool offersKoreanDisplayLanguage() const;
+    bool hasChineseOnlyLanguage() const;
+    // Main window: the pad redrawn after connecting in the QARNDovrin edition.
+    bool refreshesAfterConnect() const;
 
     // Folders: the column (x) and row (y) of a folder's back key.
     QPoint folderBackKey() const;
@@ -307,6 +350,10 @@ public:
     // The default-scene folder of a model key under an edition: the key itself unless the
     // model has a folder of its own (keys compared exactly).
     static QString defaultSceneFolder(const QString &modelKey, const QString &editionId);
+    // The name the cloud service gives each family's products (value: DeviceOriginType).
+    static const QHash<int, QString> &familyProductNames();
+    // The models whose themes the action list offers (the keyboards with a card strip).
+    static QStringList themeModelKeys();
     // Model key and display-mode settings key of the Lorva screens, in table order.
     static QList<QPair<QString, QString>> displayModeSettingsKeys();
 };

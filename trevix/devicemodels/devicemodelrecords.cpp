@@ -379,6 +379,8 @@ bool DeviceModelRecord::hasSecondaryScreenImage() const
     return key == QLatin1String(ModelKeys::Pascol) || key == QLatin1String(ModelKeys::Treggo);
 }
 
+bool DeviceModelRecord::hasSecondaryScreenKnobImage() const { return key == QLatin1String(ModelKeys::Pascol); }
+
 int DeviceModelRecord::defaultTitleFontSize() const
 {
     if (family == OriginPirrel || family == OriginPirrelPro)
@@ -444,6 +446,82 @@ bool DeviceModelRecord::sharesPageChangeKnob() const
     }
 }
 
+bool DeviceModelRecord::decodesFifteenKeys() const
+{
+    return key == QLatin1String(ModelKeys::TrevixVelkor) || key == QLatin1String(ModelKeys::Fivrel)
+        || isListed(ModelList::FifteenKeyPadsA) || family == OriginTazmer || isListed(ModelList::FifteenKeyPadsB);
+}
+
+bool DeviceModelRecord::decodesSorDashVandKeys() const { return key == QLatin1String(ModelKeys::SorDashVand); }
+
+bool DeviceModelRecord::decodesMundrikKeysAlways() const
+{
+    return key == QLatin1String(ModelKeys::Gravlo) || key == QLatin1String(ModelKeys::Obbern)
+        || key == QLatin1String(ModelKeys::TrevixKelmot) || key == QLatin1String(ModelKeys::Brodvak);
+}
+
+bool DeviceModelRecord::hasObrechModeButtons() const
+{
+    return family == OriginObrech || key == QLatin1String(ModelKeys::TrevixMundrik)
+        || key == QLatin1String(ModelKeys::TrevixMundrikCHDevice);
+}
+
+bool DeviceModelRecord::decodesNevrokKeys() const { return key == QLatin1String(ModelKeys::Nevrok); }
+bool DeviceModelRecord::decodesDreskKeys() const { return key == QLatin1String(ModelKeys::OrvoDresk); }
+
+bool DeviceModelRecord::hasOneShotButtons() const
+{
+    return key == QLatin1String(ModelKeys::OrvoTebbin) || key == QLatin1String(ModelKeys::OrvoTebbinE);
+}
+
+bool DeviceModelRecord::hasButtonKeysWithOlderFirmware() const
+{
+    return key == QLatin1String(ModelKeys::OrvoTebbinWithBlank) || key == QLatin1String(ModelKeys::OrvoTebbinEWithBlank);
+}
+
+bool DeviceModelRecord::hasFirmwareVariant() const
+{
+    return isOlderFirmwareVariant() || key == QLatin1String(ModelKeys::VENTIKTWOV25);
+}
+
+bool DeviceModelRecord::isOlderFirmwareVariant() const { return key == QLatin1String(ModelKeys::VENTIKTWO); }
+
+bool DeviceModelRecord::hidesPageArrows() const
+{
+    return key == QLatin1String(ModelKeys::Brodvak) || key == QLatin1String(ModelKeys::TrevixKelmot);
+}
+
+bool DeviceModelRecord::hasPictureSceneButtons() const
+{
+    return key == QLatin1String(ModelKeys::RudvekTebbin) || key == QLatin1String(ModelKeys::RudvekTebbinV25);
+}
+
+bool DeviceModelRecord::hasLowQualityBackgrounds() const { return key == QLatin1String(ModelKeys::Ostrun); }
+bool DeviceModelRecord::hasEuLayout() const { return key == QLatin1String(ModelKeys::VarnokProEU); }
+bool DeviceModelRecord::asksInformationWithBrightness() const { return key == QLatin1String(ModelKeys::VarnokProWUS); }
+bool DeviceModelRecord::hidesPagesAndScenesChoice() const { return key == QLatin1String(ModelKeys::VENTIKPRO); }
+
+QString DeviceModelRecord::keyStyleSettingsPattern() const
+{
+    if (displayModeSettingsKey.isEmpty())
+        return {};
+    // The one model whose style key does not share the prefix of its other keys.
+    const QString prefix = key == QLatin1String(ModelKeys::QARNLorva) ? key
+                                                                       : displayModeSettingsKey.section(QLatin1Char('/'), 0, 0);
+    return prefix + QStringLiteral("/diyStyle_%1");
+}
+
+bool DeviceModelRecord::listsBuiltInPluginsPerModel() const
+{
+    return isListed(ModelList::BuiltInPluginsPerModel) || family == OriginObrech
+        || key == QLatin1String(ModelKeys::GryndelUrmask) || key == QLatin1String(ModelKeys::TrevixMundrikCHDevice);
+}
+
+bool DeviceModelRecord::hasFirmwareGatedLightControls() const { return key == QLatin1String(ModelKeys::QARNFendol); }
+bool DeviceModelRecord::offersKoreanDisplayLanguage() const { return key == QLatin1String(ModelKeys::WistroLorvaV25); }
+bool DeviceModelRecord::hasChineseOnlyLanguage() const { return key == QLatin1String(ModelKeys::VarnokPro); }
+bool DeviceModelRecord::refreshesAfterConnect() const { return key == QLatin1String(ModelKeys::QARNTebbin); }
+
 QPoint DeviceModelRecord::folderBackKey() const
 {
     if (isListed(ModelList::BackKeyColumn0Row2))
@@ -503,6 +581,22 @@ QString DeviceModelRecords::defaultSceneFolder(const QString &modelKey, const QS
         return modelKey;
     return record.sceneFolder;
 }
+
+const QHash<int, QString> &DeviceModelRecords::familyProductNames()
+{
+    static const QHash<int, QString> table{
+        {OriginVelkor, QStringLiteral("Velkor")},   {OriginVelkorS, QStringLiteral("VelkorS")},
+        {OriginDunvel, QStringLiteral("Dunvel")},   {OriginTebbin, QStringLiteral("Tebbin")},
+        {OriginLorva, QStringLiteral("Lorva")},     {OriginPirrel, QStringLiteral("Pirrel")},
+        {OriginFendol, QStringLiteral("Fendol")},   {OriginPirrelPro, QStringLiteral("PirrelPro")},
+        {OriginVarnok, QStringLiteral("Varnok")},   {OriginTazmer, QStringLiteral("Tazmer")},
+        {OriginGrelp, QStringLiteral("Grelp")},     {OriginMini, QStringLiteral("Mini")},
+        {OriginObrech, QStringLiteral("Obrech")},   {OriginTolvane, QStringLiteral("Tolvane")},
+    };
+    return table;
+}
+
+QStringList DeviceModelRecords::themeModelKeys() { return keysOfFamily(OriginTolvane); }
 
 const DeviceModelRecord &DeviceModelRecords::of(const QString &modelKey)
 {

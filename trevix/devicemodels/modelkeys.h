@@ -66,6 +66,7 @@ inline constexpr char TrevixPexley[] = "Trevix-Pexley";
 inline constexpr char TrevixVelkor[] = "Trevix[Velkor]";
 inline constexpr char TrevixWimbo[] = "Trevix[Wimbo]";
 inline constexpr char Ulvaro[] = "Ulvaro";
+inline constexpr char VarnokPro[] = "VarnokPro";
 inline constexpr char VarnokProEU[] = "VarnokProEU";
 inline constexpr char VarnokProNewer[] = "VarnokProNewer";
 inline constexpr char VarnokProWUS[] = "VarnokProWUS";
