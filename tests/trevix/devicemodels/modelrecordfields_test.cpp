@@ -11,6 +11,7 @@
 #include <QPair>
 #include <QSet>
 
+#include <functional>
 #include <initializer_list>
 
 #include <gtest/gtest.h>
@@ -399,4 +400,59 @@ TEST(ModelRecordFields, LorvaDontAskAgainKeyIsTheOldTableRow)
 {
     for (const QString &key : everyKey())
         EXPECT_EQ(DeviceModelRecords::of(key).dontAskAgainSettingsKey(), oldDontAskAgainKeys().value(key)) << key.toStdString();
+}
+
+// Named features against the lists and family tests the windows spelled before.
+TEST(ModelRecordFields, NamedFeaturesAnswerAsTheWindowsListsDid)
+{
+    struct Row
+    {
+        const char *name;
+        std::function<bool(const DeviceModelRecord &)> feature;
+        QStringList keys;
+        QList<int> families;
+    };
+    const QList<Row> rows = {
+        {"nestsKeysTwoDeep", &DeviceModelRecord::nestsKeysTwoDeep,
+         {"Trevix[Mundrik]", "TrevixMundrikCHDevice", "GryndelUrmask", "DunvelV3", "DunvelV3-E", "DunvelPro", "DunvelPro-E",
+          "PELTRIN_TM_RendikP", "QARNDunvelV3", "FelvaroDunvelV3", QString::fromUtf8("KROV\u2013Glendro"), "PennoxE",
+          "TazmerMini", "TazmerMiniW"},
+         {OriginVarnok, OriginTazmer, OriginGrelp, OriginObrech, OriginLorva}},
+        {"hasSceneWebButton", &DeviceModelRecord::hasSceneWebButton,
+         {"VarnokPro", "VarnokProEU", "VarnokProWUS", "VarnokProUS", "VarnokProNewer"}, {}},
+        {"hasQarnSupport", &DeviceModelRecord::hasQarnSupport,
+         {"QARNVelkorSV3", "QARNVelkorV3", "QARNDunvelV3", "QARNVarnokPro", "VarnokProNewer", "QARNElbrin", "QARNFendol",
+          "QARNLorva", "QARNTebbin", "QARNPirrel", "QARNPirrelPro", "QARNTazmer"},
+         {}},
+        {"family Varnok (support pages)", [](const DeviceModelRecord &r) { return r.family == OriginVarnok; },
+         {"VarnokPro", "VarnokProUS", "Hennox PRO", "VarnokProWUS", "VarnokProEU", "QARNVarnokPro", "VarnokProNewer"}, {}},
+        {"hasThemeScenes", &DeviceModelRecord::hasThemeScenes, {"Trevix[Wimbo]", "Bexmoor_HOME"}, {}},
+        {"showsThemesOnly", &DeviceModelRecord::showsThemesOnly, {"Trevix[Wimbo]"}, {}},
+        {"sharesPageChangeKnob", &DeviceModelRecord::sharesPageChangeKnob, {"Sorvand"},
+         {OriginTebbin, OriginPirrel, OriginPirrelPro, OriginVarnok}},
+        {"isKeyboard", &DeviceModelRecord::isKeyboard, {"Tolvane"}, {OriginVarnok}},
+        {"hasCardStrip", &DeviceModelRecord::hasCardStrip, {"Tolvane"}, {}},
+        {"isHalvuPad", &DeviceModelRecord::isHalvuPad, {"Halvu", "HalvuD", "Halvu-Pro"}, {}},
+        {"hasScreenSwitch", &DeviceModelRecord::hasScreenSwitch, {"Zebrun"}, {}},
+        {"hasPullDownPanel", &DeviceModelRecord::hasPullDownPanel, {"Jorsk"}, {}},
+        {"hasObrechModeButtons", &DeviceModelRecord::hasObrechModeButtons, {"Trevix[Mundrik]", "TrevixMundrikCHDevice"},
+         {OriginObrech}},
+        {"isTazmerLine (paint)", &DeviceModelRecord::isTazmerLine, {"TazmerE", "Gaddon", "Ulvaro", "KilvaroUlvaro", "Tazmer"},
+         {OriginTazmer}},
+    };
+    for (const Row &row : rows) {
+        for (const QString &key : everyKey()) {
+            const DeviceModelRecord &record = DeviceModelRecords::of(key);
+            const bool expected = row.keys.contains(key) || row.families.contains(int(DeviceDatasheet::getOriginType(key)));
+            EXPECT_EQ(row.feature(record), expected) << row.name << " " << key.toStdString();
+        }
+    }
+    // The folder back key as the scene manager placed it, for a few models of each rule.
+    const QList<QPair<const char *, QPoint>> backKeys = {
+        {"VelkorV3", {0, 2}},   {"Trevix[VelkorS]", {2, 2}}, {"Treggo-1", {2, 0}}, {"Orvo-Tebbin", {0, 0}},
+        {"VarnokPro", {1, 1}},  {"Sor-vand", {0, 0}},        {"Gaddon", {0, 0}},   {"Kolsvar", {2, 1}},
+        {"Orvo-Pirrel", {0, 2}}, {"Orvo-Dresk", {2, 0}},     {"Mollun", {2, 4}},   {"NoSuchModel", {0, 0}},
+    };
+    for (const auto &[key, point] : backKeys)
+        EXPECT_EQ(DeviceModelRecords::of(QString::fromUtf8(key)).folderBackKey(), point) << key;
 }
