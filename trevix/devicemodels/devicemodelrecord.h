@@ -174,6 +174,15 @@ enum class ModelList : int {
     Count
 };
 
+// The two USB interfaces of a model reached both by cable and through its receiver.
+struct TwoInterfaces
+{
+    int directProductId = 0;
+    int directVendorId = 0;
+    int secondProductId = 0;
+    int secondVendorId = 0;
+};
+
 // Everything the program knows of one model key: ids, family, geometry, key numbering, key
 // image size and encoding, transport, and the sets it belongs to. A key no table names gets
 // the empty record: unknown family, no numbering, the default image rules, in no set.
@@ -192,6 +201,7 @@ struct DeviceModelRecord
     QSize keyGrid;                         // the catalogue's key grid, invalid when not listed
     ModelFeatureFlags features;
     QString displayModeSettingsKey;        // Lorva screens: where the display mode is kept
+    TwoInterfaces twoInterfaces;           // cable and receiver interfaces, product id 0: one interface
     QString modelPicture;                  // the device bar's picture of the model, empty: none
     QString sceneFolder;                   // default-scene folder, empty: the key itself
     QString sceneFolderEdition;            // the edition sceneFolder holds under, empty: every edition
@@ -298,6 +308,14 @@ struct DeviceModelRecord
     bool hasChineseOnlyLanguage() const;
     // Main window: the pad redrawn after connecting in the QARNDovrin edition.
     bool refreshesAfterConnect() const;
+
+    // The models with a cable and a receiver interface, and those whose cable interface opens
+    // with report id 0 (the others 4).
+    bool hasTwoInterfaces() const { return twoInterfaces.directProductId != 0; }
+    bool opensCableWithReportZero() const;
+
+    // The LED brightness a model starts with when none is stored.
+    int defaultLightBrightness() const;
 
     // Folders: the column (x) and row (y) of a folder's back key.
     QPoint folderBackKey() const;

@@ -307,6 +307,18 @@ const Records &records()
         mark(ModelTables::featureMotionVersion(), motion(MotionRule::ByVersionText));
         for (const auto &entry : DeviceModelRecords::displayModeSettingsKeys())
             recordOf(entry.first).displayModeSettingsKey = entry.second;
+        // Direct product and vendor id, then the second interface's.
+        const struct
+        {
+            const char *key;
+            TwoInterfaces interfaces;
+        } twoInterfaceRows[] = {
+            {"VarnokProWUS", {0x1020, 0x6603, 0x1021, 0x6603}},
+            {"TazmerMiniW", {0x1040, 0x5548, 0x1037, 0x5548}},
+            {"Orvo-Hadrix-Dialpod", {0x1015, 0x5548, 0x1016, 0x5548}},
+        };
+        for (const auto &row : twoInterfaceRows)
+            recordOf(QString::fromUtf8(row.key)).twoInterfaces = row.interfaces;
         for (const ModelTables::SceneFolderRow &row : ModelTables::sceneFolders())
             recordOf(QString::fromUtf16(row.modelKey)).sceneFolder = QString::fromUtf16(row.folder);
         for (const ModelTables::EditionSceneFolderRow &row : ModelTables::editionSceneFolders()) {
@@ -521,6 +533,13 @@ bool DeviceModelRecord::hasFirmwareGatedLightControls() const { return key == QL
 bool DeviceModelRecord::offersKoreanDisplayLanguage() const { return key == QLatin1String(ModelKeys::WistroLorvaV25); }
 bool DeviceModelRecord::hasChineseOnlyLanguage() const { return key == QLatin1String(ModelKeys::VarnokPro); }
 bool DeviceModelRecord::refreshesAfterConnect() const { return key == QLatin1String(ModelKeys::QARNTebbin); }
+
+bool DeviceModelRecord::opensCableWithReportZero() const
+{
+    return key == QLatin1String(ModelKeys::OrvoHadrixDialpod) || key == QLatin1String(ModelKeys::TazmerMiniW);
+}
+
+int DeviceModelRecord::defaultLightBrightness() const { return key == QLatin1String(ModelKeys::Sepper) ? 0 : 60; }
 
 QPoint DeviceModelRecord::folderBackKey() const
 {

@@ -1,7 +1,6 @@
 #include "deviceview/deviceinterfacesmanage.h"
 
 #include "devicemodels/devicemodelrecord.h"
-#include "devicemodels/modelkeys.h"
 #include "deviceview/deviceviewservices.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "edition/kxcoreconfiguration.h"
@@ -48,16 +47,18 @@ DeviceInterfacesManage *DeviceInterfacesManage::getInstance()
 
 DeviceInterfacesManage::DeviceInterfacesManage()
 {
-    m_templates.insert(QString::fromUtf8(ModelKeys::VarnokProWUS), pair(0x1020, 0x6603, 0x1021, 0x6603));
-    m_templates.insert(QString::fromUtf8(ModelKeys::TazmerMiniW), pair(0x1040, 0x5548, 0x1037, 0x5548));
-    m_templates.insert(QString::fromUtf8(ModelKeys::OrvoHadrixDialpod), pair(0x1015, 0x5548, 0x1016, 0x5548));
+    for (const QString &key : DeviceModelRecords::allKeys()) {
+        const TwoInterfaces &faces = DeviceModelRecords::of(key).twoInterfaces;
+        if (DeviceModelRecords::of(key).hasTwoInterfaces())
+            m_templates.insert(key, pair(faces.directProductId, faces.directVendorId, faces.secondProductId,
+                                         faces.secondVendorId));
+    }
 }
 
 bool DeviceInterfacesManage::openDirect(KXDevice *device, int vendorId, int productId, const QString &serialNumber)
 {
     const QString model = device->getCurrentDeviceUUID();
-    const bool reportZero = model == QLatin1String(ModelKeys::OrvoHadrixDialpod)
-        || model == QLatin1String(ModelKeys::TazmerMiniW);
+    const bool reportZero = DeviceModelRecords::of(model).opensCableWithReportZero();
     return device->open(vendorId, productId, serialNumber, kUsagePage, kUsage, reportZero ? 0 : 4,
                         KXDevice::ModeWired);
 }

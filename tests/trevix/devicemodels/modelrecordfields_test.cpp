@@ -437,6 +437,8 @@ TEST(ModelRecordFields, NamedFeaturesAnswerAsTheWindowsListsDid)
         {"hasPullDownPanel", &DeviceModelRecord::hasPullDownPanel, {"Jorsk"}, {}},
         {"hasObrechModeButtons", &DeviceModelRecord::hasObrechModeButtons, {"Trevix[Mundrik]", "TrevixMundrikCHDevice"},
          {OriginObrech}},
+        {"hasTwoInterfaces", &DeviceModelRecord::hasTwoInterfaces, {"VarnokProWUS", "TazmerMiniW", "Orvo-Hadrix-Dialpod"}, {}},
+        {"opensCableWithReportZero", &DeviceModelRecord::opensCableWithReportZero, {"Orvo-Hadrix-Dialpod", "TazmerMiniW"}, {}},
         {"isTazmerLine (paint)", &DeviceModelRecord::isTazmerLine, {"TazmerE", "Gaddon", "Ulvaro", "KilvaroUlvaro", "Tazmer"},
          {OriginTazmer}},
     };
@@ -447,6 +449,18 @@ TEST(ModelRecordFields, NamedFeaturesAnswerAsTheWindowsListsDid)
             EXPECT_EQ(row.feature(record), expected) << row.name << " " << key.toStdString();
         }
     }
+    // The receiver interfaces the device view paired by hand: direct product and vendor id, then
+    // the second interface's.
+    const TwoInterfaces wus = DeviceModelRecords::of(QStringLiteral("VarnokProWUS")).twoInterfaces;
+    EXPECT_EQ(QList<int>({wus.directProductId, wus.directVendorId, wus.secondProductId, wus.secondVendorId}),
+              QList<int>({0x1020, 0x6603, 0x1021, 0x6603}));
+    const TwoInterfaces mini = DeviceModelRecords::of(QStringLiteral("TazmerMiniW")).twoInterfaces;
+    EXPECT_EQ(QList<int>({mini.directProductId, mini.directVendorId, mini.secondProductId, mini.secondVendorId}),
+              QList<int>({0x1040, 0x5548, 0x1037, 0x5548}));
+    const TwoInterfaces dial = DeviceModelRecords::of(QStringLiteral("Orvo-Hadrix-Dialpod")).twoInterfaces;
+    EXPECT_EQ(QList<int>({dial.directProductId, dial.directVendorId, dial.secondProductId, dial.secondVendorId}),
+              QList<int>({0x1015, 0x5548, 0x1016, 0x5548}));
+
     // The folder back key as the scene manager placed it, for a few models of each rule.
     const QList<QPair<const char *, QPoint>> backKeys = {
         {"VelkorV3", {0, 2}},   {"Trevix[VelkorS]", {2, 2}}, {"Treggo-1", {2, 0}}, {"Orvo-Tebbin", {0, 0}},
