@@ -10,7 +10,6 @@
 namespace {
 
 #include "actionlist/builtinmodellists.inc"
-#include "devicemodels/modelkeys.h"
 
 const QString kPrefix = QStringLiteral("com.quenby.trevix.");
 
@@ -97,10 +96,10 @@ QStringList superHotkeyModels(const QString &edition)
 {
     QStringList models = superHotkeyModelsFirst();
     if (edition == QLatin1String("Karvash"))
-        models.append(QString::fromUtf8(ModelKeys::GorrowV3));
+        models += DeviceModelRecords::keysListed(ModelList::SuperHotkeyKarvashModels);
     models += superHotkeyModelsSecond();
     if (edition != QLatin1String("CORVASH"))
-        models << QString::fromUtf8(ModelKeys::QARNVarnokPro) << QString::fromUtf8(ModelKeys::VarnokProNewer);
+        models += DeviceModelRecords::keysListed(ModelList::SuperHotkeyModelsLast);
     return models;
 }
 
@@ -159,9 +158,9 @@ QStringList BuiltinActionCatalogue::deviceList(const QString &typeId, const Acti
     case Rule::Stream:
         return lists.modelListAll;
     case Rule::AllButTolvane:
-        return without(lists.modelListAll, {QString::fromUtf8(ModelKeys::Tolvane)});
+        return without(lists.modelListAll, DeviceModelRecords::keysListed(ModelList::FolderActionExcludedModels));
     case Rule::AllButKolsvar:
-        return without(lists.modelListAll, {QString::fromUtf8(ModelKeys::Kolsvar)});
+        return without(lists.modelListAll, DeviceModelRecords::keysListed(ModelList::SoundboardExcludedModels));
     case Rule::Vmix:
         return without(lists.modelListAll, DeviceModelRecords::keysListed(ModelList::VmixExcludedModels));
     case Rule::YouTube:
@@ -171,9 +170,9 @@ QStringList BuiltinActionCatalogue::deviceList(const QString &typeId, const Acti
     case Rule::SuperHotkey:
         return superHotkeyModels(edition);
     case Rule::Network:
-        return {QString::fromUtf8(ModelKeys::TrevixFesko)};
+        return DeviceModelRecords::keysListed(ModelList::NetworkActionModels);
     case Rule::ActionRing:
-        return {QString::fromUtf8(ModelKeys::OrvoHadrixDialpod)};
+        return DeviceModelRecords::keysListed(ModelList::ActionRingModels);
     case Rule::PlainText:
         return lists.modelListE;
     case Rule::Brightness:
@@ -184,7 +183,7 @@ QStringList BuiltinActionCatalogue::deviceList(const QString &typeId, const Acti
     case Rule::Led:
         return Utilities::getSupportAdjustLED();
     case Rule::QuickControl:
-        return without(lists.modelListB + lists.modelListC, {QString::fromUtf8(ModelKeys::Brodvak)});
+        return without(lists.modelListB + lists.modelListC, DeviceModelRecords::keysListed(ModelList::QuickControlExcludedModels));
     case Rule::Browser:
         return lists.modelListB;
     case Rule::KnobGroup:

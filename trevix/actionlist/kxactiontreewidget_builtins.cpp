@@ -7,7 +7,7 @@
 #include "actionlist/actionlistroles.h"
 #include "actionlist/builtinactioncatalogue.h"
 #include "common/utilities.h"
-#include "devicemodels/modelkeys.h"
+#include "devicemodels/devicemodelrecord.h"
 #include "edition/kxcoreconfiguration.h"
 #include "pluginmanager/kxpluginmanager.h"
 
@@ -62,7 +62,8 @@ void KXActionTreeWidget::loadPrivatePlugins()
                              "mouse.event", "system.open", "system.close", "system.text", "system.password"})
         toolboxFolders.append(folder(QString::fromLatin1(name)));
     QStringList multiActionList = m.modelListAll;
-    multiActionList.removeOne(QString::fromUtf8(ModelKeys::TrevixKelmot));
+    for (const QString &excluded : DeviceModelRecords::keysListed(ModelList::MultiActionExcludedModels))
+        multiActionList.removeOne(excluded);
     QStringList obsList = m.modelListAll;
     if (!isObsEnabledForCurrentDevice())
         obsList = BuiltinActionCatalogue::without(obsList, BuiltinActionCatalogue::obsCategoryDisabledModels());
@@ -101,10 +102,10 @@ void KXActionTreeWidget::loadPrivatePlugins()
         {QString(), {QStringLiteral(":/images/CategoryIcon/obsstudio.png"), obsFolders, QString()}, obsList},
         {QString(),
          {QStringLiteral(":/images/CategoryIcon/network.png"), {folder(QStringLiteral("network"))}, QString()},
-         {QString::fromUtf8(ModelKeys::TrevixFesko)}},
+         DeviceModelRecords::keysListed(ModelList::NetworkActionModels)},
         {QString(),
          {QStringLiteral(":/images/HadrixDevices/Ring.png"), {folder(QStringLiteral("actionRing"))}, QString()},
-         {QString::fromUtf8(ModelKeys::OrvoHadrixDialpod)}},
+         DeviceModelRecords::keysListed(ModelList::ActionRingModels)},
         {QString(),
          {QStringLiteral(":/images/CategoryIcon/plainText.png"), {folder(QStringLiteral("plain.text"))}, QString()},
          m.modelListE},

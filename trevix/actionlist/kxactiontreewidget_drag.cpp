@@ -13,7 +13,7 @@
 #include "actionlist/imagebtnbox.h"
 #include "actionlist/kxsearchwidget.h"
 #include "common/utilities.h"
-#include "devicemodels/modelkeys.h"
+#include "devicemodels/devicemodelrecord.h"
 #include "model/actiondata.h"
 #include "keys/actionplacementrules.h"
 #include "keys/kxactioncanvaslabel.h"
@@ -47,7 +47,7 @@ QMimeData *KXActionTreeWidget::createActionDragPayload(const QTreeWidgetItem *ro
     mime->setProperty("kxPluginData", row->data(0, PluginManifestRole).toJsonObject());
     mime->setProperty("kxPluginDirPath", row->data(0, PluginRootRole).toString());
     mime->setProperty("kxPluginName", row->data(0, PluginFolderRole).toString());
-    if (row->data(0, ThemeDeviceRole).toString() == QLatin1String(ModelKeys::Tolvane)) {
+    if (DeviceModelRecords::of(row->data(0, ThemeDeviceRole).toString()).hasCardStrip()) {
         mime->setObjectName(QStringLiteral("kxTheme"));
         mime->setProperty("kxThemeData", row->data(0, ActionEntryRole).toJsonObject());
         mime->setProperty("kxThemePath", row->data(0, PluginRootRole).toString());
@@ -104,7 +104,7 @@ bool KXActionTreeWidget::handleLeftPress(QMouseEvent *event)
         return false;
     }
     if (event->type() == QEvent::MouseButtonDblClick
-        && Utilities::getCurrentDevice() != QLatin1String(ModelKeys::Tolvane)) {
+        && !DeviceModelRecords::of(Utilities::getCurrentDevice()).hasCardStrip()) {
         ActionData action(row->data(0, ActionEntryRole).toJsonObject());
         action.ActionID = KXProfileManager::instance()->getTheUniqueActionID();
         if (!m_multiActionSetup)

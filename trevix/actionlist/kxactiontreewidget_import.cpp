@@ -14,7 +14,7 @@
 #include "actionlist/actionlistroles.h"
 #include "common/packagestaging.h"
 #include "common/utilities.h"
-#include "devicemodels/modelkeys.h"
+#include "devicemodels/devicemodelrecord.h"
 #include "kxlibrary/zipmanager.h"
 #include "pluginmanager/kxpluginmanager.h"
 
@@ -314,7 +314,7 @@ void KXActionTreeWidget::installUnpackedTheme(const QString &unpackFolder, const
     // Themes are removed here: the plug-in uninstall leaves theme names alone.
     for (int r = topLevelItemCount() - 1; r >= 0; --r) {
         QTreeWidgetItem *row = topLevelItem(r);
-        if (row->data(0, ThemeDeviceRole).toString() == QLatin1String(ModelKeys::Tolvane)
+        if (DeviceModelRecords::of(row->data(0, ThemeDeviceRole).toString()).hasCardStrip()
             && row->data(0, PluginFolderRole).toString() == themeName)
             delete takeTopLevelItem(r);
     }

@@ -10,7 +10,7 @@
 
 #include "actionlist/actionlistroles.h"
 #include "common/utilities.h"
-#include "devicemodels/modelkeys.h"
+#include "devicemodels/devicemodelrecord.h"
 #include "edition/kxcoreconfiguration.h"
 #include "pluginmanager/kxpluginmanager.h"
 #include "store/kxstorecachehandler.h"
@@ -167,8 +167,8 @@ bool KXActionTreeWidget::loadThemePluginActions(const QJsonObject &manifest, con
     row->setData(0, ActionEntryRole, manifest);
     row->setData(0, PluginRootRole, themeFolder);
     row->setData(0, PluginFolderRole, folderName);
-    row->setData(0, DeviceListRole, QStringList{QString::fromUtf8(ModelKeys::Tolvane)});
-    row->setData(0, ThemeDeviceRole, QString::fromUtf8(ModelKeys::Tolvane));
+    row->setData(0, DeviceListRole, DeviceModelRecords::themeModelKeys());
+    row->setData(0, ThemeDeviceRole, DeviceModelRecords::themeModelKeys().value(0));
     addTopLevelItem(row);
     return true;
 }

@@ -8,7 +8,7 @@
 #include "actionlist/kxactiontreewidget.h"
 #include "actionlist/kxsearchwidget.h"
 #include "common/utilities.h"
-#include "devicemodels/modelkeys.h"
+#include "devicemodels/devicemodelrecord.h"
 #include "edition/kxcoreconfiguration.h"
 
 using namespace ActionListRoles;
@@ -60,7 +60,7 @@ void KXActionTreeWidgetItemDelegate::paint(QPainter *painter, const QStyleOption
     const QRect r = option.rect;
     const int cy = (r.top() + r.bottom()) / 2;
 
-    if (index.data(ThemeDeviceRole).toString() == QLatin1String(ModelKeys::Tolvane)) {
+    if (DeviceModelRecords::of(index.data(ThemeDeviceRole).toString()).hasCardStrip()) {
         paintThemeRow(painter, r, index, indent);
         painter->restore();
         return;

@@ -1,6 +1,5 @@
 #include "actions/keyboardlayoutsetting.h"
 #include "devicemodels/devicemodelrecord.h"
-#include "devicemodels/modelkeys.h"
 
 #include <QStringList>
 
@@ -28,6 +27,5 @@ int KeyBrightnessLimits::maximumKeyBrightness(const QString &modelKey)
 
 bool KeyBrightnessLimits::isHalvuFamily(const QString &modelKey)
 {
-    return modelKey == QLatin1String(ModelKeys::Halvu) || modelKey == QLatin1String(ModelKeys::HalvuD)
-        || modelKey == QLatin1String(ModelKeys::HalvuPro);
+    return DeviceModelRecords::of(modelKey).isHalvuPad();
 }

@@ -8,7 +8,7 @@
 #include "devicemodels/devicedatasheet.h"
 #include "devicemodels/drivers/devicedrivers.h"
 #include "devicemodels/drivers/devicescan.h"
-#include "devicemodels/modelkeys.h"
+#include "devicemodels/devicemodelrecord.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "edition/kxcoreconfiguration.h"
 #include "edition/vontrelcustomsupportdevices.h"
@@ -260,7 +260,7 @@ void DeviceAdmission::disconnectFromDevice(int vendorId, int productId, const QS
         m_canvas->onUsbDeviceDisconnected(device);
     }
     KXDeviceDisplayWidget *shown = m_canvas->currentDeviceWidget();
-    if (shown && model != QLatin1String(ModelKeys::OrvoHadrixDialpod) && shown->getCurrentDevice()
+    if (shown && !DeviceModelRecords::of(model).isDialPad() && shown->getCurrentDevice()
         && shown->getCurrentDevice()->getCurrentDeviceUUID() == model
         && shown->getCurrentDevice()->getSerialNumber() == serialNumber)
         emit sigTitleDeviceChanged(shown->getCurrentDevice());

@@ -6,7 +6,7 @@
 #include "canvas/soundboardplayers.h"
 #include "common/utilities.h"
 #include "devicemodels/devicedatasheet.h"
-#include "devicemodels/modelkeys.h"
+#include "devicemodels/devicemodelrecord.h"
 #include "deviceview/deviceinterfacesmanage.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "edition/kxcoreconfiguration.h"
@@ -202,7 +202,7 @@ QPixmap KXActionCanvasWidget::getCurrShowImage()
         return QPixmap();
     KXDeviceDisplayWidget *view = canvas->m_currentView;
     QWidget *shown =
-        view->getCurrentDeviceUUID() == QLatin1String(ModelKeys::Tolvane) ? view->getTolvaneShowWidget() : view;
+        DeviceModelRecords::of(view->getCurrentDeviceUUID()).hasCardStrip() ? view->getTolvaneShowWidget() : view;
     if (!shown)
         return QPixmap();
     return shown->grab(shown->rect());

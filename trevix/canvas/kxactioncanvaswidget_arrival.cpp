@@ -8,7 +8,6 @@
 #include "devicemodels/utilities_devicemodels.h"
 #include "devicemodels/devicedatasheet.h"
 #include "devicemodels/devicemodelrecord.h"
-#include "devicemodels/modelkeys.h"
 #include "deviceview/deviceinterfacesmanage.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "edition/kxcoreconfiguration.h"
@@ -179,9 +178,10 @@ bool KXActionCanvasWidget::checkVariant(QPointer<KXDeviceDisplayWidget> &view, Q
                                         const QString &model, int vid, int pid, const QString &serialNumber,
                                         int usagePage, int usage, quint8 reportId)
 {
-    const bool isOlder = model == QLatin1String(ModelKeys::VENTIKTWO);
-    if (!isOlder && model != QLatin1String(ModelKeys::VENTIKTWOV25))
+    const DeviceModelRecord &record = DeviceModelRecords::of(model);
+    if (!record.hasFirmwareVariant())
         return true;
+    const bool isOlder = record.isOlderFirmwareVariant();
     const bool olderFirmware = device->getFirmwareVersion().contains(QLatin1String("V2."));
     Utilities::setSettingsValue(QStringLiteral("greaterThanV2"), !olderFirmware);
     if (isOlder != olderFirmware) {

@@ -3,7 +3,7 @@
 #include "canvas/kxactioncanvaswidget.h"
 
 #include "devicemodels/devicedatasheet.h"
-#include "devicemodels/modelkeys.h"
+#include "devicemodels/devicemodelrecord.h"
 #include "deviceview/deviceinterfacesmanage.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "edition/kxcoreconfiguration.h"
@@ -20,7 +20,7 @@ namespace {
 
 bool isKeyboard(const QString &modelKey)
 {
-    return DeviceDatasheet::getOriginType(modelKey) == OriginVarnok || modelKey == QLatin1String(ModelKeys::Tolvane);
+    return DeviceModelRecords::of(modelKey).isKeyboard();
 }
 
 QList<KXActionCanvasLabel *> labelsOf(KXDeviceDisplayWidget *view)

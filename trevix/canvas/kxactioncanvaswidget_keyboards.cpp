@@ -7,7 +7,7 @@
 #include "devicemodels/drivers/hadrixdialpaddriver.h"
 #include "devicemodels/drivers/tolvanekeyboarddriver.h"
 #include "devicemodels/drivers/varnokkeyboarddriver.h"
-#include "devicemodels/modelkeys.h"
+#include "devicemodels/devicemodelrecord.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/kxdevice.h"
@@ -40,7 +40,7 @@ bool KXActionCanvasWidget::handleVarnokKeyboard(const Event &event)
 
 bool KXActionCanvasWidget::handleHadrixDialPad(const Event &event)
 {
-    if (event.modelKey != QLatin1String(ModelKeys::OrvoHadrixDialpod))
+    if (!DeviceModelRecords::of(event.modelKey).isDialPad())
         return false;
     const int code = event.code;
     if (HadrixDialPadDriver::isKnobCode(code)) {
@@ -61,7 +61,7 @@ bool KXActionCanvasWidget::handleHadrixDialPad(const Event &event)
         if (status == 0)
             return true;
         const bool shown = m_currentView
-            && m_currentView->getCurrentDeviceUUID() == QLatin1String(ModelKeys::OrvoHadrixDialpod);
+            && DeviceModelRecords::of(m_currentView->getCurrentDeviceUUID()).isDialPad();
         emit sigUpdateWindowTitleDeviceStatus(event.device, shown, status);
         return true;
     }

@@ -12,7 +12,6 @@
 #include "devicemodels/drivers/lorvapaddriver.h"
 #include "devicemodels/drivers/obrechpaddriver.h"
 #include "devicemodels/drivers/tazmerpaddriver.h"
-#include "devicemodels/modelkeys.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/kxdevice.h"
@@ -22,18 +21,6 @@
 using namespace CanvasActionIds;
 
 namespace {
-
-const QSet<QString> &fifteenKeyListA()
-{
-    static const QSet<QString> keys = DeviceModelRecords::keySet(ModelList::FifteenKeyPadsA);
-    return keys;
-}
-
-const QSet<QString> &fifteenKeyListB()
-{
-    static const QSet<QString> keys = DeviceModelRecords::keySet(ModelList::FifteenKeyPadsB);
-    return keys;
-}
 
 const QSet<QString> &pressAndReleaseModels()
 {
@@ -103,8 +90,7 @@ bool KXActionCanvasWidget::handleFifteenKeyPad(const Event &event)
     const QString &model = event.modelKey;
     const DeviceOriginType origin = DeviceDatasheet::getOriginType(model);
     const bool newVelkorS = isNewVelkorS(model, event.device);
-    if (!(model == QLatin1String(ModelKeys::TrevixVelkor) || model == QLatin1String(ModelKeys::Fivrel) || newVelkorS
-          || fifteenKeyListA().contains(model) || origin == OriginTazmer || fifteenKeyListB().contains(model)))
+    if (!(newVelkorS || DeviceModelRecords::of(model).decodesFifteenKeys()))
         return false;
 
     if ((sideButtonModels().contains(model) || origin == OriginTazmer) && TazmerPadDriver::isSideButton(event.code)
@@ -169,7 +155,7 @@ bool KXActionCanvasWidget::handleDirectCodePad(const Event &event)
 
 bool KXActionCanvasWidget::handleSorvandPad(const Event &event)
 {
-    if (event.modelKey != QLatin1String(ModelKeys::SorDashVand))
+    if (!DeviceModelRecords::of(event.modelKey).decodesSorDashVandKeys())
         return false;
     if (HardwareEventKey *key = keyAtLocation(event, event.code)) {
         logKey(event, key, event.code);
@@ -248,9 +234,7 @@ bool KXActionCanvasWidget::handleMundrikPad(const Event &event)
 {
     const QString &model = event.modelKey;
     if (!((mundrikModels().contains(model) && !mundrikFirmwareFlag(event.modelKey, event.serialNumber))
-        || model == QLatin1String(ModelKeys::Gravlo)
-          || model == QLatin1String(ModelKeys::Obbern) || model == QLatin1String(ModelKeys::TrevixKelmot)
-          || model == QLatin1String(ModelKeys::Brodvak)))
+        || DeviceModelRecords::of(model).decodesMundrikKeysAlways()))
         return false;
     if (ObrechPadDriver::isKeyCode(event.code)) {
         if (HardwareEventKey *key = keyAtPosition(event, ObrechPadDriver::keyPositionOf(event.code))) {
@@ -291,8 +275,7 @@ bool KXActionCanvasWidget::handleObrechPad(const Event &event)
         }
         return true;
     }
-    if (obrech || model == QLatin1String(ModelKeys::TrevixMundrik)
-        || model == QLatin1String(ModelKeys::TrevixMundrikCHDevice)) {
+    if (DeviceModelRecords::of(model).hasObrechModeButtons()) {
         if (ObrechPadDriver::isModeCode(event.code)) {
             changeModeOfDeviceView(event, event.code);
             event.device->noteUserActivity(-1);

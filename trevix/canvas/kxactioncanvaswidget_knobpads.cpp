@@ -12,7 +12,6 @@
 #include "devicemodels/drivers/nevrokpaddriver.h"
 #include "devicemodels/drivers/pirrelstripdriver.h"
 #include "devicemodels/drivers/tebbinpaddriver.h"
-#include "devicemodels/modelkeys.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/kxdevice.h"
@@ -31,9 +30,7 @@ bool KXActionCanvasWidget::handleTebbinPad(const Event &event, bool v25)
         const auto buttonKey = [&] { return keyAtPosition(event, 5 + button); };
         const QString pressedText = QStringLiteral("Button %1 pressed").arg(button);
         if (!v25) {
-            const bool oneShotModel =
-                event.modelKey == QLatin1String(ModelKeys::OrvoTebbin)
-                    || event.modelKey == QLatin1String(ModelKeys::OrvoTebbinE);
+            const bool oneShotModel = DeviceModelRecords::of(event.modelKey).hasOneShotButtons();
             if (button > 1)
                 logText(pressedText);
             if (oneShotModel) {
@@ -50,8 +47,7 @@ bool KXActionCanvasWidget::handleTebbinPad(const Event &event, bool v25)
                                                              QStringLiteral("00.000"), QStringLiteral("02.010"), true,
                                                              true);
         if (oldFirmware
-            && (event.modelKey == QLatin1String(ModelKeys::OrvoTebbinWithBlank)
-                || event.modelKey == QLatin1String(ModelKeys::OrvoTebbinEWithBlank))) {
+            && DeviceModelRecords::of(event.modelKey).hasButtonKeysWithOlderFirmware()) {
             logText(pressedText);
             if (HardwareEventKey *key = buttonKey())
                 runOncePerPress(event, key);
@@ -203,7 +199,7 @@ bool KXActionCanvasWidget::handlePirrelPad(const Event &event, bool pro)
 
 bool KXActionCanvasWidget::handleNevrokPad(const Event &event)
 {
-    if (event.modelKey != QLatin1String(ModelKeys::Nevrok))
+    if (!DeviceModelRecords::of(event.modelKey).decodesNevrokKeys())
         return false;
     using N = NevrokPadDriver;
     static const QList<KnobCode> knobs = {
@@ -227,7 +223,7 @@ bool KXActionCanvasWidget::handleNevrokPad(const Event &event)
 
 bool KXActionCanvasWidget::handleDreskPad(const Event &event)
 {
-    if (event.modelKey != QLatin1String(ModelKeys::OrvoDresk))
+    if (!DeviceModelRecords::of(event.modelKey).decodesDreskKeys())
         return false;
     using D = DreskPadDriver;
     static const QList<KnobCode> knobs = {

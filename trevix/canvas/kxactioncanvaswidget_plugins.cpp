@@ -2,7 +2,7 @@
 // behind a context.
 #include "canvas/kxactioncanvaswidget.h"
 
-#include "devicemodels/modelkeys.h"
+#include "devicemodels/devicemodelrecord.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/kxdevice.h"
@@ -55,7 +55,7 @@ QList<QPair<QString, QString>> KXActionCanvasWidget::devicesAnnouncedToPlugins()
 bool KXActionCanvasWidget::awaitsDeviceAnnouncement(const QString &modelKey, const QString &serialNumber) const
 {
     // The on-screen virtual device has no connection to announce.
-    if (modelKey == QLatin1String(ModelKeys::VirtualTrevix))
+    if (DeviceModelRecords::of(modelKey).isVirtualDevice())
         return false;
     QList<KXDeviceDisplayWidget *> views = deviceWidgets();
     if (m_viewBeingMade)

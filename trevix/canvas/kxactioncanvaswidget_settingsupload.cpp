@@ -5,7 +5,7 @@
 #include "canvas/settingsuploadbatch.h"
 #include "common/languageutilities.h"
 #include "common/utilities.h"
-#include "devicemodels/modelkeys.h"
+#include "devicemodels/devicemodelrecord.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "kxlibrary/custommessagebox.h"
 #include "kxlibrary/kxdevice.h"
@@ -24,7 +24,7 @@ void KXActionCanvasWidget::showTip(const QString &key, const QString &builtIn)
 
 void KXActionCanvasWidget::sendSettingsToDevice()
 {
-    if (Utilities::getCurrentDevice() != QLatin1String(ModelKeys::TrevixFesko))
+    if (!DeviceModelRecords::of(Utilities::getCurrentDevice()).savesSettingsToDevice())
         return;
     if (!m_currentView) {
         showTip(QStringLiteral("MakeSureDeviceConnedted"), QString::fromUtf8("请确保已连接设备！"));

@@ -6,7 +6,6 @@
 #include "common/utilities.h"
 #include "devicemodels/devicedatasheet.h"
 #include "devicemodels/devicemodelrecord.h"
-#include "devicemodels/modelkeys.h"
 #include "devicepanels/devicepanelsassembly.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "deviceview/virtualtrevix.h"
@@ -60,7 +59,7 @@ KXActionCanvasWidget::ViewClassification KXActionCanvasWidget::classifyModel(con
         result.direction = 2;
         if (shownArrowModels().contains(modelKey))
             result.arrows = PageArrows::Shown;
-        else if (modelKey == QLatin1String(ModelKeys::Brodvak) || modelKey == QLatin1String(ModelKeys::TrevixKelmot))
+        else if (DeviceModelRecords::of(modelKey).hidesPageArrows())
             result.arrows = PageArrows::Hidden;
         return result;
     }

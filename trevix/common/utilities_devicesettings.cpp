@@ -57,12 +57,8 @@ void Utilities::saveDeviceBrightness(const QString &model, int brightness, const
     setSettingsValue(QStringLiteral("DeviceBrightness/%1").arg(device(model, serial)), brightness);
 }
 
-int Utilities::getDeviceLightBrightness(const QString &edition, const QString &model, const QString &serial)
-{
-    Q_UNUSED(edition)
-    const int defaultValue = model == QLatin1String("Sepper") ? 0 : 60;
-    return settingsValue(QStringLiteral("DeviceLightBrightness/%1").arg(device(model, serial)), defaultValue).toInt();
-}
+// getDeviceLightBrightness is implemented beside the catalogue (devicemodels/utilities_devicemodels.cpp):
+// its default is the model's.
 
 void Utilities::saveDeviceLightBrightness(const QString &model, int brightness, const QString &serial)
 {

@@ -6,6 +6,7 @@
 #include "common/utilities.h"
 #include "controls/kxradiobutton.h"
 #include "devicemodels/devicedatasheet.h"
+#include "devicemodels/devicemodelrecord.h"
 #include "devicemodels/utilities_devicemodels.h"
 #include "edition/kxcoreconfiguration.h"
 #include "inputwidgets/kxbaseselectbutton.h"
@@ -151,7 +152,7 @@ void KXDeviceProfileManageWidget::buildDeviceArea()
     saveSettingsButton->setToolTip(LanguageUtilities::text("SaveToDevice", QStringLiteral("将当前配置保存到 Fesko 设备中")));
     saveSettingsButton->setFixedHeight(32);
     connect(saveSettingsButton, &QPushButton::clicked, this, &KXDeviceProfileManageWidget::sigSaveSettings);
-    saveSettingsButton->setVisible(Utilities::getCurrentDevice() == QLatin1String("Trevix[Fesko]"));
+    saveSettingsButton->setVisible(DeviceModelRecords::of(Utilities::getCurrentDevice()).savesSettingsToDevice());
 
     equipmentModelLabel = new QLabel(deviceManageWidget);
     equipmentModelLabel->setScaledContents(true);

@@ -6,6 +6,7 @@
 #include "common/utilities.h"
 #include "controls/kxradiobutton.h"
 #include "devicemodels/devicedatasheet.h"
+#include "devicemodels/devicemodelrecord.h"
 #include "devicemodels/utilities_devicemodels.h"
 #include "edition/kxcoreconfiguration.h"
 #include "scenes/kxprofilemanager.h"
@@ -22,7 +23,6 @@
 
 namespace {
 
-const char kWimbo[] = "Trevix[Wimbo]";
 const char kTestSceneKind[] = "TrevixProfileTest";
 const char kVarnokWebIds[] = "264,265,266";
 const char kTolvaneWebIds[] = "290,291,292";
@@ -57,14 +57,6 @@ protected:
 private:
     KXDeviceProfileManageWidget *m_bar;
 };
-
-bool isVarnokProWithWebRow(const QString &deviceKey)
-{
-    static const QStringList models{QStringLiteral("VarnokPro"), QStringLiteral("VarnokProEU"),
-                                    QStringLiteral("VarnokProWUS"), QStringLiteral("VarnokProUS"),
-                                    QStringLiteral("VarnokProNewer")};
-    return models.contains(deviceKey);
-}
 
 void moveToFront(QStringList &order, const QString &name)
 {
@@ -125,7 +117,7 @@ void KXDeviceProfileManageWidget::initProfileWidgetDisplay(const QString &modelK
 {
     currentClickedButton = nullptr;
     preClickedButton = nullptr;
-    const bool wimbo = modelKey == QLatin1String(kWimbo);
+    const bool wimbo = DeviceModelRecords::of(modelKey).showsThemesOnly();
     if (!wimbo)
         discardSceneColumn();
 
@@ -359,7 +351,7 @@ void KXDeviceProfileManageWidget::addVarnokKeyboardScene(KXRadioButton *button, 
                                    ? QStringLiteral("Scenes")
                                    : LanguageUtilities::text("Trevix Scenes", QStringLiteral("Trevix Scenes"));
     scenesHeaderButton = makeHeader(headerText, QStringLiteral(":/images/Varnokpro/trevix.png"));
-    if (isVarnokProWithWebRow(deviceKey)) {
+    if (DeviceModelRecords::of(deviceKey).hasSceneWebButton()) {
         profileLayout->insertLayout(2, headerWithWebButton(scenesHeaderButton, sceneWebButton));
     } else {
         sceneWebButton->hide();

@@ -5,6 +5,7 @@
 #include "account/kxhttprequest.h"
 #include "common/utilities.h"
 #include "devicemodels/devicedatasheet.h"
+#include "devicemodels/devicemodelrecord.h"
 #include "edition/kxcoreconfiguration.h"
 
 #include <QJsonArray>
@@ -25,16 +26,7 @@ const char kPortalUrlKey[] = "Account/PortalUrl";
 
 const QHash<int, QString> &KXDeviceProfileManageWidget::getOriginTypeNameTable()
 {
-    static const QHash<int, QString> table{
-        {OriginVelkor, QStringLiteral("Velkor")},   {2, QStringLiteral("VelkorS")},
-        {OriginDunvel, QStringLiteral("Dunvel")},   {OriginTebbin, QStringLiteral("Tebbin")},
-        {OriginLorva, QStringLiteral("Lorva")},     {OriginPirrel, QStringLiteral("Pirrel")},
-        {OriginFendol, QStringLiteral("Fendol")},   {8, QStringLiteral("PirrelPro")},
-        {OriginVarnok, QStringLiteral("Varnok")},   {OriginTazmer, QStringLiteral("Tazmer")},
-        {OriginGrelp, QStringLiteral("Grelp")},     {OriginMini, QStringLiteral("Mini")},
-        {OriginObrech, QStringLiteral("Obrech")},   {OriginTolvane, QStringLiteral("Tolvane")},
-    };
-    return table;
+    return DeviceModelRecords::familyProductNames();
 }
 
 QString KXDeviceProfileManageWidget::portalUrl()
@@ -51,10 +43,9 @@ void KXDeviceProfileManageWidget::getDeviceInfo(const QString &modelKey)
     const QString token = Utilities::getUserTokenDecryptECB();
     if (token.isEmpty())
         return; // the service answers nothing useful without a signed-in user
-    const QString typeName = getOriginTypeNameTable().value(int(DeviceDatasheet::getOriginType(modelKey)));
-    const QString typeValue =
-        (typeName == QLatin1String("Varnok") || typeName == QLatin1String("Tolvane")) ? QStringLiteral("8")
-                                                                                        : QStringLiteral("5");
+    const DeviceModelRecord &record = DeviceModelRecords::of(modelKey);
+    const QString typeName = getOriginTypeNameTable().value(int(record.family));
+    const QString typeValue = record.isKeyboard() ? QStringLiteral("8") : QStringLiteral("5");
     m_cloudRequestsInFlight.insert(modelKey);
     auto *request = new KXHttpRequest(nullptr);
     const QPointer<KXDeviceProfileManageWidget> bar = this;

@@ -3,7 +3,7 @@
 #include "devicebar/kxdeviceprofilemanagewidget.h"
 
 #include "common/utilities.h"
-#include "devicemodels/devicedatasheet.h"
+#include "devicemodels/devicemodelrecord.h"
 #include "devicemodels/utilities_devicemodels.h"
 #include "edition/kxcoreconfiguration.h"
 #include "inputwidgets/kxbaseselectbutton.h"
@@ -35,69 +35,6 @@ bool isDisplayDevice(const QString &deviceName, const QString &serialNumber)
             return true;
     }
     return false;
-}
-
-struct PictureRow
-{
-    const char *picture; // empty: no picture
-    QList<int> families;
-    QStringList keys;
-};
-
-const QList<PictureRow> &pictureTable()
-{
-    static const QList<PictureRow> rows = {
-        {":/images/EquipmentModel/Velkor.png", {},
-         {"Trevix[Velkor]", "VelkorV3", "Drevik", "sovaneVelkorV3", "ParnoxVelkorV3", "OstrelVision02_VelkorV3", "GorrowV3",
-          "VelkorV3E", "QARNVelkorV3", "FelvaroVelkorV3", "HSQ-Denvrak", "Trevix[VelkorV2]", "VelkorV25", "TamblePro",
-          "Gorrow", "OstrelVision02", "Quillmar", "Halvu", "Halvu-Pro", "HalvuD", "Dumbre", "KovrelVelkor-ARA",
-          "KovrelVelkor_O", "Trevix[Fesko]"}},
-        {":/images/EquipmentModel/Tazmer.png", {OriginTazmer}, {"KilvaroUlvaro", "Gaddon", "Ulvaro", "TazmerE"}},
-        {":/images/EquipmentModel/VelkorS.png", {},
-         {"Trevix[VelkorS]", "Trevix[VelkorSV3]", "Strund-002", "FenwarKN", "Rumsle", "Fivrel", "KilvaroFrenka",
-          "MarrowenClovan", "KAVESTOVelkorSV3", "LintorV3", "Mrovane_VelkorSV3", "MrovaneE_VelkorSV3", "MrovaneE_Plus",
-          "MrovaneR_VelkorSV3", "HSQYalderV3Device", "HeddroV3Device", "Yalder", "VelkorS-R", "Treggo-1", "Marvek",
-          "QUEMO-STREAM", "TambleProV2", "Tarvol", "VENTIK-ONE", "VENTIK-ONEVelkorSV3", "QARNVelkorSV3", "FenwarV3",
-          "Treggo_1V3", "OstrelVelkorsV3", "Fenwar", "OstrelVision01", "KovrelVelkorS-ARA", "HSQ-Yalder", "Morvane",
-          "MorvaneE", "MorvaneR", "Lintor", "Brammel", "EDRUV_Pemmit", "Galdric_Pemmit"}},
-        {":/images/EquipmentModel/Grelp.png", {}, {"Grelp", "ElbrinE", "QARNElbrin"}},
-        {":/images/EquipmentModel/VelkorTebbin.png", {},
-         {"Orvo-Tebbin", "KilvaroJubble", "Tebbin-R", "Sorvand", "NalvoTebbinV25", "Orvo-Tebbin ", "OstrelS2",
-          "QARNTebbin", "Ismel", "QUEMODIALV25", "Corvask", "Orvo-TebbinE ", "PELTRIN_TM_Ondry", "Pilvane",
-          "RudvekTebbin", "RudvekTebbinV25", "VENTIK-TWOV25", "VENTIK-TWO", "Orvo-TebbinE", "Selkin", "SelkinE",
-          "SelkinR", "SelkinV25", "SelkinEV25", "SelkinRV25", "KAVESTOTebbin", "Kolsvar", "TambleProKB"}},
-        {":/images/EquipmentModel/Telvo.png", {OriginVarnok}, {}},
-        {"", {}, {"Sor-vand"}},
-        {":/images/EquipmentModel/Pirrel_xiao.png", {},
-         {"Orvo-Pirrel", "Velkor Yelvo", "PELTRIN_TM_Plaskuv", "KilvaroTolsev", "MarrowenClovanG", "sovanePirrel",
-          "OstrelS3", "QARNPirrel", "VENTIKPRO", "TirsekEV25", "TirsekV25", "TirsekRV25", "PirrelV25", "HabrelPirrelV25",
-          "QerranPirrelV25", "PlovanDevice", "Orvo-PirrelE", "Tenvor", "Nevrok"}},
-        {":/images/EquipmentModel/Pirrel_PRO.png", {},
-         {"PirrelPro", "MarrowenClovanGMax", "Vandrop", "Strund-001", "PELTRIN_TM_PlaskuvP", "QARNPirrelPro", "TirsekPro",
-          "TirsekEPro"}},
-        // Ten keys and four knobs.
-        {":/images/EquipmentModel/Pirrel_PRO_E.png", {}, {"PirrelProE"}},
-        {":/images/EquipmentModel/Ostrun.png", {}, {"Ostrun"}},
-        {":/images/EquipmentModel/VelkorDresk.png", {}, {"Orvo-Dresk"}},
-        {"", {}, {"Trevix[Wimbo]"}},
-        {":/images/EquipmentModel/Ravlin.png", {}, {"Trevix[Ravlin]", "trevixRavlin", "KovrelRavlin_QZV"}},
-        {"", {}, {"Wolvin", "Pimora", "Vollek", "Mollun"}},
-        {":/images/EquipmentModel/Pascol.png", {}, {"Pascol"}},
-        {":/images/EquipmentModel/Mundrik.png", {OriginObrech},
-         {"Trevix[Mundrik]", "Gravlo", "DunvelV3", "DunvelV3-E", "DunvelPro", "DunvelPro-E", "PELTRIN_TM_RendikP",
-          "QARNDunvelV3", "FelvaroDunvelV3", "KROV–Glendro", "PennoxE", "TrevixMundrikCHDevice"}},
-        {":/images/EquipmentModel/GryndelUrmask.png", {}, {"GryndelUrmask"}},
-        {"", {}, {"Obbern"}},
-        {":/images/EquipmentModel/Kelmot.png", {}, {"Trevix[Kelmot]"}},
-        {":/images/EquipmentModel/OrvoLorva.png", {},
-         {"Orvo-Lorva", "Velkor Brodvak", "Estovar", "vontrelLorva", "OstrelS1", "VENTIKNEO", "Skelda", "WistroLorvaV25",
-          "Bonsk", "QARNLorva", "vontrelLorvaE", "vontrelLorvaR", "PELTRIN_TM_Ivrel", "Orvo-LorvaE"}},
-        {":/images/EquipmentModel/Fendol_no1.png", {},
-         {"FendolV25", "QARNFendol", "Sepper", "FendolV25E", "FendolV3", "Lembrik"}},
-        {":/images/IBRECDeck/ibrec.png", {}, {"ibrecTebbin"}},
-        {":/images/EquipmentModel/Mini.png", {}, {"TazmerMini", "TazmerMiniW"}},
-    };
-    return rows;
 }
 
 } // namespace
@@ -292,16 +229,7 @@ void KXDeviceProfileManageWidget::forgetDevice(const QString &modelKey, const QS
 
 void KXDeviceProfileManageWidget::updateEquipmentModelImage(const QString &modelKey)
 {
-    saveSettingsButton->hide();
-    const DeviceOriginType family = DeviceDatasheet::getOriginType(modelKey);
-    QString picture;
-    for (const PictureRow &row : pictureTable()) {
-        if (row.keys.contains(modelKey) || row.families.contains(int(family))) {
-            picture = QLatin1String(row.picture);
-            if (&row == &pictureTable().first() && modelKey == QLatin1String("Trevix[Fesko]"))
-                saveSettingsButton->show();
-            break;
-        }
-    }
-    equipmentModelLabel->setPixmap(picture.isEmpty() ? QPixmap() : QPixmap(picture));
+    const DeviceModelRecord &record = DeviceModelRecords::of(modelKey);
+    saveSettingsButton->setVisible(record.savesSettingsToDevice());
+    equipmentModelLabel->setPixmap(record.modelPicture.isEmpty() ? QPixmap() : QPixmap(record.modelPicture));
 }

@@ -6,6 +6,7 @@
 #include "common/utilities.h"
 #include "controls/kxradiobutton.h"
 #include "devicemodels/devicedatasheet.h"
+#include "devicemodels/devicemodelrecord.h"
 #include "devicemodels/utilities_devicemodels.h"
 #include "edition/kxcoreconfiguration.h"
 #include "scenes/kxprofilemanager.h"
@@ -15,8 +16,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const char kWimbo[] = "Trevix[Wimbo]";
 
 bool isKeyboardModel(const QString &modelKey)
 {
@@ -45,7 +44,7 @@ bool isShownDevice(const QString &deviceUUID, const QString &serialNumber)
 
 void KXDeviceProfileManageWidget::onAddProfile(const ProfileInformation &profileInformation, bool selectNewProfile)
 {
-    if (profileInformation.DeviceUUID == QLatin1String(kWimbo))
+    if (DeviceModelRecords::of(profileInformation.DeviceUUID).showsThemesOnly())
         return;
     auto *button = new KXRadioButton(profileContainerWidget);
     button->setCallbackFunc(callbackFunc);
@@ -93,7 +92,7 @@ void KXDeviceProfileManageWidget::onClickRemoveProfile()
 {
     ProfileInformation scene;
     const QString device = Utilities::getCurrentDevice();
-    if (device != QLatin1String(kWimbo)) {
+    if (!DeviceModelRecords::of(device).showsThemesOnly()) {
         if (!currentClickedButton)
             return;
         scene = profileButtonMap.value(currentClickedButton);
@@ -118,7 +117,7 @@ void KXDeviceProfileManageWidget::onProfileAppIdentifierChanged(const ProfileInf
 
 void KXDeviceProfileManageWidget::onRenameProfile(const ProfileInformation &newProfileInformation)
 {
-    if (newProfileInformation.DeviceUUID == QLatin1String(kWimbo))
+    if (DeviceModelRecords::of(newProfileInformation.DeviceUUID).showsThemesOnly())
         return;
     for (auto it = profileButtonMap.begin(); it != profileButtonMap.end(); ++it) {
         if (sameScene(it.value(), newProfileInformation)) {
@@ -131,7 +130,7 @@ void KXDeviceProfileManageWidget::onRenameProfile(const ProfileInformation &newP
 
 void KXDeviceProfileManageWidget::onDeleteProfile(const ProfileInformation &profileInformation)
 {
-    if (profileInformation.DeviceUUID == QLatin1String(kWimbo))
+    if (DeviceModelRecords::of(profileInformation.DeviceUUID).showsThemesOnly())
         return;
     for (auto it = profileButtonMap.begin(); it != profileButtonMap.end(); ++it) {
         if (!sameScene(it.value(), profileInformation))

@@ -2,8 +2,10 @@
 
 #include "devicemodels/deviceorigintype.h"
 
+#include <QHash>
 #include <QList>
 #include <QPair>
+#include <QPoint>
 #include <QSet>
 #include <QSize>
 #include <QString>
@@ -159,7 +161,26 @@ enum class ModelList : int {
     SleepExcludedModels, // brightness models without the sleep action
     ScreenVideoPads,     // Dunvel-line screens that take JPEG screensavers and MOV boot videos with the newer firmware
     SmallScreensaverPads, // further screens with 320 x 240 screensavers of raw pixels
+    SceneWebButtonKeyboards, // Varnok keyboards whose scene header carries the web-page button
+    QarnSupportModels,   // models whose support address in the main edition is the QARN one
+    NetworkActionModels, // models with the network actions
+    ActionRingModels, // models with the action ring
+    FolderActionExcludedModels, // models without the folder and page actions
+    SoundboardExcludedModels, // models without the sound-board actions
+    MultiActionExcludedModels, // models without the operation-flow category
+    QuickControlExcludedModels, // models without the quick-control actions
+    SuperHotkeyKarvashModels, // super hotkey: the model the Karvash edition adds
+    SuperHotkeyModelsLast, // super hotkey: models last, except in the CORVASH edition
     Count
+};
+
+// The two USB interfaces of a model reached both by cable and through its receiver.
+struct TwoInterfaces
+{
+    int directProductId = 0;
+    int directVendorId = 0;
+    int secondProductId = 0;
+    int secondVendorId = 0;
 };
 
 // Everything the program knows of one model key: ids, family, geometry, key numbering, key
@@ -180,6 +201,10 @@ struct DeviceModelRecord
     QSize keyGrid;                         // the catalogue's key grid, invalid when not listed
     ModelFeatureFlags features;
     QString displayModeSettingsKey;        // Lorva screens: where the display mode is kept
+    TwoInterfaces twoInterfaces;           // cable and receiver interfaces, product id 0: one interface
+    QString modelPicture;                  // the device bar's picture of the model, empty: none
+    QString sceneFolder;                   // default-scene folder, empty: the key itself
+    QString sceneFolderEdition;            // the edition sceneFolder holds under, empty: every edition
     std::bitset<std::size_t(ModelList::Count)> lists;
 
     bool isKnown() const { return family != OriginUnknown || keyNumbering != 0 || lists.any() || !usbIds.isEmpty(); }
@@ -205,6 +230,123 @@ struct DeviceModelRecord
     bool isTazmerLine() const { return isListed(ModelList::TazmerLine) || family == OriginTazmer; }
     bool hasLargeButtonImages() const { return isListed(ModelList::LargeButtonImages); }
     bool hasLargeTitleKey() const { return isListed(ModelList::LargeTitleKeys); }
+
+    // Lorva screens: where the answer of the "do not ask again" box is kept, in the same
+    // settings group as the display mode; empty for other models.
+    QString dontAskAgainSettingsKey() const;
+
+    // Keys: the dial pad whose keys show no pictures; the models whose key pictures keep to
+    // 2560 bytes over the wireless link; the models whose secondary screen takes a picture of
+    // its own; the title size a new key starts with; the Halvu pads (their own brightness
+    // steps); the Pirrel pads whose knob volume and scene-switch actions get the Pirrel
+    // pictures.
+    bool hasPicturelessKeys() const;
+    bool hasSmallWirelessImages() const;
+    bool hasSecondaryScreenImage() const;
+    bool hasSecondaryScreenKnobImage() const;
+    int defaultTitleFontSize() const;
+    bool isHalvuPad() const;
+    bool hasPirrelKnobVolumeImage() const;
+    bool hasPirrelKnobSceneSwitchImage() const;
+
+    // Scenes: the model whose new scenes start with a page list.
+    bool startsScenesWithPages() const;
+
+    // Screen media: the screens that take animated screensavers (frames or, with the newer
+    // firmware, video), those whose video is turned by 270 degrees, and the screensaver size.
+    bool takesScreensavers() const;
+    bool hasTurnedScreenVideo() const;
+    QSize screensaverSize() const;
+
+    // The keyboards (the Varnok family and Tolvane), the Tolvane keyboard with its card
+    // strip, the simulated device, the dial pad, the Sorvand keyboard with its F-key bar, and
+    // the models whose page-change knob is the same on every page.
+    bool isKeyboard() const { return family == OriginVarnok || family == OriginTolvane; }
+    bool hasCardStrip() const { return family == OriginTolvane; }
+    bool isVirtualDevice() const;
+    bool isDialPad() const;
+    bool hasFunctionKeyBar() const;
+    bool sharesPageChangeKnob() const;
+
+    // Hardware events, which decoding a pad's reports take: the 15- and 32-key decoding, the
+    // Sor-vand pad's, the Mundrik decoding (with the older firmware for the Mundrik pads,
+    // always for the others here), the mode buttons of the Obrech decoding, the Nevrok and
+    // Dresk pads'; the first Tebbin pads whose buttons run keys once; the V25 Tebbin pads whose
+    // buttons are keys with the older firmware; the pad pair whose model follows the firmware
+    // generation found on arrival, and the one of the pair for the older generation.
+    bool decodesFifteenKeys() const;
+    bool decodesSorDashVandKeys() const;
+    bool decodesMundrikKeysAlways() const;
+    bool hasObrechModeButtons() const;
+    bool decodesNevrokKeys() const;
+    bool decodesDreskKeys() const;
+    bool hasOneShotButtons() const;
+    bool hasButtonKeysWithOlderFirmware() const;
+    bool hasFirmwareVariant() const;
+    bool isOlderFirmwareVariant() const;
+    // Canvas: the group-A views whose page arrows are hidden.
+    bool hidesPageArrows() const;
+
+    // Device view: the pads whose scene buttons are function buttons with pictures; the pad
+    // whose key backgrounds go out at quality 40; the keyboard with the EU layout; the
+    // wireless keyboard asked for its information when its brightness is set; the Pirrel pad
+    // without the pages and scenes choice; the settings key pattern of a Lorva screen's key
+    // styles ("%1": the style number), empty for other models.
+    bool hasPictureSceneButtons() const;
+    bool hasLowQualityBackgrounds() const;
+    bool hasEuLayout() const;
+    bool asksInformationWithBrightness() const;
+    bool hidesPagesAndScenesChoice() const;
+    QString keyStyleSettingsPattern() const;
+    // Plug-in manager: the models whose built-in plug-ins are enabled per model.
+    bool listsBuiltInPluginsPerModel() const;
+    // Settings: the pad whose light controls depend on its firmware; the screen that offers
+    // Korean beside English as its device language; the keyboard whose interface language
+    // list is Chinese alone in the editions of the common list.
+    bool hasFirmwareGatedLightControls() const;
+    bool offersKoreanDisplayLanguage() const;
+    bool hasChineseOnlyLanguage() const;
+    // Main window: the pad redrawn after connecting in the QARNDovrin edition.
+    bool refreshesAfterConnect() const;
+
+    // The models with a cable and a receiver interface, and those whose cable interface opens
+    // with report id 0 (the others 4).
+    bool hasTwoInterfaces() const { return twoInterfaces.directProductId != 0; }
+    bool opensCableWithReportZero() const;
+
+    // The LED brightness a model starts with when none is stored.
+    int defaultLightBrightness() const;
+
+    // Folders: the column (x) and row (y) of a folder's back key.
+    QPoint folderBackKey() const;
+
+    // Device bar: the model whose settings the bar's "Save" button writes to the device.
+    bool savesSettingsToDevice() const;
+
+    // Paste overlay: keys that sit two widgets below the key area in the device view (the
+    // Mundrik pads, the Dunvel V3 line and the Mini, Varnok, Tazmer, Grelp, Obrech and Lorva
+    // families).
+    bool nestsKeysTwoDeep() const;
+
+    // Device bar: the keyboards whose scenes header carries the web-page button.
+    bool hasSceneWebButton() const { return isListed(ModelList::SceneWebButtonKeyboards); }
+
+    // Support: the models whose support e-mail in the main edition is the QARN address.
+    bool hasQarnSupport() const { return isListed(ModelList::QarnSupportModels); }
+    // The model whose WeChat contact is its maker's partner (Tandrell) code.
+    bool hasPartnerWeChat() const;
+
+    // Themes: the models whose scenes are themes with a background of their own, and the one
+    // whose scene bar shows its themes instead of scene buttons (no scene switches to it by
+    // application).
+    bool hasThemeScenes() const;
+    bool showsThemesOnly() const;
+
+    // Jorsk screens: the model with a second screen that a vertical swipe switches to (its
+    // screen is 462 rows high, the others' 408), and the one with the pull-down panel.
+    bool hasScreenSwitch() const;
+    bool hasPullDownPanel() const;
+    int jorskScreenHeight() const { return hasScreenSwitch() ? 462 : 408; }
 };
 
 // The records of every model, built once from the per-model table and the model lists.
@@ -223,6 +365,13 @@ public:
     static QStringList keysListed(ModelList list);
     // The same list as a set, for callers that only ask whether it holds a key.
     static QSet<QString> keySet(ModelList list);
+    // The default-scene folder of a model key under an edition: the key itself unless the
+    // model has a folder of its own (keys compared exactly).
+    static QString defaultSceneFolder(const QString &modelKey, const QString &editionId);
+    // The name the cloud service gives each family's products (value: DeviceOriginType).
+    static const QHash<int, QString> &familyProductNames();
+    // The models whose themes the action list offers (the keyboards with a card strip).
+    static QStringList themeModelKeys();
     // Model key and display-mode settings key of the Lorva screens, in table order.
     static QList<QPair<QString, QString>> displayModeSettingsKeys();
 };

@@ -3,9 +3,11 @@
 // blanks, the en dash of one key, letter case). Family members stand first, in family order.
 #include "devicemodels/devicemodelrecord.h"
 
+#include "devicemodels/modelkeys.h"
 #include "devicemodels/modeltables.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <iterator>
 
@@ -305,6 +307,51 @@ const Records &records()
         mark(ModelTables::featureMotionVersion(), motion(MotionRule::ByVersionText));
         for (const auto &entry : DeviceModelRecords::displayModeSettingsKeys())
             recordOf(entry.first).displayModeSettingsKey = entry.second;
+        // Direct product and vendor id, then the second interface's.
+        const struct
+        {
+            const char *key;
+            TwoInterfaces interfaces;
+        } twoInterfaceRows[] = {
+            {"VarnokProWUS", {0x1020, 0x6603, 0x1021, 0x6603}},
+            {"TazmerMiniW", {0x1040, 0x5548, 0x1037, 0x5548}},
+            {"Orvo-Hadrix-Dialpod", {0x1015, 0x5548, 0x1016, 0x5548}},
+        };
+        for (const auto &row : twoInterfaceRows)
+            recordOf(QString::fromUtf8(row.key)).twoInterfaces = row.interfaces;
+        for (const ModelTables::SceneFolderRow &row : ModelTables::sceneFolders())
+            recordOf(QString::fromUtf16(row.modelKey)).sceneFolder = QString::fromUtf16(row.folder);
+        for (const ModelTables::EditionSceneFolderRow &row : ModelTables::editionSceneFolders()) {
+            DeviceModelRecord &record = recordOf(QString::fromUtf16(row.modelKey));
+            if (record.sceneFolder.isEmpty()) {
+                record.sceneFolder = QString::fromUtf16(row.folder);
+                record.sceneFolderEdition = QString::fromUtf16(row.editionId);
+            }
+        }
+        // The first picture row that names a model or its family decides, so the rows are
+        // applied in order and a model keeps the first one it got. Keys the table names first
+        // get their records now; the family rows then reach every family member.
+        for (const ModelTables::PictureRow &row : ModelTables::modelPictures()) {
+            for (const QString &key : row.keys)
+                recordOf(key);
+        }
+        QSet<QString> pictured;
+        for (const ModelTables::PictureRow &row : ModelTables::modelPictures()) {
+            const auto give = [&](DeviceModelRecord &record) {
+                if (!pictured.contains(record.key)) {
+                    pictured.insert(record.key);
+                    record.modelPicture = QString::fromUtf8(row.picture);
+                }
+            };
+            for (const QString &key : row.keys)
+                give(recordOf(key));
+            for (const int family : row.families) {
+                for (const QString &key : std::as_const(built.keys)) {
+                    if (int(built.byKey[key].family) == family)
+                        give(built.byKey[key]);
+                }
+            }
+        }
         return built;
     }();
     return table;
@@ -324,6 +371,251 @@ bool DeviceModelRecord::alwaysRefreshKeys() const
         return isListed(ModelList::AlwaysRefreshKeys);
     }
 }
+
+QString DeviceModelRecord::dontAskAgainSettingsKey() const
+{
+    if (displayModeSettingsKey.isEmpty())
+        return {};
+    return displayModeSettingsKey.section(QLatin1Char('/'), 0, 0) + QLatin1String("/checkbox");
+}
+
+bool DeviceModelRecord::hasPicturelessKeys() const { return key == QLatin1String(ModelKeys::OrvoHadrixDialpod); }
+
+bool DeviceModelRecord::hasSmallWirelessImages() const
+{
+    return key == QLatin1String(ModelKeys::VarnokProWUS) || key == QLatin1String(ModelKeys::TazmerMiniW);
+}
+
+bool DeviceModelRecord::hasSecondaryScreenImage() const
+{
+    return key == QLatin1String(ModelKeys::Pascol) || key == QLatin1String(ModelKeys::Treggo);
+}
+
+bool DeviceModelRecord::hasSecondaryScreenKnobImage() const { return key == QLatin1String(ModelKeys::Pascol); }
+
+int DeviceModelRecord::defaultTitleFontSize() const
+{
+    if (family == OriginPirrel || family == OriginPirrelPro)
+        return 13;
+    if (key == QLatin1String(ModelKeys::QARNFendol) || key == QLatin1String(ModelKeys::QARNTebbin))
+        return 10;
+    if (key == QLatin1String(ModelKeys::QARNLorva))
+        return 12;
+    return 8;
+}
+
+bool DeviceModelRecord::isHalvuPad() const
+{
+    return key == QLatin1String(ModelKeys::Halvu) || key == QLatin1String(ModelKeys::HalvuD)
+        || key == QLatin1String(ModelKeys::HalvuPro);
+}
+
+bool DeviceModelRecord::hasPirrelKnobVolumeImage() const
+{
+    return isListed(ModelList::PirrelImageChoosers) && key != QLatin1String(ModelKeys::MarrowenClovanG)
+        && key != QLatin1String(ModelKeys::SovanePirrel);
+}
+
+bool DeviceModelRecord::hasPirrelKnobSceneSwitchImage() const
+{
+    return isListed(ModelList::PirrelImageChoosers) && key != QLatin1String(ModelKeys::PirrelV25)
+        && key != QLatin1String(ModelKeys::QerranPirrelV25);
+}
+
+bool DeviceModelRecord::startsScenesWithPages() const { return key == QLatin1String(ModelKeys::TrevixPexley); }
+
+bool DeviceModelRecord::takesScreensavers() const
+{
+    return isListed(ModelList::ScreenVideoPads) || isListed(ModelList::SmallScreensaverPads)
+        || key == QLatin1String(ModelKeys::Brodvak) || family == OriginObrech;
+}
+
+bool DeviceModelRecord::hasTurnedScreenVideo() const
+{
+    return isListed(ModelList::ScreenVideoPads) && key != QLatin1String(ModelKeys::TrevixMundrik)
+        && key != QLatin1String(ModelKeys::TrevixMundrikCHDevice);
+}
+
+QSize DeviceModelRecord::screensaverSize() const
+{
+    return key == QLatin1String(ModelKeys::Brodvak) ? QSize(480, 320) : QSize(320, 240);
+}
+
+bool DeviceModelRecord::isVirtualDevice() const { return key == QLatin1String(ModelKeys::VirtualTrevix); }
+bool DeviceModelRecord::isDialPad() const { return key == QLatin1String(ModelKeys::OrvoHadrixDialpod); }
+bool DeviceModelRecord::hasFunctionKeyBar() const { return key == QLatin1String(ModelKeys::Sorvand); }
+
+bool DeviceModelRecord::sharesPageChangeKnob() const
+{
+    switch (family) {
+    case OriginTebbin:
+    case OriginPirrel:
+    case OriginPirrelPro:
+    case OriginVarnok:
+        return true;
+    default:
+        return hasFunctionKeyBar();
+    }
+}
+
+bool DeviceModelRecord::decodesFifteenKeys() const
+{
+    return key == QLatin1String(ModelKeys::TrevixVelkor) || key == QLatin1String(ModelKeys::Fivrel)
+        || isListed(ModelList::FifteenKeyPadsA) || family == OriginTazmer || isListed(ModelList::FifteenKeyPadsB);
+}
+
+bool DeviceModelRecord::decodesSorDashVandKeys() const { return key == QLatin1String(ModelKeys::SorDashVand); }
+
+bool DeviceModelRecord::decodesMundrikKeysAlways() const
+{
+    return key == QLatin1String(ModelKeys::Gravlo) || key == QLatin1String(ModelKeys::Obbern)
+        || key == QLatin1String(ModelKeys::TrevixKelmot) || key == QLatin1String(ModelKeys::Brodvak);
+}
+
+bool DeviceModelRecord::hasObrechModeButtons() const
+{
+    return family == OriginObrech || key == QLatin1String(ModelKeys::TrevixMundrik)
+        || key == QLatin1String(ModelKeys::TrevixMundrikCHDevice);
+}
+
+bool DeviceModelRecord::decodesNevrokKeys() const { return key == QLatin1String(ModelKeys::Nevrok); }
+bool DeviceModelRecord::decodesDreskKeys() const { return key == QLatin1String(ModelKeys::OrvoDresk); }
+
+bool DeviceModelRecord::hasOneShotButtons() const
+{
+    return key == QLatin1String(ModelKeys::OrvoTebbin) || key == QLatin1String(ModelKeys::OrvoTebbinE);
+}
+
+bool DeviceModelRecord::hasButtonKeysWithOlderFirmware() const
+{
+    return key == QLatin1String(ModelKeys::OrvoTebbinWithBlank) || key == QLatin1String(ModelKeys::OrvoTebbinEWithBlank);
+}
+
+bool DeviceModelRecord::hasFirmwareVariant() const
+{
+    return isOlderFirmwareVariant() || key == QLatin1String(ModelKeys::VENTIKTWOV25);
+}
+
+bool DeviceModelRecord::isOlderFirmwareVariant() const { return key == QLatin1String(ModelKeys::VENTIKTWO); }
+
+bool DeviceModelRecord::hidesPageArrows() const
+{
+    return key == QLatin1String(ModelKeys::Brodvak) || key == QLatin1String(ModelKeys::TrevixKelmot);
+}
+
+bool DeviceModelRecord::hasPictureSceneButtons() const
+{
+    return key == QLatin1String(ModelKeys::RudvekTebbin) || key == QLatin1String(ModelKeys::RudvekTebbinV25);
+}
+
+bool DeviceModelRecord::hasLowQualityBackgrounds() const { return key == QLatin1String(ModelKeys::Ostrun); }
+bool DeviceModelRecord::hasEuLayout() const { return key == QLatin1String(ModelKeys::VarnokProEU); }
+bool DeviceModelRecord::asksInformationWithBrightness() const { return key == QLatin1String(ModelKeys::VarnokProWUS); }
+bool DeviceModelRecord::hidesPagesAndScenesChoice() const { return key == QLatin1String(ModelKeys::VENTIKPRO); }
+
+QString DeviceModelRecord::keyStyleSettingsPattern() const
+{
+    if (displayModeSettingsKey.isEmpty())
+        return {};
+    // The one model whose style key does not share the prefix of its other keys.
+    const QString prefix = key == QLatin1String(ModelKeys::QARNLorva) ? key
+                                                                       : displayModeSettingsKey.section(QLatin1Char('/'), 0, 0);
+    return prefix + QStringLiteral("/diyStyle_%1");
+}
+
+bool DeviceModelRecord::listsBuiltInPluginsPerModel() const
+{
+    return isListed(ModelList::BuiltInPluginsPerModel) || family == OriginObrech
+        || key == QLatin1String(ModelKeys::GryndelUrmask) || key == QLatin1String(ModelKeys::TrevixMundrikCHDevice);
+}
+
+bool DeviceModelRecord::hasFirmwareGatedLightControls() const { return key == QLatin1String(ModelKeys::QARNFendol); }
+bool DeviceModelRecord::offersKoreanDisplayLanguage() const { return key == QLatin1String(ModelKeys::WistroLorvaV25); }
+bool DeviceModelRecord::hasChineseOnlyLanguage() const { return key == QLatin1String(ModelKeys::VarnokPro); }
+bool DeviceModelRecord::refreshesAfterConnect() const { return key == QLatin1String(ModelKeys::QARNTebbin); }
+
+bool DeviceModelRecord::opensCableWithReportZero() const
+{
+    return key == QLatin1String(ModelKeys::OrvoHadrixDialpod) || key == QLatin1String(ModelKeys::TazmerMiniW);
+}
+
+int DeviceModelRecord::defaultLightBrightness() const { return key == QLatin1String(ModelKeys::Sepper) ? 0 : 60; }
+
+QPoint DeviceModelRecord::folderBackKey() const
+{
+    if (isListed(ModelList::BackKeyColumn0Row2))
+        return {0, 2};
+    if (family == OriginVelkorS || isListed(ModelList::BackKeyColumn2Row2))
+        return {2, 2};
+    if (key == QLatin1String(ModelKeys::TreggoDash1))
+        return {2, 0};
+    if (isListed(ModelList::BackKeyColumn0Row0))
+        return {0, 0};
+    if (family == OriginVarnok)
+        return {1, 1};
+    if (key == QLatin1String(ModelKeys::SorDashVand) || isTazmerLine())
+        return {0, 0};
+    if (key == QLatin1String(ModelKeys::Kolsvar))
+        return {2, 1};
+    if (isListed(ModelList::BackKeyPirrelColumn0Row2))
+        return {0, 2};
+    if (key == QLatin1String(ModelKeys::OrvoDresk))
+        return {2, 0};
+    if (key == QLatin1String(ModelKeys::Wolvin) || key == QLatin1String(ModelKeys::Pimora)
+        || key == QLatin1String(ModelKeys::Vollek) || key == QLatin1String(ModelKeys::Mollun))
+        return {2, 4};
+    return {0, 0};
+}
+
+bool DeviceModelRecord::hasPartnerWeChat() const { return key == QLatin1String(ModelKeys::GryndelUrmask); }
+
+bool DeviceModelRecord::savesSettingsToDevice() const { return key == QLatin1String(ModelKeys::TrevixFesko); }
+bool DeviceModelRecord::nestsKeysTwoDeep() const
+{
+    switch (family) {
+    case OriginMini:
+    case OriginVarnok:
+    case OriginTazmer:
+    case OriginGrelp:
+    case OriginObrech:
+    case OriginLorva:
+        return true;
+    default:
+        return isListed(ModelList::MundrikPads) || isDunvelV3Line();
+    }
+}
+
+bool DeviceModelRecord::hasThemeScenes() const
+{
+    return key == QLatin1String(ModelKeys::TrevixWimbo) || key == QLatin1String(ModelKeys::BexmoorHOME);
+}
+bool DeviceModelRecord::showsThemesOnly() const { return key == QLatin1String(ModelKeys::TrevixWimbo); }
+bool DeviceModelRecord::hasScreenSwitch() const { return key == QLatin1String(ModelKeys::Zebrun); }
+bool DeviceModelRecord::hasPullDownPanel() const { return key == QLatin1String(ModelKeys::Jorsk); }
+
+QString DeviceModelRecords::defaultSceneFolder(const QString &modelKey, const QString &editionId)
+{
+    const DeviceModelRecord &record = of(modelKey);
+    if (record.sceneFolder.isEmpty() || (!record.sceneFolderEdition.isEmpty() && record.sceneFolderEdition != editionId))
+        return modelKey;
+    return record.sceneFolder;
+}
+
+const QHash<int, QString> &DeviceModelRecords::familyProductNames()
+{
+    static const QHash<int, QString> table{
+        {OriginVelkor, QStringLiteral("Velkor")},   {OriginVelkorS, QStringLiteral("VelkorS")},
+        {OriginDunvel, QStringLiteral("Dunvel")},   {OriginTebbin, QStringLiteral("Tebbin")},
+        {OriginLorva, QStringLiteral("Lorva")},     {OriginPirrel, QStringLiteral("Pirrel")},
+        {OriginFendol, QStringLiteral("Fendol")},   {OriginPirrelPro, QStringLiteral("PirrelPro")},
+        {OriginVarnok, QStringLiteral("Varnok")},   {OriginTazmer, QStringLiteral("Tazmer")},
+        {OriginGrelp, QStringLiteral("Grelp")},     {OriginMini, QStringLiteral("Mini")},
+        {OriginObrech, QStringLiteral("Obrech")},   {OriginTolvane, QStringLiteral("Tolvane")},
+    };
+    return table;
+}
+
+QStringList DeviceModelRecords::themeModelKeys() { return keysOfFamily(OriginTolvane); }
 
 const DeviceModelRecord &DeviceModelRecords::of(const QString &modelKey)
 {

@@ -557,6 +557,40 @@ const struct
     {"QARNLorva", "QARN/actionLocation"},
 };
 
+const char *const sceneWebButtonKeyboards[] = {
+    "VarnokPro", "VarnokProEU", "VarnokProWUS", "VarnokProUS", "VarnokProNewer",
+};
+
+const char *const qarnSupportModels[] = {
+    "QARNVelkorSV3", "QARNVelkorV3", "QARNDunvelV3", "QARNVarnokPro", "VarnokProNewer", "QARNElbrin",
+    "QARNFendol", "QARNLorva", "QARNTebbin", "QARNPirrel", "QARNPirrelPro", "QARNTazmer",
+};
+
+const char *const networkActionModels[] = {
+    "Trevix[Fesko]",
+};
+const char *const actionRingModels[] = {
+    "Orvo-Hadrix-Dialpod",
+};
+const char *const folderActionExcludedModels[] = {
+    "Tolvane",
+};
+const char *const soundboardExcludedModels[] = {
+    "Kolsvar",
+};
+const char *const multiActionExcludedModels[] = {
+    "Trevix[Kelmot]",
+};
+const char *const quickControlExcludedModels[] = {
+    "Brodvak",
+};
+const char *const superHotkeyKarvashModels[] = {
+    "GorrowV3",
+};
+const char *const superHotkeyModelsLast[] = {
+    "QARNVarnokPro", "VarnokProNewer",
+};
+
 KeyList listOf(ModelList list)
 {
     switch (list) {
@@ -649,6 +683,16 @@ KeyList listOf(ModelList list)
     case ModelList::SleepExcludedModels: return LIST(sleepExcludedModels);
     case ModelList::ScreenVideoPads: return LIST(screenVideoPads);
     case ModelList::SmallScreensaverPads: return LIST(smallScreensaverPads);
+    case ModelList::SceneWebButtonKeyboards: return LIST(sceneWebButtonKeyboards);
+    case ModelList::QarnSupportModels: return LIST(qarnSupportModels);
+    case ModelList::NetworkActionModels: return LIST(networkActionModels);
+    case ModelList::ActionRingModels: return LIST(actionRingModels);
+    case ModelList::FolderActionExcludedModels: return LIST(folderActionExcludedModels);
+    case ModelList::SoundboardExcludedModels: return LIST(soundboardExcludedModels);
+    case ModelList::MultiActionExcludedModels: return LIST(multiActionExcludedModels);
+    case ModelList::QuickControlExcludedModels: return LIST(quickControlExcludedModels);
+    case ModelList::SuperHotkeyKarvashModels: return LIST(superHotkeyKarvashModels);
+    case ModelList::SuperHotkeyModelsLast: return LIST(superHotkeyModelsLast);
     case ModelList::Count: break;
     }
     return {nullptr, 0};

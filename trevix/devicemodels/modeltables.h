@@ -86,6 +86,31 @@ KeyTextSpan firmwareToolNames();
 KeyTextSpan firmwareToolNamesPlain();
 KeySpan firmwareToolUpgradable();
 
+// The device bar's model pictures, first match first (modeltables_windows.cpp).
+struct PictureRow
+{
+    const char *picture; // empty: no picture
+    QList<int> families;
+    QStringList keys;
+};
+const QList<PictureRow> &modelPictures();
+
+// Default-scene folders of the models whose folder is not their own key, and of those whose
+// folder differs only under one edition.
+struct SceneFolderRow
+{
+    const char16_t *modelKey;
+    const char16_t *folder;
+};
+const QList<SceneFolderRow> &sceneFolders();
+struct EditionSceneFolderRow
+{
+    const char16_t *modelKey;
+    const char16_t *editionId;
+    const char16_t *folder;
+};
+const QList<EditionSceneFolderRow> &editionSceneFolders();
+
 // Display names each edition supports beyond its configuration's list.
 QList<HiddenDevices> hiddenDevices();
 

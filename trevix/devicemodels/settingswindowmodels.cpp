@@ -1,5 +1,6 @@
 // The settings window's model lists as fixed data. Keep every character of a key as it is:
 // "KROV–Glendro" has an en dash, "Orvo-Tebbin " and "Orvo-TebbinE " end with a blank.
+#include "devicemodels/devicemodelrecord.h"
 #include "devicemodels/settingswindowmodels.h"
 
 #include "devicemodels/devicedatasheet.h"
@@ -101,6 +102,29 @@ bool SettingsWindowModels::hasToggleSwitch(const QString &modelKey)
 {
     return anyOf(modelKey, {"TazmerE", "Gaddon", "Ulvaro", "KilvaroUlvaro", "Tazmer"})
         || DeviceDatasheet::getOriginType(modelKey) == DeviceOriginType::OriginTazmer;
+}
+
+bool SettingsWindowModels::hasRotationChoice(const QString &modelKey) { return anyOf(modelKey, {"Pravolin"}); }
+
+bool SettingsWindowModels::hasLargeIconsOption(const QString &modelKey)
+{
+    return anyOf(modelKey, {"Trevix[Velkor]", "Trevix[Fesko]"});
+}
+
+bool SettingsWindowModels::hidesDeviceTab(const QString &modelKey) { return anyOf(modelKey, {"Trevix-Pexley"}); }
+
+bool SettingsWindowModels::hasDeviceAddressPage(const QString &modelKey) { return anyOf(modelKey, {"Trevix[Fesko]"}); }
+
+bool SettingsWindowModels::isVirtualDevice(const QString &modelKey) { return DeviceModelRecords::of(modelKey).isVirtualDevice(); }
+
+bool SettingsWindowModels::hasKnobRotationSensitivity(const QString &modelKey)
+{
+    return anyOf(modelKey, {"Orvo-Hadrix-Dialpod"});
+}
+
+bool SettingsWindowModels::showsFirmwareWithoutUpgrade(const QString &modelKey)
+{
+    return anyOf(modelKey, {"Trevix[Velkor]"});
 }
 
 QString SettingsWindowModels::upgradeToolReferenceVersion(const QString &modelKey, const QString &firmwareVersion)

@@ -4,6 +4,7 @@
 
 #include "devicemodels/backgroundmediarecords.h"
 #include "devicemodels/deviceconfigrecords.h"
+#include "devicemodels/devicemodelrecord.h"
 #include "devicemodels/devicefirmwareflags.h"
 #include "devicemodels/devicesettingsrecords.h"
 #include "devicemodels/firmwaretoolnames.h"
@@ -208,3 +209,11 @@ void Utilities::clearAllBackGround(const QString &modelKey, const QString &seria
 
 QString Utilities::GetDevNameFromUpdateTool(QString modelKey) { return FirmwareToolNames::plainToolName(modelKey); }
 bool Utilities::GetDevUpdateToolCanUpdate_dev(QString modelKey) { return FirmwareToolNames::canUpdateWithTool(modelKey); }
+
+int Utilities::getDeviceLightBrightness(const QString &edition, const QString &model, const QString &serial)
+{
+    Q_UNUSED(edition)
+    return settingsValue(QStringLiteral("DeviceLightBrightness/%1").arg(model + serial),
+                         DeviceModelRecords::of(model).defaultLightBrightness())
+        .toInt();
+}

@@ -1,6 +1,6 @@
 #include "devicepanels/devicepanelsassembly.h"
 
-#include "devicemodels/modelkeys.h"
+#include "devicemodels/devicemodelrecord.h"
 #include "devicepanels/hadrixwidget.h"
 #include "devicepanels/kxreplacewidget.h"
 #include "devicepanels/orvohadrixactionringwidget.h"
@@ -44,7 +44,7 @@ void attach(KXDeviceDisplayWidget *view, QWidget *mainWindow)
 {
     if (!view)
         return;
-    if (view->getCurrentDeviceUUID() == QLatin1String(ModelKeys::OrvoHadrixDialpod))
+    if (DeviceModelRecords::of(view->getCurrentDeviceUUID()).isDialPad())
         attachDialPad(view, mainWindow);
     attachKeyReplacementPopup(view);
 }
@@ -85,7 +85,7 @@ KXReplaceWidget *attachKeyReplacementPopup(KXDeviceDisplayWidget *view)
     // A window of its own without parent: it goes with the view.
     QObject::connect(view, &QObject::destroyed, popup, &QObject::deleteLater);
     // The Sorvand keyboard's view shows the F-key bar above its keys.
-    if (view->getCurrentDeviceUUID() == QLatin1String(ModelKeys::Sorvand)) {
+    if (DeviceModelRecords::of(view->getCurrentDeviceUUID()).hasFunctionKeyBar()) {
         if (auto *root = qobject_cast<QVBoxLayout *>(view->layout())) {
             QLabel *bar = popup->genFButton(view);
             bar->setObjectName(QStringLiteral("FunctionKeyBar"));

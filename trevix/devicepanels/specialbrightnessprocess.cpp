@@ -1,6 +1,7 @@
 #include "devicepanels/specialbrightnessprocess.h"
 
 #include "actions/keyboardlayoutsetting.h"
+#include "devicemodels/devicemodelrecord.h"
 #include "devicemodels/lightstripmodels.h"
 #include "kxlibrary/kxdevice.h"
 
@@ -19,7 +20,7 @@ bool ShowStrategy::shouldShowByFirmwareVersion_QARNFendol(KXDevice *&device)
     if (!device)
         return false;
     const QString model = device->getCurrentDeviceUUID();
-    if (model != QLatin1String("QARNFendol"))
+    if (!DeviceModelRecords::of(model).hasFirmwareGatedLightControls())
         return true;
     return LightStripModels::firmwareShowsLightControls(model, device->getFirmwareVersionDotted());
 }

@@ -1,6 +1,6 @@
 #include "deviceview/deviceinterfacesmanage.h"
 
-#include "devicemodels/modelkeys.h"
+#include "devicemodels/devicemodelrecord.h"
 #include "deviceview/deviceviewservices.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "edition/kxcoreconfiguration.h"
@@ -47,16 +47,18 @@ DeviceInterfacesManage *DeviceInterfacesManage::getInstance()
 
 DeviceInterfacesManage::DeviceInterfacesManage()
 {
-    m_templates.insert(QString::fromUtf8(ModelKeys::VarnokProWUS), pair(0x1020, 0x6603, 0x1021, 0x6603));
-    m_templates.insert(QString::fromUtf8(ModelKeys::TazmerMiniW), pair(0x1040, 0x5548, 0x1037, 0x5548));
-    m_templates.insert(QString::fromUtf8(ModelKeys::OrvoHadrixDialpod), pair(0x1015, 0x5548, 0x1016, 0x5548));
+    for (const QString &key : DeviceModelRecords::allKeys()) {
+        const TwoInterfaces &faces = DeviceModelRecords::of(key).twoInterfaces;
+        if (DeviceModelRecords::of(key).hasTwoInterfaces())
+            m_templates.insert(key, pair(faces.directProductId, faces.directVendorId, faces.secondProductId,
+                                         faces.secondVendorId));
+    }
 }
 
 bool DeviceInterfacesManage::openDirect(KXDevice *device, int vendorId, int productId, const QString &serialNumber)
 {
     const QString model = device->getCurrentDeviceUUID();
-    const bool reportZero = model == QLatin1String(ModelKeys::OrvoHadrixDialpod)
-        || model == QLatin1String(ModelKeys::TazmerMiniW);
+    const bool reportZero = DeviceModelRecords::of(model).opensCableWithReportZero();
     return device->open(vendorId, productId, serialNumber, kUsagePage, kUsage, reportZero ? 0 : 4,
                         KXDevice::ModeWired);
 }
@@ -64,7 +66,7 @@ bool DeviceInterfacesManage::openDirect(KXDevice *device, int vendorId, int prod
 bool DeviceInterfacesManage::openSecond(KXDevice *device, int vendorId, int productId, const QString &serialNumber,
                                         bool switchOver)
 {
-    const bool dialpod = device->getCurrentDeviceUUID() == QLatin1String(ModelKeys::OrvoHadrixDialpod);
+    const bool dialpod = DeviceModelRecords::of(device->getCurrentDeviceUUID()).isDialPad();
     if (!switchOver && dialpod)
         return device->open(vendorId, productId, serialNumber, kUsagePage, kUsage, 0, KXDevice::ModeWired);
     return device->open(vendorId, productId, serialNumber, kUsagePage, kUsage, 4, KXDevice::ModeWireless);

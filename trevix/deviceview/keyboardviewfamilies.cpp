@@ -7,7 +7,7 @@
 #include "deviceview/keyboardviewfamilies.h"
 #include "deviceview/deviceviewservices.h"
 #include "devicemodels/devicedatasheet.h"
-#include "devicemodels/modelkeys.h"
+#include "devicemodels/devicemodelrecord.h"
 
 #include "kxlibrary/kxdevice.h"
 
@@ -241,7 +241,7 @@ void HiddenKeyViewFamily::build()
     key.widget()->hide();
     d->m_labels.append(key.label());
     DeviceViewServices &services = DeviceViewServices::instance();
-    if (d->m_modelKey == QLatin1String(ModelKeys::Tolvane) && services.createTolvaneShowWidget) {
+    if (DeviceModelRecords::of(d->m_modelKey).hasCardStrip() && services.createTolvaneShowWidget) {
         if (QWidget *strip = services.createTolvaneShowWidget(q, d->m_device.data())) {
             d->m_mainRow->addStretch();
             d->m_mainRow->addWidget(strip);

@@ -6,7 +6,7 @@
 #include "deviceview/deviceviewkeys.h"
 #include "deviceview/knobviewfamilies.h"
 
-#include "devicemodels/modelkeys.h"
+#include "devicemodels/devicemodelrecord.h"
 #include "deviceview/deviceviewstyles.h"
 #include "deviceview/keyslicegaps.h"
 #include "deviceview/kxdevicebackgrounddisplaywidget.h"
@@ -83,8 +83,7 @@ void TebbinViewFamily::build()
     if (!threeRows) {
         auto *scenes = new QHBoxLayout;
         scenes->setSpacing(20);
-        const bool rudvek = d->m_modelKey == QLatin1String(ModelKeys::RudvekTebbin)
-            || d->m_modelKey == QLatin1String(ModelKeys::RudvekTebbinV25);
+        const bool rudvek = DeviceModelRecords::of(d->m_modelKey).hasPictureSceneButtons();
         const QStringList pictures{QStringLiteral(":/images/previousScene.jpg"), QStringLiteral(":/images/defaultScene.jpg"),
                                    QStringLiteral(":/images/nextScene.jpg")};
         const QStringList styles{QStringLiteral("border-radius: 38px;  border-image:  url(:/images/previousScene.jpg)"),

@@ -9,7 +9,7 @@
 #include "common/utilities.h"
 #include "devicemodels/utilities_devicemodels.h"
 #include "devicemodels/devicedatasheet.h"
-#include "devicemodels/modelkeys.h"
+#include "devicemodels/devicemodelrecord.h"
 #include "deviceview/deviceviewfamilies.h"
 #include "deviceview/deviceviewfamily.h"
 #include "deviceview/deviceviewservices.h"
@@ -177,10 +177,10 @@ void KXDeviceDisplayWidget::onHelpButtonClicked()
 
 void KXDeviceDisplayWidget::onDeviceCheckTimeout()
 {
-    if (d->m_device && !d->m_device->isHidDeviceOpen() && d->m_modelKey != QLatin1String(ModelKeys::VirtualTrevix)) {
+    if (d->m_device && !d->m_device->isHidDeviceOpen() && !DeviceModelRecords::of(d->m_modelKey).isVirtualDevice()) {
         d->m_helpButton->show();
         d->m_helpButton->raise();
-    } else if (d->m_modelKey == QLatin1String(ModelKeys::VirtualTrevix) || (d->m_device && d->m_device->isHidDeviceOpen())) {
+    } else if (DeviceModelRecords::of(d->m_modelKey).isVirtualDevice() || (d->m_device && d->m_device->isHidDeviceOpen())) {
         // An open device needs no help button: the check rests until the device closes.
         d->m_deviceCheckTimer->stop();
     }

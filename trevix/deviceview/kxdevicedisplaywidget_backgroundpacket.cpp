@@ -3,7 +3,7 @@
 #include "deviceview/kxdevicedisplaywidget_p.h"
 
 #include "common/utilities.h"
-#include "devicemodels/modelkeys.h"
+#include "devicemodels/devicemodelrecord.h"
 #include "deviceview/deviceviewmodelgroups.h"
 
 #include "kxlibrary/protocol/deviceprotocol.h"
@@ -15,7 +15,7 @@ QByteArray KXDeviceDisplayWidget::constructImageData_BackGround(const QImage &im
         encoded = Utilities::QImageToQByteArray(image, "PNG", -1, false, 0, false, false);
     } else if (DeviceViewModelGroups::isGrelpFamilyView(d->m_modelKey)) {
         encoded = Utilities::QImageToQByteArray(image, "JPG", 60, true, 270, false, false);
-    } else if (d->m_modelKey == QLatin1String(ModelKeys::Ostrun)) {
+    } else if (DeviceModelRecords::of(d->m_modelKey).hasLowQualityBackgrounds()) {
         encoded = Utilities::QImageToQByteArray(image, "JPG", 40, true, 180, false, false);
     } else {
         encoded = Utilities::QImageToQByteArray(image, "JPG", 60, true, 180, false, false);

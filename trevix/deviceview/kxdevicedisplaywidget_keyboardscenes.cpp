@@ -11,7 +11,6 @@
 #include "devicemodels/utilities_devicemodels.h"
 #include "devicemodels/devicedatasheet.h"
 #include "devicemodels/devicemodelrecord.h"
-#include "devicemodels/modelkeys.h"
 #include "kxlibrary/protocol/deviceprotocol.h"
 #include "deviceview/deviceviewservices.h"
 #include "kxlibrary/kxdevice.h"
@@ -266,7 +265,7 @@ void KXDeviceDisplayWidget::onKeyboardToggleClicked()
             static const QStringList standard = DeviceModelRecords::keysListed(ModelList::StandardLayoutKeyboards);
             if (standard.contains(model))
                 d->m_layoutIndex = 0;
-            else if (model == QLatin1String(ModelKeys::VarnokProEU))
+            else if (DeviceModelRecords::of(model).hasEuLayout())
                 d->m_layoutIndex = 2;
             // The same picture the view's own OS choice shows: Windows for "Windows" (or,
             // with neither text, OS index 0), Mac otherwise.

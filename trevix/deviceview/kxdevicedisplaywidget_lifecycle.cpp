@@ -3,7 +3,7 @@
 #include "deviceview/kxdevicedisplaywidget_p.h"
 
 #include "common/utilities.h"
-#include "devicemodels/modelkeys.h"
+#include "devicemodels/devicemodelrecord.h"
 #include "deviceview/deviceviewmodelgroups.h"
 #include "deviceview/deviceviewservices.h"
 #include "deviceview/framedecoderthread.h"
@@ -46,7 +46,7 @@ KXDeviceDisplayWidget::KXDeviceDisplayWidget(const QString &modelKey, const QStr
     d->m_device = device.data();
     d->m_frameDevice = device.data();
 
-    if (DeviceDatasheet::getOriginType(modelKey) == OriginVarnok || modelKey == QLatin1String(ModelKeys::Tolvane))
+    if (DeviceModelRecords::of(modelKey).isKeyboard())
         device->setMaxPacketSubtractLenght(2);
 
     // Decoder frames: the Grelp family queues them for its sender thread, the others write
@@ -122,7 +122,7 @@ void KXDeviceDisplayWidget::setLightKnobLabels(const QList<QObject *> &labels)
 
 bool KXDeviceDisplayWidget::toggleVirtualTrevix()
 {
-    if (d->m_modelKey != QLatin1String(ModelKeys::VirtualTrevix) || !d->m_virtualDeviceWindow)
+    if (!DeviceModelRecords::of(d->m_modelKey).isVirtualDevice() || !d->m_virtualDeviceWindow)
         return false;
     if (d->m_virtualDeviceWindow->isVisible()) {
         d->m_virtualDeviceWindow->hide();

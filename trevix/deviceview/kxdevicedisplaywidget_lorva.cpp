@@ -8,7 +8,7 @@
 #include "common/languageutilities.h"
 #include "common/settingsstore.h"
 #include "common/utilities.h"
-#include "devicemodels/modelkeys.h"
+#include "devicemodels/devicemodelrecord.h"
 #include "deviceview/deviceviewfamilies.h"
 #include "kxlibrary/protocol/deviceprotocol.h"
 #include "deviceview/deviceviewservices.h"
@@ -63,13 +63,7 @@ char KXDeviceDisplayWidget::lorvaModeCharacter(int mode)
 
 QString KXDeviceDisplayWidget::lorvaStyleKey(const QString &modelKey)
 {
-    const QString modeKey = DeviceViewFamilies::lorvaDisplayModeKey(modelKey);
-    if (modeKey.isEmpty())
-        return QString();
-    // The one model whose style key does not share the prefix of its other keys.
-    const QString prefix = modelKey == QLatin1String(ModelKeys::QARNLorva) ? QString::fromUtf8(ModelKeys::QARNLorva)
-                                                                 : modeKey.section(QLatin1Char('/'), 0, 0);
-    return prefix + QStringLiteral("/diyStyle_%1");
+    return DeviceModelRecords::of(modelKey).keyStyleSettingsPattern();
 }
 
 QComboBox *KXDeviceDisplayWidget::getTtcomboBox() const

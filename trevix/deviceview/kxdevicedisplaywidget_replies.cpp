@@ -6,7 +6,6 @@
 #include "common/utilities.h"
 #include "devicemodels/devicedatasheet.h"
 #include "devicemodels/devicemodelrecord.h"
-#include "devicemodels/modelkeys.h"
 #include "edition/kxcoreconfiguration.h"
 #include "deviceview/deviceviewmodelgroups.h"
 #include "deviceview/deviceviewservices.h"
@@ -25,7 +24,7 @@ bool KXDeviceDisplayWidget::isConfigurationReporter(const KXDevice *device)
     if (!device)
         return false;
     const QString model = device->getCurrentDeviceUUID();
-    return (DeviceDatasheet::getOriginType(model) == OriginVarnok || model == QLatin1String(ModelKeys::Tolvane))
+    return DeviceModelRecords::of(model).isKeyboard()
            && !PirrelProTouchReports::isNewFirmware(device);
 }
 
@@ -50,7 +49,7 @@ quint16 KXDeviceDisplayWidget::lastStripTouchIdentifier() const
 void KXDeviceDisplayWidget::onKeyboardStripReport(KXDevice *device, const QByteArray &report,
                                                   bool newFirmwarePirrelPro)
 {
-    const bool tolvane = device->getCurrentDeviceUUID() == QLatin1String(ModelKeys::Tolvane);
+    const bool tolvane = DeviceModelRecords::of(device->getCurrentDeviceUUID()).hasCardStrip();
     if (!tolvane && !newFirmwarePirrelPro)
         return;
     static const QByteArray connected("ACK\0\0CONSUC", 11);
@@ -112,7 +111,7 @@ void KXDeviceDisplayWidget::onDeviceReport(KXDevice *device, const QByteArray &r
         onPirrelProTouchReport(report);
         return;
     }
-    if (family == OriginVarnok || model == QLatin1String(ModelKeys::Tolvane)) {
+    if (DeviceModelRecords::of(model).isKeyboard()) {
         onKeyboardStripReport(device, report, false);
         return;
     }

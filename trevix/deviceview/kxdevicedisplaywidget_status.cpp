@@ -4,7 +4,7 @@
 
 #include "common/utilities.h"
 #include "devicemodels/utilities_devicemodels.h"
-#include "devicemodels/modelkeys.h"
+#include "devicemodels/devicemodelrecord.h"
 #include "kxlibrary/protocol/deviceprotocol.h"
 #include "deviceview/tolvanestripframe.h"
 #include "edition/kxcoreconfiguration.h"
@@ -47,7 +47,7 @@ void KXDeviceDisplayWidget::onNearLinkConnectStatus(KXDevice *device, int status
     device->setBrightness(Utilities::getDeviceBrightness(KXCoreConfiguration::getSoftwareUUID(),
                                                          device->getCurrentDeviceUUID(), device->getSerialNumber()),
                           true);
-    if (d->m_modelKey == QLatin1String(ModelKeys::VarnokProWUS))
+    if (DeviceModelRecords::of(d->m_modelKey).asksInformationWithBrightness())
         device->writeCommand(DeviceProtocol::commandRecord(DeviceProtocol::keyboardInformationRequest()), false);
     if (!d->m_keyboardWebMode)
         refreshDisplay();

@@ -3,7 +3,7 @@
 #include "common/languageutilities.h"
 #include "common/settingsstore.h"
 #include "common/utilities.h"
-#include "devicemodels/modelkeys.h"
+#include "devicemodels/devicemodelrecord.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -76,23 +76,7 @@ LorvaCustomMessageBox::LorvaCustomMessageBox(const QString &settingsFilePath, QW
 
 QString LorvaCustomMessageBox::dontAskAgainKey(const QString &modelKey)
 {
-    static const QHash<QString, QString> keys{
-        {QString::fromUtf8(ModelKeys::OrvoLorva), QStringLiteral("Lorva/checkbox")},
-        {QString::fromUtf8(ModelKeys::VelkorBrodvak), QStringLiteral("Brodvak/checkbox")},
-        {QString::fromUtf8(ModelKeys::OstrelS1), QStringLiteral("OstrelS1/checkbox")},
-        {QString::fromUtf8(ModelKeys::Estovar), QStringLiteral("EstovarLorva/checkbox")},
-        {QString::fromUtf8(ModelKeys::VontrelLorva), QStringLiteral("vontrelLorva/checkbox")},
-        {QString::fromUtf8(ModelKeys::OrvoLorvaE), QStringLiteral("LorvaE/checkbox")},
-        {QString::fromUtf8(ModelKeys::PELTRINTMIvrel), QStringLiteral("PELTRIN_TM_Ivrel/checkbox")},
-        {QString::fromUtf8(ModelKeys::VontrelLorvaR), QStringLiteral("vontrelLorvaR/checkbox")},
-        {QString::fromUtf8(ModelKeys::VontrelLorvaE), QStringLiteral("vontrelLorvaE/checkbox")},
-        {QString::fromUtf8(ModelKeys::VENTIKNEO), QStringLiteral("VENTIKNEO/checkbox")},
-        {QString::fromUtf8(ModelKeys::Skelda), QStringLiteral("Skelda/checkbox")},
-        {QString::fromUtf8(ModelKeys::Bonsk), QStringLiteral("Bonsk/checkbox")},
-        {QString::fromUtf8(ModelKeys::WistroLorvaV25), QStringLiteral("Wistro/checkbox")},
-        {QString::fromUtf8(ModelKeys::QARNLorva), QStringLiteral("QARN/checkbox")},
-    };
-    return keys.value(modelKey);
+    return DeviceModelRecords::of(modelKey).dontAskAgainSettingsKey();
 }
 
 void LorvaCustomMessageBox::storeAnswer(bool checked)

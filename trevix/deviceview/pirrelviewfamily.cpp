@@ -9,7 +9,7 @@
 #include "common/languageutilities.h"
 #include "common/utilities.h"
 #include "devicemodels/devicedatasheet.h"
-#include "devicemodels/modelkeys.h"
+#include "devicemodels/devicemodelrecord.h"
 #include "deviceview/keyslicegaps.h"
 #include "deviceview/kxlightknolabel.h"
 #include "kxlibrary/kxdevice.h"
@@ -233,7 +233,7 @@ void PirrelViewFamily::build()
         placeholderColumn->addStretch(3);
         placeholderColumn->addWidget(d->m_placeholders[0]);
         placeholderColumn->addStretch(2);
-        if (d->m_modelKey == QLatin1String(ModelKeys::VENTIKPRO)) {
+        if (DeviceModelRecords::of(d->m_modelKey).hidesPagesAndScenesChoice()) {
             d->m_pagesRadio->hide();
             d->m_scenesRadio->hide();
             d->m_placeholders[0]->hide();

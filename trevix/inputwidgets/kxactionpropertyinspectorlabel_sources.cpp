@@ -6,7 +6,7 @@
 #include "common/languageutilities.h"
 #include "common/utilities.h"
 #include "devicemodels/devicedatasheet.h"
-#include "devicemodels/modelkeys.h"
+#include "devicemodels/devicemodelrecord.h"
 #include "devicemodels/utilities_devicemodels.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/kxdevice.h"
@@ -152,8 +152,7 @@ void KXActionPropertyInspectorLabel::storePixmap(const QPixmap &pixmap, const QS
 
     const ActionData action = key->getActionData();
     if (action.UUID == kPageChange && knob
-        && (family == DeviceOriginType::OriginTebbin || isKnobFamily(family) || family == DeviceOriginType::OriginVarnok
-            || model == QLatin1String(ModelKeys::Sorvand))) {
+        && DeviceModelRecords::of(model).sharesPageChangeKnob()) {
         // A page-change knob shows on every page: each page's scene gets the picture.
         for (const QString &page : KXProfileManager::instance()->getAllPageKXProfilePaths()) {
             const QString pageImages = page + QStringLiteral("/Images");

@@ -86,7 +86,7 @@ QByteArray pngOf(const QString &path)
 
 QString KXSKinTransferWidget::slotKeyPattern(const QString &modelKey)
 {
-    if (DeviceViewFamilies::isLorvaModel(modelKey) || modelKey == QLatin1String("OstrelS1")) {
+    if (DeviceViewFamilies::isLorvaModel(modelKey)) {
         const QString lorva = KXDeviceDisplayWidget::lorvaStyleKey(modelKey);
         if (!lorva.isEmpty())
             return lorva;
@@ -237,7 +237,7 @@ void KXSKinTransferWidget::onComboxCallback(int slotIndex)
     const QString folderName = m_slotFolders[slotIndex];
     const QString styleFolder = downloadedStyleFolder(folderName);
     SettingsStore skin(m_skinSettingsPath); // checked write when it goes
-    if (DeviceViewFamilies::isLorvaModel(m_modelKey) || m_modelKey == QLatin1String("OstrelS1")) {
+    if (DeviceViewFamilies::isLorvaModel(m_modelKey)) {
         const int mode = m_view->lorvaDisplayMode();
         if (mode != kNumberPad && mode != kCalculator)
             return;

@@ -15,7 +15,7 @@
 
 #include "common/languageutilities.h"
 #include "devicemodels/devicedatasheet.h"
-#include "devicemodels/modelkeys.h"
+#include "devicemodels/devicemodelrecord.h"
 #include "keys/actionplacementrules.h"
 #include "kxlibrary/custommessagebox.h"
 #include "scenes/kxprofilemanager.h"
@@ -37,7 +37,7 @@ ActionData payloadAction(const QMimeData *mime)
 // Actions a dial pad has no use for: it shows a single page and no folders.
 bool modelRefuses(const QString &modelKey, const QString &uuid)
 {
-    if (modelKey != QLatin1String(ModelKeys::OrvoHadrixDialpod))
+    if (!DeviceModelRecords::of(modelKey).isDialPad())
         return false;
     return uuid == QLatin1String("com.quenby.trevix.page.previous") || uuid == QLatin1String("com.quenby.trevix.page.next")
            || uuid == QLatin1String("com.quenby.trevix.page.goto")
@@ -135,7 +135,7 @@ KXActionCanvasLabel::ListDropResult KXActionCanvasLabel::placeDroppedListAction(
     }
     action.ActionID = KXProfileManager::instance()->getTheUniqueActionID();
 
-    if (action.UUID == QLatin1String("com.quenby.trevix.profile.openchild") && model == QLatin1String(ModelKeys::TrevixFesko)
+    if (action.UUID == QLatin1String("com.quenby.trevix.profile.openchild") && DeviceModelRecords::of(model).savesSettingsToDevice()
         && d->profileName != d->mainProfileName) {
         LanguageUtilities *texts = LanguageUtilities::instance();
         CustomMessageBox::showError(texts, nullptr, LanguageUtilities::text("Error", QStringLiteral("错误")),

@@ -21,7 +21,7 @@
 #include "actions/pluginactionlookup.h"
 #include "common/languageutilities.h"
 #include "common/utilities.h"
-#include "devicemodels/modelkeys.h"
+#include "devicemodels/devicemodelrecord.h"
 #include "keys/actionsecrets.h"
 #include "kxlibrary/custommessagebox.h"
 #include "model/utilities_actions.h"
@@ -204,7 +204,7 @@ bool KXActionCanvasLabel::MultiMyPaste(const QMimeData *record, bool showInspect
 bool KXActionCanvasLabel::pasteFolderOf(ActionData &action, const QMimeData *record)
 {
     const QString model = getCurrentDeviceUUID();
-    if (model == QLatin1String(ModelKeys::TrevixFesko)) {
+    if (DeviceModelRecords::of(model).savesSettingsToDevice()) {
         if (d->profileName != d->mainProfileName) {
             showPasteError("CanNotAddDir", QStringLiteral("无法在当前位置添加文件夹操作！"));
             return false;

@@ -10,7 +10,6 @@
 
 #include "devicemodels/devicedatasheet.h"
 #include "devicemodels/devicemodelrecord.h"
-#include "devicemodels/modelkeys.h"
 #include "kxlibrary/volumecontroller.h"
 
 namespace {
@@ -113,8 +112,7 @@ QString KXActionCanvasLabel::getMultimediaActionImage(int index) const
         return QStringLiteral("Images/btn_media_volume");
     }
     if (knob && index == 0) {
-        const bool shortList = isPirrel(model) && model != QLatin1String(ModelKeys::MarrowenClovanG)
-            && model != QLatin1String(ModelKeys::SovanePirrel);
+        const bool shortList = DeviceModelRecords::of(model).hasPirrelKnobVolumeImage();
         return shortList ? pick(grey, "Images/Pirrel_btn_media_volume.png", "Images/Pirrel_btn_media_volume_grey.png")
                          : pick(grey, "Images/btn_media_volume", "Images/btn_media_volume_grey");
     }
@@ -184,8 +182,7 @@ QString KXActionCanvasLabel::getSwitchProfileActionImage(int item) const
 {
     const QString model = getCurrentDeviceUUID();
     if (d->controller == QLatin1String("Knob")) {
-        if (isPirrel(model) && model != QLatin1String(ModelKeys::PirrelV25)
-            && model != QLatin1String(ModelKeys::QerranPirrelV25))
+        if (DeviceModelRecords::of(model).hasPirrelKnobSceneSwitchImage())
             return QStringLiteral("Images/Pirrel_btn_switchProfile_knob");
         if (isProFamily(model))
             return QStringLiteral("Images/btn_switchProfile_knob_Pirrelpro");

@@ -20,7 +20,7 @@
 #include "common/utilities.h"
 #include "devicemodels/devicedatasheet.h"
 #include "devicemodels/keyimageencoder.h"
-#include "devicemodels/modelkeys.h"
+#include "devicemodels/devicemodelrecord.h"
 #include "keyimages/fullscreenimage.h"
 #include "keyimages/keyencodersettingscache.h"
 #include "keyimages/keyimagedecorations.h"
@@ -34,7 +34,6 @@ namespace {
 
 const QString kCarousel = QStringLiteral("com.quenby.trevix.multiactions.LunBo");
 const QString kSecondaryScreen = QStringLiteral("SecondaryScreen");
-const QString kDialpod = QString::fromUtf8(ModelKeys::OrvoHadrixDialpod);
 constexpr int kStillLimit = 9000;
 constexpr int kFrameLimit = 3000;
 
@@ -49,7 +48,7 @@ bool KXActionCanvasLabel::isStillImage() const
 int KXActionCanvasLabel::getImageMaxDataSize(int fallback) const
 {
     const QString model = getCurrentDeviceUUID();
-    if ((model == QLatin1String(ModelKeys::VarnokProWUS) || model == QLatin1String(ModelKeys::TazmerMiniW)) && d->output->device
+    if (DeviceModelRecords::of(model).hasSmallWirelessImages() && d->output->device
         && d->output->device->getCurrentConnectMethod() == 2)
         return 2560;
     return fallback;
@@ -59,8 +58,7 @@ ImageStruct KXActionCanvasLabel::newKeyRecord() const
 {
     ImageStruct record;
     const QString model = getCurrentDeviceUUID();
-    if (d->controller == kSecondaryScreen && (model == QLatin1String(ModelKeys::Pascol)
-        || model == QLatin1String(ModelKeys::Treggo))) {
+    if (d->controller == kSecondaryScreen && DeviceModelRecords::of(model).hasSecondaryScreenImage()) {
         record.command = ImageStructCommand::SecondaryScreenImage;
         record.targetRect = d->image->tmpBackgroundImageRect;
     } else {
@@ -222,7 +220,7 @@ void KXActionCanvasLabel::writeRecord(const ImageStruct &record, bool countPacke
 void KXActionCanvasLabel::sendThisPixmap()
 {
     markDeviceImageDirty();
-    if (getCurrentDeviceUUID() == kDialpod)
+    if (DeviceModelRecords::of(getCurrentDeviceUUID()).hasPicturelessKeys())
         return;
     QMutexLocker lock(&deviceWriteMutex());
     if (d->output->sendImageState != SendImage)
@@ -233,7 +231,7 @@ void KXActionCanvasLabel::sendThisPixmap()
 
 void KXActionCanvasLabel::sendThisPixmap(QImage &image)
 {
-    if (!d->output->device || d->output->device->isBusy() || getCurrentDeviceUUID() == kDialpod)
+    if (!d->output->device || d->output->device->isBusy() || DeviceModelRecords::of(getCurrentDeviceUUID()).hasPicturelessKeys())
         return;
     QMutexLocker lock(&deviceWriteMutex());
     if (d->output->sendImageState != SendImage)

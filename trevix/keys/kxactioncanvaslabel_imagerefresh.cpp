@@ -17,7 +17,7 @@
 #include "common/utilities.h"
 #include "devicemodels/utilities_devicemodels.h"
 #include "devicemodels/devicedatasheet.h"
-#include "devicemodels/modelkeys.h"
+#include "devicemodels/devicemodelrecord.h"
 #include "keyimages/keyimagedecorations.h"
 #include "keyimages/keyimagefiles.h"
 #include "keyimages/keyimagemodellists.h"
@@ -53,7 +53,7 @@ int cornerRadius(const QString &model, const QString &controller, int location, 
         radius = width / 2;
     if (!givenPixmap && KeyImageModelLists::isTazmerList(model))
         radius = 6;
-    if (!givenPixmap && controller == QLatin1String("Knob") && model == QLatin1String(ModelKeys::OrvoHadrixDialpod))
+    if (!givenPixmap && controller == QLatin1String("Knob") && DeviceModelRecords::of(model).isDialPad())
         radius = width / 4;
     return radius;
 }

@@ -14,7 +14,7 @@
 #include "actions/pluginactionlookup.h"
 #include "common/utilities.h"
 #include "devicemodels/devicedatasheet.h"
-#include "devicemodels/modelkeys.h"
+#include "devicemodels/devicemodelrecord.h"
 #include "keyimages/keyimagefiles.h"
 #include "scenes/kxprofilemanager.h"
 
@@ -67,10 +67,8 @@ void KXActionCanvasLabel::setImage(const QString &fileName)
                 action.States.replace(state, object);
             });
             storeAction();
-            const int family = DeviceDatasheet::getOriginType(getCurrentDeviceUUID());
             if (d->settings->action.UUID == kPageChange && d->controller == QLatin1String("Knob")
-                && (family == OriginTebbin || family == OriginPirrel || family == OriginPirrelPro || family == OriginVarnok
-                    || getCurrentDeviceUUID() == QLatin1String(ModelKeys::Sorvand))) {
+                && DeviceModelRecords::of(getCurrentDeviceUUID()).sharesPageChangeKnob()) {
                 const QStringList names = KXProfileManager::instance()->getAllPageKXProfileNames();
                 const QStringList paths = KXProfileManager::instance()->getAllPageKXProfilePaths();
                 for (int i = 0; i < names.size() && i < paths.size(); ++i)

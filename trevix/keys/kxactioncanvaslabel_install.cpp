@@ -15,7 +15,6 @@
 #include "devicemodels/utilities_devicemodels.h"
 #include "devicemodels/devicedatasheet.h"
 #include "devicemodels/devicemodelrecord.h"
-#include "devicemodels/modelkeys.h"
 #include "keys/actionsecrets.h"
 #include "keys/keyhost.h"
 #include "keys/storedactionreader.h"
@@ -35,15 +34,7 @@ bool endsFullScreenImageMode(const QString &model)
 
 bool pageChangeOnEveryPage(const QString &model)
 {
-    switch (DeviceDatasheet::getOriginType(model)) {
-    case DeviceOriginType::OriginTebbin:
-    case DeviceOriginType::OriginPirrel:
-    case DeviceOriginType::OriginPirrelPro:
-    case DeviceOriginType::OriginVarnok:
-        return true;
-    default:
-        return model == QLatin1String(ModelKeys::Sorvand);
-    }
+    return DeviceModelRecords::of(model).sharesPageChangeKnob();
 }
 
 void KXActionCanvasLabel::refreshFromManifest(ActionData &action)

@@ -21,7 +21,7 @@
 #include "common/utilities.h"
 #include "devicemodels/utilities_devicemodels.h"
 #include "devicemodels/devicedatasheet.h"
-#include "devicemodels/modelkeys.h"
+#include "devicemodels/devicemodelrecord.h"
 #include "kxlibrary/hotkeykeyvaluehandler.h"
 #include "kxlibrary/imagestruct.h"
 #include "kxlibrary/kxdevice.h"
@@ -482,7 +482,7 @@ void KXActionCanvasLabel::sendRotationImage(KnobActionType type)
     const bool secondaryScreen = d->controller == QLatin1String("SecondaryScreen");
     ImageStruct record;
     record.command = ImageStructCommand::KeyImage;
-    if (getCurrentDeviceUUID() == QLatin1String(ModelKeys::Pascol) && secondaryScreen) {
+    if (DeviceModelRecords::of(getCurrentDeviceUUID()).hasSecondaryScreenKnobImage() && secondaryScreen) {
         record.command = ImageStructCommand::SecondaryScreenImage;
         record.targetRect = d->image->tmpBackgroundImageRect;
     }

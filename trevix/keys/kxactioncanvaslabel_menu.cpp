@@ -17,6 +17,7 @@
 
 #include "common/languageutilities.h"
 #include "devicemodels/devicedatasheet.h"
+#include "devicemodels/devicemodelrecord.h"
 #include "kxlibrary/kxdevice.h"
 
 namespace {
@@ -102,7 +103,7 @@ void KXActionCanvasLabel::showMenu()
         addCommand(menuText("ResetBackground", QStringLiteral("重置背景")), &KXActionCanvasLabel::ClearCapImage);
     }
     const bool effectArea = parent && parent->inherits("KXDeviceBackGroundDisplayWidget")
-        && (model == QLatin1String("Grelp") || model == QLatin1String("ElbrinE") || model == QLatin1String("QARNElbrin"));
+        && DeviceModelRecords::of(model).isGrelpScreen();
     if (effectArea) {
         menu->addSeparator();
         if (hasAction) {

@@ -11,14 +11,13 @@
 #include <QStyleOption>
 
 #include "devicemodels/devicedatasheet.h"
+#include "devicemodels/devicemodelrecord.h"
 
 namespace {
 
 bool takesTazmerShare(const QString &model)
 {
-    static const QStringList models{QStringLiteral("TazmerE"), QStringLiteral("Gaddon"), QStringLiteral("Ulvaro"),
-                                    QStringLiteral("KilvaroUlvaro"), QStringLiteral("Tazmer")};
-    return models.contains(model) || DeviceDatasheet::getOriginType(model) == DeviceOriginType::OriginTazmer;
+    return DeviceModelRecords::of(model).isTazmerLine();
 }
 
 void preparePainter(QPainter &painter)

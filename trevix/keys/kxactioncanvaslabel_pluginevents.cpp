@@ -11,7 +11,6 @@
 #include "common/utilities.h"
 #include "devicemodels/utilities_devicemodels.h"
 #include "devicemodels/devicemodelrecord.h"
-#include "devicemodels/modelkeys.h"
 #include "keys/actionsecrets.h"
 #include "scenes/kxprofilemanager.h"
 
@@ -253,7 +252,7 @@ bool KXActionCanvasLabel::screenTouchPoint(int &x, int &y) const
     if (!DeviceModelRecords::of(model).isGrelpScreen())
         return false;
     const QSize image = Utilities::getDeviceSize(model, d->controller, d->image->tmpMotionGraphImage.size(), d->largeButton ? 1 : 0);
-    const int n = Utilities::mapToSoftwareLocation(QString::fromUtf8(ModelKeys::Grelp), d->location) - 1;
+    const int n = Utilities::mapToSoftwareLocation(model, d->location) - 1;
     const int column = n % 5;
     const int row = n / 5;
     x = image.height() / 2 + column * 163 + 55;

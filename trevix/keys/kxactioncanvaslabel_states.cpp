@@ -8,7 +8,7 @@
 
 #include "common/utilities.h"
 #include "devicemodels/devicedatasheet.h"
-#include "devicemodels/modelkeys.h"
+#include "devicemodels/devicemodelrecord.h"
 #include "keys/globaltitlestyle.h"
 
 namespace {
@@ -300,15 +300,7 @@ bool KXActionCanvasLabel::getTitleUnderlineState(int state, int item) const
 
 int KXActionCanvasLabel::modelDefaultFontSize() const
 {
-    const QString model = getCurrentDeviceUUID();
-    const DeviceOriginType origin = DeviceDatasheet::getOriginType(model);
-    if (origin == DeviceOriginType::OriginPirrel || origin == DeviceOriginType::OriginPirrelPro)
-        return 13;
-    if (model == QLatin1String(ModelKeys::QARNFendol) || model == QLatin1String(ModelKeys::QARNTebbin))
-        return 10;
-    if (model == QLatin1String(ModelKeys::QARNLorva))
-        return 12;
-    return 8;
+    return DeviceModelRecords::of(getCurrentDeviceUUID()).defaultTitleFontSize();
 }
 
 // ---- Title style setters

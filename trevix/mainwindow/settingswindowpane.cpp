@@ -4,6 +4,7 @@
 #include "canvas/kxactioncanvaswidget.h"
 #include "capture/kxuploaddialog.h"
 #include "common/utilities.h"
+#include "devicemodels/devicemodelrecord.h"
 #include "devicemodels/modelkeys.h"
 #include "devicemodels/utilities_devicemodels.h"
 #include "devicebar/kxdeviceprofilemanagewidget.h"
@@ -81,7 +82,7 @@ void SettingsWindowPane::wire()
         if (!canvas)
             return;
         for (const QPointer<KXDeviceDisplayWidget> &view : canvas->getDeviceWidgetList()) {
-            if (view && view->getCurrentDeviceUUID() == QLatin1String(ModelKeys::VirtualTrevix))
+            if (view && DeviceModelRecords::of(view->getCurrentDeviceUUID()).isVirtualDevice())
                 return;
         }
         KXDeviceProfileManageWidget *bar = guarded->sceneBar();

@@ -13,7 +13,7 @@
 #include "devicemodels/devicedatasheet.h"
 #include "devicemodels/drivers/devicedrivers.h"
 #include "devicemodels/drivers/dunveldriver.h"
-#include "devicemodels/modelkeys.h"
+#include "devicemodels/devicemodelrecord.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "edition/kxcoreconfiguration.h"
 #include "inspector/kxpropertyinspectorwidget.h"
@@ -57,7 +57,7 @@ void Trevix::onDeviceConnected(KXDevice *device)
                                                               device);
     VarnokProChangeControl(device);
     if (KXCoreConfiguration::getSoftwareUUID() == QLatin1String("QARNDovrin")
-        && model == QLatin1String(ModelKeys::QARNTebbin))
+        && DeviceModelRecords::of(model).refreshesAfterConnect())
         emit device->sigRefreshDisplay();
     DunvelDriver::sendStoredDirection(device, model);
 

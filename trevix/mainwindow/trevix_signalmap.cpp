@@ -6,10 +6,10 @@
 
 #include "capture/kxuploaddialog.h"
 #include "common/utilities.h"
+#include "devicemodels/devicemodelrecord.h"
 #include "devicemodels/utilities_devicemodels.h"
 #include "devicemodels/devicedatasheet.h"
 #include "devicebar/kxdeviceprofilemanagewidget.h"
-#include "devicemodels/modelkeys.h"
 #include "kxlibrary/monitordisplayfrontapplicationtool.h"
 #include "scenes/kxprofilemanager.h"
 #include "storewindow/kxdownloadprogresswidget.h"
@@ -45,7 +45,7 @@ void Trevix::trySwitchingToDefaultScene(const QString &modelKey)
     for (const ProfileInformation &scene : scenes) {
         // The themed pad keeps its theme: a scene for every application switches nothing there.
         if (scene.AppIdentifiers.value(0) == QLatin1String("*")
-            && Utilities::getCurrentDevice() != QLatin1String(ModelKeys::TrevixWimbo))
+            && !DeviceModelRecords::of(Utilities::getCurrentDevice()).showsThemesOnly())
             sceneBar()->onSwitchToDefaultProfile(modelKey, scene.DeviceSerialNumber);
         // A keyboard goes back to its Keyboard scene.
         QString recordedName;

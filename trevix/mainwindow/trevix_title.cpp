@@ -7,7 +7,7 @@
 #include "common/utilities.h"
 #include "devicemodels/utilities_devicemodels.h"
 #include "devicebar/kxdeviceprofilemanagewidget.h"
-#include "devicemodels/modelkeys.h"
+#include "devicemodels/devicemodelrecord.h"
 #include "deviceview/deviceinterfacesmanage.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "edition/kxcoreconfiguration.h"
@@ -64,7 +64,7 @@ void Trevix::updateWindowTiteDeviceStatus(KXDevice *device, bool setTitle, int s
     if (!device)
         return;
     QString state = deviceStateText(device);
-    if (device->getCurrentDeviceUUID() == QLatin1String(ModelKeys::OrvoHadrixDialpod) && device->isHidDeviceOpen()) {
+    if (DeviceModelRecords::of(device->getCurrentDeviceUUID()).isDialPad() && device->isHidDeviceOpen()) {
         const QString serial = device->getSerialNumber();
         if (!d->dialPodStates.contains(serial))
             d->dialPodStates.insert(serial, status == StatusNone ? StatusDisconnected : status);

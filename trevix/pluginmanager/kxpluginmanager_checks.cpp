@@ -12,7 +12,6 @@
 #include "common/utilities.h"
 #include "devicemodels/devicedatasheet.h"
 #include "devicemodels/devicemodelrecord.h"
-#include "devicemodels/modelkeys.h"
 #include "pluginmanager/plugindata.h"
 #include "store/kxstorecachehandler.h"
 
@@ -45,10 +44,7 @@ bool atLeast(const QVector<int> &have, const QVector<int> &need, int n)
 // Models whose built-in plug-ins are enabled per model in the store cache.
 bool listsBuiltInPluginsPerModel(const QString &modelKey)
 {
-    static const QStringList models = DeviceModelRecords::keysListed(ModelList::BuiltInPluginsPerModel);
-    return models.contains(modelKey) || DeviceDatasheet::getOriginType(modelKey) == DeviceOriginType::OriginObrech
-           || modelKey == QLatin1String(ModelKeys::GryndelUrmask)
-               || modelKey == QLatin1String(ModelKeys::TrevixMundrikCHDevice);
+    return DeviceModelRecords::of(modelKey).listsBuiltInPluginsPerModel();
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "kxlibrary/imagestruct.h"
 #include "kxlibrary/kxdevice.h"
+#include "kxlibrary/protocol/deviceprotocol.h"
 #include "pluginserver/kxpluginserver.h"
 
 PluginWebPageBindings::PluginWebPageBindings(KXPluginServer *server, Views views, KeyboardDevice keyboard,
@@ -92,8 +93,7 @@ void PluginWebPageBindings::onWebSendToDevice(const QString &, const QString &, 
     if (!device || !device->isHidDeviceOpen())
         return;
     // The keyboard's light colours come from its page only while the page is shown.
-    static const QByteArray lightColours("CRT\0\0RGBS", 9);
-    if (view && bytes.startsWith(lightColours) && view->keyboardWebWidget() && view->keyboardWebWidget()->isHidden())
+    if (view && DeviceProtocol::isKeyboardLightColours(bytes) && view->keyboardWebWidget() && view->keyboardWebWidget()->isHidden())
         return;
     ImageStruct record;
     record.command = ImageStructCommand::CommandPacket;

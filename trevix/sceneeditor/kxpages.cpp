@@ -2,6 +2,7 @@
 
 #include "common/languageutilities.h"
 #include "common/utilities.h"
+#include "devicemodels/devicemodelrecord.h"
 #include "devicemodels/utilities_devicemodels.h"
 #include "edition/kxcoreconfiguration.h"
 #include "scenes/kxprofilemanager.h"
@@ -35,7 +36,6 @@ const char kReleaseStyle[] = "QPushButton {  color: rgb(150, 150, 150); backgrou
 const char kAddStyle[] = "QPushButton {    border: 2px groove gray;    border-radius: 10px;    padding: 2px 4px;    "
                          "font-size: 26px;    font-weight: bold;}QPushButton:pressed {    border: 2px;    border-radius: "
                          "10px;    padding: 2px 4px;}";
-const char kDialpod[] = "Orvo-Hadrix-Dialpod";
 const char kClipboardName[] = "kxCopyPage";
 
 bool isQuemo()
@@ -200,7 +200,7 @@ DraggableButton *KXPages::makePageButton(int number, bool keyboardCheck)
         menuTargetButton = guarded;
         m_pageMenu->popup(QCursor::pos());
     });
-    if (currentDeviceUUID == QLatin1String(kDialpod))
+    if (DeviceModelRecords::of(currentDeviceUUID).isDialPad())
         button->hide();
     button->installEventFilter(this);
     return button;
@@ -277,13 +277,13 @@ void KXPages::refreshAddButton()
         return;
     const bool keyboard = !currentMainProfilePath.isEmpty()
         && hasIsKeyBoardField(currentMainProfilePath + QStringLiteral("/manifest.json"));
-    const bool hidden = keyboard || isQuemo() || currentDeviceUUID == QLatin1String(kDialpod);
+    const bool hidden = keyboard || isQuemo() || DeviceModelRecords::of(currentDeviceUUID).isDialPad();
     m_addPageButton->setVisible(!hidden);
 }
 
 void KXPages::initPageWidget(const QJsonObject &pageData, bool emitChange)
 {
-    if (currentDeviceUUID == QLatin1String(kDialpod) && m_addPageButton)
+    if (DeviceModelRecords::of(currentDeviceUUID).isDialPad() && m_addPageButton)
         m_addPageButton->hide();
     if (m_pageButtons.isEmpty())
         return;

@@ -2,6 +2,7 @@
 
 #include "common/languageutilities.h"
 #include "common/utilities.h"
+#include "devicemodels/devicemodelrecord.h"
 #include "devicemodels/utilities_devicemodels.h"
 #include "edition/kxcoreconfiguration.h"
 
@@ -387,7 +388,7 @@ void KXProfileConfigurator::showScene(const QStringList &identifiers, bool allSl
     }
     onSelectAppIdentifier(identifiers.value(0));
     m_configuratorWidget->show();
-    const bool wimbo = Utilities::getCurrentDevice() == QLatin1String("Trevix[Wimbo]");
+    const bool wimbo = DeviceModelRecords::of(Utilities::getCurrentDevice()).showsThemesOnly();
     m_defaultSceneCheckBox->setVisible(!wimbo);
     m_defaultSceneTipsLabel->setVisible(!wimbo);
 }

@@ -6,6 +6,7 @@
 #include "common/languageutilities.h"
 #include "common/utilities.h"
 #include "devicemodels/devicedatasheet.h"
+#include "devicemodels/devicemodelrecord.h"
 #include "edition/customsoftwareinfofetcher.h"
 #include "edition/kxcoreconfiguration.h"
 
@@ -211,14 +212,15 @@ void SceneUploadDialog::run(const QString &fileName, const QString &archivePath)
 
 int SceneUploadDialog::productTypeFor(const QString &productTypeName)
 {
-    return productTypeName == QLatin1String("Varnok") || productTypeName == QLatin1String("Tolvane") ? 8 : 5;
+    const QHash<int, QString> &names = DeviceModelRecords::familyProductNames();
+    return productTypeName == names.value(OriginVarnok) || productTypeName == names.value(OriginTolvane) ? 8 : 5;
 }
 
 QImage SceneUploadDialog::defaultAvatarFrom(const QImage &view, const QString &productTypeName)
 {
     if (view.isNull())
         return QImage();
-    if (productTypeName == QLatin1String("Tolvane"))
+    if (productTypeName == DeviceModelRecords::familyProductNames().value(OriginTolvane))
         return view.copy(QRect(QPoint(88, 20), QPoint(655, 77)));
     const int w = view.width();
     const int h = view.height();

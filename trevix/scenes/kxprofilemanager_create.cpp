@@ -2,8 +2,8 @@
 #include "kxprofilemanager.h"
 
 #include "common/utilities.h"
+#include "devicemodels/devicemodelrecord.h"
 #include "devicemodels/utilities_devicemodels.h"
-#include "devicemodels/modelkeys.h"
 #include "edition/kxcoreconfiguration.h"
 #include "scenes/scenefolders.h"
 
@@ -95,12 +95,12 @@ ProfileData KXProfileManager::createProfile(const QString &deviceUUID, const QSt
         {"Actions", QJsonObject()},       {"DeviceModel", profile.DeviceModel}, {"DeviceUUID", deviceUUID},
         {"DeviceSerialNumber", serialNumber}, {"Name", profile.Name},       {"Version", profile.Version},
     };
-    if (deviceUUID == QLatin1String(ModelKeys::TrevixWimbo) || deviceUUID == QLatin1String(ModelKeys::BexmoorHOME)) {
+    if (DeviceModelRecords::of(deviceUUID).hasThemeScenes()) {
         manifest.insert(QStringLiteral("ThemeBackground"), QString());
         manifest.insert(QStringLiteral("ThemeBackgroundCover"), QString());
         manifest.insert(QStringLiteral("ThemeBackgroundRotateAngle"), 0);
     }
-    if (deviceUUID == QLatin1String(ModelKeys::TrevixPexley))
+    if (DeviceModelRecords::of(deviceUUID).startsScenesWithPages())
         manifest.insert(QStringLiteral("Pages"), QJsonObject{{"Current", name}, {"Pages", QJsonArray{name}}});
 
     // The scene is listed only once its manifest is on disk: a listed scene can always load.

@@ -5,9 +5,7 @@
 #include "scenes/kxprofilemanager_p.h"
 
 #include "common/utilities.h"
-#include "devicemodels/devicedatasheet.h"
 #include "devicemodels/devicemodelrecord.h"
-#include "devicemodels/modelkeys.h"
 #include "scenes/scenefolders.h"
 
 #include <QCoreApplication>
@@ -31,37 +29,8 @@ QString backImageSource()
 
 QString KXProfileManager::backKeyPosition(const QString &deviceUUID)
 {
-    static const QSet<QString> column0Row2 = DeviceModelRecords::keySet(ModelList::BackKeyColumn0Row2);
-    static const QSet<QString> column2Row2 = DeviceModelRecords::keySet(ModelList::BackKeyColumn2Row2);
-    static const QSet<QString> column0Row0 = DeviceModelRecords::keySet(ModelList::BackKeyColumn0Row0);
-    static const QSet<QString> pirrelColumn0Row2 = DeviceModelRecords::keySet(ModelList::BackKeyPirrelColumn0Row2);
-    const DeviceOriginType family = DeviceDatasheet::getOriginType(deviceUUID);
-    const auto at = [](int column, int row) { return QStringLiteral("%1,%2").arg(column).arg(row); };
-    if (column0Row2.contains(deviceUUID))
-        return at(0, 2);
-    if (family == DeviceOriginType::OriginVelkorS || column2Row2.contains(deviceUUID))
-        return at(2, 2);
-    if (deviceUUID == QLatin1String(ModelKeys::TreggoDash1))
-        return at(2, 0);
-    if (column0Row0.contains(deviceUUID))
-        return at(0, 0);
-    if (family == DeviceOriginType::OriginVarnok)
-        return at(1, 1);
-    if (deviceUUID == QLatin1String(ModelKeys::SorDashVand) || deviceUUID == QLatin1String(ModelKeys::Tazmer)
-        || family == DeviceOriginType::OriginTazmer || deviceUUID == QLatin1String(ModelKeys::KilvaroUlvaro)
-        || deviceUUID == QLatin1String(ModelKeys::Gaddon) || deviceUUID == QLatin1String(ModelKeys::Ulvaro)
-        || deviceUUID == QLatin1String(ModelKeys::TazmerE))
-        return at(0, 0);
-    if (deviceUUID == QLatin1String(ModelKeys::Kolsvar))
-        return at(2, 1);
-    if (pirrelColumn0Row2.contains(deviceUUID))
-        return at(0, 2);
-    if (deviceUUID == QLatin1String(ModelKeys::OrvoDresk))
-        return at(2, 0);
-    if (deviceUUID == QLatin1String(ModelKeys::Wolvin) || deviceUUID == QLatin1String(ModelKeys::Pimora)
-        || deviceUUID == QLatin1String(ModelKeys::Vollek) || deviceUUID == QLatin1String(ModelKeys::Mollun))
-        return at(2, 4);
-    return at(0, 0);
+    const QPoint key = DeviceModelRecords::of(deviceUUID).folderBackKey();
+    return QStringLiteral("%1,%2").arg(key.x()).arg(key.y());
 }
 
 ProfileData KXProfileManager::createFolderActionProfile(const QString &deviceUUID, const QString &mainFolderName,

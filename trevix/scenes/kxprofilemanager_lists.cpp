@@ -3,7 +3,7 @@
 #include "scenes/kxprofilemanager_p.h"
 
 #include "common/utilities.h"
-#include "devicemodels/modelkeys.h"
+#include "devicemodels/devicemodelrecord.h"
 #include "edition/kxcoreconfiguration.h"
 #include "kxlibrary/monitordisplayfrontapplicationtool.h"
 #include "scenes/scenefolders.h"
@@ -271,8 +271,7 @@ QString KXProfileManager::getNewManifestProfileName(const QString &deviceUUID)
     QSet<QString> taken;
     for (const ProfileInformation &profile : d->lists.manifestProfileNames.value(deviceUUID))
         taken.insert(profile.Name);
-    const bool themed = deviceUUID == QLatin1String(ModelKeys::TrevixWimbo)
-        || deviceUUID == QLatin1String(ModelKeys::BexmoorHOME);
+    const bool themed = DeviceModelRecords::of(deviceUUID).hasThemeScenes();
     if (themed) {
         const QString first = Utilities::getCurrentLanguageSceneName(QStringLiteral("DefaultTheme"),
                                                                      QStringLiteral("默认主题"));

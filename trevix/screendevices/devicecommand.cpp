@@ -2,7 +2,7 @@
 
 #include "common/utilities.h"
 #include "devicemodels/devicedatasheet.h"
-#include "devicemodels/modelkeys.h"
+#include "devicemodels/devicemodelrecord.h"
 #include "deviceview/deviceviewservices.h"
 #include "kxlibrary/kxdevice.h"
 #include "kxlibrary/protocol/deviceprotocol.h"
@@ -143,7 +143,7 @@ void DeviceCommand::sendElbrinSensitivity(KXDevice *device)
 
 bool DeviceCommand::sendZebrunScreenSwitch(KXDevice *device, bool on)
 {
-    if (!device || device->getCurrentDeviceUUID() != QLatin1String(ModelKeys::Zebrun) || !device->isHidDeviceOpen())
+    if (!device || !DeviceModelRecords::of(device->getCurrentDeviceUUID()).hasScreenSwitch() || !device->isHidDeviceOpen())
         return false;
     submit(device, DeviceProtocol::screenSwitch(on));
     return true;

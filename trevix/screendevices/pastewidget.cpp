@@ -2,6 +2,7 @@
 
 #include "common/utilities.h"
 #include "devicemodels/devicedatasheet.h"
+#include "devicemodels/devicemodelrecord.h"
 #include "keys/kxactioncanvaslabel.h"
 
 #include <QElapsedTimer>
@@ -21,20 +22,9 @@ constexpr double kBobStep = 0.1;
 // key, its parent and its grandparent.
 bool mapsThreeLevels(const QString &model, const KXActionCanvasLabel *key)
 {
-    static const QStringList models{
-        QStringLiteral("Trevix[Mundrik]"), QStringLiteral("TrevixMundrikCHDevice"), QStringLiteral("GryndelUrmask"),
-        QStringLiteral("DunvelV3"), QStringLiteral("DunvelV3-E"), QStringLiteral("DunvelPro"),
-        QStringLiteral("DunvelPro-E"), QStringLiteral("PELTRIN_TM_RendikP"), QStringLiteral("QARNDunvelV3"),
-        QStringLiteral("FelvaroDunvelV3"), QString::fromUtf8("KROV\u2013Glendro"), QStringLiteral("PennoxE"),
-        QStringLiteral("TazmerMini"), QStringLiteral("TazmerMiniW")};
-    if (models.contains(model))
-        return true;
-    const DeviceOriginType family = DeviceDatasheet::getOriginType(model);
-    if (family == OriginVarnok || family == OriginTazmer || family == OriginGrelp || family == OriginObrech)
-        return true;
-    // Lorva keys sit in the same nesting as those above; mapping them the same way puts their
+    // Lorva keys sit in the same nesting as the others; mapping them the same way puts their
     // icons over them.
-    return family == OriginLorva;
+    return DeviceModelRecords::of(model).nestsKeysTwoDeep();
 }
 
 } // namespace

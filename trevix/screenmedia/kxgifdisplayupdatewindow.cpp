@@ -3,7 +3,6 @@
 #include "capture/uploadsignals.h"
 #include "common/languageutilities.h"
 #include "common/utilities.h"
-#include "devicemodels/devicedatasheet.h"
 #include "devicemodels/devicefirmwareflags.h"
 #include "devicemodels/devicemodelrecord.h"
 #include "kxlibrary/custommessagebox.h"
@@ -47,8 +46,7 @@ const QStringList &videoGroup()
 
 bool inFrameGroup(const QString &model)
 {
-    return videoGroup().contains(model) || DeviceModelRecords::of(model).isListed(ModelList::SmallScreensaverPads)
-           || model == QLatin1String("Brodvak") || DeviceDatasheet::getOriginType(model) == OriginObrech;
+    return DeviceModelRecords::of(model).takesScreensavers();
 }
 
 void showError(const QString &title, const QString &message)
@@ -147,8 +145,7 @@ KXGifDisplayUpdateWindow::Form KXGifDisplayUpdateWindow::formFor(const QString &
 
 bool KXGifDisplayUpdateWindow::isTurnedVideoModel(const QString &modelKey)
 {
-    return videoGroup().contains(modelKey) && modelKey != QLatin1String("Trevix[Mundrik]")
-           && modelKey != QLatin1String("TrevixMundrikCHDevice");
+    return DeviceModelRecords::of(modelKey).hasTurnedScreenVideo();
 }
 
 int KXGifDisplayUpdateWindow::videoAngle(const QString &modelKey)
@@ -158,7 +155,7 @@ int KXGifDisplayUpdateWindow::videoAngle(const QString &modelKey)
 
 QSize KXGifDisplayUpdateWindow::requiredGifSize(const QString &modelKey)
 {
-    return modelKey == QLatin1String("Brodvak") ? QSize(480, 320) : QSize(320, 240);
+    return DeviceModelRecords::of(modelKey).screensaverSize();
 }
 
 bool KXGifDisplayUpdateWindow::videoSizeAllowed(const QString &modelKey, qint64 bytes)

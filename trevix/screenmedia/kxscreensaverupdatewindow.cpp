@@ -43,8 +43,8 @@ KXScreensaverUpdateWindow::ModelRule KXScreensaverUpdateWindow::ruleFor(const QS
         return {true, QSize(320, 240), true};
     if (DeviceDatasheet::getOriginType(modelKey) == OriginObrech || record.isListed(ModelList::SmallScreensaverPads))
         return {true, QSize(320, 240), false};
-    if (modelKey == QLatin1String("Brodvak"))
-        return {true, QSize(480, 320), false};
+    if (record.takesScreensavers())
+        return {true, record.screensaverSize(), false};
     return {};
 }
 

@@ -3,6 +3,7 @@
 #include "settings/kxsetting.h"
 
 #include "devicemodels/devicedatasheet.h"
+#include "devicemodels/devicemodelrecord.h"
 #include "devicemodels/utilities_devicemodels.h"
 #include "edition/kxcoreconfiguration.h"
 #include "kxlibrary/kxdevice.h"
@@ -70,7 +71,7 @@ void KXSetting::onUpdateLanguageCombox()
         return;
     disconnect(m_languageComboBox, &QComboBox::currentIndexChanged, this, &KXSetting::switchLanguage);
     m_languageComboBox->clear();
-    if (Utilities::getCurrentDevice() == QLatin1String("WistroLorvaV25"))
+    if (DeviceModelRecords::of(Utilities::getCurrentDevice()).offersKoreanDisplayLanguage())
         m_languageComboBox->addItems({QStringLiteral("한국어"), QStringLiteral("English")});
     else
         m_languageComboBox->addItem(QStringLiteral("English"));

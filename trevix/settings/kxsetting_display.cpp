@@ -106,12 +106,11 @@ void KXSetting::updateDisplay(const QString &modelKey, const QString &serialNumb
     updataDeviceActionRingPoint(model, serial);
 
     refreshBootLogoButton(model);
-    setShown({m_rotateLabel, m_rotateComboBox}, model == QLatin1String("Pravolin"));
-    setShown({m_largeIconsCheckBox},
-             model == QLatin1String("Trevix[Velkor]") || model == QLatin1String("Trevix[Fesko]"));
+    setShown({m_rotateLabel, m_rotateComboBox}, SettingsWindowModels::hasRotationChoice(model));
+    setShown({m_largeIconsCheckBox}, SettingsWindowModels::hasLargeIconsOption(model));
     setShown({m_osLabel, m_osComboBox}, isFamily(model, {DeviceOriginType::OriginVarnok, DeviceOriginType::OriginTolvane}));
 
-    if (model == QLatin1String("Trevix-Pexley"))
+    if (SettingsWindowModels::hidesDeviceTab(model))
         m_deviceButton->hide();
 
     if (SettingsWindowModels::hasPluginPage(model)) {
@@ -132,7 +131,7 @@ void KXSetting::updateDisplay(const QString &modelKey, const QString &serialNumb
         m_pluginsButton->hide();
     }
 
-    if (model != QLatin1String("Trevix[Fesko]")) {
+    if (!SettingsWindowModels::hasDeviceAddressPage(model)) {
         const bool wasOpen = m_deviceAddressButton->isChecked();
         m_deviceAddressButton->hide();
         m_deviceAddressPage->hide();
@@ -187,7 +186,7 @@ void KXSetting::updateDisplay(const QString &modelKey, const QString &serialNumb
 
     setShown({m_toggleSwitchLabel, m_toggleSwitchComboBox}, SettingsWindowModels::hasToggleSwitch(model));
 
-    if (model == QLatin1String("VirtualTrevix")) {
+    if (SettingsWindowModels::isVirtualDevice(model)) {
         setShown({m_screenOffLabel, m_screenOffComboBox, m_serialTitleLabel, m_serialLabel, m_updateFirmwareButton},
                  false);
     } else if (isFamily(model, {DeviceOriginType::OriginVarnok, DeviceOriginType::OriginTolvane})) {
@@ -260,7 +259,7 @@ void KXSetting::updataDeviceRotaSensitivity(QString modelKey, QString serialNumb
 {
     if (!SettingsWindowModels::isDialPadModel(modelKey) || !refreshIsForSelectedDevice(modelKey, serialNumber))
         return;
-    if (modelKey != QLatin1String("Orvo-Hadrix-Dialpod"))
+    if (!SettingsWindowModels::hasKnobRotationSensitivity(modelKey))
         return;
     const QString selected = Utilities::getCurrentDevice();
     for (int knob : {2, 1}) {
@@ -309,7 +308,7 @@ void KXSetting::updateFirmwareVersionDisplay(const QString &firmwareVersion)
     if (!m_currentDevice) {
         m_firmwareLabel->setText(notFound);
         setShown({m_updateFirmwareButton, m_tutorialButton}, false);
-    } else if (selected == QLatin1String("Trevix[Velkor]")) {
+    } else if (SettingsWindowModels::showsFirmwareWithoutUpgrade(selected)) {
         if (m_currentDevice->isHidDeviceOpen()) {
             if (missingVersion(m_firmwareVersion))
                 m_firmwareVersion = m_currentDevice->getDeviceVersion();

@@ -5,6 +5,7 @@
 #include "common/editionlanguageorder.h"
 #include "common/languageutilities.h"
 #include "common/utilities.h"
+#include "devicemodels/devicemodelrecord.h"
 #include "devicemodels/utilities_devicemodels.h"
 #include "edition/kxcoreconfiguration.h"
 
@@ -78,7 +79,7 @@ void KXSetting::fillLanguageComboBox()
         chosen = 0;
     else if (rule.kind == LanguageRule::Bounded && (stored < 0 || stored >= names.size()))
         chosen = rule.fallback;
-    if (usesCommonList(m_edition) && Utilities::getCurrentDevice() == QLatin1String("VarnokPro")) {
+    if (usesCommonList(m_edition) && DeviceModelRecords::of(Utilities::getCurrentDevice()).hasChineseOnlyLanguage()) {
         names = QStringList{QStringLiteral("中文")};
         chosen = 0;
     }

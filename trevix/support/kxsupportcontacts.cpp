@@ -2,6 +2,7 @@
 
 #include "common/languageutilities.h"
 #include "common/utilities.h"
+#include "devicemodels/devicemodelrecord.h"
 #include "edition/kxcoreconfiguration.h"
 #include "support/kxcontactpopup.h"
 #include "support/supportpages.h"
@@ -98,11 +99,8 @@ void KXSupportVennetButton::refreshEmail(const QString &modelKey)
 {
     if (!is("Quenby"))
         return;
-    static const QSet<QString> qarnModels{"QARNVelkorSV3", "QARNVelkorV3",   "QARNDunvelV3", "QARNVarnokPro",
-                                          "VarnokProNewer", "QARNElbrin",    "QARNFendol",   "QARNLorva",
-                                          "QARNTebbin",     "QARNPirrel",    "QARNPirrelPro", "QARNTazmer"};
     popup->setShowText(KXCoreConfiguration::getSupportValue(
-        qarnModels.contains(modelKey) ? QStringLiteral("QuenbyQarnSupportEmail") : QStringLiteral("QuenbySupportEmail")));
+        DeviceModelRecords::of(modelKey).hasQarnSupport() ? QStringLiteral("QuenbyQarnSupportEmail") : QStringLiteral("QuenbySupportEmail")));
 }
 
 void KXSupportVennetButton::setShowText(const QString &text) { popup->setShowText(text); }
@@ -183,7 +181,7 @@ KXSupportWeChatButton::KXSupportWeChatButton(QWidget *parent) : KXSupportQRCodeB
 {
     // The device is read here only: a later device change keeps caption, image and icon.
     const bool chinese = SupportPages::isSimplifiedChineseInterface();
-    const bool urmask = Utilities::getCurrentDevice() == QLatin1String("GryndelUrmask");
+    const bool urmask = DeviceModelRecords::of(Utilities::getCurrentDevice()).hasPartnerWeChat();
     QString code;
     if (!urmask)
         code = is("Parnox") ? QStringLiteral(":/images/WeChat_QR_code_parnox.png") : QStringLiteral(":/images/WeChat_QR_code.png");

@@ -1,6 +1,7 @@
 #include "support/supportpages.h"
 
 #include "common/utilities.h"
+#include "devicemodels/devicemodelrecord.h"
 #include "edition/kxcoreconfiguration.h"
 
 #include <QDebug>
@@ -27,9 +28,7 @@ bool SupportPages::isSimplifiedChineseInterface()
 
 bool SupportPages::isVarnok(const QString &modelKey)
 {
-    static const QSet<QString> varnok{"VarnokPro",    "VarnokProUS",   "Hennox PRO",    "VarnokProWUS",
-                                      "VarnokProEU",  "QARNVarnokPro", "VarnokProNewer"};
-    return varnok.contains(modelKey);
+    return DeviceModelRecords::of(modelKey).family == OriginVarnok;
 }
 
 bool SupportPages::openEditionPage(const QString &hostKey, const QString &pathAndQuery)

@@ -63,6 +63,8 @@ bool hasTag(const QByteArray &packet, const char *tag)
     return packet.startsWith(commandPrefix() + QByteArray(tag));
 }
 
+bool isKeyboardLightColours(const QByteArray &packet) { return hasTag(packet, "RGBS"); }
+
 ImageStruct commandRecord(const QByteArray &packet, int keyIndex)
 {
     ImageStruct record;

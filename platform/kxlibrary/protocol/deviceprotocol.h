@@ -164,6 +164,9 @@ QByteArray ledStripBrightness(quint8 brightness, int size = 12);
 constexpr int kLongLightPacketSize = 1024;
 // "QUCMD" with the light mode at byte 10, 1024 bytes.
 QByteArray lightStripMode(quint8 mode);
+// Whether bytes a keyboard's web page sends are its light colours ("CRT", 0, 0, "RGBS" at the
+// start), which only the shown page may send.
+bool isKeyboardLightColours(const QByteArray &packet);
 // "DELED": back to the device's own colours, 12 bytes.
 QByteArray lightStripDeviceColours();
 // "SETLB" with ledCount times red, green, blue from byte 10, 1024 bytes.

@@ -127,6 +127,13 @@ TEST(DeviceProtocolBytes, FramingAndRecords)
     EXPECT_TRUE(tagOf(QByteArray("ACK\0\0OK", 7)).isEmpty());
     EXPECT_TRUE(hasTag(keyboardLayer(0), "LAYER"));
     EXPECT_FALSE(hasTag(keyboardLayer(0), "WEB"));
+    // A web page's light colours: the framed "RGBS" tag at the start and nothing else.
+    EXPECT_TRUE(isKeyboardLightColours(QByteArray("CRT\0\0RGBS\x01\x02", 11)));
+    EXPECT_TRUE(isKeyboardLightColours(QByteArray("CRT\0\0RGBS", 9)));
+    EXPECT_FALSE(isKeyboardLightColours(QByteArray("CRT\0\0RGB", 8)));
+    EXPECT_FALSE(isKeyboardLightColours(QByteArray("CRT\0\xFFRGBS", 9)));
+    EXPECT_FALSE(isKeyboardLightColours(QByteArray("xCRT\0\0RGBS", 10)));
+    EXPECT_FALSE(isKeyboardLightColours(QByteArray("CRT\0\0SETLB", 10)));
 
     // A swatch packet kept between calls keeps the other positions' colours.
     const QByteArray first = withSwatchColour(lightSwatches({}), 0, 1, 2, 3);

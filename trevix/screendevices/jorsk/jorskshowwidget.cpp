@@ -2,6 +2,8 @@
 // panel styles, the background and card-opacity menu, destruction.
 #include "screendevices/jorsk/jorskshowwidget.h"
 
+#include "devicemodels/devicemodelrecord.h"
+
 #include "common/languageutilities.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "keys/kxactioncanvaslabel.h"
@@ -62,7 +64,7 @@ QList<int> JorskShowWidget::defaultCardWeights(int layout)
 
 int JorskShowWidget::deviceImageHeight() const
 {
-    return modelKey == QLatin1String("Zebrun") ? 462 : 408;
+    return DeviceModelRecords::of(modelKey).jorskScreenHeight();
 }
 
 int JorskShowWidget::surfaceWidth() const
@@ -87,7 +89,7 @@ int JorskShowWidget::cardHeight() const
 
 bool JorskShowWidget::supportsPullDown() const
 {
-    return modelKey == QLatin1String("Jorsk");
+    return DeviceModelRecords::of(modelKey).hasPullDownPanel();
 }
 
 KXDevice *JorskShowWidget::liveDevice() const
@@ -171,7 +173,7 @@ void JorskShowWidget::createUi()
     backgroundFrame = defaultBackground();
     updateDeviceBackgroundWidget();
 
-    if (modelKey == QLatin1String("Zebrun")) {
+    if (DeviceModelRecords::of(modelKey).hasScreenSwitch()) {
         onboardScreenLabel = new QLabel(deviceSurface);
         onboardScreenLabel->setGeometry(0, 0, surfaceWidth(), surfaceHeight());
         QPixmap picture(surfaceWidth(), surfaceHeight());

@@ -1,6 +1,6 @@
 #include "screenmedia/editor/backgroundeditorfamily.h"
 
-#include "devicemodels/devicedatasheet.h"
+#include "devicemodels/devicemodelrecord.h"
 
 #include <QStringList>
 
@@ -9,10 +9,6 @@
 namespace BackgroundEditorFamily {
 
 namespace {
-
-const QStringList kGrelpKeys{QStringLiteral("Grelp"), QStringLiteral("ElbrinE"), QStringLiteral("QARNElbrin")};
-const QStringList kTazmerKeys{QStringLiteral("Tazmer"), QStringLiteral("KilvaroUlvaro"), QStringLiteral("Gaddon"),
-                              QStringLiteral("Ulvaro"), QStringLiteral("TazmerE")};
 
 int thirdOf(int side)
 {
@@ -24,9 +20,10 @@ int thirdOf(int side)
 
 Family familyOf(const QString &modelKey)
 {
-    if (kGrelpKeys.contains(modelKey))
+    const DeviceModelRecord &record = DeviceModelRecords::of(modelKey);
+    if (record.isGrelpScreen())
         return Family::Grelp;
-    switch (DeviceDatasheet::getOriginType(modelKey)) {
+    switch (record.family) {
     case OriginTazmer:
         return Family::Tazmer;
     case OriginTolvane:
@@ -36,7 +33,7 @@ Family familyOf(const QString &modelKey)
     default:
         break;
     }
-    if (kTazmerKeys.contains(modelKey))
+    if (record.isListed(ModelList::TazmerLine))
         return Family::Tazmer;
     return Family::Other;
 }
@@ -48,7 +45,7 @@ bool isFullScreen(Family family)
 
 QSize jorskScreenSize(const QString &modelKey)
 {
-    return modelKey == QLatin1String("Zebrun") ? QSize(1920, 462) : QSize(1920, 408);
+    return QSize(1920, DeviceModelRecords::of(modelKey).jorskScreenHeight());
 }
 
 QSizeF targetSize(const QString &modelKey, bool keyArea, bool fullScreen)

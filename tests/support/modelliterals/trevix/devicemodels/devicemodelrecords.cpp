@@ -1,0 +1,10 @@
+namespace {
+
+const ModelRow modelRows[] = {
+    {"Beta", OriginUnknown, 0},
+    {"KROV\u2013Gamma", OriginUnknown, 0},
+};
+
+} // namespace
+
+bool inside() { return key == "Beta"; } // the catalogue itself is not counted
