@@ -4,6 +4,7 @@
 #include "canvas/kxactioncanvaswidget.h"
 #include "capture/kxuploaddialog.h"
 #include "common/utilities.h"
+#include "devicecontrol/devicecontroller.h"
 #include "devicemodels/modelkeys.h"
 #include "devicemodels/utilities_devicemodels.h"
 #include "devicebar/kxdeviceprofilemanagewidget.h"
@@ -15,6 +16,7 @@
 #include "deviceview/deviceviewservices.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "deviceview/kxlightknolabel.h"
+#include "kxlibrary/kxdevice.h"
 #include "settings/kxsetting.h"
 #include "settings/settingswindowservices.h"
 
@@ -47,11 +49,11 @@ void SettingsWindowPane::wire()
     // What the window asks of the canvas and of the main window.
     const QPointer<Trevix> guarded = window;
     SettingsWindowServices &services = SettingsWindowServices::instance();
-    services.openCalibrationDialog = [guarded](KXDevice *device) {
+    services.openCalibrationDialog = [guarded](DeviceController *device) {
         KXActionCanvasWidget *canvas = guarded ? guarded->canvas() : nullptr;
         if (!canvas || !device)
             return;
-        if (KXDeviceDisplayWidget *view = canvas->getDeviceWidget(device->getCurrentDeviceUUID(), device->getSerialNumber()))
+        if (KXDeviceDisplayWidget *view = canvas->getDeviceWidget(device->modelKey(), device->serialNumber()))
             view->checkGrelpCalibrationDialog(true, nullptr);
     };
     services.shownLightKnobLabels = [guarded]() {
@@ -103,7 +105,7 @@ void SettingsWindowPane::wire()
                                                                          const QString &serialNumber) {
         if (!shown)
             return;
-        shown->setCurrentDevice(device);
+        shown->setCurrentDevice(DeviceController::forDevice(device));
         shown->updateDisplay(modelKey, serialNumber);
     };
     connect(setting, &KXSetting::sigRestartApplication, window, &Trevix::onRestartApplication);
@@ -116,7 +118,7 @@ void SettingsWindowPane::wire()
                 if (!upload)
                     return;
                 KXActionCanvasWidget *canvas = window->canvas();
-                upload->setCurrentDevice(canvas ? canvas->getDevice(modelKey, serialNumber).data() : nullptr);
+                upload->setCurrentDevice(DeviceController::forDevice(canvas ? canvas->getDevice(modelKey, serialNumber).data() : nullptr));
                 upload->show();
             });
     connect(setting, &KXSetting::sigSetIsMollunUpLoad, window, [window](bool followUp) {
