@@ -3,6 +3,7 @@
 // limit with an injected encoder, the quality ladders, GIFs on both firmware kinds (frame count,
 // the 3 MiB file limit and per-frame budget, padding), the records as the device received them,
 // the Mollun keyboard's two stages through a real upload dialog, and the lock after every path.
+#include "devicecontrol/devicecontroller.h"
 #include "settingsfixture.h"
 
 #include "capture/kxuploaddialog.h"
@@ -117,7 +118,7 @@ protected:
         devices.push_back(std::move(device));
         if (!window)
             makeWindow();
-        window->setCurrentDevice(devices.back().get());
+        window->setCurrentDevice(DeviceController::forDevice(devices.back().get()));
         wireDialog();
         return devices.back().get();
     }
@@ -131,7 +132,7 @@ protected:
         KXUploadDialog *shown = dialog.get();
         KXSetting *settings = window.get();
         QObject::connect(settings, &KXSetting::sigShowUploadProgressDialog, shown, [this, shown] {
-            shown->setCurrentDevice(devices.back().get());
+            shown->setCurrentDevice(DeviceController::forDevice(devices.back().get()));
             shown->show();
         });
         QObject::connect(settings, &KXSetting::sigSetIsMollunUpLoad, shown, &KXUploadDialog::setIsMollunUpLoad);

@@ -1,6 +1,7 @@
 // The firmware check and the start of the firmware upgrader: the version rule, the
 // document's entries by tool name, one check per device, and a stub Flashwright that records
 // its arguments, fails to start or hangs, with the device's writes held while it runs.
+#include "devicecontrol/devicecontroller.h"
 #include "store/updates/firmwareinformation.h"
 #include "store/updates/kxupdatecheckversion.h"
 #include "store/updates/updaterfirmware.h"
@@ -133,7 +134,7 @@ TEST(RunUpgradeFirmware, AFailedStartIsToldAndReleasesTheDevice)
         KXDevice device;
         MessageLog messages;
         kxUpdateCheckVersion checker;
-        checker.setDevice(&device);
+        checker.setDevice(DeviceController::forDevice(&device));
         QSignalSpy ended(&checker, &kxUpdateCheckVersion::sigUpgradeEnded);
         checker.runUpgradeFirmware("Tazmer");
         ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return !ended.isEmpty(); }, 20000));
@@ -151,7 +152,7 @@ TEST(RunUpgradeFirmware, AHangingUpgraderNeitherBlocksNorStartsTwiceAndHoldsTheD
     stub.hang();
     KXDevice device;
     kxUpdateCheckVersion checker;
-    checker.setDevice(&device);
+    checker.setDevice(DeviceController::forDevice(&device));
     QSignalSpy ended(&checker, &kxUpdateCheckVersion::sigUpgradeEnded);
     checker.runUpgradeFirmware("Tazmer");
     // Returned without waiting for the start; the device is held from the start on.
@@ -176,7 +177,7 @@ TEST(RunUpgradeFirmware, ARunningUpgraderOutlivesTheProgramsEnd)
     qint64 pid = 0;
     {
         kxUpdateCheckVersion checker;
-        checker.setDevice(&device);
+        checker.setDevice(DeviceController::forDevice(&device));
         checker.runUpgradeFirmware("Tazmer");
         ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return stub.started(); }, 20000));
         pid = checker.process()->processId();
@@ -281,7 +282,7 @@ TEST_F(FirmwareCheck, ConnectingOffersTheUpgradeAndTheDeviceGetsNoImageUntilFlas
     setting.updaterFirmware()->setInformationUrl(server->url("/update.json"));
     QSignalSpy ended(setting.updateCheckVersion(), &kxUpdateCheckVersion::sigUpgradeEnded);
     setting.checkForUpdaterFirmwaresInBackground("Tazmer", device->getFirmwareVersion(), device->getVendorId(),
-                                                 device->getProductId(), device);
+                                                 device->getProductId(), DeviceController::forDevice(device));
     ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return setting.updaterFirmware()->isVisible(); }, 20000));
     EXPECT_EQ(setting.updaterFirmware()->offeredVersion(), "V3.0.2.0");
 
