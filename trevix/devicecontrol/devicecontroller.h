@@ -88,6 +88,8 @@ public:
     void setLightStripSegments(const QList<QColor> &segments);
     void setLightControlAndVibration(bool lightControlOn, bool vibrationOn);
 
+    // The object that owns the device object: its device view (null for a device of none).
+    QObject *deviceOwner() const;
     // The Orvo Hadrix dial pad's view switches the model its device counts as.
     void setModelKey(const QString &modelKey);
 

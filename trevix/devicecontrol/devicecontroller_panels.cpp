@@ -4,6 +4,8 @@
 
 #include "kxlibrary/kxdevice.h"
 
+QObject *DeviceController::deviceOwner() const { return m_device ? m_device->parent() : nullptr; }
+
 void DeviceController::setScreenOffTime(qint64 ms)
 {
     if (m_device)

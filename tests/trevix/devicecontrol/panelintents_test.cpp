@@ -125,7 +125,7 @@ TEST_F(PanelIntents, EachModelTakesTheBytesOfItsIntents)
         // A video upload's stop, the screen windows' short and long forms.
         {"Brodvak", "stop video", [](DeviceController &c) { c.stopVideoUpload(); },
          {packet("4352540000494e5456494400", 12)}},
-        {"Obrech", "stop video (long)", [](DeviceController &c) { c.stopVideoUpload(true); },
+        {"KeldrunDevice", "stop video (long)", [](DeviceController &c) { c.stopVideoUpload(true); },
          {packet("4352540000494e54564944", 1024)}},
     };
     for (const IntentCase &row : cases) {

@@ -105,7 +105,7 @@ protected:
         description.serialNumber = QStringLiteral("LOGO-%1").arg(devices.size());
         description.firmwareVersion = firmware;
         simulated = KXSimulatedDeviceHub::instance().attach(description);
-        auto device = std::make_unique<KXDevice>();
+        auto device = QSharedPointer<KXDevice>::create();
         device->setCurrentDeviceUUID(deviceModel);
         device->setSupportGetDeviceVersion(true);
         EXPECT_TRUE(device->open(description.vendorId, description.productId, description.serialNumber,
@@ -115,7 +115,8 @@ protected:
         simulated->clearRequests();
         Utilities::saveCurrentDevice(selectedModel);
         Utilities::saveCurrentSerialNumber(description.serialNumber);
-        devices.push_back(std::move(device));
+        devices.push_back(device);
+        controllers.push_back(std::make_unique<DeviceController>(device));
         if (!window)
             makeWindow();
         window->setCurrentDevice(DeviceController::forDevice(devices.back().get()));
@@ -523,7 +524,7 @@ TEST_F(BootLogoTest, PerFrameFirmwareTakesEachFrameWithinItsBudgetAndTheLastOneF
         return QByteArray(int(quality < 0 ? 100 : budget + (quality - 60) * 10), char('a' + qualities.size() % 26));
     };
     KXSetting::setBootLogoEncoder(fake);
-    QSignalSpy maximum(device, &KXDevice::sigSetUploadProgressMaxSize);
+    QSignalSpy maximum(DeviceController::forDevice(device), &DeviceController::sigUploadSteps);
 
     budget = 3145728 / 3;
     upload(gif(QStringLiteral("three.gif"), {480, 854}, 3));

@@ -131,10 +131,12 @@ TEST(RunUpgradeFirmware, AFailedStartIsToldAndReleasesTheDevice)
         if (notExecutable)
             TestEnvironment::writeFile(path, "#!/bin/sh\n");
         Utilities::setSettingsValue("Flashwright/Program", path);
-        KXDevice device;
+        auto shared = QSharedPointer<KXDevice>::create();
+        KXDevice &device = *shared;
+        DeviceController controller(shared);
         MessageLog messages;
         kxUpdateCheckVersion checker;
-        checker.setDevice(DeviceController::forDevice(&device));
+        checker.setDevice(&controller);
         QSignalSpy ended(&checker, &kxUpdateCheckVersion::sigUpgradeEnded);
         checker.runUpgradeFirmware("Tazmer");
         ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return !ended.isEmpty(); }, 20000));
@@ -150,9 +152,11 @@ TEST(RunUpgradeFirmware, AHangingUpgraderNeitherBlocksNorStartsTwiceAndHoldsTheD
 {
     StubFlashwright stub;
     stub.hang();
-    KXDevice device;
+    auto shared = QSharedPointer<KXDevice>::create();
+    KXDevice &device = *shared;
+    DeviceController controller(shared);
     kxUpdateCheckVersion checker;
-    checker.setDevice(DeviceController::forDevice(&device));
+    checker.setDevice(&controller);
     QSignalSpy ended(&checker, &kxUpdateCheckVersion::sigUpgradeEnded);
     checker.runUpgradeFirmware("Tazmer");
     // Returned without waiting for the start; the device is held from the start on.
@@ -173,11 +177,13 @@ TEST(RunUpgradeFirmware, ARunningUpgraderOutlivesTheProgramsEnd)
 {
     StubFlashwright stub;
     stub.hang();
-    KXDevice device;
+    auto shared = QSharedPointer<KXDevice>::create();
+    KXDevice &device = *shared;
+    DeviceController controller(shared);
     qint64 pid = 0;
     {
         kxUpdateCheckVersion checker;
-        checker.setDevice(DeviceController::forDevice(&device));
+        checker.setDevice(&controller);
         checker.runUpgradeFirmware("Tazmer");
         ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return stub.started(); }, 20000));
         pid = checker.process()->processId();
