@@ -100,7 +100,6 @@ public:
     void requestDialPadStatus();
     // The Sorvand keyboard's F1..F12: the function index of each key (0 .. kFunctionCount - 1,
     // the last one "none"); a missing or unknown index counts as none.
-    static constexpr int kFunctionKeys = 12;
     static constexpr int kFunctionCount = 13;
     void setFunctionKeys(const QList<int> &functions);
 
@@ -142,8 +141,9 @@ public:
     // one ends with one of sigUploadFinished, sigUploadError or sigUploadTooLarge.
     // A picture or a set of records, followed by the record that makes the device show it.
     void uploadMedia(const QList<ImageStruct> &records, bool wakeFirst = false);
-    // The boot video's start record; the video follows with uploadBootVideo, or at once
-    // after startGapMs of the device's send queue with the video record given.
+    // The boot video's start record. uploadBootVideo with startGapMs above 0 sends the start
+    // record, then the video after that gap of the device's send queue; with 0 the video alone
+    // (its start record went before); showAfter appends the trailing record.
     void startBootVideo();
     void uploadBootVideo(const ImageStruct &video, int startGapMs = 0, bool showAfter = true);
     // Stops a video upload the device is taking (the screensaver window's long form).
